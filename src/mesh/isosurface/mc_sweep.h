@@ -434,9 +434,14 @@ bool RunSlabsInParallel(const Policy& policy, int32_t nx, int32_t ny, int32_t nz
   ReserveLargeVector(out.edges, static_cast<size_t>(edgeBase.back()));
   out.vertices.resize(static_cast<size_t>(base.back()));
   out.edges.resize(static_cast<size_t>(edgeBase.back()));
+  // The slabs with the most vertices go first, so that no large one is left for the end.
+  std::vector<size_t> order(slabs);
+  for (size_t s = 0; s < slabs; ++s) order[s] = s;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return count[a].vertices > count[b].vertices; });
   return ShareItems(static_cast<int32_t>(slabs), threads, gauge, stop,
                     [&](int32_t t, int32_t s) {
-                      const size_t i = static_cast<size_t>(s);
+                      const size_t i = order[static_cast<size_t>(s)];
                       const int64_t skip = i == 0 ? 0 : count[i].firstSliceEnd;
                       TSlabOutput place(out.vertices.data(), out.edges.data() + edgeBase[i], shared[i],
                                         skip, base[i], count[i].vertices - skip, 3 * count[i].triangles);
