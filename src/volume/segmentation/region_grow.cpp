@@ -202,7 +202,7 @@ private:
     int64_t count = 0;
     // Room for runs of four voxels on average, reserved, not touched, so that a large region
     // rarely moves the list.
-    ReserveLargeVector(runs, size_t(std::min<int64_t>(limit, int64_t(v.theVoxels16.size()) / 4)) + 1);
+    ReserveLargeVector(runs, size_t(std::clamp<int64_t>(limit, 0, int64_t(v.theVoxels16.size()) / 4)) + 1);
     // Claims the open run through x (x alone without x neighbours), the seed even when closed.
     auto claim = [&](uint64_t* row, int32_t x, int32_t y, int32_t z) {
       TGrowMask::Clear(row, x);
