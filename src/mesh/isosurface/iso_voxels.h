@@ -209,7 +209,8 @@ private:
 };
 
 // Tensor-product Catmull-Rom interpolation of the 4x4x4 voxels around the cell of a
-// point (border samples replicated), keeping the coefficients of the last cell.
+// point (border samples replicated), keeping the coefficients of the last two cells: a
+// vertex search moves to and fro between the cells on both sides of a grid point.
 template <class V>
 class TTricubicField {
 public:
@@ -224,14 +225,18 @@ public:
       return false;
     const int32_t ix = static_cast<int32_t>(flx), iy = static_cast<int32_t>(fly),
                   iz = static_cast<int32_t>(flz);
-    if (!valid_ || ix != cell_[0] || iy != cell_[1] || iz != cell_[2]) Fill(ix, iy, iz);
+    const std::array<int32_t, 3> cell{ix, iy, iz};
+    if (!(valid_[last_] && cell_[last_] == cell)) {
+      last_ ^= 1;
+      if (!(valid_[last_] && cell_[last_] == cell)) Fill(cell);
+    }
     const double fx = p[0] - ix, fy = p[1] - iy, fz = p[2] - iz;
     float v = 0.0f;
     double wz = 1.0;
     for (int32_t k = 0; k < 4; ++k) {
       double wy = 1.0;
       for (int32_t j = 0; j < 4; ++j) {
-        const double* q = &q_[16 * k + 4 * j];
+        const double* q = &q_[last_][16 * k + 4 * j];
         v = static_cast<float>(v + wz * wy * (q[0] + fx * (q[1] + fx * (q[2] + fx * q[3]))));
         wy *= fy;
       }
@@ -246,11 +251,12 @@ private:
   static constexpr int64_t kBasis[4][4] = {
       {0, 2, 0, 0}, {-1, 0, 1, 0}, {2, -5, 4, -1}, {-1, 3, -3, 1}};
 
-  void Fill(int32_t ix, int32_t iy, int32_t iz)
+  // Fills entry last_ with the coefficients of the cell.
+  void Fill(const std::array<int32_t, 3>& cell)
   {
-    const auto xs = iso_detail::BlockIndices(ix, vox_.nx);
-    const auto ys = iso_detail::BlockIndices(iy, vox_.ny);
-    const auto zs = iso_detail::BlockIndices(iz, vox_.nz);
+    const auto xs = iso_detail::BlockIndices(cell[0], vox_.nx);
+    const auto ys = iso_detail::BlockIndices(cell[1], vox_.ny);
+    const auto zs = iso_detail::BlockIndices(cell[2], vox_.nz);
     int64_t s[4][4][4];  // [c][b][a]: z, y, x
     for (int32_t c = 0; c < 4; ++c)
       for (int32_t b = 0; b < 4; ++b)
@@ -276,14 +282,15 @@ private:
         for (int32_t i = 0; i < 4; ++i) {
           int64_t acc = 0;
           for (int32_t c = 0; c < 4; ++c) acc += kBasis[k][c] * ty[c][j][i];
-          q_[i + 4 * j + 16 * k] = 0.125 * static_cast<double>(acc);
+          q_[last_][i + 4 * j + 16 * k] = 0.125 * static_cast<double>(acc);
         }
-    cell_ = {ix, iy, iz};
-    valid_ = true;
+    cell_[last_] = cell;
+    valid_[last_] = true;
   }
 
   const V& vox_;
-  double q_[64] = {};
-  std::array<int32_t, 3> cell_{};
-  bool valid_ = false;
+  double q_[2][64] = {};
+  std::array<int32_t, 3> cell_[2] = {};
+  bool valid_[2] = {false, false};
+  int32_t last_ = 0;  // the entry used last
 };
