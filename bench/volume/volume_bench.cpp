@@ -1,6 +1,8 @@
 // Volume loading, bricks and histograms, median filter and region growing on the
-// 512 x 512 x 400 volume named by MORVANE_BENCH_NIFTI (plain) and MORVANE_BENCH_NIFTI_GZ.
+// 512 x 512 x 400 volume named by MORVANE_BENCH_NIFTI (plain) and MORVANE_BENCH_NIFTI_GZ;
+// region growing through a sponge on the 256^3 raw volume named by MORVANE_BENCH_GROW_RAW.
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -76,6 +78,33 @@ void BM_RegionGrowHalf(benchmark::State& state)
   state.counters["voxels"] = v->CountLabels();
 }
 BENCHMARK(BM_RegionGrowHalf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The spongy upper half of smoothed noise (region_grow_vs_skimage.sh), seed (128, 128, 128)
+// at 1500, range 1000..2000, 26 neighbours.
+void BM_RegionGrowSponge(benchmark::State& state)
+{
+  std::ifstream in(EnvFile("MORVANE_BENCH_GROW_RAW"), std::ios::binary);
+  std::string bytes(size_t{2} << 24, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  auto v = std::make_unique<TRawVolume>();
+  v->xnum = v->ynum = v->znum = 256;
+  if (!in || v->RestructureToBricksMetaBricks(bytes, 0, 2, nullptr) != EC_NoError) {
+    state.SkipWithError("set MORVANE_BENCH_GROW_RAW (region_grow_vs_skimage.sh)");
+    return;
+  }
+  v->AddLabels();
+  v->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // seed in voxel coordinates
+  RGMaxVoxels = std::numeric_limits<int32_t>::max() - 1;
+  RGSpreadDir = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    v->ClearLabels();
+    state.ResumeTiming();
+    v->RegionGrow3DThreshold(128.5f, 128.5f, 128.5f, 1000, 2000);
+  }
+  state.counters["voxels"] = v->CountLabels();
+}
+BENCHMARK(BM_RegionGrowSponge)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -126,7 +126,7 @@ inline std::array<int32_t, 3> SobelInBlock(const int32_t (&b)[4][4][4], int32_t 
 }  // namespace iso_detail
 
 // The negated 3D Sobel gradient at grid point (x, y, z), neighbours clamped into the
-// grid (a one-sided difference at the border). Equals GradientAtPoint at that point.
+// grid (a one-sided difference at the border). Equals TSobelField::GradientAt at that point.
 template <class V>
 vectord3 GridGradient(const V& vox, int32_t x, int32_t y, int32_t z)
 {
@@ -150,40 +150,67 @@ vectord3 GridGradient(const V& vox, int32_t x, int32_t y, int32_t z)
   return {-static_cast<double>(g[0]), -static_cast<double>(g[1]), -static_cast<double>(g[2])};
 }
 
-// The negated, trilinearly weighted Sobel gradient of the cell p truncates to: false,
-// gradient untouched, when that cell index lies outside the grid.
+// The negated, trilinearly weighted Sobel gradient of the cell p truncates to, keeping the
+// last cell's voxels and the corner gradients computed in it, since successive points of a
+// vertex search mostly share a cell.
 template <class V>
-bool GradientAt(const V& vox, const vectord3& p, vectord3& gradient)
-{
-  // Truncation toward zero keeps a coordinate in (-1, 0) on index 0.
-  if (!(p[0] > -1.0 && p[0] < vox.nx && p[1] > -1.0 && p[1] < vox.ny && p[2] > -1.0 &&
-        p[2] < vox.nz))
-    return false;
-  const int32_t i = static_cast<int32_t>(p[0]), j = static_cast<int32_t>(p[1]),
-                k = static_cast<int32_t>(p[2]);
-  const double fx = p[0] - i, fy = p[1] - j, fz = p[2] - k;
-  const auto xs = iso_detail::BlockIndices(i, vox.nx);
-  const auto ys = iso_detail::BlockIndices(j, vox.ny);
-  const auto zs = iso_detail::BlockIndices(k, vox.nz);
-  int32_t b[4][4][4];
-  for (int32_t a = 0; a < 4; ++a)
-    for (int32_t c = 0; c < 4; ++c)
-      for (int32_t d = 0; d < 4; ++d) b[a][c][d] = vox.At(xs[a], ys[c], zs[d]);
-  static constexpr int32_t corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                           {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-  double sum[3] = {0, 0, 0};
-  for (const auto& c : corner) {
-    const double w = (c[0] ? fx : 1 - fx) * (c[1] ? fy : 1 - fy) * (c[2] ? fz : 1 - fz);
-    if (w == 0) continue;  // adds nothing; grid points and edge points have few corners
-    const auto g = iso_detail::SobelInBlock(b, c[0], c[1], c[2]);
-    for (int32_t a = 0; a < 3; ++a) sum[a] += w * g[a];
+class TSobelField {
+public:
+  explicit TSobelField(const V& vox) : vox_(vox) {}
+
+  // False, gradient untouched, when that cell index lies outside the grid.
+  bool GradientAt(const vectord3& p, vectord3& gradient)
+  {
+    // Truncation toward zero keeps a coordinate in (-1, 0) on index 0.
+    if (!(p[0] > -1.0 && p[0] < vox_.nx && p[1] > -1.0 && p[1] < vox_.ny && p[2] > -1.0 &&
+          p[2] < vox_.nz))
+      return false;
+    const int32_t i = static_cast<int32_t>(p[0]), j = static_cast<int32_t>(p[1]),
+                  k = static_cast<int32_t>(p[2]);
+    if (!valid_ || i != cell_[0] || j != cell_[1] || k != cell_[2]) Fill(i, j, k);
+    const double fx = p[0] - i, fy = p[1] - j, fz = p[2] - k;
+    static constexpr int32_t corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                             {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    double sum[3] = {0, 0, 0};
+    for (int32_t n = 0; n < 8; ++n) {
+      const auto& c = corner[n];
+      const double w = (c[0] ? fx : 1 - fx) * (c[1] ? fy : 1 - fy) * (c[2] ? fz : 1 - fz);
+      if (w == 0) continue;  // adds nothing; grid points and edge points have few corners
+      if (!((known_ >> n) & 1)) {
+        corners_[n] = iso_detail::SobelInBlock(block_, c[0], c[1], c[2]);
+        known_ |= 1u << n;
+      }
+      for (int32_t a = 0; a < 3; ++a) sum[a] += w * corners_[n][a];
+    }
+    gradient = {-sum[0], -sum[1], -sum[2]};
+    return true;
   }
-  gradient = {-sum[0], -sum[1], -sum[2]};
-  return true;
-}
+
+private:
+  void Fill(int32_t i, int32_t j, int32_t k)
+  {
+    const auto xs = iso_detail::BlockIndices(i, vox_.nx);
+    const auto ys = iso_detail::BlockIndices(j, vox_.ny);
+    const auto zs = iso_detail::BlockIndices(k, vox_.nz);
+    for (int32_t a = 0; a < 4; ++a)
+      for (int32_t c = 0; c < 4; ++c)
+        for (int32_t d = 0; d < 4; ++d) block_[a][c][d] = vox_.At(xs[a], ys[c], zs[d]);
+    cell_ = {i, j, k};
+    valid_ = true;
+    known_ = 0;
+  }
+
+  const V& vox_;
+  int32_t block_[4][4][4] = {};
+  std::array<int32_t, 3> corners_[8] = {};
+  uint32_t known_ = 0;  // bit n: corners_[n] holds corner n's gradient
+  std::array<int32_t, 3> cell_{};
+  bool valid_ = false;
+};
 
 // Tensor-product Catmull-Rom interpolation of the 4x4x4 voxels around the cell of a
-// point (border samples replicated), keeping the coefficients of the last cell.
+// point (border samples replicated), keeping the coefficients of the last two cells: a
+// vertex search moves to and fro between the cells on both sides of a grid point.
 template <class V>
 class TTricubicField {
 public:
@@ -198,14 +225,18 @@ public:
       return false;
     const int32_t ix = static_cast<int32_t>(flx), iy = static_cast<int32_t>(fly),
                   iz = static_cast<int32_t>(flz);
-    if (!valid_ || ix != cell_[0] || iy != cell_[1] || iz != cell_[2]) Fill(ix, iy, iz);
+    const std::array<int32_t, 3> cell{ix, iy, iz};
+    if (!(valid_[last_] && cell_[last_] == cell)) {
+      last_ ^= 1;
+      if (!(valid_[last_] && cell_[last_] == cell)) Fill(cell);
+    }
     const double fx = p[0] - ix, fy = p[1] - iy, fz = p[2] - iz;
     float v = 0.0f;
     double wz = 1.0;
     for (int32_t k = 0; k < 4; ++k) {
       double wy = 1.0;
       for (int32_t j = 0; j < 4; ++j) {
-        const double* q = &q_[16 * k + 4 * j];
+        const double* q = &q_[last_][16 * k + 4 * j];
         v = static_cast<float>(v + wz * wy * (q[0] + fx * (q[1] + fx * (q[2] + fx * q[3]))));
         wy *= fy;
       }
@@ -220,11 +251,12 @@ private:
   static constexpr int64_t kBasis[4][4] = {
       {0, 2, 0, 0}, {-1, 0, 1, 0}, {2, -5, 4, -1}, {-1, 3, -3, 1}};
 
-  void Fill(int32_t ix, int32_t iy, int32_t iz)
+  // Fills entry last_ with the coefficients of the cell.
+  void Fill(const std::array<int32_t, 3>& cell)
   {
-    const auto xs = iso_detail::BlockIndices(ix, vox_.nx);
-    const auto ys = iso_detail::BlockIndices(iy, vox_.ny);
-    const auto zs = iso_detail::BlockIndices(iz, vox_.nz);
+    const auto xs = iso_detail::BlockIndices(cell[0], vox_.nx);
+    const auto ys = iso_detail::BlockIndices(cell[1], vox_.ny);
+    const auto zs = iso_detail::BlockIndices(cell[2], vox_.nz);
     int64_t s[4][4][4];  // [c][b][a]: z, y, x
     for (int32_t c = 0; c < 4; ++c)
       for (int32_t b = 0; b < 4; ++b)
@@ -250,14 +282,15 @@ private:
         for (int32_t i = 0; i < 4; ++i) {
           int64_t acc = 0;
           for (int32_t c = 0; c < 4; ++c) acc += kBasis[k][c] * ty[c][j][i];
-          q_[i + 4 * j + 16 * k] = 0.125 * static_cast<double>(acc);
+          q_[last_][i + 4 * j + 16 * k] = 0.125 * static_cast<double>(acc);
         }
-    cell_ = {ix, iy, iz};
-    valid_ = true;
+    cell_[last_] = cell;
+    valid_[last_] = true;
   }
 
   const V& vox_;
-  double q_[64] = {};
-  std::array<int32_t, 3> cell_{};
-  bool valid_ = false;
+  double q_[2][64] = {};
+  std::array<int32_t, 3> cell_[2] = {};
+  bool valid_[2] = {false, false};
+  int32_t last_ = 0;  // the entry used last
 };

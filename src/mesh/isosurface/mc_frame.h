@@ -53,7 +53,7 @@ public:
   static constexpr int32_t kBisectionSteps = 6;
 
   TFramePolicy(const V& vox, const TFrameOptions& options)
-      : vox_(vox), o_(options), cutoff_(CutoffOf(options.level)), field_(vox)
+      : vox_(vox), o_(options), cutoff_(CutoffOf(options.level)), field_(vox), gradient_(vox)
   {}
 
   uint16_t Read(int32_t x, int32_t y, int32_t z) const
@@ -100,7 +100,8 @@ public:
       PlaceLinear(x, y, z, axis, v);
   }
 
-  bool EmitCube(int32_t caseIndex, const int32_t (&ev)[12], TIsoOutput& out)
+  template <class Out>
+  bool EmitCube(int32_t caseIndex, const int32_t (&ev)[12], Out& out)
   {
     const int32_t t = TableIndex(caseIndex);
     if (!o_.noSkinny) {
@@ -111,7 +112,7 @@ public:
     }
     const auto& row = MCTriTableNoSkinny[t];
     int32_t centre = -1;
-    if (row[0] == 1) centre = AppendCentre(row, ev, out);
+    if (row[0] == 1 && !AppendCentre(row, ev, out, centre)) return false;
     auto vertexOf = [&](int8_t e) { return e == 12 ? centre : ev[e]; };
     for (int32_t k = 1; k < 19 && row[k] >= 0; k += 3)
       if (!Write(vertexOf(row[k]), vertexOf(row[k + 1]), vertexOf(row[k + 2]), out)) return false;
@@ -119,7 +120,8 @@ public:
   }
 
 private:
-  bool Write(int32_t u1, int32_t u2, int32_t u3, TIsoOutput& out) const
+  template <class Out>
+  bool Write(int32_t u1, int32_t u2, int32_t u3, Out& out) const
   {
     return o_.splitHigh ? out.AddTriangle(u3, u2, u1) : out.AddTriangle(u2, u3, u1);
   }
@@ -164,9 +166,9 @@ private:
     vectord3 gAnchor{};
     if (dm * (val1 - L) < 0) {
       anchor = a1;
-      GradientAt(vox_, a1, gAnchor);
+      gradient_.GradientAt(a1, gAnchor);
     } else {
-      GradientAt(vox_, a0, gAnchor);
+      gradient_.GradientAt(a0, gAnchor);
     }
     float h = static_cast<float>(kSlideStartStep);
     for (int32_t s = 0; s < kSlideSteps; ++s) {
@@ -176,7 +178,7 @@ private:
       float ft = 0.0f;
       if (field_.ValueAtPoint(trial, ft) && dm * (ft - L) < 0) {
         anchor = trial;
-        GradientAt(vox_, trial, gAnchor);
+        gradient_.GradientAt(trial, gAnchor);
       }
       h = static_cast<float>(h * 0.5);
     }
@@ -195,37 +197,40 @@ private:
       }
     }
     vectord3 g{};
-    GradientAt(vox_, xpt, g);
+    gradient_.GradientAt(xpt, g);
     Store(v, xpt, VectorNormalize3D(g));
   }
 
-  int32_t AppendCentre(const std::array<int8_t, 19>& row, const int32_t (&ev)[12],
-                       TIsoOutput& out) const
+  // Adds the mean of the hexagon's vertices as vertex centre; false when no place is left.
+  template <class Out>
+  bool AppendCentre(const std::array<int8_t, 19>& row, const int32_t (&ev)[12], Out& out,
+                    int32_t& centre) const
   {
     float sum[6] = {0, 0, 0, 0, 0, 0};
     int32_t count = 0;
     for (int32_t k = 1; k < 19 && row[k] >= 0; ++k) {
       if (row[k] == 12) continue;
-      const TMeshVertex& e = out.vertices[static_cast<size_t>(ev[row[k]])];
+      const TMeshVertex& e = out.Vertex(ev[row[k]]);
       const float add[6] = {e.x, e.y, e.z, e.nx, e.ny, e.nz};
       for (int32_t i = 0; i < 6; ++i)
         sum[i] = static_cast<float>(static_cast<double>(sum[i]) + add[i]);
       ++count;
     }
-    TMeshVertex c = TIsoOutput::FreshVertex();
+    TMeshVertex* c = out.NewVertex(centre);
+    if (!c) return false;
     const double n = count;
-    c.x = static_cast<float>(sum[0] / n);
-    c.y = static_cast<float>(sum[1] / n);
-    c.z = static_cast<float>(sum[2] / n);
-    c.nx = static_cast<float>(sum[3] / n);
-    c.ny = static_cast<float>(sum[4] / n);
-    c.nz = static_cast<float>(sum[5] / n);
-    out.vertices.push_back(c);
-    return static_cast<int32_t>(out.vertices.size() - 1);
+    c->x = static_cast<float>(sum[0] / n);
+    c->y = static_cast<float>(sum[1] / n);
+    c->z = static_cast<float>(sum[2] / n);
+    c->nx = static_cast<float>(sum[3] / n);
+    c->ny = static_cast<float>(sum[4] / n);
+    c->nz = static_cast<float>(sum[5] / n);
+    return true;
   }
 
   const V& vox_;
   TFrameOptions o_;
   int32_t cutoff_;  // floor(L), kept within -1..65535
   TTricubicField<V> field_;
+  TSobelField<V> gradient_;
 };

@@ -49,6 +49,15 @@ struct TIsoOutput {
     edges.push_back({c, TwinOpen, 0});
     return true;
   }
+  // Appends a fresh vertex and sets index to it; null when the count would leave 32 bits.
+  TMeshVertex* NewVertex(int32_t& index)
+  {
+    if (vertices.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return nullptr;
+    vertices.push_back(FreshVertex());
+    index = static_cast<int32_t>(vertices.size() - 1);
+    return &vertices.back();
+  }
+  const TMeshVertex& Vertex(int32_t index) const { return vertices[static_cast<size_t>(index)]; }
 };
 
 // Replaces the mesh's geometry by out, sets its threshold, builds the connectivity,
@@ -97,10 +106,74 @@ inline bool Uniform8(const uint8_t* lo, const uint8_t* up, size_t i, size_t nx)
 
 namespace iso_detail {
 
+// What a sweep over layers z0..z1-1 makes: vertices (slice z0's first, slice z1's from
+// lastSliceStart on) and triangles.
+struct TSlabCount {
+  int64_t vertices = 0, triangles = 0;
+  int64_t firstSliceEnd = 0, lastSliceStart = 0;
+};
+
+// A slab's part of arrays sized for the whole sweep. Its vertices go to their places from
+// index base on and its half-edges from edges on, up to the counts; the vertices of its
+// first slice are the slab's before, from index shared on, of which it keeps its own copy
+// to read.
+class TSlabOutput {
+public:
+  TSlabOutput(TMeshVertex* vertices, TMeshEdge* edges, int64_t shared, int64_t sharedCount,
+              int64_t base, int64_t ownCount, int64_t halfEdges)
+      : vertices_(vertices), edges_(edges), shared_(static_cast<int32_t>(shared)),
+        sharedCount_(static_cast<int32_t>(sharedCount)), base_(static_cast<int32_t>(base)),
+        ownCount_(static_cast<int32_t>(ownCount)), halfEdges_(static_cast<int32_t>(halfEdges))
+  {
+    sharedCopy_.reserve(static_cast<size_t>(sharedCount_));
+  }
+
+  TMeshVertex* NewVertex(int32_t& index)
+  {
+    TMeshVertex* v = nullptr;
+    if (made_ < sharedCount_) {
+      index = shared_ + made_;
+      v = &sharedCopy_.emplace_back();
+    } else if (made_ - sharedCount_ < ownCount_) {
+      index = base_ + made_ - sharedCount_;
+      v = vertices_ + index;
+    } else {
+      return nullptr;
+    }
+    ++made_;
+    *v = TIsoOutput::FreshVertex();
+    return v;
+  }
+  const TMeshVertex& Vertex(int32_t index) const
+  {
+    const uint32_t k = static_cast<uint32_t>(index - shared_);
+    return k < static_cast<uint32_t>(sharedCount_) ? sharedCopy_[k] : vertices_[index];
+  }
+  bool AddTriangle(int32_t a, int32_t b, int32_t c)
+  {
+    if (halfEdges_ - written_ < 3) return false;
+    TMeshEdge* e = edges_ + written_;
+    e[0] = {a, TwinOpen, 0};
+    e[1] = {b, TwinOpen, 0};
+    e[2] = {c, TwinOpen, 0};
+    written_ += 3;
+    return true;
+  }
+  // Every place counted for the slab was filled.
+  bool Filled() const { return made_ == sharedCount_ + ownCount_ && written_ == halfEdges_; }
+
+private:
+  TMeshVertex* vertices_;
+  TMeshEdge* edges_;
+  int32_t shared_, sharedCount_, base_, ownCount_, halfEdges_;
+  int32_t made_ = 0, written_ = 0;
+  std::vector<TMeshVertex> sharedCopy_;
+};
+
 // One sweep over the layers z0..z1-1 (the cubes between slices z and z+1), slice z0's
 // vertices made first, so that a slab of layers gives the vertices and triangles the whole
-// sweep gives for those layers, preceded by a copy of slice z0's vertices. The working
-// rows are kept between slabs.
+// sweep gives for those layers, preceded by slice z0's vertices. The working rows are kept
+// between slabs.
 template <class Policy>
 class TSlabSweep {
 public:
@@ -109,10 +182,10 @@ public:
         lowerFlags_(plane_), upperFlags_(plane_)
   {}
 
-  // Counts the vertices and triangles Make gives for the same layers; step(z) after each
-  // slice z0..z1 answers whether to go on.
+  // Counts the vertices and triangles Make gives for the same layers and where slice z1's
+  // vertices begin among them; step(z) after each slice z0..z1 answers whether to go on.
   template <class Step>
-  bool Count(int32_t z0, int32_t z1, int64_t& vertexCount, int64_t& triangles, Step&& step)
+  bool Count(int32_t z0, int32_t z1, TSlabCount& count, Step&& step)
   {
     const int32_t nx = nx_, ny = ny_;
     for (int32_t z = z0; z <= z1; ++z) {
@@ -120,6 +193,8 @@ public:
       policy_.Classify(z, upperFlags_.data());
       const uint8_t* up = upperFlags_.data();
       const uint8_t* lo = lowerFlags_.data();
+      // Make creates a layer's z-edge vertices, then the upper slice's, then the cubes'.
+      int64_t sliceVertices = 0, zVertices = 0, cubeVertices = 0, triangles = 0;
       for (int32_t y = 0; y < ny; ++y)
         for (int32_t x = 0; x < nx; ++x) {
           const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
@@ -127,27 +202,30 @@ public:
             x += 7;
             continue;
           }
-          if (x + 1 < nx && Crossed(up[i], up[i + 1])) ++vertexCount;
-          if (y + 1 < ny && Crossed(up[i], up[i + nx])) ++vertexCount;
-          if (z > z0 && Crossed(lo[i], up[i])) ++vertexCount;
+          if (x + 1 < nx && Crossed(up[i], up[i + 1])) ++sliceVertices;
+          if (y + 1 < ny && Crossed(up[i], up[i + nx])) ++sliceVertices;
+          if (z > z0 && Crossed(lo[i], up[i])) ++zVertices;
           if (z > z0 && x + 1 < nx && y + 1 < ny) {
             bool noData = false;
             const int32_t c = CaseOf(lo, up, i, noData);
             if (noData || c == 0 || c == 255) continue;
             triangles += policy_.CubeTriangles(c);
-            vertexCount += policy_.CubeExtraVertices(c);
+            cubeVertices += policy_.CubeExtraVertices(c);
           }
         }
+      if (z == z1) count.lastSliceStart = count.vertices + zVertices;
+      count.vertices += sliceVertices + zVertices + cubeVertices;
+      count.triangles += triangles;
+      if (z == z0) count.firstSliceEnd = count.vertices;
       if (!step(z)) return false;
     }
     return true;
   }
 
-  // Appends the vertices and triangles of the layers to out; step(z) after each layer.
-  // firstSliceEnd: where slice z0's vertices end; lastSliceStart: where slice z1's begin.
-  template <class Step>
-  bool Make(int32_t z0, int32_t z1, TIsoOutput& out, int32_t& firstSliceEnd, int32_t& lastSliceStart,
-            Step&& step)
+  // Adds the vertices and triangles of the layers to out (TIsoOutput or TSlabOutput);
+  // step(z) after each layer.
+  template <class Out, class Step>
+  bool Make(int32_t z0, int32_t z1, Out& out, Step&& step)
   {
     if (xEdge_[0].empty())
       for (int32_t k = 0; k < 2; ++k) {
@@ -157,16 +235,16 @@ public:
     if (zEdge_.empty()) zEdge_.resize(plane_);
     const int32_t nx = nx_, ny = ny_;
     int32_t lower = 0, upper = 1;
-    const TMeshVertex fresh = TIsoOutput::FreshVertex();
     overflow_ = false;
     auto makeVertex = [&](int32_t x, int32_t y, int32_t z, int32_t axis) {
-      if (out.vertices.size() >= static_cast<size_t>(kMaxCount)) {
+      int32_t index = 0;
+      TMeshVertex* v = out.NewVertex(index);
+      if (!v) {
         overflow_ = true;
         return 0;
       }
-      out.vertices.push_back(fresh);
-      policy_.PlaceVertex(x, y, z, axis, out.vertices.back());
-      return static_cast<int32_t>(out.vertices.size() - 1);
+      policy_.PlaceVertex(x, y, z, axis, *v);
+      return index;
     };
     auto sliceVertices = [&](int32_t z) {
       const uint8_t* up = upperFlags_.data();
@@ -191,7 +269,6 @@ public:
     };
     policy_.Classify(z0, upperFlags_.data());
     sliceVertices(z0);
-    firstSliceEnd = lastSliceStart = static_cast<int32_t>(out.vertices.size());
     for (int32_t z = z0; z < z1 && !overflow_; ++z) {
       std::swap(lower, upper);
       lowerFlags_.swap(upperFlags_);
@@ -207,7 +284,6 @@ public:
           }
           if (Crossed(lo[i], up[i])) zEdge_[i] = makeVertex(x, y, z, 2);
         }
-      lastSliceStart = static_cast<int32_t>(out.vertices.size());
       sliceVertices(z + 1);
       const int32_t* xl = xEdge_[lower].data();
       const int32_t* xu = xEdge_[upper].data();
@@ -236,8 +312,6 @@ public:
   }
 
 private:
-  static constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
-
   int32_t CaseOf(const uint8_t* lo, const uint8_t* up, size_t i, bool& noData) const
   {
     const size_t nx = static_cast<size_t>(nx_);
@@ -303,23 +377,19 @@ bool ShareItems(int32_t count, int32_t threads, TProgressGauge* gauge, std::atom
   return !stop;
 }
 
+// Counts every slab, sizes out once, then has every slab write its vertices and triangles
+// straight into their places, numbered as one sweep numbers them.
 template <class Policy>
 bool RunSlabsInParallel(const Policy& policy, int32_t nx, int32_t ny, int32_t nz,
                         TProgressGauge* gauge, TIsoOutput& out, int32_t threads)
 {
+  static_assert(Policy::kCountFirst, "slabs find their places by counting first");
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   const int32_t layers = nz - 1;
-  const int32_t slabs = std::min(layers / kMinSlabLayers, 4 * threads);
-  struct TSlab {
-    int32_t z0 = 0, z1 = 0;
-    TIsoOutput out;
-    int32_t firstSliceEnd = 0, lastSliceStart = 0;
-  };
-  std::vector<TSlab> slab(static_cast<size_t>(slabs));
-  for (int32_t s = 0; s < slabs; ++s) {
-    slab[static_cast<size_t>(s)].z0 = static_cast<int32_t>(int64_t{layers} * s / slabs);
-    slab[static_cast<size_t>(s)].z1 = static_cast<int32_t>(int64_t{layers} * (s + 1) / slabs);
-  }
+  const size_t slabs = static_cast<size_t>(std::min(layers / kMinSlabLayers, 4 * threads));
+  std::vector<int32_t> zs(slabs + 1);
+  for (size_t s = 0; s <= slabs; ++s)
+    zs[s] = static_cast<int32_t>(int64_t{layers} * static_cast<int64_t>(s) / static_cast<int64_t>(slabs));
   if (gauge) {
     gauge->SetPosition(0);
     gauge->SetMax(nz);
@@ -330,70 +400,54 @@ bool RunSlabsInParallel(const Policy& policy, int32_t nx, int32_t ny, int32_t nz
     ++layersDone;
     return !stop;
   };
-  // Each slab counts (when the policy sizes its output first) and then makes its layers.
-  const int32_t passes = Policy::kCountFirst ? 2 : 1;
+  auto progress = [&] { return static_cast<int32_t>(layersDone / 2); };
   // A policy copy and working rows per thread, kept across its slabs.
   std::vector<std::optional<Policy>> policies(static_cast<size_t>(threads));
   std::vector<std::optional<TSlabSweep<Policy>>> sweeps(static_cast<size_t>(threads));
-  auto sweepSlab = [&](int32_t t, int32_t s) {
+  auto sweepOf = [&](int32_t t) -> TSlabSweep<Policy>& {
     auto& sweep = sweeps[static_cast<size_t>(t)];
     if (!sweep) sweep.emplace(policies[static_cast<size_t>(t)].emplace(policy), nx, ny);
-    TSlab& b = slab[static_cast<size_t>(s)];
-    if constexpr (Policy::kCountFirst) {
-      int64_t triangles = 0, vertexCount = 0;
-      if (!sweep->Count(b.z0, b.z1, vertexCount, triangles, step)) return false;
-      if (vertexCount > kMax || 3 * triangles > kMax) return false;
-      ReserveLargeVector(b.out.vertices, static_cast<size_t>(vertexCount));
-      ReserveLargeVector(b.out.edges, static_cast<size_t>(3 * triangles));
-    }
-    return sweep->Make(b.z0, b.z1, b.out, b.firstSliceEnd, b.lastSliceStart, step);
+    return *sweep;
   };
-  if (!ShareItems(slabs, threads, gauge, stop, sweepSlab,
-                  [&] { return static_cast<int32_t>(layersDone / passes); }))
+  std::vector<TSlabCount> count(slabs);
+  if (!ShareItems(static_cast<int32_t>(slabs), threads, gauge, stop,
+                  [&](int32_t t, int32_t s) {
+                    const size_t i = static_cast<size_t>(s);
+                    return sweepOf(t).Count(zs[i], zs[i + 1], count[i], step);
+                  },
+                  progress))
     return false;
 
-  // Slab s > 0 begins with a copy of the vertices slab s-1 made last: those map to the
-  // earlier ones, the rest follow the vertices of the slabs before.
-  std::vector<int64_t> base(static_cast<size_t>(slabs) + 1, 0), edgeBase(static_cast<size_t>(slabs) + 1, 0);
-  std::vector<int64_t> sharedStart(static_cast<size_t>(slabs), 0);
-  for (int32_t s = 0; s < slabs; ++s) {
-    const TSlab& b = slab[static_cast<size_t>(s)];
-    const int32_t skip = s == 0 ? 0 : b.firstSliceEnd;
+  // Slab s's first slice is slab s-1's last: its own vertices follow the slabs' before.
+  std::vector<int64_t> base(slabs + 1, 0), edgeBase(slabs + 1, 0), shared(slabs, 0);
+  for (size_t s = 0; s < slabs; ++s) {
+    const int64_t skip = s == 0 ? 0 : count[s].firstSliceEnd;
     if (s > 0) {
-      const TSlab& a = slab[static_cast<size_t>(s) - 1];
-      if (static_cast<size_t>(a.firstSliceEnd) > a.out.vertices.size() ||
-          a.out.vertices.size() - static_cast<size_t>(a.lastSliceStart) < static_cast<size_t>(skip))
-        return false;
-      sharedStart[static_cast<size_t>(s)] = base[static_cast<size_t>(s) - 1] + a.lastSliceStart -
-                                            (s == 1 ? 0 : a.firstSliceEnd);
+      const int64_t before = s == 1 ? 0 : count[s - 1].firstSliceEnd;
+      shared[s] = base[s - 1] + count[s - 1].lastSliceStart - before;
     }
-    base[static_cast<size_t>(s) + 1] = base[static_cast<size_t>(s)] + static_cast<int64_t>(b.out.vertices.size()) - skip;
-    edgeBase[static_cast<size_t>(s) + 1] = edgeBase[static_cast<size_t>(s)] + static_cast<int64_t>(b.out.edges.size());
+    base[s + 1] = base[s] + count[s].vertices - skip;
+    edgeBase[s + 1] = edgeBase[s] + 3 * count[s].triangles;
   }
   if (base.back() > kMax || edgeBase.back() > kMax) return false;
   ReserveLargeVector(out.vertices, static_cast<size_t>(base.back()));
   ReserveLargeVector(out.edges, static_cast<size_t>(edgeBase.back()));
   out.vertices.resize(static_cast<size_t>(base.back()));
   out.edges.resize(static_cast<size_t>(edgeBase.back()));
-  sweeps.clear();
-  auto join = [&](int32_t, int32_t s) {
-    TSlab& b = slab[static_cast<size_t>(s)];
-    const int32_t skip = s == 0 ? 0 : b.firstSliceEnd;
-    std::copy(b.out.vertices.begin() + skip, b.out.vertices.end(),
-              out.vertices.begin() + base[static_cast<size_t>(s)]);
-    const int64_t shift = base[static_cast<size_t>(s)] - skip, shared = sharedStart[static_cast<size_t>(s)];
-    TMeshEdge* e = out.edges.data() + edgeBase[static_cast<size_t>(s)];
-    for (const TMeshEdge& h : b.out.edges) {
-      *e = h;
-      e->v = static_cast<int32_t>(h.v < skip ? shared + h.v : shift + h.v);
-      ++e;
-    }
-    b.out = {};
-    return true;
-  };
-  std::atomic<bool> joinStop{false};
-  ShareItems(slabs, threads, nullptr, joinStop, join, [] { return 0; });
-  return true;
+  // The slabs with the most vertices go first, so that no large one is left for the end.
+  std::vector<size_t> order(slabs);
+  for (size_t s = 0; s < slabs; ++s) order[s] = s;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return count[a].vertices > count[b].vertices; });
+  return ShareItems(static_cast<int32_t>(slabs), threads, gauge, stop,
+                    [&](int32_t t, int32_t s) {
+                      const size_t i = order[static_cast<size_t>(s)];
+                      const int64_t skip = i == 0 ? 0 : count[i].firstSliceEnd;
+                      TSlabOutput place(out.vertices.data(), out.edges.data() + edgeBase[i], shared[i],
+                                        skip, base[i], count[i].vertices - skip, 3 * count[i].triangles);
+                      return sweepOf(t).Make(zs[i], zs[i + 1], place, step) && place.Filled();
+                    },
+                    progress);
 }
 
 }  // namespace iso_detail
@@ -416,14 +470,13 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz,
   iso_detail::TSlabSweep<Policy> sweep(policy, nx, ny);
   auto step = [gauge](int32_t z) { return LongProcessStep(gauge, z); };
   if constexpr (Policy::kCountFirst) {
-    int64_t triangles = 0, vertexCount = 0;
-    if (!sweep.Count(0, nz - 1, vertexCount, triangles, step)) return false;
+    iso_detail::TSlabCount count;
+    if (!sweep.Count(0, nz - 1, count, step)) return false;
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    if (vertexCount > kMax || 3 * triangles > kMax) return false;
-    out.vertices.reserve(static_cast<size_t>(vertexCount));
-    out.edges.reserve(static_cast<size_t>(3 * triangles));
+    if (count.vertices > kMax || 3 * count.triangles > kMax) return false;
+    out.vertices.reserve(static_cast<size_t>(count.vertices));
+    out.edges.reserve(static_cast<size_t>(3 * count.triangles));
     if (gauge) gauge->SetPosition(0);
   }
-  int32_t firstSliceEnd = 0, lastSliceStart = 0;
-  return sweep.Make(0, nz - 1, out, firstSliceEnd, lastSliceStart, step);
+  return sweep.Make(0, nz - 1, out, step);
 }

@@ -5,15 +5,18 @@
 // never cut short by a full queue; RGMaxVoxels bounds the work.
 //
 // The flood therefore selects the seed's connected part of the admitted voxels not
-// selected before, unless it stops at RGMaxVoxels + 1 voxels. That part is first filled
-// run by run along x, which tests far fewer neighbours than the queue; only when the part
-// turns out larger than the limit, where the breadth-first order decides which voxels are
-// kept, does the queue run instead.
+// selected before, unless it stops at RGMaxVoxels + 1 voxels. Each voxel is tested once,
+// into a bit mask filled slab by slab on every core as the flood reaches it; the part is
+// first filled run by run along x over the mask's words, which visits far fewer
+// neighbours than the queue; only when the part turns out larger than the limit, where
+// the breadth-first order decides which voxels are kept, does the queue run instead.
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
+#include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
+#include "volume/segmentation/grow_mask.h"
 #include "volume/record/raw_volume.h"
 
 int32_t RGMaxVoxels = 10000;
@@ -133,12 +136,27 @@ public:
   }
 
   // Sets the seed and floods from it while admit(x, y, z) holds for dequeued voxels.
+  // admit is called from several threads at once.
   template <class Admit>
-  void Run(const Voxel& seed, Admit admit)
+  void Run(const Voxel& seed, const Admit& admit)
   {
     const std::vector<Voxel> offsets = Neighbours(RGSpreadDir);
-    if (FillRuns(seed, offsets, admit)) return;
-    TakeSelected();
+    TGrowCrew crew;
+    TGrowMask open(crew, v.xnum, v.ynum, v.znum);
+    auto isOpen = [&](int32_t x, int32_t y, int32_t z) { return !Selected(x, y, z) && admit(x, y, z); };
+    std::vector<Span> runs;
+    switch (FillRuns(seed, offsets, open, isOpen, runs)) {
+      case Fill::Stopped: return;
+      case Fill::Complete: WriteRuns(crew, runs); return;
+      case Fill::TooLarge: break;
+    }
+    // Give the runs' voxels back to the mask: the queue tests them again.
+    for (const Span& r : runs) {
+      uint64_t* row = open.Row(r.y, r.z);
+      for (int32_t x = r.x0; x <= r.x1; ++x) TGrowMask::Set(row, x);
+    }
+    taken.assign(v.theLabelVoxels.size() / 64 + 1, 0);
+    bits = taken.data();
     Mark(seed);
     Take(v.VoxelAddress(seed[0], seed[1], seed[2]));
     int32_t count = 1;
@@ -146,7 +164,8 @@ public:
     while (!queue.empty() && count <= RGMaxVoxels) {
       if ((count & kAskEvery) == 0 && !LongProcessGoOn()) return;
       const Voxel p = queue.pop();
-      if (Selected(p[0], p[1], p[2]) || !admit(p[0], p[1], p[2])) continue;
+      if (!open.Ready(p[2], isOpen)) return;
+      if (!TGrowMask::Test(open.Row(p[1], p[2]), p[0])) continue;
       Mark(p);
       ++count;
       Enqueue(p, offsets);
@@ -154,19 +173,18 @@ public:
   }
 
 private:
-  // Voxels already selected are never entered: they start out as taken.
-  void TakeSelected()
-  {
-    taken.assign(v.theLabelVoxels.size() / 64 + 1, 0);
-    bits = taken.data();
-    for (size_t a = 0; a < v.theLabelVoxels.size(); ++a)
-      if (labels[a] & mask) Take(a);
-  }
+  // Voxels x0..x1 of row (y, z); a side holds at most 65535 voxels.
+  struct Span {
+    uint16_t x0, x1, y, z;
+  };
+  enum class Fill { Complete, TooLarge, Stopped };
 
-  // Fills the seed's connected part run by run and selects it when it holds at most
-  // RGMaxVoxels + 1 voxels; false, with the labels untouched, when it holds more.
-  template <class Admit>
-  bool FillRuns(const Voxel& seed, const std::vector<Voxel>& offsets, Admit& admit)
+  // Fills the seed's connected part run by run into runs, each voxel claimed (its open
+  // bit cleared) once: Complete when the part holds at most RGMaxVoxels + 1 voxels,
+  // TooLarge when it holds more. The labels are untouched.
+  template <class Open>
+  Fill FillRuns(const Voxel& seed, const std::vector<Voxel>& offsets, TGrowMask& open,
+                const Open& isOpen, std::vector<Span>& runs)
   {
     // Rows (dy, dz) next to a run; whether x neighbours are connected (runs longer than
     // one voxel, and neighbour rows searched one voxel past the run's ends).
@@ -180,61 +198,57 @@ private:
       const std::array<int32_t, 2> r{d[1], d[2]};
       if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
     }
-    TakeSelected();
     const int64_t limit = int64_t(RGMaxVoxels) + 1;
-    struct Run {
-      int32_t x0, x1, y, z;
-    };
-    std::vector<Run> runs;
-    std::vector<Voxel> starts{seed};
-    Take(size_t(ax[seed[0]]) + ay[seed[1]] + az[seed[2]]);
     int64_t count = 0;
-    int64_t visited = 0;
-    while (!starts.empty()) {
-      // Stopped, nothing is selected: the labels are written at the end.
-      if ((++visited & kAskEvery) == 0 && !LongProcessGoOn()) return true;
-      const Voxel s = starts.back();
-      starts.pop_back();
-      const int32_t y = s[1], z = s[2];
-      const size_t row = size_t(ay[y]) + az[z];
-      auto open = [&](int32_t x) { return !Taken(row + ax[x]) && admit(x, y, z); };
-      int32_t x0 = s[0], x1 = s[0];
-      if (ext) {
-        while (x0 > 0 && open(x0 - 1)) Take(row + ax[--x0]);
-        while (x1 < v.xnum - 1 && open(x1 + 1)) Take(row + ax[++x1]);
-      }
-      runs.push_back({x0, x1, y, z});
+    // Room for runs of four voxels on average, reserved, not touched, so that a large region
+    // rarely moves the list.
+    ReserveLargeVector(runs, size_t(std::clamp<int64_t>(limit, 0, int64_t(v.theVoxels16.size()) / 4)) + 1);
+    // Claims the open run through x (x alone without x neighbours), the seed even when closed.
+    auto claim = [&](uint64_t* row, int32_t x, int32_t y, int32_t z) {
+      TGrowMask::Clear(row, x);
+      const int32_t x0 = ext ? open.TakeLeft(row, x) : x, x1 = ext ? open.TakeRight(row, x) : x;
+      runs.push_back({uint16_t(x0), uint16_t(x1), uint16_t(y), uint16_t(z)});
       count += x1 - x0 + 1;
-      if (count > limit) return false;
-      const int32_t lo = std::max(x0 - ext, 0), hi = std::min(x1 + ext, v.xnum - 1);
-      for (const auto& r : rows) {
-        const int32_t ny = y + r[0], nz = z + r[1];
+    };
+    if (!open.Ready(seed[2], isOpen)) return Fill::Stopped;
+    claim(open.Row(seed[1], seed[2]), seed[0], seed[1], seed[2]);
+    // The runs are their own work list: each is searched once, in the order claimed.
+    for (size_t next = 0; next < runs.size(); ++next) {
+      if (count > limit) return Fill::TooLarge;
+      if ((next & kAskEvery) == kAskEvery && !LongProcessGoOn()) return Fill::Stopped;
+      const Span r = runs[next];
+      const int32_t lo = std::max(r.x0 - ext, 0), hi = std::min(r.x1 + ext, v.xnum - 1);
+      for (const auto& d : rows) {
+        const int32_t ny = r.y + d[0], nz = r.z + d[1];
         if (ny < 0 || nz < 0 || ny >= v.ynum || nz >= v.znum) continue;
-        const size_t nrow = size_t(ay[ny]) + az[nz];
-        auto free = [&](int32_t x) { return !Taken(nrow + ax[x]) && admit(x, ny, nz); };
-        for (int32_t x = lo; x <= hi; ++x) {
-          if (!free(x)) continue;
-          Take(nrow + ax[x]);
-          starts.push_back({x, ny, nz});
-          // The voxels that follow join this start's run when it is extended.
-          while (x < hi && free(x + 1)) ++x;
+        if (!open.Ready(nz, isOpen)) return Fill::Stopped;
+        uint64_t* row = open.Row(ny, nz);
+        for (int32_t x = open.NextSet(row, lo, hi); x <= hi; x = open.NextSet(row, x + 1, hi)) {
+          claim(row, x, ny, nz);
+          x = runs.back().x1 + 1;
         }
       }
     }
-    for (const Run& r : runs) {
+    return count > limit ? Fill::TooLarge : Fill::Complete;
+  }
+
+  // Selects the runs' voxels, the runs shared over the cores (each writes its own bytes).
+  void WriteRuns(TGrowCrew& crew, const std::vector<Span>& runs)
+  {
+    crew.Share(runs.size(), 256, false, [&](size_t i) {
+      const Span& r = runs[i];
       const size_t row = size_t(ay[r.y]) + az[r.z];
       for (int32_t x = r.x0; x <= r.x1; ++x) labels[row + ax[x]] |= mask;
-    }
-    return true;
+    });
   }
 
   void Mark(const Voxel& p) { labels[Address(p[0], p[1], p[2])] |= mask; }
   // One bit per stored voxel, in storage order, so that the 64 voxels of a sub-brick
-  // share one word: set once a voxel is queued or was selected before the growth.
+  // share one word: set once a voxel is queued.
   bool Taken(size_t a) const { return (bits[a >> 6] >> (a & 63)) & 1; }
   void Take(size_t a) { bits[a >> 6] |= uint64_t{1} << (a & 63); }
-  // Queues the neighbours not taken. Away from the sides no neighbour can leave the
-  // volume, so that test is skipped there.
+  // Queues the neighbours neither queued nor selected. Away from the sides no neighbour
+  // can leave the volume, so that test is skipped there.
   void Enqueue(const Voxel& p, const std::vector<Voxel>& offsets)
   {
     const bool interior = p[0] > 0 && p[1] > 0 && p[2] > 0 && p[0] < v.xnum - 1 &&
@@ -243,7 +257,7 @@ private:
       const int32_t x = p[0] + d[0], y = p[1] + d[1], z = p[2] + d[2];
       if (!interior && !Inside(x, y, z)) continue;
       const size_t a = size_t(ax[x]) + ay[y] + az[z];
-      if (Taken(a)) continue;
+      if (Taken(a) || (labels[a] & mask)) continue;
       Take(a);
       queue.push({x, y, z});
     }
@@ -306,10 +320,11 @@ void TRawVolume::RegionGrow3DMaxGradient(float x, float y, float z, int32_t grad
   Flood f(*this);
   const Voxel s = WorldToVoxel(x, y, z);
   if (!f.Inside(s[0], s[1], s[2]) || f.Selected(s[0], s[1], s[2])) return;
-  std::array<float, 3> dir;
-  if (!(f.GradientWithDirection(s[0], s[1], s[2], dir) > float(gradT))) return;
+  std::array<float, 3> seedDir;
+  if (!(f.GradientWithDirection(s[0], s[1], s[2], seedDir) > float(gradT))) return;
   const float sin22 = 0.38268343f;
   f.Run(s, [&](int32_t i, int32_t j, int32_t k) {
+    std::array<float, 3> dir;
     const float g = f.GradientWithDirection(i, j, k, dir);
     if (!(g > float(gradT))) return false;
     int32_t q[3];

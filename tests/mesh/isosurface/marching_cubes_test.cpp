@@ -328,8 +328,7 @@ TEST_F(MarchingCubesTest, SlabsOnSeveralThreadsGiveTheOneSweepResult)
         TIsoOutput slabs, whole;
         ASSERT_TRUE(RunMarchingCubesSweep(policy, vox.nx, vox.ny, vox.nz, nullptr, slabs));
         iso_detail::TSlabSweep<TFramePolicy<TFlatVoxels16>> sweep(policy, vox.nx, vox.ny);
-        int32_t firstSliceEnd = 0, lastSliceStart = 0;
-        ASSERT_TRUE(sweep.Make(0, vox.nz - 1, whole, firstSliceEnd, lastSliceStart, [](int32_t) { return true; }));
+        ASSERT_TRUE(sweep.Make(0, vox.nz - 1, whole, [](int32_t) { return true; }));
         ASSERT_GT(whole.edges.size(), 3000u);
         ASSERT_EQ(slabs.vertices.size(), whole.vertices.size());
         EXPECT_EQ(std::memcmp(slabs.vertices.data(), whole.vertices.data(), whole.vertices.size() * sizeof(TMeshVertex)), 0);

@@ -1,9 +1,11 @@
 // Region growing against scipy.ndimage.label (tests/tools/volume_region_references.py)
 // and on volumes whose regions are known by construction.
+#include <deque>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "framework/program/long_process.h"
 #include "volume/io/volume_fixtures.h"
 #include "volume/volume_samples.h"
 
@@ -200,4 +202,68 @@ TEST(RegionGrow, ComponentAroundSelectedVoxelsInEveryNeighbourhood)
           }
     EXPECT_EQ(grown + (walls[at(sx, sy, sz)] ? 1 : 0), size / 2 + 1) << int(dir);
   }
+}
+
+// A volume of several slabs, whose admission bits are filled on every core: the growth
+// selects the voxels a plain flood finds, cut short by the limit it keeps limit + 1 of
+// them, and asked to stop before it starts it selects nothing.
+TEST(RegionGrow, LargeVolumeOnEveryCoreMatchesAPlainFlood)
+{
+  GrowSettings restore;
+  constexpr int X = 130, Y = 128, Z = 200;
+  auto at = [](int x, int y, int z) { return x + X * (y + Y * z); };
+  uint32_t state = 99;
+  std::vector<uint8_t> values(size_t(X) * Y * Z);
+  for (uint8_t& value : values) {
+    state = state * 1664525u + 1013904223u;
+    value = uint8_t(state >> 30);
+  }
+  const int sx = 65, sy = 64, sz = 100;
+  values[at(sx, sy, sz)] = 1;
+  auto v = MakeVolume(X, Y, Z, [&](int x, int y, int z) { return values[at(x, y, z)]; });
+  ASSERT_TRUE(v->AddLabels());
+  std::vector<char> in(values.size(), 0);
+  std::deque<std::array<int, 3>> todo{{sx, sy, sz}};
+  in[at(sx, sy, sz)] = 1;
+  int size = 1;
+  while (!todo.empty()) {
+    const auto [x, y, z] = todo.front();
+    todo.pop_front();
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int i = x + dx, j = y + dy, k = z + dz;
+          if (i < 0 || j < 0 || k < 0 || i >= X || j >= Y || k >= Z) continue;
+          const int n = at(i, j, k);
+          if (in[n] || values[n] < 1 || values[n] > 2) continue;
+          in[n] = 1;
+          ++size;
+          todo.push_back({i, j, k});
+        }
+  }
+  ASSERT_GT(size, X * Y * Z / 4);
+  RGMaxVoxels = X * Y * Z;
+  v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
+  EXPECT_EQ(v->CountLabels(), size);
+  for (int z = 0; z < Z; ++z)
+    for (int y = 0; y < Y; ++y)
+      for (int x = 0; x < X; ++x)
+        ASSERT_EQ(v->theLabelVoxels[v->VoxelAddress(x, y, z)] != 0, bool(in[at(x, y, z)]))
+            << x << "," << y << "," << z;
+  v->ClearLabels();
+  RGMaxVoxels = size / 3;
+  v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
+  EXPECT_EQ(v->CountLabels(), size / 3 + 1);
+  for (int z = 0; z < Z; ++z)
+    for (int y = 0; y < Y; ++y)
+      for (int x = 0; x < X; ++x)
+        if (v->theLabelVoxels[v->VoxelAddress(x, y, z)]) {
+          ASSERT_TRUE(in[at(x, y, z)]);
+        }
+  v->ClearLabels();
+  RGMaxVoxels = X * Y * Z;
+  LongProcessStop = true;
+  v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
+  LongProcessStop = false;
+  EXPECT_EQ(v->CountLabels(), 0);
 }
