@@ -26,11 +26,6 @@ TValidPoint3D MakeValidPoint3D(double x, double y, double z)
   return {x, y, z, true};
 }
 
-T3DIntPoint Make3DIntPoint(int32_t x, int32_t y, int32_t z)
-{
-  return {x, y, z};
-}
-
 void InitImpulse(TImpulse& impulse)
 {
   const int32_t vertex = impulse.vertex;

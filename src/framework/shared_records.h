@@ -90,6 +90,5 @@ TFloatPoint MakeFloatPoint(double x, double y);
 vector2 FloatPoint2SAdd(const vector2& a, const vector2& b);
 // The point with valid set.
 TValidPoint3D MakeValidPoint3D(double x, double y, double z);
-T3DIntPoint Make3DIntPoint(int32_t x, int32_t y, int32_t z);
 // Zeroes every field but vertex, which the caller sets.
 void InitImpulse(TImpulse& impulse);

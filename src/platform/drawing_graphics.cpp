@@ -157,18 +157,6 @@ Status TGPGraphics::SetTransform(const TGPMatrix& matrix)
   return Ok;
 }
 
-Status TGPGraphics::GetTransform(TGPMatrix& matrix) const
-{
-  if (!impl_) return InvalidParameter;
-  matrix = world_;
-  return Ok;
-}
-
-Status TGPGraphics::ResetTransform()
-{
-  return SetTransform(TGPMatrix());
-}
-
 namespace {
 
 // World, then page, then half a pixel: our pixel centres lie on whole device
@@ -273,13 +261,6 @@ Status TGPGraphics::DrawCurve(const TGPPen* pen, const TGPPointF* points, int32_
 {
   TGPGraphicsPath path;
   if (path.AddCurve(points, count, tension, false) != Ok) return Record(InvalidParameter);
-  return Stroke(pen, path);
-}
-
-Status TGPGraphics::DrawClosedCurve(const TGPPen* pen, const TGPPointF* points, int32_t count)
-{
-  TGPGraphicsPath path;
-  if (count < 3 || path.AddCurve(points, count, 0.5f, true) != Ok) return Record(InvalidParameter);
   return Stroke(pen, path);
 }
 

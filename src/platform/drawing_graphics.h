@@ -45,8 +45,6 @@ public:
   // SmoothingMode values 0..5; 2, 4 and 5 draw anti-aliased.
   Status SetSmoothingMode(int32_t smoothingMode);
   Status SetTransform(const TGPMatrix& matrix);
-  Status GetTransform(TGPMatrix& matrix) const;
-  Status ResetTransform();
 
   Status DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2);
   Status DrawRectangle(const TGPPen* pen, float x, float y, float width, float height);
@@ -59,8 +57,6 @@ public:
   Status FillPath(const TGPBrush* brush, const TGPGraphicsPath* path);
   // Cardinal spline through the points (at least two), tension 0.5 by default.
   Status DrawCurve(const TGPPen* pen, const TGPPointF* points, int32_t count, float tension = 0.5f);
-  // Closed cardinal spline, tension 0.5 (at least three points).
-  Status DrawClosedCurve(const TGPPen* pen, const TGPPointF* points, int32_t count);
   // Arcs and pies of the ellipse in the rectangle; angles as in TGPGraphicsPath.
   Status DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
                  float sweepAngle);

@@ -36,11 +36,6 @@ int StringList::Add(std::string item)
   return Count() - 1;
 }
 
-void StringList::AddStrings(const StringList& other)
-{
-  items_.insert(items_.end(), other.items_.begin(), other.items_.end());
-}
-
 void StringList::Insert(int index, std::string item)
 {
   if (index < 0 || index > Count()) throw std::out_of_range("List index out of bounds");

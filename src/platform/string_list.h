@@ -25,7 +25,6 @@ public:
 
   // Appends and returns the new index.
   int Add(std::string item);
-  void AddStrings(const StringList& other);
   void Insert(int index, std::string item);
   void Delete(int index);
   void Clear() { items_.clear(); }

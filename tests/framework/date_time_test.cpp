@@ -33,7 +33,6 @@ TEST(DateTime, FormatsPictures)
   EXPECT_EQ(FormatDateTime("dddd d mmmm yyyy", t), "Thursday 29 February 2024");
   EXPECT_EQ(FormatDateTime("'at' h am/pm", t), "at 13 pm");
   EXPECT_EQ(DateToStr(t), "2024-02-29");
-  EXPECT_EQ(TimeToStr(t), "13:05:09.007");
 }
 
 TEST(DateTime, ParsesDatesInTheSettingsOrder)

@@ -152,11 +152,6 @@ int32_t PinImage(const TRadChild& aRecord)
   return aRecord.pinned ? TreeImage::Pinned : TreeImage::NotPinned;
 }
 
-int32_t EyeImage(bool visible)
-{
-  return visible ? TreeImage::EyeOpen : TreeImage::EyeClosed;
-}
-
 bool RecordVeiled(const TTreeRow& row)
 {
   return !row.record->visible() || !row.patient->Visible;

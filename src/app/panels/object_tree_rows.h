@@ -126,7 +126,6 @@ std::vector<int32_t> LockColumnImages(const TTreeLinks& links);
 // The glyphs of a record row that do not depend on drawing the record itself.
 int32_t ReferenceImage(const TOpenPatients& state, const TTreeRow& row);
 int32_t PinImage(const TRadChild& aRecord);
-int32_t EyeImage(bool visible);
 // The record is hidden, or its patient is: the grey veil goes over the main icon.
 bool RecordVeiled(const TTreeRow& row);
 // The main icon of the kinds drawn from the image list alone (not datasets, templates or

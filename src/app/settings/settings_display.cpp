@@ -138,18 +138,6 @@ void AddBackgroundKeys(TSettingsKeys& keys, const std::string& section,
 
 }  // namespace
 
-TSettingsKey NumberListKey(const std::string& section, const std::string& key,
-                           std::vector<float*> values)
-{
-  return NumberList(section, key, std::move(values));
-}
-
-TSettingsKey NumberListKey(const std::string& section, const std::string& key,
-                           std::vector<double*> values)
-{
-  return NumberList(section, key, std::move(values));
-}
-
 void AddFontKeys(TSettingsKeys& keys, const std::string& section, const std::string& prefix,
                  TSettingsFont& font)
 {

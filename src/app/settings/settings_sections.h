@@ -20,10 +20,3 @@ TSettingsSection StartupScriptsSection();
 // 0..255 keeps the current one.
 void AddFontKeys(TSettingsKeys& keys, const std::string& section, const std::string& prefix,
                  struct TSettingsFont& font);
-// A key holding numbers separated by one blank ("%g" each); an empty value leaves the
-// numbers unchanged, and the first part that is missing or no number ends the reading
-// with the earlier numbers stored.
-TSettingsKey NumberListKey(const std::string& section, const std::string& key,
-                           std::vector<float*> values);
-TSettingsKey NumberListKey(const std::string& section, const std::string& key,
-                           std::vector<double*> values);

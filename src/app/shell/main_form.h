@@ -262,10 +262,6 @@ public:
   // The adaptive threshold's levels' menu (PopupMenuVolAdapLevels, the right button of
   // button).
   void InstallAdaptiveLevelMenu(class QToolButton& button);
-  // The right-button press of a region-growing tool (15 to 19, the current tool) at the
-  // surface point under the mouse: the selected volume's current label grows from that
-  // seed with the segmentation window's settings, one undo step.
-  void SeedDown(const vectord3& surfacePoint);
   // The "Properties" dialog of an image, volume or mesh, applied on OK.
   void ShowObjectProperties(TRadChild& record);
   TRadObjPropDlg* RadObjPropDlg = nullptr;

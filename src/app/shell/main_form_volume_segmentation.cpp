@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "app/objects/volume_label_files.h"
-#include "app/objects/volume_region_grow.h"
 #include "app/objects/volume_window_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/volume_labels_panel.h"
@@ -87,25 +86,6 @@ void TMainForm::InstallVolumeLabelsPanel()
     UpdateIconArea();
     DrawDisplay();
   });
-}
-
-void TMainForm::SeedDown(const vectord3& surfacePoint)
-{
-  TQXPatient* patient = openPatients_->CurrentPatient;
-  auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
-  if (!volume) return;
-  // The segmentation window's choices; its defaults while it was never shown.
-  TSeedGrowOptions options;
-  if (SegmentForm) {
-    options.gradientLimit = SegmentForm->RGGradientLimitTB->value();
-    options.belowGradientLimit = SegmentForm->ThresholdGradientAboveBelowRG->checkedId() == 0;
-    options.isoThreshold = SegmentForm->RGIsoThresholdRG->checkedId() == 1 ? 1 : 0;
-    options.maxGradientLimit = SegmentForm->RGMaxGradientLimitTB->value();
-  }
-  if (!VolumeSeedGrow(*volume, Current2DTool, surfacePoint, options)) return;
-  if (SegmentForm && SegmentForm->isVisible()) SegmentForm->UpdateContents();
-  UpdateActionsAndMenus();
-  DrawDisplay();
 }
 
 void TMainForm::InstallAdaptiveLevelMenu(QToolButton& button)

@@ -51,11 +51,6 @@ QString TStatusPanels::PanelText(int panel) const
   return Panels.at(panel)->text();
 }
 
-int TStatusPanels::PanelWidth(int panel) const
-{
-  return panel == 0 ? Panels[0]->width() : Panels.at(panel)->maximumWidth();
-}
-
 int TStatusPanels::TheStatusBarResize()
 {
   if (layingOut_) return height();

@@ -20,7 +20,6 @@ public:
 
   void SetPanelText(int panel, const QString& text);
   QString PanelText(int panel) const;
-  int PanelWidth(int panel) const;
   // Lays out the panels for the current font and width; returns the bar's height.
   int TheStatusBarResize();
 

@@ -252,11 +252,6 @@ void WriteText(Stream& aStream, const std::string& text)
   aStream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
 }
 
-bool AttrInt(const std::string& text, int32_t& value)
-{
-  return TryStrToInt(text, value);
-}
-
 int32_t LeadingDigitsInt(const std::string& text)
 {
   int32_t v = 0;
@@ -268,9 +263,4 @@ int32_t LeadingDigitsInt(const std::string& text)
   while (i < text.size() && text[i] >= '0' && text[i] <= '9' && acc < INT32_MAX)
     acc = acc * 10 + (text[i++] - '0');
   return static_cast<int32_t>(acc > INT32_MAX ? INT32_MAX : acc);
-}
-
-bool AttrFloat(const std::string& text, double& value)
-{
-  return TryStrToFloat(text, value);
 }

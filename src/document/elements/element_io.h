@@ -114,8 +114,6 @@ inline std::string Tabs(int n)
 }
 // Writes text to the stream as it stands (UTF-8), in one piece.
 void WriteText(Stream& aStream, const std::string& text);
-// Integer conversions of attribute texts: strict (false when not an integer) and the
-// lenient one of the classic Val (leading digits, 0 when none, sign dropped when bad).
-bool AttrInt(const std::string& text, int32_t& value);
+// The integer of an attribute text as the classic Val reads it leniently: leading digits,
+// 0 when none, sign dropped when bad.
 int32_t LeadingDigitsInt(const std::string& text);
-bool AttrFloat(const std::string& text, double& value);

@@ -251,16 +251,6 @@ std::string DateToStr(TDateTime value, const TFormatSettings& s)
   return FormatDateTime(s.ShortDateFormat, value, s);
 }
 
-std::string TimeToStr(TDateTime value, const TFormatSettings& s)
-{
-  return FormatDateTime(s.LongTimeFormat, value, s);
-}
-
-std::string DateTimeToStr(TDateTime value, const TFormatSettings& s)
-{
-  return FormatDateTime("c", value, s);
-}
-
 bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings& s)
 {
   std::vector<int> numbers;

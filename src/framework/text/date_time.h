@@ -29,8 +29,6 @@ TDateTime Date();
 std::string FormatDateTime(std::string_view picture, TDateTime value,
                            const TFormatSettings& settings = FileFormatSettings);
 std::string DateToStr(TDateTime value, const TFormatSettings& settings = FileFormatSettings);
-std::string TimeToStr(TDateTime value, const TFormatSettings& settings = FileFormatSettings);
-std::string DateTimeToStr(TDateTime value, const TFormatSettings& settings = FileFormatSettings);
 
 // Reads a date whose numbers are separated by the settings' date separator, in the
 // order of year, month and day of the short date format; two numbers mean the current

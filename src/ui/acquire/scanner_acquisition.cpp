@@ -233,18 +233,6 @@ bool TwainDSMAvailable()
   return true;
 }
 
-std::vector<std::string> TwainSourceNames()
-{
-  std::vector<std::string> names;
-  const bool loaded = TwainState >= 2;
-  if (!loaded && !TwainLoadDSM()) return names;
-  const SANE_Device** list = nullptr;
-  if (sane_get_devices(&list, SANE_TRUE) == SANE_STATUS_GOOD && list)
-    for (; *list; ++list) names.emplace_back((*list)->name);
-  if (!loaded) TwainUnloadDSM();
-  return names;
-}
-
 bool TwainSelectSource(const std::function<int(const std::vector<std::string>&)>& choose)
 {
   if (!TwainLoadDSM() || !TwainOpenDSM()) {

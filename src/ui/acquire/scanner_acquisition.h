@@ -32,8 +32,6 @@ struct TScanInfo {
 };
 
 bool TwainDSMAvailable();
-// The devices SANE can open, by name.
-std::vector<std::string> TwainSourceNames();
 // Lets the user choose the source: choose gets the device names and answers the index
 // chosen (-1: none); the choice becomes TwainSourceName.
 bool TwainSelectSource(const std::function<int(const std::vector<std::string>&)>& choose);

@@ -128,37 +128,6 @@ TEST_F(VolumeSegmentationTest, SavedAsAnAnalyzePairNibabelReadsTheLabelsLoaded)
   EXPECT_EQ(files_.asked.back(), "Could not save segmentation data");
 }
 
-// "Threshold" seeds in the 3D view: the current label takes the seed voxel's 26-connected
-// part between the primary and secondary thresholds (the sizes scipy finds,
-// references.json), each seed one undo step.
-TEST_F(VolumeSegmentationTest, AThresholdSeedGrowsTheConnectedPartAsOneUndoStep)
-{
-  ASSERT_TRUE(Trigger("ActionVolSegmentation"));
-  ASSERT_TRUE(volume_->HasLabels);
-  volume_->SetUndoMode(true);
-  volume_->volThresholds = {128, 255};
-  ASSERT_TRUE(Trigger("ActionRGThreshold"));
-  const auto voxelCentre = [this](int x, int y, int z) {
-    return MatrixTransformPoint3D({x + 0.5, y + 0.5, z + 0.5}, volume_->theMatrix);
-  };
-  Form().SeedDown(voxelCentre(0, 1, 4));
-  EXPECT_EQ(volume_->CountLabels(), Reference("nibabel_standard_components", "seed_0_1_4"));
-  Form().SeedDown(voxelCentre(0, 0, 1));
-  EXPECT_EQ(volume_->CountLabels(), Reference("nibabel_standard_components", "seed_0_1_4") +
-                                        Reference("nibabel_standard_components", "seed_0_0_1"));
-  ASSERT_TRUE(Trigger("ActionVolSegUndo"));
-  EXPECT_EQ(volume_->CountLabels(), Reference("nibabel_standard_components", "seed_0_1_4"));
-  ASSERT_TRUE(Trigger("ActionVolSegUndo"));
-  EXPECT_EQ(volume_->CountLabels(), 0);
-
-  // A seed below the primary threshold grows nothing; another tool seeds nothing.
-  Form().SeedDown(voxelCentre(0, 0, 0));
-  EXPECT_EQ(volume_->CountLabels(), 0);
-  ASSERT_TRUE(Trigger("Action3DOrbit"));
-  Form().SeedDown(voxelCentre(0, 1, 4));
-  EXPECT_EQ(volume_->CountLabels(), 0);
-}
-
 // The Volume page's labels panel runs the same commands: its buttons load and save, its
 // list chooses the current label, its check boxes follow their actions.
 TEST_F(VolumeSegmentationTest, TheLabelsPanelLoadsSavesAndChoosesTheLabel)

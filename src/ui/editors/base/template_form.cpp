@@ -269,11 +269,6 @@ void TTemplateForm::FillMainCB()
   if (theXRType) FillCBNames(MainCB, theXRType->ElementList(theElementType));
 }
 
-void TTemplateForm::SelectMainCB(const std::string& aName)
-{
-  SelectCBText(MainCB, Q(aName));
-}
-
 void TTemplateForm::FormShow()
 {
   FillMainCB();

@@ -92,8 +92,6 @@ protected:
   virtual void FormShow();
   // Refills MainCB from the template's list of the editor's kind (item 0 selected).
   void FillMainCB();
-  // Selects the item of MainCB with exactly that text, when present.
-  void SelectMainCB(const std::string& aName);
   // Where editors put their own controls, below the tool bar row.
   QWidget* ClientArea() const { return client_; }
 
