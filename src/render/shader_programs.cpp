@@ -1,11 +1,22 @@
 #include "render/shader_programs.h"
 
+#include <map>
+
 #include "render/gl_entry_points.h"
 #include "render/gl_shader_build.h"
+#include "render/shader_sources_mesh.h"
 
 bool ShaderGammaCorrection = true;
 std::array<std::string, ShaderSourceCount> ShaderSources;
 std::array<TShaderProgramEntry, ShaderProgramCount> ShaderProgramTable;
+
+namespace {
+
+// The fixed mesh programs by switch key; 0 for one that could not be built. They
+// belong with the table: a new build forgets them as it does the table's handles.
+std::map<uint32_t, uint32_t> fixedMeshPrograms;
+
+}  // namespace
 
 void InitShaderProgramTable()
 {
@@ -19,6 +30,7 @@ void InitShaderProgramTable()
 std::string BuildShaderPrograms()
 {
   std::string errors;
+  fixedMeshPrograms.clear();
   AssignShaderSources();
   for (TShaderProgramEntry& entry : ShaderProgramTable) {
     std::string text;
@@ -48,4 +60,30 @@ void DeleteShaderPrograms()
       glDeleteProgram(entry.handle);
       entry.handle = 0;
     }
+  for (const auto& [key, program] : fixedMeshPrograms)
+    if (program != 0) glDeleteProgram(program);
+  fixedMeshPrograms.clear();
+}
+
+uint32_t MeshProgramFor(const TMeshShaderSwitches& switches)
+{
+  const TShaderProgramEntry& generic = ShaderProgramTable[ProgMesh];
+  if (generic.handle == 0) return 0;
+  const uint32_t key = switches.Key();
+  if (const auto found = fixedMeshPrograms.find(key); found != fixedMeshPrograms.end())
+    return found->second != 0 ? found->second : generic.handle;
+  std::string errors;
+  uint32_t program = 0;
+  const uint32_t vertex =
+      GLCompileShader(ShaderSources[generic.vertexSource], GL_VERTEX_SHADER, errors);
+  const uint32_t fragment =
+      GLCompileShader(MeshFragmentSource(&switches), GL_FRAGMENT_SHADER, errors);
+  if (vertex != 0 && fragment != 0) {
+    program = GLLinkProgram(vertex, fragment, errors);
+  } else {
+    if (vertex != 0) glDeleteShader(vertex);
+    if (fragment != 0) glDeleteShader(fragment);
+  }
+  fixedMeshPrograms[key] = program;
+  return program != 0 ? program : generic.handle;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+struct TMeshShaderSwitches;
+
 constexpr int ShaderSourceCount = 28;
 constexpr int ShaderProgramCount = 18;
 
@@ -56,5 +58,9 @@ void AssignShaderSources();
 // Returns the collected error texts, empty when every program was built. Once
 // an error occurred no later program is linked (its shaders are still compiled).
 std::string BuildShaderPrograms();
-// Deletes every program whose handle is not 0 and sets the handle to 0.
+// Deletes every program whose handle is not 0 and sets the handle to 0, and the
+// fixed mesh programs.
 void DeleteShaderPrograms();
+// The mesh program with these switches fixed, built at its first use with the current
+// context from the sources of the last build; ProgMesh's handle when it cannot be built.
+uint32_t MeshProgramFor(const TMeshShaderSwitches& switches);

@@ -1,8 +1,29 @@
 #include "render/shader_sources_mesh.h"
 
+#include <utility>
+
 #include "render/shader_programs.h"
 
 namespace {
+
+// Declarations of the switches: uniforms, or constants of a fixed program.
+std::string SwitchDeclarations(const TMeshShaderSwitches* fixed)
+{
+  const std::pair<const char*, int32_t> switches[] = {
+      {"shadowMethod", fixed ? fixed->ShadowTest() : 0},
+      {"isTransparent", fixed ? fixed->isTransparent : 0},
+      {"applyTex", fixed ? fixed->applyTex : 0},
+      {"applyAlphaTex", fixed ? fixed->applyAlphaTex : 0},
+      {"applyAO", fixed ? fixed->applyAO : 0},
+      {"applyVertexCols", fixed ? fixed->applyVertexCols : 0},
+      {"applyBC", fixed ? fixed->applyBC : 0},
+      {"vertexMode", fixed ? fixed->vertexMode : 0}};
+  std::string text;
+  for (const auto& [name, value] : switches)
+    text += fixed ? "const int " + std::string(name) + " = " + std::to_string(value) + ";\n"
+                  : "uniform int " + std::string(name) + ";\n";
+  return text;
+}
 
 const char* const kMeshAttributes = R"(in vec3 vertexAuxData;
 in vec2 texCoord;
@@ -41,7 +62,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragmentHead = R"(#version 330
+const char* const kMeshFragmentInputs = R"(#version 330
 in vec2 vAuxData;
 in vec3 bc;
 in vec3 vertexCol;
@@ -55,16 +76,10 @@ uniform sampler1D selColors;
 uniform sampler2D myTexture;
 uniform sampler2D shadowMap;
 uniform int shading;
-uniform int vertexMode;
-uniform int shadowMethod;
-uniform int shadowSize;
+)";
+
+const char* const kMeshFragmentMain = R"(uniform int shadowSize;
 uniform int shadowFilterSize;
-uniform int isTransparent;
-uniform int applyTex;
-uniform int applyAlphaTex;
-uniform int applyAO;
-uniform int applyVertexCols;
-uniform int applyBC;
 uniform int backStyle;
 uniform vec3 backColor;
 uniform float selectionAlpha;
@@ -177,9 +192,18 @@ std::string MeshVertexSource()
   return std::string("#version 330\n") + kMeshAttributes + kMeshVertexBody;
 }
 
-std::string MeshFragmentSource()
+uint32_t TMeshShaderSwitches::Key() const
 {
-  std::string text = kMeshFragmentHead;
+  return uint32_t(ShadowTest()) | uint32_t(isTransparent) << 3 | uint32_t(applyTex) << 4 |
+         uint32_t(applyAlphaTex) << 5 | uint32_t(applyAO) << 6 | uint32_t(applyVertexCols) << 7 |
+         uint32_t(applyBC) << 8 | uint32_t(vertexMode) << 9;
+}
+
+std::string MeshFragmentSource(const TMeshShaderSwitches* fixed)
+{
+  std::string text = kMeshFragmentInputs;
+  text += SwitchDeclarations(fixed);
+  text += kMeshFragmentMain;
   if (ShaderGammaCorrection) text += kLineariseSamples;
   text += kMeshFragmentBody;
   text += ShaderGammaCorrection ? "outColor = vec4(pow(finalColor, vec3(1.0 / 2.2)), 1.0);}"

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "gl_test_context.h"
 #include "render/gl_entry_points.h"
 #include "render/shader_programs.h"
+#include "render/shader_sources_mesh.h"
 
 namespace {
 
@@ -261,3 +263,140 @@ TEST_F(MeshProgram, ShadowMethodsAndTheFarPlane)
 }
 
 }  // namespace
+
+namespace {
+
+// The mesh program with its switches fixed as constants against the one reading them
+// as uniforms: a quad of varying texture coordinates, occlusion and corner marks over
+// a shadow map of four depths, a textured and a selection table, back-facing on the
+// left half.
+class FixedMeshProgram : public ShaderBehaviour {
+protected:
+  void SetUp() override
+  {
+    ShaderBehaviour::SetUp();
+    const std::vector<uint8_t> table{128, 128, 128, 255, 40, 200, 90, 255};
+    const std::vector<uint8_t> picture{255, 0, 0,   255, 0,   255, 0, 0,
+                                       0,   0, 255, 128, 250, 250, 0, 255};
+    const float depths[4] = {0.0f, 1.0f, 0.3f, 0.9f};
+    textures = {
+        MakeTexture(GL_TEXTURE1, GL_TEXTURE_1D, GL_RGBA8, 2, 1, GL_UNSIGNED_BYTE, table.data()),
+        MakeTexture(GL_TEXTURE2, GL_TEXTURE_2D, GL_R32F, 2, 2, GL_FLOAT, depths),
+        MakeTexture(GL_TEXTURE3, GL_TEXTURE_2D, GL_RGBA8, 2, 2, GL_UNSIGNED_BYTE, picture.data())};
+    glActiveTexture(GL_TEXTURE0);
+  }
+  void TearDown() override
+  {
+    glDeleteTextures(GLsizei(textures.size()), textures.data());
+    ShaderBehaviour::TearDown();
+  }
+  static GLuint MakeTexture(GLenum unit, GLenum target, GLint format, int w, int h, GLenum type,
+                            const void* data)
+  {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glActiveTexture(unit);
+    glBindTexture(target, texture);
+    const GLenum layout = format == GL_R32F ? GL_RED : GL_RGBA;
+    if (target == GL_TEXTURE_1D)
+      glTexImage1D(target, 0, format, w, 0, layout, type, data);
+    else
+      glTexImage2D(target, 0, format, w, h, 0, layout, type, data);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return texture;
+  }
+  // Every uniform of the mesh program, the switches included (ignored where fixed).
+  std::vector<uint8_t> Draw(GLuint program, const TMeshShaderSwitches& s)
+  {
+    glUseProgram(program);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const char* m : {"sdrModelViewMatrix", "sdrNormalMatrix", "sdrModelViewProjectionMatrix",
+                          "lightSpaceMatrix"})
+      glUniformMatrix4fv(glGetUniformLocation(program, m), 1, GL_FALSE, identity);
+    const auto set = [&](const char* name, int value) {
+      glUniform1i(glGetUniformLocation(program, name), value);
+    };
+    set("selColors", 1);
+    set("shadowMap", 2);
+    set("myTexture", 3);
+    set("shading", 0);
+    set("shadowSize", 2);
+    set("shadowFilterSize", 1);
+    set("backStyle", 1);
+    set("shadowMethod", s.shadowMethod);
+    set("isTransparent", s.isTransparent);
+    set("applyTex", s.applyTex);
+    set("applyAlphaTex", s.applyAlphaTex);
+    set("applyAO", s.applyAO);
+    set("applyVertexCols", s.applyVertexCols);
+    set("applyBC", s.applyBC);
+    set("vertexMode", s.vertexMode);
+    glUniform1f(glGetUniformLocation(program, "skylightIntensity"), 0.5f);
+    glUniform1f(glGetUniformLocation(program, "groundIntensity"), 0.5f);
+    glUniform1f(glGetUniformLocation(program, "shininessFactor"), 31.0f);
+    glUniform1f(glGetUniformLocation(program, "selectionAlpha"), 0.4f);
+    glUniform1f(glGetUniformLocation(program, "transparencyFactor"), 1.5f);
+    const float intensity[2] = {0.9f, 0.3f};
+    glUniform1fv(glGetUniformLocation(program, "lightIntensity"), 2, intensity);
+    const float lights[6] = {0.3f, 0.4f, 1.0f, -0.5f, 0.2f, 0.8f};
+    glUniform3fv(glGetUniformLocation(program, "lightPosition"), 2, lights);
+    const float box[6] = {-2, -2, -2, 2, 2, 2};
+    glUniform3fv(glGetUniformLocation(program, "clipExtP"), 2, box);
+    // Corners (-1,-1) (1,-1) (1,1) (-1,-1) (1,1) (-1,1); groups 0 and 1.
+    return DrawQuad(
+        program,
+        {{"vertexNormal",
+          {3, {0, 0, 1, 0.6f, 0, 0.8f, 0, 0.6f, 0.8f, 0, 0, 1, 0, 0.6f, 0.8f, -0.6f, 0, 0.8f}}},
+         {"triFaceNormal",
+          {3, {-0.2f, 0, -1, 0.2f, 0, 1, 0.2f, 0, 1, -0.2f, 0, -1, 0.2f, 0, 1, -0.2f, 0, -1}}},
+         {"vertexAuxData",
+          {3,
+           {0, 0.2f, 0, 0, 1, 0.5f, 0, 0.6f, 1, 1 / 255.0f, 0.3f, 0, 1 / 255.0f, 0.9f, 0.5f,
+            1 / 255.0f, 1, 1}}},
+         {"vertexColsCoords", {3, {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0, 1}}},
+         {"texCoord", {2, {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1}}}});
+  }
+  std::vector<GLuint> textures;
+};
+
+}  // namespace
+
+// Fixing the switches leaves every pixel as the uniforms draw it, for each branch.
+TEST_F(FixedMeshProgram, DrawsWhatTheUniformsDraw)
+{
+  const auto with = [](auto change) {
+    TMeshShaderSwitches s;
+    change(s);
+    return s;
+  };
+  const std::pair<const char*, TMeshShaderSwitches> cases[] = {
+      {"plain", {}},
+      {"basic shadow", with([](auto& s) { s.shadowMethod = 1; })},
+      {"bilinear shadow", with([](auto& s) { s.shadowMethod = 2; })},
+      {"filtered shadow", with([](auto& s) { s.shadowMethod = 3; })},
+      {"unknown shadow method", with([](auto& s) { s.shadowMethod = 5; })},
+      {"transparent", with([](auto& s) { s.isTransparent = true; })},
+      {"texture", with([](auto& s) { s.applyTex = true; })},
+      {"alpha texture", with([](auto& s) { s.applyTex = s.applyAlphaTex = true; })},
+      {"occlusion and vertex colours", with([](auto& s) { s.applyAO = s.applyVertexCols = true; })},
+      {"triangle edges, shadowed", with([](auto& s) { s.applyBC = true, s.shadowMethod = 1; })},
+  };
+  const GLuint generic = ShaderProgramTable[ProgMesh].handle;
+  for (const auto& [name, switches] : cases) {
+    const GLuint fixed = MeshProgramFor(switches);
+    ASSERT_NE(fixed, 0u) << name;
+    EXPECT_NE(fixed, generic) << name;
+    const std::vector<uint8_t> expected = Draw(generic, switches);
+    std::set<uint32_t> shades;
+    for (size_t i = 0; i < expected.size(); i += 4)
+      shades.insert(uint32_t(expected[i]) | uint32_t(expected[i + 1]) << 8 |
+                    uint32_t(expected[i + 2]) << 16);
+    EXPECT_GT(shades.size(), 10u) << name << ": the quad is drawn and varies";
+    EXPECT_EQ(Draw(fixed, switches), expected) << name;
+  }
+  TMeshShaderSwitches again;
+  EXPECT_EQ(MeshProgramFor(again), MeshProgramFor(cases[0].second)) << "built once";
+  again.shadowMethod = 4;
+  EXPECT_EQ(MeshProgramFor(again), MeshProgramFor(cases[0].second)) << "drawn alike, one program";
+}

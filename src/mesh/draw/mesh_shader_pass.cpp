@@ -1,5 +1,6 @@
-// The surface of a mesh through the mesh program (lit, textured, selection-coloured,
-// clipped, shadowed), or through the depth program while the shadow map is drawn.
+// The surface of a mesh through the mesh program with its switches fixed for the draw
+// (lit, textured, selection-coloured, clipped, shadowed), or through the depth program
+// while the shadow map is drawn.
 // The per-corner buffer is drawn in chunks of whole triangles when the driver could
 // not hold the whole mesh at once. The buffer and the texture picture stay on the
 // graphics card between frames; only the 32 selection colours are sent at every draw.
@@ -20,6 +21,7 @@
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
+#include "render/shader_sources_mesh.h"
 
 namespace {
 
@@ -95,7 +97,26 @@ void SetMatrix(const TPrimitiveFrame& frame, const char* name, const TMatrix4f& 
   glUniformMatrix4fv(frame.Uniform(name), 1, GL_FALSE, m.data());
 }
 
-void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, bool imageTexture)
+// The branch switches of the mesh program for this draw.
+TMeshShaderSwitches Switches(const TMeshSurface& m, bool imageTexture)
+{
+  TMeshShaderSwitches s;
+  // Without a shadow map the sampler would read an empty texture: everything in shadow.
+  const bool shadows = ShadowMapMade && ShadowMapTexture;
+  s.shadowMethod = shadows ? ShadowSettings.shadowMethod + 1 : 0;
+  s.isTransparent = m.FOpacity < 1.0;
+  s.applyTex = imageTexture;
+  s.applyAlphaTex = m.textureAlphaMesh;
+  s.applyAO = m.ambientOcclusion();
+  s.applyVertexCols = m.showVertexColors();
+  s.applyBC = m.fillMode() == 3;
+  s.vertexMode = m.fillMode() == 4;
+  return s;
+}
+
+// Every uniform, the switches too: a program that could not be built with them fixed
+// falls back to the one that reads them.
+void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, const TMeshShaderSwitches& s)
 {
   const float intensity[2] = {LightSettings.lightIntensity * 0.01f, LightSettings.fillLightIntensity * 0.01f};
   glUniform1fv(frame.Uniform("lightIntensity"), 2, intensity);
@@ -115,30 +136,28 @@ void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, bool image
   glUniform1i(frame.Uniform("selColors"), 0);
   glUniform1f(frame.Uniform("shininessFactor"), ShininessExponent(m.FShininessFactor));
   glUniform1i(frame.Uniform("myTexture"), 1);
-  glUniform1i(frame.Uniform("applyTex"), imageTexture ? 1 : 0);
-  glUniform1i(frame.Uniform("applyAlphaTex"), m.textureAlphaMesh ? 1 : 0);
-  glUniform1i(frame.Uniform("applyAO"), m.ambientOcclusion() ? 1 : 0);
-  glUniform1i(frame.Uniform("isTransparent"), m.FOpacity < 1.0 ? 1 : 0);
+  glUniform1i(frame.Uniform("applyTex"), s.applyTex ? 1 : 0);
+  glUniform1i(frame.Uniform("applyAlphaTex"), s.applyAlphaTex ? 1 : 0);
+  glUniform1i(frame.Uniform("applyAO"), s.applyAO ? 1 : 0);
+  glUniform1i(frame.Uniform("isTransparent"), s.isTransparent ? 1 : 0);
   glUniform1f(frame.Uniform("transparencyFactor"), float(TransparencyFactor));
   glUniform1i(frame.Uniform("shading"), m.shadingMode());
-  glUniform1i(frame.Uniform("vertexMode"), m.fillMode() == 4 ? 1 : 0);
+  glUniform1i(frame.Uniform("vertexMode"), s.vertexMode ? 1 : 0);
   if (m.fillMode() == 4) glPointSize(PointSizeOf(m.ptSize));
   SetMatrix(frame, "lightSpaceMatrix", MatrixMultiply4x4S(MatrixToSingle4x4D(m.theMatrix), ShadowMatrix));
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, ShadowMapTexture.Name());
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(frame.Uniform("shadowMap"), 2);
-  // Without a shadow map the sampler would read an empty texture: everything in shadow.
-  const bool shadows = ShadowMapMade && ShadowMapTexture;
-  glUniform1i(frame.Uniform("shadowMethod"), shadows ? ShadowSettings.shadowMethod + 1 : 0);
+  glUniform1i(frame.Uniform("shadowMethod"), s.shadowMethod);
   glUniform1i(frame.Uniform("shadowSize"), ShadowSettings.shadowMapSize);
   glUniform1i(frame.Uniform("shadowFilterSize"), ShadowSettings.shadowPCFfilterSize);
   glUniform1i(frame.Uniform("applySRefl"), m.HasTexture() && m.texMapStyle == tmapReflect ? 1 : 0);
   glUniform1i(frame.Uniform("backStyle"), MeshBackStyle);
   glUniform3f(frame.Uniform("backColor"), MeshBackColor.rgbtRed / 255.0f, MeshBackColor.rgbtGreen / 255.0f,
               MeshBackColor.rgbtBlue / 255.0f);
-  glUniform1i(frame.Uniform("applyVertexCols"), m.showVertexColors() ? 1 : 0);
-  glUniform1i(frame.Uniform("applyBC"), m.fillMode() == 3 ? 1 : 0);
+  glUniform1i(frame.Uniform("applyVertexCols"), s.applyVertexCols ? 1 : 0);
+  glUniform1i(frame.Uniform("applyBC"), s.applyBC ? 1 : 0);
   const float clip[6] = {float(m.clip[0][0]), float(m.clip[0][1]), float(m.clip[0][2]),
                          float(m.clip[1][0]), float(m.clip[1][1]), float(m.clip[1][2])};
   glUniform3fv(frame.Uniform("clipExtP"), 2, clip);
@@ -194,10 +213,12 @@ void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool pos
 void TMeshSurface::DrawOglCore()
 {
   if (OGLTrisCoords.empty() || !OpenGLReady) return;
-  const int32_t program = DrawPass.ShadowPass ? ProgShadowDepth : ProgMesh;
-  if (ShaderProgramTable.at(size_t(program)).handle == 0) return;
-  TPrimitiveFrame frame(program, TPrimitiveFrame::RestoreProgram);
   const bool imageTexture = FShowTexture && ImageTexturePresent(*this);
+  const TMeshShaderSwitches switches = Switches(*this, imageTexture);
+  const uint32_t program =
+      DrawPass.ShadowPass ? ShaderProgramTable.at(size_t(ProgShadowDepth)).handle : MeshProgramFor(switches);
+  if (program == 0) return;
+  TPrimitiveFrame frame(TPrimitiveFrame::TName(program), TPrimitiveFrame::RestoreProgram);
   if (!HasTexture()) ReleaseImageTexture(*this);
   TTextureGuard selectionTexture;
   glActiveTexture(GL_TEXTURE0);
@@ -207,7 +228,7 @@ void TMeshSurface::DrawOglCore()
     BindImageTexture(*this);
     glActiveTexture(GL_TEXTURE0);
   }
-  SetUniforms(*this, frame, imageTexture);
+  SetUniforms(*this, frame, switches);
   DrawMeshBufferChunks(*this, frame.Program(), FFillMode == 4 ? GL_POINTS : GL_TRIANGLES, DrawPass.ShadowPass);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);

@@ -18,12 +18,16 @@ TMatrix4f CurrentMVP()
 }
 
 TPrimitiveFrame::TPrimitiveFrame(int32_t program, TExit exit)
+    : TPrimitiveFrame(TName(ShaderProgramTable.at(size_t(program)).handle), exit)
+{}
+
+TPrimitiveFrame::TPrimitiveFrame(TName program, TExit exit)
     : exit_(exit), exceptions_(std::uncaught_exceptions())
 {
   GLint previous = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
   previous_ = GLuint(previous);
-  program_ = ShaderProgramTable.at(size_t(program)).handle;
+  program_ = GLuint(program);
   glUseProgram(program_);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);

@@ -15,7 +15,10 @@
 class TPrimitiveFrame {
 public:
   enum TExit { RestoreProgram, NoProgram };
+  // A program of the table by index, or by its OpenGL name.
+  enum class TName : GLuint {};
   TPrimitiveFrame(int32_t program, TExit exit);
+  TPrimitiveFrame(TName program, TExit exit);
   ~TPrimitiveFrame();
   TPrimitiveFrame(const TPrimitiveFrame&) = delete;
   TPrimitiveFrame& operator=(const TPrimitiveFrame&) = delete;
