@@ -58,6 +58,20 @@ protected:
     EXPECT_TRUE(Trigger("ActionCloudOpen"));
     return Patient() ? dynamic_cast<TPointCloud*>(Patient()->SelectedChild) : nullptr;
   }
+  // A dataset of type, not digitized, the only record of a new patient, selected.
+  TXRay& PlaceDataset(TXRayType& type)
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    TQXPatient* p = patient.get();
+    auto made = std::make_unique<TXRay>();
+    TXRay& dataset = *made;
+    dataset.xRType = &type;
+    dataset.InitializeType();
+    p->InsertChildLastPos(std::move(made));
+    Open().PlacePatient(0, patient);
+    Open().SetSelected(p, &dataset);
+    return dataset;
+  }
   TTreeRowKind RowKindOf(const TRadChild* record)
   {
     for (const TTreeRow& row : Form().IconListBox->Rows())
@@ -220,18 +234,11 @@ TEST_F(CloudTest, TheCreatePageMakesACloudOfADatasetsSelectedLandmarks)
   type.AddElement("Pair", xrArea);
   static_cast<TArea&>(*type.Areas[0]).points = {type.DigPointAt(2), type.DigPointAt(3)};
   type.RebuildWorkingCopies();
-  auto patient = std::make_unique<TQXPatient>();
-  TQXPatient* p = patient.get();
-  auto made = std::make_unique<TXRay>();
-  TXRay& dataset = *made;
-  dataset.xRType = &type;
-  dataset.InitializeType();
+  TXRay& dataset = PlaceDataset(type);
+  TQXPatient* p = Patient();
   dataset.Points[0]->SetXYZ(1.5, -2, 3);
   dataset.Points[1]->SetXYZ(9, 9, 9);
   dataset.Points[2]->SetXYZ(-4, 5.25, 0);
-  p->InsertChildLastPos(std::move(made));
-  Open().PlacePatient(0, patient);
-  Open().SetSelected(p, &dataset);
   // A, and the area of C (digitized) and D (not digitized); B is not selected.
   dataset.currentArea = {type.DigPointAt(0), type.Areas[0].get()};
   Form().UpdateIconArea();
@@ -257,15 +264,7 @@ TEST_F(CloudTest, TheDrawingStyleSubmenuSetsTheDatasetsStyle)
   TXRayType type;
   type.AddElement("A", xrDigPoint);
   type.RebuildWorkingCopies();
-  auto patient = std::make_unique<TQXPatient>();
-  TQXPatient* p = patient.get();
-  auto made = std::make_unique<TXRay>();
-  TXRay& dataset = *made;
-  dataset.xRType = &type;
-  dataset.InitializeType();
-  p->InsertChildLastPos(std::move(made));
-  Open().PlacePatient(0, patient);
-  Open().SetSelected(p, &dataset);
+  TXRay& dataset = PlaceDataset(type);
   Form().UpdateIconArea();
   auto* datasetMenu = Form().findChild<QMenu*>("PopupMenuDataset");
   ASSERT_NE(datasetMenu, nullptr);

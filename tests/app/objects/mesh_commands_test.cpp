@@ -51,6 +51,23 @@ protected:
     ActiveSelection = 1;
     ObjectWindowTest::TearDown();
   }
+  // Runs the Mesh Operations item with the cancel window shown at once while the user
+  // stands ready to press Stop: the run ends within a second of the click.
+  void StopThroughMenu(const char* action)
+  {
+    CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+    CancelLongProcessForm->ShowAfterMs = 0;
+    {
+      StopClicker user;
+      FromMenu("PopupMeshBool", action);
+      EXPECT_TRUE(user.clicked) << action;
+      EXPECT_GE(user.SinceClick(), 0) << action;
+      EXPECT_LT(user.SinceClick(), 1000) << action;
+    }
+    EXPECT_FALSE(CancelLongProcessForm->isVisible());
+    delete CancelLongProcessForm;
+    CancelLongProcessForm = nullptr;
+  }
   // Triggers the item of the window's menu named menu whose action is action.
   void FromMenu(const char* menu, const char* action)
   {
@@ -353,19 +370,8 @@ TEST_F(MeshCommandsTest, StopEndsALongPivotingRunWithinASecond)
         soup.push_back(p);
   TMeshSurface* grid = AddSoupMesh(soup);
   const std::vector<TMeshVertex> vertices = grid->vertices;
-  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
-  CancelLongProcessForm->ShowAfterMs = 0;
   AnswerBallRadius("1000");
-  {
-    StopClicker user;
-    FromMenu("PopupMeshBool", "ActionMeshBallPivot");
-    EXPECT_TRUE(user.clicked);
-    EXPECT_GE(user.SinceClick(), 0);
-    EXPECT_LT(user.SinceClick(), 1000);
-  }
-  EXPECT_FALSE(CancelLongProcessForm->isVisible());
-  delete CancelLongProcessForm;
-  CancelLongProcessForm = nullptr;
+  StopThroughMenu("ActionMeshBallPivot");
   EXPECT_TRUE(ConsoleHas("Time elapsed: "));
   ASSERT_EQ(grid->vertices.size(), vertices.size());
   EXPECT_EQ(std::memcmp(grid->vertices.data(), vertices.data(),
@@ -386,18 +392,7 @@ TEST_F(MeshCommandsTest, StopEndsALongHullWithinASecondAndAddsNoMesh)
   }
   AddSoupMesh(soup);
   const size_t before = Meshes().size();
-  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
-  CancelLongProcessForm->ShowAfterMs = 0;
-  {
-    StopClicker user;
-    FromMenu("PopupMeshBool", "ActionMeshConvexHull");
-    EXPECT_TRUE(user.clicked);
-    EXPECT_GE(user.SinceClick(), 0);
-    EXPECT_LT(user.SinceClick(), 1000);
-  }
-  EXPECT_FALSE(CancelLongProcessForm->isVisible());
-  delete CancelLongProcessForm;
-  CancelLongProcessForm = nullptr;
+  StopThroughMenu("ActionMeshConvexHull");
   EXPECT_EQ(Meshes().size(), before) << "a stopped hull adds no mesh";
 }
 
