@@ -180,11 +180,11 @@ TGLName<K> TGLName<K>::Generate()
   return TGLName(GenerateName(K));
 }
 
-template class TGLName<TGLNameKind::Texture>;
-template class TGLName<TGLNameKind::Buffer>;
-template class TGLName<TGLNameKind::VertexArray>;
-template class TGLName<TGLNameKind::Framebuffer>;
-template class TGLName<TGLNameKind::Renderbuffer>;
+template TGLName<TGLNameKind::Texture> TGLName<TGLNameKind::Texture>::Generate();
+template TGLName<TGLNameKind::Buffer> TGLName<TGLNameKind::Buffer>::Generate();
+template TGLName<TGLNameKind::VertexArray> TGLName<TGLNameKind::VertexArray>::Generate();
+template TGLName<TGLNameKind::Framebuffer> TGLName<TGLNameKind::Framebuffer>::Generate();
+template TGLName<TGLNameKind::Renderbuffer> TGLName<TGLNameKind::Renderbuffer>::Generate();
 
 void GLReleaseQueuedNames()
 {

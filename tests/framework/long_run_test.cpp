@@ -40,6 +40,14 @@ public:
   RecordingGauge gauge;
 };
 
+// Work held for the end of a run is done at once only when no run is under way.
+bool NoRunUnderWay()
+{
+  bool done = false;
+  WhenLongRunEnds([&done] { done = true; });
+  return done;
+}
+
 class LongRun : public ::testing::Test {
 protected:
   void SetUp() override { InstallMainServices(&services_); }
@@ -74,7 +82,7 @@ TEST_F(LongRun, WithoutWindowTheOperationStepsTheStatusGaugeAndAStopEndsOnlyItsR
   EXPECT_EQ(services_.gauge.position, 40);
   EXPECT_FALSE(LongProcessStop);
   EXPECT_TRUE(LongProcessGoOn());
-  EXPECT_FALSE(LongProcessRunning());
+  EXPECT_TRUE(NoRunUnderWay());
 }
 
 // A run asked inside a run is part of it: it steps the same bar, and what the window layer
@@ -123,7 +131,7 @@ TEST_F(LongRun, WithoutWindowAnExceptionOfTheOperationReachesTheCaller)
   EXPECT_THROW(RunLongProcess([](TLongProcessStruct&) { throw std::runtime_error("no memory"); },
                               {}, {.message = "x"}),
                std::runtime_error);
-  EXPECT_FALSE(LongProcessRunning());
+  EXPECT_TRUE(NoRunUnderWay());
 }
 
 // Off the calling thread: the operation sees the worker's gauge, its console lines reach

@@ -110,12 +110,6 @@ TLongProcessStruct RunLongProcess(const TLongProcedure& operation, const TLongPr
   return RunWithoutWindow(operation, params, options);
 }
 
-bool LongProcessRunning()
-{
-  const std::lock_guard<std::mutex> lock(RunsLock);
-  return RunsUnderWay > 0;
-}
-
 bool LongProcessHoldsDisplays()
 {
   const std::lock_guard<std::mutex> lock(RunsLock);

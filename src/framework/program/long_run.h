@@ -33,8 +33,6 @@ struct TLongRunOptions {
 TLongProcessStruct RunLongProcess(const TLongProcedure& operation, const TLongProcessStruct& params,
                                   const TLongRunOptions& options);
 
-// Whether a long operation is under way (on any thread).
-bool LongProcessRunning();
 // Whether a run under way wants the displays to hold their picture (every run does but one
 // that draws as it goes, such as an alignment that shows each pose it keeps).
 bool LongProcessHoldsDisplays();
