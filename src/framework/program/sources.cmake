@@ -2,6 +2,7 @@ list(APPEND FRAMEWORK_PART_SOURCES
   program/long_process.cpp
   program/long_run.cpp
   program/long_worker.cpp
+  program/work_crew.cpp
   program/program_folders.cpp
   program/progress_bar_step.cpp
   program/services.cpp

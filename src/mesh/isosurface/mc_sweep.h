@@ -17,11 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -29,6 +27,7 @@
 #include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
+#include "framework/program/work_crew.h"
 #include "mesh/mesh_types.h"
 
 class TMeshSurface;
@@ -121,9 +120,13 @@ class TSlabOutput {
 public:
   TSlabOutput(TMeshVertex* vertices, TMeshEdge* edges, int64_t shared, int64_t sharedCount,
               int64_t base, int64_t ownCount, int64_t halfEdges)
-      : vertices_(vertices), edges_(edges), shared_(static_cast<int32_t>(shared)),
-        sharedCount_(static_cast<int32_t>(sharedCount)), base_(static_cast<int32_t>(base)),
-        ownCount_(static_cast<int32_t>(ownCount)), halfEdges_(static_cast<int32_t>(halfEdges))
+      : vertices_(vertices),
+        edges_(edges),
+        shared_(static_cast<int32_t>(shared)),
+        sharedCount_(static_cast<int32_t>(sharedCount)),
+        base_(static_cast<int32_t>(base)),
+        ownCount_(static_cast<int32_t>(ownCount)),
+        halfEdges_(static_cast<int32_t>(halfEdges))
   {
     sharedCopy_.reserve(static_cast<size_t>(sharedCount_));
   }
@@ -178,8 +181,12 @@ template <class Policy>
 class TSlabSweep {
 public:
   TSlabSweep(Policy& policy, int32_t nx, int32_t ny)
-      : policy_(policy), nx_(nx), ny_(ny), plane_(static_cast<size_t>(nx) * static_cast<size_t>(ny)),
-        lowerFlags_(plane_), upperFlags_(plane_)
+      : policy_(policy),
+        nx_(nx),
+        ny_(ny),
+        plane_(static_cast<size_t>(nx) * static_cast<size_t>(ny)),
+        lowerFlags_(plane_),
+        upperFlags_(plane_)
   {}
 
   // Counts the vertices and triangles Make gives for the same layers and where slice z1's
@@ -344,39 +351,6 @@ inline int32_t SweepThreads(int32_t nz)
   return std::clamp((nz - 1) / kMinSlabLayers, 1, cores);
 }
 
-// Calls work(t, i) for i in [0, count) on `threads` helper threads t, taking items in turn,
-// while the calling thread steps gauge to progress() every few milliseconds and asks
-// whether to go on; a stop sets stop, which work reads between layers. A std::bad_alloc
-// in work stops the others and is raised again here.
-template <class Work, class Progress>
-bool ShareItems(int32_t count, int32_t threads, TProgressGauge* gauge, std::atomic<bool>& stop,
-                Work&& work, Progress&& progress)
-{
-  std::atomic<int32_t> next{0}, running{threads};
-  std::atomic<bool> noMemory{false};
-  {
-    std::vector<std::jthread> helpers;
-    helpers.reserve(static_cast<size_t>(threads));
-    for (int32_t t = 0; t < threads; ++t)
-      helpers.emplace_back([&, t] {
-        try {
-          for (int32_t i; !stop && (i = next.fetch_add(1)) < count;)
-            if (!work(t, i)) stop = true;
-        } catch (const std::bad_alloc&) {
-          noMemory = true;
-          stop = true;
-        }
-        --running;
-      });
-    while (running > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (!stop && !LongProcessStep(gauge, progress())) stop = true;
-    }
-  }
-  if (noMemory) throw std::bad_alloc();
-  return !stop;
-}
-
 // Counts every slab, sizes out once, then has every slab write its vertices and triangles
 // straight into their places, numbered as one sweep numbers them.
 template <class Policy>
@@ -389,18 +363,19 @@ bool RunSlabsInParallel(const Policy& policy, int32_t nx, int32_t ny, int32_t nz
   const size_t slabs = static_cast<size_t>(std::min(layers / kMinSlabLayers, 4 * threads));
   std::vector<int32_t> zs(slabs + 1);
   for (size_t s = 0; s <= slabs; ++s)
-    zs[s] = static_cast<int32_t>(int64_t{layers} * static_cast<int64_t>(s) / static_cast<int64_t>(slabs));
+    zs[s] = static_cast<int32_t>(int64_t{layers} * static_cast<int64_t>(s) /
+                                 static_cast<int64_t>(slabs));
   if (gauge) {
     gauge->SetPosition(0);
     gauge->SetMax(nz);
   }
-  std::atomic<bool> stop{false};
   std::atomic<int32_t> layersDone{0};
+  TWorkCrew crew(threads);
   auto step = [&](int32_t) {
     ++layersDone;
-    return !stop;
+    return !crew.Stopping();
   };
-  auto progress = [&] { return static_cast<int32_t>(layersDone / 2); };
+  const TShareWatch watch{.asks = true, .gauge = gauge, .progress = [&] { return layersDone / 2; }};
   // A policy copy and working rows per thread, kept across its slabs.
   std::vector<std::optional<Policy>> policies(static_cast<size_t>(threads));
   std::vector<std::optional<TSlabSweep<Policy>>> sweeps(static_cast<size_t>(threads));
@@ -410,12 +385,9 @@ bool RunSlabsInParallel(const Policy& policy, int32_t nx, int32_t ny, int32_t nz
     return *sweep;
   };
   std::vector<TSlabCount> count(slabs);
-  if (!ShareItems(static_cast<int32_t>(slabs), threads, gauge, stop,
-                  [&](int32_t t, int32_t s) {
-                    const size_t i = static_cast<size_t>(s);
-                    return sweepOf(t).Count(zs[i], zs[i + 1], count[i], step);
-                  },
-                  progress))
+  if (!crew.Share(slabs, 1, watch, [&](int32_t t, size_t i) {
+        return sweepOf(t).Count(zs[i], zs[i + 1], count[i], step);
+      }))
     return false;
 
   // Slab s's first slice is slab s-1's last: its own vertices follow the slabs' before.
@@ -439,15 +411,13 @@ bool RunSlabsInParallel(const Policy& policy, int32_t nx, int32_t ny, int32_t nz
   for (size_t s = 0; s < slabs; ++s) order[s] = s;
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return count[a].vertices > count[b].vertices; });
-  return ShareItems(static_cast<int32_t>(slabs), threads, gauge, stop,
-                    [&](int32_t t, int32_t s) {
-                      const size_t i = order[static_cast<size_t>(s)];
-                      const int64_t skip = i == 0 ? 0 : count[i].firstSliceEnd;
-                      TSlabOutput place(out.vertices.data(), out.edges.data() + edgeBase[i], shared[i],
-                                        skip, base[i], count[i].vertices - skip, 3 * count[i].triangles);
-                      return sweepOf(t).Make(zs[i], zs[i + 1], place, step) && place.Filled();
-                    },
-                    progress);
+  return crew.Share(slabs, 1, watch, [&](int32_t t, size_t s) {
+    const size_t i = order[s];
+    const int64_t skip = i == 0 ? 0 : count[i].firstSliceEnd;
+    TSlabOutput place(out.vertices.data(), out.edges.data() + edgeBase[i], shared[i], skip, base[i],
+                      count[i].vertices - skip, 3 * count[i].triangles);
+    return sweepOf(t).Make(zs[i], zs[i + 1], place, step) && place.Filled();
+  });
 }
 
 }  // namespace iso_detail

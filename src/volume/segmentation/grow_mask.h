@@ -10,14 +10,17 @@
 #include <vector>
 
 #include "framework/files/large_buffer.h"
-#include "volume/segmentation/grow_crew.h"
+#include "framework/program/work_crew.h"
 
 class TGrowMask {
 public:
-  TGrowMask(TGrowCrew& crew, int32_t nx, int32_t ny, int32_t nz)
+  TGrowMask(TWorkCrew& crew, int32_t nx, int32_t ny, int32_t nz)
       : crew_(crew),
-        nx_(nx), ny_(ny), words_((static_cast<size_t>(nx) + 63) / 64),
-        slabSlices_(std::max<int32_t>(1, static_cast<int32_t>(kSlabVoxels / (static_cast<int64_t>(nx) * ny)))),
+        nx_(nx),
+        ny_(ny),
+        words_((static_cast<size_t>(nx) + 63) / 64),
+        slabSlices_(std::max<int32_t>(
+            1, static_cast<int32_t>(kSlabVoxels / (static_cast<int64_t>(nx) * ny)))),
         ready_(static_cast<size_t>((nz + slabSlices_ - 1) / slabSlices_), 0),
         nz_(nz)
   {
@@ -38,7 +41,7 @@ public:
     const int32_t z0 = static_cast<int32_t>(slab) * slabSlices_;
     const int32_t z1 = std::min(z0 + slabSlices_, nz_);
     const size_t rows = static_cast<size_t>(z1 - z0) * static_cast<size_t>(ny_);
-    const bool done = crew_.Share(rows, kRowsPerBlock, true, [&](size_t i) {
+    const bool done = crew_.Share(rows, kRowsPerBlock, {.asks = true}, [&](int32_t, size_t i) {
       const int32_t y = static_cast<int32_t>(i % static_cast<size_t>(ny_));
       const int32_t z = z0 + static_cast<int32_t>(i / static_cast<size_t>(ny_));
       uint64_t* row = Row(y, z);
@@ -105,7 +108,7 @@ private:
     return static_cast<size_t>(y) + static_cast<size_t>(ny_) * static_cast<size_t>(z);
   }
 
-  TGrowCrew& crew_;
+  TWorkCrew& crew_;
   int32_t nx_, ny_;
   size_t words_;
   int32_t slabSlices_;

@@ -16,8 +16,8 @@
 
 #include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
-#include "volume/segmentation/grow_mask.h"
 #include "volume/record/raw_volume.h"
+#include "volume/segmentation/grow_mask.h"
 
 int32_t RGMaxVoxels = 10000;
 uint8_t RGSpreadDir = 0;
@@ -141,9 +141,11 @@ public:
   void Run(const Voxel& seed, const Admit& admit)
   {
     const std::vector<Voxel> offsets = Neighbours(RGSpreadDir);
-    TGrowCrew crew;
+    TWorkCrew crew;
     TGrowMask open(crew, v.xnum, v.ynum, v.znum);
-    auto isOpen = [&](int32_t x, int32_t y, int32_t z) { return !Selected(x, y, z) && admit(x, y, z); };
+    auto isOpen = [&](int32_t x, int32_t y, int32_t z) {
+      return !Selected(x, y, z) && admit(x, y, z);
+    };
     std::vector<Span> runs;
     switch (FillRuns(seed, offsets, open, isOpen, runs)) {
       case Fill::Stopped: return;
@@ -202,7 +204,8 @@ private:
     int64_t count = 0;
     // Room for runs of four voxels on average, reserved, not touched, so that a large region
     // rarely moves the list.
-    ReserveLargeVector(runs, size_t(std::clamp<int64_t>(limit, 0, int64_t(v.theVoxels16.size()) / 4)) + 1);
+    ReserveLargeVector(
+        runs, size_t(std::clamp<int64_t>(limit, 0, int64_t(v.theVoxels16.size()) / 4)) + 1);
     // Claims the open run through x (x alone without x neighbours), the seed even when closed.
     auto claim = [&](uint64_t* row, int32_t x, int32_t y, int32_t z) {
       TGrowMask::Clear(row, x);
@@ -233,9 +236,9 @@ private:
   }
 
   // Selects the runs' voxels, the runs shared over the cores (each writes its own bytes).
-  void WriteRuns(TGrowCrew& crew, const std::vector<Span>& runs)
+  void WriteRuns(TWorkCrew& crew, const std::vector<Span>& runs)
   {
-    crew.Share(runs.size(), 256, false, [&](size_t i) {
+    crew.Share(runs.size(), 256, {}, [&](int32_t, size_t i) {
       const Span& r = runs[i];
       const size_t row = size_t(ay[r.y]) + az[r.z];
       for (int32_t x = r.x0; x <= r.x1; ++x) labels[row + ax[x]] |= mask;
