@@ -35,7 +35,7 @@ public:
     mask_ = v.currentLabel >= 0 && v.currentLabel <= 7 ? uint8_t(1u << v.currentLabel) : 0;
   }
 
-  // Parts 1 to 3: axes, entry into the box (false on a miss), the walking direction.
+  // Set-up: axes, entry into the box (false on a miss), the walking direction.
   bool Start(const vec3f& o, vec3f d)
   {
     for (int i = 0; i < 3; ++i) s_[i] = Sign(d[i]);
@@ -80,7 +80,7 @@ public:
   const vec3f& Direction() const { return d_; }
   int MainAxis() const { return a_; }
 
-  // Parts 4 and 5. crossing(point, surface) and endOfCell(exit point) return true to
+  // The walk. crossing(point, surface) and endOfCell(exit point) return true to
   // end the ray; betweenBricks() likewise before each brick jump.
   template <class Crossing, class EndOfCell, class BetweenBricks>
   void Run(Crossing crossing, EndOfCell endOfCell, BetweenBricks betweenBricks)
