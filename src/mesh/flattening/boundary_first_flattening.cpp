@@ -14,6 +14,7 @@
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
 #include "mesh/flattening/flattening_system.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -249,18 +250,24 @@ void TMeshSurface::BFF_1_Flatten(TLongProcessStruct& aStruct)
     done = false;
   }
   if (!done) return fail(ECW_UserCancelled);
-  FreezeTransform();
+  // The flat result lies in the world's plane z = 0; the mesh keeps its placement, so that
+  // its coordinates are the result seen through the inverse of the matrix. The world normal
+  // (0, 0, 1) goes back through the transpose of the matrix.
+  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
+  const vector3 normal =
+      VectorNormalize3S(MatrixTransformNormal3S({0, 0, 1}, MatrixTranspose4x4D(theMatrix)));
   std::vector<bool> used(vertices.size(), false);
   for (const TMeshEdge& e : edges) used[size_t(e.v)] = true;
   for (size_t v = 0; v < vertices.size(); ++v) {
     if (!used[v]) continue;
+    const TVector4f q = MatrixProjectVector4S({float(x[v]), float(y[v]), 0.0f, 1.0f}, inverse);
     TMeshVertex& m = vertices[v];
-    m.x = float(x[v]);
-    m.y = float(y[v]);
-    m.z = 0;
-    m.nx = 0;
-    m.ny = 0;
-    m.nz = 1;
+    m.x = q[0];
+    m.y = q[1];
+    m.z = q[2];
+    m.nx = normal[0];
+    m.ny = normal[1];
+    m.nz = normal[2];
   }
   SurfaceHasChangedSoUpdateDependents({tcAll});
 }

@@ -254,8 +254,9 @@ public:
 
   // -- flattening into the plane (flattening/)
   // Boundary first flattening of a disk (one boundary loop, no edge of three triangles,
-  // Euler characteristic 1) into z = 0 with the area and vertex centroid kept, normals
-  // (0, 0, 1), the matrix frozen in. int1 picks the preconditioner of the three
+  // Euler characteristic 1) into the world plane z = 0, centred on the world origin, with
+  // the area kept and world normals (0, 0, 1); the matrix stays, so that restoring the
+  // coordinates and normals undoes it. int1 picks the preconditioner of the three
   // conjugate-gradient solves (0 symmetric Gauss-Seidel, else incomplete Cholesky);
   // console lines give their times and iterations. On failure rtFatal with
   // EC_InvalidBoundary, EC_ZeroAreaTri or ECW_UserCancelled (stopped, out of memory),

@@ -151,20 +151,25 @@ TEST(BoundaryFirstFlattening, IsConformalOnAHemisphere)
   EXPECT_NEAR(my / double(m.vertices.size()), 0, 1e-3);
 }
 
-TEST(BoundaryFirstFlattening, KeepsAPlacedPlanarDiskCongruentAndFreezesItsMatrix)
+TEST(BoundaryFirstFlattening, KeepsAPlacedPlanarDiskCongruentInTheWorldPlane)
 {
   TMeshSurface m;
   BuildGrid(m, 6, 4, 3);
-  m.theMatrix = MatrixTranslate4x4D(MatrixRotationAxis4x4D(0.7, 1, 0.5, 0), 5, -2, 9, true);
-  TMeshSurface placed;
-  placed.vertices = m.vertices;
-  placed.edges = m.edges;
-  placed.theMatrix = m.theMatrix;
-  placed.FreezeTransform();
-  const TVd3Array before = Positions(placed);
+  const TMatrix4d placement =
+      MatrixTranslate4x4D(MatrixRotationAxis4x4D(0.7, 1, 0.5, 0), 5, -2, 9, true);
+  m.theMatrix = placement;
+  const auto world = [&placement](const TMeshSurface& mesh) {
+    TVd3Array p;
+    for (const TMeshVertex& v : mesh.vertices) {
+      const TVector4f q = MatrixProjectVector4S({v.x, v.y, v.z, 1.0f}, placement);
+      p.push_back({q[0], q[1], q[2]});
+    }
+    return p;
+  };
+  const TVd3Array before = world(m);
   ASSERT_EQ(Flatten(m).returnType, rtOK);
-  EXPECT_EQ(m.theMatrix, MatrixIdentity4x4D());
-  const TVd3Array after = Positions(m);
+  EXPECT_EQ(m.theMatrix, placement);
+  const TVd3Array after = world(m);
   for (size_t h = 0; h < m.edges.size(); ++h) {
     const auto a = size_t(m.edges[h].v), b = size_t(m.edges[size_t(MeshPrev(int32_t(h)))].v);
     const auto length = [a, b](const TVd3Array& p) {
@@ -172,6 +177,9 @@ TEST(BoundaryFirstFlattening, KeepsAPlacedPlanarDiskCongruentAndFreezesItsMatrix
     };
     EXPECT_NEAR(length(after), length(before), 1e-3) << h;
   }
+  for (const vectord3& p : after) EXPECT_NEAR(p[2], 0, 1e-4);
+  const TVector4f n = MatrixTransformVector4S({m.vertices[0].nx, m.vertices[0].ny, m.vertices[0].nz, 0}, placement);
+  EXPECT_NEAR(n[2], 1, 1e-5);
 }
 
 TEST(BoundaryFirstFlattening, RefusedInputLeavesTheMeshAsItWas)
