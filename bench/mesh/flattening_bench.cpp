@@ -26,11 +26,10 @@ public:
 
 // The cap of a sphere of radius 100 down to 60 degrees from its pole: rings of segments
 // around the pole vertex, segments ~ 3 rings so the triangles stay near-equilateral.
-TMeshSurface Cap(int64_t triangles)
+void BuildCap(TMeshSurface& m, int64_t triangles)
 {
   const int rings = static_cast<int>(std::lround(std::sqrt(triangles / 6.0)));
   const int segments = static_cast<int>(triangles / (2 * rings));
-  TMeshSurface m;
   m.SetVerticesLength(1 + rings * segments);
   m.vertices[0].z = 100;
   for (int k = 1; k <= rings; ++k)
@@ -52,12 +51,12 @@ TMeshSurface Cap(int64_t triangles)
   m.SetEdgesLength(int32_t(corners.size()));
   for (size_t h = 0; h < corners.size(); ++h) m.edges[h].v = corners[h];
   m.Consolidate();
-  return m;
 }
 
 void BM_BoundaryFirstFlattening(benchmark::State& state)
 {
-  const TMeshSurface cap = Cap(state.range(0));
+  TMeshSurface cap;
+  BuildCap(cap, state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     TMeshSurface m;
