@@ -70,9 +70,9 @@ void BM_BoundaryFirstFlattening(benchmark::State& state)
     if (s.returnType != rtOK) state.SkipWithError("flattening failed");
   }
   state.counters["triangles"] = double(cap.TriangleCount());
-  state.counters["ns_per_triangle"] =
-      benchmark::Counter(double(cap.TriangleCount()),
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_triangle"] = benchmark::Counter(
+      double(cap.TriangleCount()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BoundaryFirstFlattening)
     ->Arg(100000)

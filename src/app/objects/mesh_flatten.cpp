@@ -16,21 +16,16 @@ namespace {
 const char* FlattenErrorReason(TErrorCode code)
 {
   switch (code) {
-    case EC_InvalidBoundary:
-      return "invalid boundary";
-    case EC_ZeroAreaTri:
-      return "zero area triangle";
-    case ECW_UserCancelled:
-      return "user cancelled";
-    default:
-      return "unknown error";
+    case EC_InvalidBoundary: return "invalid boundary";
+    case EC_ZeroAreaTri: return "zero area triangle";
+    case ECW_UserCancelled: return "user cancelled";
+    default: return "unknown error";
   }
 }
 
 // Flattens aMesh as the dialog says. A flattening that fails or is stopped leaves the
 // mesh as it was, normals included.
-void FlattenMesh(TMeshSurface& aMesh, const TFlattenMeshToZOptForm& dialog,
-                 TCommandContext& window)
+void FlattenMesh(TMeshSurface& aMesh, const TFlattenMeshToZOptForm& dialog, TCommandContext& window)
 {
   TWaitCursor wait;
   const TReturnStruct snapshot = aMesh.SnapshotForUndo({uatMeshCoordsNorms}, "Flattening");

@@ -137,8 +137,8 @@ public:
   // (from 0) in which r^T M^-1 r fell below tol^2, maxIter when it never did, -1 when
   // memory runs out, -2 on breakdown (a zero, negative or non-finite p^T A p or
   // r^T M^-1 r) with x left at the last finite iterate, and -3 when goOn answered
-  // false. A start residual of exactly 0 returns 0 at once with x unchanged. b shorter than n throws std::out_of_range, a
-  // column without its diagonal entry std::invalid_argument.
+  // false. A start residual of exactly 0 returns 0 at once with x unchanged. b shorter than n
+  // throws std::out_of_range, a column without its diagonal entry std::invalid_argument.
   int SolveConjugateGradient(const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,
                              double tol) const;
   int SolveConjugateGradientJacobiPrecond(const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,

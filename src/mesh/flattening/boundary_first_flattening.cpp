@@ -84,8 +84,7 @@ bool IsDisk(const TMeshSurface& mesh, const T1DIntegerArray& boundary)
 // The flattening itself on the world positions p; x and y get the planar coordinates of
 // every vertex a triangle uses. False when stopped or out of memory.
 bool Flatten(const TMeshSurface& mesh, const TVd3Array& world, const T1DIntegerArray& boundary,
-             int32_t preconditioner, TProgressGauge* gauge, T1DDoubleVector& x,
-             T1DDoubleVector& y)
+             int32_t preconditioner, TProgressGauge* gauge, T1DDoubleVector& x, T1DDoubleVector& y)
 {
   int32_t position = 0;
   const size_t nV = mesh.vertices.size();
@@ -107,8 +106,8 @@ bool Flatten(const TMeshSurface& mesh, const TVd3Array& world, const T1DIntegerA
   double scale = 1.0;
   for (size_t v = 0; v < nV; ++v) {
     for (int c = 0; c < 3; ++c) p[v][size_t(c)] = world[v][size_t(c)] - centre[size_t(c)];
-    if (used[v]) scale = std::max(scale, std::sqrt(p[v][0] * p[v][0] + p[v][1] * p[v][1] +
-                                                   p[v][2] * p[v][2]));
+    if (used[v])
+      scale = std::max(scale, std::sqrt(p[v][0] * p[v][0] + p[v][1] * p[v][1] + p[v][2] * p[v][2]));
   }
   for (vectord3& q : p)
     for (double& c : q) c /= scale;
@@ -118,8 +117,9 @@ bool Flatten(const TMeshSurface& mesh, const TVd3Array& world, const T1DIntegerA
   if (!LongProcessStep(gauge, ++position)) return false;
   TSparseMatrixSPD& A = *sys.A;
   const int32_t nI = sys.nI, nB = sys.nB;
-  const TSolve solve = preconditioner == 0 ? &TSparseMatrixSPD::SolveConjugateGradientSGSPrecond
-                                           : &TSparseMatrixSPD::SolveConjugateGradientICholeskyPrecond;
+  const TSolve solve = preconditioner == 0
+                           ? &TSparseMatrixSPD::SolveConjugateGradientSGSPrecond
+                           : &TSparseMatrixSPD::SolveConjugateGradientICholeskyPrecond;
   A.goOn = LongProcessGoOn;
   const std::unique_ptr<TSparseMatrixSPD> Aii = A.SubmatrixUpLeft(nI);
   if (!Aii) return false;

@@ -82,8 +82,10 @@ void ProjectBending(const TBendingConstraint& c, TVd3Array& p)
   n2 = Scaled(n2, 1 / l2);
   const vectord3 d0 = Scaled(n1, elen);
   const vectord3 d1 = Scaled(n2, elen);
-  const vectord3 d2 = Add(Scaled(n1, Dot(Sub(p0, p3), e) / elen), Scaled(n2, Dot(Sub(p1, p3), e) / elen));
-  const vectord3 d3 = Add(Scaled(n1, Dot(Sub(p2, p0), e) / elen), Scaled(n2, Dot(Sub(p2, p1), e) / elen));
+  const vectord3 d2 =
+      Add(Scaled(n1, Dot(Sub(p0, p3), e) / elen), Scaled(n2, Dot(Sub(p1, p3), e) / elen));
+  const vectord3 d3 =
+      Add(Scaled(n1, Dot(Sub(p2, p0), e) / elen), Scaled(n2, Dot(Sub(p2, p1), e) / elen));
   const vectord3 u1 = VectorNormalize3D(n1), u2 = VectorNormalize3D(n2);
   const double phi = std::acos(std::clamp(Dot(u1, u2), -1.0, 1.0));
   const double S = Dot(d0, d0) + Dot(d1, d1) + Dot(d2, d2) + Dot(d3, d3);

@@ -18,8 +18,8 @@ int AreaSign(const TMeshSurface& mesh, int32_t t)
   const TMeshVertex& p0 = mesh.vertices[size_t(mesh.edges[size_t(3 * t)].v)];
   const TMeshVertex& p1 = mesh.vertices[size_t(mesh.edges[size_t(3 * t + 1)].v)];
   const TMeshVertex& p2 = mesh.vertices[size_t(mesh.edges[size_t(3 * t + 2)].v)];
-  const double s = (double(p1.x) - p0.x) * (double(p2.y) - p0.y) -
-                   (double(p1.y) - p0.y) * (double(p2.x) - p0.x);
+  const double s =
+      (double(p1.x) - p0.x) * (double(p2.y) - p0.y) - (double(p1.y) - p0.y) * (double(p2.x) - p0.x);
   return (s > 0) - (s < 0);
 }
 

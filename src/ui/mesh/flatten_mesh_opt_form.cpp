@@ -30,29 +30,30 @@ TFlattenMeshToZOptForm::TFlattenMeshToZOptForm(QWidget* owner) : TBaseForm(owner
   setObjectName(QStringLiteral("FlattenMeshToZOptForm"));
   setWindowTitle(QStringLiteral("Flatten Mesh"));
   setFixedSize(340, 330);
-  Option2BFFlattenRB = Named(
-      new QRadioButton(QStringLiteral("Flatten, minimize distortion"), this), "Option2BFFlattenRB");
+  Option2BFFlattenRB = Named(new QRadioButton(QStringLiteral("Flatten, minimize distortion"), this),
+                             "Option2BFFlattenRB");
   Option2BFFlattenRB->setGeometry(8, 8, 324, 20);
   Option2BFFlattenRB->setChecked(true);
-  MatrixSolverRG = RadioGroup(this, "MatrixSolverRG", QStringLiteral("Calculation method:"),
-                              {QStringLiteral("Iterative solver, SGS"),
-                               QStringLiteral("Iterative solver, ICholesky")},
-                              1, {24, 32, 308, 70});
-  PreserveCB = Named(
-      new QCheckBox(QStringLiteral("Preserve edge lengths as much as possible"), this), "PreserveCB");
+  MatrixSolverRG = RadioGroup(
+      this, "MatrixSolverRG", QStringLiteral("Calculation method:"),
+      {QStringLiteral("Iterative solver, SGS"), QStringLiteral("Iterative solver, ICholesky")}, 1,
+      {24, 32, 308, 70});
+  PreserveCB =
+      Named(new QCheckBox(QStringLiteral("Preserve edge lengths as much as possible"), this),
+            "PreserveCB");
   PreserveCB->setChecked(true);
   PreserveCB->hide();
   Option1PlainProjectionRB =
       Named(new QRadioButton(QStringLiteral("Simple projection of vertices on plane"), this),
             "Option1PlainProjectionRB");
   Option1PlainProjectionRB->setGeometry(8, 112, 324, 20);
-  PlainProjRB = RadioGroup(this, "PlainProjRB", QStringLiteral("Project vertices on:"),
-                           {QStringLiteral("XY (z = 0)"), QStringLiteral("XZ (y = 0)"),
-                            QStringLiteral("YZ (x = 0)")},
-                           0, {24, 136, 308, 92});
-  SimpleProjSelectedOnlyCB = Named(
-      new QCheckBox(QStringLiteral("Apply to selected vertices only"), this),
-      "SimpleProjSelectedOnlyCB");
+  PlainProjRB = RadioGroup(
+      this, "PlainProjRB", QStringLiteral("Project vertices on:"),
+      {QStringLiteral("XY (z = 0)"), QStringLiteral("XZ (y = 0)"), QStringLiteral("YZ (x = 0)")}, 0,
+      {24, 136, 308, 92});
+  SimpleProjSelectedOnlyCB =
+      Named(new QCheckBox(QStringLiteral("Apply to selected vertices only"), this),
+            "SimpleProjSelectedOnlyCB");
   SimpleProjSelectedOnlyCB->setGeometry(24, 234, 308, 20);
   SimpleProjSelectedOnlyCB->setChecked(true);
   OKBut = Named(new QPushButton(QStringLiteral("Apply"), this), "OKBut");

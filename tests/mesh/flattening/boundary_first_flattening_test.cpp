@@ -3,15 +3,15 @@
 // hemisphere, a planar disk kept congruent, and the inputs it refuses, leaving the mesh
 // as it was.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "flattening_fixtures.h"
 #include "math/geometry/matrix_ops.h"
@@ -178,7 +178,8 @@ TEST(BoundaryFirstFlattening, KeepsAPlacedPlanarDiskCongruentInTheWorldPlane)
     EXPECT_NEAR(length(after), length(before), 1e-3) << h;
   }
   for (const vectord3& p : after) EXPECT_NEAR(p[2], 0, 1e-4);
-  const TVector4f n = MatrixTransformVector4S({m.vertices[0].nx, m.vertices[0].ny, m.vertices[0].nz, 0}, placement);
+  const TVector4f n =
+      MatrixTransformVector4S({m.vertices[0].nx, m.vertices[0].ny, m.vertices[0].nz, 0}, placement);
   EXPECT_NEAR(n[2], 1, 1e-5);
 }
 
@@ -191,15 +192,21 @@ TEST(BoundaryFirstFlattening, RefusedInputLeavesTheMeshAsItWas)
     TErrorCode code;
   };
   const std::vector<Case> cases{
-      {"closed", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}},
+      {"closed",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+       {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}},
        EC_InvalidBoundary},
       {"two loops",
        {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}},
        {{0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}},
        EC_InvalidBoundary},
-      {"edge of three triangles", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}},
-       {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}, EC_InvalidBoundary},
-      {"collinear corners", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}}, {{0, 1, 2}, {1, 0, 3}},
+      {"edge of three triangles",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}},
+       {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}},
+       EC_InvalidBoundary},
+      {"collinear corners",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}},
+       {{0, 1, 2}, {1, 0, 3}},
        EC_ZeroAreaTri},
   };
   for (const Case& c : cases) {
