@@ -99,7 +99,7 @@ double VertexEnergy(const TMeshSurface& mesh, const std::vector<TPlanar>& P,
 
 // Each vertex off the loop at the mean of its one-ring: the uniform Laplacian of the
 // free vertices, solved by sparse Cholesky with the loop's targets on the right. A vertex
-// without neighbours keeps its place. False when the system is singular (a piece that
+// without neighbours keeps its place. False when the system is singular (a component that
 // does not reach the loop) or memory runs out.
 bool BarycentricEmbedding(const TMeshSurface& mesh, const std::vector<bool>& onLoop,
                           std::vector<TPlanar>& P)

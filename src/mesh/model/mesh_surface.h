@@ -279,7 +279,7 @@ public:
   // Embeds a mesh with a boundary in a disk of its area (the largest loop on the circle by
   // arc length, the rest barycentric) and improves it by up to 10000 random local moves
   // that lower the MIPS energy; posts the energy before and after the embedding. A mesh
-  // without boundary, or with a piece the loop does not reach, is left alone.
+  // without boundary, or with a component the loop does not reach, is left alone.
   void PBD_3_FlattenDraft(TLongProcessStruct& aStruct);
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
