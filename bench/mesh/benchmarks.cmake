@@ -29,3 +29,8 @@ target_link_libraries(mesh_isosurface_bench PRIVATE morvane_mesh benchmark::benc
 # appearance_vs_vtk.py times VTK's contour filter on the same torus and attribute.
 add_executable(mesh_appearance_bench ${CMAKE_CURRENT_LIST_DIR}/appearance_bench.cpp)
 target_link_libraries(mesh_appearance_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# One boundary first flattening of a spherical cap of 100 thousand, 300 thousand and 1
+# million triangles, for the growth of its time with the size.
+add_executable(mesh_flattening_bench ${CMAKE_CURRENT_LIST_DIR}/flattening_bench.cpp)
+target_link_libraries(mesh_flattening_bench PRIVATE morvane_mesh benchmark::benchmark)

@@ -297,7 +297,8 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   const std::tuple<QToolButton**, const char*, const char*, const char*> editButtons[] = {
       {&MeshCropClippedBut, "MeshCropClippedBut", "Crop", "PopupMenuMeshCrop"},
       {&MeshManifoldBut, "MeshManifoldBut", "Repair", "PopupMenuMeshRepair"},
-      {&MeshNormalsBut, "MeshNormalsBut", "Normals", "PopupMenuMeshNormals"}};
+      {&MeshNormalsBut, "MeshNormalsBut", "Normals", "PopupMenuMeshNormals"},
+      {&RadMeshVertBut, "RadMeshVertBut", "Modify Vertices", "PopupMenuMeshVert"}};
   for (const auto& [button, name, caption, menu] : editButtons) {
     *button = Switch(name, QString::fromLatin1(caption));
     (*button)->setCheckable(false);

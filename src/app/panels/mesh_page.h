@@ -75,10 +75,12 @@ public:
   QMenu* PopupMenuMeshTexMap;
   QToolButton* MeshTextureDelete;
   QAction* MeshTexConvertVertexCol;
-  // "Crop", "Repair" and "Normals": each drops its menu of the main window.
+  // "Crop", "Repair", "Normals" and "Modify Vertices": each drops its menu of the main
+  // window.
   QToolButton* MeshCropClippedBut;
   QToolButton* MeshManifoldBut;
   QToolButton* MeshNormalsBut;
+  QToolButton* RadMeshVertBut;
 
   // Puts the main window's commands of the ambient occlusion menu in their places:
   // "Recalculate" after "On / Off", the two conversions at the end.

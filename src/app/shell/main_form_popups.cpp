@@ -157,8 +157,8 @@ void TMainForm::ViewsCommand(TViewsCommand which, TRadChild* record, const std::
 void TMainForm::InstallMeshEditingMenus()
 {
   // The menus the mesh page's "Crop", "Repair" and "Normals" drop (their commands come
-  // with the mesh editing commands and wait until then), "Triangle Selection" and "Mesh
-  // Operations".
+  // with the mesh editing commands and wait until then), "Triangle Selection", "Mesh
+  // Operations" and "Modify Vertices".
   const auto menu = [this](const char* name, const char* title) {
     auto* m = new QMenu(this);
     m->setObjectName(QLatin1String(name));
@@ -207,4 +207,7 @@ void TMainForm::InstallMeshEditingMenus()
   operations.addSeparator();
   add(operations, ActionId::ActionMeshConvexHull);
   add(operations, ActionId::ActionMeshBallPivot);
+  // "Modify Vertices" of the mesh page.
+  QMenu& vertices = *menu("PopupMenuMeshVert", "Modify Vertices");
+  add(vertices, ActionId::ActionMeshFlattenRigid);
 }

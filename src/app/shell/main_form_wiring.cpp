@@ -32,6 +32,7 @@
 #include "app/objects/image_create_commands.h"
 #include "app/objects/mesh_appearance_commands.h"
 #include "app/objects/mesh_creation_commands.h"
+#include "app/objects/mesh_flatten.h"
 #include "app/objects/mesh_selection_commands.h"
 #include "app/objects/mesh_texture_commands.h"
 #include "app/objects/object_commands.h"
@@ -150,6 +151,7 @@ void TMainForm::WireWindowParts()
   InstallVolumeSegmentationCommands();
   RegisterMeshCreationCommands(commands, commands);
   RegisterMeshSelectionCommands(commands, commands);
+  RegisterMeshFlattenCommand(commands, commands);
   InstallMeshEditingMenus();
   RegisterCloudGetPoints(commands, *IconListBox);
   RegisterPointsOnMeshCommands(commands, commands);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kBreakdown = -2;
 constexpr int kNoMemory = -1;
+constexpr int kStopped = -3;
 // The recursively updated residual drifts from b - A x; it is recomputed this often.
 constexpr int kResidualRefresh = 50;
 
@@ -62,6 +63,7 @@ double Dot(const std::vector<double>& a, const std::vector<double>& b)
 int Iterate(const TSparseMatrixSPD& a, const Rows& t, const Preconditioner& precond,
             const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter, double tol)
 {
+  const auto stopped = [&a] { return a.goOn && !a.goOn(); };
   const size_t n = static_cast<size_t>(a.ncol);
   std::vector<double> r(n), z(n), p(n), q(n);
   auto residual = [&] {
@@ -78,6 +80,7 @@ int Iterate(const TSparseMatrixSPD& a, const Rows& t, const Preconditioner& prec
   if (!(rho > 0) || !std::isfinite(rho)) return kBreakdown;
   int k = 0;
   for (;;) {
+    if (stopped()) return kStopped;
     SymmetricProduct(a, t, p, q);
     const double pq = Dot(p, q);
     if (!(pq > 0) || !std::isfinite(pq)) return kBreakdown;

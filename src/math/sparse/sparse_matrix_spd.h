@@ -15,6 +15,7 @@
 // minimum degree: Amestoy, Davis and Duff 1996).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -62,6 +63,8 @@ public:
   int32_t ncol = 0;  // order n
   int32_t nnz = 0;  // capacity given at creation
   int32_t Lnnz = 0;  // number of entries of L
+  // Asked before every conjugate-gradient iteration when set; false ends the solve.
+  std::function<bool()> goOn;
 
   // Order ncols, room for nnzero entries, all zero; p_col[n] = nnzero until the last
   // column is filled.
@@ -132,10 +135,10 @@ public:
   // incomplete Cholesky preconditioners. x (resized to n, new entries 0) is the start
   // vector and receives the solution; maxIter 0 means n. Returns the iteration
   // (from 0) in which r^T M^-1 r fell below tol^2, maxIter when it never did, -1 when
-  // memory runs out, and -2 on breakdown (a zero, negative or non-finite p^T A p or
-  // r^T M^-1 r) with x left at the last finite iterate. A start residual of exactly 0
-  // returns 0 at once with x unchanged. b shorter than n throws std::out_of_range, a
-  // column without its diagonal entry std::invalid_argument.
+  // memory runs out, -2 on breakdown (a zero, negative or non-finite p^T A p or
+  // r^T M^-1 r) with x left at the last finite iterate, and -3 when goOn answered
+  // false. A start residual of exactly 0 returns 0 at once with x unchanged. b shorter than n
+  // throws std::out_of_range, a column without its diagonal entry std::invalid_argument.
   int SolveConjugateGradient(const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,
                              double tol) const;
   int SolveConjugateGradientJacobiPrecond(const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,

@@ -242,6 +242,46 @@ public:
   // direction from the centre across that axis, plus 0.5.
   void ApplyCubeMapping();
 
+  // -- boundary loops (flattening/boundary_loops.cpp): closed loops of open half-edges,
+  // each walked by turning around its head vertex; a walk that does not close is not one.
+  int32_t NumberOfHoles() const;
+  // The open half-edges of the loop with the most, in walking order from its
+  // lowest-numbered half-edge; empty without a loop.
+  void GetEdgesOfLargestBoundary(T1DIntegerArray& edgesAr) const;
+  // The vertices of the loop with the most, in walking order from its lowest vertex; of
+  // equal loops the one holding the lowest vertex; empty without a loop.
+  void GetLargestHole(T1DIntegerArray& holeAr) const;
+
+  // -- flattening into the plane (flattening/)
+  // Boundary first flattening of a disk (one boundary loop, no edge of three triangles,
+  // Euler characteristic 1) into the world plane z = 0, centred on the world origin, with
+  // the area kept and world normals (0, 0, 1); the matrix stays, so that restoring the
+  // coordinates and normals undoes it. int1 picks the preconditioner of the three
+  // conjugate-gradient solves (0 symmetric Gauss-Seidel, else incomplete Cholesky);
+  // console lines give their times and iterations. On failure rtFatal with
+  // EC_InvalidBoundary, EC_ZeroAreaTri or ECW_UserCancelled (stopped, out of memory),
+  // and the mesh is as it was.
+  void BFF_1_Flatten(TLongProcessStruct& aStruct);
+  // Projects the vertices (only the selected ones when selected) onto the world plane
+  // z = 0 (plane 0), y = 0 (1) or x = 0 (2), keeping the matrix; other planes do nothing.
+  void FlattenPlain(int32_t plane, bool selected);
+  // Freezes the matrix, drops z and, with bool1, relaxes the edges in the plane towards
+  // their lengths in space (up to 10001 passes, a redraw after each), undoing a move that
+  // turns a triangle around the moved vertex over. Stop keeps the passes done.
+  void FlattenDraft(TLongProcessStruct& aStruct);
+  // Drops the mesh onto z = 0 by position-based dynamics with edge-length and bending
+  // constraints, up to 10000 steps, each written into the mesh and drawn; Stop keeps the
+  // steps done. Shows vertex colours.
+  void PBD_FlattenDraft(TLongProcessStruct& aStruct);
+  // Places the vertices at random in a disk of the mesh's area, the largest boundary loop
+  // on its circle; a mesh without boundary is left alone.
+  void PBD_2_FlattenDraft(TLongProcessStruct& aStruct);
+  // Embeds a mesh with a boundary in a disk of its area (the largest loop on the circle by
+  // arc length, the rest barycentric) and improves it by up to 10000 random local moves
+  // that lower the MIPS energy; posts the energy before and after the embedding. A mesh
+  // without boundary, or with a component the loop does not reach, is left alone.
+  void PBD_3_FlattenDraft(TLongProcessStruct& aStruct);
+
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
   // Replaces the geometry by the soup (every three points one triangle, trailing points
   // ignored) with equal corners welded (exact Double equality, -0 equal to +0; a NaN

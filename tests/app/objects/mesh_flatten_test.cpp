@@ -1,0 +1,197 @@
+// "Flatten..." of the mesh page's "Modify Vertices" menu through the real window: the
+// dialog's defaults, the flattening that keeps angles (placed mesh, world plane, area, one
+// undo step that restores the mesh exactly), the projection onto a plane, Cancel, a closed
+// mesh refused with the mesh unchanged, and Stop on a long run within a second.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <cmath>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/tracing/object_placement.h"
+#include "app/panels/mesh_page.h"
+#include "app/shell/cancel_long_process_form.h"
+#include "framework/widgets/modal_driver.h"
+#include "math/geometry/matrix_ops.h"
+#include "object_window_fixture.h"
+#include "support/stop_clicker.h"
+#include "ui/mesh/flatten_mesh_opt_form.h"
+
+namespace {
+
+// A spherical cap of radius 100 down to 60 degrees from its pole, as a triangle soup:
+// rings of segments around the pole.
+TVd3Array CapSoup(int rings, int segments)
+{
+  const auto at = [rings, segments](int k, int s) -> vectord3 {
+    if (k == 0) return {0, 0, 100};
+    const double polar = M_PI / 3 * k / rings, az = 2 * M_PI * (s % segments) / segments;
+    return {100 * std::sin(polar) * std::cos(az), 100 * std::sin(polar) * std::sin(az),
+            100 * std::cos(polar)};
+  };
+  TVd3Array soup;
+  for (int s = 0; s < segments; ++s) soup.insert(soup.end(), {at(0, 0), at(1, s), at(1, s + 1)});
+  for (int k = 1; k < rings; ++k)
+    for (int s = 0; s < segments; ++s) {
+      soup.insert(soup.end(), {at(k, s), at(k + 1, s), at(k + 1, s + 1)});
+      soup.insert(soup.end(), {at(k, s), at(k + 1, s + 1), at(k, s + 1)});
+    }
+  return soup;
+}
+
+// Checks the radio item of a radio group of the dialog.
+void Choose(QGroupBox* group, int item)
+{
+  group->findChildren<QRadioButton*>().at(item)->setChecked(true);
+}
+
+class MeshFlattenTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    ASSERT_NE(OpenSphereMesh(), nullptr);
+  }
+  TMeshSurface* AddCap(int rings, int segments)
+  {
+    auto* mesh = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+    EXPECT_TRUE(mesh->CreateFromTriSoup(CapSoup(rings, segments)));
+    Open().SetSelected(Patient(), mesh);
+    Form().UpdateRadAuxPages();
+    return mesh;
+  }
+  TMeshSurface* Selected() { return dynamic_cast<TMeshSurface*>(Patient()->SelectedChild); }
+  // Chooses "Flatten..." in the menu the mesh page's "Modify Vertices" button drops.
+  void Flatten()
+  {
+    auto* page = Form().findChild<TMeshPage*>("TabMesh");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->RadMeshVertBut, nullptr);
+    EXPECT_EQ(page->RadMeshVertBut->text(), QStringLiteral("Modify Vertices"));
+    auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuMeshVert"));
+    ASSERT_NE(menu, nullptr);
+    Form().UpdateActionsAndMenus();
+    for (QAction* item : menu->actions())
+      if (item->objectName() == QLatin1String("ActionMeshFlattenRigid")) {
+        EXPECT_EQ(item->text(), QStringLiteral("Flatten..."));
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        return;
+      }
+    ADD_FAILURE() << "Flatten... is not in Modify Vertices";
+  }
+  // World positions through the mesh's matrix.
+  static TVd3Array World(const TMeshSurface& m)
+  {
+    TVd3Array p;
+    for (const TMeshVertex& v : m.vertices) {
+      const TVector4f q = MatrixProjectVector4S({v.x, v.y, v.z, 1.0f}, m.theMatrix);
+      p.push_back({q[0], q[1], q[2]});
+    }
+    return p;
+  }
+  static bool SameVertices(const TMeshSurface& m, const std::vector<TMeshVertex>& before)
+  {
+    return m.vertices.size() == before.size() &&
+           std::memcmp(m.vertices.data(), before.data(), before.size() * sizeof(TMeshVertex)) == 0;
+  }
+};
+
+TEST_F(MeshFlattenTest, FlattensAPlacedCapIntoTheWorldPlaneAndUndoRestoresIt)
+{
+  TMeshSurface* cap = AddCap(12, 36);
+  TranslateObject(Open(), cap, 0, 50, 0);
+  const std::vector<TMeshVertex> before = cap->vertices;
+  const double area = cap->MeshArea();
+  cap->Dirty = false;
+  WhenModalShown([](QWidget* dialog) {
+    auto* form = qobject_cast<TFlattenMeshToZOptForm*>(dialog);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Flatten Mesh"));
+    EXPECT_TRUE(form->Option2BFFlattenRB->isChecked());
+    EXPECT_EQ(TFlattenMeshToZOptForm::ItemIndex(form->MatrixSolverRG), 1);
+    EXPECT_EQ(TFlattenMeshToZOptForm::ItemIndex(form->PlainProjRB), 0);
+    EXPECT_TRUE(form->SimpleProjSelectedOnlyCB->isChecked());
+    EXPECT_FALSE(form->PreserveCB->isVisibleTo(form));
+    Choose(form->MatrixSolverRG, 0);
+    form->OKBut->click();
+  });
+  Flatten();
+  EXPECT_TRUE(ConsoleHas("Time for solving A: "));
+  EXPECT_TRUE(ConsoleHas("Mesh vertices projected. Normals have been recalculated."));
+  for (const vectord3& p : World(*cap)) EXPECT_NEAR(p[2], 0, 1e-3);
+  EXPECT_NEAR(cap->MeshArea(), area, 1e-4 * area);
+  EXPECT_TRUE(cap->Dirty);
+
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(SameVertices(*cap, before));
+}
+
+TEST_F(MeshFlattenTest, ProjectsOntoTheChosenWorldPlane)
+{
+  TMeshSurface* cap = AddCap(4, 12);
+  TranslateObject(Open(), cap, 0, 50, 0);
+  WhenModalShown([](QWidget* dialog) {
+    auto* form = qobject_cast<TFlattenMeshToZOptForm*>(dialog);
+    ASSERT_NE(form, nullptr);
+    form->Option1PlainProjectionRB->setChecked(true);
+    Choose(form->PlainProjRB, 1);
+    form->SimpleProjSelectedOnlyCB->setChecked(false);
+    form->OKBut->click();
+  });
+  Flatten();
+  for (const vectord3& p : World(*cap)) EXPECT_NEAR(p[1], 0, 1e-4);
+  for (const TMeshVertex& v : cap->vertices) EXPECT_NEAR(v.y, -50, 1e-4);
+  EXPECT_TRUE(ConsoleHas("Mesh vertices projected. Normals have been recalculated."));
+}
+
+TEST_F(MeshFlattenTest, CancelAndAClosedMeshLeaveTheMeshAsItWas)
+{
+  TMeshSurface* sphere = Selected();
+  const std::vector<TMeshVertex> before = sphere->vertices;
+  const size_t undoSteps = sphere->undoStack.size();
+  ClickWhenShown(QStringLiteral("CancelBut"));
+  Flatten();
+  EXPECT_TRUE(SameVertices(*sphere, before));
+  EXPECT_EQ(sphere->undoStack.size(), undoSteps);
+
+  ClickWhenShown(QStringLiteral("OKBut"));
+  Flatten();
+  EXPECT_TRUE(ConsoleHas("Error during mesh flattening: invalid boundary."));
+  EXPECT_TRUE(SameVertices(*sphere, before));
+}
+
+// A cap of 300 thousand triangles flattens for seconds; Stop ends it within a second and
+// the mesh stays as it was.
+TEST_F(MeshFlattenTest, StopEndsALongFlatteningWithinASecond)
+{
+  TMeshSurface* cap = AddCap(220, 700);
+  const std::vector<TMeshVertex> before = cap->vertices;
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  CancelLongProcessForm->ShowAfterMs = 0;
+  WhenModalShown([](QWidget* dialog) {
+    auto* form = qobject_cast<TFlattenMeshToZOptForm*>(dialog);
+    ASSERT_NE(form, nullptr);
+    Choose(form->MatrixSolverRG, 0);
+    form->OKBut->click();
+  });
+  {
+    StopClicker user;
+    Flatten();
+    EXPECT_TRUE(user.clicked);
+    EXPECT_GE(user.SinceClick(), 0);
+    EXPECT_LT(user.SinceClick(), 1000);
+  }
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
+  EXPECT_TRUE(ConsoleHas("Error during mesh flattening: user cancelled."));
+  EXPECT_TRUE(SameVertices(*cap, before));
+}
+
+}  // namespace
