@@ -265,7 +265,8 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   auto* menus = new QHBoxLayout;
   const std::tuple<QToolButton**, const char*, const char*, const char*> menuButtons[] = {
       {&RadMeshSelectionBut, "RadMeshSelectionBut", "Triangle Selection", "PopupMenuMeshSelect"},
-      {&MeshBoolBut, "MeshBoolBut", "Mesh Operations", "PopupMeshBool"}};
+      {&MeshBoolBut, "MeshBoolBut", "Mesh Operations", "PopupMeshBool"},
+      {&RadMeshVertBut, "RadMeshVertBut", "Modify Vertices", "PopupMenuMeshVert"}};
   for (const auto& [button, name, caption, menu] : menuButtons) {
     *button = Switch(name, QString::fromLatin1(caption));
     (*button)->setCheckable(false);

@@ -62,9 +62,11 @@ public:
   QMenu* PopupMenuMeshVSelect;
   // "Vertex Attributes": drops the main window's menu "PopupMenuMeshIsolines".
   QToolButton* MeshIsolinesBut;
-  // "Triangle Selection" and "Mesh Operations": each drops its menu of the main window.
+  // "Triangle Selection", "Mesh Operations" and "Modify Vertices": each drops its menu of
+  // the main window.
   QToolButton* RadMeshSelectionBut;
   QToolButton* MeshBoolBut;
+  QToolButton* RadMeshVertBut;
   // The selection group the selection commands and tools act on (ActiveSelection), each
   // item with the group's triangles and area.
   QComboBox* RadMeshActiveSelCB;

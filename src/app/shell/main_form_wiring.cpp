@@ -33,6 +33,7 @@
 #include "app/objects/mesh_appearance_commands.h"
 #include "app/objects/mesh_creation_commands.h"
 #include "app/objects/mesh_selection_commands.h"
+#include "app/objects/mesh_smoothing_commands.h"
 #include "app/objects/mesh_texture_commands.h"
 #include "app/objects/object_commands.h"
 #include "app/objects/object_resize.h"
@@ -150,6 +151,7 @@ void TMainForm::WireWindowParts()
   InstallVolumeSegmentationCommands();
   RegisterMeshCreationCommands(commands, commands);
   RegisterMeshSelectionCommands(commands, commands);
+  RegisterMeshSmoothingCommands(commands, commands);
   InstallMeshEditingMenus();
   RegisterCloudGetPoints(commands, *IconListBox);
   RegisterPointsOnMeshCommands(commands, commands);
