@@ -37,7 +37,8 @@ void BuildNoisyTorus(TMeshSurface& m, int32_t rows, int32_t columns)
   int32_t h = 0;
   for (int32_t i = 0; i < rows; ++i)
     for (int32_t j = 0; j < columns; ++j)
-      for (int32_t v : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
+      for (int32_t v :
+           {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
         m.edges[size_t(h++)] = {v, -1, 0};
   m.Consolidate();
 }
@@ -73,7 +74,8 @@ void WriteMesh(const std::string& folder)
 {
   TMeshSurface torus;
   BuildNoisyTorus(torus, 1000, 500);
-  std::ofstream positions(folder + "/torus.f32", std::ios::binary), triangles(folder + "/torus.i32", std::ios::binary);
+  std::ofstream positions(folder + "/torus.f32", std::ios::binary),
+      triangles(folder + "/torus.i32", std::ios::binary);
   for (const TMeshVertex& v : torus.vertices)
     for (float c : {v.x, v.y, v.z}) positions.write(reinterpret_cast<const char*>(&c), 4);
   for (const TMeshEdge& e : torus.edges) triangles.write(reinterpret_cast<const char*>(&e.v), 4);

@@ -29,7 +29,8 @@ std::string RefusalText(const TSmoothingRun& run, TErrorCode code)
     case EC_InvalidBoundary:
       return "The mesh has edges shared by more than two triangles and cannot be smoothed.";
     case EC_ZeroAreaTri:
-      return "Zero-area triangles lie where vertices would move, and vertices cannot be kept on them: the "
+      return "Zero-area triangles lie where vertices would move, and vertices cannot be kept on "
+             "them: the "
              "mesh was not changed.";
     case EC_NoMemory: return "Not enough memory to smooth the mesh.";
     default: return {};
@@ -48,7 +49,8 @@ bool RunSmoothing(TCommandContext& window, TMeshSurface& mesh, const TSmoothingR
     const TReturnStruct taken = mesh.SnapshotForUndo({uatMeshCoordsNorms}, run.caption);
     if (taken.returnType == rtActionNoUndo &&
         !window.FileQuestions().AskYes(
-            "", "Not enough memory for allowing undo after this action.\r\nContinue anyway?", false))
+            "", "Not enough memory for allowing undo after this action.\r\nContinue anyway?",
+            false))
       return false;
     snapshot = taken.returnType == rtOK && ObjectUndoLevels > 0;
   }
@@ -64,7 +66,8 @@ bool RunSmoothing(TCommandContext& window, TMeshSurface& mesh, const TSmoothingR
     mesh.FreeUndo(int32_t(mesh.undoStack.size()) - 1);
     mesh.undoStack.pop_back();
   }
-  const std::string text = result.errorCode == EC_NoMeshData ? emptyText : RefusalText(run, result.errorCode);
+  const std::string text =
+      result.errorCode == EC_NoMeshData ? emptyText : RefusalText(run, result.errorCode);
   window.PostToConsole(text, 1);
   return false;
 }
@@ -104,7 +107,9 @@ void MeshSmoothNormals(TMeshSurface& aMesh)
 
 void RegisterMeshSmoothingCommands(TCommandRegistry& commands, TCommandContext& window)
 {
-  const auto selectedMesh = [&window] { return dynamic_cast<TMeshSurface*>(SelectedRecord(window)); };
+  const auto selectedMesh = [&window] {
+    return dynamic_cast<TMeshSurface*>(SelectedRecord(window));
+  };
   const auto dialogs = std::make_shared<TSmoothingDialogs>();
   const auto changed = [&window] {
     window.UpdateActionsAndMenus();
@@ -116,7 +121,8 @@ void RegisterMeshSmoothingCommands(TCommandRegistry& commands, TCommandContext& 
     if (!mesh) return;
     if (!dialogs->smooth) dialogs->smooth = CreateForm<TMeshSmoothOptFrm>(window.DialogParent());
     TMeshSmoothOptFrm& dialog = *dialogs->smooth;
-    dialog.setWindowTitle(alongNormals ? QStringLiteral("Smooth Mesh to Normals") : QStringLiteral("Smooth Mesh"));
+    dialog.setWindowTitle(alongNormals ? QStringLiteral("Smooth Mesh to Normals")
+                                       : QStringLiteral("Smooth Mesh"));
     dialog.AggresiveCB->setVisible(!alongNormals);
     if (dialog.exec() != QDialog::Accepted) return;
     TLongProcessStruct params;
@@ -125,9 +131,10 @@ void RegisterMeshSmoothingCommands(TCommandRegistry& commands, TCommandContext& 
     params.bool3 = dialog.SelectionOnlyCB->isChecked();
     params.int1 = dialog.Iterations();
     params.single1 = dialog.SmoothingEffectRG->Effect();
-    const TSmoothingRun run = alongNormals ? TSmoothingRun{&TMeshSurface::SmoothMeshAlongNormals,
-                                                           "Smoothing Along Normals", " Smoothing mesh... "}
-                                           : TSmoothingRun{&TMeshSurface::SmoothMesh, "Smoothing", " Smoothing mesh... "};
+    const TSmoothingRun run =
+        alongNormals ? TSmoothingRun{&TMeshSurface::SmoothMeshAlongNormals,
+                                     "Smoothing Along Normals", " Smoothing mesh... "}
+                     : TSmoothingRun{&TMeshSurface::SmoothMesh, "Smoothing", " Smoothing mesh... "};
     if (RunSmoothing(window, *mesh, run, params, {}))
       CloseSmoothing(window, *mesh, dialog.RecalcNormalsCB->isChecked(), "Mesh smoothed.");
     changed();
@@ -145,10 +152,12 @@ void RegisterMeshSmoothingCommands(TCommandRegistry& commands, TCommandContext& 
     params.bool2 = dialog.SelectionOnlyCB->isChecked();
     params.int1 = dialog.Iterations();
     params.single1 = dialog.SmoothingEffectRG->Effect();
-    if (RunSmoothing(window, *mesh,
-                     {&TMeshSurface::FairMeshSelection, "Fairing",
-                      " Sliding vertices to improve quality of triangles... "},
-                     params, "Nothing to fair: no vertex lies inside the selection and away from kept borders."))
+    if (RunSmoothing(
+            window, *mesh,
+            {&TMeshSurface::FairMeshSelection, "Fairing",
+             " Sliding vertices to improve quality of triangles... "},
+            params,
+            "Nothing to fair: no vertex lies inside the selection and away from kept borders."))
       CloseSmoothing(window, *mesh, dialog.RecalcNormalsCB->isChecked(),
                      "Mesh vertices moved to improve triangle quality.");
     changed();

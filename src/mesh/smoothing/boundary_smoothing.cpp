@@ -106,8 +106,9 @@ private:
 
 // One pass over the region: P holds the working positions, T the hint triangles.
 // False when the run was stopped.
-bool BoundaryPass(TMeshSurface& mesh, const TBoundaryRegion& region, const std::vector<int32_t>& place,
-                  std::vector<vector3>& P, std::vector<int32_t>& T, double f)
+bool BoundaryPass(TMeshSurface& mesh, const TBoundaryRegion& region,
+                  const std::vector<int32_t>& place, std::vector<vector3>& P,
+                  std::vector<int32_t>& T, double f)
 {
   T1DIntegerArray scratch, neighbours;
   const auto goOn = [](size_t i) { return i % 256 != 0 || LongProcessGoOn(); };

@@ -93,7 +93,8 @@ void RunSmoothing(TMeshSurface& mesh, TLongProcessStruct& aStruct, TStep step, b
               for (int c = 0; c < 3; ++c) sum[c] += current[size_t(ring[k])][c];
           }
           const double inverse = float(1.0 / count);
-          const vectord3 toMean{sum[0] * inverse - p[0], sum[1] * inverse - p[1], sum[2] * inverse - p[2]};
+          const vectord3 toMean{sum[0] * inverse - p[0], sum[1] * inverse - p[1],
+                                sum[2] * inverse - p[2]};
           const vectord3 q = step(mesh.vertices[size_t(v)], p, toMean, t);
           next[size_t(v)] = {float(q[0]), float(q[1]), float(q[2])};
         }

@@ -29,7 +29,8 @@ bool MovesOnZeroArea(const TMeshSurface& mesh, const std::vector<uint8_t>& movin
   for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
     const int32_t a = mesh.edges[size_t(3 * t)].v, b = mesh.edges[size_t(3 * t + 1)].v,
                   c = mesh.edges[size_t(3 * t + 2)].v;
-    if ((moving[size_t(a)] || moving[size_t(b)] || moving[size_t(c)]) && mesh.TriangleArea(a, b, c) == 0)
+    if ((moving[size_t(a)] || moving[size_t(b)] || moving[size_t(c)]) &&
+        mesh.TriangleArea(a, b, c) == 0)
       return true;
   }
   return false;

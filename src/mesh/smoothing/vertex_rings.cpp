@@ -48,8 +48,7 @@ bool ShareVertexBlocks(int32_t count, const std::function<void(int32_t, int32_t)
     for (int32_t t = 0; t < helpers; ++t)
       crew.emplace_back([&] {
         try {
-          while (!stop && take()) {
-          }
+          while (!stop && take()) {}
         } catch (...) {
           fail();
         }
@@ -110,5 +109,6 @@ bool GatherVertexRings(const TMeshSurface& mesh, int32_t selection, TVertexRings
 
 bool HasNonManifoldEdges(const TMeshSurface& mesh)
 {
-  return std::any_of(mesh.edges.begin(), mesh.edges.end(), [](const TMeshEdge& h) { return h.e == -2; });
+  return std::any_of(mesh.edges.begin(), mesh.edges.end(),
+                     [](const TMeshEdge& h) { return h.e == -2; });
 }

@@ -9,19 +9,21 @@ TMeshFairOptFrm::TMeshFairOptFrm(QWidget* owner) : TBaseForm(owner)
   auto* layout = new QVBoxLayout(this);
   RespectBorderCB = HintedCheckBox(
       this, "RespectBorderCB", QStringLiteral("Do not move &border vertices"), true,
-      QStringLiteral("Smoothing of border vertices may result in constriction of mesh along the edges"));
+      QStringLiteral(
+          "Smoothing of border vertices may result in constriction of mesh along the edges"));
   SelectionOnlyCB = HintedCheckBox(this, "SelectionOnlyCB",
-                                   QStringLiteral("&Selected part only (if something is selected)"), true,
-                                   QStringLiteral("Apply to selected part of the mesh only"));
+                                   QStringLiteral("&Selected part only (if something is selected)"),
+                                   true, QStringLiteral("Apply to selected part of the mesh only"));
   layout->addWidget(RespectBorderCB);
   layout->addWidget(SelectionOnlyCB);
-  FairIterationsCB =
-      IterationsList(*this, *layout, "FairIterationsCB", {"1", "2", "5", "10", "50"}, QStringLiteral("5"));
+  FairIterationsCB = IterationsList(*this, *layout, "FairIterationsCB", {"1", "2", "5", "10", "50"},
+                                    QStringLiteral("5"));
   SmoothingEffectRG = new TSmoothingEffectGroup(this);
   SmoothingEffectRG->SetItemIndex(1);
   layout->addWidget(SmoothingEffectRG);
-  RecalcNormalsCB = HintedCheckBox(this, "RecalcNormalsCB", QStringLiteral("&Recalculate normals after fairing"),
-                                   true, QStringLiteral("Recalculate vertex normals for correct smooth lighting"));
+  RecalcNormalsCB = HintedCheckBox(
+      this, "RecalcNormalsCB", QStringLiteral("&Recalculate normals after fairing"), true,
+      QStringLiteral("Recalculate vertex normals for correct smooth lighting"));
   layout->addWidget(RecalcNormalsCB);
   ApplyCancelRow(*this, *layout, OKBut, CancelBut);
 }

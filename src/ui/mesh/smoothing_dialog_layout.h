@@ -17,8 +17,8 @@
 #include "ui/mesh/smoothing_effect_group.h"
 
 // A check box with its hint (the tool tip before "|").
-inline QCheckBox* HintedCheckBox(QWidget* owner, const char* name, const QString& caption, bool checked,
-                                 const QString& hint)
+inline QCheckBox* HintedCheckBox(QWidget* owner, const char* name, const QString& caption,
+                                 bool checked, const QString& hint)
 {
   auto* box = Named(new QCheckBox(caption, owner), name);
   box->setChecked(checked);
@@ -44,7 +44,8 @@ inline QComboBox* IterationsList(QDialog& owner, QVBoxLayout& layout, const char
 }
 
 // Apply (default, accepts) and Cancel (rejects).
-inline void ApplyCancelRow(QDialog& owner, QVBoxLayout& layout, QPushButton*& ok, QPushButton*& cancel)
+inline void ApplyCancelRow(QDialog& owner, QVBoxLayout& layout, QPushButton*& ok,
+                           QPushButton*& cancel)
 {
   auto* row = new QHBoxLayout;
   row->addStretch();

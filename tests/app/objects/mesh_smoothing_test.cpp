@@ -39,10 +39,13 @@ protected:
   TMeshSurface* AddGridMesh(int32_t n)
   {
     TVd3Array soup;
-    const auto at = [](int i, int j) { return vectord3{5.0 * i, 5.0 * j, 10 * std::sin(i * 0.3) * std::cos(j * 0.2)}; };
+    const auto at = [](int i, int j) {
+      return vectord3{5.0 * i, 5.0 * j, 10 * std::sin(i * 0.3) * std::cos(j * 0.2)};
+    };
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i)
-        for (const vectord3& p : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
+        for (const vectord3& p :
+             {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
           soup.push_back(p);
     return AddSoupMesh(soup);
   }
@@ -72,7 +75,8 @@ protected:
   }
   static bool Same(const std::vector<TMeshVertex>& a, const TMeshSurface& m)
   {
-    return a.size() == m.vertices.size() && std::memcmp(a.data(), m.vertices.data(), a.size() * sizeof(TMeshVertex)) == 0;
+    return a.size() == m.vertices.size() &&
+           std::memcmp(a.data(), m.vertices.data(), a.size() * sizeof(TMeshVertex)) == 0;
   }
 
   TMeshSurface* mesh_ = nullptr;
@@ -104,7 +108,8 @@ TEST_F(MeshSmoothingTest, SmoothTakesTheDialogsChoicesAndUndoRestoresTheMeshExac
   EXPECT_EQ(caption, QStringLiteral("Smooth Mesh"));
   EXPECT_TRUE(aggressiveShown);
   const float* p = &before[0].x;
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR((&mesh_->vertices[0].x)[c], p[c] + (mean[c] - p[c]) * 0.45, 1e-3);
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR((&mesh_->vertices[0].x)[c], p[c] + (mean[c] - p[c]) * 0.45, 1e-3);
   EXPECT_EQ(mesh_->vertices[0].nx, before[0].nx);
   EXPECT_TRUE(ConsoleHas("Mesh Smoothed. Normals need to be recalculated."));
   EXPECT_TRUE(mesh_->Dirty);
@@ -167,18 +172,27 @@ TEST_F(MeshSmoothingTest, RefusedInputsSayWhyAndChangeNothing)
   EXPECT_TRUE(ConsoleHas("Select at least two triangles to smooth the selection boundary."));
   WhenModalShown([](QWidget* dialog) { qobject_cast<TMeshFairOptFrm*>(dialog)->OKBut->click(); });
   FromMenu("PopupMenuMeshVert", "ActionMeshFair");
-  EXPECT_TRUE(ConsoleHas("Nothing to fair: no vertex lies inside the selection and away from kept borders."));
+  EXPECT_TRUE(ConsoleHas(
+      "Nothing to fair: no vertex lies inside the selection and away from kept borders."));
   EXPECT_TRUE(Same(before, *mesh_));
   EXPECT_TRUE(mesh_->undoStack.empty());
 
   // Left as it is: not repaired on its making.
   AutoCorrectMeshTopology = false;
-  TMeshSurface* fin = AddSoupMesh({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 0, 0}, {0, 0, 0}, {0, -10, 0},
-                                   {0, 0, 0}, {10, 0, 0}, {0, 0, 10}});
+  TMeshSurface* fin = AddSoupMesh({{0, 0, 0},
+                                   {10, 0, 0},
+                                   {0, 10, 0},
+                                   {10, 0, 0},
+                                   {0, 0, 0},
+                                   {0, -10, 0},
+                                   {0, 0, 0},
+                                   {10, 0, 0},
+                                   {0, 0, 10}});
   const std::vector<TMeshVertex> finBefore = fin->vertices;
   AnswerSmooth("10", 1, false, true);
   FromMenu("PopupMenuMeshVert", "ActionMeshSmooth");
-  EXPECT_TRUE(ConsoleHas("The mesh has edges shared by more than two triangles and cannot be smoothed."));
+  EXPECT_TRUE(
+      ConsoleHas("The mesh has edges shared by more than two triangles and cannot be smoothed."));
   EXPECT_TRUE(Same(finBefore, *fin));
   EXPECT_TRUE(fin->undoStack.empty());
   AutoCorrectMeshTopology = true;

@@ -28,7 +28,8 @@ TEST(BoundarySmoothing, ABorderVertexMovesATenthTowardsTheMiddleOfItsBorderNeigh
   ActiveGroup group(1);
   TMeshSurface m;
   BuildGrid(m, 4);
-  for (int32_t square : {0, 1, 5}) m.groupingTris[size_t(2 * square)] = m.groupingTris[size_t(2 * square + 1)] = 1;
+  for (int32_t square : {0, 1, 5})
+    m.groupingTris[size_t(2 * square)] = m.groupingTris[size_t(2 * square + 1)] = 1;
   for (int32_t rings : {0, 2}) {
     TMeshSurface grid;
     BuildGrid(grid, 4);
@@ -51,7 +52,8 @@ double SelectionBorderLength(const TMeshSurface& m)
   double length = 0;
   for (int32_t h = 0; h < int32_t(m.edges.size()); ++h) {
     const int32_t twin = m.edges[size_t(h)].e;
-    if (m.groupingTris[size_t(h / 3)] != 1 || (twin >= 0 && m.groupingTris[size_t(twin / 3)] == 1)) continue;
+    if (m.groupingTris[size_t(h / 3)] != 1 || (twin >= 0 && m.groupingTris[size_t(twin / 3)] == 1))
+      continue;
     const vector3 a = Pos(m, m.edges[size_t(MeshPrev(h))].v), b = Pos(m, m.edges[size_t(h)].v);
     length += std::hypot(double(a[0] - b[0]), double(a[1] - b[1]), double(a[2] - b[2]));
   }

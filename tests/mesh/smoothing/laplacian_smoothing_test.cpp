@@ -35,7 +35,8 @@ TEST(LaplacianSmoothing, OnePassEqualsVtksSmoothingFilter)
     EXPECT_EQ(s.returnType, rtOK);
     double worst = 0;
     for (int32_t v = 0; v < int32_t(m.vertices.size()); ++v)
-      for (int c = 0; c < 3; ++c) worst = std::max(worst, double(std::fabs(Pos(m, v)[c] - Pos(vtk, v)[c])));
+      for (int c = 0; c < 3; ++c)
+        worst = std::max(worst, double(std::fabs(Pos(m, v)[c] - Pos(vtk, v)[c])));
     // Positions near 100 in Single: a few units in the last place.
     EXPECT_LT(worst, 5e-5) << name;
   }
@@ -80,7 +81,8 @@ TEST(LaplacianSmoothing, StepsAlternateAndTheBorderStaysWhenAsked)
     m.SmoothMesh(s);
     EXPECT_NEAR(m.vertices[4].z, c.z, 1e-6) << c.passes << c.aggressive;
     EXPECT_FLOAT_EQ(m.vertices[4].x, 1);
-    for (int32_t v : {0, 1, 2, 3, 5, 6, 7, 8}) EXPECT_EQ(Pos(m, v), (vector3{float(v % 3), float(v / 3), 0}));
+    for (int32_t v : {0, 1, 2, 3, 5, 6, 7, 8})
+      EXPECT_EQ(Pos(m, v), (vector3{float(v % 3), float(v / 3), 0}));
   }
   // Border vertices free: corner 2 has neighbours 1 and 5 only; it moves inwards by 0.45
   // of the way to their mean (1.5, 0.5).
@@ -121,7 +123,10 @@ TEST(LaplacianSmoothing, AlongTheNormalsOnlyTheNormalPartMoves)
   const struct {
     vector3 normal;
     float x, z;
-  } cases[] = {{{0, 0, 1}, 1.2f, 0.5f}, {{0, 0, 2}, 1.2f, 0.5f}, {{1, 0, 0}, 1.1f, 1.0f}, {{0, 0, 0}, 1.2f, 1.0f}};
+  } cases[] = {{{0, 0, 1}, 1.2f, 0.5f},
+               {{0, 0, 2}, 1.2f, 0.5f},
+               {{1, 0, 0}, 1.1f, 1.0f},
+               {{0, 0, 0}, 1.2f, 1.0f}};
   for (const auto& c : cases) {
     TMeshSurface m;
     BuildGrid(m, 2);
@@ -156,13 +161,15 @@ TEST(LaplacianSmoothing, SharingThePassOverTheCoresChangesNothing)
         for (int c = 0; c < 3; ++c) sum[c] += expected[size_t(w)][c];
       const double inverse = float(1.0 / double(ring.size()));
       for (int c = 0; c < 3; ++c)
-        next[size_t(v)][c] = float(expected[size_t(v)][c] + (sum[c] * inverse - expected[size_t(v)][c]) * t);
+        next[size_t(v)][c] =
+            float(expected[size_t(v)][c] + (sum[c] * inverse - expected[size_t(v)][c]) * t);
     }
     expected = next;
   }
   TLongProcessStruct s = SmoothParams(3, 0.2f, true, false, false);
   m.SmoothMesh(s);
-  for (int32_t v = 0; v < int32_t(expected.size()); ++v) ASSERT_EQ(Pos(m, v), expected[size_t(v)]) << v;
+  for (int32_t v = 0; v < int32_t(expected.size()); ++v)
+    ASSERT_EQ(Pos(m, v), expected[size_t(v)]) << v;
 }
 
 // Stop, edges of three triangles: the mesh stays exactly as it was and the block says why.
@@ -172,7 +179,8 @@ TEST(LaplacianSmoothing, StoppedOrRefusedRunsLeaveTheMeshAsItWas)
   ReadSmoothingFixture(m, "noisy_sphere.off");
   ReadSmoothingFixture(before, "noisy_sphere.off");
   LongProcessStop = true;
-  for (void (TMeshSurface::*run)(TLongProcessStruct&) : {&TMeshSurface::SmoothMesh, &TMeshSurface::SmoothMeshAlongNormals}) {
+  for (void (TMeshSurface::*run)(TLongProcessStruct&) :
+       {&TMeshSurface::SmoothMesh, &TMeshSurface::SmoothMeshAlongNormals}) {
     TLongProcessStruct s = SmoothParams(10, 0.5f, true, false, false);
     (m.*run)(s);
     EXPECT_EQ(s.returnType, rtFatal);

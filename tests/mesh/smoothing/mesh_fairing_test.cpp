@@ -31,7 +31,8 @@ TEST(MeshFairing, VerticesSlideOverTheSurfaceAsItWas)
     ASSERT_GE(before.PointToMeshDistance(p[0], p[1], p[2], distance, false, false), 0);
     EXPECT_LT(distance, 1e-3) << v;
     const vector3 q = Pos(before, v);
-    moved = std::max(moved, std::hypot(double(p[0] - q[0]), double(p[1] - q[1]), double(p[2] - q[2])));
+    moved =
+        std::max(moved, std::hypot(double(p[0] - q[0]), double(p[1] - q[1]), double(p[2] - q[2])));
   }
   EXPECT_GT(moved, 1.0);
 }
@@ -64,7 +65,8 @@ TEST(MeshFairing, TheSelectionsBorderStaysAndASingleTriangleIsRefused)
   ActiveGroup group(2);
   TMeshSurface m;
   BuildGrid(m, 4);
-  for (TMeshVertex& v : m.vertices) v.x += 0.1f * std::sin(3.0f * v.y), v.y += 0.1f * std::cos(2.0f * v.x);
+  for (TMeshVertex& v : m.vertices)
+    v.x += 0.1f * std::sin(3.0f * v.y), v.y += 0.1f * std::cos(2.0f * v.x);
   // The triangles of squares (0..1, 0..1): vertex 6 = (1, 1) has all of its own selected.
   for (int32_t square : {0, 1, 4, 5})
     for (int32_t t : {2 * square, 2 * square + 1}) m.groupingTris[size_t(t)] = 2;
@@ -73,7 +75,8 @@ TEST(MeshFairing, TheSelectionsBorderStaysAndASingleTriangleIsRefused)
   m.FairMeshSelection(s);
   ASSERT_EQ(s.returnType, rtOK);
   for (int32_t v = 0; v < int32_t(before.size()); ++v)
-    EXPECT_EQ(m.vertices[size_t(v)].x != before[size_t(v)].x || m.vertices[size_t(v)].y != before[size_t(v)].y,
+    EXPECT_EQ(m.vertices[size_t(v)].x != before[size_t(v)].x ||
+                  m.vertices[size_t(v)].y != before[size_t(v)].y,
               v == 6)
         << v;
 

@@ -56,7 +56,8 @@ inline vector3 Pos(const TMeshSurface& m, int32_t v)
 inline bool SameVertices(const TMeshSurface& a, const TMeshSurface& b)
 {
   return a.vertices.size() == b.vertices.size() &&
-         std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(TMeshVertex)) == 0;
+         std::memcmp(a.vertices.data(), b.vertices.data(),
+                     a.vertices.size() * sizeof(TMeshVertex)) == 0;
 }
 
 // The parameter block of a long smoothing operation.
