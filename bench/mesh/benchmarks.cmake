@@ -34,3 +34,9 @@ target_link_libraries(mesh_appearance_bench PRIVATE morvane_mesh benchmark::benc
 # million triangles, for the growth of its time with the size.
 add_executable(mesh_flattening_bench ${CMAKE_CURRENT_LIST_DIR}/flattening_bench.cpp)
 target_link_libraries(mesh_flattening_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# Ten uniform smoothing passes of a noisy torus of 1 million triangles (and 250 thousand);
+# smoothing_vs_vtk_open3d.sh times VTK's vtkSmoothPolyDataFilter and Open3D's Laplacian and
+# Taubin filters on the same torus in the same run.
+add_executable(mesh_smoothing_bench ${CMAKE_CURRENT_LIST_DIR}/smoothing_bench.cpp)
+target_link_libraries(mesh_smoothing_bench PRIVATE morvane_mesh benchmark::benchmark)

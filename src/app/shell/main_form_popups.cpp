@@ -157,8 +157,8 @@ void TMainForm::ViewsCommand(TViewsCommand which, TRadChild* record, const std::
 void TMainForm::InstallMeshEditingMenus()
 {
   // The menus the mesh page's "Crop", "Repair" and "Normals" drop (their commands come
-  // with the mesh editing commands and wait until then), "Triangle Selection", "Mesh
-  // Operations" and "Modify Vertices".
+  // with the mesh editing commands and wait until then), "Triangle Selection", "Modify
+  // Vertices" and "Mesh Operations".
   const auto menu = [this](const char* name, const char* title) {
     auto* m = new QMenu(this);
     m->setObjectName(QLatin1String(name));
@@ -201,13 +201,19 @@ void TMainForm::InstallMeshEditingMenus()
   add(*select.addMenu(QStringLiteral("Delete Selection")), ActionId::ActionMeshSelDelete);
   add(*select.addMenu(QStringLiteral("Delete Inverted Selection")),
       ActionId::ActionMeshSelDeleteInv);
+  // "Modify Vertices" of the mesh page.
+  QMenu& vertices = *menu("PopupMenuMeshVert", "Modify Vertices");
+  add(vertices, ActionId::ActionMeshSmooth);
+  add(vertices, ActionId::ActionMeshSmoothAlongNs);
+  add(vertices, ActionId::ActionMeshSmoothBoundary);
+  vertices.addSeparator();
+  add(vertices, ActionId::ActionMeshFair);
+  vertices.addSeparator();
+  add(vertices, ActionId::ActionMeshFlattenRigid);
   // "Mesh Operations" of the mesh page.
   QMenu& operations = *menu("PopupMeshBool", "Mesh Operations");
   add(operations, ActionId::ActionMeshCreateSeparate);
   operations.addSeparator();
   add(operations, ActionId::ActionMeshConvexHull);
   add(operations, ActionId::ActionMeshBallPivot);
-  // "Modify Vertices" of the mesh page.
-  QMenu& vertices = *menu("PopupMenuMeshVert", "Modify Vertices");
-  add(vertices, ActionId::ActionMeshFlattenRigid);
 }

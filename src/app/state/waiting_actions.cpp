@@ -17,7 +17,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionMeshSelectNonManVertices, "mesh cropping and repair"},
     {ActionId::ActionMeshFlipNormals, "mesh cropping and repair"},
     {ActionId::ActionMeshFlipNormalsSelected, "mesh cropping and repair"},
-    {ActionId::ActionMeshSmoothNormals, "mesh cropping and repair"},
     {ActionId::ActionMeshCalcNormals, "further mesh operations"},
     {ActionId::ActionFitDatasetMesh, "mesh alignment"},
     {ActionId::ActionSliceSymmetry, "mesh symmetry planes"},

@@ -30,7 +30,6 @@
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
 #include "platform/bitmap.h"
-#include "support/stop_clicker.h"
 #include "ui/mesh/ball_pivot_opt_form.h"
 
 namespace {
@@ -50,41 +49,6 @@ protected:
   {
     ActiveSelection = 1;
     ObjectWindowTest::TearDown();
-  }
-  // Runs the Mesh Operations item with the cancel window shown at once while the user
-  // stands ready to press Stop: the run ends within a second of the click.
-  void StopThroughMenu(const char* action)
-  {
-    CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
-    CancelLongProcessForm->ShowAfterMs = 0;
-    {
-      StopClicker user;
-      FromMenu("PopupMeshBool", action);
-      EXPECT_TRUE(user.clicked) << action;
-      EXPECT_GE(user.SinceClick(), 0) << action;
-      EXPECT_LT(user.SinceClick(), 1000) << action;
-    }
-    EXPECT_FALSE(CancelLongProcessForm->isVisible());
-    delete CancelLongProcessForm;
-    CancelLongProcessForm = nullptr;
-  }
-  // Triggers the item of the window's menu named menu whose action is action.
-  void FromMenu(const char* menu, const char* action)
-  {
-    auto* m = Form().findChild<QMenu*>(QString::fromLatin1(menu));
-    ASSERT_NE(m, nullptr) << menu;
-    Form().UpdateActionsAndMenus();
-    QList<QMenu*> menus{m};
-    for (int i = 0; i < menus.size(); ++i)
-      for (QAction* item : menus[i]->actions()) {
-        if (item->menu()) menus.append(item->menu());
-        if (item->objectName() == QLatin1String(action)) {
-          ASSERT_TRUE(item->isEnabled()) << action;
-          item->trigger();
-          return;
-        }
-      }
-    ADD_FAILURE() << action << " is not in " << menu;
   }
   // Triangles whose group byte is group (SelectionTriCount counts the active group only).
   int32_t Count(uint8_t group) const
@@ -371,7 +335,7 @@ TEST_F(MeshCommandsTest, StopEndsALongPivotingRunWithinASecond)
   TMeshSurface* grid = AddSoupMesh(soup);
   const std::vector<TMeshVertex> vertices = grid->vertices;
   AnswerBallRadius("1000");
-  StopThroughMenu("ActionMeshBallPivot");
+  StopThroughMenu("PopupMeshBool", "ActionMeshBallPivot");
   EXPECT_TRUE(ConsoleHas("Time elapsed: "));
   ASSERT_EQ(grid->vertices.size(), vertices.size());
   EXPECT_EQ(std::memcmp(grid->vertices.data(), vertices.data(),
@@ -392,7 +356,7 @@ TEST_F(MeshCommandsTest, StopEndsALongHullWithinASecondAndAddsNoMesh)
   }
   AddSoupMesh(soup);
   const size_t before = Meshes().size();
-  StopThroughMenu("ActionMeshConvexHull");
+  StopThroughMenu("PopupMeshBool", "ActionMeshConvexHull");
   EXPECT_EQ(Meshes().size(), before) << "a stopped hull adds no mesh";
 }
 

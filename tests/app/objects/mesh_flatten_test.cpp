@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -16,11 +15,9 @@
 
 #include "app/commands/tracing/object_placement.h"
 #include "app/panels/mesh_page.h"
-#include "app/shell/cancel_long_process_form.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "object_window_fixture.h"
-#include "support/stop_clicker.h"
 #include "ui/mesh/flatten_mesh_opt_form.h"
 
 namespace {
@@ -72,19 +69,10 @@ protected:
   {
     auto* page = Form().findChild<TMeshPage*>("TabMesh");
     ASSERT_NE(page, nullptr);
-    ASSERT_NE(page->RadMeshVertBut, nullptr);
     EXPECT_EQ(page->RadMeshVertBut->text(), QStringLiteral("Modify Vertices"));
-    auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuMeshVert"));
-    ASSERT_NE(menu, nullptr);
-    Form().UpdateActionsAndMenus();
-    for (QAction* item : menu->actions())
-      if (item->objectName() == QLatin1String("ActionMeshFlattenRigid")) {
-        EXPECT_EQ(item->text(), QStringLiteral("Flatten..."));
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
-        return;
-      }
-    ADD_FAILURE() << "Flatten... is not in Modify Vertices";
+    EXPECT_EQ(Form().Action(ActionId::ActionMeshFlattenRigid)->text(),
+              QStringLiteral("Flatten..."));
+    FromMenu("PopupMenuMeshVert", "ActionMeshFlattenRigid");
   }
   // World positions through the mesh's matrix.
   static TVd3Array World(const TMeshSurface& m)
@@ -173,23 +161,13 @@ TEST_F(MeshFlattenTest, StopEndsALongFlatteningWithinASecond)
 {
   TMeshSurface* cap = AddCap(220, 700);
   const std::vector<TMeshVertex> before = cap->vertices;
-  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
-  CancelLongProcessForm->ShowAfterMs = 0;
   WhenModalShown([](QWidget* dialog) {
     auto* form = qobject_cast<TFlattenMeshToZOptForm*>(dialog);
     ASSERT_NE(form, nullptr);
     Choose(form->MatrixSolverRG, 0);
     form->OKBut->click();
   });
-  {
-    StopClicker user;
-    Flatten();
-    EXPECT_TRUE(user.clicked);
-    EXPECT_GE(user.SinceClick(), 0);
-    EXPECT_LT(user.SinceClick(), 1000);
-  }
-  delete CancelLongProcessForm;
-  CancelLongProcessForm = nullptr;
+  StopThroughMenu("PopupMenuMeshVert", "ActionMeshFlattenRigid");
   EXPECT_TRUE(ConsoleHas("Error during mesh flattening: user cancelled."));
   EXPECT_TRUE(SameVertices(*cap, before));
 }

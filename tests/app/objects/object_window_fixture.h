@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QMenu>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "framework/program/program_folders.h"
 #include "mesh/model/mesh_surface.h"
 #include "support/command_defaults.h"
+#include "support/stop_clicker.h"
 #include "volume/record/raw_volume.h"
 
 // The first number after "key" in the entry of file in the fixtures' references.json
@@ -87,6 +89,41 @@ protected:
     const std::string file = folder_.File(name);
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
+  }
+  // Triggers the item of the window's menu named menu whose action is action.
+  void FromMenu(const char* menu, const char* action)
+  {
+    auto* m = Form().findChild<QMenu*>(QString::fromLatin1(menu));
+    ASSERT_NE(m, nullptr) << menu;
+    Form().UpdateActionsAndMenus();
+    QList<QMenu*> menus{m};
+    for (int i = 0; i < menus.size(); ++i)
+      for (QAction* item : menus[i]->actions()) {
+        if (item->menu()) menus.append(item->menu());
+        if (item->objectName() == QLatin1String(action)) {
+          ASSERT_TRUE(item->isEnabled()) << action;
+          item->trigger();
+          return;
+        }
+      }
+    ADD_FAILURE() << action << " is not in " << menu;
+  }
+  // Runs the menu's item with the cancel window shown at once while the user stands ready
+  // to press Stop: the run ends within a second of the click.
+  void StopThroughMenu(const char* menu, const char* action)
+  {
+    CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+    CancelLongProcessForm->ShowAfterMs = 0;
+    {
+      StopClicker user;
+      FromMenu(menu, action);
+      EXPECT_TRUE(user.clicked) << action;
+      EXPECT_GE(user.SinceClick(), 0) << action;
+      EXPECT_LT(user.SinceClick(), 1000) << action;
+    }
+    EXPECT_FALSE(CancelLongProcessForm->isVisible());
+    delete CancelLongProcessForm;
+    CancelLongProcessForm = nullptr;
   }
   bool ConsoleHas(const std::string& text) const
   {

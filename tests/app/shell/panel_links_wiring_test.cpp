@@ -45,6 +45,7 @@ TEST_F(MainWindowTest, ThePropertyPagesLinksAreTheWindowsOwnAndEachButtonDropsIt
       {pages.TabMesh->MeshCropClippedBut, "PopupMenuMeshCrop"},
       {pages.TabMesh->MeshManifoldBut, "PopupMenuMeshRepair"},
       {pages.TabMesh->MeshNormalsBut, "PopupMenuMeshNormals"},
+      {pages.TabMesh->RadMeshVertBut, "PopupMenuMeshVert"},
       {pages.TabSlice->SliceAttachedBut, "PopupMenuSliceAttach"},
       {pages.TabSlice->SliceSectionMenuBut, "PopupMenuSliceSections"},
       {pages.TabVolume->VolumeFilterBut, "PopupMenuVolFilter"},

@@ -1,0 +1,106 @@
+// Ten passes of uniform Laplacian smoothing (every step 0.45, the aggressive setting of
+// step "Large") of a noisy torus of 1 million triangles, and of 250 thousand for growth.
+// With --write-mesh=DIR the million-triangle torus is written for
+// smoothing_vs_vtk_open3d.sh as raw little-endian data: torus.f32 (x, y, z per vertex),
+// torus.i32 (three vertex indices per triangle), and our smoothed positions smoothed.f32.
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "framework/program/long_process.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+// A torus of radii 100 and 40 with rows x columns quads, each split into two triangles,
+// its vertices moved along the tube's normal by seeded noise of amplitude 1.
+void BuildNoisyTorus(TMeshSurface& m, int32_t rows, int32_t columns)
+{
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> noise(-1, 1);
+  m.SetVerticesLength(rows * columns);
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns, r = 40 + noise(random);
+      TMeshVertex& p = m.vertices[size_t(i * columns + j)];
+      p.x = float((100 + r * std::cos(v)) * std::cos(u));
+      p.y = float((100 + r * std::cos(v)) * std::sin(u));
+      p.z = float(r * std::sin(v));
+    }
+  m.SetEdgesLength(6 * rows * columns);
+  const auto at = [&](int32_t i, int32_t j) { return (i % rows) * columns + j % columns; };
+  int32_t h = 0;
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j)
+      for (int32_t v :
+           {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
+        m.edges[size_t(h++)] = {v, -1, 0};
+  m.Consolidate();
+}
+
+TLongProcessStruct TenPasses()
+{
+  TLongProcessStruct s;
+  s.int1 = 10;
+  s.single1 = 0.5f;
+  s.bool1 = true;
+  s.bool2 = true;
+  return s;
+}
+
+void BM_SmoothTenPasses(benchmark::State& state)
+{
+  const int32_t rows = int32_t(state.range(0));
+  TMeshSurface torus;
+  BuildNoisyTorus(torus, rows, rows / 2);
+  const std::vector<TMeshVertex> original = torus.vertices;
+  for (auto _ : state) {
+    state.PauseTiming();
+    torus.vertices = original;
+    state.ResumeTiming();
+    TLongProcessStruct s = TenPasses();
+    torus.SmoothMesh(s);
+  }
+  state.counters["triangles"] = double(torus.TriangleCount());
+}
+BENCHMARK(BM_SmoothTenPasses)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WriteMesh(const std::string& folder)
+{
+  TMeshSurface torus;
+  BuildNoisyTorus(torus, 1000, 500);
+  std::ofstream positions(folder + "/torus.f32", std::ios::binary),
+      triangles(folder + "/torus.i32", std::ios::binary);
+  for (const TMeshVertex& v : torus.vertices)
+    for (float c : {v.x, v.y, v.z}) positions.write(reinterpret_cast<const char*>(&c), 4);
+  for (const TMeshEdge& e : torus.edges) triangles.write(reinterpret_cast<const char*>(&e.v), 4);
+  TLongProcessStruct s = TenPasses();
+  torus.SmoothMesh(s);
+  std::ofstream smoothed(folder + "/smoothed.f32", std::ios::binary);
+  for (const TMeshVertex& v : torus.vertices)
+    for (float c : {v.x, v.y, v.z}) smoothed.write(reinterpret_cast<const char*>(&c), 4);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  const std::string flag = "--write-mesh=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], flag.c_str(), flag.size()) == 0)
+      WriteMesh(argv[i] + flag.size());
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,114 @@
+#include "mesh/smoothing/vertex_rings.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+// Vertices per block: small enough that the calling thread asks to go on every few
+// milliseconds, large enough that taking a block costs nothing.
+constexpr int32_t kBlock = 4096;
+
+}  // namespace
+
+bool ShareVertexBlocks(int32_t count, const std::function<void(int32_t, int32_t)>& work,
+                       const TGoOn& goOn)
+{
+  const int32_t blocks = (count + kBlock - 1) / kBlock;
+  const int32_t cores = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+  const int32_t helpers = std::clamp(blocks - 1, 0, cores - 1);
+  std::atomic<int32_t> next{0};
+  std::atomic<int64_t> done{0};
+  std::atomic<bool> stop{false};
+  bool stopped = false;
+  std::exception_ptr error;
+  std::mutex errorLock;
+  const auto fail = [&] {
+    std::lock_guard lock(errorLock);
+    if (!error) error = std::current_exception();
+    stop = true;
+  };
+  // One block: false when there was none left.
+  const auto take = [&] {
+    const int32_t b = next.fetch_add(1);
+    if (b >= blocks) return false;
+    const int32_t begin = b * kBlock, end = std::min(count, begin + kBlock);
+    work(begin, end);
+    done += end - begin;
+    return true;
+  };
+  {
+    std::vector<std::jthread> crew;
+    crew.reserve(size_t(helpers));
+    for (int32_t t = 0; t < helpers; ++t)
+      crew.emplace_back([&] {
+        try {
+          while (!stop && take()) {}
+        } catch (...) {
+          fail();
+        }
+      });
+    try {
+      while (!stop && take())
+        if (!goOn(done)) stopped = stop = true;
+    } catch (...) {
+      fail();
+    }
+  }
+  if (error) std::rethrow_exception(error);
+  return !stopped;
+}
+
+bool GatherVertexRings(const TMeshSurface& mesh, int32_t selection, TVertexRings& rings,
+                       const TGoOn& goOn)
+{
+  const int32_t n = int32_t(mesh.vertices.size());
+  rings.start.assign(size_t(n) + 1, 0);
+  rings.flags.assign(size_t(n), 0);
+  const auto selected = [&](int32_t h) { return mesh.groupingTris[size_t(h / 3)] == selection; };
+  // First the sizes and flags, then, at the places the sizes give, the neighbours.
+  const bool counted = ShareVertexBlocks(
+      n,
+      [&](int32_t begin, int32_t end) {
+        T1DIntegerArray ring, leaving;
+        for (int32_t v = begin; v < end; ++v) {
+          bool onBoundary = false;
+          mesh.GetRingNeighbourhood(v, ring, onBoundary);
+          rings.start[size_t(v) + 1] = int32_t(ring.size());
+          uint8_t flags = onBoundary ? RingOnBoundary : 0;
+          if (selection != 0) {
+            leaving.clear();
+            mesh.GetEmanatingEdges(v, leaving);
+            if (std::any_of(leaving.begin(), leaving.end(), selected)) flags |= RingAnySelected;
+            if (std::all_of(leaving.begin(), leaving.end(), selected)) flags |= RingAllSelected;
+          }
+          rings.flags[size_t(v)] = flags;
+        }
+      },
+      goOn);
+  if (!counted) return false;
+  for (int32_t v = 0; v < n; ++v) rings.start[size_t(v) + 1] += rings.start[size_t(v)];
+  rings.neighbours.resize(size_t(rings.start[size_t(n)]));
+  return ShareVertexBlocks(
+      n,
+      [&](int32_t begin, int32_t end) {
+        T1DIntegerArray ring;
+        for (int32_t v = begin; v < end; ++v) {
+          bool onBoundary = false;
+          mesh.GetRingNeighbourhood(v, ring, onBoundary);
+          std::copy(ring.begin(), ring.end(), rings.neighbours.begin() + rings.start[size_t(v)]);
+        }
+      },
+      [&](int64_t done) { return goOn(n + done); });
+}
+
+bool HasNonManifoldEdges(const TMeshSurface& mesh)
+{
+  return std::any_of(mesh.edges.begin(), mesh.edges.end(),
+                     [](const TMeshEdge& h) { return h.e == -2; });
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The layout the smoothing and fairing dialogs share: check boxes, the iterations list,
+// the effect group, "Recalculate normals" and the Apply and Cancel buttons. Private to
+// those dialogs.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "framework/widgets/control_helpers.h"
+#include "ui/mesh/smoothing_effect_group.h"
+
+// A check box with its hint (the tool tip before "|").
+inline QCheckBox* HintedCheckBox(QWidget* owner, const char* name, const QString& caption,
+                                 bool checked, const QString& hint)
+{
+  auto* box = Named(new QCheckBox(caption, owner), name);
+  box->setChecked(checked);
+  if (!hint.isEmpty()) box->setToolTip(hint);
+  return box;
+}
+
+// "&Iterations:" with its list of counts, the default chosen.
+inline QComboBox* IterationsList(QDialog& owner, QVBoxLayout& layout, const char* name,
+                                 const QStringList& counts, const QString& chosen)
+{
+  auto* row = new QHBoxLayout;
+  auto* label = Named(new QLabel(QStringLiteral("&Iterations:"), &owner), "Label1");
+  auto* list = Named(new QComboBox(&owner), name);
+  list->addItems(counts);
+  list->setCurrentText(chosen);
+  list->setToolTip(QStringLiteral("Iterations"));
+  label->setBuddy(list);
+  row->addWidget(label);
+  row->addWidget(list, 1);
+  layout.addLayout(row);
+  return list;
+}
+
+// Apply (default, accepts) and Cancel (rejects).
+inline void ApplyCancelRow(QDialog& owner, QVBoxLayout& layout, QPushButton*& ok,
+                           QPushButton*& cancel)
+{
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  ok = Named(new QPushButton(QStringLiteral("Apply"), &owner), "OKBut");
+  ok->setDefault(true);
+  cancel = Named(new QPushButton(QStringLiteral("Cancel"), &owner), "CancelBut");
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  layout.addLayout(row);
+  QObject::connect(ok, &QPushButton::clicked, &owner, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &owner, &QDialog::reject);
+}
