@@ -18,6 +18,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "framework/xml/qx_sax.h"
+#include "math/text/text_helpers.h"
 
 namespace {
 
@@ -270,8 +271,7 @@ void TXRayType::SaveToQXRXFile(Stream& aStream, int32_t indent)
   std::string head = I + "<template name=\"" + XMLEscape(name) + "\">\n";
   head += I + (ImageType ? "\t<image type=\"icon\">\n" : "\t<image type=\"bitmap\">\n");
   head += I + "\t\t<imageData>\n";
-  const std::string b64 = Base64Encode(ImageData);
-  for (size_t i = 0; i < b64.size(); i += 80) head += Tabs(indent + 2) + b64.substr(i, 80) + "\n";
+  head += WrapTextIndented(Base64Encode(ImageData), 80, indent + 2);
   head += I + "\t\t</imageData>\n" + I + "\t</image>\n";
   WriteText(aStream, head);
   const TElementList all = AllElements();

@@ -9,7 +9,6 @@ vector3 VectorAdd3S(const vector3& a, const vector3& b);
 vectord3 VectorAdd3D(const vectord3& a, const vectord3& b);
 vector3 VectorSub3S(const vector3& a, const vector3& b);
 vectord3 VectorSub3D(const vectord3& a, const vectord3& b);
-TVector4f VectorSub4S(const TVector4f& a, const TVector4f& b);
 vector3 VectorScale3S(const vector3& v, double f);
 vectord3 VectorScale3D(const vectord3& v, double f);
 float VectorDot3S(const vector3& a, const vector3& b);
@@ -27,8 +26,6 @@ double VectorDistanceSq3D(const vectord3& a, const vectord3& b);
 vector3 VectorNormalize3S(const vector3& v);
 vectord3 VectorNormalize3D(const vectord3& v);
 vectord2 VectorNormalize2D(const vectord2& v);
-// x, y, z divided by their length (0 replaced by 1); w set to 1.
-TVector4f VectorNormalize4S(const TVector4f& v);
 
 // Angle in [0, pi] between a and b; 0 when either has length 0.
 float VectorAngle3S(const vector3& a, const vector3& b);
@@ -38,8 +35,3 @@ double VectorAngle3D(const vectord3& a, const vectord3& b);
 // Nearly parallel directions (|a.b| > 0.9999999) are blended linearly and normalised.
 vectord3 VectorSlerp3D(const vectord3& a, const vectord3& b, double t);
 vector3 VectorSlerp3S(const vector3& a, const vector3& b, double t);
-
-// (p3 - p0).((p1 - p0) x (p2 - p0)) / 6: positive when p3 lies on the side into
-// which (p1 - p0) x (p2 - p0) points.
-double TetraSignedVolumeS(float x0, float y0, float z0, float x1, float y1, float z1, float x2,
-                          float y2, float z2, float x3, float y3, float z3);

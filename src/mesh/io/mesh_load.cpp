@@ -119,7 +119,7 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
 
   int32_t m = -1;
   try {
-    // The order of QuickSortHelpArray (va, vb, half-edge), reached in linear time.
+    // Ordered by (va, vb, half-edge), reached in linear time.
     TMeshHelperArray helperAr = BuildSortedHelperArray(edges, static_cast<int32_t>(vertices.size()));
     if (Consolidate(helperAr) < 0) return fail(result);
     m = TestManifold(nullptr, helperAr);

@@ -94,6 +94,14 @@ TEST_F(TemplateFiles, ImageDataRoundTripsInBothFormats)
   t->SetIconData(image, true);
   const std::string xml = XmlTemplateFile(*t);
   EXPECT_NE(xml.find("\t<image type=\"icon\">\n"), std::string::npos);
+  // Base64 (Python's base64 module, without its "=" padding) in lines of 80 characters, as
+  // deep as the tag.
+  EXPECT_NE(xml.find("\t\t\t<imageData>\n"
+                     "\t\t\tAAcOFRwjKjE4P0ZNVFtiaXB3foWMk5qhqK+2vcTL0tng5+71/AMKERgfJi00O0JJUFdeZWxzeoGIj5ad\n"
+                     "\t\t\tpKuyucDHztXc4+rx+P8GDRQbIikwNz5FTFNaYWhvdn2Ei5KZoKeutQ\n"
+                     "\t\t\t</imageData>\n"),
+            std::string::npos)
+      << xml.substr(0, 400);
   WriteBytes(folder.File("a.qxrx"), xml);
   WriteBytes(folder.File("a.qxr"), TextTemplateFile(*t));
   for (const char* name : {"a.qxrx", "a.qxr"}) {

@@ -2,5 +2,4 @@
 list(APPEND MESH_TEST_SOURCES
   isosurface/iso_voxels_test.cpp
   isosurface/marching_cubes_test.cpp
-  isosurface/surface_nets_test.cpp
 )

@@ -1,5 +1,6 @@
 #include "mesh/support/mesh_fixtures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,12 @@ TVd3Array ReadOffSoup(const std::string& name)
     soup.insert(soup.end(), {pts[a], pts[b], pts[c]});
   }
   return soup;
+}
+
+int32_t OpenHalfEdges(const TMeshSurface& m)
+{
+  return static_cast<int32_t>(
+      std::count_if(m.edges.begin(), m.edges.end(), [](const TMeshEdge& e) { return e.e < 0; }));
 }
 
 bool SameGeometry(const TMeshSurface& a, const TMeshSurface& b)

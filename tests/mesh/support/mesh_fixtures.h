@@ -37,3 +37,6 @@ public:
 
 // Exact comparison of everything the connectivity and undo operations change.
 bool SameGeometry(const TMeshSurface& a, const TMeshSurface& b);
+
+// Half-edges without a twin, whatever their code.
+int32_t OpenHalfEdges(const TMeshSurface& m);
