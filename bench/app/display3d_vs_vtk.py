@@ -3,7 +3,8 @@
 
 Needs python3-vtk9 (run with /usr/bin/python3 under the same X server). Prints, per mesh,
 the frames per second of an orbit at 1280 x 1024 and the time of a 4000 x 3000 picture
-read back into memory.
+read back into memory. The triangle counts (250000, 2000000) may be given as arguments;
+both are run without any.
 """
 import math
 import sys
@@ -73,5 +74,5 @@ def run(triangles):
     sys.stdout.flush()
 
 
-for n in (250000, 2000000):
+for n in [int(a) for a in sys.argv[1:]] or [250000, 2000000]:
     run(n)

@@ -112,9 +112,3 @@ void GLDestroyContext(HGLRC rc)
   if (!GLPlatform().DeleteContext(rc)) throw EOpenGLException(SDeleteContextFailed);
   GLForgetContextNames(rc);
 }
-
-bool GLContextIsActive(HGLRC rc)
-{
-  std::lock_guard<std::mutex> guard(RegistryLock());
-  return InRegistry(rc);
-}

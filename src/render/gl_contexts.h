@@ -43,5 +43,3 @@ void GLDeactivateContext();
 // deleted."; raises "Cannot delete rendering context. It is still in use by
 // another thread." and "wglDeleteContext failed".
 void GLDestroyContext(HGLRC rc);
-// True when rc is in the registry.
-bool GLContextIsActive(HGLRC rc);

@@ -115,29 +115,3 @@ void GLClearExtensionEntryPoints()
 #undef GL_CORE_DIRECT
 #undef GL_EXTENSION
 }
-
-int GLResolvedCoreEntryPoints()
-{
-  int n = 0;
-#define GL_CORE(name, type) n += name != nullptr;
-#define GL_CORE_DIRECT(name, type) GL_CORE(name, type)
-#define GL_EXTENSION(name, type)
-#include "render/gl_entry_point_list.h"
-#undef GL_CORE
-#undef GL_CORE_DIRECT
-#undef GL_EXTENSION
-  return n;
-}
-
-int GLResolvedExtensionEntryPoints()
-{
-  int n = 0;
-#define GL_CORE(name, type)
-#define GL_CORE_DIRECT(name, type)
-#define GL_EXTENSION(name, type) n += name != nullptr;
-#include "render/gl_entry_point_list.h"
-#undef GL_CORE
-#undef GL_CORE_DIRECT
-#undef GL_EXTENSION
-  return n;
-}

@@ -76,7 +76,3 @@ void GLLoadExtensionEntryPoints();
 // Set the core list (with wglGetProcAddress) / the extension list to null.
 void GLClearEntryPoints();
 void GLClearExtensionEntryPoints();
-
-// How many variables of each list are set (for reports and tests).
-int GLResolvedCoreEntryPoints();
-int GLResolvedExtensionEntryPoints();

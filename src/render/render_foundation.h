@@ -1,7 +1,8 @@
 #pragma once
 // Program-wide defaults of the rendering foundation and its start-up and
-// shut-down. InitRenderFoundation runs once before any window exists;
-// FinalizeRenderFoundation undoes it at program end.
+// shut-down. InitRenderFoundation runs before the first view draws;
+// FinalizeRenderFoundation frees what it made and unloads the library (tests run
+// it between cases; the program leaves that to the end of the process).
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "render/shader_programs.h"
 
 #include <map>
+#include <optional>
 
 #include "render/gl_entry_points.h"
 #include "render/gl_shader_build.h"
@@ -12,9 +13,23 @@ std::array<TShaderProgramEntry, ShaderProgramCount> ShaderProgramTable;
 
 namespace {
 
-// The fixed mesh programs by switch key; 0 for one that could not be built. They
-// belong with the table: a new build forgets them as it does the table's handles.
+// The fixed mesh programs by switch key, and the shadow-depth program without the clip
+// test; 0 for one that could not be built. They belong with the table: a new build
+// forgets them as it does the table's handles.
 std::map<uint32_t, uint32_t> fixedMeshPrograms;
+std::optional<uint32_t> unclippedShadowDepth;
+
+// A program of the vertex source and the fragment text, or 0 with the errors dropped.
+uint32_t BuildProgram(const std::string& vertexSource, const std::string& fragmentText)
+{
+  std::string errors;
+  const uint32_t vertex = GLCompileShader(vertexSource, GL_VERTEX_SHADER, errors);
+  const uint32_t fragment = GLCompileShader(fragmentText, GL_FRAGMENT_SHADER, errors);
+  if (vertex != 0 && fragment != 0) return GLLinkProgram(vertex, fragment, errors);
+  if (vertex != 0) glDeleteShader(vertex);
+  if (fragment != 0) glDeleteShader(fragment);
+  return 0;
+}
 
 }  // namespace
 
@@ -31,6 +46,7 @@ std::string BuildShaderPrograms()
 {
   std::string errors;
   fixedMeshPrograms.clear();
+  unclippedShadowDepth.reset();
   AssignShaderSources();
   for (TShaderProgramEntry& entry : ShaderProgramTable) {
     std::string text;
@@ -63,6 +79,8 @@ void DeleteShaderPrograms()
   for (const auto& [key, program] : fixedMeshPrograms)
     if (program != 0) glDeleteProgram(program);
   fixedMeshPrograms.clear();
+  if (unclippedShadowDepth.value_or(0) != 0) glDeleteProgram(*unclippedShadowDepth);
+  unclippedShadowDepth.reset();
 }
 
 uint32_t MeshProgramFor(const TMeshShaderSwitches& switches)
@@ -72,18 +90,18 @@ uint32_t MeshProgramFor(const TMeshShaderSwitches& switches)
   const uint32_t key = switches.Key();
   if (const auto found = fixedMeshPrograms.find(key); found != fixedMeshPrograms.end())
     return found->second != 0 ? found->second : generic.handle;
-  std::string errors;
-  uint32_t program = 0;
-  const uint32_t vertex =
-      GLCompileShader(ShaderSources[generic.vertexSource], GL_VERTEX_SHADER, errors);
-  const uint32_t fragment =
-      GLCompileShader(MeshFragmentSource(&switches), GL_FRAGMENT_SHADER, errors);
-  if (vertex != 0 && fragment != 0) {
-    program = GLLinkProgram(vertex, fragment, errors);
-  } else {
-    if (vertex != 0) glDeleteShader(vertex);
-    if (fragment != 0) glDeleteShader(fragment);
-  }
+  const uint32_t program =
+      BuildProgram(ShaderSources[generic.vertexSource], MeshFragmentSource(&switches));
   fixedMeshPrograms[key] = program;
   return program != 0 ? program : generic.handle;
+}
+
+uint32_t ShadowDepthProgramFor(bool clipBox)
+{
+  const TShaderProgramEntry& table = ShaderProgramTable[ProgShadowDepth];
+  if (clipBox || table.handle == 0) return table.handle;
+  if (!unclippedShadowDepth)
+    unclippedShadowDepth =
+        BuildProgram(ShaderSources[table.vertexSource], MeshShadowFragmentSource(false));
+  return *unclippedShadowDepth != 0 ? *unclippedShadowDepth : table.handle;
 }

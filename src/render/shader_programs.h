@@ -64,3 +64,7 @@ void DeleteShaderPrograms();
 // The mesh program with these switches fixed, built at its first use with the current
 // context from the sources of the last build; ProgMesh's handle when it cannot be built.
 uint32_t MeshProgramFor(const TMeshShaderSwitches& switches);
+// The shadow-depth program, or for a mesh whose clip box cuts nothing the same program
+// without the clip test (built at its first use like the fixed mesh programs; the
+// table's when it cannot be built).
+uint32_t ShadowDepthProgramFor(bool clipBox);

@@ -208,17 +208,6 @@ void main() {
 }
 )";
 
-const char* const kShadowDepthFragment = R"(#version 330
-in vec3 clipP;
-uniform vec3 clipExtP[2];
-layout(location=0) out vec4 outColor;
-void main() {
-  if (any(lessThan(clipP, clipExtP[0])) || any(greaterThan(clipP, clipExtP[1]))) discard;
-  float z = gl_FragCoord.z;
-  outColor = vec4(z, z * z, 0.0, 0.0);
-}
-)";
-
 std::string BlurFragment(const char* axis)
 {
   return std::string(R"(#version 330
@@ -425,7 +414,7 @@ void AssignShaderSources()
   s[12] = kPickFragment;
   s[13] = kLitColorVertex;
   s[14] = kSelectionFragment;
-  s[15] = kShadowDepthFragment;
+  s[15] = MeshShadowFragmentSource(true);
   s[16] = BlurFragment("1.0, 0.0");
   s[17] = BlurFragment("0.0, 1.0");
   s[18] = kTextureVertex;

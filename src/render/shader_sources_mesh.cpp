@@ -22,6 +22,8 @@ std::string SwitchDeclarations(const TMeshShaderSwitches* fixed)
   for (const auto& [name, value] : switches)
     text += fixed ? "const int " + std::string(name) + " = " + std::to_string(value) + ";\n"
                   : "uniform int " + std::string(name) + ";\n";
+  text += "const int clipBox = " + std::to_string(fixed ? fixed->clipBox : 1) + ";\n";
+  text += "const int hiddenGroups = " + std::to_string(fixed ? fixed->hiddenGroups : 1) + ";\n";
   return text;
 }
 
@@ -107,9 +109,10 @@ float bilinearTest(vec2 coord, float depth, float texelSize) {
 }
 
 void main() {
-  if (any(greaterThan(clipP, clipExtP[1])) || any(lessThan(clipP, clipExtP[0]))) discard;
+  if (clipBox != 0 && (any(greaterThan(clipP, clipExtP[1])) || any(lessThan(clipP, clipExtP[0]))))
+    discard;
   vec4 sel = texture(selColors, vAuxData.x * 255.0 / 32.0);
-  if (sel.a == 0.0) discard;
+  if (hiddenGroups != 0 && sel.a == 0.0) discard;
   vec4 base = texture(selColors, 0.0);
   vec4 tex = texture(myTexture, vTexCoord);
 )";
@@ -196,7 +199,8 @@ uint32_t TMeshShaderSwitches::Key() const
 {
   return uint32_t(ShadowTest()) | uint32_t(isTransparent) << 3 | uint32_t(applyTex) << 4 |
          uint32_t(applyAlphaTex) << 5 | uint32_t(applyAO) << 6 | uint32_t(applyVertexCols) << 7 |
-         uint32_t(applyBC) << 8 | uint32_t(vertexMode) << 9;
+         uint32_t(applyBC) << 8 | uint32_t(vertexMode) << 9 | uint32_t(clipBox) << 10 |
+         uint32_t(hiddenGroups) << 11;
 }
 
 std::string MeshFragmentSource(const TMeshShaderSwitches* fixed)
@@ -217,6 +221,21 @@ std::string MeshShadowVertexSource()
 void main() {
   clipP = vertexPos;
   gl_Position = sdrModelViewProjectionMatrix * vec4(vertexPos, 1.0);
+}
+)";
+}
+
+std::string MeshShadowFragmentSource(bool clipBox)
+{
+  return std::string(R"(#version 330
+in vec3 clipP;
+uniform vec3 clipExtP[2];
+layout(location=0) out vec4 outColor;
+void main() {
+)") + (clipBox ? "  if (any(lessThan(clipP, clipExtP[0])) || any(greaterThan(clipP, clipExtP[1]))) discard;\n"
+               : "") +
+         R"(  float z = gl_FragCoord.z;
+  outColor = vec4(z, z * z, 0.0, 0.0);
 }
 )";
 }

@@ -18,6 +18,12 @@ struct TMeshShaderSwitches {
   bool applyVertexCols = false;
   bool applyBC = false;
   bool vertexMode = false;
+  // Fragments can be discarded by the clip box (narrower than the mesh) or by a
+  // selection group drawn in a colour of alpha 0. The program reading its switches as
+  // uniforms always tests both; without either, a fixed program discards nothing of
+  // the surface and depth can be tested before shading.
+  bool clipBox = true;
+  bool hiddenGroups = true;
   // The shadow method as the fixed program has it: 0 for none.
   int32_t ShadowTest() const { return shadowMethod >= 1 && shadowMethod <= 3 ? shadowMethod : 0; }
   // Equal for switches that draw alike, distinct otherwise.
@@ -28,3 +34,5 @@ std::string MeshVertexSource();
 // With the switches as uniforms, or fixed to those given.
 std::string MeshFragmentSource(const TMeshShaderSwitches* fixed = nullptr);
 std::string MeshShadowVertexSource();
+// The depth (and depth moments) of the shadow map, with or without the clip-box test.
+std::string MeshShadowFragmentSource(bool clipBox);

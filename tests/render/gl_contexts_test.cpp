@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "entry_point_counts.h"
 #include "fake_gl_platform.h"
 #include "render/gl_entry_points.h"
 
@@ -72,8 +73,8 @@ TEST_F(GLContexts, LoadLibraryOnceAndUnloadClearsEverything)
   EXPECT_EQ(fake.frees, 0);
   EXPECT_FALSE(GLLibraryLoaded);
   EXPECT_EQ(wglGetProcAddress, nullptr);
-  EXPECT_EQ(GLResolvedCoreEntryPoints(), 0);
-  EXPECT_EQ(GLResolvedExtensionEntryPoints(), 0);
+  EXPECT_EQ(ResolvedCoreEntryPoints(), 0);
+  EXPECT_EQ(ResolvedExtensionEntryPoints(), 0);
 }
 
 TEST_F(GLContexts, FailedLoadReportsFalse)
@@ -101,11 +102,12 @@ TEST_F(GLContexts, NestedActivationsMakeCurrentAndReleaseOnce)
   for (int i = 0; i < 3; ++i) GLActivateContext(FakeDC(1), FakeRC(1));
   EXPECT_EQ(ActivationCount, 3);
   EXPECT_EQ(fake.makeCurrentCalls, 1);
-  EXPECT_TRUE(GLContextIsActive(FakeRC(1)));
   for (int i = 0; i < 3; ++i) GLDeactivateContext();
   EXPECT_EQ(fake.makeCurrentCalls, 2);
   EXPECT_EQ(fake.currentRC, nullptr);
-  EXPECT_FALSE(GLContextIsActive(FakeRC(1)));
+  // Out of the registry: it can be deleted.
+  GLDestroyContext(FakeRC(1));
+  EXPECT_EQ(fake.deletes, 1);
 }
 
 TEST_F(GLContexts, AssertionsKeepTheirTextsAndLeaveStateUnchanged)
@@ -143,7 +145,6 @@ TEST_F(GLContexts, ContextLeftInTheRegistryIsRefusedEverywhere)
   // (no other test uses RC 9).
   fake.currentRC = FakeRC(3);
   GLDeactivateContext();
-  EXPECT_TRUE(GLContextIsActive(FakeRC(9)));
   EXPECT_EQ(ExceptionText([] { GLActivateContext(FakeDC(9), FakeRC(9)); }),
             "Rendering context already active in another thread.");
   EXPECT_EQ(ActivationCount, 0);
@@ -158,13 +159,11 @@ TEST_F(GLContexts, WindowSystemFailuresRaiseTheirTexts)
   EXPECT_EQ(ExceptionText([] { GLActivateContext(FakeDC(1), FakeRC(1)); }),
             "wglMakeCurrent failed");
   EXPECT_EQ(ActivationCount, 0);
-  EXPECT_FALSE(GLContextIsActive(FakeRC(1)));
   fake.makeCurrentSucceeds = true;
   GLActivateContext(FakeDC(1), FakeRC(1));
   fake.makeCurrentSucceeds = false;
   EXPECT_EQ(ExceptionText([] { GLDeactivateContext(); }), "wglMakeCurrent failed");
   EXPECT_EQ(ActivationCount, 0);
-  EXPECT_FALSE(GLContextIsActive(FakeRC(1)));
   fake.deleteSucceeds = false;
   EXPECT_EQ(ExceptionText([] { GLDestroyContext(FakeRC(1)); }), "wglDeleteContext failed");
   fake.deleteSucceeds = true;

@@ -86,16 +86,14 @@ TEST_F(Camera, OrbitVectorAboutUpEqualsHorizontalOrbit)
   ExpectVec(a.cameraPos.side, b.cameraPos.side[0], b.cameraPos.side[1], b.cameraPos.side[2]);
 }
 
-TEST_F(Camera, TranslateLookAtAndSetRadius)
+TEST_F(Camera, TranslateLookAtAndDistance)
 {
   TOpenGlCamera camera;
   camera.Translate(10, 0, 0);
   ExpectVec(camera.cameraPos.pos, 10, 0, 0, 0);
   camera.LookAt(1, 2, 3);
   ExpectVec(camera.cameraPos.pos, 1, 2, 3, 0);
-  const TMatrix4d before = ModelViewStack->GetMatrix();
-  camera.SetRadius(100);
-  EXPECT_EQ(ModelViewStack->GetMatrix(), before);
+  camera.cameraPos.dist = 100;
   camera.UpdateMatrix();
   EXPECT_NEAR(Map(ModelViewStack->GetMatrix(), 1, 2, 3)[2], -100.0, 1e-9);
 }

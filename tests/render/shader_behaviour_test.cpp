@@ -128,6 +128,29 @@ TEST_F(ShaderBehaviour, PickingProgramWritesTheIdentifierUnchanged)
   }
 }
 
+// The shadow map's depth (0.5 at z = 0, red 128) with the clip test and without it: a box
+// keeping x <= 0 cuts the right half only where the test is compiled in.
+TEST_F(ShaderBehaviour, ShadowDepthWithAndWithoutTheClipTest)
+{
+  const GLuint clipped = ShadowDepthProgramFor(true);
+  const GLuint unclipped = ShadowDepthProgramFor(false);
+  EXPECT_EQ(clipped, ShaderProgramTable[ProgShadowDepth].handle);
+  ASSERT_NE(unclipped, 0u);
+  EXPECT_NE(unclipped, clipped);
+  EXPECT_EQ(ShadowDepthProgramFor(false), unclipped) << "built once";
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float box[6] = {-1, -1, -1, 0, 1, 1};
+  for (const GLuint program : {clipped, unclipped}) {
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "sdrModelViewProjectionMatrix"), 1, GL_FALSE,
+                       identity);
+    glUniform3fv(glGetUniformLocation(program, "clipExtP"), 2, box);
+    const auto px = DrawQuad(program, {});
+    EXPECT_NEAR(At(px, kWidth / 4, kHeight / 2)[0], 128, 1) << program;
+    EXPECT_NEAR(At(px, 3 * kWidth / 4, kHeight / 2)[0], program == clipped ? 0 : 128, 1) << program;
+  }
+}
+
 TEST_F(ShaderBehaviour, HatchDrawsOnePixelLineInEightOrNothing)
 {
   const GLuint p = Use(ProgHatch);
@@ -381,6 +404,8 @@ TEST_F(FixedMeshProgram, DrawsWhatTheUniformsDraw)
       {"alpha texture", with([](auto& s) { s.applyTex = s.applyAlphaTex = true; })},
       {"occlusion and vertex colours", with([](auto& s) { s.applyAO = s.applyVertexCols = true; })},
       {"triangle edges, shadowed", with([](auto& s) { s.applyBC = true, s.shadowMethod = 1; })},
+      {"nothing clipped or hidden",
+       with([](auto& s) { s.clipBox = s.hiddenGroups = false, s.shadowMethod = 1; })},
   };
   const GLuint generic = ShaderProgramTable[ProgMesh].handle;
   for (const auto& [name, switches] : cases) {

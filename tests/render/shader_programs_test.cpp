@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include "entry_point_counts.h"
 #include "gl_test_context.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
@@ -31,7 +32,7 @@ TEST_F(ShaderPrograms, ContextIsCoreProfileWithCompatibilityCallsLeftEmpty)
   EXPECT_EQ(glBegin, nullptr);
   EXPECT_EQ(glPushMatrix, nullptr);
   EXPECT_EQ(wglCreateContextAttribsARB, nullptr);
-  EXPECT_EQ(GLResolvedCoreEntryPoints(), GLCoreEntryPointCount - 23);
+  EXPECT_EQ(ResolvedCoreEntryPoints(), GLCoreEntryPointCount - 23);
 }
 
 TEST_F(ShaderPrograms, AllProgramsBuildInBothGammaModesAndDeleteOnce)

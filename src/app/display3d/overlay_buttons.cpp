@@ -104,11 +104,6 @@ TOverlayButtons3D::TOverlayButtons3D()
   }
 }
 
-const TOGLOverlayControl& TOverlayButtons3D::Button(int32_t code) const
-{
-  return buttons_.at(size_t(code - OverlayTranslateCode));
-}
-
 void TOverlayButtons3D::Draw(const std::vector<TOverlayButtonPlace>& places, int32_t w, int32_t h)
 {
   if (places.empty()) return;

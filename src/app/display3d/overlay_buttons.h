@@ -37,8 +37,6 @@ public:
   // Paints the three pictures; the cursors are those of moving, rotating and scaling.
   TOverlayButtons3D();
 
-  // The control of a code 30..32.
-  const TOGLOverlayControl& Button(int32_t code) const;
   // Draws the buttons at their places in a w x h viewport on top of everything: their
   // pictures, or flat in their pick colours in the picking pass.
   void Draw(const std::vector<TOverlayButtonPlace>& places, int32_t w, int32_t h);

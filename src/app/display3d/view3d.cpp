@@ -6,6 +6,7 @@
 #include "app/display2d/tools/movement_commit.h"
 #include "app/display3d/overlay_buttons.h"
 #include "app/display3d/paint_box.h"
+#include "app/display3d/shadow_target.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/view_frame.h"
 #include "document/elements/xray_point.h"
@@ -30,6 +31,7 @@ TView3D::TView3D(TOpenPatients& open, QWidget* panel, const TView3DLinks& links)
       font3D_(std::make_unique<TOpenGLFont3D>()),
       axisFont3D_(std::make_unique<TOpenGLFont3D>()),
       frame_(std::make_unique<TView3DFrame>()),
+      shadowTarget_(std::make_unique<TShadowTarget>()),
       moveStart_(std::make_unique<TRevertList>()),
       overlayButtons_(std::make_unique<TOverlayButtons3D>())
 {
@@ -52,6 +54,7 @@ TView3D::~TView3D()
     try {
       ActivateRenderingContextMain();
       frame_->Release();
+      shadowTarget_->Release();
       TRawVolume::Delete3DShaders();
       DeleteShaderPrograms();
       DeleteSoftRayPresenter();

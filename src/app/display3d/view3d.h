@@ -31,6 +31,7 @@ class TOpenGLFont3D;
 class TOpenPatients;
 class TRadChild;
 class TView3DFrame;
+class TShadowTarget;
 class TQXPatient;
 class TOpenGLPaintBox;
 class TRawVolume;
@@ -346,6 +347,7 @@ private:
   std::unique_ptr<TOpenGLFont3D> font3D_;
   std::unique_ptr<TOpenGLFont3D> axisFont3D_;
   std::unique_ptr<TView3DFrame> frame_;
+  std::unique_ptr<TShadowTarget> shadowTarget_;
   TOpenGLPaintBox* paintBox_ = nullptr;
   HDC mainDC_ = nullptr;
   HGLRC mainRC_ = nullptr;

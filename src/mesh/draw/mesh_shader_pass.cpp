@@ -5,6 +5,7 @@
 // not hold the whole mesh at once. The buffer and the texture picture stay on the
 // graphics card between frames; only the 32 selection colours are sent at every draw.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -97,6 +98,17 @@ void SetMatrix(const TPrimitiveFrame& frame, const char* name, const TMatrix4f& 
   glUniformMatrix4fv(frame.Uniform(name), 1, GL_FALSE, m.data());
 }
 
+// A triangle of the mesh is in a selection group whose colour has alpha 0.
+bool HiddenGroupDrawn(const TMeshSurface& m)
+{
+  uint32_t hidden = 0;
+  for (size_t k = 0; k < m.selectionColors.size(); ++k)
+    if (m.selectionColors[k].alpha == 0) hidden |= 1u << k;
+  if (hidden == 0) return false;
+  return std::any_of(m.groupingTris.begin(), m.groupingTris.end(),
+                     [hidden](uint8_t group) { return (hidden >> (group & 31u)) & 1u; });
+}
+
 // The branch switches of the mesh program for this draw.
 TMeshShaderSwitches Switches(const TMeshSurface& m, bool imageTexture)
 {
@@ -111,6 +123,9 @@ TMeshShaderSwitches Switches(const TMeshSurface& m, bool imageTexture)
   s.applyVertexCols = m.showVertexColors();
   s.applyBC = m.fillMode() == 3;
   s.vertexMode = m.fillMode() == 4;
+  // A clip box equal to the bounds cuts nothing.
+  s.clipBox = m.clip != m.boundingCoords;
+  s.hiddenGroups = HiddenGroupDrawn(m);
   return s;
 }
 
@@ -216,7 +231,7 @@ void TMeshSurface::DrawOglCore()
   const bool imageTexture = FShowTexture && ImageTexturePresent(*this);
   const TMeshShaderSwitches switches = Switches(*this, imageTexture);
   const uint32_t program =
-      DrawPass.ShadowPass ? ShaderProgramTable.at(size_t(ProgShadowDepth)).handle : MeshProgramFor(switches);
+      DrawPass.ShadowPass ? ShadowDepthProgramFor(switches.clipBox) : MeshProgramFor(switches);
   if (program == 0) return;
   TPrimitiveFrame frame(TPrimitiveFrame::TName(program), TPrimitiveFrame::RestoreProgram);
   if (!HasTexture()) ReleaseImageTexture(*this);

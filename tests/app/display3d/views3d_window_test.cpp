@@ -121,7 +121,7 @@ TEST_F(Views3DWindow, PresetViewsPutANewCameraInTheirAxesAndTheButtonRepeatsTheL
     // Somewhere else first: turned, moved and nearer.
     Camera().Orbit(40, 25, 500);
     Camera().LookAt(100, -50, 7);
-    Camera().SetRadius(1234);
+    Camera().cameraPos.dist = 1234;
     QAction* action = Form().Action(ActionNamed("Action3DView" + std::to_string(c.tag)));
     EXPECT_EQ(action->text().toStdString(), c.caption);
     ASSERT_TRUE(action->isEnabled());

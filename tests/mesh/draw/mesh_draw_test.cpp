@@ -94,6 +94,25 @@ TEST_F(MeshDrawTest, ClipBoxCutsTheMesh)
   EXPECT_LT(CoverageDisagreement(picture, vtkMask), CoveredPixels(picture) / 40);
 }
 
+// Triangles of a selection group whose colour has alpha 0 vanish; the others stay.
+TEST_F(MeshDrawTest, HiddenGroupsVanish)
+{
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  const int whole = CoveredPixels(Render([&] { torus.DrawOgl(); }));
+  ASSERT_GT(whole, 0);
+  ASSERT_EQ(torus.selectionColors[25].alpha, 0);
+  std::fill(torus.groupingTris.begin(), torus.groupingTris.end(), uint8_t(25));
+  torus.SetRenderUpdate(nruSelection);
+  EXPECT_EQ(CoveredPixels(Render([&] { torus.DrawOgl(); })), 0);
+  std::fill(torus.groupingTris.begin(), torus.groupingTris.begin() + torus.groupingTris.size() / 2,
+            uint8_t(3));
+  torus.SetRenderUpdate(nruSelection);
+  const int half = CoveredPixels(Render([&] { torus.DrawOgl(); }));
+  EXPECT_GT(half, 0);
+  EXPECT_LT(half, whole);
+}
+
 // Multiplicative blending: over white the mesh shows its own colour B, over a surface
 // of colour A it shows A * B.
 TEST_F(MeshDrawTest, TransparentMeshMultipliesWhatLiesBehindIt)
