@@ -10,6 +10,7 @@
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_frame.h"
+#include "render/primitives/draw_settings.h"
 #include "render/primitives/line_primitives.h"
 #include "render/primitives/round_shapes.h"
 #include "render/primitives/solid_shapes.h"

@@ -1,7 +1,6 @@
 // Record widgets drawn in an off-screen OpenGL view whose object x, y are window
 // pixels: picking identifiers and colours read back at known positions.
 
-
 #include <stdexcept>
 
 #include "../../render/primitives/primitive_test_fixture.h"
@@ -13,6 +12,7 @@
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "render/primitive_meshes.h"
+#include "render/primitives/draw_settings.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "render/render_foundation.h"
 #include "test_records.h"
