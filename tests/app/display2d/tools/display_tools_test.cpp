@@ -208,7 +208,7 @@ TEST_F(DisplayTools, OrbitPanStopsAtTheRangeAndTurnsBackAtOnce)
   QTest::mouseMove(Box(), press + QPoint(-200, 0));
   EXPECT_EQ(nav.Horz().position, 150);
   QTest::mouseMove(Box(), press + QPoint(600, 0));
-  EXPECT_EQ(nav.Horz().position, 0);  // the range stops the pan 400 pixels early
+  EXPECT_EQ(nav.Horz().position, 0);  // the range stops the pan 200 pixels early
   QTest::mouseMove(Box(), press + QPoint(520, 0));
   EXPECT_EQ(nav.Horz().position, 20);
   QTest::mouseRelease(Box(), Qt::LeftButton, {}, press + QPoint(520, 0));
