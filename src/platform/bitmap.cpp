@@ -133,14 +133,6 @@ void Bitmap::LoadFromFile(const std::string& fileName)
   }
 }
 
-void Bitmap::LoadFromStream(Stream& stream)
-{
-  std::string bytes(static_cast<size_t>(std::max<int64_t>(0, stream.Size() - stream.Position())),
-                    '\0');
-  bytes.resize(static_cast<size_t>(stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()))));
-  LoadFromMemory(bytes.data(), bytes.size());
-}
-
 void Bitmap::LoadFromMemory(const void* data, size_t size)
 {
   QByteArray bytes =

@@ -52,7 +52,6 @@ public:
   // EStreamError when the file cannot be read and EImageError when it is not a picture
   // of a known format; the bitmap is unchanged on failure.
   void LoadFromFile(const std::string& fileName);
-  void LoadFromStream(Stream& stream);
   void LoadFromMemory(const void* data, size_t size);
 
   // Writes the picture; the file is complete or not written. Raises EImageError for an

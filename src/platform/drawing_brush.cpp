@@ -2,12 +2,6 @@
 
 TGPBrush::TGPBrush() = default;
 
-Status TGPBrush::Record(Status status)
-{
-  if (status != Ok) lastResult_ = status;
-  return status;
-}
-
 std::unique_ptr<TGPBrush> TGPBrush::Clone() const
 {
   auto copy = std::make_unique<TGPBrush>();
@@ -38,22 +32,6 @@ TGPSolidBrush::TGPSolidBrush(uint32_t color)
   type_ = BrushTypeSolidColor;
   foreColor_ = color;
   lastResult_ = Ok;
-}
-
-Status TGPSolidBrush::GetColor(uint32_t& color)
-{
-  if (valid_)
-    color = foreColor_;
-  else
-    Record(InvalidParameter);
-  return lastResult_;
-}
-
-Status TGPSolidBrush::SetColor(uint32_t color)
-{
-  if (!valid_) return Record(InvalidParameter);
-  foreColor_ = color;
-  return Ok;
 }
 
 TGPHatchBrush::TGPHatchBrush(HatchStyle hatchStyle, uint32_t foreColor, uint32_t backColor)

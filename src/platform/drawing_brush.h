@@ -27,8 +27,6 @@ public:
   HatchStyle GetHatchStyle() const { return hatchStyle_; }
 
 protected:
-  Status Record(Status status);
-
   bool valid_ = false;
   BrushType type_ = BrushTypeSolidColor;
   uint32_t foreColor_ = 0;
@@ -42,11 +40,6 @@ public:
   // No fill (NotImplemented), as the plain brush.
   TGPSolidBrush() = default;
   explicit TGPSolidBrush(uint32_t color);
-
-  // Returns the last result after the call: a brush without fill records
-  // InvalidParameter and leaves the colour alone.
-  Status GetColor(uint32_t& color);
-  Status SetColor(uint32_t color);
 };
 
 class TGPHatchBrush : public TGPBrush {

@@ -108,14 +108,6 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-double IniFile::ReadFloat(std::string_view section, std::string_view key, double fallback) const
-{
-  size_t i = FindEntry(section, key);
-  double value = fallback;
-  if (i == npos || !TryStrToFloat(lines_[i].value, value, FileFormatSettings)) return fallback;
-  return value;
-}
-
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
   if (Trim(section).empty() || HasLineBreak(section) || section.find(']') != npos)
@@ -201,14 +193,6 @@ StringList IniFile::ReadSection(std::string_view section) const
     if (keys.IndexOf(line.name) < 0) keys.Add(line.name);
   });
   return keys;
-}
-
-StringList IniFile::ReadSectionValues(std::string_view section) const
-{
-  StringList values;
-  for (const std::string& key : ReadSection(section))
-    values.Add(key + "=" + ReadString(section, key, ""));
-  return values;
 }
 
 void IniFile::EraseSection(std::string_view section)

@@ -37,8 +37,6 @@ public:
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
   // Any non-zero integer is true; the default when missing or not a number.
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
-  // A number with the file format ('.' decimal point); the default when missing or not a number.
-  double ReadFloat(std::string_view section, std::string_view key, double fallback) const;
 
   // Sets the key, adding it (and the section) when missing. Raises std::invalid_argument
   // when the section or key is empty or contains a line break, the key contains '=' or
@@ -54,8 +52,6 @@ public:
   StringList ReadSections() const;
   // The keys of the section in file order, each once.
   StringList ReadSection(std::string_view section) const;
-  // "key=value" for each key of the section, as ReadString gives it.
-  StringList ReadSectionValues(std::string_view section) const;
 
   // Removes the section with its lines (every occurrence).
   void EraseSection(std::string_view section);

@@ -216,7 +216,9 @@ TEST(StrToInt, DecimalHexAndRange)
     EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
   EXPECT_THROW(StrToInt("x"), EConvertError);
   EXPECT_EQ(StrToIntDef("x", -1), -1);
-  EXPECT_EQ(StrToInt64("9223372036854775807"), INT64_MAX);
+  int64_t big = 0;
+  ASSERT_TRUE(TryStrToInt64("9223372036854775807", big));
+  EXPECT_EQ(big, INT64_MAX);
 }
 
 TEST(FileFormatSettings, FixedWhateverTheLocale)

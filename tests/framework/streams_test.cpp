@@ -34,21 +34,6 @@ TEST(MemoryStream, ReadWriteSeekAndGrow)
   EXPECT_THROW(s.ReadBuffer(two, 3), EReadError);
 }
 
-TEST(MemoryStream, CopyFromTakesTheWholeSourceForCountZero)
-{
-  MemoryStream source(std::string("0123456789"));
-  source.SetPosition(7);
-  MemoryStream target;
-  EXPECT_EQ(target.CopyFrom(source, 0), 10);
-  EXPECT_EQ(target.Bytes(), "0123456789");
-
-  source.SetPosition(2);
-  MemoryStream part;
-  EXPECT_EQ(part.CopyFrom(source, 3), 3);
-  EXPECT_EQ(part.Bytes(), "234");
-  EXPECT_THROW(part.CopyFrom(source, 100), EReadError);
-}
-
 TEST(FileStream, RoundTripThroughARealFile)
 {
   TempFolder folder;

@@ -86,9 +86,8 @@ TEST(Bitmap, JpegKeepsFlatColoursClose)
   Bitmap flat(16, 16, 0xFF3C78B4u);
   MemoryStream s;
   flat.SaveToStream(s, ImageFileFormat::JPEG, {.jpegQuality = 95});
-  s.SetPosition(0);
   Bitmap back;
-  back.LoadFromStream(s);
+  back.LoadFromMemory(s.Memory(), size_t(s.Size()));
   ASSERT_EQ(back.Width(), 16);
   for (int shift : {0, 8, 16})
     EXPECT_LE(

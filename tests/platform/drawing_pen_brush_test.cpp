@@ -75,20 +75,16 @@ TEST(TGPBrush, KindsClonesAndStatuses)
 
   TGPSolidBrush solid(0x80112233u);
   EXPECT_EQ(solid.GetType(), BrushTypeSolidColor);
-  uint32_t color = 0;
-  EXPECT_EQ(solid.GetColor(color), Ok);
-  EXPECT_EQ(color, 0x80112233u);
+  EXPECT_EQ(solid.ForeColor(), 0x80112233u);
   auto copy = solid.Clone();
   EXPECT_EQ(copy->GetType(), BrushTypeSolidColor);
   EXPECT_EQ(copy->ForeColor(), 0x80112233u);
 
   TGPSolidBrush empty;
-  color = 7;
-  EXPECT_EQ(empty.GetColor(color), InvalidParameter);
-  EXPECT_EQ(color, 7u);
+  EXPECT_FALSE(empty.Valid());
   auto emptyCopy = empty.Clone();
   EXPECT_EQ(emptyCopy->GetType(), 255);
-  EXPECT_EQ(emptyCopy->GetLastStatus(), InvalidParameter);  // the copy carries the last result
+  EXPECT_EQ(emptyCopy->GetLastStatus(), NotImplemented);  // the copy carries the last result
 
   TGPHatchBrush hatch(HatchStyleCross, 0xFF000000u, 0xFFFFFFFFu);
   EXPECT_EQ(hatch.GetType(), BrushTypeHatchFill);

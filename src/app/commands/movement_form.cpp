@@ -1,6 +1,7 @@
 #include "app/commands/movement_form.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -205,19 +206,15 @@ void TMovementForm::RewriteListBox()
   }
 }
 
+void TMovementForm::changeEvent(QEvent* event)
+{
+  TBaseForm::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange) UpdateRegionFormat();
+}
+
 void TMovementForm::UpdateRegionFormat()
 {
   if (isVisible()) RewriteListBox();
-}
-
-std::string TMovementForm::LastMovementString()
-{
-  return undo.empty() ? std::string() : undo.back()->AsString(80);
-}
-
-std::string TMovementForm::LastMovementStringRedo()
-{
-  return redo.empty() ? std::string() : redo.back()->AsString(80);
 }
 
 void TMovementForm::AfterChange(bool full)
@@ -260,18 +257,6 @@ void TMovementForm::RedoLast()
   undo.push_back(m);
   ListBox->addItem(Q(m->AsString(LengthFlag())));
   AfterChange(true);
-}
-
-void TMovementForm::Undo(int index)
-{
-  TRadChild* child = Selected();
-  if (child && index >= 0 && index < static_cast<int>(undo.size())) undo[index]->Undo(*child);
-}
-
-void TMovementForm::Redo(int index)
-{
-  TRadChild* child = Selected();
-  if (child && index >= 0 && index < static_cast<int>(redo.size())) redo[index]->Redo(*child);
 }
 
 bool TMovementForm::InStep()

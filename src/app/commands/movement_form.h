@@ -34,13 +34,10 @@ public:
   void TransferMovementsToChild(TRadChild* aChild);
   // Every line again, shortened to the width of the undo list.
   void RewriteListBox();
+  // Rewrites the lines in the regional number format while shown.
   void UpdateRegionFormat();
-  std::string LastMovementString();
-  std::string LastMovementStringRedo();
   void UndoLast();
   void RedoLast();
-  void Undo(int index);
-  void Redo(int index);
   void UpdateActionsMenus();
   // "Undo Movements:", a line per undo entry, "Redo Movements:", a line per redo entry.
   std::vector<std::string> LogLines();
@@ -76,6 +73,7 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   using TMoveList = std::vector<std::shared_ptr<TMovement>>;

@@ -147,19 +147,6 @@ bool BrowserRowBefore(const TBrowserRow& a, const TBrowserRow& b, int column, bo
   return ascending ? x < y : y < x;
 }
 
-std::string BrowserListText(const std::vector<TBrowserRow>& rows)
-{
-  std::string text;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (r > 0) text += "\r\n";
-    for (int c = bcID; c <= bcDatasets; ++c) {
-      if (c > bcID) text += '\t';
-      text += BrowserCell(rows[r], c);
-    }
-  }
-  return text;
-}
-
 std::vector<int32_t> GetRecordsByParams(const std::string& aFileName, int32_t idx,
                                         const std::string& aID, const std::string& aName,
                                         uint8_t dontcare)

@@ -46,9 +46,6 @@ std::string BrowserCell(const TBrowserRow& row, int column);
 // True when a goes before b.
 bool BrowserRowBefore(const TBrowserRow& a, const TBrowserRow& b, int column, bool ascending);
 
-// "Copy List to Clipboard": columns ID to datasets joined by tabs, rows by CR LF.
-std::string BrowserListText(const std::vector<TBrowserRow>& rows);
-
 // The lookup of automation and the command line by position, ID and name, over every
 // patient of the file (the browser's filter plays no part): exact comparisons, an empty
 // value compared like any other; the bits of dontcare switch tests off (1 the position,

@@ -55,12 +55,6 @@ std::optional<int32_t> ParseTypedZoom(const std::string& text)
   return zoom;
 }
 
-void TDisplayNavigation::SetSize(int32_t width, int32_t height)
-{
-  mapping_.width = width;
-  mapping_.height = height;
-}
-
 void TDisplayNavigation::Sync()
 {
   mapping_.scrollX = horz_.position;

@@ -50,8 +50,6 @@ public:
   const TScrollBarState& Vert() const { return vert_; }
   int32_t Zoom() const { return mapping_.zoom; }
 
-  // Paint box size in pixels.
-  void SetSize(int32_t width, int32_t height);
   // Ranges, page sizes and enabled state of both bars for the zoom and size.
   void AdjustScrollBars();
   // Zoom := aZ, then the view is scrolled so that (X, Y) lies in its centre as far as

@@ -188,8 +188,3 @@ void TRadioGroup::SetItemIndex(int index)
   for (QAbstractButton* button : group_->buttons()) button->setChecked(false);
   group_->setExclusive(true);
 }
-
-QRadioButton* TRadioGroup::Button(int index) const
-{
-  return static_cast<QRadioButton*>(group_->button(index));
-}

@@ -11,7 +11,6 @@
 #include "framework/graphics/colour_conversions.h"
 
 class QButtonGroup;
-class QRadioButton;
 
 // The controls every options page shares: numeric edits that validate as the user types,
 // colour panels and radio groups; and the standard dialogs they open, replaceable by
@@ -66,7 +65,6 @@ public:
   TRadioGroup(QWidget* parent, const char* name, const QString& caption, const QStringList& items);
   int ItemIndex() const;
   void SetItemIndex(int index);
-  QRadioButton* Button(int index) const;
   // Runs after the user checks a row.
   std::function<void()> clicked;
 

@@ -48,16 +48,6 @@ void TOptionsWindows::ShowLightIntensity(int32_t intensity)
   lightAdjust_->DiffuseTB->setValue(intensity);
 }
 
-TQXOptions* TOptionsWindows::Options() const
-{
-  return options_;
-}
-
-TLightAdjustFrm* TOptionsWindows::LightAdjust() const
-{
-  return lightAdjust_;
-}
-
 void RegisterOptionsCommands(TCommandRegistry& commands, TOptionsWindows& windows)
 {
   commands.Register(ActionId::ActionOptionsDlg, [&windows] { windows.ShowOptions(); });

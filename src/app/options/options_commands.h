@@ -26,10 +26,6 @@ public:
   // the window was never made.
   void ShowLightIntensity(int32_t intensity);
 
-  // The options dialog and the light window once made; null before.
-  TQXOptions* Options() const;
-  TLightAdjustFrm* LightAdjust() const;
-
 private:
   QWidget& owner_;
   QPointer<TQXOptions> options_;

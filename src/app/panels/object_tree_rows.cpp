@@ -126,18 +126,6 @@ TTreeLinks TreeRowLinks(const std::vector<TTreeRow>& rows, int32_t index)
   return links;
 }
 
-std::vector<int32_t> LockColumnImages(const TTreeLinks& links)
-{
-  using namespace TreeImage;
-  if (links.aboveLinked && links.belowLinked) return {GroupMiddle};
-  if (links.aboveLinked)
-    return links.belowIsRecord ? std::vector<int32_t>{GroupEnd, LineToBelow}
-                               : std::vector<int32_t>{GroupEnd};
-  if (links.belowLinked) return {LineFromAbove, GroupStart};
-  return links.belowIsRecord ? std::vector<int32_t>{LineFromAbove, LineToBelow}
-                             : std::vector<int32_t>{LineFromAbove};
-}
-
 int32_t ReferenceImage(const TOpenPatients& state, const TTreeRow& row)
 {
   if (row.kind == TTreeRowKind::Radiograph)
@@ -147,39 +135,9 @@ int32_t ReferenceImage(const TOpenPatients& state, const TTreeRow& row)
                                              : TreeImage::ReferenceUnset;
 }
 
-int32_t PinImage(const TRadChild& aRecord)
-{
-  return aRecord.pinned ? TreeImage::Pinned : TreeImage::NotPinned;
-}
-
 bool RecordVeiled(const TTreeRow& row)
 {
   return !row.record->visible() || !row.patient->Visible;
-}
-
-int32_t MainIconImage(TTreeRowKind kind, const TRadChild& aRecord, bool hasLabels)
-{
-  using namespace TreeImage;
-  const bool valid = aRecord.HasValidData();
-  switch (kind) {
-    case TTreeRowKind::Image: return valid ? -1 : ImageNoData;
-    case TTreeRowKind::Volume:
-      return !valid ? VolumeNoData : hasLabels ? VolumeLabels : TreeImage::Volume;
-    case TTreeRowKind::Mesh:
-      return !valid ? MeshNoData : aRecord.WarpingEnabled ? MeshWarping : TreeImage::Mesh;
-    case TTreeRowKind::PointCloud:
-      return !valid                   ? PointCloudNoData
-             : aRecord.WarpingEnabled ? PointCloudWarping
-                                      : TreeImage::PointCloud;
-    case TTreeRowKind::SoftBody: return valid ? TreeImage::PointCloud : PointCloudNoData;
-    case TTreeRowKind::VolumeSlice: return valid ? TreeImage::VolumeSlice : VolumeSliceNoData;
-    default: return -1;
-  }
-}
-
-bool ScalesDiffer(double xScale, double yScale)
-{
-  return std::fabs(xScale - yScale) > 0.0001;
 }
 
 std::string TreeRowTitle(const TTreeRow& row)

@@ -120,19 +120,11 @@ struct TTreeLinks {
   bool aboveIsRecord = false, aboveLinked = false, belowIsRecord = false, belowLinked = false;
 };
 TTreeLinks TreeRowLinks(const std::vector<TTreeRow>& rows, int32_t index);
-// The images of the lock-group column, drawn in this order at its position.
-std::vector<int32_t> LockColumnImages(const TTreeLinks& links);
 
 // The glyphs of a record row that do not depend on drawing the record itself.
 int32_t ReferenceImage(const TOpenPatients& state, const TTreeRow& row);
-int32_t PinImage(const TRadChild& aRecord);
 // The record is hidden, or its patient is: the grey veil goes over the main icon.
 bool RecordVeiled(const TTreeRow& row);
-// The main icon of the kinds drawn from the image list alone (not datasets, templates or
-// image thumbnails); -1 for those. hasLabels comes from the volume kind.
-int32_t MainIconImage(TTreeRowKind kind, const TRadChild& aRecord, bool hasLabels = false);
-// Image records warn when their matrix scales x and y differently.
-bool ScalesDiffer(double xScale, double yScale);
 
 // The two text lines of a row: the title, then the date (of birth for a patient, taken
 // for a record) in the short date format, two blanks and the age at that date (a

@@ -129,8 +129,6 @@ public:
   // The status bar's progress gauge: InitializeGauge hides the status panels and shows
   // aStr and a bar of aMax steps until CloseGauge (showCancel has no effect).
   void InitializeGauge(const std::string& aStr, int32_t aMax, bool showCancel = false);
-  void SetGauge(int32_t aPos);
-  void UpGauge(int32_t aInc);
   void CloseGauge();
   // The gauge's bar as long operations step it.
   TProgressGauge* MainGauge();
@@ -295,7 +293,6 @@ public:
   // The text analysis windows of the datasets, opened from the Windows menu, and the
   // printed text analysis of the current dataset (main_form_text_analysis.cpp).
   void InstallTextAnalysisCommands();
-  TTextAnalysisWindows& TextAnalysisWindows();
   // Prints the current dataset's text analysis; nothing without a dataset or a printer.
   void PrintTextAnalysis();
   // Readies the printer of PrintTextAnalysis; false: nothing is printed. The system's

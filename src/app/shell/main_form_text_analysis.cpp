@@ -80,11 +80,6 @@ void TMainForm::InstallTextAnalysisCommands()
   };
 }
 
-TTextAnalysisWindows& TMainForm::TextAnalysisWindows()
-{
-  return *textAnalysis_;
-}
-
 void TMainForm::PrintTextAnalysis()
 {
   TRadiograph* record = openPatients_->CurrentRadiograph;

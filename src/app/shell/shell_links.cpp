@@ -38,11 +38,6 @@ void InstallScriptLink(TScriptLink* link)
   scriptLink.Install(link);
 }
 
-TSettingsLink* InstalledSettingsLink()
-{
-  return settingsLink.Installed();
-}
-
 TDocumentLink* InstalledDocumentLink()
 {
   return documentLink.Installed();
@@ -51,11 +46,4 @@ TDocumentLink* InstalledDocumentLink()
 TScriptLink* InstalledScriptLink()
 {
   return scriptLink.Installed();
-}
-
-void ResetShellLinks()
-{
-  settingsLink.Install(nullptr);
-  documentLink.Install(nullptr);
-  scriptLink.Install(nullptr);
 }

@@ -61,9 +61,5 @@ void InstallSettingsLink(TSettingsLink* link);
 void InstallDocumentLink(TDocumentLink* link);
 void InstallScriptLink(TScriptLink* link);
 // The installed link or null, for the wiring checks.
-TSettingsLink* InstalledSettingsLink();
 TDocumentLink* InstalledDocumentLink();
 TScriptLink* InstalledScriptLink();
-
-// Removes every link.
-void ResetShellLinks();

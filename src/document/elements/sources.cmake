@@ -1,7 +1,7 @@
 list(APPEND DOCUMENT_SOURCES
   elements/element_types.cpp
   elements/element_io.cpp
-  elements/element_container.cpp
+  elements/reference_cycles.cpp
   elements/tracing_units.cpp
   elements/element_links.cpp
   elements/element_list_edits.cpp

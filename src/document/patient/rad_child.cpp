@@ -130,19 +130,6 @@ TReturnStruct TRadChild::SnapshotWith(TUndoActionTypes theActions, const std::st
   return result;
 }
 
-TReturnStruct TRadChild::UndoWith(const std::function<void(TObjectUndoStackStruct&)>& restore)
-{
-  TReturnStruct result;
-  if (undoStack.empty()) {
-    result.errorCode = ECW_NothingToUndo;
-    return result;
-  }
-  restore(undoStack.back());
-  FreeUndo(static_cast<int32_t>(undoStack.size()) - 1);
-  undoStack.pop_back();
-  return result;
-}
-
 std::string TRadChild::GetObjectUndoCaption() const
 {
   return undoStack.empty() ? std::string() : undoStack.back().caption;
@@ -187,13 +174,6 @@ void TRadChild::SetPosition(float x, float y, float z)
   theMatrix[12] = x;
   theMatrix[13] = y;
   theMatrix[14] = z;
-}
-
-void TRadChild::SetRotation(float x, float y, float z, float rotx, float roty, float rotz)
-{
-  TMatrix4d r = MatrixRotationEulerAbout4x4D(x, y, z, rotx, roty, rotz);
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) theMatrix[4 * row + col] = r[4 * row + col];
 }
 
 std::string TRadChild::Title() const

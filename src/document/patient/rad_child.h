@@ -179,11 +179,7 @@ public:
   void SetRenderUpdate(TRenderUpdateOption aValue);
   std::string GetObjectUndoCaption() const;
   void FreeUndo(int32_t idx);
-  // The user coordinate system: spheres at its origin and x ends (identifier 66) and y
-  // ends, joined by bars (identifier 48).
-  void DrawUserAxis();
   void SetPosition(float x, float y, float z);
-  void SetRotation(float x, float y, float z, float rotx, float roty, float rotz);
 
   void TempLockOff();
   void ResetLock();
@@ -271,9 +267,6 @@ protected:
   // out the entry is removed again and the result is rtActionNoUndo / EC_NoMemory.
   TReturnStruct SnapshotWith(TUndoActionTypes theActions, const std::string& aCaption,
                              const std::function<void(TObjectUndoStackStruct&)>& fill);
-  // Restores from the newest entry through restore, then releases and removes it;
-  // ECW_NothingToUndo when the stack is empty.
-  TReturnStruct UndoWith(const std::function<void(TObjectUndoStackStruct&)>& restore);
 
 private:
   uint64_t serialNumber = NewSerialNumber();

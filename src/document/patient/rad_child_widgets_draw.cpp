@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "document/patient/rad_child.h"
-#include "document/patient/record_widgets_draw.h"
 #include "framework/program/services.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
@@ -11,25 +10,12 @@
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_frame.h"
+#include "render/primitives/draw_settings.h"
 #include "render/primitives/line_primitives.h"
 #include "render/primitives/round_shapes.h"
 #include "render/primitives/solid_shapes.h"
 #include "render/primitives/vertex_primitives.h"
 #include "render/recorder/vdraw_canvas.h"
-
-float BackgroundContrastGrey(int32_t style, const tagRGBTRIPLE& colour,
-                             const tagRGBTRIPLE& gradient1, const tagRGBTRIPLE& gradient2)
-{
-  auto luminance = [](const tagRGBTRIPLE& c) {
-    return 0.3f * c.rgbtRed + 0.59f * c.rgbtGreen + 0.11f * c.rgbtBlue;
-  };
-  float l = 0;
-  if (style == 0)
-    l = luminance(colour) / 255;
-  else if (style == 1)
-    l = (luminance(gradient1) + luminance(gradient2)) / 510;
-  return l > 0.67f ? l - 0.33f : 1 - (0.67f - l) / 2;
-}
 
 namespace {
 
@@ -53,11 +39,6 @@ float Distance(const vector3& a, const vector3& b)
 void Cylinder(const vector3& a, const vector3& b, float r)
 {
   GLDrawCylinderBetween(a[0], a[1], a[2], b[0], b[1], b[2], r);
-}
-
-void Sphere(const vector3& p, float r)
-{
-  GLDrawSphere(p[0], p[1], p[2], r);
 }
 
 constexpr std::array<vector3, 3> kAxisColours{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
@@ -202,34 +183,4 @@ void TRadChild::DrawClippingBox(bool)
     glEnable(GL_CULL_FACE);
     GLDrawBox(p[0], p[1], p[2], half[0], half[1], half[2]);
   }
-}
-
-void TRadChild::DrawUserAxis()
-{
-  if (!FVisible) return;
-  const TModelViewPush push;
-  const vector3 lo = Own(boundingCoords[0]), hi = Own(boundingCoords[1]);
-  const float a = Distance(ToWorld(hi, theMatrix), ToWorld(lo, theMatrix));
-  const float f = Distance(hi, lo);
-  const vector3 zero = Own(localCSzero);
-  auto along = [&](size_t axis, float amount) {
-    const vector3 dir = Own(localCSaxes[axis]);
-    return ToWorld(
-        {zero[0] + amount * dir[0], zero[1] + amount * dir[1], zero[2] + amount * dir[2]},
-        theMatrix);
-  };
-  const vector3 o = ToWorld(zero, theMatrix);
-  const vector3 xPlus = along(0, 0.5f * f), xMinus = along(0, -0.5f * f);
-  const vector3 yPlus = along(1, 0.25f * f), yMinus = along(1, -0.25f * f);
-  SetCurrentColor4f(1, 0.3f, 0.3f, 1);
-  SetPickColor(66);
-  for (const vector3& p : {o, xPlus, xMinus}) Sphere(p, 0.015f * a);
-  SetCurrentColor4f(0.3f, 0.3f, 1, 1);
-  SetPickColor(66);
-  Sphere(yPlus, 0.015f * a);
-  Sphere(yMinus, 0.015f * a);
-  SetCurrentColor4f(0.3f, 1, 0.3f, 1);
-  SetPickColor(48);
-  Cylinder(xPlus, xMinus, 0.005f * a);
-  Cylinder(yPlus, yMinus, 0.005f * a);
 }

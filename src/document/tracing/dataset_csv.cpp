@@ -317,11 +317,6 @@ bool ReadPoints(TXRay& x, const std::string& rest)
 
 }  // namespace
 
-std::string CsvDatasetHead(TXRay& aXRay)
-{
-  return AnsiToUtf8(HeadBytes(aXRay));
-}
-
 std::string CsvDatasetLine(TXRay& aXRay)
 {
   return HeadBytes(aXRay) + ImageBlock(aXRay) + PointBlock(aXRay) + "\r\n";
@@ -416,12 +411,6 @@ TReturnStruct SaveDatasetToCsvFileAppend(TXRay& aXRay, const std::string& aFileN
   TReturnStruct r = AppendBytes(aFileName, CsvDatasetLine(aXRay));
   if (r.returnType == rtOK) aXRay.SetDirty(false, d_ObjectSaved, "");
   return r;
-}
-
-TReturnStruct SaveCsvBlockAppend(const std::string& aFileName, const std::string& lines)
-{
-  if (aFileName.empty()) return Fatal(kNoFileName);
-  return AppendBytes(aFileName, lines + "\r\n");
 }
 
 TReturnStruct SaveCsvBlockCreate(const std::string& aFileName, const std::string& lines)

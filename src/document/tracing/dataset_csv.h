@@ -14,8 +14,6 @@ class TXRay;
 // fixed widths) that identifies the dataset in its file; then the image block and
 // the points (x, y and, for 3D template points, z; "nil" when not valid).
 
-// The 112-character head of the dataset's line (UTF-8; Windows-1252 in the file).
-std::string CsvDatasetHead(TXRay& aXRay);
 // The whole line in Windows-1252, CR LF included.
 std::string CsvDatasetLine(TXRay& aXRay);
 
@@ -44,7 +42,6 @@ int32_t DatasetPositionInCsvFile(TXRay& aXRay, const std::string& aFileName);
 TReturnStruct SaveDatasetToCsvFileReplace(TXRay& aXRay, const std::string& aFileName);
 // Adds the dataset's line at the end of the file; creates the file when missing.
 TReturnStruct SaveDatasetToCsvFileAppend(TXRay& aXRay, const std::string& aFileName);
-// Writes lines made by CsvDatasetLine followed by one line break, at the end of the
-// file (created when missing) or as its whole content.
-TReturnStruct SaveCsvBlockAppend(const std::string& aFileName, const std::string& lines);
+// Writes lines made by CsvDatasetLine followed by one line break as the file's whole
+// content.
 TReturnStruct SaveCsvBlockCreate(const std::string& aFileName, const std::string& lines);

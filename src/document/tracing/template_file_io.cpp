@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "document/elements/element_container.h"
+#include "document/elements/reference_cycles.h"
 #include "document/elements/element_io.h"
 #include "document/measure/shape_model.h"
 #include "document/traced/dig_point.h"
@@ -304,14 +304,6 @@ std::string TXRayType::TextTemplateSection()
     s += " " + std::to_string(i + 1) + element;
   }
   return s;
-}
-
-void TXRayType::SaveToFileAppend(const std::string& aFileName)
-{
-  std::string content = ReadWholeFile(aFileName);
-  content += TextTemplateSection();
-  WriteFileAtomically(aFileName, content);
-  SetDirty(false, d_XRay_TypeSaved, "");
 }
 
 bool TXRayType::ReadFromQXRFile(const std::string& aFileName)

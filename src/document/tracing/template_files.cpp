@@ -145,8 +145,15 @@ TXRayType* GetOrLoadType(const std::string& aName, const std::string& aFileName,
   if (!silent)
     MainServices().PostToConsole(
         "Dataset template file not found or of another template: " + aFileName, 1, -1);
-  const std::string other = GetTemplateFileName(aName);
-  if (!other.empty()) {
+  std::vector<std::string> holders;
+  GetTemplateFileNames(aName, holders);
+  if (!holders.empty()) {
+    const std::string& other = holders.front();
+    if (holders.size() > 1)
+      MainServices().PostToConsole("Caution: " + std::to_string(holders.size()) +
+                                       " template files of the template [" + aName +
+                                       "] were found. Loading file \"" + other + "\".",
+                                   1, -1);
     for (auto& t : loaded)
       if (t->FileName == other && SameName(t->name, aName)) return t.get();
     if (TXRayType* t = load(other)) return t;

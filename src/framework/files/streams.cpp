@@ -37,23 +37,6 @@ void Stream::WriteBuffer(const void* buffer, int64_t count)
   if (count != 0 && Write(buffer, count) != count) throw EWriteError("Stream write error");
 }
 
-int64_t Stream::CopyFrom(Stream& source, int64_t count)
-{
-  if (count == 0) {
-    source.SetPosition(0);
-    count = source.Size();
-  }
-  const int64_t total = count;
-  std::vector<char> buffer(static_cast<size_t>(std::min<int64_t>(count, 1 << 20)));
-  while (count > 0) {
-    int64_t n = std::min<int64_t>(count, static_cast<int64_t>(buffer.size()));
-    source.ReadBuffer(buffer.data(), n);
-    WriteBuffer(buffer.data(), n);
-    count -= n;
-  }
-  return total;
-}
-
 int64_t MemoryStream::Read(void* buffer, int64_t count)
 {
   if (count <= 0 || position_ >= Size()) return 0;
@@ -109,11 +92,6 @@ void MemoryStream::LoadFromStream(Stream& source)
 void MemoryStream::SaveToFile(const std::string& fileName) const
 {
   WriteFileAtomically(fileName, data_);
-}
-
-void MemoryStream::SaveToStream(Stream& target) const
-{
-  target.WriteBuffer(data_.data(), Size());
 }
 
 FileStream::FileStream(const std::string& fileName, FileMode mode) : fileName_(fileName)

@@ -34,9 +34,6 @@ public:
   // ("Stream read error") or EWriteError ("Stream write error").
   void ReadBuffer(void* buffer, int64_t count);
   void WriteBuffer(const void* buffer, int64_t count);
-  // Copies count bytes from source's position; count 0 copies the whole source from
-  // its start. Returns the count copied; raises like ReadBuffer/WriteBuffer.
-  int64_t CopyFrom(Stream& source, int64_t count);
 
 protected:
   int64_t position_ = 0;
@@ -66,7 +63,6 @@ public:
   void LoadFromStream(Stream& source);
   // Writes the whole content, complete or not at all (WriteFileAtomically).
   void SaveToFile(const std::string& fileName) const;
-  void SaveToStream(Stream& target) const;
 
 private:
   std::string data_;

@@ -408,14 +408,6 @@ bool TryStrToInt(std::string_view text, int32_t& value)
   return true;
 }
 
-int64_t StrToInt64(std::string_view text)
-{
-  int64_t v = 0;
-  if (!TryStrToInt64(text, v))
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
-  return v;
-}
-
 int32_t StrToInt(std::string_view text)
 {
   int32_t v = 0;

@@ -108,5 +108,4 @@ double StrToFloatDef(std::string_view text, double fallback,
 bool TryStrToInt(std::string_view text, int32_t& value);
 bool TryStrToInt64(std::string_view text, int64_t& value);
 int32_t StrToInt(std::string_view text);
-int64_t StrToInt64(std::string_view text);
 int32_t StrToIntDef(std::string_view text, int32_t fallback);

@@ -12,7 +12,6 @@ class QCheckBox;
 class QListWidget;
 class QMenu;
 class QObject;
-class QPainter;
 class QPoint;
 class QProgressBar;
 class QTimer;
@@ -88,10 +87,6 @@ void FitCheckBoxWidth(QCheckBox* checkBox);
 // Lets a list box scroll horizontally over its widest item: every item becomes as wide as
 // the widest item text + the frame on both sides + margin.
 void SetListBoxHorizontalExtent(QListWidget* listBox, int margin);
-
-// Converts `count` device points of the painter to its logical coordinates (in place)
-// and answers them divided by `scale`.
-TFloatPoints DeviceToFloatPoints(const QPainter& canvas, QPoint* points, int count, double scale);
 
 // The guard of a window's menu buttons: a single-shot 500 ms timer named "TimerPopup".
 QTimer* NewPopupGuard(QObject* owner);

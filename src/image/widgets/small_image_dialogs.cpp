@@ -330,11 +330,6 @@ bool TImageRotateDlg::Execute(TRawImage* image)
   return ok;
 }
 
-bool TImageRotateDlg::RotationAngle(double& degrees) const
-{
-  return ReadNumber(RotEd, degrees);
-}
-
 void TImageRotateDlg::SetCurRotButClick()
 {
   if (!aRawImage) return;

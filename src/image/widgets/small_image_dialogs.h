@@ -107,8 +107,6 @@ public:
   explicit TImageRotateDlg(QWidget* owner = nullptr);
   // Shows the dialog modally for the image; true on OK. The entry is kept between uses.
   bool Execute(TRawImage* image);
-  // The entry read as a number in the user's locale; false when it is not one.
-  bool RotationAngle(double& degrees) const;
 
   QLineEdit* RotEd;
   QPushButton* OKBut;

@@ -276,15 +276,6 @@ HDC GLCreateOffscreenSurface(int32_t width, int32_t height)
   return dc.release();
 }
 
-HDC GLSurfaceForWindow(QWindow* window)
-{
-  auto* dc = new TGLSurface;
-  dc->surface = window;
-  dc->size = window->size() * window->devicePixelRatio();
-  LiveSurfaces().insert(dc);
-  return dc;
-}
-
 void GLFreeSurface(HDC dc)
 {
   if (!dc) return;
@@ -362,9 +353,4 @@ void GLContextVersion(HGLRC rc, int32_t& major, int32_t& minor, bool& core)
   major = format.majorVersion();
   minor = format.minorVersion();
   core = format.profile() == QSurfaceFormat::CoreProfile;
-}
-
-void GLSwapBuffers(HDC dc)
-{
-  if (dc && !dc->offscreen && CurrentRC) CurrentRC->context->swapBuffers(dc->surface);
 }

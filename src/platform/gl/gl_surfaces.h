@@ -8,7 +8,6 @@
 
 #include "platform/gl/gl_platform.h"
 
-class QWindow;
 
 struct TGLContextRequest {
   int32_t majorVersion = 3;
@@ -20,9 +19,7 @@ struct TGLContextRequest {
 // frame-buffer object (RGBA 8 bits per channel, 24 depth and 8 stencil bits)
 // is bound, so drawing and glReadPixels work on it like on a window.
 HDC GLCreateOffscreenSurface(int32_t width, int32_t height);
-// The surface of an OpenGL window (the window keeps its ownership).
-HDC GLSurfaceForWindow(QWindow* window);
-// Frees a surface made by the functions above (its frame-buffer object too).
+// Frees a surface made by GLCreateOffscreenSurface (its frame-buffer object too).
 void GLFreeSurface(HDC dc);
 // Name of the frame buffer that stands for the surface's default one (0 for windows).
 uint32_t GLSurfaceFramebuffer(HDC dc);
@@ -38,5 +35,3 @@ HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith,
 bool GLProbeSurfaceFormat(int32_t samples, TGLPixelFormatInfo& got, int32_t& gotSamples);
 // Actual version and profile of a context.
 void GLContextVersion(HGLRC rc, int32_t& major, int32_t& minor, bool& core);
-// Presents the back buffer of a window surface; nothing for off-screen ones.
-void GLSwapBuffers(HDC dc);

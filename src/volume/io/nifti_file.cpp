@@ -21,14 +21,6 @@ void Put(std::string& h, size_t at, T value)
   std::memcpy(h.data() + at, &value, sizeof value);
 }
 
-template <class T>
-T Get(const std::string& h, size_t at)
-{
-  T value;
-  std::memcpy(&value, h.data() + at, sizeof value);
-  return value;
-}
-
 }  // namespace
 
 bool IsGzipNiftiName(const std::string& fileName)
@@ -68,91 +60,4 @@ int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume)
     return EC_ObjectSaveError;
   }
   return 0;
-}
-
-namespace {
-
-bool IsGzip(std::string_view data)
-{
-  return data.size() >= 2 && uint8_t(data[0]) == 0x1F && uint8_t(data[1]) == 0x8B;
-}
-
-// Checks the header at the front of head and fills volume's description (no samples);
-// start receives where the samples begin. available: the bytes the file holds, when known.
-bool ParseHeader(std::string_view head, uint64_t available, TNiftiVolume& volume, size_t& start,
-                 std::string& reason)
-{
-  const std::string h(head.substr(0, DataOffset));
-  if (h.size() < DataOffset || Get<int32_t>(h, 0) != HeaderSize ||
-      std::memcmp(h.data() + 344, "n+1", 4) != 0) {
-    reason = "not a little-endian single-file NIfTI-1 volume";
-    return false;
-  }
-  const int16_t type = Get<int16_t>(h, 70);
-  if (Get<int16_t>(h, 40) != 3 || (type != DT_UINT8 && type != DT_UINT16 && type != DT_INT16)) {
-    reason = "not a 3D volume of 8-bit unsigned or 16-bit samples";
-    return false;
-  }
-  const float slope = Get<float>(h, 112);
-  if (slope != 0 && slope != 1) {
-    reason = "scaled samples";
-    return false;
-  }
-  TNiftiVolume v;
-  for (int a = 0; a < 3; ++a) {
-    v.sizes[a] = Get<int16_t>(h, 42 + 2 * a);
-    v.voxelSizes[a] = Get<float>(h, 80 + 4 * a);
-  }
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 4; ++c) v.srow[r][c] = Get<float>(h, 280 + 16 * r + 4 * c);
-  v.bytesPerSample = type == DT_UINT8 ? 1 : 2;
-  v.signedSamples = type == DT_INT16;
-  v.intercept = Get<float>(h, 116);
-  const float offset = Get<float>(h, 108);
-  if (!ValidVolumeSizes(v.sizes) || !(offset >= HeaderSize) || offset > float(available)) {
-    reason = "bad sizes or data offset";
-    return false;
-  }
-  start = static_cast<size_t>(offset);
-  volume = std::move(v);
-  return true;
-}
-
-uint64_t SampleBytes(const TNiftiVolume& v)
-{
-  return VoxelCount(v.sizes) * v.bytesPerSample;
-}
-
-constexpr char kShort[] = "data shorter than its sizes";
-
-}  // namespace
-
-bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::string& reason)
-{
-  std::string file;
-  try {
-    file = ReadWholeFile(fileName);
-  } catch (const std::exception&) {
-    reason = "cannot be read";
-    return false;
-  }
-  if (IsGzip(file)) {
-    std::string inflated;
-    if (!GunzipBytes(file, inflated)) {
-      reason = "damaged gzip data";
-      return false;
-    }
-    file.swap(inflated);
-  }
-  TNiftiVolume v;
-  size_t start = 0;
-  if (!ParseHeader(file, file.size(), v, start, reason)) return false;
-  if (file.size() - start < SampleBytes(v)) {
-    reason = kShort;
-    return false;
-  }
-  v.samples = std::move(file);
-  v.samplesOffset = start;
-  volume = std::move(v);
-  return true;
 }

@@ -16,8 +16,7 @@ struct TNiftiVolume {
   float intercept = 0;
   // Rows of the voxel-to-millimetre affine (the sform).
   float srow[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-  // The samples start at samplesOffset of samples (a read keeps the header in front
-  // rather than moving the samples down).
+  // The samples start at samplesOffset of samples.
   std::string samples;
   size_t samplesOffset = 0;
 };
@@ -27,6 +26,3 @@ bool IsGzipNiftiName(const std::string& fileName);
 // Writes the file whole or not at all (gzip for ".nii.gz"). Returns 0, or EC_ObjectSaveError
 // when it cannot be written.
 int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume);
-// Reads a file written as above (either compression). False, with a reason, when the file
-// is missing, damaged, not NIfTI-1, big-endian, scaled, or of another sample type.
-bool ReadNiftiFile(const std::string& fileName, TNiftiVolume& volume, std::string& reason);

@@ -88,7 +88,7 @@ TEST_F(MovementWindow, UndoRedoAndReverseWorkNewestFirstOnTheDataset)
   ASSERT_EQ(form->ListBoxRedo->count(), 1);
   EXPECT_EQ(xray->TotalUndo.size(), 2u);
   EXPECT_EQ(xray->TotalRedo.size(), 1u);
-  EXPECT_EQ(form->LastMovementStringRedo().substr(0, 10), "Translate:");
+  EXPECT_EQ(form->ListBoxRedo->item(0)->text().left(10), QStringLiteral("Translate:"));
   form->RedoLast();
   ExpectPoint(0, 16);
   EXPECT_EQ(form->ListBox->count(), 3);
@@ -140,6 +140,29 @@ TEST_F(MovementWindow, AreasShowAsRecordedOrAsTheCurrentSelection)
   ASSERT_TRUE(form->ActionSelectArea->isEnabled());
   form->ActionSelectArea->trigger();
   EXPECT_EQ(xray->currentArea, area);
+}
+
+// A change of the regional settings rewrites the shown lines (here picking up a switch
+// changed behind the window's back); a hidden window waits for its next filling.
+TEST_F(MovementWindow, ARegionalSettingsChangeRewritesTheShownLines)
+{
+  const TMoveArea area{xray->Points[0].get()};
+  Translate(1, 0, &area);
+  form->GetMovements(xray);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const std::string recorded = Lines(form->ListBox)[0];
+  MoveOriginalAreas = false;
+  ASSERT_EQ(Lines(form->ListBox)[0], recorded);
+  QEvent change(QEvent::LocaleChange);
+  QApplication::sendEvent(form.get(), &change);
+  const std::string rewritten = Lines(form->ListBox)[0];
+  EXPECT_EQ(rewritten.substr(rewritten.size() - 13), ": - Current -");
+
+  form->hide();
+  MoveOriginalAreas = true;
+  QApplication::sendEvent(form.get(), &change);
+  EXPECT_EQ(Lines(form->ListBox)[0], rewritten) << "hidden: nothing rewritten";
 }
 
 TEST_F(MovementWindow, PickingInOneListClearsTheOther)

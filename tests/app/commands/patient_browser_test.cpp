@@ -275,10 +275,6 @@ TEST(PatientBrowserRows, RowsOfAHandWrittenFile)
   EXPECT_EQ(rows[1].sex, "F");  // only "male" exactly is male
   EXPECT_EQ(rows[2].index, 3);
   EXPECT_EQ(rows[2].datasets, "");
-  EXPECT_EQ(BrowserListText(rows),
-            "7\tA & B\tM\tnot a date\t2: Ceph | 1: x <1>\r\n8\t\tF\t\t\r\n"
-            "\t\tF\t\t");
-  EXPECT_EQ(BrowserListText({}), "");
   EXPECT_FALSE(ListBrowserRows(folder.File("missing.xml"), TBrowserFilter{}, rows));
 }
 

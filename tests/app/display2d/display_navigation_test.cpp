@@ -13,7 +13,8 @@ protected:
   void SetUp() override
   {
     nav.Mapping().ppmm = 4.0;
-    nav.SetSize(400, 400);
+    nav.Mapping().width = 400;
+    nav.Mapping().height = 400;
     nav.ZoomCenterInDisplay(1000, 0, 0);
   }
   TDisplayNavigation nav;

@@ -100,7 +100,8 @@ TSet PickText(const char* name, const char* text)
 TSet Choose(const char* name, int row)
 {
   return [=](TQXOptions& t) {
-    if (auto* group = Control<TRadioGroup>(t, name)) group->Button(row)->click();
+    const std::string button = std::string(name) + "_" + std::to_string(row);
+    if (auto* radio = Control<QRadioButton>(t, button.c_str())) radio->click();
   };
 }
 TSet Click(const char* name)

@@ -67,8 +67,8 @@ TEST_F(OptionsTest, DefaultTemplateListShowsTheTemplatesFolder)
 
 TEST_F(OptionsTest, ChangesAreStoredAtOnceAndWrittenBySaveSettingsNow)
 {
-  Find<TRadioGroup>("CheckUpdatesRG")->Button(3)->click();
-  Find<TRadioGroup>("ObjectUndoLevelsRG")->Button(4)->click();
+  Find<QRadioButton>("CheckUpdatesRG_3")->click();
+  Find<QRadioButton>("ObjectUndoLevelsRG_4")->click();
   Find<QCheckBox>("AutoOrientateCB")->click();
   Find<QComboBox>("GridDensityCB")->setCurrentIndex(4);
   Find<QComboBox>("AgeFormatCB")->setCurrentIndex(3);

@@ -204,13 +204,12 @@ TEST_F(OptionsTest, OpenGLChoicesOfferARestart)
 TEST_F(OptionsTest, CentralAverageNeedsThreeScans)
 {
   auto* scans = Find<QSpinBox>("MultiscanUD");
-  auto* reduction = Find<TRadioGroup>("NoiseReductionRG");
   GeneralSettings.multiscan = 1;
   Dialog().FormActivate();
-  reduction->Button(3)->click();
+  Find<QRadioButton>("NoiseReductionRG_3")->click();
   EXPECT_EQ(GeneralSettings.multiscan, 3);
   EXPECT_EQ(MultiScanCombination, 3);
-  reduction->Button(0)->click();
+  Find<QRadioButton>("NoiseReductionRG_0")->click();
   EXPECT_EQ(scans->minimum(), 1);
   EXPECT_EQ(GeneralSettings.multiscan, 3);
 }

@@ -84,15 +84,18 @@ TEST_F(ObjectTreeRows, LockColumnJoinsNeighboursOfOneGroup)
   r[3]->lockGroup = 2;  // alone in its group
   Open();  // the next patient's row follows the last record
   const auto rows = Rows();
-  using namespace TreeImage;
-  const std::vector<std::vector<int32_t>> expected{{LineFromAbove, GroupStart},
-                                                   {GroupMiddle},
-                                                   {GroupEnd, LineToBelow},
-                                                   {LineFromAbove, LineToBelow},
-                                                   {LineFromAbove}};
+  struct Links {
+    bool aboveLinked, belowLinked, belowIsRecord;
+  };
+  const Links expected[] = {
+      {false, true, true}, {true, true, true}, {true, false, true}, {false, false, true},
+      {false, false, false}};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(LockColumnImages(TreeRowLinks(rows, i + 1)), expected[i]);
+    const TTreeLinks links = TreeRowLinks(rows, i + 1);
+    EXPECT_EQ(links.aboveLinked, expected[i].aboveLinked);
+    EXPECT_EQ(links.belowLinked, expected[i].belowLinked);
+    EXPECT_EQ(links.belowIsRecord, expected[i].belowIsRecord);
   }
   const TTreeLinks first = TreeRowLinks(rows, 1);
   EXPECT_FALSE(first.aboveIsRecord);
@@ -104,7 +107,6 @@ TEST_F(ObjectTreeRows, GlyphsFollowTheRecordAndTheReferences)
   TQXPatient* p = Open();
   TRadChild* dataset = AddDataset(p);
   TRadChild* image = AddImage(p);
-  TRadChild* empty = p->AddChild(&NewRecord<TNoDataRecord>);
   const auto rows = Rows();
   using namespace TreeImage;
   EXPECT_EQ(ReferenceImage(state, rows[1]), ReferenceUnset);
@@ -113,9 +115,6 @@ TEST_F(ObjectTreeRows, GlyphsFollowTheRecordAndTheReferences)
   EXPECT_EQ(ReferenceImage(state, rows[1]), ReferenceDatasetSet);
   EXPECT_EQ(ReferenceImage(state, rows[2]), ReferenceObjectSet);
 
-  image->pinned = true;
-  EXPECT_EQ(PinImage(*image), Pinned);
-  EXPECT_EQ(PinImage(*dataset), NotPinned);
   EXPECT_FALSE(RecordVeiled(rows[2]));
   p->Visible = false;
   EXPECT_TRUE(RecordVeiled(rows[2]));
@@ -123,38 +122,6 @@ TEST_F(ObjectTreeRows, GlyphsFollowTheRecordAndTheReferences)
   image->SetVisible(false);
   EXPECT_TRUE(RecordVeiled(rows[2]));
 
-  TRadChild* valid = image;
-  valid->WarpingEnabled = true;
-  struct Case {
-    TTreeRowKind kind;
-    const TRadChild* record;
-    bool labels;
-    int32_t image;
-  };
-  const Case cases[] = {
-      {TTreeRowKind::Image, valid, false, -1},
-      {TTreeRowKind::Image, empty, false, ImageNoData},
-      {TTreeRowKind::Volume, valid, false, Volume},
-      {TTreeRowKind::Volume, valid, true, VolumeLabels},
-      {TTreeRowKind::Volume, empty, true, VolumeNoData},
-      {TTreeRowKind::Mesh, valid, false, MeshWarping},
-      {TTreeRowKind::Mesh, empty, false, MeshNoData},
-      {TTreeRowKind::PointCloud, valid, false, PointCloudWarping},
-      {TTreeRowKind::PointCloud, empty, false, PointCloudNoData},
-      {TTreeRowKind::SoftBody, valid, false, PointCloud},
-      {TTreeRowKind::VolumeSlice, valid, false, VolumeSlice},
-      {TTreeRowKind::VolumeSlice, empty, false, VolumeSliceNoData},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(TreeRowKindText(c.kind));
-    EXPECT_EQ(MainIconImage(c.kind, *c.record, c.labels), c.image);
-  }
-  valid->WarpingEnabled = false;
-  EXPECT_EQ(MainIconImage(TTreeRowKind::Mesh, *valid), Mesh);
-  EXPECT_EQ(MainIconImage(TTreeRowKind::PointCloud, *valid), PointCloud);
-
-  EXPECT_TRUE(ScalesDiffer(1.0, 1.0002));
-  EXPECT_FALSE(ScalesDiffer(1.0, 1.00005));
 }
 
 TEST_F(ObjectTreeRows, SecondLineGivesTheDateAndTheAgeAtIt)

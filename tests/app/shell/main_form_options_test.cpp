@@ -23,7 +23,7 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
 {
   ViewSettings.viewGrid = false;
   Form().Action(ActionId::ActionOptionsDlg)->trigger();
-  TQXOptions* options = Form().OptionsWindows().Options();
+  TQXOptions* options = Form().findChild<TQXOptions*>();
   ASSERT_NE(options, nullptr);
   EXPECT_TRUE(options->isVisible());
   auto* grid = options->findChild<QCheckBox*>(QStringLiteral("ViewGrid"));
@@ -47,7 +47,7 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
   options->CancelBut->click();
   EXPECT_FALSE(options->isVisible());
   Form().Action(ActionId::ActionOptionsDlg)->trigger();
-  EXPECT_EQ(Form().OptionsWindows().Options(), options);
+  EXPECT_EQ(Form().findChild<TQXOptions*>(), options);
 }
 
 TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
@@ -65,8 +65,8 @@ TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
 TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindow)
 {
   Form().Action(ActionId::ActionLightAdjust)->trigger();
-  ASSERT_NE(Form().OptionsWindows().LightAdjust(), nullptr);
-  EXPECT_TRUE(Form().OptionsWindows().LightAdjust()->isVisible());
+  ASSERT_NE(Form().findChild<TLightAdjustFrm*>(), nullptr);
+  EXPECT_TRUE(Form().findChild<TLightAdjustFrm*>()->isVisible());
 }
 
 // A movie frame's light intensity shows on the slider of the light window the command made.
@@ -75,7 +75,7 @@ TEST_F(MainFormOptionsTest, TheLightWindowShowsTheLightIntensityOfAMovieFrame)
   SetLoadDefaults();  // the movie channels
   Form().InitializeFrameData();
   Form().Action(ActionId::ActionLightAdjust)->trigger();
-  TLightAdjustFrm* light = Form().OptionsWindows().LightAdjust();
+  TLightAdjustFrm* light = Form().findChild<TLightAdjustFrm*>();
   ASSERT_NE(light, nullptr);
   LightSettings.lightIntensity = 35;
   Form().RecordFrame(2, 4, true);  // the light intensity channel

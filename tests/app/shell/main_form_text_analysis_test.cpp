@@ -37,9 +37,16 @@
 #include "main_window_fixture.h"
 #include "support/outside_tool.h"
 #include "ui/editors/reports/detailed_form.h"
-#include "ui/editors/reports/text_analysis_windows.h"
 
 namespace {
+
+// The text analysis window on screen; null when none is.
+TDetailedForm* AnalysisWindow()
+{
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<TDetailedForm*>(widget)) return form;
+  return nullptr;
+}
 
 class MainFormTextAnalysisTest : public MainWindowTest {
 protected:
@@ -181,21 +188,21 @@ TEST_F(MainFormTextAnalysisTest,
   const qsizetype start = items.indexOf(Form().MenuSepWinAnalysisStart);
   ASSERT_GE(start, 0);
   items[start + 1]->trigger();
-  TDetailedForm* window = Form().TextAnalysisWindows().Find(*dataset_);
+  TDetailedForm* window = AnalysisWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->RichEdit1->toPlainText(), QStringLiteral("SNA:\t\t12.5"));
 
   TOpenPatients& open = Form().OpenPatients();
   open.RemovePatient(open.Slot(0));
-  EXPECT_EQ(Form().TextAnalysisWindows().Find(*dataset_), nullptr);
+  EXPECT_EQ(AnalysisWindow(), nullptr);
 }
 
 // A shown window follows its dataset's moves, and their undo and redo from the Object menu.
 TEST_F(MainFormTextAnalysisTest, TheShownWindowFollowsMovesUndoAndRedo)
 {
   Form().ActionWinAnalExecute(dataset_);
-  TDetailedForm* window = Form().TextAnalysisWindows().Find(*dataset_);
+  TDetailedForm* window = AnalysisWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(window->RichEdit1->toPlainText(), QStringLiteral("SNA:\t\t12.5"));
 

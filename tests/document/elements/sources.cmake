@@ -1,4 +1,5 @@
 list(APPEND DOCUMENT_TEST_SOURCES
+  elements/element_container.cpp
   elements/template_fixture.cpp
   elements/every_kind_template.cpp
   elements/element_io_test.cpp

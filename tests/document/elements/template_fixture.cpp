@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "document/elements/element_io.h"
+#include "document/elements/reference_cycles.h"
 #include "document/elements/xray_element.h"
 #include "document/measure/shape_model.h"
 #include "document/tracing/element_factory.h"

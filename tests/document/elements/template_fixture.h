@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "document/elements/element_container.h"
+#include "element_container.h"
 
 // A small template file container for the element tests: frames the elements of a
 // container in the XML and text template formats, numbers them in file order and drives

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/elements/element_container.h"
+#include "element_container.h"
 #include "document/elements/xray_element.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"

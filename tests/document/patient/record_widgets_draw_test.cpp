@@ -1,8 +1,6 @@
 // Record widgets drawn in an off-screen OpenGL view whose object x, y are window
 // pixels: picking identifiers and colours read back at known positions.
 
-#include "document/patient/record_widgets_draw.h"
-
 #include <stdexcept>
 
 #include "../../render/primitives/primitive_test_fixture.h"
@@ -14,6 +12,7 @@
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "render/primitive_meshes.h"
+#include "render/primitives/draw_settings.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "render/render_foundation.h"
 #include "test_records.h"
@@ -46,18 +45,6 @@ protected:
   }
   TTestMesh record_;
 };
-
-TEST(BackgroundContrast, GreyContrastsWithTheBackgroundLuminance)
-{
-  const tagRGBTRIPLE white{255, 255, 255}, black{}, red{0, 0, 255};
-  // White: L = 1 -> 0.67; black: L = 0 -> 1 - 0.67 / 2; pure red: L = 0.3 -> 1 - 0.37 / 2.
-  EXPECT_NEAR(BackgroundContrastGrey(0, white, black, black), 0.67, 1e-6);
-  EXPECT_NEAR(BackgroundContrastGrey(0, black, white, white), 0.665, 1e-6);
-  EXPECT_NEAR(BackgroundContrastGrey(0, red, black, black), 0.815, 1e-6);
-  // A gradient of white and black averages to L = 0.5 -> 1 - 0.17 / 2.
-  EXPECT_NEAR(BackgroundContrastGrey(1, black, white, black), 0.915, 1e-6);
-  EXPECT_NEAR(BackgroundContrastGrey(7, white, white, white), 0.665, 1e-6);
-}
 
 TEST_F(RecordWidgetsGL, BoundingBoxWithPrincipalAxes)
 {
@@ -98,7 +85,6 @@ TEST_F(RecordWidgetsGL, HiddenRecordDrawsOnlyAHighlightedBox)
   record_.DrawBoundingBox(false);
   record_.DrawWidgetBox();
   record_.DrawClippingBox(false);
-  record_.DrawUserAxis();
   Read();
   EXPECT_EQ(Count(0, 0, kWidth - 1, kHeight - 1, 0), kWidth * kHeight);
   record_.DrawBoundingBox(true);
@@ -229,31 +215,6 @@ TEST_F(RecordWidgetsGL, ClippingBoxColoursAndRestoredState)
   EXPECT_EQ(LightSettings, lights);
   EXPECT_TRUE(SpecularLight);
   EXPECT_EQ(ModelViewStack->StackPointer(), depth);
-}
-
-TEST_F(RecordWidgetsGL, UserAxisSpheresAndBars)
-{
-  // Diagonal 223.6: spheres of radius 3.4 at 111.8 along x and 55.9 along y, bars 1.1 thick.
-  record_.boundingCoords = {{{0, 0, 0}, {200, 100, 0}}};
-  record_.localCSzero = {128, 64, 0};
-  const int32_t depth = ModelViewStack->StackPointer();
-  Pick([&] { record_.DrawUserAxis(); });
-  EXPECT_EQ(ModelViewStack->StackPointer(), depth);
-  EXPECT_EQ(Id(128, 64), 66);
-  EXPECT_EQ(Id(16, 64), 66);
-  EXPECT_EQ(Id(240, 64), 66);
-  EXPECT_EQ(Id(128, 8), 66);
-  EXPECT_EQ(Id(128, 120), 66);
-  EXPECT_EQ(Id(70, 64), 48);
-  EXPECT_EQ(Id(128, 90), 48);
-  EXPECT_EQ(Id(70, 68), 0);
-
-  Clear();
-  record_.DrawUserAxis();
-  Read();
-  EXPECT_EQ(Pixel(16, 64), 0xFF4C4Cu);  // x ends (1, 0.3, 0.3)
-  EXPECT_EQ(Pixel(128, 8), 0x4C4CFFu);  // y ends (0.3, 0.3, 1)
-  EXPECT_EQ(Pixel(70, 64), 0x4CFF4Cu);  // bars (0.3, 1, 0.3)
 }
 
 }  // namespace

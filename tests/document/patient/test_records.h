@@ -49,10 +49,16 @@ public:
   }
   TReturnStruct ObjectUndo() override
   {
-    return UndoWith([this](TObjectUndoStackStruct& e) {
-      e.hold1->SetPosition(0);
-      e.hold1->Read(&value, sizeof value);
-    });
+    TReturnStruct result;
+    if (undoStack.empty()) {
+      result.errorCode = ECW_NothingToUndo;
+      return result;
+    }
+    undoStack.back().hold1->SetPosition(0);
+    undoStack.back().hold1->Read(&value, sizeof value);
+    FreeUndo(static_cast<int32_t>(undoStack.size()) - 1);
+    undoStack.pop_back();
+    return result;
   }
   int value = 0;
 };

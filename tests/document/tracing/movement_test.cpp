@@ -180,9 +180,9 @@ TEST(Movement, WholeObjectMovementsCarryTheLockGroup)
   EXPECT_TRUE(CompileMovements);
 }
 
-// Placing the selected record moves a locked dataset whole, or only its selection while
-// LockedDatasetSelectedArea is on; nothing is recorded for undo.
-TEST(Movement, PlacementOfTheSelectedRecordMovesLockedDatasets)
+// A whole-record movement applied (not kept) moves a locked dataset whole, or only its
+// selection while LockedDatasetSelectedArea is on; nothing is recorded for undo.
+TEST(Movement, RedoOnARecordMovesLockedDatasets)
 {
   auto t = MakeSampleTemplate();
   for (bool selectedOnly : {false, true}) {
@@ -196,9 +196,8 @@ TEST(Movement, PlacementOfTheSelectedRecordMovesLockedDatasets)
     d->Points[1]->SetXYZ(20, 20, 0);
     d->currentArea = {&Landmark(*t, 0)};
     mesh->lockGroup = d->lockGroup = 3;
-    patient->SelectedChild = mesh;
     LockedDatasetSelectedArea = selectedOnly;
-    patient->SetChildPosition(5, 0, 0);
+    TMovement::BuildTranslation(mTransAll, nullptr, 5, 0, 0)->Redo(*mesh);
     LockedDatasetSelectedArea = false;
     EXPECT_DOUBLE_EQ(mesh->theMatrix[12], 5);
     EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 15);

@@ -256,16 +256,11 @@ TEST_F(TemplateFiles, DatasetFileAttributeStaysInsideTheTemplatesFolder)
   EXPECT_EQ(ResolveTemplateFile(""), "");
 }
 
-TEST_F(TemplateFiles, AppendingTheTextSectionKeepsTheHeaderAndReplacesTheFileWhole)
+TEST_F(TemplateFiles, TheTextSectionFollowsTheHeaderOfATextTemplateFile)
 {
   auto t = MakeSampleTemplate();
-  const std::string file = folder.File("p.qxr");
-  WriteBytes(file, "Ceph & <Test>\r\nVersion 4.0\r\n");
-  t->SaveToFileAppend(file);
-  EXPECT_EQ(ReadBytes(file), ReadBytes(kData + "sample_template.qxr"));
-  EXPECT_FALSE(t->Dirty);
-  EXPECT_THROW(t->SaveToFileAppend(folder.File("absent.qxr")), std::exception);
-  EXPECT_FALSE(std::filesystem::exists(folder.File("absent.qxr")));
+  EXPECT_EQ("Ceph & <Test>\r\nVersion 4.0\r\n" + t->TextTemplateSection(),
+            ReadBytes(kData + "sample_template.qxr"));
 }
 
 TEST_F(TemplateFiles, LoadedTemplatesAreSharedAndMissingOnesComeBackEmpty)
@@ -284,22 +279,36 @@ TEST_F(TemplateFiles, LoadedTemplatesAreSharedAndMissingOnesComeBackEmpty)
   LoadedTypes().clear();
 }
 
-// The text format has no way to hold a line break inside a text: such a template is not
-// saved as text (the file stays as it was) and the message names the element.
+// Several files of the templates folder hold the template: the first is loaded, with a
+// caution naming it.
+TEST_F(TemplateFiles, ATemplateInSeveralFilesIsLoadedWithACaution)
+{
+  for (const char* name : {"one.qxrx", "two.qxrx"})
+    WriteBytes(folder.File(name), ReadBytes(kData + "sample_template.qxrx"));
+  LoadedTypes().clear();
+  TXRayType* found = GetOrLoadType("Ceph & <Test>", folder.File("moved.qxrx"), true);
+  ASSERT_EQ(console.lines.size(), 1u);
+  const std::string caution =
+      "1:Caution: 2 template files of the template [Ceph & <Test>] were found. Loading file \"" +
+      found->FileName + "\".";
+  EXPECT_EQ(console.lines[0], caution);
+  const std::string loaded = std::filesystem::path(found->FileName).filename().string();
+  EXPECT_TRUE(loaded == "one.qxrx" || loaded == "two.qxrx") << found->FileName;
+  LoadedTypes().clear();
+}
+
+// The text format has no way to hold a line break inside a text: such a template has no
+// text section and the message names the element.
 TEST_F(TemplateFiles, TextWithALineBreakIsNotSavedAsTextTemplate)
 {
   TXRayType t;
   ASSERT_TRUE(t.ReadFromFile(kData + "variable_text_with_line_break.qxrx"));
-  const std::string file = folder.File("broken.qxr");
-  const std::string header = t.name + "\r\nVersion 4.0\r\n";
-  WriteBytes(file, header);
   try {
-    t.SaveToFileAppend(file);
-    ADD_FAILURE() << "saved a text the text reader cannot read back";
+    t.TextTemplateSection();
+    ADD_FAILURE() << "wrote a text the text reader cannot read back";
   } catch (const EElementRead& e) {
     EXPECT_NE(std::string(e.what()).find("element 11 \"S-N\""), std::string::npos) << e.what();
   }
-  EXPECT_EQ(ReadBytes(file), header);
 
   // Line breaks in an element name, alone or followed by what looks like a header or a
   // continuation line; quotes in a name are no line break.

@@ -60,7 +60,7 @@ protected:
 
 std::string Text(const ResourceString& s)
 {
-  return TranslatedLoadResString(s.Identifier());
+  return s.str();
 }
 
 TEST_F(TranslationFiles, LoadsTextsAndKeepsOwnWhereTheTranslationCannotBeUsed)
@@ -82,7 +82,6 @@ TEST_F(TranslationFiles, LoadsTextsAndKeepsOwnWhereTheTranslationCannotBeUsed)
   ASSERT_LT(SDupB.Identifier(), SDupA.Identifier());
   EXPECT_EQ(Text(SDupB), "Doppelt");
   EXPECT_EQ(Text(SDupA), "Twice A");
-  EXPECT_EQ(TranslatedLoadResString(12345), "12345");
   for (const auto& e : TranslationTable) EXPECT_FALSE(e.pending);
 }
 

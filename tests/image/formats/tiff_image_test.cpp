@@ -11,8 +11,7 @@ namespace {
 
 bool Load(TTiffImage& image, const std::string& bytes)
 {
-  MemoryStream stream(bytes);
-  return image.LoadFromStream(stream);
+  return image.LoadFromBytes(bytes);
 }
 
 // Every variant ImageMagick and the libtiff tools wrote reads to the pixels PIL reads.

@@ -158,12 +158,7 @@ TEST(ImageRotateDlg, TakesTheImagesZAngle)
     dlg->OKBut->click();
   });
   ASSERT_TRUE(dlg->Execute(&image));
-  double degrees = 0;
-  ASSERT_TRUE(dlg->RotationAngle(degrees));
-  EXPECT_NEAR(std::abs(degrees), 30, 1e-9);
   EXPECT_EQ(dlg->RotEd->text().remove(QLatin1Char('-')), QLatin1String("30"));
-  dlg->RotEd->setText(QStringLiteral("abc"));
-  EXPECT_FALSE(dlg->RotationAngle(degrees));
 }
 
 TEST(SaveAsImageDlg, PixelSizeFollowsAreaAndResolution)

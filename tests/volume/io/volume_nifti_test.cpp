@@ -9,6 +9,7 @@
 
 #include "framework/program/silent_abort.h"
 #include "support/temp_folder.h"
+#include "volume/io/gzip_stream.h"
 #include "volume/io/nifti_file.h"
 #include "volume/io/volume_fixtures.h"
 #include "volume/volume_samples.h"
@@ -19,6 +20,24 @@ std::string ReadBytes(const std::string& file)
 {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file's bytes, inflated when it is gzip-compressed.
+std::string NiftiBytes(const std::string& file)
+{
+  const std::string bytes = ReadBytes(file);
+  std::string inflated;
+  const bool gzip = bytes.size() >= 2 && uint8_t(bytes[0]) == 0x1F && uint8_t(bytes[1]) == 0x8B;
+  return gzip && GunzipBytes(bytes, inflated) ? inflated : bytes;
+}
+
+// Bytes per sample by the header's datatype (2: 8-bit unsigned, else 16-bit).
+int BytesPerSample(const std::string& file)
+{
+  const std::string bytes = NiftiBytes(file);
+  int16_t datatype = 0;
+  if (bytes.size() >= 72) std::memcpy(&datatype, bytes.data() + 70, 2);
+  return datatype == 2 ? 1 : 2;
 }
 
 // 7 x 5 x 4 voxels of 0.5 x 0.5 x 2 mm placed at (-10, 20, 3) mm, value x + 10y + 100z + 300.
@@ -53,11 +72,7 @@ TEST(VolumeNifti, WritesTheGoldenFiles)
     return;
   }
   EXPECT_EQ(ReadBytes(voxels), ReadBytes(VolumeFixture("written_u16.nii")));
-  TNiftiVolume ours, golden;
-  std::string reason;
-  ASSERT_TRUE(ReadNiftiFile(labels, ours, reason)) << reason;
-  ASSERT_TRUE(ReadNiftiFile(VolumeFixture("written_u8_labels.nii.gz"), golden, reason)) << reason;
-  EXPECT_EQ(ours.samples, golden.samples);
+  EXPECT_EQ(NiftiBytes(labels), NiftiBytes(VolumeFixture("written_u8_labels.nii.gz")));
 }
 
 TEST(VolumeNifti, NibabelReadOurFilesAs)
@@ -153,11 +168,10 @@ TEST(VolumeNifti, DefaultSaveAndFailures)
   EXPECT_EQ(v->fileName, folder.File("ct.nii"));
   v->SaveDefault(folder.File("ct.nii.gz"));
   EXPECT_EQ(v->fileName, folder.File("ct.nii.gz"));
-  TNiftiVolume read;
-  std::string reason;
-  ASSERT_TRUE(ReadNiftiFile(v->fileName, read, reason)) << reason;
-  EXPECT_EQ(read.bytesPerSample, 2);
-  EXPECT_EQ(read.sizes[2], 4);
+  TRawVolume read;
+  ASSERT_EQ(read.LoadFromFile(v->fileName, nullptr), EC_NoError);
+  EXPECT_EQ(BytesPerSample(v->fileName), 2);
+  EXPECT_EQ(read.znum, 4);
   EXPECT_THROW(v->SaveDefault(folder.File("missing/ct.nii")), EAbort);
   EXPECT_NE(v->SaveLabelsToFileAnalyze(folder.File("missing/labels.nii")), 0);
   EXPECT_EQ(v->SaveToFileAnalyze(" "), 1);
@@ -166,13 +180,11 @@ TEST(VolumeNifti, DefaultSaveAndFailures)
   auto byteRange =
       MakeVolume(4, 4, 4, [](int x, int y, int z) { return x + y + z == 9 ? 255 : 0; });
   ASSERT_EQ(byteRange->SaveToFileAnalyze(folder.File("b.nii")), 0);
-  ASSERT_TRUE(ReadNiftiFile(folder.File("b.nii"), read, reason));
-  EXPECT_EQ(read.bytesPerSample, 1);
+  EXPECT_EQ(BytesPerSample(folder.File("b.nii")), 1);
   auto narrow = MakeVolume(4, 4, 4, [](int x, int, int) { return x == 3 ? 254 : 0; });
   narrow->globalMax = 254;
   ASSERT_EQ(narrow->SaveToFileAnalyze(folder.File("n.nii")), 0);
-  ASSERT_TRUE(ReadNiftiFile(folder.File("n.nii"), read, reason));
-  EXPECT_EQ(read.bytesPerSample, 2);
+  EXPECT_EQ(BytesPerSample(folder.File("n.nii")), 2);
 }
 
 TEST(VolumeNifti, LoadsVolumesWrittenByNibabelAndByItself)

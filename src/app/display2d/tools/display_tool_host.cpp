@@ -379,10 +379,16 @@ void TDisplayToolHost::OrbitTool(int32_t phase, const TToolMouse& m)
       if (image) DragClipEdge(*image, m.x, m.y);
       return;
     }
-    const TFloatPoint grabbed = DataToDevice(panGrab_.x, panGrab_.y);
-    const int32_t dx = int32_t(std::lround(m.X - grabbed.x));
-    const int32_t dy = int32_t(std::lround(m.Y - grabbed.y));
-    if (dx != 0 || dy != 0) display_.PanDisplay(dx, dy);
+    // Where the scroll range stops the pan, the grab becomes the point now under the mouse
+    // along that axis, so that turning back pans at once.
+    const TDisplayNavigation& nav = display_.Navigation();
+    const int32_t horz = nav.Horz().position, vert = nav.Vert().position;
+    bool overX = false, overY = false;
+    display_.SetPanDisplay(panGrab_, m.X, m.Y, overX, overY);
+    const TFloatPoint underMouse = display_.Mapping().DeviceToData(m.X, m.Y);
+    if (overX) panGrab_.x = underMouse.x;
+    if (overY) panGrab_.y = underMouse.y;
+    if (nav.Horz().position != horz || nav.Vert().position != vert) display_.DrawDisplay();
     return;
   }
   orbitPressed_ = false;

@@ -116,18 +116,3 @@ void TTools2D::DrawMoveGhosts(const TShapeCanvas& canvas)
   }
   ResetFromRevertList(*rad, MoveStepSnapshot);
 }
-
-void TTools2D::CancelDrag()
-{
-  if (!ToolDragging) return;
-  switch (Selection.Tool2D) {
-    case toolTranslate:
-    case toolRotate:
-    case toolDig: TranslateRotateCancel(); break;
-    case toolChooser:
-      if (ChooserMode != 1) TranslateRotateCancel();
-      break;
-    case toolOrbit: ImageTransCancel(); break;
-    default: break;
-  }
-}

@@ -62,8 +62,6 @@ public:
   void DisplayMouseDown(const TToolMouse& m);
   void DisplayMouseMove(const TToolMouse& m);
   void DisplayMouseUp(const TToolMouse& m);
-  // Escape: cancels the drag of the current tool, if any.
-  void CancelDrag();
   // The right-click menu's area item: replaces the selection (keep false) or joins it.
   void MenuRightToolAreaClick(const std::string& areaName, bool keep);
 

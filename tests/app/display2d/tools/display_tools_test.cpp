@@ -192,6 +192,28 @@ TEST_F(DisplayTools, RulerMeasuresTheLineOfAKnownResolution)
   EXPECT_EQ(links_.console, (std::vector<std::string>{"dx: 100.000 dy: 0.000 dist: 100.000 (mm)"}));
 }
 
+// Without the move widget the Orbit tool pans: the grabbed point follows the mouse. Past
+// the left end of the scroll range the grab moves with the mouse, so turning back pans at
+// once instead of waiting for the mouse to come back to where the range stopped it.
+TEST_F(DisplayTools, OrbitPanStopsAtTheRangeAndTurnsBackAtOnce)
+{
+  host_->Tools().ShowMoveWidget = false;
+  host_->SelectTool(toolOrbit);
+  display_->ZoomCBClick("400%");  // a pixel is a quarter data unit
+  const TDisplayNavigation& nav = display_->Navigation();
+  display_->Navigation().SetPosition(true, 100);
+  display_->Draw2DDisplay();
+  const QPoint press(600, 300);
+  QTest::mousePress(Box(), Qt::LeftButton, {}, press);
+  QTest::mouseMove(Box(), press + QPoint(-200, 0));
+  EXPECT_EQ(nav.Horz().position, 150);
+  QTest::mouseMove(Box(), press + QPoint(600, 0));
+  EXPECT_EQ(nav.Horz().position, 0);  // the range stops the pan 200 pixels early
+  QTest::mouseMove(Box(), press + QPoint(520, 0));
+  EXPECT_EQ(nav.Horz().position, 20);
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, press + QPoint(520, 0));
+}
+
 // The Orbit tool moves the selected image: dragged by (50, 30) pixels, undone; dragged
 // again and cancelled with Escape; scaled by its right handle.
 TEST_F(DisplayTools, ImageIsDraggedUndoneCancelledAndScaled)
@@ -215,7 +237,7 @@ TEST_F(DisplayTools, ImageIsDraggedUndoneCancelledAndScaled)
   QTest::mousePress(Box(), Qt::LeftButton, {}, on);
   QTest::mouseMove(Box(), on + QPoint(-40, 10));
   EXPECT_NEAR(image_->theMatrix[12], ImageLeft - 40, 1e-9);
-  host_->Tools().CancelDrag();
+  host_->Tools().ImageTransCancel();
   QTest::mouseRelease(Box(), Qt::LeftButton, {}, on + QPoint(-40, 10));
   EXPECT_NEAR(image_->theMatrix[12], ImageLeft, 1e-9);
   EXPECT_EQ(image_->TotalUndo.size(), 1u) << "nothing recorded by the cancelled drag";

@@ -56,7 +56,7 @@ TEST(ImageTools, TranslateMovesTheImageAndItsLockedRecordsUntilEscape)
   ExpectAt(f.Corner(0, 0), 30, 20);
   ExpectAt(f.host.Point(0), 130, 120);
   EXPECT_EQ(f.host.status[0], "sx: 1.00 sy: 1.00 dx: 3.0 dy: 2.0 angle: 0.0");
-  f.tools.CancelDrag();
+  f.tools.ImageTransCancel();
   ExpectAt(f.Corner(0, 0), 0, 0);
   ExpectAt(f.host.Point(0), 100, 100);
   EXPECT_TRUE(f.image->TotalUndo.empty());
@@ -117,7 +117,7 @@ TEST(ImageTools, RotationCentreHandleAndDoubleClicks)
   ImageFixture f;
   f.tools.SetRotationPt(400, 300);
   f.Drag({402, 301}, {450, 320});
-  f.tools.CancelDrag();
+  f.tools.ImageTransCancel();
   ExpectAt(f.tools.RotationPt, 400, 300);
   f.Drag({402, 301}, {450, 320});
   f.tools.DisplayMouseUp(Press(mbLeft, 450, 320));

@@ -94,7 +94,7 @@ TEST(MoveTools, EscapeRestoresCoordinatesSelectionAndUndoList)
   tools.DisplayMouseMove(Drag(150, 120));
   ExpectAt(host.Point(0), 150, 120);
   ExpectAt(host.Point(1), 300, 100);
-  tools.CancelDrag();
+  tools.TranslateRotateCancel();
   ExpectAt(host.Point(0), 100, 100);
   EXPECT_EQ(host.dataset->TotalUndo.size(), undoBefore);
   EXPECT_EQ(host.dataset->currentArea.size(), 2u);
@@ -195,12 +195,12 @@ TEST(MoveTools, EscapeDuringCurveHandleDragRestoresThatDragsOwnStart)
   tools.Selection.Select(toolDig);
   // A drag that took no snapshot of its own restores nothing.
   tools.ToolDragging = true;
-  tools.CancelDrag();
+  tools.TranslateRotateCancel();
   EXPECT_DOUBLE_EQ(second->Points[1]->GetX(), -50);
   // A curve-handle drag restores its own curve.
   tools.BeginCurveHandleDrag(*second);
   second->Snakes[0]->activePoints[0]->SetXYZ(7, 7, 0);
-  tools.CancelDrag();
+  tools.TranslateRotateCancel();
   EXPECT_DOUBLE_EQ(second->Snakes[0]->activePoints[0]->GetX(), 500);
   EXPECT_DOUBLE_EQ(second->Points[1]->GetX(), -50);
   EXPECT_FALSE(tools.ToolDragging);

@@ -1,7 +1,6 @@
-#include "document/elements/element_container.h"
+#include "element_container.h"
 
 #include "document/elements/xray_element.h"
-#include "framework/text/format_settings.h"
 
 TElementContainer::TElementContainer() = default;
 TElementContainer::~TElementContainer() = default;
@@ -42,12 +41,4 @@ TXRayElement* TElementContainer::FindElement(const std::string& name, TElementTy
 void TElementContainer::Clear()
 {
   for (auto& list : lists_) list.clear();
-}
-
-void CheckReferenceCycles(const TElementList& all)
-{
-  for (TXRayElement* e : all)
-    if (e->CheckSelfReference(e))
-      throw EElementRead(
-          Format("Element \"%s\" refers to itself through its references.", {e->name}));
 }

@@ -9,7 +9,8 @@
 
 class TXRayElement;
 
-// The element lists of a template, one per list type, owning their elements.
+// Element lists standing in for a template in the element tests, one per list type,
+// owning their elements.
 class TElementContainer {
 public:
   TElementContainer();
@@ -31,6 +32,3 @@ private:
   std::array<std::vector<std::unique_ptr<TXRayElement>>, 19> lists_;
 };
 
-// Raises EElementRead naming the first element of the list that reaches itself through
-// the references its computation follows. Templates check this after reading.
-void CheckReferenceCycles(const TElementList& all);
