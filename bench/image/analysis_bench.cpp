@@ -1,5 +1,5 @@
 // Image analysis on a radiograph-sized picture (2000 x 1500 unless given by the arguments
-// of a case): phase congruency, non-local means (search 4, patch 3) and alignment by
+// of a case): non-local means (search 4, patch 3) and alignment by
 // mutual information of a shifted and turned copy. analysis_vs_skimage.sh runs it beside
 // scikit-image's equivalents on the same picture, written to $MORVANE_BENCH_PICTURE.
 #include <cmath>
@@ -11,7 +11,6 @@
 
 #include "image/analysis/mutual_information.h"
 #include "image/analysis/non_local_means.h"
-#include "image/analysis/phase_congruency.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/rotation_builders.h"
@@ -45,21 +44,6 @@ Bitmap Picture(int w, int h)
   }
   return Radiograph(w, h);
 }
-
-void BM_PhaseCongruency(benchmark::State& state)
-{
-  const Bitmap source = Picture(int(state.range(0)), int(state.range(1)));
-  for (auto _ : state) {
-    Bitmap b = source;
-    PhaseCongruencyBitmap(&b);
-    benchmark::DoNotOptimize(b.Bits());
-  }
-}
-BENCHMARK(BM_PhaseCongruency)
-    ->Args({2000, 1500})
-    ->Args({4000, 3000})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
 
 void BM_NonLocalMeans(benchmark::State& state)
 {

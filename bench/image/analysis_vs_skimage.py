@@ -1,8 +1,6 @@
 #!/usr/bin/python3
 """scikit-image's times for the work of analysis_bench.cpp on the same 2000 x 1500 picture
-(the PNG given as the first argument): a bank of 4 x 6 complex Gabor filters as in phase
-congruency (skimage.filters.gabor, wavelengths 3, 6, 12, 24, sigma = wavelength / 2),
-denoise_nl_means with patch 7 and distance 4 (fast and slow modes), and the same pattern
+(the PNG given as the first argument): denoise_nl_means with patch 7 and distance 4 (fast and slow modes), and the same pattern
 search over x, y and rotation with bilinear sampling and a 64-level histogram2d mutual
 information."""
 import math
@@ -12,7 +10,6 @@ import time
 import numpy as np
 from PIL import Image
 from scipy import ndimage
-from skimage.filters import gabor
 from skimage.restoration import denoise_nl_means
 
 img = np.asarray(Image.open(sys.argv[1]).convert("L"), dtype=np.float64)
@@ -24,13 +21,6 @@ def timed(name, run):
     result = run()
     print(f"{name:34s} {time.perf_counter() - start:10.2f} s")
     return result
-
-
-def gabor_bank():
-    for lam in (3, 6, 12, 24):
-        for o in range(6):
-            gabor(img, frequency=1.0 / lam, theta=o * math.pi / 6, sigma_x=lam / 2,
-                  sigma_y=lam / 2, mode="constant")
 
 
 def mutual_information(a, b):
@@ -82,7 +72,6 @@ def align():
             return sweeps, pose
 
 
-timed("gabor bank (24 complex filters)", gabor_bank)
 timed("denoise_nl_means fast_mode", lambda: denoise_nl_means(img / 255, patch_size=7,
                                                              patch_distance=4, h=0.05,
                                                              fast_mode=True))

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Times phase congruency, non-local means and mutual-information alignment on a 2000 x 1500
-# picture, ours (build/bench/image_analysis_bench) beside scikit-image's equivalents
-# (analysis_vs_skimage.py) on the same picture, and the peak memory of phase congruency on
-# a 4000 x 3000 picture from /usr/bin/time -v. Run from the source root after building.
+# Times non-local means and mutual-information alignment on a 2000 x 1500 picture, ours
+# (build/bench/image_analysis_bench) beside scikit-image's equivalents
+# (analysis_vs_skimage.py) on the same picture. Run from the source root after building.
 set -euo pipefail
 bench=${1:-build/bench/image_analysis_bench}
 tmp=$(mktemp -d)
@@ -17,9 +16,6 @@ v = 100 + 60 * np.sin(x * 0.006) * np.cos(y * 0.008) + 0.02 * x + 0.03 * y + rng
 Image.fromarray(np.clip(v, 0, 255).astype(np.uint8), mode="L").save(sys.argv[1])
 PY
 echo "== ours (Google Benchmark) =="
-MORVANE_BENCH_PICTURE="$tmp/picture.png" "$bench" --benchmark_filter='BM_PhaseCongruency/2000|BM_NonLocalMeans|BM_MutualInformationAlign'
+MORVANE_BENCH_PICTURE="$tmp/picture.png" "$bench" --benchmark_filter='BM_NonLocalMeans|BM_MutualInformationAlign'
 echo "== scikit-image =="
 /usr/bin/python3 "$(dirname "$0")/analysis_vs_skimage.py" "$tmp/picture.png"
-echo "== ours, phase congruency of 4000 x 3000: peak memory =="
-/usr/bin/time -v "$bench" --benchmark_filter='BM_PhaseCongruency/4000' >/dev/null 2>"$tmp/pc.txt" || true
-grep -E 'Maximum resident|Elapsed \(wall' "$tmp/pc.txt"

@@ -13,7 +13,7 @@ target_link_libraries(image_processing_bench PRIVATE morvane_image benchmark::be
 add_executable(dicom_series_bench ${CMAKE_CURRENT_LIST_DIR}/dicom_series_bench.cpp)
 target_link_libraries(dicom_series_bench PRIVATE morvane_image_formats benchmark::benchmark)
 
-# Phase congruency, non-local means and mutual-information alignment on a 2000 x 1500
+# Non-local means and mutual-information alignment on a 2000 x 1500
 # picture; analysis_vs_skimage.sh runs scikit-image's equivalents on the same picture.
 add_executable(image_analysis_bench ${CMAKE_CURRENT_LIST_DIR}/analysis_bench.cpp)
 target_link_libraries(image_analysis_bench PRIVATE morvane_image benchmark::benchmark)

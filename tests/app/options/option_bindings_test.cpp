@@ -705,7 +705,7 @@ TEST_F(OptionBindingsTest, MeshUnitsChosenInTheDialogScaleAMeshReadFromAFile)
   std::ofstream(file) << "v 1 0 0\nv 0 2 0\nv 0 0 3\nf 1 2 3\n";
   for (auto [row, scale] : {std::pair{2, 100.0}, std::pair{4, 254.0}, std::pair{0, 1.0}}) {
     SCOPED_TRACE(row);
-    Find<TRadioGroup>("MeshUnitsRG")->Button(row)->click();
+    Find<TRadioGroup>("MeshUnitsRG")->findChildren<QRadioButton*>()[row]->click();
     TMeshSurface mesh;
     ASSERT_EQ(mesh.LoadFromFile(file, nullptr, true).returnType, rtOK);
     ASSERT_EQ(mesh.vertices.size(), 3u);
@@ -727,7 +727,7 @@ TEST_F(OptionBindingsTest, TheMarchingCubesTableChosenInTheDialogBuildsTheIsosur
   voxels[0] = voxels[3] = 200;  // (0, 0, 0) and (1, 1, 0)
   const TAddrLUT lut{{0, 1}, {0, 2}, {0, 4}};
   for (auto [row, triangles] : {std::pair{1, 2}, std::pair{0, 4}}) {
-    Find<TRadioGroup>("MeshMCTableOptionRG")->Button(row)->click();
+    Find<TRadioGroup>("MeshMCTableOptionRG")->findChildren<QRadioButton*>()[row]->click();
     TMeshSurface mesh;
     ASSERT_EQ(mesh.ConstructMesh_TopologicalMC(100, voxels, lut, nullptr), 0);
     EXPECT_EQ(mesh.TriangleCount(), triangles) << "row " << row;

@@ -59,18 +59,6 @@ TEST(Movement, BuildersGiveTheirMatrices)
   EXPECT_TRUE(MatrixIsIdentity4x4D(zero->theMatrix));
 }
 
-TEST(Movement, IsZeroLooksAtAllThreeAxes)
-{
-  EXPECT_TRUE(TMovement::BuildTranslation(mTrans, nullptr, 0, 0, 0)->IsZero());
-  EXPECT_FALSE(TMovement::BuildTranslation(mTrans, nullptr, 0, 0, 1)->IsZero());
-  EXPECT_TRUE(TMovement::BuildRotation(
-                  mRot, nullptr,
-                  {.centre = {0, 0, 0}, .axis = {0, 0, 1}, .theta = 0, .axisIsDirection = true})
-                  ->IsZero());
-  EXPECT_TRUE(TMovement::BuildScale(mScale, nullptr, 1, 1, 1, 0, 0, 0)->IsZero());
-  EXPECT_FALSE(TMovement::BuildFlip(mFlipH, nullptr, 0, 0)->IsZero());
-}
-
 TEST(Movement, MergesTranslationsAndOnlyRotationsAboutTheSameAxis)
 {
   TTestMesh record;
@@ -79,7 +67,6 @@ TEST(Movement, MergesTranslationsAndOnlyRotationsAboutTheSameAxis)
   ASSERT_EQ(record.TotalUndo.size(), 1u);
   TMovement& merged = *record.TotalUndo[0];
   ExpectNear(Apply(merged, {0, 0, 0}), {4, 2, 5});
-  EXPECT_FALSE(merged.IsZero());  // a merged translation keeps its offset
   EXPECT_EQ(merged.AsString(200), "Translate: dx: 0.4, dy: 0.2, dz: 0.5: <All Points>");
 
   TMovement::BuildRotation(

@@ -58,8 +58,11 @@ protected:
   std::vector<std::string> saved_;
 };
 
+// The loaded table's text for the string, its own text when the table has none.
 std::string Text(const ResourceString& s)
 {
+  for (const TTranslationEntry& e : TranslationTable)
+    if (e.identifier == s.Identifier()) return e.text;
   return s.str();
 }
 

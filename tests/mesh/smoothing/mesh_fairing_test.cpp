@@ -27,9 +27,9 @@ TEST(MeshFairing, VerticesSlideOverTheSurfaceAsItWas)
   double moved = 0;
   for (int32_t v = 0; v < int32_t(m.vertices.size()); ++v) {
     const vector3 p = Pos(m, v);
-    float distance = 0;
-    ASSERT_GE(before.PointToMeshDistance(p[0], p[1], p[2], distance, false, false), 0);
-    EXPECT_LT(distance, 1e-3) << v;
+    vectord3 onSurface{};
+    ASSERT_GE(before.ClosestToPt(p[0], p[1], p[2], onSurface, false, false, false), 0);
+    EXPECT_LT(std::hypot(p[0] - onSurface[0], p[1] - onSurface[1], p[2] - onSurface[2]), 1e-3) << v;
     const vector3 q = Pos(before, v);
     moved =
         std::max(moved, std::hypot(double(p[0] - q[0]), double(p[1] - q[1]), double(p[2] - q[2])));

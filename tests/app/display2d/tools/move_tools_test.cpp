@@ -129,7 +129,8 @@ TEST(MoveTools, DragEndingWhereItBeganRecordsZeroMovement)
   tools.DisplayMouseMove(Drag(400, 400));
   tools.DisplayMouseUp(Press(mbLeft, 400, 400));
   ASSERT_EQ(host.dataset->TotalUndo.size(), 1u);
-  EXPECT_TRUE(host.dataset->TotalUndo[0]->IsZero());
+  EXPECT_EQ(host.dataset->TotalUndo[0]->dx, 0);
+  EXPECT_EQ(host.dataset->TotalUndo[0]->dy, 0);
 }
 
 TEST(MoveTools, SoftTissueFollowsAtEveryStepAndIsRecordedSeparately)
