@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_flag.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -100,16 +101,12 @@ BENCHMARK(NoSkinnyCap)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--write-volume=", 15) == 0) {
-      const Volume& v = VolumeOfSize(4);
-      std::ofstream out(argv[i] + 15, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(v.voxels.data()),
-                static_cast<std::streamsize>(v.voxels.size() * 2));
-      std::memmove(argv + i, argv + i + 1, sizeof(char*) * static_cast<size_t>(argc - i));
-      --argc;
-      --i;
-    }
+  TakeFlag(argc, argv, "--write-volume=", [](const char* file) {
+    const Volume& v = VolumeOfSize(4);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(v.voxels.data()),
+              static_cast<std::streamsize>(v.voxels.size() * 2));
+  });
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_flag.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -25,17 +26,20 @@ TVd3Array SphereSoup(int64_t triangles)
     if (ring == 0) return {0, 0, 100};
     if (ring == rings) return {0, 0, -100};
     const double theta = M_PI * ring / rings, phi = 2 * M_PI * (seg % segments) / segments;
-    return {100 * std::sin(theta) * std::cos(phi), 100 * std::sin(theta) * std::sin(phi), 100 * std::cos(theta)};
+    return {100 * std::sin(theta) * std::cos(phi), 100 * std::sin(theta) * std::sin(phi),
+            100 * std::cos(theta)};
   };
   TVd3Array soup;
   soup.reserve(static_cast<size_t>(triangles) * 3);
-  for (int s = 0; s < segments; ++s) soup.insert(soup.end(), {point(0, 0), point(1, s), point(1, s + 1)});
+  for (int s = 0; s < segments; ++s)
+    soup.insert(soup.end(), {point(0, 0), point(1, s), point(1, s + 1)});
   for (int r = 1; r + 1 < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       soup.insert(soup.end(), {point(r, s), point(r + 1, s), point(r + 1, s + 1)});
       soup.insert(soup.end(), {point(r, s), point(r + 1, s + 1), point(r, s + 1)});
     }
-  for (int s = 0; s < segments; ++s) soup.insert(soup.end(), {point(rings, 0), point(rings - 1, s + 1), point(rings - 1, s)});
+  for (int s = 0; s < segments; ++s)
+    soup.insert(soup.end(), {point(rings, 0), point(rings - 1, s + 1), point(rings - 1, s)});
   return soup;
 }
 
@@ -50,9 +54,9 @@ const TVd3Array& Soup(int64_t triangles)
 void Report(benchmark::State& state, const TVd3Array& soup)
 {
   state.counters["triangles"] = static_cast<double>(soup.size() / 3);
-  state.counters["ns_per_triangle"] =
-      benchmark::Counter(static_cast<double>(soup.size() / 3), benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+  state.counters["ns_per_triangle"] = benchmark::Counter(
+      static_cast<double>(soup.size() / 3),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Weld, consolidate, manifold test and normals: everything CreateFromTriSoup does.
@@ -111,7 +115,8 @@ void WriteSoups(const std::string& folder)
   for (int64_t n : Sizes) {
     const TVd3Array& soup = Soup(n);
     std::ofstream out(folder + "/soup_" + std::to_string(n) + ".f64", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(soup.data()), static_cast<std::streamsize>(soup.size() * sizeof(vectord3)));
+    out.write(reinterpret_cast<const char*>(soup.data()),
+              static_cast<std::streamsize>(soup.size() * sizeof(vectord3)));
   }
 }
 
@@ -120,15 +125,7 @@ void WriteSoups(const std::string& folder)
 int main(int argc, char** argv)
 {
   AutoCorrectMeshTopology = false;
-  const std::string flag = "--write-soups=";
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], flag.c_str(), flag.size()) == 0)
-      WriteSoups(argv[i] + flag.size());
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
+  TakeFlag(argc, argv, "--write-soups=", WriteSoups);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_flag.h"
 #include "framework/program/long_process.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -90,15 +91,7 @@ void WriteMesh(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-  const std::string flag = "--write-mesh=";
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], flag.c_str(), flag.size()) == 0)
-      WriteMesh(argv[i] + flag.size());
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
+  TakeFlag(argc, argv, "--write-mesh=", WriteMesh);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
