@@ -5,6 +5,7 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/file_questions.h"
+#include "app/objects/mesh_undo_step.h"
 #include "framework/program/long_run.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
@@ -28,11 +29,7 @@ const char* FlattenErrorReason(TErrorCode code)
 void FlattenMesh(TMeshSurface& aMesh, const TFlattenMeshToZOptForm& dialog, TCommandContext& window)
 {
   TWaitCursor wait;
-  const TReturnStruct snapshot = aMesh.SnapshotForUndo({uatMeshCoordsNorms}, "Flattening");
-  if (snapshot.returnType == rtActionNoUndo &&
-      !window.FileQuestions().AskYes(
-          "", "Not enough memory for allowing undo after this action.\r\nContinue anyway?", false))
-    return;
+  if (!SnapshotMeshOrAsk(aMesh, {uatMeshCoordsNorms}, "Flattening", window.FileQuestions())) return;
   TLongProcessStruct result;
   if (dialog.Option1PlainProjectionRB->isChecked()) {
     aMesh.FlattenPlain(TFlattenMeshToZOptForm::ItemIndex(dialog.PlainProjRB),

@@ -4,6 +4,7 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/file_questions.h"
+#include "app/objects/mesh_undo_step.h"
 #include "app/state/open_patients.h"
 #include "framework/program/long_run.h"
 #include "framework/program/services.h"
@@ -18,10 +19,7 @@ namespace {
 // to keep it and the user does not want to go on without.
 bool SnapshotTriangles(TMeshSurface& aMesh, const std::string& caption, TFileQuestions& ask)
 {
-  const TReturnStruct snapshot = aMesh.SnapshotForUndo({uatMeshAll}, caption);
-  return snapshot.returnType != rtActionNoUndo ||
-         ask.AskYes("", "Not enough memory for allowing undo after this action.\r\nContinue anyway?",
-                    false);
+  return SnapshotMeshOrAsk(aMesh, {uatMeshAll}, caption, ask);
 }
 
 // After triangles went: a mesh left non-manifold is told and, when the settings say so,

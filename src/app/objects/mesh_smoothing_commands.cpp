@@ -5,6 +5,7 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/file_questions.h"
+#include "app/objects/mesh_undo_step.h"
 #include "framework/program/long_run.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
@@ -46,13 +47,9 @@ bool RunSmoothing(TCommandContext& window, TMeshSurface& mesh, const TSmoothingR
   bool snapshot = false;
   {
     TWaitCursor wait;
-    const TReturnStruct taken = mesh.SnapshotForUndo({uatMeshCoordsNorms}, run.caption);
-    if (taken.returnType == rtActionNoUndo &&
-        !window.FileQuestions().AskYes(
-            "", "Not enough memory for allowing undo after this action.\r\nContinue anyway?",
-            false))
+    if (!SnapshotMeshOrAsk(mesh, {uatMeshCoordsNorms}, run.caption, window.FileQuestions(),
+                           &snapshot))
       return false;
-    snapshot = taken.returnType == rtOK && ObjectUndoLevels > 0;
   }
   const auto operation = run.operation;
   const TLongProcessStruct result =
