@@ -6,7 +6,7 @@
 #include "app/state/open_patients.h"
 #include "document/construct/point_sets.h"
 #include "document/traced/dig_snake.h"
-#include "document/tracing/xray.h"
+#include "document/tracing/radiograph.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ constexpr int32_t kDigitizerTool = 8;
 TDigSnake* TView3D::ActiveCurve()
 {
   if (links_.tools.CurrentTool() != kDigitizerTool) return nullptr;
-  auto* dataset = dynamic_cast<TXRay*>(open_.CurrentRadiograph);
-  return dataset ? dataset->CurveCurrentlyActive() : nullptr;
+  return open_.CurrentRadiograph ? open_.CurrentRadiograph->CurveCurrentlyActive() : nullptr;
 }
 
 bool TView3D::CurveCentre(TDigSnake& curve, vectord3& centre)

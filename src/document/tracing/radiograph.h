@@ -76,6 +76,8 @@ public:
   virtual bool Properties() = 0;
   virtual void Activate() = 0;
   virtual void Deactivate() = 0;
+  // The curve being digitized (a dataset's digitize window, a template's curve editor), or null.
+  virtual TDigSnake* CurveCurrentlyActive() = 0;
   virtual void SetCurrentAnalysis(const std::string& aName) = 0;
   virtual void SetCurrentView(const std::string& aName) = 0;
   // Scales valid digitized and curve points about the mean of the valid digitized points.

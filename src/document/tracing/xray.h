@@ -134,7 +134,7 @@ public:
   void Draw(TShapeCanvas* aCanvas, int32_t aPos, const vector3& eye) override;
   void DrawSelect() override;
   // The digitize window's current curve while digitizing curves; null otherwise.
-  TDigSnake* CurveCurrentlyActive();
+  TDigSnake* CurveCurrentlyActive() override;
   void SelectAll() override;
   void SelectInverse() override;
   void SelectNone() override;

@@ -129,7 +129,7 @@ public:
   void SetActiveTypeDlg(TTemplateEditor* aForm);
   TTemplateEditor* Editor(TElementType aElemType) const;
   // The current curve of the curves window when it was active last; null otherwise.
-  TDigSnake* CurveCurrentlyActive();
+  TDigSnake* CurveCurrentlyActive() override;
   // Hands a digitized position to the editor window active last: a landmark takes it,
   // the curves window appends it, the variables window sets the text offset.
   void DigitizePoint(double X, double Y, double Z, TRadChild* aChild);

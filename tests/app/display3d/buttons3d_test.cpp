@@ -17,6 +17,7 @@
 #include "document/tracing/xray_type.h"
 #include "ui/digitize/digitize_form.h"
 #include "ui/digitize/digitize_windows.h"
+#include "ui/editors/base/template_form.h"
 #include "view3d_window_fixture.h"
 
 namespace {
@@ -229,6 +230,34 @@ TEST_F(Buttons3D, TheScaleButtonDoesNothingWithoutACurveBeingDigitized)
   EXPECT_LT(Distance(Point(1), {0, 50, 20}), 1e-9);
   EXPECT_EQ(dataset_->TotalUndo.size(), undo);
   EXPECT_FALSE(MouseDown3D);
+}
+
+// A template's curve editor is a curve being digitized too: its buttons show over the view
+// while the template is current, as they do for a dataset's digitize window.
+TEST_F(Buttons3D, TheDigitizersButtonsShowForATemplatesCurveEditor)
+{
+  auto owned = std::make_unique<TXRayType>();
+  TXRayType& type = *owned;
+  type.AddElement("Outline", xrDigSnake);
+  type.RebuildWorkingCopies();
+  patient_->InsertChildLastPos(std::move(owned));
+  Open().SetCurrent(&type);
+  Current2DTool = 8;
+  EXPECT_EQ(CodeAt(ButtonAt(0)), 0) << "no buttons before the curve editor opens";
+  QAction* curves = Form().Action(ActionId::ActionSnakes);
+  curves->setEnabled(true);
+  curves->trigger();
+  ASSERT_NE(type.Editor(xrDigSnake), nullptr);
+  // The editor window takes the focus as the user's click on it would give it.
+  TTemplateForm* editor = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* form = dynamic_cast<TTemplateForm*>(w); form && form->isVisible()) editor = form;
+  ASSERT_NE(editor, nullptr);
+  editor->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  EXPECT_EQ(CodeAt(ButtonAt(-2)), 31);
+  EXPECT_EQ(CodeAt(ButtonAt(0)), 30);
+  EXPECT_EQ(CodeAt(ButtonAt(2)), 32);
 }
 
 // The indicator's arrows and letters fit its square: arrows 7 units long with heads of 2.5

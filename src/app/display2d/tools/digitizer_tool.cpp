@@ -63,11 +63,9 @@ TDigSnake* TDigitizerTool::WorkingCurve(TRadiograph& rad, TDigitizeForm* form, i
     flags = DatasetHandles;
     return form->DigMode() == xrDigSnake ? form->CurrentSnake() : nullptr;
   }
-  auto* type = dynamic_cast<TXRayType*>(&rad);
-  if (!type || !type->theLastActiveDlg || type->theLastActiveDlg->Kind() != xrDigSnake)
-    return nullptr;
-  flags = TemplateHandles;
-  return dynamic_cast<TDigSnake*>(type->theLastActiveDlg->CurrentElement());
+  TDigSnake* curve = dynamic_cast<TXRayType*>(&rad) ? rad.CurveCurrentlyActive() : nullptr;
+  if (curve) flags = TemplateHandles;
+  return curve;
 }
 
 void TDigitizerTool::Down(const TToolMouse& m)
