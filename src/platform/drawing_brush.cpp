@@ -10,7 +10,6 @@ std::unique_ptr<TGPBrush> TGPBrush::Clone() const
   copy->foreColor_ = foreColor_;
   copy->backColor_ = backColor_;
   copy->hatchStyle_ = hatchStyle_;
-  copy->lastResult_ = lastResult_;
   return copy;
 }
 
@@ -19,31 +18,19 @@ int32_t TGPBrush::GetType() const
   return valid_ ? int32_t(type_) : 255;
 }
 
-Status TGPBrush::GetLastStatus()
-{
-  Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
-
 TGPSolidBrush::TGPSolidBrush(uint32_t color)
 {
   valid_ = true;
   type_ = BrushTypeSolidColor;
   foreColor_ = color;
-  lastResult_ = Ok;
 }
 
 TGPHatchBrush::TGPHatchBrush(HatchStyle hatchStyle, uint32_t foreColor, uint32_t backColor)
 {
-  if (hatchStyle >= HatchStyleTotal) {
-    lastResult_ = InvalidParameter;
-    return;
-  }
+  if (hatchStyle >= HatchStyleTotal) return;
   valid_ = true;
   type_ = BrushTypeHatchFill;
   hatchStyle_ = hatchStyle;
   foreColor_ = foreColor;
   backColor_ = backColor;
-  lastResult_ = Ok;
 }

@@ -18,17 +18,6 @@
 
 namespace {
 
-double UnitPixels(Unit_ unit)
-{
-  switch (unit) {
-    case UnitPoint: return 96.0 / 72.0;
-    case UnitInch: return 96.0;
-    case UnitDocument: return 96.0 / 300.0;
-    case UnitMillimeter: return 96.0 / 25.4;
-    default: return 1.0;
-  }
-}
-
 QPainterPath ToQt(const TGPGraphicsPath& path)
 {
   QPainterPath out;
@@ -49,18 +38,12 @@ QPainterPath ToQt(const TGPGraphicsPath& path)
   return out;
 }
 
-Qt::PenCapStyle ToQt(int32_t cap)
-{
-  return cap == LineCapRound ? Qt::RoundCap : cap == LineCapSquare ? Qt::SquareCap : Qt::FlatCap;
-}
-
 QPen ToQt(const TGPPen& pen)
 {
   QPen q(QColor::fromRgba(pen.Color()));
   q.setWidthF(pen.Width() > 0 ? pen.Width() : 0.0);
   q.setCosmetic(pen.Width() <= 0);
-  // Qt draws one cap style at both ends; the end cap stands for both.
-  q.setCapStyle(ToQt(pen.EndCap()));
+  q.setCapStyle(Qt::FlatCap);
   switch (pen.GetLineJoin()) {
     case LineJoinBevel: q.setJoinStyle(Qt::BevelJoin); break;
     case LineJoinRound: q.setJoinStyle(Qt::RoundJoin); break;
@@ -87,10 +70,7 @@ struct TGPGraphics::Impl {
 
 TGPGraphics::TGPGraphics(Bitmap& target)
 {
-  if (target.Empty()) {
-    lastResult_ = InvalidParameter;
-    return;
-  }
+  if (target.Empty()) return;
   impl_ = std::make_unique<Impl>();
   impl_->image = QImage(reinterpret_cast<uchar*>(target.Bits()), target.Width(), target.Height(),
                         target.Width() * 4, QImage::Format_ARGB32);
@@ -106,33 +86,6 @@ TGPGraphics::~TGPGraphics()
   if (impl_) impl_->painter.end();
 }
 
-Status TGPGraphics::Record(Status status)
-{
-  if (status != Ok) lastResult_ = status;
-  return status;
-}
-
-Status TGPGraphics::GetLastStatus()
-{
-  Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
-
-Status TGPGraphics::SetPageUnit(Unit_ unit)
-{
-  if (!impl_ || unit <= UnitWorld || unit > UnitMillimeter) return Record(InvalidParameter);
-  pageUnit_ = unit;
-  return Ok;
-}
-
-Status TGPGraphics::SetPageScale(float scale)
-{
-  if (!impl_ || !(scale > 0)) return Record(InvalidParameter);
-  pageScale_ = scale;
-  return Ok;
-}
-
 int32_t TGPGraphics::GetSmoothingMode() const
 {
   return impl_ ? smoothingMode_ : SmoothingModeInvalid;
@@ -141,7 +94,7 @@ int32_t TGPGraphics::GetSmoothingMode() const
 Status TGPGraphics::SetSmoothingMode(int32_t smoothingMode)
 {
   if (!impl_ || smoothingMode < SmoothingModeDefault || smoothingMode > SmoothingModeAntiAlias8x8)
-    return Record(InvalidParameter);
+    return InvalidParameter;
   smoothingMode_ = smoothingMode;
   const bool smooth = smoothingMode == SmoothingModeHighQuality ||
                       smoothingMode == SmoothingModeAntiAlias ||
@@ -152,29 +105,27 @@ Status TGPGraphics::SetSmoothingMode(int32_t smoothingMode)
 
 Status TGPGraphics::SetTransform(const TGPMatrix& matrix)
 {
-  if (!impl_) return Record(InvalidParameter);
+  if (!impl_) return InvalidParameter;
   world_ = matrix;
   return Ok;
 }
 
 namespace {
 
-// World, then page, then half a pixel: our pixel centres lie on whole device
-// coordinates, Qt's on halves.
-QTransform DeviceTransform(const TGPMatrix& world, Unit_ unit, float scale)
+// World, then half a pixel: our pixel centres lie on whole device coordinates, Qt's on
+// halves.
+QTransform DeviceTransform(const TGPMatrix& world)
 {
   const float* m = world.Elements();
-  const double page = UnitPixels(unit) * scale;
-  return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) * QTransform::fromScale(page, page) *
-         QTransform::fromTranslate(0.5, 0.5);
+  return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) * QTransform::fromTranslate(0.5, 0.5);
 }
 
 }  // namespace
 
 Status TGPGraphics::Stroke(const TGPPen* pen, const TGPGraphicsPath& path)
 {
-  if (!impl_ || !pen) return Record(InvalidParameter);
-  const QTransform device = DeviceTransform(world_, pageUnit_, pageScale_);
+  if (!impl_ || !pen) return InvalidParameter;
+  const QTransform device = DeviceTransform(world_);
   QPainter& p = impl_->painter;
   p.setTransform(device);
   p.setBrush(Qt::NoBrush);
@@ -185,8 +136,8 @@ Status TGPGraphics::Stroke(const TGPPen* pen, const TGPGraphicsPath& path)
 
 Status TGPGraphics::Fill(const TGPBrush* brush, const TGPGraphicsPath& path)
 {
-  if (!impl_ || !brush || !brush->Valid()) return Record(InvalidParameter);
-  const QTransform device = DeviceTransform(world_, pageUnit_, pageScale_);
+  if (!impl_ || !brush || !brush->Valid()) return InvalidParameter;
+  const QTransform device = DeviceTransform(world_);
   QPainter& p = impl_->painter;
   p.setTransform(device);
   QBrush q;
@@ -231,7 +182,7 @@ Status TGPGraphics::DrawEllipse(const TGPPen* pen, float x, float y, float width
 Status TGPGraphics::DrawPolygon(const TGPPen* pen, const TGPPointF* points, int32_t count)
 {
   TGPGraphicsPath path;
-  if (path.AddPolygon(points, count) != Ok) return Record(InvalidParameter);
+  if (path.AddPolygon(points, count) != Ok) return InvalidParameter;
   return Stroke(pen, path);
 }
 
@@ -240,28 +191,20 @@ Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, 
 {
   TGPGraphicsPath path(fillMode);
   if (path.GetLastStatus() != Ok || path.AddPolygon(points, count) != Ok)
-    return Record(InvalidParameter);
+    return InvalidParameter;
   return Fill(brush, path);
 }
 
 Status TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path)
 {
-  if (!path) return Record(InvalidParameter);
+  if (!path) return InvalidParameter;
   return Stroke(pen, *path);
 }
 
 Status TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path)
 {
-  if (!path) return Record(InvalidParameter);
+  if (!path) return InvalidParameter;
   return Fill(brush, *path);
-}
-
-Status TGPGraphics::DrawCurve(const TGPPen* pen, const TGPPointF* points, int32_t count,
-                              float tension)
-{
-  TGPGraphicsPath path;
-  if (path.AddCurve(points, count, tension, false) != Ok) return Record(InvalidParameter);
-  return Stroke(pen, path);
 }
 
 Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, float height,
@@ -269,7 +212,7 @@ Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, fl
 {
   TGPGraphicsPath path;
   if (path.AddArc(x, y, width, height, startAngle, sweepAngle) != Ok)
-    return Record(InvalidParameter);
+    return InvalidParameter;
   if (std::abs(sweepAngle) >= 360) path.CloseFigure();
   return Stroke(pen, path);
 }
@@ -279,7 +222,7 @@ Status TGPGraphics::DrawPie(const TGPPen* pen, float x, float y, float width, fl
 {
   TGPGraphicsPath path;
   if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok)
-    return Record(InvalidParameter);
+    return InvalidParameter;
   return Stroke(pen, path);
 }
 
@@ -288,14 +231,14 @@ Status TGPGraphics::FillPie(const TGPBrush* brush, float x, float y, float width
 {
   TGPGraphicsPath path;
   if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok)
-    return Record(InvalidParameter);
+    return InvalidParameter;
   return Fill(brush, path);
 }
 
 Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float width, float height)
 {
   TGPGraphicsPath path;
-  if (path.AddArc(x, y, width, height, 0, 360) != Ok) return Record(InvalidParameter);
+  if (path.AddArc(x, y, width, height, 0, 360) != Ok) return InvalidParameter;
   path.CloseFigure();
   return Fill(brush, path);
 }
@@ -331,12 +274,12 @@ QImage& MeasuringDevice()
 Status TGPGraphics::TextOut(const TCanvasFont& font, float x, float y, const std::string& text,
                             std::optional<uint32_t> background)
 {
-  if (!impl_ || !(font.size > 0)) return Record(InvalidParameter);
+  if (!impl_ || !(font.size > 0)) return InvalidParameter;
   if (text.empty()) return Ok;
   EnsureGuiApplication();
   QPainter& p = impl_->painter;
   // Text cells start at pixel edges, not centres.
-  p.setTransform(DeviceTransform(world_, pageUnit_, pageScale_) *
+  p.setTransform(DeviceTransform(world_) *
                  QTransform::fromTranslate(-0.5, -0.5));
   p.setFont(CanvasQFont(font));
   const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));

@@ -116,22 +116,6 @@ TEST(TGPGraphics, AntiAliasedDiscCoversItsArea)
   EXPECT_GE(partial, 1);
 }
 
-TEST(TGPGraphics, PageUnitsScaleToPixelsAt96PerInch)
-{
-  Bitmap b(50, 4, kWhite);
-  {
-    TGPGraphics g(b);
-    g.SetPageUnit(UnitMillimeter);
-    g.SetPageScale(0.5f);
-    TGPSolidBrush brush(kBlack);
-    const TGPPointF box[4] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};  // 10 mm
-    g.FillPolygon(&brush, box, 4);
-  }
-  double row = 0;
-  for (int x = 0; x < 50; ++x) row += Ink(b.Pixel(x, 1));
-  EXPECT_NEAR(row, 10 * 96 / 25.4, 0.02);
-}
-
 TEST(TGPGraphics, PieAnglesRunClockwiseToTheRayFromTheCentre)
 {
   // An ellipse 40 x 20 centred at (30, 20); the pie from 0 to 45 degrees ends on the
@@ -227,8 +211,6 @@ TEST(TGPGraphics, PicturesMatchTheReviewedFixtures)
     g.FillEllipse(&fill, 5, 5, 50, 30);
     g.DrawEllipse(&pen, 5, 5, 50, 30);
     g.DrawPie(&pen, 60, 5, 50, 30, -30, 240);
-    const TGPPointF wave[5] = {{5, 60}, {20, 45}, {35, 70}, {50, 45}, {60, 60}};
-    g.DrawCurve(&pen, wave, 5);
     TGPPen joins(0xFFC00000u, 5);
     joins.SetLineJoin(LineJoinRound);
     const TGPPointF zig[4] = {{70, 70}, {80, 45}, {95, 70}, {110, 45}};
