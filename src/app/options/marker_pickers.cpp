@@ -23,16 +23,12 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "render/shapes2d/marker.h"
+#include "framework/widgets/qcolor_conversions.h"
 
 namespace {
 
 constexpr double MinMarkerSize = 0.01;
 constexpr double MaxMarkerSize = 10;
-
-QColor ToQColor(TColor colour)
-{
-  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 void UpdateMarkers()
 {
@@ -213,6 +209,8 @@ void BuildColourSchemes(TQXOptions& dialog, QWidget* parent, QVBoxLayout* layout
   dialog.OnFill([mode] { mode->SetItemIndex(DeviationDisplayMode); });
   mode->clicked = [mode] {
     DeviationDisplayMode = mode->ItemIndex();
+    // Asterisks alone grade nothing: the legends show one colour.
+    OptionsHost().UpdateBitmapsForDevColors();
     OptionsRedraw();
   };
   column->addWidget(mode);

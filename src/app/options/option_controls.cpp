@@ -12,15 +12,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
-
-namespace {
-
-QColor ToQColor(TColor colour)
-{
-  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-}  // namespace
+#include "framework/widgets/qcolor_conversions.h"
 
 TOptionsDialogs ProgramOptionsDialogs()
 {

@@ -2,6 +2,8 @@
 
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "app/commands/command_host.h"
 #include "app/options/language_dlg.h"
@@ -11,13 +13,26 @@
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 
+void TOptionsWindows::ShowOptionsAtNode(int node)
+{
+  MakeOptions();
+  QTreeWidgetItemIterator item(options_->TreeView1);
+  for (int i = 0; *item && i < node; ++i) ++item;
+  if (*item) options_->TreeView1->setCurrentItem(*item);
+  ShowOptions();
+}
+
+void TOptionsWindows::MakeOptions()
+{
+  if (options_) return;
+  options_ = CreateForm<TQXOptions>(&owner_);
+  options_->CenterInOwner();
+}
+
 void TOptionsWindows::ShowOptions()
 {
   const TWaitCursor wait;
-  if (!options_) {
-    options_ = CreateForm<TQXOptions>(&owner_);
-    options_->CenterInOwner();
-  }
+  MakeOptions();
   options_->show();
   options_->raise();
   options_->activateWindow();

@@ -18,6 +18,9 @@ public:
 
   // "Options...": the options dialog shown, raised and filled with the current settings.
   void ShowOptions();
+  // The same, opened at the page tree's node of that index in tree order (the colour-coding
+  // legends and the grid settings open the third).
+  void ShowOptionsAtNode(int node);
   // "Language...": on OK the chosen language becomes the language of the next start.
   void ChooseLanguage();
   // "Adjust Light...": the light window shown and raised.
@@ -27,6 +30,8 @@ public:
   void ShowLightIntensity(int32_t intensity);
 
 private:
+  void MakeOptions();
+
   QWidget& owner_;
   QPointer<TQXOptions> options_;
   QPointer<TSelectLangDlg> language_;

@@ -25,15 +25,11 @@
 #include "document/tracing/xray.h"
 #include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
+#include "framework/widgets/qcolor_conversions.h"
 
 namespace {
 
 constexpr std::array<int32_t, 8> LineWidths{0, 1, 2, 3, 4, 5, 10, 20};
-
-QColor ToQColor(TColor colour)
-{
-  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 Qt::PenStyle PenStyleOf(int dash)
 {

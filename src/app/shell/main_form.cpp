@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -109,9 +110,13 @@ void TMainForm::CreatePanels()
   TabSheet2D = new QWidget(DisplayPageCtrl);
   TabSheet2D->setObjectName(QStringLiteral("TabSheet2D"));
   Display2D = new TDisplay2D(*openPatients_, TabSheet2D);
-  auto* layout2D = new QVBoxLayout(TabSheet2D);
+  auto* layout2D = new QHBoxLayout(TabSheet2D);
   layout2D->setContentsMargins(0, 0, 0, 0);
-  layout2D->addWidget(Display2D);
+  layout2D->setSpacing(0);
+  layout2D->addWidget(Display2D, 1);
+  auto* column2D = new QVBoxLayout;
+  layout2D->addLayout(column2D);
+  VarColorsImage2D = AddDeviationLegend(*column2D, *TabSheet2D, "VarColorsImage2D");
   TabSheet3D = new QWidget(DisplayPageCtrl);
   TabSheet3D->setObjectName(QStringLiteral("TabSheet3D"));
   OpenGLPanel3D = new TkzPanelOpenGL(TabSheet3D);

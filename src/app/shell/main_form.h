@@ -25,6 +25,7 @@
 
 class QAction;
 class QActionGroup;
+class QBoxLayout;
 class QComboBox;
 class QDockWidget;
 class QLabel;
@@ -37,6 +38,7 @@ class QToolButton;
 class QWidget;
 class TObjectTree;
 class TToolsPanel;
+class TDeviationLegend;
 class TDisplay2D;
 class TDisplayToolHost;
 class TMovement;
@@ -329,6 +331,11 @@ public:
   void InstallViews3DCommands();
   // The lock button and the orbit strips of the 3D page's tool bar.
   void InstallOrbitStrips(QToolBar& bar);
+  // A deviation-colour legend under `column`'s stretch; a click opens the options at the
+  // colour coding.
+  TDeviationLegend* AddDeviationLegend(QBoxLayout& column, QWidget& page, const char* name);
+  // Repaints both legends from the current scheme.
+  void UpdateBitmapsForDevColors();
   // The light-direction image of the 3D page's tool bar with its menu (main_form_light.cpp).
   void InstallLightDirImage(QToolBar& bar);
   // A thumbnail of the 3D view into aBit (see TView3D::CaptureViewGetBitmap).
@@ -489,6 +496,9 @@ public:
   QToolBar* ToolBarTools;
   QToolBar* ToolBar2DMarginR;
   QToolBar* ToolBarMarginR;
+  // The deviation-colour legends at the right of the 2D and the 3D view.
+  TDeviationLegend* VarColorsImage2D = nullptr;
+  TDeviationLegend* VarColorsImage = nullptr;
   QToolBar* ToolBarDataset;
   QComboBox* ZoomCB;
   // The dataset's analysis, superimposition and view lists.

@@ -23,6 +23,12 @@ int TMainFormOptionsHost::WriteSettings(bool silent)
 void TMainFormOptionsHost::ReadSettings()
 {
   SettingsLink().ReadIniSettings();
+  form_.UpdateBitmapsForDevColors();
+}
+
+void TMainFormOptionsHost::UpdateBitmapsForDevColors()
+{
+  form_.UpdateBitmapsForDevColors();
 }
 
 void TMainFormOptionsHost::RestartApplication()

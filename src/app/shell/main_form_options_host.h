@@ -25,9 +25,7 @@ public:
   bool HasPrintOptions() override { return false; }
   void ShowPrintOptions(int) override {}
   TRadiograph* ActiveRadiograph() override;
-  // No picture keeps deviation colours between redraws yet; the options' redraw repaints
-  // them.
-  void UpdateBitmapsForDevColors() override {}
+  void UpdateBitmapsForDevColors() override;
   // The scene reads the light at every pass; no object keeps a shading of its own yet.
   void ChildrenNotifyAmbientOcclusion() override {}
   bool SetDigitizeCursor(const std::string& fileName) override;

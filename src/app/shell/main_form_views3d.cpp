@@ -10,6 +10,7 @@
 
 #include "app/commands/tracing/superimpose_orient.h"
 #include "app/display3d/view3d.h"
+#include "app/shell/deviation_legend.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/views/captured_views.h"
 #include "app/display3d/views/movie_channels.h"
@@ -17,6 +18,8 @@
 #include "app/options/options_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
+
+#include "app/shell/deviation_legend.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_orient.h"
@@ -166,14 +169,37 @@ void TMainForm::InstallOrbitStrips(QToolBar& bar)
   row->setSpacing(0);
   row->addWidget(OpenGLPanel3D, 1);
   page->insertLayout(at, row, 1);
+  auto* column = new QVBoxLayout;
+  row->addLayout(column);
+  column->addStretch(1);
   for (const auto& strip : strips) {
     auto* control = new TOrbitStrip(View3D(), strip.kind, TabSheet3D);
     hint(control, strip.name, strip.tip, strip.status);
     if (strip.kind == TOrbitStripKind::UpDown)
-      row->addWidget(control, 0, Qt::AlignVCenter);
+      column->addWidget(control);
     else
       bar.addWidget(control);
   }
+  VarColorsImage = AddDeviationLegend(*column, *TabSheet3D, "VarColorsImage");
+}
+
+TDeviationLegend* TMainForm::AddDeviationLegend(QBoxLayout& column, QWidget& page,
+                                                const char* name)
+{
+  // As wide as the upright orbit strip, 8 pixels above the bottom.
+  constexpr int kSide = 13;
+  constexpr int kBottomGap = 8;
+  auto* legend = new TDeviationLegend(&page, name, kSide, kBottomGap);
+  legend->clicked = [this] { OptionsWindows().ShowOptionsAtNode(2); };
+  column.addStretch(1);
+  column.addWidget(legend);
+  return legend;
+}
+
+void TMainForm::UpdateBitmapsForDevColors()
+{
+  for (TDeviationLegend* legend : {VarColorsImage2D, VarColorsImage})
+    if (legend) legend->update();
 }
 
 bool TMainForm::CaptureViewGetBitmap(Bitmap& aBit)

@@ -3,12 +3,19 @@
 #include <QColor>
 #include <cstdint>
 
+#include "framework/graphics/colour_conversions.h"
 #include "framework/shared_records.h"
 
 // A record's colour as the widgets show it, and back.
 inline QColor ToQColor(const tagRGBTRIPLE& colour)
 {
   return QColor(colour.rgbtRed, colour.rgbtGreen, colour.rgbtBlue);
+}
+
+// A colour value (red in the low byte, blue in the third) as the widgets show it.
+inline QColor ToQColor(TColor colour)
+{
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 inline tagRGBTRIPLE ToRgbTriple(const QColor& colour)

@@ -235,7 +235,9 @@ TEST_F(MainFormDisplay, ZoomBoxListsTheFitsAndPercentagesAndAppliesTheOneChosen)
   const int32_t fitAll = int32_t(std::nearbyint(side * 2500.0 / 3000)) - 1;
   EXPECT_EQ(form_->Display2D->Zoom2D(), fitAll);
   EXPECT_EQ(BoxText(), Percent(fitAll));
-  EXPECT_NEAR(side * UnitsPerPixel(fitAll), 3000, 3000.0 / side + 1);
+  // The fit takes the whole zoom one below the nearest: up to one and a half zoom steps
+  // wider than the area.
+  EXPECT_NEAR(side * UnitsPerPixel(fitAll), 3000, 1.5 * 3000.0 / fitAll + 1);
   EXPECT_EQ(Bar("ScrollBarHorz")->value(), 0);
   EXPECT_EQ(Bar("ScrollBarVert")->value(), 0);
 
