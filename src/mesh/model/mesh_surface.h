@@ -607,6 +607,32 @@ public:
   // first after the last when MeshCutClosed, else nothing after the last).
   void InsertCutLinePt(int32_t idx);
 
+  // -- cutting by planes (cutting/), in mesh coordinates. The cut mark is bit 5 (32) of a
+  // triangle's group byte.
+  // Cuts every triangle the plane (normal (a, b, c), not unit, through (x0, y0, z0))
+  // crosses at one new vertex per crossed edge, shared by the triangles at that edge, and
+  // marks every triangle with a corner on the side the normal points to; marks already set
+  // stay. Sides are exact: a vertex is on the plane only when exactly on it. Nothing for a
+  // normal of squared length up to 1e-12 (plane_split.cpp).
+  void SplitByPlane(double a, double b, double c, double x0, double y0, double z0);
+  // Closes the openings between the unmarked and the cut-marked triangles of the face
+  // planeIdx (0 +z, 1 +y, 2 +x, 3 -z, 4 -y, 5 -x) by ear-clipped caps without new
+  // vertices, holes bridged into their outlines; the caps go to ActiveSelection when
+  // toActiveSelection, else to group 0. A loop without an ear is posted "Error capping %d"
+  // and left open (plane_caps.cpp).
+  void CapPlaneCut(int32_t planeIdx, bool toActiveSelection);
+  // Keep what lies inside the clip box: cut along its faces that lie inside the bounds;
+  // with caps, face by face (+z, -z, +y, -y, +x, -x), each opening closed before the
+  // outside goes; jagged, every triangle with a corner more than 1e-5 outside removed
+  // whole. False, nothing deleted (the mesh may be split), without memory (clip_crop.cpp).
+  bool CropToClipped();
+  bool CropToClippedCapped();
+  bool CropToClippedJagged();
+  // Cuts along the z = 0 plane of the frame sliceMatrix maps to the world and removes the
+  // side its normal (x cross y) points to, or the other side when otherSide; triangles
+  // already cut-marked go too.
+  bool Slice(const TMatrix4d& sliceMatrix, bool otherSide);
+
   // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
   // Hole outlines (pick ids 40000 + hole), with vertex discs for marked holes in edit mode.
   void DrawOglHoles();
