@@ -400,6 +400,20 @@ public:
   // twin's C, D, B (h: A to B, apexes C and D); every corner keeps its vertex's texture
   // index. The caller checks the flip is allowed.
   void FlipEdge(int32_t h);
+  // Whether collapsing half-edge theEdge onto its other end, removing aV, keeps the
+  // surface a manifold: no non-manifold edge, apexes distinct, the link condition, an inner
+  // edge between border vertices only beside a border ear; respectBoundary refuses any
+  // border end, preventFlip a fan triangle turned by about 20 degrees or more when both
+  // ends go to the midpoint (edge_collapse.cpp).
+  bool EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary, bool preventFlip) const;
+  // Collapses theEdge removing aV (EdgeCollapsible must have allowed it): the survivor goes
+  // to the midpoint (retainBorder: to the border end when one end alone is on a border),
+  // averaging ambient occlusion and colour; the corners of both ends take the edge's middle
+  // texture coordinate. Removed vertices and the two triangles are filled from the arrays'
+  // ends at once. Returns the vertices removed; per position (0 aV, 1 survivor, 2 and 3 the
+  // apexes) vDeleted holds a removed index, vShifted and vShiftTo a vertex moved to fill one.
+  int32_t CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted, vectori4& vShifted,
+                               vectori4& vShiftTo, bool retainBorder);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh

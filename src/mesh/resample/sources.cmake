@@ -1,4 +1,5 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
+  resample/edge_collapse.cpp
   resample/edge_swap.cpp
 )
