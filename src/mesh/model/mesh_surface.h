@@ -414,6 +414,14 @@ public:
   // apexes) vDeleted holds a removed index, vShifted and vShiftTo a vertex moved to fill one.
   int32_t CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted, vectori4& vShifted,
                                vectori4& vShiftTo, bool retainBorder);
+  // One pass of each step flags name (refineSplit edges longer than lmax, refineCollapse
+  // those not longer than lmin, refineFlip by the angle test, refineSmooth half-way to the
+  // ring's mean or, on a border, to the two border neighbours; refineSmoothInward the other
+  // way), over all or, with refineSelection, the triangles of byte selection (marked 128 for
+  // selection 0). lmax 0 is the average edge length; lmin 0 or above lmax / 2 is 0.4 lmax.
+  // New triangles get byte 0. tracked vertex indices follow the collapses; the bounding
+  // and clip boxes are renewed and the hole list forgotten (local_refinement.cpp).
+  void RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags, T1DIntegerArray& tracked);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh
@@ -785,6 +793,14 @@ protected:
 constexpr int32_t swapSelectionOnly = 1;
 constexpr int32_t swapDelaunayAngle = 2;
 constexpr int32_t swapValence = 4;
+
+// Steps of TMeshSurface::RefineMesh.
+constexpr uint32_t refineSplit = 1;
+constexpr uint32_t refineCollapse = 2;
+constexpr uint32_t refineFlip = 4;
+constexpr uint32_t refineSmooth = 8;
+constexpr uint32_t refineSelection = 16;
+constexpr uint32_t refineSmoothInward = 32;
 
 // Walks around a vertex stop after this many turns.
 constexpr int32_t MeshWalkLimit = 10000;
