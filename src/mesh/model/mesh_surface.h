@@ -422,6 +422,15 @@ public:
   // New triangles get byte 0. tracked vertex indices follow the collapses; the bounding
   // and clip boxes are renewed and the hole list forgotten (local_refinement.cpp).
   void RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags, T1DIntegerArray& tracked);
+  // Square-root-of-3 subdivision of the triangles taking part (all, or with
+  // subdivideSelection those matching selection as SwapEdges matches it, the new ones
+  // joining it): a centre vertex splits each into three; with subOpen a border triangle is
+  // split at the midpoints of its open sides instead (one open side only when it is the
+  // longest). threshold 0 splits every triangle, else only those with a side longer than
+  // |threshold|; triangles with a zero-length side stay whole. Old vertices keep their
+  // place; new ones average their corners. subdivideSwap flips by the angle test afterwards.
+  // Returns the triangles added (sqrt3_subdivision.cpp).
+  int32_t SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh
@@ -793,6 +802,10 @@ protected:
 constexpr int32_t swapSelectionOnly = 1;
 constexpr int32_t swapDelaunayAngle = 2;
 constexpr int32_t swapValence = 4;
+
+// Flags of TMeshSurface::SubdivideMeshSqrt3.
+constexpr int32_t subdivideSelection = 1;
+constexpr int32_t subdivideSwap = 2;
 
 // Steps of TMeshSurface::RefineMesh.
 constexpr uint32_t refineSplit = 1;

@@ -4,4 +4,5 @@ list(APPEND MESH_SOURCES
   resample/edge_split.cpp
   resample/edge_swap.cpp
   resample/local_refinement.cpp
+  resample/sqrt3_subdivision.cpp
 )
