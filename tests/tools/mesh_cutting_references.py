@@ -27,6 +27,8 @@ SOLIDS = {
     "cube": "cube(20, center=true);",
     "sphere": "sphere(10, $fn=24);",
 }
+# Solids the tests measure by hand: a step whose lower top lies in a crop plane.
+HAND_WORKED = {"step": "union(){cube([2, 1, 0.5]); cube([1, 1, 1]);}"}
 # The box the solids are cropped to: [min, max] per axis.
 BOX = [[-4.0, -12.0, -7.5], [12.0, 6.0, 3.25]]
 
@@ -134,6 +136,10 @@ def main():
             cropped = os.path.join(tmp, name + "_cropped.stl")
             openscad_stl("intersection(){%s %s}" % (code, box), cropped)
             lines.append("crop %s %r" % (name, admesh_volume(cropped)))
+        for name, code in HAND_WORKED.items():
+            whole = os.path.join(tmp, name + ".stl")
+            openscad_stl(code, whole)
+            stl_to_off(whole, os.path.join(OUT, name + ".off"))
     with open(os.path.join(OUT, "references.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -7,6 +7,7 @@
 #include "app/objects/mesh_undo_step.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/long_run.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
@@ -76,6 +77,22 @@ void SliceMesh(TCommandContext& window, TQXPatient& patient, TMeshSurface& mesh)
   window.DrawDisplay();
 }
 
+// The cut along the cut line as one undo step; it runs to its end (no Stop).
+void CutAlongLine(TCommandContext& window, TMeshSurface& mesh)
+{
+  {
+    TWaitCursor wait;
+    if (!SnapshotMeshOrAsk(mesh, {uatMeshAll}, "Cut", window.FileQuestions())) return;
+  }
+  bool removed = true;
+  RunLongProcess([&](TLongProcessStruct& s) { removed = mesh.CutLineCut(s.gauge); }, {},
+                 {.message = " Cutting... ", .butCaption = ""});
+  if (!removed) window.PostToConsole("Not enough memory to remove the cut triangles.", 2);
+  mesh.SetDirty(true, d_MeshTrisDeleted, "");
+  window.UpdateActionsAndMenus();
+  window.DrawDisplay();
+}
+
 }  // namespace
 
 void RegisterMeshCropCommands(TCommandRegistry& commands, TCommandContext& window)
@@ -93,5 +110,9 @@ void RegisterMeshCropCommands(TCommandRegistry& commands, TCommandContext& windo
     TQXPatient* patient = window.OpenPatients().CurrentPatient;
     auto* mesh = dynamic_cast<TMeshSurface*>(SelectedRecord(window));
     if (patient && mesh) SliceMesh(window, *patient, *mesh);
+  });
+  commands.Register(ActionId::ActionMeshCutDo, [&window] {
+    auto* mesh = dynamic_cast<TMeshSurface*>(SelectedRecord(window));
+    if (mesh) CutAlongLine(window, *mesh);
   });
 }

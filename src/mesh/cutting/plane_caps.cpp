@@ -91,6 +91,8 @@ public:
     m_.SetEdgesLength(first_ + static_cast<int32_t>(3 * room));
     for (size_t i = 0; i < loops_.size(); ++i) Clip(i);
     m_.SetEdgesLength(next_);
+    // Only edges between two caps may flip: the caps alone carry the cap mark.
+    if (next_ > first_) m_.SwapEdges(swapSelectionOnly | swapDelaunayAngle, CapMark);
     for (int32_t t = first_ / 3; t < next_ / 3; ++t)
       m_.groupingTris[size_t(t)] = toActiveSelection ? uint8_t(ActiveSelection) : 0;
   }

@@ -1,6 +1,7 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
   cutting/clip_crop.cpp
+  cutting/cut_line_cut.cpp
   cutting/cut_line.cpp
   cutting/mesh_sections.cpp
   cutting/plane_caps.cpp

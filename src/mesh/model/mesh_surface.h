@@ -22,6 +22,7 @@ class TProgressGauge;
 struct TLongProcessStruct;
 class TkdTree;
 class TkdTreeTri;
+class TBoundingVolume;
 
 class TMeshSurface : public TRadChild, public TMeshSurfaceProjector {
 public:
@@ -651,6 +652,17 @@ public:
   // A point after idx on the surface nearest to the middle of idx and the next point (the
   // first after the last when MeshCutClosed, else nothing after the last).
   void InsertCutLinePt(int32_t idx);
+  // Cuts along the line: the triangles a band of MeshCutDepth above and below the line
+  // along its normals meets are refined by square-root-of-3 subdivision to
+  // MeshCutThickness (up to 20 rounds, marked anew after each) and removed, or with
+  // MeshCutSelectOnly put into ActiveSelection. Points closer than 1e-8 to the one before
+  // are dropped first; fewer than two points change nothing. False, nothing removed (the
+  // mesh refined), without memory (cutting/cut_line_cut.cpp).
+  bool CutLineCut(TProgressGauge* aGauge);
+  // Marks the triangles of the hierarchy bv (over this mesh, mesh coordinates) that cross
+  // the triangle t0, t1, t2: bit 7 when sel is 0, else the group byte becomes sel.
+  void IntersectMeshTri(const TBoundingVolume& bv, const vectord3& t0, const vectord3& t1,
+                        const vectord3& t2, int32_t sel);
 
   // -- cutting by planes (cutting/), in mesh coordinates. The cut mark is bit 5 (32) of a
   // triangle's group byte.

@@ -240,6 +240,23 @@ TEST(CropToClip, CappedRingBridgesItsHole)
   int32_t caps = 0;
   for (uint8_t g : m.groupingTris) caps += g == ActiveSelection;
   EXPECT_EQ(caps, 4 * n);  // n + n points and two bridge edges: 2n triangles on each side
+  // The edges between two caps are flipped to the Delaunay angle test: the angles facing
+  // each such edge sum to at most pi.
+  const auto opposite = [&m](size_t h) {
+    const auto p = [&m](size_t k) {
+      const TMeshVertex& v = m.vertices[size_t(m.edges[k].v)];
+      return vectord3{v.x, v.y, v.z};
+    };
+    const vectord3 a = p(size_t(MeshPrev(int32_t(h)))), b = p(h), c = p(size_t(MeshNext(int32_t(h))));
+    const vectord3 u{a[0] - c[0], a[1] - c[1], a[2] - c[2]}, w{b[0] - c[0], b[1] - c[1], b[2] - c[2]};
+    return std::acos((u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
+                     std::sqrt((u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) * (w[0] * w[0] + w[1] * w[1] + w[2] * w[2])));
+  };
+  for (size_t h = 0; h < m.edges.size(); ++h) {
+    const int32_t g = m.edges[h].e;
+    if (m.groupingTris[h / 3] == ActiveSelection && m.groupingTris[size_t(g) / 3] == ActiveSelection)
+      EXPECT_LE(opposite(h) + opposite(size_t(g)), M_PI + 1e-9);
+  }
 }
 
 TEST(CropToClip, JaggedRemovesWholeTriangles)
@@ -282,4 +299,20 @@ TEST(SliceByPlane, TwoHalvesMeetAlongThePlane)
   EXPECT_NEAR(area, 6 * 0.01, 1e-9);
   EXPECT_TRUE((a.boundingCoords[1][0] <= 0.25 && b.boundingCoords[0][0] >= 0.25) ||
               (b.boundingCoords[1][0] <= 0.25 && a.boundingCoords[0][0] >= 0.25));
+}
+
+// A step (2 x 1 x 0.5 below, 1 x 1 x 0.5 above it) cut along the plane of its lower top:
+// the top stays and the cap closes the upper block's section beside it.
+TEST(CropToClip, CappedAlongAFacePlane)
+{
+  for (const auto& [top, volume] : {std::pair{0.5, 1.0}, std::pair{0.75, 1.25}}) {
+    TMeshSurface m;
+    ASSERT_TRUE(m.CreateFromTriSoup(ReadOffSoup("cutting/step.off")));
+    ASSERT_NEAR(SignedVolume(m), 1.5, 1e-12);
+    SetClip(m, {0, 0, 0}, {2, 1, top});
+    m.CropToClippedCapped();
+    EXPECT_EQ(OpenHalfEdges(m), 0) << top;
+    ExpectConsistent(m);
+    EXPECT_NEAR(SignedVolume(m), volume, 1e-7) << top;
+  }
 }
