@@ -40,3 +40,10 @@ target_link_libraries(mesh_flattening_bench PRIVATE morvane_mesh benchmark::benc
 # Taubin filters on the same torus in the same run.
 add_executable(mesh_smoothing_bench ${CMAKE_CURRENT_LIST_DIR}/smoothing_bench.cpp)
 target_link_libraries(mesh_smoothing_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# Cropping a torus of 2 million triangles (and 500 thousand) to a box straight and with
+# caps, and 100 parallel sections of it; cutting_vs_vtk.py times vtkClipPolyData (with
+# vtkCutter, vtkStripper and vtkContourTriangulator for the caps) and vtkCutter with
+# vtkStripper on the same torus in the same run.
+add_executable(mesh_cutting_bench ${CMAKE_CURRENT_LIST_DIR}/cutting_bench.cpp)
+target_link_libraries(mesh_cutting_bench PRIVATE morvane_mesh benchmark::benchmark)

@@ -29,6 +29,7 @@ public:
   void PropertiesChanged() override {}
   void RulerChanged() override {}
   void PresetView(int32_t) override {}
+  void CutAlongLine() override {}
   TDigPoint* DigitizeWindowPoint(TRadChild&) override { return nullptr; }
   void DigitizeWindowMoved(TRadChild&, const TMatrix4d&) override {}
   void AlignmentPoint(TRadChild&, double, double) override {}

@@ -1,5 +1,5 @@
 // The Cut Line tool on the selected mesh: a right click adds a point where the viewing
-// ray meets the surface, a right drag adds one every 20 pixels of mouse travel, a point
+// ray meets the surface (with Ctrl it cuts the mesh along the line instead), a right drag adds one every 20 pixels of mouse travel, a point
 // dragged by its marker follows the surface, and the point menu deletes a point or adds
 // one after it. A ray that misses the mesh adds or moves nothing.
 
@@ -45,6 +45,7 @@ void TView3D::CutOutlineDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   // Ctrl is the cut along the line, which starts no drag and adds no point.
   if (keys.testFlag(Qt::ControlModifier)) {
     MouseDown3D = false;
+    links_.reactions.CutAlongLine();
     return;
   }
   AddCutLinePointAt(*mesh, x, y);

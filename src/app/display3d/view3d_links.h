@@ -78,6 +78,8 @@ public:
   virtual void RulerChanged() = 0;
   // Runs the preset-view action of a tag 1..6 ("Action3DView1" ... "Action3DView6").
   virtual void PresetView(int32_t tag) = 0;
+  // "Cut the Mesh": the selected mesh cut along its cut line (Ctrl with the Cut Line tool).
+  virtual void CutAlongLine() = 0;
   // The landmark the digitize window of a dataset asks for next (null while it digitizes
   // a curve or has no window).
   virtual TDigPoint* DigitizeWindowPoint(TRadChild& dataset) = 0;

@@ -22,23 +22,6 @@ bool SnapshotTriangles(TMeshSurface& aMesh, const std::string& caption, TFileQue
   return SnapshotMeshOrAsk(aMesh, {uatMeshAll}, caption, ask);
 }
 
-// After triangles went: a mesh left non-manifold is told and, when the settings say so,
-// repaired at once.
-void TopologyCheck(TMeshSurface& aMesh)
-{
-  int32_t result = 0;
-  RunLongProcess([&](TLongProcessStruct& s) { result = aMesh.TestManifold(s.gauge, {}); }, {},
-                 {.message = " Checking mesh... ", .butCaption = ""});
-  if (result < 0) {
-    MainServices().PostToConsole("Mesh topology could not be checked. Not enough memory.", 1, -1);
-    return;
-  }
-  if (!aMesh.isNonManifold) return;
-  MainServices().PostToConsole(
-      "This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].", 1, -1);
-  if (AutoCorrectMeshTopology) aMesh.FixNonManifold(0, nullptr);
-}
-
 // Deletes by remove (the active group or what lies outside it) as one undo step, then tells
 // how many triangles went.
 bool DeleteTriangles(TMeshSurface& aMesh, TFileQuestions& ask, void (TMeshSurface::*remove)())
@@ -53,11 +36,28 @@ bool DeleteTriangles(TMeshSurface& aMesh, TFileQuestions& ask, void (TMeshSurfac
              {removed, before > 0 ? 100.0 * removed / before : 0.0}),
       0, -1);
   aMesh.SetDirty(true, d_MeshTrisDeleted, "");
-  TopologyCheck(aMesh);
+  MeshTopologyCheck(aMesh);
   return true;
 }
 
 }  // namespace
+
+// After triangles went: a mesh left non-manifold is told and, when the settings say so,
+// repaired at once.
+void MeshTopologyCheck(TMeshSurface& aMesh)
+{
+  int32_t result = 0;
+  RunLongProcess([&](TLongProcessStruct& s) { result = aMesh.TestManifold(s.gauge, {}); }, {},
+                 {.message = " Checking mesh... ", .butCaption = ""});
+  if (result < 0) {
+    MainServices().PostToConsole("Mesh topology could not be checked. Not enough memory.", 1, -1);
+    return;
+  }
+  if (!aMesh.isNonManifold) return;
+  MainServices().PostToConsole(
+      "This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].", 1, -1);
+  if (AutoCorrectMeshTopology) aMesh.FixNonManifold(0, nullptr);
+}
 
 bool MeshSelectionDelete(TMeshSurface& aMesh, TFileQuestions& ask)
 {

@@ -5,6 +5,10 @@ class TCommandRegistry;
 class TFileQuestions;
 class TMeshSurface;
 
+// After triangles went: a mesh left non-manifold is told and, when the settings say so,
+// repaired at once.
+void MeshTopologyCheck(TMeshSurface& aMesh);
+
 // "Confirm: Delete Selection": the triangles of the active selection group go, one undo
 // step; with an empty group nothing happens. False when nothing was deleted (an empty
 // group, or the user declined to go on without undo).

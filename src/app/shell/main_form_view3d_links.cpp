@@ -168,6 +168,11 @@ void TMainFormView3DLinks::PresetView(int32_t tag)
   form_.Action(ActionAfter(ActionId::Action3DView1, tag - 1))->trigger();
 }
 
+void TMainFormView3DLinks::CutAlongLine()
+{
+  form_.Action(ActionId::ActionMeshCutDo)->trigger();
+}
+
 TDigPoint* TMainFormView3DLinks::DigitizeWindowPoint(TRadChild& dataset)
 {
   TDigitizeForm* window = form_.DigitizeWindows().FormOf(dataset);

@@ -38,6 +38,7 @@ public:
   void PropertiesChanged() override;
   void RulerChanged() override;
   void PresetView(int32_t tag) override;
+  void CutAlongLine() override;
   TDigPoint* DigitizeWindowPoint(TRadChild& dataset) override;
   void DigitizeWindowMoved(TRadChild& dataset, const TMatrix4d& matrix) override;
   void AlignmentPoint(TRadChild& dataset, double x, double y) override;

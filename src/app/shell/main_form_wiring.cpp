@@ -33,6 +33,7 @@
 #include "app/objects/mesh_appearance_commands.h"
 #include "app/objects/mesh_creation_commands.h"
 #include "app/objects/mesh_flatten.h"
+#include "app/objects/mesh_crop_commands.h"
 #include "app/objects/mesh_selection_commands.h"
 #include "app/objects/mesh_smoothing_commands.h"
 #include "app/objects/mesh_texture_commands.h"
@@ -151,6 +152,7 @@ void TMainForm::WireWindowParts()
   RegisterAdaptiveLevelCommands(commands, commands);
   InstallVolumeSegmentationCommands();
   RegisterMeshCreationCommands(commands, commands);
+  RegisterMeshCropCommands(commands, commands);
   RegisterMeshSelectionCommands(commands, commands);
   RegisterMeshSmoothingCommands(commands, commands);
   RegisterMeshFlattenCommand(commands, commands);

@@ -5,10 +5,6 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {ActionId::ActionMeshCropStraight, "mesh cropping and repair"},
-    {ActionId::ActionMeshCropCaps, "mesh cropping and repair"},
-    {ActionId::ActionMeshCropJagged, "mesh cropping and repair"},
-    {ActionId::ActionMeshSlice, "mesh cropping and repair"},
     {ActionId::ActionMeshManifold, "mesh cropping and repair"},
     {ActionId::ActionMeshManifoldTest, "mesh cropping and repair"},
     {ActionId::ActionMeshSelectZeroAreaTris, "mesh cropping and repair"},

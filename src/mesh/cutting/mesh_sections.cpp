@@ -1,5 +1,6 @@
 // Plane sections of a mesh: the segments where a plane cuts the triangles, chained into
-// polylines through the mesh edges they share.
+// polylines through the mesh edges they share. A loop repeats its first point at its end;
+// each point carries the mean of the face normals of the triangles on either side of it.
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -19,10 +20,18 @@ struct CutPoint {
   vectord3 n;  // interpolated vertex normal, mesh coordinates
 };
 
+struct Segment {
+  CutKey first, second;
+  size_t triangle;
+};
+
 struct PlaneCut {
   std::map<CutKey, CutPoint> points;
-  std::vector<std::pair<CutKey, CutKey>> segments;  // one a cut triangle, in triangle order
+  std::vector<Segment> segments;  // one a cut triangle, in triangle order
 };
+
+// At most this many section lines are returned, the first found.
+constexpr size_t MaxSectionLines = 100;
 
 // Vertices with z < 0 lie below the plane, the others on or above it, so that a vertex on
 // the plane is never counted on both sides.
@@ -78,7 +87,7 @@ PlaneCut CutMesh(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix)
       if (aBelow == bBelow) continue;
       keys.push_back(aBelow ? crossing(a, b) : crossing(b, a));
     }
-    if (keys.size() == 2 && keys[0] != keys[1]) cut.segments.emplace_back(keys[0], keys[1]);
+    if (keys.size() == 2 && keys[0] != keys[1]) cut.segments.push_back({keys[0], keys[1], t});
   }
   return cut;
 }
@@ -90,8 +99,8 @@ TV3Array TMeshSurface::SliceSection(const TMatrix4d& sliceMatrix) const
   const PlaneCut cut = CutMesh(*this, sliceMatrix);
   TV3Array pairs;
   pairs.reserve(cut.segments.size() * 2);
-  for (const auto& [a, b] : cut.segments)
-    for (const CutKey& k : {a, b}) {
+  for (const Segment& s : cut.segments)
+    for (const CutKey& k : {s.first, s.second}) {
       const vectord3& p = cut.points.at(k).p;
       pairs.push_back(
           {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
@@ -108,14 +117,16 @@ TSliceLines TMeshSurface::SliceSections(const TMatrix4d& sliceMatrix) const
     touching[cut.segments[s].second].push_back(s);
   }
   std::vector<bool> used(cut.segments.size(), false);
+  // The chain of points from `from` and the segments between them.
   auto walk = [&](CutKey from, size_t firstSegment) {
-    std::vector<CutKey> chain{from};
+    std::pair<std::vector<CutKey>, std::vector<size_t>> chain{{from}, {}};
     size_t s = firstSegment;
     while (true) {
       used[s] = true;
-      const auto& [a, b] = cut.segments[s];
-      from = a == from ? b : a;
-      chain.push_back(from);
+      chain.second.push_back(s);
+      const Segment& seg = cut.segments[s];
+      from = seg.first == from ? seg.second : seg.first;
+      chain.first.push_back(from);
       const auto& next = touching[from];
       const auto it = std::find_if(next.begin(), next.end(), [&](size_t o) { return !used[o]; });
       if (it == next.end()) break;
@@ -124,26 +135,45 @@ TSliceLines TMeshSurface::SliceSections(const TMatrix4d& sliceMatrix) const
     return chain;
   };
   const TMatrix4d& m = theMatrix;
-  auto emit = [&](std::vector<CutKey> chain, TSliceLines& lines) {
-    TSliceLine line;
-    line.closed = chain.size() > 2 && chain.front() == chain.back();
-    if (line.closed) chain.pop_back();
-    for (const CutKey& k : chain) {
-      const CutPoint& c = cut.points.at(k);
-      const vectord3 w = MatrixTransformPoint3D(c.p, m);
-      const vectord3 n = VectorNormalize3D(MatrixTransformDirection3D(c.n, m));
-      line.ptCoords.push_back(
-          {static_cast<float>(w[0]), static_cast<float>(w[1]), static_cast<float>(w[2])});
-      line.normCoords.push_back(
-          {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])});
+  const TMatrix4d normals = MatrixTranspose4x4D(MatrixInverse4x4D(m));
+  auto faceNormal = [&](size_t s) {
+    const size_t t = cut.segments[s].triangle;
+    vectord3 p[3];
+    for (size_t k = 0; k < 3; ++k) {
+      const TMeshVertex& v = vertices[size_t(edges[3 * t + k].v)];
+      p[k] = {v.x, v.y, v.z};
     }
+    const vectord3 n = VectorNormalize3D(VectorCross3D(VectorSub3D(p[1], p[0]), VectorSub3D(p[2], p[0])));
+    return MatrixTransformNormal3D(n, normals);
+  };
+  auto single = [](const vectord3& v) {
+    return vector3{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+  };
+  auto emit = [&](const std::pair<std::vector<CutKey>, std::vector<size_t>>& chain,
+                  TSliceLines& lines) {
+    const auto& [keys, segs] = chain;
+    TSliceLine line;
+    line.closed = keys.size() > 2 && keys.front() == keys.back();
+    for (size_t j = 0; j < keys.size(); ++j) {
+      line.ptCoords.push_back(single(MatrixTransformPoint3D(cut.points.at(keys[j]).p, m)));
+      // The segments before and after the point; a loop's ends wrap around.
+      const bool hasBefore = j > 0 || line.closed, hasAfter = j + 1 < keys.size() || line.closed;
+      const size_t before = j > 0 ? segs[j - 1] : segs.back();
+      const size_t after = j < segs.size() ? segs[j] : segs.front();
+      const vectord3 n = hasBefore && hasAfter
+                             ? VectorScale3D(VectorAdd3D(faceNormal(before), faceNormal(after)), 0.5)
+                             : faceNormal(hasBefore ? before : after);
+      line.normCoords.push_back(single(n));
+    }
+    if (line.closed) line.normCoords.back() = line.normCoords.front();
     lines.push_back(std::move(line));
   };
   TSliceLines lines;
   // Open lines start at their ends, then what is left are loops.
   for (const auto& [key, segs] : touching)
-    if (segs.size() == 1 && !used[segs[0]]) emit(walk(key, segs[0]), lines);
-  for (size_t s = 0; s < cut.segments.size(); ++s)
+    if (segs.size() == 1 && !used[segs[0]] && lines.size() < MaxSectionLines)
+      emit(walk(key, segs[0]), lines);
+  for (size_t s = 0; s < cut.segments.size() && lines.size() < MaxSectionLines; ++s)
     if (!used[s]) emit(walk(cut.segments[s].first, s), lines);
   return lines;
 }

@@ -1,4 +1,8 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
+  cutting/clip_crop.cpp
+  cutting/cut_line_cut.cpp
   cutting/cut_line.cpp
-  cutting/mesh_sections.cpp)
+  cutting/mesh_sections.cpp
+  cutting/plane_caps.cpp
+  cutting/plane_split.cpp)

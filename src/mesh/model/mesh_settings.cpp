@@ -16,6 +16,8 @@ int32_t MeshBackStyle = 1;
 tagRGBTRIPLE MeshBackColor{0, 128, 255};
 bool MeshCutClosed = true;
 double MeshCutDepth = 30.0;
+double MeshCutThickness = 10.0;
+bool MeshCutSelectOnly = false;
 bool CutLineEndExtensions = false;
 bool MCSplitsHighVoxels = false;
 

@@ -30,7 +30,12 @@ extern double TransparencyFactor;
 extern int32_t MeshBackStyle;
 extern tagRGBTRIPLE MeshBackColor;
 extern bool MeshCutClosed;
+// The cut along the cut line: the band's half-height along the point normals and the edge
+// length the triangles under it are refined to (world units); select them instead of
+// removing them.
 extern double MeshCutDepth;
+extern double MeshCutThickness;
+extern bool MeshCutSelectOnly;
 // An open cut line's band is prolonged past both ends ("End Extensions").
 extern bool CutLineEndExtensions;
 // "Marching Cubes table:": True splits the voxels above the level on ambiguous cube faces

@@ -22,6 +22,7 @@ class TProgressGauge;
 struct TLongProcessStruct;
 class TkdTree;
 class TkdTreeTri;
+class TBoundingVolume;
 
 class TMeshSurface : public TRadChild, public TMeshSurfaceProjector {
 public:
@@ -387,6 +388,51 @@ public:
   // (mesh_fairing.cpp).
   void FairMeshSelection(TLongProcessStruct& aStruct);
 
+  // -- resampling (resample/): flips, collapses, subdivision, refinement and remeshing.
+  // None takes an undo snapshot or marks the record modified.
+  // Flips interior edges of the triangles eligible by options (swapSelectionOnly: both
+  // triangles match selection, exactly for a group below 32, by every mark bit above)
+  // until a sweep flips none: swapDelaunayAngle flips when the opposite angles sum to pi
+  // or more, swapValence when the valences of the four corners come nearer 6; with both,
+  // both must hold, with neither nothing flips. Endpoints of valence 3 and apexes already
+  // joined are left; counts, triangle slots and group bytes stay (edge_swap.cpp).
+  void SwapEdges(int32_t options, int32_t selection);
+  // Flips the interior edge of half-edge h in place: h's triangle becomes D, C, A and its
+  // twin's C, D, B (h: A to B, apexes C and D); every corner keeps its vertex's texture
+  // index. The caller checks the flip is allowed.
+  void FlipEdge(int32_t h);
+  // Whether collapsing half-edge theEdge onto its other end, removing aV, keeps the
+  // surface a manifold: no non-manifold edge, apexes distinct, the link condition, an inner
+  // edge between border vertices only beside a border ear; respectBoundary refuses any
+  // border end, preventFlip a fan triangle turned by about 20 degrees or more when both
+  // ends go to the midpoint (edge_collapse.cpp).
+  bool EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary, bool preventFlip) const;
+  // Collapses theEdge removing aV (EdgeCollapsible must have allowed it): the survivor goes
+  // to the midpoint (retainBorder: to the border end when one end alone is on a border),
+  // averaging ambient occlusion and colour; the corners of both ends take the edge's middle
+  // texture coordinate. Removed vertices and the two triangles are filled from the arrays'
+  // ends at once. Returns the vertices removed; per position (0 aV, 1 survivor, 2 and 3 the
+  // apexes) vDeleted holds a removed index, vShifted and vShiftTo a vertex moved to fill one.
+  int32_t CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted, vectori4& vShifted,
+                               vectori4& vShiftTo, bool retainBorder);
+  // One pass of each step flags name (refineSplit edges longer than lmax, refineCollapse
+  // those not longer than lmin, refineFlip by the angle test, refineSmooth half-way to the
+  // ring's mean or, on a border, to the two border neighbours; refineSmoothInward the other
+  // way), over all or, with refineSelection, the triangles of byte selection (marked 128 for
+  // selection 0). lmax 0 is the average edge length; lmin 0 or above lmax / 2 is 0.4 lmax.
+  // New triangles get byte 0. tracked vertex indices follow the collapses; the bounding
+  // and clip boxes are renewed and the hole list forgotten (local_refinement.cpp).
+  void RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags, T1DIntegerArray& tracked);
+  // Square-root-of-3 subdivision of the triangles taking part (all, or with
+  // subdivideSelection those matching selection as SwapEdges matches it, the new ones
+  // joining it): a centre vertex splits each into three; with subOpen a border triangle is
+  // split at the midpoints of its open sides instead (one open side only when it is the
+  // longest). threshold 0 splits every triangle, else only those with a side longer than
+  // |threshold|; triangles with a zero-length side stay whole. Old vertices keep their
+  // place; new ones average their corners. subdivideSwap flips by the angle test afterwards.
+  // Returns the triangles added (sqrt3_subdivision.cpp).
+  int32_t SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen);
+
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh
   // unchanged). info counts every defect; fixIt deletes the triangles of the third and
@@ -606,6 +652,43 @@ public:
   // A point after idx on the surface nearest to the middle of idx and the next point (the
   // first after the last when MeshCutClosed, else nothing after the last).
   void InsertCutLinePt(int32_t idx);
+  // Cuts along the line: the triangles a band of MeshCutDepth above and below the line
+  // along its normals meets are refined by square-root-of-3 subdivision to
+  // MeshCutThickness (up to 20 rounds, marked anew after each) and removed, or with
+  // MeshCutSelectOnly put into ActiveSelection. Points closer than 1e-8 to the one before
+  // are dropped first; fewer than two points change nothing. False, nothing removed (the
+  // mesh refined), without memory (cutting/cut_line_cut.cpp).
+  bool CutLineCut(TProgressGauge* aGauge);
+  // Marks the triangles of the hierarchy bv (over this mesh, mesh coordinates) that cross
+  // the triangle t0, t1, t2: bit 7 when sel is 0, else the group byte becomes sel.
+  void IntersectMeshTri(const TBoundingVolume& bv, const vectord3& t0, const vectord3& t1,
+                        const vectord3& t2, int32_t sel);
+
+  // -- cutting by planes (cutting/), in mesh coordinates. The cut mark is bit 5 (32) of a
+  // triangle's group byte.
+  // Cuts every triangle the plane (normal (a, b, c), not unit, through (x0, y0, z0))
+  // crosses at one new vertex per crossed edge, shared by the triangles at that edge, and
+  // marks every triangle with a corner on the side the normal points to; marks already set
+  // stay. Sides are exact: a vertex is on the plane only when exactly on it. Nothing for a
+  // normal of squared length up to 1e-12 (plane_split.cpp).
+  void SplitByPlane(double a, double b, double c, double x0, double y0, double z0);
+  // Closes the openings between the unmarked and the cut-marked triangles of the face
+  // planeIdx (0 +z, 1 +y, 2 +x, 3 -z, 4 -y, 5 -x) by ear-clipped caps without new
+  // vertices, holes bridged into their outlines; the caps go to ActiveSelection when
+  // toActiveSelection, else to group 0. A loop without an ear is posted "Error capping %d"
+  // and left open (plane_caps.cpp).
+  void CapPlaneCut(int32_t planeIdx, bool toActiveSelection);
+  // Keep what lies inside the clip box: cut along its faces that lie inside the bounds;
+  // with caps, face by face (+z, -z, +y, -y, +x, -x), each opening closed before the
+  // outside goes; jagged, every triangle with a corner more than 1e-5 outside removed
+  // whole. False, nothing deleted (the mesh may be split), without memory (clip_crop.cpp).
+  bool CropToClipped();
+  bool CropToClippedCapped();
+  bool CropToClippedJagged();
+  // Cuts along the z = 0 plane of the frame sliceMatrix maps to the world and removes the
+  // side its normal (x cross y) points to, or the other side when otherSide; triangles
+  // already cut-marked go too.
+  bool Slice(const TMatrix4d& sliceMatrix, bool otherSide);
 
   // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
   // Hole outlines (pick ids 40000 + hole), with vertex discs for marked holes in edit mode.
@@ -752,6 +835,23 @@ protected:
   int32_t FShadingMode = 0;
   int32_t FFillMode = 0;
 };
+
+// Options of TMeshSurface::SwapEdges.
+constexpr int32_t swapSelectionOnly = 1;
+constexpr int32_t swapDelaunayAngle = 2;
+constexpr int32_t swapValence = 4;
+
+// Flags of TMeshSurface::SubdivideMeshSqrt3.
+constexpr int32_t subdivideSelection = 1;
+constexpr int32_t subdivideSwap = 2;
+
+// Steps of TMeshSurface::RefineMesh.
+constexpr uint32_t refineSplit = 1;
+constexpr uint32_t refineCollapse = 2;
+constexpr uint32_t refineFlip = 4;
+constexpr uint32_t refineSmooth = 8;
+constexpr uint32_t refineSelection = 16;
+constexpr uint32_t refineSmoothInward = 32;
 
 // Walks around a vertex stop after this many turns.
 constexpr int32_t MeshWalkLimit = 10000;

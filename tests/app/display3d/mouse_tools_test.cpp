@@ -5,7 +5,10 @@
 // geometry and the mesh's own triangles.
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numeric>
 #include <optional>
 
 #include "app/commands/tracing/dataset_commands.h"
@@ -900,6 +903,41 @@ TEST_F(MouseTools3D, TheCutLineGetsItsPointsOnTheSurfaceAndEditsThemByTheirMarke
   Click(Qt::LeftButton, onto, Qt::ControlModifier);
   EXPECT_EQ(mesh_->cutLinePtsN, 2);
   EXPECT_LT(Distance(point(0), middle), 1e-9);
+}
+
+// A closed line of right clicks around the pole facing the view, then Ctrl with the tool:
+// the cap inside the line comes off the sphere (two parts), as one undo step "Cut".
+TEST_F(MouseTools3D, CtrlWithTheCutLineCutsTheMeshAlongTheLine)
+{
+  ChooseTool("ActionCutLine", 22);
+  for (int i = 0; i < 12; ++i) {
+    const double a = 2 * M_PI * i / 12;
+    Click(Qt::RightButton, PixelOf(100 * std::cos(a), 100 * std::sin(a)));
+  }
+  ASSERT_EQ(mesh_->cutLinePtsN, 12);
+  const std::vector<TMeshVertex> vertices = mesh_->vertices;
+  const int32_t triangles = mesh_->TriangleCount();
+  Click(Qt::RightButton, PixelOf(0, 0), Qt::ControlModifier);
+  // The band is refined before it goes, so the count may grow; the sphere is open now.
+  EXPECT_TRUE(std::any_of(mesh_->edges.begin(), mesh_->edges.end(),
+                          [](const TMeshEdge& e) { return e.e < 0; }));
+  std::vector<int32_t> root(size_t(mesh_->TriangleCount()));
+  std::iota(root.begin(), root.end(), 0);
+  const auto find = [&root](int32_t t) {
+    while (root[size_t(t)] != t) t = root[size_t(t)] = root[size_t(root[size_t(t)])];
+    return t;
+  };
+  for (size_t h = 0; h < mesh_->edges.size(); ++h)
+    if (mesh_->edges[h].e >= 0) root[size_t(find(int32_t(h / 3)))] = find(mesh_->edges[h].e / 3);
+  int32_t parts = 0;
+  for (int32_t t = 0; t < mesh_->TriangleCount(); ++t) parts += find(t) == t;
+  EXPECT_EQ(parts, 2);
+  EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Cut");
+  Form().Action(ActionId::ActionObjectUndo)->trigger();
+  EXPECT_EQ(mesh_->TriangleCount(), triangles);
+  EXPECT_EQ(std::memcmp(vertices.data(), mesh_->vertices.data(),
+                        vertices.size() * sizeof(TMeshVertex)),
+            0);
 }
 
 TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheMouse)

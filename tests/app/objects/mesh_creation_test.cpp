@@ -200,8 +200,8 @@ TEST_F(MeshCreationTest, AnAutomaticGridOverAMeshWithoutTrianglesIsRefused)
   EXPECT_TRUE(ConsoleHas("Volumetric Mesh Merging. Voxels: 59 x 59 x 59."));
 }
 
-// The mesh page's "Crop", "Repair" and "Normals" drop their menus, whose commands wait,
-// disabled, for the mesh editing commands.
+// The mesh page's "Crop", "Repair" and "Normals" drop their menus; the repair and normals
+// commands wait, disabled, for the mesh editing commands.
 TEST_F(MeshCreationTest, TheMeshPageDropsTheMenusOfTheEditingCommands)
 {
   ASSERT_NE(OpenMeshes({Write("cube.obj", CubesObj({0}, false))}), nullptr);
@@ -218,8 +218,7 @@ TEST_F(MeshCreationTest, TheMeshPageDropsTheMenusOfTheEditingCommands)
     QTest::qWait(600);  // the drop-down timer lets the next button drop its menu
   }
   Form().UpdateActionsAndMenus();
-  for (const char* action : {"ActionMeshCropStraight", "ActionMeshManifold",
-                             "ActionMeshFlipNormals", "ActionMeshCalcNormals"})
+  for (const char* action : {"ActionMeshManifold", "ActionMeshFlipNormals", "ActionMeshCalcNormals"})
     EXPECT_FALSE(Form().Action(ActionNamed(action))->isEnabled()) << action;
 }
 

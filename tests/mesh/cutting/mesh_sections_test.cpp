@@ -56,7 +56,8 @@ TEST(MeshSections, VerticesOnThePlane)
   const TSliceLines top = m.SliceSections(PlaneAt(1));
   ASSERT_EQ(top.size(), 1u);
   EXPECT_TRUE(top[0].closed);
-  EXPECT_EQ(top[0].ptCoords.size(), 4u);
+  EXPECT_EQ(top[0].ptCoords.size(), 5u);  // the loop ends on its first point again
+  EXPECT_EQ(top[0].ptCoords.front(), top[0].ptCoords.back());
   EXPECT_NEAR(PolygonArea3S(top[0].ptCoords, top[0].normCoords), 1, 1e-6);
   EXPECT_TRUE(m.SliceSections(PlaneAt(0)).empty());
 }
@@ -97,3 +98,29 @@ TEST(MeshSections, SheetGivesAnOpenLine)
 }
 
 }  // namespace
+
+// The normals come from the faces: a mesh without vertex normals still gives its loop's
+// area the outward sign; past 100 separate contours the first 100 are returned.
+TEST(MeshSections, FaceNormalsAndAtMostAHundredLines)
+{
+  TMeshSurface cube;
+  BuildCube(cube);
+  for (TMeshVertex& v : cube.vertices) v.nx = v.ny = v.nz = 0;
+  const TSliceLines loop = cube.SliceSections(PlaneAt(0.5));
+  ASSERT_EQ(loop.size(), 1u);
+  EXPECT_NEAR(PolygonArea3S(loop[0].ptCoords, loop[0].normCoords), 1, 1e-6);
+  for (const vector3& n : loop[0].normCoords) EXPECT_NEAR(n[2], 0, 1e-6);
+
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int32_t i = 0; i < 101; ++i) {
+    const auto b = static_cast<int32_t>(pts.size());
+    const float x = 2.0f * float(i);
+    for (const vector3& p : {vector3{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {x, 0, 1}}) pts.push_back(p);
+    for (const Tri& t : {Tri{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}})
+      tris.push_back({b + t[0], b + t[1], b + t[2]});
+  }
+  TMeshSurface many;
+  BuildMesh(many, pts, tris);
+  EXPECT_EQ(many.SliceSections(PlaneAt(0.25)).size(), 100u);
+}

@@ -1,0 +1,116 @@
+// Cropping a closed torus of 2 million triangles (and 500 thousand, for growth) to a box
+// whose top face cuts it, with and without caps, and 100 parallel plane sections of it.
+// With --write-mesh=DIR the 2-million-triangle torus is written for cutting_vs_vtk.py as
+// raw little-endian data: torus.f32 (x, y, z per vertex), torus.i32 (three vertex indices
+// per triangle).
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_flag.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+// A torus of radii 100 and 40 with rows x columns quads, each split into two triangles.
+void BuildTorus(TMeshSurface& m, int32_t rows, int32_t columns)
+{
+  m.SetVerticesLength(rows * columns);
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns;
+      TMeshVertex& p = m.vertices[size_t(i * columns + j)];
+      p.x = float((100 + 40 * std::cos(v)) * std::cos(u));
+      p.y = float((100 + 40 * std::cos(v)) * std::sin(u));
+      p.z = float(40 * std::sin(v));
+    }
+  m.SetEdgesLength(6 * rows * columns);
+  const auto at = [&](int32_t i, int32_t j) { return (i % rows) * columns + j % columns; };
+  int32_t h = 0;
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j)
+      for (int32_t v :
+           {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
+        m.edges[size_t(h++)] = {v, -1, 0};
+  m.Consolidate();
+  m.CalculateBoundingCoords();
+}
+
+// The plane z = 10.3, between the rings of vertices.
+constexpr double CutHeight = 10.3;
+
+void Crop(benchmark::State& state, bool (TMeshSurface::*crop)())
+{
+  const int32_t rows = int32_t(state.range(0));
+  TMeshSurface original;
+  BuildTorus(original, rows, rows / 4);
+  TMeshSurface torus;
+  for (auto _ : state) {
+    state.PauseTiming();
+    torus.CopyDataFrom(original);
+    torus.clip = torus.boundingCoords;
+    torus.clip[1][2] = CutHeight;
+    state.ResumeTiming();
+    (torus.*crop)();
+  }
+  state.counters["triangles"] = double(original.TriangleCount());
+  state.counters["kept"] = double(torus.TriangleCount());
+}
+
+void BM_CropStraight(benchmark::State& state)
+{
+  Crop(state, &TMeshSurface::CropToClipped);
+}
+void BM_CropCapped(benchmark::State& state)
+{
+  Crop(state, &TMeshSurface::CropToClippedCapped);
+}
+BENCHMARK(BM_CropStraight)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CropCapped)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 100 planes z = -39.5 + 0.79 k.
+void BM_HundredSections(benchmark::State& state)
+{
+  const int32_t rows = int32_t(state.range(0));
+  TMeshSurface torus;
+  BuildTorus(torus, rows, rows / 4);
+  size_t lines = 0;
+  for (auto _ : state) {
+    lines = 0;
+    for (int32_t k = 0; k < 100; ++k)
+      lines += torus
+                   .SliceSections(MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, -39.5 + 0.79 * k,
+                                                      true))
+                   .size();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["triangles"] = double(torus.TriangleCount());
+  state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_HundredSections)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WriteMesh(const std::string& folder)
+{
+  TMeshSurface torus;
+  BuildTorus(torus, 2000, 500);
+  std::ofstream positions(folder + "/torus.f32", std::ios::binary),
+      triangles(folder + "/torus.i32", std::ios::binary);
+  for (const TMeshVertex& v : torus.vertices)
+    for (float c : {v.x, v.y, v.z}) positions.write(reinterpret_cast<const char*>(&c), 4);
+  for (const TMeshEdge& e : torus.edges) triangles.write(reinterpret_cast<const char*>(&e.v), 4);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  TakeFlag(argc, argv, "--write-mesh=", WriteMesh);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class TCommandContext;
+class TCommandRegistry;
+
+// "Crop / Slice Mesh": the three crops of the selected mesh to its clip box (one undo step
+// "Cropping" each) and "Slice", which splits the mesh by the plane of the slice it is
+// attached to into itself and a new copy, each keeping one side. "Cut the Mesh" cuts the
+// selected mesh along its cut line (one undo step "Cut").
+void RegisterMeshCropCommands(TCommandRegistry& commands, TCommandContext& window);

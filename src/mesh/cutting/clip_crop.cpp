@@ -1,0 +1,117 @@
+// Cropping to the clipping box (straight along its faces, with caps, or jagged) and slicing
+// by a plane: what lies outside is removed in place, in the mesh's own coordinates.
+
+#include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+constexpr uint8_t CutMark = 32;
+
+// One face of the clipping box: its outward normal and whether it lies inside the bounds.
+struct TClipFace {
+  int axis;  // 0 x, 1 y, 2 z
+  bool maximum;
+  int capPlane;
+};
+
+// The faces in the order of the straight crop and of the capped crop.
+constexpr TClipFace StraightFaces[] = {{0, false, 5}, {0, true, 2}, {1, false, 4},
+                                       {1, true, 1},  {2, false, 3}, {2, true, 0}};
+constexpr TClipFace CappedFaces[] = {{2, true, 0},  {2, false, 3}, {1, true, 1},
+                                     {1, false, 4}, {0, true, 2},  {0, false, 5}};
+
+bool FaceCuts(const TClipFace& f, const TClipAr& clip, const TClipAr& bounds)
+{
+  const auto a = size_t(f.axis);
+  return f.maximum ? bounds[1][a] > clip[1][a] : clip[0][a] > bounds[0][a];
+}
+
+void SplitByFace(TMeshSurface& mesh, const TClipFace& f, const TClipAr& clip)
+{
+  vectord3 n{0, 0, 0}, p{0, 0, 0};
+  const auto a = size_t(f.axis);
+  n[a] = f.maximum ? 1 : -1;
+  p[a] = clip[f.maximum ? 1 : 0][a];
+  mesh.SplitByPlane(n[0], n[1], n[2], p[0], p[1], p[2]);
+}
+
+void ClearCutMarks(T1DByteVector& groups)
+{
+  for (uint8_t& g : groups) g &= uint8_t(~CutMark);
+}
+
+// Deletes the triangles with the cut mark, clearing it; false, nothing deleted, without
+// memory.
+bool DeleteMarked(TMeshSurface& mesh)
+{
+  std::vector<bool> marked(mesh.groupingTris.size());
+  for (size_t t = 0; t < marked.size(); ++t) {
+    marked[t] = (mesh.groupingTris[t] & CutMark) != 0;
+    mesh.groupingTris[t] &= uint8_t(~CutMark);
+  }
+  return mesh.DeleteTriangles(marked);
+}
+
+}  // namespace
+
+bool TMeshSurface::CropToClipped()
+{
+  ClearCutMarks(groupingTris);
+  const TClipAr box = clip, bounds = boundingCoords;
+  for (const TClipFace& f : StraightFaces)
+    if (FaceCuts(f, box, bounds)) SplitByFace(*this, f, box);
+  const bool deleted = DeleteMarked(*this);
+  SurfaceHasChangedSoUpdateDependents({tcAll});
+  return deleted;
+}
+
+bool TMeshSurface::CropToClippedCapped()
+{
+  ClearCutMarks(groupingTris);
+  const TClipAr box = clip;
+  bool deleted = true;
+  for (const TClipFace& f : CappedFaces) {
+    if (!FaceCuts(f, box, boundingCoords)) continue;
+    SplitByFace(*this, f, box);
+    CapPlaneCut(f.capPlane, true);
+    if (!DeleteMarked(*this)) deleted = false;
+  }
+  SurfaceHasChangedSoUpdateDependents({tcAll});
+  return deleted;
+}
+
+bool TMeshSurface::CropToClippedJagged()
+{
+  constexpr double Tolerance = 1e-5;
+  const auto outside = [this](const TMeshVertex& v) {
+    const double p[3] = {v.x, v.y, v.z};
+    for (size_t a = 0; a < 3; ++a)
+      if (p[a] < clip[0][a] - Tolerance || p[a] > clip[1][a] + Tolerance) return true;
+    return false;
+  };
+  std::vector<bool> marked(groupingTris.size());
+  for (size_t t = 0; t < marked.size(); ++t)
+    for (size_t h = 3 * t; h < 3 * t + 3 && !marked[t]; ++h)
+      marked[t] = outside(vertices[size_t(edges[h].v)]);
+  const bool deleted = DeleteTriangles(marked);
+  SetRenderUpdate(nruFull);
+  return deleted;
+}
+
+bool TMeshSurface::Slice(const TMatrix4d& sliceMatrix, bool otherSide)
+{
+  const TMatrix4d m = MatrixMultiply4x4D(sliceMatrix, MatrixInverse4x4D(theMatrix));
+  const auto project = [&m](double x, double y) {
+    const TVector4d p = MatrixProjectVector4D({x, y, 0, 1}, m);
+    return vectord3{p[0], p[1], p[2]};
+  };
+  const vectord3 o = project(0, 0);
+  vectord3 n = VectorCross3D(VectorSub3D(project(100, 0), o), VectorSub3D(project(0, 100), o));
+  if (otherSide) n = {-n[0], -n[1], -n[2]};
+  SplitByPlane(n[0], n[1], n[2], o[0], o[1], o[2]);
+  const bool deleted = DeleteMarked(*this);
+  SurfaceHasChangedSoUpdateDependents({tcAll});
+  return deleted;
+}

@@ -1,0 +1,106 @@
+// The "Crop / Slice Mesh" commands through the real window: the OpenSCAD sphere cropped to
+// its lower half with caps is closed with half the volume (the sphere is symmetric about
+// z = 0); the straight and jagged crops keep the box; one undo step restores the mesh
+// exactly; "Slice" splits the mesh by the plane of its slice into two objects.
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "mesh/model/mesh_settings.h"
+#include "object_window_fixture.h"
+#include "volume/slices/vol_slice.h"
+
+namespace {
+
+class MeshCropTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    mesh_ = OpenSphereMesh();
+    ASSERT_NE(mesh_, nullptr);
+    vertices_ = mesh_->vertices;
+    edges_ = mesh_->edges;
+  }
+  // The clip box the user dragged: the bounds with the top at z.
+  void ClipTopAt(double z)
+  {
+    mesh_->clip = mesh_->boundingCoords;
+    mesh_->clip[1][2] = z;
+  }
+  bool Restored() const
+  {
+    return vertices_.size() == mesh_->vertices.size() && edges_.size() == mesh_->edges.size() &&
+           std::memcmp(vertices_.data(), mesh_->vertices.data(),
+                       vertices_.size() * sizeof(TMeshVertex)) == 0 &&
+           std::memcmp(edges_.data(), mesh_->edges.data(), edges_.size() * sizeof(TMeshEdge)) == 0;
+  }
+  int32_t OpenHalfEdges() const
+  {
+    int32_t n = 0;
+    for (const TMeshEdge& e : mesh_->edges) n += e.e < 0;
+    return n;
+  }
+
+  TMeshSurface* mesh_ = nullptr;
+  std::vector<TMeshVertex> vertices_;
+  std::vector<TMeshEdge> edges_;
+};
+
+TEST_F(MeshCropTest, CropWithCapsKeepsAClosedHalfAndUndoRestoresIt)
+{
+  const double volume = mesh_->MeshVolume();
+  ASSERT_GT(volume, 0);
+  const int32_t before = mesh_->TriangleCount();
+  ClipTopAt(0);
+  FromMenu("PopupMenuMeshCrop", "ActionMeshCropCaps");
+  EXPECT_EQ(OpenHalfEdges(), 0);
+  EXPECT_NEAR(mesh_->MeshVolume(), volume / 2, volume * 1e-6);
+  EXPECT_LE(mesh_->boundingCoords[1][2], 0);
+  EXPECT_EQ(mesh_->clip, mesh_->boundingCoords);
+  EXPECT_TRUE(ConsoleHas("Mesh Cropped. Triangles reduced from: " + std::to_string(before) +
+                         " to: " + std::to_string(mesh_->TriangleCount())));
+  EXPECT_TRUE(mesh_->Dirty);
+  EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Cropping");
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(Restored());
+}
+
+TEST_F(MeshCropTest, StraightAndJaggedCropsKeepTheBox)
+{
+  const double top = mesh_->boundingCoords[1][2] / 3;
+  for (const char* action : {"ActionMeshCropStraight", "ActionMeshCropJagged"}) {
+    ClipTopAt(top);
+    FromMenu("PopupMenuMeshCrop", action);
+    for (const TMeshVertex& v : mesh_->vertices) ASSERT_LE(v.z, top) << action;
+    EXPECT_GT(OpenHalfEdges(), 0) << action;
+    ASSERT_TRUE(Trigger("ActionObjectUndo"));
+    EXPECT_TRUE(Restored()) << action;
+  }
+}
+
+// Without a slice the command says so; with one attached the mesh and a new copy each
+// keep one side of its plane, together the whole surface.
+TEST_F(MeshCropTest, SliceSplitsTheMeshIntoTwoObjects)
+{
+  FromMenu("PopupMenuMeshCrop", "ActionMeshSlice");
+  EXPECT_TRUE(ConsoleHas("Could not slice. No Slice attached to the mesh is available."));
+  const double area = mesh_->MeshArea();
+  ASSERT_TRUE(Trigger("ActionSliceCreateCur"));
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->SelectedChild);
+  ASSERT_NE(slice, nullptr);
+  ASSERT_TRUE(slice->IsAttached(mesh_));
+  Open().SetSelected(Patient(), mesh_);
+  const int32_t children = Patient()->ChildCount();
+  FromMenu("PopupMenuMeshCrop", "ActionMeshSlice");
+  ASSERT_EQ(Patient()->ChildCount(), children + 1);
+  auto* copy = dynamic_cast<TMeshSurface*>(Patient()->Child(children));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_GT(mesh_->TriangleCount(), 0);
+  EXPECT_GT(copy->TriangleCount(), 0);
+  EXPECT_NEAR(mesh_->MeshArea() + copy->MeshArea(), area, area * 1e-6);
+  EXPECT_EQ(Patient()->SelectedChild, mesh_);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The cut along the cut line on an open tube: a closed line around it parts it in two, an
+// open one leaves it whole, select-only removes nothing, coincident points are dropped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "mesh/model/mesh_settings.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+constexpr int32_t Sides = 32;
+constexpr double Radius = 10, Row = 5;
+
+// An open tube of radius 10 along z from 0 to 40, rows 5 high, wound outwards.
+void BuildTube(TMeshSurface& m)
+{
+  std::vector<vector3> pts;
+  for (int32_t r = 0; r <= 8; ++r)
+    for (int32_t i = 0; i < Sides; ++i) {
+      const double a = 2 * M_PI * i / Sides;
+      pts.push_back({float(Radius * std::cos(a)), float(Radius * std::sin(a)), float(Row * r)});
+    }
+  const auto at = [](int32_t r, int32_t i) { return r * Sides + i % Sides; };
+  std::vector<Tri> tris;
+  for (int32_t r = 0; r < 8; ++r)
+    for (int32_t i = 0; i < Sides; ++i) {
+      tris.push_back({at(r, i), at(r, i + 1), at(r + 1, i + 1)});
+      tris.push_back({at(r, i), at(r + 1, i + 1), at(r + 1, i)});
+    }
+  BuildMesh(m, pts, tris);
+}
+
+// The line around the tube at height z through n points, normals outwards.
+void DrawRing(TMeshSurface& m, int32_t n, double z)
+{
+  m.cutLineTriPts.clear();
+  for (int32_t i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * (i + 0.5) / n;
+    m.cutLineTriPts.push_back({{Radius * std::cos(a), Radius * std::sin(a), z},
+                               {std::cos(a), std::sin(a), 0}});
+  }
+  m.cutLinePtsN = n;
+}
+
+// Connected parts of the triangles across their twins.
+int32_t Components(const TMeshSurface& m)
+{
+  std::vector<int32_t> root(size_t(m.TriangleCount()));
+  std::iota(root.begin(), root.end(), 0);
+  const auto find = [&root](int32_t t) {
+    while (root[size_t(t)] != t) t = root[size_t(t)] = root[size_t(root[size_t(t)])];
+    return t;
+  };
+  for (size_t h = 0; h < m.edges.size(); ++h)
+    if (m.edges[h].e >= 0) root[size_t(find(int32_t(h / 3)))] = find(m.edges[h].e / 3);
+  int32_t n = 0;
+  for (int32_t t = 0; t < m.TriangleCount(); ++t) n += find(t) == t;
+  return n;
+}
+
+// The band reaches 5 either side of the wall, short of the tube's far side.
+class CutLineCutTest : public ::testing::Test {
+protected:
+  void SetUp() override { MeshCutDepth = 5; }
+  void TearDown() override
+  {
+    MeshCutClosed = true;
+    CutLineEndExtensions = false;
+    MeshCutDepth = 30;
+    MeshCutThickness = 10;
+    MeshCutSelectOnly = false;
+    ActiveSelection = 1;
+  }
+};
+
+}  // namespace
+
+// Thickness 10: the row the line runs through goes whole; thickness 1: the triangles under
+// the line are refined first, so the gap narrows to about one thickness.
+TEST_F(CutLineCutTest, AClosedLineAroundATubePartsIt)
+{
+  for (double thickness : {10.0, 1.0}) {
+    MeshCutThickness = thickness;
+    TMeshSurface m;
+    BuildTube(m);
+    DrawRing(m, 12, 21);
+    EXPECT_TRUE(m.CutLineCut(nullptr));
+    EXPECT_EQ(Components(m), 2) << thickness;
+    float below = 0, above = 40;
+    for (const TMeshVertex& v : m.vertices) {
+      if (v.z < 21) below = std::max(below, v.z);
+      if (v.z > 21) above = std::min(above, v.z);
+      EXPECT_NE(v.z, 21.0f);
+    }
+    if (thickness == 10) {
+      EXPECT_EQ(below, 20.0f);
+      EXPECT_EQ(above, 25.0f);
+    } else {
+      EXPECT_GT(below, 20.0f);
+      EXPECT_LT(above, 25.0f);
+    }
+    EXPECT_EQ(m.cutLinePtsN, 12);  // the line stays
+  }
+}
+
+TEST_F(CutLineCutTest, AnOpenLineLeavesTheTubeWholeUnlessExtended)
+{
+  MeshCutClosed = false;
+  TMeshSurface m;
+  BuildTube(m);
+  DrawRing(m, 12, 21);
+  m.CutLineCut(nullptr);
+  EXPECT_EQ(Components(m), 1);
+  EXPECT_LT(m.TriangleCount(), 16 * Sides);
+  // Each end runs on by one segment, across the gap.
+  CutLineEndExtensions = true;
+  TMeshSurface extended;
+  BuildTube(extended);
+  DrawRing(extended, 12, 21);
+  extended.CutLineCut(nullptr);
+  EXPECT_EQ(Components(extended), 2);
+}
+
+TEST_F(CutLineCutTest, SelectOnlyRemovesNothing)
+{
+  MeshCutSelectOnly = true;
+  ActiveSelection = 3;
+  TMeshSurface m;
+  BuildTube(m);
+  DrawRing(m, 12, 21);
+  m.CutLineCut(nullptr);
+  EXPECT_EQ(m.TriangleCount(), 16 * Sides);
+  int32_t selected = 0;
+  for (size_t t = 0; t < m.groupingTris.size(); ++t) {
+    if (m.groupingTris[t] != 3) continue;
+    ++selected;
+    for (size_t k = 0; k < 3; ++k) {
+      const float z = m.vertices[size_t(m.edges[3 * t + k].v)].z;
+      EXPECT_TRUE(z == 20 || z == 25) << z;
+    }
+  }
+  EXPECT_EQ(selected, 2 * Sides);
+}
+
+// One point does nothing; repeated points are dropped, a third one compared with a
+// dropped one stays.
+TEST_F(CutLineCutTest, ShortAndRepeatedLines)
+{
+  TMeshSurface m;
+  BuildTube(m);
+  DrawRing(m, 1, 21);
+  m.CutLineCut(nullptr);
+  EXPECT_EQ(m.TriangleCount(), 16 * Sides);
+  DrawRing(m, 4, 21);
+  const TMeshCutLinePt p = m.cutLineTriPts[1];
+  m.cutLineTriPts.insert(m.cutLineTriPts.begin() + 1, {p, p});
+  m.cutLinePtsN = 6;
+  m.CutLineCut(nullptr);
+  EXPECT_EQ(m.cutLinePtsN, 5);
+  EXPECT_EQ(Components(m), 2);
+}

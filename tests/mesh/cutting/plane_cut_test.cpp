@@ -1,0 +1,318 @@
+// Splitting by a plane, cropping to the clip box (straight, capped, jagged) and slicing:
+// hand-worked counts and volumes on a cube, an octahedron and a ring.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+int32_t Tail(const TMeshSurface& m, size_t h)
+{
+  return m.edges[size_t(MeshPrev(int32_t(h)))].v;
+}
+
+// Every twin points back and runs the other way; every vertex leaves by a half-edge of its own.
+void ExpectConsistent(const TMeshSurface& m)
+{
+  for (size_t h = 0; h < m.edges.size(); ++h) {
+    const int32_t g = m.edges[h].e;
+    if (g < 0) continue;
+    ASSERT_EQ(m.edges[size_t(g)].e, int32_t(h));
+    EXPECT_EQ(m.edges[size_t(g)].v, Tail(m, h));
+    EXPECT_EQ(Tail(m, size_t(g)), m.edges[h].v);
+  }
+  for (size_t v = 0; v < m.vertices.size(); ++v) {
+    const int32_t e = m.vertices[v].e;
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(Tail(m, size_t(e)), int32_t(v));
+  }
+}
+
+// Signed volume, positive for outward triangles.
+double SignedVolume(const TMeshSurface& m)
+{
+  double sum = 0;
+  for (size_t t = 0; t < m.edges.size(); t += 3) {
+    vectord3 p[3];
+    for (size_t k = 0; k < 3; ++k) {
+      const TMeshVertex& v = m.vertices[size_t(m.edges[t + k].v)];
+      p[k] = {v.x, v.y, v.z};
+    }
+    sum += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) -
+            p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+            p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) /
+           6;
+  }
+  return sum;
+}
+
+int32_t Marked(const TMeshSurface& m)
+{
+  int32_t n = 0;
+  for (uint8_t g : m.groupingTris) n += (g & 32) != 0;
+  return n;
+}
+
+void SetClip(TMeshSurface& m, const vectord3& lo, const vectord3& hi)
+{
+  m.CalculateBoundingCoords();
+  m.clip = {lo, hi};
+}
+
+// |x| + |y| + |z| <= 1, volume 4/3, wound outwards.
+void BuildOctahedron(TMeshSurface& m)
+{
+  BuildMesh(m, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
+            {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}});
+}
+
+// A closed ring of n sides: radii 1 and 2, z from 0 to 1, wound outwards.
+void BuildRing(TMeshSurface& m, int32_t n)
+{
+  std::vector<vector3> pts;
+  for (int32_t i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n;
+    for (float r : {2.0f, 1.0f})
+      for (float z : {0.0f, 1.0f})
+        pts.push_back({float(r * std::cos(a)), float(r * std::sin(a)), z});
+  }
+  // Corner k of segment i: outer bottom 0, outer top 1, inner bottom 2, inner top 3.
+  const auto at = [n](int32_t i, int32_t k) { return 4 * (i % n) + k; };
+  std::vector<Tri> tris;
+  const auto quad = [&tris](int32_t a, int32_t b, int32_t c, int32_t d) {
+    tris.push_back({a, b, c});
+    tris.push_back({a, c, d});
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    quad(at(i, 0), at(i + 1, 0), at(i + 1, 1), at(i, 1));  // outer wall
+    quad(at(i, 2), at(i, 3), at(i + 1, 3), at(i + 1, 2));  // inner wall
+    quad(at(i, 1), at(i + 1, 1), at(i + 1, 3), at(i, 3));  // top
+    quad(at(i, 0), at(i, 2), at(i + 1, 2), at(i + 1, 0));  // bottom
+  }
+  BuildMesh(m, pts, tris);
+}
+
+}  // namespace
+
+TEST(PlaneSplit, CubeAcrossItsMiddle)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  m.SplitByPlane(0, 0, 2, 0.3, -7, 0.5);
+  // Four vertical edges and four side diagonals cross: 8 new vertices, two triangles each.
+  EXPECT_EQ(m.vertices.size(), 16u);
+  EXPECT_EQ(m.TriangleCount(), 28);
+  ExpectConsistent(m);
+  EXPECT_EQ(OpenHalfEdges(m), 0);
+  for (size_t v = 8; v < 16; ++v) EXPECT_EQ(m.vertices[v].z, 0.5f);
+  for (size_t t = 0; t < m.groupingTris.size(); ++t) {
+    bool above = false, below = false;
+    for (size_t k = 0; k < 3; ++k) {
+      const float z = m.vertices[size_t(m.edges[3 * t + k].v)].z;
+      above = above || z > 0.5f;
+      below = below || z < 0.5f;
+    }
+    EXPECT_FALSE(above && below);
+    EXPECT_EQ((m.groupingTris[t] & 32) != 0, above);
+  }
+  EXPECT_NEAR(SignedVolume(m), 1, 1e-12);
+}
+
+// Planes that cut no edge add nothing; the marks follow the sides exactly.
+TEST(PlaneSplit, PlanesThatCutNoEdge)
+{
+  struct Case {
+    vectord3 n, p;
+    int32_t marked;
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, {0, 0, 0}, 10},  // through the bottom face: all but its two triangles
+      {{0, 0, -1}, {0, 0, 0}, 0},  // the same plane seen from below: nothing in front
+      {{0, 0, 1}, {0, 0, 2}, 0},   // beyond the cube
+      {{0, 0, 1}, {0, 0, -1}, 12},  // the whole cube in front
+      {{1e-7, 0, 0}, {0.5, 0, 0}, 0},  // squared normal below 1e-12: nothing at all
+  };
+  for (const Case& c : cases) {
+    TMeshSurface m;
+    BuildCube(m);
+    m.SplitByPlane(c.n[0], c.n[1], c.n[2], c.p[0], c.p[1], c.p[2]);
+    EXPECT_EQ(m.TriangleCount(), 12);
+    EXPECT_EQ(Marked(m), c.marked) << c.n[2] << " " << c.p[2];
+  }
+}
+
+// Open edges are cut on their own: one new triangle each; a corner on the plane and the
+// opposite edge crossing makes two triangles of one.
+TEST(PlaneSplit, OpenEdgesAndCornersOnThePlane)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  m.groupingTris[0] = 3;
+  m.SplitByPlane(1, 0, 0, 0.25, 0, 0);
+  EXPECT_EQ(m.TriangleCount(), 3);
+  EXPECT_EQ(m.vertices.size(), 5u);
+  ExpectConsistent(m);
+  EXPECT_EQ(OpenHalfEdges(m), 5);
+  for (uint8_t g : m.groupingTris) EXPECT_EQ(g & 31, 3);
+  EXPECT_EQ(Marked(m), 1);  // only the corner piece at (1, 0, 0) lies in front
+  for (const TMeshEdge& e : m.edges) EXPECT_EQ(e.t, 0);
+
+  TMeshSurface corner;
+  BuildMesh(corner, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  corner.SplitByPlane(1, -1, 0, 0, 0, 0);
+  EXPECT_EQ(corner.TriangleCount(), 2);
+  EXPECT_EQ(corner.vertices.size(), 4u);
+  EXPECT_EQ(corner.vertices[3].x, 0.5f);
+  EXPECT_EQ(corner.vertices[3].y, 0.5f);
+}
+
+TEST(CropToClip, StraightKeepsTheBoxAndOpensTheMesh)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  SetClip(m, {0, 0, 0}, {1, 1, 0.5});
+  EXPECT_TRUE(m.CropToClipped());
+  for (const TMeshVertex& v : m.vertices) EXPECT_LE(v.z, 0.5f);
+  EXPECT_EQ(OpenHalfEdges(m), 8);
+  ExpectConsistent(m);
+  EXPECT_EQ(m.boundingCoords[1][2], 0.5);
+  EXPECT_EQ(m.clip, m.boundingCoords);
+  for (uint8_t g : m.groupingTris) EXPECT_EQ(g & 32, 0);
+}
+
+// The unit cube cut at z = 0.5 with caps is the closed half cube of volume 0.5; two faces
+// leave a quarter; the caps go to the active group.
+TEST(CropToClip, CappedCubeIsClosed)
+{
+  struct Case {
+    vectord3 hi;
+    double volume;
+  };
+  for (const Case& c : {Case{{1, 1, 0.5}, 0.5}, Case{{0.5, 1, 0.5}, 0.25},
+                        Case{{0.25, 0.75, 0.5}, 0.09375}}) {
+    TMeshSurface m;
+    BuildCube(m);
+    SetClip(m, {0, 0, 0}, c.hi);
+    EXPECT_TRUE(m.CropToClippedCapped());
+    EXPECT_EQ(OpenHalfEdges(m), 0);
+    ExpectConsistent(m);
+    EXPECT_NEAR(SignedVolume(m), c.volume, 1e-7);
+    EXPECT_NEAR(m.MeshVolume(), c.volume * 0.001, 1e-10);
+    bool capped = false;
+    for (uint8_t g : m.groupingTris) {
+      EXPECT_TRUE(g == 0 || g == ActiveSelection);
+      capped = capped || g == ActiveSelection;
+    }
+    EXPECT_TRUE(capped);
+  }
+}
+
+// A face through vertices adds none: the octahedron's equator becomes the cap.
+TEST(CropToClip, CappedThroughVertices)
+{
+  TMeshSurface m;
+  BuildOctahedron(m);
+  SetClip(m, {-1, -1, -1}, {1, 1, 0});
+  m.CropToClippedCapped();
+  EXPECT_EQ(m.vertices.size(), 5u);
+  EXPECT_EQ(m.TriangleCount(), 6);
+  EXPECT_EQ(OpenHalfEdges(m), 0);
+  EXPECT_NEAR(SignedVolume(m), 2.0 / 3, 1e-12);
+}
+
+// A ring cut across gives an outline with a hole: the hole is bridged and the cap is a ring.
+TEST(CropToClip, CappedRingBridgesItsHole)
+{
+  const int32_t n = 24;
+  TMeshSurface m;
+  BuildRing(m, n);
+  const double full = SignedVolume(m);
+  EXPECT_NEAR(full, n / 2.0 * std::sin(2 * M_PI / n) * 3, 1e-5);
+  SetClip(m, {-2, -2, 0}, {2, 2, 0.25});
+  m.CropToClippedCapped();
+  EXPECT_EQ(OpenHalfEdges(m), 0);
+  ExpectConsistent(m);
+  EXPECT_NEAR(SignedVolume(m), full / 4, 1e-5);
+  int32_t caps = 0;
+  for (uint8_t g : m.groupingTris) caps += g == ActiveSelection;
+  EXPECT_EQ(caps, 4 * n);  // n + n points and two bridge edges: 2n triangles on each side
+  // The edges between two caps are flipped to the Delaunay angle test: the angles facing
+  // each such edge sum to at most pi.
+  const auto opposite = [&m](size_t h) {
+    const auto p = [&m](size_t k) {
+      const TMeshVertex& v = m.vertices[size_t(m.edges[k].v)];
+      return vectord3{v.x, v.y, v.z};
+    };
+    const vectord3 a = p(size_t(MeshPrev(int32_t(h)))), b = p(h), c = p(size_t(MeshNext(int32_t(h))));
+    const vectord3 u{a[0] - c[0], a[1] - c[1], a[2] - c[2]}, w{b[0] - c[0], b[1] - c[1], b[2] - c[2]};
+    return std::acos((u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
+                     std::sqrt((u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) * (w[0] * w[0] + w[1] * w[1] + w[2] * w[2])));
+  };
+  for (size_t h = 0; h < m.edges.size(); ++h) {
+    const int32_t g = m.edges[h].e;
+    if (m.groupingTris[h / 3] == ActiveSelection && m.groupingTris[size_t(g) / 3] == ActiveSelection)
+      EXPECT_LE(opposite(h) + opposite(size_t(g)), M_PI + 1e-9);
+  }
+}
+
+TEST(CropToClip, JaggedRemovesWholeTriangles)
+{
+  struct Case {
+    float z;
+    int32_t left;
+  };
+  for (const Case& c : {Case{1.000005f, 1}, Case{1.00002f, 0}}) {
+    TMeshSurface m;
+    BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, c.z}}, {{0, 1, 2}});
+    SetClip(m, {0, 0, 0}, {1, 1, 1});
+    m.CropToClippedJagged();
+    EXPECT_EQ(m.TriangleCount(), c.left) << c.z;
+  }
+  TMeshSurface m;
+  BuildCube(m);
+  SetClip(m, {0, 0, 0}, {1, 1, 0.5});
+  m.CropToClippedJagged();
+  EXPECT_EQ(m.TriangleCount(), 2);  // only the bottom face lies wholly inside
+}
+
+// Both sides of one slice plane: the halves meet along it and add up to the whole.
+TEST(SliceByPlane, TwoHalvesMeetAlongThePlane)
+{
+  // The slice frame: its z = 0 plane is the world plane x = 0.25, normal (1, 0, 0).
+  TMatrix4d slice = MatrixRotationAxis4x4D(M_PI / 2, 0, 1, 0);
+  slice = MatrixTranslate4x4D(slice, 0.25, 0, 0, true);
+  TMeshSurface a, b;
+  BuildCube(a);
+  BuildCube(b);
+  a.Slice(slice, false);
+  b.Slice(slice, true);
+  double area = 0;
+  for (TMeshSurface* m : {&a, &b}) {
+    ExpectConsistent(*m);
+    EXPECT_EQ(OpenHalfEdges(*m), 8);
+    area += m->MeshArea();
+  }
+  EXPECT_NEAR(area, 6 * 0.01, 1e-9);
+  EXPECT_TRUE((a.boundingCoords[1][0] <= 0.25 && b.boundingCoords[0][0] >= 0.25) ||
+              (b.boundingCoords[1][0] <= 0.25 && a.boundingCoords[0][0] >= 0.25));
+}
+
+// A step (2 x 1 x 0.5 below, 1 x 1 x 0.5 above it) cut along the plane of its lower top:
+// the top stays and the cap closes the upper block's section beside it.
+TEST(CropToClip, CappedAlongAFacePlane)
+{
+  for (const auto& [top, volume] : {std::pair{0.5, 1.0}, std::pair{0.75, 1.25}}) {
+    TMeshSurface m;
+    ASSERT_TRUE(m.CreateFromTriSoup(ReadOffSoup("cutting/step.off")));
+    ASSERT_NEAR(SignedVolume(m), 1.5, 1e-12);
+    SetClip(m, {0, 0, 0}, {2, 1, top});
+    m.CropToClippedCapped();
+    EXPECT_EQ(OpenHalfEdges(m), 0) << top;
+    ExpectConsistent(m);
+    EXPECT_NEAR(SignedVolume(m), volume, 1e-7) << top;
+  }
+}
