@@ -431,6 +431,13 @@ public:
   // place; new ones average their corners. subdivideSwap flips by the angle test afterwards.
   // Returns the triangles added (sqrt3_subdivision.cpp).
   int32_t SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen);
+  // Removes int1 percent of the vertices (target rounded half to even, at least 4) by
+  // collapses, each the cheapest of 20 drawn collapsible edges (the generator seeded 2, so
+  // runs repeat); bool1 keeps border vertices, bool2 refuses collapses turning a triangle
+  // by about 20 degrees. Ends short when no collapsible edge is drawn, or on Stop with the
+  // mesh valid. Clears every selection group and the hole list; each corner ends with its
+  // own texture coordinate; normals stay as they were (decimation.cpp).
+  void Decimate(TLongProcessStruct& aStruct);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh
