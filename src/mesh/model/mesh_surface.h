@@ -438,6 +438,14 @@ public:
   // mesh valid. Clears every selection group and the hole list; each corner ends with its
   // own texture coordinate; normals stay as they were (decimation.cpp).
   void Decimate(TLongProcessStruct& aStruct);
+  // int1 iterations of isotropic remeshing towards the edge length |single1|: edges
+  // longer than 4/3 of it split (new triangles keep their source's group), those not
+  // longer than 4/5 of it collapsed, angle flips, then each inner vertex moved 0.4 of the
+  // way to its ring's area-weighted centroid in its tangent plane and the normals
+  // recomputed. bool1 works on selection group int2 when it has triangles; bool2 keeps the
+  // border polylines exactly. int3 tells the edges split by the latest pass. Stop ends
+  // with a valid mesh (isotropic_remeshing.cpp).
+  void RefineRemeshMesh(TLongProcessStruct& aStruct);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh

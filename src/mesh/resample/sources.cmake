@@ -4,6 +4,7 @@ list(APPEND MESH_SOURCES
   resample/edge_collapse.cpp
   resample/edge_split.cpp
   resample/edge_swap.cpp
+  resample/isotropic_remeshing.cpp
   resample/local_refinement.cpp
   resample/sqrt3_subdivision.cpp
 )

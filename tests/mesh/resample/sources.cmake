@@ -3,6 +3,7 @@ list(APPEND MESH_TEST_SOURCES
   resample/decimation_test.cpp
   resample/edge_collapse_test.cpp
   resample/edge_swap_test.cpp
+  resample/isotropic_remeshing_test.cpp
   resample/local_refinement_test.cpp
   resample/sqrt3_subdivision_test.cpp
 )
