@@ -446,6 +446,11 @@ public:
   // border polylines exactly. int3 tells the edges split by the latest pass. Stop ends
   // with a valid mesh (isotropic_remeshing.cpp).
   void RefineRemeshMesh(TLongProcessStruct& aStruct);
+  // Eleven passes over the edges in a shuffled order (the generator seeded 0), flipping
+  // each edge whose flip lowers the summed dihedral sharpness of the five edges of its
+  // quadrilateral; open edges, ends of valence 3 and joined apexes stay. Normals are
+  // recomputed; int1 tells the flips. Stop ends the pass under way (edge_optimisation.cpp).
+  void OptimizeEdges(TLongProcessStruct& aStruct);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh

@@ -2,6 +2,7 @@
 list(APPEND MESH_SOURCES
   resample/decimation.cpp
   resample/edge_collapse.cpp
+  resample/edge_optimisation.cpp
   resample/edge_split.cpp
   resample/edge_swap.cpp
   resample/isotropic_remeshing.cpp

@@ -2,6 +2,7 @@
 list(APPEND MESH_TEST_SOURCES
   resample/decimation_test.cpp
   resample/edge_collapse_test.cpp
+  resample/edge_optimisation_test.cpp
   resample/edge_swap_test.cpp
   resample/isotropic_remeshing_test.cpp
   resample/local_refinement_test.cpp
