@@ -34,6 +34,7 @@
 #include "app/objects/mesh_creation_commands.h"
 #include "app/objects/mesh_flatten.h"
 #include "app/objects/mesh_selection_commands.h"
+#include "app/objects/mesh_resample_commands.h"
 #include "app/objects/mesh_smoothing_commands.h"
 #include "app/objects/mesh_texture_commands.h"
 #include "app/objects/object_commands.h"
@@ -153,6 +154,7 @@ void TMainForm::WireWindowParts()
   RegisterMeshCreationCommands(commands, commands);
   RegisterMeshSelectionCommands(commands, commands);
   RegisterMeshSmoothingCommands(commands, commands);
+  RegisterMeshResampleCommands(commands, commands);
   RegisterMeshFlattenCommand(commands, commands);
   InstallMeshEditingMenus();
   RegisterCloudGetPoints(commands, *IconListBox);
