@@ -47,3 +47,9 @@ target_link_libraries(mesh_smoothing_bench PRIVATE morvane_mesh benchmark::bench
 # vtkStripper on the same torus in the same run.
 add_executable(mesh_cutting_bench ${CMAKE_CURRENT_LIST_DIR}/cutting_bench.cpp)
 target_link_libraries(mesh_cutting_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# Decimation of a torus of 0.5, 1 and 2 million triangles to a tenth and one isotropic
+# remeshing iteration; resample_vs_vtk_open3d.sh times VTK's vtkQuadricDecimation and
+# Open3D's simplify_quadric_decimation on the same tori in the same run.
+add_executable(mesh_resample_bench ${CMAKE_CURRENT_LIST_DIR}/resample_bench.cpp)
+target_link_libraries(mesh_resample_bench PRIVATE morvane_mesh benchmark::benchmark)

@@ -208,11 +208,18 @@ void TMainForm::InstallMeshEditingMenus()
   add(vertices, ActionId::ActionMeshSmoothBoundary);
   vertices.addSeparator();
   add(vertices, ActionId::ActionMeshFair);
+  add(vertices, ActionId::ActionMeshRefine);
+  vertices.addSeparator();
+  add(vertices, ActionId::ActionMeshDecimate);
+  vertices.addSeparator();
+  add(vertices, ActionId::ActionMeshSubdivideAll);
   vertices.addSeparator();
   add(vertices, ActionId::ActionMeshFlattenRigid);
   // "Mesh Operations" of the mesh page.
   QMenu& operations = *menu("PopupMeshBool", "Mesh Operations");
   add(operations, ActionId::ActionMeshCreateSeparate);
+  operations.addSeparator();
+  add(operations, ActionId::ActionMeshOptimizeEdges);
   operations.addSeparator();
   add(operations, ActionId::ActionMeshConvexHull);
   add(operations, ActionId::ActionMeshBallPivot);

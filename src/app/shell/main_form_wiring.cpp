@@ -35,6 +35,7 @@
 #include "app/objects/mesh_flatten.h"
 #include "app/objects/mesh_crop_commands.h"
 #include "app/objects/mesh_selection_commands.h"
+#include "app/objects/mesh_resample_commands.h"
 #include "app/objects/mesh_smoothing_commands.h"
 #include "app/objects/mesh_texture_commands.h"
 #include "app/objects/object_commands.h"
@@ -155,6 +156,7 @@ void TMainForm::WireWindowParts()
   RegisterMeshCropCommands(commands, commands);
   RegisterMeshSelectionCommands(commands, commands);
   RegisterMeshSmoothingCommands(commands, commands);
+  RegisterMeshResampleCommands(commands, commands);
   RegisterMeshFlattenCommand(commands, commands);
   InstallMeshEditingMenus();
   RegisterCloudGetPoints(commands, *IconListBox);

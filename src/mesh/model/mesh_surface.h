@@ -432,6 +432,26 @@ public:
   // place; new ones average their corners. subdivideSwap flips by the angle test afterwards.
   // Returns the triangles added (sqrt3_subdivision.cpp).
   int32_t SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen);
+  // Removes int1 percent of the vertices (target rounded half to even, at least 4) by
+  // collapses, each the cheapest of 20 drawn collapsible edges (the generator seeded 2, so
+  // runs repeat); bool1 keeps border vertices, bool2 refuses collapses turning a triangle
+  // by about 20 degrees. Ends short when no collapsible edge is drawn, or on Stop with the
+  // mesh valid. Clears every selection group and the hole list; each corner ends with its
+  // own texture coordinate; normals stay as they were (decimation.cpp).
+  void Decimate(TLongProcessStruct& aStruct);
+  // int1 iterations of isotropic remeshing towards the edge length |single1|: edges
+  // longer than 4/3 of it split (new triangles keep their source's group), those not
+  // longer than 4/5 of it collapsed, angle flips, then each inner vertex moved 0.4 of the
+  // way to its ring's area-weighted centroid in its tangent plane and the normals
+  // recomputed. bool1 works on selection group int2 when it has triangles; bool2 keeps the
+  // border polylines exactly. int3 tells the edges split by the latest pass. Stop ends
+  // with a valid mesh (isotropic_remeshing.cpp).
+  void RefineRemeshMesh(TLongProcessStruct& aStruct);
+  // Eleven passes over the edges in a shuffled order (the generator seeded 0), flipping
+  // each edge whose flip lowers the summed dihedral sharpness of the five edges of its
+  // quadrilateral; open edges, ends of valence 3 and joined apexes stay. Normals are
+  // recomputed; int1 tells the flips. Stop ends the pass under way (edge_optimisation.cpp).
+  void OptimizeEdges(TLongProcessStruct& aStruct);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh

@@ -41,7 +41,10 @@ bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoun
                                     edges[size_t(MeshNext(theEdge))].v,
                                     tw >= 0 ? edges[size_t(MeshNext(tw))].v : -1};
   const int32_t other = aV == quad[0] ? quad[1] : quad[0];
-  const bool aVBorder = VertexOnBoundary(aV), otherBorder = VertexOnBoundary(other);
+  // The ring walks tell the border too: one walk per end, on a large mesh each a cache miss.
+  bool aVBorder, otherBorder;
+  GetRingNeighbourhood(aV, ringA, aVBorder);
+  GetRingNeighbourhood(other, ringB, otherBorder);
   if (respectBoundary && (aVBorder || otherBorder)) return false;
   // An inner edge between two border vertices pinches the surface unless the twin's
   // triangle is an ear of the border.
@@ -52,9 +55,6 @@ bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoun
     for (int j = i + 1; j < 4; ++j)
       if (quad[size_t(i)] >= 0 && quad[size_t(i)] == quad[size_t(j)]) return false;
   // Link condition: the two ends share exactly the apexes of the edge's triangles.
-  bool border;
-  GetRingNeighbourhood(aV, ringA, border);
-  GetRingNeighbourhood(other, ringB, border);
   int32_t shared = 0;
   for (int32_t a : ringA) shared += int32_t(std::count(ringB.begin(), ringB.end(), a));
   if (tw < 0 ? shared != 1 : (shared != 2 || ringA.size() == 3)) return false;

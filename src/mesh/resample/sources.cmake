@@ -1,8 +1,11 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
+  resample/decimation.cpp
   resample/edge_collapse.cpp
+  resample/edge_optimisation.cpp
   resample/edge_split.cpp
   resample/edge_swap.cpp
+  resample/isotropic_remeshing.cpp
   resample/local_refinement.cpp
   resample/sqrt3_subdivision.cpp
 )

@@ -1,0 +1,92 @@
+// Decimation of a torus of 0.5, 1 and 2 million triangles to a tenth of its vertices (the
+// growth of its time with the size), and one iteration of isotropic remeshing of a torus
+// of 500 thousand triangles at its average edge length. With --write-mesh=DIR each torus
+// is written for resample_vs_vtk_open3d.sh as raw little-endian data: torus_<rows>.f32
+// (x, y, z per vertex) and torus_<rows>.i32 (three vertex indices per triangle).
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_flag.h"
+#include "framework/program/long_process.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+std::string writeFolder;
+
+// A torus of radii 100 and 40 with rows x (rows / 2) quads, each split into two
+// triangles.
+void BuildTorus(TMeshSurface& m, int32_t rows)
+{
+  const int32_t columns = rows / 2;
+  m.SetVerticesLength(rows * columns);
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns;
+      TMeshVertex& p = m.vertices[size_t(i * columns + j)];
+      p.x = float((100 + 40 * std::cos(v)) * std::cos(u));
+      p.y = float((100 + 40 * std::cos(v)) * std::sin(u));
+      p.z = float(40 * std::sin(v));
+    }
+  m.SetEdgesLength(6 * rows * columns);
+  const auto at = [&](int32_t i, int32_t j) { return (i % rows) * columns + j % columns; };
+  int32_t h = 0;
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j)
+      for (int32_t v : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
+        m.edges[size_t(h++)] = {v, -1, 0};
+  m.Consolidate();
+  m.CalculateVertexNormalsFromFaces(true);
+  if (writeFolder.empty()) return;
+  const std::string stem = writeFolder + "/torus_" + std::to_string(rows);
+  std::ofstream points(stem + ".f32", std::ios::binary), tris(stem + ".i32", std::ios::binary);
+  for (const TMeshVertex& p : m.vertices) points.write(reinterpret_cast<const char*>(&p.x), 12);
+  for (const TMeshEdge& e : m.edges) tris.write(reinterpret_cast<const char*>(&e.v), 4);
+}
+
+// rows 707, 1000 and 1414 give 0.5, 1 and 2 million triangles.
+void BM_DecimateToATenth(benchmark::State& state)
+{
+  for (auto _ : state) {
+    state.PauseTiming();
+    TMeshSurface torus;
+    BuildTorus(torus, int32_t(state.range(0)));
+    TLongProcessStruct s;
+    s.int1 = 90;
+    s.bool2 = true;
+    state.ResumeTiming();
+    torus.Decimate(s);
+    state.counters["vertices"] = double(torus.vertices.size());
+  }
+}
+BENCHMARK(BM_DecimateToATenth)->Arg(707)->Arg(1000)->Arg(1414)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_RemeshOnce(benchmark::State& state)
+{
+  for (auto _ : state) {
+    state.PauseTiming();
+    TMeshSurface torus;
+    BuildTorus(torus, int32_t(state.range(0)));
+    TLongProcessStruct s;
+    s.int1 = 1;
+    s.single1 = float(torus.AverageEdgeLength());
+    state.ResumeTiming();
+    torus.RefineRemeshMesh(s);
+    state.counters["triangles"] = double(torus.TriangleCount());
+  }
+}
+BENCHMARK(BM_RemeshOnce)->Arg(707)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  TakeFlag(argc, argv, "--write-mesh=", [](const char* value) { writeFolder = value; });
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

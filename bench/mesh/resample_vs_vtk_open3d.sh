@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Times decimation of a torus of 0.5, 1 and 2 million triangles to a tenth, ours
+# (build/bench/mesh_resample_bench) against VTK's vtkQuadricDecimation and Open3D's
+# simplify_quadric_decimation on the same tori in the same run, and our one remeshing
+# iteration of the 500 thousand triangle torus. Run from the source root after building
+# mesh_resample_bench. Needs (reference only, not installed by scripts/install-deps.sh):
+# apt python3-vtk9, python3-open3d, python3-numpy.
+set -euo pipefail
+bench=${1:-build/bench/mesh_resample_bench}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+"$bench" --write-mesh="$tmp" --benchmark_format=json --benchmark_out="$tmp/ours.json" \
+  --benchmark_out_format=json >/dev/null
+
+/usr/bin/python3 - "$tmp" <<'PY'
+import json, sys, time
+import numpy as np
+import open3d as o3d
+import vtk
+from vtk.util import numpy_support
+
+folder = sys.argv[1]
+ours = {b["name"]: b for b in json.load(open(folder + "/ours.json"))["benchmarks"]}
+for rows in (707, 1000, 1414):
+    pts = np.fromfile("%s/torus_%d.f32" % (folder, rows), dtype="<f4").reshape(-1, 3)
+    tris = np.fromfile("%s/torus_%d.i32" % (folder, rows), dtype="<i4").reshape(-1, 3)
+    poly = vtk.vtkPolyData()
+    points = vtk.vtkPoints()
+    points.SetData(numpy_support.numpy_to_vtk(pts, deep=True))
+    poly.SetPoints(points)
+    cells = vtk.vtkCellArray()
+    offsets = np.arange(0, 3 * len(tris) + 1, 3, dtype=np.int64)
+    cells.SetData(numpy_support.numpy_to_vtk(offsets, deep=True, array_type=vtk.VTK_ID_TYPE),
+                  numpy_support.numpy_to_vtk(tris.reshape(-1).astype(np.int64), deep=True,
+                                             array_type=vtk.VTK_ID_TYPE))
+    poly.SetPolys(cells)
+    start = time.perf_counter()
+    q = vtk.vtkQuadricDecimation()
+    q.SetInputData(poly)
+    q.SetTargetReduction(0.9)
+    q.Update()
+    vtk_s = time.perf_counter() - start
+    mesh = o3d.geometry.TriangleMesh(o3d.utility.Vector3dVector(pts.astype(np.float64)),
+                                     o3d.utility.Vector3iVector(tris))
+    start = time.perf_counter()
+    o3d_mesh = mesh.simplify_quadric_decimation(target_number_of_triangles=len(tris) // 10)
+    o3d_s = time.perf_counter() - start
+    our = ours["BM_DecimateToATenth/%d/iterations:1" % rows]
+    print("decimate %d triangles to a tenth: ours %.2f s (%d vertices), VTK %.2f s (%d), Open3D %.2f s (%d)"
+          % (len(tris), our["real_time"], our["vertices"], vtk_s, q.GetOutput().GetNumberOfPoints(), o3d_s,
+             len(o3d_mesh.vertices)))
+remesh = ours["BM_RemeshOnce/707/iterations:1"]
+print("remesh 500000 triangles once at the average edge length: ours %.2f s (%d triangles after)"
+      % (remesh["real_time"], remesh["triangles"]))
+PY

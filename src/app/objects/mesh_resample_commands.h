@@ -1,0 +1,10 @@
+#pragma once
+
+class TCommandContext;
+class TCommandRegistry;
+
+// The resampling commands of the selected mesh: "Decimate...", "Remesh..." and
+// "Subdivide..." ("Modify Vertices" menu), each asking its options, and "Optimize Edges"
+// ("Mesh Operations" menu); each takes one undo step of the whole mesh and runs with
+// progress and Stop where it may take long.
+void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& window);

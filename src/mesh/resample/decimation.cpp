@@ -1,0 +1,113 @@
+// Decimation by repeated edge collapses: each collapse takes the cheapest of 20 randomly
+// drawn collapsible edges, the cost being the edge length weighted by how much the surface
+// bends around the vertex that goes, so flat regions thin out first and creases last.
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/program/long_process.h"
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/resample/resample_common.h"
+
+namespace {
+
+constexpr int32_t CandidatesPerCollapse = 20;
+
+// Every corner gets its own texture coordinate, a copy of the one it used.
+void TextureCoordinatePerCorner(TMeshSurface& m)
+{
+  std::vector<TMeshTexVertex> own(m.edges.size());
+  for (size_t h = 0; h < m.edges.size(); ++h) {
+    own[h] = m.texVertices[size_t(m.edges[h].t)];
+    m.edges[h].t = int32_t(h);
+  }
+  m.texVertices = std::move(own);
+}
+
+vector3 FaceNormal(const TMeshSurface& m, int32_t tri)
+{
+  const vector3 c0 = VertexPosition(m, m.edges[size_t(3 * tri)].v);
+  const vector3 c1 = VertexPosition(m, m.edges[size_t(3 * tri + 1)].v);
+  const vector3 c2 = VertexPosition(m, m.edges[size_t(3 * tri + 2)].v);
+  return VectorNormalize3S(VectorCross3S(VectorSub3S(c1, c0), VectorSub3S(c2, c0)));
+}
+
+struct TCandidate {
+  int32_t h = -1, removed = -1;
+  float cost = 0;
+};
+
+// The length of h weighted by the largest, over the triangles staying around its head, of
+// the smallest normal deviation from the two triangles that go.
+float CollapseCost(const TMeshSurface& m, int32_t h, T1DIntegerArray& fan)
+{
+  const int32_t B = m.edges[size_t(h)].v, A = m.edges[size_t(MeshPrev(h))].v;
+  const int32_t tw = m.edges[size_t(h)].e;
+  const int32_t deadOwn = h / 3, deadTwin = tw >= 0 ? tw / 3 : -1;
+  fan.clear();
+  m.GetEmanatingEdges(B, fan);
+  const vector3 nOwn = FaceNormal(m, deadOwn);
+  const vector3 nTwin = deadTwin >= 0 ? FaceNormal(m, deadTwin) : vector3{};
+  double bend = 0;
+  bool remains = false;
+  for (int32_t g : fan) {
+    const int32_t tri = g / 3;
+    if (tri == deadOwn || tri == deadTwin) continue;
+    remains = true;
+    if (deadTwin < 0) break;
+    const vector3 n = FaceNormal(m, tri);
+    const double own = (1 - double(VectorDot3S(n, nOwn))) / 2, twin = (1 - double(VectorDot3S(n, nTwin))) / 2;
+    bend = std::max(bend, std::min(own, twin));
+  }
+  if (remains && deadTwin < 0) bend = 1;
+  return float(std::sqrt(SquaredVertexDistance(m, A, B)) * bend);
+}
+
+}  // namespace
+
+void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
+{
+  const int32_t percent = aStruct.int1;
+  if (percent == 0 || vertices.size() < 3) return;
+  ClearMeshHolesInfo();
+  std::fill(groupingTris.begin(), groupingTris.end(), uint8_t(0));
+  TextureCoordinatePerCorner(*this);
+  int32_t n = int32_t(vertices.size());
+  const int32_t target = std::max(4, int32_t(std::nearbyint(double(n) * (100 - percent) / 100)));
+  MeshRandSeed = 2;
+  LongProcessStep(aStruct.gauge, 0);
+  const int32_t step = (n - target) / 100;
+  const int32_t reduction = std::max(1, n - target), start = n;
+  int32_t sinceStep = 0;
+  T1DIntegerArray fan;
+  vectori4 vDeleted, vShifted, vShiftTo;
+  do {
+    if (!LongProcessGoOn()) break;
+    TCandidate best;
+    bool found = true;
+    for (int32_t k = 0; k < CandidatesPerCollapse && found; ++k) {
+      const int32_t halves = int32_t(edges.size());
+      found = false;
+      for (int32_t draw = 0; draw <= halves / 2 && !found; ++draw) {
+        const int32_t h = MeshRandom(halves);
+        const int32_t B = edges[size_t(h)].v;
+        if (!EdgeCollapsible(h, B, aStruct.bool1, aStruct.bool2)) continue;
+        found = true;
+        const float cost = CollapseCost(*this, h, fan);
+        if (best.h < 0 || cost < best.cost) best = {h, B, cost};
+      }
+    }
+    if (!found) break;
+    n -= CollapseEdgeComplete(best.h, best.removed, vDeleted, vShifted, vShiftTo, false);
+    if (++sinceStep > step) {
+      sinceStep = 0;
+      LongProcessStep(aStruct.gauge, int32_t(int64_t(100) * (start - n) / reduction));
+    }
+  } while (n > target);
+  TextureCoordinatePerCorner(*this);
+  CalculateBoundingCoords();
+  ClipReset(0);
+  SetRenderUpdate(nruFull);
+}
