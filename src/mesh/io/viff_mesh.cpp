@@ -11,8 +11,8 @@
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 
-std::function<bool(TVIFFMeshLoadOptions&)> AskVIFFMeshLoadOptions;
-TVIFFMeshLoadOptions VIFFMeshLoadOptions;
+std::function<bool(TVIFFLoadChoices&)> AskVIFFMeshLoadOptions;
+TVIFFLoadChoices VIFFLoadChoices;
 
 namespace {
 
@@ -46,10 +46,10 @@ TReturnStruct TMeshSurface::LoadFromVIFFFile(const std::string& theFileName, TPr
   } catch (const EStreamError&) {
     return MeshFileAccessFailure(theFileName);
   }
-  TVIFFMeshLoadOptions options = VIFFMeshLoadOptions;
+  TVIFFLoadChoices options = VIFFLoadChoices;
   if (AskVIFFMeshLoadOptions) {
     if (!AskVIFFMeshLoadOptions(options)) return {rtFatal, EC_UserCancelled, {}, {}};
-    VIFFMeshLoadOptions = options;
+    VIFFLoadChoices = options;
   } else {
     // Nobody to ask: the user is told which options the depth image was read with.
     MainServices().PostToConsole(
