@@ -438,6 +438,20 @@ public:
   // (mesh_fairing.cpp).
   void FairMeshSelection(TLongProcessStruct& aStruct);
 
+  // -- resampling (resample/): flips, collapses, subdivision, refinement and remeshing.
+  // None takes an undo snapshot or marks the record modified.
+  // Flips interior edges of the triangles eligible by options (swapSelectionOnly: both
+  // triangles match selection, exactly for a group below 32, by every mark bit above)
+  // until a sweep flips none: swapDelaunayAngle flips when the opposite angles sum to pi
+  // or more, swapValence when the valences of the four corners come nearer 6; with both,
+  // both must hold, with neither nothing flips. Endpoints of valence 3 and apexes already
+  // joined are left; counts, triangle slots and group bytes stay (edge_swap.cpp).
+  void SwapEdges(int32_t options, int32_t selection);
+  // Flips the interior edge of half-edge h in place: h's triangle becomes D, C, A and its
+  // twin's C, D, B (h: A to B, apexes C and D); every corner keeps its vertex's texture
+  // index. The caller checks the flip is allowed.
+  void FlipEdge(int32_t h);
+
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh
   // unchanged). info counts every defect; fixIt deletes the triangles of the third and
@@ -803,6 +817,11 @@ protected:
   int32_t FShadingMode = 0;
   int32_t FFillMode = 0;
 };
+
+// Options of TMeshSurface::SwapEdges.
+constexpr int32_t swapSelectionOnly = 1;
+constexpr int32_t swapDelaunayAngle = 2;
+constexpr int32_t swapValence = 4;
 
 // Walks around a vertex stop after this many turns.
 constexpr int32_t MeshWalkLimit = 10000;

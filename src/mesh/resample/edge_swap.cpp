@@ -1,0 +1,110 @@
+// Edge flips: the diagonal shared by two triangles replaced by the other one, decided by
+// the Delaunay angle test, the valence test or both, until a sweep flips nothing.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/resample/resample_common.h"
+
+namespace {
+
+// The angle at apex between the directions to a and b, on normalised Single vectors.
+double ApexAngle(const vector3& apex, const vector3& a, const vector3& b)
+{
+  const vector3 u = VectorNormalize3S(VectorSub3S(a, apex));
+  const vector3 w = VectorNormalize3S(VectorSub3S(b, apex));
+  return std::acos(std::clamp(double(VectorDot3S(u, w)), -1.0, 1.0));
+}
+
+int32_t Sq(int32_t x)
+{
+  return x * x;
+}
+
+}  // namespace
+
+void TMeshSurface::FlipEdge(int32_t h)
+{
+  const int32_t g = edges[size_t(h)].e;
+  const int32_t hn = MeshNext(h), hp = MeshPrev(h), gn = MeshNext(g), gp = MeshPrev(g);
+  const TMeshEdge oh = edges[size_t(h)], ohn = edges[size_t(hn)], ohp = edges[size_t(hp)];
+  const TMeshEdge og = edges[size_t(g)], ogn = edges[size_t(gn)], ogp = edges[size_t(gp)];
+  const int32_t B = oh.v, A = og.v, C = ohn.v, D = ogn.v;
+  edges[size_t(h)] = {C, g, ohn.t};
+  edges[size_t(hn)] = {A, ohp.e, ohp.t};
+  edges[size_t(hp)] = {D, ogn.e, ogn.t};
+  edges[size_t(g)] = {D, h, ogn.t};
+  edges[size_t(gn)] = {B, ogp.e, ogp.t};
+  edges[size_t(gp)] = {C, ohn.e, ohn.t};
+  if (ohp.e >= 0) edges[size_t(ohp.e)].e = hn;
+  if (ogn.e >= 0) edges[size_t(ogn.e)].e = hp;
+  if (ogp.e >= 0) edges[size_t(ogp.e)].e = gn;
+  if (ohn.e >= 0) edges[size_t(ohn.e)].e = gp;
+  vertices[size_t(C)].e = hn;
+  vertices[size_t(A)].e = hp;
+  vertices[size_t(D)].e = gn;
+  vertices[size_t(B)].e = gp;
+}
+
+void TMeshSurface::SwapEdges(int32_t options, int32_t selection)
+{
+  const bool selectionOnly = (options & swapSelectionOnly) != 0;
+  const bool angleTest = (options & swapDelaunayAngle) != 0;
+  const bool valenceTest = (options & swapValence) != 0;
+  const auto matches = [&](int32_t h) {
+    return ExactGroupOrMarks(groupingTris[size_t(h / 3)], selection);
+  };
+  const int32_t triangles = int32_t(groupingTris.size());
+  int32_t eligible = triangles;
+  if (selectionOnly)
+    eligible = int32_t(std::count_if(groupingTris.begin(), groupingTris.end(),
+                                     [&](uint8_t b) { return ExactGroupOrMarks(b, selection); }));
+  if (eligible == 0) return;
+  // Without a test every edge would flip back and forth for ever: nothing to decide.
+  if (angleTest || valenceTest) {
+    const int32_t n = int32_t(edges.size());
+    std::vector<bool> pending(size_t(n), !selectionOnly);
+    if (selectionOnly)
+      for (int32_t j = 0; j < n; ++j) {
+        const int32_t tw = edges[size_t(j)].e;
+        pending[size_t(j)] = tw >= 0 && matches(tw) && matches(j);
+      }
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int32_t h = 0; h < n; ++h) {
+        if (!pending[size_t(h)]) continue;
+        pending[size_t(h)] = false;
+        const int32_t g = edges[size_t(h)].e;
+        if (g < 0) continue;
+        pending[size_t(g)] = false;
+        if (selectionOnly && !(matches(h) && matches(g))) continue;
+        const int32_t B = edges[size_t(h)].v, A = edges[size_t(g)].v;
+        const int32_t C = edges[size_t(MeshNext(h))].v, D = edges[size_t(MeshNext(g))].v;
+        const int32_t valB = VertexValence(B), valA = VertexValence(A);
+        if (valB < 4 || valA < 4) continue;
+        if (GetConnectingEdge(C, D, false) >= 0 || GetConnectingEdge(D, C, false) >= 0) continue;
+        if (angleTest) {
+          const vector3 a = VertexPosition(*this, A), b = VertexPosition(*this, B);
+          const double sum = ApexAngle(VertexPosition(*this, C), a, b) +
+                             ApexAngle(VertexPosition(*this, D), a, b);
+          if (sum < 3.141592653589793) continue;
+        }
+        if (valenceTest) {
+          const int32_t valC = VertexValence(C), valD = VertexValence(D);
+          // The endpoints lose an edge each, the apexes gain one; 6 is the aim everywhere.
+          const int32_t before = Sq(valB - 6) + Sq(valA - 6) + Sq(valC - 6) + Sq(valD - 6);
+          const int32_t after = Sq(valB - 7) + Sq(valA - 7) + Sq(valC - 5) + Sq(valD - 5);
+          if (after >= before) continue;
+        }
+        const int32_t hn = MeshNext(h), hp = MeshPrev(h), gn = MeshNext(g), gp = MeshPrev(g);
+        FlipEdge(h);
+        for (int32_t side : {hn, hp, gn, gp}) pending[size_t(side)] = true;
+        changed = true;
+      }
+    }
+  }
+  SetRenderUpdate(nruFull);
+}
