@@ -451,6 +451,28 @@ public:
   // twin's C, D, B (h: A to B, apexes C and D); every corner keeps its vertex's texture
   // index. The caller checks the flip is allowed.
   void FlipEdge(int32_t h);
+  // Whether collapsing half-edge theEdge onto its other end, removing aV, keeps the
+  // surface a manifold: no non-manifold edge, apexes distinct, the link condition, an inner
+  // edge between border vertices only beside a border ear; respectBoundary refuses any
+  // border end, preventFlip a fan triangle turned by about 20 degrees or more when both
+  // ends go to the midpoint (edge_collapse.cpp).
+  bool EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary, bool preventFlip) const;
+  // Collapses theEdge removing aV (EdgeCollapsible must have allowed it): the survivor goes
+  // to the midpoint (retainBorder: to the border end when one end alone is on a border),
+  // averaging ambient occlusion and colour; the corners of both ends take the edge's middle
+  // texture coordinate. Removed vertices and the two triangles are filled from the arrays'
+  // ends at once. Returns the vertices removed; per position (0 aV, 1 survivor, 2 and 3 the
+  // apexes) vDeleted holds a removed index, vShifted and vShiftTo a vertex moved to fill one.
+  int32_t CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted, vectori4& vShifted,
+                               vectori4& vShiftTo, bool retainBorder);
+  // One pass of each step flags name (refineSplit edges longer than lmax, refineCollapse
+  // those not longer than lmin, refineFlip by the angle test, refineSmooth half-way to the
+  // ring's mean or, on a border, to the two border neighbours; refineSmoothInward the other
+  // way), over all or, with refineSelection, the triangles of byte selection (marked 128 for
+  // selection 0). lmax 0 is the average edge length; lmin 0 or above lmax / 2 is 0.4 lmax.
+  // New triangles get byte 0. tracked vertex indices follow the collapses; the bounding
+  // and clip boxes are renewed and the hole list forgotten (local_refinement.cpp).
+  void RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags, T1DIntegerArray& tracked);
 
   // -- manifold test (repair/manifold_test.cpp)
   // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh
@@ -822,6 +844,14 @@ protected:
 constexpr int32_t swapSelectionOnly = 1;
 constexpr int32_t swapDelaunayAngle = 2;
 constexpr int32_t swapValence = 4;
+
+// Steps of TMeshSurface::RefineMesh.
+constexpr uint32_t refineSplit = 1;
+constexpr uint32_t refineCollapse = 2;
+constexpr uint32_t refineFlip = 4;
+constexpr uint32_t refineSmooth = 8;
+constexpr uint32_t refineSelection = 16;
+constexpr uint32_t refineSmoothInward = 32;
 
 // Walks around a vertex stop after this many turns.
 constexpr int32_t MeshWalkLimit = 10000;

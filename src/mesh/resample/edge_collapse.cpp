@@ -1,0 +1,193 @@
+// Edge collapse with compaction: the removed vertex's triangles join the survivor, the two
+// triangles on the edge go, and the last vertex and triangles fill the freed slots at once,
+// so a long run of collapses never rebuilds the arrays.
+
+#include <algorithm>
+
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/resample/resample_common.h"
+
+namespace {
+
+// Scratch lists reused from call to call: a decimation runs millions of tests.
+thread_local T1DIntegerArray ringA, ringB, fanScratch;
+
+// Every triangle around centre that does not hold other turns its normal by less than
+// about 20 degrees when centre moves to mid.
+bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const vector3& mid)
+{
+  fanScratch.clear();
+  m.GetEmanatingEdges(centre, fanScratch);
+  const vector3 c = VertexPosition(m, centre);
+  for (int32_t g : fanScratch) {
+    const int32_t p1 = m.edges[size_t(g)].v, p2 = m.edges[size_t(MeshNext(g))].v;
+    if (p1 == other || p2 == other) continue;
+    const vector3 a = VertexPosition(m, p1), b = VertexPosition(m, p2);
+    const vector3 before = VectorNormalize3S(VectorCross3S(VectorSub3S(a, c), VectorSub3S(b, c)));
+    const vector3 after = VectorNormalize3S(VectorCross3S(VectorSub3S(a, mid), VectorSub3S(b, mid)));
+    if (VectorDot3S(before, after) < 0.94f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary, bool preventFlip) const
+{
+  const int32_t tw = edges[size_t(theEdge)].e;
+  if (tw < TwinOpen) return false;
+  const std::array<int32_t, 4> quad{edges[size_t(theEdge)].v, edges[size_t(MeshPrev(theEdge))].v,
+                                    edges[size_t(MeshNext(theEdge))].v,
+                                    tw >= 0 ? edges[size_t(MeshNext(tw))].v : -1};
+  const int32_t other = aV == quad[0] ? quad[1] : quad[0];
+  const bool aVBorder = VertexOnBoundary(aV), otherBorder = VertexOnBoundary(other);
+  if (respectBoundary && (aVBorder || otherBorder)) return false;
+  // An inner edge between two border vertices pinches the surface unless the twin's
+  // triangle is an ear of the border.
+  if (aVBorder && otherBorder && tw >= 0 &&
+      (edges[size_t(MeshNext(tw))].e >= 0 || edges[size_t(MeshPrev(tw))].e >= 0))
+    return false;
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j)
+      if (quad[size_t(i)] >= 0 && quad[size_t(i)] == quad[size_t(j)]) return false;
+  // Link condition: the two ends share exactly the apexes of the edge's triangles.
+  bool border;
+  GetRingNeighbourhood(aV, ringA, border);
+  GetRingNeighbourhood(other, ringB, border);
+  int32_t shared = 0;
+  for (int32_t a : ringA) shared += int32_t(std::count(ringB.begin(), ringB.end(), a));
+  if (tw < 0 ? shared != 1 : (shared != 2 || ringA.size() == 3)) return false;
+  if (preventFlip) {
+    const TMeshVertex &p = vertices[size_t(aV)], &q = vertices[size_t(other)];
+    const vector3 mid{float((double(p.x) + q.x) / 2), float((double(p.y) + q.y) / 2),
+                      float((double(p.z) + q.z) / 2)};
+    if (!FanKeepsFacing(*this, aV, other, mid) || !FanKeepsFacing(*this, other, aV, mid)) return false;
+  }
+  return true;
+}
+
+int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted,
+                                           vectori4& vShifted, vectori4& vShiftTo, bool retainBorder)
+{
+  vDeleted.fill(-1);
+  vShifted.fill(-1);
+  vShiftTo.fill(-1);
+  const int32_t tw = edges[size_t(theEdge)].e;
+  std::array<int32_t, 2> dead{theEdge - theEdge % 3, tw >= 0 ? tw - tw % 3 : -1};
+  std::array<int32_t, 4> quad{edges[size_t(theEdge)].v, edges[size_t(MeshPrev(theEdge))].v,
+                              edges[size_t(MeshNext(theEdge))].v,
+                              tw >= 0 ? edges[size_t(MeshNext(tw))].v : -1};
+  if (aV == quad[1]) std::swap(quad[0], quad[1]);
+
+  // The survivor takes the midpoint, or with retainBorder the border end's place.
+  int32_t s1 = quad[0], s2 = quad[1];
+  if (retainBorder) {
+    const bool removedOnBorder = VertexOnBoundary(quad[0]), survivorOnBorder = VertexOnBoundary(quad[1]);
+    if (removedOnBorder && !survivorOnBorder) s2 = s1;
+    if (survivorOnBorder && !removedOnBorder) s1 = s2;
+  }
+  {
+    const TMeshVertex a = vertices[size_t(s1)], b = vertices[size_t(s2)];
+    TMeshVertex& s = vertices[size_t(quad[1])];
+    s.x = float((double(a.x) + b.x) * 0.5);
+    s.y = float((double(a.y) + b.y) * 0.5);
+    s.z = float((double(a.z) + b.z) * 0.5);
+    s.ao = uint8_t((a.ao + b.ao) / 2);
+    s.r = uint8_t((a.r + b.r) / 2);
+    s.g = uint8_t((a.g + b.g) / 2);
+    s.b = uint8_t((a.b + b.b) / 2);
+  }
+  const TMeshTexVertex t1 = texVertices[size_t(edges[size_t(theEdge)].t)];
+  const TMeshTexVertex t2 = texVertices[size_t(edges[size_t(MeshPrev(theEdge))].t)];
+  const TMeshTexVertex mid{float((double(t1.tx) + t2.tx) * 0.5), float((double(t1.ty) + t2.ty) * 0.5)};
+
+  std::array<T1DIntegerArray, 4> fan;
+  for (size_t p = 0; p < 4; ++p)
+    if (quad[p] >= 0) GetEmanatingEdges(quad[p], fan[p]);
+  for (size_t p = 0; p < 2; ++p)
+    for (int32_t g : fan[p]) texVertices[size_t(edges[size_t(MeshPrev(g))].t)] = mid;
+
+  const auto isDead = [&](int32_t h) { return h - h % 3 == dead[0] || h - h % 3 == dead[1]; };
+  const auto firstAlive = [&](const T1DIntegerArray& list) {
+    const auto it = std::find_if(list.begin(), list.end(), [&](int32_t g) { return !isDead(g); });
+    return it == list.end() ? TwinCollapsing : *it;
+  };
+  std::array<int32_t, 4> keep{TwinCollapsing, TwinCollapsing, TwinCollapsing, TwinCollapsing};
+  for (size_t p = 1; p < 4; ++p)
+    if (quad[p] >= 0) keep[p] = firstAlive(fan[p]);
+  // What left the removed vertex leaves the survivor once re-attached.
+  if (keep[1] == TwinCollapsing) keep[1] = firstAlive(fan[0]);
+
+  // Vertices left without triangles are exchanged with the last live vertex, then cut off.
+  int32_t count = 0;
+  T1DIntegerArray lastFan;
+  const auto rename = [&](const T1DIntegerArray& fanOf, int32_t from, int32_t to) {
+    for (int32_t g : fanOf)
+      for (int32_t h = g - g % 3; h < g - g % 3 + 3; ++h)
+        if (edges[size_t(h)].v == from) edges[size_t(h)].v = to;
+  };
+  for (size_t p = 0; p < 4; ++p) {
+    if (quad[p] < 0 || keep[p] != TwinCollapsing) continue;
+    ++count;
+    vDeleted[p] = quad[p];
+    int32_t last = int32_t(vertices.size()) - 1;
+    const auto goingToo = [&](int32_t v) {
+      for (size_t k = 0; k < 4; ++k)
+        if (k != p && keep[k] == TwinCollapsing && quad[k] == v) return true;
+      return false;
+    };
+    while (last >= 0 && goingToo(last)) --last;
+    if (last == quad[p] || last < 0) continue;
+    lastFan.clear();
+    GetEmanatingEdges(last, lastFan);
+    rename(lastFan, last, -1);
+    rename(fan[p], quad[p], last);
+    rename(lastFan, -1, quad[p]);
+    for (size_t k = 0; k < 4; ++k)
+      if (k != p && quad[k] == last) quad[k] = quad[p];
+    std::swap(vertices[size_t(quad[p])], vertices[size_t(last)]);
+    vShifted[p] = last;
+    vShiftTo[p] = quad[p];
+    for (size_t y = 0; y < p; ++y)
+      if (vShifted[y] >= 0 && vShiftTo[y] == last) vShiftTo[y] = quad[p];
+    quad[p] = last;
+  }
+  rename(fan[0], quad[0], quad[1]);
+  for (size_t p = 0; p < 4; ++p)
+    if (quad[p] >= 0) vertices[size_t(quad[p])].e = keep[p];
+
+  // The outer neighbours of each dead triangle now face each other.
+  for (int32_t d : dead) {
+    if (d < 0) continue;
+    std::array<int32_t, 2> sides{};
+    size_t n = 0;
+    for (int32_t h = d; h < d + 3; ++h)
+      if (h != theEdge && h != tw) sides[n++] = h;
+    const int32_t ta = edges[size_t(sides[0])].e, tb = edges[size_t(sides[1])].e;
+    if (ta >= 0) edges[size_t(ta)].e = tb;
+    if (tb >= 0) edges[size_t(tb)].e = ta;
+  }
+
+  // The last live triangles move into the dead slots.
+  for (size_t z = 0; z < 2; ++z) {
+    if (dead[z] < 0) continue;
+    const int32_t otherDead = dead[1 - z];
+    int32_t last = int32_t(edges.size()) - 3;
+    while (last >= 0 && last == otherDead) last -= 3;
+    if (last != dead[z] && last >= 0) {
+      for (int32_t n = 0; n < 3; ++n) {
+        const int32_t t = edges[size_t(last + n)].e;
+        if (t >= 0) edges[size_t(t)].e = dead[z] + n;
+        int32_t& ve = vertices[size_t(edges[size_t(last + n)].v)].e;
+        if (ve >= last && ve < last + 3) ve += dead[z] - last;
+      }
+      for (int32_t n = 0; n < 3; ++n) edges[size_t(dead[z] + n)] = edges[size_t(last + n)];
+      groupingTris[size_t(dead[z] / 3)] = groupingTris[size_t(last / 3)];
+      dead[z] = last;
+    }
+  }
+  SetVerticesLength(int32_t(vertices.size()) - count);
+  SetEdgesLength(int32_t(edges.size()) - 3 * ((dead[0] >= 0) + (dead[1] >= 0)));
+  return count;
+}
