@@ -34,6 +34,8 @@
 #include "app/objects/mesh_creation_commands.h"
 #include "app/objects/mesh_flatten.h"
 #include "app/objects/mesh_selection_commands.h"
+#include "app/objects/mesh_holes_commands.h"
+#include "app/panels/mesh_page.h"
 #include "app/objects/mesh_smoothing_commands.h"
 #include "app/objects/mesh_texture_commands.h"
 #include "app/objects/object_commands.h"
@@ -153,6 +155,8 @@ void TMainForm::WireWindowParts()
   RegisterMeshCreationCommands(commands, commands);
   RegisterMeshSelectionCommands(commands, commands);
   RegisterMeshSmoothingCommands(commands, commands);
+  RegisterMeshHolesCommands(commands, commands);
+  properties_->Pages().TabMesh->PlaceHolesCommand(Action(ActionId::ActionMeshCloseHoles));
   RegisterMeshFlattenCommand(commands, commands);
   InstallMeshEditingMenus();
   RegisterCloudGetPoints(commands, *IconListBox);

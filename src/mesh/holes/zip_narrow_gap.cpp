@@ -1,6 +1,6 @@
 // Zipping two holes of one mesh: a band of triangles between the two loops, walked from
 // their nearest pair of vertices, each step the one whose next few triangles have the
-// smallest area; no vertex is added.
+// smallest area, then its rungs swapped where the angles get better; no vertex is added.
 
 #include <limits>
 
@@ -10,6 +10,8 @@
 int32_t ZipLookAheadDepth = 2;
 
 namespace {
+
+constexpr uint8_t ZipBandMark = 128;
 
 double SquaredDistance(const TMeshVertex& a, const TMeshVertex& b)
 {
@@ -102,6 +104,9 @@ bool TMeshSurface::ZipNarrowGap(int32_t idx1, int32_t idx2, bool select)
   link(h + 4, GetConnectingEdge(B[size_t(b0)], B[size_t(b)], false));
   link(h + 3, h + 1);
   link(h + 5, F);
+  // Only the rungs between two new triangles may flip: the band is marked for the swaps.
+  for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t) groupingTris[t] = ZipBandMark;
+  SwapEdges(swapSelectionOnly | swapDelaunayAngle, ZipBandMark);
   for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t)
     groupingTris[t] = select ? uint8_t(ActiveSelection) : 0;
   CalculateBoundingCoords();

@@ -5,8 +5,6 @@
 #include <limits>
 
 #include "framework/files/file_io.h"
-#include "framework/program/services.h"
-#include "framework/text/format_settings.h"
 #include "image/formats/viff_image.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
@@ -50,14 +48,6 @@ TReturnStruct TMeshSurface::LoadFromVIFFFile(const std::string& theFileName, TPr
   if (AskVIFFMeshLoadOptions) {
     if (!AskVIFFMeshLoadOptions(options)) return {rtFatal, EC_UserCancelled, {}, {}};
     VIFFLoadChoices = options;
-  } else {
-    // Nobody to ask: the user is told which options the depth image was read with.
-    MainServices().PostToConsole(
-        Format("VIFF Load Options: %g depth units per mm, zero depths %s, edges longer than %d "
-               "grid steps %s (the defaults).",
-               {options.depthUnitsPerMm, options.skipZero ? "skipped" : "kept", options.t,
-                options.thresholdOn ? "dropped" : "kept"}),
-        0, -1);
   }
   const double d = options.depthUnitsPerMm;
   const float zs = static_cast<float>(d != 0 && std::isfinite(d) ? 1 / (d / 10) : 0.01);

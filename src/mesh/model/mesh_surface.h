@@ -85,6 +85,11 @@ public:
   // triangle), the vertices left without triangles, and renumbers. Returns false with
   // the mesh unchanged when memory runs out; true otherwise (also with nothing to do).
   bool DeleteTriangles(const std::vector<bool>& toBeDeleted);
+  // Appends a copy of sourceMesh (positions and normals carried through its matrix into
+  // this mesh's coordinates, triangles flipped when the two matrices differ in
+  // handedness, its groups kept, its texture coordinates not); marks the mesh modified.
+  // Nothing happens for this mesh itself; sourceMesh is not changed (mesh_union.cpp).
+  void UnionMesh(const TMeshSurface& sourceMesh);
 
   // -- measures and freezing (mesh_measures.cpp); world means through theMatrix
   double AverageEdgeLength() const;
@@ -295,6 +300,19 @@ public:
   // added. New triangles go into ActiveSelection with select. Clears the hole list. False,
   // nothing changed, for equal indices or a hole with a fault (HoleFault, joined).
   bool ZipNarrowGap(int32_t idx1, int32_t idx2, bool select);
+  // Pulls the loops of holes holesIdx1 and holesIdx2 (the second walked backwards) towards
+  // each other in up to 51 passes, refining the triangles around them after each, until
+  // they match vertex for vertex, and then welds them; the vertices of the first loop go.
+  // Other selection groups are kept. Clears the hole list. False, nothing changed, for
+  // equal indices or a hole with a fault; false also when the loops never matched or a
+  // loop was lost (the passes made stay). selectHole has no effect.
+  bool BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool selectHole);
+  // Joins aMesh to this one: the hole of each that the other's vertices vote nearest (up
+  // to 50 vertices per hole, drawn with a fixed seed) and that votes back is bridged by
+  // BridgeHolesRefine after a copy of aMesh was appended. False, this mesh unchanged, when
+  // either has no hole or no two holes face each other; aMesh keeps its geometry (its hole
+  // list is detected).
+  bool ZipMeshRefine(TMeshSurface& aMesh);
 
   // -- flattening into the plane (flattening/)
   // Boundary first flattening of a disk (one boundary loop, no edge of three triangles,

@@ -24,7 +24,7 @@ TEST(HoleZip, TwoTriangularHolesCloseIntoAPrism)
   EXPECT_TRUE(caps.meshHoles.empty()) << "the list is stale and forgotten";
 }
 
-// A tube of 16 sides cut into two pieces with a gap: the two facing ends are zipped and
+// A tube of 16 sides cut in two with a gap: the two facing ends are zipped and
 // only the two far ends stay open.
 TEST(HoleZip, FacingTubeEndsBecomeOneTube)
 {
