@@ -82,7 +82,7 @@ before = area(holed_poly)
 print("%d triangles with holes" % len(holed))
 for holes, b in sorted(runs.items()):
     print("ours, %3d holes, %7d boundary edges: %8.1f ms  (%.0f ns per boundary edge)"
-          % (holes, b["boundaryEdges"], b["real_time"], b["nsPerBoundaryEdge"]))
+          % (holes, b["boundaryEdges"], b["real_time"], b["nsPerBoundaryEdge"] * 1e9))
 ours_s = runs[500]["real_time"] / 1000.0
 print("vtkFillHolesFilter, 500 holes:              %8.1f ms   ratio %.2f (above 1: ours is faster)"
       % (vtk_s * 1000, vtk_s / ours_s))

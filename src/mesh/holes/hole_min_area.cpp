@@ -16,6 +16,19 @@ namespace {
 constexpr float Forbidden = std::numeric_limits<float>::max();
 constexpr uint8_t ConsoleWarning = 1;
 
+struct TPosition {
+  double x, y, z;
+};
+
+// The squared length of (b - a) x (c - a): four times the squared area.
+double SquaredArea(const TPosition& a, const TPosition& b, const TPosition& c)
+{
+  const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+  const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+  const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+  return cx * cx + cy * cy + cz * cz;
+}
+
 struct TCell {
   float weight = 0;
   int32_t split = 0;
@@ -66,6 +79,12 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
     SetRenderUpdate(nruFull);
     return 0;
   }
+  // The loop's positions side by side: the table's cubic loop reads nothing else.
+  std::vector<TPosition> corners(static_cast<size_t>(n));
+  for (int32_t x = 0; x < n; ++x) {
+    const TMeshVertex& p = vertices[size_t(loop[size_t(x)])];
+    corners[size_t(x)] = {p.x, p.y, p.z};
+  }
   std::vector<TCell> table(size_t(n - 1) * size_t(n));
   const auto cell = [&table, n](int32_t i, int32_t k) -> TCell& { return table[size_t(i) * size_t(n) + size_t(k)]; };
   for (int32_t i = n - 2; i >= 0; --i)
@@ -78,8 +97,8 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
       if (c.weight == Forbidden) continue;
       c.weight = Forbidden;
       for (int32_t m = i + 1; m < k; ++m) {
-        const double s = TriangleSquaredArea(loop[size_t(i)], loop[size_t(m)], loop[size_t(k)]) +
-                         double(cell(i, m).weight) + double(cell(m, k).weight);
+        const double s = SquaredArea(corners[size_t(i)], corners[size_t(m)], corners[size_t(k)]) + double(cell(i, m).weight) +
+                         double(cell(m, k).weight);
         if (double(c.weight) > s) {
           c.weight = float(s);
           c.split = m;
