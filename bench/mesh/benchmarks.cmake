@@ -53,3 +53,9 @@ target_link_libraries(mesh_cutting_bench PRIVATE morvane_mesh benchmark::benchma
 # Open3D's simplify_quadric_decimation on the same tori in the same run.
 add_executable(mesh_resample_bench ${CMAKE_CURRENT_LIST_DIR}/resample_bench.cpp)
 target_link_libraries(mesh_resample_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# Detecting and filling every hole of a 1-million-triangle torus with 125, 250 and 500
+# slits of 10 to 2002 boundary edges; holes_vs_vtk.sh times vtkFillHolesFilter on the
+# same holes in the same run and checks both fills with vtkFeatureEdges.
+add_executable(mesh_holes_bench ${CMAKE_CURRENT_LIST_DIR}/holes_bench.cpp)
+target_link_libraries(mesh_holes_bench PRIVATE morvane_mesh benchmark::benchmark)

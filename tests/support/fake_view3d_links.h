@@ -33,8 +33,11 @@ public:
   TDigPoint* DigitizeWindowPoint(TRadChild&) override { return nullptr; }
   void DigitizeWindowMoved(TRadChild&, const TMatrix4d&) override {}
   void AlignmentPoint(TRadChild&, double, double) override {}
+  bool MeshUndoStep(TMeshSurface&, const std::string&) override { return true; }
+  void HolesChanged() override {}
 
   void ChooserMenu(const TChooserItems&, int32_t, int32_t) override {}
   void CutPointMenu(int32_t, int32_t) override {}
+  void HoleMenu(int32_t, int32_t, int32_t) override {}
   void RulerMenu(int32_t, int32_t, int32_t) override {}
 };

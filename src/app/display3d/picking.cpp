@@ -9,6 +9,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "framework/text/format_settings.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/draw_pass.h"
 #include "render/gl_contexts.h"
@@ -135,9 +136,13 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
       dataset->Draw3DMarkers(camera_->cameraPos.eye);
     // Only the edited slice's handles: the path codes name the selected slice's points.
     if (TVolSlice* slice = PathEditedSlice()) slice->DrawOglPathPoints();
-    // A selected mesh with a cut line: its surface hides the markers behind it.
-    if (auto* mesh = dynamic_cast<TMeshSurface*>(selected); mesh && mesh->cutLinePtsN > 0)
+    // A selected mesh with a cut line or shown hole outlines: its surface hides the
+    // markers and outlines behind it.
+    if (auto* mesh = dynamic_cast<TMeshSurface*>(selected);
+        mesh && (mesh->cutLinePtsN > 0 || (MeshHolesWindowShowing && !mesh->meshHoles.empty()))) {
+      mesh->showHoles = MeshHolesWindowShowing;
       mesh->DrawOgl();
+    }
     DrawObjectWidget(w, h, false);
     if (selected && ClipBoxVisible) selected->DrawClippingBox(false);
     DrawOverlayButtons(w, h);

@@ -18,6 +18,7 @@
 #include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "render/draw_pass.h"
@@ -220,7 +221,7 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
     const bool toolPass = ScenePassOptions & spoNoSwap;
     const bool normals = mesh->showNormals;
     if (toolPass) mesh->showNormals = false;
-    mesh->showHoles = false;
+    mesh->showHoles = !toolPass && MeshHolesWindowShowing;
     mesh->DrawOgl();
     mesh->showNormals = normals;
   } else if (auto* slice = dynamic_cast<TVolSlice*>(&record)) {

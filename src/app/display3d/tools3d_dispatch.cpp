@@ -69,6 +69,12 @@ bool SlicePathHandle(int32_t code)
   return Between(code, 100, 9999);
 }
 
+// The outline of hole code - 40000 of the selected mesh.
+bool HoleOutline(int32_t code)
+{
+  return Between(code, 40000, 49999);
+}
+
 bool CutLinePoint(int32_t code)
 {
   return Between(code, 50000, 59999);
@@ -107,6 +113,10 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   }
   if (right && (PickedObj3D == 80 || PickedObj3D == 81)) {
     links_.menus.RulerMenu(PickedObj3D - 80, x, y);
+    return;
+  }
+  if (right && HoleOutline(PickedObj3D) && SelectedMesh()) {
+    links_.menus.HoleMenu(PickedObj3D - 40000, x, y);
     return;
   }
   if (CutLinePoint(PickedObj3D) && SelectedMesh()) {
@@ -333,6 +343,8 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
     Rotate3DUp(x, y);
   } else if (code == 32) {
     Scale3DUp(x, y);
+  } else if (HoleOutline(code)) {
+    HoleClickUp(code - 40000, x, y);
   }
   if (Ruler3DVisible &&
       (code == 80 || code == 81 ||

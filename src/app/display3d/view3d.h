@@ -190,6 +190,10 @@ public:
   // its areas or points by name.
   void Chooser3DRightDown(int32_t x, int32_t y, Qt::KeyboardModifiers keys);
   void Chooser3DMenuAreaClick(const std::string& caption, bool addToSelection);
+  // A click released on the outline of hole `hole` of the selected mesh, where it was
+  // pressed: in hole edit mode it picks a vertex, divides the hole or bridges two holes,
+  // otherwise it selects or deselects the hole.
+  void HoleClickUp(int32_t hole, int32_t x, int32_t y);
   // The Cut Line tool on the selected mesh and the commands of its point menu, which act
   // on the cut-line point under the mouse.
   void CutOutlineDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y);

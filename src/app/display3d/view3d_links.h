@@ -10,6 +10,7 @@
 #include "framework/vector_types.h"
 
 class TDigPoint;
+class TMeshSurface;
 class TRadChild;
 
 // The region-growing seeds' settings: the gradient limits (0..100) of "Threshold and
@@ -87,6 +88,11 @@ public:
   virtual void DigitizeWindowMoved(TRadChild& dataset, const TMatrix4d& matrix) = 0;
   // A point (x, y) for the alignment window of a dataset being aligned to its image.
   virtual void AlignmentPoint(TRadChild& dataset, double x, double y) = 0;
+  // Takes the mesh's undo step before a click changes it; false when the user would
+  // rather not go on without one.
+  virtual bool MeshUndoStep(TMeshSurface& mesh, const std::string& caption) = 0;
+  // The selected mesh's holes or their selection changed (the holes window follows).
+  virtual void HolesChanged() = 0;
 };
 
 // The pop-up menus of the view's tools, shown at a paint box point.
@@ -97,6 +103,8 @@ public:
   virtual void ChooserMenu(const TChooserItems& items, int32_t x, int32_t y) = 0;
   // The menu of the cut-line point under the mouse.
   virtual void CutPointMenu(int32_t x, int32_t y) = 0;
+  // The menu of the selected mesh's hole under the mouse.
+  virtual void HoleMenu(int32_t hole, int32_t x, int32_t y) = 0;
   // The 3D ruler's menu for ruler end 0 or 1.
   virtual void RulerMenu(int32_t end, int32_t x, int32_t y) = 0;
 };

@@ -307,7 +307,16 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
     editing->addWidget(*button);
   }
   layout->addLayout(editing);
+  editing_ = editing;
   layout->addStretch();
+}
+
+void TMeshPage::PlaceHolesCommand(QAction* holes)
+{
+  ToolButtonMeshHoles = new QToolButton(this);
+  ToolButtonMeshHoles->setObjectName(QStringLiteral("ToolButtonMeshHoles"));
+  ToolButtonMeshHoles->setDefaultAction(holes);
+  editing_->addWidget(ToolButtonMeshHoles);
 }
 
 void TMeshPage::PlaceAmbientCommands(QAction* recalculate, QAction* toTexture,

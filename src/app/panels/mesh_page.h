@@ -7,6 +7,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QSlider;
@@ -81,6 +82,7 @@ public:
   QToolButton* MeshManifoldBut;
   QToolButton* MeshNormalsBut;
   QToolButton* RadMeshVertBut;
+  QToolButton* ToolButtonMeshHoles = nullptr;
 
   // Puts the main window's commands of the ambient occlusion menu in their places:
   // "Recalculate" after "On / Off", the two conversions at the end.
@@ -89,9 +91,12 @@ public:
   // first, the mappings UV, Cube, Sphere and MatCap/Reflection, "Texture Properties...".
   void PlaceTextureCommands(QAction* transparency, const std::array<QAction*, 4>& mappings,
                             QAction* properties);
+  // Puts the main window's "Holes..." on its check button after the editing menus.
+  void PlaceHolesCommand(QAction* holes);
 
 private:
   TMeshSurface* EditedMesh() const;
+  QHBoxLayout* editing_ = nullptr;  // the row of the editing menus' buttons
   void Redraw() const;
   // Runs change on the edited mesh (nothing while the page is filled).
   void OnMesh(const std::function<void(TMeshSurface&)>& change);

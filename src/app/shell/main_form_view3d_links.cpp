@@ -9,6 +9,7 @@
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/zoom_field.h"
+#include "app/objects/mesh_undo_step.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/status_panels.h"
@@ -16,6 +17,7 @@
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "framework/translation/log_file.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
@@ -190,6 +192,17 @@ void TMainFormView3DLinks::AlignmentPoint(TRadChild& dataset, double x, double y
   TracingAlignment().AlignTracingWindowPoint(dataset, x, y, 0);
 }
 
+bool TMainFormView3DLinks::MeshUndoStep(TMeshSurface& mesh, const std::string& caption)
+{
+  const TWaitCursor wait;
+  return SnapshotMeshOrAsk(mesh, {uatMeshAll}, caption, form_.FileQuestions());
+}
+
+void TMainFormView3DLinks::HolesChanged()
+{
+  form_.OpenPatients().UpdateAllOpenWindows();
+}
+
 void TMainFormView3DLinks::ChooserMenu(const TChooserItems& items, int32_t x, int32_t y)
 {
   PopupChooser3DMenu(form_, items, x, y);
@@ -199,6 +212,18 @@ void TMainFormView3DLinks::CutPointMenu(int32_t x, int32_t y)
 {
   if (auto* menu = form_.findChild<QMenu*>(QStringLiteral("PopupMeshCutPts")))
     menu->popup(form_.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
+}
+
+void TMainFormView3DLinks::HoleMenu(int32_t hole, int32_t x, int32_t y)
+{
+  const TQXPatient* patient = form_.OpenPatients().CurrentPatient;
+  auto* mesh = dynamic_cast<TMeshSurface*>(patient ? patient->SelectedChild : nullptr);
+  auto* menu = form_.findChild<QMenu*>(QStringLiteral("PopupMenuMeshHoles"));
+  if (!mesh || !menu) return;
+  QAction* selected = form_.Action(ActionId::ActionMeshHoleSelect);
+  selected->setData(hole);
+  selected->setChecked(mesh->IsHoleSelected(hole));
+  menu->popup(form_.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
 }
 
 void TMainFormView3DLinks::RulerMenu(int32_t end, int32_t x, int32_t y)

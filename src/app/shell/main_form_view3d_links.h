@@ -42,9 +42,12 @@ public:
   TDigPoint* DigitizeWindowPoint(TRadChild& dataset) override;
   void DigitizeWindowMoved(TRadChild& dataset, const TMatrix4d& matrix) override;
   void AlignmentPoint(TRadChild& dataset, double x, double y) override;
+  bool MeshUndoStep(TMeshSurface& mesh, const std::string& caption) override;
+  void HolesChanged() override;
 
   void ChooserMenu(const TChooserItems& items, int32_t x, int32_t y) override;
   void CutPointMenu(int32_t x, int32_t y) override;
+  void HoleMenu(int32_t hole, int32_t x, int32_t y) override;
   void RulerMenu(int32_t end, int32_t x, int32_t y) override;
 
 private:

@@ -36,6 +36,8 @@
 #include "app/objects/mesh_crop_commands.h"
 #include "app/objects/mesh_selection_commands.h"
 #include "app/objects/mesh_resample_commands.h"
+#include "app/objects/mesh_holes_commands.h"
+#include "app/panels/mesh_page.h"
 #include "app/objects/mesh_smoothing_commands.h"
 #include "app/objects/mesh_texture_commands.h"
 #include "app/objects/object_commands.h"
@@ -157,6 +159,8 @@ void TMainForm::WireWindowParts()
   RegisterMeshSelectionCommands(commands, commands);
   RegisterMeshSmoothingCommands(commands, commands);
   RegisterMeshResampleCommands(commands, commands);
+  RegisterMeshHolesCommands(commands, commands);
+  properties_->Pages().TabMesh->PlaceHolesCommand(Action(ActionId::ActionMeshCloseHoles));
   RegisterMeshFlattenCommand(commands, commands);
   InstallMeshEditingMenus();
   RegisterCloudGetPoints(commands, *IconListBox);

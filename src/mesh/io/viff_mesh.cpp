@@ -5,14 +5,12 @@
 #include <limits>
 
 #include "framework/files/file_io.h"
-#include "framework/program/services.h"
-#include "framework/text/format_settings.h"
 #include "image/formats/viff_image.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 
-std::function<bool(TVIFFMeshLoadOptions&)> AskVIFFMeshLoadOptions;
-TVIFFMeshLoadOptions VIFFMeshLoadOptions;
+std::function<bool(TVIFFLoadChoices&)> AskVIFFMeshLoadOptions;
+TVIFFLoadChoices VIFFLoadChoices;
 
 namespace {
 
@@ -46,18 +44,10 @@ TReturnStruct TMeshSurface::LoadFromVIFFFile(const std::string& theFileName, TPr
   } catch (const EStreamError&) {
     return MeshFileAccessFailure(theFileName);
   }
-  TVIFFMeshLoadOptions options = VIFFMeshLoadOptions;
+  TVIFFLoadChoices options = VIFFLoadChoices;
   if (AskVIFFMeshLoadOptions) {
     if (!AskVIFFMeshLoadOptions(options)) return {rtFatal, EC_UserCancelled, {}, {}};
-    VIFFMeshLoadOptions = options;
-  } else {
-    // Nobody to ask: the user is told which options the depth image was read with.
-    MainServices().PostToConsole(
-        Format("VIFF Load Options: %g depth units per mm, zero depths %s, edges longer than %d "
-               "grid steps %s (the defaults).",
-               {options.depthUnitsPerMm, options.skipZero ? "skipped" : "kept", options.t,
-                options.thresholdOn ? "dropped" : "kept"}),
-        0, -1);
+    VIFFLoadChoices = options;
   }
   const double d = options.depthUnitsPerMm;
   const float zs = static_cast<float>(d != 0 && std::isfinite(d) ? 1 / (d / 10) : 0.01);

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-struct TVIFFMeshLoadOptions {
+struct TVIFFLoadChoices {
   double depthUnitsPerMm = 1000;  // 0 or not finite: 1000
   bool skipZero = true;  // no triangle touches a pixel of depth zero
   bool thresholdOn = true;  // no triangle has an edge longer than the grid step times t
@@ -12,6 +12,6 @@ struct TVIFFMeshLoadOptions {
 
 // Shows the dialog with the options (kept from the last use) and answers false when it is
 // cancelled. The window layer installs it; without it the options are taken as they stand.
-extern std::function<bool(TVIFFMeshLoadOptions&)> AskVIFFMeshLoadOptions;
+extern std::function<bool(TVIFFLoadChoices&)> AskVIFFMeshLoadOptions;
 // The options the dialog starts from and keeps between uses.
-extern TVIFFMeshLoadOptions VIFFMeshLoadOptions;
+extern TVIFFLoadChoices VIFFLoadChoices;

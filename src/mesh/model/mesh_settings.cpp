@@ -4,6 +4,7 @@ int32_t MeshBrushSize = 1;
 double MeshBrushAreaSize = 100.0;
 bool MeshBrushByArea = false;
 int32_t ActiveSelection = 1;
+bool MeshHolesWindowShowing = false;
 int32_t MeshBrushMode = 0;
 double MeshFlatBrushThreshold = 2.0;
 bool MeshOutlineFacingOnly = true;

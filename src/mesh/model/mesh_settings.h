@@ -14,6 +14,10 @@ extern double MeshBrushAreaSize;
 extern bool MeshBrushByArea;
 // The selection group every selection operation means.
 extern int32_t ActiveSelection;
+// The Mesh Holes window is shown: the 3D view draws the hole outlines of the selected mesh.
+extern bool MeshHolesWindowShowing;
+// How many steps the zip of two holes looks ahead before it takes one.
+extern int32_t ZipLookAheadDepth;
 extern int32_t MeshBrushMode;
 extern double MeshFlatBrushThreshold;  // degrees
 extern bool MeshOutlineFacingOnly;

@@ -86,6 +86,11 @@ public:
   // triangle), the vertices left without triangles, and renumbers. Returns false with
   // the mesh unchanged when memory runs out; true otherwise (also with nothing to do).
   bool DeleteTriangles(const std::vector<bool>& toBeDeleted);
+  // Appends a copy of sourceMesh (positions and normals carried through its matrix into
+  // this mesh's coordinates, triangles flipped when the two matrices differ in
+  // handedness, its groups kept, its texture coordinates not); marks the mesh modified.
+  // Nothing happens for this mesh itself; sourceMesh is not changed (mesh_union.cpp).
+  void UnionMesh(const TMeshSurface& sourceMesh);
 
   // -- measures and freezing (mesh_measures.cpp); world means through theMatrix
   double AverageEdgeLength() const;
@@ -245,6 +250,70 @@ public:
   // The vertices of the loop with the most, in walking order from its lowest vertex; of
   // equal loops the one holding the lowest vertex; empty without a loop.
   void GetLargestHole(T1DIntegerArray& holeAr) const;
+
+  // -- the hole list (holes/): meshHoles holds one vertex loop per hole in the direction of
+  // its open half-edges, each from its lowest vertex, holes ordered by that vertex;
+  // meshHolesInfo holds their sizes and selection. Fills append triangles only, so the
+  // other loops stay valid; anything that renumbers clears the list (hole_list.cpp).
+  // Rebuilds the list (every hole selected, edit mode off) and returns its length. A walk
+  // that does not come back to its start (two loops touching at a vertex) is left out.
+  // dThreshold has no effect.
+  int32_t DetectHoles(float dThreshold);
+  // Indices outside the list do nothing (toggle) and read false.
+  void ToggleSelectHole(int32_t idx);
+  bool IsHoleSelected(int32_t idx) const;
+  void SetHolesEditMode(bool aFlag, int32_t idx);
+  bool ReadHolesEditMode(int32_t idx) const;
+  // Why hole idx cannot be worked on, empty when it can: an index outside the list, a
+  // vertex that is not one of the mesh's or is listed twice, or, with joined, two
+  // neighbours of the loop that no open half-edge joins (the mesh changed since detection).
+  std::string HoleFault(int32_t idx, bool joined) const;
+
+  // -- boundary editing (holes/hole_editing.cpp)
+  // A click at the world point (x, y, z) on hole idx in edit mode: the first click picks
+  // the hole's vertex nearest to it; a second click on the same hole divides its loop at
+  // the two vertices (the new part appended to the list), on another hole bridges the two
+  // holes by the better-shaped strip of two triangles and detects the holes again.
+  // EC_Unknown when ignored (no such selected hole), EC_VertexNotValid when the vertex
+  // lies on another hole or repeats or neighbours the first pick.
+  TErrorCode ProcessHoleClick(double x, double y, double z, int32_t idx);
+  // Moves the vertices of hole holesIdx onto the world plane z = 0; 0 for a bad index.
+  int32_t ExtendHoleBoundaryToZzero(int32_t holesIdx);
+
+  // -- filling (holes/hole_stitch.cpp, holes/hole_min_area.cpp). Both refuse a hole with a
+  // fault (HoleFault) and then change nothing.
+  // Clips the cheapest corner of the loop until it is closed: cost 0 the hole's opening
+  // angle measured in the surface around the corner, otherwise (2) the corner angle
+  // taken reflex when its bisector points away from the loop. A corner whose cut would
+  // double an edge of the mesh is never cut (the fill may then stop early and leave the
+  // rest open). New triangles go into ActiveSelection with selectHole. False for a bad
+  // index or a refused hole.
+  bool CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t costFunction);
+  // The triangulation of the loop with the smallest sum of squared areas, no diagonal
+  // doubling an existing edge; loops longer than MinimumAreaFillLimit are stitched instead
+  // (said on the console). Returns the triangles added.
+  int32_t CloseHolesMinimumArea(int32_t holesIdx, bool selectHole);
+
+  // -- joining two holes (holes/)
+  // A band of triangles between holes idx1 and idx2 (their loops walked in opposite
+  // senses from their nearest vertices, each step chosen by the smallest area over
+  // ZipLookAheadDepth steps), then its rungs swapped for better triangles; no vertex is
+  // added. New triangles go into ActiveSelection with select. Clears the hole list. False,
+  // nothing changed, for equal indices or a hole with a fault (HoleFault, joined).
+  bool ZipNarrowGap(int32_t idx1, int32_t idx2, bool select);
+  // Pulls the loops of holes holesIdx1 and holesIdx2 (the second walked backwards) towards
+  // each other in up to 51 passes, refining the triangles around them after each, until
+  // they match vertex for vertex, and then welds them; the vertices of the first loop go.
+  // Other selection groups are kept. Clears the hole list. False, nothing changed, for
+  // equal indices or a hole with a fault; false also when the loops never matched or a
+  // loop was lost (the passes made stay). selectHole has no effect.
+  bool BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool selectHole);
+  // Joins aMesh to this one: the hole of each that the other's vertices vote nearest (up
+  // to 50 vertices per hole, drawn with a fixed seed) and that votes back is bridged by
+  // BridgeHolesRefine after a copy of aMesh was appended. False, this mesh unchanged, when
+  // either has no hole or no two holes face each other; aMesh keeps its geometry (its hole
+  // list is detected).
+  bool ZipMeshRefine(TMeshSurface& aMesh);
 
   // -- flattening into the plane (flattening/)
   // Boundary first flattening of a disk (one boundary loop, no edge of three triangles,
@@ -875,6 +944,9 @@ constexpr uint32_t refineSmoothInward = 32;
 
 // Walks around a vertex stop after this many turns.
 constexpr int32_t MeshWalkLimit = 10000;
+// Longer loops are stitched rather than triangulated by minimum area, whose table grows
+// with the square and its time with the cube of the loop length.
+constexpr int32_t MinimumAreaFillLimit = 400;
 
 inline int32_t MeshNext(int32_t h)
 {

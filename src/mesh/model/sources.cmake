@@ -9,6 +9,7 @@ list(APPEND MESH_SOURCES
   model/mesh_settings.cpp
   model/mesh_surface.cpp
   model/mesh_triangle_measures.cpp
+  model/mesh_union.cpp
   model/mesh_undo.cpp
   model/mesh_walks.cpp
   model/mesh_xml.cpp

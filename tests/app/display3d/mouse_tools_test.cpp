@@ -29,6 +29,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
+#include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
 #include "view3d_window_fixture.h"
 #include "volume/slices/vol_slice.h"
@@ -938,6 +939,69 @@ TEST_F(MouseTools3D, CtrlWithTheCutLineCutsTheMeshAlongTheLine)
   EXPECT_EQ(std::memcmp(vertices.data(), mesh_->vertices.data(),
                         vertices.size() * sizeof(TMeshVertex)),
             0);
+}
+
+// The cap facing the viewer cut away, the holes window shown: a click on the hole's outline
+// deselects it, its menu's "Selected" selects it again, and in edit mode two clicks on
+// opposite vertices of the outline divide the hole.
+TEST_F(MouseTools3D, HoleOutlinesAreSelectedByClicksAndDividedInEditMode)
+{
+  std::vector<bool> cap(size_t(mesh_->TriangleCount()), false);
+  for (int32_t t = 0; t < mesh_->TriangleCount(); ++t) {
+    bool top = true;
+    for (int32_t c = 0; c < 3; ++c) top = top && mesh_->vertices[size_t(mesh_->edges[size_t(3 * t + c)].v)].z > 0.8 * kRadius;
+    cap[size_t(t)] = top;
+  }
+  ASSERT_TRUE(mesh_->DeleteTriangles(cap));
+  Form().Action(ActionId::ActionMeshCloseHoles)->trigger();
+  ASSERT_TRUE(MeshHolesWindowShowing);
+  ASSERT_EQ(mesh_->meshHoles.size(), 1u);
+  ASSERT_TRUE(mesh_->IsHoleSelected(0)) << "a single hole is ticked";
+  const T1DIntegerArray loop = mesh_->meshHoles[0];
+  const auto pixelOfVertex = [this, &loop](size_t k) {
+    const TMeshVertex& v = mesh_->vertices[size_t(loop[k])];
+    return PixelOf(v.x, v.y);
+  };
+  const QPoint first = pixelOfVertex(0);
+  Frame();
+  Hover(first);
+  ASSERT_EQ(PickedObj3D, 40000);
+  Click(Qt::LeftButton, first);
+  EXPECT_FALSE(mesh_->IsHoleSelected(0));
+
+  Frame();
+  Hover(first);
+  Click(Qt::RightButton, first);
+  auto* menu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuMeshHoles"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  QAction* selected = Form().Action(ActionId::ActionMeshHoleSelect);
+  EXPECT_FALSE(selected->isChecked());
+  selected->trigger();
+  menu->hide();
+  EXPECT_TRUE(mesh_->IsHoleSelected(0));
+  EXPECT_TRUE(selected->isChecked());
+
+  mesh_->meshHolesEditMode = true;
+  Frame();
+  Hover(first);
+  Click(Qt::LeftButton, first);
+  EXPECT_EQ(mesh_->meshHolesDividingInfo[0], 0);
+  // The loop vertex nearest to the viewing ray: the clicked one or one of its neighbours a
+  // pixel away.
+  const int32_t picked = mesh_->meshHolesDividingInfo[1];
+  const auto at = std::find(loop.begin(), loop.end(), picked);
+  ASSERT_NE(at, loop.end());
+  const QPoint pickedPixel = pixelOfVertex(size_t(at - loop.begin()));
+  EXPECT_LE((pickedPixel - first).manhattanLength(), 2);
+  const QPoint opposite = pixelOfVertex(loop.size() / 2);
+  Frame();
+  Hover(opposite);
+  Click(Qt::LeftButton, opposite);
+  ASSERT_EQ(mesh_->meshHoles.size(), 2u);
+  EXPECT_EQ(mesh_->meshHoles[0].size() + mesh_->meshHoles[1].size(), loop.size() + 2);
+  Form().Action(ActionId::ActionMeshCloseHoles)->trigger();
+  EXPECT_FALSE(MeshHolesWindowShowing);
 }
 
 TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheMouse)

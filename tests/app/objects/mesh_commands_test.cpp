@@ -3,7 +3,7 @@
 // the console); the texture mappings, "Extract Texture to Image", "Remove Texture" and
 // "Map Texture to Vertex Colours"; the convex hull of a mesh or point cloud and the
 // ball-pivoting surface with its options dialog, the largest ball over a small mesh and
-// Stop on a long run; a depth image opened with the default load options says so.
+// Stop on a long run.
 
 #include <QComboBox>
 #include <QImage>
@@ -24,7 +24,6 @@
 #include "app/panels/create_page.h"
 #include "app/panels/mesh_page.h"
 #include "framework/widgets/modal_driver.h"
-#include "image/formats/viff_image.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/pointcloud/point_cloud.h"
@@ -358,23 +357,6 @@ TEST_F(MeshCommandsTest, StopEndsALongHullWithinASecondAndAddsNoMesh)
   const size_t before = Meshes().size();
   StopThroughMenu("PopupMeshBool", "ActionMeshConvexHull");
   EXPECT_EQ(Meshes().size(), before) << "a stopped hull adds no mesh";
-}
-
-TEST_F(MeshCommandsTest, ADepthImageOpenedWithTheDefaultOptionsSaysSo)
-{
-  TViffImage image;
-  image.DataStorageType = 2;
-  image.BitsPerSample = 16;
-  const std::vector<uint16_t> depths(9, 5000);
-  MemoryStream raw(std::string(reinterpret_cast<const char*>(depths.data()), depths.size() * 2));
-  image.BuildStream(raw, 3, 3);
-  files_.openFiles = {Write("depth.viff", image.theStream.Bytes())};
-  ASSERT_TRUE(Trigger("ActionMeshOpen"));
-  auto* depth = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
-  ASSERT_NE(depth, nullptr);
-  EXPECT_EQ(depth->TriangleCount(), 8);
-  EXPECT_TRUE(ConsoleHas("VIFF Load Options: 1000 depth units per mm, zero depths skipped, edges "
-                         "longer than 4 grid steps dropped (the defaults)."));
 }
 
 }  // namespace

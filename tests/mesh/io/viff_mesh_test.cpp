@@ -25,7 +25,7 @@ protected:
   void TearDown() override
   {
     AskVIFFMeshLoadOptions = nullptr;
-    VIFFMeshLoadOptions = {};
+    VIFFLoadChoices = {};
   }
   ScratchFolder dir;
 };
@@ -61,7 +61,7 @@ TEST_F(ViffMesh, DiagonalAndFilters)
   EXPECT_EQ(zero.LoadFromFile(dir.Write("z.viff", DepthImage(2, 2, {0, 1000, 1000, 1000})), nullptr, true)
                 .returnType,
             rtFatal);
-  VIFFMeshLoadOptions.skipZero = false;
+  VIFFLoadChoices.skipZero = false;
   ASSERT_EQ(zero.LoadFromFile(dir.Path("z.viff"), nullptr, true).returnType, rtOK);
   EXPECT_EQ(zero.TriangleCount(), 2);
 
@@ -70,8 +70,8 @@ TEST_F(ViffMesh, DiagonalAndFilters)
   EXPECT_EQ(step.LoadFromFile(dir.Write("t.viff", DepthImage(2, 2, {1000, 6000, 1000, 6000})), nullptr, true)
                 .returnType,
             rtFatal);
-  VIFFMeshLoadOptions.thresholdOn = false;
-  VIFFMeshLoadOptions.depthUnitsPerMm = 0;  // not usable: 1000
+  VIFFLoadChoices.thresholdOn = false;
+  VIFFLoadChoices.depthUnitsPerMm = 0;  // not usable: 1000
   ASSERT_EQ(step.LoadFromFile(dir.Path("t.viff"), nullptr, true).returnType, rtOK);
   EXPECT_EQ(step.TriangleCount(), 2);
 }
@@ -79,16 +79,16 @@ TEST_F(ViffMesh, DiagonalAndFilters)
 TEST_F(ViffMesh, DialogCancelAndDepthUnit)
 {
   const std::string f = dir.Write("flat.viff", DepthImage(2, 2, std::vector<uint16_t>(4, 500)));
-  AskVIFFMeshLoadOptions = [](TVIFFMeshLoadOptions&) { return false; };
+  AskVIFFMeshLoadOptions = [](TVIFFLoadChoices&) { return false; };
   TMeshSurface m;
   EXPECT_EQ(m.LoadFromFile(f, nullptr, true).errorCode, EC_UserCancelled);
-  AskVIFFMeshLoadOptions = [](TVIFFMeshLoadOptions& o) {
+  AskVIFFMeshLoadOptions = [](TVIFFLoadChoices& o) {
     o.depthUnitsPerMm = 100;
     return true;
   };
   ASSERT_EQ(m.LoadFromFile(f, nullptr, true).returnType, rtOK);
   EXPECT_FLOAT_EQ(m.vertices[0].z, 50);  // 500 / 100 mm
-  EXPECT_EQ(VIFFMeshLoadOptions.depthUnitsPerMm, 100);  // kept for the next use
+  EXPECT_EQ(VIFFLoadChoices.depthUnitsPerMm, 100);  // kept for the next use
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+#include "app/objects/mesh_holes_commands.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/commands/command_host.h"
+#include "app/objects/mesh_undo_step.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "framework/widgets/control_helpers.h"
+#include "mesh/io/viff_mesh.h"
+#include "mesh/model/mesh_settings.h"
+#include "ui/mesh/mesh_holes_form.h"
+#include "ui/mesh/viff_mesh_load_options.h"
+
+namespace {
+
+TMeshHolesForm* MakeHolesWindow(TCommandContext& window, QAction& command)
+{
+  TMeshHolesHost host;
+  host.currentMesh = [&window] { return dynamic_cast<TMeshSurface*>(SelectedRecord(window)); };
+  host.takeUndo = [&window](TMeshSurface& mesh, const std::string& caption) {
+    const TWaitCursor wait;
+    return SnapshotMeshOrAsk(mesh, {uatMeshAll}, caption, window.FileQuestions());
+  };
+  host.postToConsole = [&window](const std::string& text, uint8_t priority) {
+    window.PostToConsole(text, priority);
+  };
+  host.updateRadAuxPages = [&window] { window.UpdateRadAuxPages(); };
+  host.drawDisplay = [&window] { window.DrawDisplay(); };
+  host.closed = [&command] { command.setChecked(false); };
+  auto* form = CreateForm<TMeshHolesForm>(std::move(host), window.DialogParent());
+  window.OpenPatients().AddOpenWindowRefresh([form] { form->MyUpdate(); });
+  return form;
+}
+
+void MeshZipWith(TCommandContext& window, TMeshSurface& partner)
+{
+  auto* mesh = dynamic_cast<TMeshSurface*>(SelectedRecord(window));
+  if (!mesh || mesh == &partner) return;
+  const size_t steps = mesh->undoStack.size();
+  {
+    const TWaitCursor wait;
+    if (!SnapshotMeshOrAsk(*mesh, {uatMeshAll}, "Mesh Zip", window.FileQuestions())) return;
+    if (mesh->ZipMeshRefine(partner)) {
+      mesh->SetDirty(true, d_MeshHoleFilled, "");
+    } else {
+      // Nothing was joined: the undo step would undo nothing.
+      if (mesh->undoStack.size() > steps) {
+        mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
+        mesh->undoStack.pop_back();
+      }
+      window.PostToConsole("The meshes were not joined: no hole of one faces a hole of the other.", 1);
+    }
+  }
+  window.OpenPatients().UpdateAllOpenWindows();
+  window.UpdateActionsAndMenus();
+  window.DrawDisplay();
+}
+
+}  // namespace
+
+void FillMeshZipMenu(QMenu& menu, TCommandContext& window)
+{
+  menu.clear();
+  TOpenPatients& open = window.OpenPatients();
+  const TRadChild* selected = SelectedRecord(window);
+  for (int32_t slot = 0; slot < 10; ++slot) {
+    TQXPatient* patient = open.Slot(slot);
+    if (!patient) continue;
+    for (int32_t i = 0; i < patient->ChildCount(); ++i) {
+      auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(i));
+      if (!mesh) continue;
+      QAction* item = menu.addAction(QString::fromStdString(patient->Title() + ": " + mesh->Title()));
+      item->setObjectName(QStringLiteral("ActionMeshZip"));
+      item->setEnabled(mesh != selected);
+      QObject::connect(item, &QAction::triggered, &menu, [&window, mesh] { MeshZipWith(window, *mesh); });
+    }
+  }
+  menu.setEnabled(!menu.isEmpty());
+}
+
+void RegisterMeshHolesCommands(TCommandRegistry& commands, TCommandContext& window)
+{
+  QAction& holes = commands.Action(ActionId::ActionMeshCloseHoles);
+  holes.setCheckable(true);
+  auto form = std::make_shared<TMeshHolesForm*>(nullptr);
+  commands.Register(ActionId::ActionMeshCloseHoles, [&window, &holes, form] {
+    if (!*form) *form = MakeHolesWindow(window, holes);
+    TMeshHolesForm& holesForm = **form;
+    if (holesForm.isVisible()) {
+      holesForm.close();
+    } else {
+      holesForm.show();
+      holesForm.MyUpdate();
+    }
+    holes.setChecked(MeshHolesWindowShowing);
+    window.DrawDisplay();
+  });
+
+  QAction& selected = commands.Action(ActionId::ActionMeshHoleSelect);
+  selected.setCheckable(true);
+  auto* menu = new QMenu(window.DialogParent());
+  menu->setObjectName(QStringLiteral("PopupMenuMeshHoles"));
+  menu->addAction(&selected);
+  commands.Register(ActionId::ActionMeshHoleSelect, [&window, &selected] {
+    auto* mesh = dynamic_cast<TMeshSurface*>(SelectedRecord(window));
+    if (!mesh) return;
+    // The hole menu of the 3D view leaves the hole under the mouse in the action's data.
+    const int32_t hole = selected.data().toInt();
+    mesh->ToggleSelectHole(hole);
+    selected.setChecked(mesh->IsHoleSelected(hole));
+    window.OpenPatients().UpdateAllOpenWindows();
+    window.DrawDisplay();
+  });
+
+  auto dialog = std::make_shared<TVIFFMeshLoadOptions*>(nullptr);
+  AskVIFFMeshLoadOptions = [&window, dialog](TVIFFLoadChoices& choices) {
+    if (!*dialog) *dialog = CreateForm<TVIFFMeshLoadOptions>(window.DialogParent());
+    return (*dialog)->Execute(choices);
+  };
+}

@@ -1,0 +1,89 @@
+// The hole list: detection of the closed loops of open half-edges, their selection flags,
+// edit mode, and the check that a listed loop still fits the mesh.
+
+#include <unordered_set>
+
+#include "mesh/model/mesh_surface.h"
+
+int32_t TMeshSurface::DetectHoles(float /*dThreshold*/)
+{
+  ClearMeshHolesInfo();
+  const auto V = int32_t(vertices.size());
+  // A vertex is on the boundary when an open half-edge leaves it.
+  std::vector<bool> onBoundary(size_t(V), false);
+  for (size_t h = 0; h < edges.size(); ++h) {
+    if (edges[h].e >= 0) continue;
+    const int32_t tail = edges[size_t(MeshPrev(int32_t(h)))].v;
+    if (tail >= 0 && tail < V) onBoundary[size_t(tail)] = true;
+  }
+  // Each step follows the one next vertex of the boundary, so a walk that reaches a vertex
+  // any walk visited before never comes back to its start: it is dropped there.
+  std::vector<bool> visited(size_t(V), false);
+  T1DIntegerArray loop;
+  for (int32_t s = 0; s < V; ++s) {
+    if (visited[size_t(s)] || !onBoundary[size_t(s)] || vertices[size_t(s)].e < 0) continue;
+    visited[size_t(s)] = true;
+    loop.assign(1, s);
+    bool closed = false;
+    for (int32_t current = s;;) {
+      int32_t next = -1, boundaryEdge = -1;
+      if (!NextVertexAlongBoundary(current, next, boundaryEdge, true)) break;
+      if (next == s) {
+        closed = true;
+        break;
+      }
+      if (visited[size_t(next)]) break;
+      visited[size_t(next)] = true;
+      loop.push_back(next);
+      current = next;
+    }
+    if (!closed) continue;
+    meshHolesInfo.push_back({int32_t(loop.size()), true});
+    meshHoles.push_back(loop);
+  }
+  return int32_t(meshHoles.size());
+}
+
+void TMeshSurface::ToggleSelectHole(int32_t idx)
+{
+  if (idx >= 0 && size_t(idx) < meshHolesInfo.size())
+    meshHolesInfo[size_t(idx)].visible = !meshHolesInfo[size_t(idx)].visible;
+}
+
+bool TMeshSurface::IsHoleSelected(int32_t idx) const
+{
+  return idx >= 0 && size_t(idx) < meshHolesInfo.size() && meshHolesInfo[size_t(idx)].visible;
+}
+
+void TMeshSurface::SetHolesEditMode(bool aFlag, int32_t idx)
+{
+  meshHolesEditMode = aFlag;
+  meshHolesDividingInfo[0] = aFlag ? idx : -1;
+  meshHolesDividingInfo[1] = -1;
+}
+
+bool TMeshSurface::ReadHolesEditMode(int32_t idx) const
+{
+  return meshHolesEditMode && meshHolesDividingInfo[0] == idx;
+}
+
+std::string TMeshSurface::HoleFault(int32_t idx, bool joined) const
+{
+  if (idx < 0 || size_t(idx) >= meshHoles.size())
+    return "The hole list does not hold this hole; detect the holes again.";
+  const T1DIntegerArray& loop = meshHoles[size_t(idx)];
+  std::unordered_set<int32_t> seen;
+  for (int32_t v : loop) {
+    if (v < 0 || size_t(v) >= vertices.size() || vertices[size_t(v)].e < 0)
+      return "The hole list no longer fits the mesh; detect the holes again.";
+    if (!seen.insert(v).second)
+      return "A hole passes through one vertex twice and cannot be closed this way.";
+  }
+  if (!joined) return {};
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const int32_t h = GetConnectingEdge(loop[i], loop[(i + 1) % loop.size()], false);
+    if (h < 0 || edges[size_t(h)].e >= 0)
+      return "The hole list no longer fits the mesh; detect the holes again.";
+  }
+  return {};
+}

@@ -1,0 +1,146 @@
+// Filling a hole by the triangulation of its loop with the smallest sum of squared
+// triangle areas (dynamic programming over the loop), no diagonal doubling an edge the
+// mesh already has. Long loops are stitched instead, so that the table stays small.
+
+#include <algorithm>
+#include <limits>
+
+#include "framework/program/services.h"
+#include "framework/text/format_settings.h"
+#include "mesh/model/mesh_helper_array.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+constexpr float Forbidden = std::numeric_limits<float>::max();
+constexpr uint8_t ConsoleWarning = 1;
+
+struct TPosition {
+  double x, y, z;
+};
+
+// The squared length of (b - a) x (c - a): four times the squared area.
+double SquaredArea(const TPosition& a, const TPosition& b, const TPosition& c)
+{
+  const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+  const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+  const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+  return cx * cx + cy * cy + cz * cz;
+}
+
+struct TCell {
+  float weight = 0;
+  int32_t split = 0;
+};
+
+// Pairs the listed half-edges among themselves by their two vertices: two become twins,
+// one stays open, three or more are marked non-manifold. Only the fill's own half-edges
+// are sorted, so a fill costs nothing in the size of the rest of the mesh.
+void PairAwaiting(TMeshEdgeArray& edges, const std::vector<int32_t>& awaiting)
+{
+  TMeshHelperArray A;
+  A.reserve(awaiting.size());
+  for (int32_t h : awaiting) A.push_back(MakeMeshHelper(edges, h));
+  std::sort(A.begin(), A.end(), HelperLess);
+  ForEachHelperRun(A, [&](size_t first, size_t count) {
+    for (size_t k = first; k < first + count; ++k)
+      edges[size_t(A[k].e)].e = count == 1 ? TwinOpen : count == 2 ? A[2 * first + 1 - k].e : TwinNonManifold;
+  });
+}
+
+}  // namespace
+
+int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
+{
+  if (!HoleFault(holesIdx, false).empty()) return 0;
+  const T1DIntegerArray loop = meshHoles[size_t(holesIdx)];
+  const auto n = int32_t(loop.size());
+  if (n > MinimumAreaFillLimit) {
+    MainServices().PostToConsole(
+        Format("A hole of %d vertices is too large for the minimum-area fill; it was stitched.", {n}),
+        ConsoleWarning, -1);
+    const int32_t before = TriangleCount();
+    CloseHolesStitch(holesIdx, selectHole, 0);
+    return TriangleCount() - before;
+  }
+  // b[x]: the open half-edge that leaves the loop vertex at x, -1 when there is none.
+  std::vector<int32_t> b(size_t(n), -1);
+  for (int32_t x = 0; x < n; ++x) {
+    int32_t next = -1;
+    NextVertexAlongBoundary(loop[size_t(x)], next, b[size_t(x)], true);
+  }
+  if (n < 2) return 0;
+  if (n == 2) {
+    if (b[0] >= 0 && b[1] >= 0 && b[0] != b[1]) {
+      edges[size_t(b[0])].e = b[1];
+      edges[size_t(b[1])].e = b[0];
+    }
+    SetRenderUpdate(nruFull);
+    return 0;
+  }
+  // The loop's positions side by side: the table's cubic loop reads nothing else.
+  std::vector<TPosition> corners(static_cast<size_t>(n));
+  for (int32_t x = 0; x < n; ++x) {
+    const TMeshVertex& p = vertices[size_t(loop[size_t(x)])];
+    corners[size_t(x)] = {p.x, p.y, p.z};
+  }
+  std::vector<TCell> table(size_t(n - 1) * size_t(n));
+  const auto cell = [&table, n](int32_t i, int32_t k) -> TCell& { return table[size_t(i) * size_t(n) + size_t(k)]; };
+  for (int32_t i = n - 2; i >= 0; --i)
+    for (int32_t k = i + 1; k < n; ++k)
+      if ((k + 1) % n != i && GetConnectingEdge(loop[size_t(k)], loop[size_t(i)], false) >= 0)
+        cell(i, k).weight = Forbidden;
+  for (int32_t i = n - 2; i >= 0; --i)
+    for (int32_t k = i + 2; k < n; ++k) {
+      TCell& c = cell(i, k);
+      if (c.weight == Forbidden) continue;
+      c.weight = Forbidden;
+      for (int32_t m = i + 1; m < k; ++m) {
+        const double s = SquaredArea(corners[size_t(i)], corners[size_t(m)], corners[size_t(k)]) + double(cell(i, m).weight) +
+                         double(cell(m, k).weight);
+        if (double(c.weight) > s) {
+          c.weight = float(s);
+          c.split = m;
+        }
+      }
+    }
+  // Every triangulation would double an edge the mesh already has: left open.
+  if (cell(0, n - 1).weight == Forbidden) return 0;
+  const auto firstTri = TriangleCount();
+  SetEdgesLength(int32_t(edges.size()) + 3 * (n - 2));
+  int32_t w = firstTri * 3;
+  // The half-edges awaiting their twin: the new ones and the loop's edges they close.
+  std::vector<int32_t> awaiting;
+  awaiting.reserve(size_t(6 * n));
+  const auto mark = [&b, &awaiting](int32_t x) {
+    if (b[size_t(x)] >= 0) awaiting.push_back(b[size_t(x)]);
+  };
+  const auto texOf = [this, &b, n](int32_t x) {
+    const int32_t h = b[size_t((x + n - 1) % n)];
+    return h >= 0 ? edges[size_t(h)].t : 0;
+  };
+  // Pre-order over the split tree without recursion: the outermost triangle first.
+  std::vector<std::pair<int32_t, int32_t>> pending{{0, n - 1}};
+  while (!pending.empty()) {
+    const auto [i, k] = pending.back();
+    pending.pop_back();
+    if (k == i + 1) continue;
+    const int32_t m = cell(i, k).split;
+    edges[size_t(w)] = {loop[size_t(k)], TwinHoleFill, texOf(k)};
+    edges[size_t(w + 1)] = {loop[size_t(m)], TwinHoleFill, texOf(m)};
+    edges[size_t(w + 2)] = {loop[size_t(i)], TwinHoleFill, texOf(i)};
+    if ((m + 1) % n == k) mark(m);
+    if ((i + 1) % n == m) mark(i);
+    if ((k + 1) % n == i) mark(k);
+    awaiting.insert(awaiting.end(), {w, w + 1, w + 2});
+    w += 3;
+    pending.emplace_back(m, k);
+    pending.emplace_back(i, m);
+  }
+  PairAwaiting(edges, awaiting);
+  if (selectHole)
+    for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t) groupingTris[t] = uint8_t(ActiveSelection);
+  SetRenderUpdate(nruFull);
+  return n - 2;
+}

@@ -1,0 +1,164 @@
+// Filling a hole by stitching: the corner of the loop that the cost rates cheapest is cut
+// off as a triangle, again and again, until the loop is closed. No vertex is added.
+
+#include <cmath>
+#include <limits>
+
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+constexpr double TwoPi = 6.283185307179586;
+constexpr double HalfPi = 1.5707963267948966;
+
+vectord3 Position(const TMeshSurface& mesh, int32_t v)
+{
+  const TMeshVertex& p = mesh.vertices[size_t(v)];
+  return {p.x, p.y, p.z};
+}
+vectord3 Sub(const vectord3& a, const vectord3& b)
+{
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+vectord3 Cross(const vectord3& a, const vectord3& b)
+{
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Dot(const vectord3& a, const vectord3& b)
+{
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+vectord3 Normalised(const vectord3& a)
+{
+  const double l = std::sqrt(Dot(a, a));
+  return l > 0 ? vectord3{a[0] / l, a[1] / l, a[2] / l} : vectord3{0, 0, 0};
+}
+double ClampedAngle(double cosine)
+{
+  return std::acos(float(std::clamp(cosine, -1.0, 1.0)));
+}
+int32_t Sign(double x)
+{
+  return (x > 0) - (x < 0);
+}
+
+// The hole's opening angle at C, summed over the triangles already around C in the plane
+// normal to the new triangle; sign changes tell the side of the hole.
+double FanAngleCost(const TMeshSurface& mesh, int32_t P, int32_t C, int32_t Q, T1DIntegerArray& scratch)
+{
+  const vectord3 c = Position(mesh, C);
+  const vectord3 n = Cross(Sub(Position(mesh, P), c), Sub(Position(mesh, Q), c));
+  const auto project = [&n](const vectord3& x) { return Normalised(Cross(n, Cross(x, n))); };
+  scratch.clear();
+  mesh.GetEmanatingEdges(C, scratch);
+  double sum = 0;
+  int32_t s = 0, changes = 0;
+  bool first = true;
+  for (int32_t h : scratch) {
+    const vectord3 a = project(Sub(Position(mesh, mesh.edges[size_t(MeshNext(h))].v), c));
+    const vectord3 b = project(Sub(Position(mesh, mesh.edges[size_t(h)].v), c));
+    const double angle = ClampedAngle(Dot(a, b));
+    const int32_t sigma = Sign(Dot(Cross(b, a), n));
+    if (first) {
+      s = sigma;
+      first = false;
+    } else if (sigma != s) {
+      s = -s;
+      ++changes;
+    }
+    sum += angle * s;
+  }
+  return changes % 2 == 1 ? std::fabs(sum) : TwoPi - std::fabs(sum);
+}
+
+// The corner angle at C, taken reflex when its bisector points away from the loop's bulk.
+double CornerAngleCost(const TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t P, int32_t C, int32_t Q)
+{
+  const vectord3 c = Position(mesh, C);
+  const vectord3 u = Normalised(Sub(Position(mesh, P), c));
+  const vectord3 v = Normalised(Sub(Position(mesh, Q), c));
+  const double beta = ClampedAngle(Dot(u, v));
+  const vectord3 m{(u[0] + v[0]) / 2, (u[1] + v[1]) / 2, (u[2] + v[2]) / 2};
+  vectord3 s{0, 0, 0};
+  for (int32_t x : loop) {
+    const vectord3 d = Normalised(Sub(Position(mesh, x), c));
+    s = {s[0] + d[0], s[1] + d[1], s[2] + d[2]};
+  }
+  const double gamma = ClampedAngle(Dot(Normalised(s), m));
+  return gamma > HalfPi ? TwoPi - beta : beta;
+}
+
+// A triangle cut off at corner C would give the edge P-Q a second half-edge from P to Q,
+// or a third half-edge: such a corner is never cut, so the fill stays manifold.
+bool DoublesAnEdge(const TMeshSurface& mesh, int32_t P, int32_t Q)
+{
+  if (mesh.GetConnectingEdge(P, Q, false) >= 0) return true;
+  const int32_t back = mesh.GetConnectingEdge(Q, P, false);
+  return back >= 0 && mesh.edges[size_t(back)].e >= 0;
+}
+
+// Links the new half-edge to the open half-edge from a to b, when there is one.
+void LinkOpen(TMeshSurface& mesh, int32_t newEdge, int32_t a, int32_t b)
+{
+  const int32_t h = mesh.GetConnectingEdge(a, b, false);
+  if (h < 0 || h == newEdge || mesh.edges[size_t(h)].e >= 0) return;
+  mesh.edges[size_t(h)].e = newEdge;
+  mesh.edges[size_t(newEdge)].e = h;
+}
+
+}  // namespace
+
+bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t costFunction)
+{
+  if (!HoleFault(holesIdx, false).empty()) return false;
+  T1DIntegerArray loop = meshHoles[size_t(holesIdx)];
+  const auto firstTri = int32_t(edges.size() / 3);
+  if (loop.size() >= 3) {
+    edges.reserve(edges.size() + 3 * (loop.size() - 2));
+    groupingTris.reserve(groupingTris.size() + loop.size() - 2);
+  }
+  T1DIntegerArray scratch;
+  const auto cost = [&](int32_t i) {
+    const auto n = int32_t(loop.size());
+    const int32_t P = loop[size_t((i + n - 1) % n)], C = loop[size_t(i)], Q = loop[size_t((i + 1) % n)];
+    if (DoublesAnEdge(*this, P, Q)) return std::numeric_limits<double>::max();
+    return costFunction == 0 ? FanAngleCost(*this, P, C, Q, scratch) : CornerAngleCost(*this, loop, P, C, Q);
+  };
+  std::vector<double> costs(loop.size());
+  for (size_t i = 0; i < loop.size(); ++i) costs[i] = cost(int32_t(i));
+  while (loop.size() >= 3) {
+    const auto n = int32_t(loop.size());
+    int32_t best = -1;
+    double lowest = std::numeric_limits<double>::max();
+    for (int32_t i = 0; i < n; ++i)
+      if (costs[size_t(i)] < lowest) {
+        lowest = costs[size_t(i)];
+        best = i;
+      }
+    if (best < 0) break;
+    const int32_t P = loop[size_t((best + n - 1) % n)], C = loop[size_t(best)], Q = loop[size_t((best + 1) % n)];
+    const auto w = int32_t(edges.size());
+    SetEdgesLength(w + 3);
+    edges[size_t(w)] = {P, -1, 0};
+    edges[size_t(w + 1)] = {Q, -1, 0};
+    edges[size_t(w + 2)] = {C, -1, 0};
+    LinkOpen(*this, w, P, C);
+    LinkOpen(*this, w + 2, C, Q);
+    LinkOpen(*this, w + 1, Q, P);
+    loop.erase(loop.begin() + best);
+    costs.erase(costs.begin() + best);
+    const auto m = int32_t(loop.size());
+    if (m < 3) break;
+    const int32_t j = (best + m - 1) % m;
+    costs[size_t(j)] = cost(j);
+    costs[size_t((j + 1) % m)] = cost((j + 1) % m);
+  }
+  CalculateVertexNormalsFromFaces(true);
+  if (selectHole)
+    for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t) groupingTris[t] = uint8_t(ActiveSelection);
+  SetRenderUpdate(nruFull);
+  CalculateBoundingCoords();
+  ClipReset(0);
+  return true;
+}

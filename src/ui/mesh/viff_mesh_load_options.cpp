@@ -1,0 +1,88 @@
+#include "ui/mesh/viff_mesh_load_options.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "framework/text/format_settings.h"
+#include "mesh/io/viff_mesh.h"
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const char* name)
+{
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+constexpr double DefaultDepthUnits = 1000;
+
+}  // namespace
+
+TVIFFMeshLoadOptions::TVIFFMeshLoadOptions(QWidget* owner) : TBaseForm(owner)
+{
+  setObjectName(QStringLiteral("VIFFMeshLoadOptions"));
+  setWindowTitle(QStringLiteral("VIFF Load Options"));
+  auto* layout = new QVBoxLayout(this);
+  auto* depth = new QHBoxLayout;
+  depth->setSpacing(4);
+  ZLbl = Named(new QLabel(QStringLiteral("&Depth units per mm:"), this), "ZLbl");
+  ZEd = Named(new QLineEdit(QStringLiteral("1000"), this), "ZEd");
+  ZLbl->setBuddy(ZEd);
+  depth->addWidget(ZLbl);
+  depth->addWidget(ZEd, 1);
+  layout->addLayout(depth);
+  IgnoreZeroZCB = Named(new QCheckBox(QStringLiteral("Skip vertices at &zero depth"), this), "IgnoreZeroZCB");
+  IgnoreZeroZCB->setChecked(true);
+  layout->addWidget(IgnoreZeroZCB);
+  GroupBox1 = Named(new QGroupBox(QStringLiteral("Triangle threshold"), this), "GroupBox1");
+  auto* threshold = new QVBoxLayout(GroupBox1);
+  TriThresholdNoneRB =
+      Named(new QRadioButton(QStringLiteral("&None (build all triangles)"), GroupBox1), "TriThresholdNoneRB");
+  TriThresholdYesRB = Named(new QRadioButton(QStringLiteral("&Skip if larger than grid size times:"), GroupBox1),
+                            "TriThresholdYesRB");
+  TriThresholdYesRB->setChecked(true);
+  TriThresholdList = Named(new QComboBox(GroupBox1), "TriThresholdList");
+  for (int n = 2; n <= 8; ++n) TriThresholdList->addItem(QString::number(n));
+  TriThresholdList->setCurrentText(QStringLiteral("4"));
+  threshold->addWidget(TriThresholdNoneRB);
+  auto* yes = new QHBoxLayout;
+  yes->addWidget(TriThresholdYesRB);
+  yes->addWidget(TriThresholdList);
+  threshold->addLayout(yes);
+  layout->addWidget(GroupBox1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  OKBut = Named(new QPushButton(QStringLiteral("OK"), this), "OKBut");
+  OKBut->setDefault(true);
+  CancelBut = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
+  buttons->addWidget(OKBut);
+  buttons->addWidget(CancelBut);
+  layout->addLayout(buttons);
+  connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(sizeHint());
+}
+
+bool TVIFFMeshLoadOptions::Execute(TVIFFLoadChoices& choices)
+{
+  CenterInOwner();
+  if (exec() != QDialog::Accepted) return false;
+  double units = DefaultDepthUnits;
+  if (!TryStrToFloat(ZEd->text().toStdString(), units, DefaultLocaleFormatSettings()) || units == 0 ||
+      !std::isfinite(units))
+    units = DefaultDepthUnits;
+  choices.depthUnitsPerMm = units;
+  choices.skipZero = IgnoreZeroZCB->isChecked();
+  choices.thresholdOn = TriThresholdYesRB->isChecked();
+  choices.t = TriThresholdList->currentText().toInt();
+  return true;
+}

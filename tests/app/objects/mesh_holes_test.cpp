@@ -1,0 +1,326 @@
+// The Mesh Holes window through the real main window: "Holes..." on the mesh page shows it
+// with the holes of the selected mesh listed by size (the largest unticked), "Fill" and
+// "Zip" change the mesh as one undo step each, a zip of other than two outlines or a list
+// the mesh no longer fits changes nothing, the list's menu ticks and unticks, "Reset List"
+// leaves edit mode, and closing the window unchecks its command. A depth image opened as
+// a mesh asks for its load options, and Cancel opens nothing.
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <cmath>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "app/panels/mesh_page.h"
+#include "framework/widgets/kz_controls.h"
+#include "framework/widgets/modal_driver.h"
+#include "image/formats/viff_image.h"
+#include "mesh/model/mesh_settings.h"
+#include "object_window_fixture.h"
+#include "ui/mesh/mesh_holes_form.h"
+#include "ui/mesh/viff_mesh_load_options.h"
+
+namespace {
+
+// The mesh's whole geometry, to compare exactly.
+struct TGeometry {
+  std::vector<TMeshVertex> vertices;
+  TMeshEdgeArray edges;
+  T1DByteVector groups;
+  explicit TGeometry(const TMeshSurface& m) : vertices(m.vertices), edges(m.edges), groups(m.groupingTris) {}
+  bool operator==(const TGeometry& o) const
+  {
+    return vertices.size() == o.vertices.size() && edges.size() == o.edges.size() && groups == o.groups &&
+           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(TMeshVertex)) == 0 &&
+           std::memcmp(edges.data(), o.edges.data(), edges.size() * sizeof(TMeshEdge)) == 0;
+  }
+};
+
+class MeshHolesTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    ASSERT_NE(OpenSphereMesh(), nullptr);
+    mesh_ = AddSheetWithHoles();
+  }
+  void TearDown() override
+  {
+    ActiveSelection = 1;
+    if (window_) window_->close();
+    ObjectWindowTest::TearDown();
+  }
+  // A 6 x 6 sheet of unit squares in z = 0 without the squares (1, 1), (3, 1) and (3, 3):
+  // three holes of 4 vertices and the outer border of 24.
+  TMeshSurface* AddSheetWithHoles()
+  {
+    TVd3Array soup;
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) {
+        if ((x == 1 && y == 1) || (x == 3 && y == 1) || (x == 3 && y == 3)) continue;
+        const vectord3 a{10.0 * x, 10.0 * y, 0}, b{10.0 * x + 10, 10.0 * y, 0}, c{10.0 * x + 10, 10.0 * y + 10, 0},
+            d{10.0 * x, 10.0 * y + 10, 0};
+        for (const vectord3& p : {a, b, c, a, c, d}) soup.push_back(p);
+      }
+    auto* mesh = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+    EXPECT_TRUE(mesh->CreateFromTriSoup(soup));
+    Open().SetSelected(Patient(), mesh);
+    Form().UpdateRadAuxPages();
+    return mesh;
+  }
+  // "Holes..." pressed on the mesh page.
+  void PressHoles()
+  {
+    auto* page = Form().findChild<TMeshPage*>("TabMesh");
+    ASSERT_NE(page, nullptr);
+    auto* button = page->findChild<QToolButton*>("ToolButtonMeshHoles");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    window_ = Form().findChild<TMeshHolesForm*>("MeshHolesForm");
+  }
+  std::vector<std::string> Items() const
+  {
+    std::vector<std::string> items;
+    for (int r = 0; r < window_->HolesLB->count(); ++r) {
+      const QListWidgetItem* item = window_->HolesLB->item(r);
+      items.push_back(item->text().toStdString() + (item->checkState() == Qt::Checked ? "+" : "-"));
+    }
+    return items;
+  }
+  void Tick(int row, bool on)
+  {
+    window_->HolesLB->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+  void Menu(const char* item)
+  {
+    QAction* action = window_->PopupMenuSelect->findChild<QAction*>(QString::fromLatin1(item));
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+  }
+
+  TMeshSurface* mesh_ = nullptr;
+  TMeshHolesForm* window_ = nullptr;
+};
+
+TEST_F(MeshHolesTest, HolesListsTheSelectedMeshsHolesBySizeAndClosingUnchecksIt)
+{
+  PressHoles();
+  ASSERT_NE(window_, nullptr);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(window_->windowTitle(), "Mesh Holes");
+  EXPECT_TRUE(MeshHolesWindowShowing);
+  EXPECT_TRUE(Form().Action(ActionNamed("ActionMeshCloseHoles"))->isChecked());
+  EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "24-"})) << "the largest unticked";
+  EXPECT_FALSE(mesh_->IsHoleSelected(0)) << "the outer border starts at vertex 0";
+
+  Menu("SelectAll");
+  EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "24+"}));
+  Menu("Invert");
+  EXPECT_EQ(Items(), (std::vector<std::string>{"4-", "4-", "4-", "24-"}));
+  window_->HolesLB->item(1)->setSelected(true);
+  Menu("CheckSelected");
+  EXPECT_EQ(Items(), (std::vector<std::string>{"4-", "4+", "4-", "24-"}));
+  Tick(3, true);
+  EXPECT_TRUE(mesh_->IsHoleSelected(0)) << "a tick is the hole's selection";
+
+  window_->EditModeBut->click();
+  EXPECT_TRUE(mesh_->meshHolesEditMode);
+  Menu("RefreshList");
+  EXPECT_FALSE(mesh_->meshHolesEditMode);
+  EXPECT_FALSE(window_->EditModeBut->Down());
+  EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "24-"})) << "detected afresh";
+
+  window_->close();
+  EXPECT_FALSE(MeshHolesWindowShowing);
+  EXPECT_FALSE(Form().Action(ActionNamed("ActionMeshCloseHoles"))->isChecked());
+  window_ = nullptr;
+}
+
+TEST_F(MeshHolesTest, FillClosesTheTickedHolesAsOneUndoStep)
+{
+  PressHoles();
+  const TGeometry before(*mesh_);
+  const int32_t triangles = mesh_->TriangleCount();
+  Tick(1, false);
+  ActiveSelection = 3;
+  window_->StitchBut->click();  // "Minimize area (slow)"
+  EXPECT_EQ(mesh_->TriangleCount(), triangles + 4) << "two square holes, two triangles each";
+  EXPECT_EQ(mesh_->SelectionTriCount(3), 4) << "Select new triangles";
+  EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "24-"})) << "the rest listed afresh";
+  EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Fill Holes");
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(TGeometry(*mesh_) == before);
+
+  window_->StitchSimpleRB->setChecked(true);
+  window_->SelectCB->setChecked(false);
+  Menu("RefreshList");
+  window_->StitchBut->click();
+  EXPECT_EQ(mesh_->TriangleCount(), triangles + 6);
+  EXPECT_EQ(mesh_->SelectionTriCount(3), 0);
+  EXPECT_EQ(Items(), (std::vector<std::string>{"24+"})) << "a single hole stays ticked";
+}
+
+TEST_F(MeshHolesTest, ZipTakesExactlyTwoOutlinesAndRefusesAStaleList)
+{
+  PressHoles();
+  const TGeometry before(*mesh_);
+  QString shown;
+  WhenModalShown([&shown](QWidget* dialog) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) shown += label->text() + "|";
+    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1) << "Close only";
+    buttons[0]->click();
+  });
+  window_->BridgeBut->click();
+  EXPECT_TRUE(shown.contains("Two outlines required for bridging")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Select two outlines and try again"));
+  EXPECT_TRUE(TGeometry(*mesh_) == before);
+
+  // The mesh changed since the list was made: nothing is zipped, the list is made again.
+  Tick(2, false);
+  mesh_->SurfaceHasChangedSoUpdateDependents({tcHoles});
+  window_->BridgeBut->click();
+  EXPECT_TRUE(TGeometry(*mesh_) == before);
+  EXPECT_TRUE(ConsoleHas("listed again"));
+
+  Tick(2, false);
+  const int32_t triangles = mesh_->TriangleCount();
+  window_->BridgeBut->click();
+  EXPECT_EQ(mesh_->TriangleCount(), triangles + 8) << "a band of 4 + 4 triangles";
+  EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Zip Holes");
+  EXPECT_EQ(Items().size(), 2u) << "the band closes both holes";
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(TGeometry(*mesh_) == before);
+}
+
+TEST_F(MeshHolesTest, ProjectionMovesTheTickedHolesOntoTheXYPlane)
+{
+  for (TMeshVertex& v : mesh_->vertices) v.z = 5;
+  PressHoles();
+  Menu("Deselect");
+  Tick(0, true);
+  const int32_t hole = window_->HolesLB->item(0)->data(Qt::UserRole).toInt();
+  window_->ProzectZBut->click();
+  int32_t onPlane = 0;
+  for (const TMeshVertex& v : mesh_->vertices) onPlane += v.z == 0;
+  EXPECT_EQ(onPlane, 4);
+  for (int32_t v : mesh_->meshHoles[size_t(hole)]) EXPECT_EQ(mesh_->vertices[size_t(v)].z, 0);
+  EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Project Holes");
+}
+
+// A tube of 16 sides and radius 10 from z0 to z0 + 10, open at both ends.
+TVd3Array TubeSoup(double z0)
+{
+  TVd3Array soup;
+  const auto at = [z0](int k, int level) {
+    const double a = 2 * M_PI * (k % 16) / 16;
+    return vectord3{10 * std::cos(a), 10 * std::sin(a), z0 + 10 * level};
+  };
+  for (int k = 0; k < 16; ++k)
+    for (const vectord3& p : {at(k, 0), at(k + 1, 0), at(k + 1, 1), at(k, 0), at(k + 1, 1), at(k, 1)})
+      soup.push_back(p);
+  return soup;
+}
+
+// "Zip With..." of the Mesh Operations menu lists every mesh, the selected one disabled;
+// the upper tube is joined to the lower along their facing ends as one undo step; a mesh
+// without holes joins nothing and says so.
+TEST_F(MeshHolesTest, ZipWithJoinsThePartnerAlongFacingHolesAsOneUndoStep)
+{
+  auto* lower = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  ASSERT_TRUE(lower->CreateFromTriSoup(TubeSoup(0)));
+  auto* upper = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  ASSERT_TRUE(upper->CreateFromTriSoup(TubeSoup(13)));
+  Open().SetSelected(Patient(), lower);
+  auto* operations = Form().findChild<QMenu*>("PopupMeshBool");
+  ASSERT_NE(operations, nullptr);
+  Q_EMIT operations->aboutToShow();
+  auto* zip = Form().findChild<QMenu*>("MenuMeshZip");
+  ASSERT_NE(zip, nullptr);
+  ASSERT_EQ(zip->actions().size(), Patient()->ChildCount());
+  QAction* withUpper = zip->actions().back();
+  EXPECT_EQ(withUpper->text().toStdString(), Patient()->Title() + ": " + upper->Title());
+  EXPECT_FALSE(zip->actions()[Patient()->ChildCount() - 2]->isEnabled()) << "the selected mesh";
+  const TGeometry before(*lower);
+  withUpper->trigger();
+  EXPECT_EQ(lower->vertices.size(), 48u) << "the facing loops welded";
+  EXPECT_EQ(lower->DetectHoles(0), 2);
+  EXPECT_EQ(upper->vertices.size(), 32u);
+  EXPECT_EQ(lower->GetObjectUndoCaption(), "Mesh Zip");
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(TGeometry(*lower) == before);
+
+  const size_t steps = lower->undoStack.size();
+  Q_EMIT operations->aboutToShow();
+  zip->actions()[0]->trigger();  // the closed sphere
+  EXPECT_TRUE(TGeometry(*lower) == before);
+  EXPECT_EQ(lower->undoStack.size(), steps);
+  EXPECT_TRUE(ConsoleHas("not joined"));
+}
+
+// A 3 x 3 depth image of 5000 units, the first of them zero.
+std::string DepthImage()
+{
+  TViffImage image;
+  image.DataStorageType = 2;
+  image.BitsPerSample = 16;
+  std::vector<uint16_t> depths(9, 5000);
+  depths[0] = 0;
+  MemoryStream raw(std::string(reinterpret_cast<const char*>(depths.data()), depths.size() * 2));
+  image.BuildStream(raw, 3, 3);
+  return image.theStream.Bytes();
+}
+
+TEST_F(MeshHolesTest, ADepthImageAsksForItsLoadOptionsAndCancelOpensNothing)
+{
+  files_.openFiles = {Write("depth.viff", DepthImage())};
+  const int32_t records = Patient()->ChildCount();
+  QString title;
+  WhenModalShown([&title](QWidget* dialog) {
+    title = dialog->windowTitle();
+    qobject_cast<TVIFFMeshLoadOptions*>(dialog)->CancelBut->click();
+  });
+  Trigger("ActionMeshOpen");
+  EXPECT_EQ(title, "VIFF Load Options");
+  EXPECT_EQ(Patient()->ChildCount(), records);
+
+  // Zero depths kept and depth in hundreds per millimetre: all 8 triangles, 50 mm deep.
+  WhenModalShown([](QWidget* dialog) {
+    auto* options = qobject_cast<TVIFFMeshLoadOptions*>(dialog);
+    EXPECT_EQ(options->ZEd->text(), "1000");
+    EXPECT_TRUE(options->IgnoreZeroZCB->isChecked());
+    options->ZEd->setText("100");
+    options->IgnoreZeroZCB->setChecked(false);
+    options->TriThresholdNoneRB->setChecked(true);
+    options->OKBut->click();
+  });
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* depth = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->TriangleCount(), 8);
+  EXPECT_FLOAT_EQ(depth->vertices[8].z, 500) << "5000 units at 100 per mm: 50 mm, 500 model units";
+
+  // The choices are shown again; a depth scale that is no number reads as 1000.
+  QString shownAgain;
+  WhenModalShown([&shownAgain](QWidget* dialog) {
+    auto* options = qobject_cast<TVIFFMeshLoadOptions*>(dialog);
+    shownAgain = options->ZEd->text();
+    options->ZEd->setText("deep");
+    options->OKBut->click();
+  });
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  EXPECT_EQ(shownAgain, "100");
+  depth = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(depth, nullptr);
+  EXPECT_FLOAT_EQ(depth->vertices[8].z, 50);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Bridging two holes by refinement, joining a second mesh along facing holes, and the
+// union of two meshes it appends with.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "math/geometry/matrix_ops.h"
+#include "mesh/holes/hole_fixtures.h"
+
+namespace {
+
+// A tube of n sides and radius 1 from z0 to z1 in `rows` rows, open at both ends.
+void BuildTube(TMeshSurface& m, int32_t n, float z0, float z1, int32_t rows = 1)
+{
+  std::vector<vector3> pts;
+  for (int32_t r = 0; r <= rows; ++r)
+    for (int32_t k = 0; k < n; ++k)
+      pts.push_back({float(std::cos(2 * M_PI * k / n)), float(std::sin(2 * M_PI * k / n)),
+                     r == rows ? z1 : z0 + (z1 - z0) * float(r) / float(rows)});
+  std::vector<Tri> tris;
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t a = r * n + k, b = r * n + (k + 1) % n;
+      tris.push_back({a, b, b + n});
+      tris.push_back({a, b + n, a + n});
+    }
+  BuildMesh(m, pts, tris);
+}
+
+bool TwinsAgree(const TMeshSurface& m)
+{
+  for (size_t h = 0; h < m.edges.size(); ++h) {
+    const int32_t t = m.edges[h].e;
+    if (t >= 0 && (size_t(t) >= m.edges.size() || m.edges[size_t(t)].e != int32_t(h))) return false;
+  }
+  return true;
+}
+
+TEST(MeshUnion, AppendsTheCopyInThisMeshsFrameAndFlipsAMirroredOne)
+{
+  TMeshSurface a, b;
+  BuildCube(a);
+  BuildCube(b);
+  b.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 5, 0, 0, true);
+  b.groupingTris[0] = 3;
+  a.UnionMesh(b);
+  ASSERT_EQ(a.vertices.size(), 16u);
+  ASSERT_EQ(a.TriangleCount(), 24);
+  EXPECT_EQ(a.vertices[8].x, 5.0f) << "b's vertex 0 at its world place";
+  EXPECT_EQ(a.groupingTris[12], 3);
+  EXPECT_EQ(OpenHalfEdges(a), 0);
+  EXPECT_TRUE(TwinsAgree(a));
+  EXPECT_NEAR(a.MeshVolume(), 2 * 0.001, 1e-9);
+  EXPECT_EQ(b.vertices.size(), 8u) << "the source stays";
+
+  // A mirrored copy is turned inside out by its matrix; flipped, it faces out again.
+  TMeshSurface c, mirrored;
+  BuildCube(c);
+  BuildCube(mirrored);
+  mirrored.theMatrix = MatrixIdentity4x4D();
+  mirrored.theMatrix[0] = -1;
+  c.UnionMesh(mirrored);
+  EXPECT_TRUE(TwinsAgree(c));
+  EXPECT_NEAR(c.MeshVolume(), 2 * 0.001, 1e-9);
+
+  const size_t before = c.vertices.size();
+  c.UnionMesh(c);
+  EXPECT_EQ(c.vertices.size(), before) << "a mesh with itself does nothing";
+}
+
+// Two tubes one above the other, their facing loops already matched vertex for vertex: the
+// loops are welded at once, the first loop's vertices go, the second's stay where they are.
+TEST(HoleBridge, MatchingLoopsAreWeldedAtOnce)
+{
+  TMeshSurface tubes, upper;
+  BuildTube(tubes, 16, 0, 1);
+  BuildTube(upper, 16, 1.3f, 2.3f);
+  tubes.UnionMesh(upper);
+  ASSERT_EQ(tubes.DetectHoles(0), 4);
+  tubes.groupingTris[0] = 5;
+  EXPECT_TRUE(tubes.BridgeHolesRefine(1, 2, false));
+  EXPECT_EQ(tubes.vertices.size(), 48u);
+  EXPECT_EQ(OpenHalfEdges(tubes), 32) << "only the two far ends stay open";
+  EXPECT_TRUE(TwinsAgree(tubes));
+  EXPECT_EQ(tubes.DetectHoles(0), 2);
+  EXPECT_EQ(tubes.groupingTris[0], 5) << "the groups are kept";
+  for (const TMeshVertex& v : tubes.vertices) EXPECT_NE(v.z, 1.0f) << "the first loop went";
+  int32_t stayed = 0;
+  for (const TMeshVertex& v : tubes.vertices) stayed += v.z == 1.3f;
+  EXPECT_EQ(stayed, 16);
+}
+
+TEST(HoleBridge, EqualOrStaleHolesAreRefused)
+{
+  TMeshSurface tubes, upper;
+  BuildTube(tubes, 8, 0, 1);
+  BuildTube(upper, 8, 1.3f, 2.3f);
+  tubes.UnionMesh(upper);
+  tubes.DetectHoles(0);
+  TMeshSurface copy;
+  copy.CopyDataFrom(tubes);
+  EXPECT_FALSE(tubes.BridgeHolesRefine(1, 1, false));
+  EXPECT_FALSE(tubes.BridgeHolesRefine(1, 4, false));
+  ASSERT_TRUE(tubes.CloseHolesStitch(2, false, 0));
+  copy.CopyDataFrom(tubes);
+  EXPECT_FALSE(tubes.BridgeHolesRefine(1, 2, false)) << "hole 2 was filled since";
+  EXPECT_TRUE(SameGeometry(tubes, copy));
+}
+
+// Loops that do not match at first (the upper tube turned by half a side) are pulled
+// together and refined; the user's groups elsewhere survive the passes.
+TEST(HoleBridge, PassesPullTheLoopsTogetherAndKeepTheUsersGroups)
+{
+  TMeshSurface tubes, upper;
+  BuildTube(tubes, 12, 0, 1, 4);
+  BuildTube(upper, 12, 1.5f, 2.5f);
+  for (TMeshVertex& v : upper.vertices) {
+    const double a = std::atan2(v.y, v.x) + M_PI / 12;
+    v.x = float(std::cos(a)), v.y = float(std::sin(a));
+  }
+  tubes.UnionMesh(upper);
+  ASSERT_EQ(tubes.DetectHoles(0), 4);
+  tubes.groupingTris[0] = 1;
+  tubes.groupingTris[1] = 7;
+  tubes.BridgeHolesRefine(1, 2, false);
+  EXPECT_TRUE(TwinsAgree(tubes));
+  EXPECT_TRUE(tubes.meshHoles.empty());
+  EXPECT_EQ(tubes.groupingTris[0], 1) << "a triangle of the far row keeps the user's group 1";
+  EXPECT_EQ(tubes.groupingTris[1], 7);
+}
+
+// The lower tube is this mesh, the upper one the other: their facing ends vote for each
+// other and are welded into one watertight tube with two open ends.
+TEST(HoleZipMeshes, FacingTubeEndsAreJoinedRepeatably)
+{
+  for (int32_t sides : {16, 64}) {
+    TMeshSurface first, second;
+    for (TMeshSurface* lower : {&first, &second}) {
+      TMeshSurface other;
+      BuildTube(*lower, sides, 0, 1);
+      BuildTube(other, sides, 1.3f, 2.3f);
+      EXPECT_TRUE(lower->ZipMeshRefine(other));
+      EXPECT_EQ(other.vertices.size(), size_t(2 * sides)) << "the other mesh stays";
+    }
+    EXPECT_EQ(first.vertices.size(), size_t(3 * sides));
+    EXPECT_EQ(OpenHalfEdges(first), 2 * sides);
+    EXPECT_TRUE(TwinsAgree(first));
+    EXPECT_TRUE(SameGeometry(first, second)) << "holes of " << sides << " vote the same each time";
+  }
+}
+
+TEST(HoleZipMeshes, AMeshWithoutHolesIsNotJoined)
+{
+  TMeshSurface cube, tube;
+  BuildCube(cube);
+  BuildTube(tube, 8, 2, 3);
+  TMeshSurface copy;
+  copy.CopyDataFrom(cube);
+  EXPECT_FALSE(cube.ZipMeshRefine(tube));
+  EXPECT_TRUE(SameGeometry(cube, copy));
+  EXPECT_FALSE(tube.ZipMeshRefine(tube)) << "a mesh with itself";
+}
+
+}  // namespace

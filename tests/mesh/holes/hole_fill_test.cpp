@@ -1,0 +1,157 @@
+// Filling holes by stitching and by minimum-area triangulation, checked against
+// hand-worked holes, closed forms and the fill of an outside tool (vtkFillHolesFilter,
+// tests/tools/mesh_holes_fixtures.py).
+
+#include <cmath>
+#include <fstream>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "mesh/holes/hole_fixtures.h"
+#include "mesh/model/mesh_settings.h"
+
+namespace {
+
+// The diagonal of the filled quadrilateral hole 0..3: true for 0-2, false for 1-3.
+bool JoinsZeroAndTwo(const TMeshSurface& m)
+{
+  return m.GetConnectingEdge(0, 2, true) >= 0 || m.GetConnectingEdge(2, 0, true) >= 0;
+}
+
+TEST(HoleFill, ASquareHoleGetsTwoTrianglesAndTheBoxCloses)
+{
+  for (int32_t method : {0, 2, -1}) {
+    TMeshSurface box;
+    BuildOpenBox(box);
+    ASSERT_EQ(box.DetectHoles(0), 1);
+    ASSERT_EQ(box.meshHoles[0].size(), 4u);
+    const int32_t before = box.TriangleCount();
+    if (method < 0)
+      EXPECT_EQ(box.CloseHolesMinimumArea(0, false), 2);
+    else
+      EXPECT_TRUE(box.CloseHolesStitch(0, false, method));
+    EXPECT_EQ(box.TriangleCount(), before + 2) << "method " << method;
+    EXPECT_EQ(OpenHalfEdges(box), 0) << "method " << method;
+    EXPECT_EQ(box.NumberOfHoles(), 0);
+    EXPECT_NEAR(AreaFrom(box, before), 1.0, 1e-6);
+    EXPECT_GT(box.MeshVolume(), 0) << "closed and facing out";
+  }
+}
+
+// Quadrilateral A(-2,-1) B(2,-1) C(3,2) D(-2,0): the diagonal A-C gives the triangle areas
+// 6 and 2.5 (36 + 6.25 = 42.25), the diagonal B-D 2 and 6.5 (4 + 42.25 = 46.25).
+TEST(HoleFill, MinimumAreaTakesTheDiagonalWithTheSmallerSumOfSquaredAreas)
+{
+  TMeshSurface ring;
+  BuildRing(ring, {{-2, -1, 0}, {2, -1, 0}, {3, 2, 0}, {-2, 0, 0}});
+  ring.DetectHoles(0);
+  const int32_t before = ring.TriangleCount();
+  ASSERT_EQ(ring.CloseHolesMinimumArea(0, false), 2);
+  EXPECT_TRUE(JoinsZeroAndTwo(ring));
+  EXPECT_NEAR(SquaredAreaFrom(ring, before), 42.25, 1e-4);
+  EXPECT_EQ(ring.DetectHoles(0), 1) << "only the outer border is left";
+}
+
+// The regular hexagon of circumradius 1 has area 3 sqrt(3) / 2; its best triangulations
+// (a fan, or the zig-zag) have squared areas 2 (3/16) + 2 (3/4) = 1.875, against 2.25 for
+// the one with a central triangle.
+TEST(HoleFill, MinimumAreaOfTheRegularHexagonHasItsClosedForm)
+{
+  TMeshSurface ring;
+  BuildRing(ring, RegularPolygon(6, 1));
+  ring.DetectHoles(0);
+  const int32_t before = ring.TriangleCount();
+  ASSERT_EQ(ring.CloseHolesMinimumArea(0, true), 4);
+  EXPECT_NEAR(AreaFrom(ring, before), 3 * std::sqrt(3.0) / 2, 1e-5);
+  EXPECT_NEAR(SquaredAreaFrom(ring, before), 1.875, 1e-5);
+  for (int32_t t = 0; t < ring.TriangleCount(); ++t)
+    EXPECT_EQ(ring.groupingTris[size_t(t)], t >= before ? ActiveSelection : 0);
+  EXPECT_EQ(ring.DetectHoles(0), 1);
+}
+
+// On a flat sheet the fan angle of cost 0 is the hole's interior angle: the sharp corner
+// of a long triangle-like hole is clipped first, as the corner angle of cost 2 would.
+TEST(HoleFill, StitchingClosesEveryCornerWithLinkedTriangles)
+{
+  for (int32_t method : {0, 2}) {
+    TMeshSurface ring;
+    BuildRing(ring, RegularPolygon(12, 1));
+    ring.DetectHoles(0);
+    const int32_t before = ring.TriangleCount();
+    ASSERT_TRUE(ring.CloseHolesStitch(0, false, method));
+    EXPECT_EQ(ring.TriangleCount() - before, 10);
+    EXPECT_NEAR(AreaFrom(ring, before), 3.0, 1e-5) << "the dodecagon's area 3 r^2";
+    EXPECT_EQ(ring.DetectHoles(0), 1) << "method " << method;
+    for (int32_t t = before; t < ring.TriangleCount(); ++t) EXPECT_EQ(ring.groupingTris[size_t(t)], 0);
+  }
+}
+
+TEST(HoleFill, BadHolesAreRefusedAndTheMeshStaysAsItWas)
+{
+  TMeshSurface ring;
+  BuildRing(ring, RegularPolygon(6, 1));
+  ring.DetectHoles(0);
+  ring.meshHoles[0][3] = ring.meshHoles[0][1];
+  TMeshSurface copy;
+  copy.CopyDataFrom(ring);
+  EXPECT_EQ(ring.CloseHolesMinimumArea(0, false), 0);
+  EXPECT_FALSE(ring.CloseHolesStitch(0, false, 0));
+  EXPECT_EQ(ring.CloseHolesMinimumArea(7, false), 0);
+  EXPECT_FALSE(ring.CloseHolesStitch(-1, false, 2));
+  EXPECT_TRUE(SameGeometry(ring, copy));
+}
+
+// A loop past the limit would need a table of limit^2 cells and limit^3 steps: it is
+// stitched, and the console says so.
+TEST(HoleFill, LongLoopsAreStitchedInsteadOfTriangulatedByArea)
+{
+  RecordingServices console;
+  TMeshSurface ring;
+  const int32_t n = MinimumAreaFillLimit + 50;
+  BuildRing(ring, RegularPolygon(n, 10));
+  ring.DetectHoles(0);
+  const int32_t before = ring.TriangleCount();
+  EXPECT_EQ(ring.CloseHolesMinimumArea(0, false), n - 2);
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_NE(console.lines[0].find("stitched"), std::string::npos);
+  EXPECT_NEAR(AreaFrom(ring, before), 0.5 * n * 100 * std::sin(2 * M_PI / n), 1e-2);
+  EXPECT_EQ(ring.DetectHoles(0), 1);
+}
+
+std::map<std::string, double> ReadFigures(const std::string& name)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/holes/" + name);
+  std::map<std::string, double> figures;
+  std::string key;
+  double value;
+  while (in >> key >> value) figures[key] = value;
+  return figures;
+}
+
+// Five holes punched into a sphere by vtk: every fill closes all of them, and the
+// surface comes to within a few per cent of vtkFillHolesFilter's.
+TEST(HoleFill, FillingAllHolesOfAPunchedSphereClosesItLikeAnOutsideTool)
+{
+  RecordingServices console;
+  const auto figures = ReadFigures("punched_sphere.txt");
+  for (int32_t method : {0, 2, -1}) {
+    TMeshSurface sphere;
+    ASSERT_TRUE(sphere.CreateFromTriSoup(ReadOffSoup("holes/punched_sphere.off")));
+    ASSERT_EQ(OpenHalfEdges(sphere), figures.at("boundaryEdges"));
+    const int32_t holes = sphere.DetectHoles(0);
+    ASSERT_EQ(holes, figures.at("holes"));
+    for (int32_t h = 0; h < holes; ++h)
+      if (method < 0)
+        sphere.CloseHolesMinimumArea(h, false);
+      else
+        sphere.CloseHolesStitch(h, false, method);
+    EXPECT_EQ(OpenHalfEdges(sphere), 0) << "method " << method;
+    EXPECT_EQ(sphere.DetectHoles(0), 0);
+    const double area = sphere.MeshArea() * 100;
+    EXPECT_NEAR(area, figures.at("vtkFilledArea"), 0.02 * figures.at("vtkFilledArea")) << "method " << method;
+    EXPECT_GT(area, figures.at("area"));
+  }
+}
+
+}  // namespace

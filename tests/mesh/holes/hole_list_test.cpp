@@ -1,0 +1,91 @@
+// Hole detection and the hole list, on meshes whose loops are known by construction.
+
+#include <gtest/gtest.h>
+
+#include "mesh/holes/hole_fixtures.h"
+
+namespace {
+
+TEST(HoleList, DetectsTheLoopsOfOpenEdgesNumberedByTheirLowestVertex)
+{
+  TMeshSurface closed;
+  BuildCube(closed);
+  EXPECT_EQ(closed.DetectHoles(0), 0);
+  EXPECT_TRUE(closed.meshHoles.empty());
+  EXPECT_TRUE(closed.meshHolesInfo.empty());
+
+  TMeshSurface triangle;
+  BuildMesh(triangle, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  ASSERT_EQ(triangle.DetectHoles(0), 1);
+  EXPECT_EQ(triangle.meshHoles[0], (T1DIntegerArray{0, 1, 2})) << "along the triangle's half-edges";
+  EXPECT_EQ(triangle.meshHolesInfo[0].size, 3);
+  EXPECT_TRUE(triangle.meshHolesInfo[0].visible);
+
+  // The ring's hole runs against its counter-clockwise corners, the outer border with them.
+  TMeshSurface ring;
+  BuildRing(ring, RegularPolygon(5, 1));
+  ASSERT_EQ(ring.DetectHoles(5.0f), 2) << "the threshold has no effect";
+  EXPECT_EQ(ring.meshHoles[0], (T1DIntegerArray{0, 4, 3, 2, 1}));
+  EXPECT_EQ(ring.meshHoles[1], (T1DIntegerArray{5, 6, 7, 8, 9}));
+  for (int32_t i = 0; i < 2; ++i) {
+    const T1DIntegerArray& loop = ring.meshHoles[size_t(i)];
+    for (size_t k = 0; k < loop.size(); ++k) {
+      const int32_t h = ring.GetConnectingEdge(loop[k], loop[(k + 1) % loop.size()], false);
+      ASSERT_GE(h, 0);
+      EXPECT_LT(ring.edges[size_t(h)].e, 0) << "each step of a loop is an open half-edge";
+    }
+  }
+}
+
+// Two triangles touching at vertex 0 make two loops through it; the walk from 0 turns
+// into the first loop and never closes the second: loops that do not close are left out.
+TEST(HoleList, LoopsTouchingAtAVertexAreLeftOutWithoutFailing)
+{
+  TMeshSurface bowtie;
+  BuildMesh(bowtie, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 0, 0}, {-1, -1, 0}}, {{0, 1, 2}, {0, 3, 4}});
+  const int32_t found = bowtie.DetectHoles(0);
+  EXPECT_LE(found, 2);
+  EXPECT_EQ(bowtie.meshHoles.size(), bowtie.meshHolesInfo.size());
+}
+
+TEST(HoleList, SelectionFlagsAndEditModeFollowTheirCalls)
+{
+  TMeshSurface ring;
+  BuildRing(ring, RegularPolygon(4, 1));
+  ring.DetectHoles(0);
+  ring.ToggleSelectHole(1);
+  EXPECT_FALSE(ring.IsHoleSelected(1));
+  ring.ToggleSelectHole(1);
+  EXPECT_TRUE(ring.IsHoleSelected(1));
+  ring.ToggleSelectHole(2);
+  EXPECT_FALSE(ring.IsHoleSelected(2)) << "an index past the list";
+  EXPECT_FALSE(ring.IsHoleSelected(-1));
+
+  ring.SetHolesEditMode(true, 1);
+  EXPECT_TRUE(ring.ReadHolesEditMode(1));
+  EXPECT_FALSE(ring.ReadHolesEditMode(0));
+  ring.DetectHoles(0);
+  EXPECT_FALSE(ring.meshHolesEditMode);
+  EXPECT_FALSE(ring.ReadHolesEditMode(1));
+  EXPECT_EQ(ring.meshHolesDividingInfo[0], -1);
+}
+
+TEST(HoleList, AFaultyLoopIsNamed)
+{
+  TMeshSurface ring;
+  BuildRing(ring, RegularPolygon(6, 1));
+  ring.DetectHoles(0);
+  EXPECT_EQ(ring.HoleFault(0, true), "");
+  EXPECT_NE(ring.HoleFault(2, false), "") << "no such hole";
+  ring.meshHoles[0][2] = ring.meshHoles[0][1];
+  EXPECT_NE(ring.HoleFault(0, false).find("twice"), std::string::npos);
+  ring.meshHoles[0][2] = 99;
+  EXPECT_NE(ring.HoleFault(0, false), "");
+  // A loop that skips a vertex is no longer joined by open edges.
+  ring.DetectHoles(0);
+  ring.meshHoles[0].erase(ring.meshHoles[0].begin() + 2);
+  EXPECT_EQ(ring.HoleFault(0, false), "");
+  EXPECT_NE(ring.HoleFault(0, true), "");
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Zipping two holes of one mesh into a band of triangles.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "mesh/holes/hole_fixtures.h"
+#include "mesh/model/mesh_settings.h"
+
+namespace {
+
+// Two triangles facing away from each other, one unit apart: zipped, they close into a
+// prism of base area 1/2 and height 1 (volume 1/2, reported in thousandths).
+TEST(HoleZip, TwoTriangularHolesCloseIntoAPrism)
+{
+  TMeshSurface caps;
+  BuildMesh(caps, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 2, 1}, {3, 4, 5}});
+  ASSERT_EQ(caps.DetectHoles(0), 2);
+  EXPECT_TRUE(caps.ZipNarrowGap(0, 1, false));
+  EXPECT_EQ(caps.TriangleCount(), 8) << "P + Q = 6 new triangles";
+  EXPECT_EQ(caps.vertices.size(), 6u);
+  EXPECT_EQ(OpenHalfEdges(caps), 0);
+  EXPECT_NEAR(caps.MeshVolume(), 0.5 * 0.001, 1e-9);
+  EXPECT_TRUE(caps.meshHoles.empty()) << "the list is stale and forgotten";
+}
+
+// A tube of 16 sides cut in two with a gap: the two facing ends are zipped and
+// only the two far ends stay open.
+TEST(HoleZip, FacingTubeEndsBecomeOneTube)
+{
+  const int32_t n = 16;
+  std::vector<vector3> pts;
+  for (float z : {0.0f, 1.0f, 1.3f, 2.3f})
+    for (int32_t k = 0; k < n; ++k)
+      pts.push_back({float(std::cos(2 * M_PI * k / n)), float(std::sin(2 * M_PI * k / n)), z});
+  std::vector<Tri> tris;
+  for (int32_t ring : {0, 2})
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t a = ring * n + k, b = ring * n + (k + 1) % n;
+      tris.push_back({a, b, b + n});
+      tris.push_back({a, b + n, a + n});
+    }
+  for (bool select : {false, true}) {
+    TMeshSurface tube;
+    BuildMesh(tube, pts, tris);
+    ASSERT_EQ(tube.DetectHoles(0), 4);
+    // Holes by lowest vertex: 0 (z = 0), 16 (z = 1), 32 (z = 1.3), 48 (z = 2.3).
+    const int32_t before = tube.TriangleCount();
+    EXPECT_TRUE(tube.ZipNarrowGap(1, 2, select));
+    EXPECT_EQ(tube.TriangleCount(), before + 2 * n);
+    EXPECT_EQ(OpenHalfEdges(tube), 2 * n);
+    EXPECT_EQ(tube.DetectHoles(0), 2);
+    EXPECT_NEAR(tube.MeshArea() * 100, 2 * n * std::sin(M_PI / n) * 2.3, 1e-3) << "a band 0.3 high";
+    for (int32_t t = before; t < tube.TriangleCount(); ++t)
+      EXPECT_EQ(tube.groupingTris[size_t(t)], select ? ActiveSelection : 0);
+  }
+}
+
+TEST(HoleZip, StaleOrEqualHolesAreRefusedWithoutChange)
+{
+  TMeshSurface caps;
+  BuildMesh(caps, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 2, 1}, {3, 4, 5}});
+  caps.DetectHoles(0);
+  TMeshSurface copy;
+  copy.CopyDataFrom(caps);
+  EXPECT_FALSE(caps.ZipNarrowGap(1, 1, false));
+  EXPECT_FALSE(caps.ZipNarrowGap(0, 2, false));
+  EXPECT_TRUE(SameGeometry(caps, copy));
+  // Hole 0 filled since the list was made: its loop is no longer open.
+  ASSERT_TRUE(caps.CloseHolesStitch(0, false, 0));
+  copy.CopyDataFrom(caps);
+  EXPECT_FALSE(caps.ZipNarrowGap(0, 1, false));
+  EXPECT_TRUE(SameGeometry(caps, copy));
+}
+
+}  // namespace

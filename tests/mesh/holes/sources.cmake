@@ -1,0 +1,9 @@
+# Appends this folder's files to MESH_TEST_SOURCES.
+list(APPEND MESH_TEST_SOURCES
+  holes/hole_bridge_test.cpp
+  holes/hole_editing_test.cpp
+  holes/hole_fill_test.cpp
+  holes/hole_list_test.cpp
+  holes/hole_zip_test.cpp
+  holes/hole_fixtures.cpp
+)
