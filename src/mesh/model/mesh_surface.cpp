@@ -179,8 +179,8 @@ void TMeshSurface::ClearMeshHolesInfo()
 {
   meshHoles.clear();
   meshHolesInfo.clear();
-  meshHolesEditMode = false;
-  meshHolesDividingInfo = {-1, -1, -1, -1};
+  SetHolesEditMode(false, 0);
+  meshHolesDividingInfo[2] = meshHolesDividingInfo[3] = -1;
 }
 
 void TMeshSurface::CalculateBoundingCoords()

@@ -263,7 +263,6 @@ public:
   void ToggleSelectHole(int32_t idx);
   bool IsHoleSelected(int32_t idx) const;
   void SetHolesEditMode(bool aFlag, int32_t idx);
-  bool ReadHolesEditMode(int32_t idx) const;
   // Why hole idx cannot be worked on, empty when it can: an index outside the list, a
   // vertex that is not one of the mesh's or is listed twice, or, with joined, two
   // neighbours of the loop that no open half-edge joins (the mesh changed since detection).

@@ -71,12 +71,6 @@ int TMeshSubdivideOptFrm::ItemIndex(const QGroupBox* group)
   return -1;
 }
 
-void TMeshSubdivideOptFrm::SetItemIndex(QGroupBox* group, int index)
-{
-  const auto items = group->findChildren<QRadioButton*>();
-  if (index >= 0 && index < items.size()) items[index]->setChecked(true);
-}
-
 int32_t TMeshSubdivideOptFrm::Percentile() const
 {
   return 10 * (PercentCB->currentIndex() + 1);

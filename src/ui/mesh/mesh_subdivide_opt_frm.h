@@ -30,7 +30,6 @@ public:
 
   // The chosen item of a radio group, and choosing one.
   static int ItemIndex(const QGroupBox* group);
-  static void SetItemIndex(QGroupBox* group, int index);
   // 10, 20, ... 100 for the chosen item of PercentCB.
   int32_t Percentile() const;
 };

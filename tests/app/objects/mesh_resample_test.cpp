@@ -23,6 +23,12 @@
 
 namespace {
 
+// Clicks the radio button of the given row of a dialog's group.
+void ClickRow(QGroupBox* group, int row)
+{
+  group->findChildren<QRadioButton*>().at(row)->click();
+}
+
 struct TMeshCopy {
   std::vector<TMeshVertex> vertices;
   std::vector<TMeshEdge> edges;
@@ -143,7 +149,7 @@ TEST_F(MeshResampleTest, SubdivideUniformlyOrAdaptively)
     EXPECT_TRUE(f.SubdivideBoundaryCB->isChecked());
     EXPECT_TRUE(f.SwapEdgesCB->isChecked());
     f.SubTypeRBUniform->setChecked(true);
-    TMeshSubdivideOptFrm::SetItemIndex(f.SelectionOptRG, 0);
+    ClickRow(f.SelectionOptRG, 0);
   });
   FromMenu("PopupMenuMeshVert", "ActionMeshSubdivideAll");
   EXPECT_EQ(mesh_->TriangleCount(), 3 * n);
@@ -157,7 +163,7 @@ TEST_F(MeshResampleTest, SubdivideUniformlyOrAdaptively)
   Answer<TMeshSubdivideOptFrm>([](TMeshSubdivideOptFrm& f) {
     f.SubTypeRBAdaptive->setChecked(true);
     f.PercentCB->setCurrentIndex(9);
-    TMeshSubdivideOptFrm::SetItemIndex(f.SelectAreaRG, 0);
+    ClickRow(f.SelectAreaRG, 0);
     f.RepeatAdaptiveCB->setChecked(true);
   });
   FromMenu("PopupMenuMeshVert", "ActionMeshSubdivideAll");
