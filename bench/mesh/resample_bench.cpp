@@ -2,7 +2,8 @@
 // growth of its time with the size), and one iteration of isotropic remeshing of a torus
 // of 500 thousand triangles at its average edge length. With --write-mesh=DIR each torus
 // is written for resample_vs_vtk_open3d.sh as raw little-endian data: torus_<rows>.f32
-// (x, y, z per vertex) and torus_<rows>.i32 (three vertex indices per triangle).
+// (x, y, z per vertex) and torus_<rows>.i32 (three vertex indices per triangle), and the
+// remeshed torus as remeshed_<rows>.f32 and .i32 for checking its edge lengths.
 
 #include <cmath>
 #include <fstream>
@@ -17,6 +18,16 @@
 namespace {
 
 std::string writeFolder;
+
+// With --write-mesh=DIR: the mesh as DIR/<name>.f32 and DIR/<name>.i32.
+void WriteMesh(const TMeshSurface& m, const std::string& name)
+{
+  if (writeFolder.empty()) return;
+  const std::string stem = writeFolder + "/" + name;
+  std::ofstream points(stem + ".f32", std::ios::binary), tris(stem + ".i32", std::ios::binary);
+  for (const TMeshVertex& p : m.vertices) points.write(reinterpret_cast<const char*>(&p.x), 12);
+  for (const TMeshEdge& e : m.edges) tris.write(reinterpret_cast<const char*>(&e.v), 4);
+}
 
 // A torus of radii 100 and 40 with rows x (rows / 2) quads, each split into two
 // triangles.
@@ -41,11 +52,7 @@ void BuildTorus(TMeshSurface& m, int32_t rows)
         m.edges[size_t(h++)] = {v, -1, 0};
   m.Consolidate();
   m.CalculateVertexNormalsFromFaces(true);
-  if (writeFolder.empty()) return;
-  const std::string stem = writeFolder + "/torus_" + std::to_string(rows);
-  std::ofstream points(stem + ".f32", std::ios::binary), tris(stem + ".i32", std::ios::binary);
-  for (const TMeshVertex& p : m.vertices) points.write(reinterpret_cast<const char*>(&p.x), 12);
-  for (const TMeshEdge& e : m.edges) tris.write(reinterpret_cast<const char*>(&e.v), 4);
+  WriteMesh(m, "torus_" + std::to_string(rows));
 }
 
 // rows 707, 1000 and 1414 give 0.5, 1 and 2 million triangles.
@@ -77,6 +84,9 @@ void BM_RemeshOnce(benchmark::State& state)
     state.ResumeTiming();
     torus.RefineRemeshMesh(s);
     state.counters["triangles"] = double(torus.TriangleCount());
+    state.PauseTiming();
+    WriteMesh(torus, "remeshed_" + std::to_string(state.range(0)));
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_RemeshOnce)->Arg(707)->Unit(benchmark::kSecond)->Iterations(1);
