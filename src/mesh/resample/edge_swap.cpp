@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
+#include <queue>
 #include <vector>
 
 #include "math/geometry/vector_ops.h"
@@ -67,14 +70,33 @@ void TMeshSurface::SwapEdges(int32_t options, int32_t selection)
   if (angleTest || valenceTest) {
     const int32_t n = int32_t(edges.size());
     std::vector<bool> pending(size_t(n), !selectionOnly);
-    if (selectionOnly)
+    // Sweeps in ascending order until one flips nothing. Only the pending half-edges are
+    // visited: those pended beyond the current one join this sweep, the others the next,
+    // so the order is that of full sweeps without their cost on a large mesh.
+    std::vector<int32_t> order;
+    if (selectionOnly) {
       for (int32_t j = 0; j < n; ++j) {
         const int32_t tw = edges[size_t(j)].e;
         pending[size_t(j)] = tw >= 0 && matches(tw) && matches(j);
+        if (pending[size_t(j)]) order.push_back(j);
       }
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (int32_t h = 0; h < n; ++h) {
+    } else {
+      order.resize(size_t(n));
+      std::iota(order.begin(), order.end(), 0);
+    }
+    while (!order.empty()) {
+      std::priority_queue<int32_t, std::vector<int32_t>, std::greater<>> later;
+      std::vector<int32_t> next;
+      for (size_t k = 0;;) {
+        int32_t h;
+        if (k < order.size() && (later.empty() || order[k] < later.top())) {
+          h = order[k++];
+        } else if (!later.empty()) {
+          h = later.top();
+          later.pop();
+        } else {
+          break;
+        }
         if (!pending[size_t(h)]) continue;
         pending[size_t(h)] = false;
         const int32_t g = edges[size_t(h)].e;
@@ -101,9 +123,17 @@ void TMeshSurface::SwapEdges(int32_t options, int32_t selection)
         }
         const int32_t hn = MeshNext(h), hp = MeshPrev(h), gn = MeshNext(g), gp = MeshPrev(g);
         FlipEdge(h);
-        for (int32_t side : {hn, hp, gn, gp}) pending[size_t(side)] = true;
-        changed = true;
+        for (int32_t side : {hn, hp, gn, gp}) {
+          if (pending[size_t(side)]) continue;
+          pending[size_t(side)] = true;
+          if (side > h)
+            later.push(side);
+          else
+            next.push_back(side);
+        }
       }
+      std::sort(next.begin(), next.end());
+      order = std::move(next);
     }
   }
   SetRenderUpdate(nruFull);
