@@ -34,21 +34,6 @@ struct TCell {
   int32_t split = 0;
 };
 
-// Pairs the listed half-edges among themselves by their two vertices: two become twins,
-// one stays open, three or more are marked non-manifold. Only the fill's own half-edges
-// are sorted, so a fill costs nothing in the size of the rest of the mesh.
-void PairAwaiting(TMeshEdgeArray& edges, const std::vector<int32_t>& awaiting)
-{
-  TMeshHelperArray A;
-  A.reserve(awaiting.size());
-  for (int32_t h : awaiting) A.push_back(MakeMeshHelper(edges, h));
-  std::sort(A.begin(), A.end(), HelperLess);
-  ForEachHelperRun(A, [&](size_t first, size_t count) {
-    for (size_t k = first; k < first + count; ++k)
-      edges[size_t(A[k].e)].e = count == 1 ? TwinOpen : count == 2 ? A[2 * first + 1 - k].e : TwinNonManifold;
-  });
-}
-
 }  // namespace
 
 int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
@@ -58,7 +43,8 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
   const auto n = int32_t(loop.size());
   if (n > MinimumAreaFillLimit) {
     MainServices().PostToConsole(
-        Format("A hole of %d vertices is too large for the minimum-area fill; it was stitched.", {n}),
+        Format("A hole of %d vertices is too large for the minimum-area fill; it was stitched.",
+               {n}),
         ConsoleWarning, -1);
     const int32_t before = TriangleCount();
     CloseHolesStitch(holesIdx, selectHole, 0);
@@ -86,7 +72,9 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
     corners[size_t(x)] = {p.x, p.y, p.z};
   }
   std::vector<TCell> table(size_t(n - 1) * size_t(n));
-  const auto cell = [&table, n](int32_t i, int32_t k) -> TCell& { return table[size_t(i) * size_t(n) + size_t(k)]; };
+  const auto cell = [&table, n](int32_t i, int32_t k) -> TCell& {
+    return table[size_t(i) * size_t(n) + size_t(k)];
+  };
   for (int32_t i = n - 2; i >= 0; --i)
     for (int32_t k = i + 1; k < n; ++k)
       if ((k + 1) % n != i && GetConnectingEdge(loop[size_t(k)], loop[size_t(i)], false) >= 0)
@@ -97,8 +85,8 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
       if (c.weight == Forbidden) continue;
       c.weight = Forbidden;
       for (int32_t m = i + 1; m < k; ++m) {
-        const double s = SquaredArea(corners[size_t(i)], corners[size_t(m)], corners[size_t(k)]) + double(cell(i, m).weight) +
-                         double(cell(m, k).weight);
+        const double s = SquaredArea(corners[size_t(i)], corners[size_t(m)], corners[size_t(k)]) +
+                         double(cell(i, m).weight) + double(cell(m, k).weight);
         if (double(c.weight) > s) {
           c.weight = float(s);
           c.split = m;
@@ -138,9 +126,10 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
     pending.emplace_back(m, k);
     pending.emplace_back(i, m);
   }
-  PairAwaiting(edges, awaiting);
+  PairHalfEdgesAmongThemselves(edges, awaiting);
   if (selectHole)
-    for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t) groupingTris[t] = uint8_t(ActiveSelection);
+    for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t)
+      groupingTris[t] = uint8_t(ActiveSelection);
   SetRenderUpdate(nruFull);
   return n - 2;
 }

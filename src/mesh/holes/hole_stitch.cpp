@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -17,23 +18,6 @@ vectord3 Position(const TMeshSurface& mesh, int32_t v)
   const TMeshVertex& p = mesh.vertices[size_t(v)];
   return {p.x, p.y, p.z};
 }
-vectord3 Sub(const vectord3& a, const vectord3& b)
-{
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-vectord3 Cross(const vectord3& a, const vectord3& b)
-{
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double Dot(const vectord3& a, const vectord3& b)
-{
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-vectord3 Normalised(const vectord3& a)
-{
-  const double l = std::sqrt(Dot(a, a));
-  return l > 0 ? vectord3{a[0] / l, a[1] / l, a[2] / l} : vectord3{0, 0, 0};
-}
 double ClampedAngle(double cosine)
 {
   return std::acos(float(std::clamp(cosine, -1.0, 1.0)));
@@ -45,21 +29,25 @@ int32_t Sign(double x)
 
 // The hole's opening angle at C, summed over the triangles already around C in the plane
 // normal to the new triangle; sign changes tell the side of the hole.
-double FanAngleCost(const TMeshSurface& mesh, int32_t P, int32_t C, int32_t Q, T1DIntegerArray& scratch)
+double FanAngleCost(const TMeshSurface& mesh, int32_t P, int32_t C, int32_t Q,
+                    T1DIntegerArray& scratch)
 {
   const vectord3 c = Position(mesh, C);
-  const vectord3 n = Cross(Sub(Position(mesh, P), c), Sub(Position(mesh, Q), c));
-  const auto project = [&n](const vectord3& x) { return Normalised(Cross(n, Cross(x, n))); };
+  const vectord3 n =
+      VectorCross3D(VectorSub3D(Position(mesh, P), c), VectorSub3D(Position(mesh, Q), c));
+  const auto project = [&n](const vectord3& x) {
+    return VectorNormalize3D(VectorCross3D(n, VectorCross3D(x, n)));
+  };
   scratch.clear();
   mesh.GetEmanatingEdges(C, scratch);
   double sum = 0;
   int32_t s = 0, changes = 0;
   bool first = true;
   for (int32_t h : scratch) {
-    const vectord3 a = project(Sub(Position(mesh, mesh.edges[size_t(MeshNext(h))].v), c));
-    const vectord3 b = project(Sub(Position(mesh, mesh.edges[size_t(h)].v), c));
-    const double angle = ClampedAngle(Dot(a, b));
-    const int32_t sigma = Sign(Dot(Cross(b, a), n));
+    const vectord3 a = project(VectorSub3D(Position(mesh, mesh.edges[size_t(MeshNext(h))].v), c));
+    const vectord3 b = project(VectorSub3D(Position(mesh, mesh.edges[size_t(h)].v), c));
+    const double angle = ClampedAngle(VectorDot3D(a, b));
+    const int32_t sigma = Sign(VectorDot3D(VectorCross3D(b, a), n));
     if (first) {
       s = sigma;
       first = false;
@@ -73,19 +61,20 @@ double FanAngleCost(const TMeshSurface& mesh, int32_t P, int32_t C, int32_t Q, T
 }
 
 // The corner angle at C, taken reflex when its bisector points away from the loop's bulk.
-double CornerAngleCost(const TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t P, int32_t C, int32_t Q)
+double CornerAngleCost(const TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t P, int32_t C,
+                       int32_t Q)
 {
   const vectord3 c = Position(mesh, C);
-  const vectord3 u = Normalised(Sub(Position(mesh, P), c));
-  const vectord3 v = Normalised(Sub(Position(mesh, Q), c));
-  const double beta = ClampedAngle(Dot(u, v));
+  const vectord3 u = VectorNormalize3D(VectorSub3D(Position(mesh, P), c));
+  const vectord3 v = VectorNormalize3D(VectorSub3D(Position(mesh, Q), c));
+  const double beta = ClampedAngle(VectorDot3D(u, v));
   const vectord3 m{(u[0] + v[0]) / 2, (u[1] + v[1]) / 2, (u[2] + v[2]) / 2};
   vectord3 s{0, 0, 0};
   for (int32_t x : loop) {
-    const vectord3 d = Normalised(Sub(Position(mesh, x), c));
+    const vectord3 d = VectorNormalize3D(VectorSub3D(Position(mesh, x), c));
     s = {s[0] + d[0], s[1] + d[1], s[2] + d[2]};
   }
-  const double gamma = ClampedAngle(Dot(Normalised(s), m));
+  const double gamma = ClampedAngle(VectorDot3D(VectorNormalize3D(s), m));
   return gamma > HalfPi ? TwoPi - beta : beta;
 }
 
@@ -121,9 +110,11 @@ bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t c
   T1DIntegerArray scratch;
   const auto cost = [&](int32_t i) {
     const auto n = int32_t(loop.size());
-    const int32_t P = loop[size_t((i + n - 1) % n)], C = loop[size_t(i)], Q = loop[size_t((i + 1) % n)];
+    const int32_t P = loop[size_t((i + n - 1) % n)], C = loop[size_t(i)],
+                  Q = loop[size_t((i + 1) % n)];
     if (DoublesAnEdge(*this, P, Q)) return std::numeric_limits<double>::max();
-    return costFunction == 0 ? FanAngleCost(*this, P, C, Q, scratch) : CornerAngleCost(*this, loop, P, C, Q);
+    return costFunction == 0 ? FanAngleCost(*this, P, C, Q, scratch)
+                             : CornerAngleCost(*this, loop, P, C, Q);
   };
   std::vector<double> costs(loop.size());
   for (size_t i = 0; i < loop.size(); ++i) costs[i] = cost(int32_t(i));
@@ -137,7 +128,8 @@ bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t c
         best = i;
       }
     if (best < 0) break;
-    const int32_t P = loop[size_t((best + n - 1) % n)], C = loop[size_t(best)], Q = loop[size_t((best + 1) % n)];
+    const int32_t P = loop[size_t((best + n - 1) % n)], C = loop[size_t(best)],
+                  Q = loop[size_t((best + 1) % n)];
     const auto w = int32_t(edges.size());
     SetEdgesLength(w + 3);
     edges[size_t(w)] = {P, -1, 0};
@@ -156,7 +148,8 @@ bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t c
   }
   CalculateVertexNormalsFromFaces(true);
   if (selectHole)
-    for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t) groupingTris[t] = uint8_t(ActiveSelection);
+    for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t)
+      groupingTris[t] = uint8_t(ActiveSelection);
   SetRenderUpdate(nruFull);
   CalculateBoundingCoords();
   ClipReset(0);

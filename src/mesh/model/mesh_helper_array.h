@@ -38,3 +38,8 @@ void ForEachHelperRun(const TMeshHelperArray& A, Run&& run)
     i = j;
   }
 }
+
+// Pairs the listed half-edges among themselves by their two vertices: two become twins,
+// one stays open, three or more are all marked non-manifold. Only the listed half-edges
+// are sorted. Returns the number of non-manifold groups.
+int32_t PairHalfEdgesAmongThemselves(TMeshEdgeArray& edges, const std::vector<int32_t>& halfEdges);
