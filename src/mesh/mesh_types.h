@@ -20,6 +20,13 @@ struct TMeshVertex {
   float nx, ny, nz;
   float x, y, z;  // mesh coordinates
 };
+
+// Squared distance between two vertices' positions, in Double.
+inline double SquaredDistance(const TMeshVertex& a, const TMeshVertex& b)
+{
+  const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
+  return dx * dx + dy * dy + dz * dz;
+}
 #pragma pack(pop)
 static_assert(sizeof(TMeshVertex) == 37, "TMeshVertex must stay packed");
 

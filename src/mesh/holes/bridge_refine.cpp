@@ -18,12 +18,6 @@ constexpr uint32_t RefineAll = RefineWithoutSmoothing | refineSmooth;
 constexpr uint8_t AroundLoops = 1;
 constexpr uint8_t UserGroupOneAside = 1 | 64;
 
-double SquaredDistance(const TMeshVertex& a, const TMeshVertex& b)
-{
-  const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
-
 // For each vertex of `from` the position in `to` of its nearest vertex (the first of equals).
 std::vector<int32_t> Nearest(const TMeshSurface& m, const T1DIntegerArray& from, const T1DIntegerArray& to)
 {

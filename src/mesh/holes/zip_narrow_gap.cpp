@@ -13,12 +13,6 @@ namespace {
 
 constexpr uint8_t ZipBandMark = 128;
 
-double SquaredDistance(const TMeshVertex& a, const TMeshVertex& b)
-{
-  const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
-
 }  // namespace
 
 bool TMeshSurface::ZipNarrowGap(int32_t idx1, int32_t idx2, bool select)
