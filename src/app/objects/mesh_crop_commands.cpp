@@ -26,9 +26,10 @@ void Crop(TCommandContext& window, TMeshSurface& mesh, bool (TMeshSurface::*crop
   const int32_t after = mesh.TriangleCount();
   mesh.SetDirty(true, d_ObjectCropped, "");
   mesh.SetLinkDirty(true, d_ObjectCropped, "");
-  window.PostToConsole(Format("Mesh Cropped. Triangles reduced from: %d to: %d (%.0f%% of original).",
-                              {before, after, before > 0 ? 100.0 * after / before : 100.0}),
-                       0);
+  window.PostToConsole(
+      Format("Mesh Cropped. Triangles reduced from: %d to: %d (%.0f%% of original).",
+             {before, after, before > 0 ? 100.0 * after / before : 100.0}),
+      0);
   MeshTopologyCheck(mesh);
   window.UpdateActionsAndMenus();
   window.DrawDisplay();

@@ -50,7 +50,8 @@ void MeshZipWith(TCommandContext& window, TMeshSurface& partner)
         mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
         mesh->undoStack.pop_back();
       }
-      window.PostToConsole("The meshes were not joined: no hole of one faces a hole of the other.", 1);
+      window.PostToConsole("The meshes were not joined: no hole of one faces a hole of the other.",
+                           1);
     }
   }
   window.OpenPatients().UpdateAllOpenWindows();
@@ -71,10 +72,12 @@ void FillMeshZipMenu(QMenu& menu, TCommandContext& window)
     for (int32_t i = 0; i < patient->ChildCount(); ++i) {
       auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(i));
       if (!mesh) continue;
-      QAction* item = menu.addAction(QString::fromStdString(patient->Title() + ": " + mesh->Title()));
+      QAction* item =
+          menu.addAction(QString::fromStdString(patient->Title() + ": " + mesh->Title()));
       item->setObjectName(QStringLiteral("ActionMeshZip"));
       item->setEnabled(mesh != selected);
-      QObject::connect(item, &QAction::triggered, &menu, [&window, mesh] { MeshZipWith(window, *mesh); });
+      QObject::connect(item, &QAction::triggered, &menu,
+                       [&window, mesh] { MeshZipWith(window, *mesh); });
     }
   }
   menu.setEnabled(!menu.isEmpty());

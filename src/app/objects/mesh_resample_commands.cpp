@@ -46,7 +46,9 @@ double EdgeLengthThreshold(const TMeshSurface& mesh, int32_t area, int32_t perce
 
 void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& window)
 {
-  const auto selectedMesh = [&window] { return dynamic_cast<TMeshSurface*>(SelectedRecord(window)); };
+  const auto selectedMesh = [&window] {
+    return dynamic_cast<TMeshSurface*>(SelectedRecord(window));
+  };
   const auto dialogs = std::make_shared<TResampleDialogs>();
   const auto changed = [&window] {
     window.UpdateActionsAndMenus();
@@ -56,9 +58,11 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
   commands.Register(ActionId::ActionMeshDecimate, [&window, selectedMesh, dialogs, changed] {
     TMeshSurface* mesh = selectedMesh();
     if (!mesh) return;
-    if (!dialogs->decimate) dialogs->decimate = CreateForm<TMeshDecimateOptFrm>(window.DialogParent());
+    if (!dialogs->decimate)
+      dialogs->decimate = CreateForm<TMeshDecimateOptFrm>(window.DialogParent());
     TMeshDecimateOptFrm& dialog = *dialogs->decimate;
-    if (dialog.exec() != QDialog::Accepted || !SnapshotWholeMesh(window, *mesh, "Decimation")) return;
+    if (dialog.exec() != QDialog::Accepted || !SnapshotWholeMesh(window, *mesh, "Decimation"))
+      return;
     TLongProcessStruct params;
     params.int1 = dialog.MeshDecimateTrackBar->value();
     params.bool1 = dialog.RespectBorderCB->isChecked();
@@ -68,9 +72,10 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
                    {.message = " Decimating mesh... ", .butCaption = "Stop"});
     mesh->SetDirty(true, d_MeshDecimated, "");
     const int32_t after = int32_t(mesh->vertices.size());
-    window.PostToConsole(Format("Mesh decimated. Vertices reduced from: %d to: %d (%.0f%% of original).",
-                                {before, after, before > 0 ? 100.0f * float(after) / float(before) : 0.0f}),
-                         0);
+    window.PostToConsole(
+        Format("Mesh decimated. Vertices reduced from: %d to: %d (%.0f%% of original).",
+               {before, after, before > 0 ? 100.0f * float(after) / float(before) : 0.0f}),
+        0);
     if (dialog.RecalcNormalsCB->isChecked()) {
       mesh->CalculateVertexNormalsFromFaces(true);
       mesh->SetDirty(true, d_MeshNormalsCalc, "");
@@ -85,7 +90,8 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     if (!mesh) return;
     if (!dialogs->remesh) dialogs->remesh = CreateForm<TMeshRemeshOptFrm>(window.DialogParent());
     TMeshRemeshOptFrm& dialog = *dialogs->remesh;
-    if (dialog.exec() != QDialog::Accepted || !SnapshotWholeMesh(window, *mesh, "Remeshing")) return;
+    if (dialog.exec() != QDialog::Accepted || !SnapshotWholeMesh(window, *mesh, "Remeshing"))
+      return;
     TLongProcessStruct params;
     params.bool1 = dialog.SelectionOnlyCB->isChecked();
     params.bool2 = dialog.DoNotTouchBorderCB->isChecked();
@@ -101,23 +107,26 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
   commands.Register(ActionId::ActionMeshSubdivideAll, [&window, selectedMesh, dialogs, changed] {
     TMeshSurface* mesh = selectedMesh();
     if (!mesh) return;
-    if (!dialogs->subdivide) dialogs->subdivide = CreateForm<TMeshSubdivideOptFrm>(window.DialogParent());
+    if (!dialogs->subdivide)
+      dialogs->subdivide = CreateForm<TMeshSubdivideOptFrm>(window.DialogParent());
     TMeshSubdivideOptFrm& dialog = *dialogs->subdivide;
-    if (dialog.exec() != QDialog::Accepted || !SnapshotWholeMesh(window, *mesh, "Subdivision")) return;
-    const int32_t flags = (TMeshSubdivideOptFrm::ItemIndex(dialog.SelectionOptRG) == 1 ? subdivideSelection : 0) |
-                          (dialog.SwapEdgesCB->isChecked() ? subdivideSwap : 0);
+    if (dialog.exec() != QDialog::Accepted || !SnapshotWholeMesh(window, *mesh, "Subdivision"))
+      return;
+    const int32_t flags =
+        (TMeshSubdivideOptFrm::ItemIndex(dialog.SelectionOptRG) == 1 ? subdivideSelection : 0) |
+        (dialog.SwapEdgesCB->isChecked() ? subdivideSwap : 0);
     const bool subOpen = dialog.SubdivideBoundaryCB->isChecked();
     {
       TWaitCursor wait;
       if (dialog.SubTypeRBUniform->isChecked()) {
         mesh->SubdivideMeshSqrt3(flags, ActiveSelection, 0, subOpen);
       } else {
-        const double threshold =
-            EdgeLengthThreshold(*mesh, TMeshSubdivideOptFrm::ItemIndex(dialog.SelectAreaRG), dialog.Percentile());
+        const double threshold = EdgeLengthThreshold(
+            *mesh, TMeshSubdivideOptFrm::ItemIndex(dialog.SelectAreaRG), dialog.Percentile());
         if (threshold > 0 && dialog.RepeatAdaptiveCB->isChecked()) {
           int32_t calls = 0;
-          while (calls < 10 && (++calls, mesh->SubdivideMeshSqrt3(flags, ActiveSelection, threshold, subOpen) != 0)) {
-          }
+          while (calls < 10 && (++calls, mesh->SubdivideMeshSqrt3(flags, ActiveSelection, threshold,
+                                                                  subOpen) != 0)) {}
           window.PostToConsole(Format("Mesh triangles subdivided. Iterations: %d.", {calls}), 0);
         } else if (threshold > 0) {
           mesh->SubdivideMeshSqrt3(flags, ActiveSelection, threshold, subOpen);
@@ -131,9 +140,9 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
   commands.Register(ActionId::ActionMeshOptimizeEdges, [&window, selectedMesh, changed] {
     TMeshSurface* mesh = selectedMesh();
     if (!mesh || !mesh->HasValidData() || !SnapshotWholeMesh(window, *mesh, "Remeshing")) return;
-    const TLongProcessStruct result =
-        RunLongProcess([mesh](TLongProcessStruct& s) { mesh->OptimizeEdges(s); }, TLongProcessStruct{},
-                       {.message = " Optimizing edges... ", .butCaption = "Stop"});
+    const TLongProcessStruct result = RunLongProcess(
+        [mesh](TLongProcessStruct& s) { mesh->OptimizeEdges(s); }, TLongProcessStruct{},
+        {.message = " Optimizing edges... ", .butCaption = "Stop"});
     window.PostToConsole(Format("Edge swaps performed: %d.", {result.int1}), 0);
     mesh->SetDirty(true, d_ObjectModified, "");
     changed();

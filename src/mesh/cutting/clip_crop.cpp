@@ -17,7 +17,7 @@ struct TClipFace {
 };
 
 // The faces in the order of the straight crop and of the capped crop.
-constexpr TClipFace StraightFaces[] = {{0, false, 5}, {0, true, 2}, {1, false, 4},
+constexpr TClipFace StraightFaces[] = {{0, false, 5}, {0, true, 2},  {1, false, 4},
                                        {1, true, 1},  {2, false, 3}, {2, true, 0}};
 constexpr TClipFace CappedFaces[] = {{2, true, 0},  {2, false, 3}, {1, true, 1},
                                      {1, false, 4}, {0, true, 2},  {0, false, 5}};

@@ -130,7 +130,8 @@ bool TMeshSurface::CutLineCut(TProgressGauge* aGauge)
   MarkCutBand(*this, line, depth, sel);
   for (int32_t i = 1; i <= MaxRefinements; ++i) {
     const int32_t before = TriangleCount();
-    SubdivideMeshSqrt3(subdivideSelection | subdivideSwap, MeshCutSelectOnly ? ActiveSelection : BandMark, thickness, true);
+    SubdivideMeshSqrt3(subdivideSelection | subdivideSwap,
+                       MeshCutSelectOnly ? ActiveSelection : BandMark, thickness, true);
     for (uint8_t& g : groupingTris)
       if (!MeshCutSelectOnly)
         g &= uint8_t(~BandMark);

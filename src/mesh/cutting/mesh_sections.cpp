@@ -143,7 +143,8 @@ TSliceLines TMeshSurface::SliceSections(const TMatrix4d& sliceMatrix) const
       const TMeshVertex& v = vertices[size_t(edges[3 * t + k].v)];
       p[k] = {v.x, v.y, v.z};
     }
-    const vectord3 n = VectorNormalize3D(VectorCross3D(VectorSub3D(p[1], p[0]), VectorSub3D(p[2], p[0])));
+    const vectord3 n =
+        VectorNormalize3D(VectorCross3D(VectorSub3D(p[1], p[0]), VectorSub3D(p[2], p[0])));
     return MatrixTransformNormal3D(n, normals);
   };
   auto single = [](const vectord3& v) {
@@ -160,9 +161,10 @@ TSliceLines TMeshSurface::SliceSections(const TMatrix4d& sliceMatrix) const
       const bool hasBefore = j > 0 || line.closed, hasAfter = j + 1 < keys.size() || line.closed;
       const size_t before = j > 0 ? segs[j - 1] : segs.back();
       const size_t after = j < segs.size() ? segs[j] : segs.front();
-      const vectord3 n = hasBefore && hasAfter
-                             ? VectorScale3D(VectorAdd3D(faceNormal(before), faceNormal(after)), 0.5)
-                             : faceNormal(hasBefore ? before : after);
+      const vectord3 n =
+          hasBefore && hasAfter
+              ? VectorScale3D(VectorAdd3D(faceNormal(before), faceNormal(after)), 0.5)
+              : faceNormal(hasBefore ? before : after);
       line.normCoords.push_back(single(n));
     }
     if (line.closed) line.normCoords.back() = line.normCoords.front();

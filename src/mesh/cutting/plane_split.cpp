@@ -47,8 +47,7 @@ class TPlaneSplitter {
 public:
   TPlaneSplitter(TMeshSurface& mesh, const vectord3& coef, const vectord3& p0)
       : m_(mesh), coef_(coef), p0_(p0)
-  {
-  }
+  {}
 
   std::vector<int8_t> side;
   int32_t nextVertex = 0, nextTriangle = 0;

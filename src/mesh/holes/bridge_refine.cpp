@@ -12,14 +12,16 @@ namespace {
 
 constexpr int32_t LastPass = 50;
 constexpr int32_t SmoothingPasses = 10;  // passes 0 .. 10 smooth, later ones do not
-constexpr uint32_t RefineWithoutSmoothing = refineSplit | refineCollapse | refineFlip | refineSelection;
+constexpr uint32_t RefineWithoutSmoothing =
+    refineSplit | refineCollapse | refineFlip | refineSelection;
 constexpr uint32_t RefineAll = RefineWithoutSmoothing | refineSmooth;
 // The triangles around the loops during a pass, and where the user's own group 1 waits.
 constexpr uint8_t AroundLoops = 1;
 constexpr uint8_t UserGroupOneAside = 1 | 64;
 
 // For each vertex of `from` the position in `to` of its nearest vertex (the first of equals).
-std::vector<int32_t> Nearest(const TMeshSurface& m, const T1DIntegerArray& from, const T1DIntegerArray& to)
+std::vector<int32_t> Nearest(const TMeshSurface& m, const T1DIntegerArray& from,
+                             const T1DIntegerArray& to)
 {
   std::vector<int32_t> match(from.size(), 0);
   for (size_t q = 0; q < from.size(); ++q) {
@@ -46,7 +48,8 @@ void Pull(TMeshSurface& m, const T1DIntegerArray& loop, const T1DIntegerArray& o
     const TMeshVertex& s = m.vertices[size_t(other[size_t(match[q])])];
     const double d = std::sqrt(SquaredDistance(p, s));
     const double t = d <= lmax ? 0.5 : lmax / (2 * d);
-    moved[q] = {float(p.x * (1 - t) + s.x * t), float(p.y * (1 - t) + s.y * t), float(p.z * (1 - t) + s.z * t)};
+    moved[q] = {float(p.x * (1 - t) + s.x * t), float(p.y * (1 - t) + s.y * t),
+                float(p.z * (1 - t) + s.z * t)};
   }
   for (size_t q = 0; q < loop.size(); ++q) {
     TMeshVertex& p = m.vertices[size_t(loop[q])];
@@ -68,8 +71,8 @@ T1DIntegerArray Retrace(const TMeshSurface& m, int32_t start)
   }
 }
 
-bool LoopsMatch(const T1DIntegerArray& L0, const T1DIntegerArray& L1, const std::vector<int32_t>& M0,
-                const std::vector<int32_t>& M1)
+bool LoopsMatch(const T1DIntegerArray& L0, const T1DIntegerArray& L1,
+                const std::vector<int32_t>& M0, const std::vector<int32_t>& M1)
 {
   if (L0.size() != L1.size()) return false;
   for (size_t q = 0; q < L0.size(); ++q)
@@ -81,7 +84,8 @@ bool LoopsMatch(const T1DIntegerArray& L0, const T1DIntegerArray& L1, const std:
 
 bool TMeshSurface::BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool /*selectHole*/)
 {
-  if (holesIdx1 == holesIdx2 || !HoleFault(holesIdx1, true).empty() || !HoleFault(holesIdx2, true).empty())
+  if (holesIdx1 == holesIdx2 || !HoleFault(holesIdx1, true).empty() ||
+      !HoleFault(holesIdx2, true).empty())
     return false;
   T1DIntegerArray L0 = meshHoles[size_t(holesIdx1)], L1 = meshHoles[size_t(holesIdx2)];
   std::reverse(L1.begin(), L1.end());
@@ -93,7 +97,8 @@ bool TMeshSurface::BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool 
   for (uint8_t& g : groupingTris)
     if (g == AroundLoops) g = UserGroupOneAside;
   const auto restoreUserGroups = [this] {
-    for (uint8_t& g : groupingTris) g = g == AroundLoops ? 0 : g == UserGroupOneAside ? AroundLoops : g;
+    for (uint8_t& g : groupingTris)
+      g = g == AroundLoops ? 0 : g == UserGroupOneAside ? AroundLoops : g;
   };
   std::vector<int32_t> M0, M1;
   bool matched = false;
@@ -123,7 +128,8 @@ bool TMeshSurface::BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool 
         for (int32_t h : around) groupingTris[size_t(h / 3)] = AroundLoops;
       }
     T1DIntegerArray tracked{L0[0], L1[0]};
-    RefineMesh(AroundLoops, lmax, lmin, pass <= SmoothingPasses ? RefineAll : RefineWithoutSmoothing, tracked);
+    RefineMesh(AroundLoops, lmax, lmin,
+               pass <= SmoothingPasses ? RefineAll : RefineWithoutSmoothing, tracked);
     for (uint8_t& g : groupingTris)
       if (g == AroundLoops) g = 0;
     L0 = Retrace(*this, tracked[0]);

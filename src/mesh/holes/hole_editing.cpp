@@ -89,7 +89,8 @@ TErrorCode TMeshSurface::ProcessHoleClick(double x, double y, double z, int32_t 
 {
   if (!IsHoleSelected(idx)) return EC_Unknown;
   const T1DIntegerArray& loop = meshHoles[size_t(idx)];
-  const TVector4f local = MatrixProjectVector4S({float(x), float(y), float(z), 1}, MatrixInverse4x4D(theMatrix));
+  const TVector4f local =
+      MatrixProjectVector4S({float(x), float(y), float(z), 1}, MatrixInverse4x4D(theMatrix));
   int32_t s = -1;
   double nearest = 0;
   for (int32_t v : loop) {

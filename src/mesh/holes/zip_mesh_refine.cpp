@@ -45,7 +45,8 @@ TLoopPoints LoopPoints(const TMeshSurface& m, const TMatrix4d* placement)
 
 // For each hole of `voters` the hole of `others` that most of its samples lie nearest to
 // (the earlier of equal counts).
-std::vector<int32_t> Vote(const TLoopPoints& voters, const TLoopPoints& others, std::mt19937& random)
+std::vector<int32_t> Vote(const TLoopPoints& voters, const TLoopPoints& others,
+                          std::mt19937& random)
 {
   std::vector<int32_t> best(voters.size(), 0);
   for (size_t j = 0; j < voters.size(); ++j) {
@@ -85,7 +86,8 @@ bool TMeshSurface::ZipMeshRefine(TMeshSurface& aMesh)
   const std::vector<int32_t> best2 = Vote(theirs, mine, random);
   int32_t sel = -1;
   for (size_t j = 0; j < best1.size(); ++j)
-    if (best2[size_t(best1[j])] == int32_t(j) && (sel < 0 || mine[j].size() > mine[size_t(sel)].size()))
+    if (best2[size_t(best1[j])] == int32_t(j) &&
+        (sel < 0 || mine[j].size() > mine[size_t(sel)].size()))
       sel = int32_t(j);
   if (sel < 0 || &aMesh == this) return false;
   const auto n = int32_t(meshHoles.size());

@@ -17,14 +17,16 @@ constexpr uint8_t ZipBandMark = 128;
 
 bool TMeshSurface::ZipNarrowGap(int32_t idx1, int32_t idx2, bool select)
 {
-  if (idx1 == idx2 || !HoleFault(idx1, true).empty() || !HoleFault(idx2, true).empty()) return false;
+  if (idx1 == idx2 || !HoleFault(idx1, true).empty() || !HoleFault(idx2, true).empty())
+    return false;
   const T1DIntegerArray A = meshHoles[size_t(idx1)], B = meshHoles[size_t(idx2)];
   const auto P = int32_t(A.size()), Q = int32_t(B.size());
   int32_t a0 = 0, b0 = 0;
   double nearest = std::numeric_limits<double>::max();
   for (int32_t i = 0; i < P; ++i)
     for (int32_t j = 0; j < Q; ++j) {
-      const double d = SquaredDistance(vertices[size_t(A[size_t(i)])], vertices[size_t(B[size_t(j)])]);
+      const double d =
+          SquaredDistance(vertices[size_t(A[size_t(i)])], vertices[size_t(B[size_t(j)])]);
       if (d < nearest) {
         nearest = d;
         a0 = i;

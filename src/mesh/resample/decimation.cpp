@@ -58,7 +58,8 @@ float CollapseCost(const TMeshSurface& m, int32_t h, T1DIntegerArray& fan)
     remains = true;
     if (deadTwin < 0) break;
     const vector3 n = FaceNormal(m, tri);
-    const double own = (1 - double(VectorDot3S(n, nOwn))) / 2, twin = (1 - double(VectorDot3S(n, nTwin))) / 2;
+    const double own = (1 - double(VectorDot3S(n, nOwn))) / 2,
+                 twin = (1 - double(VectorDot3S(n, nTwin))) / 2;
     bend = std::max(bend, std::min(own, twin));
   }
   if (remains && deadTwin < 0) bend = 1;

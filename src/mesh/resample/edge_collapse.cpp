@@ -25,7 +25,8 @@ bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const 
     if (p1 == other || p2 == other) continue;
     const vector3 a = VertexPosition(m, p1), b = VertexPosition(m, p2);
     const vector3 before = VectorNormalize3S(VectorCross3S(VectorSub3S(a, c), VectorSub3S(b, c)));
-    const vector3 after = VectorNormalize3S(VectorCross3S(VectorSub3S(a, mid), VectorSub3S(b, mid)));
+    const vector3 after =
+        VectorNormalize3S(VectorCross3S(VectorSub3S(a, mid), VectorSub3S(b, mid)));
     if (VectorDot3S(before, after) < 0.94f) return false;
   }
   return true;
@@ -33,7 +34,8 @@ bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const 
 
 }  // namespace
 
-bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary, bool preventFlip) const
+bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary,
+                                   bool preventFlip) const
 {
   const int32_t tw = edges[size_t(theEdge)].e;
   if (tw < TwinOpen) return false;
@@ -62,13 +64,15 @@ bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoun
     const TMeshVertex &p = vertices[size_t(aV)], &q = vertices[size_t(other)];
     const vector3 mid{float((double(p.x) + q.x) / 2), float((double(p.y) + q.y) / 2),
                       float((double(p.z) + q.z) / 2)};
-    if (!FanKeepsFacing(*this, aV, other, mid) || !FanKeepsFacing(*this, other, aV, mid)) return false;
+    if (!FanKeepsFacing(*this, aV, other, mid) || !FanKeepsFacing(*this, other, aV, mid))
+      return false;
   }
   return true;
 }
 
 int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted,
-                                           vectori4& vShifted, vectori4& vShiftTo, bool retainBorder)
+                                           vectori4& vShifted, vectori4& vShiftTo,
+                                           bool retainBorder)
 {
   vDeleted.fill(-1);
   vShifted.fill(-1);
@@ -83,7 +87,8 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
   // The survivor takes the midpoint, or with retainBorder the border end's place.
   int32_t s1 = quad[0], s2 = quad[1];
   if (retainBorder) {
-    const bool removedOnBorder = VertexOnBoundary(quad[0]), survivorOnBorder = VertexOnBoundary(quad[1]);
+    const bool removedOnBorder = VertexOnBoundary(quad[0]),
+               survivorOnBorder = VertexOnBoundary(quad[1]);
     if (removedOnBorder && !survivorOnBorder) s2 = s1;
     if (survivorOnBorder && !removedOnBorder) s1 = s2;
   }
@@ -100,7 +105,8 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
   }
   const TMeshTexVertex t1 = texVertices[size_t(edges[size_t(theEdge)].t)];
   const TMeshTexVertex t2 = texVertices[size_t(edges[size_t(MeshPrev(theEdge))].t)];
-  const TMeshTexVertex mid{float((double(t1.tx) + t2.tx) * 0.5), float((double(t1.ty) + t2.ty) * 0.5)};
+  const TMeshTexVertex mid{float((double(t1.tx) + t2.tx) * 0.5),
+                           float((double(t1.ty) + t2.ty) * 0.5)};
 
   std::array<T1DIntegerArray, 4> fan;
   for (size_t p = 0; p < 4; ++p)

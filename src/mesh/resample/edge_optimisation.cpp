@@ -56,8 +56,10 @@ double SwapCostChange(const TMeshSurface& m, int32_t h)
   const auto S = [&](int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
     return p4 < 0 ? 0.0 : EdgeSharpnessCost(m, p1, p2, p3, p4);
   };
-  const double before = S(B, A, C, D) + S(C, B, A, xBC) + S(A, C, B, xCA) + S(D, A, B, xAD) + S(B, D, A, xDB);
-  const double after = S(C, D, A, B) + S(C, B, D, xBC) + S(A, C, D, xCA) + S(D, A, C, xAD) + S(B, D, C, xDB);
+  const double before =
+      S(B, A, C, D) + S(C, B, A, xBC) + S(A, C, B, xCA) + S(D, A, B, xAD) + S(B, D, A, xDB);
+  const double after =
+      S(C, D, A, B) + S(C, B, D, xBC) + S(A, C, D, xCA) + S(D, A, C, xAD) + S(B, D, C, xDB);
   return after - before;
 }
 
@@ -101,7 +103,8 @@ void TMeshSurface::OptimizeEdges(TLongProcessStruct& aStruct)
       FlipEdge(h);
       ++flips;
       // The four sides moved to other slots: their entries follow them.
-      const int32_t at[4] = {slot[size_t(hn)], slot[size_t(hp)], slot[size_t(gn)], slot[size_t(gp)]};
+      const int32_t at[4] = {slot[size_t(hn)], slot[size_t(hp)], slot[size_t(gn)],
+                             slot[size_t(gp)]};
       for (int32_t side : {hn, hp, gn, gp}) slot[size_t(side)] = -1;
       const int32_t now[4] = {gp, hn, hp, gn};
       for (int i = 0; i < 4; ++i)

@@ -2,10 +2,11 @@
 // counted first so the arrays grow once, then each chosen edge is cut in place, its marks
 // travelling with the sides they name.
 
+#include "mesh/resample/edge_split.h"
+
 #include <vector>
 
 #include "math/geometry/vector_ops.h"
-#include "mesh/resample/edge_split.h"
 #include "mesh/resample/resample_common.h"
 
 namespace {
@@ -39,7 +40,8 @@ int32_t SplitLongEdges(TMeshSurface& m, double limit, bool keepBorders,
   int32_t halves = 0, chosen = 0;
   for (int32_t h = 0; h < oldEdges; ++h) {
     if (marked[size_t(h)] || (keepBorders && edges[size_t(h)].e < 0) || !takesPart(h)) continue;
-    if (SquaredVertexDistance(m, edges[size_t(h)].v, edges[size_t(MeshPrev(h))].v) <= limitSq) continue;
+    if (SquaredVertexDistance(m, edges[size_t(h)].v, edges[size_t(MeshPrev(h))].v) <= limitSq)
+      continue;
     marked[size_t(h)] = true;
     ++halves, ++chosen;
     const int32_t t = edges[size_t(h)].e;

@@ -110,8 +110,8 @@ void TMeshSurface::SwapEdges(int32_t options, int32_t selection)
         if (GetConnectingEdge(C, D, false) >= 0 || GetConnectingEdge(D, C, false) >= 0) continue;
         if (angleTest) {
           const vector3 a = VertexPosition(*this, A), b = VertexPosition(*this, B);
-          const double sum = ApexAngle(VertexPosition(*this, C), a, b) +
-                             ApexAngle(VertexPosition(*this, D), a, b);
+          const double sum =
+              ApexAngle(VertexPosition(*this, C), a, b) + ApexAngle(VertexPosition(*this, D), a, b);
           if (sum < 3.141592653589793) continue;
         }
         if (valenceTest) {

@@ -12,8 +12,8 @@ namespace {
 
 // A tracked index after one collapse: a removed vertex becomes the survivor s (itself
 // followed through the moves), a moved one its new index.
-void FollowCollapse(T1DIntegerArray& tracked, int32_t s, const vectori4& vDeleted, const vectori4& vShifted,
-                    const vectori4& vShiftTo)
+void FollowCollapse(T1DIntegerArray& tracked, int32_t s, const vectori4& vDeleted,
+                    const vectori4& vShifted, const vectori4& vShiftTo)
 {
   for (size_t k = 0; k < 4; ++k)
     if (vShifted[k] == s) {
@@ -75,13 +75,15 @@ void SmoothTowardsRings(TMeshSurface& m, bool restricted, int32_t selection, dou
   }
   for (int32_t v = 0; v < n; ++v) {
     TMeshVertex& pv = vertices[size_t(v)];
-    pv.x = float(moved[size_t(v)][0]), pv.y = float(moved[size_t(v)][1]), pv.z = float(moved[size_t(v)][2]);
+    pv.x = float(moved[size_t(v)][0]), pv.y = float(moved[size_t(v)][1]),
+    pv.z = float(moved[size_t(v)][2]);
   }
 }
 
 }  // namespace
 
-void TMeshSurface::RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags, T1DIntegerArray& tracked)
+void TMeshSurface::RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags,
+                              T1DIntegerArray& tracked)
 {
   if (lmax == 0) lmax = AverageEdgeLength();
   if (lmin == 0 || lmin > lmax * 0.5) lmin = lmax * 0.4;
@@ -105,8 +107,10 @@ void TMeshSurface::RefineMesh(int32_t selection, double lmax, double lmin, uint3
       FollowCollapse(tracked, s, vDeleted, vShifted, vShiftTo);
     }
   }
-  if (flags & refineFlip) SwapEdges(swapDelaunayAngle | (restricted ? swapSelectionOnly : 0), selection);
-  if (flags & refineSmooth) SmoothTowardsRings(*this, restricted, selection, (flags & refineSmoothInward) ? -0.5 : 0.5);
+  if (flags & refineFlip)
+    SwapEdges(swapDelaunayAngle | (restricted ? swapSelectionOnly : 0), selection);
+  if (flags & refineSmooth)
+    SmoothTowardsRings(*this, restricted, selection, (flags & refineSmoothInward) ? -0.5 : 0.5);
   SetRenderUpdate(nruFull);
   CalculateBoundingCoords();
   ClipReset(0);

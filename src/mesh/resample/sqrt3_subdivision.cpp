@@ -24,7 +24,8 @@ TSplitFrame Frame(const TMeshSurface& m, int32_t tri, bool subOpen)
   std::array<bool, 3> isOpen{};
   int32_t open = 0;
   if (subOpen)
-    for (int32_t k = 0; k < 3; ++k) open += (isOpen[size_t(k)] = m.edges[size_t(f + k)].e == TwinOpen);
+    for (int32_t k = 0; k < 3; ++k)
+      open += (isOpen[size_t(k)] = m.edges[size_t(f + k)].e == TwinOpen);
   TSplitFrame s{{f, f + 1, f + 2}, open};
   if (open == 1) {
     if (isOpen[0]) s.h = {f + 1, f + 2, f};
@@ -39,8 +40,10 @@ TSplitFrame Frame(const TMeshSurface& m, int32_t tri, bool subOpen)
 // Squared lengths of the sides A-B (h1), B-C (h2) and C-A (h0).
 std::array<double, 3> SideLengths(const TMeshSurface& m, const TSplitFrame& s)
 {
-  const int32_t A = m.edges[size_t(s.h[0])].v, B = m.edges[size_t(s.h[1])].v, C = m.edges[size_t(s.h[2])].v;
-  return {SquaredVertexDistance(m, A, B), SquaredVertexDistance(m, B, C), SquaredVertexDistance(m, C, A)};
+  const int32_t A = m.edges[size_t(s.h[0])].v, B = m.edges[size_t(s.h[1])].v,
+                C = m.edges[size_t(s.h[2])].v;
+  return {SquaredVertexDistance(m, A, B), SquaredVertexDistance(m, B, C),
+          SquaredVertexDistance(m, C, A)};
 }
 
 bool OpenSideLongest(const std::array<double, 3>& sq)
@@ -52,8 +55,7 @@ class TSqrt3Splitter {
 public:
   TSqrt3Splitter(TMeshSurface& m, int32_t vertex, int32_t half, int32_t tex)
       : m_(m), nextVertex_(vertex), nextHalf_(half), nextTex_(tex)
-  {
-  }
+  {}
   int32_t nextVertex() const { return nextVertex_; }
   int32_t nextHalf() const { return nextHalf_; }
   int32_t nextTex() const { return nextTex_; }
@@ -109,13 +111,15 @@ private:
       const TMeshTexVertex& t = m_.texVertices[size_t(Tex(h))];
       tx += t.tx, ty += t.ty;
     }
-    m_.texVertices[size_t(nextTex_)] = {float(tx / double(halves.size())), float(ty / double(halves.size()))};
+    m_.texVertices[size_t(nextTex_)] = {float(tx / double(halves.size())),
+                                        float(ty / double(halves.size()))};
     return nextTex_++;
   }
 
   void Centre()
   {
-    const int32_t E = nextHalf_, tw1 = Twin(h1_), tw2 = Twin(h2_), t0 = Tex(h0_), t1 = Tex(h1_), t2 = Tex(h2_);
+    const int32_t E = nextHalf_, tw1 = Twin(h1_), tw2 = Twin(h2_), t0 = Tex(h0_), t1 = Tex(h1_),
+                  t2 = Tex(h2_);
     const int32_t T = NewTex({h0_, h1_, h2_});
     const int32_t N = NewVertex({C_, B_, A_});
     Set(E, B_, tw1, t1);
@@ -159,7 +163,8 @@ private:
     Set(E + 5, C_, TwinOpen, t2);
     Set(h1_, M1, TwinOpen, T1);
     m_.edges[size_t(h2_)].e = E + 3;
-    VertexEdge(A_, h1_), VertexEdge(B_, E + 2), VertexEdge(C_, h0_), VertexEdge(M1, E + 1), VertexEdge(M2, E);
+    VertexEdge(A_, h1_), VertexEdge(B_, E + 2), VertexEdge(C_, h0_), VertexEdge(M1, E + 1),
+        VertexEdge(M2, E);
     nextHalf_ += 6;
   }
 
@@ -191,11 +196,14 @@ private:
 
 }  // namespace
 
-int32_t TMeshSurface::SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen)
+int32_t TMeshSurface::SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold,
+                                         bool subOpen)
 {
   const bool selectedOnly = (flags & subdivideSelection) != 0;
   const int32_t triangles = int32_t(groupingTris.size());
-  const auto takesPart = [&](int32_t t) { return !selectedOnly || ExactGroupOrMarks(groupingTris[size_t(t)], selection); };
+  const auto takesPart = [&](int32_t t) {
+    return !selectedOnly || ExactGroupOrMarks(groupingTris[size_t(t)], selection);
+  };
   if (selectedOnly) {
     bool any = false;
     for (int32_t t = 0; t < triangles && !any; ++t) any = takesPart(t);
@@ -230,8 +238,10 @@ int32_t TMeshSurface::SubdivideMeshSqrt3(int32_t flags, int32_t selection, doubl
   SetEdgesLength(splitter.nextHalf());
   const int32_t added = TriangleCount() - triangles;
   if (selectedOnly)
-    for (size_t t = size_t(triangles); t < groupingTris.size(); ++t) groupingTris[t] |= uint8_t(selection);
-  if (flags & subdivideSwap) SwapEdges(swapDelaunayAngle | (selectedOnly ? swapSelectionOnly : 0), selection);
+    for (size_t t = size_t(triangles); t < groupingTris.size(); ++t)
+      groupingTris[t] |= uint8_t(selection);
+  if (flags & subdivideSwap)
+    SwapEdges(swapDelaunayAngle | (selectedOnly ? swapSelectionOnly : 0), selection);
   SetRenderUpdate(nruFull);
   return added;
 }

@@ -7,7 +7,6 @@
 
 #include "framework/text/format_settings.h"
 #include "image/widgets/paint_box.h"
-#include "image/widgets/paint_box.h"
 
 namespace {
 

@@ -20,11 +20,12 @@ const QColor Chosen(31, 120, 180), Unchosen(166, 206, 227);
 
 }  // namespace
 
-TMeshAttrSelDlg::TMeshAttrSelDlg(std::function<TMeshSurface*()> selectedMesh, std::function<void()> drawDisplay,
-                                 QWidget* owner)
+TMeshAttrSelDlg::TMeshAttrSelDlg(std::function<TMeshSurface*()> selectedMesh,
+                                 std::function<void()> drawDisplay, QWidget* owner)
     : TBaseForm(owner), selectedMesh_(std::move(selectedMesh)), drawDisplay_(std::move(drawDisplay))
 {
-  if (!selectedMesh_ || !drawDisplay_) throw std::logic_error("TMeshAttrSelDlg needs its mesh and display links");
+  if (!selectedMesh_ || !drawDisplay_)
+    throw std::logic_error("TMeshAttrSelDlg needs its mesh and display links");
   setObjectName(QStringLiteral("MeshAttrSelDlg"));
   setWindowTitle(QStringLiteral("Select Vertices by Attributes"));
   setWindowFlag(Qt::Tool);
@@ -59,7 +60,8 @@ TMeshAttrSelDlg::TMeshAttrSelDlg(std::function<TMeshSurface*()> selectedMesh, st
   const int box = 18, field = 80;
   const int gap = static_cast<int>(std::nearbyint((379 - (2 * field + 3 * box)) / 6.0));
   int x = 8;
-  for (QWidget* w : std::initializer_list<QWidget*>{SelectBox1, ThresholdEd, SelectBox2, ThresholdEd2, SelectBox3}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{SelectBox1, ThresholdEd, SelectBox2,
+                                                    ThresholdEd2, SelectBox3}) {
     const int width = qobject_cast<QLineEdit*>(w) ? field : box;
     x += gap;
     w->setGeometry(x, 202, width, 22);
@@ -101,7 +103,8 @@ void TMeshAttrSelDlg::MyUpdate()
     arrows.low = lo + 0.25 * (hi - lo);
     arrows.high = lo + 0.75 * (hi - lo);
     const double t1 = theMesh->attrThreshold1, t2 = theMesh->attrThreshold2;
-    if (!std::isnan(t1) && !std::isnan(t2) && t1 >= lo && t2 <= hi && t1 <= t2) arrows.low = t1, arrows.high = t2;
+    if (!std::isnan(t1) && !std::isnan(t2) && t1 >= lo && t2 <= hi && t1 <= t2)
+      arrows.low = t1, arrows.high = t2;
   }
   ArrowMouseUpBusiness();
 }
@@ -152,7 +155,8 @@ void TMeshAttrSelDlg::PaintDisplay(QPainter& canvas)
   canvas.fillRect(Display->rect(), Qt::white);
   if (arrows.Empty() || theMeshHisto.size() != Bins) return;
   auto bin = [&](double v) {
-    const double x = std::nearbyint((v - arrows.minimum) / (arrows.maximum - arrows.minimum) * Bins);
+    const double x =
+        std::nearbyint((v - arrows.minimum) / (arrows.maximum - arrows.minimum) * Bins);
     return static_cast<int32_t>(std::clamp(x, 0.0, Bins - 1.0));
   };
   const int32_t x1 = bin(arrows.low), x2 = bin(arrows.high);
@@ -167,6 +171,8 @@ void TMeshAttrSelDlg::PaintArrows(QPainter& canvas)
 {
   if (arrows.Empty()) return;
   canvas.fillRect(DisplayArrows->rect(), palette().window());
-  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.low, Qt::black);
-  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.high, Qt::white);
+  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.low,
+                 Qt::black);
+  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.high,
+                 Qt::white);
 }

@@ -34,30 +34,34 @@ QColor Colour(tagRGBTRIPLE c)
 bool IsColorMapFile(const std::filesystem::path& path)
 {
   std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return ext == ".lut";
 }
 
 }  // namespace
 
-TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh, std::function<void()> refreshMain,
-                                     QWidget* owner)
+TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh,
+                                     std::function<void()> refreshMain, QWidget* owner)
     : TBaseForm(owner), selectedMesh_(std::move(selectedMesh)), refreshMain_(std::move(refreshMain))
 {
-  if (!selectedMesh_ || !refreshMain_) throw std::logic_error("TMeshAttrVColsDlg needs its mesh and window links");
+  if (!selectedMesh_ || !refreshMain_)
+    throw std::logic_error("TMeshAttrVColsDlg needs its mesh and window links");
   setObjectName(QStringLiteral("MeshAttrVColsDlg"));
   setWindowTitle(QStringLiteral("Map Vertex Attributes"));
   setWindowFlag(Qt::Tool);
   setFixedSize(395, 448);
 
-  Named(new QLabel(QStringLiteral("Transform function:"), this), "Label1")->setGeometry(8, 10, 130, 16);
+  Named(new QLabel(QStringLiteral("Transform function:"), this), "Label1")
+      ->setGeometry(8, 10, 130, 16);
   TransformCB = Named(new QComboBox(this), "TransformCB");
   TransformCB->setGeometry(140, 6, 247, 24);
   TransformCB->addItems({QStringLiteral("<None>"), QStringLiteral("Hyberbolic Tangent: tanh(x)"),
                          QStringLiteral("Absolute: abs(x)"),
                          QStringLiteral("Hyberbolic Tangent of Absolute: tanh(abs(x))")});
   TransformCB->setCurrentIndex(1);
-  TransformParamLbl = Named(new QLabel(QStringLiteral("Transform parameter:"), this), "TransformParamLbl");
+  TransformParamLbl =
+      Named(new QLabel(QStringLiteral("Transform parameter:"), this), "TransformParamLbl");
   TransformParamLbl->setGeometry(8, 40, 130, 16);
   TransformEd = Named(new QLineEdit(QStringLiteral("2"), this), "TransformEd");
   TransformEd->setGeometry(140, 36, 80, 22);
@@ -102,7 +106,8 @@ TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh
   LUTNamesCB->setGeometry(8, 304, 379, 24);
   FlipBut = Named(new QPushButton(QStringLiteral("Flip Colours"), this), "FlipBut");
   FlipBut->setGeometry(8, 336, 120, 26);
-  ExtendRangeCB = Named(new QCheckBox(QStringLiteral("Extend colours outside range"), this), "ExtendRangeCB");
+  ExtendRangeCB =
+      Named(new QCheckBox(QStringLiteral("Extend colours outside range"), this), "ExtendRangeCB");
   ExtendRangeCB->setGeometry(8, 372, 300, 20);
   ExtendRangeCB->setChecked(true);
   ApplyBUT = Named(new QPushButton(QStringLiteral("Apply"), this), "ApplyBUT");
@@ -145,7 +150,8 @@ void TMeshAttrVColsDlg::FillColorMapList()
     LUTNamesCB->addItem(QString::fromStdString(IncludedColorMapName(i)));
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(RenderingFolder, error))
-    if (IsColorMapFile(entry.path())) LUTNamesCB->addItem(QString::fromStdString(entry.path().filename().string()));
+    if (IsColorMapFile(entry.path()))
+      LUTNamesCB->addItem(QString::fromStdString(entry.path().filename().string()));
   LUTNamesCB->setCurrentIndex(remembered < LUTNamesCB->count() ? remembered : DefaultMap);
 }
 
@@ -161,8 +167,8 @@ void TMeshAttrVColsDlg::MyUpdate()
   arrows = {};
   std::fill(histogram.begin(), histogram.end(), 0);
   if (theMesh && histogram.size() == Bins) {
-    theMesh->VertexAttributesHisto(histogram, arrows.minimum, arrows.maximum, TransformCB->currentIndex(),
-                                   TransformParameter(), 0, 0);
+    theMesh->VertexAttributesHisto(histogram, arrows.minimum, arrows.maximum,
+                                   TransformCB->currentIndex(), TransformParameter(), 0, 0);
     arrows.low = arrows.minimum;
     arrows.high = arrows.maximum;
   }
@@ -212,7 +218,8 @@ void TMeshAttrVColsDlg::LUTNamesCBChange()
   const int index = LUTNamesCB->currentIndex();
   if (index >= IncludedColorMapCount()) {
     TLutArray map{};
-    if (LoadColorMapFile(map, RenderingFolder + LUTNamesCB->currentText().toStdString())) theLUT = map;
+    if (LoadColorMapFile(map, RenderingFolder + LUTNamesCB->currentText().toStdString()))
+      theLUT = map;
   } else if (index >= 0) {
     IncludedColorMap(index, theLUT);
   }
@@ -243,7 +250,8 @@ void TMeshAttrVColsDlg::PaintDisplay(QPainter& canvas)
   canvas.fillRect(Display->rect(), Qt::white);
   if (arrows.Empty() || histogram.size() != Bins) return;
   auto bin = [&](double v) {
-    const double x = std::nearbyint((v - arrows.minimum) / (arrows.maximum - arrows.minimum) * Bins);
+    const double x =
+        std::nearbyint((v - arrows.minimum) / (arrows.maximum - arrows.minimum) * Bins);
     return static_cast<int32_t>(std::clamp(x, 0.0, Bins - 1.0));
   };
   const int32_t x1 = bin(arrows.low), x2 = bin(arrows.high);
@@ -259,8 +267,9 @@ void TMeshAttrVColsDlg::PaintDisplay(QPainter& canvas)
   const double sx = Display->width() / double(Bins - 1), sy = Display->height() / 100.0;
   QPolygonF outline;
   for (int32_t i = 0; i <= Bins - 2; ++i)
-    outline << QPointF(i * sx, Display->height() -
-                                   AttributeBinHeight(histogram[size_t(i)], largest, AxisScale->isChecked()) * sy);
+    outline << QPointF(
+        i * sx, Display->height() -
+                    AttributeBinHeight(histogram[size_t(i)], largest, AxisScale->isChecked()) * sy);
   canvas.setPen(QPen(QColor(128, 128, 128), 0));
   canvas.drawPolyline(outline);
 }
@@ -269,8 +278,10 @@ void TMeshAttrVColsDlg::PaintArrows(QPainter& canvas)
 {
   if (arrows.Empty()) return;
   canvas.fillRect(DisplayArrows->rect(), palette().window());
-  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.low, Qt::black);
-  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.high, Qt::white);
+  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.low,
+                 Qt::black);
+  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.high,
+                 Qt::white);
 }
 
 void TMeshAttrVColsDlg::PaintLUT(QPainter& canvas)

@@ -1,9 +1,9 @@
 #include "ui/mesh/mesh_holes_form.h"
 
 #include <QCheckBox>
-#include <QHideEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -40,7 +40,8 @@ QPushButton* Button(QWidget* owner, const char* name, const QString& caption)
 
 }  // namespace
 
-TMeshHolesForm::TMeshHolesForm(TMeshHolesHost host, QWidget* owner) : TBaseForm(owner), host_(std::move(host))
+TMeshHolesForm::TMeshHolesForm(TMeshHolesHost host, QWidget* owner)
+    : TBaseForm(owner), host_(std::move(host))
 {
   setObjectName(QStringLiteral("MeshHolesForm"));
   setWindowTitle(QStringLiteral("Mesh Holes"));
@@ -74,9 +75,11 @@ TMeshHolesForm::TMeshHolesForm(TMeshHolesHost host, QWidget* owner) : TBaseForm(
   auto* stitch = new QVBoxLayout(StitchGB);
   StitchSimpleRB = Radio(StitchGB, "StitchSimpleRB", QStringLiteral("Simple stitch"), false);
   StitchSimple2RB = Radio(StitchGB, "StitchSimple2RB", QStringLiteral("Simple stitch 2"), false);
-  StitchMinimizeRB = Radio(StitchGB, "StitchMinimizeRB", QStringLiteral("Minimize area (slow)"), true);
+  StitchMinimizeRB =
+      Radio(StitchGB, "StitchMinimizeRB", QStringLiteral("Minimize area (slow)"), true);
   StitchBut = Button(StitchGB, "StitchBut", QStringLiteral("Fill"));
-  for (QWidget* w : std::initializer_list<QWidget*>{StitchSimpleRB, StitchSimple2RB, StitchMinimizeRB, StitchBut})
+  for (QWidget* w : std::initializer_list<QWidget*>{StitchSimpleRB, StitchSimple2RB,
+                                                    StitchMinimizeRB, StitchBut})
     stitch->addWidget(w);
   layout->addWidget(StitchGB);
 
@@ -88,13 +91,16 @@ TMeshHolesForm::TMeshHolesForm(TMeshHolesHost host, QWidget* owner) : TBaseForm(
   SelectCB = new QCheckBox(QStringLiteral("Select new triangles"), this);
   SelectCB->setObjectName(QStringLiteral("SelectCB"));
   SelectCB->setChecked(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{EditModeBut, ProzectZBut, SelectCB}) layout->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{EditModeBut, ProzectZBut, SelectCB})
+    layout->addWidget(w);
 
   PopupMenuSelect = new QMenu(this);
   PopupMenuSelect->setObjectName(QStringLiteral("PopupMenuSelect"));
   const std::tuple<const char*, const char*, int32_t> items[] = {
-      {"CheckSelected", "&Check Selected", 4}, {"UncheckSelected", "&Uncheck Selected", 5},
-      {"SelectAll", "Check &All", 1},          {"Deselect", "U&ncheck All", 2},
+      {"CheckSelected", "&Check Selected", 4},
+      {"UncheckSelected", "&Uncheck Selected", 5},
+      {"SelectAll", "Check &All", 1},
+      {"Deselect", "U&ncheck All", 2},
       {"Invert", "&Invert All", 3}};
   for (const auto& [name, caption, tag] : items) {
     QAction* action = PopupMenuSelect->addAction(QString::fromLatin1(caption));
@@ -105,8 +111,9 @@ TMeshHolesForm::TMeshHolesForm(TMeshHolesHost host, QWidget* owner) : TBaseForm(
   QAction* refresh = PopupMenuSelect->addAction(QStringLiteral("Reset List"));
   refresh->setObjectName(QStringLiteral("RefreshList"));
   connect(refresh, &QAction::triggered, this, [this] { RefreshListClick(); });
-  connect(HolesLB, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenuSelect->popup(HolesLB->viewport()->mapToGlobal(at)); });
+  connect(HolesLB, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    PopupMenuSelect->popup(HolesLB->viewport()->mapToGlobal(at));
+  });
 
   connect(HolesLB, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (!filling_) HolesLBClickCheck(HolesLB->row(item));
@@ -145,10 +152,12 @@ void TMeshHolesForm::MyUpdate()
     FillList();
     // A fresh list leaves its largest hole unticked: it is mostly the mesh's outer border.
     if (fresh && HolesLB->count() > 1)
-      mesh->meshHolesInfo[size_t(HolesLB->item(HolesLB->count() - 1)->data(HoleRole).toInt())].visible = false;
+      mesh->meshHolesInfo[size_t(HolesLB->item(HolesLB->count() - 1)->data(HoleRole).toInt())]
+          .visible = false;
     for (int row = 0; row < HolesLB->count(); ++row) {
       QListWidgetItem* item = HolesLB->item(row);
-      item->setCheckState(mesh->IsHoleSelected(item->data(HoleRole).toInt()) ? Qt::Checked : Qt::Unchecked);
+      item->setCheckState(mesh->IsHoleSelected(item->data(HoleRole).toInt()) ? Qt::Checked
+                                                                             : Qt::Unchecked);
     }
   }
   EditModeBut->SetDown(mesh && mesh->meshHolesEditMode);
@@ -166,7 +175,8 @@ void TMeshHolesForm::FillList()
     return mesh->meshHolesInfo[size_t(a)].size < mesh->meshHolesInfo[size_t(b)].size;
   });
   for (int32_t hole : order) {
-    auto* item = new QListWidgetItem(QString::number(mesh->meshHolesInfo[size_t(hole)].size), HolesLB);
+    auto* item =
+        new QListWidgetItem(QString::number(mesh->meshHolesInfo[size_t(hole)].size), HolesLB);
     item->setData(HoleRole, hole);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
@@ -177,14 +187,17 @@ std::vector<int32_t> TMeshHolesForm::TickedHoles() const
 {
   std::vector<int32_t> holes;
   for (int row = 0; row < HolesLB->count(); ++row)
-    if (HolesLB->item(row)->checkState() == Qt::Checked) holes.push_back(HolesLB->item(row)->data(HoleRole).toInt());
+    if (HolesLB->item(row)->checkState() == Qt::Checked)
+      holes.push_back(HolesLB->item(row)->data(HoleRole).toInt());
   return holes;
 }
 
-std::vector<int32_t> TMeshHolesForm::UsableHoles(TMeshSurface& mesh, const std::vector<int32_t>& holes, bool joined)
+std::vector<int32_t> TMeshHolesForm::UsableHoles(TMeshSurface& mesh,
+                                                 const std::vector<int32_t>& holes, bool joined)
 {
   if (mesh.meshHoles.empty() && HolesLB->count() > 0) {
-    host_.postToConsole("The mesh changed since its holes were listed: they are listed again.", ConsoleWarning);
+    host_.postToConsole("The mesh changed since its holes were listed: they are listed again.",
+                        ConsoleWarning);
     MyUpdate();
     host_.drawDisplay();
     return {};
@@ -236,7 +249,8 @@ void TMeshHolesForm::BridgeButClick()
   const std::vector<int32_t> ticked = TickedHoles();
   if (ticked.size() != 2) {
     ShowTaskMessage(this, QStringLiteral("Two outlines required for bridging"),
-                    QStringLiteral("Select two outlines and try again"), tdiNone, tcbClose, tcbClose);
+                    QStringLiteral("Select two outlines and try again"), tdiNone, tcbClose,
+                    tcbClose);
     return;
   }
   const std::vector<int32_t> holes = UsableHoles(*mesh, ticked, true);
@@ -300,8 +314,12 @@ void TMeshHolesForm::MenuClick(int32_t tag)
       case 1: visible = true; break;
       case 2: visible = false; break;
       case 3: visible = !visible; break;
-      case 4: if (item->isSelected()) visible = true; break;
-      case 5: if (item->isSelected()) visible = false; break;
+      case 4:
+        if (item->isSelected()) visible = true;
+        break;
+      case 5:
+        if (item->isSelected()) visible = false;
+        break;
       default: break;
     }
     item->setCheckState(visible ? Qt::Checked : Qt::Unchecked);

@@ -71,7 +71,8 @@ private:
   // The ticked holes that can be worked on; the others are named on the console. Empty
   // when the mesh's list was forgotten since the window listed it: the list is then
   // detected again and nothing is done.
-  std::vector<int32_t> UsableHoles(TMeshSurface& mesh, const std::vector<int32_t>& holes, bool joined);
+  std::vector<int32_t> UsableHoles(TMeshSurface& mesh, const std::vector<int32_t>& holes,
+                                   bool joined);
   void StitchButClick();
   void BridgeButClick();
   void ProzectZButClick();

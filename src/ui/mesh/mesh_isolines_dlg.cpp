@@ -49,8 +49,8 @@ void SetFieldValid(QLineEdit* field, bool valid)
 
 }  // namespace
 
-T1DDoubleVector IsolineThresholdList(double t, double s, bool many, double rangeMin, double rangeMax,
-                                     int32_t perSide)
+T1DDoubleVector IsolineThresholdList(double t, double s, bool many, double rangeMin,
+                                     double rangeMax, int32_t perSide)
 {
   T1DDoubleVector list{t};
   if (!many || !(s > 0)) return list;
@@ -61,11 +61,12 @@ T1DDoubleVector IsolineThresholdList(double t, double s, bool many, double range
   return list;
 }
 
-TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh, std::function<void()> drawDisplay,
-                                   QWidget* owner)
+TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh,
+                                   std::function<void()> drawDisplay, QWidget* owner)
     : TBaseForm(owner), selectedMesh_(std::move(selectedMesh)), drawDisplay_(std::move(drawDisplay))
 {
-  if (!selectedMesh_ || !drawDisplay_) throw std::logic_error("TMeshIsolinesDlg needs its mesh and display links");
+  if (!selectedMesh_ || !drawDisplay_)
+    throw std::logic_error("TMeshIsolinesDlg needs its mesh and display links");
   setObjectName(QStringLiteral("MeshIsolinesDlg"));
   setWindowTitle(QStringLiteral("Mesh Isolines"));
   setWindowFlag(Qt::Tool);
@@ -85,8 +86,10 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh, 
   SmallHistoBut = Named(new QPushButton(QStringLiteral("..."), this), "SmallHistoBut");
   SmallHistoBut->setGeometry(361, 8, 26, 54);
   SmallHistoPopupMenu = Named(new QMenu(this), "SmallHistoPopupMenu");
-  SmallHistoPopupMenu->addAction(QStringLiteral("95% Range"), this, &TMeshIsolinesDlg::Popup95ExtendClick);
-  SmallHistoPopupMenu->addAction(QStringLiteral("Full Extent"), this, &TMeshIsolinesDlg::PopupFullExtendClick);
+  SmallHistoPopupMenu->addAction(QStringLiteral("95% Range"), this,
+                                 &TMeshIsolinesDlg::Popup95ExtendClick);
+  SmallHistoPopupMenu->addAction(QStringLiteral("Full Extent"), this,
+                                 &TMeshIsolinesDlg::PopupFullExtendClick);
   SmallHistoPopupMenu->addAction(QStringLiteral("Extend Left"), this, [this] {
     rangeMin = extentMin;
     MyUpdate();
@@ -95,8 +98,9 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh, 
     rangeMax = extentMax;
     MyUpdate();
   });
-  connect(SmallHistoBut, &QPushButton::clicked, this,
-          [this] { SmallHistoPopupMenu->popup(SmallHistoBut->mapToGlobal(SmallHistoBut->rect().bottomLeft())); });
+  connect(SmallHistoBut, &QPushButton::clicked, this, [this] {
+    SmallHistoPopupMenu->popup(SmallHistoBut->mapToGlobal(SmallHistoBut->rect().bottomLeft()));
+  });
 
   QFrame* zoomed = whitePanel("DisplayPanel", {8, 68, 379, 170});
   Display = Named(new TPaintBox(zoomed), "Display");
@@ -160,7 +164,8 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh, 
   Named(new QLabel(QStringLiteral("Step:"), group), "StepLbl")->setGeometry(10, 42, 150, 16);
   StepEd = Named(new QLineEdit(group), "StepEd");
   StepEd->setGeometry(170, 38, 80, 22);
-  Named(new QLabel(QStringLiteral("Segments on either side:"), group), "SegmentsLbl")->setGeometry(10, 72, 150, 16);
+  Named(new QLabel(QStringLiteral("Segments on either side:"), group), "SegmentsLbl")
+      ->setGeometry(10, 72, 150, 16);
   ContourLinesTB = Named(new QSlider(Qt::Horizontal, group), "ContourLinesTB");
   ContourLinesTB->setGeometry(170, 66, 160, 26);
   ContourLinesTB->setRange(1, 50);
@@ -175,12 +180,14 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh, 
   ColZeroPanel = Named(new TColorPanel(group), "ColZeroPanel");
   ColPosPanel = Named(new TColorPanel(group), "ColPosPanel");
   int x = 170;
-  for (auto [panel, tag] : {std::pair{ColNegPanel, -1}, std::pair{ColZeroPanel, 0}, std::pair{ColPosPanel, 1}}) {
+  for (auto [panel, tag] :
+       {std::pair{ColNegPanel, -1}, std::pair{ColZeroPanel, 0}, std::pair{ColPosPanel, 1}}) {
     panel->setGeometry(x, 108, 20, 20);
     panel->OnClick = [this, panel = panel, tag = tag] { ColPanelClick(panel, tag); };
     x += 28;
   }
-  Named(new QLabel(QStringLiteral("Transparency:"), group), "TransparencyLbl")->setGeometry(10, 146, 150, 16);
+  Named(new QLabel(QStringLiteral("Transparency:"), group), "TransparencyLbl")
+      ->setGeometry(10, 146, 150, 16);
   TransparencyTB = Named(new QSlider(Qt::Horizontal, group), "TransparencyTB");
   TransparencyTB->setGeometry(170, 140, 160, 26);
   TransparencyTB->setRange(0, 10);
@@ -239,7 +246,8 @@ void TMeshIsolinesDlg::MyUpdate()
   hasData = false;
   if (theMesh) {
     theMesh->VertexAttributesHisto(theSmallHisto, extentMin, extentMax, 0, 0, 0, 0);
-    hasData = std::any_of(theSmallHisto.begin(), theSmallHisto.end(), [](int32_t c) { return c != 0; });
+    hasData =
+        std::any_of(theSmallHisto.begin(), theSmallHisto.end(), [](int32_t c) { return c != 0; });
     if (hasData) {
       double lo = extentMin, hi = extentMax;
       for (double t : theMesh->isoLinesThresholds) lo = std::min(lo, t), hi = std::max(hi, t);
@@ -265,8 +273,8 @@ void TMeshIsolinesDlg::MyUpdate()
 void TMeshIsolinesDlg::ArrowMouseUpBusiness()
 {
   if (theMesh) {
-    theMesh->IsolineSegmentsFromAttributes(
-        IsolineThresholdList(threshold, step, ManyRB->isChecked(), rangeMin, rangeMax, ContourLinesTB->value()));
+    theMesh->IsolineSegmentsFromAttributes(IsolineThresholdList(
+        threshold, step, ManyRB->isChecked(), rangeMin, rangeMax, ContourLinesTB->value()));
     theMesh->showIsolines = true;
     drawDisplay_();
     Display->update();
@@ -329,8 +337,9 @@ void TMeshIsolinesDlg::PopupFullExtendClick()
 void TMeshIsolinesDlg::ColPanelClick(TColorPanel* panel, int32_t tag)
 {
   if (!theMesh || !PickPanelColor(panel)) return;
-  TMeshColor4& target = tag < 0 ? theMesh->isoLinesColorNeg : tag > 0 ? theMesh->isoLinesColorPos
-                                                                       : theMesh->isoLinesColor;
+  TMeshColor4& target = tag < 0   ? theMesh->isoLinesColorNeg
+                        : tag > 0 ? theMesh->isoLinesColorPos
+                                  : theMesh->isoLinesColor;
   const uint32_t c = panel->Color();
   target.red = uint8_t(c & 0xFF);
   target.green = uint8_t((c >> 8) & 0xFF);
@@ -342,7 +351,8 @@ void TMeshIsolinesDlg::TransparencyTBChange()
 {
   if (!theMesh) return;
   const auto alpha = uint8_t(std::nearbyint((10 - TransparencyTB->value()) * 255 / 10.0));
-  theMesh->isoLinesColor.alpha = theMesh->isoLinesColorNeg.alpha = theMesh->isoLinesColorPos.alpha = alpha;
+  theMesh->isoLinesColor.alpha = theMesh->isoLinesColorNeg.alpha = theMesh->isoLinesColorPos.alpha =
+      alpha;
   drawDisplay_();
 }
 
@@ -381,10 +391,11 @@ void TMeshIsolinesDlg::PaintSmallDisplay(QPainter& canvas)
   if (!hasData || !(extentMin < extentMax)) return;
   const double x1 = std::nearbyint((rangeMin - extentMin) / (extentMax - extentMin) * Bins);
   const double x2 = std::nearbyint((rangeMax - extentMin) / (extentMax - extentMin) * Bins);
-  DrawAttributeBins(canvas, SmallDisplay->size(), theSmallHisto, AxisScale->isChecked(), [&](int32_t i) {
-    if (theSmallHisto[size_t(i)] <= 0) return QColor();
-    return i < x1 || i > x2 ? OutsideColour : InsideColour;
-  });
+  DrawAttributeBins(canvas, SmallDisplay->size(), theSmallHisto, AxisScale->isChecked(),
+                    [&](int32_t i) {
+                      if (theSmallHisto[size_t(i)] <= 0) return QColor();
+                      return i < x1 || i > x2 ? OutsideColour : InsideColour;
+                    });
 }
 
 void TMeshIsolinesDlg::PaintArrows(QPainter& canvas)

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "document/patient/record_link.h"
-#include "framework/widgets/base_form.h"
 #include "framework/vector_types.h"
+#include "framework/widgets/base_form.h"
 
 class QCheckBox;
 class QLabel;
@@ -23,8 +23,8 @@ class TPaintBox;
 // The thresholds of the lines: t, then t - s ... t - b s, then t + s ... t + a s, with b
 // and a the steps that fit inside rangeMin..rangeMax, at most `perSide` each; t alone
 // unless many is set and s > 0.
-T1DDoubleVector IsolineThresholdList(double t, double s, bool many, double rangeMin, double rangeMax,
-                                     int32_t perSide);
+T1DDoubleVector IsolineThresholdList(double t, double s, bool many, double rangeMin,
+                                     double rangeMax, int32_t perSide);
 
 class TMeshIsolinesDlg : public TBaseForm {
   Q_OBJECT

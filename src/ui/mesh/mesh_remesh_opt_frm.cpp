@@ -8,16 +8,18 @@ TMeshRemeshOptFrm::TMeshRemeshOptFrm(QWidget* owner) : TBaseForm(owner)
   setObjectName(QStringLiteral("MeshRemeshOptFrm"));
   setWindowTitle(QStringLiteral("Mesh Remeshing"));
   auto* layout = new QVBoxLayout(this);
-  IterationsCB = IterationsList(*this, *layout, "IterationsCB", {"1", "5", "10", "20"}, QStringLiteral("5"));
-  layout->addWidget(Named(
-      new QLabel(QStringLiteral("Target length: (percentage of average edge length)"), this), "TargetLenLbl"));
+  IterationsCB =
+      IterationsList(*this, *layout, "IterationsCB", {"1", "5", "10", "20"}, QStringLiteral("5"));
+  layout->addWidget(
+      Named(new QLabel(QStringLiteral("Target length: (percentage of average edge length)"), this),
+            "TargetLenLbl"));
   LengthTB = PositionTrackBar(this, "LengthTB", 10, 200, 100, 10, 10, QSlider::TicksBothSides);
   layout->addWidget(LengthTB);
   SelectionOnlyCB = HintedCheckBox(this, "SelectionOnlyCB",
-                                   QStringLiteral("&Selected part only (if something is selected)"), true,
-                                   QStringLiteral("Apply to selected part of the mesh only"));
-  DoNotTouchBorderCB =
-      HintedCheckBox(this, "DoNotTouchBorderCB", QStringLiteral("Do not change border edges"), false, {});
+                                   QStringLiteral("&Selected part only (if something is selected)"),
+                                   true, QStringLiteral("Apply to selected part of the mesh only"));
+  DoNotTouchBorderCB = HintedCheckBox(this, "DoNotTouchBorderCB",
+                                      QStringLiteral("Do not change border edges"), false, {});
   layout->addWidget(SelectionOnlyCB);
   layout->addWidget(DoNotTouchBorderCB);
   ApplyCancelRow(*this, *layout, OKBut, CancelBut);

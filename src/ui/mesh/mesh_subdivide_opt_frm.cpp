@@ -8,8 +8,8 @@
 namespace {
 
 // A titled group of radio buttons, one under the other, item checked.
-QGroupBox* RadioGroup(QWidget* owner, const char* name, const QString& title, const QStringList& items,
-                      int checked)
+QGroupBox* RadioGroup(QWidget* owner, const char* name, const QString& title,
+                      const QStringList& items, int checked)
 {
   auto* group = Named(new QGroupBox(title, owner), name);
   auto* column = new QVBoxLayout(group);
@@ -30,8 +30,8 @@ TMeshSubdivideOptFrm::TMeshSubdivideOptFrm(QWidget* owner) : TBaseForm(owner)
   auto* layout = new QVBoxLayout(this);
   GB1 = Named(new QGroupBox(QStringLiteral("Subdivision:"), this), "GB1");
   auto* inner = new QVBoxLayout(GB1);
-  SubTypeRBUniform =
-      Named(new QRadioButton(QStringLiteral("Uniform: divide all triangles"), GB1), "SubTypeRBUniform");
+  SubTypeRBUniform = Named(new QRadioButton(QStringLiteral("Uniform: divide all triangles"), GB1),
+                           "SubTypeRBUniform");
   SubTypeRBAdaptive = Named(
       new QRadioButton(QStringLiteral("Adaptive: only if triangle edges are longer than..."), GB1),
       "SubTypeRBAdaptive");
@@ -44,21 +44,24 @@ TMeshSubdivideOptFrm::TMeshSubdivideOptFrm(QWidget* owner) : TBaseForm(owner)
                             {QStringLiteral("Whole mesh"), QStringLiteral("Current selection"),
                              QStringLiteral("Except current selection")},
                             2);
-  RepeatAdaptiveCB = HintedCheckBox(GB1, "RepeatAdaptiveCB", QStringLiteral("Repeat until all below the threshold"),
-                                    false, QStringLiteral("Will stop after a maximum of 10 iterations."));
-  for (QWidget* w : std::initializer_list<QWidget*>{SubTypeRBUniform, SubTypeRBAdaptive, PercentCB, SelectAreaRG,
-                                                    RepeatAdaptiveCB})
+  RepeatAdaptiveCB = HintedCheckBox(GB1, "RepeatAdaptiveCB",
+                                    QStringLiteral("Repeat until all below the threshold"), false,
+                                    QStringLiteral("Will stop after a maximum of 10 iterations."));
+  for (QWidget* w : std::initializer_list<QWidget*>{SubTypeRBUniform, SubTypeRBAdaptive, PercentCB,
+                                                    SelectAreaRG, RepeatAdaptiveCB})
     inner->addWidget(w);
   layout->addWidget(GB1);
-  SubdivideBoundaryCB = HintedCheckBox(this, "SubdivideBoundaryCB", QStringLiteral("Subdivide open edges"), true,
-                                       QStringLiteral("Subdivide boundary edges also."));
-  SwapEdgesCB = HintedCheckBox(this, "SwapEdgesCB", QStringLiteral("Swap triangle edges after each subdivision"),
-                               true, {});
+  SubdivideBoundaryCB =
+      HintedCheckBox(this, "SubdivideBoundaryCB", QStringLiteral("Subdivide open edges"), true,
+                     QStringLiteral("Subdivide boundary edges also."));
+  SwapEdgesCB = HintedCheckBox(
+      this, "SwapEdgesCB", QStringLiteral("Swap triangle edges after each subdivision"), true, {});
   layout->addWidget(SubdivideBoundaryCB);
   layout->addWidget(SwapEdgesCB);
-  SelectionOptRG = RadioGroup(
-      this, "SelectionOptRG", QStringLiteral("Apply to:"),
-      {QStringLiteral("Whole mesh"), QStringLiteral("Selected part only (current selection colour)")}, 1);
+  SelectionOptRG = RadioGroup(this, "SelectionOptRG", QStringLiteral("Apply to:"),
+                              {QStringLiteral("Whole mesh"),
+                               QStringLiteral("Selected part only (current selection colour)")},
+                              1);
   layout->addWidget(SelectionOptRG);
   ApplyCancelRow(*this, *layout, OKBut, CancelBut);
 }

@@ -36,13 +36,16 @@ TMeshVAttrSetFrm::TMeshVAttrSetFrm(QWidget* owner) : TBaseForm(owner)
 
   ApplyToRG = Named(new QGroupBox(QStringLiteral("Apply to:"), this), "ApplyToRG");
   ApplyToRG->setGeometry(8, 132, 314, 68);
-  AllVerticesRB = Named(new QRadioButton(QStringLiteral("All Vertices"), ApplyToRG), "AllVerticesRB");
+  AllVerticesRB =
+      Named(new QRadioButton(QStringLiteral("All Vertices"), ApplyToRG), "AllVerticesRB");
   AllVerticesRB->setGeometry(10, 20, 290, 20);
-  SelectedOnlyRB = Named(new QRadioButton(QStringLiteral("Selected Vertices Only"), ApplyToRG), "SelectedOnlyRB");
+  SelectedOnlyRB = Named(new QRadioButton(QStringLiteral("Selected Vertices Only"), ApplyToRG),
+                         "SelectedOnlyRB");
   SelectedOnlyRB->setGeometry(10, 42, 290, 20);
   AllVerticesRB->setChecked(true);
-  RecalcIsolinesCB = Named(new QCheckBox(QStringLiteral("Recalculate Isolines After Setting Attributes"), this),
-                           "RecalcIsolinesCB");
+  RecalcIsolinesCB =
+      Named(new QCheckBox(QStringLiteral("Recalculate Isolines After Setting Attributes"), this),
+            "RecalcIsolinesCB");
   RecalcIsolinesCB->setGeometry(8, 206, 314, 20);
   RecalcIsolinesCB->setChecked(true);
   OKBut = Named(new QPushButton(QStringLiteral("OK"), this), "OKBut");
@@ -57,8 +60,8 @@ TMeshVAttrSetFrm::TMeshVAttrSetFrm(QWidget* owner) : TBaseForm(owner)
 bool ExecuteSetVertexAttributes(TMeshSurface& mesh, QWidget* owner)
 {
   TMeshVAttrSetFrm frm(owner);
-  const bool anySelected =
-      std::any_of(mesh.vertices.begin(), mesh.vertices.end(), [](const TMeshVertex& v) { return v.bitFlag & 1; });
+  const bool anySelected = std::any_of(mesh.vertices.begin(), mesh.vertices.end(),
+                                       [](const TMeshVertex& v) { return v.bitFlag & 1; });
   frm.ApplyToRG->setEnabled(anySelected);
   (anySelected ? frm.SelectedOnlyRB : frm.AllVerticesRB)->setChecked(true);
   if (frm.exec() != QDialog::Accepted) return false;

@@ -40,15 +40,18 @@ TVIFFMeshLoadOptions::TVIFFMeshLoadOptions(QWidget* owner) : TBaseForm(owner)
   depth->addWidget(ZLbl);
   depth->addWidget(ZEd, 1);
   layout->addLayout(depth);
-  IgnoreZeroZCB = Named(new QCheckBox(QStringLiteral("Skip vertices at &zero depth"), this), "IgnoreZeroZCB");
+  IgnoreZeroZCB =
+      Named(new QCheckBox(QStringLiteral("Skip vertices at &zero depth"), this), "IgnoreZeroZCB");
   IgnoreZeroZCB->setChecked(true);
   layout->addWidget(IgnoreZeroZCB);
   GroupBox1 = Named(new QGroupBox(QStringLiteral("Triangle threshold"), this), "GroupBox1");
   auto* threshold = new QVBoxLayout(GroupBox1);
   TriThresholdNoneRB =
-      Named(new QRadioButton(QStringLiteral("&None (build all triangles)"), GroupBox1), "TriThresholdNoneRB");
-  TriThresholdYesRB = Named(new QRadioButton(QStringLiteral("&Skip if larger than grid size times:"), GroupBox1),
-                            "TriThresholdYesRB");
+      Named(new QRadioButton(QStringLiteral("&None (build all triangles)"), GroupBox1),
+            "TriThresholdNoneRB");
+  TriThresholdYesRB =
+      Named(new QRadioButton(QStringLiteral("&Skip if larger than grid size times:"), GroupBox1),
+            "TriThresholdYesRB");
   TriThresholdYesRB->setChecked(true);
   TriThresholdList = Named(new QComboBox(GroupBox1), "TriThresholdList");
   for (int n = 2; n <= 8; ++n) TriThresholdList->addItem(QString::number(n));
@@ -77,8 +80,8 @@ bool TVIFFMeshLoadOptions::Execute(TVIFFLoadChoices& choices)
   CenterInOwner();
   if (exec() != QDialog::Accepted) return false;
   double units = DefaultDepthUnits;
-  if (!TryStrToFloat(ZEd->text().toStdString(), units, DefaultLocaleFormatSettings()) || units == 0 ||
-      !std::isfinite(units))
+  if (!TryStrToFloat(ZEd->text().toStdString(), units, DefaultLocaleFormatSettings()) ||
+      units == 0 || !std::isfinite(units))
     units = DefaultDepthUnits;
   choices.depthUnitsPerMm = units;
   choices.skipZero = IgnoreZeroZCB->isChecked();
