@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "framework/program/program_folders.h"
+#include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
 
 QString LastSectionsLUTName;
@@ -112,10 +113,16 @@ void TSliceSectionsOptDlg::showEvent(QShowEvent* event)
                            QString::fromStdString(IncludedColorMapName(i)));
     }
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(RenderingFolder, error))
-      if (IsColorMapFile(entry.path()))
-        LUTComboBox->addItem(QString::fromStdString(entry.path().filename().string()));
+    for (const auto& entry : std::filesystem::directory_iterator(RenderingFolder, error)) {
+      if (!IsColorMapFile(entry.path())) continue;
+      // A file that cannot be read shows a white ramp.
+      map.fill({255, 255, 255});
+      LoadColorMapFile(map, entry.path().string());
+      LUTComboBox->addItem(QPixmap::fromImage(Ramp(map).scaled(96, 12)),
+                           QString::fromStdString(entry.path().filename().string()));
+    }
     LUTComboBox->setCurrentIndex(std::max(0, LUTComboBox->findText(LastSectionsLUTName)));
+    FitComboDropDownWidth(LUTComboBox, LUTComboBox->iconSize().width());
   }
   MeshesCB->clear();
   for (size_t i = 0; i < theMeshes.size(); ++i)

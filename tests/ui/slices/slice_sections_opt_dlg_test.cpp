@@ -43,7 +43,11 @@ TEST(SliceSectionsOptDlg, OffersTheAttachedMeshesAndTheColourMaps)
   EXPECT_EQ(dialog.LUTComboBox->count(), IncludedColorMapCount() + 2)
       << "only names ending in .lut, in any case";
   EXPECT_EQ(dialog.LUTComboBox->currentText(), QStringLiteral("SCM - batlow"));
-  EXPECT_GE(dialog.LUTComboBox->findText(QStringLiteral("UPPER.LUT")), 0);
+  const int upper = dialog.LUTComboBox->findText(QStringLiteral("UPPER.LUT"));
+  ASSERT_GE(upper, 0);
+  const QImage ramp = dialog.LUTComboBox->itemIcon(upper).pixmap(96, 12).toImage();
+  EXPECT_GT(qRed(ramp.pixel(0, 6)), 200) << "a map file's item shows its own ramp";
+  EXPECT_LT(qRed(ramp.pixel(95, 6)), 50);
   dialog.LUTComboBox->setCurrentIndex(dialog.LUTComboBox->findText(QStringLiteral("ramp.lut")));
   EXPECT_EQ(dialog.theLUT[0].rgbtRed, 255);
   EXPECT_EQ(dialog.theLUT[255].rgbtRed, 0);
