@@ -86,11 +86,20 @@ public:
   // triangle), the vertices left without triangles, and renumbers. Returns false with
   // the mesh unchanged when memory runs out; true otherwise (also with nothing to do).
   bool DeleteTriangles(const std::vector<bool>& toBeDeleted);
-  // Appends a copy of sourceMesh (positions and normals carried through its matrix into
-  // this mesh's coordinates, triangles flipped when the two matrices differ in
-  // handedness, its groups kept, its texture coordinates not); marks the mesh modified.
-  // Nothing happens for this mesh itself; sourceMesh is not changed (mesh_union.cpp).
-  void UnionMesh(const TMeshSurface& sourceMesh);
+  // Appends a copy of sourceMesh as separate components (mesh_union.cpp): positions carried
+  // through its matrix into this mesh's coordinates, normals through the inverse transpose
+  // (unit length; a zero normal stays zero), colours and occlusion kept, no attribute, no
+  // vertex selected; its triangles keep their group bytes and are flipped when exactly one
+  // of the two matrices mirrors; texture coordinates are not carried. Marks the mesh
+  // modified (d_MeshUnion) and updates its dependents. Appending this mesh to itself does
+  // nothing. False, the mesh as it was, when memory runs out or sourceMesh's indices
+  // point outside its arrays. sourceMesh is only read.
+  bool UnionMesh(const TMeshSurface& sourceMesh);
+  // Appends the arrays as they are (the vertex records whole, indices shifted past this
+  // mesh's, triangles in group 0) and forgets the holes; marks nothing and updates no
+  // dependents. False, the mesh as it was, when an index points outside the given arrays,
+  // the half-edges are not whole triangles or memory runs out.
+  bool UnionSimpleMesh(const TMeshVertexArray& Svertices, const TMeshEdgeArray& Sedges);
 
   // -- measures and freezing (mesh_measures.cpp); world means through theMatrix
   double AverageEdgeLength() const;
