@@ -7,10 +7,13 @@
 
 #include "app/commands/command_host.h"
 #include "app/objects/mesh_holes_commands.h"
+#include "app/objects/mesh_selection_commands.h"
 #include "app/objects/mesh_undo_step.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/program/long_run.h"
 #include "framework/widgets/control_helpers.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/draw_pass.h"
 #include "ui/mesh/mesh_intersect_opt_frm.h"
@@ -50,6 +53,44 @@ void MeshUnionWith(TCommandContext& window, TMeshSurface& partner)
   TMeshSurface* mesh = SelectedMesh(window);
   if (!mesh || mesh == &partner) return;
   AppendMeshes(window, *mesh, {&partner});
+}
+
+// Drops the newest undo step of mesh (taken for a change that did not happen).
+void DropUndoStep(TMeshSurface& mesh)
+{
+  mesh.FreeUndo(int32_t(mesh.undoStack.size()) - 1);
+  mesh.undoStack.pop_back();
+}
+
+// "Intersection With...": after the settings dialog, cuts the selected mesh along its
+// crossing with partner (or selects the band), one undo step ("Mesh Intersection"). A stop
+// or a failure leaves the mesh as it was and takes back the undo step.
+void MeshIntersectWith(const TMeshPartnerContext& context, TMeshSurface& partner)
+{
+  TCommandContext& window = context.window;
+  TMeshSurface* mesh = SelectedMesh(window);
+  if (!mesh || mesh == &partner || !context.editIntersectSettings()) return;
+  bool kept = false;
+  {
+    const TWaitCursor wait;
+    if (!SnapshotMeshOrAsk(*mesh, {uatMeshAll}, "Mesh Intersection", window.FileQuestions(), &kept)) return;
+  }
+  const TLongProcessStruct result = RunLongProcess(
+      [mesh, &partner](TLongProcessStruct& s) {
+        s.errorCode = mesh->IntersectMesh(partner, s.gauge);
+        if (s.errorCode != EC_NoError) s.returnType = rtFatal;
+      },
+      {}, {.message = " Intersecting meshes... ", .butCaption = "Stop"});
+  if (result.errorCode == EC_NoError) {
+    if (!IntersectSelectOnly) MeshTopologyCheck(*mesh);
+  } else {
+    if (kept) DropUndoStep(*mesh);
+    window.PostToConsole(result.errorCode == EC_UserCancelled
+                             ? "Mesh intersection stopped. The mesh is unchanged."
+                             : "Not enough memory to intersect the meshes. The mesh is unchanged.",
+                         1);
+  }
+  Refresh(window);
 }
 
 // Every visible mesh of the current patient but the selected one, in record order.
@@ -130,12 +171,11 @@ private:
   }
   void TimerMenuMeshTimer()
   {
-    if (!openMenu_ || !openMenu_->isVisible()) {
-      timer_->stop();
-      return;
-    }
-    const QList<QAction*> items = openMenu_->actions();
-    const int32_t index = int32_t(items.indexOf(openMenu_->activeAction()));
+    // A sub-menu that closed leaves nothing highlighted.
+    const bool open = openMenu_ && openMenu_->isVisible();
+    if (!open) timer_->stop();
+    const QList<QAction*> items = open ? openMenu_->actions() : QList<QAction*>();
+    const int32_t index = open ? int32_t(items.indexOf(openMenu_->activeAction())) : -1;
     if (index == highlighted_) return;
     highlighted_ = index;
     if (index < 0)
@@ -170,6 +210,8 @@ std::vector<TMeshPartnerRow> MeshPartnerRows(const TMeshPartnerContext& context)
        [&window](TMeshSurface& partner) { MeshUnionWith(window, partner); }},
       {"Zip With...", "MenuMeshZip", "ActionMeshZip", true,
        [&window](TMeshSurface& partner) { MeshZipWith(window, partner); }},
+      {"Intersection With...", "MenuMeshIntersect", "ActionMeshIntersect", true,
+       [context](TMeshSurface& partner) { MeshIntersectWith(context, partner); }},
   };
 }
 

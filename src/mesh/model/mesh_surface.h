@@ -787,6 +787,18 @@ public:
   // already cut-marked go too.
   bool Slice(const TMatrix4d& sliceMatrix, bool otherSide);
 
+  // -- operations with another mesh (solid/)
+  // Cuts this mesh where it crosses sourceMesh (solid/intersect_mesh.cpp): the triangles
+  // that cross it (TriTriIntersectRobust, sourceMesh carried into this mesh's frame) are
+  // refined by square-root-of-3 subdivision until their edges are no longer than
+  // IntersectSeamWidth (world units; at most 20 rounds, marked anew after each), then
+  // removed together with any triangle all of whose neighbours are removed, or with
+  // IntersectSelectOnly put into ActiveSelection (the refinement stays). Bits 5 to 7 of
+  // the group bytes are cleared. Steps gauge (0..21) and asks whether to go on: a stop
+  // (EC_UserCancelled) or a failure (EC_NoMemory) leaves the mesh as it was. Nothing for
+  // sourceMesh this mesh itself. sourceMesh is only read.
+  TErrorCode IntersectMesh(const TMeshSurface& sourceMesh, TProgressGauge* gauge);
+
   // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
   // Hole outlines (pick ids 40000 + hole), with vertex discs for marked holes in edit mode.
   void DrawOglHoles();

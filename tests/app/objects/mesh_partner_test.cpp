@@ -1,7 +1,8 @@
 // The partner sub-menus of "Mesh Operations" through the real main window: every mesh of
-// every open patient is offered, the selected one disabled; "Add..." and "Add All Visible"
-// append as one undo step that restores the mesh exactly; the settings dialog stores its
-// values only on Apply; the highlight timer runs while a partner sub-menu is open.
+// every open patient is offered, the selected one disabled; "Add...", "Add All Visible"
+// and "Intersection With..." change the mesh as one undo step that restores it exactly;
+// the settings dialog stores its values only on Apply; the highlight timer runs while a
+// partner sub-menu is open.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -21,12 +23,14 @@
 namespace {
 
 // The partner sub-menus, by object name.
-constexpr const char* PartnerMenus[] = {"MenuMeshUnion", "MenuMeshZip"};
+constexpr const char* PartnerMenus[] = {"MenuMeshUnion", "MenuMeshZip", "MenuMeshIntersect"};
 
-// The soup of the box [x0, x0 + 10] x [0, 10] x [0, 10], wound outwards.
-TVd3Array BoxSoup(double x0)
+// The soup of the box [x0, x0 + size] x [y0, y0 + size] x [y0, y0 + size], wound outwards.
+TVd3Array BoxSoup(double x0, double size = 10, double y0 = 0)
 {
-  const auto p = [x0](int i) { return vectord3{x0 + 10.0 * (i & 1), 10.0 * ((i >> 1) & 1), 10.0 * (i >> 2)}; };
+  const auto p = [=](int i) {
+    return vectord3{x0 + size * (i & 1), y0 + size * ((i >> 1) & 1), y0 + size * (i >> 2)};
+  };
   const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   TVd3Array soup;
   for (const auto& f : faces)
@@ -59,13 +63,32 @@ protected:
   {
     IntersectSeamWidth = 30;
     IntersectSelectOnly = IntersectSelectSeams = false;
+    ActiveSelection = 1;
     ObjectWindowTest::TearDown();
   }
-  TMeshSurface* AddBox(TQXPatient& patient, double x0)
+  TMeshSurface* AddBox(TQXPatient& patient, double x0, double size = 10, double y0 = 0)
   {
     auto* box = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
-    EXPECT_TRUE(box->CreateFromTriSoup(BoxSoup(x0)));
+    EXPECT_TRUE(box->CreateFromTriSoup(BoxSoup(x0, size, y0)));
     return box;
+  }
+  // The sphere's radius, from its vertices (it is centred on the origin).
+  double SphereRadius() const
+  {
+    double r = 0;
+    for (const TMeshVertex& v : sphere_->vertices) r = std::max(r, double(std::abs(v.x)));
+    return r;
+  }
+  // Answers the settings dialog with the seam width and select-only.
+  static void AnswerSettings(int seam, bool selectOnly)
+  {
+    WhenModalShown([=](QWidget* dialog) {
+      auto* form = qobject_cast<TMeshIntersectOptFrm*>(dialog);
+      ASSERT_NE(form, nullptr);
+      form->CutThicknessTB->setValue(seam);
+      form->SelectOnlyBut->setChecked(selectOnly);
+      form->OKBut->click();
+    });
   }
   QMenu& Operations()
   {
@@ -201,6 +224,42 @@ TEST_F(MeshPartnerTest, HighlightTimerRunsWhileAPartnerSubMenuIsOpen)
   add.hide();
   operations.hide();
   EXPECT_FALSE(timer->isActive());
+}
+
+// The sphere crossed by a box whose face stands a little off its middle: the cut parts it
+// in two as one undo step; select-only keeps every piece and puts the band into the
+// active group; Cancel in the dialog changes nothing.
+TEST_F(MeshPartnerTest, IntersectionWithCutsTheSelectedMeshAsOneUndoStep)
+{
+  const double r = SphereRadius();
+  TMeshSurface* box = AddBox(*Patient(), 0.13 * r, 4 * r, -2 * r);
+  Open().SetSelected(Patient(), sphere_);
+  const TGeometry before(*sphere_);
+
+  AnswerSettings(100, false);
+  ItemFor(Partners("MenuMeshIntersect"), *box)->trigger();
+  EXPECT_EQ(IntersectSeamWidth, 100);
+  EXPECT_NE(sphere_->TriangleCount(), int32_t(before.edges.size() / 3));
+  EXPECT_GT(sphere_->DetectHoles(0), 1) << "parted along the crossing";
+  EXPECT_EQ(sphere_->GetObjectUndoCaption(), "Mesh Intersection");
+  EXPECT_EQ(box->TriangleCount(), 12) << "the partner stays as it was";
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(TGeometry(*sphere_) == before);
+
+  ActiveSelection = 6;
+  AnswerSettings(100, true);
+  ItemFor(Partners("MenuMeshIntersect"), *box)->trigger();
+  EXPECT_EQ(sphere_->DetectHoles(0), 0) << "nothing removed";
+  EXPECT_GT(std::count(sphere_->groupingTris.begin(), sphere_->groupingTris.end(), 6), 0);
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(TGeometry(*sphere_) == before);
+  ActiveSelection = 1;
+
+  const size_t steps = sphere_->undoStack.size();
+  ClickWhenShown(QStringLiteral("CancelBut"));
+  ItemFor(Partners("MenuMeshIntersect"), *box)->trigger();
+  EXPECT_EQ(sphere_->undoStack.size(), steps);
+  EXPECT_TRUE(TGeometry(*sphere_) == before);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+# Appends this folder's files to MESH_SOURCES.
+list(APPEND MESH_SOURCES
+  solid/intersect_mesh.cpp)
