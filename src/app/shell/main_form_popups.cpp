@@ -216,6 +216,7 @@ void TMainForm::InstallMeshEditingMenus()
   vertices.addSeparator();
   add(vertices, ActionId::ActionMeshSubdivideAll);
   vertices.addSeparator();
+  add(vertices, ActionId::ActionMeshProject);
   add(vertices, ActionId::ActionMeshFlattenRigid);
   // "Mesh Operations" of the mesh page.
   QMenu& operations = *menu("PopupMeshBool", "Mesh Operations");

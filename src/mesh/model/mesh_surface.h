@@ -798,6 +798,13 @@ public:
   // (EC_UserCancelled) or a failure (EC_NoMemory) leaves the mesh as it was. Nothing for
   // sourceMesh this mesh itself. sourceMesh is only read.
   TErrorCode IntersectMesh(const TMeshSurface& sourceMesh, TProgressGauge* gauge);
+  // Moves every vertex onto the closest point of the surface of the mesh aStruct.obj
+  // points to, found in world coordinates and stored in this mesh's frame
+  // (solid/project_mesh.cpp); marks the mesh modified, resets its bounding and clip box.
+  // Normals are left as they were. Nothing for no target or this mesh itself. Refused
+  // (rtFatal) with the mesh unchanged: a target without triangles (EC_NoMeshData), a stop
+  // (EC_UserCancelled), no memory (EC_NoMemory).
+  void ProjectMesh(TLongProcessStruct& aStruct);
 
   // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
   // Hole outlines (pick ids 40000 + hole), with vertex discs for marked holes in edit mode.

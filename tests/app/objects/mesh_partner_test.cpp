@@ -2,7 +2,7 @@
 // every open patient is offered, the selected one disabled; "Add...", "Add All Visible"
 // and "Intersection With..." change the mesh as one undo step that restores it exactly;
 // the settings dialog stores its values only on Apply; the highlight timer runs while a
-// partner sub-menu is open.
+// partner sub-menu is open. "Project" of Modify Vertices takes its target from the tree.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/panels/object_tree.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_settings.h"
 #include "object_window_fixture.h"
@@ -258,6 +259,44 @@ TEST_F(MeshPartnerTest, IntersectionWithCutsTheSelectedMeshAsOneUndoStep)
   const size_t steps = sphere_->undoStack.size();
   ClickWhenShown(QStringLiteral("CancelBut"));
   ItemFor(Partners("MenuMeshIntersect"), *box)->trigger();
+  EXPECT_EQ(sphere_->undoStack.size(), steps);
+  EXPECT_TRUE(TGeometry(*sphere_) == before);
+}
+
+// "Project" asks for a mesh from the object tree, which stays highlighted until the next
+// press: a press on the box around the sphere puts every vertex on the box's faces as one
+// undo step; a press on the sphere's own row changes nothing.
+TEST_F(MeshPartnerTest, ProjectPutsTheVerticesOnThePickedMesh)
+{
+  const double r = SphereRadius();
+  TMeshSurface* box = AddBox(*Patient(), -2 * r, 4 * r, -2 * r);
+  Open().SetSelected(Patient(), sphere_);
+  Form().UpdateIconArea();
+  TObjectTree& tree = *Form().IconListBox;
+  const auto rowOf = [&tree](const TRadChild* record) {
+    const auto& rows = tree.Rows();
+    for (int32_t i = 0; i < int32_t(rows.size()); ++i)
+      if (rows[size_t(i)].record == record) return QPoint(20, (tree.RowTop(i) + tree.RowTop(i + 1)) / 2);
+    return QPoint();
+  };
+  const TGeometry before(*sphere_);
+
+  FromMenu("PopupMenuMeshVert", "ActionMeshProject");
+  EXPECT_TRUE(ConsoleHas("Select a Mesh from the Icon Area to project the mesh vertices on."));
+  EXPECT_TRUE(tree.PickHighlight());
+  QTest::mousePress(&tree, Qt::LeftButton, Qt::NoModifier, rowOf(box));
+  EXPECT_FALSE(tree.PickHighlight());
+  for (const TMeshVertex& v : sphere_->vertices)
+    EXPECT_NEAR(std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}), 2 * r, 1e-3 * r);
+  EXPECT_TRUE(ConsoleHas("Mesh vertices projected. Normals have been recalculated."));
+  EXPECT_EQ(sphere_->GetObjectUndoCaption(), "Projection");
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(TGeometry(*sphere_) == before);
+
+  const size_t steps = sphere_->undoStack.size();
+  FromMenu("PopupMenuMeshVert", "ActionMeshProject");
+  QTest::mousePress(&tree, Qt::LeftButton, Qt::NoModifier, rowOf(sphere_));
+  EXPECT_FALSE(tree.PickHighlight());
   EXPECT_EQ(sphere_->undoStack.size(), steps);
   EXPECT_TRUE(TGeometry(*sphere_) == before);
 }
