@@ -10,6 +10,7 @@
 
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
+#include "framework/program/work_crew.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/predicates.h"
 #include "math/geometry/vector_ops.h"
@@ -26,14 +27,15 @@ constexpr int32_t TrisInLeaf = 10;
 // Pairs of boxes visited between two questions whether to go on.
 constexpr size_t PairsPerAsk = 1 << 14;
 
-// The arrays the refinement changes, kept to put the mesh back after a stop or a failure.
+// The arrays the refinement changes (with the group bytes as they were before the call),
+// kept to put the mesh back after a stop or a failure.
 struct TMeshArrays {
   TMeshVertexArray vertices;
   TMeshEdgeArray edges;
   T1DByteVector groups;
   std::vector<TMeshTexVertex> tex;
-  explicit TMeshArrays(const TMeshSurface& m)
-      : vertices(m.vertices), edges(m.edges), groups(m.groupingTris), tex(m.texVertices)
+  TMeshArrays(const TMeshSurface& m, const T1DByteVector& groupBytes)
+      : vertices(m.vertices), edges(m.edges), groups(groupBytes), tex(m.texVertices)
   {
   }
   void PutBack(TMeshSurface& m)
@@ -59,12 +61,22 @@ double Diagonal2(const TBVH_Node& n)
   return d;
 }
 
+// The corners of triangle t of mesh, through toHere unless it is the identity.
+void Corners(const TMeshSurface& mesh, size_t t, const TMatrix4d* toHere, vectord3 c[3])
+{
+  for (size_t k = 0; k < 3; ++k) {
+    const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[3 * t + k].v)];
+    c[k] = {v.x, v.y, v.z};
+    if (toHere) c[k] = MatrixTransformPoint3D(c[k], *toHere);
+  }
+}
+
 // Marks every triangle of mesh (hierarchy mine, its own coordinates) that crosses a
-// triangle of the other mesh (hierarchy theirs over corners, three per triangle, in
-// mesh's coordinates). The two hierarchies are walked together, the larger box split
+// triangle of other (hierarchy theirs, built through toHere into mesh's coordinates; null
+// for the identity). The two hierarchies are walked together, the larger box split
 // first. False when stopped.
-bool MarkCrossings(TMeshSurface& mesh, const TBoundingVolume& mine, const TBoundingVolume& theirs,
-                   const std::vector<vectord3>& corners)
+bool MarkCrossings(TMeshSurface& mesh, const TBoundingVolume& mine, const TMeshSurface& other,
+                   const TBoundingVolume& theirs, const TMatrix4d* toHere)
 {
   const TBVH_NodeArray &a = mine.Nodes(), &b = theirs.Nodes();
   if (a.empty() || b.empty()) return true;
@@ -80,13 +92,10 @@ bool MarkCrossings(TMeshSurface& mesh, const TBoundingVolume& mine, const TBound
       for (int32_t p = na.binIdx; p < na.binIdx + na.binLen; ++p) {
         const auto t = size_t(mine.TriIndexArray[size_t(p)]);
         if (mesh.groupingTris[t] & CrossMark) continue;
-        vectord3 c[3];
-        for (size_t k = 0; k < 3; ++k) {
-          const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[3 * t + k].v)];
-          c[k] = {v.x, v.y, v.z};
-        }
+        vectord3 c[3], u[3];
+        Corners(mesh, t, nullptr, c);
         for (int32_t q = nb.binIdx; q < nb.binIdx + nb.binLen; ++q) {
-          const vectord3* u = &corners[3 * size_t(theirs.TriIndexArray[size_t(q)])];
+          Corners(other, size_t(theirs.TriIndexArray[size_t(q)]), toHere, u);
           if (TriTriIntersectRobust(c[0], c[1], c[2], u[0], u[1], u[2])) {
             mesh.groupingTris[t] |= CrossMark;
             break;
@@ -105,6 +114,20 @@ bool MarkCrossings(TMeshSurface& mesh, const TBoundingVolume& mine, const TBound
     }
   }
   return true;
+}
+
+// Whether a marked triangle has a side longer than seam: only then can the subdivision
+// split one.
+bool MarkedSideLongerThan(const TMeshSurface& mesh, double seam)
+{
+  for (size_t t = 0; t < mesh.groupingTris.size(); ++t) {
+    if (!(mesh.groupingTris[t] & CrossMark)) continue;
+    vectord3 c[3];
+    Corners(mesh, t, nullptr, c);
+    for (size_t k = 0; k < 3; ++k)
+      if (VectorDistance3D(c[k], c[(k + 1) % 3]) > seam) return true;
+  }
+  return false;
 }
 
 // Marks, pass after pass, every unmarked triangle whose three neighbours are all marked
@@ -152,37 +175,49 @@ TErrorCode TMeshSurface::IntersectMesh(const TMeshSurface& sourceMesh, TProgress
       mesh.ClearMeshHolesInfo();
     }
   } done{*this};
+  // The group bytes are kept from the start, the other arrays only once the subdivision
+  // is about to change them.
+  T1DByteVector groups;
   std::unique_ptr<TMeshArrays> before;
   try {
-    before = std::make_unique<TMeshArrays>(*this);
+    groups = groupingTris;
   } catch (const std::bad_alloc&) {
     return EC_NoMemory;
   }
   const auto giveUp = [&](TErrorCode code) {
-    before->PutBack(*this);
+    if (before)
+      before->PutBack(*this);
+    else
+      groupingTris = std::move(groups);
     return code;
   };
   try {
     for (uint8_t& g : groupingTris) g &= uint8_t(~LabelBits);
+    const TMatrix4d* frame = MatrixIsIdentity4x4D(toHere) ? nullptr : &toHere;
     TBoundingVolume theirs;
     theirs.SetMaxTrisInLeaf(TrisInLeaf);
-    theirs.BuildHierarchy(sourceMesh.edges, sourceMesh.vertices, toHere);
-    std::vector<vectord3> corners(sourceMesh.edges.size());
-    for (size_t h = 0; h < corners.size(); ++h) {
-      const TMeshVertex& v = sourceMesh.vertices[size_t(sourceMesh.edges[h].v)];
-      corners[h] = MatrixTransformPoint3D({v.x, v.y, v.z}, toHere);
-    }
     if (gauge) {
       gauge->SetPosition(0);
       gauge->SetMax(MaxSubdivisions + 1);
     }
-    for (int32_t cycle = 0;; ) {
+    for (int32_t cycle = 0;;) {
       TBoundingVolume mine;
       mine.SetMaxTrisInLeaf(TrisInLeaf);
-      mine.BuildHierarchy(edges, vertices, MatrixIdentity4x4D());
-      if (!MarkCrossings(*this, mine, theirs, corners)) return giveUp(EC_UserCancelled);
+      const auto buildMine = [&] { mine.BuildHierarchy(edges, vertices, MatrixIdentity4x4D()); };
+      // The other mesh's hierarchy is built once, beside this mesh's first.
+      if (cycle == 0)
+        ShareWork(2, 1, {}, [&](int32_t, size_t i) {
+          if (i == 0)
+            theirs.BuildHierarchy(sourceMesh.edges, sourceMesh.vertices, toHere);
+          else
+            buildMine();
+        });
+      else
+        buildMine();
+      if (!MarkCrossings(*this, mine, sourceMesh, theirs, frame)) return giveUp(EC_UserCancelled);
       if (!LongProcessStep(gauge, ++cycle)) return giveUp(EC_UserCancelled);
-      if (cycle > MaxSubdivisions) break;
+      if (cycle > MaxSubdivisions || !MarkedSideLongerThan(*this, seam)) break;
+      if (!before) before = std::make_unique<TMeshArrays>(*this, groups);
       if (SubdivideMeshSqrt3(subdivideSelection | subdivideSwap, CrossMark, seam, true) == 0) break;
       for (uint8_t& g : groupingTris) g &= uint8_t(~CrossMark);
     }
