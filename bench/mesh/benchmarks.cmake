@@ -59,3 +59,9 @@ target_link_libraries(mesh_resample_bench PRIVATE morvane_mesh benchmark::benchm
 # same holes in the same run and checks both fills with vtkFeatureEdges.
 add_executable(mesh_holes_bench ${CMAKE_CURRENT_LIST_DIR}/holes_bench.cpp)
 target_link_libraries(mesh_holes_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# The cut along the crossing of two crossing tori of 500 thousand triangles each, and the
+# projection of a torus of 500 thousand triangles onto another; solid_vs_vtk.py times
+# vtkIntersectionPolyDataFilter on the same crossing tori in the same run.
+add_executable(mesh_solid_bench ${CMAKE_CURRENT_LIST_DIR}/solid_bench.cpp)
+target_link_libraries(mesh_solid_bench PRIVATE morvane_mesh benchmark::benchmark)

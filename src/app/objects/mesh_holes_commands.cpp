@@ -34,6 +34,8 @@ TMeshHolesForm* MakeHolesWindow(TCommandContext& window, QAction& command)
   return form;
 }
 
+}  // namespace
+
 void MeshZipWith(TCommandContext& window, TMeshSurface& partner)
 {
   auto* mesh = dynamic_cast<TMeshSurface*>(SelectedRecord(window));
@@ -57,30 +59,6 @@ void MeshZipWith(TCommandContext& window, TMeshSurface& partner)
   window.OpenPatients().UpdateAllOpenWindows();
   window.UpdateActionsAndMenus();
   window.DrawDisplay();
-}
-
-}  // namespace
-
-void FillMeshZipMenu(QMenu& menu, TCommandContext& window)
-{
-  menu.clear();
-  TOpenPatients& open = window.OpenPatients();
-  const TRadChild* selected = SelectedRecord(window);
-  for (int32_t slot = 0; slot < 10; ++slot) {
-    TQXPatient* patient = open.Slot(slot);
-    if (!patient) continue;
-    for (int32_t i = 0; i < patient->ChildCount(); ++i) {
-      auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(i));
-      if (!mesh) continue;
-      QAction* item =
-          menu.addAction(QString::fromStdString(patient->Title() + ": " + mesh->Title()));
-      item->setObjectName(QStringLiteral("ActionMeshZip"));
-      item->setEnabled(mesh != selected);
-      QObject::connect(item, &QAction::triggered, &menu,
-                       [&window, mesh] { MeshZipWith(window, *mesh); });
-    }
-  }
-  menu.setEnabled(!menu.isEmpty());
 }
 
 void RegisterMeshHolesCommands(TCommandRegistry& commands, TCommandContext& window)

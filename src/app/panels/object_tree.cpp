@@ -217,12 +217,18 @@ void TObjectTree::resizeEvent(QResizeEvent*)
   UpdateIconArea();
 }
 
+void TObjectTree::SetPickHighlight(bool on)
+{
+  pickHighlight = on;
+  repaint();
+}
+
 void TObjectTree::paintEvent(QPaintEvent*)
 {
   // The rebuild asks for a paint of the new rows.
   if (RebuildIfARecordWent()) return;
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
+  painter.fillRect(rect(), pickHighlight ? palette().color(QPalette::Highlight) : QColor(Qt::white));
   painter.setRenderHint(QPainter::Antialiasing);
   const double scale = Scale();
   for (int32_t i = 0; i < static_cast<int32_t>(rows.size()); ++i) {

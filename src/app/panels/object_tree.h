@@ -30,6 +30,10 @@ public:
   QSize sizeHint() const override;
   // The record kinds the tree lists, installed by their owners at start.
   TTreeRowKinds& RowKinds() { return rowKinds; }
+  // While a command waits for a record to be picked from the tree, the tree shows in the
+  // highlight colour; it is white otherwise.
+  void SetPickHighlight(bool on);
+  bool PickHighlight() const { return pickHighlight; }
   // The views menu of the record whose eye was right-clicked last.
   class QMenu* ViewsMenu() const { return viewsMenu; }
 
@@ -68,5 +72,6 @@ private:
   int32_t dragOverIndex = -1;
   QPoint pressPos;
   bool dragging = false;
+  bool pickHighlight = false;
   class QMenu* viewsMenu = nullptr;
 };

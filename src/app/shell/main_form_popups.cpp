@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "app/objects/mesh_holes_commands.h"
+#include "app/objects/mesh_partner_commands.h"
 #include "app/panels/object_tree.h"
 #include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form.h"
@@ -216,16 +216,15 @@ void TMainForm::InstallMeshEditingMenus()
   vertices.addSeparator();
   add(vertices, ActionId::ActionMeshSubdivideAll);
   vertices.addSeparator();
+  add(vertices, ActionId::ActionMeshProject);
   add(vertices, ActionId::ActionMeshFlattenRigid);
   // "Mesh Operations" of the mesh page.
   QMenu& operations = *menu("PopupMeshBool", "Mesh Operations");
   add(operations, ActionId::ActionMeshCreateSeparate);
   operations.addSeparator();
+  InstallMeshPartnerMenus(operations, *commandHost_, *commandHost_);
+  operations.addSeparator();
   add(operations, ActionId::ActionMeshOptimizeEdges);
-  // The meshes of the open patients, listed anew each time the menu opens.
-  QMenu* zip = operations.addMenu(QStringLiteral("Zip With..."));
-  zip->setObjectName(QStringLiteral("MenuMeshZip"));
-  connect(&operations, &QMenu::aboutToShow, this, [this, zip] { FillMeshZipMenu(*zip, *commandHost_); });
   operations.addSeparator();
   add(operations, ActionId::ActionMeshConvexHull);
   add(operations, ActionId::ActionMeshBallPivot);

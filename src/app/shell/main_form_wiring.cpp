@@ -28,6 +28,7 @@
 #include "app/display3d/views/preset_view_commands.h"
 #include "app/display3d/zoom_commands.h"
 #include "app/objects/cloud_get_points.h"
+#include "app/objects/mesh_project_command.h"
 #include "app/objects/create_page_commands.h"
 #include "app/objects/image_create_commands.h"
 #include "app/objects/mesh_appearance_commands.h"
@@ -164,6 +165,7 @@ void TMainForm::WireWindowParts()
   RegisterMeshFlattenCommand(commands, commands);
   InstallMeshEditingMenus();
   RegisterCloudGetPoints(commands, *IconListBox);
+  RegisterMeshProjectCommand(commands, commands, *IconListBox);
   RegisterPointsOnMeshCommands(commands, commands);
   RegisterMeshTextureCommands(commands, commands);
   RegisterMeshAppearanceCommands(commands, commands, *objectRendering_);

@@ -91,7 +91,7 @@ bool TMeshSurface::ZipMeshRefine(TMeshSurface& aMesh)
       sel = int32_t(j);
   if (sel < 0 || &aMesh == this) return false;
   const auto n = int32_t(meshHoles.size());
-  UnionMesh(aMesh);
+  if (!UnionMesh(aMesh)) return false;
   DetectHoles(0);
   BridgeHolesRefine(sel, n + best1[size_t(sel)], false);
   CalculateBoundingCoords();

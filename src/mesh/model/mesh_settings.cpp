@@ -19,6 +19,9 @@ bool MeshCutClosed = true;
 double MeshCutDepth = 30.0;
 double MeshCutThickness = 10.0;
 bool MeshCutSelectOnly = false;
+double IntersectSeamWidth = 30.0;
+bool IntersectSelectOnly = false;
+bool IntersectSelectSeams = false;
 bool CutLineEndExtensions = false;
 bool MCSplitsHighVoxels = false;
 

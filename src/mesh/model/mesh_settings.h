@@ -40,6 +40,11 @@ extern bool MeshCutClosed;
 extern double MeshCutDepth;
 extern double MeshCutThickness;
 extern bool MeshCutSelectOnly;
+// The seam width (world units), "Do not cut, but select intersection" and "Select
+// connection area" of the intersection and boolean settings; not kept in the settings file.
+extern double IntersectSeamWidth;
+extern bool IntersectSelectOnly;
+extern bool IntersectSelectSeams;
 // An open cut line's band is prolonged past both ends ("End Extensions").
 extern bool CutLineEndExtensions;
 // "Marching Cubes table:": True splits the voxels above the level on ambiguous cube faces

@@ -86,11 +86,20 @@ public:
   // triangle), the vertices left without triangles, and renumbers. Returns false with
   // the mesh unchanged when memory runs out; true otherwise (also with nothing to do).
   bool DeleteTriangles(const std::vector<bool>& toBeDeleted);
-  // Appends a copy of sourceMesh (positions and normals carried through its matrix into
-  // this mesh's coordinates, triangles flipped when the two matrices differ in
-  // handedness, its groups kept, its texture coordinates not); marks the mesh modified.
-  // Nothing happens for this mesh itself; sourceMesh is not changed (mesh_union.cpp).
-  void UnionMesh(const TMeshSurface& sourceMesh);
+  // Appends a copy of sourceMesh as separate components (mesh_union.cpp): positions carried
+  // through its matrix into this mesh's coordinates, normals through the inverse transpose
+  // (unit length; a zero normal stays zero), colours and occlusion kept, no attribute, no
+  // vertex selected; its triangles keep their group bytes and are flipped when exactly one
+  // of the two matrices mirrors; texture coordinates are not carried. Marks the mesh
+  // modified (d_MeshUnion) and updates its dependents. Appending this mesh to itself does
+  // nothing. False, the mesh as it was, when memory runs out or sourceMesh's indices
+  // point outside its arrays. sourceMesh is only read.
+  bool UnionMesh(const TMeshSurface& sourceMesh);
+  // Appends the arrays as they are (the vertex records whole, indices shifted past this
+  // mesh's, triangles in group 0) and forgets the holes; marks nothing and updates no
+  // dependents. False, the mesh as it was, when an index points outside the given arrays,
+  // the half-edges are not whole triangles or memory runs out.
+  bool UnionSimpleMesh(const TMeshVertexArray& Svertices, const TMeshEdgeArray& Sedges);
 
   // -- measures and freezing (mesh_measures.cpp); world means through theMatrix
   double AverageEdgeLength() const;
@@ -777,6 +786,25 @@ public:
   // side its normal (x cross y) points to, or the other side when otherSide; triangles
   // already cut-marked go too.
   bool Slice(const TMatrix4d& sliceMatrix, bool otherSide);
+
+  // -- operations with another mesh (solid/)
+  // Cuts this mesh where it crosses sourceMesh (solid/intersect_mesh.cpp): the triangles
+  // that cross it (TriTriIntersectRobust, sourceMesh carried into this mesh's frame) are
+  // refined by square-root-of-3 subdivision until their edges are no longer than
+  // IntersectSeamWidth (world units; at most 20 rounds, marked anew after each), then
+  // removed together with any triangle all of whose neighbours are removed, or with
+  // IntersectSelectOnly put into ActiveSelection (the refinement stays). Bits 5 to 7 of
+  // the group bytes are cleared. Steps gauge (0..21) and asks whether to go on: a stop
+  // (EC_UserCancelled) or a failure (EC_NoMemory) leaves the mesh as it was. Nothing for
+  // sourceMesh this mesh itself. sourceMesh is only read.
+  TErrorCode IntersectMesh(const TMeshSurface& sourceMesh, TProgressGauge* gauge);
+  // Moves every vertex onto the closest point of the surface of the mesh aStruct.obj
+  // points to, found in world coordinates and stored in this mesh's frame
+  // (solid/project_mesh.cpp); marks the mesh modified, resets its bounding and clip box.
+  // Normals are left as they were. Nothing for no target or this mesh itself. Refused
+  // (rtFatal) with the mesh unchanged: a target without triangles (EC_NoMeshData), a stop
+  // (EC_UserCancelled), no memory (EC_NoMemory).
+  void ProjectMesh(TLongProcessStruct& aStruct);
 
   // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
   // Hole outlines (pick ids 40000 + hole), with vertex discs for marked holes in edit mode.

@@ -13,19 +13,6 @@ double Centre(const TBVH_object& o, int axis)
   return (double(o.min[axis]) + o.max[axis]) * 0.5;
 }
 
-void SortByCentre(TBVH_AABBarray& a, int32_t l, int32_t r, int axis)
-{
-  const double pivot = Centre(a[(l + r) / 2], axis);
-  int32_t i = l, j = r;
-  do {
-    while (Centre(a[i], axis) < pivot) ++i;
-    while (Centre(a[j], axis) > pivot) --j;
-    if (i <= j) std::swap(a[i++], a[j--]);
-  } while (i <= j);
-  if (l < j) SortByCentre(a, l, j, axis);
-  if (i < r) SortByCentre(a, i, r, axis);
-}
-
 }  // namespace
 
 void TBoundingVolume::Clear()
@@ -74,7 +61,8 @@ void TBoundingVolume::Build(const TMeshEdgeArray& edges, const TMeshVertexArray&
       }
     }
   }
-  FNodes.assign(1000, TBVH_Node{});
+  // A binary tree over n objects has fewer than 2n nodes.
+  FNodes.assign(std::min(2 * objAr.size(), objAr.size() / size_t(std::max(FMaxLeafCount, 1)) * 4 + 1000), TBVH_Node{});
   FNodeIdx = -1;
   BuildNode(0, static_cast<int32_t>(objAr.size()) - 1, 0);
   FNodes.resize(FNodeIdx + 1);
@@ -107,8 +95,10 @@ void TBoundingVolume::BuildNode(int32_t lo, int32_t hi, int32_t depth)
   int axis = 0;
   if (extent[1] > extent[axis]) axis = 1;
   if (extent[2] > extent[axis]) axis = 2;
-  SortByCentre(objAr, lo, hi, axis);
+  // The median split needs only the halves, not their order.
   const int32_t mid = (lo + hi) / 2;
+  std::nth_element(objAr.begin() + lo, objAr.begin() + mid, objAr.begin() + hi + 1,
+                   [axis](const TBVH_object& a, const TBVH_object& b) { return Centre(a, axis) < Centre(b, axis); });
   FNodes[node].nodeLeft = node + 1;
   BuildNode(lo, mid, depth + 1);
   FNodes[node].nodeRight = FNodeIdx + 1;
