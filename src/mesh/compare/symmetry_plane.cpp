@@ -2,6 +2,7 @@
 
 #include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
 #include "math/linalg/pca_nipals.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -46,10 +47,13 @@ TReturnStruct TMeshSurface::SymmetryPlane(const TMeshSurface* sourceMesh, vector
     const vectord3 q = MatrixTransformPoint3D({b.x, b.y, b.z}, sourceMesh->theMatrix);
     for (size_t k = 0; k < 3; ++k) midpoints[i][k] = (p[k] + q[k]) / 2;
   }
-  // The direction of least spread of the midpoints is the normal of their plane.
+  // The direction of least spread of the midpoints is the normal of their plane. It is
+  // taken square to the two directions of most spread: for an exact mirror image the
+  // midpoints have no spread left along it, where the third component is not defined.
   T2DRealArray scores(n, std::vector<double>(3)), loadings(3, std::vector<double>(3));
   PCANipals(0, midpoints, scores, loadings);
-  const vectord3 normal{loadings[0][2], loadings[1][2], loadings[2][2]};
+  const vectord3 normal = VectorNormalize3D(VectorCross3D({loadings[0][0], loadings[1][0], loadings[2][0]},
+                                                          {loadings[0][1], loadings[1][1], loadings[2][1]}));
   const TVector4f c1 = ObjectClipCenter(true), c2 = sourceMesh->ObjectClipCenter(true);
   for (size_t k = 0; k < 3; ++k) origin[k] = (double(c1[k]) + c2[k]) / 2;
   planeEquation = {normal[0], normal[1], normal[2],
