@@ -1,6 +1,7 @@
 // Rigid ICP of a moved copy of a 500 thousand vertex torus onto the torus to convergence
 // (nearest vertex, every vertex a sample, each step a TMyAlignThread as the alignment runs
-// make them), and one signed distance map of a second torus against it (every core).
+// make them), and one signed distance map of a second torus against it (every core), with
+// the share of the map spent on the target's copy and triangle tree.
 // With --write-mesh=DIR the meshes are written for compare_vs_open3d.sh as raw
 // little-endian data: torus.f32 and other.f32 (x, y, z per vertex), torus.i32 (three
 // vertex indices per triangle), move.f64 (the copy's row-vector matrix) and ours.txt
@@ -132,8 +133,17 @@ void BM_DistanceMap(benchmark::State& state)
   std::ofstream(writeFolder + "/ours.txt", std::ios::app) << sum / double(d.size()) << '\n';
 }
 
+// The part of the map spent copying the target and building its triangle tree.
+void BM_DistanceTargetTree(benchmark::State& state)
+{
+  TMeshSurface target;
+  BuildLumpyTorus(target, 1000, 500, 0);
+  for (auto _ : state) benchmark::DoNotOptimize(MeshWorkCopy(target, TWorkTree::Triangles));
+}
+
 BENCHMARK(BM_RigidIcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DistanceMap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DistanceTargetTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -66,5 +66,7 @@ print("  largest difference of the corrections %.2e; from the true one: ours %.2
 print("distance map, 500k vertices: ours %.3f s (to the surface, signed), Open3D %.3f s (to the nearest point);"
       " Open3D / ours %.2f" % (ours["BM_DistanceMap/iterations:1/real_time"], dist_time,
                                dist_time / ours["BM_DistanceMap/iterations:1/real_time"]))
+print("  of which copying the target and building its triangle tree: %.3f s"
+      % ours["BM_DistanceTargetTree/iterations:1/real_time"])
 print("  mean |distance|: ours %.4f mm, Open3D %.4f (file units)" % (float(lines[1]), d.mean()))
 PY

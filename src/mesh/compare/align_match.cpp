@@ -8,6 +8,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "math/linalg/procrustes.h"
+#include "mesh/compare/vertex_ranges.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/spatial/kd_tree_tri.h"
 
@@ -119,10 +120,12 @@ void FitPairs(const TVd3Array& sources, const TVd3Array& targets, TAlignStepResu
   RigidAlignPoints(targets, sources, M);
   result.theMatrix = M;
   result.theDistances.resize(sources.size());
+  ForEachRange(sources.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i)
+      result.theDistances[i] = float(VectorDistanceSq3D(MatrixTransformPoint3D(sources[i], M), targets[i]));
+  });
   double sum = 0, sumRoot = 0;
-  for (size_t i = 0; i < sources.size(); ++i) {
-    const float sq = float(VectorDistanceSq3D(MatrixTransformPoint3D(sources[i], M), targets[i]));
-    result.theDistances[i] = sq;
+  for (const float sq : result.theDistances) {
     sum += sq;
     sumRoot += std::sqrt(double(sq));
   }

@@ -13,13 +13,13 @@
 
 namespace {
 
-// Matches sample i into q and d; false when unmatched.
-using TMatcher = std::function<bool(size_t i, vectord3& q, float& d)>;
+// Matches sample i at s into q and d; false when unmatched.
+using TMatcher = std::function<bool(size_t i, const vectord3& s, vectord3& q, float& d)>;
 
 // Matches every sample (over every core, in disjoint ranges), keeps the pairs that pass
 // the trimming in sample order and fits them. With keepPoints the result lists the
 // source points used.
-TAlignStepResult MatchTrimFit(const TVd3Array& samples, const TMatcher& match,
+TAlignStepResult MatchTrimFit(TVd3Array samples, const TMatcher& match,
                               const TAlignStepSettings& settings, std::stop_token stop,
                               bool keepPoints)
 {
@@ -34,34 +34,33 @@ TAlignStepResult MatchTrimFit(const TVd3Array& samples, const TMatcher& match,
         return;
       }
       float di;
-      if (match(i, matched[i], di)) pairD[i] = di;
+      if (match(i, samples[i], matched[i], di)) pairD[i] = di;
     }
   });
   if (stopped) {
     result.terminatedFlag = true;
     return result;
   }
-  TVd3Array sources, targets;
-  T1DSingleVector d;
-  for (size_t i = 0; i < samples.size(); ++i) {
-    if (pairD[i] < 0) continue;
-    sources.push_back(samples[i]);
-    targets.push_back(matched[i]);
-    d.push_back(pairD[i]);
+  // The cut is the quantile of the matched pairs' distances, needed only when trimming.
+  const bool trimming = settings.overlap < 1 || settings.hardThreshold > 0;
+  float cut = MissingDistance;
+  if (trimming) {
+    T1DSingleVector d;
+    for (const float di : pairD)
+      if (di >= 0) d.push_back(di);
+    if (d.empty()) return result;
+    cut = OverlapCut(d, settings.overlap);
   }
-  if (d.empty()) return result;
-  const float cut = OverlapCut(d, settings.overlap);
-  if (settings.overlap < 1 || settings.hardThreshold > 0) {
-    size_t kept = 0;
-    for (size_t i = 0; i < d.size(); ++i) {
-      if (!PairKept(d[i], cut, settings.hardThreshold)) continue;
-      sources[kept] = sources[i];
-      targets[kept] = targets[i];
-      ++kept;
-    }
-    sources.resize(kept);
-    targets.resize(kept);
+  // Kept pairs in sample order, compacted in place.
+  TVd3Array sources = std::move(samples), targets = std::move(matched);
+  size_t kept = 0;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (pairD[i] < 0 || (trimming && !PairKept(pairD[i], cut, settings.hardThreshold))) continue;
+    sources[kept] = sources[i];
+    targets[kept++] = targets[i];
   }
+  sources.resize(kept);
+  targets.resize(kept);
   if (sources.empty()) return result;
   FitPairs(sources, targets, result);
   if (keepPoints) result.thePoints = std::move(sources);
@@ -105,16 +104,23 @@ TAlignStepResult AlignRigid(const TAlignStepInput& in, const TAlignStepSettings&
   const TMatrix4d normalMatrix = MatrixTranspose4x4D(MatrixInverse4x4D(in.sourceMatrix));
   const T1DIntegerArray sample =
       Sample(Candidates(source, settings.selectedOnly, in.selectionGroup), settings.ptCountS);
+  // The normals serve only the search that filters by them.
+  const bool withNormals = settings.searchExact >= 3;
   TVd3Array points(sample.size());
-  std::vector<vector3> normals(sample.size());
-  for (size_t i = 0; i < sample.size(); ++i) {
-    const TMeshVertex& v = source.vertices[size_t(sample[i])];
-    points[i] = MatrixTransformPoint3D({v.x, v.y, v.z}, in.sourceMatrix);
-    normals[i] = MatrixTransformNormal3S({v.nx, v.ny, v.nz}, normalMatrix);
-  }
+  std::vector<vector3> normals(withNormals ? sample.size() : 0);
+  ForEachRange(sample.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const TMeshVertex& v = source.vertices[size_t(sample[i])];
+      points[i] = MatrixTransformPoint3D({v.x, v.y, v.z}, in.sourceMatrix);
+      if (withNormals) normals[i] = MatrixTransformNormal3S({v.nx, v.ny, v.nz}, normalMatrix);
+    }
+  });
+  const vector3 noNormal{0, 0, 0};
   return MatchTrimFit(
-      points,
-      [&](size_t i, vectord3& q, float& d) { return MatchOnTarget(target, points[i], normals[i], settings, q, d); },
+      std::move(points),
+      [&](size_t i, const vectord3& s, vectord3& q, float& d) {
+        return MatchOnTarget(target, s, withNormals ? normals[i] : noNormal, settings, q, d);
+      },
       settings, stop, true);
 }
 
@@ -132,11 +138,10 @@ TAlignStepResult AlignIsoPoints(const TAlignStepInput& in, const TAlignStepSetti
     points[i] = MatrixTransformPoint3D({p[0], p[1], p[2]}, in.sourceMatrix);
   }
   return MatchTrimFit(
-      points,
-      [&](size_t i, vectord3& q, float& d) {
+      std::move(points),
+      [&](size_t, const vectord3& s, vectord3& q, float& d) {
         double sq;
-        const int32_t j = target.ClosestIsoPointIdx(points[i][0], points[i][1], points[i][2], sq,
-                                                    settings.searchExact);
+        const int32_t j = target.ClosestIsoPointIdx(s[0], s[1], s[2], sq, settings.searchExact);
         if (j < 0) return false;
         const vector3& t = target.isoLinePoints[size_t(j)];
         q = MatrixTransformPoint3D({t[0], t[1], t[2]}, target.theMatrix);
@@ -154,8 +159,8 @@ TAlignStepResult AlignDigitizedPoints(const TAlignStepInput& in, const TAlignSte
   const vector3 noNormal{0, 0, 0};
   return MatchTrimFit(
       in.digitizedPoints,
-      [&](size_t i, vectord3& q, float& d) {
-        return MatchOnTarget(target, in.digitizedPoints[i], noNormal, settings, q, d);
+      [&](size_t, const vectord3& s, vectord3& q, float& d) {
+        return MatchOnTarget(target, s, noNormal, settings, q, d);
       },
       settings, stop, false);
 }
