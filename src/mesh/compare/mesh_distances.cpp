@@ -19,14 +19,17 @@ int32_t TMeshSurface::Mesh2MeshDistance(const TMeshSurface& theTarget, bool sour
 {
   TMeshDistanceRun run(*this, theTarget, sourceSelection, excludeOverhang, absoluteValues);
   run.Start();
-  while (!run.Finished()) {
+  bool goOn = true;
+  while (goOn && !run.Finished()) {
     const int32_t done = run.Count() > 0 ? int32_t(std::lround(100.0 * run.Progress() / run.Count())) : 100;
-    if (!LongProcessStep(aGauge, done)) {
-      run.Terminate();
-      run.WaitFor();
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    goOn = LongProcessStep(aGauge, done);
+    if (goOn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  // A stop asked at any time before the map is taken discards it.
+  if (!goOn || !LongProcessStep(aGauge, 100)) {
+    run.Terminate();
+    run.WaitFor();
+    return -1;
   }
   run.WaitFor();
   distancesAr = run.Distances();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/compare/align_types.h"
 #include "mesh/compare/compare_fixtures.h"
@@ -44,6 +45,18 @@ TEST(MeshDistances, SignedDistancesAreVtksInMillimetres)
   T1DSingleVector moved;
   shell.Mesh2MeshDistance(blob, false, false, false, nullptr, moved);
   for (size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(moved[i], d[i], 1e-5);
+}
+
+TEST(MeshDistances, AStoppedMapLeavesTheOldOne)
+{
+  TMeshSurface blob, shell;
+  LoadCompareMesh(blob, "blob");
+  LoadCompareMesh(shell, "shell");
+  T1DSingleVector d{7};
+  LongProcessStop = true;
+  EXPECT_EQ(shell.Mesh2MeshDistance(blob, false, false, false, nullptr, d), -1);
+  LongProcessStop = false;
+  EXPECT_EQ(d, T1DSingleVector{7});
 }
 
 TEST(MeshDistances, TheSelectionAndOpenBordersLeaveVerticesWithoutDistance)
