@@ -13,7 +13,10 @@
 #include "mesh/compare/align_thread.h"
 #include "mesh/compare/compare_fixtures.h"
 #include "mesh/compare/surface_distance.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/tracing_samples.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/support/mesh_fixtures.h"
 
 namespace {
 
@@ -114,6 +117,32 @@ TEST_F(AlignSteps, DigitizedPointsAreMovedOntoTheSurface)
     if (r.MSD < 1e-10) break;
   }
   EXPECT_LT(MatrixDifference(total, pointToPlane_), 1e-3);
+}
+
+TEST(AlignDataset, TheSelectedValidPointsOrElseAllValidPointsAreMoved)
+{
+  const auto type = MakeSampleTemplate();
+  const auto dataset = MakeSampleDataset(*type);  // S (100, 200, 0), N (1, 2, 3), Me invalid
+  const TVd3Array all{{100, 200, 0}, {1, 2, 3}};
+  EXPECT_EQ(DigitizedAlignPoints(*dataset), all) << "no selection";
+  dataset->currentArea = {&Landmark(*type, 1), &Landmark(*type, 2)};
+  EXPECT_EQ(DigitizedAlignPoints(*dataset), (TVd3Array{{1, 2, 3}})) << "N selected, Me invalid";
+  dataset->currentArea = {&Landmark(*type, 2)};
+  EXPECT_EQ(DigitizedAlignPoints(*dataset), all) << "no valid point selected";
+
+  // A step of the dataset onto a plane under its two points: their centre comes down onto it.
+  TMeshSurface floor;
+  BuildMesh(floor, {{-500, -500, -10}, {500, -500, -10}, {500, 500, -10}, {-500, 500, -10}}, {{0, 1, 2}, {0, 2, 3}});
+  dataset->currentArea.clear();
+  TMyAlignThread step(*dataset, floor, {.alignMode = mamDigPoints, .matchingOpt = amMeshSurface});
+  step.Start();
+  step.WaitFor();
+  ASSERT_TRUE(step.Result().Usable());
+  EXPECT_EQ(step.Result().ptCountS, 2);
+  const vectord3 centre = MatrixTransformPoint3D({50.5, 101, 1.5}, step.Result().theMatrix);
+  EXPECT_NEAR(centre[0], 50.5, 1e-9);
+  EXPECT_NEAR(centre[1], 101, 1e-9);
+  EXPECT_NEAR(centre[2], -10, 1e-9);
 }
 
 TEST_F(AlignSteps, NonRigidStepsPullASphereOntoTheBlob)
