@@ -72,7 +72,10 @@ TMeshDistanceRun::TMeshDistanceRun(const TMeshSurface& source, const TMeshSurfac
     if (!any) flags->assign(vertexCount_, true);
   }
   count_ = int32_t(std::count(flags->begin(), flags->end(), true));
-  const auto sourceCopy = MeshWorkCopy(source, TWorkTree::None);
+  // The threads read only the source's positions and pose.
+  auto sourceCopy = std::make_shared<TMeshSurface>();
+  sourceCopy->vertices = source.vertices;
+  sourceCopy->theMatrix = source.theMatrix;
   const auto targetCopy = MeshWorkCopy(target, TWorkTree::Triangles);
   const size_t parts = std::clamp<size_t>(vertexCount_ / 2048, 1, std::max(1u, std::thread::hardware_concurrency()));
   const size_t step = vertexCount_ / parts;
