@@ -22,6 +22,7 @@
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
+#include "math/geometry/rotation_builders.h"
 #include "ui/slices/slice_sections_opt_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
@@ -57,6 +58,36 @@ TSectionsResult SliceCreateSections(TVolSlice& slice, const TMeshSurface& mesh, 
   slice.showSectionsGroup = true;
   slice.SetLinkDirty(true, d_ObjectModified, "");
   return TSectionsResult::Made;
+}
+
+TVolSlice* MeshSliceSymmetry(TCommandContext& window, TMeshSurface* aMeshSource,
+                             TMeshSurface* aMeshTarget, bool silent)
+{
+  TOpenPatients& open = window.OpenPatients();
+  if (!aMeshSource || !open.CurrentPatient) return nullptr;
+  if (!aMeshTarget) aMeshTarget = dynamic_cast<TMeshSurface*>(open.ReferenceObject);
+  if (!aMeshTarget || aMeshTarget == aMeshSource) return nullptr;
+  vectord4 plane;
+  vectord3 origin;
+  const TReturnStruct result = aMeshSource->SymmetryPlane(aMeshTarget, plane, origin);
+  if (result.returnType != rtOK) {
+    window.PostToConsole(result.title, 0);
+    if (!silent) window.FileQuestions().Message(result.title, result.subtitle, false);
+    return nullptr;
+  }
+  auto* slice = static_cast<TVolSlice*>(open.CurrentPatient->AddChild(&NewRecord<TVolSlice>));
+  slice->name = window.Pages().TabCreate->SliceCreateNameEd->text().toStdString();
+  slice->AddAttached(aMeshSource);
+  slice->AddAttached(aMeshTarget);
+  // The slice's +z axis is the plane normal; it sits at the plane's origin.
+  TMatrix4d m;
+  MatrixRotationBetween4x4D({0, 0, 1}, {plane[0], plane[1], plane[2]}, m);
+  m[12] = origin[0], m[13] = origin[1], m[14] = origin[2];
+  slice->theMatrix = m;
+  window.UpdateActionsAndMenus();
+  window.UpdateIconArea();
+  window.DrawDisplay();
+  return slice;
 }
 
 void SliceClearSections(TVolSlice& slice)
@@ -148,6 +179,9 @@ void RegisterSlicePageCommands(TCommandRegistry& commands, TCommandContext& wind
   QObject::connect(attach, &QMenu::aboutToShow, attach,
                    [&window, attach] { FillAttachMenu(window, *attach); });
   commands.Register(ActionId::ActionSliceSelectVoxels, [&window] { SelectVoxels(window); });
+  commands.Register(ActionId::ActionSliceSymmetry, [&window] {
+    MeshSliceSymmetry(window, dynamic_cast<TMeshSurface*>(SelectedRecord(window)), nullptr, false);
+  });
   commands.Action(ActionId::ActionSliceSymmetry)
       .setStatusTip(
           QStringLiteral("Create a symmetry plane. Requires two identical mirrored meshes."));

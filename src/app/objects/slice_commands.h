@@ -30,6 +30,14 @@ enum class TSectionsResult { Made, NoPathLength, Stopped };
 // position would be the same); a stopped run (LongProcessStep) leaves the slice as it was.
 TSectionsResult SliceCreateSections(TVolSlice& slice, const TMeshSurface& mesh, int32_t steps,
                                     const TLutArray& lut, TProgressGauge* gauge);
+// "Create Slice at Symmetry Plane": a new slice of the current patient (not selected),
+// named on the Create page, attached to both meshes, its +z axis the normal of their plane
+// of mirror symmetry (TMeshSurface::SymmetryPlane) and placed at its origin. A null
+// target means the reference object when that is a mesh. Null, nothing made, without a
+// source or another mesh; when the plane cannot be found the reason goes to the console
+// and, unless silent, to a message box.
+TVolSlice* MeshSliceSymmetry(TCommandContext& window, TMeshSurface* aMeshSource, TMeshSurface* aMeshTarget,
+                             bool silent);
 // Removes the sections and marks the slice changed.
 void SliceClearSections(TVolSlice& slice);
 

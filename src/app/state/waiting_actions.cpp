@@ -15,7 +15,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionMeshFlipNormalsSelected, "mesh cropping and repair"},
     {ActionId::ActionMeshCalcNormals, "further mesh operations"},
     {ActionId::ActionFitDatasetMesh, "mesh alignment"},
-    {ActionId::ActionSliceSymmetry, "mesh symmetry planes"},
     {ActionId::ActionMeshCloudFromSelectedVertices, "further mesh commands"},
     {ActionId::ActionMeshCloudFromIsolines, "further mesh commands"},
     {ActionId::ActionSoftBodyOpen, "soft bodies"},

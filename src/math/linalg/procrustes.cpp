@@ -258,12 +258,24 @@ void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M)
   // that its products neither underflow for tiny coordinates nor overflow for huge
   // ones; a positive factor on H changes neither U, V nor the reflection rule.
   const int pExponent = OffsetExponent(P, cP), qExponent = OffsetExponent(Q, cQ);
-  T2DRealArray H = Zeros(3, 3);
-  for (size_t i = 0; i < n; ++i)
+  // A factor that is a normal power of two scales exactly as ldexp does, at a fraction
+  // of its cost; exponents beyond its range keep ldexp.
+  const auto scaler = [](int exponent) {
+    const bool inRange = std::abs(exponent) < 1000;
+    const double factor = inRange ? std::ldexp(1.0, -exponent) : 0.0;
+    return [inRange, factor, exponent](double x) { return inRange ? x * factor : std::ldexp(x, -exponent); };
+  };
+  const auto scaleP = scaler(pExponent), scaleQ = scaler(qExponent);
+  double h[3][3] = {};
+  for (size_t i = 0; i < n; ++i) {
+    const double p[3] = {scaleP(P[i][0] - cP[0]), scaleP(P[i][1] - cP[1]), scaleP(P[i][2] - cP[2])};
+    const double q[3] = {scaleQ(Q[i][0] - cQ[0]), scaleQ(Q[i][1] - cQ[1]), scaleQ(Q[i][2] - cQ[2])};
     for (int a = 0; a < 3; ++a)
-      for (int b = 0; b < 3; ++b)
-        H[a][b] +=
-            std::ldexp(P[i][a] - cP[a], -pExponent) * std::ldexp(Q[i][b] - cQ[b], -qExponent);
+      for (int b = 0; b < 3; ++b) h[a][b] += p[a] * q[b];
+  }
+  T2DRealArray H = Zeros(3, 3);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) H[a][b] = h[a][b];
   T1DRealVector w;
   T2DRealArray V;
   RealMatrixSVD(H, w, V, true);

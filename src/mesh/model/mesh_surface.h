@@ -876,6 +876,39 @@ public:
   // The cut as consecutive point pairs, one pair a cut triangle, in mesh coordinates.
   TV3Array SliceSection(const TMatrix4d& sliceMatrix) const;
 
+  // -- comparison (compare/)
+  // Distances in millimetres from every vertex (with sourceSelection the corners of the
+  // active selection group's triangles, when it holds any) to theTarget's surface, one
+  // entry per vertex, MissingDistance where none (see SurfaceDistance), measured over
+  // every core on copies of both meshes. Asks LongProcessStep (aGauge 0..100) between
+  // looks; stopped, it answers -1 and leaves distancesAr as it was. Otherwise the number
+  // of distances recorded (mesh_distances.cpp).
+  int32_t Mesh2MeshDistance(const TMeshSurface& theTarget, bool sourceSelection, bool excludeOverhang,
+                            bool absoluteValues, TProgressGauge* aGauge, T1DSingleVector& distancesAr) const;
+  // The world distance in millimetres from each vertex (each selected one with
+  // sourceSelection) to the same vertex of theTarget, compact in vertex order; nothing
+  // happens when the vertex counts differ.
+  void Mesh2MeshDistanceByVertexIdx(const TMeshSurface& theTarget, bool sourceSelection,
+                                    T1DSingleVector& distancesAr) const;
+  // World areas in square millimetres closer than low, from low to high, farther than
+  // high and without a distance (a corner at MissingDistance), triangles split along
+  // the interpolated thresholds; all zero unless distancesAr has one entry per vertex
+  // (compare/area_bands.cpp).
+  void AreaByThresholdDistances(double low, double high, const T1DSingleVector& distancesAr,
+                                vectord4& areas) const;
+  // The plane of mirror symmetry between this mesh and sourceMesh, a mirrored copy with
+  // the same vertices in the same order: fitted to the midpoints of the first 100 vertex
+  // pairs (world), through the mean of the two clip-box centres. rtFatal with a title and
+  // a subtitle for no other mesh, other vertex counts or fewer than 4 vertices
+  // (compare/symmetry_plane.cpp).
+  TReturnStruct SymmetryPlane(const TMeshSurface* sourceMesh, vectord4& planeEquation, vectord3& origin) const;
+  // Keeps the unwarped positions, from which every warp starts (compare/tps_warp.cpp).
+  void WarpPrepare();
+  // With WarpingEnabled: every vertex moves amount of the way from its unwarped position
+  // to its image under the spline (in world coordinates); bounds, clip box and normals
+  // follow. Not an undo step.
+  void WarpTPS(const T2DRealArray& Xinit, const T2DRealArray& Wmatrix, double amount) override;
+
   // -- the surface seam of tracings (query/mesh_projector.cpp)
   bool ClosestToPtNN(const vectord3& p, const vectord3& dir, vectord3& closest) override;
   vectord3 ClosestToPt(const vectord3& p) override;

@@ -3,6 +3,8 @@
 // options dialog answered, the slice page's planes, and the Create page's images of the
 // patient's images and of a volume slice.
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -285,6 +287,46 @@ TEST_F(SliceCommandsTest, SectionsNeedAnAttachedMeshAndAPathOfSomeLength)
   EXPECT_TRUE(slice->sliceSectionsGroup.empty());
   ASSERT_FALSE(files_.asked.empty());
   EXPECT_EQ(files_.asked.back(), "Create Sections");
+}
+
+TEST_F(SliceCommandsTest, TheSymmetrySliceLiesOnThePlaneBetweenAMeshAndItsMirrorImage)
+{
+  TMeshSurface* box = AddBox();
+  Trigger("ActionSliceSymmetry");
+  EXPECT_EQ(Patient()->ChildCount(), 1) << "no slice without a reference mesh";
+
+  // The mirror image about the plane x = 5 mm (50 units), vertex order kept.
+  auto* mirror = Add<TMeshSurface>();
+  mirror->CopyDataFrom(*box);
+  for (TMeshVertex& v : mirror->vertices) v.x = 100 - v.x;
+  mirror->CalculateBoundingCoords();
+  mirror->ClipReset(0);
+  Open().ReferenceObject = mirror;
+  Open().SetSelected(Patient(), box);
+  CreatePage().SliceCreateNameEd->setText(QStringLiteral("Midline"));
+  FromMenu("MenuSlice", "ActionSliceSymmetry");
+  ASSERT_EQ(Patient()->ChildCount(), 3);
+  auto* slice = dynamic_cast<TVolSlice*>(Patient()->Child(2));
+  ASSERT_NE(slice, nullptr);
+  EXPECT_EQ(Patient()->SelectedChild, box) << "the new slice is not selected";
+  EXPECT_EQ(slice->name, "Midline");
+  EXPECT_TRUE(slice->IsAttached(box));
+  EXPECT_TRUE(slice->IsAttached(mirror));
+  // Row 2 of the matrix is the slice's z axis: the plane normal, either way round.
+  EXPECT_NEAR(std::abs(slice->theMatrix[8]), 1.0, 1e-9);
+  EXPECT_NEAR(slice->theMatrix[9], 0.0, 1e-9);
+  EXPECT_NEAR(slice->theMatrix[10], 0.0, 1e-9);
+  EXPECT_NEAR(slice->theMatrix[12], 50.0, 1e-4) << "the origin lies on the plane";
+  EXPECT_NEAR(slice->theMatrix[13], 0.0, 1e-4);
+  EXPECT_NEAR(slice->theMatrix[14], 1000.0, 1e-4);
+
+  // Meshes of other vertex counts are refused with the reason, on the console too.
+  mirror->SetVerticesLength(int32_t(mirror->vertices.size()) + 1);
+  FromMenu("MenuSlice", "ActionSliceSymmetry");
+  EXPECT_EQ(Patient()->ChildCount(), 3);
+  ASSERT_FALSE(files_.asked.empty());
+  EXPECT_EQ(files_.asked.back(), "Cannot create symmetry plane");
+  EXPECT_TRUE(ConsoleHas("Cannot create symmetry plane"));
 }
 
 TEST_F(SliceCommandsTest, TheSlicePageSetsVisibleAndActivePlanes)

@@ -1,0 +1,247 @@
+// The alignment steps against Open3D's registration_icp and scipy's SVD Procrustes, a
+// moved copy aligned back in every mode, and the trimming, stopping and link rules.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <stop_token>
+
+#include "math/geometry/matrix_ops.h"
+#include "mesh/compare/align_match.h"
+#include "mesh/compare/align_steps.h"
+#include "mesh/compare/align_thread.h"
+#include "mesh/compare/compare_fixtures.h"
+#include "mesh/compare/surface_distance.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/tracing_samples.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+class AlignSteps : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    LoadCompareMesh(target_, "blob");
+    const std::vector<double> icp = ReadCompareNumbers("icp.txt");
+    move_ = MatrixAt(icp, 0);
+    pointToPoint_ = MatrixAt(icp, 16);
+    pointToPlane_ = MatrixAt(icp, 32);
+    source_.CopyDataFrom(target_);
+    source_.theMatrix = move_;
+  }
+  // The correction the run made: the source's pose now, after undoing the move.
+  TMatrix4d Correction() const { return MatrixMultiply4x4D(MatrixInverse4x4D(move_), source_.theMatrix); }
+  int32_t Count() const { return int32_t(target_.vertices.size()); }
+
+  TMeshSurface target_, source_;
+  TMatrix4d move_, pointToPoint_, pointToPlane_;
+};
+
+TEST_F(AlignSteps, EveryMatchingOptionAlignsAMovedCopyBackAsOpen3dDoes)
+{
+  struct Case {
+    int32_t matchingOpt;
+    const TMatrix4d* reference;
+  };
+  // Open3D's point-to-plane and the surface matchings all come back to the original.
+  const Case cases[] = {{amPoint, &pointToPoint_},
+                        {amPointNeighbourhood, &pointToPlane_},
+                        {amNormalPlane, &pointToPlane_},
+                        {amMeshSurface, &pointToPlane_}};
+  for (const Case& c : cases) {
+    source_.theMatrix = move_;
+    const TAlignStepSettings s{.ptCountS = Count(), .matchingOpt = c.matchingOpt, .searchExact = 2};
+    EXPECT_GT(RunAlignment(source_, target_, s, 300), 0) << c.matchingOpt;
+    EXPECT_LT(MatrixDifference(Correction(), *c.reference), 1e-3) << "matching " << c.matchingOpt;
+  }
+}
+
+TEST_F(AlignSteps, IsolinePointsAlignLikeVertices)
+{
+  TV3Array points;
+  for (size_t i = 0; i < target_.vertices.size(); i += 2)
+    points.push_back({target_.vertices[i].x, target_.vertices[i].y, target_.vertices[i].z});
+  target_.isoLinePoints = source_.isoLinePoints = points;
+  const TAlignStepSettings s{.alignMode = mamIsoPoints, .ptCountS = 1 << 20, .searchExact = 2};
+  EXPECT_GT(RunAlignment(source_, target_, s, 300), 0);
+  EXPECT_LT(MatrixDifference(Correction(), pointToPoint_), 1e-3);
+}
+
+TEST_F(AlignSteps, VertexToVertexFitsInOneStepAsProcrustesDoes)
+{
+  const TAlignStepSettings s{.alignMode = mamV2V, .selectedOnly = true};
+  TMyAlignThread step(source_, target_, s);
+  step.Start();
+  step.WaitFor();
+  EXPECT_FALSE(step.Result().selectedOnly) << "no vertex was selected: all are paired";
+  EXPECT_LT(MatrixDifference(step.Result().theMatrix, MatrixInverse4x4D(move_)), 1e-5);
+  EXPECT_LT(step.Result().MSD, 1e-8);
+
+  // Noisy pairs: the fit is scipy's SVD Procrustes.
+  const std::vector<double> numbers = ReadCompareNumbers("pairs.txt");
+  TMeshSurface a, b;
+  a.SetVerticesLength(30);
+  b.SetVerticesLength(30);
+  for (size_t i = 0; i < 30; ++i) {
+    const double* row = &numbers[6 * i];
+    a.vertices[i].x = float(row[0]), a.vertices[i].y = float(row[1]), a.vertices[i].z = float(row[2]);
+    b.vertices[i].x = float(row[3]), b.vertices[i].y = float(row[4]), b.vertices[i].z = float(row[5]);
+  }
+  // The reference fitted the points as written; ours are Singles, which moves the fit
+  // by far less than the tolerance.
+  TAlignStepInput in{.source = &a, .target = &b};
+  const TAlignStepResult r = AlignVertexToVertex(in, {.alignMode = mamV2V});
+  EXPECT_LT(MatrixDifference(r.theMatrix, MatrixAt(numbers, 180)), 1e-4);
+  EXPECT_EQ(r.theDistances.size(), 30u);
+}
+
+TEST_F(AlignSteps, DigitizedPointsAreMovedOntoTheSurface)
+{
+  TAlignStepInput in;
+  const auto targetCopy = MeshWorkCopy(target_, TWorkTree::Triangles);
+  in.target = targetCopy.get();
+  for (size_t i = 0; i < target_.vertices.size(); i += 7) {
+    const TMeshVertex& v = target_.vertices[i];
+    in.digitizedPoints.push_back(MatrixTransformPoint3D({v.x, v.y, v.z}, move_));
+  }
+  TMatrix4d total = MatrixIdentity4x4D();
+  const TAlignStepSettings s{.alignMode = mamDigPoints, .matchingOpt = amMeshSurface};
+  for (int32_t step = 0; step < 300; ++step) {
+    const TAlignStepResult r = AlignDigitizedPoints(in, s, {});
+    ASSERT_TRUE(r.Usable());
+    for (vectord3& p : in.digitizedPoints) p = MatrixTransformPoint3D(p, r.theMatrix);
+    total = MatrixMultiply4x4D(total, r.theMatrix);
+    if (r.MSD < 1e-10) break;
+  }
+  EXPECT_LT(MatrixDifference(total, pointToPlane_), 1e-3);
+}
+
+TEST(AlignDataset, TheSelectedValidPointsOrElseAllValidPointsAreMoved)
+{
+  const auto type = MakeSampleTemplate();
+  const auto dataset = MakeSampleDataset(*type);  // S (100, 200, 0), N (1, 2, 3), Me invalid
+  const TVd3Array all{{100, 200, 0}, {1, 2, 3}};
+  EXPECT_EQ(DigitizedAlignPoints(*dataset), all) << "no selection";
+  dataset->currentArea = {&Landmark(*type, 1), &Landmark(*type, 2)};
+  EXPECT_EQ(DigitizedAlignPoints(*dataset), (TVd3Array{{1, 2, 3}})) << "N selected, Me invalid";
+  dataset->currentArea = {&Landmark(*type, 2)};
+  EXPECT_EQ(DigitizedAlignPoints(*dataset), all) << "no valid point selected";
+
+  // A step of the dataset onto a plane under its two points: their centre comes down onto it.
+  TMeshSurface floor;
+  BuildMesh(floor, {{-500, -500, -10}, {500, -500, -10}, {500, 500, -10}, {-500, 500, -10}}, {{0, 1, 2}, {0, 2, 3}});
+  dataset->currentArea.clear();
+  TMyAlignThread step(*dataset, floor, {.alignMode = mamDigPoints, .matchingOpt = amMeshSurface});
+  step.Start();
+  step.WaitFor();
+  ASSERT_TRUE(step.Result().Usable());
+  EXPECT_EQ(step.Result().ptCountS, 2);
+  const vectord3 centre = MatrixTransformPoint3D({50.5, 101, 1.5}, step.Result().theMatrix);
+  EXPECT_NEAR(centre[0], 50.5, 1e-9);
+  EXPECT_NEAR(centre[1], 101, 1e-9);
+  EXPECT_NEAR(centre[2], -10, 1e-9);
+}
+
+TEST_F(AlignSteps, NonRigidStepsPullASphereOntoTheBlob)
+{
+  TMeshSurface shell;
+  LoadCompareMesh(shell, "shell");
+  const auto targetCopy = MeshWorkCopy(target_, TWorkTree::Triangles);
+  double firstMSD = 0;
+  for (int32_t alpha : {8, 4, 2, 1, 0, 0, 0}) {
+    const TAlignStepSettings s{.alignMode = mamNonRigid, .alpha = alpha, .matchingOpt = amMeshSurface};
+    TMyAlignThread step(shell, target_, s, targetCopy);
+    step.Start();
+    step.WaitFor();
+    EXPECT_TRUE(MatrixIsIdentity4x4D(step.Result().theMatrix));
+    if (firstMSD == 0) firstMSD = step.Result().MSD;
+    ASSERT_TRUE(step.ApplyNonRigid());
+  }
+  EXPECT_GT(firstMSD, 1.0);
+  const auto triangles = MeshWorkCopy(target_, TWorkTree::Triangles);
+  const TMatrix4d normals = MatrixTranspose4x4D(MatrixInverse4x4D(target_.theMatrix));
+  double worst = 0;
+  for (const TMeshVertex& v : shell.vertices)
+    worst = std::max(worst, std::abs(double(SurfaceDistance(*triangles, normals, {v.x, v.y, v.z}, false, false))));
+  EXPECT_LT(worst, 1e-3) << "every vertex ends on the blob (mm)";
+}
+
+TEST(AlignTrimming, TheOverlapCutIsTheQuantileRoundedHalfToEven)
+{
+  std::vector<float> d(100);
+  for (size_t i = 0; i < d.size(); ++i) d[i] = float(99 - i);
+  EXPECT_EQ(OverlapCut(d, 0.5f), 50.0f) << "index round(49.5) = 50";
+  EXPECT_EQ(OverlapCut(d, 0.0f), 0.0f);
+  EXPECT_EQ(OverlapCut(d, 1.0f), 99.0f);
+  const std::vector<float> four{3, 1, 2, 0};
+  EXPECT_EQ(OverlapCut(four, 0.5f), 2.0f) << "index round(1.5) = 2";
+}
+
+TEST(AlignTrimming, TheThresholdIsALengthInEveryMode)
+{
+  // Target vertices at the corners; the source points lie 0, 0, 19 and 21 from them.
+  TMeshSurface target, source;
+  target.SetVerticesLength(4);
+  source.SetVerticesLength(4);
+  const vector3 corners[4] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}};
+  const vector3 points[4] = {{0, 100, 0}, {0, 0, 100}, {19, 0, 0}, {100, 21, 0}};
+  for (size_t i = 0; i < 4; ++i) {
+    target.vertices[i].x = corners[i][0], target.vertices[i].y = corners[i][1], target.vertices[i].z = corners[i][2];
+    source.vertices[i].x = points[i][0], source.vertices[i].y = points[i][1], source.vertices[i].z = points[i][2];
+    target.isoLinePoints.push_back(corners[i]);
+    source.isoLinePoints.push_back(points[i]);
+  }
+  for (TMeshAlignMode mode : {mamRigid, mamIsoPoints, mamDigPoints}) {
+    const TAlignStepSettings s{.alignMode = mode, .hardThreshold = 20, .ptCountS = 4, .searchExact = 2};
+    const auto copy = MeshWorkCopy(target, AlignTargetTree(s));
+    TAlignStepInput in{.source = &source, .target = copy.get()};
+    for (const vector3& p : points) in.digitizedPoints.push_back({p[0], p[1], p[2]});
+    const TAlignStepResult r = mode == mamRigid       ? AlignRigid(in, s, {})
+                               : mode == mamIsoPoints ? AlignIsoPoints(in, s, {})
+                                                      : AlignDigitizedPoints(in, s, {});
+    EXPECT_EQ(r.ptCountS, 3) << "mode " << mode << ": the pair 21 apart is dropped, the one 19 apart kept";
+  }
+}
+
+TEST(AlignStopping, AStoppedOrFailedStepIsNeverUsable)
+{
+  TMeshSurface target;
+  LoadCompareMesh(target, "shell");
+  const auto copy = MeshWorkCopy(target, TWorkTree::Vertices);
+  const TAlignStepInput in{.source = copy.get(), .target = copy.get()};
+  std::stop_source stopped;
+  stopped.request_stop();
+  for (TMeshAlignMode mode : {mamRigid, mamNonRigid}) {
+    const TAlignStepSettings s{.alignMode = mode, .ptCountS = 100};
+    const TAlignStepResult r = mode == mamRigid ? AlignRigid(in, s, stopped.get_token())
+                                                : AlignNonRigid(in, s, stopped.get_token());
+    EXPECT_TRUE(r.terminatedFlag);
+    EXPECT_FALSE(r.Usable()) << "a stopped step is never taken as the best";
+    EXPECT_TRUE(MatrixIsIdentity4x4D(r.theMatrix));
+    EXPECT_TRUE(r.movedVertices.empty());
+  }
+  const TAlignStepResult none = AlignRigid(in, {.ptCountS = 100, .matchingOpt = 7}, {});
+  EXPECT_FALSE(none.terminatedFlag);
+  EXPECT_EQ(none.MSD, double(MissingDistance)) << "nothing matched";
+  EXPECT_FALSE(none.Usable());
+}
+
+TEST(AlignLinks, AStepWhoseSourceWentChangesNothing)
+{
+  TMeshSurface target;
+  LoadCompareMesh(target, "blob");
+  auto source = std::make_unique<TMeshSurface>();
+  LoadCompareMesh(*source, "shell");
+  TMyAlignThread step(*source, target, {.alignMode = mamNonRigid, .matchingOpt = amMeshSurface});
+  step.Start();
+  source.reset();
+  step.WaitFor();
+  EXPECT_EQ(step.theSource.get(), nullptr);
+  EXPECT_FALSE(step.ApplyNonRigid());
+  EXPECT_GT(step.Result().MSD, 0.0) << "the step ran on its own copy";
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Distance maps against VTK's vtkDistancePolyDataFilter, vertex-to-vertex distances and
+// the areas by distance band.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/program/long_process.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/compare/align_types.h"
+#include "mesh/compare/compare_fixtures.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+TEST(MeshDistances, SignedDistancesAreVtksInMillimetres)
+{
+  TMeshSurface blob, shell;
+  LoadCompareMesh(blob, "blob");
+  LoadCompareMesh(shell, "shell");
+  // VTK measures in file units, negative inside: our convention, in tenths of a millimetre.
+  const std::vector<double> vtk = ReadCompareNumbers("shell_to_blob.txt");
+  ASSERT_EQ(vtk.size(), shell.vertices.size());
+  T1DSingleVector d;
+  EXPECT_EQ(shell.Mesh2MeshDistance(blob, false, false, false, nullptr, d), int32_t(vtk.size()));
+  ASSERT_EQ(d.size(), vtk.size());
+  size_t inside = 0;
+  for (size_t i = 0; i < d.size(); ++i) {
+    EXPECT_NEAR(d[i], vtk[i] / LengthUnitFactor, 1e-6) << "vertex " << i;
+    inside += d[i] < 0;
+  }
+  EXPECT_GT(inside, 0u);
+  EXPECT_LT(inside, d.size()) << "the shell crosses the blob";
+
+  T1DSingleVector plain;
+  shell.Mesh2MeshDistance(blob, false, false, true, nullptr, plain);
+  for (size_t i = 0; i < d.size(); ++i) EXPECT_EQ(plain[i], std::abs(d[i]));
+
+  // Moved together, the map does not change.
+  const TMatrix4d turn = MatrixTranslate4x4D(MatrixRotationAxis4x4D(0.7, 1, 2, 3), 40, -20, 5, true);
+  blob.theMatrix = shell.theMatrix = turn;
+  T1DSingleVector moved;
+  shell.Mesh2MeshDistance(blob, false, false, false, nullptr, moved);
+  for (size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(moved[i], d[i], 1e-5);
+}
+
+TEST(MeshDistances, AStoppedMapLeavesTheOldOne)
+{
+  TMeshSurface blob, shell;
+  LoadCompareMesh(blob, "blob");
+  LoadCompareMesh(shell, "shell");
+  T1DSingleVector d{7};
+  LongProcessStop = true;
+  EXPECT_EQ(shell.Mesh2MeshDistance(blob, false, false, false, nullptr, d), -1);
+  LongProcessStop = false;
+  EXPECT_EQ(d, T1DSingleVector{7});
+}
+
+TEST(MeshDistances, TheSelectionAndOpenBordersLeaveVerticesWithoutDistance)
+{
+  // The target: the cube without its top (z = 1) face; the source: points above it.
+  TMeshSurface cube, source;
+  BuildMesh(cube, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+            {{0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}});
+  BuildMesh(source, {{0.5f, 0.5f, 2}, {0.5f, 0.5f, -1}, {2, 0.5f, 0.5f}}, {{0, 1, 2}});
+  T1DSingleVector d;
+  source.Mesh2MeshDistance(cube, false, true, false, nullptr, d);
+  EXPECT_EQ(d[0], MissingDistance) << "closest on the open top border";
+  EXPECT_FLOAT_EQ(d[1], 1.0f / LengthUnitFactor) << "outside the bottom face";
+  EXPECT_FLOAT_EQ(d[2], 1.0f / LengthUnitFactor);
+  source.Mesh2MeshDistance(cube, false, false, false, nullptr, d);
+  // The closest point is the middle of a top edge; the side face it belongs to faces away.
+  EXPECT_NEAR(d[0], -std::sqrt(1.0 + 0.25) / LengthUnitFactor, 1e-6) << "to the open edge, by its face";
+
+  // Only the corners of the active selection group are measured.
+  TMeshSurface two;
+  BuildMesh(two, {{0.5f, 0.5f, 2}, {0.5f, 0.5f, -1}, {2, 0.5f, 0.5f}, {5, 5, 5}}, {{0, 1, 2}, {1, 3, 2}});
+  two.groupingTris = {uint8_t(ActiveSelection), 0};
+  two.Mesh2MeshDistance(cube, true, false, false, nullptr, d);
+  EXPECT_LT(d[0], MissingDistance);
+  EXPECT_EQ(d[3], MissingDistance) << "outside the selection";
+}
+
+TEST(MeshDistances, VertexToVertexDistancesFollowTheIndices)
+{
+  TMeshSurface a, b;
+  LoadCompareMesh(a, "shell");
+  b.CopyDataFrom(a);
+  b.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 3, 4, 0, true);
+  T1DSingleVector d{42};
+  a.Mesh2MeshDistanceByVertexIdx(b, false, d);
+  ASSERT_EQ(d.size(), a.vertices.size());
+  for (float x : d) EXPECT_FLOAT_EQ(x, 0.5f);
+  a.Mesh2MeshDistanceByVertexIdx(b, true, d);
+  EXPECT_TRUE(d.empty()) << "no selection, nothing measured";
+  b.SetVerticesLength(int32_t(b.vertices.size()) + 1);
+  d = {42};
+  a.Mesh2MeshDistanceByVertexIdx(b, false, d);
+  EXPECT_EQ(d, T1DSingleVector{42}) << "other vertex counts change nothing";
+}
+
+TEST(MeshDistances, AreasByBandSplitTrianglesAlongTheThresholds)
+{
+  TMeshSurface tri;
+  BuildMesh(tri, {{0, 0, 0}, {30, 0, 0}, {7, 20, 0}}, {{0, 1, 2}});
+  const double whole = 300.0 / 100;  // square millimetres
+  struct Case {
+    T1DSingleVector d;
+    double low, high;
+    vectord4 expected;
+  };
+  const Case cases[] = {
+      {{-1, 0, 1}, -0.5, 0.5, {whole / 8, whole * 3 / 4, whole / 8, 0}},
+      {{1, -1, 0}, -0.5, 0.5, {whole / 8, whole * 3 / 4, whole / 8, 0}},
+      {{0, 0, 0}, -0.5, 0.5, {0, whole, 0, 0}},
+      {{-1, 1, 1}, 0, 0, {whole / 4, 0, whole * 3 / 4, 0}},
+      {{-1, MissingDistance, 1}, -0.5, 0.5, {0, 0, 0, whole}},
+  };
+  for (const Case& c : cases) {
+    vectord4 areas;
+    tri.AreaByThresholdDistances(c.low, c.high, c.d, areas);
+    for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(areas[k], c.expected[k], 1e-5) << c.d[0] << " " << c.d[1] << " " << k;
+  }
+  vectord4 areas{1, 1, 1, 1};
+  tri.AreaByThresholdDistances(0, 1, {0, 1}, areas);
+  EXPECT_EQ(areas, (vectord4{0, 0, 0, 0})) << "one distance per vertex or nothing";
+
+  // A whole map: the four areas add up to the surface.
+  TMeshSurface blob, shell;
+  LoadCompareMesh(blob, "blob");
+  LoadCompareMesh(shell, "shell");
+  T1DSingleVector d;
+  shell.Mesh2MeshDistance(blob, false, false, false, nullptr, d);
+  shell.AreaByThresholdDistances(-0.5, 0.5, d, areas);
+  EXPECT_NEAR(areas[0] + areas[1] + areas[2] + areas[3], shell.MeshArea(), 1e-6 * shell.MeshArea());
+  EXPECT_GT(areas[0], 0);
+  EXPECT_GT(areas[1], 0);
+  EXPECT_GT(areas[2], 0);
+}
+
+}  // namespace
