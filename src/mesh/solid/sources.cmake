@@ -1,0 +1,8 @@
+# Appends this folder's files to MESH_SOURCES.
+list(APPEND MESH_SOURCES
+  solid/boolean.cpp
+  solid/boolean_band.cpp
+  solid/boolean_classify.cpp
+  solid/boolean_seams.cpp
+  solid/boolean_zip.cpp
+)
