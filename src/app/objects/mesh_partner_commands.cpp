@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/commands/command_host.h"
+#include "app/objects/mesh_boolean_commands.h"
 #include "app/objects/mesh_holes_commands.h"
 #include "app/objects/mesh_undo_step.h"
 #include "app/state/open_patients.h"
@@ -170,6 +171,12 @@ std::vector<TMeshPartnerRow> MeshPartnerRows(const TMeshPartnerContext& context)
        [&window](TMeshSurface& partner) { MeshUnionWith(window, partner); }},
       {"Zip With...", "MenuMeshZip", "ActionMeshZip", true,
        [&window](TMeshSurface& partner) { MeshZipWith(window, partner); }},
+      {"Boolean Union With...", "MenuMeshBoolUnion", "ActionMeshBoolUnion", true,
+       [context](TMeshSurface& partner) { MeshBooleanWith(context, partner, 0); }},
+      {"Boolean Difference With...", "MenuMeshBoolDiff", "ActionMeshBoolDiff", false,
+       [context](TMeshSurface& partner) { MeshBooleanWith(context, partner, 1); }},
+      {"Boolean Intersection With...", "MenuMeshBoolInter", "ActionMeshBoolInter", false,
+       [context](TMeshSurface& partner) { MeshBooleanWith(context, partner, 2); }},
   };
 }
 

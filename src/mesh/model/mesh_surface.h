@@ -771,7 +771,7 @@ public:
   // -- booleans (solid/): this mesh combined with a copy of sourceMesh (placed by its own
   // matrix) by union (mode 0), difference this minus it (1) or intersection (2); the result
   // replaces this mesh, sourceMesh is only read. The seam is a strip no wider than
-  // MeshCutThickness (a world length) where the surfaces crossed; with MeshCutSelectOnly
+  // IntersectSeamWidth (a world length) where the surfaces crossed; with IntersectSelectOnly
   // both surfaces stay, joined in this mesh but not connected, with the crossing band in
   // ActiveSelection. Surfaces that do not cross leave the mesh as it was. rtFatal, with the
   // mesh as it was, for a mode outside 0 to 2, a seam that cannot be closed

@@ -49,7 +49,7 @@ void ClearLabels(TMeshSurface& m)
 double SeamLength(const TMeshSurface& m)
 {
   const TMatrix4d inverse = MatrixInverse4x4D(m.theMatrix);
-  const TVector4f a = MatrixProjectVector4S({float(MeshCutThickness), 0, 0, 1}, inverse);
+  const TVector4f a = MatrixProjectVector4S({float(IntersectSeamWidth), 0, 0, 1}, inverse);
   const TVector4f o = MatrixProjectVector4S({0, 0, 0, 1}, inverse);
   return VectorDistance3D({a[0], a[1], a[2]}, {o[0], o[1], o[2]});
 }
@@ -168,7 +168,7 @@ TReturnStruct Combine(TMeshSurface& m, const TMeshSurface& source, int32_t mode,
     return {rtWarning, EC_NoError, BooleanTitle, "The two meshes do not cross; nothing was changed."};
   }
   if (!w.stopped && w.Step() && RefineBands(w, seamLen) && w.Step()) {
-    if (MeshCutSelectOnly) {
+    if (IntersectSelectOnly) {
       SelectBand(m);
       return {};
     }

@@ -21,7 +21,8 @@
 namespace {
 
 // The partner sub-menus, by object name.
-constexpr const char* PartnerMenus[] = {"MenuMeshUnion", "MenuMeshZip"};
+constexpr const char* PartnerMenus[] = {"MenuMeshUnion", "MenuMeshZip", "MenuMeshBoolUnion", "MenuMeshBoolDiff",
+                                        "MenuMeshBoolInter"};
 
 // The soup of the box [x0, x0 + 10] x [0, 10] x [0, 10], wound outwards.
 TVd3Array BoxSoup(double x0)

@@ -98,8 +98,8 @@ bool TwinsConsistent(const TMeshSurface& m)
 }
 
 struct TSeamWidth {
-  explicit TSeamWidth(double w) : old(MeshCutThickness) { MeshCutThickness = w; }
-  ~TSeamWidth() { MeshCutThickness = old; }
+  explicit TSeamWidth(double w) : old(IntersectSeamWidth) { IntersectSeamWidth = w; }
+  ~TSeamWidth() { IntersectSeamWidth = old; }
   double old;
 };
 
@@ -208,9 +208,9 @@ TEST(MeshBoolean, SelfAndUnknownModesChangeNothing)
 // and the crossing band (only it) moves into the active group.
 TEST(MeshBoolean, SelectOnlyKeepsBothSurfacesWithTheBandSelected)
 {
-  const bool oldSelectOnly = MeshCutSelectOnly;
+  const bool oldSelectOnly = IntersectSelectOnly;
   const int32_t oldActive = ActiveSelection;
-  MeshCutSelectOnly = true;
+  IntersectSelectOnly = true;
   ActiveSelection = 3;
   TMeshSurface a, b;
   LoadOff(a, "spheres_a");
@@ -218,7 +218,7 @@ TEST(MeshBoolean, SelectOnlyKeepsBothSurfacesWithTheBandSelected)
   const double va = SignedVolume(a), vb = SignedVolume(b);
   for (uint8_t& g : a.groupingTris) g = 5;
   ASSERT_EQ(a.BooleanMeshUnionTestNew(b, 1, nullptr).returnType, rtOK);
-  MeshCutSelectOnly = oldSelectOnly;
+  IntersectSelectOnly = oldSelectOnly;
   ActiveSelection = oldActive;
   EXPECT_NEAR(SignedVolume(a), va - vb, 1e-4 * va) << "B's copy turned inside out; the flips in the band move it a little";
   int32_t selected = 0, kept = 0;
@@ -240,13 +240,13 @@ TEST(MeshBoolean, SeamWidthIsMeasuredInTheWorld)
     TMeshSurface a, b;
     LoadOff(a, "spheres_a");
     LoadOff(b, "spheres_b");
-    const bool oldSelectOnly = MeshCutSelectOnly;
-    MeshCutSelectOnly = true;
+    const bool oldSelectOnly = IntersectSelectOnly;
+    IntersectSelectOnly = true;
     a.theMatrix = MatrixIdentity4x4D();
     a.theMatrix[0] = a.theMatrix[5] = a.theMatrix[10] = scale;
     b.theMatrix = a.theMatrix;
     a.BooleanMeshUnionTestNew(b, 0, nullptr);
-    MeshCutSelectOnly = oldSelectOnly;
+    IntersectSelectOnly = oldSelectOnly;
     return a.TriangleCount();
   };
   EXPECT_GT(bandEdges(2.0), bandEdges(1.0) * 3 / 2);
