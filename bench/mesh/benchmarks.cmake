@@ -59,3 +59,9 @@ target_link_libraries(mesh_resample_bench PRIVATE morvane_mesh benchmark::benchm
 # same holes in the same run and checks both fills with vtkFeatureEdges.
 add_executable(mesh_holes_bench ${CMAKE_CURRENT_LIST_DIR}/holes_bench.cpp)
 target_link_libraries(mesh_holes_bench PRIVATE morvane_mesh benchmark::benchmark)
+
+# Union and difference of two offset closed spheres of 500 thousand triangles each (and 125
+# thousand); boolean_vs_vtk.py times vtkBooleanOperationPolyDataFilter on the same spheres
+# in the same run.
+add_executable(mesh_boolean_bench ${CMAKE_CURRENT_LIST_DIR}/boolean_bench.cpp)
+target_link_libraries(mesh_boolean_bench PRIVATE morvane_mesh benchmark::benchmark)

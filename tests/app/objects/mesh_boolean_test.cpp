@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <QSlider>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -30,6 +31,31 @@ TVd3Array OffSoup(const std::string& name)
     in >> n >> a >> b >> c;
     for (int32_t k : {a, b, c}) soup.push_back(pts[size_t(k)]);
   }
+  return soup;
+}
+
+// The soup of a closed sphere of radius 1000 about centre: rings of 2 rings vertices
+// between the poles, 4 rings squared triangles wound outwards.
+TVd3Array SphereSoup(int32_t rings, const vectord3& centre)
+{
+  const int32_t columns = 2 * rings;
+  const auto at = [&](int32_t i, int32_t j) {
+    if (i < 0) return vectord3{centre[0], centre[1], centre[2] + 1000};
+    if (i >= rings) return vectord3{centre[0], centre[1], centre[2] - 1000};
+    const double theta = M_PI * (i + 1) / (rings + 1), phi = 2 * M_PI * (j % columns) / columns;
+    return vectord3{centre[0] + 1000 * std::sin(theta) * std::cos(phi),
+                    centre[1] + 1000 * std::sin(theta) * std::sin(phi), centre[2] + 1000 * std::cos(theta)};
+  };
+  TVd3Array soup;
+  for (int32_t i = -1; i < rings; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      if (i >= 0) {
+        for (const vectord3& p : {at(i, j), at(i + 1, j), at(i + 1, j + 1)}) soup.push_back(p);
+      }
+      if (i + 1 < rings || i < 0) {
+        for (const vectord3& p : {at(i, j), at(i + 1, j + 1), at(i, j + 1)}) soup.push_back(p);
+      }
+    }
   return soup;
 }
 
@@ -135,6 +161,34 @@ TEST_F(MeshBooleanTest, EachBooleanIsOneUndoStep)
     ASSERT_TRUE(Trigger("ActionObjectUndo"));
     EXPECT_TRUE(SameGeometry(*a, before));
   }
+}
+
+// Stop on the progress window ends a boolean of two spheres of 250 thousand triangles within
+// a second and puts the mesh back, keeping no undo step.
+TEST_F(MeshBooleanTest, StopPutsTheMeshBackWithinASecond)
+{
+  auto* a = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  auto* b = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  ASSERT_TRUE(a->CreateFromTriSoup(SphereSoup(250, {0, 0, 0})));
+  ASSERT_TRUE(b->CreateFromTriSoup(SphereSoup(250, {700, 130, 90})));
+  ASSERT_GT(a->TriangleCount(), 240000);
+  Open().SetSelected(Patient(), a);
+  TMeshSurface before;
+  before.CopyDataFrom(*a);
+  const size_t steps = a->undoStack.size();
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  CancelLongProcessForm->ShowAfterMs = 0;
+  {
+    StopClicker user;
+    Combine("MenuMeshBoolUnion", *b, 30);
+    EXPECT_TRUE(user.clicked);
+    EXPECT_GE(user.SinceClick(), 0);
+    EXPECT_LT(user.SinceClick(), 1000);
+  }
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
+  EXPECT_EQ(a->undoStack.size(), steps);
+  EXPECT_TRUE(SameGeometry(*a, before));
 }
 
 TEST_F(MeshBooleanTest, CancelledSettingsChangeNothing)
