@@ -3,6 +3,7 @@
 // remeshed down to the seam width and found again until the remeshing adds nothing.
 
 #include <cmath>
+#include <unordered_map>
 
 #include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
@@ -16,6 +17,30 @@ namespace {
 // Hierarchy searches ask whether to go on once per this many searching triangles.
 constexpr int32_t SearchesPerQuestion = 4096;
 constexpr int32_t MaxRefinementRounds = 51;
+
+// Triangles that meet the other surface only at a shared corner do not cross it, yet the
+// surfaces pass through each other there: both fans of such a corner join the band, so that
+// the band still divides each surface into pieces.
+void MarkSharedCorners(TMeshSurface& m, uint8_t a, uint8_t b, uint8_t c, uint8_t d)
+{
+  std::unordered_map<TPositionKey, std::vector<int32_t>, TPositionHash> others;
+  const auto corner = [&](int32_t t, int32_t k) {
+    const TMeshVertex& v = m.vertices[size_t(m.edges[size_t(3 * t + k)].v)];
+    return KeyOf({v.x, v.y, v.z});
+  };
+  for (int32_t t = 0; t < m.TriangleCount(); ++t)
+    if (Label(m, t) == b || Label(m, t) == d)
+      for (int32_t k = 0; k < 3; ++k) others[corner(t, k)].push_back(t);
+  for (int32_t f = 0; f < m.TriangleCount(); ++f) {
+    if (Label(m, f) != a && Label(m, f) != c) continue;
+    for (int32_t k = 0; k < 3; ++k) {
+      const auto shared = others.find(corner(f, k));
+      if (shared == others.end()) continue;
+      SetLabel(m, f, c);
+      for (int32_t g : shared->second) SetLabel(m, g, d);
+    }
+  }
+}
 
 }  // namespace
 
@@ -55,6 +80,7 @@ bool MarkIntersectingTriangles(TBooleanWork& w, uint8_t a, uint8_t b, uint8_t c,
     });
   }
   w.bv.Clear();
+  if (found && !w.stopped) MarkSharedCorners(m, a, b, c, d);
   return found;
 }
 

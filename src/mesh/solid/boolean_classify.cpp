@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <limits>
+#include <unordered_set>
 
 #include "math/geometry/predicates.h"
 #include "mesh/solid/boolean_stages.h"
@@ -32,14 +33,16 @@ double SquaredDistance(const vectord3& p, const vectord3& q)
   return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
 }
 
-// The first triangle labelled phase.plain with a band neighbour, and that neighbour.
-bool FindSeed(const TMeshSurface& m, const TPhase& phase, int32_t& seed, int32_t& neighbour)
+// The first triangle labelled phase.plain with a band neighbour not in `barren`, and that
+// neighbour.
+bool FindSeed(const TMeshSurface& m, const TPhase& phase, const std::unordered_set<int32_t>& barren,
+              int32_t& seed, int32_t& neighbour)
 {
   for (int32_t t = 0; t < m.TriangleCount(); ++t) {
     if (Label(m, t) != phase.plain) continue;
     for (int32_t k = 0; k < 3; ++k) {
       const int32_t twin = m.edges[size_t(3 * t + k)].e;
-      if (twin >= 0 && Label(m, twin / 3) == phase.ownBand) {
+      if (twin >= 0 && Label(m, twin / 3) == phase.ownBand && !barren.contains(twin / 3)) {
         seed = t, neighbour = twin / 3;
         return true;
       }
@@ -68,9 +71,15 @@ bool ClassifyPhase(TBooleanWork& w, const TPhase& phase)
 {
   TMeshSurface& m = w.m;
   int32_t seed = -1, neighbour = -1;
-  while (FindSeed(m, phase, seed, neighbour)) {
+  // Band triangles that cross nothing (joined at a shared corner) cannot decide a vote: the
+  // seed is sought again beside another band triangle.
+  std::unordered_set<int32_t> barren;
+  while (FindSeed(m, phase, barren, seed, neighbour)) {
     const int32_t partner = FindPartner(m, phase, neighbour);
-    if (partner < 0) return true;
+    if (partner < 0) {
+      barren.insert(neighbour);
+      continue;
+    }
     const std::array<vectord3, 3> u = Corners(m, partner);
     int32_t vote = 0;
     for (const vectord3& corner : Corners(m, seed)) vote += Orient3DSign(u[0], u[1], u[2], corner);

@@ -2,7 +2,6 @@
 // that stays on A's cut edge and one that stays on B's, then the deletion of the band and
 // the removed pieces, after which the pairs name the renumbered vertices.
 
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -12,27 +11,6 @@
 namespace boolean_stages {
 
 namespace {
-
-// Exact positions as keys (a negative zero counts as zero).
-struct TPositionKey {
-  uint32_t x, y, z;
-  bool operator==(const TPositionKey&) const = default;
-};
-struct TPositionHash {
-  size_t operator()(const TPositionKey& k) const
-  {
-    return (size_t(k.x) * 73856093u) ^ (size_t(k.y) * 19349663u) ^ (size_t(k.z) * 83492791u);
-  }
-};
-TPositionKey KeyOf(const vector3& p)
-{
-  TPositionKey k{};
-  const float x = p[0] + 0.0f, y = p[1] + 0.0f, z = p[2] + 0.0f;
-  std::memcpy(&k.x, &x, 4);
-  std::memcpy(&k.y, &y, 4);
-  std::memcpy(&k.z, &z, 4);
-  return k;
-}
 
 vector3 PositionOf(const TMeshSurface& m, int32_t v)
 {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,27 @@ inline std::array<vectord3, 3> Corners(const TMeshSurface& m, int32_t t)
   return {Corner(m, 3 * t), Corner(m, 3 * t + 1), Corner(m, 3 * t + 2)};
 }
 bool TrianglesCross(const std::array<vectord3, 3>& g, const std::array<vectord3, 3>& f);
+
+// Exact positions as keys (a negative zero counts as zero).
+struct TPositionKey {
+  uint32_t x, y, z;
+  bool operator==(const TPositionKey&) const = default;
+};
+struct TPositionHash {
+  size_t operator()(const TPositionKey& k) const
+  {
+    return (size_t(k.x) * 73856093u) ^ (size_t(k.y) * 19349663u) ^ (size_t(k.z) * 83492791u);
+  }
+};
+inline TPositionKey KeyOf(const vector3& p)
+{
+  TPositionKey k{};
+  const float x = p[0] + 0.0f, y = p[1] + 0.0f, z = p[2] + 0.0f;
+  std::memcpy(&k.x, &x, 4);
+  std::memcpy(&k.y, &y, 4);
+  std::memcpy(&k.z, &z, 4);
+  return k;
+}
 
 // Offers to visit(triangle) every triangle of the hierarchy's leaves whose box meets the
 // box of corners c (closed intervals, so touching boxes count), breadth first.

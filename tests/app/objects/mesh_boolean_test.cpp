@@ -206,7 +206,7 @@ TEST_F(MeshBooleanTest, CancelledSettingsChangeNothing)
 }
 
 // Meshes that do not cross are said to on the console; a seam that cannot close (the
-// solids only touch at a corner) is said in a message; neither keeps an undo step.
+// solids overlap in coplanar faces) is said in a message; neither keeps an undo step.
 TEST_F(MeshBooleanTest, NothingToCutOrNoSoundSeamKeepsTheMeshes)
 {
   TMeshSurface* outer = AddMesh("inside_a");
@@ -220,8 +220,8 @@ TEST_F(MeshBooleanTest, NothingToCutOrNoSoundSeamKeepsTheMeshes)
   EXPECT_EQ(outer->undoStack.size(), steps);
   EXPECT_TRUE(SameGeometry(*outer, before));
 
-  TMeshSurface* cube = AddMesh("shared_vertex_a");
-  TMeshSurface* turned = AddMesh("shared_vertex_b");
+  TMeshSurface* cube = AddMesh("coplanar_faces_a");
+  TMeshSurface* turned = AddMesh("coplanar_faces_b");
   Open().SetSelected(Patient(), cube);
   before.CopyDataFrom(*cube);
   files_.asked.clear();

@@ -113,7 +113,7 @@ TEST(MeshBoolean, CrossingSolidsMatchOpenScad)
 {
   const auto refs = References();
   TSeamWidth seam(2.0);
-  for (const char* name : {"spheres", "cubes", "cylinder_cube"})
+  for (const char* name : {"spheres", "cubes", "cylinder_cube", "shared_vertex"})
     for (int32_t mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(std::string(name) + " " + Operations[mode]);
       TMeshSurface a, b;
@@ -148,14 +148,15 @@ TEST(MeshBoolean, SolidsThatDoNotCrossChangeNothing)
     }
 }
 
-// Where the surfaces only touch along the crossing (a shared corner, coplanar faces) the
-// band does not divide them into pieces: the result is either sound and matches OpenSCAD,
-// or refused with both meshes as they were; never a silent wrong result.
-TEST(MeshBoolean, TouchingCrossingsAreSoundOrRefused)
+// Where the surfaces overlap in coplanar faces the crossing runs through those faces, which
+// never cross, so the band does not divide the surfaces into pieces: the result is either
+// sound and matches OpenSCAD, or refused with both meshes as they were; never a silent
+// wrong result. (Today it is refused.)
+TEST(MeshBoolean, CoplanarOverlapsAreSoundOrRefused)
 {
   const auto refs = References();
   TSeamWidth seam(2.0);
-  for (const char* name : {"shared_vertex", "coplanar_faces"})
+  for (const char* name : {"coplanar_faces"})
     for (int32_t mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(std::string(name) + " " + Operations[mode]);
       TMeshSurface a, b, before, bBefore;
