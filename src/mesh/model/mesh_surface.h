@@ -773,10 +773,12 @@ public:
   // replaces this mesh, sourceMesh is only read. The seam is a strip no wider than
   // IntersectSeamWidth (a world length) where the surfaces crossed; with IntersectSelectOnly
   // both surfaces stay, joined in this mesh but not connected, with the crossing band in
-  // ActiveSelection. Surfaces that do not cross leave the mesh as it was. rtFatal, with the
-  // mesh as it was, for a mode outside 0 to 2, a seam that cannot be closed
-  // (EC_InvalidBoundary), Stop (EC_UserCancelled) or lack of memory; title and subtitle
-  // say why. Takes no undo snapshot (boolean.cpp).
+  // ActiveSelection. Surfaces that do not cross leave the mesh as it was (rtWarning, said in
+  // subtitle). Corners both surfaces share join the band. rtFatal, with the
+  // mesh as it was, for a mode outside 0 to 2, a seam that cannot be closed or a closed
+  // result whose volume falls outside the operation's bounds (EC_InvalidBoundary), Stop
+  // (EC_UserCancelled) or lack of memory; title and subtitle say why. Takes no undo
+  // snapshot (boolean.cpp).
   TReturnStruct BooleanMeshUnionTestNew(const TMeshSurface& sourceMesh, int32_t mode, TProgressGauge* aGauge);
 
   // -- cutting by planes (cutting/), in mesh coordinates. The cut mark is bit 5 (32) of a
