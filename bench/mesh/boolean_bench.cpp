@@ -73,6 +73,9 @@ void Boolean(benchmark::State& state, int32_t mode)
   }
   state.counters["triangles"] = double(original.TriangleCount());
   state.counters["result"] = double(a.TriangleCount());
+  // Enclosed volume in cubic units (-1 when the result is not closed).
+  const double volume = a.MeshVolume();
+  state.counters["volume"] = volume < 0 ? -1 : volume * 1000;
 }
 
 void BM_BooleanUnion(benchmark::State& state)

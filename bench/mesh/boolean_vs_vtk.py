@@ -80,7 +80,8 @@ def main():
             seconds = mine["real_time"] / 1000.0
             theirs = timed_vtk(tmp, operation)
             label = name[len("BM_Boolean"):].lower()
-            print("%s: ours %.2f s (%d triangles in, %d out)" % (label, seconds, mine["triangles"], mine["result"]))
+            print("%s: ours %.2f s (%d triangles in, %d out, volume %.6g)" %
+                  (label, seconds, mine["triangles"], mine["result"], mine["volume"]))
             if theirs is None:
                 print("  VTK more than %.0f s (ended): ratio more than %.0f" % (LIMIT, LIMIT / seconds))
             else:

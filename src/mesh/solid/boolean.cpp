@@ -2,7 +2,8 @@
 // intersection. The copy is appended, the band where the surfaces cross is found and
 // refined to the seam width, the pieces bordering it are kept or dropped, the band and
 // the dropped pieces are deleted and the two cut edges are zipped and closed. A run that
-// cannot close its seam, is stopped or runs out of memory puts A back as it was.
+// cannot close its seam, ends with a volume the operation cannot give, is stopped or runs
+// out of memory puts A back as it was.
 
 #include <cmath>
 #include <new>
