@@ -70,3 +70,8 @@ target_link_libraries(mesh_solid_bench PRIVATE morvane_mesh benchmark::benchmark
 # registration_icp and compute_point_cloud_distance on the same tori in the same run.
 add_executable(mesh_compare_bench ${CMAKE_CURRENT_LIST_DIR}/compare_bench.cpp)
 target_link_libraries(mesh_compare_bench PRIVATE morvane_mesh benchmark::benchmark)
+# Union and difference of two offset closed spheres of 500 thousand triangles each (and 125
+# thousand); boolean_vs_vtk.py times vtkBooleanOperationPolyDataFilter on the same spheres
+# in the same run.
+add_executable(mesh_boolean_bench ${CMAKE_CURRENT_LIST_DIR}/boolean_bench.cpp)
+target_link_libraries(mesh_boolean_bench PRIVATE morvane_mesh benchmark::benchmark)

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/commands/command_host.h"
+#include "app/objects/mesh_boolean_commands.h"
 #include "app/objects/mesh_holes_commands.h"
 #include "app/objects/mesh_selection_commands.h"
 #include "app/objects/mesh_undo_step.h"
@@ -36,7 +37,8 @@ void Refresh(TCommandContext& window)
 
 // Appends every mesh of others to mesh as one undo step ("Mesh Addition"); a mesh that
 // cannot be appended is named on the console and the rest still are.
-void AppendMeshes(TCommandContext& window, TMeshSurface& mesh, const std::vector<TMeshSurface*>& others)
+void AppendMeshes(TCommandContext& window, TMeshSurface& mesh,
+                  const std::vector<TMeshSurface*>& others)
 {
   {
     const TWaitCursor wait;
@@ -73,7 +75,8 @@ void MeshIntersectWith(const TMeshPartnerContext& context, TMeshSurface& partner
   bool kept = false;
   {
     const TWaitCursor wait;
-    if (!SnapshotMeshOrAsk(*mesh, {uatMeshAll}, "Mesh Intersection", window.FileQuestions(), &kept)) return;
+    if (!SnapshotMeshOrAsk(*mesh, {uatMeshAll}, "Mesh Intersection", window.FileQuestions(), &kept))
+      return;
   }
   const TLongProcessStruct result = RunLongProcess(
       [mesh, &partner](TLongProcessStruct& s) {
@@ -132,7 +135,8 @@ public:
       if (row.separatorBefore) operations.addSeparator();
       QMenu* menu = operations.addMenu(QString::fromLatin1(row.caption));
       menu->setObjectName(QLatin1String(row.menuName));
-      QObject::connect(menu, &QMenu::aboutToShow, timer_, [this, menu] { MenuMeshBoolPopupSubmenuClick(menu); });
+      QObject::connect(menu, &QMenu::aboutToShow, timer_,
+                       [this, menu] { MenuMeshBoolPopupSubmenuClick(menu); });
       menus_.push_back(menu);
     }
     QObject::connect(&operations, &QMenu::aboutToShow, timer_, [this] { PopupMeshBoolPopup(); });
@@ -153,7 +157,8 @@ private:
         for (int32_t i = 0; patient && i < patient->ChildCount(); ++i) {
           auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(i));
           if (!mesh) continue;
-          QAction* item = menu.addAction(QString::fromStdString(patient->Title() + ": " + mesh->Title()));
+          QAction* item =
+              menu.addAction(QString::fromStdString(patient->Title() + ": " + mesh->Title()));
           item->setObjectName(QLatin1String(rows_[r].itemName));
           item->setData(QVariant::fromValue(static_cast<void*>(mesh)));
           item->setEnabled(mesh != selected);
@@ -212,6 +217,12 @@ std::vector<TMeshPartnerRow> MeshPartnerRows(const TMeshPartnerContext& context)
        [&window](TMeshSurface& partner) { MeshZipWith(window, partner); }},
       {"Intersection With...", "MenuMeshIntersect", "ActionMeshIntersect", true,
        [context](TMeshSurface& partner) { MeshIntersectWith(context, partner); }},
+      {"Boolean Union With...", "MenuMeshBoolUnion", "ActionMeshBoolUnion", true,
+       [context](TMeshSurface& partner) { MeshBooleanWith(context, partner, 0); }},
+      {"Boolean Difference With...", "MenuMeshBoolDiff", "ActionMeshBoolDiff", false,
+       [context](TMeshSurface& partner) { MeshBooleanWith(context, partner, 1); }},
+      {"Boolean Intersection With...", "MenuMeshBoolInter", "ActionMeshBoolInter", false,
+       [context](TMeshSurface& partner) { MeshBooleanWith(context, partner, 2); }},
   };
 }
 

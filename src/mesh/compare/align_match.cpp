@@ -14,8 +14,7 @@
 
 TAlignTargetView::TAlignTargetView(const TMeshSurface& target)
     : mesh(target), normalMatrix(MatrixTranspose4x4D(MatrixInverse4x4D(target.theMatrix)))
-{
-}
+{}
 
 vectord3 TAlignTargetView::WorldPoint(int32_t v) const
 {
@@ -78,8 +77,8 @@ bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vect
     double dist;
     int32_t r;
     vectord3 p, bary;
-    const int32_t t = mesh.theKdTreeTri->SearchExactNN(s[0], s[1], s[2], dist, r, p, bary, mesh.vertices,
-                                                       mesh.edges, mesh.theMatrix);
+    const int32_t t = mesh.theKdTreeTri->SearchExactNN(s[0], s[1], s[2], dist, r, p, bary,
+                                                       mesh.vertices, mesh.edges, mesh.theMatrix);
     if (t < 0 || (settings.excludeOverhang && FeatureOnBoundary(mesh, t, r))) return false;
     q = p;
     d = float(dist * dist);
@@ -122,7 +121,8 @@ void FitPairs(const TVd3Array& sources, const TVd3Array& targets, TAlignStepResu
   result.theDistances.resize(sources.size());
   ForEachRange(sources.size(), [&](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i)
-      result.theDistances[i] = float(VectorDistanceSq3D(MatrixTransformPoint3D(sources[i], M), targets[i]));
+      result.theDistances[i] =
+          float(VectorDistanceSq3D(MatrixTransformPoint3D(sources[i], M), targets[i]));
   });
   double sum = 0, sumRoot = 0;
   for (const float sq : result.theDistances) {

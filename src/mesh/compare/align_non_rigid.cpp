@@ -115,7 +115,8 @@ TAlignStepResult AlignNonRigid(const TAlignStepInput& in, const TAlignStepSettin
       disp[i] = vectord3{matched[i][0] - points[i][0], matched[i][1] - points[i][1],
                          matched[i][2] - points[i][2]};
   FillMissing(source, disp);
-  for (int32_t pass = 0; pass < settings.alpha; ++pass) SmoothOnce(source, std::max(settings.ring, 1), disp);
+  for (int32_t pass = 0; pass < settings.alpha; ++pass)
+    SmoothOnce(source, std::max(settings.ring, 1), disp);
 
   TMeshSurface moved;
   moved.vertices = source.vertices;

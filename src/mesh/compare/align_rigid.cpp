@@ -169,7 +169,8 @@ TAlignStepResult AlignVertexToVertex(const TAlignStepInput& in, const TAlignStep
 {
   TAlignStepResult result;
   result.selectedOnly = settings.selectedOnly;
-  if (!in.source || !in.target || in.source->vertices.size() != in.target->vertices.size()) return result;
+  if (!in.source || !in.target || in.source->vertices.size() != in.target->vertices.size())
+    return result;
   const TMeshSurface& source = *in.source;
   if (result.selectedOnly && source.SelectedVerticesCount() == 0) result.selectedOnly = false;
   TVd3Array sources, targets;

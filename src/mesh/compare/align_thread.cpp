@@ -15,10 +15,10 @@ std::shared_ptr<const TMeshSurface> MeshWorkCopy(const TMeshSurface& mesh, TWork
   copy->isoLinePoints = mesh.isoLinePoints;
   copy->theMatrix = mesh.theMatrix;
   switch (tree) {
-  case TWorkTree::Vertices: copy->ConstructKdTree(); break;
-  case TWorkTree::Triangles: copy->ConstructKdTreeTri(); break;
-  case TWorkTree::IsoPoints: copy->ConstructKdTreeIsoPoints(); break;
-  case TWorkTree::None: break;
+    case TWorkTree::Vertices: copy->ConstructKdTree(); break;
+    case TWorkTree::Triangles: copy->ConstructKdTreeTri(); break;
+    case TWorkTree::IsoPoints: copy->ConstructKdTreeIsoPoints(); break;
+    case TWorkTree::None: break;
   }
   return copy;
 }
@@ -26,9 +26,10 @@ std::shared_ptr<const TMeshSurface> MeshWorkCopy(const TMeshSurface& mesh, TWork
 TWorkTree AlignTargetTree(const TAlignStepSettings& settings)
 {
   switch (settings.alignMode) {
-  case mamV2V: return TWorkTree::None;
-  case mamIsoPoints: return TWorkTree::IsoPoints;
-  default: return settings.matchingOpt == amMeshSurface ? TWorkTree::Triangles : TWorkTree::Vertices;
+    case mamV2V: return TWorkTree::None;
+    case mamIsoPoints: return TWorkTree::IsoPoints;
+    default:
+      return settings.matchingOpt == amMeshSurface ? TWorkTree::Triangles : TWorkTree::Vertices;
   }
 }
 
@@ -50,17 +51,22 @@ TMyAlignThread::TMyAlignThread(TRadChild& source, const TMeshSurface& target,
                                const TAlignStepSettings& settings,
                                std::shared_ptr<const TMeshSurface> targetCopy,
                                std::shared_ptr<const TMeshSurface> sourceCopy)
-    : theSource(&source), theTarget(const_cast<TMeshSurface*>(&target)), settings_(settings),
-      sourceCopy_(std::move(sourceCopy)), targetCopy_(std::move(targetCopy))
+    : theSource(&source),
+      theTarget(const_cast<TMeshSurface*>(&target)),
+      settings_(settings),
+      sourceCopy_(std::move(sourceCopy)),
+      targetCopy_(std::move(targetCopy))
 {
   if (!targetCopy_) targetCopy_ = MeshWorkCopy(target, AlignTargetTree(settings));
   input_.target = targetCopy_.get();
   input_.sourceMatrix = source.theMatrix;
   input_.selectionGroup = ActiveSelection;
   if (auto* mesh = dynamic_cast<TMeshSurface*>(&source)) {
-    if (!sourceCopy_ || settings.alignMode == mamNonRigid) sourceCopy_ = MeshWorkCopy(*mesh, TWorkTree::None);
+    if (!sourceCopy_ || settings.alignMode == mamNonRigid)
+      sourceCopy_ = MeshWorkCopy(*mesh, TWorkTree::None);
     input_.source = sourceCopy_.get();
-  } else if (auto* dataset = dynamic_cast<TRadiograph*>(&source); dataset && settings.alignMode == mamDigPoints) {
+  } else if (auto* dataset = dynamic_cast<TRadiograph*>(&source);
+             dataset && settings.alignMode == mamDigPoints) {
     input_.digitizedPoints = DigitizedAlignPoints(*dataset);
   }
 }
@@ -75,11 +81,11 @@ void TMyAlignThread::Start()
   worker_ = std::jthread([this](std::stop_token stop) {
     const TAlignStepInput& in = input_;
     switch (settings_.alignMode) {
-    case mamRigid: result_ = AlignRigid(in, settings_, stop); break;
-    case mamNonRigid: result_ = AlignNonRigid(in, settings_, stop); break;
-    case mamV2V: result_ = AlignVertexToVertex(in, settings_); break;
-    case mamIsoPoints: result_ = AlignIsoPoints(in, settings_, stop); break;
-    case mamDigPoints: result_ = AlignDigitizedPoints(in, settings_, stop); break;
+      case mamRigid: result_ = AlignRigid(in, settings_, stop); break;
+      case mamNonRigid: result_ = AlignNonRigid(in, settings_, stop); break;
+      case mamV2V: result_ = AlignVertexToVertex(in, settings_); break;
+      case mamIsoPoints: result_ = AlignIsoPoints(in, settings_, stop); break;
+      case mamDigPoints: result_ = AlignDigitizedPoints(in, settings_, stop); break;
     }
     finished_.store(true, std::memory_order_release);
   });

@@ -36,7 +36,8 @@ vectord3 Cross(const TCorner& P, const TCorner& Q, double T)
 
 }  // namespace
 
-void TMeshSurface::AreaByThresholdDistances(double low, double high, const T1DSingleVector& distancesAr,
+void TMeshSurface::AreaByThresholdDistances(double low, double high,
+                                            const T1DSingleVector& distancesAr,
                                             vectord4& areas) const
 {
   areas = {0, 0, 0, 0};
@@ -48,7 +49,8 @@ void TMeshSurface::AreaByThresholdDistances(double low, double high, const T1DSi
     std::array<TCorner, 3> c;
     for (size_t k = 0; k < 3; ++k) {
       const int32_t v = edges[3 * t + k].v;
-      c[k] = {{vertices[size_t(v)].x, vertices[size_t(v)].y, vertices[size_t(v)].z}, distancesAr[size_t(v)]};
+      c[k] = {{vertices[size_t(v)].x, vertices[size_t(v)].y, vertices[size_t(v)].z},
+              distancesAr[size_t(v)]};
     }
     const double A = area(c[0].p, c[1].p, c[2].p);
     if (c[0].d >= MissingDistance || c[1].d >= MissingDistance || c[2].d >= MissingDistance) {

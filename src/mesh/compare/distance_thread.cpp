@@ -14,10 +14,14 @@ TMyDistanceThread::TMyDistanceThread(std::shared_ptr<const TMeshSurface> source,
                                      std::shared_ptr<const std::vector<bool>> selectedFlag,
                                      bool excludeOverhang, bool absoluteDist, int32_t startIdx,
                                      int32_t endIdx)
-    : source_(std::move(source)), target_(std::move(target)), selectedFlag_(std::move(selectedFlag)),
-      excludeOverhang_(excludeOverhang), absoluteDist_(absoluteDist), startIdx_(startIdx), endIdx_(endIdx)
-{
-}
+    : source_(std::move(source)),
+      target_(std::move(target)),
+      selectedFlag_(std::move(selectedFlag)),
+      excludeOverhang_(excludeOverhang),
+      absoluteDist_(absoluteDist),
+      startIdx_(startIdx),
+      endIdx_(endIdx)
+{}
 
 TMyDistanceThread::~TMyDistanceThread()
 {
@@ -54,7 +58,8 @@ void TMyDistanceThread::Execute(std::stop_token stop)
     if (!(*selectedFlag_)[size_t(i)]) continue;
     const TMeshVertex& v = source_->vertices[size_t(i)];
     const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, source_->theMatrix);
-    distances_[size_t(i - startIdx_)] = SurfaceDistance(*target_, normalMatrix, p, excludeOverhang_, absoluteDist_);
+    distances_[size_t(i - startIdx_)] =
+        SurfaceDistance(*target_, normalMatrix, p, excludeOverhang_, absoluteDist_);
     progress_.fetch_add(1, std::memory_order_relaxed);
   }
 }
@@ -77,12 +82,14 @@ TMeshDistanceRun::TMeshDistanceRun(const TMeshSurface& source, const TMeshSurfac
   sourceCopy->vertices = source.vertices;
   sourceCopy->theMatrix = source.theMatrix;
   const auto targetCopy = MeshWorkCopy(target, TWorkTree::Triangles);
-  const size_t parts = std::clamp<size_t>(vertexCount_ / 2048, 1, std::max(1u, std::thread::hardware_concurrency()));
+  const size_t parts =
+      std::clamp<size_t>(vertexCount_ / 2048, 1, std::max(1u, std::thread::hardware_concurrency()));
   const size_t step = vertexCount_ / parts;
   for (size_t p = 0; p < parts; ++p) {
     const size_t begin = p * step, end = p + 1 == parts ? vertexCount_ : begin + step;
-    threads_.push_back(std::make_unique<TMyDistanceThread>(sourceCopy, targetCopy, flags, excludeOverhang,
-                                                           absoluteDist, int32_t(begin), int32_t(end) - 1));
+    threads_.push_back(std::make_unique<TMyDistanceThread>(sourceCopy, targetCopy, flags,
+                                                           excludeOverhang, absoluteDist,
+                                                           int32_t(begin), int32_t(end) - 1));
   }
 }
 
@@ -115,7 +122,8 @@ int32_t TMeshDistanceRun::Progress() const
 
 bool TMeshDistanceRun::Terminated() const
 {
-  return std::any_of(threads_.begin(), threads_.end(), [](const auto& t) { return t->terminatedFlag(); });
+  return std::any_of(threads_.begin(), threads_.end(),
+                     [](const auto& t) { return t->terminatedFlag(); });
 }
 
 T1DSingleVector TMeshDistanceRun::Distances() const

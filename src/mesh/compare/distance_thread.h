@@ -19,7 +19,8 @@ public:
   // Measures source vertices startIdx..endIdx (inclusive) whose selectedFlag is set
   // against target (whose triangle tree is built), in millimetres, signed unless
   // absoluteDist; MissingDistance where nothing is recorded (see SurfaceDistance).
-  TMyDistanceThread(std::shared_ptr<const TMeshSurface> source, std::shared_ptr<const TMeshSurface> target,
+  TMyDistanceThread(std::shared_ptr<const TMeshSurface> source,
+                    std::shared_ptr<const TMeshSurface> target,
                     std::shared_ptr<const std::vector<bool>> selectedFlag, bool excludeOverhang,
                     bool absoluteDist, int32_t startIdx, int32_t endIdx);
   ~TMyDistanceThread();

@@ -14,14 +14,15 @@
 #include "mesh/model/mesh_surface.h"
 
 int32_t TMeshSurface::Mesh2MeshDistance(const TMeshSurface& theTarget, bool sourceSelection,
-                                        bool excludeOverhang, bool absoluteValues, TProgressGauge* aGauge,
-                                        T1DSingleVector& distancesAr) const
+                                        bool excludeOverhang, bool absoluteValues,
+                                        TProgressGauge* aGauge, T1DSingleVector& distancesAr) const
 {
   TMeshDistanceRun run(*this, theTarget, sourceSelection, excludeOverhang, absoluteValues);
   run.Start();
   bool goOn = true;
   while (goOn && !run.Finished()) {
-    const int32_t done = run.Count() > 0 ? int32_t(std::lround(100.0 * run.Progress() / run.Count())) : 100;
+    const int32_t done =
+        run.Count() > 0 ? int32_t(std::lround(100.0 * run.Progress() / run.Count())) : 100;
     goOn = LongProcessStep(aGauge, done);
     if (goOn) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -72,8 +72,8 @@ float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix,
   double d;
   int32_t r;
   vectord3 f, bary;
-  const int32_t t = target.theKdTreeTri->SearchExactNN(p[0], p[1], p[2], d, r, f, bary, target.vertices,
-                                                       target.edges, target.theMatrix);
+  const int32_t t = target.theKdTreeTri->SearchExactNN(
+      p[0], p[1], p[2], d, r, f, bary, target.vertices, target.edges, target.theMatrix);
   if (t < 0 || (excludeOverhang && FeatureOnBoundary(target, t, r))) return MissingDistance;
   if (!absoluteDist) {
     const vectord3 dir = VectorNormalize3D(Minus(f, p));

@@ -8,12 +8,14 @@
 
 namespace {
 
-const ResourceString SSymmetryTitle{"symmetry_plane.SSymmetryTitle", "Cannot create symmetry plane"};
+const ResourceString SSymmetryTitle{"symmetry_plane.SSymmetryTitle",
+                                    "Cannot create symmetry plane"};
 const ResourceString SSymmetryTwoMeshes{
-    "symmetry_plane.SSymmetryTwoMeshes", "Two meshes are required. Set another mesh as the Reference object."};
-const ResourceString SSymmetryVertexCount{
-    "symmetry_plane.SSymmetryVertexCount",
-    "The meshes do not have the same number of vertices. The meshes must be identical but mirrored."};
+    "symmetry_plane.SSymmetryTwoMeshes",
+    "Two meshes are required. Set another mesh as the Reference object."};
+const ResourceString SSymmetryVertexCount{"symmetry_plane.SSymmetryVertexCount",
+                                          "The meshes do not have the same number of vertices. The "
+                                          "meshes must be identical but mirrored."};
 const ResourceString SSymmetryFewVertices{"symmetry_plane.SSymmetryFewVertices",
                                           "The mesh has fewer than 4 vertices."};
 
@@ -52,8 +54,9 @@ TReturnStruct TMeshSurface::SymmetryPlane(const TMeshSurface* sourceMesh, vector
   // midpoints have no spread left along it, where the third component is not defined.
   T2DRealArray scores(n, std::vector<double>(3)), loadings(3, std::vector<double>(3));
   PCANipals(0, midpoints, scores, loadings);
-  const vectord3 normal = VectorNormalize3D(VectorCross3D({loadings[0][0], loadings[1][0], loadings[2][0]},
-                                                          {loadings[0][1], loadings[1][1], loadings[2][1]}));
+  const vectord3 normal =
+      VectorNormalize3D(VectorCross3D({loadings[0][0], loadings[1][0], loadings[2][0]},
+                                      {loadings[0][1], loadings[1][1], loadings[2][1]}));
   const TVector4f c1 = ObjectClipCenter(true), c2 = sourceMesh->ObjectClipCenter(true);
   for (size_t k = 0; k < 3; ++k) origin[k] = (double(c1[k]) + c2[k]) / 2;
   planeEquation = {normal[0], normal[1], normal[2],

@@ -7,7 +7,8 @@
 void TMeshSurface::WarpPrepare()
 {
   originalVertices.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) originalVertices[i] = {vertices[i].x, vertices[i].y, vertices[i].z};
+  for (size_t i = 0; i < vertices.size(); ++i)
+    originalVertices[i] = {vertices[i].x, vertices[i].y, vertices[i].z};
   WarpPrepared = true;
 }
 

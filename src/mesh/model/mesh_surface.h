@@ -524,6 +524,13 @@ public:
   // border polylines exactly. int3 tells the edges split by the latest pass. Stop ends
   // with a valid mesh (isotropic_remeshing.cpp).
   void RefineRemeshMesh(TLongProcessStruct& aStruct);
+  // One refinement step of the triangles whose label (byte AND 224, or AND 31 for a
+  // selection below 32) is selection: inner edges longer than 4/3 lenLimit split at their
+  // midpoints (the triangle across split too, new triangles taking the byte they came
+  // from; open edges never), then angle flips between those triangles until none is left.
+  // newTris tells the triangles the splits added. For the booleans' bands; no render
+  // update when no triangle carries every bit of selection (boolean_remeshing.cpp).
+  void RefineRemeshMeshBoolean(uint8_t selection, float lenLimit, int32_t& newTris);
   // Eleven passes over the edges in a shuffled order (the generator seeded 0), flipping
   // each edge whose flip lowers the summed dihedral sharpness of the five edges of its
   // quadrilateral; open edges, ends of valence 3 and joined apexes stay. Normals are
@@ -760,6 +767,19 @@ public:
   // the triangle t0, t1, t2: bit 7 when sel is 0, else the group byte becomes sel.
   void IntersectMeshTri(const TBoundingVolume& bv, const vectord3& t0, const vectord3& t1,
                         const vectord3& t2, int32_t sel);
+
+  // -- booleans (solid/): this mesh combined with a copy of sourceMesh (placed by its own
+  // matrix) by union (mode 0), difference this minus it (1) or intersection (2); the result
+  // replaces this mesh, sourceMesh is only read. The seam is a strip no wider than
+  // IntersectSeamWidth (a world length) where the surfaces crossed; with IntersectSelectOnly
+  // both surfaces stay, joined in this mesh but not connected, with the crossing band in
+  // ActiveSelection. Surfaces that do not cross leave the mesh as it was (rtWarning, said in
+  // subtitle). Corners both surfaces share join the band. rtFatal, with the
+  // mesh as it was, for a mode outside 0 to 2, a seam that cannot be closed or a closed
+  // result whose volume falls outside the operation's bounds (EC_InvalidBoundary), Stop
+  // (EC_UserCancelled) or lack of memory; title and subtitle say why. Takes no undo
+  // snapshot (boolean.cpp).
+  TReturnStruct BooleanMeshUnionTestNew(const TMeshSurface& sourceMesh, int32_t mode, TProgressGauge* aGauge);
 
   // -- cutting by planes (cutting/), in mesh coordinates. The cut mark is bit 5 (32) of a
   // triangle's group byte.

@@ -52,89 +52,95 @@ void TMeshSurface::FlipEdge(int32_t h)
   vertices[size_t(B)].e = gp;
 }
 
+void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(uint8_t)>& inGroup)
+{
+  const bool selectionOnly = static_cast<bool>(inGroup);
+  const bool angleTest = (options & swapDelaunayAngle) != 0;
+  const bool valenceTest = (options & swapValence) != 0;
+  // Without a test every edge would flip back and forth for ever: nothing to decide.
+  if (!angleTest && !valenceTest) return;
+  auto& edges = m.edges;
+  const auto matches = [&](int32_t h) { return inGroup(m.groupingTris[size_t(h / 3)]); };
+  const int32_t n = int32_t(edges.size());
+  std::vector<bool> pending(size_t(n), !selectionOnly);
+  // Sweeps in ascending order until one flips nothing. Only the pending half-edges are
+  // visited: those pended beyond the current one join this sweep, the others the next,
+  // so the order is that of full sweeps without their cost on a large mesh.
+  std::vector<int32_t> order;
+  if (selectionOnly) {
+    for (int32_t j = 0; j < n; ++j) {
+      const int32_t tw = edges[size_t(j)].e;
+      pending[size_t(j)] = tw >= 0 && matches(tw) && matches(j);
+      if (pending[size_t(j)]) order.push_back(j);
+    }
+  } else {
+    order.resize(size_t(n));
+    std::iota(order.begin(), order.end(), 0);
+  }
+  while (!order.empty()) {
+    std::priority_queue<int32_t, std::vector<int32_t>, std::greater<>> later;
+    std::vector<int32_t> next;
+    for (size_t k = 0;;) {
+      int32_t h;
+      if (k < order.size() && (later.empty() || order[k] < later.top())) {
+        h = order[k++];
+      } else if (!later.empty()) {
+        h = later.top();
+        later.pop();
+      } else {
+        break;
+      }
+      if (!pending[size_t(h)]) continue;
+      pending[size_t(h)] = false;
+      const int32_t g = edges[size_t(h)].e;
+      if (g < 0) continue;
+      pending[size_t(g)] = false;
+      if (selectionOnly && !(matches(h) && matches(g))) continue;
+      const int32_t B = edges[size_t(h)].v, A = edges[size_t(g)].v;
+      const int32_t C = edges[size_t(MeshNext(h))].v, D = edges[size_t(MeshNext(g))].v;
+      const int32_t valB = m.VertexValence(B), valA = m.VertexValence(A);
+      if (valB < 4 || valA < 4) continue;
+      if (m.GetConnectingEdge(C, D, false) >= 0 || m.GetConnectingEdge(D, C, false) >= 0) continue;
+      if (angleTest) {
+        const vector3 a = VertexPosition(m, A), b = VertexPosition(m, B);
+        const double sum =
+            ApexAngle(VertexPosition(m, C), a, b) + ApexAngle(VertexPosition(m, D), a, b);
+        if (sum < 3.141592653589793) continue;
+      }
+      if (valenceTest) {
+        const int32_t valC = m.VertexValence(C), valD = m.VertexValence(D);
+        // The endpoints lose an edge each, the apexes gain one; 6 is the aim everywhere.
+        const int32_t before = Sq(valB - 6) + Sq(valA - 6) + Sq(valC - 6) + Sq(valD - 6);
+        const int32_t after = Sq(valB - 7) + Sq(valA - 7) + Sq(valC - 5) + Sq(valD - 5);
+        if (after >= before) continue;
+      }
+      const int32_t hn = MeshNext(h), hp = MeshPrev(h), gn = MeshNext(g), gp = MeshPrev(g);
+      m.FlipEdge(h);
+      for (int32_t side : {hn, hp, gn, gp}) {
+        if (pending[size_t(side)]) continue;
+        pending[size_t(side)] = true;
+        if (side > h)
+          later.push(side);
+        else
+          next.push_back(side);
+      }
+    }
+    std::sort(next.begin(), next.end());
+    order = std::move(next);
+  }
+}
+
 void TMeshSurface::SwapEdges(int32_t options, int32_t selection)
 {
   const bool selectionOnly = (options & swapSelectionOnly) != 0;
-  const bool angleTest = (options & swapDelaunayAngle) != 0;
-  const bool valenceTest = (options & swapValence) != 0;
-  const auto matches = [&](int32_t h) {
-    return ExactGroupOrMarks(groupingTris[size_t(h / 3)], selection);
-  };
-  const int32_t triangles = int32_t(groupingTris.size());
-  int32_t eligible = triangles;
-  if (selectionOnly)
-    eligible = int32_t(std::count_if(groupingTris.begin(), groupingTris.end(),
-                                     [&](uint8_t b) { return ExactGroupOrMarks(b, selection); }));
-  if (eligible == 0) return;
-  // Without a test every edge would flip back and forth for ever: nothing to decide.
-  if (angleTest || valenceTest) {
-    const int32_t n = int32_t(edges.size());
-    std::vector<bool> pending(size_t(n), !selectionOnly);
-    // Sweeps in ascending order until one flips nothing. Only the pending half-edges are
-    // visited: those pended beyond the current one join this sweep, the others the next,
-    // so the order is that of full sweeps without their cost on a large mesh.
-    std::vector<int32_t> order;
-    if (selectionOnly) {
-      for (int32_t j = 0; j < n; ++j) {
-        const int32_t tw = edges[size_t(j)].e;
-        pending[size_t(j)] = tw >= 0 && matches(tw) && matches(j);
-        if (pending[size_t(j)]) order.push_back(j);
-      }
-    } else {
-      order.resize(size_t(n));
-      std::iota(order.begin(), order.end(), 0);
-    }
-    while (!order.empty()) {
-      std::priority_queue<int32_t, std::vector<int32_t>, std::greater<>> later;
-      std::vector<int32_t> next;
-      for (size_t k = 0;;) {
-        int32_t h;
-        if (k < order.size() && (later.empty() || order[k] < later.top())) {
-          h = order[k++];
-        } else if (!later.empty()) {
-          h = later.top();
-          later.pop();
-        } else {
-          break;
-        }
-        if (!pending[size_t(h)]) continue;
-        pending[size_t(h)] = false;
-        const int32_t g = edges[size_t(h)].e;
-        if (g < 0) continue;
-        pending[size_t(g)] = false;
-        if (selectionOnly && !(matches(h) && matches(g))) continue;
-        const int32_t B = edges[size_t(h)].v, A = edges[size_t(g)].v;
-        const int32_t C = edges[size_t(MeshNext(h))].v, D = edges[size_t(MeshNext(g))].v;
-        const int32_t valB = VertexValence(B), valA = VertexValence(A);
-        if (valB < 4 || valA < 4) continue;
-        if (GetConnectingEdge(C, D, false) >= 0 || GetConnectingEdge(D, C, false) >= 0) continue;
-        if (angleTest) {
-          const vector3 a = VertexPosition(*this, A), b = VertexPosition(*this, B);
-          const double sum =
-              ApexAngle(VertexPosition(*this, C), a, b) + ApexAngle(VertexPosition(*this, D), a, b);
-          if (sum < 3.141592653589793) continue;
-        }
-        if (valenceTest) {
-          const int32_t valC = VertexValence(C), valD = VertexValence(D);
-          // The endpoints lose an edge each, the apexes gain one; 6 is the aim everywhere.
-          const int32_t before = Sq(valB - 6) + Sq(valA - 6) + Sq(valC - 6) + Sq(valD - 6);
-          const int32_t after = Sq(valB - 7) + Sq(valA - 7) + Sq(valC - 5) + Sq(valD - 5);
-          if (after >= before) continue;
-        }
-        const int32_t hn = MeshNext(h), hp = MeshPrev(h), gn = MeshNext(g), gp = MeshPrev(g);
-        FlipEdge(h);
-        for (int32_t side : {hn, hp, gn, gp}) {
-          if (pending[size_t(side)]) continue;
-          pending[size_t(side)] = true;
-          if (side > h)
-            later.push(side);
-          else
-            next.push_back(side);
-        }
-      }
-      std::sort(next.begin(), next.end());
-      order = std::move(next);
-    }
-  }
+  if (selectionOnly && std::none_of(groupingTris.begin(), groupingTris.end(),
+                                    [&](uint8_t b) { return ExactGroupOrMarks(b, selection); }))
+    return;
+  if (groupingTris.empty()) return;
+  SwapEdgesWhere(*this, options,
+                 selectionOnly ? std::function<bool(uint8_t)>([selection](uint8_t b) {
+                   return ExactGroupOrMarks(b, selection);
+                 })
+                               : std::function<bool(uint8_t)>());
   SetRenderUpdate(nruFull);
 }

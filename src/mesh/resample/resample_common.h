@@ -2,6 +2,7 @@
 // Small rules shared by the resampling operations.
 
 #include <cstdint>
+#include <functional>
 
 #include "mesh/model/mesh_surface.h"
 
@@ -27,3 +28,8 @@ inline double SquaredVertexDistance(const TMeshSurface& m, int32_t a, int32_t b)
   const double dx = float(p.x - q.x), dy = float(p.y - q.y), dz = float(p.z - q.z);
   return dx * dx + dy * dy + dz * dz;
 }
+
+// The flips of SwapEdges by the tests options names (swapDelaunayAngle, swapValence), over
+// the interior edges both of whose triangles have a group byte inGroup accepts, or over
+// all edges when inGroup is empty. No render update (edge_swap.cpp).
+void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(uint8_t)>& inGroup);

@@ -1,5 +1,6 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
+  resample/boolean_remeshing.cpp
   resample/decimation.cpp
   resample/edge_collapse.cpp
   resample/edge_optimisation.cpp

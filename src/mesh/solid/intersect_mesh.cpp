@@ -36,8 +36,7 @@ struct TMeshArrays {
   std::vector<TMeshTexVertex> tex;
   TMeshArrays(const TMeshSurface& m, const T1DByteVector& groupBytes)
       : vertices(m.vertices), edges(m.edges), groups(groupBytes), tex(m.texVertices)
-  {
-  }
+  {}
   void PutBack(TMeshSurface& m)
   {
     m.vertices = std::move(vertices);
@@ -134,8 +133,12 @@ bool MarkedSideLongerThan(const TMeshSurface& mesh, double seam)
 // (a triangle on an open edge is never enclosed).
 void CloseEnclosedGaps(TMeshSurface& mesh)
 {
-  const auto crossed = [&mesh](int32_t t) { return (mesh.groupingTris[size_t(t)] & CrossMark) != 0; };
-  const auto across = [&mesh](int32_t h) { return mesh.edges[size_t(h)].e < 0 ? -1 : mesh.edges[size_t(h)].e / 3; };
+  const auto crossed = [&mesh](int32_t t) {
+    return (mesh.groupingTris[size_t(t)] & CrossMark) != 0;
+  };
+  const auto across = [&mesh](int32_t h) {
+    return mesh.edges[size_t(h)].e < 0 ? -1 : mesh.edges[size_t(h)].e / 3;
+  };
   for (bool marked = true; marked;) {
     marked = false;
     for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {

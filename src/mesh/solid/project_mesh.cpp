@@ -41,17 +41,17 @@ void TMeshSurface::ProjectMesh(TLongProcessStruct& aStruct)
     std::vector<vector3> moved(vertices.size());
     std::atomic<size_t> done{0};
     const size_t n = vertices.size();
-    const TShareWatch watch{.asks = true,
-                            .gauge = gauge,
-                            .progress = [&done, n] { return int32_t(n ? done.load() * 100 / n : 100); }};
+    const TShareWatch watch{.asks = true, .gauge = gauge, .progress = [&done, n] {
+                              return int32_t(n ? done.load() * 100 / n : 100);
+                            }};
     const bool finished = ShareWork(n, VerticesPerBlock, watch, [&](int32_t, size_t i) {
       const TMeshVertex& v = vertices[i];
       const TVector4f world = MatrixProjectVector4S({v.x, v.y, v.z, 1}, theMatrix);
       vectord3 found{world[0], world[1], world[2]}, bary;
       double distance;
       int32_t region;
-      tree.SearchExactNN(world[0], world[1], world[2], distance, region, found, bary, target->vertices,
-                         target->edges, target->theMatrix);
+      tree.SearchExactNN(world[0], world[1], world[2], distance, region, found, bary,
+                         target->vertices, target->edges, target->theMatrix);
       const TVector4f local =
           MatrixProjectVector4S({float(found[0]), float(found[1]), float(found[2]), 1}, inverse);
       moved[i] = {local[0], local[1], local[2]};

@@ -1,4 +1,10 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
   solid/intersect_mesh.cpp
-  solid/project_mesh.cpp)
+  solid/project_mesh.cpp
+  solid/boolean.cpp
+  solid/boolean_band.cpp
+  solid/boolean_classify.cpp
+  solid/boolean_seams.cpp
+  solid/boolean_zip.cpp
+)

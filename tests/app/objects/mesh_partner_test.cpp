@@ -24,7 +24,9 @@
 namespace {
 
 // The partner sub-menus, by object name.
-constexpr const char* PartnerMenus[] = {"MenuMeshUnion", "MenuMeshZip", "MenuMeshIntersect"};
+constexpr const char* PartnerMenus[] = {"MenuMeshUnion",     "MenuMeshZip",
+                                        "MenuMeshIntersect", "MenuMeshBoolUnion",
+                                        "MenuMeshBoolDiff",  "MenuMeshBoolInter"};
 
 // The soup of the box [x0, x0 + size] x [y0, y0 + size] x [y0, y0 + size], wound outwards.
 TVd3Array BoxSoup(double x0, double size = 10, double y0 = 0)
@@ -32,7 +34,8 @@ TVd3Array BoxSoup(double x0, double size = 10, double y0 = 0)
   const auto p = [=](int i) {
     return vectord3{x0 + size * (i & 1), y0 + size * ((i >> 1) & 1), y0 + size * (i >> 2)};
   };
-  const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                           {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   TVd3Array soup;
   for (const auto& f : faces)
     for (int k : {f[0], f[1], f[2], f[0], f[2], f[3]}) soup.push_back(p(k));
@@ -43,11 +46,15 @@ struct TGeometry {
   std::vector<TMeshVertex> vertices;
   TMeshEdgeArray edges;
   T1DByteVector groups;
-  explicit TGeometry(const TMeshSurface& m) : vertices(m.vertices), edges(m.edges), groups(m.groupingTris) {}
+  explicit TGeometry(const TMeshSurface& m)
+      : vertices(m.vertices), edges(m.edges), groups(m.groupingTris)
+  {}
   bool operator==(const TGeometry& o) const
   {
-    return vertices.size() == o.vertices.size() && edges.size() == o.edges.size() && groups == o.groups &&
-           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(TMeshVertex)) == 0 &&
+    return vertices.size() == o.vertices.size() && edges.size() == o.edges.size() &&
+           groups == o.groups &&
+           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(TMeshVertex)) ==
+               0 &&
            std::memcmp(edges.data(), o.edges.data(), edges.size() * sizeof(TMeshEdge)) == 0;
   }
 };
@@ -132,9 +139,12 @@ TEST_F(MeshPartnerTest, EverySubMenuListsEveryMeshOfEveryPatient)
     QMenu& menu = Partners(name);
     ASSERT_EQ(menu.actions().size(), 4) << name;
     EXPECT_TRUE(menu.isEnabled());
-    EXPECT_EQ(menu.actions()[0]->text().toStdString(), Patient()->Title() + ": " + sphere_->Title());
-    EXPECT_EQ(menu.actions()[2]->text().toStdString(), other->Title() + ": " + other->Child(0)->Title());
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(menu.actions()[i]->isEnabled(), i != 1) << name << " item " << i;
+    EXPECT_EQ(menu.actions()[0]->text().toStdString(),
+              Patient()->Title() + ": " + sphere_->Title());
+    EXPECT_EQ(menu.actions()[2]->text().toStdString(),
+              other->Title() + ": " + other->Child(0)->Title());
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(menu.actions()[i]->isEnabled(), i != 1) << name << " item " << i;
   }
 }
 
@@ -276,7 +286,8 @@ TEST_F(MeshPartnerTest, ProjectPutsTheVerticesOnThePickedMesh)
   const auto rowOf = [&tree](const TRadChild* record) {
     const auto& rows = tree.Rows();
     for (int32_t i = 0; i < int32_t(rows.size()); ++i)
-      if (rows[size_t(i)].record == record) return QPoint(20, (tree.RowTop(i) + tree.RowTop(i + 1)) / 2);
+      if (rows[size_t(i)].record == record)
+        return QPoint(20, (tree.RowTop(i) + tree.RowTop(i + 1)) / 2);
     return QPoint();
   };
   const TGeometry before(*sphere_);

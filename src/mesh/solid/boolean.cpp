@@ -1,0 +1,221 @@
+// Mesh booleans: this mesh A combined with a copy of B by union, difference or
+// intersection. The copy is appended, the band where the surfaces cross is found and
+// refined to the seam width, the pieces bordering it are kept or dropped, the band and
+// the dropped pieces are deleted and the two cut edges are zipped and closed. A run that
+// cannot close its seam, ends with a volume the operation cannot give, is stopped or runs
+// out of memory puts A back as it was.
+
+#include <cmath>
+#include <new>
+#include <optional>
+
+#include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/solid/boolean_stages.h"
+
+using namespace boolean_stages;
+
+namespace {
+
+constexpr const char* BooleanTitle = "Mesh Boolean";
+
+// A's geometry as it was before the run, put back when the run does not finish.
+struct TSavedGeometry {
+  TMeshVertexArray vertices;
+  TMeshEdgeArray edges;
+  T1DByteVector groups;
+  std::vector<TMeshTexVertex> texVertices;
+
+  explicit TSavedGeometry(const TMeshSurface& m)
+      : vertices(m.vertices), edges(m.edges), groups(m.groupingTris), texVertices(m.texVertices)
+  {}
+  void PutBack(TMeshSurface& m)
+  {
+    m.vertices.swap(vertices);
+    m.edges.swap(edges);
+    m.groupingTris.swap(groups);
+    m.texVertices.swap(texVertices);
+    m.SurfaceHasChangedSoUpdateDependents({tcAll});
+  }
+};
+
+void ClearLabels(TMeshSurface& m)
+{
+  for (uint8_t& g : m.groupingTris) g &= uint8_t(~LabelMask);
+}
+
+// The seam width, a length in the world, in A's own coordinates.
+double SeamLength(const TMeshSurface& m)
+{
+  const TMatrix4d inverse = MatrixInverse4x4D(m.theMatrix);
+  const TVector4f a = MatrixProjectVector4S({float(IntersectSeamWidth), 0, 0, 1}, inverse);
+  const TVector4f o = MatrixProjectVector4S({0, 0, 0, 1}, inverse);
+  return VectorDistance3D({a[0], a[1], a[2]}, {o[0], o[1], o[2]});
+}
+
+// Whether every cut edge and every side of the triangles added from firstNew on has a twin.
+bool SeamClosed(const TMeshSurface& m, const std::vector<int32_t>& cut, size_t firstNew)
+{
+  for (int32_t h : cut)
+    if (m.edges[size_t(h)].e < 0) return false;
+  for (size_t h = firstNew; h < m.edges.size(); ++h)
+    if (m.edges[h].e < 0) return false;
+  return true;
+}
+
+// The enclosed volumes of the two inputs by their labels, while both are in A and neither
+// is turned; closed tells whether every half-edge has a twin.
+struct TInputVolumes {
+  double a = 0, b = 0;
+  bool closed = true;
+};
+
+double SignedTetraVolume(const std::array<vectord3, 3>& c)
+{
+  return VectorDot3D(c[0], VectorCross3D(c[1], c[2])) / 6.0;
+}
+
+TInputVolumes InputVolumes(const TMeshSurface& m)
+{
+  TInputVolumes in;
+  for (int32_t t = 0; t < m.TriangleCount(); ++t)
+    (Label(m, t) == LabelB ? in.b : in.a) += SignedTetraVolume(Corners(m, t));
+  for (const TMeshEdge& e : m.edges) in.closed = in.closed && e.e >= 0;
+  return in;
+}
+
+// Whether the result's volume lies strictly where crossing inputs put it: a union above the
+// larger input and below their sum, a difference above A less B and below A, an
+// intersection above 0 and below the smaller, each by a margin of a thousandth of the
+// larger input. A classification that leaked where the surfaces only touch keeps or drops
+// whole surfaces and lands on a bound.
+bool VolumeFits(const TMeshSurface& m, const TInputVolumes& in, int32_t mode)
+{
+  if (m.TriangleCount() == 0) return false;
+  if (!in.closed) return true;
+  double v = 0;
+  for (int32_t t = 0; t < m.TriangleCount(); ++t) v += SignedTetraVolume(Corners(m, t));
+  const double margin = 1e-3 * std::max(std::fabs(in.a), std::fabs(in.b));
+  const auto within = [&](double lo, double hi) { return v > lo + margin && v < hi - margin; };
+  switch (mode) {
+    case 0: return within(std::max(in.a, in.b), in.a + in.b);
+    case 1: return within(in.a - in.b, in.a);
+    default: return within(0, std::min(in.a, in.b));
+  }
+}
+
+TReturnStruct Failure(TErrorCode code, const std::string& why)
+{
+  return {rtFatal, code, BooleanTitle, why};
+}
+
+// The band put into the active selection group, both inputs kept in A.
+void SelectBand(TMeshSurface& m)
+{
+  for (int32_t t = 0; t < m.TriangleCount(); ++t) {
+    const uint8_t l = Label(m, t);
+    m.groupingTris[size_t(t)] = l == LabelABand || l == LabelBBand
+                                    ? uint8_t(ActiveSelection)
+                                    : uint8_t(m.groupingTris[size_t(t)] & ~LabelMask);
+  }
+  m.CalculateBoundingCoords();
+  m.ClipReset(0);
+  m.ClearMeshHolesInfo();
+  m.SetRenderUpdate(nruFull);
+}
+
+// The cutting stages; false when stopped or out of memory (ok tells which), else whether
+// the seam closed.
+bool CutAndJoin(TBooleanWork& w, const TInputVolumes& inputs, bool& ok)
+{
+  ok = true;
+  if (!ClassifyPieces(w)) return false;
+  BuildSeamPairs(w);
+  if (w.stopped) return false;
+  const std::vector<int32_t> cut = RemoveBandAndPieces(w, ok);
+  if (!ok) return false;
+  const size_t firstNew = w.m.edges.size();
+  ZipSeams(w);
+  CloseSeamHoles(w, cut, firstNew);
+  return SeamClosed(w.m, cut, firstNew) && VolumeFits(w.m, inputs, w.mode);
+}
+
+const char* const NoMemory =
+    "There is not enough memory for the boolean; the meshes are left as they were.";
+
+TReturnStruct Combine(TMeshSurface& m, const TMeshSurface& source, int32_t mode,
+                      TProgressGauge* gauge, TSavedGeometry& saved)
+{
+  TBooleanWork w(m, mode, gauge);
+  const double seamLen = SeamLength(m);
+  ClearLabels(m);
+  const int32_t firstB = m.TriangleCount();
+  w.Step();
+  if (!m.UnionMesh(source)) {
+    saved.PutBack(m);
+    return Failure(EC_NoMemory, NoMemory);
+  }
+  w.Step();
+  for (int32_t t = firstB; t < m.TriangleCount(); ++t) SetLabel(m, t, LabelB);
+  const TInputVolumes inputs = InputVolumes(m);
+  if (mode == 1) {
+    m.FlipTriangles(-1, -1, LabelB);
+    m.FlipNormals(LabelB);
+  }
+  w.Step();
+  const bool crossed = MarkIntersectingTriangles(w, LabelA, LabelB, LabelABand, LabelBBand);
+  if (!w.stopped && !crossed) {
+    saved.PutBack(m);
+    return {rtWarning, EC_NoError, BooleanTitle,
+            "The two meshes do not cross; nothing was changed."};
+  }
+  if (!w.stopped && w.Step() && RefineBands(w, seamLen) && w.Step()) {
+    if (IntersectSelectOnly) {
+      SelectBand(m);
+      return {};
+    }
+    bool ok = true;
+    if (CutAndJoin(w, inputs, ok)) {
+      ClearLabels(m);
+      m.SurfaceHasChangedSoUpdateDependents({tcAll});
+      return {};
+    }
+    saved.PutBack(m);
+    if (!ok) return Failure(EC_NoMemory, NoMemory);
+    if (!w.stopped)
+      return Failure(
+          EC_InvalidBoundary,
+          "The seam between the two meshes could not be closed into one sound surface, so the "
+          "meshes are left as they were. Try a smaller seam width in the settings, or move "
+          "one mesh slightly where the two only touch.");
+  } else {
+    saved.PutBack(m);
+  }
+  return Failure(EC_UserCancelled, "The boolean was stopped; the meshes are left as they were.");
+}
+
+}  // namespace
+
+TReturnStruct TMeshSurface::BooleanMeshUnionTestNew(const TMeshSurface& sourceMesh, int32_t mode,
+                                                    TProgressGauge* aGauge)
+{
+  if (&sourceMesh == this) return {};
+  if (mode < 0 || mode > 2)
+    return Failure(EC_Unknown, "There is no boolean operation of this kind.");
+  std::optional<TSavedGeometry> saved;
+  try {
+    saved.emplace(*this);
+  } catch (const std::bad_alloc&) {
+    return Failure(EC_NoMemory, NoMemory);
+  }
+  try {
+    return Combine(*this, sourceMesh, mode, aGauge, *saved);
+  } catch (const std::bad_alloc&) {
+    saved->PutBack(*this);
+    return Failure(EC_NoMemory, NoMemory);
+  } catch (...) {
+    saved->PutBack(*this);
+    throw;
+  }
+}

@@ -1,0 +1,234 @@
+// The boolean sub-menus of "Mesh Operations" through the real main window: the settings
+// dialog first, then one undo step that restores the mesh exactly; meshes that do not
+// cross, or a seam that cannot close, keep no step and leave both meshes as they were.
+
+#include <QMenu>
+#include <QSlider>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/widgets/modal_driver.h"
+#include "mesh/model/mesh_settings.h"
+#include "object_window_fixture.h"
+#include "ui/mesh/mesh_intersect_opt_frm.h"
+
+namespace {
+
+// The soup of an OFF file of the boolean fixtures (tests/data/mesh/solid).
+TVd3Array OffSoup(const std::string& name)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".off");
+  std::string head;
+  int32_t nv = 0, nf = 0, n = 0;
+  in >> head >> nv >> nf >> n;
+  TVd3Array pts(static_cast<size_t>(nv)), soup;
+  for (vectord3& p : pts) in >> p[0] >> p[1] >> p[2];
+  for (int32_t f = 0; f < nf; ++f) {
+    int32_t a = 0, b = 0, c = 0;
+    in >> n >> a >> b >> c;
+    for (int32_t k : {a, b, c}) soup.push_back(pts[size_t(k)]);
+  }
+  return soup;
+}
+
+// The soup of a closed sphere of radius 1000 about centre: rings of 2 rings vertices
+// between the poles, 4 rings squared triangles wound outwards.
+TVd3Array SphereSoup(int32_t rings, const vectord3& centre)
+{
+  const int32_t columns = 2 * rings;
+  const auto at = [&](int32_t i, int32_t j) {
+    if (i < 0) return vectord3{centre[0], centre[1], centre[2] + 1000};
+    if (i >= rings) return vectord3{centre[0], centre[1], centre[2] - 1000};
+    const double theta = M_PI * (i + 1) / (rings + 1), phi = 2 * M_PI * (j % columns) / columns;
+    return vectord3{centre[0] + 1000 * std::sin(theta) * std::cos(phi),
+                    centre[1] + 1000 * std::sin(theta) * std::sin(phi), centre[2] + 1000 * std::cos(theta)};
+  };
+  TVd3Array soup;
+  for (int32_t i = -1; i < rings; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      if (i >= 0) {
+        for (const vectord3& p : {at(i, j), at(i + 1, j), at(i + 1, j + 1)}) soup.push_back(p);
+      }
+      if (i + 1 < rings || i < 0) {
+        for (const vectord3& p : {at(i, j), at(i + 1, j + 1), at(i, j + 1)}) soup.push_back(p);
+      }
+    }
+  return soup;
+}
+
+bool SameGeometry(const TMeshSurface& a, const TMeshSurface& b)
+{
+  return a.vertices.size() == b.vertices.size() && a.edges.size() == b.edges.size() &&
+         a.groupingTris == b.groupingTris &&
+         std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(TMeshVertex)) == 0 &&
+         std::memcmp(a.edges.data(), b.edges.data(), a.edges.size() * sizeof(TMeshEdge)) == 0;
+}
+
+double Volume(const TMeshSurface& m)
+{
+  double v = 0;
+  for (int32_t t = 0; t < m.TriangleCount(); ++t) {
+    std::array<vectord3, 3> c;
+    for (int32_t k = 0; k < 3; ++k) {
+      const TMeshVertex& p = m.vertices[size_t(m.edges[size_t(3 * t + k)].v)];
+      c[size_t(k)] = {p.x, p.y, p.z};
+    }
+    v += (c[0][0] * (c[1][1] * c[2][2] - c[1][2] * c[2][1]) - c[0][1] * (c[1][0] * c[2][2] - c[1][2] * c[2][0]) +
+          c[0][2] * (c[1][0] * c[2][1] - c[1][1] * c[2][0])) /
+         6.0;
+  }
+  return v;
+}
+
+class MeshBooleanTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    ASSERT_NE(OpenSphereMesh(), nullptr) << "a patient to hold the meshes";
+  }
+  void TearDown() override
+  {
+    IntersectSeamWidth = 30;
+    IntersectSelectOnly = IntersectSelectSeams = false;
+    ObjectWindowTest::TearDown();
+  }
+  TMeshSurface* AddMesh(const std::string& name)
+  {
+    auto* mesh = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+    EXPECT_TRUE(mesh->CreateFromTriSoup(OffSoup(name)));
+    return mesh;
+  }
+  // Picks partner in the sub-menu named menu with the settings dialog answered: the seam
+  // width set to seam and applied, or cancelled.
+  void Combine(const char* menu, const TMeshSurface& partner, int seam, bool apply = true)
+  {
+    WhenModalShown([seam, apply](QWidget* dialog) {
+      auto* form = qobject_cast<TMeshIntersectOptFrm*>(dialog);
+      ASSERT_NE(form, nullptr);
+      form->CutThicknessTB->setValue(seam);
+      (apply ? form->OKBut : form->CancelBut)->click();
+    });
+    auto* operations = Form().findChild<QMenu*>("PopupMeshBool");
+    ASSERT_NE(operations, nullptr);
+    Q_EMIT operations->aboutToShow();
+    auto* sub = Form().findChild<QMenu*>(QLatin1String(menu));
+    ASSERT_NE(sub, nullptr) << menu;
+    for (QAction* item : sub->actions())
+      if (item->text().endsWith(QString::fromStdString(": " + partner.Title()))) {
+        item->trigger();
+        return;
+      }
+    ADD_FAILURE() << "no item for the partner in " << menu;
+  }
+};
+
+// Each of the three commands gives one closed mesh of OpenSCAD's volume (within the seam's
+// share), as one undo step that restores the mesh exactly; the partner stays as it was.
+TEST_F(MeshBooleanTest, EachBooleanIsOneUndoStep)
+{
+  const struct {
+    const char* menu;
+    const char* caption;
+    const char* reference;
+  } rows[] = {{"MenuMeshBoolUnion", "Mesh Union", "union"},
+              {"MenuMeshBoolDiff", "Mesh Difference", "difference"},
+              {"MenuMeshBoolInter", "Mesh Intersection", "intersection"}};
+  std::ifstream refs(std::string(MORVANE_TEST_DATA) + "/mesh/solid/references.txt");
+  std::map<std::string, double> volumes;
+  for (std::string name, op, rest; refs >> name >> op;) {
+    double v = 0;
+    if (name == "spheres" && (refs >> v)) volumes[op] = v;
+    std::getline(refs, rest);
+  }
+  TMeshSurface* a = AddMesh("spheres_a");
+  TMeshSurface* b = AddMesh("spheres_b");
+  Open().SetSelected(Patient(), a);
+  TMeshSurface before, partnerBefore;
+  before.CopyDataFrom(*a);
+  partnerBefore.CopyDataFrom(*b);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.menu);
+    Combine(row.menu, *b, 2);
+    EXPECT_EQ(IntersectSeamWidth, 2.0);
+    EXPECT_EQ(a->GetObjectUndoCaption(), row.caption);
+    EXPECT_TRUE(std::all_of(a->edges.begin(), a->edges.end(), [](const TMeshEdge& e) { return e.e >= 0; }));
+    EXPECT_NEAR(Volume(*a) / volumes.at(row.reference), 1.0, 5e-4);
+    EXPECT_TRUE(SameGeometry(*b, partnerBefore));
+    ASSERT_TRUE(Trigger("ActionObjectUndo"));
+    EXPECT_TRUE(SameGeometry(*a, before));
+  }
+}
+
+// Stop on the progress window ends a boolean of two spheres of 250 thousand triangles within
+// a second and puts the mesh back, keeping no undo step.
+TEST_F(MeshBooleanTest, StopPutsTheMeshBackWithinASecond)
+{
+  auto* a = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  auto* b = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  ASSERT_TRUE(a->CreateFromTriSoup(SphereSoup(250, {0, 0, 0})));
+  ASSERT_TRUE(b->CreateFromTriSoup(SphereSoup(250, {700, 130, 90})));
+  ASSERT_GT(a->TriangleCount(), 240000);
+  Open().SetSelected(Patient(), a);
+  TMeshSurface before;
+  before.CopyDataFrom(*a);
+  const size_t steps = a->undoStack.size();
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  CancelLongProcessForm->ShowAfterMs = 0;
+  {
+    StopClicker user;
+    Combine("MenuMeshBoolUnion", *b, 30);
+    EXPECT_TRUE(user.clicked);
+    EXPECT_GE(user.SinceClick(), 0);
+    EXPECT_LT(user.SinceClick(), 1000);
+  }
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
+  EXPECT_EQ(a->undoStack.size(), steps);
+  EXPECT_TRUE(SameGeometry(*a, before));
+}
+
+TEST_F(MeshBooleanTest, CancelledSettingsChangeNothing)
+{
+  TMeshSurface* a = AddMesh("spheres_a");
+  TMeshSurface* b = AddMesh("spheres_b");
+  Open().SetSelected(Patient(), a);
+  TMeshSurface before;
+  before.CopyDataFrom(*a);
+  const size_t steps = a->undoStack.size();
+  Combine("MenuMeshBoolUnion", *b, 5, false);
+  EXPECT_EQ(IntersectSeamWidth, 30.0);
+  EXPECT_EQ(a->undoStack.size(), steps);
+  EXPECT_TRUE(SameGeometry(*a, before));
+}
+
+// Meshes that do not cross are said to on the console; a seam that cannot close (the
+// solids overlap in coplanar faces) is said in a message; neither keeps an undo step.
+TEST_F(MeshBooleanTest, NothingToCutOrNoSoundSeamKeepsTheMeshes)
+{
+  TMeshSurface* outer = AddMesh("inside_a");
+  TMeshSurface* inner = AddMesh("inside_b");
+  Open().SetSelected(Patient(), outer);
+  TMeshSurface before;
+  before.CopyDataFrom(*outer);
+  const size_t steps = outer->undoStack.size();
+  Combine("MenuMeshBoolDiff", *inner, 2);
+  EXPECT_TRUE(ConsoleHas("The two meshes do not cross; nothing was changed."));
+  EXPECT_EQ(outer->undoStack.size(), steps);
+  EXPECT_TRUE(SameGeometry(*outer, before));
+
+  TMeshSurface* cube = AddMesh("coplanar_faces_a");
+  TMeshSurface* turned = AddMesh("coplanar_faces_b");
+  Open().SetSelected(Patient(), cube);
+  before.CopyDataFrom(*cube);
+  files_.asked.clear();
+  Combine("MenuMeshBoolUnion", *turned, 2);
+  EXPECT_EQ(files_.asked, std::vector<std::string>{"Mesh Boolean"});
+  EXPECT_TRUE(cube->undoStack.empty());
+  EXPECT_TRUE(SameGeometry(*cube, before));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The stages of the mesh boolean on small hand-made cases.
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "math/geometry/vector_ops.h"
+
+#include "mesh/solid/boolean_stages.h"
+#include "mesh/support/mesh_fixtures.h"
+
+using namespace boolean_stages;
+
+namespace {
+
+// Two triangles: one in the plane z = 0, the other standing across it (crossing), or lying
+// in the same plane (coplanar), appended as B.
+void BuildPair(TMeshSurface& m, bool crossing)
+{
+  const std::vector<vector3> pts = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0},
+                                    crossing ? vector3{1, 1, -1} : vector3{1, 1, 0},
+                                    crossing ? vector3{1, 1, 1} : vector3{3, 0.5f, 0},
+                                    crossing ? vector3{3, -1, 0.5f} : vector3{1, 2, 0}};
+  BuildMesh(m, pts, {{0, 1, 2}, {3, 4, 5}});
+  m.groupingTris = {LabelA | 2, LabelB | 7};
+}
+
+TEST(BooleanBand, CrossingPairsAreMarkedCoplanarOnesAreNot)
+{
+  for (bool crossing : {true, false}) {
+    TMeshSurface m;
+    BuildPair(m, crossing);
+    TBooleanWork w(m, 0, nullptr);
+    EXPECT_EQ(MarkIntersectingTriangles(w, LabelA, LabelB, LabelABand, LabelBBand), crossing);
+    EXPECT_EQ(m.groupingTris[0], crossing ? LabelABand | 2 : LabelA | 2) << "group kept";
+    EXPECT_EQ(m.groupingTris[1], crossing ? LabelBBand | 7 : LabelB | 7);
+    EXPECT_TRUE(w.bv.Nodes().empty()) << "the hierarchy is emptied";
+  }
+}
+
+TEST(BooleanBand, RmsEdgeLengthOfOneLabel)
+{
+  TMeshSurface m;
+  BuildPair(m, true);
+  // Edges 4, 4 and 4 sqrt 2: mean square (16 + 16 + 32) / 3.
+  EXPECT_NEAR(RmsEdgeLengthOfLabel(m, LabelA), std::sqrt(64.0 / 3), 1e-6);
+  EXPECT_EQ(RmsEdgeLengthOfLabel(m, LabelABand), 0.0);
+}
+
+// A square of two band triangles beside a plain one: the inner diagonal (longer than 4/3 of
+// the limit) splits, taking the plain neighbour's edge with it only when that edge is long;
+// open edges never split; a value with bits outside its mask matches nothing.
+TEST(BooleanBand, RefinementSplitsOnlyInnerEdgesOfTheBand)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {4, 1, 0}}, {{0, 1, 2}, {0, 2, 3}, {1, 4, 2}});
+  m.groupingTris = {LabelABand | 1, LabelABand | 1, 4};
+  int32_t added = -1;
+  m.RefineRemeshMeshBoolean(33, 1.0f, added);
+  EXPECT_EQ(added, 0);
+  EXPECT_EQ(m.TriangleCount(), 3);
+  m.RefineRemeshMeshBoolean(LabelABand, 1.0f, added);
+  // Limit 4/3: the diagonal (2.83) and the shared side 1-2 (2) split; the open sides stay.
+  EXPECT_EQ(added, 4);
+  EXPECT_EQ(m.TriangleCount(), 7);
+  EXPECT_EQ(OpenHalfEdges(m), 5);
+  int32_t plain = 0;
+  for (uint8_t g : m.groupingTris) plain += g == 4;
+  EXPECT_EQ(plain, 2) << "the neighbour's halves keep its byte";
+  m.RefineRemeshMeshBoolean(LabelABand, 10.0f, added);
+  EXPECT_EQ(added, 0);
+}
+
+// A flood stops at its own band, and a retaining flood at former band too; a removing flood
+// passes through former band.
+TEST(BooleanClassify, FloodStopsAtItsBand)
+{
+  // A strip of five triangles 0..4 in a row.
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 2, 0}, {1, 2, 0}, {0, 3, 0}},
+            {{0, 1, 2}, {1, 3, 2}, {2, 3, 4}, {3, 5, 4}, {4, 5, 6}});
+  for (uint8_t label : {LabelAKept, LabelAGone}) {
+    m.groupingTris = {LabelA, LabelAKept, LabelA, LabelABand, LabelA};
+    EXPECT_EQ(FloodLabel(m, 0, label), label == LabelAKept ? 1 : 3);
+    EXPECT_EQ(m.groupingTris[4], LabelA) << "beyond the band";
+    EXPECT_EQ(m.groupingTris[3], LabelABand);
+  }
+}
+
+using Triangle = std::array<vectord3, 3>;
+
+// The segment where triangle t meets the plane of triangle p, as parameters along the
+// direction dir of the two planes' common line; false when t does not reach the plane.
+bool SpanOnLine(const Triangle& t, const Triangle& p, const vectord3& dir, double& lo, double& hi)
+{
+  const vectord3 n = VectorCross3D(VectorSub3D(p[1], p[0]), VectorSub3D(p[2], p[0]));
+  double d[3];
+  for (size_t k = 0; k < 3; ++k) d[k] = VectorDot3D(n, VectorSub3D(t[k], p[0]));
+  lo = 1e300, hi = -1e300;
+  for (size_t k = 0; k < 3; ++k) {
+    const size_t l = (k + 1) % 3;
+    if ((d[k] < 0) == (d[l] < 0)) continue;
+    const double s = d[k] / (d[k] - d[l]);
+    const double u = VectorDot3D(dir, VectorAdd3D(t[k], VectorScale3D(VectorSub3D(t[l], t[k]), s)));
+    lo = std::min(lo, u), hi = std::max(hi, u);
+  }
+  return lo <= hi;
+}
+
+// Length of the segment two crossing triangles share.
+double CrossingLength(const Triangle& a, const Triangle& b)
+{
+  const vectord3 na = VectorCross3D(VectorSub3D(a[1], a[0]), VectorSub3D(a[2], a[0]));
+  const vectord3 nb = VectorCross3D(VectorSub3D(b[1], b[0]), VectorSub3D(b[2], b[0]));
+  const vectord3 dir = VectorNormalize3D(VectorCross3D(na, nb));
+  double alo = 0, ahi = 0, blo = 0, bhi = 0;
+  if (!SpanOnLine(a, b, dir, alo, ahi) || !SpanOnLine(b, a, dir, blo, bhi)) return 0;
+  return std::max(0.0, std::min(ahi, bhi) - std::max(alo, blo));
+}
+
+void LoadOff(TMeshSurface& m, const std::string& name)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".off");
+  std::string head;
+  int32_t nv = 0, nf = 0, n = 0;
+  in >> head >> nv >> nf >> n;
+  std::vector<vector3> pts(static_cast<size_t>(nv));
+  for (vector3& p : pts) in >> p[0] >> p[1] >> p[2];
+  std::vector<Tri> tris(static_cast<size_t>(nf));
+  for (Tri& t : tris) in >> n >> t[0] >> t[1] >> t[2];
+  BuildMesh(m, pts, tris);
+}
+
+// The band found on OpenSCAD's solids holds every crossing: the segments its crossing pairs
+// share add up to the length of VTK's crossing curve (vtkIntersectionPolyDataFilter).
+TEST(BooleanBand, BandHoldsTheWholeCrossingCurve)
+{
+  for (const std::string name : {"spheres", "cubes", "cylinder_cube"}) {
+    SCOPED_TRACE(name);
+    TMeshSurface m, b;
+    LoadOff(m, name + "_a");
+    LoadOff(b, name + "_b");
+    std::ifstream refs(std::string(MORVANE_TEST_DATA) + "/mesh/solid/references.txt");
+    std::string line, solid, op;
+    double volume = 0, reference = 0;
+    while (std::getline(refs, line))
+      if (line.rfind(name + " union", 0) == 0) std::istringstream(line) >> solid >> op >> volume >> reference;
+    ASSERT_GT(reference, 0);
+    const int32_t firstB = m.TriangleCount();
+    ASSERT_TRUE(m.UnionMesh(b));
+    for (int32_t t = firstB; t < m.TriangleCount(); ++t) SetLabel(m, t, LabelB);
+    TBooleanWork w(m, 0, nullptr);
+    ASSERT_TRUE(MarkIntersectingTriangles(w, LabelA, LabelB, LabelABand, LabelBBand));
+    double length = 0;
+    for (int32_t f = 0; f < firstB; ++f) {
+      if (Label(m, f) != LabelABand) continue;
+      for (int32_t g = firstB; g < m.TriangleCount(); ++g)
+        if (Label(m, g) == LabelBBand && TrianglesCross(Corners(m, f), Corners(m, g)))
+          length += CrossingLength(Corners(m, f), Corners(m, g));
+    }
+    EXPECT_NEAR(length / reference, 1.0, 1e-6);
+  }
+}
+
+}  // namespace

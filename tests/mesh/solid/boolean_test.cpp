@@ -1,0 +1,256 @@
+// Mesh booleans of OpenSCAD solids against OpenSCAD's own booleans of the same meshes
+// (volumes by VTK's vtkMassProperties, parts by ADMesh: tests/tools/mesh_boolean_references.py).
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/program/long_process.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+void LoadOff(TMeshSurface& m, const std::string& name)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".off");
+  std::string head;
+  int32_t nv = 0, nf = 0, ne = 0;
+  in >> head >> nv >> nf >> ne;
+  std::vector<vector3> pts(static_cast<size_t>(nv));
+  for (vector3& p : pts) in >> p[0] >> p[1] >> p[2];
+  std::vector<Tri> tris(static_cast<size_t>(nf));
+  for (Tri& t : tris) in >> ne >> t[0] >> t[1] >> t[2];
+  ASSERT_TRUE(in) << name;
+  BuildMesh(m, pts, tris);
+}
+
+struct TReference {
+  double volume;
+  int32_t parts;
+};
+
+std::map<std::string, TReference> References()
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/references.txt");
+  std::map<std::string, TReference> refs;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream row(line);
+    std::string name, op;
+    double volume = 0, length = 0;
+    int32_t parts = 0;
+    row >> name >> op >> volume >> length >> parts;
+    refs[name + " " + op] = {volume, parts};
+  }
+  return refs;
+}
+
+double SignedVolume(const TMeshSurface& m)
+{
+  double v = 0;
+  for (int32_t t = 0; t < m.TriangleCount(); ++t) {
+    std::array<vectord3, 3> c;
+    for (int32_t k = 0; k < 3; ++k) {
+      const TMeshVertex& p = m.vertices[size_t(m.edges[size_t(3 * t + k)].v)];
+      c[size_t(k)] = {p.x, p.y, p.z};
+    }
+    v += (c[0][0] * (c[1][1] * c[2][2] - c[1][2] * c[2][1]) - c[0][1] * (c[1][0] * c[2][2] - c[1][2] * c[2][0]) +
+          c[0][2] * (c[1][0] * c[2][1] - c[1][1] * c[2][0])) /
+         6.0;
+  }
+  return v;
+}
+
+// Connected parts through twins.
+int32_t Parts(const TMeshSurface& m)
+{
+  std::vector<int32_t> root(size_t(m.TriangleCount()));
+  std::iota(root.begin(), root.end(), 0);
+  const auto find = [&](int32_t x) {
+    while (root[size_t(x)] != x) x = root[size_t(x)] = root[size_t(root[size_t(x)])];
+    return x;
+  };
+  for (int32_t h = 0; h < int32_t(m.edges.size()); ++h)
+    if (m.edges[size_t(h)].e >= 0) root[size_t(find(h / 3))] = find(m.edges[size_t(h)].e / 3);
+  int32_t parts = 0;
+  for (int32_t t = 0; t < m.TriangleCount(); ++t) parts += find(t) == t;
+  return parts;
+}
+
+// Twins that point back and join the same two vertices the other way round.
+bool TwinsConsistent(const TMeshSurface& m)
+{
+  for (int32_t h = 0; h < int32_t(m.edges.size()); ++h) {
+    const int32_t g = m.edges[size_t(h)].e;
+    if (g < 0) continue;
+    if (m.edges[size_t(g)].e != h || m.edges[size_t(g)].v != m.edges[size_t(MeshPrev(h))].v ||
+        m.edges[size_t(h)].v != m.edges[size_t(MeshPrev(g))].v)
+      return false;
+  }
+  return true;
+}
+
+struct TSeamWidth {
+  explicit TSeamWidth(double w) : old(IntersectSeamWidth) { IntersectSeamWidth = w; }
+  ~TSeamWidth() { IntersectSeamWidth = old; }
+  double old;
+};
+
+const char* const Operations[] = {"union", "difference", "intersection"};
+
+// Crossing solids: one closed result with OpenSCAD's parts and volume. The seam is a strip
+// across the band where the surfaces crossed, and the band's flips bend its surface, so with
+// a seam of 0.2 mm on solids of 10 to 20 mm the volume is within 2.5e-4 of the exact one
+// (largest for the intersections), not to the last digit.
+TEST(MeshBoolean, CrossingSolidsMatchOpenScad)
+{
+  const auto refs = References();
+  TSeamWidth seam(2.0);
+  for (const char* name : {"spheres", "cubes", "cylinder_cube", "shared_vertex"})
+    for (int32_t mode = 0; mode < 3; ++mode) {
+      SCOPED_TRACE(std::string(name) + " " + Operations[mode]);
+      TMeshSurface a, b;
+      LoadOff(a, std::string(name) + "_a");
+      LoadOff(b, std::string(name) + "_b");
+      const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+      ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
+      const TReference& ref = refs.at(std::string(name) + " " + Operations[mode]);
+      EXPECT_EQ(OpenHalfEdges(a), 0);
+      EXPECT_TRUE(TwinsConsistent(a));
+      EXPECT_EQ(Parts(a), ref.parts);
+      EXPECT_NEAR(SignedVolume(a) / ref.volume, 1.0, 5e-4);
+      for (uint8_t g : a.groupingTris) EXPECT_EQ(g & 224, 0) << "labels cleared";
+    }
+}
+
+// Solids that touch without crossing, or one inside the other: nothing to cut, said so,
+// and A keeps exactly what it had.
+TEST(MeshBoolean, SolidsThatDoNotCrossChangeNothing)
+{
+  for (const char* name : {"touching_faces", "inside"})
+    for (int32_t mode = 0; mode < 3; ++mode) {
+      SCOPED_TRACE(std::string(name) + " " + Operations[mode]);
+      TMeshSurface a, b, before;
+      LoadOff(a, std::string(name) + "_a");
+      LoadOff(b, std::string(name) + "_b");
+      before.CopyDataFrom(a);
+      const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+      EXPECT_EQ(r.returnType, rtWarning);
+      EXPECT_EQ(r.subtitle, "The two meshes do not cross; nothing was changed.");
+      EXPECT_TRUE(SameGeometry(a, before));
+    }
+}
+
+// Where the surfaces overlap in coplanar faces the crossing runs through those faces, which
+// never cross, so the band does not divide the surfaces into pieces: the result is either
+// sound and matches OpenSCAD, or refused with both meshes as they were; never a silent
+// wrong result. (Today it is refused.)
+TEST(MeshBoolean, CoplanarOverlapsAreSoundOrRefused)
+{
+  const auto refs = References();
+  TSeamWidth seam(2.0);
+  for (const char* name : {"coplanar_faces"})
+    for (int32_t mode = 0; mode < 3; ++mode) {
+      SCOPED_TRACE(std::string(name) + " " + Operations[mode]);
+      TMeshSurface a, b, before, bBefore;
+      LoadOff(a, std::string(name) + "_a");
+      LoadOff(b, std::string(name) + "_b");
+      before.CopyDataFrom(a);
+      bBefore.CopyDataFrom(b);
+      const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+      EXPECT_TRUE(SameGeometry(b, bBefore));
+      if (r.returnType == rtOK) {
+        const TReference& ref = refs.at(std::string(name) + " " + Operations[mode]);
+        EXPECT_EQ(OpenHalfEdges(a), 0);
+        EXPECT_EQ(Parts(a), ref.parts);
+        EXPECT_NEAR(SignedVolume(a) / ref.volume, 1.0, 2e-3);
+      } else {
+        EXPECT_EQ(r.returnType, rtFatal);
+        EXPECT_EQ(r.errorCode, EC_InvalidBoundary);
+        EXPECT_TRUE(SameGeometry(a, before));
+      }
+    }
+}
+
+TEST(MeshBoolean, StopPutsTheMeshBack)
+{
+  TMeshSurface a, b, before;
+  LoadOff(a, "spheres_a");
+  LoadOff(b, "spheres_b");
+  before.CopyDataFrom(a);
+  LongProcessStop = true;
+  const TReturnStruct r = a.BooleanMeshUnionTestNew(b, 0, nullptr);
+  LongProcessStop = false;
+  EXPECT_EQ(r.returnType, rtFatal);
+  EXPECT_EQ(r.errorCode, EC_UserCancelled);
+  EXPECT_TRUE(SameGeometry(a, before));
+}
+
+TEST(MeshBoolean, SelfAndUnknownModesChangeNothing)
+{
+  TMeshSurface a, b, before;
+  LoadOff(a, "spheres_a");
+  LoadOff(b, "spheres_b");
+  before.CopyDataFrom(a);
+  EXPECT_EQ(a.BooleanMeshUnionTestNew(a, 0, nullptr).returnType, rtOK);
+  EXPECT_EQ(a.BooleanMeshUnionTestNew(b, 3, nullptr).returnType, rtFatal);
+  EXPECT_EQ(a.BooleanMeshUnionTestNew(b, -1, nullptr).returnType, rtFatal);
+  EXPECT_TRUE(SameGeometry(a, before));
+}
+
+// Select-only: both surfaces stay in A, the copy of B turned inside out for a difference,
+// and the crossing band (only it) moves into the active group.
+TEST(MeshBoolean, SelectOnlyKeepsBothSurfacesWithTheBandSelected)
+{
+  const bool oldSelectOnly = IntersectSelectOnly;
+  const int32_t oldActive = ActiveSelection;
+  IntersectSelectOnly = true;
+  ActiveSelection = 3;
+  TMeshSurface a, b;
+  LoadOff(a, "spheres_a");
+  LoadOff(b, "spheres_b");
+  const double va = SignedVolume(a), vb = SignedVolume(b);
+  for (uint8_t& g : a.groupingTris) g = 5;
+  ASSERT_EQ(a.BooleanMeshUnionTestNew(b, 1, nullptr).returnType, rtOK);
+  IntersectSelectOnly = oldSelectOnly;
+  ActiveSelection = oldActive;
+  EXPECT_NEAR(SignedVolume(a), va - vb, 1e-4 * va) << "B's copy turned inside out; the flips in the band move it a little";
+  int32_t selected = 0, kept = 0;
+  for (uint8_t g : a.groupingTris) {
+    EXPECT_TRUE(g == 3 || g == 5 || g == 0) << int(g);
+    selected += g == 3;
+    kept += g == 5;
+  }
+  EXPECT_GT(selected, 0);
+  EXPECT_GT(kept, 0);
+}
+
+// The seam width is a world length: an object matrix that scales A by 2 halves it in A's
+// own coordinates, so the band is refined twice as finely.
+TEST(MeshBoolean, SeamWidthIsMeasuredInTheWorld)
+{
+  TSeamWidth seam(8.0);
+  const auto bandEdges = [](double scale) {
+    TMeshSurface a, b;
+    LoadOff(a, "spheres_a");
+    LoadOff(b, "spheres_b");
+    const bool oldSelectOnly = IntersectSelectOnly;
+    IntersectSelectOnly = true;
+    a.theMatrix = MatrixIdentity4x4D();
+    a.theMatrix[0] = a.theMatrix[5] = a.theMatrix[10] = scale;
+    b.theMatrix = a.theMatrix;
+    a.BooleanMeshUnionTestNew(b, 0, nullptr);
+    IntersectSelectOnly = oldSelectOnly;
+    return a.TriangleCount();
+  };
+  EXPECT_GT(bandEdges(2.0), bandEdges(1.0) * 3 / 2);
+}
+
+}  // namespace
