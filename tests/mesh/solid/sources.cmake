@@ -1,0 +1,8 @@
+# Appends this folder's files to MESH_TEST_SOURCES.
+list(APPEND MESH_TEST_SOURCES
+  solid/drop_plane_pbd_test.cpp
+  solid/hollow_test.cpp
+  solid/rigid_body_step_test.cpp
+  solid/sdf_field_test.cpp
+  solid/solid_fixtures.cpp
+)
