@@ -90,7 +90,7 @@ const std::vector<std::function<void()>> LoadTimeValues{
     Keep(DraftRenderVolume), Keep(IsolineColorSettings), Keep(DynamicsCentreOfGravityMethod),
     Keep(DynamicsShowContacts), Keep(DynamicsShowContactNormals), Keep(DynamicsShowCentre),
     Keep(DynamicsCollisionResolution), Keep(DynamicsPenetration),
-    Keep(DynamicsVelocityDamping), Keep(DynamicsPlane), Keep(DynamicsLockTranslation),
+    Keep(DynamicsVelocityDamping), Keep(DynamicsMode), Keep(DynamicsPlane), Keep(DynamicsLockTranslation),
     Keep(DynamicsLockRotation)};
 
 // Group markers of the shape-statistics views: shapes by name order of the groups,

@@ -17,7 +17,8 @@ constexpr double ArealDensity = 0.001;
 // The tensor of one triangle of mass dm about the origin: its own tensor about its
 // centroid g in its plane's frame (u along the first edge, n the unit normal), turned into
 // the mesh axes and moved by parallel axes.
-TMatrix3d TriangleTensor(const std::array<vectord3, 3>& p, double dm, const vectord3& n, const vectord3& e1)
+TMatrix3d TriangleTensor(const std::array<vectord3, 3>& p, double dm, const vectord3& n,
+                         const vectord3& e1)
 {
   const vectord3 g = VectorScale3D(VectorAdd3D(VectorAdd3D(p[0], p[1]), p[2]), 1.0 / 3);
   const vectord3 u = VectorScale3D(e1, 1 / VectorLength3D(e1));
@@ -89,7 +90,8 @@ void TMeshSurface::CalcInertiaTensor(const vectord3& refPt, bool worldCoords)
       refPt);
 }
 
-TMatrix3d TMeshSurface::CalcInertiaTensorScaled(const vectord3& scaling, const vectord3& refPt) const
+TMatrix3d TMeshSurface::CalcInertiaTensorScaled(const vectord3& scaling,
+                                                const vectord3& refPt) const
 {
   return ShellTensor(
       TriangleCount(),
@@ -124,7 +126,8 @@ void TMeshSurface::CalcDynamicsVariables()
   SymmetricEigen3x3(InertiaTensor, axes, moments);
   // A diagonal tensor comes back in axis order: the moments are kept ascending.
   std::array<size_t, 3> order{0, 1, 2};
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return moments[a] < moments[b]; });
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return moments[a] < moments[b]; });
   for (size_t i = 0; i < 3; ++i) {
     eigenVectors[i] = axes[order[i]];
     eigenValues[i] = moments[order[i]];

@@ -126,9 +126,9 @@ public:
   // around boundingCoords, which must be current: the longest side spans divFactor - 3
   // voxels (divFactor > 3), margin adds room on every side. Exact distances in a narrow
   // band, signs from the pseudo-normal of the nearest feature, the outside flooded from a
-  // corner, nearest triangles carried by sweeps elsewhere. aVoxelmap, aVoxelSize and gridOrigin (centre
-  // of voxel [0][0][0]) are replaced; tri holds each voxel's nearest triangle found. False,
-  // the outputs emptied, when the mesh has no
+  // corner, nearest surface points carried by sweeps elsewhere. aVoxelmap, aVoxelSize and gridOrigin (centre
+  // of voxel [0][0][0]) are replaced; tri holds the nearest triangle in the band, 0 elsewhere.
+  // False, the outputs emptied, when the mesh has no
   // triangles, its box no extent or divFactor is 3 or less, or the run was stopped
   // (solid/sdf_field.cpp).
   bool CreateSignedDistanceField(TStaticVoxels& aVoxelmap, double& aVoxelSize, vectord3& gridOrigin,

@@ -18,7 +18,8 @@ constexpr int32_t Substeps = 30;
 quaternion Integrate(const quaternion& q, const vectord3& w, double h)
 {
   const quaternion dq = QuatMultiply({w[0], w[1], w[2], 0}, q);
-  return QuatNormalize(QuatAdd(q, {0.5 * h * dq.x, 0.5 * h * dq.y, 0.5 * h * dq.z, 0.5 * h * dq.w}));
+  return QuatNormalize(
+      QuatAdd(q, {0.5 * h * dq.x, 0.5 * h * dq.y, 0.5 * h * dq.z, 0.5 * h * dq.w}));
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ void TMeshSurface::DropOnPlanePBD(int32_t thePlane, double DeltaT)
 
   std::vector<vectord3> offsets(vertices.size());
   for (size_t k = 0; k < vertices.size(); ++k)
-    offsets[k] = VectorSub3D({vertices[k].x * pose.s[0], vertices[k].y * pose.s[1], vertices[k].z * pose.s[2]}, CG);
+    offsets[k] = VectorSub3D(
+        {vertices[k].x * pose.s[0], vertices[k].y * pose.s[1], vertices[k].z * pose.s[2]}, CG);
   const auto height = [&](size_t k, const quaternion& rot, const vectord3& centre) {
     return (VectorAdd3D(QuatRotateVector3D(offsets[k], rot), centre))[a];
   };
@@ -64,7 +66,8 @@ void TMeshSurface::DropOnPlanePBD(int32_t thePlane, double DeltaT)
       const vectord3 rho = VectorSub3D(x, c);
       const vectord3 rhoBody = QuatRotateVector3D(VectorCross3D(rho, n), QuatConjugate(q));
       const double weight =
-          VectorDot3D(rhoBody, Matrix3x3TransposeTransformVector3D(invInertiaTensor, rhoBody)) + invMass;
+          VectorDot3D(rhoBody, Matrix3x3TransposeTransformVector3D(invInertiaTensor, rhoBody)) +
+          invMass;
       // A body without mass (no area) cannot be corrected: the candidate is skipped.
       if (!(weight > 0)) continue;
       const vectord3 delta = VectorScale3D(n, C / weight);

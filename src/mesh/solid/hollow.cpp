@@ -1,8 +1,8 @@
 // Inset and offset surfaces: the iso-surface of the mesh's signed distance field at the
 // wall thickness, as a new mesh or joined to the mesh as the second wall of a shell.
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "framework/program/long_process.h"
 #include "math/geometry/matrix_decompose.h"
@@ -43,8 +43,8 @@ void PlaceOnGrid(TMeshVertex& v, const TSdfGrid& grid)
 
 }  // namespace
 
-int32_t TMeshSurface::Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir, double wall, int32_t detail,
-                             bool selectTris, TProgressGauge* aGauge)
+int32_t TMeshSurface::Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir, double wall,
+                             int32_t detail, bool selectTris, TProgressGauge* aGauge)
 {
   if (createNew && !newMesh) return -1;
   const vectord3 s = MatrixDecompose4x4D(theMatrix).scale;
@@ -108,7 +108,8 @@ int32_t TMeshSurface::Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir,
     to.e = surface.edges[k].e >= 0 ? surface.edges[k].e + E0 : surface.edges[k].e;
   }
   if (selectTris)
-    for (size_t t = size_t(E0 / 3); t < groupingTris.size(); ++t) groupingTris[t] = uint8_t(ActiveSelection);
+    for (size_t t = size_t(E0 / 3); t < groupingTris.size(); ++t)
+      groupingTris[t] = uint8_t(ActiveSelection);
   SurfaceHasChangedSoUpdateDependents({tcAll});
   return added;
 }

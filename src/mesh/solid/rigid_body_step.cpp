@@ -24,22 +24,28 @@ bool SampleVoxelmap(const TMeshSurface& S, const vectord3& q, double& depth, vec
 {
   const TStaticVoxels& map = S.theVoxelmap;
   if (map.empty() || map[0].empty() || S.voxelmapVoxelSize <= 0) return false;
-  const int32_t nz = int32_t(map.size()), ny = int32_t(map[0].size()), nx = int32_t(map[0][0].size());
+  const int32_t nz = int32_t(map.size()), ny = int32_t(map[0].size()),
+                nx = int32_t(map[0][0].size());
   const vectord3 f = VectorScale3D(VectorSub3D(q, S.voxelmapGridOrigin), 1 / S.voxelmapVoxelSize);
   // Truncation towards zero: a coordinate just below 0 still samples voxel 0.
   const int32_t i = int32_t(f[0]), j = int32_t(f[1]), l = int32_t(f[2]);
-  if (f[0] <= -1 || f[1] <= -1 || f[2] <= -1 || i >= nx - 1 || j >= ny - 1 || l >= nz - 1) return false;
+  if (f[0] <= -1 || f[1] <= -1 || f[2] <= -1 || i >= nx - 1 || j >= ny - 1 || l >= nz - 1)
+    return false;
   const double a = f[0] - i, b = f[1] - j, c = f[2] - l;
   const auto d = [&](int32_t di, int32_t dj, int32_t dl) {
     return double(map[size_t(l + dl)][size_t(j + dj)][size_t(i + di)].dist);
   };
   depth = (1 - a) * (1 - b) * (1 - c) * d(0, 0, 0) + a * (1 - b) * (1 - c) * d(1, 0, 0) +
-          (1 - a) * b * (1 - c) * d(0, 1, 0) + a * b * (1 - c) * d(1, 1, 0) + (1 - a) * (1 - b) * c * d(0, 0, 1) +
-          a * (1 - b) * c * d(1, 0, 1) + (1 - a) * b * c * d(0, 1, 1) + a * b * c * d(1, 1, 1);
+          (1 - a) * b * (1 - c) * d(0, 1, 0) + a * b * (1 - c) * d(1, 1, 0) +
+          (1 - a) * (1 - b) * c * d(0, 0, 1) + a * (1 - b) * c * d(1, 0, 1) +
+          (1 - a) * b * c * d(0, 1, 1) + a * b * c * d(1, 1, 1);
   if (!(depth > 0)) return false;
-  gradient = {d(0, 0, 0) + d(0, 1, 0) + d(0, 0, 1) + d(0, 1, 1) - d(1, 0, 0) - d(1, 1, 0) - d(1, 0, 1) - d(1, 1, 1),
-              d(0, 0, 0) + d(1, 0, 0) + d(0, 0, 1) + d(1, 0, 1) - d(0, 1, 0) - d(1, 1, 0) - d(0, 1, 1) - d(1, 1, 1),
-              d(0, 0, 0) + d(1, 0, 0) + d(0, 1, 0) + d(1, 1, 0) - d(0, 0, 1) - d(1, 0, 1) - d(0, 1, 1) - d(1, 1, 1)};
+  gradient = {d(0, 0, 0) + d(0, 1, 0) + d(0, 0, 1) + d(0, 1, 1) - d(1, 0, 0) - d(1, 1, 0) -
+                  d(1, 0, 1) - d(1, 1, 1),
+              d(0, 0, 0) + d(1, 0, 0) + d(0, 0, 1) + d(1, 0, 1) - d(0, 1, 0) - d(1, 1, 0) -
+                  d(0, 1, 1) - d(1, 1, 1),
+              d(0, 0, 0) + d(1, 0, 0) + d(0, 1, 0) + d(1, 1, 0) - d(0, 0, 1) - d(1, 0, 1) -
+                  d(0, 1, 1) - d(1, 1, 1)};
   return true;
 }
 
@@ -62,7 +68,8 @@ public:
   {
     size_t index = 0;
     for (size_t a = 3; a-- > 0;) {
-      const int32_t c = std::clamp(int32_t(std::floor((ownPosition[a] - origin_[a]) / cell_)), 0, n_[a] - 1);
+      const int32_t c =
+          std::clamp(int32_t(std::floor((ownPosition[a] - origin_[a]) / cell_)), 0, n_[a] - 1);
       index = index * size_t(n_[a]) + size_t(c);
     }
     if (counts_[index] < ContactsPerCell) {
@@ -72,7 +79,10 @@ public:
     if (first_.size() < FirstFoundContacts) first_.push_back(contact);
   }
 
-  TImpulses Take() { return thinned_.size() >= first_.size() ? std::move(thinned_) : std::move(first_); }
+  TImpulses Take()
+  {
+    return thinned_.size() >= first_.size() ? std::move(thinned_) : std::move(first_);
+  }
 
 private:
   double cell_;
@@ -88,12 +98,14 @@ void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Arra
                                   const TVd3Array& ExtTorques, double DeltaT)
 {
   double cell = 0;
-  for (size_t a = 0; a < 3; ++a) cell = std::max(cell, (boundingCoords[1][a] - boundingCoords[0][a]) / 10);
+  for (size_t a = 0; a < 3; ++a)
+    cell = std::max(cell, (boundingCoords[1][a] - boundingCoords[0][a]) / 10);
   if (!(cell > 0)) return;
   TContactThinning thinning(boundingCoords, cell);
 
   const TMatrix4d toStatic =
-      StaticMesh ? MatrixMultiply4x4D(theMatrix, MatrixInverse4x4D(StaticMesh->theMatrix)) : theMatrix;
+      StaticMesh ? MatrixMultiply4x4D(theMatrix, MatrixInverse4x4D(StaticMesh->theMatrix))
+                 : theMatrix;
   const vectord3 G = MatrixTransformPoint3D(CG, theMatrix);
   const size_t plane = size_t(std::clamp(DynamicsPlane, 0, 2));
   for (size_t k = 0; k < vertices.size(); ++k) {
@@ -106,7 +118,8 @@ void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Arra
       vectord3 gradient{};
       if (!SampleVoxelmap(*StaticMesh, q, contact.penetration, gradient)) continue;
       contact.cpoint = MatrixTransformPoint3D(p, theMatrix);
-      contact.cnormal = VectorNormalize3D(MatrixTransformDirection3D(gradient, StaticMesh->theMatrix));
+      contact.cnormal =
+          VectorNormalize3D(MatrixTransformDirection3D(gradient, StaticMesh->theMatrix));
     } else {
       if (!(q[plane] < 0)) continue;
       contact.cpoint = q;
@@ -126,14 +139,16 @@ void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Arra
   // The inverse inertia in world axes: rows of R are the body axes in the world (p*R).
   const TMatrix3d R{theMatrix[0], theMatrix[1], theMatrix[2], theMatrix[4], theMatrix[5],
                     theMatrix[6], theMatrix[8], theMatrix[9], theMatrix[10]};
-  const TMatrix3d W = MatrixMultiply3x3D(MatrixMultiply3x3D(MatrixTranspose3x3D(R), invInertiaTensor), R);
+  const TMatrix3d W =
+      MatrixMultiply3x3D(MatrixMultiply3x3D(MatrixTranspose3x3D(R), invInertiaTensor), R);
   vectord3 w = VectorAdd3D(omega, VectorScale3D(Matrix3x3TransformVector3D(W, torque), DeltaT));
 
   const double slop = DynamicsPenetration * 0.01;
   for (TImpulse& c : Impulses) {
     c.bias = (0.2 / DeltaT) * std::max(0.0, std::min(c.penetration - slop, slop * 10000));
     c.r1 = VectorSub3D(c.cpoint, G);
-    const vectord3 turn = VectorCross3D(Matrix3x3TransformVector3D(W, VectorCross3D(c.r1, c.cnormal)), c.r1);
+    const vectord3 turn =
+        VectorCross3D(Matrix3x3TransformVector3D(W, VectorCross3D(c.r1, c.cnormal)), c.r1);
     const double k = invMass + VectorDot3D(turn, c.cnormal);
     // A body without mass (no area) takes no impulse rather than 1 / 0.
     c.kmass = k > 0 ? 1 / k : 0;
@@ -163,7 +178,8 @@ void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Arra
   const quaternion q = QuatNormalize(rotationQ);
   const quaternion dq = QuatMultiply({omega[0], omega[1], omega[2], 0}, q);
   const double half = 0.5 * DeltaT;
-  rotationQ = QuatNormalize({q.x + half * dq.x, q.y + half * dq.y, q.z + half * dq.z, q.w + half * dq.w});
+  rotationQ =
+      QuatNormalize({q.x + half * dq.x, q.y + half * dq.y, q.z + half * dq.z, q.w + half * dq.w});
   TMatrix4d M = QuatToMatrix4x4D(rotationQ);
   M[12] = M[13] = M[14] = 0;
   const vectord3 C = MatrixTransformPoint3D(CG, M);

@@ -1,10 +1,11 @@
 // The signed distance field of a closed mesh: exact squared distances and signs from
 // pseudo-normals in a narrow band of voxels around the triangles, the outside flooded from
 // a corner, and forward and backward sweeps over 3x3x3 neighbourhoods carrying the nearest
-// triangles, with their exact distances, everywhere else.
+// surface points everywhere else.
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/program/long_process.h"
 #include "framework/program/progress_bar_step.h"
@@ -18,6 +19,9 @@
 namespace {
 
 constexpr float Unset = 1.0e10f;
+// The nearest surface point a voxel knows; x is NaN while it knows none.
+using TNearPoint = std::array<float, 3>;
+constexpr float NoPoint = std::numeric_limits<float>::quiet_NaN();
 constexpr int32_t SlabLayers = 4;  // z-layers per slab of the band's shared work
 
 vectord3 Corner(const TMeshSurface& mesh, int32_t h)
@@ -42,7 +46,8 @@ bool TriangleTouchesCube(const vectord3& v0, const vectord3& v1, const vectord3&
       vectord3 unit{0, 0, 0};
       unit[a] = 1;
       const vectord3 axis = VectorCross3D(edge, unit);
-      const double p0 = VectorDot3D(v[0], axis), p1 = VectorDot3D(v[1], axis), p2 = VectorDot3D(v[2], axis);
+      const double p0 = VectorDot3D(v[0], axis), p1 = VectorDot3D(v[1], axis),
+                   p2 = VectorDot3D(v[2], axis);
       const double r = half * (std::fabs(axis[0]) + std::fabs(axis[1]) + std::fabs(axis[2]));
       if (std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r) return false;
     }
@@ -68,8 +73,10 @@ TPseudoNormals PseudoNormals(const TMeshSurface& mesh)
   n.face.resize(size_t(mesh.TriangleCount()));
   n.vertex.assign(mesh.vertices.size(), vectord3{0, 0, 0});
   for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
-    const std::array<vectord3, 3> p{Corner(mesh, 3 * t), Corner(mesh, 3 * t + 1), Corner(mesh, 3 * t + 2)};
-    const vectord3 N = VectorNormalize3D(VectorCross3D(VectorSub3D(p[1], p[0]), VectorSub3D(p[2], p[1])));
+    const std::array<vectord3, 3> p{Corner(mesh, 3 * t), Corner(mesh, 3 * t + 1),
+                                    Corner(mesh, 3 * t + 2)};
+    const vectord3 N =
+        VectorNormalize3D(VectorCross3D(VectorSub3D(p[1], p[0]), VectorSub3D(p[2], p[1])));
     n.face[size_t(t)] = N;
     for (size_t k = 0; k < 3; ++k) {
       const vectord3 a = VectorNormalize3D(VectorSub3D(p[(k + 1) % 3], p[k]));
@@ -88,6 +95,7 @@ struct TBandJob {
   const TPseudoNormals& normals;
   TSdfGrid& grid;
   std::vector<float>& best;  // the squared distance of each voxel's nearest triangle so far
+  std::vector<TNearPoint>& near;
   double h, R;
 
   // The candidate voxel range of triangle t along axis a, clamped to the grid.
@@ -101,12 +109,13 @@ struct TBandJob {
   // Writes triangle t into the voxels of z-layers zFrom..zTo it reaches.
   void Triangle(int32_t t, int32_t zFrom, int32_t zTo) const
   {
-    const std::array<vectord3, 3> p{Corner(mesh, 3 * t), Corner(mesh, 3 * t + 1), Corner(mesh, 3 * t + 2)};
+    const std::array<vectord3, 3> p{Corner(mesh, 3 * t), Corner(mesh, 3 * t + 1),
+                                    Corner(mesh, 3 * t + 2)};
     std::array<int32_t, 3> from{}, to{};
     const std::array<int32_t, 3> n{grid.nx, grid.ny, grid.nz};
     for (size_t a = 0; a < 3; ++a)
-      Range(std::min({p[0][a], p[1][a], p[2][a]}), std::max({p[0][a], p[1][a], p[2][a]}), a, n[a], from[a],
-            to[a]);
+      Range(std::min({p[0][a], p[1][a], p[2][a]}), std::max({p[0][a], p[1][a], p[2][a]}), a, n[a],
+            from[a], to[a]);
     from[2] = std::max(from[2], zFrom);
     to[2] = std::min(to[2], zTo);
     for (int32_t z = from[2]; z <= to[2]; ++z)
@@ -114,7 +123,8 @@ struct TBandJob {
         for (int32_t x = from[0]; x <= to[0]; ++x) {
           const vectord3 c{grid.origin[0] + x * grid.size, grid.origin[1] + y * grid.size,
                            grid.origin[2] + z * grid.size};
-          const vectord3 a0 = VectorSub3D(p[0], c), a1 = VectorSub3D(p[1], c), a2 = VectorSub3D(p[2], c);
+          const vectord3 a0 = VectorSub3D(p[0], c), a1 = VectorSub3D(p[1], c),
+                         a2 = VectorSub3D(p[2], c);
           if (!TriangleTouchesCube(a0, a1, a2, R)) continue;
           double d2 = 0;
           int32_t region = 0;
@@ -131,6 +141,7 @@ struct TBandJob {
           const float sign = side > 0 ? 1.0f : (side < 0 ? -1.0f : 0.0f);
           grid.dist[i] = sign * float(d2);  // squared until the band is done
           grid.tri[i] = t;
+          near[i] = {float(c[0] + closest[0]), float(c[1] + closest[1]), float(c[2] + closest[2])};
         }
   }
 
@@ -166,22 +177,26 @@ void SlabTriangles(const TBandJob& job, int32_t slabs, std::vector<int32_t>& sta
   list.resize(size_t(starts.back()));
   std::vector<int32_t> fill(starts.begin(), starts.end() - 1);
   for (int32_t t = 0; t < triangles; ++t)
-    for (int32_t s = span[size_t(t)].first; s <= span[size_t(t)].second; ++s) list[size_t(fill[size_t(s)]++)] = t;
+    for (int32_t s = span[size_t(t)].first; s <= span[size_t(t)].second; ++s)
+      list[size_t(fill[size_t(s)]++)] = t;
 }
 
-bool NarrowBand(const TMeshSurface& mesh, TSdfGrid& grid, TProgressGauge* gauge)
+bool NarrowBand(const TMeshSurface& mesh, TSdfGrid& grid, std::vector<TNearPoint>& near,
+                TProgressGauge* gauge)
 {
   const TPseudoNormals normals = PseudoNormals(mesh);
   const double h = grid.size / 2;
   std::vector<float> best(grid.dist.size(), Unset);
-  const TBandJob job{mesh, normals, grid, best, h, h * std::sqrt(3.0)};
+  const TBandJob job{mesh, normals, grid, best, near, h, h * std::sqrt(3.0)};
   const int32_t slabs = (grid.nz + SlabLayers - 1) / SlabLayers;
   std::vector<int32_t> starts, list;
   SlabTriangles(job, slabs, starts, list);
   std::atomic<int32_t> done{0};
-  const TShareWatch watch{.asks = true, .gauge = gauge, .progress = [&] { return done * 80 / slabs; }};
+  const TShareWatch watch{
+      .asks = true, .gauge = gauge, .progress = [&] { return done * 80 / slabs; }};
   return ShareWork(size_t(slabs), 1, watch, [&](int32_t, size_t s) {
-    const int32_t zFrom = int32_t(s) * SlabLayers, zTo = std::min(grid.nz - 1, zFrom + SlabLayers - 1);
+    const int32_t zFrom = int32_t(s) * SlabLayers,
+                  zTo = std::min(grid.nz - 1, zFrom + SlabLayers - 1);
     for (int32_t k = starts[s]; k < starts[s + 1]; ++k) job.Triangle(list[size_t(k)], zFrom, zTo);
     ++done;
   });
@@ -196,7 +211,9 @@ void FloodOutside(TSdfGrid& g)
   };
   std::vector<TSpan> stack;
   stack.reserve(100);
-  const auto unset = [&](int32_t x, int32_t y, int32_t z) { return g.dist[g.Index(x, y, z)] == Unset; };
+  const auto unset = [&](int32_t x, int32_t y, int32_t z) {
+    return g.dist[g.Index(x, y, z)] == Unset;
+  };
   if (!unset(0, 0, 0)) return;
   int32_t x1 = 0;
   while (x1 + 1 < g.nx && unset(x1 + 1, 0, 0)) ++x1;
@@ -263,12 +280,12 @@ constexpr std::array<TMaskOffset, 13> BackwardMask{{{1, 0, 0},
 
 // One sweep of the distance transform in place, over the voxels off the exact band:
 // outside voxels (negative) over the whole grid, inside voxels (positive) away from the
-// grid's border layer. Each takes, of its own nearest triangle and those of the 13
-// neighbours of the sweep's mask, the one nearest to its centre, at its exact distance,
-// keeping its side. (Stepping chamfer weights instead would overestimate depths by a few
-// per cent, and a hollow's wall with them.) False when the run was stopped.
-bool PropagationPass(const TMeshSurface& mesh, TSdfGrid& g, const std::vector<uint8_t>& exact, bool forward,
-                     bool inside)
+// grid's border layer. Each takes, of its own nearest surface point and those of the 13
+// neighbours of the sweep's mask, the one nearest to its centre, keeping its side.
+// (Stepping chamfer weights instead would overestimate depths by a few per cent, and a
+// hollow's wall with them.) False when the run was stopped.
+bool PropagationPass(TSdfGrid& g, std::vector<TNearPoint>& near, const std::vector<uint8_t>& exact,
+                     bool forward, bool inside)
 {
   const std::array<TMaskOffset, 13>& mask = forward ? ForwardMask : BackwardMask;
   std::array<ptrdiff_t, 13> offset{};
@@ -279,34 +296,32 @@ bool PropagationPass(const TMeshSurface& mesh, TSdfGrid& g, const std::vector<ui
     const size_t i = g.Index(x, y, z);
     const float d = g.dist[i];
     if (exact[i] || (inside ? !(d > 0) : !(d < 0))) return;
-    const vectord3 c{g.origin[0] + x * g.size, g.origin[1] + y * g.size, g.origin[2] + z * g.size};
-    const auto distance = [&](int32_t t) {
-      double d2 = 0;
-      int32_t region = 0;
-      vectord3 closest{}, bary{};
-      ClosestPointOnTriangle3D(c[0], c[1], c[2], Corner(mesh, 3 * t), Corner(mesh, 3 * t + 1),
-                               Corner(mesh, 3 * t + 2), d2, region, closest, bary);
-      return std::sqrt(d2);
+    const float cx = float(g.origin[0] + x * g.size), cy = float(g.origin[1] + y * g.size),
+                cz = float(g.origin[2] + z * g.size);
+    const auto squared = [&](const TNearPoint& p) {
+      return (p[0] - cx) * (p[0] - cx) + (p[1] - cy) * (p[1] - cy) + (p[2] - cz) * (p[2] - cz);
     };
-    int32_t bestTri = g.tri[i];
-    // A voxel dropped from the band keeps the triangle it had as a first candidate.
-    double best = bestTri >= 0 && std::fabs(d) == Unset ? distance(bestTri) : std::fabs(d);
-    const bool border = x == 0 || y == 0 || z == 0 || x == g.nx - 1 || y == g.ny - 1 || z == g.nz - 1;
+    // A voxel dropped from the band starts from the surface point it had.
+    float best = std::isnan(near[i][0]) ? Unset * Unset : squared(near[i]);
+    size_t from = i;
+    const bool border =
+        x == 0 || y == 0 || z == 0 || x == g.nx - 1 || y == g.ny - 1 || z == g.nz - 1;
     for (size_t m = 0; m < 13; ++m) {
       if (border) {
         const int32_t nx = x + mask[m].dx, ny = y + mask[m].dy, nz = z + mask[m].dz;
         if (nx < 0 || ny < 0 || nz < 0 || nx >= g.nx || ny >= g.ny || nz >= g.nz) continue;
       }
-      const int32_t t = g.tri[size_t(ptrdiff_t(i) + offset[m])];
-      if (t < 0 || t == bestTri) continue;
-      const double dt = distance(t);
-      if (dt < best) {
-        best = dt;
-        bestTri = t;
+      const size_t n = size_t(ptrdiff_t(i) + offset[m]);
+      if (std::isnan(near[n][0])) continue;
+      const float candidate = squared(near[n]);
+      if (candidate < best) {
+        best = candidate;
+        from = n;
       }
     }
-    g.dist[i] = float(inside ? best : -best);
-    g.tri[i] = bestTri;
+    if (std::isnan(near[from][0])) return;
+    near[i] = near[from];
+    g.dist[i] = inside ? std::sqrt(best) : -std::sqrt(best);
   };
   const int32_t hiX = g.nx - 1 - lo, hiY = g.ny - 1 - lo, hiZ = g.nz - 1 - lo;
   for (int32_t k = 0; k <= hiZ - lo; ++k) {
@@ -329,11 +344,13 @@ bool BuildSignedDistanceGrid(const TMeshSurface& mesh, int32_t divFactor, double
   const TClipAr& box = mesh.boundingCoords;
   const vectord3 extent{box[1][0] - box[0][0], box[1][1] - box[0][1], box[1][2] - box[0][2]};
   const double longest = std::max({extent[0], extent[1], extent[2]});
-  if (mesh.TriangleCount() == 0 || divFactor <= 3 || !(longest > 0) || !std::isfinite(longest)) return false;
+  if (mesh.TriangleCount() == 0 || divFactor <= 3 || !(longest > 0) || !std::isfinite(longest))
+    return false;
   grid.size = longest / double(divFactor - 3);
   std::array<int32_t, 3> n{};
   for (size_t a = 0; a < 3; ++a) {
-    n[a] = int32_t(std::ceil(extent[a] / grid.size)) + 2 + int32_t(std::ceil(2 * std::max(margin, 0.0) / grid.size));
+    n[a] = int32_t(std::ceil(extent[a] / grid.size)) + 2 +
+           int32_t(std::ceil(2 * std::max(margin, 0.0) / grid.size));
     grid.origin[a] = box[0][a] - (grid.size * n[a] - extent[a]) / 2;
   }
   grid.nx = n[0];
@@ -341,16 +358,17 @@ bool BuildSignedDistanceGrid(const TMeshSurface& mesh, int32_t divFactor, double
   grid.nz = n[2];
   const size_t voxels = size_t(n[0]) * size_t(n[1]) * size_t(n[2]);
   grid.dist.assign(voxels, Unset);
-  grid.tri.assign(voxels, -1);
+  grid.tri.assign(voxels, 0);
+  std::vector<TNearPoint> near(voxels, TNearPoint{NoPoint, NoPoint, NoPoint});
   if (gauge) gauge->SetMax(100);
   const auto stop = [&grid] {
     grid = TSdfGrid{};
     return false;
   };
-  if (!NarrowBand(mesh, grid, gauge)) return stop();
+  if (!NarrowBand(mesh, grid, near, gauge)) return stop();
   // A voxel farther than R from every triangle it was tested against may have its true
   // nearest triangle untested, and the pseudo-normal of a triangle that is not the nearest
-  // can give the wrong side: such voxels are left to the propagation. Those within R keep their
+  // can give the wrong side: such voxels are left to the sweeps. Those within R keep their
   // exact distance, and they still part inside from outside (of two face neighbours on
   // either side of the surface one lies within half a voxel of it).
   const float reach = float(3 * (grid.size / 2) * (grid.size / 2));
@@ -360,25 +378,27 @@ bool BuildSignedDistanceGrid(const TMeshSurface& mesh, int32_t divFactor, double
     if (d == Unset) continue;
     if (std::fabs(d) > reach) {
       d = Unset;
+      grid.tri[i] = 0;
     } else {
       d = std::sqrt(std::fabs(d)) * (d < 0 ? -1.0f : 1.0f);
       exact[i] = 1;
     }
   }
   FloodOutside(grid);
-  const std::array<std::pair<bool, bool>, 4> passes{{{true, false}, {false, false}, {true, true}, {false, true}}};
+  const std::array<std::pair<bool, bool>, 4> passes{
+      {{true, false}, {false, false}, {true, true}, {false, true}}};
   for (size_t p = 0; p < passes.size(); ++p) {
     if (!LongProcessStep(gauge, int32_t(80 + 5 * p)) ||
-        !PropagationPass(mesh, grid, exact, passes[p].first, passes[p].second))
+        !PropagationPass(grid, near, exact, passes[p].first, passes[p].second))
       return stop();
   }
-  for (int32_t& t : grid.tri) t = std::max(t, 0);
   ProgressBarStep(gauge, 100);
   return true;
 }
 
-bool TMeshSurface::CreateSignedDistanceField(TStaticVoxels& aVoxelmap, double& aVoxelSize, vectord3& gridOrigin,
-                                             int32_t divFactor, double margin, TProgressGauge* aGauge) const
+bool TMeshSurface::CreateSignedDistanceField(TStaticVoxels& aVoxelmap, double& aVoxelSize,
+                                             vectord3& gridOrigin, int32_t divFactor, double margin,
+                                             TProgressGauge* aGauge) const
 {
   aVoxelmap.clear();
   aVoxelSize = 0;

@@ -1,10 +1,10 @@
 // Mass properties of a thin shell against hand-worked tensors, the closed form of a
 // spherical shell, and VTK's vtkMassProperties (area and volume of OpenSCAD shapes).
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -26,9 +26,11 @@ TEST(MeshInertia, RightTriangleAboutItsCentroid)
   EXPECT_DOUBLE_EQ(m.invMass, 1 / mass);
   EXPECT_NEAR(m.CG[0], 1.0 / 3, 1e-15);
   EXPECT_NEAR(m.CG[1], 1.0 / 3, 1e-15);
-  ExpectTensor(m.InertiaTensor, {mass / 18, mass / 36, 0, mass / 36, mass / 18, 0, 0, 0, mass / 9}, 1e-15);
+  ExpectTensor(m.InertiaTensor, {mass / 18, mass / 36, 0, mass / 36, mass / 18, 0, 0, 0, mass / 9},
+               1e-15);
   // The tensor times its inverse is the identity; the moments ascend.
-  ExpectTensor(MatrixMultiply3x3D(m.InertiaTensor, m.invInertiaTensor), {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-9);
+  ExpectTensor(MatrixMultiply3x3D(m.InertiaTensor, m.invInertiaTensor), {1, 0, 0, 0, 1, 0, 0, 0, 1},
+               1e-9);
   EXPECT_NEAR(m.eigenValues[0], mass / 36, 1e-15);
   EXPECT_NEAR(m.eigenValues[2], mass / 9, 1e-15);
 }

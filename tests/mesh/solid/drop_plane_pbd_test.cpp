@@ -1,9 +1,9 @@
 // The position-based drop against hand-worked first steps: free fall over thirty substeps,
 // the decay of spin about the plane normal, a resting face, the scale of the pose.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"

@@ -1,9 +1,9 @@
 // Inset and offset surfaces of a tessellated sphere of radius 10 (OpenSCAD, 64 segments):
 // volumes against the closed forms, the walls' orientation, selection and scale.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
@@ -68,7 +68,9 @@ TEST_F(Hollow, JoinedInsetMakesAShellWithTheInnerWallFacingTheCavity)
   EXPECT_EQ(sphere.groupingTris[size_t(triangles - 1)], 0);
   EXPECT_EQ(sphere.groupingTris[size_t(triangles)], 3);
   const TMeshVertex& innerVertex = sphere.vertices.back();
-  EXPECT_LT(innerVertex.nx * innerVertex.x + innerVertex.ny * innerVertex.y + innerVertex.nz * innerVertex.z, 0);
+  EXPECT_LT(innerVertex.nx * innerVertex.x + innerVertex.ny * innerVertex.y +
+                innerVertex.nz * innerVertex.z,
+            0);
   EXPECT_GT(sphere.mass, 0);
 }
 
@@ -78,8 +80,10 @@ TEST_F(Hollow, JoinedOffsetTurnsTheMeshIntoTheInnerWall)
   ASSERT_GT(sphere.Hollow(false, nullptr, 1, 2, 100, false, nullptr), 0);
   const TMeshVertex& first = sphere.vertices[0];
   EXPECT_LT(first.nx * first.x + first.ny * first.y + first.nz * first.z, 0);
-  EXPECT_NEAR(Volume(sphere), TessellatedBall(12) - TessellatedBall(10), 0.03 * TessellatedBall(10));
-  for (size_t t = size_t(triangles); t < sphere.groupingTris.size(); ++t) ASSERT_EQ(sphere.groupingTris[t], 0);
+  EXPECT_NEAR(Volume(sphere), TessellatedBall(12) - TessellatedBall(10),
+              0.03 * TessellatedBall(10));
+  for (size_t t = size_t(triangles); t < sphere.groupingTris.size(); ++t)
+    ASSERT_EQ(sphere.groupingTris[t], 0);
 }
 
 TEST_F(Hollow, WallIsInWorldUnitsThroughTheMatrixScale)

@@ -1,9 +1,9 @@
 // The impulse-based step against hand-worked first steps: free fall, damping, locked axes,
 // a resting face, and a box sinking into a static mesh's voxel map.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
@@ -30,7 +30,10 @@ protected:
   {
     m.SolveDynamicV1(statik, {{0, 0, m.mass * -GravityAcceleration}}, {}, Dt);
   }
-  static vectord3 Centre(const TMeshSurface& m) { return MatrixTransformPoint3D(m.CG, m.theMatrix); }
+  static vectord3 Centre(const TMeshSurface& m)
+  {
+    return MatrixTransformPoint3D(m.CG, m.theMatrix);
+  }
 };
 
 TEST_F(RigidBodyStep, FreeFallFirstStepAndDamping)

@@ -2,11 +2,11 @@
 // shapes (tests/tools/mesh_solid_references.py; Open3D counts inside as negative, the
 // fixture is flipped to positive inside), and the grid's layout and failures.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
 #include "mesh/model/mesh_settings.h"
@@ -20,8 +20,8 @@ struct BandVoxel {
   double dist;
 };
 
-std::vector<BandVoxel> ReadBand(const std::string& name, int32_t& divFactor, std::array<int32_t, 3>& n,
-                                double& size)
+std::vector<BandVoxel> ReadBand(const std::string& name, int32_t& divFactor,
+                                std::array<int32_t, 3>& n, double& size)
 {
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".band.txt");
   std::string hash, word;
@@ -67,7 +67,8 @@ TEST_P(SignedDistanceField, NarrowBandEqualsOpen3DAndEveryVoxelIsReached)
   EXPECT_GT(map[size_t(n[2] / 2)][size_t(n[1] / 2)][size_t(n[0] / 2)].dist, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(OpenScadShapes, SignedDistanceField, ::testing::Values("sdf_sphere", "sdf_cube"));
+INSTANTIATE_TEST_SUITE_P(OpenScadShapes, SignedDistanceField,
+                         ::testing::Values("sdf_sphere", "sdf_cube"));
 
 TEST(SignedDistanceFieldGrid, SizesOriginMarginAndNearestTriangle)
 {

@@ -6,7 +6,8 @@
 
 void LoadSolidFixture(TMeshSurface& m, const std::string& name)
 {
-  if (!m.CreateFromTriSoup(ReadOffSoup("solid/" + name + ".off"))) throw std::runtime_error("fixture " + name);
+  if (!m.CreateFromTriSoup(ReadOffSoup("solid/" + name + ".off")))
+    throw std::runtime_error("fixture " + name);
   m.CalculateBoundingCoords();
 }
 
