@@ -19,7 +19,7 @@ import numpy as np
 import open3d as o3d
 
 folder = sys.argv[1]
-ours = {b["run_name"]: b["real_time"] / 1000.0 for b in json.load(open(folder + "/ours.json"))["benchmarks"]
+ours = {b["run_name"].split("/")[0]: b["real_time"] / 1000.0 for b in json.load(open(folder + "/ours.json"))["benchmarks"]
         if b.get("aggregate_name") == "median"}
 vertices = np.fromfile(folder + "/vertices.f32", dtype="<f4").reshape(-1, 3)
 triangles = np.fromfile(folder + "/triangles.i32", dtype="<i4").reshape(-1, 3)
