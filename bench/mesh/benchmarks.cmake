@@ -54,7 +54,7 @@ target_link_libraries(mesh_cutting_bench PRIVATE morvane_mesh benchmark::benchma
 add_executable(mesh_resample_bench ${CMAKE_CURRENT_LIST_DIR}/resample_bench.cpp)
 target_link_libraries(mesh_resample_bench PRIVATE morvane_mesh benchmark::benchmark)
 
-# Detecting and filling every hole of a 1-million-triangle torus with 125, 250 and 500
+# Detecting and filling every hole of a 1-million-triangle rippled sphere with 125, 250 and 500
 # slits of 10 to 2002 boundary edges; holes_vs_vtk.sh times vtkFillHolesFilter on the
 # same holes in the same run and checks both fills with vtkFeatureEdges.
 add_executable(mesh_holes_bench ${CMAKE_CURRENT_LIST_DIR}/holes_bench.cpp)
@@ -75,3 +75,8 @@ target_link_libraries(mesh_compare_bench PRIVATE morvane_mesh benchmark::benchma
 # in the same run.
 add_executable(mesh_boolean_bench ${CMAKE_CURRENT_LIST_DIR}/boolean_bench.cpp)
 target_link_libraries(mesh_boolean_bench PRIVATE morvane_mesh benchmark::benchmark)
+# The signed distance field of a 1-million-triangle rippled sphere on a 256^3 grid and its inset
+# wall (hollowing); sdf_hollow_vs_open3d.sh times Open3D's compute_signed_distance at the same
+# voxel centres in the same run.
+add_executable(mesh_sdf_hollow_bench ${CMAKE_CURRENT_LIST_DIR}/sdf_hollow_bench.cpp)
+target_link_libraries(mesh_sdf_hollow_bench PRIVATE morvane_mesh benchmark::benchmark)

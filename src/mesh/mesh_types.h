@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "framework/shared_records.h"
 #include "framework/vector_types.h"
 
 // One vertex, packed (37 bytes, no gaps) because undo snapshots store the array as it
@@ -122,6 +123,20 @@ struct TMeshColor4 {
 
 // Selection groups offered to the user (1 to MaxSelections).
 constexpr int32_t MaxSelections = 20;
+
+// One voxel of a signed distance map: the distance from its centre to the surface (positive
+// inside, negative outside) and, in the narrow band next to the triangles, the nearest
+// triangle (0 elsewhere). voxelType is carried for the map's readers; nothing sets it.
+struct TStVoxel {
+  int8_t voxelType = 0;
+  float dist = 0;
+  int32_t tri = 0;
+};
+// A signed distance map indexed [z][y][x]; voxel (i, j, k) is centred at origin + (i, j, k) * size.
+using TStaticVoxels = std::vector<std::vector<std::vector<TStVoxel>>>;
+
+// The contacts of a rigid-body step (TImpulse, framework/shared_records.h).
+using TImpulses = std::vector<TImpulse>;
 
 using TMeshVertexArray = std::vector<TMeshVertex>;
 using TMeshEdgeArray = std::vector<TMeshEdge>;

@@ -1,5 +1,7 @@
 #include "app/panels/mesh_page.h"
 
+#include "app/panels/mesh_dynamics_group.h"
+
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
@@ -308,6 +310,8 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   }
   layout->addLayout(editing);
   editing_ = editing;
+  MeshDynamicsP = new TMeshDynamicsGroup(this);
+  layout->addWidget(MeshDynamicsP);
   layout->addStretch();
 }
 

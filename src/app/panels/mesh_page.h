@@ -13,6 +13,7 @@ class QMenu;
 class QSlider;
 class QToolButton;
 class TMeshSurface;
+class TMeshDynamicsGroup;
 
 // The display switches of a mesh, shared by the page and scripts. Each redraws (through
 // redraw) only when the mesh is visible.
@@ -30,7 +31,8 @@ void MeshVertexColsShow(TMeshSurface& aMesh, bool flag, const std::function<void
 // The "Mesh" page: the rendering switches (fill mode, shading, transparency, normals,
 // isolines, ambient occlusion, vertex colours, texture), shininess, the transparency of
 // the selection colours, the vertex selection commands, the active selection group, the
-// texture and its mapping, and the buttons dropping the main window's mesh menus.
+// texture and its mapping, the buttons dropping the main window's mesh menus, and the
+// drop simulation's group.
 class TMeshPage : public TPropertyPage {
   Q_OBJECT
 public:
@@ -83,6 +85,8 @@ public:
   QToolButton* MeshNormalsBut;
   QToolButton* RadMeshVertBut;
   QToolButton* ToolButtonMeshHoles = nullptr;
+  // "Dynamics": the drop simulation (its commands: objects/mesh_dynamics_commands.cpp).
+  TMeshDynamicsGroup* MeshDynamicsP;
 
   // Puts the main window's commands of the ambient occlusion menu in their places:
   // "Recalculate" after "On / Off", the two conversions at the end.

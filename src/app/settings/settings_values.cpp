@@ -90,7 +90,8 @@ const std::vector<std::function<void()>> LoadTimeValues{
     Keep(DraftRenderVolume), Keep(IsolineColorSettings), Keep(DynamicsCentreOfGravityMethod),
     Keep(DynamicsShowContacts), Keep(DynamicsShowContactNormals), Keep(DynamicsShowCentre),
     Keep(DynamicsCollisionResolution), Keep(DynamicsPenetration),
-    Keep(DynamicsVelocityDamping)};
+    Keep(DynamicsVelocityDamping), Keep(DynamicsMode), Keep(DynamicsPlane), Keep(DynamicsLockTranslation),
+    Keep(DynamicsLockRotation)};
 
 // Group markers of the shape-statistics views: shapes by name order of the groups,
 // colours from the start of the label colour list.

@@ -1,4 +1,6 @@
 #include "app/shell/main_form.h"
+
+#include "app/objects/mesh_dynamics_commands.h"
 #include "app/shell/main_form_digitize_links.h"
 #include "app/shell/main_form_volume_window_links.h"
 
@@ -324,6 +326,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::FinishClosing()
 {
+  StopDropSimulation();
   if (!updateChecker_->Running()) return;
   PostToConsole("Checking for updates, please wait while we close all connections...", 1);
   QCoreApplication::processEvents();

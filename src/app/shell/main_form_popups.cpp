@@ -228,4 +228,6 @@ void TMainForm::InstallMeshEditingMenus()
   operations.addSeparator();
   add(operations, ActionId::ActionMeshConvexHull);
   add(operations, ActionId::ActionMeshBallPivot);
+  operations.addSection(QStringLiteral("Inset / Offset"));
+  add(operations, ActionId::ActionMeshHollow);
 }

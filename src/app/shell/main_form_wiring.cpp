@@ -25,6 +25,7 @@
 #include "app/display3d/axis_commands.h"
 #include "app/display3d/mesh_brush_commands.h"
 #include "app/display3d/view3d_commands.h"
+#include "app/display3d/view3d_globals.h"
 #include "app/display3d/views/preset_view_commands.h"
 #include "app/display3d/zoom_commands.h"
 #include "app/objects/cloud_get_points.h"
@@ -36,6 +37,8 @@
 #include "app/objects/mesh_flatten.h"
 #include "app/objects/mesh_crop_commands.h"
 #include "app/objects/mesh_selection_commands.h"
+#include "app/objects/mesh_dynamics_commands.h"
+#include "app/objects/mesh_hollow_commands.h"
 #include "app/objects/mesh_resample_commands.h"
 #include "app/objects/mesh_holes_commands.h"
 #include "app/panels/mesh_page.h"
@@ -160,6 +163,8 @@ void TMainForm::WireWindowParts()
   RegisterMeshSelectionCommands(commands, commands);
   RegisterMeshSmoothingCommands(commands, commands);
   RegisterMeshResampleCommands(commands, commands);
+  RegisterMeshHollowCommands(commands, commands);
+  RegisterMeshDynamicsCommands(commands, commands, [] { return MouseDown3D; });
   RegisterMeshHolesCommands(commands, commands);
   properties_->Pages().TabMesh->PlaceHolesCommand(Action(ActionId::ActionMeshCloseHoles));
   RegisterMeshFlattenCommand(commands, commands);

@@ -13,7 +13,7 @@ namespace {
 
 template <class V>
 int32_t BuildFrame(TMeshSurface& mesh, const V& vox, float athreshold, bool capped, bool noSkinny,
-                   TProgressGauge* aGauge, bool emptyIsFailure = false)
+                   TProgressGauge* aGauge)
 {
   const TFrameOptions options{.level = static_cast<float>(static_cast<double>(athreshold) + 0.1),
                               .capped = capped,
@@ -23,7 +23,6 @@ int32_t BuildFrame(TMeshSurface& mesh, const V& vox, float athreshold, bool capp
     TFramePolicy<V> policy(vox, options);
     TIsoOutput out;
     if (!RunMarchingCubesSweep(policy, vox.nx, vox.ny, vox.nz, aGauge, out)) return -1;
-    if (emptyIsFailure && out.edges.empty()) return -1;
     return InstallIsosurface(mesh, out, RoundThreshold(athreshold)) ? 0 : -1;
   } catch (const std::bad_alloc&) {
     return -1;
@@ -83,6 +82,5 @@ int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Stream(float athreshol
                             static_cast<int32_t>(voxelData[0].size()),
                             static_cast<int32_t>(voxelData[0][0].size())};
   if (vox.nx < 2 || vox.ny < 2 || vox.nz < 2) return -1;
-  // Hollowing, the only caller, has no wall without a surface: an empty one is a failure.
-  return BuildFrame(*this, vox, athreshold, false, true, aGauge, true);
+  return BuildFrame(*this, vox, athreshold, false, true, aGauge);
 }

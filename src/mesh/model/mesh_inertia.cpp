@@ -1,68 +1,40 @@
+// The rigid-body properties of a mesh taken as a thin shell of uniform areal density.
+
+#include <algorithm>
 #include <cmath>
 
+#include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/quaternion_ops.h"
+#include "math/geometry/sym_eigen3.h"
+#include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
 
 constexpr double ArealDensity = 0.001;
 
-vectord3 Sub(const vectord3& a, const vectord3& b)
-{
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-vectord3 Cross(const vectord3& a, const vectord3& b)
-{
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double Dot(const vectord3& a, const vectord3& b)
-{
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-double Length(const vectord3& a)
-{
-  return std::sqrt(Dot(a, a));
-}
-
-vectord3 Scaled(const vectord3& a, double s)
-{
-  return {a[0] * s, a[1] * s, a[2] * s};
-}
-
 // The tensor of one triangle of mass dm about the origin: its own tensor about its
-// centroid g in its plane's frame, turned into the mesh axes and moved by parallel axes.
+// centroid g in its plane's frame (u along the first edge, n the unit normal), turned into
+// the mesh axes and moved by parallel axes.
 TMatrix3d TriangleTensor(const std::array<vectord3, 3>& p, double dm, const vectord3& n,
                          const vectord3& e1)
 {
-  const vectord3 g = Scaled(
-      {p[0][0] + p[1][0] + p[2][0], p[0][1] + p[1][1] + p[2][1], p[0][2] + p[1][2] + p[2][2]},
-      1.0 / 3);
-  const vectord3 u = Scaled(e1, 1 / Length(e1));
-  const vectord3 v = Cross(n, u);
+  const vectord3 g = VectorScale3D(VectorAdd3D(VectorAdd3D(p[0], p[1]), p[2]), 1.0 / 3);
+  const vectord3 u = VectorScale3D(e1, 1 / VectorLength3D(e1));
+  const vectord3 v = VectorCross3D(n, u);
   double xx = 0, yy = 0, xy = 0;
   for (const vectord3& corner : p) {
-    const vectord3 d = Sub(corner, g);
-    const double x = Dot(u, d), y = Dot(v, d);
+    const vectord3 d = VectorSub3D(corner, g);
+    const double x = VectorDot3D(u, d), y = VectorDot3D(v, d);
     xx += x * x;
     yy += y * y;
     xy += x * y;
   }
   const double k = dm / 12;
-  // L in the frame (u, v, n); B has the rows u, v, n; T = B^T L B.
   const TMatrix3d L{k * yy, -k * xy, 0, -k * xy, k * xx, 0, 0, 0, k * (xx + yy)};
-  const std::array<vectord3, 3> B{u, v, n};
-  TMatrix3d T{};
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
-      double sum = 0;
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-          sum += B[size_t(i)][size_t(r)] * L[size_t(i * 3 + j)] * B[size_t(j)][size_t(c)];
-      T[size_t(r * 3 + c)] = sum;
-    }
+  const TMatrix3d B{u[0], u[1], u[2], v[0], v[1], v[2], n[0], n[1], n[2]};
+  TMatrix3d T = MatrixMultiply3x3D(MatrixMultiply3x3D(MatrixTranspose3x3D(B), L), B);
   T[0] += dm * (g[1] * g[1] + g[2] * g[2]);
   T[4] += dm * (g[0] * g[0] + g[2] * g[2]);
   T[8] += dm * (g[0] * g[0] + g[1] * g[1]);
@@ -75,24 +47,19 @@ TMatrix3d TriangleTensor(const std::array<vectord3, 3>& p, double dm, const vect
   return T;
 }
 
-}  // namespace
-
-void TMeshSurface::CalcInertiaTensor(const vectord3& refPt, bool worldCoords)
+// The shell's tensor about refPt, the corners given by corner(half-edge) in the frame of refPt.
+template <class Corner>
+TMatrix3d ShellTensor(int32_t triangles, const Corner& corner, const vectord3& refPt)
 {
-  TMatrix3d I{};
+  TMatrix3d I = MatrixZero3x3D();
   double M = 0;
-  const auto corner = [&](int32_t h) {
-    const TMeshVertex& vertex = vertices[size_t(edges[size_t(h)].v)];
-    const vectord3 p{vertex.x, vertex.y, vertex.z};
-    return worldCoords ? MatrixTransformPoint3D(p, theMatrix) : p;
-  };
-  for (int32_t t = 0; t < TriangleCount(); ++t) {
+  for (int32_t t = 0; t < triangles; ++t) {
     const std::array<vectord3, 3> p{corner(3 * t), corner(3 * t + 1), corner(3 * t + 2)};
-    const vectord3 e1 = Sub(p[1], p[0]);
-    const vectord3 N = Cross(e1, Sub(p[2], p[0]));
-    const double dm = 0.5 * Length(N) * ArealDensity;
+    const vectord3 e1 = VectorSub3D(p[1], p[0]);
+    const vectord3 N = VectorCross3D(e1, VectorSub3D(p[2], p[0]));
+    const double dm = 0.5 * VectorLength3D(N) * ArealDensity;
     if (dm < 1e-10) continue;
-    const TMatrix3d T = TriangleTensor(p, dm, Scaled(N, 1 / Length(N)), e1);
+    const TMatrix3d T = TriangleTensor(p, dm, VectorScale3D(N, 1 / VectorLength3D(N)), e1);
     for (size_t i = 0; i < 9; ++i) I[i] += T[i];
     M += dm;
   }
@@ -106,5 +73,66 @@ void TMeshSurface::CalcInertiaTensor(const vectord3& refPt, bool worldCoords)
   I[3] = I[1];
   I[6] = I[2];
   I[7] = I[5];
-  InertiaTensor = I;
+  return I;
+}
+
+}  // namespace
+
+void TMeshSurface::CalcInertiaTensor(const vectord3& refPt, bool worldCoords)
+{
+  InertiaTensor = ShellTensor(
+      TriangleCount(),
+      [&](int32_t h) {
+        const TMeshVertex& vertex = vertices[size_t(edges[size_t(h)].v)];
+        const vectord3 p{vertex.x, vertex.y, vertex.z};
+        return worldCoords ? MatrixTransformPoint3D(p, theMatrix) : p;
+      },
+      refPt);
+}
+
+TMatrix3d TMeshSurface::CalcInertiaTensorScaled(const vectord3& scaling,
+                                                const vectord3& refPt) const
+{
+  return ShellTensor(
+      TriangleCount(),
+      [&](int32_t h) {
+        const TMeshVertex& vertex = vertices[size_t(edges[size_t(h)].v)];
+        return vectord3{vertex.x * scaling[0], vertex.y * scaling[1], vertex.z * scaling[2]};
+      },
+      refPt);
+}
+
+void TMeshSurface::CalcDynamicsVariables()
+{
+  TMatrixComponents parts = MatrixDecompose4x4D(theMatrix);
+  pose.p = parts.translation;
+  pose.s = parts.scale;
+  parts.scale = {1, 1, 1};
+  pose.q = QuatFromMatrix4x4D(MatrixCompose4x4D(parts));
+  mass = MeshAreaScaled(pose.s) * ArealDensity;
+  invMass = mass != 0 ? 1 / mass : 0;
+  CG = MeshCentroidScaled(pose.s);
+  InertiaTensor = CalcInertiaTensorScaled(pose.s, CG);
+  invInertiaTensor = MatrixInverse3x3D(InertiaTensor);
+  // A shell without a tensor (no triangle above the mass threshold) has nothing to invert:
+  // its inverse is zero rather than the 0 / 0 of the cofactors.
+  for (const double entry : invInertiaTensor)
+    if (!std::isfinite(entry)) {
+      invInertiaTensor = MatrixZero3x3D();
+      break;
+    }
+  T3Vectors axes{};
+  vectord3 moments{};
+  SymmetricEigen3x3(InertiaTensor, axes, moments);
+  // A diagonal tensor comes back in axis order: the moments are kept ascending.
+  std::array<size_t, 3> order{0, 1, 2};
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return moments[a] < moments[b]; });
+  for (size_t i = 0; i < 3; ++i) {
+    eigenVectors[i] = axes[order[i]];
+    eigenValues[i] = moments[order[i]];
+  }
+  velocity = {0, 0, 0};
+  omega = {0, 0, 0};
+  rotationQ = QuatFromMatrix4x4D(theMatrix);
 }

@@ -91,18 +91,22 @@ float TMeshSurface::AverageTriangleSize() const
 
 vectord3 TMeshSurface::MeshCentroidScaled(const vectord3& scaling) const
 {
+  // The triangles are weighted by their area on the scaled surface: a stretch along one
+  // axis changes the areas unevenly.
+  const auto scaled = [&](int32_t h) {
+    const vectord3 p = PosD(vertices[static_cast<size_t>(edges[static_cast<size_t>(h)].v)]);
+    return vectord3{p[0] * scaling[0], p[1] * scaling[1], p[2] * scaling[2]};
+  };
   double total = 0;
   vectord3 acc{0, 0, 0};
-  for (size_t t = 0; t + 2 < edges.size(); t += 3) {
-    const vectord3 p0 = PosD(vertices[static_cast<size_t>(edges[t].v)]);
-    const vectord3 p1 = PosD(vertices[static_cast<size_t>(edges[t + 1].v)]);
-    const vectord3 p2 = PosD(vertices[static_cast<size_t>(edges[t + 2].v)]);
+  for (int32_t t = 0; t < TriangleCount(); ++t) {
+    const vectord3 p0 = scaled(3 * t), p1 = scaled(3 * t + 1), p2 = scaled(3 * t + 2);
     const double a = TriangleAreaD(p0, p1, p2);
     total += a;
     for (size_t k = 0; k < 3; ++k) acc[k] += (p0[k] + p1[k] + p2[k]) * (1.0 / 3.0) * a;
   }
   if (total == 0) return {0, 0, 0};
-  return {acc[0] / total * scaling[0], acc[1] / total * scaling[1], acc[2] / total * scaling[2]};
+  return {acc[0] / total, acc[1] / total, acc[2] / total};
 }
 
 double TMeshSurface::CentroidRadius(const vectord3& centroid, bool worldCoords) const

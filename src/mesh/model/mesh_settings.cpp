@@ -57,6 +57,10 @@ bool DynamicsShowCentre = true;
 int32_t DynamicsCollisionResolution = 150;
 double DynamicsPenetration = 5.0;
 int32_t DynamicsVelocityDamping = 80;
+uint8_t DynamicsMode = 1;
+int32_t DynamicsPlane = 2;
+std::array<bool, 3> DynamicsLockTranslation{false, false, false};
+std::array<bool, 3> DynamicsLockRotation{false, false, false};
 
 uint32_t MeshRandSeed = 0;
 

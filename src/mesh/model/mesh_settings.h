@@ -74,6 +74,15 @@ extern bool DynamicsShowCentre;
 extern int32_t DynamicsCollisionResolution;
 extern double DynamicsPenetration;
 extern int32_t DynamicsVelocityDamping;
+// The drop simulation's mode (0 onto the reference mesh, 1 onto the ground plane), its axis of gravity (0 x, 1 y, 2 z; the ground plane is where that
+// coordinate is 0) and its movement constraints along and about the world axes, set on the
+// mesh page's Dynamics group and read by the rigid-body steps.
+extern uint8_t DynamicsMode;
+extern int32_t DynamicsPlane;
+extern std::array<bool, 3> DynamicsLockTranslation;
+extern std::array<bool, 3> DynamicsLockRotation;
+// Gravity in coordinate units (tenths of a millimetre) per second squared.
+inline constexpr double GravityAcceleration = 98100;
 
 // The program-wide generator: state := state * 134775813 + 1, then an integer below n
 // is (state * n) >> 32. Starts at 0.

@@ -206,6 +206,7 @@ void TMeshSurface::SurfaceHasChangedSoUpdateDependents(TThingsChanged whatChange
   if (all || whatChanged.Contains(tcHoles)) ClearMeshHolesInfo();
   if (all || whatChanged.Contains(tcBounding)) CalculateBoundingCoords();
   if (all || whatChanged.Contains(tcClip)) ClipReset(0);
+  if (all || whatChanged.Contains(tcDynamics)) CalcDynamicsVariables();
   SetRenderUpdate(nruFull);
 }
 

@@ -121,6 +121,51 @@ public:
   // worldCoords (refPt then in world coordinates). Triangles of mass below 1e-10 count
   // for nothing (mesh_inertia.cpp).
   void CalcInertiaTensor(const vectord3& refPt, bool worldCoords);
+  // The same tensor with every vertex scaled per axis by scaling, about refPt in that
+  // scaled frame; writes no field.
+  TMatrix3d CalcInertiaTensorScaled(const vectord3& scaling, const vectord3& refPt) const;
+  // The rigid-body properties of the surface as a thin shell: pose split from theMatrix,
+  // mass and inverse mass (0 for a mesh without area), centre of gravity, inertia tensor
+  // about it with its inverse and principal moments and axes, all in the scaled own
+  // axes; velocity and omega reset to 0; rotationQ from theMatrix.
+  void CalcDynamicsVariables();
+
+  // -- solid operations (solid/)
+  // The signed distance field of the mesh's own coordinates (positive inside) on a grid
+  // around boundingCoords, which must be current: the longest side spans divFactor - 3
+  // voxels (divFactor > 3), margin adds room on every side. Exact distances in a narrow
+  // band, signs from the pseudo-normal of the nearest feature, the outside flooded from a
+  // corner, nearest surface points carried by sweeps elsewhere. aVoxelmap, aVoxelSize and gridOrigin (centre
+  // of voxel [0][0][0]) are replaced; tri holds the nearest triangle in the band, 0 elsewhere.
+  // False, the outputs emptied, when the mesh has no
+  // triangles, its box no extent or divFactor is 3 or less, or the run was stopped
+  // (solid/sdf_field.cpp).
+  bool CreateSignedDistanceField(TStaticVoxels& aVoxelmap, double& aVoxelSize, vectord3& gridOrigin,
+                                 int32_t divFactor, double margin, TProgressGauge* aGauge) const;
+  // The mesh's own map theVoxelmap at the collision resolution, for the drop simulation.
+  bool CreateStaticVoxelmap();
+  // The surface at world distance wall inside (dir 0, inset) or outside (offset) the
+  // mesh, from its distance field at resolution detail (> 3): into newMesh when createNew
+  // (this mesh unchanged), else joined to this mesh with one wall turned inside out so
+  // that the shell's walls face away from its material; with selectTris the joined
+  // triangles go to ActiveSelection. Answers the number of new triangles (0 when the wall
+  // leaves no surface), or -1 with nothing changed when there is nothing to do (no
+  // newMesh, a wall of 0 or less, a degenerate field) or the run was stopped
+  // (solid/hollow.cpp).
+  int32_t Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir, double wall, int32_t detail,
+                 bool selectTris, TProgressGauge* aGauge);
+  // One impulse-based step of DeltaT seconds of the mesh as a rigid body against the
+  // voxel map of StaticMesh (current, see CreateStaticVoxelmap) or, when it is null, the
+  // plane where the DynamicsPlane coordinate is 0; forces and torques are world vectors,
+  // summed. Writes theMatrix (rotation and translation only), velocity, omega, rotationQ
+  // and the step's contacts into Impulses. Nothing for a bounding box without extent
+  // (solid/rigid_body_step.cpp).
+  void SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
+                      const TVd3Array& ExtTorques, double DeltaT);
+  // One position-based step of DeltaT seconds (30 substeps) of the mesh falling under
+  // gravity onto the plane where coordinate thePlane is 0; keeps the scale of pose.
+  // Writes velocity, omega, pose and theMatrix (solid/drop_plane_pbd.cpp).
+  void DropOnPlanePBD(int32_t thePlane, double DeltaT);
 
   // -- undo snapshots (mesh_undo.cpp)
   TReturnStruct SnapshotForUndo(TUndoActionTypes theActions, const std::string& aCaption) override;
@@ -384,7 +429,8 @@ public:
   int32_t ConstructMesh_TopologicalMCNoSkinny_Cap(float athreshold, const T3D16bitArray& theVoxels16,
                                                   const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
   // The sliver-free builder on rows voxelData[x][y][z] (the offset surface of hollowing).
-  // -1, mesh untouched, also for rows of unequal length and for an empty surface.
+  // -1, mesh untouched, for rows of unequal length or a side of fewer than 2 samples; 0
+  // with an empty mesh when the threshold crosses no voxel.
   int32_t ConstructMesh_TopologicalMCNoSkinny_Stream(float athreshold, const T3D16bitData& voxelData,
                                                      TProgressGauge* aGauge);
 
@@ -974,6 +1020,12 @@ public:
   vectord3 velocity{}, omega{};
   quaternion rotationQ{0, 0, 0, 1};
   vectord3 eigenValues{};
+  // The signed distance map of CreateStaticVoxelmap; not stored, not cleared by edits.
+  TStaticVoxels theVoxelmap;
+  vectord3 voxelmapGridOrigin{0, 0, 0};
+  double voxelmapVoxelSize = 0;
+  // The contacts of the last rigid-body step.
+  TImpulses Impulses;
   bool isNonManifold = false;
   std::array<TMeshColor4, 32> selectionColors{};
   T2DIntegerArray meshHoles;

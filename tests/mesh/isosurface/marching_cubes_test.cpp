@@ -268,13 +268,20 @@ TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
   ASSERT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, slab.Nested(), nullptr), 0);
   for (const TMeshVertex& v : nested.vertices) EXPECT_TRUE(v.x >= 0 && v.x <= 1);
 
-  // Hollowing has no wall without a surface: an empty one is a failure.
+  // A threshold that crosses no voxel gives an empty surface, not a failure; ragged rows
+  // and a side of one sample fail with the mesh kept.
   const TestGrid empty = MakeGrid(4, 4, 4);
-  EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, empty.Nested(), nullptr), -1);
-  EXPECT_FALSE(nested.vertices.empty());
+  EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, empty.Nested(), nullptr), 0);
+  EXPECT_TRUE(nested.vertices.empty());
+  EXPECT_EQ(nested.TriangleCount(), 0);
+  ASSERT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, slab.Nested(), nullptr), 0);
   T3D16bitData ragged = slab.Nested();
   ragged[2][1].pop_back();
   EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, ragged, nullptr), -1);
+  EXPECT_FALSE(nested.vertices.empty());
+  const T3D16bitData thin(4, std::vector<std::vector<uint16_t>>(1, std::vector<uint16_t>(4, 500)));
+  EXPECT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(100, thin, nullptr), -1);
+  EXPECT_FALSE(nested.vertices.empty());
 }
 
 // Noise holds every cube case, ambiguous faces included: with the border rule each builder

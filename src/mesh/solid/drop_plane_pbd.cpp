@@ -1,0 +1,93 @@
+// One position-based step of a mesh falling as a rigid body onto a coordinate plane:
+// thirty substeps of free motion, each penetrating vertex pushed back onto the plane by a
+// correction of the body's centre and rotation, velocities derived from the change.
+
+#include <algorithm>
+
+#include "math/geometry/matrix_ops.h"
+#include "math/geometry/quaternion_ops.h"
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+constexpr int32_t Substeps = 30;
+
+// q advanced by the angular velocity w over time h, normalised.
+quaternion Integrate(const quaternion& q, const vectord3& w, double h)
+{
+  const quaternion dq = QuatMultiply({w[0], w[1], w[2], 0}, q);
+  return QuatNormalize(
+      QuatAdd(q, {0.5 * h * dq.x, 0.5 * h * dq.y, 0.5 * h * dq.z, 0.5 * h * dq.w}));
+}
+
+}  // namespace
+
+void TMeshSurface::DropOnPlanePBD(int32_t thePlane, double DeltaT)
+{
+  const size_t a = size_t(std::clamp(thePlane, 0, 2));
+  const double g = GravityAcceleration;
+  vectord3 c = VectorAdd3D(QuatRotateVector3D(CG, pose.q), pose.p);
+  quaternion q = pose.q;
+  vectord3 v = velocity, w = omega;
+
+  std::vector<vectord3> offsets(vertices.size());
+  for (size_t k = 0; k < vertices.size(); ++k)
+    offsets[k] = VectorSub3D(
+        {vertices[k].x * pose.s[0], vertices[k].y * pose.s[1], vertices[k].z * pose.s[2]}, CG);
+  const auto height = [&](size_t k, const quaternion& rot, const vectord3& centre) {
+    return (VectorAdd3D(QuatRotateVector3D(offsets[k], rot), centre))[a];
+  };
+
+  // Vertices below the plane now or after 1.2 steps of free fall at twice its distance.
+  const double h = 1.2 * DeltaT;
+  const quaternion qh = Integrate(q, w, h);
+  vectord3 ch = VectorAdd3D(c, VectorScale3D(v, h));
+  ch[a] -= h * h * g;
+  std::vector<size_t> candidates;
+  candidates.reserve(vertices.size());
+  for (size_t k = 0; k < vertices.size(); ++k)
+    if (height(k, q, c) < 0 || height(k, qh, ch) < 0) candidates.push_back(k);
+
+  vectord3 n{0, 0, 0};
+  n[a] = 1;
+  const double step = DeltaT / Substeps;
+  for (int32_t sub = 0; sub < Substeps; ++sub) {
+    const vectord3 cPrev = c;
+    const quaternion qPrev = q;
+    v[a] -= step * g;
+    c = VectorAdd3D(c, VectorScale3D(v, step));
+    q = Integrate(q, w, step);
+    for (const size_t k : candidates) {
+      const vectord3 x = VectorAdd3D(QuatRotateVector3D(offsets[k], q), c);
+      const double C = -x[a];
+      if (!(C > 0)) continue;
+      const vectord3 rho = VectorSub3D(x, c);
+      const vectord3 rhoBody = QuatRotateVector3D(VectorCross3D(rho, n), QuatConjugate(q));
+      const double weight =
+          VectorDot3D(rhoBody, Matrix3x3TransposeTransformVector3D(invInertiaTensor, rhoBody)) +
+          invMass;
+      // A body without mass (no area) cannot be corrected: the candidate is skipped.
+      if (!(weight > 0)) continue;
+      const vectord3 delta = VectorScale3D(n, C / weight);
+      c = VectorAdd3D(c, VectorScale3D(delta, invMass));
+      const vectord3 turnBody = Matrix3x3TransposeTransformVector3D(
+          invInertiaTensor, QuatRotateVector3D(VectorCross3D(rho, delta), QuatConjugate(q)));
+      const vectord3 turn = QuatRotateVector3D(turnBody, q);
+      const quaternion dq = QuatMultiply({0.5 * turn[0], 0.5 * turn[1], 0.5 * turn[2], 0}, q);
+      q = QuatNormalize(QuatAdd(q, dq));
+    }
+    v = VectorScale3D(VectorSub3D(c, cPrev), 1 / step);
+    const quaternion dq = QuatMultiply(q, QuatConjugate(qPrev));
+    w = VectorScale3D({dq.x, dq.y, dq.z}, (dq.w < 0 ? -2 : 2) / step);
+    w[a] *= 0.99;
+    if (v[a] > 0) v[a] = 0;
+  }
+
+  velocity = v;
+  omega = w;
+  pose.q = q;
+  pose.p = VectorSub3D(c, QuatRotateVector3D(CG, q));
+  theMatrix = PoseToMatrix4x4D(pose);
+}

@@ -1,0 +1,191 @@
+// One impulse-based step of a mesh as a rigid body: penetrating vertices found in the
+// static mesh's signed distance map (or below the ground plane), thinned, and resolved by
+// sequential normal impulses with Baumgarte correction; no friction, no restitution.
+
+#include <algorithm>
+#include <cmath>
+
+#include "math/geometry/matrix_ops.h"
+#include "math/geometry/quaternion_ops.h"
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
+
+namespace {
+
+constexpr int32_t ContactsPerCell = 20;
+constexpr size_t FirstFoundContacts = 500;
+constexpr int32_t MaxImpulsePasses = 1000;
+
+// The contact of a point q (the static mesh's own coordinates) with its voxel map, by
+// trilinear sampling; false outside the map or outside the static mesh. The gradient of the
+// samples points out of the mesh.
+bool SampleVoxelmap(const TMeshSurface& S, const vectord3& q, double& depth, vectord3& gradient)
+{
+  const TStaticVoxels& map = S.theVoxelmap;
+  if (map.empty() || map[0].empty() || S.voxelmapVoxelSize <= 0) return false;
+  const int32_t nz = int32_t(map.size()), ny = int32_t(map[0].size()),
+                nx = int32_t(map[0][0].size());
+  const vectord3 f = VectorScale3D(VectorSub3D(q, S.voxelmapGridOrigin), 1 / S.voxelmapVoxelSize);
+  // Truncation towards zero: a coordinate just below 0 still samples voxel 0.
+  const int32_t i = int32_t(f[0]), j = int32_t(f[1]), l = int32_t(f[2]);
+  if (f[0] <= -1 || f[1] <= -1 || f[2] <= -1 || i >= nx - 1 || j >= ny - 1 || l >= nz - 1)
+    return false;
+  const double a = f[0] - i, b = f[1] - j, c = f[2] - l;
+  const auto d = [&](int32_t di, int32_t dj, int32_t dl) {
+    return double(map[size_t(l + dl)][size_t(j + dj)][size_t(i + di)].dist);
+  };
+  depth = (1 - a) * (1 - b) * (1 - c) * d(0, 0, 0) + a * (1 - b) * (1 - c) * d(1, 0, 0) +
+          (1 - a) * b * (1 - c) * d(0, 1, 0) + a * b * (1 - c) * d(1, 1, 0) +
+          (1 - a) * (1 - b) * c * d(0, 0, 1) + a * (1 - b) * c * d(1, 0, 1) +
+          (1 - a) * b * c * d(0, 1, 1) + a * b * c * d(1, 1, 1);
+  if (!(depth > 0)) return false;
+  gradient = {d(0, 0, 0) + d(0, 1, 0) + d(0, 0, 1) + d(0, 1, 1) - d(1, 0, 0) - d(1, 1, 0) -
+                  d(1, 0, 1) - d(1, 1, 1),
+              d(0, 0, 0) + d(1, 0, 0) + d(0, 0, 1) + d(1, 0, 1) - d(0, 1, 0) - d(1, 1, 0) -
+                  d(0, 1, 1) - d(1, 1, 1),
+              d(0, 0, 0) + d(1, 0, 0) + d(0, 1, 0) + d(1, 1, 0) - d(0, 0, 1) - d(1, 0, 1) -
+                  d(0, 1, 1) - d(1, 1, 1)};
+  return true;
+}
+
+// Contacts kept at most ContactsPerCell per cell of a grid of about ten cells along the
+// mesh's longest side, and independently the first FirstFoundContacts found.
+class TContactThinning {
+public:
+  TContactThinning(const TClipAr& box, double cell) : cell_(cell)
+  {
+    for (size_t a = 0; a < 3; ++a) {
+      const double extent = box[1][a] - box[0][a];
+      n_[a] = int32_t(std::ceil(extent / cell)) + 1;
+      origin_[a] = box[0][a] - (cell * n_[a] - extent) / 2;
+    }
+    counts_.assign(size_t(n_[0]) * size_t(n_[1]) * size_t(n_[2]), 0);
+    first_.reserve(FirstFoundContacts);
+  }
+
+  void Add(const TImpulse& contact, const vectord3& ownPosition)
+  {
+    size_t index = 0;
+    for (size_t a = 3; a-- > 0;) {
+      const int32_t c =
+          std::clamp(int32_t(std::floor((ownPosition[a] - origin_[a]) / cell_)), 0, n_[a] - 1);
+      index = index * size_t(n_[a]) + size_t(c);
+    }
+    if (counts_[index] < ContactsPerCell) {
+      thinned_.push_back(contact);
+      ++counts_[index];
+    }
+    if (first_.size() < FirstFoundContacts) first_.push_back(contact);
+  }
+
+  TImpulses Take()
+  {
+    return thinned_.size() >= first_.size() ? std::move(thinned_) : std::move(first_);
+  }
+
+private:
+  double cell_;
+  std::array<int32_t, 3> n_{};
+  vectord3 origin_{};
+  std::vector<uint8_t> counts_;
+  TImpulses thinned_, first_;
+};
+
+}  // namespace
+
+void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
+                                  const TVd3Array& ExtTorques, double DeltaT)
+{
+  double cell = 0;
+  for (size_t a = 0; a < 3; ++a)
+    cell = std::max(cell, (boundingCoords[1][a] - boundingCoords[0][a]) / 10);
+  if (!(cell > 0)) return;
+  TContactThinning thinning(boundingCoords, cell);
+
+  const TMatrix4d toStatic =
+      StaticMesh ? MatrixMultiply4x4D(theMatrix, MatrixInverse4x4D(StaticMesh->theMatrix))
+                 : theMatrix;
+  const vectord3 G = MatrixTransformPoint3D(CG, theMatrix);
+  const size_t plane = size_t(std::clamp(DynamicsPlane, 0, 2));
+  for (size_t k = 0; k < vertices.size(); ++k) {
+    const vectord3 p{vertices[k].x, vertices[k].y, vertices[k].z};
+    const vectord3 q = MatrixTransformPoint3D(p, toStatic);
+    TImpulse contact;
+    InitImpulse(contact);
+    contact.vertex = int32_t(k);
+    if (StaticMesh) {
+      vectord3 gradient{};
+      if (!SampleVoxelmap(*StaticMesh, q, contact.penetration, gradient)) continue;
+      contact.cpoint = MatrixTransformPoint3D(p, theMatrix);
+      contact.cnormal =
+          VectorNormalize3D(MatrixTransformDirection3D(gradient, StaticMesh->theMatrix));
+    } else {
+      if (!(q[plane] < 0)) continue;
+      contact.cpoint = q;
+      contact.cnormal = {0, 0, 0};
+      contact.cnormal[plane] = 1;
+      contact.penetration = -q[plane];
+    }
+    thinning.Add(contact, p);
+  }
+  Impulses = thinning.Take();
+
+  rotationQ = QuatFromMatrix4x4D(theMatrix);
+  vectord3 force{0, 0, 0}, torque{0, 0, 0};
+  for (const vectord3& f : ExtForces) force = VectorAdd3D(force, f);
+  for (const vectord3& t : ExtTorques) torque = VectorAdd3D(torque, t);
+  vectord3 v = VectorAdd3D(velocity, VectorScale3D(force, DeltaT * invMass));
+  // The inverse inertia in world axes: rows of R are the body axes in the world (p*R).
+  const TMatrix3d R{theMatrix[0], theMatrix[1], theMatrix[2], theMatrix[4], theMatrix[5],
+                    theMatrix[6], theMatrix[8], theMatrix[9], theMatrix[10]};
+  const TMatrix3d W =
+      MatrixMultiply3x3D(MatrixMultiply3x3D(MatrixTranspose3x3D(R), invInertiaTensor), R);
+  vectord3 w = VectorAdd3D(omega, VectorScale3D(Matrix3x3TransformVector3D(W, torque), DeltaT));
+
+  const double slop = DynamicsPenetration * 0.01;
+  for (TImpulse& c : Impulses) {
+    c.bias = (0.2 / DeltaT) * std::max(0.0, std::min(c.penetration - slop, slop * 10000));
+    c.r1 = VectorSub3D(c.cpoint, G);
+    const vectord3 turn =
+        VectorCross3D(Matrix3x3TransformVector3D(W, VectorCross3D(c.r1, c.cnormal)), c.r1);
+    const double k = invMass + VectorDot3D(turn, c.cnormal);
+    // A body without mass (no area) takes no impulse rather than 1 / 0.
+    c.kmass = k > 0 ? 1 / k : 0;
+  }
+  double previous = 0;
+  for (int32_t pass = 0; pass < MaxImpulsePasses && !Impulses.empty(); ++pass) {
+    double sum = 0;
+    for (TImpulse& c : Impulses) {
+      const double vn = VectorDot3D(VectorAdd3D(VectorCross3D(w, c.r1), v), c.cnormal);
+      sum += vn * vn;
+      const double old = c.Pn;
+      c.Pn = std::max(0.0, old + (c.bias - vn) * c.kmass);
+      const vectord3 P = VectorScale3D(c.cnormal, c.Pn - old);
+      v = VectorAdd3D(v, VectorScale3D(P, invMass));
+      w = VectorAdd3D(w, Matrix3x3TransformVector3D(W, VectorCross3D(c.r1, P)));
+    }
+    if (pass > 0 && std::fabs(sum - previous) / double(Impulses.size()) < 1e-5) break;
+    previous = sum;
+  }
+
+  for (size_t a = 0; a < 3; ++a) {
+    if (DynamicsLockTranslation[a]) v[a] = 0;
+    if (DynamicsLockRotation[a]) w[a] = 0;
+  }
+  velocity = v;
+  omega = w;
+  const quaternion q = QuatNormalize(rotationQ);
+  const quaternion dq = QuatMultiply({omega[0], omega[1], omega[2], 0}, q);
+  const double half = 0.5 * DeltaT;
+  rotationQ =
+      QuatNormalize({q.x + half * dq.x, q.y + half * dq.y, q.z + half * dq.z, q.w + half * dq.w});
+  TMatrix4d M = QuatToMatrix4x4D(rotationQ);
+  M[12] = M[13] = M[14] = 0;
+  const vectord3 C = MatrixTransformPoint3D(CG, M);
+  for (size_t a = 0; a < 3; ++a) M[12 + a] = G[a] - C[a] + velocity[a] * DeltaT;
+  theMatrix = M;
+  const double keep = (100.0 - DynamicsVelocityDamping) / 100.0;
+  omega = VectorScale3D(omega, keep);
+  velocity = VectorScale3D(velocity, keep);
+}

@@ -1,0 +1,137 @@
+// The Dynamics group of the mesh page through the real window: a raised sphere dropped onto
+// the ground plane and onto a reference mesh, Start stopping the run within a second, the
+// fall undone as one movement, and the mode and constraint menus setting what the steps read.
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QObject>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "app/objects/mesh_dynamics_commands.h"
+#include "app/panels/mesh_dynamics_group.h"
+#include "app/panels/mesh_page.h"
+#include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_settings.h"
+#include "object_window_fixture.h"
+
+namespace {
+
+class MeshDynamicsTest : public ObjectWindowTest {
+protected:
+  void SetUp() override
+  {
+    ObjectWindowTest::SetUp();
+    DynamicsMode = 1;
+    DynamicsPlane = 2;
+    DynamicsLockTranslation = {false, false, false};
+    DynamicsLockRotation = {false, false, false};
+    mesh_ = OpenSphereMesh();
+    ASSERT_NE(mesh_, nullptr);
+    group_ = Form().findChild<TMeshDynamicsGroup*>("MeshDynamicsP");
+    ASSERT_NE(group_, nullptr);
+  }
+  void TearDown() override
+  {
+    DynamicsMode = 1;
+    DynamicsLockTranslation = {false, false, false};
+    ObjectWindowTest::TearDown();
+  }
+  // Presses Start and, runMs after the run began, Start again; answers the milliseconds
+  // from the second press until the run had ended and the first press returned.
+  qint64 RunFor(int runMs)
+  {
+    QElapsedTimer sinceStart, sinceStop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (!DynamicsRunning || sinceStop.isValid()) return;
+      if (!sinceStart.isValid()) sinceStart.start();
+      if (sinceStart.elapsed() < runMs) return;
+      sinceStop.start();
+      group_->MeshDynStartBut->click();
+    });
+    watch.start(10);
+    Form().UpdateActionsAndMenus();
+    group_->MeshDynStartBut->click();
+    watch.stop();
+    EXPECT_FALSE(DynamicsRunning);
+    return sinceStop.isValid() ? sinceStop.elapsed() : -1;
+  }
+  void Menu(QMenu* menu, QAction* item)
+  {
+    Q_EMIT menu->aboutToShow();
+    item->trigger();
+  }
+  TMeshSurface* mesh_ = nullptr;
+  TMeshDynamicsGroup* group_ = nullptr;
+};
+
+TEST_F(MeshDynamicsTest, SphereFallsOntoTheGroundPlaneAndUndoRestoresItsPose)
+{
+  vectord3 c{};
+  mesh_->VerticesAverage(c, false, false);
+  const double R = mesh_->CentroidRadius(c, false);
+  mesh_->theMatrix[14] = 3 * R;
+  const TMatrix4d start = mesh_->theMatrix;
+  const qint64 stopMs = RunFor(800);
+  EXPECT_GE(stopMs, 0);
+  EXPECT_LT(stopMs, 1000);
+  // Resting on the plane: the lowest point at 0 within the solver's slack.
+  vectord3 low{};
+  int32_t lowest = -1;
+  ASSERT_TRUE(mesh_->ExtremeAlongDir({0, 0, -1}, -1, low, lowest));
+  EXPECT_NEAR(low[2], 0, 0.02 * R);
+  EXPECT_LT(mesh_->theMatrix[14], 1.5 * R);
+  Form().Action(ActionId::ActionUndoLast)->trigger();
+  for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(mesh_->theMatrix[i], start[i], 1e-6 * R) << i;
+}
+
+TEST_F(MeshDynamicsTest, SphereFallsOntoTheReferenceMeshAndStaysAboveIt)
+{
+  TMeshSurface* ground = OpenSphereMesh();
+  ASSERT_NE(ground, nullptr);
+  Open().ReferenceObject = ground;
+  Open().SetSelected(Patient(), mesh_);
+  Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsRefMesh);
+  EXPECT_EQ(DynamicsMode, 0);
+  vectord3 c{};
+  mesh_->VerticesAverage(c, false, false);
+  const double R = mesh_->CentroidRadius(c, false);
+  mesh_->theMatrix[14] = 3 * R;
+  RunFor(1500);
+  // Two spheres of radius R touching: centres about 2 R apart, the upper one above.
+  const vectord3 top = MatrixTransformPoint3D(c, mesh_->theMatrix);
+  const vectord3 bottom = MatrixTransformPoint3D(c, ground->theMatrix);
+  EXPECT_GT(VectorDistance3D(top, bottom), 1.8 * R);
+  EXPECT_LT(top[2], 3 * R);
+  EXPECT_EQ(ground->theMatrix, MatrixIdentity4x4D());
+}
+
+TEST_F(MeshDynamicsTest, StartWithoutAReferenceDoesNothingAndMenusSetTheSettings)
+{
+  Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsRefMesh);
+  const TMatrix4d start = mesh_->theMatrix;
+  group_->MeshDynStartBut->click();
+  EXPECT_FALSE(DynamicsRunning);
+  EXPECT_EQ(mesh_->theMatrix, start);
+
+  Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsGroundPlaneAxis[1]);
+  EXPECT_EQ(DynamicsMode, 1);
+  EXPECT_EQ(DynamicsPlane, 1);
+  Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsGroundPlaneAxis[2]);
+  EXPECT_EQ(DynamicsPlane, 2);
+  Menu(group_->PopupDynConstraints, group_->MenuDynConstraintsT[2]);
+  Menu(group_->PopupDynConstraints, group_->MenuDynConstraintsRot[0]);
+  EXPECT_EQ(DynamicsLockTranslation, (std::array<bool, 3>{false, false, true}));
+  EXPECT_EQ(DynamicsLockRotation, (std::array<bool, 3>{true, false, false}));
+  Menu(group_->PopupDynConstraints, group_->MenuDynConstraintsClear);
+  EXPECT_EQ(DynamicsLockTranslation, (std::array<bool, 3>{false, false, false}));
+  group_->MeshDynViewBut->click();
+  EXPECT_EQ(DynamicsShowContacts, group_->MeshDynViewBut->isChecked());
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The impulse-based step against hand-worked first steps: free fall, damping, locked axes,
+// a resting face, and a box sinking into a static mesh's voxel map.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/solid/solid_fixtures.h"
+
+namespace {
+
+constexpr double Dt = 1.0 / 120;
+
+class RigidBodyStep : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    DynamicsPlane = 2;
+    DynamicsVelocityDamping = 80;
+    DynamicsPenetration = 5;
+    DynamicsLockTranslation = {false, false, false};
+    DynamicsLockRotation = {false, false, false};
+  }
+  void TearDown() override { SetUp(); }
+
+  // One step with gravity along -z as the dynamics command passes it.
+  void Step(TMeshSurface& m, const TMeshSurface* statik = nullptr)
+  {
+    m.SolveDynamicV1(statik, {{0, 0, m.mass * -GravityAcceleration}}, {}, Dt);
+  }
+  static vectord3 Centre(const TMeshSurface& m)
+  {
+    return MatrixTransformPoint3D(m.CG, m.theMatrix);
+  }
+};
+
+TEST_F(RigidBodyStep, FreeFallFirstStepAndDamping)
+{
+  for (const int32_t damping : {80, 100}) {
+    DynamicsVelocityDamping = damping;
+    TMeshSurface m;
+    BuildBox(m, {0, 0, 100}, {1, 2, 103});
+    m.CalcDynamicsVariables();
+    const vectord3 before = Centre(m);
+    Step(m);
+    EXPECT_TRUE(m.Impulses.empty());
+    // v = -98100 / 120 = -817.5 moves the centre by -817.5 / 120 before damping.
+    EXPECT_NEAR(Centre(m)[2] - before[2], -6.8125, 1e-9);
+    EXPECT_NEAR(Centre(m)[0], before[0], 1e-12);
+    EXPECT_NEAR(m.velocity[2], damping == 80 ? -163.5 : 0, 1e-9);
+    EXPECT_EQ(m.omega, (vectord3{0, 0, 0}));
+  }
+}
+
+TEST_F(RigidBodyStep, LockedTranslationKeepsTheCentre)
+{
+  DynamicsLockTranslation = {false, false, true};
+  TMeshSurface m;
+  BuildBox(m, {0, 0, 100}, {1, 1, 101});
+  m.CalcDynamicsVariables();
+  const vectord3 before = Centre(m);
+  for (int i = 0; i < 5; ++i) Step(m);
+  EXPECT_NEAR(Centre(m)[2], before[2], 1e-9);
+}
+
+TEST_F(RigidBodyStep, FaceRestingOnThePlaneStopsFalling)
+{
+  // The bottom face 0.001 below the plane: four contacts, a depth under the slop (0.05)
+  // gives no bias, so the contacts only cancel the approaching velocity.
+  TMeshSurface m;
+  BuildBox(m, {0, 0, -0.001}, {2, 2, 1});
+  m.CalcDynamicsVariables();
+  const vectord3 before = Centre(m);
+  Step(m);
+  ASSERT_EQ(m.Impulses.size(), 4u);
+  for (const TImpulse& c : m.Impulses) {
+    EXPECT_EQ(c.cnormal, (vectord3{0, 0, 1}));
+    EXPECT_NEAR(c.penetration, 0.001, 1e-6);
+    EXPECT_EQ(c.bias, 0);
+    EXPECT_GE(c.Pn, 0);
+  }
+  // The impulses stop once the summed squared normal velocity settles (1e-5 per contact).
+  EXPECT_NEAR(m.velocity[2], 0, 1e-3);
+  EXPECT_NEAR(Centre(m)[2], before[2], 1e-5);
+  EXPECT_NEAR(m.omega[0], 0, 1e-3);
+}
+
+TEST_F(RigidBodyStep, StaticMeshPushesAPenetratingBoxOut)
+{
+  TMeshSurface ground;
+  BuildBox(ground, {-50, -50, -20}, {50, 50, 0});
+  ASSERT_TRUE(ground.CreateStaticVoxelmap());
+  TMeshSurface m;
+  BuildBox(m, {-2, -2, -0.5}, {2, 2, 3.5});
+  m.CalcDynamicsVariables();
+  Step(m, &ground);
+  ASSERT_EQ(m.Impulses.size(), 4u);
+  for (const TImpulse& c : m.Impulses) {
+    EXPECT_NEAR(c.cnormal[2], 1, 1e-6);
+    EXPECT_NEAR(c.penetration, 0.5, 0.01);
+  }
+  // Pushed out: a bias of 0.2 / dt over the depth less the slop.
+  EXPECT_GT(m.velocity[2], 0);
+  // Far above the static mesh, outside its map, the box falls freely.
+  TMeshSurface high;
+  BuildBox(high, {0, 0, 500}, {1, 1, 501});
+  high.CalcDynamicsVariables();
+  const double z = Centre(high)[2];
+  Step(high, &ground);
+  EXPECT_TRUE(high.Impulses.empty());
+  EXPECT_NEAR(Centre(high)[2] - z, -6.8125, 1e-9);
+}
+
+TEST_F(RigidBodyStep, DegenerateBodiesDoNoHarm)
+{
+  TMeshSurface flat;
+  BuildBox(flat, {1, 1, 1}, {1, 1, 1});
+  flat.CalcDynamicsVariables();
+  const TMatrix4d before = flat.theMatrix;
+  Step(flat);
+  EXPECT_EQ(flat.theMatrix, before);
+  // A body of no area below the plane: no mass, no impulse, no NaN.
+  TMeshSurface line;
+  BuildBox(line, {0, 0, -1}, {0, 0, 1});
+  line.CalcDynamicsVariables();
+  Step(line);
+  for (const double e : line.theMatrix) EXPECT_TRUE(std::isfinite(e));
+  for (const TImpulse& c : line.Impulses) EXPECT_EQ(c.Pn, 0);
+}
+
+}  // namespace

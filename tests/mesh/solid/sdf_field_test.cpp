@@ -1,0 +1,124 @@
+// The signed distance field against Open3D's distances at the voxel centres of OpenSCAD
+// shapes (tests/tools/mesh_sdf_references.py; Open3D counts inside as negative, the
+// fixture is flipped to positive inside), and the grid's layout and failures.
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/program/long_process.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/solid/solid_fixtures.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+struct BandVoxel {
+  int32_t i, j, k;
+  double dist;
+};
+
+std::vector<BandVoxel> ReadBand(const std::string& name, int32_t& divFactor,
+                                std::array<int32_t, 3>& n, double& size)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".band.txt");
+  std::string hash, word;
+  in >> hash >> word >> divFactor >> word >> n[0] >> n[1] >> n[2] >> word >> size;
+  std::vector<BandVoxel> band;
+  BandVoxel v{};
+  while (in >> v.i >> v.j >> v.k >> v.dist) band.push_back(v);
+  return band;
+}
+
+class SignedDistanceField : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SignedDistanceField, NarrowBandEqualsOpen3DAndEveryVoxelIsReached)
+{
+  TMeshSurface m;
+  LoadSolidFixture(m, GetParam());
+  int32_t divFactor = 0;
+  std::array<int32_t, 3> n{};
+  double size = 0;
+  const std::vector<BandVoxel> band = ReadBand(GetParam(), divFactor, n, size);
+  ASSERT_GT(band.size(), 1000u);
+
+  TStaticVoxels map;
+  double s = 0;
+  vectord3 o{};
+  ASSERT_TRUE(m.CreateSignedDistanceField(map, s, o, divFactor, 0, nullptr));
+  ASSERT_EQ(map.size(), size_t(n[2]));
+  ASSERT_EQ(map[0].size(), size_t(n[1]));
+  ASSERT_EQ(map[0][0].size(), size_t(n[0]));
+  EXPECT_NEAR(s, size, 1e-9);
+  int32_t worst = 0;
+  for (const BandVoxel& v : band) {
+    const double ours = map[size_t(v.k)][size_t(v.j)][size_t(v.i)].dist;
+    // Relative to the distance, with a floor of the voxel size for centres on the surface.
+    if (std::fabs(ours - v.dist) > 1e-4 * std::max(std::fabs(v.dist), size) && ++worst < 5)
+      ADD_FAILURE() << v.i << " " << v.j << " " << v.k << ": " << ours << " against " << v.dist;
+  }
+  EXPECT_EQ(worst, 0);
+  for (const auto& plane : map)
+    for (const auto& row : plane)
+      for (const TStVoxel& voxel : row) ASSERT_LT(std::fabs(voxel.dist), 1e9f);
+  EXPECT_LT(map[0][0][0].dist, 0);
+  EXPECT_GT(map[size_t(n[2] / 2)][size_t(n[1] / 2)][size_t(n[0] / 2)].dist, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenScadShapes, SignedDistanceField,
+                         ::testing::Values("sdf_sphere", "sdf_cube"));
+
+TEST(SignedDistanceFieldGrid, SizesOriginMarginAndNearestTriangle)
+{
+  TMeshSurface m;
+  BuildBox(m, {0, 0, 0}, {8, 4, 2});
+  TStaticVoxels map;
+  double s = 0;
+  vectord3 o{};
+  // The longest side spans 8 - 3 = 5 voxels plus one voxel of room on each side.
+  ASSERT_TRUE(m.CreateSignedDistanceField(map, s, o, 8, 0, nullptr));
+  EXPECT_DOUBLE_EQ(s, 8.0 / 5);
+  EXPECT_EQ(map[0][0].size(), 7u);
+  EXPECT_EQ(map[0].size(), 3u + 2);
+  EXPECT_EQ(map.size(), 2u + 2);
+  EXPECT_DOUBLE_EQ(o[0], -1.6);
+  // A margin of m adds Ceil(2m / s) voxels to every axis, half on each side.
+  ASSERT_TRUE(m.CreateSignedDistanceField(map, s, o, 8, 1.6, nullptr));
+  EXPECT_EQ(map[0][0].size(), 9u);
+  EXPECT_DOUBLE_EQ(o[0], -3.2);
+  // The voxel centred on the bottom face (z = 0) lies on the surface.
+  ASSERT_TRUE(m.CreateSignedDistanceField(map, s, o, 11, 0, nullptr));
+  EXPECT_DOUBLE_EQ(s, 1);
+  const TStVoxel& onFace = map[size_t(std::lround(-o[2]))][2][3];
+  EXPECT_EQ(onFace.dist, 0);
+  const int32_t t = onFace.tri;
+  EXPECT_TRUE(t == 0 || t == 1) << "bottom triangles are 0 and 1, got " << t;
+
+  m.CreateStaticVoxelmap();
+  EXPECT_EQ(m.theVoxelmap[0][0].size(), size_t(DynamicsCollisionResolution - 1));
+}
+
+TEST(SignedDistanceFieldGrid, RefusesWhatHasNoFieldAndStops)
+{
+  TStaticVoxels map(2);
+  double s = 1;
+  vectord3 o{1, 1, 1};
+  TMeshSurface empty;
+  EXPECT_FALSE(empty.CreateSignedDistanceField(map, s, o, 50, 0, nullptr));
+  EXPECT_TRUE(map.empty());
+  EXPECT_EQ(s, 0);
+  TMeshSurface flat;
+  BuildBox(flat, {1, 1, 1}, {1, 1, 1});
+  EXPECT_FALSE(flat.CreateSignedDistanceField(map, s, o, 50, 0, nullptr));
+  TMeshSurface box;
+  BuildBox(box, {0, 0, 0}, {1, 1, 1});
+  EXPECT_FALSE(box.CreateSignedDistanceField(map, s, o, 3, 0, nullptr));
+  LongProcessStop = true;
+  EXPECT_FALSE(box.CreateSignedDistanceField(map, s, o, 50, 0, nullptr));
+  LongProcessStop = false;
+  EXPECT_TRUE(map.empty());
+}
+
+}  // namespace
