@@ -2,7 +2,7 @@
 // table of hand-worked pairs), the band refined to the seam width in world units, the
 // enclosed triangles that go with the band, the cut that parts a sphere, and the crossing
 // curve inside the band against python3-vtk9's vtkIntersectionPolyDataFilter
-// (tests/data/mesh/solid, made by tests/tools/mesh_solid_references.py).
+// (tests/data/mesh/solid, made by tests/tools/mesh_crossing_references.py).
 
 #include <gtest/gtest.h>
 

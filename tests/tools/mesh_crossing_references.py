@@ -5,7 +5,7 @@ Two overlapping spheres are triangulated by python3-vtk9's vtkSphereSource and w
 OFF files; vtkIntersectionPolyDataFilter computes the curve where their surfaces cross,
 and the total length of its segments is kept in crossing.txt (one "key value" per line).
 Run by hand:
-    /usr/bin/python3 tests/tools/mesh_solid_references.py
+    /usr/bin/python3 tests/tools/mesh_crossing_references.py
 """
 import os
 
