@@ -12,8 +12,8 @@
 #include "math/geometry/quaternion_ops.h"
 #include "math/geometry/sym_eigen3.h"
 #include "math/geometry/vector_ops.h"
-#include "math/linalg/thin_plate_spline.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/model/vertex_warp.h"
 
 namespace {
 
@@ -181,9 +181,7 @@ void TPointCloud::CalcDynamicsVariables()
 
 void TPointCloud::WarpPrepare()
 {
-  originalVertices.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i)
-    originalVertices[i] = {vertices[i].x, vertices[i].y, vertices[i].z};
+  SnapshotVertexPositions(vertices, originalVertices);
   WarpPrepared = true;
 }
 
@@ -191,17 +189,7 @@ void TPointCloud::WarpTPS(const T2DRealArray& Xinit, const T2DRealArray& Wmatrix
 {
   if (!WarpingEnabled) return;
   if (!WarpPrepared || originalVertices.size() != vertices.size()) WarpPrepare();
-  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const vectord3& o = originalVertices[i];
-    const TVector4d w = MatrixProjectVector4D({o[0], o[1], o[2], 1.0}, theMatrix);
-    double tx, ty, tz;
-    TPSWarpPoint(3, w[0], w[1], w[2], tx, ty, tz, Xinit, Wmatrix);
-    const TVector4d t = MatrixProjectVector4D({tx, ty, tz, 1.0}, inverse);
-    vertices[i].x = static_cast<float>(o[0] + amount * (t[0] - o[0]));
-    vertices[i].y = static_cast<float>(o[1] + amount * (t[1] - o[1]));
-    vertices[i].z = static_cast<float>(o[2] + amount * (t[2] - o[2]));
-  }
+  WarpVerticesTPS(vertices, originalVertices, theMatrix, Xinit, Wmatrix, amount);
   CalculateBoundingCoords();
   ClipReset(0);
 }
