@@ -5,6 +5,7 @@
 
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/orthonormalize.h"
+#include "math/geometry/quaternion_ops.h"
 #include "math/geometry/rotation_builders.h"
 #include "math/geometry/vector_ops.h"
 
@@ -61,6 +62,17 @@ TMatrix4d MatrixCompose4x4D(const TMatrixComponents& c)
   m[14] = c.translation[2];
   m[15] = 1.0;
   return m;
+}
+
+TPose PoseOfMatrix4x4D(const TMatrix4d& m)
+{
+  TMatrixComponents parts = MatrixDecompose4x4D(m);
+  TPose pose;
+  pose.p = parts.translation;
+  pose.s = parts.scale;
+  parts.scale = {1, 1, 1};
+  pose.q = QuatFromMatrix4x4D(MatrixCompose4x4D(parts));
+  return pose;
 }
 
 TMatrix4d MatrixSetPositionDelta4x4D(const TMatrix4d& m, float x, float y, float z)

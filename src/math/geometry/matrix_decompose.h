@@ -20,6 +20,8 @@ struct TMatrixComponents {
 TMatrixComponents MatrixDecompose4x4D(const TMatrix4d& m);
 // S*R with R = Rx*Ry*Rz re-orthonormalised, row 3 = (translation, 1).
 TMatrix4d MatrixCompose4x4D(const TMatrixComponents& c);
+// The rigid-body pose of m: translation, rotation as a quaternion, and scale.
+TPose PoseOfMatrix4x4D(const TMatrix4d& m);
 // Rx*Ry*Rz of c.angles alone, re-orthonormalised.
 TMatrix4d MatrixRotationFromAngles4x4D(const TMatrixComponents& c);
 

@@ -104,11 +104,7 @@ TMatrix3d TMeshSurface::CalcInertiaTensorScaled(const vectord3& scaling,
 
 void TMeshSurface::CalcDynamicsVariables()
 {
-  TMatrixComponents parts = MatrixDecompose4x4D(theMatrix);
-  pose.p = parts.translation;
-  pose.s = parts.scale;
-  parts.scale = {1, 1, 1};
-  pose.q = QuatFromMatrix4x4D(MatrixCompose4x4D(parts));
+  pose = PoseOfMatrix4x4D(theMatrix);
   mass = MeshAreaScaled(pose.s) * ArealDensity;
   invMass = mass != 0 ? 1 / mass : 0;
   CG = MeshCentroidScaled(pose.s);

@@ -9,7 +9,6 @@
 #include "framework/text/format_settings.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
-#include "math/geometry/quaternion_ops.h"
 #include "math/geometry/sym_eigen3.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
@@ -167,11 +166,7 @@ TMatrix3d TPointCloud::CalcInertiaTensorScaled(const vectord3& scaling, const ve
 
 void TPointCloud::CalcDynamicsVariables()
 {
-  TMatrixComponents c = MatrixDecompose4x4D(theMatrix);
-  pose.p = c.translation;
-  pose.s = c.scale;
-  c.scale = {1, 1, 1};
-  pose.q = QuatFromMatrix4x4D(MatrixCompose4x4D(c));
+  pose = PoseOfMatrix4x4D(theMatrix);
   CG = CentroidScaled(pose.s);
   InertiaTensor = CalcInertiaTensorScaled(pose.s, CG);
   invInertiaTensor = MatrixInverse3x3D(InertiaTensor);
