@@ -45,12 +45,15 @@ int32_t Start(const TMeshSurface& m, int32_t h)
       return ::testing::AssertionFailure() << "twin of " << h << " does not point back";
     const int32_t c = Start(m, w), d = m.edges[static_cast<size_t>(w)].v;
     if (std::min(a, b) != std::min(c, d) || std::max(a, b) != std::max(c, d))
-      return ::testing::AssertionFailure() << "half-edges " << h << " (" << a << "-" << b << ") and " << w << " ("
-                                           << c << "-" << d << ") are twins";
+      return ::testing::AssertionFailure()
+             << "half-edges " << h << " (" << a << "-" << b << ") and " << w << " (" << c << "-"
+             << d << ") are twins";
   }
-  const auto single = std::count_if(uses.begin(), uses.end(), [](const auto& u) { return u.second == 1; });
+  const auto single =
+      std::count_if(uses.begin(), uses.end(), [](const auto& u) { return u.second == 1; });
   if (single != open)
-    return ::testing::AssertionFailure() << open << " open half-edges against " << single << " single vertex pairs";
+    return ::testing::AssertionFailure()
+           << open << " open half-edges against " << single << " single vertex pairs";
   return ::testing::AssertionSuccess();
 }
 
@@ -126,7 +129,8 @@ void SphereTriangles(int rings, int segments, std::vector<vector3>& pts, std::ve
   for (int r = 1; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       const float th = pi * r / rings, ph = 2 * pi * s / segments;
-      pts.push_back({10 * std::sin(th) * std::cos(ph), 10 * std::sin(th) * std::sin(ph), 10 * std::cos(th)});
+      pts.push_back(
+          {10 * std::sin(th) * std::cos(ph), 10 * std::sin(th) * std::sin(ph), 10 * std::cos(th)});
     }
   pts.push_back({0, 0, -10});
   const int south = static_cast<int>(pts.size()) - 1;
@@ -137,16 +141,21 @@ void SphereTriangles(int rings, int segments, std::vector<vector3>& pts, std::ve
       tris.push_back({at(r, s), at(r + 1, s), at(r + 1, s + 1)});
       tris.push_back({at(r, s), at(r + 1, s + 1), at(r, s + 1)});
     }
-  for (int s = 0; s < segments; ++s) tris.push_back({south, at(rings - 1, s + 1), at(rings - 1, s)});
+  for (int s = 0; s < segments; ++s)
+    tris.push_back({south, at(rings - 1, s + 1), at(rings - 1, s)});
 }
 
 std::string AsciiPly(const std::vector<vector3>& pts, const std::vector<Tri>& tris)
 {
   std::string t = "ply\nformat ascii 1.0\nelement vertex " + std::to_string(pts.size()) +
                   "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
-                  std::to_string(tris.size()) + "\nproperty list uchar int vertex_indices\nend_header\n";
-  for (const vector3& p : pts) t += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
-  for (const Tri& k : tris) t += "3 " + std::to_string(k[0]) + " " + std::to_string(k[1]) + " " + std::to_string(k[2]) + "\n";
+                  std::to_string(tris.size()) +
+                  "\nproperty list uchar int vertex_indices\nend_header\n";
+  for (const vector3& p : pts)
+    t += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+  for (const Tri& k : tris)
+    t += "3 " + std::to_string(k[0]) + " " + std::to_string(k[1]) + " " + std::to_string(k[2]) +
+         "\n";
   return t;
 }
 
@@ -172,7 +181,7 @@ TEST_F(RepairOnLoad, RandomFlippedAndHangingTrianglesRepairToAFixedPoint)
     for (int k = 0; k < hanging; ++k) {
       const int hub = static_cast<int>(rng() % pts.size());
       const int a = static_cast<int>(pts.size());
-      const vector3& p = pts[static_cast<size_t>(hub)];
+      const vector3 p = pts[static_cast<size_t>(hub)];  // a copy: the pushes below reallocate
       pts.push_back({p[0] * 1.3f, p[1] * 1.3f + 1, p[2] * 1.3f});
       pts.push_back({p[0] * 1.3f + 1, p[1] * 1.3f, p[2] * 1.3f + 1});
       tris.push_back(rng() % 2 ? Tri{hub, a, a + 1} : Tri{hub, a + 1, a});
