@@ -2,8 +2,9 @@
 // volume's surface when it is hit), the 3D ruler with its crossings, the local
 // thresholds, the software volume stages, the grid, the axes on top, the rotation axis,
 // the object widget, the clip box, the volume paintbrush's outline, the light direction,
-// the Area Select outline and the orientation cube.
+// the Area Select outline, the orientation cube and the indicator of a running drop.
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/commands/object_reload.h"
@@ -13,6 +14,7 @@
 #include "app/display3d/view3d_globals.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
+#include "app/state/running_simulation.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
 #include "math/geometry/matrix_ops.h"
@@ -30,6 +32,7 @@
 #include "render/primitives/point_markers.h"
 #include "render/primitives/round_shapes.h"
 #include "render/primitives/scene_furniture.h"
+#include "render/primitives/solid_shapes.h"
 #include "render/primitives/vertex_primitives.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/soft_ray_present.h"
@@ -210,6 +213,30 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   if (!(options & spoNoOverlays)) DrawOverlayButtons(w, h);
   if (!(options & spoNoOverlays) && View3DSettings.drawOrientationCube)
     DrawOrientationIndicator(w, h, ActiveGizmoPart);
+  if (!(options & spoNoOverlays) && DynamicsRunning)
+    DrawSimulationIndicator(w, h, DynamicsSpinAngle);
+}
+
+void TView3D::DrawSimulationIndicator(int32_t w, int32_t h, int32_t angle)
+{
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const int32_t t = int32_t(std::lround(std::min(w, h) / 10.0));
+  glViewport(0, h - t, t, t);
+  ProjectionStack->PushMatrix();
+  ModelViewStack->PushMatrix();
+  ProjectionStack->LoadIdentity();
+  ProjectionStack->Ortho(-10, 10, -10, 10, -10, 10);
+  ModelViewStack->LoadIdentity();
+  ModelViewStack->Rotate(angle, 0, 1, 0);
+  const TDefaultLightScope lights;
+  glDepthFunc(GL_ALWAYS);
+  GLDrawColoredModel(0, 0, 0, 4);
+  glDepthFunc(GL_LEQUAL);
+  GLDrawColoredModel(0, 0, 0, 4);
+  ModelViewStack->PopMatrix();
+  ProjectionStack->PopMatrix();
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void TView3D::DrawOrientationIndicator(int32_t w, int32_t h, int32_t hovered)

@@ -326,6 +326,10 @@ private:
   // min(w, h) / 6), drawn over everything and then depth-tested, with the hovered part
   // highlighted; the viewport comes back afterwards.
   void DrawOrientationIndicator(int32_t w, int32_t h, int32_t hovered);
+  // The running-simulation indicator in the top-left corner viewport (side min(w, h) / 10):
+  // the coloured ball turned about y by angle degrees, drawn over everything and then
+  // depth-tested; the viewport comes back afterwards.
+  void DrawSimulationIndicator(int32_t w, int32_t h, int32_t angle);
   vectord3 TranslationOfDrag(Qt::KeyboardModifiers keys, int32_t x, int32_t y);
   // The second status panel names the current dataset's item under the mouse, or its
   // selection.

@@ -17,13 +17,11 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
-bool DynamicsRunning = false;
 double DynamicsDeltaT = 1.0 / 120;
 TRecordLink<TMeshSurface> DynamicsMovingMesh;
 TRecordLink<TMeshSurface> DynamicsStaticMesh;
 TVd3Array DynamicsForces;
 TVd3Array DynamicsTorques;
-int32_t DynamicsSpinAngle = 0;
 int32_t DynamicsLiftSteps = 10;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/state/running_simulation.h"
 #include "document/patient/record_link.h"
 #include "framework/vector_types.h"
 
@@ -10,17 +11,15 @@ class TCommandContext;
 class TCommandRegistry;
 class TMeshSurface;
 
-// The state of the drop simulation: whether one runs, its time step (seconds), the falling
-// mesh and the reference mesh it falls onto (links emptied when either is closed), the
-// forces and torques handed to the step, the running indicator's angle (advanced by 15
-// degrees every 40 ms) and the steps of the lift above the ground plane.
-extern bool DynamicsRunning;
+// The state of the drop simulation (whether it runs and its indicator's angle are in
+// app/state/running_simulation.h): its time step (seconds), the falling mesh and the
+// reference mesh it falls onto (links emptied when either is closed), the forces and torques
+// handed to the step and the steps of the lift above the ground plane.
 extern double DynamicsDeltaT;
 extern TRecordLink<TMeshSurface> DynamicsMovingMesh;
 extern TRecordLink<TMeshSurface> DynamicsStaticMesh;
 extern TVd3Array DynamicsForces;
 extern TVd3Array DynamicsTorques;
-extern int32_t DynamicsSpinAngle;
 extern int32_t DynamicsLiftSteps;
 
 // "Start" of the mesh page's Dynamics group: lets the selected mesh fall under gravity onto

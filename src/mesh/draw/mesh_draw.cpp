@@ -242,6 +242,7 @@ void TMeshSurface::DrawOgl()
   const TDrawPass& pass = DrawPass;
   if (pass.vdRecording && pass.vdCanvas && !pass.PickingPass && !pass.HighlightPass && !pass.ShadowPass)
     DrawVirtualCanvas();
+  DrawOglDynamics();
   if (showNormals && !pass.PickingPass && !pass.HighlightPass && !pass.ShadowPass) DrawVertexNormals(*this);
   if (!pass.HighlightPass && !pass.PickingPass && !pass.ShadowPass) DrawSelectedVertices(*this);
   if (!pass.HighlightPass && !pass.ShadowPass) DrawOglHoles();

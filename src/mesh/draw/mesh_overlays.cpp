@@ -1,5 +1,5 @@
-// Overlays of the selected mesh: the outlines of its holes and its cut line with the band
-// that shows where the cut will go.
+// Overlays of the selected mesh: the outlines of its holes, its cut line with the band
+// that shows where the cut will go, and the contacts and centre of mass of a drop.
 
 #include <cmath>
 #include <exception>
@@ -81,8 +81,15 @@ void AddCutLineBandSegment(TV3Array& band, const vectord3& A, const vectord3& B,
   const vector3 aMinus = offset(A, rA, -w), aPlus = offset(A, rA, w), bMinus = offset(B, rB, -w),
                 bPlus = offset(B, rB, w), b = Single(B);
   const vector3 nA = VectorCross3S(rA, d), nB = VectorCross3S(rB, d);
-  for (const auto& [p, n] : {std::pair{aMinus, nA}, {aPlus, nA}, {b, nA}, {aPlus, nB}, {bPlus, nB}, {b, nB},
-                             {aMinus, nB}, {b, nB}, {bMinus, nB}}) {
+  for (const auto& [p, n] : {std::pair{aMinus, nA},
+                             {aPlus, nA},
+                             {b, nA},
+                             {aPlus, nB},
+                             {bPlus, nB},
+                             {b, nB},
+                             {aMinus, nB},
+                             {b, nB},
+                             {bMinus, nB}}) {
     band.push_back(p);
     band.push_back(n);
   }
@@ -114,7 +121,8 @@ void TMeshSurface::DrawOglHoles()
         pen.penDashStyle = DashStyleSolid;
         pen.penDashFactor = 1.0f;
         pen.isFlat = true;
-        const vector3 eye = MatrixTransformDirection3S({0, 0, 1}, MatrixInverse4x4D(ModelViewStack->GetMatrix()));
+        const vector3 eye =
+            MatrixTransformDirection3S({0, 0, 1}, MatrixInverse4x4D(ModelViewStack->GetMatrix()));
         GLDrawStyledPolyline(points, pen, eye, true);
       }
       const TDepthPull pull(0.9999);
@@ -197,4 +205,35 @@ void TMeshSurface::DrawOglCutLine()
     AddCutLineBandSegment(band, Pj, at(j + 1).coords, rj, Single(at(j + 1).ray), w);
   }
   if (!band.empty()) GLDrawLitVertices(GL_TRIANGLES, band);
+}
+
+void TMeshSurface::DrawOglDynamics()
+{
+  const TDrawPass& pass = DrawPass;
+  if (pass.PickingPass || pass.HighlightPass || pass.ShadowPass || !DynamicsShowContacts ||
+      !IsSelectedChild(*this))
+    return;
+  SetCurrentColor4ub(255, 0, 0, 255);
+  for (const TImpulse& contact : Impulses) {
+    const vector3 p = Single(contact.cpoint);
+    GLDrawBox(p[0], p[1], p[2], 0.5f, 0.5f, 0.5f);
+  }
+  if (DynamicsShowContactNormals && !Impulses.empty()) {
+    const double s = Zoom3D * 0.5;
+    TV3Array lines;
+    lines.reserve(4 * Impulses.size());
+    for (const TImpulse& contact : Impulses) {
+      const vector3 n = Single(contact.cnormal);
+      lines.push_back(Single(contact.cpoint));
+      lines.push_back(n);
+      lines.push_back(Single(VectorSub3D(contact.cpoint, VectorScale3D(contact.cnormal, s))));
+      lines.push_back(n);
+    }
+    SetCurrentColor4f(0.5f, 0.5f, 1.0f, 1.0f);
+    GLDrawLitVertices(GL_LINES, lines);
+  }
+  if (DynamicsShowCentre) {
+    const vector3 p = Single(MatrixTransformPoint3D(CG, theMatrix));
+    GLDrawColoredModel(p[0], p[1], p[2], float(Zoom3D * 0.04));
+  }
 }

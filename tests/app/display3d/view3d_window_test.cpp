@@ -3,11 +3,13 @@
 
 #include <QSlider>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/commands/fake_file_questions.h"
 #include "app/settings/settings_file.h"
 #include "app/shell/program_entry.h"
+#include "app/state/running_simulation.h"
 #include "document/elements/element_view_settings.h"
 #include "framework/program/program_folders.h"
 #include "platform/ini_file.h"
@@ -451,6 +453,31 @@ TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDraggingWithTheRightButton)
   EXPECT_EQ(AreaOutline.size(), 3u);
   AreaOutline.clear();
   Current2DTool = 0;
+}
+
+// While a drop simulation runs, the top-left square of side min(w, h) / 10 shows the
+// coloured ball turned by the spin angle; the plain white scene otherwise.
+TEST_F(View3DWindow, ARunningDropShowsItsSpinningBallInTheTopLeftCorner)
+{
+  Show3DPage();
+  auto corner = [this] {
+    const QImage frame = Frame();
+    const int t = int(std::lround(std::min(frame.width(), frame.height()) / 10.0));
+    return frame.copy(0, 0, t, t);
+  };
+  const QImage idle = corner();
+  ASSERT_FALSE(idle.isNull());
+  EXPECT_EQ(idle.pixel(idle.width() / 2, idle.height() / 2), qRgb(255, 255, 255));
+  DynamicsRunning = true;
+  DynamicsSpinAngle = 0;
+  const QImage spinning = corner();
+  DynamicsSpinAngle = 90;
+  const QImage turned = corner();
+  DynamicsRunning = false;
+  DynamicsSpinAngle = 0;
+  EXPECT_NE(spinning.pixel(spinning.width() / 2, spinning.height() / 2), qRgb(255, 255, 255));
+  EXPECT_NE(spinning, turned);
+  EXPECT_EQ(corner(), idle);
 }
 
 TEST_F(View3DWindow, AGLErrorOfAPassIsReportedOnceNotSwallowed)

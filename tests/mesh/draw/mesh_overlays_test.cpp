@@ -1,5 +1,7 @@
-// Hole outlines and the cut line drawn off-screen: what shows, in which colour, and only
-// while the mesh is its patient's selected object.
+// Hole outlines, the cut line and the drop markers drawn off-screen: what shows, in which
+// colour, and only while the mesh is its patient's selected object.
+
+#include <cstdlib>
 
 #include "document/patient/patient.h"
 #include "mesh/draw/mesh_draw_fixture.h"
@@ -118,4 +120,57 @@ TEST_F(MeshOverlaysTest, HoleOutlinesBrightWhenMarkedWithDiscsInEditMode)
 
   mesh.showHoles = false;
   EXPECT_EQ(redShade()[0] + redShade()[1], 0);
+}
+
+TEST_F(MeshOverlaysTest, DynamicsContactsNormalsAndCentreOnlyWhileViewIsOn)
+{
+  TImpulse left, right;
+  left.cpoint = {-6, 0, 0};
+  right.cpoint = {6, 0, 0};
+  left.cnormal = right.cnormal = {0, 0, -1};
+  mesh.Impulses = {left, right};
+  mesh.CG = {0, 0, 0};
+  mesh.theMatrix[12] = 4;  // the centre follows the matrix; contacts are already in world space
+  Zoom3D = 10;
+  DynamicsShowContactNormals = false;
+  DynamicsShowCentre = false;
+  DynamicsShowContacts = false;
+  EXPECT_EQ(Count(Render([&] { mesh.DrawOglDynamics(); })).red, 0);
+
+  DynamicsShowContacts = true;
+  const Bitmap boxes = Render([&] { mesh.DrawOglDynamics(); });
+  const ColourCounts contacts = Count(boxes);
+  EXPECT_GT(contacts.red, 30);  // two boxes 1 mm wide, about 6 pixels each way
+  EXPECT_EQ(contacts.blue, 0);
+  // A box at each contact: x = -6 and x = 6 map to columns 62 and 137 of the 200-pixel view.
+  auto redNear = [&](const Bitmap& picture, int column) {
+    int n = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = column - 6; x <= column + 6; ++x) {
+        const auto [r, g, b] = RgbAt(picture, x, y);
+        n += r > 150 && g < 80 && b < 80;
+      }
+    return n;
+  };
+  EXPECT_GT(redNear(boxes, 62), 10);
+  EXPECT_GT(redNear(boxes, 137), 10);
+
+  DynamicsShowContactNormals = true;
+  EXPECT_GT(Count(Render([&] { mesh.DrawOglDynamics(); })).blue, 10);  // 5 mm along -normal
+
+  DynamicsShowCentre = true;
+  const Bitmap centre = Render([&] { mesh.DrawOglDynamics(); });
+  int ball = 0;  // the black-and-white ball of radius 0.4 at x = 4 (column 125)
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if (RgbAt(centre, x, y) != RgbAt(boxes, x, y)) ball += std::abs(x - 125) < 8;
+  EXPECT_GT(ball, 5);
+
+  // Drawn by the mesh drawing itself, never in the picking pass nor for another selection.
+  EXPECT_GT(redNear(Render([&] { mesh.DrawOgl(); }), 62), 10);
+  patient.SelectedChild = nullptr;
+  EXPECT_EQ(Count(Render([&] { mesh.DrawOglDynamics(); })).red, 0);
+  DynamicsShowContacts = true;
+  DynamicsShowContactNormals = false;
+  DynamicsShowCentre = true;
 }
