@@ -16,28 +16,14 @@ import sys
 import tempfile
 import time
 
-import numpy as np
+from mesh_arrays import poly_data, read_mesh
 
 BENCH = sys.argv[1] if len(sys.argv) > 1 else "build/bench/mesh_boolean_bench"
 LIMIT = float(sys.argv[2]) if len(sys.argv) > 2 else 1200.0
 
 
 def load(folder, name):
-    import vtk
-    from vtk.util import numpy_support
-    pts = np.fromfile("%s/%s.f32" % (folder, name), dtype="<f4").reshape(-1, 3).astype(np.float64)
-    tris = np.fromfile("%s/%s.i32" % (folder, name), dtype="<i4").reshape(-1, 3)
-    poly = vtk.vtkPolyData()
-    points = vtk.vtkPoints()
-    points.SetData(numpy_support.numpy_to_vtk(pts, deep=True))
-    poly.SetPoints(points)
-    cells = vtk.vtkCellArray()
-    offsets = np.arange(0, 3 * len(tris) + 1, 3, dtype=np.int64)
-    cells.SetData(numpy_support.numpy_to_vtk(offsets, deep=True, array_type=vtk.VTK_ID_TYPE),
-                  numpy_support.numpy_to_vtk(tris.reshape(-1).astype(np.int64), deep=True,
-                                             array_type=vtk.VTK_ID_TYPE))
-    poly.SetPolys(cells)
-    return poly
+    return poly_data(*read_mesh("%s/%s" % (folder, name)))
 
 
 def vtk_boolean(folder, operation, out):

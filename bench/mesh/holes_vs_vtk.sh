@@ -14,11 +14,12 @@ trap 'rm -rf "$tmp"' EXIT
 "$bench" --write-mesh="$tmp" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_format=json --benchmark_out="$tmp/ours.json" --benchmark_out_format=json >/dev/null
 
-/usr/bin/python3 - "$tmp" <<'PY'
+PYTHONPATH=$(dirname "$0") /usr/bin/python3 - "$tmp" <<'PY'
 import json, statistics, sys, time
 import numpy as np
 import vtk
-from vtk.util import numpy_support
+
+from mesh_arrays import poly_data
 
 folder = sys.argv[1]
 pts = np.fromfile(folder + "/holed.f32", dtype="<f4").reshape(-1, 3)
@@ -31,17 +32,7 @@ for b in json.load(open(folder + "/ours.json"))["benchmarks"]:
 
 
 def poly_of(tris):
-    poly = vtk.vtkPolyData()
-    points = vtk.vtkPoints()
-    points.SetData(numpy_support.numpy_to_vtk(pts, deep=True))
-    poly.SetPoints(points)
-    cells = vtk.vtkCellArray()
-    offsets = np.arange(0, 3 * len(tris) + 1, 3, dtype=np.int64)
-    cells.SetData(numpy_support.numpy_to_vtk(offsets, deep=True, array_type=vtk.VTK_ID_TYPE),
-                  numpy_support.numpy_to_vtk(tris.reshape(-1).astype(np.int64), deep=True,
-                                             array_type=vtk.VTK_ID_TYPE))
-    poly.SetPolys(cells)
-    return poly
+    return poly_data(pts, tris)
 
 
 def boundary_edges(poly):

@@ -13,28 +13,19 @@ trap 'rm -rf "$tmp"' EXIT
 "$bench" --write-mesh="$tmp" --benchmark_format=json --benchmark_out="$tmp/ours.json" \
   --benchmark_out_format=json >/dev/null
 
-/usr/bin/python3 - "$tmp" <<'PY'
+PYTHONPATH=$(dirname "$0") /usr/bin/python3 - "$tmp" <<'PY'
 import json, sys, time
 import numpy as np
 import open3d as o3d
 import vtk
-from vtk.util import numpy_support
+
+from mesh_arrays import poly_data, read_mesh
 
 folder = sys.argv[1]
 ours = {b["name"]: b for b in json.load(open(folder + "/ours.json"))["benchmarks"]}
 for rows in (707, 1000, 1414):
-    pts = np.fromfile("%s/torus_%d.f32" % (folder, rows), dtype="<f4").reshape(-1, 3)
-    tris = np.fromfile("%s/torus_%d.i32" % (folder, rows), dtype="<i4").reshape(-1, 3)
-    poly = vtk.vtkPolyData()
-    points = vtk.vtkPoints()
-    points.SetData(numpy_support.numpy_to_vtk(pts, deep=True))
-    poly.SetPoints(points)
-    cells = vtk.vtkCellArray()
-    offsets = np.arange(0, 3 * len(tris) + 1, 3, dtype=np.int64)
-    cells.SetData(numpy_support.numpy_to_vtk(offsets, deep=True, array_type=vtk.VTK_ID_TYPE),
-                  numpy_support.numpy_to_vtk(tris.reshape(-1).astype(np.int64), deep=True,
-                                             array_type=vtk.VTK_ID_TYPE))
-    poly.SetPolys(cells)
+    pts, tris = read_mesh("%s/torus_%d" % (folder, rows))
+    poly = poly_data(pts, tris)
     start = time.perf_counter()
     q = vtk.vtkQuadricDecimation()
     q.SetInputData(poly)

@@ -8,42 +8,15 @@ source root after building mesh_solid_bench. Needs (reference only, not installe
 scripts/install-deps.sh): apt python3-vtk9, python3-numpy.
 """
 import json
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-import numpy as np
 import vtk
-from vtk.util import numpy_support
+
+from mesh_arrays import median_of, poly_data, read_mesh
 
 BENCH = sys.argv[1] if len(sys.argv) > 1 else "build/bench/mesh_solid_bench"
-
-
-def median_of(run, n=3):
-    times, result = [], None
-    for _ in range(n):
-        start = time.perf_counter()
-        result = run()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times), result
-
-
-def poly_data(stem):
-    pts = np.fromfile(stem + ".f32", dtype="<f4").reshape(-1, 3)
-    tris = np.fromfile(stem + ".i32", dtype="<i4").reshape(-1, 3)
-    poly = vtk.vtkPolyData()
-    points = vtk.vtkPoints()
-    points.SetData(numpy_support.numpy_to_vtk(pts, deep=True))
-    poly.SetPoints(points)
-    cells = vtk.vtkCellArray()
-    offsets = np.arange(0, 3 * len(tris) + 1, 3, dtype=np.int64)
-    cells.SetData(numpy_support.numpy_to_vtk(offsets, deep=True, array_type=vtk.VTK_ID_TYPE),
-                  numpy_support.numpy_to_vtk(tris.reshape(-1).astype(np.int64), deep=True,
-                                             array_type=vtk.VTK_ID_TYPE))
-    poly.SetPolys(cells)
-    return poly
 
 
 def main():
@@ -52,7 +25,7 @@ def main():
                         "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true",
                         "--benchmark_format=json", "--benchmark_out=" + tmp + "/ours.json",
                         "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL)
-        a, b = poly_data(tmp + "/a"), poly_data(tmp + "/b")
+        a, b = poly_data(*read_mesh(tmp + "/a")), poly_data(*read_mesh(tmp + "/b"))
         ours = [r for r in json.load(open(tmp + "/ours.json"))["benchmarks"]
                 if r.get("aggregate_name") == "median"][0]
 
