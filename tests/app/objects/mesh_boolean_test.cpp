@@ -5,12 +5,12 @@
 #include <QMenu>
 #include <QSlider>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "framework/widgets/modal_driver.h"
+#include "mesh/support/mesh_fixtures.h"
 #include "mesh/model/mesh_settings.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_intersect_opt_frm.h"
@@ -57,30 +57,6 @@ TVd3Array SphereSoup(int32_t rings, const vectord3& centre)
       }
     }
   return soup;
-}
-
-bool SameGeometry(const TMeshSurface& a, const TMeshSurface& b)
-{
-  return a.vertices.size() == b.vertices.size() && a.edges.size() == b.edges.size() &&
-         a.groupingTris == b.groupingTris &&
-         std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(TMeshVertex)) == 0 &&
-         std::memcmp(a.edges.data(), b.edges.data(), a.edges.size() * sizeof(TMeshEdge)) == 0;
-}
-
-double Volume(const TMeshSurface& m)
-{
-  double v = 0;
-  for (int32_t t = 0; t < m.TriangleCount(); ++t) {
-    std::array<vectord3, 3> c;
-    for (int32_t k = 0; k < 3; ++k) {
-      const TMeshVertex& p = m.vertices[size_t(m.edges[size_t(3 * t + k)].v)];
-      c[size_t(k)] = {p.x, p.y, p.z};
-    }
-    v += (c[0][0] * (c[1][1] * c[2][2] - c[1][2] * c[2][1]) - c[0][1] * (c[1][0] * c[2][2] - c[1][2] * c[2][0]) +
-          c[0][2] * (c[1][0] * c[2][1] - c[1][1] * c[2][0])) /
-         6.0;
-  }
-  return v;
 }
 
 class MeshBooleanTest : public ObjectWindowTest {
@@ -156,7 +132,7 @@ TEST_F(MeshBooleanTest, EachBooleanIsOneUndoStep)
     EXPECT_EQ(IntersectSeamWidth, 2.0);
     EXPECT_EQ(a->GetObjectUndoCaption(), row.caption);
     EXPECT_TRUE(std::all_of(a->edges.begin(), a->edges.end(), [](const TMeshEdge& e) { return e.e >= 0; }));
-    EXPECT_NEAR(Volume(*a) / volumes.at(row.reference), 1.0, 5e-4);
+    EXPECT_NEAR(SignedVolume(*a) / volumes.at(row.reference), 1.0, 5e-4);
     EXPECT_TRUE(SameGeometry(*b, partnerBefore));
     ASSERT_TRUE(Trigger("ActionObjectUndo"));
     EXPECT_TRUE(SameGeometry(*a, before));

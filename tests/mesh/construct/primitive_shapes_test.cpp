@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
+#include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/volume_grids.h"
 
 namespace {

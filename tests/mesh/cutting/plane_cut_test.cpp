@@ -32,24 +32,6 @@ void ExpectConsistent(const TMeshSurface& m)
   }
 }
 
-// Signed volume, positive for outward triangles.
-double SignedVolume(const TMeshSurface& m)
-{
-  double sum = 0;
-  for (size_t t = 0; t < m.edges.size(); t += 3) {
-    vectord3 p[3];
-    for (size_t k = 0; k < 3; ++k) {
-      const TMeshVertex& v = m.vertices[size_t(m.edges[t + k].v)];
-      p[k] = {v.x, v.y, v.z};
-    }
-    sum += (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) -
-            p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
-            p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) /
-           6;
-  }
-  return sum;
-}
-
 int32_t Marked(const TMeshSurface& m)
 {
   int32_t n = 0;

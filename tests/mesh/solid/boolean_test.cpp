@@ -52,22 +52,6 @@ std::map<std::string, TReference> References()
   return refs;
 }
 
-double SignedVolume(const TMeshSurface& m)
-{
-  double v = 0;
-  for (int32_t t = 0; t < m.TriangleCount(); ++t) {
-    std::array<vectord3, 3> c;
-    for (int32_t k = 0; k < 3; ++k) {
-      const TMeshVertex& p = m.vertices[size_t(m.edges[size_t(3 * t + k)].v)];
-      c[size_t(k)] = {p.x, p.y, p.z};
-    }
-    v += (c[0][0] * (c[1][1] * c[2][2] - c[1][2] * c[2][1]) - c[0][1] * (c[1][0] * c[2][2] - c[1][2] * c[2][0]) +
-          c[0][2] * (c[1][0] * c[2][1] - c[1][1] * c[2][0])) /
-         6.0;
-  }
-  return v;
-}
-
 // Connected parts through twins.
 int32_t Parts(const TMeshSurface& m)
 {

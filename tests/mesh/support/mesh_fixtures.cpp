@@ -6,7 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-void BuildMesh(TMeshSurface& m, const std::vector<vector3>& pts, const std::vector<Tri>& tris, bool connect)
+void BuildMesh(TMeshSurface& m, const std::vector<vector3>& pts, const std::vector<Tri>& tris,
+               bool connect)
 {
   m.SetVerticesLength(static_cast<int32_t>(pts.size()));
   for (size_t i = 0; i < pts.size(); ++i) {
@@ -22,14 +23,26 @@ void BuildMesh(TMeshSurface& m, const std::vector<vector3>& pts, const std::vect
 
 void BuildCube(TMeshSurface& m)
 {
-  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-            {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-             {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}});
+  BuildMesh(
+      m, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+      {{0, 2, 1},
+       {0, 3, 2},
+       {4, 5, 6},
+       {4, 6, 7},
+       {0, 1, 5},
+       {0, 5, 4},
+       {1, 2, 6},
+       {1, 6, 5},
+       {2, 3, 7},
+       {2, 7, 6},
+       {3, 0, 4},
+       {3, 4, 7}});
 }
 
 void BuildTetrahedron(TMeshSurface& m)
 {
-  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}});
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+            {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}});
 }
 
 TVd3Array ReadOffSoup(const std::string& name)
@@ -50,6 +63,20 @@ TVd3Array ReadOffSoup(const std::string& name)
   return soup;
 }
 
+double SignedVolume(const TMeshSurface& m)
+{
+  double sum = 0;
+  for (size_t t = 0; t + 2 < m.edges.size(); t += 3) {
+    const TMeshVertex &a = m.vertices[m.edges[t].v], &b = m.vertices[m.edges[t + 1].v],
+                      &c = m.vertices[m.edges[t + 2].v];
+    sum += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+            double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+            double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
+           6.0;
+  }
+  return sum;
+}
+
 int32_t OpenHalfEdges(const TMeshSurface& m)
 {
   return static_cast<int32_t>(
@@ -59,8 +86,9 @@ int32_t OpenHalfEdges(const TMeshSurface& m)
 bool SameGeometry(const TMeshSurface& a, const TMeshSurface& b)
 {
   auto sameBytes = [](const auto& x, const auto& y) {
-    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+    return x.size() == y.size() &&
+           (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
   };
-  return sameBytes(a.vertices, b.vertices) && sameBytes(a.edges, b.edges) && a.groupingTris == b.groupingTris &&
-         sameBytes(a.texVertices, b.texVertices);
+  return sameBytes(a.vertices, b.vertices) && sameBytes(a.edges, b.edges) &&
+         a.groupingTris == b.groupingTris && sameBytes(a.texVertices, b.texVertices);
 }

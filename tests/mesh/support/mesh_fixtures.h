@@ -38,5 +38,8 @@ public:
 // Exact comparison of everything the connectivity and undo operations change.
 bool SameGeometry(const TMeshSurface& a, const TMeshSurface& b);
 
+// Enclosed volume by the divergence theorem, positive when the triangles face away from it.
+double SignedVolume(const TMeshSurface& m);
+
 // Half-edges without a twin, whatever their code.
 int32_t OpenHalfEdges(const TMeshSurface& m);

@@ -1,9 +1,9 @@
 #include "mesh/support/volume_grids.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
-#include <cstring>
 #include <stdexcept>
 
 #include <zlib.h>
@@ -50,14 +50,16 @@ TestGrid NiftiGrid(const std::string& name)
   if (!in) throw std::runtime_error("cannot open " + file);
   std::string bytes;
   char buffer[65536];
-  for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+  for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<size_t>(n));
   gzclose(in);
   auto field = [&bytes](size_t offset, auto value) {
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
   };
   // dim[1..3] at 42, datatype at 70 (512: unsigned 16-bit), vox_offset at 108.
-  if (bytes.size() < 352 || field(70, int16_t{}) != 512) throw std::runtime_error("not a 16-bit NIfTI: " + file);
+  if (bytes.size() < 352 || field(70, int16_t{}) != 512)
+    throw std::runtime_error("not a 16-bit NIfTI: " + file);
   TestGrid g = MakeGrid(field(42, int16_t{}), field(44, int16_t{}), field(46, int16_t{}));
   const size_t offset = static_cast<size_t>(field(108, float{}));
   if (bytes.size() < offset + g.voxels.size() * 2) throw std::runtime_error("short NIfTI: " + file);
@@ -128,18 +130,4 @@ bool ClosedAndConsistent(const TMeshSurface& m)
       return false;
   }
   return true;
-}
-
-double SignedVolume(const TMeshSurface& m)
-{
-  double sum = 0;
-  for (size_t t = 0; t + 2 < m.edges.size(); t += 3) {
-    const TMeshVertex &a = m.vertices[m.edges[t].v], &b = m.vertices[m.edges[t + 1].v],
-                      &c = m.vertices[m.edges[t + 2].v];
-    sum += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
-            double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-            double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
-           6.0;
-  }
-  return sum;
 }

@@ -41,7 +41,5 @@ double IsoReference(const std::string& name, const std::string& key);
 // Grid edges whose ends lie on opposite sides of level (value > level is above).
 int64_t CrossedEdges(const TestGrid& g, double level);
 double SurfaceArea(const TMeshSurface& m);
-// Positive when the triangles face away from the enclosed volume.
-double SignedVolume(const TMeshSurface& m);
 // Every half-edge has a twin running the other way.
 bool ClosedAndConsistent(const TMeshSurface& m);
