@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "framework/program/long_process.h"
 #include "stats/pca/component_variances.h"
@@ -38,14 +39,22 @@ bool ComputeShapePCA(const TDatasetTable& table, TShapeSpace space, TShapePCA& p
     for (size_t j = 0; j < m; ++j) mean[j] += row[j];
   for (double& v : mean) v /= static_cast<double>(n);
   pca.scores.assign(n, T1DRealVector(m, 0.0));
-  for (size_t i = 0; i < n; ++i) {
-    if (!LongProcessGoOn()) return false;
-    for (size_t k = 0; k < m; ++k) {
-      double sum = 0;
-      for (size_t j = 0; j < m; ++j) sum += (pca.data[i][j] - mean[j]) * pca.loadings[j][k];
-      pca.scores[i][k] = sum;
-    }
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  {
+    std::vector<std::jthread> pool;
+    for (unsigned part = 0; part < threads; ++part)
+      pool.emplace_back([&, part] {
+        for (size_t i = part; i < n; i += threads) {
+          T1DRealVector& score = pca.scores[i];
+          for (size_t j = 0; j < m; ++j) {
+            const double centred = pca.data[i][j] - mean[j];
+            const double* loading = pca.loadings[j].data();
+            for (size_t k = 0; k < m; ++k) score[k] += centred * loading[k];
+          }
+        }
+      });
   }
+  if (!LongProcessGoOn()) return false;
 
   pca.VarianceTable.assign(m, T1DRealVector(5, 0.0));
   double total = 0;

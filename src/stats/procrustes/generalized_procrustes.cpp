@@ -1,6 +1,10 @@
 #include "stats/procrustes/generalized_procrustes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "framework/program/long_process.h"
 #include "math/linalg/procrustes.h"
@@ -14,6 +18,19 @@ T2DRealArray RowAsPoints(const TDatasetTable& t, size_t r)
   for (size_t i = 0; i < points.size(); ++i)
     for (size_t c = 0; c < d; ++c) points[i][c] = t.rows[r][1 + i * d + c];
   return points;
+}
+
+// Runs work for every dataset row, the rows shared among the cores (each row is
+// written by one thread only).
+void ForEachDatasetRow(TDatasetTable& t, const std::function<void(size_t)>& work)
+{
+  const size_t n = static_cast<size_t>(t.Count());
+  const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), n / 32 + 1);
+  std::vector<std::jthread> pool;
+  for (size_t part = 0; part < threads; ++part)
+    pool.emplace_back([&, part] {
+      for (size_t r = 1 + part; r <= n; r += threads) work(r);
+    });
 }
 
 void MeanOfDatasetRows(TDatasetTable& t)
@@ -107,9 +124,10 @@ TProcrustesResult GeneralizedProcrustes(TDatasetTable& t, TProcrustesKind kind,
       return result;
     }
     for (size_t j = 0; j < w; ++j) previous[j] = t.rows[0][j + 1];
-    for (size_t r = 1; r <= n; ++r) FitTableRowToRow(t, r, 0);
-    if (kind == TProcrustesKind::Full)
-      for (size_t r = 1; r <= n; ++r) ScaleTableRowByCosRho(t, r, 0, false);
+    ForEachDatasetRow(t, [&t, kind](size_t r) {
+      FitTableRowToRow(t, r, 0);
+      if (kind == TProcrustesKind::Full) ScaleTableRowByCosRho(t, r, 0, false);
+    });
     MeanOfDatasetRows(t);
     CenterAndScaleTableRow(t, 0);
     ++result.iterations;

@@ -9,17 +9,11 @@
 
 namespace {
 
-// One digit, a decimal point and eight decimals, "E", the exponent's sign and at least
-// three digits, right-aligned in 16 characters: a positive value gets one leading blank,
-// a negative one none.
+// Eight decimals right-aligned in 16 characters: a positive value gets one leading
+// blank, a negative one none.
 std::string Scientific(double v)
 {
-  char text[40];
-  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 8).ptr;
-  std::string s(text, end);  // "d.dddddddde+dd", whatever the locale
-  const size_t e = s.find('e');
-  if (e != std::string::npos) s[e] = 'E';
-  if (e != std::string::npos && s.size() - e - 2 < 3) s.insert(e + 2, 3 - (s.size() - e - 2), '0');
+  const std::string s = ScientificText(v, 8);
   return s.size() < 16 ? std::string(16 - s.size(), ' ') + s : s;
 }
 
@@ -187,6 +181,20 @@ public:
 };
 
 }  // namespace
+
+std::string ScientificText(double v, int decimals)
+{
+  char text[64];
+  const auto end =
+      std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, decimals).ptr;
+  std::string s(text, end);  // "d.dddde+dd"
+  const size_t e = s.find('e');
+  if (e == std::string::npos) return s;  // inf, nan
+  s[e] = 'E';
+  const size_t digits = s.size() - e - 2;
+  if (digits < 3) s.insert(e + 2, 3 - digits, '0');
+  return s;
+}
 
 std::string ResultsText(const TDatasetTable& table, const TShapePCA& pca,
                         const TBendingWarps& warps, const TResultsSections& s)

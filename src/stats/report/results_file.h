@@ -34,6 +34,10 @@ struct TResultsSections {
   }
 };
 
+// v with one digit, a decimal point and the given decimals, "E", the exponent's sign
+// and at least three digits, whatever the locale ("-1.23450000E-002").
+std::string ScientificText(double v, int decimals);
+
 // The text of the results file.
 std::string ResultsText(const TDatasetTable& table, const TShapePCA& pca,
                         const TBendingWarps& warps, const TResultsSections& sections);

@@ -137,3 +137,16 @@ TEST(ResultsFile, WrittenCompleteOrNotAtAll)
   EXPECT_ANY_THROW(WriteResultsFile(missing, run.table, run.pca, run.warps, TResultsSections()));
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
+
+// Hand-worked texts of the fixed number format.
+TEST(ResultsFile, ScientificNumbers)
+{
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  for (const Case c : {Case{-0.012345, 8, "-1.23450000E-002"}, Case{1e-100, 4, "1.0000E-100"},
+                       Case{123456.0, 4, "1.2346E+005"}, Case{0.0, 8, "0.00000000E+000"}})
+    EXPECT_EQ(ScientificText(c.value, c.decimals), c.text);
+}
