@@ -253,7 +253,9 @@ void TProcForm::BuildControls()
 void TProcForm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
-  if (Running) return;
+  // Changing the window's Close command shows it again; only a new showing starts over.
+  if (showing_) return;
+  showing_ = true;
   ProgressLbl->setText(QStringLiteral("Ready"));
   FileInLbl->clear();
   SourceFileName.clear();
@@ -266,10 +268,12 @@ void TProcForm::showEvent(QShowEvent* event)
   RandomNumCB->setCurrentIndex(0);
 }
 
-void TProcForm::hideEvent(QHideEvent* event)
+void TProcForm::done(int result)
 {
+  if (Running) return;
+  showing_ = false;
   SelectedEntries.clear();
-  TBaseForm::hideEvent(event);
+  TBaseForm::done(result);
 }
 
 void TProcForm::FileInButClick()

@@ -82,7 +82,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
+  void done(int result) override;
 
 private:
   void BuildControls();
@@ -100,4 +100,5 @@ private:
 
   std::vector<QWidget*> runLocked_;
   bool continueAsked_ = false;
+  bool showing_ = false;  // shown and not yet closed
 };
