@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -78,7 +79,8 @@ protected:
   // browser, the shape of the template, output to `output`, Calculate, Yes to the
   // continue question; the dialog is closed once the run has ended. Returns the titles of
   // the messages shown.
-  std::vector<std::string> RunDialog(const std::string& output)
+  std::vector<std::string> RunDialog(const std::string& output,
+                                     const std::function<void(TProcForm&)>& configure = {})
   {
     std::vector<std::string> messages;
     int step = 0;
@@ -92,7 +94,7 @@ protected:
                    } else if (auto* form = qobject_cast<TProcForm*>(dialog)) {
                      if (form->Running) return;
                      const int now = step++;
-                     QMetaObject::invokeMethod(form, [form, now] {
+                     QMetaObject::invokeMethod(form, [form, now, configure] {
                        if (now == 0) form->FileInBut->click();
                        if (now == 1) form->FileOutBut->click();
                        if (now == 2) {
@@ -100,6 +102,7 @@ protected:
                          Q_EMIT form->TypeNamesCB->activated(form->TypeNamesCB->currentIndex());
                          form->DistancesCB->setChecked(true);
                          form->NameCB->setChecked(true);
+                         if (configure) configure(*form);
                          form->OKBtn->click();
                        }
                        if (now >= 3) form->CancelBut->click();
@@ -180,4 +183,31 @@ TEST_F(MainFormMorphometricsTest, TheSourceIsNeverTheOutput)
   const auto messages = RunDialog(folder_.File("alias") + "/triangles.xml");
   EXPECT_EQ(messages, (std::vector<std::string>{"Dataset and output files are the same"}));
   EXPECT_EQ(ReadWholeFile(source_), before);
+}
+
+// The permutation criteria, the bending energy and the partial warps are written when
+// asked for: the header names the permutations run (the count chosen, the observed
+// analysis included), six datasets give six lines of scores, and three landmarks leave
+// no partial warp (n - d - 1 = 0) but a 6 x 6 inverse spline matrix.
+TEST_F(MainFormMorphometricsTest, CriteriaAndBendingEnergyOnRequest)
+{
+  const std::string output = folder_.File("criteria.txt");
+  RunDialog(output, [](TProcForm& form) {
+    form.StoppingCriteriaCB->setChecked(true);
+    form.RandomNumCB->setCurrentText(QStringLiteral("500"));
+    form.BendingMatrixCB->setChecked(true);
+    form.PartialWarpsCB->setChecked(true);
+  });
+  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  const auto criteria = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("Stopping Criteria based on 500 permutations:", 0) == 0;
+  });
+  ASSERT_NE(criteria, lines.end());
+  EXPECT_EQ((criteria + 1)->rfind("PC   1: ", 0), 0u);
+  const auto bending = std::find(lines.begin(), lines.end(), "Bending Energy Matrix:");
+  ASSERT_NE(bending, lines.end());
+  EXPECT_EQ(*(bending + 7), "Principal/Partial Warps (eigenvectors of Bending Energy Matrix):");
+  const auto warps = std::find(lines.begin(), lines.end(), "Partial warp scores (x1, y1, z1, x2, y2, z2, ...):");
+  ASSERT_NE(warps, lines.end());
+  EXPECT_EQ(*(warps + 1), "\"Case 1\"");
 }
