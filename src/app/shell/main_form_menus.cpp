@@ -261,7 +261,8 @@ void TMainForm::CreateMenus()
         ActionId::ActionVolAdaptiveThreshold});
   fill(MenuTools,
        {ActionId::ActionNewType, ActionId::ActionOpenType, ActionId::ActionTypeBrowser, Sep,
-        ActionId::ActionMean, ActionId::ActionSortShape, ActionId::ActionShapeFromNum,
+        ActionId::ActionMean, ActionId::ActionSortShape, ActionId::ActionProcrustes,
+        ActionId::ActionShapeFromNum,
         ActionId::ActionPCAViewer, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
         ActionId::ActionSetLanguage, ActionId::ActionLightAdjust});
 

@@ -6,6 +6,7 @@
 // open patients here, before any command can open an image.
 
 #include "app/commands/exchange/exchange_commands.h"
+#include "app/commands/morphometric_commands.h"
 #include "app/commands/image_analysis_commands.h"
 #include "app/commands/image_input_commands.h"
 #include "app/commands/image_menu_commands.h"
@@ -209,6 +210,7 @@ void TMainForm::WireSettingsDependentParts()
 void TMainForm::WireLateParts()
 {
   RegisterExchangeCommands(*commandHost_, *commandHost_);
+  RegisterMorphometricCommands(*commandHost_, *commandHost_);
   RegisterPatientFileCommands(*commandHost_, *commandHost_);
   RegisterUpdateCommands(*commandHost_, *updateChecker_);
   // The options windows reach the window through its options host.

@@ -128,6 +128,7 @@ void SettingsChecks(TFlagBuffer& b, const TActionInputs& in)
   b.Check(ActionId::ActionGridYZ, grids & 8);
   b.Enable(ActionId::ActionTwainSource, true);
   b.Enable(ActionId::ActionPCAViewer, true);
+  b.Enable(ActionId::ActionProcrustes, true);
 }
 
 template <size_t N>

@@ -23,40 +23,54 @@ double TPSKernel3D(double x1, double y1, double z1, double x2, double y2, double
   return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) + (z1 - z2) * (z1 - z2));
 }
 
-int32_t TPSBuildMatrix(int32_t d, const T2DRealArray& source, const T2DRealArray& target,
-                       T2DRealArray& W, T2DRealArray& L)
+int32_t TPSInverseMatrix(int32_t d, const T2DRealArray& source, T2DRealArray& L)
 {
-  Require(d == 2 || d == 3, "TPSBuildMatrix", "dimension not 2 or 3");
+  Require(d == 2 || d == 3, "TPSInverseMatrix", "dimension not 2 or 3");
   const size_t n = source.size(), dim = static_cast<size_t>(d), size = n + dim + 1;
   for (const auto& p : source)
-    Require(p.size() >= dim, "TPSBuildMatrix", "source landmark too short");
-  if (!target.empty()) {
-    Require(target.size() == n, "TPSBuildMatrix", "target and source landmark counts differ");
-    for (const auto& p : target)
-      Require(p.size() >= dim, "TPSBuildMatrix", "target landmark too short");
-  }
-  L.resize(size);
-  for (auto& row : L) row.resize(size, 0.0);
-
+    Require(p.size() >= dim, "TPSInverseMatrix", "source landmark too short");
+  L.assign(size, T1DRealVector(size, 0.0));
   for (size_t i = 0; i + 1 < n; ++i)
     for (size_t j = i + 1; j < n; ++j) {
       const auto& a = source[i];
       const auto& b = source[j];
       const double k = d == 3 ? TPSKernel3D(a[0], a[1], a[2], b[0], b[1], b[2])
                               : TPSKernel2D(a[0], a[1], b[0], b[1]);
-      if (std::isnan(k) || (d == 3 && k < 1e-12)) return -2;
+      if (std::isnan(k) || (d == 3 && k < 1e-12)) {
+        L.clear();
+        return -2;
+      }
       L[i][j] = L[j][i] = k;
     }
   for (size_t i = 0; i < n; ++i) {
     L[i][n] = L[n][i] = 1.0;
     for (size_t c = 0; c < dim; ++c) L[i][n + 1 + c] = L[n + 1 + c][i] = source[i][c];
   }
-
   const T2DRealArray copy = L;
   if (!RealMatrixInvert(L)) {
     L = copy;
     RealMatrixPseudoInverse(L);
   }
+  return 0;
+}
+
+int32_t TPSBuildMatrix(int32_t d, const T2DRealArray& source, const T2DRealArray& target,
+                       T2DRealArray& W, T2DRealArray& L)
+{
+  Require(d == 2 || d == 3, "TPSBuildMatrix", "dimension not 2 or 3");
+  const size_t n = source.size(), dim = static_cast<size_t>(d), size = n + dim + 1;
+  if (!target.empty()) {
+    Require(target.size() == n, "TPSBuildMatrix", "target and source landmark counts differ");
+    for (const auto& p : target)
+      Require(p.size() >= dim, "TPSBuildMatrix", "target landmark too short");
+  }
+  T2DRealArray inverse;
+  if (TPSInverseMatrix(d, source, inverse) != 0) {
+    L.resize(size);
+    for (auto& row : L) row.resize(size, 0.0);
+    return -2;
+  }
+  L = std::move(inverse);
   if (!target.empty()) {
     T2DRealArray Y(size, T1DRealVector(dim, 0.0));
     for (size_t i = 0; i < n; ++i)

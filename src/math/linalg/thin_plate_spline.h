@@ -13,6 +13,13 @@ double TPSKernel2D(double x1, double y1, double x2, double y2);
 // U = r, the distance.
 double TPSKernel3D(double x1, double y1, double z1, double x2, double y2, double z2);
 
+// The inverse of the (n+d+1)-square system L = [[K, 1, P], [1^T, 0, 0], [P^T, 0, 0]] of
+// the landmarks (n x d or wider; K the kernel of their distances), as is (the
+// pseudo-inverse when L is singular). Returns 0, or -2 with L empty when two landmarks
+// coincide (2D) or lie closer than 1e-12 (3D). Throws std::out_of_range for d outside
+// 2..3 or rows with fewer than d values.
+int32_t TPSInverseMatrix(int32_t d, const T2DRealArray& source, T2DRealArray& L);
+
 // Builds the (n+d+1)-square system L of the source landmarks (n x d or wider; d = 2
 // or 3), inverts it (the pseudo-inverse when it is singular, e.g. collinear
 // landmarks: the spline is then the least-squares one), fills W = L^-1 * [target; 0]

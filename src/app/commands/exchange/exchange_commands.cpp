@@ -24,19 +24,6 @@ struct TExchangeWindows {
   TBatchProcessFrm* batchForm = nullptr;
 };
 
-// Records of a patient file chosen in the patient-file browser; false when cancelled.
-bool PickPatientRecords(TCommandContext& window, std::string& file, std::vector<int32_t>& records)
-{
-  QWidget* parent = window.DialogParent();
-  auto* browser = parent->findChild<TOpenXRayDlg*>(QStringLiteral("OpenXRayDlg"));
-  if (!browser) browser = new TOpenXRayDlg(window.OpenPatients(), window.PatientQuestions(), parent);
-  browser->PrepareShow(RadiographSettings.defaultFile);
-  if (browser->exec() != QDialog::Accepted) return false;
-  file = browser->FFileName;
-  records = browser->SelectedRecordsArray;
-  return true;
-}
-
 // The commands a batch may run, in this order; those the program does not have yet are
 // not offered.
 std::vector<TBatchCommand> BatchCommands(TCommandRegistry& commands)
@@ -64,6 +51,18 @@ std::vector<TBatchCommand> BatchCommands(TCommandRegistry& commands)
 }
 
 }  // namespace
+
+bool PickPatientRecords(TCommandContext& window, std::string& file, std::vector<int32_t>& records)
+{
+  QWidget* parent = window.DialogParent();
+  auto* browser = parent->findChild<TOpenXRayDlg*>(QStringLiteral("OpenXRayDlg"));
+  if (!browser) browser = new TOpenXRayDlg(window.OpenPatients(), window.PatientQuestions(), parent);
+  browser->PrepareShow(RadiographSettings.defaultFile);
+  if (browser->exec() != QDialog::Accepted) return false;
+  file = browser->FFileName;
+  records = browser->SelectedRecordsArray;
+  return true;
+}
 
 void RegisterExchangeCommands(TCommandRegistry& commands, TCommandContext& window)
 {

@@ -1,0 +1,3 @@
+list(APPEND STATS_SOURCES
+  procrustes/generalized_procrustes.cpp
+)

@@ -1,0 +1,3 @@
+list(APPEND STATS_SOURCES
+  report/results_file.cpp
+)

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/task_message.h"
+#include "stats/batch/dataset_batch.h"
+#include "stats/report/results_file.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class TProgressGauge;
+
+// "Generalized Procrustes and PCA": the datasets of one template chosen in a patients
+// file are superimposed by generalized Procrustes analysis, analysed by principal
+// components (with permutation stopping criteria, bending energy and partial warps on
+// request) and the results written to a text file. A run goes on the user-interface
+// thread with a progress text and bar; the Calculate button then reads "Cancel" (or
+// "Stop" during the criteria) and stops it, and the window cannot be closed meanwhile.
+class TProcForm : public TBaseForm {
+  Q_OBJECT
+public:
+  static constexpr int HelpContext = 212;
+
+  explicit TProcForm(QWidget* owner = nullptr);
+  ~TProcForm() override;
+
+  void FileInButClick();
+  void FileOutButClick();
+  void UpdateTypeList();
+  void TypeNamesCBChange();
+  void OKBtnClick();
+
+  // The options the controls give for a run.
+  TBatchInput Input() const;
+  TResultsSections Sections() const;
+
+  // Replaceable in tests: picking records of a patient file (false when cancelled),
+  // choosing the output file (empty when cancelled) and the message boxes.
+  std::function<bool(std::string& fileName, std::vector<int32_t>& records)> pickRecords;
+  std::function<std::string()> chooseOutputFile;
+  std::function<int(const QString& title, const QString& text, TTaskDialogIcon icon,
+                    TTaskDialogCommonButtons buttons)>
+      showMessage;
+
+  QString lastBalloon;  // the title of the last balloon tip shown (for tests)
+
+  std::string SourceFileName, OutputFileName;
+  std::vector<int32_t> SelectedEntries;
+  std::string ChosenTemplateName, ChosenShapeName;
+  bool Running = false;
+
+  QPushButton* FileInBut;
+  QLineEdit* FileInEd;
+  QLabel* FileInLbl;
+  QComboBox *TypeNamesCB, *GraphicsCB;
+  QCheckBox* FlipVerticalCB;
+  QGroupBox *MagnOpt, *ProcrustesDistRG, *SpaceOptRG, *TangentProjRB;
+  QRadioButton *MagnLifeRB, *MagnXrayRB, *PartialRB, *FullRB, *ShapeSpaceRB, *FormSpaceRB,
+      *OrthogonalRB, *StereographicRB, *NoProjectionRB;
+  QCheckBox *ConsensusCB, *VariancesCB, *StoppingCriteriaCB, *LoadingsCB, *LoadingsByPCcb, *PCsCB,
+      *ResidualsCB, *ResidualsByPtCB, *SizesCB, *DistancesCB, *GroupsCB, *BendingMatrixCB,
+      *PartialWarpsCB;
+  QComboBox* RandomNumCB;
+  QGroupBox* IncludeGB;
+  QCheckBox *IdCB, *NameCB, *AgeCB, *DobCB, *SexCB, *SexNumCB, *CommentsCB, *MagnCB, *DateTakenCB;
+  QPushButton* FileOutBut;
+  QLineEdit* FileOutEd;
+  QPushButton *OKBtn, *CancelBut, *HelpBut;
+  QLabel* ProgressLbl;
+  QProgressBar* ProgressBar1;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+private:
+  void BuildControls();
+  void Balloon(QWidget* control, const QString& title, const QString& text);
+  int Message(const QString& title, TTaskDialogIcon icon = tdiNone,
+              TTaskDialogCommonButtons buttons = tcbClose, const QString& text = {});
+  void Progress(const QString& text);
+  // The checks before a run; false (with the message shown) when one fails.
+  bool ReadyToRun();
+  void SetRunning(bool running);
+  // The run from the batch read to the results file.
+  void Calculate(TProgressGauge& gauge);
+  // Writes the results; asks Retry or Cancel while the file cannot be written.
+  void WriteResults(const struct TProcRun& run);
+
+  std::vector<QWidget*> runLocked_;
+  bool continueAsked_ = false;
+  bool showing_ = false;  // shown and not yet closed
+};

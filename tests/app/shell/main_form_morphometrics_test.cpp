@@ -1,0 +1,213 @@
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "app/commands/patient_browser.h"
+#include "document/patient/patient.h"
+#include "document/patient/record_types.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/files/file_io.h"
+#include "framework/widgets/modal_driver.h"
+#include "framework/xml/qx_sax.h"
+#include "main_window_fixture.h"
+#include "stats/stats_reference.h"
+#include "stats/widgets/proc_form.h"
+
+namespace {
+
+// A patients file of triangles of the template "Ceph Exchange" (shape "Triangle"), made
+// from the numpy reference of tests/tools/stats_morphometric_reference.py: two of the
+// eight lack a point.
+class MainFormMorphometricsTest : public MainWindowTest {
+protected:
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    savedTemplatePath_ = TemplatePath;
+    savedDatasetClass_ = PatientDatasetClass;
+    TemplatePath = folder_.Str() + "/templates";
+    RegisterDatasetRecordKind();  // as the program's start does
+    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
+    std::filesystem::create_directories(TemplatesFolderPath());
+    std::ofstream(templateFile, std::ios::binary)
+        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
+    LoadedTypes().clear();
+    TXRayType* type = GetOrLoadType("Ceph Exchange", templateFile, true);
+    ASSERT_NE(type, nullptr);
+    reference_ = LoadReference("triangles");
+    std::string block;
+    const TTextEncoding& utf8 = *TqxSAX::GetEncoding(encUTF8);
+    for (size_t i = 0; i < reference_["configs"].size(); ++i) {
+      TQXPatient p;
+      p.SetID(std::to_string(i + 1));
+      p.SetName("Case " + std::to_string(i + 1));
+      auto& x = static_cast<TXRay&>(*p.AddChild(&NewRecord<TXRay>));
+      x.xRType = type;
+      x.InitializeType();
+      x.Initialize();
+      const auto& mm = reference_["configs"][i];
+      for (size_t k = 0; k < 3; ++k)
+        if (!std::isnan(mm[2 * k])) x.Points.at(k)->SetXYZ(mm[2 * k] * 10, mm[2 * k + 1] * 10, 0);
+      p.WriteXMLStream(block, utf8);
+    }
+    source_ = folder_.File("triangles.xml");
+    ASSERT_EQ(TQXPatient::SaveBlockToXMLFileCreate(source_, block, utf8), 0);
+    RadiographSettings.defaultFile = source_;
+  }
+
+  void TearDown() override
+  {
+    MainWindowTest::TearDown();
+    LoadedTypes().clear();
+    TemplatePath = savedTemplatePath_;
+    PatientDatasetClass = savedDatasetClass_;
+  }
+
+  // Runs "Procrustes and PCA..." through its dialog: every patient chosen in the
+  // browser, the shape of the template, output to `output`, Calculate, Yes to the
+  // continue question; the dialog is closed once the run has ended. Returns the titles of
+  // the messages shown.
+  std::vector<std::string> RunDialog(const std::string& output,
+                                     const std::function<void(TProcForm&)>& configure = {})
+  {
+    std::vector<std::string> messages;
+    int step = 0;
+    AnswerModals([this] { Form().Action(ActionId::ActionProcrustes)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
+                     browser->ListViewXML->selectAll();
+                     browser->ActionLoad->trigger();
+                   } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     ChooseFile(*chooser, QString::fromStdString(output));
+                   } else if (auto* form = qobject_cast<TProcForm*>(dialog)) {
+                     if (form->Running) return;
+                     const int now = step++;
+                     QMetaObject::invokeMethod(form, [form, now, configure] {
+                       if (now == 0) form->FileInBut->click();
+                       if (now == 1) form->FileOutBut->click();
+                       if (now == 2) {
+                         form->TypeNamesCB->setCurrentText(QStringLiteral("Ceph Exchange"));
+                         Q_EMIT form->TypeNamesCB->activated(form->TypeNamesCB->currentIndex());
+                         form->DistancesCB->setChecked(true);
+                         form->NameCB->setChecked(true);
+                         if (configure) configure(*form);
+                         form->OKBtn->click();
+                       }
+                       if (now >= 3) form->CancelBut->click();
+                     }, Qt::QueuedConnection);
+                   } else {
+                     auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                     messages.push_back(title ? title->text().toStdString() : "");
+                     for (const char* name : {"Yes", "Close"})
+                       if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+                         QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                         break;
+                       }
+                   }
+                 });
+    return messages;
+  }
+
+  std::map<std::string, T2DRealArray> reference_;
+  std::string source_;
+  std::string savedTemplatePath_;
+  TRadChildClass savedDatasetClass_ = nullptr;
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+// The whole workflow from the Tools menu: the datasets with a missing point are named on
+// the console and asked about once; the results file holds the six complete triangles,
+// their consensus equal to numpy's GPA and their distances to scipy's disparities.
+TEST_F(MainFormMorphometricsTest, ProcrustesAndPCAWritesTheResultsOfTheChosenDatasets)
+{
+  ASSERT_TRUE(Form().Action(ActionId::ActionProcrustes)->isEnabled());
+  ASSERT_TRUE(Form().MenuTools->actions().contains(Form().Action(ActionId::ActionProcrustes)));
+  const std::string output = folder_.File("results.txt");
+  const auto messages = RunDialog(output);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Cannot use dataset \"Case 3\": some points are missing"}));
+  const auto console = Form().ConsoleLines();
+  for (const char* name : {"Case 3", "Case 6"})
+    EXPECT_NE(std::find(console.begin(), console.end(),
+                        std::string("Could not use dataset \"") + name + "\""),
+              console.end())
+        << name;
+
+  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  ASSERT_GT(lines.size(), 20u);
+  EXPECT_EQ(lines[2], "Total samples:");
+  EXPECT_EQ(lines[3], "6");
+  const auto consensus = std::find(lines.begin(), lines.end(), "Consensus (X, Y):");
+  ASSERT_NE(consensus, lines.end());
+  for (size_t i = 0; i < 3; ++i) {
+    std::istringstream point(*(consensus + 1 + i));
+    double x = 0, y = 0;
+    point >> x >> y;
+    EXPECT_NEAR(x, reference_["consensus"][0][2 * i], 1e-8);
+    EXPECT_NEAR(y, reference_["consensus"][0][2 * i + 1], 1e-8);
+  }
+  const auto distances = std::find(lines.begin(), lines.end(), "Procrustes Distances:");
+  ASSERT_NE(distances, lines.end());
+  EXPECT_EQ((distances + 1)->rfind("\"Case 1\"", 0), 0u);
+}
+
+// The output file may not be the source, however its name is spelled (here through a
+// linked folder).
+TEST_F(MainFormMorphometricsTest, TheSourceIsNeverTheOutput)
+{
+  const std::string before = ReadWholeFile(source_);
+  std::filesystem::create_directory_symlink(folder_.Path(), folder_.File("alias"));
+  const auto messages = RunDialog(folder_.File("alias") + "/triangles.xml");
+  EXPECT_EQ(messages, (std::vector<std::string>{"Dataset and output files are the same"}));
+  EXPECT_EQ(ReadWholeFile(source_), before);
+}
+
+// The permutation criteria, the bending energy and the partial warps are written when
+// asked for: the header names the permutations run (the count chosen, the observed
+// analysis included), six datasets give six lines of scores, and three landmarks leave
+// no partial warp (n - d - 1 = 0) but a 6 x 6 inverse spline matrix.
+TEST_F(MainFormMorphometricsTest, CriteriaAndBendingEnergyOnRequest)
+{
+  const std::string output = folder_.File("criteria.txt");
+  RunDialog(output, [](TProcForm& form) {
+    form.StoppingCriteriaCB->setChecked(true);
+    form.RandomNumCB->setCurrentText(QStringLiteral("500"));
+    form.BendingMatrixCB->setChecked(true);
+    form.PartialWarpsCB->setChecked(true);
+  });
+  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  const auto criteria = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("Stopping Criteria based on 500 permutations:", 0) == 0;
+  });
+  ASSERT_NE(criteria, lines.end());
+  EXPECT_EQ((criteria + 1)->rfind("PC   1: ", 0), 0u);
+  const auto bending = std::find(lines.begin(), lines.end(), "Bending Energy Matrix:");
+  ASSERT_NE(bending, lines.end());
+  EXPECT_EQ(*(bending + 7), "Principal/Partial Warps (eigenvectors of Bending Energy Matrix):");
+  const auto warps = std::find(lines.begin(), lines.end(), "Partial warp scores (x1, y1, z1, x2, y2, z2, ...):");
+  ASSERT_NE(warps, lines.end());
+  EXPECT_EQ(*(warps + 1), "\"Case 1\"");
+}

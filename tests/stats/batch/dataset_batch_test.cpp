@@ -1,0 +1,183 @@
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
+#include "framework/text/date_time.h"
+#include "framework/xml/qx_sax.h"
+#include "stats/batch/dataset_batch.h"
+#include "stats/procrustes/generalized_procrustes.h"
+#include "stats/stats_reference.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Patients files of the template "Ceph Exchange" (points S, N, Ar; the 2D shape
+// "Triangle" of all three).
+class DatasetBatchTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    savedTemplatePath = TemplatePath;
+    TemplatePath = templates.Str();
+    RegisterDatasetRecordKind();
+    LoadedTypes().clear();
+    std::ifstream in(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx",
+                     std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::ofstream(templates.File("exchange.qxrx"), std::ios::binary) << bytes.str();
+    type = GetOrLoadType("Ceph Exchange", templates.File("exchange.qxrx"), true);
+    ASSERT_NE(type, nullptr);
+  }
+  void TearDown() override
+  {
+    patients.clear();
+    LoadedTypes().clear();
+    TemplatePath = savedTemplatePath;
+  }
+
+  TQXPatient& AddPatient(const std::string& name, bool female)
+  {
+    patients.push_back(std::make_unique<TQXPatient>());
+    TQXPatient& p = *patients.back();
+    p.SetID("ID-" + name);
+    p.SetName(name);
+    p.Sex = female;
+    p.DateOfBirth = EncodeDate(2000, 1, 2);
+    return p;
+  }
+  // A dataset with the triangle's points in millimetres (NaN: not digitized).
+  TXRay& AddDataset(TQXPatient& p, const std::vector<double>& mm)
+  {
+    auto& x = static_cast<TXRay&>(*p.AddChild(&NewRecord<TXRay>));
+    x.xRType = type;
+    x.InitializeType();
+    x.Initialize();
+    for (size_t i = 0; i < 3; ++i)
+      if (!std::isnan(mm[2 * i])) x.Points.at(i)->SetXYZ(mm[2 * i] * 10, mm[2 * i + 1] * 10, 0);
+    return x;
+  }
+  std::string Save()
+  {
+    const TTextEncoding& utf8 = *TqxSAX::GetEncoding(encUTF8);
+    std::string block;
+    for (auto& p : patients) p->WriteXMLStream(block, utf8);
+    const std::string file = work.File("batch.xml");
+    EXPECT_EQ(TQXPatient::SaveBlockToXMLFileCreate(file, block, utf8), 0);
+    return file;
+  }
+  TBatchInput Input(const std::string& file, std::vector<int32_t> entries)
+  {
+    TBatchInput in;
+    in.fileName = file;
+    in.entries = std::move(entries);
+    in.templateName = "Ceph Exchange";
+    in.shapeName = "Triangle";
+    return in;
+  }
+
+  TempFolder templates, work;
+  std::string savedTemplatePath;
+  TXRayType* type = nullptr;
+  std::vector<std::unique_ptr<TQXPatient>> patients;
+};
+
+}  // namespace
+
+// Datasets with a missing shape point are refused (each named once to the caller) and
+// left out: the superimposition of the rest equals the numpy GPA and scipy
+// disparities of the complete triangles.
+TEST_F(DatasetBatchTest, MissingPointsAreLeftOutOfTheSuperimposition)
+{
+  auto ref = LoadReference("triangles");
+  std::vector<int32_t> entries;
+  for (size_t i = 0; i < ref["configs"].size(); ++i) {
+    AddDataset(AddPatient("Case " + std::to_string(i + 1), i % 2 == 0), ref["configs"][i]);
+    entries.push_back(static_cast<int32_t>(i + 1));
+  }
+  const std::string file = Save();
+  std::vector<std::string> refused;
+  TBatchFeedback feedback;
+  feedback.unusable = [&](const std::string& name) {
+    refused.push_back(name);
+    return true;
+  };
+  TDatasetTable t;
+  std::string error;
+  ASSERT_TRUE(ReadDatasetBatch(Input(file, entries), t, feedback, error)) << error;
+  EXPECT_EQ(refused, (std::vector<std::string>{"Case 3", "Case 6"}));
+  ASSERT_EQ(t.Count(), 6);
+  EXPECT_EQ(t.sexes[1], 1);
+  EXPECT_EQ(t.sexes[2], 0);
+  GeneralizedProcrustes(t, TProcrustesKind::Partial, TTangentProjection::None);
+  for (int32_t j = 0; j < 6; ++j) EXPECT_NEAR(t.Coord(0, j), ref["consensus"][0][j], 1e-10);
+  for (size_t r = 1; r <= 6; ++r) {
+    double d2 = 0;
+    for (int32_t j = 0; j < 6; ++j) d2 += std::pow(t.Coord(r, j) - t.Coord(0, j), 2);
+    const double cosRho = 1 - d2 / 2;  // scipy scales its fit: 1 - cos^2(rho)
+    EXPECT_NEAR(1 - cosRho * cosRho, ref["disparity"][0][r - 1], 1e-10);
+  }
+}
+
+// Two datasets of one patient give two rows; only the chosen patients are read; the
+// answer No stops the read and keeps the rows before; Flip Y negates every Y.
+TEST_F(DatasetBatchTest, RowsFollowTheChosenPatientsAndOptions)
+{
+  TQXPatient& a = AddPatient("Anna", true);
+  AddDataset(a, {0, 0, 2, 0, 0, 3});
+  AddDataset(a, {1, 1, 3, 1, 1, 4}).Comments = "second";
+  AddDataset(AddPatient("Bert", false), {0, 0, 5, 0, 0, 5});
+  TQXPatient& c = AddPatient("Carl", false);
+  AddDataset(c, {0, 0, NAN, NAN, 0, 5});
+  AddDataset(c, {0, 0, 1, 0, 0, 1});
+  AddDataset(AddPatient("Dora", true), {0, 0, 1, 0, 0, 2});
+  const std::string file = Save();
+
+  TBatchInput in = Input(file, {1, 3});
+  in.flipY = true;
+  in.label.name = in.label.sexLetter = in.label.comments = true;
+  TDatasetTable t;
+  std::string error;
+  ASSERT_TRUE(ReadDatasetBatch(in, t, {}, error));
+  ASSERT_EQ(t.Count(), 3);  // Anna twice and Carl's complete dataset; Bert not chosen
+  EXPECT_EQ(t.labels[1], "Anna F ");  // an empty comment still adds its blank
+  EXPECT_EQ(t.labels[2], "Anna F second");
+  EXPECT_EQ(t.labels[3], "Carl M ");
+  EXPECT_DOUBLE_EQ(t.Coord(1, 5), -3);
+  EXPECT_DOUBLE_EQ(t.Coord(2, 1), -1);
+
+  TBatchFeedback stop;
+  int asked = 0;
+  stop.unusable = [&](const std::string&) { return ++asked, false; };
+  ASSERT_TRUE(ReadDatasetBatch(Input(file, {1, 2, 3, 4}), t, stop, error));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(t.Count(), 3);  // Anna's two and Bert's; nothing after Carl's refusal
+}
+
+// A truncated patients file and an unreadable source are reported, never passed on as
+// a complete batch.
+TEST_F(DatasetBatchTest, UnreadableFilesAreReported)
+{
+  AddDataset(AddPatient("Anna", true), {0, 0, 2, 0, 0, 3});
+  AddDataset(AddPatient("Bert", false), {0, 0, 5, 0, 0, 5});
+  const std::string file = Save();
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const std::string cut = work.File("cut.xml");
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
+
+  TDatasetTable t;
+  std::string error;
+  EXPECT_FALSE(ReadDatasetBatch(Input(cut, {1, 2}), t, {}, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(ReadDatasetBatch(Input(work.File("absent.xml"), {1}), t, {}, error));
+  EXPECT_FALSE(ReadDatasetBatch(Input(work.File("absent.csv"), {1}), t, {}, error));
+}

@@ -1,0 +1,3 @@
+list(APPEND STATS_TEST_SOURCES
+  batch/dataset_batch_test.cpp
+)

@@ -1,0 +1,3 @@
+list(APPEND STATS_TEST_SOURCES
+  report/results_file_test.cpp
+)
