@@ -1,6 +1,7 @@
 // Curvature at the vertices of a mesh from local fits over the 2-ring of each vertex, in
 // a frame whose third axis is the vertex normal. Every fit solves its normal equations.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -94,11 +95,24 @@ private:
   size_t rows_ = 0;
 };
 
-// The 2-ring of a vertex with the vertex first.
+// The vertex, its one-ring, then the one-rings of those not yet listed: its 2-ring, each
+// vertex once. A 2-ring is a few dozen vertices, so a linear look-up in per-thread lists
+// is quicker than any set and allocates nothing.
 const T1DIntegerArray& TwoRing(const TMeshSurface& mesh, int32_t vIdx)
 {
-  thread_local T1DIntegerArray ring;
-  mesh.GetNRingNeighbourhood(vIdx, 2, ring);
+  thread_local T1DIntegerArray ring, oneRing;
+  bool onBoundary = false;
+  ring.assign(1, vIdx);
+  mesh.GetRingNeighbourhood(vIdx, oneRing, onBoundary);
+  const auto add = [](int32_t v) {
+    if (std::find(ring.begin(), ring.end(), v) == ring.end()) ring.push_back(v);
+  };
+  for (int32_t v : oneRing) add(v);
+  const size_t firstRing = ring.size();
+  for (size_t i = 1; i < firstRing; ++i) {
+    mesh.GetRingNeighbourhood(ring[i], oneRing, onBoundary);
+    for (int32_t v : oneRing) add(v);
+  }
   return ring;
 }
 
@@ -278,7 +292,8 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
       if (!selectedOnly || (vertices[i].bitFlag & 1) != 0) values[i] = value(i);
     done += end - b * block;
   });
-  if (!finished) return false;
+  // A stop asked as the last block ended is honoured too: Stop always leaves the mesh as it was.
+  if (!finished || !LongProcessGoOn()) return false;
   for (size_t i = 0; i < n; ++i) vertices[i].attr = values[i];
   return true;
 }
