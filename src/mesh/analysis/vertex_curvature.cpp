@@ -62,36 +62,35 @@ struct TLocalFrame {
   }
 };
 
-// Least squares by the normal equations, summed row by row into [AtA | Atr] and solved
-// there; the system is kept per thread so that a fit allocates nothing.
+// Least squares by the normal equations: the upper triangle of [AtA | Atr] summed row by
+// row in a fixed array, mirrored into the solver's system (kept per thread, so that a fit
+// allocates nothing) when solved.
 template <size_t Unknowns>
 class TNormalEquations {
 public:
-  TNormalEquations()
-  {
-    thread_local T2DRealArray system;
-    system.resize(Unknowns);
-    for (auto& row : system) row.assign(Unknowns + 1, 0.0);
-    system_ = &system;
-  }
   void Add(const std::array<double, Unknowns>& row, double rhs)
   {
     ++rows_;
     for (size_t i = 0; i < Unknowns; ++i) {
       if (row[i] == 0) continue;
-      std::vector<double>& out = (*system_)[i];
-      for (size_t j = 0; j < Unknowns; ++j) out[j] += row[i] * row[j];
-      out[Unknowns] += row[i] * rhs;
+      for (size_t j = i; j < Unknowns; ++j) sums_[i][j] += row[i] * row[j];
+      sums_[i][Unknowns] += row[i] * rhs;
     }
   }
   // False when fewer equations than unknowns were added or the system is singular.
   bool Solve(std::array<double, Unknowns>& x)
   {
-    return rows_ >= Unknowns && SolveLinearSystem(*system_, std::span(x));
+    if (rows_ < Unknowns) return false;
+    thread_local T2DRealArray system(Unknowns, std::vector<double>(Unknowns + 1));
+    for (size_t i = 0; i < Unknowns; ++i) {
+      for (size_t j = 0; j < Unknowns; ++j) system[i][j] = j >= i ? sums_[i][j] : sums_[j][i];
+      system[i][Unknowns] = sums_[i][Unknowns];
+    }
+    return SolveLinearSystem(system, std::span(x));
   }
 
 private:
-  T2DRealArray* system_;
+  std::array<std::array<double, Unknowns + 1>, Unknowns> sums_{};
   size_t rows_ = 0;
 };
 
