@@ -80,3 +80,7 @@ target_link_libraries(mesh_boolean_bench PRIVATE morvane_mesh benchmark::benchma
 # voxel centres in the same run.
 add_executable(mesh_sdf_hollow_bench ${CMAKE_CURRENT_LIST_DIR}/sdf_hollow_bench.cpp)
 target_link_libraries(mesh_sdf_hollow_bench PRIVATE morvane_mesh benchmark::benchmark)
+# Mean and Gaussian curvature of a torus of 1 million vertices (and 250 thousand);
+# curvature_vs_vtk.py times vtkCurvatures on the same torus in the same run.
+add_executable(mesh_analysis_bench ${CMAKE_CURRENT_LIST_DIR}/analysis_bench.cpp)
+target_link_libraries(mesh_analysis_bench PRIVATE morvane_mesh benchmark::benchmark)

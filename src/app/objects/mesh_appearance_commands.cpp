@@ -1,12 +1,17 @@
 #include "app/objects/mesh_appearance_commands.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <functional>
+#include <limits>
 
 #include "app/commands/command_host.h"
+#include "app/objects/mesh_undo_step.h"
 #include "app/objects/object_rendering.h"
 #include "app/panels/mesh_page.h"
 #include "app/panels/property_pages.h"
+#include "app/state/action_catalogue.h"
+#include "framework/program/long_run.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/mesh_attr_sel_dlg.h"
@@ -26,6 +31,42 @@ void ShowFor(Window& window, TMeshSurface& mesh)
   else
     window.show();
   window.raise();
+}
+
+// Computes the curvature quantity (or the internal depth) of mode into the vertex
+// attributes under Stop, with an undo step, and colours the mesh by them as the attribute
+// colour window would. False when stopped or refused: the mesh is then unchanged.
+bool ComputeMeshCurvature(TCommandContext& window, TMeshSurface& mesh, int32_t mode,
+                          const TMeshAttrVColsDlg& colours)
+{
+  const char* caption = mode == -1 ? "Internal Depth" : "Curvature";
+  bool kept = false;
+  {
+    const TWaitCursor wait;
+    if (!SnapshotMeshOrAsk(mesh, {uatMeshVertices}, caption, window.FileQuestions(), &kept))
+      return false;
+  }
+  const TLongProcessStruct result = RunLongProcess(
+      [&mesh, mode](TLongProcessStruct& s) {
+        if (mesh.ComputeCurvatureAdjacentNormalCubic(mode, {0, 0, 0}, s.gauge, 0, 0)) return;
+        s.returnType = rtFatal;
+        s.errorCode = EC_UserCancelled;
+      },
+      {}, {.message = " Computing curvature... ", .butCaption = "Stop"});
+  if (result.returnType == rtFatal) {
+    if (kept) {
+      mesh.FreeUndo(int32_t(mesh.undoStack.size()) - 1);
+      mesh.undoStack.pop_back();
+    }
+    window.PostToConsole(std::string(caption) + " stopped. The mesh is unchanged.", 1);
+    return false;
+  }
+  const double range = std::numeric_limits<double>::quiet_NaN();
+  mesh.MapAttributesToVCols(colours.theLUT, range, range, colours.TransformCB->currentIndex(),
+                            colours.TransformParameter(), true);
+  mesh.SetShowVertexColors(true);
+  mesh.SetShowTexture(false);
+  return true;
 }
 
 }  // namespace
@@ -85,6 +126,18 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
         const TWaitCursor wait;
         mesh.FilterVertexAttributes(kind);
       }
+      refresh();
+      updateOpenWindows();
+    });
+  // The curvature measures and the internal depth: the action's tag is the quantity.
+  for (const ActionId action :
+       {ActionId::ActionMeshCurvatureMean, ActionId::ActionMeshCurvatureGaussian,
+        ActionId::ActionMeshCurvatureShapeIndex, ActionId::ActionMeshCurvatureCurvedness,
+        ActionId::ActionMeshCurvatureCurvednessShapeIndex, ActionId::ActionMeshCurvatureMinimum,
+        ActionId::ActionMeshCurvatureMaximum, ActionId::ActionMeshInternalDepth})
+    onMesh(action, [&window, refresh, updateOpenWindows, coloursDlg,
+                    mode = ActionEntry(action).tag](TMeshSurface& mesh) {
+      if (!ComputeMeshCurvature(window, mesh, mode, *coloursDlg)) return;
       refresh();
       updateOpenWindows();
     });

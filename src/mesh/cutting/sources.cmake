@@ -5,4 +5,5 @@ list(APPEND MESH_SOURCES
   cutting/cut_line.cpp
   cutting/mesh_sections.cpp
   cutting/plane_caps.cpp
-  cutting/plane_split.cpp)
+  cutting/plane_split.cpp
+  cutting/section_walk.cpp)

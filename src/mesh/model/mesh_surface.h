@@ -771,6 +771,74 @@ public:
   // Histogram of the distances between all pairs of vertices of selection group sel.
   void CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T1DDoubleVector& theHisto) const;
 
+  // -- vertex curvature (analysis/vertex_curvature.cpp): world frame, curvatures per mm
+  // (offsets divided by SceneUnitsPerMM), convex positive for outward normals.
+  // Quadratic height fit over the 2-ring: the value of mode (0 tanh(4H), 1 tanh(40K),
+  // 2 tanh(4 k2), 3 tanh(4 k1), 4 shape index, 5 tanh(4 curvedness), 6 tanh(4 curvedness x
+  // shape index), other 0) and the principal directions of k1 >= k2 in p1, p2. 0 with p1,
+  // p2 untouched when the 2-ring has fewer than 3 vertices or the fit is singular.
+  double ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const;
+  // Cubic fit of the 2-ring's positions and normals: kmax (the larger magnitude) and kmin,
+  // their unit world directions, and the third derivatives of the cubic along them. False,
+  // outputs untouched, for fewer than 3 vertices or a singular fit.
+  bool ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, double& kmax, double& emin,
+                                    double& emax, vectord3& pDirMax, vectord3& pDirMin) const;
+  // Stores into attr of every vertex (the selected ones when any are) the quantity of mode
+  // (-1 internal depth, 0 mean, 1 Gaussian, 2 minimum, 3 maximum, 4 shape index,
+  // 5 curvedness x shape index, 6 curvedness, other NaN), weighted by 1 - |pDirMin . pDir|
+  // when pDir is not zero, then transformed (1 tanh(a p), 2 |a|, 3 tanh(|a| p)). Shares
+  // the vertices over every core; aGauge (may be null) goes to 32. False, nothing
+  // changed, when the run under way was stopped.
+  bool ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vectord3& pDir, TProgressGauge* aGauge,
+                                           int32_t transformFunc, double transformParam);
+
+  // -- spin images (analysis/spin_images.cpp): world positions through theMatrix
+  // The bilinearly splatted histogram [radial bin][axial bin] of the vertices about the
+  // axis through Position along the unit Direction: radial nodes from the axis out to
+  // theRad, axial nodes from -theLen/2 to +theLen/2; normalised to sum 1 (all zeros when
+  // no vertex falls inside).
+  void CalcSpinImage(const vectord3& Position, const vectord3& Direction, double theRad, double theLen,
+                     int32_t nBinsRad, int32_t nBinsLen, T2DDoubleArray& Spin) const;
+  // The rigid transform (p' = p * aMoveMatrix) that moves this mesh onto aRefMesh: spin
+  // images about the reference centroid along the unit refDirs are matched among those of
+  // this mesh along 100 sphere directions and the matched pairs fitted; outlier leaves out
+  // the worst-fitting direction. The identity when either mesh has no vertex.
+  void MeshAlignBySpinImages(const TMeshSurface& aRefMesh, const TVd3Array& refDirs, TMatrix4d& aMoveMatrix,
+                             bool outlier) const;
+  // The same with the 26 directions of the 3 x 3 x 3 grid about the centre added to refDirs.
+  void MeshAlignBySpinImages3x3(const TMeshSurface& aRefMesh, const TVd3Array& refDirs, TMatrix4d& aMoveMatrix,
+                                bool outlier) const;
+
+  // -- outlines along a plane section (analysis/plane_walk.cpp); startPos world
+  // The section of the plane through startPos with normal normDir, walked from the surface
+  // point closest to startPos along startDir for stepSize: one point per edge crossing
+  // (mesh frame), drawn as isolines (shown; the display redrawn). convert2D gives per
+  // point (along startDir, across it, tanh of the outline's curvature) with the vertex
+  // attribute as the outline's third coordinate; saveToFile writes the points to
+  // "Outline<patient name>.txt" in the current folder (x, y, z by TAB in the user's number
+  // format, CR LF), whole or not at all (std::runtime_error when it cannot be written).
+  TVd3Array WalkOnMesh(const vectord3& startPos, const vectord3& normDir, const vectord3& startDir,
+                       double stepSize, bool convert2D, bool saveToFile);
+  // The end point of the same walk, world or mesh frame; false, endPos untouched, when
+  // the walk crosses no edge.
+  bool WalkOnMeshPathEnd(const vectord3& startPos, const vectord3& normDir, const vectord3& startDir,
+                         double stepSize, bool worldCoords, vectord3& endPos) const;
+
+  // -- ridges and crests (analysis/ridge_walk.cpp); positions, headings and lengths world
+  // One step of stepSize along startDir onto the point of the largest maximum curvature on
+  // the cross-section (within distLateral), with the principal directions there (pDir1
+  // the minimum-curvature one, turned forward) and both curvatures. Draws the section and
+  // a tick along pDir1 as isolines. False, outputs untouched, when the cross-section is
+  // empty.
+  bool StepAlongCrest(const vectord3& startPos, const vectord3& startDir, double stepSize, double distLateral,
+                      vectord3& newPos, vectord3& pDir1, vectord3& pDir2, double& curvMin, double& curvMax);
+  // Up to 99 steps, each onto the cross-section point of the highest score tanh(2 attr)
+  // (NaN counting 0), while the score stays within [curvMin, curvMax] and the walked
+  // length within distMax (<= 0: no limit). walk starts with startPos; the last
+  // cross-section is left shown as the isolines.
+  void WalkUntilCurvature(const vectord3& startPos, const vectord3& startDir, double stepSize,
+                          double distLateral, double curvMin, double curvMax, double distMax, TVd3Array& walk);
+
   // -- isolines (attributes/isolines.cpp)
   // Polylines where the attribute crosses each threshold (an empty list reuses the stored
   // thresholds); replaces isoLinePoints and isoLineSegments, leaves showIsolines.
@@ -915,6 +983,22 @@ public:
   // The vertex farthest along theDir (world), within selection group theSelection when
   // it holds triangles; false, outputs untouched, for a mesh without vertices.
   bool ExtremeAlongDir(const vectord3& theDir, int32_t theSelection, vectord3& foundPt, int32_t& vIdx) const;
+
+  // -- walks along plane sections (cutting/section_walk.cpp). The plane (planePos,
+  // planeNorm) and lengths are world; a vertex on the plane counts as above it.
+  // The crossings of the plane with mesh edges from triangle startIdx heading along
+  // startDir, in walking order, until the walked length (from planePos) reaches maxDist,
+  // the walk comes back to its first crossing, or an open edge is met. Empty when the
+  // plane misses the triangle.
+  TEdgeInterArray WalkOnMeshCutPlane(int32_t startIdx, const vectord3& planePos, const vectord3& planeNorm,
+                                     const vectord3& startDir, double maxDist) const;
+  // The section through triangle startIdx as one chain, extended on both sides while its
+  // length from planePos stays below maxDist (and up to an open edge).
+  TEdgeInterArray SliceSectionPointsVertices(int32_t startIdx, const vectord3& planePos,
+                                             const vectord3& planeNorm, double maxDist) const;
+  // A crossing's point in the mesh's own frame, and in world coordinates.
+  vectord3 EdgeInterPoint(const TEdgeInterpolation& r) const;
+  vectord3 EdgeInterPointWorld(const TEdgeInterpolation& r) const;
 
   // -- closest points (query/closest_point.cpp); linear scans, no index
   // The triangle holding the point closest to (x, y, z), or -1 with foundPt untouched.

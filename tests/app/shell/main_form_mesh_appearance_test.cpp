@@ -108,13 +108,13 @@ TEST_F(MainFormMeshAppearance, VertexAttributesButtonDropsItsMenu)
                    "Curvature", "Internal Depth"}));
   // The commands whose algorithms are still to come are there, disabled, saying why.
   Form().UpdateActionsAndMenus();
-  for (const char* name :
-       {"ActionMeshCloudFromIsolines", "ActionMeshCurvatureMean", "ActionMeshInternalDepth"}) {
+  for (const char* name : {"ActionMeshCloudFromIsolines"}) {
     EXPECT_FALSE(Act(name).isEnabled()) << name;
     EXPECT_FALSE(WaitingCapability(name).empty()) << name;
   }
   for (const char* name :
-       {"ActionMeshVAttributeSet", "ActionMeshVSelectByAttribute",
+       {"ActionMeshCurvatureMean", "ActionMeshInternalDepth", "ActionMeshVAttributeSet",
+        "ActionMeshVSelectByAttribute",
         "ActionMeshFilterVAttributesAverage", "ActionMeshFilterVAttributesMedian",
         "ActionMeshSetAttrAsVCols", "ActionMeshIsolinesCreate", "ActionMeshIsolinesClear",
         "ActionMeshAmbientRecalc", "ActionMeshAmbientToTex", "ActionMeshAmbientToVCols"})

@@ -1,0 +1,7 @@
+# Appends this folder's files to MESH_SOURCES.
+list(APPEND MESH_SOURCES
+  analysis/plane_walk.cpp
+  analysis/ridge_walk.cpp
+  analysis/spin_images.cpp
+  analysis/vertex_curvature.cpp
+)

@@ -1,0 +1,298 @@
+// Curvature at the vertices of a mesh from local fits over the 2-ring of each vertex, in
+// a frame whose third axis is the vertex normal. Every fit solves its normal equations.
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <span>
+
+#include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
+#include "framework/program/work_crew.h"
+#include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
+#include "math/linalg/dense_matrix.h"
+#include "math/linalg/dense_solve.h"
+#include "mesh/model/mesh_surface.h"
+#include "render/primitives/draw_settings.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int32_t CurvatureGaugeSteps = 32;
+
+// The tangent frame of a vertex: rows u, v, N with N the unit world normal, u across the
+// coordinate axis on which N is smallest.
+struct TLocalFrame {
+  vectord3 P{}, u{}, v{}, N{};
+  double unitScale = 1;  // 1 / SceneUnitsPerMM: offsets in millimetres
+
+  TLocalFrame(const TMeshSurface& mesh, int32_t vIdx)
+  {
+    const TMeshVertex& vx = mesh.vertices[static_cast<size_t>(vIdx)];
+    P = MatrixTransformPoint3D({vx.x, vx.y, vx.z}, mesh.theMatrix);
+    N = VectorNormalize3D(MatrixTransformDirection3D({vx.nx, vx.ny, vx.nz}, mesh.theMatrix));
+    const double ax = std::abs(N[0]), ay = std::abs(N[1]), az = std::abs(N[2]);
+    vectord3 e{0, 0, 1};
+    if (ay >= ax) {
+      if (az >= ax) e = {1, 0, 0};
+    } else if (az >= ay) {
+      e = {0, 1, 0};
+    }
+    u = VectorNormalize3D(VectorCross3D(N, e));
+    v = VectorCross3D(N, u);
+    unitScale = 1.0 / double(SceneUnitsPerMM);
+  }
+  vectord3 Local(const vectord3& w) const
+  {
+    return {VectorDot3D(u, w), VectorDot3D(v, w), VectorDot3D(N, w)};
+  }
+  // The local offset (x, y, h) of a vertex, in millimetres.
+  vectord3 Offset(const TMeshSurface& mesh, int32_t i) const
+  {
+    const TMeshVertex& vx = mesh.vertices[static_cast<size_t>(i)];
+    const vectord3 w = MatrixTransformPoint3D({vx.x, vx.y, vx.z}, mesh.theMatrix);
+    return Local(VectorScale3D(VectorSub3D(w, P), unitScale));
+  }
+  vectord3 World(double tx, double ty) const
+  {
+    return VectorAdd3D(VectorScale3D(u, tx), VectorScale3D(v, ty));
+  }
+};
+
+// Least squares by the normal equations: the upper triangle of [AtA | Atr] summed row by
+// row in a fixed array, mirrored into the solver's system (kept per thread, so that a fit
+// allocates nothing) when solved.
+template <size_t Unknowns>
+class TNormalEquations {
+public:
+  void Add(const std::array<double, Unknowns>& row, double rhs)
+  {
+    ++rows_;
+    for (size_t i = 0; i < Unknowns; ++i) {
+      if (row[i] == 0) continue;
+      for (size_t j = i; j < Unknowns; ++j) sums_[i][j] += row[i] * row[j];
+      sums_[i][Unknowns] += row[i] * rhs;
+    }
+  }
+  // False when fewer equations than unknowns were added or the system is singular.
+  bool Solve(std::array<double, Unknowns>& x)
+  {
+    if (rows_ < Unknowns) return false;
+    thread_local T2DRealArray system(Unknowns, std::vector<double>(Unknowns + 1));
+    for (size_t i = 0; i < Unknowns; ++i) {
+      for (size_t j = 0; j < Unknowns; ++j) system[i][j] = j >= i ? sums_[i][j] : sums_[j][i];
+      system[i][Unknowns] = sums_[i][Unknowns];
+    }
+    return SolveLinearSystem(system, std::span(x));
+  }
+
+private:
+  std::array<std::array<double, Unknowns + 1>, Unknowns> sums_{};
+  size_t rows_ = 0;
+};
+
+// The vertex, its one-ring, then the one-rings of those not yet listed: its 2-ring, each
+// vertex once. A 2-ring is a few dozen vertices, so a linear look-up in per-thread lists
+// is quicker than any set and allocates nothing.
+const T1DIntegerArray& TwoRing(const TMeshSurface& mesh, int32_t vIdx)
+{
+  thread_local T1DIntegerArray ring, oneRing;
+  bool onBoundary = false;
+  ring.assign(1, vIdx);
+  mesh.GetRingNeighbourhood(vIdx, oneRing, onBoundary);
+  const auto add = [](int32_t v) {
+    if (std::find(ring.begin(), ring.end(), v) == ring.end()) ring.push_back(v);
+  };
+  for (int32_t v : oneRing) add(v);
+  const size_t firstRing = ring.size();
+  for (size_t i = 1; i < firstRing; ++i) {
+    mesh.GetRingNeighbourhood(ring[i], oneRing, onBoundary);
+    for (int32_t v : oneRing) add(v);
+  }
+  return ring;
+}
+
+// The root-mean-square tangential distance of the offsets from the vertex: the fits solve
+// for coefficients in units of it, so that their columns are of one size and no pivot is
+// lost to the powers of a small spacing. 0 when every neighbour lies on the normal.
+double RingScale(const std::vector<vectord3>& offsets)
+{
+  double sum = 0;
+  for (const vectord3& o : offsets) sum += o[0] * o[0] + o[1] * o[1];
+  return std::sqrt(sum / double(offsets.size()));
+}
+
+std::vector<vectord3>& Offsets(const TMeshSurface& mesh, const TLocalFrame& frame, const T1DIntegerArray& ring)
+{
+  thread_local std::vector<vectord3> offsets;
+  offsets.clear();
+  for (int32_t i : ring) offsets.push_back(frame.Offset(mesh, i));
+  return offsets;
+}
+
+double ShapeIndex(double k1, double k2)
+{
+  return 2 / std::numbers::pi * std::atan((k1 + k2) / (k2 - k1));
+}
+
+}  // namespace
+
+double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const
+{
+  const TLocalFrame frame(*this, vIdx);
+  const T1DIntegerArray& ring = TwoRing(*this, vIdx);
+  if (ring.size() < 3) return 0.0;
+  const std::vector<vectord3>& offsets = Offsets(*this, frame, ring);
+  const double scale = RingScale(offsets);
+  if (scale == 0) return 0.0;
+  // x^2 a + xy b + y^2 c = -h, solved as X^2 a' + ... = -h / scale with X = x / scale and
+  // a' = a scale.
+  TNormalEquations<3> fit;
+  for (const vectord3& o : offsets) {
+    const double x = o[0] / scale, y = o[1] / scale;
+    if (x != 0 || y != 0) fit.Add({x * x, x * y, y * y}, -o[2] / scale);
+  }
+  std::array<double, 3> abc{};
+  if (!fit.Solve(abc)) return 0.0;
+  const double a = abc[0] / scale, b = abc[1] / scale, c = abc[2] / scale;
+  const double H = a + c, K = 4 * a * c - b * b;
+  const double root = std::sqrt((a - c) * (a - c) + b * b);
+  const double k1 = H + root, k2 = H - root;
+  const double phi = 0.5 * std::atan2(b, a - c);
+  p1 = frame.World(std::cos(phi), std::sin(phi));
+  p2 = frame.World(-std::sin(phi), std::cos(phi));
+  const double curvedness = std::sqrt((k1 * k1 + k2 * k2) / 2);
+  switch (mode) {
+    case 0: return std::tanh(4 * H);
+    case 1: return std::tanh(40 * K);
+    case 2: return std::tanh(4 * k2);
+    case 3: return std::tanh(4 * k1);
+    case 4: return k1 == k2 ? 0.0 : ShapeIndex(k1, k2);
+    case 5: return std::tanh(4 * curvedness);
+    case 6: return k1 == k2 ? 0.0 : std::tanh(4 * curvedness * ShapeIndex(k1, k2));
+    default: return 0.0;
+  }
+}
+
+bool TMeshSurface::ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, double& kmax, double& emin,
+                                                double& emax, vectord3& pDirMax, vectord3& pDirMin) const
+{
+  const TLocalFrame frame(*this, vIdx);
+  const T1DIntegerArray& ring = TwoRing(*this, vIdx);
+  if (ring.size() < 3) return false;
+  const std::vector<vectord3>& offsets = Offsets(*this, frame, ring);
+  const double scale = RingScale(offsets);
+  if (scale == 0) return false;
+  // The cubic 1/2 A x^2 + B xy + 1/2 C y^2 + D x^3 + E x^2 y + F x y^2 + G y^3 through the
+  // heights, its slopes matching the neighbours' normals. Solved with X = x / scale for
+  // A' = A scale and D' = D scale^2 (likewise the others): the position rows, multiplied
+  // by scale, and the slope rows then weigh as in x, so the least-squares answer is the same.
+  TNormalEquations<7> fit;
+  for (size_t j = 0; j < ring.size(); ++j) {
+    const TMeshVertex& vx = vertices[static_cast<size_t>(ring[j])];
+    const vectord3 n = frame.Local(MatrixTransformDirection3D({vx.nx, vx.ny, vx.nz}, theMatrix));
+    if (n[2] <= 0) continue;  // faces away from the centre normal
+    const double x = offsets[j][0] / scale, y = offsets[j][1] / scale, h = offsets[j][2];
+    if (x == 0 && y == 0) continue;  // the vertex itself: its rows are all zero
+    const double s = scale;
+    fit.Add({s * x * x / 2, s * x * y, s * y * y / 2, s * x * x * x, s * x * x * y, s * x * y * y, s * y * y * y},
+            -h);
+    fit.Add({x, y, 0, 3 * x * x, 2 * x * y, y * y, 0}, n[0] / n[2]);
+    fit.Add({0, x, y, 0, x * x, 2 * x * y, 3 * y * y}, n[1] / n[2]);
+  }
+  std::array<double, 7> k{};
+  if (!fit.Solve(k)) return false;
+  const double A = k[0] / scale, B = k[1] / scale, C = k[2] / scale;
+  const double s2 = scale * scale;
+  const double D = k[3] / s2, E = k[4] / s2, F = k[5] / s2, G = k[6] / s2;
+  double l1 = 0, l2 = 0;
+  vectord2 e1{}, e2{};
+  thread_local T2DRealArray weingarten(2, std::vector<double>(2));
+  weingarten[0] = {A, B};
+  weingarten[1] = {B, C};
+  Eigen2x2(weingarten, l1, l2, e1, e2);
+  const bool firstLarger = std::abs(l1) > std::abs(l2);
+  const vectord2 eMax = firstLarger ? e1 : e2, eMin = firstLarger ? e2 : e1;
+  kmax = firstLarger ? l1 : l2;
+  kmin = firstLarger ? l2 : l1;
+  const auto third = [&](const vectord2& e) {
+    const double ex = e[0], ey = e[1];
+    return 6 * (D * ex * ex * ex + E * ex * ex * ey + F * ex * ey * ey + G * ey * ey * ey);
+  };
+  emax = third(eMax);
+  emin = third(eMin);
+  pDirMax = VectorNormalize3D(frame.World(eMax[0], eMax[1]));
+  pDirMin = VectorNormalize3D(frame.World(eMin[0], eMin[1]));
+  return true;
+}
+
+bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vectord3& pDir,
+                                                       TProgressGauge* aGauge, int32_t transformFunc,
+                                                       double transformParam)
+{
+  const size_t n = vertices.size();
+  const bool selectedOnly = SelectedVerticesCount() >= 1;
+  const bool weighted = pDir[0] != 0 || pDir[1] != 0 || pDir[2] != 0;
+  // Worked out beside the mesh and written only once every vertex is done, so that a
+  // stopped run leaves the attributes as they were.
+  std::vector<float> values(n);
+  for (size_t i = 0; i < n; ++i) values[i] = vertices[i].attr;
+  const auto value = [&](size_t i) {
+    float attr = float(NaN);
+    vectord3 pDirMin{};
+    if (mode == -1) {
+      attr = float(ComputeShapeDiameterFunction(int32_t(i)));
+    } else {
+      double kmin = 0, kmax = 0, emin = 0, emax = 0;
+      vectord3 pDirMax{};
+      if (!ComputeCurvatureDataAtVertex(int32_t(i), kmin, kmax, emin, emax, pDirMax, pDirMin))
+        return attr;
+      const double curvedness = std::sqrt((kmin * kmin + kmax * kmax) / 2);
+      const double shapeIndex =
+          kmax == kmin ? 1.0
+                       : 2 / std::numbers::pi * std::atan((kmin + kmax) / std::abs(kmax - kmin));
+      switch (mode) {
+        case 0: attr = float((kmax + kmin) / 2); break;
+        case 1: attr = float(kmax * kmin); break;
+        case 2: attr = float(kmin); break;
+        case 3: attr = float(kmax); break;
+        case 4: attr = float(shapeIndex); break;
+        case 5: attr = float(curvedness * shapeIndex); break;
+        case 6: attr = float(curvedness); break;
+        default: break;
+      }
+    }
+    // Internal depth has no principal direction to weight by.
+    if (weighted && mode != -1) attr = float(attr * (1 - std::abs(VectorDot3D(pDirMin, pDir))));
+    switch (transformFunc) {
+      case 1: attr = float(std::tanh(attr * transformParam)); break;
+      case 2: attr = std::abs(attr); break;
+      case 3: attr = float(std::tanh(std::abs(attr) * transformParam)); break;
+      default: break;
+    }
+    return attr;
+  };
+  if (aGauge) {
+    aGauge->SetPosition(0);
+    aGauge->SetMax(CurvatureGaugeSteps);
+  }
+  // Internal depth casts a ray over every triangle: smaller blocks keep Stop prompt.
+  const size_t block = mode == -1 ? 16 : 1024;
+  std::atomic<size_t> done{0};
+  const TShareWatch watch{.asks = true, .gauge = aGauge, .progress = [&] {
+                            return n == 0 ? 0 : int32_t(done * CurvatureGaugeSteps / n);
+                          }};
+  const bool finished = ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
+    const size_t end = std::min(n, (b + 1) * block);
+    for (size_t i = b * block; i < end; ++i)
+      if (!selectedOnly || (vertices[i].bitFlag & 1) != 0) values[i] = value(i);
+    done += end - b * block;
+  });
+  // A stop asked as the last block ended is honoured too: Stop always leaves the mesh as it was.
+  if (!finished || !LongProcessGoOn()) return false;
+  for (size_t i = 0; i < n; ++i) vertices[i].attr = values[i];
+  return true;
+}

@@ -1,0 +1,93 @@
+// Steps and walks along the crest of a Gaussian ridge z = 40 exp(-y^2 / 800) running
+// along the x-axis: the crest is y = 0, where the curvature across it is largest.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+double Ridge(double y)
+{
+  return 40 * std::exp(-y * y / 800);
+}
+
+// x from 0 to 300, y from -60 to 60, quads of 2.5 units split in two, faces up.
+void BuildRidge(TMeshSurface& m)
+{
+  constexpr int32_t nx = 121, ny = 49;
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int32_t i = 0; i < ny; ++i)
+    for (int32_t j = 0; j < nx; ++j) {
+      const double y = -60 + 2.5 * i;
+      pts.push_back({float(2.5 * j), float(y), float(Ridge(y))});
+    }
+  for (int32_t i = 0; i + 1 < ny; ++i)
+    for (int32_t j = 0; j + 1 < nx; ++j) {
+      const int32_t a = nx * i + j;
+      tris.push_back({a, a + 1, a + nx + 1});
+      tris.push_back({a, a + nx + 1, a + nx});
+    }
+  BuildMesh(m, pts, tris);
+  m.CalculateVertexNormalsFromFaces(true);
+}
+
+TEST(RidgeWalk, StepLandsOnTheCrestWithItsDirections)
+{
+  TMeshSurface ridge;
+  BuildRidge(ridge);
+  vectord3 pos{}, dir1{}, dir2{};
+  double kmin = 0, kmax = 0;
+  ASSERT_TRUE(ridge.StepAlongCrest({100, 6, Ridge(6)}, {1, 0, 0}, 20, 40, pos, dir1, dir2, kmin, kmax));
+  EXPECT_NEAR(pos[1], 0, 1.5);  // within a grid step of the crest
+  EXPECT_NEAR(pos[2], Ridge(pos[1]), 0.1);
+  EXPECT_GT(pos[0], 110);
+  // Along the ridge and forward; across it; curvature across the crest 40 / 400 per
+  // unit = 1 per mm (convex), none along it.
+  EXPECT_GT(dir1[0], 0.99);
+  EXPECT_GT(std::abs(dir2[1]), 0.99);
+  EXPECT_NEAR(kmax, 1.0, 0.1);
+  EXPECT_NEAR(kmin, 0, 0.1);
+  // The cross-section and the tick are drawn.
+  EXPECT_TRUE(ridge.showIsolines);
+  EXPECT_GT(ridge.isoLineSegments.size(), 2u);
+  // A step that meets no surface across its heading changes nothing.
+  TMeshSurface empty;
+  vectord3 untouched{1, 2, 3};
+  EXPECT_FALSE(empty.StepAlongCrest({0, 0, 0}, {1, 0, 0}, 20, 40, untouched, dir1, dir2, kmin, kmax));
+  EXPECT_EQ(untouched, (vectord3{1, 2, 3}));
+}
+
+TEST(RidgeWalk, WalkFollowsTheCrestWithinItsLengthAndScores)
+{
+  TMeshSurface ridge;
+  BuildRidge(ridge);
+  // Scores from the mean curvature: tanh(2 H), largest on the crest.
+  ASSERT_TRUE(ridge.ComputeCurvatureAdjacentNormalCubic(0, {0, 0, 0}, nullptr, 0, 0));
+  TVd3Array walk;
+  ridge.WalkUntilCurvature({20, 8, Ridge(8)}, {1, 0, 0}, 20, 40, 0.5, 1.0, 150, walk);
+  // 150 units in steps of about 20: 7 steps, the one past the length not taken.
+  ASSERT_GE(walk.size(), 7u);
+  ASSERT_LE(walk.size(), 9u);
+  EXPECT_EQ(walk[0], (vectord3{20, 8, Ridge(8)}));
+  for (size_t k = 1; k < walk.size(); ++k) {
+    EXPECT_NEAR(walk[k][1], 0, 1.5) << k;
+    EXPECT_GT(walk[k][0], walk[k - 1][0]) << k;
+  }
+  // The last cross-section stays shown, in place of the earlier ones.
+  EXPECT_TRUE(ridge.showIsolines);
+  EXPECT_LT(ridge.isoLineSegments.size(), 60u);
+  // A window above every score stops at once; without a length limit the walk ends at the
+  // border of the grid (no cross-section ahead) or after 99 steps.
+  ridge.WalkUntilCurvature({20, 8, Ridge(8)}, {1, 0, 0}, 20, 40, 1.5, 2.0, 150, walk);
+  EXPECT_EQ(walk.size(), 1u);
+  ridge.WalkUntilCurvature({20, 0, Ridge(0)}, {1, 0, 0}, 20, 40, -1, 1, 0, walk);
+  EXPECT_LE(walk.size(), 100u);
+  EXPECT_GT(walk.back()[0], 260);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+# Appends this folder's files to MESH_TEST_SOURCES.
+list(APPEND MESH_TEST_SOURCES
+  analysis/plane_walk_test.cpp
+  analysis/ridge_walk_test.cpp
+  analysis/spin_images_test.cpp
+  analysis/vertex_curvature_test.cpp
+)

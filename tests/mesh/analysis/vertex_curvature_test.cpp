@@ -1,0 +1,254 @@
+// Vertex curvature against closed forms (OpenSCAD's sphere, a cylinder, a plane) and
+// against VTK's vtkCurvatures on a torus (tests/tools/mesh_analysis_references.py).
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "framework/program/long_process.h"
+#include "math/geometry/vector_ops.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+const std::string Data = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
+const vectord3 NoDirection{0, 0, 0};
+
+// Mean and Gaussian curvature, rounded to Single as the attribute keeps them.
+struct TCurvatures {
+  std::vector<float> mean, gauss;
+};
+
+TCurvatures MeanAndGauss(TMeshSurface& m)
+{
+  TCurvatures c;
+  EXPECT_TRUE(m.ComputeCurvatureAdjacentNormalCubic(0, NoDirection, nullptr, 0, 0));
+  for (const TMeshVertex& v : m.vertices) c.mean.push_back(v.attr);
+  EXPECT_TRUE(m.ComputeCurvatureAdjacentNormalCubic(1, NoDirection, nullptr, 0, 0));
+  for (const TMeshVertex& v : m.vertices) c.gauss.push_back(v.attr);
+  return c;
+}
+
+void Load(TMeshSurface& m, const std::string& name)
+{
+  // An STL file states no unit: a warning, read as millimetres.
+  ASSERT_NE(m.LoadFromFile(Data + name, nullptr, true).returnType, rtFatal);
+}
+
+// An open cylinder of radius 10 mm (100 units) about the z-axis, 64 columns and 20 rows of
+// quads 2 mm high, with outward normals.
+void BuildCylinder(TMeshSurface& m)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  constexpr int32_t columns = 64, rows = 20;
+  for (int32_t i = 0; i <= rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      const double a = 2 * std::numbers::pi * j / columns;
+      pts.push_back({float(100 * std::cos(a)), float(100 * std::sin(a)), float(20 * i)});
+    }
+  const auto at = [&](int32_t i, int32_t j) { return i * columns + j % columns; };
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      tris.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+      tris.push_back({at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+    }
+  BuildMesh(m, pts, tris);
+  for (size_t k = 0; k < pts.size(); ++k) {
+    TMeshVertex& v = m.vertices[k];
+    const double r = std::hypot(v.x, v.y);
+    v.nx = float(v.x / r);
+    v.ny = float(v.y / r);
+    v.nz = 0;
+  }
+}
+
+// A flat 9 x 9 grid in z = 0, normals up.
+void BuildPlane(TMeshSurface& m)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int32_t i = 0; i < 9; ++i)
+    for (int32_t j = 0; j < 9; ++j) pts.push_back({float(10 * j), float(10 * i), 0});
+  for (int32_t i = 0; i < 8; ++i)
+    for (int32_t j = 0; j < 8; ++j) {
+      const int32_t a = 9 * i + j;
+      tris.push_back({a, a + 1, a + 10});
+      tris.push_back({a, a + 10, a + 9});
+    }
+  BuildMesh(m, pts, tris);
+  for (TMeshVertex& v : m.vertices) v.nx = 0, v.ny = 0, v.nz = 1;
+}
+
+TEST(VertexCurvature, SphereOfRadiusTwentyMillimetres)
+{
+  TMeshSurface sphere;
+  Load(sphere, "sphere.stl");
+  // The file is in millimetres: radius 200 units, curvature 1/20 per mm. The fit over the
+  // 2-ring (about two edges, rho = 2 (2 pi 20 / 64) = 3.9 mm) misses by the order of
+  // (rho / R)^2 = 4 per cent (allowed: 6); the Gaussian curvature, a product, by twice that.
+  constexpr double tessellation = 0.06;
+  const TCurvatures c = MeanAndGauss(sphere);
+  for (size_t i = 0; i < sphere.vertices.size(); ++i) {
+    ASSERT_NEAR(c.mean[i], 1.0 / 20, tessellation / 20) << i;
+    ASSERT_NEAR(c.gauss[i], 1.0 / 400, 2 * tessellation / 400) << i;
+  }
+  // Minimum, maximum and curvedness agree (one principal curvature alone strays further
+  // near the poles, where the triangles are long and thin); the shape index of a cap is
+  // near 1.
+  for (const auto& [mode, expected, tolerance] :
+       {std::tuple{2, 1.0 / 20, 2 * tessellation / 20}, std::tuple{3, 1.0 / 20, 2 * tessellation / 20},
+        std::tuple{6, 1.0 / 20, tessellation / 20}, std::tuple{4, 1.0, 0.05}}) {
+    ASSERT_TRUE(sphere.ComputeCurvatureAdjacentNormalCubic(mode, NoDirection, nullptr, 0, 0));
+    for (const TMeshVertex& v : sphere.vertices) ASSERT_NEAR(v.attr, expected, tolerance) << mode;
+  }
+  // The lighter quadratic fit: tanh(4 H) with H = 1/R. It fits heights above the tangent
+  // plane alone, so a tilted normal biases it: the sphere's own normals here.
+  for (TMeshVertex& v : sphere.vertices) {
+    const double r = std::hypot(v.x, v.y, v.z);
+    v.nx = float(v.x / r), v.ny = float(v.y / r), v.nz = float(v.z / r);
+  }
+  vectord3 p1{}, p2{};
+  for (int32_t i = 0; i < int32_t(sphere.vertices.size()); i += 97) {
+    EXPECT_NEAR(sphere.ComputeCurvatureAtVertex(i, 0, p1, p2), std::tanh(4.0 / 20), 4 * tessellation / 20)
+        << i;
+    EXPECT_NEAR(VectorLength3D(p1), 1, 1e-9);
+    EXPECT_NEAR(p1[0] * p2[0] + p1[1] * p2[1] + p1[2] * p2[2], 0, 1e-9);
+  }
+}
+
+TEST(VertexCurvature, SphereInternalDepthIsItsDiameter)
+{
+  TMeshSurface sphere;
+  Load(sphere, "sphere.stl");
+  ASSERT_TRUE(sphere.ComputeCurvatureAdjacentNormalCubic(-1, NoDirection, nullptr, 0, 0));
+  for (size_t i = 0; i < sphere.vertices.size(); i += 31)
+    ASSERT_NEAR(sphere.vertices[i].attr, 400, 4) << i;
+}
+
+TEST(VertexCurvature, TorusMatchesVtkCurvaturesAndTheClosedForm)
+{
+  TMeshSurface torus;
+  Load(torus, "torus.off");
+  const TCurvatures c = MeanAndGauss(torus);
+  std::ifstream in(Data + "torus_curvature.txt");
+  std::string line;
+  std::getline(in, line);
+  size_t rows = 0;
+  double meanToVtk = 0, gaussToVtk = 0, meanToExact = 0, gaussToExact = 0;
+  for (int32_t i; in >> i;) {
+    double vtkMean, vtkGauss, mean, gauss;
+    in >> vtkMean >> vtkGauss >> mean >> gauss;
+    meanToVtk = std::max(meanToVtk, std::abs(c.mean[size_t(i)] - vtkMean));
+    gaussToVtk = std::max(gaussToVtk, std::abs(c.gauss[size_t(i)] - vtkGauss));
+    meanToExact = std::max(meanToExact, std::abs(c.mean[size_t(i)] - mean));
+    gaussToExact = std::max(gaussToExact, std::abs(c.gauss[size_t(i)] - gauss));
+    ++rows;
+  }
+  EXPECT_EQ(rows, torus.vertices.size());
+  // The mean curvature spans 0.025 (inner equator) to 0.0625 (outer), the Gaussian -0.005
+  // to 0.0025 per mm; the 2-ring reaches about 4 mm on a tube of radius 10, so the
+  // fit's tessellation error is of the order (4 / 10)^2 / 2 = 8 per cent of the largest
+  // value; VTK's own values lie within 3e-4 of the closed forms.
+  EXPECT_LT(meanToExact, 0.08 * 0.0625);
+  EXPECT_LT(gaussToExact, 0.08 * 0.005);
+  EXPECT_LT(meanToVtk, 0.08 * 0.0625 + 3e-4);
+  EXPECT_LT(gaussToVtk, 0.08 * 0.005 + 3e-4);
+  std::printf("torus: worst |ours - VTK| mean %.3g Gaussian %.3g; |ours - exact| %.3g %.3g\n", meanToVtk,
+              gaussToVtk, meanToExact, gaussToExact);
+}
+
+TEST(VertexCurvature, CylinderDirectionsAndWeight)
+{
+  TMeshSurface cylinder;
+  BuildCylinder(cylinder);
+  const int32_t inner = 10 * 64 + 5;  // a vertex halfway up
+  double kmin = 0, kmax = 0, emin = 0, emax = 0;
+  vectord3 dirMax{}, dirMin{};
+  ASSERT_TRUE(cylinder.ComputeCurvatureDataAtVertex(inner, kmin, kmax, emin, emax, dirMax, dirMin));
+  EXPECT_NEAR(kmax, 0.1, 0.002);
+  EXPECT_NEAR(kmin, 0, 0.002);
+  EXPECT_NEAR(std::abs(dirMin[2]), 1, 1e-3);  // along the axis
+  EXPECT_NEAR(dirMax[2], 0, 1e-3);
+  // Weighted by the axis, the mean vanishes; weighted across it, it stays 1/(2r).
+  ASSERT_TRUE(cylinder.ComputeCurvatureAdjacentNormalCubic(0, {0, 0, 1}, nullptr, 0, 0));
+  EXPECT_NEAR(cylinder.vertices[inner].attr, 0, 1e-4);
+  const TMeshVertex& v = cylinder.vertices[inner];
+  const vectord3 across{-v.y / 100.0, v.x / 100.0, 0};
+  ASSERT_TRUE(cylinder.ComputeCurvatureAdjacentNormalCubic(0, across, nullptr, 0, 0));
+  EXPECT_NEAR(cylinder.vertices[inner].attr, 0.05, 0.001);
+}
+
+TEST(VertexCurvature, PlaneModesAndTransforms)
+{
+  TMeshSurface plane;
+  BuildPlane(plane);
+  const int32_t centre = 40;
+  // mode, transform, parameter, value at the centre: curvature 0 everywhere, the shape
+  // index of equal curvatures 1, unknown modes NaN (also through a transform).
+  struct Case {
+    int32_t mode, transform;
+    double parameter, value;
+  };
+  for (const Case& k : {Case{0, 0, 0, 0}, Case{1, 0, 0, 0}, Case{4, 0, 0, 1}, Case{4, 1, 2, std::tanh(2.0)},
+                        Case{5, 0, 0, 0}, Case{7, 0, 0, NAN}, Case{7, 3, 1, NAN}}) {
+    ASSERT_TRUE(plane.ComputeCurvatureAdjacentNormalCubic(k.mode, NoDirection, nullptr, k.transform,
+                                                          k.parameter));
+    if (std::isnan(k.value))
+      EXPECT_TRUE(std::isnan(plane.vertices[centre].attr)) << k.mode;
+    else
+      EXPECT_NEAR(plane.vertices[centre].attr, k.value, 1e-6) << k.mode << " " << k.transform;
+  }
+  vectord3 p1{9, 9, 9}, p2{};
+  EXPECT_EQ(plane.ComputeCurvatureAtVertex(centre, 4, p1, p2), 0.0);
+  EXPECT_EQ(plane.ComputeCurvatureAtVertex(centre, 0, p1, p2), 0.0);
+  EXPECT_NEAR(p1[2], 0, 1e-12);
+  EXPECT_EQ(plane.ComputeCurvatureAtVertex(centre, 9, p1, p2), 0.0);
+}
+
+TEST(VertexCurvature, SelectionLimitsTheVerticesWritten)
+{
+  TMeshSurface sphere;
+  Load(sphere, "sphere.stl");
+  for (size_t i = 0; i < sphere.vertices.size(); ++i) {
+    sphere.vertices[i].attr = -7;
+    if (i % 3 == 0) sphere.vertices[i].bitFlag |= 1;
+  }
+  ASSERT_TRUE(sphere.ComputeCurvatureAdjacentNormalCubic(0, NoDirection, nullptr, 2, 0));
+  for (size_t i = 0; i < sphere.vertices.size(); ++i)
+    ASSERT_EQ(sphere.vertices[i].attr == -7.0f, i % 3 != 0) << i;
+}
+
+TEST(VertexCurvature, FewNeighboursGiveNoEstimate)
+{
+  TMeshSurface single;
+  // One triangle (a singular fit) and a vertex that no triangle uses (no 2-ring).
+  BuildMesh(single, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {{0, 1, 2}});
+  single.SetVerticesLength(4);
+  single.vertices[3].e = -1;
+  for (TMeshVertex& v : single.vertices) v.nz = 1;
+  ASSERT_TRUE(single.ComputeCurvatureAdjacentNormalCubic(0, NoDirection, nullptr, 0, 0));
+  for (const TMeshVertex& v : single.vertices) EXPECT_TRUE(std::isnan(v.attr));
+  double kmin = 5, kmax = 5, emin = 5, emax = 5;
+  vectord3 a{}, b{};
+  EXPECT_FALSE(single.ComputeCurvatureDataAtVertex(3, kmin, kmax, emin, emax, a, b));
+  EXPECT_EQ(kmin, 5);
+}
+
+TEST(VertexCurvature, StoppedRunChangesNothing)
+{
+  TMeshSurface torus;
+  Load(torus, "torus.off");
+  for (TMeshVertex& v : torus.vertices) v.attr = 3;
+  LongProcessStop = true;
+  const bool finished = torus.ComputeCurvatureAdjacentNormalCubic(0, NoDirection, nullptr, 0, 0);
+  LongProcessStop = false;
+  EXPECT_FALSE(finished);
+  for (const TMeshVertex& v : torus.vertices) ASSERT_EQ(v.attr, 3.0f);
+}
+
+}  // namespace
