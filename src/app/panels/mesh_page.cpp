@@ -323,6 +323,14 @@ void TMeshPage::PlaceHolesCommand(QAction* holes)
   editing_->addWidget(ToolButtonMeshHoles);
 }
 
+void TMeshPage::PlaceRegistrationCommand(QAction* align)
+{
+  MeshICPAlignBut = new QToolButton(this);
+  MeshICPAlignBut->setObjectName(QStringLiteral("MeshICPAlignBut"));
+  MeshICPAlignBut->setDefaultAction(align);
+  editing_->addWidget(MeshICPAlignBut);
+}
+
 void TMeshPage::PlaceAmbientCommands(QAction* recalculate, QAction* toTexture,
                                      QAction* toVertexColours)
 {
