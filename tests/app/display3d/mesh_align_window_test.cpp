@@ -16,6 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
 #include <fstream>
@@ -212,6 +214,13 @@ TEST_F(MeshAlignWindow, TheRigidRunBringsAMovedCopyBackAndKeepsThePairForTheGlob
   std::swap(w.LastICPResult.source, w.LastICPResult.target);
   MenuItem(w.ResultsMenu, "ResultsPopRetainGlobal");
   EXPECT_EQ(w.GlobalObjectsLB->count(), 1);
+  // The global page aligns the kept pair: its points agree, so the error is nil.
+  w.GlobalIterTB->setValue(5);
+  QTest::mouseClick(w.GlobalAlignBut, Qt::LeftButton);
+  ASSERT_FALSE(Form().ConsoleLines().empty());
+  const std::string last = Form().ConsoleLines().back();
+  ASSERT_EQ(last.rfind("Root Mean Squared Distance (mm): ", 0), 0u) << last;
+  EXPECT_LT(std::stod(last.substr(33)), 1e-3) << last;
 
   // Undo walks the applied steps back to where the run started.
   while (source.TotalUndo.size() > steps) Undo();
@@ -322,8 +331,8 @@ TEST_F(MeshAlignWindow, TheHistogramCountsBinsAndHintsByHand)
   EXPECT_EQ(w.DistMapPageCtrl->tabText(0), "Histogram (log axis)");
 }
 
-// The source's patient closes while the alignment and the distance map run: the jobs
-// end, nothing is applied, the main window is usable again and the window stays working.
+// The source's patient closes while the alignment runs: the job ends, nothing more is
+// applied, the main window is usable again and the window stays working.
 TEST_F(MeshAlignWindow, APatientClosedWhileAJobRunsEndsItCleanly)
 {
   TMeshSurface& target = AddOff("blob.off", "blob");
@@ -345,6 +354,52 @@ TEST_F(MeshAlignWindow, APatientClosedWhileAJobRunsEndsItCleanly)
   EXPECT_TRUE(w.AutoAlignBut->isEnabled());
   EXPECT_FALSE(w.LastICPResult.source);
   EXPECT_EQ(w.GlobalObjectsLB->count(), 0);
+}
+
+// While a run goes on, the pages and the main window are locked and the button stops it
+// after the step in progress.
+TEST_F(MeshAlignWindow, TheAlignButtonStopsARunningJob)
+{
+  TMeshSurface& target = AddOff("blob.off", "blob");
+  TMeshSurface& source = AddOff("shell.off", "shell");
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(1);
+  w.AlignModeCB->setCurrentIndex(mamRigid);
+  w.modeControls[mamRigid].iterations->setValue(100);
+  bool locked = false;
+  QObject::connect(w.ProgressBar, &QProgressBar::valueChanged, &w, [&](int value) {
+    if (value != 2) return;
+    locked = !w.PgCtrl->tabBar()->isEnabled() && !Form().centralWidget()->isEnabled() &&
+             w.AutoAlignBut->isEnabled() && w.AutoAlignBut->text() == "Aligning... Click to Stop";
+    QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  });
+  QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(w.ProgressBar->value(), 0);
+  EXPECT_EQ(w.AutoAlignBut->text(), "Align");
+  EXPECT_TRUE(w.PgCtrl->tabBar()->isEnabled());
+  int lines = 0;
+  for (const std::string& line : Form().ConsoleLines()) lines += line.rfind("Aligning on ", 0) == 0;
+  EXPECT_EQ(lines, 2) << "stopped after the second step";
+  EXPECT_TRUE(w.LastICPResult.source) << "a stopped run keeps its pair";
+}
+
+// Vertex to vertex: one movement puts a moved copy onto the original.
+TEST_F(MeshAlignWindow, VertexToVertexPutsACopyOnItsOriginalInOneMove)
+{
+  TMeshSurface& target = AddBox({-50, -50, -50}, {50, 50, 50}, "original");
+  TMeshSurface& source = AddBox({-50, -50, -50}, {50, 50, 50}, "copy");
+  source.theMatrix = MatrixTranslate4x4D(MatrixRotationAxis4x4D(0.7, 1, 1, 0), 40, -20, 5, true);
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.AlignModeCB->setCurrentIndex(mamV2V);
+  EXPECT_TRUE(w.WarningImg->isHidden());
+  const size_t steps = source.TotalUndo.size();
+  QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  EXPECT_EQ(source.TotalUndo.size(), steps + 1);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(source.theMatrix[size_t(i)], target.theMatrix[size_t(i)], 1e-4) << i;
 }
 
 TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNumpyComputed)
