@@ -50,7 +50,6 @@ public:
   TChoiceGroup(const QString& caption, const QStringList& items, int columns, QWidget* owner);
   int ItemIndex() const;
   void SetItemIndex(int index);
-  QRadioButton* Item(int index) const { return items_[size_t(index)]; }
 
 Q_SIGNALS:
   void Changed(int index);

@@ -402,6 +402,32 @@ TEST_F(MeshAlignWindow, VertexToVertexPutsACopyOnItsOriginalInOneMove)
     EXPECT_NEAR(source.theMatrix[size_t(i)], target.theMatrix[size_t(i)], 1e-4) << i;
 }
 
+// The non-rigid run bends the source's vertices, one undo step for the whole run.
+TEST_F(MeshAlignWindow, TheNonRigidRunBendsTheSourceAsOneUndoStep)
+{
+  TMeshSurface& target = AddOff("blob.off", "blob");
+  TMeshSurface& source = AddOff("shell.off", "shell");
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.AlignModeCB->setCurrentIndex(mamNonRigid);
+  w.modeControls[mamNonRigid].iterations->setValue(3);
+  w.NonRInitialSmoothingTB->setValue(5);
+  const std::vector<TMeshVertex> before = source.vertices;
+  QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  int lines = 0;
+  for (const std::string& line : Form().ConsoleLines())
+    lines += line.rfind("Aligning on " + std::to_string(before.size()) + " points.", 0) == 0;
+  EXPECT_EQ(lines, 3);
+  EXPECT_NE(source.vertices[0].x, before[0].x);
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(Form().Action(ActionId::ActionObjectUndo)->isEnabled());
+  Form().Action(ActionId::ActionObjectUndo)->trigger();
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(source.vertices[i].x, before[i].x) << i;
+    EXPECT_EQ(source.vertices[i].z, before[i].z) << i;
+  }
+}
+
 TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNumpyComputed)
 {
   TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
