@@ -4,6 +4,7 @@
 // histogram and clipboard, a patient closed while a job runs, and a pose typed in the
 // position dialog copied as the matrix numpy computed. Every move is undone by "Undo".
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -26,6 +27,7 @@
 #include "app/objects/mesh_align_commands.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/kz_controls.h"
+#include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "support/box_soup.h"
@@ -270,6 +272,46 @@ TEST_F(MeshAlignWindow, TheDistanceMapIsVtksAndItsCopiesReadBack)
   EXPECT_EQ(shell.texVertices.size(), 512u);
   MenuItem(w.TextureMenu, "SetDistanceAsAttribute");
   EXPECT_NEAR(shell.vertices[0].attr, vtk[0], 1e-4);
+}
+
+// A map left half done (as a stop leaves it) asks whether to go on: "Continue" keeps the
+// computed half and fills the rest; "Set Distance as Vertex Attribute" on another mesh
+// is refused.
+TEST_F(MeshAlignWindow, AHalfDoneMapContinuesFromWhereItStopped)
+{
+  TMeshSurface& blob = AddOff("blob.off", "blob");
+  TMeshSurface& shell = AddOff("shell.off", "shell");
+  Choose(shell, blob);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(3);
+  w.ExcludeOverhangCB->setChecked(false);
+  QTest::mouseClick(w.CalcDistancesBut, Qt::LeftButton);
+  const T1DSingleVector full = w.VertexDistances;
+  const size_t half = full.size() / 2;
+  for (size_t v = half; v < full.size(); ++v) w.VertexDistances[v] = MissingDistance;
+  w.VertexDistances[0] = 123;  // kept by "Continue"
+  QString asked;
+  WhenModalShown([&asked](QWidget* dialog) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) asked += label->text();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->text() == "Continue") button->click();
+  });
+  QTest::mouseClick(w.CalcDistancesBut, Qt::LeftButton);
+  EXPECT_TRUE(asked.contains("Some distances have already been computed")) << asked.toStdString();
+  ASSERT_EQ(w.VertexDistances.size(), full.size());
+  EXPECT_EQ(w.VertexDistances[0], 123);
+  for (size_t v = 1; v < full.size(); ++v) EXPECT_EQ(w.VertexDistances[v], full[v]) << v;
+
+  // The reference is not the mesh the distances belong to.
+  Open().SetSelected(patient_, &blob);
+  QString refused;
+  WhenModalShown([&refused](QWidget* dialog) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) refused += label->text();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->objectName() == "Close") button->click();
+  });
+  MenuItem(w.TextureMenu, "SetDistanceAsAttribute");
+  EXPECT_TRUE(refused.contains("Cannot set as vertex attributes")) << refused.toStdString();
 }
 
 // Three distances by vertex index, worked by hand: 0.5, 1 and 3 mm between the limits 0
