@@ -328,7 +328,16 @@ void TMeshPage::PlaceRegistrationCommand(QAction* align)
   MeshICPAlignBut = new QToolButton(this);
   MeshICPAlignBut->setObjectName(QStringLiteral("MeshICPAlignBut"));
   MeshICPAlignBut->setDefaultAction(align);
-  editing_->addWidget(MeshICPAlignBut);
+  // A row of its own under the editing menus: the page keeps its width.
+  auto* page = static_cast<QVBoxLayout*>(layout());
+  for (int i = 0; i < page->count(); ++i)
+    if (page->itemAt(i)->layout() == editing_) {
+      auto* row = new QHBoxLayout;
+      row->addWidget(MeshICPAlignBut);
+      row->addStretch();
+      page->insertLayout(i + 1, row);
+      break;
+    }
 }
 
 void TMeshPage::PlaceAmbientCommands(QAction* recalculate, QAction* toTexture,

@@ -98,7 +98,7 @@ public:
                             QAction* properties);
   // Puts the main window's "Holes..." on its check button after the editing menus.
   void PlaceHolesCommand(QAction* holes);
-  // Puts the main window's "Mesh Registration..." on its button after "Holes...".
+  // Puts the main window's "Mesh Registration..." on its button, in a row under "Holes...".
   void PlaceRegistrationCommand(QAction* align);
 
 private:
