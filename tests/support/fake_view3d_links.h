@@ -35,6 +35,8 @@ public:
   void AlignmentPoint(TRadChild&, double, double) override {}
   bool MeshUndoStep(TMeshSurface&, const std::string&) override { return true; }
   void HolesChanged() override {}
+  bool AlignmentPairRay(const vectord3&, const vectord3&) override { return false; }
+  void DrawAlignmentPairs() override {}
 
   void ChooserMenu(const TChooserItems&, int32_t, int32_t) override {}
   void CutPointMenu(int32_t, int32_t) override {}

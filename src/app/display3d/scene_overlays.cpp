@@ -21,6 +21,7 @@
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/draw_color.h"
+#include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
@@ -133,6 +134,7 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     if (softVolume && (options & spoVolumeDepth)) HitSoftVolume(*volume);
   }
   if (Ruler3DVisible) DrawRuler();
+  if (!DrawPass.HighlightPass && !DrawPass.PickingPass) links_.reactions.DrawAlignmentPairs();
   if (tool == kAdaptiveThresholdTool && volume) volume->DrawLocalThresholds();
   DrawObjectWidget(w, h, true);
   softStageRan_ = false;

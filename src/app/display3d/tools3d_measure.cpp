@@ -194,6 +194,11 @@ void TView3D::Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
     links_.reactions.DrawDisplay();
     return;
   }
+  vectord3 origin{}, direction{};
+  if (EyeRay(x, y, origin, direction) && links_.reactions.AlignmentPairRay(origin, direction)) {
+    links_.reactions.DrawDisplay();
+    return;
+  }
   vectord3 hit{};
   if (!EyeRayHit(x, y, hit)) return;
   TRadChild* record = SelectChildPaint3D(x, y);

@@ -93,6 +93,11 @@ public:
   virtual bool MeshUndoStep(TMeshSurface& mesh, const std::string& caption) = 0;
   // The selected mesh's holes or their selection changed (the holes window follows).
   virtual void HolesChanged() = 0;
+  // A digitizer ray (from depth 0 towards depth 1): while the mesh alignment window is
+  // shown it takes a pair point there and the answer is true.
+  virtual bool AlignmentPairRay(const vectord3& origin, const vectord3& direction) = 0;
+  // Draws the mesh alignment window's pair points while it is shown.
+  virtual void DrawAlignmentPairs() = 0;
 };
 
 // The pop-up menus of the view's tools, shown at a paint box point.

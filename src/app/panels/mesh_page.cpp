@@ -323,6 +323,23 @@ void TMeshPage::PlaceHolesCommand(QAction* holes)
   editing_->addWidget(ToolButtonMeshHoles);
 }
 
+void TMeshPage::PlaceRegistrationCommand(QAction* align)
+{
+  MeshICPAlignBut = new QToolButton(this);
+  MeshICPAlignBut->setObjectName(QStringLiteral("MeshICPAlignBut"));
+  MeshICPAlignBut->setDefaultAction(align);
+  // A row of its own under the editing menus: the page keeps its width.
+  auto* page = static_cast<QVBoxLayout*>(layout());
+  for (int i = 0; i < page->count(); ++i)
+    if (page->itemAt(i)->layout() == editing_) {
+      auto* row = new QHBoxLayout;
+      row->addWidget(MeshICPAlignBut);
+      row->addStretch();
+      page->insertLayout(i + 1, row);
+      break;
+    }
+}
+
 void TMeshPage::PlaceAmbientCommands(QAction* recalculate, QAction* toTexture,
                                      QAction* toVertexColours)
 {

@@ -85,6 +85,7 @@ public:
   QToolButton* MeshNormalsBut;
   QToolButton* RadMeshVertBut;
   QToolButton* ToolButtonMeshHoles = nullptr;
+  QToolButton* MeshICPAlignBut = nullptr;
   // "Dynamics": the drop simulation (its commands: objects/mesh_dynamics_commands.cpp).
   TMeshDynamicsGroup* MeshDynamicsP;
 
@@ -97,6 +98,8 @@ public:
                             QAction* properties);
   // Puts the main window's "Holes..." on its check button after the editing menus.
   void PlaceHolesCommand(QAction* holes);
+  // Puts the main window's "Mesh Registration..." on its button, in a row under "Holes...".
+  void PlaceRegistrationCommand(QAction* align);
 
 private:
   TMeshSurface* EditedMesh() const;

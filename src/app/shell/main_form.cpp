@@ -29,6 +29,7 @@
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/views/movie_channels.h"
+#include "app/objects/mesh_align_commands.h"
 #include "app/options/options_commands.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/tools_panel.h"
@@ -166,6 +167,7 @@ void TMainForm::UpdateIconArea()
 {
   IconListBox->UpdateIconArea();
   RefreshMovementWindow();
+  RefreshPositionWindow();
 }
 
 void TMainForm::FormCreate()

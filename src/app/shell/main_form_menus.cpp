@@ -191,6 +191,7 @@ void TMainForm::CreateMenus()
                     ActionId::ActionObjectReload,       ActionId::ActionObjectDuplicate,
                     ActionId::ActionObjectClose,        ActionId::ActionInView,
                     ActionId::Action3DTargetObject,     ActionId::ActionObjectPin,
+                    ActionId::ActionObjectPos,
                     ActionId::ActionObjectSetRef,       ActionId::ActionLockAllChildren,
                     ActionId::ActionFlickerToggle,
                     ActionId::ActionCheckerToggle,      Sep,

@@ -9,6 +9,7 @@
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/zoom_field.h"
+#include "app/objects/mesh_align_commands.h"
 #include "app/objects/mesh_undo_step.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
@@ -201,6 +202,16 @@ bool TMainFormView3DLinks::MeshUndoStep(TMeshSurface& mesh, const std::string& c
 void TMainFormView3DLinks::HolesChanged()
 {
   form_.OpenPatients().UpdateAllOpenWindows();
+}
+
+bool TMainFormView3DLinks::AlignmentPairRay(const vectord3& origin, const vectord3& direction)
+{
+  return ::AlignmentPairRay(origin, direction);
+}
+
+void TMainFormView3DLinks::DrawAlignmentPairs()
+{
+  ::DrawAlignmentPairs();
 }
 
 void TMainFormView3DLinks::ChooserMenu(const TChooserItems& items, int32_t x, int32_t y)

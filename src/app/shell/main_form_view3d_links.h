@@ -44,6 +44,8 @@ public:
   void AlignmentPoint(TRadChild& dataset, double x, double y) override;
   bool MeshUndoStep(TMeshSurface& mesh, const std::string& caption) override;
   void HolesChanged() override;
+  bool AlignmentPairRay(const vectord3& origin, const vectord3& direction) override;
+  void DrawAlignmentPairs() override;
 
   void ChooserMenu(const TChooserItems& items, int32_t x, int32_t y) override;
   void CutPointMenu(int32_t x, int32_t y) override;

@@ -41,6 +41,7 @@
 #include "app/objects/mesh_dynamics_commands.h"
 #include "app/objects/mesh_hollow_commands.h"
 #include "app/objects/mesh_resample_commands.h"
+#include "app/objects/mesh_align_commands.h"
 #include "app/objects/mesh_holes_commands.h"
 #include "app/panels/mesh_page.h"
 #include "app/objects/mesh_smoothing_commands.h"
@@ -168,6 +169,8 @@ void TMainForm::WireWindowParts()
   RegisterMeshDynamicsCommands(commands, commands, [] { return MouseDown3D; });
   RegisterMeshHolesCommands(commands, commands);
   properties_->Pages().TabMesh->PlaceHolesCommand(Action(ActionId::ActionMeshCloseHoles));
+  RegisterMeshAlignCommands(commands, commands, [this] { return Display3DMode(); });
+  properties_->Pages().TabMesh->PlaceRegistrationCommand(Action(ActionId::ActionMeshAlign));
   RegisterMeshFlattenCommand(commands, commands);
   InstallMeshEditingMenus();
   RegisterCloudGetPoints(commands, *IconListBox);

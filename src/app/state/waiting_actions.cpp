@@ -14,7 +14,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionMeshFlipNormals, "mesh cropping and repair"},
     {ActionId::ActionMeshFlipNormalsSelected, "mesh cropping and repair"},
     {ActionId::ActionMeshCalcNormals, "further mesh operations"},
-    {ActionId::ActionFitDatasetMesh, "mesh alignment"},
     {ActionId::ActionMeshCloudFromSelectedVertices, "further mesh commands"},
     {ActionId::ActionMeshCloudFromIsolines, "further mesh commands"},
     {ActionId::ActionSoftBodyOpen, "soft bodies"},

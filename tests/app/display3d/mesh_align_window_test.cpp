@@ -1,0 +1,527 @@
+// The Align Meshes window and the object-position dialog through the real main window:
+// pair points picked with the Digitizer in the 3D view and the manual alignment, the
+// automatic rigid run, the distance map against VTK's vtkDistancePolyDataFilter with its
+// histogram and clipboard, a patient closed while a job runs, and a pose typed in the
+// position dialog copied as the matrix numpy computed. Every move is undone by "Undo".
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/objects/mesh_align_commands.h"
+#include "document/patient/patient.h"
+#include "framework/widgets/kz_controls.h"
+#include "framework/widgets/modal_driver.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_surface.h"
+#include "support/box_soup.h"
+#include "ui/mesh/mesh_align_frm.h"
+#include "ui/objects/image_pos_dlg.h"
+#include "view3d_window_fixture.h"
+
+namespace {
+
+std::vector<double> Numbers(const std::string& text)
+{
+  std::vector<double> values;
+  std::istringstream in(text);
+  double x;
+  while (in >> x) values.push_back(x);
+  return values;
+}
+
+// The numbers of a fixture file of tests/data/mesh/compare, comment lines skipped.
+std::vector<double> CompareFixture(const std::string& name)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/compare/" + name);
+  std::string line, all;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') all += line + " ";
+  return Numbers(all);
+}
+
+class MeshAlignWindow : public View3DWindow {
+protected:
+  void SetUp() override
+  {
+    View3DWindow::SetUp();
+    auto patient = std::make_unique<TQXPatient>();
+    patient_ = patient.get();
+    Open().PlacePatient(0, patient);
+  }
+  void TearDown() override
+  {
+    if (auto* w = Form().findChild<TMeshAlignFrm*>()) w->close();
+    if (auto* d = Form().findChild<TImagePosDlg*>()) d->close();
+    View3DWindow::TearDown();
+  }
+  TOpenPatients& Open() { return Form().OpenPatients(); }
+  TMeshSurface& AddMesh(std::unique_ptr<TMeshSurface> mesh, const std::string& name)
+  {
+    TMeshSurface* raw = mesh.get();
+    raw->CalculateBoundingCoords();
+    patient_->InsertChildLastPos(std::move(mesh));
+    raw->name = name;
+    return *raw;
+  }
+  TMeshSurface& AddBox(const vectord3& lo, const vectord3& hi, const std::string& name)
+  {
+    auto mesh = std::make_unique<TMeshSurface>();
+    EXPECT_TRUE(mesh->CreateFromTriSoup(BoxSoup(lo, hi)));
+    return AddMesh(std::move(mesh), name);
+  }
+  TMeshSurface& AddOff(const std::string& file, const std::string& name)
+  {
+    auto mesh = std::make_unique<TMeshSurface>();
+    // As "Open Mesh..." reads it: normals, winding and connectivity made after the reader.
+    mesh->LoadFromFile(std::string(MORVANE_TEST_DATA) + "/mesh/compare/" + file, nullptr, true);
+    return AddMesh(std::move(mesh), name);
+  }
+  // Source selected, target the reference object.
+  void Choose(TMeshSurface& source, TMeshSurface& target)
+  {
+    Open().ObjectSetRef(&target, true);
+    Open().SetSelected(patient_, &source);
+  }
+  // "Mesh Registration..." pressed; the window shown.
+  TMeshAlignFrm& ShowWindow()
+  {
+    Form().UpdateActionsAndMenus();
+    Form().Action(ActionId::ActionMeshAlign)->trigger();
+    auto* w = Form().findChild<TMeshAlignFrm*>();
+    EXPECT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    return *w;
+  }
+  void Undo()
+  {
+    Form().UpdateActionsAndMenus();
+    Form().Action(ActionId::ActionUndoLast)->trigger();
+  }
+  // Runs the item of a button's pop-up menu.
+  static void MenuItem(QMenu* menu, const char* name)
+  {
+    Q_EMIT menu->aboutToShow();
+    auto* item = menu->findChild<QAction*>(QLatin1String(name));
+    ASSERT_NE(item, nullptr) << name;
+    ASSERT_TRUE(item->isEnabled()) << name;
+    item->trigger();
+  }
+  static void Type(QLineEdit* edit, const QString& text)
+  {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+
+  TQXPatient* patient_ = nullptr;
+};
+
+TEST_F(MeshAlignWindow, PairsPickedWithTheDigitizerMoveTheSourceOntoTheTargetAndUndoPutsItBack)
+{
+  TMeshSurface& target = AddBox({-250, -100, -50}, {-50, 100, 50}, "target");
+  TMeshSurface& source = AddBox({-250, -100, -50}, {-50, 100, 50}, "source");
+  source.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 300, 0, 0, true);
+  source.CalculateBoundingCoords();
+  Choose(source, target);
+  Show3DPage();
+  TMeshAlignFrm& w = ShowWindow();
+  ChooseTool("ActionDig", 8);
+
+  // "Delete Last Point" on an empty list changes nothing.
+  QTest::mouseClick(w.SourceDeleteLastBut, Qt::LeftButton);
+  EXPECT_EQ(w.MeshPtsLbl->text(), "Source points: 0");
+  // Three corners' neighbourhoods of the top face, on the target and on the moved copy.
+  const std::pair<double, double> spots[] = {{-200, -60}, {-90, 70}, {-160, 80}};
+  for (const auto& [x, y] : spots) Click(Qt::RightButton, PixelOf(x, y));
+  for (const auto& [x, y] : spots) Click(Qt::RightButton, PixelOf(x + 300, y));
+  // A click on the background adds nothing.
+  Click(Qt::RightButton, PixelOf(0, -300));
+  EXPECT_EQ(w.MeshPtsLbl->text(), "Source points: 3");
+  EXPECT_EQ(w.TargetPtsLbl->text(), "Target points: 3");
+  ASSERT_EQ(w.theTargetPoints.size(), 3u);
+  EXPECT_NEAR(w.theTargetPoints[0][2], 50, 1e-3) << "on the top face";
+  // Within the pixel grid: the clicks land on whole pixels.
+  const double slack = 2 * View().WorldPerPixel();
+  EXPECT_NEAR(w.theSourcePoints[1][0] - w.theTargetPoints[1][0], 300, slack);
+
+  const size_t steps = source.TotalUndo.size();
+  QTest::mouseClick(w.ManualAlignBut, Qt::LeftButton);
+  EXPECT_NEAR(source.theMatrix[12], 0, slack);
+  EXPECT_NEAR(source.theMatrix[13], 0, slack);
+  EXPECT_NEAR(source.theMatrix[0], 1, 1e-3) << "move only: no turn, no scale";
+  EXPECT_EQ(source.TotalUndo.size(), steps + 1) << "one undoable movement";
+  EXPECT_EQ(w.MeshPtsLbl->text(), "Source points: 0") << "cleared after the alignment";
+  Undo();
+  EXPECT_NEAR(source.theMatrix[12], 300, 1e-9);
+}
+
+TEST_F(MeshAlignWindow, TheRigidRunBringsAMovedCopyBackAndKeepsThePairForTheGlobalPage)
+{
+  TMeshSurface& target = AddOff("blob.off", "blob");
+  TMeshSurface& source = AddOff("blob.off", "copy");
+  // The reader's own pose of the blob, then turned by 0.05 rad about its centre and
+  // shifted by about 2 mm.
+  const TMatrix4d home = target.theMatrix;
+  const TVector4f c = target.ObjectClipCenter(true);
+  const TMatrix4d turn = MatrixMultiply4x4D(MatrixTranslate4x4D(home, -c[0], -c[1], -c[2], true),
+                                            MatrixRotationAxis4x4D(0.05, 1, 2, 3));
+  const TMatrix4d moved = MatrixTranslate4x4D(turn, c[0] + 12, c[1] - 10, c[2] + 11, true);
+  source.theMatrix = moved;
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(1);
+  w.AlignModeCB->setCurrentIndex(mamRigid);
+  w.modeControls[mamRigid].accuracy->SetItemIndex(5);  // every vertex
+  w.modeControls[mamRigid].iterations->setValue(50);
+  w.modeControls[mamRigid].overlap->setValue(100);
+  w.modeControls[mamRigid].matching->SetItemIndex(amNormalPlane);
+  const size_t steps = source.TotalUndo.size();
+  QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  EXPECT_FALSE(w.JobRunning());
+  EXPECT_EQ(w.AutoAlignBut->text(), "Align");
+  // Back home within a hundredth of a radian and 0.2 mm (from 0.05 rad and 1.9 mm).
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(source.theMatrix[size_t(i)], home[size_t(i)], i >= 12 ? 2.0 : 0.01) << i;
+  EXPECT_TRUE(ConsoleHasLineStarting("Aligning on "));
+  EXPECT_GT(source.TotalUndo.size(), steps);
+
+  // The pair distances of the last step, in mm, one per line.
+  MenuItem(w.ResultsMenu, "ResultsPopCopyDistances");
+  const std::vector<double> copied = Numbers(QApplication::clipboard()->text().toStdString());
+  ASSERT_EQ(copied.size(), w.PairDistances.size());
+  EXPECT_NEAR(copied[0], std::sqrt(double(w.PairDistances[0])) / 10, 1e-9);
+
+  MenuItem(w.ResultsMenu, "ResultsPopRetainGlobal");
+  ASSERT_EQ(w.GlobalObjectsLB->count(), 1);
+  EXPECT_EQ(w.GlobalObjectsLB->item(0)->text().toStdString(),
+            "copy - blob - " + std::to_string(w.LastICPResult.targetPoints.size()));
+  // Kept again the other way round, the pair stays one entry.
+  std::swap(w.LastICPResult.source, w.LastICPResult.target);
+  MenuItem(w.ResultsMenu, "ResultsPopRetainGlobal");
+  EXPECT_EQ(w.GlobalObjectsLB->count(), 1);
+  // The global page aligns the kept pair: its points agree, so the error is nil.
+  w.GlobalIterTB->setValue(5);
+  QTest::mouseClick(w.GlobalAlignBut, Qt::LeftButton);
+  ASSERT_FALSE(Form().ConsoleLines().empty());
+  const std::string last = Form().ConsoleLines().back();
+  ASSERT_EQ(last.rfind("Root Mean Squared Distance (mm): ", 0), 0u) << last;
+  EXPECT_LT(std::stod(last.substr(33)), 1e-3) << last;
+
+  // Undo walks the applied steps back to where the run started.
+  while (source.TotalUndo.size() > steps) Undo();
+  // Back home within a hundredth of a radian and 0.2 mm (from 0.05 rad and 1.9 mm).
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(source.theMatrix[size_t(i)], moved[size_t(i)], 1e-6) << i;
+}
+
+TEST_F(MeshAlignWindow, TheDistanceMapIsVtksAndItsCopiesReadBack)
+{
+  TMeshSurface& blob = AddOff("blob.off", "blob");
+  TMeshSurface& shell = AddOff("shell.off", "shell");
+  Choose(shell, blob);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(3);
+  w.ExcludeOverhangCB->setChecked(false);
+  QTest::mouseClick(w.CalcDistancesBut, Qt::LeftButton);
+  EXPECT_EQ(w.CalcDistancesBut->text(), "Calculate");
+
+  // VTK measures in file units, which the OFF reader takes as millimetres.
+  const std::vector<double> vtk = CompareFixture("shell_to_blob.txt");
+  ASSERT_EQ(vtk.size(), shell.vertices.size());
+  double squares = 0, sum = 0;
+  for (double d : vtk) squares += d * d, sum += d;
+  const double rmsd = std::sqrt(squares / double(vtk.size())), mean = sum / double(vtk.size());
+  EXPECT_NEAR(w.DistRMSDedit->text().toDouble(), rmsd, 1e-4);
+  EXPECT_NEAR(w.DistAVEedit->text().toDouble(), mean, 1e-4);
+
+  MenuItem(w.MenuCopy, "CopyVertexDistances");
+  const QString text = QApplication::clipboard()->text();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+  const std::vector<double> copied = Numbers(text.toStdString());
+  ASSERT_EQ(copied.size(), vtk.size());
+  for (size_t i = 0; i < vtk.size(); ++i) EXPECT_NEAR(copied[i], vtk[i], 1e-4) << "vertex " << i;
+
+  // Auto Range spans the data: nothing below or above, every vertex between.
+  EXPECT_EQ(w.Histo.counts[1], int32_t(vtk.size()));
+  EXPECT_NE(w.ResultsMemo->toPlainText().indexOf(
+                QStringLiteral("At distance between Low and High: %1").arg(vtk.size())),
+            -1);
+  MenuItem(w.MenuCopy, "CopyResults");
+  EXPECT_EQ(Numbers(QApplication::clipboard()->text().toStdString()).size(), 8u);
+
+  // As a texture: one opaque colour per corner.
+  MenuItem(w.TextureMenu, "ApplyAsTexture");
+  EXPECT_TRUE(shell.showTexture());
+  EXPECT_EQ(shell.texVertices.size(), 512u);
+  MenuItem(w.TextureMenu, "SetDistanceAsAttribute");
+  EXPECT_NEAR(shell.vertices[0].attr, vtk[0], 1e-4);
+}
+
+// A map left half done (as a stop leaves it) asks whether to go on: "Continue" keeps the
+// computed half and fills the rest; "Set Distance as Vertex Attribute" on another mesh
+// is refused.
+TEST_F(MeshAlignWindow, AHalfDoneMapContinuesFromWhereItStopped)
+{
+  TMeshSurface& blob = AddOff("blob.off", "blob");
+  TMeshSurface& shell = AddOff("shell.off", "shell");
+  Choose(shell, blob);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(3);
+  w.ExcludeOverhangCB->setChecked(false);
+  QTest::mouseClick(w.CalcDistancesBut, Qt::LeftButton);
+  const T1DSingleVector full = w.VertexDistances;
+  const size_t half = full.size() / 2;
+  for (size_t v = half; v < full.size(); ++v) w.VertexDistances[v] = MissingDistance;
+  w.VertexDistances[0] = 123;  // kept by "Continue"
+  QString asked;
+  WhenModalShown([&asked](QWidget* dialog) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) asked += label->text();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->text() == "Continue") button->click();
+  });
+  QTest::mouseClick(w.CalcDistancesBut, Qt::LeftButton);
+  EXPECT_TRUE(asked.contains("Some distances have already been computed")) << asked.toStdString();
+  ASSERT_EQ(w.VertexDistances.size(), full.size());
+  EXPECT_EQ(w.VertexDistances[0], 123);
+  for (size_t v = 1; v < full.size(); ++v) EXPECT_EQ(w.VertexDistances[v], full[v]) << v;
+
+  // The reference is not the mesh the distances belong to.
+  Open().SetSelected(patient_, &blob);
+  QString refused;
+  WhenModalShown([&refused](QWidget* dialog) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) refused += label->text();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->objectName() == "Close") button->click();
+  });
+  MenuItem(w.TextureMenu, "SetDistanceAsAttribute");
+  EXPECT_TRUE(refused.contains("Cannot set as vertex attributes")) << refused.toStdString();
+}
+
+// Three distances by vertex index, worked by hand: 0.5, 1 and 3 mm between the limits 0
+// and 2 fall below 0 times, between twice (bins 64 and 128) and above once.
+TEST_F(MeshAlignWindow, TheHistogramCountsBinsAndHintsByHand)
+{
+  TVd3Array soup{{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+  auto one = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(one->CreateFromTriSoup(soup));
+  auto other = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(other->CreateFromTriSoup({{0, 0, 5}, {100, 0, 10}, {0, 100, 30}}));
+  TMeshSurface& source = AddMesh(std::move(one), "source");
+  TMeshSurface& target = AddMesh(std::move(other), "target");
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(3);
+  QTest::mouseClick(w.DistAutoRangeCB, Qt::LeftButton);
+  ASSERT_FALSE(w.DistAutoRangeCB->isChecked());
+  // Auto Range left both limits at 0 (no data yet).
+  Type(w.HistoMaxEd, QStringLiteral("2"));
+  QTest::keyClick(w.HistoMaxEd, Qt::Key_Return);
+  Type(w.HistoMaxEd, QStringLiteral("abc"));
+  QTest::keyClick(w.HistoMaxEd, Qt::Key_Return);
+  EXPECT_EQ(w.HistoMaxEd->text(), "2.0000") << "letters put the old value back";
+  Type(w.HistoMinEd, QStringLiteral("5"));
+  QTest::keyClick(w.HistoMinEd, Qt::Key_Return);
+  EXPECT_EQ(w.HistoMinEd->text(), "0.0000") << "a lower limit above the upper one is ignored";
+  QTest::mouseClick(w.DistanceVertexByIdxCB, Qt::LeftButton);
+  EXPECT_TRUE(w.DistanceAbsoluteCB->isChecked());
+  EXPECT_FALSE(w.ExcludeOverhangCB->isEnabled());
+  QTest::mouseClick(w.CalcDistancesBut, Qt::LeftButton);
+
+  EXPECT_EQ(w.Histo.counts, (std::array<int32_t, 4>{0, 2, 1, 0}));
+  EXPECT_EQ(w.Histo.bins[64], 1);
+  EXPECT_EQ(w.Histo.bins[128], 1);
+  EXPECT_NEAR(w.DistRMSD, std::sqrt((0.25 + 1 + 9) / 3), 1e-6);
+  EXPECT_NEAR(w.DistAverage, 1.5, 1e-6);
+  EXPECT_EQ(w.DistResultComplete->text(), "Computed distances: 3 out of 3 (100.0%)");
+  // The hint over bin 64 (logical x 128 of 512).
+  QWidget* histo = w.PaintBoxHisto;
+  const int x = int(std::ceil(129.0 * histo->width() / 511.0));
+  const QPointF at(x, histo->height() / 2);
+  QMouseEvent move(QEvent::MouseMove, at, histo->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+  QApplication::sendEvent(histo, &move);
+  EXPECT_EQ(w.PaintBoxHisto->toolTip(),
+            "0.5000 to 0.5078 mm\r\ncount: 1\r\ncumulative: 1 (33.33%)");
+  // The texture within the limits: 0.5 and 1 mm take colours 64 and 128; 3 mm lies
+  // outside and takes the transparent mean of the other two, 96. Extended, it takes 255.
+  const auto corner = [&](float d, bool extended) {
+    return d < 0.75f ? 64 : d < 2 ? 128 : extended ? 255 : 256 + 96;
+  };
+  MenuItem(w.TextureMenu, "ApplyAsTexture");
+  for (const TMeshEdge& e : source.edges)
+    EXPECT_EQ(e.t, corner(w.VertexDistances[size_t(e.v)], false));
+  MenuItem(w.TextureMenu, "TextureExtended");
+  for (const TMeshEdge& e : source.edges)
+    EXPECT_EQ(e.t, corner(w.VertexDistances[size_t(e.v)], true));
+  QTest::mouseClick(w.LogAxisHistoCB, Qt::LeftButton);
+  EXPECT_EQ(w.DistMapPageCtrl->tabText(0), "Histogram (log axis)");
+}
+
+// The source's patient closes while the alignment runs: the job ends, nothing more is
+// applied, the main window is usable again and the window stays working.
+TEST_F(MeshAlignWindow, APatientClosedWhileAJobRunsEndsItCleanly)
+{
+  TMeshSurface& target = AddOff("blob.off", "blob");
+  TMeshSurface& source = AddOff("shell.off", "shell");
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(1);
+  w.AlignModeCB->setCurrentIndex(mamRigid);
+  w.modeControls[mamRigid].iterations->setValue(100);
+  w.modeControls[mamRigid].accuracy->SetItemIndex(5);
+  // Closed as the first step's progress shows, while the run goes on.
+  QObject::connect(w.ProgressBar, &QProgressBar::valueChanged, &w, [this](int value) {
+    if (value > 0 && Open().NumberOfPatients() > 0) Open().RemovePatient(patient_);
+  });
+  QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  EXPECT_FALSE(w.JobRunning());
+  EXPECT_EQ(Open().NumberOfPatients(), 0);
+  EXPECT_TRUE(Form().centralWidget()->isEnabled());
+  EXPECT_TRUE(w.AutoAlignBut->isEnabled());
+  EXPECT_FALSE(w.LastICPResult.source);
+  EXPECT_EQ(w.GlobalObjectsLB->count(), 0);
+}
+
+// While a run goes on, the pages and the main window are locked and the button stops it
+// after the step in progress.
+TEST_F(MeshAlignWindow, TheAlignButtonStopsARunningJob)
+{
+  TMeshSurface& target = AddOff("blob.off", "blob");
+  TMeshSurface& source = AddOff("shell.off", "shell");
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(1);
+  w.AlignModeCB->setCurrentIndex(mamRigid);
+  w.modeControls[mamRigid].iterations->setValue(100);
+  bool locked = false;
+  QObject::connect(w.ProgressBar, &QProgressBar::valueChanged, &w, [&](int value) {
+    if (value != 2) return;
+    locked = !w.PgCtrl->tabBar()->isEnabled() && !Form().centralWidget()->isEnabled() &&
+             w.AutoAlignBut->isEnabled() && w.AutoAlignBut->text() == "Aligning... Click to Stop";
+    QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  });
+  QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(w.ProgressBar->value(), 0);
+  EXPECT_EQ(w.AutoAlignBut->text(), "Align");
+  EXPECT_TRUE(w.PgCtrl->tabBar()->isEnabled());
+  int lines = 0;
+  for (const std::string& line : Form().ConsoleLines()) lines += line.rfind("Aligning on ", 0) == 0;
+  EXPECT_EQ(lines, 2) << "stopped after the second step";
+  EXPECT_TRUE(w.LastICPResult.source) << "a stopped run keeps its pair";
+}
+
+// Vertex to vertex: one movement puts a moved copy onto the original.
+TEST_F(MeshAlignWindow, VertexToVertexPutsACopyOnItsOriginalInOneMove)
+{
+  TMeshSurface& target = AddBox({-50, -50, -50}, {50, 50, 50}, "original");
+  TMeshSurface& source = AddBox({-50, -50, -50}, {50, 50, 50}, "copy");
+  source.theMatrix = MatrixTranslate4x4D(MatrixRotationAxis4x4D(0.7, 1, 1, 0), 40, -20, 5, true);
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.AlignModeCB->setCurrentIndex(mamV2V);
+  EXPECT_TRUE(w.WarningImg->isHidden());
+  const size_t steps = source.TotalUndo.size();
+  QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  EXPECT_EQ(source.TotalUndo.size(), steps + 1);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(source.theMatrix[size_t(i)], target.theMatrix[size_t(i)], 1e-4) << i;
+}
+
+// The non-rigid run bends the source's vertices, one undo step for the whole run.
+TEST_F(MeshAlignWindow, TheNonRigidRunBendsTheSourceAsOneUndoStep)
+{
+  TMeshSurface& target = AddOff("blob.off", "blob");
+  TMeshSurface& source = AddOff("shell.off", "shell");
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  w.AlignModeCB->setCurrentIndex(mamNonRigid);
+  w.modeControls[mamNonRigid].iterations->setValue(3);
+  w.NonRInitialSmoothingTB->setValue(5);
+  const std::vector<TMeshVertex> before = source.vertices;
+  QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  int lines = 0;
+  for (const std::string& line : Form().ConsoleLines())
+    lines += line.rfind("Aligning on " + std::to_string(before.size()) + " points.", 0) == 0;
+  EXPECT_EQ(lines, 3);
+  EXPECT_NE(source.vertices[0].x, before[0].x);
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(Form().Action(ActionId::ActionObjectUndo)->isEnabled());
+  Form().Action(ActionId::ActionObjectUndo)->trigger();
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(source.vertices[i].x, before[i].x) << i;
+    EXPECT_EQ(source.vertices[i].z, before[i].z) << i;
+  }
+}
+
+TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNumpyComputed)
+{
+  TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
+  Open().SetSelected(patient_, &mesh);
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionObjectPos)->trigger();
+  auto* d = Form().findChild<TImagePosDlg*>();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->isVisible());
+  Show3DPage();
+  d->MyUpdate();
+  EXPECT_EQ(d->posEd[0]->text(), "0");
+
+  // A turn of 30 degrees about the pivot's z axis (the world's at start), previewed, then
+  // recorded as one movement when the position is entered.
+  const size_t steps = mesh.TotalUndo.size();
+  d->PivotRotRB->setChecked(true);
+  Type(d->angleEd[2], QStringLiteral("30"));
+  EXPECT_EQ(d->rotTrack[2]->value(), 30);
+  EXPECT_EQ(mesh.TotalUndo.size(), steps) << "a preview is not recorded";
+  Type(d->posEd[0], QStringLiteral("12"));
+  EXPECT_EQ(d->angleEd[2]->text(), "0") << "committed: the angle returns to 0";
+  EXPECT_EQ(mesh.TotalUndo.size(), steps + 2) << "the turn, then the moves along x (joined)";
+  EXPECT_NEAR(mesh.theMatrix[12], 120, 1e-4);
+  Type(d->posEd[1], QStringLiteral("2"));
+  Type(d->posEd[2], QStringLiteral("3"));
+  Type(d->posEd[0], QStringLiteral("1"));
+  EXPECT_EQ(d->rotM[2]->text(), "30");
+
+  d->ActionCopyMatrix->trigger();
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_EQ(copied.count(QLatin1Char('\t')), 15);
+  EXPECT_FALSE(copied.endsWith(QLatin1Char('\n')));
+  const std::vector<double> got = Numbers(copied.toStdString());
+  const std::vector<double> numpy = CompareFixture("pose_rz30_t123.txt");
+  ASSERT_EQ(got.size(), 16u);
+  ASSERT_EQ(numpy.size(), 16u);
+  for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], numpy[i], 1e-6) << i;
+  d->ActionCopy->trigger();
+  EXPECT_EQ(Numbers(QApplication::clipboard()->text().toStdString())[0], 1);
+
+  // Undo follows in the dialog: the moves, then the turn.
+  Undo();
+  EXPECT_EQ(d->posEd[0]->text(), "0");
+  EXPECT_EQ(d->rotM[2]->text(), "30");
+  Undo();
+  EXPECT_EQ(d->rotM[2]->text(), "0");
+  EXPECT_EQ(mesh.TotalUndo.size(), steps);
+  // A letter turns the field red and moves nothing.
+  Type(d->posEd[1], QStringLiteral("x"));
+  EXPECT_FALSE(d->posEd[1]->styleSheet().isEmpty());
+  EXPECT_NEAR(mesh.theMatrix[13], 0, 1e-9);
+}
+
+}  // namespace
