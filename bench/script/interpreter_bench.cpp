@@ -18,16 +18,20 @@ namespace {
 
 const char* const kArithmeticScript =
   "BEGIN s := 0; FOR i := 1 TO 10000000 DO s := s + i * 2 - 1; writeln(s) END.";
+// The Python programs run inside a function, where CPython keeps its variables fastest
+// (and appends to a string in place).
 const char* const kArithmeticPython =
-  "s = 0\nfor i in range(1, 10000001):\n    s = s + i * 2 - 1\nprint(s)\n";
+  "def f():\n    s = 0\n    for i in range(1, 10000001):\n        s = s + i * 2 - 1\n    print(s)\nf()\n";
 
 const char* const kWhileScript =
   "BEGIN s := 0; i := 0; WHILE i < 10000000 DO BEGIN s := s + i; i := i + 1 END; writeln(s) END.";
-const char* const kWhilePython = "s = 0\ni = 0\nwhile i < 10000000:\n    s = s + i\n    i = i + 1\nprint(s)\n";
+const char* const kWhilePython =
+  "def f():\n    s = 0\n    i = 0\n    while i < 10000000:\n        s = s + i\n        i = i + 1\n    print(s)\nf()\n";
 
 const char* const kStringScript =
   "BEGIN t := ''; FOR i := 1 TO 1000000 DO t := t + 'ab'; writeln(t = '') END.";
-const char* const kStringPython = "t = ''\nfor i in range(1, 1000001):\n    t = t + 'ab'\nprint(t == '')\n";
+const char* const kStringPython =
+  "def f():\n    t = ''\n    for i in range(1, 1000001):\n        t = t + 'ab'\n    print(t == '')\nf()\n";
 
 void RunScript(benchmark::State& state, const char* text)
 {

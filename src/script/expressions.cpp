@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "script/interpreter.h"
+#include "script/located.h"
 
 namespace {
 
@@ -365,40 +366,86 @@ void TStepInterpreter::AssignTo(TASTNode_Designator& target, TValueRef value)
   if (!current->SetProperty(e->lowerIdent, params, *value.ptr)) Fail("Property error: " + before->ident);
 }
 
-void TStepInterpreter::StoreVariable(const TASTNode_Designator& target, TValueRef value)
+namespace {
+
+// Puts atom v into held, an atom of the same class; an owned temporary gives up its text.
+void TakeAtom(TQXmObject& held, TQXmObject& v, bool owned)
 {
-  auto [it, added] = VariablesList.try_emplace(target.lowerIdent);
-  TVariable& variable = it->second;
-  variable.name = target.ident;
-  if (variable.value.get() == value.ptr) return;
-  variable.order = nextOrder_++;
+  held.objType = v.objType;
+  held.num = v.num;
+  held.boolean = v.boolean;
+  held.vect = v.vect;
+  if (owned) {
+    held.str.swap(v.str);
+  } else if (v.Has(qxmoString)) {
+    held.str = v.str;
+  }
+}
+
+// t := t + expression, t a plain name that is no built-in.
+bool AppendShape(TASTNode_Assign& assign)
+{
+  TASTNode_Designator& target = *assign.left;
+  if (target.left || target.right || assign.right->kind != TASTKind::BinOp) return false;
+  auto& sum = static_cast<TASTNode_BinOp&>(*assign.right);
+  if (sum.op != ttPlus || sum.left->kind != TASTKind::FunctionCall) return false;
+  auto& call = static_cast<TASTNode_FunctionCall&>(*sum.left);
+  TASTNode_Designator& source = *call.designator;
+  if (call.parameters || source.left || source.right) return false;
+  Resolve(target);
+  Resolve(source);
+  return source.builtin < 0 && target.builtin < 0 && source.lowerIdent == target.lowerIdent;
+}
+
+}  // namespace
+
+void TStepInterpreter::StoreVariable(TASTNode_Designator& target, TValueRef value)
+{
+  TVariable* variable = FindVariable(target);
+  if (!variable) variable = &VariablesList.try_emplace(target.lowerIdent).first->second;
+  if (variable->name != target.ident) variable->name = target.ident;
+  if (variable->value.get() == value.ptr) return;
+  variable->order = nextOrder_++;
   TQXmObject& v = *value.ptr;
+  const bool owned = value.owned && !v.readOnly;
   if (v.IsAtom()) {
     // An atom is copied: into the variable's own atom of the same class when it has one.
-    TQXmObject* held = variable.value.get();
-    if (held && held->IsAtom() && typeid(*held) == typeid(v)) {
-      if (v.Has(qxmoNumber)) {
-        held->num = v.num;
-        held->objType = v.objType;
-      } else {
-        held->CopyFrom(v);
-      }
+    TQXmObject* held = variable->value.get();
+    if (held && held->objType == v.objType) {
+      TakeAtom(*held, v, owned);
       return;
     }
-    if (value.owned && !v.readOnly) {
-      variable.value = std::move(value.owned);
+    if (owned) {
+      variable->value = std::move(value.owned);
       return;
     }
     TQXmObjectPtr copy = v.NewOfSameClass();
     copy->CopyFrom(v);
-    variable.value = std::move(copy);
+    variable->value = std::move(copy);
     return;
   }
-  if (value.owned) {
-    variable.value = std::move(value.owned);
+  if (owned) {
+    variable->value = std::move(value.owned);
   } else if (value.holder) {
-    variable.value = *value.holder;
+    variable->value = *value.holder;
   } else {
     Fail("This value cannot be stored in a variable");
   }
+}
+
+bool TStepInterpreter::AppendInPlace(TASTNode_Assign& assign)
+{
+  if (assign.appendShape < 0) assign.appendShape = AppendShape(assign) ? 1 : 0;
+  if (assign.appendShape == 0) return false;
+  TASTNode_Designator& target = *assign.left;
+  TVariable* variable = FindVariable(target);
+  if (!variable || variable->value->objType != QXmKind(qxmoString)) return false;
+  auto& sum = static_cast<TASTNode_BinOp&>(*assign.right);
+  const TValueRef tail = Evaluate(sum.right.get());
+  TQXmObject& text = *variable->value;
+  if (!tail->Has(qxmoString)) Located(&sum, [&] { return BinaryOperation(ttPlus, text, *tail.ptr); });
+  text.str += tail->str;
+  variable->order = nextOrder_++;
+  if (variable->name != target.ident) variable->name = target.ident;
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/text/format_settings.h"
+#include "script/located.h"
 
 namespace {
 
@@ -24,40 +25,6 @@ void TStepInterpreter::Fail(const std::string& description)
   errorDescription = description;
   throw EScriptError(description);
 }
-
-void TStepInterpreter::Enter()
-{
-  // Window messages every 1024 nodes at most, and then only every ~20 ms.
-  if ((++ticks_ & 1023) == 0) context_.KeepResponsive();
-  if (!running) Fail("Running interrupted by user");
-}
-
-namespace {
-
-// Gives the error the position of node unless an inner node already did; turns any
-// other failure of a callee into a located script error.
-template <class Body>
-auto Located(TASTNode* node, Body&& body) -> decltype(body())
-{
-  try {
-    return body();
-  } catch (EScriptError& e) {
-    if (!e.located) {
-      e.located = true;
-      e.line = node->line;
-      e.col = node->col;
-    }
-    throw;
-  } catch (const std::exception& e) {
-    EScriptError located(e.what());
-    located.located = true;
-    located.line = node->line;
-    located.col = node->col;
-    throw located;
-  }
-}
-
-}  // namespace
 
 void TStepInterpreter::Execute(TASTNode* node)
 {
@@ -90,6 +57,7 @@ void TStepInterpreter::ExecuteBody(TASTNode* node)
       return;
     case TASTKind::Assign: {
       auto& assign = static_cast<TASTNode_Assign&>(*node);
+      if (AppendInPlace(assign)) return;
       AssignTo(*assign.left, Evaluate(assign.right.get()));
       return;
     }
@@ -127,7 +95,7 @@ void TStepInterpreter::ExecuteBody(TASTNode* node)
 bool TStepInterpreter::Condition(TASTNode* expr)
 {
   const TValueRef value = Evaluate(expr);
-  if (!dynamic_cast<const TQXmBool*>(value.ptr)) Fail("The condition is not a Boolean value");
+  if (value->objType != QXmKind(qxmoBool)) Fail("The condition is not a Boolean value");
   return value->boolean;
 }
 
@@ -135,7 +103,7 @@ double TStepInterpreter::Bound(TASTNode* expr)
 {
   if (!expr) Fail("FOR needs TO or DOWNTO and an end value");
   const TValueRef value = Evaluate(expr);
-  if (!dynamic_cast<const TQXmNumber*>(value.ptr)) Fail("A FOR bound is not a number");
+  if (value->objType != QXmKind(qxmoNumber)) Fail("A FOR bound is not a number");
   if (std::isnan(value->num)) Fail("A FOR bound is not a number (NaN)");
   return value->num;
 }

@@ -107,7 +107,12 @@ private:
   TValueRef Evaluate(TASTNode* node);
   TValueRef EvaluateBody(TASTNode* node);
   // The common prologue of every evaluation: messages now and then, the stop request.
-  void Enter();
+  void Enter()
+  {
+    // Window messages every 1024 nodes at most, and then only every ~20 ms.
+    if ((++ticks_ & 1023) == 0) context_.KeepResponsive();
+    if (!running) Fail("Running interrupted by user");
+  }
   [[noreturn]] void Fail(const std::string& description);
 
   void ExecuteFor(TASTNode_For& node);
@@ -129,7 +134,10 @@ private:
   TValueRef EvaluateDesignator(TASTNode_Designator& designator);
   void EvaluateArguments(TASTNode_Designator& element, std::vector<TValueRef>& values, TQXmParams& params);
   void AssignTo(TASTNode_Designator& target, TValueRef value);
-  void StoreVariable(const TASTNode_Designator& target, TValueRef value);
+  void StoreVariable(TASTNode_Designator& target, TValueRef value);
+  // t := t + s for a string variable t appends s in place (a loop building a text stays
+  // linear); false when the statement has another shape and runs as usual.
+  bool AppendInPlace(TASTNode_Assign& assign);
   TVariable* FindVariable(TASTNode_Designator& element);
 
   TScriptContext& context_;

@@ -97,6 +97,8 @@ public:
   std::vector<const TASTNode*> Children() const override;
   std::unique_ptr<TASTNode_Designator> left;
   TASTNodePtr right;
+  // Whether the statement reads t := t + expression for a plain name t (-1 not known yet).
+  int8_t appendShape = -1;
 };
 
 class TASTNode_ProcedureCall : public TASTNode {

@@ -40,6 +40,49 @@ int32_t RoundIndex(double v)
   return static_cast<int32_t>(r);
 }
 
+namespace {
+
+// Freed blocks of the size of a plain value, linked through their first bytes; each
+// thread keeps its own (scripts run on the user-interface thread).
+struct TFreeBlocks {
+  void* first = nullptr;
+  size_t count = 0;
+  ~TFreeBlocks()
+  {
+    while (first) {
+      void* next = *static_cast<void**>(first);
+      ::operator delete(first);
+      first = next;
+    }
+  }
+};
+thread_local TFreeBlocks freeBlocks;
+constexpr size_t kKeptBlocks = 4096;
+
+}  // namespace
+
+void* TQXmObject::operator new(size_t size)
+{
+  if (size == sizeof(TQXmObject) && freeBlocks.first) {
+    void* block = freeBlocks.first;
+    freeBlocks.first = *static_cast<void**>(block);
+    --freeBlocks.count;
+    return block;
+  }
+  return ::operator new(size);
+}
+
+void TQXmObject::operator delete(void* block, size_t size) noexcept
+{
+  if (size == sizeof(TQXmObject) && freeBlocks.count < kKeptBlocks) {
+    *static_cast<void**>(block) = freeBlocks.first;
+    freeBlocks.first = block;
+    ++freeBlocks.count;
+    return;
+  }
+  ::operator delete(block);
+}
+
 void TQXmObject::CopyFrom(const TQXmObject& other)
 {
   objType = other.objType;

@@ -61,6 +61,10 @@ class TQXmObject {
 public:
   TQXmObject() = default;
   virtual ~TQXmObject() = default;
+  // The plain values are made and freed for nearly every step of a run: blocks of their
+  // size are kept for reuse.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
   TQXmObject(const TQXmObject&) = delete;
   TQXmObject& operator=(const TQXmObject&) = delete;
 
