@@ -227,7 +227,12 @@ long long LeadingDigitExponent(const std::string& number)
 std::string Format(std::string_view format, std::initializer_list<TFormatArg> args,
                    const TFormatSettings& settings)
 {
-  const std::vector<TFormatArg> list(args);
+  return Format(format, std::vector<TFormatArg>(args), settings);
+}
+
+std::string Format(std::string_view format, const std::vector<TFormatArg>& list,
+                   const TFormatSettings& settings)
+{
   std::string out;
   size_t next = 0;
   size_t i = 0;

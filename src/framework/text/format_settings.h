@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Number formatting and parsing with the program's fixed conventions.
 //
@@ -81,6 +82,9 @@ private:
 // ("Format '...' invalid or incompatible with argument") on a bad directive,
 // a missing argument or an argument of the wrong kind.
 std::string Format(std::string_view format, std::initializer_list<TFormatArg> args,
+                   const TFormatSettings& settings = FileFormatSettings);
+// The same with arguments gathered at run time (a script's values).
+std::string Format(std::string_view format, const std::vector<TFormatArg>& args,
                    const TFormatSettings& settings = FileFormatSettings);
 
 // Formats with a picture such as "0.###", "0.00", "#,##0.0", "0.00E+00";

@@ -1,0 +1,157 @@
+#pragma once
+// Runs a parsed script: whole (Interpret) or one statement per call (NextStep). Holds the
+// script's variables, walks the statements and evaluates expressions, names and
+// assignments over the values of the object model and the built-in functions.
+//
+// Values in hand are either lent (a variable's own object or a literal's shared one,
+// never freed by the reader) or owned temporaries, released as soon as they are used.
+// Variables own their objects; a wrapper may be held by several variables at once.
+//
+// A run lets the program process its window messages every ~20 ms (the context's hook)
+// and stops at its next evaluation once `running` is false. Nesting is bounded, so a
+// run never overflows the stack.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/return_struct.h"
+#include "script/builtins.h"
+#include "script/script_error.h"
+#include "script/syntax_tree.h"
+#include "script/values.h"
+
+// A value in hand: lent (holder is the variable's handle when it is one) or owned.
+struct TValueRef {
+  TQXmObject* ptr = nullptr;
+  TQXmObjectPtr owned;
+  const std::shared_ptr<TQXmObject>* holder = nullptr;
+
+  static TValueRef Own(TQXmObjectPtr p)
+  {
+    TValueRef r;
+    r.ptr = p.get();
+    r.owned = std::move(p);
+    return r;
+  }
+  static TValueRef Lend(TQXmObject* p, const std::shared_ptr<TQXmObject>* h = nullptr)
+  {
+    TValueRef r;
+    r.ptr = p;
+    r.holder = h;
+    return r;
+  }
+  TQXmObject* operator->() const { return ptr; }
+};
+
+class TStepInterpreter {
+public:
+  // Nodes evaluated inside one another before the run stops with an error.
+  static constexpr int kMaxDepth = 2000;
+
+  explicit TStepInterpreter(TScriptContext& context);
+  ~TStepInterpreter();
+  TStepInterpreter(const TStepInterpreter&) = delete;
+  TStepInterpreter& operator=(const TStepInterpreter&) = delete;
+
+  // Runs the whole program: rtOK, or rtFatal with title "Run-time Error" and a subtitle
+  // giving the line and column (from 1) of the failing node and what failed.
+  TReturnStruct& Interpret(TReturnStruct& result);
+  // Prepares single stepping over the tree.
+  void Initialize();
+  // Performs one statement (a WHILE or REPEAT loop is one statement; FOR, IF and blocks
+  // are entered). rtFatal on a run-time error as Interpret. After the last statement
+  // Finished() holds and a further step does nothing.
+  TReturnStruct& NextStep(TReturnStruct& result);
+  bool Finished() const { return nodeStack.empty(); }
+
+  // The variable's value, or null when no variable has the name (case ignored).
+  TQXmObject* Variable(const std::string& name) const;
+  // The variables' names as first written, in the order they were made.
+  std::vector<std::string> VariableNames() const;
+
+  TASTNode* tree = nullptr;  // the program; the caller owns it
+  bool running = false;  // false makes the next evaluation stop the run
+  std::string errorDescription;
+  TASTNode* currentNode = nullptr;  // the node taken by the last step
+
+private:
+  struct TVariable {
+    std::string name;
+    std::shared_ptr<TQXmObject> value;
+    size_t order = 0;
+  };
+  // Counts one level of nested evaluation while it lives; past kMaxDepth the run fails.
+  class TDepthGuard {
+  public:
+    explicit TDepthGuard(TStepInterpreter& owner) : owner_(owner)
+    {
+      if (++owner_.depth_ > kMaxDepth) {
+        --owner_.depth_;
+        owner_.Fail("The script nests too deeply");
+      }
+    }
+    ~TDepthGuard() { --owner_.depth_; }
+    TDepthGuard(const TDepthGuard&) = delete;
+    TDepthGuard& operator=(const TDepthGuard&) = delete;
+
+  private:
+    TStepInterpreter& owner_;
+  };
+
+  // Statements give no value; expressions give one.
+  void Execute(TASTNode* node);
+  void ExecuteBody(TASTNode* node);
+  TValueRef Evaluate(TASTNode* node);
+  TValueRef EvaluateBody(TASTNode* node);
+  // The common prologue of every evaluation: messages now and then, the stop request.
+  void Enter()
+  {
+    // Window messages every 1024 nodes at most, and then only every ~20 ms.
+    if ((++ticks_ & 1023) == 0) context_.KeepResponsive();
+    if (!running) Fail("Running interrupted by user");
+  }
+  [[noreturn]] void Fail(const std::string& description);
+
+  void ExecuteFor(TASTNode_For& node);
+  void ExecuteWhile(TASTNode_While& node);
+  void ExecuteRepeat(TASTNode_Repeat& node);
+  bool Condition(TASTNode* expr);
+  double Bound(TASTNode* expr);
+  // One loop round's end: answers whether the loop must be left.
+  bool LeaveLoop();
+  // Stepping: BREAK and CONTINUE act on the nearest FOR being stepped.
+  void StepBreakOrContinue(bool isBreak);
+  void StepFor(TASTNode_For& node);
+  void StepOnce();
+  void DropEmptyEntries();
+
+  // Expressions (expressions.cpp).
+  TValueRef EvaluateUnary(TASTNode_Unary& node);
+  TValueRef EvaluateBinary(TASTNode_BinOp& node);
+  TValueRef EvaluateDesignator(TASTNode_Designator& designator);
+  void EvaluateArguments(TASTNode_Designator& element, std::vector<TValueRef>& values, TQXmParams& params);
+  void AssignTo(TASTNode_Designator& target, TValueRef value);
+  void StoreVariable(TASTNode_Designator& target, TValueRef value);
+  // t := t + s for a string variable t appends s in place (a loop building a text stays
+  // linear); false when the statement has another shape and runs as usual.
+  bool AppendInPlace(TASTNode_Assign& assign);
+  TVariable* FindVariable(TASTNode_Designator& element);
+
+  TScriptContext& context_;
+  std::unordered_map<std::string, TVariable> VariablesList;  // keyed by lower-cased name
+  size_t nextOrder_ = 0;
+  uint64_t id_;
+  bool breakFlag = false;
+  bool continueFlag = false;
+  // Statements still to be stepped, the next on top; loop entries mark a FOR being stepped.
+  struct TStepEntry {
+    TASTNode* node;
+    bool loop;
+  };
+  std::vector<TStepEntry> nodeStack;
+  int depth_ = 0;
+  uint32_t ticks_ = 0;
+};

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "script/lexer.h"
+
+namespace {
+
+struct Tok {
+  TTokenType type;
+  std::string value;
+};
+
+std::vector<Tok> Tokens(const std::vector<std::string>& lines, bool ignoreComments = true)
+{
+  TLexer lexer = TLexer::CreateStrings(lines);
+  std::vector<Tok> out;
+  for (;;) {
+    TToken t;
+    lexer.GetNextToken(ignoreComments, t);
+    if (t.tokenType == ttEOF) return out;
+    out.push_back({t.tokenType, t.value});
+  }
+}
+
+struct LexCase {
+  std::string text;
+  std::vector<Tok> tokens;
+};
+
+class LexerTable : public testing::TestWithParam<LexCase> {};
+
+TEST_P(LexerTable, GivesTheTokens)
+{
+  const auto& c = GetParam();
+  const std::vector<Tok> got = Tokens({c.text});
+  ASSERT_EQ(got.size(), c.tokens.size()) << c.text;
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(got[k].type, c.tokens[k].type) << c.text << " token " << k;
+    EXPECT_EQ(got[k].value, c.tokens[k].value) << c.text << " token " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, LexerTable,
+  testing::Values(LexCase{"a:=b", {{ttIdent, "a"}, {ttAssign, ":="}, {ttIdent, "b"}}},
+                  LexCase{"a: =b", {{ttIdent, "a"}, {ttColon, ":"}, {ttEqual, "="}, {ttIdent, "b"}}},
+                  LexCase{"Begin BEGIN begin", {{ttBegin, "Begin"}, {ttBegin, "BEGIN"}, {ttBegin, "begin"}}},
+                  LexCase{"Integer String", {{ttIdent, "Integer"}, {ttIdent, "String"}}},
+                  LexCase{"'It''s'#13#10'ok'", {{ttString, "It's\r\nok"}}},
+                  LexCase{"#65 #$41", {{ttString, "A"}, {ttString, "A"}}},
+                  LexCase{"#x", {{ttString, ""}, {ttIdent, "x"}}},
+                  LexCase{"$1F 1.5e-3 12ab", {{ttInt, "$1F"}, {ttFloat, "1.5e-3"}, {ttInt, "12"}, {ttIdent, "ab"}}},
+                  LexCase{"1..5", {{ttFloat, "1."}, {ttDot, "."}, {ttInt, "5"}}},
+                  LexCase{"<> <= >= < > = + - * / ( ) [ ] ; , . }",
+                          {{ttNotEqual, "<>"}, {ttLE, "<="}, {ttGE, ">="}, {ttLT, "<"}, {ttGT, ">"},
+                           {ttEqual, "="}, {ttPlus, "+"}, {ttMinus, "-"}, {ttMul, "*"}, {ttDiv, "/"},
+                           {ttLParen, "("}, {ttRParen, ")"}, {ttLBrack, "["}, {ttRBrack, "]"},
+                           {ttSemi, ";"}, {ttComma, ","}, {ttDot, "."}, {ttRCurly, "}"}}},
+                  LexCase{"x {c} y (* d *) z // e", {{ttIdent, "x"}, {ttIdent, "y"}, {ttIdent, "z"}}},
+                  LexCase{"div XOR shl mod shr as in is not nil mesh pointcloud",
+                          {{ttIntDiv, "div"}, {ttXOr, "XOR"}, {ttShl, "shl"}, {ttMod, "mod"}, {ttShr, "shr"},
+                           {ttAs, "as"}, {ttIn, "in"}, {ttIs, "is"}, {ttNot, "not"}, {ttNil, "nil"},
+                           {ttMesh, "mesh"}, {ttPtCloud, "pointcloud"}}},
+                  LexCase{"a ? b", {{ttIdent, "a"}, {ttError, "?"}, {ttIdent, "b"}}},
+                  LexCase{"", {}}));
+
+TEST(Lexer, PositionsCountALineBreakOnce)
+{
+  TLexer lexer = TLexer::CreateStrings({"ab", "  cd"});
+  TToken t;
+  lexer.GetNextToken(true, t);
+  EXPECT_EQ(t.position, 0);
+  lexer.GetNextToken(true, t);
+  EXPECT_EQ(t.value, "cd");
+  EXPECT_EQ(t.line, 1);
+  EXPECT_EQ(t.col, 2);
+  EXPECT_EQ(t.len, 2);
+  EXPECT_EQ(t.position, 2 + 1 + 2);  // "ab", the line break, two blanks
+}
+
+TEST(Lexer, CommentLengthsDifferBetweenParserAndColouring)
+{
+  // A five-character brace comment part, a line break and five more: 12 characters read.
+  const std::vector<std::string> lines = {"{abcd", "efgh}"};
+  TLexer forParser = TLexer::CreateStrings(lines);
+  TToken t;
+  forParser.GetNextToken(false, t);
+  EXPECT_EQ(t.tokenType, ttCommentCurl);
+  EXPECT_EQ(t.len, 11);
+  EXPECT_EQ(t.endLine, 1);
+  TLexer forColour = TLexer::CreateStrings(lines);
+  forColour.GetNextTokenSyntax(0, t);
+  EXPECT_EQ(t.len, 12);
+  EXPECT_EQ(t.value, "{abcd\r\nefgh}");
+}
+
+TEST(Lexer, UnclosedStarCommentRunsToTheEnd)
+{
+  const std::vector<Tok> got = Tokens({"x", "(* open"}, false);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].type, ttCommentStar);
+}
+
+TEST(Lexer, ColouringReturnsEveryCharacterFromAnyLine)
+{
+  TLexer lexer = TLexer::CreateStrings({"x := 1", "still} a"});
+  lexer.setStartLine(1);
+  TToken t;
+  lexer.GetNextTokenSyntax(1, t);  // line 1 begins inside a brace comment
+  EXPECT_EQ(t.tokenType, ttCommentCurl);
+  EXPECT_EQ(t.value, "still}");
+  lexer.GetNextTokenSyntax(0, t);
+  EXPECT_EQ(t.tokenType, ttError);
+  EXPECT_EQ(t.value, " ");
+  lexer.GetNextTokenSyntax(0, t);
+  EXPECT_EQ(t.tokenType, ttIdent);
+  EXPECT_EQ(t.value, "a");
+}
+
+TEST(Lexer, LineFlagsFollowAnOpenedAndAClosedBrace)
+{
+  std::vector<std::string> lines(10, "x := 1;");
+  std::vector<uint8_t> flags(10, 0);
+  lines[3] = "{ x := 1;";
+  TLexer::CreateStrings(lines).LineFlagParse(3, flags);
+  EXPECT_EQ(flags, (std::vector<uint8_t>{0, 0, 0, 0, 1, 1, 1, 1, 1, 1}));
+  lines[6] = "} x := 1;";
+  TLexer::CreateStrings(lines).LineFlagParse(6, flags);
+  EXPECT_EQ(flags, (std::vector<uint8_t>{0, 0, 0, 0, 1, 1, 1, 0, 0, 0}));
+  // An edit that keeps the state at the line's end stops at the next line.
+  flags[9] = 7;
+  TLexer::CreateStrings(lines).LineFlagParse(2, flags);
+  EXPECT_EQ(flags[9], 7);
+}
+
+TEST(Lexer, TokenTextsAndTheirReverse)
+{
+  EXPECT_EQ(TokenToText(ttIntDiv), "DIV");
+  EXPECT_EQ(TokenToText(ttPtCloud), "POINTCLOUD");
+  EXPECT_EQ(TokenToText(ttNone), "");
+  EXPECT_EQ(TextToToken("comment"), ttComment);
+  EXPECT_EQ(TextToToken("meshedge"), ttMeshEdge);
+  EXPECT_EQ(TextToToken("nothing"), ttError);
+  EXPECT_EQ(static_cast<int>(ttNil), 63);
+  EXPECT_EQ(static_cast<int>(ttPatient), 67);
+  EXPECT_EQ(static_cast<int>(ttNone), 77);
+}
+
+}  // namespace

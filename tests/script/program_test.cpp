@@ -1,0 +1,255 @@
+// Small programs with the text they print, covering every statement, operator and
+// built-in; run-time errors with their position.
+#include <gtest/gtest.h>
+
+#include "script_runner.h"
+
+namespace {
+
+struct ProgramCase {
+  const char* name;
+  std::string text;
+  std::string output;
+};
+
+class Programs : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(Programs, PrintWhatTheyShould)
+{
+  const ScriptRun run = RunScript(GetParam().text);
+  ASSERT_EQ(run.parse.returnType, rtOK) << run.parse.subtitle;
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Statements, Programs,
+  testing::Values(
+    ProgramCase{"Empty", "BEGIN END.", ""},
+    ProgramCase{"Header", "PROGRAM p; BEGIN writeln('x') END.", "x\n"},
+    ProgramCase{"WriteContinuesTheLine", "BEGIN writeln('a'); write('b'); writeln('c') END.", "a\nbc\n"},
+    ProgramCase{"WritelnWithoutParentheses", "BEGIN write('a'); writeln; writeln() END.", "a\nTQXmNil\n"},
+    ProgramCase{"WriteManyValues", "BEGIN writeln(1, ' ', TRUE, ' ', 'x') END.", "1 TRUE x\n"},
+    ProgramCase{"IfElse", "BEGIN IF 1 < 2 THEN write('y') ELSE write('n'); IF 2 < 1 THEN write('y') ELSE write('n') END.",
+                "yn"},
+    ProgramCase{"DanglingElse", "BEGIN IF TRUE THEN IF FALSE THEN write(1) ELSE write(2) END.", "2"},
+    ProgramCase{"ForTo", "BEGIN FOR i := 1 TO 3 DO write(i); write(' ', i) END.", "123 4"},
+    ProgramCase{"ForDownTo", "BEGIN FOR i := 3 DOWNTO 1 DO write(i); write(' ', i) END.", "321 0"},
+    ProgramCase{"ForNoRound", "BEGIN FOR i := 3 TO 1 DO write('x'); write(i) END.", "3"},
+    ProgramCase{"ForRealCounter", "BEGIN FOR i := 0.5 TO 2.6 DO write(i, ' ') END.", "0.5 1.5 2.5 "},
+    ProgramCase{"ForIntoAVectorComponent", "BEGIN v := vector3(0, 0, 0); FOR v[1] := 1 TO 2 DO write(v) END.",
+                "(0, 1, 0)(0, 2, 0)"},
+    ProgramCase{"While", "BEGIN i := 0; WHILE i < 3 DO BEGIN write(i); i := i + 1 END END.", "012"},
+    ProgramCase{"Repeat", "BEGIN i := 0; REPEAT write(i); i := i + 1 UNTIL i >= 3 END.", "012"},
+    ProgramCase{"BreakWhile", "BEGIN i := 0; WHILE TRUE DO BEGIN i := i + 1; IF i = 3 THEN BREAK END; write(i) END.",
+                "3"},
+    ProgramCase{"ContinueRepeat",
+                "BEGIN i := 0; REPEAT i := i + 1; IF i = 2 THEN CONTINUE; write(i) UNTIL i >= 4 END.", "134"},
+    ProgramCase{"BreakFor", "BEGIN FOR i := 1 TO 10 DO BEGIN IF i > 2 THEN BREAK; write(i) END; write(' ', i) END.",
+                "12 3"},
+    ProgramCase{"ContinueFor", "BEGIN FOR i := 1 TO 4 DO BEGIN IF i = 2 THEN CONTINUE; write(i) END END.", "134"},
+    ProgramCase{"NestedLoops", "BEGIN FOR i := 1 TO 2 DO FOR j := 1 TO 2 DO write(i, j, ' ') END.", "11 12 21 22 "},
+    ProgramCase{"BreakOutsideLoopEndsTheRun", "BEGIN write(1); BREAK; write(2) END.", "1"},
+    ProgramCase{"NamesIgnoreCase", "BEGIN Total := 1; TOTAL := total + 1; WriteLn(ToTaL) END.", "2\n"},
+    ProgramCase{"SelfAssignment", "BEGIN x := 5; x := x; write(x) END.", "5"},
+    ProgramCase{"AtomsAreCopied", "BEGIN v := vector3(1, 2, 3); w := v; w[0] := 9; write(v, w) END.",
+                "(1, 2, 3)(9, 2, 3)"},
+    ProgramCase{"ReassignToAnotherKind", "BEGIN x := 1; x := 'text'; x := vector2(1, 2); write(x) END.", "(1, 2)"},
+    ProgramCase{"VariableNamedLikeAFunctionNeedingArguments", "BEGIN abs := 2; write(abs, abs(-3)) END.", "23"}));
+
+INSTANTIATE_TEST_SUITE_P(
+  Operators, Programs,
+  testing::Values(
+    ProgramCase{"Arithmetic", "BEGIN write(1 + 2 * 3, ' ', (1 + 2) * 3, ' ', 7 / 2, ' ', -2 + 5, ' ', +4) END.",
+                "7 9 3.5 3 4"},
+    ProgramCase{"LeadingSignBindsToTheFirstTerm", "BEGIN write(-2 * 3 + 1) END.", "-5"},
+    ProgramCase{"DivisionByZero", "BEGIN write(1 / 0, ' ', -1 / 0, ' ', 0 / 0) END.", "INF -INF NAN"},
+    ProgramCase{"Strings", "BEGIN write('a' + 'b', ' ', 'Abc' = 'abc', ' ', 'a' <> 'b') END.", "ab FALSE TRUE"},
+    ProgramCase{"Comparisons", "BEGIN write(1 < 2, 2 <= 2, 3 > 4, 4 >= 5, 1 = 1, 1 <> 1) END.",
+                "TRUETRUEFALSEFALSETRUEFALSE"},
+    ProgramCase{"NaNComparisons", "BEGIN n := 0 / 0; write(n = n, n <> n, n < 1) END.", "FALSETRUEFALSE"},
+    ProgramCase{"Booleans", "BEGIN write(TRUE AND FALSE, TRUE OR FALSE, NOT TRUE, TRUE XOR TRUE, TRUE XOR FALSE) END.",
+                "FALSETRUEFALSEFALSETRUE"},
+    ProgramCase{"BooleanEquality", "BEGIN write(TRUE = FALSE, TRUE = TRUE, FALSE <> TRUE) END.", "FALSETRUETRUE"},
+    ProgramCase{"NotBindsToOneFactor", "BEGIN write(NOT FALSE = TRUE) END.", "TRUE"},
+    ProgramCase{"WholeNumberOperators", "BEGIN write(7 DIV 2, ' ', -7 MOD 2, ' ', 1 SHL 4, ' ', 256 SHR 2) END.",
+                "3 -1 16 64"},
+    ProgramCase{"Vectors",
+                "BEGIN v := vector3(1, 2, 3); write(v + v, 2 * v, v * 2, v / 2, v - v, vector2(1, 2) + vector2(3, 4)) END.",
+                "(2, 4, 6)(2, 4, 6)(2, 4, 6)(0.5, 1, 1.5)(0, 0, 0)(4, 6)"},
+    ProgramCase{"VectorEquality", "BEGIN write(vector3(1, 2, 3) = vector3(1, 2, 3), vector2(1, 2) <> vector2(1, 3)) END.",
+                "TRUETRUE"},
+    ProgramCase{"NilAndTypes",
+                "BEGIN x := NIL; write(x = NIL, ' ', 1 = NIL, ' ', x IS NIL, ' ', 1 IS MESH, ' ', MESH = MESH, ' ', x AS NIL) END.",
+                "TRUE FALSE TRUE FALSE TRUE TQXmObjClass -- "},
+    ProgramCase{"ComparisonsAreLeftAssociative", "BEGIN write((1 < 2) = TRUE) END.", "TRUE"}));
+
+INSTANTIATE_TEST_SUITE_P(
+  Builtins, Programs,
+  testing::Values(
+    ProgramCase{"Elementary",
+                "BEGIN write(abs(-2), ' ', sqrt(16), ' ', exp(0), ' ', sin(0), ' ', cos(0), ' ', tan(0), ' ', asin(1) * 2 = pi,"
+                " ' ', acos(1), ' ', atan(1) * 4 = pi, ' ', tanh(0)) END.",
+                "2 4 1 0 1 0 TRUE 0 TRUE 0"},
+    ProgramCase{"Rounding", "BEGIN write(round(2.5), round(3.5), round(-2.5), ' ', round(0.4)) END.", "24-2 0"},
+    ProgramCase{"Angles", "BEGIN write(atan2(1, 0) * 2 = pi, ' ', radtodeg(pi), ' ', degtorad(180) = pi) END.",
+                "TRUE 180 TRUE"},
+    ProgramCase{"MinMax", "BEGIN write(min(1, 2), max(2, 1), min(3, 3)) END.", "123"},
+    ProgramCase{"TextArgumentCountsAsZero", "BEGIN write(sin('x'), ' ', cos('x')) END.", "0 1"},
+    ProgramCase{"Pi", "BEGIN write(pi, ' ', pi(7)) END.", "3.14159265358979 3.14159265358979"},
+    ProgramCase{"IntToStr", "BEGIN write(inttostr(-7.9), inttostr(12)) END.", "-712"},
+    ProgramCase{"StrToFloat", "BEGIN write(strtofloat('2.5') * 2) END.", "5"},
+    ProgramCase{"FormatFloat", "BEGIN write(formatfloat('0.00', 3.14159), ' ', formatfloat('#,##0.0', 1234.56)) END.",
+                "3.14 1,234.6"},
+    ProgramCase{"Format", "BEGIN write(format('%s has %g points', 'A', 12), format('|%5.1f|%-4s|', 2.25, 'ab')) END.",
+                "A has 12 points|  2.3|ab  |"},
+    ProgramCase{"FileNames",
+                "BEGIN n := '/data/dir/scan.v1.ply'; writeln(extractfilepath(n)); writeln(extractfilename(n));"
+                " writeln(extractfileext(n)); writeln(changefileext(n, '.obj')); writeln(changefileext('/a.b/c', '.txt')) END.",
+                "/data/dir/\nscan.v1.ply\n.ply\n/data/dir/scan.v1.obj\n/a.b/c.txt\n"},
+    ProgramCase{"VectorFunctions",
+                "BEGIN a := vector3(1, 0, 0); b := vector3(0, 2, 0); write(cross(a, b), crossnormalizev(a, b), dot(a, b),"
+                " ' ', norm(b), normalize(b), normalize(vector3(0, 0, 0)), mix(a, b, 0.5), subv(a, b), addv(a, b),"
+                " multv(b, 3)) END.",
+                "(0, 0, 2)(0, 0, 1)0 2(0, 1, 0)(0, 0, 0)(0.5, 1, 0)(1, -2, 0)(1, 2, 0)(0, 6, 0)"},
+    ProgramCase{"VectorOfTwoTakesZ0", "BEGIN write(addv(vector2(1, 2), vector3(1, 1, 1))) END.", "(2, 3, 1)"},
+    ProgramCase{"VectorIndex",
+                "BEGIN v := vector3(1, 2, 3); v[2.5] := 7; write(v[0], v[1], v[2], v) END.", "127(1, 2, 7)"},
+    ProgramCase{"NameCase", "BEGIN WRITELN(Sqrt(4), SQRT(9)) END.", "23\n"}));
+
+struct ErrorCase {
+  const char* name;
+  std::string text;
+  std::string subtitle;  // line and column from 1, then what failed
+};
+
+class RunTimeErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(RunTimeErrors, StopTheRunWithPositionAndReason)
+{
+  const ScriptRun run = RunScript(GetParam().text);
+  ASSERT_EQ(run.parse.returnType, rtOK) << run.parse.subtitle;
+  EXPECT_EQ(run.run.returnType, rtFatal);
+  EXPECT_EQ(run.run.title, "Run-time Error");
+  EXPECT_EQ(run.run.subtitle, GetParam().subtitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, RunTimeErrors,
+  testing::Values(
+    ErrorCase{"UnknownName", "BEGIN\n  x := y + 1\nEND.", "Error at line: 2, column: 8\r\nCannot find: y"},
+    ErrorCase{"NameWithArgumentsIsNoVariable", "BEGIN x := 1; y := x(1) END.", "Error at line: 1, column: 20\r\nCannot find: x"},
+    ErrorCase{"WrongArgumentCount", "BEGIN x := vector3(1, 2) END.", "Error at line: 1, column: 12\r\nCannot find: vector3"},
+    ErrorCase{"StringPlusNumber", "BEGIN x := 'a' + 1 END.",
+              "Error at line: 1, column: 16\r\nOperator + cannot be applied to a string and a number"},
+    ErrorCase{"ConditionNotBoolean", "BEGIN IF 1 THEN x := 2 END.", "Error at line: 1, column: 7\r\nThe condition is not a Boolean value"},
+    ErrorCase{"MemberOfANumber", "BEGIN x := 1; y := x.size END.", "Error at line: 1, column: 20\r\nFunction failed: size"},
+    ErrorCase{"SystemName", "BEGIN pi := 3 END.", "Error at line: 1, column: 7\r\nCannot assign to a system variable: pi"},
+    ErrorCase{"UnknownTarget", "BEGIN q[1] := 3 END.", "Error at line: 1, column: 7\r\nCould not find variable: q"},
+    ErrorCase{"ReadOnlyIndex", "BEGIN v := vector3(1, 2, 3); v[3] := 3 END.", "Error at line: 1, column: 30\r\nProperty error: v"},
+    ErrorCase{"AssignToACall", "BEGIN f(1) := 2 END.", "Error at line: 1, column: 7\r\nCannot assign to a function call: f"},
+    ErrorCase{"ForWithoutTo", "BEGIN FOR i := 1 END.", "Error at line: 1, column: 7\r\nFOR needs TO or DOWNTO and an end value"},
+    ErrorCase{"ForNaN", "BEGIN FOR i := 0 / 0 TO 3 DO x := 1 END.",
+              "Error at line: 1, column: 7\r\nA FOR bound is not a number (NaN)"},
+    ErrorCase{"ForNaNEnd", "BEGIN FOR i := 1 TO 0 / 0 DO x := 1 END.",
+              "Error at line: 1, column: 7\r\nA FOR bound is not a number (NaN)"},
+    ErrorCase{"DivNeedsWholeNumbers", "BEGIN x := 7.5 DIV 2 END.", "Error at line: 1, column: 16\r\nOperator DIV needs whole numbers"},
+    ErrorCase{"ModByZero", "BEGIN x := 7 MOD 0 END.", "Error at line: 1, column: 14\r\nDivision by zero in MOD"},
+    ErrorCase{"ShiftRange", "BEGIN x := 1 SHL 64 END.", "Error at line: 1, column: 14\r\nShift count out of range in SHL"},
+    ErrorCase{"XorOfNumbers", "BEGIN x := 1 XOR 2 END.",
+              "Error at line: 1, column: 14\r\nOperator XOR cannot be applied to a number and a number"},
+    ErrorCase{"AsWrongKind", "BEGIN x := 1 AS MESH END.", "Error at line: 1, column: 14\r\nInvalid type cast with AS: a number"},
+    ErrorCase{"InIsNotSupported", "BEGIN x := 1 IN 2 END.", "Error at line: 1, column: 14\r\nOperator IN is not supported"},
+    ErrorCase{"IsNeedsAType", "BEGIN x := 1 IS 2 END.", "Error at line: 1, column: 14\r\nThe right side of IS is not a type"},
+    ErrorCase{"SleepOutOfRange", "BEGIN sleep(-5) END.", "Error at line: 1, column: 7\r\nSleep time out of range"},
+    ErrorCase{"SleepWithoutArgument", "BEGIN sleep END.", "Error at line: 1, column: 7\r\nMissing argument of sleep"},
+    ErrorCase{"FormatMismatch", "BEGIN x := format('%d', 1) END.",
+              "Error at line: 1, column: 12\r\nFormat '%d' invalid or incompatible with argument"},
+    ErrorCase{"NotOfANumber", "BEGIN x := NOT 1 END.", "Error at line: 1, column: 12\r\nOperator NOT cannot be applied to a number"},
+    ErrorCase{"IndexBeyond32Bits", "BEGIN v := vector3(1, 2, 3); x := v[1e10] END.", "Error at line: 1, column: 35\r\nIndex out of range"},
+    ErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"}));
+
+TEST(Interpreter, VariablesKeepTheirValuesAndNames)
+{
+  TParser parser(SplitTextLines("BEGIN Alpha := 1; beta := 'b'; alpha := 2 END."));
+  TReturnStruct rs;
+  parser.Parse(rs);
+  auto tree = parser.TakeTree();
+  TScriptContext context;
+  TStepInterpreter interpreter(context);
+  interpreter.tree = tree.get();
+  interpreter.Interpret(rs);
+  ASSERT_EQ(rs.returnType, rtOK);
+  EXPECT_EQ(interpreter.Variable("ALPHA")->num, 2);
+  EXPECT_EQ(interpreter.VariableNames(), (std::vector<std::string>{"beta", "alpha"}));
+}
+
+TEST(Interpreter, StopRequestEndsALongLoop)
+{
+  TParser parser(SplitTextLines("BEGIN WHILE TRUE DO x := 1 END."));
+  TReturnStruct rs;
+  parser.Parse(rs);
+  auto tree = parser.TakeTree();
+  TScriptContext context;
+  TStepInterpreter interpreter(context);
+  int calls = 0;
+  context.processMessages = [&] {
+    if (++calls == 3) interpreter.running = false;  // the user chose Run again
+  };
+  interpreter.tree = tree.get();
+  interpreter.Interpret(rs);
+  EXPECT_EQ(rs.returnType, rtFatal);
+  EXPECT_NE(rs.subtitle.find("Running interrupted by user"), std::string::npos);
+}
+
+TEST(Interpreter, StopRequestEndsASleep)
+{
+  TParser parser(SplitTextLines("BEGIN sleep(100000) END."));
+  TReturnStruct rs;
+  parser.Parse(rs);
+  auto tree = parser.TakeTree();
+  TScriptContext context;
+  TStepInterpreter interpreter(context);
+  context.processMessages = [&] { interpreter.running = false; };
+  interpreter.tree = tree.get();
+  const auto start = std::chrono::steady_clock::now();
+  interpreter.Interpret(rs);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(rs.returnType, rtFatal);
+  EXPECT_NE(rs.subtitle.find("Running interrupted by user"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A tree deeper than any the parser makes (built by hand) stops with an error.
+TEST(Interpreter, NestingBeyondTheBoundIsAnError)
+{
+  auto program = std::make_unique<TASTNode_Program>();
+  program->block = std::make_unique<TASTNode_Compound>();
+  program->block->statementList = std::make_unique<TASTNode_StatementList>();
+  auto assign = std::make_unique<TASTNode_Assign>();
+  assign->left = std::make_unique<TASTNode_Designator>();
+  assign->left->ident = "x";
+  auto value = std::make_unique<TASTNode_Num>();
+  value->num = 1;
+  TASTNodePtr expr = std::move(value);
+  for (int k = 0; k < 3 * TStepInterpreter::kMaxDepth; ++k) {
+    auto minus = std::make_unique<TASTNode_Unary>();
+    minus->op = ttMinus;
+    minus->expr = std::move(expr);
+    expr = std::move(minus);
+  }
+  assign->right = std::move(expr);
+  program->block->statementList->statements.push_back(std::move(assign));
+  TScriptContext context;
+  TStepInterpreter interpreter(context);
+  interpreter.tree = program.get();
+  TReturnStruct rs;
+  interpreter.Interpret(rs);
+  EXPECT_EQ(rs.returnType, rtFatal);
+  EXPECT_NE(rs.subtitle.find("The script nests too deeply"), std::string::npos);
+}
+
+}  // namespace
