@@ -38,5 +38,4 @@ void TSBParticle::RestoreState()
 {
   pos = pos0;
   vel = vel0;
-  accel = {0, 0, 0};
 }

@@ -24,7 +24,6 @@ public:
 
   vector3 pos{0, 0, 0};
   vector3 vel{0, 0, 0};
-  vector3 accel{0, 0, 0};
   vector3 pos0{0, 0, 0};  // rest position
   vector3 vel0{0, 0, 0};
   float mass = 2.0f;

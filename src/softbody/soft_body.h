@@ -78,7 +78,6 @@ public:
   std::vector<TSBParticle> vertices;
   std::vector<THexaSoft> hexas;
   std::vector<TTetraSoft> tetras;
-  bool isRunning = false;
   int32_t loops = 0;
   std::vector<double> Kg;
   std::vector<int32_t> Kcols;

@@ -20,11 +20,9 @@ TEST(SBParticle, EulerWithRestoreStartsFromTheSavedState)
   p.SaveState();
   p.pos = {5, 5, 5};
   p.vel = {0, 0, 0};
-  p.accel = {1, 1, 1};
   p.Euler(0.5, true);
   EXPECT_FLOAT_EQ(p.pos[0], 0.5f);
   EXPECT_FLOAT_EQ(p.pos[2], 1.5f);
-  EXPECT_EQ(p.accel, (vector3{0, 0, 0}));
 }
 
 TEST(SBParticle, QuasiStaticIgnoresMass)

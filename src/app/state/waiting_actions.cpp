@@ -17,7 +17,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionFitDatasetMesh, "mesh alignment"},
     {ActionId::ActionMeshCloudFromSelectedVertices, "further mesh commands"},
     {ActionId::ActionMeshCloudFromIsolines, "further mesh commands"},
-    {ActionId::ActionSoftBodyOpen, "soft bodies"},
     {ActionId::ActionMeshCurvatureMean, "mesh curvature"},
     {ActionId::ActionMeshCurvatureGaussian, "mesh curvature"},
     {ActionId::ActionMeshCurvatureShapeIndex, "mesh curvature"},
