@@ -1,7 +1,6 @@
 #include "app/panels/soft_body_page.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
@@ -25,12 +24,10 @@ TSoftBodyPage::TSoftBodyPage(TOpenPatients& state, TPropertyPageLinks& links,
   TrackBar2 = Named(new QSlider(Qt::Horizontal, this), "TrackBar2");
   TrackBar2->setRange(0, 20);
   form->addRow(QStringLiteral("Pull Back:"), TrackBar2);
-  auto* buttons = new QHBoxLayout;
   SoftBdResetBut = Named(new QToolButton(this), "SoftBdResetBut");
   SoftBdRunBut = Named(new QToolButton(this), "SoftBdRunBut");
   SoftBdStopBut = Named(new QToolButton(this), "SoftBdStopBut");
-  for (QToolButton* b : {SoftBdRunBut, SoftBdStopBut, SoftBdResetBut}) buttons->addWidget(b);
-  form->addRow(buttons);
+  for (QToolButton* b : {SoftBdRunBut, SoftBdStopBut, SoftBdResetBut}) form->addRow(b);
   connect(RadAuxSoftBdNameEd, &QLineEdit::editingFinished, this,
           &TSoftBodyPage::RadAuxChildNameEdExit);
   SoftBodyHost.Install(this);
