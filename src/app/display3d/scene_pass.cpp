@@ -32,6 +32,7 @@
 #include "render/primitives/draw_settings.h"
 #include "render/primitives/manipulators.h"
 #include "render/primitives/scene_furniture.h"
+#include "softbody/soft_body.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 
@@ -224,6 +225,8 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
     mesh->showHoles = !toolPass && MeshHolesWindowShowing;
     mesh->DrawOgl();
     mesh->showNormals = normals;
+  } else if (auto* body = dynamic_cast<TSoftBody*>(&record)) {
+    body->DrawOgl();
   } else if (auto* slice = dynamic_cast<TVolSlice*>(&record)) {
     // A tool's depth pass leaves slices out: they are drawn, not picked on. The slice
     // whose path is edited shows its handles instead of itself.

@@ -11,6 +11,7 @@
 #include "app/commands/tracing/object_placement.h"
 #include "app/objects/cloud_commands.h"
 #include "app/objects/mesh_open.h"
+#include "app/objects/soft_body_commands.h"
 #include "app/objects/volume_open.h"
 #include "app/panels/cloud_page.h"
 #include "app/panels/property_pages.h"
@@ -25,6 +26,7 @@
 #include "math/geometry/sym_eigen3.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "softbody/soft_body.h"
 #include "volume/slices/vol_slice.h"
 
 namespace {
@@ -301,7 +303,9 @@ void RegisterObjectCommands(TCommandRegistry& commands, TCommandContext& window)
     };
     if (auto* cloud = dynamic_cast<TPointCloud*>(selected()))
       FreezeCloudTransform(*cloud);
-    else if (!FreezeMeshTransform(selected(), continueWithoutUndo))
+    else if (auto* body = dynamic_cast<TSoftBody*>(selected())) {
+      if (!FreezeSoftBodyTransform(*body, window.FileQuestions())) return;
+    } else if (!FreezeMeshTransform(selected(), continueWithoutUndo))
       return;
     window.UpdateActionsAndMenus();
     window.DrawDisplay();

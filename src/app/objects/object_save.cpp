@@ -13,6 +13,7 @@
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "softbody/soft_body.h"
 #include "ui/objects/mesh_save_options.h"
 #include "volume/record/raw_volume.h"
 
@@ -25,6 +26,7 @@ const char* const VolumeSaveFilter =
     "Nifti-1 file (*.nii)|*.nii|Nifti-1 gzip file (*.nii.gz)|*.nii.gz|Analyze 7.5 file "
     "(*.hdr;*.img)|*.hdr;*.img";
 const char* const CloudSaveFilter = "OBJ files (*.obj)|*.obj";
+const char* const SoftBodySaveFilter = "TET files (*.tet)|*.tet|HEX files (*.hex)|*.hex";
 
 namespace {
 
@@ -208,5 +210,18 @@ bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner)
     return false;
   }
   MarkLinkedObjectSaved(cloud, chosen);
+  return true;
+}
+
+bool SaveLinkedSoftBody(TSoftBody& body, TFileQuestions& ask)
+{
+  const std::string chosen = ChooseSaveFile(ask, body, SoftBodySaveFilter, ".tet");
+  if (chosen.empty()) return false;
+  const bool hexa = UpperExtension(chosen) == ".HEX";
+  if ((hexa ? body.SaveToHEXFile(chosen) : body.SaveToTETFile(chosen)) != 0) {
+    ask.Message(Format("Could not save object: %s", {body.name}), body.lastFileError, true);
+    return false;
+  }
+  MarkLinkedObjectSaved(body, chosen);
   return true;
 }

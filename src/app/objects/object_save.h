@@ -8,12 +8,14 @@ class TMeshSurface;
 class TPointCloud;
 class TRadChild;
 class TRawVolume;
+class TSoftBody;
 
 // The save dialog's offers: meshes by writer, volumes as NIfTI-1 or Analyze 7.5, point
 // clouds as OBJ.
 extern const char* const MeshSaveFilter;
 extern const char* const VolumeSaveFilter;
 extern const char* const CloudSaveFilter;
+extern const char* const SoftBodySaveFilter;
 
 // A record's file was written: it is clean, and when the file is a new one the record
 // links to it and the patient has a link to store.
@@ -35,3 +37,8 @@ bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask);
 // mesh of spheres only after the user agrees. A file not written is told on the console
 // and leaves the record as it was. True when written.
 bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner);
+
+// Saves the soft body to a file the user chooses, as tetrahedra (".tet", the default) or
+// hexahedra (".hex") by its extension; the file is written whole or not at all, and a
+// failure is told in a message box with its reason. True when written.
+bool SaveLinkedSoftBody(TSoftBody& body, TFileQuestions& ask);

@@ -8,6 +8,7 @@
 #include "app/panels/image_page.h"
 #include "app/panels/mesh_page.h"
 #include "app/panels/slice_page.h"
+#include "app/panels/soft_body_page.h"
 #include "app/panels/volume_page.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -23,7 +24,8 @@ TPropertyPages::TPropertyPages(QTabWidget& toolsPg, TOpenPatients& state, TPrope
   TabVolume = new TVolumePage(state_, links_, PageUpdating, &toolsPg_);
   TabCloud = new TCloudPage(state_, links_, PageUpdating, &toolsPg_);
   TabSlice = new TSlicePage(state_, links_, PageUpdating, &toolsPg_);
-  pages_ = {TabDataset, TabImage, TabMesh, TabVolume, TabCloud, TabSlice};
+  TabSoftBd = new TSoftBodyPage(state_, links_, PageUpdating, &toolsPg_);
+  pages_ = {TabDataset, TabImage, TabMesh, TabVolume, TabCloud, TabSlice, TabSoftBd};
   for (TPropertyPage* page : pages_) toolsPg_.addTab(page, page->Caption());
   UpdateRadAuxPages();
 }

@@ -11,6 +11,7 @@ class TDatasetPage;
 class TImagePage;
 class TMeshPage;
 class TSlicePage;
+class TSoftBodyPage;
 class TVolumePage;
 
 // The side panel's pages: "Create" while a patient is current, and one property page per
@@ -36,6 +37,7 @@ public:
   TVolumePage* TabVolume;
   TCloudPage* TabCloud;
   TSlicePage* TabSlice;
+  TSoftBodyPage* TabSoftBd;
 
 private:
   // Shows the tab of page (none when null) and hides every other but "Create".

@@ -224,6 +224,9 @@ void TMainForm::CreateMenus()
   fill(AddMenu(MenuObject, "MenuMeshTexture", QStringLiteral("Texture")),
        {ActionId::ActionMeshLoadTexture, ActionId::ActionMeshTexProperties,
         ActionId::ActionMeshTexTransparent});
+  fill(AddMenu(MenuObject, "MenuSoftBody", QStringLiteral("Soft Body")),
+       {ActionId::ActionSoftBdCreate, ActionId::ActionSoftBdReset, Sep,
+        ActionId::ActionSoftBodyRun, ActionId::ActionSoftBodyStop});
   fill(AddMenu(MenuObject, "MenuVolume", QStringLiteral("Volume")),
        {ActionId::ActionVTransferFunctDlg, ActionId::ActionVolSegmentation,
         ActionId::ActionVolSaveImageStack, ActionId::ActionVolDeleteLabels,

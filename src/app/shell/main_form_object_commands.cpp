@@ -1,5 +1,5 @@
 // Saving linked objects, the "Properties" of a record that is not a dataset, and the
-// object kinds of meshes, volumes and point clouds.
+// object kinds of meshes, volumes, point clouds and soft bodies.
 
 #include "app/commands/file_questions.h"
 #include "app/commands/linked_object_commands.h"
@@ -9,12 +9,14 @@
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
+#include "app/shell/shell_globals.h"
 #include "app/state/action_rules.h"
 #include "app/state/open_patients.h"
 #include "framework/widgets/base_form.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "softbody/soft_body.h"
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
@@ -30,6 +32,8 @@ void TMainForm::SaveLinkedObject(TRadChild* record)
     saved = SaveLinkedCloud(*cloud, FileQuestions(), this);
   else if (auto* volume = dynamic_cast<TRawVolume*>(record))
     saved = SaveLinkedVolume(*volume, FileQuestions());
+  else if (auto* body = dynamic_cast<TSoftBody*>(record))
+    saved = SaveLinkedSoftBody(*body, FileQuestions());
   if (!saved) return;
   UpdateIconArea();
   UpdateActionsAndMenus();
@@ -52,12 +56,18 @@ bool IsCloud(const TRadChild& record)
   return dynamic_cast<const TPointCloud*>(&record) != nullptr;
 }
 
+bool IsSoftBody(const TRadChild& record)
+{
+  return dynamic_cast<const TSoftBody*>(&record) != nullptr;
+}
+
 TObjectKind ObjectKindOf(const TRadChild& record)
 {
   if (dynamic_cast<const TVolSlice*>(&record)) return TObjectKind::Slice;
   if (IsMesh(record)) return TObjectKind::Mesh;
   if (IsVolume(record)) return TObjectKind::Volume;
   if (IsCloud(record)) return TObjectKind::PointCloud;
+  if (IsSoftBody(record)) return TObjectKind::SoftBody;
   return ImageOrOtherKind(record);
 }
 
@@ -75,13 +85,17 @@ void TMainForm::ShowObjectProperties(TRadChild& record)
 
 void TMainForm::InstallObjectKinds()
 {
-  // Meshes, volumes and point clouds in the object tree, the action rules and as
-  // reference objects.
+  // Meshes, volumes, point clouds and soft bodies in the object tree and the action rules;
+  // meshes and volumes as reference objects.
   TTreeRowKinds& rowKinds = IconListBox->RowKinds();
   rowKinds.Set(TTreeRowKind::Mesh, IsMesh);
   rowKinds.Set(TTreeRowKind::Volume, IsVolume);
   rowKinds.Set(TTreeRowKind::PointCloud, IsCloud);
+  rowKinds.Set(TTreeRowKind::SoftBody, IsSoftBody);
   openPatients_->AddReferenceObjectKind(IsMesh);
   openPatients_->AddReferenceObjectKind(IsVolume);
-  AddActionInputs([](TActionInputs& inputs) { inputs.objectKind = ObjectKindOf; });
+  AddActionInputs([](TActionInputs& inputs) {
+    inputs.objectKind = ObjectKindOf;
+    inputs.softBodyRunning = SoftBodyRunning;
+  });
 }

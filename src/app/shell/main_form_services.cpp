@@ -7,6 +7,7 @@
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/view3d.h"
 #include "app/display2d/display_2d.h"
+#include "app/objects/soft_body_commands.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/open_patients.h"
@@ -132,7 +133,15 @@ void TMainFormIdleWork::FullRepaint3D(int32_t renderMode)
 
 bool TMainFormIdleWork::StepSoftBodies()
 {
-  return false;
+  bool stepped = false;
+  std::string whyNot;
+  if (!::StepSoftBodies(form_.OpenPatients(), stepped, whyNot)) {
+    // A body added while the simulation runs may not be simulated: the run stops.
+    SoftBodyRunning = false;
+    form_.PostToConsole(whyNot, 2);
+    form_.UpdateActionsAndMenus();
+  }
+  return stepped;
 }
 
 void TMainFormIdleWork::MultiaxisObjectEnd()

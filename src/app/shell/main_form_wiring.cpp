@@ -50,6 +50,7 @@
 #include "app/objects/object_resize.h"
 #include "app/objects/points_on_mesh.h"
 #include "app/objects/slice_commands.h"
+#include "app/objects/soft_body_commands.h"
 #include "app/objects/volume_label_files.h"
 #include "app/objects/volume_processing.h"
 #include "app/objects/volume_window_commands.h"
@@ -59,6 +60,7 @@
 #include "app/panels/object_tree.h"
 #include "app/panels/property_commands.h"
 #include "app/panels/property_pages.h"
+#include "app/panels/soft_body_page.h"
 #include "app/shell/image_format_readers.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_command_host.h"
@@ -70,6 +72,8 @@
 #include "app/shell/main_form_shell_links.h"
 #include "app/shell/main_form_volume_window_links.h"
 #include "app/shell/script_commands.h"
+#include "app/shell/status_panels.h"
+#include "app/shell/shell_globals.h"
 #include "app/shell/window_commands.h"
 #include "app/state/open_patients.h"
 #include "app/update/update_commands.h"
@@ -168,6 +172,10 @@ void TMainForm::WireWindowParts()
   RegisterMeshHollowCommands(commands, commands);
   RegisterMeshDynamicsCommands(commands, commands, [] { return MouseDown3D; });
   RegisterMeshHolesCommands(commands, commands);
+  RegisterSoftBodyCommands(commands, commands, SoftBodyRunning);
+  properties_->Pages().TabSoftBd->showStatus = [this](const std::string& text) {
+    TheStatusBar->SetPanelText(0, QString::fromStdString(text));
+  };
   properties_->Pages().TabMesh->PlaceHolesCommand(Action(ActionId::ActionMeshCloseHoles));
   RegisterMeshAlignCommands(commands, commands, [this] { return Display3DMode(); });
   properties_->Pages().TabMesh->PlaceRegistrationCommand(Action(ActionId::ActionMeshAlign));

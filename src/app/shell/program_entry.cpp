@@ -31,6 +31,7 @@
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "softbody/soft_body.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 
@@ -91,6 +92,7 @@ int RunProgram(int argc, char** argv)
   RegisterPointCloudRecordType();
   RegisterVolumeRecordType();
   RegisterVolumeSliceRecordType();
+  RegisterSoftBodyRecordType();
   TProgramSettingsLink settingsLink;
   InstallSettingsLink(&settingsLink);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

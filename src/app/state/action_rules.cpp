@@ -200,6 +200,9 @@ void CurrentPatientRules(TFlagBuffer& b, const TActionInputs& in, const TTerms& 
                         ActionId::ActionImageCreateComposite, ActionId::ActionImageCreateVolSlice})
     b.Enable(name, p);
   if (p) b.Check(ActionId::ActionPatientInView, t.patient->Visible);
+  b.Enable(ActionId::ActionSoftBdCreate, p);
+  b.Enable(ActionId::ActionSoftBodyRun, p && !in.softBodyRunning);
+  b.Enable(ActionId::ActionSoftBodyStop, in.softBodyRunning);
   b.Enable(ActionId::ActionNew, p && !t.patient->isTemplate);
   b.Enable(ActionId::ActionViewBestFit, p && !t.view3D);
   b.Enable(ActionId::ActionPrint, p && in.printerAvailable);
@@ -302,6 +305,7 @@ void ObjectRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs
   b.Enable(ActionId::ActionSetInWarpingField, mesh || cloud);
   b.Check(ActionId::ActionSetInWarpingField, (mesh || cloud) && t.sel->WarpingEnabled);
   b.Enable(ActionId::ActionObjFreezeTransform, mesh || cloud || (o && k == TObjectKind::SoftBody));
+  b.Enable(ActionId::ActionSoftBdReset, o && k == TObjectKind::SoftBody);
   b.Enable(ActionId::ActionEditSlicePath, slice);
   for (ActionId name : {ActionId::ActionSliceCreateSections, ActionId::ActionSliceClearSections,
                         ActionId::ActionSliceCopySections})

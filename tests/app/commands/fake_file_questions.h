@@ -26,9 +26,10 @@ public:
     replaceAnswers.pop_front();
     return answer;
   }
-  void Message(const std::string& title, const std::string&, bool) override
+  void Message(const std::string& title, const std::string& text, bool) override
   {
     asked.push_back(title);
+    messageTexts.push_back(text);
   }
   std::string OpenFile(const std::string& title, const std::string& folder,
                        const std::string& proposed, const std::string& filter) override
@@ -67,6 +68,6 @@ public:
   std::deque<int> replaceAnswers;  // then Cancel
   std::string openFile, saveFile, pickedFolder;
   std::vector<std::string> openFiles;
-  std::vector<std::string> asked, texts;
+  std::vector<std::string> asked, texts, messageTexts;
   std::string dialogFolder, dialogProposed, dialogFilter;
 };

@@ -132,9 +132,9 @@ TEST_F(EveryActionTest, WaitingActionsStayDisabledWhateverTheStateAndSayWhatThey
   }
 
   // A waiting action says what it waits for.
-  QAction* openSoftBody = Form().Action(ActionId::ActionSoftBodyOpen);
-  EXPECT_EQ(openSoftBody->statusTip(), QStringLiteral("Not available yet: waits for soft bodies."));
-  EXPECT_EQ(openSoftBody->toolTip(), QStringLiteral("Open Soft Body (waits for soft bodies)"));
+  QAction* print = Form().Action(ActionId::ActionPrint);
+  EXPECT_EQ(print->statusTip(), QStringLiteral("Not available yet: waits for printing and reports."));
+  EXPECT_EQ(print->toolTip(), QStringLiteral("Print (waits for printing and reports)"));
 }
 
 TEST_F(EveryActionTest, EachToolBarControlIsConnected)

@@ -1,0 +1,187 @@
+// Soft bodies through the real window: "Open Soft Body..." into the current patient, the
+// body drawn on the 3D page, the pull sliders and Run, Stop and Reset on its page with the
+// simulation stepping in the idle time, undo, "Save As..." and opening the file again;
+// bad files and bodies that cannot be simulated told with their reason.
+#include <QAction>
+#include <QSlider>
+#include <QToolButton>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/commands/fake_file_questions.h"
+#include "app/shell/shell_globals.h"
+#include "app/shell/status_panels.h"
+#include "document/patient/patient.h"
+#include "framework/files/file_io.h"
+#include "softbody/soft_body.h"
+#include "view3d_window_fixture.h"
+
+namespace {
+
+class SoftBodyWindow : public View3DWindow {
+protected:
+  void SetUp() override
+  {
+    View3DWindow::SetUp();
+    Form().SetFileQuestions(&files_);
+    auto patient = std::make_unique<TQXPatient>();
+    patient_ = patient.get();
+    Form().OpenPatients().PlacePatient(0, patient);
+    Form().OpenPatients().SetSelected(patient_, nullptr);
+  }
+  void TearDown() override
+  {
+    SoftBodyRunning = false;
+    View3DWindow::TearDown();
+  }
+  // The beam of the scipy fixture (4 x 2 x 2 cells of 10) made ten times larger and
+  // centred on the origin: x -200..200, y and z -100..100, the end at x = -200 fixed
+  // ("vc"). With fixedMarks false the marks are dropped and the body lifted above the
+  // height at which unmarked particles are fixed.
+  std::string Beam(const std::string& name, bool fixedMarks)
+  {
+    std::istringstream in(ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/softbody/beam_small.tet"));
+    std::string out, line;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string key;
+      fields >> key;
+      if (key == "v" || key == "vc") {
+        double x, y, z;
+        fields >> x >> y >> z;
+        const double lift = fixedMarks ? -40 : 200;
+        out += (fixedMarks ? key : std::string("v")) + " " + std::to_string(x * 10 - 20) + " " +
+               std::to_string(y * 10 - 10) + " " + std::to_string(z * 10 + lift) + "\n";
+      } else {
+        out += line + "\n";
+      }
+    }
+    const std::string file = folder_.File(name);
+    std::ofstream(file, std::ios::binary) << out;
+    return file;
+  }
+  // Triggers the action as its menu item does; false when it is disabled.
+  bool Trigger(const char* action)
+  {
+    Form().UpdateActionsAndMenus();
+    QAction* a = Form().Action(ActionNamed(action));
+    if (!a->isEnabled()) return false;
+    a->trigger();
+    return true;
+  }
+  TSoftBody* OpenBody(const std::string& file)
+  {
+    files_.openFile = file;
+    EXPECT_TRUE(Trigger("ActionSoftBodyOpen"));
+    return dynamic_cast<TSoftBody*>(patient_->SelectedChild);
+  }
+  template <class T>
+  T* OnPage(const char* name)
+  {
+    auto* page = Form().findChild<QWidget*>(QStringLiteral("TabSoftBd"));
+    return page ? page->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+  }
+  // Non-white pixels of the frame inside the world rectangle (x0, y0)..(x1, y1).
+  int Covered(double x0, double y0, double x1, double y1)
+  {
+    const QImage frame = Frame();
+    const QPoint a = PixelOf(x0, y1), b = PixelOf(x1, y0);
+    int count = 0;
+    for (int y = a.y(); y <= b.y(); ++y)
+      for (int x = a.x(); x <= b.x(); ++x) count += frame.pixel(x, y) != qRgb(255, 255, 255);
+    return count;
+  }
+  static bool Moved(const TSoftBody& body)
+  {
+    for (const TSBParticle& p : body.vertices)
+      if (p.pos[2] < p.pos0[2] - 1) return true;
+    return false;
+  }
+
+  TFakeFileQuestions files_;
+  TQXPatient* patient_ = nullptr;
+};
+
+TEST_F(SoftBodyWindow, OpenRunStopResetSaveAndOpenAgain)
+{
+  Show3DPage();
+  TSoftBody* body = OpenBody(Beam("beam.tet", true));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->vertices.size(), 45u);
+  EXPECT_EQ(body->tetras.size(), 96u);
+  EXPECT_TRUE(ConsoleHasLineStarting("Loaded Soft Body from file"));
+  EXPECT_EQ(Form().DisplayPageCtrl->currentWidget(), Form().TabSheet3D);
+  // Drawn where it is, seen from above: a 400 x 200 rectangle.
+  EXPECT_GT(Covered(-180, -80, 180, 80), 0);
+  EXPECT_EQ(Covered(220, -80, 260, 80), 0);
+
+  auto* pull = OnPage<QSlider>("TrackBar1");
+  auto* run = OnPage<QToolButton>("SoftBdRunBut");
+  auto* stop = OnPage<QToolButton>("SoftBdStopBut");
+  auto* reset = OnPage<QToolButton>("SoftBdResetBut");
+  ASSERT_TRUE(pull && run && stop && reset);
+  EXPECT_EQ(pull->maximum(), 100);
+  pull->setValue(10);
+  QTest::mouseClick(run, Qt::LeftButton);
+  EXPECT_TRUE(SoftBodyRunning);
+  ASSERT_TRUE(WaitUntil([&] { return Moved(*body); }, 5000)) << "the idle time did not step";
+  // The implicit system's set-up, in milliseconds, in the status bar.
+  EXPECT_FALSE(Form().TheStatusBar->PanelText(0).isEmpty());
+  for (const TSBParticle& p : body->vertices)
+    if (p.mode == 1) EXPECT_EQ(p.pos, p.pos0);
+
+  QTest::mouseClick(stop, Qt::LeftButton);
+  EXPECT_FALSE(SoftBodyRunning);
+  std::vector<vector3> stopped;
+  for (const TSBParticle& p : body->vertices) stopped.push_back(p.pos);
+  WaitUntil([] { return false; }, 300);
+  for (size_t i = 0; i < stopped.size(); ++i) ASSERT_EQ(body->vertices[i].pos, stopped[i]);
+
+  QTest::mouseClick(reset, Qt::LeftButton);
+  for (const TSBParticle& p : body->vertices) EXPECT_EQ(p.pos, p.pos0);
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  for (size_t i = 0; i < stopped.size(); ++i) EXPECT_EQ(body->vertices[i].pos, stopped[i]);
+
+  files_.saveFile = folder_.File("saved.tet");
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_EQ(body->fileName, files_.saveFile);
+  TSoftBody* again = OpenBody(files_.saveFile);
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again, body);
+  ASSERT_EQ(again->vertices.size(), body->vertices.size());
+  for (size_t i = 0; i < stopped.size(); ++i) {
+    EXPECT_EQ(again->vertices[i].mode, body->vertices[i].mode);
+    for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(again->vertices[i].pos[a], stopped[i][a], 1e-3);
+  }
+}
+
+TEST_F(SoftBodyWindow, BadFilesAndBodiesThatCannotRunAreToldWhy)
+{
+  Show3DPage();
+  const std::string bad = folder_.File("bad.tet");
+  std::ofstream(bad) << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nt 0 1 2 9\n";
+  files_.openFile = bad;
+  ASSERT_TRUE(Trigger("ActionSoftBodyOpen"));
+  EXPECT_EQ(patient_->ChildCount(), 0);
+  ASSERT_FALSE(files_.messageTexts.empty());
+  EXPECT_NE(files_.messageTexts.back().find("refers to particle 9, which does not exist"),
+            std::string::npos)
+      << files_.messageTexts.back();
+
+  TSoftBody* loose = OpenBody(Beam("loose.tet", false));
+  ASSERT_NE(loose, nullptr);
+  ASSERT_TRUE(Trigger("ActionSoftBodyRun"));
+  EXPECT_FALSE(SoftBodyRunning);
+  EXPECT_EQ(files_.asked.back(),
+            "The soft body \"" + loose->name + "\" has no fixed particles: it cannot be simulated.");
+
+  // "Create Soft Body" adds an empty body, which runs without doing anything.
+  ASSERT_TRUE(Trigger("ActionSoftBdCreate"));
+  EXPECT_EQ(patient_->ChildCount(), 2);
+  auto* empty = dynamic_cast<TSoftBody*>(patient_->SelectedChild);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->vertices.empty());
+}
+
+}  // namespace

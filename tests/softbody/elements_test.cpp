@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "softbody/softbody_fixtures.h"
+
+namespace {
+
+// The unit corner tetrahedron as a body of its own.
+void BuildCorner(TSoftBody& body)
+{
+  const std::array<vector3, 4> p{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  body.vertices.assign(4, TSBParticle{});
+  for (size_t k = 0; k < 4; ++k) {
+    body.vertices[k].pos = p[k];
+    body.vertices[k].SaveState();
+  }
+  TTetraSoft t;
+  t.parent = &body;
+  t.SetVertices(0, 1, 2, 3);
+  ASSERT_TRUE(t.InitializeRest());
+  body.tetras = {t};
+}
+
+}  // namespace
+
+TEST(TetraSoft, UnitCornerStiffnessIsVolumeTimesBtDB)
+{
+  TSoftBody body;
+  BuildCorner(body);
+  const TTetraSoft& t = body.tetras[0];
+  EXPECT_NEAR(t.Sxx[0][0], 0.747126, 1e-6);
+  EXPECT_NEAR(t.Sxx[0][1], -0.632184, 1e-6);
+  EXPECT_NEAR(t.Sxx[0][2], -0.057471, 1e-6);
+  EXPECT_NEAR(t.Sxx[0][3], -0.057471, 1e-6);
+
+  // Independent form: linear shape functions 1-x-y-z, x, y, z; Voigt order
+  // xx, yy, zz, xy, yz, zx with engineering shears.
+  const double nu = double(0.45f);
+  const double lam = nu / ((1 + nu) * (1 - 2 * nu)), mu = 1 / (2 * (1 + nu));
+  double D[6][6] = {};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) D[i][j] = lam;
+    D[i][i] += 2 * mu;
+    D[i + 3][i + 3] = mu;
+  }
+  const double g[4][3] = {{-1, -1, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  double B[6][12] = {};
+  for (int k = 0; k < 4; ++k) {
+    B[0][3 * k] = g[k][0];
+    B[1][3 * k + 1] = g[k][1];
+    B[2][3 * k + 2] = g[k][2];
+    B[3][3 * k] = g[k][1], B[3][3 * k + 1] = g[k][0];
+    B[4][3 * k + 1] = g[k][2], B[4][3 * k + 2] = g[k][1];
+    B[5][3 * k] = g[k][2], B[5][3 * k + 2] = g[k][0];
+  }
+  for (int r = 0; r < 12; ++r)
+    for (int c = 0; c < 12; ++c) {
+      double k = 0;
+      for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) k += B[i][r] * D[i][j] * B[j][c];
+      k /= 6;
+      const auto& block = t.KStiffness[size_t(r / 3)][size_t(c / 3)];
+      EXPECT_NEAR(block[size_t(3 * (r % 3) + c % 3)], k, 1e-12) << r << "," << c;
+    }
+}
+
+TEST(TetraSoft, ForcesOfOneDisplacedCornerSumToZero)
+{
+  TSoftBody body;
+  BuildCorner(body);
+  body.vertices[1].pos[0] += 0.1f;
+  TTetraSoft& t = body.tetras[0];
+  t.ComputeForcesStiffness();
+  const std::array<vectord3, 4> expected{
+      {{0.063218, 0.051724, 0.051724}, {-0.063218, 0, 0}, {0, -0.051724, 0}, {0, 0, -0.051724}}};
+  vectord3 sum{0, 0, 0};
+  for (size_t k = 0; k < 4; ++k)
+    for (size_t a = 0; a < 3; ++a) {
+      EXPECT_NEAR(t.forces[k][a], expected[k][a], 2e-6) << k << " " << a;
+      sum[a] += t.forces[k][a];
+    }
+  for (double s : sum) EXPECT_NEAR(s, 0, 1e-12);
+
+  // Transferring adds: twice gives twice.
+  t.TransferForcesToParticles();
+  t.TransferForcesToParticles();
+  EXPECT_NEAR(body.vertices[1].force[0], 2 * t.forces[1][0], 1e-15);
+}
+
+TEST(TetraSoft, CommonTranslationGivesNoForce)
+{
+  TSoftBody body;
+  BuildCorner(body);
+  for (TSBParticle& p : body.vertices) p.pos = {p.pos[0] + 3, p.pos[1] - 1, p.pos[2] + 0.5f};
+  body.tetras[0].ComputeForcesStiffness();
+  for (const vectord3& f : body.tetras[0].forces)
+    for (double c : f) EXPECT_NEAR(c, 0, 1e-6);
+}
+
+TEST(TetraSoft, InvertedOrFlatElementIsRefused)
+{
+  TSoftBody body;
+  BuildCorner(body);
+  TTetraSoft t = body.tetras[0];
+  t.SetVertices(0, 1, 3, 2);
+  EXPECT_FALSE(t.InitializeRest());
+  body.vertices[3].pos = {0.5f, 0.5f, 0};
+  t.SetVertices(0, 1, 2, 3);
+  EXPECT_FALSE(t.InitializeRest());
+}
+
+TEST(TetraSoft, DrawsFacesShrunkAboutTheCentroidWithOutwardNormals)
+{
+  TSoftBody body;
+  BuildCorner(body);
+  TV3Array triangles;
+  body.tetras[0].DrawOgl(triangles);
+  ASSERT_EQ(triangles.size(), 24u);
+  const auto& n = body.tetras[0].normv;
+  EXPECT_EQ(n[0], (vector3{0, 0, -1}));
+  EXPECT_EQ(n[1], (vector3{0, -1, 0}));
+  EXPECT_EQ(n[2], (vector3{1, 1, 1}));
+  EXPECT_EQ(n[3], (vector3{-1, 0, 0}));
+  // Face 0 is (2, 1, 0): its second corner is vertex 1 drawn at c + 0.75 (p1 - c).
+  EXPECT_FLOAT_EQ(triangles[2][0], 0.8125f);
+  EXPECT_FLOAT_EQ(triangles[2][1], 0.0625f);
+  EXPECT_FLOAT_EQ(triangles[2][2], 0.0625f);
+}
+
+TEST(HexaSoft, UnitCubeRestValues)
+{
+  TSoftBody body;
+  BuildUnitCube(body);
+  const THexaSoft& h = body.hexas[0];
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(h.kLength[i], 1.0f);
+    EXPECT_FLOAT_EQ(h.kAngle[i], 0.0f);
+  }
+  for (float d : h.baryDist) EXPECT_NEAR(d, 0.866025, 1e-6);
+  body.hexas[0].ComputeForces();
+  for (const vectord3& f : body.hexas[0].forces)
+    for (double c : f) EXPECT_NEAR(c, 0, 1e-6);
+}
+
+TEST(HexaSoft, StretchedAndMovingCubeForces)
+{
+  struct TCase {
+    const char* what;
+    bool moveFaceX;  // vertices 1, 2, 5, 6 displaced by +0.1 along x
+    bool velocityX;  // vertices 1, 2, 5, 6 moving at (1, 0, 0)
+    vectord3 at0, at1;
+  };
+  const TCase cases[] = {
+      {"stretched", true, false, {0.6363, 0.4990, 0.4990}, {-0.6363, 0.4990, 0.4990}},
+      {"moving", false, true, {15.8333, 8.3333, 8.3333}, {-15.8333, 8.3333, 8.3333}},
+  };
+  for (const TCase& c : cases) {
+    TSoftBody body;
+    BuildUnitCube(body);
+    for (size_t k : {1, 2, 5, 6}) {
+      if (c.moveFaceX) body.vertices[k].pos[0] += 0.1f;
+      if (c.velocityX) body.vertices[k].vel = {1, 0, 0};
+    }
+    THexaSoft& h = body.hexas[0];
+    h.ComputeForces();
+    vectord3 sum{0, 0, 0};
+    for (size_t a = 0; a < 3; ++a) {
+      EXPECT_NEAR(h.forces[0][a], c.at0[a], 1e-4) << c.what;
+      EXPECT_NEAR(h.forces[1][a], c.at1[a], 1e-4) << c.what;
+      for (const vectord3& f : h.forces) sum[a] += f[a];
+    }
+    for (double s : sum) EXPECT_NEAR(s, 0, 1e-5) << c.what;
+  }
+}
+
+TEST(HexaSoft, CommonVelocityIsNotDamped)
+{
+  TSoftBody body;
+  BuildUnitCube(body);
+  for (TSBParticle& p : body.vertices) p.vel = {0.3f, -2, 1};
+  body.hexas[0].ComputeForces();
+  for (const vectord3& f : body.hexas[0].forces)
+    for (double c : f) EXPECT_NEAR(c, 0, 1e-5);
+}

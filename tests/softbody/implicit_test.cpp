@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "math/sparse/sparse_matrix_spd.h"
+#include "softbody/softbody_fixtures.h"
+
+namespace {
+
+const std::string Data = std::string(MORVANE_TEST_DATA) + "/softbody/";
+
+// Solves until the displacements stop changing (each call goes on from the last).
+void SolveToRest(TSoftBody& body, int maxCalls)
+{
+  std::string whyNot;
+  std::vector<double> last;
+  for (int call = 0; call < maxCalls; ++call) {
+    ASSERT_TRUE(body.ImplicitSolveTetraFEM(whyNot)) << whyNot;
+    if (body.Xg == last) return;
+    last = body.Xg;
+  }
+}
+
+}  // namespace
+
+// The fixture is scipy.sparse's assembly of the textbook element matrices and its direct
+// solve (tests/tools/softbody_implicit_fixture.py).
+TEST(ImplicitFEM, SystemAndSolutionMatchScipy)
+{
+  TFixedPullHost host({-3, 0, -7});
+  TSoftBody body;
+  ASSERT_EQ(body.LoadFromFile(Data + "beam_small.tet", nullptr), 0) << body.lastFileError;
+  std::ifstream in(Data + "beam_small_system.txt");
+  size_t n = 0, nnz = 0;
+  in >> n >> nnz;
+  std::vector<int32_t> rows(nnz), cols(nnz);
+  std::vector<double> vals(nnz), x(n);
+  for (size_t k = 0; k < nnz; ++k) in >> rows[k] >> cols[k] >> vals[k];
+  for (double& v : x) in >> v;
+  ASSERT_TRUE(in);
+
+  SolveToRest(body, 200);
+  ASSERT_EQ(body.Krows.size(), n + 1);
+  ASSERT_EQ(body.Kg.size(), nnz);
+  double largest = 0;
+  for (double v : vals) largest = std::max(largest, std::fabs(v));
+  for (size_t k = 0; k < nnz; ++k) {
+    EXPECT_EQ(body.Kcols[k], cols[k]) << k;
+    EXPECT_NEAR(body.Kg[k], vals[k], 1e-12 * largest) << k;
+  }
+  for (size_t r = 0; r < n; ++r)
+    for (int32_t k = body.Krows[r]; k < body.Krows[r + 1]; ++k) ASSERT_EQ(rows[size_t(k)], int32_t(r));
+  double xmax = 0;
+  for (double v : x) xmax = std::max(xmax, std::fabs(v));
+  for (size_t i = 0; i < n; ++i) EXPECT_NEAR(body.Xg[i], x[i], 1e-8 * xmax) << i;
+  // Every free particle sits at its rest position plus its displacement.
+  for (size_t i = 0; i < body.vertexAtPos.size(); ++i) {
+    const TSBParticle& p = body.vertices[size_t(body.vertexAtPos[i])];
+    for (size_t a = 0; a < 3; ++a)
+      EXPECT_EQ(p.pos[a], static_cast<float>(double(p.pos0[a]) + body.Xg[3 * i + a]));
+  }
+  // The set-up read-out: three phases in milliseconds.
+  ASSERT_FALSE(host.readouts.empty());
+  EXPECT_EQ(std::count(host.readouts[0].begin(), host.readouts[0].end(), ' '), 2);
+}
+
+namespace {
+
+// The assembled system solved directly (the conjugate-gradient path is checked against
+// scipy above): x = K^-1 f.
+std::vector<double> DirectSolve(const TSoftBody& body)
+{
+  const int32_t n = static_cast<int32_t>(body.Krows.size()) - 1;
+  int32_t upper = 0;
+  for (int32_t r = 0; r < n; ++r)
+    for (int32_t k = body.Krows[size_t(r)]; k < body.Krows[size_t(r) + 1]; ++k)
+      if (body.Kcols[size_t(k)] <= r) ++upper;
+  TSparseMatrixSPD K(n, upper);
+  for (int32_t c = 0; c < n; ++c) {
+    T1DIntegerArray rows;
+    for (int32_t k = body.Krows[size_t(c)]; k < body.Krows[size_t(c) + 1]; ++k)
+      if (body.Kcols[size_t(k)] <= c) rows.push_back(body.Kcols[size_t(k)]);
+    K.FillRowIndices(c, rows);
+  }
+  for (int32_t r = 0; r < n; ++r)
+    for (int32_t k = body.Krows[size_t(r)]; k < body.Krows[size_t(r) + 1]; ++k)
+      if (body.Kcols[size_t(k)] <= r) K.AddValue(body.Kcols[size_t(k)], r, body.Kg[size_t(k)]);
+  std::vector<double> x;
+  EXPECT_TRUE(K.Cholesky());
+  EXPECT_TRUE(K.Solve(body.Fg, x));
+  return x;
+}
+
+}  // namespace
+
+// A cantilever of 3 x 3 x 24 (b = h = 3, L = 24) made of cubes of six tetrahedra,
+// clamped at x = 0, with equal forces f on every free particle: a load per length
+// q = f (nodes per cross-section) / (node spacing). Euler-Bernoulli: tip deflection
+// q L^4 / (8 E I), I = b h^3 / 12, E = 1. Linear tetrahedra are too stiff in bending
+// (shear locking): with 3 and 6 elements across, the deflection falls short by 50 % and
+// 23 % (12 across: 8 %, measured once; too slow for the suite). The error shrinks
+// faster than the element size, so the first-order extrapolation 2 w(6) - w(3) lies
+// above: Euler-Bernoulli (plus about 2 % of shear at L / h = 8) lies between the finer
+// mesh and the extrapolation, which is within 6 %.
+TEST(ImplicitFEM, CantileverDeflectsAsEulerBernoulliPredicts)
+{
+  const double f = 1e-6;
+  TFixedPullHost host({0, 0, -f});
+  std::vector<double> tips;
+  double expected = 0;
+  for (int cells : {1, 2}) {
+    const float h = 1.0f / float(cells);
+    const int nx = 24 * cells, ny = 3 * cells;
+    TSoftBody body;
+    BuildTetraBeam(body, nx, ny, ny, h, true);
+    std::string whyNot;
+    ASSERT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
+    const std::vector<double> x = DirectSolve(body);
+    const double L = 24, b = 3, I = b * b * b * b / 12;
+    const double q = double(ny + 1) * (ny + 1) * f / double(h);
+    expected = q * L * L * L * L / (8 * I);
+    double tip = 0;
+    int count = 0;
+    for (size_t i = 0; i < body.vertexAtPos.size(); ++i)
+      if (body.vertices[size_t(body.vertexAtPos[i])].pos0[0] == float(L)) {
+        tip -= x[3 * i + 2];
+        ++count;
+      }
+    tips.push_back(tip / count / expected);
+  }
+  EXPECT_NEAR(tips[0], 0.50, 0.02);
+  EXPECT_NEAR(tips[1], 0.78, 0.02);
+  EXPECT_LT(tips[1], 1.0);
+  EXPECT_GT(2 * tips[1] - tips[0], 1.02);
+  EXPECT_LT(2 * tips[1] - tips[0], 1.06);
+}
+
+TEST(ImplicitFEM, BodyWithoutFixedParticlesIsRefused)
+{
+  TFixedPullHost host({0, 0, -1});
+  TSoftBody body;
+  body.name = "Jaw";
+  BuildTetraBeam(body, 2, 1, 1, 1.0f, false);
+  std::string whyNot;
+  EXPECT_FALSE(body.ImplicitSolveTetraFEM(whyNot));
+  EXPECT_EQ(whyNot, "The soft body \"Jaw\" has no fixed particles: it cannot be simulated.");
+  for (const TSBParticle& p : body.vertices) EXPECT_EQ(p.pos, p.pos0);
+}
+
+TEST(ImplicitFEM, EdgeBodies)
+{
+  std::string whyNot;
+  {
+    // Every particle fixed: nothing to solve, nothing moves.
+    TFixedPullHost host({0, 0, -100});
+    TSoftBody body;
+    BuildTetraBeam(body, 1, 1, 1, 1.0f, false);
+    for (TSBParticle& p : body.vertices) p.mode = 1;
+    EXPECT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
+    EXPECT_TRUE(body.Kg.empty());
+    EXPECT_EQ(body.Krows, std::vector<int32_t>{0});
+    for (const TSBParticle& p : body.vertices) EXPECT_EQ(p.pos, p.pos0);
+  }
+  {
+    // No load: the body stays at rest.
+    TFixedPullHost host({0, 0, 0});
+    TSoftBody body;
+    BuildTetraBeam(body, 3, 1, 1, 1.0f, true);
+    EXPECT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
+    for (const TSBParticle& p : body.vertices) EXPECT_EQ(p.pos, p.pos0);
+  }
+  {
+    // The y component of the load is never applied; reset keeps the starting guess.
+    TFixedPullHost host({0, 5, -1});
+    TSoftBody body;
+    BuildTetraBeam(body, 3, 1, 1, 1.0f, true);
+    EXPECT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
+    for (size_t i = 0; i < body.vertexAtPos.size(); ++i) EXPECT_EQ(body.Fg[3 * i + 1], 0.0);
+    const std::vector<double> guess = body.Xg;
+    body.ResetShape();
+    EXPECT_FALSE(body.isReadyForFEM);
+    EXPECT_EQ(body.Xg, guess);
+  }
+}
+
+// A dense assembly would need 72 F^2 bytes (about 7 GB here).
+TEST(ImplicitFEM, TenThousandParticlesAssembleSparsely)
+{
+  TFixedPullHost host({0, 0, -1});
+  TSoftBody body;
+  BuildTetraBeam(body, 30, 20, 15, 1.0f, true);
+  ASSERT_GE(body.vertices.size(), 10000u);
+  std::string whyNot;
+  ASSERT_TRUE(body.PrepareImplicitSolveTetraFEM(whyNot));
+  EXPECT_EQ(body.Krows.size(), 3 * size_t(body.freeVertices) + 1);
+  // At most 15 neighbours (itself included) of 3 x 3 entries per particle in this mesh.
+  EXPECT_LE(body.Kg.size(), size_t(body.freeVertices) * 15 * 9);
+  EXPECT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
+}

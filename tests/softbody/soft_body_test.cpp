@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "math/geometry/matrix_ops.h"
+#include "softbody/softbody_fixtures.h"
+
+namespace {
+
+// Kinetic plus elastic energy: sum of m v^2 / 2 and u^T K u / 2 = -f . u / 2 over the
+// elements.
+double Energy(TSoftBody& body)
+{
+  double e = 0;
+  for (const TSBParticle& p : body.vertices)
+    for (size_t a = 0; a < 3; ++a) e += 0.5 * p.mass * double(p.vel[a]) * p.vel[a];
+  for (TTetraSoft& t : body.tetras) {
+    t.ComputeForcesStiffness();
+    for (size_t k = 0; k < 4; ++k) {
+      const TSBParticle& p = body.vertices[size_t(t.vIdx[k])];
+      for (size_t a = 0; a < 3; ++a) e -= 0.5 * t.forces[k][a] * (double(p.pos[a]) - p.pos0[a]);
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+TEST(SoftBody, UndampedExplicitRunKeepsItsEnergyBounded)
+{
+  TFixedPullHost host({0, 0, 0});
+  TSoftBody body;
+  BuildTetraBeam(body, 6, 2, 2, 1.0f, true);
+  // A bent start at rest: free particles lifted by 0.02 x^2.
+  for (TSBParticle& p : body.vertices)
+    if (p.mode == 0) p.pos[2] += 0.02f * p.pos[0] * p.pos[0];
+  const double e0 = Energy(body);
+  ASSERT_GT(e0, 0);
+  double highest = e0, lowest = e0;
+  for (int step = 0; step < 40; ++step) {
+    body.ApplyTimeStep(0.02f);
+    const double e = Energy(body);
+    highest = std::max(highest, e);
+    lowest = std::min(lowest, e);
+  }
+  EXPECT_LE(highest, e0 * 1.001);
+  EXPECT_GT(lowest, 0.0);
+  EXPECT_EQ(body.loops, 40);
+  EXPECT_EQ(host.readouts.back(), "40");
+  // The fixed end stays.
+  for (const TSBParticle& p : body.vertices)
+    if (p.mode == 1) EXPECT_EQ(p.pos, p.pos0);
+}
+
+TEST(SoftBody, ExplicitPullActsOnParticleTwentyOrTheLast)
+{
+  TFixedPullHost host({-1, 0, -2});
+  for (size_t count : {size_t(8), size_t(21), size_t(30)}) {
+    TSoftBody body;
+    body.vertices.assign(count, TSBParticle{});
+    body.ApplyTimeStep(0.01f);
+    const size_t pulled = count > 20 ? 20 : count - 1;
+    for (size_t i = 0; i < count; ++i) {
+      if (i == pulled) {
+        EXPECT_LT(body.vertices[i].pos[0], 0) << count;
+        EXPECT_LT(body.vertices[i].pos[2], body.vertices[i].pos[0]) << count;
+        EXPECT_EQ(body.vertices[i].pos[1], 0) << count;
+      } else {
+        EXPECT_EQ(body.vertices[i].pos, (vector3{0, 0, 0})) << count << " " << i;
+      }
+    }
+  }
+  TSoftBody empty;
+  empty.ApplyTimeStep(0.01f);
+  EXPECT_EQ(empty.loops, 1);
+}
+
+TEST(SoftBody, RunningHexahedraStepExplicitlyAndStayFinite)
+{
+  TFixedPullHost host({-5, 0, -20});
+  TSoftBody body;
+  BuildUnitCube(body);
+  body.vertices[0].mode = 1;
+  std::string whyNot;
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(body.SimulationStep(whyNot));
+  EXPECT_EQ(body.loops, 20);
+  EXPECT_LT(body.vertices[7].pos[2], 1.0f);
+  for (const TSBParticle& p : body.vertices)
+    for (float c : p.pos) EXPECT_TRUE(std::isfinite(c));
+  body.ResetShape();
+  for (const TSBParticle& p : body.vertices) {
+    EXPECT_EQ(p.pos, p.pos0);
+    EXPECT_EQ(p.force, (vectord3{0, 0, 0}));
+  }
+}
+
+TEST(SoftBody, FreezeTranslationMovesTheRestShape)
+{
+  TSoftBody body;
+  BuildTetraBeam(body, 2, 1, 1, 1.0f, true);
+  body.theMatrix = MatrixIdentity4x4D();
+  body.theMatrix[12] = 5;
+  body.theMatrix[14] = -2;
+  body.isReadyForFEM = true;
+  body.FreezeTransform();
+  EXPECT_TRUE(MatrixIsIdentity4x4D(body.theMatrix));
+  EXPECT_FALSE(body.isReadyForFEM);
+  EXPECT_EQ(body.vertices[0].pos0, (vector3{5, 0, -2}));
+  EXPECT_DOUBLE_EQ(body.boundingCoords[0][0], 5);
+  EXPECT_DOUBLE_EQ(body.boundingCoords[1][0], 7);
+  EXPECT_DOUBLE_EQ(body.boundingCoords[1][2], -1);
+}
+
+TEST(SoftBody, MirroringFreezeIsAppliedOnceAndKeepsElementsValid)
+{
+  TSoftBody body;
+  BuildTetraBeam(body, 2, 1, 1, 1.0f, true);
+  const std::vector<TSBParticle> before = body.vertices;
+  body.theMatrix = MatrixIdentity4x4D();
+  body.theMatrix[0] = -1;
+  ASSERT_EQ(body.SnapshotForUndo({uatMeshAll}, "Freeze Transform").returnType, rtOK);
+  body.FreezeTransform();
+  EXPECT_TRUE(MatrixIsIdentity4x4D(body.theMatrix));
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(body.vertices[i].pos[0], -before[i].pos[0]);
+    EXPECT_EQ(body.vertices[i].pos0[0], -before[i].pos[0]);
+  }
+  for (const TTetraSoft& t : body.tetras) EXPECT_GT(t.Volume(), 0);
+
+  // Undo brings back the matrix, the particles and the corner order.
+  EXPECT_EQ(body.ObjectUndo().returnType, rtOK);
+  EXPECT_EQ(body.theMatrix[0], -1);
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(body.vertices[i].pos, before[i].pos);
+  for (const TTetraSoft& t : body.tetras) EXPECT_GT(t.Volume(), 0);
+}
+
+TEST(SoftBody, FlatteningFreezeIsRefusedAndChangesNothing)
+{
+  TSoftBody body;
+  BuildTetraBeam(body, 2, 1, 1, 1.0f, true);
+  const std::vector<TSBParticle> before = body.vertices;
+  body.theMatrix = MatrixIdentity4x4D();
+  body.theMatrix[10] = 0;
+  EXPECT_THROW(body.FreezeTransform(), ESoftBodyError);
+  EXPECT_EQ(body.theMatrix[10], 0);
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(body.vertices[i].pos, before[i].pos);
+    EXPECT_EQ(body.vertices[i].pos0, before[i].pos0);
+  }
+  for (const TTetraSoft& t : body.tetras) EXPECT_GT(t.Volume(), 0);
+}
+
+TEST(SoftBody, ClipBoxFollowsTheBounds)
+{
+  TSoftBody body;
+  BuildTetraBeam(body, 2, 1, 1, 1.0f, false);
+  EXPECT_EQ(body.clip, body.boundingCoords);
+  body.clip = {{{-5, 0.5, 0}, {1, 9, 1}}};
+  body.CalculateBoundingCoords();
+  EXPECT_DOUBLE_EQ(body.clip[0][0], 0);
+  EXPECT_DOUBLE_EQ(body.clip[0][1], 0.5);
+  EXPECT_DOUBLE_EQ(body.clip[1][1], 1);
+  EXPECT_DOUBLE_EQ(body.clip[1][0], 1);
+}
