@@ -214,6 +214,9 @@ void TMainForm::CreateMenus()
   fill(AddMenu(MenuObject, "MenuPivotDisplay", QStringLiteral("Pivot Display")),
        {ActionId::ActionObjShowPivotBoth, ActionId::ActionObjShowPivotOnly,
         ActionId::ActionObjShowPivotBox});
+  fill(AddMenu(MenuObject, "MenuSoftBody", QStringLiteral("Soft Body")),
+       {ActionId::ActionSoftBdCreate, ActionId::ActionSoftBdReset, Sep,
+        ActionId::ActionSoftBodyRun, ActionId::ActionSoftBodyStop});
   // The creation page's own buttons ("Create" of the thresholding group, the named
   // "Create Slice") stay on that page: beside these they read as twins.
   fill(AddMenu(MenuObject, "MenuCreate", QStringLiteral("Create")),
@@ -224,9 +227,6 @@ void TMainForm::CreateMenus()
   fill(AddMenu(MenuObject, "MenuMeshTexture", QStringLiteral("Texture")),
        {ActionId::ActionMeshLoadTexture, ActionId::ActionMeshTexProperties,
         ActionId::ActionMeshTexTransparent});
-  fill(AddMenu(MenuObject, "MenuSoftBody", QStringLiteral("Soft Body")),
-       {ActionId::ActionSoftBdCreate, ActionId::ActionSoftBdReset, Sep,
-        ActionId::ActionSoftBodyRun, ActionId::ActionSoftBodyStop});
   fill(AddMenu(MenuObject, "MenuVolume", QStringLiteral("Volume")),
        {ActionId::ActionVTransferFunctDlg, ActionId::ActionVolSegmentation,
         ActionId::ActionVolSaveImageStack, ActionId::ActionVolDeleteLabels,
