@@ -66,6 +66,9 @@ public:
   int32_t SaveToHEXFile(const std::string& theFileName);
   // Loads fileName when a patient opens; a failure goes to the console.
   bool ReloadFromFile() override;
+  // The patient's own copy when it is saved: aFileName with .hex for a body of hexahedra,
+  // .tet otherwise, which becomes fileName; a failed write raises EAbort.
+  void SaveDefault(const std::string& aFileName) override;
 
   // -- drawing (soft_body_draw.cpp)
   void DrawOgl();

@@ -10,6 +10,7 @@
 #include "framework/files/file_io.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
+#include "framework/program/silent_abort.h"
 #include "framework/text/format_settings.h"
 #include "math/text/text_helpers.h"
 #include "softbody/soft_body.h"
@@ -62,7 +63,8 @@ public:
       p = end + 1;
       ++lineNo;
       if (aGauge && text.size() > 0) {
-        const int32_t pos = static_cast<int32_t>(64.0 * double(std::min(p, text.size())) / double(text.size()));
+        const int32_t pos =
+            static_cast<int32_t>(64.0 * double(std::min(p, text.size())) / double(text.size()));
         if (pos > aGauge->Position()) aGauge->SetPosition(pos);
       }
       const std::vector<std::string_view> f = Fields(line);
@@ -79,13 +81,16 @@ public:
         marked = marked || particle.mode == 1;
         fileZ.push_back(double(particle.pos[2]));
         body.particles.push_back(particle);
-      } else if ((kind_ == TBodyFile::Tetra && f[0] == "t") || (kind_ == TBodyFile::Hexa && f[0] == "f")) {
+      } else if ((kind_ == TBodyFile::Tetra && f[0] == "t") ||
+                 (kind_ == TBodyFile::Hexa && f[0] == "f")) {
         const size_t corners = kind_ == TBodyFile::Tetra ? 4 : 8;
         if (f.size() != corners + 1)
-          return Fail(error, lineNo, Format("an element needs %d corner indices", {int32_t(corners)}));
+          return Fail(error, lineNo,
+                      Format("an element needs %d corner indices", {int32_t(corners)}));
         std::array<int32_t, 8> element{};
         for (size_t k = 0; k < corners; ++k) {
-          if (!TryStrToInt(f[k + 1], element[k])) return Fail(error, lineNo, "a corner index is not a whole number");
+          if (!TryStrToInt(f[k + 1], element[k]))
+            return Fail(error, lineNo, "a corner index is not a whole number");
           if (kind_ == TBodyFile::Hexa) --element[k];
         }
         body.elements.push_back(element);
@@ -94,7 +99,8 @@ public:
     // A .tet file marks its fixed particles with "vc"; one without any mark fixes the
     // particles low in z.
     if (kind_ == TBodyFile::Tetra && !marked)
-      for (size_t i = 0; i < body.particles.size(); ++i) body.particles[i].mode = fileZ[i] < FixedBelowZ ? 1 : 0;
+      for (size_t i = 0; i < body.particles.size(); ++i)
+        body.particles[i].mode = fileZ[i] < FixedBelowZ ? 1 : 0;
     if (body.particles.empty()) return Fail(error, 0, "the file holds no particles");
     if (body.elements.empty()) return Fail(error, 0, "the file holds no elements");
     const size_t corners = kind_ == TBodyFile::Tetra ? 4 : 8;
@@ -138,7 +144,8 @@ int32_t TSoftBody::LoadFromFile(const std::string& theFileName, TProgressGauge* 
 {
   lastFileError.clear();
   std::string ext = std::filesystem::path(theFileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return char(std::toupper(c)); });
   int32_t result = -1;
   std::error_code ec;
   if (!std::filesystem::exists(theFileName, ec))
@@ -248,6 +255,15 @@ int32_t TSoftBody::SaveToHEXFile(const std::string& theFileName)
     return -1;
   }
   return 0;
+}
+
+void TSoftBody::SaveDefault(const std::string& aFileName)
+{
+  const bool hexahedra = tetras.empty() && !hexas.empty();
+  const std::string target =
+      std::filesystem::path(aFileName).replace_extension(hexahedra ? ".hex" : ".tet").string();
+  if ((hexahedra ? SaveToHEXFile(target) : SaveToTETFile(target)) != 0) throw EAbort();
+  fileName = target;
 }
 
 bool TSoftBody::ReloadFromFile()

@@ -2,7 +2,7 @@
 // volume's surface when it is hit), the 3D ruler with its crossings, the local
 // thresholds, the software volume stages, the grid, the axes on top, the rotation axis,
 // the object widget, the clip box, the volume paintbrush's outline, the light direction,
-// the Area Select outline, the orientation cube and the indicator of a running drop.
+// the Area Select outline, the orientation cube and the indicator of a running simulation.
 
 #include <algorithm>
 #include <cmath>
@@ -215,8 +215,8 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   if (!(options & spoNoOverlays)) DrawOverlayButtons(w, h);
   if (!(options & spoNoOverlays) && View3DSettings.drawOrientationCube)
     DrawOrientationIndicator(w, h, ActiveGizmoPart);
-  if (!(options & spoNoOverlays) && DynamicsRunning)
-    DrawSimulationIndicator(w, h, DynamicsSpinAngle);
+  if (!(options & spoNoOverlays) && (DynamicsRunning || SoftBodyRunning))
+    DrawSimulationIndicator(w, h, DynamicsRunning ? DynamicsSpinAngle : SimulationIndicatorAngle);
 }
 
 void TView3D::DrawSimulationIndicator(int32_t w, int32_t h, int32_t angle)

@@ -6,7 +6,6 @@ bool MainFormActivated = false;
 bool CloseWithoutPrompts = false;
 std::string HelpFileName;
 int32_t Current2DTool = 0;
-bool SoftBodyRunning = false;
 
 void ResetShellGlobals()
 {
@@ -19,4 +18,5 @@ void ResetShellGlobals()
   HelpFileName.clear();
   Current2DTool = 0;
   SoftBodyRunning = false;
+  SimulationIndicatorAngle = 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/display3d/view3d_globals.h"
+#include "app/state/running_simulation.h"
 #include "framework/vector_types.h"
 #include "render/render_foundation.h"
 
@@ -26,9 +27,9 @@ extern bool ForceCloseAll;
 extern std::string HelpFileName;
 extern int32_t Current2DTool;  // Tag of the current display tool (6 ruler, 8 digitizer)
 
-extern bool SoftBodyRunning;  // the soft-body simulation runs
 // The 3D view's own globals (OpenGL set-up, ruler, refinement passes) are in
-// app/display3d/view3d_globals.h, included above.
+// app/display3d/view3d_globals.h and whether a simulation runs in
+// app/state/running_simulation.h, both included above.
 
 // Back to the values at program start.
 void ResetShellGlobals();

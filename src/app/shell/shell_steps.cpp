@@ -161,6 +161,7 @@ bool AppOnIdle(TIdleWork& work)
   if (SoftBodyRunning) {
     done = false;
     redraw = work.StepSoftBodies();
+    SimulationIndicatorAngle = (SimulationIndicatorAngle + 15) % 360;
   }
   if (ViewMoving3D != 0) {
     ViewMoving3D = 0;

@@ -2,3 +2,5 @@
 
 bool DynamicsRunning = false;
 int32_t DynamicsSpinAngle = 0;
+bool SoftBodyRunning = false;
+int32_t SimulationIndicatorAngle = 0;

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QSlider>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,7 +43,8 @@ protected:
   // height at which unmarked particles are fixed.
   std::string Beam(const std::string& name, bool fixedMarks)
   {
-    std::istringstream in(ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/softbody/beam_small.tet"));
+    std::istringstream in(
+        ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/softbody/beam_small.tet"));
     std::string out, line;
     while (std::getline(in, line)) {
       std::istringstream fields(line);
@@ -130,9 +133,16 @@ TEST_F(SoftBodyWindow, OpenRunStopResetSaveAndOpenAgain)
   EXPECT_FALSE(Form().TheStatusBar->PanelText(0).isEmpty());
   for (const TSBParticle& p : body->vertices)
     if (p.mode == 1) EXPECT_EQ(p.pos, p.pos0);
+  // The running simulation's ball in the top-left corner, gone once stopped.
+  auto cornerCentre = [](const QImage& frame) {
+    const int t = int(std::lround(std::min(frame.width(), frame.height()) / 10.0));
+    return frame.pixel(t / 2, t / 2);
+  };
+  EXPECT_NE(cornerCentre(View().PresentedFrame()), qRgb(255, 255, 255));
 
   QTest::mouseClick(stop, Qt::LeftButton);
   EXPECT_FALSE(SoftBodyRunning);
+  EXPECT_EQ(cornerCentre(Frame()), qRgb(255, 255, 255));
   std::vector<vector3> stopped;
   for (const TSBParticle& p : body->vertices) stopped.push_back(p.pos);
   WaitUntil([] { return false; }, 300);
@@ -173,8 +183,8 @@ TEST_F(SoftBodyWindow, BadFilesAndBodiesThatCannotRunAreToldWhy)
   ASSERT_NE(loose, nullptr);
   ASSERT_TRUE(Trigger("ActionSoftBodyRun"));
   EXPECT_FALSE(SoftBodyRunning);
-  EXPECT_EQ(files_.asked.back(),
-            "The soft body \"" + loose->name + "\" has no fixed particles: it cannot be simulated.");
+  EXPECT_EQ(files_.asked.back(), "The soft body \"" + loose->name +
+                                     "\" has no fixed particles: it cannot be simulated.");
 
   // "Create Soft Body" adds an empty body, which runs without doing anything.
   ASSERT_TRUE(Trigger("ActionSoftBdCreate"));

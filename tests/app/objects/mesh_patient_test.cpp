@@ -1,6 +1,7 @@
-// The new user's path: a scan and a CT volume opened through the menus into a new patient,
-// their properties changed, the patient saved with "Pack and Save", closed and opened
-// again with its linked objects: everything comes back from the patient's own files.
+// The new user's path: a scan, a CT volume and a soft body opened through the menus into a
+// new patient, their properties changed, the patient saved with "Pack and Save", closed
+// and opened again with its linked objects: everything comes back from the patient's own
+// files.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
+#include "softbody/soft_body.h"
 #include "volume/record/raw_volume.h"
 
 namespace fs = std::filesystem;
@@ -95,13 +97,15 @@ TEST_F(MeshPatientTest, AVolumeLeftUnreadOnOpeningKeepsItsFileThroughASave)
   Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
   Form().DrawDisplay();
   QApplication::processEvents();
-  AnswerModals([&] { Trigger("ActionSave"); }, [](QWidget* dialog) {
-    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-      if (b->text().startsWith("Overwrite") || b->text() == "&Yes" || b->text() == "Yes") {
-        QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
-        return;
-      }
-  });
+  AnswerModals(
+      [&] { Trigger("ActionSave"); },
+      [](QWidget* dialog) {
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+          if (b->text().startsWith("Overwrite") || b->text() == "&Yes" || b->text() == "Yes") {
+            QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+            return;
+          }
+      });
   EXPECT_TRUE(ConsoleHas("Patient saved."));
   EXPECT_EQ(ReadWholeFile(file), bytes) << "the unread volume's file is kept";
   ASSERT_TRUE(Trigger("ActionClose"));
@@ -126,10 +130,12 @@ TEST_F(MeshPatientTest, ATexturedIsosurfaceComesBackWithItsPicture)
     const char* objectsAnswer;
     bool keepPicture;
     bool textured;
-  } const cases[] = {{"Overwrite", false, true}, {"Do not save objects", true, true},
+  } const cases[] = {{"Overwrite", false, true},
+                     {"Do not save objects", true, true},
                      {"Do not save objects", false, false}};
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.objectsAnswer) + (c.keepPicture ? ", picture kept" : ", picture gone"));
+    SCOPED_TRACE(std::string(c.objectsAnswer) +
+                 (c.keepPicture ? ", picture kept" : ", picture gone"));
     files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
     ASSERT_TRUE(Trigger("ActionVolumeOpen"));
     auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
@@ -149,18 +155,20 @@ TEST_F(MeshPatientTest, ATexturedIsosurfaceComesBackWithItsPicture)
     ASSERT_TRUE(mesh->HasTexture());
     const std::string pixels = mesh->texPixelsMS->Bytes();
     const TTexMapStyle mapping = mesh->texMapStyle;
-    AnswerModals([&] { Trigger("ActionSave"); }, [&c](QWidget* dialog) {
-      // The objects folder's question is the one that offers not to save them.
-      const QList<QAbstractButton*> buttons = dialog->findChildren<QAbstractButton*>();
-      const bool objects = std::any_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) {
-        return b->text().startsWith("Do not save objects");
-      });
-      for (QAbstractButton* b : buttons)
-        if (b->text().startsWith(objects ? c.objectsAnswer : "Overwrite")) {
-          QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
-          return;
-        }
-    });
+    AnswerModals([&] { Trigger("ActionSave"); },
+                 [&c](QWidget* dialog) {
+                   // The objects folder's question is the one that offers not to save them.
+                   const QList<QAbstractButton*> buttons = dialog->findChildren<QAbstractButton*>();
+                   const bool objects =
+                       std::any_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) {
+                         return b->text().startsWith("Do not save objects");
+                       });
+                   for (QAbstractButton* b : buttons)
+                     if (b->text().startsWith(objects ? c.objectsAnswer : "Overwrite")) {
+                       QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+                       return;
+                     }
+                 });
     const std::string patients = folder_.Str() + "/Patients.xml";
     ASSERT_TRUE(Trigger("ActionClose"));
     ASSERT_EQ(Patient(), nullptr);
@@ -198,7 +206,8 @@ TEST_F(MeshPatientTest, AmbientOcclusionSurvivesReloadAndReopening)
     m.needsAmbientRecalc = false;
   };
   const auto kept = [&](const TMeshSurface& m) {
-    if (m.needsAmbientRecalc || !m.ambientOcclusion() || m.vertices.size() != baked.size()) return false;
+    if (m.needsAmbientRecalc || !m.ambientOcclusion() || m.vertices.size() != baked.size())
+      return false;
     for (size_t i = 0; i < baked.size(); ++i)
       if (m.vertices[i].ao != baked[i]) return false;
     return true;
@@ -222,3 +231,34 @@ TEST_F(MeshPatientTest, AmbientOcclusionSurvivesReloadAndReopening)
 }
 
 }  // namespace
+
+// A soft body opened into the patient is saved with it as the patient's own .tet file and
+// comes back, particles and elements alike, when the patient is opened again.
+TEST_F(MeshPatientTest, ASoftBodyIsSavedWithThePatientAndFoundAgain)
+{
+  files_.openFile = std::string(MORVANE_TEST_DATA) + "/softbody/beam_small.tet";
+  ASSERT_TRUE(Trigger("ActionSoftBodyOpen"));
+  ASSERT_EQ(Patient()->ChildCount(), 1);
+  auto* body = dynamic_cast<TSoftBody*>(Patient()->Child(0));
+  ASSERT_NE(body, nullptr);
+  std::vector<vector3> positions;
+  for (const TSBParticle& p : body->vertices) positions.push_back(p.pos);
+  const size_t tetras = body->tetras.size();
+
+  ASSERT_TRUE(Trigger("ActionSave"));
+  const std::string own = body->fileName;
+  EXPECT_EQ(fs::path(own).extension(), ".tet");
+  EXPECT_NE(own, std::string(MORVANE_TEST_DATA) + "/softbody/beam_small.tet") << "its own copy";
+  ASSERT_TRUE(fs::exists(own));
+  ASSERT_TRUE(Trigger("ActionClose"));
+
+  ASSERT_EQ(OpenPatientByData(Open(), folder_.Str() + "/Patients.xml", "", "7", true, false), 1);
+  ASSERT_EQ(Patient()->ChildCount(), 1);
+  auto* again = dynamic_cast<TSoftBody*>(Patient()->Child(0));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->fileName, own);
+  EXPECT_EQ(again->tetras.size(), tetras);
+  ASSERT_EQ(again->vertices.size(), positions.size());
+  for (size_t i = 0; i < positions.size(); ++i)
+    EXPECT_EQ(again->vertices[i].pos, positions[i]) << i;
+}
