@@ -7,26 +7,15 @@ scripts/install-deps.sh): apt python3-vtk9, python3-numpy.
 """
 import json
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-import numpy as np
 import vtk
-from vtk.util import numpy_support
+
+from mesh_arrays import median_of, poly_data, read_mesh
 
 BENCH = sys.argv[1] if len(sys.argv) > 1 else "build/bench/mesh_analysis_bench"
-
-
-def median_of(run, n=3):
-    times = []
-    for _ in range(n):
-        start = time.perf_counter()
-        run()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
 
 
 def main():
@@ -35,21 +24,11 @@ def main():
                         "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true",
                         "--benchmark_format=json", "--benchmark_out=" + tmp + "/ours.json",
                         "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL)
-        pts = np.fromfile(tmp + "/torus.f32", dtype="<f4").reshape(-1, 3)
-        tris = np.fromfile(tmp + "/torus.i32", dtype="<i4").reshape(-1, 3)
+        pts, tris = read_mesh(tmp + "/torus")
         ours = {b["run_name"].split("/")[0]: b for b in json.load(open(tmp + "/ours.json"))["benchmarks"]
                 if b.get("aggregate_name") == "median"}
 
-    poly = vtk.vtkPolyData()
-    points = vtk.vtkPoints()
-    points.SetData(numpy_support.numpy_to_vtk(pts, deep=True))
-    poly.SetPoints(points)
-    cells = vtk.vtkCellArray()
-    offsets = np.arange(0, 3 * len(tris) + 1, 3, dtype=np.int64)
-    cells.SetData(numpy_support.numpy_to_vtk(offsets, deep=True, array_type=vtk.VTK_ID_TYPE),
-                  numpy_support.numpy_to_vtk(tris.reshape(-1).astype(np.int64), deep=True,
-                                             array_type=vtk.VTK_ID_TYPE))
-    poly.SetPolys(cells)
+    poly = poly_data(pts, tris)
 
     def curvature(kind):
         def run():
@@ -62,7 +41,7 @@ def main():
     print("%d vertices, %d triangles, %d cores" % (len(pts), len(tris), os.cpu_count()))
     for ours_name, vtk_name, kind in (("BM_MeanCurvature", "vtkCurvatures mean", vtk.VTK_CURVATURE_MEAN),
                                       ("BM_GaussianCurvature", "vtkCurvatures Gauss", vtk.VTK_CURVATURE_GAUSS)):
-        seconds = median_of(curvature(kind))
+        seconds, _ = median_of(curvature(kind))
         mine = ours[ours_name]["real_time"] / 1000.0
         print("%-22s ours %.3f s  %-20s %.3f s  VTK / ours %.2f" % (ours_name, mine, vtk_name, seconds,
                                                                      seconds / mine))

@@ -17,6 +17,18 @@
 
 namespace {
 
+// The whole text into fileName or nothing: 0, or -1 with the reason in why.
+int32_t WriteWhole(const std::string& fileName, const std::string& text, std::string& why)
+{
+  try {
+    WriteFileAtomically(fileName, text);
+  } catch (const EStreamError& e) {
+    why = e.what();
+    return -1;
+  }
+  return 0;
+}
+
 constexpr double FileScale = 10.0;
 // Below this internal z a particle of a .tet file without fixity marks is fixed.
 constexpr double FixedBelowZ = 200.0;
@@ -230,13 +242,7 @@ int32_t TSoftBody::SaveToTETFile(const std::string& theFileName)
   out += Format("# %d tetrahedra\r\n", {int32_t(tetras.size())});
   for (const TTetraSoft& t : tetras)
     out += Format("t %d %d %d %d\r\n", {t.vIdx[0], t.vIdx[1], t.vIdx[2], t.vIdx[3]});
-  try {
-    WriteFileAtomically(theFileName, out);
-  } catch (const EStreamError& e) {
-    lastFileError = e.what();
-    return -1;
-  }
-  return 0;
+  return WriteWhole(theFileName, out, lastFileError);
 }
 
 int32_t TSoftBody::SaveToHEXFile(const std::string& theFileName)
@@ -248,13 +254,7 @@ int32_t TSoftBody::SaveToHEXFile(const std::string& theFileName)
     for (int32_t idx : h.vIdx) out += " " + IntToStr(idx + 1);
     out += "\r\n";
   }
-  try {
-    WriteFileAtomically(theFileName, out);
-  } catch (const EStreamError& e) {
-    lastFileError = e.what();
-    return -1;
-  }
-  return 0;
+  return WriteWhole(theFileName, out, lastFileError);
 }
 
 void TSoftBody::SaveDefault(const std::string& aFileName)

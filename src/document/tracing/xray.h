@@ -18,6 +18,18 @@ class TProgressGauge;
 // magnification; False at start.
 extern bool ShowLifeSize;
 
+// Datasets read from files come in at the wanted scale (ShowLifeSize) while it lives.
+class TReadScale {
+public:
+  explicit TReadScale(bool lifeSize) : saved_(ShowLifeSize) { ShowLifeSize = lifeSize; }
+  ~TReadScale() { ShowLifeSize = saved_; }
+  TReadScale(const TReadScale&) = delete;
+  TReadScale& operator=(const TReadScale&) = delete;
+
+private:
+  bool saved_;
+};
+
 // The property texts of a dataset as its properties dialog edits them.
 struct TXRayPropertyTexts {
   std::string dateTaken;  // a date in the user's short date format

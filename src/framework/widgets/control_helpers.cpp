@@ -3,12 +3,17 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QGroupBox>
+#include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
@@ -176,4 +181,21 @@ bool PopupGuardedMenu(QTimer& guard, QMenu& menu, QWidget& button)
   menu.popup(button.mapToGlobal(QPoint(0, button.height())));
   guard.start();
   return true;
+}
+
+QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButtonGroup* group)
+{
+  auto* b = Named(new QRadioButton(QString::fromUtf8(caption), box), name);
+  box->layout()->addWidget(b);
+  group->addButton(b);
+  return b;
+}
+
+void SetFileText(QLineEdit* edit, const QString& text, bool italic)
+{
+  QFont font = edit->font();
+  font.setItalic(italic);
+  edit->setFont(font);
+  edit->setText(text);
+  edit->setCursorPosition(static_cast<int>(text.size()));
 }

@@ -8,12 +8,16 @@
 #include "framework/vector_types.h"
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QObject;
 class QPoint;
 class QProgressBar;
+class QRadioButton;
 class QTimer;
 class QWidget;
 
@@ -94,3 +98,8 @@ QTimer* NewPopupGuard(QObject* owner);
 // guard now and again when the menu closes, so that the click closing a menu does not
 // open it again. False when nothing was shown.
 bool PopupGuardedMenu(QTimer& guard, QMenu& menu, QWidget& button);
+
+// A named radio button laid out in its group box and joined to the button group.
+QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButtonGroup* group);
+// Shows a file name (italic for a hint rather than a chosen file) with its end in view.
+void SetFileText(QLineEdit* edit, const QString& text, bool italic);

@@ -16,18 +16,6 @@
 
 namespace {
 
-// Datasets read from files come in at the wanted scale while it lives.
-class TReadScale {
-public:
-  explicit TReadScale(bool lifeSize) : saved_(ShowLifeSize) { ShowLifeSize = lifeSize; }
-  ~TReadScale() { ShowLifeSize = saved_; }
-  TReadScale(const TReadScale&) = delete;
-  TReadScale& operator=(const TReadScale&) = delete;
-
-private:
-  bool saved_;
-};
-
 bool IsPatientsFile(const std::string& fileName)
 {
   std::string ext = std::filesystem::path(fileName).extension().string();
@@ -40,8 +28,7 @@ class TBatchReader {
 public:
   TBatchReader(const TBatchInput& input, TDatasetTable& table, const TBatchFeedback& feedback)
       : in_(input), table_(table), feedback_(feedback)
-  {
-  }
+  {}
 
   bool GoOn() const { return running_ && (!feedback_.goOn || feedback_.goOn()); }
 

@@ -55,24 +55,6 @@ QGroupBox* Group(QWidget* parent, const char* name, const char* caption)
   return g;
 }
 
-QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButtonGroup* group)
-{
-  auto* b = Named(new QRadioButton(QString::fromUtf8(caption), box), name);
-  box->layout()->addWidget(b);
-  group->addButton(b);
-  return b;
-}
-
-// A file name (italic for a hint rather than a chosen file) with its end in view.
-void SetFileText(QLineEdit* edit, const QString& text, bool italic)
-{
-  QFont font = edit->font();
-  font.setItalic(italic);
-  edit->setFont(font);
-  edit->setText(text);
-  edit->setCursorPosition(static_cast<int>(text.size()));
-}
-
 // Two names of one file, however spelled (relative parts, links, "..").
 bool SameFile(const std::string& a, const std::string& b)
 {
@@ -127,19 +109,23 @@ void TProcForm::BuildControls()
   GraphicsCB = Named(new QComboBox(this), "GraphicsCB");
   input->addWidget(GraphicsCB, 2, 1, 1, 2);
   top->addLayout(input);
-  FlipVerticalCB = Check(this, "FlipVerticalCB", "Flip &Y-axis (uncheck for Template definition)", false);
+  FlipVerticalCB =
+      Check(this, "FlipVerticalCB", "Flip &Y-axis (uncheck for Template definition)", false);
   top->addWidget(FlipVerticalCB);
 
   top->addWidget(new QLabel(QStringLiteral("Options "), this));
   auto* options = new QHBoxLayout;
-  auto radios = [&](QGroupBox*& box, const char* name, const char* caption,
-                    std::initializer_list<std::pair<QRadioButton**, std::pair<const char*, const char*>>> items) {
-    box = Group(this, name, caption);
-    auto* group = new QButtonGroup(box);
-    for (const auto& [target, text] : items) *target = Radio(box, text.first, text.second, group);
-    (*items.begin()->first)->setChecked(true);
-    options->addWidget(box);
-  };
+  auto radios =
+      [&](QGroupBox*& box, const char* name, const char* caption,
+          std::initializer_list<std::pair<QRadioButton**, std::pair<const char*, const char*>>>
+              items) {
+        box = Group(this, name, caption);
+        auto* group = new QButtonGroup(box);
+        for (const auto& [target, text] : items)
+          *target = Radio(box, text.first, text.second, group);
+        (*items.begin()->first)->setChecked(true);
+        options->addWidget(box);
+      };
   radios(MagnOpt, "MagnOpt", "&Magnification",
          {{&MagnLifeRB, {"MagnLifeRB", "Life size (LIFE)"}},
           {&MagnXrayRB, {"MagnXrayRB", "Radiograph size (XRAY)"}}});
@@ -162,10 +148,12 @@ void TProcForm::BuildControls()
   RandomNumCB = Named(new QComboBox(this), "RandomNumCB");
   LoadingsCB = Check(this, "LoadingsCB", "PC &Loadings [Coord, PC]", true);
   LoadingsByPCcb = Check(this, "LoadingsByPCcb", "PC &Loadings [PC]", false);
-  LoadingsByPCcb->setToolTip(QStringLiteral("PC 1:\nx1, y1, z1\nx2, y2, z2\n...\nPC 2:\nx1, y1, z1\n..."));
+  LoadingsByPCcb->setToolTip(
+      QStringLiteral("PC 1:\nx1, y1, z1\nx2, y2, z2\n...\nPC 2:\nx1, y1, z1\n..."));
   PCsCB = Check(this, "PCsCB", "Sc&ores", true);
   int row = 0;
-  for (QCheckBox* c : {ConsensusCB, VariancesCB, StoppingCriteriaCB, LoadingsCB, LoadingsByPCcb, PCsCB})
+  for (QCheckBox* c :
+       {ConsensusCB, VariancesCB, StoppingCriteriaCB, LoadingsCB, LoadingsByPCcb, PCsCB})
     output->addWidget(c, row++, 0);
   auto* randomRow = new QHBoxLayout;
   randomRow->addWidget(new QLabel(QStringLiteral("&Randomizations:"), this));
@@ -264,7 +252,8 @@ void TProcForm::showEvent(QShowEvent* event)
   TypeNamesCBChange();
   OKBtn->setText(QStringLiteral("&Calculate"));
   RandomNumCB->clear();
-  for (const char* n : {"100", "500", "1000", "5000", "10000"}) RandomNumCB->addItem(QString::fromLatin1(n));
+  for (const char* n : {"100", "500", "1000", "5000", "10000"})
+    RandomNumCB->addItem(QString::fromLatin1(n));
   RandomNumCB->setCurrentIndex(0);
 }
 
@@ -316,7 +305,8 @@ void TProcForm::TypeNamesCBChange()
     if (scratch.ReadFromFile(file))
       for (const std::string& n : scratch.ElementNames({xrPCA})) GraphicsCB->addItem(Q(n));
   }
-  const int at = GraphicsCB->findText(Q(ChosenShapeName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int at =
+      GraphicsCB->findText(Q(ChosenShapeName), Qt::MatchExactly | Qt::MatchCaseSensitive);
   GraphicsCB->setCurrentIndex(at >= 0 ? at : (GraphicsCB->count() > 0 ? 0 : -1));
 }
 
@@ -457,9 +447,10 @@ void TProcForm::Calculate(TProgressGauge& gauge)
     MainServices().PostToConsole("Could not use dataset \"" + name + "\"", 2, -1);
     if (continueAsked_) return true;
     continueAsked_ = true;
-    return Message(QStringLiteral("Cannot use dataset \"%1\": some points are missing").arg(Q(name)),
-                   tdiError, tcbYes | tcbNo,
-                   QStringLiteral("Continue processing remaining datasets?")) == mrYes;
+    return Message(
+               QStringLiteral("Cannot use dataset \"%1\": some points are missing").arg(Q(name)),
+               tdiError, tcbYes | tcbNo,
+               QStringLiteral("Continue processing remaining datasets?")) == mrYes;
   };
   gauge.SetMax(100);
   std::string error;
@@ -469,12 +460,14 @@ void TProcForm::Calculate(TProgressGauge& gauge)
   }
   if (!goOn()) throw TRunEnded();
   if (run.table.Count() == 0) {
-    Message(QStringLiteral("No Datasets of Template \"%1\" were found in the file").arg(Q(input.templateName)),
+    Message(QStringLiteral("No Datasets of Template \"%1\" were found in the file")
+                .arg(Q(input.templateName)),
             tdiNone, tcbClose, QStringLiteral("No results could be computed."));
     throw TRunEnded();
   }
   if (run.table.Count() == 1) {
-    Message(QStringLiteral("Only one Dataset of Template \"%1\" was found in the file").arg(Q(input.templateName)),
+    Message(QStringLiteral("Only one Dataset of Template \"%1\" was found in the file")
+                .arg(Q(input.templateName)),
             tdiNone, tcbClose,
             QStringLiteral("Procrustes superimposition and PCA need at least two datasets."));
     throw TRunEnded();
@@ -490,10 +483,10 @@ void TProcForm::Calculate(TProgressGauge& gauge)
       : StereographicRB->isChecked() ? TTangentProjection::Stereographic
                                      : TTangentProjection::None);
   if (fit.stopped || !goOn()) throw TRunEnded();
-  MainServices().PostToConsole(
-      "Generalized Procrustes alignment completed after " + std::to_string(fit.iterations) +
-          " iterations at " + ScientificText(fit.change, 4) + " accuracy.",
-      0, -1);
+  MainServices().PostToConsole("Generalized Procrustes alignment completed after " +
+                                   std::to_string(fit.iterations) + " iterations at " +
+                                   ScientificText(fit.change, 4) + " accuracy.",
+                               0, -1);
 
   const TShapeSpace space = FormSpaceRB->isChecked() ? TShapeSpace::Form : TShapeSpace::Shape;
   if (!ComputeShapePCA(run.table, space, run.pca) || !goOn()) throw TRunEnded();
@@ -521,8 +514,8 @@ void TProcForm::WriteResults(const TProcRun& run)
       WriteResultsFile(OutputFileName, run.table, run.pca, run.warps, Sections());
       return;
     } catch (const std::exception&) {
-      if (Message(QStringLiteral("Could not write to file %1. Retry?").arg(Q(OutputFileName)), tdiNone,
-                  tcbRetry | tcbCancel,
+      if (Message(QStringLiteral("Could not write to file %1. Retry?").arg(Q(OutputFileName)),
+                  tdiNone, tcbRetry | tcbCancel,
                   QStringLiteral("File may be in use.\nClose the file from any other program that "
                                  "may be using it and try again.")) != mrRetry)
         throw TRunEnded();

@@ -27,7 +27,6 @@
 #include "app/commands/exchange/export_sheet_writer.h"
 #include "app/commands/exchange/export_sources.h"
 #include "app/commands/exchange/export_writer.h"
-#include "app/commands/exchange/form_controls.h"
 #include "app/commands/patient_open.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"

@@ -16,18 +16,6 @@
 
 namespace {
 
-// Datasets read from files come in at the wanted scale while it lives.
-class TReadScale {
-public:
-  explicit TReadScale(bool lifeSize) : saved_(ShowLifeSize) { ShowLifeSize = lifeSize; }
-  ~TReadScale() { ShowLifeSize = saved_; }
-  TReadScale(const TReadScale&) = delete;
-  TReadScale& operator=(const TReadScale&) = delete;
-
-private:
-  bool saved_;
-};
-
 bool OfTemplate(const TXRay& x, const TExportOptions& options)
 {
   return x.xRType && x.xRType->name == options.templateName;

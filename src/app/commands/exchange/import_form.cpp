@@ -21,7 +21,6 @@
 
 #include "app/commands/exchange/dataset_import.h"
 #include "app/commands/exchange/export_sources.h"
-#include "app/commands/exchange/form_controls.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
