@@ -115,7 +115,7 @@ TMeshDynamicsGroup::TMeshDynamicsGroup(QWidget* parent)
         MeshDynConstraintsBut->mapToGlobal(MeshDynConstraintsBut->rect().bottomLeft()));
   });
   connect(MeshDynViewBut, &QToolButton::toggled, this, [this](bool down) {
-    DynamicsShowContacts = down;
+    DynamicsViewOn = down;
     if (viewChanged) viewChanged();
   });
   Refresh();
@@ -124,7 +124,7 @@ TMeshDynamicsGroup::TMeshDynamicsGroup(QWidget* parent)
 void TMeshDynamicsGroup::Refresh()
 {
   const QSignalBlocker block(MeshDynViewBut);
-  MeshDynViewBut->setChecked(DynamicsShowContacts);
+  MeshDynViewBut->setChecked(DynamicsViewOn);
   MeshDynModeBut->setText(DynamicsMode == 0 ? QStringLiteral("Mode: Reference")
                                             : QStringLiteral("Mode: Plane"));
 }

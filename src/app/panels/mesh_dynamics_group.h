@@ -11,7 +11,7 @@ class QToolButton;
 // The "Dynamics" group of the mesh page: Start (the drop simulation's action), the mode
 // and gravity menu, the "View" switch of contacts, normals and centre of gravity, and the
 // movement constraints. Mode, axis, view and constraints are the drop settings of the mesh
-// unit (DynamicsMode, DynamicsPlane, DynamicsShowContacts, DynamicsLockTranslation,
+// unit (DynamicsMode, DynamicsPlane, DynamicsViewOn, DynamicsLockTranslation,
 // DynamicsLockRotation); the menus show them when they open.
 class TMeshDynamicsGroup : public QGroupBox {
   Q_OBJECT

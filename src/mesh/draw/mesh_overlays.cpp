@@ -210,13 +210,15 @@ void TMeshSurface::DrawOglCutLine()
 void TMeshSurface::DrawOglDynamics()
 {
   const TDrawPass& pass = DrawPass;
-  if (pass.PickingPass || pass.HighlightPass || pass.ShadowPass || !DynamicsShowContacts ||
+  if (pass.PickingPass || pass.HighlightPass || pass.ShadowPass || !DynamicsViewOn ||
       !IsSelectedChild(*this))
     return;
-  SetCurrentColor4ub(255, 0, 0, 255);
-  for (const TImpulse& contact : Impulses) {
-    const vector3 p = Single(contact.cpoint);
-    GLDrawBox(p[0], p[1], p[2], 0.5f, 0.5f, 0.5f);
+  if (DynamicsShowContacts) {
+    SetCurrentColor4ub(255, 0, 0, 255);
+    for (const TImpulse& contact : Impulses) {
+      const vector3 p = Single(contact.cpoint);
+      GLDrawBox(p[0], p[1], p[2], 0.5f, 0.5f, 0.5f);
+    }
   }
   if (DynamicsShowContactNormals && !Impulses.empty()) {
     const double s = Zoom3D * 0.5;

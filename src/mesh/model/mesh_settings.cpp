@@ -54,6 +54,7 @@ int32_t DynamicsCentreOfGravityMethod = 0;
 bool DynamicsShowContacts = true;
 bool DynamicsShowContactNormals = false;
 bool DynamicsShowCentre = true;
+bool DynamicsViewOn = false;
 int32_t DynamicsCollisionResolution = 150;
 double DynamicsPenetration = 5.0;
 int32_t DynamicsVelocityDamping = 80;

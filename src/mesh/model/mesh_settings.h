@@ -74,9 +74,13 @@ extern bool DynamicsShowCentre;
 extern int32_t DynamicsCollisionResolution;
 extern double DynamicsPenetration;
 extern int32_t DynamicsVelocityDamping;
-// The drop simulation's mode (0 onto the reference mesh, 1 onto the ground plane), its axis of gravity (0 x, 1 y, 2 z; the ground plane is where that
-// coordinate is 0) and its movement constraints along and about the world axes, set on the
-// mesh page's Dynamics group and read by the rigid-body steps.
+// The mesh page's Dynamics "View" switch: the selected mesh shows the markers the options
+// above ask for; off at start, not kept.
+extern bool DynamicsViewOn;
+// The drop simulation's mode (0 onto the reference mesh, 1 onto the ground plane), its axis of
+// gravity (0 x, 1 y, 2 z; the ground plane is where that coordinate is 0) and its movement
+// constraints along and about the world axes, set on the mesh page's Dynamics group and read by the
+// rigid-body steps.
 extern uint8_t DynamicsMode;
 extern int32_t DynamicsPlane;
 extern std::array<bool, 3> DynamicsLockTranslation;

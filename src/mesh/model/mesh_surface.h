@@ -947,9 +947,10 @@ public:
   // (half-width MeshCutDepth in world units; closed by MeshCutClosed, prolonged by
   // CutLineEndExtensions).
   void DrawOglCutLine();
-  // The drop simulation's markers while View (DynamicsShowContacts) is on: a red box at every
-  // contact of Impulses, the contact normals (DynamicsShowContactNormals) and the centre of
-  // mass (DynamicsShowCentre), sized by Zoom3D, in world coordinates.
+  // The drop simulation's markers while View (DynamicsViewOn) is on: a red box at every
+  // contact of Impulses (DynamicsShowContacts), the contact normals
+  // (DynamicsShowContactNormals) and the centre of mass (DynamicsShowCentre), sized by
+  // Zoom3D, in world coordinates.
   void DrawOglDynamics();
 
   // -- deformation grids (draw/mesh_tps_grids.cpp)

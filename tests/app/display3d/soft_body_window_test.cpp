@@ -134,15 +134,18 @@ TEST_F(SoftBodyWindow, OpenRunStopResetSaveAndOpenAgain)
   for (const TSBParticle& p : body->vertices)
     if (p.mode == 1) EXPECT_EQ(p.pos, p.pos0);
   // The running simulation's ball in the top-left corner, gone once stopped.
-  auto cornerCentre = [](const QImage& frame) {
+  auto cornerInk = [](const QImage& frame) {
     const int t = int(std::lround(std::min(frame.width(), frame.height()) / 10.0));
-    return frame.pixel(t / 2, t / 2);
+    int ink = 0;
+    for (int y = 0; y < t; ++y)
+      for (int x = 0; x < t; ++x) ink += frame.pixel(x, y) != qRgb(255, 255, 255);
+    return ink;
   };
-  EXPECT_NE(cornerCentre(View().PresentedFrame()), qRgb(255, 255, 255));
+  EXPECT_GT(cornerInk(Frame()), 10);
 
   QTest::mouseClick(stop, Qt::LeftButton);
   EXPECT_FALSE(SoftBodyRunning);
-  EXPECT_EQ(cornerCentre(Frame()), qRgb(255, 255, 255));
+  EXPECT_EQ(cornerInk(Frame()), 0);
   std::vector<vector3> stopped;
   for (const TSBParticle& p : body->vertices) stopped.push_back(p.pos);
   WaitUntil([] { return false; }, 300);

@@ -130,8 +130,11 @@ TEST_F(MeshDynamicsTest, StartWithoutAReferenceDoesNothingAndMenusSetTheSettings
   EXPECT_EQ(DynamicsLockRotation, (std::array<bool, 3>{true, false, false}));
   Menu(group_->PopupDynConstraints, group_->MenuDynConstraintsClear);
   EXPECT_EQ(DynamicsLockTranslation, (std::array<bool, 3>{false, false, false}));
+  EXPECT_FALSE(group_->MeshDynViewBut->isChecked()) << "View is off at start";
   group_->MeshDynViewBut->click();
-  EXPECT_EQ(DynamicsShowContacts, group_->MeshDynViewBut->isChecked());
+  EXPECT_TRUE(DynamicsViewOn);
+  group_->MeshDynViewBut->click();
+  EXPECT_FALSE(DynamicsViewOn);
 }
 
 }  // namespace

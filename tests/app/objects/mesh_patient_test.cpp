@@ -236,6 +236,9 @@ TEST_F(MeshPatientTest, AmbientOcclusionSurvivesReloadAndReopening)
 // comes back, particles and elements alike, when the patient is opened again.
 TEST_F(MeshPatientTest, ASoftBodyIsSavedWithThePatientAndFoundAgain)
 {
+  RegisterSoftBodyRecordType();
+  ASSERT_TRUE(Trigger("ActionNewPatient"));
+  ASSERT_NE(Patient(), nullptr);
   files_.openFile = std::string(MORVANE_TEST_DATA) + "/softbody/beam_small.tet";
   ASSERT_TRUE(Trigger("ActionSoftBodyOpen"));
   ASSERT_EQ(Patient()->ChildCount(), 1);

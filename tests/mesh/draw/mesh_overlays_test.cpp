@@ -134,10 +134,11 @@ TEST_F(MeshOverlaysTest, DynamicsContactsNormalsAndCentreOnlyWhileViewIsOn)
   Zoom3D = 10;
   DynamicsShowContactNormals = false;
   DynamicsShowCentre = false;
-  DynamicsShowContacts = false;
+  DynamicsShowContacts = true;
+  DynamicsViewOn = false;
   EXPECT_EQ(Count(Render([&] { mesh.DrawOglDynamics(); })).red, 0);
 
-  DynamicsShowContacts = true;
+  DynamicsViewOn = true;
   const Bitmap boxes = Render([&] { mesh.DrawOglDynamics(); });
   const ColourCounts contacts = Count(boxes);
   EXPECT_GT(contacts.red, 30);  // two boxes 1 mm wide, about 6 pixels each way
@@ -166,11 +167,15 @@ TEST_F(MeshOverlaysTest, DynamicsContactsNormalsAndCentreOnlyWhileViewIsOn)
       if (RgbAt(centre, x, y) != RgbAt(boxes, x, y)) ball += std::abs(x - 125) < 8;
   EXPECT_GT(ball, 5);
 
+  DynamicsShowContacts = false;  // the options' own switch of the boxes
+  EXPECT_EQ(Count(Render([&] { mesh.DrawOglDynamics(); })).red, 0);
+  DynamicsShowContacts = true;
+
   // Drawn by the mesh drawing itself, never in the picking pass nor for another selection.
   EXPECT_GT(redNear(Render([&] { mesh.DrawOgl(); }), 62), 10);
   patient.SelectedChild = nullptr;
   EXPECT_EQ(Count(Render([&] { mesh.DrawOglDynamics(); })).red, 0);
-  DynamicsShowContacts = true;
+  DynamicsViewOn = false;
   DynamicsShowContactNormals = false;
   DynamicsShowCentre = true;
 }
