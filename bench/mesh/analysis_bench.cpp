@@ -10,34 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_flag.h"
+#include "bench_torus.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
-
-// A torus of radii 100 and 40 on a rows x columns grid of quads, each split into two
-// triangles wound outwards, with normals from the faces.
-void BuildTorus(TMeshSurface& m, int32_t rows, int32_t columns)
-{
-  m.SetVerticesLength(rows * columns);
-  for (int32_t i = 0; i < rows; ++i)
-    for (int32_t j = 0; j < columns; ++j) {
-      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns;
-      TMeshVertex& p = m.vertices[size_t(i * columns + j)];
-      p.x = float((100 + 40 * std::cos(v)) * std::cos(u));
-      p.y = float((100 + 40 * std::cos(v)) * std::sin(u));
-      p.z = float(40 * std::sin(v));
-    }
-  m.SetEdgesLength(6 * rows * columns);
-  const auto at = [&](int32_t i, int32_t j) { return (i % rows) * columns + j % columns; };
-  int32_t h = 0;
-  for (int32_t i = 0; i < rows; ++i)
-    for (int32_t j = 0; j < columns; ++j)
-      for (int32_t v :
-           {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
-        m.edges[size_t(h++)] = {v, -1, 0};
-  m.Consolidate();
-  m.CalculateVertexNormalsFromFaces(true);
-}
 
 // A square grid of state.range(0) x state.range(0) vertices.
 void Curvature(benchmark::State& state, int32_t mode)
@@ -45,6 +21,7 @@ void Curvature(benchmark::State& state, int32_t mode)
   const int32_t rows = int32_t(state.range(0));
   TMeshSurface torus;
   BuildTorus(torus, rows, rows);
+  torus.CalculateVertexNormalsFromFaces(true);
   for (auto _ : state) {
     const bool done = torus.ComputeCurvatureAdjacentNormalCubic(mode, {0, 0, 0}, nullptr, 0, 0);
     benchmark::DoNotOptimize(done);
@@ -67,6 +44,7 @@ void WriteMesh(const std::string& folder)
 {
   TMeshSurface torus;
   BuildTorus(torus, 1000, 1000);
+  torus.CalculateVertexNormalsFromFaces(true);
   std::ofstream positions(folder + "/torus.f32", std::ios::binary),
       triangles(folder + "/torus.i32", std::ios::binary);
   for (const TMeshVertex& v : torus.vertices)

@@ -11,34 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_flag.h"
+#include "bench_torus.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
-
-// A torus of radii 100 and 40 with rows x columns quads, each split into two triangles.
-void BuildTorus(TMeshSurface& m, int32_t rows, int32_t columns)
-{
-  m.SetVerticesLength(rows * columns);
-  for (int32_t i = 0; i < rows; ++i)
-    for (int32_t j = 0; j < columns; ++j) {
-      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns;
-      TMeshVertex& p = m.vertices[size_t(i * columns + j)];
-      p.x = float((100 + 40 * std::cos(v)) * std::cos(u));
-      p.y = float((100 + 40 * std::cos(v)) * std::sin(u));
-      p.z = float(40 * std::sin(v));
-    }
-  m.SetEdgesLength(6 * rows * columns);
-  const auto at = [&](int32_t i, int32_t j) { return (i % rows) * columns + j % columns; };
-  int32_t h = 0;
-  for (int32_t i = 0; i < rows; ++i)
-    for (int32_t j = 0; j < columns; ++j)
-      for (int32_t v :
-           {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
-        m.edges[size_t(h++)] = {v, -1, 0};
-  m.Consolidate();
-  m.CalculateBoundingCoords();
-}
 
 // The plane z = 10.3, between the rings of vertices.
 constexpr double CutHeight = 10.3;
@@ -83,8 +60,8 @@ void BM_HundredSections(benchmark::State& state)
     lines = 0;
     for (int32_t k = 0; k < 100; ++k)
       lines += torus
-                   .SliceSections(MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, -39.5 + 0.79 * k,
-                                                      true))
+                   .SliceSections(
+                       MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, -39.5 + 0.79 * k, true))
                    .size();
     benchmark::DoNotOptimize(lines);
   }
