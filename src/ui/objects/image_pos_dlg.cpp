@@ -49,6 +49,18 @@ void SetInvalid(QLineEdit* edit, bool invalid)
                               : QString());
 }
 
+// The three fields' numbers, each unreadable one marked; false when any is.
+bool ReadFields(const std::array<QLineEdit*, 3>& edits, std::array<double, 3>& v)
+{
+  bool all = true;
+  for (int a = 0; a < 3; ++a) {
+    const bool valid = ReadField(edits[a], v[a]);
+    SetInvalid(edits[a], !valid);
+    all = all && valid;
+  }
+  return all;
+}
+
 void WriteWhenDifferent(QLineEdit* edit, const std::string& text)
 {
   if (edit->text() != Q(text)) edit->setText(Q(text));
@@ -274,13 +286,7 @@ void TImagePosDlg::XYZEdChange()
   CommitRotation();
   applying_ = false;
   std::array<double, 3> v{};
-  bool all = true;
-  for (int a = 0; a < 3; ++a) {
-    const bool valid = ReadField(posEd[a], v[a]);
-    SetInvalid(posEd[a], !valid);
-    all = all && valid;
-  }
-  if (!all) return;
+  if (!ReadFields(posEd, v)) return;
   applying_ = true;
   host_.translateObject(*posObject, float(v[0] * UnitsPerMM), float(v[1] * UnitsPerMM),
                         float(v[2] * UnitsPerMM));
@@ -315,13 +321,7 @@ void TImagePosDlg::XYZScaleEdChange()
   CommitRotation();
   applying_ = false;
   std::array<double, 3> v{};
-  bool all = true;
-  for (int a = 0; a < 3; ++a) {
-    const bool valid = ReadField(scaleEd[a], v[a]);
-    SetInvalid(scaleEd[a], !valid);
-    all = all && valid;
-  }
-  if (!all) return;
+  if (!ReadFields(scaleEd, v)) return;
   applying_ = true;
   host_.scaleObject(*posObject, v[0], v[1], v[2]);
   applying_ = false;
