@@ -49,8 +49,8 @@ public:
 
   // -- implicit system (soft_body_implicit.cpp). The stiffness of the free particles'
   // coordinates is assembled straight into compressed rows (no dense matrix). Refused,
-  // with the reason, when a body of tetrahedra has no fixed particle (the matrix would be
-  // singular).
+  // with the reason, when a body of tetrahedra, or a separate piece of it, has no fixed
+  // particle (the matrix would be singular).
   bool PrepareImplicitSolveTetraFEM(std::string& whyNot);
   // Solves K x = f (at most 50 conjugate-gradient iterations from the last solution) and
   // places every free particle at its rest position plus its displacement.

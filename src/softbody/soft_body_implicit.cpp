@@ -20,6 +20,28 @@ std::string ElapsedMs(TClock::time_point since)
       std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - since).count());
 }
 
+// True when every piece of tetrahedra joined by shared particles holds a fixed particle:
+// a free piece would float away and leave the stiffness singular.
+bool EveryPieceIsFixed(const std::vector<TSBParticle>& vertices,
+                       const std::vector<TTetraSoft>& tetras)
+{
+  std::vector<int32_t> root(vertices.size());
+  for (size_t v = 0; v < root.size(); ++v) root[v] = static_cast<int32_t>(v);
+  const auto find = [&](int32_t v) {
+    while (root[static_cast<size_t>(v)] != v)
+      v = root[static_cast<size_t>(v)] = root[static_cast<size_t>(root[static_cast<size_t>(v)])];
+    return v;
+  };
+  for (const TTetraSoft& t : tetras)
+    for (size_t k = 1; k < 4; ++k) root[static_cast<size_t>(find(t.vIdx[k]))] = find(t.vIdx[0]);
+  std::vector<char> fixed(vertices.size(), 0);
+  for (size_t v = 0; v < vertices.size(); ++v)
+    if (vertices[v].mode != 0) fixed[static_cast<size_t>(find(static_cast<int32_t>(v)))] = 1;
+  return std::all_of(tetras.begin(), tetras.end(), [&](const TTetraSoft& t) {
+    return fixed[static_cast<size_t>(find(t.vIdx[0]))] != 0;
+  });
+}
+
 }  // namespace
 
 bool TSoftBody::PrepareImplicitSolveTetraFEM(std::string& whyNot)
@@ -36,6 +58,12 @@ bool TSoftBody::PrepareImplicitSolveTetraFEM(std::string& whyNot)
   freeVertices = static_cast<int32_t>(vertexAtPos.size());
   if (!tetras.empty() && vertexAtPos.size() == count) {
     whyNot = Format("The soft body \"%s\" has no fixed particles: it cannot be simulated.", {name});
+    return false;
+  }
+  if (!EveryPieceIsFixed(vertices, tetras)) {
+    whyNot = Format(
+        "The soft body \"%s\" has a separate piece with no fixed particle: it cannot be simulated.",
+        {name});
     return false;
   }
   const size_t F = vertexAtPos.size(), n = 3 * F;
@@ -73,8 +101,9 @@ bool TSoftBody::PrepareImplicitSolveTetraFEM(std::string& whyNot)
       for (size_t b = 0; b < 4; ++b) {
         const int32_t pb = posOfVertex[static_cast<size_t>(t.vIdx[b])];
         if (pb < 0) continue;
-        const size_t at = blockStart[static_cast<size_t>(pa)] +
-                          static_cast<size_t>(std::lower_bound(list.begin(), list.end(), pb) - list.begin());
+        const size_t at =
+            blockStart[static_cast<size_t>(pa)] +
+            static_cast<size_t>(std::lower_bound(list.begin(), list.end(), pb) - list.begin());
         for (size_t e = 0; e < 9; ++e) blocks[at][e] += t.KStiffness[a][b][e];
       }
     }

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "math/sparse/sparse_matrix_spd.h"
 #include "softbody/softbody_fixtures.h"
@@ -50,7 +50,8 @@ TEST(ImplicitFEM, SystemAndSolutionMatchScipy)
     EXPECT_NEAR(body.Kg[k], vals[k], 1e-12 * largest) << k;
   }
   for (size_t r = 0; r < n; ++r)
-    for (int32_t k = body.Krows[r]; k < body.Krows[r + 1]; ++k) ASSERT_EQ(rows[size_t(k)], int32_t(r));
+    for (int32_t k = body.Krows[r]; k < body.Krows[r + 1]; ++k)
+      ASSERT_EQ(rows[size_t(k)], int32_t(r));
   double xmax = 0;
   for (double v : x) xmax = std::max(xmax, std::fabs(v));
   for (size_t i = 0; i < n; ++i) EXPECT_NEAR(body.Xg[i], x[i], 1e-8 * xmax) << i;
@@ -146,6 +147,38 @@ TEST(ImplicitFEM, BodyWithoutFixedParticlesIsRefused)
   EXPECT_FALSE(body.ImplicitSolveTetraFEM(whyNot));
   EXPECT_EQ(whyNot, "The soft body \"Jaw\" has no fixed particles: it cannot be simulated.");
   for (const TSBParticle& p : body.vertices) EXPECT_EQ(p.pos, p.pos0);
+}
+
+TEST(ImplicitFEM, SeparatePieceWithoutFixedParticlesIsRefused)
+{
+  // A fixed beam plus a loose copy beside it sharing no particle: the loose piece would
+  // float off under the pull.
+  TFixedPullHost host({0, 0, -1});
+  TSoftBody body, loose;
+  body.name = "Jaw";
+  BuildTetraBeam(body, 2, 1, 1, 1.0f, true);
+  BuildTetraBeam(loose, 2, 1, 1, 1.0f, false);
+  const auto offset = static_cast<int32_t>(body.vertices.size());
+  for (TSBParticle p : loose.vertices) {
+    p.pos[1] += 5;
+    p.SaveState();
+    body.vertices.push_back(p);
+  }
+  for (TTetraSoft t : loose.tetras) {
+    t.parent = &body;
+    for (int32_t& v : t.vIdx) v += offset;
+    body.tetras.push_back(t);
+  }
+  std::string whyNot;
+  EXPECT_FALSE(body.ImplicitSolveTetraFEM(whyNot));
+  EXPECT_EQ(
+      whyNot,
+      "The soft body \"Jaw\" has a separate piece with no fixed particle: it cannot be simulated.");
+  for (const TSBParticle& p : body.vertices) EXPECT_EQ(p.pos, p.pos0);
+
+  // Fixing one particle of the loose piece lets it run.
+  body.vertices[static_cast<size_t>(offset)].mode = 1;
+  EXPECT_TRUE(body.ImplicitSolveTetraFEM(whyNot)) << whyNot;
 }
 
 TEST(ImplicitFEM, EdgeBodies)
