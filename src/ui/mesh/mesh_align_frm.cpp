@@ -31,11 +31,13 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/task_message.h"
+#include "math/geometry/matrix_ops.h"
 #include "mesh/compare/align_thread.h"
 #include "mesh/compare/distance_thread.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
+#include "render/matrix_stack.h"
 #include "render/primitives/point_markers.h"
 #include "render/primitives/vertex_primitives.h"
 
@@ -638,6 +640,7 @@ void TMeshAlignFrm::DigitizePoint(const vectord3& origin, const vectord3& direct
 
 void TMeshAlignFrm::DrawPointsOGL() const
 {
+  DrawKeptPairPoints();
   const float size = float(0.02 * host_.zoomExtent());
   DrawPass.CurrentColor = {0, 1, 1, 1};
   for (const vectord3& p : theSourcePoints)
@@ -656,4 +659,27 @@ void TMeshAlignFrm::DrawPointsOGL() const
   }
   DrawPass.CurrentColor = {0, 1, 0, 1};
   GLDrawVertices(GL_LINES, lines);
+}
+
+void TMeshAlignFrm::DrawKeptPairPoints() const
+{
+  // Red points about 1.5 world units across on each visible mesh of a kept pair.
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  float size = float(double(viewport[2] / 2) * ProjectionStack->GetMatrix()[0] * 1.5);
+  if (!(size > 0)) size = 1.0f;
+  glPointSize(size);
+  DrawPass.CurrentColor = {1, 0, 0, 1};
+  for (const TglobalICPStruct& e : GlobalICPList)
+    for (const auto& [mesh, points] :
+         {std::pair{e.source.get(), &e.sourcePoints}, std::pair{e.target.get(), &e.targetPoints}}) {
+      if (!mesh || !mesh->visible() || points->empty()) continue;
+      TV3Array placed;
+      for (const vectord3& p : *points) {
+        const vectord3 q = MatrixTransformPoint3D(p, mesh->theMatrix);
+        placed.push_back({float(q[0]), float(q[1]), float(q[2])});
+      }
+      GLDrawVertices(GL_POINTS, placed);
+    }
+  glPointSize(1.0f);
 }

@@ -113,7 +113,8 @@ public:
   // A viewing ray from the 3D digitizer: the nearer visible hit on source or target
   // becomes the next point of its list.
   void DigitizePoint(const vectord3& origin, const vectord3& direction);
-  // The pair points and the lines between pairs, in the 3D view's pass.
+  // The pair points and the lines between pairs, and the points of the kept pairs on
+  // their visible meshes, in the 3D view's pass.
   void DrawPointsOGL() const;
   bool JobRunning() const { return jobRunning_; }
 
@@ -217,6 +218,7 @@ private:
   void BuildGlobalPage(QWidget* page);
   void BuildDistancePage(QWidget* page);
   TAlignObjects GetAlignObjects() const;
+  void DrawKeptPairPoints() const;
   void Refuse(const char* title, const char* text);
   // The checks of a run, in the order the runs share; false after a refusal.
   bool CheckMeshes(const TAlignObjects& o, bool forDistances);

@@ -1,8 +1,9 @@
 // The Align Meshes window and the object-position dialog through the real main window:
 // pair points picked with the Digitizer in the 3D view and the manual alignment, the
-// automatic rigid run, the distance map against VTK's vtkDistancePolyDataFilter with its
-// histogram and clipboard, a patient closed while a job runs, and a pose typed in the
-// position dialog copied as the matrix numpy computed. Every move is undone by "Undo".
+// automatic rigid run, the kept pairs' points in the view, the distance map against VTK's
+// vtkDistancePolyDataFilter with its histogram and clipboard, a patient closed while a job
+// runs, and a pose typed in the position dialog copied as the matrix numpy computed. Every
+// move is undone by "Undo".
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -525,3 +526,37 @@ TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNum
 }
 
 }  // namespace
+
+TEST_F(MeshAlignWindow, AKeptPairShowsItsPointsInRedOnItsVisibleMeshes)
+{
+  TMeshSurface& source = AddBox({-30, -10, -5}, {-10, 10, 5}, "left");
+  TMeshSurface& target = AddBox({10, -10, -5}, {30, 10, 5}, "right");
+  Choose(source, target);
+  TMeshAlignFrm& w = ShowWindow();
+  Show3DPage();
+  // Zoomed in so that a point of 1.5 units is several pixels across.
+  Zoom3D = 40;
+  // One pair point above the right box's corner, the same point on the left box by the
+  // pair's matrix; both outside the boxes, on the white background.
+  w.LastICPResult.source = &source;
+  w.LastICPResult.target = &target;
+  w.LastICPResult.targetPoints = {{20, 15, 6}};
+  w.LastICPResult.target2sourceMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), -40, 0, 0, true);
+  const QPoint onTarget = PixelOf(20, 15), onSource = PixelOf(-20, 15);
+  QImage frame = Frame();
+  EXPECT_FALSE(IsRed(frame.pixel(onTarget)));
+  EXPECT_FALSE(IsRed(frame.pixel(onSource)));
+
+  MenuItem(w.ResultsMenu, "ResultsPopRetainGlobal");
+  frame = Frame();
+  EXPECT_TRUE(IsRed(frame.pixel(onTarget)));
+  EXPECT_TRUE(IsRed(frame.pixel(onSource)));
+
+  // A hidden mesh hides its points; a closed window draws none.
+  source.SetVisible(false);
+  frame = Frame();
+  EXPECT_TRUE(IsRed(frame.pixel(onTarget)));
+  EXPECT_FALSE(IsRed(frame.pixel(onSource)));
+  w.close();
+  EXPECT_FALSE(IsRed(Frame().pixel(onTarget)));
+}
