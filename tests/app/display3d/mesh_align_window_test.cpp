@@ -27,6 +27,9 @@
 
 #include "app/objects/mesh_align_commands.h"
 #include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
@@ -526,6 +529,53 @@ TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNum
 }
 
 }  // namespace
+
+TEST_F(MeshAlignWindow, TheDatasetModeBringsADatasetsPointsDownOntoTheReferenceMesh)
+{
+  TMeshSurface& floor = AddBox({-500, -500, -20}, {500, 500, -10}, "floor");
+  TXRayType type;
+  type.AddElement("Sella", xrDigPoint);
+  type.AddElement("Nasion", xrDigPoint);
+  type.RebuildWorkingCopies();
+  auto made = std::make_unique<TXRay>();
+  made->xRType = &type;
+  made->InitializeType();
+  made->Points[0]->SetXYZ(100, 200, 0);
+  made->Points[1]->SetXYZ(1, 2, 3);
+  TXRay& dataset = *made;
+  patient_->InsertChildLastPos(std::move(made));
+  Open().ObjectSetRef(&floor, true);
+  Open().SetSelected(patient_, &dataset);
+  // The centre of the two points where the dataset now places them.
+  const auto centre = [&dataset] {
+    TDigPoint& a = *dataset.Points[0];
+    TDigPoint& b = *dataset.Points[1];
+    return MatrixTransformPoint3D(
+        {(a.GetX() + b.GetX()) / 2, (a.GetY() + b.GetY()) / 2, (a.GetZ() + b.GetZ()) / 2},
+        dataset.theMatrix);
+  };
+
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(1);
+  w.AlignModeCB->setCurrentIndex(mamDigPoints);
+  w.modeControls[mamDigPoints].iterations->setValue(5);
+  QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  EXPECT_FALSE(w.JobRunning());
+  // The two points' centre comes straight down onto the floor's top face.
+  const vectord3 landed = centre();
+  EXPECT_NEAR(landed[0], 50.5, 1e-6);
+  EXPECT_NEAR(landed[1], 101, 1e-6);
+  EXPECT_NEAR(landed[2], -10, 1e-6);
+  EXPECT_TRUE(ConsoleHasLineStarting("Root Mean Squared Distance (mm): "));
+
+  while (!dataset.TotalUndo.empty()) Undo();
+  const vectord3 back = centre();
+  EXPECT_NEAR(back[0], 50.5, 1e-9);
+  EXPECT_NEAR(back[1], 101, 1e-9);
+  EXPECT_NEAR(back[2], 1.5, 1e-9);
+  // The template goes before the patient holding its dataset.
+  Open().RemovePatient(patient_);
+}
 
 TEST_F(MeshAlignWindow, AKeptPairShowsItsPointsInRedOnItsVisibleMeshes)
 {
