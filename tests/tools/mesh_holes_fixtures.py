@@ -1,14 +1,19 @@
 #!/usr/bin/python3
-"""Makes the hole-filling fixtures of tests/data/mesh/holes with python3-vtk9.
+"""Makes the hole-filling fixtures of tests/data/mesh/holes with python3-vtk9 and OpenSCAD.
 
 A sphere of radius 10 (vtkSphereSource, 64 x 64) gets five holes punched in it: the
-triangles whose centre lies within an angle of a direction are removed. The holed sphere
-is written as OFF; vtkFeatureEdges counts its boundary edges and vtkFillHolesFilter
-fills it, and their figures go to punched_sphere.txt. Run by hand:
+triangles whose centre lies within an angle of a direction are removed. A second sphere
+comes from OpenSCAD: a sphere of radius 10 less two cylinders through its centre, whose
+tunnel walls (the triangles not facing outwards) are then removed, leaving four round
+holes with the uneven slivers of a boolean cut at their rims. Each holed sphere is written
+as OFF; vtkFeatureEdges counts its boundary edges and vtkFillHolesFilter fills it, and
+their figures go to <name>.txt. Run by hand:
     /usr/bin/python3 tests/tools/mesh_holes_fixtures.py
 """
 import math
 import os
+import subprocess
+import tempfile
 
 import vtk
 
@@ -51,6 +56,47 @@ def punched_sphere():
     return tidy.GetOutput()
 
 
+OPENSCAD_SPHERE = """
+difference() {
+  sphere(r = 10, $fn = 48);
+  cylinder(r = 2.5, h = 30, center = true, $fn = 24);
+  rotate([90, 0, 30]) cylinder(r = 1.5, h = 30, center = true, $fn = 16);
+}
+"""
+
+
+def openscad_sphere():
+    with tempfile.TemporaryDirectory() as tmp:
+        scad, stl = os.path.join(tmp, "s.scad"), os.path.join(tmp, "s.stl")
+        with open(scad, "w") as f:
+            f.write(OPENSCAD_SPHERE)
+        subprocess.run(["openscad", "-o", stl, scad], check=True, capture_output=True)
+        reader = vtk.vtkSTLReader()
+        reader.SetFileName(stl)
+        reader.Update()
+        poly = reader.GetOutput()
+    pts = poly.GetPoints()
+    keep = vtk.vtkCellArray()
+    for i in range(poly.GetNumberOfCells()):
+        ids = poly.GetCell(i).GetPointIds()
+        p = [pts.GetPoint(ids.GetId(k)) for k in range(3)]
+        u = [p[1][j] - p[0][j] for j in range(3)]
+        v = [p[2][j] - p[0][j] for j in range(3)]
+        n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+        c = [sum(q[j] for q in p) / 3 for j in range(3)]
+        nn = math.sqrt(sum(x * x for x in n))
+        cn = math.sqrt(sum(x * x for x in c))
+        if nn > 0 and sum(n[j] * c[j] for j in range(3)) / (nn * cn) > 0.5:
+            keep.InsertNextCell(ids)
+    holed = vtk.vtkPolyData()
+    holed.SetPoints(pts)
+    holed.SetPolys(keep)
+    tidy = vtk.vtkCleanPolyData()
+    tidy.SetInputData(holed)
+    tidy.Update()
+    return tidy.GetOutput()
+
+
 def boundary_edges(poly):
     fe = vtk.vtkFeatureEdges()
     fe.SetInputData(poly)
@@ -82,26 +128,30 @@ def write_off(poly, path):
             f.write("3 %d %d %d\n" % tuple(ids.GetId(k) for k in range(3)))
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    holed = punched_sphere()
-    write_off(holed, os.path.join(OUT, "punched_sphere.off"))
+def write_fixture(name, holed, holes):
+    write_off(holed, os.path.join(OUT, name + ".off"))
     fill = vtk.vtkFillHolesFilter()
     fill.SetInputData(holed)
     fill.SetHoleSize(1e6)
     fill.Update()
     filled = fill.GetOutput()
     figures = {
-        "holes": len(HOLES),
+        "holes": holes,
         "boundaryEdges": boundary_edges(holed),
         "area": area(holed),
         "vtkFilledArea": area(filled),
         "vtkBoundaryEdgesAfterFill": boundary_edges(filled),
     }
-    with open(os.path.join(OUT, "punched_sphere.txt"), "w") as f:
+    with open(os.path.join(OUT, name + ".txt"), "w") as f:
         for key, value in figures.items():
             f.write("%s %.9g\n" % (key, value))
-    print(figures)
+    print(name, figures)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_fixture("punched_sphere", punched_sphere(), len(HOLES))
+    write_fixture("openscad_sphere", openscad_sphere(), 4)
 
 
 if __name__ == "__main__":

@@ -83,7 +83,8 @@ TEST(HoleFill, StitchingClosesEveryCornerWithLinkedTriangles)
     EXPECT_EQ(ring.TriangleCount() - before, 10);
     EXPECT_NEAR(AreaFrom(ring, before), 3.0, 1e-5) << "the dodecagon's area 3 r^2";
     EXPECT_EQ(ring.DetectHoles(0), 1) << "method " << method;
-    for (int32_t t = before; t < ring.TriangleCount(); ++t) EXPECT_EQ(ring.groupingTris[size_t(t)], 0);
+    for (int32_t t = before; t < ring.TriangleCount(); ++t)
+      EXPECT_EQ(ring.groupingTris[size_t(t)], 0);
   }
 }
 
@@ -129,28 +130,35 @@ std::map<std::string, double> ReadFigures(const std::string& name)
   return figures;
 }
 
-// Five holes punched into a sphere by vtk: every fill closes all of them, and the
-// surface comes to within a few per cent of vtkFillHolesFilter's.
+// Holes punched into spheres by vtk (five, cut along triangle edges) and by an OpenSCAD
+// boolean (four round ones with the slivers of the cut at their rims): every fill closes
+// all of them into a closed genus-0 surface (V - E + F = 2), and the surface comes to
+// within a few per cent of vtkFillHolesFilter's.
 TEST(HoleFill, FillingAllHolesOfAPunchedSphereClosesItLikeAnOutsideTool)
 {
   RecordingServices console;
-  const auto figures = ReadFigures("punched_sphere.txt");
-  for (int32_t method : {0, 2, -1}) {
-    TMeshSurface sphere;
-    ASSERT_TRUE(sphere.CreateFromTriSoup(ReadOffSoup("holes/punched_sphere.off")));
-    ASSERT_EQ(OpenHalfEdges(sphere), figures.at("boundaryEdges"));
-    const int32_t holes = sphere.DetectHoles(0);
-    ASSERT_EQ(holes, figures.at("holes"));
-    for (int32_t h = 0; h < holes; ++h)
-      if (method < 0)
-        sphere.CloseHolesMinimumArea(h, false);
-      else
-        sphere.CloseHolesStitch(h, false, method);
-    EXPECT_EQ(OpenHalfEdges(sphere), 0) << "method " << method;
-    EXPECT_EQ(sphere.DetectHoles(0), 0);
-    const double area = sphere.MeshArea() * 100;
-    EXPECT_NEAR(area, figures.at("vtkFilledArea"), 0.02 * figures.at("vtkFilledArea")) << "method " << method;
-    EXPECT_GT(area, figures.at("area"));
+  for (const std::string name : {"punched_sphere", "openscad_sphere"}) {
+    const auto figures = ReadFigures(name + ".txt");
+    for (int32_t method : {0, 2, -1}) {
+      SCOPED_TRACE(name + " method " + std::to_string(method));
+      TMeshSurface sphere;
+      ASSERT_TRUE(sphere.CreateFromTriSoup(ReadOffSoup("holes/" + name + ".off")));
+      ASSERT_EQ(OpenHalfEdges(sphere), figures.at("boundaryEdges"));
+      const int32_t holes = sphere.DetectHoles(0);
+      ASSERT_EQ(holes, figures.at("holes"));
+      for (int32_t h = 0; h < holes; ++h)
+        if (method < 0)
+          sphere.CloseHolesMinimumArea(h, false);
+        else
+          sphere.CloseHolesStitch(h, false, method);
+      EXPECT_EQ(OpenHalfEdges(sphere), 0);
+      EXPECT_EQ(sphere.DetectHoles(0), 0);
+      const auto faces = int64_t(sphere.TriangleCount());
+      EXPECT_EQ(int64_t(sphere.vertices.size()) - 3 * faces / 2 + faces, 2);
+      const double area = sphere.MeshArea() * 100;
+      EXPECT_NEAR(area, figures.at("vtkFilledArea"), 0.02 * figures.at("vtkFilledArea"));
+      EXPECT_GT(area, figures.at("area"));
+    }
   }
 }
 

@@ -14,7 +14,8 @@ namespace {
 TEST(HoleZip, TwoTriangularHolesCloseIntoAPrism)
 {
   TMeshSurface caps;
-  BuildMesh(caps, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 2, 1}, {3, 4, 5}});
+  BuildMesh(caps, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+            {{0, 2, 1}, {3, 4, 5}});
   ASSERT_EQ(caps.DetectHoles(0), 2);
   EXPECT_TRUE(caps.ZipNarrowGap(0, 1, false));
   EXPECT_EQ(caps.TriangleCount(), 8) << "P + Q = 6 new triangles";
@@ -56,10 +57,47 @@ TEST(HoleZip, FacingTubeEndsBecomeOneTube)
   }
 }
 
+// Two tubes of 16 sides, each closed by a fan at its far end, their open ends facing
+// across a gap of 0.3: zipped, they make one closed genus-0 solid (V - E + F = 2) whose
+// volume is the 16-gon's area times the whole length.
+TEST(HoleZip, FacingEndsOfTwoClosedTubesZipIntoOneWatertightSolid)
+{
+  const int32_t n = 16;
+  std::vector<vector3> pts;
+  for (float z : {0.0f, 1.0f, 1.3f, 2.3f})
+    for (int32_t k = 0; k < n; ++k)
+      pts.push_back({float(std::cos(2 * M_PI * k / n)), float(std::sin(2 * M_PI * k / n)), z});
+  const int32_t bottom = int32_t(pts.size()), top = bottom + 1;
+  pts.push_back({0, 0, 0});
+  pts.push_back({0, 0, 2.3f});
+  std::vector<Tri> tris;
+  for (int32_t ring : {0, 2})
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t a = ring * n + k, b = ring * n + (k + 1) % n;
+      tris.push_back({a, b, b + n});
+      tris.push_back({a, b + n, a + n});
+    }
+  for (int32_t k = 0; k < n; ++k) {
+    tris.push_back({bottom, (k + 1) % n, k});
+    tris.push_back({top, 3 * n + k, 3 * n + (k + 1) % n});
+  }
+  TMeshSurface tubes;
+  BuildMesh(tubes, pts, tris);
+  ASSERT_EQ(tubes.DetectHoles(0), 2);
+  EXPECT_TRUE(tubes.ZipNarrowGap(0, 1, false));
+  EXPECT_EQ(OpenHalfEdges(tubes), 0);
+  EXPECT_EQ(tubes.DetectHoles(0), 0);
+  const auto faces = int64_t(tubes.TriangleCount());
+  EXPECT_EQ(int64_t(tubes.vertices.size()) - 3 * faces / 2 + faces, 2);
+  const double polygon = n / 2.0 * std::sin(2 * M_PI / n);
+  EXPECT_NEAR(tubes.MeshVolume() * 1000, polygon * 2.3, 1e-4);
+}
+
 TEST(HoleZip, StaleOrEqualHolesAreRefusedWithoutChange)
 {
   TMeshSurface caps;
-  BuildMesh(caps, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 2, 1}, {3, 4, 5}});
+  BuildMesh(caps, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+            {{0, 2, 1}, {3, 4, 5}});
   caps.DetectHoles(0);
   TMeshSurface copy;
   copy.CopyDataFrom(caps);
