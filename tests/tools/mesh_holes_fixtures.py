@@ -5,8 +5,9 @@ A sphere of radius 10 (vtkSphereSource, 64 x 64) gets five holes punched in it: 
 triangles whose centre lies within an angle of a direction are removed. A second sphere
 comes from OpenSCAD: a sphere of radius 10 less two cylinders through its centre, whose
 tunnel walls (the triangles not facing outwards) are then removed, leaving four round
-holes with the uneven slivers of a boolean cut at their rims. Each holed sphere is written
-as OFF; vtkFeatureEdges counts its boundary edges and vtkFillHolesFilter fills it, and
+holes with the uneven slivers of a boolean cut at their rims. A scan-like torus comes from
+python3-open3d's Poisson reconstruction of noisy points, with six balls of triangles cut out.
+Each holed mesh is written as OFF; vtkFeatureEdges counts its boundary edges and vtkFillHolesFilter fills it, and
 their figures go to <name>.txt. Run by hand:
     /usr/bin/python3 tests/tools/mesh_holes_fixtures.py
 """
@@ -15,6 +16,8 @@ import os
 import subprocess
 import tempfile
 
+import numpy as np
+import open3d as o3d
 import vtk
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -97,6 +100,44 @@ def openscad_sphere():
     return tidy.GetOutput()
 
 
+def poisson_torus():
+    rng = np.random.default_rng(7)
+    count, big, small = 8000, 10.0, 4.0
+    u = rng.uniform(0, 2 * np.pi, count)
+    v = rng.uniform(0, 2 * np.pi, count)
+    ring = np.stack([np.cos(u), np.sin(u), 0 * u], 1)
+    normals = np.stack([np.cos(u) * np.cos(v), np.sin(u) * np.cos(v), np.sin(v)], 1)
+    points = big * ring + (small + rng.normal(0, 0.05, (count, 1))) * normals
+    cloud = o3d.geometry.PointCloud(o3d.utility.Vector3dVector(points))
+    cloud.normals = o3d.utility.Vector3dVector(normals)
+    mesh, _ = o3d.geometry.TriangleMesh.create_from_point_cloud_poisson(cloud, depth=5)
+    mesh.remove_degenerate_triangles()
+    mesh.remove_duplicated_vertices()
+    vertices = np.asarray(mesh.vertices)
+    triangles = np.asarray(mesh.triangles)
+    centres = vertices[triangles].mean(axis=1)
+    cut = np.zeros(len(triangles), bool)
+    for k in range(6):
+        a = 2 * np.pi * k / 6
+        b = np.pi / 2 if k % 2 else 0.0
+        centre = big * np.array([np.cos(a), np.sin(a), 0]) + small * np.array(
+            [np.cos(a) * np.cos(b), np.sin(a) * np.cos(b), np.sin(b)])
+        cut |= np.linalg.norm(centres - centre, axis=1) < 1.5
+    pts = vtk.vtkPoints()
+    for p in vertices:
+        pts.InsertNextPoint(*p)
+    keep = vtk.vtkCellArray()
+    for t in triangles[~cut]:
+        keep.InsertNextCell(3, [int(i) for i in t])
+    holed = vtk.vtkPolyData()
+    holed.SetPoints(pts)
+    holed.SetPolys(keep)
+    tidy = vtk.vtkCleanPolyData()
+    tidy.SetInputData(holed)
+    tidy.Update()
+    return tidy.GetOutput()
+
+
 def boundary_edges(poly):
     fe = vtk.vtkFeatureEdges()
     fe.SetInputData(poly)
@@ -152,6 +193,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     write_fixture("punched_sphere", punched_sphere(), len(HOLES))
     write_fixture("openscad_sphere", openscad_sphere(), 4)
+    write_fixture("poisson_torus", poisson_torus(), 6)
 
 
 if __name__ == "__main__":

@@ -131,31 +131,34 @@ std::map<std::string, double> ReadFigures(const std::string& name)
 }
 
 // Holes punched into spheres by vtk (five, cut along triangle edges) and by an OpenSCAD
-// boolean (four round ones with the slivers of the cut at their rims): every fill closes
-// all of them into a closed genus-0 surface (V - E + F = 2), and the surface comes to
-// within a few per cent of vtkFillHolesFilter's.
-TEST(HoleFill, FillingAllHolesOfAPunchedSphereClosesItLikeAnOutsideTool)
+// boolean (four round ones with the slivers of the cut at their rims), and six cut out of
+// a scan-like torus from open3d's Poisson reconstruction: every fill closes all of them
+// into a closed surface of the shape's Euler characteristic V - E + F (2 for the spheres, 0
+// for the torus), and the surface comes to within a few per cent of vtkFillHolesFilter's.
+TEST(HoleFill, FillingAllPunchedHolesClosesTheShapeLikeAnOutsideTool)
 {
   RecordingServices console;
-  for (const std::string name : {"punched_sphere", "openscad_sphere"}) {
+  const std::pair<std::string, int64_t> shapes[] = {
+      {"punched_sphere", 2}, {"openscad_sphere", 2}, {"poisson_torus", 0}};
+  for (const auto& [name, euler] : shapes) {
     const auto figures = ReadFigures(name + ".txt");
     for (int32_t method : {0, 2, -1}) {
       SCOPED_TRACE(name + " method " + std::to_string(method));
-      TMeshSurface sphere;
-      ASSERT_TRUE(sphere.CreateFromTriSoup(ReadOffSoup("holes/" + name + ".off")));
-      ASSERT_EQ(OpenHalfEdges(sphere), figures.at("boundaryEdges"));
-      const int32_t holes = sphere.DetectHoles(0);
+      TMeshSurface mesh;
+      ASSERT_TRUE(mesh.CreateFromTriSoup(ReadOffSoup("holes/" + name + ".off")));
+      ASSERT_EQ(OpenHalfEdges(mesh), figures.at("boundaryEdges"));
+      const int32_t holes = mesh.DetectHoles(0);
       ASSERT_EQ(holes, figures.at("holes"));
       for (int32_t h = 0; h < holes; ++h)
         if (method < 0)
-          sphere.CloseHolesMinimumArea(h, false);
+          mesh.CloseHolesMinimumArea(h, false);
         else
-          sphere.CloseHolesStitch(h, false, method);
-      EXPECT_EQ(OpenHalfEdges(sphere), 0);
-      EXPECT_EQ(sphere.DetectHoles(0), 0);
-      const auto faces = int64_t(sphere.TriangleCount());
-      EXPECT_EQ(int64_t(sphere.vertices.size()) - 3 * faces / 2 + faces, 2);
-      const double area = sphere.MeshArea() * 100;
+          mesh.CloseHolesStitch(h, false, method);
+      EXPECT_EQ(OpenHalfEdges(mesh), 0);
+      EXPECT_EQ(mesh.DetectHoles(0), 0);
+      const auto faces = int64_t(mesh.TriangleCount());
+      EXPECT_EQ(int64_t(mesh.vertices.size()) - 3 * faces / 2 + faces, euler);
+      const double area = mesh.MeshArea() * 100;
       EXPECT_NEAR(area, figures.at("vtkFilledArea"), 0.02 * figures.at("vtkFilledArea"));
       EXPECT_GT(area, figures.at("area"));
     }
