@@ -308,8 +308,9 @@ TEST_F(MarchingCubesTest, NoiseVolumesGiveClosedSurfacesUnderBothTableSides)
       std::vector<bool> used(m.vertices.size(), false);
       for (const TMeshEdge& e : m.edges) used[e.v] = true;
       EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
-      if (b == Capped)
+      if (b == Capped) {
         EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(bordered, 1.1f));
+      }
     }
   }
 }
@@ -433,8 +434,9 @@ TEST_P(MarchingCubesReferenceTest, AgreesWithFlyingEdges)
     ASSERT_EQ(Build(c.builder, 1000, g), 0);
     if (c.countsEqual) {
       EXPECT_EQ(static_cast<double>(m.vertices.size()), IsoReference(c.name, "points"));
-      if (c.builder == Plain)
+      if (c.builder == Plain) {
         EXPECT_EQ(static_cast<int64_t>(m.vertices.size()), CrossedEdges(g, 1000.1f));
+      }
     }
     EXPECT_TRUE(ClosedAndConsistent(m));
     EXPECT_GT(SignedVolume(m), 0);
