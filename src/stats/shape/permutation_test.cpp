@@ -10,6 +10,7 @@
 #include "framework/program/long_process.h"
 #include "framework/text/format_settings.h"
 #include "stats/pca/stopping_criteria.h"
+#include "stats/shape/column_sums.h"
 #include "stats/shape/procrustes_helpers.h"
 
 namespace {
@@ -25,6 +26,8 @@ struct TTestData {
   bool formSpace = false;
   std::vector<double> configs;  // member r at r * W (means and distance tests)
   std::vector<double> total;  // column sums over all members
+  std::vector<double> squares;  // per member, its sum of squares over columns c0..
+  double totalSquares = 0;
   std::vector<double> x;  // X per specimen (angle and variance tests)
   std::vector<const T1DRealVector*> scores;  // score row per specimen
   T1DRealVector variances;
@@ -32,22 +35,39 @@ struct TTestData {
   size_t nA = 0, nB = 0;
 };
 
+// Regroupings handled together: every configuration row is read once per batch while
+// the batch's column sums stay in cache, which keeps the run off the memory bus.
+constexpr size_t kBatch = 32;
+
 // One worker's regrouping state and scratch.
 struct TWorker {
   std::vector<int32_t> pool, A, B;
-  T2DRealArray means;
   TShuffleRandom random;
+  std::vector<std::vector<int32_t>> batchA, batchB;
+  std::vector<char> partition;  // per batch entry: A and B share out every member once
+  std::vector<std::vector<uint16_t>> slots;  // per member, the batch entries it belongs to
+  T2DRealArray sums;  // per batch entry, column sums of its members
+  std::vector<double*> sumRows;  // their starts
+  std::vector<double> sumSquares;
+  T2DRealArray means;  // the two group means of the entry under way
   explicit TWorker(uint32_t seed) : random(seed) {}
 };
 
-void Mean(const TTestData& d, const std::vector<int32_t>& members, T1DRealVector& out)
+// Column sums and sums of squares of every batch entry's members, row by row.
+void BatchSums(const TTestData& d, TWorker& w, const std::vector<std::vector<int32_t>>& groups, size_t count)
 {
-  std::fill(out.begin(), out.end(), 0.0);
-  for (int32_t r : members) {
-    const double* row = d.configs.data() + static_cast<size_t>(r) * d.W;
-    for (size_t c = 0; c < d.W; ++c) out[c] += row[c];
+  for (auto& list : w.slots) list.clear();
+  for (size_t b = 0; b < count; ++b)
+    for (int32_t r : groups[b]) w.slots[static_cast<size_t>(r)].push_back(static_cast<uint16_t>(b));
+  for (size_t b = 0; b < count; ++b) {
+    std::fill(w.sums[b].begin(), w.sums[b].end(), 0.0);
+    w.sumSquares[b] = 0;
   }
-  for (double& v : out) v /= static_cast<double>(members.size());
+  for (size_t r = 0; r < w.slots.size(); ++r) {
+    const std::vector<uint16_t>& slots = w.slots[r];
+    AddRowToSums(w.sumRows.data(), slots.data(), slots.size(), d.configs.data() + r * d.W, d.W);
+    for (uint16_t b : slots) w.sumSquares[b] += d.squares[r];
+  }
 }
 
 float SquaredDistance(const TTestData& d, const double* a, const double* b)
@@ -60,28 +80,46 @@ float SquaredDistance(const TTestData& d, const double* a, const double* b)
   return sum;
 }
 
-// Group means in w.means rows 0 and 1 (the second from the column totals when the groups
-// share out every member once), with ln(centroid size) in column 0.
-void GroupMeans(const TTestData& d, TWorker& w, bool partition)
+// Sum of squared distances of members to mean m: from their column sums and sums of
+// squares, so that m may differ from their average (ln(centroid size) in column 0).
+double WithinSum(const TTestData& d, const double* sum, double squares, double n, const T1DRealVector& m)
 {
-  Mean(d, w.A, w.means[0]);
-  if (partition) {
-    const double nA = static_cast<double>(w.A.size()), nB = static_cast<double>(w.B.size());
-    for (size_t c = 0; c < d.W; ++c) w.means[1][c] = (d.total[c] - w.means[0][c] * nA) / nB;
-  } else {
-    Mean(d, w.B, w.means[1]);
+  double cross = 0, mm = 0;
+  for (size_t c = d.c0; c < d.W; ++c) {
+    cross += m[c] * sum[c];
+    mm += m[c] * m[c];
   }
+  return std::max(0.0, squares - 2 * cross + n * mm);
+}
+
+// The statistic of a mean test from the column sums of group A (and of B, or the
+// totals when A and B share out every member once).
+float MeanStatistic(const TTestData& d, TWorker& w, const double* sumA, double squaresA, const double* sumB,
+                    double squaresB, bool partition)
+{
+  const double nA = static_cast<double>(d.nA), nB = static_cast<double>(d.nB);
+  double* a = w.means[0].data();
+  double* b = w.means[1].data();
+  for (size_t c = 0; c < d.W; ++c) {
+    a[c] = sumA[c] / nA;
+    b[c] = (partition ? d.total[c] - sumA[c] : sumB[c]) / nB;
+  }
+  if (partition) squaresB = d.totalSquares - squaresA;
   if (d.formSpace) {
     ComputeSize(w.means, d.D, 0);
     ComputeSize(w.means, d.D, 1);
   }
-}
-
-double WithinSum(const TTestData& d, const std::vector<int32_t>& members, const T1DRealVector& mean)
-{
-  float sum = 0;
-  for (int32_t r : members) sum += SquaredDistance(d, mean.data(), d.configs.data() + static_cast<size_t>(r) * d.W);
-  return sum;
+  const float D2 = SquaredDistance(d, a, b);
+  if (d.kind != TPermutationKind::GoodallF) return std::sqrt(D2);
+  std::vector<double> otherSum;
+  if (partition) {
+    otherSum.resize(d.W);
+    for (size_t c = 0; c < d.W; ++c) otherSum[c] = d.total[c] - sumA[c];
+    sumB = otherSum.data();
+  }
+  const double within = WithinSum(d, sumA, squaresA, nA, w.means[0]) + WithinSum(d, sumB, squaresB, nB, w.means[1]);
+  if (within == 0) return 0;
+  return static_cast<float>((nA + nB - 2) / (1 / nA + 1 / nB) * D2 / within);
 }
 
 // Unit vector of the group's regression line over its X range, PC by PC.
@@ -149,31 +187,19 @@ double VariancePredicted(const TTestData& d, const std::vector<int32_t>& A, cons
   return 100.0 * V;
 }
 
-float Statistic(const TTestData& d, TWorker& w, bool partition)
+// The statistic of a regression test for w.A and w.B.
+float RegressionStatistic(const TTestData& d, TWorker& w)
 {
-  switch (d.kind) {
-    case TPermutationKind::MeanDistance:
-    case TPermutationKind::PairedMeanDistance:
-      GroupMeans(d, w, partition);
-      return std::sqrt(SquaredDistance(d, w.means[0].data(), w.means[1].data()));
-    case TPermutationKind::GoodallF: {
-      GroupMeans(d, w, partition);
-      const double D2 = SquaredDistance(d, w.means[0].data(), w.means[1].data());
-      const double within = WithinSum(d, w.A, w.means[0]) + WithinSum(d, w.B, w.means[1]);
-      if (within == 0) return 0;
-      const double nA = static_cast<double>(w.A.size()), nB = static_cast<double>(w.B.size());
-      return static_cast<float>((nA + nB - 2) / (1 / nA + 1 / nB) * D2 / within);
-    }
-    case TPermutationKind::TrajectoryAngle: {
-      const std::vector<double> a = TrajectoryVector(d, w.A), b = TrajectoryVector(d, w.B);
-      double dot = 0;
-      for (size_t q = 0; q < a.size(); ++q) dot += a[q] * b[q];
-      return static_cast<float>(std::acos(std::clamp(dot, -1.0, 1.0)));
-    }
-    case TPermutationKind::VariancePredicted:
-      return static_cast<float>(VariancePredicted(d, w.A, w.B));
-  }
-  return 0;
+  if (d.kind == TPermutationKind::VariancePredicted) return static_cast<float>(VariancePredicted(d, w.A, w.B));
+  const std::vector<double> a = TrajectoryVector(d, w.A), b = TrajectoryVector(d, w.B);
+  double dot = 0;
+  for (size_t q = 0; q < a.size(); ++q) dot += a[q] * b[q];
+  return static_cast<float>(std::acos(std::clamp(dot, -1.0, 1.0)));
+}
+
+bool UsesMeans(TPermutationKind kind)
+{
+  return kind != TPermutationKind::VariancePredicted && kind != TPermutationKind::TrajectoryAngle;
 }
 
 // A new random grouping of w.A and w.B; answers whether they share out the pool.
@@ -213,6 +239,42 @@ bool Regroup(const TTestData& d, TWorker& w, bool withReplacement)
   return true;
 }
 
+// Statistics of iterations first..last (at most kBatch) into stats: iteration 0 for the
+// groups as they are, every other one for a new random grouping.
+void RunIterations(const TTestData& d, TWorker& w, int32_t first, int32_t last, bool withReplacement,
+                   std::vector<float>& stats)
+{
+  const size_t count = static_cast<size_t>(last - first + 1);
+  bool allPartition = true;
+  for (size_t b = 0; b < count; ++b) {
+    const int32_t it = first + static_cast<int32_t>(b);
+    const bool partition = it == 0 || Regroup(d, w, withReplacement);
+    if (!UsesMeans(d.kind)) {
+      stats[static_cast<size_t>(it)] = RegressionStatistic(d, w);
+      continue;
+    }
+    w.batchA[b] = w.A;
+    w.batchB[b] = w.B;
+    w.partition[b] = partition;
+    allPartition = allPartition && partition;
+  }
+  if (!UsesMeans(d.kind)) return;
+  BatchSums(d, w, w.batchA, count);
+  T2DRealArray sumsA;
+  std::vector<double> squaresA;
+  if (!allPartition) {
+    sumsA.assign(w.sums.begin(), w.sums.begin() + static_cast<std::ptrdiff_t>(count));
+    squaresA.assign(w.sumSquares.begin(), w.sumSquares.begin() + static_cast<std::ptrdiff_t>(count));
+    BatchSums(d, w, w.batchB, count);
+  }
+  for (size_t b = 0; b < count; ++b) {
+    const double* sumA = allPartition ? w.sums[b].data() : sumsA[b].data();
+    const double qA = allPartition ? w.sumSquares[b] : squaresA[b];
+    stats[static_cast<size_t>(first) + b] =
+        MeanStatistic(d, w, sumA, qA, w.sums[b].data(), w.sumSquares[b], w.partition[b] != 0);
+  }
+}
+
 uint32_t WorkerSeed(uint32_t seed, uint32_t worker)
 {
   uint64_t z = (static_cast<uint64_t>(seed) << 32 | worker) + 0x9E3779B97F4A7C15ull;
@@ -221,29 +283,45 @@ uint32_t WorkerSeed(uint32_t seed, uint32_t worker)
   return static_cast<uint32_t>(z ^ (z >> 31));
 }
 
-// Rebuilds the configuration of every member from the consensus and its scores.
+// Rebuilds the configuration of every member from the consensus and its scores, the
+// members shared out over every core.
 void BuildConfigurations(TTestData& d, const TSpecimenTable& table, const TXRPCA& pca,
                          const std::vector<size_t>& specimens)
 {
-  const size_t coords = d.W - 1, K = pca.Variances.size();
-  const size_t offset = pca.formSpace ? 1 : 0;
+  const size_t coords = d.W - 1, K = pca.Variances.size(), offset = pca.formSpace ? 1 : 0;
+  T2DRealArray columns(K, T1DRealVector(coords));  // loadings by PC
+  for (size_t j = 0; j < coords; ++j)
+    for (size_t k = 0; k < K; ++k) columns[k][j] = pca.PCs[j + offset][k];
   d.configs.assign(specimens.size() * d.W, 0.0);
-  d.total.assign(d.W, 0.0);
-  T2DRealArray row(1, T1DRealVector(d.W));
-  for (size_t r = 0; r < specimens.size(); ++r) {
-    const T1DRealVector& s = table.PCScoresData[specimens[r]];
-    const double f = pca.formSpace ? std::exp(s[1]) : 1.0;
-    row[0][0] = 0;
-    for (size_t j = 0; j < coords; ++j) {
-      double v = pca.Consensus[j];
-      const T1DRealVector& loadings = pca.PCs[j + offset];
-      for (size_t k = 0; k < K && k + 2 < s.size(); ++k) v += loadings[k] * s[k + 2];
-      row[0][j + 1] = v * f;
+  d.squares.assign(specimens.size(), 0.0);
+  const auto build = [&](size_t first, size_t step) {
+    T2DRealArray row(1, T1DRealVector(d.W));
+    for (size_t r = first; r < specimens.size(); r += step) {
+      const T1DRealVector& s = table.PCScoresData[specimens[r]];
+      double* v = row[0].data() + 1;
+      std::copy(pca.Consensus.begin(), pca.Consensus.end(), v);
+      for (size_t k = 0; k < K && k + 2 < s.size(); ++k) AddScaledRow(v, columns[k].data(), s[k + 2], coords);
+      const double f = pca.formSpace ? std::exp(s[1]) : 1.0;
+      for (size_t j = 0; j < coords; ++j) v[j] *= f;
+      row[0][0] = 0;
+      // Members carry their own ln(centroid size) beside the means' in form space.
+      if (pca.formSpace) ComputeSize(row, d.D, 0);
+      double squares = 0;
+      for (size_t c = d.c0; c < d.W; ++c) squares += row[0][c] * row[0][c];
+      d.squares[r] = squares;
+      std::copy(row[0].begin(), row[0].end(), d.configs.begin() + static_cast<std::ptrdiff_t>(r * d.W));
     }
-    // Members carry their own ln(centroid size) beside the means' in form space.
-    if (pca.formSpace) ComputeSize(row, d.D, 0);
-    std::copy(row[0].begin(), row[0].end(), d.configs.begin() + static_cast<std::ptrdiff_t>(r * d.W));
-    for (size_t c = 0; c < d.W; ++c) d.total[c] += row[0][c];
+  };
+  {
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::jthread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(build, t, threads);
+  }
+  d.total.assign(d.W, 0.0);
+  d.totalSquares = 0;
+  for (size_t r = 0; r < specimens.size(); ++r) {
+    for (size_t c = 0; c < d.W; ++c) d.total[c] += d.configs[r * d.W + c];
+    d.totalSquares += d.squares[r];
   }
 }
 
@@ -331,6 +409,7 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
   const int32_t R = std::clamp(settings.repetitions, 10, 1000000);
   std::vector<float> stats(static_cast<size_t>(R) + 1, 0.0f);
   std::vector<char> finished(stats.size(), 0);
+  const size_t rows = d.configs.size() / std::max<size_t>(1, d.W);
   const auto makeWorker = [&](uint32_t seed) {
     TWorker w(seed);
     w.A = A;
@@ -338,11 +417,19 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
     w.pool = A;
     if (!regression) w.pool.insert(w.pool.end(), B.begin(), B.end());
     w.means.assign(2, T1DRealVector(d.W, 0.0));
+    w.batchA.resize(kBatch);
+    w.batchB.resize(kBatch);
+    w.partition.resize(kBatch);
+    w.slots.resize(rows);
+    w.sums.assign(kBatch, T1DRealVector(d.W, 0.0));
+    for (auto& sum : w.sums) w.sumRows.push_back(sum.data());
+    w.sumSquares.resize(kBatch);
     return w;
   };
   {
     TWorker w = makeWorker(settings.seed);
-    stats[0] = result.PermutationObserved = Statistic(d, w, !regression && !trajectories);
+    RunIterations(d, w, 0, 0, settings.withReplacement, stats);
+    result.PermutationObserved = stats[0];
     finished[0] = 1;
   }
 
@@ -355,13 +442,14 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
       pool.emplace_back([&, t] {
         TWorker w = makeWorker(WorkerSeed(settings.seed, t + 1));
         int32_t above = 0;
-        for (int32_t it; !stop && (it = next++) <= R;) {
-          const bool partition = Regroup(d, w, settings.withReplacement);
-          const float v = Statistic(d, w, partition && !trajectories);
-          stats[static_cast<size_t>(it)] = v;
-          finished[static_cast<size_t>(it)] = 1;
-          if (v > result.PermutationObserved) ++above;
-          ++done;
+        for (int32_t first; !stop && (first = next.fetch_add(kBatch)) <= R;) {
+          const int32_t last = std::min<int32_t>(R, first + static_cast<int32_t>(kBatch) - 1);
+          RunIterations(d, w, first, last, settings.withReplacement, stats);
+          for (int32_t it = first; it <= last; ++it) {
+            finished[static_cast<size_t>(it)] = 1;
+            if (stats[static_cast<size_t>(it)] > result.PermutationObserved) ++above;
+          }
+          done += last - first + 1;
         }
         larger += above;
       });
