@@ -161,7 +161,30 @@ def permutation_case(rng):
     })
 
 
+# The cells of tests/stats/shape/data_grid_test.cpp's copy case, row by row.
+GRID_CELLS = [
+    ["plain", "3", "0.100000001490116", "-4.5E-5"],
+    ['with "quotes"', "0", "12", "1"],
+    ["tab\there", "1", "-2", "7.25"],
+    ["two\r\nlines, comma", "9", "0", "0"],
+]
+
+
+def grid_case():
+    """The grid's copy as Python's csv module writes it (tab delimited, CR LF between
+    rows, no line end after the last), and a check that it reads back cell for cell."""
+    import csv
+    import io
+    out = io.StringIO()
+    csv.writer(out, dialect="excel-tab", lineterminator="\r\n").writerows(GRID_CELLS)
+    text = out.getvalue()[:-2]
+    assert list(csv.reader(io.StringIO(text, newline=""), dialect="excel-tab")) == GRID_CELLS
+    with open(os.path.join(OUT, "shape_grid_copy.txt"), "w", newline="") as f:
+        f.write(text)
+
+
 def main():
+    grid_case()
     rng = np.random.default_rng(66)
     regression_case(rng)
     table_case(rng)

@@ -6,4 +6,5 @@ list(APPEND STATS_TEST_SOURCES
   shape/group_averages_test.cpp
   shape/movie_frames_test.cpp
   shape/synthetic_specimens_test.cpp
+  shape/data_grid_test.cpp
 )
