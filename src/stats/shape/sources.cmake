@@ -10,6 +10,7 @@ list(APPEND STATS_SOURCES
   shape/synthetic_specimens.cpp
   shape/data_grid.cpp
   shape/data_grid_commands.cpp
+  shape/shape_datasets.cpp
 )
 # The column sums are the whole cost of a permutation run: vectorise them.
 set_source_files_properties(shape/column_sums.cpp PROPERTIES COMPILE_OPTIONS -O3)

@@ -7,4 +7,5 @@ list(APPEND STATS_TEST_SOURCES
   shape/movie_frames_test.cpp
   shape/synthetic_specimens_test.cpp
   shape/data_grid_test.cpp
+  shape/shape_datasets_test.cpp
 )
