@@ -497,3 +497,22 @@ std::vector<std::string> PermutationSummary(const TPermutationResult& result,
                          settings));
   return lines;
 }
+
+TPermutationHistogram PermutationHistogram(const std::vector<float>& sortedStats)
+{
+  TPermutationHistogram h;
+  const std::vector<float>& a = sortedStats;
+  if (a.empty()) return h;
+  const auto quantile = [&](double q) { return a[static_cast<size_t>(std::nearbyint((a.size() - 1) * q))]; };
+  h.min = a.front();
+  h.p5 = quantile(0.05);
+  h.p50 = quantile(0.5);
+  h.p95 = quantile(0.95);
+  h.width = static_cast<float>((static_cast<double>(a.back()) - a.front()) * 1.01 / 200);
+  if (h.width == 0) h.width = 1;
+  for (size_t i = 1; i < a.size(); ++i) {
+    const auto bin = static_cast<size_t>((a[i] - h.min) / h.width);
+    ++h.counts[std::min<size_t>(bin, h.counts.size() - 1)];
+  }
+  return h;
+}

@@ -3,6 +3,7 @@
 // as they are, then of many random regroupings, the count of random statistics above the
 // observed one and the percentiles of their distribution.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,3 +60,14 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
 // one line when the run was stopped before any regrouping finished.
 std::vector<std::string> PermutationSummary(const TPermutationResult& result,
                                             const TFormatSettings& settings);
+
+// The histogram of a run's sorted statistics: 200 bins of equal width from the smallest
+// value (1 when all are equal) counting every value but the first, and the 5, 50 and
+// 95 per cent values. All zero for an empty run.
+struct TPermutationHistogram {
+  std::array<int32_t, 200> counts{};
+  float min = 0;
+  float width = 1;
+  float p5 = 0, p50 = 0, p95 = 0;
+};
+TPermutationHistogram PermutationHistogram(const std::vector<float>& sortedStats);

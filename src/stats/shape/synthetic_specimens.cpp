@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "document/measure/shape_model.h"
+#include "framework/text/format_settings.h"
 #include "stats/pca/stopping_criteria.h"
 
 namespace {
@@ -103,4 +104,20 @@ TPCValueShapes PCValueShapes(const TXRPCA& pca, int32_t pcItem, double PCValue,
     }
   }
   return shapes;
+}
+
+std::array<std::string, 3> PCValueComments(int32_t pcItem, double PCValue, const T1DRealVector& PCValues,
+                                           const TFormatSettings& settings)
+{
+  const int32_t pc = pcItem - 1;
+  const auto comment = [&](double value) {
+    if (pc < 0) return Format("X set at %.1f", {value}, settings);
+    // PC values a model with fewer than five PCs does not have are shown as 0.
+    std::array<float, 5> held{};
+    for (size_t i = 0; i < 5; ++i) held[i] = i + 1 < PCValues.size() ? static_cast<float>(PCValues[i + 1]) : 0.0f;
+    if (pc <= 4) held[static_cast<size_t>(pc)] = static_cast<float>(value);
+    return Format("PC%d set at %.1f (PC%d: %.1f, PC%d: %.1f, PC%d: %.1f, PC%d: %.1f, PC%d: %.1f)",
+                  {pc + 1, value, 1, held[0], 2, held[1], 3, held[2], 4, held[3], 5, held[4]}, settings);
+  };
+  return {comment(-PCValue), "Consensus", comment(PCValue)};
 }

@@ -3,6 +3,7 @@
 // principal components, the coordinates of a table row, and the shapes at a position
 // in PC space with its opposite.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "stats/shape/specimen_table.h"
 
 class TXRPCA;
+struct TFormatSettings;
 
 // Specimen number i (from 1) zero-padded to the digits of count ("001" .. "250").
 std::string SpecimenNumber(size_t i, size_t count);
@@ -37,3 +39,9 @@ struct TPCValueShapes {
 TPCValueShapes PCValueShapes(const TXRPCA& pca, int32_t pcItem, double PCValue,
                              const T1DRealVector& PCValues, const TLinearRegressions& lines,
                              double size);
+
+// The comments of the three datasets made from PCValueShapes (opposite, consensus,
+// setting): "X set at %.1f" for "Regression X", else the chosen PC's value followed by
+// the values held for PC 1..5 (in the opposite one the chosen PC's own entry negated).
+std::array<std::string, 3> PCValueComments(int32_t pcItem, double PCValue, const T1DRealVector& PCValues,
+                                           const TFormatSettings& settings);

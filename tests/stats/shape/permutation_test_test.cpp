@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <numeric>
 
 #include "framework/program/long_process.h"
 #include "framework/text/format_settings.h"
@@ -109,6 +110,25 @@ TEST(PermutationSummary, CountsAndPercentilesOfTheSortedStatistics)
             "50%: 5000.00000  75%: 7500.00000  95%: 9500.00000  Max: 10000.00000  Average: 5000.00000");
   r.PermutationStats.resize(1);
   EXPECT_EQ(PermutationSummary(r, FileFormatSettings).size(), 2u);
+}
+
+TEST(PermutationHistogram, BinsEveryValueButTheFirst)
+{
+  // 0, 1, ..., 200: width 200 * 1.01 / 200 = 1.01, so value v falls into bin trunc(v / 1.01).
+  std::vector<float> stats;
+  for (int i = 0; i <= 200; ++i) stats.push_back(static_cast<float>(i));
+  const TPermutationHistogram h = PermutationHistogram(stats);
+  EXPECT_FLOAT_EQ(h.width, 1.01f);
+  EXPECT_EQ(h.counts[0], 1);  // 0 is left out, 1 counts
+  EXPECT_EQ(h.counts[1], 1);
+  EXPECT_EQ(h.counts[198], 1);  // 200 / 1.01 = 198.02
+  EXPECT_EQ(std::accumulate(h.counts.begin(), h.counts.end(), 0), 200);
+  EXPECT_EQ(h.p5, 10);
+  EXPECT_EQ(h.p50, 100);
+  EXPECT_EQ(h.p95, 190);
+  const TPermutationHistogram flat = PermutationHistogram(std::vector<float>(7, 2.5f));
+  EXPECT_EQ(flat.width, 1);
+  EXPECT_EQ(flat.counts[0], 6);
 }
 
 TEST(PermutationRepetitions, LeadingIntegerWithinLimits)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/measure/shape_model.h"
+#include "framework/text/format_settings.h"
 #include "stats/shape/shape_fixture.h"
 
 namespace {
@@ -90,6 +91,18 @@ TEST_F(SyntheticSpecimens, RebuiltSizesAndPCSettings)
     EXPECT_NEAR(set.PlusShape[j] - set.ConsensusShape[j], expected, 1e-5);
     EXPECT_NEAR(set.ConsensusShape[j] - set.MinusShape[j], expected, 1e-5);
   }
+}
+
+TEST(PCValueComments, ChosenValueAndHeldValues)
+{
+  const T1DRealVector held = {0, 1, -2, 0.5, 0, 3, 0, 9};
+  const auto pc2 = PCValueComments(3, 1.25, held, FileFormatSettings);
+  EXPECT_EQ(pc2[0], "PC3 set at -1.3 (PC1: 1.0, PC2: -2.0, PC3: -1.3, PC4: 0.0, PC5: 3.0)");
+  EXPECT_EQ(pc2[1], "Consensus");
+  EXPECT_EQ(pc2[2], "PC3 set at 1.3 (PC1: 1.0, PC2: -2.0, PC3: 1.3, PC4: 0.0, PC5: 3.0)");
+  const auto pc7 = PCValueComments(7, 2, held, FileFormatSettings);
+  EXPECT_EQ(pc7[0], "PC7 set at -2.0 (PC1: 1.0, PC2: -2.0, PC3: 0.5, PC4: 0.0, PC5: 3.0)");
+  EXPECT_EQ(PCValueComments(0, 0.5, held, FileFormatSettings)[0], "X set at -0.5");
 }
 
 }  // namespace
