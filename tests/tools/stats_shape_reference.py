@@ -151,6 +151,13 @@ def permutation_case(rng):
         p = rng.permutation(2 * n)
         larger += mean_distance(cfg, p[:n], p[n:]) > observed
     consensus1 = group_consensus(cfg[groups == 1].reshape(n, P, D))
+    # Form space: ln(CS) loads on PC 1; each mean carries ln of its own centroid size.
+    size_row = np.array([[0.8, 0, 0, 0]])
+    forms = configurations(consensus, np.vstack([size_row, loadings]), scores, np.log(cs), True)
+    def form_distance(a, b):
+        ma, mb = forms[a].mean(0), forms[b].mean(0)
+        lna, lnb = (np.log(np.sqrt(((m.reshape(P, D) - m.reshape(P, D).mean(0)) ** 2).sum())) for m in (ma, mb))
+        return np.sqrt(((ma - mb) ** 2).sum() + (lna - lnb) ** 2)
     write("shape_permutation", {
         "consensus": consensus, "loadings": loadings, "variances": variances, "rows": rows,
         "groups": groups, "x": x,
@@ -158,6 +165,8 @@ def permutation_case(rng):
                      variance_predicted(x, scores, variances, np.arange(2 * n), np.arange(2 * n))],
         "pvalue": [larger / rounds, rounds],
         "consensus1": consensus1,
+        "size_row": size_row,
+        "form_observed": [form_distance(a, b)],
     })
 
 

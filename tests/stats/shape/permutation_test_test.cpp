@@ -43,6 +43,17 @@ TEST_F(PermutationTest, ObservedStatisticsEqualNumpy)
   }
 }
 
+TEST_F(PermutationTest, FormSpaceMeansCarryTheirLogSize)
+{
+  TXRPCA form;
+  ShapeModelOf(ref, form);
+  form.formSpace = true;
+  form.PCs.insert(form.PCs.begin(), ref.at("size_row")[0]);
+  const TPermutationResult r = RunPermutationTest(table, form, {.repetitions = 10}, nullptr);
+  const double expected = ref.at("form_observed")[0][0];
+  EXPECT_NEAR(r.PermutationObserved, expected, 2e-6 * expected);
+}
+
 TEST_F(PermutationTest, PValueAgreesWithNumpyWithinMonteCarloError)
 {
   const double pNumpy = ref.at("pvalue")[0][0];
