@@ -1,15 +1,18 @@
 // The permutation test between two groups (Procrustes distance between the group means)
 // over 2,000 specimens of 300 coordinates with 10,000 regroupings, timed. With a file
 // name the model and the table are also written there (float64: specimens, coordinates,
-// PCs, then consensus, loadings, scores and groups) for the numpy comparison.
+// PCs, then consensus, loadings, scores and groups) for the numpy comparison. ROUNDS in
+// the environment sets another number of regroupings.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "document/measure/shape_model.h"
+#include "framework/program/long_process.h"
 #include "stats/shape/permutation_test.h"
 
 int main(int argc, char** argv)
@@ -54,4 +57,16 @@ int main(int argc, char** argv)
   std::printf("morvane %zu specimens x %zu coordinates, %d regroupings: %.3f s; observed %.6f, P = %.4f\n",
               S, coords, r.Regroupings(), seconds, static_cast<double>(r.PermutationObserved),
               static_cast<double>(r.larger) / r.Regroupings());
+
+  // Stop asked 0.3 s into a run of a million regroupings: how long until it returns.
+  const auto begin = std::chrono::steady_clock::now();
+  std::jthread stopper([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    LongProcessStop = true;
+  });
+  const TPermutationResult stopped = RunPermutationTest(table, pca, {.repetitions = 1000000, .seed = 2}, nullptr);
+  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  LongProcessStop = false;
+  std::printf("morvane stop asked at 0.300 s: returned at %.3f s with %d regroupings kept\n", total,
+              stopped.Regroupings());
 }

@@ -20,6 +20,10 @@ const char* const kWriteReasons =
     "Possible reasons for this error:\n- File was not found\n- File already exists but is read-only\n"
     "- You do not have access permission to this file\n- Another programme is using the file\n"
     "- File name is invalid";
+const char* const kCreateReasons =
+    "Possible reasons for this error:\n- File already exists but is read-only\n"
+    "- You do not have access permission to this file\n- Another programme is using the file\n"
+    "- File name is invalid";
 
 }  // namespace
 
@@ -86,6 +90,11 @@ TWriteProblem WriteSpecimenDatasets(const std::string& fileName, const TSpecimen
   } catch (const std::exception&) {
     written = false;
   }
-  if (!written) return {Format("Could not write to file %s", {fileName}), kWriteReasons};
-  return {};
+  if (written) return {};
+  // A file whose folder is missing could not even be created.
+  const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+    return {Format("Could not create file %s", {fileName}), kCreateReasons};
+  return {Format("Could not write to file %s", {fileName}), kWriteReasons};
 }

@@ -41,6 +41,8 @@ struct TWriteProblem {
 // Writes one dataset per specimen (coordinates rebuilt from its scores, named by the
 // specimen or its zero-padded number) to fileName: a patients file, one patient per
 // specimen, when its extension is ".xml" (any case), else a datasets CSV file. The file
-// is complete or not written. Answers an empty title on success.
+// is complete or not written. Answers an empty title on success, else "No data are
+// loaded" for an empty table, "Could not create file %s" when its folder is missing or
+// "Could not write to file %s", with the possible reasons as text.
 TWriteProblem WriteSpecimenDatasets(const std::string& fileName, const TSpecimenTable& table,
                                     const TXRPCA& pca, TXRayType& aType, TDateTime now);

@@ -87,8 +87,13 @@ TEST_F(ShapeDatasets, EverySpecimenIsWrittenAsXmlOrCsv)
 
   const auto blocked = folder / "missing" / "specimens.csv";
   const TWriteProblem problem = WriteSpecimenDatasets(blocked.string(), table, pca, type, 45000);
-  EXPECT_EQ(problem.title, "Could not write to file " + blocked.string());
+  EXPECT_EQ(problem.title, "Could not create file " + blocked.string());
+  EXPECT_EQ(problem.text.find("- File was not found"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(blocked));
+  std::filesystem::create_directory(folder / "taken.csv");  // a folder where the file should go
+  const TWriteProblem taken = WriteSpecimenDatasets((folder / "taken.csv").string(), table, pca, type, 45000);
+  EXPECT_EQ(taken.title, "Could not write to file " + (folder / "taken.csv").string());
+  EXPECT_NE(taken.text.find("- File was not found"), std::string::npos);
   EXPECT_EQ(WriteSpecimenDatasets(csv.string(), {}, pca, type, 45000).title, "No data are loaded");
 }
 
