@@ -3,3 +3,7 @@
 # runs it and times numpy and scipy doing the same on the same configurations.
 add_executable(stats_bench ${CMAKE_CURRENT_LIST_DIR}/stats_bench.cpp)
 target_link_libraries(stats_bench PRIVATE morvane_stats)
+# The permutation test between groups: 2,000 specimens of 300 coordinates, 10,000
+# regroupings; permutation_vs_numpy.sh times numpy doing the same.
+add_executable(permutation_bench ${CMAKE_CURRENT_LIST_DIR}/permutation_bench.cpp)
+target_link_libraries(permutation_bench PRIVATE morvane_stats)

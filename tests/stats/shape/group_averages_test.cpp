@@ -1,0 +1,56 @@
+#include "stats/shape/group_averages.h"
+
+#include <gtest/gtest.h>
+
+#include "stats/shape/shape_fixture.h"
+
+namespace {
+
+TEST(GroupAverages, MeansAndExaggerationEqualNumpy)
+{
+  const auto ref = LoadReference("shape_table");
+  TSpecimenTable table = SpecimenTableOf(ref);
+  const size_t S = table.Count();
+  ASSERT_EQ(AddSpecimenFromAverage(table, 2), "");
+  ASSERT_EQ(AddSpecimensExaggerate(table, 0, 2, 3.0), "");
+  ASSERT_EQ(table.Count(), S + 3);
+  const T2DRealArray expected = {ref.at("means")[1], ref.at("exaggerated3")[0], ref.at("exaggerated3")[1]};
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t c = 0; c < expected[i].size(); ++c)
+      EXPECT_NEAR(table.PCScoresData[S + i][c], expected[i][c], 1e-12) << "row " << i << " column " << c;
+  const std::vector<std::string> names = {"Consensus of Group 2", "Super 0 vs. 2", "Super 2 vs. 0"};
+  const T1DIntegerArray groups = {2, 0, 2};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(table.NamesData[S + i], names[i]);
+    EXPECT_EQ(table.GroupsData[S + i], groups[i]);
+    EXPECT_EQ(table.XData[S + i], 0.0f);
+  }
+}
+
+TEST(GroupAverages, RefusalsLeaveTheTable)
+{
+  const auto ref = LoadReference("shape_table");
+  TSpecimenTable table = SpecimenTableOf(ref);
+  EXPECT_EQ(AddSpecimensExaggerate(table, 1, 1, 2), "Selected groups are the same. Please select different groups");
+  EXPECT_EQ(AddSpecimenFromAverage(table, 5), "There are no valid specimens in the selected group(s)");
+  EXPECT_EQ(AddSpecimensExaggerate(table, 0, 9, 2), "There are no valid specimens in the selected group(s)");
+  EXPECT_EQ(table.Count(), ref.at("rows").size());
+  TSpecimenTable empty;
+  EXPECT_EQ(AddSpecimenFromAverage(empty, 0), "There are no valid specimens");
+  EXPECT_EQ(empty.Count(), 0u);
+}
+
+TEST(GroupAverages, GroupConsensusEqualsNumpyProcrustes)
+{
+  const auto ref = LoadReference("shape_permutation");
+  const TSpecimenTable table = SpecimenTableOf(ref);
+  TXRPCA pca;
+  ShapeModelOf(ref, pca);
+  const T1DRealVector mean = GroupConsensus(table, pca, 1);
+  const T1DRealVector& expected = ref.at("consensus1")[0];
+  ASSERT_EQ(mean.size(), expected.size() + 1);
+  for (size_t j = 0; j < expected.size(); ++j) EXPECT_NEAR(mean[j + 1], expected[j], 1e-6) << j;
+  EXPECT_TRUE(GroupConsensus(table, pca, 4).empty());
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "stats/shape/residuals.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "stats/shape/shape_fixture.h"
+
+namespace {
+
+void ExpectRowsNear(const T2DRealArray& got, const T2DRealArray& expected, size_t first)
+{
+  for (size_t i = 0; i < expected.size(); ++i)
+    for (size_t c = 0; c < expected[i].size(); ++c)
+      EXPECT_NEAR(got[first + i][c], expected[i][c], 1e-10) << "row " << i << " column " << c;
+}
+
+TEST(Residuals, ReplaceEqualsNumpyOverallAndByGroup)
+{
+  const auto ref = LoadReference("shape_table");
+  TRegressionKinds kinds{};
+  kinds[0] = 1;
+  kinds[1] = 2;
+  kinds[2] = 3;
+  for (auto [mode, name] : {std::pair{TResidualMode::OverallReplace, "overall"},
+                            std::pair{TResidualMode::ByGroupReplace, "bygroup"}}) {
+    TSpecimenTable table = SpecimenTableOf(ref);
+    table.XMin = -1;
+    ASSERT_EQ(CalcResiduals(table, mode, kinds, 4), "");
+    ExpectRowsNear(table.PCScoresData, ref.at(name), 0);
+    EXPECT_EQ(table.XMin, 0);
+    EXPECT_TRUE(table.PlotDataChanged);
+  }
+}
+
+TEST(Residuals, AddAppendsResidualCopies)
+{
+  const auto ref = LoadReference("shape_table");
+  TSpecimenTable table = SpecimenTableOf(ref);
+  TRegressionKinds kinds{};
+  kinds[0] = 1;
+  kinds[2] = 3;  // group 1 keeps its scores
+  ASSERT_EQ(CalcResiduals(table, TResidualMode::ByGroupAdd, kinds, 4), "");
+  const size_t S = ref.at("rows").size();
+  ASSERT_EQ(table.Count(), 2 * S);
+  ExpectRowsNear(table.PCScoresData, ref.at("rows"), 0);
+  for (size_t i = 0; i < S; ++i) {
+    EXPECT_EQ(table.NamesData[S + i], table.NamesData[i] + "_r");
+    EXPECT_EQ(table.GroupsData[S + i], table.GroupsData[i]);
+    EXPECT_EQ(table.XData[S + i], 0.0f);
+    // Group 1 (kind 0) is copied as it is; groups 0 and 2 carry numpy's residuals.
+    const T1DRealVector& expected = ref.at(table.GroupsData[i] == 1 ? "rows" : "bygroup")[i];
+    for (size_t c = 0; c < expected.size(); ++c)
+      EXPECT_NEAR(table.PCScoresData[S + i][c], expected[c], 1e-10) << "row " << i << " column " << c;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "stats/shape/synthetic_specimens.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "document/measure/shape_model.h"
+#include "framework/text/format_settings.h"
+#include "stats/shape/shape_fixture.h"
+
+namespace {
+
+double CentroidSize(const T1DRealVector& c, size_t d)
+{
+  const size_t n = c.size() / d;
+  double ss = 0;
+  for (size_t k = 0; k < d; ++k) {
+    double mean = 0;
+    for (size_t p = 0; p < n; ++p) mean += c[p * d + k];
+    mean /= static_cast<double>(n);
+    for (size_t p = 0; p < n; ++p) ss += (c[p * d + k] - mean) * (c[p * d + k] - mean);
+  }
+  return std::sqrt(ss);
+}
+
+class SyntheticSpecimens : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ref = LoadReference("shape_permutation");
+    ShapeModelOf(ref, pca);
+    pca.ConsensusLnCS = std::log(50.0);
+  }
+  std::map<std::string, T2DRealArray> ref;
+  TXRPCA pca;
+};
+
+TEST_F(SyntheticSpecimens, RandomScoresFollowTheVariances)
+{
+  TSpecimenTable table;
+  ASSERT_TRUE(FillRandom(table, pca, 100000, 12345));
+  ASSERT_EQ(table.Count(), 100000u);
+  EXPECT_EQ(table.NamesData.front(), "000001");
+  EXPECT_EQ(table.NamesData.back(), "100000");
+  EXPECT_NEAR(table.PCScoresData[7][0], 50.0, 1e-5);
+  for (size_t L = 0; L < pca.Variances.size(); ++L) {
+    double sum = 0, ss = 0;
+    for (const auto& row : table.PCScoresData) {
+      sum += row[L + 2];
+      ss += row[L + 2] * row[L + 2];
+    }
+    const double n = 100000, v = pca.Variances[L];
+    // Mean within 5 standard errors of 0; variance within 5 of its own (sd v * sqrt(2 / n)).
+    EXPECT_NEAR(sum / n, 0, 5 * std::sqrt(v / n)) << L;
+    EXPECT_NEAR(ss / n, v, 5 * v * std::sqrt(2 / n)) << L;
+  }
+  for (int32_t count : {0, 100001}) EXPECT_FALSE(FillRandom(table, pca, count, 1));
+  EXPECT_EQ(table.Count(), 100000u);
+  ASSERT_TRUE(FillRandom(table, pca, 1, 1));
+  EXPECT_EQ(table.NamesData, T1DStringVector{"1"});
+}
+
+TEST_F(SyntheticSpecimens, RebuiltSizesAndPCSettings)
+{
+  // Shape space: size = exp(ln CS) times the size of consensus + scores (unit consensus).
+  const T1DRealVector row = {20, std::log(20.0), 0, 0, 0, 0};
+  EXPECT_NEAR(CentroidSize(SpecimenCoordinates(pca, row), 2), 200, 1e-3);
+
+  // Form space: the loadings' ln(CS) row adds to the size.
+  TXRPCA form;
+  ShapeModelOf(ref, form);
+  form.formSpace = true;
+  form.PCs.insert(form.PCs.begin(), T1DRealVector{0.5, 0, 0, 0});
+  const T1DRealVector onPC1 = {20, std::log(20.0), 0.2, 0, 0, 0};
+  const T1DRealVector shapeOnly = SpecimenCoordinates(pca, onPC1);
+  EXPECT_NEAR(CentroidSize(SpecimenCoordinates(form, onPC1), 2), CentroidSize(shapeOnly, 2) * std::exp(0.1),
+              1e-3);
+
+  TLinearRegressions none;
+  const TPCValueShapes zero = PCValueShapes(pca, 2, 0.0, {0, 0, 0, 0, 0}, none, 100);
+  EXPECT_EQ(zero.MinusShape, zero.ConsensusShape);
+  EXPECT_EQ(zero.PlusShape, zero.ConsensusShape);
+  EXPECT_NEAR(CentroidSize(zero.ConsensusShape, 2), 1000, 1e-9);
+  EXPECT_EQ(PCValueShapes(pca, 0, 2.0, {}, none, 1).PlusShape, PCValueShapes(pca, 0, 0, {}, none, 1).ConsensusShape);
+
+  // PC 2 at +1.5 sd with PC 1 held at 1: plus and minus mirror each other about the consensus.
+  const TPCValueShapes set = PCValueShapes(pca, 2, 1.5, {0, 1, 0, 0, 0}, none, 1);
+  for (size_t j = 0; j < set.PlusShape.size(); ++j) {
+    const double expected = 10 * (pca.PCs[j][0] * std::sqrt(pca.Variances[0]) +
+                                  pca.PCs[j][1] * 1.5 * std::sqrt(pca.Variances[1]));
+    EXPECT_NEAR(set.PlusShape[j] - set.ConsensusShape[j], expected, 1e-5);
+    EXPECT_NEAR(set.ConsensusShape[j] - set.MinusShape[j], expected, 1e-5);
+  }
+}
+
+TEST(PCValueComments, ChosenValueAndHeldValues)
+{
+  const T1DRealVector held = {0, 1, -2, 0.5, 0, 3, 0, 9};
+  const auto pc2 = PCValueComments(3, 1.25, held, FileFormatSettings);
+  EXPECT_EQ(pc2[0], "PC3 set at -1.3 (PC1: 1.0, PC2: -2.0, PC3: -1.3, PC4: 0.0, PC5: 3.0)");
+  EXPECT_EQ(pc2[1], "Consensus");
+  EXPECT_EQ(pc2[2], "PC3 set at 1.3 (PC1: 1.0, PC2: -2.0, PC3: 1.3, PC4: 0.0, PC5: 3.0)");
+  const auto pc7 = PCValueComments(7, 2, held, FileFormatSettings);
+  EXPECT_EQ(pc7[0], "PC7 set at -2.0 (PC1: 1.0, PC2: -2.0, PC3: 0.5, PC4: 0.0, PC5: 3.0)");
+  EXPECT_EQ(PCValueComments(0, 0.5, held, FileFormatSettings)[0], "X set at -0.5");
+}
+
+}  // namespace
