@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
+#include <QToolButton>
 #include <cmath>
 #include <cstring>
 
@@ -385,6 +386,12 @@ TEST_F(MeshRepairTest, CutLineCopyPasteKeepsItsWorldPlaceAndClearEmptiesIt)
 TEST_F(MeshRepairTest, CutOptionsWindowShowsAndWritesTheSettings)
 {
   ASSERT_NE(OpenObj("cube.obj", CubeObj), nullptr);
+  // The Cut Line tool's button on the 3D page drops the line's menu.
+  auto* button = Form().findChild<QToolButton*>(QStringLiteral("ToolButton3DCutLine"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->menu(), nullptr);
+  EXPECT_EQ(button->menu()->objectName(), QStringLiteral("PopupMeshCutLine"));
+  EXPECT_EQ(button->defaultAction(), Form().Action(ActionNamed("ActionCutLine")));
   const double depth = MeshCutDepth, thickness = MeshCutThickness;
   const bool selectOnly = MeshCutSelectOnly;
   FromMenu("PopupMeshCutLine", "ActionMeshCutOptions");
