@@ -132,6 +132,15 @@ void ImageThreshold(TRawImage& image, int32_t threshold)
   Finish(image, d_ImageThreshold);
 }
 
+void ImageConvertPolar(TRawImage& image)
+{
+  image.ImageToUndo(&image.RI_bitmap);
+  Bitmap& bitmap = image.RI_bitmap;
+  BitmapToPolar(&bitmap, bitmap.Width() / 2.0, bitmap.Height() / 2.0);
+  image.CalculateBoundingCoords();
+  Finish(image, d_ObjectModified);
+}
+
 void RotateImageBy(TRawImage& image, int32_t degrees)
 {
   image.ImageToUndo(&image.RI_bitmap);

@@ -40,6 +40,9 @@ bool ImageColorize(TRawImage& image, const std::string& lutFile);
 // Grey levels above the threshold black, the others white, all opaque.
 void ImageThreshold(TRawImage& image, int32_t threshold);
 
+// "Convert to Polar Coordinates": the picture resampled about its centre, one row per degree
+// (360 rows), a column per pixel of radius; one image undo step.
+void ImageConvertPolar(TRawImage& image);
 // Quarter and half turns (-90, 90, 180).
 void RotateImageBy(TRawImage& image, int32_t degrees);
 // Turns by an angle typed with a decimal point; false, changing nothing, for a text that

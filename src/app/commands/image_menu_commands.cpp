@@ -184,6 +184,11 @@ void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& wind
     }
     window.PostToConsole(CropImage(image), 0);
   });
+  onImage(ActionId::ActionImagePolar, [&window](TRawImage& image) {
+    WarnAboutColorDepth(window.DialogParent());
+    TWaitCursor wait;
+    ImageConvertPolar(image);
+  });
   onImage(ActionId::ActionImageImageToSelection, [&window](TRawImage& image) {
     if (auto* reference = dynamic_cast<TRawImage*>(window.OpenPatients().ReferenceObject))
       image.GetSelectionFromImage(*reference);

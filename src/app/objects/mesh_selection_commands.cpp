@@ -1,10 +1,15 @@
 #include "app/objects/mesh_selection_commands.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <memory>
 
 #include "app/commands/command_host.h"
 #include "app/commands/file_questions.h"
 #include "app/objects/mesh_undo_step.h"
+#include "app/objects/object_rendering.h"
 #include "app/state/open_patients.h"
 #include "framework/program/long_run.h"
 #include "framework/program/services.h"
@@ -12,6 +17,8 @@
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "ui/mesh/mesh_expand_opt_frm.h"
+#include "ui/mesh/mesh_select_visibility_frm.h"
 
 namespace {
 
@@ -70,7 +77,8 @@ bool MeshInvertedSelectionDelete(TMeshSurface& aMesh, TFileQuestions& ask)
   return DeleteTriangles(aMesh, ask, &TMeshSurface::DeleteInvertedSelection);
 }
 
-void RegisterMeshSelectionCommands(TCommandRegistry& commands, TCommandContext& window)
+void RegisterMeshSelectionCommands(TCommandRegistry& commands, TCommandContext& window,
+                                   TObjectRendering& rendering)
 {
   const auto selectedMesh = [&window] {
     return dynamic_cast<TMeshSurface*>(SelectedRecord(window));
@@ -94,6 +102,36 @@ void RegisterMeshSelectionCommands(TCommandRegistry& commands, TCommandContext& 
          [](TMeshSurface& m) { m.ExpandSelection(false, -1, true, 1); });
   select(ActionId::ActionMeshSelectFromVertices,
          [](TMeshSurface& m) { m.SelectTrisFromSelectedVertices(); });
+  // The options dialogs, made at first use and kept with the user's last choices.
+  auto expandDialog = std::make_shared<TMeshExpandOptFrm*>(nullptr);
+  commands.Register(ActionId::ActionMeshSelExpandContract, [&window, selectedMesh, expandDialog] {
+    TMeshSurface* mesh = selectedMesh();
+    if (!mesh) return;
+    if (!*expandDialog) *expandDialog = CreateForm<TMeshExpandOptFrm>(window.DialogParent());
+    TMeshExpandOptFrm& dialog = **expandDialog;
+    if (dialog.exec() != QDialog::Accepted) return;
+    mesh->ExpandSelection(dialog.ExpandRB->isChecked(), -1, dialog.OverwriteCB->isChecked(),
+                          dialog.RepeatsTB->value());
+    window.UpdateActionsAndMenus();
+    if (mesh->FVisible) window.DrawDisplay();
+  });
+  auto visibilityDialog = std::make_shared<TMeshSelectVisibilityFrm*>(nullptr);
+  commands.Register(ActionId::ActionMeshSelAmbient,
+                    [&window, &rendering, selectedMesh, visibilityDialog] {
+    TMeshSurface* mesh = selectedMesh();
+    if (!mesh) return;
+    if (!*visibilityDialog)
+      *visibilityDialog = CreateForm<TMeshSelectVisibilityFrm>(window.DialogParent());
+    TMeshSelectVisibilityFrm& dialog = **visibilityDialog;
+    if (dialog.exec() != QDialog::Accepted) return;
+    TWaitCursor wait;
+    // A bake already due stays due; the box can only ask for one more.
+    if (!mesh->needsAmbientRecalc) mesh->needsAmbientRecalc = dialog.RecalcOcclusionCB->isChecked();
+    rendering.BakeAmbientOcclusion(*mesh);
+    mesh->SelectNonVisible(dialog.VisibilityTB->value());
+    window.UpdateRadAuxPages();
+    window.DrawDisplay();
+  });
   commands.Register(ActionId::ActionMeshRegionGrow, [&window, selectedMesh] {
     TMeshSurface* mesh = selectedMesh();
     if (!mesh) return;

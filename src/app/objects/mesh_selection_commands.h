@@ -4,6 +4,7 @@ class TCommandContext;
 class TCommandRegistry;
 class TFileQuestions;
 class TMeshSurface;
+class TObjectRendering;
 
 // After triangles went: a mesh left non-manifold is told and, when the settings say so,
 // repaired at once.
@@ -17,6 +18,8 @@ bool MeshSelectionDelete(TMeshSurface& aMesh, TFileQuestions& ask);
 bool MeshInvertedSelectionDelete(TMeshSurface& aMesh, TFileQuestions& ask);
 
 // The triangle selection commands of the selected mesh ("Triangle Selection" menu):
-// deselect, invert, expand, contract, from selected vertices, region grow and the two
-// deletions.
-void RegisterMeshSelectionCommands(TCommandRegistry& commands, TCommandContext& window);
+// deselect, invert, expand, contract (also by the "Mesh Expand/Contract Selection"
+// options), by visibility (baking the ambient occlusion first when it is due), from
+// selected vertices, region grow and the two deletions.
+void RegisterMeshSelectionCommands(TCommandRegistry& commands, TCommandContext& window,
+                                   TObjectRendering& rendering);

@@ -322,6 +322,8 @@ public:
   void InstallChooser3DMenu();
   // The mesh paintbrush's size menu "PopupMenuBrushSize" (main_form_mesh_brush.cpp).
   void InstallMeshBrushSizeMenu();
+  // The Cut Line tool's button with its menu "PopupMeshCutLine" (same file).
+  void InstallMeshCutLineMenu();
   TView3D& View3D() { return *view3D_; }
   // Draws the 3D page: a new series of scene passes; the zoom field follows.
   void DrawDisplay3D();

@@ -1,5 +1,6 @@
-// The mesh paintbrush's menu on the 3D page's Paintbrush button: its sizes and its modes
-// (the commands: display3d/mesh_brush_commands.cpp).
+// The menus of two mesh tools on the 3D page's buttons: the paintbrush's sizes and modes
+// (the commands: display3d/mesh_brush_commands.cpp) and the cut line's commands
+// (objects/mesh_cut_line_commands.cpp).
 
 #include <QAction>
 #include <QActionGroup>
@@ -8,6 +9,8 @@
 #include <QToolButton>
 
 #include "app/display3d/mesh_brush_commands.h"
+#include "app/objects/mesh_cut_line_commands.h"
+#include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form.h"
 
 void TMainForm::InstallMeshBrushSizeMenu()
@@ -45,4 +48,19 @@ void TMainForm::InstallMeshBrushSizeMenu()
   brush->setPopupMode(QToolButton::MenuButtonPopup);
   brush->setMenu(menu);
   bar->addWidget(brush);
+}
+
+void TMainForm::InstallMeshCutLineMenu()
+{
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMeshCutLine"));
+  RegisterMeshCutLineCommands(*menu, *commandHost_, *commandHost_);
+  // A click takes up the Cut Line tool, its arrow drops the line's commands.
+  auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar3DPage"));
+  auto* button = new QToolButton(bar);
+  button->setObjectName(QStringLiteral("ToolButton3DCutLine"));
+  button->setDefaultAction(Action(ActionId::ActionCutLine));
+  button->setPopupMode(QToolButton::MenuButtonPopup);
+  button->setMenu(menu);
+  bar->addWidget(button);
 }

@@ -196,6 +196,8 @@ void TMainForm::InstallMeshEditingMenus()
   select.addSeparator();
   add(select, ActionId::ActionMeshSelExpand);
   add(select, ActionId::ActionMeshSelContract);
+  add(select, ActionId::ActionMeshSelExpandContract);
+  add(select, ActionId::ActionMeshSelAmbient);
   select.addSeparator();
   add(select, ActionId::ActionMeshSelectFromVertices);
   add(select, ActionId::ActionMeshRegionGrow);

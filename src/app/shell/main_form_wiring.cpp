@@ -38,6 +38,8 @@
 #include "app/objects/mesh_flatten.h"
 #include "app/objects/mesh_crop_commands.h"
 #include "app/objects/mesh_selection_commands.h"
+#include "app/objects/mesh_repair_commands.h"
+#include "app/objects/mesh_cloud_commands.h"
 #include "app/objects/mesh_dynamics_commands.h"
 #include "app/objects/mesh_hollow_commands.h"
 #include "app/objects/mesh_resample_commands.h"
@@ -166,7 +168,8 @@ void TMainForm::WireWindowParts()
   InstallVolumeSegmentationCommands();
   RegisterMeshCreationCommands(commands, commands);
   RegisterMeshCropCommands(commands, commands);
-  RegisterMeshSelectionCommands(commands, commands);
+  RegisterMeshSelectionCommands(commands, commands, *objectRendering_);
+  RegisterMeshRepairCommands(commands, commands);
   RegisterMeshSmoothingCommands(commands, commands);
   RegisterMeshResampleCommands(commands, commands);
   RegisterMeshHollowCommands(commands, commands);
@@ -185,6 +188,7 @@ void TMainForm::WireWindowParts()
   RegisterMeshProjectCommand(commands, commands, *IconListBox);
   RegisterPointsOnMeshCommands(commands, commands);
   RegisterMeshTextureCommands(commands, commands);
+  RegisterMeshCloudCommands(commands, commands);
   RegisterMeshAppearanceCommands(commands, commands, *objectRendering_);
   InstallMeshAppearanceMenu();
   InstallImageSelectionCommands();
@@ -198,6 +202,7 @@ void TMainForm::WireWindowParts()
   InstallViews3DCommands();
   RegisterMeshBrushCommands(commands, commands, View3D());
   InstallMeshBrushSizeMenu();
+  InstallMeshCutLineMenu();
   RegisterSlicePageCommands(commands, commands);
   InstallSlicePageCommands();
 }

@@ -353,6 +353,7 @@ void ImageRules(TFlagBuffer& b, const TOpenPatients& state, const TActionInputs&
   b.Enable(ActionId::ActionImageAlignImage,
            t.patient && t.selImage && refImage && refImage != t.selImage);
   b.Enable(ActionId::ActionImageCrop, t.imageReady);
+  b.Enable(ActionId::ActionImagePolar, t.imageReady);
   b.Enable(ActionId::ActionImageImageToSelection, t.imageReady && refImage);
 }
 

@@ -5,17 +5,6 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {ActionId::ActionMeshManifold, "mesh cropping and repair"},
-    {ActionId::ActionMeshManifoldTest, "mesh cropping and repair"},
-    {ActionId::ActionMeshSelectZeroAreaTris, "mesh cropping and repair"},
-    {ActionId::ActionMeshSelectFlatFolded, "mesh cropping and repair"},
-    {ActionId::ActionMeshSelectIsolatedTris, "mesh cropping and repair"},
-    {ActionId::ActionMeshSelectNonManVertices, "mesh cropping and repair"},
-    {ActionId::ActionMeshFlipNormals, "mesh cropping and repair"},
-    {ActionId::ActionMeshFlipNormalsSelected, "mesh cropping and repair"},
-    {ActionId::ActionMeshCalcNormals, "further mesh operations"},
-    {ActionId::ActionMeshCloudFromSelectedVertices, "further mesh commands"},
-    {ActionId::ActionMeshCloudFromIsolines, "further mesh commands"},
     {ActionId::ActionExportPDF3D, "3D export"},
     {ActionId::Action3DViewCustomWin, "3D export"},
     {ActionId::ActionPrint, "printing and reports"},

@@ -79,6 +79,26 @@ TEST_F(MainFormImageCommands, TheImageMenuWorksOnTheSelectedImage)
   EXPECT_TRUE(image.Dirty) << "closing would otherwise lose the thresholded picture";
 }
 
+// "Convert to Polar Coordinates" of the Image menu: the 4 x 2 picture becomes 360 rows (one
+// per degree) of round(sqrt(4^2 + 2^2) / 2) = 2 columns; the centre sample of the even grey
+// stays that grey; one image undo step brings the picture back.
+TEST_F(MainFormImageCommands, PolarConversionResamplesAboutTheCentreAndUndoes)
+{
+  TRawImage& image = SelectedImage();
+  QAction* polar = Form().Action(ActionId::ActionImagePolar);
+  ASSERT_TRUE(Form().findChild<QMenu*>(QStringLiteral("MenuImage"))->actions().contains(polar));
+  ASSERT_TRUE(polar->isEnabled());
+  polar->trigger();
+  EXPECT_EQ(image.RI_bitmap.Width(), 2);
+  EXPECT_EQ(image.RI_bitmap.Height(), 360);
+  EXPECT_EQ(image.RI_bitmap.Pixel(0, 0), 0xFF404040u);
+  EXPECT_TRUE(image.Dirty);
+  ASSERT_TRUE(Form().Action(ActionId::ActionImageUndoRedo)->isEnabled());
+  Form().Action(ActionId::ActionImageUndoRedo)->trigger();
+  EXPECT_EQ(image.RI_bitmap.Width(), 4);
+  EXPECT_EQ(image.RI_bitmap.Height(), 2);
+}
+
 // Without a clipping box (it holds the whole image) "Crop" changes nothing and keeps no
 // undo step; with one it cuts the image to it.
 TEST_F(MainFormImageCommands, CropCutsTheImageToItsClippingBoxOnly)

@@ -106,14 +106,9 @@ TEST_F(MainFormMeshAppearance, VertexAttributesButtonDropsItsMenu)
                    "Create Point Cloud from Selected Vertices", "Isolines", "Create Isolines...",
                    "Delete Isolines", "Create Point Cloud from Isolines", "Compute Curvature",
                    "Curvature", "Internal Depth"}));
-  // The commands whose algorithms are still to come are there, disabled, saying why.
-  Form().UpdateActionsAndMenus();
-  for (const char* name : {"ActionMeshCloudFromIsolines"}) {
-    EXPECT_FALSE(Act(name).isEnabled()) << name;
-    EXPECT_FALSE(WaitingCapability(name).empty()) << name;
-  }
   for (const char* name :
-       {"ActionMeshCurvatureMean", "ActionMeshInternalDepth", "ActionMeshVAttributeSet",
+       {"ActionMeshCloudFromIsolines", "ActionMeshCloudFromSelectedVertices",
+        "ActionMeshCurvatureMean", "ActionMeshInternalDepth", "ActionMeshVAttributeSet",
         "ActionMeshVSelectByAttribute",
         "ActionMeshFilterVAttributesAverage", "ActionMeshFilterVAttributesMedian",
         "ActionMeshSetAttrAsVCols", "ActionMeshIsolinesCreate", "ActionMeshIsolinesClear",

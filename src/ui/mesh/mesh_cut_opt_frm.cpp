@@ -1,0 +1,72 @@
+#include "ui/mesh/mesh_cut_opt_frm.h"
+
+#include <cmath>
+
+#include "mesh/model/mesh_settings.h"
+#include "ui/mesh/position_tip.h"
+#include "ui/mesh/smoothing_dialog_layout.h"
+
+TMeshCutOptFrm::TMeshCutOptFrm(std::function<void()> redraw, QWidget* owner)
+    : TBaseForm(owner), redraw_(std::move(redraw))
+{
+  setObjectName(QStringLiteral("MeshCutOptFrm"));
+  setWindowTitle(QStringLiteral("Mesh Cut Options"));
+  setModal(false);
+  auto* layout = new QVBoxLayout(this);
+  Label1 = Named(new QLabel(QStringLiteral("Cut Depth (mm):"), this), "Label1");
+  CutDepthTB = PositionTrackBar(this, "CutDepthTB", 1, 200, 1, 10, 10, QSlider::TicksAbove);
+  Label2 = Named(new QLabel(QStringLiteral("Cut Thickness (mm):"), this), "Label2");
+  CutThicknessTB = PositionTrackBar(this, "CutThicknessTB", 1, 50, 1, 10, 5, QSlider::TicksAbove);
+  SelectOnlyBut = HintedCheckBox(this, "SelectOnlyBut",
+                                 QStringLiteral("Do not cut, but select cutting line"), false, {});
+  PathClosedCB = HintedCheckBox(this, "PathClosedCB", QStringLiteral("Path Closed"), false, {});
+  PathExtCB =
+      HintedCheckBox(this, "PathExtCB", QStringLiteral("Path Extensions (if open)"), false, {});
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           Label1, CutDepthTB, Label2, CutThicknessTB, SelectOnlyBut, PathClosedCB, PathExtCB})
+    layout->addWidget(control);
+  connect(CutDepthTB, &QSlider::valueChanged, this, &TMeshCutOptFrm::CutDepthTBChange);
+  connect(CutThicknessTB, &QSlider::valueChanged, this, &TMeshCutOptFrm::CutThicknessTBChange);
+  connect(SelectOnlyBut, &QCheckBox::clicked, this,
+          [](bool checked) { MeshCutSelectOnly = checked; });
+  connect(PathClosedCB, &QCheckBox::clicked, this, [this](bool checked) {
+    MeshCutClosed = checked;
+    redraw_();
+  });
+  connect(PathExtCB, &QCheckBox::clicked, this, [this](bool checked) {
+    CutLineEndExtensions = checked;
+    redraw_();
+  });
+}
+
+void TMeshCutOptFrm::CutDepthTBChange(int position)
+{
+  Label1->setText(QString::asprintf("Cut Depth (mm): %.1f", double(position) / LengthUnitFactor));
+  MeshCutDepth = position;
+  redraw_();
+}
+
+void TMeshCutOptFrm::CutThicknessTBChange(int position)
+{
+  Label2->setText(QString::asprintf("Cut Thickness (mm): %.1f", double(position) / LengthUnitFactor));
+  MeshCutThickness = position;
+}
+
+void TMeshCutOptFrm::ShowOptions()
+{
+  if (isVisible()) {
+    raise();
+    activateWindow();
+    return;
+  }
+  PathClosedCB->setChecked(MeshCutClosed);
+  PathExtCB->setChecked(CutLineEndExtensions);
+  // Setting the track bars runs their change handlers, as a move by the user does; a
+  // position already there is still shown and stored.
+  CutDepthTB->setValue(int(std::lround(MeshCutDepth)));
+  CutDepthTBChange(CutDepthTB->value());
+  CutThicknessTB->setValue(int(std::lround(MeshCutThickness)));
+  CutThicknessTBChange(CutThicknessTB->value());
+  SelectOnlyBut->setChecked(MeshCutSelectOnly);
+  show();
+}
