@@ -34,7 +34,10 @@ public:
   bool Display3D() override { return false; }
   void SetDisplay3D(bool) override {}
   void Refresh() override {}
-  TQXPatient* LoadPatient(const std::string&, int32_t) override { return nullptr; }
+  TQXPatient* LoadPatient(const std::string&, int32_t, const std::string&, const std::string&) override
+  {
+    return nullptr;
+  }
   TQXPatient* CreatePatient(const std::string&, const std::string&, const std::string&, bool) override
   {
     return nullptr;

@@ -59,11 +59,18 @@ void TMainFormScriptProgram::Refresh()
   form_.DrawDisplay();
 }
 
-TQXPatient* TMainFormScriptProgram::LoadPatient(const std::string& fileName, int32_t index)
+TQXPatient* TMainFormScriptProgram::LoadPatient(const std::string& fileName, int32_t index,
+                                                const std::string& id, const std::string& name)
 {
+  // Patients files number their patients from 1.
+  int32_t row = std::max(index, 0) + 1;
+  if (!id.empty() || !name.empty()) {
+    const std::vector<int32_t> rows = GetRecordsByData(fileName, name, id, false);
+    if (rows.empty()) return nullptr;
+    row = rows.front();
+  }
   const std::vector<TQXPatient*> before = Patients();
-  if (MainOpenPatientArray(form_.OpenPatients(), &form_.PatientQuestions(), fileName, {std::max(index, 0)},
-                           true) <= 0)
+  if (MainOpenPatientArray(form_.OpenPatients(), &form_.PatientQuestions(), fileName, {row}, true) <= 0)
     return nullptr;
   for (TQXPatient* patient : Patients())
     if (std::find(before.begin(), before.end(), patient) == before.end()) {

@@ -21,7 +21,8 @@ public:
   bool Display3D() override;
   void SetDisplay3D(bool flag) override;
   void Refresh() override;
-  TQXPatient* LoadPatient(const std::string& fileName, int32_t index) override;
+  TQXPatient* LoadPatient(const std::string& fileName, int32_t index, const std::string& id,
+                          const std::string& name) override;
   TQXPatient* CreatePatient(const std::string& id, const std::string& name, const std::string& dob,
                             bool sex) override;
   void ClosePatient(TQXPatient* patient, bool askToSave) override;

@@ -105,7 +105,10 @@ TQXmObjectPtr TQXmApp::CallFunctionGetProperty(const std::string& name, const TQ
     const std::string* file = TextArgument(params, 0);
     if (params.empty() || params.size() > 4 || !file) return nullptr;
     const auto* index = ArgumentOf<TQXmNumber>(params, 1);
-    TQXPatient* patient = program.LoadPatient(*file, index ? RoundIndex(index->num) : 0);
+    const std::string* id = TextArgument(params, 2);
+    const std::string* patientName = TextArgument(params, 3);
+    TQXPatient* patient = program.LoadPatient(*file, index ? RoundIndex(index->num) : -1, id ? *id : "",
+                                              patientName ? *patientName : "");
     if (!patient) return Nil();
     return std::make_unique<TQXmPatient>(patient);
   }

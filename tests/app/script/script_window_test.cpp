@@ -23,7 +23,6 @@
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
-#include "framework/widgets/modal_driver.h"
 #include "framework/xml/qx_sax.h"
 #include "mesh/model/mesh_surface.h"
 #include "app/shell/main_window_fixture.h"
@@ -71,18 +70,16 @@ protected:
   TShownMessage Trigger(QAction* action)
   {
     TShownMessage shown;
-    bool seen = false;
-    WhenModalShown([&shown, &seen](QWidget* dialog) {
-      seen = true;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
       if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("MainInstruction"))) shown.title = title->text();
       if (auto* content = dialog->findChild<QLabel*>(QStringLiteral("Content"))) shown.text = content->text();
-      for (auto* button : dialog->findChildren<QPushButton*>()) {
-        button->click();
-        return;
-      }
+      if (auto* button = dialog->findChild<QPushButton*>()) button->click();
     });
+    poll.start(20);
     action->trigger();
-    for (int i = 0; i < 20 && !seen; ++i) QTest::qWait(10);
     return shown;
   }
 
@@ -204,8 +201,10 @@ TEST_F(ScriptWindowTest, StepRunsOneStatementPerCommandUntilTheProgramEnds)
   TypeScript("begin\n  writeln('a');\n  writeln('b')\nend.");
   EXPECT_EQ(Trigger(Window().ActionRunStep).title, QString());
   EXPECT_EQ(Output(), "a\n");
+  // The last statement ends the program, with its message.
   const TShownMessage end = Trigger(Window().ActionRunStep);
   EXPECT_EQ(Output(), "a\nb\n");
+  EXPECT_EQ(end.title, QStringLiteral("Run-time Error"));
   EXPECT_EQ(end.text, QStringLiteral("Program ended"));
   // The next Step starts afresh.
   EXPECT_EQ(Trigger(Window().ActionRunStep).title, QString());
