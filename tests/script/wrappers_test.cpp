@@ -34,7 +34,7 @@ public:
   bool Display3D() override { return false; }
   void SetDisplay3D(bool) override {}
   void Refresh() override {}
-  TQXPatient* LoadPatient(const std::string&, int32_t, const std::string&, const std::string&) override
+  TQXPatient* LoadPatient(const std::string&, int32_t, const std::string&, const std::string&, uint8_t) override
   {
     return nullptr;
   }

@@ -6,6 +6,7 @@
 
 #include "app/commands/image_commands.h"
 #include "app/commands/patient_close.h"
+#include "app/commands/patient_browser_rows.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/patient_save.h"
 #include "app/commands/tracing/record_commands.h"
@@ -60,15 +61,13 @@ void TMainFormScriptProgram::Refresh()
 }
 
 TQXPatient* TMainFormScriptProgram::LoadPatient(const std::string& fileName, int32_t index,
-                                                const std::string& id, const std::string& name)
+                                                const std::string& id, const std::string& name,
+                                                uint8_t ignored)
 {
   // Patients files number their patients from 1.
-  int32_t row = std::max(index, 0) + 1;
-  if (!id.empty() || !name.empty()) {
-    const std::vector<int32_t> rows = GetRecordsByData(fileName, name, id, false);
-    if (rows.empty()) return nullptr;
-    row = rows.front();
-  }
+  const std::vector<int32_t> rows = GetRecordsByParams(fileName, index + 1, id, name, ignored);
+  if (rows.empty()) return nullptr;
+  const int32_t row = rows.front();
   const std::vector<TQXPatient*> before = Patients();
   if (MainOpenPatientArray(form_.OpenPatients(), &form_.PatientQuestions(), fileName, {row}, true) <= 0)
     return nullptr;
@@ -121,16 +120,12 @@ void TMainFormScriptProgram::SetReference(TRadChild* record, bool flag)
 
 TMeshSurface* TMainFormScriptProgram::LoadMesh(TQXPatient* patient, const std::string& fileName)
 {
-  TReturnStruct result;
-  TMeshSurface* mesh = AddMeshFromFile(form_.OpenPatients(), *patient, fileName, result);
-  Refresh();
-  return mesh;
+  return LoadMeshObject(form_.OpenPatients(), patient, fileName, [this] { Refresh(); });
 }
 
 TRawVolume* TMainFormScriptProgram::LoadVolume(TQXPatient* patient, const std::string& fileName)
 {
-  TErrorCode code = EC_NoError;
-  TRawVolume* volume = AddVolumeFromFile(form_.OpenPatients(), *patient, fileName, false, code);
+  TRawVolume* volume = LoadVolumeObject(form_.OpenPatients(), patient, fileName);
   Refresh();
   return volume;
 }

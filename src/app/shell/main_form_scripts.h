@@ -22,7 +22,7 @@ public:
   void SetDisplay3D(bool flag) override;
   void Refresh() override;
   TQXPatient* LoadPatient(const std::string& fileName, int32_t index, const std::string& id,
-                          const std::string& name) override;
+                          const std::string& name, uint8_t ignored) override;
   TQXPatient* CreatePatient(const std::string& id, const std::string& name, const std::string& dob,
                             bool sex) override;
   void ClosePatient(TQXPatient* patient, bool askToSave) override;

@@ -98,7 +98,7 @@ TQXmObjectPtr TQXmDataset::OwnMember(const std::string& name, const TQXmParams& 
   collection->objPointer = &(dataset->xRType->*kind->list);
   collection->tree = tree;
   collection->AddToTree(static_cast<TRadChild*>(dataset));
-  const bool noArguments = params.empty() || (params.size() == 1 && dynamic_cast<const TQXmNil*>(params[0]));
+  const bool noArguments = params.empty() || (params.size() == 1 && IsNilArgument(*params[0]));
   if (noArguments) return collection;
   return collection->CallFunctionGetProperty("item", params);
 }

@@ -103,12 +103,11 @@ TQXmObjectPtr TQXmApp::CallFunctionGetProperty(const std::string& name, const TQ
   }
   if (name == "loadpatient") {
     const std::string* file = TextArgument(params, 0);
-    if (params.empty() || params.size() > 4 || !file) return nullptr;
-    const auto* index = ArgumentOf<TQXmNumber>(params, 1);
-    const std::string* id = TextArgument(params, 2);
-    const std::string* patientName = TextArgument(params, 3);
-    TQXPatient* patient = program.LoadPatient(*file, index ? RoundIndex(index->num) : -1, id ? *id : "",
-                                              patientName ? *patientName : "");
+    if (params.size() != 4 || !file) return nullptr;
+    auto isNil = [&params](size_t k) { return IsNilArgument(*params[k]); };
+    const uint8_t ignored = (isNil(1) ? 1 : 0) | (isNil(2) ? 2 : 0) | (isNil(3) ? 4 : 0);
+    TQXPatient* patient = program.LoadPatient(*file, isNil(1) ? 0 : RoundIndex(params[1]->num), params[2]->str,
+                                              params[3]->str, ignored);
     if (!patient) return Nil();
     return std::make_unique<TQXmPatient>(patient);
   }

@@ -233,7 +233,7 @@ TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& par
   if (name == "remesh") {
     if (params.size() != 5) return nullptr;
     TScriptRemesh options;
-    auto given = [&](size_t k) { return dynamic_cast<const TQXmNil*>(params[k]) == nullptr; };
+    auto given = [&](size_t k) { return !IsNilArgument(*params[k]); };
     if (given(0)) options.selectedOnly = params[0]->boolean;
     if (given(1)) options.keepBorders = params[1]->boolean;
     if (given(2)) options.iterations = RoundIndex(params[2]->num);

@@ -41,11 +41,11 @@ public:
   // Icon area, actions and menus, display.
   virtual void Refresh() = 0;
 
-  // Opens one patient of a patients file silently: the patient whose ID and name match
-  // the texts given (empty texts match every patient), else patient `index` (counted from
-  // 0; a negative index: the first). The patient opened, or null.
+  // Opens silently the first patient of a patients file at position `index` (counted
+  // from 0) with that ID and name; the bits of `ignored` leave a test out (1 the position,
+  // 2 the ID, 4 the name). The patient opened, or null.
   virtual TQXPatient* LoadPatient(const std::string& fileName, int32_t index, const std::string& id,
-                                  const std::string& name) = 0;
+                                  const std::string& name, uint8_t ignored) = 0;
   // A new patient in the lowest free slot (dob "yyyy-mm-dd"); null when none is free.
   virtual TQXPatient* CreatePatient(const std::string& id, const std::string& name,
                                     const std::string& dob, bool sex) = 0;

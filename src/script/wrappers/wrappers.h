@@ -126,6 +126,13 @@ public:
   TXRayElement* Element() const { return static_cast<TXRayElement*>(objPointer); }
 };
 
+// A nil argument, standing for a default: the nil value or the word NIL.
+inline bool IsNilArgument(const TQXmObject& value)
+{
+  return dynamic_cast<const TQXmNil*>(&value) ||
+         (dynamic_cast<const TQXmObjClass*>(&value) && value.objType == QXmKind(qxmoNil));
+}
+
 // Argument checks shared by the wrappers: the argument of that class, else null.
 template <class T>
 const T* ArgumentOf(const TQXmParams& params, size_t k)

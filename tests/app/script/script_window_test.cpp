@@ -228,6 +228,22 @@ TEST_F(ScriptWindowTest, RunDuringARunStopsItAndTheMainWindowIsUsableAgain)
   EXPECT_NE(shown.text.indexOf(QStringLiteral("Running interrupted by user")), -1) << shown.text.toStdString();
 }
 
+TEST_F(ScriptWindowTest, TheRunScriptShortcutsRunTheScriptOfTheirPage)
+{
+  TypeScript("begin write('first') end.");
+  Window().ActionFileNew->trigger();
+  TypeScript("begin write('second') end.");
+  Window().Tabs().setCurrentIndex(0);
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(Trigger(Form().ActionRunScript[1]).title, QString());
+  EXPECT_EQ(Output(), "second");
+  EXPECT_EQ(Window().Tabs().currentIndex(), 1);
+  Trigger(Form().ActionRunScript[5]);  // no such page
+  EXPECT_EQ(Output(), "second");
+  EXPECT_EQ(Trigger(Form().ActionRunScript[0]).title, QString());
+  EXPECT_EQ(Output(), "first");
+}
+
 // -- scripts over the program's records
 
 class ScriptRecordsTest : public ScriptWindowTest {
@@ -285,7 +301,7 @@ TEST_F(ScriptRecordsTest, AScriptOpensPatientsMeasuresDatasetsRemeshesSavesAndTh
   const std::string volume = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
   const std::string saved = folder_.File("remeshed.ply");
   TypeScript("program measure;\nbegin\n"
-             "p := app.loadpatient('" + patients_ + "', 0, '', '');\n"
+             "p := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
              "writeln(p.name, ' ', patients.count);\n"
              "objs := p.objects;\n"
              "for i := 0 to objs.count - 1 do\n"
@@ -327,11 +343,12 @@ TEST_F(ScriptRecordsTest, WrappersOfClosedRecordsAndWrongArgumentsStopTheRunWith
        "Object no longer exists"},
       {"closed patient", "p.close(false);\nwriteln(p.name)", "Object no longer exists: TQXmPatient"},
       {"closed record", "d := p.objects[0];\nd.close(false);\nwriteln(d.name)", "Object no longer exists"},
-      {"number for a file name", "q := app.loadpatient(5, 0, '', '')", ""},
+      {"number for a file name", "q := app.loadpatient(5, 0, nil, nil)", ""},
+      {"three arguments", "q := app.loadpatient('" + patients_ + "', 0, nil)", ""},
       {"text for a number", "d := p.objects['none']", ""},
   };
   for (const Case& c : cases) {
-    TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, '', '');\n" + c.body + "\nend.");
+    TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\n" + c.body + "\nend.");
     const TShownMessage shown = Trigger(Window().ActionRunMacro);
     EXPECT_EQ(shown.title, QStringLiteral("Run-time Error")) << c.name;
     EXPECT_NE(shown.text.indexOf(QString::fromLatin1(c.error)), -1) << c.name << ": " << shown.text.toStdString();
