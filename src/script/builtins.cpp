@@ -62,6 +62,7 @@ const TBuiltinTable& Table()
     AddFileBuiltins(t.entries);
     AddVectorBuiltins(t.entries);
     AddOutlineBuiltins(t.entries);
+    AddProgramBuiltins(t.entries);
     for (size_t k = 0; k < t.entries.size(); ++k) t.byName.emplace(t.entries[k].name, static_cast<int32_t>(k));
     return t;
   }();

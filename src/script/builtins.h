@@ -67,3 +67,6 @@ void AddTextBuiltins(std::vector<TBuiltin>& table);
 void AddFileBuiltins(std::vector<TBuiltin>& table);
 void AddVectorBuiltins(std::vector<TBuiltin>& table);
 void AddOutlineBuiltins(std::vector<TBuiltin>& table);
+// The global objects of the program: "application", "app", "activepatient", "patients"
+// (wrappers/program_wrappers.cpp).
+void AddProgramBuiltins(std::vector<TBuiltin>& table);

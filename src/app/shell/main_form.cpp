@@ -2,6 +2,8 @@
 
 #include "app/objects/mesh_dynamics_commands.h"
 #include "app/shell/main_form_digitize_links.h"
+#include "app/shell/main_form_scripts.h"
+#include "ui/script/script_form.h"
 #include "app/shell/main_form_volume_window_links.h"
 
 #include <QAbstractEventDispatcher>
@@ -248,6 +250,14 @@ void TMainForm::FormShow()
   LoadDefaultTransferFunction();
   ImageCreateResolutionEdChange(0);
   if (!std::filesystem::exists(SettingsFileName)) SettingsLink().WriteIniSettings(true);
+  // The scripts remembered in the settings, each skipped when it cannot be read.
+  for (const std::string& script : StartupScripts) {
+    try {
+      scriptForm_->FileOpen(script);
+    } catch (const std::exception&) {
+    }
+  }
+  UpdateScriptEditor();
 
   const QStringList adapters = GetDisplayAdapterNames();
   if (adapters.size() > 1) {

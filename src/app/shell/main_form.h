@@ -76,6 +76,8 @@ enum class TViewsCommand;
 class TOpenPatients;
 class TPatientDialogs;
 class TPatientQuestions;
+class TScriptForm;
+class TMainFormScriptProgram;
 class TMainFormServices;
 class TMainFormAutomation;
 class TMainFormProperties;
@@ -385,6 +387,10 @@ public:
   void AddActionInputs(std::function<void(TActionInputs&)> fill);
   // The 3D page of the display is shown.
   bool Display3DMode() const;
+  // The "Code Editor" window, made with the main window and owned by it.
+  TScriptForm& ScriptWindow() const { return *scriptForm_; }
+  // The script font and show-spaces setting given to the Code Editor window.
+  void UpdateScriptEditor();
   // The active page of the display changed (main_form_keys.cpp).
   void DisplayPageCtrlChange();
   // The window's own key and wheel handling (main_form_keys.cpp), run before its
@@ -552,6 +558,7 @@ protected:
   int32_t OpenGLNumVersion = 0;  // 330 for 3.3
 
 private:
+  TScriptForm* scriptForm_ = nullptr;
   void CreateActions();
   void CreatePatientActions();
   void CreateMenus();
@@ -600,6 +607,7 @@ private:
   std::unique_ptr<TMainFormSliceWindows> sliceWindows_;
   std::unique_ptr<TMainFormTracingWindows> tracingWindows_;
   std::unique_ptr<TMainFormShellLinks> shellLinks_;
+  std::unique_ptr<TMainFormScriptProgram> scriptProgram_;
   std::unique_ptr<TMainFormOptionsHost> optionsHost_;
   std::unique_ptr<TOptionsWindows> optionsWindows_;
   std::unique_ptr<TMainFormTreeHost> treeHost_;

@@ -65,3 +65,5 @@ bool TMainFormOptionsHost::SetDigitizeCursor(const std::string& fileName)
 {
   return DigitizeCursorLoader && DigitizeCursorLoader(fileName);
 }
+
+void TMainFormOptionsHost::UpdateScriptEditor() { form_.UpdateScriptEditor(); }

@@ -19,8 +19,7 @@ public:
   void ShowGridChecked(bool checked) override;
   void UpdatePrinterData() override;
   void Rebuild3DFont() override;
-  // The program has no code editor yet: no script page to update.
-  void UpdateScriptEditor() override {}
+  void UpdateScriptEditor() override;
   // The print option dialogs come with printing.
   bool HasPrintOptions() override { return false; }
   void ShowPrintOptions(int) override {}

@@ -5,6 +5,7 @@
 #include "app/commands/patient_open.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
+#include "ui/script/script_form.h"
 
 TMainFormShellLinks::~TMainFormShellLinks()
 {
@@ -44,3 +45,9 @@ void TMainFormShellLinks::ShowPatientProperties()
 {
   form_.Properties().EditCurrentPatient();
 }
+
+bool TMainFormShellLinks::ScriptsDirty() { return form_.ScriptWindow().IsDirty(); }
+bool TMainFormShellLinks::CloseScripts() { return form_.ScriptWindow().CloseQuery(); }
+int TMainFormShellLinks::PageCount() { return form_.ScriptWindow().PageCount(); }
+std::string TMainFormShellLinks::PageCaption(int page) { return form_.ScriptWindow().PageCaption(page); }
+void TMainFormShellLinks::RunPage(int page) { form_.ScriptWindow().RunPage(page); }

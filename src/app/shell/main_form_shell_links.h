@@ -20,12 +20,12 @@ public:
   void CloseAll(bool forced) override;
   void ShowPatientProperties() override;
 
-  // The program has no code editor yet: no script pages and nothing unsaved.
-  bool ScriptsDirty() override { return false; }
-  bool CloseScripts() override { return true; }
-  int PageCount() override { return 0; }
-  std::string PageCaption(int page) override { return std::to_string(page + 1); }
-  void RunPage(int) override {}
+  // The Code Editor window's pages.
+  bool ScriptsDirty() override;
+  bool CloseScripts() override;
+  int PageCount() override;
+  std::string PageCaption(int page) override;
+  void RunPage(int page) override;
 
 private:
   TMainForm& form_;

@@ -63,6 +63,8 @@
 #include "app/panels/property_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/soft_body_page.h"
+#include "app/shell/main_form_scripts.h"
+#include "ui/script/script_form.h"
 #include "app/shell/image_format_readers.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_command_host.h"
@@ -98,8 +100,12 @@ void TMainForm::WireWindowParts()
                          .editors = windows,
                          .context = windows});
   // The action rules read the script pages from the first update on.
+  scriptForm_ = CreateForm<TScriptForm>(this);
+  UpdateScriptEditor();
   shellLinks_ = std::make_unique<TMainFormShellLinks>(*this);
   InstallScriptLink(shellLinks_.get());
+  scriptProgram_ = std::make_unique<TMainFormScriptProgram>(*this);
+  InstallScriptProgram(scriptProgram_.get());
   commandHost_ = std::make_unique<TMainFormCommandHost>(*this);
   TMainFormCommandHost& commands = *commandHost_;
   // What the object commands and the slice windows ask of the 3D view (made with the 3D
@@ -113,6 +119,11 @@ void TMainForm::WireWindowParts()
   // The window's own commands and the script shortcuts.
   RegisterWindowCommands(commands, commands, *this);
   RegisterScriptCommands(commands);
+  commands.Register(ActionId::ActionShowScripter, [this] {
+    scriptForm_->show();
+    scriptForm_->raise();
+    scriptForm_->activateWindow();
+  });
   // The options windows exist before the 3D view's movie channels, which show the light
   // intensity in the light window; their commands come last.
   optionsWindows_ = std::make_unique<TOptionsWindows>(*this);

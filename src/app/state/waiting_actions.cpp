@@ -18,7 +18,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionSortShape, "shape statistics"},
     {ActionId::ActionShapeFromNum, "shape statistics"},
     {ActionId::ActionPCAViewer, "shape statistics"},
-    {ActionId::ActionShowScripter, "scripting"},
     {ActionId::ActionSetSlide, "the warping window"},
     {ActionId::MenuChooser3DSlide0, "the warping window"},
     {ActionId::MenuChooser3DSlide1, "the warping window"},

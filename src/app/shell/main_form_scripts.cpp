@@ -1,0 +1,176 @@
+#include "app/shell/main_form_scripts.h"
+
+#include <QFont>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "app/commands/image_commands.h"
+#include "app/commands/patient_close.h"
+#include "app/commands/patient_browser_rows.h"
+#include "app/commands/patient_open.h"
+#include "app/commands/patient_save.h"
+#include "app/commands/tracing/record_commands.h"
+#include "app/objects/mesh_open.h"
+#include "app/objects/mesh_undo_step.h"
+#include "app/objects/volume_open.h"
+#include "app/settings/settings_values.h"
+#include "app/shell/main_form.h"
+#include "app/state/open_patients.h"
+#include "document/patient/rad_dirty.h"
+#include "document/tracing/radiograph.h"
+#include "framework/program/long_run.h"
+#include "image/record/raw_image.h"
+#include "mesh/model/mesh_settings.h"
+#include "ui/script/script_form.h"
+#include "volume/record/raw_volume.h"
+
+TMainFormScriptProgram::~TMainFormScriptProgram()
+{
+  if (InstalledScriptProgram() == this) InstallScriptProgram(nullptr);
+}
+
+std::vector<TQXPatient*> TMainFormScriptProgram::Patients()
+{
+  std::vector<TQXPatient*> patients;
+  for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot)
+    if (TQXPatient* patient = form_.OpenPatients().Slot(slot)) patients.push_back(patient);
+  return patients;
+}
+
+TQXPatient* TMainFormScriptProgram::ActivePatient() { return form_.OpenPatients().CurrentPatient; }
+TRadChild* TMainFormScriptProgram::ReferenceObject() { return form_.OpenPatients().ReferenceObject; }
+TRadiograph* TMainFormScriptProgram::ReferenceDataset() { return form_.OpenPatients().theReference(); }
+std::string TMainFormScriptProgram::Caption() { return form_.windowTitle().toStdString(); }
+void TMainFormScriptProgram::SetCaption(const std::string& caption)
+{
+  form_.setWindowTitle(QString::fromStdString(caption));
+}
+bool TMainFormScriptProgram::Display3D() { return form_.Display3DMode(); }
+
+void TMainFormScriptProgram::SetDisplay3D(bool flag)
+{
+  form_.DisplayPageCtrl->setCurrentWidget(flag ? form_.TabSheet3D : form_.TabSheet2D);
+  form_.DisplayPageCtrlChange();
+}
+
+void TMainFormScriptProgram::Refresh()
+{
+  form_.UpdateIconArea();
+  form_.UpdateActionsAndMenus();
+  form_.DrawDisplay();
+}
+
+TQXPatient* TMainFormScriptProgram::LoadPatient(const std::string& fileName, int32_t index,
+                                                const std::string& id, const std::string& name,
+                                                uint8_t ignored)
+{
+  // Patients files number their patients from 1.
+  const std::vector<int32_t> rows = GetRecordsByParams(fileName, index + 1, id, name, ignored);
+  if (rows.empty()) return nullptr;
+  const int32_t row = rows.front();
+  const std::vector<TQXPatient*> before = Patients();
+  if (MainOpenPatientArray(form_.OpenPatients(), &form_.PatientQuestions(), fileName, {row}, true) <= 0)
+    return nullptr;
+  for (TQXPatient* patient : Patients())
+    if (std::find(before.begin(), before.end(), patient) == before.end()) {
+      Refresh();
+      return patient;
+    }
+  return nullptr;
+}
+
+TQXPatient* TMainFormScriptProgram::CreatePatient(const std::string& id, const std::string& name,
+                                                  const std::string& dob, bool sex)
+{
+  TQXPatient* patient = ::CreatePatient(form_.OpenPatients(), id, name, dob, sex);
+  Refresh();
+  return patient;
+}
+
+void TMainFormScriptProgram::ClosePatient(TQXPatient* patient, bool askToSave)
+{
+  PatientClose(form_.OpenPatients(), form_.PatientQuestions(), patient, askToSave);
+  Refresh();
+}
+
+bool TMainFormScriptProgram::SavePatient(TQXPatient* patient, bool saveObjects, bool overwritePrompt)
+{
+  const bool saved = SavePatientComplete(form_.PatientQuestions(), patient, saveObjects, overwritePrompt, true,
+                                         saveObjects, &form_.OpenPatients());
+  Refresh();
+  return saved;
+}
+
+void TMainFormScriptProgram::SetSelected(TQXPatient* patient, TRadChild* record)
+{
+  form_.OpenPatients().SetSelected(patient, record);
+}
+
+void TMainFormScriptProgram::CloseRecord(TRadChild* record)
+{
+  ObjectClose(form_.OpenPatients(), form_.PatientQuestions(), record);
+  Refresh();
+}
+
+void TMainFormScriptProgram::SetReference(TRadChild* record, bool flag)
+{
+  form_.OpenPatients().ObjectSetRef(record, flag);
+  Refresh();
+}
+
+TMeshSurface* TMainFormScriptProgram::LoadMesh(TQXPatient* patient, const std::string& fileName)
+{
+  return LoadMeshObject(form_.OpenPatients(), patient, fileName, [this] { Refresh(); });
+}
+
+TRawVolume* TMainFormScriptProgram::LoadVolume(TQXPatient* patient, const std::string& fileName)
+{
+  TRawVolume* volume = LoadVolumeObject(form_.OpenPatients(), patient, fileName);
+  Refresh();
+  return volume;
+}
+
+void TMainFormScriptProgram::RemeshMesh(TMeshSurface* mesh, const TScriptRemesh& options)
+{
+  if (!mesh->HasValidData() || !SnapshotMeshOrAsk(*mesh, {uatMeshAll}, "Remeshing", form_.FileQuestions()))
+    return;
+  TLongProcessStruct params;
+  params.bool1 = options.selectedOnly;
+  params.bool2 = options.keepBorders;
+  params.int1 = options.iterations;
+  params.int2 = ActiveSelection;
+  params.single1 = static_cast<float>(options.absolute ? options.edgeLength * 10
+                                                       : mesh->AverageEdgeLength() * options.edgeLength / 100);
+  RunLongProcess([mesh](TLongProcessStruct& s) { mesh->RefineRemeshMesh(s); }, params,
+                 {.message = " Remeshing... ", .butCaption = "Stop"});
+  mesh->SetDirty(true, d_MeshSmoothed, "");
+  Refresh();
+}
+
+void TMainFormScriptProgram::VolumeAutoThreshold(TRawVolume* volume, int32_t classes)
+{
+  AutoVolThreshold(*volume, classes);
+  Refresh();
+}
+
+void TMainFormScriptProgram::ImageThreshold(TRawImage* image, int32_t level)
+{
+  ::ImageThreshold(*image, level);
+  Refresh();
+}
+
+void TMainFormScriptProgram::ImageInvert(TRawImage* image)
+{
+  ::ImageInvert(*image);
+  Refresh();
+}
+
+void TMainForm::UpdateScriptEditor()
+{
+  QFont font(QString::fromStdString(ScriptFont.name));
+  if (ScriptFont.size > 0) font.setPointSize(ScriptFont.size);
+  font.setBold(ScriptFont.bold);
+  font.setItalic(ScriptFont.italic);
+  font.setStyleHint(QFont::Monospace);
+  scriptForm_->MyUpdate(font, EditorShowSpaceCharacter);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "script/wrappers/script_program.h"
+
+class TMainForm;
+
+// The main window's answers to the script wrappers, installed by the main window at its
+// creation; removes itself when it goes. Record commands run as their window commands do
+// (long work under the long-operation runner, undo steps of meshes), without dialogs.
+class TMainFormScriptProgram final : public TScriptProgram {
+public:
+  explicit TMainFormScriptProgram(TMainForm& form) : form_(form) {}
+  ~TMainFormScriptProgram() override;
+
+  std::vector<TQXPatient*> Patients() override;
+  TQXPatient* ActivePatient() override;
+  TRadChild* ReferenceObject() override;
+  TRadiograph* ReferenceDataset() override;
+  std::string Caption() override;
+  void SetCaption(const std::string& caption) override;
+  bool Display3D() override;
+  void SetDisplay3D(bool flag) override;
+  void Refresh() override;
+  TQXPatient* LoadPatient(const std::string& fileName, int32_t index, const std::string& id,
+                          const std::string& name, uint8_t ignored) override;
+  TQXPatient* CreatePatient(const std::string& id, const std::string& name, const std::string& dob,
+                            bool sex) override;
+  void ClosePatient(TQXPatient* patient, bool askToSave) override;
+  bool SavePatient(TQXPatient* patient, bool saveObjects, bool overwritePrompt) override;
+  void SetSelected(TQXPatient* patient, TRadChild* record) override;
+  void CloseRecord(TRadChild* record) override;
+  void SetReference(TRadChild* record, bool flag) override;
+  TMeshSurface* LoadMesh(TQXPatient* patient, const std::string& fileName) override;
+  TRawVolume* LoadVolume(TQXPatient* patient, const std::string& fileName) override;
+  void RemeshMesh(TMeshSurface* mesh, const TScriptRemesh& options) override;
+  void VolumeAutoThreshold(TRawVolume* volume, int32_t classes) override;
+  void ImageThreshold(TRawImage* image, int32_t level) override;
+  void ImageInvert(TRawImage* image) override;
+
+private:
+  TMainForm& form_;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// What the record wrappers of scripts ask of the program: the open patients and the
+// main window's commands. The main window installs its answer at start; a script that
+// reaches for the program before that stops with a run-time error.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TQXPatient;
+class TRadChild;
+class TRadiograph;
+class TMeshSurface;
+class TRawVolume;
+class TRawImage;
+
+// The options of a remeshing run from a script.
+struct TScriptRemesh {
+  bool selectedOnly = true;
+  bool keepBorders = true;
+  int32_t iterations = 5;
+  double edgeLength = 100;  // percent of the average edge length, or with absolute millimetres
+  bool absolute = false;
+};
+
+class TScriptProgram {
+public:
+  virtual ~TScriptProgram() = default;
+
+  // The open patients in slot order; the current patient; the reference object and dataset.
+  virtual std::vector<TQXPatient*> Patients() = 0;
+  virtual TQXPatient* ActivePatient() = 0;
+  virtual TRadChild* ReferenceObject() = 0;
+  virtual TRadiograph* ReferenceDataset() = 0;
+
+  virtual std::string Caption() = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  // The display page: true for the 3D page.
+  virtual bool Display3D() = 0;
+  virtual void SetDisplay3D(bool flag) = 0;
+  // Icon area, actions and menus, display.
+  virtual void Refresh() = 0;
+
+  // Opens silently the first patient of a patients file at position `index` (counted
+  // from 0) with that ID and name; the bits of `ignored` leave a test out (1 the position,
+  // 2 the ID, 4 the name). The patient opened, or null.
+  virtual TQXPatient* LoadPatient(const std::string& fileName, int32_t index, const std::string& id,
+                                  const std::string& name, uint8_t ignored) = 0;
+  // A new patient in the lowest free slot (dob "yyyy-mm-dd"); null when none is free.
+  virtual TQXPatient* CreatePatient(const std::string& id, const std::string& name,
+                                    const std::string& dob, bool sex) = 0;
+  // Closes a patient, asking to save first when askToSave.
+  virtual void ClosePatient(TQXPatient* patient, bool askToSave) = 0;
+  // Saves a patient to its file; false when it was not written.
+  virtual bool SavePatient(TQXPatient* patient, bool saveObjects, bool overwritePrompt) = 0;
+  // Makes a patient and one of its records (or none) current.
+  virtual void SetSelected(TQXPatient* patient, TRadChild* record) = 0;
+  // Closes one record of its patient.
+  virtual void CloseRecord(TRadChild* record) = 0;
+  // Sets or clears the reference object or dataset.
+  virtual void SetReference(TRadChild* record, bool flag) = 0;
+  // A mesh or volume read from a file into the patient; null when nothing loaded.
+  virtual TMeshSurface* LoadMesh(TQXPatient* patient, const std::string& fileName) = 0;
+  virtual TRawVolume* LoadVolume(TQXPatient* patient, const std::string& fileName) = 0;
+
+  // Record commands, each with the undo step and progress of its window command.
+  virtual void RemeshMesh(TMeshSurface* mesh, const TScriptRemesh& options) = 0;
+  virtual void VolumeAutoThreshold(TRawVolume* volume, int32_t classes) = 0;
+  virtual void ImageThreshold(TRawImage* image, int32_t level) = 0;
+  virtual void ImageInvert(TRawImage* image) = 0;
+};
+
+// The installed program; raises EScriptError when none is installed.
+TScriptProgram& ScriptProgram();
+// Installs the program (null removes it); the installer keeps it alive while installed.
+void InstallScriptProgram(TScriptProgram* program);
+TScriptProgram* InstalledScriptProgram();

@@ -1,0 +1,99 @@
+#pragma once
+// The "Code Editor" window: up to 20 tabs of script editors with their files, the file
+// and edit commands, an undo drop-down, a dark colour scheme, and Run (the whole script)
+// and Step (one statement per command) over the active tab, with the script's output in
+// the pane at the bottom. While a run is under way the other windows take no input and
+// Run stops it.
+
+#include <QAction>
+#include <QFont>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/widgets/base_form.h"
+
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+class TASTNode_Program;
+class TStepInterpreter;
+class TScriptContext;
+class TSyntaxCombo;
+
+class TScriptForm : public TBaseForm {
+  Q_OBJECT
+public:
+  static constexpr int kMaxTabs = 20;
+
+  explicit TScriptForm(QWidget* owner = nullptr);
+  ~TScriptForm() override;
+
+  // Opens a script file in a tab (the untouched untitled tab is reused); nothing with 20
+  // tabs. Raises EStreamError when the file cannot be read.
+  void FileOpen(const std::string& fileName);
+  // Whether any tab holds unsaved changes.
+  bool IsDirty() const;
+  // The close question over every dirty tab; false when the user cancelled.
+  bool CloseQuery();
+  // The editors' font and spaces display.
+  void MyUpdate(const QFont& font, bool showSpaces);
+  int PageCount() const;
+  std::string PageCaption(int page) const;
+  // Makes the page active and runs its script.
+  void RunPage(int page);
+  // Run: the whole script of the active tab, or the stop of a run under way.
+  void RunCode();
+  void RunStep();
+  bool Running() const { return running_; }
+
+  TSyntaxCombo& ActiveCombo() const;
+  QTabWidget& Tabs() const { return *tabs_; }
+  QPlainTextEdit& Output() const { return *output_; }
+  QAction* ActionRunMacro = nullptr;
+  QAction* ActionRunStep = nullptr;
+  QAction* ActionFileNew = nullptr;
+  QAction* ActionUndo = nullptr;
+  QAction* ActionSetDarkMode = nullptr;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+private:
+  struct TScriptPage {
+    TSyntaxCombo* combo;
+    std::string fileName;
+  };
+  TSyntaxCombo* AddTab(const QString& caption);
+  void NewTab();
+  void OpenCommand();
+  bool SaveActive();
+  bool SaveActiveAs();
+  void CloseTab();
+  void CloseAllTabs();
+  void RemoveTab(int index);
+  void Copy();
+  void Cut();
+  void Paste();
+  void SelectAll();
+  void FillUndoMenu();
+  void ShowOutputLines(const TScriptContext& context);
+  // Checks the tokens (lexical errors go to the output) and parses; null after
+  // reporting a parse error.
+  std::unique_ptr<TASTNode_Program> Parse(const std::vector<std::string>& lines);
+  void SetOthersEnabled(bool enabled);
+
+  QTabWidget* tabs_;
+  QPlainTextEdit* output_;
+  QMenu* undoMenu_;
+  QFont font_;
+  bool showSpaces_ = false;
+  std::vector<TScriptPage> pages_;
+  bool running_ = false;
+  TStepInterpreter* runInterpreter_ = nullptr;
+  std::unique_ptr<TScriptContext> stepContext_;
+  std::unique_ptr<TASTNode_Program> stepTree_;
+  std::unique_ptr<TStepInterpreter> stepInterpreter_;
+};

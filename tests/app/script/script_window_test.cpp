@@ -1,0 +1,361 @@
+// The Code Editor window in the real main window: typing with undo, colouring and
+// scrolling of the editor, and scripts run, stepped and stopped through the window's
+// commands over patients, datasets, meshes and volumes opened from files.
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/state/action_catalogue.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/patient/record_types.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/files/file_io.h"
+#include "framework/program/program_folders.h"
+#include "framework/xml/qx_sax.h"
+#include "mesh/model/mesh_surface.h"
+#include "app/shell/main_window_fixture.h"
+#include "ui/script/script_form.h"
+#include "ui/script/syntax_combo.h"
+#include "ui/script/syntax_edit.h"
+#include "ui/script/syntax_scheme.h"
+
+namespace {
+
+struct TShownMessage {
+  QString title;
+  QString text;
+};
+
+class ScriptWindowTest : public MainWindowTest {
+protected:
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    Form().UpdateActionsAndMenus();
+    QAction* show = Form().Action(ActionNamed("ActionShowScripter"));
+    ASSERT_TRUE(show->isEnabled());
+    show->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Window().isVisible());
+  }
+
+  TScriptForm& Window() { return Form().ScriptWindow(); }
+  TSyntaxEdit& Editor() { return Window().ActiveCombo().Editor(); }
+
+  // Replaces the active tab's text by typing it into the editor.
+  void TypeScript(const std::string& text)
+  {
+    Editor().setFocus();
+    Editor().SelectAllText();
+    QTest::keyClick(&Editor(), Qt::Key_Delete);
+    for (char c : text) {
+      if (c == '\n') QTest::keyClick(&Editor(), Qt::Key_Return);
+      else QTest::keyClicks(&Editor(), QString(QChar(c)));
+    }
+  }
+
+  // Triggers a command of the window and answers the message it shows; empty when none.
+  TShownMessage Trigger(QAction* action)
+  {
+    TShownMessage shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
+      if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("MainInstruction"))) shown.title = title->text();
+      if (auto* content = dialog->findChild<QLabel*>(QStringLiteral("Content"))) shown.text = content->text();
+      if (auto* button = dialog->findChild<QPushButton*>()) button->click();
+    });
+    poll.start(20);
+    action->trigger();
+    return shown;
+  }
+
+  std::string Output() { return Window().Output().toPlainText().toStdString(); }
+};
+
+// -- the editor
+
+TEST_F(ScriptWindowTest, TypingKeepsOneUndoStepPerRunAndUndoRestoresTheText)
+{
+  TypeScript("");
+  EXPECT_EQ(Editor().Lines(), std::vector<std::string>{""});
+  QTest::keyClicks(&Editor(), QStringLiteral("abc"));
+  QTest::keyClick(&Editor(), Qt::Key_Left);
+  QTest::keyClicks(&Editor(), QStringLiteral("x"));
+  EXPECT_EQ(Editor().Lines()[0], "abxc");
+  const std::vector<std::string> captions = Editor().UndoList();
+  ASSERT_GE(captions.size(), 3u);
+  EXPECT_EQ(captions[0], "Undo typing \"x\"");
+  EXPECT_EQ(captions[1], "Undo movement of text cursor");
+  EXPECT_EQ(captions[2], "Undo typing \"abc\"");
+
+  // Enter keeps the indentation; Backspace at column 0 joins the lines again.
+  TypeScript("    begin end");
+  Editor().SetCaretToXY(10, 0);
+  QTest::keyClick(&Editor(), Qt::Key_Return);
+  EXPECT_EQ(Editor().Lines(), (std::vector<std::string>{"    begin ", "    end"}));
+  EXPECT_EQ(Editor().UndoList()[0], "Undo inserting \"\xC2\xB6    \"");
+  Editor().UndoText(0);
+  EXPECT_EQ(Editor().Lines(), std::vector<std::string>{"    begin end"});
+
+  // Typing beyond the end of a line pads it with spaces; one undo removes both.
+  TypeScript("");
+  QTest::keyClick(&Editor(), Qt::Key_Right);
+  QTest::keyClick(&Editor(), Qt::Key_Right);
+  QTest::keyClicks(&Editor(), QStringLiteral("x"));
+  EXPECT_EQ(Editor().Lines()[0], "  x");
+  Editor().UndoText(0);
+  EXPECT_EQ(Editor().Lines()[0], "");
+}
+
+TEST_F(ScriptWindowTest, AnOpenBraceCommentColoursTheLinesBelowUntilItCloses)
+{
+  TypeScript("begin\nx := 1;\ny := 2;\nend.");
+  EXPECT_EQ(Editor().LineFlags(), (std::vector<uint8_t>{0, 0, 0, 0}));
+  Editor().SetCaretToXY(0, 1);
+  QTest::keyClicks(&Editor(), QStringLiteral("{"));
+  EXPECT_EQ(Editor().LineFlags(), (std::vector<uint8_t>{0, 0, 1, 1}));
+  Editor().SetCaretToXY(6, 2);
+  QTest::keyClicks(&Editor(), QStringLiteral("}"));
+  EXPECT_EQ(Editor().LineFlags(), (std::vector<uint8_t>{0, 0, 1, 0}));
+
+  // Keywords are drawn in the keyword colour, comments in the comment colour, the
+  // gutter in its own grey; the caret sits elsewhere so that no band covers line 0.
+  TypeScript("begin\n{ note }\nend.");
+  Editor().SetCaretToXY(0, 2);
+  Editor().resize(400, 200);
+  const QImage picture = Editor().grab().toImage();
+  auto inkOf = [&](int column, int line, int cells) {
+    const QPoint origin = Editor().CellOrigin(column, line);
+    std::set<QRgb> colours;
+    for (int x = origin.x(); x < origin.x() + cells * Editor().AveCharWidth(); ++x)
+      for (int y = origin.y(); y < origin.y() + Editor().TextHeight(); ++y)
+        colours.insert(picture.pixelColor(x, y).rgb() & 0xFFFFFF);
+    return colours;
+  };
+  const TSyntaxScheme& scheme = SyntaxScheme();
+  EXPECT_TRUE(inkOf(0, 0, 5).count(scheme.keyword.rgb() & 0xFFFFFF)) << "begin";
+  EXPECT_FALSE(inkOf(0, 0, 5).count(scheme.comment.rgb() & 0xFFFFFF));
+  EXPECT_TRUE(inkOf(0, 1, 8).count(scheme.comment.rgb() & 0xFFFFFF)) << "{ note }";
+  EXPECT_EQ(picture.pixelColor(1, 1).rgb() & 0xFFFFFF, 0xF4F4F4u) << "gutter";
+}
+
+TEST_F(ScriptWindowTest, TheScrollBarsFollowTheTextAndMoveIt)
+{
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "x := " + std::to_string(i) + ";\n";
+  TypeScript(text);
+  TSyntaxCombo& combo = Window().ActiveCombo();
+  combo.resize(400, 20 * Editor().TextHeight() + combo.HScrollBar().height());
+  QApplication::processEvents();
+  combo.UpdateScrollBars();
+  const int rows = Editor().height() / Editor().TextHeight();
+  EXPECT_EQ(combo.VScrollBar().maximum(), 101 - 2) << "the last two lines stay in view";
+  EXPECT_EQ(combo.VScrollBar().pageStep(), rows + 1);
+
+  Editor().SetTopLine(0);
+  combo.VScrollBar().triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(Editor().TopLine(), rows);
+  combo.VScrollBar().triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(Editor().TopLine(), rows - 1);
+
+  // A standard wheel notch scrolls three lines; the caret stays.
+  const int caretLine = Editor().CaretY();
+  Editor().SetTopLine(10);
+  QWheelEvent wheel(QPointF(50, 50), Editor().mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&Editor(), &wheel);
+  EXPECT_EQ(Editor().TopLine(), 13);
+  EXPECT_EQ(Editor().CaretY(), caretLine);
+}
+
+// -- running
+
+TEST_F(ScriptWindowTest, RunWritesOutputAndAParseErrorIsShown)
+{
+  TypeScript("program p;\nbegin\n  for i := 1 to 3 do write(i * i, ' ');\n  writeln\nend.");
+  EXPECT_EQ(Trigger(Window().ActionRunMacro).title, QString());
+  EXPECT_EQ(Output(), "1 4 9 \n");
+
+  TypeScript("begin\n  x := 1 ?\nend.");
+  const TShownMessage shown = Trigger(Window().ActionRunMacro);
+  EXPECT_EQ(shown.title, QStringLiteral("Parser error"));
+  EXPECT_NE(Output().find("Error at line: 1, column: 9"), std::string::npos) << Output();
+}
+
+TEST_F(ScriptWindowTest, StepRunsOneStatementPerCommandUntilTheProgramEnds)
+{
+  TypeScript("begin\n  writeln('a');\n  writeln('b')\nend.");
+  EXPECT_EQ(Trigger(Window().ActionRunStep).title, QString());
+  EXPECT_EQ(Output(), "a\n");
+  // The last statement ends the program, with its message.
+  const TShownMessage end = Trigger(Window().ActionRunStep);
+  EXPECT_EQ(Output(), "a\nb\n");
+  EXPECT_EQ(end.title, QStringLiteral("Run-time Error"));
+  EXPECT_EQ(end.text, QStringLiteral("Program ended"));
+  // The next Step starts afresh.
+  EXPECT_EQ(Trigger(Window().ActionRunStep).title, QString());
+  EXPECT_EQ(Output(), "a\n");
+}
+
+TEST_F(ScriptWindowTest, RunDuringARunStopsItAndTheMainWindowIsUsableAgain)
+{
+  TypeScript("begin\n  i := 0;\n  while true do i := i + 1\nend.");
+  bool disabledDuringRun = false;
+  QTimer::singleShot(300, [&] {
+    disabledDuringRun = !Form().isEnabled();
+    EXPECT_TRUE(Window().Running());
+    Window().ActionRunMacro->trigger();
+  });
+  const TShownMessage shown = Trigger(Window().ActionRunMacro);
+  EXPECT_TRUE(disabledDuringRun);
+  EXPECT_FALSE(Window().Running());
+  EXPECT_TRUE(Form().isEnabled());
+  EXPECT_EQ(shown.title, QStringLiteral("Run-time Error"));
+  EXPECT_NE(shown.text.indexOf(QStringLiteral("Running interrupted by user")), -1) << shown.text.toStdString();
+}
+
+TEST_F(ScriptWindowTest, TheRunScriptShortcutsRunTheScriptOfTheirPage)
+{
+  TypeScript("begin write('first') end.");
+  Window().ActionFileNew->trigger();
+  TypeScript("begin write('second') end.");
+  Window().Tabs().setCurrentIndex(0);
+  Form().UpdateActionsAndMenus();
+  EXPECT_EQ(Trigger(Form().ActionRunScript[1]).title, QString());
+  EXPECT_EQ(Output(), "second");
+  EXPECT_EQ(Window().Tabs().currentIndex(), 1);
+  Trigger(Form().ActionRunScript[5]);  // no such page
+  EXPECT_EQ(Output(), "second");
+  EXPECT_EQ(Trigger(Form().ActionRunScript[0]).title, QString());
+  EXPECT_EQ(Output(), "first");
+}
+
+// -- scripts over the program's records
+
+class ScriptRecordsTest : public ScriptWindowTest {
+protected:
+  void SetUp() override
+  {
+    savedTemplatePath_ = TemplatePath;
+    savedDatasetClass_ = PatientDatasetClass;
+    ScriptWindowTest::SetUp();
+    TemplatePath = folder_.Str() + "/templates";
+    RegisterDatasetRecordKind();
+    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
+    std::filesystem::create_directories(TemplatesFolderPath());
+    std::ofstream(templateFile, std::ios::binary)
+        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
+    LoadedTypes().clear();
+    TXRayType* type = GetOrLoadType("Ceph Exchange", templateFile, true);
+    ASSERT_NE(type, nullptr);
+    // One patient with two tracings: S at the origin, N and Ar on 3-4-5 and 5-12-13
+    // triangles (millimetres), so that S-N reads 5 and 13 and S-Ar 10 and 26.
+    const double points[2][3][2] = {{{0, 0}, {3, 4}, {6, 8}}, {{1, 1}, {6, 13}, {11, 25}}};
+    TQXPatient p;
+    p.SetID("7");
+    p.SetName("Script Case");
+    for (const auto& tracing : points) {
+      auto& x = static_cast<TXRay&>(*p.AddChild(&NewRecord<TXRay>));
+      x.xRType = type;
+      x.InitializeType();
+      x.Initialize();
+      for (size_t k = 0; k < 3; ++k) x.Points.at(k)->SetXYZ(tracing[k][0] * 10, tracing[k][1] * 10, 0);
+    }
+    std::string block;
+    const TTextEncoding& utf8 = *TqxSAX::GetEncoding(encUTF8);
+    p.WriteXMLStream(block, utf8);
+    patients_ = folder_.File("patients.xml");
+    ASSERT_EQ(TQXPatient::SaveBlockToXMLFileCreate(patients_, block, utf8), 0);
+  }
+
+  void TearDown() override
+  {
+    ScriptWindowTest::TearDown();
+    LoadedTypes().clear();
+    TemplatePath = savedTemplatePath_;
+    PatientDatasetClass = savedDatasetClass_;
+  }
+
+  std::string patients_;
+  std::string savedTemplatePath_;
+  TRadChildClass savedDatasetClass_;
+};
+
+TEST_F(ScriptRecordsTest, AScriptOpensPatientsMeasuresDatasetsRemeshesSavesAndThresholds)
+{
+  const std::string mesh = std::string(MORVANE_TEST_DATA) + "/mesh/cube_with_cavity.off";
+  const std::string volume = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+  const std::string saved = folder_.File("remeshed.ply");
+  TypeScript("program measure;\nbegin\n"
+             "p := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
+             "writeln(p.name, ' ', patients.count);\n"
+             "objs := p.objects;\n"
+             "for i := 0 to objs.count - 1 do\n"
+             "if objs[i].class = 1 then\n"
+             "writeln(objs[i].variables('S-N').value, ';', objs[i].variables('S-Ar').value);\n"
+             "m := p.loadmesh('" + mesh + "');\n"
+             "before := m.tricount;\n"
+             "m.remesh(false, true, 3, 50, false);\n"
+             "writeln(m.class, ' ', before < m.tricount);\n"
+             "m.savedefault('" + saved + "');\n"
+             "v := p.loadvolume('" + volume + "');\n"
+             "writeln(v.class, ' ', v.autothresholdsotsu(2))\n"
+             "end.");
+  const TShownMessage shown = Trigger(Window().ActionRunMacro);
+  EXPECT_EQ(shown.text, QString());
+  EXPECT_EQ(Output(), "Script Case 1\n5;10\n13;26\n4 TRUE\n3 TRUE\n");
+
+  // The saved file is the remeshed mesh as it stands.
+  TQXPatient* patient = Form().OpenPatients().Slot(0);
+  ASSERT_NE(patient, nullptr);
+  const TMeshSurface* remeshed = nullptr;
+  for (const auto& child : patient->Children)
+    if (auto* m = dynamic_cast<const TMeshSurface*>(child.get())) remeshed = m;
+  ASSERT_NE(remeshed, nullptr);
+  const std::string header = ReadWholeFile(saved).substr(0, 400);
+  EXPECT_NE(header.find("element face " + std::to_string(remeshed->edges.size() / 3)), std::string::npos) << header;
+}
+
+TEST_F(ScriptRecordsTest, WrappersOfClosedRecordsAndWrongArgumentsStopTheRunWithoutHarm)
+{
+  const std::string mesh = std::string(MORVANE_TEST_DATA) + "/mesh/cube_with_cavity.off";
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"mesh of a closed patient", "m := p.loadmesh('" + mesh + "');\np.close(false);\nwriteln(m.tricount)",
+       "Object no longer exists"},
+      {"closed patient", "p.close(false);\nwriteln(p.name)", "Object no longer exists: TQXmPatient"},
+      {"closed record", "d := p.objects[0];\nd.close(false);\nwriteln(d.name)", "Object no longer exists"},
+      {"number for a file name", "q := app.loadpatient(5, 0, nil, nil)", ""},
+      {"three arguments", "q := app.loadpatient('" + patients_ + "', 0, nil)", ""},
+      {"text for a number", "d := p.objects['none']", ""},
+  };
+  for (const Case& c : cases) {
+    TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\n" + c.body + "\nend.");
+    const TShownMessage shown = Trigger(Window().ActionRunMacro);
+    EXPECT_EQ(shown.title, QStringLiteral("Run-time Error")) << c.name;
+    EXPECT_NE(shown.text.indexOf(QString::fromLatin1(c.error)), -1) << c.name << ": " << shown.text.toStdString();
+    // Close what the case left open.
+    while (TQXPatient* open = Form().OpenPatients().Slot(0)) Form().OpenPatients().RemovePatient(open);
+    Form().UpdateIconArea();
+  }
+}
+
+}  // namespace

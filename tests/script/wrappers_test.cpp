@@ -1,0 +1,172 @@
+// The wrappers of patients, records and template elements over real records, with the
+// open patients held by a small program that only lists them and closes what it is told.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document/patient/patient.h"
+#include "document/patient/record_types.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "mesh/pointcloud/point_cloud.h"
+#include "script/wrappers/script_program.h"
+#include "script_runner.h"
+
+namespace {
+
+class ListedPatients final : public TScriptProgram {
+public:
+  std::vector<std::unique_ptr<TQXPatient>> open;
+
+  std::vector<TQXPatient*> Patients() override
+  {
+    std::vector<TQXPatient*> list;
+    for (const auto& p : open) list.push_back(p.get());
+    return list;
+  }
+  TQXPatient* ActivePatient() override { return open.empty() ? nullptr : open[0].get(); }
+  TRadChild* ReferenceObject() override { return nullptr; }
+  TRadiograph* ReferenceDataset() override { return nullptr; }
+  std::string Caption() override { return "Morvane"; }
+  void SetCaption(const std::string&) override {}
+  bool Display3D() override { return false; }
+  void SetDisplay3D(bool) override {}
+  void Refresh() override {}
+  TQXPatient* LoadPatient(const std::string&, int32_t, const std::string&, const std::string&, uint8_t) override
+  {
+    return nullptr;
+  }
+  TQXPatient* CreatePatient(const std::string&, const std::string&, const std::string&, bool) override
+  {
+    return nullptr;
+  }
+  void ClosePatient(TQXPatient* patient, bool) override
+  {
+    std::erase_if(open, [patient](const auto& p) { return p.get() == patient; });
+  }
+  bool SavePatient(TQXPatient*, bool, bool) override { return true; }
+  void SetSelected(TQXPatient*, TRadChild*) override {}
+  void CloseRecord(TRadChild* record) override { record->parent->DeleteChildbyRef(record); }
+  void SetReference(TRadChild*, bool) override {}
+  TMeshSurface* LoadMesh(TQXPatient*, const std::string&) override { return nullptr; }
+  TRawVolume* LoadVolume(TQXPatient*, const std::string&) override { return nullptr; }
+  void RemeshMesh(TMeshSurface*, const TScriptRemesh&) override {}
+  void VolumeAutoThreshold(TRawVolume*, int32_t) override {}
+  void ImageThreshold(TRawImage*, int32_t) override {}
+  void ImageInvert(TRawImage*) override {}
+};
+
+class Wrappers : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    InstallScriptProgram(&program_);
+    LoadedTypes().clear();
+    type_ = GetOrLoadType("Ceph Exchange",
+                          std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx", true);
+    ASSERT_NE(type_, nullptr);
+    auto patient = std::make_unique<TQXPatient>();
+    patient->SetName("Doe");
+    auto& x = static_cast<TXRay&>(*patient->AddChild(&NewRecord<TXRay>));
+    x.xRType = type_;
+    x.InitializeType();
+    x.Initialize();
+    // S (0, 0), N (3, 4), Ar (10, 5) mm (a 2D template), stored in tenths.
+    x.Points.at(0)->SetXYZ(0, 0, 0);
+    x.Points.at(1)->SetXYZ(30, 40, 0);
+    x.Points.at(2)->SetXYZ(100, 50, 0);
+    patient->AddChild(&NewRecord<TPointCloud>)->name = "cloud";
+    program_.open.push_back(std::move(patient));
+  }
+  void TearDown() override
+  {
+    InstallScriptProgram(nullptr);
+    program_.open.clear();
+    LoadedTypes().clear();
+  }
+
+  ListedPatients program_;
+  TXRayType* type_ = nullptr;
+};
+
+TEST_F(Wrappers, DatasetElementsReadAndWriteMillimetres)
+{
+  const ScriptRun run = RunScript(
+      "BEGIN d := patients[0].objects[0];"
+      "writeln(d.class, ' ', d.digpoints.count, ' ', d.digpoints(1).name);"
+      "writeln(d.digpoints('Ar').coords, ' ', d.digpoints('Ar').x);"
+      "writeln(d.variables('S-N').value, ' ', d.variables.count);"
+      "p := d.digpoints('N'); p.setxyz(1, 2); writeln(p.coords);"
+      "p.x := 6; p.y := 8; writeln(p.x, ' ', d.variables('S-N').value);"
+      "writeln(patients[0].objects['cloud'].class, ' ', patients[0].objects.count) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output,
+            "1 3 N\n"
+            "(10, 5, 0) 10\n"
+            "5 2\n"
+            "(1, 2, 0)\n"
+            "6 10\n"
+            "5 2\n");
+  // The write landed in this dataset's own points.
+  const auto& x = static_cast<TXRay&>(*program_.open[0]->Children[0]);
+  EXPECT_DOUBLE_EQ(x.Points.at(1)->GetX(), 60);
+  EXPECT_DOUBLE_EQ(x.Points.at(1)->GetY(), 80);
+}
+
+TEST_F(Wrappers, UnusableArgumentsAndMissingElementsFailTheCall)
+{
+  for (const char* text : {
+           "BEGIN x := patients[0].objects[0].digpoints('n') END.",  // names match exactly
+           "BEGIN x := patients[0].objects[0].digpoints(-1) END.",
+           "BEGIN x := patients[0].objects[0].digpoints(TRUE) END.",
+           "BEGIN x := patients['Doe'] END.",
+           "BEGIN x := patients[1] END.",
+           "BEGIN x := patients[0].objects[0].digpoints(0).setxyz(1) END.",
+           "BEGIN x := patients[0].objects[0].digpoints(0).setxyz(1, 'a') END.",
+           "BEGIN x := patients[0].objects[0].close(1) END.",
+           "BEGIN x := patients[0].objects[0].savedefault(3) END.",
+       }) {
+    const ScriptRun run = RunScript(text);
+    ASSERT_EQ(run.parse.returnType, rtOK) << text;
+    EXPECT_EQ(run.run.returnType, rtFatal) << text;
+  }
+  const auto& x = static_cast<TXRay&>(*program_.open[0]->Children[0]);
+  EXPECT_DOUBLE_EQ(x.Points.at(0)->GetX(), 0) << "a failed call changes nothing";
+}
+
+TEST_F(Wrappers, WrappersOfClosedRecordsAndPatientsStopTheRun)
+{
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  for (const Case& c : {
+           Case{"BEGIN o := patients[0].objects['cloud']; o.close(false); writeln(o.name) END.",
+                "Object no longer exists: TQXmPointCloud"},
+           Case{"BEGIN p := patients[0].objects[0].digpoints(0); patients[0].objects[0].close(false); "
+                "writeln(p.x) END.",
+                "Object no longer exists"},
+           Case{"BEGIN l := patients[0].objects; patients[0].objects[1].close(false); writeln(l.count); "
+                "writeln(l[1].name) END.",
+                "Object no longer exists"},
+           Case{"BEGIN p := patients[0]; p.close(false); writeln(p.name) END.",
+                "Object no longer exists: TQXmPatient"},
+       }) {
+    TearDown();
+    SetUp();
+    const ScriptRun run = RunScript(c.text);
+    EXPECT_EQ(run.run.returnType, rtFatal) << c.text;
+    EXPECT_NE(run.run.subtitle.find(c.error), std::string::npos) << c.text << "\n" << run.run.subtitle;
+  }
+}
+
+TEST(WrappersWithoutProgram, TheGlobalObjectsStopTheRunWithAReason)
+{
+  const ScriptRun run = RunScript("BEGIN writeln(patients.count) END.");
+  EXPECT_EQ(run.run.returnType, rtFatal);
+  EXPECT_NE(run.run.subtitle.find("not available"), std::string::npos) << run.run.subtitle;
+}
+
+}  // namespace
