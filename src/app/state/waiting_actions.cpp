@@ -16,8 +16,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionMeshCalcNormals, "further mesh operations"},
     {ActionId::ActionMeshCloudFromSelectedVertices, "further mesh commands"},
     {ActionId::ActionMeshCloudFromIsolines, "further mesh commands"},
-    {ActionId::ActionExportPDF3D, "3D export"},
-    {ActionId::Action3DViewCustomWin, "3D export"},
     {ActionId::ActionPrint, "printing and reports"},
     {ActionId::ActionQuickPrint, "printing and reports"},
     {ActionId::ActionSaveVector, "printing and reports"},
