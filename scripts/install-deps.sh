@@ -34,6 +34,8 @@ packages=(
   python3-openpyxl
   # Run by the image file tests to check the files the writers make.
   pngcheck imagemagick netpbm libjpeg-turbo-progs
+  # Run by the 3D PDF and movie tests: qpdf checks the PDF, ffprobe and ffmpeg read the AVI.
+  qpdf ffmpeg
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/settings/settings_sections.h"
 #include "app/settings/settings_values.h"
 #include "document/elements/element_view_settings.h"
+#include "export/pdf_views.h"
 #include "document/elements/tracing_markers_3d.h"
 #include "document/patient/display_defaults.h"
 #include "framework/text/format_settings.h"
@@ -269,13 +270,12 @@ TSettingsSection View3DSection()
 
 TSettingsSection PdfExportSection()
 {
-  TPdfExportSettings& p = PdfExportSettings;
   TSettingsKeys keys{
-      Number(kPdf, "Page Size X", p.pageSizeX, ""),
-      Number(kPdf, "Page Size Y", p.pageSizeY, ""),
-      Number(kPdf, "Page Margin", p.pageMargin, ""),
-      Bool(kPdf, "Page Rotation", p.pageRotation),
-      Bool(kPdf, "Save U3D", p.saveU3D),
+      Number(kPdf, "Page Size X", PDFPageWidth, ""),
+      Number(kPdf, "Page Size Y", PDFPageHeight, ""),
+      Number(kPdf, "Page Margin", PDFPageMargin, ""),
+      Bool(kPdf, "Page Rotation", PDFLandscape),
+      Bool(kPdf, "Save U3D", PDFSaveU3D),
       Int(kPdf, "Sphere Quality", ExportSphereQuality),
   };
   return {kPdf, std::move(keys)};

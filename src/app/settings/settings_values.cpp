@@ -4,6 +4,7 @@
 
 #include "document/elements/element_view_settings.h"
 #include "document/elements/movement.h"
+#include "export/pdf_views.h"
 #include "document/elements/tracing_markers_3d.h"
 #include "document/measure/drawing.h"
 #include "document/measure/render/position_styles.h"
@@ -35,7 +36,6 @@ TExtAnalysisSettings ExtAnalysisSettings;
 TOfficeExportSettings OfficeExportSettings;
 TViewSettings ViewSettings;
 TView3DSettings View3DSettings;
-TPdfExportSettings PdfExportSettings;
 TRadiographSettings RadiographSettings;
 std::vector<TDigitizerEntry> Digitizers;
 std::string DigitizerInUse;
@@ -130,7 +130,7 @@ void ResetSettingsValues()
   View3DSettings = TView3DSettings{};
   IsolinesShow = true;
   SliceGradientsShow = false;
-  PdfExportSettings = TPdfExportSettings{};
+  ResetPDFSettings();
 
   const TFormatSettings userFormat = DefaultLocaleFormatSettings();
   RadiographSettings = TRadiographSettings{};

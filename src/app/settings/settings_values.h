@@ -247,15 +247,6 @@ extern TView3DSettings View3DSettings;
 // Passes of progressive volume rendering by "Render Steps".
 inline constexpr std::array<int32_t, 4> RenderStepCounts{1, 200, 500, 1000000};
 
-// Section "3D PDF".
-struct TPdfExportSettings {
-  double pageSizeX = 210, pageSizeY = 297;
-  double pageMargin = 20;
-  bool pageRotation = false;
-  bool saveU3D = false;
-};
-extern TPdfExportSettings PdfExportSettings;
-
 // Section "Radiograph", values the document folders do not hold.
 struct TRadiographSettings {
   std::string defaultType = "Lateral ceph";

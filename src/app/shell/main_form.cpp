@@ -1,4 +1,6 @@
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_custom_views.h"
+#include "app/shell/main_form_timeline.h"
 
 #include "app/objects/mesh_dynamics_commands.h"
 #include "app/shell/main_form_digitize_links.h"
@@ -170,6 +172,7 @@ void TMainForm::UpdateIconArea()
   IconListBox->UpdateIconArea();
   RefreshMovementWindow();
   RefreshPositionWindow();
+  if (timeline_) timeline_->MyUpdate();
 }
 
 void TMainForm::FormCreate()

@@ -53,6 +53,8 @@ class TMeshSurface;
 class TVolSlice;
 class TView3D;
 class TMainMovieChannels;
+class TMainFormTimeline;
+class TMainFormCustomViews;
 class TMovieChannelWindows;
 class TVolSlice;
 class TVolSliceFrm;
@@ -621,6 +623,8 @@ private:
   std::unique_ptr<TView3D> view3D_;
   std::unique_ptr<TMovieChannelWindows> movieWindows_;
   std::unique_ptr<TMainMovieChannels> movieChannels_;
+  std::unique_ptr<TMainFormTimeline> timeline_;
+  std::unique_ptr<TMainFormCustomViews> customViews_;
   TZoom3DField* zoom3DField_ = nullptr;
   std::unique_ptr<TMainFormUpdateMessages> updateMessages_;
   std::unique_ptr<TUpdateChecker> updateChecker_;

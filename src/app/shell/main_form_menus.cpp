@@ -298,6 +298,7 @@ void TMainForm::PlaceConcernActions()
   const TPlace places[] = {
       {ActionId::ActionShowMovementWin, MenuWindows, MenuSepWinAnalysisStart},
       {ActionId::ActionImageMInteractive, MenuWindows, MenuSepWinAnalysisStart},
+      {ActionId::ActionTimeLine, MenuWindows, MenuSepWinAnalysisStart},
       {ActionId::ActionObjAlignToAxes, MenuObject, Action(ActionId::ActionObjFreezeTransform)},
       {ActionId::ActionObjAlignToRef, MenuObject, Action(ActionId::ActionObjFreezeTransform)},
       {ActionId::ActionObjCenterToOrigin, MenuObject, Action(ActionId::ActionObjFreezeTransform)}};

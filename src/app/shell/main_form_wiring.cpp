@@ -27,6 +27,9 @@
 #include "app/display3d/mesh_brush_commands.h"
 #include "app/display3d/view3d_commands.h"
 #include "app/display3d/view3d_globals.h"
+#include "app/display3d/views/pdf_export_commands.h"
+#include "app/shell/main_form_custom_views.h"
+#include "app/shell/main_form_timeline.h"
 #include "app/display3d/views/preset_view_commands.h"
 #include "app/display3d/zoom_commands.h"
 #include "app/objects/cloud_get_points.h"
@@ -210,6 +213,13 @@ void TMainForm::WireWindowParts()
   RegisterView3DCommands(commands, commands, View3D());
   RegisterZoomCommands(commands, View3D(), *Display2D);
   RegisterPresetViewCommands(commands, commands, View3D());
+  RegisterPdfExportCommands(commands, commands, View3D());
+  timeline_ = std::make_unique<TMainFormTimeline>(*this);
+  commands.Register(ActionId::ActionTimeLine, [this] { timeline_->ActionTimeLineExecute(); });
+  customViews_ = std::make_unique<TMainFormCustomViews>(*this);
+  commands.Register(ActionId::Action3DViewCustomWin, [this] {
+    customViews_->Action3DViewCustomWinExecute(Action(ActionId::Action3DViewCustomWin)->isChecked());
+  });
   InstallViews3DCommands();
   RegisterMeshBrushCommands(commands, commands, View3D());
   InstallMeshBrushSizeMenu();

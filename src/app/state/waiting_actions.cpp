@@ -5,8 +5,6 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {ActionId::ActionExportPDF3D, "3D export"},
-    {ActionId::Action3DViewCustomWin, "3D export"},
     {ActionId::ActionPrint, "printing and reports"},
     {ActionId::ActionQuickPrint, "printing and reports"},
     {ActionId::ActionSaveVector, "printing and reports"},

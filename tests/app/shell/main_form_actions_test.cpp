@@ -83,8 +83,8 @@ TEST_F(MainFormActionsTest, StatesFollowTheOpenPatientsThePageAndTheCommandsThat
        {"ActionNewPatient", "ActionOpenPatient"}},
       {"the 3D page",
        [this] { Show3D(true); },
-       {"Action3DTarget"},
-       {"ActionZoom", "ActionExportPDF3D"}},  // the 3D-PDF export waits for 3D export
+       {"Action3DTarget", "ActionExportPDF3D"},
+       {"ActionZoom"}},
   };
   for (const Case& c : cases) {
     CloseAll();

@@ -1,0 +1,153 @@
+#include "app/display3d/views/pdf_export_commands.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+
+#include "app/commands/command_host.h"
+#include "app/commands/file_questions.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
+#include "app/display3d/views/captured_views.h"
+#include "app/settings/settings_values.h"
+#include "app/state/action_catalogue.h"
+#include "export/pdf_file.h"
+#include "export/pdf_views.h"
+#include "export/scene_names.h"
+#include "export/u3d_file.h"
+#include "framework/files/streams.h"
+#include "framework/widgets/control_helpers.h"
+#include "platform/bitmap.h"
+#include "render/draw_pass.h"
+#include "render/primitives/draw_settings.h"
+#include "render/recorder/vdraw_canvas.h"
+#include "ui/export/pdf3d_opt_form.h"
+
+namespace {
+
+const char* const kU3DError = "Error creating U3D data.";
+const char* const kPDFError = "Error creating PDF data.";
+
+// The 3D view drawn once into a new recorder; null when the drawing failed.
+std::unique_ptr<VDrawCanvas> RecordScene(TView3D& view)
+{
+  const TWaitCursor wait;
+  auto canvas = std::make_unique<VDrawCanvas>();
+  bool drawn = false;
+  {
+    TDrawPassScope pass;
+    pass->vdRecording = true;
+    pass->vdCanvas = canvas.get();
+    Bitmap picture;
+    try {
+      drawn = view.GetOpenGL3D_OffScreen(picture, 0, 0);
+    } catch (const std::exception&) {
+      drawn = false;
+    }
+  }
+  if (!drawn) return nullptr;
+  canvas->CloseAll();
+  return canvas;
+}
+
+std::array<TPDFCustomCamera, 8> CustomCameras()
+{
+  std::array<TPDFCustomCamera, 8> cameras{};
+  for (int32_t i = 1; i <= CapturedViewCount3D; ++i) {
+    TPDFCustomCamera& c = cameras[static_cast<size_t>(i - 1)];
+    c.filled = CapturedView3D(i).set;
+    c.matrix = CapturedViewMatrix3D(i);
+    // A slot read from the settings has no matrix until it is captured again.
+    c.hasMatrix = c.matrix != TMatrix4d{};
+    c.zoom = CapturedView3D(i).view.zoomExtent;
+  }
+  return cameras;
+}
+
+class TPdfExport {
+public:
+  TPdfExport(TCommandContext& window, TView3D& view) : window_(window), view_(view) {}
+
+  void ActionExportPDF3DExecute()
+  {
+    TFileQuestions& ask = window_.FileQuestions();
+    auto error = [&ask](const std::string& title) { ask.Message(title, "", true); };
+    std::unique_ptr<VDrawCanvas> canvas = RecordScene(view_);
+    if (!canvas) return error(kU3DError);
+    if (!form_) {
+      form_ = std::make_unique<TPDF3DOptForm>(window_.DialogParent());
+      form_->AfterConstruction();
+    }
+    form_->DefaultViewOnly = false;
+    std::array<bool, 8> filled{};
+    const std::array<TPDFCustomCamera, 8> cameras = CustomCameras();
+    for (size_t i = 0; i < 8; ++i) filled[i] = cameras[i].filled;
+    form_->Load(*canvas, filled);
+    if (form_->exec() != QDialog::Accepted) return;
+
+    canvas = RecordScene(view_);
+    if (!canvas) return error(kU3DError);
+    if (canvas->DrawObjects.size() > PDFObjectNames.size()) return error(kU3DError);
+    // Names the user gave twice would merge nodes in a reader.
+    PDFObjectNames = UniqueNames(PDFObjectNames);
+    for (size_t i = 0; i < canvas->DrawObjects.size(); ++i)
+      canvas->DrawObjects[i]->name = PDFObjectNames[i];
+    TU3DFile u3d;
+    const QWidget* box = view_.PaintBox();
+    u3d.viewport = {box->width(), box->height()};
+    if (!u3d.CreateStream(*canvas)) return error(kU3DError);
+    canvas.reset();
+
+    TPDFFile pdf;
+    const tagRGBTRIPLE& back = View3DSettings.backgroundColors[0];
+    pdf.backColor = {back.rgbtRed / 255.0f, back.rgbtGreen / 255.0f, back.rgbtBlue / 255.0f};
+    try {
+      pdf.SetU3DDataStream(u3d.Bytes());
+      PDFAspectRatio = double(box->width()) / box->height();
+      FillPDFViewCameras(SceneModelView, Zoom3D, cameras);
+      pdf.CreateStrings();
+      pdf.CreateStream();
+    } catch (const std::exception&) {
+      return error(kPDFError);
+    }
+
+    std::string file = ask.SaveFile("Export as 3D-PDF", folder_, "PDF files (*.pdf)|*.pdf");
+    if (file.empty()) return;
+    std::filesystem::path path(file);
+    if (path.extension().empty()) path += ".pdf";
+    folder_ = path.parent_path().string();
+    try {
+      pdf.SaveToFile(path.string());
+    } catch (const std::exception&) {
+      error("File error writing to " + path.string());
+    }
+    if (PDFSaveU3D) {
+      const std::string u3dFile = std::filesystem::path(path).replace_extension(".u3d").string();
+      try {
+        MemoryStream(u3d.Bytes()).SaveToFile(u3dFile);
+      } catch (const std::exception&) {
+        error("File error writing to " + u3dFile);
+      }
+    }
+    if (form_->OpenPDFCB->isChecked())
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+  }
+
+private:
+  TCommandContext& window_;
+  TView3D& view_;
+  std::unique_ptr<TPDF3DOptForm> form_;
+  std::string folder_;
+};
+
+}  // namespace
+
+void RegisterPdfExportCommands(TCommandRegistry& commands, TCommandContext& window, TView3D& view)
+{
+  auto exporter = std::make_shared<TPdfExport>(window, view);
+  commands.Register(ActionId::ActionExportPDF3D,
+                    [exporter] { exporter->ActionExportPDF3DExecute(); });
+}

@@ -1,0 +1,106 @@
+#include "ui/export/save3d_image_opt_form.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+std::optional<int> Read(const QLineEdit* edit)
+{
+  bool ok = false;
+  const int v = edit->text().toInt(&ok);
+  return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+QString Scaled(int32_t numerator, int v, int32_t denominator)
+{
+  return QString::number(std::nearbyint(double(numerator) * v / denominator), 'f', 0);
+}
+
+}  // namespace
+
+TSave3DImageOptForm::TSave3DImageOptForm(QWidget* owner) : TBaseForm(owner)
+{
+  setObjectName(QStringLiteral("Save3DImageOptForm"));
+  setWindowTitle(QStringLiteral("Save Image Options"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  SizeXEd = new QLineEdit(this);
+  SizeXEd->setObjectName(QStringLiteral("SizeXEd"));
+  SizeYEd = new QLineEdit(this);
+  SizeYEd->setObjectName(QStringLiteral("SizeYEd"));
+  form->addRow(QStringLiteral("Width (pixels):"), SizeXEd);
+  form->addRow(QStringLiteral("Height (pixels):"), SizeYEd);
+  layout->addLayout(form);
+  TransparencyCB = new QCheckBox(QStringLiteral("Include transparency"), this);
+  TransparencyCB->setObjectName(QStringLiteral("TransparencyCB"));
+  layout->addWidget(TransparencyCB);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  OKBut = new QPushButton(QStringLiteral("OK"), this);
+  OKBut->setObjectName(QStringLiteral("OKBut"));
+  OKBut->setDefault(true);
+  CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBut->setObjectName(QStringLiteral("CancelBut"));
+  row->addWidget(OKBut);
+  row->addWidget(CancelBut);
+  layout->addLayout(row);
+  connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
+  connect(SizeXEd, &QLineEdit::editingFinished, this, [this] { SizeXEdExit(); });
+  connect(SizeYEd, &QLineEdit::editingFinished, this, [this] { SizeYEdExit(); });
+  connect(SizeXEd, &QLineEdit::textEdited, this, [this] { typing_ = SizeXEd; });
+  connect(SizeYEd, &QLineEdit::textEdited, this, [this] { typing_ = SizeYEd; });
+}
+
+void TSave3DImageOptForm::showEvent(QShowEvent* event)
+{
+  SizeXEd->setText(QString::number(defX));
+  SizeYEd->setText(QString::number(defY));
+  TBaseForm::showEvent(event);
+}
+
+void TSave3DImageOptForm::SizeXEdExit()
+{
+  typing_ = nullptr;
+  const auto x = Read(SizeXEd), y = Read(SizeYEd);
+  if (x && *x > 0) {
+    SizeYEd->setText(Scaled(defY, *x, defX));
+  } else if (y) {
+    SizeXEd->setText(Scaled(defX, *y, defY));
+  } else {
+    SizeXEd->setText(QString::number(defX));
+    SizeYEd->setText(QString::number(defY));
+  }
+}
+
+void TSave3DImageOptForm::SizeYEdExit()
+{
+  typing_ = nullptr;
+  const auto x = Read(SizeXEd), y = Read(SizeYEd);
+  if (y && *y > 0) {
+    SizeXEd->setText(Scaled(defX, *y, defY));
+  } else if (x) {
+    SizeYEd->setText(Scaled(defY, *x, defX));
+  } else {
+    SizeXEd->setText(QString::number(defX));
+    SizeYEd->setText(QString::number(defY));
+  }
+}
+
+void TSave3DImageOptForm::done(int result)
+{
+  // The edit still being typed in is left first, so its proportional update runs.
+  if (typing_ == SizeXEd) SizeXEdExit();
+  if (typing_ == SizeYEd) SizeYEdExit();
+  typing_ = nullptr;
+  userX = Read(SizeXEd).value_or(defX);
+  userY = Read(SizeYEd).value_or(defY);
+  TBaseForm::done(result);
+}

@@ -1,0 +1,192 @@
+// The 3D export through the real window: a patient's mesh exported as a 3D PDF with its
+// options dialog, a camera turn keyed in the Timeline window, the timeline saved,
+// cleared and read back, and the movie written, each checked by outside tools.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+
+#include "app/commands/fake_file_questions.h"
+#include "app/display3d/views/movie_channels.h"
+#include "app/settings/load_defaults.h"
+#include "export/export_fixtures.h"
+#include "export/u3d_reader.h"
+#include "framework/widgets/modal_driver.h"
+#include "support/outside_tool.h"
+#include "app/display3d/views/captured_views.h"
+#include "app/settings/settings_values.h"
+#include "ui/export/custom3d_view_form.h"
+#include "ui/export/timeline_form.h"
+#include "view3d_window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class ExportWindow : public View3DWindow {
+protected:
+  void SetUp() override
+  {
+    View3DWindow::SetUp();
+    Form().SetFileQuestions(&files_);
+  }
+  // The window's movie channels, as the program sets them before its window.
+  void BeforeWindow() override { SetLoadDefaults(); }
+  void TearDown() override
+  {
+    Form().SetFileQuestions(nullptr);
+    View3DWindow::TearDown();
+  }
+  void Trigger(ActionId id)
+  {
+    Form().UpdateActionsAndMenus();
+    QAction* a = Form().Action(id);
+    ASSERT_TRUE(a->isEnabled());
+    a->trigger();
+  }
+  TMovieFrameArrayCamera& CameraFrames()
+  {
+    TMainMovieChannels& channels = Form().MovieChannels();
+    return dynamic_cast<TMovieFrameArrayCamera&>(
+        *channels.MainFrameArrays[size_t(channels.MainMovieStructure[1].framesIdx)]);
+  }
+  // A click on the grid cell of a frame in a visible row, then the tool button.
+  void ClickCell(TTimeLineForm& timeline, int frame, int row)
+  {
+    QWidget* grid = timeline.findChild<QWidget*>("DrawGrid1");
+    const int h = grid->height() / int(timeline.VisibleNodes().size());
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(frame * 10 + 5, row * h + h / 2));
+  }
+  void Press(TTimeLineForm& timeline, const char* button)
+  {
+    auto* b = timeline.findChild<QToolButton*>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr) << button;
+    b->click();
+  }
+
+  TFakeFileQuestions files_;
+};
+
+}  // namespace
+
+TEST_F(ExportWindow, MeshToPdfThenKeyedTurnSavedReloadedAndWrittenAsMovie)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/qpdf");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/ffprobe");
+  AddBoxMesh();
+  Show3DPage();
+
+  // 3D PDF with the U3D file beside it; the PDF is not opened.
+  const std::string pdf = folder_.File("scene.pdf");
+  files_.saveFile = pdf;
+  WhenModalShown([](QWidget* dialog) {
+    dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(false);
+    dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(true);
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  Trigger(ActionId::ActionExportPDF3D);
+  ASSERT_TRUE(fs::exists(pdf)) << (files_.asked.empty() ? "" : files_.asked.back());
+  int code = 0;
+  const std::string check = RunCommand("/usr/bin/qpdf --check " + Quote(pdf) + " 2>&1", code);
+  EXPECT_EQ(code, 0) << check;
+  const std::string stream = folder_.File("stream.u3d");
+  RunCommand("/usr/bin/qpdf --show-object=5 --filtered-stream-data " + Quote(pdf) + " > " +
+                 Quote(stream),
+             code);
+  const std::string u3d = ReadAll(stream);
+  EXPECT_EQ(u3d, ReadAll(folder_.File("scene.u3d")));
+  const TU3DReadResult scene = ReadU3D(u3d);
+  int faces = 0;
+  for (const auto& [name, mesh] : scene.meshes) faces += int(mesh.faces);
+  EXPECT_EQ(faces, 12);  // the box's two triangles on each of six sides
+
+  // Timeline: ten frames, the camera keyed at 0 and 9 from two preset views.
+  Trigger(ActionId::ActionTimeLine);
+  auto* timeline = Form().findChild<TTimeLineForm*>();
+  ASSERT_NE(timeline, nullptr);
+  WhenModalShown([](QWidget* dialog) {
+    dialog->findChild<QSpinBox*>("NumFramesEd")->setValue(10);
+    dialog->findChild<QAbstractButton*>("AdjustMovieSize0")->click();
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  Press(*timeline, "MoviePropertiesBut");
+  ASSERT_EQ(MovieLength, 10);
+  Trigger(ActionId::Action3DView1);
+  ClickCell(*timeline, 0, 1);
+  Press(*timeline, "SetKeyBut");
+  const TGLCameraPos first = CameraFrames().theFrames[0].cameraPosition;
+  Trigger(ActionId::Action3DView3);
+  ClickCell(*timeline, 9, 1);
+  Press(*timeline, "SetKeyBut");
+  auto& frames = CameraFrames().theFrames;
+  ASSERT_EQ(frames[9].key, movFRec);
+  EXPECT_EQ(frames[4].key, movFInter);
+  const vector3 mid = frames[4].cameraPosition.eye;
+  EXPECT_NEAR(std::hypot(mid[0], mid[1], mid[2]), 1, 1e-4);
+  EXPECT_NE(mid, first.eye);
+  EXPECT_NE(mid, frames[9].cameraPosition.eye);
+
+  // Saved, every key deleted, read back.
+  const std::string path = folder_.File("turn.qxmx");
+  files_.saveFile = path;
+  Press(*timeline, "FileSaveBut");
+  ASSERT_TRUE(fs::exists(path));
+  files_.yesAnswers = {true};
+  timeline->ActionDeleteAllKeys->trigger();
+  EXPECT_EQ(frames[0].key, movFEmpty);
+  files_.openFile = path;
+  Press(*timeline, "FileOpenBut");
+  auto& reread = CameraFrames().theFrames;
+  ASSERT_EQ(reread.size(), 10u);
+  EXPECT_EQ(reread[0].key, movFRec);
+  EXPECT_EQ(reread[9].key, movFRec);
+  EXPECT_EQ(reread[4].key, movFInter);
+  EXPECT_NEAR(reread[4].cameraPosition.eye[0], mid[0], 1e-5);
+
+  // The movie, Motion-JPEG, one frame per timeline frame at the view's size.
+  const std::string movie = folder_.File("turn.avi");
+  files_.saveFile = movie;
+  ClickWhenShown("OKBut");
+  Press(*timeline, "WriteMovieBut");
+  ASSERT_TRUE(fs::exists(movie));
+  const std::string probe = RunCommand(
+      "/usr/bin/ffprobe -v error -count_frames -show_entries "
+      "stream=width,height,r_frame_rate,nb_read_frames -of default=nw=1 " +
+          Quote(movie) + " 2>&1",
+      code);
+  EXPECT_NE(probe.find("nb_read_frames=10"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("width=" + std::to_string(PaintBox()->width())), std::string::npos) << probe;
+  EXPECT_NE(probe.find("r_frame_rate=25/1"), std::string::npos) << probe;
+  RunCommand("/usr/bin/ffmpeg -v error -i " + Quote(movie) + " -f null - 2>&1", code);
+  EXPECT_EQ(code, 0);
+  timeline->close();
+  MovieLength = 100;
+}
+
+TEST_F(ExportWindow, CustomViewsWindowCapturesIntoTheNextSlotAndUnchecksItsAction)
+{
+  AddBoxMesh();
+  Show3DPage();
+  QAction* action = Form().Action(ActionId::Action3DViewCustomWin);
+  action->trigger();
+  ASSERT_TRUE(action->isChecked());
+  auto* window = Form().findChild<TCustom3DViewForm*>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  window->findChild<QToolButton*>("Image2")->click();  // an empty slot: captured
+  EXPECT_TRUE(CapturedView3D(2).set);
+  window->ActionCapture->trigger();  // the lowest empty slot
+  EXPECT_TRUE(CapturedView3D(1).set);
+  EXPECT_FALSE(CapturedView3D(3).set);
+  window->close();
+  EXPECT_FALSE(action->isChecked());
+}

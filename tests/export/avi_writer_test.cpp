@@ -1,0 +1,139 @@
+// AVI movies read back by ffprobe and decoded by ffmpeg: frame count, size and rate of
+// both codecs, exact pixels of uncompressed frames, movies split into extended parts
+// with their OpenDML indexes, and failures that leave no file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "export/avi_writer.h"
+#include "export/export_fixtures.h"
+#include "platform/bitmap.h"
+#include "support/outside_tool.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Frame i: a horizontal colour ramp shifted by i, so every frame differs.
+Bitmap Frame(int width, int height, int i)
+{
+  Bitmap b(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      b.SetPixel(x, y, 0xFF000000u | uint32_t((x * 4 + i * 8) & 0xFF) << 16 |
+                           uint32_t((y * 4) & 0xFF) << 8 | uint32_t(i * 20 & 0xFF));
+  return b;
+}
+
+void WriteMovie(const std::string& file, int width, int height, int frames, TAviOptions options)
+{
+  TAviWriter writer(file, width, height, options);
+  for (int i = 0; i < frames; ++i) writer.AddFrame(Frame(width, height, i));
+  writer.Finish();
+}
+
+std::string Probe(const std::string& file)
+{
+  int code = 0;
+  const std::string out = RunCommand(
+      "/usr/bin/ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+      "stream=width,height,r_frame_rate,nb_read_frames -of default=nw=1 " +
+          Quote(file) + " 2>&1",
+      code);
+  EXPECT_EQ(code, 0) << out;
+  return out;
+}
+
+// Every frame decoded by ffmpeg as RGB bytes.
+std::string Decode(const std::string& file, int& code)
+{
+  return RunCommand("/usr/bin/ffmpeg -v error -i " + Quote(file) +
+                        " -f rawvideo -pix_fmt rgb24 - 2>/dev/null",
+                    code);
+}
+
+}  // namespace
+
+TEST(AviWriter, BothCodecsReadBackWithCountSizeAndRate)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/ffprobe");
+  TempFolder folder;
+  for (TAviCodec codec : {TAviCodec::MJPEG, TAviCodec::Uncompressed}) {
+    const std::string file = folder.File("movie.avi");
+    TAviOptions options;
+    options.codec = codec;
+    WriteMovie(file, 641, 48, 12, options);
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+    const std::string probe = Probe(file);
+    EXPECT_NE(probe.find("width=641"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("height=48"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("r_frame_rate=25/1"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("nb_read_frames=12"), std::string::npos) << probe;
+    int code = 0;
+    const std::string rgb = Decode(file, code);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(rgb.size(), size_t(641) * 48 * 3 * 12);
+    // Pixel (10, 5) of frame 3: red 10*4 + 24, green 20, blue 60.
+    const size_t at = (size_t(3) * 641 * 48 + 5 * 641 + 10) * 3;
+    const int tolerance = codec == TAviCodec::MJPEG ? 12 : 0;
+    EXPECT_NEAR(uint8_t(rgb[at]), 64, tolerance);
+    EXPECT_NEAR(uint8_t(rgb[at + 1]), 20, tolerance);
+    EXPECT_NEAR(uint8_t(rgb[at + 2]), 60, tolerance);
+  }
+  EXPECT_EQ(TAviWriter::FrameBytes(641, 1), 1924);
+  EXPECT_EQ(TAviWriter::FrameBytes(643, 1), 1932);
+}
+
+TEST(AviWriter, LongMovieGoesOnInExtendedPartsEachWithinTheLimit)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/ffprobe");
+  TempFolder folder;
+  const std::string file = folder.File("long.avi");
+  TAviOptions options;
+  options.codec = TAviCodec::Uncompressed;
+  options.riffLimit = 40000;  // about ten 32 x 32 frames a part
+  WriteMovie(file, 32, 32, 45, options);
+
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  auto u32 = [&bytes](size_t at) {
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+           uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+  };
+  int parts = 0;
+  for (size_t at = 0; at + 12 <= bytes.size(); ++parts) {
+    ASSERT_EQ(bytes.substr(at, 4), "RIFF");
+    const uint32_t size = u32(at + 4);
+    EXPECT_LE(size + 8, options.riffLimit);
+    EXPECT_EQ(bytes.substr(at + 8, 4), parts == 0 ? "AVI " : "AVIX");
+    at += 8 + size;
+  }
+  EXPECT_GE(parts, 4);
+  const std::string probe = Probe(file);
+  EXPECT_NE(probe.find("nb_read_frames=45"), std::string::npos) << probe;
+  int code = 0;
+  const std::string rgb = Decode(file, code);
+  ASSERT_EQ(rgb.size(), size_t(32) * 32 * 3 * 45);
+  // The last frame is the last one written: blue 44 * 20 & 255 at every pixel.
+  EXPECT_EQ(uint8_t(rgb[size_t(44) * 32 * 32 * 3 + 2]), (44 * 20) & 0xFF);
+}
+
+TEST(AviWriter, FailuresLeaveNoFile)
+{
+  TempFolder folder;
+  const std::string file = folder.File("broken.avi");
+  {
+    TAviWriter writer(file, 16, 16);
+    writer.AddFrame(Frame(16, 16, 0));
+    EXPECT_THROW(writer.AddFrame(Frame(17, 16, 1)), EAviError);
+    EXPECT_THROW(writer.Finish(), EAviError);
+  }
+  {
+    TAviWriter abandoned(file, 16, 16);
+    abandoned.AddFrame(Frame(16, 16, 0));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+  EXPECT_THROW(TAviWriter(folder.File("no/such/folder.avi"), 16, 16), EAviError);
+  EXPECT_THROW(TAviWriter(file, 0, 16), EAviError);
+}

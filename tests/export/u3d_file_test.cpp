@@ -1,0 +1,163 @@
+// The U3D file read back by an independent block reader: structure, counts, the
+// hand-worked position and colour encodings, and errors that empty the output.
+
+#include <gtest/gtest.h>
+
+#include "export/export_fixtures.h"
+#include "export/u3d_file.h"
+#include "export/u3d_reader.h"
+#include "math/geometry/matrix_ops.h"
+#include "render/recorder/vdraw_canvas.h"
+
+namespace {
+
+constexpr uint32_t kChain = 0xFFFFFF14, kModelNode = 0xFFFFFF22, kLightNode = 0xFFFFFF23,
+                   kViewNode = 0xFFFFFF24, kMeshDecl = 0xFFFFFF31, kPointDecl = 0xFFFFFF36,
+                   kLineDecl = 0xFFFFFF37, kShader = 0xFFFFFF53, kMaterial = 0xFFFFFF54,
+                   kLightRes = 0xFFFFFF51, kViewRes = 0xFFFFFF52;
+
+TU3DReadResult Encode(const VDrawCanvas& canvas)
+{
+  TU3DFile file;
+  file.viewport = {800, 600};
+  EXPECT_TRUE(file.CreateStream(canvas)) << file.LastError();
+  return ReadU3D(file.Bytes());
+}
+
+int CountNamed(const TU3DReadResult& r, uint32_t type, const std::string& name)
+{
+  int n = 0;
+  for (const auto& b : r.blocks) n += b.type == type && b.name == name;
+  return n;
+}
+
+}  // namespace
+
+TEST(U3DFile, EmptySceneIsACompleteFileOfViewAndLights)
+{
+  VDrawCanvas canvas;
+  const TU3DReadResult r = Encode(canvas);
+  EXPECT_EQ(r.declarationSize, 36u);
+  EXPECT_EQ(r.Count(kChain), 5);  // DefaultView and four lights
+  EXPECT_EQ(r.Count(kViewNode), 1);
+  EXPECT_EQ(r.Count(kLightNode), 4);
+  EXPECT_EQ(r.Count(kLightRes), 4);
+  EXPECT_EQ(r.Count(kViewRes), 1);
+  EXPECT_EQ(r.Count(kShader), 0);
+  EXPECT_EQ(r.blocks.size(), 1u + 2 + 8 + 4 + 1);
+}
+
+TEST(U3DFile, SceneBlocksCountsAndHierarchy)
+{
+  const auto canvas = SmallScene();
+  const TU3DReadResult r = Encode(*canvas);
+  EXPECT_EQ(r.Count(kModelNode), 3);
+  EXPECT_EQ(r.Count(kMeshDecl), 1);
+  EXPECT_EQ(r.Count(kPointDecl), 1);
+  EXPECT_EQ(r.Count(kLineDecl), 1);
+  // One default shader and material for the point and line sets, one pair for the mesh.
+  EXPECT_EQ(CountNamed(r, kShader, "DefaultShader"), 1);
+  EXPECT_EQ(CountNamed(r, kMaterial, "DefaultMaterial"), 1);
+  EXPECT_EQ(CountNamed(r, kShader, "Skull_shader"), 1);
+  const TU3DMeshInfo& mesh = r.meshes.at("Skull_mdl");
+  EXPECT_EQ(mesh.positions, 4u);
+  EXPECT_EQ(mesh.faces, 2u);
+  EXPECT_EQ(mesh.normals, 1u);
+  EXPECT_FLOAT_EQ(mesh.positionValues.at(6), 10.0f);  // x of the third position
+  EXPECT_EQ(r.modelParents.at("Marker"), "Skull");
+  EXPECT_EQ(r.modelParents.at("Skull"), "");
+  // Every declaration precedes every continuation.
+  size_t lastDeclaration = 0, firstContinuation = r.blocks.size();
+  for (size_t i = 0; i < r.blocks.size(); ++i) {
+    const uint32_t t = r.blocks[i].type;
+    if (t == kMeshDecl || t == kPointDecl || t == kLineDecl) lastDeclaration = i;
+    if ((t == 0xFFFFFF3B || t == 0xFFFFFF3E || t == 0xFFFFFF3F) && i < firstContinuation)
+      firstContinuation = i;
+  }
+  EXPECT_LT(lastDeclaration, firstContinuation);
+}
+
+TEST(U3DFile, PointPositionsAndColoursEncodeAsWorkedByHand)
+{
+  const auto canvas = SmallScene();
+  const TU3DReadResult r = Encode(*canvas);
+  const TU3DPointInfo& p = r.pointSets.at("Marker_mdl");
+  // Differences (0,0,0), (1,0,0), (-0.5,0,0): x magnitude |d| * 16384 + 0.5, ties to even.
+  EXPECT_EQ(p.signs, (std::vector<uint8_t>{0, 0, 1}));
+  EXPECT_EQ(p.magnitudesX, (std::vector<uint32_t>{0, 16384, 8192}));
+  EXPECT_EQ(p.colorFlags, (std::vector<uint8_t>{0, 2, 2}));
+}
+
+TEST(U3DFile, RepeatedNamesBecomeUniqueNodes)
+{
+  VDrawCanvas canvas;
+  for (int i = 0; i < 2; ++i) {
+    canvas.AddObject("Mesh", MatrixIdentity4x4D());
+    canvas.BeginPoints();
+    canvas.Vertex(float(i), 0, 0);
+    canvas.EndDraw();
+  }
+  canvas.Close();
+  for (auto& obj : canvas.DrawObjects) obj->name = "Mesh";  // as a user's renaming leaves them
+  const TU3DReadResult r = Encode(canvas);
+  EXPECT_EQ(CountNamed(r, kModelNode, "Mesh"), 1);
+  EXPECT_EQ(CountNamed(r, kModelNode, "Mesh[1]"), 1);
+}
+
+TEST(U3DFile, NonAsciiNameIsCountedInBytes)
+{
+  VDrawCanvas canvas;
+  canvas.AddObject("Schädel", MatrixIdentity4x4D());
+  canvas.BeginPoints();
+  canvas.Vertex(0, 0, 0);
+  canvas.EndDraw();
+  canvas.CloseAll();
+  TU3DFile file;
+  ASSERT_TRUE(file.CreateStream(canvas));
+  const std::string& b = file.Bytes();
+  const size_t at = b.find("Sch\xC3\xA4");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(static_cast<uint8_t>(b[at - 2]), 8);  // 7 characters, 8 bytes
+  EXPECT_NO_THROW(ReadU3D(b));
+}
+
+TEST(U3DFile, EncodingErrorsEmptyTheOutputAndSaySo)
+{
+  struct Case {
+    const char* what;
+    void (*make)(VDrawCanvas&);
+  };
+  const Case cases[] = {
+      {"name of 65536 bytes",
+       [](VDrawCanvas& c) {
+         c.AddObject(std::string(65536, 'a'), MatrixIdentity4x4D());
+         c.Close();
+       }},
+      {"segment starting at the first vertex",
+       [](VDrawCanvas& c) {
+         c.AddObject("Line", MatrixIdentity4x4D());
+         c.BeginLines();
+         c.Vertex(0, 0, 0);
+         c.Vertex(1, 0, 0);
+         c.EndDraw();
+         c.Close();
+         c.DrawObjects[0]->linesArray[0].drawLine = true;
+       }},
+      {"coordinate step beyond 32 bits",
+       [](VDrawCanvas& c) {
+         c.AddObject("Far", MatrixIdentity4x4D());
+         c.BeginPoints();
+         c.Vertex(3e5f, 0, 0);
+         c.EndDraw();
+         c.Close();
+       }},
+  };
+  for (const Case& k : cases) {
+    VDrawCanvas canvas;
+    k.make(canvas);
+    TU3DFile file;
+    EXPECT_FALSE(file.CreateStream(canvas)) << k.what;
+    EXPECT_TRUE(file.Bytes().empty()) << k.what;
+    EXPECT_FALSE(file.LastError().empty()) << k.what;
+  }
+}

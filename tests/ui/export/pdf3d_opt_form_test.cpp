@@ -1,0 +1,111 @@
+// The "PDF 3D Options" dialog: page edits turned into portrait values and clamped, the
+// views reset from the recording, renamed objects and hidden ones, and the label axes.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "export/pdf_views.h"
+#include "framework/widgets/modal_driver.h"
+#include "math/geometry/matrix_ops.h"
+#include "render/recorder/vdraw_canvas.h"
+#include "ui/export/pdf3d_opt_form.h"
+
+namespace {
+
+class PDF3DOptFormTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetPDFSettings();
+    InitSceneRecorder();
+    for (const char* name : {"Skull", "Mandible"}) {
+      canvas_.AddObject(name, MatrixIdentity4x4D());
+      canvas_.BeginPoints();
+      canvas_.Vertex(0, 0, 0);
+      canvas_.EndDraw();
+    }
+    canvas_.CloseAll();
+  }
+  void TearDown() override
+  {
+    ResetPDFSettings();
+    InitSceneRecorder();
+  }
+  static void Type(QLineEdit* edit, const QString& text)
+  {
+    edit->setText(text);
+    Q_EMIT edit->editingFinished();
+  }
+  VDrawCanvas canvas_;
+  TPDF3DOptForm form_;
+};
+
+}  // namespace
+
+TEST_F(PDF3DOptFormTest, PageEditsBecomePortraitValuesWithinLimits)
+{
+  std::array<bool, 8> custom{};
+  custom[2] = true;
+  form_.Load(canvas_, custom);
+  EXPECT_TRUE(PDFViews[9].include);  // the third custom view, captured
+  EXPECT_FALSE(PDFViews[10].include);
+  EXPECT_EQ(PDFViews[1].name, "Front");
+  EXPECT_EQ(form_.ViewsCB->count(), 15);
+
+  Type(form_.WidthEd, "297");
+  Type(form_.HeightEd, "210");
+  EXPECT_TRUE(form_.PageOrientationL->isChecked());
+  Type(form_.MarginEd, "150");
+  EXPECT_EQ(form_.MarginEd->text(), "100");
+  Type(form_.WidthEd, "abc");
+  EXPECT_EQ(form_.WidthEd->text(), "100");  // 100 x 210 is portrait again
+  EXPECT_TRUE(form_.PageOrientationP->isChecked());
+  Type(form_.WidthEd, "5");
+  EXPECT_EQ(form_.WidthEd->text(), "10");
+  Type(form_.WidthEd, "297");
+  form_.OKBut->click();
+  EXPECT_TRUE(PDFLandscape);
+  EXPECT_DOUBLE_EQ(PDFPageWidth, 210);
+  EXPECT_DOUBLE_EQ(PDFPageHeight, 297);
+  EXPECT_DOUBLE_EQ(PDFPageMargin, 100);
+}
+
+TEST_F(PDF3DOptFormTest, RenamedAndHiddenObjectsReachTheViewsAndNames)
+{
+  form_.Load(canvas_, {});
+  form_.ViewsCB->setCurrentIndex(3);  // Top
+  QTreeWidgetItem* mandible = form_.ObjectsTreeV->topLevelItem(1);
+  mandible->setCheckState(0, Qt::Unchecked);
+  form_.ObjectsTreeV->topLevelItem(0)->setText(0, "Cranium");
+  form_.OKBut->click();
+  EXPECT_EQ(PDFObjectNames, (std::vector<std::string>{"Cranium", "Mandible"}));
+  EXPECT_EQ(PDFViews[3].objectVisibility, (std::vector<bool>{true, false}));
+  EXPECT_EQ(PDFViews[1].objectVisibility, (std::vector<bool>{true, true}));
+}
+
+TEST_F(PDF3DOptFormTest, LabelDirectionsOnOneAxisAreRefused)
+{
+  form_.Load(canvas_, {});
+  form_.LabelsXDirCB->setCurrentIndex(3);  // Negative X axis
+  form_.LabelsYDirCB->setCurrentIndex(0);  // X axis
+  bool refused = false;
+  WhenModalShown([&refused](QWidget* box) {
+    refused = true;
+    box->findChildren<QAbstractButton*>().front()->click();
+  });
+  form_.OKBut->click();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(form_.result(), 0);
+  form_.LabelsXDirCB->setCurrentIndex(2);  // Z axis
+  form_.LabelsYDirCB->setCurrentIndex(1);  // Y axis
+  form_.OKBut->click();
+  EXPECT_EQ(vdLabelXDir, (vector3{0, 0, 1}));
+  EXPECT_EQ(form_.result(), int(QDialog::Accepted));
+}
