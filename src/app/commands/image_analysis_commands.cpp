@@ -71,8 +71,9 @@ void Experimental(TCommandContext& window)
   Refresh(window);
 }
 
-// Box counting of an image; meshes and point clouds belong to their own window.
-void BoxCount(TCommandContext& window)
+}  // namespace
+
+void ImageBoxCount(TCommandContext& window)
 {
   TRawImage* image = SelectedImage(window);
   if (!image) return;
@@ -87,6 +88,8 @@ void BoxCount(TCommandContext& window)
       Format("Fractal dimension (box counting): %.4f", {BoxCountDimension(counts)}), 0);
   window.PostToConsole(Format("%g", {image->EstimateNoise()}), 0);
 }
+
+namespace {
 
 void CreateMorph(TCommandContext& window)
 {
@@ -176,7 +179,6 @@ void RegisterImageAnalysisCommands(TCommandRegistry& commands, TCommandContext& 
     });
   commands.Register(ActionId::ActionImageNonLocalMeans, [&window] { NonLocalMeans(window); });
   commands.Register(ActionId::ActionImageExperimental, [&window] { Experimental(window); });
-  commands.Register(ActionId::ActionImageBoxCount, [&window] { BoxCount(window); });
   commands.Register(ActionId::ActionImageMorph, [&window] { CreateMorph(window); });
 
   QAction& interactive = commands.Action(ActionId::ActionImageMInteractive);

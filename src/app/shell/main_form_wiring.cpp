@@ -33,6 +33,7 @@
 #include "app/display3d/views/preset_view_commands.h"
 #include "app/display3d/zoom_commands.h"
 #include "app/objects/cloud_get_points.h"
+#include "app/objects/fractal_box_command.h"
 #include "app/objects/mesh_project_command.h"
 #include "app/objects/create_page_commands.h"
 #include "app/objects/image_create_commands.h"
@@ -185,6 +186,7 @@ void TMainForm::WireWindowParts()
   RegisterMeshSelectionCommands(commands, commands, *objectRendering_);
   RegisterMeshRepairCommands(commands, commands);
   RegisterMeshSmoothingCommands(commands, commands);
+  RegisterFractalBoxCommand(commands, commands);
   RegisterMeshResampleCommands(commands, commands);
   RegisterMeshHollowCommands(commands, commands);
   RegisterMeshDynamicsCommands(commands, commands, [] { return MouseDown3D; });

@@ -18,27 +18,17 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/kz_controls.h"
 #include "math/geometry/matrix_ops.h"
-#include "math/geometry/rotation_builders.h"
-#include "math/geometry/sphere_directions.h"
 #include "mesh/compare/align_thread.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/compare/robust_start.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/mesh_align_frm.h"
 
 namespace {
 
 constexpr double UnitsPerMM = 10;
-constexpr int32_t SamplingTable[12] = {1, 5, 10, 25, 50, 100, 100, 200, 500, 1000, 2000, 5000};
 constexpr const char* AlignCaption = "Align";
 constexpr const char* AligningCaption = "Aligning... Click to Stop";
-
-// Items 0-5 are percentages of the candidates (rounded half to even), 6-11 counts.
-int32_t SampleCount(int item, int32_t candidates)
-{
-  const int32_t value = SamplingTable[std::clamp(item, 0, 11)];
-  if (item <= 5) return int32_t(std::nearbyint(double(value) * candidates / 100.0));
-  return std::min(value, candidates);
-}
 
 // Vertices of the triangles of the active selection group, each once; 0 when none.
 int32_t SelectedAreaVertices(const TMeshSurface& mesh)
@@ -62,13 +52,6 @@ int32_t NonRigidSmoothingSteps(int32_t i, int32_t n, int32_t start, int32_t end)
   const double x = std::clamp(double(i) / (n - 1), 0.0, 1.0);
   const double smooth = x * x * (3 - 2 * x);
   return int32_t(std::nearbyint((1 - smooth) * (start - end) + end));
-}
-
-TMatrix4d Translation(const TVector4f& t, double sign)
-{
-  TMatrix4d m = MatrixIdentity4x4D();
-  for (int k = 0; k < 3; ++k) m[size_t(12 + k)] = sign * t[size_t(k)];
-  return m;
 }
 
 }  // namespace
@@ -161,7 +144,7 @@ void TMeshAlignFrm::RunRigidAlignment()
   if (AlignUseSelectionCB->isChecked())
     if (const int32_t selected = SelectedAreaVertices(*o.source); selected > 0)
       candidates = selected;
-  const int32_t samples = SampleCount(c.accuracy->ItemIndex(), candidates);
+  const int32_t samples = AlignSampleCount(c.accuracy->ItemIndex(), candidates);
   if (samples < 4) {
     Refuse("Cannot align; not enough points",
            "At least 4 vertices are required on the source mesh.\r\nIf the mesh has more vertices "
@@ -184,20 +167,7 @@ void TMeshAlignFrm::RunRigidAlignment()
       host_.drawDisplay();
     }
   }
-  std::vector<TMatrix4d> poses{source->theMatrix};
-  if (n > 0) {
-    const TVector4f cs = source->ObjectClipCenter(true), ct = target->ObjectClipCenter(true);
-    TV3Array directions;
-    SphereDirections(n, directions);
-    for (const vector3& d : directions)
-      for (int j = 0; j < 4; ++j) {
-        const TMatrix4d turn =
-            MatrixRotationAboutLine4x4D({0, 0, 0, 1}, {d[0], d[1], d[2], 0}, j * M_PI / 3, true);
-        poses.push_back(MatrixMultiply4x4D(
-            MatrixMultiply4x4D(MatrixMultiply4x4D(poses[0], Translation(cs, -1)), turn),
-            Translation(ct, 1)));
-      }
-  }
+  const std::vector<TMatrix4d> poses = RobustStartPoses(*source, *target, n);
   const TAlignStepSettings settings = ModeSettings(mamRigid, samples);
   const auto targetCopy = MeshWorkCopy(*target, AlignTargetTree(settings));
   const auto sourceCopy = MeshWorkCopy(*source, TWorkTree::None);
@@ -323,7 +293,7 @@ void TMeshAlignFrm::RunIsoPointsAlignment()
     return;
   const int32_t iterations = c.iterations->value();
   const int32_t samples =
-      SampleCount(c.accuracy->ItemIndex(), int32_t(o.source->isoLinePoints.size()));
+      AlignSampleCount(c.accuracy->ItemIndex(), int32_t(o.source->isoLinePoints.size()));
   StartJob(AutoAlignBut, AligningCaption, iterations);
   TRecordLink<TMeshSurface> source(o.source), target(o.target);
   const TAlignStepSettings settings = ModeSettings(mamIsoPoints, samples);
