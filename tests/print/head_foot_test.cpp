@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "print/head_foot.h"
 
 #include <cmath>
 
-#include "print/head_foot.h"
+#include <gtest/gtest.h>
 
 namespace {
 

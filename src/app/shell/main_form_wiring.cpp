@@ -195,6 +195,7 @@ void TMainForm::WireWindowParts()
   RegisterView3DCommands(commands, commands, View3D());
   RegisterZoomCommands(commands, View3D(), *Display2D);
   RegisterPresetViewCommands(commands, commands, View3D());
+  InstallPrintingCommands();
   InstallViews3DCommands();
   RegisterMeshBrushCommands(commands, commands, View3D());
   InstallMeshBrushSizeMenu();

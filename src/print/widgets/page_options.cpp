@@ -99,8 +99,7 @@ private:
   QPointF last_;
 };
 
-TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* caption,
-                                 QWidget* owner)
+TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* caption, QWidget* owner)
     : TBaseForm(owner), kind_(kind)
 {
   setObjectName(QString::fromLatin1(name));
@@ -393,7 +392,8 @@ TTracPageOptDlg::TTracPageOptDlg(QWidget* owner)
     : TPageLayoutForm(TKind::Tracing, "TracPageOptDlg", "2D Display Printing Options", owner)
 {
   auto* layout = static_cast<QVBoxLayout*>(OptionsPage->layout());
-  DrawRotPt = Named(new QCheckBox(QStringLiteral("&Draw Rotation Point"), OptionsPage), "DrawRotPt");
+  DrawRotPt =
+      Named(new QCheckBox(QStringLiteral("&Draw Rotation Point"), OptionsPage), "DrawRotPt");
   layout->addWidget(DrawRotPt);
   auto* group = Named(new QGroupBox(QStringLiteral("Pri&nt:"), OptionsPage), "PrintTracingRG");
   auto* groupLayout = new QVBoxLayout(group);
@@ -461,9 +461,11 @@ TPageSetupDlg::TPageSetupDlg(QWidget* owner)
   printLayout->addWidget(CurrentAnalysisRB);
   printLayout->addWidget(AllAnalysesRB);
   layout->addWidget(print);
-  UseDefaultStyleCB = Named(new QCheckBox(QStringLiteral("&Use Default Printing Style"), OptionsPage),
-                            "UseDefaultStyleCB");
-  PrintGraphCB = Named(new QCheckBox(QStringLiteral("Print Text &Graph"), OptionsPage), "PrintGraphCB");
+  UseDefaultStyleCB =
+      Named(new QCheckBox(QStringLiteral("&Use Default Printing Style"), OptionsPage),
+            "UseDefaultStyleCB");
+  PrintGraphCB =
+      Named(new QCheckBox(QStringLiteral("Print Text &Graph"), OptionsPage), "PrintGraphCB");
   PrintNormalValuesCB = Named(new QCheckBox(QStringLiteral("Print &Normal Values"), OptionsPage),
                               "PrintNormalValuesCB");
   layout->addWidget(UseDefaultStyleCB);
@@ -525,5 +527,4 @@ void TPageSetupDlg::StoreOwn()
 
 TPrint3DOptForm::TPrint3DOptForm(QWidget* owner)
     : TPageLayoutForm(TKind::View3D, "Print3DOptForm", "3D Display Printing Options", owner)
-{
-}
+{}

@@ -49,7 +49,8 @@ TQXPrintDialog::TQXPrintDialog(QWidget* owner) : TBaseForm(owner)
     button->setFixedWidth(112);
     ToolBar1->addWidget(button);
     ToolButtons[i] = button;
-    auto* optionsButton = Named(new QPushButton(QString::fromLatin1(options[i]), GB), optionNames[i]);
+    auto* optionsButton =
+        Named(new QPushButton(QString::fromLatin1(options[i]), GB), optionNames[i]);
     optionsButton->setGeometry(int(6 + i * 119), 94, 108, 26);
     OptionButtons[i] = optionsButton;
     connect(optionsButton, &QPushButton::clicked, this, [this, i] {
