@@ -157,7 +157,8 @@ TEST_F(MainFormTextAnalysisTest, ResultsWithADecimalCommaStaySeparableForEveryDe
   ShowFourVariables();
   const char saved = ValueFormatSettings.DecimalSeparator;
   ValueFormatSettings.DecimalSeparator = ',';
-  const char* separators[] = {"\\t", ",", " ", ","};
+  // The fourth delimiter puts one value on a line: any other delimiter reads it back.
+  const char* separators[] = {"\\t", ",", " ", "\\t"};
   for (int32_t delimiter = 0; delimiter < 4; ++delimiter) {
     GeneralSettings.resultsDelimiter = delimiter;
     const std::string file = folder_.File("results" + std::to_string(delimiter) + ".txt");
