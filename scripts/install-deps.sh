@@ -19,8 +19,9 @@ packages=(
   # tell the program's menus among its windows.
   xdotool xclip python3-tk x11-utils
   libxml2-utils glslang-tools ghostscript
-  # Run by the movement-log test: pdftotext reads the text of a printed PDF.
-  poppler-utils
+  # Run by the movement-log and printing tests: pdftotext, pdfinfo and pdftoppm read back
+  # printed PDFs; rsvg-convert renders the SVG pictures.
+  poppler-utils librsvg2-bin
   # Run by the text analysis tests: reads back the rich-text files the program writes.
   unrtf
   # Run by the update-check tests: a local TLS server with a test authority.

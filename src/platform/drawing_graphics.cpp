@@ -65,7 +65,12 @@ QPen ToQt(const TGPPen& pen)
 
 struct TGPGraphics::Impl {
   QImage image;
-  QPainter painter;
+  QPainter own;
+  QPainter* painter = &own;
+  // The borrowed painter's transform when this object was made: device units of its page.
+  QTransform base;
+  // Device pixels per inch of the painter's device (fonts count in 96ths of an inch).
+  double dpi = 96;
 };
 
 TGPGraphics::TGPGraphics(Bitmap& target)
@@ -77,13 +82,28 @@ TGPGraphics::TGPGraphics(Bitmap& target)
   // 96 per inch, so that font points convert as for the screen.
   impl_->image.setDotsPerMeterX(3780);
   impl_->image.setDotsPerMeterY(3780);
-  impl_->painter.begin(&impl_->image);
+  impl_->own.begin(&impl_->image);
+  SetSmoothingMode(SmoothingModeAntiAlias);
+}
+
+TGPGraphics::TGPGraphics(QPainter& painter)
+{
+  if (!painter.isActive()) return;
+  impl_ = std::make_unique<Impl>();
+  impl_->painter = &painter;
+  impl_->base = painter.transform();
+  impl_->dpi = painter.device()->logicalDpiY();
+  painter.save();
   SetSmoothingMode(SmoothingModeAntiAlias);
 }
 
 TGPGraphics::~TGPGraphics()
 {
-  if (impl_) impl_->painter.end();
+  if (!impl_) return;
+  if (impl_->painter == &impl_->own)
+    impl_->own.end();
+  else
+    impl_->painter->restore();
 }
 
 int32_t TGPGraphics::GetSmoothingMode() const
@@ -99,7 +119,7 @@ Status TGPGraphics::SetSmoothingMode(int32_t smoothingMode)
   const bool smooth = smoothingMode == SmoothingModeHighQuality ||
                       smoothingMode == SmoothingModeAntiAlias ||
                       smoothingMode == SmoothingModeAntiAlias8x8;
-  impl_->painter.setRenderHint(QPainter::Antialiasing, smooth);
+  impl_->painter->setRenderHint(QPainter::Antialiasing, smooth);
   return Ok;
 }
 
@@ -125,8 +145,8 @@ QTransform DeviceTransform(const TGPMatrix& world)
 Status TGPGraphics::Stroke(const TGPPen* pen, const TGPGraphicsPath& path)
 {
   if (!impl_ || !pen) return InvalidParameter;
-  const QTransform device = DeviceTransform(world_);
-  QPainter& p = impl_->painter;
+  const QTransform device = DeviceTransform(world_) * impl_->base;
+  QPainter& p = *impl_->painter;
   p.setTransform(device);
   p.setBrush(Qt::NoBrush);
   p.setPen(ToQt(*pen));
@@ -137,8 +157,8 @@ Status TGPGraphics::Stroke(const TGPPen* pen, const TGPGraphicsPath& path)
 Status TGPGraphics::Fill(const TGPBrush* brush, const TGPGraphicsPath& path)
 {
   if (!impl_ || !brush || !brush->Valid()) return InvalidParameter;
-  const QTransform device = DeviceTransform(world_);
-  QPainter& p = impl_->painter;
+  const QTransform device = DeviceTransform(world_) * impl_->base;
+  QPainter& p = *impl_->painter;
   p.setTransform(device);
   QBrush q;
   if (brush->GetType() == BrushTypeHatchFill) {
@@ -245,10 +265,12 @@ Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float w
 
 namespace {
 
-QFont CanvasQFont(const TCanvasFont& font)
+// Font sizes count in points of a 96 per inch device; on another device the point size is
+// scaled so that the glyphs keep their size in world units.
+QFont CanvasQFont(const TCanvasFont& font, double dpi = 96)
 {
   QFont q(QString::fromStdString(font.name));
-  q.setPointSizeF(font.size);
+  q.setPointSizeF(font.size * 96 / dpi);
   q.setBold(font.bold);
   q.setItalic(font.italic);
   q.setUnderline(font.underline);
@@ -277,13 +299,12 @@ Status TGPGraphics::TextOut(const TCanvasFont& font, float x, float y, const std
   if (!impl_ || !(font.size > 0)) return InvalidParameter;
   if (text.empty()) return Ok;
   EnsureGuiApplication();
-  QPainter& p = impl_->painter;
+  QPainter& p = *impl_->painter;
   // Text cells start at pixel edges, not centres.
-  p.setTransform(DeviceTransform(world_) *
-                 QTransform::fromTranslate(-0.5, -0.5));
-  p.setFont(CanvasQFont(font));
+  p.setTransform(DeviceTransform(world_) * QTransform::fromTranslate(-0.5, -0.5) * impl_->base);
+  p.setFont(CanvasQFont(font, impl_->dpi));
   const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-  const QFontMetricsF metrics(p.font(), &impl_->image);
+  const QFontMetricsF metrics(p.font(), p.device());
   if (background)
     p.fillRect(QRectF(x, y, metrics.horizontalAdvance(s), metrics.ascent() + metrics.descent()),
                QColor::fromRgba(*background));

@@ -9,6 +9,7 @@
 #include "platform/drawing_types.h"
 
 class Bitmap;
+class QPainter;
 class TGPBrush;
 class TGPGraphicsPath;
 class TGPPen;
@@ -30,6 +31,11 @@ struct TTextCell {
 class TGPGraphics {
 public:
   explicit TGPGraphics(Bitmap& target);
+  // Draws through an active painter of a page (printer, PDF or SVG picture): world
+  // coordinates pass the world transform, then the painter's own transform at this time.
+  // The painter's state is restored when this object goes. Only code that sees Qt makes
+  // one; an inactive painter gives an object without target.
+  explicit TGPGraphics(QPainter& painter);
   ~TGPGraphics();
   TGPGraphics(const TGPGraphics&) = delete;
   TGPGraphics& operator=(const TGPGraphics&) = delete;

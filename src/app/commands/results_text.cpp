@@ -16,6 +16,16 @@ const char* Delimiter(int32_t choice)
   }
 }
 
+// With the comma delimiter, a value holding a comma (a decimal comma) or a quote is
+// quoted as in CSV, so that the values stay separable.
+std::string Field(const std::string& value, int32_t delimiter)
+{
+  if (delimiter != 1 || value.find_first_of(",\"") == std::string::npos) return value;
+  std::string quoted = "\"";
+  for (char c : value) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + '"';
+}
+
 }  // namespace
 
 std::string ResultsText(TRadiograph& dataset, int32_t delimiter)
@@ -27,7 +37,7 @@ std::string ResultsText(TRadiograph& dataset, int32_t delimiter)
     auto* variable = dynamic_cast<TXRVariable*>(element);
     if (!variable || (variable->displayMode & 4) == 0) continue;
     dataset.TransferTo();
-    text += variable->Text(&dataset, -1) + Delimiter(delimiter);
+    text += Field(variable->Text(&dataset, -1), delimiter) + Delimiter(delimiter);
   }
   return text;
 }

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRectF>
 #include <QScrollBar>
 #include <cmath>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 #include "app/display2d/display_painting.h"
 #include "app/display2d/display_tool.h"
 #include "app/display2d/image_layer.h"
+#include "platform/drawing_graphics.h"
+#include "platform/drawing_matrix.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -233,6 +236,101 @@ void TDisplay2D::Compose()
   DrawSearchSegments(canvas, searchSegments_);
   composePending_ = false;
   shown_ = &displayBitmap_;
+}
+
+TDisplayMapping TDisplay2D::PictureMapping(int32_t w, int32_t h, double left, double top,
+                                           double width) const
+{
+  TDisplayMapping mapping = nav_.Mapping();
+  mapping.width = w;
+  mapping.height = h;
+  mapping.zoom = 1000;
+  mapping.ppmm = w / (width / mapping.unitsPerMM);
+  mapping.scrollX = static_cast<int32_t>(std::nearbyint(left));
+  mapping.scrollY = static_cast<int32_t>(std::nearbyint(top));
+  return mapping;
+}
+
+TCanvasFont TDisplay2D::PictureFont() const
+{
+  const TViewSettings& view = ViewSettings;
+  TCanvasFont font;
+  if (!view.font.name.empty()) font.name = view.font.name;
+  font.size = std::nearbyint(view.font.size * nav_.Mapping().drawScale * 96.0 / logicalDpiY());
+  font.bold = view.font.bold;
+  font.italic = view.font.italic;
+  return font;
+}
+
+void TDisplay2D::DrawPictureImages(Bitmap& target, const TDisplayMapping& mapping,
+                                   const TPictureOptions& options)
+{
+  target.Fill(0xFFFFFFFFu);
+  std::vector<TQXPatient*> patientSlots;
+  for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i) patientSlots.push_back(patients_.Slot(i));
+  const bool drawAll = !options.printed || options.printAll;
+  imageLayer_->DrawBitmaps(target, mapping, drawAll, patientSlots, patients_.CurrentPatient);
+  // The layer's kept frame is the picture's now: the display renders again.
+  imageLayer_->Invalidate();
+  composePending_ = true;
+}
+
+void TDisplay2D::DrawPictureShapes(const TShapeCanvas& canvas, double ppmm,
+                                   const TPictureOptions& options)
+{
+  const bool savedAll = PrintSettings.allTracings;
+  if (options.printed) PrintSettings.allTracings = options.printAll;
+  try {
+    DrawLoaded(patients_, canvas, options.printed, nullptr);
+    const TViewSettings& view = ViewSettings;
+    if (view.viewGrid) DrawGrid(canvas, view.gridDensity, view.gridColor);
+    if (options.rotationPoint) DrawRotationPt(canvas, ToolState.rotationPt, ppmm, 1000);
+  } catch (...) {
+    PrintSettings.allTracings = savedAll;
+    throw;
+  }
+  PrintSettings.allTracings = savedAll;
+}
+
+void TDisplay2D::DrawPicture(Bitmap& target, double left, double top, double width,
+                             double height, const TPictureOptions& options)
+{
+  if (target.Empty() || width <= 0 || height <= 0) return;
+  const TDisplayMapping mapping =
+      PictureMapping(target.Width(), target.Height(), left, top, width);
+  DrawPictureImages(target, mapping, options);
+  TDisplayCanvas surface(target, mapping, PictureFont());
+  DrawPictureShapes(surface.Canvas(), mapping.ppmm, options);
+}
+
+void TDisplay2D::DrawPictureOn(QPainter& painter, const QRectF& page, double left, double top,
+                               double width, double height, int32_t imageWidth,
+                               int32_t imageHeight, const TPictureOptions& options)
+{
+  if (width <= 0 || height <= 0 || page.width() <= 0 || page.height() <= 0) return;
+  painter.save();
+  painter.setClipRect(page);
+  if (imageWidth > 0 && imageHeight > 0) {
+    Bitmap images;
+    images.SetSize(imageWidth, imageHeight);
+    DrawPictureImages(images, PictureMapping(imageWidth, imageHeight, left, top, width), options);
+    painter.drawImage(page, QImage(reinterpret_cast<const uchar*>(images.Bits()), imageWidth,
+                                   imageHeight, imageWidth * 4, QImage::Format_RGB32));
+  }
+  const double drawScale = nav_.Mapping().drawScale;
+  const double sx = page.width() / (width * drawScale);
+  const double sy = page.height() / (height * drawScale);
+  {
+    TGPGraphics graphics(painter);
+    graphics.SetTransform(TGPMatrix(float(sx), 0, 0, float(sy),
+                                    float(page.left() - left * drawScale * sx),
+                                    float(page.top() - top * drawScale * sy)));
+    const double painterDpi = painter.device()->logicalDpiX();
+    const TShapeCanvas canvas{&graphics, nullptr, painterDpi / 300 / sx, PictureFont()};
+    // Millimetre-sized marks follow the page's own scale: painter units per millimetre.
+    DrawPictureShapes(canvas, page.width() / (width / nav_.Mapping().unitsPerMM), options);
+  }
+  painter.restore();
 }
 
 void TDisplay2D::PaintEvent(QWidget& box)

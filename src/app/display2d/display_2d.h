@@ -13,8 +13,11 @@
 #include "app/display2d/display_painting.h"
 #include "app/display2d/page_layout.h"
 #include "platform/bitmap.h"
+#include "platform/canvas_font.h"
 #include "platform/gl/gl_platform.h"
 
+class QPainter;
+class QRectF;
 class QScrollBar;
 class TDisplayPaintBox;
 class TDisplayTool;
@@ -79,6 +82,25 @@ public:
   // untouched, when no image drew.
   bool DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW, double extentH,
                               double theAngle, bool drawAll, bool withCurrent);
+  // The 2D picture of the data rectangle (left, top) + (width, height) drawn over the
+  // whole of target, whose size is the picture's in pixels: white, the images, the
+  // tracings and measurements, then the grid when shown and the rotation centre when
+  // asked. As printed (printAll: the other visible patients too, images and tracings)
+  // or as on the screen (every visible patient).
+  struct TPictureOptions {
+    bool printed = false;
+    bool printAll = true;
+    bool rotationPoint = false;
+  };
+  void DrawPicture(Bitmap& target, double left, double top, double width, double height,
+                   const TPictureOptions& options);
+  // The same picture on a page (printer, PDF or SVG), over the rectangle page of the
+  // painter's coordinates: the images composed into a bitmap of imageWidth x imageHeight
+  // pixels stretched over it, the tracings, grid and rotation centre as vector shapes,
+  // clipped to it. Lines of one pixel are one 300th of an inch wide.
+  void DrawPictureOn(QPainter& painter, const QRectF& page, double left, double top,
+                     double width, double height, int32_t imageWidth, int32_t imageHeight,
+                     const TPictureOptions& options);
   // Asks the printer for the page layouts' sizes again.
   void UpdatePrinterData();
   const TPrinterLayout& PrinterLayout() const { return printerLayout_; }
@@ -138,6 +160,14 @@ private:
   void PaintEvent(QWidget& box);
   // A new frame of the same images: the view moved.
   void RedrawView();
+  // The mapping that shows the data rectangle (left, top) + (width, ...) on w x h pixels.
+  TDisplayMapping PictureMapping(int32_t w, int32_t h, double left, double top,
+                                 double width) const;
+  // The images of a picture into target; the tracings, grid and rotation centre on canvas.
+  void DrawPictureImages(Bitmap& target, const TDisplayMapping& mapping,
+                         const TPictureOptions& options);
+  void DrawPictureShapes(const TShapeCanvas& canvas, double ppmm, const TPictureOptions& options);
+  TCanvasFont PictureFont() const;
   // Draw2DDisplay without the repaint request (the paint event composes with it).
   void Compose();
   void MouseEvent(QEvent& event);

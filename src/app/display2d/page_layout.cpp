@@ -43,20 +43,44 @@ TPrinterLayout ComputePrinterLayout(const std::optional<TPrinterPage>& page)
   return layout;
 }
 
+TPrinterChoice PrinterChoice;
+
+QPrinter& ProgramPrinter()
+{
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+bool ReadyPrinter()
+{
+  QPrinter& printer = ProgramPrinter();
+  if (!PrinterChoice.pdfFile.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(PrinterChoice.pdfFile));
+    return true;
+  }
+  QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(PrinterChoice.printerName));
+  if (info.isNull()) info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) {
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (printers.isEmpty()) return false;
+    info = printers.first();
+  }
+  printer.setOutputFormat(QPrinter::NativeFormat);
+  if (printer.printerName() != info.printerName()) printer.setPrinterName(info.printerName());
+  return printer.isValid();
+}
+
 std::optional<TPrinterPage> QueryPrinterPage()
 {
   try {
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-      const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-      if (printers.isEmpty()) return std::nullopt;
-      info = printers.first();
-    }
-    QPrinter printer(info);
-    if (!printer.isValid()) return std::nullopt;
+    if (!ReadyPrinter()) return std::nullopt;
+    QPrinter& printer = ProgramPrinter();
+    const QPageLayout::Orientation saved = printer.pageLayout().orientation();
     printer.setPageOrientation(PrintSettings.tracingPortrait ? QPageLayout::Portrait
                                                              : QPageLayout::Landscape);
     const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Inch);
+    printer.setPageOrientation(saved);
     return TPrinterPage{paper.width(), paper.height()};
   } catch (const std::exception&) {
     return std::nullopt;

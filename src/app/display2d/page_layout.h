@@ -3,8 +3,26 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/display2d/display_painting.h"
+
+class QPrinter;
+
+// The printer of every printout: the named system printer (empty: the system's default,
+// else its first), or, when pdfFile is set, a PDF file written by the same code (a machine
+// without printers; tests).
+struct TPrinterChoice {
+  std::string printerName;
+  std::string pdfFile;
+};
+extern TPrinterChoice PrinterChoice;
+
+// The program's printer, kept between jobs so that the set-up dialog's paper stays.
+QPrinter& ProgramPrinter();
+// Points ProgramPrinter at the chosen printer; false when there is none (nothing is
+// printed, and no message is shown).
+bool ReadyPrinter();
 
 // The printable page of the current printer in inches, in the orientation asked for.
 struct TPrinterPage {
@@ -27,6 +45,6 @@ struct TPrinterLayout {
 // less the 3D margins). Origins are the stored page origins.
 TPrinterLayout ComputePrinterLayout(const std::optional<TPrinterPage>& page);
 
-// The current printer's page in the orientation of "Tracing Portrait"; none when there
+// The chosen printer's page in the orientation of "Tracing Portrait"; none when there
 // is no printer or asking fails.
 std::optional<TPrinterPage> QueryPrinterPage();

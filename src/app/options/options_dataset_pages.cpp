@@ -335,7 +335,7 @@ void BuildPrinting(TQXOptions& dialog)
       host.ShowPrintOptions(which);
       host.UpdatePrinterData();
     });
-    button->setEnabled(OptionsHost().HasPrintOptions());
+    button->setEnabled(OptionsHost().HasPrintOptions(which));
     buttons->addWidget(button);
     ++which;
   }

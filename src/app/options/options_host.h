@@ -24,8 +24,9 @@ public:
   virtual void Rebuild3DFont() = 0;
   // Applies the script editor's settings to every open script page.
   virtual void UpdateScriptEditor() = 0;
-  // Whether the print option dialogs exist; their buttons are disabled otherwise.
-  virtual bool HasPrintOptions() = 0;
+  // Whether print option dialog `which` exists (the numbers of ShowPrintOptions); its
+  // button is disabled otherwise.
+  virtual bool HasPrintOptions(int which) = 0;
   // Shows one of the print option dialogs modally: 0 2D page, 1 text page, 2 extended
   // analysis, 3 3D page.
   virtual void ShowPrintOptions(int which) = 0;

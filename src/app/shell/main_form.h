@@ -40,6 +40,14 @@ class TObjectTree;
 class TToolsPanel;
 class TDeviationLegend;
 class TDisplay2D;
+class TPrintouts;
+class TQXPrintDialog;
+class TTracPageOptDlg;
+class TPageSetupDlg;
+class TPrint3DOptForm;
+class TSaveAsImageDlg;
+class QPainter;
+struct TRect;
 class TDisplayToolHost;
 class TMovement;
 class TRadChild;
@@ -296,14 +304,39 @@ public:
   // patient properties dialog; false when the user cancelled.
   std::function<bool(TNewPatientFields& fields, bool withDataset)> AskNewPatient;
 
-  // The text analysis windows of the datasets, opened from the Windows menu, and the
-  // printed text analysis of the current dataset (main_form_text_analysis.cpp).
+  // The text analysis windows of the datasets, opened from the Windows menu
+  // (main_form_text_analysis.cpp).
   void InstallTextAnalysisCommands();
-  // Prints the current dataset's text analysis; nothing without a dataset or a printer.
+  // The printouts, the Print dialog and the pictures of the displays
+  // (main_form_printing.cpp). Each printout prints nothing without a printer.
+  void InstallPrintingCommands();
+  void PrintTracing();
   void PrintTextAnalysis();
-  // Readies the printer of PrintTextAnalysis; false: nothing is printed. The system's
-  // default printer unless replaced (tests print to a file).
-  std::function<bool(QPrinter&)> TextAnalysisPrinter;
+  void Print3DDisplay();
+  // The options dialog of printout `which` (0 2D display, 1 text analysis, 3 3D display;
+  // 2, the extended report, has none yet) on the print settings.
+  void ShowPrintOptions(int which);
+  // The Print commands are enabled while a printer or a PDF file is chosen.
+  static bool ProgramHasPrinter();
+  // Pictures of the displays. Every failed write is reported (console and message box)
+  // and leaves no file; the writers return whether the file was written.
+  void RegisterPictureCommands();
+  // Writes picture by the file's extension (BMP, JPEG after its options dialog, PNG).
+  bool SaveBitmapToFile(const Bitmap& picture, const std::string& fileName, bool transparency);
+  // The 2D picture of r (tenths of a millimetre) at resolution dots per inch.
+  bool Save2dRect(const std::string& fileName, const TRect& r, double resolution);
+  // The 3D view at width x height pixels (0: the view's size); nothing on the 2D page.
+  void Save3dAsBitmap(const std::string& fileName, bool transparency, int32_t width,
+                      int32_t height);
+  // The whole 2D display area as an SVG picture, or a PDF page for a ".pdf" name.
+  bool WriteVectorPicture(const std::string& fileName);
+  void DrawVectorPicture(QPainter& painter);
+  // The whole 2D display area on the clipboard as SVG and as a bitmap.
+  void SaveOrCopyPicture();
+  void PictureWriteFailed(const std::string& fileName, const QString& reason);
+  // The union of the visible datasets' tracings and images; the visible display.
+  TRect BestFitRect() const;
+  TRect VisibleDisplayRect() const;
 
   // The options dialog, the language dialog and the light window, each made at its first
   // use and kept.
@@ -639,6 +672,12 @@ private:
   std::unique_ptr<TMainFormMovementWindow> movementWindow_;
   std::unique_ptr<TTools2DCommands> tools2DCommands_;
   std::unique_ptr<TTextAnalysisWindows> textAnalysis_;
+  std::unique_ptr<TPrintouts> printouts_;
+  std::unique_ptr<TQXPrintDialog> printDialog_;
+  std::unique_ptr<TSaveAsImageDlg> saveImageDialog_;
+  std::unique_ptr<TTracPageOptDlg> tracPageOptDlg_;
+  std::unique_ptr<TPageSetupDlg> pageSetupDlg_;
+  std::unique_ptr<TPrint3DOptForm> print3DOptForm_;
   std::unique_ptr<TMultiaxisDevice> multiaxis_;
   std::unique_ptr<QSocketNotifier> multiaxisNotifier_;  // goes before the device it watches
   bool firstShowQueued_ = false;

@@ -105,6 +105,16 @@ void TMainFormAutomation::SetDisplayMode(int32_t mode)
   form_.DrawDisplay();
 }
 
+void TMainFormAutomation::SaveOrCopyPicture()
+{
+  form_.SaveOrCopyPicture();
+}
+
+void TMainFormAutomation::PrintTracing()
+{
+  form_.PrintTracing();
+}
+
 void TMainFormAutomation::PrintTextAnalysis()
 {
   form_.PrintTextAnalysis();

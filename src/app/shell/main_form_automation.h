@@ -29,8 +29,8 @@ public:
   bool CommandEnabled(ActionId action) override;
   void SetCommandChecked(ActionId action, bool checked) override;
   bool RunCommand(ActionId action) override;
-  void SaveOrCopyPicture() override {}
-  void PrintTracing() override {}
+  void SaveOrCopyPicture() override;
+  void PrintTracing() override;
   void PrintTextAnalysis() override;
   void PrintExtendedAnalysis() override {}
   void SetMainWindowVisible(bool visible) override;

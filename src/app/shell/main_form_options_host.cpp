@@ -51,6 +51,11 @@ void TMainFormOptionsHost::UpdatePrinterData()
   form_.Display2D->UpdatePrinterData();
 }
 
+void TMainFormOptionsHost::ShowPrintOptions(int which)
+{
+  form_.ShowPrintOptions(which);
+}
+
 void TMainFormOptionsHost::Rebuild3DFont()
 {
   form_.View3D().Rebuild3DFont();

@@ -20,9 +20,9 @@ public:
   void UpdatePrinterData() override;
   void Rebuild3DFont() override;
   void UpdateScriptEditor() override;
-  // The print option dialogs come with printing.
-  bool HasPrintOptions() override { return false; }
-  void ShowPrintOptions(int) override {}
+  // The extended report's options come with the report.
+  bool HasPrintOptions(int which) override { return which != 2; }
+  void ShowPrintOptions(int which) override;
   TRadiograph* ActiveRadiograph() override;
   void UpdateBitmapsForDevColors() override;
   // The scene reads the light at every pass; no object keeps a shading of its own yet.

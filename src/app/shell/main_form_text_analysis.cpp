@@ -1,6 +1,3 @@
-#include <QPrinter>
-#include <QPrinterInfo>
-
 #include "app/settings/settings_values.h"
 #include "app/settings/text_styles.h"
 #include "app/shell/main_form.h"
@@ -72,18 +69,4 @@ void TMainForm::InstallTextAnalysisCommands()
   ActionWinAnalExecute = [this](TRadiograph* record) {
     if (record) textAnalysis_->ShowWindow(*record);
   };
-  TextAnalysisPrinter = [](QPrinter& printer) {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return false;
-    printer.setPrinterName(info.printerName());
-    return true;
-  };
-}
-
-void TMainForm::PrintTextAnalysis()
-{
-  TRadiograph* record = openPatients_->CurrentRadiograph;
-  if (!record || !TextAnalysisPrinter) return;
-  QPrinter printer;
-  if (TextAnalysisPrinter(printer)) textAnalysis_->Print(*record, printer);
 }

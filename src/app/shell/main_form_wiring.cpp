@@ -222,6 +222,7 @@ void TMainForm::WireWindowParts()
   commands.Register(ActionId::Action3DViewCustomWin, [this] {
     customViews_->Action3DViewCustomWinExecute(Action(ActionId::Action3DViewCustomWin)->isChecked());
   });
+  InstallPrintingCommands();
   InstallViews3DCommands();
   RegisterMeshBrushCommands(commands, commands, View3D());
   InstallMeshBrushSizeMenu();

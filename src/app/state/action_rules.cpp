@@ -174,6 +174,7 @@ void PageAndSlots(TFlagBuffer& b, const TTerms& t)
                         ActionId::ActionCopyPicture, ActionId::ActionFitAll})
     b.Enable(name, !t.view3D);
   b.Enable(ActionId::Action3DTarget, t.view3D);
+  b.Enable(ActionId::ActionCopyBitmap3D, t.view3D);
   b.Enable(ActionId::ActionExportPDF3D, t.view3D);
   for (ActionId name :
        {ActionId::ActionNewPatient, ActionId::ActionOpenPatient, ActionId::ActionNewType,

@@ -5,10 +5,6 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {ActionId::ActionPrint, "printing and reports"},
-    {ActionId::ActionQuickPrint, "printing and reports"},
-    {ActionId::ActionSaveVector, "printing and reports"},
-    {ActionId::ActionCopyPicture, "printing and reports"},
     {ActionId::ActionExcelConnect, "printing and reports"},
     {ActionId::ActionWordConnect, "printing and reports"},
     {ActionId::ActionPPConnect, "printing and reports"},

@@ -36,7 +36,7 @@ public:
   void UpdatePrinterData() override { onUpdatePrinterData(); }
   void Rebuild3DFont() override { onRebuild3DFont(); }
   void UpdateScriptEditor() override { onUpdateScriptEditor(); }
-  bool HasPrintOptions() override { return false; }
+  bool HasPrintOptions(int) override { return false; }
   void ShowPrintOptions(int) override {}
   TRadiograph* ActiveRadiograph() override { return nullptr; }
   void UpdateBitmapsForDevColors() override { onUpdateBitmapsForDevColors(); }

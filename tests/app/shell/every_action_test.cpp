@@ -132,9 +132,9 @@ TEST_F(EveryActionTest, WaitingActionsStayDisabledWhateverTheStateAndSayWhatThey
   }
 
   // A waiting action says what it waits for.
-  QAction* print = Form().Action(ActionId::ActionPrint);
-  EXPECT_EQ(print->statusTip(), QStringLiteral("Not available yet: waits for printing and reports."));
-  EXPECT_EQ(print->toolTip(), QStringLiteral("Print (waits for printing and reports)"));
+  QAction* excel = Form().Action(ActionId::ActionExcelConnect);
+  EXPECT_EQ(excel->statusTip(), QStringLiteral("Not available yet: waits for printing and reports."));
+  EXPECT_EQ(excel->toolTip(), QStringLiteral("Microsoft Excel (waits for printing and reports)"));
 }
 
 TEST_F(EveryActionTest, EachToolBarControlIsConnected)

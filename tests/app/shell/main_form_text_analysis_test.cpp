@@ -22,11 +22,13 @@
 #include <filesystem>
 
 #include "app/commands/patient_open.h"
+#include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form_automation.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/elements/movement.h"
+#include "document/elements/value_text.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
@@ -36,6 +38,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "support/outside_tool.h"
+#include "support/tool_output.h"
 #include "ui/editors/reports/detailed_form.h"
 
 namespace {
@@ -146,6 +149,30 @@ TEST_F(MainFormTextAnalysisTest, CopyResultsPutsTheShownValuesOnTheClipboard)
   EXPECT_FALSE(Form().Action(ActionId::ActionSaveResults)->isEnabled());
 }
 
+// With a decimal comma every delimiter still gives values that Python's csv reader splits
+// back: the comma delimiter quotes them.
+TEST_F(MainFormTextAnalysisTest, ResultsWithADecimalCommaStaySeparableForEveryDelimiter)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/python3");
+  ShowFourVariables();
+  const char saved = ValueFormatSettings.DecimalSeparator;
+  ValueFormatSettings.DecimalSeparator = ',';
+  // The fourth delimiter puts one value on a line: any other delimiter reads it back.
+  const char* separators[] = {"\\t", ",", " ", "\\t"};
+  for (int32_t delimiter = 0; delimiter < 4; ++delimiter) {
+    GeneralSettings.resultsDelimiter = delimiter;
+    const std::string file = folder_.File("results" + std::to_string(delimiter) + ".txt");
+    SaveResultsTo(file);
+    const std::string values = ToolOutput(
+        "/usr/bin/python3 -c \"import csv,sys; rows=csv.reader(open(sys.argv[1], "
+        "encoding='utf-8-sig', newline=''), delimiter='" +
+        std::string(separators[delimiter]) +
+        "'); print('|'.join(v for r in rows for v in r if v))\" '" + file + "'");
+    EXPECT_EQ(values, "12,5|3,0|N/A\n") << delimiter << ": " << ReadWholeFile(file);
+  }
+  ValueFormatSettings.DecimalSeparator = saved;
+}
+
 TEST_F(MainFormTextAnalysisTest, SaveResultsWritesAUtf8TextFileWholeOrNotAtAll)
 {
   ShowFourVariables();
@@ -221,26 +248,13 @@ TEST_F(MainFormTextAnalysisTest, TheShownWindowFollowsMovesUndoAndRedo)
 
 TEST_F(MainFormTextAnalysisTest, AutomationPrintsTheCurrentDatasetsTextAnalysis)
 {
-  TMainFormAutomation automation(Form());
-  bool asked = false;
-  Form().TextAnalysisPrinter = [&asked](QPrinter&) { return asked = true, false; };
-  automation.PrintTextAnalysis();
-  EXPECT_TRUE(asked);
-
   REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
   const std::string pdf = folder_.File("analysis.pdf");
-  Form().TextAnalysisPrinter = [&pdf](QPrinter& printer) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    return true;
-  };
+  PrinterChoice = {std::string(), pdf};
+  TMainFormAutomation automation(Form());
   automation.PrintTextAnalysis();
-  std::string text;
-  if (FILE* pipe = popen(("/usr/bin/pdftotext '" + pdf + "' -").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-  }
+  PrinterChoice = {};
+  const std::string text = ToolOutput("/usr/bin/pdftotext '" + pdf + "' -");
   EXPECT_NE(text.find("12.5"), std::string::npos) << text;
   EXPECT_NE(text.find("SNA:"), std::string::npos) << text;
 }

@@ -48,13 +48,6 @@ void TTextAnalysisWindows::ShowWindow(TRadiograph& record)
   window.activateWindow();
 }
 
-void TTextAnalysisWindows::Print(TRadiograph& record, QPrinter& printer)
-{
-  TDetailedForm& window = Window(record);
-  window.MyUpdate();
-  window.PrintTo(printer);
-}
-
 void TTextAnalysisWindows::Close(const TRadChild& record)
 {
   CloseGone();

@@ -4,7 +4,6 @@
 
 #include "document/patient/per_record.h"
 
-class QPrinter;
 class QWidget;
 class TDetailedForm;
 class TRadChild;
@@ -30,8 +29,6 @@ public:
   void Refresh(const TRadChild& record);
   // Shows the record's window, rebuilt first when it was hidden, in front of the others.
   void ShowWindow(TRadiograph& record);
-  // Rebuilds the record's text analysis and prints it.
-  void Print(TRadiograph& record, QPrinter& printer);
   // Frees the record's window.
   void Close(const TRadChild& record);
 

@@ -1,0 +1,582 @@
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "app/commands/command_host.h"
+#include "app/display2d/display_2d.h"
+#include "app/display2d/page_layout.h"
+#include "app/display3d/view3d.h"
+#include "app/settings/settings_values.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_form_command_host.h"
+#include "app/shell/printouts.h"
+#include "app/state/action_rules.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "framework/program/program_folders.h"
+#include "framework/widgets/jpg_options_dlg.h"
+#include "framework/widgets/task_message.h"
+#include "image/record/raw_image.h"
+#include "image/widgets/small_image_dialogs.h"
+#include "platform/bitmap.h"
+#include "print/head_foot.h"
+#include "print/widgets/page_options.h"
+#include "print/widgets/print_dialog.h"
+
+namespace {
+
+// What the Print dialog prints, kept while the program runs: 2D display, text analysis,
+// extended report, 3D display. All selected at start.
+std::array<bool, 4> PrintKinds{true, true, true, true};
+
+// The side of the whole 2D display area, tenths of a millimetre (30 x 30 cm).
+constexpr int32_t DisplayAreaSize = 3000;
+
+const char* const PdfFileEntry = "PDF File";
+
+QStringList PrinterNames()
+{
+  QStringList names = QPrinterInfo::availablePrinterNames();
+  names << QString::fromLatin1(PdfFileEntry);
+  return names;
+}
+
+int CurrentPrinterIndex()
+{
+  const QStringList names = PrinterNames();
+  if (!PrinterChoice.pdfFile.empty()) return int(names.size() - 1);
+  QString name = QString::fromStdString(PrinterChoice.printerName);
+  if (name.isEmpty()) name = QPrinterInfo::defaultPrinterName();
+  return std::max(0, int(names.indexOf(name)));
+}
+
+// A file name from the program's save dialog (asks before replacing a file); empty when
+// cancelled.
+std::string AskSaveFile(QWidget* parent, const QString& filter, const QString& suffix)
+{
+  QFileDialog dialog(parent, QString(), QString::fromStdString(ImagePath), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first().toStdString();
+}
+
+QString LowerSuffix(const std::string& fileName)
+{
+  return QFileInfo(QString::fromStdString(fileName)).suffix().toLower();
+}
+
+QImage ImageOf(const Bitmap& bitmap, bool alpha)
+{
+  return QImage(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                bitmap.Width() * 4, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+      .copy();
+}
+
+// The chosen printer's sheet in an orientation, in its pixels; an A4 sheet at 300 dots
+// per inch without a printer.
+TPageMetrics PrinterPageMetrics(bool portrait)
+{
+  if (!ReadyPrinter()) return DefaultPageMetrics(portrait);
+  QPageLayout layout = ProgramPrinter().pageLayout();
+  layout.setOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+  layout.setUnits(QPageLayout::Inch);
+  const double res = ProgramPrinter().resolution();
+  const QRectF full = layout.fullRect(QPageLayout::Inch);
+  const QMarginsF border = layout.minimumMargins();
+  TPageMetrics page;
+  page.resolutionX = page.resolutionY = res;
+  page.pageWidth = std::round(full.width() * res);
+  page.pageHeight = std::round(full.height() * res);
+  page.offsetX = std::round(border.left() * res);
+  page.offsetY = std::round(border.top() * res);
+  page.unprintableRight = std::round(border.right() * res);
+  page.unprintableBottom = std::round(border.bottom() * res);
+  return page;
+}
+
+}  // namespace
+
+void TMainForm::ShowPrintOptions(int which)
+{
+  TPrintSettings& s = PrintSettings;
+  // The tracing drawn in a preview area at the dialog's zoom and page offset.
+  auto drawTracing = [this](bool printAll) {
+    return [this, printAll](QPainter& painter, const QRectF& area, const TPageLayoutValues& v) {
+      const double scale = painter.transform().m11();
+      const TPageMetrics page = PrinterPageMetrics(v.portrait);
+      TDisplay2D::TPictureOptions options;
+      options.printed = true;
+      options.printAll = printAll && v.allTracings;
+      options.rotationPoint = v.rotationPoint;
+      Display2D->DrawPictureOn(painter, area, v.pageOffset[0], v.pageOffset[1],
+                               area.width() / page.resolutionX * 254 / v.zoom,
+                               area.height() / page.resolutionY * 254 / v.zoom,
+                               std::max(1, int(area.width() * scale)),
+                               std::max(1, int(area.height() * scale)), options);
+    };
+  };
+  TPageLayoutValues v;
+  if (which == 0) {
+    if (!tracPageOptDlg_) {
+      tracPageOptDlg_.reset(CreateForm<TTracPageOptDlg>(this));
+      tracPageOptDlg_->pageMetrics = PrinterPageMetrics;
+      tracPageOptDlg_->drawContent = drawTracing(true);
+    }
+    v.portrait = s.tracingPortrait;
+    v.margins = {s.tracingTopMargin,
+                 s.tracingBottomMargin,
+                 s.tracingLeftMargin,
+                 s.tracingRightMargin,
+                 s.tracingHeaderMargin,
+                 s.tracingFooterMargin,
+                 0,
+                 0};
+    v.header = s.tracingHeader;
+    v.footer = s.tracingFooter;
+    v.headerPosition = s.tracingHeaderPosition;
+    v.footerPosition = s.tracingFooterPosition;
+    v.zoom = s.tracingZoom;
+    v.pageOffset = s.tracingPage;
+    v.rotationPoint = s.tracingRotationPoint;
+    v.allTracings = s.allTracings;
+    if (tracPageOptDlg_->Execute(v)) {
+      s.tracingPortrait = v.portrait;
+      s.tracingTopMargin = v.margins.top;
+      s.tracingBottomMargin = v.margins.bottom;
+      s.tracingLeftMargin = v.margins.left;
+      s.tracingRightMargin = v.margins.right;
+      s.tracingHeaderMargin = v.margins.header;
+      s.tracingFooterMargin = v.margins.footer;
+      s.tracingHeader = v.header;
+      s.tracingFooter = v.footer;
+      s.tracingHeaderPosition = v.headerPosition;
+      s.tracingFooterPosition = v.footerPosition;
+      s.tracingZoom = v.zoom;
+      s.tracingPage = v.pageOffset;
+      s.tracingRotationPoint = v.rotationPoint;
+      s.allTracings = v.allTracings;
+    }
+  } else if (which == 1) {
+    if (!pageSetupDlg_) {
+      pageSetupDlg_.reset(CreateForm<TPageSetupDlg>(this));
+      pageSetupDlg_->pageMetrics = PrinterPageMetrics;
+      pageSetupDlg_->drawContent = drawTracing(false);
+    }
+    v.portrait = s.textPortrait;
+    v.margins = {s.topMargin,    s.bottomMargin, s.leftMargin,   s.rightMargin,
+                 s.headerMargin, s.footerMargin, s.tracingWidth, s.tracingHeight};
+    v.header = s.pageHeader;
+    v.footer = s.pageFooter;
+    v.headerPosition = s.pageHeaderPosition;
+    v.footerPosition = s.pageFooterPosition;
+    v.zoom = s.textTracingZoom;
+    v.pageOffset = s.tracingTextPage;
+    v.showTracing = s.tracingShow;
+    v.tracingPosition = s.tracingPosition;
+    v.overlap = s.tracingOverlap;
+    v.allAnalyses = s.allAnalyses;
+    v.useDefaultStyle = s.useDefaultStyle;
+    v.textFormat = s.textFormat;
+    if (pageSetupDlg_->Execute(v)) {
+      s.textPortrait = v.portrait;
+      s.topMargin = v.margins.top;
+      s.bottomMargin = v.margins.bottom;
+      s.leftMargin = v.margins.left;
+      s.rightMargin = v.margins.right;
+      s.headerMargin = v.margins.header;
+      s.footerMargin = v.margins.footer;
+      s.tracingWidth = v.margins.boxWidth;
+      s.tracingHeight = v.margins.boxHeight;
+      s.pageHeader = v.header;
+      s.pageFooter = v.footer;
+      s.pageHeaderPosition = v.headerPosition;
+      s.pageFooterPosition = v.footerPosition;
+      s.textTracingZoom = v.zoom;
+      s.tracingTextPage = v.pageOffset;
+      s.tracingShow = v.showTracing;
+      s.tracingPosition = v.tracingPosition;
+      s.tracingOverlap = v.overlap;
+      s.allAnalyses = v.allAnalyses;
+      s.useDefaultStyle = v.useDefaultStyle;
+      s.textFormat = v.textFormat;
+    }
+  } else if (which == 3) {
+    if (!print3DOptForm_) {
+      print3DOptForm_.reset(CreateForm<TPrint3DOptForm>(this));
+      print3DOptForm_->pageMetrics = PrinterPageMetrics;
+    }
+    // The 3D view as it is now; a failed rendering leaves the preview's area white.
+    auto picture = std::make_shared<Bitmap>();
+    if (!View3D().GetOpenGL3D_OffScreen(*picture, 0, 0)) *picture = Bitmap();
+    DrawDisplay();
+    print3DOptForm_->drawContent = [picture](QPainter& painter, const QRectF& area,
+                                             const TPageLayoutValues&) {
+      if (picture->Empty()) return;
+      const TPictureFit fit =
+          FitPicture(area.width(), area.height(), picture->Width(), picture->Height());
+      painter.drawImage(area.adjusted(fit.offsetX, fit.offsetY, -fit.offsetX, -fit.offsetY),
+                        ImageOf(*picture, false));
+    };
+    v.portrait = s.portrait3D;
+    v.margins = {s.top3DMargin,
+                 s.bottom3DMargin,
+                 s.left3DMargin,
+                 s.right3DMargin,
+                 s.header3DMargin,
+                 s.footer3DMargin,
+                 0,
+                 0};
+    v.header = s.header3D;
+    v.footer = s.footer3D;
+    v.headerPosition = s.header3DPosition;
+    v.footerPosition = s.footer3DPosition;
+    if (print3DOptForm_->Execute(v)) {
+      s.portrait3D = v.portrait;
+      s.top3DMargin = v.margins.top;
+      s.bottom3DMargin = v.margins.bottom;
+      s.left3DMargin = v.margins.left;
+      s.right3DMargin = v.margins.right;
+      s.header3DMargin = v.margins.header;
+      s.footer3DMargin = v.margins.footer;
+      s.header3D = v.header;
+      s.footer3D = v.footer;
+      s.header3DPosition = v.headerPosition;
+      s.footer3DPosition = v.footerPosition;
+    }
+    print3DOptForm_->drawContent = nullptr;
+  }
+}
+
+void TMainForm::InstallPrintingCommands()
+{
+  printouts_ =
+      std::make_unique<TPrintouts>(*openPatients_, *Display2D, View3D(),
+                                   [this](const std::string& text) { PostToConsole(text, 2); });
+  TMainFormCommandHost& commands = *commandHost_;
+  commands.AddRuleInputs(
+      [](TActionInputs& inputs) { inputs.printerAvailable = ProgramHasPrinter(); });
+
+  commands.Register(ActionId::ActionQuickPrint, [this] {
+    if (Display3DMode())
+      Print3DDisplay();
+    else
+      PrintTracing();
+  });
+
+  commands.Register(ActionId::ActionPrint, [this] {
+    if (!printDialog_) {
+      printDialog_.reset(CreateForm<TQXPrintDialog>(this));
+      TQXPrintDialog* dialog = printDialog_.get();
+      dialog->printerNames = PrinterNames;
+      dialog->currentPrinter = CurrentPrinterIndex;
+      dialog->choosePrinter = [this, dialog](int index) {
+        const QStringList names = PrinterNames();
+        if (index == names.size() - 1) {
+          const std::string file =
+              AskSaveFile(dialog, QStringLiteral("PDF File (*.pdf)"), QStringLiteral("pdf"));
+          if (!file.empty()) PrinterChoice = {std::string(), file};
+        } else if (index >= 0 && index < names.size()) {
+          PrinterChoice = {names[index].toStdString(), std::string()};
+        }
+        Display2D->UpdatePrinterData();
+      };
+      dialog->setupPrinter = [dialog] {
+        if (!ReadyPrinter()) return;
+        QPageSetupDialog setup(&ProgramPrinter(), dialog);
+        setup.exec();
+      };
+      for (int which : {0, 1, 3})
+        dialog->showOptions[size_t(which)] = [this, which] {
+          ShowPrintOptions(which);
+          Display2D->UpdatePrinterData();
+        };
+      dialog->SetSelection(PrintKinds);
+    }
+    const bool print = printDialog_->exec() == QDialog::Accepted;
+    Display2D->UpdatePrinterData();
+    DrawDisplay();
+    if (!print) return;
+    PrintKinds = printDialog_->Selection();
+    if (PrintKinds[0]) PrintTracing();
+    if (PrintKinds[1]) PrintTextAnalysis();
+    if (PrintKinds[3]) Print3DDisplay();
+  });
+
+  RegisterPictureCommands();
+}
+
+bool TMainForm::ProgramHasPrinter()
+{
+  return !PrinterChoice.pdfFile.empty() || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void TMainForm::PrintTracing()
+{
+  printouts_->PrintTracing();
+}
+
+void TMainForm::PrintTextAnalysis()
+{
+  printouts_->PrintTextAnalysis();
+}
+
+void TMainForm::Print3DDisplay()
+{
+  printouts_->Print3DDisplay();
+}
+
+// Pictures of the displays.
+
+void TMainForm::PictureWriteFailed(const std::string& fileName, const QString& reason)
+{
+  PostToConsole("Could not write the picture " + fileName + ": " + reason.toStdString(), 2);
+  ShowTaskMessage(this, QStringLiteral("The picture could not be written"), reason, tdiError,
+                  tcbClose, tcbClose);
+}
+
+bool TMainForm::SaveBitmapToFile(const Bitmap& picture, const std::string& fileName,
+                                 bool transparency)
+{
+  const QString suffix = LowerSuffix(fileName);
+  QImage image = ImageOf(picture, transparency);
+  const char* format = nullptr;
+  int quality = -1;
+  if (suffix == QLatin1String("bmp")) {
+    format = "BMP";
+  } else if (suffix == QLatin1String("png")) {
+    format = "PNG";
+  } else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+    const std::unique_ptr<TJPGOptionsDlg> options(CreateForm<TJPGOptionsDlg>(this));
+    const auto choice = options->Execute();
+    if (!choice) return false;
+    format = "JPEG";
+    quality = choice->quality;
+    image = image.convertToFormat(choice->grayscale ? QImage::Format_Grayscale8
+                                                    : QImage::Format_RGB888);
+  } else {
+    PictureWriteFailed(fileName, QStringLiteral("The file type is not one of BMP, JPEG and PNG."));
+    return false;
+  }
+  if (!transparency && format != std::string_view("JPEG"))
+    image = image.convertToFormat(QImage::Format_RGB888);
+  QSaveFile file(QString::fromStdString(fileName));
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format, quality) || !file.commit()) {
+    PictureWriteFailed(fileName, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+TRect TMainForm::BestFitRect() const
+{
+  TRect r;
+  bool set = false;
+  for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i) {
+    TQXPatient* patient = openPatients_->Slot(i);
+    if (!patient || !patient->Visible) continue;
+    for (const auto& child : patient->Children) {
+      auto* dataset = dynamic_cast<TRadiograph*>(child.get());
+      if (!dataset) continue;
+      const TRect b = dataset->DigBoundsRect();
+      if (!set) {
+        r = b;
+        set = true;
+      } else {
+        r = {std::min(r.Left, b.Left), std::min(r.Top, b.Top), std::max(r.Right, b.Right),
+             std::max(r.Bottom, b.Bottom)};
+      }
+    }
+  }
+  for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i) {
+    TQXPatient* patient = openPatients_->Slot(i);
+    if (!patient || !patient->Visible) continue;
+    for (const auto& child : patient->Children) {
+      auto* image = dynamic_cast<TRawImage*>(child.get());
+      if (!image || !image->visible()) continue;
+      T2DSingleArray corners;
+      image->CornerCoords(corners);
+      for (const auto& c : corners) {
+        const auto x = static_cast<int32_t>(std::nearbyint(c[0]));
+        const auto y = static_cast<int32_t>(std::nearbyint(c[1]));
+        if (c[0] < r.Left) r.Left = x;
+        if (c[0] > r.Right) r.Right = x;
+        if (c[1] < r.Top) r.Top = y;
+        if (c[1] > r.Bottom) r.Bottom = y;
+      }
+    }
+  }
+  return r;
+}
+
+TRect TMainForm::VisibleDisplayRect() const
+{
+  const TDisplayMapping& m = Display2D->Mapping();
+  const TFloatPoint a = m.DeviceToData(0, 0), b = m.DeviceToData(m.width, m.height);
+  return {static_cast<int32_t>(std::nearbyint(a.x)), static_cast<int32_t>(std::nearbyint(a.y)),
+          static_cast<int32_t>(std::nearbyint(b.x)), static_cast<int32_t>(std::nearbyint(b.y))};
+}
+
+bool TMainForm::Save2dRect(const std::string& fileName, const TRect& r, double resolution)
+{
+  const int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+  if (w <= 0 || h <= 0) return false;
+  Bitmap picture;
+  picture.SetSize(std::max(1, int(std::lround(w / 254.0 * resolution))),
+                  std::max(1, int(std::lround(h / 254.0 * resolution))));
+  Display2D->DrawPicture(picture, r.Left, r.Top, w, h, {});
+  Display2D->DrawDisplay();
+  return SaveBitmapToFile(picture, fileName, false);
+}
+
+bool TMainForm::WriteVectorPicture(const std::string& fileName)
+{
+  const bool pdf = LowerSuffix(fileName) == QLatin1String("pdf");
+  QSaveFile file(QString::fromStdString(fileName));
+  if (!file.open(QIODevice::WriteOnly)) {
+    PictureWriteFailed(fileName, file.errorString());
+    return false;
+  }
+  bool drawn = false;
+  if (pdf) {
+    QPdfWriter writer(&file);
+    writer.setResolution(254);
+    writer.setPageSize(QPageSize(QSizeF(300, 300), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(QStringLiteral("Morvane"));
+    QPainter painter;
+    if (painter.begin(&writer)) {
+      DrawVectorPicture(painter);
+      drawn = painter.end();
+    }
+  } else {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    generator.setResolution(254);
+    generator.setSize(QSize(DisplayAreaSize, DisplayAreaSize));
+    generator.setViewBox(QRect(0, 0, DisplayAreaSize, DisplayAreaSize));
+    generator.setTitle(QStringLiteral("Morvane"));
+    QPainter painter;
+    if (painter.begin(&generator)) {
+      DrawVectorPicture(painter);
+      drawn = painter.end();
+    }
+  }
+  if (!drawn || !file.commit()) {
+    file.cancelWriting();
+    PictureWriteFailed(
+        fileName, drawn ? file.errorString() : QStringLiteral("The picture could not be drawn."));
+    return false;
+  }
+  return true;
+}
+
+void TMainForm::DrawVectorPicture(QPainter& painter)
+{
+  // The whole 30 x 30 cm display area; images at a fifth of a millimetre per pixel.
+  Display2D->DrawPictureOn(painter, QRectF(0, 0, DisplayAreaSize, DisplayAreaSize), 0, 0,
+                           DisplayAreaSize, DisplayAreaSize, DisplayAreaSize / 2,
+                           DisplayAreaSize / 2, {});
+  Display2D->DrawDisplay();
+}
+
+void TMainForm::RegisterPictureCommands()
+{
+  TMainFormCommandHost& commands = *commandHost_;
+
+  commands.Register(ActionId::ActionSaveVector, [this] {
+    if (Display3DMode()) return;
+    const std::string file = AskSaveFile(
+        this, QStringLiteral("SVG picture (*.svg);;PDF document (*.pdf)"), QStringLiteral("svg"));
+    if (!file.empty()) WriteVectorPicture(file);
+  });
+
+  commands.Register(ActionId::ActionCopyPicture, [this] { SaveOrCopyPicture(); });
+
+  commands.Register(ActionId::ActionSaveBitmap, [this] {
+    if (Display3DMode()) {
+      const std::string file = AskSaveFile(
+          this,
+          QStringLiteral("PNG files (*.png);;JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp)"),
+          QStringLiteral("png"));
+      if (!file.empty()) Save3dAsBitmap(file, false, 0, 0);
+      return;
+    }
+    if (!saveImageDialog_) saveImageDialog_.reset(CreateForm<TSaveAsImageDlg>(this));
+    if (!saveImageDialog_->Execute(BestFitRect(), VisibleDisplayRect())) return;
+    const TRect r = saveImageDialog_->SelectedRect();
+    const std::string file = AskSaveFile(
+        this, QStringLiteral("JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp);;PNG files (*.png)"),
+        QStringLiteral("jpg"));
+    if (!file.empty()) Save2dRect(file, r, saveImageDialog_->Resolution);
+  });
+
+  auto copy3D = [this] {
+    Bitmap picture;
+    if (View3D().GetOpenGL3D_OffScreen(picture, 0, 0) && !picture.Empty())
+      QApplication::clipboard()->setImage(ImageOf(picture, false));
+  };
+  commands.Register(ActionId::ActionCopyBitmap3D, [this, copy3D] {
+    if (Display3DMode()) copy3D();
+  });
+  commands.Register(ActionId::ActionCopyImage, [this, copy3D] {
+    if (Display3DMode()) return copy3D();
+    const TRect r = VisibleDisplayRect();
+    if (r.Right == r.Left || r.Bottom == r.Top) return;
+    Bitmap picture;
+    picture.SetSize(Display2D->Mapping().width, Display2D->Mapping().height);
+    Display2D->DrawPicture(picture, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, {});
+    Display2D->DrawDisplay();
+    QApplication::clipboard()->setImage(ImageOf(picture, false));
+  });
+}
+
+void TMainForm::Save3dAsBitmap(const std::string& fileName, bool transparency, int32_t width,
+                               int32_t height)
+{
+  if (!Display3DMode()) return;
+  Bitmap picture;
+  if (View3D().GetOpenGL3D_OffScreen(picture, std::max(0, width), std::max(0, height),
+                                     transparency))
+    SaveBitmapToFile(picture, fileName, transparency);
+}
+
+void TMainForm::SaveOrCopyPicture()
+{
+  if (Display3DMode()) return;
+  QByteArray svg;
+  {
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(254);
+    generator.setSize(QSize(DisplayAreaSize, DisplayAreaSize));
+    generator.setViewBox(QRect(0, 0, DisplayAreaSize, DisplayAreaSize));
+    QPainter painter(&generator);
+    DrawVectorPicture(painter);
+  }
+  // The bitmap form at a fifth of a millimetre per pixel.
+  Bitmap picture;
+  picture.SetSize(DisplayAreaSize / 2, DisplayAreaSize / 2);
+  Display2D->DrawPicture(picture, 0, 0, DisplayAreaSize, DisplayAreaSize, {});
+  Display2D->DrawDisplay();
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("image/svg+xml"), svg);
+  data->setImageData(ImageOf(picture, false));
+  QApplication::clipboard()->setMimeData(data);
+}

@@ -1,0 +1,359 @@
+#include "app/shell/printouts.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+
+#include "app/display2d/display_2d.h"
+#include "app/display2d/page_layout.h"
+#include "app/display3d/view3d.h"
+#include "app/settings/settings_values.h"
+#include "app/settings/text_styles.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray_type.h"
+#include "framework/text/date_time.h"
+#include "framework/text/format_settings.h"
+#include "platform/bitmap.h"
+#include "print/head_foot.h"
+#include "ui/editors/reports/text_report.h"
+
+namespace {
+
+// One print job on the program's printer, coordinates in printer pixels from the paper's
+// top-left corner. The orientation is set for the job and restored at the end; a job
+// left without Finish (an error while drawing) is aborted.
+class TPrintJob {
+public:
+  TPrintJob(bool portrait, const char* title)
+      : printer_(ProgramPrinter()), saved_(printer_.pageLayout().orientation())
+  {
+    printer_.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    printer_.setFullPage(true);
+    printer_.setDocName(QString::fromUtf8(title));
+    if (!painter_.begin(&printer_)) {
+      printer_.setPageOrientation(saved_);
+      throw std::runtime_error("The printer could not start the job.");
+    }
+  }
+  ~TPrintJob()
+  {
+    if (painter_.isActive()) {
+      printer_.abort();
+      painter_.end();
+      // A PDF file is complete or not there.
+      std::error_code ignored;
+      if (printer_.outputFormat() == QPrinter::PdfFormat)
+        std::filesystem::remove(printer_.outputFileName().toStdString(), ignored);
+    }
+    printer_.setPageOrientation(saved_);
+  }
+  TPrintJob(const TPrintJob&) = delete;
+  TPrintJob& operator=(const TPrintJob&) = delete;
+
+  QPainter& Painter() { return painter_; }
+  QPrinter& Printer() { return printer_; }
+  double DpiX() const { return printer_.logicalDpiX(); }
+  double DpiY() const { return printer_.logicalDpiY(); }
+  // The sheet in inches.
+  double PaperWidth() const { return printer_.pageLayout().fullRect(QPageLayout::Inch).width(); }
+  double PaperHeight() const { return printer_.pageLayout().fullRect(QPageLayout::Inch).height(); }
+  int32_t Page() const { return page_; }
+  void NewPage()
+  {
+    if (!printer_.newPage()) throw std::runtime_error("The printer could not start a page.");
+    ++page_;
+  }
+  void Finish()
+  {
+    if (!painter_.end()) throw std::runtime_error("The printer could not finish the job.");
+  }
+
+private:
+  QPrinter& printer_;
+  QPageLayout::Orientation saved_;
+  QPainter painter_;
+  int32_t page_ = 1;
+};
+
+THeadFootData HeadFootData(const TOpenPatients& patients, int32_t page)
+{
+  THeadFootData data;
+  data.page = page;
+  if (TRadiograph* dataset = patients.CurrentRadiograph) {
+    data.comments = dataset->DemographicData(7);
+    data.dateTaken = dataset->DemographicData(8);
+    data.age = dataset->DemographicData(6);
+  }
+  if (TQXPatient* patient = patients.CurrentPatient) {
+    data.id = patient->GetID();
+    data.name = patient->GetName();
+    data.sex = patient->Sex ? "Female" : "Male";
+    const TFormatSettings locale = DefaultLocaleFormatSettings();
+    data.birthDate = FormatDateTime(locale.ShortDateFormat, patient->DateOfBirth, locale);
+  }
+  return data;
+}
+
+// Text style 12, the font of headers and footers.
+QFont HeadFootFont(const TMyStyles& style)
+{
+  QFont font(QString::fromStdString(style.Name));
+  font.setPointSizeF(style.Size > 0 ? style.Size : 10);
+  font.setBold(style.Style & tsBold);
+  font.setItalic(style.Style & tsItalic);
+  font.setUnderline(style.Style & tsUnderline);
+  font.setStrikeOut(style.Style & tsStrikeOut);
+  return font;
+}
+
+QColor StyleColor(uint32_t bgr)
+{
+  return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+struct THeadFoot {
+  std::string header, footer;
+  int32_t headerPosition = 1, footerPosition = 0;
+  double headerMargin = 0.4, footerMargin = 0.4;  // inches from the top and bottom edges
+  double left = 0.5, right = 0.5;  // the printout's page margins
+};
+
+// The header and footer of the job's current page in text style 12: one line each between
+// the margins, the header's top at its margin, the footer's bottom at its margin.
+void DrawHeadFoot(TPrintJob& job, const TOpenPatients& patients, const THeadFoot& hf)
+{
+  QPainter& p = job.Painter();
+  const TMyStyles& style = TextStyles[11];
+  p.save();
+  p.setFont(HeadFootFont(style));
+  p.setPen(StyleColor(static_cast<uint32_t>(style.Color)));
+  const double lineHeight = 2 * std::nearbyint(p.font().pointSizeF() / 72 * job.DpiY());
+  const double left = hf.left * job.DpiX();
+  const double right = (job.PaperWidth() - hf.right) * job.DpiX();
+  const THeadFootData data = HeadFootData(patients, job.Page());
+  auto align = [](int32_t position) {
+    return position == 2 ? Qt::AlignRight : position == 1 ? Qt::AlignHCenter : Qt::AlignLeft;
+  };
+  const double top = hf.headerMargin * job.DpiY();
+  p.drawText(QRectF(left, top, right - left, lineHeight),
+             int(align(hf.headerPosition) | Qt::AlignTop | Qt::TextSingleLine),
+             QString::fromStdString(ParseHeadFoot(hf.header, data)));
+  const double bottom = (job.PaperHeight() - hf.footerMargin) * job.DpiY();
+  p.drawText(QRectF(left, bottom - lineHeight, right - left, lineHeight),
+             int(align(hf.footerPosition) | Qt::AlignBottom | Qt::TextSingleLine),
+             QString::fromStdString(ParseHeadFoot(hf.footer, data)));
+  p.restore();
+}
+
+QImage PictureImage(const Bitmap& bitmap)
+{
+  return QImage(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                bitmap.Width() * 4, QImage::Format_RGB32);
+}
+
+// The 2D display drawn into the rectangle (mleft, mtop)-(mright, mbottom) of the page, in
+// inches from the paper's corner, at scale zoom (1 life size), the data point offset
+// (tenths of a millimetre) at the rectangle's top-left corner. The images are composed at
+// no more than 300 dots per inch; a bitmap too large for the memory shrinks by 0.8 per try.
+void PrintTracingCore(TPrintJob& job, TDisplay2D& display, double mleft, double mtop, double mright,
+                      double mbottom, double zoom, bool printAll,
+                      const std::array<int32_t, 2>& offset)
+{
+  const double widthIn = mright - mleft, heightIn = mbottom - mtop;
+  if (widthIn <= 0 || heightIn <= 0 || zoom <= 0) return;
+  double w = widthIn * std::min(job.DpiX(), 300.0);
+  double h = heightIn * std::min(job.DpiY(), 300.0);
+  TDisplay2D::TPictureOptions options;
+  options.printed = true;
+  options.printAll = printAll;
+  options.rotationPoint = PrintSettings.tracingRotationPoint;
+  const QRectF page(mleft * job.DpiX(), mtop * job.DpiY(), widthIn * job.DpiX(),
+                    heightIn * job.DpiY());
+  for (;;) {
+    try {
+      display.DrawPictureOn(job.Painter(), page, offset[0], offset[1], widthIn * 254 / zoom,
+                            heightIn * 254 / zoom, std::max(1, int(std::lround(w))),
+                            std::max(1, int(std::lround(h))), options);
+      return;
+    } catch (const std::bad_alloc&) {
+      w *= 0.8;
+      h *= 0.8;
+    }
+  }
+}
+
+QFont StyleFont(const TReportTextStyle& s)
+{
+  QFont font(QString::fromStdString(s.fontName));
+  font.setPointSize(s.size > 0 ? s.size : 10);
+  font.setBold(s.styles & 1);
+  font.setItalic(s.styles & 2);
+  font.setUnderline(s.styles & 4);
+  font.setStrikeOut(s.styles & 8);
+  font.setFixedPitch(s.fixedPitch);
+  if (s.fixedPitch) font.setStyleHint(QFont::Monospace);
+  return font;
+}
+
+// The lines of the text analysis: the current analysis, or with "All Analyses" every
+// analysis of the dataset's template in order, each followed by an empty line.
+std::vector<TReportLine> AnalysisLines(TRadiograph& dataset)
+{
+  const TPrintSettings& p = PrintSettings;
+  const int flags = p.textFormat & 3;
+  std::vector<TReportLine> lines;
+  auto add = [&lines](const TTextReport& report) {
+    lines.insert(lines.end(), report.lines.begin(), report.lines.end());
+  };
+  if (p.allAnalyses && dataset.xRType) {
+    TXRayElement* saved = dataset.currentAnalysis;
+    try {
+      for (const auto& analysis : dataset.xRType->Analyses) {
+        dataset.currentAnalysis = analysis.get();
+        add(BuildTextReport(dataset, flags));
+        lines.push_back(TReportLine{std::string(), TextReportSettings().Style(1), 0});
+      }
+    } catch (...) {
+      dataset.currentAnalysis = saved;
+      throw;
+    }
+    dataset.currentAnalysis = saved;
+  } else {
+    add(BuildTextReport(dataset, flags));
+  }
+  if (p.useDefaultStyle) {
+    const TReportTextStyle style = TextReportSettings().Style(11);
+    for (TReportLine& line : lines) {
+      line.color = style.varColor ? line.color : style.color;
+      line.style = style;
+    }
+  }
+  return lines;
+}
+
+// The lines as rich text for the printer: each in its style's font, colour, alignment and
+// indents, with the five tab stops of "Text Layout" (points, cumulative).
+void FillDocument(QTextDocument& document, const std::vector<TReportLine>& lines, double dpi)
+{
+  const double pixelsPerPoint = dpi / 72;
+  QList<QTextOption::Tab> tabs;
+  double at = 0;
+  for (int32_t width : RadiographSettings.textLayout) {
+    at += width * pixelsPerPoint;
+    tabs << QTextOption::Tab(at, QTextOption::LeftTab);
+  }
+  QTextCursor cursor(&document);
+  bool first = true;
+  for (const TReportLine& line : lines) {
+    const TReportTextStyle& s = line.style;
+    QTextBlockFormat block;
+    block.setAlignment(s.alignment == 1   ? Qt::AlignRight
+                       : s.alignment == 2 ? Qt::AlignHCenter
+                                          : Qt::AlignLeft);
+    block.setTextIndent(s.firstIndent * pixelsPerPoint);
+    block.setLeftMargin(s.leftIndent * pixelsPerPoint);
+    block.setRightMargin(s.rightIndent * pixelsPerPoint);
+    block.setTabPositions(tabs);
+    QTextCharFormat chars;
+    chars.setFont(StyleFont(s));
+    chars.setForeground(StyleColor(line.color));
+    if (first)
+      cursor.setBlockFormat(block);
+    else
+      cursor.insertBlock(block);
+    first = false;
+    cursor.insertText(QString::fromStdString(line.text), chars);
+  }
+}
+
+}  // namespace
+
+TPrintouts::TPrintouts(TOpenPatients& patients, TDisplay2D& display, TView3D& view3D,
+                       std::function<void(const std::string&)> postError)
+    : patients_(patients), display_(display), view3D_(view3D), postError_(std::move(postError))
+{}
+
+void TPrintouts::PrintTracing()
+{
+  if (!ReadyPrinter()) return;
+  const TPrintSettings& s = PrintSettings;
+  {
+    TPrintJob job(s.tracingPortrait, "Morvane Tracing");
+    DrawHeadFoot(
+        job, patients_,
+        {s.tracingHeader, s.tracingFooter, s.tracingHeaderPosition, s.tracingFooterPosition,
+         s.tracingHeaderMargin, s.tracingFooterMargin, s.tracingLeftMargin, s.tracingRightMargin});
+    PrintTracingCore(job, display_, s.tracingLeftMargin, s.tracingTopMargin,
+                     job.PaperWidth() - s.tracingRightMargin,
+                     job.PaperHeight() - s.tracingBottomMargin, s.tracingZoom, s.allTracings,
+                     s.tracingPage);
+    job.Finish();
+  }
+  display_.DrawDisplay();
+}
+
+void TPrintouts::PrintTextAnalysis()
+{
+  if (!ReadyPrinter()) return;
+  const TPrintSettings& s = PrintSettings;
+  std::vector<TReportLine> lines;
+  if (TRadiograph* dataset = patients_.CurrentRadiograph) lines = AnalysisLines(*dataset);
+  TPrintJob job(s.textPortrait, "Morvane Text");
+  const double left = s.leftMargin * job.DpiX();
+  const double top = s.topMargin * job.DpiY();
+  const double width = (job.PaperWidth() - s.leftMargin - s.rightMargin) * job.DpiX();
+  const double height = (job.PaperHeight() - s.topMargin - s.bottomMargin) * job.DpiY();
+  QTextDocument document;
+  document.documentLayout()->setPaintDevice(&job.Printer());
+  document.setDocumentMargin(0);
+  document.setPageSize(QSizeF(std::max(1.0, width), std::max(1.0, height)));
+  FillDocument(document, lines, job.DpiY());
+  const int pages = std::max(1, document.pageCount());
+  const THeadFoot headFoot{s.pageHeader,         s.pageFooter,   s.pageHeaderPosition,
+                           s.pageFooterPosition, s.headerMargin, s.footerMargin,
+                           s.leftMargin,         s.rightMargin};
+  for (int page = 0; page < pages; ++page) {
+    if (page > 0) job.NewPage();
+    DrawHeadFoot(job, patients_, headFoot);
+    QPainter& p = job.Painter();
+    p.save();
+    p.translate(left, top - page * height);
+    document.drawContents(&p, QRectF(0, page * height, width, height));
+    p.restore();
+  }
+  job.Finish();
+}
+
+void TPrintouts::Print3DDisplay()
+{
+  if (!ReadyPrinter()) return;
+  Bitmap picture;
+  if (!view3D_.GetOpenGL3D_OffScreen(picture, 0, 0) || picture.Empty()) {
+    postError_("Could not print the 3D display");
+    return;
+  }
+  const TPrintSettings& s = PrintSettings;
+  TPrintJob job(s.portrait3D, "Morvane Tracing");
+  DrawHeadFoot(job, patients_,
+               {s.header3D, s.footer3D, s.header3DPosition, s.footer3DPosition, s.header3DMargin,
+                s.footer3DMargin, s.left3DMargin, s.right3DMargin});
+  const double aw = (job.PaperWidth() - s.left3DMargin - s.right3DMargin) * job.DpiX();
+  const double ah = (job.PaperHeight() - s.top3DMargin - s.bottom3DMargin) * job.DpiY();
+  const TPictureFit fit = FitPicture(aw, ah, picture.Width(), picture.Height());
+  job.Painter().drawImage(
+      QRectF(s.left3DMargin * job.DpiX() + fit.offsetX, s.top3DMargin * job.DpiY() + fit.offsetY,
+             std::round(aw) - 2 * fit.offsetX, std::round(ah) - 2 * fit.offsetY),
+      PictureImage(picture));
+  job.Finish();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class TDisplay2D;
+class TOpenPatients;
+class TView3D;
+
+// The printouts of the main window, each one job on the chosen printer (PrinterChoice)
+// and nothing without a printer: the 2D display at its scale, the text analysis of the
+// current dataset, paginated, and the 3D view. Every page carries the printout's header
+// and footer. The printer's orientation is set for the job and restored afterwards; a
+// failure while drawing abandons the job (no partial document) and is passed on.
+class TPrintouts {
+public:
+  TPrintouts(TOpenPatients& patients, TDisplay2D& display, TView3D& view3D,
+             std::function<void(const std::string&)> postError);
+
+  void PrintTracing();
+  void PrintTextAnalysis();
+  void Print3DDisplay();
+
+private:
+  TOpenPatients& patients_;
+  TDisplay2D& display_;
+  TView3D& view3D_;
+  std::function<void(const std::string&)> postError_;
+};

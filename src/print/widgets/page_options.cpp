@@ -1,0 +1,530 @@
+#include "print/widgets/page_options.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const char* name)
+{
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QComboBox* PositionBox(QWidget* parent, const char* name)
+{
+  auto* box = Named(new QComboBox(parent), name);
+  box->addItems({QStringLiteral("Left"), QStringLiteral("Centre"), QStringLiteral("Right")});
+  return box;
+}
+
+const char* const HeadFootHint =
+    "@i: Patient's ID\n@n: Patient's Name\n@c: Comments\n@d: Date Taken\n@b: Date of "
+    "Birth\n@a: Age\n@s: Sex\n@p: Page Number";
+
+// Inches as centimetres with up to two decimals in the user's locale.
+QString Centimetres(double inches)
+{
+  QString text = QLocale().toString(inches * 2.54, 'f', 2);
+  const QChar point = QLocale().decimalPoint().at(0);
+  if (text.contains(point)) {
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(point)) text.chop(1);
+  }
+  return text;
+}
+
+// An edit's centimetres as inches; 0 when it does not read as a number.
+double Inches(const QLineEdit* edit)
+{
+  bool ok = false;
+  const double cm = QLocale().toDouble(edit->text().trimmed(), &ok);
+  return ok ? cm / 2.54 : 0;
+}
+
+}  // namespace
+
+// The preview paint box: paints through its form and drags the tracing.
+class TPagePreview : public QWidget {
+public:
+  explicit TPagePreview(TPageLayoutForm& form, QWidget* parent) : QWidget(parent), form_(form)
+  {
+    setObjectName(QStringLiteral("PreviewPB"));
+    setMinimumSize(260, 260);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter painter(this);
+    form_.PaintPreview(painter, width(), height());
+  }
+  void mousePressEvent(QMouseEvent* event) override
+  {
+    dragging_ = event->button() == Qt::LeftButton;
+    last_ = event->position();
+  }
+  void mouseMoveEvent(QMouseEvent* event) override
+  {
+    if (!dragging_) return;
+    const QPointF at = event->position();
+    form_.Drag(at.x() - last_.x(), at.y() - last_.y());
+    last_ = at;
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+  void mouseDoubleClickEvent(QMouseEvent*) override
+  {
+    form_.working_.pageOffset = {0, 0};
+    update();
+  }
+
+private:
+  TPageLayoutForm& form_;
+  bool dragging_ = false;
+  QPointF last_;
+};
+
+TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* caption, QWidget* owner)
+    : TBaseForm(owner), kind_(kind)
+{
+  setObjectName(QString::fromLatin1(name));
+  setWindowTitle(QString::fromLatin1(caption));
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  layout->addLayout(left);
+  PageControl = Named(new QTabWidget(this), "PageControl");
+  left->addWidget(PageControl);
+
+  auto* page = new QWidget(PageControl);
+  auto* pageLayout = new QVBoxLayout(page);
+  auto* orientation = Named(new QGroupBox(QStringLiteral("Orientation"), page), "OrientationGB");
+  auto* orientationLayout = new QHBoxLayout(orientation);
+  PortraitRB = Named(new QRadioButton(QStringLiteral("Portr&ait"), orientation), "PortraitRB");
+  LandscapeRB = Named(new QRadioButton(QStringLiteral("Lan&dscape"), orientation), "LandscapeRB");
+  orientationLayout->addWidget(PortraitRB);
+  orientationLayout->addWidget(LandscapeRB);
+  pageLayout->addWidget(orientation);
+
+  auto* margins = Named(new QGroupBox(QStringLiteral("Margins (cm)"), page), "MarginsGB");
+  auto* marginGrid = new QGridLayout(margins);
+  auto edit = [this](QWidget* parent, QGridLayout* grid, int row, int column, const char* label,
+                     const char* editName) {
+    auto* e = Named(new QLineEdit(parent), editName);
+    auto* l = new QLabel(QString::fromLatin1(label), parent);
+    l->setBuddy(e);
+    grid->addWidget(l, row, column);
+    grid->addWidget(e, row, column + 1);
+    connect(e, &QLineEdit::editingFinished, this, &TPageLayoutForm::MarginExit);
+    return e;
+  };
+  TopEd = edit(margins, marginGrid, 0, 0, "&Top:", "TopEd");
+  BottomEd = edit(margins, marginGrid, 0, 2, "&Bottom:", "BottomEd");
+  LeftEd = edit(margins, marginGrid, 1, 0, "&Left:", "LeftEd");
+  RightEd = edit(margins, marginGrid, 1, 2, "R&ight:", "RightEd");
+  pageLayout->addWidget(margins);
+
+  auto* headFoot = Named(new QGroupBox(QStringLiteral("Header/Footer"), page), "HeaderFooterGB");
+  auto* hfGrid = new QGridLayout(headFoot);
+  HeaderEd = Named(new QLineEdit(headFoot), "HeaderEd");
+  FooterEd = Named(new QLineEdit(headFoot), "FooterEd");
+  for (QLineEdit* e : {HeaderEd, FooterEd}) e->setToolTip(QString::fromLatin1(HeadFootHint));
+  hfGrid->addWidget(new QLabel(QStringLiteral("&Header:"), headFoot), 0, 0);
+  hfGrid->addWidget(HeaderEd, 0, 1, 1, 3);
+  HeaderPosCB = PositionBox(headFoot, "HeaderPosCB");
+  hfGrid->addWidget(new QLabel(QStringLiteral("Positio&n:"), headFoot), 1, 0);
+  hfGrid->addWidget(HeaderPosCB, 1, 1);
+  HeaderMarginEd = edit(headFoot, hfGrid, 1, 2, "F&rom Top:", "HeaderMarginEd");
+  hfGrid->addWidget(new QLabel(QStringLiteral("&Footer:"), headFoot), 2, 0);
+  hfGrid->addWidget(FooterEd, 2, 1, 1, 3);
+  FooterPosCB = PositionBox(headFoot, "FooterPosCB");
+  hfGrid->addWidget(new QLabel(QStringLiteral("Po&sition:"), headFoot), 3, 0);
+  hfGrid->addWidget(FooterPosCB, 3, 1);
+  FooterMarginEd = edit(headFoot, hfGrid, 3, 2, "Fro&m Bottom:", "FooterMarginEd");
+  pageLayout->addWidget(headFoot);
+  PageControl->addTab(page, QStringLiteral("&Page"));
+  marginEdits_ = {TopEd, BottomEd, LeftEd, RightEd, HeaderMarginEd, FooterMarginEd};
+
+  if (kind_ != TKind::View3D) {
+    OptionsPage = new QWidget(PageControl);
+    auto* options = new QVBoxLayout(OptionsPage);
+    auto* zoomRow = new QHBoxLayout;
+    ZoomTB = Named(new QSlider(Qt::Horizontal, OptionsPage), "ZoomTB");
+    ZoomTB->setRange(20, 200);
+    ZoomTB->setPageStep(10);
+    ZoomTB->setTickInterval(10);
+    ZoomTB->setTickPosition(QSlider::TicksBelow);
+    ZoomLbl = Named(new QLabel(OptionsPage), "ZoomLbl");
+    zoomRow->addWidget(ZoomTB);
+    zoomRow->addWidget(ZoomLbl);
+    options->addLayout(zoomRow);
+    connect(ZoomTB, &QSlider::valueChanged, this, &TPageLayoutForm::ZoomChange);
+    PageControl->addTab(OptionsPage, QStringLiteral("&Options"));
+  }
+
+  auto* buttons = new QHBoxLayout;
+  auto* ok = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+  auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
+  auto* help = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
+  help->setEnabled(false);
+  ok->setDefault(true);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addWidget(help);
+  left->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* preview = Named(new QGroupBox(QStringLiteral("Preview"), this), "PreviewGB");
+  auto* previewLayout = new QVBoxLayout(preview);
+  PreviewPB = new TPagePreview(*this, preview);
+  if (kind_ != TKind::View3D) PreviewPB->setCursor(Qt::SizeAllCursor);
+  previewLayout->addWidget(PreviewPB);
+  layout->addWidget(preview, 1);
+
+  connect(PortraitRB, &QRadioButton::toggled, this, &TPageLayoutForm::OrientationClick);
+  for (QComboBox* box : {HeaderPosCB, FooterPosCB})
+    connect(box, &QComboBox::currentIndexChanged, this, &TPageLayoutForm::Repaint);
+}
+
+bool TPageLayoutForm::Execute(TPageLayoutValues& values)
+{
+  working_ = values;
+  PortraitRB->setChecked(values.portrait);
+  LandscapeRB->setChecked(!values.portrait);
+  OrientationClick();
+  HeaderEd->setText(QString::fromStdString(values.header));
+  FooterEd->setText(QString::fromStdString(values.footer));
+  HeaderPosCB->setCurrentIndex(std::clamp(values.headerPosition, 0, 2));
+  FooterPosCB->setCurrentIndex(std::clamp(values.footerPosition, 0, 2));
+  if (ZoomTB) ZoomTB->setValue(int(std::lround(values.zoom * 100)));
+  LoadOwn();
+  const TPageMargins& m = working_.margins;
+  TopEd->setText(Centimetres(m.top));
+  BottomEd->setText(Centimetres(m.bottom));
+  LeftEd->setText(Centimetres(m.left));
+  RightEd->setText(Centimetres(m.right));
+  HeaderMarginEd->setText(Centimetres(m.header));
+  FooterMarginEd->setText(Centimetres(m.footer));
+  MarginExit();
+  ZoomChange();
+  if (exec() != QDialog::Accepted) return false;
+  MarginExit();
+  working_.header = HeaderEd->text().toStdString();
+  working_.footer = FooterEd->text().toStdString();
+  working_.headerPosition = HeaderPosCB->currentIndex();
+  working_.footerPosition = FooterPosCB->currentIndex();
+  if (ZoomTB) working_.zoom = ZoomTB->value() / 100.0;
+  StoreOwn();
+  values = working_;
+  return true;
+}
+
+void TPageLayoutForm::OrientationClick()
+{
+  working_.portrait = PortraitRB->isChecked();
+  metrics_ = pageMetrics ? pageMetrics(working_.portrait) : DefaultPageMetrics(working_.portrait);
+  Repaint();
+}
+
+void TPageLayoutForm::MarginExit()
+{
+  TPageMargins m = working_.margins;
+  m.top = Inches(TopEd);
+  m.bottom = Inches(BottomEd);
+  m.left = Inches(LeftEd);
+  m.right = Inches(RightEd);
+  m.header = Inches(HeaderMarginEd);
+  m.footer = Inches(FooterMarginEd);
+  const bool withBox = kind_ == TKind::Text;
+  if (withBox) {
+    m.boxWidth = Inches(findChild<QLineEdit*>(QStringLiteral("TrWidthEd")));
+    m.boxHeight = Inches(findChild<QLineEdit*>(QStringLiteral("TrHeightEd")));
+  }
+  working_.margins = ClampMargins(m, metrics_, withBox);
+  Repaint();
+  const TPageMargins& k = working_.margins;
+  TopEd->setText(Centimetres(k.top));
+  BottomEd->setText(Centimetres(k.bottom));
+  LeftEd->setText(Centimetres(k.left));
+  RightEd->setText(Centimetres(k.right));
+  HeaderMarginEd->setText(Centimetres(k.header));
+  FooterMarginEd->setText(Centimetres(k.footer));
+  if (withBox) {
+    findChild<QLineEdit*>(QStringLiteral("TrWidthEd"))->setText(Centimetres(k.boxWidth));
+    findChild<QLineEdit*>(QStringLiteral("TrHeightEd"))->setText(Centimetres(k.boxHeight));
+  }
+}
+
+void TPageLayoutForm::ZoomChange()
+{
+  if (!ZoomTB) return;
+  working_.zoom = ZoomTB->value() / 100.0;
+  ZoomLbl->setText(QStringLiteral("Zoom: %1%").arg(ZoomTB->value()));
+  Repaint();
+}
+
+void TPageLayoutForm::Repaint()
+{
+  PreviewPB->update();
+}
+
+QRectF TPageLayoutForm::ContentArea() const
+{
+  const TPageMetrics& p = metrics_;
+  const TPageMargins& m = working_.margins;
+  if (kind_ == TKind::Text) {
+    const TBoxCorner c = TracingBoxCorner(working_.tracingPosition, p.pageWidth / p.resolutionX,
+                                          p.pageHeight / p.resolutionY, m);
+    return QRectF(c.left * p.resolutionX, c.top * p.resolutionY, m.boxWidth * p.resolutionX,
+                  m.boxHeight * p.resolutionY);
+  }
+  const QPointF topLeft(std::nearbyint(m.left * p.resolutionX),
+                        std::nearbyint(m.top * p.resolutionY));
+  const QPointF bottomRight(std::nearbyint(p.pageWidth - m.right * p.resolutionX),
+                            std::nearbyint(p.pageHeight - m.bottom * p.resolutionY));
+  return QRectF(topLeft, bottomRight);
+}
+
+void TPageLayoutForm::Drag(double dx, double dy)
+{
+  if (kind_ == TKind::View3D || mapping_.scale <= 0 || working_.zoom <= 0) return;
+  // Device pixels to page pixels to tenths of a millimetre of the tracing.
+  const double ux = dx / mapping_.scale / metrics_.resolutionX * 254 / working_.zoom;
+  const double uy = dy / mapping_.scale / metrics_.resolutionY * 254 / working_.zoom;
+  working_.pageOffset[0] -= int32_t(std::lround(ux));
+  working_.pageOffset[1] -= int32_t(std::lround(uy));
+  Repaint();
+}
+
+void TPageLayoutForm::PaintPreview(QPainter& painter, double width, double height)
+{
+  const TPageMetrics& p = metrics_;
+  const TPageMargins& m = working_.margins;
+  mapping_ = PreviewMapping(p, width, height);
+  painter.fillRect(QRectF(0, 0, width, height), palette().window());
+  painter.save();
+  painter.scale(mapping_.scale, mapping_.scale);
+  painter.translate(mapping_.originX, mapping_.originY);
+  // The sheet and its shadow.
+  painter.fillRect(QRectF(0, 0, p.pageWidth, p.pageHeight), Qt::white);
+  const double s = std::floor(p.resolutionX / 10);
+  painter.fillRect(QRectF(p.pageWidth, s, s, p.pageHeight), Qt::black);
+  painter.fillRect(QRectF(s, p.pageHeight, p.pageWidth, s), Qt::black);
+  // The printable border, red.
+  painter.setPen(QPen(Qt::red, 0));
+  painter.drawLine(QPointF(p.offsetX, 0), QPointF(p.offsetX, p.pageHeight));
+  painter.drawLine(QPointF(0, p.offsetY), QPointF(p.pageWidth, p.offsetY));
+  painter.drawLine(QPointF(0, p.pageHeight - p.unprintableBottom),
+                   QPointF(p.pageWidth, p.pageHeight - p.unprintableBottom));
+  painter.drawLine(QPointF(p.pageWidth - p.unprintableRight, 0),
+                   QPointF(p.pageWidth - p.unprintableRight, p.pageHeight));
+  // The margins, dotted grey.
+  painter.setPen(QPen(QColor(128, 128, 128), 0, Qt::DotLine));
+  const double l = std::nearbyint(m.left * p.resolutionX);
+  const double r = std::nearbyint(p.pageWidth - m.right * p.resolutionX);
+  const double t = std::nearbyint(m.top * p.resolutionY);
+  const double b = std::nearbyint(p.pageHeight - m.bottom * p.resolutionY);
+  painter.drawLine(QPointF(l, 0), QPointF(l, p.pageHeight));
+  painter.drawLine(QPointF(r, 0), QPointF(r, p.pageHeight));
+  painter.drawLine(QPointF(0, t), QPointF(p.pageWidth, t));
+  painter.drawLine(QPointF(0, b), QPointF(p.pageWidth, b));
+  // Header and footer bars.
+  const TBarSpan header = HeadFootBar(HeaderPosCB->currentIndex(), p, m);
+  const TBarSpan footer = HeadFootBar(FooterPosCB->currentIndex(), p, m);
+  const QColor grey(128, 128, 128);
+  painter.fillRect(QRectF(QPointF(header.from, std::nearbyint(m.header * p.resolutionY)),
+                          QPointF(header.to, std::nearbyint((m.header + 0.2) * p.resolutionY))),
+                   grey);
+  painter.fillRect(
+      QRectF(QPointF(footer.from, p.pageHeight - std::nearbyint((m.footer + 0.2) * p.resolutionY)),
+             QPointF(footer.to, p.pageHeight - std::nearbyint(m.footer * p.resolutionY))),
+      grey);
+
+  const QRectF area = ContentArea();
+  if (kind_ == TKind::Text) {
+    // Grey bars stand for the lines of text, around the box unless it overlaps them.
+    const double h = p.pageHeight / 50;
+    double y = std::nearbyint(t + h), x0 = l, x1 = r, limit = b;
+    if (working_.showTracing && !working_.overlap) {
+      const int32_t row = working_.tracingPosition / 3;
+      if (row == 0) y = std::nearbyint(area.bottom());
+      if (row == 2) limit = std::nearbyint(area.top());
+      if (working_.tracingPosition == 3) x0 = std::nearbyint(area.right());
+      if (working_.tracingPosition == 5) x1 = std::nearbyint(area.left());
+    }
+    do {
+      painter.fillRect(QRectF(x0, y, x1 - x0, std::nearbyint(h)), QColor(192, 192, 192));
+      y += std::nearbyint(2 * h);
+    } while (y + h < limit);
+  }
+  if (drawContent && (kind_ != TKind::Text || working_.showTracing) && area.width() > 0 &&
+      area.height() > 0) {
+    painter.save();
+    painter.setClipRect(area.adjusted(1, 1, -1, -1));
+    drawContent(painter, area, working_);
+    painter.restore();
+  }
+  if (kind_ == TKind::Text && working_.showTracing) {
+    painter.setPen(QPen(Qt::blue, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area);
+  }
+  painter.restore();
+}
+
+TTracPageOptDlg::TTracPageOptDlg(QWidget* owner)
+    : TPageLayoutForm(TKind::Tracing, "TracPageOptDlg", "2D Display Printing Options", owner)
+{
+  auto* layout = static_cast<QVBoxLayout*>(OptionsPage->layout());
+  DrawRotPt =
+      Named(new QCheckBox(QStringLiteral("&Draw Rotation Point"), OptionsPage), "DrawRotPt");
+  layout->addWidget(DrawRotPt);
+  auto* group = Named(new QGroupBox(QStringLiteral("Pri&nt:"), OptionsPage), "PrintTracingRG");
+  auto* groupLayout = new QVBoxLayout(group);
+  CurrentOnlyRB = Named(new QRadioButton(QStringLiteral("Current Only"), group), "CurrentOnlyRB");
+  AllDatasetsRB = Named(new QRadioButton(QStringLiteral("All Datasets"), group), "AllDatasetsRB");
+  groupLayout->addWidget(CurrentOnlyRB);
+  groupLayout->addWidget(AllDatasetsRB);
+  layout->addWidget(group);
+  layout->addStretch();
+  PreviewPB->setToolTip(
+      QStringLiteral("Drag with the mouse to reposition the dataset. Double-click to reset"));
+  connect(DrawRotPt, &QCheckBox::toggled, this, [this](bool on) {
+    working_.rotationPoint = on;
+    Repaint();
+  });
+  connect(AllDatasetsRB, &QRadioButton::toggled, this, [this](bool on) {
+    working_.allTracings = on;
+    Repaint();
+  });
+}
+
+void TTracPageOptDlg::LoadOwn()
+{
+  DrawRotPt->setChecked(working_.rotationPoint);
+  AllDatasetsRB->setChecked(working_.allTracings);
+  CurrentOnlyRB->setChecked(!working_.allTracings);
+}
+
+void TTracPageOptDlg::StoreOwn()
+{
+  working_.rotationPoint = DrawRotPt->isChecked();
+  working_.allTracings = AllDatasetsRB->isChecked();
+}
+
+TPageSetupDlg::TPageSetupDlg(QWidget* owner)
+    : TPageLayoutForm(TKind::Text, "PageSetupDlg", "Text Analysis Options", owner)
+{
+  auto* layout = static_cast<QVBoxLayout*>(OptionsPage->layout());
+  auto* dataset = Named(new QGroupBox(QStringLiteral("Dataset"), OptionsPage), "DatasetGB");
+  auto* grid = new QGridLayout(dataset);
+  ShowTracingCB = Named(new QCheckBox(QStringLiteral("Print Dataset"), dataset), "ShowTracingCB");
+  grid->addWidget(ShowTracingCB, 0, 0, 1, 2);
+  TrWidthEd = Named(new QLineEdit(dataset), "TrWidthEd");
+  TrHeightEd = Named(new QLineEdit(dataset), "TrHeightEd");
+  grid->addWidget(new QLabel(QStringLiteral("&Width:"), dataset), 1, 0);
+  grid->addWidget(TrWidthEd, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("&Height:"), dataset), 2, 0);
+  grid->addWidget(TrHeightEd, 2, 1);
+  TracingCB = Named(new QComboBox(dataset), "TracingCB");
+  TracingCB->addItems({QStringLiteral("Top - Left"), QStringLiteral("Top - Centre"),
+                       QStringLiteral("Top - Right"), QStringLiteral("Middle - Left"),
+                       QStringLiteral("Middle - Centre"), QStringLiteral("Middle - Right"),
+                       QStringLiteral("Bottom - Left"), QStringLiteral("Bottom - Centre"),
+                       QStringLiteral("Bottom - Right")});
+  grid->addWidget(new QLabel(QStringLiteral("Po&sition:"), dataset), 3, 0);
+  grid->addWidget(TracingCB, 3, 1);
+  OverlapCB = Named(new QCheckBox(QStringLiteral("O&verlap Text"), dataset), "OverlapCB");
+  grid->addWidget(OverlapCB, 4, 0, 1, 2);
+  layout->insertWidget(0, dataset);
+  auto* print = Named(new QGroupBox(QStringLiteral("Pri&nt:"), OptionsPage), "PrintTextRG");
+  auto* printLayout = new QVBoxLayout(print);
+  CurrentAnalysisRB =
+      Named(new QRadioButton(QStringLiteral("Current Analysis"), print), "CurrentAnalysisRB");
+  AllAnalysesRB = Named(new QRadioButton(QStringLiteral("All Analyses"), print), "AllAnalysesRB");
+  printLayout->addWidget(CurrentAnalysisRB);
+  printLayout->addWidget(AllAnalysesRB);
+  layout->addWidget(print);
+  UseDefaultStyleCB =
+      Named(new QCheckBox(QStringLiteral("&Use Default Printing Style"), OptionsPage),
+            "UseDefaultStyleCB");
+  PrintGraphCB =
+      Named(new QCheckBox(QStringLiteral("Print Text &Graph"), OptionsPage), "PrintGraphCB");
+  PrintNormalValuesCB = Named(new QCheckBox(QStringLiteral("Print &Normal Values"), OptionsPage),
+                              "PrintNormalValuesCB");
+  layout->addWidget(UseDefaultStyleCB);
+  layout->addWidget(PrintGraphCB);
+  layout->addWidget(PrintNormalValuesCB);
+  layout->addStretch();
+  PreviewPB->setToolTip(
+      QStringLiteral("Drag with the mouse to reposition the tracing. Double-click to reset"));
+  for (QLineEdit* e : {TrWidthEd, TrHeightEd})
+    connect(e, &QLineEdit::editingFinished, this, &TPageSetupDlg::MarginExit);
+  connect(ShowTracingCB, &QCheckBox::toggled, this, &TPageSetupDlg::ShowTracingCBClick);
+  connect(OverlapCB, &QCheckBox::toggled, this, [this](bool on) {
+    working_.overlap = on;
+    Repaint();
+  });
+  connect(TracingCB, &QComboBox::currentIndexChanged, this, [this](int index) {
+    working_.tracingPosition = index;
+    Repaint();
+  });
+}
+
+void TPageSetupDlg::ShowTracingCBClick()
+{
+  const bool on = ShowTracingCB->isChecked();
+  working_.showTracing = on;
+  for (QWidget* w : std::initializer_list<QWidget*>{TracingCB, TrWidthEd, TrHeightEd, OverlapCB})
+    w->setEnabled(on);
+  if (ZoomTB) ZoomTB->setEnabled(on);
+  Repaint();
+}
+
+void TPageSetupDlg::LoadOwn()
+{
+  TrWidthEd->setText(Centimetres(working_.margins.boxWidth));
+  TrHeightEd->setText(Centimetres(working_.margins.boxHeight));
+  TracingCB->setCurrentIndex(std::clamp(working_.tracingPosition, 0, 8));
+  OverlapCB->setChecked(working_.overlap);
+  ShowTracingCB->setChecked(working_.showTracing);
+  AllAnalysesRB->setChecked(working_.allAnalyses);
+  CurrentAnalysisRB->setChecked(!working_.allAnalyses);
+  UseDefaultStyleCB->setChecked(working_.useDefaultStyle);
+  PrintGraphCB->setChecked(working_.textFormat & 2);
+  PrintNormalValuesCB->setChecked(working_.textFormat & 1);
+  ShowTracingCBClick();
+}
+
+void TPageSetupDlg::StoreOwn()
+{
+  working_.tracingPosition = TracingCB->currentIndex();
+  working_.overlap = OverlapCB->isChecked();
+  working_.showTracing = ShowTracingCB->isChecked();
+  working_.allAnalyses = AllAnalysesRB->isChecked();
+  working_.useDefaultStyle = UseDefaultStyleCB->isChecked();
+  int32_t format = working_.textFormat;
+  format = PrintNormalValuesCB->isChecked() ? (format | 1) : (format & 2);
+  format = PrintGraphCB->isChecked() ? (format | 2) : (format & 1);
+  working_.textFormat = format;
+}
+
+TPrint3DOptForm::TPrint3DOptForm(QWidget* owner)
+    : TPageLayoutForm(TKind::View3D, "Print3DOptForm", "3D Display Printing Options", owner)
+{}
