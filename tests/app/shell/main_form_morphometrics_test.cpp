@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "app/commands/patient_browser.h"
+#include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
 #include "document/traced/dig_point.h"
@@ -23,6 +25,7 @@
 #include "framework/xml/qx_sax.h"
 #include "main_window_fixture.h"
 #include "stats/stats_reference.h"
+#include "stats/widgets/mean_form.h"
 #include "stats/widgets/proc_form.h"
 
 namespace {
@@ -120,6 +123,56 @@ protected:
     return messages;
   }
 
+  // Runs "Average..." through its dialog: configure sets its controls (after the
+  // patients were chosen in the browser when choose), then Calculate; every message is
+  // answered with Yes (or Close) and the dialog closed when a run leaves it open.
+  // Returns the titles of the messages and balloon tips shown.
+  std::vector<std::string> RunAverage(bool choose, const std::function<void(TMeanForm&)>& configure)
+  {
+    std::vector<std::string> messages;
+    int step = 0;
+    AnswerModals([this] { Form().Action(ActionId::ActionMean)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
+                     browser->ListViewXML->selectAll();
+                     browser->ActionLoad->trigger();
+                   } else if (auto* form = qobject_cast<TMeanForm*>(dialog)) {
+                     if (form->Running) return;
+                     const int now = step++;
+                     QMetaObject::invokeMethod(form, [form, now, choose, configure, &messages] {
+                       if (now == 0 && choose) form->FileInBut->click();
+                       if (now == (choose ? 1 : 0)) {
+                         form->TypeNamesCB->setCurrentText(QStringLiteral("Ceph Exchange"));
+                         Q_EMIT form->TypeNamesCB->activated(form->TypeNamesCB->currentIndex());
+                         configure(*form);
+                         form->OKBtn->click();
+                         if (!form->lastBalloon.isEmpty())
+                           messages.push_back(form->lastBalloon.toStdString());
+                       }
+                       if (now > (choose ? 1 : 0)) form->CancelBut->click();
+                     }, Qt::QueuedConnection);
+                   } else {
+                     auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                     messages.push_back(title ? title->text().toStdString() : "");
+                     for (const char* name : {"Yes", "Close"})
+                       if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+                         QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                         break;
+                       }
+                   }
+                 });
+    return messages;
+  }
+
+  // The open patients by name.
+  std::vector<std::string> OpenNames()
+  {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i)
+      if (TQXPatient* p = Form().OpenPatients().Slot(i)) names.push_back(p->GetName());
+    return names;
+  }
+
   std::map<std::string, T2DRealArray> reference_;
   std::string source_;
   std::string savedTemplatePath_;
@@ -210,4 +263,58 @@ TEST_F(MainFormMorphometricsTest, CriteriaAndBendingEnergyOnRequest)
   const auto warps = std::find(lines.begin(), lines.end(), "Partial warp scores (x1, y1, z1, x2, y2, z2, ...):");
   ASSERT_NE(warps, lines.end());
   EXPECT_EQ(*(warps + 1), "\"Case 1\"");
+}
+
+// "Average..." from the Tools menu over the chosen patients, without a superimposition
+// (the template has none, so nothing is asked): a new open patient "Average Patient" holds the "Average
+// Dataset", each point the numpy nan-mean of the eight triangles (two lack a point),
+// and N is the count of the points valid everywhere.
+TEST_F(MainFormMorphometricsTest, AverageOfTheChosenPatients)
+{
+  ASSERT_TRUE(Form().MenuTools->actions().contains(Form().Action(ActionId::ActionMean)));
+  const auto messages = RunAverage(true, [](TMeanForm& form) { form.SupimpsCB->setCurrentIndex(0); });
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(OpenNames(), (std::vector<std::string>{"Average Patient"}));
+  auto* average = dynamic_cast<TXRay*>(Form().OpenPatients().CurrentRadiograph);
+  ASSERT_NE(average, nullptr);
+  EXPECT_EQ(average->name, "Average Dataset");
+  EXPECT_EQ(average->Comments, "Average of 8 datasets");
+  const auto& configs = reference_["configs"];
+  for (size_t k = 0; k < 3; ++k)
+    for (size_t c = 0; c < 2; ++c) {
+      double sum = 0;
+      int count = 0;
+      for (const auto& mm : configs)
+        if (!std::isnan(mm[2 * k + c])) {
+          sum += mm[2 * k + c] * 10;
+          ++count;
+        }
+      const double got = c == 0 ? average->Points[k]->GetX() : average->Points[k]->GetY();
+      EXPECT_NEAR(got, sum / count, 1e-3) << k << " " << c;
+    }
+
+  // The visible datasets of the open patients (the average alone) averaged again: the
+  // copy joins the current patient under a name of its own, the original unmoved.
+  RunAverage(false, [](TMeanForm& form) { form.GetDataLoadedRB->setChecked(true); });
+  TQXPatient* patient = Form().OpenPatients().CurrentPatient;
+  ASSERT_EQ(patient->ChildCount(), 2);
+  auto* again = dynamic_cast<TXRay*>(patient->Child(1));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->name, "Average Dataset 2");
+  EXPECT_EQ(again->Comments, "Average of 1 datasets");
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(again->Points[k]->GetX(), average->Points[k]->GetX(), 1e-9);
+    EXPECT_NEAR(again->Points[k]->GetY(), average->Points[k]->GetY(), 1e-9);
+  }
+}
+
+// Bad input is refused with its message and opens nothing: no datasets chosen, and a
+// reference asked for while no dataset is the reference.
+TEST_F(MainFormMorphometricsTest, AverageRefusesBadInput)
+{
+  EXPECT_EQ(RunAverage(false, [](TMeanForm&) {}),
+            (std::vector<std::string>{"No datasets have been selected"}));
+  EXPECT_EQ(RunAverage(true, [](TMeanForm& form) { form.UseReferenceCB->setChecked(true); }),
+            (std::vector<std::string>{"No dataset has been set as Reference"}));
+  EXPECT_TRUE(OpenNames().empty());
 }

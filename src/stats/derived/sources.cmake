@@ -1,0 +1,3 @@
+list(APPEND STATS_SOURCES
+  derived/average_dataset.cpp
+)

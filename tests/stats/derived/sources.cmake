@@ -1,0 +1,3 @@
+list(APPEND STATS_TEST_SOURCES
+  derived/average_dataset_test.cpp
+)
