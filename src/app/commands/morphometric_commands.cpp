@@ -10,6 +10,7 @@
 #include "stats/derived/average_dataset.h"
 #include "stats/widgets/mean_form.h"
 #include "stats/widgets/proc_form.h"
+#include "stats/widgets/shape_form.h"
 
 namespace {
 
@@ -83,5 +84,8 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
   });
   RegisterDialog<TMeanForm>(commands, window, ActionId::ActionMean, [&window] {
     return CreateForm<TMeanForm>(DatasetHost(window), window.DialogParent());
+  });
+  RegisterDialog<TShapeForm>(commands, window, ActionId::ActionSortShape, [&window] {
+    return CreateForm<TShapeForm>(DatasetHost(window), window.DialogParent());
   });
 }

@@ -25,7 +25,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionExcelConnect, "printing and reports"},
     {ActionId::ActionWordConnect, "printing and reports"},
     {ActionId::ActionPPConnect, "printing and reports"},
-    {ActionId::ActionSortShape, "shape statistics"},
     {ActionId::ActionShapeFromNum, "shape statistics"},
     {ActionId::ActionPCAViewer, "shape statistics"},
     {ActionId::ActionShowScripter, "scripting"},

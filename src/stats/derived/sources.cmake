@@ -1,3 +1,4 @@
 list(APPEND STATS_SOURCES
   derived/average_dataset.cpp
+  derived/shape_order.cpp
 )

@@ -1,10 +1,12 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "stats/stats_reference.h"
 #include "stats/widgets/mean_form.h"
 #include "stats/widgets/proc_form.h"
+#include "stats/widgets/shape_form.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ protected:
     LoadedTypes().clear();
     TXRayType* type = GetOrLoadType("Ceph Exchange", templateFile, true);
     ASSERT_NE(type, nullptr);
+    type_ = type;
     reference_ = LoadReference("triangles");
     std::string block;
     const TTextEncoding& utf8 = *TqxSAX::GetEncoding(encUTF8);
@@ -173,6 +177,67 @@ protected:
     return names;
   }
 
+  // Opens "Case 1" with its first triangle as the current dataset.
+  void OpenCurrentTriangle()
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    patient->SetName("Case 1");
+    auto& x = static_cast<TXRay&>(*patient->AddChild(&NewRecord<TXRay>));
+    x.xRType = type_;
+    x.InitializeType();
+    x.Initialize();
+    const auto& mm = reference_["configs"][0];
+    for (size_t k = 0; k < 3; ++k) x.Points.at(k)->SetXYZ(mm[2 * k] * 10, mm[2 * k + 1] * 10, 0);
+    TQXPatient* p = patient.get();
+    ASSERT_TRUE(Form().OpenPatients().PlacePatient(0, patient));
+    Form().OpenPatients().SetSelected(p, &x);
+  }
+
+  // Runs "Sort by Shape..." through its dialog: the patients chosen in the browser when
+  // choose, configure, the list file when output is not empty, Scan; Yes (or Close) to
+  // every message. Returns the titles of the messages.
+  std::vector<std::string> RunSort(bool choose, const std::string& output,
+                                   const std::function<void(TShapeForm&)>& configure)
+  {
+    std::vector<std::string> messages;
+    int step = 0;
+    const int scanAt = (choose ? 1 : 0) + (output.empty() ? 0 : 1);
+    AnswerModals([this] { Form().Action(ActionId::ActionSortShape)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
+                     browser->ListViewXML->selectAll();
+                     browser->ActionLoad->trigger();
+                   } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     ChooseFile(*chooser, QString::fromStdString(output));
+                   } else if (auto* form = qobject_cast<TShapeForm*>(dialog)) {
+                     if (form->ScanState != 0) return;
+                     const int now = step++;
+                     QMetaObject::invokeMethod(form, [form, now, choose, scanAt, configure] {
+                       if (now == 0 && choose) form->FileInBut->click();
+                       else if (now < scanAt) {
+                         configure(*form);
+                         form->FileOutBut->click();
+                       } else if (now == scanAt) {
+                         configure(*form);
+                         form->OKBtn->click();
+                       } else {
+                         form->CancelBut->click();
+                       }
+                     }, Qt::QueuedConnection);
+                   } else {
+                     auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                     messages.push_back(title ? title->text().toStdString() : "");
+                     for (const char* name : {"Yes", "Close"})
+                       if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+                         QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                         break;
+                       }
+                   }
+                 });
+    return messages;
+  }
+
+  TXRayType* type_ = nullptr;
   std::map<std::string, T2DRealArray> reference_;
   std::string source_;
   std::string savedTemplatePath_;
@@ -317,4 +382,50 @@ TEST_F(MainFormMorphometricsTest, AverageRefusesBadInput)
   EXPECT_EQ(RunAverage(true, [](TMeanForm& form) { form.UseReferenceCB->setChecked(true); }),
             (std::vector<std::string>{"No dataset has been set as Reference"}));
   EXPECT_TRUE(OpenNames().empty());
+}
+
+// "Sort by Shape..." writes all measured patients ranked by the Procrustes distance of
+// "Triangle" to the current dataset: the two incomplete triangles are reported, the
+// current patient's own triangle (not excluded here) comes first at distance 0, and the
+// distances ascend.
+TEST_F(MainFormMorphometricsTest, SortByShapeWritesTheRanking)
+{
+  ASSERT_TRUE(Form().MenuTools->actions().contains(Form().Action(ActionId::ActionSortShape)));
+  OpenCurrentTriangle();
+  const std::string output = folder_.File("sorted.txt");
+  const auto messages = RunSort(true, output, [](TShapeForm& form) {
+    form.OptionsRG[2]->setChecked(true);
+    form.ExcludeCB->setChecked(false);
+  });
+  EXPECT_EQ(messages, (std::vector<std::string>{"Datasets processed: 6\r\n\r\nCould not use some "
+                                                "Datasets. Points were missing.\r\n\r\nContinue?"}));
+  const std::string text = ReadWholeFile(output);
+  ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+  const auto lines = Lines(text.substr(3));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].rfind("1 \"1\"  \"Case 1\" F ", 0), 0u) << lines[0];
+  double previous = -1;
+  for (const std::string& line : lines) {
+    ASSERT_GE(line.size(), 23u);
+    const double distance = std::stod(line.substr(line.size() - 23));
+    EXPECT_GE(distance, previous) << line;
+    previous = distance;
+  }
+  EXPECT_LT(std::stod(lines[0].substr(lines[0].size() - 23)), 1e-6);
+}
+
+// Loading the two best matches while the current patient's name is excluded opens two
+// other patients with their measured dataset selected; without chosen datasets the scan
+// is refused and nothing opens.
+TEST_F(MainFormMorphometricsTest, SortByShapeLoadsTheBestMatches)
+{
+  OpenCurrentTriangle();
+  EXPECT_EQ(RunSort(false, "", [](TShapeForm&) {}),
+            (std::vector<std::string>{"No datasets have been selected"}));
+  EXPECT_EQ(OpenNames().size(), 1u);
+  RunSort(true, "", [](TShapeForm& form) { form.NumberEd->setValue(2); });
+  const auto names = OpenNames();
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Case 1"), 1);
+  EXPECT_NE(dynamic_cast<TXRay*>(Form().OpenPatients().CurrentRadiograph), nullptr);
 }

@@ -1,3 +1,4 @@
 list(APPEND STATS_TEST_SOURCES
   derived/average_dataset_test.cpp
+  derived/shape_order_test.cpp
 )
