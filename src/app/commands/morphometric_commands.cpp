@@ -9,6 +9,7 @@
 #include "document/tracing/xray.h"
 #include "stats/derived/average_dataset.h"
 #include "stats/widgets/mean_form.h"
+#include "stats/widgets/permute_form.h"
 #include "stats/widgets/proc_form.h"
 #include "stats/widgets/shape_form.h"
 
@@ -87,5 +88,8 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
   });
   RegisterDialog<TShapeForm>(commands, window, ActionId::ActionSortShape, [&window] {
     return CreateForm<TShapeForm>(DatasetHost(window), window.DialogParent());
+  });
+  RegisterDialog<TPermuteForm>(commands, window, ActionId::ActionPermutations, [&window] {
+    return CreateForm<TPermuteForm>(DatasetHost(window), window.DialogParent());
   });
 }

@@ -3,7 +3,8 @@
 class TCommandContext;
 class TCommandRegistry;
 
-// "Procrustes and PCA...", "Average..." and "Sort by Shape..." show their dialogs, each made at its first
+// "Procrustes and PCA...", "Average...", "Sort by Shape..." and "Random Datasets..." show
+// their dialogs, each made at its first
 // use and kept; their datasets are chosen in the patient-file browser (or, for the
 // average, taken from the open patients).
 void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window);

@@ -51,6 +51,20 @@ void AddToDateSum(double& sum, double value)
   sum = sum == -0.5 ? value : sum + value;
 }
 
+bool SuperimposeOnto(TXRay& target, TXRay& d, const std::string& supimpName)
+{
+  d.TransferTo();
+  auto* supimp = d.xRType && !supimpName.empty()
+                     ? dynamic_cast<TXRSupimp*>(d.xRType->FindElement(supimpName, xrSupImp))
+                     : nullptr;
+  if (!supimp) return true;
+  if (!supimp->ValidPoints(&d)) return false;
+  std::vector<std::unique_ptr<TMovement>> moves;
+  if (!supimp->Movements(target, d, moves)) return false;
+  for (auto& m : moves) m->Redo(d);
+  return true;
+}
+
 TAverageBuilder::TAverageBuilder(std::string supimpName, TXRay* reference)
     : supimpName_(std::move(supimpName)), reference_(reference)
 {}
@@ -65,16 +79,7 @@ bool TAverageBuilder::Add(TXRay& d)
     average_->CopyXRay(reference_ ? *reference_ : d, false);
     average_->DateTaken = -0.5;
   }
-  d.TransferTo();
-  auto* supimp = d.xRType && !supimpName_.empty()
-                     ? dynamic_cast<TXRSupimp*>(d.xRType->FindElement(supimpName_, xrSupImp))
-                     : nullptr;
-  if (supimp) {
-    if (!supimp->ValidPoints(&d)) return false;
-    std::vector<std::unique_ptr<TMovement>> moves;
-    if (!supimp->Movements(*average_, d, moves)) return false;
-    for (auto& m : moves) m->Redo(d);
-  }
+  if (!SuperimposeOnto(*average_, d, supimpName_)) return false;
   AddToPointSums(d, sums_);
   AddToDateSum(average_->DateTaken, d.DateTaken);
   return true;

@@ -30,6 +30,11 @@ void AddToPointSums(TXRay& d, TMultiPtAr& sums);
 // largest count of any point: the datasets behind the most often valid point.
 int32_t AverageFromPointSums(TXRay& a, TMultiPtAr& sums);
 
+// Moves d onto target by the superimposition named supimpName of d's template (nothing
+// when it is empty or names none). False, d unmoved, when its reference points are not
+// all valid in d or the superimposition cannot be computed.
+bool SuperimposeOnto(TXRay& target, TXRay& d, const std::string& supimpName);
+
 // Builds one average. The first dataset added (or the reference, when given) is copied
 // into the average; every dataset is moved onto that copy by the superimposition named
 // supimpName (none when empty) and then summed. The datasets added are moved.

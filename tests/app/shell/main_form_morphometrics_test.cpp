@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +29,7 @@
 #include "main_window_fixture.h"
 #include "stats/stats_reference.h"
 #include "stats/widgets/mean_form.h"
+#include "stats/widgets/permute_form.h"
 #include "stats/widgets/proc_form.h"
 #include "stats/widgets/shape_form.h"
 
@@ -428,4 +430,91 @@ TEST_F(MainFormMorphometricsTest, SortByShapeLoadsTheBestMatches)
   ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(std::count(names.begin(), names.end(), "Case 1"), 1);
   EXPECT_NE(dynamic_cast<TXRay*>(Form().OpenPatients().CurrentRadiograph), nullptr);
+}
+
+// "Random Datasets..." on the Random page: 200 datasets drawn about the chosen triangles
+// are appended to a new patients file, one patient "Permutation %d" each; every point's
+// mean lies within 5 standard errors of the mean of the triangles where it is valid.
+// Without an output file the run is refused and nothing is written.
+TEST_F(MainFormMorphometricsTest, RandomDatasetsFromTheChosenPatients)
+{
+  ASSERT_TRUE(Form().MenuTools->actions().contains(Form().Action(ActionId::ActionPermutations)));
+  const std::string output = folder_.File("random.xml");
+  std::vector<std::string> messages;
+  int step = 0;
+  auto run = [&](bool withOutput) {
+    step = 0;
+    AnswerModals([this] { Form().Action(ActionId::ActionPermutations)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
+                     browser->ListViewXML->selectAll();
+                     browser->ActionLoad->trigger();
+                   } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     ChooseFile(*chooser, QString::fromStdString(output));
+                   } else if (auto* form = qobject_cast<TPermuteForm*>(dialog)) {
+                     if (form->Running) return;
+                     const int now = step++;
+                     QMetaObject::invokeMethod(form, [form, now, withOutput] {
+                       form->seed = [] { return 64131u; };
+                       if (now == 0) form->FileInBut->click();
+                       else if (now == 1 && withOutput) {
+                         form->PgCtrl->setCurrentIndex(1);
+                         form->FileOutRndBut->click();
+                       } else if (now == (withOutput ? 2 : 1)) {
+                         form->TypeNamesCB->setCurrentText(QStringLiteral("Ceph Exchange"));
+                         Q_EMIT form->TypeNamesCB->activated(form->TypeNamesCB->currentIndex());
+                         form->PgCtrl->setCurrentIndex(1);
+                         form->NumOfDatasetsRndEd->setText(QStringLiteral("200"));
+                         form->OKBtn->click();
+                       } else {
+                         form->CancelBut->click();
+                       }
+                     }, Qt::QueuedConnection);
+                   } else {
+                     auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                     messages.push_back(title ? title->text().toStdString() : "");
+                     for (const char* name : {"OK", "Close"})
+                       if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+                         QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                         break;
+                       }
+                   }
+                 });
+  };
+  run(false);
+  EXPECT_EQ(messages, (std::vector<std::string>{"No output file has been selected"}));
+  EXPECT_FALSE(std::filesystem::exists(output));
+  messages.clear();
+  run(true);
+  EXPECT_TRUE(messages.empty());
+
+  std::vector<std::string> names;
+  double sum[6] = {};
+  std::string error;
+  std::vector<int32_t> all(250);
+  std::iota(all.begin(), all.end(), 1);
+  TQXPatient::VisitXMLFilePatients(output, all, [&](std::unique_ptr<TQXPatient> p, int32_t) {
+    names.push_back(p->GetName());
+    auto* x = dynamic_cast<TXRay*>(p->Child(0));
+    for (size_t k = 0; x && k < 3; ++k) {
+      sum[2 * k] += x->Points[k]->GetX();
+      sum[2 * k + 1] += x->Points[k]->GetY();
+    }
+    return true;
+  }, error);
+  ASSERT_EQ(names.size(), 200u);
+  EXPECT_EQ(names.front(), "Permutation 1");
+  EXPECT_EQ(names.back(), "Permutation 200");
+  for (size_t c = 0; c < 6; ++c) {
+    double s = 0, sq = 0;
+    int n = 0;
+    for (const auto& mm : reference_["configs"])
+      if (!std::isnan(mm[c])) {
+        s += mm[c] * 10;
+        sq += mm[c] * mm[c] * 100;
+        ++n;
+      }
+    const double mean = s / n, sd = std::sqrt((sq - n * mean * mean) / (n - 1));
+    EXPECT_NEAR(sum[c] / 200, mean, 5 * sd / std::sqrt(200.0)) << c;
+  }
 }
