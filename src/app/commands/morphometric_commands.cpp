@@ -4,20 +4,92 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/exchange/exchange_commands.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
+#include "document/tracing/xray.h"
+#include "stats/derived/average_dataset.h"
+#include "stats/widgets/mean_form.h"
+#include "stats/widgets/permute_form.h"
 #include "stats/widgets/proc_form.h"
+#include "stats/widgets/shape_form.h"
+
+namespace {
+
+// The open patients and the browser as the batch dialogs of datasets see them.
+TDatasetHost DatasetHost(TCommandContext& window)
+{
+  TDatasetHost host;
+  host.pickRecords = [&window](std::string& file, std::vector<int32_t>& records) {
+    return PickPatientRecords(window, file, records);
+  };
+  host.reference = [&window] { return dynamic_cast<TXRay*>(window.OpenPatients().theReference()); };
+  host.currentPatient = [&window] { return window.OpenPatients().CurrentPatient; };
+  host.currentDataset = [&window] {
+    return dynamic_cast<TXRay*>(window.OpenPatients().CurrentRadiograph);
+  };
+  host.visibleDatasets = [&window] {
+    std::vector<std::pair<TQXPatient*, TXRay*>> datasets;
+    for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot) {
+      TQXPatient* p = window.OpenPatients().Slot(slot);
+      if (!p || !p->Visible) continue;
+      for (auto& child : p->Children)
+        if (auto* x = dynamic_cast<TXRay*>(child.get()); x && x->visible())
+          datasets.emplace_back(p, x);
+    }
+    return datasets;
+  };
+  host.hasFreeSlot = [&window] { return window.OpenPatients().EmptyPlaceAtBelow(0) >= 0; };
+  host.openPatient = [&window](std::unique_ptr<TQXPatient> patient, TRadChild* select) {
+    TOpenPatients& open = window.OpenPatients();
+    TQXPatient* placed = patient.get();
+    if (!open.PlacePatient(open.EmptyPlaceAtBelow(0), patient)) return;
+    open.SetSelected(placed, select);
+    window.UpdateIconArea();
+    window.UpdateActionsAndMenus();
+    window.DrawDisplay();
+  };
+  host.addToCurrent = [&window](std::unique_ptr<TXRay> dataset) {
+    TQXPatient* current = window.OpenPatients().CurrentPatient;
+    if (!current) return;
+    AppendNamed(*current, std::move(dataset));
+    window.UpdateIconArea();
+    window.UpdateActionsAndMenus();
+    window.DrawDisplay();
+  };
+  return host;
+}
+
+// Registers a command that shows a dialog made at its first use and kept; the main
+// window owns it as its parent.
+template <class TForm, class TMake>
+void RegisterDialog(TCommandRegistry& commands, TCommandContext& window, ActionId action, TMake make)
+{
+  auto form = std::make_shared<TForm*>(nullptr);
+  commands.Register(action, [&window, form, make] {
+    if (!*form) *form = make();
+    (*form)->CenterInOwner();
+    (*form)->exec();
+  });
+}
+
+}  // namespace
 
 void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window)
 {
-  // The dialog is made at its first use; the main window owns it as its parent.
-  auto form = std::make_shared<TProcForm*>(nullptr);
-  commands.Register(ActionId::ActionProcrustes, [&window, form] {
-    if (!*form) {
-      *form = CreateForm<TProcForm>(window.DialogParent());
-      (*form)->pickRecords = [&window](std::string& file, std::vector<int32_t>& records) {
-        return PickPatientRecords(window, file, records);
-      };
-    }
-    (*form)->CenterInOwner();
-    (*form)->exec();
+  RegisterDialog<TProcForm>(commands, window, ActionId::ActionProcrustes, [&window] {
+    auto* form = CreateForm<TProcForm>(window.DialogParent());
+    form->pickRecords = [&window](std::string& file, std::vector<int32_t>& records) {
+      return PickPatientRecords(window, file, records);
+    };
+    return form;
+  });
+  RegisterDialog<TMeanForm>(commands, window, ActionId::ActionMean, [&window] {
+    return CreateForm<TMeanForm>(DatasetHost(window), window.DialogParent());
+  });
+  RegisterDialog<TShapeForm>(commands, window, ActionId::ActionSortShape, [&window] {
+    return CreateForm<TShapeForm>(DatasetHost(window), window.DialogParent());
+  });
+  RegisterDialog<TPermuteForm>(commands, window, ActionId::ActionPermutations, [&window] {
+    return CreateForm<TPermuteForm>(DatasetHost(window), window.DialogParent());
   });
 }

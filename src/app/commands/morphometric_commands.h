@@ -3,6 +3,8 @@
 class TCommandContext;
 class TCommandRegistry;
 
-// "Procrustes and PCA..." shows the Generalized Procrustes and PCA dialog, made at its
-// first use and kept; its datasets are chosen in the patient-file browser.
+// "Procrustes and PCA...", "Average...", "Sort by Shape..." and "Random Datasets..." show
+// their dialogs, each made at its first
+// use and kept; their datasets are chosen in the patient-file browser (or, for the
+// average, taken from the open patients).
 void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window);

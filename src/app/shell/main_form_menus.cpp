@@ -270,6 +270,7 @@ void TMainForm::CreateMenus()
   fill(MenuTools,
        {ActionId::ActionNewType, ActionId::ActionOpenType, ActionId::ActionTypeBrowser, Sep,
         ActionId::ActionMean, ActionId::ActionSortShape, ActionId::ActionProcrustes,
+        ActionId::ActionPermutations,
         ActionId::ActionShapeFromNum,
         ActionId::ActionPCAViewer, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
         ActionId::ActionSetLanguage, ActionId::ActionLightAdjust});

@@ -129,6 +129,7 @@ void SettingsChecks(TFlagBuffer& b, const TActionInputs& in)
   b.Enable(ActionId::ActionTwainSource, true);
   b.Enable(ActionId::ActionPCAViewer, true);
   b.Enable(ActionId::ActionProcrustes, true);
+  b.Enable(ActionId::ActionPermutations, true);
 }
 
 template <size_t N>

@@ -1,17 +1,22 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <fstream>
 #include <sstream>
 
 #include "app/commands/patient_browser.h"
+#include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
 #include "document/traced/dig_point.h"
@@ -23,7 +28,10 @@
 #include "framework/xml/qx_sax.h"
 #include "main_window_fixture.h"
 #include "stats/stats_reference.h"
+#include "stats/widgets/mean_form.h"
+#include "stats/widgets/permute_form.h"
 #include "stats/widgets/proc_form.h"
+#include "stats/widgets/shape_form.h"
 
 namespace {
 
@@ -46,6 +54,7 @@ protected:
     LoadedTypes().clear();
     TXRayType* type = GetOrLoadType("Ceph Exchange", templateFile, true);
     ASSERT_NE(type, nullptr);
+    type_ = type;
     reference_ = LoadReference("triangles");
     std::string block;
     const TTextEncoding& utf8 = *TqxSAX::GetEncoding(encUTF8);
@@ -120,6 +129,117 @@ protected:
     return messages;
   }
 
+  // Runs "Average..." through its dialog: configure sets its controls (after the
+  // patients were chosen in the browser when choose), then Calculate; every message is
+  // answered with Yes (or Close) and the dialog closed when a run leaves it open.
+  // Returns the titles of the messages and balloon tips shown.
+  std::vector<std::string> RunAverage(bool choose, const std::function<void(TMeanForm&)>& configure)
+  {
+    std::vector<std::string> messages;
+    int step = 0;
+    AnswerModals([this] { Form().Action(ActionId::ActionMean)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
+                     browser->ListViewXML->selectAll();
+                     browser->ActionLoad->trigger();
+                   } else if (auto* form = qobject_cast<TMeanForm*>(dialog)) {
+                     if (form->Running) return;
+                     const int now = step++;
+                     QMetaObject::invokeMethod(form, [form, now, choose, configure, &messages] {
+                       if (now == 0 && choose) form->FileInBut->click();
+                       if (now == (choose ? 1 : 0)) {
+                         form->TypeNamesCB->setCurrentText(QStringLiteral("Ceph Exchange"));
+                         Q_EMIT form->TypeNamesCB->activated(form->TypeNamesCB->currentIndex());
+                         configure(*form);
+                         form->OKBtn->click();
+                         if (!form->lastBalloon.isEmpty())
+                           messages.push_back(form->lastBalloon.toStdString());
+                       }
+                       if (now > (choose ? 1 : 0)) form->CancelBut->click();
+                     }, Qt::QueuedConnection);
+                   } else {
+                     auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                     messages.push_back(title ? title->text().toStdString() : "");
+                     for (const char* name : {"Yes", "Close"})
+                       if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+                         QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                         break;
+                       }
+                   }
+                 });
+    return messages;
+  }
+
+  // The open patients by name.
+  std::vector<std::string> OpenNames()
+  {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i)
+      if (TQXPatient* p = Form().OpenPatients().Slot(i)) names.push_back(p->GetName());
+    return names;
+  }
+
+  // Opens "Case 1" with its first triangle as the current dataset.
+  void OpenCurrentTriangle()
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    patient->SetName("Case 1");
+    auto& x = static_cast<TXRay&>(*patient->AddChild(&NewRecord<TXRay>));
+    x.xRType = type_;
+    x.InitializeType();
+    x.Initialize();
+    const auto& mm = reference_["configs"][0];
+    for (size_t k = 0; k < 3; ++k) x.Points.at(k)->SetXYZ(mm[2 * k] * 10, mm[2 * k + 1] * 10, 0);
+    TQXPatient* p = patient.get();
+    ASSERT_TRUE(Form().OpenPatients().PlacePatient(0, patient));
+    Form().OpenPatients().SetSelected(p, &x);
+  }
+
+  // Runs "Sort by Shape..." through its dialog: the patients chosen in the browser when
+  // choose, configure, the list file when output is not empty, Scan; Yes (or Close) to
+  // every message. Returns the titles of the messages.
+  std::vector<std::string> RunSort(bool choose, const std::string& output,
+                                   const std::function<void(TShapeForm&)>& configure)
+  {
+    std::vector<std::string> messages;
+    int step = 0;
+    const int scanAt = (choose ? 1 : 0) + (output.empty() ? 0 : 1);
+    AnswerModals([this] { Form().Action(ActionId::ActionSortShape)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
+                     browser->ListViewXML->selectAll();
+                     browser->ActionLoad->trigger();
+                   } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     ChooseFile(*chooser, QString::fromStdString(output));
+                   } else if (auto* form = qobject_cast<TShapeForm*>(dialog)) {
+                     if (form->ScanState != 0) return;
+                     const int now = step++;
+                     QMetaObject::invokeMethod(form, [form, now, choose, scanAt, configure] {
+                       if (now == 0 && choose) form->FileInBut->click();
+                       else if (now < scanAt) {
+                         configure(*form);
+                         form->FileOutBut->click();
+                       } else if (now == scanAt) {
+                         configure(*form);
+                         form->OKBtn->click();
+                       } else {
+                         form->CancelBut->click();
+                       }
+                     }, Qt::QueuedConnection);
+                   } else {
+                     auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                     messages.push_back(title ? title->text().toStdString() : "");
+                     for (const char* name : {"Yes", "Close"})
+                       if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+                         QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                         break;
+                       }
+                   }
+                 });
+    return messages;
+  }
+
+  TXRayType* type_ = nullptr;
   std::map<std::string, T2DRealArray> reference_;
   std::string source_;
   std::string savedTemplatePath_;
@@ -210,4 +330,191 @@ TEST_F(MainFormMorphometricsTest, CriteriaAndBendingEnergyOnRequest)
   const auto warps = std::find(lines.begin(), lines.end(), "Partial warp scores (x1, y1, z1, x2, y2, z2, ...):");
   ASSERT_NE(warps, lines.end());
   EXPECT_EQ(*(warps + 1), "\"Case 1\"");
+}
+
+// "Average..." from the Tools menu over the chosen patients, without a superimposition
+// (the template has none, so nothing is asked): a new open patient "Average Patient" holds the "Average
+// Dataset", each point the numpy nan-mean of the eight triangles (two lack a point),
+// and N is the count of the points valid everywhere.
+TEST_F(MainFormMorphometricsTest, AverageOfTheChosenPatients)
+{
+  ASSERT_TRUE(Form().MenuTools->actions().contains(Form().Action(ActionId::ActionMean)));
+  const auto messages = RunAverage(true, [](TMeanForm& form) { form.SupimpsCB->setCurrentIndex(0); });
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(OpenNames(), (std::vector<std::string>{"Average Patient"}));
+  auto* average = dynamic_cast<TXRay*>(Form().OpenPatients().CurrentRadiograph);
+  ASSERT_NE(average, nullptr);
+  EXPECT_EQ(average->name, "Average Dataset");
+  EXPECT_EQ(average->Comments, "Average of 8 datasets");
+  const auto& configs = reference_["configs"];
+  for (size_t k = 0; k < 3; ++k)
+    for (size_t c = 0; c < 2; ++c) {
+      double sum = 0;
+      int count = 0;
+      for (const auto& mm : configs)
+        if (!std::isnan(mm[2 * k + c])) {
+          sum += mm[2 * k + c] * 10;
+          ++count;
+        }
+      const double got = c == 0 ? average->Points[k]->GetX() : average->Points[k]->GetY();
+      EXPECT_NEAR(got, sum / count, 1e-3) << k << " " << c;
+    }
+
+  // The visible datasets of the open patients (the average alone) averaged again: the
+  // copy joins the current patient under a name of its own, the original unmoved.
+  RunAverage(false, [](TMeanForm& form) { form.GetDataLoadedRB->setChecked(true); });
+  TQXPatient* patient = Form().OpenPatients().CurrentPatient;
+  ASSERT_EQ(patient->ChildCount(), 2);
+  auto* again = dynamic_cast<TXRay*>(patient->Child(1));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->name, "Average Dataset 2");
+  EXPECT_EQ(again->Comments, "Average of 1 datasets");
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(again->Points[k]->GetX(), average->Points[k]->GetX(), 1e-9);
+    EXPECT_NEAR(again->Points[k]->GetY(), average->Points[k]->GetY(), 1e-9);
+  }
+}
+
+// Bad input is refused with its message and opens nothing: no datasets chosen, and a
+// reference asked for while no dataset is the reference.
+TEST_F(MainFormMorphometricsTest, AverageRefusesBadInput)
+{
+  EXPECT_EQ(RunAverage(false, [](TMeanForm&) {}),
+            (std::vector<std::string>{"No datasets have been selected"}));
+  EXPECT_EQ(RunAverage(true, [](TMeanForm& form) { form.UseReferenceCB->setChecked(true); }),
+            (std::vector<std::string>{"No dataset has been set as Reference"}));
+  EXPECT_TRUE(OpenNames().empty());
+}
+
+// "Sort by Shape..." writes all measured patients ranked by the Procrustes distance of
+// "Triangle" to the current dataset: the two incomplete triangles are reported, the
+// current patient's own triangle (not excluded here) comes first at distance 0, and the
+// distances ascend.
+TEST_F(MainFormMorphometricsTest, SortByShapeWritesTheRanking)
+{
+  ASSERT_TRUE(Form().MenuTools->actions().contains(Form().Action(ActionId::ActionSortShape)));
+  OpenCurrentTriangle();
+  const std::string output = folder_.File("sorted.txt");
+  const auto messages = RunSort(true, output, [](TShapeForm& form) {
+    form.OptionsRG[2]->setChecked(true);
+    form.ExcludeCB->setChecked(false);
+  });
+  EXPECT_EQ(messages, (std::vector<std::string>{"Datasets processed: 6\r\n\r\nCould not use some "
+                                                "Datasets. Points were missing.\r\n\r\nContinue?"}));
+  const std::string text = ReadWholeFile(output);
+  ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+  const auto lines = Lines(text.substr(3));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].rfind("1 \"1\"  \"Case 1\" F ", 0), 0u) << lines[0];
+  double previous = -1;
+  for (const std::string& line : lines) {
+    ASSERT_GE(line.size(), 23u);
+    const double distance = std::stod(line.substr(line.size() - 23));
+    EXPECT_GE(distance, previous) << line;
+    previous = distance;
+  }
+  EXPECT_LT(std::stod(lines[0].substr(lines[0].size() - 23)), 1e-6);
+}
+
+// Loading the two best matches while the current patient's name is excluded opens two
+// other patients with their measured dataset selected; without chosen datasets the scan
+// is refused and nothing opens.
+TEST_F(MainFormMorphometricsTest, SortByShapeLoadsTheBestMatches)
+{
+  OpenCurrentTriangle();
+  EXPECT_EQ(RunSort(false, "", [](TShapeForm&) {}),
+            (std::vector<std::string>{"No datasets have been selected"}));
+  EXPECT_EQ(OpenNames().size(), 1u);
+  RunSort(true, "", [](TShapeForm& form) { form.NumberEd->setValue(2); });
+  const auto names = OpenNames();
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Case 1"), 1);
+  EXPECT_NE(dynamic_cast<TXRay*>(Form().OpenPatients().CurrentRadiograph), nullptr);
+}
+
+// "Random Datasets..." on the Random page: 200 datasets drawn about the chosen triangles
+// are appended to a new patients file, one patient "Permutation %d" each; every point's
+// mean lies within 5 standard errors of the mean of the triangles where it is valid.
+// Without an output file the run is refused and nothing is written.
+TEST_F(MainFormMorphometricsTest, RandomDatasetsFromTheChosenPatients)
+{
+  ASSERT_TRUE(Form().MenuTools->actions().contains(Form().Action(ActionId::ActionPermutations)));
+  const std::string output = folder_.File("random.xml");
+  std::vector<std::string> messages;
+  int step = 0;
+  auto run = [&](bool withOutput) {
+    step = 0;
+    AnswerModals([this] { Form().Action(ActionId::ActionPermutations)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
+                     browser->ListViewXML->selectAll();
+                     browser->ActionLoad->trigger();
+                   } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     ChooseFile(*chooser, QString::fromStdString(output));
+                   } else if (auto* form = qobject_cast<TPermuteForm*>(dialog)) {
+                     if (form->Running) return;
+                     const int now = step++;
+                     QMetaObject::invokeMethod(form, [form, now, withOutput] {
+                       form->seed = [] { return 64131u; };
+                       if (now == 0) form->FileInBut->click();
+                       else if (now == 1 && withOutput) {
+                         form->PgCtrl->setCurrentIndex(1);
+                         form->FileOutRndBut->click();
+                       } else if (now == (withOutput ? 2 : 1)) {
+                         form->TypeNamesCB->setCurrentText(QStringLiteral("Ceph Exchange"));
+                         Q_EMIT form->TypeNamesCB->activated(form->TypeNamesCB->currentIndex());
+                         form->PgCtrl->setCurrentIndex(1);
+                         form->NumOfDatasetsRndEd->setText(QStringLiteral("200"));
+                         form->OKBtn->click();
+                       } else {
+                         form->CancelBut->click();
+                       }
+                     }, Qt::QueuedConnection);
+                   } else {
+                     auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                     messages.push_back(title ? title->text().toStdString() : "");
+                     for (const char* name : {"OK", "Close"})
+                       if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+                         QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                         break;
+                       }
+                   }
+                 });
+  };
+  run(false);
+  EXPECT_EQ(messages, (std::vector<std::string>{"No output file has been selected"}));
+  EXPECT_FALSE(std::filesystem::exists(output));
+  messages.clear();
+  run(true);
+  EXPECT_TRUE(messages.empty());
+
+  std::vector<std::string> names;
+  double sum[6] = {};
+  std::string error;
+  std::vector<int32_t> all(250);
+  std::iota(all.begin(), all.end(), 1);
+  TQXPatient::VisitXMLFilePatients(output, all, [&](std::unique_ptr<TQXPatient> p, int32_t) {
+    names.push_back(p->GetName());
+    auto* x = dynamic_cast<TXRay*>(p->Child(0));
+    for (size_t k = 0; x && k < 3; ++k) {
+      sum[2 * k] += x->Points[k]->GetX();
+      sum[2 * k + 1] += x->Points[k]->GetY();
+    }
+    return true;
+  }, error);
+  ASSERT_EQ(names.size(), 200u);
+  EXPECT_EQ(names.front(), "Permutation 1");
+  EXPECT_EQ(names.back(), "Permutation 200");
+  for (size_t c = 0; c < 6; ++c) {
+    double s = 0, sq = 0;
+    int n = 0;
+    for (const auto& mm : reference_["configs"])
+      if (!std::isnan(mm[c])) {
+        s += mm[c] * 10;
+        sq += mm[c] * mm[c] * 100;
+        ++n;
+      }
+    const double mean = s / n, sd = std::sqrt((sq - n * mean * mean) / (n - 1));
+    EXPECT_NEAR(sum[c] / 200, mean, 5 * sd / std::sqrt(200.0)) << c;
+  }
 }

@@ -1,0 +1,108 @@
+#include "stats/derived/random_datasets.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// A standard normal pair from two uniform draws. 1 - u keeps the logarithm finite when a
+// draw is 0.
+void NormalPair(TUniformRandom& random, double& first, double& second)
+{
+  const float u1 = static_cast<float>(1.0 - random.Real());
+  const float u2 = static_cast<float>(random.Real());
+  const double r = std::sqrt(-2 * std::log(static_cast<double>(u1)));
+  first = static_cast<float>(r * std::cos(kTwoPi * u2));
+  second = static_cast<float>(r * std::sin(kTwoPi * u2));
+}
+
+std::string Number(double v)
+{
+  char text[40];
+  std::snprintf(text, sizeof text, "\t%16.8e", v);
+  return text;
+}
+
+}  // namespace
+
+uint32_t TUniformRandom::Below(uint32_t n)
+{
+  seed_ = seed_ * 134775813u + 1u;
+  return static_cast<uint32_t>((static_cast<uint64_t>(seed_) * n) >> 32);
+}
+
+double TUniformRandom::Real()
+{
+  seed_ = seed_ * 134775813u + 1u;
+  return seed_ / 4294967296.0;
+}
+
+std::vector<TPointSpread> PointSpreads(const TDatasetCoords& coords)
+{
+  const size_t points = coords.empty() ? 0 : coords[0].size();
+  std::vector<TPointSpread> spreads(points);
+  for (size_t p = 0; p < points; ++p) {
+    TPointSpread& s = spreads[p];
+    for (const auto& dataset : coords)
+      if (dataset[p].valid) {
+        ++s.n;
+        s.mean.x += dataset[p].x;
+        s.mean.y += dataset[p].y;
+        s.mean.z += dataset[p].z;
+      }
+    if (s.n == 0) continue;
+    s.mean = {s.mean.x / s.n, s.mean.y / s.n, s.mean.z / s.n, true};
+    if (s.n < 2) continue;
+    for (const auto& dataset : coords)
+      if (dataset[p].valid) {
+        s.sd.x += (dataset[p].x - s.mean.x) * (dataset[p].x - s.mean.x);
+        s.sd.y += (dataset[p].y - s.mean.y) * (dataset[p].y - s.mean.y);
+        s.sd.z += (dataset[p].z - s.mean.z) * (dataset[p].z - s.mean.z);
+      }
+    s.sd = {std::sqrt(s.sd.x / (s.n - 1)), std::sqrt(s.sd.y / (s.n - 1)),
+            std::sqrt(s.sd.z / (s.n - 1)), true};
+  }
+  return spreads;
+}
+
+std::vector<TPointCoords> PermutedPoints(const TDatasetCoords& coords, size_t i, bool nonRandom,
+                                         TUniformRandom& random)
+{
+  const size_t n = coords.size();
+  std::vector<TPointCoords> points(coords.empty() ? 0 : coords[0].size());
+  for (size_t p = 0; p < points.size(); ++p)
+    points[p] = coords[nonRandom ? i % n : random.Below(static_cast<uint32_t>(n))][p];
+  return points;
+}
+
+std::vector<TPointCoords> RandomPoints(const std::vector<TPointSpread>& spreads,
+                                       TUniformRandom& random)
+{
+  std::vector<TPointCoords> points(spreads.size());
+  for (size_t p = 0; p < spreads.size(); ++p) {
+    const TPointSpread& s = spreads[p];
+    if (s.n == 0) continue;
+    points[p] = s.mean;
+    if (s.n < 2) continue;
+    double gx = 0, gy = 0, gz = 0, unused = 0;
+    NormalPair(random, gx, gy);
+    NormalPair(random, gz, unused);
+    points[p] = {s.mean.x + s.sd.x * gx, s.mean.y + s.sd.y * gy, s.mean.z + s.sd.z * gz, true};
+  }
+  return points;
+}
+
+std::string SpreadText(const std::vector<TPointSpread>& spreads, const std::vector<std::string>& names)
+{
+  std::string text = "Name\tX\tY\tZ\tSD(X)\tSD(Y)\tSD(Z)\r\n";
+  for (size_t p = 0; p < spreads.size(); ++p) {
+    const TPointSpread& s = spreads[p];
+    text += p < names.size() ? names[p] : std::string();
+    if (s.n >= 1) text += Number(s.mean.x) + Number(s.mean.y) + Number(s.mean.z);
+    if (s.n >= 2) text += Number(s.sd.x) + Number(s.sd.y) + Number(s.sd.z);
+    text += "\r\n";
+  }
+  return text;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/task_message.h"
+#include "stats/derived/random_datasets.h"
+#include "stats/widgets/dataset_host.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+// "Create Random Datasets": the datasets of one template chosen in a patients file (or
+// an old datasets file) are superimposed on the reference dataset or the first one; new
+// datasets are then made point by point from randomly chosen datasets ("Permutation") or
+// drawn from each point's normal distribution ("Random"), and appended to a patients or
+// datasets file, one patient "Permutation %d" per dataset.
+class TPermuteForm : public TBaseForm {
+  Q_OBJECT
+public:
+  static constexpr int HelpContext = 208;
+  static constexpr int32_t MaxCount = 10000;
+
+  TPermuteForm(TDatasetHost host, QWidget* owner = nullptr);
+  ~TPermuteForm() override;
+
+  void FileInButClick();
+  void TypeNamesCBChange();
+  void UpdateControls();
+  void OKBtnClick();
+
+  // Replaceable in tests: the message boxes, the choice of output files and the seed.
+  std::function<int(const QString& title, const QString& text, TTaskDialogIcon icon,
+                    TTaskDialogCommonButtons buttons)>
+      showMessage;
+  std::function<std::string(bool datasets)> chooseFile;
+  std::function<uint32_t()> seed;
+
+  std::vector<int32_t> SelRecArray;
+  bool Running = false;
+
+  QPushButton* FileInBut;
+  QLabel* FileInLbl;
+  QLineEdit* FileInEd;
+  QComboBox *TypeNamesCB, *SupimpsCB;
+  QCheckBox* UseReferenceCB;
+  QRadioButton *MagnLifeRB, *MagnXrayRB;
+  std::vector<QRadioButton*> DatasetsRG;  // all, earliest, latest, with comments
+  QLineEdit* CommentsEd;
+  QTabWidget* PgCtrl;  // "Permutation", "Random"
+  QLineEdit *NumOfDatasetsEd, *FileOutEd, *NumOfDatasetsRndEd, *FileOutRndEd, *FileAuxEd;
+  QPushButton *FileOutBut, *FileOutRndBut, *FileAuxBut;
+  QCheckBox *NonRandomCB, *ExtraOutputCB;
+  QLabel* ProgressPanel;
+  QPushButton *OKBtn, *CancelBut, *HelpBut;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+private:
+  void BuildControls();
+  int Message(const QString& title, TTaskDialogIcon icon = tdiNone,
+              TTaskDialogCommonButtons buttons = tcbClose);
+  bool ReadyToRun(std::string& output, int32_t& count);
+  void SetRunning(bool running);
+  // Superimposes d on the work dataset and keeps its points; false when it cannot be used.
+  bool AddDataset(TXRay& d);
+  // Reports a dataset that cannot be used; false (run stopped) on Cancel.
+  void Unusable(const std::string& name);
+  void ReadBatch();
+  void CreateDatasets(const std::string& output, int32_t count);
+
+  TDatasetHost host_;
+  std::vector<QWidget*> runLocked_;
+  std::string templateName_, supimpName_;
+  std::unique_ptr<TXRay> work_;
+  TDatasetCoords coords_;
+  bool showing_ = false;
+};

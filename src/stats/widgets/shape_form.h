@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/task_message.h"
+#include "stats/derived/shape_order.h"
+#include "stats/widgets/dataset_host.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+// "Sort by Shape": the datasets chosen in a patients file (or an old datasets file) are
+// ranked by the Procrustes distance of a shape's points to the current dataset's; the
+// best or worst matches are opened as patients, or the ranking is written to a text
+// file. "S&can" reads "Stop Scanning" during the scan and "Stop writing" after a first
+// click: the first click ends the scan, the second the delivery.
+class TShapeForm : public TBaseForm {
+  Q_OBJECT
+public:
+  static constexpr int HelpContext = 240;
+
+  TShapeForm(TDatasetHost host, QWidget* owner = nullptr);
+  ~TShapeForm() override;
+
+  void FileInButClick();
+  void FileOutButClick();
+  void FillCBs();
+  void UpdateControls();
+  void OKBtnClick();
+
+  // Replaceable in tests: the message boxes and the choice of the list file.
+  std::function<int(const QString& title, const QString& text, TTaskDialogIcon icon,
+                    TTaskDialogCommonButtons buttons)>
+      showMessage;
+  std::function<std::string()> chooseOutputFile;
+
+  std::string SourceFileName;
+  std::vector<int32_t> SelRecArray;
+  int32_t ScanState = 0;  // 0 idle, 1 scanning, 2 after the first stop request
+
+  QPushButton* FileInBut;
+  QLabel* FileInLbl;
+  QLineEdit* FileInEd;
+  QTabWidget* PgCtrl;
+  QComboBox* PCAsCB;
+  std::vector<QRadioButton*> OptionsRG;  // load best, load worst, write all, best, worst
+  QSpinBox* NumberEd;
+  QCheckBox* ExcludeCB;
+  std::vector<QRadioButton*> DatasetsRG;  // earliest, latest, with comments
+  QLineEdit* CommentsEd;
+  QPushButton* FileOutBut;
+  QLineEdit* FileOutEd;
+  QPushButton *OKBtn, *CancelBut, *HelpBut;
+  QLabel* ProgressPanel;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+private:
+  void BuildControls();
+  int Message(const QString& title, TTaskDialogIcon icon = tdiNone,
+              TTaskDialogCommonButtons buttons = tcbClose);
+  bool ReadyToRun();
+  int32_t Option() const;
+  // The dataset of the patient chosen by the dataset options, or null.
+  TXRay* ChosenDataset(TQXPatient& patient);
+  void Scan(std::vector<TDistIndex>& distances, bool& someFailed);
+  void Deliver(std::vector<TDistIndex>& distances);
+  void SetRunning(bool running);
+
+  TDatasetHost host_;
+  std::vector<QWidget*> runLocked_;
+  T1DRealVector reference_;
+  std::string shapeName_, templateName_, currentName_;
+  bool showing_ = false;
+};
