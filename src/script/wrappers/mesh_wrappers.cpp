@@ -1,0 +1,192 @@
+// The members of meshes: measures, remeshing, box selections, walks along plane sections
+// and steps along crests. Positions and lengths cross in millimetres; the mesh stores
+// tenths. Output arguments are written after the mesh operation returns, so a script
+// passes variables there and reads them after the call.
+
+#include <stdexcept>
+
+#include "mesh/model/mesh_surface.h"
+#include "script/script_error.h"
+#include "script/wrappers/script_program.h"
+#include "script/wrappers/wrappers.h"
+
+namespace {
+
+TQXmObjectPtr Bool(bool v) { return std::make_unique<TQXmBool>(v); }
+TQXmObjectPtr Number(double v) { return std::make_unique<TQXmNumber>(v); }
+TQXmObjectPtr Vector(const vectord3& v) { return std::make_unique<TQXmVector>(v); }
+
+vectord3 Scaled(const vectord3& v, double factor) { return {v[0] * factor, v[1] * factor, v[2] * factor}; }
+vectord3 ToStored(const vectord3& v) { return Scaled(v, kScriptUnitsPerMM); }
+vectord3 ToMillimetres(const vectord3& v) { return Scaled(v, 1 / kScriptUnitsPerMM); }
+
+// Every argument from `first` on for `count` is of class T.
+template <class T>
+bool AllOf(const TQXmParams& params, size_t first, size_t count)
+{
+  for (size_t k = first; k < first + count; ++k)
+    if (!ArgumentOf<T>(params, k)) return false;
+  return true;
+}
+
+// An output argument of class T that may be written (a variable, not a literal).
+template <class T>
+T* OutputOf(const TQXmParams& params, size_t k)
+{
+  T* out = k < params.size() ? dynamic_cast<T*>(params[k]) : nullptr;
+  return out && !out->readOnly ? out : nullptr;
+}
+
+// The oriented box of the box selections: three axes, a corner and three sides, the
+// corner and sides in stored units.
+struct TScriptBox {
+  vectord3 xdir, ydir, zdir, origin;
+  double dx, dy, dz;
+};
+
+// The box from the arguments starting at `first`: four vectors then three numbers.
+bool ReadBox(const TQXmParams& params, size_t first, TScriptBox& box)
+{
+  if (!AllOf<TQXmVector>(params, first, 4) || !AllOf<TQXmNumber>(params, first + 4, 3)) return false;
+  box.xdir = params[first]->vect;
+  box.ydir = params[first + 1]->vect;
+  box.zdir = params[first + 2]->vect;
+  box.origin = ToStored(params[first + 3]->vect);
+  box.dx = params[first + 4]->num * kScriptUnitsPerMM;
+  box.dy = params[first + 5]->num * kScriptUnitsPerMM;
+  box.dz = params[first + 6]->num * kScriptUnitsPerMM;
+  return true;
+}
+
+// The optional Boolean at k: its value, the default when absent; false when present but
+// not a Boolean.
+bool OptionalFlag(const TQXmParams& params, size_t k, bool absent, bool& flag)
+{
+  if (params.size() <= k) {
+    flag = absent;
+    return true;
+  }
+  const auto* given = ArgumentOf<TQXmBool>(params, k);
+  if (!given) return false;
+  flag = given->boolean;
+  return true;
+}
+
+TQXmObjectPtr Remesh(TMeshSurface& mesh, const TQXmParams& params)
+{
+  if (params.size() != 5) return nullptr;
+  TScriptRemesh options;
+  auto given = [&](size_t k) { return !IsNilArgument(*params[k]); };
+  if (given(0)) options.selectedOnly = params[0]->boolean;
+  if (given(1)) options.keepBorders = params[1]->boolean;
+  if (given(2)) options.iterations = RoundIndex(params[2]->num);
+  if (given(3)) options.edgeLength = static_cast<float>(params[3]->num);
+  if (given(4)) options.absolute = params[4]->boolean;
+  ScriptProgram().RemeshMesh(&mesh, options);
+  return Bool(true);
+}
+
+// "selectinbox", "selectverticesinbox", "trimselectinbox"; null for another name.
+TQXmObjectPtr BoxMember(TMeshSurface& mesh, const std::string& name, const TQXmParams& params)
+{
+  TScriptBox box;
+  if (name == "selectinbox") {
+    if (params.size() != 8 || !ArgumentOf<TQXmNumber>(params, 0) || !ReadBox(params, 1, box)) return nullptr;
+    const int32_t count = mesh.SelectInBox(RoundIndex(params[0]->num), box.xdir, box.ydir, box.zdir, box.origin,
+                                           box.dx, box.dy, box.dz);
+    ScriptProgram().Refresh();
+    return Number(count);
+  }
+  if (name == "selectverticesinbox") {
+    if (params.size() != 7 || !ReadBox(params, 0, box)) return nullptr;
+    const int32_t count = mesh.SelectVerticesInBox(box.xdir, box.ydir, box.zdir, box.origin, box.dx, box.dy,
+                                                   box.dz, vectord3{0, 0, 0});
+    ScriptProgram().Refresh();
+    return Number(count);
+  }
+  if (name == "trimselectinbox") {
+    if (params.size() != 7 || !ReadBox(params, 0, box) || !OutputOf<TQXmVector>(params, 3)) return nullptr;
+    for (size_t k = 4; k < 7; ++k)
+      if (!OutputOf<TQXmNumber>(params, k)) return nullptr;
+    const int32_t count =
+        mesh.TrimSelectInBox(box.xdir, box.ydir, box.zdir, box.origin, box.dx, box.dy, box.dz);
+    params[3]->SetAsVector(ToMillimetres(box.origin));
+    params[4]->SetAsNumber(box.dx / kScriptUnitsPerMM);
+    params[5]->SetAsNumber(box.dy / kScriptUnitsPerMM);
+    params[6]->SetAsNumber(box.dz / kScriptUnitsPerMM);
+    return Number(count);
+  }
+  return nullptr;
+}
+
+// "walkonmesh", "walkonmeshpathend", "steponcrest"; null for another name.
+TQXmObjectPtr WalkMember(TMeshSurface& mesh, const std::string& name, const TQXmParams& params)
+{
+  if (name == "walkonmesh") {
+    bool saveToFile = false;
+    if (params.size() < 5 || !AllOf<TQXmVector>(params, 0, 3) || !ArgumentOf<TQXmNumber>(params, 3) ||
+        !ArgumentOf<TQXmBool>(params, 4) || !OptionalFlag(params, 5, false, saveToFile))
+      return nullptr;
+    TVd3Array path;
+    try {
+      path = mesh.WalkOnMesh(ToStored(params[0]->vect), params[1]->vect, params[2]->vect,
+                             params[3]->num * kScriptUnitsPerMM, params[4]->boolean, saveToFile);
+    } catch (const std::runtime_error& e) {
+      throw EScriptError(e.what());
+    }
+    auto array = std::make_unique<TQXmObjectArray>();
+    array->arrayType = qxmaTVd3Array;
+    array->aTVd3Array.reserve(path.size());
+    for (const vectord3& p : path) array->aTVd3Array.push_back(ToMillimetres(p));
+    ScriptProgram().Refresh();
+    return array;
+  }
+  if (name == "walkonmeshpathend") {
+    bool worldCoords = true;
+    if (params.size() < 4 || !AllOf<TQXmVector>(params, 0, 3) || !ArgumentOf<TQXmNumber>(params, 3) ||
+        !OptionalFlag(params, 4, true, worldCoords))
+      return nullptr;
+    vectord3 end{0, 0, 0};
+    if (!mesh.WalkOnMeshPathEnd(ToStored(params[0]->vect), params[1]->vect, params[2]->vect,
+                                params[3]->num * kScriptUnitsPerMM, worldCoords, end))
+      return nullptr;
+    return Vector(ToMillimetres(end));
+  }
+  if (name == "steponcrest") {
+    if (params.size() != 9 || !AllOf<TQXmVector>(params, 0, 2) || !AllOf<TQXmNumber>(params, 2, 2) ||
+        !OutputOf<TQXmVector>(params, 4) || !OutputOf<TQXmVector>(params, 5) || !OutputOf<TQXmVector>(params, 6) ||
+        !OutputOf<TQXmNumber>(params, 7) || !OutputOf<TQXmNumber>(params, 8))
+      return nullptr;
+    vectord3 newPos{}, pDir1{}, pDir2{};
+    double curvMin = 0, curvMax = 0;
+    if (!mesh.StepAlongCrest(ToStored(params[0]->vect), params[1]->vect, params[2]->num * kScriptUnitsPerMM,
+                             params[3]->num * kScriptUnitsPerMM, newPos, pDir1, pDir2, curvMin, curvMax))
+      return nullptr;
+    params[4]->SetAsVector(ToMillimetres(newPos));
+    params[5]->SetAsVector(pDir1);
+    params[6]->SetAsVector(pDir2);
+    params[7]->SetAsNumber(curvMin);
+    params[8]->SetAsNumber(curvMax);
+    ScriptProgram().Refresh();
+    return Bool(true);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& params)
+{
+  auto* mesh = dynamic_cast<TMeshSurface*>(Record());
+  if (!mesh) return nullptr;
+  if (name == "tricount") return Number(static_cast<double>(mesh->edges.size() / 3));
+  if (name == "averageedgelength") return Number(mesh->AverageEdgeLength() / kScriptUnitsPerMM);
+  if (name == "mesharea") return Number(mesh->MeshArea());
+  if (name == "meshvolume") return Number(mesh->MeshVolume());
+  if (name == "centroidsize") return Number(mesh->CentroidSize(true));
+  if (name == "remesh") return Remesh(*mesh, params);
+  if (TQXmObjectPtr result = BoxMember(*mesh, name, params)) return result;
+  return WalkMember(*mesh, name, params);
+}
+
+bool TQXmMesh::SetOwnProperty(const std::string&, const TQXmObject&) { return false; }
