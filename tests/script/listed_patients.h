@@ -49,4 +49,5 @@ public:
   void VolumeAutoThreshold(TRawVolume*, int32_t) override {}
   void ImageThreshold(TRawImage*, int32_t) override {}
   void ImageInvert(TRawImage*) override {}
+  void AlignMeshBySpinImages(TMeshSurface*, TMeshSurface*, const TVd3Array&) override {}
 };

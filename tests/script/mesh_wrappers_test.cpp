@@ -178,6 +178,9 @@ TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
            "m.walkonmeshpathend(vector3(1, 4, 0), 2, vector3(1, 0, 0), 3)",
            "m.walkonmeshpathend(vector3(1, 4, 0), vector3(0, 0, 1), vector3(1, 0, 0), 3)",  // misses
            "m.steponcrest(vector3(1, 4, 0), vector3(1, 0, 0), 2, 4, v, v, v, 1, 2)",
+           "m.aligntomeshbyviewpoints(5, vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1))",
+           "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), 2, vector3(0, 0, 1))",
+           "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), vector3(0, 1, 0))",
        }) {
     const ScriptRun run = RunScript("BEGIN m := patients[0].objects['grid']; v := vector3(0, 0, 0); x := " +
                                     call + " END.");

@@ -1,5 +1,5 @@
-// The members of meshes: measures, remeshing, box selections, walks along plane sections
-// and steps along crests. Positions and lengths cross in millimetres; the mesh stores
+// The members of meshes: measures, remeshing, box selections, walks along plane sections,
+// steps along crests and the alignment by spin images. Positions and lengths cross in millimetres; the mesh stores
 // tenths. Output arguments are written after the mesh operation returns, so a script
 // passes variables there and reads them after the call.
 
@@ -173,6 +173,24 @@ TQXmObjectPtr WalkMember(TMeshSurface& mesh, const std::string& name, const TQXm
   return nullptr;
 }
 
+// "aligntomeshbyviewpoints": a target mesh (nil: the reference object), then at least
+// three view directions.
+TQXmObjectPtr AlignByViewpoints(TMeshSurface& mesh, const TQXmParams& params)
+{
+  if (params.size() < 4 || !AllOf<TQXmVector>(params, 1, params.size() - 1)) return nullptr;
+  TMeshSurface* target = nullptr;
+  if (!IsNilArgument(*params[0])) {
+    if (!dynamic_cast<const TQXmMesh*>(params[0])) return nullptr;
+    params[0]->CheckRecordsPresent();
+    target = dynamic_cast<TMeshSurface*>(static_cast<const TQXmMesh*>(params[0])->Record());
+    if (!target) return nullptr;
+  }
+  TVd3Array directions;
+  for (size_t k = 1; k < params.size(); ++k) directions.push_back(params[k]->vect);
+  ScriptProgram().AlignMeshBySpinImages(&mesh, target, directions);
+  return Bool(true);
+}
+
 }  // namespace
 
 TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& params)
@@ -185,6 +203,7 @@ TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& par
   if (name == "meshvolume") return Number(mesh->MeshVolume());
   if (name == "centroidsize") return Number(mesh->CentroidSize(true));
   if (name == "remesh") return Remesh(*mesh, params);
+  if (name == "aligntomeshbyviewpoints") return AlignByViewpoints(*mesh, params);
   if (TQXmObjectPtr result = BoxMember(*mesh, name, params)) return result;
   return WalkMember(*mesh, name, params);
 }
