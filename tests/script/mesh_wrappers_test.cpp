@@ -6,6 +6,10 @@
 #include <sstream>
 
 #include "document/patient/record_types.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
 #include "listed_patients.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "script_runner.h"
@@ -166,6 +170,47 @@ TEST_F(MeshWrapper, CrestStepsContinueFromTheWrittenBackPosition)
   }
 }
 
+TEST_F(MeshWrapper, AttachCurveRedrawsTheCurveAlongTheCrestFromItsFirstPoint)
+{
+  LoadedTypes().clear();
+  TXRayType* type = GetOrLoadType(
+      "Every kind & <co>", std::string(MORVANE_TEST_DATA) + "/document/tracing/every_kind_template.qxrx", true);
+  ASSERT_NE(type, nullptr);
+  auto& x = static_cast<TXRay&>(*program_.open[0]->AddChild(&NewRecord<TXRay>));
+  x.xRType = type;
+  x.InitializeType();
+  x.Initialize();
+  x.TransferTo();
+  TDigSnake* curve = nullptr;
+  for (auto& e : type->DigSnakes) curve = static_cast<TDigSnake*>(e.get());
+  ASSERT_NE(curve, nullptr);
+  // A curve without points has no start: the call fails.
+  const std::string call = "BEGIN writeln(patients[0].objects['ridge'].attachcurveonmeshedge("
+                           "patients[0].objects[2].curves('Profile'), vector3(1, 0, 0), 2, 4, 0.5, 1, 15)) END.";
+  curve->SetNumberOfPoints(0);
+  x.TransferFrom();
+  EXPECT_EQ(RunScript(call).run.returnType, rtFatal);
+  x.TransferTo();
+  curve->AddPoint(20, 8, Ridge(8), -1);
+  x.TransferFrom();
+  // Scores from the mean curvature, largest on the crest: 15 mm in steps of about 2 mm
+  // onto the crest y = 0, the step past the length not taken.
+  ASSERT_TRUE(ridge_->ComputeCurvatureAdjacentNormalCubic(0, {0, 0, 0}, nullptr, 0, 0));
+  const ScriptRun run = RunScript(call);
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "TRUE\n");
+  x.TransferTo();
+  ASSERT_GE(curve->activePoints.size(), 7u);
+  ASSERT_LE(curve->activePoints.size(), 9u);
+  EXPECT_NEAR(curve->activePoints[0]->GetX(), 20, 1e-4);
+  EXPECT_NEAR(curve->activePoints[0]->GetY(), 8, 1e-4);
+  for (size_t k = 1; k < curve->activePoints.size(); ++k) {
+    EXPECT_NEAR(curve->activePoints[k]->GetY(), 0, 1.5) << k;
+    EXPECT_GT(curve->activePoints[k]->GetX(), curve->activePoints[k - 1]->GetX()) << k;
+  }
+  LoadedTypes().clear();
+}
+
 TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
 {
   for (const std::string& call : std::vector<std::string>{
@@ -181,6 +226,7 @@ TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
            "m.aligntomeshbyviewpoints(5, vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1))",
            "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), 2, vector3(0, 0, 1))",
            "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), vector3(0, 1, 0))",
+           "m.attachcurveonmeshedge(v, vector3(1, 0, 0), 2, 4, 0, 1, 15)",  // a vector for the curve
        }) {
     const ScriptRun run = RunScript("BEGIN m := patients[0].objects['grid']; v := vector3(0, 0, 0); x := " +
                                     call + " END.");

@@ -1,10 +1,12 @@
 // The members of meshes: measures, remeshing, box selections, walks along plane sections,
-// steps along crests and the alignment by spin images. Positions and lengths cross in millimetres; the mesh stores
+// steps and walks along crests and the alignment by spin images. Positions and lengths cross in millimetres; the mesh stores
 // tenths. Output arguments are written after the mesh operation returns, so a script
 // passes variables there and reads them after the call.
 
 #include <stdexcept>
 
+#include "document/traced/dig_snake.h"
+#include "document/tracing/radiograph.h"
 #include "mesh/model/mesh_surface.h"
 #include "script/script_error.h"
 #include "script/wrappers/script_program.h"
@@ -191,6 +193,31 @@ TQXmObjectPtr AlignByViewpoints(TMeshSurface& mesh, const TQXmParams& params)
   return Bool(true);
 }
 
+// "attachcurveonmeshedge": the curve of a dataset redrawn from its first point along the
+// crest, with the walk's points after it.
+TQXmObjectPtr AttachCurveOnCrest(TMeshSurface& mesh, const TQXmParams& params)
+{
+  const auto* curve = ArgumentOf<TQXmElement>(params, 0);
+  if (params.size() != 7 || !curve || !curve->Has(qxmoCurve) || !ArgumentOf<TQXmVector>(params, 1) ||
+      !AllOf<TQXmNumber>(params, 2, 5))
+    return nullptr;
+  curve->CheckRecordsPresent();
+  auto* snake = static_cast<TDigSnake*>(curve->Element());
+  auto* dataset = curve->GetParent<TRadiograph>();
+  if (!dataset) return nullptr;
+  dataset->TransferTo();
+  if (snake->activePoints.empty()) return nullptr;
+  TXROwnedPoint& first = *snake->activePoints.front();
+  TVd3Array walk;
+  mesh.WalkUntilCurvature({first.GetX(), first.GetY(), first.GetZ()}, params[1]->vect,
+                          params[2]->num * kScriptUnitsPerMM, params[3]->num * kScriptUnitsPerMM, params[4]->num,
+                          params[5]->num, params[6]->num * kScriptUnitsPerMM, walk);
+  snake->SetNumberOfPoints(1);
+  for (size_t k = 1; k < walk.size(); ++k) snake->AddPoint(walk[k][0], walk[k][1], walk[k][2], -1);
+  dataset->TransferFrom();
+  return Bool(true);
+}
+
 }  // namespace
 
 TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& params)
@@ -204,6 +231,7 @@ TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& par
   if (name == "centroidsize") return Number(mesh->CentroidSize(true));
   if (name == "remesh") return Remesh(*mesh, params);
   if (name == "aligntomeshbyviewpoints") return AlignByViewpoints(*mesh, params);
+  if (name == "attachcurveonmeshedge") return AttachCurveOnCrest(*mesh, params);
   if (TQXmObjectPtr result = BoxMember(*mesh, name, params)) return result;
   return WalkMember(*mesh, name, params);
 }
