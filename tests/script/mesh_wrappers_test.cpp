@@ -117,6 +117,30 @@ TEST_F(MeshWrapper, BoxSelectionsInMillimetresAndTheTrimmedBox)
   EXPECT_EQ(grid_->SelectedVerticesCount(), 2);
 }
 
+TEST_F(MeshWrapper, ClosestPointsExtremesAndRaysInMillimetres)
+{
+  // (3.3, 4.4) lies in the quad at (3, 4), above its diagonal: the upper triangle
+  // 2 (8 * 4 + 3) + 1 = 71; its nearest vertex is 9 * 4 + 3 = 39. Nothing is selected:
+  // the selection-only search finds no triangle (the point comes back, triangle -1) and
+  // the vertex search falls back to all vertices.
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid']; h := vector3(0, 0, 0);"
+      "writeln(m.closesttopoint(3.3, 4.4, 2), ' ', m.triangleclosesttopoint(3.3, 4.4, 2));"
+      "writeln(m.closesttopoint(3.3, 4.4, 2, TRUE), ' ', m.triangleclosesttopoint(3.3, 4.4, 2, TRUE));"
+      "writeln(m.vertexclosesttopoint(3.3, 4.4, 2), ' ', m.vertexclosesttopoint(3.3, 4.4, 2, TRUE));"
+      "writeln(m.extremevertex(vector3(1, 1, 0)), ' ', m.extremevertexidx(vector3(-1, 2, 0)));"
+      "writeln(m.rayintersection(vector3(2.5, 1.5, 5), vector3(0, 0, -1), h), ' ', h);"
+      "writeln(m.rayintersection(vector3(2.5, 1.5, 5), vector3(0, 0, 1), h), ' ', h) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output,
+            "(3.3, 4.4, 0) 71\n"
+            "(3.3, 4.4, 2) -1\n"
+            "39 39\n"
+            "(8, 8, 0) 72\n"
+            "TRUE (2.5, 1.5, 0)\n"
+            "FALSE (2.5, 1.5, 0)\n");
+}
+
 TEST_F(MeshWrapper, PlaneWalksFollowTheSectionInMillimetres)
 {
   // The plane y = 4.2 mm crosses the grid's vertical edges at whole x and its diagonals
@@ -217,7 +241,7 @@ TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
            "m.selectinbox(3, 1, vector3(0, 1, 0), vector3(0, 0, 1), vector3(0, 0, 0), 1, 1, 1)",
            "m.selectinbox(3, " + Axes + ", vector3(0, 0, 0), 1, 1)",
            "m.selectverticesinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 'a')",
-           "m.trimselectinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 1)",  // literals as outputs
+           "m.trimselectinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 1)",  // number literals as outputs
            "m.walkonmesh(vector3(1, 4, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3, 1)",
            "m.walkonmesh(vector3(1, 4, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3, FALSE, 'yes')",
            "m.walkonmeshpathend(vector3(1, 4, 0), 2, vector3(1, 0, 0), 3)",
@@ -227,6 +251,10 @@ TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
            "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), 2, vector3(0, 0, 1))",
            "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), vector3(0, 1, 0))",
            "m.attachcurveonmeshedge(v, vector3(1, 0, 0), 2, 4, 0, 1, 15)",  // a vector for the curve
+           "m.closesttopoint(1, 2)",
+           "m.closesttopoint(1, 2, vector3(0, 0, 0))",
+           "m.extremevertex(vector3(1, 0, 0), 'a')",
+           "m.rayintersection(vector3(1, 1, 5), vector3(0, 0, -1), 3)",
        }) {
     const ScriptRun run = RunScript("BEGIN m := patients[0].objects['grid']; v := vector3(0, 0, 0); x := " +
                                     call + " END.");

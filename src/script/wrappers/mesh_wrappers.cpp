@@ -1,4 +1,5 @@
-// The members of meshes: measures, remeshing, box selections, walks along plane sections,
+// The members of meshes: measures, remeshing, box selections, closest points, extremes and
+// rays, walks along plane sections,
 // steps and walks along crests and the alignment by spin images. Positions and lengths cross in millimetres; the mesh stores
 // tenths. Output arguments are written after the mesh operation returns, so a script
 // passes variables there and reads them after the call.
@@ -175,6 +176,55 @@ TQXmObjectPtr WalkMember(TMeshSurface& mesh, const std::string& name, const TQXm
   return nullptr;
 }
 
+// The point of the closest-point members: x, y, z in millimetres and an optional flag.
+bool ReadQueryPoint(const TQXmParams& params, vectord3& point, bool& selectedOnly)
+{
+  if ((params.size() != 3 && params.size() != 4) || !AllOf<TQXmNumber>(params, 0, 3) ||
+      !OptionalFlag(params, 3, false, selectedOnly))
+    return false;
+  point = ToStored({params[0]->num, params[1]->num, params[2]->num});
+  return true;
+}
+
+// "closesttopoint", "triangleclosesttopoint", "vertexclosesttopoint", "extremevertex",
+// "extremevertexidx", "rayintersection"; null for another name. World coordinates.
+TQXmObjectPtr QueryMember(TMeshSurface& mesh, const std::string& name, const TQXmParams& params)
+{
+  vectord3 point{};
+  bool selectedOnly = false;
+  if (name == "closesttopoint" || name == "triangleclosesttopoint") {
+    if (!ReadQueryPoint(params, point, selectedOnly)) return nullptr;
+    vectord3 found = point;
+    const int32_t tri = mesh.ClosestToPt(point[0], point[1], point[2], found, selectedOnly, false, true);
+    if (name == "triangleclosesttopoint") return Number(tri);
+    return Vector(ToMillimetres(found));
+  }
+  if (name == "vertexclosesttopoint") {
+    if (!ReadQueryPoint(params, point, selectedOnly)) return nullptr;
+    int32_t vertex = mesh.VertexIdxClosestToPt(point[0], point[1], point[2], selectedOnly, true);
+    if (vertex < 0 && selectedOnly) vertex = mesh.VertexIdxClosestToPt(point[0], point[1], point[2], false, true);
+    return Number(vertex);
+  }
+  if (name == "extremevertex" || name == "extremevertexidx") {
+    if (params.empty() || params.size() > 2 || !ArgumentOf<TQXmVector>(params, 0)) return nullptr;
+    if (params.size() == 2 && !ArgumentOf<TQXmNumber>(params, 1)) return nullptr;
+    const int32_t group = params.size() == 2 ? RoundIndex(params[1]->num) : 0;
+    vectord3 found{};
+    int32_t vertex = -1;
+    if (!mesh.ExtremeAlongDir(params[0]->vect, group, found, vertex)) return nullptr;
+    if (name == "extremevertexidx") return Number(vertex);
+    return Vector(ToMillimetres(found));
+  }
+  if (name == "rayintersection") {
+    if (params.size() != 3 || !AllOf<TQXmVector>(params, 0, 2) || !OutputOf<TQXmVector>(params, 2)) return nullptr;
+    vectord3 hit{};
+    if (mesh.TriRayIntersection(ToStored(params[0]->vect), params[1]->vect, hit, false) < 0) return Bool(false);
+    params[2]->SetAsVector(ToMillimetres(hit));
+    return Bool(true);
+  }
+  return nullptr;
+}
+
 // "aligntomeshbyviewpoints": a target mesh (nil: the reference object), then at least
 // three view directions.
 TQXmObjectPtr AlignByViewpoints(TMeshSurface& mesh, const TQXmParams& params)
@@ -233,6 +283,7 @@ TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& par
   if (name == "aligntomeshbyviewpoints") return AlignByViewpoints(*mesh, params);
   if (name == "attachcurveonmeshedge") return AttachCurveOnCrest(*mesh, params);
   if (TQXmObjectPtr result = BoxMember(*mesh, name, params)) return result;
+  if (TQXmObjectPtr result = QueryMember(*mesh, name, params)) return result;
   return WalkMember(*mesh, name, params);
 }
 
