@@ -49,5 +49,6 @@ public:
   void VolumeAutoThreshold(TRawVolume*, int32_t) override {}
   void ImageThreshold(TRawImage*, int32_t) override {}
   void ImageInvert(TRawImage*) override {}
+  void ComputeMeshCurvature(TMeshSurface*, int32_t, const vectord3&, int32_t, double) override {}
   void AlignMeshBySpinImages(TMeshSurface*, TMeshSurface*, const TVd3Array&) override {}
 };

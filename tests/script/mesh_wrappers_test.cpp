@@ -252,6 +252,8 @@ TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
            "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), vector3(0, 1, 0))",
            "m.attachcurveonmeshedge(v, vector3(1, 0, 0), 2, 4, 0, 1, 15)",  // a vector for the curve
            "m.closesttopoint(1, 2)",
+           "m.computecurvature(0, 0)",
+           "m.computecurvaturedir(0, 1, 0, 0)",
            "m.closesttopoint(1, 2, vector3(0, 0, 0))",
            "m.extremevertex(vector3(1, 0, 0), 'a')",
            "m.rayintersection(vector3(1, 1, 5), vector3(0, 0, -1), 3)",

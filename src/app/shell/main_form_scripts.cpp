@@ -169,6 +169,26 @@ void TMainFormScriptProgram::ImageInvert(TRawImage* image)
   Refresh();
 }
 
+void TMainFormScriptProgram::ComputeMeshCurvature(TMeshSurface* mesh, int32_t mode, const vectord3& direction,
+                                                  int32_t transformFunc, double transformParam)
+{
+  bool kept = false;
+  if (!SnapshotMeshOrAsk(*mesh, {uatMeshVertices}, "Curvature", form_.FileQuestions(), &kept)) return;
+  const TLongProcessStruct result = RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        if (mesh->ComputeCurvatureAdjacentNormalCubic(mode, direction, s.gauge, transformFunc, transformParam))
+          return;
+        s.returnType = rtFatal;
+        s.errorCode = EC_UserCancelled;
+      },
+      {}, {.message = " Computing curvature... ", .butCaption = "Stop"});
+  if (result.returnType == rtFatal && kept) {
+    mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
+    mesh->undoStack.pop_back();
+  }
+  Refresh();
+}
+
 void TMainFormScriptProgram::AlignMeshBySpinImages(TMeshSurface* mesh, TMeshSurface* reference,
                                                    const TVd3Array& directions)
 {

@@ -1,5 +1,5 @@
 // The members of meshes: measures, remeshing, box selections, closest points, extremes and
-// rays, walks along plane sections,
+// rays, curvature, walks along plane sections,
 // steps and walks along crests and the alignment by spin images. Positions and lengths cross in millimetres; the mesh stores
 // tenths. Output arguments are written after the mesh operation returns, so a script
 // passes variables there and reads them after the call.
@@ -225,6 +225,20 @@ TQXmObjectPtr QueryMember(TMeshSurface& mesh, const std::string& name, const TQX
   return nullptr;
 }
 
+// "computecurvature" (mode, transformFunc, transformParam) and "computecurvaturedir"
+// (mode, direction, transformFunc, transformParam): the curvature into the attributes.
+TQXmObjectPtr CurvatureMember(TMeshSurface& mesh, const TQXmParams& params, bool withDirection)
+{
+  const size_t first = withDirection ? 2 : 1;
+  if (params.size() != first + 2 || !ArgumentOf<TQXmNumber>(params, 0) || !AllOf<TQXmNumber>(params, first, 2))
+    return nullptr;
+  if (withDirection && !ArgumentOf<TQXmVector>(params, 1)) return nullptr;
+  const vectord3 direction = withDirection ? params[1]->vect : vectord3{0, 0, 0};
+  ScriptProgram().ComputeMeshCurvature(&mesh, RoundIndex(params[0]->num), direction, RoundIndex(params[first]->num),
+                                       params[first + 1]->num);
+  return std::make_unique<TQXmNil>();
+}
+
 // "aligntomeshbyviewpoints": a target mesh (nil: the reference object), then at least
 // three view directions.
 TQXmObjectPtr AlignByViewpoints(TMeshSurface& mesh, const TQXmParams& params)
@@ -280,6 +294,8 @@ TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& par
   if (name == "meshvolume") return Number(mesh->MeshVolume());
   if (name == "centroidsize") return Number(mesh->CentroidSize(true));
   if (name == "remesh") return Remesh(*mesh, params);
+  if (name == "computecurvature") return CurvatureMember(*mesh, params, false);
+  if (name == "computecurvaturedir") return CurvatureMember(*mesh, params, true);
   if (name == "aligntomeshbyviewpoints") return AlignByViewpoints(*mesh, params);
   if (name == "attachcurveonmeshedge") return AttachCurveOnCrest(*mesh, params);
   if (TQXmObjectPtr result = BoxMember(*mesh, name, params)) return result;

@@ -403,6 +403,25 @@ TEST_F(ScriptRecordsTest, AlignByViewpointsBringsAShiftedCopyBackAsOneUndoableMo
   EXPECT_EQ(meshes[1]->TotalUndo.size(), undoBefore + 1);
 }
 
+TEST_F(ScriptRecordsTest, CurvatureOfASphereIsItsInverseRadiusWithAnUndoStep)
+{
+  // The sphere of radius 20 mm: curvedness (mode 6) 1/20 per mm at every vertex, within
+  // the tessellation's 6 per cent.
+  const std::string sphere = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/sphere.stl";
+  TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
+             "m := p.loadmesh('" + sphere + "');\nm.computecurvature(6, 0, 0)\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  TQXPatient* patient = Form().OpenPatients().Slot(0);
+  ASSERT_NE(patient, nullptr);
+  TMeshSurface* mesh = nullptr;
+  for (const auto& child : patient->Children)
+    if (auto* m = dynamic_cast<TMeshSurface*>(child.get())) mesh = m;
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_FALSE(mesh->vertices.empty());
+  for (const TMeshVertex& v : mesh->vertices) ASSERT_NEAR(v.attr, 1.0 / 20, 0.06 / 20);
+  EXPECT_EQ(mesh->undoStack.size(), 1u);
+}
+
 TEST_F(ScriptRecordsTest, WrappersOfClosedRecordsAndWrongArgumentsStopTheRunWithoutHarm)
 {
   const std::string mesh = std::string(MORVANE_TEST_DATA) + "/mesh/cube_with_cavity.off";
