@@ -9,6 +9,7 @@
 #include "app/commands/patient_browser_rows.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/patient_save.h"
+#include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/record_commands.h"
 #include "app/objects/mesh_open.h"
 #include "app/objects/mesh_undo_step.h"
@@ -17,8 +18,11 @@
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
 #include "document/patient/rad_dirty.h"
+#include "document/elements/movement.h"
 #include "document/tracing/radiograph.h"
 #include "framework/program/long_run.h"
+#include "framework/widgets/control_helpers.h"
+#include "math/geometry/matrix_ops.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
 #include "ui/script/script_form.h"
@@ -162,6 +166,42 @@ void TMainFormScriptProgram::ImageThreshold(TRawImage* image, int32_t level)
 void TMainFormScriptProgram::ImageInvert(TRawImage* image)
 {
   ::ImageInvert(*image);
+  Refresh();
+}
+
+void TMainFormScriptProgram::ComputeMeshCurvature(TMeshSurface* mesh, int32_t mode, const vectord3& direction,
+                                                  int32_t transformFunc, double transformParam)
+{
+  bool kept = false;
+  if (!SnapshotMeshOrAsk(*mesh, {uatMeshVertices}, "Curvature", form_.FileQuestions(), &kept)) return;
+  const TLongProcessStruct result = RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        if (mesh->ComputeCurvatureAdjacentNormalCubic(mode, direction, s.gauge, transformFunc, transformParam))
+          return;
+        s.returnType = rtFatal;
+        s.errorCode = EC_UserCancelled;
+      },
+      {}, {.message = " Computing curvature... ", .butCaption = "Stop"});
+  if (result.returnType == rtFatal && kept) {
+    mesh->FreeUndo(int32_t(mesh->undoStack.size()) - 1);
+    mesh->undoStack.pop_back();
+  }
+  Refresh();
+}
+
+void TMainFormScriptProgram::AlignMeshBySpinImages(TMeshSurface* mesh, TMeshSurface* reference,
+                                                   const TVd3Array& directions)
+{
+  if (!reference) reference = dynamic_cast<TMeshSurface*>(ReferenceObject());
+  if (!mesh || !reference || reference == mesh || directions.empty()) return;
+  TMatrix4d matrix = MatrixIdentity4x4D();
+  {
+    TWaitCursor wait;
+    mesh->MeshAlignBySpinImages3x3(*reference, directions, matrix, true);
+  }
+  const std::unique_ptr<TMovement> move = TMovement::BuildTranslation(mTransAll, nullptr, 0, 0, 0);
+  move->theMatrix = matrix;
+  ::DoTheMovement(form_.OpenPatients(), *move, *mesh);
   Refresh();
 }
 

@@ -36,6 +36,9 @@ public:
   void VolumeAutoThreshold(TRawVolume* volume, int32_t classes) override;
   void ImageThreshold(TRawImage* image, int32_t level) override;
   void ImageInvert(TRawImage* image) override;
+  void ComputeMeshCurvature(TMeshSurface* mesh, int32_t mode, const vectord3& direction, int32_t transformFunc,
+                            double transformParam) override;
+  void AlignMeshBySpinImages(TMeshSurface* mesh, TMeshSurface* reference, const TVd3Array& directions) override;
 
 private:
   TMainForm& form_;

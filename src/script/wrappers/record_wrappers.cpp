@@ -219,34 +219,6 @@ TQXmObjectPtr TQXmImage::OwnMember(const std::string& name, const TQXmParams& pa
 
 bool TQXmImage::SetOwnProperty(const std::string&, const TQXmObject&) { return false; }
 
-// -- meshes
-
-TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& params)
-{
-  auto* mesh = dynamic_cast<TMeshSurface*>(Record());
-  if (!mesh) return nullptr;
-  if (name == "tricount") return Number(static_cast<double>(mesh->edges.size() / 3));
-  if (name == "averageedgelength") return Number(mesh->AverageEdgeLength() / kScriptUnitsPerMM);
-  if (name == "mesharea") return Number(mesh->MeshArea());
-  if (name == "meshvolume") return Number(mesh->MeshVolume());
-  if (name == "centroidsize") return Number(mesh->CentroidSize(true));
-  if (name == "remesh") {
-    if (params.size() != 5) return nullptr;
-    TScriptRemesh options;
-    auto given = [&](size_t k) { return !IsNilArgument(*params[k]); };
-    if (given(0)) options.selectedOnly = params[0]->boolean;
-    if (given(1)) options.keepBorders = params[1]->boolean;
-    if (given(2)) options.iterations = RoundIndex(params[2]->num);
-    if (given(3)) options.edgeLength = static_cast<float>(params[3]->num);
-    if (given(4)) options.absolute = params[4]->boolean;
-    ScriptProgram().RemeshMesh(mesh, options);
-    return Bool(true);
-  }
-  return nullptr;
-}
-
-bool TQXmMesh::SetOwnProperty(const std::string&, const TQXmObject&) { return false; }
-
 // -- volumes
 
 TQXmObjectPtr TQXmVolume::OwnMember(const std::string& name, const TQXmParams& params)

@@ -9,8 +9,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "app/state/action_catalogue.h"
@@ -69,6 +71,22 @@ protected:
   // Triggers a command of the window and answers the message it shows; empty when none.
   TShownMessage Trigger(QAction* action)
   {
+    return Answering([action] { action->trigger(); });
+  }
+
+  // Clicks the tool bar's button of a command and answers the message it shows.
+  TShownMessage ClickToolButton(QAction* action)
+  {
+    auto* bar = Window().findChild<QToolBar*>();
+    QWidget* button = bar ? bar->widgetForAction(action) : nullptr;
+    EXPECT_NE(button, nullptr);
+    if (!button) return {};
+    return Answering([button] { QTest::mouseClick(button, Qt::LeftButton); });
+  }
+
+  // Runs act while answering the message it shows; empty when none.
+  TShownMessage Answering(const std::function<void()>& act)
+  {
     TShownMessage shown;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&shown] {
@@ -79,7 +97,7 @@ protected:
       if (auto* button = dialog->findChild<QPushButton*>()) button->click();
     });
     poll.start(20);
-    action->trigger();
+    act();
     return shown;
   }
 
@@ -328,6 +346,80 @@ TEST_F(ScriptRecordsTest, AScriptOpensPatientsMeasuresDatasetsRemeshesSavesAndTh
   ASSERT_NE(remeshed, nullptr);
   const std::string header = ReadWholeFile(saved).substr(0, 400);
   EXPECT_NE(header.find("element face " + std::to_string(remeshed->edges.size() / 3)), std::string::npos) << header;
+}
+
+TEST_F(ScriptRecordsTest, TheRunButtonRunsMeshBoxSelectionsAndWalks)
+{
+  // The cube [-10, 10]^3 mm around a cavity of radius under 6 mm; 58 vertices in all. Its
+  // top face is two triangles whose diagonal runs through the centre: the section y = 0
+  // walked 5 mm from there along x next crosses the cube's edge at x = 10 mm.
+  const std::string mesh = std::string(MORVANE_TEST_DATA) + "/mesh/cube_with_cavity.off";
+  TypeScript("begin\n"
+             "p := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
+             "m := p.loadmesh('" + mesh + "');\n"
+             "x := vector3(1, 0, 0); y := vector3(0, 1, 0); z := vector3(0, 0, 1);\n"
+             "writeln(m.selectverticesinbox(x, y, z, vector3(9, 9, 9), 2, 2, 2));\n"
+             "o := vector3(-11, -11, -11); a := 22; b := 22; c := 22;\n"
+             "writeln(m.trimselectinbox(x, y, z, o, a, b, c), ' ', o, ' ', a, ' ', b, ' ', c);\n"
+             "e := m.walkonmeshpathend(vector3(0, 0, 10), y, x, 5);\n"
+             "writeln(round(e[0] * 1000) / 1000, ' ', round(e[1] * 1000) / 1000, ' ', round(e[2] * 1000) / 1000);\n"
+             "w := m.walkonmesh(vector3(0, 0, 10), y, x, 5, false); e := w[w.count - 1];\n"
+             "writeln(round(e[0] * 1000) / 1000, ' ', round(e[1] * 1000) / 1000, ' ', round(e[2] * 1000) / 1000)\n"
+             "end.");
+  const TShownMessage shown = ClickToolButton(Window().ActionRunMacro);
+  EXPECT_EQ(shown.text, QString());
+  EXPECT_EQ(Output(), "1\n58 (-10, -10, -10) 20 20 20\n10 0 10\n10 0 10\n");
+  TQXPatient* patient = Form().OpenPatients().Slot(0);
+  ASSERT_NE(patient, nullptr);
+  const TMeshSurface* walked = nullptr;
+  for (const auto& child : patient->Children)
+    if (auto* m = dynamic_cast<const TMeshSurface*>(child.get())) walked = m;
+  ASSERT_NE(walked, nullptr);
+  EXPECT_TRUE(walked->showIsolines) << "the walk is drawn on the mesh";
+}
+
+TEST_F(ScriptRecordsTest, AlignByViewpointsBringsAShiftedCopyBackAsOneUndoableMove)
+{
+  const std::string blob = std::string(MORVANE_TEST_DATA) + "/mesh/compare/blob.off";
+  TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
+             "a := p.loadmesh('" + blob + "'); b := p.loadmesh('" + blob + "')\nend.");
+  ASSERT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  TQXPatient* patient = Form().OpenPatients().Slot(0);
+  ASSERT_NE(patient, nullptr);
+  std::vector<TMeshSurface*> meshes;
+  for (const auto& child : patient->Children)
+    if (auto* m = dynamic_cast<TMeshSurface*>(child.get())) meshes.push_back(m);
+  ASSERT_EQ(meshes.size(), 2u);
+  // The copy shifted by (5, 10, 15) mm: the match of the unturned views takes it back to
+  // the origin within the coarseness of the spin-image match.
+  for (int c = 0; c < 3; ++c) meshes[1]->theMatrix[size_t(12 + c)] = 50.0 * (c + 1);
+  const size_t undoBefore = meshes[1]->TotalUndo.size();
+  TypeScript("begin\nobjs := patients[0].objects; b := objs[objs.count - 1];\n"
+             "writeln(b.aligntomeshbyviewpoints(objs[objs.count - 2], vector3(1, 0, 0), vector3(0, 1, 0), "
+             "vector3(0, 0, 1)));\n"
+             "q := b.position; writeln(abs(q[0]) + abs(q[1]) + abs(q[2]) < 0.2)\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  EXPECT_EQ(Output(), "TRUE\nTRUE\n");
+  EXPECT_EQ(meshes[1]->TotalUndo.size(), undoBefore + 1);
+}
+
+TEST_F(ScriptRecordsTest, CurvatureOfASphereIsItsInverseRadiusWithAnUndoStep)
+{
+  // The sphere of radius 20 mm: curvedness (mode 6) 1/20 per mm at every vertex, within
+  // the tessellation's 6 per cent.
+  const std::string sphere = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/sphere.stl";
+  TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
+             "m := p.loadmesh('" + sphere + "');\nm.computecurvature(6, 0, 0)\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  TQXPatient* patient = Form().OpenPatients().Slot(0);
+  ASSERT_NE(patient, nullptr);
+  TMeshSurface* mesh = nullptr;
+  for (const auto& child : patient->Children)
+    if (auto* m = dynamic_cast<TMeshSurface*>(child.get())) mesh = m;
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_FALSE(mesh->vertices.empty());
+  for (const TMeshVertex& v : mesh->vertices) ASSERT_NEAR(v.attr, 1.0 / 20, 0.06 / 20);
+  EXPECT_EQ(mesh->undoStack.size(), 1u);
 }
 
 TEST_F(ScriptRecordsTest, WrappersOfClosedRecordsAndWrongArgumentsStopTheRunWithoutHarm)

@@ -1,0 +1,54 @@
+#pragma once
+// A script program that only lists the open patients and closes what it is told: the
+// wrappers' tests run over real records without the main window.
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "document/patient/patient.h"
+#include "script/wrappers/script_program.h"
+
+class ListedPatients final : public TScriptProgram {
+public:
+  std::vector<std::unique_ptr<TQXPatient>> open;
+
+  std::vector<TQXPatient*> Patients() override
+  {
+    std::vector<TQXPatient*> list;
+    for (const auto& p : open) list.push_back(p.get());
+    return list;
+  }
+  TQXPatient* ActivePatient() override { return open.empty() ? nullptr : open[0].get(); }
+  TRadChild* ReferenceObject() override { return nullptr; }
+  TRadiograph* ReferenceDataset() override { return nullptr; }
+  std::string Caption() override { return "Morvane"; }
+  void SetCaption(const std::string&) override {}
+  bool Display3D() override { return false; }
+  void SetDisplay3D(bool) override {}
+  void Refresh() override {}
+  TQXPatient* LoadPatient(const std::string&, int32_t, const std::string&, const std::string&, uint8_t) override
+  {
+    return nullptr;
+  }
+  TQXPatient* CreatePatient(const std::string&, const std::string&, const std::string&, bool) override
+  {
+    return nullptr;
+  }
+  void ClosePatient(TQXPatient* patient, bool) override
+  {
+    std::erase_if(open, [patient](const auto& p) { return p.get() == patient; });
+  }
+  bool SavePatient(TQXPatient*, bool, bool) override { return true; }
+  void SetSelected(TQXPatient*, TRadChild*) override {}
+  void CloseRecord(TRadChild* record) override { record->parent->DeleteChildbyRef(record); }
+  void SetReference(TRadChild*, bool) override {}
+  TMeshSurface* LoadMesh(TQXPatient*, const std::string&) override { return nullptr; }
+  TRawVolume* LoadVolume(TQXPatient*, const std::string&) override { return nullptr; }
+  void RemeshMesh(TMeshSurface*, const TScriptRemesh&) override {}
+  void VolumeAutoThreshold(TRawVolume*, int32_t) override {}
+  void ImageThreshold(TRawImage*, int32_t) override {}
+  void ImageInvert(TRawImage*) override {}
+  void ComputeMeshCurvature(TMeshSurface*, int32_t, const vectord3&, int32_t, double) override {}
+  void AlignMeshBySpinImages(TMeshSurface*, TMeshSurface*, const TVd3Array&) override {}
+};

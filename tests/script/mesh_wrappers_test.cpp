@@ -1,0 +1,280 @@
+// The mesh wrapper's box selections, plane walks and crest steps over small built meshes,
+// checked against hand-worked grids and the closed form of a ridge's crest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "document/patient/record_types.h"
+#include "document/traced/dig_snake.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "listed_patients.h"
+#include "mesh/support/mesh_fixtures.h"
+#include "script_runner.h"
+
+namespace {
+
+// A flat 9 x 9 grid of 1 mm quads (10 stored units) in z = 0, each quad split by the
+// diagonal from (j, i) to (j + 1, i + 1); vertex 9 i + j lies at (j, i) mm.
+void BuildGrid(TMeshSurface& m)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int32_t i = 0; i < 9; ++i)
+    for (int32_t j = 0; j < 9; ++j) pts.push_back({float(10 * j), float(10 * i), 0});
+  for (int32_t i = 0; i < 8; ++i)
+    for (int32_t j = 0; j < 8; ++j) {
+      const int32_t a = 9 * i + j;
+      tris.push_back({a, a + 1, a + 10});
+      tris.push_back({a, a + 10, a + 9});
+    }
+  BuildMesh(m, pts, tris);
+}
+
+double Ridge(double y) { return 40 * std::exp(-y * y / 800); }
+
+// The ridge z = 40 exp(-y^2 / 800) (stored units) along x from 0 to 300: its crest is
+// y = 0, where the curvature across it is 40 / 400 per unit, 1 per millimetre.
+void BuildRidge(TMeshSurface& m)
+{
+  constexpr int32_t nx = 121, ny = 49;
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int32_t i = 0; i < ny; ++i)
+    for (int32_t j = 0; j < nx; ++j) {
+      const double y = -60 + 2.5 * i;
+      pts.push_back({float(2.5 * j), float(y), float(Ridge(y))});
+    }
+  for (int32_t i = 0; i + 1 < ny; ++i)
+    for (int32_t j = 0; j + 1 < nx; ++j) {
+      const int32_t a = nx * i + j;
+      tris.push_back({a, a + 1, a + nx + 1});
+      tris.push_back({a, a + nx + 1, a + nx});
+    }
+  BuildMesh(m, pts, tris);
+  m.CalculateVertexNormalsFromFaces(true);
+}
+
+std::vector<double> Numbers(const std::string& text)
+{
+  std::istringstream in(text);
+  std::vector<double> values;
+  for (double v; in >> v;) values.push_back(v);
+  return values;
+}
+
+class MeshWrapper : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    InstallScriptProgram(&program_);
+    auto patient = std::make_unique<TQXPatient>();
+    grid_ = static_cast<TMeshSurface*>(patient->AddChild(&NewRecord<TMeshSurface>));
+    grid_->name = "grid";
+    BuildGrid(*grid_);
+    ridge_ = static_cast<TMeshSurface*>(patient->AddChild(&NewRecord<TMeshSurface>));
+    ridge_->name = "ridge";
+    BuildRidge(*ridge_);
+    program_.open.push_back(std::move(patient));
+  }
+  void TearDown() override
+  {
+    InstallScriptProgram(nullptr);
+    program_.open.clear();
+  }
+
+  ListedPatients program_;
+  TMeshSurface* grid_ = nullptr;
+  TMeshSurface* ridge_ = nullptr;
+};
+
+const std::string Axes = "vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1)";
+
+TEST_F(MeshWrapper, BoxSelectionsInMillimetresAndTheTrimmedBox)
+{
+  // Around vertex 10 at (1, 1): the six triangles of its fan. Then the vertices (1, 1) and
+  // (2, 1); trimmed, their box is the segment between them; selecting in it takes the
+  // fans of both vertices, 6 + 6 less the two triangles of their shared edge.
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid'];"
+      "writeln(m.selectinbox(3, " + Axes + ", vector3(0.5, 0.5, -0.5), 1, 1, 1));"
+      "writeln(m.selectverticesinbox(" + Axes + ", vector3(0.5, 0.5, -0.5), 2, 1, 1));"
+      "o := vector3(0.5, 0.5, -0.5); dx := 2; dy := 1; dz := 1;"
+      "writeln(m.trimselectinbox(" + Axes + ", o, dx, dy, dz));"
+      "writeln(o, ' ', dx, ' ', dy, ' ', dz);"
+      "writeln(m.selectinbox(4, " + Axes + ", o, dx, dy, dz)) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "6\n2\n2\n(1, 1, 0) 1 0 0\n10\n");
+  // Triangle 2 (8 i + j) + {0, 1} is the lower, upper half of the quad at (j, i).
+  int32_t grouped = 0;
+  for (const uint8_t group : grid_->groupingTris) grouped += group != 0;
+  EXPECT_EQ(grouped, 10);
+  for (const int32_t t : {0, 1, 2, 3, 5, 16, 18, 19, 20, 21}) EXPECT_EQ(grid_->groupingTris[t], 4) << t;
+  EXPECT_TRUE(grid_->IsVertexSelected(10));
+  EXPECT_TRUE(grid_->IsVertexSelected(11));
+  EXPECT_EQ(grid_->SelectedVerticesCount(), 2);
+}
+
+TEST_F(MeshWrapper, ClosestPointsExtremesAndRaysInMillimetres)
+{
+  // (3.3, 4.4) lies in the quad at (3, 4), above its diagonal: the upper triangle
+  // 2 (8 * 4 + 3) + 1 = 71; its nearest vertex is 9 * 4 + 3 = 39. Nothing is selected:
+  // the selection-only search finds no triangle (the point comes back, triangle -1) and
+  // the vertex search falls back to all vertices.
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid']; h := vector3(0, 0, 0);"
+      "writeln(m.closesttopoint(3.3, 4.4, 2), ' ', m.triangleclosesttopoint(3.3, 4.4, 2));"
+      "writeln(m.closesttopoint(3.3, 4.4, 2, TRUE), ' ', m.triangleclosesttopoint(3.3, 4.4, 2, TRUE));"
+      "writeln(m.vertexclosesttopoint(3.3, 4.4, 2), ' ', m.vertexclosesttopoint(3.3, 4.4, 2, TRUE));"
+      "writeln(m.extremevertex(vector3(1, 1, 0)), ' ', m.extremevertexidx(vector3(-1, 2, 0)));"
+      "writeln(m.rayintersection(vector3(2.5, 1.5, 5), vector3(0, 0, -1), h), ' ', h);"
+      "writeln(m.rayintersection(vector3(2.5, 1.5, 5), vector3(0, 0, 1), h), ' ', h) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output,
+            "(3.3, 4.4, 0) 71\n"
+            "(3.3, 4.4, 2) -1\n"
+            "39 39\n"
+            "(8, 8, 0) 72\n"
+            "TRUE (2.5, 1.5, 0)\n"
+            "FALSE (2.5, 1.5, 0)\n");
+}
+
+TEST_F(MeshWrapper, PlaneWalksFollowTheSectionInMillimetres)
+{
+  // The plane y = 4.2 mm crosses the grid's vertical edges at whole x and its diagonals
+  // 0.2 mm further on.
+  grid_->theMatrix[12] = 100;  // the grid moved 10 mm along x
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid'];"
+      "p := m.walkonmesh(vector3(11.5, 4.2, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3, FALSE);"
+      "FOR k := 0 TO p.count - 1 DO writeln(p[k][0], ' ', p[k][1], ' ', p[k][2]);"
+      "writeln(m.walkonmeshpathend(vector3(11.5, 4.2, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3)[0]);"
+      "writeln(m.walkonmeshpathend(vector3(11.5, 4.2, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3, FALSE)[0]) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  const std::vector<double> values = Numbers(run.output);
+  ASSERT_GE(values.size(), 3 * 3 + 2);
+  const size_t points = values.size() - 2;
+  ASSERT_EQ(points % 3, 0u);
+  double last = -1;
+  for (size_t k = 0; k < points; k += 3) {
+    const double x = values[k];
+    const double fraction = x - std::floor(x + 1e-6);
+    EXPECT_TRUE(std::abs(fraction) < 1e-5 || std::abs(fraction - 0.2) < 1e-5) << x;
+    EXPECT_NEAR(values[k + 1], 4.2, 1e-5);
+    EXPECT_NEAR(values[k + 2], 0, 1e-9);
+    EXPECT_GT(x, last);
+    last = x;
+  }
+  EXPECT_GE(last, 4.5 - 1e-9) << "walked 3 mm from x = 1.5 in the mesh's frame";
+  EXPECT_NEAR(values[points], values[points + 1] + 10, 1e-9) << "world end and mesh-frame end";
+  EXPECT_TRUE(grid_->showIsolines);
+}
+
+TEST_F(MeshWrapper, CrestStepsContinueFromTheWrittenBackPosition)
+{
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['ridge'];"
+      "p := vector3(10, 0.6, " + std::to_string(Ridge(6) / 10) + "); d1 := vector3(0,0,0); d2 := d1; kmin := 0; kmax := 0;"
+      "FOR k := 1 TO 2 DO BEGIN m.steponcrest(p, vector3(1, 0, 0), 2, 4, p, d1, d2, kmin, kmax);"
+      "writeln(p[0], ' ', p[1], ' ', p[2], ' ', d1[0], ' ', d2[1], ' ', kmin, ' ', kmax) END END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  const std::vector<double> v = Numbers(run.output);
+  ASSERT_EQ(v.size(), 14u);
+  for (size_t step = 0; step < 2; ++step) {
+    const double* s = &v[7 * step];
+    EXPECT_NEAR(s[0], 12 + 2 * step, 0.3) << step;
+    EXPECT_NEAR(s[1], 0, 0.15) << "on the crest, within a grid step";
+    EXPECT_NEAR(s[2], Ridge(10 * s[1]) / 10, 0.01);
+    EXPECT_GT(s[3], 0.99) << "the minimum-curvature direction runs along the crest";
+    EXPECT_GT(std::abs(s[4]), 0.99);
+    EXPECT_NEAR(s[5], 0, 0.1);
+    EXPECT_NEAR(s[6], 1.0, 0.1);
+  }
+}
+
+TEST_F(MeshWrapper, AttachCurveRedrawsTheCurveAlongTheCrestFromItsFirstPoint)
+{
+  LoadedTypes().clear();
+  TXRayType* type = GetOrLoadType(
+      "Every kind & <co>", std::string(MORVANE_TEST_DATA) + "/document/tracing/every_kind_template.qxrx", true);
+  ASSERT_NE(type, nullptr);
+  auto& x = static_cast<TXRay&>(*program_.open[0]->AddChild(&NewRecord<TXRay>));
+  x.xRType = type;
+  x.InitializeType();
+  x.Initialize();
+  x.TransferTo();
+  TDigSnake* curve = nullptr;
+  for (auto& e : type->DigSnakes) curve = static_cast<TDigSnake*>(e.get());
+  ASSERT_NE(curve, nullptr);
+  // A curve without points has no start: the call fails.
+  const std::string call = "BEGIN writeln(patients[0].objects['ridge'].attachcurveonmeshedge("
+                           "patients[0].objects[2].curves('Profile'), vector3(1, 0, 0), 2, 4, 0.5, 1, 15)) END.";
+  curve->SetNumberOfPoints(0);
+  x.TransferFrom();
+  EXPECT_EQ(RunScript(call).run.returnType, rtFatal);
+  x.TransferTo();
+  curve->AddPoint(20, 8, Ridge(8), -1);
+  x.TransferFrom();
+  // Scores from the mean curvature, largest on the crest: 15 mm in steps of about 2 mm
+  // onto the crest y = 0, the step past the length not taken.
+  ASSERT_TRUE(ridge_->ComputeCurvatureAdjacentNormalCubic(0, {0, 0, 0}, nullptr, 0, 0));
+  const ScriptRun run = RunScript(call);
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "TRUE\n");
+  x.TransferTo();
+  ASSERT_GE(curve->activePoints.size(), 7u);
+  ASSERT_LE(curve->activePoints.size(), 9u);
+  EXPECT_NEAR(curve->activePoints[0]->GetX(), 20, 1e-4);
+  EXPECT_NEAR(curve->activePoints[0]->GetY(), 8, 1e-4);
+  for (size_t k = 1; k < curve->activePoints.size(); ++k) {
+    EXPECT_NEAR(curve->activePoints[k]->GetY(), 0, 1.5) << k;
+    EXPECT_GT(curve->activePoints[k]->GetX(), curve->activePoints[k - 1]->GetX()) << k;
+  }
+  LoadedTypes().clear();
+}
+
+TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
+{
+  for (const std::string& call : std::vector<std::string>{
+           "m.selectinbox(3, 1, vector3(0, 1, 0), vector3(0, 0, 1), vector3(0, 0, 0), 1, 1, 1)",
+           "m.selectinbox(3, " + Axes + ", vector3(0, 0, 0), 1, 1)",
+           "m.selectverticesinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 'a')",
+           "m.trimselectinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 1)",  // number literals as outputs
+           "m.walkonmesh(vector3(1, 4, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3, 1)",
+           "m.walkonmesh(vector3(1, 4, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3, FALSE, 'yes')",
+           "m.walkonmeshpathend(vector3(1, 4, 0), 2, vector3(1, 0, 0), 3)",
+           "m.walkonmeshpathend(vector3(1, 4, 0), vector3(0, 0, 1), vector3(1, 0, 0), 3)",  // misses
+           "m.steponcrest(vector3(1, 4, 0), vector3(1, 0, 0), 2, 4, v, v, v, 1, 2)",
+           "m.aligntomeshbyviewpoints(5, vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1))",
+           "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), 2, vector3(0, 0, 1))",
+           "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), vector3(0, 1, 0))",
+           "m.attachcurveonmeshedge(v, vector3(1, 0, 0), 2, 4, 0, 1, 15)",  // a vector for the curve
+           "m.closesttopoint(1, 2)",
+           "m.computecurvature(0, 0)",
+           "m.computecurvaturedir(0, 1, 0, 0)",
+           "m.closesttopoint(1, 2, vector3(0, 0, 0))",
+           "m.extremevertex(vector3(1, 0, 0), 'a')",
+           "m.rayintersection(vector3(1, 1, 5), vector3(0, 0, -1), 3)",
+       }) {
+    const ScriptRun run = RunScript("BEGIN m := patients[0].objects['grid']; v := vector3(0, 0, 0); x := " +
+                                    call + " END.");
+    ASSERT_EQ(run.parse.returnType, rtOK) << call;
+    EXPECT_EQ(run.run.returnType, rtFatal) << call;
+    EXPECT_NE(run.run.subtitle.find("Function failed"), std::string::npos) << run.run.subtitle;
+  }
+  EXPECT_EQ(grid_->SelectedVerticesCount(), 0);
+  for (const uint8_t group : grid_->groupingTris) EXPECT_EQ(group, 0);
+}
+
+TEST_F(MeshWrapper, AWrapperOfAClosedMeshStopsTheRun)
+{
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid']; m.close(FALSE);"
+      "x := m.selectverticesinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 1) END.");
+  EXPECT_EQ(run.run.returnType, rtFatal);
+  EXPECT_EQ(program_.open[0]->Children.size(), 1u);
+}
+
+}  // namespace
