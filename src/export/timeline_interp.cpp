@@ -124,8 +124,8 @@ void AlignHemispheres(std::vector<quaternion>& q)
 }
 
 // For every frame strictly between consecutive keys, the key pair and t in double.
-template <class Frame, class Fill>
-void BetweenKeys(std::vector<Frame>& frames, const std::vector<double>& x, Fill fill)
+template <class Fill>
+void BetweenKeys(const std::vector<double>& x, Fill fill)
 {
   for (size_t i = 0; i + 1 < x.size(); ++i) {
     const auto a = static_cast<size_t>(x[i]), b = static_cast<size_t>(x[i + 1]);
@@ -204,7 +204,7 @@ void RecalcFramesMatrix(std::vector<TMovieFrameMatrix>& theFrames)
     q.push_back(QuatFromMatrix4x4D(MatrixRotationFromAngles4x4D(c)));
   }
   AlignHemispheres(q);
-  BetweenKeys(theFrames, x, [&](size_t f, size_t i, double t) {
+  BetweenKeys(x, [&](size_t f, size_t i, double t) {
     const quaternion r = QuatSlerp(q[i], q[i + 1], t);
     const TMatrix4d R = QuatToMatrix4x4D(r);
     TMatrix4d M{};
@@ -287,7 +287,7 @@ void RecalcFramesCamera(std::vector<TMovieFrameCamera>& theFrames)
       if (theFrames[f].key == movFInter) SetOrigin(theFrames[f].cameraPosition);
     return;
   }
-  BetweenKeys(theFrames, x, [&](size_t f, size_t i, double t) {
+  BetweenKeys(x, [&](size_t f, size_t i, double t) {
     const TMovieFrameCamera& a = theFrames[static_cast<size_t>(x[i])];
     const TMovieFrameCamera& b = theFrames[static_cast<size_t>(x[i + 1])];
     TMovieFrameCamera& out = theFrames[f];

@@ -118,7 +118,9 @@ TEST_F(PDFFileTest, DocumentPassesQpdfAndCarriesTheU3DScene)
     pdf.CreateStrings();
     pdf.CreateStream();
     EXPECT_EQ(HasLine(pdf, "  /Filter /FlateDecode"), compress);
-    if (!compress) EXPECT_TRUE(HasLine(pdf, "  /Length " + std::to_string(u3d.Bytes().size())));
+    if (!compress) {
+      EXPECT_TRUE(HasLine(pdf, "  /Length " + std::to_string(u3d.Bytes().size())));
+    }
     const std::string file = folder.File(compress ? "deflated.pdf" : "plain.pdf");
     pdf.SaveToFile(file);
 

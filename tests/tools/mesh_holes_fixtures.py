@@ -6,7 +6,8 @@ triangles whose centre lies within an angle of a direction are removed. A second
 comes from OpenSCAD: a sphere of radius 10 less two cylinders through its centre, whose
 tunnel walls (the triangles not facing outwards) are then removed, leaving four round
 holes with the uneven slivers of a boolean cut at their rims. A scan-like torus comes from
-python3-open3d's Poisson reconstruction of noisy points, with six balls of triangles cut out.
+python3-open3d's Poisson reconstruction of noisy points, with six balls of triangles cut out
+(its threads make the last digits differ from run to run: the saved files are the reference).
 Each holed mesh is written as OFF; vtkFeatureEdges counts its boundary edges and vtkFillHolesFilter fills it, and
 their figures go to <name>.txt. Run by hand:
     /usr/bin/python3 tests/tools/mesh_holes_fixtures.py
@@ -25,6 +26,17 @@ OUT = os.path.join(HERE, "..", "data", "mesh", "holes")
 
 # (direction, half angle in degrees) of each hole.
 HOLES = [((0, 0, 1), 18), ((1, 0, 0), 12), ((0, 1, 0.3), 25), ((-1, -1, 0), 8), ((0.2, -0.3, -1), 15)]
+
+
+def cleaned(points, triangles):
+    """The mesh of the kept triangles, merged points and unused ones dropped."""
+    holed = vtk.vtkPolyData()
+    holed.SetPoints(points)
+    holed.SetPolys(triangles)
+    tidy = vtk.vtkCleanPolyData()
+    tidy.SetInputData(holed)
+    tidy.Update()
+    return tidy.GetOutput()
 
 
 def punched_sphere():
@@ -50,13 +62,7 @@ def punched_sphere():
         if any(sum(c[j] * d[j] for j in range(3)) / r > cosa for d, cosa in dirs):
             continue
         keep.InsertNextCell(ids)
-    holed = vtk.vtkPolyData()
-    holed.SetPoints(pts)
-    holed.SetPolys(keep)
-    tidy = vtk.vtkCleanPolyData()
-    tidy.SetInputData(holed)
-    tidy.Update()
-    return tidy.GetOutput()
+    return cleaned(pts, keep)
 
 
 OPENSCAD_SPHERE = """
@@ -91,13 +97,7 @@ def openscad_sphere():
         cn = math.sqrt(sum(x * x for x in c))
         if nn > 0 and sum(n[j] * c[j] for j in range(3)) / (nn * cn) > 0.5:
             keep.InsertNextCell(ids)
-    holed = vtk.vtkPolyData()
-    holed.SetPoints(pts)
-    holed.SetPolys(keep)
-    tidy = vtk.vtkCleanPolyData()
-    tidy.SetInputData(holed)
-    tidy.Update()
-    return tidy.GetOutput()
+    return cleaned(pts, keep)
 
 
 def poisson_torus():
@@ -129,13 +129,7 @@ def poisson_torus():
     keep = vtk.vtkCellArray()
     for t in triangles[~cut]:
         keep.InsertNextCell(3, [int(i) for i in t])
-    holed = vtk.vtkPolyData()
-    holed.SetPoints(pts)
-    holed.SetPolys(keep)
-    tidy = vtk.vtkCleanPolyData()
-    tidy.SetInputData(holed)
-    tidy.Update()
-    return tidy.GetOutput()
+    return cleaned(pts, keep)
 
 
 def boundary_edges(poly):

@@ -103,8 +103,9 @@ TEST_F(MeshSaveTest, EachFormatWritesTheFileTheOutsideToolsRead)
     float maxX = -1e30f;
     for (const TMeshVertex& v : back->vertices) maxX = std::max(maxX, v.x);
     EXPECT_NEAR(maxX / 10, Reference(c.fixture, c.maxX), 1e-4);
-    if (std::string(c.triangles) == "triangles")
+    if (std::string(c.triangles) == "triangles") {
       EXPECT_EQ(double(back->vertices.size()), Reference(c.fixture, "vertices"));
+    }
   }
 }
 

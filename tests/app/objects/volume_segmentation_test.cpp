@@ -169,7 +169,8 @@ TEST_F(VolumeSegmentationTest, TheAdaptiveLevelsMenuEditsTheLocalThresholds)
   TVolumeLabelsPanel& panel = *Form().findChild<TVolumeLabelsPanel*>("VolLabelsPanel");
   auto* menu = Form().findChild<QMenu*>("PopupMenuVolAdapLevels");
   ASSERT_NE(menu, nullptr);
-  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2));
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2),
+                               panel.ToolButtonVolSeg3->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(panel.ToolButtonVolSeg3, &rightClick);
   EXPECT_TRUE(menu->isVisible());
   menu->hide();
@@ -269,7 +270,9 @@ TEST_F(VolumeSegmentationTest, AutomaticThresholdsAskOnceAndSwitchToMultipleSele
     EXPECT_EQ(volume_->undoSegMode, !applied) << first;
     EXPECT_EQ(multiple->isChecked(), applied) << first;
     EXPECT_EQ(window.EnableMultipleCB->isChecked(), applied) << first;
-    if (!applied) EXPECT_EQ(volume_->CountLabels(), all) << "No keeps the selection";
+    if (!applied) {
+      EXPECT_EQ(volume_->CountLabels(), all) << "No keeps the selection";
+    }
   }
   EXPECT_EQ(window.AutoThresholds().size(), 1u);
 }
