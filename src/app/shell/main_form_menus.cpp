@@ -268,7 +268,7 @@ void TMainForm::CreateMenus()
        {ActionId::ActionNewType, ActionId::ActionOpenType, ActionId::ActionTypeBrowser, Sep,
         ActionId::ActionMean, ActionId::ActionSortShape, ActionId::ActionProcrustes,
         ActionId::ActionShapeFromNum,
-        ActionId::ActionPCAViewer, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
+        ActionId::ActionPCAViewer, ActionId::ActionMeshSimilarity, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
         ActionId::ActionSetLanguage, ActionId::ActionLightAdjust});
 
   MenuWindows = top("MenuWindows", QStringLiteral("&Windows"));
