@@ -272,7 +272,7 @@ void TMainForm::CreateMenus()
         ActionId::ActionMean, ActionId::ActionSortShape, ActionId::ActionProcrustes,
         ActionId::ActionPermutations,
         ActionId::ActionShapeFromNum,
-        ActionId::ActionPCAViewer, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
+        ActionId::ActionPCAViewer, ActionId::ActionMeshSimilarity, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
         ActionId::ActionSetLanguage, ActionId::ActionLightAdjust});
 
   MenuWindows = top("MenuWindows", QStringLiteral("&Windows"));

@@ -34,6 +34,7 @@
 #include "app/display3d/zoom_commands.h"
 #include "app/objects/cloud_get_points.h"
 #include "app/objects/fractal_box_command.h"
+#include "app/objects/mesh_similarity_command.h"
 #include "app/objects/mesh_project_command.h"
 #include "app/objects/create_page_commands.h"
 #include "app/objects/image_create_commands.h"
@@ -187,6 +188,7 @@ void TMainForm::WireWindowParts()
   RegisterMeshRepairCommands(commands, commands);
   RegisterMeshSmoothingCommands(commands, commands);
   RegisterFractalBoxCommand(commands, commands);
+  RegisterMeshSimilarityCommand(commands, commands);
   RegisterMeshResampleCommands(commands, commands);
   RegisterMeshHollowCommands(commands, commands);
   RegisterMeshDynamicsCommands(commands, commands, [] { return MouseDown3D; });

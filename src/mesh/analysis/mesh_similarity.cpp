@@ -73,36 +73,28 @@ double RobustAlign(TMeshSurface& target, TMeshSurface& source, const TSimilarity
                              : MeshWorkCopy(target, AlignTargetTree(finalStage));
   double best = MissingDistance;
   TMatrix4d bestPose = start;
-  bool on = true;
-  for (size_t s = 1; s < poses.size() && on; ++s) {
+  for (size_t s = 1; s < poses.size(); ++s) {
     const std::string label =
         Format("Aligning...: [%s] - [%s]: %d", {source.name, target.name, int(s)});
     host.status(label);
     source.theMatrix = poses[s];
     double msd = MissingDistance;
-    on = AlignSteps(target, source, rough, roughCopy, options.roughIterations, host, label, msd);
+    if (!AlignSteps(target, source, rough, roughCopy, options.roughIterations, host, label, msd))
+      return UnmeasuredDistance;
     if (msd < best) {
       best = msd;
       bestPose = source.theMatrix;
     }
-    if (on) host.redraw();
+    host.redraw();
   }
   source.theMatrix = bestPose;
-  if (!on) {
-    bestMat = bestPose;
-    source.theMatrix = start;
-    return UnmeasuredDistance;
-  }
   host.redraw();
   double msd = MissingDistance;
   const std::string label = Format("Aligning...: [%s] - [%s]: %d",
                                    {source.name, target.name, int(poses.size())});
-  on = AlignSteps(target, source, finalStage, finalCopy, options.finalIterations, host, label, msd);
-  bestMat = source.theMatrix;
-  if (!on) {
-    source.theMatrix = start;
+  if (!AlignSteps(target, source, finalStage, finalCopy, options.finalIterations, host, label, msd))
     return UnmeasuredDistance;
-  }
+  bestMat = source.theMatrix;
   host.status(Format("Computing distance...: [%s] - [%s].", {source.name, target.name}));
   T1DSingleVector distances;
   const int32_t found =
@@ -189,9 +181,8 @@ T2DV2dArray MeshSimilarityBatch(const std::vector<std::string>& group1,
       if (options.mirror) {
         meshA.theMatrix = MatrixMultiply4x4D(meshA.theMatrix, mirror);
         meshA.name = "**" + BaseName(group1[j]);
-        const bool on = MeasurePair(meshA, meshB, options, host, results[j * k + 1][l]);
+        if (!MeasurePair(meshA, meshB, options, host, results[j * k + 1][l])) return results;
         meshA.theMatrix = MatrixMultiply4x4D(meshA.theMatrix, mirror);
-        if (!on) return results;
       }
       host.progress(done1, ++done2);
     }

@@ -49,7 +49,8 @@ inline constexpr double UnmeasuredDistance = std::numeric_limits<double>::infini
 // Aligns source onto target (never moved) and answers the distance in mm of the aligned
 // source to the target, RMS or mean absolute; bestMat gets the source's best pose and the
 // source its old pose back. A candidate whose last step failed is never chosen as best.
-// Stopped during the rough stage: +infinity.
+// Stopped (runStep false): +infinity, bestMat unset, and neither mesh is touched after the
+// stop, for the caller's records may be gone.
 double RobustAlign(TMeshSurface& target, TMeshSurface& source, const TSimilarityOptions& options,
                    const TSimilarityHost& host, TMatrix4d& bestMat);
 
@@ -59,7 +60,8 @@ void SortMeshList(std::vector<std::string>& paths);
 // The comparison over the sorted lists, meshA and meshB (records of the caller) loading
 // each file in turn: rows group-1 meshes (each followed by its mirror when asked), columns
 // group-2 meshes; x the distance of the group-2 mesh aligned onto the group-1 mesh, y the
-// other way. Unmeasured cells stay UnmeasuredDistance.
+// other way. Unmeasured cells stay UnmeasuredDistance. Once the host answers a stop the
+// meshes are not touched again.
 T2DV2dArray MeshSimilarityBatch(const std::vector<std::string>& group1,
                                 const std::vector<std::string>& group2,
                                 const TSimilarityOptions& options, TMeshSurface& meshA,

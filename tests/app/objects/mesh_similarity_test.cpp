@@ -1,0 +1,190 @@
+// "Mesh Similarity..." through the real window: the checks refuse what cannot run, a run
+// compares the groups in a patient of its own that is gone afterwards, the text and
+// worksheet exports hold both tables, Stop ends a run with the unmeasured cells empty, and
+// a run whose patient is closed meanwhile stops cleanly.
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "framework/files/file_io.h"
+#include "framework/widgets/modal_driver.h"
+#include "object_window_fixture.h"
+#include "ui/mesh/mesh_similarity_form.h"
+
+namespace {
+
+const std::string Meshes = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+class MeshSimilarityWindowTest : public ObjectWindowTest {
+protected:
+  // Opens the window from the Tools menu, lets act work in it, then closes it. Message
+  // boxes are answered Yes and their titles kept.
+  void InWindow(const std::function<void(TMeshSimilarityForm&)>& act)
+  {
+    bool shown = false;
+    WhenModalShown([&](QWidget* dialog) {
+      auto* form = qobject_cast<TMeshSimilarityForm*>(dialog);
+      ASSERT_NE(form, nullptr);
+      shown = true;
+      form->showMessage = [this](const QString& title, const QString&, TTaskDialogIcon,
+                                 TTaskDialogCommonButtons) {
+        messages_.push_back(title.toStdString());
+        return int(mrYes);
+      };
+      form->openDocument = [this](const std::string& file) { opened_.push_back(file); };
+      act(*form);
+      form->close();
+    });
+    FromMenu("MenuTools", "ActionMeshSimilarity");
+    EXPECT_TRUE(shown);
+  }
+  // Chooses the groups through their buttons, a quick alignment and the text file.
+  void Prepare(TMeshSimilarityForm& form, std::vector<std::string> group1,
+               std::vector<std::string> group2)
+  {
+    form.chooseMeshes = [&group1] { return group1; };
+    form.MeshFolderBut->click();
+    form.chooseMeshes = [&group2] { return group2; };
+    form.ReferenceMeshBut->click();
+    form.RandomPositionsTB->setValue(1);
+    form.IterationsTB->setValue(10);
+    form.IterationsTBFinal->setValue(30);
+    form.SendFileRB->click();
+    form.chooseOutputFile = [this] { return folder_.File("similarity.txt"); };
+    form.FileOutBut->click();
+  }
+  std::vector<std::string> messages_, opened_;
+};
+
+// A moved copy of the torus lies on it after alignment (distance near 0 both ways); the
+// torus against itself is skipped and written empty.
+TEST_F(MeshSimilarityWindowTest, ComparesTheGroupsInItsOwnPatientAndWritesBothTables)
+{
+  const int32_t patients = Open().NumberOfPatients();
+  InWindow([&](TMeshSimilarityForm& form) {
+    form.OKBtn->click();
+    Prepare(form, {Meshes + "torus.off"}, {Meshes + "torus_moved.off", Meshes + "torus.off"});
+    EXPECT_EQ(form.MeshFolderEd->text(), QStringLiteral("Meshes selected: 1"));
+    EXPECT_EQ(form.ReferenceMeshEd->text(), QStringLiteral("Meshes selected: 2. Total tests: 2"));
+    form.DelimCommaRB->click();
+    form.DecimalCommaRB->click();
+    form.OKBtn->click();
+    form.DelimTabRB->click();
+    form.OKBtn->click();
+    EXPECT_EQ(form.OKBtn->text(), QStringLiteral("Calculate"));
+    EXPECT_TRUE(form.MeshFolderBut->isEnabled());
+  });
+  EXPECT_EQ(messages_, (std::vector<std::string>{
+                           "No meshes have been selected",
+                           "The delimiter character is the same as the decimal separator"}));
+  EXPECT_EQ(Open().NumberOfPatients(), patients);
+  EXPECT_TRUE(opened_.empty());
+  const std::vector<std::string> lines = Lines(ReadWholeFile(folder_.File("similarity.txt")));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "\ttorus.off\ttorus_moved.off");
+  for (size_t row : {1u, 2u}) {
+    ASSERT_EQ(lines[row].size(), std::string("torus.off\t\t").size() + 23) << lines[row];
+    EXPECT_EQ(lines[row].substr(0, 11), "torus.off\t\t");
+    std::string value = lines[row].substr(11);
+    EXPECT_EQ(value[2], ',');
+    value[2] = '.';
+    EXPECT_LT(std::stod(value), 1e-3) << lines[row];
+  }
+}
+
+// With the mirror test each group-1 mesh gives two rows, the mirrored pass named "**";
+// the worksheet goes to a new file opened for the user, caption in A1.
+TEST_F(MeshSimilarityWindowTest, TheMirrorTestAddsRowsAndTheWorksheetIsOpenedForTheUser)
+{
+  InWindow([&](TMeshSimilarityForm& form) {
+    Prepare(form, {Meshes + "torus.off"}, {Meshes + "torus_moved.off"});
+    form.MirrorCB->click();
+    EXPECT_EQ(form.ReferenceMeshEd->text(), QStringLiteral("Meshes selected: 1. Total tests: 2"));
+    form.SendExcelRB->click();
+    form.OutputAverageRB->click();
+    form.OKBtn->click();
+  });
+  EXPECT_TRUE(messages_.empty());
+  ASSERT_EQ(opened_.size(), 1u);
+  const std::string sheet = opened_[0];
+  ASSERT_TRUE(std::filesystem::exists(sheet));
+  const std::string unzip = "unzip -p '" + sheet + "' xl/sharedStrings.xml";
+  std::string strings;
+  if (FILE* pipe = popen(unzip.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) strings.append(buffer, n);
+    pclose(pipe);
+  }
+  for (const char* text : {"Average distance", "torus_moved.off", "**torus.off"})
+    EXPECT_NE(strings.find(text), std::string::npos) << text << " in " << strings;
+  std::filesystem::remove(sheet);
+}
+
+TEST_F(MeshSimilarityWindowTest, StopEndsTheRunAndExportsTheUnmeasuredCellsEmpty)
+{
+  const int32_t patients = Open().NumberOfPatients();
+  InWindow([&](TMeshSimilarityForm& form) {
+    Prepare(form, {Meshes + "torus.off"}, {Meshes + "torus_scaled.off"});
+    form.RandomPositionsTB->setValue(100);
+    bool wasRunning = false;
+    QTimer::singleShot(300, &form, [&] {
+      wasRunning = form.MeshSimilarityRunning;
+      EXPECT_EQ(form.OKBtn->text(), QStringLiteral("Stop"));
+      EXPECT_FALSE(form.MeshFolderBut->isEnabled());
+      EXPECT_EQ(Open().NumberOfPatients(), patients + 1);
+      form.OKBtn->click();
+    });
+    form.OKBtn->click();
+    EXPECT_TRUE(wasRunning);
+    EXPECT_FALSE(form.MeshSimilarityRunning);
+    EXPECT_TRUE(form.MeshFolderBut->isEnabled());
+  });
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Open().NumberOfPatients(), patients);
+  EXPECT_EQ(ReadWholeFile(folder_.File("similarity.txt")),
+            "\ttorus_scaled.off\r\ntorus.off\t\r\ntorus.off\t\r\n");
+}
+
+// The comparison patient closed by the user during a run: the run stops, says so and
+// exports what it has; nothing of the closed patient is touched.
+TEST_F(MeshSimilarityWindowTest, ClosingTheComparisonPatientStopsTheRunCleanly)
+{
+  const int32_t patients = Open().NumberOfPatients();
+  InWindow([&](TMeshSimilarityForm& form) {
+    Prepare(form, {Meshes + "torus.off"}, {Meshes + "torus_scaled.off"});
+    form.RandomPositionsTB->setValue(100);
+    bool closed = false;
+    QTimer::singleShot(300, &form, [&] {
+      TQXPatient* comparison = Patient();
+      ASSERT_NE(comparison, nullptr);
+      comparison->Dirty = false;
+      for (const auto& child : comparison->Children) child->Dirty = child->DirtyLink = false;
+      closed = Trigger("ActionClose");
+    });
+    form.OKBtn->click();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(form.MeshSimilarityRunning);
+    EXPECT_EQ(form.OKBtn->text(), QStringLiteral("Calculate"));
+  });
+  EXPECT_EQ(messages_, std::vector<std::string>{"The meshes being compared were closed"});
+  EXPECT_EQ(Open().NumberOfPatients(), patients);
+  EXPECT_EQ(ReadWholeFile(folder_.File("similarity.txt")),
+            "\ttorus_scaled.off\r\ntorus.off\t\r\ntorus.off\t\r\n");
+}
+
+}  // namespace
