@@ -345,7 +345,9 @@ TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
     Drag(Qt::LeftButton, pivot, pivot + QPoint(20, 0));
     EXPECT_NEAR(GizmoMatrix[14], 20 * s, 1e-3) << c.action;
     EXPECT_NEAR(mesh_->theMatrix[14], c.recordMoves ? 20 * s : 0.0, 1e-3) << c.action;
-    if (!c.recordMoves) EXPECT_EQ(mesh_->TotalUndo.size(), before) << c.action;
+    if (!c.recordMoves) {
+      EXPECT_EQ(mesh_->TotalUndo.size(), before) << c.action;
+    }
   }
   Form().Action(ActionId::ActionObjTransformObj)->trigger();
   GizmoMatrix = MatrixIdentity4x4D();

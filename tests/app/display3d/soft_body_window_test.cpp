@@ -131,8 +131,11 @@ TEST_F(SoftBodyWindow, OpenRunStopResetSaveAndOpenAgain)
   ASSERT_TRUE(WaitUntil([&] { return Moved(*body); }, 5000)) << "the idle time did not step";
   // The implicit system's set-up, in milliseconds, in the status bar.
   EXPECT_FALSE(Form().TheStatusBar->PanelText(0).isEmpty());
-  for (const TSBParticle& p : body->vertices)
-    if (p.mode == 1) EXPECT_EQ(p.pos, p.pos0);
+  for (const TSBParticle& p : body->vertices) {
+    if (p.mode == 1) {
+      EXPECT_EQ(p.pos, p.pos0);
+    }
+  }
   // The running simulation's ball in the top-left corner, gone once stopped.
   auto cornerInk = [](const QImage& frame) {
     const int t = int(std::lround(std::min(frame.width(), frame.height()) / 10.0));
