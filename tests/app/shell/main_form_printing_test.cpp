@@ -231,34 +231,33 @@ TEST_F(MainFormPrintingTest, TheOptionsDialogsEditThePrintSettingsOnOkOnly)
   PrintSettings.topMargin = PrintSettings.bottomMargin = 1;
   int printDialogShown = 0;
   QString shownLeft;
-  AnswerModals(
-      [this] { Form().Action(ActionId::ActionPrint)->trigger(); },
-      [&](QWidget* dialog) {
-        if (auto* print = qobject_cast<TQXPrintDialog*>(dialog)) {
-          ++printDialogShown;
-          const char* next = printDialogShown == 1   ? "TracOptBut"
-                             : printDialogShown == 2 ? "PageSetupBut"
-                                                     : "CancelBut";
-          QMetaObject::invokeMethod(print->findChild<QPushButton*>(next), "click",
-                                    Qt::QueuedConnection);
-        } else if (auto* tracing = qobject_cast<TTracPageOptDlg*>(dialog)) {
-          shownLeft = tracing->LeftEd->text();
-          tracing->LeftEd->setText(QStringLiteral("3.81"));
-          Q_EMIT tracing->LeftEd->editingFinished();
-          tracing->ZoomTB->setValue(50);
-          tracing->DrawRotPt->setChecked(true);
-          QMetaObject::invokeMethod(tracing->findChild<QPushButton*>("OKBtn"), "click",
-                                    Qt::QueuedConnection);
-        } else if (auto* text = qobject_cast<TPageSetupDlg*>(dialog)) {
-          text->TrHeightEd->setText(QStringLiteral("100"));
-          Q_EMIT text->TrHeightEd->editingFinished();
-          text->ShowTracingCB->setChecked(true);
-          text->HeaderEd->setText(QStringLiteral("changed"));
-          QMetaObject::invokeMethod(text->findChild<QPushButton*>("CancelBut"), "click",
-                                    Qt::QueuedConnection);
-          boxShown = text->TrHeightEd->text();
-        }
-      });
+  AnswerModals([this] { Form().Action(ActionId::ActionPrint)->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* print = qobject_cast<TQXPrintDialog*>(dialog)) {
+                   ++printDialogShown;
+                   const char* next = printDialogShown == 1   ? "TracOptBut"
+                                      : printDialogShown == 2 ? "PageSetupBut"
+                                                              : "CancelBut";
+                   QMetaObject::invokeMethod(print->findChild<QPushButton*>(next), "click",
+                                             Qt::QueuedConnection);
+                 } else if (auto* tracing = qobject_cast<TTracPageOptDlg*>(dialog)) {
+                   shownLeft = tracing->LeftEd->text();
+                   tracing->LeftEd->setText(QStringLiteral("3.81"));
+                   Q_EMIT tracing->LeftEd->editingFinished();
+                   tracing->ZoomTB->setValue(50);
+                   tracing->DrawRotPt->setChecked(true);
+                   QMetaObject::invokeMethod(tracing->findChild<QPushButton*>("OKBtn"), "click",
+                                             Qt::QueuedConnection);
+                 } else if (auto* text = qobject_cast<TPageSetupDlg*>(dialog)) {
+                   text->TrHeightEd->setText(QStringLiteral("100"));
+                   Q_EMIT text->TrHeightEd->editingFinished();
+                   text->ShowTracingCB->setChecked(true);
+                   text->HeaderEd->setText(QStringLiteral("changed"));
+                   QMetaObject::invokeMethod(text->findChild<QPushButton*>("CancelBut"), "click",
+                                             Qt::QueuedConnection);
+                   boxShown = text->TrHeightEd->text();
+                 }
+               });
   EXPECT_EQ(printDialogShown, 3);
   EXPECT_EQ(shownLeft, QStringLiteral("2.54"));
   EXPECT_NEAR(PrintSettings.tracingLeftMargin, 1.5, 1e-9);
@@ -282,7 +281,9 @@ TEST_F(MainFormPrintingTest, AFailedJobIsReportedAndRestoresTheOrientation)
   AnswerModals([this] { Form().Action(ActionId::ActionQuickPrint)->trigger(); },
                [&told](QWidget* dialog) {
                  told = true;
-                 dialog->close();
+                 // The error box has no Cancel: only its OK closes it.
+                 if (auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("OK")))
+                   QMetaObject::invokeMethod(ok, &QAbstractButton::click, Qt::QueuedConnection);
                });
   EXPECT_TRUE(told);
   EXPECT_EQ(ProgramPrinter().pageLayout().orientation(), QPageLayout::Portrait);
@@ -310,7 +311,11 @@ TEST_F(MainFormPrintingTest, VectorPicturesAreWrittenWholeOrReported)
   saveAs(svg);
   ASSERT_TRUE(std::filesystem::exists(svg));
   const std::string png = folder_.File("display.png");
-  EXPECT_EQ(std::system(("/usr/bin/rsvg-convert -o '" + png + "' '" + svg + "'").c_str()), 0);
+  // 300 mm square: 3000 pixels at 254 dots an inch.
+  EXPECT_EQ(
+      std::system(
+          ("/usr/bin/rsvg-convert --dpi-x 254 --dpi-y 254 -o '" + png + "' '" + svg + "'").c_str()),
+      0);
   const std::string size = ToolOutput(
       "/usr/bin/python3 -c \"import struct,sys; d=open(sys.argv[1],'rb').read(24); "
       "print(*struct.unpack('>II', d[16:24]))\" '" +
@@ -320,7 +325,8 @@ TEST_F(MainFormPrintingTest, VectorPicturesAreWrittenWholeOrReported)
   const std::string pdf = folder_.File("display.pdf");
   saveAs(pdf);
   pdf_ = pdf;
-  EXPECT_NE(PdfInfo().find("850.394 x 850.394 pts"), std::string::npos) << PdfInfo();
+  // 300 mm is 850.39 points; Qt keeps a page size in whole points.
+  EXPECT_NE(PdfInfo().find("850 x 850 pts"), std::string::npos) << PdfInfo();
 
   // A folder that does not exist: the message, and no file.
   const std::string bad = folder_.File("missing/display.svg");
