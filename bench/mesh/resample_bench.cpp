@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_flag.h"
+#include "bench_torus.h"
 #include "framework/program/long_process.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -29,28 +30,10 @@ void WriteMesh(const TMeshSurface& m, const std::string& name)
   for (const TMeshEdge& e : m.edges) tris.write(reinterpret_cast<const char*>(&e.v), 4);
 }
 
-// A torus of radii 100 and 40 with rows x (rows / 2) quads, each split into two
-// triangles.
+// The shared torus with rows x (rows / 2) quads, with vertex normals.
 void BuildTorus(TMeshSurface& m, int32_t rows)
 {
-  const int32_t columns = rows / 2;
-  m.SetVerticesLength(rows * columns);
-  for (int32_t i = 0; i < rows; ++i)
-    for (int32_t j = 0; j < columns; ++j) {
-      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns;
-      TMeshVertex& p = m.vertices[size_t(i * columns + j)];
-      p.x = float((100 + 40 * std::cos(v)) * std::cos(u));
-      p.y = float((100 + 40 * std::cos(v)) * std::sin(u));
-      p.z = float(40 * std::sin(v));
-    }
-  m.SetEdgesLength(6 * rows * columns);
-  const auto at = [&](int32_t i, int32_t j) { return (i % rows) * columns + j % columns; };
-  int32_t h = 0;
-  for (int32_t i = 0; i < rows; ++i)
-    for (int32_t j = 0; j < columns; ++j)
-      for (int32_t v : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
-        m.edges[size_t(h++)] = {v, -1, 0};
-  m.Consolidate();
+  BuildTorus(m, rows, rows / 2);
   m.CalculateVertexNormalsFromFaces(true);
   WriteMesh(m, "torus_" + std::to_string(rows));
 }
@@ -70,7 +53,12 @@ void BM_DecimateToATenth(benchmark::State& state)
     state.counters["vertices"] = double(torus.vertices.size());
   }
 }
-BENCHMARK(BM_DecimateToATenth)->Arg(707)->Arg(1000)->Arg(1414)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_DecimateToATenth)
+    ->Arg(707)
+    ->Arg(1000)
+    ->Arg(1414)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 void BM_RemeshOnce(benchmark::State& state)
 {

@@ -13,35 +13,19 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_flag.h"
+#include "bench_torus.h"
 #include "framework/program/long_process.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
 
-// A torus of radii 100 and 40 with rows x columns quads, each split into two triangles,
-// its vertices moved along the tube's normal by seeded noise of amplitude 1.
+// The shared torus with its vertices moved along the tube's normal by seeded noise of
+// amplitude 1.
 void BuildNoisyTorus(TMeshSurface& m, int32_t rows, int32_t columns)
 {
   std::mt19937 random(5);
   std::uniform_real_distribution<float> noise(-1, 1);
-  m.SetVerticesLength(rows * columns);
-  for (int32_t i = 0; i < rows; ++i)
-    for (int32_t j = 0; j < columns; ++j) {
-      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns, r = 40 + noise(random);
-      TMeshVertex& p = m.vertices[size_t(i * columns + j)];
-      p.x = float((100 + r * std::cos(v)) * std::cos(u));
-      p.y = float((100 + r * std::cos(v)) * std::sin(u));
-      p.z = float(r * std::sin(v));
-    }
-  m.SetEdgesLength(6 * rows * columns);
-  const auto at = [&](int32_t i, int32_t j) { return (i % rows) * columns + j % columns; };
-  int32_t h = 0;
-  for (int32_t i = 0; i < rows; ++i)
-    for (int32_t j = 0; j < columns; ++j)
-      for (int32_t v :
-           {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
-        m.edges[size_t(h++)] = {v, -1, 0};
-  m.Consolidate();
+  BuildTorus(m, rows, columns, [&] { return 40 + noise(random); });
 }
 
 TLongProcessStruct TenPasses()
