@@ -109,6 +109,40 @@ TPageMetrics PrinterPageMetrics(bool portrait)
   return page;
 }
 
+// Moves one value between a stored setting and the dialog's copy: to the dialog when
+// loading, back to the setting when storing.
+template <class T>
+void Exchange(bool store, T& setting, T& value)
+{
+  if (store)
+    setting = value;
+  else
+    value = setting;
+}
+
+// The page fields every printout stores: orientation, margins, header and footer.
+struct TStoredPage {
+  bool& portrait;
+  double &top, &bottom, &left, &right, &header, &footer;
+  std::string &headerText, &footerText;
+  int32_t &headerPosition, &footerPosition;
+};
+
+void ExchangePage(bool store, const TStoredPage& page, TPageLayoutValues& v)
+{
+  Exchange(store, page.portrait, v.portrait);
+  Exchange(store, page.top, v.margins.top);
+  Exchange(store, page.bottom, v.margins.bottom);
+  Exchange(store, page.left, v.margins.left);
+  Exchange(store, page.right, v.margins.right);
+  Exchange(store, page.header, v.margins.header);
+  Exchange(store, page.footer, v.margins.footer);
+  Exchange(store, page.headerText, v.header);
+  Exchange(store, page.footerText, v.footer);
+  Exchange(store, page.headerPosition, v.headerPosition);
+  Exchange(store, page.footerPosition, v.footerPosition);
+}
+
 }  // namespace
 
 void TMainForm::ShowPrintOptions(int which)
@@ -137,84 +171,45 @@ void TMainForm::ShowPrintOptions(int which)
       tracPageOptDlg_->pageMetrics = PrinterPageMetrics;
       tracPageOptDlg_->drawContent = drawTracing(true);
     }
-    v.portrait = s.tracingPortrait;
-    v.margins = {s.tracingTopMargin,
-                 s.tracingBottomMargin,
-                 s.tracingLeftMargin,
-                 s.tracingRightMargin,
-                 s.tracingHeaderMargin,
-                 s.tracingFooterMargin,
-                 0,
-                 0};
-    v.header = s.tracingHeader;
-    v.footer = s.tracingFooter;
-    v.headerPosition = s.tracingHeaderPosition;
-    v.footerPosition = s.tracingFooterPosition;
-    v.zoom = s.tracingZoom;
-    v.pageOffset = s.tracingPage;
-    v.rotationPoint = s.tracingRotationPoint;
-    v.allTracings = s.allTracings;
-    if (tracPageOptDlg_->Execute(v)) {
-      s.tracingPortrait = v.portrait;
-      s.tracingTopMargin = v.margins.top;
-      s.tracingBottomMargin = v.margins.bottom;
-      s.tracingLeftMargin = v.margins.left;
-      s.tracingRightMargin = v.margins.right;
-      s.tracingHeaderMargin = v.margins.header;
-      s.tracingFooterMargin = v.margins.footer;
-      s.tracingHeader = v.header;
-      s.tracingFooter = v.footer;
-      s.tracingHeaderPosition = v.headerPosition;
-      s.tracingFooterPosition = v.footerPosition;
-      s.tracingZoom = v.zoom;
-      s.tracingPage = v.pageOffset;
-      s.tracingRotationPoint = v.rotationPoint;
-      s.allTracings = v.allTracings;
-    }
+    const auto exchange = [&s, &v](bool store) {
+      ExchangePage(
+          store,
+          {s.tracingPortrait, s.tracingTopMargin, s.tracingBottomMargin, s.tracingLeftMargin,
+           s.tracingRightMargin, s.tracingHeaderMargin, s.tracingFooterMargin, s.tracingHeader,
+           s.tracingFooter, s.tracingHeaderPosition, s.tracingFooterPosition},
+          v);
+      Exchange(store, s.tracingZoom, v.zoom);
+      Exchange(store, s.tracingPage, v.pageOffset);
+      Exchange(store, s.tracingRotationPoint, v.rotationPoint);
+      Exchange(store, s.allTracings, v.allTracings);
+    };
+    exchange(false);
+    if (tracPageOptDlg_->Execute(v)) exchange(true);
   } else if (which == 1) {
     if (!pageSetupDlg_) {
       pageSetupDlg_.reset(CreateForm<TPageSetupDlg>(this));
       pageSetupDlg_->pageMetrics = PrinterPageMetrics;
       pageSetupDlg_->drawContent = drawTracing(false);
     }
-    v.portrait = s.textPortrait;
-    v.margins = {s.topMargin,    s.bottomMargin, s.leftMargin,   s.rightMargin,
-                 s.headerMargin, s.footerMargin, s.tracingWidth, s.tracingHeight};
-    v.header = s.pageHeader;
-    v.footer = s.pageFooter;
-    v.headerPosition = s.pageHeaderPosition;
-    v.footerPosition = s.pageFooterPosition;
-    v.zoom = s.textTracingZoom;
-    v.pageOffset = s.tracingTextPage;
-    v.showTracing = s.tracingShow;
-    v.tracingPosition = s.tracingPosition;
-    v.overlap = s.tracingOverlap;
-    v.allAnalyses = s.allAnalyses;
-    v.useDefaultStyle = s.useDefaultStyle;
-    v.textFormat = s.textFormat;
-    if (pageSetupDlg_->Execute(v)) {
-      s.textPortrait = v.portrait;
-      s.topMargin = v.margins.top;
-      s.bottomMargin = v.margins.bottom;
-      s.leftMargin = v.margins.left;
-      s.rightMargin = v.margins.right;
-      s.headerMargin = v.margins.header;
-      s.footerMargin = v.margins.footer;
-      s.tracingWidth = v.margins.boxWidth;
-      s.tracingHeight = v.margins.boxHeight;
-      s.pageHeader = v.header;
-      s.pageFooter = v.footer;
-      s.pageHeaderPosition = v.headerPosition;
-      s.pageFooterPosition = v.footerPosition;
-      s.textTracingZoom = v.zoom;
-      s.tracingTextPage = v.pageOffset;
-      s.tracingShow = v.showTracing;
-      s.tracingPosition = v.tracingPosition;
-      s.tracingOverlap = v.overlap;
-      s.allAnalyses = v.allAnalyses;
-      s.useDefaultStyle = v.useDefaultStyle;
-      s.textFormat = v.textFormat;
-    }
+    const auto exchange = [&s, &v](bool store) {
+      ExchangePage(
+          store,
+          {s.textPortrait, s.topMargin, s.bottomMargin, s.leftMargin, s.rightMargin, s.headerMargin,
+           s.footerMargin, s.pageHeader, s.pageFooter, s.pageHeaderPosition, s.pageFooterPosition},
+          v);
+      Exchange(store, s.tracingWidth, v.margins.boxWidth);
+      Exchange(store, s.tracingHeight, v.margins.boxHeight);
+      Exchange(store, s.textTracingZoom, v.zoom);
+      Exchange(store, s.tracingTextPage, v.pageOffset);
+      Exchange(store, s.tracingShow, v.showTracing);
+      Exchange(store, s.tracingPosition, v.tracingPosition);
+      Exchange(store, s.tracingOverlap, v.overlap);
+      Exchange(store, s.allAnalyses, v.allAnalyses);
+      Exchange(store, s.useDefaultStyle, v.useDefaultStyle);
+      Exchange(store, s.textFormat, v.textFormat);
+    };
+    exchange(false);
+    if (pageSetupDlg_->Execute(v)) exchange(true);
   } else if (which == 3) {
     if (!print3DOptForm_) {
       print3DOptForm_.reset(CreateForm<TPrint3DOptForm>(this));
@@ -232,32 +227,11 @@ void TMainForm::ShowPrintOptions(int which)
       painter.drawImage(area.adjusted(fit.offsetX, fit.offsetY, -fit.offsetX, -fit.offsetY),
                         ImageOf(*picture, false));
     };
-    v.portrait = s.portrait3D;
-    v.margins = {s.top3DMargin,
-                 s.bottom3DMargin,
-                 s.left3DMargin,
-                 s.right3DMargin,
-                 s.header3DMargin,
-                 s.footer3DMargin,
-                 0,
-                 0};
-    v.header = s.header3D;
-    v.footer = s.footer3D;
-    v.headerPosition = s.header3DPosition;
-    v.footerPosition = s.footer3DPosition;
-    if (print3DOptForm_->Execute(v)) {
-      s.portrait3D = v.portrait;
-      s.top3DMargin = v.margins.top;
-      s.bottom3DMargin = v.margins.bottom;
-      s.left3DMargin = v.margins.left;
-      s.right3DMargin = v.margins.right;
-      s.header3DMargin = v.margins.header;
-      s.footer3DMargin = v.margins.footer;
-      s.header3D = v.header;
-      s.footer3D = v.footer;
-      s.header3DPosition = v.headerPosition;
-      s.footer3DPosition = v.footerPosition;
-    }
+    const TStoredPage page{s.portrait3D,    s.top3DMargin,      s.bottom3DMargin,  s.left3DMargin,
+                           s.right3DMargin, s.header3DMargin,   s.footer3DMargin,  s.header3D,
+                           s.footer3D,      s.header3DPosition, s.footer3DPosition};
+    ExchangePage(false, page, v);
+    if (print3DOptForm_->Execute(v)) ExchangePage(true, page, v);
     print3DOptForm_->drawContent = nullptr;
   }
 }
