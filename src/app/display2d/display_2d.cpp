@@ -16,6 +16,7 @@
 #include "platform/drawing_matrix.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
+#include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "framework/graphics/drawing_defaults.h"
@@ -275,21 +276,44 @@ void TDisplay2D::DrawPictureImages(Bitmap& target, const TDisplayMapping& mappin
   composePending_ = true;
 }
 
+namespace {
+
+// While a printed picture is drawn, the datasets of the other open patients follow its
+// choice and deviations from the mean are marked as the print settings say; both are
+// restored afterwards, also when drawing fails.
+class TPrintedDrawing {
+public:
+  explicit TPrintedDrawing(const TDisplay2D::TPictureOptions& options)
+      : printed_(options.printed), savedAll_(PrintSettings.allTracings), savedDeviation_(DeviationDisplayMode)
+  {
+    if (!printed_) return;
+    PrintSettings.allTracings = options.printAll;
+    DeviationDisplayMode = PrintSettings.deviationFromMean;
+  }
+  ~TPrintedDrawing()
+  {
+    PrintSettings.allTracings = savedAll_;
+    DeviationDisplayMode = savedDeviation_;
+  }
+  TPrintedDrawing(const TPrintedDrawing&) = delete;
+  TPrintedDrawing& operator=(const TPrintedDrawing&) = delete;
+
+private:
+  bool printed_;
+  bool savedAll_;
+  int32_t savedDeviation_;
+};
+
+}  // namespace
+
 void TDisplay2D::DrawPictureShapes(const TShapeCanvas& canvas, double ppmm,
                                    const TPictureOptions& options)
 {
-  const bool savedAll = PrintSettings.allTracings;
-  if (options.printed) PrintSettings.allTracings = options.printAll;
-  try {
-    DrawLoaded(patients_, canvas, options.printed, nullptr);
-    const TViewSettings& view = ViewSettings;
-    if (view.viewGrid) DrawGrid(canvas, view.gridDensity, view.gridColor);
-    if (options.rotationPoint) DrawRotationPt(canvas, ToolState.rotationPt, ppmm, 1000);
-  } catch (...) {
-    PrintSettings.allTracings = savedAll;
-    throw;
-  }
-  PrintSettings.allTracings = savedAll;
+  const TPrintedDrawing printedDrawing(options);
+  DrawLoaded(patients_, canvas, options.printed, nullptr);
+  const TViewSettings& view = ViewSettings;
+  if (view.viewGrid) DrawGrid(canvas, view.gridDensity, view.gridColor);
+  if (options.rotationPoint) DrawRotationPt(canvas, ToolState.rotationPt, ppmm, 1000);
 }
 
 void TDisplay2D::DrawPicture(Bitmap& target, double left, double top, double width,
