@@ -141,6 +141,17 @@ TEST_F(MeshWrapper, ClosestPointsExtremesAndRaysInMillimetres)
             "FALSE (2.5, 1.5, 0)\n");
 }
 
+TEST_F(MeshWrapper, FarthestPointsAreFoundOverVerticesAndCoordinatePlanesInMillimetres)
+{
+  // From (1, 2) mm: the grid corner (8, 8) overall, (0, 8) on x = 0, (8, 0) on y = 0.
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid']; p := vector3(1, 2, 0);"
+      "writeln(m.farthestfrompoint(p, 0), ' ', m.farthestfrompoint(p, 1.2), ' ', m.farthestfrompoint(p, 2));"
+      "writeln(m.farthestfrompoint(p, 4)) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "(8, 8, 0) (0, 8, 0) (8, 0, 0)\n\n");
+}
+
 TEST_F(MeshWrapper, PlaneWalksFollowTheSectionInMillimetres)
 {
   // The plane y = 4.2 mm crosses the grid's vertical edges at whole x and its diagonals
@@ -256,6 +267,7 @@ TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
            "m.computecurvaturedir(0, 1, 0, 0)",
            "m.closesttopoint(1, 2, vector3(0, 0, 0))",
            "m.extremevertex(vector3(1, 0, 0), 'a')",
+           "m.farthestfrompoint(1, 2)",
            "m.rayintersection(vector3(1, 1, 5), vector3(0, 0, -1), 3)",
        }) {
     const ScriptRun run = RunScript("BEGIN m := patients[0].objects['grid']; v := vector3(0, 0, 0); x := " +

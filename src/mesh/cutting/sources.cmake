@@ -3,6 +3,7 @@ list(APPEND MESH_SOURCES
   cutting/clip_crop.cpp
   cutting/cut_line_cut.cpp
   cutting/cut_line.cpp
+  cutting/farthest_point.cpp
   cutting/mesh_sections.cpp
   cutting/plane_caps.cpp
   cutting/plane_split.cpp

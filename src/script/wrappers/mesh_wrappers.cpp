@@ -8,6 +8,7 @@
 
 #include "document/traced/dig_snake.h"
 #include "document/tracing/radiograph.h"
+#include "mesh/cutting/farthest_point.h"
 #include "mesh/model/mesh_surface.h"
 #include "script/script_error.h"
 #include "script/wrappers/script_program.h"
@@ -187,7 +188,8 @@ bool ReadQueryPoint(const TQXmParams& params, vectord3& point, bool& selectedOnl
 }
 
 // "closesttopoint", "triangleclosesttopoint", "vertexclosesttopoint", "extremevertex",
-// "extremevertexidx", "rayintersection"; null for another name. World coordinates.
+// "extremevertexidx", "farthestfrompoint", "rayintersection"; null for another name. World
+// coordinates, but for "farthestfrompoint", which works in the mesh's own frame.
 TQXmObjectPtr QueryMember(TMeshSurface& mesh, const std::string& name, const TQXmParams& params)
 {
   vectord3 point{};
@@ -213,6 +215,14 @@ TQXmObjectPtr QueryMember(TMeshSurface& mesh, const std::string& name, const TQX
     int32_t vertex = -1;
     if (!mesh.ExtremeAlongDir(params[0]->vect, group, found, vertex)) return nullptr;
     if (name == "extremevertexidx") return Number(vertex);
+    return Vector(ToMillimetres(found));
+  }
+  if (name == "farthestfrompoint") {
+    if (params.size() != 2 || !ArgumentOf<TQXmVector>(params, 0) || !ArgumentOf<TQXmNumber>(params, 1))
+      return nullptr;
+    const vectord3 origin = ToStored(params[0]->vect);
+    vectord3 found = origin;
+    if (!FarthestFromPoint(mesh, origin, RoundIndex(params[1]->num), found)) return std::make_unique<TQXmNil>();
     return Vector(ToMillimetres(found));
   }
   if (name == "rayintersection") {
