@@ -392,9 +392,9 @@ void TTPSViewForm::showEvent(QShowEvent* event)
   }
   if (!TPSGridsShown) {
     TPSGridsShown = true;
-    ShowGridsCB->setChecked(true);
     Redraw();
   }
+  ShowGridsCB->setChecked(TPSGridsShown);
   TPSViewFilling = false;
   TBaseForm::showEvent(event);
 }

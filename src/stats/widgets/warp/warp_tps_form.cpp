@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "document/elements/movement.h"
@@ -657,7 +658,13 @@ void TWarpTPSForm::StopButClick()
 
 void TWarpTPSForm::changeEvent(QEvent* event)
 {
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && running_) StopButClick();
+  // Leaving the window during a run asks it to stop (once the window was active in it).
+  if (event->type() == QEvent::ActivationChange && running_) {
+    if (isActiveWindow())
+      activeInRun_ = true;
+    else if (activeInRun_)
+      StopButClick();
+  }
   TBaseForm::changeEvent(event);
 }
 
@@ -671,6 +678,7 @@ void TWarpTPSForm::SlideProjectRepeatEntry(warpExecMode mode)
   stop_ = std::stop_source();
   cancel_ = false;
   running_ = true;
+  activeInRun_ = isActiveWindow();
   SetRunLocked(true);
 
   TWarpRunOptions o;
@@ -702,14 +710,22 @@ void TWarpTPSForm::SlideProjectRepeatEntry(warpExecMode mode)
   hooks.slide.targetAlive = [&alive] { return alive.get() != nullptr; };
   hooks.slide.runSolve = [](const std::function<void()>& solve) {
     std::atomic<bool> done{false};
-    std::jthread worker([&] {
-      solve();
-      done = true;
-    });
-    while (!done) {
-      TLongRunScope::LetEventsThrough();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::exception_ptr error;
+    {
+      std::jthread worker([&] {
+        try {
+          solve();
+        } catch (...) {
+          error = std::current_exception();
+        }
+        done = true;
+      });
+      while (!done) {
+        TLongRunScope::LetEventsThrough();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
     }
+    if (error) std::rethrow_exception(error);
   };
   hooks.projectProgress = post;
   hooks.stop = stop_.get_token();

@@ -116,6 +116,7 @@ private:
   std::vector<QWidget*> runLocked_;
   bool WarpFilling = false;
   bool running_ = false;
+  bool activeInRun_ = false;
   std::stop_source stop_;
   std::atomic<bool> cancel_{false};
   bool SliderDragActive = false;

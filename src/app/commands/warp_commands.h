@@ -1,0 +1,10 @@
+#pragma once
+
+class TCommandContext;
+class TCommandRegistry;
+
+// "Semilandmarks..." (Tools) shows the warping window and "Thin Plate Spline Grids..."
+// (Object) the grids window, each made at its first use and kept, refreshed with the
+// other tool windows; the 3D point chooser's "--- &Sliding" modes set the sliding type of
+// the clicked point in the warping window's custom group.
+void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window);
