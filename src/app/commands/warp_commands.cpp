@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <memory>
 
 #include "app/commands/command_host.h"
@@ -18,6 +19,9 @@
 #include "stats/widgets/warp/warp_tps_form.h"
 
 namespace {
+
+// The warping window once made (owned by the main window, its parent).
+QPointer<TWarpTPSForm> LiveWarpWindow;
 
 // Every record of every open patient but the current record and the reference dataset
 // follows the spline (records without a warp of their own ignore it).
@@ -92,6 +96,7 @@ void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window)
     if (!*warp) {
       *warp = CreateForm<TWarpTPSForm>(WarpHost(window), window.DialogParent());
       TWarpTPSForm* form = *warp;
+      LiveWarpWindow = form;
       window.OpenPatients().AddOpenWindowRefresh([form] { form->MyUpdate(false); });
     }
     (*warp)->show();
@@ -116,4 +121,9 @@ void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window)
     (*grids)->show();
     (*grids)->raise();
   });
+}
+
+void LiveWarpMatch()
+{
+  if (LiveWarpWindow && LiveWarpWindow->InterWarpActive()) LiveWarpWindow->DoMatchTPS();
 }

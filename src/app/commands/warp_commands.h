@@ -8,3 +8,8 @@ class TCommandRegistry;
 // other tool windows; the 3D point chooser's "--- &Sliding" modes set the sliding type of
 // the clicked point in the warping window's custom group.
 void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window);
+
+// A move step of the 2D and 3D translate and rotate tools: while the warping window warps
+// interactively (TWarpTPSForm::InterWarpActive) the dataset is matched again; nothing
+// before that window was made.
+void LiveWarpMatch();

@@ -4,7 +4,7 @@
 // the Select / Move tool's menu and measurement hint. Expected points come from the window
 // geometry and the mesh's own triangles.
 
-#include <QSignalSpy>
+#include <QComboBox>
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "document/patient/patient.h"
 #include "document/patient/tps_grids.h"
 #include "main_window_fixture.h"
+#include "stats/warp/warp_group.h"
 #include "stats/warp/warp_scene.h"
 #include "stats/widgets/warp/tps_view_form.h"
 #include "stats/widgets/warp/warp_tps_form.h"
@@ -158,6 +160,23 @@ TEST_F(MainFormWarpTest, WarpCarriesTheReferenceByTheSplineOfTheFixedPoints)
     moved[i] = {case_.reference[i][0] + 5, case_.reference[i][1] + 7, 0};
   ExpectAt(*x, moved, 1e-9);
   EXPECT_EQ(x->TotalUndo.size(), 1u);
+
+  // Interactive warping: a drag of the amount slider to 50 % matches at every position and
+  // is one undo step; the points take half the spline's displacement.
+  w.PgCtrl->setCurrentIndex(1);
+  w.InterWarp->setChecked(true);
+  w.WarpAmountTB->setSliderDown(true);
+  for (int v = 90; v >= 50; v -= 10) w.WarpAmountTB->setSliderPosition(v);
+  w.WarpAmountTB->setSliderDown(false);
+  QApplication::processEvents();
+  EXPECT_FLOAT_EQ(WarpAmount, 0.5f);
+  for (size_t i = 4; i < 7; ++i)
+    moved[i] = {case_.reference[i][0] + 2.5, case_.reference[i][1] + 3.5, 0};
+  ExpectAt(*x, moved, 1e-9);
+  EXPECT_EQ(x->TotalUndo.size(), 2u);
+  EXPECT_TRUE(w.InterWarpActive());
+  w.WarpAmountTB->setValue(100);
+  WarpAmount = 1.0f;
 }
 
 // The custom group is edited through the point list: types by the radio group, curves by
