@@ -4,6 +4,7 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/exchange/exchange_commands.h"
+#include "app/commands/warp_commands.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
@@ -92,4 +93,5 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
   RegisterDialog<TPermuteForm>(commands, window, ActionId::ActionPermutations, [&window] {
     return CreateForm<TPermuteForm>(DatasetHost(window), window.DialogParent());
   });
+  RegisterWarpCommands(commands, window);
 }

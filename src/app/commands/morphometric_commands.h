@@ -6,5 +6,6 @@ class TCommandRegistry;
 // "Procrustes and PCA...", "Average...", "Sort by Shape..." and "Random Datasets..." show
 // their dialogs, each made at its first
 // use and kept; their datasets are chosen in the patient-file browser (or, for the
-// average, taken from the open patients).
+// average, taken from the open patients). The warping and grids windows come with them
+// (RegisterWarpCommands).
 void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window);

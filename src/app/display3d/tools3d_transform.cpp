@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "app/commands/warp_commands.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/display2d/tools/movement_commit.h"
 #include "app/display3d/overlay_buttons.h"
@@ -199,6 +200,7 @@ void TView3D::Translate3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   auto m = TMovement::BuildTranslation(mTrans, &rad->currentArea, d[0], d[1], d[2]);
   m->Redo(*rad);
   AddHardSoftMoves(*m, *rad);
+  LiveWarpMatch();
   if (ItemHandle(PickedObj3D))
     LastPoint3D = Single({DownPoint3D[0] + d[0], DownPoint3D[1] + d[1], DownPoint3D[2] + d[2]});
   const double f = LengthUnitFactor;
@@ -239,6 +241,7 @@ void TView3D::Rotate3DMove(int32_t x, int32_t)
   auto m = RotationMovement(*rad, degrees);
   m->Redo(*rad);
   AddHardSoftMoves(*m, *rad);
+  LiveWarpMatch();
   links_.feedback.StatusText(" angle: " + FormatFloat("0.##", degrees) + "°");
   rad->UpdateMarkers();
 }

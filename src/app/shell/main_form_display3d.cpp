@@ -102,8 +102,8 @@ void TMainForm::InstallChooser3DMenu()
 {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("PopupMenuChooser3D"));
-  // The sliding mode of the point under the mouse in the warping window's sliding group.
-  QAction* setSlide = Action(ActionId::ActionSetSlide);
+  // The sliding mode of the point under the mouse in the warping window's sliding group
+  // (each mode runs ActionSetSlide, warp_commands.cpp).
   auto* sliding = new QMenu(QStringLiteral("--- &Sliding"), menu);
   sliding->setObjectName(QStringLiteral("MenuChooser3DSlideSub"));
   auto* modes = new QActionGroup(sliding);
@@ -112,7 +112,6 @@ void TMainForm::InstallChooser3DMenu()
     item->setCheckable(true);
     modes->addAction(item);
     sliding->addAction(item);
-    connect(item, &QAction::triggered, setSlide, &QAction::trigger);
   }
   menu->addMenu(sliding)->setVisible(false);
   auto* warpSeparator = new QAction(sliding);

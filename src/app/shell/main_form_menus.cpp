@@ -201,7 +201,8 @@ void TMainForm::CreateMenus()
                     ActionId::ActionCheckerToggle,      Sep,
                     ActionId::ActionObjectScaleToRuler, ActionId::ActionObjectResize,
                     ActionId::ActionMoveReset,          ActionId::ActionObjFreezeTransform,
-                    ActionId::ActionSetInWarpingField,  ActionId::ActionImageBoxCount});
+                    ActionId::ActionSetInWarpingField,  ActionId::ActionImageBoxCount,
+                    ActionId::ActionTPSOptions});
   fill(AddMenu(MenuObject, "MenuMirror", QStringLiteral("Mirror")),
        {ActionId::ActionObjectFlipX, ActionId::ActionObjectFlipY, ActionId::ActionObjectFlipZ});
   fill(AddMenu(MenuObject, "MenuAlign", QStringLiteral("Align")),
@@ -271,7 +272,7 @@ void TMainForm::CreateMenus()
        {ActionId::ActionNewType, ActionId::ActionOpenType, ActionId::ActionTypeBrowser, Sep,
         ActionId::ActionMean, ActionId::ActionSortShape, ActionId::ActionProcrustes,
         ActionId::ActionPermutations,
-        ActionId::ActionShapeFromNum,
+        ActionId::ActionShapeFromNum, ActionId::ActionWarpTPS,
         ActionId::ActionPCAViewer, ActionId::ActionMeshSimilarity, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
         ActionId::ActionSetLanguage, ActionId::ActionLightAdjust});
 

@@ -20,6 +20,9 @@
 #include "framework/translation/log_file.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "document/traced/sliding_group.h"
+#include "document/tracing/xray_type.h"
+#include "stats/widgets/warp/warp_tps_form.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/digitize/digitize_form.h"
@@ -53,6 +56,34 @@ void PopupRuler3DMenu(TMainForm& form, int32_t end, int32_t x, int32_t y)
   menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
 }
 
+// The sliding submenu and its separator show while the warping window is open on its
+// custom group and a point was clicked: the submenu's tag holds the point's index in the
+// template, its checked mode the point's mode in the group (4 for no member).
+void ShowSlidingModes(TMainForm& form, const std::string& pointName)
+{
+  auto* sliding = form.findChild<QMenu*>(QStringLiteral("MenuChooser3DSlideSub"));
+  auto* separator = form.findChild<QAction*>(QStringLiteral("MenuChooser3DWarpSep"));
+  if (!sliding || !separator) return;
+  auto* warp = form.findChild<TWarpTPSForm*>();
+  TXRSlidingGroup* group = warp && warp->isVisible() ? warp->SlidingGroup() : nullptr;
+  TRadiograph* current = form.OpenPatients().CurrentRadiograph;
+  int index = -1;
+  if (group && current && current->xRType && !pointName.empty()) {
+    const auto& points = current->xRType->DigPoints;
+    for (size_t i = 0; i < points.size(); ++i)
+      if (points[i]->name == pointName) index = int(i);
+  }
+  sliding->menuAction()->setVisible(index >= 0);
+  separator->setVisible(index >= 0);
+  if (index < 0) return;
+  SetTag(sliding, index);
+  const TXRayElement* point = current->xRType->DigPoints[size_t(index)].get();
+  int mode = 4;
+  for (size_t k = 0; k < group->points.size(); ++k)
+    if (group->points[k] == point) mode = group->slidingModes.at(k);
+  for (QAction* item : sliding->actions()) item->setChecked(Tag(item) == mode);
+}
+
 // The Select / Move tool's menu: the areas and the point found under the mouse ahead of
 // its fixed items (the sliding submenu and its separator, hidden until the warping window
 // chooses a sliding group, then "Select All", "Select None" and "Select Area...").
@@ -78,6 +109,7 @@ void PopupChooser3DMenu(TMainForm& form, const TChooserItems& items, int32_t x, 
     menu->insertAction(fixed, separator);
   }
   if (!items.point.empty()) addChoice(items.point);
+  ShowSlidingModes(form, items.point);
   menu->popup(form.View3D().PaintBox()->mapToGlobal(QPoint(x, y)));
 }
 

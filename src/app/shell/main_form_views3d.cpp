@@ -5,8 +5,11 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 
 #include "app/commands/tracing/superimpose_orient.h"
 #include "app/display3d/view3d.h"
@@ -26,6 +29,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "stats/widgets/warp/warp_tps_form.h"
 
 namespace {
 
@@ -63,10 +67,23 @@ void ForEachRecord(TOpenPatients& open, const std::function<void(TRadChild&)>& v
 // The light window of the main window as the movie's light channel moves it.
 class TMainFormMovieWindows final : public TMovieChannelWindows {
 public:
-  explicit TMainFormMovieWindows(TOptionsWindows& windows) : windows_(windows) {}
+  TMainFormMovieWindows(TMainForm& form, TOptionsWindows& windows) : form_(form), windows_(windows)
+  {
+  }
   void ShowLightIntensity(int32_t intensity) override { windows_.ShowLightIntensity(intensity); }
+  void ShowWarpAmount(float amount) override
+  {
+    auto* warp = form_.findChild<TWarpTPSForm*>();
+    if (!warp) return;
+    {
+      const QSignalBlocker block(warp->WarpAmountTB);
+      warp->WarpAmountTB->setValue(int(std::lround(amount * 100)));
+    }
+    warp->WarpAmountTBChange(nullptr);
+  }
 
 private:
+  TMainForm& form_;
   TOptionsWindows& windows_;
 };
 
@@ -132,7 +149,7 @@ void TMainForm::InstallViews3DCommands()
   InstallOrbitStrips(*bar3D);
   InstallLightDirImage(*bar3D);
 
-  movieWindows_ = std::make_unique<TMainFormMovieWindows>(OptionsWindows());
+  movieWindows_ = std::make_unique<TMainFormMovieWindows>(*this, OptionsWindows());
   movieChannels_ = std::make_unique<TMainMovieChannels>(View3D(), *movieWindows_);
   InitializeFrameData();
 }

@@ -130,6 +130,11 @@ void SettingsChecks(TFlagBuffer& b, const TActionInputs& in)
   b.Enable(ActionId::ActionPCAViewer, true);
   b.Enable(ActionId::ActionProcrustes, true);
   b.Enable(ActionId::ActionPermutations, true);
+  b.Enable(ActionId::ActionWarpTPS, true);
+  b.Enable(ActionId::ActionTPSOptions, true);
+  b.Enable(ActionId::ActionSetSlide, true);
+  for (int32_t mode = 0; mode < 5; ++mode)
+    b.Enable(ActionAfter(ActionId::MenuChooser3DSlide0, mode), true);
 }
 
 template <size_t N>

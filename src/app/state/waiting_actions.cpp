@@ -10,12 +10,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionPPConnect, "printing and reports"},
     {ActionId::ActionShapeFromNum, "shape statistics"},
     {ActionId::ActionPCAViewer, "shape statistics"},
-    {ActionId::ActionSetSlide, "the warping window"},
-    {ActionId::MenuChooser3DSlide0, "the warping window"},
-    {ActionId::MenuChooser3DSlide1, "the warping window"},
-    {ActionId::MenuChooser3DSlide2, "the warping window"},
-    {ActionId::MenuChooser3DSlide3, "the warping window"},
-    {ActionId::MenuChooser3DSlide4, "the warping window"},
 };
 
 }  // namespace

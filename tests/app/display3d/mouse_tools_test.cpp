@@ -4,7 +4,7 @@
 // the Select / Move tool's menu and measurement hint. Expected points come from the window
 // geometry and the mesh's own triangles.
 
-#include <QSignalSpy>
+#include <QComboBox>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -31,6 +31,8 @@
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
+#include "stats/widgets/warp/warp_tps_form.h"
+#include "document/traced/sliding_group.h"
 #include "view3d_window_fixture.h"
 #include "volume/slices/vol_slice.h"
 
@@ -1042,8 +1044,7 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
   EXPECT_EQ(captions(), fixed);
   EXPECT_FALSE(MouseDown3D) << "the menu starts no drag";
   menu->hide();
-  // The sliding submenu waits, hidden, for the warping window: its modes are bound to
-  // the waiting "ActionSetSlide".
+  // The sliding submenu stays hidden until the warping window shows its custom group.
   auto* sliding = Form().findChild<QMenu*>(QStringLiteral("MenuChooser3DSlideSub"));
   ASSERT_NE(sliding, nullptr);
   EXPECT_EQ(menu->actions().value(0), sliding->menuAction());
@@ -1053,19 +1054,9 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
   for (QAction* item : sliding->actions()) {
     modes.push_back(item->text().toStdString());
     EXPECT_EQ(Tag(item), int(modes.size()) - 1);
-    EXPECT_FALSE(item->isEnabled());
   }
   EXPECT_EQ(modes,
             (std::vector<std::string>{"&Fixed", "On &Curve", "On &Surface", "Fr&ee", "&Ignored"}));
-  QAction* setSlide = Form().Action(ActionId::ActionSetSlide);
-  EXPECT_FALSE(setSlide->isEnabled());
-  // Once enabled, a mode runs the action.
-  QSignalSpy triggered(setSlide, &QAction::triggered);
-  QAction* onSurface = sliding->actions()[2];
-  for (QAction* a : {setSlide, onSurface}) a->setEnabled(true);
-  onSurface->trigger();
-  EXPECT_EQ(triggered.count(), 1);
-  for (QAction* a : {setSlide, onSurface}) a->setEnabled(false);
 
   // On A: its area, a separator and the point.
   Click(Qt::RightButton, pixel);
@@ -1082,6 +1073,40 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
   choose("A");
   EXPECT_EQ(dataset.currentArea,
             (std::vector<TXRayElement*>{type.Areas[0].get(), type.DigPointAt(0)}));
+
+  // With the warping window on its custom group, the clicked point's mode is offered
+  // ("&Ignored" while it is no member) and a choice sets it in the group.
+  Form().Action(ActionId::ActionWarpTPS)->trigger();
+  auto* warp = Form().findChild<TWarpTPSForm*>();
+  ASSERT_NE(warp, nullptr);
+  warp->SlidingGroupsCB->setCurrentText(QStringLiteral("<Custom>"));
+  Q_EMIT warp->SlidingGroupsCB->activated(warp->SlidingGroupsCB->currentIndex());
+  TXRSlidingGroup* custom = warp->SlidingGroup();
+  ASSERT_NE(custom, nullptr);
+  auto checkedMode = [sliding] {
+    for (QAction* item : sliding->actions())
+      if (item->isChecked()) return Tag(item);
+    return -1;
+  };
+  Click(Qt::RightButton, pixel);
+  EXPECT_TRUE(sliding->menuAction()->isVisible());
+  EXPECT_EQ(Tag(sliding), 0);
+  EXPECT_EQ(checkedMode(), 4);
+  sliding->actions()[1]->trigger();
+  menu->hide();
+  ASSERT_EQ(custom->points.size(), 1u);
+  EXPECT_EQ(custom->points[0], type.DigPointAt(0));
+  EXPECT_EQ(custom->slidingModes[0], 1);
+  Click(Qt::RightButton, pixel);
+  EXPECT_EQ(checkedMode(), 1);
+  sliding->actions()[4]->trigger();
+  menu->hide();
+  EXPECT_TRUE(custom->points.empty());
+  // Off the points the submenu stays hidden.
+  Click(Qt::RightButton, Background());
+  EXPECT_FALSE(sliding->menuAction()->isVisible());
+  menu->hide();
+  warp->close();
   open.SetCurrent(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/commands/warp_commands.h"
 #include "app/display2d/tools/ruler_readouts.h"
 #include "app/display2d/tools/tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
@@ -92,6 +93,7 @@ void TTools2D::TranslatorMove(double x, double y)
   auto m = TMovement::BuildTranslation(mTrans, &rad->currentArea, tx, ty, 0);
   m->Redo(*rad);
   AddHardSoftMoves(*m, *rad);
+  LiveWarpMatch();
   BuildRevertList(*rad, MoveStepSnapshot);
   rad->UpdateMarkers();
   host_.DrawDisplay();
@@ -110,6 +112,7 @@ void TTools2D::RotateMove(double x, double y)
   auto m = RotationAbout(*rad, RotationPt, MoveTotalAngle);
   m->Redo(*rad);
   AddHardSoftMoves(*m, *rad);
+  LiveWarpMatch();
   MoveLastPt = {x, y};
   BuildRevertList(*rad, MoveStepSnapshot);
   rad->UpdateMarkers();

@@ -13,8 +13,6 @@
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
 
-float WarpAmount = 0.0f;
-
 namespace {
 
 enum TMainChannel : int32_t {
@@ -119,7 +117,10 @@ void TMainMovieChannels::SetToFrame(int32_t frame)
   const TMovieFrameRGB& background = FramesOf<TMovieFrameArrayRGB>(mcBackground).theFrames.at(f);
   if (background.key != movFEmpty) View3DSettings.backgroundColors[0] = background.vRGB;
   const TMovieFrameSingle& warp = FramesOf<TMovieFrameArraySingle>(mcWarping).theFrames.at(f);
-  if (warp.key != movFEmpty) WarpAmount = std::clamp(warp.vSingle, 0.0f, 1.0f);
+  if (warp.key != movFEmpty) {
+    WarpAmount = std::clamp(warp.vSingle, 0.0f, 1.0f);
+    windows_.ShowWarpAmount(WarpAmount);
+  }
 }
 
 struct TMovieDirtyGuard::TPatientMarks {

@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "document/patient/movie_frames.h"
+#include "stats/warp/warp_group.h"  // WarpAmount, which the "TPS Warping" channel keys
 
 class TOpenPatients;
 class TView3D;
 
-// The amount of the TPS warp (0..1) that the "TPS Warping" channel records and applies.
-extern float WarpAmount;
 
 // What applying a frame moves besides the values, in windows the main window owns.
 class TMovieChannelWindows {
@@ -24,6 +23,9 @@ public:
   // The light window's key-light track bar shows the intensity, set without its change
   // event (nothing while that window was never made).
   virtual void ShowLightIntensity(int32_t intensity) = 0;
+  // The warping window's slider shows the amount, set without its change event, and the
+  // window matches again while it warps interactively (nothing while it was never made).
+  virtual void ShowWarpAmount(float amount) = 0;
 };
 
 class TMainMovieChannels {

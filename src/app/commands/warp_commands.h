@@ -1,0 +1,15 @@
+#pragma once
+
+class TCommandContext;
+class TCommandRegistry;
+
+// "Semilandmarks..." (Tools) shows the warping window and "Thin Plate Spline Grids..."
+// (Object) the grids window, each made at its first use and kept, refreshed with the
+// other tool windows; the 3D point chooser's "--- &Sliding" modes set the sliding type of
+// the clicked point in the warping window's custom group.
+void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window);
+
+// A move step of the 2D and 3D translate and rotate tools: while the warping window warps
+// interactively (TWarpTPSForm::InterWarpActive) the dataset is matched again; nothing
+// before that window was made.
+void LiveWarpMatch();

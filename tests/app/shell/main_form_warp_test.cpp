@@ -1,0 +1,336 @@
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/state/open_patients.h"
+#include "document/patient/display_defaults.h"
+#include "document/patient/patient.h"
+#include "document/patient/tps_grids.h"
+#include "main_window_fixture.h"
+#include "stats/warp/warp_group.h"
+#include "stats/warp/warp_scene.h"
+#include "stats/widgets/warp/tps_view_form.h"
+#include "stats/widgets/warp/warp_tps_form.h"
+
+namespace {
+
+// A patient with the reference dataset and the target dataset of the numpy sliding case
+// (tests/tools/stats_warp_reference.py), the target current and selected, the reference
+// the reference dataset.
+class MainFormWarpTest : public MainWindowTest {
+protected:
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    type_ = MakeWarpTemplate();
+    auto patient = std::make_unique<TQXPatient>();
+    patient_ = patient.get();
+    TOpenPatients& open = Form().OpenPatients();
+    open.PlacePatient(0, patient);
+    reference_ = Add(MakeWarpDataset(*type_, case_.reference, case_.direction));
+    target_ = Add(MakeWarpDataset(*type_, case_.target, case_.direction));
+    open.ReferenceDataset = reference_;
+    open.SetCurrent(target_);
+    open.SetSelected(patient_, target_);
+    Form().UpdateActionsAndMenus();
+    TPSGridsShown = false;
+    TPSGridAmount = 1.0f;
+  }
+  void TearDown() override
+  {
+    MainWindowTest::TearDown();
+    type_.reset();
+    outlineType_.reset();
+    TPSGridsShown = false;
+    TPSGridAmount = 1.0f;
+  }
+
+  TXRay* Add(std::unique_ptr<TXRay> x)
+  {
+    TXRay* made = x.get();
+    patient_->InsertChildLastPos(std::move(x));
+    return made;
+  }
+
+  // Runs a command from its place in a menu of the menu bar.
+  void RunFromMenu(const char* menuName, ActionId id)
+  {
+    auto* menu = Form().findChild<QMenu*>(QLatin1String(menuName));
+    ASSERT_NE(menu, nullptr);
+    QAction* action = Form().Action(id);
+    ASSERT_TRUE(menu->actions().contains(action)) << menuName;
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    QApplication::processEvents();
+  }
+
+  TWarpTPSForm& OpenWarpWindow(const char* group)
+  {
+    RunFromMenu("MenuTools", ActionId::ActionWarpTPS);
+    auto* w = Form().findChild<TWarpTPSForm*>();
+    EXPECT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    w->SlidingGroupsCB->setCurrentText(QLatin1String(group));
+    Q_EMIT w->SlidingGroupsCB->activated(w->SlidingGroupsCB->currentIndex());
+    return *w;
+  }
+
+  void ExpectAt(const TXRay& x, const std::vector<vectord3>& want, double tol)
+  {
+    const std::vector<vectord3> got = PositionsOf(x);
+    for (size_t i = 0; i < want.size(); ++i)
+      for (size_t e = 0; e < 2; ++e) EXPECT_NEAR(got[i][e], want[i][e], tol) << i << "," << e;
+  }
+
+  TWarpCase case_ = LoadWarpCase();
+  std::unique_ptr<TXRayType> type_, outlineType_;
+  TQXPatient* patient_ = nullptr;
+  TXRay* reference_ = nullptr;
+  TXRay* target_ = nullptr;
+};
+
+// "Slide" on the template's group lands on numpy's closed-form minimum of the bending
+// energy along the curve and reports numpy's energies; it is one undo step, and Undo puts
+// the points back.
+TEST_F(MainFormWarpTest, SlideReachesTheClosedFormMinimumAsOneUndoStep)
+{
+  TWarpTPSForm& w = OpenWarpWindow("Group");
+  EXPECT_EQ(w.SlidingGroupsCB->count(), 2);
+  EXPECT_EQ(w.SlidingGroupsCB->itemText(1), QStringLiteral("<Custom>"));
+  EXPECT_EQ(w.PointsLB->count(), 7);
+  EXPECT_FALSE(w.ProjectWarpBut->isEnabled()) << "template groups are read-only";
+  w.SlidingStepCB->setCurrentIndex(0);
+  const size_t steps = target_->TotalUndo.size();
+  w.SlideBut->click();
+  ExpectAt(*target_, case_.slid, 1e-5);
+  EXPECT_EQ(target_->TotalUndo.size(), steps + 1);
+  double e0 = 0, e1 = 0;
+  bool reported = false;
+  for (const std::string& line : Form().ConsoleLines())
+    reported = reported || std::sscanf(line.c_str(),
+                                       "%*[^:]: Points relaxed. Bending Energy changed from: %lf "
+                                       "to %lf.",
+                                       &e0, &e1) == 2;
+  ASSERT_TRUE(reported);
+  EXPECT_NEAR(e0, case_.e0, 1e-6 * case_.e0);
+  EXPECT_NEAR(e1, case_.e1, 1e-4 * case_.e0);
+
+  Form().Action(ActionId::ActionUndoLast)->trigger();
+  ExpectAt(*target_, case_.target, 1e-9);
+
+  // Repeat with the default exponential steps: the first full step already reaches the
+  // minimum of the straight curve, the others and the projections keep it.
+  w.SlidingStepCB->setCurrentIndex(6);
+  w.RepeatBut->click();
+  ExpectAt(*target_, case_.slid, 1e-5);
+  EXPECT_EQ(target_->TotalUndo.size(), steps + 1);
+  EXPECT_EQ(w.RepeatBut->text(), QStringLiteral("Repeat"));
+  EXPECT_FALSE(w.StopBut->isEnabled());
+}
+
+// "Warp": with the corners of the target the reference's moved by (5, 7), the spline is
+// that translation, so the curve points land on the reference's moved by (5, 7).
+TEST_F(MainFormWarpTest, WarpCarriesTheReferenceByTheSplineOfTheFixedPoints)
+{
+  std::vector<vectord3> moved = case_.target;
+  for (size_t i = 0; i < 4; ++i) moved[i] = {case_.reference[i][0] + 5, case_.reference[i][1] + 7, 0};
+  TXRay* x = Add(MakeWarpDataset(*type_, moved, case_.direction));
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(x);
+  open.SetSelected(patient_, x);
+  TWarpTPSForm& w = OpenWarpWindow("Group");
+  w.MatchTPSBut->click();
+  for (size_t i = 4; i < 7; ++i)
+    moved[i] = {case_.reference[i][0] + 5, case_.reference[i][1] + 7, 0};
+  ExpectAt(*x, moved, 1e-9);
+  EXPECT_EQ(x->TotalUndo.size(), 1u);
+
+  // Interactive warping: a drag of the amount slider to 50 % matches at every position and
+  // is one undo step; the points take half the spline's displacement.
+  w.PgCtrl->setCurrentIndex(1);
+  w.InterWarp->setChecked(true);
+  w.WarpAmountTB->setSliderDown(true);
+  for (int v = 90; v >= 50; v -= 10) w.WarpAmountTB->setSliderPosition(v);
+  w.WarpAmountTB->setSliderDown(false);
+  QApplication::processEvents();
+  EXPECT_FLOAT_EQ(WarpAmount, 0.5f);
+  for (size_t i = 4; i < 7; ++i)
+    moved[i] = {case_.reference[i][0] + 2.5, case_.reference[i][1] + 3.5, 0};
+  ExpectAt(*x, moved, 1e-9);
+  EXPECT_EQ(x->TotalUndo.size(), 2u);
+  EXPECT_TRUE(w.InterWarpActive());
+  w.WarpAmountTB->setValue(100);
+  WarpAmount = 1.0f;
+}
+
+// The custom group is edited through the point list: types by the radio group, curves by
+// the curve list, "Ignored" removes; the Select menu and "Copy Attributes from" work on it.
+TEST_F(MainFormWarpTest, TheCustomGroupIsEditedPointByPoint)
+{
+  TWarpTPSForm& w = OpenWarpWindow("<Custom>");
+  TXRSlidingGroup* custom = w.SlidingGroup();
+  ASSERT_NE(custom, nullptr);
+  EXPECT_TRUE(w.ProjectWarpBut->isEnabled());
+  EXPECT_EQ(w.SlidingTypes->checkedId(), 4) << "a point outside the group reads Ignored";
+  w.PointsLB->clearSelection();
+  w.PointsLB->item(4)->setSelected(true);
+  w.PointsLB->item(5)->setSelected(true);
+  w.SlidingTypes->button(1)->click();
+  ASSERT_EQ(custom->points.size(), 2u);
+  EXPECT_EQ(custom->slidingModes, (T1DIntegerArray{1, 1}));
+  w.SlidingCurvesCB->setCurrentText(QStringLiteral("Line"));
+  Q_EMIT w.SlidingCurvesCB->activated(w.SlidingCurvesCB->currentIndex());
+  EXPECT_EQ(custom->slidingCurves[0], type_->DigSnakeAt(0));
+  // Mixed types leave the radio group without a choice.
+  w.PointsLB->item(0)->setSelected(true);
+  EXPECT_EQ(w.SlidingTypes->checkedId(), -1);
+  w.ActionSel[1]->trigger();
+  EXPECT_TRUE(w.PointsLB->item(4)->isSelected());
+  EXPECT_FALSE(w.PointsLB->item(0)->isSelected());
+  w.PointsLB->item(4)->setSelected(false);
+  w.SlidingTypes->button(4)->click();
+  ASSERT_EQ(custom->points.size(), 1u);
+  EXPECT_EQ(custom->points[0], type_->DigPointAt(4));
+
+  QMenu* copy = w.CopyAttributesBut->menu();
+  ASSERT_EQ(copy->actions().size(), 1);
+  copy->actions()[0]->trigger();
+  EXPECT_EQ(custom->points.size(), 7u);
+  EXPECT_EQ(custom->name, "<Custom>");
+  // "Project, Fix and Warp": the selected point becomes fixed; two undo steps.
+  w.PointsLB->clearSelection();
+  w.PointsLB->item(6)->setSelected(true);
+  w.ProjectWarpBut->click();
+  EXPECT_EQ(custom->slidingModes[6], 0);
+  EXPECT_EQ(target_->TotalUndo.size(), 2u);
+}
+
+// A long Repeat over many semilandmarks: Stop shows "Stopping...", the run ends within a
+// second, the coordinates reached stay and the run is one undo step.
+TEST_F(MainFormWarpTest, StopEndsALongRepeatWithinASecond)
+{
+  outlineType_ = std::make_unique<TXRayType>();
+  TXRayType* type = outlineType_.get();
+  type->name = "Outline";
+  const int count = 600;
+  for (int i = 0; i < count; ++i) type->AddElement("P" + std::to_string(i), xrDigPoint);
+  type->AddElement("Ring", xrDigSnake);
+  type->AddElement("Outline", xrSlidingGroup);
+  type->RebuildWorkingCopies();
+  auto& group = *static_cast<TXRSlidingGroup*>(type->FindElement("Outline", xrSlidingGroup));
+  for (int i = 0; i < count; ++i) {
+    const size_t k = size_t(group.AddPoint(type->DigPointAt(size_t(i))));
+    group.slidingModes[k] = i % 100 == 0 ? 0 : 1;
+    group.slidingCurves[k] = i % 100 == 0 ? nullptr : type->DigSnakeAt(0);
+  }
+  auto ring = [&](double rx, double ry, double shift) {
+    auto x = std::make_unique<TXRay>();
+    x->xRType = type;
+    x->InitializeType();
+    for (int i = 0; i < count; ++i) {
+      const double t = 2 * M_PI * (i + shift * std::sin(7.0 * i)) / count;
+      x->Points[size_t(i)]->SetXYZ(rx * std::cos(t), ry * std::sin(t), 0);
+    }
+    for (int i = 0; i <= 3 * count; ++i) {
+      const double t = 2 * M_PI * i / (3 * count);
+      x->Snakes[0]->AddPoint(rx * std::cos(t), ry * std::sin(t), 0, -1);
+    }
+    x->Snakes[0]->isDirty = true;
+    return x;
+  };
+  TXRay* ref = Add(ring(300, 300, 0));
+  TXRay* x = Add(ring(320, 260, 0.4));
+  TOpenPatients& open = Form().OpenPatients();
+  open.ReferenceDataset = ref;
+  open.SetCurrent(x);
+  open.SetSelected(patient_, x);
+  const std::vector<vectord3> start = PositionsOf(*x);
+
+  TWarpTPSForm& w = OpenWarpWindow("Outline");
+  w.IterateNumCB->setCurrentText(QStringLiteral("60"));
+  QElapsedTimer sinceStop;
+  QString stopCaption;
+  int lastRepeat = 0;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    int j = 0;
+    if (std::sscanf(w.RepeatBut->text().toUtf8().constData(), "Repeat: %d", &j) == 1)
+      lastRepeat = std::max(lastRepeat, j);
+    if (j >= 2 && !sinceStop.isValid()) {
+      w.StopBut->click();
+      sinceStop.start();
+      stopCaption = w.StopBut->text();
+    }
+  });
+  watch.start();
+  w.RepeatBut->click();
+  watch.stop();
+  ASSERT_TRUE(sinceStop.isValid()) << "the run ended before its second repetition";
+  EXPECT_LT(sinceStop.elapsed(), 1000);
+  EXPECT_LT(lastRepeat, 60);
+  EXPECT_EQ(stopCaption, QStringLiteral("Stopping..."));
+  EXPECT_EQ(w.StopBut->text(), QStringLiteral("Stop"));
+  EXPECT_FALSE(w.StopBut->isEnabled());
+  EXPECT_TRUE(w.SlidingGroupsCB->isEnabled());
+  EXPECT_NE(PositionsOf(*x), start) << "the first repetition's slide stays";
+  EXPECT_EQ(x->TotalUndo.size(), 1u);
+  Form().Action(ActionId::ActionUndoLast)->trigger();
+  EXPECT_EQ(PositionsOf(*x), start);
+}
+
+// "Thin Plate Spline Grids...": showing turns grid display on; Add makes a grid from the
+// controls, its line follows the controls; Exaggerate widens and clamps the deformation;
+// Delete removes the grid.
+TEST_F(MainFormWarpTest, TheGridsWindowEditsTheSelectedRecordsGrids)
+{
+  RunFromMenu("MenuObject", ActionId::ActionTPSOptions);
+  auto* g = Form().findChild<TTPSViewForm*>();
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->isVisible());
+  EXPECT_TRUE(TPSGridsShown);
+  EXPECT_TRUE(g->ShowGridsCB->isChecked());
+  EXPECT_EQ(g->TPSViewTargetKind, 1);
+  EXPECT_TRUE(g->GroupBoxRad->isVisible());
+  EXPECT_EQ(g->ShapeCB->currentText(), QStringLiteral("<Current Selection>"));
+  g->AddBut->click();
+  ASSERT_EQ(target_->arrayTPSGrids.size(), 1u);
+  ASSERT_EQ(g->GridsLB->count(), 1);
+  EXPECT_EQ(g->GridsLB->item(0)->text(), QStringLiteral("X-Y: Position: 50.0  Density: 10 x 10"));
+  g->SquareCB->click();
+  EXPECT_TRUE(g->DensityYEd->isEnabled());
+  g->DensityYEd->setValue(5);
+  g->PositionTB->setValue(25);
+  EXPECT_EQ(g->GridsLB->item(0)->text(), QStringLiteral("X-Y: Position: 25.0  Density: 10 x 5"));
+  EXPECT_FALSE(target_->arrayTPSGrids[0].squareLines);
+  EXPECT_DOUBLE_EQ(target_->arrayTPSGrids[0].position, 0.25);
+  g->ExaggerateCB->click();
+  g->DeformTB->setValue(250);
+  EXPECT_FLOAT_EQ(TPSGridAmount, 2.5f);
+  g->ExaggerateCB->click();
+  EXPECT_EQ(g->DeformTB->value(), 100);
+  EXPECT_FLOAT_EQ(TPSGridAmount, 1.0f);
+  g->ShowGridsCB->click();
+  EXPECT_FALSE(TPSGridsShown);
+  g->DeleteBut->click();
+  EXPECT_TRUE(target_->arrayTPSGrids.empty());
+  EXPECT_EQ(g->GridsLB->count(), 0);
+}
+
+}  // namespace
