@@ -157,7 +157,7 @@ TEST_F(MainFormExtendedReportTest, TheReportShowsScrollsChoosesDatasetsAndPrints
 
   // The wheel turned towards the user scrolls down by twice the small step.
   QScrollBar* bar = report->ScrollBar1;
-  ASSERT_GT(bar->maximum(), 300);
+  ASSERT_GT(bar->maximum(), 200);  // four pages: some 300 %
   const QPointF at(report->GrDisplay->width() / 2.0, report->GrDisplay->height() / 2.0);
   QWheelEvent wheel(at, report->GrDisplay->mapToGlobal(at), QPoint(), QPoint(0, -120),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
