@@ -73,6 +73,8 @@
 #include "platform/input/multiaxis_input.h"
 #include "print/widgets/page_options.h"
 #include "print/widgets/print_dialog.h"
+#include "print/widgets/report/gr_detail_options_form.h"
+#include "print/widgets/report/graph_detail_form.h"
 #include "render/gl_contexts.h"
 #include "render/opengl_camera.h"
 #include "render/opengl_font.h"

@@ -42,6 +42,8 @@ class TDeviationLegend;
 class TDisplay2D;
 class TPrintouts;
 class TQXPrintDialog;
+class TGraphDetailForm;
+class TGrDetailOptionsForm;
 class TTracPageOptDlg;
 class TPageSetupDlg;
 class TPrint3DOptForm;
@@ -313,9 +315,17 @@ public:
   void PrintTracing();
   void PrintTextAnalysis();
   void Print3DDisplay();
-  // The options dialog of printout `which` (0 2D display, 1 text analysis, 3 3D display;
-  // 2, the extended report, has none yet) on the print settings.
+  // The extended report of the datasets GetXRaysForExt chooses, on the printer; nothing
+  // without a printer or a dataset (main_form_extended_report.cpp).
+  void PrintExtendedAnalysis();
+  // The options dialog of printout `which` (0 2D display, 1 text analysis, 3 3D display)
+  // on the print settings.
   void ShowPrintOptions(int which);
+  // The extended report's options dialog; true when closed with OK.
+  bool ShowExtendedReportOptions();
+  // The "Extended Report" window and its command (main_form_extended_report.cpp).
+  void InstallExtendedReport();
+  TGraphDetailForm* ExtendedReportWindow() const { return graphDetailForm_.get(); }
   // The Print commands are enabled while a printer or a PDF file is chosen.
   static bool ProgramHasPrinter();
   // Pictures of the displays. Every failed write is reported (console and message box)
@@ -678,6 +688,8 @@ private:
   std::unique_ptr<TTracPageOptDlg> tracPageOptDlg_;
   std::unique_ptr<TPageSetupDlg> pageSetupDlg_;
   std::unique_ptr<TPrint3DOptForm> print3DOptForm_;
+  std::unique_ptr<TGraphDetailForm> graphDetailForm_;
+  std::unique_ptr<TGrDetailOptionsForm> grDetailOptionsForm_;
   std::unique_ptr<TMultiaxisDevice> multiaxis_;
   std::unique_ptr<QSocketNotifier> multiaxisNotifier_;  // goes before the device it watches
   bool firstShowQueued_ = false;

@@ -120,6 +120,11 @@ void TMainFormAutomation::PrintTextAnalysis()
   form_.PrintTextAnalysis();
 }
 
+void TMainFormAutomation::PrintExtendedAnalysis()
+{
+  form_.PrintExtendedAnalysis();
+}
+
 void TMainFormAutomation::DrawDisplay()
 {
   form_.DrawDisplay();

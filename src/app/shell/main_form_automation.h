@@ -32,7 +32,7 @@ public:
   void SaveOrCopyPicture() override;
   void PrintTracing() override;
   void PrintTextAnalysis() override;
-  void PrintExtendedAnalysis() override {}
+  void PrintExtendedAnalysis() override;
   void SetMainWindowVisible(bool visible) override;
   int32_t GetDisplayMode() override;
   void SetDisplayMode(int32_t mode) override;

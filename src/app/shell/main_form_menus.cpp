@@ -304,6 +304,7 @@ void TMainForm::PlaceConcernActions()
       {ActionId::ActionShowMovementWin, MenuWindows, MenuSepWinAnalysisStart},
       {ActionId::ActionImageMInteractive, MenuWindows, MenuSepWinAnalysisStart},
       {ActionId::ActionTimeLine, MenuWindows, MenuSepWinAnalysisStart},
+      {ActionId::ActionShowExtended, MenuWindows, MenuSepWinAnalysisStart},
       {ActionId::ActionObjAlignToAxes, MenuObject, Action(ActionId::ActionObjFreezeTransform)},
       {ActionId::ActionObjAlignToRef, MenuObject, Action(ActionId::ActionObjFreezeTransform)},
       {ActionId::ActionObjCenterToOrigin, MenuObject, Action(ActionId::ActionObjFreezeTransform)}};

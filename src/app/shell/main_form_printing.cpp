@@ -87,28 +87,6 @@ QImage ImageOf(const Bitmap& bitmap, bool alpha)
       .copy();
 }
 
-// The chosen printer's sheet in an orientation, in its pixels; an A4 sheet at 300 dots
-// per inch without a printer.
-TPageMetrics PrinterPageMetrics(bool portrait)
-{
-  if (!ReadyPrinter()) return DefaultPageMetrics(portrait);
-  QPageLayout layout = ProgramPrinter().pageLayout();
-  layout.setOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
-  layout.setUnits(QPageLayout::Inch);
-  const double res = ProgramPrinter().resolution();
-  const QRectF full = layout.fullRect(QPageLayout::Inch);
-  const QMarginsF border = layout.minimumMargins();
-  TPageMetrics page;
-  page.resolutionX = page.resolutionY = res;
-  page.pageWidth = std::round(full.width() * res);
-  page.pageHeight = std::round(full.height() * res);
-  page.offsetX = std::round(border.left() * res);
-  page.offsetY = std::round(border.top() * res);
-  page.unprintableRight = std::round(border.right() * res);
-  page.unprintableBottom = std::round(border.bottom() * res);
-  return page;
-}
-
 // Moves one value between a stored setting and the dialog's copy: to the dialog when
 // loading, back to the setting when storing.
 template <class T>
@@ -279,6 +257,10 @@ void TMainForm::InstallPrintingCommands()
           ShowPrintOptions(which);
           Display2D->UpdatePrinterData();
         };
+      dialog->showOptions[2] = [this] {
+        ShowExtendedReportOptions();
+        Display2D->UpdatePrinterData();
+      };
       dialog->SetSelection(PrintKinds);
     }
     const bool print = printDialog_->exec() == QDialog::Accepted;
@@ -288,10 +270,12 @@ void TMainForm::InstallPrintingCommands()
     PrintKinds = printDialog_->Selection();
     if (PrintKinds[0]) PrintTracing();
     if (PrintKinds[1]) PrintTextAnalysis();
+    if (PrintKinds[2]) PrintExtendedAnalysis();
     if (PrintKinds[3]) Print3DDisplay();
   });
 
   RegisterPictureCommands();
+  InstallExtendedReport();
 }
 
 bool TMainForm::ProgramHasPrinter()

@@ -26,6 +26,8 @@
 #include "framework/text/format_settings.h"
 #include "platform/bitmap.h"
 #include "print/head_foot.h"
+#include "print/report/ext_report_data.h"
+#include "print/widgets/report/ext_report_drawer.h"
 #include "ui/editors/reports/text_report.h"
 
 namespace {
@@ -360,6 +362,29 @@ void DrawText(QPainter& painter, QTextDocument& document, double left, double to
 
 }  // namespace
 
+// The chosen printer's sheet in an orientation, in its pixels; an A4 sheet at 300 dots
+// per inch without a printer.
+TPageMetrics PrinterPageMetrics(bool portrait)
+{
+  if (!ReadyPrinter()) return DefaultPageMetrics(portrait);
+  QPageLayout layout = ProgramPrinter().pageLayout();
+  layout.setOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+  layout.setUnits(QPageLayout::Inch);
+  const double res = ProgramPrinter().resolution();
+  const QRectF full = layout.fullRect(QPageLayout::Inch);
+  const QMarginsF border = layout.minimumMargins();
+  TPageMetrics page;
+  page.resolutionX = page.resolutionY = res;
+  page.pageWidth = std::round(full.width() * res);
+  page.pageHeight = std::round(full.height() * res);
+  page.offsetX = std::round(border.left() * res);
+  page.offsetY = std::round(border.top() * res);
+  page.unprintableRight = std::round(border.right() * res);
+  page.unprintableBottom = std::round(border.bottom() * res);
+  return page;
+}
+
+
 TPrintouts::TPrintouts(TOpenPatients& patients, TDisplay2D& display, TView3D& view3D,
                        std::function<void(const std::string&)> postError)
     : patients_(patients), display_(display), view3D_(view3D), postError_(std::move(postError))
@@ -472,5 +497,37 @@ void TPrintouts::Print3DDisplay()
       QRectF(s.left3DMargin * job.DpiX() + fit.offsetX, s.top3DMargin * job.DpiY() + fit.offsetY,
              std::round(aw) - 2 * fit.offsetX, std::round(ah) - 2 * fit.offsetY),
       PictureImage(picture));
+  job.Finish();
+}
+
+void TPrintouts::PrintExtendedAnalysis(const TExtReportDrawer& drawer,
+                                       const TExtReportDatasets& report, bool portrait)
+{
+  if (!ReadyPrinter() || report.count == 0) return;
+  TPrintJob job(portrait, "Morvane Extended Analysis");
+  TExtAnalInfoExt info;
+  TExtAnalInfo& a = info.aInfo;
+  a.theCanvas = &job.Painter();
+  a.xr = int32_t(std::lround(job.DpiX()));
+  a.yr = int32_t(std::lround(job.DpiY()));
+  a.pageWidth = int32_t(std::lround(job.PaperWidth() * job.DpiX()));
+  a.pageHeight = int32_t(std::lround(job.PaperHeight() * job.DpiY()));
+  a.gdMrg = ExtPageMargins(ExtAnalysisSettings.pageMargins, a.xr, a.yr, a.pageWidth, a.pageHeight);
+  a.aXRay = report.datasets;
+  a.currentY = a.gdMrg[1];
+  info.advancePageProc = [&job, &drawer](TExtAnalInfo& page) {
+    QPainter& p = *page.theCanvas;
+    const QFont font = p.font();
+    const QPen pen = p.pen();
+    const QBrush brush = p.brush();
+    ++page.numPages;
+    page.currentY = page.gdMrg[1];
+    if (page.numPages > 1) job.NewPage();
+    drawer.DrawPageHeadFoot(page);
+    p.setFont(font);
+    p.setPen(pen);
+    p.setBrush(brush);
+  };
+  drawer.ReportPass(info);
   job.Finish();
 }

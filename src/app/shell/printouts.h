@@ -3,9 +3,17 @@
 #include <functional>
 #include <string>
 
+#include "print/page_setup.h"
+
 class TDisplay2D;
+class TExtReportDrawer;
+struct TExtReportDatasets;
 class TOpenPatients;
 class TView3D;
+
+// The chosen printer's sheet in an orientation, in its pixels; an A4 sheet at 300 dots
+// per inch without a printer.
+TPageMetrics PrinterPageMetrics(bool portrait);
 
 // The printouts of the main window, each one job on the chosen printer (PrinterChoice)
 // and nothing without a printer: the 2D display at its scale, the text analysis of the
@@ -20,6 +28,10 @@ public:
   void PrintTracing();
   void PrintTextAnalysis();
   void Print3DDisplay();
+  // The extended report of report's datasets, each page with its header and footer;
+  // nothing without a dataset.
+  void PrintExtendedAnalysis(const TExtReportDrawer& drawer, const TExtReportDatasets& report,
+                             bool portrait);
 
 private:
   TOpenPatients& patients_;

@@ -37,7 +37,16 @@ const char* const HeadFootHint =
     "@i: Patient's ID\n@n: Patient's Name\n@c: Comments\n@d: Date Taken\n@b: Date of "
     "Birth\n@a: Age\n@s: Sex\n@p: Page Number";
 
-// Inches as centimetres with up to two decimals in the user's locale.
+// An edit's centimetres as inches; 0 when it does not read as a number.
+double Inches(const QLineEdit* edit)
+{
+  bool ok = false;
+  const double cm = QLocale().toDouble(edit->text().trimmed(), &ok);
+  return ok ? cm / 2.54 : 0;
+}
+
+}  // namespace
+
 QString Centimetres(double inches)
 {
   QString text = QLocale().toString(inches * 2.54, 'f', 2);
@@ -48,16 +57,6 @@ QString Centimetres(double inches)
   }
   return text;
 }
-
-// An edit's centimetres as inches; 0 when it does not read as a number.
-double Inches(const QLineEdit* edit)
-{
-  bool ok = false;
-  const double cm = QLocale().toDouble(edit->text().trimmed(), &ok);
-  return ok ? cm / 2.54 : 0;
-}
-
-}  // namespace
 
 // The preview paint box: paints through its form and drags the tracing.
 class TPagePreview : public QWidget {
@@ -251,7 +250,7 @@ void TPageLayoutForm::MarginExit()
   m.right = Inches(RightEd);
   m.header = Inches(HeaderMarginEd);
   m.footer = Inches(FooterMarginEd);
-  const bool withBox = kind_ == TKind::Text;
+  const bool withBox = kind_ == TKind::Text || kind_ == TKind::Report;
   if (withBox) {
     m.boxWidth = Inches(findChild<QLineEdit*>(QStringLiteral("TrWidthEd")));
     m.boxHeight = Inches(findChild<QLineEdit*>(QStringLiteral("TrHeightEd")));
@@ -288,6 +287,14 @@ QRectF TPageLayoutForm::ContentArea() const
 {
   const TPageMetrics& p = metrics_;
   const TPageMargins& m = working_.margins;
+  if (kind_ == TKind::Report) {
+    const double w = m.boxWidth * p.resolutionX;
+    const double l = m.left * p.resolutionX, r = p.pageWidth - m.right * p.resolutionX;
+    const double x = working_.tracingPosition == 0   ? l
+                     : working_.tracingPosition == 1 ? l + (r - l - w) / 2
+                                                     : r - w;
+    return QRectF(x, m.top * p.resolutionY, w, m.boxHeight * p.resolutionY);
+  }
   if (kind_ == TKind::Text) {
     const TBoxCorner c = TracingBoxCorner(working_.tracingPosition, p.pageWidth / p.resolutionX,
                                           p.pageHeight / p.resolutionY, m);
@@ -373,12 +380,26 @@ void TPageLayoutForm::PaintPreview(QPainter& painter, double width, double heigh
       y += std::nearbyint(2 * h);
     } while (y + h < limit);
   }
+  if (kind_ == TKind::Report) {
+    // Grey bars stand for the lines of the report's text.
+    const double h = p.pageHeight / 50;
+    double y = std::nearbyint(t + h);
+    do {
+      painter.fillRect(QRectF(l, y, r - l, std::nearbyint(h)), QColor(192, 192, 192));
+      y += std::nearbyint(2 * h);
+    } while (y + h < b);
+  }
   if (drawContent && (kind_ != TKind::Text || working_.showTracing) && area.width() > 0 &&
       area.height() > 0) {
     painter.save();
     painter.setClipRect(area.adjusted(1, 1, -1, -1));
     drawContent(painter, area, working_);
     painter.restore();
+  }
+  if (kind_ == TKind::Report && working_.drawBox) {
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area);
   }
   if (kind_ == TKind::Text && working_.showTracing) {
     painter.setPen(QPen(Qt::blue, 0));

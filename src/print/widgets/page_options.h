@@ -16,7 +16,11 @@ class QPainter;
 class QRadioButton;
 class QRectF;
 class QSlider;
+class QString;
 class QTabWidget;
+
+// Inches as centimetres with up to two decimals in the user's locale.
+QString Centimetres(double inches);
 
 // What a printout's options dialog edits: the page (orientation, margins and tracing box
 // in inches, header and footer) and the printout's own choices. Loaded from the settings
@@ -38,6 +42,9 @@ struct TPageLayoutValues {
   bool allAnalyses = false;
   bool useDefaultStyle = false;
   int32_t textFormat = 0;
+  // Extended report: tracing box at the top margin, 0 left, 1 centred, 2 right
+  // (tracingPosition), framed when drawBox.
+  bool drawBox = false;
 };
 
 // The options dialogs of the printouts share one design: a "Page" tab with the
@@ -78,7 +85,7 @@ public:
   QWidget* PreviewPB;
 
 protected:
-  enum class TKind { Tracing, Text, View3D };
+  enum class TKind { Tracing, Text, View3D, Report };
   TPageLayoutForm(TKind kind, const char* name, const char* caption, QWidget* owner);
   // The printout's own controls from and to the working values.
   virtual void LoadOwn() {}

@@ -238,6 +238,8 @@ TEST_F(MainFormPrintingTest, ThePrintDialogPrintsTheChosenPrintoutsOnly)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->PrintersCB->currentText(), QStringLiteral("PDF File"));
     form->findChild<QToolButton*>("ToolButton_2D")->setChecked(false);
+    form->findChild<QToolButton*>("ToolButton_Txt")->setChecked(true);
+    form->findChild<QToolButton*>("ToolButton_Ext")->setChecked(false);
     form->findChild<QToolButton*>("ToolButton_3D")->setChecked(false);
     QMetaObject::invokeMethod(form->OKBut, "click", Qt::QueuedConnection);
   });

@@ -1,0 +1,337 @@
+// The extended report through the main window: "Extended Report" in the Windows menu
+// shows the report window; it scrolls, chooses its datasets, opens its options and
+// prints to a PDF file chosen as the printer, which poppler's tools read back.
+
+// clang-format off
+// Before Qt, whose keyword macros clash with the kinds table.
+#include "document/measure/variable_kinds.h"
+// clang-format on
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/commands/patient_open.h"
+#include "app/display2d/page_layout.h"
+#include "app/settings/settings_values.h"
+#include "app/state/open_patients.h"
+#include "document/analysis/xr_analysis.h"
+#include "document/measure/variable.h"
+#include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/widgets/modal_driver.h"
+#include "main_window_fixture.h"
+#include "print/widgets/report/gr_detail_options_form.h"
+#include "print/widgets/report/graph_detail_form.h"
+#include "support/outside_tool.h"
+#include "support/tool_output.h"
+
+namespace {
+
+constexpr int kMeasurements = 12;
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class MainFormExtendedReportTest : public MainWindowTest {
+protected:
+  // Patient "Name 1" with two datasets of template "Ceph", ten years apart, whose analysis
+  // has a label and twelve measurements: Vi, the x of landmark A, with the norm 10 + i
+  // +- 1.5 for girls. Dataset 1 has A at x = 12.5, dataset 2 at x = 20.
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    savedLayout_ = ExtAnalysisSettings;
+    type_ = std::make_unique<TXRayType>();
+    type_->name = "Ceph";
+    type_->AddElement("A", xrDigPoint);
+    type_->RebuildWorkingCopies();
+    type_->AddElement("Main", xrAnalysis);
+    auto* main = static_cast<TXRAnalysis*>(type_->FindElement("Main", xrAnalysis));
+    type_->AddElement("Skeletal", xrVariable);
+    auto* label = static_cast<TXRVariable*>(type_->FindElement("Skeletal", xrVariable));
+    label->SetKind(VarKindOfName("Label"));
+    main->points.push_back(label);
+    for (int i = 0; i < kMeasurements; ++i) {
+      const std::string name = "V" + std::to_string(i);
+      type_->AddElement(name, xrVariable);
+      auto* v = static_cast<TXRVariable*>(type_->FindElement(name, xrVariable));
+      v->SetKind(VarKindOfName("X Coordinate"));
+      v->SetRef(0, type_->DigPointAt(0));
+      v->numFormat = "0.0";
+      v->femaleNormals.push_back(
+          std::make_unique<TNormalValue>(TNormalValue{0, 100, 10.0 + i, 1.5}));
+      main->points.push_back(v);
+    }
+    TOpenPatients& open = Form().OpenPatients();
+    ASSERT_GE(NewPatientByCommand(open, "1", "Name 1"), 0);
+    open.CurrentPatient->Sex = true;
+    open.CurrentPatient->DateOfBirth = 30000;
+    for (double x : {12.5, 20.0}) {
+      auto* dataset = static_cast<TXRay*>(open.CurrentPatient->AddChild(&NewRecord<TXRay>));
+      dataset->xRType = type_.get();
+      dataset->InitializeType();
+      dataset->Points.at(0)->SetXYZ(x, 3, 0);
+      dataset->currentAnalysis = main;
+      dataset->DateTaken = 30000 + (x < 15 ? 8 : 10) * 365.2425;
+      datasets_.push_back(dataset);
+    }
+    open.SetSelected(open.CurrentPatient, datasets_[0]);
+    open.SetCurrent(datasets_[0]);
+    pdf_ = folder_.File("report.pdf");
+    PrinterChoice = {std::string(), pdf_};
+    ProgramPrinter().setPageSize(QPageSize(QPageSize::A4));
+    Form().UpdateActionsAndMenus();
+  }
+  void TearDown() override
+  {
+    PrinterChoice = {};
+    TOpenPatients& open = Form().OpenPatients();
+    while (open.Slot(0)) open.RemovePatient(open.Slot(0));
+    MainWindowTest::TearDown();
+    type_.reset();
+    ExtAnalysisSettings = savedLayout_;
+  }
+  // The report window shown through the Windows menu.
+  TGraphDetailForm* ShowReport()
+  {
+    QAction* show = Form().Action(ActionId::ActionShowExtended);
+    EXPECT_TRUE(Form().MenuWindows->actions().contains(show));
+    EXPECT_TRUE(show->isEnabled());
+    show->trigger();
+    QApplication::processEvents();
+    return Form().ExtendedReportWindow();
+  }
+  QAction* MenuAction(TGraphDetailForm& report, const char* menu, QAction* action)
+  {
+    auto* m = report.findChild<QMenu*>(QString::fromLatin1(menu));
+    return m && m->actions().contains(action) ? action : nullptr;
+  }
+  std::string PdfText() const { return ToolOutput("/usr/bin/pdftotext -layout '" + pdf_ + "' -"); }
+  std::string PdfInfo() const { return ToolOutput("/usr/bin/pdfinfo '" + pdf_ + "'"); }
+
+  std::unique_ptr<TXRayType> type_;
+  std::vector<TXRay*> datasets_;
+  std::string pdf_;
+  TExtAnalysisSettings savedLayout_;
+};
+
+// The default report: headers and tracing, the measurements, the variable graph and the
+// dataset graph on four pages; the window scrolls through them, takes the datasets its
+// View menu asks for, and prints every measurement with its norm.
+TEST_F(MainFormExtendedReportTest, TheReportShowsScrollsChoosesDatasetsAndPrints)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdfinfo");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
+  TGraphDetailForm* report = ShowReport();
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(report->isVisible());
+  EXPECT_EQ(report->windowTitle(), QStringLiteral("Extended Report"));
+  EXPECT_EQ(report->DatasetCount(), 2);
+  ASSERT_EQ(report->Data().size(), 13u);
+  EXPECT_EQ(report->Data()[0].size(), size_t(kMeasurements + 1));
+  EXPECT_EQ(report->PageCount(), 4);
+
+  // The wheel turned towards the user scrolls down by twice the small step.
+  QScrollBar* bar = report->ScrollBar1;
+  ASSERT_GT(bar->maximum(), 200);  // four pages: some 300 %
+  const QPointF at(report->GrDisplay->width() / 2.0, report->GrDisplay->height() / 2.0);
+  QWheelEvent wheel(at, report->GrDisplay->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(report->GrDisplay, &wheel);
+  EXPECT_EQ(bar->value(), 2 * bar->singleStep());
+
+  // "Current Radiograph" reports the current dataset alone, and is stored.
+  QAction* current = MenuAction(*report, "View1", report->ActionViewCurrent);
+  ASSERT_NE(current, nullptr);
+  current->trigger();
+  EXPECT_EQ(ExtAnalysisSettings.viewOption, 0);
+  EXPECT_EQ(report->DatasetCount(), 1);
+  MenuAction(*report, "View1", report->ActionView4)->trigger();
+  EXPECT_EQ(ExtAnalysisSettings.viewOption, 1);
+  EXPECT_EQ(report->DatasetCount(), 2);
+
+  // The current dataset changing refreshes the visible window.
+  datasets_[1]->SetVisible(false);
+  Form().OpenPatients().UpdateAllOpenWindows();
+  EXPECT_EQ(report->DatasetCount(), 1);
+  datasets_[1]->SetVisible(true);
+  Form().OpenPatients().UpdateAllOpenWindows();
+  EXPECT_EQ(report->DatasetCount(), 2);
+
+  QAction* print = MenuAction(*report, "File1", report->ActionPrint);
+  ASSERT_NE(print, nullptr);
+  const QPageLayout::Orientation before = ProgramPrinter().pageLayout().orientation();
+  print->trigger();
+  EXPECT_EQ(ProgramPrinter().pageLayout().orientation(), before);
+  const std::string info = PdfInfo();
+  EXPECT_NE(info.find("Title:           Morvane Extended Analysis"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;
+  const std::string text = PdfText();
+  EXPECT_NE(text.find("Orthodontic Office"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page: 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page: 4"), std::string::npos) << text;
+  EXPECT_NE(text.find("Name: Name 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("Time differences:"), std::string::npos) << text;
+  // Every measurement's table row holds both values and its norm (mean, deviation).
+  const std::vector<std::string> lines = Lines(text);
+  for (int i = 0; i < kMeasurements; ++i) {
+    const std::string name = "V" + std::to_string(i) + " ";
+    char mean[16];
+    std::snprintf(mean, sizeof mean, "%.1f", 10.0 + i);
+    const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(name) != std::string::npos && line.find("12.5") != std::string::npos &&
+             line.find("20.0") != std::string::npos && line.find(mean) != std::string::npos &&
+             line.find("1.5") != std::string::npos;
+    });
+    EXPECT_TRUE(found) << name << " with norm " << mean << " +- 1.5 missing in\n" << text;
+  }
+}
+
+// The options dialog from the report's View menu: sections and header items edited there
+// change the report on OK (headers and the table alone fit one page); Cancel leaves every
+// setting as it was.
+TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
+{
+  TGraphDetailForm* report = ShowReport();
+  ASSERT_NE(report, nullptr);
+  QAction* options = MenuAction(*report, "View1", report->ActionOptions);
+  ASSERT_NE(options, nullptr);
+  AnswerModals([options] { options->trigger(); },
+               [](QWidget* dialog) {
+                 auto* form = qobject_cast<TGrDetailOptionsForm*>(dialog);
+                 ASSERT_NE(form, nullptr);
+                 ASSERT_EQ(form->SectionsLB->count(), 8);
+                 // Everything but the headers goes, then "Measurements" is appended.
+                 for (int k = 0; k < 7; ++k) {
+                   form->SectionsLB->setCurrentRow(1);
+                   form->RemoveSectBut->click();
+                 }
+                 form->SectionsLB->setCurrentRow(-1);
+                 form->findChild<QAction*>(QStringLiteral("MenuSection3"))->trigger();
+                 // "Sex" hidden.
+                 form->HeadersLB->item(2)->setCheckState(Qt::Unchecked);
+                 form->VarStDevUD->setValue(5);
+                 QMetaObject::invokeMethod(form->findChild<QPushButton*>("OKBtn"), "click",
+                                           Qt::QueuedConnection);
+               });
+  EXPECT_EQ(ExtAnalysisSettings.sections, (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(ExtAnalysisSettings.headerData[2], -3);
+  EXPECT_EQ(ExtAnalysisSettings.variablesStDev, 5);
+  EXPECT_EQ(report->PageCount(), 1);
+
+  const TExtAnalysisSettings before = ExtAnalysisSettings;
+  AnswerModals([options] { options->trigger(); },
+               [](QWidget* dialog) {
+                 auto* form = qobject_cast<TGrDetailOptionsForm*>(dialog);
+                 ASSERT_NE(form, nullptr);
+                 EXPECT_EQ(form->HeadersLB->item(2)->checkState(), Qt::Unchecked);
+                 form->SectionsLB->setCurrentRow(0);
+                 form->RemoveSectBut->click();
+                 form->XRStDevUD->setValue(6);
+                 QMetaObject::invokeMethod(form->findChild<QPushButton*>("CancelBut"), "click",
+                                           Qt::QueuedConnection);
+               });
+  EXPECT_EQ(ExtAnalysisSettings.sections, before.sections);
+  EXPECT_EQ(ExtAnalysisSettings.xraysStDev, before.xraysStDev);
+}
+
+// Pictures of the report: "Save as Metafile..." writes one sheet as SVG; "Copy Section"
+// puts a section alone on the clipboard; a file or a print that cannot be written is
+// reported and leaves nothing behind.
+TEST_F(MainFormExtendedReportTest, PicturesAndPrintsAreWrittenWholeOrReported)
+{
+  TGraphDetailForm* report = ShowReport();
+  ASSERT_NE(report, nullptr);
+  const std::string svg = folder_.File("report.svg");
+  WhenModalShown([svg](QWidget* dialog) {
+    auto* chooser = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(chooser, nullptr);
+    ChooseFile(*chooser, QString::fromStdString(svg));
+  });
+  report->ActionSaveMetafile->trigger();
+  std::ifstream in(svg);
+  const std::string picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(picture.find("<svg"), std::string::npos);
+  EXPECT_NE(picture.find("Orthodontic Office"), std::string::npos);
+
+  QApplication::clipboard()->clear();
+  report->CopySectionActions[2]->trigger();
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  const QByteArray section = data->data(QStringLiteral("image/svg+xml"));
+  EXPECT_TRUE(section.contains("V11"));
+  EXPECT_FALSE(section.contains("Orthodontic Office"));
+  EXPECT_FALSE(qvariant_cast<QImage>(data->imageData()).isNull());
+
+  const std::string bad = folder_.File("missing/report.svg");
+  bool told = false;
+  AnswerModals([report] { report->ActionSaveMetafile->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                   chooser->setFileMode(QFileDialog::AnyFile);
+                   chooser->selectFile(QString::fromStdString(bad));
+                   QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+                 } else if (auto* close = dialog->findChild<QAbstractButton*>("Close")) {
+                   told = dialog->findChild<QLabel*>("MainInstruction")->text() ==
+                          QStringLiteral("The picture could not be written");
+                   QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(std::filesystem::exists(bad));
+
+  pdf_ = folder_.File("missing/folder/report.pdf");
+  PrinterChoice = {std::string(), pdf_};
+  bool printTold = false;
+  AnswerModals([report] { report->ActionPrint->trigger(); },
+               [&printTold](QWidget* dialog) {
+                 printTold = true;
+                 if (auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("OK")))
+                   QMetaObject::invokeMethod(ok, &QAbstractButton::click, Qt::QueuedConnection);
+               });
+  EXPECT_TRUE(printTold);
+  EXPECT_FALSE(std::filesystem::exists(pdf_));
+}
+
+// The Print dialog with only "Extended " toggled prints the extended report.
+TEST_F(MainFormExtendedReportTest, ThePrintDialogPrintsTheExtendedReportAlone)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdfinfo");
+  WhenModalShown([](QWidget* dialog) {
+    for (const char* name : {"ToolButton_2D", "ToolButton_Txt", "ToolButton_Ext", "ToolButton_3D"})
+      if (auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+        button->setChecked(std::string(name) == "ToolButton_Ext");
+    QMetaObject::invokeMethod(dialog->findChild<QPushButton*>("OKBut"), "click",
+                              Qt::QueuedConnection);
+  });
+  Form().Action(ActionId::ActionPrint)->trigger();
+  const std::string info = PdfInfo();
+  EXPECT_NE(info.find("Title:           Morvane Extended Analysis"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;
+}
+
+}  // namespace
