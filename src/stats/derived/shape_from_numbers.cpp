@@ -108,6 +108,7 @@ void TShapeSearch::MoveIndividualPoints(const std::vector<TXRayElement*>& candid
           p->SetXYZ(kx, ky, kz);
         else
           p->SetXY(kx, ky);
+        dataset_.TransferFrom();
         Recalculate();
       };
       for (int32_t trial = 0; trial < PointTrials; ++trial) {
@@ -118,6 +119,7 @@ void TShapeSearch::MoveIndividualPoints(const std::vector<TXRayElement*>& candid
           p->SetXYZ(x, y, z);
         else
           p->SetXY(x, y);
+        dataset_.TransferFrom();
         Recalculate();
         float s = 0;
         if (!Fit(s)) {
