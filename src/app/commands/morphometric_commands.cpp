@@ -5,13 +5,17 @@
 #include "app/commands/command_host.h"
 #include "app/commands/exchange/exchange_commands.h"
 #include "app/commands/warp_commands.h"
+#include "app/commands/tracing/object_placement.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/widgets/task_message.h"
 #include "stats/derived/average_dataset.h"
 #include "stats/widgets/mean_form.h"
 #include "stats/widgets/permute_form.h"
 #include "stats/widgets/proc_form.h"
+#include "stats/widgets/shape_by_numbers.h"
 #include "stats/widgets/shape_form.h"
 
 namespace {
@@ -73,6 +77,42 @@ void RegisterDialog(TCommandRegistry& commands, TCommandContext& window, ActionI
   });
 }
 
+// The tracing records of the open patients with their patients' titles, for the targets
+// taken from another dataset.
+std::vector<std::pair<std::string, TRadiograph*>> OpenTracings(TOpenPatients& open)
+{
+  std::vector<std::pair<std::string, TRadiograph*>> tracings;
+  for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot)
+    if (TQXPatient* p = open.Slot(slot))
+      for (auto& child : p->Children)
+        if (auto* r = dynamic_cast<TRadiograph*>(child.get())) tracings.emplace_back(p->Title(), r);
+  return tracings;
+}
+
+// "Shape from Numbers..." for the current dataset, when its template has analyses.
+void ShapeFromNumbers(TCommandContext& window, std::shared_ptr<TShapeByNumbers*> form)
+{
+  auto* dataset = dynamic_cast<TXRay*>(window.OpenPatients().CurrentRadiograph);
+  if (!dataset || !dataset->xRType) return;
+  if (dataset->xRType->Analyses.empty()) {
+    ShowTaskMessage(window.DialogParent(), QStringLiteral("No Analyses are available."), QString(),
+                    tdiNone, tcbClose, tcbClose);
+    return;
+  }
+  if (!*form) {
+    TShapeNumbersHost host;
+    host.openTracings = [&window] { return OpenTracings(window.OpenPatients()); };
+    host.keepMovement = [](TMovement& movement, TRadChild& record) { KeepTheMovement(movement, record); };
+    host.drawDisplay = [&window] { window.DrawDisplay(); };
+    *form = CreateForm<TShapeByNumbers>(std::move(host), window.DialogParent());
+  }
+  (*form)->theXRay = dataset;
+  (*form)->CenterInOwner();
+  (*form)->exec();
+  window.UpdateActionsAndMenus();
+  window.DrawDisplay();
+}
+
 }  // namespace
 
 void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window)
@@ -94,4 +134,7 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
     return CreateForm<TPermuteForm>(DatasetHost(window), window.DialogParent());
   });
   RegisterWarpCommands(commands, window);
+  auto shapeByNumbers = std::make_shared<TShapeByNumbers*>(nullptr);
+  commands.Register(ActionId::ActionShapeFromNum,
+                    [&window, shapeByNumbers] { ShapeFromNumbers(window, shapeByNumbers); });
 }

@@ -149,6 +149,7 @@ void TMainForm::CreateMenus()
                      ActionId::ActionOrientateSelect,
                      ActionId::ActionFitDatasetMesh,
                      ActionId::ActionAlignTracing,
+                     ActionId::ActionMove,
                      Sep,
                      ActionId::ActionSaveResults,
                      ActionId::ActionCopyResults});

@@ -14,6 +14,7 @@
 #include "app/commands/patient_commands.h"
 #include "app/commands/patient_file_commands.h"
 #include "app/commands/results_commands.h"
+#include "app/commands/tracing/move_detailed_command.h"
 #include "app/commands/tracing/movement_commands.h"
 #include "app/commands/tracing/outline_commands.h"
 #include "app/commands/tracing/placement_commands.h"
@@ -253,6 +254,11 @@ void TMainForm::WireLateParts()
 {
   RegisterExchangeCommands(*commandHost_, *commandHost_);
   RegisterMorphometricCommands(*commandHost_, *commandHost_);
+  TTools2D& tools2D = Tools2D().Tools();
+  tools2D.RotationPtMoved = RegisterMoveDetailedCommand(
+      *commandHost_, *commandHost_,
+      {.get = [&tools2D] { return tools2D.RotationPt; },
+       .set = [&tools2D](double x, double y) { tools2D.SetRotationPt(x, y); }});
   RegisterPatientFileCommands(*commandHost_, *commandHost_);
   RegisterUpdateCommands(*commandHost_, *updateChecker_);
   // The options windows reach the window through its options host.

@@ -8,7 +8,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionExcelConnect, "printing and reports"},
     {ActionId::ActionWordConnect, "printing and reports"},
     {ActionId::ActionPPConnect, "printing and reports"},
-    {ActionId::ActionShapeFromNum, "shape statistics"},
     {ActionId::ActionPCAViewer, "shape statistics"},
 };
 

@@ -2,4 +2,5 @@ list(APPEND STATS_SOURCES
   derived/average_dataset.cpp
   derived/shape_order.cpp
   derived/random_datasets.cpp
+  derived/shape_from_numbers.cpp
 )

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,6 +150,8 @@ public:
   bool ShowMoveWidget = true;
 
   TFloatPoint RotationPt{};
+  // Called whenever SetRotationPt moved the rotation point (the Move 2D window shows it).
+  std::function<void()> RotationPtMoved;
   TFloatPoint MoveStartPt{};
   TFloatPoint MoveLastPt{};
   double MoveTotalAngle = 0;

@@ -53,6 +53,7 @@ void TTools2D::SetRotationPt(double x, double y)
   if (ImageTransMarkers.size() > 12) ImageTransMarkers[12]->origin = RotationPt;
   host_.DrawDisplay();
   host_.MovementsChanged();
+  if (RotationPtMoved) RotationPtMoved();
 }
 
 void TTools2D::TranslatorDown(double x, double y)
