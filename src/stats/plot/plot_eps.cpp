@@ -36,7 +36,7 @@ void WritePlotEPS(const TPlotScene& scene, const TMatrix4d& modelView, const TMa
       fb.Line(b.vertices[i], ColorOf(b.colors[i]), b.vertices[i + 1], ColorOf(b.colors[i + 1]));
   TV3Array tri;
   TV4ByteArray colors;
-  for (const TPlotMarker& m : scene.markers) AppendMarkerTriangles(m, side, up, false, tri, colors);
+  for (const TPlotMarker& m : scene.markers) AppendMarkerTriangles(m, side, up, false, 0, tri, colors);
   for (size_t i = 0; i + 2 < tri.size(); i += 3)
     fb.Polygon({tri[i], tri[i + 1], tri[i + 2]}, TV4Array(3, ColorOf(colors[i])));
   for (const TPlotLabel& l : scene.labels) {

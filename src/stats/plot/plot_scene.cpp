@@ -455,7 +455,7 @@ TPlotScene BuildPlotScene(const TPlotSceneInput& in)
 }
 
 void AppendMarkerTriangles(const TPlotMarker& m, const vector3& side, const vector3& up, bool pick,
-                           TV3Array& vertices, TV4ByteArray& colors)
+                           float pixel, TV3Array& vertices, TV4ByteArray& colors)
 {
   if (m.size <= 0) return;
   const v4Byte fill = pick ? PickColor(m.pickId) : m.fill;
@@ -465,6 +465,13 @@ void AppendMarkerTriangles(const TPlotMarker& m, const vector3& side, const vect
     vertices.insert(vertices.end(), {a, b, c});
     colors.insert(colors.end(), {col, col, col});
   };
+  if (m.size < pixel) {
+    const float s = m.size + (m.outlineWidth >= pixel / 2 ? m.outlineWidth / 2 : 0);
+    const v4Byte c = m.filled || pick ? fill : line;
+    tri(at(-s, -s), at(s, -s), at(s, s), c);
+    tri(at(-s, -s), at(s, s), at(-s, s), c);
+    return;
+  }
   if (m.type == 0) {  // cross: two bars as wide as the outline, at least a fifth of the size
     const float w = std::max(m.outlineWidth, m.size * 0.2f) / 2, s = m.size;
     const v4Byte c = pick ? fill : m.fill;
@@ -476,7 +483,7 @@ void AppendMarkerTriangles(const TPlotMarker& m, const vector3& side, const vect
   }
   const auto corners = FigureCorners(m.type);
   const size_t n = corners.size();
-  const bool outlined = m.outlineWidth > 0 && m.type != 6;
+  const bool outlined = m.outlineWidth > 0 && m.outlineWidth >= pixel / 2 && m.type != 6;
   if (m.filled || m.type == 6) {
     const float s = m.size;
     for (size_t i = 1; i + 1 < n; ++i)

@@ -78,9 +78,12 @@ TPlotScene BuildPlotScene(const TPlotSceneInput& in);
 // The flat figure of a marker seen with the screen's side and up vectors, as triangles
 // with one colour per vertex: the fill, then the outline band (width centred on the
 // figure's edge). With pick the figure takes the colour of its identifier (red the low
-// byte), filled or not, outline included, so a pick hits exactly what is drawn.
+// byte), filled or not, outline included, so a pick hits exactly what is drawn. pixel is
+// the plot units of one screen pixel (0: full detail): a figure under two pixels across
+// is drawn as a square of its size, an outline under half a pixel is left out, so that a
+// hundred thousand specimens draw at an interactive rate.
 void AppendMarkerTriangles(const TPlotMarker& m, const vector3& side, const vector3& up, bool pick,
-                           TV3Array& vertices, TV4ByteArray& colors);
+                           float pixel, TV3Array& vertices, TV4ByteArray& colors);
 
 // The identifier colour and its inverse.
 v4Byte PickColor(int32_t id);

@@ -79,8 +79,8 @@ TEST_F(PlotSceneTest, PickedFigureIsTheDrawnOne)
   m.pickId = 300;
   TV3Array drawn, picked;
   TV4ByteArray drawnColors, pickedColors;
-  AppendMarkerTriangles(m, {1, 0, 0}, {0, 1, 0}, false, drawn, drawnColors);
-  AppendMarkerTriangles(m, {1, 0, 0}, {0, 1, 0}, true, picked, pickedColors);
+  AppendMarkerTriangles(m, {1, 0, 0}, {0, 1, 0}, false, 0, drawn, drawnColors);
+  AppendMarkerTriangles(m, {1, 0, 0}, {0, 1, 0}, true, 0, picked, pickedColors);
   EXPECT_EQ(drawn, picked);
   float reach = 0;
   for (const vector3& v : picked) reach = std::max(reach, std::hypot(v[0], v[1]));

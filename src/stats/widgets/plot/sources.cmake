@@ -1,0 +1,6 @@
+list(APPEND STATS_WIDGET_SOURCES
+  plot/plot_gl_draw.cpp
+  plot/plot_view.cpp
+  plot/plot_options_form.cpp
+  plot/plot_export_commands.cpp
+)
