@@ -9,7 +9,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionWordConnect, "printing and reports"},
     {ActionId::ActionPPConnect, "printing and reports"},
     {ActionId::ActionShapeFromNum, "shape statistics"},
-    {ActionId::ActionPCAViewer, "shape statistics"},
     {ActionId::ActionSetSlide, "the warping window"},
     {ActionId::MenuChooser3DSlide0, "the warping window"},
     {ActionId::MenuChooser3DSlide1, "the warping window"},

@@ -1,4 +1,4 @@
-list(APPEND STATS_WIDGET_SOURCES
+list(APPEND STATS_WIDGETS_SOURCES
   plot/plot_gl_draw.cpp
   plot/plot_view.cpp
   plot/plot_options_form.cpp
