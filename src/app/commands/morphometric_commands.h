@@ -7,4 +7,5 @@ class TCommandRegistry;
 // their dialogs, each made at its first
 // use and kept; their datasets are chosen in the patient-file browser (or, for the
 // average, taken from the open patients).
-void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window);
+// The PCA viewer's plot renders through view's rendering context.
+void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window, TView3D& view);

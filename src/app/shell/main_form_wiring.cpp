@@ -252,7 +252,7 @@ void TMainForm::WireSettingsDependentParts()
 void TMainForm::WireLateParts()
 {
   RegisterExchangeCommands(*commandHost_, *commandHost_);
-  RegisterMorphometricCommands(*commandHost_, *commandHost_);
+  RegisterMorphometricCommands(*commandHost_, *commandHost_, View3D());
   RegisterPatientFileCommands(*commandHost_, *commandHost_);
   RegisterUpdateCommands(*commandHost_, *updateChecker_);
   // The options windows reach the window through its options host.

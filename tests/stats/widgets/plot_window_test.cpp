@@ -99,6 +99,9 @@ protected:
     host.showHint = [this](int32_t pick, const std::string& t1, const std::string&) {
       hints.emplace_back(pick, t1);
     };
+    host.plotDirty = &dirty;
+    host.plotZoom = &zoom;
+    host.zoomPlotBy = [this](double r) { zoom = std::clamp(zoom * static_cast<float>(1 + r), 50.0f, 3000.0f); };
     window.setLayout(new QVBoxLayout);
     window.layout()->setContentsMargins(0, 0, 0, 0);
     view = new TPlotView(host, &window);
@@ -129,6 +132,8 @@ protected:
   }
 
   std::unique_ptr<TOffscreenTarget> target;
+  bool dirty = true;
+  float zoom = 800;
   QWidget window;
   TPlotView* view = nullptr;
   std::vector<std::pair<int32_t, std::string>> hints;
@@ -137,7 +142,7 @@ protected:
 TEST_F(PlotWindowTest, SpecimensShowInTheirGroupColourAndEpsPutsThemAtTheSamePixels)
 {
   PlotSettings().groupSize.fill(12);
-  view->MarkDirty();
+  dirty = true;
   view->DrawPlotDisplay();
   const QImage& screen = view->Picture();
   const auto dir = std::filesystem::temp_directory_path() / ("plot_window_" + std::to_string(::getpid()));
@@ -174,7 +179,7 @@ void Hover(QWidget* w, const QPoint& at)
 TEST_F(PlotWindowTest, HoverPicksSpecimensAndAveragesAndShowsTheirHints)
 {
   PlotSettings().groupSize.fill(8);
-  view->MarkDirty();
+  dirty = true;
   view->DrawPlotDisplay();
   size_t row = 0;
   while (Crowded(row)) ++row;
@@ -210,7 +215,7 @@ TEST_F(PlotWindowTest, MouseTurnsAndZoomsTheView)
                    Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
   QApplication::sendEvent(view, &move);
   QTest::mouseRelease(view, Qt::LeftButton, Qt::ControlModifier, QPoint(110, 100));
-  EXPECT_NEAR(view->plotZoom, 720, 1e-9);
+  EXPECT_NEAR(zoom, 720, 1e-3);
 }
 
 TEST_F(PlotWindowTest, OptionsApplyAtOnceAndRefuseANonIntegerSize)
@@ -218,7 +223,7 @@ TEST_F(PlotWindowTest, OptionsApplyAtOnceAndRefuseANonIntegerSize)
   int prepared = 0;
   TPCAPlotOptionsForm form(TPlotOptionsHost{[&](bool prepare, bool) {
     if (prepare) {
-      view->MarkDirty();
+      dirty = true;
       ++prepared;
     }
     view->DrawPlotDisplay();

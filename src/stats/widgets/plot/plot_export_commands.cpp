@@ -18,16 +18,6 @@ std::string Lower(std::string s)
   return s;
 }
 
-// "Text|*.a|Text|*.b;*.c" as a Qt filter list.
-QString QtFilter(const std::string& filter)
-{
-  const QStringList parts = QString::fromStdString(filter).split('|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    out << parts[i].section('(', 0, 0).trimmed() + " (" + parts[i + 1].split(';').join(' ') + ")";
-  return out.join(";;");
-}
-
 }  // namespace
 
 TPlotExportUI StandardPlotExportUI(QWidget* owner)
@@ -37,7 +27,7 @@ TPlotExportUI StandardPlotExportUI(QWidget* owner)
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters(QtFilter(filter).split(";;"));
+    dialog.setNameFilters(QString::fromStdString(filter).split(";;"));
     dialog.setDefaultSuffix(QString::fromStdString(ext));
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? dialog.selectedFiles().first().toStdString()
@@ -55,7 +45,7 @@ TPlotExportUI StandardPlotExportUI(QWidget* owner)
 
 void ActionSaveEPSExecute(TPlotView& view, const TPlotExportUI& ui)
 {
-  const std::string file = ui.chooseSaveFile("Encapsulated PostScript file (*.eps)|*.eps", "eps");
+  const std::string file = ui.chooseSaveFile("Encapsulated PostScript file (*.eps)", "eps");
   if (file.empty()) return;
   if (std::filesystem::exists(file) &&
       !ui.askYesNo("Overwrite file?", file + "\r\n\r\nexists and will be overwritten. Are you sure?"))
@@ -71,8 +61,7 @@ void ActionPlotVolumeExecute(TSpecimenTable& table, const std::array<int32_t, 3>
                              const TPlotExportUI& ui)
 {
   const std::string chosen = ui.chooseSaveFile(
-      "Nifti-1 file (*.nii)|*.nii|Nifti-1 gzip file (*.nii.gz)|*.nii.gz|Analyze 7.5 file "
-      "(*.hdr;*.img)|*.hdr;*.img",
+      "Nifti-1 file (*.nii);;Nifti-1 gzip file (*.nii.gz);;Analyze 7.5 file (*.hdr *.img)",
       "nii");
   if (chosen.empty()) return;
   std::filesystem::path target(chosen);

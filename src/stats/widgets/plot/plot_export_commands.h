@@ -13,7 +13,7 @@ struct TSpecimenTable;
 
 // The questions of the exports; tests replace them.
 struct TPlotExportUI {
-  // The file to write ("" when cancelled); filter in the "Text|*.ext|..." form.
+  // The file to write ("" when cancelled); filters "Text (*.ext)" apart by ";;".
   std::function<std::string(const std::string& filter, const std::string& defaultExt)> chooseSaveFile;
   std::function<bool(const std::string& title, const std::string& text)> askYesNo;
   std::function<void(const std::string& text)> showError;

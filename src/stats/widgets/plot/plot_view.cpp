@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/bitmap.h"
 #include "render/gl_entry_points.h"
@@ -17,6 +18,8 @@
 TPlotView::TPlotView(TPlotViewHost host, QWidget* parent)
     : QWidget(parent), host_(std::move(host)), camera_(std::make_unique<TOpenGlCamera>())
 {
+  if (!host_.plotDirty || !host_.plotZoom || !host_.zoomPlotBy)
+    throw std::invalid_argument("TPlotView: the viewer's plotDirty, plotZoom and zoom are needed");
   setObjectName("PlotPaintBox");
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,7 +29,7 @@ TPlotView::~TPlotView() = default;
 
 float TPlotView::PixelSize() const
 {
-  return static_cast<float>(2 * plotZoom / std::max(1, std::min(width(), height())));
+  return static_cast<float>(2 * Zoom() / std::max(1, std::min(width(), height())));
 }
 
 void TPlotView::Render()
@@ -38,9 +41,9 @@ void TPlotView::Render()
   scene_ = {};
   data_ = {};
   if (!host_.gather || !host_.gather(data_)) return;
-  if (dirty_) {
+  if (*host_.plotDirty) {
     valid_ = PreparePlot(data_.source, PlotSettings(), layout_);
-    dirty_ = !valid_;
+    *host_.plotDirty = !valid_;
   }
   if (!valid_ || !host_.renderPane) return;
   TPlotSceneInput in;
@@ -59,7 +62,7 @@ void TPlotView::Render()
     return static_cast<float>(std::max(r.width(), r.height())) * pixel / 2;
   };
   scene_ = BuildPlotScene(in);
-  projection_ = PlotProjection(plotZoom, w, h);
+  projection_ = PlotProjection(Zoom(), w, h);
   const TGLCameraPos& pos = camera_->cameraPos;
   Bitmap picture;
   const bool drawn = host_.renderPane(w, h, false, [&] {
@@ -113,8 +116,6 @@ void TPlotView::paintEvent(QPaintEvent*)
 }
 
 void TPlotView::resizeEvent(QResizeEvent*) { Render(); }
-
-void TPlotView::ZoomPlotBy(double r) { plotZoom = std::clamp(plotZoom * (1 + r), 50.0, 3000.0); }
 
 int32_t TPlotView::SelectPlotDisplay(int x, int y)
 {
@@ -192,10 +193,10 @@ void TPlotView::mouseMoveEvent(QMouseEvent* event)
     camera_->OrbitZ(static_cast<float>(dx));
   } else if ((b == Qt::MiddleButton && k == Qt::NoModifier) ||
              (b == Qt::LeftButton && k == Qt::ShiftModifier)) {
-    const double f = 2 * plotZoom / (w > h ? h : w);
+    const double f = 2 * Zoom() / (w > h ? h : w);
     camera_->Translate(static_cast<float>(-dx * f), static_cast<float>(dy * f), 0);
   } else if (b == Qt::LeftButton && k == Qt::ControlModifier) {
-    ZoomPlotBy(-dx / 100.0);
+    host_.zoomPlotBy(-dx / 100.0);
   } else if (b == Qt::LeftButton && k == Qt::NoModifier) {
     camera_->Orbit(static_cast<float>(-dx), static_cast<float>(dy), std::min(w, h));
   }

@@ -38,6 +38,11 @@ struct TPlotViewHost {
   // The object under the mouse changed to pick (row + 1, or -(g + 1) for the average of
   // group g), with its two hint lines. May be empty.
   std::function<void(int32_t pick, const std::string&, const std::string&)> showHint;
+  // The viewer's plotDirty (the plot must be prepared again) and plotZoom (half the shorter
+  // side of the view, plot units), and its zoom by a factor 1 + r.
+  bool* plotDirty = nullptr;
+  const float* plotZoom = nullptr;
+  std::function<void(double r)> zoomPlotBy;
 };
 
 class TPlotView : public QWidget {
@@ -46,20 +51,14 @@ public:
   explicit TPlotView(TPlotViewHost host, QWidget* parent = nullptr);
   ~TPlotView() override;
 
-  // The plot must be prepared again before the next pass (plotDirty).
-  void MarkDirty() { dirty_ = true; }
-  bool Dirty() const { return dirty_; }
   // Renders the plot now and repaints.
   void DrawPlotDisplay();
-  // plotZoom *= 1 + r, kept in 50..3000.
-  void ZoomPlotBy(double r);
   // The pick identifier under pixel (x, y): 0 nothing, row + 1, rows + 2 + g.
   int32_t SelectPlotDisplay(int x, int y);
   // Writes the plot as the view shows it; raises when the file cannot be written.
   void SaveEPS(const std::string& fileName);
 
   TOpenGlCamera& Camera() { return *camera_; }
-  double plotZoom = 800;
   int32_t plotHoverPick = 0;
   // The layout of the last pass; null when the plot could not be drawn.
   const TPlotLayout* Layout() const { return valid_ ? &layout_ : nullptr; }
@@ -80,11 +79,11 @@ private:
   void Render();
   void Hover(const QPoint& at);
   float PixelSize() const;
+  double Zoom() const { return *host_.plotZoom; }
 
   TPlotViewHost host_;
   std::unique_ptr<TOpenGlCamera> camera_;
   TPlotLayout layout_;
-  bool dirty_ = true;
   bool valid_ = false;
   bool rendered_ = false;
   TPlotData data_;

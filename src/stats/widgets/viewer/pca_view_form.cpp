@@ -26,6 +26,9 @@
 #include "stats/shape/shape_setting.h"
 #include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
+#include "stats/plot/plot_settings.h"
+#include "stats/widgets/plot/pca_view_plot.h"
+#include "stats/widgets/plot/plot_view.h"
 
 namespace {
 
@@ -215,6 +218,7 @@ void TPCAViewForm::BuildPlotPage()
   page->addWidget(PanelPlotTop);
   PlotPanel = Named(new QWidget(TabPlot), "PlotPanel");
   page->addWidget(PlotPanel, 1);
+  InstallPlot(*this, host_.renderPane);
 
   Zoom3DPanel->installEventFilter(this);
   connect(Zoom3DEd, &QLineEdit::returnPressed, this, [this] {
@@ -294,8 +298,7 @@ void TPCAViewForm::BuildMenus()
   PopupMenuPCValues->addActions({ActionPCValHold, ActionPCValReset, ActionPCValSet});
 
   // Commands of later work stay greyed until their windows come.
-  for (QAction* waiting : {ActionExportPDF3D, ActionSaveVectorFile, ActionExportPlotVolume,
-                           ActionCreateMovie, ActionCopy3DImage, ActionPlotOptions,
+  for (QAction* waiting : {ActionExportPDF3D, ActionCreateMovie, ActionCopy3DImage,
                            ActionMovieOptions, ActionAnaglyph})
     waiting->setEnabled(false);
 
@@ -421,7 +424,7 @@ void TPCAViewForm::CalcAllRegressions()
   if (!table) return;
   TPlotAxes axes;
   if (size_t(pcaActiveIndex) < pcaPlotAxes.size()) axes.columns = pcaPlotAxes[size_t(pcaActiveIndex)];
-  CalcRegressions(*table, plotGroupRegression, axes, ValueFormatSettings, groupRegressions);
+  CalcRegressions(*table, PlotSettings().groupRegression, axes, ValueFormatSettings, groupRegressions);
   pcaRegress.LinearRegressionsValid = false;
   if (table->Count() == 0) return;
   CalcLinearRegressions(*table, pcaRegress);
@@ -542,7 +545,7 @@ void TPCAViewForm::DrawDisplay()
   if (!isVisible()) return;
   QWidget* page = PgCtrl->currentWidget();
   if (page == TabPlot) {
-    if (PlotPanel) PlotPanel->update();
+    if (PlotPaintBox) PlotPaintBox->DrawPlotDisplay();
   } else if (GraphicsPage->currentWidget() == Graphics2D) {
     Draw2DDisplay();
   } else {

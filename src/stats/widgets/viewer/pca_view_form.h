@@ -18,6 +18,7 @@
 #include "stats/shape/regressions.h"
 #include "stats/shape/specimen_table.h"
 
+class Bitmap;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -32,6 +33,8 @@ class QTabWidget;
 class QWidget;
 class TPCADisplay;
 class TPCAShapeOptForm;
+class TPCAPlotOptionsForm;
+class TPlotView;
 class TQXPatient;
 class TXRPCA;
 class TXRay;
@@ -41,6 +44,11 @@ class TXRayType;
 struct TPCAViewHost {
   std::function<TXRay*()> currentDataset;
   std::function<TQXPatient*()> currentPatient;
+  // Draws into a w x h target of the main rendering context and reads it into picture
+  // (the plot's rendering and picking, TPlotViewHost).
+  std::function<bool(int w, int h, bool picking, const std::function<void()>& draw,
+                     Bitmap& picture)>
+      renderPane;
 };
 
 class TPCAViewForm : public TBaseForm {
@@ -101,7 +109,6 @@ public:
   TMovieSettings movieSettings;
   T1DSingleVector pcaFramePosition;
   TLinearRegressions pcaRegress;
-  TRegressionKinds plotGroupRegression{};
   TGroupRegressions groupRegressions;
   bool plotDirty = true;
   bool permutationRunning = false;
@@ -143,6 +150,11 @@ public:
   // The shape window of the plot; shown on the page "Plot" while "Shape Window" is checked.
   QWidget* shapeWindow = nullptr;
   TPCAShapeOptForm* ShapeOptForm = nullptr;
+  // The scatter plot in PlotPanel and its options window.
+  TPlotView* PlotPaintBox = nullptr;
+  TPCAPlotOptionsForm* PlotOptionsForm = nullptr;
+  // The group regressions of the plotted variables and the linear ones, after a change.
+  void CalcAllRegressions();
 
   // Replaceable in tests: the file dialogs (empty when cancelled) and the messages.
   std::function<std::string(const std::string& filter, const std::string& defaultExt)> chooseSaveFile;
@@ -170,7 +182,6 @@ private:
   void PCValuesButClick();
   void PgCtrlChange();
   void UpdateMenuEnabling();
-  void CalcAllRegressions();
   TSpecimenTable* ActiveTable();
   // The template drawings of the chosen view on the shape of the current setting.
   void DrawTemplateDrawings(QPainter& aCanvas, TXRPCA& m, const struct TShapePair& shape);
