@@ -7,7 +7,6 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/exchange/exchange_commands.h"
-#include "app/display3d/view3d.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/tracing/template_files.h"
@@ -140,7 +139,8 @@ void ShowPCAViewer(TCommandContext& window, TPCAViewForm& viewer)
 
 }  // namespace
 
-void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window, TView3D& view)
+void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window,
+                                  TPlotRenderPane renderPane)
 {
   RegisterDialog<TProcForm>(commands, window, ActionId::ActionProcrustes, [&window] {
     auto* form = CreateForm<TProcForm>(window.DialogParent());
@@ -159,15 +159,14 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
     return CreateForm<TPermuteForm>(DatasetHost(window), window.DialogParent());
   });
   auto viewer = std::make_shared<TPCAViewForm*>(nullptr);
-  commands.Register(ActionId::ActionPCAViewer, [&window, &view, viewer] {
+  commands.Register(ActionId::ActionPCAViewer, [&window, renderPane, viewer] {
     if (!*viewer) {
       TPCAViewHost host;
       host.currentDataset = [&window] {
         return dynamic_cast<TXRay*>(window.OpenPatients().CurrentRadiograph);
       };
       host.currentPatient = [&window] { return window.OpenPatients().CurrentPatient; };
-      host.renderPane = [&view](int w, int h, bool picking, const std::function<void()>& draw,
-                                Bitmap& picture) { return view.RenderPane(w, h, picking, draw, picture); };
+      host.renderPane = renderPane;
       *viewer = CreateForm<TPCAViewForm>(std::move(host), window.DialogParent());
     }
     ShowPCAViewer(window, **viewer);

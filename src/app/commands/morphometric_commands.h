@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stats/widgets/plot/pca_view_plot.h"
+
 class TCommandContext;
 class TCommandRegistry;
 
@@ -7,5 +9,6 @@ class TCommandRegistry;
 // their dialogs, each made at its first
 // use and kept; their datasets are chosen in the patient-file browser (or, for the
 // average, taken from the open patients).
-// The PCA viewer's plot renders through view's rendering context.
-void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window, TView3D& view);
+// The PCA viewer's plot renders through renderPane (the main rendering context's).
+void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window,
+                                  TPlotRenderPane renderPane);

@@ -25,6 +25,7 @@
 #include "app/display2d/tools/tools2d_commands.h"
 #include "app/display3d/axis_commands.h"
 #include "app/display3d/mesh_brush_commands.h"
+#include "app/display3d/view3d.h"
 #include "app/display3d/view3d_commands.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/views/pdf_export_commands.h"
@@ -252,7 +253,11 @@ void TMainForm::WireSettingsDependentParts()
 void TMainForm::WireLateParts()
 {
   RegisterExchangeCommands(*commandHost_, *commandHost_);
-  RegisterMorphometricCommands(*commandHost_, *commandHost_, View3D());
+  RegisterMorphometricCommands(
+      *commandHost_, *commandHost_,
+      [this](int w, int h, bool picking, const std::function<void()>& draw, Bitmap& picture) {
+        return View3D().RenderPane(w, h, picking, draw, picture);
+      });
   RegisterPatientFileCommands(*commandHost_, *commandHost_);
   RegisterUpdateCommands(*commandHost_, *updateChecker_);
   // The options windows reach the window through its options host.
