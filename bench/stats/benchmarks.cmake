@@ -7,3 +7,7 @@ target_link_libraries(stats_bench PRIVATE morvane_stats)
 # regroupings; permutation_vs_numpy.sh times numpy doing the same.
 add_executable(permutation_bench ${CMAKE_CURRENT_LIST_DIR}/permutation_bench.cpp)
 target_link_libraries(permutation_bench PRIVATE morvane_stats)
+# The scatter plot of 100,000 specimens: a drawn frame and a pick frame on an off-screen
+# OpenGL context (xvfb-run -a), reported as frames per second.
+add_executable(plot_bench ${CMAKE_CURRENT_LIST_DIR}/plot_bench.cpp)
+target_link_libraries(plot_bench PRIVATE morvane_stats_widgets benchmark::benchmark)

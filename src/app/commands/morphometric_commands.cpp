@@ -1,5 +1,8 @@
 #include "app/commands/morphometric_commands.h"
 
+#include <QListWidget>
+#include <QLabel>
+#include <algorithm>
 #include <memory>
 
 #include "app/commands/command_host.h"
@@ -8,8 +11,10 @@
 #include "app/commands/tracing/object_placement.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/text/format_settings.h"
 #include "framework/widgets/task_message.h"
 #include "stats/derived/average_dataset.h"
 #include "stats/widgets/mean_form.h"
@@ -17,6 +22,8 @@
 #include "stats/widgets/proc_form.h"
 #include "stats/widgets/shape_by_numbers.h"
 #include "stats/widgets/shape_form.h"
+#include "stats/widgets/viewer/pca_view_form.h"
+#include "stats/widgets/viewer/select_one_dlg.h"
 
 namespace {
 
@@ -113,9 +120,66 @@ void ShapeFromNumbers(TCommandContext& window, std::shared_ptr<TShapeByNumbers*>
   window.DrawDisplay();
 }
 
+constexpr const char* kNoShapes = "The selected template does not contain any shapes";
+
+bool HasShapes(TXRayType& type)
+{
+  return !type.ElementList(xrPCA).empty();
+}
+
+// "PCA Viewer...": the shapes of the current dataset's template, or of a template chosen
+// from the templates folder (read for the viewer alone and freed afterwards).
+void ShowPCAViewer(TCommandContext& window, TPCAViewForm& viewer)
+{
+  QWidget* parent = window.DialogParent();
+  if (auto* dataset = dynamic_cast<TXRay*>(window.OpenPatients().CurrentRadiograph)) {
+    if (!dataset->xRType || !HasShapes(*dataset->xRType)) {
+      ShowTaskMessage(parent, QString::fromUtf8(kNoShapes), QString(), tdiNone, tcbClose);
+      return;
+    }
+    dataset->TransferTo();
+    viewer.theXRType = dataset->xRType;
+    viewer.CenterInOwner();
+    viewer.exec();
+    viewer.theXRType = nullptr;
+    return;
+  }
+  TTemplateFileNameArray files = GetTemplates();
+  if (files.empty()) {
+    ShowTaskMessage(parent,
+                    QString::fromStdString(Format("No Template files were found in %s",
+                                                  {TemplatesFolderPath()})),
+                    QString(), tdiNone, tcbClose);
+    return;
+  }
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    return a.templateName + a.fileName < b.templateName + b.fileName;
+  });
+  std::unique_ptr<TSelectOneDlg> select(CreateForm<TSelectOneDlg>(parent));
+  select->Label1->setText(QStringLiteral("Select a template for the PCA viewer:"));
+  for (const TTemplateFileName& f : files) {
+    const std::string shortName = f.fileName.substr(f.fileName.find_last_of('/') + 1);
+    select->ListBox1->addItem(QString::fromStdString(f.templateName + " - [" + shortName + "]"));
+  }
+  select->ListBox1->setCurrentRow(0);
+  select->CenterInOwner();
+  if (select->exec() != QDialog::Accepted || select->ListBox1->currentRow() < 0) return;
+  auto type = std::make_unique<TXRayType>();
+  if (!type->ReadFromFile(files[size_t(select->ListBox1->currentRow())].fileName) ||
+      !HasShapes(*type)) {
+    ShowTaskMessage(parent, QString::fromUtf8(kNoShapes), QString(), tdiNone, tcbClose);
+    return;
+  }
+  viewer.theXRType = type.get();
+  viewer.CenterInOwner();
+  viewer.exec();
+  viewer.theXRType = nullptr;
+}
+
 }  // namespace
 
-void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window)
+void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window,
+                                  TPlotRenderPane renderPane)
 {
   RegisterDialog<TProcForm>(commands, window, ActionId::ActionProcrustes, [&window] {
     auto* form = CreateForm<TProcForm>(window.DialogParent());
@@ -137,4 +201,17 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
   auto shapeByNumbers = std::make_shared<TShapeByNumbers*>(nullptr);
   commands.Register(ActionId::ActionShapeFromNum,
                     [&window, shapeByNumbers] { ShapeFromNumbers(window, shapeByNumbers); });
+  auto viewer = std::make_shared<TPCAViewForm*>(nullptr);
+  commands.Register(ActionId::ActionPCAViewer, [&window, renderPane, viewer] {
+    if (!*viewer) {
+      TPCAViewHost host;
+      host.currentDataset = [&window] {
+        return dynamic_cast<TXRay*>(window.OpenPatients().CurrentRadiograph);
+      };
+      host.currentPatient = [&window] { return window.OpenPatients().CurrentPatient; };
+      host.renderPane = renderPane;
+      *viewer = CreateForm<TPCAViewForm>(std::move(host), window.DialogParent());
+    }
+    ShowPCAViewer(window, **viewer);
+  });
 }

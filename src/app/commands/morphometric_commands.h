@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stats/widgets/plot/pca_view_plot.h"
+
 class TCommandContext;
 class TCommandRegistry;
 
@@ -8,4 +10,6 @@ class TCommandRegistry;
 // patient-file browser (or, for the average, taken from the open patients). "Shape from
 // Numbers..." reshapes the current dataset in its dialog. The warping and grids windows come with them
 // (RegisterWarpCommands).
-void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window);
+// The PCA viewer's plot renders through renderPane (the main rendering context's).
+void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& window,
+                                  TPlotRenderPane renderPane);

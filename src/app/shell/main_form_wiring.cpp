@@ -26,6 +26,7 @@
 #include "app/display2d/tools/tools2d_commands.h"
 #include "app/display3d/axis_commands.h"
 #include "app/display3d/mesh_brush_commands.h"
+#include "app/display3d/view3d.h"
 #include "app/display3d/view3d_commands.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/views/pdf_export_commands.h"
@@ -253,7 +254,11 @@ void TMainForm::WireSettingsDependentParts()
 void TMainForm::WireLateParts()
 {
   RegisterExchangeCommands(*commandHost_, *commandHost_);
-  RegisterMorphometricCommands(*commandHost_, *commandHost_);
+  RegisterMorphometricCommands(
+      *commandHost_, *commandHost_,
+      [this](int w, int h, bool picking, const std::function<void()>& draw, Bitmap& picture) {
+        return View3D().RenderPane(w, h, picking, draw, picture);
+      });
   TTools2D& tools2D = Tools2D().Tools();
   tools2D.RotationPtMoved = RegisterMoveDetailedCommand(
       *commandHost_, *commandHost_,

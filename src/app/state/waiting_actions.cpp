@@ -8,7 +8,6 @@ const std::vector<TWaitingAction> Waiting{
     {ActionId::ActionExcelConnect, "printing and reports"},
     {ActionId::ActionWordConnect, "printing and reports"},
     {ActionId::ActionPPConnect, "printing and reports"},
-    {ActionId::ActionPCAViewer, "shape statistics"},
 };
 
 }  // namespace

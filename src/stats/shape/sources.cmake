@@ -11,6 +11,9 @@ list(APPEND STATS_SOURCES
   shape/data_grid.cpp
   shape/data_grid_commands.cpp
   shape/shape_datasets.cpp
+  shape/shape_setting.cpp
+  shape/pca_results_text.cpp
+  shape/pca_view_state.cpp
 )
 # The column sums are the whole cost of a permutation run: vectorise them.
 set_source_files_properties(shape/column_sums.cpp PROPERTIES COMPILE_OPTIONS -O3)

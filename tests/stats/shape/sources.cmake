@@ -8,4 +8,7 @@ list(APPEND STATS_TEST_SOURCES
   shape/synthetic_specimens_test.cpp
   shape/data_grid_test.cpp
   shape/shape_datasets_test.cpp
+  shape/shape_setting_test.cpp
+  shape/pca_results_text_test.cpp
+  shape/pca_view_state_test.cpp
 )

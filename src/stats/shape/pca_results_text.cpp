@@ -1,0 +1,179 @@
+#include "stats/shape/pca_results_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "document/elements/value_text.h"
+#include "document/measure/shape_model.h"
+#include "framework/text/format_settings.h"
+#include "stats/shape/specimen_table.h"
+
+namespace {
+
+std::string PointName(const TXRayElement* e)
+{
+  return e ? e->name : std::string();
+}
+
+// Percentages of the sum of all variances, cumulated.
+struct TVariancePercents {
+  std::vector<double> percent, cumulative;
+};
+
+TVariancePercents Percents(const T1DRealVector& variances)
+{
+  double total = 0;
+  for (double v : variances) total += v;
+  TVariancePercents p;
+  double sum = 0;
+  for (double v : variances) {
+    p.percent.push_back(v / total * 100);
+    sum += p.percent.back();
+    p.cumulative.push_back(sum);
+  }
+  return p;
+}
+
+// The expected percentage of component k (from 1) of L under the broken-stick model,
+// summed in single precision.
+float BrokenStick(size_t k, size_t L)
+{
+  float sum = 0;
+  for (size_t j = k; j <= L; ++j) sum += 1.0f / static_cast<float>(j);
+  return 100.0f / static_cast<float>(L) * sum;
+}
+
+}  // namespace
+
+std::vector<std::string> PCAResultsLines(TXRPCA& m, const std::string& title,
+                                         const TFormatSettings& fs, bool& valid)
+{
+  std::vector<std::string> lines;
+  const auto value = [&](double v) { return Format("%16.8e", {v}, fs); };
+  // A value text of the model, read back as a number.
+  const auto valueLine = [&](bool ok, const std::string& text) {
+    double v = 0;
+    if (ok && TryTextToValue(text, v)) lines.push_back(value(v));
+  };
+  valid = true;
+  try {
+    lines.push_back(Format("------- Current Dataset: %s -------", {title}, fs));
+    std::string text;
+    lines.push_back("Centroid size:");
+    valueLine(m.CentroidSize(0, text, true), text);
+    lines.push_back("Normalized centroid size:");
+    valueLine(m.CentroidSize(1, text, true), text);
+    lines.push_back("Procrustes distance:");
+    valueLine(m.PCscore(2, 0, text), text);
+    lines.push_back("Scores (absolute, z-value):");
+    const size_t N =
+        std::min(static_cast<size_t>(std::max(0, m.Samples)), m.Variances.size());
+    for (size_t k = 1; k <= N; ++k) {
+      std::string absText, zText;
+      double a = 0, z = 0;
+      if (m.PCscore(3, int(k), absText) && m.PCscore(4, int(k), zText) &&
+          TryTextToValue(absText, a) && TryTextToValue(zText, z))
+        lines.push_back(Format("PC %d", {int(k)}, fs) + Format(":  %16.8e  %7.3f", {a, z}, fs));
+    }
+    lines.push_back("------------ PCA ------------");
+    lines.push_back(Format("Data from %d samples.", {m.Samples}, fs));
+    lines.push_back("Points:");
+    for (size_t i = 0; i < m.points.size(); ++i)
+      lines.push_back(Format("%2u", {unsigned(i + 1)}, fs) + ":  " + PointName(m.points[i]));
+    lines.push_back("Variance, %variance, %cumulative variance, broken-stick:");
+    const TVariancePercents p = Percents(m.Variances);
+    const size_t L = m.Variances.size();
+    for (size_t k = 1; k <= N; ++k)
+      lines.push_back(Format("PC %d", {int(k)}, fs) + ":  " +
+                      Format("%16.8e  %5.1f", {m.Variances.at(k - 1), p.percent.at(k - 1)}, fs) +
+                      "%" + Format("  %5.1f", {p.cumulative.at(k - 1)}, fs) + "%" +
+                      Format("  %5.1f", {double(BrokenStick(k, L))}, fs) + "%");
+    lines.push_back("Consensus ln(CS):");
+    lines.push_back(value(m.ConsensusLnCS));
+    const size_t dim = static_cast<size_t>(m.Dimensions());
+    lines.push_back(dim == 3 ? "Consensus (X, Y, Z):" : "Consensus (X, Y):");
+    for (size_t i = 0; i < m.Consensus.size() / dim; ++i) {
+      std::string line;
+      for (size_t k = 0; k < dim; ++k) line += (k ? " " : "") + value(m.Consensus.at(i * dim + k));
+      lines.push_back(line);
+    }
+    lines.push_back("Sum of Procrustes distances:");
+    lines.push_back(value(m.SumProcDist));
+    lines.push_back("Sum of Squared Procrustes distances:");
+    lines.push_back(value(m.SumSqProcDist));
+    if (m.Samples > 0) {
+      lines.push_back("RMS of Procrustes distances:");
+      lines.push_back(value(std::sqrt(m.SumSqProcDist / m.Samples)));
+    }
+    lines.push_back("PC Loadings:");
+    for (const T1DRealVector& row : m.PCs) {
+      std::string line;
+      for (size_t c = 0; c < N; ++c) line += value(row.at(c));
+      lines.push_back(line);
+    }
+  } catch (const std::exception&) {
+    lines.push_back("Data is missing or invalid.");
+    valid = false;
+  }
+  return lines;
+}
+
+std::string PCAResultsFileText(const TXRPCA& m, const TSpecimenTable& table)
+{
+  const TFormatSettings& fs = FileFormatSettings;
+  const auto value = [&](double v) { return Format("%16.8e", {v}, fs); };
+  const size_t dim = static_cast<size_t>(m.Dimensions());
+  const size_t np = m.Consensus.size() / dim;
+  const size_t K = m.Variances.size();
+  std::string out = "\xEF\xBB\xBF";
+  const auto line = [&out](const std::string& text) { out += text + "\r\n"; };
+  const auto quoted = [&table](size_t r) {
+    return "\"" + (r < table.NamesData.size() ? table.NamesData[r] : std::string()) + "\"";
+  };
+  line("Space:");
+  line(m.formSpace ? "1" : "0");
+  line("Total samples:");
+  line(std::to_string(table.Count()));
+  line("Total points:");
+  line(std::to_string(np));
+  line("Sum of Procrustes distances:");
+  line(value(m.SumProcDist));
+  line("Sum of Squared Procrustes distances:");
+  line(value(m.SumSqProcDist));
+  line("Consensus ln(CS):");
+  line(value(m.ConsensusLnCS));
+  line(dim == 3 ? "Consensus (X, Y, Z):" : "Consensus (X, Y):");
+  for (size_t i = 0; i < np; ++i) {
+    std::string text;
+    for (size_t k = 0; k < dim; ++k) text += (k ? " " : "") + value(m.Consensus[i * dim + k]);
+    line(text);
+  }
+  line("Variance, %variance, %cumulative variance:");
+  const TVariancePercents p = Percents(m.Variances);
+  for (size_t k = 1; k <= K; ++k)
+    line(Format("PC %d", {int(k)}, fs) + ":  " +
+         Format("%16.8e  %5.1f", {m.Variances[k - 1], p.percent[k - 1]}, fs) + "%" +
+         Format("  %5.1f", {p.cumulative[k - 1]}, fs) + "%");
+  line("PC Loadings:");
+  for (const T1DRealVector& row : m.PCs) {
+    std::string text;
+    for (size_t c = 0; c < K && c < row.size(); ++c) text += value(row[c]);
+    line(text);
+  }
+  line("Scores:");
+  for (size_t r = 0; r < table.Count(); ++r) {
+    std::string text = quoted(r);
+    const T1DRealVector& row = table.PCScoresData[r];
+    for (size_t j = 0; j < K && j + 2 < row.size(); ++j) text += value(row[j + 2]);
+    line(text);
+  }
+  line("Sizes:");
+  for (size_t r = 0; r < table.Count(); ++r)
+    line(quoted(r) + value(table.PCScoresData[r].empty() ? 0.0 : table.PCScoresData[r][0]));
+  line("Groups:");
+  for (size_t r = 0; r < table.Count(); ++r)
+    line(quoted(r) + " " +
+         std::to_string(r < table.GroupsData.size() ? table.GroupsData[r] : 0));
+  return out;
+}

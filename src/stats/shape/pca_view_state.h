@@ -1,0 +1,64 @@
+#pragma once
+// What the PCA viewer keeps beside its one window for the whole run: the shape display
+// options, the zooms of its views, the movie settings and the specimen groups' default
+// palette, with the values they hold when the program starts.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "framework/shared_records.h"
+#include "stats/shape/specimen_table.h"
+
+// The options of the shape views ("Shape Options").
+struct TShapeDisplayOptions {
+  bool pcaShowAxes = true;
+  bool pcaShowLines = true;
+  bool pcaShowPositive = true;
+  bool pcaShowNegative = false;
+  bool pcaShowLabels = false;
+  bool pcaShowConsensus = false;
+  bool pcaShowCurrent = false;
+  bool pcaShowTableData = false;
+  int32_t pcaLineWidth = 1;  // 1..8
+  int32_t pcaMarkerSize = 20;  // 1..100
+  std::string pcaDrawingView;  // "<none>", "<all>" or a view of the template
+  int32_t pcaDrawingStyle = -1;  // -1 as in the template, 0..9 a view style
+};
+
+// Ranges of the views' zooms.
+constexpr int32_t kHalfExtentMin = 100, kHalfExtentMax = 5000;
+constexpr float kShapeZoomMin = 1, kShapeZoomMax = 5000;
+constexpr float kPlotZoomMin = 50, kPlotZoomMax = 3000;
+
+struct TViewerZooms {
+  int32_t pcaHalfExtent = 1000;  // half the shorter side of the 2D view, drawing units
+  float pcaShapeZoom = 1500;  // half the shorter side of the 3D shape view
+  float plotZoom = 800;  // extent of the 3D plot
+};
+
+// The zoom after a wheel turn of delta (120 a notch; forward zooms in by 15 %).
+int32_t WheelHalfExtent(int32_t h, int32_t delta);
+float WheelShapeZoom(float z, int32_t delta);
+// The plot zoom changed by r of itself, clamped.
+float ChangedPlotZoom(float z, double r);
+
+struct TMovieSettings {
+  int32_t pcaMovieFrameSetting = 100;
+  bool pcaMovieSkipLast = false;
+  bool pcaMovieLoop = false;
+};
+
+// The ten specimen groups' default look: colour, line colour (each channel x 0.4,
+// rounded), marker shape ("Cross", "Square", "Circle", "Diamond", "Triangle",
+// "InvTriangle", "Dot" = 0..6), marker size, fill, outline and 2D marker.
+struct TGroupPalette {
+  std::array<tagRGBTRIPLE, kGroupCount> colors{};
+  std::array<tagRGBTRIPLE, kGroupCount> lineColors{};
+  std::array<uint8_t, kGroupCount> markers{};
+  std::array<int32_t, kGroupCount> markerSizes{};
+  std::array<bool, kGroupCount> fill{};
+  std::array<bool, kGroupCount> outline{};
+  std::array<bool, kGroupCount> twoD{};
+};
+TGroupPalette DefaultGroupPalette();

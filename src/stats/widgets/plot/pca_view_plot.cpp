@@ -1,0 +1,82 @@
+#include "stats/widgets/plot/pca_view_plot.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "document/measure/shape_model.h"
+#include "stats/widgets/plot/plot_export_commands.h"
+#include "stats/widgets/plot/plot_options_form.h"
+#include "stats/widgets/plot/plot_view.h"
+#include "stats/widgets/viewer/pca_view_form.h"
+
+namespace {
+
+bool GatherPlot(TPCAViewForm& form, TPlotData& d)
+{
+  const TXRPCA* m = form.ActivePCA();
+  const auto index = static_cast<size_t>(form.pcaActiveIndex);
+  if (!m || m->NumOfPCs() == 0 || index >= form.pcaDataTables.size() ||
+      index >= form.pcaPlotAxes.size())
+    return false;
+  d.source.table = &form.pcaDataTables[index];
+  d.source.axes = form.pcaPlotAxes[index];
+  d.source.variances = m->Variances;
+  d.source.formSpace = m->formSpace;
+  if (!m->PCs.empty()) d.source.sizeLoadings = m->PCs[0];
+  d.regressions = &form.groupRegressions.RegressionCoefs;
+  d.keyframes = form.movie.Keyframes;
+  d.framePosition = form.pcaFramePosition;
+  d.titles = {form.PlotXCB->currentText().toStdString(), form.PlotYCB->currentText().toStdString(),
+              form.PlotZCB->currentText().toStdString()};
+  return true;
+}
+
+TPlotExportUI ExportUI(TPCAViewForm& form)
+{
+  TPlotExportUI ui = StandardPlotExportUI(&form);
+  if (form.chooseSaveFile) ui.chooseSaveFile = form.chooseSaveFile;
+  return ui;
+}
+
+}  // namespace
+
+void InstallPlot(TPCAViewForm& form, TPlotRenderPane renderPane)
+{
+  TPlotViewHost host;
+  host.gather = [&form](TPlotData& d) { return GatherPlot(form, d); };
+  host.renderPane = std::move(renderPane);
+  host.plotDirty = &form.plotDirty;
+  host.plotZoom = &form.zooms.plotZoom;
+  host.zoomPlotBy = [&form](double r) { form.ZoomPlotBy(r); };
+  auto* layout = new QVBoxLayout(form.PlotPanel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  form.PlotPaintBox = new TPlotView(std::move(host), form.PlotPanel);
+  layout->addWidget(form.PlotPaintBox);
+
+  QObject::connect(form.ActionSaveVectorFile, &QAction::triggered, &form, [&form] {
+    if (form.PgCtrl->currentWidget() != form.TabPlot) return;
+    ActionSaveEPSExecute(*form.PlotPaintBox, ExportUI(form));
+  });
+  QObject::connect(form.ActionExportPlotVolume, &QAction::triggered, &form, [&form] {
+    const auto index = static_cast<size_t>(form.pcaActiveIndex);
+    if (index >= form.pcaDataTables.size() || index >= form.pcaPlotAxes.size()) return;
+    ActionPlotVolumeExecute(form.pcaDataTables[index], form.pcaPlotAxes[index], ExportUI(form));
+    form.DrawDisplay();
+  });
+  QObject::connect(form.ActionPlotOptions, &QAction::triggered, &form, [&form] {
+    if (!form.PlotOptionsForm) {
+      form.PlotOptionsForm = new TPCAPlotOptionsForm(
+          TPlotOptionsHost{[&form](bool prepare, bool regressions) {
+            if (prepare) form.plotDirty = true;
+            if (regressions) form.CalcAllRegressions();
+            form.DrawDisplay();
+          }},
+          &form);
+    }
+    form.PlotOptionsForm->LoadSettings();
+    form.PlotOptionsForm->show();
+    form.PlotOptionsForm->raise();
+  });
+}

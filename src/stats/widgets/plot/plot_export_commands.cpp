@@ -1,0 +1,93 @@
+#include "stats/widgets/plot/plot_export_commands.h"
+
+#include <QFileDialog>
+#include <QStringList>
+#include <filesystem>
+
+#include "framework/program/long_run.h"
+#include "framework/widgets/task_message.h"
+#include "stats/plot/plot_volume.h"
+#include "stats/shape/specimen_table.h"
+#include "stats/widgets/plot/plot_view.h"
+
+namespace {
+
+std::string Lower(std::string s)
+{
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+TPlotExportUI StandardPlotExportUI(QWidget* owner)
+{
+  TPlotExportUI ui;
+  ui.chooseSaveFile = [owner](const std::string& filter, const std::string& ext) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(QString::fromStdString(filter).split(";;"));
+    dialog.setDefaultSuffix(QString::fromStdString(ext));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first().toStdString()
+               : std::string();
+  };
+  ui.askYesNo = [owner](const std::string& title, const std::string& text) {
+    return ShowTaskMessage(owner, QString::fromStdString(title), QString::fromStdString(text),
+                           tdiWarning, tcbYes | tcbNo, tcbNo) == mrYes;
+  };
+  ui.showError = [owner](const std::string& text) {
+    ShowTaskMessage(owner, QString::fromStdString(text), {}, tdiError, tcbClose, tcbClose);
+  };
+  return ui;
+}
+
+void ActionSaveEPSExecute(TPlotView& view, const TPlotExportUI& ui)
+{
+  const std::string file = ui.chooseSaveFile("Encapsulated PostScript file (*.eps)", "eps");
+  if (file.empty()) return;
+  if (std::filesystem::exists(file) &&
+      !ui.askYesNo("Overwrite file?", file + "\r\n\r\nexists and will be overwritten. Are you sure?"))
+    return;
+  try {
+    view.SaveEPS(file);
+  } catch (const std::exception&) {
+    ui.showError("Error, could not save " + file);
+  }
+}
+
+void ActionPlotVolumeExecute(TSpecimenTable& table, const std::array<int32_t, 3>& axes,
+                             const TPlotExportUI& ui)
+{
+  const std::string chosen = ui.chooseSaveFile(
+      "Nifti-1 file (*.nii);;Nifti-1 gzip file (*.nii.gz);;Analyze 7.5 file (*.hdr *.img)",
+      "nii");
+  if (chosen.empty()) return;
+  std::filesystem::path target(chosen);
+  const std::string ext = Lower(target.extension().string());
+  if (ext == ".hdr" || ext == ".img") {
+    std::filesystem::path hdr = target, img = target;
+    hdr.replace_extension(".hdr");
+    img.replace_extension(".img");
+    if ((std::filesystem::exists(hdr) || std::filesystem::exists(img)) &&
+        !ui.askYesNo("Overwrite files?", "One or both of these files:\r\n\r\n" + hdr.string() +
+                                             "\r\n" + img.string() +
+                                             "\r\n\r\nexist and will be overwritten. Are you sure?"))
+      return;
+    target = hdr;
+  } else if (std::filesystem::exists(target) &&
+             !ui.askYesNo("Overwrite file?", target.string() +
+                                                 "\r\n\r\nexists and will be overwritten. Are you sure?")) {
+    return;
+  }
+  TPlotVolume volume;
+  TPlotVolumeResult result = TPlotVolumeResult::Stopped;
+  RunLongProcess(
+      [&](TLongProcessStruct& s) { result = BuildPlotVolume(table, axes, volume, s.gauge); }, {},
+      TLongRunOptions{.message = "Export Plot as Volume"});
+  if (result == TPlotVolumeResult::Written) result = WritePlotVolume(volume, target.string());
+  if (result == TPlotVolumeResult::BadAxes || result == TPlotVolumeResult::NoExtent)
+    result = TPlotVolumeResult::WriteFailed;
+  if (const std::string message = PlotVolumeMessage(result); !message.empty()) ui.showError(message);
+}

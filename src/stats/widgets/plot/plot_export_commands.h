@@ -1,0 +1,33 @@
+#pragma once
+// The plot's exports from the viewer's File menu: "Save as Vector File..." (the plot as
+// EPS) and "Export Plot as Volume..." (the X values over the plot as an 8-bit volume).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QWidget;
+class TPlotView;
+struct TSpecimenTable;
+
+// The questions of the exports; tests replace them.
+struct TPlotExportUI {
+  // The file to write ("" when cancelled); filters "Text (*.ext)" apart by ";;".
+  std::function<std::string(const std::string& filter, const std::string& defaultExt)> chooseSaveFile;
+  std::function<bool(const std::string& title, const std::string& text)> askYesNo;
+  std::function<void(const std::string& text)> showError;
+};
+
+// Message boxes and the save dialog over owner.
+TPlotExportUI StandardPlotExportUI(QWidget* owner);
+
+// Writes the plot as the view shows it; a file that cannot be written is reported and
+// not left half written.
+void ActionSaveEPSExecute(TPlotView& view, const TPlotExportUI& ui);
+
+// Builds the volume of the plotted columns (with progress and Stop) and writes it. An
+// existing file (or either file of an Analyze pair) is overwritten only after Yes; a
+// failed build or write is reported.
+void ActionPlotVolumeExecute(TSpecimenTable& table, const std::array<int32_t, 3>& axes,
+                             const TPlotExportUI& ui);

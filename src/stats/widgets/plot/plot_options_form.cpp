@@ -1,0 +1,335 @@
+#include "stats/widgets/plot/plot_options_form.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "framework/widgets/task_message.h"
+#include "stats/plot/plot_settings.h"
+
+namespace {
+
+QCheckBox* Check(const QString& name, const QString& caption, QWidget* parent)
+{
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  return box;
+}
+
+QComboBox* Combo(const QString& name, const QStringList& items, QWidget* parent)
+{
+  auto* box = new QComboBox(parent);
+  box->setObjectName(name);
+  box->addItems(items);
+  return box;
+}
+
+// A titled box of radio buttons numbered by their item index.
+QButtonGroup* Radios(const QString& name, const QString& title, const QStringList& items,
+                     QWidget* parent, QLayout* into)
+{
+  auto* box = new QGroupBox(title, parent);
+  box->setObjectName(name);
+  auto* group = new QButtonGroup(box);
+  group->setObjectName(name + "Buttons");
+  auto* layout = new QVBoxLayout(box);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* b = new QRadioButton(items[i], box);
+    b->setObjectName(name + QString::number(i));
+    group->addButton(b, i);
+    layout->addWidget(b);
+  }
+  into->addWidget(box);
+  return group;
+}
+
+void Select(QButtonGroup* g, int index)
+{
+  if (QAbstractButton* b = g->button(index)) b->setChecked(true);
+}
+
+}  // namespace
+
+TPCAPlotOptionsForm::TPCAPlotOptionsForm(TPlotOptionsHost host, QWidget* owner)
+    : TBaseForm(owner), host_(std::move(host))
+{
+  setObjectName("PCAPlotOptionsForm");
+  setWindowTitle("Plot Options");
+  setModal(false);
+  auto* layout = new QVBoxLayout(this);
+  auto* tabs = new QTabWidget(this);
+  tabs->setObjectName("PageControl1");
+  layout->addWidget(tabs);
+  BuildGroupsTab(tabs);
+  BuildAxesTab(tabs);
+  BuildDrawingTab(tabs);
+  auto* close = new QPushButton("Close", this);
+  close->setObjectName("CloseBut");
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  layout->addWidget(close, 0, Qt::AlignRight);
+  LoadSettings();
+}
+
+void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
+{
+  auto* page = new QWidget(tabs);
+  page->setObjectName("GroupsTab");
+  auto* outer = new QVBoxLayout(page);
+  auto* grid = new QGridLayout;
+  outer->addLayout(grid);
+  int col = 1;
+  for (const char* heading : {"Marker", "Fill", "Line", "Size", "2D", "Regression line"})
+    grid->addWidget(new QLabel(heading, page), 0, col++);
+  QStringList markers;
+  for (const char* m : MarkerTypeNames) markers << m;
+  for (int g = 0; g < 10; ++g) {
+    const QString n = QString::number(g);
+    VisibleCB[g] = Check("VisibleCB" + n, "Group " + n + ":", page);
+    MarkerCB[g] = Combo("ComboBox" + n, markers, page);
+    GFillCB[g] = Check("GFillCB" + n, {}, page);
+    GLineCB[g] = Check("GLineCB" + n, {}, page);
+    GSize[g] = new QLineEdit(page);
+    GSize[g]->setObjectName("GSize" + n);
+    G2dCB[g] = Check("G2dCB" + n, {}, page);
+    RegressionCB[g] = Combo("ComboBox" + QString::number(10 + g),
+                            {"<none>", "Linear", "Quadratic", "Cubic"}, page);
+    grid->addWidget(VisibleCB[g], g + 1, 0);
+    grid->addWidget(MarkerCB[g], g + 1, 1);
+    grid->addWidget(GFillCB[g], g + 1, 2);
+    grid->addWidget(GLineCB[g], g + 1, 3);
+    grid->addWidget(GSize[g], g + 1, 4);
+    grid->addWidget(G2dCB[g], g + 1, 5);
+    grid->addWidget(RegressionCB[g], g + 1, 6);
+    // Which groups count changes the statistics, so the plot is prepared again.
+    connect(VisibleCB[g], &QCheckBox::clicked, this, [this] {
+      StoreGroups();
+      Changed(true);
+    });
+    connect(MarkerCB[g], &QComboBox::currentIndexChanged, this, [this] { StoreGroups(); Changed(false); });
+    for (QCheckBox* box : {GFillCB[g], GLineCB[g], G2dCB[g]})
+      connect(box, &QCheckBox::clicked, this, [this] { StoreGroups(); Changed(false); });
+    connect(RegressionCB[g], &QComboBox::activated, this, [this] {
+      StoreGroups();
+      Changed(false, true);
+    });
+    connect(GSize[g], &QLineEdit::editingFinished, this, [this, g] { StoreSize(g); });
+  }
+  auto* lower = new QHBoxLayout;
+  outer->addLayout(lower);
+  ShowGroupDetailsRB = Radios("ShowGroupDetailsRB", "Show",
+                              {"Individuals", "Average", "Individuals and average"}, page, lower);
+  VariabilityCB = Radios("VariabilityCB", "Show variability",
+                         {"None", "Standard deviation", "Standard error"}, page, lower);
+  PairedMarkersCB = Check("PairedMarkersCB", "Join paired markers of adjacent groups", page);
+  outer->addWidget(PairedMarkersCB);
+  connect(ShowGroupDetailsRB, &QButtonGroup::idClicked, this, [this](int id) {
+    if (plotOptionsLoading) return;
+    PlotSettings().showGroups = id;
+    Changed(false);
+  });
+  connect(VariabilityCB, &QButtonGroup::idClicked, this, [this](int id) {
+    if (plotOptionsLoading) return;
+    PlotSettings().variability = id;
+    Changed(true);
+  });
+  connect(PairedMarkersCB, &QCheckBox::clicked, this, [this](bool on) {
+    if (plotOptionsLoading) return;
+    PlotSettings().joinPairs = on;
+    Changed(false);
+  });
+  tabs->addTab(page, "Groups");
+}
+
+void TPCAPlotOptionsForm::BuildAxesTab(QTabWidget* tabs)
+{
+  auto* page = new QWidget(tabs);
+  page->setObjectName("AxesTab");
+  auto* layout = new QHBoxLayout(page);
+  AxesOptionsRG = Radios("AxesOptionsRG", "Axes", {"None", "Box", "Tripod", "Cross"}, page, layout);
+  AxesExtentsRG = Radios("AxesExtentsRG", "Axes extents", {"Auto", "2 SDs", "3 SDs", "4 SDs"}, page, layout);
+  AxesLabelsPosRG = Radios("AxesLabelsPosRG", "Label and tick position", {"Back", "Centre", "Front"},
+                           page, layout);
+  auto* checks = new QVBoxLayout;
+  layout->addLayout(checks);
+  AxesUnitsCB = Check("AxesUnitsCB", "Standard deviation units", page);
+  AxesTitleCB = Check("AxesTitleCB", "Titles", page);
+  TickmarksCB = Check("TickmarksCB", "Tickmarks", page);
+  AxesLabelsCB = Check("AxesLabelsCB", "Labels", page);
+  TicksAutoPosCB = Check("TicksAutoPosCB", "Auto Orientation", page);
+  for (QCheckBox* b : {AxesUnitsCB, AxesTitleCB, TickmarksCB, AxesLabelsCB, TicksAutoPosCB}) {
+    checks->addWidget(b);
+    connect(b, &QCheckBox::clicked, this, [this] { StoreAxes(); });
+  }
+  const QStringList planes{"X-Z", "X-Y", "Y-Z"};
+  for (int i = 0; i < 3; ++i) {
+    BackPlaneCB[i] = Check("BackPlaneCB" + QString::number(i), "Plane " + planes[i], page);
+    BackPlaneGridCB[i] = Check("BackPlaneGridCB" + QString::number(i), "Grid " + planes[i], page);
+    for (QCheckBox* b : {BackPlaneCB[i], BackPlaneGridCB[i]}) {
+      checks->addWidget(b);
+      connect(b, &QCheckBox::clicked, this, [this] {
+        if (plotOptionsLoading) return;
+        for (int j = 0; j < 3; ++j) {
+          PlotSettings().backPlane[j] = BackPlaneCB[j]->isChecked();
+          PlotSettings().backGrid[j] = BackPlaneGridCB[j]->isChecked();
+        }
+        Changed(false);
+      });
+    }
+  }
+  connect(AxesOptionsRG, &QButtonGroup::idClicked, this, [this](int id) {
+    if (plotOptionsLoading) return;
+    PlotSettings().axesStyle = id;
+    Changed(false);
+  });
+  connect(AxesExtentsRG, &QButtonGroup::idClicked, this, [this](int id) {
+    if (plotOptionsLoading) return;
+    PlotSettings().axesExtents = id;
+    Changed(true);
+  });
+  connect(AxesLabelsPosRG, &QButtonGroup::idClicked, this, [this] { StoreAxes(); });
+  tabs->addTab(page, "Axes");
+}
+
+void TPCAPlotOptionsForm::BuildDrawingTab(QTabWidget* tabs)
+{
+  auto* page = new QWidget(tabs);
+  page->setObjectName("DrawingTab");
+  auto* layout = new QVBoxLayout(page);
+  DropXZ = Check("DropXZ", "X-Z plane", page);
+  DropXY = Check("DropXY", "X-Y plane", page);
+  DropYZ = Check("DropYZ", "Y-Z plane", page);
+  AllometryCB = Check("AllometryCB", "In Form Space: Show pure size axis", page);
+  ColorByXCB = Check("ColorByXCB", "Colour by X Value:", page);
+  ConnectGrCB = Check("ConnectGrCB", "Connect Groups:", page);
+  QStringList digits;
+  for (int g = 0; g < 10; ++g) digits << QString::number(g);
+  ConnectGr0 = Combo("ConnectGr0", digits, page);
+  ConnectGr1 = Combo("ConnectGr1", digits, page);
+  ConnectGrShowNormal = Check("ConnectGrShowNormal", "Add Normal Plane", page);
+  for (QWidget* w : std::initializer_list<QWidget*>{DropXZ, DropXY, DropYZ, AllometryCB, ColorByXCB,
+                                                    ConnectGrCB, ConnectGr0, ConnectGr1,
+                                                    ConnectGrShowNormal})
+    layout->addWidget(w);
+  for (QCheckBox* b : {DropXZ, DropXY, DropYZ, AllometryCB, ColorByXCB, ConnectGrCB, ConnectGrShowNormal})
+    connect(b, &QCheckBox::clicked, this, [this] { StoreDrawing(); });
+  for (QComboBox* c : {ConnectGr0, ConnectGr1})
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { StoreDrawing(); });
+  tabs->addTab(page, "Drawing");
+}
+
+void TPCAPlotOptionsForm::LoadSettings()
+{
+  plotOptionsLoading = true;
+  const TPlotSettings& s = PlotSettings();
+  for (int g = 0; g < 10; ++g) {
+    VisibleCB[g]->setChecked(s.groupVisible[g]);
+    MarkerCB[g]->setCurrentIndex(s.groupMarker[g]);
+    GFillCB[g]->setChecked(s.groupFill[g]);
+    GLineCB[g]->setChecked(s.groupOutline[g]);
+    GSize[g]->setText(QString::number(s.groupSize[g]));
+    G2dCB[g]->setChecked(s.groupFlat[g]);
+    RegressionCB[g]->setCurrentIndex(s.groupRegression[g]);
+  }
+  Select(ShowGroupDetailsRB, s.showGroups);
+  Select(VariabilityCB, s.variability);
+  PairedMarkersCB->setChecked(s.joinPairs);
+  Select(AxesOptionsRG, s.axesStyle);
+  Select(AxesExtentsRG, s.axesExtents);
+  Select(AxesLabelsPosRG, s.labelPosition);
+  AxesUnitsCB->setChecked(s.sdUnits);
+  AxesTitleCB->setChecked(s.axesTitles);
+  TickmarksCB->setChecked(s.tickmarks);
+  AxesLabelsCB->setChecked(s.axesLabels);
+  TicksAutoPosCB->setChecked(s.ticksAutoOrientation);
+  for (int i = 0; i < 3; ++i) {
+    BackPlaneCB[i]->setChecked(s.backPlane[i]);
+    BackPlaneGridCB[i]->setChecked(s.backGrid[i]);
+  }
+  DropXZ->setChecked(s.dropXZ);
+  DropXY->setChecked(s.dropXY);
+  DropYZ->setChecked(s.dropYZ);
+  AllometryCB->setChecked(s.sizeAxis);
+  ColorByXCB->setChecked(s.colorByX);
+  ConnectGrCB->setChecked(s.connectGroups);
+  ConnectGr0->setCurrentIndex(s.connectFrom);
+  ConnectGr1->setCurrentIndex(s.connectTo);
+  ConnectGrShowNormal->setChecked(s.connectNormalPlane);
+  plotOptionsLoading = false;
+}
+
+void TPCAPlotOptionsForm::StoreGroups()
+{
+  if (plotOptionsLoading) return;
+  TPlotSettings& s = PlotSettings();
+  for (int g = 0; g < 10; ++g) {
+    s.groupVisible[g] = VisibleCB[g]->isChecked();
+    s.groupMarker[g] = static_cast<uint8_t>(std::max(0, MarkerCB[g]->currentIndex()));
+    s.groupFill[g] = GFillCB[g]->isChecked();
+    s.groupOutline[g] = GLineCB[g]->isChecked();
+    s.groupFlat[g] = G2dCB[g]->isChecked();
+    s.groupRegression[g] = std::max(0, RegressionCB[g]->currentIndex());
+  }
+}
+
+void TPCAPlotOptionsForm::StoreSize(int g)
+{
+  if (plotOptionsLoading) return;
+  bool ok = false;
+  const int value = GSize[g]->text().trimmed().toInt(&ok);
+  if (!ok) {
+    // Keep the value the setting has and say why the text was refused.
+    const QString text = GSize[g]->text();
+    GSize[g]->setText(QString::number(PlotSettings().groupSize[g]));
+    ShowTaskMessage(this, "Plot Options", "'" + text + "' is not a valid integer value.",
+                    tdiError, tcbOk);
+    return;
+  }
+  PlotSettings().groupSize[g] = std::clamp(value, 2, 40);
+  const QSignalBlocker block(GSize[g]);
+  GSize[g]->setText(QString::number(PlotSettings().groupSize[g]));
+  Changed(false);
+}
+
+void TPCAPlotOptionsForm::StoreAxes()
+{
+  if (plotOptionsLoading) return;
+  TPlotSettings& s = PlotSettings();
+  s.axesLabels = AxesLabelsCB->isChecked();
+  s.axesTitles = AxesTitleCB->isChecked();
+  s.tickmarks = TickmarksCB->isChecked();
+  s.labelPosition = std::max(0, AxesLabelsPosRG->checkedId());
+  s.sdUnits = AxesUnitsCB->isChecked();
+  s.ticksAutoOrientation = TicksAutoPosCB->isChecked();
+  Changed(true);
+}
+
+void TPCAPlotOptionsForm::StoreDrawing()
+{
+  if (plotOptionsLoading) return;
+  TPlotSettings& s = PlotSettings();
+  s.dropXZ = DropXZ->isChecked();
+  s.dropXY = DropXY->isChecked();
+  s.dropYZ = DropYZ->isChecked();
+  s.sizeAxis = AllometryCB->isChecked();
+  s.colorByX = ColorByXCB->isChecked();
+  s.connectGroups = ConnectGrCB->isChecked();
+  s.connectFrom = std::max(0, ConnectGr0->currentIndex());
+  s.connectTo = std::max(0, ConnectGr1->currentIndex());
+  s.connectNormalPlane = ConnectGrShowNormal->isChecked();
+  Changed(false);
+}
+
+void TPCAPlotOptionsForm::Changed(bool prepare, bool regressions)
+{
+  if (host_.changed) host_.changed(prepare, regressions);
+}

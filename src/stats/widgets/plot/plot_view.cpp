@@ -1,0 +1,211 @@
+#include "stats/widgets/plot/plot_view.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/bitmap.h"
+#include "render/gl_entry_points.h"
+#include "render/gl_projection.h"
+#include "render/matrix_stack.h"
+#include "render/opengl_camera.h"
+#include "stats/plot/plot_eps.h"
+#include "stats/widgets/plot/plot_gl_draw.h"
+
+TPlotView::TPlotView(TPlotViewHost host, QWidget* parent)
+    : QWidget(parent), host_(std::move(host)), camera_(std::make_unique<TOpenGlCamera>())
+{
+  if (!host_.plotDirty || !host_.plotZoom || !host_.zoomPlotBy)
+    throw std::invalid_argument("TPlotView: the viewer's plotDirty, plotZoom and zoom are needed");
+  setObjectName("PlotPaintBox");
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TPlotView::~TPlotView() = default;
+
+float TPlotView::PixelSize() const
+{
+  return static_cast<float>(2 * Zoom() / std::max(1, std::min(width(), height())));
+}
+
+void TPlotView::Render()
+{
+  const int w = std::max(1, width()), h = std::max(1, height());
+  rendered_ = false;
+  picture_ = QImage(w, h, QImage::Format_ARGB32);
+  picture_.fill(Qt::white);
+  scene_ = {};
+  data_ = {};
+  if (!host_.gather || !host_.gather(data_)) return;
+  if (*host_.plotDirty) {
+    valid_ = PreparePlot(data_.source, PlotSettings(), layout_);
+    *host_.plotDirty = !valid_;
+  }
+  if (!valid_ || !host_.renderPane) return;
+  TPlotSceneInput in;
+  in.source = &data_.source;
+  in.layout = &layout_;
+  in.settings = &PlotSettings();
+  in.regressions = data_.regressions;
+  in.keyframes = data_.keyframes;
+  in.framePosition = data_.framePosition;
+  in.titles = data_.titles;
+  in.eye = camera_->cameraPos.eye;
+  const QFontMetrics metrics(font());
+  const float pixel = PixelSize();
+  in.halfTextSize = [&](const std::string& text) {
+    const QRect r = metrics.boundingRect(QString::fromStdString(text));
+    return static_cast<float>(std::max(r.width(), r.height())) * pixel / 2;
+  };
+  scene_ = BuildPlotScene(in);
+  projection_ = PlotProjection(Zoom(), w, h);
+  const TGLCameraPos& pos = camera_->cameraPos;
+  Bitmap picture;
+  const bool drawn = host_.renderPane(w, h, false, [&] {
+    ProjectionStack->LoadMatrix(projection_);
+    camera_->UpdateMatrix();
+    modelView_ = ModelViewStack->GetMatrix();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    DrawPlotScene(scene_, pos.side, pos.up, pixel);
+  }, picture);
+  if (!drawn || picture.Width() != w || picture.Height() != h) return;
+  picture_ = QImage(reinterpret_cast<const uchar*>(picture.Bits()), w, h, w * 4,
+                    QImage::Format_ARGB32)
+                 .copy();
+  rendered_ = true;
+}
+
+QPointF TPlotView::PixelOf(const vector3& p) const
+{
+  double x = 0, y = 0, z = 0;
+  GLProject(p[0], p[1], p[2], modelView_, projection_, {0, 0, picture_.width(), picture_.height()},
+            x, y, z);
+  return {x, picture_.height() - y};
+}
+
+void TPlotView::DrawPlotDisplay()
+{
+  Render();
+  update();
+}
+
+void TPlotView::paintEvent(QPaintEvent*)
+{
+  if (picture_.size() != size()) Render();
+  QPainter painter(this);
+  painter.drawImage(0, 0, picture_);
+  if (!rendered_) return;
+  painter.setPen(Qt::black);
+  const QFontMetrics metrics(font());
+  for (const TPlotLabel& l : scene_.labels) {
+    const QPointF at = PixelOf(l.pos);
+    const QString text = QString::fromStdString(l.text);
+    const QRectF r = metrics.boundingRect(text);
+    painter.setPen(QColor(l.color[0], l.color[1], l.color[2]));
+    painter.drawText(QPointF(at.x() - r.width() / 2, at.y() + metrics.ascent() / 2.0), text);
+  }
+}
+
+void TPlotView::resizeEvent(QResizeEvent*) { Render(); }
+
+int32_t TPlotView::SelectPlotDisplay(int x, int y)
+{
+  if (!rendered_ || !host_.renderPane) return 0;
+  const int w = picture_.width(), h = picture_.height();
+  if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+  const TGLCameraPos& pos = camera_->cameraPos;
+  const float pixel = PixelSize();
+  Bitmap ids;
+  const bool drawn = host_.renderPane(w, h, true, [&] {
+    ProjectionStack->LoadMatrix(projection_);
+    ModelViewStack->LoadMatrix(modelView_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    DrawPlotSceneForSelection(scene_, pos.side, pos.up, pixel);
+  }, ids);
+  if (!drawn || ids.Width() != w || ids.Height() != h) return 0;
+  const uint32_t c = ids.Pixel(x, y);
+  return PickIdOf(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                  static_cast<uint8_t>(c));
+}
+
+void TPlotView::SaveEPS(const std::string& fileName)
+{
+  Render();
+  const TGLCameraPos& pos = camera_->cameraPos;
+  WritePlotEPS(scene_, modelView_, projection_, {0, 0, picture_.width(), picture_.height()},
+               pos.side, pos.up, fileName);
+}
+
+void TPlotView::Hover(const QPoint& at)
+{
+  const int32_t p = SelectPlotDisplay(at.x(), at.y());
+  if (p == plotHoverPick) return;
+  plotHoverPick = p;
+  hint_.clear();
+  const size_t rows = data_.source.table ? data_.source.table->Count() : 0;
+  if (p > static_cast<int32_t>(rows)) {
+    const int32_t g = p - static_cast<int32_t>(rows) - 2;
+    const std::string text = "Average of Group: " + std::to_string(g);
+    if (host_.showHint) host_.showHint(-(g + 1), text, {});
+    hint_ = QString::fromStdString(text);
+  } else if (p > 0) {
+    const std::string t1 = "Data point " + std::to_string(p);
+    const std::string t2 = "Name: " + data_.source.table->NamesData[p - 1];
+    if (host_.showHint) host_.showHint(p, t1, t2);
+    hint_ = QString::fromStdString(t1 + "\n" + t2);
+  }
+  QToolTip::showText(mapToGlobal(at), hint_, this);
+}
+
+void TPlotView::mousePressEvent(QMouseEvent* event)
+{
+  if (event->button() == Qt::RightButton) return;
+  dragging_ = true;
+  mouse_ = event->position().toPoint();
+}
+
+void TPlotView::mouseMoveEvent(QMouseEvent* event)
+{
+  const QPoint at = event->position().toPoint();
+  if (!dragging_) {
+    Hover(at);
+    return;
+  }
+  const int dx = at.x() - mouse_.x(), dy = at.y() - mouse_.y();
+  if (dx == 0 && dy == 0) return;
+  const Qt::MouseButtons b = event->buttons();
+  const Qt::KeyboardModifiers k = event->modifiers();
+  const int w = width(), h = height();
+  if (b == Qt::LeftButton && (k & Qt::AltModifier)) {
+    camera_->OrbitZ(static_cast<float>(dx));
+  } else if ((b == Qt::MiddleButton && k == Qt::NoModifier) ||
+             (b == Qt::LeftButton && k == Qt::ShiftModifier)) {
+    const double f = 2 * Zoom() / (w > h ? h : w);
+    camera_->Translate(static_cast<float>(-dx * f), static_cast<float>(dy * f), 0);
+  } else if (b == Qt::LeftButton && k == Qt::ControlModifier) {
+    host_.zoomPlotBy(-dx / 100.0);
+  } else if (b == Qt::LeftButton && k == Qt::NoModifier) {
+    camera_->Orbit(static_cast<float>(-dx), static_cast<float>(dy), std::min(w, h));
+  }
+  mouse_ = at;
+  DrawPlotDisplay();
+}
+
+void TPlotView::mouseReleaseEvent(QMouseEvent*)
+{
+  dragging_ = false;
+  DrawPlotDisplay();
+}

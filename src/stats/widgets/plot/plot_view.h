@@ -1,0 +1,97 @@
+#pragma once
+// The scatter plot's paint box (PlotPaintBox): renders the plot of the viewer's active
+// shape model through the main rendering context into a picture and shows it with the
+// axis labels over it; turns, rolls, moves and zooms the view with the mouse; picks the
+// specimen or group average under the mouse and shows its hint; exports what it shows as
+// EPS.
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stats/plot/plot_scene.h"
+
+class Bitmap;
+class TOpenGlCamera;
+
+// What the plot reads of the viewer at every pass.
+struct TPlotData {
+  TPlotSource source;
+  const std::array<std::array<TRegressionCoefs, 3>, kGroupCount>* regressions = nullptr;
+  std::vector<std::vector<float>> keyframes;
+  std::vector<float> framePosition;
+  std::array<std::string, 3> titles;  // the chosen items of PlotXCB, PlotYCB, PlotZCB
+};
+
+struct TPlotViewHost {
+  // Fills the viewer's data; false when no shape model with components is active.
+  std::function<bool(TPlotData&)> gather;
+  // Draws draw() into a w x h target of the main rendering context (linear colours and no
+  // multisampling when picking) and reads it into picture; false when it cannot.
+  std::function<bool(int w, int h, bool picking, const std::function<void()>& draw,
+                     Bitmap& picture)>
+      renderPane;
+  // The object under the mouse changed to pick (row + 1, or -(g + 1) for the average of
+  // group g), with its two hint lines. May be empty.
+  std::function<void(int32_t pick, const std::string&, const std::string&)> showHint;
+  // The viewer's plotDirty (the plot must be prepared again) and plotZoom (half the shorter
+  // side of the view, plot units), and its zoom by a factor 1 + r.
+  bool* plotDirty = nullptr;
+  const float* plotZoom = nullptr;
+  std::function<void(double r)> zoomPlotBy;
+};
+
+class TPlotView : public QWidget {
+  Q_OBJECT
+public:
+  explicit TPlotView(TPlotViewHost host, QWidget* parent = nullptr);
+  ~TPlotView() override;
+
+  // Renders the plot now and repaints.
+  void DrawPlotDisplay();
+  // The pick identifier under pixel (x, y): 0 nothing, row + 1, rows + 2 + g.
+  int32_t SelectPlotDisplay(int x, int y);
+  // Writes the plot as the view shows it; raises when the file cannot be written.
+  void SaveEPS(const std::string& fileName);
+
+  TOpenGlCamera& Camera() { return *camera_; }
+  int32_t plotHoverPick = 0;
+  // The layout of the last pass; null when the plot could not be drawn.
+  const TPlotLayout* Layout() const { return valid_ ? &layout_ : nullptr; }
+  // The last picture (without labels) and the pixel of a plot point in it.
+  const QImage& Picture() const { return picture_; }
+  QPointF PixelOf(const vector3& p) const;
+  // The hint text shown for the object under the mouse.
+  const QString& HintText() const { return hint_; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void Render();
+  void Hover(const QPoint& at);
+  float PixelSize() const;
+  double Zoom() const { return *host_.plotZoom; }
+
+  TPlotViewHost host_;
+  std::unique_ptr<TOpenGlCamera> camera_;
+  TPlotLayout layout_;
+  bool valid_ = false;
+  bool rendered_ = false;
+  TPlotData data_;
+  TPlotScene scene_;
+  TMatrix4d modelView_{};
+  TMatrix4d projection_{};
+  QImage picture_;
+  QString hint_;
+  bool dragging_ = false;
+  QPoint mouse_;
+};

@@ -1,0 +1,134 @@
+#include "stats/widgets/viewer/pca_shape_opt_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "document/tracing/xray_type.h"
+#include "framework/widgets/control_helpers.h"
+#include "stats/widgets/viewer/pca_view_form.h"
+
+TPCAShapeOptForm::TPCAShapeOptForm(TPCAViewForm& viewer, QWidget* owner)
+    : TBaseForm(owner), viewer_(viewer)
+{
+  setObjectName(QStringLiteral("PCAShapeOptForm"));
+  setWindowTitle(QStringLiteral("Shape Options"));
+  setModal(false);
+  auto* top = new QVBoxLayout(this);
+  const auto check = [&](const char* name, const char* caption) {
+    auto* box = Named(new QCheckBox(QString::fromUtf8(caption), this), name);
+    top->addWidget(box);
+    connect(box, &QCheckBox::clicked, this, [this] { CheckBoxClick(); });
+    return box;
+  };
+  AxesCB = check("AxesCB", "Axes");
+  ConsensusCB = check("ConsensusCB", "Consensus");
+  CurrentCB = check("CurrentCB", "Current dataset");
+  LabelsCB = check("LabelsCB", "Labels");
+  LinesCB = check("LinesCB", "Lines");
+  NegExtremesCB = check("NegExtremesCB", "Negative value");
+  PosExtremesCB = check("PosExtremesCB", "Positive value");
+  TableDataCB = check("TableDataCB", "Data table datasets");
+
+  auto* grid = new QGridLayout;
+  LinesWidthCB = Named(new QComboBox(this), "LinesWidthCB");
+  for (int w = 1; w <= 8; ++w) LinesWidthCB->addItem(QString::number(w));
+  MarkerSizeTB = Named(new QSlider(Qt::Horizontal, this), "MarkerSizeTB");
+  MarkerSizeTB->setRange(1, 100);
+  MarkerSizeTB->setPageStep(10);
+  MarkerSizeTB->setTickInterval(10);
+  MarkerSizeTB->setTickPosition(QSlider::TicksBelow);
+  DrawingListCB = Named(new QComboBox(this), "DrawingListCB");
+  XRayColorsCB = Named(new QComboBox(this), "XRayColorsCB");
+  XRayColorsCB->addItem(QStringLiteral("Draw as in Template"));
+  for (int s = 0; s <= 9; ++s) XRayColorsCB->addItem(QStringLiteral("Style %1").arg(s));
+  XRayColorsCB->setMaxVisibleItems(11);
+  grid->addWidget(new QLabel(QStringLiteral("Line width:"), this), 0, 0);
+  grid->addWidget(LinesWidthCB, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Marker size:"), this), 1, 0);
+  grid->addWidget(MarkerSizeTB, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("View:"), this), 2, 0);
+  grid->addWidget(DrawingListCB, 2, 1);
+  grid->addWidget(new QLabel(QStringLiteral("View style:"), this), 3, 0);
+  grid->addWidget(XRayColorsCB, 3, 1);
+  top->addLayout(grid);
+  OKBut = Named(new QPushButton(QStringLiteral("Close"), this), "OKBut");
+  top->addWidget(OKBut);
+
+  connect(OKBut, &QPushButton::clicked, this, &QWidget::close);
+  connect(LinesWidthCB, &QComboBox::currentIndexChanged, this, [this] {
+    if (shapeOptionsLoading) return;
+    viewer_.options.pcaLineWidth = LinesWidthCB->currentText().toInt();
+    Changed();
+  });
+  connect(MarkerSizeTB, &QSlider::valueChanged, this, [this](int v) {
+    if (shapeOptionsLoading) return;
+    viewer_.options.pcaMarkerSize = v;
+    Changed();
+  });
+  connect(DrawingListCB, &QComboBox::currentIndexChanged, this, [this] {
+    if (shapeOptionsLoading) return;
+    viewer_.options.pcaDrawingView = DrawingListCB->currentText().toStdString();
+    Changed();
+  });
+  connect(XRayColorsCB, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (shapeOptionsLoading) return;
+    viewer_.options.pcaDrawingStyle = i - 1;
+    Changed();
+  });
+}
+
+void TPCAShapeOptForm::showEvent(QShowEvent* event)
+{
+  TBaseForm::showEvent(event);
+  shapeOptionsLoading = true;
+  TShapeDisplayOptions& o = viewer_.options;
+  AxesCB->setChecked(o.pcaShowAxes);
+  ConsensusCB->setChecked(o.pcaShowConsensus);
+  CurrentCB->setChecked(o.pcaShowCurrent);
+  LabelsCB->setChecked(o.pcaShowLabels);
+  LinesCB->setChecked(o.pcaShowLines);
+  NegExtremesCB->setChecked(o.pcaShowNegative);
+  PosExtremesCB->setChecked(o.pcaShowPositive);
+  TableDataCB->setChecked(o.pcaShowTableData);
+  MarkerSizeTB->setValue(o.pcaMarkerSize);
+  LinesWidthCB->setCurrentIndex(LinesWidthCB->findText(QString::number(o.pcaLineWidth)));
+  DrawingListCB->clear();
+  DrawingListCB->addItem(QStringLiteral("<none>"));
+  DrawingListCB->addItem(QStringLiteral("<all>"));
+  if (viewer_.theXRType)
+    for (const auto& view : viewer_.theXRType->ElementList(xrView))
+      DrawingListCB->addItem(QString::fromStdString(view->name));
+  const int chosen = DrawingListCB->findText(QString::fromStdString(o.pcaDrawingView),
+                                             Qt::MatchExactly | Qt::MatchCaseSensitive);
+  DrawingListCB->setCurrentIndex(chosen < 0 ? 0 : chosen);
+  o.pcaDrawingView = DrawingListCB->currentText().toStdString();
+  XRayColorsCB->setCurrentIndex(o.pcaDrawingStyle + 1);
+  viewer_.DrawDisplay();
+  shapeOptionsLoading = false;
+}
+
+void TPCAShapeOptForm::CheckBoxClick()
+{
+  if (shapeOptionsLoading) return;
+  TShapeDisplayOptions& o = viewer_.options;
+  o.pcaShowAxes = AxesCB->isChecked();
+  o.pcaShowConsensus = ConsensusCB->isChecked();
+  o.pcaShowCurrent = CurrentCB->isChecked();
+  o.pcaShowLabels = LabelsCB->isChecked();
+  o.pcaShowLines = LinesCB->isChecked();
+  o.pcaShowNegative = NegExtremesCB->isChecked();
+  o.pcaShowPositive = PosExtremesCB->isChecked();
+  o.pcaShowTableData = TableDataCB->isChecked();
+  Changed();
+}
+
+void TPCAShapeOptForm::Changed()
+{
+  viewer_.DrawDisplay();
+  if (viewer_.shapeWindow) viewer_.shapeWindow->update();
+}

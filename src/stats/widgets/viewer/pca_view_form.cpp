@@ -1,0 +1,596 @@
+#include "stats/widgets/viewer/pca_view_form.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "document/elements/value_text.h"
+#include "document/measure/shape_model.h"
+#include "document/tracing/xray_type.h"
+#include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
+#include "render/render_foundation.h"
+#include "stats/shape/shape_setting.h"
+#include "stats/widgets/viewer/pca_display.h"
+#include "stats/widgets/viewer/pca_shape_opt_form.h"
+#include "stats/plot/plot_settings.h"
+#include "stats/widgets/plot/pca_view_plot.h"
+#include "stats/widgets/plot/plot_view.h"
+
+namespace {
+
+// The reference extent shown as the zoom factor 1.00.
+constexpr double kZoomReference = 1000;
+
+QAction* MakeAction(QObject* owner, const char* name, const char* caption)
+{
+  auto* a = new QAction(QString::fromUtf8(caption), owner);
+  a->setObjectName(QString::fromUtf8(name));
+  return a;
+}
+
+}  // namespace
+
+TPCAViewForm::TPCAViewForm(TPCAViewHost host, QWidget* owner)
+    : TBaseForm(owner), host_(std::move(host))
+{
+  setObjectName(QStringLiteral("PCAViewForm"));
+  setWindowTitle(QStringLiteral("PCA Viewer"));
+  resize(714, 662);
+  BuildControls();
+  BuildMenus();
+}
+
+TPCAViewForm::~TPCAViewForm() = default;
+
+void TPCAViewForm::BuildControls()
+{
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(0, 0, 0, 0);
+  auto* topBar = Named(new QWidget(this), "PanelTop");
+  topBar->setFixedHeight(41);
+  auto* topRow = new QHBoxLayout(topBar);
+  auto* shapeLbl = new QLabel(QStringLiteral("&Shape:"), topBar);
+  PCACombo = Named(new QComboBox(topBar), "PCACombo");
+  PCACombo->setMinimumWidth(200);
+  shapeLbl->setBuddy(PCACombo);
+  InvalidDataLbl = Named(new QLabel(QStringLiteral("No Data!"), topBar), "InvalidDataLbl");
+  InvalidDataLbl->setStyleSheet(QStringLiteral("color: red;"));
+  InvalidDataLbl->hide();
+  topRow->addWidget(shapeLbl);
+  topRow->addWidget(PCACombo);
+  topRow->addWidget(InvalidDataLbl);
+  topRow->addStretch();
+  top->addWidget(topBar);
+
+  PgCtrl = Named(new QTabWidget(this), "PgCtrl");
+  TabGraph = Named(new QWidget(PgCtrl), "TabGraph");
+  TabText = Named(new QWidget(PgCtrl), "TabText");
+  TabPlot = Named(new QWidget(PgCtrl), "TabPlot");
+  TabData = Named(new QWidget(PgCtrl), "TabData");
+  TabStatistics = Named(new QWidget(PgCtrl), "TabStatistics");
+  TabMisc = Named(new QWidget(PgCtrl), "TabMisc");
+  PgCtrl->addTab(TabGraph, QStringLiteral("Graph"));
+  PgCtrl->addTab(TabText, QStringLiteral("Text"));
+  PgCtrl->addTab(TabPlot, QStringLiteral("Plot"));
+  PgCtrl->addTab(TabData, QStringLiteral("Data"));
+  PgCtrl->addTab(TabStatistics, QStringLiteral("Statistics"));
+  PgCtrl->addTab(TabMisc, QStringLiteral("Misc"));
+  top->addWidget(PgCtrl, 1);
+  BuildGraphPage();
+
+  Memo1 = Named(new QPlainTextEdit(TabText), "Memo1");
+  Memo1->setReadOnly(true);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setFont(QFont(QStringLiteral("Courier New"), 9));
+  (new QVBoxLayout(TabText))->addWidget(Memo1);
+  BuildPlotPage();
+
+  PanelBottom = Named(new QWidget(this), "PanelBottom");
+  auto* bottom = new QHBoxLayout(PanelBottom);
+  KeyframesBut = Named(new QPushButton(QStringLiteral("Keyframes"), PanelBottom), "KeyframesBut");
+  KeyframesCB = Named(new QComboBox(PanelBottom), "KeyframesCB");
+  MovieTrackBar = Named(new QSlider(Qt::Horizontal, PanelBottom), "MovieTrackBar");
+  MovieTrackBar->setRange(1, 100);
+  MovieTrackBar->setValue(1);
+  MovieTrackBar->setPageStep(10);
+  MovieTrackBar->setTickInterval(10);
+  MovieTrackBar->setTickPosition(QSlider::TicksBelow);
+  MovieTrackBar->setEnabled(false);
+  bottom->addWidget(KeyframesBut);
+  bottom->addWidget(KeyframesCB);
+  bottom->addWidget(MovieTrackBar, 1);
+  top->addWidget(PanelBottom);
+
+  connect(PCACombo, &QComboBox::activated, this, [this] { PCAComboChange(); });
+  connect(PgCtrl, &QTabWidget::currentChanged, this, [this](int index) {
+    // A running permutation test keeps its page.
+    if (permutationRunning && index != shownPage_) {
+      const QSignalBlocker block(PgCtrl);
+      PgCtrl->setCurrentIndex(shownPage_);
+      return;
+    }
+    shownPage_ = index;
+    PgCtrlChange();
+    DrawDisplay();
+  });
+  connect(GraphicsPage, &QTabWidget::currentChanged, this, [this] { DrawDisplay(); });
+}
+
+void TPCAViewForm::BuildGraphPage()
+{
+  auto* page = new QVBoxLayout(TabGraph);
+  graphControls_ = Named(new QWidget(TabGraph), "PanelPC");
+  graphControls_->setFixedHeight(72);
+  auto* row = new QHBoxLayout(graphControls_);
+  PCNumCB = Named(new QComboBox(graphControls_), "PCNumCB");
+  PCNumCB->setMinimumWidth(120);
+  TrackBarPC = Named(new QSlider(Qt::Horizontal, graphControls_), "TrackBarPC");
+  TrackBarPC->setRange(-40, 40);
+  TrackBarPC->setPageStep(5);
+  TrackBarPC->setTickInterval(5);
+  TrackBarPC->setTickPosition(QSlider::TicksBelow);
+  PCValueEd = Named(new QLineEdit(graphControls_), "PCValueEd");
+  PCValueEd->setMaximumWidth(70);
+  PCValuesBut = Named(new QPushButton(QStringLiteral("PC Values..."), graphControls_), "PCValuesBut");
+  CreateFromPCBut =
+      Named(new QPushButton(QStringLiteral("Create Datasets"), graphControls_), "CreateFromPCBut");
+  row->addWidget(PCNumCB);
+  row->addWidget(TrackBarPC, 1);
+  row->addWidget(PCValueEd);
+  row->addWidget(PCValuesBut);
+  row->addWidget(CreateFromPCBut);
+  page->addWidget(graphControls_);
+
+  GraphicsPage = Named(new QTabWidget(TabGraph), "GraphicsPage");
+  Graphics2D = Named(new QWidget(GraphicsPage), "Graphics2D");
+  Graphics3D = Named(new QWidget(GraphicsPage), "Graphics3D");
+  GraphicsPage->addTab(Graphics2D, QStringLiteral("2D"));
+  GraphicsPage->addTab(Graphics3D, QStringLiteral("3D"));
+  page->addWidget(GraphicsPage, 1);
+
+  DisplayPanel = Named(new QWidget(Graphics2D), "DisplayPanel");
+  auto* l2 = new QVBoxLayout(Graphics2D);
+  l2->setContentsMargins(0, 0, 0, 0);
+  l2->addWidget(DisplayPanel);
+  Display = Named(new TPCADisplay(*this, DisplayPanel), "Display");
+  auto* ld = new QVBoxLayout(DisplayPanel);
+  ld->setContentsMargins(0, 0, 0, 0);
+  ld->addWidget(Display);
+
+  OpenGLPanel3D = Named(new QWidget(Graphics3D), "OpenGLPanel3D");
+  auto* l3 = new QVBoxLayout(Graphics3D);
+  l3->setContentsMargins(0, 0, 0, 0);
+  l3->addWidget(OpenGLPanel3D);
+  OpenGLPaintBox = Named(new QWidget(OpenGLPanel3D), "OpenGLPaintBox");
+  auto* lp = new QVBoxLayout(OpenGLPanel3D);
+  lp->setContentsMargins(0, 0, 0, 0);
+  lp->addWidget(OpenGLPaintBox);
+
+  connect(PCNumCB, &QComboBox::currentIndexChanged, this, [this] { PCNumCBChange(); });
+  connect(TrackBarPC, &QSlider::valueChanged, this, [this](int p) { TrackBarPCChange(p); });
+  connect(PCValueEd, &QLineEdit::textEdited, this, [this] { PCValueEdChange(); });
+  connect(PCValuesBut, &QPushButton::clicked, this, [this] { PCValuesButClick(); });
+}
+
+void TPCAViewForm::BuildPlotPage()
+{
+  auto* page = new QVBoxLayout(TabPlot);
+  PanelPlotTop = Named(new QWidget(TabPlot), "PanelPlotTop");
+  auto* row = new QHBoxLayout(PanelPlotTop);
+  const auto axis = [&](const char* name, const char* caption) {
+    auto* label = new QLabel(QString::fromUtf8(caption), PanelPlotTop);
+    auto* box = Named(new QComboBox(PanelPlotTop), name);
+    label->setBuddy(box);
+    row->addWidget(label);
+    row->addWidget(box);
+    return box;
+  };
+  PlotXCB = axis("PlotXCB", "&X:");
+  PlotYCB = axis("PlotYCB", "&Y:");
+  PlotZCB = axis("PlotZCB", "&Z:");
+  row->addSpacing(24);
+  auto* zoomPanel = Named(new QWidget(PanelPlotTop), "Zoom3DPanelHost");
+  Zoom3DPanel = Named(new QLabel(zoomPanel), "Zoom3DPanel");
+  Zoom3DPanel->setFrameShape(QFrame::Panel);
+  Zoom3DPanel->setAlignment(Qt::AlignCenter);
+  Zoom3DEd = Named(new QLineEdit(zoomPanel), "Zoom3DEd");
+  Zoom3DEd->hide();
+  const int zoomWidth = fontMetrics().horizontalAdvance(QStringLiteral("88888.888")) + 8;
+  zoomPanel->setFixedSize(zoomWidth, Zoom3DPanel->sizeHint().height() + 4);
+  Zoom3DPanel->setGeometry(0, 0, zoomWidth, zoomPanel->height());
+  Zoom3DEd->setGeometry(0, 0, zoomWidth, zoomPanel->height());
+  row->addWidget(zoomPanel);
+  row->addStretch();
+  page->addWidget(PanelPlotTop);
+  PlotPanel = Named(new QWidget(TabPlot), "PlotPanel");
+  page->addWidget(PlotPanel, 1);
+  InstallPlot(*this, host_.renderPane);
+
+  Zoom3DPanel->installEventFilter(this);
+  connect(Zoom3DEd, &QLineEdit::returnPressed, this, [this] {
+    Zoom3DEd->hide();
+    double t = 0;
+    if (TryStrToFloat(Zoom3DEd->text().toStdString(), t, ValueFormatSettings) &&
+        std::abs(t) <= 3.4e38) {
+      ZoomPlotBy((kZoomReference / t - zooms.plotZoom) / zooms.plotZoom);
+      DrawDisplay();
+    }
+  });
+  connect(Zoom3DEd, &QLineEdit::editingFinished, Zoom3DEd, &QWidget::hide);
+  connect(PlotXCB, &QComboBox::activated, this, [this](int i) {
+    if (pcaActiveIndex < int32_t(pcaPlotAxes.size())) pcaPlotAxes[pcaActiveIndex][0] = i;
+    plotDirty = true;
+    CalcAllRegressions();
+    DrawDisplay();
+  });
+  connect(PlotYCB, &QComboBox::activated, this, [this](int i) {
+    if (pcaActiveIndex < int32_t(pcaPlotAxes.size())) pcaPlotAxes[pcaActiveIndex][1] = i;
+    plotDirty = true;
+    CalcAllRegressions();
+    DrawDisplay();
+  });
+  connect(PlotZCB, &QComboBox::activated, this, [this](int i) {
+    if (pcaActiveIndex < int32_t(pcaPlotAxes.size())) pcaPlotAxes[pcaActiveIndex][2] = i;
+    plotDirty = true;
+    CalcAllRegressions();
+    DrawDisplay();
+  });
+}
+
+void TPCAViewForm::BuildMenus()
+{
+  MainMenu = Named(new QMenuBar(this), "MainMenu");
+  layout()->setMenuBar(MainMenu);
+  ActionLoadData = MakeAction(this, "ActionLoadData", "Load &Data...");
+  ActionSaveData = MakeAction(this, "ActionSaveData", "Save Data...");
+  ActionExportImage = MakeAction(this, "ActionExportImage", "Export as &Image...");
+  ActionExportMetafile = MakeAction(this, "ActionExportMetafile", "&Export 2D as Metafile...");
+  ActionExportPDF3D = MakeAction(this, "ActionExportPDF3D", "Export as 3D-PDF...");
+  ActionSaveVectorFile = MakeAction(this, "ActionSaveVectorFile", "Save as &Vector File...");
+  ActionExportPlotVolume = MakeAction(this, "ActionExportPlotVolume", "Export Plot as Volume...");
+  ActionCreateMovie = MakeAction(this, "ActionCreateMovie", "Create &Movie...");
+  ActionExit = MakeAction(this, "ActionExit", "E&xit");
+  ActionCopyMetafile = MakeAction(this, "ActionCopyMetafile", "&Copy 2D as Metafile");
+  ActionCopy3DImage = MakeAction(this, "ActionCopy3DImage", "Copy 3D as &Image");
+  ActionShapeOptions = MakeAction(this, "ActionShapeOptions", "&Shape Options...");
+  ActionPlotOptions = MakeAction(this, "ActionPlotOptions", "&Plot Options...");
+  ActionMovieOptions = MakeAction(this, "ActionMovieOptions", "&Movie Options...");
+  ActionPCValHold = MakeAction(this, "ActionPCValHold", "Hold");
+  ActionPCValReset = MakeAction(this, "ActionPCValReset", "Reset All to Zero");
+  ActionPCValSet = MakeAction(this, "ActionPCValSet", "Set All to Current Dataset");
+  ActionAnaglyph = MakeAction(this, "ActionAnaglyph", "3D");
+  ActionAnaglyph->setToolTip(QStringLiteral("View with 3D Glasses"));
+  ActionAnaglyph->setCheckable(true);
+  ActionShowHideShapeWin = MakeAction(this, "ActionShowHideShapeWin", "Shape Window");
+  ActionShowHideShapeWin->setToolTip(QStringLiteral("Show/Hide the Shape window"));
+  ActionShowHideShapeWin->setCheckable(true);
+
+  QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
+  file->addActions({ActionLoadData, ActionSaveData, ActionExportImage, ActionExportMetafile,
+                    ActionExportPDF3D, ActionSaveVectorFile, ActionExportPlotVolume,
+                    ActionCreateMovie});
+  file->addSeparator();
+  file->addAction(ActionExit);
+  QMenu* edit = MainMenu->addMenu(QStringLiteral("&Edit"));
+  edit->addActions({ActionCopyMetafile, ActionCopy3DImage});
+  QMenu* opts = MainMenu->addMenu(QStringLiteral("&Options"));
+  opts->addActions({ActionShapeOptions, ActionPlotOptions, ActionMovieOptions});
+  connect(MainMenu, &QMenuBar::hovered, this, [this] { UpdateMenuEnabling(); });
+  for (QMenu* m : {file, edit, opts})
+    connect(m, &QMenu::aboutToShow, this, [this] { UpdateMenuEnabling(); });
+
+  PopupMenuPCValues = Named(new QMenu(this), "PopupMenuPCValues");
+  PopupMenuPCValues->addSection(QStringLiteral("PC Values"));
+  PopupMenuPCValues->addActions({ActionPCValHold, ActionPCValReset, ActionPCValSet});
+
+  // Commands of later work stay greyed until their windows come.
+  for (QAction* waiting : {ActionExportPDF3D, ActionCreateMovie, ActionCopy3DImage,
+                           ActionMovieOptions, ActionAnaglyph})
+    waiting->setEnabled(false);
+
+  connect(ActionExit, &QAction::triggered, this, &QDialog::accept);
+  connect(ActionSaveData, &QAction::triggered, this, [this] { ActionSaveDataExecute(); });
+  connect(ActionLoadData, &QAction::triggered, this, [this] { ActionLoadDataExecute(); });
+  connect(ActionExportImage, &QAction::triggered, this, [this] { ActionExportImageExecute(); });
+  connect(ActionExportMetafile, &QAction::triggered, this,
+          [this] { ActionSaveCopyMetafileExecute(true); });
+  connect(ActionCopyMetafile, &QAction::triggered, this,
+          [this] { ActionSaveCopyMetafileExecute(false); });
+  connect(ActionPCValHold, &QAction::triggered, this, [this] { ActionPCValHoldExecute(); });
+  connect(ActionPCValReset, &QAction::triggered, this, [this] { ActionPCValResetExecute(); });
+  connect(ActionPCValSet, &QAction::triggered, this, [this] { ActionPCValSetExecute(); });
+  connect(ActionShapeOptions, &QAction::triggered, this, [this] {
+    if (!ShapeOptForm) ShapeOptForm = CreateForm<TPCAShapeOptForm>(*this, this);
+    ShapeOptForm->show();
+    ShapeOptForm->raise();
+  });
+  connect(ActionShowHideShapeWin, &QAction::toggled, this, [this] { PgCtrlChange(); });
+}
+
+TXRPCA* TPCAViewForm::ActivePCA() const
+{
+  if (!theXRType) return nullptr;
+  return dynamic_cast<TXRPCA*>(theXRType->FindElement(PCACombo->currentText().toStdString(), xrPCA));
+}
+
+TSpecimenTable* TPCAViewForm::ActiveTable()
+{
+  if (pcaActiveIndex < 0 || size_t(pcaActiveIndex) >= pcaDataTables.size()) return nullptr;
+  return &pcaDataTables[size_t(pcaActiveIndex)];
+}
+
+int32_t TPCAViewForm::ThePC() const
+{
+  return PCNumCB->currentIndex() - 1;
+}
+
+void TPCAViewForm::showEvent(QShowEvent* event)
+{
+  TBaseForm::showEvent(event);
+  pcaUpdating = false;
+  const bool gl = OpenGLReady;
+  GraphicsPage->setTabVisible(GraphicsPage->indexOf(Graphics3D), gl);
+  PgCtrl->setTabVisible(PgCtrl->indexOf(TabPlot), gl);
+  ActionExportImage->setEnabled(true);
+  Zoom3DPanel->setText(Q(Format("%.2f\u00D7", {kZoomReference / zooms.plotZoom})));
+  const size_t models = theXRType ? theXRType->ElementList(xrPCA).size() : 0;
+  pcaDataTables.assign(models, TSpecimenTable{});
+  pcaPlotAxes.assign(models, {2, 3, 4});
+  {
+    const QSignalBlocker block(PCACombo);
+    PCACombo->clear();
+    if (theXRType)
+      for (const auto& e : theXRType->ElementList(xrPCA)) PCACombo->addItem(Q(e->name));
+    if (PCACombo->count() > 0) PCACombo->setCurrentIndex(0);
+  }
+  shownPage_ = PgCtrl->currentIndex();
+  PCAComboChange();
+  PgCtrlChange();
+}
+
+void TPCAViewForm::done(int result)
+{
+  pcaDataTables.clear();
+  pcaPlotAxes.clear();
+  pcaRegress = TLinearRegressions{};
+  movie.MovieFrames.clear();
+  if (ShapeOptForm) ShapeOptForm->close();
+  if (shapeWindow) {
+    const bool checked = ActionShowHideShapeWin->isChecked();
+    shapeWindow->close();
+    ActionShowHideShapeWin->setChecked(checked);
+  }
+  TBaseForm::done(result);
+}
+
+void TPCAViewForm::PCAComboChange()
+{
+  pcaActiveIndex = PCACombo->currentIndex();
+  TXRPCA* m = ActivePCA();
+  if (!m) return;
+  pcaUpdating = true;
+  try {
+    const int32_t p = std::max(0, m->NumOfPCs());
+    pcaPCValues.assign(size_t(p) + 1, 0.0);
+    pcaZoom2D = DisplayZoom2D(*m);
+    pcaZoom3D = std::exp(m->ConsensusLnCS) * 10;
+    PCNumCB->clear();
+    if (p >= 1) {
+      PCNumCB->addItem(QStringLiteral("Regression X"));
+      for (int32_t k = 1; k <= p; ++k) PCNumCB->addItem(Q(Format("PC %d", {k})));
+      PCNumCB->setCurrentIndex(1);
+    }
+    RepaintPCNumCB();
+    TrackBarPC->setValue(0);
+    pcaPCValue = 0;
+    PCValueEd->setText(Q(FormatFloat("0.##", 0, ValueFormatSettings)));
+    FillMemo(m);
+    const std::array<QComboBox*, 3> axes{PlotXCB, PlotYCB, PlotZCB};
+    for (size_t a = 0; a < 3; ++a) {
+      QComboBox* box = axes[a];
+      box->clear();
+      box->addItem(QStringLiteral("CS"));
+      box->addItem(QStringLiteral("ln(CS)"));
+      for (int32_t k = 1; k <= p; ++k) box->addItem(Q(Format("PC %d", {k})));
+      const int32_t wanted = pcaPlotAxes.at(size_t(pcaActiveIndex))[a];
+      box->setCurrentIndex(wanted < box->count() ? wanted : -1);
+    }
+  } catch (const std::exception&) {
+    // The window stays usable with what was set.
+  }
+  CalcAllRegressions();
+  pcaUpdating = false;
+  plotDirty = true;
+  DrawDisplay();
+}
+
+void TPCAViewForm::CalcAllRegressions()
+{
+  TSpecimenTable* table = ActiveTable();
+  if (!table) return;
+  TPlotAxes axes;
+  if (size_t(pcaActiveIndex) < pcaPlotAxes.size()) axes.columns = pcaPlotAxes[size_t(pcaActiveIndex)];
+  CalcRegressions(*table, PlotSettings().groupRegression, axes, ValueFormatSettings, groupRegressions);
+  pcaRegress.LinearRegressionsValid = false;
+  if (table->Count() == 0) return;
+  CalcLinearRegressions(*table, pcaRegress);
+}
+
+void TPCAViewForm::RepaintPCNumCB()
+{
+  const QPalette pal = PCNumCB->palette();
+  for (int i = 0; i < PCNumCB->count(); ++i) {
+    const bool held = size_t(i) < pcaPCValues.size() && pcaPCValues[size_t(i)] != 0;
+    PCNumCB->setItemData(i, held ? pal.color(QPalette::Highlight) : QVariant(), Qt::BackgroundRole);
+    PCNumCB->setItemData(i, held ? pal.color(QPalette::HighlightedText) : QVariant(),
+                         Qt::ForegroundRole);
+  }
+}
+
+void TPCAViewForm::PCNumCBChange()
+{
+  if (pcaUpdating) return;
+  const int i = PCNumCB->currentIndex();
+  if (i < 0 || size_t(i) >= pcaPCValues.size()) return;
+  pcaUpdating = true;
+  TrackBarPC->setValue(int(std::lround(pcaPCValues[size_t(i)] * 10)));
+  pcaPCValue = pcaPCValues[size_t(i)];
+  PCValueEd->setText(Q(FormatFloat("0.##", pcaPCValue, ValueFormatSettings)));
+  pcaUpdating = false;
+  DrawDisplay();
+}
+
+void TPCAViewForm::TrackBarPCChange(int position)
+{
+  if (pcaUpdating) return;
+  pcaUpdating = true;
+  pcaPCValue = position / 10.0;
+  PCValueEd->setText(Q(FormatFloat("0.##", pcaPCValue, ValueFormatSettings)));
+  PCValueEd->setStyleSheet(QString());
+  pcaUpdating = false;
+  DrawDisplay();
+}
+
+void TPCAViewForm::PCValueEdChange()
+{
+  if (pcaUpdating) return;
+  double v = 0;
+  if (!TryStrToFloat(PCValueEd->text().toStdString(), v, ValueFormatSettings)) {
+    PCValueEd->setStyleSheet(QStringLiteral("background-color: red;"));
+    return;
+  }
+  PCValueEd->setStyleSheet(QString());
+  pcaUpdating = true;
+  pcaPCValue = v;
+  TrackBarPC->setValue(int(std::lround(std::clamp(v * 10, -1e6, 1e6))));
+  pcaUpdating = false;
+  DrawDisplay();
+}
+
+void TPCAViewForm::ActionPCValHoldExecute()
+{
+  const int i = PCNumCB->currentIndex();
+  if (i < 1 || size_t(i) >= pcaPCValues.size()) return;
+  pcaPCValues[size_t(i)] = pcaPCValue;
+  RepaintPCNumCB();
+  DrawDisplay();
+}
+
+void TPCAViewForm::ActionPCValResetExecute()
+{
+  std::fill(pcaPCValues.begin(), pcaPCValues.end(), 0.0);
+  TrackBarPC->setValue(0);
+  RepaintPCNumCB();
+  DrawDisplay();
+}
+
+void TPCAViewForm::ActionPCValSetExecute()
+{
+  TXRPCA* m = ActivePCA();
+  if (!m) return;
+  for (size_t k = 1; k < pcaPCValues.size(); ++k) {
+    std::string text;
+    double z = 0;
+    if (m->PCscore(4, int(k), text) && TryTextToValue(text, z)) pcaPCValues[k] = z;
+  }
+  RepaintPCNumCB();
+  PCNumCBChange();
+  DrawDisplay();
+}
+
+void TPCAViewForm::PCValuesButClick()
+{
+  static QTimer* popupTimer = nullptr;
+  if (!popupTimer) {
+    popupTimer = new QTimer(QCoreApplication::instance());
+    popupTimer->setSingleShot(true);
+    popupTimer->setInterval(500);
+  }
+  if (popupTimer->isActive()) return;
+  PopupMenuPCValues->popup(PCValuesBut->mapToGlobal(QPoint(0, PCValuesBut->height())));
+  popupTimer->start();
+}
+
+void TPCAViewForm::PgCtrlChange()
+{
+  QWidget* page = PgCtrl->currentWidget();
+  PanelBottom->setVisible(page == TabPlot || page == TabGraph);
+  if (shapeWindow) shapeWindow->setVisible(page == TabPlot && ActionShowHideShapeWin->isChecked());
+}
+
+void TPCAViewForm::UpdateMenuEnabling()
+{
+  QWidget* page = PgCtrl->currentWidget();
+  const bool graph2D = page == TabGraph && GraphicsPage->currentWidget() == Graphics2D;
+  ActionExportMetafile->setEnabled(graph2D);
+  ActionCopyMetafile->setEnabled(graph2D);
+}
+
+void TPCAViewForm::DrawDisplay()
+{
+  if (!isVisible()) return;
+  QWidget* page = PgCtrl->currentWidget();
+  if (page == TabPlot) {
+    if (PlotPaintBox) PlotPaintBox->DrawPlotDisplay();
+  } else if (GraphicsPage->currentWidget() == Graphics2D) {
+    Draw2DDisplay();
+  } else {
+    OpenGLPaintBox->update();
+  }
+}
+
+void TPCAViewForm::UpdateRegionFormat()
+{
+  if (isVisible()) PCAComboChange();
+}
+
+void TPCAViewForm::ZoomPlotBy(double r)
+{
+  const float z = ChangedPlotZoom(zooms.plotZoom, r);
+  if (z == zooms.plotZoom) return;
+  zooms.plotZoom = z;
+  Zoom3DPanel->setText(Q(Format("%.2f\u00D7", {kZoomReference / z})));
+  Zoom3DPanel->repaint();
+}
+
+void TPCAViewForm::wheelEvent(QWheelEvent* event)
+{
+  const int d = event->angleDelta().y();
+  QWidget* page = PgCtrl->currentWidget();
+  if (page == TabGraph && GraphicsPage->currentWidget() == Graphics3D)
+    zooms.pcaShapeZoom = WheelShapeZoom(zooms.pcaShapeZoom, d);
+  else if (page == TabGraph)
+    zooms.pcaHalfExtent = WheelHalfExtent(zooms.pcaHalfExtent, d);
+  else if (page == TabPlot)
+    ZoomPlotBy(-d / 800.0);
+  else
+    return TBaseForm::wheelEvent(event);
+  DrawDisplay();
+  event->accept();
+}
+
+bool TPCAViewForm::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == Zoom3DPanel && event->type() == QEvent::MouseButtonPress) {
+    Zoom3DEd->setText(Q(Format("%.2f", {kZoomReference / zooms.plotZoom}, ValueFormatSettings)));
+    Zoom3DEd->show();
+    Zoom3DEd->setFocus();
+    Zoom3DEd->selectAll();
+    return true;
+  }
+  return TBaseForm::eventFilter(watched, event);
+}

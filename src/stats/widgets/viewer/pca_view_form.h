@@ -1,0 +1,195 @@
+#pragma once
+// "PCA Viewer": the shape models of one template explored in shape space. The page
+// "Graph" shows the consensus deformed along the components in a 2D drawing and a 3D
+// view with the component controls, "Text" the results text, "Plot" the scatter plot of
+// the specimens' scores (PlotPanel, filled by the plot), "Data", "Statistics" and
+// "Misc" the specimen table and its tests. Every change of state ends with DrawDisplay.
+
+#include <QImage>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/vector_types.h"
+#include "framework/widgets/base_form.h"
+#include "stats/shape/movie_frames.h"
+#include "stats/shape/pca_view_state.h"
+#include "stats/shape/regressions.h"
+#include "stats/shape/specimen_table.h"
+
+class Bitmap;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+class QWidget;
+class TPCADisplay;
+class TPCAShapeOptForm;
+class TPCAPlotOptionsForm;
+class TPlotView;
+class TQXPatient;
+class TXRPCA;
+class TXRay;
+class TXRayType;
+
+// What the viewer asks of the main window.
+struct TPCAViewHost {
+  std::function<TXRay*()> currentDataset;
+  std::function<TQXPatient*()> currentPatient;
+  // Draws into a w x h target of the main rendering context and reads it into picture
+  // (the plot's rendering and picking, TPlotViewHost).
+  std::function<bool(int w, int h, bool picking, const std::function<void()>& draw,
+                     Bitmap& picture)>
+      renderPane;
+};
+
+class TPCAViewForm : public TBaseForm {
+  Q_OBJECT
+public:
+  explicit TPCAViewForm(TPCAViewHost host, QWidget* owner = nullptr);
+  ~TPCAViewForm() override;
+
+  // The template whose shape models are shown; set before the window is shown.
+  TXRayType* theXRType = nullptr;
+
+  // The shape model named by PCACombo, or null.
+  TXRPCA* ActivePCA() const;
+  // Redraws the visible view.
+  void DrawDisplay();
+  // (Re)chooses the shape model named by PCACombo.
+  void PCAComboChange();
+  void FillMemo(TXRPCA* m);
+  void UpdateRegionFormat();
+  // thePC of the drawing: PCNumCB's item index - 1 (-1 the regression direction).
+  int32_t ThePC() const;
+
+  // Results file of the active model; false (nothing written) when it cannot be.
+  void SavePCAResults(const std::string& fileName);
+  void ActionSaveDataExecute();
+  void ActionLoadDataExecute();
+
+  // The layers of the 2D shape display on aCanvas, mapped by SetMapping; thePC -1 is
+  // the regression direction, below -1 draws nothing.
+  void DrawConsensus(QPainter& aCanvas);
+  void DrawCurrent(QPainter& aCanvas);
+  void DrawAllDatasets(QPainter& aCanvas);
+  void DrawLines(QPainter& aCanvas, int32_t thePC);
+  void DrawExtreme(QPainter& aCanvas, int32_t thePC);
+  void DrawExtremeLabels(QPainter& aCanvas, int32_t thePC);
+
+  // The 2D mapping of a canvas of width x height pixels.
+  void SetMapping(QPainter& canvas, int width, int height) const;
+  // The 2D view drawn into its off-screen bitmap (pcaBitmap2D) and shown.
+  void Draw2DDisplay();
+  QImage pcaBitmap2D;
+  // The 2D layers onto a mapped canvas; labels when asked (the metafile has none).
+  void Draw2DLayers(QPainter& canvas, bool metafileOrder);
+  void ZoomPlotBy(double r);
+
+  // State of the viewer (see the window's description).
+  int32_t pcaActiveIndex = 0;
+  std::vector<TSpecimenTable> pcaDataTables;
+  std::vector<std::array<int32_t, 3>> pcaPlotAxes;
+  double pcaZoom2D = 0;
+  double pcaZoom3D = 0;
+  T1DRealVector pcaPCValues;
+  double pcaPCValue = 0;
+  bool pcaUpdating = false;
+  TShapeDisplayOptions options;
+  TViewerZooms zooms;
+  TMovie movie;
+  TMovieSettings movieSettings;
+  T1DSingleVector pcaFramePosition;
+  TLinearRegressions pcaRegress;
+  TGroupRegressions groupRegressions;
+  bool plotDirty = true;
+  bool permutationRunning = false;
+
+  // Controls.
+  QMenuBar* MainMenu;
+  QComboBox* PCACombo;
+  QLabel* InvalidDataLbl;
+  QTabWidget* PgCtrl;
+  QWidget *TabGraph, *TabText, *TabPlot, *TabData, *TabStatistics, *TabMisc;
+  QSlider* TrackBarPC;
+  QComboBox* PCNumCB;
+  QLineEdit* PCValueEd;
+  QPushButton* PCValuesBut;
+  QPushButton* CreateFromPCBut;
+  QMenu* PopupMenuPCValues;
+  QTabWidget* GraphicsPage;
+  QWidget *Graphics2D, *Graphics3D;
+  QWidget* DisplayPanel;
+  TPCADisplay* Display;
+  QWidget* OpenGLPanel3D;
+  QWidget* OpenGLPaintBox;
+  QPlainTextEdit* Memo1;
+  QWidget* PanelPlotTop;
+  QComboBox *PlotXCB, *PlotYCB, *PlotZCB;
+  QLabel* Zoom3DPanel;
+  QLineEdit* Zoom3DEd;
+  QWidget* PlotPanel;
+  QWidget* PanelBottom;
+  QPushButton* KeyframesBut;
+  QComboBox* KeyframesCB;
+  QSlider* MovieTrackBar;
+
+  QAction *ActionLoadData, *ActionSaveData, *ActionExportImage, *ActionExportMetafile,
+      *ActionExportPDF3D, *ActionSaveVectorFile, *ActionExportPlotVolume, *ActionCreateMovie,
+      *ActionExit, *ActionCopyMetafile, *ActionCopy3DImage, *ActionShapeOptions,
+      *ActionPlotOptions, *ActionMovieOptions, *ActionPCValHold, *ActionPCValReset,
+      *ActionPCValSet, *ActionAnaglyph, *ActionShowHideShapeWin;
+  // The shape window of the plot; shown on the page "Plot" while "Shape Window" is checked.
+  QWidget* shapeWindow = nullptr;
+  TPCAShapeOptForm* ShapeOptForm = nullptr;
+  // The scatter plot in PlotPanel and its options window.
+  TPlotView* PlotPaintBox = nullptr;
+  TPCAPlotOptionsForm* PlotOptionsForm = nullptr;
+  // The group regressions of the plotted variables and the linear ones, after a change.
+  void CalcAllRegressions();
+
+  // Replaceable in tests: the file dialogs (empty when cancelled) and the messages.
+  std::function<std::string(const std::string& filter, const std::string& defaultExt)> chooseSaveFile;
+  std::function<std::string(const std::string& filter)> chooseOpenFile;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildControls();
+  void BuildMenus();
+  void BuildGraphPage();
+  void BuildPlotPage();
+  void PCNumCBChange();
+  // Highlights the items whose held value is not zero.
+  void RepaintPCNumCB();
+  void TrackBarPCChange(int position);
+  void PCValueEdChange();
+  void ActionPCValHoldExecute();
+  void ActionPCValResetExecute();
+  void ActionPCValSetExecute();
+  void PCValuesButClick();
+  void PgCtrlChange();
+  void UpdateMenuEnabling();
+  TSpecimenTable* ActiveTable();
+  // The template drawings of the chosen view on the shape of the current setting.
+  void DrawTemplateDrawings(QPainter& aCanvas, TXRPCA& m, const struct TShapePair& shape);
+  int Message(const std::string& title, int icon, unsigned buttons, const std::string& text = {});
+  void ActionExportImageExecute();
+  void ActionSaveCopyMetafileExecute(bool toFile);
+
+  TPCAViewHost host_;
+  QWidget* graphControls_ = nullptr;
+  int32_t shownPage_ = 0;
+};

@@ -1,0 +1,9 @@
+# The PCA viewer window, its shape views and small dialogs.
+list(APPEND STATS_WIDGETS_SOURCES
+  viewer/pca_view_form.cpp
+  viewer/pca_view_draw2d.cpp
+  viewer/pca_view_files.cpp
+  viewer/pca_display.cpp
+  viewer/pca_shape_opt_form.cpp
+  viewer/select_one_dlg.cpp
+)

@@ -1,0 +1,91 @@
+#include "stats/plot/plot_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "plot_fixture.h"
+#include <set>
+#include <cmath>
+
+namespace {
+
+class PlotSceneTest : public ::testing::Test, public TPlotFixture {
+protected:
+  TPlotScene Build()
+  {
+    EXPECT_TRUE(PreparePlot(source, settings, layout));
+    in.source = &source;
+    in.layout = &layout;
+    in.settings = &settings;
+    return BuildPlotScene(in);
+  }
+  TPlotSettings settings;
+  TPlotLayout layout;
+  TPlotSceneInput in;
+};
+
+TEST_F(PlotSceneTest, PickIdentifiersOfSpecimensAndAverages)
+{
+  const TPlotScene scene = Build();
+  std::set<int32_t> ids;
+  for (const TPlotMarker& m : scene.markers) ids.insert(m.pickId);
+  const int32_t n = static_cast<int32_t>(table.Count());
+  for (int32_t r = 1; r <= n; ++r) EXPECT_TRUE(ids.count(r)) << r;
+  EXPECT_FALSE(ids.count(n + 1));
+  for (int32_t g = 0; g < 4; ++g) EXPECT_TRUE(ids.count(n + 2 + g)) << g;
+  EXPECT_FALSE(ids.count(n + 2 + 4));  // group 4 has no rows
+}
+
+TEST_F(PlotSceneTest, ShowSettingChoosesWhatCanBePicked)
+{
+  const int32_t n = static_cast<int32_t>(table.Count());
+  for (int32_t show : {0, 1}) {
+    settings.showGroups = show;
+    for (const TPlotMarker& m : Build().markers)
+      EXPECT_EQ(m.pickId > n, show == 1) << show;
+  }
+}
+
+TEST_F(PlotSceneTest, LinearAndCubicCurvesReachTheGroupsLargestX)
+{
+  std::array<std::array<TRegressionCoefs, 3>, kGroupCount> coefs{};
+  for (auto& g : coefs)
+    for (auto& a : g) a = {0.1, 0.01, 0.001, 0.0001};
+  in.regressions = &coefs;
+  double tmax = -1e300;
+  for (size_t r = 0; r < table.Count(); ++r)
+    if (table.GroupsData[r] == 0) tmax = std::max(tmax, static_cast<double>(table.XData[r]));
+  for (int32_t kind : {1, 3}) {
+    settings.groupRegression = {};
+    settings.groupRegression[0] = kind;
+    settings.variability = 0;
+    settings.axesStyle = 0;
+    settings.tickmarks = settings.axesLabels = settings.axesTitles = false;
+    const TPlotScene scene = Build();
+    ASSERT_EQ(scene.lines.size(), 1u);
+    const vector3 end = scene.lines[0].vertices.back();
+    const double c = 0.1 + tmax * (0.01 + tmax * (kind == 3 ? 0.001 + tmax * 0.0001 : 0));
+    EXPECT_NEAR(end[0], layout.Map(0, c), 1e-2) << kind;
+    EXPECT_EQ(scene.lines[0].vertices.size(), kind == 1 ? 2u : 100u);
+  }
+}
+
+TEST_F(PlotSceneTest, PickedFigureIsTheDrawnOne)
+{
+  TPlotMarker m;
+  m.size = 10;
+  m.type = 2;
+  m.filled = false;
+  m.outlineWidth = 1.2f;
+  m.pickId = 300;
+  TV3Array drawn, picked;
+  TV4ByteArray drawnColors, pickedColors;
+  AppendMarkerTriangles(m, {1, 0, 0}, {0, 1, 0}, false, 0, drawn, drawnColors);
+  AppendMarkerTriangles(m, {1, 0, 0}, {0, 1, 0}, true, 0, picked, pickedColors);
+  EXPECT_EQ(drawn, picked);
+  float reach = 0;
+  for (const vector3& v : picked) reach = std::max(reach, std::hypot(v[0], v[1]));
+  EXPECT_NEAR(reach, 10.6f, 1e-4);  // the outline's outer edge, as drawn
+  EXPECT_EQ(PickIdOf(pickedColors[0][0], pickedColors[0][1], pickedColors[0][2]), 300);
+}
+
+}  // namespace

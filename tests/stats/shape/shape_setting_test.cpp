@@ -1,0 +1,85 @@
+#include "stats/shape/shape_setting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "document/measure/shape_model.h"
+#include "stats/shape/regressions.h"
+
+namespace {
+
+// Two landmarks at (1, 0) and (-1, 0); one loading per component on the first
+// landmark's x (and, in form space, on ln(centroid size)).
+std::unique_ptr<TXRPCA> TwoPoints(bool formSpace, T1DRealVector variances, T2DRealArray loadings)
+{
+  auto m = std::make_unique<TXRPCA>();
+  m->formSpace = formSpace;
+  m->Consensus = {1, 0, -1, 0};
+  m->Variances = std::move(variances);
+  m->PCs = std::move(loadings);
+  return m;
+}
+
+}  // namespace
+
+TEST(ShapeSetting, FormSpaceShapeScalesByExpOfSizeScore)
+{
+  // Row 0 is ln(CS): s = 0.5 w; the first landmark's x moves by 0.2 w.
+  const auto m = TwoPoints(true, {1}, {{0.5}, {0.2}, {0}, {0}, {0}});
+  const TShapePair s = EvaluateShape(*m, {1}, 10);
+  const double grow = std::exp(0.5), shrink = std::exp(-0.5);
+  EXPECT_NEAR(s.plus[0][0], 1.2 * grow * 10, 1e-12);
+  EXPECT_NEAR(s.minus[0][0], 0.8 * shrink * 10, 1e-12);
+  EXPECT_NEAR(s.plus[1][0], -1 * grow * 10, 1e-12);
+  EXPECT_NEAR(s.minus[1][0], -1 * shrink * 10, 1e-12);
+  EXPECT_EQ(s.plus[1][2], 0);  // a 2D model lies in z = 0
+  // Shape space: no scaling, the mirror is symmetric about the consensus.
+  const auto shape = TwoPoints(false, {1}, {{0.2}, {0}, {0}, {0}});
+  const TShapePair t = EvaluateShape(*shape, {2}, 1);
+  EXPECT_NEAR(t.plus[0][0], 1.4, 1e-12);
+  EXPECT_NEAR(t.minus[0][0], 0.6, 1e-12);
+}
+
+TEST(ShapeSetting, DisplayZoomCountsEveryComponent)
+{
+  struct Case {
+    const char* what;
+    std::unique_ptr<TXRPCA> m;
+    double zoom;
+  };
+  Case cases[] = {
+      {"nothing displaced", TwoPoints(false, {}, {{}, {}, {}, {}}), 1000.0 / 100},
+      {"all zero", [] {
+         auto m = TwoPoints(false, {0}, {{0}, {0}, {0}, {0}});
+         m->Consensus = {0, 0, 0, 0};
+         return m;
+       }(), 1000.0 / 100},
+      // |1 + 4 sqrt(0.04) 1| = 1.8, 5 % more.
+      {"shape space", TwoPoints(false, {0.04}, {{1}, {0}, {0}, {0}}), 1000 / (1.8 * 1.05)},
+      // PC 1 (sd 1, loading 0.5) reaches 3; PC 2 only 1.04. The first component of a
+      // form-space model counts like every other.
+      {"form space, PC 1 widest", TwoPoints(true, {1, 0.01}, {{0, 0}, {0.5, 0.1}, {0, 0}, {0, 0}, {0, 0}}),
+       1000 / (3 * 1.05)},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(DisplayZoom2D(*c.m), c.zoom, 1e-9) << c.what;
+}
+
+TEST(ShapeSetting, WeightsOfTheSettings)
+{
+  const auto pm = TwoPoints(false, {4, 1, 0.25}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  const TXRPCA& m = *pm;
+  // PC 2 chosen at 2 SD; the others at their held values.
+  EXPECT_EQ(SettingWeights(m, 1, 2, {0, 1, 9, 3}, {}), (T1DRealVector{2, 2, 1.5}));
+  EXPECT_EQ(ComponentWeights(m, 2, 3), (T1DRealVector{0, 0, 1.5}));
+  TLinearRegressions r;
+  r.LinearRegressions = {{1, 2}, {0, -1}};
+  r.XMean = 10;
+  r.XStdDev = 2;
+  r.LinearRegressionsValid = true;
+  // X = 10 + 1.5 * 2 = 13.
+  EXPECT_EQ(SettingWeights(m, -1, 1.5, {0, 0, 0, 0}, r), (T1DRealVector{27, -13}));
+  r.LinearRegressionsValid = false;
+  EXPECT_EQ(RegressionWeights(r, 3), (T1DRealVector{0, 0}));
+}

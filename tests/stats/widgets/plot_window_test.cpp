@@ -1,0 +1,325 @@
+// The plot's paint box, options window and exports in a small window of their own on a
+// real off-screen OpenGL 3.3 context: what the window draws, picks and writes.
+
+#include <QApplication>
+#include <QLabel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "framework/widgets/task_message.h"
+#include "framework/widgets/modal_driver.h"
+#include "platform/bitmap.h"
+#include "platform/gl/gl_surfaces.h"
+#include "render/gl_contexts.h"
+#include "render/gl_entry_points.h"
+#include "render/opengl_camera.h"
+#include "render/render_foundation.h"
+#include "render/shader_programs.h"
+#include "stats/plot/plot_fixture.h"
+#include "stats/plot/plot_volume.h"
+#include "stats/widgets/plot/plot_export_commands.h"
+#include "stats/widgets/plot/plot_options_form.h"
+#include "stats/widgets/plot/plot_view.h"
+
+namespace {
+
+constexpr int kW = 600, kH = 400;
+
+// An off-screen context drawing render panes as the main window's does.
+class TOffscreenTarget {
+public:
+  TOffscreenTarget()
+  {
+    InitRenderFoundation();
+    if (!GLLoadLibrary()) throw std::runtime_error("no OpenGL library");
+    dc_ = GLCreateOffscreenSurface(kW, kH);
+    std::string error;
+    rc_ = dc_ ? GLCreateContext(dc_, TGLContextRequest{}, nullptr, error) : nullptr;
+    if (!rc_) throw std::runtime_error("no OpenGL context (run under xvfb-run -a): " + error);
+    GLActivateContext(dc_, rc_);
+    if (const std::string errors = BuildShaderPrograms(); !errors.empty()) throw std::runtime_error(errors);
+    GLDeactivateContext();
+  }
+  ~TOffscreenTarget()
+  {
+    GLActivateContext(dc_, rc_);
+    DeleteShaderPrograms();
+    GLDeactivateContext();
+    GLDestroyContext(rc_);
+    GLFreeSurface(dc_);
+    FinalizeRenderFoundation();
+  }
+  bool RenderPane(int w, int h, bool, const std::function<void()>& draw, Bitmap& picture)
+  {
+    if (w > kW || h > kH) return false;
+    GLActivateContext(dc_, rc_);
+    glViewport(0, 0, w, h);
+    draw();
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    GLDeactivateContext();
+    picture.SetSize(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        picture.SetPixel(x, y, 0xFF000000u | (p[0] << 16) | (p[1] << 8) | p[2]);
+      }
+    ++panes;
+    return true;
+  }
+  int panes = 0;
+
+private:
+  HDC dc_ = nullptr;
+  HGLRC rc_ = nullptr;
+};
+
+class PlotWindowTest : public ::testing::Test, public TPlotFixture {
+protected:
+  void SetUp() override
+  {
+    PlotSettings() = TPlotSettings();
+    target = std::make_unique<TOffscreenTarget>();
+    TPlotViewHost host;
+    host.gather = [this](TPlotData& d) {
+      d.source = source;
+      d.titles = {"PC 1", "PC 2", "PC 3"};
+      return true;
+    };
+    host.renderPane = [this](int w, int h, bool picking, const std::function<void()>& draw,
+                             Bitmap& b) { return target->RenderPane(w, h, picking, draw, b); };
+    host.showHint = [this](int32_t pick, const std::string& t1, const std::string&) {
+      hints.emplace_back(pick, t1);
+    };
+    host.plotDirty = &dirty;
+    host.plotZoom = &zoom;
+    host.zoomPlotBy = [this](double r) { zoom = std::clamp(zoom * static_cast<float>(1 + r), 50.0f, 3000.0f); };
+    window.setLayout(new QVBoxLayout);
+    window.layout()->setContentsMargins(0, 0, 0, 0);
+    view = new TPlotView(host, &window);
+    view->setFixedSize(kW, kH);
+    window.layout()->addWidget(view);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->DrawPlotDisplay();
+    ASSERT_NE(view->Layout(), nullptr);
+  }
+
+  // The centre pixel of row r's marker, and whether another marker overlaps it there.
+  QPoint PixelOfRow(size_t r) const
+  {
+    const vector3 p = view->Layout()->PlotPoint(table.PCScoresData[r], source.axes);
+    return view->PixelOf(p).toPoint();
+  }
+  bool Crowded(size_t r) const
+  {
+    for (size_t o = 0; o < table.Count(); ++o)
+      if (o != r && (PixelOfRow(o) - PixelOfRow(r)).manhattanLength() < 8) return true;
+    return false;
+  }
+  static bool Near(QRgb c, const TPlotColor& t)
+  {
+    return std::abs(qRed(c) - t.rgbtRed) < 4 && std::abs(qGreen(c) - t.rgbtGreen) < 4 &&
+           std::abs(qBlue(c) - t.rgbtBlue) < 4;
+  }
+
+  std::unique_ptr<TOffscreenTarget> target;
+  bool dirty = true;
+  float zoom = 800;
+  QWidget window;
+  TPlotView* view = nullptr;
+  std::vector<std::pair<int32_t, std::string>> hints;
+};
+
+TEST_F(PlotWindowTest, SpecimensShowInTheirGroupColourAndEpsPutsThemAtTheSamePixels)
+{
+  PlotSettings().groupSize.fill(12);
+  dirty = true;
+  view->DrawPlotDisplay();
+  const QImage& screen = view->Picture();
+  const auto dir = std::filesystem::temp_directory_path() / ("plot_window_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  view->SaveEPS((dir / "plot.eps").string());
+  const std::string png = (dir / "page.png").string();
+  ASSERT_EQ(std::system(("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=png16m -r72 -g600x400 -sOutputFile=" +
+                         png + " " + (dir / "plot.eps").string() + " > /dev/null 2>&1").c_str()),
+            0);
+  const QImage page(QString::fromStdString(png));
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(page.size(), screen.size());
+  int checked = 0;
+  for (size_t r = 0; r < table.Count(); ++r) {
+    if (Crowded(r)) continue;
+    const QPoint at = PixelOfRow(r);
+    const TPlotColor c = PlotSettings().groupColor[table.GroupsData[r]];
+    SCOPED_TRACE(r);
+    EXPECT_TRUE(Near(screen.pixel(at), c)) << std::hex << screen.pixel(at);
+    EXPECT_TRUE(Near(page.pixel(at), c)) << std::hex << page.pixel(at);
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
+// A move of the mouse without a button.
+void Hover(QWidget* w, const QPoint& at)
+{
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
+
+TEST_F(PlotWindowTest, HoverPicksSpecimensAndAveragesAndShowsTheirHints)
+{
+  PlotSettings().groupSize.fill(8);
+  dirty = true;
+  view->DrawPlotDisplay();
+  size_t row = 0;
+  while (Crowded(row)) ++row;
+  Hover(view, PixelOfRow(row));
+  EXPECT_EQ(view->plotHoverPick, static_cast<int32_t>(row) + 1);
+  EXPECT_EQ(view->HintText().toStdString(),
+            "Data point " + std::to_string(row + 1) + "\nName: Specimen " + std::to_string(row + 1));
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.back().first, static_cast<int32_t>(row) + 1);
+
+  // The average of group 2 is drawn over its specimens.
+  const QPoint mean = view->PixelOf(view->Layout()->groupMean[2]).toPoint();
+  Hover(view, mean);
+  EXPECT_EQ(view->plotHoverPick, static_cast<int32_t>(table.Count()) + 2 + 2);
+  EXPECT_EQ(view->HintText(), "Average of Group: 2");
+  EXPECT_EQ(hints.back().first, -3);
+
+  Hover(view, QPoint(3, 3));
+  EXPECT_EQ(view->plotHoverPick, 0);
+}
+
+TEST_F(PlotWindowTest, MouseTurnsAndZoomsTheView)
+{
+  const vector3 eye = view->Camera().cameraPos.eye;
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseMove(view, QPoint(140, 100));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(140, 100));
+  EXPECT_NE(view->Camera().cameraPos.eye, eye);
+
+  // Ctrl-dragging 10 pixels to the right makes the zoom extent 10 % smaller.
+  QTest::mousePress(view, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 100));
+  QMouseEvent move(QEvent::MouseMove, QPointF(110, 100), view->mapToGlobal(QPointF(110, 100)),
+                   Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+  QApplication::sendEvent(view, &move);
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::ControlModifier, QPoint(110, 100));
+  EXPECT_NEAR(zoom, 720, 1e-3);
+}
+
+TEST_F(PlotWindowTest, OptionsApplyAtOnceAndRefuseANonIntegerSize)
+{
+  int prepared = 0;
+  TPCAPlotOptionsForm form(TPlotOptionsHost{[&](bool prepare, bool) {
+    if (prepare) {
+      dirty = true;
+      ++prepared;
+    }
+    view->DrawPlotDisplay();
+  }});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  // Hiding a group refreshes the statistics.
+  auto* visible = form.findChild<QCheckBox*>("VisibleCB1");
+  ASSERT_NE(visible, nullptr);
+  visible->click();
+  EXPECT_FALSE(PlotSettings().groupVisible[1]);
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(view->Layout()->groupCount[1], 0);
+
+  auto* size = form.findChild<QLineEdit*>("GSize0");
+  ASSERT_NE(size, nullptr);
+  QString message;
+  int shown = 0;
+  AnswerModals(
+      [&] {
+        size->setText("4.5");
+        Q_EMIT size->editingFinished();
+      },
+      [&](QWidget* dialog) {
+        ++shown;
+        for (auto* label : dialog->findChildren<QLabel*>()) message += label->text();
+        for (auto* b : dialog->findChildren<QPushButton*>())
+          if (b->text().remove('&') == "OK") QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+      });
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(message.contains("'4.5' is not a valid integer value.")) << message.toStdString();
+  EXPECT_EQ(PlotSettings().groupSize[0], 3);
+  EXPECT_EQ(size->text(), "3");
+  size->setText("55");
+  Q_EMIT size->editingFinished();
+  EXPECT_EQ(PlotSettings().groupSize[0], 40);  // kept in 2..40
+}
+
+class PlotExportTest : public PlotWindowTest {
+protected:
+  void SetUp() override
+  {
+    PlotWindowTest::SetUp();
+    dir = std::filesystem::temp_directory_path() / ("plot_export_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ui.chooseSaveFile = [this](const std::string&, const std::string&) { return chosen; };
+    ui.askYesNo = [this](const std::string& title, const std::string&) {
+      questions.push_back(title);
+      return answer;
+    };
+    ui.showError = [this](const std::string& text) { errors.push_back(text); };
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+  TPlotExportUI ui;
+  std::string chosen;
+  bool answer = false;
+  std::vector<std::string> questions, errors;
+};
+
+TEST_F(PlotExportTest, AnExistingVolumeIsOverwrittenOnlyAfterYes)
+{
+  chosen = (dir / "plot.nii").string();
+  std::ofstream(chosen) << "keep";
+  ActionPlotVolumeExecute(table, source.axes, ui);
+  EXPECT_EQ(questions, std::vector<std::string>{"Overwrite file?"});
+  EXPECT_EQ(std::filesystem::file_size(chosen), 4u);
+  answer = true;
+  ActionPlotVolumeExecute(table, source.axes, ui);
+  EXPECT_GT(std::filesystem::file_size(chosen), 352u);
+  EXPECT_TRUE(errors.empty());
+
+  // Choosing "pair.img" writes "pair.hdr" and "pair.img".
+  chosen = (dir / "pair.img").string();
+  ActionPlotVolumeExecute(table, source.axes, ui);
+  EXPECT_TRUE(std::filesystem::exists(dir / "pair.hdr"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "pair.img"));
+}
+
+TEST_F(PlotExportTest, FailuresAreReported)
+{
+  chosen = (dir / "missing" / "plot.nii").string();
+  ActionPlotVolumeExecute(table, source.axes, ui);
+  EXPECT_EQ(errors, std::vector<std::string>{"Error, could not save volume"});
+  std::fill(table.XData.begin(), table.XData.end(), 1.0f);
+  chosen = (dir / "plot.nii").string();
+  ActionPlotVolumeExecute(table, source.axes, ui);
+  EXPECT_EQ(errors.back(), "Invalid values of the X parameter");
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+
+  chosen = (dir / "missing" / "plot.eps").string();
+  ActionSaveEPSExecute(*view, ui);
+  EXPECT_EQ(errors.back(), "Error, could not save " + chosen);
+  chosen = (dir / "plot.eps").string();
+  ActionSaveEPSExecute(*view, ui);
+  EXPECT_TRUE(std::filesystem::exists(chosen));
+}
+
+}  // namespace
