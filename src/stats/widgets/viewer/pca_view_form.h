@@ -31,6 +31,7 @@ class QSlider;
 class QTabWidget;
 class QWidget;
 class TPCADisplay;
+class TPCAMovieOptions;
 class TPCAShapeOptForm;
 class TQXPatient;
 class TXRPCA;
@@ -143,6 +144,7 @@ public:
   // The shape window of the plot; shown on the page "Plot" while "Shape Window" is checked.
   QWidget* shapeWindow = nullptr;
   TPCAShapeOptForm* ShapeOptForm = nullptr;
+  TPCAMovieOptions* MovieOptions = nullptr;
 
   // Replaceable in tests: the file dialogs (empty when cancelled) and the messages.
   std::function<std::string(const std::string& filter, const std::string& defaultExt)> chooseSaveFile;
@@ -176,6 +178,7 @@ private:
   void DrawTemplateDrawings(QPainter& aCanvas, TXRPCA& m, const struct TShapePair& shape);
   int Message(const std::string& title, int icon, unsigned buttons, const std::string& text = {});
   void ActionExportImageExecute();
+  void ActionMovieOptionsExecute();
   void ActionSaveCopyMetafileExecute(bool toFile);
 
   TPCAViewHost host_;
