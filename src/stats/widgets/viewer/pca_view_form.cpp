@@ -1,6 +1,7 @@
 #include "stats/widgets/viewer/pca_view_form.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cctype>
 #include <cmath>
 
 #include "document/elements/value_text.h"
@@ -25,6 +27,7 @@
 #include "render/render_foundation.h"
 #include "stats/shape/shape_setting.h"
 #include "stats/widgets/viewer/pca_display.h"
+#include "stats/widgets/viewer/pca_movie_options.h"
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
 #include "stats/plot/plot_settings.h"
 #include "stats/widgets/plot/pca_view_plot.h"
@@ -40,6 +43,21 @@ QAction* MakeAction(QObject* owner, const char* name, const char* caption)
   auto* a = new QAction(QString::fromUtf8(caption), owner);
   a->setObjectName(QString::fromUtf8(name));
   return a;
+}
+
+// The value of the digits a frame count starts with (after blanks and a sign, which is
+// dropped); 0 without leading digits. Whole numbers, hexadecimal ones too, as they stand.
+int32_t LeadingInteger(const std::string& text)
+{
+  int32_t v = 0;
+  if (TryStrToInt(text, v)) return v;
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return 0;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  int64_t value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 1000000000; ++i)
+    value = value * 10 + (text[i] - '0');
+  return static_cast<int32_t>(value);
 }
 
 }  // namespace
@@ -114,6 +132,9 @@ void TPCAViewForm::BuildControls()
   bottom->addWidget(KeyframesCB);
   bottom->addWidget(MovieTrackBar, 1);
   top->addWidget(PanelBottom);
+
+  // Enter in an edit must not press a button of the window.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
 
   connect(PCACombo, &QComboBox::activated, this, [this] { PCAComboChange(); });
   connect(PgCtrl, &QTabWidget::currentChanged, this, [this](int index) {
@@ -298,8 +319,7 @@ void TPCAViewForm::BuildMenus()
   PopupMenuPCValues->addActions({ActionPCValHold, ActionPCValReset, ActionPCValSet});
 
   // Commands of later work stay greyed until their windows come.
-  for (QAction* waiting : {ActionExportPDF3D, ActionCreateMovie, ActionCopy3DImage,
-                           ActionMovieOptions, ActionAnaglyph})
+  for (QAction* waiting : {ActionExportPDF3D, ActionCreateMovie, ActionCopy3DImage, ActionAnaglyph})
     waiting->setEnabled(false);
 
   connect(ActionExit, &QAction::triggered, this, &QDialog::accept);
@@ -318,6 +338,7 @@ void TPCAViewForm::BuildMenus()
     ShapeOptForm->show();
     ShapeOptForm->raise();
   });
+  connect(ActionMovieOptions, &QAction::triggered, this, [this] { ActionMovieOptionsExecute(); });
   connect(ActionShowHideShapeWin, &QAction::toggled, this, [this] { PgCtrlChange(); });
 }
 
@@ -593,4 +614,25 @@ bool TPCAViewForm::eventFilter(QObject* watched, QEvent* event)
     return true;
   }
   return TBaseForm::eventFilter(watched, event);
+}
+
+void TPCAViewForm::ActionMovieOptionsExecute()
+{
+  if (!MovieOptions) MovieOptions = CreateForm<TPCAMovieOptions>(this);
+  QWidget* panel = PgCtrl->currentWidget() == TabPlot ? PlotPanel : OpenGLPanel3D;
+  MovieOptions->defX = panel->width();
+  MovieOptions->defY = panel->height();
+  MovieOptions->NumFramesEdit->setText(QString::number(movieSettings.pcaMovieFrameSetting));
+  MovieOptions->SkipLastFrame->setChecked(movieSettings.pcaMovieSkipLast);
+  MovieOptions->LoopCB->setChecked(movieSettings.pcaMovieLoop);
+  MovieOptions->CenterInOwner();
+  if (MovieOptions->exec() != QDialog::Accepted) return;
+  movieSettings.pcaMovieFrameSetting = LeadingInteger(MovieOptions->NumFramesEdit->text().toStdString());
+  movie.MovieFramesWanted = movieSettings.pcaMovieFrameSetting;
+  movie.MovieFrameCount = movieSettings.pcaMovieFrameSetting;
+  movieSettings.pcaMovieSkipLast = MovieOptions->SkipLastFrame->isChecked();
+  movieSettings.pcaMovieLoop = MovieOptions->LoopCB->isChecked();
+  resize(width() + MovieOptions->userX - panel->width(),
+         height() + MovieOptions->userY - panel->height());
+  movie.CalcMovieFrames();
 }

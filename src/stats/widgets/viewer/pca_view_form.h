@@ -32,6 +32,7 @@ class QSlider;
 class QTabWidget;
 class QWidget;
 class TPCADisplay;
+class TPCAMovieOptions;
 class TPCAShapeOptForm;
 class TPCAPlotOptionsForm;
 class TPlotView;
@@ -155,6 +156,7 @@ public:
   TPCAPlotOptionsForm* PlotOptionsForm = nullptr;
   // The group regressions of the plotted variables and the linear ones, after a change.
   void CalcAllRegressions();
+  TPCAMovieOptions* MovieOptions = nullptr;
 
   // Replaceable in tests: the file dialogs (empty when cancelled) and the messages.
   std::function<std::string(const std::string& filter, const std::string& defaultExt)> chooseSaveFile;
@@ -187,6 +189,7 @@ private:
   void DrawTemplateDrawings(QPainter& aCanvas, TXRPCA& m, const struct TShapePair& shape);
   int Message(const std::string& title, int icon, unsigned buttons, const std::string& text = {});
   void ActionExportImageExecute();
+  void ActionMovieOptionsExecute();
   void ActionSaveCopyMetafileExecute(bool toFile);
 
   TPCAViewHost host_;

@@ -6,4 +6,5 @@ list(APPEND STATS_WIDGETS_SOURCES
   viewer/pca_display.cpp
   viewer/pca_shape_opt_form.cpp
   viewer/select_one_dlg.cpp
+  viewer/pca_movie_options.cpp
 )

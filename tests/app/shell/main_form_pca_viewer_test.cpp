@@ -1,0 +1,409 @@
+// The PCA viewer reached from the Tools menu: the shape model of the current dataset's
+// template, its component controls, pages, zoom, results file and pictures.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "app/state/open_patients.h"
+#include "document/measure/shape_model.h"
+#include "document/patient/patient.h"
+#include "document/patient/record_types.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/files/file_io.h"
+#include "framework/widgets/modal_driver.h"
+#include "main_window_fixture.h"
+#include "stats/shape/pca_results_text.h"
+#include "stats/widgets/viewer/pca_display.h"
+#include "stats/widgets/viewer/pca_movie_options.h"
+#include "stats/widgets/viewer/pca_shape_opt_form.h"
+#include "stats/widgets/viewer/pca_view_form.h"
+#include "stats/widgets/viewer/select_one_dlg.h"
+
+namespace {
+
+// The template "Ceph Exchange" whose shape "Triangle" (three landmarks, shape space)
+// holds a hand-made model: PC 1 (variance 0.04) moves the first landmark along x, PC 2
+// (variance 0.01) the second along y.
+class MainFormPCAViewerTest : public MainWindowTest {
+protected:
+  void SetUp() override
+  {
+    MainWindowTest::SetUp();
+    savedTemplatePath_ = TemplatePath;
+    TemplatePath = folder_.Str() + "/templates";
+    RegisterDatasetRecordKind();
+    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
+    std::filesystem::create_directories(TemplatesFolderPath());
+    std::ofstream(templateFile, std::ios::binary)
+        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
+    LoadedTypes().clear();
+    type_ = GetOrLoadType("Ceph Exchange", templateFile, true);
+    ASSERT_NE(type_, nullptr);
+    model_ = dynamic_cast<TXRPCA*>(type_->FindElement("Triangle", xrPCA));
+    ASSERT_NE(model_, nullptr);
+    ASSERT_EQ(model_->points.size(), 3u);
+    model_->data3D = false;
+    model_->formSpace = false;
+    model_->SetDataValid(true);
+    model_->Samples = 10;
+    model_->SumProcDist = 0.5;
+    model_->SumSqProcDist = 0.05;
+    model_->Consensus = {0, -0.5, 0.5, 0.25, -0.5, 0.25};
+    model_->Variances = {0.04, 0.01, 0, 0, 0, 0};
+    model_->PCs.assign(6, T1DRealVector(6, 0.0));
+    model_->PCs[0][0] = 1;
+    model_->PCs[3][1] = 1;
+  }
+
+  void TearDown() override
+  {
+    MainWindowTest::TearDown();
+    LoadedTypes().clear();
+    TemplatePath = savedTemplatePath_;
+  }
+
+  void OpenCurrentDataset()
+  {
+    auto patient = std::make_unique<TQXPatient>();
+    patient->SetName("Case 1");
+    auto& x = static_cast<TXRay&>(*patient->AddChild(&NewRecord<TXRay>));
+    x.xRType = type_;
+    x.InitializeType();
+    x.Initialize();
+    TQXPatient* p = patient.get();
+    ASSERT_TRUE(Form().OpenPatients().PlacePatient(0, patient));
+    Form().OpenPatients().SetSelected(p, &x);
+  }
+
+  // Opens the viewer from the Tools menu and runs steps on it (each may open dialogs,
+  // answered by answerOther); the viewer is closed after the last step.
+  void RunViewer(const std::vector<std::function<void(TPCAViewForm&)>>& steps,
+                 const std::function<void(QWidget*)>& answerOther = {})
+  {
+    size_t next = 0;
+    AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog)) {
+                     QMetaObject::invokeMethod(viewer, [viewer, &steps, &next] {
+                       if (next < steps.size())
+                         steps[next++](*viewer);
+                       if (next >= steps.size()) viewer->ActionExit->trigger();
+                     }, Qt::QueuedConnection);
+                   } else if (answerOther) {
+                     answerOther(dialog);
+                   }
+                 });
+  }
+
+  std::string savedTemplatePath_;
+  TXRayType* type_ = nullptr;
+  TXRPCA* model_ = nullptr;
+};
+
+// Answers a file dialog with file and every message with its first button of
+// Close / OK, noting the message titles.
+std::function<void(QWidget*)> Answering(const std::string& file, std::vector<std::string>& messages)
+{
+  return [file, &messages](QWidget* dialog) {
+    if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+      ChooseFile(*chooser, QString::fromStdString(file));
+      return;
+    }
+    auto* title = dialog->findChild<QLabel*>("MainInstruction");
+    messages.push_back(title ? title->text().toStdString() : "");
+    for (const char* name : {"Close", "OK"})
+      if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+        QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+        break;
+      }
+  };
+}
+
+}  // namespace
+
+TEST_F(MainFormPCAViewerTest, OpensTheCurrentTemplatesShapesAndSteersTheComponents)
+{
+  OpenCurrentDataset();
+  RunViewer({[this](TPCAViewForm& v) {
+    EXPECT_EQ(v.windowTitle(), "PCA Viewer");
+    EXPECT_EQ(v.PCACombo->currentText(), "Triangle");
+    ASSERT_EQ(v.PCNumCB->count(), 7);
+    EXPECT_EQ(v.PCNumCB->itemText(0), "Regression X");
+    EXPECT_EQ(v.PCNumCB->itemText(2), "PC 2");
+    EXPECT_EQ(v.PCNumCB->currentIndex(), 1);
+    // PC 1 at +4 SD puts the first landmark at x = 0.8, the widest; 5 % more.
+    EXPECT_NEAR(v.pcaZoom2D, 1000 / (0.8 * 1.05), 1e-9);
+    EXPECT_EQ(v.PlotXCB->count(), 8);
+    EXPECT_EQ(v.PlotYCB->currentText(), "PC 2");
+    EXPECT_NE(v.Memo1->toPlainText().indexOf("Data from 10 samples."), -1);
+    EXPECT_NE(v.Memo1->toPlainText().indexOf("Case 1"), -1);
+
+    v.TrackBarPC->setValue(20);
+    EXPECT_DOUBLE_EQ(v.pcaPCValue, 2.0);
+    EXPECT_EQ(v.PCValueEd->text(), "2");
+    v.PCValueEd->clear();
+    QTest::keyClicks(v.PCValueEd, "5");
+    EXPECT_DOUBLE_EQ(v.pcaPCValue, 5.0);
+    EXPECT_EQ(v.TrackBarPC->value(), 40);  // the slider stops at its end
+    QTest::keyClicks(v.PCValueEd, "x");
+    EXPECT_NE(v.PCValueEd->styleSheet().indexOf("red"), -1);
+    EXPECT_DOUBLE_EQ(v.pcaPCValue, 5.0);
+    v.ActionPCValHold->trigger();
+    EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 5.0);
+    EXPECT_TRUE(v.PCNumCB->itemData(1, Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(v.PCNumCB->itemData(2, Qt::BackgroundRole).isValid());
+    // Choosing PC 2 shows its held value (0); "Regression X" holds nothing.
+    v.PCNumCB->setCurrentIndex(2);
+    EXPECT_EQ(v.TrackBarPC->value(), 0);
+    v.PCNumCB->setCurrentIndex(0);
+    v.TrackBarPC->setValue(10);
+    v.ActionPCValHold->trigger();
+    EXPECT_DOUBLE_EQ(v.pcaPCValues[0], 0.0);
+    v.ActionPCValReset->trigger();
+    EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 0.0);
+    EXPECT_FALSE(v.PCNumCB->itemData(1, Qt::BackgroundRole).isValid());
+  }});
+}
+
+TEST_F(MainFormPCAViewerTest, PagesAndWheelZoom)
+{
+  OpenCurrentDataset();
+  RunViewer({[](TPCAViewForm& v) {
+    EXPECT_TRUE(v.PanelBottom->isVisible());
+    v.PgCtrl->setCurrentWidget(v.TabText);
+    EXPECT_FALSE(v.PanelBottom->isVisible());
+    v.PgCtrl->setCurrentWidget(v.TabPlot);
+    EXPECT_TRUE(v.PanelBottom->isVisible());
+    const QPointF at(10, 10);
+    QWheelEvent notch(at, v.PlotPanel->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&v, &notch);
+    EXPECT_FLOAT_EQ(v.zooms.plotZoom, 680);
+    EXPECT_EQ(v.Zoom3DPanel->text(), QString::fromUtf8("1.47\u00D7"));
+    // Typing 2 in the zoom edit: extent 500.
+    QTest::mouseClick(v.Zoom3DPanel, Qt::LeftButton);
+    ASSERT_TRUE(v.Zoom3DEd->isVisible());
+    v.Zoom3DEd->clear();
+    QTest::keyClicks(v.Zoom3DEd, "2");
+    QTest::keyClick(v.Zoom3DEd, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(v.zooms.plotZoom, 500);
+    EXPECT_EQ(v.Zoom3DPanel->text(), QString::fromUtf8("2.00\u00D7"));
+    // A permutation test in progress keeps its page.
+    v.permutationRunning = true;
+    v.PgCtrl->setCurrentWidget(v.TabGraph);
+    EXPECT_EQ(v.PgCtrl->currentWidget(), v.TabPlot);
+    v.permutationRunning = false;
+    v.PgCtrl->setCurrentWidget(v.TabGraph);
+    v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+    QTest::qWait(50);
+    QWheelEvent forward(at, v.Display->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(v.Display, &forward);
+    EXPECT_EQ(v.zooms.pcaHalfExtent, 850);
+    v.zooms.pcaHalfExtent = 1000;
+  }});
+}
+
+TEST_F(MainFormPCAViewerTest, ResultsFileLoadsAndSavesBackUnchanged)
+{
+  // A results file of the model with four specimens, written by the viewer's own
+  // writer from a table built here.
+  TSpecimenTable table;
+  for (int s = 0; s < 4; ++s) {
+    T1DRealVector row{20.0 + s, std::log(20.0 + s)};
+    for (int c = 0; c < 6; ++c) row.push_back(0.25 * (s - 1.5) * (c < 2 ? 1 : 0));
+    table.PCScoresData.push_back(row);
+    table.GroupsData.push_back(s % 2);
+    table.NamesData.push_back(s == 1 ? "Case two" : "C" + std::to_string(s));
+  }
+  model_->Samples = 4;
+  const std::string input = folder_.File("input.txt");
+  WriteFileAtomically(input, PCAResultsFileText(*model_, table));
+  const std::string output = folder_.File("output.txt");
+  const std::string broken = folder_.File("broken.txt");
+  WriteFileAtomically(broken, "Space:\r\nnot a number\r\n");
+  type_->Dirty = false;
+  OpenCurrentDataset();
+
+  std::vector<std::string> messages;
+  std::string answerFile;
+  RunViewer(
+      {[&](TPCAViewForm&) {},
+       [&](TPCAViewForm& v) {
+         // A file that does not read leaves the model, the table and the template as they were.
+         answerFile = broken;
+         v.ActionLoadData->trigger();
+         EXPECT_EQ(messages, std::vector<std::string>{"Error loading Shape file."});
+         EXPECT_FALSE(type_->Dirty);
+         EXPECT_EQ(model_->Variances[0], 0.04);
+         EXPECT_EQ(v.pcaDataTables[0].Count(), 0u);
+       },
+       [&](TPCAViewForm& v) {
+         answerFile = input;
+         v.ActionLoadData->trigger();
+         EXPECT_TRUE(type_->Dirty);
+         ASSERT_EQ(v.pcaDataTables[0].Count(), 4u);
+         EXPECT_EQ(v.pcaDataTables[0].NamesData[1], "Case two");
+         EXPECT_NE(v.Memo1->toPlainText().indexOf("Data from 4 samples."), -1);
+       },
+       [&](TPCAViewForm& v) {
+         answerFile = output;
+         v.ActionSaveData->trigger();
+       }},
+      [&](QWidget* dialog) { Answering(answerFile, messages)(dialog); });
+  EXPECT_EQ(ReadWholeFile(output), ReadWholeFile(input));
+}
+
+TEST_F(MainFormPCAViewerTest, PictureOfThe2DViewShowsTheShapeWhereItStands)
+{
+  const std::string png = folder_.File("shape.png");
+  const std::string svg = folder_.File("shape.svg");
+  std::vector<std::string> messages;
+  std::string answerFile;
+  QSize size;
+  double zoom2D = 0;
+  OpenCurrentDataset();
+  RunViewer(
+      {[&](TPCAViewForm& v) {
+         // Through Shape Options: no axes, no lines, markers of size 100.
+         v.ActionShapeOptions->trigger();
+         ASSERT_NE(v.ShapeOptForm, nullptr);
+         v.ShapeOptForm->AxesCB->click();
+         v.ShapeOptForm->LinesCB->click();
+         v.ShapeOptForm->MarkerSizeTB->setValue(100);
+         EXPECT_FALSE(v.options.pcaShowAxes);
+         EXPECT_FALSE(v.options.pcaShowLines);
+         EXPECT_EQ(v.options.pcaMarkerSize, 100);
+         EXPECT_EQ(v.ShapeOptForm->DrawingListCB->itemText(0), "<none>");
+         v.ShapeOptForm->XRayColorsCB->setCurrentIndex(4);
+         EXPECT_EQ(v.options.pcaDrawingStyle, 3);
+         v.ShapeOptForm->close();
+         v.TrackBarPC->setValue(20);  // PC 1 at +2 SD
+         size = v.Display->size();
+         zoom2D = v.pcaZoom2D;
+         answerFile = png;
+         v.ActionExportImage->trigger();
+       },
+       [&](TPCAViewForm& v) {
+         answerFile = svg;
+         v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+         v.ActionExportMetafile->trigger();
+       }},
+      [&](QWidget* dialog) { Answering(answerFile, messages)(dialog); });
+  EXPECT_TRUE(messages.empty());
+  QImage picture(QString::fromStdString(png));
+  ASSERT_FALSE(picture.isNull());
+  ASSERT_EQ(picture.size(), size);
+  // The landmarks at +2 SD of PC 1: the first moves by 2 * 0.2 along x. Drawing units
+  // are model units times the zoom; the shorter side spans 2000 of them.
+  const double k = std::min(size.width(), size.height()) / 2000.0;
+  const std::vector<std::array<double, 2>> model{{0.4, -0.5}, {0.5, 0.25}, {-0.5, 0.25}};
+  const double radius = 100 / 2000.0 * zoom2D * k;
+  for (const auto& p : model) {
+    const double cx = size.width() / 2 + p[0] * zoom2D * k;
+    const double cy = size.height() / 2 + p[1] * zoom2D * k;
+    double sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        if (c.blue() < 200 || c.red() > 60 || c.green() > 60) continue;
+        if (std::hypot(x - cx, y - cy) > 2 * radius) continue;
+        sx += x;
+        sy += y;
+        ++n;
+      }
+    ASSERT_GT(n, 0) << p[0] << " " << p[1];
+    // The blue disc's centre within a pixel of the computed place, its area that of a
+    // disc of the marker's radius less the black outline.
+    EXPECT_NEAR(sx / n, cx, 1.0);
+    EXPECT_NEAR(sy / n, cy, 1.0);
+    EXPECT_NEAR(n, M_PI * radius * radius, 0.3 * M_PI * radius * radius);
+  }
+  const std::string vector = ReadWholeFile(svg);
+  EXPECT_NE(vector.find("<svg"), std::string::npos);
+  EXPECT_NE(vector.find("</svg>"), std::string::npos);
+}
+
+TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)
+{
+  // The template file holds no model data for the shape; it still lists the shape.
+  bool shown = false, chosen = false;
+  AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* select = qobject_cast<TSelectOneDlg*>(dialog)) {
+                   EXPECT_EQ(select->Label1->text(), "Select a template for the PCA viewer:");
+                   ASSERT_EQ(select->ListBox1->count(), 1);
+                   EXPECT_EQ(select->ListBox1->item(0)->text(), "Ceph Exchange - [exchange.qxrx]");
+                   chosen = true;
+                   QMetaObject::invokeMethod(select->OKBut, &QAbstractButton::click,
+                                             Qt::QueuedConnection);
+                 } else if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog)) {
+                   shown = true;
+                   EXPECT_EQ(viewer->PCACombo->currentText(), "Triangle");
+                   EXPECT_NE(viewer->theXRType, type_);  // a copy read for the viewer
+                   QMetaObject::invokeMethod(viewer->ActionExit, &QAction::trigger,
+                                             Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(MainFormPCAViewerTest, MovieOptionsSetTheFramesAndTheSize)
+{
+  OpenCurrentDataset();
+  QStringList durations, sizes;
+  int defY = 0;
+  RunViewer({[](TPCAViewForm& v) { v.ActionMovieOptions->trigger(); },
+             [](TPCAViewForm& v) {
+               EXPECT_EQ(v.movieSettings.pcaMovieFrameSetting, 50);
+               EXPECT_EQ(v.movie.MovieFrameCount, 50);
+               EXPECT_TRUE(v.movieSettings.pcaMovieSkipLast);
+             }},
+            [&](QWidget* dialog) {
+              auto* o = qobject_cast<TPCAMovieOptions*>(dialog);
+              if (!o) return;
+              QMetaObject::invokeMethod(o, [o, &durations, &sizes, &defY] {
+                defY = o->defY;
+                o->NumFramesEdit->setText("37");
+                durations << o->DurationLbl->text();
+                o->NumFramesEdit->setText("abc");
+                durations << o->DurationLbl->text();
+                o->NumFramesEdit->setText("50");
+                durations << o->DurationLbl->text();
+                o->AdjustMovieSize->setCurrentIndex(4);  // multiples of 16
+                o->SizeXEd->setText("1001");
+                Q_EMIT o->SizeXEd->editingFinished();
+                sizes << o->SizeXEd->text();
+                o->SizeXEd->setText("1008");
+                Q_EMIT o->SizeXEd->editingFinished();
+                sizes << o->SizeXEd->text();
+                o->SizeYEd->setText("-5");
+                Q_EMIT o->SizeYEd->editingFinished();
+                sizes << o->SizeYEd->text();
+                o->SkipLastFrame->setChecked(true);
+                o->OKBut->click();
+              }, Qt::QueuedConnection);
+            });
+  EXPECT_EQ(durations, (QStringList{"1.5", "", "2.0"}));
+  // A size that is not a positive integer brings back the last one, raised to 16.
+  EXPECT_EQ(sizes, (QStringList{"1008", "1008", QString::number((defY + 15) / 16 * 16)}));
+}
