@@ -5,9 +5,6 @@
 namespace {
 
 const std::vector<TWaitingAction> Waiting{
-    {ActionId::ActionExcelConnect, "printing and reports"},
-    {ActionId::ActionWordConnect, "printing and reports"},
-    {ActionId::ActionPPConnect, "printing and reports"},
     {ActionId::ActionShapeFromNum, "shape statistics"},
     {ActionId::ActionPCAViewer, "shape statistics"},
     {ActionId::ActionSetSlide, "the warping window"},

@@ -77,8 +77,7 @@ struct TSlideTextFrame {
 };
 
 // One shape: a straight line or open polyline (no fill), a closed free-form or box (line
-// and fill), or a text box (line, fill and text; both hidden until set). Coordinates in
-// points.
+// and fill), or a text box (line, fill and text). Coordinates in points.
 struct TSlideShape {
   enum TKind { skLine, skFreeForm, skTextBox };
   explicit TSlideShape(TKind kind);

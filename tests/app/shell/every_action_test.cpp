@@ -132,9 +132,9 @@ TEST_F(EveryActionTest, WaitingActionsStayDisabledWhateverTheStateAndSayWhatThey
   }
 
   // A waiting action says what it waits for.
-  QAction* excel = Form().Action(ActionId::ActionExcelConnect);
-  EXPECT_EQ(excel->statusTip(), QStringLiteral("Not available yet: waits for printing and reports."));
-  EXPECT_EQ(excel->toolTip(), QStringLiteral("Microsoft Excel (waits for printing and reports)"));
+  QAction* shape = Form().Action(ActionId::ActionShapeFromNum);
+  EXPECT_EQ(shape->statusTip(), QStringLiteral("Not available yet: waits for shape statistics."));
+  EXPECT_EQ(shape->toolTip(), QStringLiteral("Shape from Numbers (waits for shape statistics)"));
 }
 
 TEST_F(EveryActionTest, EachToolBarControlIsConnected)
