@@ -3,6 +3,7 @@
 #include "app/display2d/display_links.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
+#include "document/elements/presentation_slide.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
@@ -130,9 +131,19 @@ void DrawGrid(const TShapeCanvas& canvas, int32_t gridDensity, uint32_t gridColo
   TGPPen pen(ColorToARGB(gridColor), 0);
   pen.SetDashStyle(DashStyleDot);
   const float k = float(CanvasUnitScale), end = WorkAreaUnits * k;
+  const float f = PresentationPointsPerUnit;
+  const auto slideLine = [&](float x1, float y1, float x2, float y2) {
+    PresentationShape([&](TPresentationSlide& slide) {
+      TSlideLineFormat& line = slide.AddLine(x1 * f, y1 * f, x2 * f, y2 * f).shape.Line;
+      line.ForeColorRGB = PresentationColor(ColorToARGB(gridColor));
+      line.DashStyle = msoLineSquareDot;
+    });
+  };
   for (const int32_t c : GridLines(gridDensity)) {
     canvas.graphics->DrawLine(&pen, c * k, 0, c * k, end);
     canvas.graphics->DrawLine(&pen, 0, c * k, end, c * k);
+    slideLine(c * k, 0, c * k, end);
+    slideLine(0, c * k, end, c * k);
   }
 }
 

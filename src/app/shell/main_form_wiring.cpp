@@ -83,6 +83,7 @@
 #include "app/shell/main_form_shell_links.h"
 #include "app/shell/main_form_volume_window_links.h"
 #include "app/shell/script_commands.h"
+#include "app/shell/send_to_commands.h"
 #include "app/shell/status_panels.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/window_commands.h"
@@ -213,6 +214,7 @@ void TMainForm::WireWindowParts()
   InstallMeshAppearanceMenu();
   InstallImageSelectionCommands();
   RegisterResultsCommands(commands, commands);
+  RegisterSendToCommands(commands, commands, *this);
 
   // The 3D view and its page.
   Install3DCommands();

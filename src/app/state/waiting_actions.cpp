@@ -4,11 +4,7 @@
 
 namespace {
 
-const std::vector<TWaitingAction> Waiting{
-    {ActionId::ActionExcelConnect, "printing and reports"},
-    {ActionId::ActionWordConnect, "printing and reports"},
-    {ActionId::ActionPPConnect, "printing and reports"},
-};
+const std::vector<TWaitingAction> Waiting{};
 
 }  // namespace
 

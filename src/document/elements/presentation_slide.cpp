@@ -1,6 +1,6 @@
 #include "document/elements/presentation_slide.h"
 
-#include "framework/program/progress_bar_step.h"
+#include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/shared_records.h"
 #include "render/shapes2d/shape_canvas.h"
@@ -13,8 +13,9 @@ namespace {
 
 void StepProgress()
 {
-  if (PresentationProgressBar)
-    ProgressBarStep(PresentationProgressBar, PresentationProgressBar->Position() + 1);
+  if (PresentationProgressBar &&
+      !LongProcessStep(PresentationProgressBar, PresentationProgressBar->Position() + 1))
+    throw EPresentationStopped();
 }
 
 }  // namespace
@@ -75,6 +76,21 @@ TSlideEntry& TPresentationSlide::AddTextbox(int32_t, float left, float top, floa
   e.top = top;
   e.width = width;
   e.height = height;
+  return e;
+}
+
+TSlideEntry& TPresentationSlide::AddPicture(std::string png, float left, float top, float width,
+                                            float height, float rotation)
+{
+  TSlideEntry& e = Shapes.emplace_back(TSlideShape::skFreeForm);
+  e.shape.Fill.reset();
+  e.shape.Line.Visible = false;
+  e.picture = std::move(png);
+  e.left = left;
+  e.top = top;
+  e.width = width;
+  e.height = height;
+  e.rotation = rotation;
   return e;
 }
 

@@ -4,6 +4,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "framework/graphics/presentation_style.h"
@@ -45,6 +47,8 @@ struct TSlideEntry {
   float left = 0, top = 0, width = 0, height = 0;
   std::map<int32_t, double> adjustments;  // Adjustments items set, by 1-based index
   bool flippedVertically = false;
+  std::string picture;  // a pasted picture's PNG file; empty for every other shape
+  float rotation = 0;  // degrees clockwise about the shape's centre
 };
 
 class TPresentationSlide;
@@ -72,11 +76,21 @@ public:
   // An open polyline of at least one point (freeform: line and fill formats).
   TSlideEntry& AddPolyline(const std::vector<TFloatPoint>& points);
   TSlideEntry& AddTextbox(int32_t orientation, float left, float top, float width, float height);
+  // A picture of the given box, turned by rotation degrees about the box's centre.
+  TSlideEntry& AddPicture(std::string png, float left, float top, float width, float height,
+                          float rotation);
 
   std::deque<TSlideEntry> Shapes;  // a deque keeps references to earlier shapes valid
 };
 
-// Stepped once per shape created; may be null.
+// Raised by a shape's step when Stop of the running presentation export was asked.
+class EPresentationStopped : public std::runtime_error {
+public:
+  EPresentationStopped() : std::runtime_error("The presentation export was stopped.") {}
+};
+
+// Stepped once per shape created, which lets the window's events through and raises
+// EPresentationStopped once Stop was asked; may be null.
 extern TProgressGauge* PresentationProgressBar;
 // Presentation points per logical canvas unit: 0.28346456692913385 / 10 at start.
 extern float PresentationPointsPerUnit;

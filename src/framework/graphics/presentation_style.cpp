@@ -18,7 +18,11 @@ void TSlideFillFormat::Patterned(int32_t pattern)
 TSlideShape::TSlideShape(TKind kind) : Kind(kind)
 {
   if (kind != skLine) Fill.emplace();
-  if (kind == skTextBox) TextFrame.emplace();
+  if (kind != skTextBox) return;
+  // A new text box has neither outline nor fill, as the presentation program makes it.
+  TextFrame.emplace();
+  Line.Visible = false;
+  Fill->Visible = false;
 }
 
 uint32_t PresentationColor(uint32_t argb)

@@ -131,10 +131,6 @@ TEST_F(EveryActionTest, WaitingActionsStayDisabledWhateverTheStateAndSayWhatThey
           << state << ": " << ActionEntry(entry.id).name;
   }
 
-  // A waiting action says what it waits for.
-  QAction* excel = Form().Action(ActionId::ActionExcelConnect);
-  EXPECT_EQ(excel->statusTip(), QStringLiteral("Not available yet: waits for printing and reports."));
-  EXPECT_EQ(excel->toolTip(), QStringLiteral("Microsoft Excel (waits for printing and reports)"));
 }
 
 TEST_F(EveryActionTest, EachToolBarControlIsConnected)
