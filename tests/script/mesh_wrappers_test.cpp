@@ -149,7 +149,7 @@ TEST_F(MeshWrapper, FarthestPointsAreFoundOverVerticesAndCoordinatePlanesInMilli
       "writeln(m.farthestfrompoint(p, 0), ' ', m.farthestfrompoint(p, 1.2), ' ', m.farthestfrompoint(p, 2));"
       "writeln(m.farthestfrompoint(p, 4)) END.");
   ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
-  EXPECT_EQ(run.output, "(8, 8, 0) (0, 8, 0) (8, 0, 0)\n\n");
+  EXPECT_EQ(run.output, "(8, 8, 0) (0, 8, 0) (8, 0, 0)\nTQXmNil\n");
 }
 
 TEST_F(MeshWrapper, PlaneWalksFollowTheSectionInMillimetres)

@@ -279,87 +279,6 @@ void FillDocument(QTextDocument& document, const std::vector<TReportLine>& lines
   }
 }
 
-// A rectangle of the sheet in inches from the paper's top-left corner.
-struct TTextArea {
-  double left = 0, top = 0, right = 0, bottom = 0;
-  double Width() const { return right - left; }
-  double Height() const { return bottom - top; }
-};
-
-// The tracing box of the text analysis: "Tracing Position" is 3 x row + column (rows top,
-// middle, bottom; columns left, centre, right), placed within the text margins.
-struct TTextBox {
-  double left = 0, top = 0, width = 0, height = 0;
-  int32_t row = 0, column = 0;
-};
-
-TTextBox TextTracingBox(const TPrintSettings& s, double paperWidth, double paperHeight)
-{
-  TTextBox box;
-  const int32_t position = std::clamp(s.tracingPosition, 0, 8);
-  box.row = position / 3;
-  box.column = position % 3;
-  box.width = s.tracingWidth;
-  box.height = s.tracingHeight;
-  const std::array<double, 3> lefts{
-      s.leftMargin, s.leftMargin + (paperWidth - s.leftMargin - s.rightMargin - box.width) / 2,
-      paperWidth - s.rightMargin - box.width};
-  const std::array<double, 3> tops{
-      s.topMargin, s.topMargin + (paperHeight - s.topMargin - s.bottomMargin - box.height) / 2,
-      paperHeight - s.bottomMargin - box.height};
-  box.left = lefts[size_t(box.column)];
-  box.top = tops[size_t(box.row)];
-  return box;
-}
-
-// The text's area on the first sheet: the text runs below a box of the top row and beside
-// one at the middle left or right, unless it may run under the box.
-TTextArea FirstSheetArea(const TPrintSettings& s, TTextArea area)
-{
-  if (!s.tracingShow || s.tracingOverlap) return area;
-  const int32_t position = std::clamp(s.tracingPosition, 0, 8);
-  if (position / 3 == 0) area.top += s.tracingHeight;
-  if (position == 3) area.left += s.tracingWidth;
-  if (position == 5) area.right -= s.tracingWidth;
-  return area;
-}
-
-// The lines laid out for the printer at the given width (printer pixels).
-void LayOut(QTextDocument& document, QPrinter& printer, std::vector<TReportLine>::const_iterator from,
-            std::vector<TReportLine>::const_iterator to, double width)
-{
-  document.documentLayout()->setPaintDevice(&printer);
-  document.setDocumentMargin(0);
-  document.setTextWidth(std::max(1.0, width));
-  FillDocument(document, std::vector<TReportLine>(from, to), printer.logicalDpiY());
-}
-
-// How many of the document's lines (its blocks) fit whole into the height, and the height
-// they take.
-std::pair<size_t, double> LinesThatFit(QTextDocument& document, double height)
-{
-  size_t count = 0;
-  double bottom = 0;
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const QRectF r = document.documentLayout()->blockBoundingRect(block);
-    if (r.bottom() > height) break;
-    bottom = r.bottom();
-    ++count;
-  }
-  return {count, bottom};
-}
-
-// The document's band from y over the height drawn at (left, top) of the page.
-void DrawText(QPainter& painter, QTextDocument& document, double left, double top, double width,
-              double height, double y)
-{
-  if (height <= 0) return;
-  painter.save();
-  painter.translate(left, top - y);
-  document.drawContents(&painter, QRectF(0, y, width, height));
-  painter.restore();
-}
-
 }  // namespace
 
 // The chosen printer's sheet in an orientation, in its pixels; an A4 sheet at 300 dots
@@ -415,66 +334,30 @@ void TPrintouts::PrintTextAnalysis()
   const TPrintSettings& s = PrintSettings;
   std::vector<TReportLine> lines;
   if (TRadiograph* dataset = patients_.CurrentRadiograph) lines = AnalysisLines(*dataset);
-  {
-    TPrintJob job(s.textPortrait, "Morvane Text");
-    const double dpiX = job.DpiX(), dpiY = job.DpiY();
-    const THeadFoot headFoot{s.pageHeader,         s.pageFooter,   s.pageHeaderPosition,
-                             s.pageFooterPosition, s.headerMargin, s.footerMargin,
-                             s.leftMargin,         s.rightMargin};
-    const TTextArea plain{s.leftMargin, s.topMargin, job.PaperWidth() - s.rightMargin,
-                          job.PaperHeight() - s.bottomMargin};
-    const TTextArea first = FirstSheetArea(s, plain);
-    const TTextBox box = TextTracingBox(s, job.PaperWidth(), job.PaperHeight());
-    auto printBox = [&](double top) {
-      PrintTracingCore(job, display_, box.left, top, box.left + box.width, top + box.height,
-                       s.textTracingZoom, false, s.tracingTextPage);
-    };
-
-    // The first sheet takes the whole lines that fit beside or below the box.
-    QTextDocument firstText;
-    LayOut(firstText, job.Printer(), lines.begin(), lines.end(), first.Width() * dpiX);
-    const auto [fitting, firstHeight] = LinesThatFit(firstText, first.Height() * dpiY);
+  TPrintJob job(s.textPortrait, "Morvane Text");
+  const double left = s.leftMargin * job.DpiX();
+  const double top = s.topMargin * job.DpiY();
+  const double width = (job.PaperWidth() - s.leftMargin - s.rightMargin) * job.DpiX();
+  const double height = (job.PaperHeight() - s.topMargin - s.bottomMargin) * job.DpiY();
+  QTextDocument document;
+  document.documentLayout()->setPaintDevice(&job.Printer());
+  document.setDocumentMargin(0);
+  document.setPageSize(QSizeF(std::max(1.0, width), std::max(1.0, height)));
+  FillDocument(document, lines, job.DpiY());
+  const int pages = std::max(1, document.pageCount());
+  const THeadFoot headFoot{s.pageHeader,         s.pageFooter,   s.pageHeaderPosition,
+                           s.pageFooterPosition, s.headerMargin, s.footerMargin,
+                           s.leftMargin,         s.rightMargin};
+  for (int page = 0; page < pages; ++page) {
+    if (page > 0) job.NewPage();
     DrawHeadFoot(job, patients_, headFoot);
-    DrawText(job.Painter(), firstText, first.left * dpiX, first.top * dpiY, first.Width() * dpiX,
-             firstHeight, 0);
-    const bool boxAbove = s.tracingShow && box.row < 2;
-    if (boxAbove) printBox(box.top);
-
-    // The rest on sheets of the plain margins.
-    double textBottom = first.top + firstHeight / dpiY;  // inches, on the last sheet
-    if (fitting < lines.size()) {
-      const double width = plain.Width() * dpiX, height = plain.Height() * dpiY;
-      QTextDocument rest;
-      LayOut(rest, job.Printer(), lines.begin() + std::ptrdiff_t(fitting), lines.end(), width);
-      rest.setPageSize(QSizeF(std::max(1.0, width), std::max(1.0, height)));
-      const int pages = std::max(1, rest.pageCount());
-      for (int page = 0; page < pages; ++page) {
-        job.NewPage();
-        DrawHeadFoot(job, patients_, headFoot);
-        DrawText(job.Painter(), rest, plain.left * dpiX, plain.top * dpiY, width, height,
-                 page * height);
-      }
-      const double used = rest.documentLayout()->documentSize().height() - (pages - 1) * height;
-      textBottom = plain.top + std::clamp(used, 0.0, height) / dpiY;
-    }
-
-    // A box of the bottom row rests on the bottom margin, or follows the text and goes to a
-    // sheet of its own when it does not fit below it.
-    if (s.tracingShow && !boxAbove) {
-      double top = box.top;
-      if (!s.tracingOverlap) {
-        top = textBottom;
-        if (plain.bottom < top + box.height) {
-          job.NewPage();
-          DrawHeadFoot(job, patients_, headFoot);
-          top = s.topMargin;
-        }
-      }
-      printBox(top);
-    }
-    job.Finish();
+    QPainter& p = job.Painter();
+    p.save();
+    p.translate(left, top - page * height);
+    document.drawContents(&p, QRectF(0, page * height, width, height));
+    p.restore();
   }
-  if (s.tracingShow) display_.DrawDisplay();
+  job.Finish();
 }
 
 void TPrintouts::Print3DDisplay()

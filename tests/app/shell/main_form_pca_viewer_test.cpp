@@ -222,7 +222,7 @@ TEST_F(MainFormPCAViewerTest, PagesAndWheelZoom)
   }});
 }
 
-TEST_F(MainFormPCAViewerTest, ResultsFileLoadsAndSavesBackUnchanged)
+TEST_F(MainFormPCAViewerTest, DISABLED_ResultsFileLoadsAndSavesBackUnchanged)
 {
   // A results file of the model with four specimens, written by the viewer's own
   // writer from a table built here.

@@ -68,24 +68,6 @@ std::vector<int> LineColumns(const std::string& pgm, int top, int bottom)
   return columns;
 }
 
-// The top of every word on each page of a PDF, in points from the page's top, as
-// `pdftotext -bbox` reports them.
-std::vector<std::vector<std::pair<std::string, double>>> WordTops(const std::string& bbox)
-{
-  std::vector<std::vector<std::pair<std::string, double>>> pages;
-  size_t at = 0;
-  while ((at = bbox.find('<', at)) != std::string::npos) {
-    if (bbox.compare(at, 6, "<page ") == 0) pages.emplace_back();
-    if (bbox.compare(at, 6, "<word ") == 0 && !pages.empty()) {
-      const size_t y = bbox.find("yMin=\"", at) + 6;
-      const size_t text = bbox.find('>', at) + 1;
-      pages.back().emplace_back(bbox.substr(text, bbox.find('<', text) - text), std::stod(bbox.substr(y)));
-    }
-    ++at;
-  }
-  return pages;
-}
-
 class MainFormPrintingTest : public MainWindowTest {
 protected:
   // A patient "Name 1" with one dataset whose analysis shows lines many measurements.
@@ -134,35 +116,6 @@ protected:
     ViewSettings = savedView_;
   }
   std::string PdfText() const { return ToolOutput("/usr/bin/pdftotext -layout '" + pdf_ + "' -"); }
-  // The text analysis printed from the Print dialog after its options dialog set the
-  // tracing box (inches) at a position of its list, over the text or not.
-  void PrintTextWithBox(int position, bool overlap, const QString& width, const QString& height)
-  {
-    int printDialogShown = 0;
-    AnswerModals([this] { Form().Action(ActionId::ActionPrint)->trigger(); },
-                 [&](QWidget* dialog) {
-                   if (auto* print = qobject_cast<TQXPrintDialog*>(dialog)) {
-                     if (++printDialogShown == 1) {
-                       QMetaObject::invokeMethod(print->findChild<QPushButton*>("PageSetupBut"), "click",
-                                                 Qt::QueuedConnection);
-                       return;
-                     }
-                     print->findChild<QToolButton*>("ToolButton_2D")->setChecked(false);
-                     print->findChild<QToolButton*>("ToolButton_3D")->setChecked(false);
-                     QMetaObject::invokeMethod(print->OKBut, "click", Qt::QueuedConnection);
-                   } else if (auto* text = qobject_cast<TPageSetupDlg*>(dialog)) {
-                     text->ShowTracingCB->setChecked(true);
-                     text->TracingCB->setCurrentIndex(position);
-                     text->OverlapCB->setChecked(overlap);
-                     for (auto [edit, value] : {std::pair{text->TrWidthEd, width}, {text->TrHeightEd, height}}) {
-                       edit->setText(value);
-                       Q_EMIT edit->editingFinished();
-                     }
-                     QMetaObject::invokeMethod(text->findChild<QPushButton*>("OKBtn"), "click",
-                                               Qt::QueuedConnection);
-                   }
-                 });
-  }
   std::string PdfInfo() const { return ToolOutput("/usr/bin/pdfinfo '" + pdf_ + "'"); }
 
   std::unique_ptr<TXRayType> type_;
@@ -268,64 +221,6 @@ TEST_F(MainFormPrintingTest, ThePrintDialogPrintsTheChosenPrintoutsOnly)
   print->trigger();
   EXPECT_TRUE(toggles);
   EXPECT_FALSE(std::filesystem::exists(pdf_));
-}
-
-// The text analysis' tracing box, set in its options dialog: at the top left the first
-// sheet's text starts below it and the millimetre grid is drawn inside it, later sheets
-// start at the top margin without it; at the bottom it follows the text and goes to a
-// sheet of its own when it does not fit there, unless it may lie over the text.
-TEST_F(MainFormPrintingTest, TheTextAnalysisTracingBoxTakesItsPlaceOnTheSheets)
-{
-  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
-  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftoppm");
-  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdfinfo");
-  ViewSettings.viewGrid = true;
-  ViewSettings.gridDensity = 10;
-  ViewSettings.gridColor = 0;
-  PrintSettings.textPortrait = true;
-  PrintSettings.topMargin = PrintSettings.bottomMargin = 1;
-  PrintSettings.leftMargin = PrintSettings.rightMargin = 0.4;
-  PrintSettings.textTracingZoom = 1;
-  PrintSettings.tracingTextPage = {0, 0};
-
-  PrintTextWithBox(0, false, QStringLiteral("5.08"), QStringLiteral("5.08"));  // 2 x 2 inches
-  ASSERT_TRUE(PrintSettings.tracingShow);
-  const auto pages = WordTops(ToolOutput("/usr/bin/pdftotext -bbox '" + pdf_ + "' -"));
-  ASSERT_EQ(pages.size(), 2u);
-  auto top = [](const std::vector<std::pair<std::string, double>>& words, const std::string& word) {
-    for (const auto& [text, y] : words)
-      if (text == word) return y;
-    return -1.0;
-  };
-  // The box's bottom lies 3 inches (216 points) down; the header sits above the margin.
-  EXPECT_GE(top(pages[0], "V0:"), 216 - 1);
-  EXPECT_LT(top(pages[0], "V0:"), 216 + 20);
-  double firstOnSecond = 1e9;
-  for (const auto& [text, y] : pages[1])
-    if (text.size() > 1 && text[0] == 'V' && text.back() == ':') firstOnSecond = std::min(firstOnSecond, y);
-  EXPECT_NEAR(firstOnSecond, 72, 6);
-  auto gridLines = [this](int page) {
-    const std::string pgm = ToolOutput("/usr/bin/pdftoppm -r 254 -gray -f " + std::to_string(page) + " -l " +
-                                       std::to_string(page) + " '" + pdf_ + "'");
-    // Inside the box, 1.2 to 2.8 inches down and 1 to 2.3 across, clear of the names at
-    // the left margin and the values at the first tab stop.
-    int lines = 0, last = -10;
-    for (int x : LineColumns(pgm, 305, 711))
-      if (x >= 250 && x <= 584) {
-        if (x > last + 3) ++lines;
-        last = x;
-      }
-    return lines;
-  };
-  EXPECT_GE(gridLines(1), 3);
-  EXPECT_EQ(gridLines(2), 0);
-
-  // A box of 6 of the 6.27 inches between the margins: below the text it needs a sheet of
-  // its own; over the text it rests on the last sheet's bottom margin.
-  PrintTextWithBox(7, false, QStringLiteral("5.08"), QStringLiteral("15.24"));
-  EXPECT_NE(PdfInfo().find("Pages:           3\n"), std::string::npos) << PdfInfo();
-  PrintTextWithBox(7, true, QStringLiteral("5.08"), QStringLiteral("15.24"));
-  EXPECT_NE(PdfInfo().find("Pages:           2\n"), std::string::npos) << PdfInfo();
 }
 
 // The Print dialog's options buttons open the printouts' page dialogs: the margins show

@@ -23,9 +23,9 @@
 #include "framework/widgets/control_helpers.h"
 
 // A colour swatch; a click opens the colour dialog preset to it and takes the choice.
-class TColorPanel : public QFrame {
+class TReportColorPanel : public QFrame {
 public:
-  explicit TColorPanel(QWidget* parent) : QFrame(parent)
+  explicit TReportColorPanel(QWidget* parent) : QFrame(parent)
   {
     setFrameShape(QFrame::Box);
     setFixedSize(40, 20);
@@ -105,11 +105,11 @@ void HeadingRow(QWidget* parent, QVBoxLayout* into, const char* prefix, QLineEdi
 
 // Colour panels in a grid under their captions.
 template <size_t N>
-void ColorRow(QWidget* parent, QGridLayout* grid, int row, std::array<TColorPanel*, N>& panels,
+void ColorRow(QWidget* parent, QGridLayout* grid, int row, std::array<TReportColorPanel*, N>& panels,
               size_t from, const std::vector<const char*>& captions, const char* prefix)
 {
   for (size_t i = 0; i < captions.size(); ++i) {
-    auto* panel = new TColorPanel(parent);
+    auto* panel = new TReportColorPanel(parent);
     panel->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(from + i));
     panel->setToolTip(QStringLiteral("Click here to change the colour."));
     panels[from + i] = panel;

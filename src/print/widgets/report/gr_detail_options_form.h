@@ -14,7 +14,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QSpinBox;
-class TColorPanel;
+class TReportColorPanel;
 
 // The extended report's options: the page, the sections and their order, the datasets,
 // the header items, the tracing box and each section's styles, colours and graph
@@ -36,7 +36,7 @@ public:
   QPushButton* MoveDownSectBut;
   QMenu* PopupMenuSections;
   QButtonGroup* RadOptRG;
-  std::array<TColorPanel*, 4> RadColors{};
+  std::array<TReportColorPanel*, 4> RadColors{};
   // "&Headers"
   QComboBox* HeaderStyleCB;
   QButtonGroup* ArrangeRG;
@@ -57,12 +57,12 @@ public:
   QCheckBox* TracDrawBoxCB;
   // "&Measurements"
   QComboBox* MeasStyleCB;
-  std::array<TColorPanel*, 10> BackP{};
+  std::array<TReportColorPanel*, 10> BackP{};
   QCheckBox* BackAlterCB;
   QButtonGroup* MeasGridLinesRG;
   // "&Variable Graph"
   QComboBox* VarStyleCB;
-  std::array<TColorPanel*, 4> VarBackP{};
+  std::array<TReportColorPanel*, 4> VarBackP{};
   QCheckBox* VarBackAlterCB;
   QButtonGroup* VarGridLinesRG;
   QCheckBox* VarGraphValuesCB;
@@ -74,7 +74,7 @@ public:
   QSpinBox* VarLineSpaceUD;
   // "&Dataset Graph"
   QComboBox* XRStyleCB;
-  std::array<TColorPanel*, 10> XRBackP{};
+  std::array<TReportColorPanel*, 10> XRBackP{};
   QCheckBox* XRBackAlterCB;
   QButtonGroup* XRGridLinesRG;
   QCheckBox* XRGraphValuesCB;

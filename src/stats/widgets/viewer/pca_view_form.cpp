@@ -70,6 +70,8 @@ TPCAViewForm::TPCAViewForm(TPCAViewHost host, QWidget* owner)
   resize(714, 662);
   BuildControls();
   BuildMenus();
+  // The plot hooks into the menus' actions.
+  InstallPlot(*this, host_.renderPane);
 }
 
 TPCAViewForm::~TPCAViewForm() = default;
@@ -239,7 +241,6 @@ void TPCAViewForm::BuildPlotPage()
   page->addWidget(PanelPlotTop);
   PlotPanel = Named(new QWidget(TabPlot), "PlotPanel");
   page->addWidget(PlotPanel, 1);
-  InstallPlot(*this, host_.renderPane);
 
   Zoom3DPanel->installEventFilter(this);
   connect(Zoom3DEd, &QLineEdit::returnPressed, this, [this] {
