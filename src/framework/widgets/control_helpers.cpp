@@ -60,6 +60,21 @@ void TProgressBarGauge::SetMax(int32_t max)
   OnBarThread(bar_, [&] { bar_->setMaximum(max); });
 }
 
+QAction* MakeAction(QWidget* owner, const char* name, const char* caption)
+{
+  return MakeAction(owner, name, caption, QKeySequence());
+}
+
+QAction* MakeAction(QWidget* owner, const char* name, const char* caption,
+                    const QKeySequence& shortcut, bool checkable)
+{
+  auto* action = Named(new QAction(QString::fromUtf8(caption), owner), name);
+  action->setShortcut(shortcut);
+  action->setCheckable(checkable);
+  owner->addAction(action);
+  return action;
+}
+
 int Tag(const QObject* object)
 {
   return object->property(TagProperty).toInt();

@@ -11,6 +11,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QKeySequence;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -36,6 +37,11 @@ T* Named(T* control, const char* name)
   control->setObjectName(QLatin1String(name));
   return control;
 }
+
+// A named action with its caption (UTF-8), added to the owner so its shortcut works there.
+QAction* MakeAction(QWidget* owner, const char* name, const char* caption);
+QAction* MakeAction(QWidget* owner, const char* name, const char* caption,
+                    const QKeySequence& shortcut, bool checkable = false);
 
 // A progress bar widget as logic code sees it; calls from other threads are carried out
 // on the bar's thread (and wait for it).

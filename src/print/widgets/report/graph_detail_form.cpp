@@ -48,20 +48,6 @@ private:
   TGraphDetailForm& form_;
 };
 
-namespace {
-
-QAction* MakeAction(QWidget* owner, const char* name, const char* caption,
-                    QKeySequence shortcut = {}, bool checkable = false)
-{
-  auto* action = Named(new QAction(QString::fromUtf8(caption), owner), name);
-  action->setShortcut(shortcut);
-  action->setCheckable(checkable);
-  owner->addAction(action);
-  return action;
-}
-
-}  // namespace
-
 TGraphDetailForm::TGraphDetailForm(QWidget* owner, TExtAnalysisSettings& layout)
     : TBaseForm(owner), layout_(layout)
 {

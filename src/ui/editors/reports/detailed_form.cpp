@@ -34,16 +34,6 @@ const std::vector<int> kNormalColumns{3, 4};
 // The pixel widths of collapsed columns, shared by every text analysis window.
 std::array<int, kSections> RememberedWidths{};
 
-QAction* MakeAction(QWidget* owner, const char* name, const char* caption,
-                    QKeySequence shortcut = {}, bool checkable = false)
-{
-  auto* action = Named(new QAction(QString::fromUtf8(caption), owner), name);
-  action->setShortcut(shortcut);
-  action->setCheckable(checkable);
-  owner->addAction(action);
-  return action;
-}
-
 Qt::Alignment QtAlignment(uint8_t alignment)
 {
   return alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
