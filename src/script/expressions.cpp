@@ -262,16 +262,12 @@ void TStepInterpreter::EvaluateArguments(TASTNode_Designator& element, std::vect
   }
 }
 
-namespace {
-
-void Resolve(TASTNode_Designator& element)
+void ResolveDesignator(TASTNode_Designator& element)
 {
   if (element.builtin != -2) return;
   element.lowerIdent = LowerCase(element.ident);
   element.builtin = FindBuiltin(element.lowerIdent);
 }
-
-}  // namespace
 
 TStepInterpreter::TVariable* TStepInterpreter::FindVariable(TASTNode_Designator& element)
 {
@@ -286,7 +282,7 @@ TStepInterpreter::TVariable* TStepInterpreter::FindVariable(TASTNode_Designator&
 
 TValueRef TStepInterpreter::EvaluateDesignator(TASTNode_Designator& designator)
 {
-  Resolve(designator);
+  ResolveDesignator(designator);
   TValueRef current;
   {
     std::vector<TValueRef> values;
@@ -301,7 +297,7 @@ TValueRef TStepInterpreter::EvaluateDesignator(TASTNode_Designator& designator)
       current = TValueRef::Lend(variable->value.get(), &variable->value);
   if (!current.ptr) Fail("Cannot find: " + designator.ident);
   for (TASTNode_Designator* e = designator.left.get(); e; e = e->left.get()) {
-    Resolve(*e);
+    ResolveDesignator(*e);
     std::vector<TValueRef> values;
     TQXmParams params;
     EvaluateArguments(*e, values, params);
@@ -316,7 +312,7 @@ TValueRef TStepInterpreter::EvaluateDesignator(TASTNode_Designator& designator)
 void TStepInterpreter::AssignTo(TASTNode_Designator& target, TValueRef value)
 {
   Enter();
-  Resolve(target);
+  ResolveDesignator(target);
   if (!target.left) {
     if (target.right) Fail("Cannot assign to a function call: " + target.ident);
     // A built-in answering without arguments is a system name, not a variable.
@@ -348,7 +344,7 @@ void TStepInterpreter::AssignTo(TASTNode_Designator& target, TValueRef value)
   TASTNode_Designator* before = &target;
   TASTNode_Designator* e = target.left.get();
   for (; e->left; before = e, e = e->left.get()) {
-    Resolve(*e);
+    ResolveDesignator(*e);
     std::vector<TValueRef> values;
     TQXmParams params;
     EvaluateArguments(*e, values, params);
@@ -357,7 +353,7 @@ void TStepInterpreter::AssignTo(TASTNode_Designator& target, TValueRef value)
     if (!result) Fail("Function error: " + before->ident);
     current = TValueRef::Own(std::move(result));
   }
-  Resolve(*e);
+  ResolveDesignator(*e);
   if (e->right && !e->ident.empty()) Fail("Cannot assign to a function call: " + e->ident);
   std::vector<TValueRef> values;
   TQXmParams params;
@@ -392,8 +388,8 @@ bool AppendShape(TASTNode_Assign& assign)
   auto& call = static_cast<TASTNode_FunctionCall&>(*sum.left);
   TASTNode_Designator& source = *call.designator;
   if (call.parameters || source.left || source.right) return false;
-  Resolve(target);
-  Resolve(source);
+  ResolveDesignator(target);
+  ResolveDesignator(source);
   return source.builtin < 0 && target.builtin < 0 && source.lowerIdent == target.lowerIdent;
 }
 
@@ -439,7 +435,7 @@ bool TStepInterpreter::AppendInPlace(TASTNode_Assign& assign)
   if (assign.appendShape == 0) return false;
   TASTNode_Designator& target = *assign.left;
   TVariable* variable = FindVariable(target);
-  if (!variable || variable->value->objType != QXmKind(qxmoString)) return false;
+  if (!variable || !variable->value || variable->value->objType != QXmKind(qxmoString)) return false;
   auto& sum = static_cast<TASTNode_BinOp&>(*assign.right);
   const TValueRef tail = Evaluate(sum.right.get());
   TQXmObject& text = *variable->value;

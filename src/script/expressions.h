@@ -7,6 +7,8 @@
 #include "script/token.h"
 #include "script/values.h"
 
+class TASTNode_Designator;
+
 // The result of a op b for every binary operator but AS (which answers its left operand)
 // and IN (not part of the language's values). Raises EScriptError.
 TQXmObjectPtr BinaryOperation(TTokenType op, const TQXmObject& a, const TQXmObject& b);
@@ -16,3 +18,5 @@ TQXmObjectPtr UnaryOperation(TTokenType op, const TQXmObject& a);
 bool IsOfKind(const TQXmObject& a, const TQXmObject& b);
 // The value a type word (NIL, MESH, ...) stands for.
 TQXmObjectPtr TypeValue(TTokenType word);
+// Fills a name's lower-cased form and its built-in entry the first time it is met.
+void ResolveDesignator(TASTNode_Designator& element);

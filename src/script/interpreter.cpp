@@ -57,7 +57,7 @@ void TStepInterpreter::ExecuteBody(TASTNode* node)
       return;
     case TASTKind::Assign: {
       auto& assign = static_cast<TASTNode_Assign&>(*node);
-      if (AppendInPlace(assign)) return;
+      if (AppendInPlace(assign) || AssignNumber(assign)) return;
       AssignTo(*assign.left, Evaluate(assign.right.get()));
       return;
     }
@@ -94,6 +94,8 @@ void TStepInterpreter::ExecuteBody(TASTNode* node)
 
 bool TStepInterpreter::Condition(TASTNode* expr)
 {
+  bool taken = false;
+  if (ComparisonOf(expr, taken)) return taken;
   const TValueRef value = Evaluate(expr);
   if (value->objType != QXmKind(qxmoBool)) Fail("The condition is not a Boolean value");
   return value->boolean;
@@ -129,7 +131,11 @@ void TStepInterpreter::ExecuteFor(TASTNode_For& node)
     Execute(node.right.get());
     if (LeaveLoop()) return;
     counter.num += node.dir;
-    AssignTo(*node.left, TValueRef::Lend(&counter));
+    // The counter goes straight into its variable while that still holds a number.
+    if (TVariable* variable = NumberVariable(*node.left); variable && Tick())
+      StoreNumber(*variable, *node.left, counter.num, false);
+    else
+      AssignTo(*node.left, TValueRef::Lend(&counter));
   }
 }
 

@@ -109,9 +109,7 @@ private:
   // The common prologue of every evaluation: messages now and then, the stop request.
   void Enter()
   {
-    // Window messages every 1024 nodes at most, and then only every ~20 ms.
-    if ((++ticks_ & 1023) == 0) context_.KeepResponsive();
-    if (!running) Fail("Running interrupted by user");
+    if (!Tick()) Fail("Running interrupted by user");
   }
   [[noreturn]] void Fail(const std::string& description);
 
@@ -138,6 +136,36 @@ private:
   // t := t + s for a string variable t appends s in place (a loop building a text stays
   // linear); false when the statement has another shape and runs as usual.
   bool AppendInPlace(TASTNode_Assign& assign);
+
+  // Plain arithmetic without making values (numeric_path.cpp): literals, variables that
+  // hold numbers, + - * / and signs over them, and comparisons of such numbers. Each
+  // answers false, having changed nothing the script can see, when the node has another
+  // shape, a value is no number or the run must stop: the general path then takes the
+  // node and gives its result or its error.
+
+  // A comparison in a condition.
+  bool ComparisonOf(TASTNode* node, bool& value);
+  // x := arithmetic, for a plain variable x that already holds a number.
+  bool AssignNumber(TASTNode_Assign& assign);
+  // The value of an arithmetic expression (or comparison, 1 or 0) through its compiled
+  // steps, compiled first when they are not yet those of this interpreter.
+  bool RunCode(TASTNode* root, double& value);
+  bool EmitSteps(TASTNode* node, TNumericCode& code);
+  // The variable a plain name (no built-in) stands for when it holds a number, or null.
+  TVariable* NumberVariable(TASTNode_Designator& target);
+  // Stores a number into a variable holding one, as the general path would; fresh: the
+  // number is a computed result rather than one lent by a literal or a FOR counter.
+  void StoreNumber(TVariable& variable, const TASTNode_Designator& target, double value, bool fresh);
+  // The ticks of nodes evaluated at once, with messages when they pass a multiple of
+  // 1024; false once the run is asked to stop.
+  bool Ticks(int32_t nodes);
+  // Window messages every 1024 nodes at most, and then only every ~20 ms; false once the
+  // run is asked to stop.
+  bool Tick()
+  {
+    if ((++ticks_ & 1023) == 0) context_.KeepResponsive();
+    return running;
+  }
   TVariable* FindVariable(TASTNode_Designator& element);
 
   TScriptContext& context_;

@@ -169,6 +169,21 @@ public:
 
 class TQXmObject;
 
+// Plain arithmetic (a comparison at most at its root) compiled for the interpreter's
+// numeric path: its literals and variables in postfix order with their operators, made
+// on first evaluation for the interpreter of that id.
+struct TNumericStep {
+  uint8_t op = 0;
+  double value = 0;  // a literal's
+  void* variable = nullptr;  // a variable's slot in the interpreter
+};
+struct TNumericCode {
+  int8_t shape = -1;  // whether the expression is plain arithmetic (-1 not known yet)
+  uint64_t owner = 0;
+  int32_t nodes = 0;  // nodes of the expression, each a tick of the run
+  std::vector<TNumericStep> steps;
+};
+
 class TASTNode_Num : public TASTNode {
 public:
   TASTNode_Num();
@@ -209,6 +224,7 @@ public:
   std::vector<const TASTNode*> Children() const override;
   TTokenType op = ttPlus;
   TASTNodePtr expr;
+  TNumericCode numeric;
 };
 
 class TASTNode_BinOp : public TASTNode {
@@ -218,6 +234,7 @@ public:
   std::vector<const TASTNode*> Children() const override;
   TTokenType op = ttPlus;
   TASTNodePtr left, right;
+  TNumericCode numeric;
 };
 
 class TASTNode_FunctionCall : public TASTNode {

@@ -119,6 +119,52 @@ TEST(AviWriter, LongMovieGoesOnInExtendedPartsEachWithinTheLimit)
   EXPECT_EQ(uint8_t(rgb[size_t(44) * 32 * 32 * 3 + 2]), (44 * 20) & 0xFF);
 }
 
+TEST(AviWriter, EveryRiffStaysWithinItsLimitWhereverTheLimitFalls)
+{
+  // Limits 67 bytes apart meet every offset within a frame's chunk (3080 bytes
+  // uncompressed); Motion-JPEG frames (under a kilobyte, more of them to fill two parts)
+  // come in odd and even sizes with their padding.
+  TempFolder folder;
+  const std::string file = folder.File("limits.avi");
+  for (TAviCodec codec : {TAviCodec::Uncompressed, TAviCodec::MJPEG}) {
+    const int count = codec == TAviCodec::MJPEG ? 64 : 16;
+    for (int64_t limit = 20000; limit < 20000 + 3200; limit += 67) {
+      TAviOptions options;
+      options.codec = codec;
+      options.riffLimit = limit;
+      WriteMovie(file, 32, 32, count, options);
+      std::ifstream in(file, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+      auto u32 = [&bytes](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+      };
+      // The chunks of every RIFF, walked by their sizes: frames in the movi lists, the
+      // classic index after the first one.
+      int parts = 0, frames = 0, classic = -1;
+      for (size_t at = 0; at < bytes.size(); ++parts) {
+        ASSERT_LE(at + 12, bytes.size());
+        ASSERT_EQ(bytes.substr(at, 4), "RIFF");
+        const size_t end = at + 8 + u32(at + 4);
+        ASSERT_LE(int64_t(end - at), limit) << "part " << parts << " of limit " << limit;
+        ASSERT_LE(end, bytes.size());
+        for (size_t c = at + 12; c + 8 <= end; c += 8 + ((u32(c + 4) + 1) & ~1u)) {
+          const std::string id = bytes.substr(c, 4);
+          if (id == "idx1") classic = int(u32(c + 4) / 16);
+          if (id != "LIST" || bytes.substr(c + 8, 4) != "movi") continue;
+          const size_t listEnd = c + 8 + u32(c + 4);
+          for (size_t k = c + 12; k + 8 <= listEnd; k += 8 + ((u32(k + 4) + 1) & ~1u))
+            if (bytes.substr(k + 2, 2) == "dc" || bytes.substr(k + 2, 2) == "db") ++frames;
+        }
+        at = end;
+      }
+      EXPECT_GE(parts, 2) << limit;
+      EXPECT_EQ(frames, count) << limit;
+      EXPECT_GT(classic, 0) << limit;
+    }
+  }
+}
+
 TEST(AviWriter, FailuresLeaveNoFile)
 {
   TempFolder folder;

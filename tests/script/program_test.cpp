@@ -84,6 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "TRUE FALSE TRUE FALSE TRUE TQXmObjClass -- "},
     ProgramCase{"ComparisonsAreLeftAssociative", "BEGIN write((1 < 2) = TRUE) END.", "TRUE"}));
 
+// Loops and assignments of plain numbers, which run without value objects, against sums
+// in closed form and the results of the same operations on values.
+INSTANTIATE_TEST_SUITE_P(
+  NumberLoops, Programs,
+  testing::Values(
+    // The sum of 2i - 1 for i = 0 .. 999 is 2 * 499500 - 1000.
+    ProgramCase{"WhileSum", "BEGIN s := 0; i := 0; WHILE i < 1000 DO BEGIN s := s + i * 2 - 1; i := i + 1 END; writeln(s, ' ', i) END.",
+                "998000 1000\n"},
+    ProgramCase{"ForSum", "BEGIN s := 0; FOR i := 1 TO 100 DO s := s + i; write(s, ' ', i) END.", "5050 101"},
+    ProgramCase{"ForDownSum", "BEGIN s := 0; FOR i := 10 DOWNTO 1 DO s := s * 2 + i; write(s, ' ', i) END.", "9217 0"},
+    ProgramCase{"NegatedZeroIsPositive", "BEGIN x := 0; x := -x; y := 1; y := +y - 1; write(1 / x, ' ', 1 / y) END.",
+                "INF INF"},
+    ProgramCase{"NaNInConditions",
+                "BEGIN x := 0; x := x / 0; IF x <> x THEN write('y') ELSE write('n'); IF x = x THEN write('y') ELSE write('n');"
+                " IF x < 1 THEN write('y') ELSE write('n'); IF x >= x THEN write('y') ELSE write('n') END.",
+                "ynnn"},
+    ProgramCase{"KindChangesBetweenAssignments",
+                "BEGIN x := 1; x := x + 1; x := 'a'; x := x + 'b'; write(x, ' '); x := 2; x := x * 3; write(x) END.", "ab 6"},
+    ProgramCase{"CounterChangedInTheBody", "BEGIN FOR i := 1 TO 3 DO BEGIN write(i); i := 'x' END; write(i) END.", "1234"},
+    ProgramCase{"SystemNameInArithmetic", "BEGIN x := 1; x := x + pi; write(x > 4, ' ', x < 4.2) END.", "TRUE TRUE"},
+    ProgramCase{"LiteralIntoANumber", "BEGIN x := 1; x := 2.5; x := x * 2; write(x) END.", "5"}));
+
 INSTANTIATE_TEST_SUITE_P(
   Builtins, Programs,
   testing::Values(
@@ -167,11 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
               "Error at line: 1, column: 12\r\nFormat '%d' invalid or incompatible with argument"},
     ErrorCase{"NotOfANumber", "BEGIN x := NOT 1 END.", "Error at line: 1, column: 12\r\nOperator NOT cannot be applied to a number"},
     ErrorCase{"IndexBeyond32Bits", "BEGIN v := vector3(1, 2, 3); x := v[1e10] END.", "Error at line: 1, column: 35\r\nIndex out of range"},
+    ErrorCase{"NumberPlusString", "BEGIN x := 1; s := 'a'; x := x + s END.",
+              "Error at line: 1, column: 32\r\nOperator + cannot be applied to a number and a string"},
+    ErrorCase{"ConditionOverAString", "BEGIN s := 0; WHILE s < 10 DO s := s + 'a' END.",
+              "Error at line: 1, column: 38\r\nOperator + cannot be applied to a number and a string"},
     ErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"}));
 
 TEST(Interpreter, VariablesKeepTheirValuesAndNames)
 {
-  TParser parser(SplitTextLines("BEGIN Alpha := 1; beta := 'b'; alpha := 2 END."));
+  TParser parser(SplitTextLines("BEGIN Alpha := 1; beta := 'b'; alpha := 2; Gamma := 3; ALPHA := alpha * 2 END."));
   TReturnStruct rs;
   parser.Parse(rs);
   auto tree = parser.TakeTree();
@@ -180,26 +206,29 @@ TEST(Interpreter, VariablesKeepTheirValuesAndNames)
   interpreter.tree = tree.get();
   interpreter.Interpret(rs);
   ASSERT_EQ(rs.returnType, rtOK);
-  EXPECT_EQ(interpreter.Variable("ALPHA")->num, 2);
-  EXPECT_EQ(interpreter.VariableNames(), (std::vector<std::string>{"beta", "alpha"}));
+  EXPECT_EQ(interpreter.Variable("alpha")->num, 4);
+  EXPECT_EQ(interpreter.VariableNames(), (std::vector<std::string>{"beta", "Gamma", "ALPHA"}));
 }
 
 TEST(Interpreter, StopRequestEndsALongLoop)
 {
-  TParser parser(SplitTextLines("BEGIN WHILE TRUE DO x := 1 END."));
-  TReturnStruct rs;
-  parser.Parse(rs);
-  auto tree = parser.TakeTree();
-  TScriptContext context;
-  TStepInterpreter interpreter(context);
-  int calls = 0;
-  context.processMessages = [&] {
-    if (++calls == 3) interpreter.running = false;  // the user chose Run again
-  };
-  interpreter.tree = tree.get();
-  interpreter.Interpret(rs);
-  EXPECT_EQ(rs.returnType, rtFatal);
-  EXPECT_NE(rs.subtitle.find("Running interrupted by user"), std::string::npos);
+  for (const char* text : {"BEGIN WHILE TRUE DO x := 1 END.", "BEGIN i := 0; WHILE i >= 0 DO i := i + 1 END.",
+                           "BEGIN s := 0; FOR i := 1 TO 1e15 DO s := s + i END."}) {
+    TParser parser(SplitTextLines(text));
+    TReturnStruct rs;
+    parser.Parse(rs);
+    auto tree = parser.TakeTree();
+    TScriptContext context;
+    TStepInterpreter interpreter(context);
+    int calls = 0;
+    context.processMessages = [&] {
+      if (++calls == 3) interpreter.running = false;  // the user chose Run again
+    };
+    interpreter.tree = tree.get();
+    interpreter.Interpret(rs);
+    EXPECT_EQ(rs.returnType, rtFatal) << text;
+    EXPECT_NE(rs.subtitle.find("Running interrupted by user"), std::string::npos) << text;
+  }
 }
 
 TEST(Interpreter, StopRequestEndsASleep)
@@ -223,33 +252,44 @@ TEST(Interpreter, StopRequestEndsASleep)
 
 namespace {
 
-// A tree deeper than any the parser makes (built by hand) stops with an error.
+// A tree deeper than any the parser makes (built by hand) stops with an error, whether it
+// is assigned to a new variable or to one already holding a number.
 TEST(Interpreter, NestingBeyondTheBoundIsAnError)
 {
-  auto program = std::make_unique<TASTNode_Program>();
-  program->block = std::make_unique<TASTNode_Compound>();
-  program->block->statementList = std::make_unique<TASTNode_StatementList>();
-  auto assign = std::make_unique<TASTNode_Assign>();
-  assign->left = std::make_unique<TASTNode_Designator>();
-  assign->left->ident = "x";
-  auto value = std::make_unique<TASTNode_Num>();
-  value->num = 1;
-  TASTNodePtr expr = std::move(value);
-  for (int k = 0; k < 3 * TStepInterpreter::kMaxDepth; ++k) {
-    auto minus = std::make_unique<TASTNode_Unary>();
-    minus->op = ttMinus;
-    minus->expr = std::move(expr);
-    expr = std::move(minus);
+  for (const bool existing : {false, true}) {
+    auto program = std::make_unique<TASTNode_Program>();
+    program->block = std::make_unique<TASTNode_Compound>();
+    program->block->statementList = std::make_unique<TASTNode_StatementList>();
+    auto& statements = program->block->statementList->statements;
+    auto assign = [](TASTNodePtr value) {
+      auto node = std::make_unique<TASTNode_Assign>();
+      node->left = std::make_unique<TASTNode_Designator>();
+      node->left->ident = "x";
+      node->right = std::move(value);
+      return node;
+    };
+    auto one = [] {
+      auto value = std::make_unique<TASTNode_Num>();
+      value->num = 1;
+      return value;
+    };
+    if (existing) statements.push_back(assign(one()));
+    TASTNodePtr expr = one();
+    for (int k = 0; k < 3 * TStepInterpreter::kMaxDepth; ++k) {
+      auto minus = std::make_unique<TASTNode_Unary>();
+      minus->op = ttMinus;
+      minus->expr = std::move(expr);
+      expr = std::move(minus);
+    }
+    statements.push_back(assign(std::move(expr)));
+    TScriptContext context;
+    TStepInterpreter interpreter(context);
+    interpreter.tree = program.get();
+    TReturnStruct rs;
+    interpreter.Interpret(rs);
+    EXPECT_EQ(rs.returnType, rtFatal) << existing;
+    EXPECT_NE(rs.subtitle.find("The script nests too deeply"), std::string::npos) << existing;
   }
-  assign->right = std::move(expr);
-  program->block->statementList->statements.push_back(std::move(assign));
-  TScriptContext context;
-  TStepInterpreter interpreter(context);
-  interpreter.tree = program.get();
-  TReturnStruct rs;
-  interpreter.Interpret(rs);
-  EXPECT_EQ(rs.returnType, rtFatal);
-  EXPECT_NE(rs.subtitle.find("The script nests too deeply"), std::string::npos);
 }
 
 }  // namespace

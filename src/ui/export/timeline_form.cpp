@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QToolBar>
@@ -115,24 +116,29 @@ private:
   TTimeLineForm& form_;
 };
 
-// The time ruler: labels every five frames; a click or drag picks the current frame.
+// The time ruler above the grid's visible part: labels every five frames, numbered from
+// 1 over the columns they name, and the current frame marked. A click or drag picks the
+// frame of the grid column under the point two pixels to its left.
 class TFrameRuler : public QWidget {
 public:
-  TFrameRuler(TTimeLineForm& form, TFrameGrid& grid) : QWidget(&form), form_(form), grid_(grid)
+  TFrameRuler(TTimeLineForm& form, TFrameGrid& grid, QScrollArea& scroll)
+      : QWidget(&form), form_(form), grid_(grid), scroll_(scroll)
   {
     setObjectName(QStringLiteral("PaintBox1"));
     setFixedHeight(kRulerHeight);
   }
-  int gridLeft = 0;
 
 protected:
   void paintEvent(QPaintEvent*) override
   {
     QPainter p(this);
-    const int x = CurrentFrame * kColumnWidth + gridLeft;
-    p.fillRect(QRect(x + 2, 0, kColumnWidth, height()), kSkyBlue);
-    for (int n = 5; (n - 1) * kColumnWidth + gridLeft < width(); n += 5) {
-      const int cx = (n - 1) * kColumnWidth + kColumnWidth / 2 + gridLeft;
+    const int left = XOf(*scroll_.viewport());
+    p.setClipRect(QRect(left, 0, width() - left, height()));
+    const int origin = XOf(grid_);
+    p.fillRect(QRect(CurrentFrame * kColumnWidth + origin + 2, 0, kColumnWidth, height()), kSkyBlue);
+    const int firstColumn = std::max(0, (left - origin) / kColumnWidth);
+    for (int n = firstColumn - firstColumn % 5 + 5; (n - 1) * kColumnWidth + origin < width(); n += 5) {
+      const int cx = (n - 1) * kColumnWidth + kColumnWidth / 2 + origin;
       const QString label = QString::number(n);
       const int w = p.fontMetrics().horizontalAdvance(label);
       p.drawText(cx - w / 2, (height() + p.fontMetrics().ascent()) / 2 - 1, label);
@@ -145,10 +151,25 @@ protected:
   }
 
 private:
+  // The x of a widget's left edge in the ruler's coordinates (the grid's moves as it
+  // scrolls).
+  int XOf(const QWidget& widget) const
+  {
+    return widget.mapTo(&form_, QPoint(0, 0)).x() - mapTo(&form_, QPoint(0, 0)).x();
+  }
+  // The frame of the column under x - 2; 0 outside the grid's visible columns.
+  int FrameAt(int x) const
+  {
+    const int inView = x - 2 - XOf(*scroll_.viewport());
+    if (inView < 0 || inView >= scroll_.viewport()->width()) return 0;
+    const int column = (x - 2 - XOf(grid_)) / kColumnWidth;
+    if (column >= grid_.columns) return 0;
+    return std::min(column, std::max(0, MovieLength - 1));
+  }
   void Pick(int x, bool always)
   {
     if (MovieRunning) return;
-    const int frame = grid_.ColumnAt(x - gridLeft - 2);
+    const int frame = FrameAt(x);
     if (!always && frame == CurrentFrame) return;
     CurrentFrame = frame;
     update();
@@ -157,6 +178,7 @@ private:
   }
   TTimeLineForm& form_;
   TFrameGrid& grid_;
+  QScrollArea& scroll_;
 };
 
 TMoviePropFrm::TMoviePropFrm(QWidget* owner) : TBaseForm(owner)
@@ -282,8 +304,6 @@ TTimeLineForm::TTimeLineForm(TTimelineHost& host, QWidget* owner) : TBaseForm(ow
   layout->addWidget(bar);
 
   DrawGrid1 = new TFrameGrid(*this);
-  PaintBox1 = new TFrameRuler(*this, *DrawGrid1);
-  layout->addWidget(PaintBox1);
   auto* splitter = new QSplitter(this);
   splitter->setObjectName(QStringLiteral("Splitter1"));
   TreeView1 = new QTreeWidget(splitter);
@@ -292,8 +312,14 @@ TTimeLineForm::TTimeLineForm(TTimelineHost& host, QWidget* owner) : TBaseForm(ow
   TreeView1->setIndentation(19);
   TreeView1->setUniformRowHeights(true);
   auto* scroll = new QScrollArea(splitter);
+  scroll->setObjectName(QStringLiteral("GridScroll"));
   scroll->setWidget(DrawGrid1);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  PaintBox1 = new TFrameRuler(*this, *DrawGrid1, *scroll);
+  layout->addWidget(PaintBox1);
+  // The ruler follows the grid's columns as they scroll or the splitter moves.
+  connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, PaintBox1, [this] { PaintBox1->update(); });
+  connect(splitter, &QSplitter::splitterMoved, PaintBox1, [this] { PaintBox1->update(); });
   splitter->setSizes({121, 500});
   layout->addWidget(splitter, 1);
   resize(640, 320);
@@ -399,7 +425,6 @@ void TTimeLineForm::RecreateGrid()
   if (!nodes.empty()) DrawGrid1->rowHeight = std::max(12, TreeView1->visualItemRect(nodes[0]).height());
   DrawGrid1->columns = MovieLength;
   DrawGrid1->resize(MovieLength * kColumnWidth, int(std::max<size_t>(1, nodes.size())) * DrawGrid1->rowHeight);
-  PaintBox1->gridLeft = TreeView1->width() + 6;
   DrawGrid1->update();
   PaintBox1->update();
 }

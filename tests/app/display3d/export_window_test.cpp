@@ -2,81 +2,17 @@
 // options dialog, a camera turn keyed in the Timeline window, the timeline saved,
 // cleared and read back, and the movie written, each checked by outside tools.
 
-#include <QAbstractButton>
 #include <QCheckBox>
-#include <QSpinBox>
-#include <QToolButton>
 #include <filesystem>
-#include <fstream>
 
-#include "app/commands/fake_file_questions.h"
-#include "app/display3d/views/movie_channels.h"
-#include "app/settings/load_defaults.h"
+#include "app/display3d/views/captured_views.h"
 #include "export/export_fixtures.h"
 #include "export/u3d_reader.h"
-#include "framework/widgets/modal_driver.h"
+#include "export_window_fixture.h"
 #include "support/outside_tool.h"
-#include "app/display3d/views/captured_views.h"
-#include "app/settings/settings_values.h"
 #include "ui/export/custom3d_view_form.h"
-#include "ui/export/timeline_form.h"
-#include "view3d_window_fixture.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadAll(const std::string& file)
-{
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-class ExportWindow : public View3DWindow {
-protected:
-  void SetUp() override
-  {
-    View3DWindow::SetUp();
-    Form().SetFileQuestions(&files_);
-  }
-  // The window's movie channels, as the program sets them before its window.
-  void BeforeWindow() override { SetLoadDefaults(); }
-  void TearDown() override
-  {
-    Form().SetFileQuestions(nullptr);
-    View3DWindow::TearDown();
-  }
-  void Trigger(ActionId id)
-  {
-    Form().UpdateActionsAndMenus();
-    QAction* a = Form().Action(id);
-    ASSERT_TRUE(a->isEnabled());
-    a->trigger();
-  }
-  TMovieFrameArrayCamera& CameraFrames()
-  {
-    TMainMovieChannels& channels = Form().MovieChannels();
-    return dynamic_cast<TMovieFrameArrayCamera&>(
-        *channels.MainFrameArrays[size_t(channels.MainMovieStructure[1].framesIdx)]);
-  }
-  // A click on the grid cell of a frame in a visible row, then the tool button.
-  void ClickCell(TTimeLineForm& timeline, int frame, int row)
-  {
-    QWidget* grid = timeline.findChild<QWidget*>("DrawGrid1");
-    const int h = grid->height() / int(timeline.VisibleNodes().size());
-    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(frame * 10 + 5, row * h + h / 2));
-  }
-  void Press(TTimeLineForm& timeline, const char* button)
-  {
-    auto* b = timeline.findChild<QToolButton*>(QString::fromLatin1(button));
-    ASSERT_NE(b, nullptr) << button;
-    b->click();
-  }
-
-  TFakeFileQuestions files_;
-};
-
-}  // namespace
 
 TEST_F(ExportWindow, MeshToPdfThenKeyedTurnSavedReloadedAndWrittenAsMovie)
 {

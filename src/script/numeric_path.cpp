@@ -1,0 +1,228 @@
+// The interpreter's path for plain arithmetic: loops of number variables run without
+// making, lending and freeing a value object for every node. An expression of literals,
+// plain names, + - * / and signs (a comparison at most at its root) is compiled once into
+// postfix steps bound to the variables' slots. Results, the ticks that keep the program
+// responsive and the stop request are those of the general path; anything else (errors
+// among them) is left to it.
+#include <array>
+
+#include "script/expressions.h"
+#include "script/interpreter.h"
+
+namespace {
+
+enum TNumericOp : uint8_t {
+  opConst, opVariable, opNegate, opAdd, opSubtract, opMultiply, opDivide, opLess, opLessEqual,
+  opGreater, opGreaterEqual, opEqual, opNotEqual,
+};
+
+// Deeper expressions take the general path, which bounds nesting as a whole.
+constexpr int kCodeDepth = 64;
+
+TNumericOp OperatorOf(TTokenType op)
+{
+  switch (op) {
+    case ttPlus: return opAdd;
+    case ttMinus: return opSubtract;
+    case ttMul: return opMultiply;
+    case ttDiv: return opDivide;
+    case ttLT: return opLess;
+    case ttLE: return opLessEqual;
+    case ttGT: return opGreater;
+    case ttGE: return opGreaterEqual;
+    case ttEqual: return opEqual;
+    case ttNotEqual: return opNotEqual;
+    default: return opConst;
+  }
+}
+
+bool IsComparison(TNumericOp op) { return op >= opLess; }
+
+// The plain name a node reads (no arguments, members or built-in), or null.
+TASTNode_Designator* PlainName(TASTNode* node)
+{
+  TASTNode_Designator* name = nullptr;
+  if (node->kind == TASTKind::Designator) {
+    name = static_cast<TASTNode_Designator*>(node);
+  } else if (node->kind == TASTKind::FunctionCall) {
+    auto& call = static_cast<TASTNode_FunctionCall&>(*node);
+    if (!call.parameters) name = call.designator.get();
+  }
+  if (!name || name->left || name->right) return nullptr;
+  ResolveDesignator(*name);
+  return name->builtin < 0 ? name : nullptr;
+}
+
+// Whether the expression is plain arithmetic; a comparison only where `root`.
+bool PlainShape(TASTNode* node, int depth, bool root)
+{
+  if (!node || depth > kCodeDepth) return false;
+  switch (node->kind) {
+    case TASTKind::Num: return true;
+    case TASTKind::Designator:
+    case TASTKind::FunctionCall: return PlainName(node) != nullptr;
+    case TASTKind::Unary: {
+      auto& unary = static_cast<TASTNode_Unary&>(*node);
+      return (unary.op == ttPlus || unary.op == ttMinus) && PlainShape(unary.expr.get(), depth + 1, false);
+    }
+    case TASTKind::BinOp: {
+      auto& binary = static_cast<TASTNode_BinOp&>(*node);
+      const TNumericOp op = OperatorOf(binary.op);
+      return op != opConst && (root || !IsComparison(op)) && PlainShape(binary.left.get(), depth + 1, false) &&
+             PlainShape(binary.right.get(), depth + 1, false);
+    }
+    default: return false;
+  }
+}
+
+TNumericCode* CodeOf(TASTNode* node)
+{
+  if (!node) return nullptr;
+  if (node->kind == TASTKind::BinOp) return &static_cast<TASTNode_BinOp*>(node)->numeric;
+  if (node->kind == TASTKind::Unary) return &static_cast<TASTNode_Unary*>(node)->numeric;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TStepInterpreter::Ticks(int32_t nodes)
+{
+  const uint32_t before = ticks_;
+  ticks_ += uint32_t(nodes);
+  if ((before >> 10) != (ticks_ >> 10)) context_.KeepResponsive();
+  return running;
+}
+
+bool TStepInterpreter::EmitSteps(TASTNode* node, TNumericCode& code)
+{
+  ++code.nodes;
+  switch (node->kind) {
+    case TASTKind::Num:
+      code.steps.push_back({opConst, static_cast<TASTNode_Num*>(node)->num, nullptr});
+      return true;
+    case TASTKind::Unary: {
+      auto& unary = static_cast<TASTNode_Unary&>(*node);
+      if (!EmitSteps(unary.expr.get(), code)) return false;
+      if (unary.op == ttMinus) code.steps.push_back({opNegate, 0, nullptr});
+      return true;
+    }
+    case TASTKind::BinOp: {
+      auto& binary = static_cast<TASTNode_BinOp&>(*node);
+      if (!EmitSteps(binary.left.get(), code) || !EmitSteps(binary.right.get(), code)) return false;
+      code.steps.push_back({OperatorOf(binary.op), 0, nullptr});
+      return true;
+    }
+    default: {
+      // A name not yet a variable: the general path reports it.
+      TVariable* variable = FindVariable(*PlainName(node));
+      if (!variable) return false;
+      code.steps.push_back({opVariable, 0, variable});
+      return true;
+    }
+  }
+}
+
+bool TStepInterpreter::RunCode(TASTNode* root, double& value)
+{
+  TNumericCode* code = CodeOf(root);
+  if (!code || depth_ + kCodeDepth >= kMaxDepth) return false;
+  if (code->shape < 0) code->shape = PlainShape(root, 1, true) ? 1 : 0;
+  if (code->shape == 0) return false;
+  if (code->owner != id_) {
+    code->steps.clear();
+    code->nodes = 0;
+    if (!EmitSteps(root, *code)) return false;
+    code->owner = id_;
+  }
+  if (!Ticks(code->nodes)) return false;
+  std::array<double, kCodeDepth + 2> stack;
+  size_t top = 0;
+  for (const TNumericStep& step : code->steps) {
+    switch (step.op) {
+      case opConst:
+        stack[top++] = step.value;
+        continue;
+      case opVariable: {
+        const TQXmObject* held = static_cast<const TVariable*>(step.variable)->value.get();
+        if (!held || held->objType != QXmKind(qxmoNumber)) return false;
+        stack[top++] = held->num;
+        continue;
+      }
+      case opNegate:
+        stack[top - 1] = 0 - stack[top - 1];
+        continue;
+      default:
+        break;
+    }
+    const double b = stack[--top];
+    double& a = stack[top - 1];
+    switch (step.op) {
+      case opAdd: a = a + b; break;
+      case opSubtract: a = a - b; break;
+      case opMultiply: a = a * b; break;
+      case opDivide: a = a / b; break;
+      case opLess: a = a < b; break;
+      case opLessEqual: a = a <= b; break;
+      case opGreater: a = a > b; break;
+      case opGreaterEqual: a = a >= b; break;
+      case opEqual: a = a == b; break;
+      default: a = a != b; break;
+    }
+  }
+  value = stack[0];
+  return true;
+}
+
+bool TStepInterpreter::ComparisonOf(TASTNode* node, bool& value)
+{
+  if (!node || node->kind != TASTKind::BinOp || !IsComparison(OperatorOf(static_cast<TASTNode_BinOp*>(node)->op)))
+    return false;
+  double result = 0;
+  if (!RunCode(node, result)) return false;
+  value = result != 0;
+  return true;
+}
+
+TStepInterpreter::TVariable* TStepInterpreter::NumberVariable(TASTNode_Designator& target)
+{
+  if (target.left || target.right) return nullptr;
+  ResolveDesignator(target);
+  if (target.builtin >= 0) return nullptr;
+  TVariable* variable = FindVariable(target);
+  if (!variable || !variable->value || variable->value->objType != QXmKind(qxmoNumber)) return nullptr;
+  return variable;
+}
+
+void TStepInterpreter::StoreNumber(TVariable& variable, const TASTNode_Designator& target, double value,
+                                   bool fresh)
+{
+  if (variable.name != target.ident) variable.name = target.ident;
+  variable.order = nextOrder_++;
+  TQXmObject& held = *variable.value;
+  held.num = value;
+  held.boolean = false;
+  held.vect = {0, 0, 0};
+  // A new result hands over its empty text; a lent number leaves the held text alone.
+  if (fresh) held.str.clear();
+}
+
+bool TStepInterpreter::AssignNumber(TASTNode_Assign& assign)
+{
+  TASTNode* right = assign.right.get();
+  if (!right) return false;
+  double value = 0;
+  const bool literal = right->kind == TASTKind::Num;
+  // A name on the right is lent, not computed: the general path stores it.
+  if (!literal && !CodeOf(right)) return false;
+  TVariable* variable = NumberVariable(*assign.left);
+  if (!variable) return false;
+  if (literal) {
+    if (!Tick()) return false;
+    value = static_cast<TASTNode_Num*>(right)->num;
+  } else if (!RunCode(right, value)) {
+    return false;
+  }
+  if (!Tick()) return false;
+  StoreNumber(*variable, *assign.left, value, !literal);
+  return true;
+}

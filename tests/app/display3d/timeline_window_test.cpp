@@ -1,0 +1,262 @@
+// The Timeline window's playback, its ruler and its numbered picture files, through the
+// real main window: a box whose camera turns between two keyed views, played, stopped,
+// rewound, picked on the ruler and written as BMP and JPEG files read back by QImage.
+
+#include <QImageReader>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <chrono>
+#include <filesystem>
+
+#include "export_window_fixture.h"
+#include "ui/export/movie_write_form.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TimelineWindow : public ExportWindow {
+protected:
+  void SetUp() override
+  {
+    ExportWindow::SetUp();
+    AddBoxMesh();
+    Show3DPage();
+    timeline_ = &OpenTimeline();
+  }
+  void TearDown() override
+  {
+    timeline_->close();
+    MovieLength = 100;
+    CurrentFrame = 0;
+    ExportWindow::TearDown();
+  }
+  QWidget* Ruler() { return timeline_->findChild<QWidget*>("PaintBox1"); }
+  QWidget* Grid() { return timeline_->findChild<QWidget*>("DrawGrid1"); }
+  QScrollBar* GridScroll() { return timeline_->findChild<QScrollArea*>("GridScroll")->horizontalScrollBar(); }
+  // Where x of the grid (column c spans 10c .. 10c + 9) lies on the ruler.
+  int RulerX(int gridX) { return Ruler()->mapFromGlobal(Grid()->mapToGlobal(QPoint(gridX, 0))).x(); }
+  // A click on the ruler over the middle of a frame's column (the ruler picks the column
+  // two pixels left of the click).
+  void PickOnRuler(int frame)
+  {
+    QTest::mouseClick(Ruler(), Qt::LeftButton, {}, QPoint(RulerX(frame * 10 + 5) + 2, 10));
+  }
+  // Plays from the current frame; watch runs after every frame the loop shows.
+  void Play(const std::function<void()>& watch)
+  {
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      if (MovieRunning) watch();
+    });
+    watcher.start();
+    Press(*timeline_, "PlayStopBut");
+  }
+
+  TTimeLineForm* timeline_ = nullptr;
+};
+
+// Mean absolute difference of the red, green and blue values of two same-sized images.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+std::string Numbered(TempFolder& folder, const char* base, int n, const char* ext)
+{
+  char number[8];
+  std::snprintf(number, sizeof number, "%04d", n);
+  return folder.File(std::string(base) + number + ext);
+}
+
+}  // namespace
+
+TEST_F(TimelineWindow, PlayShowsFrameAfterFrameStopHaltsAndRewindReturnsToTheStart)
+{
+  KeyCameraTurn(*timeline_, 60);
+  Press(*timeline_, "RewindBut");
+  ASSERT_EQ(CurrentFrame, 0);
+
+  // Stopped at frame 20; a ruler click while playing is ignored.
+  std::vector<int> seen;
+  bool cameraFollows = true, controlsSwitched = true;
+  int stoppedAt = -1;
+  std::chrono::steady_clock::time_point stopClicked;
+  Play([&] {
+    if (!seen.empty() && seen.back() == CurrentFrame) return;
+    seen.push_back(CurrentFrame);
+    cameraFollows = cameraFollows && ViewEye() == FrameEye(CurrentFrame);
+    controlsSwitched = controlsSwitched && !timeline_->ActionPlay->isEnabled() &&
+                       !timeline_->ActionRewind->isEnabled() && timeline_->ActionStop->isEnabled();
+    if (CurrentFrame >= 10 && CurrentFrame < 20) PickOnRuler(45);
+    if (CurrentFrame >= 20 && stoppedAt < 0) {
+      stoppedAt = CurrentFrame;
+      stopClicked = std::chrono::steady_clock::now();
+      Press(*timeline_, "StopBut");
+    }
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - stopClicked, std::chrono::seconds(1));
+  ASSERT_GE(stoppedAt, 20);
+  EXPECT_EQ(CurrentFrame, stoppedAt);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen.front(), 0);
+  EXPECT_EQ(seen.back(), stoppedAt);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()) &&
+              std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+  EXPECT_TRUE(cameraFollows);
+  EXPECT_TRUE(controlsSwitched);
+  EXPECT_FALSE(MovieRunning);
+  EXPECT_TRUE(timeline_->ActionPlay->isEnabled());
+  EXPECT_FALSE(timeline_->ActionStop->isEnabled());
+
+  // Play again: on from where it stopped to the last frame, where the view then is.
+  seen.clear();
+  Play([&] { seen.push_back(CurrentFrame); });
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), stoppedAt);
+  EXPECT_EQ(CurrentFrame, 59);
+  EXPECT_EQ(ViewEye(), FrameEye(59));
+
+  // At the last frame Play starts over from frame 0.
+  seen.clear();
+  Play([&] { seen.push_back(CurrentFrame); });
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), 0);
+  EXPECT_EQ(CurrentFrame, 59);
+
+  Press(*timeline_, "RewindBut");
+  EXPECT_EQ(CurrentFrame, 0);
+  EXPECT_EQ(ViewEye(), FrameEye(0));
+  EXPECT_NE(FrameEye(0), FrameEye(59));
+}
+
+TEST_F(TimelineWindow, RulerPicksTheFrameOfTheColumnUnderTheClickAlsoWhenScrolled)
+{
+  KeyCameraTurn(*timeline_, 100);  // 1000 pixels of columns, wider than the grid's view
+  ASSERT_GE(GridScroll()->maximum(), 300);
+  const QColor skyBlue(166, 202, 240);
+
+  // The column under the point two pixels left of the click; columns are 10 pixels wide.
+  struct Case {
+    int scroll;
+    int gridX;  // of the point the ruler looks at
+    int frame;
+  };
+  for (const Case& c : {Case{0, 75, 7}, Case{0, 70, 7}, Case{0, 79, 7}, Case{0, 80, 8}, Case{0, 69, 6},
+                        Case{300, 455, 45}, Case{300, 300, 30}, Case{300, 704, 70}}) {
+    GridScroll()->setValue(c.scroll);
+    QApplication::processEvents();
+    QTest::mouseClick(Ruler(), Qt::LeftButton, {}, QPoint(RulerX(c.gridX) + 2, 10));
+    EXPECT_EQ(CurrentFrame, c.frame) << "scroll " << c.scroll << ", grid x " << c.gridX;
+    EXPECT_EQ(ViewEye(), FrameEye(c.frame));
+    // The ruler marks the frame over its column (from two pixels right of its left edge),
+    // above the labels.
+    const QImage ruler = Ruler()->grab().toImage();
+    EXPECT_EQ(ruler.pixelColor(RulerX(c.frame * 10) + 3, 1), skyBlue) << c.frame;
+  }
+
+  // A drag with the button held follows the mouse.
+  GridScroll()->setValue(0);
+  QApplication::processEvents();
+  QTest::mousePress(Ruler(), Qt::LeftButton, {}, QPoint(RulerX(35) + 2, 10));
+  const QPoint to(RulerX(65) + 2, 10);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(to), Ruler()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, {});
+  QApplication::sendEvent(Ruler(), &drag);
+  QTest::mouseRelease(Ruler(), Qt::LeftButton, {}, to);
+  EXPECT_EQ(CurrentFrame, 6);
+  EXPECT_EQ(ViewEye(), FrameEye(6));
+
+  // Left of the grid's view (over the tree) and right of the last column: frame 0.
+  QWidget* gridView = timeline_->findChild<QScrollArea*>("GridScroll")->viewport();
+  QTest::mouseClick(Ruler(), Qt::LeftButton, {},
+                    QPoint(Ruler()->mapFromGlobal(gridView->mapToGlobal(QPoint(0, 0))).x() - 20, 10));
+  EXPECT_EQ(CurrentFrame, 0);
+  KeyCameraTurn(*timeline_, 10);
+  PickOnRuler(5);
+  ASSERT_EQ(CurrentFrame, 5);
+  QTest::mouseClick(Ruler(), Qt::LeftButton, {}, QPoint(RulerX(150) + 2, 10));
+  EXPECT_EQ(CurrentFrame, 0);
+  EXPECT_EQ(ViewEye(), FrameEye(0));
+}
+
+TEST_F(TimelineWindow, NumberedBmpAndJpegFilesHoldEveryFrameAsTheViewShowsIt)
+{
+  KeyCameraTurn(*timeline_, 4);
+  const int w = PaintBox()->width(), h = PaintBox()->height();
+
+  files_.saveFile = folder_.File("shot.bmp");
+  Press(*timeline_, "WriteMovieBut");
+  // 24-bit rows padded to four bytes behind the 14 + 40 bytes of headers.
+  const uintmax_t bmpBytes = 54 + uintmax_t((w * 3 + 3) / 4 * 4) * uintmax_t(h);
+  std::vector<QImage> shots;
+  for (int k = 0; k < 4; ++k) {
+    const std::string name = Numbered(folder_, "shot", k, ".bmp");
+    ASSERT_TRUE(fs::exists(name)) << name;
+    EXPECT_EQ(fs::file_size(name), bmpBytes);
+    QImage shot(QString::fromStdString(name));
+    ASSERT_FALSE(shot.isNull()) << name;
+    ASSERT_EQ(shot.size(), QSize(w, h));
+    shots.push_back(shot.convertToFormat(QImage::Format_RGB32));
+  }
+  EXPECT_FALSE(fs::exists(Numbered(folder_, "shot", 4, ".bmp")));
+  // Each file is the view at its frame, and the turn makes the frames differ.
+  for (int k = 0; k < 4; ++k) {
+    PickOnRuler(k);
+    ASSERT_EQ(CurrentFrame, k);
+    const QImage view = Frame().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(view.size(), QSize(w, h));
+    EXPECT_LT(MeanDifference(shots[size_t(k)], view), 0.25) << "frame " << k;
+  }
+  EXPECT_GT(MeanDifference(shots[0], shots[3]), 1.5);
+
+  // JPEG, the extension in capitals, in grey at quality 95.
+  files_.saveFile = folder_.File("grey.JPEG");
+  WhenModalShown([](QWidget* dialog) {
+    dialog->findChild<QSlider*>("CompressionTrackBar")->setValue(95);
+    dialog->findChild<QAbstractButton*>("GrayscaleCB")->setChecked(true);
+    dialog->findChild<QAbstractButton*>("OKBtn")->click();
+  });
+  Press(*timeline_, "WriteMovieBut");
+  for (int k = 0; k < 4; ++k) {
+    const std::string name = Numbered(folder_, "grey", k, ".JPEG");
+    QImageReader reader(QString::fromStdString(name));
+    EXPECT_EQ(reader.format(), "jpeg") << name;
+    const QImage grey = reader.read();
+    ASSERT_FALSE(grey.isNull()) << name;
+    ASSERT_EQ(grey.size(), QSize(w, h));
+    EXPECT_TRUE(grey.isGrayscale());
+    QImage expected = shots[size_t(k)].convertToFormat(QImage::Format_Grayscale8);
+    EXPECT_LT(MeanDifference(grey.convertToFormat(QImage::Format_RGB32),
+                             expected.convertToFormat(QImage::Format_RGB32)),
+              2.0)
+        << "frame " << k;
+  }
+  EXPECT_FALSE(fs::exists(Numbered(folder_, "grey", 4, ".JPEG")));
+}
+
+TEST_F(TimelineWindow, CancelKeepsTheFilesWrittenAndWritesNoMore)
+{
+  KeyCameraTurn(*timeline_, 6);
+  files_.saveFile = folder_.File("part.bmp");
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, [this] {
+    auto* writer = timeline_->findChild<TMovieWriteFrm*>();
+    if (writer && writer->FramesWritten() == 2) writer->CancelBut->click();
+  });
+  watcher.start();
+  Press(*timeline_, "WriteMovieBut");
+  EXPECT_TRUE(fs::exists(Numbered(folder_, "part", 0, ".bmp")));
+  EXPECT_TRUE(fs::exists(Numbered(folder_, "part", 1, ".bmp")));
+  EXPECT_FALSE(fs::exists(Numbered(folder_, "part", 2, ".bmp")));
+  EXPECT_EQ(timeline_->findChild<TMovieWriteFrm*>(), nullptr);
+}
