@@ -67,6 +67,8 @@ void SliceMesh(TCommandContext& window, TQXPatient& patient, TMeshSurface& mesh)
     return;
   }
   TWaitCursor wait;
+  // The mesh loses the far side of the plane: one undo step brings it back.
+  if (!SnapshotMeshOrAsk(mesh, {uatMeshAll}, "Slice", window.FileQuestions())) return;
   const TMatrix4d plane = slices[0]->SliceMatrix(2);
   auto& copy = *static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
   copy.name = Format(copy.NameTemplate(), {patient.ChildCount()});

@@ -177,7 +177,10 @@ void RegisterMeshSmoothingCommands(TCommandRegistry& commands, TCommandContext& 
   });
   commands.Register(ActionId::ActionMeshSmoothNormals, [&window, selectedMesh] {
     TMeshSurface* mesh = selectedMesh();
-    if (!mesh) return;
+    // One undo step, as for the other normals commands.
+    if (!mesh || !SnapshotMeshOrAsk(*mesh, {uatMeshCoordsNorms}, "Smooth Normals",
+                                    window.FileQuestions()))
+      return;
     MeshSmoothNormals(*mesh);
     window.UpdateRadAuxPages();
     window.DrawDisplay();
