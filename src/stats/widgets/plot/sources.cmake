@@ -1,5 +1,5 @@
 list(APPEND STATS_WIDGETS_SOURCES
-  plot/plot_gl_draw.cpp
+  plot/plot_gl_scene.cpp
   plot/plot_view.cpp
   plot/plot_options_form.cpp
   plot/plot_export_commands.cpp
