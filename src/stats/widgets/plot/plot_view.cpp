@@ -192,9 +192,18 @@ void TPlotView::Hover(const QPoint& at)
 
 void TPlotView::mousePressEvent(QMouseEvent* event)
 {
-  if (event->button() == Qt::RightButton) return;
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::RightButton) {
+    const int32_t p = SelectPlotDisplay(at.x(), at.y());
+    if (p != plotHoverPick) {
+      plotHoverPick = p;
+      hint_ = p != 0 ? QStringLiteral("Data point %1").arg(p) : QString();
+    }
+    if (host_.popupMenu) host_.popupMenu(mapToGlobal(at));
+    return;
+  }
   dragging_ = true;
-  mouse_ = event->position().toPoint();
+  mouse_ = at;
 }
 
 void TPlotView::mouseMoveEvent(QMouseEvent* event)

@@ -40,6 +40,8 @@ struct TPlotViewHost {
   // The object under the mouse changed to pick (row + 1, or -(g + 1) for the average of
   // group g), with its two hint lines. May be empty.
   std::function<void(int32_t pick, const std::string&, const std::string&)> showHint;
+  // Opens the plot's pop-up menu at a screen position. May be empty.
+  std::function<void(const QPoint& global)> popupMenu;
   // The viewer's plotDirty (the plot must be prepared again) and plotZoom (half the shorter
   // side of the view, plot units), and its zoom by a factor 1 + r.
   bool* plotDirty = nullptr;

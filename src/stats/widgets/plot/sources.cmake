@@ -4,4 +4,4 @@ list(APPEND STATS_WIDGETS_SOURCES
   plot/plot_options_form.cpp
   plot/plot_export_commands.cpp
 )
-list(APPEND STATS_WIDGETS_SOURCES plot/pca_view_plot.cpp)
+list(APPEND STATS_WIDGETS_SOURCES plot/pca_view_plot.cpp plot/pca_shape_win.cpp plot/plot_popup_menu.cpp)
