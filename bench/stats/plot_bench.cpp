@@ -1,10 +1,12 @@
 // Drawing and picking the scatter plot of 100,000 specimens in ten groups on an off-screen
-// OpenGL 3.3 context of 800 x 600 pixels (run under xvfb-run -a): one frame is the scene
-// built from the prepared plot, drawn and finished, as a turn of the view does it; one pick
-// frame draws the identifier colours and reads one pixel.
+// OpenGL 3.3 context of 800 x 600 pixels (run under xvfb-run -a). A frame is what a turn of
+// the view does: the camera moves, the ticks follow it, the plot is drawn from its kept
+// buffers and finished; a pick frame draws the identifier colours into the one pixel it reads; a
+// rebuild frame builds and uploads the whole plot first, as a change of the data does.
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -17,7 +19,7 @@
 #include "render/shader_programs.h"
 #include "stats/plot/plot_eps.h"
 #include "stats/plot/plot_scene.h"
-#include "stats/widgets/plot/plot_gl_draw.h"
+#include "stats/widgets/plot/plot_gl_scene.h"
 
 namespace {
 
@@ -47,9 +49,11 @@ public:
     source_.variances = {4, 1, 0.25};
     if (!PreparePlot(source_, settings_, layout_)) throw std::runtime_error("nothing to plot");
     glViewport(0, 0, kW, kH);
+    Frame(false, true);
   }
   ~TPlotBench()
   {
+    gl_ = {};
     DeleteShaderPrograms();
     GLDeactivateContext();
     GLDestroyContext(rc_);
@@ -57,7 +61,7 @@ public:
     FinalizeRenderFoundation();
   }
 
-  void Frame(bool pick)
+  void Frame(bool pick, bool rebuild)
   {
     camera_.Orbit(kW / 360.0f, 0, kW);
     TPlotSceneInput in;
@@ -65,20 +69,22 @@ public:
     in.layout = &layout_;
     in.settings = &settings_;
     in.eye = camera_.cameraPos.eye;
-    const TPlotScene scene = BuildPlotScene(in);
+    if (rebuild || !built_) gl_.SetScene(BuildPlotScene(in, TPlotScenePart::WithoutTicks));
+    built_ = true;
+    gl_.SetTicks(BuildPlotScene(in, TPlotScenePart::Ticks));
     ProjectionStack->LoadMatrix(PlotProjection(800, kW, kH));
     camera_.UpdateMatrix();
+    std::optional<TPixelScissor> scissor;
+    if (pick) scissor.emplace(kW / 2, kH / 2);
     glClearColor(pick ? 0 : 1, pick ? 0 : 1, pick ? 0 : 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     const float pixel = 2.0f * 800 / kH;
+    gl_.Draw(camera_.cameraPos.side, camera_.cameraPos.up, pixel, pick);
     if (pick) {
-      DrawPlotSceneForSelection(scene, camera_.cameraPos.side, camera_.cameraPos.up, pixel);
       uint8_t rgba[4];
       glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
       benchmark::DoNotOptimize(rgba);
-    } else {
-      DrawPlotScene(scene, camera_.cameraPos.side, camera_.cameraPos.up, pixel);
     }
     glFinish();
   }
@@ -91,12 +97,14 @@ private:
   TPlotSource source_;
   TPlotSettings settings_;
   TPlotLayout layout_;
+  TPlotGLScene gl_;
+  bool built_ = false;
 };
 
 void BM_PlotFrame(benchmark::State& state)
 {
   TPlotBench bench(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) bench.Frame(false);
+  for (auto _ : state) bench.Frame(false, false);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlotFrame)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -104,10 +112,18 @@ BENCHMARK(BM_PlotFrame)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_PlotPickFrame(benchmark::State& state)
 {
   TPlotBench bench(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) bench.Frame(true);
+  for (auto _ : state) bench.Frame(true, false);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlotPickFrame)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlotRebuildFrame(benchmark::State& state)
+{
+  TPlotBench bench(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) bench.Frame(false, true);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlotRebuildFrame)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

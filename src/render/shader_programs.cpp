@@ -18,6 +18,7 @@ namespace {
 // forgets them as it does the table's handles.
 std::map<uint32_t, uint32_t> fixedMeshPrograms;
 std::optional<uint32_t> unclippedShadowDepth;
+std::map<std::string, uint32_t> customPrograms;
 
 // A program of the vertex source and the fragment text, or 0 with the errors dropped.
 uint32_t BuildProgram(const std::string& vertexSource, const std::string& fragmentText)
@@ -47,6 +48,7 @@ std::string BuildShaderPrograms()
   std::string errors;
   fixedMeshPrograms.clear();
   unclippedShadowDepth.reset();
+  customPrograms.clear();
   AssignShaderSources();
   for (TShaderProgramEntry& entry : ShaderProgramTable) {
     std::string text;
@@ -81,6 +83,9 @@ void DeleteShaderPrograms()
   fixedMeshPrograms.clear();
   if (unclippedShadowDepth.value_or(0) != 0) glDeleteProgram(*unclippedShadowDepth);
   unclippedShadowDepth.reset();
+  for (const auto& [key, program] : customPrograms)
+    if (program != 0) glDeleteProgram(program);
+  customPrograms.clear();
 }
 
 uint32_t MeshProgramFor(const TMeshShaderSwitches& switches)
@@ -104,4 +109,14 @@ uint32_t ShadowDepthProgramFor(bool clipBox)
     unclippedShadowDepth =
         BuildProgram(ShaderSources[table.vertexSource], MeshShadowFragmentSource(false));
   return *unclippedShadowDepth != 0 ? *unclippedShadowDepth : table.handle;
+}
+
+uint32_t CustomProgramFor(const std::string& key, const std::string& vertexSource,
+                          const std::string& fragmentSource)
+{
+  if (const auto found = customPrograms.find(key); found != customPrograms.end())
+    return found->second;
+  const uint32_t program = BuildProgram(vertexSource, fragmentSource);
+  customPrograms[key] = program;
+  return program;
 }

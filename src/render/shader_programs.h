@@ -68,3 +68,8 @@ uint32_t MeshProgramFor(const TMeshShaderSwitches& switches);
 // without the clip test (built at its first use like the fixed mesh programs; the
 // table's when it cannot be built).
 uint32_t ShadowDepthProgramFor(bool clipBox);
+// A program of a drawing outside the table, built at its first use with the current
+// context from these GLSL 3.30 texts and kept under key until the programs are deleted or
+// built again; 0 when it cannot be built.
+uint32_t CustomProgramFor(const std::string& key, const std::string& vertexSource,
+                          const std::string& fragmentSource);

@@ -47,11 +47,15 @@ public:
     }
   }
 
-  TPlotScene Build()
+  TPlotScene Build(TPlotScenePart part)
   {
+    if (part == TPlotScenePart::Ticks) {
+      TicksAndTitles();
+      return std::move(scene_);
+    }
     Grids();
     Axes();
-    TicksAndTitles();
+    if (part == TPlotScenePart::Whole) TicksAndTitles();
     if (t_.Count() > 0) {
       Averages();
       Connection();
@@ -448,10 +452,10 @@ v4Byte PickColor(int32_t id)
 
 int32_t PickIdOf(uint8_t r, uint8_t g, uint8_t b) { return r | (g << 8) | (b << 16); }
 
-TPlotScene BuildPlotScene(const TPlotSceneInput& in)
+TPlotScene BuildPlotScene(const TPlotSceneInput& in, TPlotScenePart part)
 {
   if (!in.source || !in.layout || !in.settings || !in.source->table) return {};
-  return TSceneBuilder(in).Build();
+  return TSceneBuilder(in).Build(part);
 }
 
 void AppendMarkerTriangles(const TPlotMarker& m, const vector3& side, const vector3& up, bool pick,

@@ -71,9 +71,13 @@ struct TPlotSceneInput {
 
 v4Byte PlotColorBytes(const TPlotColor& c);
 
-// The whole plot; pick identifiers: row r + 1 for a specimen, rows + 2 + g for the average
-// of group g.
-TPlotScene BuildPlotScene(const TPlotSceneInput& in);
+// Whole: the plot. Ticks: the tick marks, tick labels and axis titles alone, which follow
+// the camera (their side) and the zoom (their distance from the axis). WithoutTicks: the
+// rest, which depends only on the data and the settings.
+enum class TPlotScenePart { Whole, Ticks, WithoutTicks };
+
+// Pick identifiers: row r + 1 for a specimen, rows + 2 + g for the average of group g.
+TPlotScene BuildPlotScene(const TPlotSceneInput& in, TPlotScenePart part = TPlotScenePart::Whole);
 
 // The flat figure of a marker seen with the screen's side and up vectors, as triangles
 // with one colour per vertex: the fill, then the outline band (width centred on the

@@ -20,9 +20,12 @@
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
+#include "render/matrix_stack.h"
+#include "render/primitives/vertex_primitives.h"
 #include "render/opengl_camera.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
+#include "stats/plot/plot_eps.h"
 #include "stats/plot/plot_fixture.h"
 #include "stats/plot/plot_volume.h"
 #include "stats/widgets/plot/plot_export_commands.h"
@@ -320,6 +323,76 @@ TEST_F(PlotExportTest, FailuresAreReported)
   chosen = (dir / "plot.eps").string();
   ActionSaveEPSExecute(*view, ui);
   EXPECT_TRUE(std::filesystem::exists(chosen));
+}
+
+}  // namespace
+
+namespace {
+
+// One marker of every figure, filled or not, with and without outline, at sizes under one
+// pixel, of a few pixels and of many, drawn once as point sprites and once as the
+// triangles the EPS export and the figures of AppendMarkerTriangles describe: the two
+// pictures agree but for pixels whose centres lie on a figure's edge.
+TEST(PlotMarkerSpritesTest, SpritesCoverThePixelsOfTheTriangleFigures)
+{
+  TOffscreenTarget target;
+  constexpr float kZoom = 300;  // plot units of half the shorter side: pixel = 1.5
+  const float pixel = 2 * kZoom / kH;
+  TPlotScene scene;
+  int32_t id = 0;
+  for (const float pixels : {0.6f, 3.2f, 9.7f})
+    for (uint8_t type = 0; type <= 7; ++type)
+      for (const int style : {0, 1, 2}) {  // filled and outlined, filled, outline only
+        TPlotMarker m;
+        const int i = static_cast<int>(scene.markers.size());
+        m.pos = {-kZoom * 1.4f + (i % 18) * 2 * kZoom * 1.4f / 17.5f,
+                 kZoom * 0.85f - (i / 18) * 2 * kZoom * 0.85f / 3.6f, 0};
+        m.size = pixels * pixel;
+        m.type = type;
+        m.fill = {200, static_cast<uint8_t>(20 * type), 40, 255};
+        m.outline = {10, 60, static_cast<uint8_t>(250 - 20 * type), 255};
+        m.filled = style != 2;
+        m.outlineWidth = style == 1 ? 0 : 0.4f * m.size;
+        m.pickId = ++id;
+        scene.markers.push_back(m);
+      }
+  const vector3 side{1, 0, 0}, up{0, 1, 0};
+  TPlotGLScene gl;
+  gl.SetScene(scene);
+  const auto render = [&](bool picking, bool sprites) {
+    Bitmap b;
+    EXPECT_TRUE(target.RenderPane(kW, kH, picking, [&] {
+      ProjectionStack->LoadMatrix(PlotProjection(kZoom, kW, kH));
+      ModelViewStack->LoadIdentity();
+      glClearColor(1, 1, 1, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      if (sprites) {
+        gl.Draw(side, up, pixel, picking);
+        return;
+      }
+      TV3Array vertices;
+      TV4ByteArray colors;
+      for (const TPlotMarker& m : scene.markers)
+        AppendMarkerTriangles(m, side, up, picking, pixel, vertices, colors);
+      GLDrawColoredVertices(GL_TRIANGLES, vertices, colors);
+    }, b));
+    return b;
+  };
+  for (const bool picking : {false, true}) {
+    SCOPED_TRACE(picking ? "picking" : "drawing");
+    const Bitmap sprites = render(picking, true), triangles = render(picking, false);
+    int covered = 0, differing = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint32_t t = triangles.Pixel(x, y) & 0xFFFFFFu, s = sprites.Pixel(x, y) & 0xFFFFFFu;
+        covered += t != 0xFFFFFFu;
+        differing += t != s;
+      }
+    EXPECT_GT(covered, 3000);
+    EXPECT_LT(differing, covered / 50) << differing << " of " << covered;
+  }
 }
 
 }  // namespace

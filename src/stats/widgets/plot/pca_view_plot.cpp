@@ -6,8 +6,10 @@
 #include <QVBoxLayout>
 
 #include "document/measure/shape_model.h"
+#include "stats/widgets/plot/pca_shape_win.h"
 #include "stats/widgets/plot/plot_export_commands.h"
 #include "stats/widgets/plot/plot_options_form.h"
+#include "stats/widgets/plot/plot_popup_menu.h"
 #include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
@@ -50,6 +52,13 @@ void InstallPlot(TPCAViewForm& form, TPlotRenderPane renderPane)
   host.plotDirty = &form.plotDirty;
   host.plotZoom = &form.zooms.plotZoom;
   host.zoomPlotBy = [&form](double r) { form.ZoomPlotBy(r); };
+  auto* shapeWin = new TPCAShapeWin(form);
+  form.shapeWindow = shapeWin;
+  host.showHint = [shapeWin](int32_t pick, const std::string& t1, const std::string& t2) {
+    shapeWin->DrawPlotHint(pick, t1, t2);
+  };
+  auto* menu = new TPlotPopupMenu(form);
+  host.popupMenu = [menu](const QPoint& global) { menu->popup(global); };
   auto* layout = new QVBoxLayout(form.PlotPanel);
   layout->setContentsMargins(0, 0, 0, 0);
   form.PlotPaintBox = new TPlotView(std::move(host), form.PlotPanel);

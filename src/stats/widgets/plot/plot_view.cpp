@@ -13,7 +13,6 @@
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "stats/plot/plot_eps.h"
-#include "stats/widgets/plot/plot_gl_draw.h"
 
 TPlotView::TPlotView(TPlotViewHost host, QWidget* parent)
     : QWidget(parent), host_(std::move(host)), camera_(std::make_unique<TOpenGlCamera>())
@@ -32,20 +31,8 @@ float TPlotView::PixelSize() const
   return static_cast<float>(2 * Zoom() / std::max(1, std::min(width(), height())));
 }
 
-void TPlotView::Render()
+TPlotSceneInput TPlotView::SceneInput(const QFontMetrics& metrics) const
 {
-  const int w = std::max(1, width()), h = std::max(1, height());
-  rendered_ = false;
-  picture_ = QImage(w, h, QImage::Format_ARGB32);
-  picture_.fill(Qt::white);
-  scene_ = {};
-  data_ = {};
-  if (!host_.gather || !host_.gather(data_)) return;
-  if (*host_.plotDirty) {
-    valid_ = PreparePlot(data_.source, PlotSettings(), layout_);
-    *host_.plotDirty = !valid_;
-  }
-  if (!valid_ || !host_.renderPane) return;
   TPlotSceneInput in;
   in.source = &data_.source;
   in.layout = &layout_;
@@ -55,13 +42,37 @@ void TPlotView::Render()
   in.framePosition = data_.framePosition;
   in.titles = data_.titles;
   in.eye = camera_->cameraPos.eye;
-  const QFontMetrics metrics(font());
   const float pixel = PixelSize();
-  in.halfTextSize = [&](const std::string& text) {
+  in.halfTextSize = [&metrics, pixel](const std::string& text) {
     const QRect r = metrics.boundingRect(QString::fromStdString(text));
     return static_cast<float>(std::max(r.width(), r.height())) * pixel / 2;
   };
-  scene_ = BuildPlotScene(in);
+  return in;
+}
+
+void TPlotView::Render(bool rebuild)
+{
+  const int w = std::max(1, width()), h = std::max(1, height());
+  rendered_ = false;
+  picture_ = QImage(w, h, QImage::Format_ARGB32);
+  picture_.fill(Qt::white);
+  const QFontMetrics metrics(font());
+  if (rebuild || !built_) {
+    built_ = false;
+    data_ = {};
+    gl_.SetScene({});
+    gl_.SetTicks({});
+    if (!host_.gather || !host_.gather(data_)) return;
+    if (*host_.plotDirty) {
+      valid_ = PreparePlot(data_.source, PlotSettings(), layout_);
+      *host_.plotDirty = !valid_;
+    }
+    if (!valid_ || !host_.renderPane) return;
+    gl_.SetScene(BuildPlotScene(SceneInput(metrics), TPlotScenePart::WithoutTicks));
+    built_ = true;
+  }
+  gl_.SetTicks(BuildPlotScene(SceneInput(metrics), TPlotScenePart::Ticks));
+  const float pixel = PixelSize();
   projection_ = PlotProjection(Zoom(), w, h);
   const TGLCameraPos& pos = camera_->cameraPos;
   Bitmap picture;
@@ -75,7 +86,7 @@ void TPlotView::Render()
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    DrawPlotScene(scene_, pos.side, pos.up, pixel);
+    gl_.Draw(pos.side, pos.up, pixel, false);
   }, picture);
   if (!drawn || picture.Width() != w || picture.Height() != h) return;
   picture_ = QImage(reinterpret_cast<const uchar*>(picture.Bits()), w, h, w * 4,
@@ -94,19 +105,25 @@ QPointF TPlotView::PixelOf(const vector3& p) const
 
 void TPlotView::DrawPlotDisplay()
 {
-  Render();
+  Render(true);
+  update();
+}
+
+void TPlotView::DrawPlotView()
+{
+  Render(false);
   update();
 }
 
 void TPlotView::paintEvent(QPaintEvent*)
 {
-  if (picture_.size() != size()) Render();
+  if (picture_.size() != size()) Render(true);
   QPainter painter(this);
   painter.drawImage(0, 0, picture_);
   if (!rendered_) return;
   painter.setPen(Qt::black);
   const QFontMetrics metrics(font());
-  for (const TPlotLabel& l : scene_.labels) {
+  for (const TPlotLabel& l : gl_.Ticks().labels) {
     const QPointF at = PixelOf(l.pos);
     const QString text = QString::fromStdString(l.text);
     const QRectF r = metrics.boundingRect(text);
@@ -115,7 +132,7 @@ void TPlotView::paintEvent(QPaintEvent*)
   }
 }
 
-void TPlotView::resizeEvent(QResizeEvent*) { Render(); }
+void TPlotView::resizeEvent(QResizeEvent*) { Render(true); }
 
 int32_t TPlotView::SelectPlotDisplay(int x, int y)
 {
@@ -128,12 +145,13 @@ int32_t TPlotView::SelectPlotDisplay(int x, int y)
   const bool drawn = host_.renderPane(w, h, true, [&] {
     ProjectionStack->LoadMatrix(projection_);
     ModelViewStack->LoadMatrix(modelView_);
+    const TPixelScissor scissor(x, h - 1 - y);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    DrawPlotSceneForSelection(scene_, pos.side, pos.up, pixel);
+    gl_.Draw(pos.side, pos.up, pixel, true);
   }, ids);
   if (!drawn || ids.Width() != w || ids.Height() != h) return 0;
   const uint32_t c = ids.Pixel(x, y);
@@ -143,9 +161,11 @@ int32_t TPlotView::SelectPlotDisplay(int x, int y)
 
 void TPlotView::SaveEPS(const std::string& fileName)
 {
-  Render();
+  Render(true);
   const TGLCameraPos& pos = camera_->cameraPos;
-  WritePlotEPS(scene_, modelView_, projection_, {0, 0, picture_.width(), picture_.height()},
+  const QFontMetrics metrics(font());
+  const TPlotScene scene = built_ ? BuildPlotScene(SceneInput(metrics)) : TPlotScene{};
+  WritePlotEPS(scene, modelView_, projection_, {0, 0, picture_.width(), picture_.height()},
                pos.side, pos.up, fileName);
 }
 
@@ -172,9 +192,18 @@ void TPlotView::Hover(const QPoint& at)
 
 void TPlotView::mousePressEvent(QMouseEvent* event)
 {
-  if (event->button() == Qt::RightButton) return;
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::RightButton) {
+    const int32_t p = SelectPlotDisplay(at.x(), at.y());
+    if (p != plotHoverPick) {
+      plotHoverPick = p;
+      hint_ = p != 0 ? QStringLiteral("Data point %1").arg(p) : QString();
+    }
+    if (host_.popupMenu) host_.popupMenu(mapToGlobal(at));
+    return;
+  }
   dragging_ = true;
-  mouse_ = event->position().toPoint();
+  mouse_ = at;
 }
 
 void TPlotView::mouseMoveEvent(QMouseEvent* event)
@@ -201,11 +230,11 @@ void TPlotView::mouseMoveEvent(QMouseEvent* event)
     camera_->Orbit(static_cast<float>(-dx), static_cast<float>(dy), std::min(w, h));
   }
   mouse_ = at;
-  DrawPlotDisplay();
+  DrawPlotView();
 }
 
 void TPlotView::mouseReleaseEvent(QMouseEvent*)
 {
   dragging_ = false;
-  DrawPlotDisplay();
+  DrawPlotView();
 }

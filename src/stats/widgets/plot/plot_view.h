@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "stats/plot/plot_scene.h"
+#include "stats/widgets/plot/plot_gl_scene.h"
 
 class Bitmap;
+class QFontMetrics;
 class TOpenGlCamera;
 
 // What the plot reads of the viewer at every pass.
@@ -38,6 +40,8 @@ struct TPlotViewHost {
   // The object under the mouse changed to pick (row + 1, or -(g + 1) for the average of
   // group g), with its two hint lines. May be empty.
   std::function<void(int32_t pick, const std::string&, const std::string&)> showHint;
+  // Opens the plot's pop-up menu at a screen position. May be empty.
+  std::function<void(const QPoint& global)> popupMenu;
   // The viewer's plotDirty (the plot must be prepared again) and plotZoom (half the shorter
   // side of the view, plot units), and its zoom by a factor 1 + r.
   bool* plotDirty = nullptr;
@@ -51,8 +55,10 @@ public:
   explicit TPlotView(TPlotViewHost host, QWidget* parent = nullptr);
   ~TPlotView() override;
 
-  // Renders the plot now and repaints.
+  // Renders the plot now from the viewer's data and repaints.
   void DrawPlotDisplay();
+  // Renders the plot after a turn, move or zoom of the view: the data is not read again.
+  void DrawPlotView();
   // The pick identifier under pixel (x, y): 0 nothing, row + 1, rows + 2 + g.
   int32_t SelectPlotDisplay(int x, int y);
   // Writes the plot as the view shows it; raises when the file cannot be written.
@@ -76,7 +82,10 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
-  void Render();
+  // rebuild: read the viewer's data and build the plot again; otherwise only the parts
+  // that follow the camera.
+  void Render(bool rebuild);
+  TPlotSceneInput SceneInput(const QFontMetrics& metrics) const;
   void Hover(const QPoint& at);
   float PixelSize() const;
   double Zoom() const { return *host_.plotZoom; }
@@ -86,8 +95,9 @@ private:
   TPlotLayout layout_;
   bool valid_ = false;
   bool rendered_ = false;
+  bool built_ = false;  // gl_ holds the plot of data_
   TPlotData data_;
-  TPlotScene scene_;
+  TPlotGLScene gl_;
   TMatrix4d modelView_{};
   TMatrix4d projection_{};
   QImage picture_;

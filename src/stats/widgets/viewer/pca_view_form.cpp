@@ -597,9 +597,13 @@ void TPCAViewForm::wheelEvent(QWheelEvent* event)
     zooms.pcaShapeZoom = WheelShapeZoom(zooms.pcaShapeZoom, d);
   else if (page == TabGraph)
     zooms.pcaHalfExtent = WheelHalfExtent(zooms.pcaHalfExtent, d);
-  else if (page == TabPlot)
+  else if (page == TabPlot) {
     ZoomPlotBy(-d / 800.0);
-  else
+    // A zoom changes the view alone: the plot's data is not read again.
+    if (PlotPaintBox && isVisible()) PlotPaintBox->DrawPlotView();
+    event->accept();
+    return;
+  } else
     return TBaseForm::wheelEvent(event);
   DrawDisplay();
   event->accept();

@@ -1,0 +1,205 @@
+// The PCA viewer's scatter plot reached from the Tools menu on the real 3D view: the
+// specimens drawn at their places through the main rendering context, the shape of the
+// specimen under the mouse in the window "Shape", and the pop-up menu moving a specimen to
+// another group.
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "document/measure/shape_model.h"
+#include "document/patient/record_types.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "framework/files/file_io.h"
+#include "framework/widgets/modal_driver.h"
+#include "stats/plot/plot_settings.h"
+#include "render/shapes2d/shape_canvas.h"
+#include "stats/widgets/plot/pca_shape_win.h"
+#include "stats/widgets/plot/plot_options_form.h"
+#include "stats/widgets/plot/plot_popup_menu.h"
+#include "stats/widgets/plot/plot_view.h"
+#include "stats/widgets/viewer/pca_view_form.h"
+#include "view3d_window_fixture.h"
+
+namespace {
+
+// The template "Ceph Exchange" whose shape "Triangle" holds a hand-made model with three
+// components and a table of eight specimens in two groups.
+class PCAPlotWindowTest : public View3DWindow {
+protected:
+  void SetUp() override
+  {
+    View3DWindow::SetUp();
+    PlotSettings() = TPlotSettings();
+    PlotSettings().groupSize.fill(10);
+    savedTemplatePath_ = TemplatePath;
+    TemplatePath = folder_.Str() + "/templates";
+    RegisterDatasetRecordKind();
+    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
+    std::filesystem::create_directories(TemplatesFolderPath());
+    std::ofstream(templateFile, std::ios::binary)
+        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
+    LoadedTypes().clear();
+    type_ = GetOrLoadType("Ceph Exchange", templateFile, true);
+    ASSERT_NE(type_, nullptr);
+    auto* model = dynamic_cast<TXRPCA*>(type_->FindElement("Triangle", xrPCA));
+    ASSERT_NE(model, nullptr);
+    model->data3D = false;
+    model->formSpace = false;
+    model->SetDataValid(true);
+    model->Consensus = {0, -0.5, 0.5, 0.25, -0.5, 0.25};
+    model->Variances = {0.04, 0.01, 0.0025, 0, 0, 0};
+    model->PCs.assign(6, T1DRealVector(6, 0.0));
+    model->PCs[0][0] = model->PCs[3][1] = model->PCs[4][2] = 1;
+    auto patient = std::make_unique<TQXPatient>();
+    patient->SetName("Case 1");
+    auto& x = static_cast<TXRay&>(*patient->AddChild(&NewRecord<TXRay>));
+    x.xRType = type_;
+    x.InitializeType();
+    x.Initialize();
+    TQXPatient* p = patient.get();
+    ASSERT_TRUE(Form().OpenPatients().PlacePatient(0, patient));
+    Form().OpenPatients().SetSelected(p, &x);
+  }
+  void TearDown() override
+  {
+    View3DWindow::TearDown();
+    LoadedTypes().clear();
+    TemplatePath = savedTemplatePath_;
+  }
+
+  // Opens the viewer on the page "Plot" with the table, runs step, closes the viewer.
+  void RunPlot(const std::function<void(TPCAViewForm&)>& step,
+               const std::function<void(QWidget*)>& answerOther = {})
+  {
+    bool ran = false;
+    AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* v = qobject_cast<TPCAViewForm*>(dialog)) {
+                     if (ran) return;
+                     ran = true;
+                     QMetaObject::invokeMethod(v, [this, v, &step] {
+                       FillTable(*v);
+                       v->PgCtrl->setCurrentWidget(v->TabPlot);
+                       step(*v);
+                       if (v->PlotOptionsForm) v->PlotOptionsForm->close();
+                       v->ActionExit->trigger();
+                     }, Qt::QueuedConnection);
+                   } else if (answerOther) {
+                     answerOther(dialog);
+                   }
+                 });
+    EXPECT_TRUE(ran);
+  }
+
+  static void FillTable(TPCAViewForm& v)
+  {
+    TSpecimenTable& t = v.pcaDataTables.at(0);
+    const double scores[8][3] = {{-0.3, 0.1, 0.02}, {-0.25, 0.12, -0.03}, {-0.35, 0.05, 0.0},
+                                 {-0.2, 0.15, 0.04}, {0.3, -0.1, -0.02}, {0.25, -0.15, 0.01},
+                                 {0.35, -0.05, 0.03}, {0.2, -0.12, -0.04}};
+    for (int r = 0; r < 8; ++r) {
+      t.PCScoresData.push_back({1, 0, scores[r][0], scores[r][1], scores[r][2], 0, 0, 0});
+      t.GroupsData.push_back(r < 4 ? 0 : 1);
+      t.NamesData.push_back("Specimen " + std::to_string(r + 1));
+      t.XData.push_back(static_cast<float>(10 + r));
+    }
+    v.plotDirty = true;
+  }
+
+  static QPoint PixelOfRow(TPCAViewForm& v, size_t r)
+  {
+    TPlotView& view = *v.PlotPaintBox;
+    const auto& t = v.pcaDataTables.at(0);
+    return view.PixelOf(view.Layout()->PlotPoint(t.PCScoresData[r], v.pcaPlotAxes.at(0))).toPoint();
+  }
+
+  std::string savedTemplatePath_;
+  TXRayType* type_ = nullptr;
+};
+
+bool HasColor(const QImage& image, const QPoint& at, const TPlotColor& c)
+{
+  const QRgb p = image.pixel(at);
+  return std::abs(qRed(p) - c.rgbtRed) < 6 && std::abs(qGreen(p) - c.rgbtGreen) < 6 &&
+         std::abs(qBlue(p) - c.rgbtBlue) < 6;
+}
+
+}  // namespace
+
+TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuMovesASpecimenToAnotherGroup)
+{
+  RunPlot([](TPCAViewForm& v) {
+    v.options.pcaShowPositive = true;
+    v.options.pcaShowAxes = false;
+    v.ActionShowHideShapeWin->setChecked(true);
+    auto* shapeWin = qobject_cast<TPCAShapeWin*>(v.shapeWindow);
+    ASSERT_NE(shapeWin, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shapeWin));
+    v.DrawDisplay();
+    TPlotView& view = *v.PlotPaintBox;
+    ASSERT_NE(view.Layout(), nullptr);
+    for (size_t r = 0; r < 8; ++r)
+      EXPECT_TRUE(HasColor(view.Picture(), PixelOfRow(v, r), PlotSettings().groupColor[r / 4])) << r;
+
+    // Hovering specimen 5 names it in the tooltip and in the shape window, which draws its
+    // landmarks: scores (0.3, -0.1, -0.02) on components that move x of point 1, y of
+    // point 2 and x of point 3 give (0.3, -0.5), (0.5, 0.15) and (-0.52, 0.25).
+    const QPoint at = PixelOfRow(v, 4);
+    QTest::mouseMove(&view, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), view.mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    EXPECT_EQ(view.plotHoverPick, 5);
+    EXPECT_EQ(view.HintText(), "Data point 5\nName: Specimen 5");
+    EXPECT_EQ(shapeWin->PlotHintLbl1->text(), "Data point 5");
+    EXPECT_EQ(shapeWin->PlotHintLbl2->text(), "Name: Specimen 5");
+    const QImage hint = shapeWin->PlotHintPaintBox->grab().toImage();
+    QImage probe(hint.size(), QImage::Format_RGB32);
+    QPainter mapping(&probe);
+    v.SetMapping(mapping, hint.width(), hint.height());
+    const double unit = v.pcaZoom2D * CanvasUnitScale;
+    for (const QPointF& p : {QPointF(0.3, -0.5), QPointF(0.5, 0.15), QPointF(-0.52, 0.25)}) {
+      const QPoint px = mapping.transform().map(p * unit).toPoint();
+      const QRgb c = hint.pixel(px);
+      EXPECT_TRUE(qBlue(c) - qRed(c) > 100 && qBlue(c) - qGreen(c) > 100)
+          << p.x() << ", " << p.y() << " at " << px.x() << ", " << px.y() << ": " << std::hex << c;
+    }
+    // The consensus places point 1 at (0, -0.5): no landmark is drawn there.
+    const QRgb consensus = hint.pixel(mapping.transform().map(QPointF(0, -0.5) * unit).toPoint());
+    EXPECT_FALSE(qBlue(consensus) - qRed(consensus) > 100);
+
+    // Right button, then "Set Group" and "Group 3" by their keys: specimen 5 turns to the
+    // colour of group 3.
+    auto* menu = v.findChild<TPlotPopupMenu*>("PopupMenuPlot");
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, at);
+    QTRY_VERIFY(menu->isVisible());
+    EXPECT_EQ(menu->PopMPlotGroups->title(), "Point 5: Set Group:");
+    EXPECT_TRUE(menu->PopMPlotG[1]->isChecked());
+    EXPECT_TRUE(menu->ActionKeyframeAddSelect->isEnabled());
+    QTest::keyClick(menu, Qt::Key_G);
+    QTRY_VERIFY(menu->PopMPlotGroups->isVisible());
+    QTest::keyClick(menu->PopMPlotGroups, Qt::Key_3);
+    QTRY_VERIFY(!menu->isVisible());
+    EXPECT_EQ(v.pcaDataTables.at(0).GroupsData[4], 3);
+    EXPECT_TRUE(HasColor(view.Picture(), PixelOfRow(v, 4), PlotSettings().groupColor[3]));
+    EXPECT_EQ(view.Layout()->groupCount[3], 1);
+    EXPECT_EQ(view.Layout()->groupCount[1], 3);
+
+    // Over empty space the menu offers no point.
+    QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    QTRY_VERIFY(menu->isVisible());
+    EXPECT_EQ(menu->PopMPlotGroups->title(), "No Point");
+    EXPECT_FALSE(menu->PopMPlotGroups->isEnabled());
+    EXPECT_FALSE(menu->ActionKeyframeAddSelect->isEnabled());
+    menu->close();
+  });
+}
