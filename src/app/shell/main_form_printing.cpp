@@ -36,6 +36,7 @@
 #include "print/head_foot.h"
 #include "print/widgets/page_options.h"
 #include "print/widgets/print_dialog.h"
+#include "ui/export/save3d_image_opt_form.h"
 
 namespace {
 
@@ -467,11 +468,20 @@ void TMainForm::RegisterPictureCommands()
 
   commands.Register(ActionId::ActionSaveBitmap, [this] {
     if (Display3DMode()) {
+      // One options dialog for the program's life, owned by the main window.
+      auto* options = findChild<TSave3DImageOptForm*>();
+      if (!options) options = CreateForm<TSave3DImageOptForm>(this);
+      options->defX = View3D().ViewWidth();
+      options->defY = View3D().ViewHeight();
+      if (options->exec() != QDialog::Accepted) return;
+      const bool transparent = options->TransparencyCB->isChecked();
       const std::string file = AskSaveFile(
           this,
-          QStringLiteral("PNG files (*.png);;JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp)"),
+          transparent ? QStringLiteral("PNG files (*.png);;Bitmap files ARGB 32bit format (*.bmp)")
+                      : QStringLiteral(
+                            "PNG files (*.png);;JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp)"),
           QStringLiteral("png"));
-      if (!file.empty()) Save3dAsBitmap(file, false, 0, 0);
+      if (!file.empty()) Save3dAsBitmap(file, transparent, options->userX, options->userY);
       return;
     }
     if (!saveImageDialog_) saveImageDialog_.reset(CreateForm<TSaveAsImageDlg>(this));

@@ -1,12 +1,15 @@
 // The 3D view on paper and in picture files through the main window's commands: the
 // printout, read back with pdftoppm, shows the screen's picture fitted into the page's
-// area; "Export as Image..." writes the view's pixels.
+// area; "Export as Image..." writes the view's pixels at the size chosen.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPushButton>
 #include <filesystem>
 
 #include "app/display2d/page_layout.h"
@@ -15,6 +18,7 @@
 #include "print/head_foot.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
+#include "ui/export/save3d_image_opt_form.h"
 #include "view3d_window_fixture.h"
 
 namespace {
@@ -70,23 +74,56 @@ TEST_F(View3DWindow, QuickPrintOnThe3DPagePrintsTheViewAsOnTheScreen)
       << "red outside the picture";
 }
 
-// "Export as Image..." on the 3D page writes the view at its size as PNG.
-TEST_F(View3DWindow, ExportAsImageWritesThe3DView)
+// "Export as Image..." on the 3D page asks for the picture's size (the view's, kept in its
+// proportions) before the file: the view at its size as PNG; half the width gives half the
+// height; with transparency the background is see-through; Cancel writes nothing.
+TEST_F(View3DWindow, ExportAsImageWritesThe3DViewAtTheChosenSize)
 {
   TempFolder folder;
   AddRedImage(400);
   Show3DPage();
   const QImage frame = Frame();
-  const std::string file = folder.File("view.png");
-  WhenModalShown([file](QWidget* dialog) {
-    auto* chooser = qobject_cast<QFileDialog*>(dialog);
-    ASSERT_NE(chooser, nullptr);
-    ChooseFile(*chooser, QString::fromStdString(file));
-  });
-  Form().Action(ActionId::ActionSaveBitmap)->trigger();
-  const QImage saved(QString::fromStdString(file));
+  auto exportAs = [&](const std::string& file, const QString& width, bool transparent) {
+    AnswerModals([&] { Form().Action(ActionId::ActionSaveBitmap)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     ChooseFile(*chooser, QString::fromStdString(file));
+                     return;
+                   }
+                   auto* options = qobject_cast<TSave3DImageOptForm*>(dialog);
+                   ASSERT_NE(options, nullptr);
+                   EXPECT_EQ(options->SizeXEd->text().toInt(), frame.width());
+                   EXPECT_EQ(options->SizeYEd->text().toInt(), frame.height());
+                   options->TransparencyCB->setChecked(transparent);
+                   if (width.isEmpty()) {
+                     QMetaObject::invokeMethod(options->CancelBut, &QPushButton::click,
+                                               Qt::QueuedConnection);
+                     return;
+                   }
+                   options->SizeXEd->setText(width);
+                   options->SizeXEdExit();
+                   QMetaObject::invokeMethod(options->OKBut, &QPushButton::click,
+                                             Qt::QueuedConnection);
+                 });
+  };
+
+  const std::string whole = folder.File("view.png");
+  exportAs(whole, QString::number(frame.width()), false);
+  const QImage saved(QString::fromStdString(whole));
   ASSERT_EQ(saved.size(), frame.size());
   EXPECT_NEAR(RedShare(saved, saved.rect()), RedShare(frame, frame.rect()), 0.005);
+
+  const std::string half = folder.File("half.png");
+  exportAs(half, QString::number(frame.width() / 2), true);
+  const QImage small(QString::fromStdString(half));
+  ASSERT_EQ(small.width(), frame.width() / 2);
+  EXPECT_NEAR(small.height(), frame.height() / 2, 1);
+  EXPECT_TRUE(small.hasAlphaChannel());
+  EXPECT_LT(qAlpha(small.pixel(0, 0)), 255) << "the background corner is see-through";
+
+  const std::string cancelled = folder.File("cancelled.png");
+  exportAs(cancelled, QString(), false);
+  EXPECT_FALSE(std::filesystem::exists(cancelled));
 }
 
 }  // namespace
