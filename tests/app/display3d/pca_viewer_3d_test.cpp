@@ -231,6 +231,43 @@ TEST_F(PCAViewer3D, StandardViewAndPanFromThePopupMenuAndTheMouse)
   EXPECT_TRUE(IsWhite(panned.pixel(p1 + QPoint(0, -8))));
 }
 
+// "Export as Image..." on the 3D tab: the Save Image Options size (half the panel's width,
+// its height in proportion) renders the shape anew at that size; the extension chooses
+// the format whatever its case, and an unknown one writes nothing.
+TEST_F(PCAViewer3D, PictureExportRendersTheChosenSize)
+{
+  const std::string png = folder_.File("shape.Png"), gif = folder_.File("shape.gif");
+  QSize panel;
+  RunViewer({[&](TPCAViewForm& v) {
+               panel = v.OpenGLPanel3D->size();
+               v.chooseSaveFile = [&](const std::string&, const std::string& ext) {
+                 EXPECT_EQ(ext, "png");
+                 return png;
+               };
+               v.ActionExportImage->trigger();
+             },
+             [&](TPCAViewForm& v) {
+               v.chooseSaveFile = [&](const std::string&, const std::string&) { return gif; };
+               v.ActionExportImage->trigger();
+             }},
+            [&](QWidget* dialog) {
+              if (dialog->objectName() != QStringLiteral("Save3DImageOptForm")) return;
+              QMetaObject::invokeMethod(dialog, [dialog, &panel] {
+                auto* x = dialog->findChild<QLineEdit*>("SizeXEd");
+                x->setText(QString::number(panel.width() / 2));
+                Q_EMIT x->editingFinished();
+                dialog->findChild<QAbstractButton*>("OKBut")->click();
+              }, Qt::QueuedConnection);
+            });
+  const QImage picture(QString::fromStdString(png), "PNG");
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.width(), panel.width() / 2);
+  EXPECT_NEAR(picture.height(), panel.height() / 2.0, 1.0);
+  for (const auto& p : kScene)
+    EXPECT_TRUE(IsBlue(picture.pixel(PixelAt(picture, p[0], p[1] + kMarkerRadius * 0.6))));
+  EXPECT_FALSE(fs::exists(gif));
+}
+
 // "Export as 3D-PDF...": qpdf accepts the file, its 3D stream equals the .u3d beside it,
 // and the positive markers are three spheres of radius 50 about the hand-worked points.
 TEST_F(PCAViewer3D, ThreeDPdfHoldsTheShapesMarkersAndLines)
