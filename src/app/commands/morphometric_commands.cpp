@@ -7,8 +7,10 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/exchange/exchange_commands.h"
+#include "app/commands/pca_viewer_exports.h"
 #include "app/commands/warp_commands.h"
 #include "app/commands/tracing/object_placement.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/tracing/template_files.h"
@@ -16,6 +18,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/task_message.h"
+#include "render/primitives/manipulators.h"
 #include "stats/derived/average_dataset.h"
 #include "stats/widgets/mean_form.h"
 #include "stats/widgets/permute_form.h"
@@ -210,7 +213,17 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
       };
       host.currentPatient = [&window] { return window.OpenPatients().CurrentPatient; };
       host.renderPane = renderPane;
+      host.backgroundColor = [] {
+        const tagRGBTRIPLE& c = View3DSettings.backgroundColors[0];
+        return vector3{c.rgbtRed / 255.0f, c.rgbtGreen / 255.0f, c.rgbtBlue / 255.0f};
+      };
+      host.drawBackground = [] {
+        GLDrawBackground(View3DSettings.backgroundStyle, View3DSettings.backgroundGradientStyle,
+                         View3DSettings.backgroundColors[0], View3DSettings.backgroundColors[1],
+                         View3DSettings.backgroundColors[2]);
+      };
       *viewer = CreateForm<TPCAViewForm>(std::move(host), window.DialogParent());
+      InstallPCAViewerExports(**viewer);
     }
     ShowPCAViewer(window, **viewer);
   });

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <memory>
 
-#include "document/elements/xray_point.h"
-#include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
 #include "document/tracing/xray_type.h"
 #include "platform/drawing_brush.h"
@@ -16,6 +14,7 @@
 #include "render/shapes2d/shape_canvas.h"
 #include "stats/shape/shape_setting.h"
 #include "stats/widgets/viewer/pca_display.h"
+#include "stats/widgets/viewer/pca_shape_layers.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
 namespace {
@@ -26,13 +25,6 @@ uint32_t Argb(int r, int g, int b)
 {
   return 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
 }
-
-// The 20 colours that tell the landmarks of the data-table datasets apart.
-constexpr int kColorSequence[20][3] = {
-    {166, 206, 227}, {31, 120, 180}, {178, 223, 138}, {51, 160, 44},  {251, 154, 153},
-    {227, 26, 28},   {253, 191, 111}, {255, 127, 0},  {202, 178, 214}, {106, 61, 154},
-    {141, 211, 199}, {255, 255, 179}, {190, 186, 218}, {251, 128, 114}, {128, 177, 211},
-    {253, 180, 98},  {179, 222, 105}, {252, 205, 229}, {217, 217, 217}, {188, 128, 189}};
 
 // One 2D marker: filled, then outlined by a black pen of width 1.
 void Marker(TGPGraphics& g, const TGPBrush& brush, const TGPPen& outline, double x, double y,
@@ -144,7 +136,7 @@ void TPCAViewForm::DrawAllDatasets(QPainter& aCanvas)
   const double r = options.pcaMarkerSize / 2000.0 * pcaZoom2D;
   const size_t n = shapes.empty() ? 0 : shapes.front().plus.size();
   for (size_t i = 0; i < n; ++i) {
-    const int* c = kColorSequence[i % 20];
+    const auto& c = kLandmarkColors[i % 20];
     const TGPSolidBrush brush(Argb(c[0], c[1], c[2]));
     for (const TShapePair& s : shapes) Marker(g, brush, outline, s.plus[i][0], s.plus[i][1], r);
   }
@@ -242,48 +234,11 @@ void TPCAViewForm::DrawExtremeLabels(QPainter& aCanvas, int32_t thePC)
 void TPCAViewForm::DrawTemplateDrawings(QPainter& aCanvas, TXRPCA& m, const TShapePair& shape)
 {
   if (!theXRType) return;
-  auto* view = dynamic_cast<TXRPointElement*>(theXRType->FindElement(options.pcaDrawingView, xrView));
-  if (!view && options.pcaDrawingView != "<all>") return;
   TGPGraphics g(aCanvas);
   TShapeCanvas canvas;
   canvas.graphics = &g;
   canvas.logicalPerPixel = 1.0 / aCanvas.transform().m11();
-  for (const auto& element : theXRType->ElementList(xrDrawing)) {
-    auto* drawing = dynamic_cast<TXRGraphic*>(element.get());
-    if (!drawing || drawing->UsesPCA() || drawing->UsesCurve()) continue;
-    if (view && std::find(view->points.begin(), view->points.end(), drawing) == view->points.end())
-      continue;
-    TXRGraphic copy;
-    copy.CopyFrom(drawing);
-    copy.name = drawing->name;
-    std::vector<std::string> names;
-    for (TXRayElement* p : copy.points) names.push_back(p ? p->name : std::string());
-    std::vector<std::unique_ptr<TXRPoint>> made;
-    for (size_t j = 0; j < copy.points.size(); ++j) {
-      size_t q = m.points.size();
-      for (size_t k = 0; k < m.points.size() && k < shape.plus.size(); ++k)
-        if (m.points[k] && m.points[k]->name == names[j]) q = k;
-      if (q < m.points.size() && j > 0 && names[j - 1] == names[j]) {
-        copy.points[j] = copy.points[j - 1];  // a repeated vertex stays one point
-        continue;
-      }
-      if (q < m.points.size()) {
-        made.push_back(TXRPoint::Build3D(shape.plus[q][0], shape.plus[q][1], shape.plus[q][2]));
-      } else {
-        made.push_back(std::make_unique<TXRPoint>());
-        made.back()->SetValid(false);
-      }
-      made.back()->name = names[j];
-      copy.points[j] = made.back().get();
-    }
-    copy.drawOption = 0;
-    try {
-      copy.Draw(&canvas, theXRType, options.pcaDrawingStyle, vector3{0, 0, 1});
-    } catch (const std::exception&) {
-      // A drawing that fails is left out; the next one follows.
-    }
-    std::fill(copy.points.begin(), copy.points.end(), nullptr);
-  }
+  DrawShapeDrawings(*theXRType, m, shape, options, &canvas, vector3{0, 0, 1});
 }
 
 void TPCAViewForm::DrawHintShape(QPainter& aCanvas, const T1DRealVector* scores)

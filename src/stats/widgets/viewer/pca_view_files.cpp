@@ -152,6 +152,7 @@ void TPCAViewForm::ActionLoadDataExecute()
 
 void TPCAViewForm::ActionExportImageExecute()
 {
+  if (exportImage3D && exportImage3D()) return;
   const std::string file =
       chooseSaveFile
           ? chooseSaveFile("JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp);;PNG files (*.png)", "jpg")

@@ -29,6 +29,8 @@
 #include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_movie_options.h"
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
+#include "stats/widgets/viewer/pca_shape_view.h"
+#include "stats/widgets/viewer/pca_view_3d.h"
 #include "stats/plot/plot_settings.h"
 #include "stats/widgets/plot/pca_view_plot.h"
 #include "stats/widgets/plot/plot_view.h"
@@ -72,6 +74,7 @@ TPCAViewForm::TPCAViewForm(TPCAViewHost host, QWidget* owner)
   BuildMenus();
   // The plot hooks into the menus' actions.
   InstallPlot(*this, host_.renderPane);
+  InstallShapeView3D(*this);
 }
 
 TPCAViewForm::~TPCAViewForm() = default;
@@ -320,8 +323,7 @@ void TPCAViewForm::BuildMenus()
   PopupMenuPCValues->addActions({ActionPCValHold, ActionPCValReset, ActionPCValSet});
 
   // Commands of later work stay greyed until their windows come.
-  for (QAction* waiting : {ActionExportPDF3D, ActionCreateMovie, ActionCopy3DImage, ActionAnaglyph})
-    waiting->setEnabled(false);
+  for (QAction* waiting : {ActionAnaglyph}) waiting->setEnabled(false);
 
   connect(ActionExit, &QAction::triggered, this, &QDialog::accept);
   connect(ActionSaveData, &QAction::triggered, this, [this] { ActionSaveDataExecute(); });
@@ -571,7 +573,7 @@ void TPCAViewForm::DrawDisplay()
   } else if (GraphicsPage->currentWidget() == Graphics2D) {
     Draw2DDisplay();
   } else {
-    OpenGLPaintBox->update();
+    ShapeView3D->DrawShapeDisplay();
   }
 }
 

@@ -34,6 +34,7 @@ class QWidget;
 class TPCADisplay;
 class TPCAMovieOptions;
 class TPCAShapeOptForm;
+class TPCAShapeView;
 class TPCAPlotOptionsForm;
 class TPlotView;
 class TQXPatient;
@@ -50,6 +51,10 @@ struct TPCAViewHost {
   std::function<bool(int w, int h, bool picking, const std::function<void()>& draw,
                      Bitmap& picture)>
       renderPane;
+  // The main window's 3D background: its first colour (red, green, blue 0..1) and its
+  // drawing into the current target.
+  std::function<vector3()> backgroundColor;
+  std::function<void()> drawBackground;
 };
 
 class TPCAViewForm : public TBaseForm {
@@ -162,10 +167,18 @@ public:
   // The group regressions of the plotted variables and the linear ones, after a change.
   void CalcAllRegressions();
   TPCAMovieOptions* MovieOptions = nullptr;
+  // The 3D shape view in OpenGLPaintBox.
+  TPCAShapeView* ShapeView3D = nullptr;
+  const TPCAViewHost& Host() const { return host_; }
+  // Shows the chosen component's value on the slider and in the edit, and redraws.
+  void PCNumCBChange();
 
   // Replaceable in tests: the file dialogs (empty when cancelled) and the messages.
   std::function<std::string(const std::string& filter, const std::string& defaultExt)> chooseSaveFile;
   std::function<std::string(const std::string& filter)> chooseOpenFile;
+  // "Export as Image..." of a shown 3D view, set by the program's export layer; false
+  // when no 3D view is shown (the 2D drawing is saved then).
+  std::function<bool()> exportImage3D;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -178,7 +191,6 @@ private:
   void BuildMenus();
   void BuildGraphPage();
   void BuildPlotPage();
-  void PCNumCBChange();
   // Highlights the items whose held value is not zero.
   void RepaintPCNumCB();
   void TrackBarPCChange(int position);

@@ -8,3 +8,10 @@ list(APPEND STATS_WIDGETS_SOURCES
   viewer/select_one_dlg.cpp
   viewer/pca_movie_options.cpp
 )
+list(APPEND STATS_WIDGETS_SOURCES
+  viewer/pca_shape_layers.cpp
+  viewer/pca_shape_view.cpp
+  viewer/pca_view_draw3d.cpp
+  viewer/pca_view_3d.cpp
+  viewer/pca_view_movie.cpp
+)

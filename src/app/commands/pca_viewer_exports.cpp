@@ -1,0 +1,305 @@
+#include "app/commands/pca_viewer_exports.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QSlider>
+#include <QTabWidget>
+#include <QUrl>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/avi_writer.h"
+#include "export/pdf_file.h"
+#include "export/pdf_views.h"
+#include "export/scene_names.h"
+#include "export/u3d_file.h"
+#include "framework/files/streams.h"
+#include "framework/program/long_run.h"
+#include "framework/program/progress_gauge.h"
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/control_helpers.h"
+#include "framework/widgets/jpg_options_dlg.h"
+#include "framework/widgets/task_message.h"
+#include "platform/bitmap.h"
+#include "render/draw_pass.h"
+#include "render/recorder/vdraw_canvas.h"
+#include "stats/widgets/viewer/pca_display.h"
+#include "stats/widgets/viewer/pca_shape_view.h"
+#include "stats/widgets/viewer/pca_view_3d.h"
+#include "stats/widgets/viewer/pca_view_form.h"
+#include "stats/widgets/viewer/pca_view_movie.h"
+#include "ui/export/pdf3d_opt_form.h"
+#include "ui/export/save3d_image_opt_form.h"
+
+namespace {
+
+const char* const kU3DError = "Error creating U3D data.";
+const char* const kPDFError = "Error creating PDF data.";
+
+void Tell(TPCAViewForm& form, const std::string& title)
+{
+  ShowTaskMessage(&form, Q(title), QString(), tdiNone, tcbClose, tcbClose);
+}
+
+// The shape view drawn once into a new recorder, closed; null when the drawing failed.
+std::unique_ptr<VDrawCanvas> RecordShapeView(TPCAViewForm& form)
+{
+  const TWaitCursor wait;
+  auto canvas = std::make_unique<VDrawCanvas>();
+  bool drawn = false;
+  {
+    TDrawPassScope pass;
+    pass->vdRecording = true;
+    pass->vdCanvas = canvas.get();
+    Bitmap picture;
+    try {
+      drawn = form.ShapeView3D->RenderShape(std::max(1, form.OpenGLPanel3D->width()),
+                                            std::max(1, form.OpenGLPanel3D->height()), picture);
+    } catch (const std::exception&) {
+      drawn = false;
+    }
+  }
+  if (!drawn) return nullptr;
+  canvas->CloseAll();
+  return canvas;
+}
+
+const QWidget* ShownPanel(const TPCAViewForm& form)
+{
+  return PlotShown(form) ? form.PlotPanel : form.OpenGLPanel3D;
+}
+
+bool ActionExport3DImageExecute(TPCAViewForm& form)
+{
+  if (!Is3DExport(form)) return false;
+  const bool plot = PlotShown(form);
+  const QWidget* panel = ShownPanel(form);
+  auto options = std::unique_ptr<TSave3DImageOptForm>(CreateForm<TSave3DImageOptForm>(&form));
+  options->defX = panel->width();
+  options->defY = panel->height();
+  if (options->exec() != QDialog::Accepted) return true;
+  const bool transparency = options->TransparencyCB->isChecked();
+  const char* filter = transparency
+                           ? "PNG files (*.png);;Bitmap files ARGB 32bit format (*.bmp)"
+                           : "PNG files (*.png);;JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp)";
+  const std::string file = ChooseSaveFile(form, filter, "png");
+  if (file.empty()) return true;
+  Bitmap picture;
+  {
+    const TWaitCursor wait;
+    if (!GetOpenGL3D_OffScreen(form, picture, options->userX, options->userY, plot)) return true;
+  }
+  const std::string ext = LowerExtensionOf(file);
+  ImageSaveOptions save;
+  save.keepAlpha = transparency;
+  ImageFileFormat format = ImageFileFormat::PNG;
+  if (ext == ".bmp") {
+    format = ImageFileFormat::BMP;
+  } else if (ext == ".jpg" || ext == ".jpeg") {
+    format = ImageFileFormat::JPEG;
+    auto jpeg = std::unique_ptr<TJPGOptionsDlg>(CreateForm<TJPGOptionsDlg>(&form));
+    if (const auto choice = jpeg->Execute()) {
+      save.jpegQuality = choice->quality;
+      save.jpegGrayscale = choice->grayscale;
+    }
+  } else if (ext != ".png") {
+    return true;
+  }
+  const TWaitCursor wait;
+  try {
+    picture.SaveToFile(file, format, save);
+  } catch (const std::exception&) {
+    Tell(form, "File error writing to " + file);
+  }
+  return true;
+}
+
+void ActionExportPDF3DExecute(TPCAViewForm& form)
+{
+  if (PlotShown(form) || !Is3DExport(form)) return;
+  std::unique_ptr<VDrawCanvas> canvas = RecordShapeView(form);
+  if (!canvas) return Tell(form, kU3DError);
+  auto options = std::unique_ptr<TPDF3DOptForm>(CreateForm<TPDF3DOptForm>(&form));
+  options->DefaultViewOnly = false;
+  options->Load(*canvas, {});
+  if (options->exec() != QDialog::Accepted) return;
+
+  canvas = RecordShapeView(form);
+  if (!canvas || canvas->DrawObjects.size() > PDFObjectNames.size()) return Tell(form, kU3DError);
+  // Names given twice would merge nodes in a reader.
+  PDFObjectNames = UniqueNames(PDFObjectNames);
+  for (size_t i = 0; i < canvas->DrawObjects.size(); ++i)
+    canvas->DrawObjects[i]->name = PDFObjectNames[i];
+  TU3DFile u3d;
+  u3d.viewport = {form.Display->width(), form.Display->height()};
+  if (!u3d.CreateStream(*canvas)) return Tell(form, kU3DError);
+  canvas.reset();
+
+  TPDFFile pdf;
+  pdf.backColor = form.Host().backgroundColor ? form.Host().backgroundColor() : vector3{1, 1, 1};
+  try {
+    pdf.SetU3DDataStream(u3d.Bytes());
+    PDFAspectRatio = double(form.OpenGLPanel3D->width()) / std::max(1, form.OpenGLPanel3D->height());
+    FillPDFViewCameras(form.ShapeView3D->LastModelView(), form.zooms.pcaShapeZoom, {});
+    pdf.CreateStrings();
+    pdf.CreateStream();
+  } catch (const std::exception&) {
+    return Tell(form, kPDFError);
+  }
+  std::string file = ChooseSaveFile(form, "PDF files (*.pdf)", "pdf");
+  if (file.empty()) return;
+  std::filesystem::path path(file);
+  if (path.extension().empty()) path += ".pdf";
+  try {
+    pdf.SaveToFile(path.string());
+  } catch (const std::exception&) {
+    Tell(form, "File error writing to " + path.string());
+  }
+  if (PDFSaveU3D) {
+    const std::string u3dFile = std::filesystem::path(path).replace_extension(".u3d").string();
+    try {
+      MemoryStream(u3d.Bytes()).SaveToFile(u3dFile);
+    } catch (const std::exception&) {
+      Tell(form, "File error writing to " + u3dFile);
+    }
+  }
+  if (options->OpenPDFCB->isChecked())
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+}
+
+enum class TMovieFormat { Bitmap, JPEG, AVI };
+
+struct TMovieJob {
+  TMovieFormat format = TMovieFormat::AVI;
+  std::string name;  // path without the extension
+  std::string ext;  // with its dot, as typed
+  int32_t quality = 90;
+  bool gray = false;
+  int32_t width = 0, height = 0;
+  int32_t startFrame = 0, endFrame = 0;
+  bool plot = false;
+};
+
+// Renders and writes the job's frames; answers the frames written, or -1 when stopped
+// (everything written removed). Raises on a write error, the output removed.
+int32_t WriteMovie(TPCAViewForm& form, const TMovieJob& job, TProgressGauge* gauge)
+{
+  const int32_t total = job.endFrame - job.startFrame + 1;
+  if (gauge) gauge->SetMax(std::max(1, total));
+  std::unique_ptr<TAviWriter> avi;
+  std::vector<std::string> files;
+  const auto removeFiles = [&files] {
+    std::error_code ignored;
+    for (const std::string& f : files) std::filesystem::remove(f, ignored);
+  };
+  if (job.format == TMovieFormat::AVI) {
+    TAviOptions options;
+    options.jpegQuality = job.quality;
+    avi = std::make_unique<TAviWriter>(job.name + job.ext, job.width, job.height, options);
+  }
+  Bitmap picture;
+  int32_t written = 0;
+  try {
+    for (int32_t f = job.startFrame; f <= job.endFrame; ++f) {
+      if (!LongProcessStep(gauge, f - job.startFrame)) {
+        removeFiles();
+        return -1;  // the unfinished movie goes with its writer
+      }
+      if (!SetToMovieFrames(form, picture, f, job.width, job.height)) break;
+      if (avi) {
+        avi->AddFrame(picture);
+      } else {
+        char number[16];
+        std::snprintf(number, sizeof number, "%.4d", written);
+        const std::string file = job.name + number + job.ext;
+        ImageSaveOptions options;
+        options.jpegQuality = job.quality;
+        options.jpegGrayscale = job.gray;
+        options.keepAlpha = false;
+        picture.SaveToFile(file,
+                           job.format == TMovieFormat::Bitmap ? ImageFileFormat::BMP : ImageFileFormat::JPEG,
+                           options);
+        files.push_back(file);
+      }
+      ++written;
+    }
+    if (written == 0) throw EAviError("No frame could be rendered");
+    if (avi) avi->Finish();
+  } catch (...) {
+    removeFiles();
+    throw;
+  }
+  return written;
+}
+
+void ActionCreateMovieExecute(TPCAViewForm& form)
+{
+  if (!Is3DExport(form) &&
+      ShowTaskMessage(&form, QStringLiteral("Movie will be created from the [Graph - 3D] panel.\r\nContinue?"),
+                      QString(), tdiNone, tcbYes | tcbNo, tcbYes) != mrYes)
+    return;
+  const std::string file = ChooseSaveFile(
+      form,
+      "AVI files (*.avi);;JPEG Image files (*.jpg *.jpeg);;Bitmap files (*.bmp);;"
+      "All (*.avi *.jpg *.jpeg *.bmp)",
+      "avi");
+  if (file.empty()) return;
+  TMovieJob job;
+  job.ext = std::filesystem::path(file).extension().string();
+  job.name = file.substr(0, file.size() - job.ext.size());
+  const std::string ext = LowerExtensionOf(file);
+  job.format = ext == ".bmp"                       ? TMovieFormat::Bitmap
+               : ext == ".jpg" || ext == ".jpeg" ? TMovieFormat::JPEG
+                                                   : TMovieFormat::AVI;
+  if (ext.empty()) job.ext = ".avi";
+  if (job.format == TMovieFormat::JPEG) {
+    auto options = std::unique_ptr<TJPGOptionsDlg>(CreateForm<TJPGOptionsDlg>(&form));
+    const auto choice = options->Execute();
+    if (!choice) return;
+    job.quality = choice->quality;
+    job.gray = choice->grayscale;
+  }
+  form.movie.CalcMovieFrames();
+  const int32_t frames = int32_t(form.movie.MovieFrames.size());
+  {
+    const QSignalBlocker block(form.MovieTrackBar);
+    form.MovieTrackBar->setRange(1, std::max(1, frames));
+    form.MovieTrackBar->setEnabled(form.movie.Keyframes.size() >= 2);
+  }
+  job.plot = PlotShown(form);
+  const QWidget* panel = job.plot ? form.PlotPanel : form.OpenGLPanel3D;
+  job.width = panel->width();
+  job.height = panel->height();
+  const int32_t count = frames > 0 ? frames : form.movie.MovieFrameCount;
+  job.endFrame = form.movieSettings.pcaMovieSkipLast ? count - 2 : count - 1;
+  std::string error;
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        try {
+          WriteMovie(form, job, s.gauge);
+        } catch (const std::exception& e) {
+          error = e.what();
+        }
+      },
+      {}, {.message = "Writing the movie...", .butCaption = "Stop"});
+  if (!error.empty())
+    ShowTaskMessage(&form, Q(error), QString(), tdiError, tcbClose, tcbClose);
+  form.DrawDisplay();
+}
+
+}  // namespace
+
+void InstallPCAViewerExports(TPCAViewForm& form)
+{
+  form.exportImage3D = [&form] { return ActionExport3DImageExecute(form); };
+  QObject::connect(form.ActionExportPDF3D, &QAction::triggered, &form,
+                   [&form] { ActionExportPDF3DExecute(form); });
+  QObject::connect(form.ActionCreateMovie, &QAction::triggered, &form,
+                   [&form] { ActionCreateMovieExecute(form); });
+}

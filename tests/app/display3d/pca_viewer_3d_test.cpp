@@ -1,0 +1,406 @@
+// The PCA viewer's 3D shape view through the real window and its real OpenGL context:
+// the shape drawn where it stands, the standard views and the pan, the picture copied,
+// the 3D PDF (qpdf and an independent U3D reader), and movies (ffprobe), Stop included.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/shell/cancel_long_process_form.h"
+#include "document/measure/shape_model.h"
+#include "document/patient/record_types.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "export/export_fixtures.h"
+#include "export/u3d_reader.h"
+#include "framework/files/file_io.h"
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/modal_driver.h"
+#include "stats/widgets/viewer/pca_movie_options.h"
+#include "stats/widgets/viewer/pca_shape_opt_form.h"
+#include "stats/widgets/viewer/pca_shape_view.h"
+#include "stats/widgets/viewer/pca_view_form.h"
+#include "support/outside_tool.h"
+#include "support/stop_clicker.h"
+#include "ui/export/pdf3d_opt_form.h"
+#include "view3d_window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Hand-worked scene: the model's consensus (0, -0.5), (0.5, 0.25), (-0.5, 0.25) times the
+// 3D zoom 10 x e^ln(100) = 1000.
+constexpr double kScene[3][2] = {{0, -500}, {500, 250}, {-500, 250}};
+// The marker size 100 gives markers of radius 100 / 2000 x 1000 = 50 scene units.
+constexpr double kMarkerRadius = 50;
+
+bool IsBlue(QRgb c)
+{
+  return qBlue(c) > 60 && qBlue(c) > qRed(c) + 40 && qBlue(c) > qGreen(c) + 40;
+}
+bool IsRedLine(QRgb c)
+{
+  return qRed(c) > 150 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+bool IsWhite(QRgb c)
+{
+  return qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 230;
+}
+// Whether a pixel within one of p passes test (a line of width 1 may round either way).
+bool Near(const QImage& image, QPoint p, bool (*test)(QRgb))
+{
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (image.rect().contains(p + QPoint(dx, dy)) && test(image.pixel(p + QPoint(dx, dy))))
+        return true;
+  return false;
+}
+
+std::string ReadAll(const std::string& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class PCAViewer3D : public View3DWindow {
+protected:
+  void SetUp() override
+  {
+    View3DWindow::SetUp();
+    savedTemplatePath_ = TemplatePath;
+    TemplatePath = folder_.Str() + "/templates";
+    RegisterDatasetRecordKind();
+    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
+    fs::create_directories(TemplatesFolderPath());
+    std::ofstream(templateFile, std::ios::binary)
+        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
+    LoadedTypes().clear();
+    type_ = GetOrLoadType("Ceph Exchange", templateFile, true);
+    ASSERT_NE(type_, nullptr);
+    model_ = dynamic_cast<TXRPCA*>(type_->FindElement("Triangle", xrPCA));
+    ASSERT_NE(model_, nullptr);
+    model_->data3D = false;
+    model_->formSpace = false;
+    model_->SetDataValid(true);
+    model_->Samples = 10;
+    model_->Consensus = {0, -0.5, 0.5, 0.25, -0.5, 0.25};
+    model_->ConsensusLnCS = std::log(100.0);
+    // PC 1 (variance 0.04) moves the first landmark along x.
+    model_->Variances = {0.04, 0.01, 0, 0, 0, 0};
+    model_->PCs.assign(6, T1DRealVector(6, 0.0));
+    model_->PCs[0][0] = 1;
+    model_->PCs[3][1] = 1;
+
+    auto patient = std::make_unique<TQXPatient>();
+    patient->SetName("Case 1");
+    auto& x = static_cast<TXRay&>(*patient->AddChild(&NewRecord<TXRay>));
+    x.xRType = type_;
+    x.InitializeType();
+    x.Initialize();
+    TQXPatient* p = patient.get();
+    ASSERT_TRUE(Form().OpenPatients().PlacePatient(0, patient));
+    Form().OpenPatients().SetSelected(p, &x);
+  }
+  void TearDown() override
+  {
+    View3DWindow::TearDown();
+    LoadedTypes().clear();
+    TemplatePath = savedTemplatePath_;
+  }
+
+  // Opens the viewer from the Tools menu on its 3D tab with markers of size 100 (set in
+  // Shape Options) and runs steps on it; other dialogs go to answerOther.
+  void RunViewer(const std::vector<std::function<void(TPCAViewForm&)>>& steps,
+                 const std::function<void(QWidget*)>& answerOther = {})
+  {
+    std::vector<std::function<void(TPCAViewForm&)>> all = {[](TPCAViewForm& v) {
+      v.resize(760, 700);
+      v.GraphicsPage->setCurrentWidget(v.Graphics3D);
+      v.ActionShapeOptions->trigger();
+      v.ShapeOptForm->MarkerSizeTB->setValue(100);
+      v.ShapeOptForm->close();
+    }};
+    all.insert(all.end(), steps.begin(), steps.end());
+    size_t next = 0;
+    AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog)) {
+                     QMetaObject::invokeMethod(viewer, [viewer, &all, &next] {
+                       if (next < all.size()) all[next++](*viewer);
+                       if (next >= all.size()) viewer->ActionExit->trigger();
+                     }, Qt::QueuedConnection);
+                   } else if (answerOther) {
+                     answerOther(dialog);
+                   }
+                 });
+    EXPECT_EQ(next, all.size());
+  }
+
+  // The pixel of scene point (x, y) in the default view: the shorter side spans 2 x 1500.
+  static QPoint PixelAt(const QImage& image, double x, double y)
+  {
+    const double s = std::min(image.width(), image.height()) / 3000.0;
+    return QPoint(int(std::lround(image.width() / 2.0 + x * s)),
+                  int(std::lround(image.height() / 2.0 - y * s)));
+  }
+
+  std::string savedTemplatePath_;
+  TXRayType* type_ = nullptr;
+  TXRPCA* model_ = nullptr;
+};
+
+// The 3D tab draws the positive shape's markers where the hand-worked scene puts them,
+// the component lines of PC 1 (blue towards +3 SD, red towards -3 SD), follows the
+// slider, and copies the same picture to the clipboard.
+TEST_F(PCAViewer3D, TheTabDrawsTheShapeWhereItStandsAndFollowsTheSlider)
+{
+  QImage before, after, copied;
+  QSize panel;
+  RunViewer({[&](TPCAViewForm& v) {
+               ASSERT_TRUE(v.Graphics3D->isVisible());
+               before = v.ShapeView3D->Picture();
+               v.TrackBarPC->setValue(10);  // PC 1 at 1 SD: the first landmark to x = 0.2
+               after = v.ShapeView3D->Picture();
+               v.ActionCopy3DImage->trigger();
+               copied = QApplication::clipboard()->image();
+               panel = v.OpenGLPanel3D->size();
+             }});
+  ASSERT_FALSE(before.isNull());
+  for (const auto& p : kScene) {
+    const QPoint at = PixelAt(before, p[0], p[1] + kMarkerRadius * 0.6);
+    EXPECT_TRUE(IsBlue(before.pixel(at))) << p[0] << "," << p[1] << " " << std::hex << before.pixel(at);
+  }
+  // The lines of PC 1 run along y = -500 from x = 600 (blue) to x = -600 (red).
+  EXPECT_TRUE(Near(before, PixelAt(before, 300, -500), IsBlue));
+  EXPECT_TRUE(Near(before, PixelAt(before, -300, -500), IsRedLine));
+  EXPECT_TRUE(IsWhite(before.pixel(PixelAt(before, 300, -500 + 2 * kMarkerRadius))));
+  EXPECT_TRUE(IsWhite(before.pixel(PixelAt(before, 250, -250))));
+
+  // At 1 SD the first landmark's marker stands at x = 0.2 x 1000; its old place is empty.
+  EXPECT_TRUE(IsBlue(after.pixel(PixelAt(after, 200, -500 + kMarkerRadius * 0.6))));
+  EXPECT_TRUE(IsWhite(after.pixel(PixelAt(after, 0, -500 + kMarkerRadius * 0.6))));
+  EXPECT_TRUE(IsBlue(after.pixel(PixelAt(after, 500, 250 + kMarkerRadius * 0.6))));
+
+  ASSERT_EQ(copied.size(), panel);
+  EXPECT_TRUE(IsBlue(copied.pixel(PixelAt(copied, 500, 250 + kMarkerRadius * 0.6))));
+}
+
+// The "XY - 2D" view puts the model's origin at the upper left corner with y downwards,
+// as the 2D tab does; a drag with the middle button moves the shape with the mouse.
+TEST_F(PCAViewer3D, StandardViewAndPanFromThePopupMenuAndTheMouse)
+{
+  QImage xy, panned;
+  RunViewer({[&](TPCAViewForm& v) {
+    TPCAShapeView& view = *v.ShapeView3D;
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(view.PopupMenu3D->isVisible());
+    QAction* flat = view.PopupMenu3D->findChild<QAction*>("View3D7");
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->text(), QStringLiteral("XY - 2D"));
+    view.PopupMenu3D->close();
+    flat->trigger();
+    xy = view.Picture();
+    const QPoint from(200, 200), to(240, 230);
+    QTest::mousePress(&view, Qt::MiddleButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view.mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::MiddleButton, {});
+    QApplication::sendEvent(&view, &move);
+    QTest::mouseRelease(&view, Qt::MiddleButton, {}, to);
+    panned = view.Picture();
+  }});
+  ASSERT_FALSE(xy.isNull());
+  const double s = std::min(xy.width(), xy.height()) / 3000.0;
+  // Scene (x, y) shows at pixel (x s, y s) from the top left.
+  const QPoint p1(int(std::lround(500 * s)), int(std::lround((250 + kMarkerRadius * 0.6) * s)));
+  EXPECT_TRUE(IsBlue(xy.pixel(p1))) << std::hex << xy.pixel(p1);
+  EXPECT_TRUE(IsWhite(xy.pixel(QPoint(int(std::lround(500 * s)), int(std::lround(400 * s))))));
+  EXPECT_TRUE(IsBlue(panned.pixel(p1 + QPoint(40, 30))));
+  EXPECT_TRUE(IsWhite(panned.pixel(p1 + QPoint(0, -8))));
+}
+
+// "Export as Image..." on the 3D tab: the Save Image Options size (half the panel's width,
+// its height in proportion) renders the shape anew at that size; the extension chooses
+// the format whatever its case, and an unknown one writes nothing.
+TEST_F(PCAViewer3D, PictureExportRendersTheChosenSize)
+{
+  const std::string png = folder_.File("shape.Png"), gif = folder_.File("shape.gif");
+  QSize panel;
+  RunViewer({[&](TPCAViewForm& v) {
+               panel = v.OpenGLPanel3D->size();
+               v.chooseSaveFile = [&](const std::string&, const std::string& ext) {
+                 EXPECT_EQ(ext, "png");
+                 return png;
+               };
+               v.ActionExportImage->trigger();
+             },
+             [&](TPCAViewForm& v) {
+               v.chooseSaveFile = [&](const std::string&, const std::string&) { return gif; };
+               v.ActionExportImage->trigger();
+             }},
+            [&](QWidget* dialog) {
+              if (dialog->objectName() != QStringLiteral("Save3DImageOptForm")) return;
+              QMetaObject::invokeMethod(dialog, [dialog, &panel] {
+                auto* x = dialog->findChild<QLineEdit*>("SizeXEd");
+                x->setText(QString::number(panel.width() / 2));
+                Q_EMIT x->editingFinished();
+                dialog->findChild<QAbstractButton*>("OKBut")->click();
+              }, Qt::QueuedConnection);
+            });
+  const QImage picture(QString::fromStdString(png), "PNG");
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.width(), panel.width() / 2);
+  EXPECT_NEAR(picture.height(), panel.height() / 2.0, 1.0);
+  for (const auto& p : kScene)
+    EXPECT_TRUE(IsBlue(picture.pixel(PixelAt(picture, p[0], p[1] + kMarkerRadius * 0.6))));
+  EXPECT_FALSE(fs::exists(gif));
+}
+
+// "Export as 3D-PDF...": qpdf accepts the file, its 3D stream equals the .u3d beside it,
+// and the positive markers are three spheres of radius 50 about the hand-worked points.
+TEST_F(PCAViewer3D, ThreeDPdfHoldsTheShapesMarkersAndLines)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/qpdf");
+  const std::string pdf = folder_.File("shape.pdf");
+  RunViewer({[&](TPCAViewForm& v) {
+               v.chooseSaveFile = [&](const std::string& filter, const std::string& ext) {
+                 EXPECT_EQ(filter, "PDF files (*.pdf)");
+                 EXPECT_EQ(ext, "pdf");
+                 return pdf;
+               };
+               v.ActionExportPDF3D->trigger();
+             }},
+            [](QWidget* dialog) {
+              if (!qobject_cast<TPDF3DOptForm*>(dialog)) return;
+              QMetaObject::invokeMethod(dialog, [dialog] {
+                dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(false);
+                dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(true);
+                dialog->findChild<QAbstractButton*>("OKBut")->click();
+              }, Qt::QueuedConnection);
+            });
+  ASSERT_TRUE(fs::exists(pdf));
+  int code = 0;
+  const std::string check = RunCommand("/usr/bin/qpdf --check " + Quote(pdf) + " 2>&1", code);
+  EXPECT_EQ(code, 0) << check;
+  const std::string stream = folder_.File("stream.u3d");
+  RunCommand("/usr/bin/qpdf --show-object=5 --filtered-stream-data " + Quote(pdf) + " > " +
+                 Quote(stream),
+             code);
+  const std::string u3d = ReadAll(stream);
+  ASSERT_EQ(u3d, ReadAll(folder_.File("shape.u3d")));
+  const TU3DReadResult scene = ReadU3D(u3d);
+  EXPECT_TRUE(scene.modelParents.count("Lines"));
+  EXPECT_FALSE(scene.modelParents.count("Consensus"));
+  const TU3DMeshInfo* markers = nullptr;
+  for (const auto& [name, mesh] : scene.meshes)
+    if (name.find("Positive Markers") != std::string::npos) markers = &mesh;
+  ASSERT_NE(markers, nullptr);
+  ASSERT_GT(markers->positions, 0u);
+  ASSERT_EQ(markers->positionValues.size(), 3u * markers->positions);
+  std::array<uint32_t, 3> around{};
+  for (uint32_t i = 0; i < markers->positions; ++i) {
+    const float* q = &markers->positionValues[3 * i];
+    for (size_t k = 0; k < 3; ++k) {
+      const double d = std::hypot(q[0] - kScene[k][0], q[1] - kScene[k][1], q[2]);
+      if (std::abs(d - kMarkerRadius) < 0.5) ++around[k];
+    }
+  }
+  // Every vertex lies on one of the three spheres, a third of them on each.
+  EXPECT_EQ(around[0] + around[1] + around[2], markers->positions);
+  EXPECT_EQ(around[0], markers->positions / 3);
+  EXPECT_EQ(around[1], around[0]);
+  EXPECT_EQ(around[2], around[0]);
+}
+
+// Two keyframes and ten frames asked for: the segment gets 10 frames plus the end frame;
+// the AVI has them at the 3D panel's size, and with "Skip last frame" one fewer.
+TEST_F(PCAViewer3D, MovieAlongTwoKeyframesHasTheFramesAndTheSize)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/ffprobe");
+  const std::string all = folder_.File("all.avi"), skipped = folder_.File("skipped.avi");
+  QSize panel;
+  bool skip = false;
+  RunViewer({[&](TPCAViewForm& v) {
+               v.movie.Keyframes = {{0, 0}, {2, 0}};
+               v.ActionMovieOptions->trigger();
+             },
+             [&](TPCAViewForm& v) {
+               panel = v.OpenGLPanel3D->size();
+               v.chooseSaveFile = [&](const std::string&, const std::string& ext) {
+                 EXPECT_EQ(ext, "avi");
+                 return skip ? skipped : all;
+               };
+               v.ActionCreateMovie->trigger();
+               // The window's own values are as they were.
+               EXPECT_EQ(v.pcaPCValues, T1DRealVector(v.pcaPCValues.size(), 0.0));
+               EXPECT_FALSE(v.pcaFramePosition.empty());
+               skip = true;
+               v.movieSettings.pcaMovieSkipLast = true;
+               v.ActionCreateMovie->trigger();
+             }},
+            [](QWidget* dialog) {
+              auto* o = qobject_cast<TPCAMovieOptions*>(dialog);
+              if (!o) return;
+              QMetaObject::invokeMethod(o, [o] {
+                o->NumFramesEdit->setText("10");
+                o->SizeXEd->setText(QString::number(o->defX));
+                Q_EMIT o->SizeXEd->editingFinished();
+                o->SizeYEd->setText(QString::number(o->defY));
+                Q_EMIT o->SizeYEd->editingFinished();
+                o->OKBut->click();
+              }, Qt::QueuedConnection);
+            });
+  int code = 0;
+  for (const auto& [file, frames] : {std::pair{all, 11}, std::pair{skipped, 10}}) {
+    ASSERT_TRUE(fs::exists(file)) << file;
+    const std::string probe = RunCommand(
+        "/usr/bin/ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=nb_read_frames,width,height -of csv=p=0 " + Quote(file),
+        code);
+    EXPECT_EQ(code, 0);
+    std::ostringstream expected;
+    expected << panel.width() << "," << panel.height() << "," << frames << "\n";
+    EXPECT_EQ(probe, expected.str()) << file;
+  }
+}
+
+// Stop on the long-run window ends a long movie within a second and leaves no file.
+TEST_F(PCAViewer3D, StopEndsAMovieWithinASecondAndLeavesNoFile)
+{
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  CancelLongProcessForm->ShowAfterMs = 0;
+  const std::string movie = folder_.File("long.avi");
+  qint64 stoppedAfter = -1;
+  bool clicked = false;
+  RunViewer({[&](TPCAViewForm& v) {
+               v.movie.Keyframes = {{0, 0}, {3, 0}, {-3, 0}};
+               v.movie.MovieFramesWanted = 5000;
+               v.chooseSaveFile = [&](const std::string&, const std::string&) { return movie; };
+               StopClicker user;
+               v.ActionCreateMovie->trigger();
+               stoppedAfter = user.SinceClick();
+               clicked = user.clicked;
+             }});
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
+  ASSERT_TRUE(clicked);
+  EXPECT_GE(stoppedAfter, 0);
+  EXPECT_LT(stoppedAfter, 1000);
+  EXPECT_FALSE(fs::exists(movie));
+  for (const auto& entry : fs::directory_iterator(folder_.Str()))
+    EXPECT_EQ(entry.path().string().find("long"), std::string::npos) << entry.path();
+}
+
+}  // namespace
