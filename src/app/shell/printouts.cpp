@@ -314,24 +314,30 @@ TSheetText PrintSheetText(TPrintJob& job, const std::vector<TReportLine>& lines,
   const double dpiX = job.DpiX(), dpiY = job.DpiY();
   const double width = std::max(1.0, area.Width() * dpiX);
   const double height = std::max(0.0, area.Height() * dpiY);
-  QTextDocument document;
-  document.documentLayout()->setPaintDevice(&job.Printer());
-  document.setDocumentMargin(0);
-  document.setTextWidth(width);
-  FillDocument(document, std::vector<TReportLine>(lines.begin() + std::ptrdiff_t(from), lines.end()),
-               dpiY);
+  auto layOut = [&](QTextDocument& document, size_t count) {
+    document.documentLayout()->setPaintDevice(&job.Printer());
+    document.setDocumentMargin(0);
+    document.setTextWidth(width);
+    const auto first = lines.begin() + std::ptrdiff_t(from);
+    FillDocument(document, std::vector<TReportLine>(first, first + std::ptrdiff_t(count)), dpiY);
+  };
+  QTextDocument all;
+  layOut(all, lines.size() - from);
   double bottom = 0;
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const double blockBottom = document.documentLayout()->blockBoundingRect(block).bottom();
+  for (QTextBlock block = all.begin(); block.isValid(); block = block.next()) {
+    const double blockBottom = all.documentLayout()->blockBoundingRect(block).bottom();
     if (blockBottom > height && !(atLeastOne && printed.lines == 0)) break;
     bottom = std::min(blockBottom, height);
     ++printed.lines;
   }
   if (printed.lines == 0) return printed;
+  // Only the lines that fit are drawn: a clipped line would still be in the document.
+  QTextDocument sheet;
+  layOut(sheet, printed.lines);
   QPainter& p = job.Painter();
   p.save();
   p.translate(area.left * dpiX, area.top * dpiY);
-  document.drawContents(&p, QRectF(0, 0, width, bottom));
+  sheet.drawContents(&p, QRectF(0, 0, width, bottom));
   p.restore();
   printed.height = bottom / dpiY;
   return printed;
