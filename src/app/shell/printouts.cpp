@@ -279,6 +279,70 @@ void FillDocument(QTextDocument& document, const std::vector<TReportLine>& lines
   }
 }
 
+// A rectangle of the sheet in inches from the paper's top-left corner.
+struct TSheetArea {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double Width() const { return right - left; }
+  double Height() const { return bottom - top; }
+};
+
+// The text's area on the first sheet: below a tracing box of the top row, beside one at the
+// middle left or right, unless the text may run under the box.
+TSheetArea FirstSheetArea(const TPrintSettings& s, int32_t position, TSheetArea area)
+{
+  if (!s.tracingShow || s.tracingOverlap) return area;
+  if (position / 3 == 0) area.top += s.tracingHeight;
+  if (position == 3) area.left += s.tracingWidth;
+  if (position == 5) area.right -= s.tracingWidth;
+  return area;
+}
+
+// How many lines a sheet took and the height (inches) they fill from the area's top.
+struct TSheetText {
+  size_t lines = 0;
+  double height = 0;
+};
+
+// Prints the whole lines from `from` that fit into the area of the job's current sheet,
+// laid out at the area's width. With atLeastOne a line taller than the area is printed
+// cut to it, so that every sheet after the first moves the text on.
+TSheetText PrintSheetText(TPrintJob& job, const std::vector<TReportLine>& lines, size_t from,
+                          const TSheetArea& area, bool atLeastOne)
+{
+  TSheetText printed;
+  if (from >= lines.size()) return printed;
+  const double dpiX = job.DpiX(), dpiY = job.DpiY();
+  const double width = std::max(1.0, area.Width() * dpiX);
+  const double height = std::max(0.0, area.Height() * dpiY);
+  auto layOut = [&](QTextDocument& document, size_t count) {
+    document.documentLayout()->setPaintDevice(&job.Printer());
+    document.setDocumentMargin(0);
+    document.setTextWidth(width);
+    const auto first = lines.begin() + std::ptrdiff_t(from);
+    FillDocument(document, std::vector<TReportLine>(first, first + std::ptrdiff_t(count)), dpiY);
+  };
+  QTextDocument all;
+  layOut(all, lines.size() - from);
+  double bottom = 0;
+  for (QTextBlock block = all.begin(); block.isValid(); block = block.next()) {
+    const double blockBottom = all.documentLayout()->blockBoundingRect(block).bottom();
+    if (blockBottom > height && !(atLeastOne && printed.lines == 0)) break;
+    bottom = std::min(blockBottom, height);
+    ++printed.lines;
+  }
+  if (printed.lines == 0) return printed;
+  // Only the lines that fit are drawn: a clipped line would still be in the document.
+  QTextDocument sheet;
+  layOut(sheet, printed.lines);
+  QPainter& p = job.Painter();
+  p.save();
+  p.translate(area.left * dpiX, area.top * dpiY);
+  sheet.drawContents(&p, QRectF(0, 0, width, bottom));
+  p.restore();
+  printed.height = bottom / dpiY;
+  return printed;
+}
+
 }  // namespace
 
 // The chosen printer's sheet in an orientation, in its pixels; an A4 sheet at 300 dots
@@ -334,30 +398,61 @@ void TPrintouts::PrintTextAnalysis()
   const TPrintSettings& s = PrintSettings;
   std::vector<TReportLine> lines;
   if (TRadiograph* dataset = patients_.CurrentRadiograph) lines = AnalysisLines(*dataset);
-  TPrintJob job(s.textPortrait, "Morvane Text");
-  const double left = s.leftMargin * job.DpiX();
-  const double top = s.topMargin * job.DpiY();
-  const double width = (job.PaperWidth() - s.leftMargin - s.rightMargin) * job.DpiX();
-  const double height = (job.PaperHeight() - s.topMargin - s.bottomMargin) * job.DpiY();
-  QTextDocument document;
-  document.documentLayout()->setPaintDevice(&job.Printer());
-  document.setDocumentMargin(0);
-  document.setPageSize(QSizeF(std::max(1.0, width), std::max(1.0, height)));
-  FillDocument(document, lines, job.DpiY());
-  const int pages = std::max(1, document.pageCount());
-  const THeadFoot headFoot{s.pageHeader,         s.pageFooter,   s.pageHeaderPosition,
-                           s.pageFooterPosition, s.headerMargin, s.footerMargin,
-                           s.leftMargin,         s.rightMargin};
-  for (int page = 0; page < pages; ++page) {
-    if (page > 0) job.NewPage();
-    DrawHeadFoot(job, patients_, headFoot);
-    QPainter& p = job.Painter();
-    p.save();
-    p.translate(left, top - page * height);
-    document.drawContents(&p, QRectF(0, page * height, width, height));
-    p.restore();
+  {
+    TPrintJob job(s.textPortrait, "Morvane Text");
+    const THeadFoot headFoot{s.pageHeader,         s.pageFooter,   s.pageHeaderPosition,
+                             s.pageFooterPosition, s.headerMargin, s.footerMargin,
+                             s.leftMargin,         s.rightMargin};
+    const TSheetArea plain{s.leftMargin, s.topMargin, job.PaperWidth() - s.rightMargin,
+                           job.PaperHeight() - s.bottomMargin};
+    TPageMargins margins;
+    margins.left = s.leftMargin;
+    margins.right = s.rightMargin;
+    margins.top = s.topMargin;
+    margins.bottom = s.bottomMargin;
+    margins.boxWidth = s.tracingWidth;
+    margins.boxHeight = s.tracingHeight;
+    const int32_t position = std::clamp(s.tracingPosition, 0, 8);
+    const TBoxCorner box =
+        TracingBoxCorner(position, job.PaperWidth(), job.PaperHeight(), margins);
+    auto printBox = [&](double top) {
+      PrintTracingCore(job, display_, box.left, top, box.left + s.tracingWidth,
+                       top + s.tracingHeight, s.textTracingZoom, false, s.tracingTextPage);
+    };
+    const bool boxOnFirstSheet = s.tracingShow && position < 6;
+
+    TSheetArea area = FirstSheetArea(s, position, plain);
+    size_t next = 0;
+    double textBottom = area.top;  // inches, on the last sheet printed
+    for (;;) {
+      DrawHeadFoot(job, patients_, headFoot);
+      const TSheetText printed =
+          PrintSheetText(job, lines, next, area, /*atLeastOne=*/job.Page() > 1);
+      next += printed.lines;
+      textBottom = area.top + printed.height;
+      if (job.Page() == 1 && boxOnFirstSheet) printBox(box.top);
+      if (next >= lines.size()) break;
+      job.NewPage();
+      area = plain;
+    }
+
+    // A box of the bottom row rests on the bottom margin, or follows the text and goes to
+    // a sheet of its own when it does not fit below it.
+    if (s.tracingShow && !boxOnFirstSheet) {
+      double top = box.top;
+      if (!s.tracingOverlap) {
+        top = textBottom;
+        if (plain.bottom < top + s.tracingHeight) {
+          job.NewPage();
+          DrawHeadFoot(job, patients_, headFoot);
+          top = s.topMargin;
+        }
+      }
+      printBox(top);
+    }
+    job.Finish();
   }
-  job.Finish();
+  if (s.tracingShow) display_.DrawDisplay();
 }
 
 void TPrintouts::Print3DDisplay()

@@ -17,7 +17,8 @@ TPageMetrics PrinterPageMetrics(bool portrait);
 
 // The printouts of the main window, each one job on the chosen printer (PrinterChoice)
 // and nothing without a printer: the 2D display at its scale, the text analysis of the
-// current dataset, paginated, and the 3D view. Every page carries the printout's header
+// current dataset, paginated in whole lines around its optional tracing box, and the 3D
+// view. Every page carries the printout's header
 // and footer. The printer's orientation is set for the job and restored afterwards; a
 // failure while drawing abandons the job (no partial document) and is passed on.
 class TPrintouts {

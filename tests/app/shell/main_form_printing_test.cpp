@@ -10,14 +10,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +33,7 @@
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/variable.h"
+#include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
@@ -66,6 +71,68 @@ std::vector<int> LineColumns(const std::string& pgm, int top, int bottom)
     if (dark * 5 >= bottom - top) columns.push_back(x);
   }
   return columns;
+}
+
+// The words of each page of a PDF with their boxes in points from the page's top-left
+// corner, as `pdftotext -bbox` reports them.
+struct TWord {
+  std::string text;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+std::vector<std::vector<TWord>> PageWords(const std::string& bbox)
+{
+  std::vector<std::vector<TWord>> pages;
+  auto number = [&bbox](size_t at, const char* key) {
+    return std::stod(bbox.substr(bbox.find(key, at) + std::strlen(key)));
+  };
+  for (size_t at = bbox.find('<'); at != std::string::npos; at = bbox.find('<', at + 1)) {
+    if (bbox.compare(at, 6, "<page ") == 0) pages.emplace_back();
+    if (bbox.compare(at, 6, "<word ") != 0 || pages.empty()) continue;
+    const size_t text = bbox.find('>', at) + 1;
+    pages.back().push_back({bbox.substr(text, bbox.find('<', text) - text), number(at, "xMin=\""),
+                            number(at, "yMin=\""), number(at, "xMax=\""), number(at, "yMax=\"")});
+  }
+  return pages;
+}
+
+// The analysis' measurement names ("V0:" ...) among the words.
+std::vector<TWord> NameWords(const std::vector<TWord>& words)
+{
+  std::vector<TWord> names;
+  for (const TWord& w : words)
+    if (w.text.size() > 2 && w.text[0] == 'V' && w.text.back() == ':') names.push_back(w);
+  return names;
+}
+
+// The number of separate vertical lines (at least 3 pixels apart) of the greyscale page
+// between the columns and rows given.
+int LinesWithin(const std::string& pgm, int left, int right, int top, int bottom)
+{
+  int lines = 0, last = -10;
+  for (int x : LineColumns(pgm, top, bottom))
+    if (x >= left && x <= right) {
+      if (x > last + 3) ++lines;
+      last = x;
+    }
+  return lines;
+}
+
+// Pixels of a colour page (PPM from pdftoppm) in the deviation red of the default scheme
+// (215, 25, 28), give or take anti-aliasing.
+int RedPixels(const std::string& ppm)
+{
+  std::istringstream in(ppm);
+  std::string magic;
+  int w = 0, h = 0, maxValue = 0;
+  in >> magic >> w >> h >> maxValue;
+  in.get();
+  int red = 0;
+  for (size_t k = 0; k < size_t(w) * size_t(h); ++k) {
+    unsigned char rgb[3];
+    if (!in.read(reinterpret_cast<char*>(rgb), 3)) break;
+    red += rgb[0] > 150 && rgb[1] < 90 && rgb[2] < 90;
+  }
+  return red;
 }
 
 class MainFormPrintingTest : public MainWindowTest {
@@ -117,6 +184,54 @@ protected:
   }
   std::string PdfText() const { return ToolOutput("/usr/bin/pdftotext -layout '" + pdf_ + "' -"); }
   std::string PdfInfo() const { return ToolOutput("/usr/bin/pdfinfo '" + pdf_ + "'"); }
+  std::vector<std::vector<TWord>> PdfWords() const
+  {
+    return PageWords(ToolOutput("/usr/bin/pdftotext -bbox '" + pdf_ + "' -"));
+  }
+  std::string PdfPage(int page, const char* options) const
+  {
+    const std::string k = std::to_string(page);
+    return ToolOutput("/usr/bin/pdftoppm -r 254 " + std::string(options) + " -f " + k + " -l " + k +
+                      " '" + pdf_ + "'");
+  }
+  // Keeps the first `count` measurements of the analysis.
+  void ShortenAnalysis(size_t count)
+  {
+    auto* main = static_cast<TXRAnalysis*>(type_->FindElement("Main", xrAnalysis));
+    main->points.resize(count);
+  }
+  // The text analysis printed from the Print dialog after its options dialog put the
+  // tracing box (size typed in centimetres) at a position of its list, over the text or not.
+  void PrintTextWithBox(int position, bool overlap, const QString& width, const QString& height)
+  {
+    int printDialogShown = 0;
+    AnswerModals([this] { Form().Action(ActionId::ActionPrint)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* print = qobject_cast<TQXPrintDialog*>(dialog)) {
+                     if (++printDialogShown == 1) {
+                       QMetaObject::invokeMethod(print->findChild<QPushButton*>("PageSetupBut"), "click",
+                                                 Qt::QueuedConnection);
+                       return;
+                     }
+                     print->findChild<QToolButton*>("ToolButton_2D")->setChecked(false);
+                     print->findChild<QToolButton*>("ToolButton_Txt")->setChecked(true);
+                     print->findChild<QToolButton*>("ToolButton_Ext")->setChecked(false);
+                     print->findChild<QToolButton*>("ToolButton_3D")->setChecked(false);
+                     QMetaObject::invokeMethod(print->OKBut, "click", Qt::QueuedConnection);
+                   } else if (auto* text = qobject_cast<TPageSetupDlg*>(dialog)) {
+                     text->ShowTracingCB->setChecked(true);
+                     text->TracingCB->setCurrentIndex(position);
+                     text->OverlapCB->setChecked(overlap);
+                     for (auto [edit, value] : {std::pair{text->TrWidthEd, width}, {text->TrHeightEd, height}}) {
+                       edit->setText(value);
+                       Q_EMIT edit->editingFinished();
+                     }
+                     QMetaObject::invokeMethod(text->findChild<QPushButton*>("OKBtn"), "click",
+                                               Qt::QueuedConnection);
+                   }
+                 });
+    EXPECT_EQ(printDialogShown, 2);
+  }
 
   std::unique_ptr<TXRayType> type_;
   TXRay* dataset_ = nullptr;
@@ -221,6 +336,162 @@ TEST_F(MainFormPrintingTest, ThePrintDialogPrintsTheChosenPrintoutsOnly)
   print->trigger();
   EXPECT_TRUE(toggles);
   EXPECT_FALSE(std::filesystem::exists(pdf_));
+}
+
+// The text analysis' tracing box set in its options dialog, on an A5 sheet (5.83 x 8.27
+// inches; text margins 1 inch at the top and bottom, 0.4 inch at the sides). At the top
+// left (2 x 2 inches) the first sheet's text starts below the box, which shows the 10 mm
+// grid clipped to it, and later sheets start at the top margin; every line is printed
+// once, whole, in order. At the middle left the first sheet's text starts right of the
+// box, while later sheets start at the margin.
+TEST_F(MainFormPrintingTest, TheTracingBoxOnTheFirstSheetMovesItsText)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftoppm");
+  ViewSettings.viewGrid = true;
+  ViewSettings.gridDensity = 10;
+  ViewSettings.gridColor = 0;
+  PrintSettings.textPortrait = true;
+  PrintSettings.topMargin = PrintSettings.bottomMargin = 1;
+  PrintSettings.leftMargin = PrintSettings.rightMargin = 0.4;
+  PrintSettings.textTracingZoom = 1;
+  PrintSettings.tracingTextPage = {0, 0};
+  const double paperHeight = 210 / 25.4 * 72, textBottom = paperHeight - 72;  // points
+
+  PrintTextWithBox(0, false, QStringLiteral("5.08"), QStringLiteral("5.08"));
+  ASSERT_TRUE(PrintSettings.tracingShow);
+  auto pages = PdfWords();
+  ASSERT_GE(pages.size(), 2u);
+  std::vector<std::string> printed;
+  for (size_t page = 0; page < pages.size(); ++page) {
+    const std::vector<TWord> names = NameWords(pages[page]);
+    ASSERT_FALSE(names.empty()) << "sheet " << page + 1;
+    // The box's bottom lies 3 inches (216 points) down; later sheets start at the margin.
+    if (page == 0) {
+      EXPECT_GE(names.front().yMin, 216 - 1);
+      EXPECT_LT(names.front().yMin, 216 + 20);
+    } else {
+      EXPECT_NEAR(names.front().yMin, 72, 6) << "sheet " << page + 1;
+    }
+    for (const TWord& name : names) {
+      EXPECT_LE(name.yMax, textBottom + 1) << name.text << " on sheet " << page + 1;
+      printed.push_back(name.text);
+    }
+  }
+  std::vector<std::string> expected;
+  for (int i = 0; i < 60; ++i) expected.push_back("V" + std::to_string(i) + ":");
+  EXPECT_EQ(printed, expected);
+  // At 254 dots per inch the box spans columns 102 to 610 and rows 254 to 762; the grid's
+  // lines lie 100 pixels apart from its left edge. Columns 250 to 584 hold no text on any
+  // sheet; right of the box, the first sheet's rows beside it stay blank.
+  const std::string first = PdfPage(1, "-gray");
+  EXPECT_EQ(LinesWithin(first, 250, 584, 300, 720), 3);
+  EXPECT_EQ(LinesWithin(first, 640, 1400, 300, 720), 0);
+  EXPECT_EQ(LinesWithin(PdfPage(2, "-gray"), 250, 584, 300, 720), 0);
+
+  // At the middle left (1.5 inches wide) the first sheet's names start at the box's right
+  // edge, 1.9 inches (136.8 points) from the paper's; the second sheet's at the margin.
+  PrintTextWithBox(3, false, QStringLiteral("3.81"), QStringLiteral("5.08"));
+  pages = PdfWords();
+  ASSERT_GE(pages.size(), 2u);
+  const std::vector<TWord> firstNames = NameWords(pages[0]), secondNames = NameWords(pages[1]);
+  ASSERT_FALSE(firstNames.empty());
+  ASSERT_FALSE(secondNames.empty());
+  for (const TWord& name : firstNames) EXPECT_NEAR(name.xMin, 136.8, 2) << name.text;
+  EXPECT_NEAR(secondNames.front().xMin, 28.8, 2);
+}
+
+// A box of the bottom row with a short analysis (five lines) on A5: without overlap it
+// follows the text, or takes a second sheet at the top margin, with its header and
+// footer, when it does not fit below the text; with overlap it rests on the bottom
+// margin of the one sheet, over the text.
+TEST_F(MainFormPrintingTest, ABottomTracingBoxFollowsTheTextOrTakesASheetOfItsOwn)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftoppm");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdfinfo");
+  ViewSettings.viewGrid = true;
+  ViewSettings.gridDensity = 10;
+  ViewSettings.gridColor = 0;
+  ShortenAnalysis(5);
+  PrintSettings.textPortrait = true;
+  PrintSettings.topMargin = PrintSettings.bottomMargin = 1;
+  PrintSettings.leftMargin = PrintSettings.rightMargin = 0.4;
+  PrintSettings.textTracingZoom = 1;
+  PrintSettings.tracingTextPage = {0, 0};
+  PrintSettings.pageFooter = "Sheet @p";
+  // A 2-inch box, centred: columns 486 to 994 at 254 dots per inch.
+  const int boxLeft = 486, boxRight = 994;
+
+  // Below the text: its rows start where the last line ends.
+  PrintTextWithBox(7, false, QStringLiteral("5.08"), QStringLiteral("5.08"));
+  EXPECT_NE(PdfInfo().find("Pages:           1\n"), std::string::npos) << PdfInfo();
+  auto pages = PdfWords();
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<TWord> names = NameWords(pages[0]);
+  ASSERT_EQ(names.size(), 5u);
+  const int textEnd = int(names.back().yMax / 72 * 254);
+  std::string sheet = PdfPage(1, "-gray");
+  // Grid lines at 100-pixel steps from the box's left edge: 586, 686, 786 and 886.
+  EXPECT_EQ(LinesWithin(sheet, boxLeft + 10, boxRight - 20, textEnd + 25, textEnd + 483), 4);
+  EXPECT_EQ(LinesWithin(sheet, boxLeft + 10, boxRight - 10, textEnd + 650, 1830), 0);
+
+  // 6 inches do not fit below the text: a second sheet, the box at the top margin.
+  PrintTextWithBox(7, false, QStringLiteral("5.08"), QStringLiteral("15.24"));
+  EXPECT_NE(PdfInfo().find("Pages:           2\n"), std::string::npos) << PdfInfo();
+  pages = PdfWords();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(NameWords(pages[1]).empty());
+  EXPECT_NE(PdfText().find("Sheet 2"), std::string::npos) << PdfText();
+  EXPECT_GE(LinesWithin(PdfPage(2, "-gray"), boxLeft + 10, boxRight - 10, 300, 1700), 4);
+  EXPECT_EQ(LinesWithin(PdfPage(1, "-gray"), boxLeft + 10, boxRight - 10, 750, 1700), 0);
+
+  // Over the text, resting on the bottom margin: 1.27 to 7.27 inches down.
+  PrintTextWithBox(7, true, QStringLiteral("5.08"), QStringLiteral("15.24"));
+  EXPECT_NE(PdfInfo().find("Pages:           1\n"), std::string::npos) << PdfInfo();
+  sheet = PdfPage(1, "-gray");
+  EXPECT_GE(LinesWithin(sheet, boxLeft + 10, boxRight - 10, 750, 1800), 4);
+  EXPECT_EQ(LinesWithin(sheet, boxLeft + 10, boxRight - 10, 1880, 2000), 0);
+}
+
+// The print setting "Deviation from Mean" decides how a printed tracing marks a
+// measurement three deviations above its norm, whatever the screen shows, and the
+// screen's mode is back afterwards: asterisks alone print "***" in black, colours alone
+// print the value in the scheme's red without asterisks.
+TEST_F(MainFormPrintingTest, PrintedTracingsMarkDeviationsAsThePrintSettingSays)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftoppm");
+  auto* v0 = static_cast<TXRVariable*>(type_->FindElement("V0", xrVariable));
+  v0->anchor = type_->DigPointAt(0);
+  v0->femaleNormals.push_back(std::make_unique<TNormalValue>(TNormalValue{0, 100, 200, 20}));
+  Form().OpenPatients().CurrentPatient->Sex = true;
+  dataset_->Points.at(0)->SetXYZ(300, 200, 0);  // 300: five deviations, shown as three
+  PrintSettings.tracingZoom = 1;
+  PrintSettings.tracingPage = {0, 0};
+  ViewSettings.viewGrid = false;
+  QAction* quick = MenuItem(Form().MenuFile, Form().Action(ActionId::ActionQuickPrint));
+  ASSERT_NE(quick, nullptr);
+  const int32_t savedMode = DeviationDisplayMode;
+
+  struct TCase {
+    int32_t printed, screen;
+    bool asterisks, red;
+  };
+  for (const TCase c : {TCase{1, 0, true, false}, TCase{0, 2, false, true}, TCase{2, 1, true, true}}) {
+    SCOPED_TRACE("printed mode " + std::to_string(c.printed));
+    PrintSettings.deviationFromMean = c.printed;
+    DeviationDisplayMode = c.screen;
+    std::filesystem::remove(pdf_);
+    quick->trigger();
+    EXPECT_EQ(DeviationDisplayMode, c.screen);
+    const std::string text = PdfText();
+    EXPECT_NE(text.find("300.0"), std::string::npos) << text;
+    EXPECT_EQ(text.find("300.0***") != std::string::npos, c.asterisks) << text;
+    EXPECT_EQ(text.find('*') != std::string::npos, c.asterisks) << text;
+    EXPECT_EQ(RedPixels(PdfPage(1, "")) > 20, c.red);
+  }
+  DeviationDisplayMode = savedMode;
 }
 
 // The Print dialog's options buttons open the printouts' page dialogs: the margins show
