@@ -101,7 +101,7 @@ protected:
                    } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
                      ChooseFile(*chooser, QString::fromStdString(output));
                    } else if (auto* form = qobject_cast<TProcForm*>(dialog)) {
-                     if (form->Running) return;
+                     if (form->Run.Running) return;
                      const int now = step++;
                      QMetaObject::invokeMethod(form, [form, now, configure] {
                        if (now == 0) form->FileInBut->click();
@@ -143,7 +143,7 @@ protected:
                      browser->ListViewXML->selectAll();
                      browser->ActionLoad->trigger();
                    } else if (auto* form = qobject_cast<TMeanForm*>(dialog)) {
-                     if (form->Running) return;
+                     if (form->Run.Running) return;
                      const int now = step++;
                      QMetaObject::invokeMethod(form, [form, now, choose, configure, &messages] {
                        if (now == 0 && choose) form->FileInBut->click();
@@ -452,7 +452,7 @@ TEST_F(MainFormMorphometricsTest, RandomDatasetsFromTheChosenPatients)
                    } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
                      ChooseFile(*chooser, QString::fromStdString(output));
                    } else if (auto* form = qobject_cast<TPermuteForm*>(dialog)) {
-                     if (form->Running) return;
+                     if (form->Run.Running) return;
                      const int now = step++;
                      QMetaObject::invokeMethod(form, [form, now, withOutput] {
                        form->seed = [] { return 64131u; };
