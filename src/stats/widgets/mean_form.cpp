@@ -211,7 +211,8 @@ void TMeanForm::FileOutButClick()
 {
   const std::string file =
       QFileDialog::getSaveFileName(this, QString(), Q(DataFilePath),
-                                   QStringLiteral("Dataset (*.xml *.csv);;All files (*)"))
+                                   QStringLiteral("Dataset (*.xml *.csv);;All files (*)"), nullptr,
+                                   QFileDialog::DontConfirmOverwrite)
           .toStdString();
   if (file.empty()) return;
   OutputFileName = file;

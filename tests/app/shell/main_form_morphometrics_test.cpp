@@ -184,10 +184,12 @@ protected:
     return messages;
   }
 
-  // Chooses every entry the browser lists (patients or old datasets).
+  // Chooses every entry of the file last made the browser's default (patients or old
+  // datasets).
   static void ChooseAll(TOpenXRayDlg& browser)
   {
-    (browser.ListView->isVisible() ? browser.ListView : browser.ListViewXML)->selectAll();
+    if (browser.FFileName != RadiographSettings.defaultFile) browser.FileOpen(RadiographSettings.defaultFile);
+    (browser.ListView->isVisibleTo(&browser) ? browser.ListView : browser.ListViewXML)->selectAll();
     browser.ActionLoad->trigger();
   }
 
@@ -707,13 +709,13 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
   ASSERT_EQ(written.size(), 2u);
   const std::vector<std::vector<size_t>> pairs{{0, 1}, {3, 4}};
   for (size_t k = 0; k < 2; ++k) {
-    TXRay x;
+    TQXPatient read;
+    auto& x = static_cast<TXRay&>(*read.AddChild(&NewRecord<TXRay>));
     ASSERT_EQ(LoadDatasetFromCsvFile(x, output, static_cast<int32_t>(k + 1), false), 0);
     EXPECT_EQ(x.name, "Average Dataset");
     EXPECT_EQ(x.Comments, "Average of 2 datasets");
-    x.TransferTo();
     for (size_t c = 0; c < 6; ++c) {
-      TDigPoint& point = *x.Points[c / 2];
+      TDigPoint& point = *x.Points.at(c / 2);
       EXPECT_NEAR(c % 2 ? point.GetY() : point.GetX(), MeanOf(pairs[k], c), 1e-2) << k << " " << c;
     }
   }
