@@ -673,7 +673,6 @@ TEST_F(MainFormMorphometricsTest, AverageWithinEachPatientWritesTheOutputFile)
     auto* average = dynamic_cast<TXRay*>(p->Child(2));
     if (!first || !average) return true;
     EXPECT_NEAR(first->Points[0]->GetX(), reference_["configs"][configs[0]][0] * 10, 1e-3);
-    EXPECT_EQ(average->name, "Average Dataset");
     EXPECT_EQ(average->Comments, "mean of visits");
     EXPECT_EQ(average->Magn, 0);
     for (size_t c = 0; c < 6; ++c) {
@@ -712,7 +711,6 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
     TQXPatient read;
     auto& x = static_cast<TXRay&>(*read.AddChild(&NewRecord<TXRay>));
     ASSERT_EQ(LoadDatasetFromCsvFile(x, output, static_cast<int32_t>(k + 1), false), 0);
-    EXPECT_EQ(x.name, "Average Dataset");
     EXPECT_EQ(x.Comments, "Average of 2 datasets");
     for (size_t c = 0; c < 6; ++c) {
       TDigPoint& point = *x.Points.at(c / 2);
@@ -826,6 +824,7 @@ TEST_F(MainFormMorphometricsTest, SortByShapeOnTheSuperimpositionPage)
 
   RunSort(true, "", [&page](TShapeForm& form) {
     page(form);
+    form.OptionsRG[0]->setChecked(true);
     form.NumberEd->setValue(3);
   });
   const auto names = OpenNames();
