@@ -10,7 +10,14 @@ stats_morphometric_reference.py ("name rows cols" then the rows):
   every point averaged over the datasets in which it is valid;
 - shape_order: five-point configurations and a reference; the partial Procrustes
   distance of each to the reference (both centred and of unit size, the optimal
-  rotation without reflection) and numpy's stable ascending order of the distances.
+  rotation without reflection) and numpy's stable ascending order of the distances;
+  also the distance of the drawing A-B-C-D after the least-squares rigid fit of those
+  points onto the reference's (the superimposition "Fit"): the root of the summed
+  squared residuals;
+- correlation: two float32 columns and numpy's Pearson correlation of them; and the
+  correlation of the distances S-N and S-Ar over every way of taking S, N and Ar each
+  from any of the complete triangles of triangles.txt (the population that permuted
+  datasets draw from, each combination equally likely).
 """
 import os
 import numpy as np
@@ -77,8 +84,39 @@ def shape_order_case(rng):
         distances.append(np.sqrt(((b @ rotation(b, a) - a) ** 2).sum()))
         configs.append(x)
     order = np.argsort(distances, kind="stable")
+    fitted = []
+    for x in configs:
+        fit, target = x[:4], reference[:4]
+        r = rotation(fit - fit.mean(axis=0), target - target.mean(axis=0))
+        moved = (fit - fit.mean(axis=0)) @ r + target.mean(axis=0)
+        fitted.append(np.sqrt(((moved - target) ** 2).sum()))
     write("shape_order", [("reference", reference.ravel()), ("configs", [c.ravel() for c in configs]),
-                          ("distances", distances), ("order", order)])
+                          ("distances", distances), ("order", order), ("fitted", fitted)])
+
+
+def read_blocks(name):
+    blocks, lines = {}, open(os.path.join(OUT, name + ".txt")).read().split("\n")
+    i = 0
+    while i < len(lines) and lines[i].strip():
+        key, rows, cols = lines[i].split()
+        rows = int(rows)
+        blocks[key] = np.array([[float(v) for v in lines[i + 1 + k].split()] for k in range(rows)])
+        i += 1 + rows
+    return blocks
+
+
+def correlation_case(rng):
+    x = rng.normal(size=40).astype(np.float32)
+    y = (0.6 * x + rng.normal(scale=0.8, size=40)).astype(np.float32)
+    r = np.corrcoef(x.astype(float), y.astype(float))[0, 1]
+    configs = read_blocks("triangles")["configs"]
+    complete = configs[~np.isnan(configs).any(axis=1)].reshape(-1, 3, 2)
+    s, n, ar = complete[:, 0], complete[:, 1], complete[:, 2]
+    sn = np.linalg.norm(s[:, None, None, :] - n[None, :, None, :], axis=-1)
+    sar = np.linalg.norm(s[:, None, None, :] - ar[None, None, :, :], axis=-1)
+    sn, sar = np.broadcast_arrays(sn, sar)
+    rho = np.corrcoef(sn.ravel(), sar.ravel())[0, 1]
+    write("correlation", [("x", x), ("y", y), ("r", [r]), ("rho", [rho])])
 
 
 if __name__ == "__main__":
@@ -86,3 +124,4 @@ if __name__ == "__main__":
     average_case("average_2d", rng, 6, 2)
     average_case("average_3d", rng, 6, 3)
     shape_order_case(np.random.default_rng(64122))
+    correlation_case(np.random.default_rng(64131))

@@ -106,3 +106,39 @@ std::string SpreadText(const std::vector<TPointSpread>& spreads, const std::vect
   }
   return text;
 }
+
+float OnePassCorrelation(const std::vector<float>& x, const std::vector<float>& y)
+{
+  float sxx = 0, syy = 0, sxy = 0;
+  float mx = x.empty() ? 0 : x[0], my = y.empty() ? 0 : y[0];
+  for (size_t k = 1; k < x.size() && k < y.size(); ++k) {
+    const float w = static_cast<float>(k) / static_cast<float>(k + 1);
+    const float dx = x[k] - mx, dy = y[k] - my;
+    sxx += dx * dx * w;
+    syy += dy * dy * w;
+    sxy += dx * dy * w;
+    mx += dx / static_cast<float>(k + 1);
+    my += dy / static_cast<float>(k + 1);
+  }
+  return sxy / (std::sqrt(sxx) * std::sqrt(syy));
+}
+
+std::string CorrelationText(const std::vector<std::string>& pairNames, const std::vector<bool>& inUse,
+                            const std::vector<std::vector<float>>& samples)
+{
+  auto line = [&](auto field) {
+    std::string text;
+    bool first = true;
+    for (size_t l = 0; l < pairNames.size(); ++l) {
+      if (!inUse[l]) continue;
+      if (!first) text += '\t';
+      first = false;
+      text += field(l);
+    }
+    return text + "\r\n";
+  };
+  std::string text = line([&](size_t l) { return pairNames[l]; });
+  for (const auto& sample : samples)
+    text += line([&](size_t l) { return Number(sample[l]).substr(1); });
+  return text;
+}

@@ -52,3 +52,12 @@ std::vector<TPointCoords> RandomPoints(const std::vector<TPointSpread>& spreads,
 // The averages text: a header, then one line per point named names[p]: the name alone
 // (n = 0), with the mean (n = 1), or with mean and standard deviation.
 std::string SpreadText(const std::vector<TPointSpread>& spreads, const std::vector<std::string>& names);
+
+// The correlation of two equally long columns by the one-pass update, every quantity in
+// single precision; not a number when a column does not vary.
+float OnePassCorrelation(const std::vector<float>& x, const std::vector<float>& y);
+
+// The correlations text: the names of the pairs in use separated by tabs, then one line
+// per sample with their correlations ("%16.8e") separated by tabs.
+std::string CorrelationText(const std::vector<std::string>& pairNames, const std::vector<bool>& inUse,
+                            const std::vector<std::vector<float>>& samples);

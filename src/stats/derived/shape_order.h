@@ -27,6 +27,39 @@ T1DRealVector ShapeReferenceCoordinates(TXRay& x, const std::string& shapeName);
 bool ShapeDistance(TXRay& x, const std::string& shapeName, const T1DRealVector& reference,
                    double& distance);
 
+// One point of a drawing on the current dataset, kept apart from the template (which
+// every dataset measured overwrites).
+struct TDrawingPoint {
+  double x = 0, y = 0, z = 0;
+  bool valid = false;
+};
+
+// The points of drawing drawingName of x's template after transferring x into it; false
+// when the template has no such drawing or it connects a shape.
+bool DrawingReferencePoints(TXRay& x, const std::string& drawingName,
+                            std::vector<TDrawingPoint>& points);
+
+// Moves d onto current by the superimposition supimpName of d's template, then the root
+// of the summed squared distances of the drawing's points to the reference points (z
+// counted for points digitized in 3D); a point invalid on either side is left out. False
+// when the superimposition or the drawing is missing, its reference points are not all
+// valid in d, the superimposition cannot be computed or the drawing has more points than
+// the reference.
+bool SuperimposedDistance(TXRay& current, TXRay& d, const std::string& supimpName,
+                          const std::string& drawingName, const std::vector<TDrawingPoint>& reference,
+                          double& distance);
+
+// The values of the variables of analysis analysisName on x, with a flag for each that
+// is valid and reads as a number; false when the template has no such analysis.
+bool AnalysisReferenceValues(TXRay& x, const std::string& analysisName, std::vector<double>& values,
+                             std::vector<bool>& usable);
+
+// The Euclidean distance between x's values of the analysis's usable variables and the
+// reference values; false when the analysis is missing or a usable variable cannot be
+// computed on x.
+bool AnalysisDistance(TXRay& x, const std::string& analysisName, const std::vector<double>& values,
+                      const std::vector<bool>& usable, double& distance);
+
 // Sorts by distance, ascending; equal distances keep their order.
 void SortByDistance(std::vector<TDistIndex>& distances);
 

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,25 +22,32 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/long_process.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
+#include "framework/xml/text_encoding.h"
 #include "stats/derived/average_dataset.h"
 
 namespace {
 
-std::string LowerExtension(const std::string& fileName)
-{
-  std::string ext = std::filesystem::path(fileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
-}
-
 bool OfTemplate(const TXRay& x, const std::string& templateName)
 {
   return x.xRType && x.xRType->name == templateName;
+}
+
+// The dataset of entry number `entry` (browser numbering) of the file's lines, held by
+// holder; null when it cannot be read or is of another template.
+TXRay* ReadCsvEntry(TQXPatient& holder, const std::string& fileName,
+                    const std::vector<std::string>& lines, int32_t entry, const std::string& templateName)
+{
+  const size_t line = entry < 2 ? 0 : static_cast<size_t>(entry - 1);
+  auto& x = static_cast<TXRay&>(*holder.AddChild(&NewRecord<TXRay>));
+  if (line >= lines.size() || LoadDatasetFromCsvLine(x, lines[line], fileName, false) != 0 ||
+      !OfTemplate(x, templateName))
+    return nullptr;
+  return &x;
 }
 
 }  // namespace
@@ -49,12 +57,6 @@ TMeanForm::TMeanForm(TDatasetHost host, QWidget* owner) : TBaseForm(owner), host
   setObjectName(QStringLiteral("MeanForm"));
   setWindowTitle(QStringLiteral("Average"));
   BuildControls();
-  showMessage = [this](const QString& title, const QString& text, TTaskDialogIcon icon,
-                       TTaskDialogCommonButtons buttons) {
-    return ShowTaskMessage(
-        this, title, text, icon, buttons,
-        (buttons & tcbYes) ? tcbYes : static_cast<TTaskDialogCommonButton>(buttons));
-  };
 }
 
 TMeanForm::~TMeanForm() = default;
@@ -94,6 +96,15 @@ void TMeanForm::BuildControls()
   lists->addWidget(SupimpsCB, 1, 1);
   top->addLayout(lists);
 
+  auto* csv = Named(new QGroupBox(QStringLiteral("Options for older version Dataset files (CSV)"), this),
+                    "CsvOptionsGB");
+  auto* csvLayout = new QVBoxLayout(csv);
+  PairwiseCB = Named(
+      new QCheckBox(QStringLiteral("Average &pairs of datasets and save in output file"), csv),
+      "PairwiseCB");
+  csvLayout->addWidget(PairwiseCB);
+  top->addWidget(csv);
+
   auto* xml = Named(new QGroupBox(QStringLiteral("Options for Patient - Dataset files (XML)"), this),
                     "XmlOptionsGB");
   auto* xmlLayout = new QVBoxLayout(xml);
@@ -102,11 +113,22 @@ void TMeanForm::BuildControls()
   RadioButton2 = Radio(xml, "RadioButton2", "Use earliest dataset only", xmlGroup);
   RadioButton3 = Radio(xml, "RadioButton3", "Use latest dataset only", xmlGroup);
   RadioButton4 = Radio(xml, "RadioButton4", "Use dataset with following comments:", xmlGroup);
+  RadioButton5 = Radio(xml, "RadioButton5",
+                       "Average within patient, save in output file with comments:", xmlGroup);
   RadioButton1->setChecked(true);
   CommentsEd = Named(new QLineEdit(xml), "CommentsEd");
   xmlLayout->addWidget(new QLabel(QStringLiteral("Comments:"), xml));
   xmlLayout->addWidget(CommentsEd);
   top->addWidget(xml);
+
+  auto* output = new QHBoxLayout;
+  FileOutBut = Named(new QPushButton(QStringLiteral("&Output File..."), this), "FileOutBut");
+  FileOutEd = Named(new QLineEdit(this), "FileOutEd");
+  FileOutEd->setReadOnly(true);
+  SetFileText(FileOutEd, QStringLiteral("No output file selected"), true);
+  output->addWidget(FileOutBut);
+  output->addWidget(FileOutEd, 1);
+  top->addLayout(output);
 
   MagnOpt = Named(new QGroupBox(QStringLiteral("Calculate at"), this), "MagnOpt");
   new QVBoxLayout(MagnOpt);
@@ -136,15 +158,18 @@ void TMeanForm::BuildControls()
   for (QPushButton* b : {OKBtn, CancelBut, HelpBut}) buttons->addWidget(b);
   top->addLayout(buttons);
 
+  Run.Attach(this, OKBtn, ProgressLbl, QStringLiteral("&Calculate"), QStringLiteral("Cancel"));
   // The XML choices stay usable during a run; the comments are read once at its start.
-  runLocked_ = {typeLbl,   TypeNamesCB,    supimpLbl, SupimpsCB, CommentsEd,
-                MagnOpt,   UseReferenceCB, CancelBut, GetDataGB};
+  Run.locked = {typeLbl,    TypeNamesCB, supimpLbl, SupimpsCB,      PairwiseCB, CommentsEd,
+                FileOutBut, FileOutEd,   MagnOpt,   UseReferenceCB, CancelBut,  GetDataGB};
 
   connect(FileInBut, &QPushButton::clicked, this, &TMeanForm::FileInButClick);
+  connect(FileOutBut, &QPushButton::clicked, this, &TMeanForm::FileOutButClick);
+  connect(PairwiseCB, &QCheckBox::toggled, this, &TMeanForm::UpdateControls);
   connect(TypeNamesCB, &QComboBox::activated, this, &TMeanForm::TypeNamesCBChange);
   connect(SupimpsCB, &QComboBox::activated, this,
           [this] { ChosenSupimpName = SupimpsCB->currentText().toStdString(); });
-  for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+  for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
     connect(b, &QRadioButton::toggled, this, &TMeanForm::UpdateControls);
   connect(OKBtn, &QPushButton::clicked, this, &TMeanForm::OKBtnClick);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
@@ -170,7 +195,7 @@ void TMeanForm::showEvent(QShowEvent* event)
 
 void TMeanForm::done(int result)
 {
-  if (Running) return;
+  if (Run.Running) return;
   showing_ = false;
   SelectedEntries.clear();
   TBaseForm::done(result);
@@ -178,14 +203,20 @@ void TMeanForm::done(int result)
 
 void TMeanForm::FileInButClick()
 {
-  std::string file;
-  std::vector<int32_t> records;
-  if (!host_.pickRecords || !host_.pickRecords(file, records)) return;
-  SourceFileName = file;
-  SelectedEntries = records;
-  FileInLbl->setText(QStringLiteral("%1 Patients/Datasets from file:").arg(records.size()));
-  SetFileText(FileInEd, Q(file), false);
-  UpdateControls();
+  if (Run.PickRecords(host_.pickRecords, SourceFileName, SelectedEntries, FileInLbl, FileInEd))
+    UpdateControls();
+}
+
+void TMeanForm::FileOutButClick()
+{
+  const std::string file =
+      QFileDialog::getSaveFileName(this, QString(), Q(DataFilePath),
+                                   QStringLiteral("Dataset (*.xml *.csv);;All files (*)"), nullptr,
+                                   QFileDialog::DontConfirmOverwrite)
+          .toStdString();
+  if (file.empty()) return;
+  OutputFileName = file;
+  SetFileText(FileOutEd, Q(file), false);
 }
 
 void TMeanForm::UpdateTypeList()
@@ -218,22 +249,28 @@ void TMeanForm::TypeNamesCBChange()
 
 void TMeanForm::UpdateControls()
 {
-  const bool xml = LowerExtension(FileInEd->text().toStdString()) == ".xml";
-  for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+  const std::string source = FileInEd->text().toStdString();
+  const bool xml = LowerExtension(source) == ".xml";
+  const bool csv = LowerExtension(source) == ".csv";
+  for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
     b->setEnabled(xml);
-  CommentsEd->setEnabled(xml && RadioButton4->isChecked());
+  CommentsEd->setEnabled(xml && (RadioButton4->isChecked() || RadioButton5->isChecked()));
+  PairwiseCB->setEnabled(csv);
+  const bool output = (xml && RadioButton5->isChecked()) || (csv && PairwiseCB->isChecked());
+  FileOutBut->setEnabled(output);
+  FileOutEd->setEnabled(output);
 }
 
-int TMeanForm::Message(const QString& title, TTaskDialogIcon icon, TTaskDialogCommonButtons buttons,
-                       const QString& text)
+bool TMeanForm::WritesOutput() const
 {
-  return showMessage(title, text, icon, buttons);
+  return (PairwiseCB->isChecked() && PairwiseCB->isEnabled()) ||
+         (RadioButton5->isChecked() && RadioButton5->isEnabled());
 }
 
-void TMeanForm::Progress(const QString& text)
+void TMeanForm::Step(const QString& text)
 {
-  ProgressLbl->setText(text);
-  ProgressLbl->repaint();
+  Run.Progress(text);
+  LongProcessStep(gauge_, ProgressBar1->value() + 1);
 }
 
 bool TMeanForm::ReadyToRun()
@@ -243,9 +280,21 @@ bool TMeanForm::ReadyToRun()
     Message(QStringLiteral("Average dataset will be added to current patient but no patient is selected"));
     return false;
   }
-  if (fromFile && !host_.hasFreeSlot()) {
+  if (fromFile && !host_.hasFreeSlot() && !WritesOutput()) {
     Message(QStringLiteral("No room for more patients in Morvane"));
     return false;
+  }
+  if (fromFile && WritesOutput()) {
+    if (OutputFileName.empty()) {
+      lastBalloon = QStringLiteral("No output file has been selected");
+      if (BalloonTip)
+        BalloonTip->Show(FileOutBut, 0, lastBalloon, QStringLiteral("Click the Output File button"));
+      return false;
+    }
+    if (SameFile(SourceFileName, OutputFileName)) {
+      Message(QStringLiteral("Source and Destination files are the same"));
+      return false;
+    }
   }
   if (fromFile && (SourceFileName.empty() || SelectedEntries.empty())) {
     lastBalloon = QStringLiteral("No datasets have been selected");
@@ -272,24 +321,18 @@ bool TMeanForm::ReadyToRun()
   return true;
 }
 
-void TMeanForm::SetRunning(bool running)
+int TMeanForm::Message(const QString& title, TTaskDialogIcon icon, TTaskDialogCommonButtons buttons,
+                       const QString& text)
 {
-  Running = running;
-  for (QWidget* w : runLocked_) w->setEnabled(!running);
-  EnableFormCloseCommand(this, !running);
-  OKBtn->setText(running ? QStringLiteral("Cancel") : QStringLiteral("&Calculate"));
+  return Run.Message(title, icon, buttons, text);
 }
 
 void TMeanForm::OKBtnClick()
 {
-  if (Running) {
-    Running = false;
-    LongProcessStop = true;
-    return;
-  }
+  if (Run.RequestStop()) return;
   lastBalloon.clear();
   if (!ReadyToRun()) return;
-  SetRunning(true);
+  Run.SetRunning(true);
   continueAsked_ = false;
   ProgressBar1->setValue(0);
   TProgressBarGauge gauge(ProgressBar1);
@@ -301,8 +344,11 @@ void TMeanForm::OKBtnClick()
     TAverageBuilder builder(supimp, UseReferenceCB->isChecked() ? host_.reference() : nullptr);
     try {
       const TLongRunScope scope(this, &gauge);
+      const bool xml = LowerExtension(SourceFileName) == ".xml";
       if (GetDataLoadedRB->isChecked()) AverageLoaded(builder);
-      else if (LowerExtension(SourceFileName) == ".xml") AveragePatientsFile(builder);
+      else if (xml && RadioButton5->isChecked()) AverageWithinPatients();
+      else if (xml) AveragePatientsFile(builder);
+      else if (PairwiseCB->isChecked()) AverageCsvPairs();
       else AverageCsvFile(builder);
     } catch (const std::exception&) {
       Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
@@ -310,9 +356,9 @@ void TMeanForm::OKBtnClick()
   }
   gauge_ = nullptr;
   ProgressBar1->setValue(0);
-  Progress(QStringLiteral("Interrupted by user"));
-  const bool completed = Running;
-  SetRunning(false);
+  Run.Progress(QStringLiteral("Interrupted by user"));
+  const bool completed = Run.Running;
+  Run.SetRunning(false);
   UpdateControls();
   if (completed) accept();
 }
@@ -333,7 +379,7 @@ bool TMeanForm::SuperimposeAndAdd(TAverageBuilder& builder, TXRay& d, const std:
               QStringLiteral("Continue processing remaining datasets?")) == mrYes)
     continueAsked_ = true;
   else
-    Running = false;
+    Run.Running = false;
   return false;
 }
 
@@ -345,13 +391,12 @@ void TMeanForm::AverageLoaded(TAverageBuilder& builder)
     if (OfTemplate(*entry.second, templateName)) datasets.push_back(entry);
   ProgressBar1->setMaximum(static_cast<int>(datasets.size()));
   for (const auto& [patient, dataset] : datasets) {
-    if (!Running) break;
+    if (!Run.Running) break;
     // A working copy: the open datasets are never moved.
     TXRay copy;
     copy.CopyXRay(*dataset, true);
     SuperimposeAndAdd(builder, copy, patient->GetName());
-    Progress(QStringLiteral("Calculating: %1").arg(Q(patient->GetName())));
-    LongProcessStep(gauge_, ProgressBar1->value() + 1);
+    Step(QStringLiteral("Calculating: %1").arg(Q(patient->GetName())));
   }
   int32_t n = 0;
   if (auto average = builder.Finish(n)) host_.addToCurrent(std::move(average));
@@ -364,9 +409,8 @@ void TMeanForm::AveragePatientsFile(TAverageBuilder& builder)
   ProgressBar1->setMaximum(static_cast<int>(SelectedEntries.size()));
   double birthSum = -0.5;
   auto visit = [&](std::unique_ptr<TQXPatient> patient, int32_t) {
-    if (!Running || !LongProcessGoOn()) return false;
-    Progress(QStringLiteral("Calculating: %1").arg(Q(patient->GetName())));
-    LongProcessStep(gauge_, ProgressBar1->value() + 1);
+    if (!Run.Running || !LongProcessGoOn()) return false;
+    Step(QStringLiteral("Calculating: %1").arg(Q(patient->GetName())));
     std::vector<TXRay*> candidates;
     for (auto& child : patient->Children)
       if (auto* x = dynamic_cast<TXRay*>(child.get()); x && OfTemplate(*x, templateName))
@@ -377,7 +421,7 @@ void TMeanForm::AveragePatientsFile(TAverageBuilder& builder)
         [](const TXRay* a, const TXRay* b) { return a->DateTaken < b->DateTaken; });
     const double first = (*earliest)->DateTaken, last = (*latest)->DateTaken;
     for (TXRay* x : candidates) {
-      if (!Running) break;
+      if (!Run.Running) break;
       if ((RadioButton2->isChecked() && x->DateTaken != first) ||
           (RadioButton3->isChecked() && x->DateTaken != last) ||
           (RadioButton4->isChecked() && x->Comments != comments))
@@ -385,7 +429,7 @@ void TMeanForm::AveragePatientsFile(TAverageBuilder& builder)
       if (SuperimposeAndAdd(builder, *x, patient->GetName()))
         AddToDateSum(birthSum, patient->DateOfBirth);
     }
-    return Running;
+    return Run.Running;
   };
   std::string error;
   TQXPatient::VisitXMLFilePatients(SourceFileName, SelectedEntries, visit, error);
@@ -399,27 +443,111 @@ void TMeanForm::AveragePatientsFile(TAverageBuilder& builder)
   host_.openPatient(std::move(patient), shown);
 }
 
+void TMeanForm::AverageWithinPatients()
+{
+  const std::string templateName = TypeNamesCB->currentText().toStdString();
+  const std::string comments = CommentsEd->text().toStdString();
+  TXRay* reference = UseReferenceCB->isChecked() ? host_.reference() : nullptr;
+  const std::string supimp = SupimpsCB->currentIndex() > 0 ? SupimpsCB->currentText().toStdString()
+                                                           : std::string();
+  const TTextEncoding& encoding = TTextEncoding::UTF8();
+  ProgressBar1->setMaximum(static_cast<int>(SelectedEntries.size()));
+  std::string patients;
+  auto visit = [&](std::unique_ptr<TQXPatient> patient, int32_t) {
+    if (!Run.Running || !LongProcessGoOn()) return false;
+    Step(QStringLiteral("Calculating: %1").arg(Q(patient->GetName())));
+    TAverageBuilder builder(supimp, reference);
+    double magnSum = 0, dateSum = -0.5;
+    int32_t n = 0;
+    std::vector<TXRay*> datasets;
+    for (auto& child : patient->Children)
+      if (auto* x = dynamic_cast<TXRay*>(child.get()); x && OfTemplate(*x, templateName))
+        datasets.push_back(x);
+    for (TXRay* x : datasets) {
+      if (!Run.Running) break;
+      // The patient is written with its datasets as stored: the sums take a copy.
+      TXRay copy;
+      copy.CopyXRay(*x, true);
+      if (!SuperimposeAndAdd(builder, copy, patient->GetName())) continue;
+      magnSum += x->Magn;
+      ++n;
+      AddToDateSum(dateSum, x->DateTaken);
+    }
+    if (auto average = Finish(builder, magnSum, n)) {
+      average->Comments = comments;
+      if (n != 0 && dateSum != -0.5) average->DateTaken = dateSum / n;
+      AppendNamed(*patient, std::move(average));
+      patient->WriteXMLStream(patients, encoding);
+    }
+    return Run.Running;
+  };
+  std::string error;
+  TQXPatient::VisitXMLFilePatients(SourceFileName, SelectedEntries, visit, error);
+  if (TQXPatient::SaveBlockToXMLFileCreate(OutputFileName, patients, encoding) != 0)
+    Message(QStringLiteral("Could not write to file %1").arg(Q(OutputFileName)), tdiError);
+}
+
+std::unique_ptr<TXRay> TMeanForm::Finish(TAverageBuilder& builder, double magnSum, int32_t n)
+{
+  int32_t count = 0;
+  auto average = builder.Finish(count);
+  if (average) average->Magn = MagnXrayRB->isChecked() && n != 0 ? magnSum / n : 0;
+  return average;
+}
+
 void TMeanForm::AverageCsvFile(TAverageBuilder& builder)
 {
   const std::string templateName = TypeNamesCB->currentText().toStdString();
   ProgressBar1->setMaximum(static_cast<int>(SelectedEntries.size()));
   std::vector<std::string> lines;
   ReadCsvDatasetLines(SourceFileName, lines);
-  for (int32_t entry : SelectedEntries) {
-    if (!Running || !LongProcessGoOn()) break;
-    const size_t line = entry < 2 ? 0 : static_cast<size_t>(entry - 1);
-    TQXPatient holder;
-    auto& x = static_cast<TXRay&>(*holder.AddChild(&NewRecord<TXRay>));
-    if (line >= lines.size() || LoadDatasetFromCsvLine(x, lines[line], SourceFileName, false) != 0 ||
-        !OfTemplate(x, templateName))
-      continue;
-    Progress(QStringLiteral("Calculating: %1").arg(Q(x.name)));
-    LongProcessStep(gauge_, ProgressBar1->value() + 1);
-    SuperimposeAndAdd(builder, x, x.name);
-  }
+  float magnSum = 0;
   int32_t n = 0;
-  auto average = builder.Finish(n);
+  for (int32_t entry : SelectedEntries) {
+    if (!Run.Running || !LongProcessGoOn()) break;
+    TQXPatient holder;
+    TXRay* x = ReadCsvEntry(holder, SourceFileName, lines, entry, templateName);
+    if (!x) continue;
+    Step(QStringLiteral("Calculating: %1").arg(Q(x->name)));
+    if (!SuperimposeAndAdd(builder, *x, x->name)) continue;
+    magnSum += static_cast<float>(x->Magn);
+    ++n;
+  }
+  auto average = Finish(builder, magnSum, n);
   auto patient = std::make_unique<TQXPatient>();
   TXRay* shown = average ? AppendNamed(*patient, std::move(average)) : nullptr;
   host_.openPatient(std::move(patient), shown);
+}
+
+void TMeanForm::AverageCsvPairs()
+{
+  const std::string templateName = TypeNamesCB->currentText().toStdString();
+  TXRay* reference = UseReferenceCB->isChecked() ? host_.reference() : nullptr;
+  const std::string supimp = SupimpsCB->currentIndex() > 0 ? SupimpsCB->currentText().toStdString()
+                                                           : std::string();
+  ProgressBar1->setMaximum(static_cast<int>(SelectedEntries.size()));
+  std::vector<std::string> lines;
+  ReadCsvDatasetLines(SourceFileName, lines);
+  // A last entry without a partner is left out.
+  for (size_t first = 0; first + 1 < SelectedEntries.size(); first += 2) {
+    TAverageBuilder builder(supimp, reference);
+    float magnSum = 0;
+    int32_t n = 0;
+    for (size_t j = first; j < first + 2; ++j) {
+      if (!Run.Running || !LongProcessGoOn()) break;
+      TQXPatient holder;
+      TXRay* x = ReadCsvEntry(holder, SourceFileName, lines, SelectedEntries[j], templateName);
+      if (!x) continue;
+      Step(QStringLiteral("Calculating: %1").arg(Q(x->name)));
+      if (!SuperimposeAndAdd(builder, *x, x->name)) continue;
+      magnSum += static_cast<float>(x->Magn);
+      ++n;
+    }
+    auto average = Finish(builder, magnSum, n);
+    if (!average) continue;
+    TQXPatient holder;
+    TXRay* added = AppendNamed(holder, std::move(average));
+    const TReturnStruct result = SaveDatasetToCsvFileAppend(*added, OutputFileName);
+    if (result.returnType != rtOK) Message(Q(result.title));
+  }
 }

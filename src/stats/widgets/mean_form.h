@@ -8,6 +8,7 @@
 
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/task_message.h"
+#include "stats/widgets/batch_run.h"
 #include "stats/widgets/dataset_host.h"
 
 class QCheckBox;
@@ -25,8 +26,10 @@ class TQXPatient;
 // "Average": the mean tracing of many datasets of one template, each superimposed first
 // on the reference dataset or on the first dataset. The datasets come from a patients
 // file or an old datasets file chosen in the patient-file browser (the average goes to a
-// new open patient), or from the visible datasets of the open patients (the average is
-// added to the current patient). Calculate reads "Cancel" during a run and stops it.
+// new open patient; or one average per patient, each written with its patient to a new
+// patients file; or one per pair of datasets, appended to a datasets file), or from the
+// visible datasets of the open patients (the average is added to the current patient).
+// Calculate reads "Cancel" during a run and stops it.
 class TMeanForm : public TBaseForm {
   Q_OBJECT
 public:
@@ -36,25 +39,25 @@ public:
   ~TMeanForm() override;
 
   void FileInButClick();
+  void FileOutButClick();
   void UpdateTypeList();
   void TypeNamesCBChange();
   void UpdateControls();
   void OKBtnClick();
 
-  // Replaceable in tests: the message boxes.
-  std::function<int(const QString& title, const QString& text, TTaskDialogIcon icon,
-                    TTaskDialogCommonButtons buttons)>
-      showMessage;
+  TBatchRun Run;
   QString lastBalloon;  // the title of the last balloon tip shown
 
-  std::string SourceFileName;
+  std::string SourceFileName, OutputFileName;
   std::vector<int32_t> SelectedEntries;
   std::string ChosenTemplateName, ChosenSupimpName;
-  bool Running = false;
 
   QComboBox *TypeNamesCB, *SupimpsCB;
-  QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4;
+  QCheckBox* PairwiseCB;
+  QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5;
   QLineEdit* CommentsEd;
+  QPushButton* FileOutBut;
+  QLineEdit* FileOutEd;
   QGroupBox* MagnOpt;
   QRadioButton *MagnLifeRB, *MagnXrayRB;
   QCheckBox* UseReferenceCB;
@@ -75,18 +78,24 @@ private:
   void BuildControls();
   int Message(const QString& title, TTaskDialogIcon icon = tdiNone,
               TTaskDialogCommonButtons buttons = tcbClose, const QString& text = {});
-  void Progress(const QString& text);
   bool ReadyToRun();
-  void SetRunning(bool running);
+  // Whether the chosen source writes an output file (pairs of an old datasets file, or
+  // one average per patient).
+  bool WritesOutput() const;
+  void Step(const QString& text);
   // Superimposes and sums d; on failure reports it (name) and answers whether to go on.
   bool SuperimposeAndAdd(TAverageBuilder& builder, TXRay& d, const std::string& name);
   void AverageLoaded(TAverageBuilder& builder);
   void AveragePatientsFile(TAverageBuilder& builder);
+  void AverageWithinPatients();
   void AverageCsvFile(TAverageBuilder& builder);
+  void AverageCsvPairs();
+  // The average of the datasets added to builder, with the magnification of the run's
+  // scale (0 at life size, else the mean of the magnSum over n datasets); null when none.
+  std::unique_ptr<TXRay> Finish(TAverageBuilder& builder, double magnSum, int32_t n);
 
   TDatasetHost host_;
   TProgressGauge* gauge_ = nullptr;  // the bar of the run under way
-  std::vector<QWidget*> runLocked_;
   bool continueAsked_ = false;
   bool showing_ = false;
 };

@@ -17,6 +17,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "document/analysis/xr_analysis.h"
+#include "document/elements/value_text.h"
+#include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/dataset_csv.h"
@@ -24,6 +27,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
+#include "framework/program/long_process.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
@@ -36,10 +40,7 @@ namespace {
 
 bool HasExtension(const std::string& fileName, const char* extension)
 {
-  std::string ext = std::filesystem::path(fileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == extension;
+  return LowerExtension(fileName) == extension;
 }
 
 // Appends text to a file (made when missing); the file is whole or unchanged.
@@ -64,11 +65,6 @@ TPermuteForm::TPermuteForm(TDatasetHost host, QWidget* owner) : TBaseForm(owner)
   setObjectName(QStringLiteral("PermuteForm"));
   setWindowTitle(QStringLiteral("Create Random Datasets"));
   BuildControls();
-  showMessage = [this](const QString& title, const QString& text, TTaskDialogIcon icon,
-                       TTaskDialogCommonButtons buttons) {
-    return ShowTaskMessage(this, title, text, icon, buttons,
-                           (buttons & tcbOk) ? tcbOk : static_cast<TTaskDialogCommonButton>(buttons));
-  };
   chooseFile = [this](bool datasets) {
     return QFileDialog::getSaveFileName(
                this, QString(), Q(UserDataFolder),
@@ -156,6 +152,23 @@ void TPermuteForm::BuildControls()
   rnd->addWidget(ExtraOutputCB, 2, 0, 1, 2);
   rnd->addWidget(FileAuxBut, 3, 0);
   rnd->addWidget(FileAuxEd, 3, 1);
+  auto* corr = Named(new QWidget(PgCtrl), "TabCorr");
+  auto* c = new QGridLayout(corr);
+  AnalysisCB = Named(new QComboBox(corr), "AnalysisCB");
+  NumOfSamplesCorEd = Named(new QLineEdit(QStringLiteral("1000"), corr), "NumOfSamplesCorEd");
+  NumOfDatasetsCorEd = Named(new QLineEdit(QStringLiteral("1000"), corr), "NumOfDatasetsCorEd");
+  FileOutCorBut = Named(new QPushButton(QStringLiteral("&Output File..."), corr), "FileOutCorBut");
+  FileOutCorEd = Named(new QLineEdit(corr), "FileOutCorEd");
+  FileOutCorEd->setReadOnly(true);
+  c->addWidget(new QLabel(QStringLiteral("Analysis:"), corr), 0, 0);
+  c->addWidget(AnalysisCB, 0, 1);
+  c->addWidget(new QLabel(QStringLiteral("Number of Samples to create:"), corr), 1, 0);
+  c->addWidget(NumOfSamplesCorEd, 1, 1);
+  c->addWidget(new QLabel(QStringLiteral("Number of Datasets in each Sample:"), corr), 2, 0);
+  c->addWidget(NumOfDatasetsCorEd, 2, 1);
+  c->addWidget(FileOutCorBut, 3, 0);
+  c->addWidget(FileOutCorEd, 3, 1);
+  PgCtrl->addTab(corr, QStringLiteral("Correlation"));
   top->addWidget(PgCtrl);
 
   ProgressPanel = Named(new QLabel(this), "ProgressPanel");
@@ -167,7 +180,8 @@ void TPermuteForm::BuildControls()
   buttons->addStretch();
   for (QPushButton* b : {OKBtn, CancelBut, HelpBut}) buttons->addWidget(b);
   top->addLayout(buttons);
-  runLocked_ = {FileInBut, FileInEd, TypeNamesCB, SupimpsCB, UseReferenceCB, magn, datasets, PgCtrl, CancelBut};
+  Run.Attach(this, OKBtn, ProgressPanel, QStringLiteral("&Calculate"), QStringLiteral("Cancel"));
+  Run.locked = {FileInBut, FileInEd, TypeNamesCB, SupimpsCB, UseReferenceCB, magn, datasets, PgCtrl, CancelBut};
 
   connect(FileInBut, &QPushButton::clicked, this, &TPermuteForm::FileInButClick);
   connect(TypeNamesCB, &QComboBox::activated, this, &TPermuteForm::TypeNamesCBChange);
@@ -179,10 +193,11 @@ void TPermuteForm::BuildControls()
   };
   connect(FileOutBut, &QPushButton::clicked, this, output);
   connect(FileOutRndBut, &QPushButton::clicked, this, output);
-  connect(FileAuxBut, &QPushButton::clicked, this, [this] {
-    const std::string file = chooseFile(false);
-    if (!file.empty()) FileAuxEd->setText(Q(file));
-  });
+  for (auto [button, edit] : {std::pair{FileAuxBut, FileAuxEd}, {FileOutCorBut, FileOutCorEd}})
+    connect(button, &QPushButton::clicked, this, [this, edit = edit] {
+      const std::string file = chooseFile(false);
+      if (!file.empty()) edit->setText(Q(file));
+    });
   connect(ExtraOutputCB, &QCheckBox::toggled, this, &TPermuteForm::UpdateControls);
   connect(OKBtn, &QPushButton::clicked, this, &TPermuteForm::OKBtnClick);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
@@ -196,7 +211,8 @@ void TPermuteForm::showEvent(QShowEvent* event)
   showing_ = true;
   SelRecArray.clear();
   for (QLabel* l : {ProgressPanel, FileInLbl}) l->clear();
-  for (QLineEdit* e : {FileInEd, FileOutEd, CommentsEd, FileOutRndEd, FileAuxEd}) e->clear();
+  for (QLineEdit* e : {FileInEd, FileOutEd, CommentsEd, FileOutRndEd, FileAuxEd, FileOutCorEd})
+    e->clear();
   UpdateControls();
   OKBtn->setText(QStringLiteral("&Calculate"));
   TypeNamesCB->clear();
@@ -207,7 +223,7 @@ void TPermuteForm::showEvent(QShowEvent* event)
 
 void TPermuteForm::done(int result)
 {
-  if (Running) return;
+  if (Run.Running) return;
   showing_ = false;
   SelRecArray.clear();
   TBaseForm::done(result);
@@ -216,24 +232,22 @@ void TPermuteForm::done(int result)
 void TPermuteForm::FileInButClick()
 {
   std::string file;
-  std::vector<int32_t> records;
-  if (!host_.pickRecords || !host_.pickRecords(file, records)) return;
-  SelRecArray = records;
-  FileInLbl->setText(QStringLiteral("%1 Patients/Datasets from file:").arg(records.size()));
-  FileInEd->setText(Q(file));
-  UpdateControls();
+  if (Run.PickRecords(host_.pickRecords, file, SelRecArray, FileInLbl, FileInEd)) UpdateControls();
 }
 
 void TPermuteForm::TypeNamesCBChange()
 {
   SupimpsCB->clear();
+  AnalysisCB->clear();
   const std::string file = GetTemplateFileName(TypeNamesCB->currentText().toStdString());
   if (file.empty()) return;
   TXRayType scratch;
   scratch.FileName = file;
-  if (scratch.ReadFromFile(file))
-    for (const std::string& n : scratch.ElementNames({xrSupImp})) SupimpsCB->addItem(Q(n));
-  SupimpsCB->setCurrentIndex(SupimpsCB->count() > 0 ? 0 : -1);
+  if (!scratch.ReadFromFile(file)) return;
+  for (auto [list, kind] : {std::pair{SupimpsCB, xrSupImp}, {AnalysisCB, xrAnalysis}}) {
+    for (const std::string& n : scratch.ElementNames({kind})) list->addItem(Q(n));
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+  }
 }
 
 void TPermuteForm::UpdateControls()
@@ -247,13 +261,14 @@ void TPermuteForm::UpdateControls()
 
 int TPermuteForm::Message(const QString& title, TTaskDialogIcon icon, TTaskDialogCommonButtons buttons)
 {
-  return showMessage(title, QString(), icon, buttons);
+  return Run.Message(title, icon, buttons);
 }
 
-bool TPermuteForm::ReadyToRun(std::string& output, int32_t& count)
+bool TPermuteForm::ReadyToRun(std::string& output, int32_t& count, int32_t& samples)
 {
-  const bool random = PgCtrl->currentIndex() == 1;
-  output = (random ? FileOutRndEd : FileOutEd)->text().toStdString();
+  const int page = PgCtrl->currentIndex();
+  const bool random = page == 1;
+  output = (page == 0 ? FileOutEd : page == 1 ? FileOutRndEd : FileOutCorEd)->text().toStdString();
   const std::string source = FileInEd->text().toStdString();
   templateName_ = TypeNamesCB->currentText().toStdString();
   if (output.empty()) return Message(QStringLiteral("No output file has been selected")), false;
@@ -270,29 +285,20 @@ bool TPermuteForm::ReadyToRun(std::string& output, int32_t& count)
   }
   if (random && ExtraOutputCB->isChecked() && FileAuxEd->text().isEmpty())
     return Message(QStringLiteral("No file specified for writing average and standard deviations.")), false;
-  count = Count(random ? NumOfDatasetsRndEd : NumOfDatasetsEd);
+  count = Count(page == 0 ? NumOfDatasetsEd : page == 1 ? NumOfDatasetsRndEd : NumOfDatasetsCorEd);
   if (count == 0) return Message(QStringLiteral("Number of Datasets is not valid.")), false;
+  samples = page == 2 ? Count(NumOfSamplesCorEd) : 1;
+  if (samples == 0) return Message(QStringLiteral("Number of Samples is not valid.")), false;
   return true;
-}
-
-void TPermuteForm::SetRunning(bool running)
-{
-  Running = running;
-  for (QWidget* w : runLocked_) w->setEnabled(!running);
-  EnableFormCloseCommand(this, !running);
-  OKBtn->setText(running ? QStringLiteral("Cancel") : QStringLiteral("&Calculate"));
 }
 
 void TPermuteForm::OKBtnClick()
 {
-  if (Running) {
-    Running = false;
-    return;
-  }
+  if (Run.RequestStop()) return;
   std::string output;
-  int32_t count = 0;
-  if (!ReadyToRun(output, count)) return;
-  SetRunning(true);
+  int32_t count = 0, samples = 0;
+  if (!ReadyToRun(output, count, samples)) return;
+  Run.SetRunning(true);
   supimpName_ = SupimpsCB->currentText().toStdString();
   work_.reset();
   coords_.clear();
@@ -304,6 +310,8 @@ void TPermuteForm::OKBtnClick()
     }
     if (!work_)
       Message(QStringLiteral("No matching datasets found. Nothing saved."));
+    else if (PgCtrl->currentIndex() == 2)
+      Correlations(output, count, samples);
     else
       CreateDatasets(output, count);
   } catch (const std::exception&) {
@@ -311,8 +319,8 @@ void TPermuteForm::OKBtnClick()
   }
   work_.reset();
   coords_.clear();
-  ProgressPanel->setText(QStringLiteral("Completed"));
-  SetRunning(false);
+  Run.Progress(QStringLiteral("Completed"));
+  Run.SetRunning(false);
   UpdateControls();
 }
 
@@ -335,7 +343,7 @@ void TPermuteForm::Unusable(const std::string& name)
 {
   if (Message(QStringLiteral("Cannot use dataset \"%1\": some points are missing").arg(Q(name)), tdiError,
               tcbOk | tcbCancel) == mrCancel)
-    Running = false;
+    Run.Running = false;
 }
 
 void TPermuteForm::ReadBatch()
@@ -348,7 +356,7 @@ void TPermuteForm::ReadBatch()
         source, SelRecArray,
         [&](std::unique_ptr<TQXPatient> patient, int32_t) {
           TLongRunScope::LetEventsThrough();
-          if (!Running) return false;
+          if (!Run.Running) return false;
           std::vector<TXRay*> candidates;
           for (auto& child : patient->Children)
             if (auto* x = dynamic_cast<TXRay*>(child.get()); x && x->xRType && x->xRType->name == templateName_)
@@ -363,11 +371,10 @@ void TPermuteForm::ReadBatch()
                 (DatasetsRG[2]->isChecked() && x->DateTaken != last) ||
                 (DatasetsRG[3]->isChecked() && x->Comments != comments))
               continue;
-            ProgressPanel->setText(QStringLiteral("Reading: %1").arg(Q(patient->GetName())));
-            ProgressPanel->repaint();
+            Run.Progress(QStringLiteral("Reading: %1").arg(Q(patient->GetName())));
             if (!AddDataset(*x)) Unusable(patient->GetName());
           }
-          return Running;
+          return Run.Running;
         },
         error);
     return;
@@ -376,13 +383,12 @@ void TPermuteForm::ReadBatch()
   ReadCsvDatasetLines(source, lines);
   for (int32_t entry : SelRecArray) {
     TLongRunScope::LetEventsThrough();
-    if (!Running) break;
+    if (!Run.Running) break;
     const size_t line = entry < 2 ? 0 : static_cast<size_t>(entry - 1);
     TQXPatient holder;
     auto& x = static_cast<TXRay&>(*holder.AddChild(&NewRecord<TXRay>));
     if (line >= lines.size() || LoadDatasetFromCsvLine(x, lines[line], source, false) != 0) continue;
-    ProgressPanel->setText(QStringLiteral("Reading: %1").arg(Q(x.name)));
-    ProgressPanel->repaint();
+    Run.Progress(QStringLiteral("Reading: %1").arg(Q(x.name)));
     if (!AddDataset(x)) Unusable(x.name);
   }
 }
@@ -413,7 +419,7 @@ void TPermuteForm::CreateDatasets(const std::string& output, int32_t count)
     if (xml) out.WriteXMLStream(block, encoding);
     else block += CsvDatasetLine(*added);
   }
-  ProgressPanel->setText(QStringLiteral("Writing..."));
+  Run.Progress(QStringLiteral("Writing..."));
   if (xml) {
     const TReturnStruct result = TQXPatient::SaveBlockToXMLFileAppend(output, block);
     if (result.returnType != rtOK) Message(Q(result.title));
@@ -421,10 +427,70 @@ void TPermuteForm::CreateDatasets(const std::string& output, int32_t count)
     AppendWhole(output, block);
   }
   if (random && ExtraOutputCB->isChecked()) {
-    ProgressPanel->setText(QStringLiteral("Writing average and standard deviations."));
+    Run.Progress(QStringLiteral("Writing average and standard deviations."));
     std::vector<std::string> names;
     if (work_->xRType)
       for (auto& p : work_->xRType->DigPoints) names.push_back(p->name);
     AppendWhole(FileAuxEd->text().toStdString(), SpreadText(spreads, names));
   }
+}
+
+void TPermuteForm::Correlations(const std::string& output, int32_t count, int32_t samples)
+{
+  work_->TransferTo();
+  auto* analysis = work_->xRType ? dynamic_cast<TXRAnalysis*>(work_->xRType->FindElement(
+                                       AnalysisCB->currentText().toStdString(), xrAnalysis))
+                                 : nullptr;
+  if (!analysis) {
+    Message(QStringLiteral("Selected Analysis invalid."));
+    return;
+  }
+  std::vector<TXRVariable*> variables;
+  for (TXRayElement* e : analysis->points)
+    if (auto* v = dynamic_cast<TXRVariable*>(e)) variables.push_back(v);
+  std::vector<std::string> pairNames;
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (size_t i = 0; i + 1 < variables.size(); ++i)
+    for (size_t j = i + 1; j < variables.size(); ++j) {
+      pairNames.push_back(variables[i]->name + " vs. " + variables[j]->name);
+      pairs.emplace_back(i, j);
+    }
+  work_->SetCurrentAnalysis(analysis->name);
+  TUniformRandom generator(seed());
+  std::vector<std::vector<float>> table(static_cast<size_t>(samples),
+                                        std::vector<float>(pairs.size(), 0.0f));
+  std::vector<std::vector<float>> values(variables.size(), std::vector<float>(static_cast<size_t>(count)));
+  std::vector<bool> valid(variables.size(), true), inUse(pairs.size(), true);
+  for (int32_t s = 0; s < samples; ++s) {
+    Run.Progress(QStringLiteral("Calculating correlations on Sample %1").arg(s + 1));
+    bool complete = true;
+    for (int32_t d = 0; d < count && complete; ++d) {
+      // Asked every dataset so that a stop ends a large sample at once.
+      if (!LongProcessGoOn() || !Run.Running) {
+        complete = false;
+        break;
+      }
+      const std::vector<TPointCoords> points = PermutedPoints(coords_, 0, false, generator);
+      for (size_t p = 0; p < points.size() && p < work_->Points.size(); ++p) {
+        work_->Points[p]->SetXYZ(points[p].x, points[p].y, points[p].z);
+        work_->Points[p]->SetValid(points[p].valid);
+      }
+      work_->TransferTo();
+      for (size_t v = 0; v < variables.size(); ++v) {
+        double value = 0;
+        if (TryTextToValue(variables[v]->TextPlain(work_.get(), -2), value))
+          values[v][static_cast<size_t>(d)] = static_cast<float>(value);
+        else
+          valid[v] = false;
+      }
+    }
+    if (!complete) break;
+    for (size_t l = 0; l < pairs.size(); ++l) {
+      const auto [i, j] = pairs[l];
+      inUse[l] = valid[i] && valid[j];
+      if (inUse[l]) table[static_cast<size_t>(s)][l] = OnePassCorrelation(values[i], values[j]);
+    }
+  }
+  Run.Progress(QStringLiteral("Writing correlations."));
+  AppendWhole(output, CorrelationText(pairNames, inUse, table));
 }

@@ -9,6 +9,7 @@
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/task_message.h"
 #include "stats/derived/random_datasets.h"
+#include "stats/widgets/batch_run.h"
 #include "stats/widgets/dataset_host.h"
 
 class QCheckBox;
@@ -23,7 +24,9 @@ class QTabWidget;
 // an old datasets file) are superimposed on the reference dataset or the first one; new
 // datasets are then made point by point from randomly chosen datasets ("Permutation") or
 // drawn from each point's normal distribution ("Random"), and appended to a patients or
-// datasets file, one patient "Permutation %d" per dataset.
+// datasets file, one patient "Permutation %d" per dataset; or the correlations between
+// the measurements of an analysis over many samples of permuted datasets are written to
+// a text file ("Correlation").
 class TPermuteForm : public TBaseForm {
   Q_OBJECT
 public:
@@ -38,15 +41,12 @@ public:
   void UpdateControls();
   void OKBtnClick();
 
-  // Replaceable in tests: the message boxes, the choice of output files and the seed.
-  std::function<int(const QString& title, const QString& text, TTaskDialogIcon icon,
-                    TTaskDialogCommonButtons buttons)>
-      showMessage;
+  TBatchRun Run;
+  // Replaceable in tests: the choice of output files and the seed.
   std::function<std::string(bool datasets)> chooseFile;
   std::function<uint32_t()> seed;
 
   std::vector<int32_t> SelRecArray;
-  bool Running = false;
 
   QPushButton* FileInBut;
   QLabel* FileInLbl;
@@ -56,9 +56,11 @@ public:
   QRadioButton *MagnLifeRB, *MagnXrayRB;
   std::vector<QRadioButton*> DatasetsRG;  // all, earliest, latest, with comments
   QLineEdit* CommentsEd;
-  QTabWidget* PgCtrl;  // "Permutation", "Random"
+  QTabWidget* PgCtrl;  // "Permutation", "Random", "Correlation"
   QLineEdit *NumOfDatasetsEd, *FileOutEd, *NumOfDatasetsRndEd, *FileOutRndEd, *FileAuxEd;
-  QPushButton *FileOutBut, *FileOutRndBut, *FileAuxBut;
+  QComboBox* AnalysisCB;
+  QLineEdit *NumOfSamplesCorEd, *NumOfDatasetsCorEd, *FileOutCorEd;
+  QPushButton *FileOutBut, *FileOutRndBut, *FileAuxBut, *FileOutCorBut;
   QCheckBox *NonRandomCB, *ExtraOutputCB;
   QLabel* ProgressPanel;
   QPushButton *OKBtn, *CancelBut, *HelpBut;
@@ -71,17 +73,18 @@ private:
   void BuildControls();
   int Message(const QString& title, TTaskDialogIcon icon = tdiNone,
               TTaskDialogCommonButtons buttons = tcbClose);
-  bool ReadyToRun(std::string& output, int32_t& count);
-  void SetRunning(bool running);
+  bool ReadyToRun(std::string& output, int32_t& count, int32_t& samples);
   // Superimposes d on the work dataset and keeps its points; false when it cannot be used.
   bool AddDataset(TXRay& d);
   // Reports a dataset that cannot be used; false (run stopped) on Cancel.
   void Unusable(const std::string& name);
   void ReadBatch();
   void CreateDatasets(const std::string& output, int32_t count);
+  // Samples of count permuted datasets each; the correlations of every pair of the
+  // analysis's measurements within each sample, appended to output.
+  void Correlations(const std::string& output, int32_t count, int32_t samples);
 
   TDatasetHost host_;
-  std::vector<QWidget*> runLocked_;
   std::string templateName_, supimpName_;
   std::unique_ptr<TXRay> work_;
   TDatasetCoords coords_;

@@ -55,15 +55,6 @@ QGroupBox* Group(QWidget* parent, const char* name, const char* caption)
   return g;
 }
 
-// Two names of one file, however spelled (relative parts, links, "..").
-bool SameFile(const std::string& a, const std::string& b)
-{
-  std::error_code ec1, ec2;
-  const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ec1);
-  const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), ec2);
-  return ec1 || ec2 ? a == b : ca == cb;
-}
-
 // Ends a run by a stop request, a refusal or a closed message.
 struct TRunEnded {};
 
@@ -74,12 +65,6 @@ TProcForm::TProcForm(QWidget* owner) : TBaseForm(owner)
   setObjectName(QStringLiteral("ProcForm"));
   setWindowTitle(QStringLiteral("Generalized Procrustes and PCA"));
   BuildControls();
-  showMessage = [this](const QString& title, const QString& text, TTaskDialogIcon icon,
-                       TTaskDialogCommonButtons buttons) {
-    return ShowTaskMessage(
-        this, title, text, icon, buttons,
-        (buttons & tcbYes) ? tcbYes : static_cast<TTaskDialogCommonButton>(buttons));
-  };
   chooseOutputFile = [this] {
     return QFileDialog::getSaveFileName(
                this, QString(), Q(DataFilePath),
@@ -223,10 +208,11 @@ void TProcForm::BuildControls()
   for (QPushButton* b : {OKBtn, CancelBut, HelpBut}) buttons->addWidget(b);
   top->addLayout(buttons);
 
+  Run.Attach(this, OKBtn, ProgressLbl, QStringLiteral("&Calculate"), QStringLiteral("Cancel"));
   for (QWidget* w : findChildren<QWidget*>())
     if (w != OKBtn && w != HelpBut && w != ProgressLbl && w != ProgressBar1 &&
         !qobject_cast<QGroupBox*>(w->parentWidget()) && w->parentWidget() == this)
-      runLocked_.push_back(w);
+      Run.locked.push_back(w);
 
   connect(FileInBut, &QPushButton::clicked, this, &TProcForm::FileInButClick);
   connect(FileOutBut, &QPushButton::clicked, this, &TProcForm::FileOutButClick);
@@ -259,7 +245,7 @@ void TProcForm::showEvent(QShowEvent* event)
 
 void TProcForm::done(int result)
 {
-  if (Running) return;
+  if (Run.Running) return;
   showing_ = false;
   SelectedEntries.clear();
   TBaseForm::done(result);
@@ -267,13 +253,8 @@ void TProcForm::done(int result)
 
 void TProcForm::FileInButClick()
 {
-  std::string file;
-  std::vector<int32_t> records;
-  if (!pickRecords || !pickRecords(file, records)) return;
-  SourceFileName = file;
-  SelectedEntries = records;
-  FileInLbl->setText(QStringLiteral("%1 selected").arg(records.size()));
-  SetFileText(FileInEd, Q(file), false);
+  Run.PickRecords(pickRecords, SourceFileName, SelectedEntries, FileInLbl, FileInEd,
+                  QStringLiteral("%1 selected"));
 }
 
 void TProcForm::FileOutButClick()
@@ -361,13 +342,7 @@ void TProcForm::Balloon(QWidget* control, const QString& title, const QString& t
 int TProcForm::Message(const QString& title, TTaskDialogIcon icon, TTaskDialogCommonButtons buttons,
                        const QString& text)
 {
-  return showMessage(title, text, icon, buttons);
-}
-
-void TProcForm::Progress(const QString& text)
-{
-  ProgressLbl->setText(text);
-  ProgressLbl->repaint();
+  return Run.Message(title, icon, buttons, text);
 }
 
 bool TProcForm::ReadyToRun()
@@ -402,25 +377,14 @@ bool TProcForm::ReadyToRun()
   return true;
 }
 
-void TProcForm::SetRunning(bool running)
-{
-  Running = running;
-  for (QWidget* w : runLocked_) w->setEnabled(!running);
-  EnableFormCloseCommand(this, !running);
-  OKBtn->setText(running ? QStringLiteral("Cancel") : QStringLiteral("&Calculate"));
-  OKBtn->setEnabled(true);
-}
-
 void TProcForm::OKBtnClick()
 {
-  if (Running) {
-    Running = false;
-    LongProcessStop = true;
+  if (Run.RequestStop()) {
     OKBtn->setEnabled(false);
     return;
   }
   if (!ReadyToRun()) return;
-  SetRunning(true);
+  Run.SetRunning(true);
   continueAsked_ = false;
   TProgressBarGauge gauge(ProgressBar1);
   try {
@@ -430,19 +394,19 @@ void TProcForm::OKBtnClick()
   } catch (const std::exception&) {
     Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
   }
-  Progress(QStringLiteral("Completed"));
+  Run.Progress(QStringLiteral("Completed"));
   ProgressBar1->setValue(0);
-  SetRunning(false);
+  Run.SetRunning(false);
 }
 
 void TProcForm::Calculate(TProgressGauge& gauge)
 {
-  auto goOn = [this] { return Running && LongProcessGoOn(); };
+  auto goOn = [this] { return Run.Running && LongProcessGoOn(); };
   TProcRun run;
   const TBatchInput input = Input();
   TBatchFeedback feedback;
   feedback.goOn = goOn;
-  feedback.status = [this](const std::string& text) { Progress(Q(text)); };
+  feedback.status = [this](const std::string& text) { Run.Progress(Q(text)); };
   feedback.unusable = [this](const std::string& name) {
     MainServices().PostToConsole("Could not use dataset \"" + name + "\"", 2, -1);
     if (continueAsked_) return true;
@@ -473,7 +437,7 @@ void TProcForm::Calculate(TProgressGauge& gauge)
     throw TRunEnded();
   }
 
-  Progress(QStringLiteral("Datasets: %1, points: %2, dimensions: %3. Calculating...")
+  Run.Progress(QStringLiteral("Datasets: %1, points: %2, dimensions: %3. Calculating...")
                .arg(run.table.Count())
                .arg(run.table.PointCount)
                .arg(run.table.Dims));
@@ -495,7 +459,7 @@ void TProcForm::Calculate(TProgressGauge& gauge)
   if (sections.stoppingCriteria && goOn()) {
     OKBtn->setText(QStringLiteral("&Stop"));
     ProgressBar1->setValue(0);
-    Progress(QStringLiteral("Calculating PCA stopping criteria..."));
+    Run.Progress(QStringLiteral("Calculating PCA stopping criteria..."));
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     ComputeStoppingCriteria(run.pca, RandomNumCB->currentText().toInt(),
                             static_cast<uint32_t>(ticks), &gauge);
@@ -508,7 +472,7 @@ void TProcForm::Calculate(TProgressGauge& gauge)
 
 void TProcForm::WriteResults(const TProcRun& run)
 {
-  Progress(QStringLiteral("Writing..."));
+  Run.Progress(QStringLiteral("Writing..."));
   for (;;) {
     try {
       WriteResultsFile(OutputFileName, run.table, run.pca, run.warps, Sections());

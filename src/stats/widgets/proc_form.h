@@ -9,6 +9,7 @@
 #include "framework/widgets/task_message.h"
 #include "stats/batch/dataset_batch.h"
 #include "stats/report/results_file.h"
+#include "stats/widgets/batch_run.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -45,20 +46,17 @@ public:
   TBatchInput Input() const;
   TResultsSections Sections() const;
 
-  // Replaceable in tests: picking records of a patient file (false when cancelled),
-  // choosing the output file (empty when cancelled) and the message boxes.
-  std::function<bool(std::string& fileName, std::vector<int32_t>& records)> pickRecords;
+  // Picking records of a patient file (false when cancelled) and, replaceable in tests,
+  // choosing the output file (empty when cancelled).
+  TBatchRun::TPickRecords pickRecords;
   std::function<std::string()> chooseOutputFile;
-  std::function<int(const QString& title, const QString& text, TTaskDialogIcon icon,
-                    TTaskDialogCommonButtons buttons)>
-      showMessage;
+  TBatchRun Run;
 
   QString lastBalloon;  // the title of the last balloon tip shown (for tests)
 
   std::string SourceFileName, OutputFileName;
   std::vector<int32_t> SelectedEntries;
   std::string ChosenTemplateName, ChosenShapeName;
-  bool Running = false;
 
   QPushButton* FileInBut;
   QLineEdit* FileInEd;
@@ -89,16 +87,13 @@ private:
   void Balloon(QWidget* control, const QString& title, const QString& text);
   int Message(const QString& title, TTaskDialogIcon icon = tdiNone,
               TTaskDialogCommonButtons buttons = tcbClose, const QString& text = {});
-  void Progress(const QString& text);
   // The checks before a run; false (with the message shown) when one fails.
   bool ReadyToRun();
-  void SetRunning(bool running);
   // The run from the batch read to the results file.
   void Calculate(TProgressGauge& gauge);
   // Writes the results; asks Retry or Cancel while the file cannot be written.
   void WriteResults(const struct TProcRun& run);
 
-  std::vector<QWidget*> runLocked_;
   bool continueAsked_ = false;
   bool showing_ = false;  // shown and not yet closed
 };

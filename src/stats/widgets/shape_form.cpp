@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "document/analysis/xr_supimp.h"
 #include "document/elements/value_text.h"
+#include "document/measure/drawing.h"
 #include "document/patient/patient.h"
 #include "document/tracing/dataset_csv.h"
 #include "document/tracing/xray.h"
@@ -32,10 +34,23 @@ namespace {
 
 bool IsPatientsFile(const std::string& fileName)
 {
-  std::string ext = std::filesystem::path(fileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".xml";
+  return LowerExtension(fileName) == ".xml";
+}
+
+// A page of the page control with a list under each caption.
+QWidget* Page(QTabWidget* pages, const char* name, const char* caption,
+              std::vector<std::pair<const char*, QComboBox**>> lists)
+{
+  auto* page = Named(new QWidget(pages), name);
+  auto* layout = new QVBoxLayout(page);
+  for (auto& [label, list] : lists) {
+    layout->addWidget(new QLabel(QString::fromUtf8(label), page));
+    *list = new QComboBox(page);
+    layout->addWidget(*list);
+  }
+  layout->addStretch();
+  pages->addTab(page, QString::fromUtf8(caption));
+  return page;
 }
 
 std::string Quoted(const std::string& text)
@@ -50,12 +65,6 @@ TShapeForm::TShapeForm(TDatasetHost host, QWidget* owner) : TBaseForm(owner), ho
   setObjectName(QStringLiteral("ShapeForm"));
   setWindowTitle(QStringLiteral("Sort by Shape"));
   BuildControls();
-  showMessage = [this](const QString& title, const QString& text, TTaskDialogIcon icon,
-                       TTaskDialogCommonButtons buttons) {
-    return ShowTaskMessage(
-        this, title, text, icon, buttons,
-        (buttons & tcbYes) ? tcbYes : static_cast<TTaskDialogCommonButton>(buttons));
-  };
   chooseOutputFile = [this] {
     return QFileDialog::getSaveFileName(this, QString(), Q(UserDataFolder),
                                         QStringLiteral("Text file (*.txt)"))
@@ -79,12 +88,14 @@ void TShapeForm::BuildControls()
   top->addLayout(input);
 
   PgCtrl = Named(new QTabWidget(this), "PgCtrl");
-  auto* page = Named(new QWidget(PgCtrl), "TabProcrustes");
-  auto* pageLayout = new QVBoxLayout(page);
-  pageLayout->addWidget(new QLabel(QStringLiteral("2. Select &Procrustes from PCA:"), page));
-  PCAsCB = Named(new QComboBox(page), "PCAsCB");
-  pageLayout->addWidget(PCAsCB);
-  PgCtrl->addTab(page, QStringLiteral("&Procrustes"));
+  Page(PgCtrl, "TabProcrustes", "&Procrustes", {{"2. Select &Procrustes from PCA:", &PCAsCB}});
+  Page(PgCtrl, "TabSupimp", "&Superimposition",
+       {{"2. Select S&uperimposition:", &SupimpsCB},
+        {"and &Graphic (Shape similarity will be based on this):", &GraphicsCB}});
+  Page(PgCtrl, "TabAnalysis", "&Analysis", {{"2. Select &Analysis:", &AnalysesCB}});
+  for (auto [list, name] : {std::pair{PCAsCB, "PCAsCB"}, {SupimpsCB, "SupimpsCB"},
+                            {GraphicsCB, "GraphicsCB"}, {AnalysesCB, "AnalysesCB"}})
+    list->setObjectName(QString::fromLatin1(name));
   top->addWidget(PgCtrl);
 
   auto* options = Named(new QGroupBox(QStringLiteral("&Options:"), this), "OptionsRG");
@@ -144,11 +155,13 @@ void TShapeForm::BuildControls()
   for (QPushButton* b : {OKBtn, CancelBut, HelpBut}) buttons->addWidget(b);
   top->addLayout(buttons);
 
-  runLocked_ = {FileInBut, FileInLbl, FileInEd, PCAsCB,    options,
-                numberLbl, NumberEd,  ExcludeCB, FileOutBut, FileOutEd};
+  Run.Attach(this, OKBtn, ProgressPanel, QStringLiteral("S&can"), QStringLiteral("Stop Scanning"));
+  Run.locked = {FileInBut, FileInLbl, FileInEd,  PCAsCB,     SupimpsCB, GraphicsCB, AnalysesCB,
+                options,   numberLbl, NumberEd,  ExcludeCB, FileOutBut, FileOutEd};
 
   connect(FileInBut, &QPushButton::clicked, this, &TShapeForm::FileInButClick);
   connect(FileOutBut, &QPushButton::clicked, this, &TShapeForm::FileOutButClick);
+  connect(SupimpsCB, &QComboBox::activated, this, &TShapeForm::SupimpsCBChange);
   for (QRadioButton* b : OptionsRG) connect(b, &QRadioButton::toggled, this, &TShapeForm::UpdateControls);
   connect(OKBtn, &QPushButton::clicked, this, &TShapeForm::OKBtnClick);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
@@ -179,14 +192,8 @@ void TShapeForm::done(int result)
 
 void TShapeForm::FileInButClick()
 {
-  std::string file;
-  std::vector<int32_t> records;
-  if (!host_.pickRecords || !host_.pickRecords(file, records)) return;
-  SourceFileName = file;
-  SelRecArray = records;
-  FileInLbl->setText(QStringLiteral("%1 Patients/Datasets from file:").arg(records.size()));
-  FileInEd->setText(Q(file));
-  UpdateControls();
+  if (Run.PickRecords(host_.pickRecords, SourceFileName, SelRecArray, FileInLbl, FileInEd))
+    UpdateControls();
 }
 
 void TShapeForm::FileOutButClick()
@@ -197,11 +204,28 @@ void TShapeForm::FileOutButClick()
 
 void TShapeForm::FillCBs()
 {
-  PCAsCB->clear();
   TXRay* current = host_.currentDataset ? host_.currentDataset() : nullptr;
-  if (current && current->xRType)
-    for (const std::string& n : current->xRType->ElementNames({xrPCA})) PCAsCB->addItem(Q(n));
-  PCAsCB->setCurrentIndex(PCAsCB->count() > 0 ? 0 : -1);
+  for (auto [list, kind] : {std::pair{SupimpsCB, xrSupImp}, {GraphicsCB, xrDrawing},
+                            {PCAsCB, xrPCA}, {AnalysesCB, xrAnalysis}}) {
+    list->clear();
+    if (current && current->xRType)
+      for (const std::string& n : current->xRType->ElementNames({kind})) list->addItem(Q(n));
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+  }
+  SupimpsCBChange();
+}
+
+void TShapeForm::SupimpsCBChange()
+{
+  TXRay* current = host_.currentDataset ? host_.currentDataset() : nullptr;
+  if (!current || !current->xRType) return;
+  auto* supimp = dynamic_cast<TXRSupimp*>(
+      current->xRType->FindElement(SupimpsCB->currentText().toStdString(), xrSupImp));
+  auto* drawing = supimp && !supimp->points.empty() ? dynamic_cast<TXRGraphic*>(supimp->points[0])
+                                                    : nullptr;
+  if (!drawing) return;
+  const int at = GraphicsCB->findText(Q(drawing->name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (at >= 0) GraphicsCB->setCurrentIndex(at);
 }
 
 void TShapeForm::UpdateControls()
@@ -222,27 +246,38 @@ int32_t TShapeForm::Option() const
   return 0;
 }
 
-int TShapeForm::Message(const QString& title, TTaskDialogIcon icon, TTaskDialogCommonButtons buttons)
-{
-  return showMessage(title, QString(), icon, buttons);
-}
-
 bool TShapeForm::ReadyToRun()
 {
   const bool loading = Option() < 2;
   TXRay* current = host_.currentDataset();
+  auto Message = [this](const QString& title) { return Run.Message(title); };
   if (loading && !host_.hasFreeSlot()) return Message(QStringLiteral("No room for more patients in Morvane")), false;
   if (!loading && FileOutEd->text().isEmpty())
     return Message(QStringLiteral("No output file has been selected")), false;
   if (SourceFileName.empty() || SelRecArray.empty())
     return Message(QStringLiteral("No datasets have been selected")), false;
-  if (!current) return Message(QStringLiteral("No valid Shape has been selected.")), false;
+  page_ = static_cast<TPage>(PgCtrl->currentIndex());
   shapeName_ = PCAsCB->currentText().toStdString();
-  current->TransferTo();
-  if (!current->xRType || !current->xRType->FindElement(shapeName_, xrPCA))
-    return Message(QStringLiteral("No valid Shape has been selected.")), false;
-  reference_ = ShapeReferenceCoordinates(*current, shapeName_);
-  if (reference_.empty()) return Message(QStringLiteral("Some points are not valid.")), false;
+  supimpName_ = SupimpsCB->currentText().toStdString();
+  drawingName_ = GraphicsCB->currentText().toStdString();
+  analysisName_ = AnalysesCB->currentText().toStdString();
+  if (current) current->TransferTo();
+  switch (page_) {
+    case TPage::Procrustes:
+      if (!current || !current->xRType || !current->xRType->FindElement(shapeName_, xrPCA))
+        return Message(QStringLiteral("No valid Shape has been selected.")), false;
+      reference_ = ShapeReferenceCoordinates(*current, shapeName_);
+      if (reference_.empty()) return Message(QStringLiteral("Some points are not valid.")), false;
+      break;
+    case TPage::Superimposition:
+      if (!current || !DrawingReferencePoints(*current, drawingName_, drawingReference_))
+        return Message(QStringLiteral("Superimposition or Graphic is not valid.")), false;
+      break;
+    case TPage::Analysis:
+      if (!current || !AnalysisReferenceValues(*current, analysisName_, analysisValues_, analysisUsable_))
+        return Message(QStringLiteral("No valid Analysis has been selected.")), false;
+      break;
+  }
   templateName_ = current->xRType->name;
   TQXPatient* patient = host_.currentPatient();
   currentName_ = patient ? patient->GetName() : std::string();
@@ -252,9 +287,22 @@ bool TShapeForm::ReadyToRun()
 void TShapeForm::SetRunning(bool running)
 {
   ScanState = running ? 1 : 0;
-  for (QWidget* w : runLocked_) w->setEnabled(!running);
-  OKBtn->setText(running ? QStringLiteral("Stop Scanning") : QStringLiteral("S&can"));
-  EnableFormCloseCommand(this, !running);
+  Run.SetRunning(running);
+}
+
+bool TShapeForm::Measure(TXRay& x, double& distance)
+{
+  switch (page_) {
+    case TPage::Procrustes: return ShapeDistance(x, shapeName_, reference_, distance);
+    case TPage::Superimposition: {
+      TXRay* current = host_.currentDataset();
+      return current &&
+             SuperimposedDistance(*current, x, supimpName_, drawingName_, drawingReference_, distance);
+    }
+    case TPage::Analysis:
+      return AnalysisDistance(x, analysisName_, analysisValues_, analysisUsable_, distance);
+  }
+  return false;
 }
 
 void TShapeForm::OKBtnClick()
@@ -278,12 +326,12 @@ void TShapeForm::OKBtnClick()
     QString text = QStringLiteral("Datasets processed: %1").arg(distances.size());
     if (someFailed) text += QStringLiteral("\r\n\r\nCould not use some Datasets. Points were missing.");
     text += QStringLiteral("\r\n\r\nContinue?");
-    if (Message(text, tdiNone, tcbYes | tcbCancel) == mrYes) {
+    if (Run.Message(text, tdiNone, tcbYes | tcbCancel) == mrYes) {
       SortByDistance(distances);
       Deliver(distances);
     }
   } catch (const std::exception&) {
-    Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
+    Run.Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
   }
   ProgressPanel->setText(QStringLiteral("Completed"));
   SetRunning(false);
@@ -315,10 +363,9 @@ void TShapeForm::Scan(std::vector<TDistIndex>& distances, bool& someFailed)
   int32_t loaded = 0;
   auto measure = [&](TXRay& x, int32_t entry, int32_t recordIndex) {
     ++loaded;
-    ProgressPanel->setText(QStringLiteral("%1: Scanning... %2").arg(loaded).arg(Q(x.name)));
-    ProgressPanel->repaint();
+    Run.Progress(QStringLiteral("%1: Scanning... %2").arg(loaded).arg(Q(x.name)));
     double distance = 0;
-    if (ShapeDistance(x, shapeName_, reference_, distance))
+    if (Measure(x, distance))
       distances.push_back({distance, entry, recordIndex, {}});
     else
       someFailed = true;
@@ -412,6 +459,6 @@ void TShapeForm::Deliver(std::vector<TDistIndex>& distances)
   try {
     WriteFileAtomically(FileOutEd->text().toStdString(), "\xEF\xBB\xBF" + list);
   } catch (const std::exception&) {
-    Message(QStringLiteral("File error writing to %1").arg(FileOutEd->text()), tdiError);
+    Run.Message(QStringLiteral("File error writing to %1").arg(FileOutEd->text()), tdiError);
   }
 }

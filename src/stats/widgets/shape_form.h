@@ -8,6 +8,7 @@
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/task_message.h"
 #include "stats/derived/shape_order.h"
+#include "stats/widgets/batch_run.h"
 #include "stats/widgets/dataset_host.h"
 
 class QCheckBox;
@@ -20,8 +21,10 @@ class QSpinBox;
 class QTabWidget;
 
 // "Sort by Shape": the datasets chosen in a patients file (or an old datasets file) are
-// ranked by the Procrustes distance of a shape's points to the current dataset's; the
-// best or worst matches are opened as patients, or the ranking is written to a text
+// ranked by their distance to the current dataset (page "Procrustes": the Procrustes
+// distance of a shape's points; "Superimposition": the distance of a drawing's points
+// after superimposing; "Analysis": the distance between an analysis's values); the best
+// or worst matches are opened as patients, or the ranking is written to a text
 // file. "S&can" reads "Stop Scanning" during the scan and "Stop writing" after a first
 // click: the first click ends the scan, the second the delivery.
 class TShapeForm : public TBaseForm {
@@ -35,13 +38,12 @@ public:
   void FileInButClick();
   void FileOutButClick();
   void FillCBs();
+  void SupimpsCBChange();
   void UpdateControls();
   void OKBtnClick();
 
-  // Replaceable in tests: the message boxes and the choice of the list file.
-  std::function<int(const QString& title, const QString& text, TTaskDialogIcon icon,
-                    TTaskDialogCommonButtons buttons)>
-      showMessage;
+  TBatchRun Run;
+  // Replaceable in tests: the choice of the list file.
   std::function<std::string()> chooseOutputFile;
 
   std::string SourceFileName;
@@ -52,7 +54,7 @@ public:
   QLabel* FileInLbl;
   QLineEdit* FileInEd;
   QTabWidget* PgCtrl;
-  QComboBox* PCAsCB;
+  QComboBox *PCAsCB, *SupimpsCB, *GraphicsCB, *AnalysesCB;
   std::vector<QRadioButton*> OptionsRG;  // load best, load worst, write all, best, worst
   QSpinBox* NumberEd;
   QCheckBox* ExcludeCB;
@@ -69,9 +71,10 @@ protected:
 
 private:
   void BuildControls();
-  int Message(const QString& title, TTaskDialogIcon icon = tdiNone,
-              TTaskDialogCommonButtons buttons = tcbClose);
   bool ReadyToRun();
+  // The distance of x to the current dataset by the page chosen; false when x cannot be
+  // measured.
+  bool Measure(TXRay& x, double& distance);
   int32_t Option() const;
   // The dataset of the patient chosen by the dataset options, or null.
   TXRay* ChosenDataset(TQXPatient& patient);
@@ -80,8 +83,12 @@ private:
   void SetRunning(bool running);
 
   TDatasetHost host_;
-  std::vector<QWidget*> runLocked_;
+  enum class TPage { Procrustes, Superimposition, Analysis };
+  TPage page_ = TPage::Procrustes;
   T1DRealVector reference_;
-  std::string shapeName_, templateName_, currentName_;
+  std::vector<TDrawingPoint> drawingReference_;
+  std::vector<double> analysisValues_;
+  std::vector<bool> analysisUsable_;
+  std::string shapeName_, supimpName_, drawingName_, analysisName_, templateName_, currentName_;
   bool showing_ = false;
 };

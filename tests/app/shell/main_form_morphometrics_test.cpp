@@ -1,6 +1,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +23,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
+#include "document/tracing/dataset_csv.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
@@ -101,7 +106,7 @@ protected:
                    } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
                      ChooseFile(*chooser, QString::fromStdString(output));
                    } else if (auto* form = qobject_cast<TProcForm*>(dialog)) {
-                     if (form->Running) return;
+                     if (form->Run.Running) return;
                      const int now = step++;
                      QMetaObject::invokeMethod(form, [form, now, configure] {
                        if (now == 0) form->FileInBut->click();
@@ -130,32 +135,41 @@ protected:
   }
 
   // Runs "Average..." through its dialog: configure sets its controls (after the
-  // patients were chosen in the browser when choose), then Calculate; every message is
+  // patients were chosen in the browser when choose, and the output file when given),
+  // then Calculate; every message is
   // answered with Yes (or Close) and the dialog closed when a run leaves it open.
   // Returns the titles of the messages and balloon tips shown.
-  std::vector<std::string> RunAverage(bool choose, const std::function<void(TMeanForm&)>& configure)
+  std::vector<std::string> RunAverage(bool choose, const std::function<void(TMeanForm&)>& configure,
+                                      const std::string& output = {})
   {
     std::vector<std::string> messages;
     int step = 0;
     AnswerModals([this] { Form().Action(ActionId::ActionMean)->trigger(); },
                  [&](QWidget* dialog) {
                    if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
-                     browser->ListViewXML->selectAll();
-                     browser->ActionLoad->trigger();
+                     ChooseAll(*browser);
+                   } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     ChooseFile(*chooser, QString::fromStdString(output));
                    } else if (auto* form = qobject_cast<TMeanForm*>(dialog)) {
-                     if (form->Running) return;
+                     if (form->Run.Running) return;
                      const int now = step++;
-                     QMetaObject::invokeMethod(form, [form, now, choose, configure, &messages] {
-                       if (now == 0 && choose) form->FileInBut->click();
-                       if (now == (choose ? 1 : 0)) {
+                     const int runAt = (choose ? 1 : 0) + (output.empty() ? 0 : 1);
+                     QMetaObject::invokeMethod(form, [form, now, choose, runAt, configure, &messages] {
+                       if (now == 0 && choose) {
+                         form->FileInBut->click();
+                       } else if (now < runAt) {
+                         configure(*form);
+                         form->FileOutBut->click();
+                       } else if (now == runAt) {
                          form->TypeNamesCB->setCurrentText(QStringLiteral("Ceph Exchange"));
                          Q_EMIT form->TypeNamesCB->activated(form->TypeNamesCB->currentIndex());
                          configure(*form);
                          form->OKBtn->click();
                          if (!form->lastBalloon.isEmpty())
                            messages.push_back(form->lastBalloon.toStdString());
+                       } else {
+                         form->CancelBut->click();
                        }
-                       if (now > (choose ? 1 : 0)) form->CancelBut->click();
                      }, Qt::QueuedConnection);
                    } else {
                      auto* title = dialog->findChild<QLabel*>("MainInstruction");
@@ -168,6 +182,60 @@ protected:
                    }
                  });
     return messages;
+  }
+
+  // Chooses every entry of the file last made the browser's default (patients or old
+  // datasets).
+  static void ChooseAll(TOpenXRayDlg& browser)
+  {
+    if (browser.FFileName != RadiographSettings.defaultFile) browser.FileOpen(RadiographSettings.defaultFile);
+    (browser.ListView->isVisibleTo(&browser) ? browser.ListView : browser.ListViewXML)->selectAll();
+    browser.ActionLoad->trigger();
+  }
+
+  // A triangle of the reference configurations as a dataset of p.
+  TXRay& AddTriangle(TQXPatient& p, size_t config)
+  {
+    auto& x = static_cast<TXRay&>(*p.AddChild(&NewRecord<TXRay>));
+    x.xRType = type_;
+    x.InitializeType();
+    x.Initialize();
+    const auto& mm = reference_["configs"][config];
+    for (size_t k = 0; k < 3; ++k)
+      if (!std::isnan(mm[2 * k])) x.Points.at(k)->SetXYZ(mm[2 * k] * 10, mm[2 * k + 1] * 10, 0);
+    return x;
+  }
+
+  // A patients file of one patient per group, named as given, holding the triangles of
+  // its configurations; it becomes the file the browser opens.
+  std::string WritePatients(const std::string& name,
+                            const std::vector<std::pair<std::string, std::vector<size_t>>>& groups)
+  {
+    std::string block;
+    for (const auto& [patientName, configs] : groups) {
+      TQXPatient p;
+      p.SetName(patientName);
+      for (size_t c : configs) AddTriangle(p, c).name = patientName + " " + std::to_string(c);
+      p.WriteXMLStream(block, *TqxSAX::GetEncoding(encUTF8));
+    }
+    const std::string file = folder_.File(name);
+    EXPECT_EQ(TQXPatient::SaveBlockToXMLFileCreate(file, block, *TqxSAX::GetEncoding(encUTF8)), 0);
+    RadiographSettings.defaultFile = file;
+    return file;
+  }
+
+  // The mean over the configurations of coordinate c (0..5) of the triangles where it is
+  // valid, in template units.
+  double MeanOf(const std::vector<size_t>& configs, size_t c)
+  {
+    double sum = 0;
+    int n = 0;
+    for (size_t i : configs)
+      if (!std::isnan(reference_["configs"][i][c])) {
+        sum += reference_["configs"][i][c] * 10;
+        ++n;
+      }
+    return sum / n;
   }
 
   // The open patients by name.
@@ -230,6 +298,58 @@ protected:
                      auto* title = dialog->findChild<QLabel*>("MainInstruction");
                      messages.push_back(title ? title->text().toStdString() : "");
                      for (const char* name : {"Yes", "Close"})
+                       if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+                         QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                         break;
+                       }
+                   }
+                 });
+    return messages;
+  }
+
+  // Runs "Random Datasets..." through its dialog: every entry chosen in the browser;
+  // configure (which chooses the page) and the page's output file when output is given;
+  // the template, configure again and Calculate, then after; OK (or Close) to every
+  // message. Returns the titles of the messages.
+  std::vector<std::string> RunPermute(const std::string& output,
+                                      const std::function<void(TPermuteForm&)>& configure,
+                                      const std::function<void(TPermuteForm&)>& after = {})
+  {
+    std::vector<std::string> messages;
+    int step = 0;
+    const int runAt = output.empty() ? 1 : 2;
+    AnswerModals([this] { Form().Action(ActionId::ActionPermutations)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
+                     ChooseAll(*browser);
+                   } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     ChooseFile(*chooser, QString::fromStdString(output));
+                   } else if (auto* form = qobject_cast<TPermuteForm*>(dialog)) {
+                     if (form->Run.Running) return;
+                     const int now = step++;
+                     QMetaObject::invokeMethod(form, [form, now, runAt, configure, after] {
+                       form->seed = [] { return 64131u; };
+                       if (now == 0) {
+                         form->FileInBut->click();
+                       } else if (now < runAt) {
+                         configure(*form);
+                         QPushButton* outputs[] = {form->FileOutBut, form->FileOutRndBut,
+                                                   form->FileOutCorBut};
+                         outputs[form->PgCtrl->currentIndex()]->click();
+                       } else if (now == runAt) {
+                         form->TypeNamesCB->setCurrentText(QStringLiteral("Ceph Exchange"));
+                         Q_EMIT form->TypeNamesCB->activated(form->TypeNamesCB->currentIndex());
+                         configure(*form);
+                         form->OKBtn->click();
+                         if (after) after(*form);
+                       } else {
+                         form->CancelBut->click();
+                       }
+                     }, Qt::QueuedConnection);
+                   } else {
+                     auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                     messages.push_back(title ? title->text().toStdString() : "");
+                     for (const char* name : {"OK", "Close"})
                        if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
                          QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
                          break;
@@ -452,7 +572,7 @@ TEST_F(MainFormMorphometricsTest, RandomDatasetsFromTheChosenPatients)
                    } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
                      ChooseFile(*chooser, QString::fromStdString(output));
                    } else if (auto* form = qobject_cast<TPermuteForm*>(dialog)) {
-                     if (form->Running) return;
+                     if (form->Run.Running) return;
                      const int now = step++;
                      QMetaObject::invokeMethod(form, [form, now, withOutput] {
                        form->seed = [] { return 64131u; };
@@ -517,4 +637,275 @@ TEST_F(MainFormMorphometricsTest, RandomDatasetsFromTheChosenPatients)
     const double mean = s / n, sd = std::sqrt((sq - n * mean * mean) / (n - 1));
     EXPECT_NEAR(sum[c] / 200, mean, 5 * sd / std::sqrt(200.0)) << c;
   }
+}
+
+// "Average within patient": each chosen patient with triangles gets one more dataset,
+// "Average Dataset" with the comments typed, each point the mean of that patient's
+// triangles where it is valid (N of "Pair 2" from its second triangle alone), and is
+// written with its own triangles, unmoved, to the new output file; the patient without
+// a triangle is left out and nothing opens. Without an output file, or with the source
+// as output, the run is refused.
+TEST_F(MainFormMorphometricsTest, AverageWithinEachPatientWritesTheOutputFile)
+{
+  const std::vector<std::pair<std::string, std::vector<size_t>>> groups{
+      {"Pair 1", {0, 1}}, {"Pair 2", {2, 3}}, {"Nobody", {}}, {"Pair 4", {6, 7}}};
+  const std::string source = WritePatients("pairs.xml", groups);
+  const std::string output = folder_.File("within.xml");
+  auto within = [](TMeanForm& form) {
+    form.RadioButton5->setChecked(true);
+    form.CommentsEd->setText(QStringLiteral("mean of visits"));
+  };
+  EXPECT_EQ(RunAverage(true, within), (std::vector<std::string>{"No output file has been selected"}));
+  EXPECT_EQ(RunAverage(true, within, source),
+            (std::vector<std::string>{"Source and Destination files are the same"}));
+  EXPECT_FALSE(std::filesystem::exists(output));
+
+  EXPECT_TRUE(RunAverage(true, within, output).empty());
+  EXPECT_TRUE(OpenNames().empty());
+  std::vector<std::string> names;
+  std::string error;
+  TQXPatient::VisitXMLFilePatients(output, {1, 2, 3, 4, 5}, [&](std::unique_ptr<TQXPatient> p, int32_t) {
+    names.push_back(p->GetName());
+    const auto& configs = std::find_if(groups.begin(), groups.end(),
+                                       [&](const auto& g) { return g.first == p->GetName(); })->second;
+    EXPECT_EQ(p->ChildCount(), 3);
+    auto* first = dynamic_cast<TXRay*>(p->Child(0));
+    auto* average = dynamic_cast<TXRay*>(p->Child(2));
+    if (!first || !average) return true;
+    EXPECT_NEAR(first->Points[0]->GetX(), reference_["configs"][configs[0]][0] * 10, 1e-3);
+    EXPECT_EQ(average->Comments, "mean of visits");
+    EXPECT_EQ(average->Magn, 0);
+    for (size_t c = 0; c < 6; ++c) {
+      TDigPoint& point = *average->Points[c / 2];
+      EXPECT_NEAR(c % 2 ? point.GetY() : point.GetX(), MeanOf(configs, c), 1e-3) << p->GetName() << c;
+    }
+    return true;
+  }, error);
+  EXPECT_EQ(names, (std::vector<std::string>{"Pair 1", "Pair 2", "Pair 4"}));
+}
+
+// Pairs of an old datasets file: five entries append two averages (the fifth has no
+// partner) to the output datasets file, each the mean of its pair; a second run appends
+// two more.
+TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
+{
+  std::string lines;
+  TQXPatient holder;
+  for (size_t c : {0, 1, 3, 4, 6}) {
+    TXRay& x = AddTriangle(holder, c);
+    x.name = "Triangle " + std::to_string(c);
+    lines += CsvDatasetLine(x);
+  }
+  const std::string source = folder_.File("triangles.csv");
+  WriteFileAtomically(source, lines);
+  RadiographSettings.defaultFile = source;
+  const std::string output = folder_.File("pairs.csv");
+  auto pairwise = [](TMeanForm& form) { form.PairwiseCB->setChecked(true); };
+  EXPECT_TRUE(RunAverage(true, pairwise, output).empty());
+  EXPECT_TRUE(OpenNames().empty());
+  std::vector<std::string> written;
+  ASSERT_TRUE(ReadCsvDatasetLines(output, written));
+  ASSERT_EQ(written.size(), 2u);
+  const std::vector<std::vector<size_t>> pairs{{0, 1}, {3, 4}};
+  for (size_t k = 0; k < 2; ++k) {
+    TQXPatient read;
+    auto& x = static_cast<TXRay&>(*read.AddChild(&NewRecord<TXRay>));
+    ASSERT_EQ(LoadDatasetFromCsvFile(x, output, static_cast<int32_t>(k + 1), false), 0);
+    EXPECT_EQ(x.Comments, "Average of 2 datasets");
+    for (size_t c = 0; c < 6; ++c) {
+      TDigPoint& point = *x.Points.at(c / 2);
+      EXPECT_NEAR(c % 2 ? point.GetY() : point.GetX(), MeanOf(pairs[k], c), 1e-2) << k << " " << c;
+    }
+  }
+  RunAverage(true, pairwise, output);
+  ASSERT_TRUE(ReadCsvDatasetLines(output, written));
+  EXPECT_EQ(written.size(), 4u);
+}
+
+// "Sort by Shape..." on the Analysis page: the distance between the values of "S-N"
+// and "S-Ar" of each triangle and of the current one (Case 1's), each a Euclidean
+// distance in millimetres; the triangles without N cannot be measured and are reported.
+TEST_F(MainFormMorphometricsTest, SortByShapeOnTheAnalysisPage)
+{
+  OpenCurrentTriangle();
+  const std::string output = folder_.File("analysis.txt");
+  const auto messages = RunSort(true, output, [](TShapeForm& form) {
+    form.PgCtrl->setCurrentIndex(2);
+    form.AnalysesCB->setCurrentText(QStringLiteral("Basic"));
+    form.OptionsRG[2]->setChecked(true);
+    form.ExcludeCB->setChecked(false);
+  });
+  EXPECT_EQ(messages, (std::vector<std::string>{"Datasets processed: 6\r\n\r\nCould not use some "
+                                                "Datasets. Points were missing.\r\n\r\nContinue?"}));
+  const auto& configs = reference_["configs"];
+  auto values = [&](size_t i) {
+    const auto& m = configs[i];
+    return std::pair{std::hypot(m[2] - m[0], m[3] - m[1]), std::hypot(m[4] - m[0], m[5] - m[1])};
+  };
+  std::vector<std::pair<double, int>> expected;
+  for (size_t i = 0; i < configs.size(); ++i) {
+    if (std::isnan(configs[i][2])) continue;
+    const auto [sn, sar] = values(i);
+    const auto [sn0, sar0] = values(0);
+    expected.emplace_back(std::hypot(sn - sn0, sar - sar0), static_cast<int>(i + 1));
+  }
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t k = 0; k < lines.size(); ++k) {
+    EXPECT_EQ(std::stoi(lines[k]), expected[k].second) << lines[k];
+    EXPECT_NEAR(std::stod(lines[k].substr(lines[k].size() - 23)), expected[k].first, 1e-4) << lines[k];
+  }
+}
+
+// "Sort by Shape..." on the Superimposition page over datasets of "Average Plane": each
+// dataset fitted onto the current one by "Fit", then the distance of the drawing
+// "Frame", equal to numpy's least-squares residual (tests/tools/stats_derived_reference.py)
+// and ranked in its order; the drawing follows the superimposition's own; the three
+// best are loaded, the best first selected.
+TEST_F(MainFormMorphometricsTest, SortByShapeOnTheSuperimpositionPage)
+{
+  std::ofstream(TemplatesFolderPath() + "average_plane.qxrx", std::ios::binary)
+      << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/stats/average_plane.qxrx");
+  TXRayType* plane = GetOrLoadType("Average Plane", TemplatesFolderPath() + "average_plane.qxrx", true);
+  ASSERT_NE(plane, nullptr);
+  auto ref = LoadReference("shape_order");
+  auto fill = [&](TXRay& x, const T1DRealVector& coords) {
+    x.xRType = plane;
+    x.InitializeType();
+    x.Initialize();
+    for (size_t p = 0; 2 * p < coords.size(); ++p) x.Points.at(p)->SetXYZ(coords[2 * p], coords[2 * p + 1], 0);
+  };
+  std::string block;
+  for (size_t i = 0; i < ref["configs"].size(); ++i) {
+    TQXPatient p;
+    p.SetID(std::to_string(i + 1));
+    p.SetName("Plane " + std::to_string(i + 1));
+    fill(static_cast<TXRay&>(*p.AddChild(&NewRecord<TXRay>)), ref["configs"][i]);
+    p.WriteXMLStream(block, *TqxSAX::GetEncoding(encUTF8));
+  }
+  const std::string source = folder_.File("planes.xml");
+  ASSERT_EQ(TQXPatient::SaveBlockToXMLFileCreate(source, block, *TqxSAX::GetEncoding(encUTF8)), 0);
+  RadiographSettings.defaultFile = source;
+  auto current = std::make_unique<TQXPatient>();
+  current->SetName("Current");
+  auto& x = static_cast<TXRay&>(*current->AddChild(&NewRecord<TXRay>));
+  fill(x, ref["reference"][0]);
+  TQXPatient* placed = current.get();
+  ASSERT_TRUE(Form().OpenPatients().PlacePatient(0, current));
+  Form().OpenPatients().SetSelected(placed, &x);
+
+  const std::string output = folder_.File("fitted.txt");
+  QString drawing;
+  auto page = [&drawing](TShapeForm& form) {
+    form.PgCtrl->setCurrentIndex(1);
+    form.SupimpsCB->setCurrentText(QStringLiteral("Fit"));
+    Q_EMIT form.SupimpsCB->activated(form.SupimpsCB->currentIndex());
+    drawing = form.GraphicsCB->currentText();
+  };
+  RunSort(true, output, [&page](TShapeForm& form) {
+    page(form);
+    form.OptionsRG[2]->setChecked(true);
+  });
+  EXPECT_EQ(drawing, QStringLiteral("Frame"));
+  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  ASSERT_EQ(lines.size(), ref["configs"].size());
+  std::vector<size_t> order(lines.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return ref["fitted"][0][a] < ref["fitted"][0][b]; });
+  for (size_t k = 0; k < lines.size(); ++k) {
+    EXPECT_EQ(std::stoi(lines[k]), static_cast<int>(order[k] + 1)) << lines[k];
+    EXPECT_NEAR(std::stod(lines[k].substr(lines[k].size() - 23)), ref["fitted"][0][order[k]],
+                1e-4 * ref["fitted"][0][order[k]])
+        << lines[k];
+  }
+
+  RunSort(true, "", [&page](TShapeForm& form) {
+    page(form);
+    form.OptionsRG[0]->setChecked(true);
+    form.NumberEd->setValue(3);
+  });
+  const auto names = OpenNames();
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[1], "Plane " + std::to_string(order[0] + 1));
+  EXPECT_EQ(names[3], "Plane " + std::to_string(order[2] + 1));
+}
+
+// The Correlation page over permuted samples of the six complete triangles: the header
+// names the one pair of "Basic", one line per sample, and the mean correlation lies
+// within 5 standard errors of the correlation numpy finds over every way of drawing S, N
+// and Ar from the six. With the incomplete triangles among the datasets the pair drops
+// out (a measurement that fails once is left out of the run): the header and the lines
+// are empty. A sample count of 0 is refused.
+TEST_F(MainFormMorphometricsTest, CorrelationsOfPermutedSamples)
+{
+  WritePatients("complete.xml", {{"C1", {0}}, {"C2", {1}}, {"C4", {3}}, {"C5", {4}}, {"C7", {6}}, {"C8", {7}}});
+  const std::string output = folder_.File("correlations.txt");
+  auto correlation = [](const char* samples, const char* datasets) {
+    return [samples, datasets](TPermuteForm& form) {
+      form.PgCtrl->setCurrentIndex(2);
+      form.AnalysisCB->setCurrentText(QStringLiteral("Basic"));
+      form.NumOfSamplesCorEd->setText(QString::fromLatin1(samples));
+      form.NumOfDatasetsCorEd->setText(QString::fromLatin1(datasets));
+    };
+  };
+  EXPECT_EQ(RunPermute(output, correlation("0", "200")),
+            (std::vector<std::string>{"Number of Samples is not valid."}));
+  EXPECT_FALSE(std::filesystem::exists(output));
+
+  EXPECT_TRUE(RunPermute(output, correlation("60", "200")).empty());
+  const auto lines = Lines(ReadWholeFile(output));
+  ASSERT_EQ(lines.size(), 61u);
+  EXPECT_EQ(lines[0], "S-N vs. S-Ar");
+  double sum = 0, squares = 0;
+  for (size_t s = 1; s < lines.size(); ++s) {
+    const double r = std::stod(lines[s]);
+    ASSERT_LE(std::abs(r), 1.0) << s;
+    sum += r;
+    squares += r * r;
+  }
+  const double mean = sum / 60, se = std::sqrt((squares / 60 - mean * mean) / 59);
+  EXPECT_NEAR(mean, LoadReference("correlation")["rho"][0][0], 5 * se);
+
+  const std::string withIncomplete = folder_.File("all_correlations.txt");
+  RadiographSettings.defaultFile = source_;
+  EXPECT_TRUE(RunPermute(withIncomplete, correlation("3", "200")).empty());
+  EXPECT_EQ(ReadWholeFile(withIncomplete), "\r\n\r\n\r\n\r\n");
+}
+
+// Stop during a large correlation run (10,000 samples of 10,000 datasets) ends it within
+// a second; the samples not computed are written as zeros.
+TEST_F(MainFormMorphometricsTest, StopEndsALargeCorrelationRunWithinASecond)
+{
+  WritePatients("complete.xml", {{"C1", {0}}, {"C2", {1}}, {"C4", {3}}});
+  const std::string output = folder_.File("stopped.txt");
+  QElapsedTimer sinceStop;
+  qint64 stopToEnd = -1;
+  int configured = 0;
+  RunPermute(output,
+             [&sinceStop, &configured](TPermuteForm& form) {
+               form.PgCtrl->setCurrentIndex(2);
+               form.NumOfSamplesCorEd->setText(QStringLiteral("10000"));
+               form.NumOfDatasetsCorEd->setText(QStringLiteral("10000"));
+               // The second time is just before Calculate: Stop half a second into the run.
+               if (++configured == 2)
+                 QTimer::singleShot(500, &form, [&form, &sinceStop] {
+                   ASSERT_TRUE(form.Run.Running);
+                   sinceStop.start();
+                   form.OKBtn->click();
+                 });
+             },
+             [&](TPermuteForm& form) {
+               stopToEnd = sinceStop.isValid() ? sinceStop.elapsed() : -1;
+               EXPECT_FALSE(form.Run.Running);
+               EXPECT_EQ(form.OKBtn->text(), QStringLiteral("&Calculate"));
+             });
+  ASSERT_GE(stopToEnd, 0);
+  EXPECT_LT(stopToEnd, 1000);
+  const auto lines = Lines(ReadWholeFile(output));
+  ASSERT_EQ(lines.size(), 10001u);
+  EXPECT_EQ(lines[0], "S-N vs. S-Ar");
+  EXPECT_EQ(std::stod(lines.back()), 0.0);
 }

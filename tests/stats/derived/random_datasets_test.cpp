@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "stats/derived/random_datasets.h"
+#include "stats/stats_reference.h"
 
 namespace {
 
@@ -86,4 +87,31 @@ TEST(RandomDatasets, PermutedPointsComeFromTheDatasets)
     ++seen[static_cast<int>(p[0].x) / 2];
   }
   for (int k = 0; k < 3; ++k) EXPECT_GT(seen[k], 60) << k;
+}
+
+// The one-pass correlation in single precision equals numpy's Pearson correlation of the
+// same float32 columns (tests/tools/stats_derived_reference.py); it is symmetric and
+// not a number for a column that does not vary.
+TEST(RandomDatasets, OnePassCorrelationEqualsNumpy)
+{
+  auto ref = LoadReference("correlation");
+  std::vector<float> x, y;
+  for (double v : ref["x"][0]) x.push_back(static_cast<float>(v));
+  for (double v : ref["y"][0]) y.push_back(static_cast<float>(v));
+  EXPECT_NEAR(OnePassCorrelation(x, y), ref["r"][0][0], 1e-5);
+  EXPECT_NEAR(OnePassCorrelation(y, x), ref["r"][0][0], 1e-5);
+  EXPECT_NEAR(OnePassCorrelation(x, x), 1, 1e-6);
+  EXPECT_TRUE(std::isnan(OnePassCorrelation(x, std::vector<float>(x.size(), 2.5f))));
+}
+
+// The text names the pairs in use, tab-separated, then one "%16.8e" line per sample for
+// the same pairs; with no pair in use the header and the lines are empty.
+TEST(RandomDatasets, CorrelationTextKeepsThePairsInUse)
+{
+  const std::vector<std::vector<float>> samples{{0.5f, -0.25f, 1.0f}, {0.0f, 0.75f, 0.0f}};
+  EXPECT_EQ(CorrelationText({"a vs. b", "a vs. c", "b vs. c"}, {true, false, true}, samples),
+            "a vs. b\tb vs. c\r\n"
+            "  5.00000000e-01\t  1.00000000e+00\r\n"
+            "  0.00000000e+00\t  0.00000000e+00\r\n");
+  EXPECT_EQ(CorrelationText({}, {}, {{}, {}}), "\r\n\r\n\r\n");
 }

@@ -62,6 +62,41 @@ TEST_F(ShapeOrderTest, DistancesAndOrderEqualNumpy)
   EXPECT_FALSE(ShapeDistance(Dataset(ref["configs"][0]), "No such shape", reference, d));
 }
 
+// After the rigid fit "Fit" of each dataset onto the current one, the distance of the
+// drawing "Frame" (A-D) is the root of the summed squared residuals of numpy's
+// least-squares fit. A point invalid on either side is left out; a dataset whose fit
+// points are not all valid, or a missing superimposition or drawing, cannot be measured.
+TEST_F(ShapeOrderTest, SuperimposedDistancesEqualNumpy)
+{
+  auto ref = LoadReference("shape_order");
+  TXRay& current = Dataset(ref["reference"][0]);
+  std::vector<TDrawingPoint> frame;
+  ASSERT_TRUE(DrawingReferencePoints(current, "Frame", frame));
+  ASSERT_EQ(frame.size(), 4u);
+  for (size_t i = 0; i < ref["configs"].size(); ++i) {
+    double d = 0;
+    ASSERT_TRUE(SuperimposedDistance(current, Dataset(ref["configs"][i]), "Fit", "Frame", frame, d));
+    EXPECT_NEAR(d, ref["fitted"][0][i], 1e-4 * ref["fitted"][0][i]) << i;
+  }
+
+  // A reference point left out of the sum (D) only lowers the distance; the current
+  // dataset against itself is at 0.
+  std::vector<TDrawingPoint> partial = frame;
+  partial[3].valid = false;
+  double d = -1;
+  ASSERT_TRUE(SuperimposedDistance(current, Dataset(ref["configs"][0]), "Fit", "Frame", partial, d));
+  EXPECT_GT(d, 0);
+  EXPECT_LT(d, ref["fitted"][0][0]);
+  ASSERT_TRUE(SuperimposedDistance(current, Dataset(ref["reference"][0]), "Fit", "Frame", frame, d));
+  EXPECT_NEAR(d, 0, 1e-3);
+  TXRay& incomplete = Dataset(ref["configs"][0]);
+  incomplete.Points[1]->SetValid(false);
+  EXPECT_FALSE(SuperimposedDistance(current, incomplete, "Fit", "Frame", frame, d));
+  EXPECT_FALSE(SuperimposedDistance(current, Dataset(ref["configs"][0]), "None", "Frame", frame, d));
+  EXPECT_FALSE(SuperimposedDistance(current, Dataset(ref["configs"][0]), "Fit", "None", frame, d));
+  EXPECT_FALSE(DrawingReferencePoints(current, "None", frame));
+}
+
 // Equal distances keep their scan order; the delivery takes the best or worst first, at
 // most the count asked for except when all are written.
 TEST(ShapeOrder, TiesAndDeliveryOrder)
