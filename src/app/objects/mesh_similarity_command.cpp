@@ -8,6 +8,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/base_form.h"
+#include "framework/xml/text_encoding.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/mesh_similarity_form.h"
@@ -18,7 +19,8 @@ TMeshSimilarityLinks Links(TCommandRegistry& commands, TCommandContext& window,
                            std::shared_ptr<TQXPatient*> comparison)
 {
   TMeshSimilarityLinks links;
-  links.openComparison = [&window, comparison](TMeshSurface*& a, TMeshSurface*& b) {
+  links.openComparison = [&window, comparison](TMeshSurface*& a, TMeshSurface*& b,
+                                               const std::string& fileName) {
     TOpenPatients& open = window.OpenPatients();
     const int32_t slot = NewPatientByCommand(open, std::string(), std::string());
     TQXPatient* placed = open.Slot(slot);
@@ -27,6 +29,7 @@ TMeshSimilarityLinks Links(TCommandRegistry& commands, TCommandContext& window,
     a = static_cast<TMeshSurface*>(placed->AddChild(&NewRecord<TMeshSurface>));
     a->SetColor(DefaultObjectColors[0]);
     b->SetColor(DefaultObjectColors[2]);
+    placed->FileName = fileName;
     *comparison = placed;
     open.SetSelected(placed, a);
     window.UpdateActionsAndMenus();
@@ -34,6 +37,11 @@ TMeshSimilarityLinks Links(TCommandRegistry& commands, TCommandContext& window,
     window.UpdateIconArea();
     window.DrawDisplay();
     return true;
+  };
+  links.comparisonBlock = [comparison] {
+    std::string block;
+    if (*comparison) (*comparison)->WriteXMLStream(block, TTextEncoding::UTF8());
+    return block;
   };
   links.closeComparison = [&window, comparison] {
     TQXPatient* patient = *comparison;

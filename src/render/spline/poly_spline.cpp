@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "math/linalg/dense_matrix.h"
 #include "math/linalg/dense_solve.h"
@@ -25,6 +26,92 @@ double Norm(const Vec& a)
 // Most samples placed inside one segment at a positive step.
 constexpr int kMaxSegmentSamples = 1001;
 
+// The spline's linear system: tridiagonal, with the corners (0, m-1) and (m-1, 0) in a
+// cyclic system, kept as its bands; systems of fewer than 4 rows (where the corners meet
+// the bands) as a full matrix.
+struct TSplineSystem {
+  explicit TSplineSystem(int rows)
+      : m(rows), sub(size_t(rows), 0.0), diagonal(size_t(rows), 0.0), super(size_t(rows), 0.0)
+  {
+    if (m < 4) full.assign(size_t(m), T1DRealVector(size_t(m), 0.0));
+  }
+  void Add(int row, int column, double value)
+  {
+    if (m < 4)
+      full[size_t(row)][size_t(column)] += value;
+    else if (column == row)
+      diagonal[size_t(row)] += value;
+    else if (column == row - 1)
+      sub[size_t(row)] += value;
+    else if (column == row + 1)
+      super[size_t(row)] += value;
+    else if (row == 0 && column == m - 1)
+      topRight += value;
+    else
+      bottomLeft += value;
+  }
+
+  int m;
+  std::vector<double> sub, diagonal, super;
+  double topRight = 0, bottomLeft = 0;
+  T2DRealArray full;
+};
+
+// Solves the tridiagonal part, with the diagonal given, for r in O(m) (no pivoting: the
+// spline systems are diagonally dominant); false when a pivot is 0.
+bool SolveTridiagonal(const TSplineSystem& a, const std::vector<double>& diagonal,
+                      const T1DRealVector& r, T1DRealVector& x)
+{
+  const size_t m = diagonal.size();
+  std::vector<double> c(m, 0.0);
+  x.assign(m, 0.0);
+  double pivot = diagonal[0];
+  if (pivot == 0) return false;
+  x[0] = r[0] / pivot;
+  for (size_t i = 1; i < m; ++i) {
+    c[i - 1] = a.super[i - 1] / pivot;
+    pivot = diagonal[i] - a.sub[i] * c[i - 1];
+    if (pivot == 0) return false;
+    x[i] = (r[i] - a.sub[i] * x[i - 1]) / pivot;
+  }
+  for (size_t i = m - 1; i-- > 0;) x[i] -= c[i] * x[i + 1];
+  return true;
+}
+
+// Solves the system for each right-hand side in O(m) (a cyclic system by Sherman-Morrison
+// over its tridiagonal part); false when it is singular.
+bool SolveSplineSystem(TSplineSystem& a, const std::array<T1DRealVector, 3>& rhs,
+                       std::array<T1DRealVector, 3>& x)
+{
+  if (a.m < 4) {
+    if (!RealMatrixInvert(a.full)) return false;
+    for (int c = 0; c < 3; ++c) RealMatrixVectorProduct(a.full, rhs[c], x[c]);
+    return true;
+  }
+  const size_t m = size_t(a.m);
+  std::vector<double> diagonal = a.diagonal;
+  if (a.topRight == 0 && a.bottomLeft == 0) {
+    for (int c = 0; c < 3; ++c)
+      if (!SolveTridiagonal(a, diagonal, rhs[c], x[c])) return false;
+    return true;
+  }
+  const double gamma = -diagonal[0];
+  diagonal[0] -= gamma;
+  diagonal[m - 1] -= a.bottomLeft * a.topRight / gamma;
+  T1DRealVector u(m, 0.0), z;
+  u[0] = gamma;
+  u[m - 1] = a.bottomLeft;
+  if (!SolveTridiagonal(a, diagonal, u, z)) return false;
+  const double denominator = 1 + z[0] + a.topRight * z[m - 1] / gamma;
+  if (denominator == 0) return false;
+  for (int c = 0; c < 3; ++c) {
+    if (!SolveTridiagonal(a, diagonal, rhs[c], x[c])) return false;
+    const double fact = (x[c][0] + a.topRight * x[c][m - 1] / gamma) / denominator;
+    for (size_t i = 0; i < m; ++i) x[c][i] -= fact * z[i];
+  }
+  return true;
+}
+
 // The derivatives at the nodes with respect to the chord parameter, solved as one
 // linear system per coordinate; false when the system is singular.
 bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
@@ -32,7 +119,7 @@ bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
 {
   const int n = int(P.size());
   const int m = ends == cbec_cyclic ? n - 1 : n;
-  T2DRealArray A(m, T1DRealVector(m, 0.0));
+  TSplineSystem A(m);
   std::array<T1DRealVector, 3> rhs;
   for (auto& r : rhs) r.assign(m, 0.0);
   auto setRhs = [&](int row, const Vec& v) {
@@ -40,9 +127,9 @@ bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
   };
   // Interior row i couples D(i-1), D(i), D(i+1); in a cyclic system node n-1 is node 0.
   for (int i = 1; i <= n - 2; ++i) {
-    A[i][i - 1] += h[i];
-    A[i][i] += 2 * (h[i - 1] + h[i]);
-    A[i][(i + 1) % m] += h[i - 1];
+    A.Add(i, i - 1, h[i]);
+    A.Add(i, i, 2 * (h[i - 1] + h[i]));
+    A.Add(i, (i + 1) % m, h[i - 1]);
     const Vec next = Sub(P[i + 1], P[i]), prev = Sub(P[i], P[i - 1]);
     const double f = 3 / (h[i - 1] * h[i]);
     Vec r;
@@ -54,10 +141,10 @@ bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
   Vec r0, rl;
   switch (ends) {
     case cbec_relax:
-      A[0][0] = 1;
-      A[0][1] = 0.5;
-      A[n - 1][n - 2] = 2;
-      A[n - 1][n - 1] = 4;
+      A.Add(0, 0, 1);
+      A.Add(0, 1, 0.5);
+      A.Add(n - 1, n - 2, 2);
+      A.Add(n - 1, n - 1, 4);
       for (int c = 0; c < 3; ++c) {
         r0[c] = 3 / (2 * h0) * first[c];
         rl[c] = 6 / hl * last[c];
@@ -66,8 +153,8 @@ bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
       setRhs(n - 1, rl);
       break;
     case cbec_clamped:
-      A[0][0] = 1;
-      A[n - 1][n - 1] = 1;
+      A.Add(0, 0, 1);
+      A.Add(n - 1, n - 1, 1);
       for (int c = 0; c < 3; ++c) {
         r0[c] = first[c] / h0;
         rl[c] = last[c] / hl;
@@ -76,16 +163,15 @@ bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
       setRhs(n - 1, rl);
       break;
     case cbec_cyclic:
-      A[0][0] += 2 * (hl / h0 + 1);
-      A[0][1] += hl / h0;
-      A[0][n - 2] += 1;
+      A.Add(0, 0, 2 * (hl / h0 + 1));
+      A.Add(0, 1, hl / h0);
+      A.Add(0, n - 2, 1);
       for (int c = 0; c < 3; ++c) r0[c] = 3 * hl / (h0 * h0) * first[c] + 3 / hl * last[c];
       setRhs(0, r0);
       break;
   }
-  if (!RealMatrixInvert(A)) return false;
   std::array<T1DRealVector, 3> d;
-  for (int c = 0; c < 3; ++c) RealMatrixVectorProduct(A, rhs[c], d[c]);
+  if (!SolveSplineSystem(A, rhs, d)) return false;
   D.assign(n, Vec{});
   for (int i = 0; i < n; ++i)
     for (int c = 0; c < 3; ++c) D[i][c] = d[c][i % m];

@@ -297,8 +297,9 @@ void TShapeByNumbers::PCAsCBChange()
 
 void TShapeByNumbers::EnableDisable()
 {
+  // The close command stays: a close asked during a search waits for its end (done), and
+  // changing the window's flags would hide the dialog, ending its modal loop mid-search.
   for (QWidget* w : tagged_) w->setEnabled(!Reshaping);
-  EnableFormCloseCommand(this, !Reshaping);
   if (Reshaping) {
     OKBut->setText(QStringLiteral("Cancel"));
     return;

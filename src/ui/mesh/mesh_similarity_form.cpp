@@ -31,6 +31,8 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
+#include "framework/xml/text_encoding.h"
+#include "document/patient/patient.h"
 #include "document/patient/record_link.h"
 #include "mesh/analysis/mesh_similarity.h"
 #include "mesh/compare/align_thread.h"
@@ -126,6 +128,15 @@ TMeshSimilarityForm::TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* ow
   OutputAverageRB = Radio(output, "OutputAverageRB", "Average distance", outputs);
   OutputRmsRB->setChecked(true);
   form->addRow(output);
+  XMLOutRB = Named(new QCheckBox(QStringLiteral("Save Alignments:"), options), "XMLOutRB");
+  XMLFileOutBut = Named(new QPushButton(QStringLiteral("F&ile..."), options), "XMLFileOutBut");
+  XMLFileOutEd = Named(new QLineEdit(options), "XMLFileOutEd");
+  XMLFileOutEd->setReadOnly(true);
+  auto* alignmentsRow = new QHBoxLayout;
+  alignmentsRow->addWidget(XMLOutRB);
+  alignmentsRow->addWidget(XMLFileOutBut);
+  alignmentsRow->addWidget(XMLFileOutEd, 1);
+  form->addRow(alignmentsRow);
   layout->addWidget(options);
 
   auto* send = Named(new QGroupBox(QStringLiteral("Send data to:"), this), "SendDataToGB");
@@ -203,6 +214,16 @@ TMeshSimilarityForm::TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* ow
                QFileDialog::DontConfirmOverwrite)
         .toStdString();
   };
+  chooseAlignmentsFile = [this] {
+    QFileDialog dialog(this, QString(), QString::fromStdString(DataFilePath),
+                       QStringLiteral("Dataset (*.xml *.csv);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().front().toStdString()
+               : std::string();
+  };
   showMessage = [this](const QString& title, const QString& text, TTaskDialogIcon icon,
                        TTaskDialogCommonButtons buttons) {
     return ShowTaskMessage(this, title, text, icon, buttons, tcbClose);
@@ -224,6 +245,12 @@ TMeshSimilarityForm::TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* ow
     if (file.empty()) return;
     FileOutEd->setText(QString::fromStdString(file));
     FileOutEd->setCursorPosition(int(FileOutEd->text().size()));
+  });
+  connect(XMLFileOutBut, &QPushButton::clicked, this, [this] {
+    const std::string file = chooseAlignmentsFile();
+    if (file.empty()) return;
+    XMLFileOutEd->setText(QString::fromStdString(file));
+    XMLFileOutEd->setCursorPosition(int(XMLFileOutEd->text().size()));
   });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
@@ -257,6 +284,17 @@ bool TMeshSimilarityForm::ReadyToRun(char& delimiter, char& decimal)
   if (SendFileRB->isChecked() && file.empty()) {
     Message(QStringLiteral("No output file has been selected"));
     return false;
+  }
+  if (XMLOutRB->isChecked()) {
+    const QString alignments = XMLFileOutEd->text();
+    if (alignments.isEmpty()) {
+      Message(QStringLiteral("No file for saving alignments has been selected"));
+      return false;
+    }
+    if (!alignments.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) {
+      Message(QStringLiteral("Alignments can only be saved in XML files"));
+      return false;
+    }
   }
   decimal = DecimalDotRB->isChecked()     ? '.'
             : DecimalCommaRB->isChecked() ? ','
@@ -319,8 +357,17 @@ void TMeshSimilarityForm::OKBtnClick()
   if (!ReadyToRun(delimiter, decimal)) return;
   TMeshSurface* meshA = nullptr;
   TMeshSurface* meshB = nullptr;
-  if (!links_.openComparison(meshA, meshB)) {
+  const std::string alignmentsFile = XMLOutRB->isChecked() ? XMLFileOutEd->text().toStdString() : "";
+  if (!links_.openComparison(meshA, meshB, alignmentsFile)) {
     Message(QStringLiteral("No available place for creating patient"));
+    return;
+  }
+  // The alignments file is made at once as an empty patients file, and written whole
+  // again with every pair's patient when the run ends.
+  std::string alignments;
+  if (!alignmentsFile.empty() && !WritePatientsFile(alignmentsFile, alignments)) {
+    links_.closeComparison();
+    Message(QStringLiteral("Could not create output file"));
     return;
   }
   // The meshes are held through links: closed meanwhile, the run stops at once.
@@ -361,8 +408,11 @@ void TMeshSimilarityForm::OKBtnClick()
   host.redraw = [this, &present] {
     if (present()) links_.redraw();
   };
-  host.pairAligned = [this, &a, &b, &present](bool movedB, const std::string& name) {
-    if (present()) links_.showPair(movedB ? *a : *b, name);
+  host.pairAligned = [this, &a, &b, &present, &alignments, &alignmentsFile](
+                         bool movedB, const std::string& name) {
+    if (!present()) return;
+    links_.showPair(movedB ? *a : *b, name);
+    if (!alignmentsFile.empty()) alignments += links_.comparisonBlock();
   };
   host.progress = [this](int32_t done1, int32_t done2) {
     ProgressBar1->setValue(done1);
@@ -380,6 +430,8 @@ void TMeshSimilarityForm::OKBtnClick()
   }
   const bool closed = !present();
   links_.closeComparison();
+  if (!alignmentsFile.empty() && !WritePatientsFile(alignmentsFile, alignments))
+    Message(QStringLiteral("Could not create output file"));
   ShowElapsed();
   SetRunning(false);
   if (failed)
@@ -388,6 +440,15 @@ void TMeshSimilarityForm::OKBtnClick()
     Message(QStringLiteral("The meshes being compared were closed"),
             QStringLiteral("The comparison has stopped."));
   if (!results.empty()) Export(results, delimiter, decimal);
+}
+
+bool TMeshSimilarityForm::WritePatientsFile(const std::string& fileName, const std::string& blocks)
+{
+  try {
+    return TQXPatient::SaveBlockToXMLFileCreate(fileName, blocks, TTextEncoding::UTF8()) == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool TMeshSimilarityForm::RunStep(TMyAlignThread& step, const std::function<bool()>& present)

@@ -2,8 +2,9 @@
 // "Mesh Similarity": compares each mesh of group 1 to all meshes of group 2. Every pair is
 // aligned rigidly both ways (a rough stage from many starting poses, then a final stage)
 // in a patient of its own that the program opens for the run and closes after it, the
-// better direction is shown, and the two tables of distances go to a worksheet file
-// (opened for the user) or a delimited text file. Calculate reads "Stop" during a run; a
+// better direction is shown (and, when asked, saved as a patient in a patients file), and
+// the two tables of distances go to a worksheet file (opened for the user) or a delimited
+// text file. Calculate reads "Stop" during a run; a
 // run whose meshes are closed meanwhile stops and says so.
 
 #include <cstdint>
@@ -29,9 +30,12 @@ class TMyAlignThread;
 
 // What the window asks of the program.
 struct TMeshSimilarityLinks {
-  // Opens the comparison patient with mesh a (group 1) and mesh b (group 2); false when
-  // no place is free.
-  std::function<bool(TMeshSurface*& a, TMeshSurface*& b)> openComparison;
+  // Opens the comparison patient with mesh a (group 1) and mesh b (group 2), its file name
+  // fileName; false when no place is free.
+  std::function<bool(TMeshSurface*& a, TMeshSurface*& b, const std::string& fileName)>
+      openComparison;
+  // The comparison patient's block of a patients file (UTF-8) as it stands.
+  std::function<std::string()> comparisonBlock;
   // Closes it without a question, when it is still open.
   std::function<void()> closeComparison;
   // The pair named name shows mesh fixed selected and targeted by the camera.
@@ -55,6 +59,7 @@ public:
   // worksheet file for the user; replaceable in tests.
   std::function<std::vector<std::string>()> chooseMeshes;
   std::function<std::string()> chooseOutputFile;
+  std::function<std::string()> chooseAlignmentsFile;
   std::function<int(const QString& title, const QString& text, TTaskDialogIcon icon,
                     TTaskDialogCommonButtons buttons)>
       showMessage;
@@ -78,6 +83,9 @@ public:
   QCheckBox* MirrorCB;
   QRadioButton* OutputRmsRB;
   QRadioButton* OutputAverageRB;
+  QCheckBox* XMLOutRB;  // "Save Alignments:"
+  QPushButton* XMLFileOutBut;
+  QLineEdit* XMLFileOutEd;
   QRadioButton* SendExcelRB;
   QRadioButton* SendFileRB;
   QPushButton* FileOutBut;
@@ -104,6 +112,8 @@ private:
   void SetRunning(bool running);
   void ShowElapsed();
   bool RunStep(TMyAlignThread& step, const std::function<bool()>& present);
+  // A patients file of the given patient blocks, replaced whole; false when not written.
+  static bool WritePatientsFile(const std::string& fileName, const std::string& blocks);
   void Export(const std::vector<std::vector<vectord2>>& results, char delimiter, char decimal);
   int Message(const QString& title, const QString& text = QString(),
               TTaskDialogIcon icon = tdiNone, TTaskDialogCommonButtons buttons = tcbClose);

@@ -14,6 +14,7 @@
 
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
+#include "math/geometry/matrix_ops.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_similarity_form.h"
 
@@ -135,6 +136,47 @@ TEST_F(MeshSimilarityWindowTest, TheMirrorTestAddsRowsAndTheWorksheetIsOpenedFor
   for (const char* text : {"Average distance", "torus_moved.off", "**torus.off"})
     EXPECT_NE(strings.find(text), std::string::npos) << text << " in " << strings;
   std::filesystem::remove(sheet);
+}
+
+// "Save Alignments:" refuses a missing file and any but an XML file (in any case); the file
+// written holds the pair's patient, which opens back with both meshes, one of them moved.
+TEST_F(MeshSimilarityWindowTest, SavedAlignmentsOpenBackAsThePairsPatient)
+{
+  const std::string alignments = folder_.File("aligned.XML");
+  InWindow([&](TMeshSimilarityForm& form) {
+    Prepare(form, {Meshes + "torus.off"}, {Meshes + "torus_moved.off"});
+    form.XMLOutRB->click();
+    form.OKBtn->click();
+    form.chooseAlignmentsFile = [this] { return folder_.File("aligned.csv"); };
+    form.XMLFileOutBut->click();
+    EXPECT_EQ(form.XMLFileOutEd->text().toStdString(), folder_.File("aligned.csv"));
+    form.OKBtn->click();
+    form.chooseAlignmentsFile = [&alignments] { return alignments; };
+    form.XMLFileOutBut->click();
+    form.OKBtn->click();
+  });
+  EXPECT_EQ(messages_, (std::vector<std::string>{"No file for saving alignments has been selected",
+                                                 "Alignments can only be saved in XML files"}));
+  ASSERT_TRUE(std::filesystem::exists(alignments));
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("aligned.csv")));
+
+  int32_t opened = 0;
+  for (const char* name : {"torus_moved.off - torus.off", "torus.off - torus_moved.off"})
+    opened += OpenPatientByData(Open(), alignments, name, "", true, false);
+  ASSERT_EQ(opened, 1);
+  ASSERT_NE(Patient(), nullptr);
+  ASSERT_EQ(Patient()->ChildCount(), 2);
+  TMeshSurface* torus = nullptr;
+  TMeshSurface* moved = nullptr;
+  for (int32_t i = 0; i < 2; ++i) {
+    auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->Child(i));
+    ASSERT_NE(mesh, nullptr);
+    (mesh->name == "torus.off" ? torus : moved) = mesh;
+  }
+  ASSERT_NE(torus, nullptr);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->name, "torus_moved.off");
+  EXPECT_FALSE(MatrixIsIdentity4x4D(torus->theMatrix) && MatrixIsIdentity4x4D(moved->theMatrix));
 }
 
 TEST_F(MeshSimilarityWindowTest, StopEndsTheRunAndExportsTheUnmeasuredCellsEmpty)

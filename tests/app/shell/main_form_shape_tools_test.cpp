@@ -17,6 +17,8 @@
 #include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +127,7 @@ protected:
     std::vector<std::string> messages;  // titles of the message boxes
     std::vector<std::string> moved;  // the completion dialog's list
     bool completed = false;
+    std::chrono::steady_clock::time_point completedAt;  // when the completion dialog showed
   };
 
   // Runs "Shape from Numbers...": configure sets the dialog's controls, then Reshape;
@@ -140,6 +143,7 @@ protected:
                  [&](QWidget* dialog) {
                    if (auto* end = qobject_cast<TShapeNumEndFrm*>(dialog)) {
                      run.completed = true;
+                     run.completedAt = std::chrono::steady_clock::now();
                      for (int i = 0; i < end->PointsLB->count(); ++i)
                        run.moved.push_back(end->PointsLB->item(i)->text().toStdString());
                      auto* b = end->findChild<QAbstractButton*>(finish);
@@ -248,6 +252,90 @@ TEST_F(MainFormShapeToolsTest, RefusesWhatCannotBeFitted)
   EXPECT_EQ(RunShapeFromNumbers([](TShapeByNumbers&) { ADD_FAILURE() << "no dialog expected"; })
                 .messages,
             (std::vector<std::string>{"No Analyses are available."}));
+}
+
+// A search towards S-N 75 mm (70 on the fixture) by single landmarks moves only S and N
+// until the shown value is within a few tenths of the target, as one undo step that Undo
+// takes back; the completion dialog lists the moved points and its three choices select
+// them, select the others, or delete the others.
+TEST_F(MainFormShapeToolsTest, IndividualSearchReachesTheTargetAndOffersTheMovedPoints)
+{
+  struct TCase {
+    const char* button;
+    std::vector<std::string> selected;  // names of the selection after the choice
+    bool arValid;
+  };
+  const TCase cases[] = {
+      {"SelectAllBut", {"moved"}, true},
+      {"SelectInverseBut", {"Ar"}, true},
+      {"DeleteInverseBut", {}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    const TFloatPoint s0{float(x_->Points[0]->GetX()), float(x_->Points[0]->GetY())};
+    const TFloatPoint n0{float(x_->Points[1]->GetX()), float(x_->Points[1]->GetY())};
+    x_->currentArea.clear();
+    const size_t undoBefore = x_->TotalUndo.size();
+    const TRun run = RunShapeFromNumbers(
+        [](TShapeByNumbers& form) { SetTarget(form, 0, QStringLiteral("75")); }, c.button);
+    ASSERT_TRUE(run.completed);
+    EXPECT_NEAR(SN(*x_), 75, 0.25);
+    EXPECT_EQ(x_->TotalUndo.size(), undoBefore + 1);
+    ASSERT_FALSE(run.moved.empty());
+    for (const std::string& name : run.moved) EXPECT_TRUE(name == "S" || name == "N") << name;
+
+    std::vector<std::string> selected;
+    for (TXRayElement* e : x_->currentArea) selected.push_back(e->name);
+    EXPECT_EQ(selected, c.selected == std::vector<std::string>{"moved"} ? run.moved : c.selected);
+    EXPECT_EQ(x_->Points[2]->GetValid(), c.arValid);
+    EXPECT_TRUE(x_->Points[0]->GetValid());
+
+    Form().Action(ActionId::ActionUndoLast)->trigger();
+    EXPECT_NEAR(SN(*x_), 70, 1e-4);
+    EXPECT_NEAR(x_->Points[0]->GetX(), s0.x, 1e-4);
+    EXPECT_NEAR(x_->Points[1]->GetY(), n0.y, 1e-4);
+  }
+}
+
+// Moving in shape space along the triangle model's two components brings S-N towards
+// 75 mm; Stop (the start button while searching) ends a search towards an unreachable
+// target within a second, the steps taken kept as one undo step.
+TEST_F(MainFormShapeToolsTest, ShapeSpaceSearchMovesAndStopEndsASearch)
+{
+  MakeTriangleModelValid(Triangle());
+  const size_t undoBefore = x_->TotalUndo.size();
+  const TRun pca = RunShapeFromNumbers([](TShapeByNumbers& form) {
+    SetTarget(form, 0, QStringLiteral("75"));
+    form.UsePCARB->setChecked(true);
+    form.PCAmaxZ->setCurrentIndex(int(TShapeByNumbers::MaxZValues.size()) - 1);
+  });
+  ASSERT_TRUE(pca.completed);
+  EXPECT_TRUE(pca.messages.empty());
+  EXPECT_NEAR(SN(*x_), 75, 0.5);
+  std::vector<std::string> moved = pca.moved;
+  std::sort(moved.begin(), moved.end());
+  EXPECT_EQ(moved, (std::vector<std::string>{"Ar", "N", "S"}));
+  EXPECT_EQ(x_->TotalUndo.size(), undoBefore + 1);
+
+  const double before = SN(*x_);
+  std::chrono::steady_clock::time_point stopAt;
+  const TRun stopped = RunShapeFromNumbers(
+      [](TShapeByNumbers& form) {
+        SetTarget(form, 0, QStringLiteral("100000"));
+        form.IndividualPtsRB->setChecked(true);
+      },
+      "CancelBut",
+      [&](TShapeByNumbers& form) {
+        EXPECT_TRUE(form.Reshaping);
+        EXPECT_EQ(form.OKBut->text(), QStringLiteral("Cancel"));
+        EXPECT_FALSE(form.CancelBut->isEnabled());
+        stopAt = std::chrono::steady_clock::now();
+        form.OKBut->click();
+      });
+  ASSERT_TRUE(stopped.completed);
+  EXPECT_LT(stopped.completedAt - stopAt, std::chrono::seconds(1));
+  EXPECT_GT(SN(*x_), before + 1);
+  EXPECT_EQ(x_->TotalUndo.size(), undoBefore + 2);
 }
 
 // "Move 2D...": typed translation (1 mm = 10 units) and rotation of the selection about

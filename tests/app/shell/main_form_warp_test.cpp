@@ -223,7 +223,7 @@ TEST_F(MainFormWarpTest, TheCustomGroupIsEditedPointByPoint)
 
 // A long Repeat over many semilandmarks: Stop shows "Stopping...", the run ends within a
 // second, the coordinates reached stay and the run is one undo step.
-TEST_F(MainFormWarpTest, DISABLED_StopEndsALongRepeatWithinASecond)
+TEST_F(MainFormWarpTest, StopEndsALongRepeatWithinASecond)
 {
   outlineType_ = std::make_unique<TXRayType>();
   TXRayType* type = outlineType_.get();
