@@ -210,6 +210,14 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
       };
       host.currentPatient = [&window] { return window.OpenPatients().CurrentPatient; };
       host.renderPane = renderPane;
+      host.openPatient = [&window](std::unique_ptr<TQXPatient> patient) {
+        const int32_t slot = window.OpenPatients().EmptyPlaceAtBelow(0);
+        if (slot < 0 || !window.OpenPatients().PlacePatient(slot, patient)) return false;
+        window.UpdateIconArea();
+        window.UpdateActionsAndMenus();
+        window.DrawDisplay();
+        return true;
+      };
       *viewer = CreateForm<TPCAViewForm>(std::move(host), window.DialogParent());
     }
     ShowPCAViewer(window, **viewer);
