@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -113,12 +114,16 @@ void TypeIntoCell(QTableWidget& grid, int row, int col, const QString& text)
 {
   grid.setCurrentCell(row, col);
   grid.editItem(grid.item(row, col));
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  if (!editor) editor = grid.findChild<QLineEdit*>();
+  // The editor of the cell before may still wait for its deletion, hidden.
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible()) editor = e;
   ASSERT_NE(editor, nullptr);
   editor->selectAll();
   QTest::keyClicks(editor, text);
   QTest::keyClick(editor, Qt::Key_Return);
+  // The item view commits the edit in a queued call.
+  QApplication::processEvents();
 }
 
 void Select(QTableWidget& grid, int top, int left, int bottom, int right)
@@ -134,7 +139,8 @@ void CellCommand(TPCADataPage& page, QAction* action)
   QTableWidget& grid = *page.StringGrid1;
   const QTableWidgetSelectionRange s = grid.selectedRanges().value(0);
   const QRect cell = grid.visualItemRect(grid.item(s.topRow(), s.leftColumn()));
-  QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cell.center());
+  QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(grid.viewport(), &click);
   ASSERT_TRUE(page.PopupMenu1->isVisible());
   action->trigger();
   page.PopupMenu1->close();
@@ -145,7 +151,8 @@ void HeaderCommand(TPCADataPage& page, int col, QAction* action)
 {
   QHeaderView* header = page.StringGrid1->horizontalHeader();
   const QPoint at(header->sectionViewportPosition(col) + 5, header->height() / 2);
-  QTest::mouseClick(header->viewport(), Qt::RightButton, {}, at);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(header->viewport(), &click);
   ASSERT_TRUE(page.PopupMenu1->isVisible());
   action->trigger();
   page.PopupMenu1->close();

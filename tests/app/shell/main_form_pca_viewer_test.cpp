@@ -146,7 +146,7 @@ TEST_F(MainFormPCAViewerTest, ResultsFileLoadsAndSavesBackUnchanged)
   std::vector<std::string> messages;
   std::string answerFile;
   RunViewer(
-      {[&](TPCAViewForm&) {},
+      {[&](TPCAViewForm&) { type_->Dirty = false; },
        [&](TPCAViewForm& v) {
          // A file that does not read leaves the model, the table and the template as they were.
          answerFile = broken;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <filesystem>
@@ -80,14 +81,20 @@ protected:
   void RunViewer(const std::vector<std::function<void(TPCAViewForm&)>>& steps,
                  const std::function<void(QWidget*)>& answerOther = {})
   {
-    size_t next = 0;
+    // The viewer is handed over again each time a dialog over it closes: the steps run
+    // once, one after the other, from the first handing.
+    bool started = false;
     AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
                  [&](QWidget* dialog) {
                    if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog)) {
-                     QMetaObject::invokeMethod(viewer, [viewer, &steps, &next] {
-                       if (next < steps.size())
-                         steps[next++](*viewer);
-                       if (next >= steps.size()) viewer->ActionExit->trigger();
+                     if (started) return;
+                     started = true;
+                     QMetaObject::invokeMethod(viewer, [viewer, &steps] {
+                       for (const auto& step : steps) {
+                         step(*viewer);
+                         QApplication::processEvents();
+                       }
+                       viewer->ActionExit->trigger();
                      }, Qt::QueuedConnection);
                    } else if (answerOther) {
                      answerOther(dialog);
