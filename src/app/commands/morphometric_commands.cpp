@@ -222,6 +222,14 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
                          View3DSettings.backgroundColors[0], View3DSettings.backgroundColors[1],
                          View3DSettings.backgroundColors[2]);
       };
+      host.openPatient = [&window](std::unique_ptr<TQXPatient> patient) {
+        const int32_t slot = window.OpenPatients().EmptyPlaceAtBelow(0);
+        if (slot < 0 || !window.OpenPatients().PlacePatient(slot, patient)) return false;
+        window.UpdateIconArea();
+        window.UpdateActionsAndMenus();
+        window.DrawDisplay();
+        return true;
+      };
       *viewer = CreateForm<TPCAViewForm>(std::move(host), window.DialogParent());
       InstallPCAViewerExports(**viewer);
     }

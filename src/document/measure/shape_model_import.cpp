@@ -125,9 +125,12 @@ int32_t Components(const TXRPCA& pca)
   return pca.NumOfColumns() - pca.DegreesLost();
 }
 
+// Every component the model can have: a file lists as many as it holds (older files one
+// per sample at most, the viewer's own all of them, whatever its specimen count), and the
+// reading of each section stops at the end of its lines.
 int32_t ComponentsInFile(const TXRPCA& pca)
 {
-  return std::max(0, std::min(pca.Samples, Components(pca)));
+  return std::max(0, Components(pca));
 }
 
 // The model part; any error is raised. v is set to the field count of the last loadings row.

@@ -36,108 +36,7 @@
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "stats/widgets/viewer/select_one_dlg.h"
-
-namespace {
-
-// The template "Ceph Exchange" whose shape "Triangle" (three landmarks, shape space)
-// holds a hand-made model: PC 1 (variance 0.04) moves the first landmark along x, PC 2
-// (variance 0.01) the second along y.
-class MainFormPCAViewerTest : public MainWindowTest {
-protected:
-  void SetUp() override
-  {
-    MainWindowTest::SetUp();
-    savedTemplatePath_ = TemplatePath;
-    TemplatePath = folder_.Str() + "/templates";
-    RegisterDatasetRecordKind();
-    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
-    std::filesystem::create_directories(TemplatesFolderPath());
-    std::ofstream(templateFile, std::ios::binary)
-        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
-    LoadedTypes().clear();
-    type_ = GetOrLoadType("Ceph Exchange", templateFile, true);
-    ASSERT_NE(type_, nullptr);
-    model_ = dynamic_cast<TXRPCA*>(type_->FindElement("Triangle", xrPCA));
-    ASSERT_NE(model_, nullptr);
-    ASSERT_EQ(model_->points.size(), 3u);
-    model_->data3D = false;
-    model_->formSpace = false;
-    model_->SetDataValid(true);
-    model_->Samples = 10;
-    model_->SumProcDist = 0.5;
-    model_->SumSqProcDist = 0.05;
-    model_->Consensus = {0, -0.5, 0.5, 0.25, -0.5, 0.25};
-    model_->Variances = {0.04, 0.01, 0, 0, 0, 0};
-    model_->PCs.assign(6, T1DRealVector(6, 0.0));
-    model_->PCs[0][0] = 1;
-    model_->PCs[3][1] = 1;
-  }
-
-  void TearDown() override
-  {
-    MainWindowTest::TearDown();
-    LoadedTypes().clear();
-    TemplatePath = savedTemplatePath_;
-  }
-
-  void OpenCurrentDataset()
-  {
-    auto patient = std::make_unique<TQXPatient>();
-    patient->SetName("Case 1");
-    auto& x = static_cast<TXRay&>(*patient->AddChild(&NewRecord<TXRay>));
-    x.xRType = type_;
-    x.InitializeType();
-    x.Initialize();
-    TQXPatient* p = patient.get();
-    ASSERT_TRUE(Form().OpenPatients().PlacePatient(0, patient));
-    Form().OpenPatients().SetSelected(p, &x);
-  }
-
-  // Opens the viewer from the Tools menu and runs steps on it (each may open dialogs,
-  // answered by answerOther); the viewer is closed after the last step.
-  void RunViewer(const std::vector<std::function<void(TPCAViewForm&)>>& steps,
-                 const std::function<void(QWidget*)>& answerOther = {})
-  {
-    size_t next = 0;
-    AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
-                 [&](QWidget* dialog) {
-                   if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog)) {
-                     QMetaObject::invokeMethod(viewer, [viewer, &steps, &next] {
-                       if (next < steps.size())
-                         steps[next++](*viewer);
-                       if (next >= steps.size()) viewer->ActionExit->trigger();
-                     }, Qt::QueuedConnection);
-                   } else if (answerOther) {
-                     answerOther(dialog);
-                   }
-                 });
-  }
-
-  std::string savedTemplatePath_;
-  TXRayType* type_ = nullptr;
-  TXRPCA* model_ = nullptr;
-};
-
-// Answers a file dialog with file and every message with its first button of
-// Close / OK, noting the message titles.
-std::function<void(QWidget*)> Answering(const std::string& file, std::vector<std::string>& messages)
-{
-  return [file, &messages](QWidget* dialog) {
-    if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
-      ChooseFile(*chooser, QString::fromStdString(file));
-      return;
-    }
-    auto* title = dialog->findChild<QLabel*>("MainInstruction");
-    messages.push_back(title ? title->text().toStdString() : "");
-    for (const char* name : {"Close", "OK"})
-      if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
-        QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
-        break;
-      }
-  };
-}
-
-}  // namespace
+#include "pca_viewer_fixture.h"
 
 TEST_F(MainFormPCAViewerTest, OpensTheCurrentTemplatesShapesAndSteersTheComponents)
 {
@@ -222,7 +121,7 @@ TEST_F(MainFormPCAViewerTest, PagesAndWheelZoom)
   }});
 }
 
-TEST_F(MainFormPCAViewerTest, DISABLED_ResultsFileLoadsAndSavesBackUnchanged)
+TEST_F(MainFormPCAViewerTest, ResultsFileLoadsAndSavesBackUnchanged)
 {
   // A results file of the model with four specimens, written by the viewer's own
   // writer from a table built here.
@@ -239,6 +138,7 @@ TEST_F(MainFormPCAViewerTest, DISABLED_ResultsFileLoadsAndSavesBackUnchanged)
   WriteFileAtomically(input, PCAResultsFileText(*model_, table));
   const std::string output = folder_.File("output.txt");
   const std::string broken = folder_.File("broken.txt");
+  const std::string empty = folder_.File("empty.txt");
   WriteFileAtomically(broken, "Space:\r\nnot a number\r\n");
   type_->Dirty = false;
   OpenCurrentDataset();
@@ -246,7 +146,7 @@ TEST_F(MainFormPCAViewerTest, DISABLED_ResultsFileLoadsAndSavesBackUnchanged)
   std::vector<std::string> messages;
   std::string answerFile;
   RunViewer(
-      {[&](TPCAViewForm&) {},
+      {[&](TPCAViewForm&) { type_->Dirty = false; },
        [&](TPCAViewForm& v) {
          // A file that does not read leaves the model, the table and the template as they were.
          answerFile = broken;
@@ -254,6 +154,18 @@ TEST_F(MainFormPCAViewerTest, DISABLED_ResultsFileLoadsAndSavesBackUnchanged)
          EXPECT_EQ(messages, std::vector<std::string>{"Error loading Shape file."});
          EXPECT_FALSE(type_->Dirty);
          EXPECT_EQ(model_->Variances[0], 0.04);
+         EXPECT_EQ(v.pcaDataTables[0].Count(), 0u);
+       },
+       [&](TPCAViewForm& v) {
+         // Saved with an empty table, the file keeps every component and reads back so.
+         answerFile = empty;
+         v.ActionSaveData->trigger();
+         model_->Variances.assign(6, 0.0);
+         model_->PCs.assign(6, T1DRealVector(6, 0.0));
+         v.ActionLoadData->trigger();
+         EXPECT_EQ(model_->Variances, (T1DRealVector{0.04, 0.01, 0, 0, 0, 0}));
+         EXPECT_EQ(model_->PCs[0][0], 1);
+         EXPECT_EQ(model_->PCs[3][1], 1);
          EXPECT_EQ(v.pcaDataTables[0].Count(), 0u);
        },
        [&](TPCAViewForm& v) {

@@ -26,10 +26,12 @@
 #include "framework/widgets/control_helpers.h"
 #include "render/render_foundation.h"
 #include "stats/shape/shape_setting.h"
+#include "stats/widgets/viewer/pca_data_page.h"
 #include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_movie_options.h"
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
+#include "stats/widgets/viewer/pca_statistics_page.h"
 #include "stats/widgets/viewer/pca_view_3d.h"
 #include "stats/plot/plot_settings.h"
 #include "stats/widgets/plot/pca_view_plot.h"
@@ -72,6 +74,7 @@ TPCAViewForm::TPCAViewForm(TPCAViewHost host, QWidget* owner)
   resize(714, 662);
   BuildControls();
   BuildMenus();
+  BuildDataPages();
   // The plot hooks into the menus' actions.
   InstallPlot(*this, host_.renderPane);
   InstallShapeView3D(*this);
@@ -392,6 +395,7 @@ void TPCAViewForm::done(int result)
   pcaPlotAxes.clear();
   pcaRegress = TLinearRegressions{};
   movie.MovieFrames.clear();
+  if (StatisticsPage) StatisticsPage->result = TPermutationResult{};
   if (ShapeOptForm) ShapeOptForm->close();
   if (shapeWindow) {
     const bool checked = ActionShowHideShapeWin->isChecked();
@@ -437,6 +441,7 @@ void TPCAViewForm::PCAComboChange()
     // The window stays usable with what was set.
   }
   CalcAllRegressions();
+  ShowTableOnPages();
   pcaUpdating = false;
   plotDirty = true;
   DrawDisplay();
@@ -449,6 +454,7 @@ void TPCAViewForm::CalcAllRegressions()
   TPlotAxes axes;
   if (size_t(pcaActiveIndex) < pcaPlotAxes.size()) axes.columns = pcaPlotAxes[size_t(pcaActiveIndex)];
   CalcRegressions(*table, PlotSettings().groupRegression, axes, ValueFormatSettings, groupRegressions);
+  if (DataPage) DataPage->ShowRegressions();
   pcaRegress.LinearRegressionsValid = false;
   if (table->Count() == 0) return;
   CalcLinearRegressions(*table, pcaRegress);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,11 @@ class QPushButton;
 class QSlider;
 class QTabWidget;
 class QWidget;
+class TDatasetSizeOptForm;
+class TPCADataPage;
 class TPCADisplay;
+class TPCAMiscPage;
+class TPCAStatisticsPage;
 class TPCAMovieOptions;
 class TPCAShapeOptForm;
 class TPCAShapeView;
@@ -55,6 +60,8 @@ struct TPCAViewHost {
   // drawing into the current target.
   std::function<vector3()> backgroundColor;
   std::function<void()> drawBackground;
+  // Puts a new patient into the first free slot of the open patients; false when none.
+  std::function<bool(std::unique_ptr<TQXPatient>)> openPatient;
 };
 
 class TPCAViewForm : public TBaseForm {
@@ -180,6 +187,22 @@ public:
   // when no 3D view is shown (the 2D drawing is saved then).
   std::function<bool()> exportImage3D;
 
+  // The pages "Data", "Statistics" and "Misc" (pca_view_pages.cpp).
+  TPCADataPage* DataPage = nullptr;
+  TPCAStatisticsPage* StatisticsPage = nullptr;
+  TPCAMiscPage* MiscPage = nullptr;
+  // After a command changed the current table: regressions, grid and views.
+  void SpecimenTableChanged();
+  // The current table and model shown on the pages after a shape model is chosen.
+  void ShowTableOnPages();
+  // "Dataset Size", made at first use and kept with its settings.
+  TDatasetSizeOptForm& DatasetSizeDialog();
+  // A patient made from shapes of the model, handed to the main window.
+  void OpenNewPatient(std::unique_ptr<TQXPatient> patient);
+  // "Create Datasets" on the page "Graph": the shapes at the PC setting, its opposite
+  // and the consensus as a new patient.
+  void CreateFromPCButClick();
+
 protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
@@ -187,6 +210,10 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  friend class TPCADataPage;
+  friend class TPCAStatisticsPage;
+  friend class TPCAMiscPage;
+  void BuildDataPages();
   void BuildControls();
   void BuildMenus();
   void BuildGraphPage();
@@ -212,4 +239,5 @@ private:
   TPCAViewHost host_;
   QWidget* graphControls_ = nullptr;
   int32_t shownPage_ = 0;
+  TDatasetSizeOptForm* datasetSizeDlg_ = nullptr;
 };

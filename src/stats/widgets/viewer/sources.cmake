@@ -7,6 +7,11 @@ list(APPEND STATS_WIDGETS_SOURCES
   viewer/pca_shape_opt_form.cpp
   viewer/select_one_dlg.cpp
   viewer/pca_movie_options.cpp
+  viewer/pca_view_pages.cpp
+  viewer/pca_data_page.cpp
+  viewer/pca_statistics_page.cpp
+  viewer/pca_misc_page.cpp
+  viewer/pca_dataset_size_dlg.cpp
 )
 list(APPEND STATS_WIDGETS_SOURCES
   viewer/pca_shape_layers.cpp

@@ -1,0 +1,509 @@
+// The PCA viewer's pages "Data", "Statistics" and "Misc" and "Create Datasets" of the
+// page "Graph", through the window opened from the Tools menu.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <sstream>
+
+#include "document/traced/dig_point.h"
+#include "document/tracing/dataset_csv.h"
+#include "pca_viewer_fixture.h"
+#include "stats/widgets/viewer/pca_data_page.h"
+#include "stats/widgets/viewer/pca_dataset_size_dlg.h"
+#include "stats/widgets/viewer/pca_misc_page.h"
+#include "stats/widgets/viewer/pca_statistics_page.h"
+
+namespace {
+
+// The eight specimens of tests/tools/pca_viewer_permutation_reference.py: groups 0 and
+// 1 alternating, scores on PC 1 and PC 2, centroid size 20.
+TSpecimenTable EightSpecimens()
+{
+  const double spec[8][3] = {{0, 0.10, 0.00}, {1, 0.25, 0.10}, {0, 0.20, 0.05},  {1, 0.35, -0.02},
+                             {0, 0.15, -0.05}, {1, 0.40, 0.03}, {0, 0.30, 0.02}, {1, 0.22, 0.07}};
+  TSpecimenTable t;
+  for (int i = 0; i < 8; ++i) {
+    t.PCScoresData.push_back({20, std::log(20.0), spec[i][1], spec[i][2], 0, 0, 0, 0});
+    t.GroupsData.push_back(int32_t(spec[i][0]));
+    t.NamesData.push_back("S" + std::to_string(i + 1));
+    t.XData.push_back(0);
+  }
+  return t;
+}
+
+std::vector<double> ReferenceLine(int line)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/stats/pca_viewer_permutation.txt");
+  std::string text;
+  for (int i = 0; i <= line && std::getline(in, text);) {
+    if (text.rfind('#', 0) == 0) continue;
+    if (i++ == line) break;
+  }
+  std::istringstream fields(text);
+  std::vector<double> values;
+  for (double v = 0; fields >> v;) values.push_back(v);
+  return values;
+}
+
+// Answers the viewer's dialogs: files, input boxes (input), the Dataset Size dialog
+// (sizeItem) and messages (titles noted; "Yes" where offered, else Close or OK).
+struct Answers {
+  std::string file;
+  QString input;
+  int sizeItem = 3;
+  std::vector<std::string> messages;
+
+  std::function<void(QWidget*)> Answer()
+  {
+    return [this](QWidget* dialog) {
+      if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+        ChooseFile(*chooser, QString::fromStdString(file));
+      } else if (auto* box = qobject_cast<QInputDialog*>(dialog)) {
+        box->setTextValue(input);
+        QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
+      } else if (auto* size = qobject_cast<TDatasetSizeOptForm*>(dialog)) {
+        size->SetItemIndex(sizeItem);
+        QMetaObject::invokeMethod(size->OKBut, &QAbstractButton::click, Qt::QueuedConnection);
+      } else {
+        auto* title = dialog->findChild<QLabel*>("MainInstruction");
+        messages.push_back(title ? title->text().toStdString() : "");
+        for (const char* name : {"Yes", "Close", "OK"})
+          if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
+            QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+            break;
+          }
+      }
+    };
+  }
+};
+
+// The position of a model point among the template's landmarks, which is that of its
+// point in a dataset of the template.
+size_t LandmarkIndex(const TXRayType& type, const TXRayElement* point)
+{
+  for (size_t j = 0; j < type.DigPoints.size(); ++j)
+    if (type.DigPoints[j].get() == point) return j;
+  return type.DigPoints.size();
+}
+
+// Puts table into the viewer as a loaded one and shows the page.
+void ShowTable(TPCAViewForm& v, TSpecimenTable table, QWidget* page)
+{
+  v.pcaDataTables[0] = std::move(table);
+  v.PCAComboChange();
+  v.PgCtrl->setCurrentWidget(page);
+}
+
+// Types text into cell (row, col) of the grid's widget and presses Enter.
+void TypeIntoCell(QTableWidget& grid, int row, int col, const QString& text)
+{
+  grid.setCurrentCell(row, col);
+  grid.editItem(grid.item(row, col));
+  // The editor of the cell before may still wait for its deletion, hidden.
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible()) editor = e;
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The item view commits the edit in a queued call.
+  QApplication::processEvents();
+}
+
+void Select(QTableWidget& grid, int top, int left, int bottom, int right)
+{
+  grid.setCurrentCell(top, left);
+  grid.clearSelection();
+  grid.setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+}
+
+// Right-clicks the selection's top-left cell and picks action from the pop-up menu.
+void CellCommand(TPCADataPage& page, QAction* action)
+{
+  QTableWidget& grid = *page.StringGrid1;
+  const QTableWidgetSelectionRange s = grid.selectedRanges().value(0);
+  const QRect cell = grid.visualItemRect(grid.item(s.topRow(), s.leftColumn()));
+  QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(grid.viewport(), &click);
+  ASSERT_TRUE(page.PopupMenu1->isVisible());
+  action->trigger();
+  page.PopupMenu1->close();
+}
+
+// Right-clicks the header of grid column col and picks action from the pop-up menu.
+void HeaderCommand(TPCADataPage& page, int col, QAction* action)
+{
+  QHeaderView* header = page.StringGrid1->horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(col) + 5, header->height() / 2);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(header->viewport(), &click);
+  ASSERT_TRUE(page.PopupMenu1->isVisible());
+  action->trigger();
+  page.PopupMenu1->close();
+}
+
+}  // namespace
+
+TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
+{
+  OpenCurrentDataset();
+  Answers answers;
+  RunViewer(
+      {[&](TPCAViewForm& v) {
+         ShowTable(v, EightSpecimens(), v.TabData);
+         TPCADataPage& page = *v.DataPage;
+         QTableWidget& grid = *page.StringGrid1;
+         const TSpecimenTable& t = v.pcaDataTables[0];
+         ASSERT_EQ(grid.rowCount(), 8);
+         ASSERT_EQ(grid.columnCount(), 4 + 6);
+         EXPECT_EQ(grid.horizontalHeaderItem(3)->text(), "ln(CS)");
+         EXPECT_EQ(grid.horizontalHeaderItem(4)->text(), "PC 1");
+         EXPECT_EQ(grid.item(1, 4)->text(), "0.25");
+
+         // An X typed into the second row reaches the table and the regressions.
+         TypeIntoCell(grid, 1, 2, "1.5");
+         EXPECT_FLOAT_EQ(t.XData[1], 1.5f);
+         EXPECT_DOUBLE_EQ(t.XMax, 1.5);
+         EXPECT_NEAR(v.pcaRegress.XMean, 1.5 / 8, 1e-12);
+         // A group that does not read shows and stores 0; Delete clears a cell to 0.
+         TypeIntoCell(grid, 1, 1, "x");
+         EXPECT_EQ(grid.item(1, 1)->text(), "0");
+         EXPECT_EQ(t.GroupsData[1], 0);
+         grid.setFocus();
+         grid.setCurrentCell(3, 1);
+         QTest::keyClick(&grid, Qt::Key_Delete);
+         EXPECT_EQ(t.GroupsData[3], 0);
+         EXPECT_EQ(grid.item(3, 1)->text(), "0");
+
+         // Copy of two rows of name, group and X.
+         Select(grid, 0, 0, 1, 2);
+         CellCommand(page, page.ActionDataCopy);
+         EXPECT_EQ(QApplication::clipboard()->text(), "S1\t0\t0\r\nS2\t0\t1.5");
+
+         // Blanks split when there is no tab: X, ln(CS) and PC 1 of the third specimen.
+         QApplication::clipboard()->setText("1 2 3");
+         Select(grid, 2, 2, 2, 2);
+         CellCommand(page, page.ActionDataPaste);
+         EXPECT_FLOAT_EQ(t.XData[2], 1);
+         EXPECT_DOUBLE_EQ(t.PCScoresData[2][1], 2);
+         EXPECT_DOUBLE_EQ(t.PCScoresData[2][2], 3);
+         EXPECT_DOUBLE_EQ(t.PCScoresData[2][0], 20);  // the size stays
+         // A field that is not a number is refused once, and not written.
+         QApplication::clipboard()->setText("y\t4");
+         CellCommand(page, page.ActionDataPaste);
+         EXPECT_EQ(answers.messages,
+                   std::vector<std::string>{
+                       "Some text could not be pasted because it was not recognized as a valid number"});
+         EXPECT_FLOAT_EQ(t.XData[2], 1);
+         EXPECT_DOUBLE_EQ(t.PCScoresData[2][1], 4);
+
+         // Two lines pasted as new rows after the last specimen, from the group column.
+         QApplication::clipboard()->setText("1\t2\r\n1\t3");
+         Select(grid, 7, 1, 7, 1);
+         CellCommand(page, page.ActionDataPasteNewRows);
+         ASSERT_EQ(t.Count(), 10u);
+         EXPECT_EQ(t.GroupsData[9], 1);
+         EXPECT_FLOAT_EQ(t.XData[9], 3);
+         EXPECT_EQ(t.NamesData[8], "");
+         EXPECT_EQ(t.PCScoresData[9].size(), 8u);
+         EXPECT_EQ(grid.rowCount(), 10);
+
+         // Deleting them after the confirmation.
+         Select(grid, 8, 3, 9, 3);
+         CellCommand(page, page.ActionDataDelete);
+         EXPECT_EQ(answers.messages.back(), "Delete the selected rows?");
+         ASSERT_EQ(t.Count(), 8u);
+         EXPECT_EQ(grid.rowCount(), 8);
+
+         // Sorting by PC 1, descending, from the header's pop-up menu: every value moves
+         // with its specimen.
+         HeaderCommand(page, 4, page.ActionDataSortDesc);
+         EXPECT_EQ(t.NamesData[0], "S3");  // PC 1 pasted as 3
+         EXPECT_EQ(t.NamesData[1], "S6");
+         EXPECT_DOUBLE_EQ(t.PCScoresData[1][2], 0.40);
+         EXPECT_EQ(t.GroupsData[1], 1);
+         EXPECT_EQ(grid.item(0, 0)->text(), "S3");
+         // The header's Copy takes the whole column.
+         HeaderCommand(page, 0, page.ActionDataCopy);
+         EXPECT_EQ(QApplication::clipboard()->text().count("\r\n"), 7);
+         EXPECT_TRUE(QApplication::clipboard()->text().startsWith("S3\r\nS6\r\n"));
+
+         // Fill With... writes one text into every selected cell.
+         answers.input = "7";
+         Select(grid, 0, 1, 1, 1);
+         CellCommand(page, page.PopMenuFill);
+         EXPECT_EQ(t.GroupsData[0], 7);
+         EXPECT_EQ(t.GroupsData[1], 7);
+         EXPECT_EQ(t.GroupsData[2], 0);
+       },
+       [&](TPCAViewForm& v) {
+         TPCADataPage& page = *v.DataPage;
+         const TSpecimenTable& t = v.pcaDataTables[0];
+         // Fill Random: a count out of range changes nothing; 5 gives five numbered
+         // specimens of the sample's consensus size.
+         answers.input = "100001";
+         QTest::mouseClick(page.CreateRandomBut, Qt::LeftButton);
+         EXPECT_EQ(t.Count(), 8u);
+         answers.input = "5";
+         QTest::mouseClick(page.CreateRandomBut, Qt::LeftButton);
+         ASSERT_EQ(t.Count(), 5u);
+         EXPECT_EQ(t.NamesData[4], "5");
+         EXPECT_FLOAT_EQ(float(t.PCScoresData[0][0]), float(std::exp(model_->ConsensusLnCS)));
+         EXPECT_EQ(t.PCScoresData[0][4], 0);  // PC 3 has no variance
+         EXPECT_EQ(page.StringGrid1->rowCount(), 5);
+
+         // Create Datasets: one CSV line per specimen.
+         answers.file = folder_.File("specimens.csv");
+         QTest::mouseClick(page.CreateDatasetsFromDataBut, Qt::LeftButton);
+         std::vector<std::string> lines;
+         ASSERT_TRUE(ReadCsvDatasetLines(answers.file, lines));
+         ASSERT_EQ(lines.size(), 5u);
+         EXPECT_EQ(lines[0].rfind("1 ", 0), 0u) << lines[0];
+
+         // Deleting every row leaves an empty, disabled grid; then there is nothing to write.
+         Select(*page.StringGrid1, 0, 0, 4, 0);
+         CellCommand(page, page.ActionDataDelete);
+         EXPECT_EQ(t.Count(), 0u);
+         EXPECT_FALSE(page.StringGrid1->isEnabled());
+         EXPECT_EQ(t.XMin, 0);
+         EXPECT_EQ(t.XMax, 0);
+         answers.messages.clear();
+         QTest::mouseClick(page.CreateDatasetsFromDataBut, Qt::LeftButton);
+         EXPECT_EQ(answers.messages, std::vector<std::string>{"No data are loaded"});
+       }},
+      answers.Answer());
+}
+
+TEST_F(MainFormPCAViewerTest, PermutationTestAgreesWithTheExactDistribution)
+{
+  // numpy's enumeration of all 70 splits: the observed distance and the exact P.
+  const std::vector<double> ref = ReferenceLine(0);
+  ASSERT_EQ(ref.size(), 4u);
+  OpenCurrentDataset();
+  Answers answers;
+  RunViewer(
+      {[&](TPCAViewForm& v) {
+         ShowTable(v, EightSpecimens(), v.TabStatistics);
+         TPCAStatisticsPage& page = *v.StatisticsPage;
+         EXPECT_EQ(page.PCsForAngleCB->count(), 5);  // 2 .. 6 PCs
+         const int R = 20000;
+         page.PermutationsEd->setText(QString::number(R));
+         QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
+         ASSERT_EQ(page.result.PermutationStats.size(), size_t(R + 1));
+         EXPECT_NEAR(page.result.PermutationObserved, ref[0], 1e-6);
+         const QString memo = page.StatsMemo->toPlainText();
+         EXPECT_TRUE(memo.startsWith(QString::asprintf("Statistic for groups under testing: %.5f", ref[0])))
+             << memo.toStdString();
+         const QRegularExpressionMatch p =
+             QRegularExpression(QStringLiteral("out of (\\d+): P = ([0-9.]+)")).match(memo);
+         ASSERT_TRUE(p.hasMatch()) << memo.toStdString();
+         EXPECT_EQ(p.captured(1).toInt(), R);
+         // Within four standard errors of the exact P.
+         const double exact = ref[3];
+         EXPECT_NEAR(p.captured(2).toDouble(), exact, 4 * std::sqrt(exact * (1 - exact) / R));
+         EXPECT_EQ(page.CalcPermuteBut->text(), "Calculate");
+         EXPECT_TRUE(v.PCACombo->isEnabled());
+         // The histogram shows the observed value as a red line.
+         const QImage picture = page.StatsDisplay->grab().toImage();
+         int red = 0;
+         for (int y = 0; y < picture.height(); ++y)
+           for (int x = 0; x < picture.width(); ++x)
+             if (picture.pixelColor(x, y) == QColor(255, 0, 0)) ++red;
+         EXPECT_GE(red, picture.height() - 2);
+
+         // Refusals: equal groups silently, an empty group with a message.
+         answers.messages.clear();
+         page.GroupBCB->setCurrentIndex(0);
+         QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
+         EXPECT_TRUE(answers.messages.empty());
+         page.GroupBCB->setCurrentIndex(5);
+         QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
+         EXPECT_EQ(answers.messages,
+                   std::vector<std::string>{"There are no valid specimens in the selected group(s)"});
+         EXPECT_EQ(page.result.PermutationStats.size(), size_t(R + 1));  // the last run stays
+       }},
+      answers.Answer());
+}
+
+TEST_F(MainFormPCAViewerTest, CancelStopsAPermutationTestWithinASecond)
+{
+  OpenCurrentDataset();
+  Answers answers;
+  RunViewer(
+      {[&](TPCAViewForm& v) {
+         TSpecimenTable big;
+         for (int i = 0; i < 4000; ++i) {
+           big.PCScoresData.push_back({20, std::log(20.0), 0.001 * (i % 97), 0.002 * (i % 13), 0, 0, 0, 0});
+           big.GroupsData.push_back(i % 2);
+           big.NamesData.push_back(std::to_string(i));
+           big.XData.push_back(0);
+         }
+         ShowTable(v, std::move(big), v.TabStatistics);
+         TPCAStatisticsPage& page = *v.StatisticsPage;
+         page.PermutationsEd->setText("1000000");
+         QElapsedTimer sinceCancel;
+         bool runningSeen = false;
+         QTimer::singleShot(400, &v, [&] {
+           runningSeen = v.permutationRunning && page.CalcPermuteBut->text() == "Cancel" &&
+                         !v.PCACombo->isEnabled() && !page.PermutationsEd->isEnabled();
+           // The page cannot be left meanwhile.
+           v.PgCtrl->setCurrentWidget(v.TabData);
+           runningSeen = runningSeen && v.PgCtrl->currentWidget() == v.TabStatistics;
+           sinceCancel.start();
+           QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
+         });
+         QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
+         EXPECT_TRUE(runningSeen);
+         ASSERT_TRUE(sinceCancel.isValid());
+         EXPECT_LT(sinceCancel.elapsed(), 1000);
+         EXPECT_LT(page.result.Regroupings(), 1000000);
+         EXPECT_EQ(page.CalcPermuteBut->text(), "Calculate");
+         EXPECT_TRUE(v.PCACombo->isEnabled());
+         EXPECT_FALSE(v.permutationRunning);
+       }},
+      answers.Answer());
+}
+
+TEST_F(MainFormPCAViewerTest, ResidualsAndGroupAveragesOnTheMiscPage)
+{
+  OpenCurrentDataset();
+  Answers answers;
+  RunViewer(
+      {[&](TPCAViewForm& v) {
+         TPCAMiscPage& page = *v.MiscPage;
+         // All X 0: no overall line can be fitted; the table stays.
+         ShowTable(v, EightSpecimens(), v.TabMisc);
+         QTest::mouseClick(page.CalcResidBut, Qt::LeftButton);
+         ASSERT_EQ(answers.messages.size(), 1u);
+         EXPECT_DOUBLE_EQ(v.pcaDataTables[0].PCScoresData[0][2], 0.10);
+
+         // Scores on exact lines in X: PC 1 = 2 + 0.5 X, PC 2 = -1 + 0.1 X. The residuals
+         // added as new specimens are 0; the originals stay.
+         TSpecimenTable lines = EightSpecimens();
+         for (int i = 0; i < 8; ++i) {
+           lines.XData[size_t(i)] = float(i + 1);
+           lines.PCScoresData[size_t(i)][2] = 2 + 0.5 * (i + 1);
+           lines.PCScoresData[size_t(i)][3] = -1 + 0.1 * (i + 1);
+         }
+         ShowTable(v, lines, v.TabMisc);
+         page.ResidualModes[1]->click();
+         QTest::mouseClick(page.CalcResidBut, Qt::LeftButton);
+         const TSpecimenTable& t = v.pcaDataTables[0];
+         ASSERT_EQ(t.Count(), 16u);
+         EXPECT_EQ(t.NamesData[8], "S1_r");
+         EXPECT_FLOAT_EQ(t.XData[8], 0);
+         for (size_t i = 8; i < 16; ++i) {
+           EXPECT_NEAR(t.PCScoresData[i][2], 0, 1e-9);
+           EXPECT_NEAR(t.PCScoresData[i][3], 0, 1e-9);
+         }
+         EXPECT_DOUBLE_EQ(t.PCScoresData[7][2], 6);
+         EXPECT_EQ(v.DataPage->StringGrid1->rowCount(), 16);
+       },
+       [&](TPCAViewForm& v) {
+         TPCAMiscPage& page = *v.MiscPage;
+         ShowTable(v, EightSpecimens(), v.TabMisc);
+         const TSpecimenTable& t = v.pcaDataTables[0];
+         // Group 0's mean: PC 1 (0.10 + 0.20 + 0.15 + 0.30) / 4, PC 2 (0 + 0.05 - 0.05 + 0.02) / 4.
+         QTest::mouseClick(page.AddSpecimenFromAverageBut, Qt::LeftButton);
+         ASSERT_EQ(t.Count(), 9u);
+         EXPECT_EQ(t.NamesData[8], "Consensus of Group 0");
+         EXPECT_NEAR(t.PCScoresData[8][2], 0.1875, 1e-12);
+         EXPECT_NEAR(t.PCScoresData[8][3], 0.005, 1e-12);
+         EXPECT_NEAR(t.PCScoresData[8][0], 20, 1e-12);
+         // Factor 3 about the midpoint of the means 0.1875 and 0.305 on PC 1:
+         // 0.24625 -+ 1.5 * 0.1175.
+         page.ExaggerateTimesCB->setCurrentText("3");
+         QTest::mouseClick(page.AddSpecimensExaggerateBut, Qt::LeftButton);
+         ASSERT_EQ(t.Count(), 11u);
+         EXPECT_EQ(t.NamesData[9], "Super 0 vs. 1");
+         EXPECT_EQ(t.NamesData[10], "Super 1 vs. 0");
+         EXPECT_NEAR(t.PCScoresData[9][2], 0.07, 1e-12);
+         EXPECT_NEAR(t.PCScoresData[10][2], 0.4225, 1e-12);
+         // Equal groups and an empty group are refused.
+         answers.messages.clear();
+         page.ExaGroup2cb->setCurrentIndex(0);
+         QTest::mouseClick(page.AddSpecimensExaggerateBut, Qt::LeftButton);
+         page.GroupAveCB->setCurrentIndex(4);
+         QTest::mouseClick(page.AddSpecimenFromAverageBut, Qt::LeftButton);
+         EXPECT_EQ(answers.messages,
+                   (std::vector<std::string>{"Selected groups are the same. Please select different groups",
+                                             "There are no valid specimens in the selected group(s)"}));
+         EXPECT_EQ(t.Count(), 11u);
+       },
+       [&](TPCAViewForm& v) {
+         // Create Patient: group 0's consensus at 10 mm, 100 units of centroid size.
+         TPCAMiscPage& page = *v.MiscPage;
+         ShowTable(v, EightSpecimens(), v.TabMisc);
+         page.GroupAveCB->setCurrentIndex(0);
+         answers.sizeItem = 3;
+         QTest::mouseClick(page.AddPatientFromAverageBut, Qt::LeftButton);
+       }},
+      answers.Answer());
+  TQXPatient* created = Form().OpenPatients().Slot(1);
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->GetName(), "Consensus of Group 0");
+  ASSERT_EQ(created->Children.size(), 1u);
+  auto* dataset = dynamic_cast<TXRay*>(created->Children[0].get());
+  ASSERT_NE(dataset, nullptr);
+  std::vector<std::array<double, 2>> p;
+  for (const TXRayElement* point : model_->points) {
+    const size_t j = LandmarkIndex(*type_, point);
+    ASSERT_LT(j, dataset->Points.size());
+    p.push_back({dataset->Points[j]->GetX(), dataset->Points[j]->GetY()});
+  }
+  // numpy's generalized Procrustes consensus: its three sides at unit size, times 100.
+  const std::vector<double> sides = ReferenceLine(1);
+  ASSERT_EQ(sides.size(), 3u);
+  const auto side = [&](size_t a, size_t b) { return std::hypot(p[a][0] - p[b][0], p[a][1] - p[b][1]); };
+  EXPECT_NEAR(side(0, 1), 100 * sides[0], 1e-4);
+  EXPECT_NEAR(side(1, 2), 100 * sides[1], 1e-4);
+  EXPECT_NEAR(side(2, 0), 100 * sides[2], 1e-4);
+}
+
+TEST_F(MainFormPCAViewerTest, CreateDatasetsFromThePCSetting)
+{
+  OpenCurrentDataset();
+  Answers answers;
+  answers.sizeItem = 4;  // 100 mm
+  RunViewer(
+      {[&](TPCAViewForm& v) {
+         v.PCNumCB->setCurrentIndex(1);
+         v.TrackBarPC->setValue(20);  // PC 1 at +2 SD: 0.4 on x of the first landmark
+         QTest::mouseClick(v.CreateFromPCBut, Qt::LeftButton);
+         // Without a sample size the dialog offers neither consensus size.
+         EXPECT_FALSE(v.DatasetSizeDialog().SizeItems[0]->isEnabled());
+         EXPECT_EQ(v.DatasetSizeDialog().SizeItems[1]->isEnabled(), model_->ConsensusLnCS > 0);
+       }},
+      answers.Answer());
+  TQXPatient* created = Form().OpenPatients().Slot(1);
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->GetName(), "Exported from PCA");
+  ASSERT_EQ(created->Children.size(), 3u);
+  // Setting, consensus, opposite; 100 mm is 1000 units per unit of the consensus.
+  const double want[3] = {400, 0, -400};
+  const size_t first = LandmarkIndex(*type_, model_->points[0]);
+  for (size_t d = 0; d < 3; ++d) {
+    auto* x = dynamic_cast<TXRay*>(created->Children[d].get());
+    ASSERT_NE(x, nullptr);
+    ASSERT_LT(first, x->Points.size());
+    EXPECT_NEAR(x->Points[first]->GetX(), want[d], 1e-3) << d;
+    EXPECT_NEAR(x->Points[first]->GetY(), -500, 1e-3) << d;
+  }
+  EXPECT_EQ(dynamic_cast<TXRay*>(created->Children[1].get())->Comments, "Consensus");
+}
