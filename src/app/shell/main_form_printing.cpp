@@ -471,8 +471,8 @@ void TMainForm::RegisterPictureCommands()
       // One options dialog for the program's life, owned by the main window.
       auto* options = findChild<TSave3DImageOptForm*>();
       if (!options) options = CreateForm<TSave3DImageOptForm>(this);
-      options->defX = View3D().ViewWidth();
-      options->defY = View3D().ViewHeight();
+      options->defX = View3D().PaintBox()->width();
+      options->defY = View3D().PaintBox()->height();
       if (options->exec() != QDialog::Accepted) return;
       const bool transparent = options->TransparencyCB->isChecked();
       const std::string file = AskSaveFile(
