@@ -18,6 +18,7 @@
 #include "export/pdf_file.h"
 #include "export/pdf_views.h"
 #include "export/scene_names.h"
+#include "export/scene_recording.h"
 #include "export/u3d_file.h"
 #include "framework/files/streams.h"
 #include "framework/program/long_run.h"
@@ -27,7 +28,6 @@
 #include "framework/widgets/jpg_options_dlg.h"
 #include "framework/widgets/task_message.h"
 #include "platform/bitmap.h"
-#include "render/draw_pass.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
@@ -51,23 +51,10 @@ void Tell(TPCAViewForm& form, const std::string& title)
 std::unique_ptr<VDrawCanvas> RecordShapeView(TPCAViewForm& form)
 {
   const TWaitCursor wait;
-  auto canvas = std::make_unique<VDrawCanvas>();
-  bool drawn = false;
-  {
-    TDrawPassScope pass;
-    pass->vdRecording = true;
-    pass->vdCanvas = canvas.get();
-    Bitmap picture;
-    try {
-      drawn = form.ShapeView3D->RenderShape(std::max(1, form.OpenGLPanel3D->width()),
-                                            std::max(1, form.OpenGLPanel3D->height()), picture);
-    } catch (const std::exception&) {
-      drawn = false;
-    }
-  }
-  if (!drawn) return nullptr;
-  canvas->CloseAll();
-  return canvas;
+  return RecordScene([&form](Bitmap& picture) {
+    return form.ShapeView3D->RenderShape(std::max(1, form.OpenGLPanel3D->width()),
+                                         std::max(1, form.OpenGLPanel3D->height()), picture);
+  });
 }
 
 const QWidget* ShownPanel(const TPCAViewForm& form)

@@ -17,11 +17,11 @@
 #include "export/pdf_file.h"
 #include "export/pdf_views.h"
 #include "export/scene_names.h"
+#include "export/scene_recording.h"
 #include "export/u3d_file.h"
 #include "framework/files/streams.h"
 #include "framework/widgets/control_helpers.h"
 #include "platform/bitmap.h"
-#include "render/draw_pass.h"
 #include "render/primitives/draw_settings.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "ui/export/pdf3d_opt_form.h"
@@ -32,25 +32,11 @@ const char* const kU3DError = "Error creating U3D data.";
 const char* const kPDFError = "Error creating PDF data.";
 
 // The 3D view drawn once into a new recorder; null when the drawing failed.
-std::unique_ptr<VDrawCanvas> RecordScene(TView3D& view)
+std::unique_ptr<VDrawCanvas> RecordView(TView3D& view)
 {
   const TWaitCursor wait;
-  auto canvas = std::make_unique<VDrawCanvas>();
-  bool drawn = false;
-  {
-    TDrawPassScope pass;
-    pass->vdRecording = true;
-    pass->vdCanvas = canvas.get();
-    Bitmap picture;
-    try {
-      drawn = view.GetOpenGL3D_OffScreen(picture, 0, 0);
-    } catch (const std::exception&) {
-      drawn = false;
-    }
-  }
-  if (!drawn) return nullptr;
-  canvas->CloseAll();
-  return canvas;
+  return RecordScene(
+      [&view](Bitmap& picture) { return view.GetOpenGL3D_OffScreen(picture, 0, 0); });
 }
 
 std::array<TPDFCustomCamera, 8> CustomCameras()
@@ -75,7 +61,7 @@ public:
   {
     TFileQuestions& ask = window_.FileQuestions();
     auto error = [&ask](const std::string& title) { ask.Message(title, "", true); };
-    std::unique_ptr<VDrawCanvas> canvas = RecordScene(view_);
+    std::unique_ptr<VDrawCanvas> canvas = RecordView(view_);
     if (!canvas) return error(kU3DError);
     if (!form_) {
       form_ = std::make_unique<TPDF3DOptForm>(window_.DialogParent());
@@ -88,7 +74,7 @@ public:
     form_->Load(*canvas, filled);
     if (form_->exec() != QDialog::Accepted) return;
 
-    canvas = RecordScene(view_);
+    canvas = RecordView(view_);
     if (!canvas) return error(kU3DError);
     if (canvas->DrawObjects.size() > PDFObjectNames.size()) return error(kU3DError);
     // Names the user gave twice would merge nodes in a reader.
