@@ -13,11 +13,12 @@ function(morvane_add_library name)
   target_precompile_headers(morvane_${name} PRIVATE ${MORVANE_CMAKE_DIR}/pch/library_pch.h)
 endfunction()
 
-# morvane_add_test(<name> SOURCES ... LINKS ... [ENVIRONMENT VAR=value ...])
+# morvane_add_test(<name> SOURCES ... LINKS ... [ENVIRONMENT VAR=value ...] [SERIAL])
 # Creates the GoogleTest executable <name>_tests and registers its cases with ctest.
+# SERIAL runs its cases alone (tests that time the program, such as Stop within a second).
 # Tests find their fixtures through the MORVANE_TEST_DATA definition.
 function(morvane_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
   add_executable(${name}_tests ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/headless_display.cpp)
   target_link_libraries(${name}_tests PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -26,7 +27,7 @@ function(morvane_add_test name)
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 600 RUN_SERIAL ${ARG_SERIAL})
 endfunction()
 
 # morvane_include_parts(<var> <part>...)
