@@ -13,21 +13,34 @@ function(morvane_add_library name)
   target_precompile_headers(morvane_${name} PRIVATE ${MORVANE_CMAKE_DIR}/pch/library_pch.h)
 endfunction()
 
-# morvane_add_test(<name> SOURCES ... LINKS ... [ENVIRONMENT VAR=value ...] [SERIAL])
+# morvane_add_test(<name> SOURCES ... LINKS ... [ENVIRONMENT VAR=value ...])
 # Creates the GoogleTest executable <name>_tests and registers its cases with ctest.
-# SERIAL runs its cases alone (tests that time the program, such as Stop within a second).
+# Cases named "...WithinASecond..." time the program (Stop within a second) and run alone,
+# so that other tests holding every core cannot push them past their limit.
 # Tests find their fixtures through the MORVANE_TEST_DATA definition.
 function(morvane_add_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
-  add_executable(${name}_tests ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/headless_display.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+  add_executable(${name}_tests ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/headless_display.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/private_config_home.cpp)
   target_link_libraries(${name}_tests PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name}_tests PRIVATE MORVANE_TEST_DATA="${MORVANE_TEST_DATA_DIR}")
   target_precompile_headers(${name}_tests PRIVATE ${MORVANE_CMAKE_DIR}/pch/test_pch.h)
+  # An empty value would shift every property after it onto the wrong name.
+  set(properties TIMEOUT 600)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 600 RUN_SERIAL ${ARG_SERIAL})
+    TEST_FILTER "-*WithinASecond*"
+    PROPERTIES ${properties})
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_FILTER "*WithinASecond*"
+    PROPERTIES ${properties} RUN_SERIAL TRUE)
 endfunction()
 
 # morvane_include_parts(<var> <part>...)

@@ -109,7 +109,7 @@ TEST_F(MeshCurvatureTest, UndoBringsBackTheAttributesAndColours)
 
 // The internal depth of a sphere of 80 thousand vertices casts a ray over all its triangles
 // from every vertex (seconds of work): Stop ends it within a second and changes nothing.
-TEST_F(MeshCurvatureTest, StopEndsALongInternalDepthAndChangesNothing)
+TEST_F(MeshCurvatureTest, StopEndsALongInternalDepthWithinASecondAndChangesNothing)
 {
   TVd3Array soup;
   constexpr int rings = 200, segments = 400;

@@ -70,7 +70,7 @@ protected:
   TMeshDynamicsGroup* group_ = nullptr;
 };
 
-TEST_F(MeshDynamicsTest, SphereFallsOntoTheGroundPlaneAndUndoRestoresItsPose)
+TEST_F(MeshDynamicsTest, SphereFallsOntoTheGroundPlaneStopsWithinASecondAndUndoRestoresItsPose)
 {
   vectord3 c{};
   mesh_->VerticesAverage(c, false, false);

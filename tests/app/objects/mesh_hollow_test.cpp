@@ -88,7 +88,7 @@ TEST_F(MeshHollowTest, JoinedShellIsOneUndoStep)
   EXPECT_EQ(std::memcmp(edges.data(), mesh_->edges.data(), edges.size() * sizeof(TMeshEdge)), 0);
 }
 
-TEST_F(MeshHollowTest, OpenMeshIsRefusedAndStopChangesNothing)
+TEST_F(MeshHollowTest, OpenMeshIsRefusedAndStopChangesNothingWithinASecond)
 {
   std::vector<bool> drop(size_t(mesh_->TriangleCount()), false);
   drop[0] = true;

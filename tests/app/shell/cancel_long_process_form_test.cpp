@@ -78,7 +78,7 @@ TEST_F(CancelWindow, StopClickedOnTheShownWindowEndsAJobThatOnlyStepsWithinASeco
 
 // Work off the user-interface thread: the window shows the worker's progress, and Stop
 // asks the worker's stop token; the worker ends within a second.
-TEST_F(CancelWindow, StopEndsWorkOnAWorkerThreadWhoseProgressTheWindowShows)
+TEST_F(CancelWindow, StopEndsWorkOnAWorkerThreadWithinASecondAndTheWindowShowsItsProgress)
 {
   int32_t shownBeforeStop = 0;
   StopClicker user([&shownBeforeStop] {

@@ -245,7 +245,7 @@ TEST_F(SendToTest, PowerPointPastesAnImageAtItsPlaceAndSize)
 }
 
 // Stop on the cancel window ends the export within a second; nothing is written or opened.
-TEST_F(SendToTest, StopEndsThePresentationExportWithoutADocument)
+TEST_F(SendToTest, StopEndsThePresentationExportWithinASecondWithoutADocument)
 {
   CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
   CancelLongProcessForm->ShowAfterMs = 0;
