@@ -120,13 +120,6 @@ bool BuiltinTakesNoArguments(int32_t index)
   return Table().entries[static_cast<size_t>(index)].minCount == 0;
 }
 
-TQXmObjectPtr CallSystemFunction(const std::string& identifier, const TQXmParams* params,
-                                 TScriptContext& context)
-{
-  const int32_t index = FindBuiltin(LowerCase(identifier));
-  return index < 0 ? nullptr : CallBuiltin(index, params, context);
-}
-
 const TQXmObject& Argument(const TQXmParams& params, size_t k, const char* function)
 {
   if (k >= params.size()) throw EScriptError(std::string("Missing argument of ") + function);

@@ -50,9 +50,6 @@ int32_t FindBuiltin(const std::string& lowerName);
 TQXmObjectPtr CallBuiltin(int32_t index, const TQXmParams* params, TScriptContext& context);
 // Whether built-in index answers a call without arguments (a system name).
 bool BuiltinTakesNoArguments(int32_t index);
-// The library's entry: the built-in of that name (any case) called with params.
-TQXmObjectPtr CallSystemFunction(const std::string& identifier, const TQXmParams* params,
-                                 TScriptContext& context);
 
 // Argument readers for the families: argument k's field, or EScriptError naming the
 // function when it is missing.

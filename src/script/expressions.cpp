@@ -399,9 +399,7 @@ void TStepInterpreter::StoreVariable(TASTNode_Designator& target, TValueRef valu
 {
   TVariable* variable = FindVariable(target);
   if (!variable) variable = &VariablesList.try_emplace(target.lowerIdent).first->second;
-  if (variable->name != target.ident) variable->name = target.ident;
   if (variable->value.get() == value.ptr) return;
-  variable->order = nextOrder_++;
   TQXmObject& v = *value.ptr;
   const bool owned = value.owned && !v.readOnly;
   if (v.IsAtom()) {
@@ -441,7 +439,5 @@ bool TStepInterpreter::AppendInPlace(TASTNode_Assign& assign)
   TQXmObject& text = *variable->value;
   if (!tail->Has(qxmoString)) Located(&sum, [&] { return BinaryOperation(ttPlus, text, *tail.ptr); });
   text.str += tail->str;
-  variable->order = nextOrder_++;
-  if (variable->name != target.ident) variable->name = target.ident;
   return true;
 }

@@ -133,7 +133,7 @@ void TStepInterpreter::ExecuteFor(TASTNode_For& node)
     counter.num += node.dir;
     // The counter goes straight into its variable while that still holds a number.
     if (TVariable* variable = NumberVariable(*node.left); variable && Tick())
-      StoreNumber(*variable, *node.left, counter.num, false);
+      StoreNumber(*variable, counter.num, false);
     else
       AssignTo(*node.left, TValueRef::Lend(&counter));
   }
@@ -282,18 +282,3 @@ void TStepInterpreter::StepBreakOrContinue(bool isBreak)
   }
 }
 
-TQXmObject* TStepInterpreter::Variable(const std::string& name) const
-{
-  const auto it = VariablesList.find(LowerCase(name));
-  return it == VariablesList.end() ? nullptr : it->second.value.get();
-}
-
-std::vector<std::string> TStepInterpreter::VariableNames() const
-{
-  std::vector<const TVariable*> list;
-  for (const auto& [key, variable] : VariablesList) list.push_back(&variable);
-  std::sort(list.begin(), list.end(), [](const TVariable* a, const TVariable* b) { return a->order < b->order; });
-  std::vector<std::string> names;
-  for (const TVariable* v : list) names.push_back(v->name);
-  return names;
-}

@@ -67,11 +67,6 @@ public:
   TReturnStruct& NextStep(TReturnStruct& result);
   bool Finished() const { return nodeStack.empty(); }
 
-  // The variable's value, or null when no variable has the name (case ignored).
-  TQXmObject* Variable(const std::string& name) const;
-  // The variables' names as first written, in the order they were made.
-  std::vector<std::string> VariableNames() const;
-
   TASTNode* tree = nullptr;  // the program; the caller owns it
   bool running = false;  // false makes the next evaluation stop the run
   std::string errorDescription;
@@ -79,9 +74,7 @@ public:
 
 private:
   struct TVariable {
-    std::string name;
     std::shared_ptr<TQXmObject> value;
-    size_t order = 0;
   };
   // Counts one level of nested evaluation while it lives; past kMaxDepth the run fails.
   class TDepthGuard {
@@ -155,7 +148,7 @@ private:
   TVariable* NumberVariable(TASTNode_Designator& target);
   // Stores a number into a variable holding one, as the general path would; fresh: the
   // number is a computed result rather than one lent by a literal or a FOR counter.
-  void StoreNumber(TVariable& variable, const TASTNode_Designator& target, double value, bool fresh);
+  void StoreNumber(TVariable& variable, double value, bool fresh);
   // The ticks of nodes evaluated at once, with messages when they pass a multiple of
   // 1024; false once the run is asked to stop.
   bool Ticks(int32_t nodes);
@@ -170,7 +163,6 @@ private:
 
   TScriptContext& context_;
   std::unordered_map<std::string, TVariable> VariablesList;  // keyed by lower-cased name
-  size_t nextOrder_ = 0;
   uint64_t id_;
   bool breakFlag = false;
   bool continueFlag = false;

@@ -193,11 +193,8 @@ TStepInterpreter::TVariable* TStepInterpreter::NumberVariable(TASTNode_Designato
   return variable;
 }
 
-void TStepInterpreter::StoreNumber(TVariable& variable, const TASTNode_Designator& target, double value,
-                                   bool fresh)
+void TStepInterpreter::StoreNumber(TVariable& variable, double value, bool fresh)
 {
-  if (variable.name != target.ident) variable.name = target.ident;
-  variable.order = nextOrder_++;
   TQXmObject& held = *variable.value;
   held.num = value;
   held.boolean = false;
@@ -223,6 +220,6 @@ bool TStepInterpreter::AssignNumber(TASTNode_Assign& assign)
     return false;
   }
   if (!Tick()) return false;
-  StoreNumber(*variable, *assign.left, value, !literal);
+  StoreNumber(*variable, value, !literal);
   return true;
 }

@@ -132,20 +132,3 @@ std::vector<const TASTNode*> TASTNode_FunctionCall::Children() const
   Add(out, parameters.get());
   return out;
 }
-
-std::string TreeText(const TASTNode& root)
-{
-  // An explicit stack: a long member chain is a deep tree.
-  std::string out;
-  std::vector<std::pair<const TASTNode*, size_t>> pending{{&root, 0}};
-  while (!pending.empty()) {
-    const auto [node, level] = pending.back();
-    pending.pop_back();
-    out.append(level * 2, ' ');
-    out += node->Caption();
-    out += '\n';
-    const std::vector<const TASTNode*> children = node->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(*it, level + 1);
-  }
-  return out;
-}

@@ -251,6 +251,3 @@ public:
   TASTNode_EmptyParam() : TASTNode(TASTKind::EmptyParam) {}
   std::string Caption() const override { return "EMPTY PARAM"; }
 };
-
-// The tree as indented captions, one node a line, two blanks per level.
-std::string TreeText(const TASTNode& root);

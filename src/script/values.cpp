@@ -29,7 +29,8 @@ std::string VectorComponentText(double v)
   const size_t e = text.find('E');
   if (e == std::string::npos) return text;
   const size_t digits = e + 1 + (text[e + 1] == '-' ? 1 : 0);
-  while (text.size() - digits < 3) text.insert(digits, "0");
+  const size_t exponentDigits = text.size() - digits;
+  if (exponentDigits < 3) text.insert(digits, 3 - exponentDigits, '0');
   return text;
 }
 
@@ -118,12 +119,6 @@ void TQXmObject::SetAsNumber(double v)
 {
   objType = QXmKind(qxmoNumber);
   num = v;
-}
-
-void TQXmObject::SetAsString(const std::string& v)
-{
-  objType = QXmKind(qxmoString);
-  str = v;
 }
 
 void TQXmObject::SetAsBool(bool v)

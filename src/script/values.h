@@ -87,7 +87,6 @@ public:
   bool Has(tqxmObjType t) const { return (objType & QXmKind(t)) != 0; }
 
   void SetAsNumber(double v);
-  void SetAsString(const std::string& v);
   void SetAsBool(bool v);
   void SetAsVector(const vectord3& v);
   void SetAsVector2(const vectord2& v);  // z keeps its value

@@ -2,6 +2,7 @@
 
 #include "framework/text/text_lines.h"
 #include "script/parser.h"
+#include "tree_text.h"
 
 namespace {
 

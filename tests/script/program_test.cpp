@@ -195,9 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
               "Error at line: 1, column: 38\r\nOperator + cannot be applied to a number and a string"},
     ErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"}));
 
-TEST(Interpreter, VariablesKeepTheirValuesAndNames)
+TEST(Interpreter, VariableNamesIgnoreCase)
 {
-  TParser parser(SplitTextLines("BEGIN Alpha := 1; beta := 'b'; alpha := 2; Gamma := 3; ALPHA := alpha * 2 END."));
+  TParser parser(
+      SplitTextLines("BEGIN Alpha := 1; beta := 'b'; alpha := 2; Gamma := 3; ALPHA := alpha * 2; write(aLpHa, BETA, gamma) END."));
   TReturnStruct rs;
   parser.Parse(rs);
   auto tree = parser.TakeTree();
@@ -206,8 +207,7 @@ TEST(Interpreter, VariablesKeepTheirValuesAndNames)
   interpreter.tree = tree.get();
   interpreter.Interpret(rs);
   ASSERT_EQ(rs.returnType, rtOK);
-  EXPECT_EQ(interpreter.Variable("alpha")->num, 4);
-  EXPECT_EQ(interpreter.VariableNames(), (std::vector<std::string>{"beta", "Gamma", "ALPHA"}));
+  EXPECT_EQ(JoinLines(context.output), "4b3");
 }
 
 TEST(Interpreter, StopRequestEndsALongLoop)

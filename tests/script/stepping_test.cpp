@@ -51,11 +51,9 @@ private:
 
 TEST(Stepping, OneStatementPerStep)
 {
-  Stepper s("BEGIN a := 1; IF a = 1 THEN b := 2; FOR i := 1 TO 2 DO c := i END.");
-  EXPECT_EQ(s.RunToEnd().size(), 8u);  // a; IF; b; FOR; c; FOR; c; FOR ends
-  EXPECT_EQ(s.interpreter().Variable("b")->num, 2);
-  EXPECT_EQ(s.interpreter().Variable("c")->num, 2);
-  EXPECT_EQ(s.interpreter().Variable("i")->num, 3);
+  Stepper s("BEGIN a := 1; IF a = 1 THEN b := 2; FOR i := 1 TO 2 DO c := i; write(b, c, i) END.");
+  EXPECT_EQ(s.RunToEnd().size(), 9u);  // a; IF; b; FOR; c; FOR; c; FOR ends; write
+  EXPECT_EQ(s.Output(), "223");
   // The end is no error, and a step after it does nothing.
   EXPECT_TRUE(s.interpreter().Finished());
   EXPECT_EQ(s.Step().returnType, rtOK);
@@ -70,11 +68,8 @@ TEST(Stepping, EmptyProgramEndsAtOnce)
 
 TEST(Stepping, VariablesPersistBetweenSteps)
 {
-  Stepper s("BEGIN x := 1; x := x + 1; write(x) END.");
-  s.Step();
-  EXPECT_EQ(s.interpreter().Variable("x")->num, 1);
-  s.RunToEnd();
-  EXPECT_EQ(s.Output(), "2");
+  Stepper s("BEGIN x := 1; write(x); x := x + 1; write(x) END.");
+  EXPECT_EQ(s.RunToEnd(), (std::vector<std::string>{"", "1", "1", "12"}));
 }
 
 // Stepped and whole runs print the same.
