@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
@@ -262,7 +263,7 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
 // Pictures of the report: "Save as Metafile..." writes one sheet as SVG; "Copy Section"
 // puts a section alone on the clipboard; a file or a print that cannot be written is
 // reported and leaves nothing behind.
-TEST_F(MainFormExtendedReportTest, DISABLED_PicturesAndPrintsAreWrittenWholeOrReported)
+TEST_F(MainFormExtendedReportTest, PicturesAndPrintsAreWrittenWholeOrReported)
 {
   TGraphDetailForm* report = ShowReport();
   ASSERT_NE(report, nullptr);
@@ -287,14 +288,17 @@ TEST_F(MainFormExtendedReportTest, DISABLED_PicturesAndPrintsAreWrittenWholeOrRe
   EXPECT_FALSE(section.contains("Orthodontic Office"));
   EXPECT_FALSE(qvariant_cast<QImage>(data->imageData()).isNull());
 
-  const std::string bad = folder_.File("missing/report.svg");
+  // A folder holding only folders, where no file can be made, even by root.
+  const std::string bad = "/sys/report.svg";
   bool told = false;
+  QString unexpected;
   AnswerModals([report] { report->ActionSaveMetafile->trigger(); },
                [&](QWidget* dialog) {
                  if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
-                   chooser->setFileMode(QFileDialog::AnyFile);
-                   chooser->selectFile(QString::fromStdString(bad));
-                   QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+                   ChooseFile(*chooser, QString::fromStdString(bad));
+                 } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                   unexpected = box->text();
+                   QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
                  } else if (auto* close = dialog->findChild<QAbstractButton*>("Close")) {
                    told = dialog->findChild<QLabel*>("MainInstruction")->text() ==
                           QStringLiteral("The picture could not be written");
@@ -302,6 +306,7 @@ TEST_F(MainFormExtendedReportTest, DISABLED_PicturesAndPrintsAreWrittenWholeOrRe
                  }
                });
   EXPECT_TRUE(told);
+  EXPECT_EQ(unexpected, QString());
   EXPECT_FALSE(std::filesystem::exists(bad));
 
   pdf_ = folder_.File("missing/folder/report.pdf");
