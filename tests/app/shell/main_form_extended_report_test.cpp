@@ -10,7 +10,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -30,6 +32,7 @@
 #include "app/commands/patient_open.h"
 #include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
+#include "app/settings/text_styles.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/variable.h"
@@ -217,6 +220,7 @@ TEST_F(MainFormExtendedReportTest, TheReportShowsScrollsChoosesDatasetsAndPrints
 // setting as it was.
 TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
 {
+  TextStyles[11].Size = 24;
   TGraphDetailForm* report = ShowReport();
   ASSERT_NE(report, nullptr);
   QAction* options = MenuAction(*report, "View1", report->ActionOptions);
@@ -226,6 +230,12 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
                  auto* form = qobject_cast<TGrDetailOptionsForm*>(dialog);
                  ASSERT_NE(form, nullptr);
                  ASSERT_EQ(form->SectionsLB->count(), 8);
+                 // "Style 12" in its 24-point font, in an item 48 pixels high.
+                 QComboBox* styles = form->MeasStyleCB;
+                 const QModelIndex style12 = styles->model()->index(11, 0);
+                 EXPECT_EQ(styles->itemText(11), QStringLiteral("Style 12"));
+                 EXPECT_EQ(qvariant_cast<QFont>(style12.data(Qt::FontRole)).pointSize(), 24);
+                 EXPECT_EQ(styles->view()->sizeHintForIndex(style12).height(), 48);
                  // Everything but the headers goes, then "Measurements" is appended.
                  for (int k = 0; k < 7; ++k) {
                    form->SectionsLB->setCurrentRow(1);

@@ -17,8 +17,10 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "framework/widgets/control_helpers.h"
 
@@ -116,6 +118,33 @@ void ColorRow(QWidget* parent, QGridLayout* grid, int row, std::array<TReportCol
     grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), parent), row, int(i));
     grid->addWidget(panel, row + 1, int(i));
   }
+}
+
+// A style's sample as the report sets it: its font, colour and alignment, in an item
+// twice its point size high.
+class TStyleSampleDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QFont font = qvariant_cast<QFont>(index.data(Qt::FontRole));
+    size.setHeight(int(std::lround(2 * font.pointSizeF())));
+    return size;
+  }
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+  {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) | Qt::AlignVCenter;
+  }
+};
+
+Qt::Alignment StyleAlignment(int32_t alignment)
+{
+  return alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
 QListWidgetItem* SectionItem(int32_t code)
@@ -341,6 +370,7 @@ TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
     connect(box, &QCheckBox::toggled, this, &TGrDetailOptionsForm::AlternationChanged);
   styleBoxes_ = {HeaderStyleCB, MeasStyleCB, VarStyleCB, XRStyleCB};
   for (QComboBox* box : PHStyleCB) styleBoxes_.push_back(box);
+  for (QComboBox* box : styleBoxes_) box->setItemDelegate(new TStyleSampleDelegate(box));
 }
 
 TGrDetailOptionsForm::~TGrDetailOptionsForm() = default;
@@ -393,8 +423,11 @@ void TGrDetailOptionsForm::FillStyleBoxes()
       font.setPointSize(std::max(1, s.size));
       font.setBold(s.style & 1);
       font.setItalic(s.style & 2);
+      font.setUnderline(s.style & 4);
+      font.setStrikeOut(s.style & 8);
       box->setItemData(i, font, Qt::FontRole);
       box->setItemData(i, ExtColor(s.color), Qt::ForegroundRole);
+      box->setItemData(i, int(StyleAlignment(s.alignment)), Qt::TextAlignmentRole);
     }
   }
 }
