@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
@@ -201,5 +202,52 @@ TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuMovesASpecimenToAnotherGro
     EXPECT_FALSE(menu->PopMPlotGroups->isEnabled());
     EXPECT_FALSE(menu->ActionKeyframeAddSelect->isEnabled());
     menu->close();
+  });
+}
+
+// "3D" on the plot page's tool bar draws the plot for red/cyan glasses: its red channel is
+// the plot seen 4 pixels' orbit to the left, its green and blue channels the plot seen as
+// far to the right; the camera is left where it was, and a second click draws it plainly.
+TEST_F(PCAPlotWindowTest, TheAnaglyphButtonDrawsEachEyesViewInItsColours)
+{
+  RunPlot([](TPCAViewForm& v) {
+    TPlotView& view = *v.PlotPaintBox;
+    v.DrawDisplay();
+    const QImage plain = view.Picture();
+    const TGLCameraPos start = view.Camera().cameraPos;
+    const int m = std::min(view.width(), view.height());
+    const auto seenFrom = [&](float dx) {
+      view.Camera().cameraPos = start;
+      view.Camera().Orbit(dx, 0, m);
+      view.DrawPlotView();
+      return view.Picture();
+    };
+    const QImage left = seenFrom(-4), right = seenFrom(4);
+    view.Camera().cameraPos = start;
+    view.Camera().UpdateMatrix();
+
+    auto* button = v.findChild<QToolButton*>("ToolButtonAnaglyph");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(v.ActionAnaglyph->isChecked());
+    const QImage both = view.Picture();
+    ASSERT_EQ(both.size(), left.size());
+    int eyesDiffer = 0, wrong = 0;
+    for (int y = 0; y < both.height(); ++y)
+      for (int x = 0; x < both.width(); ++x) {
+        const QRgb l = left.pixel(x, y), r = right.pixel(x, y), b = both.pixel(x, y);
+        if (l != r) ++eyesDiffer;
+        if (std::abs(qRed(b) - qRed(l)) > 2 || std::abs(qGreen(b) - qGreen(r)) > 2 ||
+            std::abs(qBlue(b) - qBlue(r)) > 2)
+          ++wrong;
+      }
+    EXPECT_GT(eyesDiffer, 200);
+    EXPECT_LT(wrong, both.width() * both.height() / 1000) << eyesDiffer;
+    EXPECT_EQ(view.Camera().cameraPos.eye, start.eye);
+    EXPECT_EQ(view.Camera().cameraPos.up, start.up);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(v.ActionAnaglyph->isChecked());
+    EXPECT_EQ(view.Picture(), plain);
   });
 }

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "document/measure/shape_model.h"
+#include "framework/widgets/control_helpers.h"
 #include "stats/widgets/plot/pca_shape_win.h"
 #include "stats/widgets/plot/plot_export_commands.h"
 #include "stats/widgets/plot/plot_options_form.h"
@@ -50,6 +52,7 @@ void InstallPlot(TPCAViewForm& form, TPlotRenderPane renderPane)
   host.gather = [&form](TPlotData& d) { return GatherPlot(form, d); };
   host.renderPane = std::move(renderPane);
   host.plotDirty = &form.plotDirty;
+  host.plotAnaglyph = &form.plotAnaglyph;
   host.plotZoom = &form.zooms.plotZoom;
   host.zoomPlotBy = [&form](double r) { form.ZoomPlotBy(r); };
   auto* shapeWin = new TPCAShapeWin(form);
@@ -63,6 +66,18 @@ void InstallPlot(TPCAViewForm& form, TPlotRenderPane renderPane)
   layout->setContentsMargins(0, 0, 0, 0);
   form.PlotPaintBox = new TPlotView(std::move(host), form.PlotPanel);
   layout->addWidget(form.PlotPaintBox);
+  // The page's tool buttons, after the axes and the zoom.
+  auto* row = static_cast<QBoxLayout*>(form.PanelPlotTop->layout());
+  for (const auto& [action, name] : {std::pair{form.ActionShowHideShapeWin, "ToolButtonShapeWin"},
+                                     std::pair{form.ActionAnaglyph, "ToolButtonAnaglyph"}}) {
+    auto* button = Named(new QToolButton(form.PanelPlotTop), name);
+    button->setDefaultAction(action);
+    row->insertWidget(row->count() - 1, button);
+  }
+  QObject::connect(form.ActionAnaglyph, &QAction::toggled, &form, [&form](bool on) {
+    form.plotAnaglyph = on;
+    form.DrawDisplay();
+  });
 
   QObject::connect(form.ActionSaveVectorFile, &QAction::triggered, &form, [&form] {
     if (form.PgCtrl->currentWidget() != form.TabPlot) return;

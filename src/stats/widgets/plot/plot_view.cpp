@@ -86,13 +86,36 @@ void TPlotView::Render(bool rebuild)
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    gl_.Draw(pos.side, pos.up, pixel, false);
+    if (host_.plotAnaglyph && *host_.plotAnaglyph)
+      DrawAnaglyph(std::min(w, h), pixel);
+    else
+      gl_.Draw(pos.side, pos.up, pixel, false);
   }, picture);
   if (!drawn || picture.Width() != w || picture.Height() != h) return;
   picture_ = QImage(reinterpret_cast<const uchar*>(picture.Bits()), w, h, w * 4,
                     QImage::Format_ARGB32)
                  .copy();
   rendered_ = true;
+}
+
+void TPlotView::DrawAnaglyph(int32_t viewSize, float pixel)
+{
+  // The left eye's view in red, the right eye's in green and blue, each turned 4 pixels'
+  // worth of orbit off the camera; the camera is left exactly as it was.
+  const TGLCameraPos start = camera_->cameraPos;
+  const auto eye = [&](float dx) {
+    camera_->cameraPos = start;
+    camera_->Orbit(dx, 0, viewSize);
+    gl_.Draw(camera_->cameraPos.side, camera_->cameraPos.up, pixel, false);
+  };
+  glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_TRUE);
+  eye(-4);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE);
+  eye(4);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  camera_->cameraPos = start;
+  camera_->UpdateMatrix();
 }
 
 QPointF TPlotView::PixelOf(const vector3& p) const

@@ -45,6 +45,8 @@ struct TPlotViewHost {
   // The viewer's plotDirty (the plot must be prepared again) and plotZoom (half the shorter
   // side of the view, plot units), and its zoom by a factor 1 + r.
   bool* plotDirty = nullptr;
+  // The viewer's plotAnaglyph: red/cyan pictures for 3D glasses. May be null.
+  const bool* plotAnaglyph = nullptr;
   const float* plotZoom = nullptr;
   std::function<void(double r)> zoomPlotBy;
 };
@@ -85,6 +87,9 @@ private:
   // rebuild: read the viewer's data and build the plot again; otherwise only the parts
   // that follow the camera.
   void Render(bool rebuild);
+  // The plot twice, red and cyan, from either side of the camera (viewSize: the shorter
+  // side of the view in pixels).
+  void DrawAnaglyph(int32_t viewSize, float pixel);
   TPlotSceneInput SceneInput(const QFontMetrics& metrics) const;
   void Hover(const QPoint& at);
   float PixelSize() const;

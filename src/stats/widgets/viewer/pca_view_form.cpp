@@ -42,13 +42,6 @@ namespace {
 // The reference extent shown as the zoom factor 1.00.
 constexpr double kZoomReference = 1000;
 
-QAction* MakeAction(QObject* owner, const char* name, const char* caption)
-{
-  auto* a = new QAction(QString::fromUtf8(caption), owner);
-  a->setObjectName(QString::fromUtf8(name));
-  return a;
-}
-
 // The value of the digits a frame count starts with (after blanks and a sign, which is
 // dropped); 0 without leading digits. Whole numbers, hexadecimal ones too, as they stand.
 int32_t LeadingInteger(const std::string& text)
@@ -324,9 +317,6 @@ void TPCAViewForm::BuildMenus()
   PopupMenuPCValues = Named(new QMenu(this), "PopupMenuPCValues");
   PopupMenuPCValues->addSection(QStringLiteral("PC Values"));
   PopupMenuPCValues->addActions({ActionPCValHold, ActionPCValReset, ActionPCValSet});
-
-  // Commands of later work stay greyed until their windows come.
-  for (QAction* waiting : {ActionAnaglyph}) waiting->setEnabled(false);
 
   connect(ActionExit, &QAction::triggered, this, &QDialog::accept);
   connect(ActionSaveData, &QAction::triggered, this, [this] { ActionSaveDataExecute(); });

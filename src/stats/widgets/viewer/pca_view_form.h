@@ -129,6 +129,7 @@ public:
   TLinearRegressions pcaRegress;
   TGroupRegressions groupRegressions;
   bool plotDirty = true;
+  bool plotAnaglyph = false;  // the plot in red/cyan for 3D glasses
   bool permutationRunning = false;
 
   // Controls.
