@@ -1,7 +1,6 @@
 #include "framework/widgets/base_form.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,7 +12,6 @@
 #include <QToolBar>
 
 #include "framework/widgets/balloon_tip.h"
-#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/form_translation.h"
 #include "framework/widgets/image_list.h"
@@ -204,12 +202,4 @@ void TBaseForm::moveEvent(QMoveEvent* event)
 {
   QDialog::moveEvent(event);
   if (BalloonTip) BalloonTip->Close();
-}
-
-void TBaseForm::closeEvent(QCloseEvent* event)
-{
-  if (event->spontaneous() && !FormCloseCommandEnabled(this))
-    event->ignore();
-  else
-    QDialog::closeEvent(event);
 }

@@ -50,8 +50,6 @@ protected:
   virtual void FormCreate();
   // A moving window closes the shared balloon tip.
   void moveEvent(QMoveEvent* event) override;
-  // While its Close command is greyed (EnableFormCloseCommand) the user cannot close it.
-  void closeEvent(QCloseEvent* event) override;
 
 private:
   void ReplaceScalableImageLists(int screenPPI);

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
 #include <QLayout>
@@ -23,6 +24,25 @@
 namespace {
 
 const char* const TagProperty = "Tag";
+const char* const CloseCommandOffProperty = "closeCommandOff";
+
+// Refuses the user's closing (the title bar's button, the window manager) of a window whose
+// Close command is greyed. The window's flags stay as they are: changing them hides a shown
+// window, which ends a modal dialog's run.
+class TCloseCommandGuard : public QObject {
+public:
+  explicit TCloseCommandGuard(QObject* window) : QObject(window) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() != QEvent::Close || !event->spontaneous() ||
+        !watched->property(CloseCommandOffProperty).toBool())
+      return false;
+    event->ignore();
+    return true;
+  }
+};
 
 // Runs `work` on the bar's thread, waiting for it when called from another thread.
 template <class F>
@@ -92,22 +112,15 @@ void RefreshMouseCursor()
 
 void EnableFormCloseCommand(QWidget* form, bool enable)
 {
-  if (!form->isWindow() || FormCloseCommandEnabled(form) == enable) return;
-  const bool visible = form->isVisible();
-  Qt::WindowFlags flags = form->windowFlags();
-  if (enable)
-    flags |= Qt::WindowCloseButtonHint;
-  else
-    flags = (flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint) &
-            ~Qt::WindowCloseButtonHint;
-  form->setWindowFlags(flags);
-  if (visible) form->show();  // changing the window flags hides a shown window
+  if (!form->isWindow()) return;
+  form->setProperty(CloseCommandOffProperty, !enable);
+  if (!form->findChild<TCloseCommandGuard*>(QString(), Qt::FindDirectChildrenOnly))
+    form->installEventFilter(new TCloseCommandGuard(form));
 }
 
 bool FormCloseCommandEnabled(const QWidget* form)
 {
-  return form->windowFlags().testFlag(Qt::WindowCloseButtonHint) ||
-         !form->windowFlags().testFlag(Qt::CustomizeWindowHint);
+  return !form->property(CloseCommandOffProperty).toBool();
 }
 
 void EnableControlsWithTag(QWidget* control, int tag, bool enable)

@@ -73,8 +73,8 @@ void SetTag(QObject* object, int tag);
 // Sets the mouse to where it is, so the cursor shape is refreshed.
 void RefreshMouseCursor();
 
-// Enables or greys the window's Close command (title-bar button and closing by the
-// window manager); a TBaseForm refuses to be closed by the user while it is greyed.
+// Enables or greys the window's Close command: while it is greyed the window refuses to be
+// closed by the user (title-bar button, window manager); the program may still close it.
 void EnableFormCloseCommand(QWidget* form, bool enable);
 bool FormCloseCommandEnabled(const QWidget* form);
 

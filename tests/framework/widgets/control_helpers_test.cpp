@@ -2,8 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -154,14 +156,50 @@ TEST(ControlHelpers, ListBoxesScrollOverTheirWidestItem)
   EXPECT_GT(list.horizontalScrollBar()->maximum(), 0);
 }
 
-TEST(ControlHelpers, CloseCommandCanBeGreyed)
+// Counts one kind of event a widget receives.
+class TEventCounter : public QObject {
+public:
+  TEventCounter(QWidget* widget, QEvent::Type type, int& count) : type_(type), count_(count)
+  {
+    widget->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == type_) ++count_;
+    return false;
+  }
+
+private:
+  QEvent::Type type_;
+  int& count_;
+};
+
+// Greying and enabling the Close command of a modal dialog that is running leaves it shown
+// and running: it is never hidden on the way.
+TEST(ControlHelpers, CloseCommandCanBeGreyedWhileAModalDialogRuns)
 {
-  QWidget window;
-  EXPECT_TRUE(FormCloseCommandEnabled(&window));
-  EnableFormCloseCommand(&window, false);
-  EXPECT_FALSE(FormCloseCommandEnabled(&window));
-  EnableFormCloseCommand(&window, true);
-  EXPECT_TRUE(FormCloseCommandEnabled(&window));
+  QDialog dialog;
+  int hides = 0;
+  TEventCounter counter(&dialog, QEvent::Hide, hides);
+  bool greyed = false, modalThroughout = true;
+  QTimer::singleShot(0, &dialog, [&] {
+    EXPECT_TRUE(FormCloseCommandEnabled(&dialog));
+    EnableFormCloseCommand(&dialog, false);
+    greyed = !FormCloseCommandEnabled(&dialog);
+    QCoreApplication::processEvents();
+    modalThroughout = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
+    EnableFormCloseCommand(&dialog, true);
+    QCoreApplication::processEvents();
+    modalThroughout = modalThroughout && QApplication::activeModalWidget() == &dialog;
+    EXPECT_TRUE(FormCloseCommandEnabled(&dialog));
+    dialog.accept();
+  });
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  EXPECT_TRUE(greyed);
+  EXPECT_TRUE(modalThroughout);
+  EXPECT_EQ(hides, 1);  // only the accept
 }
 
 // The click that closes a button's menu must not open it again: the guard holds off a
