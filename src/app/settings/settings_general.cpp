@@ -19,6 +19,7 @@
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
+#include "stats/plot/plot_settings.h"
 #include "render/render_foundation.h"
 
 namespace {
@@ -131,27 +132,28 @@ TSettingsKey MonitorPixelsKey()
   return key;
 }
 
+// The seven per-group settings of the PCA viewer's plot, kept by the plot itself.
 void AddPCAGroupKeys(TSettingsKeys& keys)
 {
-  for (size_t n = 0; n < PCAGroupMarkers.size(); ++n) {
-    TPCAGroupMarker& group = PCAGroupMarkers[n];
+  TPlotSettings& plot = PlotSettings();
+  for (size_t n = 0; n < plot.groupMarker.size(); ++n) {
     const std::string index = IntToStr(static_cast<int64_t>(n));
     const std::string shapeKey = "PCAView Group Shape " + index;
-    keys.push_back({[shapeKey, &group](const IniFile& ini) {
+    uint8_t& shape = plot.groupMarker[n];
+    keys.push_back({[shapeKey, &shape](const IniFile& ini) {
                       const std::string name = ini.ReadString(kGeneral, shapeKey, "");
-                      for (size_t s = 0; s < MarkerShapeNames.size(); ++s)
-                        if (name == MarkerShapeNames[s]) group.shape = static_cast<int32_t>(s);
+                      for (size_t s = 0; s < MarkerTypeNames.size(); ++s)
+                        if (name == MarkerTypeNames[s]) shape = static_cast<uint8_t>(s);
                     },
-                    [shapeKey, &group](IniFile& ini) {
-                      ini.WriteString(kGeneral, shapeKey,
-                                      MarkerShapeNames.at(static_cast<size_t>(group.shape)));
+                    [shapeKey, &shape](IniFile& ini) {
+                      ini.WriteString(kGeneral, shapeKey, MarkerTypeNames.at(shape));
                     }});
-    keys.push_back(Color(kGeneral, "PCAView Group Color " + index, group.color));
-    keys.push_back(Color(kGeneral, "PCAView Group Line Color " + index, group.lineColor));
-    keys.push_back(Int(kGeneral, "PCAView Group Size " + index, group.size));
-    keys.push_back(Bool(kGeneral, "PCAView Group Fill " + index, group.fill));
-    keys.push_back(Bool(kGeneral, "PCAView Group Line " + index, group.line));
-    keys.push_back(Bool(kGeneral, "PCAView Group 2D " + index, group.shown2D));
+    keys.push_back(Color(kGeneral, "PCAView Group Color " + index, plot.groupColor[n]));
+    keys.push_back(Color(kGeneral, "PCAView Group Line Color " + index, plot.groupLineColor[n]));
+    keys.push_back(Int(kGeneral, "PCAView Group Size " + index, plot.groupSize[n]));
+    keys.push_back(Bool(kGeneral, "PCAView Group Fill " + index, plot.groupFill[n]));
+    keys.push_back(Bool(kGeneral, "PCAView Group Line " + index, plot.groupOutline[n]));
+    keys.push_back(Bool(kGeneral, "PCAView Group 2D " + index, plot.groupFlat[n]));
   }
 }
 

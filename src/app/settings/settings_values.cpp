@@ -10,6 +10,7 @@
 #include "document/measure/render/position_styles.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/rad_child.h"
+#include "stats/plot/plot_settings.h"
 #include "document/tracing/xray.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "framework/program/program_folders.h"
@@ -29,7 +30,6 @@
 
 TGeneralSettings GeneralSettings;
 TSettingsFont ScriptFont;
-std::array<TPCAGroupMarker, 10> PCAGroupMarkers;
 TMainWindowLayout MainWindowLayout;
 TPrintSettings PrintSettings;
 TExtAnalysisSettings ExtAnalysisSettings;
@@ -93,19 +93,18 @@ const std::vector<std::function<void()>> LoadTimeValues{
     Keep(DynamicsVelocityDamping), Keep(DynamicsMode), Keep(DynamicsPlane), Keep(DynamicsLockTranslation),
     Keep(DynamicsLockRotation)};
 
-// Group markers of the shape-statistics views: shapes by name order of the groups,
-// colours from the start of the label colour list.
-void ResetPCAGroupMarkers()
+// The plot's per-group settings that the settings file keeps, back at their start values.
+void ResetPlotGroupSettings()
 {
-  constexpr std::array<int32_t, 10> shapes{2, 2, 6, 1, 1, 4, 4, 3, 3, 5};
-  constexpr std::array<TColor, 10> colors{0xE3CEA6, 0xB4781F, 0x8ADFB2, 0x2CA033, 0x999AFB,
-                                          0x1C1AE3, 0x6FBFFD, 0x007FFF, 0xD6B2CA, 0x9A3D6A};
-  for (size_t i = 0; i < PCAGroupMarkers.size(); ++i) {
-    PCAGroupMarkers[i] = TPCAGroupMarker{};
-    PCAGroupMarkers[i].shape = shapes[i];
-    PCAGroupMarkers[i].color = ColorToRGBTriple(colors[i]);
-    PCAGroupMarkers[i].lineColor = ColorToRGBTriple(0x000000);
-  }
+  const TPlotSettings start;
+  TPlotSettings& plot = PlotSettings();
+  plot.groupMarker = start.groupMarker;
+  plot.groupColor = start.groupColor;
+  plot.groupLineColor = start.groupLineColor;
+  plot.groupSize = start.groupSize;
+  plot.groupFill = start.groupFill;
+  plot.groupOutline = start.groupOutline;
+  plot.groupFlat = start.groupFlat;
 }
 
 }  // namespace
@@ -120,7 +119,7 @@ void ResetSettingsValues()
   GeneralSettings.languageSetting = LanguageCode;
   GeneralSettings.updateCheckDate = Now() - 30;
   ScriptFont = TSettingsFont{"Courier New", 11, 1, false, false};
-  ResetPCAGroupMarkers();
+  ResetPlotGroupSettings();
   MainWindowLayout = TMainWindowLayout{};
   PrintSettings = TPrintSettings{};
   ExtAnalysisSettings = TExtAnalysisSettings{};

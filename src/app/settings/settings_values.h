@@ -70,18 +70,6 @@ extern TSettingsFont ScriptFont;
 // Marker shape names of the settings file, by shape number ("Cross" ... "Dot").
 extern const std::array<const char*, 7> MarkerShapeNames;
 
-// Marker of one group of the shape-statistics views ("PCAView Group ... N").
-struct TPCAGroupMarker {
-  int32_t shape = 2;
-  tagRGBTRIPLE color{};
-  tagRGBTRIPLE lineColor{};
-  int32_t size = 8;
-  bool fill = true;
-  bool line = true;
-  bool shown2D = true;
-};
-extern std::array<TPCAGroupMarker, 10> PCAGroupMarkers;
-
 // Main-window layout keys of "General", applied by the main window.
 struct TMainWindowLayout {
   int32_t displayPage = 0;

@@ -10,6 +10,7 @@
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "framework/program/version.h"
+#include "stats/plot/plot_settings.h"
 #include "platform/ini_file.h"
 #include "settings_test_support.h"
 #include "support/temp_folder.h"
@@ -74,6 +75,11 @@ TEST_F(SettingsFileTest, EveryKeyRoundTrips)
 {
   ReadIniSettings(kData + "settings_changed.ini");
   ReadWindowPositions(kData + "settings_changed.ini");
+  // The PCA viewer's per-group keys are the plot's own settings.
+  EXPECT_EQ(PlotSettings().groupMarker[0], 3);  // "Diamond"
+  EXPECT_EQ(PlotSettings().groupSize[0], 4);
+  EXPECT_TRUE(PlotSettings().groupFlat[0]);
+  EXPECT_EQ(PlotSettings().groupColor[0].rgbtRed, 221);
   ASSERT_EQ(WriteIniSettings(SettingsFile(), true), 0);
   EXPECT_EQ(WithoutVersionLine(ReadText(SettingsFile())),
             WithoutVersionLine(ReadText(kData + "settings_changed.ini")));
