@@ -4,10 +4,10 @@
 
 #include "framework/widgets/base_form.h"
 #include "image/processing/colour_maps.h"
+#include "image/widgets/colour_map_list.h"
 #include "image/widgets/image_preview.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class TPaintBox;
@@ -28,15 +28,12 @@ public:
   bool ExecuteVolumeMap(TLutArray* volumeMap);
 
   QLabel* Label1;
-  QComboBox* LUTComboBox;
+  TColorMapList* LUTComboBox;
   QCheckBox* FlipCB;
   TPaintBox* PaintBox1;
   TPaintBox* PaintBox2;
   QPushButton* OKBut;
   QPushButton* CancelBut;
-
-  // Number of the built-in maps; list entries past them are colour-map files.
-  static int BuiltInCount();
 
   void LUTComboBoxChange();
   void Apply();
@@ -53,8 +50,3 @@ private:
   TImagePreview preview_;
   TLutArray savedVolumeMap_{};
 };
-
-// The map of list entry `index` named `text`: all white, then the built-in map of that
-// index or, past the built-in maps, the colour-map file of that name in the rendering
-// folder (a file that cannot be read leaves it white).
-TLutArray ColorMapOfEntry(int index, const std::string& text);

@@ -4,6 +4,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/program/program_folders.h"
+#include "framework/widgets/color_dialog.h"
 #include "framework/widgets/task_message.h"
+#include "image/processing/colour_maps.h"
+#include "image/widgets/paint_box.h"
 #include "framework/widgets/modal_driver.h"
 #include "platform/bitmap.h"
 #include "platform/gl/gl_surfaces.h"
@@ -35,6 +45,11 @@
 namespace {
 
 constexpr int kW = 600, kH = 400;
+
+bool Same(const TPlotColor& a, const TPlotColor& b)
+{
+  return a.rgbtRed == b.rgbtRed && a.rgbtGreen == b.rgbtGreen && a.rgbtBlue == b.rgbtBlue;
+}
 
 // An off-screen context drawing render panes as the main window's does.
 class TOffscreenTarget {
@@ -263,6 +278,93 @@ TEST_F(PlotWindowTest, OptionsApplyAtOnceAndRefuseANonIntegerSize)
   size->setText("55");
   Q_EMIT size->editingFinished();
   EXPECT_EQ(PlotSettings().groupSize[0], 40);  // kept in 2..40
+}
+
+// The options window's colour panels, line widths, size arrows, keyframe row and colour
+// map reach the settings, and the panels' colours the picture.
+TEST_F(PlotWindowTest, OptionsPanelsWidthsArrowsKeyframesAndColourMap)
+{
+  const auto dir = std::filesystem::temp_directory_path() / ("plot_maps_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string savedRendering = RenderingFolder;
+  RenderingFolder = dir.string() + "/";
+  {
+    // A map file of reds: red rises with the entry, no green or blue.
+    std::ofstream lut(dir / "reds.LUT", std::ios::binary);
+    for (int channel = 0; channel < 3; ++channel)
+      for (int i = 0; i < 256; ++i) lut.put(char(channel == 0 ? i : 0));
+  }
+  if (!SharedColorDialog) CreateSharedColorDialog();
+  PlotSettings().groupSize.fill(12);
+  TPCAPlotOptionsForm form(TPlotOptionsHost{[&](bool prepare, bool) {
+    if (prepare) dirty = true;
+    view->DrawPlotDisplay();
+  }});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+  // The first showing loads the start map by its name.
+  TLutArray batlow{};
+  ASSERT_TRUE(IncludedColorMap(7, batlow));
+  EXPECT_EQ(PlotSettings().colorMapName, IncludedColorMapName(7));
+  for (int k : {0, 128, 255}) EXPECT_TRUE(Same(PlotSettings().colorMap[k], batlow[k])) << k;
+
+  // A marker colour panel: the colour dialog's choice colours the group's markers.
+  size_t r = 0;
+  while (r < table.Count() && Crowded(r)) ++r;
+  ASSERT_LT(r, table.Count());
+  const int g = table.GroupsData[r];
+  auto* panel = form.findChild<TColorPanel*>("Panel" + QString::number(g));
+  ASSERT_NE(panel, nullptr);
+  WhenModalShown([](QWidget* dialog) {
+    auto* colours = qobject_cast<QColorDialog*>(dialog);
+    ASSERT_NE(colours, nullptr);
+    colours->setCurrentColor(QColor(10, 200, 30));
+    QMetaObject::invokeMethod(colours, "accept", Qt::QueuedConnection);
+  });
+  QTest::mouseClick(panel, Qt::LeftButton);
+  EXPECT_TRUE(Near(qRgb(10, 200, 30), PlotSettings().groupColor[g]));
+  EXPECT_TRUE(Near(view->Picture().pixel(PixelOfRow(r)), PlotRGB(10, 200, 30)));
+
+  // Widths, the size arrows and the keyframe row.
+  form.findChild<QComboBox*>("AxesLineWidthCB")->setCurrentIndex(2);
+  EXPECT_EQ(PlotSettings().axesLineWidth, 3);
+  auto* arrows = form.findChild<QScrollBar*>("GSizeUD0");
+  ASSERT_NE(arrows, nullptr);
+  arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(form.findChild<QLineEdit*>("GSize0")->text(), "13");
+  EXPECT_EQ(PlotSettings().groupSize[0], 13);
+  form.findChild<QComboBox*>("KeyframeShapeCB")->setCurrentIndex(3);
+  form.findChild<QRadioButton*>("Markers2D3DRG0")->click();
+  form.findChild<QSlider*>("MarkerSizeTB")->setValue(20);
+  EXPECT_EQ(PlotSettings().keyframeMarker, 3);
+  EXPECT_TRUE(PlotSettings().frameMarkersFlat);
+  EXPECT_EQ(PlotSettings().frameMarkerSize, 20);
+
+  // The map file follows the built-in maps; flipping reverses it; "Save..." writes it.
+  auto* maps = form.findChild<QComboBox*>("LUTComboBox");
+  ASSERT_EQ(maps->count(), IncludedColorMapCount() + 1);
+  EXPECT_EQ(maps->itemText(maps->count() - 1), "reds.LUT");
+  maps->setCurrentIndex(maps->count() - 1);
+  EXPECT_EQ(PlotSettings().colorMapName, "reds.LUT");
+  EXPECT_TRUE(Same(PlotSettings().colorMap[255], PlotRGB(255, 0, 0)));
+  form.findChild<QPushButton*>("FlipBut")->click();
+  EXPECT_TRUE(Same(PlotSettings().colorMap[0], PlotRGB(255, 0, 0)));
+  const QString png = QString::fromStdString((dir / "map.png").string());
+  AnswerModals([&] { form.findChild<QPushButton*>("SaveLUTBut")->click(); },
+               [&](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) ChooseFile(*chooser, png);
+               });
+  const QImage saved(png);
+  ASSERT_EQ(saved.size(), QSize(256, 1));
+  for (int k : {0, 100, 255}) EXPECT_EQ(qRed(saved.pixel(k, 0)), 255 - k) << k;
+  EXPECT_EQ(qGreen(saved.pixel(0, 0)), 0);
+  // Showing again chooses the map by its name and loads it unflipped.
+  form.LoadSettings();
+  EXPECT_TRUE(Same(PlotSettings().colorMap[255], PlotRGB(255, 0, 0)));
+
+  RenderingFolder = savedRendering;
+  std::filesystem::remove_all(dir);
 }
 
 class PlotExportTest : public PlotWindowTest {

@@ -9,12 +9,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "image/widgets/colour_map_list.h"
+#include "image/widgets/paint_box.h"
 #include "stats/plot/plot_settings.h"
 
 namespace {
@@ -73,6 +78,7 @@ TPCAPlotOptionsForm::TPCAPlotOptionsForm(TPlotOptionsHost host, QWidget* owner)
   BuildGroupsTab(tabs);
   BuildAxesTab(tabs);
   BuildDrawingTab(tabs);
+  BuildKeyframesTab(tabs);
   auto* close = new QPushButton("Close", this);
   close->setObjectName("CloseBut");
   connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -87,9 +93,9 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
   auto* outer = new QVBoxLayout(page);
   auto* grid = new QGridLayout;
   outer->addLayout(grid);
-  int col = 1;
-  for (const char* heading : {"Marker", "Fill", "Line", "Size", "2D", "Regression line"})
-    grid->addWidget(new QLabel(heading, page), 0, col++);
+  const std::pair<const char*, int> headings[] = {{"Marker", 1}, {"Fill", 3}, {"Line", 4},
+                                                  {"Size", 6},   {"2D", 8},   {"Regression line", 9}};
+  for (const auto& [heading, col] : headings) grid->addWidget(new QLabel(heading, page), 0, col);
   QStringList markers;
   for (const char* m : MarkerTypeNames) markers << m;
   for (int g = 0; g < 10; ++g) {
@@ -98,18 +104,25 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
     MarkerCB[g] = Combo("ComboBox" + n, markers, page);
     GFillCB[g] = Check("GFillCB" + n, {}, page);
     GLineCB[g] = Check("GLineCB" + n, {}, page);
+    Panel[g] = NewColorPanel("Panel" + n, "Click here to change the marker colour.", page);
+    PanelLine[g] =
+        NewColorPanel("PanelLine" + n, "Click here to change the marker line colour.", page);
     GSize[g] = new QLineEdit(page);
     GSize[g]->setObjectName("GSize" + n);
+    GSize[g]->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), GSize[g]));
+    GSizeUD[g] = new QScrollBar(Qt::Vertical, page);
+    GSizeUD[g]->setObjectName("GSizeUD" + n);
+    GSizeUD[g]->setRange(2, 50);
+    GSizeUD[g]->setInvertedAppearance(true);  // the upper arrow counts up
+    GSizeUD[g]->setFixedHeight(GSize[g]->sizeHint().height());
     G2dCB[g] = Check("G2dCB" + n, {}, page);
     RegressionCB[g] = Combo("ComboBox" + QString::number(10 + g),
                             {"<none>", "Linear", "Quadratic", "Cubic"}, page);
-    grid->addWidget(VisibleCB[g], g + 1, 0);
-    grid->addWidget(MarkerCB[g], g + 1, 1);
-    grid->addWidget(GFillCB[g], g + 1, 2);
-    grid->addWidget(GLineCB[g], g + 1, 3);
-    grid->addWidget(GSize[g], g + 1, 4);
-    grid->addWidget(G2dCB[g], g + 1, 5);
-    grid->addWidget(RegressionCB[g], g + 1, 6);
+    int col = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{VisibleCB[g], MarkerCB[g], Panel[g], GFillCB[g],
+                                                      GLineCB[g], PanelLine[g], GSize[g], GSizeUD[g],
+                                                      G2dCB[g], RegressionCB[g]})
+      grid->addWidget(w, g + 1, col++);
     // Which groups count changes the statistics, so the plot is prepared again.
     connect(VisibleCB[g], &QCheckBox::clicked, this, [this] {
       StoreGroups();
@@ -123,6 +136,16 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
       Changed(false, true);
     });
     connect(GSize[g], &QLineEdit::editingFinished, this, [this, g] { StoreSize(g); });
+    // Typing applies at once, kept in 2..40 (an empty text counts as 2); the text stays as typed.
+    connect(GSize[g], &QLineEdit::textEdited, this, [this, g](const QString& text) {
+      PlotSettings().groupSize[g] = std::clamp(text.toInt(), 2, 40);
+      Changed(false);
+    });
+    // The arrows write their position into the edit and the sizes are taken from the edits.
+    connect(GSizeUD[g], &QScrollBar::actionTriggered, this, [this, g] {
+      GSize[g]->setText(QString::number(GSizeUD[g]->sliderPosition()));
+      TakeSizes();
+    });
   }
   auto* lower = new QHBoxLayout;
   outer->addLayout(lower);
@@ -170,12 +193,33 @@ void TPCAPlotOptionsForm::BuildAxesTab(QTabWidget* tabs)
     checks->addWidget(b);
     connect(b, &QCheckBox::clicked, this, [this] { StoreAxes(); });
   }
+  auto* lines = new QHBoxLayout;
+  checks->addLayout(lines);
+  lines->addWidget(new QLabel("Line:", page));
+  AxesLineWidthCB = NewWidthCombo("AxesLineWidthCB", page);
+  AxesLineColorP = NewColorPanel("AxesLineColorP", "Click here to change the line colour.", page);
+  lines->addWidget(AxesLineWidthCB);
+  lines->addWidget(AxesLineColorP);
+  auto* planesBox = new QGroupBox("Back planes", page);
+  checks->addWidget(planesBox);
+  auto* planesGrid = new QGridLayout(planesBox);
+  planesGrid->addWidget(new QLabel("Plane:", planesBox), 0, 0);
+  planesGrid->addWidget(new QLabel("Grid:", planesBox), 0, 2);
   const QStringList planes{"X-Z", "X-Y", "Y-Z"};
   for (int i = 0; i < 3; ++i) {
-    BackPlaneCB[i] = Check("BackPlaneCB" + QString::number(i), "Plane " + planes[i], page);
-    BackPlaneGridCB[i] = Check("BackPlaneGridCB" + QString::number(i), "Grid " + planes[i], page);
+    const QString n = QString::number(i);
+    BackPlaneCB[i] = Check("BackPlaneCB" + n, planes[i], planesBox);
+    PanelBackPlaneColor[i] = NewColorPanel("PanelBackPlaneColor" + QString::number(i + 1),
+                                           "Click here to change the colour of the plane.", planesBox);
+    BackPlaneGridCB[i] = Check("BackPlaneGridCB" + n, planes[i], planesBox);
+    PanelBackPlaneOutlineColor[i] =
+        NewColorPanel("PanelBackPlaneOutlineColor" + QString::number(i + 1),
+                      "Click here to change the colour of the grid lines.", planesBox);
+    planesGrid->addWidget(BackPlaneCB[i], i + 1, 0);
+    planesGrid->addWidget(PanelBackPlaneColor[i], i + 1, 1);
+    planesGrid->addWidget(BackPlaneGridCB[i], i + 1, 2);
+    planesGrid->addWidget(PanelBackPlaneOutlineColor[i], i + 1, 3);
     for (QCheckBox* b : {BackPlaneCB[i], BackPlaneGridCB[i]}) {
-      checks->addWidget(b);
       connect(b, &QCheckBox::clicked, this, [this] {
         if (plotOptionsLoading) return;
         for (int j = 0; j < 3; ++j) {
@@ -186,6 +230,9 @@ void TPCAPlotOptionsForm::BuildAxesTab(QTabWidget* tabs)
       });
     }
   }
+  planesGrid->addWidget(new QLabel("Line width:", planesBox), 4, 2);
+  GridLineWidthCB = NewWidthCombo("GridLineWidthCB", planesBox);
+  planesGrid->addWidget(GridLineWidthCB, 4, 3);
   connect(AxesOptionsRG, &QButtonGroup::idClicked, this, [this](int id) {
     if (plotOptionsLoading) return;
     PlotSettings().axesStyle = id;
@@ -205,25 +252,58 @@ void TPCAPlotOptionsForm::BuildDrawingTab(QTabWidget* tabs)
   auto* page = new QWidget(tabs);
   page->setObjectName("DrawingTab");
   auto* layout = new QVBoxLayout(page);
+  // A titled section of rows, each row's widgets side by side.
+  const auto section = [&](const char* title, std::initializer_list<std::initializer_list<QWidget*>> rows) {
+    auto* box = new QGroupBox(title, page);
+    auto* column = new QVBoxLayout(box);
+    for (const auto& row : rows) {
+      auto* line = new QHBoxLayout;
+      for (QWidget* w : row) {
+        w->setParent(box);
+        line->addWidget(w);
+      }
+      line->addStretch();
+      column->addLayout(line);
+    }
+    layout->addWidget(box);
+  };
+  const auto label = [page](const char* text) { return new QLabel(text, page); };
+  RegLineWidthCB = NewWidthCombo("RegLineWidthCB", page);
+  section("Variability, regression, pairing lines", {{label("Line:"), RegLineWidthCB}});
   DropXZ = Check("DropXZ", "X-Z plane", page);
   DropXY = Check("DropXY", "X-Y plane", page);
   DropYZ = Check("DropYZ", "Y-Z plane", page);
+  DropLineWidthCB = NewWidthCombo("DropLineWidthCB", page);
+  PanelDropLineColor = NewColorPanel("PanelDropLineColor", "Click here to change the line colour.", page);
+  section("Drop lines", {{DropXZ, DropXY, DropYZ}, {label("Drop-line:"), DropLineWidthCB, PanelDropLineColor}});
   AllometryCB = Check("AllometryCB", "In Form Space: Show pure size axis", page);
+  LineWidthCB = NewWidthCombo("LineWidthCB", page);
+  PanelCSLineColor = NewColorPanel("PanelCSLineColor", "Click here to change the line colour.", page);
+  section("Size axis", {{AllometryCB}, {label("Line:"), LineWidthCB, PanelCSLineColor}});
   ColorByXCB = Check("ColorByXCB", "Colour by X Value:", page);
+  LUTComboBox = Named(new TColorMapList(this, page), "LUTComboBox");
+  LUTComboBox->setMinimumWidth(220);
+  FlipBut = Named(new QPushButton("Flip Colours", page), "FlipBut");
+  SaveLUTBut = Named(new QPushButton("Save...", page), "SaveLUTBut");
+  SaveLUTBut->setToolTip("Save colour map to a file");
+  section("Individual colouring", {{ColorByXCB, LUTComboBox}, {FlipBut, SaveLUTBut}});
   ConnectGrCB = Check("ConnectGrCB", "Connect Groups:", page);
   QStringList digits;
   for (int g = 0; g < 10; ++g) digits << QString::number(g);
   ConnectGr0 = Combo("ConnectGr0", digits, page);
   ConnectGr1 = Combo("ConnectGr1", digits, page);
   ConnectGrShowNormal = Check("ConnectGrShowNormal", "Add Normal Plane", page);
-  for (QWidget* w : std::initializer_list<QWidget*>{DropXZ, DropXY, DropYZ, AllometryCB, ColorByXCB,
-                                                    ConnectGrCB, ConnectGr0, ConnectGr1,
-                                                    ConnectGrShowNormal})
-    layout->addWidget(w);
+  ConnectGrLineWidthCB = NewWidthCombo("ConnectGrLineWidthCB", page);
+  ConnectGrLineColor = NewColorPanel("ConnectGrLineColor", "Click here to change the line colour.", page);
+  section("Connect groups", {{ConnectGrCB, ConnectGr0, ConnectGr1, ConnectGrShowNormal},
+                             {label("Line:"), ConnectGrLineWidthCB, ConnectGrLineColor}});
   for (QCheckBox* b : {DropXZ, DropXY, DropYZ, AllometryCB, ColorByXCB, ConnectGrCB, ConnectGrShowNormal})
     connect(b, &QCheckBox::clicked, this, [this] { StoreDrawing(); });
   for (QComboBox* c : {ConnectGr0, ConnectGr1})
     connect(c, &QComboBox::currentIndexChanged, this, [this] { StoreDrawing(); });
+  connect(LUTComboBox, &QComboBox::currentIndexChanged, this, [this] { ColorMapChange(); });
+  connect(FlipBut, &QPushButton::clicked, this, [this] { FlipColorMap(); });
+  connect(SaveLUTBut, &QPushButton::clicked, this, [this] { SaveColorMap(); });
   tabs->addTab(page, "Drawing");
 }
 
@@ -264,7 +344,9 @@ void TPCAPlotOptionsForm::LoadSettings()
   ConnectGr0->setCurrentIndex(s.connectFrom);
   ConnectGr1->setCurrentIndex(s.connectTo);
   ConnectGrShowNormal->setChecked(s.connectNormalPlane);
+  LoadPanelsAndWidths();
   plotOptionsLoading = false;
+  FillColorMaps();
 }
 
 void TPCAPlotOptionsForm::StoreGroups()
@@ -295,9 +377,15 @@ void TPCAPlotOptionsForm::StoreSize(int g)
     return;
   }
   PlotSettings().groupSize[g] = std::clamp(value, 2, 40);
-  const QSignalBlocker block(GSize[g]);
-  GSize[g]->setText(QString::number(PlotSettings().groupSize[g]));
-  Changed(false);
+  {
+    const QSignalBlocker block(GSize[g]);
+    GSize[g]->setText(QString::number(PlotSettings().groupSize[g]));
+  }
+  {
+    const QSignalBlocker block(GSizeUD[g]);
+    GSizeUD[g]->setValue(PlotSettings().groupSize[g]);
+  }
+  TakeSizes();
 }
 
 void TPCAPlotOptionsForm::StoreAxes()

@@ -1,9 +1,10 @@
 #pragma once
 // "Plot Options" (TPCAPlotOptionsForm): a tool window over the viewer that edits the plot
 // settings (PlotSettings) and applies every change at once: per group its visibility,
-// marker, fill, outline, size, flat look and regression curve; the group statistics; the
-// axes, labels and back planes; drop lines, the size axis, colouring by X and the group
-// connection.
+// marker and its colours, fill, outline, size, flat look and regression curve; the group
+// statistics; the markers of the movie's keyframes; the axes, labels and back planes; drop
+// lines, the size axis, colouring by X with its colour map, the group connection, and the
+// colours and widths of the lines.
 
 #include <functional>
 
@@ -12,8 +13,14 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QSlider;
 class QTabWidget;
+class TColorMapList;
+class TColorPanel;
 
 struct TPlotOptionsHost {
   // After a change: whether the plot must be prepared again and whether the regressions
@@ -33,6 +40,20 @@ private:
   void BuildGroupsTab(QTabWidget* tabs);
   void BuildAxesTab(QTabWidget* tabs);
   void BuildDrawingTab(QTabWidget* tabs);
+  void BuildKeyframesTab(QTabWidget* tabs);
+  // A named colour panel (every panel shares ColorPanelClick) and a named line-width list.
+  TColorPanel* NewColorPanel(const QString& name, const QString& hint, QWidget* parent);
+  QComboBox* NewWidthCombo(const QString& name, QWidget* parent);
+  void ColorPanelClick(TColorPanel* panel);
+  void LoadPanelsAndWidths();
+  void StoreColors();
+  void StoreWidths();
+  void StoreFrames();
+  void TakeSizes();
+  void FillColorMaps();
+  void ColorMapChange();
+  void FlipColorMap();
+  void SaveColorMap();
   void StoreGroups();
   void StoreSize(int g);
   void StoreAxes();
@@ -59,4 +80,20 @@ private:
   QCheckBox* BackPlaneGridCB[3];
   QCheckBox *DropXZ, *DropXY, *DropYZ, *AllometryCB, *ColorByXCB, *ConnectGrCB, *ConnectGrShowNormal;
   QComboBox *ConnectGr0, *ConnectGr1;
+
+  TColorPanel* Panel[10];
+  TColorPanel* PanelLine[10];
+  QScrollBar* GSizeUD[10];
+  QComboBox *KeyframeShapeCB, *CurrentShapeCB;
+  TColorPanel *KeyframeColorP, *CurrentColorP;
+  QCheckBox *KeyframeVisibleCB, *CurrentVisibleCB, *MarkerOutlineCB;
+  QButtonGroup* Markers2D3DRG;
+  QSlider* MarkerSizeTB;
+  QComboBox *AxesLineWidthCB, *GridLineWidthCB, *DropLineWidthCB, *RegLineWidthCB, *LineWidthCB,
+      *ConnectGrLineWidthCB;
+  TColorPanel *AxesLineColorP, *PanelDropLineColor, *PanelCSLineColor, *ConnectGrLineColor;
+  TColorPanel* PanelBackPlaneColor[3];
+  TColorPanel* PanelBackPlaneOutlineColor[3];
+  TColorMapList* LUTComboBox;
+  QPushButton *FlipBut, *SaveLUTBut;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// The drop-down list of colour maps that several dialogs share: the built-in maps, then
+// the ".lut" files of the rendering folder, each item drawn as its colour bar over 60 %
+// of the width followed by its name.
+
+#include <QComboBox>
+#include <string>
+
+#include "image/processing/colour_maps.h"
+
+class QPainter;
+class TBaseForm;
+
+class TColorMapList : public QComboBox {
+public:
+  // form: the dialog whose DPI scales the items' margins.
+  TColorMapList(TBaseForm* form, QWidget* parent);
+
+  // Fills the list: every built-in map, then the colour-map files of the rendering folder
+  // in name order. The list's signals are blocked meanwhile; nothing is chosen.
+  void Fill();
+  // The map of the chosen entry (see ColorMapOfEntry); a file is read under the wait cursor.
+  TLutArray ChosenMap() const;
+
+  // Number of the built-in maps; entries past them are colour-map files.
+  static int BuiltInCount();
+
+  // The list opens wider than the box, as wide as its widest item with its bar.
+  void showPopup() override;
+};
+
+// The map of list entry `index` named `text`: all white, then the built-in map of that
+// index or, past the built-in maps, the colour-map file of that name in the rendering
+// folder (a file that cannot be read leaves it white).
+TLutArray ColorMapOfEntry(int index, const std::string& text);
+
+// The map as a 256 x 1 picture stretched smoothly over the rectangle.
+void DrawColorBar(QPainter& canvas, const QRect& rect, const TLutArray& map);
