@@ -325,6 +325,10 @@ TEST_F(PlotWindowTest, OptionsPanelsWidthsArrowsKeyframesAndColourMap)
   QTest::mouseClick(panel, Qt::LeftButton);
   EXPECT_TRUE(Near(qRgb(10, 200, 30), PlotSettings().groupColor[g]));
   EXPECT_TRUE(Near(view->Picture().pixel(PixelOfRow(r)), PlotRGB(10, 200, 30)));
+  // The group's marker list draws its shapes in the new colour: the square's centre.
+  auto* markers = form.findChild<QComboBox*>("ComboBox" + QString::number(g));
+  const QImage square = markers->itemIcon(1).pixmap(15, 15).toImage();
+  EXPECT_EQ(square.pixelColor(7, 7), QColor(10, 200, 30));
 
   // Widths, the size arrows and the keyframe row.
   form.findChild<QComboBox*>("AxesLineWidthCB")->setCurrentIndex(2);

@@ -45,6 +45,8 @@ private:
   TColorPanel* NewColorPanel(const QString& name, const QString& hint, QWidget* parent);
   QComboBox* NewWidthCombo(const QString& name, QWidget* parent);
   void ColorPanelClick(TColorPanel* panel);
+  // The marker lists show each shape in its row's colour, without text.
+  void DrawMarkerItems();
   void LoadPanelsAndWidths();
   void StoreColors();
   void StoreWidths();

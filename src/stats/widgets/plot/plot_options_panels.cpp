@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -40,6 +42,37 @@ uint32_t PanelColor(const TPlotColor& c)
 TPlotColor PlotColorOf(const TColorPanel* panel)
 {
   return ColorToRGBTriple(TColor(panel->Color()));
+}
+
+// Marker shape `type` (MarkerTypeNames) in the colour, centred in a 15 x 15 picture.
+QIcon MarkerIcon(int type, const QColor& colour)
+{
+  constexpr int kSide = 15;
+  QPixmap picture(kSide, kSide);
+  picture.fill(Qt::transparent);
+  QPainter canvas(&picture);
+  canvas.setPen(colour);
+  canvas.setBrush(colour);
+  const int c = kSide / 2, l = kSide / 2 - 2;
+  switch (type) {
+    case 0:
+      canvas.drawLine(c, c - l, c, c + l);
+      canvas.drawLine(c - l, c, c + l, c);
+      break;
+    case 1: canvas.drawRect(c - l, c - l, 2 * l, 2 * l); break;
+    case 2: canvas.drawEllipse(c - l, c - l, 2 * l, 2 * l); break;
+    case 3: canvas.drawPolygon(QPolygon({QPoint(c, c - l), QPoint(c + l, c), QPoint(c, c + l), QPoint(c - l, c)})); break;
+    case 4: canvas.drawPolygon(QPolygon({QPoint(c, c - l), QPoint(c + l, c + l), QPoint(c - l, c + l)})); break;
+    case 5: canvas.drawPolygon(QPolygon({QPoint(c, c + l), QPoint(c + l, c - l), QPoint(c - l, c - l)})); break;
+    default: canvas.drawEllipse(c - l / 2, c - l / 2, l, l); break;
+  }
+  return QIcon(picture);
+}
+
+QColor QColorOf(const TColorPanel* panel)
+{
+  const uint32_t c = panel->Color();
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
 void SelectWidth(QComboBox* box, int32_t width)
@@ -161,15 +194,29 @@ void TPCAPlotOptionsForm::LoadPanelsAndWidths()
   SelectWidth(RegLineWidthCB, s.statLineWidth);
   SelectWidth(LineWidthCB, s.sizeAxisLineWidth);
   SelectWidth(ConnectGrLineWidthCB, s.connectLineWidth);
+  DrawMarkerItems();
 }
 
 void TPCAPlotOptionsForm::ColorPanelClick(TColorPanel* panel)
 {
   if (!PickPanelColor(panel)) return;
-  for (QComboBox* box : MarkerCB) box->update();
-  KeyframeShapeCB->update();
-  CurrentShapeCB->update();
+  DrawMarkerItems();
   StoreColors();
+}
+
+void TPCAPlotOptionsForm::DrawMarkerItems()
+{
+  const auto draw = [](QComboBox* box, const TColorPanel* panel) {
+    box->setIconSize(QSize(15, 15));
+    for (int i = 0; i < box->count(); ++i) {
+      box->setItemIcon(i, MarkerIcon(i, QColorOf(panel)));
+      box->setItemData(i, QString::fromLatin1(MarkerTypeNames[size_t(i)]), Qt::ToolTipRole);
+      box->setItemText(i, QString());
+    }
+  };
+  for (int g = 0; g < 10; ++g) draw(MarkerCB[g], Panel[g]);
+  draw(KeyframeShapeCB, KeyframeColorP);
+  draw(CurrentShapeCB, CurrentColorP);
 }
 
 void TPCAPlotOptionsForm::StoreColors()
