@@ -108,7 +108,17 @@ TEST_F(DatasetMembers, SlidingGroupsAreasAndSymmetricRelabelling)
                    "writeln(d.relabelsymmetric, ' ', d.digpoints('S').coords, d.digpoints('N').coords)"),
             "Slide profile 1 (3, 1, 0)\n(0.5, 1.5, 0)\n1 (2, 0, 0)(0, 0, 0)\n");
 
-  dataset_->Points.at(3)->SetValid(true);
+  // Projecting the group moves Go, which slides on the curve along y = 0, straight down
+  // onto it; without a surface the other modes stay.
+  dataset_->Points.at(3)->SetXYZ(40, 30, 0);
+  EXPECT_EQ(Output("writeln(d.projectpoints(d.slidinggroups(0), nil), ' ', d.digpoints('Go').coords)"),
+            "TRUE (4, 0, 0)\n");
+  for (const char* wrong : {"d.projectpoints(d.digpoints(0), nil)", "d.projectpoints(d.slidinggroups(0), 1)",
+                            "d.projectpoints(d.slidinggroups(0))"}) {
+    const ScriptRun run = RunScript(std::string("BEGIN d := patients[0].objects[0]; x := ") + wrong + " END.");
+    EXPECT_EQ(run.run.returnType, rtFatal) << wrong;
+  }
+
   Output("x := d.slidinggroups(0).setpointsnotvalid(2)");
   EXPECT_TRUE(dataset_->Points.at(3)->GetValid()) << "another mode";
   Output("x := d.slidinggroups(0).setpointsnotvalid(1)");
