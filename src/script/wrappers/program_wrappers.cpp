@@ -10,6 +10,8 @@
 #include "framework/program/version.h"
 #include "document/tracing/radiograph.h"
 #include "framework/text/date_time.h"
+#include "mesh/mesh_types.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "script/builtins.h"
 #include "script/script_error.h"
@@ -113,6 +115,7 @@ TQXmObjectPtr TQXmApp::CallFunctionGetProperty(const std::string& name, const TQ
   }
   if (name == "left" || name == "top" || name == "width" || name == "height")
     return Number(program.WindowGeometry()[GeometryIndex(name)]);
+  if (name == "activeselection") return Number(ActiveSelection);
   if (name == "export3dimage") {
     const std::string* file = TextArgument(params, 0);
     if (params.size() != 4 || !file) return nullptr;
@@ -162,6 +165,11 @@ bool TQXmApp::SetProperty(const std::string& name, const TQXmParams&, const TQXm
     std::array<int32_t, 4> geometry = program.WindowGeometry();
     geometry[GeometryIndex(name)] = RoundIndex(value.num);
     program.SetWindowGeometry(geometry);
+    return true;
+  }
+  if (name == "activeselection") {
+    ActiveSelection = std::clamp(RoundIndex(value.num), 1, MaxSelections);
+    program.Refresh();
     return true;
   }
   if (name == "display") {

@@ -22,6 +22,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "app/shell/main_window_fixture.h"
 #include "ui/export/timeline_form.h"
@@ -63,6 +64,7 @@ protected:
   void TearDown() override
   {
     MainWindowTest::TearDown();
+    ActiveSelection = 1;
     LoadedTypes().clear();
     TemplatePath = savedTemplatePath_;
     PatientDatasetClass = savedDatasetClass_;
@@ -122,9 +124,11 @@ TEST_F(ScriptMembersTest, TheApplicationMovesTheWindowAndWritesTheTwoDimensional
                        "writeln(app.left, ' ', app.top, ' ', app.width, ' ', app.height);\n"
                        "writeln(app.export2dimage('" + picture + "', 0, nil));\n"
                        "writeln(app.export2dimage('" + picture + "', 2, 25.4));\n"
-                       "writeln(app.export2dimage('" + picture + "', 2, 0))\nend.");
+                       "writeln(app.export2dimage('" + picture + "', 2, 0));\n"
+                       "app.activeselection := 0; write(app.activeselection, ' '); app.activeselection := 99;"
+                       " write(app.activeselection, ' '); app.activeselection := 4.6; writeln(app.activeselection)\nend.");
   EXPECT_EQ(run.error, "");
-  EXPECT_EQ(run.output, "40 30 700 500\nFALSE\nTRUE\nFALSE\n");
+  EXPECT_EQ(run.output, "40 30 700 500\nFALSE\nTRUE\nFALSE\n1 20 5\n");
   EXPECT_EQ(Form().width(), 700);
   EXPECT_EQ(Form().height(), 500);
   // The whole 300 mm display at 25.4 dots per inch: a dot per millimetre. An empty display
