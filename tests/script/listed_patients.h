@@ -45,6 +45,23 @@ public:
   void SetReference(TRadChild*, bool) override {}
   TMeshSurface* LoadMesh(TQXPatient*, const std::string&) override { return nullptr; }
   TRawVolume* LoadVolume(TQXPatient*, const std::string&) override { return nullptr; }
+  std::array<int32_t, 4> WindowGeometry() override { return {0, 0, 800, 600}; }
+  void SetWindowGeometry(const std::array<int32_t, 4>&) override {}
+  void Export3dImage(const std::string&, bool, int32_t, int32_t) override {}
+  bool Export2dImage(const std::string&, int32_t, double) override { return false; }
+  bool ClickAutoAlign() override { return false; }
+  bool SetTimelineKeyframe(TRadChild*, int32_t, int32_t) override { return false; }
+  TRadiograph* CreateDataset(TQXPatient*, const std::string&) override { return nullptr; }
+  TVolSlice* CreateSlice(TQXPatient*) override { return nullptr; }
+  TRadChild* DuplicateRecord(TRadChild*) override { return nullptr; }
+  void RecordCommand(TRadChild*, TScriptRecordCommand, const vectord3&) override {}
+  bool ImageColorize(TRawImage*, const std::string&) override { return false; }
+  void VolumeDenoise(TRawVolume*) override {}
+  void VolumeHistogramClip(TRawVolume*, double, bool) override {}
+  void VolumeRender(TRawVolume*, bool) override {}
+  void SliceSetNormal(TVolSlice*, const vectord3&) override {}
+  void OrientateDataset(TRadiograph*, const std::string&) override {}
+  void DigitizeByWarping(TRadiograph*, TRadiograph*, uint8_t) override {}
   void RemeshMesh(TMeshSurface*, const TScriptRemesh&) override {}
   void VolumeAutoThreshold(TRawVolume*, int32_t) override {}
   void ImageThreshold(TRawImage*, int32_t) override {}

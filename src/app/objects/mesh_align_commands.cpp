@@ -124,6 +124,13 @@ bool AlignmentPairRay(const vectord3& origin, const vectord3& direction)
   return true;
 }
 
+bool PressAutoAlignButton()
+{
+  if (!alignWindow || !alignWindow->isVisible()) return false;
+  alignWindow->AutoAlignBut->click();
+  return true;
+}
+
 void DrawAlignmentPairs()
 {
   if (alignWindow && alignWindow->isVisible()) alignWindow->DrawPointsOGL();

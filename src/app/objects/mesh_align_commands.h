@@ -19,5 +19,8 @@ void RefreshPositionWindow();
 // A ray of the 3D digitizer: while the Align Meshes window is shown it takes a pair point
 // there (true); otherwise false and nothing happens.
 bool AlignmentPairRay(const vectord3& origin, const vectord3& direction);
+// Presses the Align Meshes window's Align button while the window is shown (true);
+// otherwise false and nothing happens.
+bool PressAutoAlignButton();
 // The Align Meshes window's pair points in the 3D view, while it is shown.
 void DrawAlignmentPairs();

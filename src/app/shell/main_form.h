@@ -64,6 +64,7 @@ class TVolSlice;
 class TView3D;
 class TMainMovieChannels;
 class TMainFormTimeline;
+class TTimeLineForm;
 class TMainFormCustomViews;
 class TMovieChannelWindows;
 class TVolSlice;
@@ -335,6 +336,10 @@ public:
   bool SaveBitmapToFile(const Bitmap& picture, const std::string& fileName, bool transparency);
   // The 2D picture of r (tenths of a millimetre) at resolution dots per inch.
   bool Save2dRect(const std::string& fileName, const TRect& r, double resolution);
+  // The 2D picture of the best-fit rectangle (mode 0), the visible display (1) or the whole
+  // display area (2) at resolution dots per inch; false on the 3D page, for a resolution
+  // not above 0, an empty rectangle or a failed write.
+  bool Save2dAsImage(const std::string& fileName, int32_t mode, double resolution);
   // The 3D view at width x height pixels (0: the view's size); nothing on the 2D page.
   void Save3dAsBitmap(const std::string& fileName, bool transparency, int32_t width,
                       int32_t height);
@@ -404,6 +409,8 @@ public:
   // patients keep their modified marks.
   void SetToMovieFrames(int32_t frame);
   TMainMovieChannels& MovieChannels() { return *movieChannels_; }
+  // The Timeline window; null before its first use.
+  TTimeLineForm* TimelineWindow() const;
 
   // The Object menu's "Slice" submenu and the slice page's commands (main_form_slices.cpp).
   void InstallSlicePageCommands();

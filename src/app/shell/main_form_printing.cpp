@@ -402,6 +402,15 @@ bool TMainForm::Save2dRect(const std::string& fileName, const TRect& r, double r
   return SaveBitmapToFile(picture, fileName, false);
 }
 
+bool TMainForm::Save2dAsImage(const std::string& fileName, int32_t mode, double resolution)
+{
+  if (Display3DMode() || !(resolution > 0)) return false;
+  const TRect r = mode == 0   ? BestFitRect()
+                  : mode == 1 ? VisibleDisplayRect()
+                              : TRect{0, 0, DisplayAreaSize, DisplayAreaSize};
+  return Save2dRect(fileName, r, resolution);
+}
+
 bool TMainForm::WriteVectorPicture(const std::string& fileName)
 {
   const bool pdf = LowerSuffix(fileName) == QLatin1String("pdf");

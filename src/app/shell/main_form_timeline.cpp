@@ -18,6 +18,8 @@ TMainFormTimeline::TMainFormTimeline(TMainForm& form) : form_(form) {}
 
 TMainFormTimeline::~TMainFormTimeline() = default;
 
+TTimeLineForm* TMainForm::TimelineWindow() const { return timeline_ ? timeline_->Form() : nullptr; }
+
 void TMainFormTimeline::ActionTimeLineExecute()
 {
   if (!timeline_) {

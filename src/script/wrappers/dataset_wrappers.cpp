@@ -8,7 +8,10 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "document/elements/xray_point.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/sliding_group.h"
 #include "script/script_error.h"
+#include "script/wrappers/element_members.h"
 #include "script/wrappers/script_program.h"
 #include "script/wrappers/wrappers.h"
 
@@ -89,6 +92,54 @@ TQXmObjectPtr TQXmDataset::OwnMember(const std::string& name, const TQXmParams& 
   if (name == "comments") return Text(dataset->Comments);
   if (name == "recalculateall") {
     dataset->RecalcPointsNotDigitized();
+    ScriptProgram().Refresh();
+    return std::make_unique<TQXmBool>(true);
+  }
+  if (name == "resetadddigpoints") {
+    if (!params.empty()) return nullptr;
+    dataset->RecalcPointsNotDigitized();
+    dataset->UpdateMarkers();
+    ScriptProgram().Refresh();
+    return std::make_unique<TQXmBool>(true);
+  }
+  if (name == "relabelsymmetric") {
+    const int32_t pairs = dataset->RelabelSymmetry();
+    ScriptProgram().Refresh();
+    return Number(pairs);
+  }
+  if (name == "setcentroidsize") return SetCentroidSize(*dataset, params);
+  if (name == "orientate") {
+    // One of the template's orientations, or nil for its last one.
+    const auto* orientation = ArgumentOf<TQXmElement>(params, 0);
+    if (params.size() != 1 || (!IsNilArgument(*params[0]) && (!orientation || !orientation->Has(qxmoOrientation))))
+      return nullptr;
+    ScriptProgram().OrientateDataset(dataset, orientation ? orientation->Element()->name : std::string());
+    return std::make_unique<TQXmBool>(true);
+  }
+  if (name == "digitizetpswarping") {
+    const auto* mode = ArgumentOf<TQXmNumber>(params, 1);
+    if (params.size() != 2 || !mode) return nullptr;
+    const int32_t m = RoundIndex(mode->num);
+    if (m < 0 || m > 255) throw EScriptError("The warping mode must lie in 0..255");
+    TRadiograph* reference = nullptr;
+    if (const auto* other = ArgumentOf<TQXmDataset>(params, 0)) {
+      other->CheckRecordsPresent();
+      reference = dynamic_cast<TRadiograph*>(other->Record());
+    }
+    ScriptProgram().DigitizeByWarping(dataset, reference, static_cast<uint8_t>(m));
+    return std::make_unique<TQXmBool>(true);
+  }
+  if (name == "projectpoints") {
+    // A sliding group of this dataset's template, and a surface record or nil.
+    const auto* group = ArgumentOf<TQXmElement>(params, 0);
+    const auto* surface = ArgumentOf<TQXmPatientObject>(params, 1);
+    if (params.size() != 2 || !group || !group->Has(qxmoSlidingGroup) || (!surface && !IsNilArgument(*params[1])))
+      return nullptr;
+    group->CheckRecordsPresent();
+    if (surface) surface->CheckRecordsPresent();
+    auto* slidingGroup = dynamic_cast<TXRSlidingGroup*>(group->Element());
+    if (!slidingGroup || group->GetParent<TRadiograph>() != dataset) return nullptr;
+    dataset->ProjectPoints(*slidingGroup, surface ? surface->Record() : nullptr);
     ScriptProgram().Refresh();
     return std::make_unique<TQXmBool>(true);
   }
@@ -213,6 +264,11 @@ TQXmObjectPtr TQXmElement::CallFunctionGetProperty(const std::string& name, cons
       ScriptProgram().Refresh();
       return std::make_unique<TQXmNil>();
     }
+    if (name == "recalculate") {
+      dataset.RecalcPointNotDigitized(dynamic_cast<TDigPoint*>(point));
+      ScriptProgram().Refresh();
+      return std::make_unique<TQXmNil>();
+    }
     return nullptr;
   }
   if (Has(qxmoVariable)) {
@@ -226,7 +282,7 @@ TQXmObjectPtr TQXmElement::CallFunctionGetProperty(const std::string& name, cons
       return Text(value);
     }
   }
-  return nullptr;
+  return ElementMember(*this, dataset, name, params);
 }
 
 bool TQXmElement::SetProperty(const std::string& name, const TQXmParams&, const TQXmObject& value)

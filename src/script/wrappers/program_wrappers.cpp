@@ -2,6 +2,7 @@
 // names that lead to them; the installed program.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "document/patient/patient.h"
@@ -9,12 +10,15 @@
 #include "framework/program/version.h"
 #include "document/tracing/radiograph.h"
 #include "framework/text/date_time.h"
+#include "mesh/mesh_types.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "script/builtins.h"
 #include "script/script_error.h"
 #include "script/wrappers/script_program.h"
 #include "script/wrappers/wrappers.h"
 #include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -52,6 +56,14 @@ const std::string* TextArgument(const TQXmParams& params, size_t k)
 {
   const auto* s = ArgumentOf<TQXmString>(params, k);
   return s ? &s->str : nullptr;
+}
+
+// The place of "left", "top", "width" and "height" in the window's geometry.
+size_t GeometryIndex(const std::string& name)
+{
+  if (name == "left") return 0;
+  if (name == "top") return 1;
+  return name == "width" ? 2 : 3;
 }
 
 }  // namespace
@@ -101,6 +113,34 @@ TQXmObjectPtr TQXmApp::CallFunctionGetProperty(const std::string& name, const TQ
     if (!patient) return Nil();
     return std::make_unique<TQXmPatient>(patient);
   }
+  if (name == "left" || name == "top" || name == "width" || name == "height")
+    return Number(program.WindowGeometry()[GeometryIndex(name)]);
+  if (name == "activeselection") return Number(ActiveSelection);
+  if (name == "export3dimage") {
+    const std::string* file = TextArgument(params, 0);
+    if (params.size() != 4 || !file) return nullptr;
+    program.Export3dImage(*file, !IsNilArgument(*params[1]) && params[1]->boolean,
+                          IsNilArgument(*params[2]) ? 0 : RoundIndex(params[2]->num),
+                          IsNilArgument(*params[3]) ? 0 : RoundIndex(params[3]->num));
+    return Bool(true);
+  }
+  if (name == "export2dimage") {
+    const std::string* file = TextArgument(params, 0);
+    if (params.size() != 3 || !file) return nullptr;
+    return Bool(program.Export2dImage(*file, IsNilArgument(*params[1]) ? 0 : RoundIndex(params[1]->num),
+                                      IsNilArgument(*params[2]) ? 150 : params[2]->num));
+  }
+  if (name == "alignmesh_autoalign_click") return program.ClickAutoAlign() ? Bool(true) : nullptr;
+  if (name == "timeline_setkeyframe") {
+    const auto* object = ArgumentOf<TQXmPatientObject>(params, 0);
+    if (params.size() != 3 || !object) return nullptr;
+    object->CheckRecordsPresent();
+    // Frames are counted from 1 here; below 1 (or nil) the current frame.
+    const int32_t frame = IsNilArgument(*params[1]) ? 0 : RoundIndex(params[1]->num);
+    const int32_t attribute = IsNilArgument(*params[2]) ? 0 : RoundIndex(params[2]->num);
+    if (!program.SetTimelineKeyframe(object->Record(), frame >= 1 ? frame - 1 : -1, attribute)) return nullptr;
+    return Bool(true);
+  }
   if (name == "loadpatient") {
     const std::string* file = TextArgument(params, 0);
     if (params.size() != 4 || !file) return nullptr;
@@ -119,6 +159,17 @@ bool TQXmApp::SetProperty(const std::string& name, const TQXmParams&, const TQXm
   TScriptProgram& program = ScriptProgram();
   if (name == "caption") {
     program.SetCaption(value.str);
+    return true;
+  }
+  if (name == "left" || name == "top" || name == "width" || name == "height") {
+    std::array<int32_t, 4> geometry = program.WindowGeometry();
+    geometry[GeometryIndex(name)] = RoundIndex(value.num);
+    program.SetWindowGeometry(geometry);
+    return true;
+  }
+  if (name == "activeselection") {
+    ActiveSelection = std::clamp(RoundIndex(value.num), 1, MaxSelections);
+    program.Refresh();
     return true;
   }
   if (name == "display") {
@@ -205,6 +256,18 @@ TQXmObjectPtr TQXmPatient::CallFunctionGetProperty(const std::string& name, cons
     if (!program.SavePatient(&patient, params[0]->boolean, params[1]->boolean))
       throw EScriptError("The patient " + patient.Title() + " could not be saved");
     return Bool(true);
+  }
+  if (name == "createdataset") {
+    const std::string* templateName = TextArgument(params, 0);
+    if (params.size() != 1 || !templateName) return nullptr;
+    return WrapRecord(program.CreateDataset(&patient, *templateName), TreeWithPatient());
+  }
+  if (name == "createslice") return WrapRecord(program.CreateSlice(&patient), TreeWithPatient());
+  if (name == "duplicateobject") {
+    const auto* object = ArgumentOf<TQXmPatientObject>(params, 0);
+    if (params.size() != 1 || !object) return nullptr;
+    object->CheckRecordsPresent();
+    return WrapRecord(program.DuplicateRecord(object->Record()), TreeWithPatient());
   }
   if (name == "loadmesh" || name == "loadvolume") {
     const std::string* file = TextArgument(params, 0);

@@ -1,5 +1,4 @@
-// The members every record shares, and those of images, meshes, volumes, point clouds
-// and slices.
+// The members every record shares and the wrapper of each record kind.
 
 #include <cmath>
 #include <filesystem>
@@ -68,6 +67,98 @@ void SaveRecordFile(TRadChild& record, const std::string& fileName)
   } catch (...) {
     throw EScriptError("Cannot save to \"" + fileName + "\"");
   }
+}
+
+// The Object menu's commands that take no argument.
+struct TPlainCommand {
+  const char* name;
+  TScriptRecordCommand command;
+};
+
+constexpr TPlainCommand PlainCommands[] = {
+    {"lookat", TScriptRecordCommand::LookAt},
+    {"freezetransform", TScriptRecordCommand::FreezeTransform},
+    {"resetposition", TScriptRecordCommand::ResetPosition},
+    {"settoorigin", TScriptRecordCommand::CenterToOrigin},
+    {"aligntoaxes", TScriptRecordCommand::AlignToAxes},
+    {"aligntoreference", TScriptRecordCommand::AlignToReference},
+};
+
+// Exactly three number arguments, else false.
+bool ThreeNumbers(const TQXmParams& params, vectord3& v)
+{
+  if (params.size() != 3) return false;
+  for (size_t k = 0; k < 3; ++k) {
+    const auto* n = ArgumentOf<TQXmNumber>(params, k);
+    if (!n) return false;
+    v[k] = n->num;
+  }
+  return true;
+}
+
+// The placement members: the Object menu's commands on this record; null for other names.
+TQXmObjectPtr PlacementMember(TRadChild& record, const std::string& name, const TQXmParams& params)
+{
+  TScriptProgram& program = ScriptProgram();
+  for (const TPlainCommand& plain : PlainCommands)
+    if (name == plain.name) {
+      if (!params.empty()) return nullptr;
+      program.RecordCommand(&record, plain.command, {0, 0, 0});
+      return Bool(true);
+    }
+  vectord3 v{0, 0, 0};
+  if (name == "translateto") {
+    if (!ThreeNumbers(params, v)) return nullptr;
+    for (double& c : v) c *= kScriptUnitsPerMM;
+    program.RecordCommand(&record, TScriptRecordCommand::TranslateTo, v);
+    return Bool(true);
+  }
+  if (name == "rotateto") {
+    if (!ThreeNumbers(params, v)) return nullptr;
+    for (double& c : v) c /= 57.29577951308232;
+    program.RecordCommand(&record, TScriptRecordCommand::RotateTo, v);
+    return Bool(true);
+  }
+  if (name == "mirror") {
+    const auto* axis = ArgumentOf<TQXmNumber>(params, 0);
+    if (params.size() != 1 || !axis) return nullptr;
+    const int32_t a = RoundIndex(axis->num);
+    if (a < 0 || a > 2) return nullptr;
+    program.RecordCommand(&record, TScriptRecordCommand::Mirror, {double(a), 0, 0});
+    return Bool(true);
+  }
+  return nullptr;
+}
+
+// Joins the record to the lock group of its neighbour above (or below), or takes it out of
+// it; nothing without that neighbour.
+TQXmObjectPtr LockMember(TRadChild& record, bool above, const TQXmParams& params)
+{
+  const auto* flag = ArgumentOf<TQXmBool>(params, 0);
+  if (params.size() != 1 || !flag) return nullptr;
+  if (TQXPatient* patient = record.parent) {
+    const int32_t i = patient->ChildIndex(&record) + (above ? -1 : 1);
+    if (patient->ChildIndex(&record) >= 0 && i >= 0 && i < patient->ChildCount()) {
+      TRadChild& neighbour = *patient->Children[static_cast<size_t>(i)];
+      if (flag->boolean) record.MergeLockGroups(neighbour);
+      else record.UnLockFromGroup(neighbour);
+      ScriptProgram().Refresh();
+    }
+  }
+  return Bool(true);
+}
+
+// Moves the record to position n of its patient's records (clamped to the list); false for
+// a negative n, which is applied all the same.
+bool MoveToIconIndex(TRadChild& record, int32_t n)
+{
+  TQXPatient* patient = record.parent;
+  const int32_t old = patient ? patient->ChildIndex(&record) : -1;
+  if (old < 0) return false;
+  // The record comes after the one at n - 1 when moving up, after the one at n when moving
+  // down (the one at n moves up as the record leaves its place).
+  patient->MoveChildToIndex(&record, n <= old ? n - 1 : n);
+  return n >= 0;
 }
 
 TQXmObjectPtr Make(TRadChild* record)
@@ -155,6 +246,9 @@ TQXmObjectPtr TQXmPatientObject::CallFunctionGetProperty(const std::string& name
     SaveRecordFile(*record, file->str);
     return Bool(true);
   }
+  if (name == "iconindex") return Number(record->parent ? record->parent->ChildIndex(record) : -1);
+  if (name == "lockabove" || name == "lockbelow") return LockMember(*record, name == "lockabove", params);
+  if (TQXmObjectPtr placed = PlacementMember(*record, name, params)) return placed;
   if (name.empty()) return nullptr;
   return OwnMember(name, params);
 }
@@ -190,95 +284,12 @@ bool TQXmPatientObject::SetProperty(const std::string& name, const TQXmParams&, 
     ScriptProgram().SetSelected(nullptr, record);
   } else if (name == "reference") {
     ScriptProgram().SetReference(record, value.boolean);
+  } else if (name == "iconindex") {
+    written = MoveToIconIndex(*record, RoundIndex(value.num));
+    if (!written) ScriptProgram().Refresh();
   } else if (name.empty() || !SetOwnProperty(name, value)) {
     return false;
   }
   if (written) ScriptProgram().Refresh();
   return written;
 }
-
-// -- images
-
-TQXmObjectPtr TQXmImage::OwnMember(const std::string& name, const TQXmParams& params)
-{
-  auto* image = dynamic_cast<TRawImage*>(Record());
-  if (!image) return nullptr;
-  if (name == "invert") {
-    if (!params.empty()) return nullptr;
-    ScriptProgram().ImageInvert(image);
-    return Bool(true);
-  }
-  if (name == "threshold") {
-    const auto* level = ArgumentOf<TQXmNumber>(params, 0);
-    if (params.size() != 1 || !level) return nullptr;
-    ScriptProgram().ImageThreshold(image, RoundIndex(level->num));
-    return Bool(true);
-  }
-  return nullptr;
-}
-
-bool TQXmImage::SetOwnProperty(const std::string&, const TQXmObject&) { return false; }
-
-// -- volumes
-
-TQXmObjectPtr TQXmVolume::OwnMember(const std::string& name, const TQXmParams& params)
-{
-  auto* volume = dynamic_cast<TRawVolume*>(Record());
-  if (!volume) return nullptr;
-  if (name == "render") return Bool(volume->renderVolumeFlag);
-  if (name == "rendermode") return Number(volume->renderingMode);
-  if (name == "autothresholdsotsu") {
-    const auto* classes = ArgumentOf<TQXmNumber>(params, 0);
-    if (params.size() != 1 || !classes) return nullptr;
-    ScriptProgram().VolumeAutoThreshold(volume, RoundIndex(classes->num));
-    return Bool(true);
-  }
-  return nullptr;
-}
-
-bool TQXmVolume::SetOwnProperty(const std::string&, const TQXmObject&) { return false; }
-
-// -- point clouds: the common members only
-
-TQXmObjectPtr TQXmPointCloud::OwnMember(const std::string&, const TQXmParams&) { return nullptr; }
-bool TQXmPointCloud::SetOwnProperty(const std::string&, const TQXmObject&) { return false; }
-
-// -- slices
-
-TQXmObjectPtr TQXmSlice::OwnMember(const std::string& name, const TQXmParams& params)
-{
-  auto* slice = dynamic_cast<TVolSlice*>(Record());
-  if (!slice) return nullptr;
-  const TMatrix4d& m = slice->theMatrix;
-  auto axis = [&m](const vectord3& local) {
-    vectord3 d = MatrixTransformDirection3D(local, m);
-    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    if (length > 0)
-      for (double& c : d) c /= length;
-    return Vector(d);
-  };
-  if (name == "origin") {
-    vectord3 p = MatrixTransformPoint3D({0, 0, 0}, m);
-    for (double& c : p) c /= kScriptUnitsPerMM;
-    return Vector(p);
-  }
-  if (name == "normal" || name == "normalz") return axis({0, 0, 1});
-  if (name == "normaly") return axis({0, 1, 0});
-  if (name == "normalx") return axis({1, 0, 0});
-  if (name == "pixelsize")
-    return Vector({slice->pixelDims[0] / kScriptUnitsPerMM, slice->pixelDims[1] / kScriptUnitsPerMM,
-                   slice->pixelDims[2] / kScriptUnitsPerMM});
-  if (name == "closesttopoint") {
-    const auto* point = ArgumentOf<TQXmVector>(params, 0);
-    const auto* plane = ArgumentOf<TQXmNumber>(params, 1);
-    if (params.size() != 2 || !point || !plane) return nullptr;
-    vectord3 found{0, 0, 0};
-    slice->ProjectPtOnPlane(point->vect[0] * kScriptUnitsPerMM, point->vect[1] * kScriptUnitsPerMM,
-                            point->vect[2] * kScriptUnitsPerMM, RoundIndex(plane->num), found);
-    for (double& c : found) c /= kScriptUnitsPerMM;
-    return Vector(found);
-  }
-  return nullptr;
-}
-
-bool TQXmSlice::SetOwnProperty(const std::string&, const TQXmObject&) { return false; }

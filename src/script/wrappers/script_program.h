@@ -3,6 +3,7 @@
 // main window's commands. The main window installs its answer at start; a script that
 // reaches for the program before that stops with a run-time error.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,22 @@ class TRadiograph;
 class TMeshSurface;
 class TRawVolume;
 class TRawImage;
+class TVolSlice;
+
+// The Object menu's commands on one record, as their window commands do them (with their
+// undo steps). The value: TranslateTo the position in stored units, RotateTo the Euler
+// angles in radians, Mirror the axis in its first component; unused otherwise.
+enum class TScriptRecordCommand {
+  LookAt,
+  FreezeTransform,
+  ResetPosition,
+  CenterToOrigin,
+  AlignToAxes,
+  AlignToReference,
+  TranslateTo,
+  RotateTo,
+  Mirror,
+};
 
 // The options of a remeshing run from a script.
 struct TScriptRemesh {
@@ -64,6 +81,46 @@ public:
   // A mesh or volume read from a file into the patient; null when nothing loaded.
   virtual TMeshSurface* LoadMesh(TQXPatient* patient, const std::string& fileName) = 0;
   virtual TRawVolume* LoadVolume(TQXPatient* patient, const std::string& fileName) = 0;
+
+  // The main window's frame in screen pixels: left, top, width, height.
+  virtual std::array<int32_t, 4> WindowGeometry() = 0;
+  virtual void SetWindowGeometry(const std::array<int32_t, 4>& geometry) = 0;
+  // Pictures of the displays without dialogs: the 3D view at width x height pixels (below
+  // 1: the view's own), nothing on the 2D page; the 2D display's best fit (mode 0), visible
+  // part (1) or whole area (2) at resolution dots per inch, false when nothing was written.
+  virtual void Export3dImage(const std::string& fileName, bool transparency, int32_t width, int32_t height) = 0;
+  virtual bool Export2dImage(const std::string& fileName, int32_t mode, double resolution) = 0;
+  // Presses the Align button of the Align Meshes window; false when the window is not shown.
+  virtual bool ClickAutoAlign() = 0;
+  // Keys a record's channel at a frame counted from 0 (negative: the current frame); false
+  // when the Timeline window is not shown.
+  virtual bool SetTimelineKeyframe(TRadChild* record, int32_t frame, int32_t attribute) = 0;
+  // A new dataset of the named template in the patient, made its current dataset; null
+  // when the template could not be given.
+  virtual TRadiograph* CreateDataset(TQXPatient* patient, const std::string& templateName) = 0;
+  // A new slice of the patient, selected.
+  virtual TVolSlice* CreateSlice(TQXPatient* patient) = 0;
+  // A copy of the record in its patient, not selected; null for kinds that are not copied.
+  virtual TRadChild* DuplicateRecord(TRadChild* record) = 0;
+  virtual void RecordCommand(TRadChild* record, TScriptRecordCommand command, const vectord3& value) = 0;
+  // A built-in colour map ("0" to "75") or a ".lut" file on the image, with an undo step;
+  // false, changing nothing, when neither gives a map.
+  virtual bool ImageColorize(TRawImage* image, const std::string& colorMap) = 0;
+  // Non-local-means de-noising slice by slice under the long-operation runner with Stop.
+  virtual void VolumeDenoise(TRawVolume* volume) = 0;
+  // The display window's upper (or lower) end where that fraction of the voxels lies beyond.
+  virtual void VolumeHistogramClip(TRawVolume* volume, double fraction, bool maximum) = 0;
+  // Switches the volume's rendering on or off.
+  virtual void VolumeRender(TRawVolume* volume, bool flag) = 0;
+  // Turns the slice about its origin so that its normal becomes direction, as one undoable
+  // movement; nothing for a zero direction.
+  virtual void SliceSetNormal(TVolSlice* slice, const vectord3& direction) = 0;
+  // Applies the template's orientation of that name (empty: its last one) to the dataset,
+  // silently; problems go to the console.
+  virtual void OrientateDataset(TRadiograph* dataset, const std::string& orientation) = 0;
+  // Places the dataset's missing coordinates by thin-plate-spline warping from the
+  // reference dataset (null: the template's defaults) in the given mode.
+  virtual void DigitizeByWarping(TRadiograph* dataset, TRadiograph* reference, uint8_t mode) = 0;
 
   // Record commands, each with the undo step and progress of its window command.
   virtual void RemeshMesh(TMeshSurface* mesh, const TScriptRemesh& options) = 0;

@@ -1,0 +1,155 @@
+// The members of curves, sliding groups, areas and shapes of a dataset's template.
+// Coordinates are lent by the dataset before each read (TransferTo) and handed back
+// after each change (TransferFrom); scripts see millimetres.
+
+#include "script/wrappers/element_members.h"
+
+#include "document/elements/area_protocol.h"
+#include "document/measure/shape_model.h"
+#include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
+#include "document/traced/sliding_group.h"
+#include "document/tracing/radiograph.h"
+#include "document/tracing/xray_type.h"
+#include "script/wrappers/script_program.h"
+
+namespace {
+
+TQXmObjectPtr Number(double v) { return std::make_unique<TQXmNumber>(v); }
+TQXmObjectPtr Nil() { return std::make_unique<TQXmNil>(); }
+TQXmObjectPtr Millimetres(const vectord3& v)
+{
+  return std::make_unique<TQXmVector>(
+      vectord3{v[0] / kScriptUnitsPerMM, v[1] / kScriptUnitsPerMM, v[2] / kScriptUnitsPerMM});
+}
+
+// A point count argument of "setcount" and "distribute": 0 to 1000, else -1.
+int32_t CurveCount(const TQXmParams& params)
+{
+  const auto* n = ArgumentOf<TQXmNumber>(params, 0);
+  if (params.size() != 1 || !n) return -1;
+  const int32_t count = RoundIndex(n->num);
+  return count >= 0 && count <= 1000 ? count : -1;
+}
+
+TQXmObjectPtr CurveMember(TRadiograph& dataset, TDigSnake& curve, const std::string& name,
+                          const TQXmParams& params)
+{
+  if (name == "count") {
+    dataset.TransferTo();
+    const auto count = static_cast<double>(curve.activePoints.size());
+    dataset.TransferFrom();
+    return Number(count);
+  }
+  if (name == "setcount" || name == "distribute") {
+    const int32_t count = CurveCount(params);
+    if (name == "distribute" && !ArgumentOf<TQXmNumber>(params, 0)) ScriptProgram().Refresh();
+    if (count < 0) return nullptr;
+    dataset.TransferTo();
+    if (name == "setcount") curve.SetNumberOfPoints(count);
+    else curve.DistributePoints(count);
+    dataset.TransferFrom();
+    if (name == "distribute") ScriptProgram().Refresh();
+    return Nil();
+  }
+  if (name == "closest" || name == "tangentat") {
+    if (params.size() != 1) return nullptr;
+    const vectord3 p = params[0]->GetVector();
+    dataset.TransferTo();
+    vectord3 found{0, 0, 0};
+    int32_t segment = 0;
+    const double x = p[0] * kScriptUnitsPerMM, y = p[1] * kScriptUnitsPerMM, z = p[2] * kScriptUnitsPerMM;
+    const bool ok = name == "closest" ? curve.ClosestToCurvePt(x, y, z, found, segment)
+                                      : curve.TangentAtPt(x, y, z, found);
+    dataset.TransferFrom();
+    if (!ok) return nullptr;
+    if (name == "closest") return Millimetres(found);
+    return std::make_unique<TQXmVector>(found);
+  }
+  return nullptr;
+}
+
+TQXmObjectPtr SlidingGroupMember(TRadiograph& dataset, TXRSlidingGroup& group, const std::string& name,
+                                 const TQXmParams& params)
+{
+  if (name == "count") return Number(static_cast<double>(group.points.size()));
+  TXRayType* type = dataset.xRType;
+  if (!type) return nullptr;
+  auto indexIn = [](const TElementOwnList& list, const TXRayElement* element) {
+    for (size_t k = 0; k < list.size(); ++k)
+      if (element && list[k].get() == element) return static_cast<double>(k);
+    return -1.0;
+  };
+  if (name == "points") {
+    // One row per point: its index among the digitized points, its sliding mode and the
+    // index of its curve (-1 for none).
+    auto rows = std::make_unique<TQXmObjectArray>();
+    rows->arrayType = qxmaTVd3Array;
+    for (size_t k = 0; k < group.points.size(); ++k)
+      rows->aTVd3Array.push_back({indexIn(type->DigPoints, group.points[k]),
+                                  k < group.slidingModes.size() ? double(group.slidingModes[k]) : 0.0,
+                                  k < group.slidingCurves.size() ? indexIn(type->DigSnakes, group.slidingCurves[k])
+                                                                 : -1.0});
+    return rows;
+  }
+  if (name == "setpointsnotvalid") {
+    const auto* mode = ArgumentOf<TQXmNumber>(params, 0);
+    if (params.size() != 1 || !mode) return nullptr;
+    const int32_t wanted = RoundIndex(mode->num);
+    dataset.TransferTo();
+    for (size_t k = 0; k < group.points.size() && k < group.slidingModes.size(); ++k)
+      if (group.slidingModes[k] == wanted)
+        if (auto* point = dynamic_cast<TXRPoint*>(group.points[k])) point->SetValid(false);
+    dataset.TransferFrom();
+    return Nil();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TQXmObjectPtr ElementMember(TQXmElement& wrapper, TRadiograph& dataset, const std::string& name,
+                            const TQXmParams& params)
+{
+  TXRayElement* element = wrapper.Element();
+  if (wrapper.Has(qxmoCurve))
+    if (auto* curve = dynamic_cast<TDigSnake*>(element)) return CurveMember(dataset, *curve, name, params);
+  if (wrapper.Has(qxmoSlidingGroup))
+    if (auto* group = dynamic_cast<TXRSlidingGroup*>(element))
+      return SlidingGroupMember(dataset, *group, name, params);
+  if (wrapper.Has(qxmoArea) && name == "average")
+    if (auto* area = dynamic_cast<TArea*>(element)) {
+      dataset.TransferTo();
+      vectord3 mean{0, 0, 0};
+      if (!area->AverageOfPoints(mean[0], mean[1], mean[2])) return nullptr;
+      return Millimetres(mean);
+    }
+  if (wrapper.Has(qxmoPCA))
+    if (auto* shape = dynamic_cast<TXRPCA*>(element)) {
+      if (name == "count") return Number(static_cast<double>(shape->points.size()));
+      if (name == "centroidsize") {
+        double size = 0;
+        dataset.TransferTo();
+        const bool ok = shape->CentroidSize(0, size, true);
+        dataset.TransferFrom();
+        if (!ok) return nullptr;
+        return Number(size);
+      }
+    }
+  return nullptr;
+}
+
+TQXmObjectPtr SetCentroidSize(TRadiograph& dataset, const TQXmParams& params)
+{
+  const auto* shapeWrapper = ArgumentOf<TQXmElement>(params, 0);
+  const auto* wanted = ArgumentOf<TQXmNumber>(params, 1);
+  if (params.size() != 2 || !shapeWrapper || !wanted || !shapeWrapper->Has(qxmoPCA)) return nullptr;
+  auto* shape = dynamic_cast<TXRPCA*>(shapeWrapper->Element());
+  if (!shape) return nullptr;
+  double size = 0;
+  dataset.TransferTo();
+  if (!shape->CentroidSize(0, size, true) || size == 0) return nullptr;
+  dataset.ScaleBy(wanted->num / size);
+  ScriptProgram().Refresh();
+  return Nil();
+}

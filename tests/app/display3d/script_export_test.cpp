@@ -1,0 +1,52 @@
+// The script's 3D picture export from the Code Editor in the real main window with its
+// OpenGL view: the size asked for, or the view's own, with or without transparency.
+#include <QImage>
+#include <QPlainTextEdit>
+
+#include "app/state/action_catalogue.h"
+#include "ui/script/script_form.h"
+#include "ui/script/syntax_combo.h"
+#include "ui/script/syntax_edit.h"
+#include "view3d_window_fixture.h"
+
+namespace {
+
+class ScriptExport : public View3DWindow {
+protected:
+  // Pastes the script into the Code Editor and runs it; what it printed.
+  std::string Run(const std::string& text)
+  {
+    Form().UpdateActionsAndMenus();
+    Form().Action(ActionNamed("ActionShowScripter"))->trigger();
+    TScriptForm& window = Form().ScriptWindow();
+    TSyntaxEdit& editor = window.ActiveCombo().Editor();
+    editor.SelectAllText();
+    editor.InsertText(text, false);
+    window.ActionRunMacro->trigger();
+    return window.Output().toPlainText().toStdString();
+  }
+  TempFolder folder_;
+};
+
+TEST_F(ScriptExport, TheThreeDimensionalPictureHasTheAskedSizeOrTheViewsOwn)
+{
+  AddBoxMesh();
+  const std::string sized = folder_.File("sized.png"), own = folder_.File("own.png"),
+                    flat = folder_.File("flat.png");
+  // On the 2D page nothing is written.
+  EXPECT_EQ(Run("begin app.display := '2d'; writeln(app.export3dimage('" + flat + "', false, 64, 48)) end."),
+            "TRUE\n");
+  EXPECT_FALSE(std::filesystem::exists(flat));
+  Show3DPage();
+  EXPECT_EQ(Run("begin app.display := '3d';\nwriteln(app.export3dimage('" + sized + "', false, 64, 48));\n"
+                "writeln(app.export3dimage('" + own + "', true, nil, 0)) end."),
+            "TRUE\nTRUE\n");
+  const QImage small(QString::fromStdString(sized));
+  EXPECT_EQ(small.size(), QSize(64, 48));
+  EXPECT_FALSE(small.hasAlphaChannel());
+  const QImage whole(QString::fromStdString(own));
+  EXPECT_EQ(whole.size(), PaintBox()->size());
+  EXPECT_TRUE(whole.hasAlphaChannel());
+}
+
+}  // namespace
