@@ -304,8 +304,14 @@ void TMeshAlignFrm::RunIsoPointsAlignment()
     const TAlignStepResult r = RunStep(thread, true);
     if (r.terminatedFlag || !source || !target) break;
     points = r.thePoints;
-    if (r.Usable()) ApplyStep(*source, r.theMatrix);
-    PostStepLine(samples, r);
+    // A step without pairs (a source without isoline points) says so, as the rigid run
+    // does, instead of a line of meaningless distances.
+    if (r.Usable()) {
+      ApplyStep(*source, r.theMatrix);
+      PostStepLine(samples, r);
+    } else {
+      host_.postToConsole("Error or interrupted by user.");
+    }
     ProgressBar->setValue(ProgressBar->value() + 1);
     if (!jobRunning_) break;
   }
