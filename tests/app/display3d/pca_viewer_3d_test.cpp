@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -326,8 +327,9 @@ TEST_F(PCAViewer3D, ThreeDPdfHoldsTheShapesMarkersAndLines)
   EXPECT_EQ(around[2], around[0]);
 }
 
-// Picks the command captioned caption from the menu of "Keyframes:..." with the mouse; then
-// waits out the button's guard against the click that closes its menu.
+// Picks the command captioned caption from the menu of "Keyframes:..." with the mouse. A
+// click on the button right after does not open the menu again (the button's guard
+// against the click that closes its menu); the guard's time is then let run out.
 void KeyframeCommand(TPCAViewForm& v, const QString& caption)
 {
   QTest::mouseClick(v.KeyframesBut, Qt::LeftButton);
@@ -339,7 +341,11 @@ void KeyframeCommand(TPCAViewForm& v, const QString& caption)
   ASSERT_NE(command, nullptr) << caption.toStdString();
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
   EXPECT_FALSE(menu->isVisible());
-  QTest::qWait(550);
+  QTest::mouseClick(v.KeyframesBut, Qt::LeftButton);
+  EXPECT_FALSE(menu->isVisible());
+  auto* guard = v.KeyframeControls->findChild<QTimer*>(QStringLiteral("TimerPopup"));
+  ASSERT_NE(guard, nullptr);
+  guard->stop();
 }
 
 std::vector<std::string> Labels(const QComboBox& list)
