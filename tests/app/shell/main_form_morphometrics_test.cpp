@@ -731,7 +731,7 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
     TQXPatient read;
     auto& x = static_cast<TXRay&>(*read.AddChild(&NewRecord<TXRay>));
     ASSERT_EQ(LoadDatasetFromCsvFile(x, output, static_cast<int32_t>(k + 1), false), 0);
-    EXPECT_EQ(written[k].substr(0, 31), "Average Dataset                ,");
+    EXPECT_EQ(written[k].substr(0, 31), "Average Dataset" + std::string(15, ' ') + ",");
     EXPECT_EQ(x.name, "Average Dataset");
     EXPECT_EQ(x.Comments, "Average of 2 datasets");
     for (size_t c = 0; c < 6; ++c) {
@@ -745,9 +745,8 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
 }
 
 // "Reading: %s" shows, painted at once, for every dataset read: Random Datasets names
-// each patient of a patients file (Case 3 and Case 6 lack a point and are reported
-// after their reading), Procrustes and PCA each line of an old datasets file by its
-// name field.
+// each patient of a patients file, Procrustes and PCA each line of an old datasets file
+// by its name field.
 TEST_F(MainFormMorphometricsTest, ReadingShowsEveryDatasetAsItIsRead)
 {
   // In order, with other texts allowed between them.
@@ -761,8 +760,7 @@ TEST_F(MainFormMorphometricsTest, ReadingShowsEveryDatasetAsItIsRead)
   const auto messages = RunPermute(folder_.File("permuted.xml"), [&](TPermuteForm& form) {
     if (!painted) painted = std::make_unique<PaintedTexts>(*form.ProgressPanel);
   });
-  EXPECT_EQ(messages, (std::vector<std::string>{"Cannot use dataset \"Case 3\": some points are missing",
-                                                "Cannot use dataset \"Case 6\": some points are missing"}));
+  EXPECT_TRUE(messages.empty());
   ASSERT_NE(painted, nullptr);
   std::vector<std::string> cases;
   for (int i = 1; i <= 8; ++i) cases.push_back("Reading: Case " + std::to_string(i));
