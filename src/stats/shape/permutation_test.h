@@ -55,8 +55,8 @@ using TPermutationCount = std::function<void(int32_t larger, int32_t regroupings
 // Runs the test on the specimens of table with the shape model pca. The regroupings run
 // on every core; the gauge steps 0..100 and LongProcessStep is asked while they run: a
 // stop keeps the regroupings finished. count, when given, is called on the calling thread
-// beside each step whose count or number finished has changed (a few times a second),
-// never with more larger ones than those finished hold. A table or group the test cannot
+// as it waits for the workers (every 20 ms) when the numbers have changed; a regrouping
+// is counted as larger only once it is among those finished. A table or group the test cannot
 // use gives a result that did not run, with a message unless the viewer's controls
 // already rule the case out (equal groups, no specimens, no X values). Statistics that
 // would divide by zero (a group with equal X values, variances summing to 0) are 0.
