@@ -340,7 +340,8 @@ int32_t PermutationRepetitions(std::string_view text)
 }
 
 TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
-                                      const TPermutationSettings& settings, TProgressGauge* gauge)
+                                      const TPermutationSettings& settings, TProgressGauge* gauge,
+                                      const TPermutationCount& count)
 {
   TPermutationResult result;
   const size_t S = table.Count();
@@ -441,22 +442,30 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
     for (unsigned t = 0; t < threads; ++t)
       pool.emplace_back([&, t] {
         TWorker w = makeWorker(WorkerSeed(settings.seed, t + 1));
-        int32_t above = 0;
         for (int32_t first; !stop && (first = next.fetch_add(kBatch)) <= R;) {
           const int32_t last = std::min<int32_t>(R, first + static_cast<int32_t>(kBatch) - 1);
           RunIterations(d, w, first, last, settings.withReplacement, stats);
+          int32_t above = 0;
           for (int32_t it = first; it <= last; ++it) {
             finished[static_cast<size_t>(it)] = 1;
             if (stats[static_cast<size_t>(it)] > result.PermutationObserved) ++above;
           }
+          // Finished first: a count read before the number finished never runs ahead.
           done += last - first + 1;
+          larger += above;
         }
-        larger += above;
       });
+    int32_t shownLarger = -1, shownDone = -1;
     while (done <= R && !stop) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (!LongProcessStep(gauge, static_cast<int32_t>(std::nearbyint(100.0 * (done - 1) / R))))
+      const int32_t above = larger, finishedNow = done - 1;
+      if (!LongProcessStep(gauge, static_cast<int32_t>(std::nearbyint(100.0 * finishedNow / R))))
         stop = true;
+      if (count && finishedNow > 0 && (above != shownLarger || finishedNow != shownDone)) {
+        shownLarger = above;
+        shownDone = finishedNow;
+        count(above, finishedNow);
+      }
     }
   }
 
@@ -466,6 +475,13 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
   result.larger = larger;
   result.ran = true;
   return result;
+}
+
+std::string PermutationCountText(int32_t larger, int32_t regroupings, const TFormatSettings& settings)
+{
+  const double p = regroupings > 0 ? static_cast<double>(larger) / regroupings : 0.0;
+  return Format("Permutations larger then original: %d out of %d: P = %.5f (%.2f%%)",
+                {larger, regroupings, p, 100 * p}, settings);
 }
 
 std::vector<std::string> PermutationSummary(const TPermutationResult& result,
@@ -479,9 +495,7 @@ std::vector<std::string> PermutationSummary(const TPermutationResult& result,
     lines.push_back("The test was stopped before any permutation was finished");
     return lines;
   }
-  const double p = static_cast<double>(result.larger) / R;
-  lines.push_back(Format("Permutations larger then original: %d out of %d: P = %.5f (%.2f%%)",
-                         {result.larger, R, p, 100 * p}, settings));
+  lines.push_back(PermutationCountText(result.larger, R, settings));
   const std::vector<float>& a = result.PermutationStats;
   const auto quantile = [&](double q) {
     return static_cast<double>(a[static_cast<size_t>(std::nearbyint((a.size() - 1) * q))]);

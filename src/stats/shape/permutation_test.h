@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,14 +48,25 @@ struct TPermutationResult {
 // The repetitions typed in text: its leading integer (0 without one), within 10..1e6.
 int32_t PermutationRepetitions(std::string_view text);
 
+// The count so far while a test runs: regroupings above the observed statistic among
+// the regroupings finished.
+using TPermutationCount = std::function<void(int32_t larger, int32_t regroupings)>;
+
 // Runs the test on the specimens of table with the shape model pca. The regroupings run
 // on every core; the gauge steps 0..100 and LongProcessStep is asked while they run: a
-// stop keeps the regroupings finished. A table or group the test cannot use gives a
-// result that did not run, with a message unless the viewer's controls already rule the
-// case out (equal groups, no specimens, no X values). Statistics that would divide by
-// zero (a group with equal X values, variances summing to 0) are 0.
+// stop keeps the regroupings finished. count, when given, is called on the calling thread
+// as it waits for the workers (every 20 ms) when the numbers have changed; a regrouping
+// is counted as larger only once it is among those finished. A table or group the test cannot
+// use gives a result that did not run, with a message unless the viewer's controls
+// already rule the case out (equal groups, no specimens, no X values). Statistics that
+// would divide by zero (a group with equal X values, variances summing to 0) are 0.
 TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
-                                      const TPermutationSettings& settings, TProgressGauge* gauge);
+                                      const TPermutationSettings& settings, TProgressGauge* gauge,
+                                      const TPermutationCount& count = {});
+
+// The running count as the viewer shows it while a test runs:
+// "Permutations larger then original: %d out of %d: P = %.5f (%.2f%%)".
+std::string PermutationCountText(int32_t larger, int32_t regroupings, const TFormatSettings& settings);
 
 // The three lines of the summary (observed statistic, count and P, percentiles), or
 // one line when the run was stopped before any regrouping finished.

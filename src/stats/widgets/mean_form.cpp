@@ -543,11 +543,10 @@ void TMeanForm::AverageCsvPairs()
       magnSum += static_cast<float>(x->Magn);
       ++n;
     }
-    auto average = Finish(builder, magnSum, n);
+    // Written without a patient, so the line's name field holds the average's own name.
+    const auto average = Finish(builder, magnSum, n);
     if (!average) continue;
-    TQXPatient holder;
-    TXRay* added = AppendNamed(holder, std::move(average));
-    const TReturnStruct result = SaveDatasetToCsvFileAppend(*added, OutputFileName);
+    const TReturnStruct result = SaveDatasetToCsvFileAppend(*average, OutputFileName);
     if (result.returnType != rtOK) Message(Q(result.title));
   }
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QComboBox>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -135,7 +136,7 @@ bool HasColor(const QImage& image, const QPoint& at, const TPlotColor& c)
 
 }  // namespace
 
-TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuMovesASpecimenToAnotherGroup)
+TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyframes)
 {
   RunPlot([](TPCAViewForm& v) {
     v.options.pcaShowPositive = true;
@@ -194,6 +195,25 @@ TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuMovesASpecimenToAnotherGro
     EXPECT_TRUE(HasColor(view.Picture(), PixelOfRow(v, 4), PlotSettings().groupColor[3]));
     EXPECT_EQ(view.Layout()->groupCount[3], 1);
     EXPECT_EQ(view.Layout()->groupCount[1], 3);
+
+    // "Add as Keyframe" twice over specimen 5: its scores in SD, (0.3 / 0.2, -0.1 / 0.1,
+    // -0.02 / 0.05) and 0 where the variance is 0, listed twice; two equal keyframes make
+    // one frame and the end frame, the slider at the last, the component values its.
+    for (int k = 0; k < 2; ++k) {
+      QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, at);
+      QTRY_VERIFY(menu->isVisible());
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->ActionKeyframeAddSelect).center());
+      QTRY_VERIFY(!menu->isVisible());
+    }
+    const QString label = QStringLiteral("  1.50  -1.00  -0.40   0.00   0.00   0.00 ");
+    ASSERT_EQ(v.KeyframesCB->count(), 2);
+    EXPECT_EQ(v.KeyframesCB->itemText(0), QStringLiteral("Key 1: ") + label);
+    EXPECT_EQ(v.KeyframesCB->itemText(1), QStringLiteral("Key 2: ") + label);
+    EXPECT_TRUE(v.MovieTrackBar->isEnabled());
+    EXPECT_EQ(v.MovieTrackBar->maximum(), 2);
+    EXPECT_EQ(v.MovieTrackBar->value(), 2);
+    EXPECT_NEAR(v.pcaPCValues.at(1), 1.5, 1e-6);
+    EXPECT_NEAR(v.pcaPCValues.at(2), -1, 1e-6);
 
     // Over empty space the menu offers no point.
     QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));

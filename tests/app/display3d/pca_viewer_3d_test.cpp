@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,7 @@
 #include "framework/files/file_io.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/modal_driver.h"
+#include "stats/widgets/viewer/pca_keyframes.h"
 #include "stats/widgets/viewer/pca_movie_options.h"
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
@@ -322,6 +325,111 @@ TEST_F(PCAViewer3D, ThreeDPdfHoldsTheShapesMarkersAndLines)
   EXPECT_EQ(around[0], markers->positions / 3);
   EXPECT_EQ(around[1], around[0]);
   EXPECT_EQ(around[2], around[0]);
+}
+
+// Picks the command captioned caption from the menu of "Keyframes:..." with the mouse. A
+// click on the button right after does not open the menu again (the button's guard
+// against the click that closes its menu); the guard's time is then let run out.
+void KeyframeCommand(TPCAViewForm& v, const QString& caption)
+{
+  QTest::mouseClick(v.KeyframesBut, Qt::LeftButton);
+  QMenu* menu = v.KeyframeControls->PopupMenuKeyframes;
+  ASSERT_TRUE(menu->isVisible());
+  QAction* command = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == caption) command = a;
+  ASSERT_NE(command, nullptr) << caption.toStdString();
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
+  EXPECT_FALSE(menu->isVisible());
+  QTest::mouseClick(v.KeyframesBut, Qt::LeftButton);
+  EXPECT_FALSE(menu->isVisible());
+  auto* guard = v.KeyframeControls->findChild<QTimer*>(QStringLiteral("TimerPopup"));
+  ASSERT_NE(guard, nullptr);
+  guard->stop();
+}
+
+std::vector<std::string> Labels(const QComboBox& list)
+{
+  std::vector<std::string> labels;
+  for (int i = 0; i < list.count(); ++i) labels.push_back(list.itemText(i).toStdString());
+  return labels;
+}
+
+// The keyframe controls of the bottom bar, worked by hand (PC 1 moves the first landmark
+// by 0.2 x 1000 = 200 scene units per SD). "Add" keeps PC 1 at +1 SD, then at -2 SD: the
+// list labels both, the one segment gets the 100 frames asked for plus the end frame and
+// the slider stands at the last, drawn with the first marker at x = -400. Choosing "Key 1"
+// in the list moves the slider to frame 1 and the marker to x = 200. A third key at -1 SD
+// splits the frames 75 + 25 by the distances 3 and 1; the list's "Key 2" is frame 76.
+// Deleting it keeps "Key 1" and "Key 3", and the next key is numbered 3 again. Clear All
+// empties the list and disables the slider.
+TEST_F(PCAViewer3D, KeyframesAreAddedChosenDeletedAndClearedFromTheBottomBar)
+{
+  const std::string zeros = "  0.00   0.00   0.00   0.00   0.00 ";
+  QImage atLast, atFirst;
+  RunViewer({[&](TPCAViewForm& v) {
+    EXPECT_EQ(v.KeyframesBut->text(), QStringLiteral("Keyframes:..."));
+    ASSERT_EQ(v.PCNumCB->currentIndex(), 1);  // PC 1
+    EXPECT_FALSE(v.MovieTrackBar->isEnabled());
+    v.TrackBarPC->setValue(10);
+    KeyframeCommand(v, QStringLiteral("Add"));
+    EXPECT_FALSE(v.MovieTrackBar->isEnabled());  // one keyframe makes no movie
+    v.TrackBarPC->setValue(-20);
+    KeyframeCommand(v, QStringLiteral("Add"));
+    EXPECT_EQ(Labels(*v.KeyframesCB),
+              (std::vector<std::string>{"Key 1:   1.00 " + zeros, "Key 2:  -2.00 " + zeros}));
+    EXPECT_TRUE(v.MovieTrackBar->isEnabled());
+    EXPECT_EQ(v.MovieTrackBar->maximum(), 101);
+    EXPECT_EQ(v.MovieTrackBar->value(), 101);
+    EXPECT_EQ(v.pcaPCValues.at(1), -2);
+    atLast = v.ShapeView3D->Picture();
+
+    v.KeyframesCB->setFocus();
+    QTest::keyClick(v.KeyframesCB, Qt::Key_Home);
+    EXPECT_EQ(v.KeyframesCB->currentIndex(), 0);
+    EXPECT_EQ(v.MovieTrackBar->value(), 1);
+    EXPECT_EQ(v.pcaPCValues.at(1), 1);
+    atFirst = v.ShapeView3D->Picture();
+
+    v.TrackBarPC->setValue(-10);
+    KeyframeCommand(v, QStringLiteral("Add"));
+    ASSERT_EQ(v.movie.MovieFrames.size(), 101u);
+    EXPECT_EQ(v.movie.MovieFrames[74].key, 0);
+    EXPECT_EQ(v.movie.MovieFrames[75].key, 1);
+    EXPECT_EQ(v.MovieTrackBar->maximum(), 101);
+    QTest::keyClick(v.KeyframesCB, Qt::Key_Down);
+    EXPECT_EQ(v.KeyframesCB->currentIndex(), 1);
+    EXPECT_EQ(v.MovieTrackBar->value(), 76);
+    EXPECT_EQ(v.pcaPCValues.at(1), -2);
+
+    KeyframeCommand(v, QStringLiteral("Delete"));
+    EXPECT_EQ(Labels(*v.KeyframesCB),
+              (std::vector<std::string>{"Key 1:   1.00 " + zeros, "Key 3:  -1.00 " + zeros}));
+    EXPECT_EQ(v.KeyframesCB->currentIndex(), 0);
+    EXPECT_EQ(v.movie.Keyframes, (std::vector<T1DSingleVector>{{1, 0, 0, 0, 0, 0}, {-1, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(v.MovieTrackBar->maximum(), 101);
+    EXPECT_EQ(v.MovieTrackBar->value(), 1);
+    v.TrackBarPC->setValue(5);
+    KeyframeCommand(v, QStringLiteral("Add"));
+    EXPECT_EQ(Labels(*v.KeyframesCB).back(), "Key 3:   0.50 " + zeros);
+    // Distances 2 and 1.5: 57 + 43 frames and the end frame.
+    ASSERT_EQ(v.movie.MovieFrames.size(), 101u);
+    EXPECT_EQ(v.movie.MovieFrames[56].key, 0);
+    EXPECT_EQ(v.movie.MovieFrames[57].key, 1);
+    EXPECT_EQ(v.MovieTrackBar->maximum(), 101);
+    EXPECT_EQ(v.MovieTrackBar->value(), 101);
+
+    KeyframeCommand(v, QStringLiteral("Clear All"));
+    EXPECT_EQ(v.KeyframesCB->count(), 0);
+    EXPECT_TRUE(v.movie.Keyframes.empty());
+    EXPECT_FALSE(v.MovieTrackBar->isEnabled());
+  }});
+  ASSERT_FALSE(atLast.isNull());
+  const double y = -500 + kMarkerRadius * 0.6;
+  EXPECT_TRUE(IsBlue(atLast.pixel(PixelAt(atLast, -400, y))));
+  EXPECT_TRUE(IsWhite(atLast.pixel(PixelAt(atLast, 200, y))));
+  EXPECT_TRUE(IsBlue(atFirst.pixel(PixelAt(atFirst, 200, y))));
+  EXPECT_TRUE(IsWhite(atFirst.pixel(PixelAt(atFirst, -400, y))));
 }
 
 // Two keyframes and ten frames asked for: the segment gets 10 frames plus the end frame;

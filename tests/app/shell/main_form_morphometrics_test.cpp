@@ -101,8 +101,7 @@ protected:
     AnswerModals([this] { Form().Action(ActionId::ActionProcrustes)->trigger(); },
                  [&](QWidget* dialog) {
                    if (auto* browser = qobject_cast<TOpenXRayDlg*>(dialog)) {
-                     browser->ListViewXML->selectAll();
-                     browser->ActionLoad->trigger();
+                     ChooseAll(*browser);
                    } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
                      ChooseFile(*chooser, QString::fromStdString(output));
                    } else if (auto* form = qobject_cast<TProcForm*>(dialog)) {
@@ -364,6 +363,26 @@ protected:
   std::string source_;
   std::string savedTemplatePath_;
   TRadChildClass savedDatasetClass_ = nullptr;
+};
+
+// Every text a label shows when it is painted, repeats left out: a run repaints its
+// progress text at once, while the events wait.
+class PaintedTexts : public QObject {
+public:
+  explicit PaintedTexts(QLabel& label) : label_(label) { label.installEventFilter(this); }
+  std::vector<std::string> texts;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    const std::string text = label_.text().toStdString();
+    if (watched == &label_ && event->type() == QEvent::Paint && (texts.empty() || texts.back() != text))
+      texts.push_back(text);
+    return false;
+  }
+
+private:
+  QLabel& label_;
 };
 
 std::vector<std::string> Lines(const std::string& text)
@@ -639,12 +658,13 @@ TEST_F(MainFormMorphometricsTest, RandomDatasetsFromTheChosenPatients)
   }
 }
 
-// "Average within patient": each chosen patient with triangles gets one more dataset,
-// "Average Dataset" with the comments typed, each point the mean of that patient's
-// triangles where it is valid (N of "Pair 2" from its second triangle alone), and is
-// written with its own triangles, unmoved, to the new output file; the patient without
-// a triangle is left out and nothing opens. Without an output file, or with the source
-// as output, the run is refused.
+// "Average within patient": each chosen patient with triangles gets one more dataset
+// with the comments typed, each point the mean of that patient's triangles where it is
+// valid (N of "Pair 2" from its second triangle alone), and is written with its own
+// triangles, unmoved, to the new output file; the patient without a triangle is left out
+// and nothing opens. The patients file keeps no dataset names (every dataset read from
+// it is named by its place, "Dataset 3" here): the comments tell the average. Without an
+// output file, or with the source as output, the run is refused.
 TEST_F(MainFormMorphometricsTest, AverageWithinEachPatientWritesTheOutputFile)
 {
   const std::vector<std::pair<std::string, std::vector<size_t>>> groups{
@@ -685,8 +705,8 @@ TEST_F(MainFormMorphometricsTest, AverageWithinEachPatientWritesTheOutputFile)
 }
 
 // Pairs of an old datasets file: five entries append two averages (the fifth has no
-// partner) to the output datasets file, each the mean of its pair; a second run appends
-// two more.
+// partner) to the output datasets file, each "Average Dataset" in the line's name field
+// and the mean of its pair; a second run appends two more.
 TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
 {
   std::string lines;
@@ -711,6 +731,8 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
     TQXPatient read;
     auto& x = static_cast<TXRay&>(*read.AddChild(&NewRecord<TXRay>));
     ASSERT_EQ(LoadDatasetFromCsvFile(x, output, static_cast<int32_t>(k + 1), false), 0);
+    EXPECT_EQ(written[k].substr(0, 31), "Average Dataset" + std::string(15, ' ') + ",");
+    EXPECT_EQ(x.name, "Average Dataset");
     EXPECT_EQ(x.Comments, "Average of 2 datasets");
     for (size_t c = 0; c < 6; ++c) {
       TDigPoint& point = *x.Points.at(c / 2);
@@ -720,6 +742,48 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
   RunAverage(true, pairwise, output);
   ASSERT_TRUE(ReadCsvDatasetLines(output, written));
   EXPECT_EQ(written.size(), 4u);
+}
+
+// "Reading: %s" shows, painted at once, for every dataset read: Random Datasets names
+// each patient of a patients file, Procrustes and PCA each line of an old datasets file
+// by its name field.
+TEST_F(MainFormMorphometricsTest, ReadingShowsEveryDatasetAsItIsRead)
+{
+  // In order, with other texts allowed between them.
+  auto inOrder = [](const std::vector<std::string>& texts, const std::vector<std::string>& wanted) {
+    auto at = texts.begin();
+    for (const std::string& w : wanted)
+      if ((at = std::find(at, texts.end(), w)) == texts.end()) return false;
+    return true;
+  };
+  std::unique_ptr<PaintedTexts> painted;
+  const auto messages = RunPermute(folder_.File("permuted.xml"), [&](TPermuteForm& form) {
+    if (!painted) painted = std::make_unique<PaintedTexts>(*form.ProgressPanel);
+  });
+  EXPECT_TRUE(messages.empty());
+  ASSERT_NE(painted, nullptr);
+  std::vector<std::string> cases;
+  for (int i = 1; i <= 8; ++i) cases.push_back("Reading: Case " + std::to_string(i));
+  EXPECT_TRUE(inOrder(painted->texts, cases)) << ::testing::PrintToString(painted->texts);
+
+  std::string lines;
+  std::vector<std::string> triangles;
+  for (size_t c : {0, 1, 3, 4}) {
+    TQXPatient holder;
+    holder.SetName("Triangle " + std::to_string(c));
+    lines += CsvDatasetLine(AddTriangle(holder, c));
+    triangles.push_back("Reading: Triangle " + std::to_string(c));
+  }
+  const std::string source = folder_.File("four.csv");
+  WriteFileAtomically(source, lines);
+  RadiographSettings.defaultFile = source;
+  painted.reset();
+  RunDialog(folder_.File("four.txt"), [&](TProcForm& form) {
+    painted = std::make_unique<PaintedTexts>(*form.ProgressLbl);
+  });
+  ASSERT_NE(painted, nullptr);
+  EXPECT_TRUE(inOrder(painted->texts, triangles)) << ::testing::PrintToString(painted->texts);
+  EXPECT_TRUE(std::filesystem::exists(folder_.File("four.txt")));
 }
 
 // "Sort by Shape..." on the Analysis page: the distance between the values of "S-N"

@@ -341,6 +341,71 @@ TEST_F(MainFormPCAViewerTest, PermutationTestAgreesWithTheExactDistribution)
       answers.Answer());
 }
 
+// While a test runs the memo shows the count so far, "Permutations larger then original:
+// C out of N: P = C/N (100 C/N %)", N growing. Worked by hand on 4,000 specimens: when
+// every specimen of group 1 has a twin in group 0 the observed means are equal, so every
+// regrouping is larger (C = N, P = 1); when group 1 is moved by 0.05 on PC 1 no regrouping
+// comes near the observed distance (C = 0). Cancel after three counts keeps the runs short.
+TEST_F(MainFormPCAViewerTest, TheRunningCountShowsWhileATestRuns)
+{
+  OpenCurrentDataset();
+  Answers answers;
+  const QRegularExpression countText(QStringLiteral(
+      "^Permutations larger then original: (\\d+) out of (\\d+): P = (\\d\\.\\d{5}) \\((\\d+\\.\\d{2})%\\)$"));
+  for (const bool twins : {true, false}) {
+    std::vector<QString> seen;
+    int32_t regroupings = 0, larger = -1;
+    RunViewer(
+        {[&](TPCAViewForm& v) {
+           TSpecimenTable table;
+           for (int i = 0; i < 4000; ++i) {
+             const int k = i / 2, g = i % 2;
+             const double shift = twins || g == 0 ? 0 : 0.05;
+             table.PCScoresData.push_back(
+                 {20, std::log(20.0), 0.001 * (k % 97) + shift, 0.002 * (k % 13), 0, 0, 0, 0});
+             table.GroupsData.push_back(g);
+             table.NamesData.push_back(std::to_string(i));
+             table.XData.push_back(0);
+           }
+           ShowTable(v, std::move(table), v.TabStatistics);
+           TPCAStatisticsPage& page = *v.StatisticsPage;
+           page.PermutationsEd->setText("1000000");
+           QTimer watch;
+           QObject::connect(&watch, &QTimer::timeout, &v, [&] {
+             const QString text = page.StatsMemo->toPlainText();
+             if (!text.startsWith(QStringLiteral("Permutations")) || (!seen.empty() && seen.back() == text))
+               return;
+             seen.push_back(text);
+             if (seen.size() == 3) {
+               watch.stop();
+               QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
+             }
+           });
+           watch.start(30);
+           QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
+           regroupings = page.result.Regroupings();
+           larger = page.result.larger;
+         }},
+        answers.Answer());
+    ASSERT_EQ(seen.size(), 3u) << twins;
+    int previous = 0;
+    for (const QString& text : seen) {
+      const QRegularExpressionMatch m = countText.match(text);
+      ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+      const int C = m.captured(1).toInt(), N = m.captured(2).toInt();
+      EXPECT_GT(N, previous) << text.toStdString();
+      previous = N;
+      EXPECT_EQ(C, twins ? N : 0) << text.toStdString();
+      EXPECT_EQ(m.captured(3), twins ? "1.00000" : "0.00000");
+      EXPECT_EQ(m.captured(4), twins ? "100.00" : "0.00");
+    }
+    // The summary counts on from the last count shown.
+    EXPECT_GE(regroupings, previous);
+    EXPECT_LT(regroupings, 1000000);
+    EXPECT_EQ(larger, twins ? regroupings : 0);
+  }
+}
+
 TEST_F(MainFormPCAViewerTest, CancelStopsAPermutationTestWithinASecond)
 {
   OpenCurrentDataset();

@@ -1,12 +1,12 @@
 #include "stats/widgets/plot/plot_popup_menu.h"
 
 #include <QActionGroup>
-#include <QComboBox>
 
 #include "document/elements/value_text.h"
 #include "document/measure/shape_model.h"
 #include "render/opengl_camera.h"
 #include "stats/widgets/plot/plot_view.h"
+#include "stats/widgets/viewer/pca_keyframes.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
 namespace {
@@ -100,11 +100,7 @@ void TPlotPopupMenu::AddKeyframe()
   if (row < 0 || !m) return;
   viewer_.movie.AddSpecimen(viewer_.pcaDataTables[size_t(viewer_.pcaActiveIndex)].PCScoresData[size_t(row)],
                             m->Variances, ValueFormatSettings);
-  viewer_.movie.CalcMovieFrames();
-  viewer_.KeyframesCB->clear();
-  for (const std::string& label : viewer_.movie.labels)
-    viewer_.KeyframesCB->addItem(QString::fromStdString(label));
-  viewer_.DrawDisplay();
+  viewer_.KeyframeControls->KeyframesChanged(true);
 }
 
 void TPlotPopupMenu::StandardView(int32_t tag)

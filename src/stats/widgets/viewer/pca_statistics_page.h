@@ -1,8 +1,9 @@
 #pragma once
 // The page "Statistics" of the PCA viewer: resampling tests between groups of the
 // specimen table (group means, Goodall's F, trajectories, variance predicted by X), run
-// under the long-operation runner with "Calculate" turning into "Cancel", the summary
-// text and the histogram of the random statistics.
+// under the long-operation runner with "Calculate" turning into "Cancel", the count of
+// larger statistics so far while it runs, the summary text and the histogram of the
+// random statistics.
 
 #include <QObject>
 #include <QWidget>

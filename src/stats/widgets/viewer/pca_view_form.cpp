@@ -28,11 +28,13 @@
 #include "stats/shape/shape_setting.h"
 #include "stats/widgets/viewer/pca_data_page.h"
 #include "stats/widgets/viewer/pca_display.h"
+#include "stats/widgets/viewer/pca_keyframes.h"
 #include "stats/widgets/viewer/pca_movie_options.h"
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_statistics_page.h"
 #include "stats/widgets/viewer/pca_view_3d.h"
+#include "stats/widgets/viewer/pca_view_movie.h"
 #include "stats/plot/plot_settings.h"
 #include "stats/widgets/plot/pca_view_plot.h"
 #include "stats/widgets/plot/plot_view.h"
@@ -71,6 +73,7 @@ TPCAViewForm::TPCAViewForm(TPCAViewHost host, QWidget* owner)
   // The plot hooks into the menus' actions.
   InstallPlot(*this, host_.renderPane);
   InstallShapeView3D(*this);
+  KeyframeControls = new TPCAKeyframes(*this);
 }
 
 TPCAViewForm::~TPCAViewForm() = default;
@@ -120,7 +123,7 @@ void TPCAViewForm::BuildControls()
 
   PanelBottom = Named(new QWidget(this), "PanelBottom");
   auto* bottom = new QHBoxLayout(PanelBottom);
-  KeyframesBut = Named(new QPushButton(QStringLiteral("Keyframes"), PanelBottom), "KeyframesBut");
+  KeyframesBut = Named(new QPushButton(QStringLiteral("Keyframes:..."), PanelBottom), "KeyframesBut");
   KeyframesCB = Named(new QComboBox(PanelBottom), "KeyframesCB");
   MovieTrackBar = Named(new QSlider(Qt::Horizontal, PanelBottom), "MovieTrackBar");
   MovieTrackBar->setRange(1, 100);
@@ -637,5 +640,5 @@ void TPCAViewForm::ActionMovieOptionsExecute()
   movieSettings.pcaMovieLoop = MovieOptions->LoopCB->isChecked();
   resize(width() + MovieOptions->userX - panel->width(),
          height() + MovieOptions->userY - panel->height());
-  movie.CalcMovieFrames();
+  CalcMovieFrames(*this, false);
 }

@@ -35,6 +35,7 @@ class QWidget;
 class TDatasetSizeOptForm;
 class TPCADataPage;
 class TPCADisplay;
+class TPCAKeyframes;
 class TPCAMiscPage;
 class TPCAStatisticsPage;
 class TPCAMovieOptions;
@@ -160,6 +161,8 @@ public:
   QPushButton* KeyframesBut;
   QComboBox* KeyframesCB;
   QSlider* MovieTrackBar;
+  // The keyframe button's menu and the list's choice.
+  TPCAKeyframes* KeyframeControls = nullptr;
 
   QAction *ActionLoadData, *ActionSaveData, *ActionExportImage, *ActionExportMetafile,
       *ActionExportPDF3D, *ActionSaveVectorFile, *ActionExportPlotVolume, *ActionCreateMovie,

@@ -1,6 +1,7 @@
 #include "stats/widgets/viewer/pca_view_movie.h"
 
 #include <QComboBox>
+#include <QSlider>
 #include <algorithm>
 
 #include "platform/bitmap.h"
@@ -47,4 +48,20 @@ void MovieTrackBarChange(TPCAViewForm& form, int position)
   SetMovieFrame(form, f);
   form.PCNumCBChange();
   form.DrawDisplay();
+}
+
+bool CalcMovieFrames(TPCAViewForm& form, bool toLast)
+{
+  form.movie.CalcMovieFrames();
+  QSlider& bar = *form.MovieTrackBar;
+  const int frames = static_cast<int>(form.movie.MovieFrames.size());
+  bar.setEnabled(frames > 0);
+  if (frames == 0) return false;
+  {
+    const QSignalBlocker block(&bar);
+    bar.setRange(1, frames);
+    bar.setValue(toLast ? frames : 1);
+  }
+  MovieTrackBarChange(form, bar.value());
+  return true;
 }

@@ -16,3 +16,7 @@ void SetMovieFrame(TPCAViewForm& form, int32_t f);
 bool SetToMovieFrames(TPCAViewForm& form, Bitmap& picture, int32_t f, int32_t w, int32_t h);
 // The movie slider at position (frame position - 1 is the frame).
 void MovieTrackBarChange(TPCAViewForm& form, int position);
+// Rebuilds the movie frames of the keyframes onto the movie slider: disabled below two
+// keyframes (false), else enabled over every frame and set to the last (toLast) or the
+// first, which is shown.
+bool CalcMovieFrames(TPCAViewForm& form, bool toLast);

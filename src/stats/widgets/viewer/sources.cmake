@@ -19,4 +19,5 @@ list(APPEND STATS_WIDGETS_SOURCES
   viewer/pca_view_draw3d.cpp
   viewer/pca_view_3d.cpp
   viewer/pca_view_movie.cpp
+  viewer/pca_keyframes.cpp
 )
