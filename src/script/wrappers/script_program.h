@@ -83,13 +83,13 @@ public:
   virtual void VolumeAutoThreshold(TRawVolume* volume, int32_t classes) = 0;
   virtual void ImageThreshold(TRawImage* image, int32_t level) = 0;
   virtual void ImageInvert(TRawImage* image) = 0;
-  // Moves mesh onto reference (null: the reference object when it is a mesh) by matching
-  // spin images seen from these directions, as one undoable movement. Nothing when there
-  // is no other mesh to match or no direction.
   // The curvature quantity of mode, weighted by the direction (zero: none) and transformed,
   // into the vertex attributes, with an undo step and Stop; Stop leaves the mesh unchanged.
   virtual void ComputeMeshCurvature(TMeshSurface* mesh, int32_t mode, const vectord3& direction,
                                     int32_t transformFunc, double transformParam) = 0;
+  // Moves mesh onto reference (null: the reference object when it is a mesh) by matching
+  // spin images seen from these directions, as one undoable movement. Nothing when there
+  // is no other mesh to match or no direction.
   virtual void AlignMeshBySpinImages(TMeshSurface* mesh, TMeshSurface* reference, const TVd3Array& directions) = 0;
   // The Align Meshes window's rigid alignment of mesh onto target (null: the reference
   // object when it is a mesh), its distances from mesh to target with the window's
