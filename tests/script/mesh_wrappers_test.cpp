@@ -308,6 +308,22 @@ TEST_F(MeshWrapper, AttributeStatisticsAndThePrincipalDirectionOfSelectedVertice
   EXPECT_EQ(grid_->SelectedVerticesCount(), 0);
 }
 
+TEST_F(MeshWrapper, BorderAnglesOfGroupOneGoToTheClipboardOneLinePerSharedEdge)
+{
+  // The fan of vertex 10 at (1, 1) in group 1: of its six outer edges, the two on the
+  // grid's border have no neighbour, so four lines, all of one flat angle.
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid'];"
+      "writeln(m.selectinbox(1, " + Axes + ", vector3(0.5, 0.5, -0.5), 1, 1, 1), ' ', m.copyborderangles) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "6 TRUE\n");
+  std::vector<std::string> lines;
+  std::istringstream in(program_.clipboard);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << program_.clipboard;
+  for (const std::string& line : lines) EXPECT_EQ(line, lines[0]);
+}
+
 // A 3 x 3 grid of 1 mm quads without its centre quad: vertex 4 i + j at (j, i) mm, 16
 // triangles, the outer border of 12 vertices and the centre hole 5, 6, 10, 9.
 void BuildHoledGrid(TMeshSurface& m)
