@@ -195,7 +195,8 @@ int32_t TQXmObjectArray::Count() const
 {
   switch (arrayType) {
     case qxmaT1DIntegerArray:
-      return objPointer ? static_cast<int32_t>(static_cast<const T1DIntegerArray*>(objPointer)->size()) : 0;
+      return static_cast<int32_t>(objPointer ? static_cast<const T1DIntegerArray*>(objPointer)->size()
+                                             : aT1DIntegerArray.size());
     case qxmaT2DIntegerArray:
       return objPointer ? static_cast<int32_t>(static_cast<const T2DIntegerArray*>(objPointer)->size()) : 0;
     case qxmaT1DDoubleVector:
@@ -204,9 +205,11 @@ int32_t TQXmObjectArray::Count() const
       return objPointer ? 0 : static_cast<int32_t>(aTVd3Array.size());
     case qxmaTStringArray:
       return objPointer ? 0 : static_cast<int32_t>(aTStringArray.size());
+    case qxmaTMeshVertexArray:
+    case qxmaTMeshEdgeArray:
+      return MeshElementCount(*this);
     default:
-      // Arrays of program objects (curve points, mesh vertices and edges) are made by the
-      // wrappers of those objects.
+      // Arrays of curve points are made by the wrappers of curves.
       return 0;
   }
 }
@@ -221,11 +224,13 @@ TQXmObjectPtr TQXmObjectArray::CallFunctionGetProperty(const std::string& name, 
   const size_t k = static_cast<size_t>(i);
   switch (arrayType) {
     case qxmaT1DIntegerArray:
-      return std::make_unique<TQXmNumber>((*static_cast<const T1DIntegerArray*>(objPointer))[k]);
+      return std::make_unique<TQXmNumber>(
+          objPointer ? (*static_cast<const T1DIntegerArray*>(objPointer))[k] : aT1DIntegerArray[k]);
     case qxmaT2DIntegerArray: {
+      // A copy of the row: the rows may be rebuilt while the script holds it.
       auto row = std::make_unique<TQXmObjectArray>();
       row->arrayType = qxmaT1DIntegerArray;
-      row->objPointer = &(*static_cast<T2DIntegerArray*>(objPointer))[k];
+      row->aT1DIntegerArray = (*static_cast<const T2DIntegerArray*>(objPointer))[k];
       row->tree = tree;
       return row;
     }
@@ -235,6 +240,9 @@ TQXmObjectPtr TQXmObjectArray::CallFunctionGetProperty(const std::string& name, 
       return std::make_unique<TQXmVector>(aTVd3Array[k]);
     case qxmaTStringArray:
       return std::make_unique<TQXmString>(aTStringArray[k]);
+    case qxmaTMeshVertexArray:
+    case qxmaTMeshEdgeArray:
+      return MeshElementItem(*this, i);
     default:
       return nullptr;
   }

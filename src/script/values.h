@@ -230,7 +230,13 @@ public:
 
   TVd3Array aTVd3Array;
   T1DStringVector aTStringArray;
+  T1DIntegerArray aT1DIntegerArray;  // a T1DIntegerArray's own items (no objPointer)
 };
+
+// The length and the items of the arrays over a mesh's vertices and half-edges (the mesh
+// is the last record of the array's tree), answered by the mesh wrappers.
+int32_t MeshElementCount(const TQXmObjectArray& array);
+TQXmObjectPtr MeshElementItem(const TQXmObjectArray& array, int32_t index);
 
 // The number and date format of script texts: the user's locale.
 const TFormatSettings& ScriptFormatSettings();

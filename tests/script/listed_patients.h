@@ -68,4 +68,15 @@ public:
   void ImageInvert(TRawImage*) override {}
   void ComputeMeshCurvature(TMeshSurface*, int32_t, const vectord3&, int32_t, double) override {}
   void AlignMeshBySpinImages(TMeshSurface*, TMeshSurface*, const TVd3Array&) override {}
+  void AlignMeshToMesh(TMeshSurface*, TMeshSurface*, const TScriptMeshAlign&) override {}
+  void ComputeMeshDistances(TMeshSurface*, TMeshSurface*) override {}
+  void ApplyDistanceToAttributes(TMeshSurface*) override {}
+  void MeshSelectionDelete(TMeshSurface*) override {}
+  void MeshSeparate(TMeshSurface*) override {}
+  TMeshSurface* MeshFromSelection(TMeshSurface*) override { return nullptr; }
+  TMeshSurface* MeshOffsetSurface(TMeshSurface*, int32_t, double, int32_t) override { return nullptr; }
+  TVolSlice* MeshSliceAtSymmetry(TMeshSurface*, TMeshSurface*) override { return nullptr; }
+  void MeshSliceCut(TMeshSurface*, TVolSlice*) override {}
+  void CopyToClipboard(const std::string& text) override { clipboard = text; }
+  std::string clipboard;
 };

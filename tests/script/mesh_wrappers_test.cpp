@@ -246,6 +246,132 @@ TEST_F(MeshWrapper, AttachCurveRedrawsTheCurveAlongTheCrestFromItsFirstPoint)
   LoadedTypes().clear();
 }
 
+TEST_F(MeshWrapper, VerticesReadAndWriteMillimetresInTheirOwnAndTheWorldFrame)
+{
+  // Vertex 10 sits at (1, 1) mm; the grid is then shifted by 10 mm along x.
+  grid_->theMatrix[12] = 100;
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid']; vs := m.vertices; v := vs[10];"
+      "writeln(vs.count, ' ', v.x, ' ', v.y, ' ', v.coords, ' ', v.wx, ' ', v.wcoords);"
+      "v.setxyz(1, 2, 3); writeln(v.coords, ' ', v.wz);"
+      "v.setwcoords(vector3(10, 0, 5)); writeln(v.coords);"
+      "v.x := 2.5; v.selected := TRUE; v.attr := 0.25;"
+      "writeln(v.coords, ' ', v.selected, ' ', v.attr, ' ', vs[11].selected) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output,
+            "81 1 1 (1, 1, 0) 11 (11, 1, 0)\n"
+            "(1, 2, 3) 3\n"
+            "(0, 0, 5)\n"
+            "(2.5, 0, 5) TRUE 0.25 FALSE\n");
+  const TMeshVertex& v = grid_->vertices[10];
+  EXPECT_FLOAT_EQ(v.x, 25);
+  EXPECT_FLOAT_EQ(v.z, 50);
+  EXPECT_TRUE(grid_->IsVertexSelected(10));
+}
+
+TEST_F(MeshWrapper, HalfEdgesGiveTheirVertexTwinGroupAndFaceNormal)
+{
+  // 128 triangles: 384 half-edges, 32 of them on the border (no twin); every triangle
+  // turns anticlockwise seen from +z. A half-edge names the vertex it ends at; its twin
+  // runs back and ends where it starts, at the vertex of the triangle's previous half-edge.
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid']; es := m.edges; border := 0; up := 0; back := 0;"
+      "for i := 0 to es.count - 1 do begin e := es[i]; f := e.facenormal;"
+      " if f[2] = 1 then up := up + 1;"
+      " if e.e < 0 then border := border + 1"
+      " else begin t := es[e.e]; k := i mod 3; n := es[i - k + (k + 2) mod 3];"
+      "  if (t.e = i) and (t.v = n.v) then back := back + 1 end end;"
+      "writeln(es.count, ' ', border, ' ', up, ' ', back);"
+      "e := es[2]; e.selected := 7; a := e.selected; e.selected := 25; b := e.selected; e.selected := -3;"
+      "writeln(a, ' ', b, ' ', e.selected) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "384 32 384 352\n7 20 0\n");
+  EXPECT_EQ(grid_->groupingTris[0], 0);
+}
+
+TEST_F(MeshWrapper, AttributeStatisticsAndThePrincipalDirectionOfSelectedVertices)
+{
+  // Every attribute set to the vertex's x: nine each of 0 to 8, mean 4, sample deviation
+  // sqrt(9 * 60 / 80) = 2.598. The selected bottom row lies along x.
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid']; vs := m.vertices;"
+      "for i := 0 to vs.count - 1 do begin v := vs[i]; v.attr := v.x end;"
+      "a := 0; lo := 0; hi := 0; sd := 0;"
+      "writeln(m.attributestatistics(FALSE, FALSE, FALSE, a, lo, hi, sd), ' ', a, ' ', lo, ' ', hi, ' ',"
+      " round(sd * 1000) / 1000);"
+      "writeln(m.selectverticesinbox(" + Axes + ", vector3(-0.5, -0.5, -0.5), 9, 1, 1));"
+      "d := m.principaldirectionselectedvertices;"
+      "writeln(round(abs(d[0]) * 1000) / 1000, ' ', round(abs(d[1]) * 1000) / 1000, ' ', round(abs(d[2]) * 1000) / 1000);"
+      "m.clearvertexselection; writeln(vs[3].selected) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "81 4 0 8 2.598\n9\n1 0 0\nFALSE\n");
+  EXPECT_EQ(grid_->SelectedVerticesCount(), 0);
+}
+
+TEST_F(MeshWrapper, BorderAnglesOfGroupOneGoToTheClipboardOneLinePerSharedEdge)
+{
+  // The fan of vertex 10 at (1, 1) in group 1: of its six outer edges, the two on the
+  // grid's border have no neighbour, so four lines, all of one flat angle.
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid'];"
+      "writeln(m.selectinbox(1, " + Axes + ", vector3(0.5, 0.5, -0.5), 1, 1, 1), ' ', m.copyborderangles) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "6 TRUE\n");
+  std::vector<std::string> lines;
+  std::istringstream in(program_.clipboard);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << program_.clipboard;
+  for (const std::string& line : lines) EXPECT_EQ(line, lines[0]);
+}
+
+// A 3 x 3 grid of 1 mm quads without its centre quad: vertex 4 i + j at (j, i) mm, 16
+// triangles, the outer border of 12 vertices and the centre hole 5, 6, 10, 9.
+void BuildHoledGrid(TMeshSurface& m)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int32_t i = 0; i < 4; ++i)
+    for (int32_t j = 0; j < 4; ++j) pts.push_back({float(10 * j), float(10 * i), 0});
+  for (int32_t i = 0; i < 3; ++i)
+    for (int32_t j = 0; j < 3; ++j) {
+      if (i == 1 && j == 1) continue;
+      const int32_t a = 4 * i + j;
+      tris.push_back({a, a + 1, a + 5});
+      tris.push_back({a, a + 5, a + 4});
+    }
+  BuildMesh(m, pts, tris);
+}
+
+TEST_F(MeshWrapper, HolesAreListedFromTheirLowestVertexAndFilled)
+{
+  auto* holed = static_cast<TMeshSurface*>(program_.open[0]->AddChild(&NewRecord<TMeshSurface>));
+  holed->name = "holed";
+  BuildHoledGrid(*holed);
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['holed']; h := m.holes; c := h[1];"
+      "writeln(h.count, ' ', h[0].count, ' ', h[0][0], ' ', c.count, ' ', c[0], ' ', m.tricount);"
+      "writeln(m.fillhole(1, TRUE), ' ', m.tricount, ' ', c.count);"
+      "h := m.holes; writeln(h.count, ' ', h[0].count) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  // The row kept from before the fill still reads its four vertices.
+  EXPECT_EQ(run.output, "2 12 0 4 5 16\nTRUE 18 4\n1 12\n");
+}
+
+TEST_F(MeshWrapper, IsolinesAddedByHandAndDeleted)
+{
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid']; m.addisoline(vector3(1, 1, 0), vector3(3, 2, 0));"
+      "m.isolinesvisible := TRUE END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  ASSERT_EQ(grid_->isoLinePoints.size(), 2u);
+  EXPECT_FLOAT_EQ(grid_->isoLinePoints[1][0], 30);
+  EXPECT_FLOAT_EQ(grid_->isoLinePoints[1][1], 20);
+  EXPECT_TRUE(grid_->showIsolines);
+  ASSERT_EQ(RunScript("BEGIN patients[0].objects['grid'].deleteisolines END.").run.returnType, rtOK);
+  EXPECT_TRUE(grid_->isoLinePoints.empty());
+  EXPECT_TRUE(grid_->isoLineSegments.empty());
+}
+
 TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
 {
   for (const std::string& call : std::vector<std::string>{
@@ -269,6 +395,24 @@ TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
            "m.extremevertex(vector3(1, 0, 0), 'a')",
            "m.farthestfrompoint(1, 2)",
            "m.rayintersection(vector3(1, 1, 5), vector3(0, 0, -1), 3)",
+           "m.vertices[81]",
+           "m.vertices[0].setxyz(1, 2)",
+           "m.vertices[0].setcoords(1, 2, 3)",
+           "m.vertices[0].setwxyz(vector3(1, 2, 3))",
+           "m.selectadjacenttriangles(128, 1, TRUE, FALSE)",
+           "m.selectadjacenttriangles(0, 1, 1, FALSE)",
+           "m.attributestatistics(FALSE, FALSE, FALSE, v, v, v, v)",  // vectors as number outputs
+           "m.principaldirectionselectedvertices",  // nothing selected
+           "m.addisoline(vector3(0, 0, 0), 1)",
+           "m.fillhole(0, 1)",
+           "m.aligntomesh(3, FALSE, FALSE, 100, 0, 2, 100, 0, 5)",
+           "m.aligntomesh(nil, 1, FALSE, 100, 0, 2, 100, 0, 5)",
+           "m.aligntomesh(nil, FALSE, FALSE, 100, 0, 2, 100, 0)",
+           "m.distancetomesh(nil)",
+           "m.distancetomesh(v)",
+           "m.createoffsetsurface(0, 1)",
+           "m.createsliceatsymmetry(nil)",
+           "m.slicecut(m)",
        }) {
     const ScriptRun run = RunScript("BEGIN m := patients[0].objects['grid']; v := vector3(0, 0, 0); x := " +
                                     call + " END.");

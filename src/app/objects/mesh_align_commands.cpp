@@ -112,6 +112,8 @@ void RegisterMeshAlignCommands(TCommandRegistry& commands, TCommandContext& wind
   });
 }
 
+TMeshAlignFrm& MeshAligner(TCommandContext& window) { return AlignWindow(window); }
+
 void RefreshPositionWindow()
 {
   if (positionWindow) positionWindow->MyUpdate();

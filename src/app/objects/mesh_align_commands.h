@@ -6,6 +6,7 @@
 
 class TCommandContext;
 class TCommandRegistry;
+class TMeshAlignFrm;
 
 // "Mesh Registration..." shows the Align Meshes window, "Align to Mesh..." shows it in its
 // dataset mode, and "Position / Rotation / Scale..." shows the object-position dialog.
@@ -24,3 +25,5 @@ bool AlignmentPairRay(const vectord3& origin, const vectord3& direction);
 bool PressAutoAlignButton();
 // The Align Meshes window's pair points in the 3D view, while it is shown.
 void DrawAlignmentPairs();
+// The program's Align Meshes window, made hidden at its first use: the aligner of scripts.
+TMeshAlignFrm& MeshAligner(TCommandContext& window);

@@ -66,18 +66,7 @@ void SliceMesh(TCommandContext& window, TQXPatient& patient, TMeshSurface& mesh)
     window.PostToConsole("Could not slice. No Slice attached to the mesh is available.", 2);
     return;
   }
-  TWaitCursor wait;
-  // The mesh loses the far side of the plane: one undo step brings it back.
-  if (!SnapshotMeshOrAsk(mesh, {uatMeshAll}, "Slice", window.FileQuestions())) return;
-  const TMatrix4d plane = slices[0]->SliceMatrix(2);
-  auto& copy = *static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
-  copy.name = Format(copy.NameTemplate(), {patient.ChildCount()});
-  copy.CopyDataFrom(mesh);
-  if (!copy.Slice(plane, false) || !mesh.Slice(plane, true))
-    window.PostToConsole("Not enough memory to remove the sliced part of the mesh.", 2);
-  window.UpdateActionsAndMenus();
-  window.UpdateRadAuxPages();
-  window.DrawDisplay();
+  SliceMeshByPlane(window, patient, mesh, *slices[0]);
 }
 
 // The cut along the cut line as one undo step; it runs to its end (no Stop).
@@ -97,6 +86,22 @@ void CutAlongLine(TCommandContext& window, TMeshSurface& mesh)
 }
 
 }  // namespace
+
+void SliceMeshByPlane(TCommandContext& window, TQXPatient& patient, TMeshSurface& mesh, const TVolSlice& slice)
+{
+  TWaitCursor wait;
+  // The mesh loses the far side of the plane: one undo step brings it back.
+  if (!SnapshotMeshOrAsk(mesh, {uatMeshAll}, "Slice", window.FileQuestions())) return;
+  const TMatrix4d plane = slice.SliceMatrix(2);
+  auto& copy = *static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
+  copy.name = Format(copy.NameTemplate(), {patient.ChildCount()});
+  copy.CopyDataFrom(mesh);
+  if (!copy.Slice(plane, false) || !mesh.Slice(plane, true))
+    window.PostToConsole("Not enough memory to remove the sliced part of the mesh.", 2);
+  window.UpdateActionsAndMenus();
+  window.UpdateRadAuxPages();
+  window.DrawDisplay();
+}
 
 void RegisterMeshCropCommands(TCommandRegistry& commands, TCommandContext& window)
 {

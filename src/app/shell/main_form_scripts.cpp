@@ -1,5 +1,7 @@
 #include "app/shell/main_form_scripts.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFont>
 #include <QTabWidget>
 #include <algorithm>
@@ -11,6 +13,14 @@
 #include "app/commands/patient_save.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/record_commands.h"
+#include "app/objects/mesh_align_commands.h"
+#include "app/objects/mesh_construct.h"
+#include "app/objects/mesh_crop_commands.h"
+#include "app/objects/mesh_from_selection.h"
+#include "app/objects/mesh_hollow_commands.h"
+#include "app/objects/mesh_selection_commands.h"
+#include "app/objects/object_create.h"
+#include "app/objects/slice_commands.h"
 #include "app/objects/mesh_open.h"
 #include "app/objects/mesh_undo_step.h"
 #include "app/objects/volume_open.h"
@@ -19,12 +29,15 @@
 #include "app/state/open_patients.h"
 #include "document/patient/rad_dirty.h"
 #include "document/elements/movement.h"
+#include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "framework/text/format_settings.h"
 #include "framework/program/long_run.h"
 #include "framework/widgets/control_helpers.h"
 #include "math/geometry/matrix_ops.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
+#include "ui/mesh/mesh_align_frm.h"
 #include "ui/script/script_form.h"
 #include "volume/record/raw_volume.h"
 
@@ -203,6 +216,74 @@ void TMainFormScriptProgram::AlignMeshBySpinImages(TMeshSurface* mesh, TMeshSurf
   move->theMatrix = matrix;
   ::DoTheMovement(form_.OpenPatients(), *move, *mesh);
   Refresh();
+}
+
+void TMainFormScriptProgram::AlignMeshToMesh(TMeshSurface* mesh, TMeshSurface* target, const TScriptMeshAlign& o)
+{
+  MeshAligner(form_.CommandContext())
+      .AlignMeshToMesh(target, mesh, o.selectionOnly, o.excludeOverhang, o.overlap, o.threshold, o.matching,
+                       o.pointSampling, o.search, o.iterations);
+  Refresh();
+}
+
+void TMainFormScriptProgram::ComputeMeshDistances(TMeshSurface* mesh, TMeshSurface* target)
+{
+  MeshAligner(form_.CommandContext()).ComputeMeshDistances(*mesh, *target);
+}
+
+void TMainFormScriptProgram::ApplyDistanceToAttributes(TMeshSurface* mesh)
+{
+  if (!MeshAligner(form_.CommandContext()).ApplyDistanceToAttributes(*mesh)) return;
+  mesh->SetRenderUpdate(nruFull);
+  Refresh();
+}
+
+void TMainFormScriptProgram::MeshSelectionDelete(TMeshSurface* mesh)
+{
+  ::MeshSelectionDelete(*mesh, form_.FileQuestions());
+  Refresh();
+}
+
+void TMainFormScriptProgram::MeshSeparate(TMeshSurface* mesh)
+{
+  MeshCreateSeparate(*mesh);
+  Refresh();
+}
+
+TMeshSurface* TMainFormScriptProgram::MeshFromSelection(TMeshSurface* mesh)
+{
+  TMeshSurface* made = MeshCreateFromSelection(form_.OpenPatients(), *mesh);
+  Refresh();
+  return made;
+}
+
+TMeshSurface* TMainFormScriptProgram::MeshOffsetSurface(TMeshSurface* mesh, int32_t dir, double thickness,
+                                                        int32_t coarseness)
+{
+  TQXPatient* patient = mesh->parent;
+  if (!patient) return nullptr;
+  const TNewMeshLook look{Format(mesh->NameTemplate(), {patient->ChildCount() + 1}), NextCreationColor()};
+  TMeshSurface* made = MeshHollow(form_.OpenPatients(), *mesh, dir, thickness, coarseness, false, true, look);
+  Refresh();
+  return made;
+}
+
+TVolSlice* TMainFormScriptProgram::MeshSliceAtSymmetry(TMeshSurface* mesh, TMeshSurface* other)
+{
+  TVolSlice* made = MeshSliceSymmetry(form_.CommandContext(), mesh, other, true);
+  Refresh();
+  return made;
+}
+
+void TMainFormScriptProgram::MeshSliceCut(TMeshSurface* mesh, TVolSlice* slice)
+{
+  if (mesh->parent) SliceMeshByPlane(form_.CommandContext(), *mesh->parent, *mesh, *slice);
+  Refresh();
+}
+
+void TMainFormScriptProgram::CopyToClipboard(const std::string& text)
+{
+  QApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void TMainForm::UpdateScriptEditor()

@@ -56,6 +56,16 @@ public:
   void ComputeMeshCurvature(TMeshSurface* mesh, int32_t mode, const vectord3& direction, int32_t transformFunc,
                             double transformParam) override;
   void AlignMeshBySpinImages(TMeshSurface* mesh, TMeshSurface* reference, const TVd3Array& directions) override;
+  void AlignMeshToMesh(TMeshSurface* mesh, TMeshSurface* target, const TScriptMeshAlign& options) override;
+  void ComputeMeshDistances(TMeshSurface* mesh, TMeshSurface* target) override;
+  void ApplyDistanceToAttributes(TMeshSurface* mesh) override;
+  void MeshSelectionDelete(TMeshSurface* mesh) override;
+  void MeshSeparate(TMeshSurface* mesh) override;
+  TMeshSurface* MeshFromSelection(TMeshSurface* mesh) override;
+  TMeshSurface* MeshOffsetSurface(TMeshSurface* mesh, int32_t dir, double thickness, int32_t coarseness) override;
+  TVolSlice* MeshSliceAtSymmetry(TMeshSurface* mesh, TMeshSurface* other) override;
+  void MeshSliceCut(TMeshSurface* mesh, TVolSlice* slice) override;
+  void CopyToClipboard(const std::string& text) override;
 
 private:
   TMainForm& form_;

@@ -1,45 +1,22 @@
 // The members of meshes: measures, remeshing, box selections, closest points, extremes and
-// rays, curvature, walks along plane sections,
-// steps and walks along crests and the alignment by spin images. Positions and lengths cross in millimetres; the mesh stores
-// tenths. Output arguments are written after the mesh operation returns, so a script
-// passes variables there and reads them after the call.
+// rays, curvature, walks along plane sections, steps and walks along crests and the
+// alignment by spin images; the other families in mesh_wrappers_*.cpp. Positions and
+// lengths cross in millimetres; the mesh stores tenths. Output arguments are written after
+// the mesh operation returns, so a script passes variables there and reads them after the
+// call.
 
 #include <stdexcept>
 
 #include "document/traced/dig_snake.h"
 #include "document/tracing/radiograph.h"
 #include "mesh/cutting/farthest_point.h"
-#include "mesh/model/mesh_surface.h"
 #include "script/script_error.h"
+#include "script/wrappers/mesh_wrapper_members.h"
 #include "script/wrappers/script_program.h"
-#include "script/wrappers/wrappers.h"
 
 namespace {
 
-TQXmObjectPtr Bool(bool v) { return std::make_unique<TQXmBool>(v); }
-TQXmObjectPtr Number(double v) { return std::make_unique<TQXmNumber>(v); }
-TQXmObjectPtr Vector(const vectord3& v) { return std::make_unique<TQXmVector>(v); }
-
-vectord3 Scaled(const vectord3& v, double factor) { return {v[0] * factor, v[1] * factor, v[2] * factor}; }
-vectord3 ToStored(const vectord3& v) { return Scaled(v, kScriptUnitsPerMM); }
-vectord3 ToMillimetres(const vectord3& v) { return Scaled(v, 1 / kScriptUnitsPerMM); }
-
-// Every argument from `first` on for `count` is of class T.
-template <class T>
-bool AllOf(const TQXmParams& params, size_t first, size_t count)
-{
-  for (size_t k = first; k < first + count; ++k)
-    if (!ArgumentOf<T>(params, k)) return false;
-  return true;
-}
-
-// An output argument of class T that may be written (a variable, not a literal).
-template <class T>
-T* OutputOf(const TQXmParams& params, size_t k)
-{
-  T* out = k < params.size() ? dynamic_cast<T*>(params[k]) : nullptr;
-  return out && !out->readOnly ? out : nullptr;
-}
+using namespace mesh_members;
 
 // The oriented box of the box selections: three axes, a corner and three sides, the
 // corner and sides in stored units.
@@ -255,12 +232,7 @@ TQXmObjectPtr AlignByViewpoints(TMeshSurface& mesh, const TQXmParams& params)
 {
   if (params.size() < 4 || !AllOf<TQXmVector>(params, 1, params.size() - 1)) return nullptr;
   TMeshSurface* target = nullptr;
-  if (!IsNilArgument(*params[0])) {
-    if (!dynamic_cast<const TQXmMesh*>(params[0])) return nullptr;
-    params[0]->CheckRecordsPresent();
-    target = dynamic_cast<TMeshSurface*>(static_cast<const TQXmMesh*>(params[0])->Record());
-    if (!target) return nullptr;
-  }
+  if (!MeshArgument(params, 0, target)) return nullptr;
   TVd3Array directions;
   for (size_t k = 1; k < params.size(); ++k) directions.push_back(params[k]->vect);
   ScriptProgram().AlignMeshBySpinImages(&mesh, target, directions);
@@ -298,6 +270,10 @@ TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& par
 {
   auto* mesh = dynamic_cast<TMeshSurface*>(Record());
   if (!mesh) return nullptr;
+  if (name == "normalsvisible") return Bool(mesh->showNormals);
+  if (name == "fillmode") return Number(mesh->fillMode());
+  if (name == "shademode") return Number(mesh->shadingMode());
+  if (name == "transparent") return Bool(mesh->opacity() != 1);
   if (name == "tricount") return Number(static_cast<double>(mesh->edges.size() / 3));
   if (name == "averageedgelength") return Number(mesh->AverageEdgeLength() / kScriptUnitsPerMM);
   if (name == "mesharea") return Number(mesh->MeshArea());
@@ -310,7 +286,32 @@ TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& par
   if (name == "attachcurveonmeshedge") return AttachCurveOnCrest(*mesh, params);
   if (TQXmObjectPtr result = BoxMember(*mesh, name, params)) return result;
   if (TQXmObjectPtr result = QueryMember(*mesh, name, params)) return result;
+  if (TQXmObjectPtr result = CompareMember(*mesh, name, params)) return result;
+  if (TQXmObjectPtr result = ElementsMember(*mesh, *this, name)) return result;
+  if (TQXmObjectPtr result = SelectionMember(*mesh, name, params)) return result;
+  if (TQXmObjectPtr result = CreateMember(*mesh, *this, name, params)) return result;
   return WalkMember(*mesh, name, params);
 }
 
-bool TQXmMesh::SetOwnProperty(const std::string&, const TQXmObject&) { return false; }
+// The display settings: a value of the wrong class is taken (true) and changes nothing.
+bool TQXmMesh::SetOwnProperty(const std::string& name, const TQXmObject& value)
+{
+  auto* mesh = dynamic_cast<TMeshSurface*>(Record());
+  if (!mesh) return false;
+  const bool flag = dynamic_cast<const TQXmBool*>(&value) != nullptr;
+  const bool number = dynamic_cast<const TQXmNumber*>(&value) != nullptr;
+  if (name == "isolinesvisible") {
+    if (flag) mesh->showIsolines = value.boolean;
+  } else if (name == "normalsvisible") {
+    if (flag) mesh->showNormals = value.boolean;
+  } else if (name == "fillmode") {
+    if (number) mesh->SetFillMode(RoundIndex(value.num));
+  } else if (name == "shademode") {
+    if (number) mesh->SetShadingMode(RoundIndex(value.num));
+  } else {
+    return false;
+  }
+  mesh->SetRenderUpdate(nruFull);
+  ScriptProgram().Refresh();
+  return true;
+}

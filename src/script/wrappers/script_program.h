@@ -42,6 +42,18 @@ struct TScriptRemesh {
   bool absolute = false;
 };
 
+// The settings of a rigid alignment from a script.
+struct TScriptMeshAlign {
+  bool selectionOnly = false;
+  bool excludeOverhang = false;
+  int32_t overlap = 100;  // percent of the matched pairs kept
+  double threshold = 0;  // pairs farther apart (millimetres) are dropped; 0 keeps them
+  int32_t matching = 0;
+  int32_t pointSampling = 0;
+  int32_t search = 0;
+  int32_t iterations = 0;
+};
+
 class TScriptProgram {
 public:
   virtual ~TScriptProgram() = default;
@@ -127,14 +139,33 @@ public:
   virtual void VolumeAutoThreshold(TRawVolume* volume, int32_t classes) = 0;
   virtual void ImageThreshold(TRawImage* image, int32_t level) = 0;
   virtual void ImageInvert(TRawImage* image) = 0;
-  // Moves mesh onto reference (null: the reference object when it is a mesh) by matching
-  // spin images seen from these directions, as one undoable movement. Nothing when there
-  // is no other mesh to match or no direction.
   // The curvature quantity of mode, weighted by the direction (zero: none) and transformed,
   // into the vertex attributes, with an undo step and Stop; Stop leaves the mesh unchanged.
   virtual void ComputeMeshCurvature(TMeshSurface* mesh, int32_t mode, const vectord3& direction,
                                     int32_t transformFunc, double transformParam) = 0;
+  // Moves mesh onto reference (null: the reference object when it is a mesh) by matching
+  // spin images seen from these directions, as one undoable movement. Nothing when there
+  // is no other mesh to match or no direction.
   virtual void AlignMeshBySpinImages(TMeshSurface* mesh, TMeshSurface* reference, const TVd3Array& directions) = 0;
+  // The Align Meshes window's rigid alignment of mesh onto target (null: the reference
+  // object when it is a mesh), its distances from mesh to target with the window's
+  // options, and the last distances into mesh's attributes (nothing when they were
+  // computed on another mesh).
+  virtual void AlignMeshToMesh(TMeshSurface* mesh, TMeshSurface* target, const TScriptMeshAlign& options) = 0;
+  virtual void ComputeMeshDistances(TMeshSurface* mesh, TMeshSurface* target) = 0;
+  virtual void ApplyDistanceToAttributes(TMeshSurface* mesh) = 0;
+  // The mesh commands of the main window on this mesh, as their menu commands run them
+  // without dialogs: deleting the active selection group (one undo step), one new mesh per
+  // connected part, a new mesh of the active selection group, the offset (dir 1) or inset
+  // surface at thickness stored units as a new mesh, the slice at the plane of symmetry
+  // of two meshes, and the cut by a slice's plane. The made record, or null.
+  virtual void MeshSelectionDelete(TMeshSurface* mesh) = 0;
+  virtual void MeshSeparate(TMeshSurface* mesh) = 0;
+  virtual TMeshSurface* MeshFromSelection(TMeshSurface* mesh) = 0;
+  virtual TMeshSurface* MeshOffsetSurface(TMeshSurface* mesh, int32_t dir, double thickness, int32_t coarseness) = 0;
+  virtual TVolSlice* MeshSliceAtSymmetry(TMeshSurface* mesh, TMeshSurface* other) = 0;
+  virtual void MeshSliceCut(TMeshSurface* mesh, TVolSlice* slice) = 0;
+  virtual void CopyToClipboard(const std::string& text) = 0;
 };
 
 // The installed program; raises EScriptError when none is installed.

@@ -126,6 +126,31 @@ public:
   TXRayElement* Element() const { return static_cast<TXRayElement*>(objPointer); }
 };
 
+// One vertex and one half-edge of a mesh, by index; the mesh is the last record of the
+// tree. Every access checks the index against the mesh's arrays as they are then, so a
+// wrapper kept across a rebuild of the mesh stops the script instead of reading outside.
+class TQXmMeshVertex final : public TQXmObject {
+public:
+  TQXmMeshVertex() { objType = QXmKind(qxmoMeshVertex); }
+  TQXmObjectPtr NewOfSameClass() const override { return std::make_unique<TQXmMeshVertex>(); }
+  const char* ClassName() const override { return "TQXmMeshVertex"; }
+  void CopyFrom(const TQXmObject& other) override;
+  TQXmObjectPtr CallFunctionGetProperty(const std::string& name, const TQXmParams& params) override;
+  bool SetProperty(const std::string& name, const TQXmParams& params, const TQXmObject& value) override;
+  int32_t index = 0;
+};
+
+class TQXmMeshEdge final : public TQXmObject {
+public:
+  TQXmMeshEdge() { objType = QXmKind(qxmoMeshEdge); }
+  TQXmObjectPtr NewOfSameClass() const override { return std::make_unique<TQXmMeshEdge>(); }
+  const char* ClassName() const override { return "TQXmMeshEdge"; }
+  void CopyFrom(const TQXmObject& other) override;
+  TQXmObjectPtr CallFunctionGetProperty(const std::string& name, const TQXmParams& params) override;
+  bool SetProperty(const std::string& name, const TQXmParams& params, const TQXmObject& value) override;
+  int32_t index = 0;
+};
+
 // A nil argument, standing for a default: the nil value or the word NIL.
 inline bool IsNilArgument(const TQXmObject& value)
 {

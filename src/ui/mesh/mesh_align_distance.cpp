@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "framework/program/long_run.h"
 #include "framework/program/program_folders.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
@@ -229,7 +230,7 @@ void TMeshAlignFrm::CalcDistancesButClick()
               "vertices."));
       return;
     }
-    ComputeByVertexIndex(*o.source, *o.target);
+    ComputeMeshDistances(*o.source, *o.target);
     return;
   }
   bool continueFlag = false;
@@ -294,17 +295,37 @@ void TMeshAlignFrm::CalcMeshDistances(TMeshSurface& source, TMeshSurface& target
   ProgressBar->setValue(0);
 }
 
-void TMeshAlignFrm::ComputeByVertexIndex(TMeshSurface& source, TMeshSurface& target)
+void TMeshAlignFrm::ComputeMeshDistances(TMeshSurface& source, TMeshSurface& target)
 {
-  if (&source == &target) return;
-  DistanceMesh = &source;
-  {
+  if (&source == &target || jobRunning_) return;
+  T1DSingleVector found;
+  if (DistanceVertexByIdxCB->isChecked()) {
     const TWaitCursor wait;
-    source.Mesh2MeshDistanceByVertexIdx(target, DistCurrentSelection->isChecked(), VertexDistances);
+    source.Mesh2MeshDistanceByVertexIdx(target, DistCurrentSelection->isChecked(), found);
+  } else {
+    const bool selected = DistCurrentSelection->isChecked(), overhang = ExcludeOverhangCB->isChecked(),
+               absolute = DistanceAbsoluteCB->isChecked();
+    const TLongProcessStruct run = RunLongProcess(
+        [&](TLongProcessStruct& s) {
+          if (source.Mesh2MeshDistance(target, selected, overhang, absolute, s.gauge, found) >= 0) return;
+          s.returnType = rtFatal;
+          s.errorCode = EC_UserCancelled;
+        },
+        {}, {.message = " Computing distances... ", .butCaption = "Stop"});
+    if (run.returnType == rtFatal) return;
   }
+  DistanceMesh = &source;
+  VertexDistances = std::move(found);
   UpdateDistanceStatistics();
   ApplyDistanceMapToTex->setEnabled(true);
   ProgressBar->setValue(0);
+}
+
+bool TMeshAlignFrm::ApplyDistanceToAttributes(TMeshSurface& mesh)
+{
+  if (&mesh != DistanceMesh.get() || mesh.vertices.size() != VertexDistances.size()) return false;
+  mesh.ApplyVertexAttributes(VertexDistances);
+  return true;
 }
 
 void TMeshAlignFrm::UpdateDistanceStatistics()
@@ -492,7 +513,7 @@ void TMeshAlignFrm::SetDistanceAsAttribute()
            "distances.");
     return;
   }
-  mesh->ApplyVertexAttributes(VertexDistances);
+  ApplyDistanceToAttributes(*mesh);
 }
 
 void TMeshAlignFrm::CopyVertexDistances()

@@ -118,6 +118,25 @@ public:
   void DrawPointsOGL() const;
   bool JobRunning() const { return jobRunning_; }
 
+  // The callable alignment and distances (scripts): no message, no control changed.
+  // Rigid steps of source onto target (null: the reference object when it is a mesh),
+  // each applied as an undoable movement with its console line, under the long-operation
+  // runner with Stop. Nothing for the cases the rigid run refuses, a pinned source aside,
+  // for pointSampling or overlap not positive and matchingOpt or searchExact outside 0..3.
+  // overlap is a percentage, hardThreshold millimetres.
+  void AlignMeshToMesh(TMeshSurface* target, TMeshSurface* source, bool sourceSelection,
+                       bool excludeOverhang, int32_t overlap, double hardThreshold,
+                       int32_t matchingOpt, int32_t pointSampling, int32_t searchExact,
+                       int32_t iterations);
+  // The distances of source's vertices to target with the distance page's options (by
+  // vertex index, selected area, overhangs, absolute values), kept as the distance map;
+  // the closest-point map under the runner with Stop, which keeps the map there was.
+  // Nothing when source is target.
+  void ComputeMeshDistances(TMeshSurface& source, TMeshSurface& target);
+  // The kept distances into mesh's vertex attributes when they were computed on it and
+  // it still has one vertex per distance; false, nothing changed, otherwise.
+  bool ApplyDistanceToAttributes(TMeshSurface& mesh);
+
   // -- controls, by their design names
   QTabWidget* PgCtrl;
   // manual page
@@ -260,7 +279,6 @@ private:
   // -- distance maps (mesh_align_distance.cpp)
   void CalcDistancesButClick();
   void CalcMeshDistances(TMeshSurface& source, TMeshSurface& target, bool continueFlag);
-  void ComputeByVertexIndex(TMeshSurface& source, TMeshSurface& target);
   void UpdateDistanceStatistics();
   void BuildDistanceHistogram();
   void FillLUTList();

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -124,6 +127,20 @@ TScriptForm::TScriptForm(QWidget* owner) : TBaseForm(owner)
   QMenu* run = menuBar->addMenu(QStringLiteral("Run"));
   run->addActions({ActionRunMacro, ActionRunStep});
 
+  const auto popup = [this, closeTab, save, copy, paste, selectAll](const char* name) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(name));
+    menu->addActions({closeTab, save});
+    menu->addSeparator();
+    menu->addActions({copy, paste, selectAll});
+    menu->addSeparator();
+    menu->addAction(ActionUndo);
+    return menu;
+  };
+  PopupMenuTab = popup("PopupMenuTab");
+  PopupMenuSyntax = popup("PopupMenuSyntax");
+  tabs_->tabBar()->installEventFilter(this);
+
   undoMenu_ = new QMenu(this);
   connect(undoMenu_, &QMenu::aboutToShow, this, &TScriptForm::FillUndoMenu);
   toolBar->addActions({ActionFileNew, open, save});
@@ -144,6 +161,7 @@ TScriptForm::~TScriptForm() = default;
 TSyntaxCombo* TScriptForm::AddTab(const QString& caption)
 {
   auto* combo = new TSyntaxCombo(tabs_);
+  combo->Editor().installEventFilter(this);
   combo->Editor().SetTheFont(font_);
   combo->Editor().SetShowSpaces(showSpaces_);
   pages_.push_back({combo, {}});
@@ -319,6 +337,34 @@ void TScriptForm::closeEvent(QCloseEvent* event)
     return;
   }
   TBaseForm::closeEvent(event);
+}
+
+bool TScriptForm::eventFilter(QObject* watched, QEvent* event)
+{
+  QTabBar* bar = tabs_->tabBar();
+  if (watched == bar && event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const int tab = bar->tabAt(press->position().toPoint());
+    if (press->button() == Qt::RightButton && tab >= 0) {
+      tabs_->setCurrentIndex(tab);
+      PopupMenuTab->popup(bar->mapToGlobal(bar->tabRect(tab).bottomLeft()));
+      return true;
+    }
+  }
+  // The editors' menu opens at a right press (the caret and selection stay) or the menu
+  // key; the window system's own request after a press is not shown twice.
+  auto* editor = dynamic_cast<TSyntaxEdit*>(watched);
+  if (editor && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    PopupMenuSyntax->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    return true;
+  }
+  if (editor && event->type() == QEvent::ContextMenu) {
+    const auto* request = static_cast<QContextMenuEvent*>(event);
+    if (request->reason() != QContextMenuEvent::Mouse) PopupMenuSyntax->popup(request->globalPos());
+    return true;
+  }
+  return TBaseForm::eventFilter(watched, event);
 }
 
 void TScriptForm::showEvent(QShowEvent* event)

@@ -55,8 +55,13 @@ public:
   QAction* ActionFileNew = nullptr;
   QAction* ActionUndo = nullptr;
   QAction* ActionSetDarkMode = nullptr;
+  // The menus of a tab (a right press on it makes it active) and of the editors: Close
+  // Tab, Save, Copy, Paste, Select All and Undo.
+  QMenu* PopupMenuTab = nullptr;
+  QMenu* PopupMenuSyntax = nullptr;
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;

@@ -3,13 +3,18 @@
 // commands over patients, datasets, meshes and volumes opened from files.
 #include <QApplication>
 #include <QImage>
+#include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +31,7 @@
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/xml/qx_sax.h"
+#include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "app/shell/main_window_fixture.h"
 #include "ui/script/script_form.h"
@@ -262,6 +268,78 @@ TEST_F(ScriptWindowTest, TheRunScriptShortcutsRunTheScriptOfTheirPage)
   EXPECT_EQ(Output(), "first");
 }
 
+// Chooses the item of a shown pop-up menu by clicking it.
+void ChooseFrom(QMenu* menu, const QString& text)
+{
+  ASSERT_TRUE(menu->isVisible()) << text.toStdString();
+  QAction* item = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == text) item = a;
+  ASSERT_NE(item, nullptr) << text.toStdString();
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  QApplication::processEvents();
+}
+
+TEST_F(ScriptWindowTest, TheTabAndEditorMenusWorkOnTheTabAndTextUnderTheMouse)
+{
+  TypeScript("begin\nwriteln(1)\nend.");
+  const std::string first = Editor().Lines()[1];
+  Trigger(Window().ActionFileNew);
+  ASSERT_EQ(Window().Tabs().count(), 2);
+  QMenu* tabMenu = Window().PopupMenuTab;
+  QMenu* editMenu = Window().PopupMenuSyntax;
+  QStringList items;
+  for (QAction* a : tabMenu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(items.join(QLatin1Char('|')), QStringLiteral("Close Tab|Save|-|Copy|Paste|Select All|-|Undo"));
+
+  // A right press on the first tab makes it active and opens its menu below it: Select All
+  // and Copy take its text.
+  QTabBar* bar = Window().Tabs().tabBar();
+  QTest::mouseClick(bar, Qt::RightButton, {}, bar->tabRect(0).center());
+  EXPECT_EQ(Window().Tabs().currentIndex(), 0);
+  EXPECT_EQ(tabMenu->pos(), bar->mapToGlobal(bar->tabRect(0).bottomLeft()));
+  ChooseFrom(tabMenu, QStringLiteral("Select All"));
+  QTest::mouseClick(bar, Qt::RightButton, {}, bar->tabRect(0).center());
+  ChooseFrom(tabMenu, QStringLiteral("Copy"));
+  EXPECT_NE(QApplication::clipboard()->text().indexOf(QString::fromStdString(first)), -1);
+
+  // In the second tab the editor's own menu pastes over its selection, and undoes that.
+  Window().Tabs().setCurrentIndex(1);
+  QApplication::processEvents();
+  const std::vector<std::string> skeleton = Editor().Lines();
+  QTest::mouseClick(&Editor(), Qt::RightButton, {}, QPoint(40, 10));
+  ChooseFrom(editMenu, QStringLiteral("Select All"));
+  QTest::mouseClick(&Editor(), Qt::RightButton, {}, QPoint(40, 10));
+  ChooseFrom(editMenu, QStringLiteral("Paste"));
+  ASSERT_GE(Editor().Lines().size(), 2u);
+  EXPECT_EQ(Editor().Lines()[1], first);
+  // The paste is two steps, the selection removed and the text put in: two Undo bring
+  // the skeleton back.
+  for (int k = 0; k < 2; ++k) {
+    QTest::mouseClick(&Editor(), Qt::RightButton, {}, QPoint(40, 10));
+    ChooseFrom(editMenu, QStringLiteral("Undo"));
+  }
+  EXPECT_EQ(Editor().Lines(), skeleton);
+
+  // Close Tab of the first tab's menu asks about its changes; No closes it.
+  QTest::mouseClick(bar, Qt::RightButton, {}, bar->tabRect(0).center());
+  QString asked;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&asked] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("MainInstruction"))) asked = title->text();
+    for (auto* button : dialog->findChildren<QPushButton*>())
+      if (button->text().remove(QLatin1Char('&')) == QStringLiteral("No")) button->click();
+  });
+  poll.start(20);
+  ChooseFrom(tabMenu, QStringLiteral("Close Tab"));
+  poll.stop();
+  EXPECT_EQ(asked, QStringLiteral("Code [<Untitled>] has changed"));
+  EXPECT_EQ(Window().Tabs().count(), 1);
+  EXPECT_EQ(Editor().Lines(), skeleton);
+}
+
 // -- scripts over the program's records
 
 class ScriptRecordsTest : public ScriptWindowTest {
@@ -401,6 +479,144 @@ TEST_F(ScriptRecordsTest, AlignByViewpointsBringsAShiftedCopyBackAsOneUndoableMo
   EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
   EXPECT_EQ(Output(), "TRUE\nTRUE\n");
   EXPECT_EQ(meshes[1]->TotalUndo.size(), undoBefore + 1);
+}
+
+// The meshes of the open patient's first slot, in the order they were made.
+std::vector<TMeshSurface*> OpenMeshes(TOpenPatients& open)
+{
+  std::vector<TMeshSurface*> meshes;
+  if (TQXPatient* patient = open.Slot(0))
+    for (const auto& child : patient->Children)
+      if (auto* m = dynamic_cast<TMeshSurface*>(child.get())) meshes.push_back(m);
+  return meshes;
+}
+
+TEST_F(ScriptRecordsTest, AlignToMeshBringsATurnedShiftedCopyBackInUndoableSteps)
+{
+  const std::string blob = std::string(MORVANE_TEST_DATA) + "/mesh/compare/blob.off";
+  TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
+             "a := p.loadmesh('" + blob + "'); b := p.loadmesh('" + blob + "')\nend.");
+  ASSERT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  const std::vector<TMeshSurface*> meshes = OpenMeshes(Form().OpenPatients());
+  ASSERT_EQ(meshes.size(), 2u);
+  // The copy turned by 0.05 rad about an oblique axis through its centre and shifted by
+  // (1.2, -1, 1.1) mm.
+  const TMatrix4d home = meshes[0]->theMatrix;
+  const TVector4f c = meshes[0]->ObjectClipCenter(true);
+  const TMatrix4d turn = MatrixMultiply4x4D(MatrixTranslate4x4D(home, -c[0], -c[1], -c[2], true),
+                                            MatrixRotationAxis4x4D(0.05, 1, 2, 3));
+  meshes[1]->theMatrix = MatrixTranslate4x4D(turn, c[0] + 12, c[1] - 10, c[2] + 11, true);
+  const size_t undoBefore = meshes[1]->TotalUndo.size();
+  // Every vertex sampled, matched on the tangent planes, 50 iterations.
+  TypeScript("begin\nobjs := patients[0].objects; b := objs[objs.count - 1];\n"
+             "writeln(b.aligntomesh(objs[objs.count - 2], false, false, 100, 0, 2, 5000, 0, 50))\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  EXPECT_EQ(Output(), "TRUE\n");
+  // Home within a hundredth of a radian and 0.2 mm.
+  for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(meshes[1]->theMatrix[i], home[i], i >= 12 ? 2.0 : 0.01) << i;
+  EXPECT_GT(meshes[1]->TotalUndo.size(), undoBefore);
+  bool posted = false;
+  for (const std::string& line : Form().ConsoleLines()) posted |= line.rfind("Aligning on 2562 points.", 0) == 0;
+  EXPECT_TRUE(posted);
+
+  // Refused quietly: no sampling, a matching option out of range, the mesh onto itself.
+  const TMatrix4d aligned = meshes[1]->theMatrix;
+  TypeScript("begin\nobjs := patients[0].objects; b := objs[objs.count - 1];\n"
+             "writeln(b.aligntomesh(objs[objs.count - 2], false, false, 100, 0, 2, 0, 0, 5), "
+             "b.aligntomesh(objs[objs.count - 2], false, false, 100, 0, 4, 100, 0, 5), "
+             "b.aligntomesh(b, false, false, 100, 0, 2, 100, 0, 5))\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  EXPECT_EQ(Output(), "TRUETRUETRUE\n");
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(meshes[1]->theMatrix[i], aligned[i]) << i;
+  // A number where the target mesh goes stops the run.
+  TypeScript("begin\nobjs := patients[0].objects;\n"
+             "objs[objs.count - 1].aligntomesh(3, false, false, 100, 0, 2, 100, 0, 5)\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).title, QStringLiteral("Run-time Error"));
+}
+
+TEST_F(ScriptRecordsTest, DistancesToAConcentricSphereAreTheRadiusDifferenceAsAttributes)
+{
+  // The sphere of radius 20 mm and a copy scaled by 1.5 about the common centre: every
+  // vertex of the small one lies 10 mm inside the large one, less the large one's facet
+  // sag (under 0.05 mm).
+  const std::string sphere = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/sphere.stl";
+  TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
+             "a := p.loadmesh('" + sphere + "'); b := p.loadmesh('" + sphere + "')\nend.");
+  ASSERT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  const std::vector<TMeshSurface*> meshes = OpenMeshes(Form().OpenPatients());
+  ASSERT_EQ(meshes.size(), 2u);
+  for (size_t i = 0; i < 12; ++i)
+    if (i % 5 == 0) meshes[1]->theMatrix[i] *= 1.5;
+  for (size_t i = 12; i < 15; ++i) meshes[1]->theMatrix[i] *= 1.5;
+  TypeScript("begin\nobjs := patients[0].objects; a := objs[objs.count - 2];\n"
+             "writeln(a.distancetomesh(objs[objs.count - 1]), a.setdistancetovertexattribute)\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  EXPECT_EQ(Output(), "TRUETRUE\n");
+  ASSERT_FALSE(meshes[0]->vertices.empty());
+  for (const TMeshVertex& v : meshes[0]->vertices) ASSERT_NEAR(std::abs(v.attr), 9.975, 0.026);
+
+  // Distances to no mesh stop the run; computed on another mesh they are not applied.
+  for (const TMeshVertex& v : meshes[1]->vertices) ASSERT_TRUE(std::isnan(v.attr));
+  TypeScript("begin\nobjs := patients[0].objects;\nwriteln(objs[objs.count - 1].setdistancetovertexattribute)\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  for (const TMeshVertex& v : meshes[1]->vertices) ASSERT_TRUE(std::isnan(v.attr));
+  TypeScript("begin\nobjs := patients[0].objects;\nobjs[objs.count - 1].distancetomesh(nil)\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).title, QStringLiteral("Run-time Error"));
+}
+
+TEST_F(ScriptRecordsTest, MeshCommandsMakePartsSelectionsOffsetsAndCutsAsNewRecords)
+{
+  // The cube [-10, 10]^3 mm (8 vertices, 12 triangles) around a cavity of 50 vertices and
+  // 96 triangles, and a copy mirrored about x = 0.
+  const std::string cube = std::string(MORVANE_TEST_DATA) + "/mesh/cube_with_cavity.off";
+  TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
+             "a := p.loadmesh('" + cube + "'); b := p.loadmesh('" + cube + "')\nend.");
+  ASSERT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  std::vector<TMeshSurface*> meshes = OpenMeshes(Form().OpenPatients());
+  ASSERT_EQ(meshes.size(), 2u);
+  meshes[1]->theMatrix[0] = -1;
+
+  // Separate: both parts. From the selection: the box around the top face takes its two
+  // triangles and the eight of the sides that touch it. The
+  // offset surface 1 mm outside reaches x = 11 mm within its grid's half cell.
+  const std::string x = "vector3(1, 0, 0)";
+  TypeScript("begin\nobjs := patients[0].objects; a := objs[objs.count - 2]; b := objs[objs.count - 1];\n"
+             "writeln(a.separate, ' ', patients[0].objects.count);\n"
+             "writeln(a.selectinbox(1, " + x + ", vector3(0, 1, 0), vector3(0, 0, 1), vector3(-11, -11, 9), 22, 22, 2), "
+             "' ', a.createfromselection, ' ', patients[0].objects.count);\n"
+             "o := a.createoffsetsurface(1, 1, 50); e := o.extremevertex(" + x + ");\n"
+             "writeln(o.class, ' ', abs(e[0] - 11) < 0.5);\n"
+             "s := a.createsliceatsymmetry(b); writeln(s.class);\n"
+             "writeln(a.slicecut(s));\n"
+             "objs := patients[0].objects; c := objs[objs.count - 1];\n"
+             "writeln(round(a.extremevertex(" + x + ")[0]), ' ', round(a.extremevertex(vector3(-1, 0, 0))[0]), ' ',"
+             " round(c.extremevertex(" + x + ")[0]), ' ', round(c.extremevertex(vector3(-1, 0, 0))[0]))\nend.");
+  const TShownMessage shown = ClickToolButton(Window().ActionRunMacro);
+  EXPECT_EQ(shown.text, QString());
+  const std::string out = Output();
+  // Records: two datasets, a, b; two parts; the face; the offset; the slice; the cut half.
+  const std::string head = "TRUE 6\n10 TRUE 7\n4 TRUE\n6\nTRUE\n";
+  EXPECT_EQ(out.substr(0, head.size()), head) << out;
+  const std::string halves = out.substr(std::min(out.size(), head.size()));
+  EXPECT_TRUE(halves == "0 -10 10 0\n" || halves == "10 0 0 -10\n") << halves;
+  meshes = OpenMeshes(Form().OpenPatients());
+  ASSERT_EQ(meshes.size(), 7u);
+  EXPECT_EQ(meshes[2]->TriangleCount() + meshes[3]->TriangleCount(), 108);
+  EXPECT_EQ(std::min(meshes[2]->TriangleCount(), meshes[3]->TriangleCount()), 12);
+  EXPECT_EQ(meshes[4]->TriangleCount(), 10);
+}
+
+TEST_F(ScriptRecordsTest, AVertexKeptAcrossADeletionStopsTheRunInsteadOfReadingOutside)
+{
+  const std::string cube = std::string(MORVANE_TEST_DATA) + "/mesh/cube_with_cavity.off";
+  TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
+             "a := p.loadmesh('" + cube + "'); vs := a.vertices; v := vs[vs.count - 1]; writeln(vs.count);\n"
+             "a.selectinbox(1, vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1), vector3(-7, -7, -7), 14, 14, 14);\n"
+             "a.selectdelete; writeln(vs.count);\nwriteln(v.x)\nend.");
+  const TShownMessage shown = ClickToolButton(Window().ActionRunMacro);
+  EXPECT_EQ(shown.title, QStringLiteral("Run-time Error"));
+  EXPECT_NE(shown.text.indexOf(QStringLiteral("Vertex index out of range")), -1) << shown.text.toStdString();
+  EXPECT_EQ(Output(), "58\n8\n");
 }
 
 TEST_F(ScriptRecordsTest, CurvatureOfASphereIsItsInverseRadiusWithAnUndoStep)
