@@ -81,7 +81,6 @@ TBoxPlotView::TBoxPlotView(const TFracBoxOptFrm& form, TBoxPlotHost host, QWidge
   OpenGLPaintBox = new QWidget(this);
   OpenGLPaintBox->setObjectName(QStringLiteral("OpenGLPaintBox"));
   OpenGLPaintBox->setAttribute(Qt::WA_OpaquePaintEvent);
-  OpenGLPaintBox->setMouseTracking(false);
   OpenGLPaintBox->installEventFilter(this);
 
   ToolBarMarginR = new QWidget(this);
