@@ -20,6 +20,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
+#include "render/camera_presets.h"
 #include "render/draw_color.h"
 #include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
@@ -32,7 +33,6 @@
 #include "render/primitives/manipulators.h"
 #include "render/primitives/point_markers.h"
 #include "render/primitives/round_shapes.h"
-#include "render/primitives/scene_furniture.h"
 #include "render/primitives/solid_shapes.h"
 #include "render/primitives/vertex_primitives.h"
 #include "volume/record/raw_volume.h"
@@ -243,25 +243,7 @@ void TView3D::DrawSimulationIndicator(int32_t w, int32_t h, int32_t angle)
 
 void TView3D::DrawOrientationIndicator(int32_t w, int32_t h, int32_t hovered)
 {
-  GLint viewport[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const int32_t t = int32_t(std::lround(std::min(w, h) / 6.0));
-  glViewport(w - t, 0, t, t);
-  ProjectionStack->PushMatrix();
-  ModelViewStack->PushMatrix();
-  ProjectionStack->LoadIdentity();
-  ProjectionStack->Ortho(-10, 10, -10, 10, -10, 10);
-  ModelViewStack->LoadIdentity();
-  const TGLCameraPos& pos = camera_->cameraPos;
-  ModelViewStack->LookAt(pos.eye[0], pos.eye[1], pos.eye[2], 0, 0, 0, pos.up[0], pos.up[1],
-                         pos.up[2]);
-  glDepthFunc(GL_ALWAYS);
-  GLDrawOrientationAxes(pos.eye, hovered);
-  glDepthFunc(GL_LEQUAL);
-  GLDrawOrientationAxes(pos.eye, hovered);
-  ModelViewStack->PopMatrix();
-  ProjectionStack->PopMatrix();
-  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  ::DrawOrientationIndicator(camera_->cameraPos, w, h, hovered);
 }
 
 void TView3D::HitSoftVolume(TRawVolume& volume)

@@ -21,6 +21,7 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "render/camera_presets.h"
 #include "render/draw_pass.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
@@ -37,17 +38,6 @@
 #include "volume/slices/vol_slice.h"
 
 namespace {
-
-constexpr double kDegrees = M_PI / 180.0;
-
-// Minus the eye direction turned about the camera's up axis by h and then about its
-// side axis by minus v (degrees).
-vector3 LightDirection(const TGLCameraPos& pos, float h, float v)
-{
-  const vector3 back{-pos.eye[0], -pos.eye[1], -pos.eye[2]};
-  const vector3 turned = RotateAboutAxis(back, pos.up, float(h * kDegrees));
-  return RotateAboutAxis(turned, pos.side, float(-v * kDegrees));
-}
 
 vector4 WithW(const vector3& v)
 {
@@ -99,10 +89,10 @@ void TView3D::FullRepaint3D(int32_t)
   camera_->UpdateMatrix();
   SceneModelView = ModelViewStack->GetMatrix();
   const TGLCameraPos& pos = camera_->cameraPos;
-  FillLightPosition = WithW(LightDirection(pos, LightSettings.fillLightHorizontalAngle,
+  FillLightPosition = WithW(CameraLightDirection(pos, LightSettings.fillLightHorizontalAngle,
                                            LightSettings.fillLightVerticalAngle));
   LightPosition = WithW(
-      LightDirection(pos, LightSettings.lightHorizontalAngle, LightSettings.lightVerticalAngle));
+      CameraLightDirection(pos, LightSettings.lightHorizontalAngle, LightSettings.lightVerticalAngle));
   KeyLightVector = LightPosition;
   FillLightVector = FillLightPosition;
   glEnable(GL_DEPTH_TEST);

@@ -4,11 +4,14 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/image_analysis_commands.h"
+#include "app/settings/settings_values.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/task_message.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "render/gl_entry_points.h"
+#include "render/primitives/manipulators.h"
 #include "ui/mesh/frac_box_opt_frm.h"
 
 namespace {
@@ -48,13 +51,30 @@ bool WorldPoints(TCommandContext& window, TRadChild* record, TVd3Array& points)
   return !points.empty();
 }
 
+// The box plot draws through the main context on the main 3D view's background.
+TBoxPlotHost BoxPlotHost(const TFractalBoxRender& render)
+{
+  TBoxPlotHost host;
+  host.renderPane = render;
+  host.drawBackground = [] {
+    const auto& colours = View3DSettings.backgroundColors;
+    glClearColor(colours[0].rgbtRed / 255.0f, colours[0].rgbtGreen / 255.0f,
+                 colours[0].rgbtBlue / 255.0f, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    GLDrawBackground(View3DSettings.backgroundStyle, View3DSettings.backgroundGradientStyle,
+                     colours[0], colours[1], colours[2]);
+  };
+  return host;
+}
+
 }  // namespace
 
-void RegisterFractalBoxCommand(TCommandRegistry& commands, TCommandContext& window)
+void RegisterFractalBoxCommand(TCommandRegistry& commands, TCommandContext& window,
+                               TFractalBoxRender render)
 {
   // Made at first use and kept, with the user's last settings.
   const auto form = std::make_shared<TFracBoxOptFrm*>(nullptr);
-  commands.Register(ActionId::ActionImageBoxCount, [&window, form] {
+  commands.Register(ActionId::ActionImageBoxCount, [&window, form, render] {
     TRadChild* record = SelectedRecord(window);
     if (!record) return;
     if (!dynamic_cast<TMeshSurface*>(record) && !dynamic_cast<TPointCloud*>(record)) {
@@ -63,7 +83,7 @@ void RegisterFractalBoxCommand(TCommandRegistry& commands, TCommandContext& wind
     }
     TVd3Array points;
     if (!WorldPoints(window, record, points)) return;
-    if (!*form) *form = CreateForm<TFracBoxOptFrm>(window.DialogParent());
+    if (!*form) *form = CreateForm<TFracBoxOptFrm>(BoxPlotHost(render), window.DialogParent());
     (*form)->points = std::move(points);
     (*form)->exec();
   });

@@ -190,7 +190,10 @@ void TMainForm::WireWindowParts()
   RegisterMeshSelectionCommands(commands, commands, *objectRendering_);
   RegisterMeshRepairCommands(commands, commands);
   RegisterMeshSmoothingCommands(commands, commands);
-  RegisterFractalBoxCommand(commands, commands);
+  RegisterFractalBoxCommand(commands, commands,
+                            [this](int w, int h, const std::function<void()>& draw, Bitmap& picture) {
+                              return View3D().RenderPane(w, h, false, draw, picture);
+                            });
   RegisterMeshSimilarityCommand(commands, commands);
   RegisterMeshResampleCommands(commands, commands);
   RegisterMeshHollowCommands(commands, commands);

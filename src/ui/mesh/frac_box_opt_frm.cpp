@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -107,7 +108,7 @@ void TBoxCountPlot::paintEvent(QPaintEvent*)
   }
 }
 
-TFracBoxOptFrm::TFracBoxOptFrm(QWidget* owner) : TBaseForm(owner)
+TFracBoxOptFrm::TFracBoxOptFrm(TBoxPlotHost boxPlotHost, QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("FracBoxOptFrm"));
   setWindowTitle(QStringLiteral("Fractal Box Counting"));
@@ -178,9 +179,17 @@ TFracBoxOptFrm::TFracBoxOptFrm(QWidget* owner) : TBaseForm(owner)
   CopyBut = Named(new QPushButton(QStringLiteral("Copy"), this), "CopyBut");
 
   PgCtrl = Named(new QTabWidget(this), "PgCtrl");
-  PaintBoxPlot = Named(new TBoxCountPlot(PgCtrl, *this), "PaintBoxPlot");
-  PgCtrl->addTab(PaintBoxPlot, QStringLiteral("Log Plot"));
-  PgCtrl->widget(0)->setObjectName(QStringLiteral("PaintBoxPlot"));
+  TabSheetLogPlot = Named(new QWidget(PgCtrl), "TabSheetLogPlot");
+  PaintBoxPlot = Named(new TBoxCountPlot(TabSheetLogPlot, *this), "PaintBoxPlot");
+  (new QVBoxLayout(TabSheetLogPlot))->addWidget(PaintBoxPlot);
+  PgCtrl->addTab(TabSheetLogPlot, QStringLiteral("Log Plot"));
+  TabSheetBoxPlot = Named(new QWidget(PgCtrl), "TabSheetBoxPlot");
+  OpenGLPanel3D = new TBoxPlotView(*this, std::move(boxPlotHost), TabSheetBoxPlot);
+  auto* boxPage = new QVBoxLayout(TabSheetBoxPlot);
+  boxPage->setContentsMargins(0, 0, 0, 0);
+  boxPage->addWidget(OpenGLPanel3D);
+  PgCtrl->addTab(TabSheetBoxPlot, QStringLiteral("Box Plot"));
+  PgCtrl->setCurrentWidget(TabSheetBoxPlot);
 
   auto* left = new QVBoxLayout;
   left->addLayout(sizes);
@@ -213,8 +222,8 @@ TFracBoxOptFrm::TFracBoxOptFrm(QWidget* owner) : TBaseForm(owner)
   connect(ApplyBut, &QPushButton::clicked, this, [this] { ApplyButClick(); });
   connect(CopyBut, &QPushButton::clicked, this, [this] { CopyButClick(); });
   connect(LogResultsCB, &QCheckBox::clicked, this, [this] { FillGrid(); });
-  connect(CountsGrid, &QTableWidget::itemSelectionChanged, PaintBoxPlot,
-          qOverload<>(&QWidget::update));
+  connect(CountsGrid, &QTableWidget::itemSelectionChanged, this, [this] { RedrawPlot(); });
+  connect(PgCtrl, &QTabWidget::currentChanged, this, [this] { RedrawPlot(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
 }
 
@@ -251,7 +260,30 @@ void TFracBoxOptFrm::showEvent(QShowEvent* event)
   StatsEd->setText(Q(Format("Number of discreet points: %d. Extents (mm): %.3f \u00d7 %.3f \u00d7 %.3f",
                             {int(points.size()), float(extent[0] / SceneUnitsPerMM),
                              float(extent[1] / SceneUnitsPerMM), float(extent[2] / SceneUnitsPerMM)})));
-  PaintBoxPlot->update();
+  BoxPlotSettings.ViewZoom = float(Zoom3D);
+  PgCtrl->setTabVisible(PgCtrl->indexOf(TabSheetBoxPlot), OpenGLPanel3D->Available());
+  RedrawPlot();
+}
+
+void TFracBoxOptFrm::RedrawPlot()
+{
+  if (PgCtrl->currentWidget() == TabSheetBoxPlot)
+    OpenGLPanel3D->DrawBoxPlot();
+  else
+    PaintBoxPlot->update();
+}
+
+void TFracBoxOptFrm::wheelEvent(QWheelEvent* event)
+{
+  if (PgCtrl->currentWidget() != TabSheetBoxPlot) {
+    TBaseForm::wheelEvent(event);
+    return;
+  }
+  float& zoom = BoxPlotSettings.ViewZoom;
+  zoom = std::clamp(zoom - float(event->angleDelta().y()) * zoom / 800, BoxPlotZoomMin,
+                    BoxPlotZoomMax);
+  OpenGLPanel3D->DrawBoxPlot();
+  event->accept();
 }
 
 void TFracBoxOptFrm::closeEvent(QCloseEvent* event)
@@ -311,7 +343,7 @@ void TFracBoxOptFrm::ApplyButClick()
   BoxCounts = BoxCountSizes(settings, largestExtent_);
   Fit = FitBoxCounts(BoxCounts);
   FillGrid();
-  PaintBoxPlot->update();
+  RedrawPlot();
   ResultsMemo->clear();
   SetRunning(true);
   std::vector<std::string> failures;
@@ -322,7 +354,7 @@ void TFracBoxOptFrm::ApplyButClick()
     RunBoxCounts(&gauge, counted, settings, BoxCounts, failures, [this] {
       Fit = FitBoxCounts(BoxCounts);
       FillGrid();
-      PaintBoxPlot->update();
+      RedrawPlot();
     });
   } catch (...) {
     SetRunning(false);

@@ -1,15 +1,18 @@
 #pragma once
 // "Fractal Box Counting": the box-counting dimension of the points the program hands in
 // (the vertices of a mesh or the points of a cloud, in world coordinates). Calculate counts
-// a geometric series of box sizes, growing the table and the log-log plot size by size,
-// and reads "Calculating... Click to Cancel" meanwhile; the memo gives the fitted line,
-// parabola and dimension; Copy puts the table on the clipboard.
+// a geometric series of box sizes, growing the table and the plots size by size, and reads
+// "Calculating... Click to Cancel" meanwhile; the memo gives the fitted line, parabola and
+// dimension; Copy puts the table on the clipboard. The "Log Plot" page shows the log-log
+// plot with its fits, the "Box Plot" page the points with the occupied boxes of the size
+// selected in the table.
 
 #include <QWidget>
 
 #include "framework/vector_types.h"
 #include "framework/widgets/base_form.h"
 #include "mesh/analysis/box_count_run.h"
+#include "ui/mesh/box_plot_view.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -43,7 +46,7 @@ class TFracBoxOptFrm : public TBaseForm {
 public:
   static constexpr int HelpContext = 345;
 
-  explicit TFracBoxOptFrm(QWidget* owner = nullptr);
+  explicit TFracBoxOptFrm(TBoxPlotHost boxPlotHost, QWidget* owner = nullptr);
 
   // The points to count; fill before showing. Centred when shown, freed when closed.
   TVd3Array points;
@@ -77,6 +80,9 @@ public:
   QPushButton* HelpBut;
   QTabWidget* PgCtrl;
   TBoxCountPlot* PaintBoxPlot;
+  QWidget* TabSheetLogPlot;
+  QWidget* TabSheetBoxPlot;
+  TBoxPlotView* OpenGLPanel3D;
 
   QString lastBalloon;  // the title of the last balloon tip shown (for tests)
 
@@ -86,10 +92,14 @@ public:
   void PlotPoints(std::vector<double>& x, std::vector<double>& y) const;
   // First and last selected table rows (1-based sizes); 0, -1 when none.
   std::pair<int, int> SelectedRows() const;
+  // Redraws the plot of the active page.
+  void RedrawPlot();
 
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Zooms the box plot while its page is active.
+  void wheelEvent(QWheelEvent* event) override;
 
 private:
   void UpdateSearchPositions();

@@ -33,6 +33,7 @@
 #include "framework/widgets/long_run_scope.h"
 #include "framework/xml/text_encoding.h"
 #include "document/patient/patient.h"
+#include "document/patient/patient_file.h"
 #include "document/patient/record_link.h"
 #include "mesh/analysis/mesh_similarity.h"
 #include "mesh/compare/align_thread.h"
@@ -273,6 +274,19 @@ void TMeshSimilarityForm::UpdateInfoLbls()
       QStringLiteral("Meshes selected: %1. Total tests: %2").arg(n2).arg(tests));
 }
 
+bool TMeshSimilarityForm::MeshesBeside(const std::string& alignmentsFile) const
+{
+  namespace fs = std::filesystem;
+  const std::string folder = fs::absolute(alignmentsFile).parent_path().lexically_normal().string();
+  for (const std::vector<std::string>* group : {&Group1Meshes, &Group2Meshes})
+    for (const std::string& mesh : *group) {
+      const std::string path = fs::absolute(mesh).lexically_normal().string();
+      // The reader's own rule: a link it would re-base elsewhere is not found again.
+      if (ResolveInsideFolder(path, folder, folder) != path) return false;
+    }
+  return true;
+}
+
 bool TMeshSimilarityForm::ReadyToRun(char& delimiter, char& decimal)
 {
   if (Group1Meshes.empty() || Group2Meshes.empty()) {
@@ -293,6 +307,12 @@ bool TMeshSimilarityForm::ReadyToRun(char& delimiter, char& decimal)
     }
     if (!alignments.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) {
       Message(QStringLiteral("Alignments can only be saved in XML files"));
+      return false;
+    }
+    if (!MeshesBeside(alignments.toStdString())) {
+      Message(QStringLiteral("The meshes must lie in the folder of the alignments file"),
+              QStringLiteral("A patients file opens only the objects in its own folder or below "
+                             "it. Save the alignments in the folder that holds the meshes."));
       return false;
     }
   }

@@ -109,6 +109,9 @@ public:
 
 private:
   bool ReadyToRun(char& delimiter, char& decimal);
+  // Whether every mesh of both groups lies in the alignments file's folder or below it,
+  // where the saved patients find them again.
+  bool MeshesBeside(const std::string& alignmentsFile) const;
   void SetRunning(bool running);
   void ShowElapsed();
   bool RunStep(TMyAlignThread& step, const std::function<bool()>& present);

@@ -7,8 +7,11 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "object_window_fixture.h"
+#include "render/primitives/draw_settings.h"
 #include "ui/mesh/mesh_similarity_form.h"
 
 namespace {
@@ -138,10 +142,79 @@ TEST_F(MeshSimilarityWindowTest, TheMirrorTestAddsRowsAndTheWorksheetIsOpenedFor
   std::filesystem::remove(sheet);
 }
 
-// "Save Alignments:" refuses a missing file and any but an XML file (in any case); the file
-// written holds the pair's patient, which opens back with both meshes, one of them moved.
-TEST_F(MeshSimilarityWindowTest, SavedAlignmentsOpenBackAsThePairsPatient)
+vectord3 Minus(const vectord3& a, const vectord3& b)
 {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+double Dot(const vectord3& a, const vectord3& b)
+{
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Distance of p to triangle t by the region tests of Ericson's closest-point routine.
+double PointTriangleDistance(const vectord3& p, const std::array<vectord3, 3>& t)
+{
+  const vectord3 &a = t[0], &b = t[1], &c = t[2];
+  const vectord3 ab = Minus(b, a), ac = Minus(c, a), ap = Minus(p, a);
+  const auto at = [&p](double u, const vectord3& o, const vectord3& d1, double v,
+                       const vectord3& d2) {
+    const vectord3 q{o[0] + u * d1[0] + v * d2[0], o[1] + u * d1[1] + v * d2[1],
+                     o[2] + u * d1[2] + v * d2[2]};
+    return std::sqrt(Dot(Minus(p, q), Minus(p, q)));
+  };
+  const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return at(0, a, ab, 0, ac);
+  const vectord3 bp = Minus(p, b);
+  const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return at(1, a, ab, 0, ac);
+  const double vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return at(d1 / (d1 - d3), a, ab, 0, ac);
+  const vectord3 cp = Minus(p, c);
+  const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return at(0, a, ab, 1, ac);
+  const double vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return at(0, a, ab, d2 / (d2 - d6), ac);
+  const double va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) {
+    const double w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
+    return at(1 - w, a, ab, w, ac);
+  }
+  const double denom = 1 / (va + vb + vc);
+  return at(vb * denom, a, ab, vc * denom, ac);
+}
+
+// Mean distance of the world vertices of a to the surface of b (world), by brute force over
+// b's triangles, independent of the program's own distance code.
+double MeanSurfaceDistance(const TMeshSurface& a, const TMeshSurface& b)
+{
+  std::vector<vectord3> corners;
+  for (const TMeshVertex& v : b.vertices)
+    corners.push_back(MatrixTransformPoint3D({v.x, v.y, v.z}, b.theMatrix));
+  std::vector<std::array<vectord3, 3>> triangles;
+  for (size_t k = 0; k + 2 < b.edges.size(); k += 3)
+    triangles.push_back({corners[size_t(b.edges[k].v)], corners[size_t(b.edges[k + 1].v)],
+                         corners[size_t(b.edges[k + 2].v)]});
+  double sum = 0;
+  for (const TMeshVertex& v : a.vertices) {
+    const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, a.theMatrix);
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& t : triangles) best = std::min(best, PointTriangleDistance(p, t));
+    sum += best;
+  }
+  return sum / double(a.vertices.size());
+}
+
+// "Save Alignments:" refuses a missing file, any but an XML file (in any case) and a file
+// outside the meshes' folder, where the saved patients would not find their meshes. The
+// file written holds the pair's patient: it opens back with both meshes read whole, and
+// one of the two moved so that the copy of the torus lies on the torus (the copy was made
+// turned by 40 degrees and moved by 37 units).
+TEST_F(MeshSimilarityWindowTest, SavedAlignmentsOpenBackAsThePairsPatientWithTheCopyOnTheTorus)
+{
+  const std::string meshes = folder_.File("meshes");
+  std::filesystem::create_directory(meshes);
+  for (const char* name : {"torus.off", "torus_moved.off"})
+    std::filesystem::copy_file(Meshes + name, meshes + "/" + name);
   const std::string alignments = folder_.File("aligned.XML");
   InWindow([&](TMeshSimilarityForm& form) {
     Prepare(form, {Meshes + "torus.off"}, {Meshes + "torus_moved.off"});
@@ -154,9 +227,14 @@ TEST_F(MeshSimilarityWindowTest, SavedAlignmentsOpenBackAsThePairsPatient)
     form.chooseAlignmentsFile = [&alignments] { return alignments; };
     form.XMLFileOutBut->click();
     form.OKBtn->click();
+    EXPECT_FALSE(std::filesystem::exists(alignments));
+    Prepare(form, {meshes + "/torus.off"}, {meshes + "/torus_moved.off"});
+    form.OKBtn->click();
   });
-  EXPECT_EQ(messages_, (std::vector<std::string>{"No file for saving alignments has been selected",
-                                                 "Alignments can only be saved in XML files"}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{
+                           "No file for saving alignments has been selected",
+                           "Alignments can only be saved in XML files",
+                           "The meshes must lie in the folder of the alignments file"}));
   ASSERT_TRUE(std::filesystem::exists(alignments));
   EXPECT_FALSE(std::filesystem::exists(folder_.File("aligned.csv")));
 
@@ -167,16 +245,29 @@ TEST_F(MeshSimilarityWindowTest, SavedAlignmentsOpenBackAsThePairsPatient)
   ASSERT_NE(Patient(), nullptr);
   ASSERT_EQ(Patient()->ChildCount(), 2);
   TMeshSurface* torus = nullptr;
-  TMeshSurface* moved = nullptr;
+  TMeshSurface* copy = nullptr;
   for (int32_t i = 0; i < 2; ++i) {
     auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->Child(i));
     ASSERT_NE(mesh, nullptr);
-    (mesh->name == "torus.off" ? torus : moved) = mesh;
+    (mesh->name == "torus.off" ? torus : copy) = mesh;
   }
   ASSERT_NE(torus, nullptr);
-  ASSERT_NE(moved, nullptr);
-  EXPECT_EQ(moved->name, "torus_moved.off");
-  EXPECT_FALSE(MatrixIsIdentity4x4D(torus->theMatrix) && MatrixIsIdentity4x4D(moved->theMatrix));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name, "torus_moved.off");
+  EXPECT_FALSE(MatrixIsIdentity4x4D(torus->theMatrix) && MatrixIsIdentity4x4D(copy->theMatrix));
+  for (TMeshSurface* mesh : {torus, copy}) {
+    EXPECT_EQ(mesh->vertices.size(), 2048u) << mesh->name;
+    EXPECT_EQ(mesh->edges.size(), 3u * 4096u) << mesh->name;
+  }
+  // As the files stand the copy lies about 1.5 mm from the torus (numpy and scipy give a
+  // mean nearest-vertex distance of 15.8 units); reopened, within 0.01 mm of each other.
+  TMeshSurface fileTorus, fileMoved;
+  ASSERT_NE(fileTorus.LoadFromFile(meshes + "/torus.off", nullptr, true).returnType, rtFatal);
+  ASSERT_NE(fileMoved.LoadFromFile(meshes + "/torus_moved.off", nullptr, true).returnType, rtFatal);
+  EXPECT_GT(MeanSurfaceDistance(fileMoved, fileTorus), 10.0);
+  const double units = 0.01 * SceneUnitsPerMM;
+  EXPECT_LT(MeanSurfaceDistance(*copy, *torus), units);
+  EXPECT_LT(MeanSurfaceDistance(*torus, *copy), units);
 }
 
 TEST_F(MeshSimilarityWindowTest, StopEndsTheRunAndExportsTheUnmeasuredCellsEmpty)

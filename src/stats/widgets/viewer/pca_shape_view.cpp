@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/bitmap.h"
+#include "render/camera_presets.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
@@ -15,57 +16,6 @@
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
 #include "stats/widgets/viewer/pca_view_form.h"
-
-namespace {
-
-struct TStandardView {
-  const char* caption;
-  vector3 eye, up, side;
-};
-
-// The standard views of the shape view, by tag 1..7.
-constexpr double kDegrees = 3.14159265358979323846 / 180.0;
-
-// Minus the eye direction turned about the camera's up axis by h, then about its side
-// axis by minus v (degrees), with w = 1.
-vector4 LightDirection(const TGLCameraPos& pos, float h, float v)
-{
-  const vector3 back{-pos.eye[0], -pos.eye[1], -pos.eye[2]};
-  const vector3 d = RotateAboutAxis(RotateAboutAxis(back, pos.up, float(h * kDegrees)), pos.side,
-                                    float(-v * kDegrees));
-  return {d[0], d[1], d[2], 1.0f};
-}
-
-// The lights and shadow switch the lit programs read, put back when the pass ends: the
-// main view's own pass sets them for its camera.
-class TLightScope {
-public:
-  TLightScope() : key_(KeyLightVector), fill_(FillLightVector), shadows_(ShadowMapMade) {}
-  ~TLightScope()
-  {
-    KeyLightVector = key_;
-    FillLightVector = fill_;
-    ShadowMapMade = shadows_;
-  }
-  TLightScope(const TLightScope&) = delete;
-  TLightScope& operator=(const TLightScope&) = delete;
-
-private:
-  vector4 key_, fill_;
-  bool shadows_;
-};
-
-constexpr TStandardView kStandardViews[7] = {
-    {"Superior", {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
-    {"Anterior", {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}},
-    {"Left", {-1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-    {"Right", {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-    {"Posterior", {0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
-    {"Inferior", {0, 0, -1}, {0, 1, 0}, {-1, 0, 0}},
-    {"XY - 2D", {0, 0, -1}, {0, -1, 0}, {1, 0, 0}},
-};
-
-}  // namespace
 
 TPCAShapeView::TPCAShapeView(TPCAViewForm& viewer, QWidget* parent)
     : QWidget(parent),
@@ -85,8 +35,8 @@ void TPCAShapeView::BuildPopupMenu()
 {
   PopupMenu3D = new QMenu(this);
   PopupMenu3D->setObjectName(QStringLiteral("PopupMenu3D"));
-  for (int tag = 1; tag <= 7; ++tag) {
-    QAction* a = PopupMenu3D->addAction(QString::fromUtf8(kStandardViews[tag - 1].caption));
+  for (int tag = 1; tag <= PresetViewCount; ++tag) {
+    QAction* a = PopupMenu3D->addAction(QString::fromUtf8(PresetView(tag).caption));
     a->setObjectName(QStringLiteral("View3D%1").arg(tag));
     connect(a, &QAction::triggered, this, [this, tag] { SetStandardView(tag); });
   }
@@ -96,19 +46,10 @@ void TPCAShapeView::BuildPopupMenu()
 
 void TPCAShapeView::SetStandardView(int tag)
 {
-  if (tag < 1 || tag > 7) return;
-  const TStandardView& v = kStandardViews[tag - 1];
-  pcaShapeCamera = std::make_unique<TOpenGlCamera>();
-  TGLCameraPos& pos = pcaShapeCamera->cameraPos;
-  pos.eye = v.eye;
-  pos.up = v.up;
-  pos.side = v.side;
-  if (tag == 7) {
-    // The model's origin at the upper left corner, y downwards as in the 2D drawing.
-    const double w = std::max(1, width()), h = std::max(1, height());
-    const double e = 2 * viewer_.zooms.pcaShapeZoom / std::min(w, h);
-    pcaShapeCamera->Translate(float(w * e / 2), float(-h * e / 2), 0);
-  }
+  if (tag < 1 || tag > PresetViewCount) return;
+  // "XY - 2D" puts the model's origin at the upper left corner, y downwards as in the
+  // 2D drawing.
+  SetPresetView(*pcaShapeCamera, tag, width(), height(), viewer_.zooms.pcaShapeZoom);
   viewer_.DrawDisplay();
 }
 
@@ -123,12 +64,7 @@ void TPCAShapeView::RepaintOpenGL(int w, int h)
     ProjectionStack->Ortho(-z, z, -z / a, z / a, 0, far);
   pcaShapeCamera->UpdateMatrix();
   lastModelView_ = ModelViewStack->GetMatrix();
-  const TLightScope lights;
-  const TGLCameraPos& pos = pcaShapeCamera->cameraPos;
-  KeyLightVector = LightDirection(pos, LightSettings.lightHorizontalAngle, LightSettings.lightVerticalAngle);
-  FillLightVector =
-      LightDirection(pos, LightSettings.fillLightHorizontalAngle, LightSettings.fillLightVerticalAngle);
-  ShadowMapMade = false;
+  const TCameraLightScope lights(pcaShapeCamera->cameraPos);
   if (!fontLoaded_) {
     pcaShapeFont->LoadFont(false);
     fontLoaded_ = true;
