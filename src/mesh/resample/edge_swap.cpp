@@ -1,9 +1,11 @@
 // Edge flips: the diagonal shared by two triangles replaced by the other one, decided by
-// the Delaunay angle test, the valence test or both, until a sweep flips nothing.
+// the Delaunay angle test, the valence test or both, until a sweep flips nothing. Each
+// angle flip lowers the sum of the angles facing the diagonal, so no edge flips back.
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <numeric>
 #include <queue>
 #include <vector>
@@ -13,6 +15,10 @@
 #include "mesh/resample/resample_common.h"
 
 namespace {
+
+// The least fall of the opposite angles' sum (radians) that a flip of the angle test must
+// bring: well above the rounding of the angles, far below any visible change.
+constexpr double FlipGain = 1e-6;
 
 // The angle at apex between the directions to a and b, on normalised Single vectors.
 double ApexAngle(const vector3& apex, const vector3& a, const vector3& b)
@@ -103,9 +109,14 @@ void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(u
       if (m.GetConnectingEdge(C, D, false) >= 0 || m.GetConnectingEdge(D, C, false) >= 0) continue;
       if (angleTest) {
         const vector3 a = VertexPosition(m, A), b = VertexPosition(m, B);
-        const double sum =
-            ApexAngle(VertexPosition(m, C), a, b) + ApexAngle(VertexPosition(m, D), a, b);
-        if (sum < 3.141592653589793) continue;
+        const vector3 c = VertexPosition(m, C), d = VertexPosition(m, D);
+        const double sum = ApexAngle(c, a, b) + ApexAngle(d, a, b);
+        if (sum < std::numbers::pi) continue;
+        // The other diagonal must face smaller angles. On a plane that follows from the sum
+        // above (the two sums make 2 pi), but four points on one circle tie, and on a bent
+        // quadrilateral both sums can pass pi: a flip that gains nothing would be flipped
+        // back by the next sweep, for ever.
+        if (ApexAngle(a, c, d) + ApexAngle(b, c, d) > sum - FlipGain) continue;
       }
       if (valenceTest) {
         const int32_t valC = m.VertexValence(C), valD = m.VertexValence(D);

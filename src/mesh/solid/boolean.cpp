@@ -2,9 +2,11 @@
 // intersection. The copy is appended, the band where the surfaces cross is found and
 // refined to the seam width, the pieces bordering it are kept or dropped, the band and
 // the dropped pieces are deleted and the two cut edges are zipped and closed. A run that
-// cannot close its seam, ends with a volume the operation cannot give, is stopped or runs
-// out of memory puts A back as it was.
+// cannot close its seam or ends with a volume the operation cannot give is tried once more
+// with B moved by a hair; a run that still fails, is stopped or runs out of memory puts A
+// back as it was.
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -141,20 +143,46 @@ bool CutAndJoin(TBooleanWork& w, const TInputVolumes& inputs, bool& ok)
   return SeamClosed(w.m, cut, firstNew) && VolumeFits(w.m, inputs, w.mode);
 }
 
+// The code of a run whose seam did not close into a sound surface.
+constexpr TErrorCode UnsoundSeam = EC_InvalidBoundary;
+
+// B's copy is moved by this share of the seam width for the second try, or by this share
+// of its extent where that is more: a few float steps at any size.
+constexpr double NudgeOfSeam = 1e-2, NudgeOfExtent = 1e-6;
+
+// A generic small move (no axis, no diagonal), long enough to shift every coordinate of
+// source, in A's frame.
+vectord3 Nudge(const TMeshSurface& m, const TMeshSurface& source)
+{
+  double extent = 0;
+  for (const TMeshVertex& v : source.vertices)
+    extent = std::max({extent, std::fabs(double(v.x)), std::fabs(double(v.y)), std::fabs(double(v.z))});
+  const TMatrix4d toHere = MatrixMultiply4x4D(source.theMatrix, MatrixInverse4x4D(m.theMatrix));
+  extent = VectorLength3D(MatrixTransformDirection3D({extent, 0, 0}, toHere));
+  const double length = std::max(NudgeOfSeam * SeamLength(m), NudgeOfExtent * extent);
+  return {0.6 * length, 0.48 * length, 0.64 * length};
+}
+
 const char* const NoMemory =
     "There is not enough memory for the boolean; the meshes are left as they were.";
 
+// B's copy moved by nudge (A's coordinates) once appended: see BooleanMeshUnionTestNew.
 TReturnStruct Combine(TMeshSurface& m, const TMeshSurface& source, int32_t mode,
-                      TProgressGauge* gauge, TSavedGeometry& saved)
+                      TProgressGauge* gauge, TSavedGeometry& saved, const vectord3& nudge)
 {
   TBooleanWork w(m, mode, gauge);
   const double seamLen = SeamLength(m);
   ClearLabels(m);
   const int32_t firstB = m.TriangleCount();
+  const size_t firstBVertex = m.vertices.size();
   w.Step();
   if (!m.UnionMesh(source)) {
     saved.PutBack(m);
     return Failure(EC_NoMemory, NoMemory);
+  }
+  for (size_t v = firstBVertex; v < m.vertices.size(); ++v) {
+    TMeshVertex& p = m.vertices[v];
+    p.x = float(p.x + nudge[0]), p.y = float(p.y + nudge[1]), p.z = float(p.z + nudge[2]);
   }
   w.Step();
   for (int32_t t = firstB; t < m.TriangleCount(); ++t) SetLabel(m, t, LabelB);
@@ -185,7 +213,7 @@ TReturnStruct Combine(TMeshSurface& m, const TMeshSurface& source, int32_t mode,
     if (!ok) return Failure(EC_NoMemory, NoMemory);
     if (!w.stopped)
       return Failure(
-          EC_InvalidBoundary,
+          UnsoundSeam,
           "The seam between the two meshes could not be closed into one sound surface, so the "
           "meshes are left as they were. Try a smaller seam width in the settings, or move "
           "one mesh slightly where the two only touch.");
@@ -210,12 +238,19 @@ TReturnStruct TMeshSurface::BooleanMeshUnionTestNew(const TMeshSurface& sourceMe
     return Failure(EC_NoMemory, NoMemory);
   }
   try {
-    return Combine(*this, sourceMesh, mode, aGauge, *saved);
+    // The crossing is found by exact signs, so surfaces that meet exactly (a corner of one
+    // lying on the other, as when B mirrors A across a plane) touch there without crossing,
+    // and the band leaks. Such a run is tried once more with B's copy moved by a hair in
+    // no special direction, far less than the seam the result has anyway.
+    const TReturnStruct first = Combine(*this, sourceMesh, mode, aGauge, *saved, {0, 0, 0});
+    if (first.returnType != rtFatal || first.errorCode != UnsoundSeam) return first;
+    saved.emplace(*this);
+    return Combine(*this, sourceMesh, mode, aGauge, *saved, Nudge(*this, sourceMesh));
   } catch (const std::bad_alloc&) {
-    saved->PutBack(*this);
+    if (saved) saved->PutBack(*this);
     return Failure(EC_NoMemory, NoMemory);
   } catch (...) {
-    saved->PutBack(*this);
+    if (saved) saved->PutBack(*this);
     throw;
   }
 }

@@ -1,9 +1,10 @@
 // The boolean sub-menus of "Mesh Operations" through the real main window: the settings
 // dialog first, then one undo step that restores the mesh exactly; meshes that do not
-// cross, or a seam that cannot close, keep no step and leave both meshes as they were.
+// cross keep no step and leave both meshes as they were.
 
 #include <QMenu>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -34,30 +35,6 @@ TVd3Array OffSoup(const std::string& name)
   return soup;
 }
 
-// The soup of a closed sphere of radius 1000 about centre: rings of 2 rings vertices
-// between the poles, 4 rings squared triangles wound outwards.
-TVd3Array SphereSoup(int32_t rings, const vectord3& centre)
-{
-  const int32_t columns = 2 * rings;
-  const auto at = [&](int32_t i, int32_t j) {
-    if (i < 0) return vectord3{centre[0], centre[1], centre[2] + 1000};
-    if (i >= rings) return vectord3{centre[0], centre[1], centre[2] - 1000};
-    const double theta = M_PI * (i + 1) / (rings + 1), phi = 2 * M_PI * (j % columns) / columns;
-    return vectord3{centre[0] + 1000 * std::sin(theta) * std::cos(phi),
-                    centre[1] + 1000 * std::sin(theta) * std::sin(phi), centre[2] + 1000 * std::cos(theta)};
-  };
-  TVd3Array soup;
-  for (int32_t i = -1; i < rings; ++i)
-    for (int32_t j = 0; j < columns; ++j) {
-      if (i >= 0) {
-        for (const vectord3& p : {at(i, j), at(i + 1, j), at(i + 1, j + 1)}) soup.push_back(p);
-      }
-      if (i + 1 < rings || i < 0) {
-        for (const vectord3& p : {at(i, j), at(i + 1, j + 1), at(i, j + 1)}) soup.push_back(p);
-      }
-    }
-  return soup;
-}
 
 class MeshBooleanTest : public ObjectWindowTest {
 protected:
@@ -181,9 +158,11 @@ TEST_F(MeshBooleanTest, CancelledSettingsChangeNothing)
   EXPECT_TRUE(SameGeometry(*a, before));
 }
 
-// Meshes that do not cross are said to on the console; a seam that cannot close (the
-// solids overlap in coplanar faces) is said in a message; neither keeps an undo step.
-TEST_F(MeshBooleanTest, NothingToCutOrNoSoundSeamKeepsTheMeshes)
+// Meshes that do not cross are said to on the console and keep no undo step. Solids that
+// overlap in coplanar faces only touch there, so their first cut leaks; the second try,
+// with the partner moved by a hair, cuts them soundly: OpenSCAD's union (10^7, a tenth of a
+// millimetre cubed, tests/data/mesh/solid/references.txt) as one undo step.
+TEST_F(MeshBooleanTest, NothingToCutKeepsTheMeshesAndCoplanarFacesStillCut)
 {
   TMeshSurface* outer = AddMesh("inside_a");
   TMeshSurface* inner = AddMesh("inside_b");
@@ -202,8 +181,11 @@ TEST_F(MeshBooleanTest, NothingToCutOrNoSoundSeamKeepsTheMeshes)
   before.CopyDataFrom(*cube);
   files_.asked.clear();
   Combine("MenuMeshBoolUnion", *turned, 2);
-  EXPECT_EQ(files_.asked, std::vector<std::string>{"Mesh Boolean"});
-  EXPECT_TRUE(cube->undoStack.empty());
+  EXPECT_TRUE(files_.asked.empty());
+  EXPECT_EQ(cube->GetObjectUndoCaption(), "Mesh Union");
+  EXPECT_TRUE(std::all_of(cube->edges.begin(), cube->edges.end(), [](const TMeshEdge& e) { return e.e >= 0; }));
+  EXPECT_NEAR(SignedVolume(*cube) / 1e7, 1.0, 2e-3);
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
   EXPECT_TRUE(SameGeometry(*cube, before));
 }
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <set>
@@ -49,6 +50,13 @@ struct TMeshCopy {
   explicit TMeshCopy(const TMeshSurface& m)
       : vertices(m.vertices), edges(m.edges), groups(m.groupingTris.begin(), m.groupingTris.end())
   {}
+  void PutBack(TMeshSurface& m) const
+  {
+    m.vertices.assign(vertices.begin(), vertices.end());
+    m.edges.assign(edges.begin(), edges.end());
+    m.groupingTris.assign(groups.begin(), groups.end());
+    m.SurfaceHasChangedSoUpdateDependents({tcAll});
+  }
   bool SameAs(const TMeshSurface& m) const
   {
     return vertices.size() == m.vertices.size() && edges.size() == m.edges.size() &&
@@ -114,6 +122,17 @@ int32_t Components(const TMeshSurface& m)
   int32_t n = 0;
   for (int32_t t = 0; t < m.TriangleCount(); ++t) n += find(t) == t;
   return n;
+}
+
+// The volume common to the partner walk's two spheres, as scipy measured it.
+double LensVolume()
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/coarse_lens.txt");
+  std::string word;
+  double value = NAN;
+  while (in >> word)
+    if (word == "lens_volume") in >> value;
+  return value;
 }
 
 double MaxRadius(const TMeshSurface& m)
@@ -234,6 +253,10 @@ protected:
       Open().SetSelected(Patient(), &mesh);
       std::fill(mesh.groupingTris.begin(), mesh.groupingTris.end(), 0);
       for (TMeshVertex& v : mesh.vertices) v.bitFlag = 0;
+      // The undo brings back the set-up too: the next step starts from the mesh as it
+      // was before it (a set-up that flattened every normal once left the later curvature
+      // and depth steps working on a sphere whose normals all pointed up).
+      const TMeshCopy unprepared(mesh);
       if (step.prepare) step.prepare(mesh);
       const TMeshCopy before(mesh);
       const size_t undoSteps = mesh.undoStack.size();
@@ -250,6 +273,7 @@ protected:
         EXPECT_EQ(mesh.undoStack.size(), undoSteps);
         EXPECT_TRUE(before.SameShape(mesh));
       }
+      unprepared.PutBack(mesh);
     }
   }
   // A mesh of the sphere's triangles scaled by scale and moved by shift, those for which
@@ -348,9 +372,21 @@ TEST_F(MeshCommandWalkTest, EveryCommandOnOneMeshDoesItsWorkAndUndoRestoresTheMe
       for (const TMeshVertex& v : m.vertices) ASSERT_TRUE(holds(v.attr)) << v.attr;
     };
   };
-  // The cubic fit over so coarse a sphere strays: every vertex gets a value.
-  const auto valued = [](const TMeshCopy&, const TMeshSurface& m) {
-    for (const TMeshVertex& v : m.vertices) ASSERT_TRUE(std::isfinite(v.attr));
+  // The curvature of a convex closed surface, per millimetre: at every vertex within
+  // [lo, hi], their average near the sphere's (radius 10 mm). The cubic fit over so coarse a
+  // sphere strays from the closed form by up to a factor of 7 at single vertices (the flat
+  // caps' rims), yet every vertex's angle defect is positive and so is every estimate.
+  const auto within = [](double lo, double hi, double average, double tolerance) {
+    return [=](const TMeshCopy&, const TMeshSurface& m) {
+      double sum = 0;
+      for (const TMeshVertex& v : m.vertices) {
+        ASSERT_TRUE(std::isfinite(v.attr));
+        ASSERT_GT(v.attr, lo);
+        ASSERT_LE(v.attr, hi);
+        sum += v.attr;
+      }
+      EXPECT_NEAR(sum / double(m.vertices.size()), average, tolerance);
+    };
   };
 
   const std::vector<TWalkStep> steps = {
@@ -623,22 +659,26 @@ TEST_F(MeshCommandWalkTest, EveryCommandOnOneMeshDoesItsWorkAndUndoRestoresTheMe
          m.vertices[5].attr = 100;
        },
        nullptr, attributes([](float a) { return a == 0; })},
+      // 1/R = 0.1, 1/R^2 = 0.01 per mm; each row starts from the undo of the one before.
       {"PopupMenuMeshIsolines", "ActionMeshCurvatureGaussian", "Curvature", nullptr, nullptr,
-       valued},
+       within(0, 0.03, 0.01, 0.005)},
       {"PopupMenuMeshIsolines", "ActionMeshCurvatureMean", "Curvature", nullptr, nullptr,
-       valued},
+       within(0, 0.2, 0.1, 0.02)},
       {"PopupMenuMeshIsolines", "ActionMeshCurvatureMinimum", "Curvature", nullptr, nullptr,
-       valued},
+       within(0, 0.2, 0.1, 0.02)},
       {"PopupMenuMeshIsolines", "ActionMeshCurvatureMaximum", "Curvature", nullptr, nullptr,
-       valued},
+       within(0, 0.2, 0.1, 0.04)},
       {"PopupMenuMeshIsolines", "ActionMeshCurvatureCurvedness", "Curvature", nullptr, nullptr,
-       valued},
+       within(0, 0.2, 0.1, 0.02)},
+      // A cap: near 1 (equal principal curvatures).
       {"PopupMenuMeshIsolines", "ActionMeshCurvatureShapeIndex", "Curvature", nullptr, nullptr,
-       valued},
+       within(0.5, 1, 0.9, 0.1)},
       {"PopupMenuMeshIsolines", "ActionMeshCurvatureCurvednessShapeIndex", "Curvature", nullptr,
-       nullptr, valued},
-      // Only its undo here: on this coarse sphere some vertices get no depth (NaN).
-      {"PopupMenuMeshIsolines", "ActionMeshInternalDepth", "Internal Depth", nullptr, nullptr, nullptr},
+       nullptr, within(0, 0.2, 0.1, 0.02)},
+      // Through the centre to the other side: about the diameter, 200 units; no vertex's ray
+      // slips between the triangles round the vertex opposite it.
+      {"PopupMenuMeshIsolines", "ActionMeshInternalDepth", "Internal Depth", nullptr, nullptr,
+       within(0.97 * 2 * radius, 2 * radius + 1e-3, 2 * radius, 0.02 * radius)},
   };
   Walk(*mesh_, steps);
 }
@@ -665,6 +705,22 @@ TEST_F(MeshCommandWalkTest, EveryPartnerCommandChangesOnlyTheSelectedMesh)
   const std::vector<TWalkStep> steps = {
       {"MenuMeshUnion", "Add", "Mesh Addition", nullptr, nullptr, added, item("MenuMeshUnion")},
       {"PopupMeshBool", "ActionMeshUnionAll", "Mesh Addition", nullptr, nullptr, added},
+      // Cut along the other sphere with a seam of 2: the part inside it and the part outside.
+      {"MenuMeshIntersect", "Intersection With", "Mesh Intersection", nullptr, nullptr,
+       [](const TMeshCopy&, const TMeshSurface& m) {
+         EXPECT_EQ(Components(m), 2);
+         EXPECT_GT(OpenHalfEdges(m), 0);
+       },
+       item("MenuMeshIntersect")},
+      // The solid common to both: scipy's exact volume of the two convex solids' common part
+      // (tests/tools/mesh_coarse_lens_reference.py), closed, one part.
+      {"MenuMeshBoolInter", "Boolean Intersection With", "Mesh Intersection", nullptr, nullptr,
+       [](const TMeshCopy&, const TMeshSurface& m) {
+         EXPECT_EQ(OpenHalfEdges(m), 0);
+         EXPECT_EQ(Components(m), 1);
+         EXPECT_NEAR(Volume6(m) / 6 / LensVolume(), 1, 5e-4);
+       },
+       item("MenuMeshBoolInter")},
   };
   Walk(*a, steps);
   EXPECT_TRUE(partner.SameAs(*b)) << "the partner stays as it was";

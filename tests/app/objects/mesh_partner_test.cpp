@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "app/panels/object_tree.h"
+#include "app/shell/cancel_long_process_form.h"
 #include "framework/widgets/modal_driver.h"
+#include "mesh/support/mesh_fixtures.h"
 #include "mesh/model/mesh_settings.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_intersect_opt_frm.h"
@@ -271,6 +273,35 @@ TEST_F(MeshPartnerTest, IntersectionWithCutsTheSelectedMeshAsOneUndoStep)
   ItemFor(Partners("MenuMeshIntersect"), *box)->trigger();
   EXPECT_EQ(sphere_->undoStack.size(), steps);
   EXPECT_TRUE(TGeometry(*sphere_) == before);
+}
+
+// Stop on the progress window ends the cut of a sphere of 250 thousand triangles along
+// another within a second (the band's refinement rounds ask between their steps) and
+// leaves the mesh as it was, keeping no undo step.
+TEST_F(MeshPartnerTest, StopEndsAnIntersectionWithinASecond)
+{
+  auto* a = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  auto* b = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  ASSERT_TRUE(a->CreateFromTriSoup(SphereSoup(250, {0, 0, 0})));
+  ASSERT_TRUE(b->CreateFromTriSoup(SphereSoup(250, {500, 0, 0})));
+  Open().SetSelected(Patient(), a);
+  const TGeometry before(*a);
+  const size_t steps = a->undoStack.size();
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  CancelLongProcessForm->ShowAfterMs = 0;
+  {
+    StopClicker user;
+    AnswerSettings(1, false);
+    ItemFor(Partners("MenuMeshIntersect"), *b)->trigger();
+    EXPECT_TRUE(user.clicked);
+    EXPECT_GE(user.SinceClick(), 0);
+    EXPECT_LT(user.SinceClick(), 1000);
+  }
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
+  EXPECT_EQ(a->undoStack.size(), steps);
+  EXPECT_TRUE(TGeometry(*a) == before);
+  EXPECT_TRUE(ConsoleHas("Mesh intersection stopped. The mesh is unchanged."));
 }
 
 // "Project" asks for a mesh from the object tree, which stays highlighted until the next

@@ -2,6 +2,7 @@
 // against VTK's vtkCurvatures on a torus (tests/tools/mesh_analysis_references.py).
 #include <cmath>
 #include <cstdio>
+#include <vector>
 #include <fstream>
 #include <numbers>
 #include <tuple>
@@ -128,6 +129,70 @@ TEST(VertexCurvature, SphereInternalDepthIsItsDiameter)
   ASSERT_TRUE(sphere.ComputeCurvatureAdjacentNormalCubic(-1, NoDirection, nullptr, 0, 0));
   for (size_t i = 0; i < sphere.vertices.size(); i += 31)
     ASSERT_NEAR(sphere.vertices[i].attr, 400, 4) << i;
+}
+
+// The walk's coarse sphere: OpenSCAD's radius 10 mm at 12 fragments (72 vertices in six
+// rings of twelve, flat twelve-sided caps). Its vertices all lie at 100 units from the
+// centre, and each ring vertex's antipode is a vertex too.
+void LoadCoarseSphere(TMeshSurface& m)
+{
+  ASSERT_NE(m.LoadFromFile(std::string(MORVANE_TEST_DATA) + "/app/objects/openscad_sphere.stl", nullptr, true)
+                .returnType,
+            rtFatal);
+  ASSERT_EQ(m.vertices.size(), 72u);
+}
+
+// 2 pi less the corner angles at each vertex: positive at every vertex of a convex
+// polyhedron, 4 pi in all (Descartes).
+std::vector<double> AngleDefects(const TMeshSurface& m)
+{
+  std::vector<double> defect(m.vertices.size(), 2 * std::numbers::pi);
+  for (size_t h = 0; h < m.edges.size(); ++h) {
+    const size_t f = h - h % 3;
+    const auto at = [&](size_t k) {
+      const TMeshVertex& v = m.vertices[size_t(m.edges[f + k % 3].v)];
+      return vectord3{v.x, v.y, v.z};
+    };
+    const size_t k = h % 3;
+    const vectord3 a = VectorSub3D(at(k + 1), at(k)), b = VectorSub3D(at(k + 2), at(k));
+    defect[size_t(m.edges[h].v)] -=
+        std::acos(VectorDot3D(a, b) / (VectorLength3D(a) * VectorLength3D(b)));
+  }
+  return defect;
+}
+
+// The walk's coarse sphere is a convex polyhedron: every angle defect is positive (and
+// they add up to 4 pi), so every Gaussian curvature must be too, and the principal
+// curvatures of a cap positive. Its flat caps and coarse rings put single vertices far from
+// the closed form 1/R^2 = 0.01 per mm (R = 10 mm), the whole within a factor of two of it.
+// The internal depth runs through the centre to the other side: 200 units for a vertex
+// whose normal points at the centre, a little less where it tilts.
+TEST(VertexCurvature, CoarseConvexSphere)
+{
+  TMeshSurface sphere;
+  LoadCoarseSphere(sphere);
+  const std::vector<double> defect = AngleDefects(sphere);
+  double total = 0;
+  for (double d : defect) {
+    ASSERT_GT(d, 0);
+    total += d;
+  }
+  ASSERT_NEAR(total, 4 * std::numbers::pi, 1e-9);
+  struct Case {
+    int32_t mode;
+    double lo, hi, average, tolerance;
+  };
+  for (const Case& c : {Case{1, 0, 0.03, 0.01, 0.005}, Case{0, 0, 0.2, 0.1, 0.02}, Case{2, 0, 0.2, 0.1, 0.02},
+                        Case{3, 0, 0.2, 0.1, 0.04}, Case{4, 0.5, 1, 0.9, 0.1}, Case{-1, 194, 200.001, 200, 2}}) {
+    ASSERT_TRUE(sphere.ComputeCurvatureAdjacentNormalCubic(c.mode, NoDirection, nullptr, 0, 0));
+    double sum = 0;
+    for (const TMeshVertex& v : sphere.vertices) {
+      ASSERT_GT(v.attr, c.lo) << c.mode;
+      ASSERT_LE(v.attr, c.hi) << c.mode;
+      sum += v.attr;
+    }
+    EXPECT_NEAR(sum / double(sphere.vertices.size()), c.average, c.tolerance) << c.mode;
+  }
 }
 
 TEST(VertexCurvature, TorusMatchesVtkCurvaturesAndTheClosedForm)

@@ -43,7 +43,8 @@ TEST(EdgeSwap, FlipsTheDiagonalAsTheAngleAndValenceTestsDecide)
     bool flips;
   } cases[] = {
       {"obtuse apexes", 0.2f, false, swapSelectionOnly | swapDelaunayAngle, 5, true},
-      {"right angles sum to exactly pi", 1.0f, false, swapSelectionOnly | swapDelaunayAngle, 5, true},
+      // The other diagonal faces right angles too: a flip would gain nothing.
+      {"right angles sum to exactly pi", 1.0f, false, swapSelectionOnly | swapDelaunayAngle, 5, false},
       {"acute apexes", 2.0f, false, swapSelectionOnly | swapDelaunayAngle, 5, false},
       {"valences 6 6 4 4 come nearer 6", 2.0f, true, swapSelectionOnly | swapValence, 5, true},
       {"valences 5 5 4 4: no gain", 0.2f, false, swapSelectionOnly | swapValence, 5, false},

@@ -12,6 +12,7 @@
 #include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {
@@ -235,6 +236,48 @@ TEST(MeshBoolean, SeamWidthIsMeasuredInTheWorld)
     return a.TriangleCount();
   };
   EXPECT_GT(bandEdges(2.0), bandEdges(1.0) * 3 / 2);
+}
+
+
+double LensReference(const std::string& key)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/coarse_lens.txt");
+  std::string word;
+  double value = NAN;
+  while (in >> word)
+    if (word == key) in >> value;
+  return value;
+}
+
+// Two coarse spheres, the second moved by half a radius: each mirrors the other across the
+// plane x = 250, so every corner of one on that plane lies exactly on the other, touching
+// it without crossing. Each operation still cuts, as one closed part, its volume that of
+// scipy's exact intersection of the two convex solids (and the lens of two balls bracketing
+// it: inscribed and circumscribed, closed form pi (4R + d)(2R - d)^2 / 12).
+TEST(MeshBoolean, SpheresMirroringEachOtherStillCut)
+{
+  TSeamWidth seam(2.0);
+  const double sphere = LensReference("sphere_volume"), lens = LensReference("lens_volume");
+  ASSERT_GT(lens, LensReference("lens_closed_form_inscribed"));
+  ASSERT_LT(lens, LensReference("lens_closed_form_circumscribed"));
+  const double expected[] = {2 * sphere - lens, sphere - lens, lens};
+  for (int32_t mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(Operations[mode]);
+    TMeshSurface a, b;
+    LoadCoarseSphere(a, 0);
+    LoadCoarseSphere(b, 500);
+    ASSERT_NEAR(SignedVolume(a) / sphere, 1.0, 1e-6);
+    const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+    ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
+    EXPECT_EQ(OpenHalfEdges(a), 0);
+    EXPECT_TRUE(TwinsConsistent(a));
+    EXPECT_EQ(Parts(a), 1);
+    EXPECT_NEAR(SignedVolume(a) / expected[mode], 1.0, 5e-4);
+    if (mode == 2) {
+      EXPECT_GT(SignedVolume(a), LensReference("lens_closed_form_inscribed"));
+      EXPECT_LT(SignedVolume(a), LensReference("lens_closed_form_circumscribed"));
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "framework/program/long_process.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {
@@ -242,6 +243,29 @@ TEST_F(IntersectMeshTest, TheCutAlongTwoSpheresFollowsVtksCrossingCurve)
   EXPECT_EQ(Components(a), 2);
   EXPECT_NEAR(CrossingLength(a, b), 0, 1e-9);
   EXPECT_GT(OpenHalfEdges(a), 0);
+}
+
+
+// Two coarse spheres (edges of about 260 units), the second moved by half a radius, cut
+// with a seam of 2: the band's triangles along the untouched neighbours keep their long
+// side, so the edge flips after each subdivision once went on for ever, flipping back what
+// they had flipped. The cut now ends after its twenty rounds: the sphere parted in two with
+// nothing left crossing the other.
+TEST_F(IntersectMeshTest, CoarseSpheresWithANarrowSeamAreCut)
+{
+  TMeshSurface a, b;
+  LoadCoarseSphere(a, 0);
+  LoadCoarseSphere(b, 500);
+  IntersectSeamWidth = 2;
+  ASSERT_EQ(a.IntersectMesh(b, nullptr), EC_NoError);
+  EXPECT_EQ(Components(a), 2);
+  EXPECT_GT(OpenHalfEdges(a), 0);
+  // B mirrors A across x = 250, so the cut edges lie on B without crossing it: a second
+  // search finds nothing.
+  IntersectSelectOnly = true;
+  ActiveSelection = 5;
+  ASSERT_EQ(a.IntersectMesh(b, nullptr), EC_NoError);
+  EXPECT_EQ(std::count(a.groupingTris.begin(), a.groupingTris.end(), 5), 0);
 }
 
 TEST_F(IntersectMeshTest, ItselfApartStopAndTheLabelBits)

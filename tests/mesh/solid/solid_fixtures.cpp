@@ -21,3 +21,17 @@ void BuildBox(TMeshSurface& m, const vectord3& lo, const vectord3& hi)
   }
   m.CalculateBoundingCoords();
 }
+
+void LoadCoarseSphere(TMeshSurface& m, double shift)
+{
+  TMeshSurface file;
+  const std::string name = std::string(MORVANE_TEST_DATA) + "/app/objects/openscad_sphere.stl";
+  if (file.LoadFromFile(name, nullptr, true).returnType == rtFatal) throw std::runtime_error(name);
+  TVd3Array soup;
+  for (const TMeshEdge& h : file.edges) {
+    const TMeshVertex& v = file.vertices[size_t(h.v)];
+    soup.push_back({10.0 * v.x + shift, 10.0 * v.y, 10.0 * v.z});
+  }
+  if (!m.CreateFromTriSoup(soup)) throw std::runtime_error(name);
+  m.CalculateBoundingCoords();
+}

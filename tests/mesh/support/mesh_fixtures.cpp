@@ -1,6 +1,7 @@
 #include "mesh/support/mesh_fixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -91,4 +92,27 @@ bool SameGeometry(const TMeshSurface& a, const TMeshSurface& b)
   };
   return sameBytes(a.vertices, b.vertices) && sameBytes(a.edges, b.edges) &&
          a.groupingTris == b.groupingTris && sameBytes(a.texVertices, b.texVertices);
+}
+
+TVd3Array SphereSoup(int32_t rings, const vectord3& centre)
+{
+  const int32_t columns = 2 * rings;
+  const auto at = [&](int32_t i, int32_t j) {
+    if (i < 0) return vectord3{centre[0], centre[1], centre[2] + 1000};
+    if (i >= rings) return vectord3{centre[0], centre[1], centre[2] - 1000};
+    const double theta = M_PI * (i + 1) / (rings + 1), phi = 2 * M_PI * (j % columns) / columns;
+    return vectord3{centre[0] + 1000 * std::sin(theta) * std::cos(phi),
+                    centre[1] + 1000 * std::sin(theta) * std::sin(phi), centre[2] + 1000 * std::cos(theta)};
+  };
+  TVd3Array soup;
+  for (int32_t i = -1; i < rings; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      if (i >= 0) {
+        for (const vectord3& p : {at(i, j), at(i + 1, j), at(i + 1, j + 1)}) soup.push_back(p);
+      }
+      if (i + 1 < rings || i < 0) {
+        for (const vectord3& p : {at(i, j), at(i + 1, j + 1), at(i, j + 1)}) soup.push_back(p);
+      }
+    }
+  return soup;
 }

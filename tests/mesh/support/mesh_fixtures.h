@@ -18,6 +18,9 @@ void BuildMesh(TMeshSurface& m, const std::vector<vector3>& pts, const std::vect
 void BuildCube(TMeshSurface& m);
 // The tetrahedron (0,0,0), (1,0,0), (0,1,0), (0,0,1), wound outwards.
 void BuildTetrahedron(TMeshSurface& m);
+// The soup of a closed sphere of radius 1000 about centre: rings of 2 rings vertices
+// between the poles, 4 rings squared triangles wound outwards.
+TVd3Array SphereSoup(int32_t rings, const vectord3& centre);
 // The soup of an OFF file of tests/data/mesh.
 TVd3Array ReadOffSoup(const std::string& name);
 
