@@ -29,6 +29,7 @@
 #include "framework/widgets/task_message.h"
 #include "platform/bitmap.h"
 #include "render/recorder/vdraw_canvas.h"
+#include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_3d.h"
@@ -55,6 +56,17 @@ std::unique_ptr<VDrawCanvas> RecordShapeView(TPCAViewForm& form)
     return form.ShapeView3D->RenderShape(std::max(1, form.OpenGLPanel3D->width()),
                                          std::max(1, form.OpenGLPanel3D->height()), picture);
   });
+}
+
+// The plot page's scene, or the 3D shape view's.
+std::unique_ptr<VDrawCanvas> RecordShownScene(TPCAViewForm& form)
+{
+  if (!PlotShown(form)) return RecordShapeView(form);
+  const TWaitCursor wait;
+  auto canvas = std::make_unique<VDrawCanvas>();
+  if (!form.PlotPaintBox->RecordPlot(*canvas)) return nullptr;
+  canvas->CloseAll();
+  return canvas;
 }
 
 const QWidget* ShownPanel(const TPCAViewForm& form)
@@ -109,15 +121,15 @@ bool ActionExport3DImageExecute(TPCAViewForm& form)
 
 void ActionExportPDF3DExecute(TPCAViewForm& form)
 {
-  if (PlotShown(form) || !Is3DExport(form)) return;
-  std::unique_ptr<VDrawCanvas> canvas = RecordShapeView(form);
+  if (!Is3DExport(form)) return;
+  std::unique_ptr<VDrawCanvas> canvas = RecordShownScene(form);
   if (!canvas) return Tell(form, kU3DError);
   auto options = std::unique_ptr<TPDF3DOptForm>(CreateForm<TPDF3DOptForm>(&form));
   options->DefaultViewOnly = false;
   options->Load(*canvas, {});
   if (options->exec() != QDialog::Accepted) return;
 
-  canvas = RecordShapeView(form);
+  canvas = RecordShownScene(form);
   if (!canvas || canvas->DrawObjects.size() > PDFObjectNames.size()) return Tell(form, kU3DError);
   // Names given twice would merge nodes in a reader.
   PDFObjectNames = UniqueNames(PDFObjectNames);
@@ -132,8 +144,12 @@ void ActionExportPDF3DExecute(TPCAViewForm& form)
   pdf.backColor = form.Host().backgroundColor ? form.Host().backgroundColor() : vector3{1, 1, 1};
   try {
     pdf.SetU3DDataStream(u3d.Bytes());
-    PDFAspectRatio = double(form.OpenGLPanel3D->width()) / std::max(1, form.OpenGLPanel3D->height());
-    FillPDFViewCameras(form.ShapeView3D->LastModelView(), form.zooms.pcaShapeZoom, {});
+    const QWidget* panel = ShownPanel(form);
+    PDFAspectRatio = double(panel->width()) / std::max(1, panel->height());
+    if (PlotShown(form))
+      FillPDFViewCameras(form.PlotPaintBox->ModelView(), form.zooms.plotZoom, {});
+    else
+      FillPDFViewCameras(form.ShapeView3D->LastModelView(), form.zooms.pcaShapeZoom, {});
     pdf.CreateStrings();
     pdf.CreateStream();
   } catch (const std::exception&) {

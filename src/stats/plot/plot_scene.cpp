@@ -72,9 +72,9 @@ public:
   }
 
 private:
-  TPlotLineBatch& Batch(float width)
+  TPlotLineBatch& Batch(float width, std::string object = {})
   {
-    scene_.lines.push_back(TPlotLineBatch{width, {}, {}});
+    scene_.lines.push_back(TPlotLineBatch{width, {}, {}, std::move(object)});
     return scene_.lines.back();
   }
 
@@ -113,7 +113,7 @@ private:
   void Axes()
   {
     if (st_.axesStyle < 1 || st_.axesStyle > 3) return;
-    TPlotLineBatch& b = Batch(static_cast<float>(st_.axesLineWidth));
+    TPlotLineBatch& b = Batch(static_cast<float>(st_.axesLineWidth), "Axes");
     const v4Byte c = PlotColorBytes(st_.axesColor);
     const auto seg = [&](const vector3& p, const vector3& q) { b.Add(p, c, q, c); };
     if (st_.axesStyle == 1) {
@@ -144,7 +144,7 @@ private:
   void TicksAndTitles()
   {
     if (!st_.axesLabels && !st_.tickmarks && !st_.axesTitles) return;
-    TPlotLineBatch& b = Batch(static_cast<float>(st_.axesLineWidth));
+    TPlotLineBatch& b = Batch(static_cast<float>(st_.axesLineWidth), "Axes Tick Marks");
     const v4Byte c = PlotColorBytes(st_.axesColor);
     // Per axis: the axis whose minimum fixes the base, the axis of the position across,
     // the default and the turned direction's axis.
@@ -241,7 +241,8 @@ private:
     if (st_.variability <= 0) return;
     for (int32_t g = 0; g < kGroupCount; ++g) {
       if (!Counts(g)) continue;
-      TPlotLineBatch& b = Batch(static_cast<float>(st_.statLineWidth));
+      TPlotLineBatch& b =
+          Batch(static_cast<float>(st_.statLineWidth), "Group SD " + std::to_string(g));
       const v4Byte c = PlotColorBytes(st_.groupColor[g]);
       const vector3& m = l_.groupMean[g];
       for (int32_t a = 0; a < 3; ++a) {
@@ -273,10 +274,12 @@ private:
   void Regressions()
   {
     if (!in_.regressions) return;
-    TPlotLineBatch& b = Batch(static_cast<float>(st_.statLineWidth));
     for (int32_t g = 0; g < kGroupCount; ++g) {
       const int32_t kind = st_.groupRegression[g];
       if (!st_.groupVisible[g] || kind == 0) continue;
+      // A straight line is an object of its own; curves are not.
+      TPlotLineBatch& b = Batch(static_cast<float>(st_.statLineWidth),
+                                kind == 1 ? "Regression Line " + std::to_string(g) : std::string());
       double tmin = std::numeric_limits<float>::max(), tmax = -tmin;
       for (size_t r = 0; r < t_.Count(); ++r)
         if (t_.GroupsData[r] == g) {
@@ -334,7 +337,7 @@ private:
       return p;
     };
     const v4Byte c = PlotColorBytes(st_.sizeAxisColor);
-    Batch(static_cast<float>(st_.sizeAxisLineWidth)).Add(at(l_.sizeMin), c, at(l_.sizeMax), c);
+    Batch(static_cast<float>(st_.sizeAxisLineWidth), "CS Line").Add(at(l_.sizeMin), c, at(l_.sizeMax), c);
   }
 
   void Specimens()

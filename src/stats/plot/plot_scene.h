@@ -16,11 +16,13 @@
 #include "stats/plot/plot_preparation.h"
 #include "stats/shape/regressions.h"
 
-// Segments (vertex pairs) of one width, one colour per vertex.
+// Segments (vertex pairs) of one width, one colour per vertex. object: the name the batch
+// takes in a 3D PDF's scene, empty when it has none of its own.
 struct TPlotLineBatch {
   float width = 1;
   TV3Array vertices;
   TV4ByteArray colors;
+  std::string object;
   void Add(const vector3& a, const v4Byte& ca, const vector3& b, const v4Byte& cb);
 };
 

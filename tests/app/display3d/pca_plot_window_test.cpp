@@ -4,6 +4,7 @@
 // another group.
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "export/u3d_reader.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
 #include "stats/plot/plot_settings.h"
@@ -28,6 +30,7 @@
 #include "stats/widgets/plot/plot_popup_menu.h"
 #include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
+#include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
 
 namespace {
@@ -271,3 +274,55 @@ TEST_F(PCAPlotWindowTest, TheAnaglyphButtonDrawsEachEyesViewInItsColours)
     EXPECT_EQ(view.Picture(), plain);
   });
 }
+
+// "Export as 3D-PDF..." on the Plot page records the plot: each group's markers in an
+// object of their own lying round the group's specimens, the averages, spreads and axes.
+TEST_F(PCAPlotWindowTest, ThreeDPdfOfThePlotHoldsEachGroupsMarkersRoundItsSpecimens)
+{
+  const std::string pdf = folder_.File("plot.pdf");
+  std::array<std::vector<vector3>, 2> points;
+  RunPlot(
+      [&](TPCAViewForm& v) {
+        v.DrawDisplay();
+        const TSpecimenTable& t = v.pcaDataTables.at(0);
+        for (size_t r = 0; r < 8; ++r)
+          points[r / 4].push_back(v.PlotPaintBox->Layout()->PlotPoint(t.PCScoresData[r], v.pcaPlotAxes.at(0)));
+        v.chooseSaveFile = [&](const std::string&, const std::string&) { return pdf; };
+        v.ActionExportPDF3D->trigger();
+      },
+      [](QWidget* dialog) {
+        if (!qobject_cast<TPDF3DOptForm*>(dialog)) return;
+        QMetaObject::invokeMethod(dialog, [dialog] {
+          dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(false);
+          dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(true);
+          dialog->findChild<QAbstractButton*>("OKBut")->click();
+        }, Qt::QueuedConnection);
+      });
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const TU3DReadResult scene = ReadU3D(ReadWholeFile(folder_.File("plot.u3d")));
+  for (const char* name : {"Axes", "Group Average 0", "Group Average 1", "Group SD 0", "Group SD 1"})
+    EXPECT_TRUE(scene.modelParents.count(name)) << name;
+  // Markers of size 10 (a circle of radius 10 with its outline) about each specimen.
+  for (int g = 0; g < 2; ++g) {
+    const TU3DMeshInfo* mesh = nullptr;
+    for (const auto& [name, info] : scene.meshes)
+      if (name.find("Group " + std::to_string(g)) != std::string::npos &&
+          name.find("Average") == std::string::npos)
+        mesh = &info;
+    ASSERT_NE(mesh, nullptr) << g;
+    ASSERT_GT(mesh->positions, 0u);
+    std::array<bool, 4> reached{};
+    for (uint32_t i = 0; i < mesh->positions; ++i) {
+      const float* q = &mesh->positionValues[3 * i];
+      double nearest = 1e30;
+      for (size_t k = 0; k < 4; ++k) {
+        const double d = std::hypot(q[0] - points[g][k][0], q[1] - points[g][k][1], q[2] - points[g][k][2]);
+        nearest = std::min(nearest, d);
+        if (d < 15) reached[k] = true;
+      }
+      EXPECT_LT(nearest, 15) << "group " << g << " vertex " << i;
+    }
+    for (bool r : reached) EXPECT_TRUE(r) << g;
+  }
+}
+

@@ -13,6 +13,7 @@
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "stats/plot/plot_eps.h"
+#include "stats/widgets/plot/plot_recording.h"
 
 TPlotView::TPlotView(TPlotViewHost host, QWidget* parent)
     : QWidget(parent), host_(std::move(host)), camera_(std::make_unique<TOpenGlCamera>())
@@ -180,6 +181,26 @@ int32_t TPlotView::SelectPlotDisplay(int x, int y)
   const uint32_t c = ids.Pixel(x, y);
   return PickIdOf(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
                   static_cast<uint8_t>(c));
+}
+
+bool TPlotView::RecordPlot(VDrawCanvas& canvas)
+{
+  if (!built_) Render(true);
+  if (!built_ || !data_.source.table) return false;
+  const QFontMetrics metrics(font());
+  const TPlotScene scene = BuildPlotScene(SceneInput(metrics), TPlotScenePart::Whole);
+  const float pixel = PixelSize();
+  TPlotRecordInput in;
+  in.scene = &scene;
+  in.rowGroups = &data_.source.table->GroupsData;
+  in.side = camera_->cameraPos.side;
+  in.up = camera_->cameraPos.up;
+  in.textExtents = [&metrics, pixel](const std::string& text) {
+    const QRect r = metrics.boundingRect(QString::fromStdString(text));
+    return vector3{static_cast<float>(r.width()) * pixel, static_cast<float>(r.height()) * pixel, 0};
+  };
+  RecordPlotScene(in, canvas);
+  return true;
 }
 
 void TPlotView::SaveEPS(const std::string& fileName)

@@ -51,6 +51,8 @@ struct TPlotViewHost {
   std::function<void(double r)> zoomPlotBy;
 };
 
+class VDrawCanvas;
+
 class TPlotView : public QWidget {
   Q_OBJECT
 public:
@@ -65,6 +67,8 @@ public:
   int32_t SelectPlotDisplay(int x, int y);
   // Writes the plot as the view shows it; raises when the file cannot be written.
   void SaveEPS(const std::string& fileName);
+  // Records the plot as the view shows it for a 3D PDF; false when there is no plot.
+  bool RecordPlot(VDrawCanvas& canvas);
 
   TOpenGlCamera& Camera() { return *camera_; }
   int32_t plotHoverPick = 0;
@@ -73,6 +77,8 @@ public:
   // The last picture (without labels) and the pixel of a plot point in it.
   const QImage& Picture() const { return picture_; }
   QPointF PixelOf(const vector3& p) const;
+  // The model-view matrix of the last pass.
+  const TMatrix4d& ModelView() const { return modelView_; }
   // The hint text shown for the object under the mouse.
   const QString& HintText() const { return hint_; }
 

@@ -1,6 +1,7 @@
 list(APPEND STATS_WIDGETS_SOURCES
   plot/plot_gl_scene.cpp
   plot/plot_view.cpp
+  plot/plot_recording.cpp
   plot/plot_options_form.cpp
   plot/plot_options_panels.cpp
   plot/plot_export_commands.cpp
