@@ -122,7 +122,12 @@ void TConsoleListBox::Refresh()
     addItem(row);
   }
   scrollToBottom();
+  if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < 50) {
+    viewport()->update();
+    return;
+  }
   viewport()->repaint();
+  sinceRepaint_.start();
 }
 
 void TConsoleListBox::contextMenuEvent(QContextMenuEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <cstdint>
 #include <functional>
@@ -22,8 +23,9 @@ class TConsoleListBox : public QListWidget {
 public:
   TConsoleListBox(TConsoleLines& lines, QWidget* parent);
 
-  // Brings the rows in line with the lines (the newest in view) and repaints at once,
-  // so lines posted during a long loop show without the event loop running.
+  // Brings the rows in line with the lines (the newest in view) and repaints at once, at
+  // most every 50 ms, so lines posted during a long loop show without the event loop
+  // running and a burst of lines does not repaint the window for each.
   void Refresh();
   // The icons of the lines (imIdx indexes it); may be null.
   TImageList* ImageListMain = nullptr;
@@ -39,6 +41,7 @@ protected:
 
 private:
   TConsoleLines& lines_;
+  QElapsedTimer sinceRepaint_;
 };
 
 // Text colour of a console line: priority 1 RGB(96, 96, 204), 2 pure red, else the
