@@ -1,11 +1,21 @@
 #include "image/processing/colour_maps.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
 #include "image/processing/colour_map_tables.h"
 #include "image/processing/pixel_grey.h"
 #include "platform/bitmap.h"
+
+bool IsColorMapFile(const std::filesystem::path& path)
+{
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".lut";
+}
 
 bool LoadColorMapFile(std::span<tagRGBTRIPLE> map, const std::string& fileName)
 {

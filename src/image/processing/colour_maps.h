@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -13,6 +14,9 @@ using TLutArray = std::array<tagRGBTRIPLE, 256>;
 
 // Size of a colour-map file (".lut"): 256 red, then 256 green, then 256 blue bytes.
 constexpr size_t kColorMapFileSize = 768;
+
+// Whether the file is a colour-map file: its extension is ".lut" in any case.
+bool IsColorMapFile(const std::filesystem::path& path);
 
 // Reads a colour-map file into the first 256 entries of the map; bytes past the first 768
 // are ignored. False, with the map unchanged, when the file is missing, unreadable or

@@ -18,14 +18,6 @@ namespace {
 
 constexpr int kItemHeight = 18;
 
-bool IsColorMapFile(const std::filesystem::path& path)
-{
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return ext == ".lut";
-}
-
 // List items: the map's colour bar over 60 % of the width, then its name.
 class TColorMapItemDelegate : public QStyledItemDelegate {
 public:

@@ -31,14 +31,6 @@ QColor Colour(tagRGBTRIPLE c)
   return {c.rgbtRed, c.rgbtGreen, c.rgbtBlue};
 }
 
-bool IsColorMapFile(const std::filesystem::path& path)
-{
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return ext == ".lut";
-}
-
 }  // namespace
 
 TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh,

@@ -24,14 +24,6 @@ namespace {
 
 constexpr int DefaultMap = 7;
 
-bool IsColorMapFile(const std::filesystem::path& path)
-{
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return ext == ".lut";
-}
-
 QImage Ramp(const TLutArray& map)
 {
   QImage ramp(256, 1, QImage::Format_RGB32);
