@@ -69,6 +69,32 @@ void DrawOrientationIndicator(const TGLCameraPos& camera, int w, int h, int32_t 
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
+TViewDrag ViewDragOf(bool leftOnly, bool middleOnly, bool alt, bool shiftOnly, bool ctrlOnly,
+                     bool noKeys)
+{
+  if (leftOnly && alt) return TViewDrag::Roll;
+  if ((middleOnly && noKeys) || (leftOnly && shiftOnly)) return TViewDrag::Pan;
+  if (leftOnly && ctrlOnly) return TViewDrag::Zoom;
+  if (leftOnly && noKeys) return TViewDrag::Orbit;
+  return TViewDrag::None;
+}
+
+void DragViewCamera(TOpenGlCamera& camera, TViewDrag drag, int dx, int dy, int m, float& zoom,
+                    float zoomMin, float zoomMax)
+{
+  switch (drag) {
+    case TViewDrag::Roll: camera.OrbitZ(float(dx)); break;
+    case TViewDrag::Pan: {
+      const double s = 2.0 * zoom / m;
+      camera.Translate(float(-dx * s), float(dy * s), 0);
+      break;
+    }
+    case TViewDrag::Zoom: zoom = std::clamp(zoom - float(dx) * zoom / 100, zoomMin, zoomMax); break;
+    case TViewDrag::Orbit: camera.Orbit(float(-dx), float(dy), m); break;
+    case TViewDrag::None: break;
+  }
+}
+
 vector3 CameraLightDirection(const TGLCameraPos& pos, float h, float v)
 {
   const vector3 back{-pos.eye[0], -pos.eye[1], -pos.eye[2]};

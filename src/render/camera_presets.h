@@ -20,6 +20,19 @@ const TPresetView& PresetView(int tag);
 // 2 zoom (y downwards, as in a 2D drawing).
 void SetPresetView(TOpenGlCamera& camera, int tag, int w, int h, double zoom);
 
+// How a drag over a small 3D view moves its camera.
+enum class TViewDrag { None, Orbit, Roll, Pan, Zoom };
+// The drag the pressed buttons and keys ask for: the left button alone orbits, with Alt
+// rolls, with Shift alone pans, with Ctrl alone zooms; the middle button alone without
+// keys pans.
+TViewDrag ViewDragOf(bool leftOnly, bool middleOnly, bool alt, bool shiftOnly, bool ctrlOnly,
+                     bool noKeys);
+// One step of the drag by (dx, dy) pixels over a view whose shorter side is m pixels and
+// spans 2 zoom: the camera orbited, rolled or panned with the mouse, or the zoom changed
+// by 1 % a pixel within [zoomMin, zoomMax].
+void DragViewCamera(TOpenGlCamera& camera, TViewDrag drag, int dx, int dy, int m, float& zoom,
+                    float zoomMin, float zoomMax);
+
 // Minus the camera's eye direction turned about its up axis by h and then about its side
 // axis by minus v (degrees): where a light at the angles (h, v) of the light settings is.
 vector3 CameraLightDirection(const TGLCameraPos& pos, float h, float v);

@@ -269,18 +269,10 @@ void TBoxPlotView::MouseMove(QMouseEvent* event)
   const int m = std::max(1, std::min(OpenGLPaintBox->width(), OpenGLPaintBox->height()));
   const Qt::MouseButtons b = event->buttons();
   const Qt::KeyboardModifiers k = event->modifiers();
-  float& zoom = BoxPlotSettings.ViewZoom;
-  if (b == Qt::LeftButton && (k & Qt::AltModifier)) {
-    camera_->OrbitZ(float(dx));
-  } else if ((b == Qt::MiddleButton && k == Qt::NoModifier) ||
-             (b == Qt::LeftButton && k == Qt::ShiftModifier)) {
-    const double s = 2.0 * zoom / m;
-    camera_->Translate(float(-dx * s), float(dy * s), 0);
-  } else if (b == Qt::LeftButton && k == Qt::ControlModifier) {
-    zoom = std::clamp(zoom - float(dx) * zoom / 100, BoxPlotZoomMin, BoxPlotZoomMax);
-  } else if (b == Qt::LeftButton && k == Qt::NoModifier) {
-    camera_->Orbit(float(-dx), float(dy), m);
-  }
+  const TViewDrag drag =
+      ViewDragOf(b == Qt::LeftButton, b == Qt::MiddleButton, (k & Qt::AltModifier) != 0,
+                 k == Qt::ShiftModifier, k == Qt::ControlModifier, k == Qt::NoModifier);
+  DragViewCamera(*camera_, drag, dx, dy, m, BoxPlotSettings.ViewZoom, BoxPlotZoomMin, BoxPlotZoomMax);
   mouse_ = at;
   DrawBoxPlot();
 }

@@ -158,18 +158,11 @@ void TPCAShapeView::mouseMoveEvent(QMouseEvent* event)
   const Qt::MouseButtons b = event->buttons();
   const Qt::KeyboardModifiers k = event->modifiers();
   const int m = std::max(1, std::min(width(), height()));
-  float& zoom = viewer_.zooms.pcaShapeZoom;
-  if (b == Qt::LeftButton && (k & Qt::AltModifier)) {
-    pcaShapeCamera->OrbitZ(float(dx));
-  } else if ((b == Qt::MiddleButton && k == Qt::NoModifier) ||
-             (b == Qt::LeftButton && k == Qt::ShiftModifier)) {
-    const double s = 2.0 * zoom / m;
-    pcaShapeCamera->Translate(float(-dx * s), float(dy * s), 0);
-  } else if (b == Qt::LeftButton && k == Qt::ControlModifier) {
-    zoom = std::clamp(zoom - float(dx) * zoom / 100, kShapeZoomMin, kShapeZoomMax);
-  } else if (b == Qt::LeftButton && k == Qt::NoModifier) {
-    pcaShapeCamera->Orbit(float(-dx), float(dy), m);
-  }
+  const TViewDrag drag =
+      ViewDragOf(b == Qt::LeftButton, b == Qt::MiddleButton, (k & Qt::AltModifier) != 0,
+                 k == Qt::ShiftModifier, k == Qt::ControlModifier, k == Qt::NoModifier);
+  DragViewCamera(*pcaShapeCamera, drag, dx, dy, m, viewer_.zooms.pcaShapeZoom, kShapeZoomMin,
+                 kShapeZoomMax);
   mouse_ = at;
   viewer_.DrawDisplay();
 }
