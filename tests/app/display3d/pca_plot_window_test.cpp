@@ -32,6 +32,7 @@
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
+#include "support/exchange_template.h"
 
 namespace {
 
@@ -47,12 +48,7 @@ protected:
     savedTemplatePath_ = TemplatePath;
     TemplatePath = folder_.Str() + "/templates";
     RegisterDatasetRecordKind();
-    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
-    std::filesystem::create_directories(TemplatesFolderPath());
-    std::ofstream(templateFile, std::ios::binary)
-        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
-    LoadedTypes().clear();
-    type_ = GetOrLoadType("Ceph Exchange", templateFile, true);
+    type_ = InstallExchangeTemplate();
     ASSERT_NE(type_, nullptr);
     auto* model = dynamic_cast<TXRPCA*>(type_->FindElement("Triangle", xrPCA));
     ASSERT_NE(model, nullptr);

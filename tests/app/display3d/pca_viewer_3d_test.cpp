@@ -39,6 +39,7 @@
 #include "support/stop_clicker.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
+#include "support/exchange_template.h"
 
 namespace fs = std::filesystem;
 
@@ -86,12 +87,7 @@ protected:
     savedTemplatePath_ = TemplatePath;
     TemplatePath = folder_.Str() + "/templates";
     RegisterDatasetRecordKind();
-    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
-    fs::create_directories(TemplatesFolderPath());
-    std::ofstream(templateFile, std::ios::binary)
-        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
-    LoadedTypes().clear();
-    type_ = GetOrLoadType("Ceph Exchange", templateFile, true);
+    type_ = InstallExchangeTemplate();
     ASSERT_NE(type_, nullptr);
     model_ = dynamic_cast<TXRPCA*>(type_->FindElement("Triangle", xrPCA));
     ASSERT_NE(model_, nullptr);

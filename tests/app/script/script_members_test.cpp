@@ -34,6 +34,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
+#include "support/exchange_template.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ protected:
     MainWindowTest::SetUp();
     TemplatePath = folder_.Str() + "/templates";
     RegisterDatasetRecordKind();
-    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
-    std::filesystem::create_directories(TemplatesFolderPath());
-    std::ofstream(templateFile, std::ios::binary)
-        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
-    LoadedTypes().clear();
-    ASSERT_NE(GetOrLoadType("Ceph Exchange", templateFile, true), nullptr);
+    ASSERT_NE(InstallExchangeTemplate(), nullptr);
     Form().UpdateActionsAndMenus();
     Form().Action(ActionNamed("ActionShowScripter"))->trigger();
     QApplication::processEvents();

@@ -38,6 +38,7 @@
 #include "ui/script/syntax_combo.h"
 #include "ui/script/syntax_edit.h"
 #include "ui/script/syntax_scheme.h"
+#include "support/exchange_template.h"
 
 namespace {
 
@@ -351,12 +352,7 @@ protected:
     ScriptWindowTest::SetUp();
     TemplatePath = folder_.Str() + "/templates";
     RegisterDatasetRecordKind();
-    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
-    std::filesystem::create_directories(TemplatesFolderPath());
-    std::ofstream(templateFile, std::ios::binary)
-        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
-    LoadedTypes().clear();
-    TXRayType* type = GetOrLoadType("Ceph Exchange", templateFile, true);
+    TXRayType* type = InstallExchangeTemplate();
     ASSERT_NE(type, nullptr);
     // One patient with two tracings: S at the origin, N and Ar on 3-4-5 and 5-12-13
     // triangles (millimetres), so that S-N reads 5 and 13 and S-Ar 10 and 26.

@@ -37,6 +37,7 @@
 #include "stats/widgets/permute_form.h"
 #include "stats/widgets/proc_form.h"
 #include "stats/widgets/shape_form.h"
+#include "support/exchange_template.h"
 
 namespace {
 
@@ -52,12 +53,7 @@ protected:
     savedDatasetClass_ = PatientDatasetClass;
     TemplatePath = folder_.Str() + "/templates";
     RegisterDatasetRecordKind();  // as the program's start does
-    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
-    std::filesystem::create_directories(TemplatesFolderPath());
-    std::ofstream(templateFile, std::ios::binary)
-        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
-    LoadedTypes().clear();
-    TXRayType* type = GetOrLoadType("Ceph Exchange", templateFile, true);
+    TXRayType* type = InstallExchangeTemplate();
     ASSERT_NE(type, nullptr);
     type_ = type;
     reference_ = LoadReference("triangles");

@@ -40,6 +40,7 @@
 #include "stats/widgets/move_detailed_form.h"
 #include "stats/widgets/shape_by_numbers.h"
 #include "stats/widgets/shape_num_end_frm.h"
+#include "support/exchange_template.h"
 
 namespace {
 
@@ -70,12 +71,7 @@ protected:
     MainWindowTest::SetUp();
     savedTemplatePath_ = TemplatePath;
     TemplatePath = folder_.Str() + "/templates";
-    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
-    std::filesystem::create_directories(TemplatesFolderPath());
-    std::ofstream(templateFile, std::ios::binary)
-        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
-    LoadedTypes().clear();
-    type_ = GetOrLoadType("Ceph Exchange", templateFile, true);
+    type_ = InstallExchangeTemplate();
     ASSERT_NE(type_, nullptr);
     x_ = OpenTriangle("Case 1", {0, 0}, {700, 0}, {200, 400});
   }

@@ -21,6 +21,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "stats/widgets/viewer/pca_view_form.h"
+#include "support/exchange_template.h"
 
 // The template "Ceph Exchange" whose shape "Triangle" (three landmarks, shape space)
 // holds a hand-made model: PC 1 (variance 0.04) moves the first landmark along x, PC 2
@@ -33,12 +34,7 @@ protected:
     savedTemplatePath_ = TemplatePath;
     TemplatePath = folder_.Str() + "/templates";
     RegisterDatasetRecordKind();
-    const std::string templateFile = TemplatesFolderPath() + "exchange.qxrx";
-    std::filesystem::create_directories(TemplatesFolderPath());
-    std::ofstream(templateFile, std::ios::binary)
-        << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx");
-    LoadedTypes().clear();
-    type_ = GetOrLoadType("Ceph Exchange", templateFile, true);
+    type_ = InstallExchangeTemplate();
     ASSERT_NE(type_, nullptr);
     model_ = dynamic_cast<TXRPCA*>(type_->FindElement("Triangle", xrPCA));
     ASSERT_NE(model_, nullptr);

@@ -16,6 +16,7 @@
 #include "stats/procrustes/generalized_procrustes.h"
 #include "stats/stats_reference.h"
 #include "support/temp_folder.h"
+#include "support/exchange_template.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ protected:
     savedTemplatePath = TemplatePath;
     TemplatePath = templates.Str();
     RegisterDatasetRecordKind();
-    LoadedTypes().clear();
-    std::ifstream in(std::string(MORVANE_TEST_DATA) + "/app/exchange/exchange_template.qxrx",
-                     std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::ofstream(templates.File("exchange.qxrx"), std::ios::binary) << bytes.str();
-    type = GetOrLoadType("Ceph Exchange", templates.File("exchange.qxrx"), true);
+    type = InstallExchangeTemplate();
     ASSERT_NE(type, nullptr);
   }
   void TearDown() override
