@@ -1,6 +1,5 @@
 #include "app/options/language_dlg.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -44,11 +43,6 @@ TSelectLangDlg::TSelectLangDlg(QWidget* owner) : TBaseForm(owner)
   setWindowTitle(QStringLiteral("Select Language"));
   setProperty("HelpContext", 281);
   ListBox1 = Named(new QListWidget(this), "ListBox1");
-  OKBut = Named(new QPushButton(QStringLiteral("OK"), this), "OKBut");
-  OKBut->setDefault(true);
-  CancelBut = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
-  connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Named(new QLabel(QStringLiteral("Available languages:"), this), "Label1"));
@@ -57,11 +51,8 @@ TSelectLangDlg::TSelectLangDlg(QWidget* owner) : TBaseForm(owner)
       new QLabel(QStringLiteral("You will need to restart Morvane for the change to take effect."),
                  this),
       "Label2"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OKBut);
-  buttons->addWidget(CancelBut);
-  layout->addLayout(buttons);
+  AddOkCancelRow(this, layout, OKBut, CancelBut);
+  connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TSelectLangDlg::FillList()

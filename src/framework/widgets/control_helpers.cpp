@@ -8,12 +8,15 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QThread>
@@ -217,6 +220,19 @@ QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButt
   box->layout()->addWidget(b);
   group->addButton(b);
   return b;
+}
+
+void AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel)
+{
+  ok = Named(new QPushButton(QStringLiteral("OK"), dialog), "OKBut");
+  ok->setDefault(true);
+  cancel = Named(new QPushButton(QStringLiteral("Cancel"), dialog), "CancelBut");
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  layout->addLayout(row);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 void SetFileText(QLineEdit* edit, const QString& text, bool italic)

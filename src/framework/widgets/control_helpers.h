@@ -8,8 +8,10 @@
 #include "framework/vector_types.h"
 
 class QAction;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
+class QDialog;
 class QGroupBox;
 class QKeySequence;
 class QLineEdit;
@@ -18,6 +20,7 @@ class QMenu;
 class QObject;
 class QPoint;
 class QProgressBar;
+class QPushButton;
 class QRadioButton;
 class QTimer;
 class QWidget;
@@ -107,5 +110,8 @@ bool PopupGuardedMenu(QTimer& guard, QMenu& menu, QWidget& button);
 
 // A named radio button laid out in its group box and joined to the button group.
 QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButtonGroup* group);
+// A dialog's bottom row: "OK" (OKBut, the default button) and "Cancel" (CancelBut, which
+// rejects the dialog) at the right of the layout. The caller connects OK.
+void AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel);
 // Shows a file name (italic for a hint rather than a chosen file) with its end in view.
 void SetFileText(QLineEdit* edit, const QString& text, bool italic);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "framework/widgets/control_helpers.h"
 #include "platform/bitmap.h"
 
 TAviCodecDlg::TAviCodecDlg(QWidget* owner) : TBaseForm(owner)
@@ -27,18 +27,8 @@ TAviCodecDlg::TAviCodecDlg(QWidget* owner) : TBaseForm(owner)
   UncompressedRB->setObjectName(QStringLiteral("UncompressedRB"));
   layout->addWidget(MJPEGRB);
   layout->addWidget(UncompressedRB);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  OKBut = new QPushButton(QStringLiteral("OK"), this);
-  OKBut->setObjectName(QStringLiteral("OKBut"));
-  OKBut->setDefault(true);
-  CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBut->setObjectName(QStringLiteral("CancelBut"));
-  row->addWidget(OKBut);
-  row->addWidget(CancelBut);
-  layout->addLayout(row);
+  AddOkCancelRow(this, layout, OKBut, CancelBut);
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TAviCodec TAviCodecDlg::Codec() const

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "export/pdf_views.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "render/lookup_tables.h"
 #include "render/recorder/vdraw_canvas.h"
@@ -29,13 +30,6 @@ const char* const kLightCaptions[PDFLightSchemeCount] = {
     "Red Lights",       "Cube Lights", "CAD Optimized Lights", "Headlamp"};
 const char* const kAxisCaptions[6] = {"X axis",          "Y axis",          "Z axis",
                                       "Negative X axis", "Negative Y axis", "Negative Z axis"};
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QString Number(double v)
 {
@@ -169,17 +163,9 @@ TPDF3DOptForm::TPDF3DOptForm(QWidget* owner) : TBaseForm(owner)
   v->addWidget(settings);
   tabs->addTab(views, QStringLiteral("Views"));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OKBut = Named(new QPushButton(QStringLiteral("OK")), "OKBut");
-  OKBut->setDefault(true);
-  CancelBut = Named(new QPushButton(QStringLiteral("Cancel")), "CancelBut");
-  buttons->addWidget(OKBut);
-  buttons->addWidget(CancelBut);
-  layout->addLayout(buttons);
+  AddOkCancelRow(this, layout, OKBut, CancelBut);
 
   connect(OKBut, &QPushButton::clicked, this, [this] { OKButClick(); });
-  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(CompressionTrackBar, &QSlider::valueChanged, this, [this](int value) {
     JPEGCompressionLbl->setText(QStringLiteral("Compression Quality: %1").arg(value));
   });

@@ -1,8 +1,8 @@
 #include "ui/export/save3d_image_opt_form.h"
+#include "framework/widgets/control_helpers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,18 +41,8 @@ TSave3DImageOptForm::TSave3DImageOptForm(QWidget* owner) : TBaseForm(owner)
   TransparencyCB = new QCheckBox(QStringLiteral("Include transparency"), this);
   TransparencyCB->setObjectName(QStringLiteral("TransparencyCB"));
   layout->addWidget(TransparencyCB);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  OKBut = new QPushButton(QStringLiteral("OK"), this);
-  OKBut->setObjectName(QStringLiteral("OKBut"));
-  OKBut->setDefault(true);
-  CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBut->setObjectName(QStringLiteral("CancelBut"));
-  row->addWidget(OKBut);
-  row->addWidget(CancelBut);
-  layout->addLayout(row);
+  AddOkCancelRow(this, layout, OKBut, CancelBut);
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(SizeXEd, &QLineEdit::editingFinished, this, [this] { SizeXEdExit(); });
   connect(SizeYEd, &QLineEdit::editingFinished, this, [this] { SizeYEdExit(); });
   connect(SizeXEd, &QLineEdit::textEdited, this, [this] { typing_ = SizeXEd; });

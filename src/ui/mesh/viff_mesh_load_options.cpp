@@ -12,16 +12,10 @@
 #include <cmath>
 
 #include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
 #include "mesh/io/viff_mesh.h"
 
 namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
 
 constexpr double DefaultDepthUnits = 1000;
 
@@ -62,16 +56,8 @@ TVIFFMeshLoadOptions::TVIFFMeshLoadOptions(QWidget* owner) : TBaseForm(owner)
   yes->addWidget(TriThresholdList);
   threshold->addLayout(yes);
   layout->addWidget(GroupBox1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OKBut = Named(new QPushButton(QStringLiteral("OK"), this), "OKBut");
-  OKBut->setDefault(true);
-  CancelBut = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
-  buttons->addWidget(OKBut);
-  buttons->addWidget(CancelBut);
-  layout->addLayout(buttons);
+  AddOkCancelRow(this, layout, OKBut, CancelBut);
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(sizeHint());
 }
 

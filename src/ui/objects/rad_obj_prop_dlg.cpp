@@ -328,18 +328,8 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
   BuildCloudPage();
   BuildSlicePage();
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OKBut = new QPushButton(QStringLiteral("OK"), this);
-  OKBut->setObjectName(QStringLiteral("OKBut"));
-  OKBut->setDefault(true);
-  CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBut->setObjectName(QStringLiteral("CancelBut"));
-  buttons->addWidget(OKBut);
-  buttons->addWidget(CancelBut);
-  layout->addLayout(buttons);
+  AddOkCancelRow(this, layout, OKBut, CancelBut);
   connect(OKBut, &QPushButton::clicked, this, &TRadObjPropDlg::OKButClick);
-  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(DateTakenEd, &QLineEdit::textChanged, this, &TRadObjPropDlg::UpdateAgeLabel);
 }
 

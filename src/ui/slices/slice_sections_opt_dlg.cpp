@@ -70,16 +70,7 @@ TSliceSectionsOptDlg::TSliceSectionsOptDlg(QWidget* owner) : TBaseForm(owner)
   FlipBut = new QPushButton(QStringLiteral("Flip Colours"), this);
   FlipBut->setObjectName(QStringLiteral("FlipBut"));
   layout->addWidget(FlipBut);
-  auto* buttons = new QHBoxLayout;
-  OKBut = new QPushButton(QStringLiteral("OK"), this);
-  OKBut->setObjectName(QStringLiteral("OKBut"));
-  OKBut->setDefault(true);
-  CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBut->setObjectName(QStringLiteral("CancelBut"));
-  buttons->addStretch();
-  buttons->addWidget(OKBut);
-  buttons->addWidget(CancelBut);
-  layout->addLayout(buttons);
+  AddOkCancelRow(this, layout, OKBut, CancelBut);
 
   IncludedColorMap(DefaultMap, theLUT);
   LastSectionsLUTName = QString::fromStdString(IncludedColorMapName(DefaultMap));
@@ -89,7 +80,6 @@ TSliceSectionsOptDlg::TSliceSectionsOptDlg(QWidget* owner) : TBaseForm(owner)
           &TSliceSectionsOptDlg::LUTComboBoxChange);
   connect(FlipBut, &QPushButton::clicked, this, &TSliceSectionsOptDlg::FlipButClick);
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TSliceSectionsOptDlg::showEvent(QShowEvent* event)

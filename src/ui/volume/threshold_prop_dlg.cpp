@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,16 +140,7 @@ TThresholdPropDlg::TThresholdPropDlg(QWidget* owner) : TBaseForm(owner)
   TexturesCB->setIconSize(QSize(ThumbnailSize, ThumbnailSize));
   grid->addWidget(TexturesCB, 4, 1, 1, 2);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OKBut = new QPushButton(QStringLiteral("OK"), this);
-  OKBut->setObjectName(QStringLiteral("OKBut"));
-  OKBut->setDefault(true);
-  CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBut->setObjectName(QStringLiteral("CancelBut"));
-  buttons->addWidget(OKBut);
-  buttons->addWidget(CancelBut);
-  layout->addLayout(buttons);
+  AddOkCancelRow(this, layout, OKBut, CancelBut);
 
   connect(IsovalueEd, &QLineEdit::textChanged, this, [this] { IsovalueEdChange(); });
   connect(ThresholdTB, &QSlider::valueChanged, this, [this] { ThresholdTBChange(); });
@@ -158,7 +148,6 @@ TThresholdPropDlg::TThresholdPropDlg(QWidget* owner) : TBaseForm(owner)
   connect(ColorPanel, &QPushButton::clicked, this, [this] { ColorPanelClick(); });
   connect(TexturesCB, &QComboBox::currentIndexChanged, this, [this] { TexturesCBChange(); });
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TThresholdPropDlg::SetPanelColor(TColor color)

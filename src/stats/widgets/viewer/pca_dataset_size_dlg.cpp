@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -27,15 +26,8 @@ TDatasetSizeOptForm::TDatasetSizeOptForm(QWidget* owner) : TBaseForm(owner)
   }
   SizeItems[1]->setChecked(true);
   top->addWidget(SizeRG);
-  auto* buttons = new QHBoxLayout;
-  OKBut = Named(new QPushButton(QStringLiteral("OK"), this), "OKBut");
-  CancelBut = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
-  buttons->addStretch();
-  buttons->addWidget(OKBut);
-  buttons->addWidget(CancelBut);
-  top->addLayout(buttons);
+  AddOkCancelRow(this, top, OKBut, CancelBut);
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TDatasetSizeOptForm::ItemIndex() const

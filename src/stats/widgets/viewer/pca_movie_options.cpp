@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,17 +55,9 @@ TPCAMovieOptions::TPCAMovieOptions(QWidget* owner) : TBaseForm(owner)
   LoopCB->hide();
   top->addWidget(SkipLastFrame);
   top->addWidget(LoopCB);
-  auto* buttons = new QHBoxLayout;
-  OKBut = Named(new QPushButton(QStringLiteral("OK"), this), "OKBut");
-  OKBut->setDefault(true);
-  CancelBut = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
-  buttons->addStretch();
-  buttons->addWidget(OKBut);
-  buttons->addWidget(CancelBut);
-  top->addLayout(buttons);
+  AddOkCancelRow(this, top, OKBut, CancelBut);
 
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(NumFramesEdit, &QLineEdit::textChanged, this, [this] { NumFramesEditChange(); });
   connect(SizeXEd, &QLineEdit::editingFinished, this, [this] { SizeEdExit(); });
   connect(SizeYEd, &QLineEdit::editingFinished, this, [this] { SizeEdExit(); });
