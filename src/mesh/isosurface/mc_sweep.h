@@ -234,12 +234,18 @@ public:
   template <class Out, class Step>
   bool Make(int32_t z0, int32_t z1, Out& out, Step&& step)
   {
-    if (xEdge_[0].empty())
+    if (edgeIndex_.empty()) {
+      // One block on huge pages: first touching five fresh planes page by page costs more
+      // than the sweep's own work on them.
+      ReserveLargeVector(edgeIndex_, 5 * plane_);
+      edgeIndex_.resize(5 * plane_);
+      int32_t* plane = edgeIndex_.data();
       for (int32_t k = 0; k < 2; ++k) {
-        xEdge_[k].resize(plane_);
-        yEdge_[k].resize(plane_);
+        xEdge_[k] = plane + (2 * k) * plane_;
+        yEdge_[k] = plane + (2 * k + 1) * plane_;
       }
-    if (zEdge_.empty()) zEdge_.resize(plane_);
+      zEdge_ = plane + 4 * plane_;
+    }
     const int32_t nx = nx_, ny = ny_;
     int32_t lower = 0, upper = 1;
     overflow_ = false;
@@ -292,11 +298,11 @@ public:
           if (Crossed(lo[i], up[i])) zEdge_[i] = makeVertex(x, y, z, 2);
         }
       sliceVertices(z + 1);
-      const int32_t* xl = xEdge_[lower].data();
-      const int32_t* xu = xEdge_[upper].data();
-      const int32_t* yl = yEdge_[lower].data();
-      const int32_t* yu = yEdge_[upper].data();
-      const int32_t* ze = zEdge_.data();
+      const int32_t* xl = xEdge_[lower];
+      const int32_t* xu = xEdge_[upper];
+      const int32_t* yl = yEdge_[lower];
+      const int32_t* yu = yEdge_[upper];
+      const int32_t* ze = zEdge_;
       for (int32_t y = 0; y + 1 < ny; ++y)
         for (int32_t x = 0; x + 1 < nx; ++x) {
           const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
@@ -338,7 +344,12 @@ private:
   int32_t nx_, ny_;
   size_t plane_;
   std::vector<uint8_t> lowerFlags_, upperFlags_;
-  std::vector<int32_t> xEdge_[2], yEdge_[2], zEdge_;
+  // Vertex indices of the crossed edges: the x- and y-edges of the lower and upper
+  // slices and the layer's z-edges, planes of edgeIndex_.
+  std::vector<int32_t> edgeIndex_;
+  int32_t* xEdge_[2] = {nullptr, nullptr};
+  int32_t* yEdge_[2] = {nullptr, nullptr};
+  int32_t* zEdge_ = nullptr;
   bool overflow_ = false;
 };
 
