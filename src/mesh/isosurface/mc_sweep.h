@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -278,12 +280,14 @@ public:
   template <class Out, class Step>
   bool Make(int32_t z0, int32_t z1, Out& out, Step&& step, const TSlabCount* counted = nullptr)
   {
-    if (edgeIndex_.empty()) {
-      // One block on huge pages: first touching five fresh planes page by page costs more
-      // than the sweep's own work on them.
-      ReserveLargeVector(edgeIndex_, 5 * plane_);
-      edgeIndex_.resize(5 * plane_);
-      int32_t* plane = edgeIndex_.data();
+    if (!edgeIndex_) {
+      // Planes of several megabytes take whole huge pages.
+      const size_t bytes = 5 * plane_ * sizeof(int32_t);
+      const size_t align = bytes < 2 * kHugePage ? alignof(int32_t) : kHugePage;
+      const size_t length = (bytes + align - 1) / align * align / sizeof(int32_t);
+      edgeIndex_ = {new (std::align_val_t{align}) int32_t[length], TAlignedDelete{align}};
+      AdviseHugePages(edgeIndex_.get(), length * sizeof(int32_t));
+      int32_t* plane = edgeIndex_.get();
       for (int32_t k = 0; k < 2; ++k) {
         xEdge_[k] = plane + (2 * k) * plane_;
         yEdge_[k] = plane + (2 * k + 1) * plane_;
@@ -386,7 +390,7 @@ public:
           bool noData = false;
           const int32_t c = CaseOf(lo, up, i, noData);
           if (noData || c == 0 || c == 255) continue;
-          // Entries of uncrossed edges are stale; the case's triangles never name them.
+          // Entries of uncrossed edges are stale or unset; the case's triangles never name them.
           const int32_t ev[12] = {xl[i], yl[i + 1], xl[i + nx],     yl[i],
                                   xu[i], yu[i + 1], xu[i + nx],     yu[i],
                                   ze[i], ze[i + 1], ze[i + 1 + nx], ze[i + nx]};
@@ -428,7 +432,14 @@ private:
   std::vector<uint8_t> lowerRows_, upperRows_;  // RowValue of each row of the flag planes
   // Vertex indices of the crossed edges: the x- and y-edges of the lower and upper
   // slices and the layer's z-edges, planes of edgeIndex_.
-  std::vector<int32_t> edgeIndex_;
+  // Left unset: faulting five fresh planes in page by page, or zeroing them, cost more
+  // than the sweep's own work on them.
+  static constexpr size_t kHugePage = size_t{1} << 21;
+  struct TAlignedDelete {
+    size_t align = alignof(int32_t);
+    void operator()(int32_t* p) const { ::operator delete[](p, std::align_val_t{align}); }
+  };
+  std::unique_ptr<int32_t[], TAlignedDelete> edgeIndex_;
   int32_t* xEdge_[2] = {nullptr, nullptr};
   int32_t* yEdge_[2] = {nullptr, nullptr};
   int32_t* zEdge_ = nullptr;
