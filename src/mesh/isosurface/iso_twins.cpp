@@ -17,31 +17,36 @@
 
 namespace {
 
+// A half-edge in the bucket of its smaller vertex: its larger vertex and its index.
+struct TBucketEntry {
+  int32_t vb, e;
+};
+
 constexpr size_t kHalfEdgeBlock = 1 << 16;
 constexpr size_t kVertexBlock = 1 << 14;
 
-bool Before(const TMeshHelper& p, const TMeshHelper& q)
+bool Before(const TBucketEntry& p, const TBucketEntry& q)
 {
   return p.vb != q.vb ? p.vb < q.vb : p.e < q.e;
 }
 
 // Sorts one bucket (all of one smaller vertex) by (vb, e); buckets are mostly a few long.
-void SortBucket(TMeshHelper* first, TMeshHelper* last)
+void SortBucket(TBucketEntry* first, TBucketEntry* last)
 {
   if (last - first > 24) {
     std::sort(first, last, Before);
     return;
   }
-  for (TMeshHelper* i = first + 1; i < last; ++i) {
-    const TMeshHelper x = *i;
-    TMeshHelper* j = i;
+  for (TBucketEntry* i = first + 1; i < last; ++i) {
+    const TBucketEntry x = *i;
+    TBucketEntry* j = i;
     for (; j > first && Before(x, *(j - 1)); --j) *j = *(j - 1);
     *j = x;
   }
 }
 
 // Pairs one run of half-edges with the same two vertices, as Consolidate does.
-void PairRun(TMeshEdge* edges, const TMeshHelper* run, size_t count)
+void PairRun(TMeshEdge* edges, const TBucketEntry* run, size_t count)
 {
   if (count == 1) {
     edges[run[0].e].e = TwinOpen;
@@ -60,18 +65,18 @@ int32_t ConnectOnEveryCore(TMeshVertexArray& vertices, TMeshEdgeArray& edges)
   const size_t vertexCount = vertices.size();
   if (n == 0 || vertexCount == 0) return 0;
   std::vector<int32_t> start, fill, firstOut;
-  std::unique_ptr<TMeshHelper[]> helpers;
+  std::unique_ptr<TBucketEntry[]> buckets;
   try {
     start.assign(vertexCount + 1, 0);
     fill.resize(vertexCount);
     // Vertices are packed, so the lowest leaving half-edge is found here, aligned for atomics.
     firstOut.assign(vertexCount, -1);
     // Left unset: the scatter writes every entry, on the helpers' cores.
-    helpers.reset(new TMeshHelper[n]);
+    buckets.reset(new TBucketEntry[n]);
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  AdviseHugePages(helpers.get(), n * sizeof(TMeshHelper));
+  AdviseHugePages(buckets.get(), n * sizeof(TBucketEntry));
   const int32_t vmax = static_cast<int32_t>(vertexCount);
   const TMeshEdge* e = edges.data();
   auto helperOf = [e](int32_t h) {
@@ -104,12 +109,12 @@ int32_t ConnectOnEveryCore(TMeshVertexArray& vertices, TMeshEdgeArray& edges)
     for (size_t v = 1; v <= vertexCount; ++v) start[v] += start[v - 1];
     std::copy(start.begin(), start.end() - 1, fill.begin());
 
-    TMeshHelper* A = helpers.get();
+    TBucketEntry* A = buckets.get();
     crew.Share(halfEdgeBlocks, 1, quiet, [&](int32_t, size_t block) {
       halfEdgesOf(block, [&](int32_t h) {
         const TMeshHelper m = helperOf(h);
         A[std::atomic_ref<int32_t>(fill[static_cast<size_t>(m.va)])
-              .fetch_add(1, std::memory_order_relaxed)] = m;
+              .fetch_add(1, std::memory_order_relaxed)] = {m.vb, m.e};
         // The lowest half-edge leaving the vertex, whichever block saw it first.
         std::atomic_ref<int32_t> first(firstOut[static_cast<size_t>(e[MeshPrev(h)].v)]);
         int32_t seen = first.load(std::memory_order_relaxed);
@@ -126,11 +131,11 @@ int32_t ConnectOnEveryCore(TMeshVertexArray& vertices, TMeshEdgeArray& edges)
       int32_t found = 0;
       for (size_t v = block * kVertexBlock; v < end; ++v) {
         vertices[v].e = firstOut[v];
-        TMeshHelper* first = A + start[v];
-        TMeshHelper* last = A + start[v + 1];
+        TBucketEntry* first = A + start[v];
+        TBucketEntry* last = A + start[v + 1];
         SortBucket(first, last);
-        for (TMeshHelper* run = first; run < last;) {
-          TMeshHelper* runEnd = run + 1;
+        for (TBucketEntry* run = first; run < last;) {
+          TBucketEntry* runEnd = run + 1;
           while (runEnd < last && runEnd->vb == run->vb) ++runEnd;
           PairRun(out, run, static_cast<size_t>(runEnd - run));
           if (runEnd - run >= 3) ++found;
