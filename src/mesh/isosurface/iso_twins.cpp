@@ -9,7 +9,6 @@
 #include <atomic>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "framework/files/large_buffer.h"
 #include "framework/program/work_crew.h"
@@ -64,19 +63,21 @@ int32_t ConnectOnEveryCore(TMeshVertexArray& vertices, TMeshEdgeArray& edges)
   const size_t n = edges.size() / 3 * 3;
   const size_t vertexCount = vertices.size();
   if (n == 0 || vertexCount == 0) return 0;
-  std::vector<int32_t> start, fill, firstOut;
+  // Per vertex: where its bucket starts (one more at the end), where the scatter fills it
+  // next, and its lowest leaving half-edge (vertices are packed, so not in place: atomics
+  // need alignment). All are set, and the buckets written, on the helpers' cores.
+  std::unique_ptr<int32_t[]> perVertex;
   std::unique_ptr<TBucketEntry[]> buckets;
   try {
-    start.assign(vertexCount + 1, 0);
-    fill.resize(vertexCount);
-    // Vertices are packed, so the lowest leaving half-edge is found here, aligned for atomics.
-    firstOut.assign(vertexCount, -1);
-    // Left unset: the scatter writes every entry, on the helpers' cores.
+    perVertex.reset(new int32_t[3 * vertexCount + 1]);
     buckets.reset(new TBucketEntry[n]);
   } catch (const std::bad_alloc&) {
     return -1;
   }
   AdviseHugePages(buckets.get(), n * sizeof(TBucketEntry));
+  int32_t* start = perVertex.get();
+  int32_t* fill = start + vertexCount + 1;
+  int32_t* firstOut = fill + vertexCount;
   const int32_t vmax = static_cast<int32_t>(vertexCount);
   const TMeshEdge* e = edges.data();
   auto helperOf = [e](int32_t h) {
@@ -88,12 +89,24 @@ int32_t ConnectOnEveryCore(TMeshVertexArray& vertices, TMeshEdgeArray& edges)
     const size_t end = std::min(n, (block + 1) * kHalfEdgeBlock);
     for (size_t h = block * kHalfEdgeBlock; h < end; ++h) each(static_cast<int32_t>(h));
   };
+  const size_t vertexBlocks = (vertexCount + kVertexBlock - 1) / kVertexBlock;
+  auto verticesOf = [vertexCount](size_t block, auto&& each) {
+    const size_t end = std::min(vertexCount, (block + 1) * kVertexBlock);
+    for (size_t v = block * kVertexBlock; v < end; ++v) each(v);
+  };
   // The crew's own allocations come after the arrays': once connecting has begun, running
   // out leaves the twins partly set.
   try {
     TWorkCrew crew;
     const TShareWatch quiet;
     std::atomic<bool> outside{false};
+    start[0] = 0;
+    crew.Share(vertexBlocks, 1, quiet, [&](int32_t, size_t block) {
+      verticesOf(block, [&](size_t v) {
+        start[v + 1] = 0;
+        firstOut[v] = -1;
+      });
+    });
     crew.Share(halfEdgeBlocks, 1, quiet, [&](int32_t, size_t block) {
       halfEdgesOf(block, [&](int32_t h) {
         const TMeshHelper m = helperOf(h);
@@ -107,7 +120,9 @@ int32_t ConnectOnEveryCore(TMeshVertexArray& vertices, TMeshEdgeArray& edges)
     });
     if (outside) return -1;
     for (size_t v = 1; v <= vertexCount; ++v) start[v] += start[v - 1];
-    std::copy(start.begin(), start.end() - 1, fill.begin());
+    crew.Share(vertexBlocks, 1, quiet, [&](int32_t, size_t block) {
+      verticesOf(block, [&](size_t v) { fill[v] = start[v]; });
+    });
 
     TBucketEntry* A = buckets.get();
     crew.Share(halfEdgeBlocks, 1, quiet, [&](int32_t, size_t block) {
@@ -126,10 +141,9 @@ int32_t ConnectOnEveryCore(TMeshVertexArray& vertices, TMeshEdgeArray& edges)
 
     TMeshEdge* out = edges.data();
     std::atomic<int32_t> nonManifold{0};
-    crew.Share((vertexCount + kVertexBlock - 1) / kVertexBlock, 1, quiet, [&](int32_t, size_t block) {
-      const size_t end = std::min(vertexCount, (block + 1) * kVertexBlock);
+    crew.Share(vertexBlocks, 1, quiet, [&](int32_t, size_t block) {
       int32_t found = 0;
-      for (size_t v = block * kVertexBlock; v < end; ++v) {
+      verticesOf(block, [&](size_t v) {
         vertices[v].e = firstOut[v];
         TBucketEntry* first = A + start[v];
         TBucketEntry* last = A + start[v + 1];
@@ -141,7 +155,7 @@ int32_t ConnectOnEveryCore(TMeshVertexArray& vertices, TMeshEdgeArray& edges)
           if (runEnd - run >= 3) ++found;
           run = runEnd;
         }
-      }
+      });
       nonManifold += found;
     });
     return nonManifold;
