@@ -134,8 +134,7 @@ int32_t ConnectOnEveryCore(TMeshVertexArray& vertices, TMeshEdgeArray& edges)
         std::atomic_ref<int32_t> first(firstOut[static_cast<size_t>(e[MeshPrev(h)].v)]);
         int32_t seen = first.load(std::memory_order_relaxed);
         while ((seen < 0 || seen > h) &&
-               !first.compare_exchange_weak(seen, h, std::memory_order_relaxed)) {
-        }
+               !first.compare_exchange_weak(seen, h, std::memory_order_relaxed)) {}
       });
     });
 

@@ -68,7 +68,8 @@ public:
   // reads 0.
   void Classify(int32_t z, uint8_t* plane) const
   {
-    for (int32_t y = 0; y < vox_.ny; ++y) ClassifyRow(y, z, plane + static_cast<size_t>(y) * vox_.nx);
+    for (int32_t y = 0; y < vox_.ny; ++y)
+      ClassifyRow(y, z, plane + static_cast<size_t>(y) * vox_.nx);
   }
   void ClassifyRow(int32_t y, int32_t z, uint8_t* out) const
   {

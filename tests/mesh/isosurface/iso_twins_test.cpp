@@ -1,12 +1,13 @@
 // The connectivity made on every core against the one-thread Consolidate, on meshes large
 // enough to be shared out in several blocks.
 
+#include "mesh/isosurface/iso_twins.h"
+
 #include <algorithm>
 #include <random>
 
 #include <gtest/gtest.h>
 
-#include "mesh/isosurface/iso_twins.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -58,7 +59,8 @@ TEST(ConnectOnEveryCoreTest, GivesConsolidatesTwinsAndFirstHalfEdges)
   const int32_t expected = serial.Consolidate();
   ASSERT_GT(expected, 100);
   EXPECT_EQ(ConnectOnEveryCore(shared.vertices, shared.edges), expected);
-  for (size_t h = 0; h < soup.edges.size(); ++h) ASSERT_EQ(shared.edges[h].e, serial.edges[h].e) << h;
+  for (size_t h = 0; h < soup.edges.size(); ++h)
+    ASSERT_EQ(shared.edges[h].e, serial.edges[h].e) << h;
   for (size_t v = 0; v < soup.vertices.size(); ++v) {
     const int32_t want = serial.vertices[v].e, got = shared.vertices[v].e;
     ASSERT_EQ(got, want) << v;

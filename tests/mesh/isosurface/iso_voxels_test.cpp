@@ -61,14 +61,17 @@ TEST(GradientSamplerTest, TruncatesTowardZeroAndMatchesTheGridGradient)
 // products; the value is the tensor product of the Catmull-Rom weights, summed directly.
 TEST(TricubicFieldTest, TheLargestSamplesGiveTheDirectCatmullRomSum)
 {
-  const TestGrid g = MakeGrid(6, 6, 6, [](int x, int y, int z) { return (x + y + z) % 2 ? 65535 : 0; });
+  const TestGrid g =
+      MakeGrid(6, 6, 6, [](int x, int y, int z) { return (x + y + z) % 2 ? 65535 : 0; });
   const TFlatVoxels16 vox = MakeFlatVoxels(g.voxels, g.lut);
   TTricubicField<TFlatVoxels16> field(vox);
   auto weights = [](double t) {
-    return std::array<double, 4>{(-t * t * t + 2 * t * t - t) / 2, (3 * t * t * t - 5 * t * t + 2) / 2,
+    return std::array<double, 4>{(-t * t * t + 2 * t * t - t) / 2,
+                                 (3 * t * t * t - 5 * t * t + 2) / 2,
                                  (-3 * t * t * t + 4 * t * t + t) / 2, (t * t * t - t * t) / 2};
   };
-  for (const vectord3 p : {vectord3{2.3, 2.6, 2.1}, vectord3{1.5, 3.5, 2.5}, vectord3{3.9, 1.2, 2.7}}) {
+  for (const vectord3 p :
+       {vectord3{2.3, 2.6, 2.1}, vectord3{1.5, 3.5, 2.5}, vectord3{3.9, 1.2, 2.7}}) {
     const auto wx = weights(p[0] - std::floor(p[0])), wy = weights(p[1] - std::floor(p[1])),
                wz = weights(p[2] - std::floor(p[2]));
     double sum = 0;
@@ -89,14 +92,16 @@ TEST(TricubicFieldTest, TheLargestSamplesGiveTheDirectCatmullRomSum)
 TEST(SamplerCacheTest, KeptCellsGiveWhatFreshSamplersGive)
 {
   std::mt19937 random(12);
-  const TestGrid g = MakeGrid(7, 6, 5, [&](int, int, int) { return static_cast<uint16_t>(random()); });
+  const TestGrid g =
+      MakeGrid(7, 6, 5, [&](int, int, int) { return static_cast<uint16_t>(random()); });
   const TFlatVoxels16 vox = MakeFlatVoxels(g.voxels, g.lut);
   TTricubicField<TFlatVoxels16> field(vox);
   TSobelField<TFlatVoxels16> gradients(vox);
   std::uniform_real_distribution<double> step(-0.7, 0.7), anywhere(-0.5, 6.5);
   vectord3 p{3, 3, 2};
   for (int k = 0; k < 4000; ++k) {
-    for (int a = 0; a < 3; ++a) p[a] = k % 50 == 0 ? anywhere(random) : std::clamp(p[a] + step(random), -0.9, 4.9);
+    for (int a = 0; a < 3; ++a)
+      p[a] = k % 50 == 0 ? anywhere(random) : std::clamp(p[a] + step(random), -0.9, 4.9);
     float kept = -1, fresh = -1;
     TTricubicField<TFlatVoxels16> freshField(vox);
     ASSERT_EQ(field.ValueAtPoint(p, kept), freshField.ValueAtPoint(p, fresh));
