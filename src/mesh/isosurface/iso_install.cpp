@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "mesh/isosurface/iso_twins.h"
 #include "mesh/isosurface/iso_voxels.h"
 #include "mesh/isosurface/mc_sweep.h"
 #include "mesh/model/mesh_surface.h"
@@ -28,15 +29,10 @@ bool InstallIsosurface(TMeshSurface& mesh, TIsoOutput& out, int32_t threshold)
   // The marks may allocate: set them while a failure still leaves the geometry alone.
   mesh.SetDirty(true, d_ObjectCreated, "");
   mesh.SetLinkDirty(true, d_ObjectCreated, "");
+  if (ConnectOnEveryCore(out.vertices, out.edges) < 0) return false;
   mesh.vertices.swap(out.vertices);
   mesh.edges.swap(out.edges);
   mesh.groupingTris.swap(groups);
-  if (mesh.Consolidate() < 0) {
-    mesh.vertices.swap(out.vertices);
-    mesh.edges.swap(out.edges);
-    mesh.groupingTris.swap(groups);
-    return false;
-  }
   mesh.threshold = threshold;
   mesh.CalculateBoundingCoords();
   return true;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "framework/vector_types.h"
@@ -151,8 +152,8 @@ vectord3 GridGradient(const V& vox, int32_t x, int32_t y, int32_t z)
 }
 
 // The negated, trilinearly weighted Sobel gradient of the cell p truncates to, keeping the
-// last cell's voxels and the corner gradients computed in it, since successive points of a
-// vertex search mostly share a cell.
+// voxels of the last cells used and the corner gradients computed in them, since the
+// points of a vertex search, and of the next vertex along the row, mostly share cells.
 template <class V>
 class TSobelField {
 public:
@@ -167,7 +168,19 @@ public:
       return false;
     const int32_t i = static_cast<int32_t>(p[0]), j = static_cast<int32_t>(p[1]),
                   k = static_cast<int32_t>(p[2]);
-    if (!valid_ || i != cell_[0] || j != cell_[1] || k != cell_[2]) Fill(i, j, k);
+    const std::array<int32_t, 3> cell{i, j, k};
+    if (cells_[last_].cell != cell) {
+      int32_t n = 0;
+      while (n < kCells && cells_[n].cell != cell) ++n;
+      if (n < kCells) {
+        last_ = n;
+      } else {
+        last_ = next_;
+        next_ = (next_ + 1) % kCells;
+        Fill(cell);
+      }
+    }
+    TCell& e = cells_[last_];
     const double fx = p[0] - i, fy = p[1] - j, fz = p[2] - k;
     static constexpr int32_t corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                              {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
@@ -176,41 +189,62 @@ public:
       const auto& c = corner[n];
       const double w = (c[0] ? fx : 1 - fx) * (c[1] ? fy : 1 - fy) * (c[2] ? fz : 1 - fz);
       if (w == 0) continue;  // adds nothing; grid points and edge points have few corners
-      if (!((known_ >> n) & 1)) {
-        corners_[n] = iso_detail::SobelInBlock(block_, c[0], c[1], c[2]);
-        known_ |= 1u << n;
+      if (!((e.known >> n) & 1)) {
+        e.corners[n] = iso_detail::SobelInBlock(e.block, c[0], c[1], c[2]);
+        e.known |= 1u << n;
       }
-      for (int32_t a = 0; a < 3; ++a) sum[a] += w * corners_[n][a];
+      for (int32_t a = 0; a < 3; ++a) sum[a] += w * e.corners[n][a];
     }
     gradient = {-sum[0], -sum[1], -sum[2]};
     return true;
   }
 
 private:
-  void Fill(int32_t i, int32_t j, int32_t k)
+  static constexpr int32_t kCells = 4;
+  struct TCell {
+    std::array<int32_t, 3> cell{-1, -1, -1};  // no cell lies at -1: never matches unfilled
+    int32_t block[4][4][4] = {};
+    std::array<int32_t, 3> corners[8] = {};
+    uint32_t known = 0;  // bit n: corners[n] holds corner n's gradient
+  };
+
+  // Fills entry last_ with the voxels of the cell.
+  void Fill(const std::array<int32_t, 3>& cell)
   {
-    const auto xs = iso_detail::BlockIndices(i, vox_.nx);
-    const auto ys = iso_detail::BlockIndices(j, vox_.ny);
-    const auto zs = iso_detail::BlockIndices(k, vox_.nz);
+    const auto xs = iso_detail::BlockIndices(cell[0], vox_.nx);
+    const auto ys = iso_detail::BlockIndices(cell[1], vox_.ny);
+    const auto zs = iso_detail::BlockIndices(cell[2], vox_.nz);
+    TCell& e = cells_[last_];
     for (int32_t a = 0; a < 4; ++a)
       for (int32_t c = 0; c < 4; ++c)
-        for (int32_t d = 0; d < 4; ++d) block_[a][c][d] = vox_.At(xs[a], ys[c], zs[d]);
-    cell_ = {i, j, k};
-    valid_ = true;
-    known_ = 0;
+        for (int32_t d = 0; d < 4; ++d) e.block[a][c][d] = vox_.At(xs[a], ys[c], zs[d]);
+    e.cell = cell;
+    e.known = 0;
   }
 
   const V& vox_;
-  int32_t block_[4][4][4] = {};
-  std::array<int32_t, 3> corners_[8] = {};
-  uint32_t known_ = 0;  // bit n: corners_[n] holds corner n's gradient
-  std::array<int32_t, 3> cell_{};
-  bool valid_ = false;
+  TCell cells_[kCells];
+  int32_t last_ = 0;  // the entry used last
+  int32_t next_ = 0;  // the entry the next new cell replaces
 };
 
+namespace iso_detail {
+
+// Twice the Catmull-Rom basis applied to four samples: the coefficients of powers 0..3.
+inline void CatmullRom(int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t* c, size_t stride)
+{
+  c[0] = 2 * p1;
+  c[stride] = p2 - p0;
+  c[2 * stride] = 2 * p0 - 5 * p1 + 4 * p2 - p3;
+  c[3 * stride] = -p0 + 3 * p1 - 3 * p2 + p3;
+}
+
+}  // namespace iso_detail
+
 // Tensor-product Catmull-Rom interpolation of the 4x4x4 voxels around the cell of a
-// point (border samples replicated), keeping the coefficients of the last two cells: a
-// vertex search moves to and fro between the cells on both sides of a grid point.
+// point (border samples replicated), keeping the coefficients of the last cells used: a
+// vertex search moves to and fro between the cells around a grid point, and the next
+// vertex along the row searches the same cells again.
 template <class V>
 class TTricubicField {
 public:
@@ -226,9 +260,16 @@ public:
     const int32_t ix = static_cast<int32_t>(flx), iy = static_cast<int32_t>(fly),
                   iz = static_cast<int32_t>(flz);
     const std::array<int32_t, 3> cell{ix, iy, iz};
-    if (!(valid_[last_] && cell_[last_] == cell)) {
-      last_ ^= 1;
-      if (!(valid_[last_] && cell_[last_] == cell)) Fill(cell);
+    if (cell_[last_] != cell) {
+      int32_t k = 0;
+      while (k < kCells && cell_[k] != cell) ++k;
+      if (k < kCells) {
+        last_ = k;
+      } else {
+        last_ = next_;
+        next_ = (next_ + 1) % kCells;
+        Fill(cell);
+      }
     }
     const double fx = p[0] - ix, fy = p[1] - iy, fz = p[2] - iz;
     float v = 0.0f;
@@ -247,50 +288,41 @@ public:
   }
 
 private:
-  // Twice the Catmull-Rom basis: rows are powers 0..3, columns the offsets -1..+2.
-  static constexpr int64_t kBasis[4][4] = {
-      {0, 2, 0, 0}, {-1, 0, 1, 0}, {2, -5, 4, -1}, {-1, 3, -3, 1}};
+  static constexpr int32_t kCells = 8;
+  // Samples are at most 16 bits, so every sum below stays under 12^3 * 65535 < 2^31.
+  static_assert(sizeof(decltype(std::declval<const V&>().At(0, 0, 0))) <= 2);
 
-  // Fills entry last_ with the coefficients of the cell.
+  // Fills entry last_ with the coefficients of the cell: the separable product, exact in
+  // integers, so it equals the full 64x64 product.
   void Fill(const std::array<int32_t, 3>& cell)
   {
+    using iso_detail::CatmullRom;
     const auto xs = iso_detail::BlockIndices(cell[0], vox_.nx);
     const auto ys = iso_detail::BlockIndices(cell[1], vox_.ny);
     const auto zs = iso_detail::BlockIndices(cell[2], vox_.nz);
-    int64_t s[4][4][4];  // [c][b][a]: z, y, x
+    int32_t tx[4][4][4];  // [c][b][i]: z, y, power of x
     for (int32_t c = 0; c < 4; ++c)
       for (int32_t b = 0; b < 4; ++b)
-        for (int32_t a = 0; a < 4; ++a) s[c][b][a] = vox_.At(xs[a], ys[b], zs[c]);
-    // The separable product is exact in integers, so it equals the full 64x64 product.
-    int64_t tx[4][4][4], ty[4][4][4];
+        CatmullRom(vox_.At(xs[0], ys[b], zs[c]), vox_.At(xs[1], ys[b], zs[c]),
+                   vox_.At(xs[2], ys[b], zs[c]), vox_.At(xs[3], ys[b], zs[c]), tx[c][b], 1);
+    int32_t ty[4][4][4];  // [c][j][i]
     for (int32_t c = 0; c < 4; ++c)
-      for (int32_t b = 0; b < 4; ++b)
-        for (int32_t i = 0; i < 4; ++i) {
-          int64_t acc = 0;
-          for (int32_t a = 0; a < 4; ++a) acc += kBasis[i][a] * s[c][b][a];
-          tx[c][b][i] = acc;
-        }
-    for (int32_t c = 0; c < 4; ++c)
-      for (int32_t j = 0; j < 4; ++j)
-        for (int32_t i = 0; i < 4; ++i) {
-          int64_t acc = 0;
-          for (int32_t b = 0; b < 4; ++b) acc += kBasis[j][b] * tx[c][b][i];
-          ty[c][j][i] = acc;
-        }
-    for (int32_t k = 0; k < 4; ++k)
-      for (int32_t j = 0; j < 4; ++j)
-        for (int32_t i = 0; i < 4; ++i) {
-          int64_t acc = 0;
-          for (int32_t c = 0; c < 4; ++c) acc += kBasis[k][c] * ty[c][j][i];
-          q_[last_][i + 4 * j + 16 * k] = 0.125 * static_cast<double>(acc);
-        }
+      for (int32_t i = 0; i < 4; ++i)
+        CatmullRom(tx[c][0][i], tx[c][1][i], tx[c][2][i], tx[c][3][i], &ty[c][0][i], 4);
+    int32_t tz[4][4][4];  // [k][j][i]
+    for (int32_t j = 0; j < 4; ++j)
+      for (int32_t i = 0; i < 4; ++i)
+        CatmullRom(ty[0][j][i], ty[1][j][i], ty[2][j][i], ty[3][j][i], &tz[0][j][i], 16);
+    const int32_t* t = &tz[0][0][0];
+    for (int32_t n = 0; n < 64; ++n) q_[last_][n] = 0.125 * static_cast<double>(t[n]);
     cell_[last_] = cell;
-    valid_[last_] = true;
   }
 
   const V& vox_;
-  double q_[2][64] = {};
-  std::array<int32_t, 3> cell_[2] = {};
-  bool valid_[2] = {false, false};
+  double q_[kCells][64] = {};
+  // No cell lies at -1: entries not yet filled never match.
+  std::array<int32_t, 3> cell_[kCells] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1},
+                                          {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};
   int32_t last_ = 0;  // the entry used last
+  int32_t next_ = 0;  // the entry the next new cell replaces
 };

@@ -68,18 +68,19 @@ public:
   // reads 0.
   void Classify(int32_t z, uint8_t* plane) const
   {
+    for (int32_t y = 0; y < vox_.ny; ++y)
+      ClassifyRow(y, z, plane + static_cast<size_t>(y) * vox_.nx);
+  }
+  void ClassifyRow(int32_t y, int32_t z, uint8_t* out) const
+  {
     const int32_t nx = vox_.nx;
     const uint8_t border = 0 > cutoff_;
-    const bool borderSlice = o_.capped && (z == 0 || z == vox_.nz - 1);
-    for (int32_t y = 0; y < vox_.ny; ++y) {
-      uint8_t* out = plane + static_cast<size_t>(y) * nx;
-      if (borderSlice || (o_.capped && (y == 0 || y == vox_.ny - 1))) {
-        std::fill(out, out + nx, border);
-        continue;
-      }
-      vox_.AboveInRow(y, z, cutoff_, out);
-      if (o_.capped) out[0] = out[nx - 1] = border;
+    if (o_.capped && (z == 0 || z == vox_.nz - 1 || y == 0 || y == vox_.ny - 1)) {
+      std::fill(out, out + nx, border);
+      return;
     }
+    vox_.AboveInRow(y, z, cutoff_, out);
+    if (o_.capped) out[0] = out[nx - 1] = border;
   }
 
   int32_t TableIndex(int32_t caseIndex) const { return o_.splitHigh ? caseIndex : 255 - caseIndex; }

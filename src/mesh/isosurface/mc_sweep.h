@@ -9,6 +9,9 @@
 //   static constexpr bool kCountFirst;   // size the output exactly by a counting pass
 //   void Classify(int32_t z, uint8_t* plane);   // nx*ny flags, index x + y*nx:
 //                                               // bit 0 above, bit 1 no data
+//   void ClassifyRow(int32_t y, int32_t z, uint8_t* row);   // optional: row y of Classify;
+//                                               // the making pass then reads only the rows
+//                                               // the counting pass found mixed
 //   int32_t CubeTriangles(int32_t caseIndex) / CubeExtraVertices(int32_t caseIndex);
 //   void PlaceVertex(int32_t x, int32_t y, int32_t z, int32_t axis, TMeshVertex& v);
 //   void EmitCube(int32_t caseIndex, const int32_t (&edgeVertex)[12], TIsoOutput& out);
@@ -20,6 +23,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -80,6 +85,28 @@ inline uint64_t Load8(const uint8_t* p)
   return w;
 }
 
+// A row's flags when all are one value; kMixedRow when they differ. Rows of one value
+// have no crossed edge between them when their values agree, so whole rows are skipped.
+constexpr uint8_t kMixedRow = 0xFF;
+
+inline uint8_t RowValue(const uint8_t* row, size_t n)
+{
+  const uint8_t v = row[0];
+  const uint64_t all = v * 0x0101010101010101ull;
+  size_t x = 0;
+  for (; x + 8 <= n; x += 8)
+    if (Load8(row + x) != all) return kMixedRow;
+  for (; x < n; ++x)
+    if (row[x] != v) return kMixedRow;
+  return v;
+}
+
+// Rows of one agreeing value.
+inline bool Quiet(uint8_t a, uint8_t b)
+{
+  return a == b && a != kMixedRow;
+}
+
 // Eight flags from p equal the eight from q: no edge between them is crossed.
 inline bool Same8(const uint8_t* p, const uint8_t* q)
 {
@@ -110,6 +137,9 @@ namespace iso_detail {
 struct TSlabCount {
   int64_t vertices = 0, triangles = 0;
   int64_t firstSliceEnd = 0, lastSliceStart = 0;
+  // RowValue of every row of slices z0..z1, slice by slice: the making pass classifies
+  // only the mixed ones again.
+  std::vector<uint8_t> rows;
 };
 
 // A slab's part of arrays sized for the whole sweep. Its vertices go to their places from
@@ -186,7 +216,9 @@ public:
         ny_(ny),
         plane_(static_cast<size_t>(nx) * static_cast<size_t>(ny)),
         lowerFlags_(plane_),
-        upperFlags_(plane_)
+        upperFlags_(plane_),
+        lowerRows_(static_cast<size_t>(ny)),
+        upperRows_(static_cast<size_t>(ny))
   {}
 
   // Counts the vertices and triangles Make gives for the same layers and where slice z1's
@@ -195,14 +227,26 @@ public:
   bool Count(int32_t z0, int32_t z1, TSlabCount& count, Step&& step)
   {
     const int32_t nx = nx_, ny = ny_;
+    count.rows.resize(static_cast<size_t>(z1 - z0 + 1) * static_cast<size_t>(ny));
     for (int32_t z = z0; z <= z1; ++z) {
       lowerFlags_.swap(upperFlags_);
+      lowerRows_.swap(upperRows_);
       policy_.Classify(z, upperFlags_.data());
+      FindRowValues();
+      std::copy(upperRows_.begin(), upperRows_.end(),
+                count.rows.begin() + static_cast<ptrdiff_t>(z - z0) * ny);
       const uint8_t* up = upperFlags_.data();
       const uint8_t* lo = lowerFlags_.data();
+      const uint8_t* ru = upperRows_.data();
+      const uint8_t* rl = lowerRows_.data();
       // Make creates a layer's z-edge vertices, then the upper slice's, then the cubes'.
       int64_t sliceVertices = 0, zVertices = 0, cubeVertices = 0, triangles = 0;
-      for (int32_t y = 0; y < ny; ++y)
+      for (int32_t y = 0; y < ny; ++y) {
+        // Every row this row's edges and cubes reach holds one agreeing value: nothing here.
+        const uint8_t r = ru[y];
+        if (r != kMixedRow && (y + 1 == ny || ru[y + 1] == r) &&
+            (z == z0 || (rl[y] == r && (y + 1 == ny || rl[y + 1] == r))))
+          continue;
         for (int32_t x = 0; x < nx; ++x) {
           const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
           if (z > z0 && y + 1 < ny && x + 8 < nx && Uniform8(lo, up, i, nx)) {
@@ -220,6 +264,7 @@ public:
             cubeVertices += policy_.CubeExtraVertices(c);
           }
         }
+      }
       if (z == z1) count.lastSliceStart = count.vertices + zVertices;
       count.vertices += sliceVertices + zVertices + cubeVertices;
       count.triangles += triangles;
@@ -230,16 +275,25 @@ public:
   }
 
   // Adds the vertices and triangles of the layers to out (TIsoOutput or TSlabOutput);
-  // step(z) after each layer.
+  // step(z) after each layer. counted, Count's result for the same layers, spares
+  // classifying again the rows it found of one value.
   template <class Out, class Step>
-  bool Make(int32_t z0, int32_t z1, Out& out, Step&& step)
+  bool Make(int32_t z0, int32_t z1, Out& out, Step&& step, const TSlabCount* counted = nullptr)
   {
-    if (xEdge_[0].empty())
+    if (!edgeIndex_) {
+      // Planes of several megabytes take whole huge pages.
+      const size_t bytes = 5 * plane_ * sizeof(int32_t);
+      const size_t align = bytes < 2 * kHugePage ? alignof(int32_t) : kHugePage;
+      const size_t length = (bytes + align - 1) / align * align / sizeof(int32_t);
+      edgeIndex_ = {new (std::align_val_t{align}) int32_t[length], TAlignedDelete{align}};
+      AdviseHugePages(edgeIndex_.get(), length * sizeof(int32_t));
+      int32_t* plane = edgeIndex_.get();
       for (int32_t k = 0; k < 2; ++k) {
-        xEdge_[k].resize(plane_);
-        yEdge_[k].resize(plane_);
+        xEdge_[k] = plane + (2 * k) * plane_;
+        yEdge_[k] = plane + (2 * k + 1) * plane_;
       }
-    if (zEdge_.empty()) zEdge_.resize(plane_);
+      zEdge_ = plane + 4 * plane_;
+    }
     const int32_t nx = nx_, ny = ny_;
     int32_t lower = 0, upper = 1;
     overflow_ = false;
@@ -253,9 +307,29 @@ public:
       policy_.PlaceVertex(x, y, z, axis, *v);
       return index;
     };
+    auto classify = [&](int32_t z) {
+      if constexpr (requires { policy_.ClassifyRow(0, 0, nullptr); }) {
+        if (counted) {
+          const uint8_t* known = counted->rows.data() + static_cast<size_t>(z - z0) * ny;
+          for (int32_t y = 0; y < ny; ++y) {
+            uint8_t* row = upperFlags_.data() + static_cast<size_t>(y) * nx;
+            if (known[y] == kMixedRow)
+              policy_.ClassifyRow(y, z, row);
+            else
+              std::memset(row, known[y], static_cast<size_t>(nx));
+          }
+          std::copy(known, known + ny, upperRows_.begin());
+          return;
+        }
+      }
+      policy_.Classify(z, upperFlags_.data());
+      FindRowValues();
+    };
     auto sliceVertices = [&](int32_t z) {
       const uint8_t* up = upperFlags_.data();
-      for (int32_t y = 0; y < ny; ++y)
+      const uint8_t* ru = upperRows_.data();
+      for (int32_t y = 0; y < ny; ++y) {
+        if (ru[y] != kMixedRow) continue;
         for (int32_t x = 0; x + 1 < nx; ++x) {
           const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
           if (x + 8 < nx && Same8(up + i, up + i + 1)) {
@@ -264,7 +338,9 @@ public:
           }
           if (Crossed(up[i], up[i + 1])) xEdge_[upper][i] = makeVertex(x, y, z, 0);
         }
-      for (int32_t y = 0; y + 1 < ny; ++y)
+      }
+      for (int32_t y = 0; y + 1 < ny; ++y) {
+        if (Quiet(ru[y], ru[y + 1])) continue;
         for (int32_t x = 0; x < nx; ++x) {
           const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
           if (x + 8 <= nx && Same8(up + i, up + i + nx)) {
@@ -273,16 +349,21 @@ public:
           }
           if (Crossed(up[i], up[i + nx])) yEdge_[upper][i] = makeVertex(x, y, z, 1);
         }
+      }
     };
-    policy_.Classify(z0, upperFlags_.data());
+    classify(z0);
     sliceVertices(z0);
     for (int32_t z = z0; z < z1 && !overflow_; ++z) {
       std::swap(lower, upper);
       lowerFlags_.swap(upperFlags_);
-      policy_.Classify(z + 1, upperFlags_.data());
+      lowerRows_.swap(upperRows_);
+      classify(z + 1);
       const uint8_t* lo = lowerFlags_.data();
       const uint8_t* up = upperFlags_.data();
-      for (int32_t y = 0; y < ny; ++y)
+      const uint8_t* rl = lowerRows_.data();
+      const uint8_t* ru = upperRows_.data();
+      for (int32_t y = 0; y < ny; ++y) {
+        if (Quiet(rl[y], ru[y])) continue;
         for (int32_t x = 0; x < nx; ++x) {
           const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
           if (x + 8 <= nx && Same8(lo + i, up + i)) {
@@ -291,13 +372,15 @@ public:
           }
           if (Crossed(lo[i], up[i])) zEdge_[i] = makeVertex(x, y, z, 2);
         }
+      }
       sliceVertices(z + 1);
-      const int32_t* xl = xEdge_[lower].data();
-      const int32_t* xu = xEdge_[upper].data();
-      const int32_t* yl = yEdge_[lower].data();
-      const int32_t* yu = yEdge_[upper].data();
-      const int32_t* ze = zEdge_.data();
-      for (int32_t y = 0; y + 1 < ny; ++y)
+      const int32_t* xl = xEdge_[lower];
+      const int32_t* xu = xEdge_[upper];
+      const int32_t* yl = yEdge_[lower];
+      const int32_t* yu = yEdge_[upper];
+      const int32_t* ze = zEdge_;
+      for (int32_t y = 0; y + 1 < ny; ++y) {
+        if (Quiet(rl[y], ru[y]) && Quiet(rl[y], rl[y + 1]) && Quiet(rl[y], ru[y + 1])) continue;
         for (int32_t x = 0; x + 1 < nx; ++x) {
           const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * nx;
           if (x + 8 < nx && Uniform8(lo, up, i, nx)) {
@@ -307,18 +390,26 @@ public:
           bool noData = false;
           const int32_t c = CaseOf(lo, up, i, noData);
           if (noData || c == 0 || c == 255) continue;
-          // Entries of uncrossed edges are stale; the case's triangles never name them.
+          // Entries of uncrossed edges are stale or unset; the case's triangles never name them.
           const int32_t ev[12] = {xl[i], yl[i + 1], xl[i + nx],     yl[i],
                                   xu[i], yu[i + 1], xu[i + nx],     yu[i],
                                   ze[i], ze[i + 1], ze[i + 1 + nx], ze[i + nx]};
           if (!policy_.EmitCube(c, ev, out)) return false;
         }
+      }
       if (!step(z)) return false;
     }
     return !overflow_;
   }
 
 private:
+  void FindRowValues()
+  {
+    for (int32_t y = 0; y < ny_; ++y)
+      upperRows_[static_cast<size_t>(y)] =
+          RowValue(upperFlags_.data() + static_cast<size_t>(y) * nx_, static_cast<size_t>(nx_));
+  }
+
   int32_t CaseOf(const uint8_t* lo, const uint8_t* up, size_t i, bool& noData) const
   {
     const size_t nx = static_cast<size_t>(nx_);
@@ -338,7 +429,20 @@ private:
   int32_t nx_, ny_;
   size_t plane_;
   std::vector<uint8_t> lowerFlags_, upperFlags_;
-  std::vector<int32_t> xEdge_[2], yEdge_[2], zEdge_;
+  std::vector<uint8_t> lowerRows_, upperRows_;  // RowValue of each row of the flag planes
+  // Vertex indices of the crossed edges: the x- and y-edges of the lower and upper
+  // slices and the layer's z-edges, planes of edgeIndex_.
+  // Left unset: faulting five fresh planes in page by page, or zeroing them, cost more
+  // than the sweep's own work on them.
+  static constexpr size_t kHugePage = size_t{1} << 21;
+  struct TAlignedDelete {
+    size_t align = alignof(int32_t);
+    void operator()(int32_t* p) const { ::operator delete[](p, std::align_val_t{align}); }
+  };
+  std::unique_ptr<int32_t[], TAlignedDelete> edgeIndex_;
+  int32_t* xEdge_[2] = {nullptr, nullptr};
+  int32_t* yEdge_[2] = {nullptr, nullptr};
+  int32_t* zEdge_ = nullptr;
   bool overflow_ = false;
 };
 
@@ -416,7 +520,7 @@ bool RunSlabsInParallel(const Policy& policy, int32_t nx, int32_t ny, int32_t nz
     const int64_t skip = i == 0 ? 0 : count[i].firstSliceEnd;
     TSlabOutput place(out.vertices.data(), out.edges.data() + edgeBase[i], shared[i], skip, base[i],
                       count[i].vertices - skip, 3 * count[i].triangles);
-    return sweepOf(t).Make(zs[i], zs[i + 1], place, step) && place.Filled();
+    return sweepOf(t).Make(zs[i], zs[i + 1], place, step, &count[i]) && place.Filled();
   });
 }
 
@@ -447,6 +551,7 @@ bool RunMarchingCubesSweep(Policy& policy, int32_t nx, int32_t ny, int32_t nz,
     out.vertices.reserve(static_cast<size_t>(count.vertices));
     out.edges.reserve(static_cast<size_t>(3 * count.triangles));
     if (gauge) gauge->SetPosition(0);
+    return sweep.Make(0, nz - 1, out, step, &count);
   }
   return sweep.Make(0, nz - 1, out, step);
 }
