@@ -1,7 +1,7 @@
 // Rigid ICP of a moved copy of a 500 thousand vertex torus onto the torus to convergence
 // (nearest vertex, every vertex a sample, each step a TMyAlignThread as the alignment runs
 // make them), and one signed distance map of a second torus against it (every core), with
-// the share of the map spent on the target's copy and triangle tree.
+// the share of the map spent on the target's copy and triangle tree, and on the tree alone.
 // With --write-mesh=DIR the meshes are written for compare_vs_open3d.sh as raw
 // little-endian data: torus.f32 and other.f32 (x, y, z per vertex), torus.i32 (three
 // vertex indices per triangle), move.f64 (the copy's row-vector matrix) and ours.txt
@@ -141,9 +141,18 @@ void BM_DistanceTargetTree(benchmark::State& state)
   for (auto _ : state) benchmark::DoNotOptimize(MeshWorkCopy(target, TWorkTree::Triangles));
 }
 
+// Of which the triangle tree alone.
+void BM_TriangleTree(benchmark::State& state)
+{
+  TMeshSurface target;
+  BuildLumpyTorus(target, 1000, 500, 0);
+  for (auto _ : state) target.ConstructKdTreeTri();
+}
+
 BENCHMARK(BM_RigidIcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DistanceMap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DistanceTargetTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TriangleTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -14,7 +14,6 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "math/linalg/dense_matrix.h"
-#include "math/linalg/dense_solve.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/primitives/draw_settings.h"
 
@@ -23,17 +22,70 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int32_t CurvatureGaugeSteps = 32;
 
+// World positions and normals of a mesh's vertices. With an identity matrix they are
+// read straight from the vertices (the transform would give the same values); a whole-mesh
+// pass otherwise transforms each vertex once, where the fits would transform it once for
+// every 2-ring it lies in.
+class TWorldVertices {
+public:
+  explicit TWorldVertices(const TMeshSurface& mesh)
+      : mesh_(mesh), identity_(MatrixIsIdentity4x4D(mesh.theMatrix))
+  {}
+  // Transforms every vertex now; the fits then read the stored values.
+  bool Store(const TShareWatch& watch)
+  {
+    if (identity_) return true;
+    const size_t n = mesh_.vertices.size();
+    points_.resize(n);
+    normals_.resize(n);
+    constexpr size_t block = 8192;
+    return ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
+      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
+        points_[i] = Transformed(i);
+        normals_[i] = TransformedNormal(i);
+      }
+    });
+  }
+  vectord3 Point(int32_t i) const
+  {
+    const size_t k = static_cast<size_t>(i);
+    if (identity_) return {mesh_.vertices[k].x, mesh_.vertices[k].y, mesh_.vertices[k].z};
+    return points_.empty() ? Transformed(k) : points_[k];
+  }
+  vectord3 Normal(int32_t i) const
+  {
+    const size_t k = static_cast<size_t>(i);
+    if (identity_) return {mesh_.vertices[k].nx, mesh_.vertices[k].ny, mesh_.vertices[k].nz};
+    return normals_.empty() ? TransformedNormal(k) : normals_[k];
+  }
+
+private:
+  vectord3 Transformed(size_t i) const
+  {
+    const TMeshVertex& vx = mesh_.vertices[i];
+    return MatrixTransformPoint3D({vx.x, vx.y, vx.z}, mesh_.theMatrix);
+  }
+  vectord3 TransformedNormal(size_t i) const
+  {
+    const TMeshVertex& vx = mesh_.vertices[i];
+    return MatrixTransformDirection3D({vx.nx, vx.ny, vx.nz}, mesh_.theMatrix);
+  }
+
+  const TMeshSurface& mesh_;
+  bool identity_;
+  std::vector<vectord3> points_, normals_;
+};
+
 // The tangent frame of a vertex: rows u, v, N with N the unit world normal, u across the
 // coordinate axis on which N is smallest.
 struct TLocalFrame {
   vectord3 P{}, u{}, v{}, N{};
   double unitScale = 1;  // 1 / SceneUnitsPerMM: offsets in millimetres
 
-  TLocalFrame(const TMeshSurface& mesh, int32_t vIdx)
+  TLocalFrame(const TWorldVertices& world, int32_t vIdx)
   {
-    const TMeshVertex& vx = mesh.vertices[static_cast<size_t>(vIdx)];
-    P = MatrixTransformPoint3D({vx.x, vx.y, vx.z}, mesh.theMatrix);
-    N = VectorNormalize3D(MatrixTransformDirection3D({vx.nx, vx.ny, vx.nz}, mesh.theMatrix));
+    P = world.Point(vIdx);
+    N = VectorNormalize3D(world.Normal(vIdx));
     const double ax = std::abs(N[0]), ay = std::abs(N[1]), az = std::abs(N[2]);
     vectord3 e{0, 0, 1};
     if (ay >= ax) {
@@ -50,11 +102,9 @@ struct TLocalFrame {
     return {VectorDot3D(u, w), VectorDot3D(v, w), VectorDot3D(N, w)};
   }
   // The local offset (x, y, h) of a vertex, in millimetres.
-  vectord3 Offset(const TMeshSurface& mesh, int32_t i) const
+  vectord3 Offset(const TWorldVertices& world, int32_t i) const
   {
-    const TMeshVertex& vx = mesh.vertices[static_cast<size_t>(i)];
-    const vectord3 w = MatrixTransformPoint3D({vx.x, vx.y, vx.z}, mesh.theMatrix);
-    return Local(VectorScale3D(VectorSub3D(w, P), unitScale));
+    return Local(VectorScale3D(VectorSub3D(world.Point(i), P), unitScale));
   }
   vectord3 World(double tx, double ty) const
   {
@@ -63,17 +113,24 @@ struct TLocalFrame {
 };
 
 // Least squares by the normal equations: the upper triangle of [AtA | Atr] summed row by
-// row in a fixed array, mirrored into the solver's system (kept per thread, so that a fit
-// allocates nothing) when solved.
+// row in a fixed array and solved there by Gaussian elimination with partial pivoting,
+// step for step as SolveLinearSystem, so that a fit allocates nothing and reaches no
+// rows through pointers.
 template <size_t Unknowns>
 class TNormalEquations {
 public:
+  // Entries outside Used (bit i for entry i) are known to be zero and left out, at compile
+  // time, where the loops are unrolled; a zero entry adds nothing to the sums either way.
+  template <unsigned Used = (1u << Unknowns) - 1>
   void Add(const std::array<double, Unknowns>& row, double rhs)
   {
     ++rows_;
+#pragma GCC unroll 8
     for (size_t i = 0; i < Unknowns; ++i) {
-      if (row[i] == 0) continue;
-      for (size_t j = i; j < Unknowns; ++j) sums_[i][j] += row[i] * row[j];
+      if ((Used >> i & 1) == 0) continue;
+#pragma GCC unroll 8
+      for (size_t j = i; j < Unknowns; ++j)
+        if ((Used >> j & 1) != 0) sums_[i][j] += row[i] * row[j];
       sums_[i][Unknowns] += row[i] * rhs;
     }
   }
@@ -81,12 +138,30 @@ public:
   bool Solve(std::array<double, Unknowns>& x)
   {
     if (rows_ < Unknowns) return false;
-    thread_local T2DRealArray system(Unknowns, std::vector<double>(Unknowns + 1));
-    for (size_t i = 0; i < Unknowns; ++i) {
-      for (size_t j = 0; j < Unknowns; ++j) system[i][j] = j >= i ? sums_[i][j] : sums_[j][i];
-      system[i][Unknowns] = sums_[i][Unknowns];
+    constexpr size_t n = Unknowns;
+    auto& A = sums_;
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = 0; j < i; ++j) A[i][j] = A[j][i];
+    constexpr double kTiny = 1e-16;
+    for (size_t i = 0; i < n; ++i) {
+      size_t best = i;
+      for (size_t r = i + 1; r < n; ++r)
+        if (std::fabs(A[r][i]) > std::fabs(A[best][i])) best = r;
+      if (best != i)
+        for (size_t k = i; k <= n; ++k) std::swap(A[i][k], A[best][k]);
+      if (i + 1 < n && std::fabs(A[i][i]) < kTiny) return false;
+      for (size_t j = i + 1; j < n; ++j) {
+        const double f = A[j][i] / A[i][i];
+        for (size_t k = n + 1; k-- > i;) A[j][k] -= A[i][k] * f;
+      }
     }
-    return SolveLinearSystem(system, std::span(x));
+    for (size_t i = n; i-- > 0;) {
+      if (std::fabs(A[i][i]) < kTiny) return false;
+      double s = A[i][n];
+      for (size_t j = i + 1; j < n; ++j) s -= A[i][j] * x[j];
+      x[i] = s / A[i][i];
+    }
+    return true;
   }
 
 private:
@@ -94,24 +169,71 @@ private:
   size_t rows_ = 0;
 };
 
+// The one-rings of a mesh's vertices as GetRingNeighbourhood walks them. A whole-mesh
+// pass stores them all at once, each walked once, where the 2-rings would walk each
+// vertex's ring once for every 2-ring it lies in; a single fit walks the rings it needs.
+class TOneRings {
+public:
+  explicit TOneRings(const TMeshSurface& mesh) : mesh_(mesh) {}
+
+  bool Store(const TShareWatch& watch)
+  {
+    const size_t n = mesh_.vertices.size();
+    std::vector<int32_t> sizes(n);
+    constexpr size_t block = 8192;
+    const bool counted = ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
+      thread_local T1DIntegerArray ring;
+      bool onBoundary = false;
+      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
+        mesh_.GetRingNeighbourhood(static_cast<int32_t>(i), ring, onBoundary);
+        sizes[i] = static_cast<int32_t>(ring.size());
+      }
+    });
+    if (!counted) return false;
+    starts_.resize(n + 1);
+    starts_[0] = 0;
+    for (size_t i = 0; i < n; ++i) starts_[i + 1] = starts_[i] + static_cast<size_t>(sizes[i]);
+    ids_.resize(starts_[n]);
+    return ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
+      thread_local T1DIntegerArray ring;
+      bool onBoundary = false;
+      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
+        mesh_.GetRingNeighbourhood(static_cast<int32_t>(i), ring, onBoundary);
+        std::copy(ring.begin(), ring.end(), ids_.begin() + static_cast<std::ptrdiff_t>(starts_[i]));
+      }
+    });
+  }
+  // The ring of v; valid until the next call on this thread.
+  std::span<const int32_t> Ring(int32_t v) const
+  {
+    const size_t k = static_cast<size_t>(v);
+    if (!starts_.empty()) return {ids_.data() + starts_[k], starts_[k + 1] - starts_[k]};
+    thread_local T1DIntegerArray ring;
+    bool onBoundary = false;
+    mesh_.GetRingNeighbourhood(v, ring, onBoundary);
+    return ring;
+  }
+
+private:
+  const TMeshSurface& mesh_;
+  std::vector<size_t> starts_;
+  std::vector<int32_t> ids_;
+};
+
 // The vertex, its one-ring, then the one-rings of those not yet listed: its 2-ring, each
-// vertex once. A 2-ring is a few dozen vertices, so a linear look-up in per-thread lists
+// vertex once. A 2-ring is a few dozen vertices, so a linear look-up in a per-thread list
 // is quicker than any set and allocates nothing.
-const T1DIntegerArray& TwoRing(const TMeshSurface& mesh, int32_t vIdx)
+const T1DIntegerArray& TwoRing(const TOneRings& rings, int32_t vIdx)
 {
-  thread_local T1DIntegerArray ring, oneRing;
-  bool onBoundary = false;
+  thread_local T1DIntegerArray ring;
   ring.assign(1, vIdx);
-  mesh.GetRingNeighbourhood(vIdx, oneRing, onBoundary);
   const auto add = [](int32_t v) {
     if (std::find(ring.begin(), ring.end(), v) == ring.end()) ring.push_back(v);
   };
-  for (int32_t v : oneRing) add(v);
+  for (int32_t v : rings.Ring(vIdx)) add(v);
   const size_t firstRing = ring.size();
-  for (size_t i = 1; i < firstRing; ++i) {
-    mesh.GetRingNeighbourhood(ring[i], oneRing, onBoundary);
-    for (int32_t v : oneRing) add(v);
-  }
+  for (size_t i = 1; i < firstRing; ++i)
+    for (int32_t v : rings.Ring(ring[i])) add(v);
   return ring;
 }
 
@@ -125,11 +247,11 @@ double RingScale(const std::vector<vectord3>& offsets)
   return std::sqrt(sum / double(offsets.size()));
 }
 
-std::vector<vectord3>& Offsets(const TMeshSurface& mesh, const TLocalFrame& frame, const T1DIntegerArray& ring)
+std::vector<vectord3>& Offsets(const TWorldVertices& world, const TLocalFrame& frame, const T1DIntegerArray& ring)
 {
   thread_local std::vector<vectord3> offsets;
   offsets.clear();
-  for (int32_t i : ring) offsets.push_back(frame.Offset(mesh, i));
+  for (int32_t i : ring) offsets.push_back(frame.Offset(world, i));
   return offsets;
 }
 
@@ -138,14 +260,68 @@ double ShapeIndex(double k1, double k2)
   return 2 / std::numbers::pi * std::atan((k1 + k2) / (k2 - k1));
 }
 
+// The cubic fit at one vertex: principal curvatures, their third derivatives along their
+// directions, and the directions in the world.
+bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, int32_t vIdx, double& kmin, double& kmax, double& emin,
+                   double& emax, vectord3& pDirMax, vectord3& pDirMin)
+{
+  const TLocalFrame frame(world, vIdx);
+  const T1DIntegerArray& ring = TwoRing(rings, vIdx);
+  if (ring.size() < 3) return false;
+  const std::vector<vectord3>& offsets = Offsets(world, frame, ring);
+  const double scale = RingScale(offsets);
+  if (scale == 0) return false;
+  // The cubic 1/2 A x^2 + B xy + 1/2 C y^2 + D x^3 + E x^2 y + F x y^2 + G y^3 through the
+  // heights, its slopes matching the neighbours' normals. Solved with X = x / scale for
+  // A' = A scale and D' = D scale^2 (likewise the others): the position rows, multiplied
+  // by scale, and the slope rows then weigh as in x, so the least-squares answer is the same.
+  TNormalEquations<7> fit;
+  for (size_t j = 0; j < ring.size(); ++j) {
+    const vectord3 n = frame.Local(world.Normal(ring[j]));
+    if (n[2] <= 0) continue;  // faces away from the centre normal
+    const double x = offsets[j][0] / scale, y = offsets[j][1] / scale, h = offsets[j][2];
+    if (x == 0 && y == 0) continue;  // the vertex itself: its rows are all zero
+    const double s = scale;
+    fit.Add({s * x * x / 2, s * x * y, s * y * y / 2, s * x * x * x, s * x * x * y, s * x * y * y, s * y * y * y},
+            -h);
+    fit.Add<0b0111011>({x, y, 0, 3 * x * x, 2 * x * y, y * y, 0}, n[0] / n[2]);
+    fit.Add<0b1110110>({0, x, y, 0, x * x, 2 * x * y, 3 * y * y}, n[1] / n[2]);
+  }
+  std::array<double, 7> k{};
+  if (!fit.Solve(k)) return false;
+  const double A = k[0] / scale, B = k[1] / scale, C = k[2] / scale;
+  const double s2 = scale * scale;
+  const double D = k[3] / s2, E = k[4] / s2, F = k[5] / s2, G = k[6] / s2;
+  double l1 = 0, l2 = 0;
+  vectord2 e1{}, e2{};
+  thread_local T2DRealArray weingarten(2, std::vector<double>(2));
+  weingarten[0] = {A, B};
+  weingarten[1] = {B, C};
+  Eigen2x2(weingarten, l1, l2, e1, e2);
+  const bool firstLarger = std::abs(l1) > std::abs(l2);
+  const vectord2 eMax = firstLarger ? e1 : e2, eMin = firstLarger ? e2 : e1;
+  kmax = firstLarger ? l1 : l2;
+  kmin = firstLarger ? l2 : l1;
+  const auto third = [&](const vectord2& e) {
+    const double ex = e[0], ey = e[1];
+    return 6 * (D * ex * ex * ex + E * ex * ex * ey + F * ex * ey * ey + G * ey * ey * ey);
+  };
+  emax = third(eMax);
+  emin = third(eMin);
+  pDirMax = VectorNormalize3D(frame.World(eMax[0], eMax[1]));
+  pDirMin = VectorNormalize3D(frame.World(eMin[0], eMin[1]));
+  return true;
+}
+
 }  // namespace
 
 double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const
 {
-  const TLocalFrame frame(*this, vIdx);
-  const T1DIntegerArray& ring = TwoRing(*this, vIdx);
+  const TWorldVertices world(*this);
+  const TLocalFrame frame(world, vIdx);
+  const T1DIntegerArray& ring = TwoRing(TOneRings(*this), vIdx);
   if (ring.size() < 3) return 0.0;
-  const std::vector<vectord3>& offsets = Offsets(*this, frame, ring);
+  const std::vector<vectord3>& offsets = Offsets(world, frame, ring);
   const double scale = RingScale(offsets);
   if (scale == 0) return 0.0;
   // x^2 a + xy b + y^2 c = -h, solved as X^2 a' + ... = -h / scale with X = x / scale and
@@ -180,53 +356,7 @@ double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vector
 bool TMeshSurface::ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, double& kmax, double& emin,
                                                 double& emax, vectord3& pDirMax, vectord3& pDirMin) const
 {
-  const TLocalFrame frame(*this, vIdx);
-  const T1DIntegerArray& ring = TwoRing(*this, vIdx);
-  if (ring.size() < 3) return false;
-  const std::vector<vectord3>& offsets = Offsets(*this, frame, ring);
-  const double scale = RingScale(offsets);
-  if (scale == 0) return false;
-  // The cubic 1/2 A x^2 + B xy + 1/2 C y^2 + D x^3 + E x^2 y + F x y^2 + G y^3 through the
-  // heights, its slopes matching the neighbours' normals. Solved with X = x / scale for
-  // A' = A scale and D' = D scale^2 (likewise the others): the position rows, multiplied
-  // by scale, and the slope rows then weigh as in x, so the least-squares answer is the same.
-  TNormalEquations<7> fit;
-  for (size_t j = 0; j < ring.size(); ++j) {
-    const TMeshVertex& vx = vertices[static_cast<size_t>(ring[j])];
-    const vectord3 n = frame.Local(MatrixTransformDirection3D({vx.nx, vx.ny, vx.nz}, theMatrix));
-    if (n[2] <= 0) continue;  // faces away from the centre normal
-    const double x = offsets[j][0] / scale, y = offsets[j][1] / scale, h = offsets[j][2];
-    if (x == 0 && y == 0) continue;  // the vertex itself: its rows are all zero
-    const double s = scale;
-    fit.Add({s * x * x / 2, s * x * y, s * y * y / 2, s * x * x * x, s * x * x * y, s * x * y * y, s * y * y * y},
-            -h);
-    fit.Add({x, y, 0, 3 * x * x, 2 * x * y, y * y, 0}, n[0] / n[2]);
-    fit.Add({0, x, y, 0, x * x, 2 * x * y, 3 * y * y}, n[1] / n[2]);
-  }
-  std::array<double, 7> k{};
-  if (!fit.Solve(k)) return false;
-  const double A = k[0] / scale, B = k[1] / scale, C = k[2] / scale;
-  const double s2 = scale * scale;
-  const double D = k[3] / s2, E = k[4] / s2, F = k[5] / s2, G = k[6] / s2;
-  double l1 = 0, l2 = 0;
-  vectord2 e1{}, e2{};
-  thread_local T2DRealArray weingarten(2, std::vector<double>(2));
-  weingarten[0] = {A, B};
-  weingarten[1] = {B, C};
-  Eigen2x2(weingarten, l1, l2, e1, e2);
-  const bool firstLarger = std::abs(l1) > std::abs(l2);
-  const vectord2 eMax = firstLarger ? e1 : e2, eMin = firstLarger ? e2 : e1;
-  kmax = firstLarger ? l1 : l2;
-  kmin = firstLarger ? l2 : l1;
-  const auto third = [&](const vectord2& e) {
-    const double ex = e[0], ey = e[1];
-    return 6 * (D * ex * ex * ex + E * ex * ex * ey + F * ex * ey * ey + G * ey * ey * ey);
-  };
-  emax = third(eMax);
-  emin = third(eMin);
-  pDirMax = VectorNormalize3D(frame.World(eMax[0], eMax[1]));
-  pDirMin = VectorNormalize3D(frame.World(eMin[0], eMin[1]));
-  return true;
+  return CurvatureData(TWorldVertices(*this), TOneRings(*this), vIdx, kmin, kmax, emin, emax, pDirMax, pDirMin);
 }
 
 bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vectord3& pDir,
@@ -240,6 +370,8 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
   // stopped run leaves the attributes as they were.
   std::vector<float> values(n);
   for (size_t i = 0; i < n; ++i) values[i] = vertices[i].attr;
+  TWorldVertices world(*this);
+  TOneRings rings(*this);
   const auto value = [&](size_t i) {
     float attr = float(NaN);
     vectord3 pDirMin{};
@@ -248,7 +380,7 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
     } else {
       double kmin = 0, kmax = 0, emin = 0, emax = 0;
       vectord3 pDirMax{};
-      if (!ComputeCurvatureDataAtVertex(int32_t(i), kmin, kmax, emin, emax, pDirMax, pDirMin))
+      if (!CurvatureData(world, rings, int32_t(i), kmin, kmax, emin, emax, pDirMax, pDirMin))
         return attr;
       const double curvedness = std::sqrt((kmin * kmin + kmax * kmax) / 2);
       const double shapeIndex =
@@ -285,6 +417,7 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
   const TShareWatch watch{.asks = true, .gauge = aGauge, .progress = [&] {
                             return n == 0 ? 0 : int32_t(done * CurvatureGaugeSteps / n);
                           }};
+  if (mode != -1 && !(world.Store(watch) && rings.Store(watch))) return false;
   const bool finished = ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
     const size_t end = std::min(n, (b + 1) * block);
     for (size_t i = b * block; i < end; ++i)

@@ -50,6 +50,7 @@ void TMyDistanceThread::Execute(std::stop_token stop)
 {
   const TMatrix4d normalMatrix = MatrixTranspose4x4D(MatrixInverse4x4D(target_->theMatrix));
   distances_.assign(size_t(std::max(endIdx_ - startIdx_ + 1, 0)), MissingDistance);
+  int32_t hint = -1;
   for (int32_t i = startIdx_; i <= endIdx_; ++i) {
     if (stop.stop_requested()) {
       terminated_ = true;
@@ -59,7 +60,7 @@ void TMyDistanceThread::Execute(std::stop_token stop)
     const TMeshVertex& v = source_->vertices[size_t(i)];
     const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, source_->theMatrix);
     distances_[size_t(i - startIdx_)] =
-        SurfaceDistance(*target_, normalMatrix, p, excludeOverhang_, absoluteDist_);
+        SurfaceDistance(*target_, normalMatrix, p, excludeOverhang_, absoluteDist_, hint);
     progress_.fetch_add(1, std::memory_order_relaxed);
   }
 }

@@ -67,13 +67,12 @@ vectord3 FeatureNormal(const TMeshSurface& mesh, int32_t t, int32_t r)
 }  // namespace
 
 float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix, const vectord3& p,
-                      bool excludeOverhang, bool absoluteDist)
+                      bool excludeOverhang, bool absoluteDist, int32_t& hint)
 {
   double d;
   int32_t r;
   vectord3 f, bary;
-  const int32_t t = target.theKdTreeTri->SearchExactNN(
-      p[0], p[1], p[2], d, r, f, bary, target.vertices, target.edges, target.theMatrix);
+  const int32_t t = target.theKdTreeTri->SearchExactNNFrom(p[0], p[1], p[2], hint, d, r, f, bary);
   if (t < 0 || (excludeOverhang && FeatureOnBoundary(target, t, r))) return MissingDistance;
   if (!absoluteDist) {
     const vectord3 dir = VectorNormalize3D(Minus(f, p));
@@ -82,4 +81,11 @@ float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix,
     d = side > 0 ? -d : side < 0 ? d : 0.0;
   }
   return float(d / LengthUnitFactor);
+}
+
+float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix, const vectord3& p,
+                      bool excludeOverhang, bool absoluteDist)
+{
+  int32_t hint = -1;
+  return SurfaceDistance(target, normalMatrix, p, excludeOverhang, absoluteDist, hint);
 }

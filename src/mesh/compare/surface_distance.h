@@ -12,6 +12,11 @@ class TMeshSurface;
 // edge, or the angle-weighted normal of a corner). absoluteDist gives the plain
 // distance. MissingDistance when there is no triangle, or, with excludeOverhang, when
 // the closest feature lies on the target's open boundary. normalMatrix is the transpose
-// of the inverse of target.theMatrix.
+// of the inverse of target.theMatrix. hint carries the closest triangle's place in the
+// tree from one query to the next (start with -1): neighbouring queries then search from
+// a near bound.
+float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix, const vectord3& p,
+                      bool excludeOverhang, bool absoluteDist, int32_t& hint);
+// The same for a query on its own.
 float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix, const vectord3& p,
                       bool excludeOverhang, bool absoluteDist);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <thread>
 
+#include "framework/program/work_crew.h"
 #include "math/geometry/closest_point.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/spatial/kd_split.h"
@@ -32,19 +35,96 @@ struct CornerReader {
   }
 };
 
+// A triangle's corners as the build reads them (Single, through the matrix).
+struct TriCorners {
+  vector3 c[3];
+};
+
+// Splits above this depth run their two sides on two threads; below it a side is built
+// on the thread that reached it.
+constexpr int32_t ParallelDepth = 4;
+// Fewer triangles than this are built on one thread whatever their depth.
+constexpr int32_t ParallelCount = 20000;
+
+// The tree over a run of binArray built on one thread, in pre-order with child indices
+// counted from its own first node, with its nodes' boxes.
+struct Subtree {
+  std::vector<TkdTriNode> nodes;
+  std::vector<TkdTriBox> boxes;
+};
+
+// The top of the tree: each piece is a split whose sides were built on two threads, or a
+// subtree built on one. The pieces are laid out once, in pre-order, when all are done.
+struct Piece {
+  TkdTriNode node{};
+  TkdTriBox box{};
+  std::unique_ptr<Piece> left, right;
+  Subtree serial;
+  size_t size = 0;  // nodes in the piece and below
+
+  void Flatten(size_t base, TkdTreeTri& tree) const
+  {
+    if (!left) {
+      for (size_t k = 0; k < serial.nodes.size(); ++k) {
+        TkdTriNode n = serial.nodes[k];
+        if (n.splitDim != 255) {
+          n.nodeLeft += static_cast<int32_t>(base);
+          n.nodeRight += static_cast<int32_t>(base);
+        }
+        tree.nodesArray[base + k] = n;
+        tree.nodeBoxes[base + k] = serial.boxes[k];
+      }
+      return;
+    }
+    TkdTriNode n = node;
+    n.nodeLeft = static_cast<int32_t>(base + 1);
+    n.nodeRight = static_cast<int32_t>(base + 1 + left->size);
+    tree.nodesArray[base] = n;
+    tree.nodeBoxes[base] = box;
+    left->Flatten(base + 1, tree);
+    right->Flatten(base + 1 + left->size, tree);
+  }
+};
+
 class Builder {
 public:
-  Builder(TkdTreeTri& tree, const CornerReader& read) : tree_(tree), read_(read) {}
+  Builder(TkdTreeTri& tree, TriCorners* corners, const CornerReader& read)
+      : tree_(tree), corners_(corners), read_(read)
+  {}
 
-  void Build(int32_t lo, int32_t hi)
+  std::unique_ptr<Piece> Build(int32_t lo, int32_t hi, int32_t depth) const
   {
-    const int32_t node = NewNode();
+    auto piece = std::make_unique<Piece>();
+    TkdTriNode node{};
+    const bool shared = depth < ParallelDepth && hi - lo + 1 >= ParallelCount;
+    const int32_t j = shared ? Split(lo, hi, node) : lo - 1;
+    if (j < lo) {
+      // Built on this thread: a leaf when Split found no split, else split on here.
+      piece->serial = shared ? LeafSubtree(lo, hi) : BuildSerial(lo, hi);
+      piece->size = piece->serial.nodes.size();
+      piece->box = piece->serial.boxes[0];
+      return piece;
+    }
+    {
+      std::jthread side([&] { piece->left = Build(lo, j, depth + 1); });
+      piece->right = Build(j + 1, hi, depth + 1);
+    }
+    piece->node = node;
+    piece->box = Union(piece->left->box, piece->right->box);
+    piece->size = 1 + piece->left->size + piece->right->size;
+    return piece;
+  }
+
+private:
+  // Partitions lo..hi about the split of their node, written to node; the last index of
+  // the left side, or lo - 1 when the run is a leaf.
+  int32_t Split(int32_t lo, int32_t hi, TkdTriNode& node) const
+  {
     const int32_t count = hi - lo + 1;
-    if (count <= kdTreeTriMaxLeafCount) return MakeLeaf(node, lo, count);
+    if (count <= kdTreeTriMaxLeafCount) return lo - 1;
     vector3 lo3{FLT_MAX, FLT_MAX, FLT_MAX}, hi3{-FLT_MAX, -FLT_MAX, -FLT_MAX}, sum{0, 0, 0};
     for (int32_t i = lo; i <= hi; ++i) {
-      for (int c = 0; c < 3; ++c) {
-        const vector3 p = read_.Single(tree_.binArray[i], c);
+      for (const vector3& p : corners_[i].c) {
         for (int d = 0; d < 3; ++d) {
           if (p[d] < lo3[d]) lo3[d] = p[d];
           if (p[d] > hi3[d]) hi3[d] = p[d];
@@ -58,46 +138,98 @@ public:
     bool anyLeft = false, anyRight = false;
     int32_t i = lo, j = hi;
     while (i <= j) {
-      const int32_t t = tree_.binArray[i];
-      const float a = read_.Single(t, 0)[dim], b = read_.Single(t, 1)[dim], c = read_.Single(t, 2)[dim];
-      if (a > splitPos && b > splitPos && c > splitPos) {
+      const vector3* c = corners_[i].c;
+      const float a = c[0][dim], b = c[1][dim], e = c[2][dim];
+      if (a > splitPos && b > splitPos && e > splitPos) {
         std::swap(tree_.binArray[i], tree_.binArray[j]);
+        std::swap(corners_[i], corners_[j]);
         --j;
         anyRight = true;
       } else {
         ++i;
         anyLeft = true;
-        splitPosWide = std::max({splitPosWide, a, b, c});
+        splitPosWide = std::max({splitPosWide, a, b, e});
       }
     }
-    if (!anyLeft || !anyRight) return MakeLeaf(node, lo, count);
-    TkdTriNode& n = tree_.nodesArray[node];
-    n.splitDim = dim;
-    n.splitPos = splitPos;
-    n.splitPosWide = splitPosWide;
-    n.nodeLeft = node + 1;
-    Build(lo, j);
-    tree_.nodesArray[node].nodeRight = tree_.lastNodeIdx + 1;
-    Build(j + 1, hi);
+    if (!anyLeft || !anyRight) return lo - 1;
+    node.splitDim = dim;
+    node.splitPos = splitPos;
+    node.splitPosWide = splitPosWide;
+    return j;
   }
 
-private:
-  int32_t NewNode()
+  // The subtree of lo..hi on this thread, with its corners in double written to
+  // binCorners and its boxes, children before parents.
+  Subtree BuildSerial(int32_t lo, int32_t hi) const
   {
-    if (tree_.lastNodeIdx + 1 >= static_cast<int32_t>(tree_.nodesArray.size()))
-      tree_.nodesArray.resize(tree_.lastNodeIdx + 500);
-    return ++tree_.lastNodeIdx;
+    Subtree out;
+    out.nodes.reserve(static_cast<size_t>(hi - lo + 1) / 2 + 1);  // about 0.4 nodes a triangle
+    Grow(out, lo, hi);
+    out.boxes.resize(out.nodes.size());
+    for (size_t k = out.nodes.size(); k-- > 0;) {
+      const TkdTriNode& n = out.nodes[k];
+      out.boxes[k] = n.splitDim == 255 ? LeafBox(n.binIdx, n.binIdx + n.binLen - 1)
+                                       : Union(out.boxes[n.nodeLeft], out.boxes[n.nodeRight]);
+    }
+    return out;
   }
-  void MakeLeaf(int32_t node, int32_t lo, int32_t count)
+
+  void Grow(Subtree& out, int32_t lo, int32_t hi) const
   {
-    TkdTriNode& n = tree_.nodesArray[node];
-    n.splitDim = 255;
-    n.binIdx = lo;
-    n.binLen = count;
-    n.nodeLeft = n.nodeRight = -1;
+    TkdTriNode node{};
+    const int32_t j = Split(lo, hi, node);
+    if (j < lo) return out.nodes.push_back(Leaf(lo, hi));
+    const size_t k = out.nodes.size();
+    out.nodes.push_back(node);
+    out.nodes[k].nodeLeft = static_cast<int32_t>(k + 1);
+    Grow(out, lo, j);
+    out.nodes[k].nodeRight = static_cast<int32_t>(out.nodes.size());
+    Grow(out, j + 1, hi);
+  }
+
+  Subtree LeafSubtree(int32_t lo, int32_t hi) const
+  {
+    Subtree out;
+    out.nodes.push_back(Leaf(lo, hi));
+    out.boxes.push_back(LeafBox(lo, hi));
+    return out;
+  }
+
+  static TkdTriNode Leaf(int32_t lo, int32_t hi)
+  {
+    TkdTriNode leaf{};
+    leaf.splitDim = 255;
+    leaf.binIdx = lo;
+    leaf.binLen = hi - lo + 1;
+    leaf.nodeLeft = leaf.nodeRight = -1;
+    return leaf;
+  }
+
+  // Writes the leaf's corners in double (its own run of binCorners) and returns their box.
+  TkdTriBox LeafBox(int32_t lo, int32_t hi) const
+  {
+    TkdTriBox box{{DBL_MAX, DBL_MAX, DBL_MAX}, {-DBL_MAX, -DBL_MAX, -DBL_MAX}};
+    for (int32_t i = lo; i <= hi; ++i)
+      for (int c = 0; c < 3; ++c) {
+        const vectord3 p = read_.Double(tree_.binArray[i], c);
+        tree_.binCorners[3 * static_cast<size_t>(i) + c] = p;
+        box = Union(box, {p, p});
+      }
+    return box;
+  }
+
+  static TkdTriBox Union(const TkdTriBox& a, const TkdTriBox& b)
+  {
+    TkdTriBox r;
+    for (int d = 0; d < 3; ++d) {
+      r.lo[d] = std::min(a.lo[d], b.lo[d]);
+      r.hi[d] = std::max(a.hi[d], b.hi[d]);
+    }
+    return r;
   }
 
   TkdTreeTri& tree_;
+  TriCorners* corners_;
   const CornerReader& read_;
 };
 
@@ -106,6 +238,7 @@ struct Best {
   int32_t tri = -1;
   int32_t region = 0;
   vectord3 point{}, bary{};
+  int32_t bin = -1;  // the triangle's place in binArray
 };
 
 // Squared distance from q to a node's box; 0 inside it.
@@ -136,7 +269,7 @@ void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best, con
       vectord3 point, bary;
       const vectord3* corner = &tree.binCorners[3 * static_cast<size_t>(i)];
       ClosestPointOnTriangle3D(q[0], q[1], q[2], corner[0], corner[1], corner[2], sq, region, point, bary);
-      if (best.sqDist > sq) best = Best{sq, t, region, point, bary};
+      if (best.sqDist > sq) best = Best{sq, t, region, point, bary, i};
     }
     return;
   }
@@ -146,39 +279,24 @@ void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best, con
     if (best.sqDist > BoxDistanceSq(tree.nodeBoxes[child], q)) Visit(tree, child, q, best, accept);
 }
 
-// The corners in leaf order, then the boxes of all nodes, children before parents
-// (pre-order: a child's index is higher than its parent's).
-void BuildBoxes(TkdTreeTri& tree, const CornerReader& read)
-{
-  tree.binCorners.resize(3 * tree.binArray.size());
-  for (size_t i = 0; i < tree.binArray.size(); ++i)
-    for (int c = 0; c < 3; ++c) tree.binCorners[3 * i + c] = read.Double(tree.binArray[i], c);
-  tree.nodeBoxes.resize(tree.nodesArray.size());
-  for (int32_t k = static_cast<int32_t>(tree.nodesArray.size()) - 1; k >= 0; --k) {
-    TkdTriBox box{{DBL_MAX, DBL_MAX, DBL_MAX}, {-DBL_MAX, -DBL_MAX, -DBL_MAX}};
-    auto take = [&box](const vectord3& lo, const vectord3& hi) {
-      for (int d = 0; d < 3; ++d) {
-        box.lo[d] = std::min(box.lo[d], lo[d]);
-        box.hi[d] = std::max(box.hi[d], hi[d]);
-      }
-    };
-    const TkdTriNode& n = tree.nodesArray[k];
-    if (n.splitDim == 255) {
-      for (int32_t i = 3 * n.binIdx; i < 3 * (n.binIdx + n.binLen); ++i) take(tree.binCorners[i], tree.binCorners[i]);
-    } else {
-      for (const int32_t child : {n.nodeLeft, n.nodeRight}) take(tree.nodeBoxes[child].lo, tree.nodeBoxes[child].hi);
-    }
-    tree.nodeBoxes[k] = box;
-  }
-}
-
+// bin, when not -1, is the place in binArray of a triangle measured first, so that the
+// search starts with its distance as the bound (a neighbouring query's answer prunes
+// most of the tree at once); it becomes the place of the triangle found.
 template <class Accept>
-int32_t Search(const TkdTreeTri& tree, const vectord3& q, double& minDist, int32_t& region, vectord3& foundPt,
-               vectord3& baryCoords, const Accept& accept)
+int32_t Search(const TkdTreeTri& tree, const vectord3& q, int32_t& bin, double& minDist, int32_t& region,
+               vectord3& foundPt, vectord3& baryCoords, const Accept& accept)
 {
   Best best;
+  if (bin >= 0 && bin < static_cast<int32_t>(tree.binArray.size()) && accept(tree.binArray[bin])) {
+    const vectord3* corner = &tree.binCorners[3 * static_cast<size_t>(bin)];
+    ClosestPointOnTriangle3D(q[0], q[1], q[2], corner[0], corner[1], corner[2], best.sqDist, best.region,
+                             best.point, best.bary);
+    best.tri = tree.binArray[bin];
+    best.bin = bin;
+  }
   if (!tree.nodesArray.empty()) Visit(tree, 0, q, best, accept);
   minDist = std::sqrt(best.sqDist);
+  bin = best.bin;
   if (best.tri >= 0) {
     region = best.region;
     foundPt = best.point;
@@ -202,21 +320,33 @@ void TkdTreeTri::BuildTree(const TMeshVertexArray& vertices, const TMeshEdgeArra
                            const TMatrix4d& theMatrix)
 {
   const int32_t count = static_cast<int32_t>(edges.size() / 3);
-  nodesArray.assign(50, TkdTriNode{});
-  binArray.resize(count);
-  for (int32_t i = 0; i < count; ++i) binArray[i] = i;
-  lastNodeIdx = -1;
   const CornerReader read{vertices, edges, theMatrix, theMatrix == MatrixIdentity4x4D()};
-  Builder(*this, read).Build(0, count - 1);
-  nodesArray.resize(lastNodeIdx + 1);
-  BuildBoxes(*this, read);
+  binArray.resize(count);
+  const auto corners = std::make_unique_for_overwrite<TriCorners[]>(static_cast<size_t>(count));
+  ShareWork(static_cast<size_t>(count), 16384, TShareWatch{}, [&](int32_t, size_t i) {
+    binArray[i] = static_cast<int32_t>(i);
+    for (int c = 0; c < 3; ++c) corners[i].c[c] = read.Single(static_cast<int32_t>(i), c);
+  });
+  binCorners.resize(3 * static_cast<size_t>(count));
+  const std::unique_ptr<Piece> top = Builder(*this, corners.get(), read).Build(0, count - 1, 0);
+  nodesArray.resize(top->size);
+  nodeBoxes.resize(top->size);
+  top->Flatten(0, *this);
+  lastNodeIdx = static_cast<int32_t>(nodesArray.size()) - 1;
 }
 
 int32_t TkdTreeTri::SearchExactNN(double x, double y, double z, double& minDist, int32_t& region,
                                   vectord3& foundPt, vectord3& baryCoords, const TMeshVertexArray&,
                                   const TMeshEdgeArray&, const TMatrix4d&) const
 {
-  return Search(*this, vectord3{x, y, z}, minDist, region, foundPt, baryCoords, [](int32_t) { return true; });
+  int32_t bin = -1;
+  return Search(*this, vectord3{x, y, z}, bin, minDist, region, foundPt, baryCoords, [](int32_t) { return true; });
+}
+
+int32_t TkdTreeTri::SearchExactNNFrom(double x, double y, double z, int32_t& hint, double& minDist,
+                                      int32_t& region, vectord3& foundPt, vectord3& baryCoords) const
+{
+  return Search(*this, vectord3{x, y, z}, hint, minDist, region, foundPt, baryCoords, [](int32_t) { return true; });
 }
 
 int32_t TkdTreeTri::SearchExactNNSelection(double x, double y, double z, double& minDist, int32_t& region,
@@ -224,6 +354,7 @@ int32_t TkdTreeTri::SearchExactNNSelection(double x, double y, double z, double&
                                            const TMeshVertexArray&, const TMeshEdgeArray&,
                                            const T1DByteVector& groupingTris, int32_t sel, const TMatrix4d&) const
 {
-  return Search(*this, vectord3{x, y, z}, minDist, region, foundPt, baryCoords,
+  int32_t bin = -1;
+  return Search(*this, vectord3{x, y, z}, bin, minDist, region, foundPt, baryCoords,
                 [&](int32_t t) { return (sel & groupingTris[t]) != 0; });
 }

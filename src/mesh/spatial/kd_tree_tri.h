@@ -7,14 +7,36 @@
 // also keeps the tight box of its triangles, which prunes far better than the split
 // slabs alone where long or fanned triangles make the slabs overlap, and the corners
 // of the triangles in leaf order, so a leaf reads one contiguous run instead of
-// scattered vertices (72 bytes a triangle while the tree lives). Searches keep their
-// state in the call: several threads may search one built tree.
+// scattered vertices (72 bytes a triangle while the tree lives). The build shares the
+// sides of its top splits among threads; the tree is the one a single thread would build.
+// Searches keep their state in the call: several threads may search one built tree.
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "framework/vector_types.h"
 #include "mesh/mesh_types.h"
+
+// An allocator whose resize leaves new elements of a trivial type unwritten.
+template <class T>
+struct TUnzeroedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUnzeroedAllocator<U>;
+  };
+  template <class U>
+  void construct(U* p)
+  {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args)
+  {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 #pragma pack(push, 1)
 struct TkdTriNode {
@@ -57,6 +79,11 @@ public:
   int32_t SearchExactNN(double x, double y, double z, double& minDist, int32_t& region, vectord3& foundPt,
                         vectord3& baryCoords, const TMeshVertexArray& vertices, const TMeshEdgeArray& edges,
                         const TMatrix4d& theMatrix) const;
+  // The same, first measuring the triangle at place hint of binArray (-1 for none): a
+  // query near the previous one passes the hint that search left, which bounds the
+  // search from the start. hint becomes the place of the triangle found (-1 for none).
+  int32_t SearchExactNNFrom(double x, double y, double z, int32_t& hint, double& minDist, int32_t& region,
+                            vectord3& foundPt, vectord3& baryCoords) const;
   // The same over the triangles t with (sel AND groupingTris[t]) non-zero.
   int32_t SearchExactNNSelection(double x, double y, double z, double& minDist, int32_t& region,
                                  vectord3& foundPt, vectord3& baryCoords, const TMeshVertexArray& vertices,
@@ -67,7 +94,8 @@ public:
   TkdTreeTriArray nodesArray;
   std::vector<TkdTriBox> nodeBoxes;
   std::vector<int32_t> binArray;
-  // Corners V0, V1, V2 of binArray[i] at 3i .. 3i+2, through the build's matrix.
-  std::vector<vectord3> binCorners;
+  // Corners V0, V1, V2 of binArray[i] at 3i .. 3i+2, through the build's matrix. Sized
+  // without zeroing: the build's threads write (and so first touch) each their own run.
+  std::vector<vectord3, TUnzeroedAllocator<vectord3>> binCorners;
   bool dirty = false;
 };

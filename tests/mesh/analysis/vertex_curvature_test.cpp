@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
+#include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -225,6 +226,38 @@ TEST(VertexCurvature, TorusMatchesVtkCurvaturesAndTheClosedForm)
   EXPECT_LT(gaussToVtk, 0.08 * 0.005 + 3e-4);
   std::printf("torus: worst |ours - VTK| mean %.3g Gaussian %.3g; |ours - exact| %.3g %.3g\n", meanToVtk,
               gaussToVtk, meanToExact, gaussToExact);
+}
+
+// Curvature is a property of the shape: a torus placed by its matrix has, at every vertex
+// and in every mode, the values of the same torus with the placement written into its
+// vertices and normals; the principal directions turn with it.
+TEST(VertexCurvature, AMeshPlacedByItsMatrixCurvesAsTheMovedMesh)
+{
+  TMeshSurface placed, moved;
+  Load(placed, "torus.off");
+  Load(moved, "torus.off");
+  const TMatrix4d place = MatrixTranslate4x4D(MatrixRotationAxis4x4D(0.7, 0.3, -0.5, 0.8), 40, -25, 60, true);
+  placed.theMatrix = place;
+  for (TMeshVertex& v : moved.vertices) {
+    const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, place);
+    const vectord3 n = MatrixTransformDirection3D({v.nx, v.ny, v.nz}, place);
+    v.x = float(p[0]), v.y = float(p[1]), v.z = float(p[2]);
+    v.nx = float(n[0]), v.ny = float(n[1]), v.nz = float(n[2]);
+  }
+  for (int32_t mode = 0; mode <= 6; ++mode) {
+    ASSERT_TRUE(placed.ComputeCurvatureAdjacentNormalCubic(mode, NoDirection, nullptr, 0, 0));
+    ASSERT_TRUE(moved.ComputeCurvatureAdjacentNormalCubic(mode, NoDirection, nullptr, 0, 0));
+    // Single-precision positions of a 100-unit torus: a few parts in a million of the
+    // largest value of each mode (0.0625 per mm, 1 for the shape index).
+    for (size_t i = 0; i < placed.vertices.size(); ++i)
+      ASSERT_NEAR(placed.vertices[i].attr, moved.vertices[i].attr, 2e-5) << mode << " " << i;
+  }
+  double kmin = 0, kmax = 0, emin = 0, emax = 0, kmin2 = 0, kmax2 = 0;
+  vectord3 dirMax{}, dirMin{}, dirMax2{}, dirMin2{};
+  ASSERT_TRUE(placed.ComputeCurvatureDataAtVertex(17, kmin, kmax, emin, emax, dirMax, dirMin));
+  ASSERT_TRUE(moved.ComputeCurvatureDataAtVertex(17, kmin2, kmax2, emin, emax, dirMax2, dirMin2));
+  EXPECT_NEAR(kmax, kmax2, 1e-5);
+  EXPECT_NEAR(std::abs(VectorDot3D(dirMax, dirMax2)), 1, 1e-6);
 }
 
 TEST(VertexCurvature, CylinderDirectionsAndWeight)

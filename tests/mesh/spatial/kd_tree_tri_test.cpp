@@ -1,12 +1,16 @@
 // Triangle kd-tree: closest surface points against Open3D's RaycastingScene
 // (tests/data/mesh), with and without a matrix, the features and weights of hits,
-// the selection filter, unsplittable runs and a tree without triangles.
+// the selection filter, unsplittable runs, a tree without triangles, and a large tree
+// (built on several threads) against a search over every triangle.
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/closest_point.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
@@ -215,5 +219,83 @@ TEST(KdTreeTri, ATriangleWithoutAreaIsTheSegmentItCovers)
     EXPECT_EQ(tri, c.query[2] == 10 ? 1 : 0);
     EXPECT_NEAR(dist, c.dist, 1e-12);
     EXPECT_NEAR(Distance(point, c.closest), 0.0, 1e-12);
+  }
+}
+
+// A mesh large enough for the build to share its top splits among threads: a wavy grid of
+// 300 x 200 quads (120 000 triangles). Every triangle sits in one leaf, every node's box
+// holds its triangles, and the closest points of queries scattered about it (searched
+// afresh, and each from the previous query's answer) are those of a search over every
+// triangle.
+TEST(KdTreeTri, ALargeTreeBuiltOnManyThreadsFindsWhatEveryTriangleGives)
+{
+  constexpr int32_t columns = 300, rows = 200;
+  std::vector<vector3> grid;
+  for (int32_t i = 0; i <= rows; ++i)
+    for (int32_t j = 0; j <= columns; ++j)
+      grid.push_back({float(j), float(i), float(3 * std::sin(j * 0.1) * std::cos(i * 0.07))});
+  OffMesh m;
+  for (const vector3& p : grid) {
+    TMeshVertex v{};
+    v.x = p[0], v.y = p[1], v.z = p[2];
+    m.vertices.push_back(v);
+  }
+  const auto at = [](int32_t i, int32_t j) { return i * (columns + 1) + j; };
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j)
+      for (int32_t v : {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i + 1, j)})
+        m.edges.push_back(TMeshEdge{v, -1, 0});
+  const int32_t triangles = int32_t(m.edges.size() / 3);
+  TkdTreeTri tree;
+  tree.BuildTree(m.vertices, m.edges, MatrixIdentity4x4D());
+
+  std::vector<int32_t> seen(size_t(triangles), 0);
+  for (const TkdTriNode& n : tree.nodesArray)
+    if (n.splitDim == 255)
+      for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) ++seen[size_t(tree.binArray[size_t(i)])];
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), triangles);
+  // Each node's box is the union of its children's, a leaf's that of its corners.
+  const auto inside = [](const TkdTriBox& outer, const vectord3& p) {
+    for (int d = 0; d < 3; ++d)
+      if (p[d] < outer.lo[d] || p[d] > outer.hi[d]) return false;
+    return true;
+  };
+  for (size_t k = 0; k < tree.nodesArray.size(); ++k) {
+    const TkdTriNode& n = tree.nodesArray[k];
+    if (n.splitDim == 255) {
+      for (int32_t i = 3 * n.binIdx; i < 3 * (n.binIdx + n.binLen); ++i)
+        ASSERT_TRUE(inside(tree.nodeBoxes[k], tree.binCorners[size_t(i)])) << k;
+    } else {
+      ASSERT_GT(n.nodeLeft, int32_t(k));
+      ASSERT_GT(n.nodeRight, n.nodeLeft);
+      for (int32_t child : {n.nodeLeft, n.nodeRight}) {
+        ASSERT_TRUE(inside(tree.nodeBoxes[k], tree.nodeBoxes[size_t(child)].lo)) << k;
+        ASSERT_TRUE(inside(tree.nodeBoxes[k], tree.nodeBoxes[size_t(child)].hi)) << k;
+      }
+    }
+  }
+
+  int32_t hint = -1;
+  for (int32_t q = 0; q < 150; ++q) {
+    const vectord3 p{std::fmod(q * 37.3, 320.0) - 10, std::fmod(q * 23.9, 220.0) - 10, 8 * std::sin(q * 1.7)};
+    double best = DBL_MAX;
+    for (int32_t t = 0; t < triangles; ++t) {
+      double sq;
+      int32_t region;
+      vectord3 point, bary;
+      ClosestPointOnTriangle3D(p[0], p[1], p[2], Corner(m, t, 0), Corner(m, t, 1), Corner(m, t, 2), sq, region,
+                               point, bary);
+      best = std::min(best, sq);
+    }
+    const Hit h = Search(tree, m, p);
+    ASSERT_GE(h.tri, 0);
+    EXPECT_EQ(h.dist, std::sqrt(best)) << q;
+    double dist;
+    int32_t region;
+    vectord3 point, bary;
+    const int32_t tri = tree.SearchExactNNFrom(p[0], p[1], p[2], hint, dist, region, point, bary);
+    ASSERT_GE(tri, 0);
+    EXPECT_EQ(tree.binArray[size_t(hint)], tri);
+    EXPECT_EQ(dist, std::sqrt(best)) << q;
   }
 }
