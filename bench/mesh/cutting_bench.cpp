@@ -1,5 +1,6 @@
-// Cropping a closed torus of 2 million triangles (and 500 thousand, for growth) to a box
-// whose top face cuts it, with and without caps, and 100 parallel plane sections of it.
+// Cropping a closed torus of 2 million triangles (and 0.5 and 1 million, for the growth:
+// the split and the deletion should be linear in triangles) to a box whose top face cuts
+// it, with and without caps, and 100 parallel plane sections of it.
 // With --write-mesh=DIR the 2-million-triangle torus is written for cutting_vs_vtk.py as
 // raw little-endian data: torus.f32 (x, y, z per vertex), torus.i32 (three vertex indices
 // per triangle).
@@ -46,8 +47,8 @@ void BM_CropCapped(benchmark::State& state)
 {
   Crop(state, &TMeshSurface::CropToClippedCapped);
 }
-BENCHMARK(BM_CropStraight)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CropCapped)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CropStraight)->Arg(1000)->Arg(1414)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CropCapped)->Arg(1000)->Arg(1414)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 100 planes z = -39.5 + 0.79 k.
 void BM_HundredSections(benchmark::State& state)

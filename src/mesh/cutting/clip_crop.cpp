@@ -3,6 +3,7 @@
 
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
+#include "mesh/cutting/plane_split.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -34,7 +35,7 @@ void SplitByFace(TMeshSurface& mesh, const TClipFace& f, const TClipAr& clip)
   const auto a = size_t(f.axis);
   n[a] = f.maximum ? 1 : -1;
   p[a] = clip[f.maximum ? 1 : 0][a];
-  mesh.SplitByPlane(n[0], n[1], n[2], p[0], p[1], p[2]);
+  SplitByPlaneDroppingFront(mesh, n[0], n[1], n[2], p[0], p[1], p[2]);
 }
 
 void ClearCutMarks(T1DByteVector& groups)
@@ -43,15 +44,20 @@ void ClearCutMarks(T1DByteVector& groups)
 }
 
 // Deletes the triangles with the cut mark, clearing it; false, nothing deleted, without
-// memory.
-bool DeleteMarked(TMeshSurface& mesh)
+// memory. `updated` tells whether the deletion brought the mesh's dependents up to date
+// itself (it does when it removed something), so the caller need not do it again.
+bool DeleteMarked(TMeshSurface& mesh, bool& updated)
 {
   std::vector<bool> marked(mesh.groupingTris.size());
+  bool any = false;
   for (size_t t = 0; t < marked.size(); ++t) {
     marked[t] = (mesh.groupingTris[t] & CutMark) != 0;
+    any = any || marked[t];
     mesh.groupingTris[t] &= uint8_t(~CutMark);
   }
-  return mesh.DeleteTriangles(marked);
+  const bool deleted = mesh.DeleteTriangles(marked);
+  updated = any && deleted;
+  return deleted;
 }
 
 }  // namespace
@@ -62,8 +68,9 @@ bool TMeshSurface::CropToClipped()
   const TClipAr box = clip, bounds = boundingCoords;
   for (const TClipFace& f : StraightFaces)
     if (FaceCuts(f, box, bounds)) SplitByFace(*this, f, box);
-  const bool deleted = DeleteMarked(*this);
-  SurfaceHasChangedSoUpdateDependents({tcAll});
+  bool updated = false;
+  const bool deleted = DeleteMarked(*this, updated);
+  if (!updated) SurfaceHasChangedSoUpdateDependents({tcAll});
   return deleted;
 }
 
@@ -71,14 +78,14 @@ bool TMeshSurface::CropToClippedCapped()
 {
   ClearCutMarks(groupingTris);
   const TClipAr box = clip;
-  bool deleted = true;
+  bool deleted = true, updated = false;
   for (const TClipFace& f : CappedFaces) {
     if (!FaceCuts(f, box, boundingCoords)) continue;
     SplitByFace(*this, f, box);
     CapPlaneCut(f.capPlane, true);
-    if (!DeleteMarked(*this)) deleted = false;
+    if (!DeleteMarked(*this, updated)) deleted = false;
   }
-  SurfaceHasChangedSoUpdateDependents({tcAll});
+  if (!updated) SurfaceHasChangedSoUpdateDependents({tcAll});
   return deleted;
 }
 
@@ -110,8 +117,9 @@ bool TMeshSurface::Slice(const TMatrix4d& sliceMatrix, bool otherSide)
   const vectord3 o = project(0, 0);
   vectord3 n = VectorCross3D(VectorSub3D(project(100, 0), o), VectorSub3D(project(0, 100), o));
   if (otherSide) n = {-n[0], -n[1], -n[2]};
-  SplitByPlane(n[0], n[1], n[2], o[0], o[1], o[2]);
-  const bool deleted = DeleteMarked(*this);
-  SurfaceHasChangedSoUpdateDependents({tcAll});
+  SplitByPlaneDroppingFront(*this, n[0], n[1], n[2], o[0], o[1], o[2]);
+  bool updated = false;
+  const bool deleted = DeleteMarked(*this, updated);
+  if (!updated) SurfaceHasChangedSoUpdateDependents({tcAll});
   return deleted;
 }

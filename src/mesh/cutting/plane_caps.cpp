@@ -3,13 +3,18 @@
 // the outlines that hold them, and each polygon is closed by ear clipping, best-shaped ear
 // first. No vertex is added; the caps are twinned with the kept mesh.
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "math/geometry/containment.h"
 #include "math/geometry/predicates.h"
+#include "mesh/cutting/point_grid_2d.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -67,6 +72,42 @@ TVd2Array Polygon(const TLoop& loop)
   return poly;
 }
 
+// A loop being clipped: its points keep their places, the clipped ones leave the ring, and
+// a grid over them finds the points near an ear.
+struct TRing {
+  std::vector<TLoopPoint>& l;
+  std::vector<size_t> prev, next;
+  std::vector<bool> alive;
+  std::set<std::pair<float, size_t>> ears;
+  TPointGrid2D grid;
+
+  explicit TRing(std::vector<TLoopPoint>& loop)
+      : l(loop), prev(loop.size()), next(loop.size()), alive(loop.size(), true),
+        grid(Coords(loop))
+  {
+    for (size_t i = 0; i < l.size(); ++i) {
+      prev[i] = i == 0 ? l.size() - 1 : i - 1;
+      next[i] = i + 1 == l.size() ? 0 : i + 1;
+    }
+  }
+
+  void Remove(size_t k)
+  {
+    if (l[k].isEar && l[k].quality < FLT_MAX) ears.erase({l[k].quality, k});
+    alive[k] = false;
+    next[prev[k]] = next[k];
+    prev[next[k]] = prev[k];
+  }
+
+  static std::vector<vectord2> Coords(const std::vector<TLoopPoint>& loop)
+  {
+    std::vector<vectord2> c;
+    c.reserve(loop.size());
+    for (const TLoopPoint& q : loop) c.push_back(q.coords);
+    return c;
+  }
+};
+
 class TCapper {
 public:
   TCapper(TMeshSurface& mesh, int32_t planeIdx) : m_(mesh), plane_(planeIdx) {}
@@ -74,6 +115,11 @@ public:
   void Run(bool toActiveSelection)
   {
     TraceLoops();
+    // The walks of the flips below start at each vertex's stored half-edge; on a loop it
+    // may lie in a triangle about to be removed, whose twins do not point back, and a walk
+    // from there would circle the fan up to its step limit. A kept half-edge closes it.
+    for (const TLoop& loop : loops_)
+      for (const TLoopPoint& q : loop.p) m_.vertices[size_t(q.v)].e = q.e;
     for (TLoop& loop : loops_) {
       for (TLoopPoint& q : loop.p) q.coords = FaceCoords(plane_, m_.vertices[size_t(q.v)]);
       loop.area = ClockwiseArea(loop.p);
@@ -189,6 +235,24 @@ private:
     return false;
   }
 
+  // The nearest point of the outline at or left of m that m sees (the first of equals), or
+  // a.size() when none does. The points are tried nearest first, so the costly sight test
+  // runs on few of them.
+  static size_t NearestSeen(const std::vector<TLoopPoint>& a, const vectord2& m)
+  {
+    std::vector<std::pair<double, size_t>> byDistance;
+    for (size_t i = 0; i < a.size(); ++i) {
+      const vectord2& pc = a[i].coords;
+      if (pc[0] > m[0]) continue;
+      const double d = std::hypot(pc[0] - m[0], pc[1] - m[1]);
+      if (d < DBL_MAX) byDistance.emplace_back(d, i);
+    }
+    std::sort(byDistance.begin(), byDistance.end());
+    for (const auto& [d, i] : byDistance)
+      if (!Blocked(a, m, a[i].coords)) return i;
+    return a.size();
+  }
+
   void Bridge(size_t ai)
   {
     TLoop& a = loops_[ai];
@@ -204,17 +268,7 @@ private:
       }
       TLoop& h = loops_[a.children[pick]];
       const vectord2 mc = h.p[m].coords;
-      size_t b = a.p.size();
-      double best = DBL_MAX;
-      for (size_t i = 0; i < a.p.size(); ++i) {
-        const vectord2& pc = a.p[i].coords;
-        if (pc[0] > mc[0] || Blocked(a.p, mc, pc)) continue;
-        const double d = std::hypot(pc[0] - mc[0], pc[1] - mc[1]);
-        if (d < best) {
-          best = d;
-          b = i;
-        }
-      }
+      size_t b = NearestSeen(a.p, mc);
       if (b == a.p.size()) {
         // No point of the outline sees the hole: the outline stays open rather than a cap
         // over the hole.
@@ -259,17 +313,20 @@ private:
     return o == 0 && (prev[0] - p[0]) * (next[0] - p[0]) + (prev[1] - p[1]) * (next[1] - p[1]) > 0;
   }
 
-  static bool Ear(const std::vector<TLoopPoint>& l, size_t i)
+  // Whether no other point of the ring lies strictly inside the triangle of i and its
+  // neighbours; only the points in the grid cells of the triangle's box can.
+  static bool Ear(const TRing& r, size_t i)
   {
-    const size_t n = l.size(), ip = (i + n - 1) % n, in = (i + 1) % n;
-    const vectord2 &a = l[ip].coords, &b = l[i].coords, &c = l[in].coords;
-    for (size_t j = 0; j < n; ++j) {
-      if (j == i || j == ip || j == in) continue;
-      const vectord2& q = l[j].coords;
+    const size_t ip = r.prev[i], in = r.next[i];
+    const vectord2 &a = r.l[ip].coords, &b = r.l[i].coords, &c = r.l[in].coords;
+    const vectord2 lo{std::min({a[0], b[0], c[0]}), std::min({a[1], b[1], c[1]})};
+    const vectord2 hi{std::max({a[0], b[0], c[0]}), std::max({a[1], b[1], c[1]})};
+    return !r.grid.AnyNear(lo, hi, [&](size_t j) {
+      if (!r.alive[j] || j == i || j == ip || j == in) return false;
+      const vectord2& q = r.l[j].coords;
       const double o1 = Orient2D(a, b, q), o2 = Orient2D(b, c, q), o3 = Orient2D(c, a, q);
-      if ((o1 > 0 && o2 > 0 && o3 > 0) || (o1 < 0 && o2 < 0 && o3 < 0)) return false;
-    }
-    return true;
+      return (o1 > 0 && o2 > 0 && o3 > 0) || (o1 < 0 && o2 < 0 && o3 < 0);
+    });
   }
 
   static float Quality(const vectord2& prev, const vectord2& p, const vectord2& next)
@@ -282,14 +339,17 @@ private:
     return std::abs(d) <= 1e-12 ? 0.0f : static_cast<float>(s * s * s / d);
   }
 
-  void Examine(std::vector<TLoopPoint>& l, size_t i, bool convexity)
+  // Whether point i is an ear now, and its quality; the ears are kept ordered by quality,
+  // then by place in the loop.
+  static void Examine(TRing& r, size_t i)
   {
-    const size_t n = l.size();
-    TLoopPoint& q = l[i];
-    const vectord2 &prev = l[(i + n - 1) % n].coords, &next = l[(i + 1) % n].coords;
-    if (convexity) q.isConvex = Convex(prev, q.coords, next);
-    q.isEar = q.isConvex && Ear(l, i);
+    TLoopPoint& q = r.l[i];
+    if (q.isEar && q.quality < FLT_MAX) r.ears.erase({q.quality, i});
+    const vectord2 &prev = r.l[r.prev[i]].coords, &next = r.l[r.next[i]].coords;
+    q.isConvex = Convex(prev, q.coords, next);
+    q.isEar = q.isConvex && Ear(r, i);
     if (q.isEar) q.quality = Quality(prev, q.coords, next);
+    if (q.isEar && q.quality < FLT_MAX) r.ears.insert({q.quality, i});
   }
 
   // Twin links of a new cap half-edge: back to a mesh or cap half-edge, or along a bridge
@@ -322,31 +382,33 @@ private:
     for (int32_t c = closing ? t : t + 1; c < t + 3; ++c) Join(c);
   }
 
+  // Cuts the best-shaped ear (the first in the loop among equals) until three points are
+  // left, which close the loop.
   void Clip(size_t li)
   {
-    std::vector<TLoopPoint>& l = loops_[li].p;
-    for (size_t i = 0; i < l.size(); ++i) Examine(l, i, true);
-    while (l.size() > 3) {
-      size_t k = l.size();
-      for (size_t i = 0; i < l.size(); ++i)
-        if (l[i].isEar && l[i].quality < FLT_MAX && (k == l.size() || l[i].quality < l[k].quality))
-          k = i;
-      if (k == l.size()) {
+    TRing r(loops_[li].p);
+    for (size_t i = 0; i < r.l.size(); ++i) Examine(r, i);
+    size_t left = r.l.size(), last = 0;
+    while (left > 3) {
+      if (r.ears.empty()) {
         MainServices().PostToConsole(Format("Error capping %d", {int32_t(li)}), 1, -1);
         return;
       }
-      const size_t n = l.size(), p = (k + n - 1) % n, nx = (k + 1) % n;
+      const size_t k = r.ears.begin()->second, p = r.prev[k], nx = r.next[k];
       const int32_t diagonal = next_;
-      Triangle(l[nx].v, -1, l[k].v, l[k].e, l[p].v, l[p].e, false);
-      l[p].e = diagonal;
-      l.erase(l.begin() + std::ptrdiff_t(k));
-      if (l.size() == 3) break;
-      const size_t pi = k == 0 ? l.size() - 1 : k - 1, ni = k == l.size() ? 0 : k;
-      l[pi].isEar = l[ni].isEar = false;
-      Examine(l, pi, true);
-      Examine(l, ni, true);
+      Triangle(r.l[nx].v, -1, r.l[k].v, r.l[k].e, r.l[p].v, r.l[p].e, false);
+      r.l[p].e = diagonal;
+      r.Remove(k);
+      last = p;
+      if (--left == 3) break;
+      Examine(r, p);
+      Examine(r, nx);
     }
-    if (l.size() == 3) Triangle(l[1].v, l[1].e, l[0].v, l[0].e, l[2].v, l[2].e, true);
+    if (left != 3) return;
+    std::array<size_t, 3> c{last, r.next[last], r.next[r.next[last]]};
+    std::sort(c.begin(), c.end());
+    const std::vector<TLoopPoint>& l = r.l;
+    Triangle(l[c[1]].v, l[c[1]].e, l[c[0]].v, l[c[0]].e, l[c[2]].v, l[c[2]].e, true);
   }
 };
 

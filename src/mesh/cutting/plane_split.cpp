@@ -8,7 +8,9 @@
 
 #include "math/geometry/predicates.h"
 #include "math/geometry/vector_ops.h"
+#include "mesh/cutting/plane_split.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/model/triangle_removal.h"
 
 namespace {
 
@@ -143,18 +145,40 @@ private:
   }
 };
 
-}  // namespace
+// Sides of every vertex, -1 in front of the plane.
+void Sides(const TMeshSurface& mesh, const TPlaneSides& plane, std::vector<int8_t>& side)
+{
+  side.resize(mesh.vertices.size());
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) side[i] = plane.Side(mesh.vertices[i]);
+}
 
-void TMeshSurface::SplitByPlane(double a, double b, double c, double x0, double y0, double z0)
+// Removes the triangles with all three corners strictly in front; true when it did.
+bool DropFront(TMeshSurface& mesh, const std::vector<int8_t>& side)
+{
+  const size_t triangles = mesh.edges.size() / 3;
+  std::vector<bool> front(triangles);
+  bool any = false;
+  for (size_t t = 0; t < triangles; ++t) {
+    const TMeshEdge* e = &mesh.edges[3 * t];
+    front[t] = side[size_t(e[0].v)] < 0 && side[size_t(e[1].v)] < 0 && side[size_t(e[2].v)] < 0;
+    any = any || front[t];
+  }
+  return any && RemoveTriangles(mesh, front);
+}
+
+void Split(TMeshSurface& mesh, double a, double b, double c, double x0, double y0, double z0,
+           bool dropFront)
 {
   const double s = a * a + b * b + c * c;
   if (std::abs(s) <= 1e-12) return;
   const double k = 1 / std::sqrt(s);
   const TPlaneSides plane = SidesOf({a * k, b * k, c * k}, {x0, y0, z0});
-  TPlaneSplitter split(*this, {a, b, c}, {x0, y0, z0});
-  const auto oldVertices = static_cast<int32_t>(vertices.size());
-  split.side.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) split.side[i] = plane.Side(vertices[i]);
+  TPlaneSplitter split(mesh, {a, b, c}, {x0, y0, z0});
+  Sides(mesh, plane, split.side);
+  if (dropFront && DropFront(mesh, split.side)) Sides(mesh, plane, split.side);
+  auto& edges = mesh.edges;
+  auto& groupingTris = mesh.groupingTris;
+  const auto oldVertices = static_cast<int32_t>(mesh.vertices.size());
 
   const auto oldHalfEdges = static_cast<int32_t>(edges.size());
   int32_t cutEdges = 0, newTriangles = 0;
@@ -171,9 +195,9 @@ void TMeshSurface::SplitByPlane(double a, double b, double c, double x0, double 
   if (cutEdges > 0) {
     split.nextVertex = oldVertices;
     split.nextTriangle = oldHalfEdges / 3;
-    SetEdgesLength(oldHalfEdges + 3 * newTriangles);
-    SetVerticesLength(oldVertices + cutEdges);
-    split.side.resize(vertices.size(), 0);
+    mesh.SetEdgesLength(oldHalfEdges + 3 * newTriangles);
+    mesh.SetVerticesLength(oldVertices + cutEdges);
+    split.side.resize(mesh.vertices.size(), 0);
     for (int32_t t = 0; t < split.nextTriangle; ++t)
       for (int32_t h = 3 * t; h < 3 * t + 3; ++h)
         if (split.Crossing(h)) split.Cut(h);
@@ -184,4 +208,17 @@ void TMeshSurface::SplitByPlane(double a, double b, double c, double x0, double 
         groupingTris[t] |= 32;
         break;
       }
+}
+
+}  // namespace
+
+void TMeshSurface::SplitByPlane(double a, double b, double c, double x0, double y0, double z0)
+{
+  Split(*this, a, b, c, x0, y0, z0, false);
+}
+
+void SplitByPlaneDroppingFront(TMeshSurface& mesh, double a, double b, double c, double x0,
+                               double y0, double z0)
+{
+  Split(mesh, a, b, c, x0, y0, z0, true);
 }

@@ -7,4 +7,5 @@ list(APPEND MESH_SOURCES
   cutting/mesh_sections.cpp
   cutting/plane_caps.cpp
   cutting/plane_split.cpp
+  cutting/point_grid_2d.cpp
   cutting/section_walk.cpp)

@@ -3,6 +3,7 @@
 
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/model/triangle_removal.h"
 
 namespace {
 
@@ -93,62 +94,75 @@ int32_t TMeshSurface::ConsolidateTriHoleEdges()
   }
 }
 
-bool TMeshSurface::DeleteTriangles(const std::vector<bool>& toBeDeleted)
+bool RemoveTriangles(TMeshSurface& mesh, const std::vector<bool>& toBeDeleted)
 {
+  TMeshEdgeArray& edges = mesh.edges;
+  std::vector<TMeshVertex>& vertices = mesh.vertices;
   const size_t triCount = edges.size() / 3;
   if (toBeDeleted.size() < triCount) return false;
-  if (std::none_of(toBeDeleted.begin(), toBeDeleted.end(), [](bool b) { return b; })) return true;
-  // Both maps are allocated before anything changes, so running out of memory leaves
-  // the mesh as it was.
+  if (std::none_of(toBeDeleted.begin(), toBeDeleted.end(), [](bool b) { return b; }))
+    return true;
+  // Both maps (new place of each triangle and each vertex) are allocated before anything
+  // changes, so running out of memory leaves the mesh as it was.
   std::vector<int32_t> map, vmap;
   try {
-    map.assign(edges.size(), -1);
+    map.assign(triCount, -1);
     vmap.assign(vertices.size(), -1);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  ClearMeshHolesInfo();
+  mesh.ClearMeshHolesInfo();
+  const auto gone = [&](int32_t twin) {
+    return size_t(twin) >= edges.size() || toBeDeleted[size_t(twin) / 3];
+  };
   for (size_t j = 0; j < triCount; ++j) {
     if (toBeDeleted[j]) continue;
     for (int32_t k = 0; k < 3; ++k) {
       const int32_t h = static_cast<int32_t>(3 * j) + k;
       TMeshEdge& he = edges[static_cast<size_t>(h)];
-      if (he.e >= 0 && toBeDeleted[static_cast<size_t>(he.e / 3)]) he.e = TwinOpen;
+      if (he.e >= 0 && gone(he.e)) he.e = TwinOpen;
       vertices[static_cast<size_t>(he.v)].e = MeshNext(h);
     }
   }
   int32_t next = 0;
-  for (size_t j = 0; j < triCount; ++j) {
-    if (toBeDeleted[j]) continue;
-    for (int32_t c = 0; c < 3; ++c) map[3 * j + static_cast<size_t>(c)] = next + c;
-    next += 3;
-  }
+  for (size_t j = 0; j < triCount; ++j)
+    if (!toBeDeleted[j]) map[j] = next++;
+  const auto moved = [&map](int32_t h) { return 3 * map[size_t(h) / 3] + h % 3; };
   // Triangles only move down, so they are compacted in place; every twin goes through the
   // map, also a twin inside its own triangle (a triangle with a repeated corner).
   for (size_t j = 0; j < triCount; ++j) {
     if (toBeDeleted[j]) continue;
-    const size_t old = 3 * j, to = static_cast<size_t>(map[old]);
+    const size_t old = 3 * j, to = 3 * static_cast<size_t>(map[j]);
     for (size_t c = 0; c < 3; ++c) {
       TMeshEdge he = edges[old + c];
-      if (he.e >= 0) he.e = map[static_cast<size_t>(he.e)];
+      if (he.e >= 0) he.e = moved(he.e);
       edges[to + c] = he;
     }
-    groupingTris[to / 3] = groupingTris[j];
+    mesh.groupingTris[to / 3] = mesh.groupingTris[j];
   }
   for (TMeshVertex& v : vertices)
-    if (v.e >= 0) v.e = static_cast<size_t>(v.e) < map.size() ? map[static_cast<size_t>(v.e)] : -1;
+    if (v.e >= 0) v.e = static_cast<size_t>(v.e) < edges.size() && map[size_t(v.e) / 3] >= 0
+                            ? moved(v.e)
+                            : -1;
   int32_t kept = 0;
   for (size_t i = 0; i < vertices.size(); ++i) {
     if (vertices[i].e < 0) continue;
     vmap[i] = kept;
     vertices[static_cast<size_t>(kept++)] = vertices[i];
   }
-  for (int32_t h = 0; h < next; ++h) {
-    TMeshEdge& he = edges[static_cast<size_t>(h)];
-    he.v = vmap[static_cast<size_t>(he.v)];
-  }
-  SetEdgesLength(next);
-  SetVerticesLength(kept);
+  for (size_t h = 0; h < 3 * size_t(next); ++h) edges[h].v = vmap[static_cast<size_t>(edges[h].v)];
+  mesh.SetEdgesLength(3 * next);
+  mesh.SetVerticesLength(kept);
+  return true;
+}
+
+bool TMeshSurface::DeleteTriangles(const std::vector<bool>& toBeDeleted)
+{
+  const size_t triCount = edges.size() / 3;
+  if (toBeDeleted.size() < triCount) return false;
+  if (std::none_of(toBeDeleted.begin(), toBeDeleted.end(), [](bool b) { return b; }))
+    return true;
+  if (!RemoveTriangles(*this, toBeDeleted)) return false;
   SurfaceHasChangedSoUpdateDependents({tcAll});
   return true;
 }

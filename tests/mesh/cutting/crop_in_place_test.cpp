@@ -1,0 +1,181 @@
+// The crop's split that first drops the triangles wholly in front must leave exactly the mesh
+// of the plain split followed by the deletion; the caps of a comb-shaped outline (many
+// reflex corners, ears tested through the point grid) must close it with the hand-worked
+// volume and every cap triangle facing out; the point grid must find every point in a box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+
+#include "mesh/cutting/plane_split.h"
+#include "mesh/cutting/point_grid_2d.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+// A torus of radii 3 and 1 on rows x columns quads; vertices on z = 0 at the columns 0 and
+// columns / 2.
+void BuildTorus(TMeshSurface& m, int32_t rows, int32_t columns)
+{
+  std::vector<vector3> pts;
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns;
+      pts.push_back({float((3 + std::cos(v)) * std::cos(u)), float((3 + std::cos(v)) * std::sin(u)),
+                     float(std::sin(v))});
+    }
+  const auto at = [&](int32_t i, int32_t j) { return (i % rows) * columns + j % columns; };
+  std::vector<Tri> tris;
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      tris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+      tris.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+    }
+  BuildMesh(m, pts, tris);
+}
+
+std::vector<bool> CutMarks(TMeshSurface& m)
+{
+  std::vector<bool> marked(m.groupingTris.size());
+  for (size_t t = 0; t < marked.size(); ++t) {
+    marked[t] = (m.groupingTris[t] & 32) != 0;
+    m.groupingTris[t] &= uint8_t(~32);
+  }
+  return marked;
+}
+
+struct TPlaneCase {
+  const char* name;
+  double n[3], p[3];
+  bool open;  // a band of triangles removed first: open edges meet the plane
+};
+
+TEST(SplitDroppingFront, SameMeshAsTheSplitThenTheDeletion)
+{
+  const TPlaneCase cases[] = {
+      {"oblique", {0.3, -0.5, 0.8}, {0.2, 0.1, 0.3}, false},
+      {"through vertices", {0, 0, 1}, {0, 0, 0}, false},
+      {"through vertices, other side", {0, 0, -1}, {0, 0, 0}, false},
+      {"across the ring", {1, 0.1, 0}, {2.5, 0, 0}, false},
+      {"open mesh", {0.2, 1, 0.1}, {0, 1.5, 0}, true},
+      {"everything in front", {0, 0, -1}, {0, 0, 5}, false},
+      {"nothing in front", {0, 0, 1}, {0, 0, 5}, false},
+  };
+  for (const TPlaneCase& c : cases) {
+    TMeshSurface plain;
+    BuildTorus(plain, 40, 16);
+    if (c.open) {
+      std::vector<bool> band(plain.groupingTris.size(), false);
+      for (size_t t = 0; t < 32; ++t) band[t + 200] = true;
+      ASSERT_TRUE(plain.DeleteTriangles(band));
+    }
+    TMeshSurface dropping;
+    dropping.CopyDataFrom(plain);
+    plain.SplitByPlane(c.n[0], c.n[1], c.n[2], c.p[0], c.p[1], c.p[2]);
+    SplitByPlaneDroppingFront(dropping, c.n[0], c.n[1], c.n[2], c.p[0], c.p[1], c.p[2]);
+    ASSERT_TRUE(plain.DeleteTriangles(CutMarks(plain))) << c.name;
+    ASSERT_TRUE(dropping.DeleteTriangles(CutMarks(dropping))) << c.name;
+    EXPECT_TRUE(SameGeometry(plain, dropping)) << c.name;
+    EXPECT_EQ(plain.TriangleCount(), dropping.TriangleCount()) << c.name;
+  }
+}
+
+// An outline of 42 corners, wound counter-clockwise: a 20 x 1 base with ten 1 x 5 teeth on
+// it at x = 0, 2, ..., 18; area 20 + 10 x 5 = 70.
+std::vector<vector3> CombOutline()
+{
+  std::vector<vector3> o{{0, 0, 0}, {20, 0, 0}, {20, 1, 0}};
+  for (int32_t k = 9; k >= 0; --k) {
+    const float x = float(2 * k);
+    o.push_back({x + 1, 1, 0});
+    o.push_back({x + 1, 6, 0});
+    o.push_back({x, 6, 0});
+    if (k > 0) o.push_back({x, 1, 0});
+  }
+  return o;
+}
+
+// The comb's walls from z = -1 to z = 2, open at both ends, cropped to 0 <= z <= 1 with caps.
+TEST(CropToClip, CappedCombClosesWithOutwardCaps)
+{
+  const std::vector<vector3> outline = CombOutline();
+  const auto n = int32_t(outline.size());
+  std::vector<vector3> pts;
+  for (const vector3& p : outline)
+    for (float z : {-1.0f, 2.0f}) pts.push_back({p[0], p[1], z});
+  std::vector<Tri> tris;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t a = 2 * i, b = 2 * ((i + 1) % n);
+    tris.push_back({a, b, b + 1});
+    tris.push_back({a, b + 1, a + 1});
+  }
+  TMeshSurface m;
+  BuildMesh(m, pts, tris);
+  m.CalculateBoundingCoords();
+  m.clip = m.boundingCoords;
+  m.clip[0][2] = 0;
+  m.clip[1][2] = 1;
+  m.CropToClippedCapped();
+  EXPECT_EQ(OpenHalfEdges(m), 0);
+  EXPECT_NEAR(SignedVolume(m), 70, 1e-4);
+  int32_t caps = 0;
+  for (size_t t = 0; t < m.groupingTris.size(); ++t) {
+    const auto corner = [&](size_t k) { return m.vertices[size_t(m.edges[3 * t + k].v)]; };
+    const TMeshVertex a = corner(0), b = corner(1), c = corner(2);
+    if (a.z != b.z || b.z != c.z) continue;
+    ++caps;
+    // Twice the area seen from above: positive on the top cap, negative on the bottom one.
+    const double up = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+    EXPECT_GE(a.z == 1 ? up : -up, -1e-9) << t;
+  }
+  // A polygon of k corners closed without new vertices takes k - 2 triangles; every vertex
+  // on z = 0 or z = 1 is a corner of its cap's loop.
+  int32_t onTop = 0, onBottom = 0;
+  for (const TMeshVertex& v : m.vertices) {
+    onTop += v.z == 1;
+    onBottom += v.z == 0;
+  }
+  EXPECT_GE(onTop, 2 * n);
+  EXPECT_EQ(caps, onTop - 2 + onBottom - 2);
+}
+
+// Every point inside a box is among those visited, whatever the spread of the points.
+TEST(PointGrid2D, VisitsEveryPointInTheBox)
+{
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<std::vector<vectord2>> sets(4);
+  for (int i = 0; i < 400; ++i) sets[0].push_back({100 * unit(random), 3 * unit(random)});
+  for (int i = 0; i < 50; ++i) sets[1].push_back({2.5, 10 * unit(random)});  // on one line
+  sets[2].assign(30, vectord2{1, 1});                                         // all alike
+  for (int i = 0; i < 300; ++i) {  // a ring with its middle empty
+    const double a = 2 * M_PI * unit(random);
+    sets[3].push_back({50 * std::cos(a), 50 * std::sin(a)});
+  }
+  for (const auto& points : sets) {
+    const TPointGrid2D grid(points);
+    for (int b = 0; b < 200; ++b) {
+      const vectord2 p = points[size_t(random()) % points.size()],
+                     q = points[size_t(random()) % points.size()];
+      const vectord2 lo{std::min(p[0], q[0]), std::min(p[1], q[1])},
+          hi{std::max(p[0], q[0]), std::max(p[1], q[1])};
+      std::set<size_t> seen;
+      EXPECT_FALSE(grid.AnyNear(lo, hi, [&](size_t i) {
+        seen.insert(i);
+        return false;
+      }));
+      for (size_t i = 0; i < points.size(); ++i) {
+        const vectord2& q = points[i];
+        if (q[0] >= lo[0] && q[0] <= hi[0] && q[1] >= lo[1] && q[1] <= hi[1]) {
+          ASSERT_EQ(seen.count(i), 1u) << i;
+        }
+      }
+    }
+    size_t calls = 0;
+    EXPECT_TRUE(grid.AnyNear(points[0], points[0], [&](size_t) { return ++calls == 1; }));
+    EXPECT_EQ(calls, 1u);
+  }
+}
+
+}  // namespace
