@@ -208,8 +208,9 @@ int32_t TQXmObjectArray::Count() const
     case qxmaTMeshVertexArray:
     case qxmaTMeshEdgeArray:
       return MeshElementCount(*this);
+    case qxmaTListVector:
+      return CurvePointCount(*this);
     default:
-      // Arrays of curve points are made by the wrappers of curves.
       return 0;
   }
 }
@@ -243,6 +244,8 @@ TQXmObjectPtr TQXmObjectArray::CallFunctionGetProperty(const std::string& name, 
     case qxmaTMeshVertexArray:
     case qxmaTMeshEdgeArray:
       return MeshElementItem(*this, i);
+    case qxmaTListVector:
+      return CurvePointItem(*this, i);
     default:
       return nullptr;
   }

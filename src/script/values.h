@@ -238,6 +238,11 @@ public:
 int32_t MeshElementCount(const TQXmObjectArray& array);
 TQXmObjectPtr MeshElementItem(const TQXmObjectArray& array, int32_t index);
 
+// The length and the items of the array over a curve's active points (the curve and its
+// dataset are in the array's tree), answered by the curve wrappers.
+int32_t CurvePointCount(const TQXmObjectArray& array);
+TQXmObjectPtr CurvePointItem(const TQXmObjectArray& array, int32_t index);
+
 // The number and date format of script texts: the user's locale.
 const TFormatSettings& ScriptFormatSettings();
 // The number written as "%g" with an exponent of at least three digits (1E020), as

@@ -10,6 +10,8 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "listed_patients.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/support/mesh_fixtures.h"
 #include "script_runner.h"
 
 namespace {
@@ -86,6 +88,52 @@ TEST_F(DatasetMembers, CurvesCountDistributeAndFindClosestPointsAndTangents)
     EXPECT_EQ(run.run.returnType, rtFatal) << wrong;
   }
   EXPECT_EQ(curve.activePoints.size(), 1000u) << "failed calls change nothing";
+}
+
+TEST_F(DatasetMembers, CurvePointsReadAndWriteMillimetresAndAreCheckedOnEveryUse)
+{
+  // Profile's points at x = 0, 5 and 10 mm along y = 0.
+  EXPECT_EQ(Output("c := d.curves('Profile'); p := c.points; q := p[1];\n"
+                   "writeln(p.count, ' ', q.name, ' ', q.coords, ' ', q.x, ' ', q.tangent);\n"
+                   "q.setxyz(6, 2); write(q.coords); q.y := 1.5; q.setcoords(vector3(7, q.y, 1)); writeln(q.coords)"),
+            "3 Point 2 on Profile (5, 0, 0) 5 (1, 0, 0)\n(6, 2, 0)(7, 1.5, 1)\n");
+  TXROwnedPoint& stored = *dataset_->Snakes.at(0)->activePoints.at(1);
+  EXPECT_DOUBLE_EQ(stored.GetX(), 70);
+  EXPECT_DOUBLE_EQ(stored.GetY(), 15);
+  EXPECT_DOUBLE_EQ(stored.GetZ(), 10);
+  // A point kept after the curve lost it has no name, and reading it stops the run.
+  const ScriptRun run = RunScript("BEGIN c := patients[0].objects[0].curves(0); r := c.points[2]; c.setcount(2);"
+                                  " writeln('[', r.name, ']'); x := r.x END.");
+  EXPECT_EQ(run.output, "[]\n");
+  EXPECT_EQ(run.run.returnType, rtFatal);
+  for (const char* wrong : {"d.curves(0).points[3]", "d.curves(0).points[0].setxyz(1)",
+                            "d.curves(0).points[0].setxyz(1, 'a')"}) {
+    const ScriptRun failed = RunScript(std::string("BEGIN d := patients[0].objects[0]; x := ") + wrong + " END.");
+    EXPECT_EQ(failed.run.returnType, rtFatal) << wrong;
+  }
+}
+
+TEST_F(DatasetMembers, CurvesAndPointsAreProjectedOntoAMesh)
+{
+  // A square of two triangles in the plane z = 5 mm under the curve.
+  auto* plane = static_cast<TMeshSurface*>(program_.open[0]->AddChild(&NewRecord<TMeshSurface>));
+  plane->name = "plane";
+  BuildMesh(*plane, {{-100, -100, 50}, {200, -100, 50}, {200, 200, 50}, {-100, 200, 50}}, {{0, 1, 2}, {0, 2, 3}});
+  EXPECT_EQ(Output("c := d.curves(0); m := patients[0].objects['plane'];\n"
+                   "c.projectpoint(1, m); p := c.points; writeln(p[0].z, ' ', p[1].z, ' ', p[2].z);\n"
+                   "c.project(m, false, 2); writeln(p[0].coords, p[2].coords);\n"
+                   "e := d.digpoints(2); e.project(m);"
+                   " writeln(round(e.x * 1000), ' ', round(e.y * 1000), ' ', round(e.z * 1000))"),
+            "0 5 0\n(0, 0, 5)(10, 0, 5)\n1000 3000 5000\n");
+  for (const char* wrong : {"c.project(d)", "c.project(m, true)", "c.project(m, false, 'x')", "c.project()",
+                            "c.projectpoint(m)", "c.projectpoint('a', m)",
+                            "d.digpoints(0).project(d.digpoints(1))", "d.digpoints(0).project(m, 'x')",
+                            "d.derpoints(0).project(m)"}) {
+    const ScriptRun failed = RunScript(
+        std::string("BEGIN d := patients[0].objects[0]; c := d.curves(0); m := patients[0].objects['plane']; x := ") +
+        wrong + " END.");
+    EXPECT_EQ(failed.run.returnType, rtFatal) << wrong;
+  }
 }
 
 TEST_F(DatasetMembers, DistributedPointsAreEquallySpaced)

@@ -79,4 +79,13 @@ public:
   void MeshSliceCut(TMeshSurface*, TVolSlice*) override {}
   void CopyToClipboard(const std::string& text) override { clipboard = text; }
   std::string clipboard;
+  std::array<int32_t, 2> DisplaySize() override { return {0, 0}; }
+  std::string DefaultPatientFileName() override { return ""; }
+  std::string DefaultPatientFilePath() override { return ""; }
+  void UpdateRadAuxPages() override {}
+  void SuperimposeDatasets() override {}
+  bool VolumeDownsample(TRawVolume*) override { return false; }
+  void MeshCommand(TMeshSurface*, TScriptMeshCommand, int32_t) override {}
+  void MeshTransparency(TMeshSurface*, bool) override {}
+  void ScaleRecord(TRadChild*, double) override {}
 };

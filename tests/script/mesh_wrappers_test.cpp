@@ -11,6 +11,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "listed_patients.h"
+#include "mesh/holes/hole_editing.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "script_runner.h"
 
@@ -355,6 +356,33 @@ TEST_F(MeshWrapper, HolesAreListedFromTheirLowestVertexAndFilled)
   ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
   // The row kept from before the fill still reads its four vertices.
   EXPECT_EQ(run.output, "2 12 0 4 5 16\nTRUE 18 4\n1 12\n");
+}
+
+TEST_F(MeshWrapper, BridgeHoleDividesOneHoleAndBridgesTwo)
+{
+  auto* holed = static_cast<TMeshSurface*>(program_.open[0]->AddChild(&NewRecord<TMeshSurface>));
+  holed->name = "holed";
+  BuildHoledGrid(*holed);
+  // The centre loop is listed 5, 9, 10, 6: 5 and 10 are opposite, 5 and 6 neighbours. The
+  // chord 5-10 leaves the loop 5, 10, 6 and appends 5, 9, 10. Bridging corner 0 to vertex 5
+  // adds two triangles and joins the border of 12 and the hole of 4 into one loop of 16.
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['holed'];"
+      "writeln(m.bridgehole(5, 5), ' ', m.bridgehole(5, 6), ' ', m.bridgehole(5, 10), ' ', m.tricount);"
+      "writeln(m.holes.count, ' ', m.bridgehole(0, 5), ' ', m.tricount);"
+      "h := m.holes; writeln(h.count, ' ', h[0].count) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "FALSE FALSE TRUE 16\n2 TRUE 18\n1 16\n");
+  auto* fresh = static_cast<TMeshSurface*>(program_.open[0]->AddChild(&NewRecord<TMeshSurface>));
+  BuildHoledGrid(*fresh);
+  fresh->DetectHoles(0);
+  ASSERT_TRUE(CreateNewHole(*fresh, 5, 10));
+  ASSERT_EQ(fresh->meshHoles.size(), 3u);
+  EXPECT_EQ(fresh->meshHoles[1], (T1DIntegerArray{5, 10, 6}));
+  EXPECT_EQ(fresh->meshHoles[2], (T1DIntegerArray{5, 9, 10}));
+  EXPECT_FALSE(CreateNewHole(*fresh, 5, 10)) << "5 and 10 are now listed twice";
+  EXPECT_FALSE(CreateNewHole(*fresh, 15, 99)) << "99 is no vertex of the mesh";
+  EXPECT_EQ(fresh->edges.size(), 16u * 3) << "nothing was added";
 }
 
 TEST_F(MeshWrapper, IsolinesAddedByHandAndDeleted)

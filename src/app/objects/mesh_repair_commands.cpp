@@ -53,8 +53,10 @@ void Diagnose(TCommandContext& window, TMeshSurface& mesh)
   window.UpdateRadAuxPages();
 }
 
+}  // namespace
+
 // The repair posts a line per step; it changes the triangles, so it is one undo step.
-void Repair(TCommandContext& window, TMeshSurface& mesh)
+void MeshRepair(TCommandContext& window, TMeshSurface& mesh)
 {
   {
     TWaitCursor wait;
@@ -69,7 +71,7 @@ void Repair(TCommandContext& window, TMeshSurface& mesh)
 }
 
 // Turns the triangles of group sel (0: every triangle) and their normals.
-void FlipNormals(TCommandContext& window, TMeshSurface& mesh, int32_t sel)
+void MeshFlipNormals(TCommandContext& window, TMeshSurface& mesh, int32_t sel)
 {
   {
     TWaitCursor wait;
@@ -83,7 +85,7 @@ void FlipNormals(TCommandContext& window, TMeshSurface& mesh, int32_t sel)
   window.DrawDisplay();
 }
 
-void CalculateNormals(TCommandContext& window, TMeshSurface& mesh)
+void MeshCalcNormals(TCommandContext& window, TMeshSurface& mesh)
 {
   {
     TWaitCursor wait;
@@ -96,8 +98,6 @@ void CalculateNormals(TCommandContext& window, TMeshSurface& mesh)
   window.DrawDisplay();
 }
 
-}  // namespace
-
 void RegisterMeshRepairCommands(TCommandRegistry& commands, TCommandContext& window)
 {
   const auto onMesh = [&commands, &window](ActionId id, auto&& run) {
@@ -106,12 +106,12 @@ void RegisterMeshRepairCommands(TCommandRegistry& commands, TCommandContext& win
     });
   };
   onMesh(ActionId::ActionMeshManifoldTest, Diagnose);
-  onMesh(ActionId::ActionMeshManifold, Repair);
-  onMesh(ActionId::ActionMeshCalcNormals, CalculateNormals);
+  onMesh(ActionId::ActionMeshManifold, MeshRepair);
+  onMesh(ActionId::ActionMeshCalcNormals, MeshCalcNormals);
   onMesh(ActionId::ActionMeshFlipNormals,
-         [](TCommandContext& w, TMeshSurface& m) { FlipNormals(w, m, 0); });
+         [](TCommandContext& w, TMeshSurface& m) { MeshFlipNormals(w, m, 0); });
   onMesh(ActionId::ActionMeshFlipNormalsSelected,
-         [](TCommandContext& w, TMeshSurface& m) { FlipNormals(w, m, ActiveSelection); });
+         [](TCommandContext& w, TMeshSurface& m) { MeshFlipNormals(w, m, ActiveSelection); });
   // The selections of faulty parts change no triangle: no undo step.
   const auto select = [&onMesh](ActionId id, auto&& operation) {
     onMesh(id, [operation](TCommandContext& w, TMeshSurface& m) {

@@ -137,14 +137,19 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     changed();
   });
 
-  commands.Register(ActionId::ActionMeshOptimizeEdges, [&window, selectedMesh, changed] {
-    TMeshSurface* mesh = selectedMesh();
-    if (!mesh || !mesh->HasValidData() || !SnapshotWholeMesh(window, *mesh, "Remeshing")) return;
-    const TLongProcessStruct result = RunLongProcess(
-        [mesh](TLongProcessStruct& s) { mesh->OptimizeEdges(s); }, TLongProcessStruct{},
-        {.message = " Optimizing edges... ", .butCaption = "Stop"});
-    window.PostToConsole(Format("Edge swaps performed: %d.", {result.int1}), 0);
-    mesh->SetDirty(true, d_ObjectModified, "");
-    changed();
+  commands.Register(ActionId::ActionMeshOptimizeEdges, [&window, selectedMesh] {
+    if (TMeshSurface* mesh = selectedMesh()) MeshOptimizeEdges(window, *mesh);
   });
+}
+
+void MeshOptimizeEdges(TCommandContext& window, TMeshSurface& mesh)
+{
+  if (!mesh.HasValidData() || !SnapshotWholeMesh(window, mesh, "Remeshing")) return;
+  const TLongProcessStruct result =
+      RunLongProcess([&mesh](TLongProcessStruct& s) { mesh.OptimizeEdges(s); }, TLongProcessStruct{},
+                     {.message = " Optimizing edges... ", .butCaption = "Stop"});
+  window.PostToConsole(Format("Edge swaps performed: %d.", {result.int1}), 0);
+  mesh.SetDirty(true, d_ObjectModified, "");
+  window.UpdateActionsAndMenus();
+  window.DrawDisplay();
 }

@@ -176,13 +176,15 @@ void RegisterMeshSmoothingCommands(TCommandRegistry& commands, TCommandContext& 
     changed();
   });
   commands.Register(ActionId::ActionMeshSmoothNormals, [&window, selectedMesh] {
-    TMeshSurface* mesh = selectedMesh();
-    // One undo step, as for the other normals commands.
-    if (!mesh || !SnapshotMeshOrAsk(*mesh, {uatMeshCoordsNorms}, "Smooth Normals",
-                                    window.FileQuestions()))
-      return;
-    MeshSmoothNormals(*mesh);
-    window.UpdateRadAuxPages();
-    window.DrawDisplay();
+    if (TMeshSurface* mesh = selectedMesh()) MeshSmoothNormalsCommand(window, *mesh);
   });
+}
+
+void MeshSmoothNormalsCommand(TCommandContext& window, TMeshSurface& aMesh)
+{
+  // One undo step, as for the other normals commands.
+  if (!SnapshotMeshOrAsk(aMesh, {uatMeshCoordsNorms}, "Smooth Normals", window.FileQuestions())) return;
+  MeshSmoothNormals(aMesh);
+  window.UpdateRadAuxPages();
+  window.DrawDisplay();
 }

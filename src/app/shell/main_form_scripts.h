@@ -66,6 +66,15 @@ public:
   TVolSlice* MeshSliceAtSymmetry(TMeshSurface* mesh, TMeshSurface* other) override;
   void MeshSliceCut(TMeshSurface* mesh, TVolSlice* slice) override;
   void CopyToClipboard(const std::string& text) override;
+  std::array<int32_t, 2> DisplaySize() override;
+  std::string DefaultPatientFileName() override;
+  std::string DefaultPatientFilePath() override;
+  void UpdateRadAuxPages() override;
+  void SuperimposeDatasets() override;
+  bool VolumeDownsample(TRawVolume* volume) override;
+  void MeshCommand(TMeshSurface* mesh, TScriptMeshCommand command, int32_t group) override;
+  void MeshTransparency(TMeshSurface* mesh, bool flag) override;
+  void ScaleRecord(TRadChild* record, double factor) override;
 
 private:
   TMainForm& form_;

@@ -1,7 +1,10 @@
-// Editing hole boundaries by clicks in edit mode (dividing a loop along a chord, bridging
-// two holes by a strip of two triangles) and projecting a hole onto the world plane z = 0.
+// Editing hole boundaries, by clicks in edit mode or from two vertex numbers (dividing a
+// loop along a chord, bridging two holes by a strip of two triangles) and projecting a
+// hole onto the world plane z = 0.
 
 #include <cmath>
+
+#include "mesh/holes/hole_editing.h"
 
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
@@ -135,6 +138,32 @@ TErrorCode TMeshSurface::ProcessHoleClick(double x, double y, double z, int32_t 
     DetectHoles(0);
   }
   return EC_NoError;
+}
+
+bool CreateNewHole(TMeshSurface& mesh, int32_t vIdx1, int32_t vIdx2)
+{
+  const auto isVertex = [&mesh](int32_t v) { return v >= 0 && size_t(v) < mesh.vertices.size(); };
+  if (vIdx1 == vIdx2 || !isVertex(vIdx1) || !isVertex(vIdx2)) return false;
+  int32_t hole1 = -1, hole2 = -1;
+  for (size_t h = 0; h < mesh.meshHoles.size(); ++h)
+    for (int32_t v : mesh.meshHoles[h]) {
+      int32_t& found = v == vIdx1 ? hole1 : hole2;
+      if (v != vIdx1 && v != vIdx2) continue;
+      if (found >= 0) return false;
+      found = int32_t(h);
+    }
+  if (hole1 < 0 && hole2 < 0) return false;
+  if (hole1 == hole2) {
+    const T1DIntegerArray& loop = mesh.meshHoles[size_t(hole1)];
+    if (Neighbours(loop, PositionOf(loop, vIdx1), vIdx2)) return false;
+    DivideHole(mesh, hole1, vIdx1, vIdx2);
+    return true;
+  }
+  const TBoundaryStep fNext = StepFrom(mesh, vIdx1, true), sNext = StepFrom(mesh, vIdx2, true);
+  if (!fNext.ok || !sNext.ok) return true;
+  AppendStrip(mesh, vIdx1, vIdx2, fNext, sNext, true);
+  mesh.DetectHoles(0);
+  return true;
 }
 
 int32_t TMeshSurface::ExtendHoleBoundaryToZzero(int32_t holesIdx)

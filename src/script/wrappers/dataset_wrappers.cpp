@@ -264,6 +264,10 @@ TQXmObjectPtr TQXmElement::CallFunctionGetProperty(const std::string& name, cons
       ScriptProgram().Refresh();
       return std::make_unique<TQXmNil>();
     }
+    if (name == "project") {
+      auto* digitized = dynamic_cast<TDigPoint*>(point);
+      return digitized ? ProjectDigPoint(dataset, *digitized, params) : nullptr;
+    }
     if (name == "recalculate") {
       dataset.RecalcPointNotDigitized(dynamic_cast<TDigPoint*>(point));
       ScriptProgram().Refresh();

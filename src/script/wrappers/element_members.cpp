@@ -1,8 +1,12 @@
-// The members of curves, sliding groups, areas and shapes of a dataset's template.
+// The members of curves, sliding groups, areas and shapes of a dataset's template (the
+// points of a curve in curve_points.cpp).
 // Coordinates are lent by the dataset before each read (TransferTo) and handed back
 // after each change (TransferFrom); scripts see millimetres.
 
 #include "script/wrappers/element_members.h"
+
+#include <cmath>
+#include <limits>
 
 #include "document/elements/area_protocol.h"
 #include "document/measure/shape_model.h"
@@ -11,7 +15,11 @@
 #include "document/traced/sliding_group.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "image/record/raw_image.h"
+#include "mesh/model/mesh_surface.h"
 #include "script/wrappers/script_program.h"
+#include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -69,6 +77,40 @@ TQXmObjectPtr CurveMember(TRadiograph& dataset, TDigSnake& curve, const std::str
   return nullptr;
 }
 
+// The record a curve is projected onto: a mesh, image or volume wrapper's record, else
+// null. The arguments after it, OnSelected and SlicePlane, must be a Boolean and a number
+// when given; the program projects onto the whole record, so a true OnSelected gives null.
+TRadChild* ProjectionTarget(const TQXmParams& params, size_t first)
+{
+  if (params.size() < first + 1 || params.size() > first + 3) return nullptr;
+  const auto* target = ArgumentOf<TQXmPatientObject>(params, first);
+  if (!target || !(target->Has(qxmoMesh) || target->Has(qxmoImage) || target->Has(qxmoVolume))) return nullptr;
+  if (params.size() > first + 1) {
+    const auto* onSelected = ArgumentOf<TQXmBool>(params, first + 1);
+    if (!onSelected || onSelected->boolean) return nullptr;
+  }
+  if (params.size() > first + 2 && !ArgumentOf<TQXmNumber>(params, first + 2)) return nullptr;
+  target->CheckRecordsPresent();
+  return target->Record();
+}
+
+// "project" and "projectpoint": the curve's points, or the one at an index, moved onto a
+// record.
+TQXmObjectPtr ProjectMember(TRadiograph& dataset, TDigSnake& curve, const std::string& name,
+                            const TQXmParams& params)
+{
+  const bool one = name == "projectpoint";
+  if (one && !ArgumentOf<TQXmNumber>(params, 0)) return nullptr;
+  TRadChild* target = ProjectionTarget(params, one ? 1 : 0);
+  if (!target) return nullptr;
+  dataset.TransferTo();
+  if (one) curve.ProjectPoint(RoundIndex(params[0]->num), target);
+  else curve.ProjectPoints(target);
+  dataset.TransferFrom();
+  ScriptProgram().Refresh();
+  return Nil();
+}
+
 TQXmObjectPtr SlidingGroupMember(TRadiograph& dataset, TXRSlidingGroup& group, const std::string& name,
                                  const TQXmParams& params)
 {
@@ -113,7 +155,18 @@ TQXmObjectPtr ElementMember(TQXmElement& wrapper, TRadiograph& dataset, const st
 {
   TXRayElement* element = wrapper.Element();
   if (wrapper.Has(qxmoCurve))
-    if (auto* curve = dynamic_cast<TDigSnake*>(element)) return CurveMember(dataset, *curve, name, params);
+    if (auto* curve = dynamic_cast<TDigSnake*>(element)) {
+      if (name == "points") {
+        auto points = std::make_unique<TQXmObjectArray>();
+        points->arrayType = qxmaTListVector;
+        points->objPointer = curve;
+        points->tree = wrapper.tree;
+        points->AddToTree(curve);
+        return points;
+      }
+      if (name == "project" || name == "projectpoint") return ProjectMember(dataset, *curve, name, params);
+      return CurveMember(dataset, *curve, name, params);
+    }
   if (wrapper.Has(qxmoSlidingGroup))
     if (auto* group = dynamic_cast<TXRSlidingGroup*>(element))
       return SlidingGroupMember(dataset, *group, name, params);
@@ -150,6 +203,39 @@ TQXmObjectPtr SetCentroidSize(TRadiograph& dataset, const TQXmParams& params)
   dataset.TransferTo();
   if (!shape->CentroidSize(0, size, true) || size == 0) return nullptr;
   dataset.ScaleBy(wanted->num / size);
+  ScriptProgram().Refresh();
+  return Nil();
+}
+
+TQXmObjectPtr ProjectDigPoint(TRadiograph& dataset, TDigPoint& point, const TQXmParams& params)
+{
+  const auto* target = ArgumentOf<TQXmPatientObject>(params, 0);
+  if (params.empty() || params.size() > 2 || !target) return nullptr;
+  if (params.size() == 2 && !ArgumentOf<TQXmNumber>(params, 1)) return nullptr;
+  target->CheckRecordsPresent();
+  TRadChild* record = target->Record();
+  dataset.TransferTo();
+  const vectord3 start{point.GetX(), point.GetY(), point.GetZ()};
+  vectord3 found = start;
+  if (auto* image = dynamic_cast<TRawImage*>(record)) {
+    image->ProjectPtOnPlane(start[0], start[1], start[2], found);
+  } else if (auto* mesh = dynamic_cast<TMeshSurface*>(record)) {
+    vectord3 direction{std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    if (vectord3 surface; point.calcSurfaceDir(surface)) direction = surface;
+    vectord3 normal;
+    mesh->ClosestToPtNN(start, direction, found, normal);
+  } else if (auto* volume = dynamic_cast<TRawVolume*>(record)) {
+    if (TRulerIntersection hit; volume->ClosestToPt(start[0], start[1], start[2], hit)) found = hit.coords;
+  } else if (auto* slice = dynamic_cast<TVolSlice*>(record)) {
+    const int32_t plane = params.size() == 2 ? RoundIndex(params[1]->num) : 2;
+    slice->ProjectPtOnPlane(start[0], start[1], start[2], plane, found);
+  } else {
+    return nullptr;
+  }
+  point.SetX(found[0]);
+  point.SetY(found[1]);
+  point.SetZ(found[2]);
+  dataset.TransferFrom();
   ScriptProgram().Refresh();
   return Nil();
 }

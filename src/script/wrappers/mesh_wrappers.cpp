@@ -1,4 +1,4 @@
-// The members of meshes: measures, remeshing, box selections, closest points, extremes and
+// The members of meshes: measures, the mesh page's commands, remeshing, box selections, closest points, extremes and
 // rays, curvature, walks along plane sections, steps and walks along crests and the
 // alignment by spin images; the other families in mesh_wrappers_*.cpp. Positions and
 // lengths cross in millimetres; the mesh stores tenths. Output arguments are written after
@@ -264,6 +264,34 @@ TQXmObjectPtr AttachCurveOnCrest(TMeshSurface& mesh, const TQXmParams& params)
   return Bool(true);
 }
 
+// The mesh page's commands: "calculateboundingbox", "flipnormals" (of a selection group,
+// 0 without argument), "repair", "calculatenormals", "smoothnormals", "optimizeedges"
+// and "redraw"; null for another name.
+TQXmObjectPtr CommandMember(TMeshSurface& mesh, const std::string& name, const TQXmParams& params)
+{
+  TScriptProgram& program = ScriptProgram();
+  if (name == "calculateboundingbox") {
+    mesh.CalculateBoundingCoords();
+  } else if (name == "flipnormals") {
+    if (params.size() > 1 || (params.size() == 1 && !ArgumentOf<TQXmNumber>(params, 0))) return nullptr;
+    program.MeshCommand(&mesh, TScriptMeshCommand::FlipNormals, params.empty() ? 0 : RoundIndex(params[0]->num));
+  } else if (name == "repair") {
+    program.MeshCommand(&mesh, TScriptMeshCommand::Repair, 0);
+  } else if (name == "calculatenormals") {
+    program.MeshCommand(&mesh, TScriptMeshCommand::CalculateNormals, 0);
+  } else if (name == "smoothnormals") {
+    program.MeshCommand(&mesh, TScriptMeshCommand::SmoothNormals, 0);
+  } else if (name == "optimizeedges") {
+    program.MeshCommand(&mesh, TScriptMeshCommand::OptimizeEdges, 0);
+  } else if (name == "redraw") {
+    mesh.SetRenderUpdate(nruFull);
+    program.Refresh();
+  } else {
+    return nullptr;
+  }
+  return Bool(true);
+}
+
 }  // namespace
 
 TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& params)
@@ -284,6 +312,7 @@ TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& par
   if (name == "computecurvaturedir") return CurvatureMember(*mesh, params, true);
   if (name == "aligntomeshbyviewpoints") return AlignByViewpoints(*mesh, params);
   if (name == "attachcurveonmeshedge") return AttachCurveOnCrest(*mesh, params);
+  if (TQXmObjectPtr result = CommandMember(*mesh, name, params)) return result;
   if (TQXmObjectPtr result = BoxMember(*mesh, name, params)) return result;
   if (TQXmObjectPtr result = QueryMember(*mesh, name, params)) return result;
   if (TQXmObjectPtr result = CompareMember(*mesh, name, params)) return result;
@@ -293,7 +322,9 @@ TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& par
   return WalkMember(*mesh, name, params);
 }
 
-// The display settings: a value of the wrong class is taken (true) and changes nothing.
+// The display settings and the centroid size (millimetres, reached by scaling the mesh
+// about its centre as one undoable movement): a value of the wrong class is taken (true)
+// and changes nothing.
 bool TQXmMesh::SetOwnProperty(const std::string& name, const TQXmObject& value)
 {
   auto* mesh = dynamic_cast<TMeshSurface*>(Record());
@@ -308,6 +339,11 @@ bool TQXmMesh::SetOwnProperty(const std::string& name, const TQXmObject& value)
     if (number) mesh->SetFillMode(RoundIndex(value.num));
   } else if (name == "shademode") {
     if (number) mesh->SetShadingMode(RoundIndex(value.num));
+  } else if (name == "transparent") {
+    if (flag) ScriptProgram().MeshTransparency(mesh, value.boolean);
+  } else if (name == "centroidsize") {
+    const double size = mesh->CentroidSize(true);
+    if (number && size != 0) ScriptProgram().ScaleRecord(mesh, value.num / size);
   } else {
     return false;
   }

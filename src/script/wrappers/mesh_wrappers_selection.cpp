@@ -1,6 +1,8 @@
 // The mesh members over selections, isolines and holes: triangle groups and vertex bits,
-// statistics of the attributes, isolines added by hand, and holes listed and filled.
+// statistics of the attributes, isolines added by hand, and holes listed, filled, divided and bridged.
 
+#include "document/patient/rad_dirty.h"
+#include "mesh/holes/hole_editing.h"
 #include "script/wrappers/mesh_wrapper_members.h"
 #include "script/wrappers/script_program.h"
 
@@ -39,6 +41,17 @@ TQXmObjectPtr AttributeStatistics(TMeshSurface& mesh, const TQXmParams& params)
   return Number(count);
 }
 
+// After the holes or triangles changed: the mesh marked changed when triangles were added,
+// its page filled again and the display redrawn.
+TQXmObjectPtr HolesChanged(TMeshSurface& mesh, size_t edgesBefore, bool result)
+{
+  if (mesh.edges.size() != edgesBefore) mesh.SetDirty(true, d_MeshHoleFilled, "");
+  mesh.SetRenderUpdate(nruFull);
+  ScriptProgram().UpdateRadAuxPages();
+  ScriptProgram().Refresh();
+  return Bool(result);
+}
+
 // "fillhole": the hole at index of the list (detected first when there is none), its new
 // triangles into the active group when asked; the list is detected again.
 TQXmObjectPtr FillHole(TMeshSurface& mesh, const TQXmParams& params)
@@ -46,12 +59,22 @@ TQXmObjectPtr FillHole(TMeshSurface& mesh, const TQXmParams& params)
   if (params.size() != 2 || !ArgumentOf<TQXmNumber>(params, 0) || !ArgumentOf<TQXmBool>(params, 1)) return nullptr;
   const int32_t hole = RoundIndex(params[0]->num);
   if (mesh.meshHoles.empty()) mesh.DetectHoles(0);
+  const size_t edgesBefore = mesh.edges.size();
   mesh.CloseHolesMinimumArea(hole, params[1]->boolean);
   mesh.ClearMeshHolesInfo();
   mesh.DetectHoles(0);
-  mesh.SetRenderUpdate(nruFull);
-  ScriptProgram().Refresh();
-  return Bool(true);
+  return HolesChanged(mesh, edgesBefore, true);
+}
+
+// "bridgehole": two vertices of one hole divide it, of two holes bridge them (see
+// CreateNewHole); the holes are detected first.
+TQXmObjectPtr BridgeHole(TMeshSurface& mesh, const TQXmParams& params)
+{
+  if (params.size() != 2 || !AllOf<TQXmNumber>(params, 0, 2)) return nullptr;
+  mesh.DetectHoles(0);
+  const size_t edgesBefore = mesh.edges.size();
+  const bool done = CreateNewHole(mesh, RoundIndex(params[0]->num), RoundIndex(params[1]->num));
+  return HolesChanged(mesh, edgesBefore, done);
 }
 
 }  // namespace
@@ -105,6 +128,7 @@ TQXmObjectPtr SelectionMember(TMeshSurface& mesh, const std::string& name, const
     return redrawn();
   }
   if (name == "fillhole") return FillHole(mesh, params);
+  if (name == "bridgehole") return BridgeHole(mesh, params);
   return nullptr;
 }
 

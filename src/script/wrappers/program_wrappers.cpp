@@ -7,6 +7,7 @@
 
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/version.h"
 #include "document/tracing/radiograph.h"
 #include "framework/text/date_time.h"
@@ -116,6 +117,16 @@ TQXmObjectPtr TQXmApp::CallFunctionGetProperty(const std::string& name, const TQ
   if (name == "left" || name == "top" || name == "width" || name == "height")
     return Number(program.WindowGeometry()[GeometryIndex(name)]);
   if (name == "activeselection") return Number(ActiveSelection);
+  if (name == "displaywidth") return Number(program.DisplaySize()[0]);
+  if (name == "displayheight") return Number(program.DisplaySize()[1]);
+  if (name == "patientfilename") return Text(program.DefaultPatientFileName());
+  if (name == "patientfilepath") return Text(program.DefaultPatientFilePath());
+  if (name == "renderingpath") return Text(RenderingFolder);
+  if (name == "mydocumentspath") return Text(GetSpecialFolderPath(TSpecialFolder::Documents, false));
+  if (name == "superimposedatasets") {
+    program.SuperimposeDatasets();
+    return Bool(true);
+  }
   if (name == "export3dimage") {
     const std::string* file = TextArgument(params, 0);
     if (params.size() != 4 || !file) return nullptr;

@@ -33,6 +33,17 @@ enum class TScriptRecordCommand {
   Mirror,
 };
 
+// The mesh page's commands on one mesh, as their menu commands run them (each with its
+// undo step): "Flip Normals" of a selection group (0: every triangle), "Repair Mesh",
+// "Calculate" and "Smooth" of the normals, "Optimize Edges" (with Stop).
+enum class TScriptMeshCommand {
+  FlipNormals,
+  Repair,
+  CalculateNormals,
+  SmoothNormals,
+  OptimizeEdges,
+};
+
 // The options of a remeshing run from a script.
 struct TScriptRemesh {
   bool selectedOnly = true;
@@ -166,6 +177,28 @@ public:
   virtual TVolSlice* MeshSliceAtSymmetry(TMeshSurface* mesh, TMeshSurface* other) = 0;
   virtual void MeshSliceCut(TMeshSurface* mesh, TVolSlice* slice) = 0;
   virtual void CopyToClipboard(const std::string& text) = 0;
+
+  // The size in pixels of the visible display: the 3D view on the 3D page, else the 2D
+  // picture.
+  virtual std::array<int32_t, 2> DisplaySize() = 0;
+  // The default patient file's name and folder.
+  virtual std::string DefaultPatientFileName() = 0;
+  virtual std::string DefaultPatientFilePath() = 0;
+  // The side panel's page of the selected record filled again (after a mesh's holes or
+  // triangles changed).
+  virtual void UpdateRadAuxPages() = 0;
+  // "Superimpose on Current": the other visible datasets on the current dataset by the
+  // superimposition chosen in the dataset tool bar.
+  virtual void SuperimposeDatasets() = 0;
+  // "1/2 Size" of the volume without the confirmation; false when it was not halved.
+  virtual bool VolumeDownsample(TRawVolume* volume) = 0;
+  // group is the selection group of FlipNormals, unused otherwise.
+  virtual void MeshCommand(TMeshSurface* mesh, TScriptMeshCommand command, int32_t group) = 0;
+  // The mesh page's "Transparent" switch on this mesh.
+  virtual void MeshTransparency(TMeshSurface* mesh, bool flag) = 0;
+  // Scales the record by factor equally along x, y and z about its centre, as one
+  // undoable movement.
+  virtual void ScaleRecord(TRadChild* record, double factor) = 0;
 };
 
 // The installed program; raises EScriptError when none is installed.

@@ -36,6 +36,12 @@ TQXmObjectPtr TQXmVolume::OwnMember(const std::string& name, const TQXmParams& p
     ScriptProgram().VolumeHistogramClip(volume, fraction->num, name == "histogramclipmax");
     return Bool(true);
   }
+  // The volume is halved in each dimension whatever the number: the program scales
+  // volumes by one half only.
+  if (name == "downsample") {
+    if (params.size() != 1 || !ArgumentOf<TQXmNumber>(params, 0)) return nullptr;
+    return Bool(ScriptProgram().VolumeDownsample(volume));
+  }
   if (name == "autothresholdsotsu") {
     const auto* classes = ArgumentOf<TQXmNumber>(params, 0);
     if (params.size() != 1 || !classes) return nullptr;

@@ -151,6 +151,22 @@ public:
   int32_t index = 0;
 };
 
+// One active point of a curve, by index; the curve is the tree's TDigSnake and its dataset
+// the tree's TRadiograph. Every access checks the index against the curve's points as
+// that dataset has them then; a point no longer there stops the script (its "name" is
+// then empty).
+class TQXmCurvePoint final : public TQXmObject {
+public:
+  TQXmCurvePoint() { objType = QXmKind(qxmoCurvePoint); }
+  TQXmObjectPtr NewOfSameClass() const override { return std::make_unique<TQXmCurvePoint>(); }
+  const char* ClassName() const override { return "TQXmCurvePoint"; }
+  void CopyFrom(const TQXmObject& other) override;
+  vectord3 GetVector() const override;
+  TQXmObjectPtr CallFunctionGetProperty(const std::string& name, const TQXmParams& params) override;
+  bool SetProperty(const std::string& name, const TQXmParams& params, const TQXmObject& value) override;
+  int32_t index = 0;
+};
+
 // A nil argument, standing for a default: the nil value or the word NIL.
 inline bool IsNilArgument(const TQXmObject& value)
 {

@@ -8,15 +8,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
+#include "app/display2d/display_2d.h"
+#include "app/settings/settings_values.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/patient/movie_frames.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
+#include "document/tracing/radiograph.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
@@ -351,6 +356,254 @@ TEST_F(ScriptMembersTest, VolumesSwitchRenderingAndModeAndClipTheirWindow)
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.output, "2 3 3\nTRUEFALSE\nTRUETRUE\n");
   EXPECT_NE(Run("begin x := patients[0].objects[0].histogramclipmax('a') end.").error, "");
+}
+
+// The normal of triangle t from its corners (a half-edge's v is the vertex it ends at).
+vectord3 FaceNormal(const TMeshSurface& mesh, size_t t)
+{
+  std::array<vectord3, 3> p;
+  for (size_t k = 0; k < 3; ++k) {
+    const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[3 * t + k].v)];
+    p[k] = {v.x, v.y, v.z};
+  }
+  const vectord3 a{p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+  const vectord3 b{p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+bool SameMesh(const TMeshSurface& a, const TMeshSurface& b)
+{
+  if (a.vertices.size() != b.vertices.size() || a.edges.size() != b.edges.size()) return false;
+  for (size_t k = 0; k < a.vertices.size(); ++k) {
+    const TMeshVertex &u = a.vertices[k], &w = b.vertices[k];
+    if (u.x != w.x || u.y != w.y || u.z != w.z || u.nx != w.nx || u.ny != w.ny || u.nz != w.nz) return false;
+  }
+  for (size_t k = 0; k < a.edges.size(); ++k)
+    if (a.edges[k].v != b.edges[k].v || a.edges[k].e != b.edges[k].e) return false;
+  return true;
+}
+
+TEST_F(ScriptMembersTest, TheMeshCommandsGiveTheirMenuCommandsResultsWithOneUndoStepEach)
+{
+  const std::string shared = std::string(MORVANE_TEST_DATA) + "/mesh/cubes_sharing_edge.off";
+  struct TCase {
+    const char* member;
+    const char* action;
+    std::string file;
+    bool changes;
+  };
+  const TCase cases[] = {
+      {"flipnormals", "ActionMeshFlipNormals", kCube, true},
+      {"repair", "ActionMeshManifold", shared, false},
+      {"calculatenormals", "ActionMeshCalcNormals", kCube, false},
+      {"smoothnormals", "ActionMeshSmoothNormals", kCube, true},
+      {"optimizeedges", "ActionMeshOptimizeEdges", kBlob, false},
+  };
+  for (const TCase& c : cases) {
+    // m by the script, n by the menu command, o as loaded.
+    const TRun run = Run(WithMesh(c.file, "n := p.loadmesh('" + c.file + "'); o := p.loadmesh('" + c.file +
+                                              "');\nwriteln(m." + c.member + "); n.setactive"));
+    ASSERT_EQ(run.error, "") << c.member;
+    EXPECT_EQ(run.output, "TRUE\n") << c.member;
+    Form().UpdateActionsAndMenus();
+    QAction* action = Form().Action(ActionNamed(c.action));
+    ASSERT_TRUE(action->isEnabled()) << c.action;
+    action->trigger();
+    const auto& m = dynamic_cast<TMeshSurface&>(Record(0));
+    const auto& n = dynamic_cast<TMeshSurface&>(Record(1));
+    const auto& o = dynamic_cast<TMeshSurface&>(Record(2));
+    EXPECT_TRUE(SameMesh(m, n)) << c.member;
+    EXPECT_EQ(m.undoStack.size(), 1u) << c.member;
+    EXPECT_EQ(m.undoStack.size(), n.undoStack.size()) << c.member;
+    if (c.changes) EXPECT_FALSE(SameMesh(m, o)) << c.member;
+    if (std::string(c.member) == "flipnormals") {
+      // Every face normal turned over, every vertex normal negated.
+      ASSERT_EQ(m.edges.size(), o.edges.size());
+      for (size_t t = 0; t < m.edges.size() / 3; ++t) {
+        const vectord3 turned = FaceNormal(m, t), before = FaceNormal(o, t);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(turned[k], -before[k], 1e-9) << "triangle " << t;
+      }
+      for (size_t v = 0; v < m.vertices.size(); ++v) EXPECT_EQ(m.vertices[v].nz, -o.vertices[v].nz);
+    }
+    while (TQXPatient* open = Form().OpenPatients().Slot(0)) Form().OpenPatients().RemovePatient(open);
+  }
+}
+
+TEST_F(ScriptMembersTest, NormalsFromFacesPointOutOfEveryAdjacentTriangle)
+{
+  // The normals wiped, then computed from the faces: unit vectors on the side of each
+  // triangle around the vertex (at the cube's corners, between three square faces).
+  ASSERT_EQ(Run(WithMesh(kCube, "m.flipnormals")).error, "");
+  auto& mesh = dynamic_cast<TMeshSurface&>(Record(0));
+  for (TMeshVertex& v : mesh.vertices) v.nx = v.ny = v.nz = 0;
+  const TRun run = Run("begin m := patients[0].objects[0]; writeln(m.calculatenormals, m.redraw, "
+                       "m.calculateboundingbox); x := m.flipnormals(1, 2) end.");
+  EXPECT_NE(run.error, "") << "two arguments";
+  EXPECT_EQ(run.output, "TRUETRUETRUE\n");
+  EXPECT_EQ(mesh.undoStack.size(), 2u);
+  for (size_t t = 0; t < mesh.edges.size() / 3; ++t) {
+    const vectord3 face = FaceNormal(mesh, t);
+    for (size_t k = 0; k < 3; ++k) {
+      const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[3 * t + k].v)];
+      EXPECT_NEAR(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz, 1, 1e-5);
+      EXPECT_GT(v.nx * face[0] + v.ny * face[1] + v.nz * face[2], 0) << "triangle " << t;
+    }
+  }
+}
+
+TEST_F(ScriptMembersTest, CentroidSizeScalesTheMeshAboutItsCentreAndTransparencySwitches)
+{
+  // The cube [-10, 10]^3 mm scaled about its centre to twice its centroid size reaches
+  // [-20, 20]^3 in the world, in one undoable movement.
+  const TRun run = Run(WithMesh(kCube, "c := m.centroidsize; m.centroidsize := 2 * c;\n"
+                                       "writeln(abs(m.centroidsize - 2 * c) < 1e-6);\n"
+                                       "m.centroidsize := 'x'; writeln(abs(m.centroidsize - 2 * c) < 1e-6);\n"
+                                       "m.transparent := true; write(m.transparent); m.transparent := 3;"
+                                       " write(m.transparent); m.transparent := false; writeln(m.transparent)"));
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.output, "TRUE\nTRUE\nTRUETRUEFALSE\n");
+  const auto& mesh = dynamic_cast<TMeshSurface&>(Record(0));
+  EXPECT_EQ(mesh.TotalUndo.size(), 1u);
+  EXPECT_EQ(mesh.opacity(), 1);
+  double lowest = 1e9, highest = -1e9;
+  for (const TMeshVertex& v : mesh.vertices) {
+    const vectord3 world = MatrixTransformPoint3D({v.x, v.y, v.z}, mesh.theMatrix);
+    lowest = std::min(lowest, world[0]);
+    highest = std::max(highest, world[0]);
+  }
+  EXPECT_NEAR(lowest, -200, 1e-3) << "tenths";
+  EXPECT_NEAR(highest, 200, 1e-3);
+}
+
+TEST_F(ScriptMembersTest, TheApplicationTellsItsDisplaySizeAndFolders)
+{
+  const std::string savedFile = RadiographSettings.defaultFile, savedPath = DataFilePath;
+  RadiographSettings.defaultFile = "cases.csv";
+  DataFilePath = folder_.Str() + "/data/";
+  // This test's own configuration folder names the documents folder.
+  const std::string documents = folder_.Str() + "/my papers";
+  std::ofstream(std::string(std::getenv("XDG_CONFIG_HOME")) + "/user-dirs.dirs")
+      << "XDG_DOCUMENTS_DIR=\"" << documents << "\"\n";
+  const TRun run = Run("begin\napp.display := '2d'; writeln(app.displaywidth, ' ', app.displayheight);\n"
+                       "app.display := '3d'; writeln(app.displaywidth, ' ', app.displayheight);\n"
+                       "writeln(app.patientfilename); writeln(app.patientfilepath);\n"
+                       "writeln(app.renderingpath); writeln(app.mydocumentspath)\nend.");
+  RadiographSettings.defaultFile = savedFile;
+  DataFilePath = savedPath;
+  EXPECT_EQ(run.error, "");
+  const auto size = [](const QWidget* w) { return std::to_string(w->width()) + " " + std::to_string(w->height()); };
+  EXPECT_EQ(run.output, size(Form().Display2D) + "\n" + size(Form().OpenGLPanel3D) + "\ncases.csv\n" +
+                            folder_.Str() + "/data/\n" + RenderingFolder + "\n" + documents + "\n");
+  EXPECT_GT(Form().OpenGLPanel3D->width(), 0);
+}
+
+TEST_F(ScriptMembersTest, SuperimposeDatasetsRegistersTheOtherDatasetOnTheCurrentOne)
+{
+  // "On S-N at S", a centred angle of S, N and S: the other tracing's S (10, 0) goes onto
+  // the current S (1, 1), and S-N turns by the mean of the angles at S (here 53.13 degrees
+  // and 0) less their difference, so it ends half-way towards the current direction
+  // (3, 4) / 5: at 26.57 degrees, whose tangent is 1/2. N lands 5 mm on along (2, 1) / sqrt 5,
+  // at (1 + 2 sqrt 5, 1 + sqrt 5) = (5.472, 3.236).
+  std::ofstream(TemplatesFolderPath() + "every_kind.qxrx", std::ios::binary)
+      << ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/document/tracing/every_kind_template.qxrx");
+  const std::string name = "Every kind & <co>";
+  const TRun run = Run("begin\np := app.createpatient('1', 'Case', '2000-01-02', true);\n"
+                       "e := p.createdataset('" + name + "'); e.digpoints('S').setxyz(10, 0);"
+                       " e.digpoints('N').setxyz(15, 0); e.digpoints('S').valid := true; e.digpoints('N').valid := true;\n"
+                       "d := p.createdataset('" + name + "'); d.digpoints('S').setxyz(1, 1);"
+                       " d.digpoints('N').setxyz(4, 5); d.digpoints('S').valid := true; d.digpoints('N').valid := true;\n"
+                       "d.setactive; writeln(app.superimposedatasets);\n"
+                       "s := e.digpoints('S'); n := e.digpoints('N');\n"
+                       "writeln(round(s.x * 1000), ' ', round(s.y * 1000), ' ', round(n.x * 1000), ' ', round(n.y * 1000))"
+                       "\nend.");
+  EXPECT_EQ(run.error, "");
+  const std::vector<std::string> console = Form().ConsoleLines();
+  EXPECT_EQ(run.output, "TRUE\n1000 1000 5472 3236\n")
+      << Form().SupimpCB->currentText().toStdString() << " | " << (console.empty() ? "" : console.back());
+}
+
+// "key value" lines of a fixture.
+std::map<std::string, double> Figures(const std::string& file)
+{
+  std::map<std::string, double> figures;
+  std::ifstream in(file);
+  std::string key;
+  for (double value; in >> key >> value;) figures[key] = value;
+  return figures;
+}
+
+const std::string kScriptData = std::string(MORVANE_TEST_DATA) + "/script/";
+
+TEST_F(ScriptMembersTest, HistogramClipsLeaveOnePercentOutsideTheWindowAndDownsampleHalves)
+{
+  // Each value 0..999 once: numpy's count puts the ends at 990 and 9.
+  const auto figures = Figures(kScriptData + "volumes.txt");
+  const TRun run = Run("begin\np := app.createpatient('1', 'Case', '2000-01-02', true);\n"
+                       "v := p.loadvolume('" + kScriptData + "shuffled_ramp.nii.gz');\n"
+                       "writeln(v.histogramclipmax(0.01), v.histogramclipmin(0.01))\nend.");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.output, "TRUETRUE\n");
+  auto& volume = dynamic_cast<TRawVolume&>(Record(0));
+  EXPECT_EQ(volume.winMax, figures.at("clipmax"));
+  EXPECT_EQ(volume.winMin, figures.at("clipmin"));
+
+  EXPECT_EQ(Run("begin writeln(patients[0].objects[0].downsample(3)) end.").output, "TRUE\n");
+  EXPECT_EQ(volume.xnum, 5);
+  EXPECT_EQ(volume.ynum, 5);
+  EXPECT_EQ(volume.znum, 5);
+  EXPECT_NE(Run("begin x := patients[0].objects[0].downsample('a') end.").error, "");
+  EXPECT_NE(Run("begin x := patients[0].objects[0].downsample(2, 2) end.").error, "");
+  EXPECT_EQ(volume.xnum, 5);
+}
+
+TEST_F(ScriptMembersTest, NonLocalMeansKeepsFlatSlicesAndLowersTheNoise)
+{
+  // Slices of one grey stay as they are; slices with Gaussian noise of deviation 50 keep
+  // their mean and lose over 40 % of their deviation.
+  const auto figures = Figures(kScriptData + "volumes.txt");
+  ASSERT_EQ(Run("begin\np := app.createpatient('1', 'Case', '2000-01-02', true);\n"
+                "v := p.loadvolume('" + kScriptData + "noisy_slices.nii.gz')\nend.").error, "");
+  auto& volume = dynamic_cast<TRawVolume&>(Record(0));
+  ASSERT_EQ(volume.znum, 4);
+  const auto statistics = [&volume](int32_t z) {
+    double sum = 0, squares = 0;
+    const double count = double(volume.xnum) * volume.ynum;
+    for (int32_t y = 0; y < volume.ynum; ++y)
+      for (int32_t x = 0; x < volume.xnum; ++x) {
+        const double value = volume.theVoxels16[volume.VoxelAddress(x, y, z)];
+        sum += value;
+        squares += value * value;
+      }
+    const double mean = sum / count;
+    return std::pair{mean, std::sqrt(squares / count - mean * mean)};
+  };
+  std::vector<int32_t> flat, noisy;
+  double noisySum = 0, noisySquares = 0;
+  for (int32_t z = 0; z < 4; ++z) {
+    const auto [mean, deviation] = statistics(z);
+    (deviation == 0 ? flat : noisy).push_back(z);
+    if (deviation != 0) {
+      noisySum += mean;
+      noisySquares += deviation * deviation + mean * mean;
+    }
+  }
+  ASSERT_EQ(flat.size(), 2u);
+  ASSERT_EQ(noisy.size(), 2u);
+  const double before = std::sqrt(noisySquares / 2 - (noisySum / 2) * (noisySum / 2));
+  EXPECT_NEAR(noisySum / 2, figures.at("noisymean"), 1e-6);
+  EXPECT_NEAR(before, figures.at("noisystd"), 1e-4);
+
+  EXPECT_EQ(Run("begin writeln(patients[0].objects[0].nlmdenoise) end.").output, "TRUE\n");
+  for (int32_t z : flat) {
+    const auto [mean, deviation] = statistics(z);
+    EXPECT_EQ(mean, 1000) << z;
+    EXPECT_EQ(deviation, 0) << z;
+  }
+  for (int32_t z : noisy) {
+    const auto [mean, deviation] = statistics(z);
+    EXPECT_NEAR(mean, figures.at("noisymean"), 10) << z;
+    EXPECT_LT(deviation, 0.6 * figures.at("noisystd")) << z;
+  }
 }
 
 }  // namespace
