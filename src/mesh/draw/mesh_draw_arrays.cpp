@@ -134,6 +134,7 @@ void TMeshSurface::FillOGLTrisArrays()
   }
   const TRenderUpdateSet pending = FNeedRenderUpdate;
 
+  if (Pending(pending, {nruFull, nruCoords, nruNormals})) oglPositionBuffers.stale = true;
   if (Pending(pending, {nruFull, nruCoords, nruNormals, nruVertexColors, nruAmbient})) {
     const bool occlusionShown = FAmbientOcclusion && !needsAmbientRecalc;
     const std::array<float, 1001> table =
@@ -186,6 +187,43 @@ void TMeshSurface::FillOGLTrisArrays()
   if (pending & RenderUpdateBit(nruTexture)) FBufferUpdateFlags |= 1u << bufTexture;
   if (pending & RenderUpdateBit(nruFull)) FBufferUpdateFlags = kAllBlocks;
   SetRenderUpdate(nruNo);
+}
+
+bool UploadPositionBuffers(TMeshSurface& m)
+{
+  TMeshSurface::TOGLPositionBuffers& b = m.oglPositionBuffers;
+  const size_t vertexCount = m.vertices.size(), cornerCount = m.edges.size();
+  if (b.positions && b.indices && !b.stale && b.vertexCount == vertexCount && b.cornerCount == cornerCount)
+    return true;
+  b = {};
+  try {
+    std::vector<TOGLDrawDataCoords> positions(vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) positions[i] = {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z};
+    std::vector<uint32_t> indices(cornerCount);
+    for (size_t c = 0; c < cornerCount; ++c) indices[c] = uint32_t(m.edges[c].v);
+    ReportMeshGLErrors(m);
+    TGLBuffer positionBuffer = TGLBuffer::Generate();
+    glBindBuffer(GL_ARRAY_BUFFER, positionBuffer.Name());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(TOGLDrawDataCoords)), positions.data(),
+                 GL_STATIC_DRAW);
+    TGLBuffer indexBuffer = TGLBuffer::Generate();
+    glBindBuffer(GL_ARRAY_BUFFER, indexBuffer.Name());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+      for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+      }
+      return false;
+    }
+    b.positions = std::move(positionBuffer);
+    b.indices = std::move(indexBuffer);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  b.vertexCount = vertexCount;
+  b.cornerCount = cornerCount;
+  b.stale = false;
+  return true;
 }
 
 bool TMeshSurface::UploadOGLTriBuffer()

@@ -35,6 +35,10 @@ class TRadChild;
 // next draw tries again).
 bool RefreshDrawArrays(TMeshSurface& m);
 
+// Makes sure the mesh's position and index buffers hold its vertices and corners as
+// they are now; false, nothing kept, when they could not be allocated.
+bool UploadPositionBuffers(TMeshSurface& m);
+
 // Frees every draw array (nothing is drawn from them until they are filled again).
 void ReleaseOGLArrays(TRadChild& r);
 

@@ -190,10 +190,32 @@ GLint PointAttribute(GLuint program, const char* name, GLint size, GLenum type, 
   return location;
 }
 
+// Positions only, each vertex once through the index buffer: a vertex is shared by
+// about six corners, so the driver transforms a sixth of what the corner buffer gives
+// it. False when the buffers could not be made (the caller draws the corner buffer).
+bool DrawPositionsIndexed(TMeshSurface& m, GLuint program, GLenum mode)
+{
+  if (!UploadPositionBuffers(m)) return false;
+  const GLint location = glGetAttribLocation(program, "vertexPos");
+  if (location >= 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, m.oglPositionBuffers.positions.Name());
+    glEnableVertexAttribArray(GLuint(location));
+    glVertexAttribPointer(GLuint(location), 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.oglPositionBuffers.indices.Name());
+  glDrawElements(mode, GLsizei(m.oglPositionBuffers.cornerCount), GL_UNSIGNED_INT, nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  if (location >= 0) glDisableVertexAttribArray(GLuint(location));
+  ReportMeshGLErrors(m);
+  return true;
+}
+
 }  // namespace
 
 void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool positionsOnly)
 {
+  // The corner buffer's stale blocks stay marked for the next full draw.
+  if (positionsOnly && mode == GL_TRIANGLES && DrawPositionsIndexed(m, program, mode)) return;
   const bool texture = m.HasTexture();
   const int32_t corners = int32_t(m.edges.size());
   m.OGLTrisStepStartIdx = 0;

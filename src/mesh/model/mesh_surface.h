@@ -1137,6 +1137,16 @@ public:
     const void* source = nullptr;
     int32_t format = 0;
   } oglImageTexture;
+  // The passes that draw positions only (the shadow map) draw each vertex once through
+  // these: the vertex positions and the corners' vertex indices, kept between frames,
+  // made again when positions or triangles change, freed with the mesh.
+  struct TOGLPositionBuffers {
+    TGLBuffer positions;
+    TGLBuffer indices;
+    size_t vertexCount = 0;  // of the buffers as made
+    size_t cornerCount = 0;
+    bool stale = true;
+  } oglPositionBuffers;
 
 protected:
   bool FAmbientOcclusion = false;

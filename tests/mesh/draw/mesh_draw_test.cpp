@@ -233,6 +233,46 @@ TEST_F(MeshDrawTest, ShadowPassWritesDepthMomentsInsideTheClipBox)
     }
 }
 
+// The shadow and picking passes draw positions from buffers of their own, kept between
+// frames: after the vertices move, both passes and the next full draw show the moved
+// mesh exactly as a mesh loaded at the moved place draws it.
+TEST_F(MeshDrawTest, PositionsOnlyPassesFollowMovedVertices)
+{
+  TMeshSurface moved, reference;
+  LoadMesh(moved, "torus.off");
+  LoadMesh(reference, "torus.off");
+  const auto shift = [](TMeshSurface& m) {
+    for (TMeshVertex& v : m.vertices) v.x += 5;  // 31 pixels to the right
+    m.CalculateBoundingCoords();
+    m.clip = m.boundingCoords;
+  };
+  shift(reference);
+  const auto shadowPass = [this](TMeshSurface& m) {
+    TDrawPassScope pass;
+    pass->ShadowPass = true;
+    return Render([&] { m.DrawOgl(); });
+  };
+  const auto picking = [this](TMeshSurface& m) {
+    TDrawPassScope pass;
+    pass->PickingPass = true;
+    return Render([&] { m.DrawOgl(); });
+  };
+  const Bitmap before = shadowPass(moved);
+  (void)Render([&] { moved.DrawOgl(); });
+  shift(moved);
+  moved.SetRenderUpdate(nruCoords);
+
+  const Bitmap shadowMoved = shadowPass(moved);
+  const Bitmap pickMoved = picking(moved);
+  const Bitmap fullMoved = Render([&] { moved.DrawOgl(); });
+  const Bitmap fullReference = Render([&] { reference.DrawOgl(); });
+  ASSERT_GT(CoveredPixels(fullReference), 2000);
+  EXPECT_GT(CoverageDisagreement(before, fullReference), CoveredPixels(fullReference) / 4) << "the shift shows";
+  EXPECT_EQ(CoverageDisagreement(shadowMoved, fullReference), 0);
+  EXPECT_EQ(CoverageDisagreement(pickMoved, fullReference), 0);
+  EXPECT_EQ(RmseOf(fullMoved, fullReference), 0.0) << "the full draw's buffer kept its update";
+}
+
 // A quad with texture coordinates: the picture's left pixel is red, its right one blue.
 TEST_F(MeshDrawTest, ShownTextureColoursTheSurface)
 {
