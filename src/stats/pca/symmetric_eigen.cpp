@@ -2,12 +2,90 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
 namespace {
 
 constexpr int kMaxSweeps = 60;
+
+using TDouble4 = double __attribute__((vector_size(32)));
+
+// Unaligned vector access without aliasing questions; compiled to plain vector moves.
+[[gnu::always_inline]] inline void Load(TDouble4& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+[[gnu::always_inline]] inline void Store(double* p, const TDouble4& v) { std::memcpy(p, &v, sizeof v); }
+
+// The inner loops of the reduction and the sweeps, four entries at a time; they hold
+// nearly all of the work.
+struct TKernels {
+  double (*dot)(const double* a, const double* b, size_t n);
+  void (*axpy)(double* y, double f, const double* x, size_t n);  // y += f x
+  void (*rotate)(double* a, double* b, size_t n, double c, double s);  // (ca - sb, sa + cb)
+};
+
+[[gnu::always_inline]] inline double Dot(const double* a, const double* b, size_t n)
+{
+  TDouble4 sum{0, 0, 0, 0};
+  size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    TDouble4 x, y;
+    Load(x, a + k);
+    Load(y, b + k);
+    sum += x * y;
+  }
+  double total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
+  for (; k < n; ++k) total += a[k] * b[k];
+  return total;
+}
+
+[[gnu::always_inline]] inline void Axpy(double* y, double f, const double* x, size_t n)
+{
+  size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    TDouble4 u, v;
+    Load(u, y + k);
+    Load(v, x + k);
+    Store(y + k, u + f * v);
+  }
+  for (; k < n; ++k) y[k] += f * x[k];
+}
+
+[[gnu::always_inline]] inline void Rotate(double* a, double* b, size_t n, double c, double s)
+{
+  size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    TDouble4 x, y;
+    Load(x, a + k);
+    Load(y, b + k);
+    Store(a + k, c * x - s * y);
+    Store(b + k, s * x + c * y);
+  }
+  for (; k < n; ++k) {
+    const double t = b[k];
+    b[k] = s * a[k] + c * t;
+    a[k] = c * a[k] - s * t;
+  }
+}
+
+// The same loops built for processors with 256-bit vectors, chosen at run time.
+[[gnu::target("avx2,fma")]] double DotWide(const double* a, const double* b, size_t n) { return Dot(a, b, n); }
+[[gnu::target("avx2,fma")]] void AxpyWide(double* y, double f, const double* x, size_t n) { Axpy(y, f, x, n); }
+[[gnu::target("avx2,fma")]] void RotateWide(double* a, double* b, size_t n, double c, double s)
+{
+  Rotate(a, b, n, c, s);
+}
+double DotPlain(const double* a, const double* b, size_t n) { return Dot(a, b, n); }
+void AxpyPlain(double* y, double f, const double* x, size_t n) { Axpy(y, f, x, n); }
+void RotatePlain(double* a, double* b, size_t n, double c, double s) { Rotate(a, b, n, c, s); }
+
+const TKernels& Kernels()
+{
+  static const TKernels kernels = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")
+                                      ? TKernels{DotWide, AxpyWide, RotateWide}
+                                      : TKernels{DotPlain, AxpyPlain, RotatePlain};
+  return kernels;
+}
 
 // The orthogonal matrix V of the reduction, stored by columns: column c of V is the
 // contiguous row c of the storage, so the rotations of the sweeps, which combine two
@@ -28,6 +106,7 @@ private:
 void Tridiagonalize(TColumns& V, size_t n, std::vector<double>& d, std::vector<double>& e,
                     bool accumulate)
 {
+  const TKernels& K = Kernels();
   for (size_t j = 0; j < n; ++j) d[j] = V(n - 1, j);
   for (size_t i = n - 1; i > 0; --i) {
     double scale = 0, h = 0;
@@ -55,9 +134,9 @@ void Tridiagonalize(TColumns& V, size_t n, std::vector<double>& d, std::vector<d
         V(j, i) = f;
         const double* column = V.Column(j);
         g = e[j] + column[j] * f;
-        for (size_t k = j + 1; k < i; ++k) {
-          g += column[k] * d[k];
-          e[k] += column[k] * f;
+        if (j + 1 < i) {
+          g += K.dot(column + j + 1, &d[j + 1], i - j - 1);
+          K.axpy(&e[j + 1], f, column + j + 1, i - j - 1);
         }
         e[j] = g;
       }
@@ -72,7 +151,8 @@ void Tridiagonalize(TColumns& V, size_t n, std::vector<double>& d, std::vector<d
         f = d[j];
         g = e[j];
         double* column = V.Column(j);
-        for (size_t k = j; k < i; ++k) column[k] -= f * e[k] + g * d[k];
+        K.axpy(column + j, -f, &e[j], i - j);
+        K.axpy(column + j, -g, &d[j], i - j);
         d[j] = V(i - 1, j);
         V(i, j) = 0;
       }
@@ -93,9 +173,7 @@ void Tridiagonalize(TColumns& V, size_t n, std::vector<double>& d, std::vector<d
       for (size_t k = 0; k <= i; ++k) d[k] = next[k] / h;
       for (size_t j = 0; j <= i; ++j) {
         double* column = V.Column(j);
-        double g = 0;
-        for (size_t k = 0; k <= i; ++k) g += next[k] * column[k];
-        for (size_t k = 0; k <= i; ++k) column[k] -= g * d[k];
+        K.axpy(column, -K.dot(next, column, i + 1), d.data(), i + 1);
       }
     }
     for (size_t k = 0; k <= i; ++k) next[k] = 0;
@@ -114,6 +192,7 @@ void DiagonalizeTridiagonal(TColumns& V, size_t n, std::vector<double>& d, std::
 {
   for (size_t i = 1; i < n; ++i) e[i - 1] = e[i];
   e[n - 1] = 0;
+  const auto rotate = Kernels().rotate;
   double shift = 0, largest = 0;
   const double eps = std::ldexp(1.0, -52);
   for (size_t l = 0; l < n; ++l) {
@@ -146,15 +225,7 @@ void DiagonalizeTridiagonal(TColumns& V, size_t n, std::vector<double>& d, std::
         c = p / r;
         p = c * d[i] - s * g;
         d[i + 1] = h + s * (c * g + s * d[i]);
-        if (accumulate) {
-          double* a = V.Column(i);
-          double* b = V.Column(i + 1);
-          for (size_t k = 0; k < n; ++k) {
-            const double t = b[k];
-            b[k] = s * a[k] + c * t;
-            a[k] = c * a[k] - s * t;
-          }
-        }
+        if (accumulate) rotate(V.Column(i), V.Column(i + 1), n, c, s);
       }
       p = -s * s2 * c3 * el1 * e[l] / dl1;
       e[l] = s * p;
