@@ -145,6 +145,36 @@ void ScaleToCentroidSize(const T2DRealArray& reference, T2DRealArray& X)
     for (size_t j = 0; j < k; ++j) row[j] *= f;
 }
 
+T2DRealArray ProcrustesRotation(T2DRealArray C)
+{
+  const size_t k = C.size();
+  Require(k >= 2 && k <= 3, "ProcrustesRotation", "coordinates per landmark not 2 or 3");
+  for (const auto& row : C) Require(row.size() >= k, "ProcrustesRotation", "matrix not square");
+  T1DRealVector w;
+  T2DRealArray V;
+  RealMatrixSVD(C, w, V, true);
+  T1DRealVector d(k);
+  for (size_t i = 0; i < k; ++i) d[i] = w[i] < 0 ? -1.0 : 1.0;
+  T2DRealArray rot = Compose(V, d, C);
+  RealMatrixOrthonormalize(rot);
+
+  if (RealMatrixDeterminant(rot) < 0) {
+    size_t m = k;
+    // A rotation that leaves the third axis alone (flat 3D data): remove the
+    // reflection within the plane instead of flipping out of it.
+    if (k == 3 && rot[0][2] == 0 && rot[1][2] == 0 && rot[2][0] == 0 && rot[2][1] == 0 &&
+        rot[2][2] == 1)
+      m = 2;
+    size_t s = 0;
+    for (size_t i = 1; i < m; ++i)
+      if (w[i] <= w[s]) s = i;
+    d[s] = -d[s];
+    rot = Compose(V, d, C);
+    RealMatrixOrthonormalize(rot);
+  }
+  return rot;
+}
+
 void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& sizeA, double& sizeB,
                    int32_t options)
 {
@@ -192,28 +222,7 @@ void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& si
         s += std::ldexp(A[i][a], -aExponent) * std::ldexp(B[i][b], -bExponent);
       C[a][b] = s;
     }
-  T1DRealVector w;
-  T2DRealArray V;
-  RealMatrixSVD(C, w, V, true);
-  T1DRealVector d(k);
-  for (size_t i = 0; i < k; ++i) d[i] = w[i] < 0 ? -1.0 : 1.0;
-  T2DRealArray rot = Compose(V, d, C);
-  RealMatrixOrthonormalize(rot);
-
-  if (RealMatrixDeterminant(rot) < 0) {
-    size_t m = k;
-    // A rotation that leaves the third axis alone (flat 3D data): remove the
-    // reflection within the plane instead of flipping out of it.
-    if (k == 3 && rot[0][2] == 0 && rot[1][2] == 0 && rot[2][0] == 0 && rot[2][1] == 0 &&
-        rot[2][2] == 1)
-      m = 2;
-    size_t s = 0;
-    for (size_t i = 1; i < m; ++i)
-      if (w[i] <= w[s]) s = i;
-    d[s] = -d[s];
-    rot = Compose(V, d, C);
-    RealMatrixOrthonormalize(rot);
-  }
+  const T2DRealArray rot = ProcrustesRotation(std::move(C));
 
   for (auto& row : B) {
     double moved[3] = {0, 0, 0};

@@ -25,6 +25,13 @@ constexpr int32_t kProcrustesRestoreReference = 8;  // A is moved back to its ce
 void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& sizeA, double& sizeB,
                    int32_t options);
 
+// The best proper rotation R (k x k, k = 2 or 3, applied as b*R) of a centred
+// configuration B onto a centred reference A, from their cross-product matrix
+// C = A^T B (C[a][b] = sum over the points of a's coordinate a times b's coordinate b):
+// R = V D U^T from C = U diag(w) V^T, a reflection replaced as ProcrustesFit describes.
+// Any positive factor on C gives the same R. Other sizes throw std::out_of_range.
+T2DRealArray ProcrustesRotation(T2DRealArray C);
+
 // Determinant of a 3-row matrix (rule of Sarrus on its leading 3x3 block), otherwise
 // of the leading 2x2 block. Throws std::out_of_range when that block is missing.
 double RealMatrixDeterminant(const T2DRealArray& M);

@@ -1,12 +1,37 @@
 #include "stats/pca/component_variances.h"
 
 #include <algorithm>
-#include <cmath>
 #include <thread>
 #include <vector>
 
 #include "framework/program/long_process.h"
-#include "math/linalg/svd.h"
+#include "stats/pca/block_products.h"
+
+namespace {
+
+// Rows centred together: small enough for the core's cache with the sums they feed.
+constexpr size_t kRowsPerBlock = 128;
+
+// Adds X^T X of the centred rows first..last-1 to the upper triangle of acc (m x m).
+void AddCrossProducts(const T2DRealArray& X, const T1DRealVector& mean, size_t first, size_t last,
+                      std::vector<double>& acc)
+{
+  const size_t m = mean.size();
+  std::vector<double> block(kRowsPerBlock * m);
+  for (size_t start = first; start < last; start += kRowsPerBlock) {
+    const size_t rows = std::min(kRowsPerBlock, last - start);
+    for (size_t r = 0; r < rows; ++r)
+      for (size_t j = 0; j < m; ++j) block[r * m + j] = X[start + r][j] - mean[j];
+    // Strips of four rows of the result from the diagonal to the right.
+    for (size_t i = 0; i < m; i += 4) {
+      const size_t strip = std::min<size_t>(4, m - i);
+      BlockProductAdd({block.data() + i, m, 1}, block.data() + i, m, acc.data() + i * m + i, m,
+                      strip, m - i, rows);
+    }
+  }
+}
+
+}  // namespace
 
 bool CenteredCrossProduct(const T2DRealArray& X, T2DRealArray& C, unsigned threads)
 {
@@ -16,19 +41,12 @@ bool CenteredCrossProduct(const T2DRealArray& X, T2DRealArray& C, unsigned threa
     for (size_t j = 0; j < m; ++j) mean[j] += row[j];
   for (double& v : mean) v /= static_cast<double>(std::max<size_t>(n, 1));
 
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(n / 64 + 1)));
-  std::vector<T1DRealVector> parts(threads, T1DRealVector(m * m, 0.0));
+  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(n / kRowsPerBlock + 1)));
+  // Each worker allocates its own sums, so that their first touches run in parallel.
+  std::vector<std::vector<double>> parts(threads);
   auto work = [&](unsigned part) {
-    T1DRealVector& acc = parts[part];
-    T1DRealVector centred(m);
-    for (size_t r = part; r < n; r += threads) {
-      for (size_t j = 0; j < m; ++j) centred[j] = X[r][j] - mean[j];
-      for (size_t i = 0; i < m; ++i) {
-        const double a = centred[i];
-        double* out = &acc[i * m];
-        for (size_t j = i; j < m; ++j) out[j] += a * centred[j];
-      }
-    }
+    parts[part].assign(m * m, 0.0);
+    AddCrossProducts(X, mean, part * n / threads, (part + 1) * n / threads, parts[part]);
   };
   if (threads == 1) {
     work(0);
@@ -43,22 +61,4 @@ bool CenteredCrossProduct(const T2DRealArray& X, T2DRealArray& C, unsigned threa
   for (size_t i = 0; i < m; ++i)
     for (size_t j = 0; j < i; ++j) C[i][j] = C[j][i];
   return LongProcessGoOn();
-}
-
-void SymmetricEigen(const T2DRealArray& C, T1DRealVector& values, T2DRealArray* vectors)
-{
-  // For a symmetric positive semi-definite matrix the singular values are the
-  // eigenvalues and V holds the eigenvectors.
-  T2DRealArray U = C, V;
-  RealMatrixSVD(U, values, V, true);
-  if (!vectors) return;
-  const size_t m = V.size();
-  for (size_t k = 0; k < m; ++k) {
-    size_t big = 0;
-    for (size_t i = 1; i < m; ++i)
-      if (std::fabs(V[i][k]) > std::fabs(V[big][k])) big = i;
-    if (V[big][k] < 0)
-      for (size_t i = 0; i < m; ++i) V[i][k] = -V[i][k];
-  }
-  *vectors = std::move(V);
 }

@@ -2,12 +2,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "framework/program/long_process.h"
+#include "stats/pca/block_products.h"
 #include "stats/pca/component_variances.h"
+
+namespace {
+
+// Runs work(first, last) on contiguous ranges of n rows, one range a core. The rows of
+// the result tables are allocated by the worker that fills them, so that the first
+// touches of their new memory are shared among the cores too.
+void ForRowRanges(size_t n, const std::function<void(size_t, size_t)>& work)
+{
+  const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), n / 64 + 1);
+  std::vector<std::jthread> pool;
+  for (size_t part = 0; part < threads; ++part)
+    pool.emplace_back([&, part] { work(part * n / threads, (part + 1) * n / threads); });
+}
+
+// Scores = the centred data times the loadings, four datasets at a time, the datasets
+// shared among the cores.
+void ComputeScores(TShapePCA& pca)
+{
+  const size_t n = pca.data.size(), m = pca.loadings.size();
+  T1DRealVector mean(m, 0.0);
+  for (const auto& row : pca.data)
+    for (size_t j = 0; j < m; ++j) mean[j] += row[j];
+  for (double& v : mean) v /= static_cast<double>(n);
+  std::vector<double> loadings(m * m);
+  for (size_t j = 0; j < m; ++j) std::copy(pca.loadings[j].begin(), pca.loadings[j].end(), &loadings[j * m]);
+  pca.scores.resize(n);
+  ForRowRanges(n, [&](size_t first, size_t last) {
+    constexpr size_t kRows = 4;
+    std::vector<double> centred(kRows * m), scores(kRows * m);
+    for (; first < last; first += kRows) {
+      const size_t rows = std::min(kRows, last - first);
+      for (size_t r = 0; r < rows; ++r)
+        for (size_t j = 0; j < m; ++j) centred[r * m + j] = pca.data[first + r][j] - mean[j];
+      std::fill(scores.begin(), scores.end(), 0.0);
+      BlockProductAdd({centred.data(), 1, m}, loadings.data(), m, scores.data(), m, rows, m, m);
+      for (size_t r = 0; r < rows; ++r)
+        pca.scores[first + r].assign(&scores[r * m], &scores[r * m] + m);
+    }
+  });
+}
+
+}  // namespace
 
 double TableVariable(const TDatasetTable& table, size_t r, int32_t j, TShapeSpace space)
 {
@@ -23,10 +67,13 @@ bool ComputeShapePCA(const TDatasetTable& table, TShapeSpace space, TShapePCA& p
   pca = TShapePCA();
   pca.space = space;
   pca.PCCount = static_cast<int32_t>(std::min(n, m));
-  pca.data.assign(n, T1DRealVector(m));
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = 0; j < m; ++j)
-      pca.data[i][j] = TableVariable(table, i + 1, static_cast<int32_t>(j), space);
+  pca.data.resize(n);
+  ForRowRanges(n, [&](size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) {
+      const T1DRealVector& row = table.rows[i + 1];
+      pca.data[i].assign(row.begin() + 1 - s, row.begin() + 1 - s + static_cast<std::ptrdiff_t>(m));
+    }
+  });
 
   T2DRealArray C;
   if (!CenteredCrossProduct(pca.data, C, std::max(1u, std::thread::hardware_concurrency())))
@@ -34,35 +81,17 @@ bool ComputeShapePCA(const TDatasetTable& table, TShapeSpace space, TShapePCA& p
   T1DRealVector eigen;
   SymmetricEigen(C, eigen, &pca.loadings);
 
-  T1DRealVector mean(m, 0.0);
-  for (const auto& row : pca.data)
-    for (size_t j = 0; j < m; ++j) mean[j] += row[j];
-  for (double& v : mean) v /= static_cast<double>(n);
-  pca.scores.assign(n, T1DRealVector(m, 0.0));
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  {
-    std::vector<std::jthread> pool;
-    for (unsigned part = 0; part < threads; ++part)
-      pool.emplace_back([&, part] {
-        for (size_t i = part; i < n; i += threads) {
-          T1DRealVector& score = pca.scores[i];
-          for (size_t j = 0; j < m; ++j) {
-            const double centred = pca.data[i][j] - mean[j];
-            const double* loading = pca.loadings[j].data();
-            for (size_t k = 0; k < m; ++k) score[k] += centred * loading[k];
-          }
-        }
-      });
-  }
+  ComputeScores(pca);
   if (!LongProcessGoOn()) return false;
 
   pca.VarianceTable.assign(m, T1DRealVector(5, 0.0));
   double total = 0;
+  T1DRealVector sums(m, 0.0);
+  for (const T1DRealVector& score : pca.scores)
+    for (size_t k = 0; k < m; ++k)
+      if (!std::isnan(score[k])) sums[k] += score[k] * score[k];
   for (size_t k = 0; k < m; ++k) {
-    double sum = 0;
-    for (size_t i = 0; i < n; ++i)
-      if (!std::isnan(pca.scores[i][k])) sum += pca.scores[i][k] * pca.scores[i][k];
-    pca.VarianceTable[k][vcVariance] = sum / static_cast<double>(n - 1);
+    pca.VarianceTable[k][vcVariance] = sums[k] / static_cast<double>(n - 1);
     total += pca.VarianceTable[k][vcVariance];
   }
   for (auto& row : pca.VarianceTable) row[vcPercent] = total > 0 ? row[vcVariance] / total * 100 : 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -11,50 +13,61 @@
 
 namespace {
 
-T2DRealArray RowAsPoints(const TDatasetTable& t, size_t r)
-{
-  const size_t d = static_cast<size_t>(t.Dims);
-  T2DRealArray points(static_cast<size_t>(t.PointCount), T1DRealVector(d));
-  for (size_t i = 0; i < points.size(); ++i)
-    for (size_t c = 0; c < d; ++c) points[i][c] = t.rows[r][1 + i * d + c];
-  return points;
-}
-
 // Runs work for every dataset row, the rows shared among the cores (each row is
-// written by one thread only).
+// written by one thread only). The first exception of any row is raised again here.
 void ForEachDatasetRow(TDatasetTable& t, const std::function<void(size_t)>& work)
 {
   const size_t n = static_cast<size_t>(t.Count());
   const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), n / 32 + 1);
-  std::vector<std::jthread> pool;
-  for (size_t part = 0; part < threads; ++part)
-    pool.emplace_back([&, part] {
-      for (size_t r = 1 + part; r <= n; r += threads) work(r);
-    });
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  {
+    std::vector<std::jthread> pool;
+    for (size_t part = 0; part < threads; ++part)
+      pool.emplace_back([&, part] {
+        try {
+          const size_t first = 1 + part * n / threads, last = (part + 1) * n / threads;
+          for (size_t r = first; r <= last; ++r) work(r);
+        } catch (...) {
+          const std::lock_guard lock(failureLock);
+          if (!failure) failure = std::current_exception();
+        }
+      });
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
+// Row 0 := the mean of the dataset rows, every column summed in row order; the columns
+// are shared among the cores.
 void MeanOfDatasetRows(TDatasetTable& t)
 {
   const size_t n = static_cast<size_t>(t.Count());
   T1DRealVector& mean = t.rows[0];
-  std::fill(mean.begin(), mean.end(), 0.0);
-  for (size_t r = 1; r <= n; ++r)
-    for (size_t j = 0; j < mean.size(); ++j) mean[j] += t.rows[r][j];
-  for (double& v : mean) v /= static_cast<double>(n);
+  const size_t width = mean.size();
+  const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), width / 16 + 1);
+  std::vector<std::jthread> pool;
+  for (size_t part = 0; part < threads; ++part)
+    pool.emplace_back([&, part] {
+      const size_t first = part * width / threads, last = (part + 1) * width / threads;
+      std::fill(mean.begin() + first, mean.begin() + last, 0.0);
+      for (size_t r = 1; r <= n; ++r) {
+        const double* row = t.rows[r].data();
+        for (size_t j = first; j < last; ++j) mean[j] += row[j];
+      }
+      for (size_t j = first; j < last; ++j) mean[j] /= static_cast<double>(n);
+    });
 }
 
-// Every dataset row becomes c + (x - c) P with P = I - c c^T, c the unit consensus.
-void ProjectOrthogonally(TDatasetTable& t)
+// Dataset row r becomes c + (x - c) P with P = I - c c^T, c the unit consensus.
+void ProjectRowOrthogonally(TDatasetTable& t, size_t r)
 {
   const int32_t w = t.Width();
   const T1DRealVector& c = t.rows[0];
-  for (int32_t r = 1; r <= t.Count(); ++r) {
-    T1DRealVector& row = t.rows[static_cast<size_t>(r)];
-    double dot = 0;
-    for (int32_t j = 1; j <= w; ++j) dot += row[j] * c[j];
-    // x P = x - (x . c) c; the row is c + x P.
-    for (int32_t j = 1; j <= w; ++j) row[j] = c[j] + row[j] - dot * c[j];
-  }
+  T1DRealVector& row = t.rows[r];
+  double dot = 0;
+  for (int32_t j = 1; j <= w; ++j) dot += row[j] * c[j];
+  // x P = x - (x . c) c; the row is c + x P.
+  for (int32_t j = 1; j <= w; ++j) row[j] = c[j] + row[j] - dot * c[j];
 }
 
 }  // namespace
@@ -84,12 +97,40 @@ double CenterAndScaleTableRow(TDatasetTable& t, size_t r)
 
 void FitTableRowToRow(TDatasetTable& t, size_t r, size_t ref)
 {
-  T2DRealArray a = RowAsPoints(t, ref), b = RowAsPoints(t, r), rotation;
-  double sizeA = 0, sizeB = 0;
-  ProcrustesFit(a, b, rotation, sizeA, sizeB, 0);
-  const size_t d = static_cast<size_t>(t.Dims);
-  for (size_t i = 0; i < b.size(); ++i)
-    for (size_t c = 0; c < d; ++c) t.rows[r][1 + i * d + c] = b[i][c];
+  // The steps of ProcrustesFit without its copies: the row is centred and scaled to
+  // unit size, the reference is used as it stands (centred, unit size), and the
+  // rotation comes from their cross-product matrix.
+  const size_t d = static_cast<size_t>(t.Dims), n = static_cast<size_t>(t.PointCount);
+  double* b = t.rows[r].data() + 1;
+  const double* a = t.rows[ref].data() + 1;
+  double centre[3] = {0, 0, 0};
+  for (size_t i = 0; i < n; ++i)
+    for (size_t c = 0; c < d; ++c) centre[c] += b[i * d + c];
+  for (size_t c = 0; c < d; ++c) centre[c] /= static_cast<double>(n);
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i)
+    for (size_t c = 0; c < d; ++c) {
+      b[i * d + c] -= centre[c];
+      sum += b[i * d + c] * b[i * d + c];
+    }
+  const double size = std::sqrt(sum);
+  if (!(size > 0)) return;
+  double cross[3][3] = {};
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t c = 0; c < d; ++c) b[i * d + c] /= size;
+    for (size_t p = 0; p < d; ++p)
+      for (size_t q = 0; q < d; ++q) cross[p][q] += a[i * d + p] * b[i * d + q];
+  }
+  T2DRealArray C(d, T1DRealVector(d));
+  for (size_t p = 0; p < d; ++p)
+    for (size_t q = 0; q < d; ++q) C[p][q] = cross[p][q];
+  const T2DRealArray rotation = ProcrustesRotation(std::move(C));
+  for (size_t i = 0; i < n; ++i) {
+    double moved[3] = {0, 0, 0};
+    for (size_t c = 0; c < d; ++c)
+      for (size_t q = 0; q < d; ++q) moved[c] += b[i * d + q] * rotation[q][c];
+    for (size_t c = 0; c < d; ++c) b[i * d + c] = moved[c];
+  }
 }
 
 void ScaleTableRowByCosRho(TDatasetTable& t, size_t r, size_t ref, bool inverse)
@@ -112,7 +153,8 @@ TProcrustesResult GeneralizedProcrustes(TDatasetTable& t, TProcrustesKind kind,
   if (n < 2) throw EProcrustesInput("A superimposition needs at least two datasets.");
   TProcrustesResult result;
   t.rows[0] = t.rows[1];
-  for (size_t r = 0; r <= n; ++r) CenterAndScaleTableRow(t, r);
+  CenterAndScaleTableRow(t, 0);
+  ForEachDatasetRow(t, [&t](size_t r) { CenterAndScaleTableRow(t, r); });
   const size_t w = static_cast<size_t>(t.Width());
   // The previous consensus is kept at full precision: compared with a rounded copy
   // the change could never fall below the rounding error and the iteration would run
@@ -139,8 +181,8 @@ TProcrustesResult GeneralizedProcrustes(TDatasetTable& t, TProcrustesKind kind,
   } while (result.change >= kProcrustesTolerance && result.iterations < kProcrustesMaxIterations);
 
   if (projection == TTangentProjection::Orthogonal)
-    ProjectOrthogonally(t);
+    ForEachDatasetRow(t, [&t](size_t r) { ProjectRowOrthogonally(t, r); });
   else if (projection == TTangentProjection::Stereographic)
-    for (size_t r = 1; r <= n; ++r) ScaleTableRowByCosRho(t, r, 0, true);
+    ForEachDatasetRow(t, [&t](size_t r) { ScaleTableRowByCosRho(t, r, 0, true); });
   return result;
 }

@@ -22,6 +22,7 @@ struct TMarkerVertex {
   vector3 pos;
   float size;
   float outlineWidth;
+  float reach;  // plot units from the centre to the farthest point of the figure
   float kind;
   v4Byte fill;
   v4Byte outline;
@@ -32,24 +33,19 @@ const char* const kMarkerVertex = R"(#version 330
 in vec3 markerPos;
 in float markerSize;
 in float markerOutline;
+in float markerReach;
 in float markerKind;
 in vec4 markerFill;
 in vec4 markerLine;
 in vec4 markerPick;
 uniform mat4 sdrModelViewProjectionMatrix;
-uniform vec3 side;
-uniform vec3 up;
 uniform vec4 viewport;
-uniform float reach;
+uniform float pixelsPerUnit;
 uniform int picking;
 flat out vec4 vFill;
 flat out vec4 vLine;
-flat out vec2 vCentre;
-flat out mat2 vToPlane;
-flat out float vSize;
-flat out float vOutline;
-flat out int vType;
-flat out int vFilled;
+flat out vec4 vGeometry;  // centre in pixels, size, outline width
+flat out int vKind;
 vec4 Output(vec4 color) {
   vec4 linear = vec4(pow(color.rgb, vec3(2.2)), color.a);
 )";
@@ -58,22 +54,12 @@ vec4 Output(vec4 color) {
 const char* const kMarkerVertexMain = R"(
 void main() {
   vec4 c = sdrModelViewProjectionMatrix * vec4(markerPos, 1.0);
-  vec2 centre = c.xy / c.w;
-  vec2 halfView = viewport.zw * 0.5;
-  vec4 s = sdrModelViewProjectionMatrix * vec4(markerPos + side, 1.0);
-  vec4 u = sdrModelViewProjectionMatrix * vec4(markerPos + up, 1.0);
-  mat2 toPixels = mat2((s.xy / s.w - centre) * halfView, (u.xy / u.w - centre) * halfView);
-  vToPlane = inverse(toPixels);
-  vCentre = viewport.xy + (centre + 1.0) * halfView;
+  vGeometry = vec4(viewport.xy + (c.xy / c.w + 1.0) * viewport.zw * 0.5, markerSize, markerOutline);
   vFill = picking != 0 ? markerPick : Output(markerFill);
   vLine = picking != 0 ? markerPick : Output(markerLine);
-  vSize = markerSize;
-  vOutline = markerOutline;
-  int kind = int(markerKind + 0.5);
-  vType = kind % 16;
-  vFilled = kind / 16;
-  float pixels = max(length(toPixels[0]), length(toPixels[1]));
-  gl_PointSize = 2.0 * reach * pixels + 2.0;
+  vKind = int(markerKind + 0.5);
+  // Half a pixel beyond the figure on every side keeps pixel centres on its edge inside.
+  gl_PointSize = 2.0 * markerReach * pixelsPerUnit + 1.0;
   // Markers that cannot be picked are left out of the picking pass.
   gl_Position = picking != 0 && markerPick.a == 0.0 ? vec4(2.0, 2.0, 2.0, 1.0) : c;
 }
@@ -84,13 +70,17 @@ void main() {
 const char* const kMarkerFragment = R"(#version 330
 flat in vec4 vFill;
 flat in vec4 vLine;
-flat in vec2 vCentre;
-flat in mat2 vToPlane;
-flat in float vSize;
-flat in float vOutline;
-flat in int vType;
-flat in int vFilled;
+flat in vec4 vGeometry;
+flat in int vKind;
+// The marker's values, unpacked from the few inputs that carry them (each input costs
+// the rasterizer work per marker).
+vec2 vCentre;
+float vSize;
+float vOutline;
+int vType;
+int vFilled;
 uniform float pixel;
+uniform mat2 toPlane;
 uniform int picking;
 layout(location=0) out vec4 outColor;
 float EdgeNorm(vec2 p, vec2 a, vec2 b) {
@@ -119,7 +109,12 @@ float Norm(vec2 p) {
   return n / 0.9914449;
 }
 void main() {
-  vec2 p = vToPlane * (gl_FragCoord.xy - vCentre);
+  vCentre = vGeometry.xy;
+  vSize = vGeometry.z;
+  vOutline = vGeometry.w;
+  vType = vKind % 16;
+  vFilled = vKind / 16;
+  vec2 p = toPlane * (gl_FragCoord.xy - vCentre);
   vec4 color;
   if (vSize < pixel) {
     float s = vSize + (vOutline >= pixel / 2.0 ? vOutline / 2.0 : 0.0);
@@ -251,9 +246,10 @@ void TPlotGLScene::UploadMarkers()
   markerReach_ = 0;
   for (const TPlotMarker& m : scene_.markers) {
     if (m.size <= 0) continue;
-    data.push_back({m.pos, m.size, m.outlineWidth, float(m.type % 16 + (m.filled ? 16 : 0)),
+    const float reach = Reach(m);
+    data.push_back({m.pos, m.size, m.outlineWidth, reach, float(m.type % 16 + (m.filled ? 16 : 0)),
                     m.fill, m.outline, m.pickId > 0 ? PickColor(m.pickId) : v4Byte{0, 0, 0, 0}});
-    markerReach_ = std::max(markerReach_, Reach(m));
+    markerReach_ = std::max(markerReach_, reach);
   }
   markerCount_ = int32_t(data.size());
   if (!markerVao_) markerVao_ = TGLVertexArray::Generate();
@@ -269,6 +265,7 @@ void TPlotGLScene::UploadMarkers()
   PointAttribute(program, "markerSize", 1, GL_FLOAT, false, offsetof(TMarkerVertex, size), stride);
   PointAttribute(program, "markerOutline", 1, GL_FLOAT, false,
                  offsetof(TMarkerVertex, outlineWidth), stride);
+  PointAttribute(program, "markerReach", 1, GL_FLOAT, false, offsetof(TMarkerVertex, reach), stride);
   PointAttribute(program, "markerKind", 1, GL_FLOAT, false, offsetof(TMarkerVertex, kind), stride);
   PointAttribute(program, "markerFill", 4, GL_UNSIGNED_BYTE, true, offsetof(TMarkerVertex, fill),
                  stride);
@@ -345,23 +342,35 @@ void TPlotGLScene::DrawMarkers(const vector3& side, const vector3& up, float pix
   if (markerCount_ == 0) return;
   GLfloat range[2] = {1, 1};
   glGetFloatv(GL_POINT_SIZE_RANGE, range);
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const TMatrix4f mvp = CurrentMVP();
+  // The plot's projection is orthographic, so the figures' plane maps to pixels by one
+  // matrix for every marker: side and up in pixels, worked out here once.
+  const auto pixels = [&](const vector3& v, int axis) {
+    return (mvp[axis] * v[0] + mvp[4 + axis] * v[1] + mvp[8 + axis] * v[2]) * float(viewport[2 + axis]) / 2;
+  };
+  const float sx = pixels(side, 0), sy = pixels(side, 1), ux = pixels(up, 0), uy = pixels(up, 1);
+  const float det = sx * uy - ux * sy;
+  const bool affine = mvp[3] == 0 && mvp[7] == 0 && mvp[11] == 0 && mvp[15] == 1;
+  // Each sprite is as large as its own figure needs.
+  const float pixelsPerUnit = std::max(std::hypot(sx, sy), std::hypot(ux, uy));
   const uint32_t program = MarkerProgram();
-  // Sprites larger than the implementation allows are drawn as triangles.
-  if (program == 0 || !markerVao_ || 2 * markerReach_ / pixel + 4 > range[1]) {
+  // Sprites larger than the implementation allows, or a projection the sprites cannot
+  // follow, are drawn as triangles.
+  if (program == 0 || !markerVao_ || !affine || det == 0 ||
+      2 * markerReach_ * pixelsPerUnit + 3 > range[1]) {
     DrawMarkerTriangles(side, up, pixel, picking);
     return;
   }
-  GLint viewport[4] = {0, 0, 1, 1};
-  glGetIntegerv(GL_VIEWPORT, viewport);
   const TProgramUse use(program);
-  const TMatrix4f mvp = CurrentMVP();
   glUniformMatrix4fv(glGetUniformLocation(program, "sdrModelViewProjectionMatrix"), 1, GL_FALSE,
                      mvp.data());
-  glUniform3f(glGetUniformLocation(program, "side"), side[0], side[1], side[2]);
-  glUniform3f(glGetUniformLocation(program, "up"), up[0], up[1], up[2]);
+  const GLfloat toPlane[4] = {uy / det, -sy / det, -ux / det, sx / det};  // by columns
+  glUniformMatrix2fv(glGetUniformLocation(program, "toPlane"), 1, GL_FALSE, toPlane);
   glUniform4f(glGetUniformLocation(program, "viewport"), float(viewport[0]), float(viewport[1]),
               float(viewport[2]), float(viewport[3]));
-  glUniform1f(glGetUniformLocation(program, "reach"), markerReach_);
+  glUniform1f(glGetUniformLocation(program, "pixelsPerUnit"), pixelsPerUnit);
   glUniform1f(glGetUniformLocation(program, "pixel"), pixel);
   glUniform1i(glGetUniformLocation(program, "picking"), picking ? 1 : 0);
   glEnable(GL_PROGRAM_POINT_SIZE);

@@ -60,6 +60,7 @@ private:
   TGLVertexArray markerVao_;
   TGLBuffer markerVbo_;
   int32_t markerCount_ = 0;
-  // The largest reach of a marker from its centre, plot units (the sprite's size).
+  // The largest reach of a marker from its centre, plot units: whether the sprites fit
+  // the largest point size of the driver.
   float markerReach_ = 0;
 };
