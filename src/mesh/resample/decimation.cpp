@@ -3,8 +3,10 @@
 // bends around the vertex that goes, so flat regions thin out first and creases last.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
@@ -15,10 +17,40 @@ namespace {
 
 constexpr int32_t CandidatesPerCollapse = 20;
 
+// The draws of a collapse are known ahead (the generator's next values), and on a large
+// mesh each lands on a cold part of memory. Touching the triangles, their end vertices and
+// the twins' triangles of all of them first lets those cache misses overlap instead of
+// following one another; the generator is left as it was.
+void PrefetchCandidates(const TMeshSurface& m, int32_t halves)
+{
+  if (halves == 0) return;
+  const uint32_t seed = MeshRandSeed;
+  std::array<int32_t, CandidatesPerCollapse> drawn;
+  for (int32_t& h : drawn) {
+    h = MeshRandom(halves);
+    __builtin_prefetch(&m.edges[size_t(h)]);
+  }
+  MeshRandSeed = seed;
+  for (int32_t h : drawn) {
+    const TMeshEdge& e = m.edges[size_t(h)];
+    __builtin_prefetch(&m.vertices[size_t(e.v)]);
+    __builtin_prefetch(&m.vertices[size_t(m.edges[size_t(MeshPrev(h))].v)]);
+    if (e.e >= 0) __builtin_prefetch(&m.edges[size_t(e.e)]);
+  }
+  for (int32_t h : drawn) {
+    const int32_t head = m.vertices[size_t(m.edges[size_t(h)].v)].e;
+    const int32_t tail = m.vertices[size_t(m.edges[size_t(MeshPrev(h))].v)].e;
+    if (head >= 0) __builtin_prefetch(&m.edges[size_t(head)]);
+    if (tail >= 0) __builtin_prefetch(&m.edges[size_t(tail)]);
+  }
+}
+
 // Every corner gets its own texture coordinate, a copy of the one it used.
 void TextureCoordinatePerCorner(TMeshSurface& m)
 {
-  std::vector<TMeshTexVertex> own(m.edges.size());
+  std::vector<TMeshTexVertex> own;
+  ReserveLargeVector(own, m.edges.size());
+  own.resize(m.edges.size());
   for (size_t h = 0; h < m.edges.size(); ++h) {
     own[h] = m.texVertices[size_t(m.edges[h].t)];
     m.edges[h].t = int32_t(h);
@@ -88,6 +120,7 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
     if (!LongProcessGoOn()) break;
     TCandidate best;
     bool found = true;
+    PrefetchCandidates(*this, int32_t(edges.size()));
     for (int32_t k = 0; k < CandidatesPerCollapse && found; ++k) {
       const int32_t halves = int32_t(edges.size());
       found = false;

@@ -11,7 +11,8 @@
 namespace {
 
 // Scratch lists reused from call to call: a decimation runs millions of tests.
-thread_local T1DIntegerArray ringA, ringB, fanScratch;
+thread_local T1DIntegerArray ringA, ringB, fanScratch, lastFan;
+thread_local std::array<T1DIntegerArray, 4> collapseFans;
 
 // Every triangle around centre that does not hold other turns its normal by less than
 // about 20 degrees when centre moves to mid.
@@ -61,6 +62,9 @@ bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoun
   for (int32_t a : ringA) shared += int32_t(std::count(ringB.begin(), ringB.end(), a));
   if (tw < 0 ? shared != 1 : (shared != 2 || ringA.size() == 3)) return false;
   if (preventFlip) {
+    // The fan tests read every ring vertex's position: ask for all of them at once.
+    for (int32_t v : ringA) __builtin_prefetch(&vertices[size_t(v)].x);
+    for (int32_t v : ringB) __builtin_prefetch(&vertices[size_t(v)].x);
     const TMeshVertex &p = vertices[size_t(aV)], &q = vertices[size_t(other)];
     const vector3 mid{float((double(p.x) + q.x) / 2), float((double(p.y) + q.y) / 2),
                       float((double(p.z) + q.z) / 2)};
@@ -108,9 +112,11 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
   const TMeshTexVertex mid{float((double(t1.tx) + t2.tx) * 0.5),
                            float((double(t1.ty) + t2.ty) * 0.5)};
 
-  std::array<T1DIntegerArray, 4> fan;
-  for (size_t p = 0; p < 4; ++p)
+  std::array<T1DIntegerArray, 4>& fan = collapseFans;
+  for (size_t p = 0; p < 4; ++p) {
+    fan[p].clear();
     if (quad[p] >= 0) GetEmanatingEdges(quad[p], fan[p]);
+  }
   for (size_t p = 0; p < 2; ++p)
     for (int32_t g : fan[p]) texVertices[size_t(edges[size_t(MeshPrev(g))].t)] = mid;
 
@@ -127,7 +133,6 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
 
   // Vertices left without triangles are exchanged with the last live vertex, then cut off.
   int32_t count = 0;
-  T1DIntegerArray lastFan;
   const auto rename = [&](const T1DIntegerArray& fanOf, int32_t from, int32_t to) {
     for (int32_t g : fanOf)
       for (int32_t h = g - g % 3; h < g - g % 3 + 3; ++h)
