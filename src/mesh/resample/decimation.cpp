@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
@@ -43,6 +44,16 @@ void PrefetchCandidates(const TMeshSurface& m, int32_t halves)
     if (head >= 0) __builtin_prefetch(&m.edges[size_t(head)]);
     if (tail >= 0) __builtin_prefetch(&m.edges[size_t(tail)]);
   }
+  // The ring walks cross to the neighbours of those triangles next.
+  for (int32_t h : drawn)
+    for (int32_t end : {h, MeshPrev(h)}) {
+      const int32_t out = m.vertices[size_t(m.edges[size_t(end)].v)].e;
+      if (out < 0) continue;
+      for (int32_t g : {out, MeshNext(out), MeshPrev(out)}) {
+        const int32_t twin = m.edges[size_t(g)].e;
+        if (twin >= 0) __builtin_prefetch(&m.edges[size_t(twin)]);
+      }
+    }
 }
 
 // Every corner gets its own texture coordinate, a copy of the one it used.
@@ -56,6 +67,24 @@ void TextureCoordinatePerCorner(TMeshSurface& m)
     m.edges[h].t = int32_t(h);
   }
   m.texVertices = std::move(own);
+}
+
+// When every corner uses the same texture coordinate (an untextured mesh), the midpoints the
+// collapses write are that coordinate again, bit for bit: the corners can share one entry
+// until the end instead of writing a list as long as the half-edges all over at each
+// collapse. Not for NaN, whose halving need not keep its bits.
+bool ShareOneTextureCoordinate(TMeshSurface& m)
+{
+  if (m.edges.empty()) return false;
+  const TMeshTexVertex first = m.texVertices[size_t(m.edges[0].t)];
+  if (std::isnan(first.tx) || std::isnan(first.ty)) return false;
+  for (const TMeshEdge& e : m.edges) {
+    const TMeshTexVertex c = m.texVertices[size_t(e.t)];
+    if (std::memcmp(&c, &first, sizeof c) != 0) return false;
+  }
+  m.texVertices.assign(1, first);
+  for (TMeshEdge& e : m.edges) e.t = 0;
+  return true;
 }
 
 vector3 FaceNormal(const TMeshSurface& m, int32_t tri)
@@ -106,7 +135,7 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
   if (percent == 0 || vertices.size() < 3) return;
   ClearMeshHolesInfo();
   std::fill(groupingTris.begin(), groupingTris.end(), uint8_t(0));
-  TextureCoordinatePerCorner(*this);
+  if (!ShareOneTextureCoordinate(*this)) TextureCoordinatePerCorner(*this);
   int32_t n = int32_t(vertices.size());
   const int32_t target = std::max(4, int32_t(std::nearbyint(double(n) * (100 - percent) / 100)));
   MeshRandSeed = 2;

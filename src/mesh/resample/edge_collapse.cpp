@@ -33,6 +33,73 @@ bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const 
   return true;
 }
 
+// One vertex's ring neighbours, walked a step at a time, in the order and with the border
+// answer of GetRingNeighbourhood.
+class TRingWalk {
+public:
+  TRingWalk(const TMeshSurface& m, int32_t v, T1DIntegerArray& ring) : m_(m), ring_(ring)
+  {
+    ring_.clear();
+    e0_ = e_ = m.vertices[size_t(v)].e;
+    if (e0_ < 0) phase_ = Done;
+  }
+  bool Border() const { return border_; }
+
+  // One turn of the walk; false once it has ended.
+  bool Step()
+  {
+    if (phase_ == Forward) {
+      ring_.push_back(m_.edges[size_t(e_)].v);
+      const int32_t p = MeshPrev(e_);
+      e_ = Twin(p);
+      if (e_ < 0) {
+        border_ = true;
+        ring_.push_back(m_.edges[size_t(MeshPrev(p))].v);
+        c_ = Twin(e0_);
+        steps_ = 0;
+        phase_ = Back;
+      } else if (e_ == e0_ || ++steps_ > MeshWalkLimit) {
+        phase_ = Done;
+      }
+    } else if (phase_ == Back) {
+      if (c_ < 0 || steps_ > MeshWalkLimit) {
+        phase_ = Done;
+      } else {
+        ring_.push_back(m_.edges[size_t(MeshNext(c_))].v);
+        c_ = Twin(MeshNext(c_));
+        ++steps_;
+      }
+    }
+    return phase_ != Done;
+  }
+
+private:
+  enum TPhase { Forward, Back, Done };
+  int32_t Twin(int32_t h) const
+  {
+    const int32_t t = m_.edges[size_t(h)].e;
+    return t < int32_t(m_.edges.size()) ? t : -1;
+  }
+  const TMeshSurface& m_;
+  T1DIntegerArray& ring_;
+  int32_t e0_ = -1, e_ = -1, c_ = -1, steps_ = 0;
+  TPhase phase_ = Forward;
+  bool border_ = false;
+};
+
+// Both ends' rings, walked in step: each step of a walk waits on a twin that is often a
+// cache miss, and two walks in step wait on two at once.
+void WalkBothRings(const TMeshSurface& m, int32_t a, int32_t b, bool& aBorder, bool& bBorder)
+{
+  TRingWalk walkA(m, a, ringA), walkB(m, b, ringB);
+  for (bool goA = true, goB = true; goA || goB;) {
+    if (goA) goA = walkA.Step();
+    if (goB) goB = walkB.Step();
+  }
+  aBorder = walkA.Border();
+  bBorder = walkB.Border();
+}
+
 }  // namespace
 
 bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary,
@@ -44,10 +111,9 @@ bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoun
                                     edges[size_t(MeshNext(theEdge))].v,
                                     tw >= 0 ? edges[size_t(MeshNext(tw))].v : -1};
   const int32_t other = aV == quad[0] ? quad[1] : quad[0];
-  // The ring walks tell the border too: one walk per end, on a large mesh each a cache miss.
+  // The ring walks tell the border too.
   bool aVBorder, otherBorder;
-  GetRingNeighbourhood(aV, ringA, aVBorder);
-  GetRingNeighbourhood(other, ringB, otherBorder);
+  WalkBothRings(*this, aV, other, aVBorder, otherBorder);
   if (respectBoundary && (aVBorder || otherBorder)) return false;
   // An inner edge between two border vertices pinches the surface unless the twin's
   // triangle is an ear of the border.
