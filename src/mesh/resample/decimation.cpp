@@ -12,49 +12,70 @@
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/collapse_tests.h"
 #include "mesh/resample/resample_common.h"
 
 namespace {
 
 constexpr int32_t CandidatesPerCollapse = 20;
 
-// The draws of a collapse are known ahead (the generator's next values), and on a large
-// mesh each lands on a cold part of memory. Touching the triangles, their end vertices and
-// the twins' triangles of all of them first lets those cache misses overlap instead of
-// following one another; the generator is left as it was.
-void PrefetchCandidates(const TMeshSurface& m, int32_t halves)
-{
-  if (halves == 0) return;
-  const uint32_t seed = MeshRandSeed;
-  std::array<int32_t, CandidatesPerCollapse> drawn;
-  for (int32_t& h : drawn) {
-    h = MeshRandom(halves);
-    __builtin_prefetch(&m.edges[size_t(h)]);
-  }
-  MeshRandSeed = seed;
-  for (int32_t h : drawn) {
-    const TMeshEdge& e = m.edges[size_t(h)];
-    __builtin_prefetch(&m.vertices[size_t(e.v)]);
-    __builtin_prefetch(&m.vertices[size_t(m.edges[size_t(MeshPrev(h))].v)]);
-    if (e.e >= 0) __builtin_prefetch(&m.edges[size_t(e.e)]);
-  }
-  for (int32_t h : drawn) {
-    const int32_t head = m.vertices[size_t(m.edges[size_t(h)].v)].e;
-    const int32_t tail = m.vertices[size_t(m.edges[size_t(MeshPrev(h))].v)].e;
-    if (head >= 0) __builtin_prefetch(&m.edges[size_t(head)]);
-    if (tail >= 0) __builtin_prefetch(&m.edges[size_t(tail)]);
-  }
-  // The ring walks cross to the neighbours of those triangles next.
-  for (int32_t h : drawn)
-    for (int32_t end : {h, MeshPrev(h)}) {
-      const int32_t out = m.vertices[size_t(m.edges[size_t(end)].v)].e;
-      if (out < 0) continue;
-      for (int32_t g : {out, MeshNext(out), MeshPrev(out)}) {
-        const int32_t twin = m.edges[size_t(g)].e;
-        if (twin >= 0) __builtin_prefetch(&m.edges[size_t(twin)]);
+// The next draws of the generator, each tested as EdgeCollapsible(h, head of h, ...) would,
+// side by side: on a large mesh every draw lands on a cold part of memory, and walking all
+// their rings a step at a time over all of them lets those cache misses overlap instead of
+// following one another.
+class TCandidateBatch {
+public:
+  void Test(const TMeshSurface& m, int32_t count, bool respectBoundary, bool preventFlip)
+  {
+    const int32_t halves = int32_t(m.edges.size());
+    if (draws_.size() < size_t(count)) draws_.resize(size_t(count));
+    walks_.clear();
+    for (int32_t i = 0; i < count; ++i) {
+      draws_[size_t(i)].h = MeshRandom(halves);
+      __builtin_prefetch(&m.edges[size_t(draws_[size_t(i)].h)]);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      TDraw& d = draws_[size_t(i)];
+      d.accepted = m.edges[size_t(d.h)].e >= TwinOpen;
+      if (!d.accepted) continue;
+      d.walk = walks_.size();
+      walks_.emplace_back(m, m.edges[size_t(d.h)].v, d.ringOfHead);
+      walks_.emplace_back(m, m.edges[size_t(MeshPrev(d.h))].v, d.ringOfTail);
+    }
+    for (bool going = true; going;) {
+      going = false;
+      for (TRingWalk& w : walks_) going = w.Step() || going;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      TDraw& d = draws_[size_t(i)];
+      if (d.accepted)
+        d.accepted =
+            CollapseTopologyAllows(m, d.h, respectBoundary, d.ringOfHead, walks_[d.walk].Border(),
+                                   d.ringOfTail, walks_[d.walk + 1].Border());
+      if (d.accepted && preventFlip) {
+        for (int32_t v : d.ringOfHead) __builtin_prefetch(&m.vertices[size_t(v)].x);
+        for (int32_t v : d.ringOfTail) __builtin_prefetch(&m.vertices[size_t(v)].x);
       }
     }
-}
+    if (!preventFlip) return;
+    for (int32_t i = 0; i < count; ++i) {
+      TDraw& d = draws_[size_t(i)];
+      if (d.accepted) d.accepted = CollapseKeepsFacing(m, d.h, m.edges[size_t(d.h)].v);
+    }
+  }
+  int32_t Edge(int32_t i) const { return draws_[size_t(i)].h; }
+  bool Accepted(int32_t i) const { return draws_[size_t(i)].accepted; }
+
+private:
+  struct TDraw {
+    int32_t h = 0;
+    bool accepted = false;
+    size_t walk = 0;  // the head's walk; the tail's follows
+    T1DIntegerArray ringOfHead, ringOfTail;
+  };
+  std::vector<TDraw> draws_;
+  std::vector<TRingWalk> walks_;
+};
 
 // Every corner gets its own texture coordinate, a copy of the one it used.
 void TextureCoordinatePerCorner(TMeshSurface& m)
@@ -144,22 +165,33 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
   const int32_t reduction = std::max(1, n - target), start = n;
   int32_t sinceStep = 0;
   T1DIntegerArray fan;
+  TCandidateBatch batch;
   vectori4 vDeleted, vShifted, vShiftTo;
   do {
     if (!LongProcessGoOn()) break;
+    const int32_t halves = int32_t(edges.size()), drawLimit = halves / 2 + 1;
     TCandidate best;
-    bool found = true;
-    PrefetchCandidates(*this, int32_t(edges.size()));
-    for (int32_t k = 0; k < CandidatesPerCollapse && found; ++k) {
-      const int32_t halves = int32_t(edges.size());
-      found = false;
-      for (int32_t draw = 0; draw <= halves / 2 && !found; ++draw) {
-        const int32_t h = MeshRandom(halves);
-        const int32_t B = edges[size_t(h)].v;
-        if (!EdgeCollapsible(h, B, aStruct.bool1, aStruct.bool2)) continue;
-        found = true;
+    bool found = halves > 0;
+    int32_t accepted = 0, missed = 0;
+    while (found && accepted < CandidatesPerCollapse) {
+      const uint32_t seed = MeshRandSeed;
+      const int32_t count = CandidatesPerCollapse - accepted;
+      batch.Test(*this, count, aStruct.bool1, aStruct.bool2);
+      for (int32_t i = 0; i < count; ++i) {
+        if (!batch.Accepted(i)) {
+          if (++missed < drawLimit) continue;
+          // No collapsible edge within the allowed draws: the generator is left just
+          // after the last of them.
+          MeshRandSeed = seed;
+          for (int32_t j = 0; j <= i; ++j) MeshRandom(halves);
+          found = false;
+          break;
+        }
+        missed = 0;
+        ++accepted;
+        const int32_t h = batch.Edge(i);
         const float cost = CollapseCost(*this, h, fan);
-        if (best.h < 0 || cost < best.cost) best = {h, B, cost};
+        if (best.h < 0 || cost < best.cost) best = {h, edges[size_t(h)].v, cost};
       }
     }
     if (!found) break;

@@ -6,6 +6,7 @@
 
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/collapse_tests.h"
 #include "mesh/resample/resample_common.h"
 
 namespace {
@@ -33,59 +34,19 @@ bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const 
   return true;
 }
 
-// One vertex's ring neighbours, walked a step at a time, in the order and with the border
-// answer of GetRingNeighbourhood.
-class TRingWalk {
-public:
-  TRingWalk(const TMeshSurface& m, int32_t v, T1DIntegerArray& ring) : m_(m), ring_(ring)
-  {
-    ring_.clear();
-    e0_ = e_ = m.vertices[size_t(v)].e;
-    if (e0_ < 0) phase_ = Done;
-  }
-  bool Border() const { return border_; }
+// The four vertices of a collapse: the edge's head and tail, its apex, the twin's apex or -1.
+std::array<int32_t, 4> CollapseQuad(const TMeshSurface& m, int32_t h)
+{
+  const int32_t tw = m.edges[size_t(h)].e;
+  return {m.edges[size_t(h)].v, m.edges[size_t(MeshPrev(h))].v, m.edges[size_t(MeshNext(h))].v,
+          tw >= 0 ? m.edges[size_t(MeshNext(tw))].v : -1};
+}
 
-  // One turn of the walk; false once it has ended.
-  bool Step()
-  {
-    if (phase_ == Forward) {
-      ring_.push_back(m_.edges[size_t(e_)].v);
-      const int32_t p = MeshPrev(e_);
-      e_ = Twin(p);
-      if (e_ < 0) {
-        border_ = true;
-        ring_.push_back(m_.edges[size_t(MeshPrev(p))].v);
-        c_ = Twin(e0_);
-        steps_ = 0;
-        phase_ = Back;
-      } else if (e_ == e0_ || ++steps_ > MeshWalkLimit) {
-        phase_ = Done;
-      }
-    } else if (phase_ == Back) {
-      if (c_ < 0 || steps_ > MeshWalkLimit) {
-        phase_ = Done;
-      } else {
-        ring_.push_back(m_.edges[size_t(MeshNext(c_))].v);
-        c_ = Twin(MeshNext(c_));
-        ++steps_;
-      }
-    }
-    return phase_ != Done;
-  }
-
-private:
-  enum TPhase { Forward, Back, Done };
-  int32_t Twin(int32_t h) const
-  {
-    const int32_t t = m_.edges[size_t(h)].e;
-    return t < int32_t(m_.edges.size()) ? t : -1;
-  }
-  const TMeshSurface& m_;
-  T1DIntegerArray& ring_;
-  int32_t e0_ = -1, e_ = -1, c_ = -1, steps_ = 0;
-  TPhase phase_ = Forward;
-  bool border_ = false;
-};
+int32_t OtherEnd(const TMeshSurface& m, int32_t h, int32_t aV)
+{
+  const int32_t head = m.edges[size_t(h)].v;
+  return aV == head ? m.edges[size_t(MeshPrev(h))].v : head;
+}
 
 // Both ends' rings, walked in step: each step of a walk waits on a twin that is often a
 // cache miss, and two walks in step wait on two at once.
@@ -102,42 +63,52 @@ void WalkBothRings(const TMeshSurface& m, int32_t a, int32_t b, bool& aBorder, b
 
 }  // namespace
 
-bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary,
-                                   bool preventFlip) const
+bool CollapseTopologyAllows(const TMeshSurface& m, int32_t theEdge, bool respectBoundary,
+                            const T1DIntegerArray& ringOfAV, bool aVBorder,
+                            const T1DIntegerArray& ringOfOther, bool otherBorder)
 {
-  const int32_t tw = edges[size_t(theEdge)].e;
+  const int32_t tw = m.edges[size_t(theEdge)].e;
   if (tw < TwinOpen) return false;
-  const std::array<int32_t, 4> quad{edges[size_t(theEdge)].v, edges[size_t(MeshPrev(theEdge))].v,
-                                    edges[size_t(MeshNext(theEdge))].v,
-                                    tw >= 0 ? edges[size_t(MeshNext(tw))].v : -1};
-  const int32_t other = aV == quad[0] ? quad[1] : quad[0];
-  // The ring walks tell the border too.
-  bool aVBorder, otherBorder;
-  WalkBothRings(*this, aV, other, aVBorder, otherBorder);
+  const std::array<int32_t, 4> quad = CollapseQuad(m, theEdge);
   if (respectBoundary && (aVBorder || otherBorder)) return false;
   // An inner edge between two border vertices pinches the surface unless the twin's
   // triangle is an ear of the border.
   if (aVBorder && otherBorder && tw >= 0 &&
-      (edges[size_t(MeshNext(tw))].e >= 0 || edges[size_t(MeshPrev(tw))].e >= 0))
+      (m.edges[size_t(MeshNext(tw))].e >= 0 || m.edges[size_t(MeshPrev(tw))].e >= 0))
     return false;
   for (int i = 0; i < 4; ++i)
     for (int j = i + 1; j < 4; ++j)
       if (quad[size_t(i)] >= 0 && quad[size_t(i)] == quad[size_t(j)]) return false;
   // Link condition: the two ends share exactly the apexes of the edge's triangles.
   int32_t shared = 0;
-  for (int32_t a : ringA) shared += int32_t(std::count(ringB.begin(), ringB.end(), a));
-  if (tw < 0 ? shared != 1 : (shared != 2 || ringA.size() == 3)) return false;
-  if (preventFlip) {
-    // The fan tests read every ring vertex's position: ask for all of them at once.
-    for (int32_t v : ringA) __builtin_prefetch(&vertices[size_t(v)].x);
-    for (int32_t v : ringB) __builtin_prefetch(&vertices[size_t(v)].x);
-    const TMeshVertex &p = vertices[size_t(aV)], &q = vertices[size_t(other)];
-    const vector3 mid{float((double(p.x) + q.x) / 2), float((double(p.y) + q.y) / 2),
-                      float((double(p.z) + q.z) / 2)};
-    if (!FanKeepsFacing(*this, aV, other, mid) || !FanKeepsFacing(*this, other, aV, mid))
-      return false;
-  }
-  return true;
+  for (int32_t a : ringOfAV)
+    shared += int32_t(std::count(ringOfOther.begin(), ringOfOther.end(), a));
+  return tw < 0 ? shared == 1 : (shared == 2 && ringOfAV.size() != 3);
+}
+
+bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV)
+{
+  const int32_t other = OtherEnd(m, theEdge, aV);
+  const TMeshVertex &p = m.vertices[size_t(aV)], &q = m.vertices[size_t(other)];
+  const vector3 mid{float((double(p.x) + q.x) / 2), float((double(p.y) + q.y) / 2),
+                    float((double(p.z) + q.z) / 2)};
+  return FanKeepsFacing(m, aV, other, mid) && FanKeepsFacing(m, other, aV, mid);
+}
+
+bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary,
+                                   bool preventFlip) const
+{
+  if (edges[size_t(theEdge)].e < TwinOpen) return false;
+  // The ring walks tell the border too.
+  bool aVBorder, otherBorder;
+  WalkBothRings(*this, aV, OtherEnd(*this, theEdge, aV), aVBorder, otherBorder);
+  if (!CollapseTopologyAllows(*this, theEdge, respectBoundary, ringA, aVBorder, ringB, otherBorder))
+    return false;
+  if (!preventFlip) return true;
+  // The fan tests read every ring vertex's position: ask for all of them at once.
+  for (int32_t v : ringA) __builtin_prefetch(&vertices[size_t(v)].x);
+  for (int32_t v : ringB) __builtin_prefetch(&vertices[size_t(v)].x);
+  return CollapseKeepsFacing(*this, theEdge, aV);
 }
 
 int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted,
@@ -149,9 +120,7 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
   vShiftTo.fill(-1);
   const int32_t tw = edges[size_t(theEdge)].e;
   std::array<int32_t, 2> dead{theEdge - theEdge % 3, tw >= 0 ? tw - tw % 3 : -1};
-  std::array<int32_t, 4> quad{edges[size_t(theEdge)].v, edges[size_t(MeshPrev(theEdge))].v,
-                              edges[size_t(MeshNext(theEdge))].v,
-                              tw >= 0 ? edges[size_t(MeshNext(tw))].v : -1};
+  std::array<int32_t, 4> quad = CollapseQuad(*this, theEdge);
   if (aV == quad[1]) std::swap(quad[0], quad[1]);
 
   // The survivor takes the midpoint, or with retainBorder the border end's place.
