@@ -9,12 +9,15 @@
 #include "mesh/model/mesh_surface.h"
 
 // One vertex's ring neighbours, walked a step at a time, in the order and with the border
-// answer of GetRingNeighbourhood.
+// answer of GetRingNeighbourhood; with fan, also the half-edges leaving the vertex that
+// GetEmanatingEdges lists (in another order on a border).
 class TRingWalk {
 public:
-  TRingWalk(const TMeshSurface& m, int32_t v, T1DIntegerArray& ring) : m_(m), ring_(ring)
+  TRingWalk(const TMeshSurface& m, int32_t v, T1DIntegerArray& ring, T1DIntegerArray* fan = nullptr)
+      : m_(m), ring_(ring), fan_(fan)
   {
     ring_.clear();
+    if (fan_) fan_->clear();
     e0_ = e_ = m.vertices[size_t(v)].e;
     if (e0_ < 0)
       phase_ = Done;
@@ -28,12 +31,14 @@ public:
   {
     if (phase_ == Forward) {
       ring_.push_back(m_.edges[size_t(e_)].v);
+      if (fan_) fan_->push_back(e_);
       const int32_t p = MeshPrev(e_);
       e_ = Twin(p);
       if (e_ < 0) {
         border_ = true;
         ring_.push_back(m_.edges[size_t(MeshPrev(p))].v);
         c_ = Twin(e0_);
+        fanSteps_ = steps_;
         steps_ = 0;
         phase_ = Back;
       } else if (e_ == e0_ || ++steps_ > MeshWalkLimit) {
@@ -46,7 +51,10 @@ public:
         phase_ = Done;
       } else {
         ring_.push_back(m_.edges[size_t(MeshNext(c_))].v);
+        if (fan_ && fanGoing_) fan_->push_back(MeshNext(c_));
         c_ = Twin(MeshNext(c_));
+        // The leaving half-edges share one turn count over both ways round.
+        if (c_ < 0 || ++fanSteps_ > MeshWalkLimit) fanGoing_ = false;
         if (c_ >= 0) __builtin_prefetch(&m_.edges[size_t(c_)]);
         ++steps_;
       }
@@ -63,9 +71,10 @@ private:
   }
   const TMeshSurface& m_;
   T1DIntegerArray& ring_;
-  int32_t e0_ = -1, e_ = -1, c_ = -1, steps_ = 0;
+  T1DIntegerArray* fan_;
+  int32_t e0_ = -1, e_ = -1, c_ = -1, steps_ = 0, fanSteps_ = 0;
   TPhase phase_ = Forward;
-  bool border_ = false;
+  bool border_ = false, fanGoing_ = true;
 };
 
 // The topological tests of EdgeCollapsible(theEdge, aV, respectBoundary, ...) given the
@@ -75,5 +84,7 @@ bool CollapseTopologyAllows(const TMeshSurface& m, int32_t theEdge, bool respect
                             const T1DIntegerArray& ringOfOther, bool otherBorder);
 
 // The flip test of EdgeCollapsible: both ends moved to the midpoint turn no triangle
-// around them by about 20 degrees or more.
-bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV);
+// around them by about 20 degrees or more. fanOfAV and fanOfOther: the half-edges leaving
+// each end, in any order.
+bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV,
+                         const T1DIntegerArray& fanOfAV, const T1DIntegerArray& fanOfOther);

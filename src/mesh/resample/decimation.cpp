@@ -39,8 +39,8 @@ public:
       d.accepted = m.edges[size_t(d.h)].e >= TwinOpen;
       if (!d.accepted) continue;
       d.walk = walks_.size();
-      walks_.emplace_back(m, m.edges[size_t(d.h)].v, d.ringOfHead);
-      walks_.emplace_back(m, m.edges[size_t(MeshPrev(d.h))].v, d.ringOfTail);
+      walks_.emplace_back(m, m.edges[size_t(d.h)].v, d.ringOfHead, &d.fanOfHead);
+      walks_.emplace_back(m, m.edges[size_t(MeshPrev(d.h))].v, d.ringOfTail, &d.fanOfTail);
     }
     for (bool going = true; going;) {
       going = false;
@@ -60,10 +60,13 @@ public:
     if (!preventFlip) return;
     for (int32_t i = 0; i < count; ++i) {
       TDraw& d = draws_[size_t(i)];
-      if (d.accepted) d.accepted = CollapseKeepsFacing(m, d.h, m.edges[size_t(d.h)].v);
+      if (d.accepted)
+        d.accepted = CollapseKeepsFacing(m, d.h, m.edges[size_t(d.h)].v, d.fanOfHead, d.fanOfTail);
     }
   }
   int32_t Edge(int32_t i) const { return draws_[size_t(i)].h; }
+  // The half-edges leaving the head of draw i, when it was accepted.
+  const T1DIntegerArray& FanOfHead(int32_t i) const { return draws_[size_t(i)].fanOfHead; }
   bool Accepted(int32_t i) const { return draws_[size_t(i)].accepted; }
 
 private:
@@ -71,7 +74,7 @@ private:
     int32_t h = 0;
     bool accepted = false;
     size_t walk = 0;  // the head's walk; the tail's follows
-    T1DIntegerArray ringOfHead, ringOfTail;
+    T1DIntegerArray ringOfHead, ringOfTail, fanOfHead, fanOfTail;
   };
   std::vector<TDraw> draws_;
   std::vector<TRingWalk> walks_;
@@ -123,13 +126,12 @@ struct TCandidate {
 
 // The length of h weighted by the largest, over the triangles staying around its head, of
 // the smallest normal deviation from the two triangles that go.
-float CollapseCost(const TMeshSurface& m, int32_t h, T1DIntegerArray& fan)
+// fan: the half-edges leaving the head of h, in any order.
+float CollapseCost(const TMeshSurface& m, int32_t h, const T1DIntegerArray& fan)
 {
   const int32_t B = m.edges[size_t(h)].v, A = m.edges[size_t(MeshPrev(h))].v;
   const int32_t tw = m.edges[size_t(h)].e;
   const int32_t deadOwn = h / 3, deadTwin = tw >= 0 ? tw / 3 : -1;
-  fan.clear();
-  m.GetEmanatingEdges(B, fan);
   const vector3 nOwn = FaceNormal(m, deadOwn);
   const vector3 nTwin = deadTwin >= 0 ? FaceNormal(m, deadTwin) : vector3{};
   double bend = 0;
@@ -164,7 +166,6 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
   const int32_t step = (n - target) / 100;
   const int32_t reduction = std::max(1, n - target), start = n;
   int32_t sinceStep = 0;
-  T1DIntegerArray fan;
   TCandidateBatch batch;
   vectori4 vDeleted, vShifted, vShiftTo;
   do {
@@ -190,7 +191,7 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
         missed = 0;
         ++accepted;
         const int32_t h = batch.Edge(i);
-        const float cost = CollapseCost(*this, h, fan);
+        const float cost = CollapseCost(*this, h, batch.FanOfHead(i));
         if (best.h < 0 || cost < best.cost) best = {h, edges[size_t(h)].v, cost};
       }
     }

@@ -12,17 +12,16 @@
 namespace {
 
 // Scratch lists reused from call to call: a decimation runs millions of tests.
-thread_local T1DIntegerArray ringA, ringB, fanScratch, lastFan;
+thread_local T1DIntegerArray ringA, ringB, fanScratch, otherFan, lastFan;
 thread_local std::array<T1DIntegerArray, 4> collapseFans;
 
 // Every triangle around centre that does not hold other turns its normal by less than
 // about 20 degrees when centre moves to mid.
-bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const vector3& mid)
+bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const vector3& mid,
+                    const T1DIntegerArray& fan)
 {
-  fanScratch.clear();
-  m.GetEmanatingEdges(centre, fanScratch);
   const vector3 c = VertexPosition(m, centre);
-  for (int32_t g : fanScratch) {
+  for (int32_t g : fan) {
     const int32_t p1 = m.edges[size_t(g)].v, p2 = m.edges[size_t(MeshNext(g))].v;
     if (p1 == other || p2 == other) continue;
     const vector3 a = VertexPosition(m, p1), b = VertexPosition(m, p2);
@@ -86,13 +85,15 @@ bool CollapseTopologyAllows(const TMeshSurface& m, int32_t theEdge, bool respect
   return tw < 0 ? shared == 1 : (shared == 2 && ringOfAV.size() != 3);
 }
 
-bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV)
+bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV,
+                         const T1DIntegerArray& fanOfAV, const T1DIntegerArray& fanOfOther)
 {
   const int32_t other = OtherEnd(m, theEdge, aV);
   const TMeshVertex &p = m.vertices[size_t(aV)], &q = m.vertices[size_t(other)];
   const vector3 mid{float((double(p.x) + q.x) / 2), float((double(p.y) + q.y) / 2),
                     float((double(p.z) + q.z) / 2)};
-  return FanKeepsFacing(m, aV, other, mid) && FanKeepsFacing(m, other, aV, mid);
+  return FanKeepsFacing(m, aV, other, mid, fanOfAV) &&
+         FanKeepsFacing(m, other, aV, mid, fanOfOther);
 }
 
 bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary,
@@ -108,7 +109,11 @@ bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoun
   // The fan tests read every ring vertex's position: ask for all of them at once.
   for (int32_t v : ringA) __builtin_prefetch(&vertices[size_t(v)].x);
   for (int32_t v : ringB) __builtin_prefetch(&vertices[size_t(v)].x);
-  return CollapseKeepsFacing(*this, theEdge, aV);
+  fanScratch.clear();
+  GetEmanatingEdges(aV, fanScratch);
+  otherFan.clear();
+  GetEmanatingEdges(OtherEnd(*this, theEdge, aV), otherFan);
+  return CollapseKeepsFacing(*this, theEdge, aV, fanScratch, otherFan);
 }
 
 int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted,
