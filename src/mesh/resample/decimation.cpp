@@ -3,27 +3,112 @@
 // bends around the vertex that goes, so flat regions thin out first and creases last.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
+#include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/collapse_tests.h"
 #include "mesh/resample/resample_common.h"
 
 namespace {
 
 constexpr int32_t CandidatesPerCollapse = 20;
 
+// The next draws of the generator, each tested as EdgeCollapsible(h, head of h, ...) would,
+// side by side: on a large mesh every draw lands on a cold part of memory, and walking all
+// their rings a step at a time over all of them lets those cache misses overlap instead of
+// following one another.
+class TCandidateBatch {
+public:
+  void Test(const TMeshSurface& m, int32_t count, bool respectBoundary, bool preventFlip)
+  {
+    const int32_t halves = int32_t(m.edges.size());
+    if (draws_.size() < size_t(count)) draws_.resize(size_t(count));
+    walks_.clear();
+    for (int32_t i = 0; i < count; ++i) {
+      draws_[size_t(i)].h = MeshRandom(halves);
+      __builtin_prefetch(&m.edges[size_t(draws_[size_t(i)].h)]);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      TDraw& d = draws_[size_t(i)];
+      d.accepted = m.edges[size_t(d.h)].e >= TwinOpen;
+      if (!d.accepted) continue;
+      d.walk = walks_.size();
+      walks_.emplace_back(m, m.edges[size_t(d.h)].v, d.ringOfHead, &d.fanOfHead);
+      walks_.emplace_back(m, m.edges[size_t(MeshPrev(d.h))].v, d.ringOfTail, &d.fanOfTail);
+    }
+    for (bool going = true; going;) {
+      going = false;
+      for (TRingWalk& w : walks_) going = w.Step() || going;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      TDraw& d = draws_[size_t(i)];
+      if (d.accepted)
+        d.accepted =
+            CollapseTopologyAllows(m, d.h, respectBoundary, d.ringOfHead, walks_[d.walk].Border(),
+                                   d.ringOfTail, walks_[d.walk + 1].Border());
+      if (d.accepted && preventFlip) {
+        for (int32_t v : d.ringOfHead) __builtin_prefetch(&m.vertices[size_t(v)].x);
+        for (int32_t v : d.ringOfTail) __builtin_prefetch(&m.vertices[size_t(v)].x);
+      }
+    }
+    if (!preventFlip) return;
+    for (int32_t i = 0; i < count; ++i) {
+      TDraw& d = draws_[size_t(i)];
+      if (d.accepted)
+        d.accepted = CollapseKeepsFacing(m, d.h, m.edges[size_t(d.h)].v, d.fanOfHead, d.fanOfTail);
+    }
+  }
+  int32_t Edge(int32_t i) const { return draws_[size_t(i)].h; }
+  // The half-edges leaving the head of draw i, when it was accepted.
+  const T1DIntegerArray& FanOfHead(int32_t i) const { return draws_[size_t(i)].fanOfHead; }
+  bool Accepted(int32_t i) const { return draws_[size_t(i)].accepted; }
+
+private:
+  struct TDraw {
+    int32_t h = 0;
+    bool accepted = false;
+    size_t walk = 0;  // the head's walk; the tail's follows
+    T1DIntegerArray ringOfHead, ringOfTail, fanOfHead, fanOfTail;
+  };
+  std::vector<TDraw> draws_;
+  std::vector<TRingWalk> walks_;
+};
+
 // Every corner gets its own texture coordinate, a copy of the one it used.
 void TextureCoordinatePerCorner(TMeshSurface& m)
 {
-  std::vector<TMeshTexVertex> own(m.edges.size());
+  std::vector<TMeshTexVertex> own;
+  ReserveLargeVector(own, m.edges.size());
+  own.resize(m.edges.size());
   for (size_t h = 0; h < m.edges.size(); ++h) {
     own[h] = m.texVertices[size_t(m.edges[h].t)];
     m.edges[h].t = int32_t(h);
   }
   m.texVertices = std::move(own);
+}
+
+// When every corner uses the same texture coordinate (an untextured mesh), the midpoints the
+// collapses write are that coordinate again, bit for bit: the corners can share one entry
+// until the end instead of writing a list as long as the half-edges all over at each
+// collapse. Not for NaN, whose halving need not keep its bits.
+bool ShareOneTextureCoordinate(TMeshSurface& m)
+{
+  if (m.edges.empty()) return false;
+  const TMeshTexVertex first = m.texVertices[size_t(m.edges[0].t)];
+  if (std::isnan(first.tx) || std::isnan(first.ty)) return false;
+  for (const TMeshEdge& e : m.edges) {
+    const TMeshTexVertex c = m.texVertices[size_t(e.t)];
+    if (std::memcmp(&c, &first, sizeof c) != 0) return false;
+  }
+  m.texVertices.assign(1, first);
+  for (TMeshEdge& e : m.edges) e.t = 0;
+  return true;
 }
 
 vector3 FaceNormal(const TMeshSurface& m, int32_t tri)
@@ -41,13 +126,12 @@ struct TCandidate {
 
 // The length of h weighted by the largest, over the triangles staying around its head, of
 // the smallest normal deviation from the two triangles that go.
-float CollapseCost(const TMeshSurface& m, int32_t h, T1DIntegerArray& fan)
+// fan: the half-edges leaving the head of h, in any order.
+float CollapseCost(const TMeshSurface& m, int32_t h, const T1DIntegerArray& fan)
 {
   const int32_t B = m.edges[size_t(h)].v, A = m.edges[size_t(MeshPrev(h))].v;
   const int32_t tw = m.edges[size_t(h)].e;
   const int32_t deadOwn = h / 3, deadTwin = tw >= 0 ? tw / 3 : -1;
-  fan.clear();
-  m.GetEmanatingEdges(B, fan);
   const vector3 nOwn = FaceNormal(m, deadOwn);
   const vector3 nTwin = deadTwin >= 0 ? FaceNormal(m, deadTwin) : vector3{};
   double bend = 0;
@@ -74,7 +158,7 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
   if (percent == 0 || vertices.size() < 3) return;
   ClearMeshHolesInfo();
   std::fill(groupingTris.begin(), groupingTris.end(), uint8_t(0));
-  TextureCoordinatePerCorner(*this);
+  if (!ShareOneTextureCoordinate(*this)) TextureCoordinatePerCorner(*this);
   int32_t n = int32_t(vertices.size());
   const int32_t target = std::max(4, int32_t(std::nearbyint(double(n) * (100 - percent) / 100)));
   MeshRandSeed = 2;
@@ -82,22 +166,33 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
   const int32_t step = (n - target) / 100;
   const int32_t reduction = std::max(1, n - target), start = n;
   int32_t sinceStep = 0;
-  T1DIntegerArray fan;
+  TCandidateBatch batch;
   vectori4 vDeleted, vShifted, vShiftTo;
   do {
     if (!LongProcessGoOn()) break;
+    const int32_t halves = int32_t(edges.size()), drawLimit = halves / 2 + 1;
     TCandidate best;
-    bool found = true;
-    for (int32_t k = 0; k < CandidatesPerCollapse && found; ++k) {
-      const int32_t halves = int32_t(edges.size());
-      found = false;
-      for (int32_t draw = 0; draw <= halves / 2 && !found; ++draw) {
-        const int32_t h = MeshRandom(halves);
-        const int32_t B = edges[size_t(h)].v;
-        if (!EdgeCollapsible(h, B, aStruct.bool1, aStruct.bool2)) continue;
-        found = true;
-        const float cost = CollapseCost(*this, h, fan);
-        if (best.h < 0 || cost < best.cost) best = {h, B, cost};
+    bool found = halves > 0;
+    int32_t accepted = 0, missed = 0;
+    while (found && accepted < CandidatesPerCollapse) {
+      const uint32_t seed = MeshRandSeed;
+      const int32_t count = CandidatesPerCollapse - accepted;
+      batch.Test(*this, count, aStruct.bool1, aStruct.bool2);
+      for (int32_t i = 0; i < count; ++i) {
+        if (!batch.Accepted(i)) {
+          if (++missed < drawLimit) continue;
+          // No collapsible edge within the allowed draws: the generator is left just
+          // after the last of them.
+          MeshRandSeed = seed;
+          for (int32_t j = 0; j <= i; ++j) MeshRandom(halves);
+          found = false;
+          break;
+        }
+        missed = 0;
+        ++accepted;
+        const int32_t h = batch.Edge(i);
+        const float cost = CollapseCost(*this, h, batch.FanOfHead(i));
+        if (best.h < 0 || cost < best.cost) best = {h, edges[size_t(h)].v, cost};
       }
     }
     if (!found) break;

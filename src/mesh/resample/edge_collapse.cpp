@@ -6,21 +6,22 @@
 
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/collapse_tests.h"
 #include "mesh/resample/resample_common.h"
 
 namespace {
 
 // Scratch lists reused from call to call: a decimation runs millions of tests.
-thread_local T1DIntegerArray ringA, ringB, fanScratch;
+thread_local T1DIntegerArray ringA, ringB, fanScratch, otherFan, lastFan;
+thread_local std::array<T1DIntegerArray, 4> collapseFans;
 
 // Every triangle around centre that does not hold other turns its normal by less than
 // about 20 degrees when centre moves to mid.
-bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const vector3& mid)
+bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const vector3& mid,
+                    const T1DIntegerArray& fan)
 {
-  fanScratch.clear();
-  m.GetEmanatingEdges(centre, fanScratch);
   const vector3 c = VertexPosition(m, centre);
-  for (int32_t g : fanScratch) {
+  for (int32_t g : fan) {
     const int32_t p1 = m.edges[size_t(g)].v, p2 = m.edges[size_t(MeshNext(g))].v;
     if (p1 == other || p2 == other) continue;
     const vector3 a = VertexPosition(m, p1), b = VertexPosition(m, p2);
@@ -32,42 +33,87 @@ bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const 
   return true;
 }
 
+// The four vertices of a collapse: the edge's head and tail, its apex, the twin's apex or -1.
+std::array<int32_t, 4> CollapseQuad(const TMeshSurface& m, int32_t h)
+{
+  const int32_t tw = m.edges[size_t(h)].e;
+  return {m.edges[size_t(h)].v, m.edges[size_t(MeshPrev(h))].v, m.edges[size_t(MeshNext(h))].v,
+          tw >= 0 ? m.edges[size_t(MeshNext(tw))].v : -1};
+}
+
+int32_t OtherEnd(const TMeshSurface& m, int32_t h, int32_t aV)
+{
+  const int32_t head = m.edges[size_t(h)].v;
+  return aV == head ? m.edges[size_t(MeshPrev(h))].v : head;
+}
+
+// Both ends' rings, walked in step: each step of a walk waits on a twin that is often a
+// cache miss, and two walks in step wait on two at once.
+void WalkBothRings(const TMeshSurface& m, int32_t a, int32_t b, bool& aBorder, bool& bBorder)
+{
+  TRingWalk walkA(m, a, ringA), walkB(m, b, ringB);
+  for (bool goA = true, goB = true; goA || goB;) {
+    if (goA) goA = walkA.Step();
+    if (goB) goB = walkB.Step();
+  }
+  aBorder = walkA.Border();
+  bBorder = walkB.Border();
+}
+
 }  // namespace
 
-bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary,
-                                   bool preventFlip) const
+bool CollapseTopologyAllows(const TMeshSurface& m, int32_t theEdge, bool respectBoundary,
+                            const T1DIntegerArray& ringOfAV, bool aVBorder,
+                            const T1DIntegerArray& ringOfOther, bool otherBorder)
 {
-  const int32_t tw = edges[size_t(theEdge)].e;
+  const int32_t tw = m.edges[size_t(theEdge)].e;
   if (tw < TwinOpen) return false;
-  const std::array<int32_t, 4> quad{edges[size_t(theEdge)].v, edges[size_t(MeshPrev(theEdge))].v,
-                                    edges[size_t(MeshNext(theEdge))].v,
-                                    tw >= 0 ? edges[size_t(MeshNext(tw))].v : -1};
-  const int32_t other = aV == quad[0] ? quad[1] : quad[0];
-  // The ring walks tell the border too: one walk per end, on a large mesh each a cache miss.
-  bool aVBorder, otherBorder;
-  GetRingNeighbourhood(aV, ringA, aVBorder);
-  GetRingNeighbourhood(other, ringB, otherBorder);
+  const std::array<int32_t, 4> quad = CollapseQuad(m, theEdge);
   if (respectBoundary && (aVBorder || otherBorder)) return false;
   // An inner edge between two border vertices pinches the surface unless the twin's
   // triangle is an ear of the border.
   if (aVBorder && otherBorder && tw >= 0 &&
-      (edges[size_t(MeshNext(tw))].e >= 0 || edges[size_t(MeshPrev(tw))].e >= 0))
+      (m.edges[size_t(MeshNext(tw))].e >= 0 || m.edges[size_t(MeshPrev(tw))].e >= 0))
     return false;
   for (int i = 0; i < 4; ++i)
     for (int j = i + 1; j < 4; ++j)
       if (quad[size_t(i)] >= 0 && quad[size_t(i)] == quad[size_t(j)]) return false;
   // Link condition: the two ends share exactly the apexes of the edge's triangles.
   int32_t shared = 0;
-  for (int32_t a : ringA) shared += int32_t(std::count(ringB.begin(), ringB.end(), a));
-  if (tw < 0 ? shared != 1 : (shared != 2 || ringA.size() == 3)) return false;
-  if (preventFlip) {
-    const TMeshVertex &p = vertices[size_t(aV)], &q = vertices[size_t(other)];
-    const vector3 mid{float((double(p.x) + q.x) / 2), float((double(p.y) + q.y) / 2),
-                      float((double(p.z) + q.z) / 2)};
-    if (!FanKeepsFacing(*this, aV, other, mid) || !FanKeepsFacing(*this, other, aV, mid))
-      return false;
-  }
-  return true;
+  for (int32_t a : ringOfAV)
+    shared += int32_t(std::count(ringOfOther.begin(), ringOfOther.end(), a));
+  return tw < 0 ? shared == 1 : (shared == 2 && ringOfAV.size() != 3);
+}
+
+bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV,
+                         const T1DIntegerArray& fanOfAV, const T1DIntegerArray& fanOfOther)
+{
+  const int32_t other = OtherEnd(m, theEdge, aV);
+  const TMeshVertex &p = m.vertices[size_t(aV)], &q = m.vertices[size_t(other)];
+  const vector3 mid{float((double(p.x) + q.x) / 2), float((double(p.y) + q.y) / 2),
+                    float((double(p.z) + q.z) / 2)};
+  return FanKeepsFacing(m, aV, other, mid, fanOfAV) &&
+         FanKeepsFacing(m, other, aV, mid, fanOfOther);
+}
+
+bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary,
+                                   bool preventFlip) const
+{
+  if (edges[size_t(theEdge)].e < TwinOpen) return false;
+  // The ring walks tell the border too.
+  bool aVBorder, otherBorder;
+  WalkBothRings(*this, aV, OtherEnd(*this, theEdge, aV), aVBorder, otherBorder);
+  if (!CollapseTopologyAllows(*this, theEdge, respectBoundary, ringA, aVBorder, ringB, otherBorder))
+    return false;
+  if (!preventFlip) return true;
+  // The fan tests read every ring vertex's position: ask for all of them at once.
+  for (int32_t v : ringA) __builtin_prefetch(&vertices[size_t(v)].x);
+  for (int32_t v : ringB) __builtin_prefetch(&vertices[size_t(v)].x);
+  fanScratch.clear();
+  GetEmanatingEdges(aV, fanScratch);
+  otherFan.clear();
+  GetEmanatingEdges(OtherEnd(*this, theEdge, aV), otherFan);
+  return CollapseKeepsFacing(*this, theEdge, aV, fanScratch, otherFan);
 }
 
 int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted,
@@ -79,9 +125,7 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
   vShiftTo.fill(-1);
   const int32_t tw = edges[size_t(theEdge)].e;
   std::array<int32_t, 2> dead{theEdge - theEdge % 3, tw >= 0 ? tw - tw % 3 : -1};
-  std::array<int32_t, 4> quad{edges[size_t(theEdge)].v, edges[size_t(MeshPrev(theEdge))].v,
-                              edges[size_t(MeshNext(theEdge))].v,
-                              tw >= 0 ? edges[size_t(MeshNext(tw))].v : -1};
+  std::array<int32_t, 4> quad = CollapseQuad(*this, theEdge);
   if (aV == quad[1]) std::swap(quad[0], quad[1]);
 
   // The survivor takes the midpoint, or with retainBorder the border end's place.
@@ -108,9 +152,11 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
   const TMeshTexVertex mid{float((double(t1.tx) + t2.tx) * 0.5),
                            float((double(t1.ty) + t2.ty) * 0.5)};
 
-  std::array<T1DIntegerArray, 4> fan;
-  for (size_t p = 0; p < 4; ++p)
+  std::array<T1DIntegerArray, 4>& fan = collapseFans;
+  for (size_t p = 0; p < 4; ++p) {
+    fan[p].clear();
     if (quad[p] >= 0) GetEmanatingEdges(quad[p], fan[p]);
+  }
   for (size_t p = 0; p < 2; ++p)
     for (int32_t g : fan[p]) texVertices[size_t(edges[size_t(MeshPrev(g))].t)] = mid;
 
@@ -127,7 +173,6 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
 
   // Vertices left without triangles are exchanged with the last live vertex, then cut off.
   int32_t count = 0;
-  T1DIntegerArray lastFan;
   const auto rename = [&](const T1DIntegerArray& fanOf, int32_t from, int32_t to) {
     for (int32_t g : fanOf)
       for (int32_t h = g - g % 3; h < g - g % 3 + 3; ++h)

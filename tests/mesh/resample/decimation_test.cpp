@@ -118,6 +118,51 @@ TEST(Decimation, StopsAndSmallMeshes)
   EXPECT_EQ(none.groupingTris[0], 2);
 }
 
+// FNV-1a over the vertex, half-edge and texture-coordinate arrays as they lie in memory.
+uint64_t Fingerprint(const TMeshSurface& m)
+{
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(m.vertices.data(), m.vertices.size() * sizeof(TMeshVertex));
+  mix(m.edges.data(), m.edges.size() * sizeof(TMeshEdge));
+  mix(m.texVertices.data(), m.texVertices.size() * sizeof(TMeshTexVertex));
+  return h;
+}
+
+// The exact arrays the straightforward one-collapse-at-a-time run gave (recorded before the
+// loop was made faster): the draw sequence, the choice among candidates, the survivor's
+// place and the compaction order must all stay as they were, on a closed surface and on a
+// wavy sheet with a border, with and without the flip test.
+TEST(Decimation, GivesExactlyTheArraysOfTheStraightforwardRun)
+{
+  struct Case {
+    bool sheet, keepBorder, preventFlip;
+    int32_t percent;
+    size_t vertices;
+    uint64_t fingerprint;
+  } cases[] = {{false, false, true, 90, 312, 13767161951247362614ull},
+               {false, false, false, 60, 1249, 15368845868772712756ull},
+               {true, false, true, 80, 336, 9977748284408431096ull},
+               {true, true, true, 50, 840, 11095994739056433142ull}};
+  for (const Case& c : cases) {
+    TMeshSurface m;
+    if (c.sheet) {
+      BuildGrid(m, 40);
+      for (TMeshVertex& p : m.vertices) p.z = float(std::sin(p.x * 0.7) * std::cos(p.y * 0.5));
+    } else {
+      ReadSmoothingFixture(m, "../resample/bumpy_sphere.off");
+    }
+    TLongProcessStruct s = DecimateParams(c.percent, c.keepBorder, c.preventFlip);
+    m.Decimate(s);
+    EXPECT_EQ(MeshFault(m), "");
+    EXPECT_EQ(m.vertices.size(), c.vertices) << c.sheet << " " << c.percent;
+    EXPECT_EQ(Fingerprint(m), c.fingerprint) << c.sheet << " " << c.percent;
+  }
+}
+
 double Figure(const std::string& key)
 {
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/resample/decimation_hausdorff.txt");

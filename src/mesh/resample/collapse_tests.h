@@ -1,0 +1,90 @@
+#pragma once
+// The tests of an edge collapse in parts, for callers that test many edges at once and
+// overlap their memory waits: the rings of a vertex walked a step at a time, the
+// topological tests on the two ends' rings, and the flip test. EdgeCollapsible is the
+// three in a row.
+
+#include <cstdint>
+
+#include "mesh/model/mesh_surface.h"
+
+// One vertex's ring neighbours, walked a step at a time, in the order and with the border
+// answer of GetRingNeighbourhood; with fan, also the half-edges leaving the vertex that
+// GetEmanatingEdges lists (in another order on a border).
+class TRingWalk {
+public:
+  TRingWalk(const TMeshSurface& m, int32_t v, T1DIntegerArray& ring, T1DIntegerArray* fan = nullptr)
+      : m_(m), ring_(ring), fan_(fan)
+  {
+    ring_.clear();
+    if (fan_) fan_->clear();
+    e0_ = e_ = m.vertices[size_t(v)].e;
+    if (e0_ < 0)
+      phase_ = Done;
+    else
+      __builtin_prefetch(&m_.edges[size_t(e0_)]);
+  }
+  bool Border() const { return border_; }
+
+  // One turn of the walk; false once it has ended.
+  bool Step()
+  {
+    if (phase_ == Forward) {
+      ring_.push_back(m_.edges[size_t(e_)].v);
+      if (fan_) fan_->push_back(e_);
+      const int32_t p = MeshPrev(e_);
+      e_ = Twin(p);
+      if (e_ < 0) {
+        border_ = true;
+        ring_.push_back(m_.edges[size_t(MeshPrev(p))].v);
+        c_ = Twin(e0_);
+        fanSteps_ = steps_;
+        steps_ = 0;
+        phase_ = Back;
+      } else if (e_ == e0_ || ++steps_ > MeshWalkLimit) {
+        phase_ = Done;
+      } else {
+        __builtin_prefetch(&m_.edges[size_t(e_)]);
+      }
+    } else if (phase_ == Back) {
+      if (c_ < 0 || steps_ > MeshWalkLimit) {
+        phase_ = Done;
+      } else {
+        ring_.push_back(m_.edges[size_t(MeshNext(c_))].v);
+        if (fan_ && fanGoing_) fan_->push_back(MeshNext(c_));
+        c_ = Twin(MeshNext(c_));
+        // The leaving half-edges share one turn count over both ways round.
+        if (c_ < 0 || ++fanSteps_ > MeshWalkLimit) fanGoing_ = false;
+        if (c_ >= 0) __builtin_prefetch(&m_.edges[size_t(c_)]);
+        ++steps_;
+      }
+    }
+    return phase_ != Done;
+  }
+
+private:
+  enum TPhase { Forward, Back, Done };
+  int32_t Twin(int32_t h) const
+  {
+    const int32_t t = m_.edges[size_t(h)].e;
+    return t < int32_t(m_.edges.size()) ? t : -1;
+  }
+  const TMeshSurface& m_;
+  T1DIntegerArray& ring_;
+  T1DIntegerArray* fan_;
+  int32_t e0_ = -1, e_ = -1, c_ = -1, steps_ = 0, fanSteps_ = 0;
+  TPhase phase_ = Forward;
+  bool border_ = false, fanGoing_ = true;
+};
+
+// The topological tests of EdgeCollapsible(theEdge, aV, respectBoundary, ...) given the
+// rings and border answers of aV (ringOfAV) and of the edge's other end.
+bool CollapseTopologyAllows(const TMeshSurface& m, int32_t theEdge, bool respectBoundary,
+                            const T1DIntegerArray& ringOfAV, bool aVBorder,
+                            const T1DIntegerArray& ringOfOther, bool otherBorder);
+
+// The flip test of EdgeCollapsible: both ends moved to the midpoint turn no triangle
+// around them by about 20 degrees or more. fanOfAV and fanOfOther: the half-edges leaving
+// each end, in any order.
+bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV,
+                         const T1DIntegerArray& fanOfAV, const T1DIntegerArray& fanOfOther);
