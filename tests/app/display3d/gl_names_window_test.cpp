@@ -129,13 +129,14 @@ TEST_F(GLNamesWindow, ClosingThePatientFreesTheNamesOfItsVolumeAndTexturedMesh)
   ASSERT_NE(volumeTexture, 0u) << "the volume was not ray cast";
   ASSERT_NE(meshBuffer, 0u);
   ASSERT_NE(meshTexture, 0u) << "the mesh was drawn without its picture";
-  // The volume's 3D texture, the mesh's buffer and picture; the volume's lookup tables,
-  // jitter and depth went with the draw that made them.
+  // The volume's 3D texture, the mesh's corner buffer, its position and index buffers of
+  // the shadow pass, and its picture; the volume's lookup tables, jitter and depth went
+  // with the draw that made them.
   const int64_t heldOpen = GLNamesAlive();
-  EXPECT_EQ(heldOpen, heldBefore + 3);
+  EXPECT_EQ(heldOpen, heldBefore + 5);
   const std::array<int, 2> knownOpen = NamesKnownToGL();
   EXPECT_EQ(knownOpen[0], knownBefore[0] + 2);
-  EXPECT_EQ(knownOpen[1], knownBefore[1] + 1);
+  EXPECT_EQ(knownOpen[1], knownBefore[1] + 3);
 
   QAction* close = Form().Action(ActionNamed("ActionClose"));
   ASSERT_NE(close, nullptr);
@@ -149,10 +150,9 @@ TEST_F(GLNamesWindow, ClosingThePatientFreesTheNamesOfItsVolumeAndTexturedMesh)
   ASSERT_EQ(Form().OpenPatients().CurrentPatient, nullptr) << "the patient stayed open";
   Frame();
 
-  EXPECT_EQ(GLNamesAlive(), heldOpen - 3);
+  EXPECT_EQ(GLNamesAlive(), heldBefore);
   const std::array<int, 2> knownClosed = NamesKnownToGL();
-  EXPECT_EQ(knownClosed[0], knownOpen[0] - 2);
-  EXPECT_EQ(knownClosed[1], knownOpen[1] - 1);
+  EXPECT_EQ(knownClosed, knownBefore);
   View().ActivateRenderingContextMain();
   EXPECT_FALSE(glIsTexture(volumeTexture));
   EXPECT_FALSE(glIsTexture(meshTexture));
