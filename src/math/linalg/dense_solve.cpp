@@ -80,26 +80,7 @@ bool SolveLinearSystem(T2DRealArray& A, std::span<double> x)
   Require(Cols(A) == n + 1, "SolveLinearSystem", "matrix is not n x (n+1)");
   Require(x.size() >= n, "SolveLinearSystem", "solution buffer shorter than n");
   for (size_t i = 0; i < n; ++i) x[i] = 0;
-  constexpr double kTiny = 1e-16;
-  for (size_t i = 0; i < n; ++i) {
-    size_t best = i;
-    for (size_t r = i + 1; r < n; ++r)
-      if (std::fabs(A[r][i]) > std::fabs(A[best][i])) best = r;
-    if (best != i)
-      for (size_t k = i; k <= n; ++k) std::swap(A[i][k], A[best][k]);
-    for (size_t j = i + 1; j < n; ++j) {
-      if (std::fabs(A[i][i]) < kTiny) return false;
-      const double f = A[j][i] / A[i][i];
-      for (size_t k = n + 1; k-- > i;) A[j][k] -= A[i][k] * f;
-    }
-  }
-  for (size_t i = n; i-- > 0;) {
-    if (std::fabs(A[i][i]) < kTiny) return false;
-    double s = A[i][n];
-    for (size_t j = i + 1; j < n; ++j) s -= A[i][j] * x[j];
-    x[i] = s / A[i][i];
-  }
-  return true;
+  return SolveAugmentedInPlace(A, n, x);
 }
 
 namespace {

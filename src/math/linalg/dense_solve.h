@@ -2,8 +2,10 @@
 // Dense inverse, Cholesky factor and linear solvers, and a conjugate-gradient solver
 // for a sparse matrix in compressed-row arrays.
 
+#include <cmath>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "framework/vector_types.h"
 
@@ -23,6 +25,33 @@ void RealMatrixCholesky(const T2DRealArray& A, T2DRealArray& L);
 // Gaussian elimination with partial pivoting; x needs at least n entries. False
 // when a pivot is below 1e-16 in magnitude.
 bool SolveLinearSystem(T2DRealArray& A, std::span<double> x);
+
+// The elimination and back substitution of SolveLinearSystem on any rows indexed
+// A[row][column] (a fixed array keeps small systems off the heap); x[i] for i < n.
+template <class Rows, class Solution>
+bool SolveAugmentedInPlace(Rows& A, size_t n, Solution& x)
+{
+  constexpr double kTiny = 1e-16;
+  for (size_t i = 0; i < n; ++i) {
+    size_t best = i;
+    for (size_t r = i + 1; r < n; ++r)
+      if (std::fabs(A[r][i]) > std::fabs(A[best][i])) best = r;
+    if (best != i)
+      for (size_t k = i; k <= n; ++k) std::swap(A[i][k], A[best][k]);
+    if (i + 1 < n && std::fabs(A[i][i]) < kTiny) return false;
+    for (size_t j = i + 1; j < n; ++j) {
+      const double f = A[j][i] / A[i][i];
+      for (size_t k = n + 1; k-- > i;) A[j][k] -= A[i][k] * f;
+    }
+  }
+  for (size_t i = n; i-- > 0;) {
+    if (std::fabs(A[i][i]) < kTiny) return false;
+    double s = A[i][n];
+    for (size_t j = i + 1; j < n; ++j) s -= A[i][j] * x[j];
+    x[i] = s / A[i][i];
+  }
+  return true;
+}
 
 // Unpreconditioned conjugate gradients for the symmetric positive-definite matrix
 // given by rows: row i holds values[k] in column columns[k] for

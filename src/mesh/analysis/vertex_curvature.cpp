@@ -14,6 +14,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "math/linalg/dense_matrix.h"
+#include "math/linalg/dense_solve.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/primitives/draw_settings.h"
 
@@ -138,30 +139,10 @@ public:
   bool Solve(std::array<double, Unknowns>& x)
   {
     if (rows_ < Unknowns) return false;
-    constexpr size_t n = Unknowns;
     auto& A = sums_;
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < Unknowns; ++i)
       for (size_t j = 0; j < i; ++j) A[i][j] = A[j][i];
-    constexpr double kTiny = 1e-16;
-    for (size_t i = 0; i < n; ++i) {
-      size_t best = i;
-      for (size_t r = i + 1; r < n; ++r)
-        if (std::fabs(A[r][i]) > std::fabs(A[best][i])) best = r;
-      if (best != i)
-        for (size_t k = i; k <= n; ++k) std::swap(A[i][k], A[best][k]);
-      if (i + 1 < n && std::fabs(A[i][i]) < kTiny) return false;
-      for (size_t j = i + 1; j < n; ++j) {
-        const double f = A[j][i] / A[i][i];
-        for (size_t k = n + 1; k-- > i;) A[j][k] -= A[i][k] * f;
-      }
-    }
-    for (size_t i = n; i-- > 0;) {
-      if (std::fabs(A[i][i]) < kTiny) return false;
-      double s = A[i][n];
-      for (size_t j = i + 1; j < n; ++j) s -= A[i][j] * x[j];
-      x[i] = s / A[i][i];
-    }
-    return true;
+    return SolveAugmentedInPlace(A, Unknowns, x);
   }
 
 private:
