@@ -12,6 +12,7 @@
 
 #include "framework/files/large_buffer.h"
 #include "framework/program/work_crew.h"
+#include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -23,26 +24,6 @@ struct TBucketEntry {
 
 constexpr size_t kHalfEdgeBlock = 1 << 16;
 constexpr size_t kVertexBlock = 1 << 14;
-
-bool Before(const TBucketEntry& p, const TBucketEntry& q)
-{
-  return p.vb != q.vb ? p.vb < q.vb : p.e < q.e;
-}
-
-// Sorts one bucket (all of one smaller vertex) by (vb, e); buckets are mostly a few long.
-void SortBucket(TBucketEntry* first, TBucketEntry* last)
-{
-  if (last - first > 24) {
-    std::sort(first, last, Before);
-    return;
-  }
-  for (TBucketEntry* i = first + 1; i < last; ++i) {
-    const TBucketEntry x = *i;
-    TBucketEntry* j = i;
-    for (; j > first && Before(x, *(j - 1)); --j) *j = *(j - 1);
-    *j = x;
-  }
-}
 
 // Pairs one run of half-edges with the same two vertices, as Consolidate does.
 void PairRun(TMeshEdge* edges, const TBucketEntry* run, size_t count)
@@ -146,7 +127,7 @@ int32_t ConnectOnEveryCore(TMeshVertexArray& vertices, TMeshEdgeArray& edges)
         vertices[v].e = firstOut[v];
         TBucketEntry* first = A + start[v];
         TBucketEntry* last = A + start[v + 1];
-        SortBucket(first, last);
+        SortRunByLargerVertex(first, last);
         for (TBucketEntry* run = first; run < last;) {
           TBucketEntry* runEnd = run + 1;
           while (runEnd < last && runEnd->vb == run->vb) ++runEnd;

@@ -5,30 +5,6 @@
 
 #include "framework/files/large_buffer.h"
 
-namespace {
-
-bool VbLess(const TMeshHelper& p, const TMeshHelper& q)
-{
-  return p.vb != q.vb ? p.vb < q.vb : p.e < q.e;
-}
-
-// Entries of one va arrive in increasing half-edge order; sorting by (vb, e) finishes them.
-void SortRun(TMeshHelper* first, TMeshHelper* last)
-{
-  if (last - first > 24) {
-    std::sort(first, last, VbLess);
-    return;
-  }
-  for (TMeshHelper* i = first + 1; i < last; ++i) {
-    const TMeshHelper x = *i;
-    TMeshHelper* j = i;
-    for (; j > first && VbLess(x, *(j - 1)); --j) *j = *(j - 1);
-    *j = x;
-  }
-}
-
-}  // namespace
-
 TMeshHelperArray BuildSortedHelperArray(const TMeshEdgeArray& edges, int32_t vertexCount)
 {
   const int32_t n = static_cast<int32_t>(edges.size() / 3 * 3);
@@ -53,6 +29,7 @@ TMeshHelperArray BuildSortedHelperArray(const TMeshEdgeArray& edges, int32_t ver
     A[static_cast<size_t>(fill[static_cast<size_t>(m.va)]++)] = m;
   }
   for (size_t v = 0; v + 1 < start.size(); ++v)
-    if (start[v + 1] - start[v] > 1) SortRun(A.data() + start[v], A.data() + start[v + 1]);
+    if (start[v + 1] - start[v] > 1)
+      SortRunByLargerVertex(A.data() + start[v], A.data() + start[v + 1]);
   return A;
 }

@@ -2,6 +2,7 @@
 // The sorted helper array of a set of half-edges: one entry per half-edge, ordered by
 // va, then vb, then half-edge, so that the half-edges of one edge lie side by side.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "mesh/mesh_types.h"
@@ -24,6 +25,26 @@ inline bool HelperLess(const TMeshHelper& p, const TMeshHelper& q)
   if (p.va != q.va) return p.va < q.va;
   if (p.vb != q.vb) return p.vb < q.vb;
   return p.e < q.e;
+}
+
+// Sorts entries of one smaller vertex (any type with vb and e) by (vb, e); such runs are
+// mostly a few entries long, so short ones are sorted by insertion.
+template <class Entry>
+void SortRunByLargerVertex(Entry* first, Entry* last)
+{
+  const auto before = [](const Entry& p, const Entry& q) {
+    return p.vb != q.vb ? p.vb < q.vb : p.e < q.e;
+  };
+  if (last - first > 24) {
+    std::sort(first, last, before);
+    return;
+  }
+  for (Entry* i = first + 1; i < last; ++i) {
+    const Entry x = *i;
+    Entry* j = i;
+    for (; j > first && before(x, *(j - 1)); --j) *j = *(j - 1);
+    *j = x;
+  }
 }
 
 // Calls run(first, count) for every run of entries with equal (va, vb).
