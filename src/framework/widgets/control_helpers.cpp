@@ -121,11 +121,6 @@ void EnableFormCloseCommand(QWidget* form, bool enable)
     form->installEventFilter(new TCloseCommandGuard(form));
 }
 
-bool FormCloseCommandEnabled(const QWidget* form)
-{
-  return !form->property(CloseCommandOffProperty).toBool();
-}
-
 void EnableControlsWithTag(QWidget* control, int tag, bool enable)
 {
   if (Tag(control) == tag) control->setEnabled(enable);

@@ -79,7 +79,6 @@ void RefreshMouseCursor();
 // Enables or greys the window's Close command: while it is greyed the window refuses to be
 // closed by the user (title-bar button, window manager); the program may still close it.
 void EnableFormCloseCommand(QWidget* form, bool enable);
-bool FormCloseCommandEnabled(const QWidget* form);
 
 // Enables the control when its Tag equals `tag`, and likewise, recursively, every child
 // control and every action of the control whose Tag equals it.

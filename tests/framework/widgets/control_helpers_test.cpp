@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -176,30 +178,37 @@ private:
   int& count_;
 };
 
-// Greying and enabling the Close command of a modal dialog that is running leaves it shown
-// and running: it is never hidden on the way.
+// A close from the window system (title-bar button, window manager).
+bool UserClosesAccepted(QWidget& window)
+{
+  QCloseEvent event;
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QApplication::sendEvent(&window, &event);
+  return event.isAccepted();
+}
+
+// While a modal dialog runs, greying its Close command refuses the user's close and keeps
+// the dialog shown and running (never hidden on the way); enabling it lets the close through.
 TEST(ControlHelpers, CloseCommandCanBeGreyedWhileAModalDialogRuns)
 {
   QDialog dialog;
   int hides = 0;
   TEventCounter counter(&dialog, QEvent::Hide, hides);
-  bool greyed = false, modalThroughout = true;
+  bool refusedWhileGreyed = false, modalThroughout = true;
   QTimer::singleShot(0, &dialog, [&] {
-    EXPECT_TRUE(FormCloseCommandEnabled(&dialog));
     EnableFormCloseCommand(&dialog, false);
-    greyed = !FormCloseCommandEnabled(&dialog);
+    refusedWhileGreyed = !UserClosesAccepted(dialog);
     QCoreApplication::processEvents();
     modalThroughout = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
     EnableFormCloseCommand(&dialog, true);
     QCoreApplication::processEvents();
     modalThroughout = modalThroughout && QApplication::activeModalWidget() == &dialog;
-    EXPECT_TRUE(FormCloseCommandEnabled(&dialog));
-    dialog.accept();
+    EXPECT_TRUE(UserClosesAccepted(dialog));
   });
-  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-  EXPECT_TRUE(greyed);
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  EXPECT_TRUE(refusedWhileGreyed);
   EXPECT_TRUE(modalThroughout);
-  EXPECT_EQ(hides, 1);  // only the accept
+  EXPECT_EQ(hides, 1);  // only the user's close once enabled
 }
 
 // The click that closes a button's menu must not open it again: the guard holds off a
