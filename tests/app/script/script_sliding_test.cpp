@@ -183,7 +183,7 @@ TEST_F(ScriptSlidingTest, ASlideStepLowersTheBendingEnergyOrTheProcrustesDistanc
   }
 }
 
-TEST_F(ScriptSlidingTest, CoincidentReferencePointsAndWrongArgumentsMoveNothing)
+TEST_F(ScriptSlidingTest, CoincidentOrSizelessReferencesAndWrongArgumentsMoveNothing)
 {
   // B of the reference on A: the spline of the reference cannot be built.
   std::vector<vectord3> coincident = reference_;
@@ -199,6 +199,14 @@ TEST_F(ScriptSlidingTest, CoincidentReferencePointsAndWrongArgumentsMoveNothing)
   EXPECT_DOUBLE_EQ(slid.Points.at(3)->GetX(), 40);
   EXPECT_EQ(slid.TotalUndo.size(), undoSteps + 1) << "an empty undo step all the same";
 
+  // A reference of one point repeated has no size to fit: the Procrustes step reports
+  // the error rather than distances it never computed.
+  for (size_t k = 2; k < 5; ++k) Dataset(0).Points.at(k)->SetXYZ(0, 100, 0);
+  EXPECT_EQ(Run(SlideScript(1)).output, "TRUE\n");
+  ASSERT_FALSE(Form().ConsoleLines().empty());
+  EXPECT_EQ(Form().ConsoleLines().back(), "Error in sliding. No movement applied.");
+  EXPECT_DOUBLE_EQ(slid.Points.at(3)->GetX(), 40);
+
   for (const char* wrong : {"d.slidesemilandmarks(d.digpoints(0), r, nil, 0, 1)",
                             "d.slidesemilandmarks(d.slidinggroups(0), r, nil, 0)",
                             "d.slidesemilandmarks(d.slidinggroups(0), r, nil, 'a', 1)",
@@ -208,7 +216,7 @@ TEST_F(ScriptSlidingTest, CoincidentReferencePointsAndWrongArgumentsMoveNothing)
     EXPECT_NE(failed.error.find("slidesemilandmarks"), std::string::npos) << wrong << ": " << failed.error;
   }
   EXPECT_DOUBLE_EQ(slid.Points.at(3)->GetX(), 40);
-  EXPECT_EQ(slid.TotalUndo.size(), undoSteps + 1);
+  EXPECT_EQ(slid.TotalUndo.size(), undoSteps + 2);
 }
 
 TEST_F(ScriptSlidingTest, RelocateStepsHalfAnEdgeAlongTheDirectionOntoTheReferenceMesh)
