@@ -62,6 +62,7 @@ public:
   void SliceSetNormal(TVolSlice*, const vectord3&) override {}
   void OrientateDataset(TRadiograph*, const std::string&) override {}
   void DigitizeByWarping(TRadiograph*, TRadiograph*, uint8_t) override {}
+  void SlideSemilandmarks(TRadiograph*, TXRSlidingGroup*, TRadiograph*, TRadChild*, int32_t, double) override {}
   void RemeshMesh(TMeshSurface*, const TScriptRemesh&) override {}
   void VolumeAutoThreshold(TRawVolume*, int32_t) override {}
   void ImageThreshold(TRawImage*, int32_t) override {}

@@ -49,6 +49,10 @@ public:
   void SliceSetNormal(TVolSlice* slice, const vectord3& direction) override;
   void OrientateDataset(TRadiograph* dataset, const std::string& orientation) override;
   void DigitizeByWarping(TRadiograph* dataset, TRadiograph* reference, uint8_t mode) override;
+  // One sliding step with one undo step, also when nothing moved; the result or the error
+  // goes to the console (main_form_script_sliding.cpp).
+  void SlideSemilandmarks(TRadiograph* aRad, TXRSlidingGroup* aSlidG, TRadiograph* theRef, TRadChild* theSurface,
+                          int32_t optMinimize, double slidingStep) override;
   void RemeshMesh(TMeshSurface* mesh, const TScriptRemesh& options) override;
   void VolumeAutoThreshold(TRawVolume* volume, int32_t classes) override;
   void ImageThreshold(TRawImage* image, int32_t level) override;

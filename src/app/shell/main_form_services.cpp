@@ -52,6 +52,11 @@ void TMainFormServices::ShowHelpTopic(int32_t helpContext)
   if (form_.OpenHelpPage) form_.OpenHelpPage(HelpPageFor(helpContext));
 }
 
+void TMainFormServices::ShowHelpKeyword(const std::string& keyword)
+{
+  if (form_.OpenHelpPage) form_.OpenHelpPage(HelpFileName + keyword + ".html");
+}
+
 float TMainFormServices::GetBackgroundContrastGrey()
 {
   return ::GetBackgroundContrastGrey();

@@ -29,6 +29,7 @@ public:
   TProgressGauge* InitializeGauge(const std::string& caption, int32_t max) override;
   void CloseGauge() override;
   void ShowHelpTopic(int32_t helpContext) override;
+  void ShowHelpKeyword(const std::string& keyword) override;
   float GetBackgroundContrastGrey() override;
   void BeginSearchSegments() override;
   void ShowSearchSegment(double x0, double y0, double x1, double y1) override;

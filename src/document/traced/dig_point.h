@@ -84,6 +84,10 @@ public:
   // refineP1, its points weighted by 1 - distance / largest distance. 0 on success,
   // -1 when the landmark is invalid, a reference is missing or the direction vanishes.
   int32_t calcRelocationDir(vectord3& theDir);
+  // One relocation step onto the mesh aSurface: half the mesh's mean edge length along
+  // the relocation direction, then to the closest point of the mesh. A landmark without a
+  // direction stays. -1, nothing changed, when aSurface is not a mesh; else 0.
+  int32_t Relocate(TRadChild* aSurface);
   // The angle of the edge search at (x, y): edgeAngle less the direction angle of
   // auxP1 -> auxP2, or of auxP1 -> (x, y) when only auxP1 is set (each when valid).
   double TotalEdgeAngle(double x, double y);

@@ -7,6 +7,7 @@
 #include "document/construct/point_constructions.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/rad_child.h"
+#include "document/patient/surface_projector.h"
 #include "document/traced/dig_point.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
@@ -147,6 +148,18 @@ int32_t TDigPoint::calcRelocationDir(vectord3& theDir)
   }
   if (!found) return -1;
   if (refineKind == 3 || refineKind == 5) theDir = VectorScale3D(theDir, -1);
+  return 0;
+}
+
+int32_t TDigPoint::Relocate(TRadChild* aSurface)
+{
+  TMeshSurfaceProjector* mesh = MeshProjectorOf(aSurface);
+  if (!mesh) return -1;
+  const double step = 0.5f * mesh->AverageTriangleSize();
+  vectord3 d{};
+  if (calcRelocationDir(d) < 0) return 0;
+  const vectord3 to = mesh->ClosestToPt(VectorAdd3D(Coords(*this), VectorScale3D(d, step)));
+  SetXYZ(to[0], to[1], to[2]);
   return 0;
 }
 

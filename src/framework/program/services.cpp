@@ -15,6 +15,7 @@ void TMainServices::CloseGauge() {}
 void TMainServices::UpdateActionsAndMenus() {}
 void TMainServices::UpdateIconArea() {}
 void TMainServices::ShowHelpTopic(int32_t) {}
+void TMainServices::ShowHelpKeyword(const std::string&) {}
 void TMainServices::BeginSearchSegments() {}
 void TMainServices::ShowSearchSegment(double, double, double, double) {}
 void TMainServices::EndSearchSegments() {}

@@ -29,6 +29,8 @@ public:
   virtual void CloseGauge();
   // Opens the help topic of a window's help context.
   virtual void ShowHelpTopic(int32_t helpContext);
+  // Opens the help topic of that key ("Language_Reference").
+  virtual void ShowHelpKeyword(const std::string& keyword);
   // A grey level 0..1 contrasting with the 3D view's background; 0.67 suits the
   // default white background.
   virtual float GetBackgroundContrastGrey() { return 0.67f; }

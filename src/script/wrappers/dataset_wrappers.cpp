@@ -3,6 +3,8 @@
 // coordinate first lends the template this dataset's coordinates (TransferTo) and each
 // write hands them back (TransferFrom).
 
+#include <algorithm>
+
 #include "document/measure/variable.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray.h"
@@ -81,6 +83,41 @@ void SetPointCoords(TRadiograph& dataset, TXRPoint& point, const double* x, cons
   dataset.TransferFrom();
 }
 
+// The reference dataset of a call: the argument's dataset, none for any other argument.
+TRadiograph* DatasetArgument(const TQXmParams& params, size_t k)
+{
+  const auto* other = ArgumentOf<TQXmDataset>(params, k);
+  if (!other) return nullptr;
+  other->CheckRecordsPresent();
+  return dynamic_cast<TRadiograph*>(other->Record());
+}
+
+// One sliding step of a sliding group of this dataset's template: the group, the
+// reference dataset (else none), the mesh to slide on (else none), the quantity to
+// minimise (0 bending energy, 1 Procrustes distance) and the step.
+TQXmObjectPtr SlideSemilandmarks(TXRay& dataset, const TQXmParams& params)
+{
+  const auto* group = ArgumentOf<TQXmElement>(params, 0);
+  const auto* minimize = ArgumentOf<TQXmNumber>(params, 3);
+  const auto* step = ArgumentOf<TQXmNumber>(params, 4);
+  if (params.size() != 5 || !group || !group->Has(qxmoSlidingGroup) || !minimize || !step || !dataset.xRType)
+    return nullptr;
+  group->CheckRecordsPresent();
+  auto* slidingGroup = dynamic_cast<TXRSlidingGroup*>(group->Element());
+  const auto& groups = dataset.xRType->SlidingGroups;
+  if (std::none_of(groups.begin(), groups.end(), [slidingGroup](auto& g) { return g.get() == slidingGroup; }))
+    return nullptr;
+  TRadChild* surface = nullptr;
+  if (const auto* mesh = ArgumentOf<TQXmMesh>(params, 2)) {
+    mesh->CheckRecordsPresent();
+    surface = mesh->Record();
+  }
+  ScriptProgram().SlideSemilandmarks(&dataset, slidingGroup, DatasetArgument(params, 1), surface,
+                                     RoundIndex(minimize->num), step->num);
+  ScriptProgram().Refresh();
+  return std::make_unique<TQXmBool>(true);
+}
+
 }  // namespace
 
 // -- dataset
@@ -121,14 +158,10 @@ TQXmObjectPtr TQXmDataset::OwnMember(const std::string& name, const TQXmParams& 
     if (params.size() != 2 || !mode) return nullptr;
     const int32_t m = RoundIndex(mode->num);
     if (m < 0 || m > 255) throw EScriptError("The warping mode must lie in 0..255");
-    TRadiograph* reference = nullptr;
-    if (const auto* other = ArgumentOf<TQXmDataset>(params, 0)) {
-      other->CheckRecordsPresent();
-      reference = dynamic_cast<TRadiograph*>(other->Record());
-    }
-    ScriptProgram().DigitizeByWarping(dataset, reference, static_cast<uint8_t>(m));
+    ScriptProgram().DigitizeByWarping(dataset, DatasetArgument(params, 0), static_cast<uint8_t>(m));
     return std::make_unique<TQXmBool>(true);
   }
+  if (name == "slidesemilandmarks") return SlideSemilandmarks(*dataset, params);
   if (name == "projectpoints") {
     // A sliding group of this dataset's template, and a surface record or nil.
     const auto* group = ArgumentOf<TQXmElement>(params, 0);
@@ -267,6 +300,15 @@ TQXmObjectPtr TQXmElement::CallFunctionGetProperty(const std::string& name, cons
     if (name == "project") {
       auto* digitized = dynamic_cast<TDigPoint*>(point);
       return digitized ? ProjectDigPoint(dataset, *digitized, params) : nullptr;
+    }
+    if (name == "relocate") {
+      auto* digitized = dynamic_cast<TDigPoint*>(point);
+      if (!digitized) return nullptr;
+      dataset.TransferTo();
+      digitized->Relocate(ScriptProgram().ReferenceObject());
+      dataset.TransferFrom();
+      ScriptProgram().Refresh();
+      return std::make_unique<TQXmNil>();
     }
     if (name == "recalculate") {
       dataset.RecalcPointNotDigitized(dynamic_cast<TDigPoint*>(point));

@@ -17,6 +17,7 @@ class TMeshSurface;
 class TRawVolume;
 class TRawImage;
 class TVolSlice;
+class TXRSlidingGroup;
 
 // The Object menu's commands on one record, as their window commands do them (with their
 // undo steps). The value: TranslateTo the position in stored units, RotateTo the Euler
@@ -144,6 +145,11 @@ public:
   // Places the dataset's missing coordinates by thin-plate-spline warping from the
   // reference dataset (null: the template's defaults) in the given mode.
   virtual void DigitizeByWarping(TRadiograph* dataset, TRadiograph* reference, uint8_t mode) = 0;
+  // One sliding step of the group's semilandmarks (TMainForm::SlideSemilandmarks):
+  // minimize 0 the bending energy, 1 the Procrustes distance, against reference (null:
+  // the reference dataset, else the template) on surface (null: the reference object).
+  virtual void SlideSemilandmarks(TRadiograph* dataset, TXRSlidingGroup* group, TRadiograph* reference,
+                                  TRadChild* surface, int32_t minimize, double step) = 0;
 
   // Record commands, each with the undo step and progress of its window command.
   virtual void RemeshMesh(TMeshSurface* mesh, const TScriptRemesh& options) = 0;

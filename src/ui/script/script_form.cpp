@@ -14,16 +14,20 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <filesystem>
+#include <functional>
 
 #include "framework/files/file_io.h"
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/task_message.h"
 #include "script/interpreter.h"
 #include "script/lexer.h"
 #include "script/parser.h"
+#include "script/wrappers/help_tree.h"
 #include "ui/script/syntax_combo.h"
 #include "ui/script/syntax_edit.h"
 
@@ -31,6 +35,16 @@ namespace {
 
 const char* const kSkeleton = "program Untitled;\r\nbegin\r\n \r\nend.";
 const char* const kUntitled = "<Untitled>";
+
+// The script classes of the help tree, in its order.
+const char* const kHelpTreeClasses[] = {
+    "TQXmObject", "TQXmApp", "TQXmPatients", "TQXmPatient", "TQXmPatientObjects",
+    "TQXmPatientObject", "TQXmDataset", "TQXmDigPoints", "TQXmDigPoint", "TQXmDerPoints",
+    "TQXmDerPoint", "TQXmCurves", "TQXmCurve", "TQXmCurvePoint", "TQXmVariables", "TQXmVariable",
+    "TQXmSlidingGroups", "TQXmSlidingGroup", "TQXmOrientations", "TQXmOrientation", "TQXmPCAs",
+    "TQXmPCA", "TQXmImage", "TQXmMesh", "TQXmMeshVertex", "TQXmMeshEdge", "TQXmVolume",
+    "TQXmPointCloud", "TQXmSlice",
+};
 
 QString FileCaption(const std::string& fileName)
 {
@@ -64,10 +78,22 @@ TScriptForm::TScriptForm(QWidget* owner) : TBaseForm(owner)
   auto* toolBar = new QToolBar(this);
   layout->addWidget(toolBar);
   auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setObjectName(QStringLiteral("Splitter2"));
   layout->addWidget(splitter, 1);
-  tabs_ = new QTabWidget(splitter);
+  Splitter1 = new QSplitter(Qt::Horizontal, splitter);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->setChildrenCollapsible(false);
+  tabs_ = new QTabWidget(Splitter1);
   tabs_->setObjectName(QStringLiteral("PageCtrl"));
   tabs_->setMovable(true);
+  tabs_->setMinimumWidth(100);
+  HelpTreeView = new QTreeWidget(Splitter1);
+  HelpTreeView->setObjectName(QStringLiteral("HelpTreeView"));
+  HelpTreeView->setHeaderHidden(true);
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setSizes({749, 160});
+  FillHelpTree();
+  connect(HelpTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { InsertHelpText(); });
   output_ = new QPlainTextEdit(splitter);
   output_->setObjectName(QStringLiteral("OutputMemo"));
   output_->setReadOnly(true);
@@ -109,6 +135,12 @@ TScriptForm::TScriptForm(QWidget* owner) : TBaseForm(owner)
   ActionSetDarkMode->setCheckable(true);
   ActionRunMacro = action("ActionRunMacro", "Run", {}, [this] { RunCode(); });
   ActionRunStep = action("ActionRunStep", "Step", {}, [this] { RunStep(); });
+  ActionShowHelp = action("ActionShowHelp", "Show Help", {},
+                          [this](bool checked) { HelpTreeView->setVisible(checked); });
+  ActionShowHelp->setCheckable(true);
+  ActionShowHelp->setChecked(true);
+  ActionHelpReference = action("ActionHelpReference", "Language Reference", {},
+                               [] { MainServices().ShowHelpKeyword("Language_Reference"); });
   copy->setShortcuts({QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))});
   paste->setShortcuts({QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins"))});
 
@@ -126,6 +158,8 @@ TScriptForm::TScriptForm(QWidget* owner) : TBaseForm(owner)
   edit->addAction(ActionSetDarkMode);
   QMenu* run = menuBar->addMenu(QStringLiteral("Run"));
   run->addActions({ActionRunMacro, ActionRunStep});
+  QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
+  help->addActions({ActionHelpReference, ActionShowHelp});
 
   const auto popup = [this, closeTab, save, copy, paste, selectAll](const char* name) {
     auto* menu = new QMenu(this);
@@ -426,6 +460,32 @@ void TScriptForm::Cut()
   if (text.empty()) return;
   QApplication::clipboard()->setText(QString::fromStdString(text));
   editor.DeleteSelectedText(false);
+}
+
+void TScriptForm::FillHelpTree()
+{
+  const std::function<void(QTreeWidgetItem*, const TScriptHelpNode&)> addChildren =
+      [&addChildren](QTreeWidgetItem* item, const TScriptHelpNode& node) {
+        for (const TScriptHelpNode& child : node.children) {
+          auto* sub = new QTreeWidgetItem(item, {QString::fromStdString(child.text)});
+          addChildren(sub, child);
+        }
+      };
+  HelpTreeView->clear();
+  for (const char* className : kHelpTreeClasses) {
+    const TScriptHelpNode node = TreePopulateProperties(className);
+    auto* item = new QTreeWidgetItem(HelpTreeView, {QString::fromStdString(node.text)});
+    addChildren(item, node);
+  }
+}
+
+void TScriptForm::InsertHelpText()
+{
+  QTreeWidgetItem* item = HelpTreeView->currentItem();
+  if (!item) return;
+  TSyntaxCombo& combo = ActiveCombo();
+  combo.Editor().InsertText(item->text(0).toStdString(), false);
+  combo.Editor().setFocus();
 }
 
 void TScriptForm::Paste()

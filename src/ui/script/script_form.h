@@ -14,6 +14,8 @@
 #include "framework/widgets/base_form.h"
 
 class QPlainTextEdit;
+class QSplitter;
+class QTreeWidget;
 class QTabWidget;
 class QToolButton;
 class TASTNode_Program;
@@ -55,6 +57,13 @@ public:
   QAction* ActionFileNew = nullptr;
   QAction* ActionUndo = nullptr;
   QAction* ActionSetDarkMode = nullptr;
+  // "Show Help" shows and hides the help tree of the script classes beside the tabs; a
+  // double click on one of its nodes inserts the node's text at the editor's caret.
+  // "Language Reference" opens the help topic "Language_Reference".
+  QAction* ActionShowHelp = nullptr;
+  QAction* ActionHelpReference = nullptr;
+  QTreeWidget* HelpTreeView = nullptr;
+  QSplitter* Splitter1 = nullptr;
   // The menus of a tab (a right press on it makes it active) and of the editors: Close
   // Tab, Save, Copy, Paste, Select All and Undo.
   QMenu* PopupMenuTab = nullptr;
@@ -84,6 +93,8 @@ private:
   void Paste();
   void SelectAll();
   void FillUndoMenu();
+  void FillHelpTree();
+  void InsertHelpText();
   void ShowOutputLines(const TScriptContext& context);
   // Checks the tokens (lexical errors go to the output) and parses; null after
   // reporting a parse error.

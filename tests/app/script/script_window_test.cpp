@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -339,6 +342,96 @@ TEST_F(ScriptWindowTest, TheTabAndEditorMenusWorkOnTheTabAndTextUnderTheMouse)
   EXPECT_EQ(asked, QStringLiteral("Code [<Untitled>] has changed"));
   EXPECT_EQ(Window().Tabs().count(), 1);
   EXPECT_EQ(Editor().Lines(), skeleton);
+}
+
+// Opens a menu of the window's menu bar by clicking its title.
+QMenu* OpenBarMenu(TScriptForm& window, const QString& title)
+{
+  auto* bar = window.findChild<QMenuBar*>();
+  QAction* entry = nullptr;
+  for (QAction* a : bar ? bar->actions() : QList<QAction*>{})
+    if (a->text() == title) entry = a;
+  if (!entry) return nullptr;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
+  QApplication::processEvents();
+  return entry->menu();
+}
+
+TEST_F(ScriptWindowTest, ShowHelpTogglesTheHelpTreeAndLanguageReferenceOpensItsTopic)
+{
+  QTreeWidget& tree = *Window().HelpTreeView;
+  EXPECT_TRUE(tree.isVisible());
+  EXPECT_TRUE(Window().ActionShowHelp->isChecked());
+  QMenu* help = OpenBarMenu(Window(), QStringLiteral("Help"));
+  ASSERT_NE(help, nullptr);
+  QStringList items;
+  for (QAction* a : help->actions()) items << a->text();
+  EXPECT_EQ(items.join(QLatin1Char('|')), QStringLiteral("Language Reference|Show Help"));
+  ChooseFrom(help, QStringLiteral("Show Help"));
+  EXPECT_FALSE(Window().ActionShowHelp->isChecked());
+  EXPECT_FALSE(tree.isVisible());
+  EXPECT_FALSE(Window().Splitter1->handle(1)->isVisible()) << "the splitter goes with the tree";
+  ChooseFrom(OpenBarMenu(Window(), QStringLiteral("Help")), QStringLiteral("Show Help"));
+  EXPECT_TRUE(tree.isVisible());
+  EXPECT_TRUE(Window().Splitter1->handle(1)->isVisible());
+  EXPECT_GT(tree.geometry().left(), Window().Tabs().geometry().right()) << "the tree stays right of the tabs";
+
+  std::vector<std::string> opened;
+  Form().OpenHelpPage = [&opened](const std::string& path) { opened.push_back(path); };
+  ChooseFrom(OpenBarMenu(Window(), QStringLiteral("Help")), QStringLiteral("Language Reference"));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].ends_with("Language_Reference.html")) << opened[0];
+}
+
+TEST_F(ScriptWindowTest, TheHelpTreeListsTheScriptClassesAndADoubleClickInsertsANodesText)
+{
+  QTreeWidget& tree = *Window().HelpTreeView;
+  QStringList classes;
+  for (int k = 0; k < tree.topLevelItemCount(); ++k) classes << tree.topLevelItem(k)->text(0);
+  EXPECT_EQ(classes.join(QLatin1Char('|')),
+            QStringLiteral("System|Application|Patients|Patient|PatientObjects|Patient Object|Dataset|DigPoints|"
+                           "DigPoint|DerPoints|DerPoint|Curves|Curve|CurvePoint|Variables|Variable|SlidingGroups|"
+                           "SlidingGroup|Orientations|Orientation|Shapes|Shape|Image|Mesh|MeshVertex|MeshEdge|"
+                           "Volume|PointCloud|Slice"));
+  // Which sorts of members each class has: "Patients" only properties, "Image" only
+  // methods, "Shape" an empty "Methods", "PointCloud" nothing.
+  const auto sorts = [&tree](int k) {
+    QStringList texts;
+    QTreeWidgetItem* node = tree.topLevelItem(k);
+    for (int j = 0; j < node->childCount(); ++j)
+      texts << node->child(j)->text(0) + QString::number(node->child(j)->childCount());
+    return texts.join(QLatin1Char(' '));
+  };
+  EXPECT_EQ(sorts(0), QStringLiteral("Properties3 Methods40"));
+  EXPECT_EQ(sorts(2), QStringLiteral("Properties1"));
+  EXPECT_EQ(sorts(21), QStringLiteral("Properties3 Methods0"));
+  EXPECT_EQ(sorts(22), QStringLiteral("Methods3"));
+  EXPECT_EQ(sorts(23), QStringLiteral("Properties13 Methods44"));
+  EXPECT_EQ(sorts(27), QString());
+
+  // A double click on the dataset's last method puts its text at the caret, as one step
+  // that Undo takes back.
+  TypeScript("begin\nd.\nend.");
+  const std::vector<std::string> typed = Editor().Lines();
+  Editor().SetCaretToXY(2, 1);
+  QTreeWidgetItem* methods = tree.topLevelItem(6)->child(1);
+  QTreeWidgetItem* slide = methods->child(methods->childCount() - 1);
+  tree.expandItem(tree.topLevelItem(6));
+  tree.expandItem(methods);
+  tree.scrollToItem(slide);
+  Window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  const QPoint at = tree.visualItemRect(slide).center();
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+  const std::string text = "SlideSemilandmarks(aSlidingGroup: SlidingGroup; aRefDataset: Dataset; aSurface: Mesh; "
+                           "minimize, slidingStep: number)";
+  ASSERT_EQ(Editor().Lines().size(), 3u);
+  EXPECT_EQ(Editor().Lines()[1], "d." + text);
+  EXPECT_TRUE(Editor().hasFocus());
+  Trigger(Window().ActionUndo);
+  EXPECT_EQ(Editor().Lines(), typed);
 }
 
 // -- scripts over the program's records

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "document/elements/tracing_windows.h"
+#include "document/patient/record_types.h"
+#include "document/patient/surface_projector.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
@@ -171,6 +173,44 @@ TEST(DigPointPlace, RelocationDirections)
   invalid.refineP1 = &r1;
   vectord3 d{};
   EXPECT_EQ(invalid.calcRelocationDir(d), -1);
+}
+
+// The plane z = 0 as a mesh of mean edge length 4: closest points drop z.
+class TPlaneMesh : public TGenericRecord, public TMeshSurfaceProjector {
+public:
+  bool ClosestToPtNN(const vectord3& p, const vectord3&, vectord3& closest) override
+  {
+    closest = {p[0], p[1], 0};
+    return true;
+  }
+  vectord3 ClosestToPt(const vectord3& p) override { return {p[0], p[1], 0}; }
+  float AverageTriangleSize() override { return 4; }
+};
+
+TEST(DigPointPlace, RelocationStepsHalfAnEdgeAlongTheDirectionOntoTheMesh)
+{
+  // From (3, 4, 10) along (3, 0, -4) / 5 by half the edge length 2: (4.2, 4, 8.4), whose
+  // closest point on the plane is (4.2, 4, 0).
+  const auto fromP = Point(0, 0, 4), toP = Point(3, 0, 0);
+  TPlaneMesh plane;
+  TGenericRecord notAMesh;
+  TDigPoint p;
+  p.is3D = true;
+  p.SetXYZ(3, 4, 10);
+  p.refineKind = 1;
+  p.refineP1 = fromP.get();
+  p.refineP2 = toP.get();
+  EXPECT_EQ(p.Relocate(&notAMesh), -1);
+  EXPECT_EQ(p.GetZ(), 10) << "no mesh: the landmark stays";
+  EXPECT_EQ(p.Relocate(&plane), 0);
+  EXPECT_NEAR(p.GetX(), 4.2, 1e-12);
+  EXPECT_NEAR(p.GetY(), 4, 1e-12);
+  EXPECT_NEAR(p.GetZ(), 0, 1e-12);
+  // Without a direction the landmark stays, and the answer is still 0.
+  p.SetXYZ(3, 4, 10);
+  p.refineKind = 0;
+  EXPECT_EQ(p.Relocate(&plane), 0);
+  EXPECT_EQ(p.GetZ(), 10);
 }
 
 TEST(DigPointPlace, EdgeAngleTurnsWithTheAuxiliaryPoints)
