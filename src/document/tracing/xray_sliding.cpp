@@ -251,28 +251,6 @@ int32_t TXRay::RelaxSlide_Ref2Self_Fast(TRadiograph* aRefRad, const T1DIntegerAr
   return job.Publish(*this, bendingE0, bendingE1, progress);
 }
 
-int32_t TXRay::RelaxSlide_Ref2Self_Original(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
-                                            const T1DIntegerArray& slidingAr,
-                                            const std::vector<TXRayElement*>& slidingObjAr,
-                                            TRadChild* aSurface, double& bendingE0,
-                                            double& bendingE1, TProgressGauge* aGauge)
-{
-  TSlidingPairs pairs;
-  if (PreparePairs(*this, aRefRad, landmarks, slidingAr, slidingObjAr, {aSurface, true}, true,
-                   pairs) != 0)
-    return -1;
-  TSlideSolution solution;
-  if (SolveDenseSlide(pairs, aGauge, solution) != 0) return -1;
-  T2DRealArray S;
-  std::vector<vectord3> old;
-  if (!MovePoints(*this, pairs, solution.moves, S, old)) return -1;
-  Step(aGauge);
-  bendingE0 = solution.bendingE0;
-  bendingE1 = TPSBendingEnergy(S, solution.B);
-  WriteBack(*this);
-  return 0;
-}
-
 int32_t TXRay::SlideByProcrustesDist(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
                                      const T1DIntegerArray& slidingAr,
                                      const std::vector<TXRayElement*>& slidingObjAr,

@@ -46,12 +46,6 @@ bool TMeshSurface::HasConnectivity() const
   return std::any_of(edges.begin(), edges.end(), [](const TMeshEdge& e) { return e.e >= 0; });
 }
 
-int32_t TMeshSurface::Consolidate()
-{
-  TMeshHelperArray none;
-  return Consolidate(none);
-}
-
 int32_t TMeshSurface::Consolidate(TMeshHelperArray& helperAr)
 {
   if (vertices.empty() || edges.empty()) return 0;

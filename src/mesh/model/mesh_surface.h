@@ -79,7 +79,6 @@ public:
   // the sorted helper array of the current half-edges. Returns -1 with the mesh
   // unchanged when memory runs out.
   int32_t Consolidate(TMeshHelperArray& helperAr);
-  int32_t Consolidate();
   // Pairs the half-edges marked TwinHoleFill among themselves; -1 without memory.
   int32_t ConsolidateTriHoleEdges();
   // Removes the triangles whose flag is set (toBeDeleted has at least one flag per

@@ -5,6 +5,7 @@
 
 #include "mesh/support/mesh_fixtures.h"
 #include "platform/bitmap.h"
+#include "mesh/support/connect_twins.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(HeightFieldTest, TwinsAreThoseOfTheGrid)
   const TMeshEdgeArray written = m.edges;
   std::vector<int32_t> leaving;
   for (const TMeshVertex& v : m.vertices) leaving.push_back(v.e);
-  ASSERT_EQ(m.Consolidate(), 0);
+  ASSERT_EQ(ConnectTwins(m), 0);
   for (size_t h = 0; h < written.size(); ++h) EXPECT_EQ(written[h].e, m.edges[h].e) << h;
   for (size_t v = 0; v < leaving.size(); ++v) EXPECT_EQ(leaving[v], m.vertices[v].e) << v;
   EXPECT_EQ(OpenHalfEdges(m), 2 * (3 + 2));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "mesh/model/mesh_surface.h"
+#include "mesh/support/connect_twins.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(ConnectOnEveryCoreTest, GivesConsolidatesTwinsAndFirstHalfEdges)
   serial.vertices = soup.vertices;
   serial.edges = soup.edges;
   Soup shared = soup;
-  const int32_t expected = serial.Consolidate();
+  const int32_t expected = ConnectTwins(serial);
   ASSERT_GT(expected, 100);
   EXPECT_EQ(ConnectOnEveryCore(shared.vertices, shared.edges), expected);
   for (size_t h = 0; h < soup.edges.size(); ++h)

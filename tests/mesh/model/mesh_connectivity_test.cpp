@@ -9,6 +9,7 @@
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "mesh/support/connect_twins.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(MeshConnectivity, TwoTrianglesShareOneTwinPair)
   TMeshSurface m;
   BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {2, 1, 3}}, false);
   EXPECT_FALSE(m.HasConnectivity());
-  EXPECT_EQ(m.Consolidate(), 0);
+  EXPECT_EQ(ConnectTwins(m), 0);
   EXPECT_EQ(Twins(m), (std::vector<int32_t>{-1, -1, 4, -1, 2, -1}));
   EXPECT_EQ(m.vertices[1].e, 2);  // the lowest half-edge leaving vertex 1
   EXPECT_EQ(OpenHalfEdges(m), 4);
@@ -41,7 +42,7 @@ TEST(MeshConnectivity, ThreeTrianglesOnOneEdge)
   TMeshSurface m;
   BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}}, {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}},
             false);
-  EXPECT_EQ(m.Consolidate(), 1);
+  EXPECT_EQ(ConnectTwins(m), 1);
   EXPECT_EQ(m.edges[1].e, 4);
   EXPECT_EQ(m.edges[4].e, 1);
   EXPECT_EQ(m.edges[7].e, TwinNonManifold);
@@ -124,7 +125,7 @@ TEST(MeshConnectivity, DeletingKeepsTwinsConsistent)
   }
   TMeshSurface rebuilt;
   rebuilt.CopyDataFrom(m);
-  rebuilt.Consolidate();
+  ConnectTwins(rebuilt);
   EXPECT_EQ(Twins(rebuilt), Twins(m));
 }
 
@@ -149,7 +150,7 @@ TEST(MeshConnectivity, RunningOutOfMemoryLeavesTheMeshAsItWas)
   BuildCube(m);
   for (TMeshEdge& e : m.edges) e.e = -1;
   before.CopyDataFrom(m);
-  int failures = RunWithEachAllocationFailing([&] { m.Consolidate(); }, [&](bool failed) {
+  int failures = RunWithEachAllocationFailing([&] { ConnectTwins(m); }, [&](bool failed) {
     if (failed) EXPECT_TRUE(SameGeometry(m, before));
   });
   EXPECT_GT(failures, 0);

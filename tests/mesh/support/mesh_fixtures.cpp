@@ -1,4 +1,5 @@
 #include "mesh/support/mesh_fixtures.h"
+#include "mesh/support/connect_twins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,7 @@ void BuildMesh(TMeshSurface& m, const std::vector<vector3>& pts, const std::vect
   m.SetEdgesLength(static_cast<int32_t>(3 * tris.size()));
   for (size_t t = 0; t < tris.size(); ++t)
     for (size_t c = 0; c < 3; ++c) m.edges[3 * t + c] = {tris[t][c], -1, 0};
-  if (connect) m.Consolidate();
+  if (connect) ConnectTwins(m);
 }
 
 void BuildCube(TMeshSurface& m)

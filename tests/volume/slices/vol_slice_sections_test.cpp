@@ -6,6 +6,7 @@
 
 #include "mesh/model/mesh_surface.h"
 #include "volume/slices/vol_slice.h"
+#include "mesh/support/connect_twins.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void BuildTube(TMeshSurface& m)
 {
   AppendBox(m, -100, 100, -10, 2010, false);
   AppendBox(m, -50, 50, -10, 2010, true);
-  m.Consolidate();
+  ConnectTwins(m);
   m.CalculateVertexNormalsFromFaces(true);
 }
 
@@ -89,7 +90,7 @@ TEST(VolSliceSections, PositionsMissingTheMeshHaveNoArea)
 {
   TMeshSurface m;
   AppendBox(m, -100, 100, 500, 600, false);
-  m.Consolidate();
+  ConnectTwins(m);
   m.CalculateVertexNormalsFromFaces(true);
   TVolSlice s;
   s.CreateSlicesGroup(&m, 2, nullptr);
