@@ -94,8 +94,9 @@ public:
   TkdTreeTriArray nodesArray;
   std::vector<TkdTriBox> nodeBoxes;
   std::vector<int32_t> binArray;
-  // Corners V0, V1, V2 of binArray[i] at 3i .. 3i+2, through the build's matrix. Sized
-  // without zeroing: the build's threads write (and so first touch) each their own run.
+  // Corners V0, V1, V2 of binArray[i] at 3i .. 3i+2, through the build's matrix; the
+  // build packs them once and moves them with binArray. Sized without zeroing: the
+  // threads that pack them write (and so first touch) each their own run.
   std::vector<vectord3, TUnzeroedAllocator<vectord3>> binCorners;
   bool dirty = false;
 };
