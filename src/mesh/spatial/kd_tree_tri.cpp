@@ -243,6 +243,35 @@ double BoxDistanceSq(const TkdTriBox& box, const vectord3& q)
   return sum;
 }
 
+// Squared distance from q to the box of a triangle's three corners: a triangle no
+// closer than the best so far by its box is passed over without the full measure.
+double CornersDistanceSq(const vectord3* corner, const vectord3& q)
+{
+  double sum = 0;
+  for (int d = 0; d < 3; ++d) {
+    const double lo = std::min({corner[0][d], corner[1][d], corner[2][d]});
+    const double hi = std::max({corner[0][d], corner[1][d], corner[2][d]});
+    const double gap = lo > q[d] ? lo - q[d] : (q[d] > hi ? q[d] - hi : 0);
+    sum += gap * gap;
+  }
+  return sum;
+}
+
+// Measures the triangle at place i of binArray, kept when strictly closer than the best.
+template <class Accept>
+void Measure(const TkdTreeTri& tree, int32_t i, const vectord3& q, Best& best, const Accept& accept)
+{
+  const int32_t t = tree.binArray[i];
+  if (!accept(t)) return;
+  const vectord3* corner = &tree.binCorners[3 * static_cast<size_t>(i)];
+  if (best.sqDist <= CornersDistanceSq(corner, q)) return;
+  double sq;
+  int32_t region;
+  vectord3 point, bary;
+  ClosestPointOnTriangle3D(q[0], q[1], q[2], corner[0], corner[1], corner[2], sq, region, point, bary);
+  if (best.sqDist > sq) best = Best{sq, t, region, point, bary, i};
+}
+
 // Branch and bound in the order the split slabs give (the near slab first); a child is
 // skipped when no triangle of its box can come strictly closer, so ties resolve as
 // they would without the boxes.
@@ -251,16 +280,7 @@ void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best, con
 {
   const TkdTriNode& n = tree.nodesArray[k];
   if (n.splitDim == 255) {
-    for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) {
-      const int32_t t = tree.binArray[i];
-      if (!accept(t)) continue;
-      double sq;
-      int32_t region;
-      vectord3 point, bary;
-      const vectord3* corner = &tree.binCorners[3 * static_cast<size_t>(i)];
-      ClosestPointOnTriangle3D(q[0], q[1], q[2], corner[0], corner[1], corner[2], sq, region, point, bary);
-      if (best.sqDist > sq) best = Best{sq, t, region, point, bary, i};
-    }
+    for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) Measure(tree, i, q, best, accept);
     return;
   }
   const double c = q[n.splitDim];
@@ -277,13 +297,7 @@ int32_t Search(const TkdTreeTri& tree, const vectord3& q, int32_t& bin, double& 
                vectord3& foundPt, vectord3& baryCoords, const Accept& accept)
 {
   Best best;
-  if (bin >= 0 && bin < static_cast<int32_t>(tree.binArray.size()) && accept(tree.binArray[bin])) {
-    const vectord3* corner = &tree.binCorners[3 * static_cast<size_t>(bin)];
-    ClosestPointOnTriangle3D(q[0], q[1], q[2], corner[0], corner[1], corner[2], best.sqDist, best.region,
-                             best.point, best.bary);
-    best.tri = tree.binArray[bin];
-    best.bin = bin;
-  }
+  if (bin >= 0 && bin < static_cast<int32_t>(tree.binArray.size())) Measure(tree, bin, q, best, accept);
   if (!tree.nodesArray.empty()) Visit(tree, 0, q, best, accept);
   minDist = std::sqrt(best.sqDist);
   bin = best.bin;
