@@ -33,6 +33,18 @@ inline float SingleAt(const vectord3& p, int d)
   return static_cast<float>(p[d]);
 }
 
+// The largest Single not above x, and the smallest not below it.
+inline float SingleBelow(double x)
+{
+  const float f = static_cast<float>(x);
+  return f > x ? std::nextafter(f, -FLT_MAX) : f;
+}
+inline float SingleAbove(double x)
+{
+  const float f = static_cast<float>(x);
+  return f < x ? std::nextafter(f, FLT_MAX) : f;
+}
+
 // Splits above this depth run their two sides on two threads; below it a side is built
 // on the thread that reached it.
 constexpr int32_t ParallelDepth = 4;
@@ -198,9 +210,18 @@ private:
 
   TkdTriBox LeafBox(int32_t lo, int32_t hi) const
   {
-    TkdTriBox box{{DBL_MAX, DBL_MAX, DBL_MAX}, {-DBL_MAX, -DBL_MAX, -DBL_MAX}};
+    vectord3 low{DBL_MAX, DBL_MAX, DBL_MAX}, high{-DBL_MAX, -DBL_MAX, -DBL_MAX};
     for (int32_t i = lo; i <= hi; ++i)
-      for (const vectord3& p : Corners(i)) box = Union(box, {p, p});
+      for (const vectord3& p : Corners(i))
+        for (int d = 0; d < 3; ++d) {
+          low[d] = std::min(low[d], p[d]);
+          high[d] = std::max(high[d], p[d]);
+        }
+    TkdTriBox box;
+    for (int d = 0; d < 3; ++d) {
+      box.lo[d] = SingleBelow(low[d]);
+      box.hi[d] = SingleAbove(high[d]);
+    }
     return box;
   }
 

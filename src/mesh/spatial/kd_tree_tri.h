@@ -55,9 +55,11 @@ struct TkdTriNode {
 #pragma pack(pop)
 using TkdTreeTriArray = std::vector<TkdTriNode>;
 
-// The box of the corners below a node, in the frame and precision the searches use.
+// The box of the corners below a node, in the frame the searches use, rounded outward to
+// Single: it holds the exact box, so it never prunes a triangle the exact box would keep,
+// at half the memory the searches walk through.
 struct TkdTriBox {
-  vectord3 lo, hi;
+  vector3 lo, hi;
 };
 
 // Triangles per leaf; a leaf holds more only when no split separates them.

@@ -256,7 +256,7 @@ TEST(KdTreeTri, ALargeTreeBuiltOnManyThreadsFindsWhatEveryTriangleGives)
       for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) ++seen[size_t(tree.binArray[size_t(i)])];
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), triangles);
   // Each node's box is the union of its children's, a leaf's that of its corners.
-  const auto inside = [](const TkdTriBox& outer, const vectord3& p) {
+  const auto inside = [](const TkdTriBox& outer, const auto& p) {
     for (int d = 0; d < 3; ++d)
       if (p[d] < outer.lo[d] || p[d] > outer.hi[d]) return false;
     return true;
