@@ -3,14 +3,27 @@
 #include "document/elements/xray_point.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "framework/files/large_buffer.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+
+namespace {
+
+// A copy on huge pages where large: the copy of a big mesh is otherwise mostly page faults.
+template <class T>
+void CopyLarge(std::vector<T>& to, const std::vector<T>& from)
+{
+  ReserveLargeVector(to, from.size());
+  to.assign(from.begin(), from.end());
+}
+
+}  // namespace
 
 std::shared_ptr<const TMeshSurface> MeshWorkCopy(const TMeshSurface& mesh, TWorkTree tree)
 {
   auto copy = std::make_shared<TMeshSurface>();
-  copy->vertices = mesh.vertices;
-  copy->edges = mesh.edges;
+  CopyLarge(copy->vertices, mesh.vertices);
+  CopyLarge(copy->edges, mesh.edges);
   copy->groupingTris = mesh.groupingTris;
   copy->isoLinePoints = mesh.isoLinePoints;
   copy->theMatrix = mesh.theMatrix;

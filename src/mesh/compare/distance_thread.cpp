@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/files/large_buffer.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/compare/align_thread.h"
 #include "mesh/compare/align_types.h"
@@ -80,7 +81,8 @@ TMeshDistanceRun::TMeshDistanceRun(const TMeshSurface& source, const TMeshSurfac
   count_ = int32_t(std::count(flags->begin(), flags->end(), true));
   // The threads read only the source's positions and pose.
   auto sourceCopy = std::make_shared<TMeshSurface>();
-  sourceCopy->vertices = source.vertices;
+  ReserveLargeVector(sourceCopy->vertices, source.vertices.size());
+  sourceCopy->vertices.assign(source.vertices.begin(), source.vertices.end());
   sourceCopy->theMatrix = source.theMatrix;
   const auto targetCopy = MeshWorkCopy(target, TWorkTree::Triangles);
   const size_t parts =

@@ -4,8 +4,10 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <thread>
 
+#include "framework/files/large_buffer.h"
 #include "framework/program/work_crew.h"
 #include "math/geometry/closest_point.h"
 #include "math/geometry/matrix_ops.h"
@@ -13,32 +15,35 @@
 
 namespace {
 
-// Reads the corners of triangle t through the matrix; an identity matrix is skipped,
-// which gives the same values.
-struct CornerReader {
-  const TMeshVertexArray& vertices;
-  const TMeshEdgeArray& edges;
-  const TMatrix4d& matrix;
-  bool identity;
+// Room for count items of an array about to be sized once, on huge pages when large:
+// a big tree is otherwise built mostly in page faults. Kept when already large enough.
+template <class Vector>
+void Reserve(Vector& v, size_t count)
+{
+  if (v.capacity() >= count) return;
+  v = Vector();
+  v.reserve(count);
+  AdviseHugePages(v.data(), count * sizeof(typename Vector::value_type));
+}
 
-  vector3 Single(int32_t t, int c) const
-  {
-    const TMeshVertex& v = vertices[edges[3 * t + c].v];
-    const vector3 p{v.x, v.y, v.z};
-    return identity ? p : MatrixTransformPoint3S(p, matrix);
-  }
-  vectord3 Double(int32_t t, int c) const
-  {
-    const TMeshVertex& v = vertices[edges[3 * t + c].v];
-    const vectord3 p{v.x, v.y, v.z};
-    return identity ? p : MatrixTransformPoint3D(p, matrix);
-  }
-};
+// A corner as the splits compare it: the Double corner rounded to Single, which is what
+// transforming the vertex in Single gives.
+inline float SingleAt(const vectord3& p, int d)
+{
+  return static_cast<float>(p[d]);
+}
 
-// A triangle's corners as the build reads them (Single, through the matrix).
-struct TriCorners {
-  vector3 c[3];
-};
+// The largest Single not above x, and the smallest not below it.
+inline float SingleBelow(double x)
+{
+  const float f = static_cast<float>(x);
+  return f > x ? std::nextafter(f, -FLT_MAX) : f;
+}
+inline float SingleAbove(double x)
+{
+  const float f = static_cast<float>(x);
+  return f < x ? std::nextafter(f, FLT_MAX) : f;
+}
 
 // Splits above this depth run their two sides on two threads; below it a side is built
 // on the thread that reached it.
@@ -88,9 +93,7 @@ struct Piece {
 
 class Builder {
 public:
-  Builder(TkdTreeTri& tree, TriCorners* corners, const CornerReader& read)
-      : tree_(tree), corners_(corners), read_(read)
-  {}
+  explicit Builder(TkdTreeTri& tree) : tree_(tree) {}
 
   std::unique_ptr<Piece> Build(int32_t lo, int32_t hi, int32_t depth) const
   {
@@ -124,11 +127,12 @@ private:
     if (count <= kdTreeTriMaxLeafCount) return lo - 1;
     vector3 lo3{FLT_MAX, FLT_MAX, FLT_MAX}, hi3{-FLT_MAX, -FLT_MAX, -FLT_MAX}, sum{0, 0, 0};
     for (int32_t i = lo; i <= hi; ++i) {
-      for (const vector3& p : corners_[i].c) {
+      for (const vectord3& corner : Corners(i)) {
         for (int d = 0; d < 3; ++d) {
-          if (p[d] < lo3[d]) lo3[d] = p[d];
-          if (p[d] > hi3[d]) hi3[d] = p[d];
-          sum[d] += p[d];
+          const float p = SingleAt(corner, d);
+          if (p < lo3[d]) lo3[d] = p;
+          if (p > hi3[d]) hi3[d] = p;
+          sum[d] += p;
         }
       }
     }
@@ -138,11 +142,11 @@ private:
     bool anyLeft = false, anyRight = false;
     int32_t i = lo, j = hi;
     while (i <= j) {
-      const vector3* c = corners_[i].c;
-      const float a = c[0][dim], b = c[1][dim], e = c[2][dim];
+      const std::span<vectord3, 3> c = Corners(i);
+      const float a = SingleAt(c[0], dim), b = SingleAt(c[1], dim), e = SingleAt(c[2], dim);
       if (a > splitPos && b > splitPos && e > splitPos) {
         std::swap(tree_.binArray[i], tree_.binArray[j]);
-        std::swap(corners_[i], corners_[j]);
+        std::swap_ranges(c.begin(), c.end(), Corners(j).begin());
         --j;
         anyRight = true;
       } else {
@@ -158,8 +162,7 @@ private:
     return j;
   }
 
-  // The subtree of lo..hi on this thread, with its corners in double written to
-  // binCorners and its boxes, children before parents.
+  // The subtree of lo..hi on this thread with its boxes, children before parents.
   Subtree BuildSerial(int32_t lo, int32_t hi) const
   {
     Subtree out;
@@ -205,17 +208,27 @@ private:
     return leaf;
   }
 
-  // Writes the leaf's corners in double (its own run of binCorners) and returns their box.
   TkdTriBox LeafBox(int32_t lo, int32_t hi) const
   {
-    TkdTriBox box{{DBL_MAX, DBL_MAX, DBL_MAX}, {-DBL_MAX, -DBL_MAX, -DBL_MAX}};
+    vectord3 low{DBL_MAX, DBL_MAX, DBL_MAX}, high{-DBL_MAX, -DBL_MAX, -DBL_MAX};
     for (int32_t i = lo; i <= hi; ++i)
-      for (int c = 0; c < 3; ++c) {
-        const vectord3 p = read_.Double(tree_.binArray[i], c);
-        tree_.binCorners[3 * static_cast<size_t>(i) + c] = p;
-        box = Union(box, {p, p});
-      }
+      for (const vectord3& p : Corners(i))
+        for (int d = 0; d < 3; ++d) {
+          low[d] = std::min(low[d], p[d]);
+          high[d] = std::max(high[d], p[d]);
+        }
+    TkdTriBox box;
+    for (int d = 0; d < 3; ++d) {
+      box.lo[d] = SingleBelow(low[d]);
+      box.hi[d] = SingleAbove(high[d]);
+    }
     return box;
+  }
+
+  // The corners of the triangle at place i of binArray, which move with it.
+  std::span<vectord3, 3> Corners(int32_t i) const
+  {
+    return std::span<vectord3, 3>(&tree_.binCorners[3 * static_cast<size_t>(i)], 3);
   }
 
   static TkdTriBox Union(const TkdTriBox& a, const TkdTriBox& b)
@@ -229,8 +242,6 @@ private:
   }
 
   TkdTreeTri& tree_;
-  TriCorners* corners_;
-  const CornerReader& read_;
 };
 
 struct Best {
@@ -253,6 +264,35 @@ double BoxDistanceSq(const TkdTriBox& box, const vectord3& q)
   return sum;
 }
 
+// Squared distance from q to the box of a triangle's three corners: a triangle no
+// closer than the best so far by its box is passed over without the full measure.
+double CornersDistanceSq(const vectord3* corner, const vectord3& q)
+{
+  double sum = 0;
+  for (int d = 0; d < 3; ++d) {
+    const double lo = std::min({corner[0][d], corner[1][d], corner[2][d]});
+    const double hi = std::max({corner[0][d], corner[1][d], corner[2][d]});
+    const double gap = lo > q[d] ? lo - q[d] : (q[d] > hi ? q[d] - hi : 0);
+    sum += gap * gap;
+  }
+  return sum;
+}
+
+// Measures the triangle at place i of binArray, kept when strictly closer than the best.
+template <class Accept>
+void Measure(const TkdTreeTri& tree, int32_t i, const vectord3& q, Best& best, const Accept& accept)
+{
+  const int32_t t = tree.binArray[i];
+  if (!accept(t)) return;
+  const vectord3* corner = &tree.binCorners[3 * static_cast<size_t>(i)];
+  if (best.sqDist <= CornersDistanceSq(corner, q)) return;
+  double sq;
+  int32_t region;
+  vectord3 point, bary;
+  ClosestPointOnTriangle3D(q[0], q[1], q[2], corner[0], corner[1], corner[2], sq, region, point, bary);
+  if (best.sqDist > sq) best = Best{sq, t, region, point, bary, i};
+}
+
 // Branch and bound in the order the split slabs give (the near slab first); a child is
 // skipped when no triangle of its box can come strictly closer, so ties resolve as
 // they would without the boxes.
@@ -261,16 +301,7 @@ void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best, con
 {
   const TkdTriNode& n = tree.nodesArray[k];
   if (n.splitDim == 255) {
-    for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) {
-      const int32_t t = tree.binArray[i];
-      if (!accept(t)) continue;
-      double sq;
-      int32_t region;
-      vectord3 point, bary;
-      const vectord3* corner = &tree.binCorners[3 * static_cast<size_t>(i)];
-      ClosestPointOnTriangle3D(q[0], q[1], q[2], corner[0], corner[1], corner[2], sq, region, point, bary);
-      if (best.sqDist > sq) best = Best{sq, t, region, point, bary, i};
-    }
+    for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) Measure(tree, i, q, best, accept);
     return;
   }
   const double c = q[n.splitDim];
@@ -287,13 +318,7 @@ int32_t Search(const TkdTreeTri& tree, const vectord3& q, int32_t& bin, double& 
                vectord3& foundPt, vectord3& baryCoords, const Accept& accept)
 {
   Best best;
-  if (bin >= 0 && bin < static_cast<int32_t>(tree.binArray.size()) && accept(tree.binArray[bin])) {
-    const vectord3* corner = &tree.binCorners[3 * static_cast<size_t>(bin)];
-    ClosestPointOnTriangle3D(q[0], q[1], q[2], corner[0], corner[1], corner[2], best.sqDist, best.region,
-                             best.point, best.bary);
-    best.tri = tree.binArray[bin];
-    best.bin = bin;
-  }
+  if (bin >= 0 && bin < static_cast<int32_t>(tree.binArray.size())) Measure(tree, bin, q, best, accept);
   if (!tree.nodesArray.empty()) Visit(tree, 0, q, best, accept);
   minDist = std::sqrt(best.sqDist);
   bin = best.bin;
@@ -320,15 +345,24 @@ void TkdTreeTri::BuildTree(const TMeshVertexArray& vertices, const TMeshEdgeArra
                            const TMatrix4d& theMatrix)
 {
   const int32_t count = static_cast<int32_t>(edges.size() / 3);
-  const CornerReader read{vertices, edges, theMatrix, theMatrix == MatrixIdentity4x4D()};
-  binArray.resize(count);
-  const auto corners = std::make_unique_for_overwrite<TriCorners[]>(static_cast<size_t>(count));
+  const bool identity = theMatrix == MatrixIdentity4x4D();
+  Reserve(binArray, static_cast<size_t>(count));
+  Reserve(binCorners, 3 * static_cast<size_t>(count));
+  binArray.resize(static_cast<size_t>(count));
+  binCorners.resize(3 * static_cast<size_t>(count));
+  // Each helper first touches the runs it writes; an identity matrix is skipped, which
+  // gives the same values.
   ShareWork(static_cast<size_t>(count), 16384, TShareWatch{}, [&](int32_t, size_t i) {
     binArray[i] = static_cast<int32_t>(i);
-    for (int c = 0; c < 3; ++c) corners[i].c[c] = read.Single(static_cast<int32_t>(i), c);
+    for (size_t c = 0; c < 3; ++c) {
+      const TMeshVertex& v = vertices[static_cast<size_t>(edges[3 * i + c].v)];
+      const vectord3 p{v.x, v.y, v.z};
+      binCorners[3 * i + c] = identity ? p : MatrixTransformPoint3D(p, theMatrix);
+    }
   });
-  binCorners.resize(3 * static_cast<size_t>(count));
-  const std::unique_ptr<Piece> top = Builder(*this, corners.get(), read).Build(0, count - 1, 0);
+  const std::unique_ptr<Piece> top = Builder(*this).Build(0, count - 1, 0);
+  Reserve(nodesArray, top->size);
+  Reserve(nodeBoxes, top->size);
   nodesArray.resize(top->size);
   nodeBoxes.resize(top->size);
   top->Flatten(0, *this);

@@ -55,9 +55,11 @@ struct TkdTriNode {
 #pragma pack(pop)
 using TkdTreeTriArray = std::vector<TkdTriNode>;
 
-// The box of the corners below a node, in the frame and precision the searches use.
+// The box of the corners below a node, in the frame the searches use, rounded outward to
+// Single: it holds the exact box, so it never prunes a triangle the exact box would keep,
+// at half the memory the searches walk through.
 struct TkdTriBox {
-  vectord3 lo, hi;
+  vector3 lo, hi;
 };
 
 // Triangles per leaf; a leaf holds more only when no split separates them.
@@ -94,8 +96,9 @@ public:
   TkdTreeTriArray nodesArray;
   std::vector<TkdTriBox> nodeBoxes;
   std::vector<int32_t> binArray;
-  // Corners V0, V1, V2 of binArray[i] at 3i .. 3i+2, through the build's matrix. Sized
-  // without zeroing: the build's threads write (and so first touch) each their own run.
+  // Corners V0, V1, V2 of binArray[i] at 3i .. 3i+2, through the build's matrix; the
+  // build packs them once and moves them with binArray. Sized without zeroing: the
+  // threads that pack them write (and so first touch) each their own run.
   std::vector<vectord3, TUnzeroedAllocator<vectord3>> binCorners;
   bool dirty = false;
 };

@@ -1,7 +1,8 @@
 // Triangle kd-tree: closest surface points against Open3D's RaycastingScene
 // (tests/data/mesh), with and without a matrix, the features and weights of hits,
 // the selection filter, unsplittable runs, a tree without triangles, and a large tree
-// (built on several threads) against a search over every triangle.
+// (built on several threads, then rebuilt in place through a matrix) against a search
+// over every triangle.
 
 #include <cfloat>
 #include <algorithm>
@@ -255,7 +256,7 @@ TEST(KdTreeTri, ALargeTreeBuiltOnManyThreadsFindsWhatEveryTriangleGives)
       for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) ++seen[size_t(tree.binArray[size_t(i)])];
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), triangles);
   // Each node's box is the union of its children's, a leaf's that of its corners.
-  const auto inside = [](const TkdTriBox& outer, const vectord3& p) {
+  const auto inside = [](const TkdTriBox& outer, const auto& p) {
     for (int d = 0; d < 3; ++d)
       if (p[d] < outer.lo[d] || p[d] > outer.hi[d]) return false;
     return true;
@@ -297,5 +298,33 @@ TEST(KdTreeTri, ALargeTreeBuiltOnManyThreadsFindsWhatEveryTriangleGives)
     ASSERT_GE(tri, 0);
     EXPECT_EQ(tree.binArray[size_t(hint)], tri);
     EXPECT_EQ(dist, std::sqrt(best)) << q;
+  }
+
+  // Rebuilt in place through a matrix over the first half of the triangles: the old
+  // arrays are reused and the corners are those transformed in Double.
+  const TMatrix4d turn = MatrixTranslate4x4D(MatrixRotationAxis4x4D(0.6, 1, -2, 0.5), 30, -7, 4, true);
+  m.edges.resize(m.edges.size() / 2);
+  tree.BuildTree(m.vertices, m.edges, turn);
+  ASSERT_EQ(tree.binArray.size(), m.edges.size() / 3);
+  hint = -1;
+  for (int32_t q = 0; q < 60; ++q) {
+    const vectord3 p = MatrixTransformPoint3D(
+        {std::fmod(q * 41.3, 320.0) - 10, std::fmod(q * 17.9, 120.0) - 10, 6 * std::cos(q * 1.3)}, turn);
+    double best = DBL_MAX;
+    for (int32_t t = 0; t < triangles / 2; ++t) {
+      double sq;
+      int32_t region;
+      vectord3 point, bary;
+      ClosestPointOnTriangle3D(p[0], p[1], p[2], MatrixTransformPoint3D(Corner(m, t, 0), turn),
+                               MatrixTransformPoint3D(Corner(m, t, 1), turn),
+                               MatrixTransformPoint3D(Corner(m, t, 2), turn), sq, region, point, bary);
+      best = std::min(best, sq);
+    }
+    double dist;
+    int32_t region;
+    vectord3 point, bary;
+    ASSERT_GE(tree.SearchExactNNFrom(p[0], p[1], p[2], hint, dist, region, point, bary), 0);
+    EXPECT_EQ(dist, std::sqrt(best)) << q;
+    EXPECT_EQ(Search(tree, m, p, turn).dist, std::sqrt(best)) << q;
   }
 }
