@@ -14,6 +14,7 @@
 #include "framework/text/format_settings.h"
 #include "math/geometry/containment.h"
 #include "math/geometry/predicates.h"
+#include "mesh/cutting/cap_flips.h"
 #include "mesh/cutting/point_grid_2d.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -137,8 +138,14 @@ public:
     m_.SetEdgesLength(first_ + static_cast<int32_t>(3 * room));
     for (size_t i = 0; i < loops_.size(); ++i) Clip(i);
     m_.SetEdgesLength(next_);
-    // Only edges between two caps may flip: the caps alone carry the cap mark.
-    if (next_ > first_) m_.SwapEdges(swapSelectionOnly | swapDelaunayAngle, CapMark);
+    // Only edges between two caps may flip: the caps alone carry the cap mark. The flips
+    // on a copy of the caps are the mesh's own, without walking its fans for every edge.
+    if (next_ > first_) {
+      if (FlipCapEdges(m_, first_, next_))
+        m_.SetRenderUpdate(nruFull);
+      else
+        m_.SwapEdges(swapSelectionOnly | swapDelaunayAngle, CapMark);
+    }
     for (int32_t t = first_ / 3; t < next_ / 3; ++t)
       m_.groupingTris[size_t(t)] = toActiveSelection ? uint8_t(ActiveSelection) : 0;
   }

@@ -1,5 +1,6 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
+  cutting/cap_flips.cpp
   cutting/clip_crop.cpp
   cutting/cut_line_cut.cpp
   cutting/cut_line.cpp

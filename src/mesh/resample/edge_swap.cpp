@@ -20,13 +20,14 @@ namespace {
 // bring: well above the rounding of the angles, far below any visible change.
 constexpr double FlipGain = 1e-6;
 
-// The angle at apex between the directions to a and b, on normalised Single vectors.
-double ApexAngle(const vector3& apex, const vector3& a, const vector3& b)
+// The cosine of the angle at apex between the directions to a and b.
+double ApexCosine(const vector3& apex, const vector3& a, const vector3& b)
 {
-  const vector3 u = VectorNormalize3S(VectorSub3S(a, apex));
-  const vector3 w = VectorNormalize3S(VectorSub3S(b, apex));
-  return std::acos(std::clamp(double(VectorDot3S(u, w)), -1.0, 1.0));
+  return SideCosine(SideDirection(apex, a), SideDirection(apex, b));
 }
+
+// Far above the rounding of two arc cosines and their sum (a few 1e-16).
+constexpr double AngleRounding = 1e-12;
 
 int32_t Sq(int32_t x)
 {
@@ -34,6 +35,42 @@ int32_t Sq(int32_t x)
 }
 
 }  // namespace
+
+vector3 SideDirection(const vector3& from, const vector3& to)
+{
+  return VectorNormalize3S(VectorSub3S(to, from));
+}
+
+double SideCosine(const vector3& u, const vector3& w)
+{
+  return std::clamp(double(VectorDot3S(u, w)), -1.0, 1.0);
+}
+
+bool AngleTestFlips(const vector3& a, const vector3& b, const vector3& c, const vector3& d)
+{
+  return AngleTestFlipsByCosines(ApexCosine(c, a, b), ApexCosine(d, a, b), ApexCosine(a, c, d),
+                                 ApexCosine(b, c, d));
+}
+
+bool AngleTestFlipsByCosines(double cosC, double cosD, double cosA, double cosB)
+{
+  // acos x + acos y is pi less x + y at most when x + y >= 0, and pi plus -(x + y) at least
+  // when x + y <= 0 (the arc cosine's slope is at least 1 in size), so cosines whose sum is
+  // clear of 0 decide without the arc cosines, as the angles themselves would.
+  const double facing = cosC + cosD;
+  if (facing > AngleRounding) return false;
+  const double other = cosA + cosB;
+  if (facing < -AngleRounding && other > AngleRounding &&
+      other - facing >= FlipGain + AngleRounding)
+    return true;
+  const double sum = std::acos(cosC) + std::acos(cosD);
+  if (sum < std::numbers::pi) return false;
+  // The other diagonal must face smaller angles. On a plane that follows from the sum
+  // above (the two sums make 2 pi), but four points on one circle tie, and on a bent
+  // quadrilateral both sums can pass pi: a flip that gains nothing would be flipped back
+  // by the next sweep, for ever.
+  return std::acos(cosA) + std::acos(cosB) <= sum - FlipGain;
+}
 
 void TMeshSurface::FlipEdge(int32_t h)
 {
@@ -107,17 +144,9 @@ void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(u
       const int32_t valB = m.VertexValence(B), valA = m.VertexValence(A);
       if (valB < 4 || valA < 4) continue;
       if (m.GetConnectingEdge(C, D, false) >= 0 || m.GetConnectingEdge(D, C, false) >= 0) continue;
-      if (angleTest) {
-        const vector3 a = VertexPosition(m, A), b = VertexPosition(m, B);
-        const vector3 c = VertexPosition(m, C), d = VertexPosition(m, D);
-        const double sum = ApexAngle(c, a, b) + ApexAngle(d, a, b);
-        if (sum < std::numbers::pi) continue;
-        // The other diagonal must face smaller angles. On a plane that follows from the sum
-        // above (the two sums make 2 pi), but four points on one circle tie, and on a bent
-        // quadrilateral both sums can pass pi: a flip that gains nothing would be flipped
-        // back by the next sweep, for ever.
-        if (ApexAngle(a, c, d) + ApexAngle(b, c, d) > sum - FlipGain) continue;
-      }
+      if (angleTest && !AngleTestFlips(VertexPosition(m, A), VertexPosition(m, B),
+                                       VertexPosition(m, C), VertexPosition(m, D)))
+        continue;
       if (valenceTest) {
         const int32_t valC = m.VertexValence(C), valD = m.VertexValence(D);
         // The endpoints lose an edge each, the apexes gain one; 6 is the aim everywhere.

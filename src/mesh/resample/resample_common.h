@@ -29,6 +29,17 @@ inline double SquaredVertexDistance(const TMeshSurface& m, int32_t a, int32_t b)
   return dx * dx + dy * dy + dz * dz;
 }
 
+// Whether the Delaunay angle test flips the edge a-b whose triangles have the apexes c and
+// d: the angles facing it sum to pi or more, and those facing c-d are smaller (edge_swap.cpp).
+bool AngleTestFlips(const vector3& a, const vector3& b, const vector3& c, const vector3& d);
+// The same from the cosines of the angles at c and d, facing a-b, and at a and b, facing
+// c-d, each the SideCosine of the SideDirections from its corner to the other two.
+bool AngleTestFlipsByCosines(double cosC, double cosD, double cosA, double cosB);
+// The unit Single vector from one point towards another (the reverse direction is exactly
+// its negative), and the cosine between two such vectors.
+vector3 SideDirection(const vector3& from, const vector3& to);
+double SideCosine(const vector3& u, const vector3& w);
+
 // The flips of SwapEdges by the tests options names (swapDelaunayAngle, swapValence), over
 // the interior edges both of whose triangles have a group byte inGroup accepts, or over
 // all edges when inGroup is empty. No render update (edge_swap.cpp).

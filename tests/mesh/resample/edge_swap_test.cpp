@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+
+#include "math/geometry/vector_ops.h"
 #include "mesh/resample/resample_checks.h"
+#include "mesh/resample/resample_common.h"
 
 namespace {
 
@@ -140,6 +148,79 @@ TEST(EdgeSwap, KeepsAClosedMeshClosed)
   EXPECT_EQ(OpenHalfEdges(cube), 0);
   EXPECT_EQ(cube.vertices.size(), 8u);
   EXPECT_EQ(cube.TriangleCount(), 12);
+}
+
+// The angle test as first written: the arc cosines of the apex angles, on normalised
+// Single vectors, and their sums.
+bool ArcCosineRule(const vector3& a, const vector3& b, const vector3& c, const vector3& d)
+{
+  const auto angle = [](const vector3& apex, const vector3& p, const vector3& q) {
+    const vector3 u = VectorNormalize3S(VectorSub3S(p, apex));
+    const vector3 w = VectorNormalize3S(VectorSub3S(q, apex));
+    return std::acos(std::clamp(double(VectorDot3S(u, w)), -1.0, 1.0));
+  };
+  const double sum = angle(c, a, b) + angle(d, a, b);
+  return sum >= std::numbers::pi && angle(a, c, d) + angle(b, c, d) <= sum - 1e-6;
+}
+
+// The test decides from the cosines where their sums are clear of a tie: it must decide as
+// the arc cosines do, ties and near ties included.
+TEST(EdgeSwap, CosinesDecideAsTheArcCosines)
+{
+  uint32_t seed = 5;
+  const auto unit = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1 << 24);
+  };
+  const auto onCircle = [&unit](float r) {
+    const double t = 2 * std::numbers::pi * unit();
+    return vector3{float(r * std::cos(t)), float(r * std::sin(t)), 0};
+  };
+  struct Kind {
+    const char* what;
+    std::function<std::array<vector3, 4>()> corners;
+    bool bothOutcomes = true;
+  } kinds[] = {
+      {"scattered on a plane", [&] {
+         std::array<vector3, 4> p;
+         for (auto& q : p) q = {unit(), unit(), 0};
+         return p;
+       }},
+      {"bent", [&] {
+         std::array<vector3, 4> p;
+         for (auto& q : p) q = {unit(), unit(), unit()};
+         return p;
+       }},
+      // Four points on one circle, a tie up to the rounding of their coordinates.
+      {"on one circle", [&] { return std::array<vector3, 4>{onCircle(1), onCircle(1), onCircle(1), onCircle(1)}; }},
+      {"near one circle", [&] {
+         return std::array<vector3, 4>{onCircle(1), onCircle(1 + 1e-6f * unit()), onCircle(1), onCircle(1)};
+       }},
+      // An axis-aligned rectangle: right angles everywhere, the cosines exactly 0; a tie.
+      {"rectangle", [&] {
+         const float w = 1 + unit(), h = 1 + unit();
+         return std::array<vector3, 4>{vector3{0, 0, 0}, vector3{w, h, 0}, vector3{w, 0, 0}, vector3{0, h, 0}};
+       }, false},
+      // An apex on the edge, or on its line beyond it.
+      {"three in a line", [&] {
+         const float t = 3 * unit() - 1;
+         return std::array<vector3, 4>{vector3{0, 0, 0}, vector3{1, 0, 0}, vector3{t, 0, 0}, vector3{unit(), unit(), 0}};
+       }},
+  };
+  for (const Kind& k : kinds) {
+    int flips = 0, disagreements = 0;
+    constexpr int Quads = 20000;
+    for (int i = 0; i < Quads; ++i) {
+      const auto [a, b, c, d] = k.corners();
+      const bool flip = AngleTestFlips(a, b, c, d);
+      flips += flip;
+      disagreements += flip != ArcCosineRule(a, b, c, d);
+    }
+    EXPECT_EQ(disagreements, 0) << k.what;
+    if (k.bothOutcomes) {
+      EXPECT_TRUE(flips > 0 && flips < Quads) << k.what << ": both outcomes met";
+    }
+  }
 }
 
 }  // namespace
