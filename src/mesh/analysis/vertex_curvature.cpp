@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <span>
 
+#include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/program/work_crew.h"
@@ -25,42 +28,42 @@ constexpr int32_t CurvatureGaugeSteps = 32;
 
 // World positions and normals of a mesh's vertices. With an identity matrix they are
 // read straight from the vertices (the transform would give the same values); a whole-mesh
-// pass otherwise transforms each vertex once, where the fits would transform it once for
-// every 2-ring it lies in.
+// pass otherwise stores each vertex transformed once, where the fits would transform it
+// once for every 2-ring it lies in.
 class TWorldVertices {
 public:
   explicit TWorldVertices(const TMeshSurface& mesh)
       : mesh_(mesh), identity_(MatrixIsIdentity4x4D(mesh.theMatrix))
   {}
-  // Transforms every vertex now; the fits then read the stored values.
-  bool Store(const TShareWatch& watch)
+  // Room for every vertex, filled by Store from any thread before the fits read it.
+  void Reserve()
   {
-    if (identity_) return true;
+    if (identity_) return;
     const size_t n = mesh_.vertices.size();
-    points_.resize(n);
-    normals_.resize(n);
-    constexpr size_t block = 8192;
-    return ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
-      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
-        points_[i] = Transformed(i);
-        normals_[i] = TransformedNormal(i);
-      }
-    });
+    points_ = std::make_unique_for_overwrite<TPlaced[]>(n);
+    AdviseHugePages(points_.get(), n * sizeof(TPlaced));
+  }
+  void Store(size_t i)
+  {
+    if (points_) points_[i] = {Transformed(i), TransformedNormal(i)};
   }
   vectord3 Point(int32_t i) const
   {
     const size_t k = static_cast<size_t>(i);
     if (identity_) return {mesh_.vertices[k].x, mesh_.vertices[k].y, mesh_.vertices[k].z};
-    return points_.empty() ? Transformed(k) : points_[k];
+    return points_ ? points_[k].point : Transformed(k);
   }
   vectord3 Normal(int32_t i) const
   {
     const size_t k = static_cast<size_t>(i);
     if (identity_) return {mesh_.vertices[k].nx, mesh_.vertices[k].ny, mesh_.vertices[k].nz};
-    return normals_.empty() ? TransformedNormal(k) : normals_[k];
+    return points_ ? points_[k].normal : TransformedNormal(k);
   }
 
 private:
+  struct TPlaced {
+    vectord3 point, normal;
+  };
   vectord3 Transformed(size_t i) const
   {
     const TMeshVertex& vx = mesh_.vertices[i];
@@ -74,7 +77,7 @@ private:
 
   const TMeshSurface& mesh_;
   bool identity_;
-  std::vector<vectord3> points_, normals_;
+  std::unique_ptr<TPlaced[]> points_;
 };
 
 // The tangent frame of a vertex: rows u, v, N with N the unit world normal, u across the
@@ -151,72 +154,102 @@ private:
 };
 
 // The one-rings of a mesh's vertices as GetRingNeighbourhood walks them. A whole-mesh
-// pass stores them all at once, each walked once, where the 2-rings would walk each
-// vertex's ring once for every 2-ring it lies in; a single fit walks the rings it needs.
+// pass stores each ring once in a slot of its own vertex, where the 2-rings would walk it
+// once for every 2-ring it lies in. A slot has a fixed size, so the rings are stored in
+// one pass over the vertices, with no count and no offsets first; a ring too long for
+// its slot, and every ring of a single fit, is walked when asked for.
 class TOneRings {
 public:
   explicit TOneRings(const TMeshSurface& mesh) : mesh_(mesh) {}
 
-  bool Store(const TShareWatch& watch)
+  // Room for every vertex, filled by Store from any thread before the fits read it.
+  void Reserve()
   {
     const size_t n = mesh_.vertices.size();
-    std::vector<int32_t> sizes(n);
-    constexpr size_t block = 8192;
-    const bool counted = ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
-      thread_local T1DIntegerArray ring;
-      bool onBoundary = false;
-      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
-        mesh_.GetRingNeighbourhood(static_cast<int32_t>(i), ring, onBoundary);
-        sizes[i] = static_cast<int32_t>(ring.size());
-      }
-    });
-    if (!counted) return false;
-    starts_.resize(n + 1);
-    starts_[0] = 0;
-    for (size_t i = 0; i < n; ++i) starts_[i + 1] = starts_[i] + static_cast<size_t>(sizes[i]);
-    ids_.resize(starts_[n]);
-    return ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
-      thread_local T1DIntegerArray ring;
-      bool onBoundary = false;
-      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
-        mesh_.GetRingNeighbourhood(static_cast<int32_t>(i), ring, onBoundary);
-        std::copy(ring.begin(), ring.end(), ids_.begin() + static_cast<std::ptrdiff_t>(starts_[i]));
-      }
-    });
+    slots_ = std::make_unique_for_overwrite<TSlot[]>(n);
+    AdviseHugePages(slots_.get(), n * sizeof(TSlot));
+  }
+  void Store(size_t i)
+  {
+    const T1DIntegerArray& ring = Walked(static_cast<int32_t>(i));
+    TSlot& slot = slots_[i];
+    slot.size = static_cast<int32_t>(ring.size());
+    if (ring.size() <= SlotLength) std::copy(ring.begin(), ring.end(), slot.ids);
   }
   // The ring of v; valid until the next call on this thread.
   std::span<const int32_t> Ring(int32_t v) const
   {
-    const size_t k = static_cast<size_t>(v);
-    if (!starts_.empty()) return {ids_.data() + starts_[k], starts_[k + 1] - starts_[k]};
+    if (slots_) {
+      const TSlot& slot = slots_[static_cast<size_t>(v)];
+      if (slot.size <= static_cast<int32_t>(SlotLength)) return {slot.ids, static_cast<size_t>(slot.size)};
+    }
+    return Walked(v);
+  }
+
+private:
+  // Half a cache line: most vertices of a mesh have six neighbours or about as many.
+  static constexpr size_t SlotLength = 7;
+  struct TSlot {
+    int32_t size;
+    int32_t ids[SlotLength];
+  };
+  const T1DIntegerArray& Walked(int32_t v) const
+  {
     thread_local T1DIntegerArray ring;
     bool onBoundary = false;
     mesh_.GetRingNeighbourhood(v, ring, onBoundary);
     return ring;
   }
 
-private:
   const TMeshSurface& mesh_;
-  std::vector<size_t> starts_;
-  std::vector<int32_t> ids_;
+  std::unique_ptr<TSlot[]> slots_;
 };
 
 // The vertex, its one-ring, then the one-rings of those not yet listed: its 2-ring, each
-// vertex once. A 2-ring is a few dozen vertices, so a linear look-up in a per-thread list
-// is quicker than any set and allocates nothing.
-const T1DIntegerArray& TwoRing(const TOneRings& rings, int32_t vIdx)
-{
-  thread_local T1DIntegerArray ring;
-  ring.assign(1, vIdx);
-  const auto add = [](int32_t v) {
-    if (std::find(ring.begin(), ring.end(), v) == ring.end()) ring.push_back(v);
+// vertex once. Without marks, a linear look-up in the list (a 2-ring is a few dozen
+// vertices); a whole-mesh pass gives each thread marks for every vertex, holding the
+// vertex whose 2-ring listed it last.
+class TTwoRing {
+public:
+  // Marks for n vertices, all clear: calloc leaves fresh pages untouched until marked.
+  void Mark(size_t n) { marks_.reset(static_cast<int32_t*>(std::calloc(n, sizeof(int32_t)))); }
+
+  const T1DIntegerArray& Of(const TOneRings& rings, int32_t vIdx)
+  {
+    ring_.assign(1, vIdx);
+    if (marks_) {
+      const int32_t tag = vIdx + 1;
+      int32_t* marks = marks_.get();
+      marks[vIdx] = tag;
+      const auto add = [&](int32_t v) {
+        if (marks[v] != tag) {
+          marks[v] = tag;
+          ring_.push_back(v);
+        }
+      };
+      Collect(rings, add);
+    } else {
+      Collect(rings, [this](int32_t v) {
+        if (std::find(ring_.begin(), ring_.end(), v) == ring_.end()) ring_.push_back(v);
+      });
+    }
+    return ring_;
+  }
+
+private:
+  template <class Add> void Collect(const TOneRings& rings, const Add& add)
+  {
+    for (int32_t v : rings.Ring(ring_[0])) add(v);
+    const size_t firstRing = ring_.size();
+    for (size_t i = 1; i < firstRing; ++i)
+      for (int32_t v : rings.Ring(ring_[i])) add(v);
+  }
+  struct TFree {
+    void operator()(int32_t* p) const { std::free(p); }
   };
-  for (int32_t v : rings.Ring(vIdx)) add(v);
-  const size_t firstRing = ring.size();
-  for (size_t i = 1; i < firstRing; ++i)
-    for (int32_t v : rings.Ring(ring[i])) add(v);
-  return ring;
-}
+  T1DIntegerArray ring_;
+  std::unique_ptr<int32_t, TFree> marks_;
+};
 
 // The root-mean-square tangential distance of the offsets from the vertex: the fits solve
 // for coefficients in units of it, so that their columns are of one size and no pivot is
@@ -241,13 +274,19 @@ double ShapeIndex(double k1, double k2)
   return 2 / std::numbers::pi * std::atan((k1 + k2) / (k2 - k1));
 }
 
-// The cubic fit at one vertex: principal curvatures, their third derivatives along their
-// directions, and the directions in the world.
-bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, int32_t vIdx, double& kmin, double& kmax, double& emin,
-                   double& emax, vectord3& pDirMax, vectord3& pDirMin)
+// The principal curvatures of the cubic fit at one vertex, kmax the larger in size, with
+// the third derivatives along their directions and the directions in the world.
+struct TPrincipal {
+  double kmin = 0, kmax = 0, emin = 0, emax = 0;
+  vectord3 pDirMax{}, pDirMin{};
+};
+
+// The cubic fit at one vertex. Without directions only the curvatures are set.
+bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, TTwoRing& twoRing, int32_t vIdx,
+                   bool directions, TPrincipal& out)
 {
   const TLocalFrame frame(world, vIdx);
-  const T1DIntegerArray& ring = TwoRing(rings, vIdx);
+  const T1DIntegerArray& ring = twoRing.Of(rings, vIdx);
   if (ring.size() < 3) return false;
   const std::vector<vectord3>& offsets = Offsets(world, frame, ring);
   const double scale = RingScale(offsets);
@@ -271,8 +310,6 @@ bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, int32_t 
   std::array<double, 7> k{};
   if (!fit.Solve(k)) return false;
   const double A = k[0] / scale, B = k[1] / scale, C = k[2] / scale;
-  const double s2 = scale * scale;
-  const double D = k[3] / s2, E = k[4] / s2, F = k[5] / s2, G = k[6] / s2;
   double l1 = 0, l2 = 0;
   vectord2 e1{}, e2{};
   thread_local T2DRealArray weingarten(2, std::vector<double>(2));
@@ -280,17 +317,20 @@ bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, int32_t 
   weingarten[1] = {B, C};
   Eigen2x2(weingarten, l1, l2, e1, e2);
   const bool firstLarger = std::abs(l1) > std::abs(l2);
+  out.kmax = firstLarger ? l1 : l2;
+  out.kmin = firstLarger ? l2 : l1;
+  if (!directions) return true;
   const vectord2 eMax = firstLarger ? e1 : e2, eMin = firstLarger ? e2 : e1;
-  kmax = firstLarger ? l1 : l2;
-  kmin = firstLarger ? l2 : l1;
+  const double s2 = scale * scale;
+  const double D = k[3] / s2, E = k[4] / s2, F = k[5] / s2, G = k[6] / s2;
   const auto third = [&](const vectord2& e) {
     const double ex = e[0], ey = e[1];
     return 6 * (D * ex * ex * ex + E * ex * ex * ey + F * ex * ey * ey + G * ey * ey * ey);
   };
-  emax = third(eMax);
-  emin = third(eMin);
-  pDirMax = VectorNormalize3D(frame.World(eMax[0], eMax[1]));
-  pDirMin = VectorNormalize3D(frame.World(eMin[0], eMin[1]));
+  out.emax = third(eMax);
+  out.emin = third(eMin);
+  out.pDirMax = VectorNormalize3D(frame.World(eMax[0], eMax[1]));
+  out.pDirMin = VectorNormalize3D(frame.World(eMin[0], eMin[1]));
   return true;
 }
 
@@ -300,7 +340,8 @@ double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vector
 {
   const TWorldVertices world(*this);
   const TLocalFrame frame(world, vIdx);
-  const T1DIntegerArray& ring = TwoRing(TOneRings(*this), vIdx);
+  TTwoRing twoRing;
+  const T1DIntegerArray& ring = twoRing.Of(TOneRings(*this), vIdx);
   if (ring.size() < 3) return 0.0;
   const std::vector<vectord3>& offsets = Offsets(world, frame, ring);
   const double scale = RingScale(offsets);
@@ -337,7 +378,16 @@ double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vector
 bool TMeshSurface::ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, double& kmax, double& emin,
                                                 double& emax, vectord3& pDirMax, vectord3& pDirMin) const
 {
-  return CurvatureData(TWorldVertices(*this), TOneRings(*this), vIdx, kmin, kmax, emin, emax, pDirMax, pDirMin);
+  TTwoRing twoRing;
+  TPrincipal p;
+  if (!CurvatureData(TWorldVertices(*this), TOneRings(*this), twoRing, vIdx, true, p)) return false;
+  kmin = p.kmin;
+  kmax = p.kmax;
+  emin = p.emin;
+  emax = p.emax;
+  pDirMax = p.pDirMax;
+  pDirMin = p.pDirMin;
+  return true;
 }
 
 bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vectord3& pDir,
@@ -347,22 +397,21 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
   const size_t n = vertices.size();
   const bool selectedOnly = SelectedVerticesCount() >= 1;
   const bool weighted = pDir[0] != 0 || pDir[1] != 0 || pDir[2] != 0;
-  // Worked out beside the mesh and written only once every vertex is done, so that a
-  // stopped run leaves the attributes as they were.
-  std::vector<float> values(n);
-  for (size_t i = 0; i < n; ++i) values[i] = vertices[i].attr;
   TWorldVertices world(*this);
   TOneRings rings(*this);
-  const auto value = [&](size_t i) {
+  TWorkCrew crew;
+  // One set of 2-ring marks for each helper.
+  std::vector<TTwoRing> twoRings(static_cast<size_t>(crew.Threads()));
+  const auto value = [&](int32_t thread, size_t i) {
     float attr = float(NaN);
     vectord3 pDirMin{};
     if (mode == -1) {
       attr = float(ComputeShapeDiameterFunction(int32_t(i)));
     } else {
-      double kmin = 0, kmax = 0, emin = 0, emax = 0;
-      vectord3 pDirMax{};
-      if (!CurvatureData(world, rings, int32_t(i), kmin, kmax, emin, emax, pDirMax, pDirMin))
-        return attr;
+      TPrincipal p;
+      if (!CurvatureData(world, rings, twoRings[static_cast<size_t>(thread)], int32_t(i), weighted, p)) return attr;
+      const double kmin = p.kmin, kmax = p.kmax;
+      pDirMin = p.pDirMin;
       const double curvedness = std::sqrt((kmin * kmin + kmax * kmax) / 2);
       const double shapeIndex =
           kmax == kmin ? 1.0
@@ -392,17 +441,33 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
     aGauge->SetPosition(0);
     aGauge->SetMax(CurvatureGaugeSteps);
   }
-  // Internal depth casts a ray over every triangle: smaller blocks keep Stop prompt.
-  const size_t block = mode == -1 ? 16 : 1024;
   std::atomic<size_t> done{0};
   const TShareWatch watch{.asks = true, .gauge = aGauge, .progress = [&] {
                             return n == 0 ? 0 : int32_t(done * CurvatureGaugeSteps / n);
                           }};
-  if (mode != -1 && !(world.Store(watch) && rings.Store(watch))) return false;
-  const bool finished = ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
+  if (mode != -1) {
+    // Every vertex placed in the world and its ring stored once, before any fit reads them.
+    world.Reserve();
+    rings.Reserve();
+    for (TTwoRing& twoRing : twoRings) twoRing.Mark(n);
+    constexpr size_t block = 8192;
+    const bool stored = crew.Share((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
+      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
+        world.Store(i);
+        rings.Store(i);
+      }
+    });
+    if (!stored) return false;
+  }
+  // Worked out beside the mesh and written only once every vertex is done, so that a
+  // stopped run leaves the attributes as they were.
+  const auto values = std::make_unique_for_overwrite<float[]>(n);
+  // Internal depth casts a ray over every triangle: smaller blocks keep Stop prompt.
+  const size_t block = mode == -1 ? 16 : 1024;
+  const bool finished = crew.Share((n + block - 1) / block, 1, watch, [&](int32_t thread, size_t b) {
     const size_t end = std::min(n, (b + 1) * block);
     for (size_t i = b * block; i < end; ++i)
-      if (!selectedOnly || (vertices[i].bitFlag & 1) != 0) values[i] = value(i);
+      values[i] = !selectedOnly || (vertices[i].bitFlag & 1) != 0 ? value(thread, i) : vertices[i].attr;
     done += end - b * block;
   });
   // A stop asked as the last block ended is honoured too: Stop always leaves the mesh as it was.
