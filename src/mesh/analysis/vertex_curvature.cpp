@@ -119,7 +119,8 @@ struct TLocalFrame {
 // Least squares by the normal equations: the upper triangle of [AtA | Atr] summed row by
 // row in a fixed array and solved there by Gaussian elimination with partial pivoting,
 // step for step as SolveLinearSystem, so that a fit allocates nothing and reaches no
-// rows through pointers.
+// rows through pointers. Plain arrays, not std::array, and the solve built for this size,
+// so that the elimination's indices are known and not checked at every step.
 template <size_t Unknowns>
 class TNormalEquations {
 public:
@@ -139,17 +140,20 @@ public:
     }
   }
   // False when fewer equations than unknowns were added or the system is singular.
-  bool Solve(std::array<double, Unknowns>& x)
+  [[gnu::flatten]] bool Solve(std::array<double, Unknowns>& x)
   {
     if (rows_ < Unknowns) return false;
     auto& A = sums_;
     for (size_t i = 0; i < Unknowns; ++i)
       for (size_t j = 0; j < i; ++j) A[i][j] = A[j][i];
-    return SolveAugmentedInPlace(A, Unknowns, x);
+    double solution[Unknowns];
+    if (!SolveAugmentedInPlace(A, Unknowns, solution)) return false;
+    std::copy(solution, solution + Unknowns, x.begin());
+    return true;
   }
 
 private:
-  std::array<std::array<double, Unknowns + 1>, Unknowns> sums_{};
+  double sums_[Unknowns][Unknowns + 1] = {};
   size_t rows_ = 0;
 };
 
@@ -412,18 +416,18 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
       if (!CurvatureData(world, rings, twoRings[static_cast<size_t>(thread)], int32_t(i), weighted, p)) return attr;
       const double kmin = p.kmin, kmax = p.kmax;
       pDirMin = p.pDirMin;
-      const double curvedness = std::sqrt((kmin * kmin + kmax * kmax) / 2);
-      const double shapeIndex =
-          kmax == kmin ? 1.0
-                       : 2 / std::numbers::pi * std::atan((kmin + kmax) / std::abs(kmax - kmin));
+      const auto curvedness = [&] { return std::sqrt((kmin * kmin + kmax * kmax) / 2); };
+      const auto shapeIndex = [&] {
+        return kmax == kmin ? 1.0 : 2 / std::numbers::pi * std::atan((kmin + kmax) / std::abs(kmax - kmin));
+      };
       switch (mode) {
         case 0: attr = float((kmax + kmin) / 2); break;
         case 1: attr = float(kmax * kmin); break;
         case 2: attr = float(kmin); break;
         case 3: attr = float(kmax); break;
-        case 4: attr = float(shapeIndex); break;
-        case 5: attr = float(curvedness * shapeIndex); break;
-        case 6: attr = float(curvedness); break;
+        case 4: attr = float(shapeIndex()); break;
+        case 5: attr = float(curvedness() * shapeIndex()); break;
+        case 6: attr = float(curvedness()); break;
         default: break;
       }
     }
