@@ -17,7 +17,6 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "math/linalg/dense_matrix.h"
-#include "math/linalg/dense_solve.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/primitives/draw_settings.h"
 
@@ -118,42 +117,86 @@ struct TLocalFrame {
 
 // Least squares by the normal equations: the upper triangle of [AtA | Atr] summed row by
 // row in a fixed array and solved there by Gaussian elimination with partial pivoting,
-// step for step as SolveLinearSystem, so that a fit allocates nothing and reaches no
-// rows through pointers. Plain arrays, not std::array, and the solve built for this size,
-// so that the elimination's indices are known and not checked at every step.
+// with the arithmetic of SolveLinearSystem, so that a fit allocates nothing. Entries go
+// two at a time (SSE2, which every x86-64 processor has): each lane does the very
+// multiply and add of the one-at-a-time loop, so the sums and the solution are the same
+// to the bit.
 template <size_t Unknowns>
 class TNormalEquations {
+  static_assert(Unknowns % 2 == 1, "a row with its right-hand side is whole pairs");
+
 public:
-  // Entries outside Used (bit i for entry i) are known to be zero and left out, at compile
-  // time, where the loops are unrolled; a zero entry adds nothing to the sums either way.
+  // Entries outside Used (bit i for entry i) are known to be zero: their rows are left
+  // out at compile time, and in a column they add a zero product, which changes no sum (a
+  // sum starts at +0 and so never becomes -0). The pair of an odd diagonal entry also
+  // sums the entry left of it, below the diagonal, which Solve overwrites.
   template <unsigned Used = (1u << Unknowns) - 1>
   void Add(const std::array<double, Unknowns>& row, double rhs)
   {
     ++rows_;
+    // Pairs made in registers: stored one by one and read in pairs, they would wait.
+    TPair r[(Unknowns + 1) / 2];
+    for (size_t k = 0; k + 1 < Unknowns; k += 2) r[k / 2] = TPair{row[k], row[k + 1]};
+    r[Unknowns / 2] = TPair{row[Unknowns - 1], rhs};
 #pragma GCC unroll 8
     for (size_t i = 0; i < Unknowns; ++i) {
       if ((Used >> i & 1) == 0) continue;
+      const TPair f{row[i], row[i]};
 #pragma GCC unroll 8
-      for (size_t j = i; j < Unknowns; ++j)
-        if ((Used >> j & 1) != 0) sums_[i][j] += row[i] * row[j];
-      sums_[i][Unknowns] += row[i] * rhs;
+      for (size_t k = i & ~size_t{1}; k <= Unknowns; k += 2) Put(sums_[i] + k, Get(sums_[i] + k) + f * r[k / 2]);
     }
   }
-  // False when fewer equations than unknowns were added or the system is singular.
-  [[gnu::flatten]] bool Solve(std::array<double, Unknowns>& x)
+  // False when fewer equations than unknowns were added or a pivot is below 1e-16 in size.
+  // Rows are exchanged by their order, not their entries; the entries left of the
+  // diagonal, never read again, are neither exchanged nor eliminated apart from the pair
+  // they share with the diagonal.
+  bool Solve(std::array<double, Unknowns>& x)
   {
+    constexpr double kTiny = 1e-16;
     if (rows_ < Unknowns) return false;
-    auto& A = sums_;
+    const auto at = [this](size_t i, size_t j) -> double& { return sums_[i][j]; };
     for (size_t i = 0; i < Unknowns; ++i)
-      for (size_t j = 0; j < i; ++j) A[i][j] = A[j][i];
-    double solution[Unknowns];
-    if (!SolveAugmentedInPlace(A, Unknowns, solution)) return false;
-    std::copy(solution, solution + Unknowns, x.begin());
+      for (size_t j = 0; j < i; ++j) at(i, j) = at(j, i);
+    size_t order[Unknowns];
+    for (size_t i = 0; i < Unknowns; ++i) order[i] = i;
+#pragma GCC unroll 8
+    for (size_t i = 0; i + 1 < Unknowns; ++i) {
+      size_t best = i;
+      for (size_t r = i + 1; r < Unknowns; ++r)
+        if (std::fabs(at(order[r], i)) > std::fabs(at(order[best], i))) best = r;
+      std::swap(order[i], order[best]);
+      const size_t pivot = order[i];
+      if (std::fabs(at(pivot, i)) < kTiny) return false;
+      for (size_t j = i + 1; j < Unknowns; ++j) {
+        const size_t row = order[j];
+        const double f = at(row, i) / at(pivot, i);
+        const TPair ff{f, f};
+#pragma GCC unroll 8
+        for (size_t k = i & ~size_t{1}; k <= Unknowns; k += 2)
+          Put(sums_[row] + k, Get(sums_[row] + k) - Get(sums_[pivot] + k) * ff);
+      }
+    }
+    for (size_t i = Unknowns; i-- > 0;) {
+      const size_t row = order[i];
+      if (std::fabs(at(row, i)) < kTiny) return false;
+      double s = at(row, Unknowns);
+      for (size_t j = i + 1; j < Unknowns; ++j) s -= at(row, j) * x[j];
+      x[i] = s / at(row, i);
+    }
     return true;
   }
 
 private:
-  double sums_[Unknowns][Unknowns + 1] = {};
+  using TPair = double __attribute__((vector_size(16)));
+  static TPair Get(const double* at)
+  {
+    TPair p;
+    __builtin_memcpy(&p, at, sizeof p);
+    return p;
+  }
+  static void Put(double* at, TPair p) { __builtin_memcpy(at, &p, sizeof p); }
+
+  alignas(16) double sums_[Unknowns][Unknowns + 1] = {};
   size_t rows_ = 0;
 };
 
