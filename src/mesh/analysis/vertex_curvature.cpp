@@ -46,13 +46,14 @@ public:
   {
     if (points_) points_[i] = {Transformed(i), TransformedNormal(i)};
   }
-  vectord3 Point(int32_t i) const
+  // Inlined: a fit asks for every vertex of its 2-ring.
+  [[gnu::always_inline]] vectord3 Point(int32_t i) const
   {
     const size_t k = static_cast<size_t>(i);
     if (identity_) return {mesh_.vertices[k].x, mesh_.vertices[k].y, mesh_.vertices[k].z};
     return points_ ? points_[k].point : Transformed(k);
   }
-  vectord3 Normal(int32_t i) const
+  [[gnu::always_inline]] vectord3 Normal(int32_t i) const
   {
     const size_t k = static_cast<size_t>(i);
     if (identity_) return {mesh_.vertices[k].nx, mesh_.vertices[k].ny, mesh_.vertices[k].nz};
@@ -311,8 +312,8 @@ double RingScale(const std::vector<vectord3>& offsets)
 std::vector<vectord3>& Offsets(const TWorldVertices& world, const TLocalFrame& frame, const T1DIntegerArray& ring)
 {
   thread_local std::vector<vectord3> offsets;
-  offsets.clear();
-  for (int32_t i : ring) offsets.push_back(frame.Offset(world, i));
+  offsets.resize(ring.size());
+  std::transform(ring.begin(), ring.end(), offsets.begin(), [&](int32_t i) { return frame.Offset(world, i); });
   return offsets;
 }
 
@@ -519,6 +520,10 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
   });
   // A stop asked as the last block ended is honoured too: Stop always leaves the mesh as it was.
   if (!finished || !LongProcessGoOn()) return false;
-  for (size_t i = 0; i < n; ++i) vertices[i].attr = values[i];
+  // On every core, with nothing left to stop.
+  constexpr size_t writeBlock = 8192;
+  crew.Share((n + writeBlock - 1) / writeBlock, 1, TShareWatch{}, [&](int32_t, size_t b) {
+    for (size_t i = b * writeBlock; i < std::min(n, (b + 1) * writeBlock); ++i) vertices[i].attr = values[i];
+  });
   return true;
 }
