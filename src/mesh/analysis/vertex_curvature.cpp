@@ -144,7 +144,8 @@ public:
       if ((Used >> i & 1) == 0) continue;
       const TPair f{row[i], row[i]};
 #pragma GCC unroll 8
-      for (size_t k = i & ~size_t{1}; k <= Unknowns; k += 2) Put(sums_[i] + k, Get(sums_[i] + k) + f * r[k / 2]);
+      for (size_t k = i & ~size_t{1}; k <= Unknowns; k += 2)
+        Put(sums_[i] + k, Get(sums_[i] + k) + f * r[k / 2]);
     }
   }
   // False when fewer equations than unknowns were added or a pivot is below 1e-16 in size.
@@ -229,7 +230,8 @@ public:
   {
     if (slots_) {
       const TSlot& slot = slots_[static_cast<size_t>(v)];
-      if (slot.size <= static_cast<int32_t>(SlotLength)) return {slot.ids, static_cast<size_t>(slot.size)};
+      if (slot.size <= static_cast<int32_t>(SlotLength))
+        return {slot.ids, static_cast<size_t>(slot.size)};
     }
     return Walked(v);
   }
@@ -313,7 +315,8 @@ std::vector<vectord3>& Offsets(const TWorldVertices& world, const TLocalFrame& f
 {
   thread_local std::vector<vectord3> offsets;
   offsets.resize(ring.size());
-  std::transform(ring.begin(), ring.end(), offsets.begin(), [&](int32_t i) { return frame.Offset(world, i); });
+  std::transform(ring.begin(), ring.end(), offsets.begin(),
+                 [&](int32_t i) { return frame.Offset(world, i); });
   return offsets;
 }
 
@@ -497,7 +500,11 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
     // Every vertex placed in the world and its ring stored once, before any fit reads them.
     world.Reserve();
     rings.Reserve();
-    for (TTwoRing& twoRing : twoRings) twoRing.Mark(n);
+    // Each helper ends up marking most of the mesh: past a budget (very many vertices on
+    // very many cores) the 2-rings look up in their lists instead.
+    constexpr size_t marksBudget = size_t{512} << 20;
+    if (n * sizeof(int32_t) * twoRings.size() <= marksBudget)
+      for (TTwoRing& twoRing : twoRings) twoRing.Mark(n);
     constexpr size_t block = 8192;
     const bool stored = crew.Share((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
       for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
