@@ -4,17 +4,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <span>
 
+#include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/program/work_crew.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "math/linalg/dense_matrix.h"
-#include "math/linalg/dense_solve.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/primitives/draw_settings.h"
 
@@ -25,42 +27,43 @@ constexpr int32_t CurvatureGaugeSteps = 32;
 
 // World positions and normals of a mesh's vertices. With an identity matrix they are
 // read straight from the vertices (the transform would give the same values); a whole-mesh
-// pass otherwise transforms each vertex once, where the fits would transform it once for
-// every 2-ring it lies in.
+// pass otherwise stores each vertex transformed once, where the fits would transform it
+// once for every 2-ring it lies in.
 class TWorldVertices {
 public:
   explicit TWorldVertices(const TMeshSurface& mesh)
       : mesh_(mesh), identity_(MatrixIsIdentity4x4D(mesh.theMatrix))
   {}
-  // Transforms every vertex now; the fits then read the stored values.
-  bool Store(const TShareWatch& watch)
+  // Room for every vertex, filled by Store from any thread before the fits read it.
+  void Reserve()
   {
-    if (identity_) return true;
+    if (identity_) return;
     const size_t n = mesh_.vertices.size();
-    points_.resize(n);
-    normals_.resize(n);
-    constexpr size_t block = 8192;
-    return ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
-      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
-        points_[i] = Transformed(i);
-        normals_[i] = TransformedNormal(i);
-      }
-    });
+    points_ = std::make_unique_for_overwrite<TPlaced[]>(n);
+    AdviseHugePages(points_.get(), n * sizeof(TPlaced));
   }
-  vectord3 Point(int32_t i) const
+  void Store(size_t i)
+  {
+    if (points_) points_[i] = {Transformed(i), TransformedNormal(i)};
+  }
+  // Inlined: a fit asks for every vertex of its 2-ring.
+  [[gnu::always_inline]] vectord3 Point(int32_t i) const
   {
     const size_t k = static_cast<size_t>(i);
     if (identity_) return {mesh_.vertices[k].x, mesh_.vertices[k].y, mesh_.vertices[k].z};
-    return points_.empty() ? Transformed(k) : points_[k];
+    return points_ ? points_[k].point : Transformed(k);
   }
-  vectord3 Normal(int32_t i) const
+  [[gnu::always_inline]] vectord3 Normal(int32_t i) const
   {
     const size_t k = static_cast<size_t>(i);
     if (identity_) return {mesh_.vertices[k].nx, mesh_.vertices[k].ny, mesh_.vertices[k].nz};
-    return normals_.empty() ? TransformedNormal(k) : normals_[k];
+    return points_ ? points_[k].normal : TransformedNormal(k);
   }
 
 private:
+  struct TPlaced {
+    vectord3 point, normal;
+  };
   vectord3 Transformed(size_t i) const
   {
     const TMeshVertex& vx = mesh_.vertices[i];
@@ -74,7 +77,7 @@ private:
 
   const TMeshSurface& mesh_;
   bool identity_;
-  std::vector<vectord3> points_, normals_;
+  std::unique_ptr<TPlaced[]> points_;
 };
 
 // The tangent frame of a vertex: rows u, v, N with N the unit world normal, u across the
@@ -115,108 +118,188 @@ struct TLocalFrame {
 
 // Least squares by the normal equations: the upper triangle of [AtA | Atr] summed row by
 // row in a fixed array and solved there by Gaussian elimination with partial pivoting,
-// step for step as SolveLinearSystem, so that a fit allocates nothing and reaches no
-// rows through pointers.
+// with the arithmetic of SolveLinearSystem, so that a fit allocates nothing. Entries go
+// two at a time (SSE2, which every x86-64 processor has): each lane does the very
+// multiply and add of the one-at-a-time loop, so the sums and the solution are the same
+// to the bit.
 template <size_t Unknowns>
 class TNormalEquations {
+  static_assert(Unknowns % 2 == 1, "a row with its right-hand side is whole pairs");
+
 public:
-  // Entries outside Used (bit i for entry i) are known to be zero and left out, at compile
-  // time, where the loops are unrolled; a zero entry adds nothing to the sums either way.
+  // Entries outside Used (bit i for entry i) are known to be zero: their rows are left
+  // out at compile time, and in a column they add a zero product, which changes no sum (a
+  // sum starts at +0 and so never becomes -0). The pair of an odd diagonal entry also
+  // sums the entry left of it, below the diagonal, which Solve overwrites.
   template <unsigned Used = (1u << Unknowns) - 1>
   void Add(const std::array<double, Unknowns>& row, double rhs)
   {
     ++rows_;
+    // Pairs made in registers: stored one by one and read in pairs, they would wait.
+    TPair r[(Unknowns + 1) / 2];
+    for (size_t k = 0; k + 1 < Unknowns; k += 2) r[k / 2] = TPair{row[k], row[k + 1]};
+    r[Unknowns / 2] = TPair{row[Unknowns - 1], rhs};
 #pragma GCC unroll 8
     for (size_t i = 0; i < Unknowns; ++i) {
       if ((Used >> i & 1) == 0) continue;
+      const TPair f{row[i], row[i]};
 #pragma GCC unroll 8
-      for (size_t j = i; j < Unknowns; ++j)
-        if ((Used >> j & 1) != 0) sums_[i][j] += row[i] * row[j];
-      sums_[i][Unknowns] += row[i] * rhs;
+      for (size_t k = i & ~size_t{1}; k <= Unknowns; k += 2)
+        Put(sums_[i] + k, Get(sums_[i] + k) + f * r[k / 2]);
     }
   }
-  // False when fewer equations than unknowns were added or the system is singular.
+  // False when fewer equations than unknowns were added or a pivot is below 1e-16 in size.
+  // Rows are exchanged by their order, not their entries; the entries left of the
+  // diagonal, never read again, are neither exchanged nor eliminated apart from the pair
+  // they share with the diagonal.
   bool Solve(std::array<double, Unknowns>& x)
   {
+    constexpr double kTiny = 1e-16;
     if (rows_ < Unknowns) return false;
-    auto& A = sums_;
+    const auto at = [this](size_t i, size_t j) -> double& { return sums_[i][j]; };
     for (size_t i = 0; i < Unknowns; ++i)
-      for (size_t j = 0; j < i; ++j) A[i][j] = A[j][i];
-    return SolveAugmentedInPlace(A, Unknowns, x);
+      for (size_t j = 0; j < i; ++j) at(i, j) = at(j, i);
+    size_t order[Unknowns];
+    for (size_t i = 0; i < Unknowns; ++i) order[i] = i;
+#pragma GCC unroll 8
+    for (size_t i = 0; i + 1 < Unknowns; ++i) {
+      size_t best = i;
+      for (size_t r = i + 1; r < Unknowns; ++r)
+        if (std::fabs(at(order[r], i)) > std::fabs(at(order[best], i))) best = r;
+      std::swap(order[i], order[best]);
+      const size_t pivot = order[i];
+      if (std::fabs(at(pivot, i)) < kTiny) return false;
+      for (size_t j = i + 1; j < Unknowns; ++j) {
+        const size_t row = order[j];
+        const double f = at(row, i) / at(pivot, i);
+        const TPair ff{f, f};
+#pragma GCC unroll 8
+        for (size_t k = i & ~size_t{1}; k <= Unknowns; k += 2)
+          Put(sums_[row] + k, Get(sums_[row] + k) - Get(sums_[pivot] + k) * ff);
+      }
+    }
+    for (size_t i = Unknowns; i-- > 0;) {
+      const size_t row = order[i];
+      if (std::fabs(at(row, i)) < kTiny) return false;
+      double s = at(row, Unknowns);
+      for (size_t j = i + 1; j < Unknowns; ++j) s -= at(row, j) * x[j];
+      x[i] = s / at(row, i);
+    }
+    return true;
   }
 
 private:
-  std::array<std::array<double, Unknowns + 1>, Unknowns> sums_{};
+  using TPair = double __attribute__((vector_size(16)));
+  static TPair Get(const double* at)
+  {
+    TPair p;
+    __builtin_memcpy(&p, at, sizeof p);
+    return p;
+  }
+  static void Put(double* at, TPair p) { __builtin_memcpy(at, &p, sizeof p); }
+
+  alignas(16) double sums_[Unknowns][Unknowns + 1] = {};
   size_t rows_ = 0;
 };
 
 // The one-rings of a mesh's vertices as GetRingNeighbourhood walks them. A whole-mesh
-// pass stores them all at once, each walked once, where the 2-rings would walk each
-// vertex's ring once for every 2-ring it lies in; a single fit walks the rings it needs.
+// pass stores each ring once in a slot of its own vertex, where the 2-rings would walk it
+// once for every 2-ring it lies in. A slot has a fixed size, so the rings are stored in
+// one pass over the vertices, with no count and no offsets first; a ring too long for
+// its slot, and every ring of a single fit, is walked when asked for.
 class TOneRings {
 public:
   explicit TOneRings(const TMeshSurface& mesh) : mesh_(mesh) {}
 
-  bool Store(const TShareWatch& watch)
+  // Room for every vertex, filled by Store from any thread before the fits read it.
+  void Reserve()
   {
     const size_t n = mesh_.vertices.size();
-    std::vector<int32_t> sizes(n);
-    constexpr size_t block = 8192;
-    const bool counted = ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
-      thread_local T1DIntegerArray ring;
-      bool onBoundary = false;
-      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
-        mesh_.GetRingNeighbourhood(static_cast<int32_t>(i), ring, onBoundary);
-        sizes[i] = static_cast<int32_t>(ring.size());
-      }
-    });
-    if (!counted) return false;
-    starts_.resize(n + 1);
-    starts_[0] = 0;
-    for (size_t i = 0; i < n; ++i) starts_[i + 1] = starts_[i] + static_cast<size_t>(sizes[i]);
-    ids_.resize(starts_[n]);
-    return ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
-      thread_local T1DIntegerArray ring;
-      bool onBoundary = false;
-      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
-        mesh_.GetRingNeighbourhood(static_cast<int32_t>(i), ring, onBoundary);
-        std::copy(ring.begin(), ring.end(), ids_.begin() + static_cast<std::ptrdiff_t>(starts_[i]));
-      }
-    });
+    slots_ = std::make_unique_for_overwrite<TSlot[]>(n);
+    AdviseHugePages(slots_.get(), n * sizeof(TSlot));
+  }
+  void Store(size_t i)
+  {
+    const T1DIntegerArray& ring = Walked(static_cast<int32_t>(i));
+    TSlot& slot = slots_[i];
+    slot.size = static_cast<int32_t>(ring.size());
+    if (ring.size() <= SlotLength) std::copy(ring.begin(), ring.end(), slot.ids);
   }
   // The ring of v; valid until the next call on this thread.
   std::span<const int32_t> Ring(int32_t v) const
   {
-    const size_t k = static_cast<size_t>(v);
-    if (!starts_.empty()) return {ids_.data() + starts_[k], starts_[k + 1] - starts_[k]};
+    if (slots_) {
+      const TSlot& slot = slots_[static_cast<size_t>(v)];
+      if (slot.size <= static_cast<int32_t>(SlotLength))
+        return {slot.ids, static_cast<size_t>(slot.size)};
+    }
+    return Walked(v);
+  }
+
+private:
+  // Half a cache line: most vertices of a mesh have six neighbours or about as many.
+  static constexpr size_t SlotLength = 7;
+  struct TSlot {
+    int32_t size;
+    int32_t ids[SlotLength];
+  };
+  const T1DIntegerArray& Walked(int32_t v) const
+  {
     thread_local T1DIntegerArray ring;
     bool onBoundary = false;
     mesh_.GetRingNeighbourhood(v, ring, onBoundary);
     return ring;
   }
 
-private:
   const TMeshSurface& mesh_;
-  std::vector<size_t> starts_;
-  std::vector<int32_t> ids_;
+  std::unique_ptr<TSlot[]> slots_;
 };
 
 // The vertex, its one-ring, then the one-rings of those not yet listed: its 2-ring, each
-// vertex once. A 2-ring is a few dozen vertices, so a linear look-up in a per-thread list
-// is quicker than any set and allocates nothing.
-const T1DIntegerArray& TwoRing(const TOneRings& rings, int32_t vIdx)
-{
-  thread_local T1DIntegerArray ring;
-  ring.assign(1, vIdx);
-  const auto add = [](int32_t v) {
-    if (std::find(ring.begin(), ring.end(), v) == ring.end()) ring.push_back(v);
+// vertex once. Without marks, a linear look-up in the list (a 2-ring is a few dozen
+// vertices); a whole-mesh pass gives each thread marks for every vertex, holding the
+// vertex whose 2-ring listed it last.
+class TTwoRing {
+public:
+  // Marks for n vertices, all clear: calloc leaves fresh pages untouched until marked.
+  void Mark(size_t n) { marks_.reset(static_cast<int32_t*>(std::calloc(n, sizeof(int32_t)))); }
+
+  const T1DIntegerArray& Of(const TOneRings& rings, int32_t vIdx)
+  {
+    ring_.assign(1, vIdx);
+    if (marks_) {
+      const int32_t tag = vIdx + 1;
+      int32_t* marks = marks_.get();
+      marks[vIdx] = tag;
+      const auto add = [&](int32_t v) {
+        if (marks[v] != tag) {
+          marks[v] = tag;
+          ring_.push_back(v);
+        }
+      };
+      Collect(rings, add);
+    } else {
+      Collect(rings, [this](int32_t v) {
+        if (std::find(ring_.begin(), ring_.end(), v) == ring_.end()) ring_.push_back(v);
+      });
+    }
+    return ring_;
+  }
+
+private:
+  template <class Add> void Collect(const TOneRings& rings, const Add& add)
+  {
+    for (int32_t v : rings.Ring(ring_[0])) add(v);
+    const size_t firstRing = ring_.size();
+    for (size_t i = 1; i < firstRing; ++i)
+      for (int32_t v : rings.Ring(ring_[i])) add(v);
+  }
+  struct TFree {
+    void operator()(int32_t* p) const { std::free(p); }
   };
-  for (int32_t v : rings.Ring(vIdx)) add(v);
-  const size_t firstRing = ring.size();
-  for (size_t i = 1; i < firstRing; ++i)
-    for (int32_t v : rings.Ring(ring[i])) add(v);
-  return ring;
-}
+  T1DIntegerArray ring_;
+  std::unique_ptr<int32_t, TFree> marks_;
+};
 
 // The root-mean-square tangential distance of the offsets from the vertex: the fits solve
 // for coefficients in units of it, so that their columns are of one size and no pivot is
@@ -231,8 +314,9 @@ double RingScale(const std::vector<vectord3>& offsets)
 std::vector<vectord3>& Offsets(const TWorldVertices& world, const TLocalFrame& frame, const T1DIntegerArray& ring)
 {
   thread_local std::vector<vectord3> offsets;
-  offsets.clear();
-  for (int32_t i : ring) offsets.push_back(frame.Offset(world, i));
+  offsets.resize(ring.size());
+  std::transform(ring.begin(), ring.end(), offsets.begin(),
+                 [&](int32_t i) { return frame.Offset(world, i); });
   return offsets;
 }
 
@@ -241,13 +325,19 @@ double ShapeIndex(double k1, double k2)
   return 2 / std::numbers::pi * std::atan((k1 + k2) / (k2 - k1));
 }
 
-// The cubic fit at one vertex: principal curvatures, their third derivatives along their
-// directions, and the directions in the world.
-bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, int32_t vIdx, double& kmin, double& kmax, double& emin,
-                   double& emax, vectord3& pDirMax, vectord3& pDirMin)
+// The principal curvatures of the cubic fit at one vertex, kmax the larger in size, with
+// the third derivatives along their directions and the directions in the world.
+struct TPrincipal {
+  double kmin = 0, kmax = 0, emin = 0, emax = 0;
+  vectord3 pDirMax{}, pDirMin{};
+};
+
+// The cubic fit at one vertex. Without directions only the curvatures are set.
+bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, TTwoRing& twoRing, int32_t vIdx,
+                   bool directions, TPrincipal& out)
 {
   const TLocalFrame frame(world, vIdx);
-  const T1DIntegerArray& ring = TwoRing(rings, vIdx);
+  const T1DIntegerArray& ring = twoRing.Of(rings, vIdx);
   if (ring.size() < 3) return false;
   const std::vector<vectord3>& offsets = Offsets(world, frame, ring);
   const double scale = RingScale(offsets);
@@ -271,8 +361,6 @@ bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, int32_t 
   std::array<double, 7> k{};
   if (!fit.Solve(k)) return false;
   const double A = k[0] / scale, B = k[1] / scale, C = k[2] / scale;
-  const double s2 = scale * scale;
-  const double D = k[3] / s2, E = k[4] / s2, F = k[5] / s2, G = k[6] / s2;
   double l1 = 0, l2 = 0;
   vectord2 e1{}, e2{};
   thread_local T2DRealArray weingarten(2, std::vector<double>(2));
@@ -280,17 +368,20 @@ bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, int32_t 
   weingarten[1] = {B, C};
   Eigen2x2(weingarten, l1, l2, e1, e2);
   const bool firstLarger = std::abs(l1) > std::abs(l2);
+  out.kmax = firstLarger ? l1 : l2;
+  out.kmin = firstLarger ? l2 : l1;
+  if (!directions) return true;
   const vectord2 eMax = firstLarger ? e1 : e2, eMin = firstLarger ? e2 : e1;
-  kmax = firstLarger ? l1 : l2;
-  kmin = firstLarger ? l2 : l1;
+  const double s2 = scale * scale;
+  const double D = k[3] / s2, E = k[4] / s2, F = k[5] / s2, G = k[6] / s2;
   const auto third = [&](const vectord2& e) {
     const double ex = e[0], ey = e[1];
     return 6 * (D * ex * ex * ex + E * ex * ex * ey + F * ex * ey * ey + G * ey * ey * ey);
   };
-  emax = third(eMax);
-  emin = third(eMin);
-  pDirMax = VectorNormalize3D(frame.World(eMax[0], eMax[1]));
-  pDirMin = VectorNormalize3D(frame.World(eMin[0], eMin[1]));
+  out.emax = third(eMax);
+  out.emin = third(eMin);
+  out.pDirMax = VectorNormalize3D(frame.World(eMax[0], eMax[1]));
+  out.pDirMin = VectorNormalize3D(frame.World(eMin[0], eMin[1]));
   return true;
 }
 
@@ -300,7 +391,8 @@ double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vector
 {
   const TWorldVertices world(*this);
   const TLocalFrame frame(world, vIdx);
-  const T1DIntegerArray& ring = TwoRing(TOneRings(*this), vIdx);
+  TTwoRing twoRing;
+  const T1DIntegerArray& ring = twoRing.Of(TOneRings(*this), vIdx);
   if (ring.size() < 3) return 0.0;
   const std::vector<vectord3>& offsets = Offsets(world, frame, ring);
   const double scale = RingScale(offsets);
@@ -337,7 +429,16 @@ double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vector
 bool TMeshSurface::ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, double& kmax, double& emin,
                                                 double& emax, vectord3& pDirMax, vectord3& pDirMin) const
 {
-  return CurvatureData(TWorldVertices(*this), TOneRings(*this), vIdx, kmin, kmax, emin, emax, pDirMax, pDirMin);
+  TTwoRing twoRing;
+  TPrincipal p;
+  if (!CurvatureData(TWorldVertices(*this), TOneRings(*this), twoRing, vIdx, true, p)) return false;
+  kmin = p.kmin;
+  kmax = p.kmax;
+  emin = p.emin;
+  emax = p.emax;
+  pDirMax = p.pDirMax;
+  pDirMin = p.pDirMin;
+  return true;
 }
 
 bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vectord3& pDir,
@@ -347,34 +448,33 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
   const size_t n = vertices.size();
   const bool selectedOnly = SelectedVerticesCount() >= 1;
   const bool weighted = pDir[0] != 0 || pDir[1] != 0 || pDir[2] != 0;
-  // Worked out beside the mesh and written only once every vertex is done, so that a
-  // stopped run leaves the attributes as they were.
-  std::vector<float> values(n);
-  for (size_t i = 0; i < n; ++i) values[i] = vertices[i].attr;
   TWorldVertices world(*this);
   TOneRings rings(*this);
-  const auto value = [&](size_t i) {
+  TWorkCrew crew;
+  // One set of 2-ring marks for each helper.
+  std::vector<TTwoRing> twoRings(static_cast<size_t>(crew.Threads()));
+  const auto value = [&](int32_t thread, size_t i) {
     float attr = float(NaN);
     vectord3 pDirMin{};
     if (mode == -1) {
       attr = float(ComputeShapeDiameterFunction(int32_t(i)));
     } else {
-      double kmin = 0, kmax = 0, emin = 0, emax = 0;
-      vectord3 pDirMax{};
-      if (!CurvatureData(world, rings, int32_t(i), kmin, kmax, emin, emax, pDirMax, pDirMin))
-        return attr;
-      const double curvedness = std::sqrt((kmin * kmin + kmax * kmax) / 2);
-      const double shapeIndex =
-          kmax == kmin ? 1.0
-                       : 2 / std::numbers::pi * std::atan((kmin + kmax) / std::abs(kmax - kmin));
+      TPrincipal p;
+      if (!CurvatureData(world, rings, twoRings[static_cast<size_t>(thread)], int32_t(i), weighted, p)) return attr;
+      const double kmin = p.kmin, kmax = p.kmax;
+      pDirMin = p.pDirMin;
+      const auto curvedness = [&] { return std::sqrt((kmin * kmin + kmax * kmax) / 2); };
+      const auto shapeIndex = [&] {
+        return kmax == kmin ? 1.0 : 2 / std::numbers::pi * std::atan((kmin + kmax) / std::abs(kmax - kmin));
+      };
       switch (mode) {
         case 0: attr = float((kmax + kmin) / 2); break;
         case 1: attr = float(kmax * kmin); break;
         case 2: attr = float(kmin); break;
         case 3: attr = float(kmax); break;
-        case 4: attr = float(shapeIndex); break;
-        case 5: attr = float(curvedness * shapeIndex); break;
-        case 6: attr = float(curvedness); break;
+        case 4: attr = float(shapeIndex()); break;
+        case 5: attr = float(curvedness() * shapeIndex()); break;
+        case 6: attr = float(curvedness()); break;
         default: break;
       }
     }
@@ -392,21 +492,45 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
     aGauge->SetPosition(0);
     aGauge->SetMax(CurvatureGaugeSteps);
   }
-  // Internal depth casts a ray over every triangle: smaller blocks keep Stop prompt.
-  const size_t block = mode == -1 ? 16 : 1024;
   std::atomic<size_t> done{0};
   const TShareWatch watch{.asks = true, .gauge = aGauge, .progress = [&] {
                             return n == 0 ? 0 : int32_t(done * CurvatureGaugeSteps / n);
                           }};
-  if (mode != -1 && !(world.Store(watch) && rings.Store(watch))) return false;
-  const bool finished = ShareWork((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
+  if (mode != -1) {
+    // Every vertex placed in the world and its ring stored once, before any fit reads them.
+    world.Reserve();
+    rings.Reserve();
+    // Each helper ends up marking most of the mesh: past a budget (very many vertices on
+    // very many cores) the 2-rings look up in their lists instead.
+    constexpr size_t marksBudget = size_t{512} << 20;
+    if (n * sizeof(int32_t) * twoRings.size() <= marksBudget)
+      for (TTwoRing& twoRing : twoRings) twoRing.Mark(n);
+    constexpr size_t block = 8192;
+    const bool stored = crew.Share((n + block - 1) / block, 1, watch, [&](int32_t, size_t b) {
+      for (size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) {
+        world.Store(i);
+        rings.Store(i);
+      }
+    });
+    if (!stored) return false;
+  }
+  // Worked out beside the mesh and written only once every vertex is done, so that a
+  // stopped run leaves the attributes as they were.
+  const auto values = std::make_unique_for_overwrite<float[]>(n);
+  // Internal depth casts a ray over every triangle: smaller blocks keep Stop prompt.
+  const size_t block = mode == -1 ? 16 : 1024;
+  const bool finished = crew.Share((n + block - 1) / block, 1, watch, [&](int32_t thread, size_t b) {
     const size_t end = std::min(n, (b + 1) * block);
     for (size_t i = b * block; i < end; ++i)
-      if (!selectedOnly || (vertices[i].bitFlag & 1) != 0) values[i] = value(i);
+      values[i] = !selectedOnly || (vertices[i].bitFlag & 1) != 0 ? value(thread, i) : vertices[i].attr;
     done += end - b * block;
   });
   // A stop asked as the last block ended is honoured too: Stop always leaves the mesh as it was.
   if (!finished || !LongProcessGoOn()) return false;
-  for (size_t i = 0; i < n; ++i) vertices[i].attr = values[i];
+  // On every core, with nothing left to stop.
+  constexpr size_t writeBlock = 8192;
+  crew.Share((n + writeBlock - 1) / writeBlock, 1, TShareWatch{}, [&](int32_t, size_t b) {
+    for (size_t i = b * writeBlock; i < std::min(n, (b + 1) * writeBlock); ++i) vertices[i].attr = values[i];
+  });
   return true;
 }

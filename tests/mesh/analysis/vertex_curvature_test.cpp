@@ -260,6 +260,64 @@ TEST(VertexCurvature, AMeshPlacedByItsMatrixCurvesAsTheMovedMesh)
   EXPECT_NEAR(std::abs(VectorDot3D(dirMax, dirMax2)), 1, 1e-6);
 }
 
+// A sphere of radius 20 mm (200 units) in `segments` meridians and `rings` bands of
+// quads split in two, its radius varied a little from vertex to vertex: the poles have
+// `segments` neighbours, the other vertices six.
+void BuildBumpySphere(TMeshSurface& m, int32_t segments, int32_t rings)
+{
+  std::vector<vector3> pts{{0, 0, 200}};
+  for (int32_t r = 1; r < rings; ++r)
+    for (int32_t s = 0; s < segments; ++s) {
+      const double theta = std::numbers::pi * r / rings, phi = 2 * std::numbers::pi * s / segments;
+      const double radius = 200 + 3 * std::sin(7.0 * r + 3.0 * s);
+      pts.push_back({float(radius * std::sin(theta) * std::cos(phi)), float(radius * std::sin(theta) * std::sin(phi)),
+                     float(radius * std::cos(theta))});
+    }
+  pts.push_back({0, 0, -200});
+  const int32_t south = int32_t(pts.size()) - 1;
+  const auto at = [&](int32_t r, int32_t s) { return 1 + (r - 1) * segments + s % segments; };
+  std::vector<Tri> tris;
+  for (int32_t s = 0; s < segments; ++s) {
+    tris.push_back({0, at(1, s), at(1, s + 1)});
+    tris.push_back({south, at(rings - 1, s + 1), at(rings - 1, s)});
+    for (int32_t r = 1; r + 1 < rings; ++r) {
+      tris.push_back({at(r, s), at(r + 1, s), at(r + 1, s + 1)});
+      tris.push_back({at(r, s), at(r + 1, s + 1), at(r, s + 1)});
+    }
+  }
+  BuildMesh(m, pts, tris);
+  m.CalculateVertexNormalsFromFaces(true);
+}
+
+// The whole-mesh pass keeps every vertex's ring for the fits, and a ring longer than it
+// keeps is walked again: at every vertex, with neighbours fewer and more than it keeps,
+// unplaced and placed by a matrix, its mean and Gaussian curvature are exactly those of
+// the fit at that vertex alone, which walks every ring. The poles curve as the sphere.
+TEST(VertexCurvature, TheWholeMeshPassEqualsTheFitAtEachVertexWhateverItsNeighbours)
+{
+  for (const int32_t segments : {5, 9, 24}) {
+    TMeshSurface sphere;
+    BuildBumpySphere(sphere, segments, 12);
+    for (const bool placed : {false, true}) {
+      if (placed)
+        sphere.theMatrix = MatrixTranslate4x4D(MatrixRotationAxis4x4D(0.7, 0.3, -0.5, 0.8), 40, -25, 60, true);
+      const TCurvatures c = MeanAndGauss(sphere);
+      for (size_t i = 0; i < sphere.vertices.size(); ++i) {
+        double kmin = 0, kmax = 0, emin = 0, emax = 0;
+        vectord3 dirMax{}, dirMin{};
+        ASSERT_TRUE(sphere.ComputeCurvatureDataAtVertex(int32_t(i), kmin, kmax, emin, emax, dirMax, dirMin));
+        ASSERT_EQ(c.mean[i], float((kmax + kmin) / 2)) << segments << " " << placed << " " << i;
+        ASSERT_EQ(c.gauss[i], float(kmax * kmin)) << segments << " " << placed << " " << i;
+      }
+      // At the poles the bumps are a few per cent of the radius: 1/R and 1/R^2 within 15 %.
+      for (const size_t pole : {size_t{0}, sphere.vertices.size() - 1}) {
+        EXPECT_NEAR(c.mean[pole], 1 / 20.0, 0.15 / 20) << segments << " " << pole;
+        EXPECT_NEAR(c.gauss[pole], 1 / 400.0, 0.15 / 400) << segments << " " << pole;
+      }
+    }
+  }
+}
+
 TEST(VertexCurvature, CylinderDirectionsAndWeight)
 {
   TMeshSurface cylinder;
