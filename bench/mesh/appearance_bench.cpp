@@ -11,6 +11,7 @@
 
 #include "framework/program/long_process.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
@@ -49,7 +50,8 @@ void BuildTorus(TMeshSurface& m)
       const int c = ((i + 1) % Rings) * Sides + (j + 1) % Sides, d = i * Sides + (j + 1) % Sides;
       for (int v : {a, b, c, a, c, d}) m.edges[h++] = {v, -1, 0};
     }
-  m.Consolidate();
+  TMeshHelperArray helpers;
+  m.Consolidate(helpers);
   m.CalculateBoundingCoords();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
 
 // tubeRadius() is asked once a vertex, rows outer and columns inner.
@@ -29,7 +30,8 @@ void BuildTorus(TMeshSurface& m, int32_t rows, int32_t columns, TubeRadius tubeR
       for (int32_t v :
            {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
         m.edges[size_t(h++)] = {v, -1, 0};
-  m.Consolidate();
+  TMeshHelperArray helpers;
+  m.Consolidate(helpers);
   m.CalculateBoundingCoords();
 }
 

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_flag.h"
+#include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -47,7 +48,8 @@ void BuildSphere(TMeshSurface& m, int32_t rings, int32_t columns, const vectord3
   }
   m.SetEdgesLength(int32_t(corners.size()));
   for (size_t h = 0; h < corners.size(); ++h) m.edges[h] = {corners[h], -1, 0};
-  m.Consolidate();
+  TMeshHelperArray helpers;
+  m.Consolidate(helpers);
   m.CalculateVertexNormalsFromFaces(true);
   m.CalculateBoundingCoords();
 }

@@ -17,6 +17,7 @@
 #include "bench_flag.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/compare/align_thread.h"
+#include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -46,7 +47,8 @@ void BuildLumpyTorus(TMeshSurface& m, int32_t rows, int32_t columns, double inse
     for (int32_t j = 0; j < columns; ++j)
       for (int32_t v : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
         m.edges[size_t(h++)] = {v, -1, 0};
-  m.Consolidate();
+  TMeshHelperArray helpers;
+  m.Consolidate(helpers);
   m.CalculateVertexNormalsFromFaces(true);
   m.CalculateBoundingCoords();
 }

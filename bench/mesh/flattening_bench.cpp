@@ -11,6 +11,7 @@
 
 #include "framework/program/long_process.h"
 #include "framework/program/services.h"
+#include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -50,7 +51,8 @@ void BuildCap(TMeshSurface& m, int64_t triangles)
     }
   m.SetEdgesLength(int32_t(corners.size()));
   for (size_t h = 0; h < corners.size(); ++h) m.edges[h].v = corners[h];
-  m.Consolidate();
+  TMeshHelperArray helpers;
+  m.Consolidate(helpers);
 }
 
 void BM_BoundaryFirstFlattening(benchmark::State& state)

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_flag.h"
+#include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -60,7 +61,8 @@ void BuildHoledTorus(TMeshSurface& m, int32_t holes, int64_t& boundaryEdges)
         m.edges.push_back({v, -1, 0});
     }
   m.SetEdgesLength(int32_t(m.edges.size()));
-  m.Consolidate();
+  TMeshHelperArray helpers;
+  m.Consolidate(helpers);
 }
 
 void FillAll(TMeshSurface& m)

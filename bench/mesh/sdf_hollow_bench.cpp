@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_flag.h"
+#include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/solid/sdf_grid.h"
 
@@ -48,7 +49,8 @@ void BuildBall(TMeshSurface& m, int32_t u, int32_t v)
   }
   m.SetEdgesLength(int32_t(corners.size()));
   for (size_t h = 0; h < corners.size(); ++h) m.edges[h].v = corners[h];
-  m.Consolidate();
+  TMeshHelperArray helpers;
+  m.Consolidate(helpers);
   m.CalculateBoundingCoords();
 }
 

@@ -13,6 +13,7 @@
 #include "bench_flag.h"
 #include "framework/program/long_process.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -42,7 +43,8 @@ void BuildTorus(TMeshSurface& m, int32_t rows, int32_t columns, bool upright, do
     for (int32_t j = 0; j < columns; ++j)
       for (int32_t v : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
         m.edges[size_t(h++)] = {v, -1, 0};
-  m.Consolidate();
+  TMeshHelperArray helpers;
+  m.Consolidate(helpers);
   m.CalculateBoundingCoords();
 }
 
