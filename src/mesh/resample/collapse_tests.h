@@ -8,6 +8,22 @@
 
 #include "mesh/model/mesh_surface.h"
 
+// Asks for a vertex record ahead of use: both of its ends, since the packed record can
+// straddle two cache lines.
+inline void PrefetchVertex(const TMeshSurface& m, int32_t v)
+{
+  const char* p = reinterpret_cast<const char*>(&m.vertices[size_t(v)]);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + sizeof(TMeshVertex) - 1);
+}
+
+// Asks for the half-edge h and its previous one (the edge's tail) ahead of use.
+inline void PrefetchEdgeEnds(const TMeshSurface& m, int32_t h)
+{
+  __builtin_prefetch(&m.edges[size_t(h)]);
+  __builtin_prefetch(&m.edges[size_t(MeshPrev(h))]);
+}
+
 // One vertex's ring neighbours, walked a step at a time, in the order and with the border
 // answer of GetRingNeighbourhood; with fan, also the half-edges leaving the vertex that
 // GetEmanatingEdges lists (in another order on a border).

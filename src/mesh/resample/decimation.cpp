@@ -32,15 +32,24 @@ public:
     walks_.clear();
     for (int32_t i = 0; i < count; ++i) {
       draws_[size_t(i)].h = MeshRandom(halves);
-      __builtin_prefetch(&m.edges[size_t(draws_[size_t(i)].h)]);
+      PrefetchEdgeEnds(m, draws_[size_t(i)].h);
     }
+    // Each stage asks for what the next one reads, for all the draws, before it waits.
     for (int32_t i = 0; i < count; ++i) {
       TDraw& d = draws_[size_t(i)];
       d.accepted = m.edges[size_t(d.h)].e >= TwinOpen;
       if (!d.accepted) continue;
+      d.head = m.edges[size_t(d.h)].v;
+      d.tail = m.edges[size_t(MeshPrev(d.h))].v;
+      PrefetchVertex(m, d.head);
+      PrefetchVertex(m, d.tail);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      TDraw& d = draws_[size_t(i)];
+      if (!d.accepted) continue;
       d.walk = walks_.size();
-      walks_.emplace_back(m, m.edges[size_t(d.h)].v, d.ringOfHead, &d.fanOfHead);
-      walks_.emplace_back(m, m.edges[size_t(MeshPrev(d.h))].v, d.ringOfTail, &d.fanOfTail);
+      walks_.emplace_back(m, d.head, d.ringOfHead, &d.fanOfHead);
+      walks_.emplace_back(m, d.tail, d.ringOfTail, &d.fanOfTail);
     }
     for (bool going = true; going;) {
       going = false;
@@ -53,8 +62,8 @@ public:
             CollapseTopologyAllows(m, d.h, respectBoundary, d.ringOfHead, walks_[d.walk].Border(),
                                    d.ringOfTail, walks_[d.walk + 1].Border());
       if (d.accepted && preventFlip) {
-        for (int32_t v : d.ringOfHead) __builtin_prefetch(&m.vertices[size_t(v)].x);
-        for (int32_t v : d.ringOfTail) __builtin_prefetch(&m.vertices[size_t(v)].x);
+        for (int32_t v : d.ringOfHead) PrefetchVertex(m, v);
+        for (int32_t v : d.ringOfTail) PrefetchVertex(m, v);
       }
     }
     if (!preventFlip) return;
@@ -64,6 +73,16 @@ public:
         d.accepted = CollapseKeepsFacing(m, d.h, m.edges[size_t(d.h)].v, d.fanOfHead, d.fanOfTail);
     }
   }
+  // Asks for the half-edges of the first draws the next collapse will make, on a mesh of
+  // halves half-edges, leaving the generator as it was: the draws are fixed by the
+  // generator alone, so they can be fetched while this collapse is carried out.
+  static void PrefetchNextDraws(const TMeshSurface& m, int32_t halves)
+  {
+    if (halves <= 0) return;
+    const uint32_t seed = MeshRandSeed;
+    for (int32_t i = 0; i < CandidatesPerCollapse; ++i) PrefetchEdgeEnds(m, MeshRandom(halves));
+    MeshRandSeed = seed;
+  }
   int32_t Edge(int32_t i) const { return draws_[size_t(i)].h; }
   // The half-edges leaving the head of draw i, when it was accepted.
   const T1DIntegerArray& FanOfHead(int32_t i) const { return draws_[size_t(i)].fanOfHead; }
@@ -71,7 +90,7 @@ public:
 
 private:
   struct TDraw {
-    int32_t h = 0;
+    int32_t h = 0, head = 0, tail = 0;
     bool accepted = false;
     size_t walk = 0;  // the head's walk; the tail's follows
     T1DIntegerArray ringOfHead, ringOfTail, fanOfHead, fanOfTail;
@@ -196,6 +215,8 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
       }
     }
     if (!found) break;
+    // The collapse removes the edge's triangle and its twin's, when it has one.
+    TCandidateBatch::PrefetchNextDraws(*this, halves - (edges[size_t(best.h)].e >= 0 ? 6 : 3));
     n -= CollapseEdgeComplete(best.h, best.removed, vDeleted, vShifted, vShiftTo, false);
     if (++sinceStep > step) {
       sinceStep = 0;
