@@ -32,9 +32,10 @@ public:
     walks_.clear();
     for (int32_t i = 0; i < count; ++i) {
       draws_[size_t(i)].h = MeshRandom(halves);
-      PrefetchEdgeEnds(m, draws_[size_t(i)].h);
+      PrefetchTriangle(m, draws_[size_t(i)].h);
     }
-    // Each stage asks for what the next one reads, for all the draws, before it waits.
+    // Both ends' walks start in the drawn triangle itself, while the ends' vertex records,
+    // which only check the start, are on their way.
     for (int32_t i = 0; i < count; ++i) {
       TDraw& d = draws_[size_t(i)];
       d.accepted = m.edges[size_t(d.h)].e >= TwinOpen;
@@ -43,13 +44,9 @@ public:
       d.tail = m.edges[size_t(MeshPrev(d.h))].v;
       PrefetchVertex(m, d.head);
       PrefetchVertex(m, d.tail);
-    }
-    for (int32_t i = 0; i < count; ++i) {
-      TDraw& d = draws_[size_t(i)];
-      if (!d.accepted) continue;
       d.walk = walks_.size();
-      walks_.emplace_back(m, d.head, d.ringOfHead, &d.fanOfHead);
-      walks_.emplace_back(m, d.tail, d.ringOfTail, &d.fanOfTail);
+      walks_.push_back(TRingWalk::FromEdge(m, MeshNext(d.h), d.ringOfHead, d.fanOfHead));
+      walks_.push_back(TRingWalk::FromEdge(m, d.h, d.ringOfTail, d.fanOfTail));
     }
     for (bool going = true; going;) {
       going = false;
@@ -57,13 +54,14 @@ public:
     }
     for (int32_t i = 0; i < count; ++i) {
       TDraw& d = draws_[size_t(i)];
-      if (d.accepted)
-        d.accepted =
-            CollapseTopologyAllows(m, d.h, respectBoundary, d.ringOfHead, walks_[d.walk].Border(),
-                                   d.ringOfTail, walks_[d.walk + 1].Border());
+      if (!d.accepted) continue;
+      const bool headBorder = Settle(m, walks_[d.walk], d.head, d.ringOfHead, d.fanOfHead),
+                 tailBorder = Settle(m, walks_[d.walk + 1], d.tail, d.ringOfTail, d.fanOfTail);
+      d.accepted = CollapseTopologyAllows(m, d.h, respectBoundary, d.ringOfHead, headBorder,
+                                          d.ringOfTail, tailBorder);
       if (d.accepted && preventFlip) {
-        for (int32_t v : d.ringOfHead) PrefetchVertex(m, v);
-        for (int32_t v : d.ringOfTail) PrefetchVertex(m, v);
+        for (int32_t v : d.ringOfHead) PrefetchPosition(m, v);
+        for (int32_t v : d.ringOfTail) PrefetchPosition(m, v);
       }
     }
     if (!preventFlip) return;
@@ -80,7 +78,7 @@ public:
   {
     if (halves <= 0) return;
     const uint32_t seed = MeshRandSeed;
-    for (int32_t i = 0; i < CandidatesPerCollapse; ++i) PrefetchEdgeEnds(m, MeshRandom(halves));
+    for (int32_t i = 0; i < CandidatesPerCollapse; ++i) PrefetchTriangle(m, MeshRandom(halves));
     MeshRandSeed = seed;
   }
   int32_t Edge(int32_t i) const { return draws_[size_t(i)].h; }
@@ -89,6 +87,20 @@ public:
   bool Accepted(int32_t i) const { return draws_[size_t(i)].accepted; }
 
 private:
+  // The border answer of v's walk, walked again from the half-edge v stores when the walk
+  // from the drawn triangle may have seen another fan (a vertex where fans only touch) or
+  // was cut short: ring and fan are then exactly those of EdgeCollapsible.
+  static bool Settle(const TMeshSurface& m, const TRingWalk& walk, int32_t v,
+                     T1DIntegerArray& ring, T1DIntegerArray& fan)
+  {
+    const int32_t stored = m.vertices[size_t(v)].e;
+    if (!walk.Cut() && std::find(fan.begin(), fan.end(), stored) != fan.end())
+      return walk.Border();
+    TRingWalk again(m, v, ring, &fan);
+    while (again.Step()) {
+    }
+    return again.Border();
+  }
   struct TDraw {
     int32_t h = 0, head = 0, tail = 0;
     bool accepted = false;

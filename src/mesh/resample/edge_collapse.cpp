@@ -107,8 +107,8 @@ bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoun
     return false;
   if (!preventFlip) return true;
   // The fan tests read every ring vertex's position: ask for all of them at once.
-  for (int32_t v : ringA) __builtin_prefetch(&vertices[size_t(v)].x);
-  for (int32_t v : ringB) __builtin_prefetch(&vertices[size_t(v)].x);
+  for (int32_t v : ringA) PrefetchPosition(*this, v);
+  for (int32_t v : ringB) PrefetchPosition(*this, v);
   fanScratch.clear();
   GetEmanatingEdges(aV, fanScratch);
   otherFan.clear();
