@@ -163,6 +163,53 @@ TEST(Decimation, GivesExactlyTheArraysOfTheStraightforwardRun)
   }
 }
 
+// Two wavy sheets touching at one corner: the vertex there has two separate fans, so a
+// ring walk started from a drawn triangle in the other fan sees other neighbours than
+// the one started from the half-edge the vertex stores. The arrays must stay those of the
+// straightforward run (recorded before the walks started from the drawn triangle). Up to
+// 40 %: further on, collapses at the corner leave triangles on a removed vertex.
+TEST(Decimation, SheetsTouchingAtACornerGiveTheStraightforwardArrays)
+{
+  constexpr int32_t k = 12;
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  const auto index = [](int32_t sheet, int32_t i, int32_t j) {
+    if (sheet == 0) return j * (k + 1) + i;
+    if (i == 0 && j == 0) return k * (k + 1) + k;  // the shared corner
+    return (k + 1) * (k + 1) + j * (k + 1) + i - 1;
+  };
+  for (int32_t sheet = 0; sheet < 2; ++sheet)
+    for (int32_t j = 0; j <= k; ++j)
+      for (int32_t i = 0; i <= k; ++i) {
+        if (sheet == 1 && i == 0 && j == 0) continue;
+        const float x = float(i + sheet * k), y = float(j + sheet * k);
+        pts.push_back({x, y, float(std::sin(x * 0.7) * std::cos(y * 0.5)) * (sheet ? -1.f : 1.f)});
+      }
+  for (int32_t sheet = 0; sheet < 2; ++sheet)
+    for (int32_t j = 0; j < k; ++j)
+      for (int32_t i = 0; i < k; ++i) {
+        tris.push_back({index(sheet, i, j), index(sheet, i + 1, j), index(sheet, i + 1, j + 1)});
+        tris.push_back({index(sheet, i, j), index(sheet, i + 1, j + 1), index(sheet, i, j + 1)});
+      }
+  struct Case {
+    bool preventFlip;
+    int32_t percent;
+    size_t vertices;
+    uint64_t fingerprint;
+  } cases[] = {{false, 10, 303, 16756862110402991952ull},
+               {false, 40, 202, 6994584723859155703ull},
+               {true, 40, 202, 5780162920178199096ull}};
+  for (const Case& c : cases) {
+    TMeshSurface m;
+    BuildMesh(m, pts, tris);
+    TLongProcessStruct s = DecimateParams(c.percent, false, c.preventFlip);
+    m.Decimate(s);
+    EXPECT_EQ(MeshFault(m), "");
+    EXPECT_EQ(m.vertices.size(), c.vertices) << c.percent;
+    EXPECT_EQ(Fingerprint(m), c.fingerprint) << c.preventFlip << " " << c.percent;
+  }
+}
+
 double Figure(const std::string& key)
 {
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/resample/decimation_hausdorff.txt");
