@@ -5,6 +5,8 @@
 // three in a row.
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "mesh/model/mesh_surface.h"
 
@@ -135,3 +137,31 @@ bool CollapseTopologyAllows(const TMeshSurface& m, int32_t theEdge, bool respect
 // each end, in any order.
 bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV,
                          const T1DIntegerArray& fanOfAV, const T1DIntegerArray& fanOfOther);
+
+// The vertices where triangle fans only touch (a vertex whose corners form more than one
+// fan). A collapse renames and moves the one fan it walks, so none of these may be an
+// end or an apex of a collapse; a collapse's link condition keeps a manifold neighbourhood
+// manifold, so they all come from the input and are found once. They are renumbered to
+// the front, 0 to Count() - 1: a collapse removes none of them, so the compaction, which
+// fills a freed slot with the last vertex, never moves one either.
+class TPinchedVertices {
+public:
+  explicit TPinchedVertices(TMeshSurface& m);
+  int32_t Count() const { return count_; }
+  // Whether collapsing half-edge h (either way) touches one of them: its ends or apexes.
+  bool Touch(const TMeshSurface& m, int32_t h) const
+  {
+    if (count_ == 0) return false;
+    const int32_t tw = m.edges[size_t(h)].e;
+    if (m.edges[size_t(h)].v < count_ || m.edges[size_t(MeshPrev(h))].v < count_ ||
+        m.edges[size_t(MeshNext(h))].v < count_)
+      return true;
+    return tw >= 0 && m.edges[size_t(MeshNext(tw))].v < count_;
+  }
+  // Gives vertex indices taken before the renumbering their new numbers.
+  void Follow(T1DIntegerArray& indices) const;
+
+private:
+  int32_t count_ = 0;
+  std::vector<std::pair<int32_t, int32_t>> swaps_;
+};

@@ -19,13 +19,14 @@ namespace {
 
 constexpr int32_t CandidatesPerCollapse = 20;
 
-// The next draws of the generator, each tested as EdgeCollapsible(h, head of h, ...) would,
-// side by side: on a large mesh every draw lands on a cold part of memory, and walking all
-// their rings a step at a time over all of them lets those cache misses overlap instead of
-// following one another.
+// The next draws of the generator, each tested as EdgeCollapsible(h, head of h, ..., pinched)
+// would, side by side: on a large mesh every draw lands on a cold part of memory, and
+// walking all their rings a step at a time over all of them lets those cache misses overlap
+// instead of following one another.
 class TCandidateBatch {
 public:
-  void Test(const TMeshSurface& m, int32_t count, bool respectBoundary, bool preventFlip)
+  void Test(const TMeshSurface& m, int32_t count, bool respectBoundary, bool preventFlip,
+            const TPinchedVertices& pinched)
   {
     const int32_t halves = int32_t(m.edges.size());
     if (draws_.size() < size_t(count)) draws_.resize(size_t(count));
@@ -38,7 +39,7 @@ public:
     // which only check the start, are on their way.
     for (int32_t i = 0; i < count; ++i) {
       TDraw& d = draws_[size_t(i)];
-      d.accepted = m.edges[size_t(d.h)].e >= TwinOpen;
+      d.accepted = m.edges[size_t(d.h)].e >= TwinOpen && !pinched.Touch(m, d.h);
       if (!d.accepted) continue;
       d.head = m.edges[size_t(d.h)].v;
       d.tail = m.edges[size_t(MeshPrev(d.h))].v;
@@ -88,8 +89,8 @@ public:
 
 private:
   // The border answer of v's walk, walked again from the half-edge v stores when the walk
-  // from the drawn triangle may have seen another fan (a vertex where fans only touch) or
-  // was cut short: ring and fan are then exactly those of EdgeCollapsible.
+  // from the drawn triangle did not pass that half-edge or was cut short: ring and fan are
+  // then exactly those of EdgeCollapsible.
   static bool Settle(const TMeshSurface& m, const TRingWalk& walk, int32_t v,
                      T1DIntegerArray& ring, T1DIntegerArray& fan)
   {
@@ -189,6 +190,7 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
   if (percent == 0 || vertices.size() < 3) return;
   ClearMeshHolesInfo();
   std::fill(groupingTris.begin(), groupingTris.end(), uint8_t(0));
+  const TPinchedVertices pinched(*this);
   if (!ShareOneTextureCoordinate(*this)) TextureCoordinatePerCorner(*this);
   int32_t n = int32_t(vertices.size());
   const int32_t target = std::max(4, int32_t(std::nearbyint(double(n) * (100 - percent) / 100)));
@@ -208,7 +210,7 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
     while (found && accepted < CandidatesPerCollapse) {
       const uint32_t seed = MeshRandSeed;
       const int32_t count = CandidatesPerCollapse - accepted;
-      batch.Test(*this, count, aStruct.bool1, aStruct.bool2);
+      batch.Test(*this, count, aStruct.bool1, aStruct.bool2, pinched);
       for (int32_t i = 0; i < count; ++i) {
         if (!batch.Accepted(i)) {
           if (++missed < drawLimit) continue;
