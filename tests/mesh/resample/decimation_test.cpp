@@ -163,39 +163,6 @@ TEST(Decimation, GivesExactlyTheArraysOfTheStraightforwardRun)
   }
 }
 
-// Two wavy 12 x 12 sheets, the second mirrored in height, sharing the vertex corner: the
-// far corner of the first and the near corner of the second.
-struct TwoSheets {
-  static constexpr int32_t k = 12;
-  static constexpr int32_t corner = k * (k + 1) + k;
-  std::vector<vector3> points;
-  std::vector<Tri> triangles;
-  TwoSheets()
-  {
-    const auto index = [](int32_t sheet, int32_t i, int32_t j) {
-      if (sheet == 0) return j * (k + 1) + i;
-      if (i == 0 && j == 0) return corner;
-      return (k + 1) * (k + 1) + j * (k + 1) + i - 1;
-    };
-    for (int32_t sheet = 0; sheet < 2; ++sheet)
-      for (int32_t j = 0; j <= k; ++j)
-        for (int32_t i = 0; i <= k; ++i) {
-          if (sheet == 1 && i == 0 && j == 0) continue;
-          const float x = float(i + sheet * k), y = float(j + sheet * k);
-          points.push_back(
-              {x, y, float(std::sin(x * 0.7) * std::cos(y * 0.5)) * (sheet ? -1.f : 1.f)});
-        }
-    for (int32_t sheet = 0; sheet < 2; ++sheet)
-      for (int32_t j = 0; j < k; ++j)
-        for (int32_t i = 0; i < k; ++i) {
-          triangles.push_back(
-              {index(sheet, i, j), index(sheet, i + 1, j), index(sheet, i + 1, j + 1)});
-          triangles.push_back(
-              {index(sheet, i, j), index(sheet, i + 1, j + 1), index(sheet, i, j + 1)});
-        }
-  }
-};
-
 // Two wavy sheets touching at one corner: the vertex there has two separate fans, so a
 // ring walk started from a drawn triangle in the other fan sees other neighbours than
 // the one started from the half-edge the vertex stores. The arrays must stay those of the
@@ -227,7 +194,6 @@ TEST(Decimation, SheetsTouchingAtACornerGiveTheStraightforwardArrays)
 TEST(Decimation, SheetsTouchingAtACornerKeepTheCorner)
 {
   const TwoSheets sheets;
-  const vector3 corner = sheets.points[size_t(sheets.corner)];
   for (const int32_t percent : {40, 50, 85})
     for (const bool preventFlip : {false, true}) {
       SCOPED_TRACE(testing::Message() << percent << " % flip test " << preventFlip);
@@ -237,21 +203,7 @@ TEST(Decimation, SheetsTouchingAtACornerKeepTheCorner)
       m.Decimate(s);
       ASSERT_EQ(MeshFault(m), "");
       EXPECT_LT(m.edges.size(), 3 * sheets.triangles.size());
-      int32_t at = -1;
-      for (int32_t v = 0; v < int32_t(m.vertices.size()); ++v) {
-        const TMeshVertex& p = m.vertices[size_t(v)];
-        if (p.x == corner[0] && p.y == corner[1] && p.z == corner[2]) at = v;
-      }
-      ASSERT_GE(at, 0) << "the corner moved or went";
-      // Its corners still lie on both sheets: some on each side of the corner's diagonal.
-      int32_t below = 0, above = 0;
-      for (int32_t h = 0; h < int32_t(m.edges.size()); ++h) {
-        if (m.edges[size_t(h)].v != at) continue;
-        const TMeshVertex& from = m.vertices[size_t(m.edges[size_t(MeshPrev(h))].v)];
-        (from.x + from.y < corner[0] + corner[1] ? below : above) += 1;
-      }
-      EXPECT_GT(below, 0);
-      EXPECT_GT(above, 0);
+      EXPECT_EQ(sheets.CornerFault(m), "");
     }
 }
 
