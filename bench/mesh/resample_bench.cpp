@@ -6,6 +6,7 @@
 // remeshed torus as remeshed_<rows>.f32 and .i32 for checking its edge lengths.
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -38,6 +39,20 @@ void BuildTorus(TMeshSurface& m, int32_t rows)
   WriteMesh(m, "torus_" + std::to_string(rows));
 }
 
+// FNV-1a over the vertex and half-edge arrays, cut to 32 bits so that a counter holds it
+// exactly: a faster decimation must give the same figure.
+double Fingerprint(const TMeshSurface& m)
+{
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(m.vertices.data(), m.vertices.size() * sizeof(TMeshVertex));
+  mix(m.edges.data(), m.edges.size() * sizeof(TMeshEdge));
+  return double(uint32_t(h));
+}
+
 // rows 707, 1000 and 1414 give 0.5, 1 and 2 million triangles.
 void BM_DecimateToATenth(benchmark::State& state)
 {
@@ -51,6 +66,9 @@ void BM_DecimateToATenth(benchmark::State& state)
     state.ResumeTiming();
     torus.Decimate(s);
     state.counters["vertices"] = double(torus.vertices.size());
+    state.PauseTiming();
+    state.counters["fingerprint"] = Fingerprint(torus);
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_DecimateToATenth)

@@ -23,6 +23,7 @@ struct TLongProcessStruct;
 class TkdTree;
 class TkdTreeTri;
 class TBoundingVolume;
+class TPinchedVertices;
 
 class TMeshSurface : public TRadChild, public TMeshSurfaceProjector {
 public:
@@ -527,8 +528,11 @@ public:
   // surface a manifold: no non-manifold edge, apexes distinct, the link condition, an inner
   // edge between border vertices only beside a border ear; respectBoundary refuses any
   // border end, preventFlip a fan triangle turned by about 20 degrees or more when both
-  // ends go to the midpoint (edge_collapse.cpp).
-  bool EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary, bool preventFlip) const;
+  // ends go to the midpoint; pinched, when given, refuses an edge touching one of its
+  // vertices (where fans only touch, which a collapse would tear). Without it the caller
+  // vouches that the mesh has no such vertex (edge_collapse.cpp).
+  bool EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary, bool preventFlip,
+                       const TPinchedVertices* pinched = nullptr) const;
   // Collapses theEdge removing aV (EdgeCollapsible must have allowed it): the survivor goes
   // to the midpoint (retainBorder: to the border end when one end alone is on a border),
   // averaging ambient occlusion and colour; the corners of both ends take the edge's middle

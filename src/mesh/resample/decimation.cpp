@@ -19,28 +19,35 @@ namespace {
 
 constexpr int32_t CandidatesPerCollapse = 20;
 
-// The next draws of the generator, each tested as EdgeCollapsible(h, head of h, ...) would,
-// side by side: on a large mesh every draw lands on a cold part of memory, and walking all
-// their rings a step at a time over all of them lets those cache misses overlap instead of
-// following one another.
+// The next draws of the generator, each tested as EdgeCollapsible(h, head of h, ..., pinched)
+// would, side by side: on a large mesh every draw lands on a cold part of memory, and
+// walking all their rings a step at a time over all of them lets those cache misses overlap
+// instead of following one another.
 class TCandidateBatch {
 public:
-  void Test(const TMeshSurface& m, int32_t count, bool respectBoundary, bool preventFlip)
+  void Test(const TMeshSurface& m, int32_t count, bool respectBoundary, bool preventFlip,
+            const TPinchedVertices& pinched)
   {
     const int32_t halves = int32_t(m.edges.size());
     if (draws_.size() < size_t(count)) draws_.resize(size_t(count));
     walks_.clear();
     for (int32_t i = 0; i < count; ++i) {
       draws_[size_t(i)].h = MeshRandom(halves);
-      __builtin_prefetch(&m.edges[size_t(draws_[size_t(i)].h)]);
+      PrefetchTriangle(m, draws_[size_t(i)].h);
     }
+    // Both ends' walks start in the drawn triangle itself, while the ends' vertex records,
+    // which only check the start, are on their way.
     for (int32_t i = 0; i < count; ++i) {
       TDraw& d = draws_[size_t(i)];
-      d.accepted = m.edges[size_t(d.h)].e >= TwinOpen;
+      d.accepted = m.edges[size_t(d.h)].e >= TwinOpen && !pinched.Touch(m, d.h);
       if (!d.accepted) continue;
+      d.head = m.edges[size_t(d.h)].v;
+      d.tail = m.edges[size_t(MeshPrev(d.h))].v;
+      PrefetchVertex(m, d.head);
+      PrefetchVertex(m, d.tail);
       d.walk = walks_.size();
-      walks_.emplace_back(m, m.edges[size_t(d.h)].v, d.ringOfHead, &d.fanOfHead);
-      walks_.emplace_back(m, m.edges[size_t(MeshPrev(d.h))].v, d.ringOfTail, &d.fanOfTail);
+      walks_.push_back(TRingWalk::FromEdge(m, MeshNext(d.h), d.ringOfHead, d.fanOfHead));
+      walks_.push_back(TRingWalk::FromEdge(m, d.h, d.ringOfTail, d.fanOfTail));
     }
     for (bool going = true; going;) {
       going = false;
@@ -48,13 +55,14 @@ public:
     }
     for (int32_t i = 0; i < count; ++i) {
       TDraw& d = draws_[size_t(i)];
-      if (d.accepted)
-        d.accepted =
-            CollapseTopologyAllows(m, d.h, respectBoundary, d.ringOfHead, walks_[d.walk].Border(),
-                                   d.ringOfTail, walks_[d.walk + 1].Border());
+      if (!d.accepted) continue;
+      const bool headBorder = Settle(m, walks_[d.walk], d.head, d.ringOfHead, d.fanOfHead),
+                 tailBorder = Settle(m, walks_[d.walk + 1], d.tail, d.ringOfTail, d.fanOfTail);
+      d.accepted = CollapseTopologyAllows(m, d.h, respectBoundary, d.ringOfHead, headBorder,
+                                          d.ringOfTail, tailBorder);
       if (d.accepted && preventFlip) {
-        for (int32_t v : d.ringOfHead) __builtin_prefetch(&m.vertices[size_t(v)].x);
-        for (int32_t v : d.ringOfTail) __builtin_prefetch(&m.vertices[size_t(v)].x);
+        for (int32_t v : d.ringOfHead) PrefetchPosition(m, v);
+        for (int32_t v : d.ringOfTail) PrefetchPosition(m, v);
       }
     }
     if (!preventFlip) return;
@@ -64,14 +72,38 @@ public:
         d.accepted = CollapseKeepsFacing(m, d.h, m.edges[size_t(d.h)].v, d.fanOfHead, d.fanOfTail);
     }
   }
+  // Asks for the half-edges of the first draws the next collapse will make, on a mesh of
+  // halves half-edges, leaving the generator as it was: the draws are fixed by the
+  // generator alone, so they can be fetched while this collapse is carried out.
+  static void PrefetchNextDraws(const TMeshSurface& m, int32_t halves)
+  {
+    if (halves <= 0) return;
+    const uint32_t seed = MeshRandSeed;
+    for (int32_t i = 0; i < CandidatesPerCollapse; ++i) PrefetchTriangle(m, MeshRandom(halves));
+    MeshRandSeed = seed;
+  }
   int32_t Edge(int32_t i) const { return draws_[size_t(i)].h; }
   // The half-edges leaving the head of draw i, when it was accepted.
   const T1DIntegerArray& FanOfHead(int32_t i) const { return draws_[size_t(i)].fanOfHead; }
   bool Accepted(int32_t i) const { return draws_[size_t(i)].accepted; }
 
 private:
+  // The border answer of v's walk, walked again from the half-edge v stores when the walk
+  // from the drawn triangle did not pass that half-edge or was cut short: ring and fan are
+  // then exactly those of EdgeCollapsible.
+  static bool Settle(const TMeshSurface& m, const TRingWalk& walk, int32_t v,
+                     T1DIntegerArray& ring, T1DIntegerArray& fan)
+  {
+    const int32_t stored = m.vertices[size_t(v)].e;
+    if (!walk.Cut() && std::find(fan.begin(), fan.end(), stored) != fan.end())
+      return walk.Border();
+    TRingWalk again(m, v, ring, &fan);
+    while (again.Step()) {
+    }
+    return again.Border();
+  }
   struct TDraw {
-    int32_t h = 0;
+    int32_t h = 0, head = 0, tail = 0;
     bool accepted = false;
     size_t walk = 0;  // the head's walk; the tail's follows
     T1DIntegerArray ringOfHead, ringOfTail, fanOfHead, fanOfTail;
@@ -158,6 +190,7 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
   if (percent == 0 || vertices.size() < 3) return;
   ClearMeshHolesInfo();
   std::fill(groupingTris.begin(), groupingTris.end(), uint8_t(0));
+  const TPinchedVertices pinched(*this);
   if (!ShareOneTextureCoordinate(*this)) TextureCoordinatePerCorner(*this);
   int32_t n = int32_t(vertices.size());
   const int32_t target = std::max(4, int32_t(std::nearbyint(double(n) * (100 - percent) / 100)));
@@ -177,7 +210,7 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
     while (found && accepted < CandidatesPerCollapse) {
       const uint32_t seed = MeshRandSeed;
       const int32_t count = CandidatesPerCollapse - accepted;
-      batch.Test(*this, count, aStruct.bool1, aStruct.bool2);
+      batch.Test(*this, count, aStruct.bool1, aStruct.bool2, pinched);
       for (int32_t i = 0; i < count; ++i) {
         if (!batch.Accepted(i)) {
           if (++missed < drawLimit) continue;
@@ -196,6 +229,8 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
       }
     }
     if (!found) break;
+    // The collapse removes the edge's triangle and its twin's, when it has one.
+    TCandidateBatch::PrefetchNextDraws(*this, halves - (edges[size_t(best.h)].e >= 0 ? 6 : 3));
     n -= CollapseEdgeComplete(best.h, best.removed, vDeleted, vShifted, vShiftTo, false);
     if (++sinceStep > step) {
       sinceStep = 0;

@@ -6,6 +6,7 @@
 
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/repair/fan_counts.h"
 #include "mesh/resample/collapse_tests.h"
 #include "mesh/resample/resample_common.h"
 
@@ -96,10 +97,49 @@ bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV,
          FanKeepsFacing(m, other, aV, mid, fanOfOther);
 }
 
+TPinchedVertices::TPinchedVertices(TMeshSurface& m)
+{
+  const std::vector<int32_t> corners = CornerCounts(m);
+  const int32_t n = int32_t(m.vertices.size());
+  std::vector<uint8_t> pinched(size_t(n), 0);
+  for (int32_t v = 0; v < n; ++v)
+    if (IsNonManifoldVertex(m, corners, v)) {
+      pinched[size_t(v)] = 1;
+      ++count_;
+    }
+  if (count_ == 0) return;
+  // Each one past the front trades places with a vertex at the front that is not one.
+  int32_t front = 0;
+  for (int32_t v = count_; v < n; ++v) {
+    if (!pinched[size_t(v)]) continue;
+    while (pinched[size_t(front)]) ++front;
+    swaps_.emplace_back(v, front++);
+  }
+  std::vector<int32_t> to(static_cast<size_t>(n));
+  for (int32_t v = 0; v < n; ++v) to[size_t(v)] = v;
+  for (const auto& [a, b] : swaps_) {
+    std::swap(m.vertices[size_t(a)], m.vertices[size_t(b)]);
+    to[size_t(a)] = b;
+    to[size_t(b)] = a;
+  }
+  for (TMeshEdge& e : m.edges) e.v = to[size_t(e.v)];
+}
+
+void TPinchedVertices::Follow(T1DIntegerArray& indices) const
+{
+  for (int32_t& x : indices)
+    for (const auto& [a, b] : swaps_)
+      if (x == a || x == b) {
+        x = x == a ? b : a;
+        break;
+      }
+}
+
 bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary,
-                                   bool preventFlip) const
+                                   bool preventFlip, const TPinchedVertices* pinched) const
 {
   if (edges[size_t(theEdge)].e < TwinOpen) return false;
+  if (pinched && pinched->Touch(*this, theEdge)) return false;
   // The ring walks tell the border too.
   bool aVBorder, otherBorder;
   WalkBothRings(*this, aV, OtherEnd(*this, theEdge, aV), aVBorder, otherBorder);
@@ -107,8 +147,8 @@ bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoun
     return false;
   if (!preventFlip) return true;
   // The fan tests read every ring vertex's position: ask for all of them at once.
-  for (int32_t v : ringA) __builtin_prefetch(&vertices[size_t(v)].x);
-  for (int32_t v : ringB) __builtin_prefetch(&vertices[size_t(v)].x);
+  for (int32_t v : ringA) PrefetchPosition(*this, v);
+  for (int32_t v : ringB) PrefetchPosition(*this, v);
   fanScratch.clear();
   GetEmanatingEdges(aV, fanScratch);
   otherFan.clear();

@@ -8,6 +8,7 @@
 
 #include "framework/program/long_process.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/collapse_tests.h"
 #include "mesh/resample/edge_split.h"
 #include "mesh/resample/resample_common.h"
 
@@ -46,6 +47,7 @@ private:
 bool CollapseShortEdges(TMeshSurface& m, double limit, bool keepBorders, const TRemeshSelection& sel)
 {
   const double limitSq = limit * limit;
+  const TPinchedVertices pinched(m);
   vectori4 vDeleted, vShifted, vShiftTo;
   for (int32_t h = 0; h < int32_t(m.edges.size()); ++h) {
     if (h % CheckEvery == 0 && !LongProcessGoOn()) return false;
@@ -55,7 +57,7 @@ bool CollapseShortEdges(TMeshSurface& m, double limit, bool keepBorders, const T
       continue;
     if (SquaredVertexDistance(m, aV, origin) > limitSq) continue;
     if (sel.active() && (!sel.Vertex(aV) || !sel.Vertex(origin))) continue;
-    if (m.EdgeCollapsible(h, aV, false, true))
+    if (m.EdgeCollapsible(h, aV, false, true, &pinched))
       m.CollapseEdgeComplete(h, aV, vDeleted, vShifted, vShiftTo, true);
   }
   return LongProcessGoOn();

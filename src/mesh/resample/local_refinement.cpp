@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/collapse_tests.h"
 #include "mesh/resample/edge_split.h"
 #include "mesh/resample/resample_common.h"
 
@@ -97,12 +98,14 @@ void TMeshSurface::RefineMesh(int32_t selection, double lmax, double lmin, uint3
   if (flags & refineSplit) SplitLongEdges(*this, lmax, false, takesPart, false);
   if (flags & refineCollapse) {
     const double lminSq = lmin * lmin;
+    const TPinchedVertices pinched(*this);
+    pinched.Follow(tracked);
     vectori4 vDeleted, vShifted, vShiftTo;
     for (int32_t h = 0; h < int32_t(edges.size()); ++h) {
       if (!takesPart(h)) continue;
       const int32_t aV = edges[size_t(h)].v, s = edges[size_t(MeshPrev(h))].v;
       if (SquaredVertexDistance(*this, aV, s) > lminSq) continue;
-      if (!EdgeCollapsible(h, aV, false, true)) continue;
+      if (!EdgeCollapsible(h, aV, false, true, &pinched)) continue;
       CollapseEdgeComplete(h, aV, vDeleted, vShifted, vShiftTo, true);
       FollowCollapse(tracked, s, vDeleted, vShifted, vShiftTo);
     }

@@ -163,6 +163,50 @@ TEST(Decimation, GivesExactlyTheArraysOfTheStraightforwardRun)
   }
 }
 
+// Two wavy sheets touching at one corner: the vertex there has two separate fans, so a
+// ring walk started from a drawn triangle in the other fan sees other neighbours than
+// the one started from the half-edge the vertex stores. The arrays must stay those of the
+// straightforward run with the corner kept out of every collapse and numbered first.
+TEST(Decimation, SheetsTouchingAtACornerGiveTheStraightforwardArrays)
+{
+  const TwoSheets sheets;
+  struct Case {
+    bool preventFlip;
+    int32_t percent;
+    size_t vertices;
+    uint64_t fingerprint;
+  } cases[] = {{false, 10, 303, 17532331070751020233ull},
+               {false, 40, 202, 10020031910767498200ull},
+               {true, 40, 202, 16741830794022278926ull}};
+  for (const Case& c : cases) {
+    TMeshSurface m;
+    BuildMesh(m, sheets.points, sheets.triangles);
+    TLongProcessStruct s = DecimateParams(c.percent, false, c.preventFlip);
+    m.Decimate(s);
+    EXPECT_EQ(MeshFault(m), "");
+    EXPECT_EQ(m.vertices.size(), c.vertices) << c.percent;
+    EXPECT_EQ(Fingerprint(m), c.fingerprint) << c.preventFlip << " " << c.percent;
+  }
+}
+
+// From 40 % on, collapses reach the corner: they are refused there, so the corner stays
+// where it was, still joining the two sheets, and the mesh stays whole.
+TEST(Decimation, SheetsTouchingAtACornerKeepTheCorner)
+{
+  const TwoSheets sheets;
+  for (const int32_t percent : {40, 50, 85})
+    for (const bool preventFlip : {false, true}) {
+      SCOPED_TRACE(testing::Message() << percent << " % flip test " << preventFlip);
+      TMeshSurface m;
+      BuildMesh(m, sheets.points, sheets.triangles);
+      TLongProcessStruct s = DecimateParams(percent, false, preventFlip);
+      m.Decimate(s);
+      ASSERT_EQ(MeshFault(m), "");
+      EXPECT_LT(m.edges.size(), 3 * sheets.triangles.size());
+      EXPECT_EQ(sheets.CornerFault(m), "");
+    }
+}
+
 double Figure(const std::string& key)
 {
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/resample/decimation_hausdorff.txt");

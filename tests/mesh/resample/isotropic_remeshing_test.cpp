@@ -98,4 +98,18 @@ TEST(IsotropicRemeshing, ZeroIterationsAndStop)
   EXPECT_EQ(OpenHalfEdges(m), 0);
 }
 
+// Two sheets touching at a corner: collapses refuse the corner, so it keeps its place and
+// both sheets while the short edges around it go.
+TEST(IsotropicRemeshing, KeepsAVertexWhereSheetsTouch)
+{
+  const TwoSheets sheets;
+  TMeshSurface m;
+  BuildMesh(m, sheets.points, sheets.triangles);
+  TLongProcessStruct s = RemeshParams(2, 3, false, false);
+  m.RefineRemeshMesh(s);
+  ASSERT_EQ(MeshFault(m), "");
+  EXPECT_LT(m.edges.size(), 3 * sheets.triangles.size());
+  EXPECT_EQ(sheets.CornerFault(m), "");
+}
+
 }  // namespace

@@ -117,4 +117,20 @@ TEST(LocalRefinement, AllStepsKeepAClosedSurfaceClosed)
   for (int32_t v : tracked) EXPECT_TRUE(v >= 0 && v < int32_t(m.vertices.size()));
 }
 
+// Two sheets touching at a corner: the collapses refuse the corner and the tracked index
+// follows it to wherever it is numbered.
+TEST(LocalRefinement, KeepsAVertexWhereSheetsTouch)
+{
+  const TwoSheets sheets;
+  TMeshSurface m;
+  BuildMesh(m, sheets.points, sheets.triangles);
+  T1DIntegerArray tracked{TwoSheets::corner};
+  m.RefineMesh(0, 10, 1.5, refineCollapse, tracked);
+  ASSERT_EQ(MeshFault(m), "");
+  EXPECT_LT(m.edges.size(), 3 * sheets.triangles.size());
+  EXPECT_EQ(sheets.CornerFault(m), "");
+  const TMeshVertex& c = m.vertices[size_t(tracked[0])];
+  EXPECT_EQ((vector3{c.x, c.y, c.z}), sheets.points[size_t(TwoSheets::corner)]);
+}
+
 }  // namespace
