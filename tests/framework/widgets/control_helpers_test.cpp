@@ -183,7 +183,7 @@ bool UserClosesAccepted(QWidget& window)
 {
   QCloseEvent event;
   QSpontaneKeyEvent::setSpontaneous(&event);
-  QApplication::sendEvent(&window, &event);
+  QApplication::instance()->notify(&window, &event);  // sendEvent would clear the mark
   return event.isAccepted();
 }
 
