@@ -30,6 +30,7 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "app/shell/main_window_fixture.h"
+#include "app/script/script_run.h"
 #include "ui/export/timeline_form.h"
 #include "ui/script/script_form.h"
 #include "ui/script/syntax_combo.h"
@@ -71,33 +72,8 @@ protected:
     PatientDatasetClass = savedDatasetClass_;
   }
 
-  struct TRun {
-    std::string output;
-    std::string error;  // the text of the message the run ended with; empty when none
-  };
-
-  // Pastes the script over the active tab's text and runs it, answering the message it
-  // ends with.
-  TRun Run(const std::string& text)
-  {
-    TScriptForm& window = Form().ScriptWindow();
-    TSyntaxEdit& editor = window.ActiveCombo().Editor();
-    editor.SelectAllText();
-    editor.InsertText(text, false);
-    TRun run;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&run] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      if (!dialog) return;
-      if (auto* content = dialog->findChild<QLabel*>(QStringLiteral("Content")))
-        run.error = content->text().toStdString();
-      if (auto* button = dialog->findChild<QPushButton*>()) button->click();
-    });
-    poll.start(20);
-    window.ActionRunMacro->trigger();
-    run.output = window.Output().toPlainText().toStdString();
-    return run;
-  }
+  using TRun = TScriptRun;
+  TRun Run(const std::string& text) { return RunInScriptWindow(Form().ScriptWindow(), text); }
 
   // A script that starts with a new patient p (ID 1) holding a mesh m loaded from file.
   static std::string WithMesh(const std::string& file, const std::string& body)

@@ -13,6 +13,7 @@
 
 #include "app/settings/settings_values.h"
 #include "app/shell/main_window_fixture.h"
+#include "app/script/script_run.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -79,32 +80,8 @@ protected:
     PatientDatasetClass = savedDatasetClass_;
   }
 
-  struct TRun {
-    std::string output;
-    std::string error;
-  };
-
-  // Pastes the script over the active tab and presses Run, answering the closing message.
-  TRun Run(const std::string& text)
-  {
-    TScriptForm& window = Form().ScriptWindow();
-    TSyntaxEdit& editor = window.ActiveCombo().Editor();
-    editor.SelectAllText();
-    editor.InsertText(text, false);
-    TRun run;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&run] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      if (!dialog) return;
-      if (auto* content = dialog->findChild<QLabel*>(QStringLiteral("Content")))
-        run.error = content->text().toStdString();
-      if (auto* button = dialog->findChild<QPushButton*>()) button->click();
-    });
-    poll.start(20);
-    window.ActionRunMacro->trigger();
-    run.output = window.Output().toPlainText().toStdString();
-    return run;
-  }
+  using TRun = TScriptRun;
+  TRun Run(const std::string& text) { return RunInScriptWindow(Form().ScriptWindow(), text); }
 
   TXRay& Dataset(size_t k)
   {
