@@ -47,33 +47,9 @@ namespace {
 const std::string kCube = std::string(MORVANE_TEST_DATA) + "/mesh/cube_with_cavity.off";
 const std::string kBlob = std::string(MORVANE_TEST_DATA) + "/mesh/compare/blob.off";
 
-class ScriptMembersTest : public MainWindowTest {
+class ScriptMembersTest : public ScriptOverRecordsTest {
 protected:
-  void SetUp() override
-  {
-    savedTemplatePath_ = TemplatePath;
-    savedDatasetClass_ = PatientDatasetClass;
-    MainWindowTest::SetUp();
-    TemplatePath = folder_.Str() + "/templates";
-    RegisterDatasetRecordKind();
-    ASSERT_NE(InstallExchangeTemplate(), nullptr);
-    Form().UpdateActionsAndMenus();
-    Form().Action(ActionNamed("ActionShowScripter"))->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(Form().ScriptWindow().isVisible());
-  }
-
-  void TearDown() override
-  {
-    MainWindowTest::TearDown();
-    ActiveSelection = 1;
-    LoadedTypes().clear();
-    TemplatePath = savedTemplatePath_;
-    PatientDatasetClass = savedDatasetClass_;
-  }
-
-  using TRun = TScriptRun;
-  TRun Run(const std::string& text) { return RunInScriptWindow(Form().ScriptWindow(), text); }
+  bool InstallTemplate() override { return InstallExchangeTemplate() != nullptr; }
 
   // A script that starts with a new patient p (ID 1) holding a mesh m loaded from file.
   static std::string WithMesh(const std::string& file, const std::string& body)
@@ -89,9 +65,6 @@ protected:
     return *patient;
   }
   TRadChild& Record(size_t k) { return *Patient().Children.at(k); }
-
-  std::string savedTemplatePath_;
-  TRadChildClass savedDatasetClass_;
 };
 
 TEST_F(ScriptMembersTest, TheApplicationMovesTheWindowAndWritesTheTwoDimensionalPicture)

@@ -8,6 +8,13 @@
 #include <QTimer>
 #include <string>
 
+#include "app/shell/main_window_fixture.h"
+#include "app/state/action_catalogue.h"
+#include "document/patient/record_types.h"
+#include "document/tracing/template_files.h"
+#include "document/tracing/xray.h"
+#include "framework/program/program_folders.h"
+#include "mesh/model/mesh_settings.h"
 #include "ui/script/script_form.h"
 #include "ui/script/syntax_combo.h"
 #include "ui/script/syntax_edit.h"
@@ -38,3 +45,41 @@ inline TScriptRun RunInScriptWindow(TScriptForm& window, const std::string& text
   run.output = window.Output().toPlainText().toStdString();
   return run;
 }
+
+// The main window with the Code Editor shown, templates read from the test's own folder
+// (InstallTemplate puts the test's template there) and datasets registered as a record
+// kind; the template settings and the active selection group are given back at the end.
+class ScriptOverRecordsTest : public MainWindowTest {
+protected:
+  virtual bool InstallTemplate() = 0;
+
+  void SetUp() override
+  {
+    savedTemplatePath_ = TemplatePath;
+    savedDatasetClass_ = PatientDatasetClass;
+    MainWindowTest::SetUp();
+    TemplatePath = folder_.Str() + "/templates";
+    RegisterDatasetRecordKind();
+    ASSERT_TRUE(InstallTemplate());
+    Form().UpdateActionsAndMenus();
+    Form().Action(ActionNamed("ActionShowScripter"))->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Form().ScriptWindow().isVisible());
+  }
+
+  void TearDown() override
+  {
+    MainWindowTest::TearDown();
+    ActiveSelection = 1;
+    LoadedTypes().clear();
+    TemplatePath = savedTemplatePath_;
+    PatientDatasetClass = savedDatasetClass_;
+  }
+
+  using TRun = TScriptRun;
+  TRun Run(const std::string& text) { return RunInScriptWindow(Form().ScriptWindow(), text); }
+
+private:
+  std::string savedTemplatePath_;
+  TRadChildClass savedDatasetClass_;
+};

@@ -52,36 +52,16 @@ std::pair<double, double> ReportedChange(const std::string& line)
   return {before, after};
 }
 
-class ScriptSlidingTest : public MainWindowTest {
+class ScriptSlidingTest : public ScriptOverRecordsTest {
 protected:
-  void SetUp() override
+  bool InstallTemplate() override
   {
-    savedTemplatePath_ = TemplatePath;
-    savedDatasetClass_ = PatientDatasetClass;
-    MainWindowTest::SetUp();
-    TemplatePath = folder_.Str() + "/templates";
-    RegisterDatasetRecordKind();
     const std::string file = TemplatesFolderPath() + "sliding.qxrx";
     std::filesystem::create_directories(TemplatesFolderPath());
     std::ofstream(file, std::ios::binary) << ReadWholeFile(kData + "sliding_template.qxrx");
     LoadedTypes().clear();
-    ASSERT_NE(GetOrLoadType("Sliding floor", file, true), nullptr);
-    Form().UpdateActionsAndMenus();
-    Form().Action(ActionNamed("ActionShowScripter"))->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(Form().ScriptWindow().isVisible());
+    return GetOrLoadType("Sliding floor", file, true) != nullptr;
   }
-
-  void TearDown() override
-  {
-    MainWindowTest::TearDown();
-    LoadedTypes().clear();
-    TemplatePath = savedTemplatePath_;
-    PatientDatasetClass = savedDatasetClass_;
-  }
-
-  using TRun = TScriptRun;
-  TRun Run(const std::string& text) { return RunInScriptWindow(Form().ScriptWindow(), text); }
 
   TXRay& Dataset(size_t k)
   {
@@ -109,8 +89,6 @@ protected:
   }
 
   const std::vector<vectord3> reference_{{0, 100, 0}, {100, 100, 0}, {50, 200, 0}, {20, 0, 0}, {80, 0, 0}};
-  std::string savedTemplatePath_;
-  TRadChildClass savedDatasetClass_;
 };
 
 constexpr const char* kSlide = "begin p := patients[0]; d := p.objects[1];\n"
