@@ -24,21 +24,6 @@ double Energy(TSoftBody& body)
   return e;
 }
 
-// Signed volume of a tetrahedron at its particles' current positions: positive while its
-// corners keep their counter-clockwise order.
-double Volume(const TSoftBody& body, const TTetraSoft& t)
-{
-  std::array<vectord3, 3> e;
-  const vector3& p0 = body.vertices[size_t(t.vIdx[0])].pos;
-  for (size_t k = 0; k < 3; ++k)
-    for (size_t a = 0; a < 3; ++a)
-      e[k][a] = double(body.vertices[size_t(t.vIdx[k + 1])].pos[a]) - p0[a];
-  return (e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) -
-          e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
-          e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0])) /
-         6;
-}
-
 }  // namespace
 
 TEST(SoftBody, UndampedExplicitRunKeepsItsEnergyBounded)
@@ -140,13 +125,13 @@ TEST(SoftBody, MirroringFreezeIsAppliedOnceAndKeepsElementsValid)
     EXPECT_EQ(body.vertices[i].pos[0], -before[i].pos[0]);
     EXPECT_EQ(body.vertices[i].pos0[0], -before[i].pos[0]);
   }
-  for (const TTetraSoft& t : body.tetras) EXPECT_GT(Volume(body, t), 0);
+  for (const TTetraSoft& t : body.tetras) EXPECT_GT(TetraVolume(body, t), 0);
 
   // Undo brings back the matrix, the particles and the corner order.
   EXPECT_EQ(body.ObjectUndo().returnType, rtOK);
   EXPECT_EQ(body.theMatrix[0], -1);
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(body.vertices[i].pos, before[i].pos);
-  for (const TTetraSoft& t : body.tetras) EXPECT_GT(Volume(body, t), 0);
+  for (const TTetraSoft& t : body.tetras) EXPECT_GT(TetraVolume(body, t), 0);
 }
 
 TEST(SoftBody, FlatteningFreezeIsRefusedAndChangesNothing)
@@ -162,7 +147,7 @@ TEST(SoftBody, FlatteningFreezeIsRefusedAndChangesNothing)
     EXPECT_EQ(body.vertices[i].pos, before[i].pos);
     EXPECT_EQ(body.vertices[i].pos0, before[i].pos0);
   }
-  for (const TTetraSoft& t : body.tetras) EXPECT_GT(Volume(body, t), 0);
+  for (const TTetraSoft& t : body.tetras) EXPECT_GT(TetraVolume(body, t), 0);
 }
 
 TEST(SoftBody, ClipBoxFollowsTheBounds)
