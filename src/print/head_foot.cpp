@@ -48,13 +48,6 @@ std::string ParseHeadFoot(const std::string& aStr, const THeadFootData& data)
   return result;
 }
 
-double HeadFootLeft(int32_t position, double left, double right, double textWidth)
-{
-  if (position == 2) return right - textWidth;
-  if (position == 1) return (left + right - textWidth) / 2;
-  return left;
-}
-
 TPictureFit FitPicture(double aw, double ah, int32_t w, int32_t h)
 {
   if (w <= 0 || h <= 0) return {};

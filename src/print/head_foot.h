@@ -23,10 +23,6 @@ struct THeadFootData {
 // upper-case letter, or one at the end) stays as typed.
 std::string ParseHeadFoot(const std::string& aStr, const THeadFootData& data);
 
-// Left edge of a header or footer line of textWidth between the margins left and right
-// (any one unit): position 0 at the left margin, 2 ending at the right margin, 1 centred.
-double HeadFootLeft(int32_t position, double left, double right, double textWidth);
-
 // Where a picture of w x h pixels goes in an area of aw x ah (any one unit) to fill it as
 // far as its proportions allow, centred: the offsets from the area's left and top edges.
 // The picture spans the area less twice the offsets.

@@ -16,12 +16,6 @@ void TSBParticle::Euler(double deltaT, bool resFlag)
                                 force[k] / double(mass) * deltaT * deltaT / 2);
 }
 
-void TSBParticle::QuasiStatic(double deltaT, bool)
-{
-  if (mode == 1) return;
-  for (size_t k = 0; k < 3; ++k) pos[k] = static_cast<float>(double(pos[k]) + deltaT * force[k]);
-}
-
 void TSBParticle::UpdatePositionFromInit(const vectord3& deltaP)
 {
   if (mode == 1) return;

@@ -15,8 +15,6 @@ public:
   // Semi-implicit explicit step: velocity first, then position with the half-acceleration
   // term; with resFlag the saved state is restored first.
   void Euler(double deltaT, bool resFlag);
-  // Relaxation without inertia: pos += deltaT * force; mass and velocity unused.
-  void QuasiStatic(double deltaT, bool resFlag);
   // pos := pos0 + deltaP (the displacement form of the implicit step).
   void UpdatePositionFromInit(const vectord3& deltaP);
   void SaveState();

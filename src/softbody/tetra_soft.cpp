@@ -37,14 +37,6 @@ vectord3 TTetraSoft::Corner(size_t k) const
   return {p[0], p[1], p[2]};
 }
 
-double TTetraSoft::Volume() const
-{
-  const vectord3 p0 = Corner(0);
-  const vectord3 e1 = Sub(Corner(1), p0), e2 = Sub(Corner(2), p0), e3 = Sub(Corner(3), p0);
-  const vectord3 c = Cross(e2, e3);
-  return (e1[0] * c[0] + e1[1] * c[1] + e1[2] * c[2]) * 0.16666666666666666;
-}
-
 bool TTetraSoft::InitializeRest()
 {
   std::array<vectord3, 4> p;

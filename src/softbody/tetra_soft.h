@@ -27,8 +27,6 @@ public:
   // Appends the element's four faces, shrunk to 75 % about the centroid, as position and
   // unit-normal pairs of triangles; refreshes normv.
   void DrawOgl(TV3Array& triangles);
-  // Rest volume of the four particles' current positions.
-  double Volume() const;
 
   TSoftBody* parent = nullptr;
   std::array<int32_t, 4> vIdx{0, 0, 0, 0};

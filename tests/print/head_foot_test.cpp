@@ -58,13 +58,6 @@ TEST(HeadFoot, MissingDataLeavesEmptyFieldsAndOnlyThePageDiffers)
   EXPECT_EQ(ParseHeadFoot("@n p@p", two), "Ann Lee p2");
 }
 
-TEST(HeadFoot, LinePlacementBetweenMargins)
-{
-  EXPECT_DOUBLE_EQ(HeadFootLeft(0, 10, 110, 40), 10);
-  EXPECT_DOUBLE_EQ(HeadFootLeft(1, 10, 110, 40), 40);
-  EXPECT_DOUBLE_EQ(HeadFootLeft(2, 10, 110, 40), 70);
-}
-
 // An 800 x 600 view on an A4 landscape sheet less half-inch margins at 300 dots per inch:
 // the area is 3208 x 2181 pixels; the height limits (scale 2181 / 600 = 3.635), the picture
 // is 2908 wide and sits round((3208 - 2908) / 2) = 150 from the left. A wide view on a

@@ -25,16 +25,6 @@ TEST(SBParticle, EulerWithRestoreStartsFromTheSavedState)
   EXPECT_FLOAT_EQ(p.pos[2], 1.5f);
 }
 
-TEST(SBParticle, QuasiStaticIgnoresMass)
-{
-  TSBParticle p;
-  p.mass = 7;
-  p.AddForce({100, 0, 0});
-  p.QuasiStatic(0.001, false);
-  EXPECT_FLOAT_EQ(p.pos[0], 0.1f);
-  EXPECT_EQ(p.vel, (vector3{0, 0, 0}));
-}
-
 TEST(SBParticle, FixedParticleNeverMovesButAccumulatesForce)
 {
   TSBParticle p;
@@ -44,7 +34,6 @@ TEST(SBParticle, FixedParticleNeverMovesButAccumulatesForce)
   p.AddForce({4, 5, 6});
   p.AddForce({1, 0, 0});
   p.Euler(0.1, false);
-  p.QuasiStatic(0.1, false);
   p.UpdatePositionFromInit({9, 9, 9});
   EXPECT_EQ(p.pos, (vector3{1, 2, 3}));
   EXPECT_EQ(p.vel, (vector3{1, 1, 1}));

@@ -125,13 +125,13 @@ TEST(SoftBody, MirroringFreezeIsAppliedOnceAndKeepsElementsValid)
     EXPECT_EQ(body.vertices[i].pos[0], -before[i].pos[0]);
     EXPECT_EQ(body.vertices[i].pos0[0], -before[i].pos[0]);
   }
-  for (const TTetraSoft& t : body.tetras) EXPECT_GT(t.Volume(), 0);
+  for (const TTetraSoft& t : body.tetras) EXPECT_GT(TetraVolume(body, t), 0);
 
   // Undo brings back the matrix, the particles and the corner order.
   EXPECT_EQ(body.ObjectUndo().returnType, rtOK);
   EXPECT_EQ(body.theMatrix[0], -1);
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(body.vertices[i].pos, before[i].pos);
-  for (const TTetraSoft& t : body.tetras) EXPECT_GT(t.Volume(), 0);
+  for (const TTetraSoft& t : body.tetras) EXPECT_GT(TetraVolume(body, t), 0);
 }
 
 TEST(SoftBody, FlatteningFreezeIsRefusedAndChangesNothing)
@@ -147,7 +147,7 @@ TEST(SoftBody, FlatteningFreezeIsRefusedAndChangesNothing)
     EXPECT_EQ(body.vertices[i].pos, before[i].pos);
     EXPECT_EQ(body.vertices[i].pos0, before[i].pos0);
   }
-  for (const TTetraSoft& t : body.tetras) EXPECT_GT(t.Volume(), 0);
+  for (const TTetraSoft& t : body.tetras) EXPECT_GT(TetraVolume(body, t), 0);
 }
 
 TEST(SoftBody, ClipBoxFollowsTheBounds)

@@ -2,6 +2,19 @@
 
 #include <utility>
 
+double TetraVolume(const TSoftBody& body, const TTetraSoft& t)
+{
+  std::array<vectord3, 3> e;
+  const vector3& p0 = body.vertices[size_t(t.vIdx[0])].pos;
+  for (size_t k = 0; k < 3; ++k)
+    for (size_t a = 0; a < 3; ++a)
+      e[k][a] = double(body.vertices[size_t(t.vIdx[k + 1])].pos[a]) - p0[a];
+  return (e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) -
+          e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
+          e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0])) /
+         6;
+}
+
 void BuildTetraBeam(TSoftBody& body, int nx, int ny, int nz, float h, bool fixEnd)
 {
   const auto node = [&](int i, int j, int k) { return (k * (ny + 1) + j) * (nx + 1) + i; };
@@ -27,7 +40,7 @@ void BuildTetraBeam(TSoftBody& body, int nx, int ny, int nz, float h, bool fixEn
           TTetraSoft e;
           e.parent = &body;
           e.SetVertices(c[size_t(t[0])], c[size_t(t[1])], c[size_t(t[2])], c[size_t(t[3])]);
-          if (e.Volume() < 0) std::swap(e.vIdx[2], e.vIdx[3]);
+          if (TetraVolume(body, e) < 0) std::swap(e.vIdx[2], e.vIdx[3]);
           e.InitializeRest();
           body.tetras.push_back(e);
         }

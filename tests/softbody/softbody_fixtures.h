@@ -23,5 +23,8 @@ private:
 // A box of nx x ny x nz cubes of side h split into six positive tetrahedra each; the
 // particles at x = 0 fixed when fixEnd. Positions are saved as the rest state.
 void BuildTetraBeam(TSoftBody& body, int nx, int ny, int nz, float h, bool fixEnd);
+// Signed volume of a tetrahedron at its particles' current positions: positive while its
+// corners keep their counter-clockwise order.
+double TetraVolume(const TSoftBody& body, const TTetraSoft& t);
 // The unit cube (corners 0..3 the bottom quad, k+4 above k) as one hexahedron.
 void BuildUnitCube(TSoftBody& body);

@@ -1,29 +1,11 @@
 #include "framework/widgets/window_utilities.h"
 
-#include <QFrame>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
 #include "framework/widgets/screen_placement.h"
-
-void ArrangeSeparatorBevels(QWidget* form)
-{
-  for (QFrame* bevel : form->findChildren<QFrame*>()) {
-    const QString name = bevel->objectName();
-    if (!name.startsWith(QLatin1String("Sep")) || qobject_cast<QLabel*>(bevel)) continue;
-    const QLabel* label = form->findChild<QLabel*>(QLatin1String("Label") + name);
-    if (!label) continue;
-    const QWidget* parent = bevel->parentWidget();
-    const int left = label->x() + label->width() + 7;
-    const int width = (parent ? parent->width() : form->width()) - left - 14;
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Raised);
-    bevel->setGeometry(left, label->y() + label->height() / 2, width, 1);
-  }
-}
 
 void KeepFormInWorkArea(QWidget* form)
 {

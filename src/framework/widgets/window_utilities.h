@@ -8,11 +8,6 @@
 class QPainter;
 class QWidget;
 
-// Lays out the separator bevels of a dialog: every frame named "Sep…" that has a label
-// "LabelSep…" becomes a 1-pixel raised line from 7 pixels right of the label to 14 pixels
-// before its parent's right edge, at the label's vertical centre. Others are left alone.
-void ArrangeSeparatorBevels(QWidget* form);
-
 // Moves a top-level window into the work area of its nearest monitor (left edge, then
 // right edge, then top, then bottom).
 void KeepFormInWorkArea(QWidget* form);

@@ -22,7 +22,7 @@ constexpr TExactConstants ComputeConstants()
   return {epsilon, splitter, (3.0 + 16.0 * epsilon) * epsilon, (7.0 + 56.0 * epsilon) * epsilon};
 }
 
-constinit TExactConstants g_constants = ComputeConstants();
+constexpr TExactConstants g_constants = ComputeConstants();
 
 inline void TwoSum(double a, double b, double& x, double& y)
 {
@@ -98,11 +98,6 @@ int Sign(double v)
 }
 
 }  // namespace
-
-void ExactInit()
-{
-  g_constants = ComputeConstants();
-}
 
 const TExactConstants& ExactConstants()
 {

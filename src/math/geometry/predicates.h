@@ -50,7 +50,5 @@ struct TExactConstants {
   double bound3D;  // (7 + 56 eps) eps
 };
 
-// Recomputes the constants from the arithmetic; they already hold these values
-// from compile time, so calling it is optional.
-void ExactInit();
+// The constants, computed from the arithmetic at compile time.
 const TExactConstants& ExactConstants();

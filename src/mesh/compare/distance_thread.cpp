@@ -53,10 +53,7 @@ void TMyDistanceThread::Execute(std::stop_token stop)
   distances_.assign(size_t(std::max(endIdx_ - startIdx_ + 1, 0)), MissingDistance);
   int32_t hint = -1;
   for (int32_t i = startIdx_; i <= endIdx_; ++i) {
-    if (stop.stop_requested()) {
-      terminated_ = true;
-      return;
-    }
+    if (stop.stop_requested()) return;
     if (!(*selectedFlag_)[size_t(i)]) continue;
     const TMeshVertex& v = source_->vertices[size_t(i)];
     const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, source_->theMatrix);
@@ -121,12 +118,6 @@ int32_t TMeshDistanceRun::Progress() const
   int32_t sum = 0;
   for (const auto& t : threads_) sum += t->progressIdx();
   return sum;
-}
-
-bool TMeshDistanceRun::Terminated() const
-{
-  return std::any_of(threads_.begin(), threads_.end(),
-                     [](const auto& t) { return t->terminatedFlag(); });
 }
 
 T1DSingleVector TMeshDistanceRun::Distances() const

@@ -34,7 +34,6 @@ public:
 
   // One entry per vertex of the range (index i - startIdx); read after Finished.
   const T1DSingleVector& theDistances() const { return distances_; }
-  bool terminatedFlag() const { return terminated_; }
   // Selected vertices measured so far; may be read while the thread runs.
   int32_t progressIdx() const { return progress_.load(std::memory_order_relaxed); }
   int32_t startIdx() const { return startIdx_; }
@@ -47,7 +46,6 @@ private:
   bool excludeOverhang_, absoluteDist_;
   int32_t startIdx_, endIdx_;
   T1DSingleVector distances_;
-  bool terminated_ = false;
   std::atomic<int32_t> progress_ = 0;
   std::atomic<bool> finished_ = false;
   std::jthread worker_;
@@ -69,7 +67,6 @@ public:
   // Vertices to measure, and measured so far.
   int32_t Count() const { return count_; }
   int32_t Progress() const;
-  bool Terminated() const;
   // One entry per source vertex, in millimetres; MissingDistance where none. Call after
   // Finished.
   T1DSingleVector Distances() const;

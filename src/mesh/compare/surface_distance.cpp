@@ -82,10 +82,3 @@ float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix,
   }
   return float(d / LengthUnitFactor);
 }
-
-float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix, const vectord3& p,
-                      bool excludeOverhang, bool absoluteDist)
-{
-  int32_t hint = -1;
-  return SurfaceDistance(target, normalMatrix, p, excludeOverhang, absoluteDist, hint);
-}

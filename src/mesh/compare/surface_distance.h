@@ -17,6 +17,3 @@ class TMeshSurface;
 // a near bound.
 float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix, const vectord3& p,
                       bool excludeOverhang, bool absoluteDist, int32_t& hint);
-// The same for a query on its own.
-float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix, const vectord3& p,
-                      bool excludeOverhang, bool absoluteDist);

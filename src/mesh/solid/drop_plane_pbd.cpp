@@ -28,7 +28,7 @@ void TMeshSurface::DropOnPlanePBD(int32_t thePlane, double DeltaT)
 {
   const size_t a = size_t(std::clamp(thePlane, 0, 2));
   const double g = GravityAcceleration;
-  vectord3 c = VectorAdd3D(QuatRotateVector3D(CG, pose.q), pose.p);
+  vectord3 c = PoseTransformPoint3D(CG, pose, true);  // CG is already scaled
   quaternion q = pose.q;
   vectord3 v = velocity, w = omega;
 

@@ -332,15 +332,6 @@ int32_t Search(const TkdTreeTri& tree, const vectord3& q, int32_t& bin, double& 
 
 }  // namespace
 
-void TkdTreeTri::Clear()
-{
-  nodesArray = {};
-  nodeBoxes = {};
-  binArray = {};
-  binCorners = {};
-  lastNodeIdx = -1;
-}
-
 void TkdTreeTri::BuildTree(const TMeshVertexArray& vertices, const TMeshEdgeArray& edges,
                            const TMatrix4d& theMatrix)
 {

@@ -69,7 +69,6 @@ class TkdTreeTri {
 public:
   TkdTreeTri() = default;
 
-  void Clear();
   // Builds over every triangle of edges (three half-edges each).
   void BuildTree(const TMeshVertexArray& vertices, const TMeshEdgeArray& edges, const TMatrix4d& theMatrix);
 

@@ -10,8 +10,6 @@
 
 #include "framework/vector_types.h"
 
-class VDrawCanvas;
-
 class TFeedbackBuilder {
 public:
   // viewport: x, y, width, height in window pixels.
@@ -19,23 +17,18 @@ public:
                    const std::array<int32_t, 4>& viewport);
 
   // Colours are red, green, blue, alpha in 0..1.
-  void Point(const vector3& p, const vector4& color);
   void Line(const vector3& p1, const vector4& c1, const vector3& p2, const vector4& c2);
   // At least three corners with one colour each; fewer are ignored.
   void Polygon(const TV3Array& corners, const TV4Array& colors);
   // A text label anchored at p (characters are written as single bytes).
   void Label(const vector3& p, const vector3& rgb, const std::string& text);
-  void Polyline(const TV3Array& points, const TV4Array& colors);
-  // Points, line segments and untextured triangles of every object of a closed
-  // canvas (after CloseAll), each through its own transform first.
-  void AddRecordedScene(const VDrawCanvas& canvas);
 
   // The tokens so far. Stores the viewport in EPSViewport when that was never set.
   const std::vector<float>& Finish();
   const std::vector<float>& Buffer() const { return buffer_; }
 
 private:
-  void Vertex(const vector3& p, const vector4& color, const TMatrix4d& model);
+  void Vertex(const vector3& p, const vector4& color);
   TMatrix4d modelView_;
   TMatrix4d projection_;
   std::array<int32_t, 4> viewport_;

@@ -84,17 +84,6 @@ void TMovie::CalcMovieFrames()
   MovieFrameCount = static_cast<int32_t>(MovieFrames.size());
 }
 
-T1DSingleVector TMovie::FrameValues(int32_t p) const
-{
-  if (p < 1 || static_cast<size_t>(p) > MovieFrames.size()) return {};
-  const TMovieFrame& frame = MovieFrames[static_cast<size_t>(p - 1)];
-  const size_t k = static_cast<size_t>(frame.key), k2 = std::min(k + 1, Keyframes.size() - 1);
-  T1DSingleVector values = Keyframes[k];
-  for (size_t i = 0; i < values.size() && i < Keyframes[k2].size(); ++i)
-    values[i] += (Keyframes[k2][i] - Keyframes[k][i]) * frame.t;
-  return values;
-}
-
 int32_t TMovie::FramePosition(int32_t k) const
 {
   for (size_t f = 0; f < MovieFrames.size(); ++f)

@@ -38,8 +38,6 @@ struct TMovie {
   // Rebuilds MovieFrames: none below two keyframes (MovieFrameCount kept), else each
   // segment gets round(length / total * count) frames, at least 1, plus the end frame.
   void CalcMovieFrames();
-  // The PC values of frame position p (1-based), blended between its segment's keys.
-  T1DSingleVector FrameValues(int32_t p) const;
   // Position (1-based) of the first frame of keyframe k; 0 when none.
   int32_t FramePosition(int32_t k) const;
 };

@@ -49,16 +49,3 @@ struct TMovieSettings {
   bool pcaMovieLoop = false;
 };
 
-// The ten specimen groups' default look: colour, line colour (each channel x 0.4,
-// rounded), marker shape ("Cross", "Square", "Circle", "Diamond", "Triangle",
-// "InvTriangle", "Dot" = 0..6), marker size, fill, outline and 2D marker.
-struct TGroupPalette {
-  std::array<tagRGBTRIPLE, kGroupCount> colors{};
-  std::array<tagRGBTRIPLE, kGroupCount> lineColors{};
-  std::array<uint8_t, kGroupCount> markers{};
-  std::array<int32_t, kGroupCount> markerSizes{};
-  std::array<bool, kGroupCount> fill{};
-  std::array<bool, kGroupCount> outline{};
-  std::array<bool, kGroupCount> twoD{};
-};
-TGroupPalette DefaultGroupPalette();

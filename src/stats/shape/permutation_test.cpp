@@ -9,6 +9,7 @@
 #include "document/measure/shape_model.h"
 #include "framework/program/long_process.h"
 #include "framework/text/format_settings.h"
+#include "math/text/sorting.h"
 #include "stats/pca/stopping_criteria.h"
 #include "stats/shape/column_sums.h"
 #include "stats/shape/procrustes_helpers.h"
@@ -471,7 +472,8 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
 
   for (size_t i = 0; i < stats.size(); ++i)
     if (finished[i]) result.PermutationStats.push_back(stats[i]);
-  std::sort(result.PermutationStats.begin(), result.PermutationStats.end());
+  std::vector<float>& sorted = result.PermutationStats;
+  QuickSortSingles(sorted, 0, static_cast<int32_t>(sorted.size()) - 1);
   result.larger = larger;
   result.ran = true;
   return result;

@@ -17,6 +17,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/kz_controls.h"
+#include "math/geometry/curves.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/compare/align_thread.h"
 #include "mesh/model/mesh_settings.h"
@@ -49,8 +50,7 @@ double Threshold(const QLineEdit* box)
 int32_t NonRigidSmoothingSteps(int32_t i, int32_t n, int32_t start, int32_t end)
 {
   if (n == 1) return start;
-  const double x = std::clamp(double(i) / (n - 1), 0.0, 1.0);
-  const double smooth = x * x * (3 - 2 * x);
+  const double smooth = SmoothStep(0, 1, double(i) / (n - 1));
   return int32_t(std::nearbyint((1 - smooth) * (start - end) + end));
 }
 

@@ -319,3 +319,19 @@ TEST_F(MainFormPCAViewerTest, MovieOptionsSetTheFramesAndTheSize)
   // A size that is not a positive integer brings back the last one, raised to 16.
   EXPECT_EQ(sizes, (QStringList{"1008", "1008", QString::number((defY + 15) / 16 * 16)}));
 }
+
+TEST_F(MainFormPCAViewerTest, ARegionalSettingsChangeShowsTheModelAgain)
+{
+  OpenCurrentDataset();
+  RunViewer({[](TPCAViewForm& v) {
+    v.TrackBarPC->setValue(20);
+    v.ActionPCValHold->trigger();
+    ASSERT_DOUBLE_EQ(v.pcaPCValues[1], 2.0);
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&v, &change);
+    EXPECT_EQ(v.TrackBarPC->value(), 0);
+    EXPECT_EQ(v.PCValueEd->text(), "0");
+    EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 0.0);
+    EXPECT_NE(v.Memo1->toPlainText().indexOf("Data from 10 samples."), -1);
+  }});
+}

@@ -1,41 +1,12 @@
 #include "framework/widgets/window_utilities.h"
 
-#include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(ArrangeSeparatorBevels, LinesRunFromTheirLabelToTheEdge)
-{
-  QWidget form;
-  form.resize(400, 300);
-  auto* label = new QLabel("General", &form);
-  label->setObjectName("LabelSep1");
-  label->setGeometry(10, 20, 50, 15);
-  auto* bevel = new QFrame(&form);
-  bevel->setObjectName("Sep1");
-  auto* group = new QWidget(&form);
-  group->setGeometry(0, 100, 250, 100);
-  auto* innerLabel = new QLabel("Inner", group);
-  innerLabel->setObjectName("LabelSep2");
-  innerLabel->setGeometry(5, 10, 40, 16);
-  auto* innerBevel = new QFrame(group);
-  innerBevel->setObjectName("Sep2");
-  auto* lonely = new QFrame(&form);
-  lonely->setObjectName("Sep3");
-  lonely->setGeometry(1, 2, 3, 4);
-
-  ArrangeSeparatorBevels(&form);
-  EXPECT_EQ(bevel->geometry(), QRect(67, 27, 400 - 67 - 14, 1));
-  EXPECT_EQ(bevel->frameShadow(), QFrame::Raised);
-  EXPECT_EQ(innerBevel->geometry(), QRect(52, 18, 250 - 52 - 14, 1));
-  EXPECT_EQ(lonely->geometry(), QRect(1, 2, 3, 4));
-}
 
 TEST(DrawToolBarTriangle, FillsTheTriangleOfEachDirection)
 {

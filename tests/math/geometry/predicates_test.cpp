@@ -17,7 +17,6 @@ int Sign(double v)
 
 TEST(Predicates, ConstantsFromTheArithmetic)
 {
-  ExactInit();
   const TExactConstants& c = ExactConstants();
   EXPECT_EQ(c.epsilon, std::ldexp(1.0, -53));
   EXPECT_EQ(c.splitter, 134217729.0);

@@ -164,8 +164,10 @@ TEST_F(AlignSteps, NonRigidStepsPullASphereOntoTheBlob)
   const auto triangles = MeshWorkCopy(target_, TWorkTree::Triangles);
   const TMatrix4d normals = MatrixTranspose4x4D(MatrixInverse4x4D(target_.theMatrix));
   double worst = 0;
+  int32_t hint = -1;
   for (const TMeshVertex& v : shell.vertices)
-    worst = std::max(worst, std::abs(double(SurfaceDistance(*triangles, normals, {v.x, v.y, v.z}, false, false))));
+    worst = std::max(worst, std::abs(double(SurfaceDistance(*triangles, normals, {v.x, v.y, v.z},
+                                                              false, false, hint))));
   EXPECT_LT(worst, 1e-3) << "every vertex ends on the blob (mm)";
 }
 

@@ -1,4 +1,4 @@
-// Token buffers built on the processor from primitives and recorded scenes, and
+// Token buffers built on the processor from primitives, and
 // the written EPS checked by Ghostscript: its bounding box and a rendering.
 
 #include "render/eps/feedback_builder.h"
@@ -14,7 +14,6 @@
 #include "platform/bitmap.h"
 #include "render/eps/feedback_eps.h"
 #include "render/matrix_stack.h"
-#include "render/recorder/vdraw_canvas.h"
 
 namespace {
 
@@ -30,46 +29,16 @@ TFeedbackBuilder PixelView()
 TEST(FeedbackBuilder, ProjectsVerticesToWindowCoordinates)
 {
   TFeedbackBuilder builder = PixelView();
-  builder.Point({25, 40, 1}, {0.5f, 0, 1, 1});
+  builder.Line({25, 40, 1}, {0.5f, 0, 1, 1}, {75, 60, -1}, {0, 1, 0, 1});
   builder.Label({10, 20, 0}, {1, 1, 0}, "ok");
   const std::vector<float>& b = builder.Buffer();
-  const std::vector<float> point{float(FB_Point), 25, 40, 0, 0.5f, 0, 1, 1};
-  ASSERT_GE(b.size(), 8u);
-  for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(b[i], point[i], 1e-5) << i;
+  const std::vector<float> line{float(FB_Line), 25, 40, 0, 0.5f, 0, 1, 1, 75, 60, 1, 0, 1, 0, 1};
+  ASSERT_GE(b.size(), line.size());
+  for (size_t i = 0; i < line.size(); ++i) EXPECT_NEAR(b[i], line[i], 1e-5) << i;
   EXPECT_EQ(CountFeedbackPrimitives(b), 2);
   std::string text;
-  FeedbackPrimitiveToEPS(b, 8, text);
+  FeedbackPrimitiveToEPS(b, int32_t(line.size()), text);
   EXPECT_EQ(text, "(ok) 10.000000 20.000000 1.0000 1.0000 0.0000 TXT\r\n");
-}
-
-TEST(FeedbackBuilder, RecordedSceneBecomesTokensThroughEachTransform)
-{
-  VDrawCanvas canvas;
-  TMatrix4d shift = MatrixIdentity4x4D();
-  shift[12] = 10;  // x + 10
-  canvas.AddObject("scene", shift);
-  canvas.Color(1, 0, 0, 1);
-  canvas.BeginLineStrip();
-  for (float x : {0.0f, 5.0f, 9.0f}) canvas.Vertex(x, 1, 0);
-  canvas.EndDraw();
-  canvas.BeginTriangles();
-  canvas.Color(0, 1, 0, 1);
-  canvas.Vertex(0, 0, 0);
-  canvas.Vertex(4, 0, 0);
-  canvas.Vertex(0, 4, 0);
-  canvas.EndDraw();
-  canvas.CloseAll();
-  TFeedbackBuilder builder = PixelView();
-  builder.AddRecordedScene(canvas);
-  const std::vector<float>& b = builder.Buffer();
-  ASSERT_EQ(CountFeedbackPrimitives(b), 3);  // two segments, one triangle
-  EXPECT_FLOAT_EQ(b[1], 10.0f);
-  EXPECT_FLOAT_EQ(b[8], 15.0f);
-  EXPECT_FLOAT_EQ(b[4], 1.0f);  // red
-  std::string text;
-  FeedbackPrimitiveToEPS(b, 30, text);
-  EXPECT_EQ(text,
-            "10.000000 4.000000 14.000000 0.000000 10.000000 0.000000 0.0000 1.0000 0.0000 T\r\n");
 }
 
 TEST(FeedbackBuilder, FinishStoresTheViewOnlyWhenNoneWasSet)

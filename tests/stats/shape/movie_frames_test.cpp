@@ -21,8 +21,6 @@ TEST(MovieFrames, FramesFollowSegmentLengths)
   ASSERT_EQ(movie.MovieFrames.size(), 101u);  // 25 + 75 + the end frame
   EXPECT_EQ(movie.MovieFrameCount, 101);
   EXPECT_EQ(movie.FramePosition(1), 26);
-  EXPECT_EQ(movie.FrameValues(101), (T1DSingleVector{1, 3}));
-  EXPECT_EQ(movie.FrameValues(26 + 25), (T1DSingleVector{1, 1}));  // a third of the way up
   EXPECT_EQ(movie.labels[2], "Key 3:   1.00   3.00 ");
 
   movie.Delete(1);

@@ -34,24 +34,3 @@ TEST(PCAViewState, StartValues)
   EXPECT_FLOAT_EQ(z.plotZoom, 800);
 }
 
-TEST(PCAViewState, GroupPalette)
-{
-  const TGroupPalette p = DefaultGroupPalette();
-  // Group 1: (28, 28, 255), line colour 0.4 of it rounded: (11, 11, 102); a circle of 3.
-  EXPECT_EQ(p.colors[1].rgbtRed, 28);
-  EXPECT_EQ(p.colors[1].rgbtBlue, 255);
-  EXPECT_EQ(p.lineColors[1].rgbtRed, 11);
-  EXPECT_EQ(p.lineColors[1].rgbtGreen, 11);
-  EXPECT_EQ(p.lineColors[1].rgbtBlue, 102);
-  EXPECT_EQ(p.markers[1], 2);
-  // Group 0: (220, 150, 45) darkens to (88, 60, 18); group 9 is an inverted triangle.
-  EXPECT_EQ(p.lineColors[0].rgbtRed, 88);
-  EXPECT_EQ(p.lineColors[0].rgbtGreen, 60);
-  EXPECT_EQ(p.lineColors[0].rgbtBlue, 18);
-  EXPECT_EQ(p.markers[9], 5);
-  for (int g = 0; g < kGroupCount; ++g) {
-    EXPECT_EQ(p.markerSizes[g], 3);
-    EXPECT_TRUE(p.fill[g] && p.outline[g]);
-    EXPECT_FALSE(p.twoD[g]);
-  }
-}

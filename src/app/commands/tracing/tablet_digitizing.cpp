@@ -40,11 +40,6 @@ void TTabletDigitizing::SetPolling(bool on)
     timer_->stop();
 }
 
-bool TTabletDigitizing::DigitizerPolling() const
-{
-  return timer_->isActive();
-}
-
 void TTabletDigitizing::StartDigitizer(TTracingQuestions& ask)
 {
   if (!open_.CurrentRadiograph || open_.CurrentRadiograph->DigDevice != TabletSource) return;

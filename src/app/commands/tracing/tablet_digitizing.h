@@ -35,7 +35,6 @@ public:
 
   // The open tablet; null while none is.
   TDigitizer* TheDigitizer() const { return digitizer_.get(); }
-  bool DigitizerPolling() const;
 
 private:
   void SetPolling(bool on);

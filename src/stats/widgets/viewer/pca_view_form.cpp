@@ -581,6 +581,12 @@ void TPCAViewForm::UpdateRegionFormat()
   if (isVisible()) PCAComboChange();
 }
 
+void TPCAViewForm::changeEvent(QEvent* event)
+{
+  TBaseForm::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange) UpdateRegionFormat();
+}
+
 void TPCAViewForm::ZoomPlotBy(double r)
 {
   const float z = ChangedPlotZoom(zooms.plotZoom, r);

@@ -81,6 +81,7 @@ public:
   // (Re)chooses the shape model named by PCACombo.
   void PCAComboChange();
   void FillMemo(TXRPCA* m);
+  // A change of the regional settings shows the model again in the new number format.
   void UpdateRegionFormat();
   // thePC of the drawing: PCNumCB's item index - 1 (-1 the regression direction).
   int32_t ThePC() const;
@@ -211,6 +212,7 @@ protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
   void wheelEvent(QWheelEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -205,13 +205,11 @@ TEST_F(TracingCommandTest, ATabletDigitizesWhatItSendsIntoTheCurrentDataset)
   ASSERT_FALSE(tabletMessages.texts.empty()) << "the tablet said why first";
   EXPECT_EQ(tabletMessages.texts.back().rfind("Unable to Connect with Digitizer.", 0), 0u);
   EXPECT_EQ(form->Tablet().TheDigitizer(), nullptr);
-  EXPECT_FALSE(form->Tablet().DigitizerPolling());
   dataset.EndDigitize();
 
   DigitizerInUse = "Pseudo";
   Trigger("ActionRedigitize");
   ASSERT_NE(form->Tablet().TheDigitizer(), nullptr);
-  EXPECT_TRUE(form->Tablet().DigitizerPolling());
   line.Send("+12345  06789 \r\n");
   EXPECT_TRUE(QTest::qWaitFor([this] { return !windows.digitized.empty(); }, 5000));
   ASSERT_EQ(windows.digitized.size(), 1u);
@@ -221,7 +219,6 @@ TEST_F(TracingCommandTest, ATabletDigitizesWhatItSendsIntoTheCurrentDataset)
   // Bad data stops the tablet.
   line.Send(std::string("\0bad", 4));
   EXPECT_TRUE(QTest::qWaitFor([this] { return form->Tablet().TheDigitizer() == nullptr; }, 5000));
-  EXPECT_FALSE(form->Tablet().DigitizerPolling());
   dataset.EndDigitize();
   Digitizers = savedTablets;
   DigitizerInUse = savedInUse;
