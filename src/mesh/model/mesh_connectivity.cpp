@@ -71,23 +71,6 @@ int32_t TMeshSurface::Consolidate(TMeshHelperArray& helperAr)
   return result;
 }
 
-int32_t TMeshSurface::ConsolidateTriHoleEdges()
-{
-  if (vertices.empty() || edges.empty()) return 0;
-  // Memory runs out, if at all, before any twin changes.
-  try {
-    std::vector<int32_t> awaiting;
-    awaiting.reserve(static_cast<size_t>(std::count_if(
-        edges.begin(), edges.end(), [](const TMeshEdge& e) { return e.e == TwinHoleFill; })));
-    const int32_t n = static_cast<int32_t>(edges.size());
-    for (int32_t h = 0; h < n; ++h)
-      if (edges[static_cast<size_t>(h)].e == TwinHoleFill) awaiting.push_back(h);
-    return PairHalfEdgesAmongThemselves(edges, awaiting);
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-}
-
 bool RemoveTriangles(TMeshSurface& mesh, const std::vector<bool>& toBeDeleted)
 {
   TMeshEdgeArray& edges = mesh.edges;

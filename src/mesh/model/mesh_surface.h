@@ -80,8 +80,6 @@ public:
   // the sorted helper array of the current half-edges. Returns -1 with the mesh
   // unchanged when memory runs out.
   int32_t Consolidate(TMeshHelperArray& helperAr);
-  // Pairs the half-edges marked TwinHoleFill among themselves; -1 without memory.
-  int32_t ConsolidateTriHoleEdges();
   // Removes the triangles whose flag is set (toBeDeleted has at least one flag per
   // triangle), the vertices left without triangles, and renumbers. Returns false with
   // the mesh unchanged when memory runs out; true otherwise (also with nothing to do).
@@ -185,9 +183,7 @@ public:
 
   // -- topology walks (mesh_walks.cpp); every walk stops after MeshWalkLimit turns
   bool VertexOnBoundary(int32_t aV) const;
-  bool NextVertexOnBoundary(int32_t aV, int32_t& nextV, int32_t& boundaryEdge, bool& winding) const;
   bool NextVertexAlongBoundary(int32_t aV, int32_t& nextV, int32_t& boundaryEdge, bool direction) const;
-  bool PreviousVertexOnBoundary(int32_t aV, int32_t& prevV, int32_t& boundaryEdge) const;
   int32_t GetConnectingEdge(int32_t aV1, int32_t aV2, bool nonManifoldSafe) const;
   void GetVertexEdges(int32_t aV, T1DIntegerArray& edgesAr) const;
   void GetAllVertexEdges(int32_t aV, T1DIntegerArray& edgesAr) const;
@@ -218,7 +214,6 @@ public:
   double TriangleArea(int32_t i1, int32_t i2, int32_t i3) const;
   double TriangleSquaredArea(int32_t i1, int32_t i2, int32_t i3) const;
   double TriangleIncircleOutcircle(int32_t i1, int32_t i2, int32_t i3) const;
-  static double TriangleIncircleOutcircle(const vector3& v1, const vector3& v2, const vector3& v3);
   double GetTriAreaPrivate(int32_t anEdge) const;
   double GetTriArea(int32_t anEdge) const;
   void CalcEulerDetails(int32_t& V, int32_t& E, int32_t& F) const;
@@ -301,9 +296,6 @@ public:
   // The open half-edges of the loop with the most, in walking order from its
   // lowest-numbered half-edge; empty without a loop.
   void GetEdgesOfLargestBoundary(T1DIntegerArray& edgesAr) const;
-  // The vertices of the loop with the most, in walking order from its lowest vertex; of
-  // equal loops the one holding the lowest vertex; empty without a loop.
-  void GetLargestHole(T1DIntegerArray& holeAr) const;
 
   // -- the hole list (holes/): meshHoles holds one vertex loop per hole in the direction of
   // its open half-edges, each from its lowest vertex, holes ordered by that vertex;
@@ -381,22 +373,6 @@ public:
   // Projects the vertices (only the selected ones when selected) onto the world plane
   // z = 0 (plane 0), y = 0 (1) or x = 0 (2), keeping the matrix; other planes do nothing.
   void FlattenPlain(int32_t plane, bool selected);
-  // Freezes the matrix, drops z and, with bool1, relaxes the edges in the plane towards
-  // their lengths in space (up to 10001 passes, a redraw after each), undoing a move that
-  // turns a triangle around the moved vertex over. Stop keeps the passes done.
-  void FlattenDraft(TLongProcessStruct& aStruct);
-  // Drops the mesh onto z = 0 by position-based dynamics with edge-length and bending
-  // constraints, up to 10000 steps, each written into the mesh and drawn; Stop keeps the
-  // steps done. Shows vertex colours.
-  void PBD_FlattenDraft(TLongProcessStruct& aStruct);
-  // Places the vertices at random in a disk of the mesh's area, the largest boundary loop
-  // on its circle; a mesh without boundary is left alone.
-  void PBD_2_FlattenDraft(TLongProcessStruct& aStruct);
-  // Embeds a mesh with a boundary in a disk of its area (the largest loop on the circle by
-  // arc length, the rest barycentric) and improves it by up to 10000 random local moves
-  // that lower the MIPS energy; posts the energy before and after the embedding. A mesh
-  // without boundary, or with a component the loop does not reach, is left alone.
-  void PBD_3_FlattenDraft(TLongProcessStruct& aStruct);
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
   // Replaces the geometry by the soup (every three points one triangle, trailing points
@@ -763,24 +739,14 @@ public:
   void FilterVertexAttributes(int32_t filter);
   // Distance along the inward normal to the opposite surface; NaN when nothing is hit.
   double ComputeShapeDiameterFunction(int32_t vIdx) const;
-  // Profile (tanh(2 mean of the one ring), z) of the upward-facing vertices with |x| < ringN,
-  // which it selects; vIdx is not used.
-  void ComputeAttributeHistoAtVertex(int32_t vIdx, int32_t ringN, TVd2Array& theHisto);
   // Mean, extremes and sample deviation of the attributes; returns the number of vertices used.
   int32_t AttributeStatistics(bool selectedOnly, bool absFlag, bool applyTransform, double& ave, double& minV,
                               double& maxV, double& Stdev) const;
   // First principal direction of the selected vertices; false, dirVector untouched, with none.
   bool BestFitLineSelectedVertices(vectord3& dirVector) const;
-  // Histogram of the distances between all pairs of vertices of selection group sel.
-  void CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T1DDoubleVector& theHisto) const;
 
   // -- vertex curvature (analysis/vertex_curvature.cpp): world frame, curvatures per mm
   // (offsets divided by SceneUnitsPerMM), convex positive for outward normals.
-  // Quadratic height fit over the 2-ring: the value of mode (0 tanh(4H), 1 tanh(40K),
-  // 2 tanh(4 k2), 3 tanh(4 k1), 4 shape index, 5 tanh(4 curvedness), 6 tanh(4 curvedness x
-  // shape index), other 0) and the principal directions of k1 >= k2 in p1, p2. 0 with p1,
-  // p2 untouched when the 2-ring has fewer than 3 vertices or the fit is singular.
-  double ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const;
   // Cubic fit of the 2-ring's positions and normals: kmax (the larger magnitude) and kmin,
   // their unit world directions, and the third derivatives of the cubic along them. False,
   // outputs untouched, for fewer than 3 vertices or a singular fit.
@@ -900,12 +866,6 @@ public:
 
   // -- cutting by planes (cutting/), in mesh coordinates. The cut mark is bit 5 (32) of a
   // triangle's group byte.
-  // Cuts every triangle the plane (normal (a, b, c), not unit, through (x0, y0, z0))
-  // crosses at one new vertex per crossed edge, shared by the triangles at that edge, and
-  // marks every triangle with a corner on the side the normal points to; marks already set
-  // stay. Sides are exact: a vertex is on the plane only when exactly on it. Nothing for a
-  // normal of squared length up to 1e-12 (plane_split.cpp).
-  void SplitByPlane(double a, double b, double c, double x0, double y0, double z0);
   // Closes the openings between the unmarked and the cut-marked triangles of the face
   // planeIdx (0 +z, 1 +y, 2 +x, 3 -z, 4 -y, 5 -x) by ear-clipped caps without new
   // vertices, holes bridged into their outlines; the caps go to ActiveSelection when

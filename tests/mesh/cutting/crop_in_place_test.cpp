@@ -1,5 +1,6 @@
-// The crop's split that first drops the triangles wholly in front must leave exactly the mesh
-// of the plain split followed by the deletion; the caps of a comb-shaped outline (many
+// The crop's split that first drops the triangles wholly in front, followed by the deletion
+// of the marked triangles, must keep exactly the surface behind the plane (its area worked
+// out triangle by triangle by clipping each one to the half-space); the caps of a comb-shaped outline (many
 // reflex corners, ears tested through the point grid) must close it with the hand-worked
 // volume and every cap triangle facing out; the point grid must find every point in a box.
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "mesh/cutting/plane_split.h"
 #include "mesh/cutting/point_grid_2d.h"
@@ -47,11 +50,57 @@ std::vector<bool> CutMarks(TMeshSurface& m)
 
 struct TPlaneCase {
   const char* name;
-  double n[3], p[3];
+  vectord3 n, p;
   bool open;  // a band of triangles removed first: open edges meet the plane
 };
 
-TEST(SplitDroppingFront, SameMeshAsTheSplitThenTheDeletion)
+double Height(const TPlaneCase& c, const vectord3& q)
+{
+  return c.n[0] * (q[0] - c.p[0]) + c.n[1] * (q[1] - c.p[1]) + c.n[2] * (q[2] - c.p[2]);
+}
+
+vectord3 Position(const TMeshSurface& m, int32_t v)
+{
+  const TMeshVertex& q = m.vertices[size_t(v)];
+  return {q.x, q.y, q.z};
+}
+
+// The area of the part of the mesh on the back side of the plane (height <= 0): each
+// triangle clipped to the half-space, the convex piece left summed as a fan.
+double AreaBehind(const TMeshSurface& m, const TPlaneCase& c)
+{
+  double area = 0;
+  for (size_t t = 0; t < m.groupingTris.size(); ++t) {
+    std::vector<vectord3> piece;
+    for (size_t k = 0; k < 3; ++k) {
+      const vectord3 a = Position(m, m.edges[3 * t + k].v), b = Position(m, m.edges[3 * t + (k + 1) % 3].v);
+      const double ha = Height(c, a), hb = Height(c, b);
+      if (ha <= 0) piece.push_back(a);
+      if ((ha < 0 && hb > 0) || (ha > 0 && hb < 0)) {
+        const double s = ha / (ha - hb);
+        piece.push_back({a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1]), a[2] + s * (b[2] - a[2])});
+      }
+    }
+    for (size_t k = 1; k + 1 < piece.size(); ++k) {
+      const vectord3 u{piece[k][0] - piece[0][0], piece[k][1] - piece[0][1], piece[k][2] - piece[0][2]};
+      const vectord3 w{piece[k + 1][0] - piece[0][0], piece[k + 1][1] - piece[0][1],
+                       piece[k + 1][2] - piece[0][2]};
+      area += 0.5 * std::sqrt(std::pow(u[1] * w[2] - u[2] * w[1], 2) + std::pow(u[2] * w[0] - u[0] * w[2], 2) +
+                              std::pow(u[0] * w[1] - u[1] * w[0], 2));
+    }
+  }
+  return area;
+}
+
+double Area(const TMeshSurface& m)
+{
+  double area = 0;
+  for (size_t t = 0; t < m.groupingTris.size(); ++t)
+    area += m.TriangleArea(m.edges[3 * t].v, m.edges[3 * t + 1].v, m.edges[3 * t + 2].v);
+  return area;
+}
+
+TEST(SplitDroppingFront, KeepsExactlyTheSurfaceBehindThePlane)
 {
   const TPlaneCase cases[] = {
       {"oblique", {0.3, -0.5, 0.8}, {0.2, 0.1, 0.3}, false},
@@ -63,21 +112,32 @@ TEST(SplitDroppingFront, SameMeshAsTheSplitThenTheDeletion)
       {"nothing in front", {0, 0, 1}, {0, 0, 5}, false},
   };
   for (const TPlaneCase& c : cases) {
-    TMeshSurface plain;
-    BuildTorus(plain, 40, 16);
+    TMeshSurface m;
+    BuildTorus(m, 40, 16);
     if (c.open) {
-      std::vector<bool> band(plain.groupingTris.size(), false);
+      std::vector<bool> band(m.groupingTris.size(), false);
       for (size_t t = 0; t < 32; ++t) band[t + 200] = true;
-      ASSERT_TRUE(plain.DeleteTriangles(band));
+      ASSERT_TRUE(m.DeleteTriangles(band));
     }
-    TMeshSurface dropping;
-    dropping.CopyDataFrom(plain);
-    plain.SplitByPlane(c.n[0], c.n[1], c.n[2], c.p[0], c.p[1], c.p[2]);
-    SplitByPlaneDroppingFront(dropping, c.n[0], c.n[1], c.n[2], c.p[0], c.p[1], c.p[2]);
-    ASSERT_TRUE(plain.DeleteTriangles(CutMarks(plain))) << c.name;
-    ASSERT_TRUE(dropping.DeleteTriangles(CutMarks(dropping))) << c.name;
-    EXPECT_TRUE(SameGeometry(plain, dropping)) << c.name;
-    EXPECT_EQ(plain.TriangleCount(), dropping.TriangleCount()) << c.name;
+    const double expected = AreaBehind(m, c);
+    const int32_t before = m.TriangleCount();
+    SplitByPlaneDroppingFront(m, c.n[0], c.n[1], c.n[2], c.p[0], c.p[1], c.p[2]);
+    ASSERT_TRUE(m.DeleteTriangles(CutMarks(m))) << c.name;
+    EXPECT_NEAR(Area(m), expected, 1e-5 * expected + 1e-9) << c.name;
+    const double unit = std::sqrt(c.n[0] * c.n[0] + c.n[1] * c.n[1] + c.n[2] * c.n[2]);
+    for (int32_t v = 0; v < int32_t(m.vertices.size()); ++v)
+      ASSERT_LE(Height(c, Position(m, v)) / unit, 1e-6) << c.name << " " << v;
+    // Twins point back; on the closed torus every open edge runs along the plane.
+    for (size_t h = 0; h < m.edges.size(); ++h) {
+      const int32_t g = m.edges[h].e;
+      if (g >= 0) {
+        ASSERT_EQ(m.edges[size_t(g)].e, int32_t(h)) << c.name;
+      } else if (!c.open) {
+        ASSERT_GE(Height(c, Position(m, m.edges[h].v)) / unit, -1e-6) << c.name << " " << h;
+      }
+    }
+    if (std::string(c.name) == "everything in front") EXPECT_EQ(m.TriangleCount(), 0);
+    if (std::string(c.name) == "nothing in front") EXPECT_EQ(m.TriangleCount(), before);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "math/geometry/matrix_ops.h"
+#include "mesh/cutting/plane_split.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
 
@@ -37,6 +38,21 @@ int32_t Marked(const TMeshSurface& m)
   int32_t n = 0;
   for (uint8_t g : m.groupingTris) n += (g & 32) != 0;
   return n;
+}
+
+std::vector<bool> MarkedTriangles(const TMeshSurface& m)
+{
+  std::vector<bool> marked(m.groupingTris.size());
+  for (size_t t = 0; t < marked.size(); ++t) marked[t] = (m.groupingTris[t] & 32) != 0;
+  return marked;
+}
+
+double SurfaceArea(const TMeshSurface& m)
+{
+  double area = 0;
+  for (size_t t = 0; t < m.groupingTris.size(); ++t)
+    area += m.TriangleArea(m.edges[3 * t].v, m.edges[3 * t + 1].v, m.edges[3 * t + 2].v);
+  return area;
 }
 
 void SetClip(TMeshSurface& m, const vectord3& lo, const vectord3& hi)
@@ -84,12 +100,13 @@ TEST(PlaneSplit, CubeAcrossItsMiddle)
 {
   TMeshSurface m;
   BuildCube(m);
-  m.SplitByPlane(0, 0, 2, 0.3, -7, 0.5);
-  // Four vertical edges and four side diagonals cross: 8 new vertices, two triangles each.
+  SplitByPlaneDroppingFront(m, 0, 0, 2, 0.3, -7, 0.5);
+  // The top face, wholly in front, goes first. Four vertical edges and four side diagonals
+  // cross: 8 new vertices, and each of the 8 side triangles becomes three.
   EXPECT_EQ(m.vertices.size(), 16u);
-  EXPECT_EQ(m.TriangleCount(), 28);
+  EXPECT_EQ(m.TriangleCount(), 26);
   ExpectConsistent(m);
-  EXPECT_EQ(OpenHalfEdges(m), 0);
+  EXPECT_EQ(OpenHalfEdges(m), 4);  // the sides' top edges
   for (size_t v = 8; v < 16; ++v) EXPECT_EQ(m.vertices[v].z, 0.5f);
   for (size_t t = 0; t < m.groupingTris.size(); ++t) {
     bool above = false, below = false;
@@ -101,28 +118,36 @@ TEST(PlaneSplit, CubeAcrossItsMiddle)
     EXPECT_FALSE(above && below);
     EXPECT_EQ((m.groupingTris[t] & 32) != 0, above);
   }
-  EXPECT_NEAR(SignedVolume(m), 1, 1e-12);
+  EXPECT_EQ(Marked(m), 12);
+  // Left: the bottom and the lower halves of the sides, open along z = 0.5.
+  ASSERT_TRUE(m.DeleteTriangles(MarkedTriangles(m)));
+  EXPECT_EQ(m.vertices.size(), 12u);
+  EXPECT_EQ(m.TriangleCount(), 14);
+  ExpectConsistent(m);
+  EXPECT_EQ(OpenHalfEdges(m), 8);
+  EXPECT_NEAR(SurfaceArea(m), 3, 1e-6);
 }
 
-// Planes that cut no edge add nothing; the marks follow the sides exactly.
+// Planes that cut no edge add nothing: the triangles wholly in front go, those with a
+// corner in front are marked.
 TEST(PlaneSplit, PlanesThatCutNoEdge)
 {
   struct Case {
     vectord3 n, p;
-    int32_t marked;
+    int32_t triangles, marked;
   };
   const Case cases[] = {
-      {{0, 0, 1}, {0, 0, 0}, 10},  // through the bottom face: all but its two triangles
-      {{0, 0, -1}, {0, 0, 0}, 0},  // the same plane seen from below: nothing in front
-      {{0, 0, 1}, {0, 0, 2}, 0},   // beyond the cube
-      {{0, 0, 1}, {0, 0, -1}, 12},  // the whole cube in front
-      {{1e-7, 0, 0}, {0.5, 0, 0}, 0},  // squared normal below 1e-12: nothing at all
+      {{0, 0, 1}, {0, 0, 0}, 10, 8},  // through the bottom face: the top goes, the sides are marked
+      {{0, 0, -1}, {0, 0, 0}, 12, 0},  // the same plane seen from below: nothing in front
+      {{0, 0, 1}, {0, 0, 2}, 12, 0},   // beyond the cube
+      {{0, 0, 1}, {0, 0, -1}, 0, 0},   // the whole cube in front
+      {{1e-7, 0, 0}, {0.5, 0, 0}, 12, 0},  // squared normal below 1e-12: nothing at all
   };
   for (const Case& c : cases) {
     TMeshSurface m;
     BuildCube(m);
-    m.SplitByPlane(c.n[0], c.n[1], c.n[2], c.p[0], c.p[1], c.p[2]);
-    EXPECT_EQ(m.TriangleCount(), 12);
+    SplitByPlaneDroppingFront(m, c.n[0], c.n[1], c.n[2], c.p[0], c.p[1], c.p[2]);
+    EXPECT_EQ(m.TriangleCount(), c.triangles) << c.n[2] << " " << c.p[2];
     EXPECT_EQ(Marked(m), c.marked) << c.n[2] << " " << c.p[2];
   }
 }
@@ -134,7 +159,7 @@ TEST(PlaneSplit, OpenEdgesAndCornersOnThePlane)
   TMeshSurface m;
   BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
   m.groupingTris[0] = 3;
-  m.SplitByPlane(1, 0, 0, 0.25, 0, 0);
+  SplitByPlaneDroppingFront(m, 1, 0, 0, 0.25, 0, 0);
   EXPECT_EQ(m.TriangleCount(), 3);
   EXPECT_EQ(m.vertices.size(), 5u);
   ExpectConsistent(m);
@@ -145,7 +170,7 @@ TEST(PlaneSplit, OpenEdgesAndCornersOnThePlane)
 
   TMeshSurface corner;
   BuildMesh(corner, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
-  corner.SplitByPlane(1, -1, 0, 0, 0, 0);
+  SplitByPlaneDroppingFront(corner, 1, -1, 0, 0, 0, 0);
   EXPECT_EQ(corner.TriangleCount(), 2);
   EXPECT_EQ(corner.vertices.size(), 4u);
   EXPECT_EQ(corner.vertices[3].x, 0.5f);

@@ -241,22 +241,24 @@ TEST(BoundaryLoops, CountAndLargestLoop)
   TMeshSurface grid;
   BuildGrid(grid, 2, 1);
   EXPECT_EQ(grid.NumberOfHoles(), 1);
-  T1DIntegerArray loop;
-  grid.GetLargestHole(loop);
-  // Vertices 0 1 2 / 3 4 5; the triangles wind counter-clockwise, so their open edges
-  // walk the border that way from vertex 0.
-  EXPECT_EQ(loop, (T1DIntegerArray{0, 1, 2, 5, 4, 3}));
   T1DIntegerArray edges;
   grid.GetEdgesOfLargestBoundary(edges);
   ASSERT_EQ(edges.size(), 6u);
-  for (size_t i = 0; i < edges.size(); ++i)
+  // Vertices 0 1 2 / 3 4 5; the triangles wind counter-clockwise, so their open edges
+  // walk the border that way.
+  T1DIntegerArray tails;
+  for (size_t i = 0; i < edges.size(); ++i) {
     EXPECT_EQ(grid.edges[size_t(edges[i])].v,
               grid.edges[size_t(MeshPrev(edges[(i + 1) % edges.size()]))].v);
+    tails.push_back(grid.edges[size_t(MeshPrev(edges[i]))].v);
+  }
+  std::rotate(tails.begin(), std::min_element(tails.begin(), tails.end()), tails.end());
+  EXPECT_EQ(tails, (T1DIntegerArray{0, 1, 2, 5, 4, 3}));
   TMeshSurface closed;
   BuildTetrahedron(closed);
   EXPECT_EQ(closed.NumberOfHoles(), 0);
-  closed.GetLargestHole(loop);
-  EXPECT_TRUE(loop.empty());
+  closed.GetEdgesOfLargestBoundary(edges);
+  EXPECT_TRUE(edges.empty());
 }
 
 }  // namespace

@@ -37,9 +37,6 @@ TEST(PointCloudRecord, NewCloudHasTheDefaults)
   EXPECT_EQ(c.color().rgbtRed, DefaultObjectColors[2].rgbtRed);
   EXPECT_EQ(c.color().rgbtBlue, DefaultObjectColors[2].rgbtBlue);
   DefaultObjectColorIndex = 0;
-  c.SetVerticesLength(2);
-  EXPECT_TRUE(std::isnan(c.vertices[1].attr));
-  EXPECT_EQ(c.vertices[1].x, 0.0f);
 }
 
 TEST(PointCloudRecord, EmptyCloudKeepsItsBoxesAndHasANaNCentroid)
