@@ -10,6 +10,7 @@
 #include <set>
 #include <utility>
 
+#include "document/calc/polygon_measures.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "math/geometry/containment.h"
@@ -54,15 +55,6 @@ vectord2 FaceCoords(int32_t planeIdx, const TMeshVertex& v)
     case 5: return {-double(v.y), v.z};
     default: return {0, 0};
   }
-}
-
-// Positive for a clockwise loop.
-double ClockwiseArea(const std::vector<TLoopPoint>& p)
-{
-  double sum = 0;
-  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-    sum += p[j].coords[0] * p[i].coords[1] - p[i].coords[0] * p[j].coords[1];
-  return -0.5 * sum;
 }
 
 TVd2Array Polygon(const TLoop& loop)
@@ -123,7 +115,7 @@ public:
       for (const TLoopPoint& q : loop.p) m_.vertices[size_t(q.v)].e = q.e;
     for (TLoop& loop : loops_) {
       for (TLoopPoint& q : loop.p) q.coords = FaceCoords(plane_, m_.vertices[size_t(q.v)]);
-      loop.area = ClockwiseArea(loop.p);
+      loop.area = PolygonArea2D(Polygon(loop));  // positive for a clockwise loop
     }
     Nest();
     for (size_t a = 0; a < loops_.size(); ++a) Bridge(a);
