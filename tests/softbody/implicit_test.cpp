@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <fstream>
+#include <numeric>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "math/sparse/sparse_matrix_spd.h"
 #include "softbody/softbody_fixtures.h"
 
 namespace {
@@ -68,28 +71,56 @@ TEST(ImplicitFEM, SystemAndSolutionMatchScipy)
 
 namespace {
 
-// The assembled system solved directly (the conjugate-gradient path is checked against
-// scipy above): x = K^-1 f.
-std::vector<double> DirectSolve(const TSoftBody& body)
+// The assembled system x = K^-1 f solved once more, apart from the program's own
+// conjugate-gradient solve (checked against scipy above): a banded Cholesky factor, the
+// unknowns ordered along the beam so that the band spans about two cross-sections.
+std::vector<double> ReferenceSolve(const TSoftBody& body)
 {
-  const int32_t n = static_cast<int32_t>(body.Krows.size()) - 1;
-  int32_t upper = 0;
-  for (int32_t r = 0; r < n; ++r)
+  const auto n = std::ptrdiff_t(body.Krows.size()) - 1;
+  std::vector<std::ptrdiff_t> order(static_cast<size_t>(n), 0), place(static_cast<size_t>(n), 0);
+  std::iota(order.begin(), order.end(), 0);
+  const auto restX = [&body](std::ptrdiff_t i) {
+    return body.vertices[size_t(body.vertexAtPos[size_t(i / 3)])].pos0[0];
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::ptrdiff_t a, std::ptrdiff_t b) { return restX(a) < restX(b); });
+  for (std::ptrdiff_t k = 0; k < n; ++k) place[size_t(order[size_t(k)])] = k;
+  std::ptrdiff_t band = 0;
+  for (std::ptrdiff_t r = 0; r < n; ++r)
     for (int32_t k = body.Krows[size_t(r)]; k < body.Krows[size_t(r) + 1]; ++k)
-      if (body.Kcols[size_t(k)] <= r) ++upper;
-  TSparseMatrixSPD K(n, upper);
-  for (int32_t c = 0; c < n; ++c) {
-    T1DIntegerArray rows;
-    for (int32_t k = body.Krows[size_t(c)]; k < body.Krows[size_t(c) + 1]; ++k)
-      if (body.Kcols[size_t(k)] <= c) rows.push_back(body.Kcols[size_t(k)]);
-    K.FillRowIndices(c, rows);
+      band = std::max(band, std::abs(place[size_t(r)] - place[size_t(body.Kcols[size_t(k)])]));
+  // Row i of the lower triangle holds columns i - band .. i.
+  std::vector<double> L(static_cast<size_t>(n * (band + 1)), 0.0);
+  const auto at = [&](std::ptrdiff_t i, std::ptrdiff_t j) -> double& { return L[size_t(i * (band + 1) + i - j)]; };
+  for (std::ptrdiff_t r = 0; r < n; ++r)
+    for (int32_t k = body.Krows[size_t(r)]; k < body.Krows[size_t(r) + 1]; ++k) {
+      const std::ptrdiff_t i = place[size_t(r)], j = place[size_t(body.Kcols[size_t(k)])];
+      if (i >= j) at(i, j) = body.Kg[size_t(k)];
+    }
+  for (std::ptrdiff_t i = 0; i < n; ++i)
+    for (std::ptrdiff_t j = std::max<std::ptrdiff_t>(0, i - band); j <= i; ++j) {
+      double s = at(i, j);
+      for (std::ptrdiff_t k = std::max<std::ptrdiff_t>(0, i - band); k < j; ++k) s -= at(i, k) * at(j, k);
+      if (i == j) {
+        EXPECT_GT(s, 0) << i;
+        at(i, i) = std::sqrt(s);
+      } else {
+        at(i, j) = s / at(j, j);
+      }
+    }
+  std::vector<double> y(static_cast<size_t>(n));
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    double s = body.Fg[size_t(order[size_t(i)])];
+    for (std::ptrdiff_t k = std::max<std::ptrdiff_t>(0, i - band); k < i; ++k) s -= at(i, k) * y[size_t(k)];
+    y[size_t(i)] = s / at(i, i);
   }
-  for (int32_t r = 0; r < n; ++r)
-    for (int32_t k = body.Krows[size_t(r)]; k < body.Krows[size_t(r) + 1]; ++k)
-      if (body.Kcols[size_t(k)] <= r) K.AddValue(body.Kcols[size_t(k)], r, body.Kg[size_t(k)]);
-  std::vector<double> x;
-  EXPECT_TRUE(K.Cholesky());
-  EXPECT_TRUE(K.Solve(body.Fg, x));
+  for (std::ptrdiff_t i = n - 1; i >= 0; --i) {
+    double s = y[size_t(i)];
+    for (std::ptrdiff_t k = i + 1; k <= std::min(n - 1, i + band); ++k) s -= at(k, i) * y[size_t(k)];
+    y[size_t(i)] = s / at(i, i);
+  }
+  std::vector<double> x(static_cast<size_t>(n));
+  for (std::ptrdiff_t i = 0; i < n; ++i) x[size_t(order[size_t(i)])] = y[size_t(i)];
   return x;
 }
 
@@ -117,7 +148,7 @@ TEST(ImplicitFEM, CantileverDeflectsAsEulerBernoulliPredicts)
     BuildTetraBeam(body, nx, ny, ny, h, true);
     std::string whyNot;
     ASSERT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
-    const std::vector<double> x = DirectSolve(body);
+    const std::vector<double> x = ReferenceSolve(body);
     const double L = 24, b = 3, I = b * b * b * b / 12;
     const double q = double(ny + 1) * (ny + 1) * f / double(h);
     expected = q * L * L * L * L / (8 * I);
