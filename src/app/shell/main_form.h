@@ -219,8 +219,6 @@ public:
   // The program-wide commit of a movement: applied and recorded for undo (with the
   // soft-tissue movements of the current dataset), windows updated; no redraw.
   void DoTheMovement(TMovement& aM, TRadChild& aChild);
-  // Records a movement the caller has already applied.
-  void KeepTheMovement(TMovement& aM, TRadChild& aChild);
   // Meshes, volumes and point clouds as kinds of the object tree, the action rules and
   // reference objects (main_form_object_commands.cpp).
   void InstallObjectKinds();

@@ -3,6 +3,7 @@
 // hand-worked relocation onto a plane.
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/commands/movement_form.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_window_fixture.h"
 #include "app/script/script_run.h"
@@ -136,6 +138,25 @@ TEST_F(ScriptSlidingTest, ASlideStepLowersTheBendingEnergyOrTheProcrustesDistanc
     EXPECT_EQ(slid.TotalUndo.size(), undoSteps + 1);
     while (TQXPatient* open = Form().OpenPatients().Slot(0)) Form().OpenPatients().RemovePatient(open);
   }
+}
+
+// The step is kept like every recorded movement: the dataset is marked changed and the
+// movements window, while shown, lists the new step at once.
+TEST_F(ScriptSlidingTest, ASlideStepIsListedInTheShownMovementsWindowAndMarksTheDatasetChanged)
+{
+  MakeDatasets(reference_);
+  TXRay& slid = Dataset(1);
+  Form().OpenPatients().SetSelected(Form().OpenPatients().Slot(0), &slid);
+  Form().Action(ActionId::ActionShowMovementWin)->trigger();
+  TMovementForm& window = Form().MovementWindow();
+  ASSERT_TRUE(window.isVisible());
+  const int listed = window.ListBox->count();
+  ASSERT_EQ(size_t(listed), slid.TotalUndo.size());
+  slid.Dirty = false;
+  EXPECT_EQ(Run(SlideScript(0)).output, "TRUE\n");
+  EXPECT_TRUE(slid.Dirty);
+  EXPECT_EQ(window.ListBox->count(), listed + 1);
+  window.close();
 }
 
 TEST_F(ScriptSlidingTest, CoincidentOrSizelessReferencesAndWrongArgumentsMoveNothing)
