@@ -139,8 +139,6 @@ public:
   // line per CR LF-separated part) and schedules the last as a tip at the console
   // pane; the console keeps the last 1000 lines.
   void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx = -1);
-  // Texts of the console lines, oldest first.
-  std::vector<std::string> ConsoleLines() const;
   // Shows the pending console tip (posted by PostToConsole to the event loop).
   void ShowConsoleTip();
   // The status bar's progress gauge: InitializeGauge hides the status panels and shows
