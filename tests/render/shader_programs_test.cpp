@@ -22,11 +22,12 @@ using ShaderPrograms = GLTest;
 
 TEST_F(ShaderPrograms, ContextIsCoreProfileWithCompatibilityCallsLeftEmpty)
 {
-  int32_t major = 0, minor = 0;
-  bool core = false;
-  GLContextVersion(rc, major, minor, core);
+  GLint major = 0, minor = 0, profile = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
   EXPECT_GE(major * 10 + minor, 33);
-  EXPECT_TRUE(core);
+  EXPECT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT);
   EXPECT_NE(glCreateShader, nullptr);
   EXPECT_NE(glDrawArraysInstanced, nullptr);
   EXPECT_EQ(glBegin, nullptr);

@@ -25,6 +25,9 @@
 
 namespace {
 
+// The one movements window the main window makes (the last made).
+TMovementForm* LastMade = nullptr;
+
 QListWidget* MakeList()
 {
   auto* list = new QListWidget;
@@ -46,6 +49,7 @@ std::vector<int> SelectedRows(const QListWidget* list)
 TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* owner)
     : TBaseForm(owner), open(open), ask(ask)
 {
+  LastMade = this;
   setObjectName("MovementForm");
   setWindowTitle("Movements");
   setModal(false);
@@ -162,7 +166,15 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   UpdateActionsMenus();
 }
 
-TMovementForm::~TMovementForm() = default;
+TMovementForm::~TMovementForm()
+{
+  if (LastMade == this) LastMade = nullptr;
+}
+
+void TMovementForm::RefreshShown()
+{
+  if (LastMade && LastMade->isVisible()) LastMade->GetMovements(LastMade->Selected());
+}
 
 int TMovementForm::LengthFlag() const
 {

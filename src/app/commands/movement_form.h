@@ -30,6 +30,9 @@ public:
 
   // Fills both lists from the record's lists (empty for null).
   void GetMovements(TRadChild* aChild);
+  // The window made last, while shown, filled again with the current patient's selected
+  // record: a movement was recorded outside it.
+  static void RefreshShown();
   // Refills the record's lists from the window's, in display order.
   void TransferMovementsToChild(TRadChild* aChild);
   // Every line again, shortened to the width of the undo list.

@@ -139,8 +139,6 @@ public:
   // line per CR LF-separated part) and schedules the last as a tip at the console
   // pane; the console keeps the last 1000 lines.
   void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx = -1);
-  // Texts of the console lines, oldest first.
-  std::vector<std::string> ConsoleLines() const;
   // Shows the pending console tip (posted by PostToConsole to the event loop).
   void ShowConsoleTip();
   // The status bar's progress gauge: InitializeGauge hides the status panels and shows
@@ -219,8 +217,6 @@ public:
   // The program-wide commit of a movement: applied and recorded for undo (with the
   // soft-tissue movements of the current dataset), windows updated; no redraw.
   void DoTheMovement(TMovement& aM, TRadChild& aChild);
-  // Records a movement the caller has already applied.
-  void KeepTheMovement(TMovement& aM, TRadChild& aChild);
   // Meshes, volumes and point clouds as kinds of the object tree, the action rules and
   // reference objects (main_form_object_commands.cpp).
   void InstallObjectKinds();

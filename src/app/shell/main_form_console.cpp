@@ -91,13 +91,6 @@ void TMainForm::ShowConsoleTip()
                           QString::fromStdString(text));
 }
 
-std::vector<std::string> TMainForm::ConsoleLines() const
-{
-  std::vector<std::string> texts;
-  for (const TConsoleLine& line : console_->Lines()) texts.push_back(line.text);
-  return texts;
-}
-
 void TMainForm::InitializeGauge(const std::string& aStr, int32_t aMax, bool showCancel)
 {
   PanelDown->InitializeGauge(QString::fromStdString(aStr), aMax, showCancel);

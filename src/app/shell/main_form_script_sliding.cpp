@@ -2,6 +2,7 @@
 // for it: against the reference (the reference dataset, else the dataset's own template)
 // on the sliding surface (the reference object unless one is given), with one undo step.
 
+#include "app/commands/tracing/object_placement.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_scripts.h"
 #include "app/state/open_patients.h"
@@ -54,7 +55,7 @@ void TMainFormScriptProgram::SlideSemilandmarks(TRadiograph* aRad, TXRSlidingGro
   }
   dataset->UpdateMarkers();
   dataset->SaveTransformCoords(snapshot->redoPList);
-  form_.KeepTheMovement(*snapshot, *dataset);
+  KeepTheMovement(*snapshot, *dataset);
   form_.UpdateActionsAndMenus();
   form_.DrawDisplay();
 }

@@ -17,7 +17,6 @@
 #include "app/shell/status_panels.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
-#include "document/elements/tracing_windows.h"
 
 void TMainForm::CreateTools2D()
 {
@@ -88,14 +87,6 @@ void TMainForm::SelectTool(QAction* sender)
 void TMainForm::DoTheMovement(TMovement& aM, TRadChild& aChild)
 {
   ::DoTheMovement(*openPatients_, aM, aChild);
-}
-
-void TMainForm::KeepTheMovement(TMovement& aM, TRadChild& aChild)
-{
-  aM.Keep(aChild);
-  TextAnalysisDisplay().RefreshTextAnalysis(aChild);
-  RefreshMovementWindow();
-  UpdateActionsAndMenus();
 }
 
 void TMainForm::SetAutoLifeSize(bool flag)

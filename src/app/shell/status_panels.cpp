@@ -46,11 +46,6 @@ void TStatusPanels::SetPanelText(int panel, const QString& text)
   Panels.at(panel)->setText(text);
 }
 
-QString TStatusPanels::PanelText(int panel) const
-{
-  return Panels.at(panel)->text();
-}
-
 int TStatusPanels::TheStatusBarResize()
 {
   if (layingOut_) return height();

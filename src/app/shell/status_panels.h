@@ -19,7 +19,6 @@ public:
   explicit TStatusPanels(QWidget* parent);
 
   void SetPanelText(int panel, const QString& text);
-  QString PanelText(int panel) const;
   // Lays out the panels for the current font and width; returns the bar's height.
   int TheStatusBarResize();
 

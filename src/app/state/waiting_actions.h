@@ -13,15 +13,9 @@ struct TWaitingAction {
   std::string_view capability{};
 };
 
-// Every waiting action, grouped by capability. Each action of the main window either
-// has its command or stands here; the window keeps these disabled whatever their rule
-// says.
-const std::vector<TWaitingAction>& WaitingActions();
-// What the action waits for; empty when it does not wait.
+// What the action waits for; empty when it does not wait. Each action of the main window
+// either has its command or waits; the window keeps waiting ones disabled whatever their
+// rule says.
 std::string_view WaitingCapability(ActionId id);
-// The same for an action's object name; empty for a name no action has.
-std::string_view WaitingCapability(std::string_view name);
-// The capabilities of the table, each once, in table order.
-std::vector<std::string_view> WaitingCapabilities();
 // The status-bar hint of an action waiting for capability.
 std::string WaitingHint(std::string_view capability);

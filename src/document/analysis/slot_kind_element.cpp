@@ -5,7 +5,6 @@
 #include "document/calc/measurement_primitives.h"
 #include "document/elements/element_io.h"
 #include "framework/text/format_settings.h"
-#include "framework/translation/resource_string.h"
 #include "framework/xml/xml_lists.h"
 
 const std::string& LineField(const std::vector<std::string>& fields, size_t i,
@@ -58,11 +57,6 @@ void TXRSlotKindElement::SetKind(int tempKind)
 int TXRSlotKindElement::NumberOfPoints() const
 {
   return NumberOfPointsOfKind(KindSlots(), FKind);
-}
-
-std::string TXRSlotKindElement::GetUserKindStr() const
-{
-  return Row(FKind).caption->str();
 }
 
 TElementLinks TXRSlotKindElement::Links()

@@ -7,16 +7,14 @@
 
 #include "document/elements/xray_element.h"
 
-class ResourceString;
 class TAttributes;
 
 using array4ElementType = std::array<TElementType, 4>;
 
-// The names of one kind of a four-slot kinds table: the stored name (the kind's key in
-// both template formats) and the caption the editors show.
+// One kind of a four-slot kinds table: its stored name, the kind's key in both template
+// formats.
 struct TSlotKindRow {
   const char* storedName;
-  const ResourceString* caption;
 };
 
 // The shared part of superimpositions and orientations: a kind from a fixed table and
@@ -32,7 +30,6 @@ public:
   // Slots before the first unused one in the kind's row.
   int NumberOfPoints() const override;
   std::string StoredKindName() const { return Row(FKind).storedName; }
-  std::string GetUserKindStr() const;
 
 protected:
   // The four slots of the kind's types.

@@ -7,22 +7,16 @@
 
 namespace {
 
-const ResourceString SSetHorizontal{"xr_orient.SSetHorizontal", "Set Horizontal"};
-const ResourceString SSetVertical{"xr_orient.SSetVertical", "Set Vertical"};
-const ResourceString SSetToAngle{"xr_orient.SSetToAngle", "Set to Angle"};
-const ResourceString SFixOnPoints{"xr_orient.SFixOnPoints", "Fix on Points"};
-const ResourceString SBestFit{"xr_orient.SBestFit", "Best Fit"};
-const ResourceString SAlignToImage{"xr_orient.SAlignToImage", "<Align to Image>"};
 const ResourceString SAngleLabels{"xr_orient.SAngleLabels", "&Angle:|"};
 const ResourceString SHotZoneLabels{"xr_orient.SHotZoneLabels", "|&Hot zone (mm):"};
 
 constexpr TSlotKindRow kOrientKinds[] = {
-    {"Set Horizontal", &SSetHorizontal},
-    {"Set Vertical", &SSetVertical},
-    {"Set to Angle", &SSetToAngle},
-    {"Fix on Points", &SFixOnPoints},
-    {"Best Fit", &SBestFit},
-    {"<Align to Image>", &SAlignToImage},
+    {"Set Horizontal"},
+    {"Set Vertical"},
+    {"Set to Angle"},
+    {"Fix on Points"},
+    {"Best Fit"},
+    {"<Align to Image>"},
 };
 constexpr TElementType P = xrAllPoints;
 constexpr array4ElementType kOrientSlots[] = {

@@ -5,26 +5,18 @@
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
 #include "framework/text/format_settings.h"
-#include "framework/translation/resource_string.h"
 #include "framework/xml/qx_sax.h"
 
 namespace {
 
-const ResourceString SPointToPoint{"xr_supimp.SPointToPoint", "Point to point"};
-const ResourceString SCentredAngle{"xr_supimp.SCentredAngle", "Centred angle"};
-const ResourceString SPointLines{"xr_supimp.SPointLines", "Point - Lines"};
-const ResourceString SBestFit{"xr_supimp.SBestFit", "Best fit"};
-const ResourceString SBestFitScaling{"xr_supimp.SBestFitScaling", "Best fit and scaling"};
-const ResourceString SProcrustes{"xr_supimp.SProcrustes", "Procrustes"};
-
-// The stored name of kind 1 keeps its old spelling; only the caption says "Centred".
+// The stored name of kind 1 keeps its old spelling ("Centered").
 constexpr TSlotKindRow kSupimpKinds[] = {
-    {"Point to point", &SPointToPoint},
-    {"Centered angle", &SCentredAngle},
-    {"Point - Lines", &SPointLines},
-    {"Best fit", &SBestFit},
-    {"Best fit and scaling", &SBestFitScaling},
-    {"Procrustes", &SProcrustes},
+    {"Point to point"},
+    {"Centered angle"},
+    {"Point - Lines"},
+    {"Best fit"},
+    {"Best fit and scaling"},
+    {"Procrustes"},
 };
 constexpr array4ElementType kSupimpSlots[] = {
     {xrAllPoints, xrAllPoints, xrNone, xrNone},

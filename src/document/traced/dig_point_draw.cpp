@@ -6,6 +6,7 @@
 #include "document/elements/element_view_settings.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
+#include "math/geometry/angles.h"
 #include "render/draw_color.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
@@ -68,9 +69,10 @@ void TDigPoint::DrawPlain(TShapeCanvas* aCanvas, bool lineFlag, int32_t extras)
   }
   if (!lineFlag) return;
   if (edgeExtent != 0) {
-    const double a = TotalEdgeAngle(x, y), c = std::cos(a), s = std::sin(a);
-    const TFloatPoint p1{x - edgeExtent * c, y - edgeExtent * s};
-    const TFloatPoint p2{x + edgeExtent * c, y + edgeExtent * s};
+    TVd2Array ends{{x - edgeExtent, y}, {x + edgeExtent, y}};
+    RotateFloatPoints2D(ends, TotalEdgeAngle(x, y), x, y);
+    const TFloatPoint p1{ends[0][0], ends[0][1]};
+    const TFloatPoint p2{ends[1][0], ends[1][1]};
     if (aCanvas) {
       if (orientOnly)
         DrawAid<TDotLine>(*aCanvas, p1, p2, kBlue);

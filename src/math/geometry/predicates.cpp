@@ -7,6 +7,14 @@
 
 namespace {
 
+struct TExactConstants {
+  double epsilon;  // 2^-53 for IEEE Doubles
+  double splitter;  // 2^27 + 1
+  double bound2D;  // (3 + 16 eps) eps
+  double bound3D;  // (7 + 56 eps) eps
+};
+
+// The constants, computed from the arithmetic at compile time.
 constexpr TExactConstants ComputeConstants()
 {
   double epsilon = 1.0, splitter = 1.0, check = 1.0, lastcheck;
@@ -23,6 +31,7 @@ constexpr TExactConstants ComputeConstants()
 }
 
 constexpr TExactConstants g_constants = ComputeConstants();
+static_assert(g_constants.epsilon == 0x1p-53 && g_constants.splitter == 134217729.0);
 
 inline void TwoSum(double a, double b, double& x, double& y)
 {
@@ -98,11 +107,6 @@ int Sign(double v)
 }
 
 }  // namespace
-
-const TExactConstants& ExactConstants()
-{
-  return g_constants;
-}
 
 int ExpansionSumZeroElim(int elen, const T1DDoubleVector& e, int flen, const T1DDoubleVector& f,
                          T1DDoubleVector& h)

@@ -285,11 +285,6 @@ void GLFreeSurface(HDC dc)
   delete dc;
 }
 
-uint32_t GLSurfaceFramebuffer(HDC dc)
-{
-  return dc && dc->fbo ? dc->fbo->handle() : 0;
-}
-
 HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith, std::string& error)
 {
   EnsureGuiApplication();
@@ -347,10 +342,3 @@ bool GLProbeSurfaceFormat(int32_t samples, TGLPixelFormatInfo& got, int32_t& got
   return got.stencilBits >= 1 && gotSamples >= std::max(1, samples);
 }
 
-void GLContextVersion(HGLRC rc, int32_t& major, int32_t& minor, bool& core)
-{
-  const QSurfaceFormat format = rc->context->format();
-  major = format.majorVersion();
-  minor = format.minorVersion();
-  core = format.profile() == QSurfaceFormat::CoreProfile;
-}

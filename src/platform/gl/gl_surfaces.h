@@ -21,8 +21,6 @@ struct TGLContextRequest {
 HDC GLCreateOffscreenSurface(int32_t width, int32_t height);
 // Frees a surface made by GLCreateOffscreenSurface (its frame-buffer object too).
 void GLFreeSurface(HDC dc);
-// Name of the frame buffer that stands for the surface's default one (0 for windows).
-uint32_t GLSurfaceFramebuffer(HDC dc);
 
 // A context of the requested version and profile for the surface, sharing
 // objects with shareWith when that is not null; null with a reason on failure.
@@ -33,5 +31,3 @@ HGLRC GLCreateContext(HDC dc, const TGLContextRequest& request, HGLRC shareWith,
 // made on a surface of that format and its actual format is read back into got and
 // gotSamples. False when no such context can be made or the format falls short.
 bool GLProbeSurfaceFormat(int32_t samples, TGLPixelFormatInfo& got, int32_t& gotSamples);
-// Actual version and profile of a context.
-void GLContextVersion(HGLRC rc, int32_t& major, int32_t& minor, bool& core);

@@ -10,6 +10,7 @@
 
 #include "app/commands/fake_file_questions.h"
 #include "app/shell/cancel_long_process_form.h"
+#include "app/shell/console_rows.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/modal_driver.h"
 #include "support/stop_clicker.h"
@@ -48,7 +49,7 @@ protected:
   }
   bool ConsoleHas(const std::string& text)
   {
-    for (const std::string& line : Form().ConsoleLines())
+    for (const std::string& line : ConsoleLines(Form()))
       if (line.find(text) != std::string::npos) return true;
     return false;
   }

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <cmath>
 
+#include "app/shell/console_rows.h"
 #include "framework/widgets/kz_controls.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh_align_window_fixture.h"
@@ -63,7 +64,7 @@ protected:
   int StepLines(const std::string& start)
   {
     int lines = 0;
-    for (const std::string& line : Form().ConsoleLines()) lines += line.rfind(start, 0) == 0;
+    for (const std::string& line : ConsoleLines(Form())) lines += line.rfind(start, 0) == 0;
     return lines;
   }
 };

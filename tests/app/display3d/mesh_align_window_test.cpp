@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "app/objects/mesh_align_commands.h"
+#include "app/shell/console_rows.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
@@ -127,8 +128,8 @@ TEST_F(MeshAlignWindow, TheRigidRunBringsAMovedCopyBackAndKeepsThePairForTheGlob
   // The global page aligns the kept pair: its points agree, so the error is nil.
   w.GlobalIterTB->setValue(5);
   QTest::mouseClick(w.GlobalAlignBut, Qt::LeftButton);
-  ASSERT_FALSE(Form().ConsoleLines().empty());
-  const std::string last = Form().ConsoleLines().back();
+  ASSERT_FALSE(ConsoleLines(Form()).empty());
+  const std::string last = ConsoleLines(Form()).back();
   ASSERT_EQ(last.rfind("Root Mean Squared Distance (mm): ", 0), 0u) << last;
   EXPECT_LT(std::stod(last.substr(33)), 1e-3) << last;
 
@@ -330,7 +331,7 @@ TEST_F(MeshAlignWindow, TheAlignButtonStopsARunningJob)
   EXPECT_EQ(w.AutoAlignBut->text(), "Align");
   EXPECT_TRUE(w.PgCtrl->tabBar()->isEnabled());
   int lines = 0;
-  for (const std::string& line : Form().ConsoleLines()) lines += line.rfind("Aligning on ", 0) == 0;
+  for (const std::string& line : ConsoleLines(Form())) lines += line.rfind("Aligning on ", 0) == 0;
   EXPECT_EQ(lines, 2) << "stopped after the second step";
   EXPECT_TRUE(w.LastICPResult.source) << "a stopped run keeps its pair";
 }
@@ -365,7 +366,7 @@ TEST_F(MeshAlignWindow, TheNonRigidRunBendsTheSourceAsOneUndoStep)
   const std::vector<TMeshVertex> before = source.vertices;
   QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
   int lines = 0;
-  for (const std::string& line : Form().ConsoleLines())
+  for (const std::string& line : ConsoleLines(Form()))
     lines += line.rfind("Aligning on " + std::to_string(before.size()) + " points.", 0) == 0;
   EXPECT_EQ(lines, 3);
   EXPECT_NE(source.vertices[0].x, before[0].x);

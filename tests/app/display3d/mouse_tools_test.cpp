@@ -5,6 +5,7 @@
 // geometry and the mesh's own triangles.
 
 #include <QComboBox>
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -480,7 +481,7 @@ TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
   const QPoint marker = PixelOf(-100, 50);
   Hover(marker);
   ASSERT_EQ(PickedObj3D, 10000);
-  EXPECT_EQ(Form().TheStatusBar->PanelText(1).toStdString(), "A") << "the name under the mouse";
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(1)->text().toStdString(), "A") << "the name under the mouse";
   const QPoint onto = PixelOf(60, -80);
   Drag(Qt::LeftButton, marker, onto);
   EXPECT_LT(Distance(at(0), SurfaceUnder(onto)), 0.05);
@@ -528,7 +529,7 @@ TEST_F(MouseTools3D, ACurvePointDraggedByItsMarkerLandsOnTheSurface)
   const QPoint marker = PixelOf(0, 0);
   Hover(marker);
   ASSERT_EQ(PickedObj3D, 20001);
-  EXPECT_EQ(Form().TheStatusBar->PanelText(1).toStdString(), "Point 2 on Profile");
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(1)->text().toStdString(), "Point 2 on Profile");
   const QPoint onto = PixelOf(60, -80);
   Drag(Qt::LeftButton, marker, onto);
   EXPECT_LT(Distance(at(1), SurfaceUnder(onto)), 0.05);
@@ -789,7 +790,7 @@ TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
   QTest::mousePress(PaintBox(), Qt::LeftButton, {}, from);
   Move(from + QPoint(50, 0), Qt::LeftButton);
   EXPECT_FLOAT_EQ(slice.pathUps[0], float(57 * M_PI / 180));
-  EXPECT_EQ(Form().TheStatusBar->PanelText(0).toStdString(), "Angle: 57\u00B0");
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text().toStdString(), "Angle: 57\u00B0");
   Move(from + QPoint(1000, 0), Qt::LeftButton);
   EXPECT_FLOAT_EQ(slice.pathUps[0], float(2 * M_PI));
   QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, from + QPoint(1000, 0));
@@ -799,7 +800,7 @@ TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
   PickedObj3D = PathStartRingPickId;
   QTest::mouseDClick(PaintBox(), Qt::LeftButton, {}, from);
   EXPECT_EQ(slice.globalAngle, 0.0f);
-  EXPECT_EQ(Form().TheStatusBar->PanelText(0).toStdString(), "Angle: 0\u00B0");
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(0)->text().toStdString(), "Angle: 0\u00B0");
 }
 
 // The path handles were never drawn nor picked, so the tool could not take them: with

@@ -3,6 +3,7 @@
 // simulation stepping in the idle time, undo, "Save As..." and opening the file again;
 // bad files and bodies that cannot be simulated told with their reason.
 #include <QAction>
+#include <QLabel>
 #include <QSlider>
 #include <QToolButton>
 #include <algorithm>
@@ -130,7 +131,7 @@ TEST_F(SoftBodyWindow, OpenRunStopResetSaveAndOpenAgain)
   EXPECT_TRUE(SoftBodyRunning);
   ASSERT_TRUE(WaitUntil([&] { return Moved(*body); }, 5000)) << "the idle time did not step";
   // The implicit system's set-up, in milliseconds, in the status bar.
-  EXPECT_FALSE(Form().TheStatusBar->PanelText(0).isEmpty());
+  EXPECT_FALSE(Form().TheStatusBar->Panels.at(0)->text().isEmpty());
   for (const TSBParticle& p : body->vertices) {
     if (p.mode == 1) {
       EXPECT_EQ(p.pos, p.pos0);

@@ -23,6 +23,7 @@
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/settings/settings_values.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -228,7 +229,7 @@ protected:
   }
   bool ConsoleHasLineStarting(const std::string& start)
   {
-    for (const std::string& line : Form().ConsoleLines())
+    for (const std::string& line : ConsoleLines(Form()))
       if (line.rfind(start, 0) == 0) return true;
     return false;
   }

@@ -8,6 +8,7 @@
 
 #include "app/commands/fake_file_questions.h"
 #include "app/settings/settings_file.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/program_entry.h"
 #include "app/state/running_simulation.h"
 #include "document/elements/element_view_settings.h"
@@ -386,7 +387,7 @@ TEST_F(View3DWindow, APatientOpenedWithItsLinkedMeshShowsTheMesh)
   ASSERT_EQ(patient->ChildCount(), 1);
   auto* mesh = dynamic_cast<TMeshSurface*>(patient->Child(0));
   ASSERT_NE(mesh, nullptr);
-  EXPECT_GT(mesh->TriangleCount(), 0) << ::testing::PrintToString(Form().ConsoleLines());
+  EXPECT_GT(mesh->TriangleCount(), 0) << ::testing::PrintToString(ConsoleLines(Form()));
   Show3DPage();
   // The torus (radii 10 and 2 mm) lies around the origin: its ring crosses the x axis at
   // 100 model units.
@@ -485,7 +486,7 @@ TEST_F(View3DWindow, AGLErrorOfAPassIsReportedOnceNotSwallowed)
   Show3DPage();
   auto errorLines = [this] {
     int n = 0;
-    for (const std::string& line : Form().ConsoleLines()) n += line.rfind("OpenGL error ", 0) == 0;
+    for (const std::string& line : ConsoleLines(Form())) n += line.rfind("OpenGL error ", 0) == 0;
     return n;
   };
   EXPECT_EQ(errorLines(), 0);

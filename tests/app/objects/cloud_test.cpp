@@ -23,6 +23,7 @@
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
+#include "app/shell/console_rows.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/xray_point.h"
 #include "document/traced/dig_point.h"
@@ -343,7 +344,7 @@ TEST_F(CloudTest, CroppingAnEmptyCloudPrintsNoNaN)
   files_.yesAnswers = {true};
   ASSERT_TRUE(CropPointCloud(cloud, files_));
   EXPECT_TRUE(ConsoleHas("Triangles reduced from: 0 to: 0 (100% of original)."));
-  for (std::string line : form_->ConsoleLines()) {
+  for (std::string line : ConsoleLines(*form_)) {
     for (char& c : line) c = char(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(line.find("nan"), std::string::npos) << line;
   }

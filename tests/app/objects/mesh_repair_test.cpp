@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/console_rows.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
@@ -107,12 +108,12 @@ protected:
   // The console lines after the first `from` holding text.
   int32_t ConsoleCount(const std::string& text, size_t from = 0) const
   {
-    const std::vector<std::string> lines = form_->ConsoleLines();
+    const std::vector<std::string> lines = ConsoleLines(*form_);
     int32_t n = 0;
     for (size_t i = from; i < lines.size(); ++i) n += lines[i].find(text) != std::string::npos;
     return n;
   }
-  size_t ConsoleEnd() const { return form_->ConsoleLines().size(); }
+  size_t ConsoleEnd() const { return ConsoleLines(*form_).size(); }
 };
 
 // A clean closed cube: exactly the four OK lines; the faulty mesh: each fault counted as

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/resample/resample_checks.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_decimate_opt_frm.h"
 #include "ui/mesh/mesh_remesh_opt_frm.h"
@@ -169,6 +171,76 @@ TEST_F(MeshResampleTest, SubdivideUniformlyOrAdaptively)
   FromMenu("PopupMenuMeshVert", "ActionMeshSubdivideAll");
   EXPECT_EQ(mesh_->TriangleCount(), n);
   EXPECT_TRUE(ConsoleHas("Mesh triangles subdivided. Iterations: 1."));
+}
+
+// Two wavy 12 x 12 sheets, the second mirrored in height, touching at one corner only, as
+// an OFF file: the vertex there joins two separate triangle fans.
+std::string TwoSheetsOff()
+{
+  constexpr int k = 12;
+  std::vector<vector3> points;
+  const auto index = [&](int sheet, int i, int j) {
+    if (sheet == 1 && i == 0 && j == 0) return k * (k + 1) + k;
+    return sheet * (k + 1) * (k + 1) + j * (k + 1) + i - sheet;
+  };
+  for (int sheet = 0; sheet < 2; ++sheet)
+    for (int j = 0; j <= k; ++j)
+      for (int i = 0; i <= k; ++i) {
+        if (sheet == 1 && i == 0 && j == 0) continue;
+        const float x = float(i + sheet * k), y = float(j + sheet * k);
+        points.push_back({x, y, float(std::sin(x * 0.7) * std::cos(y * 0.5)) * (sheet ? -1.f : 1.f)});
+      }
+  std::string off = "OFF\n" + std::to_string(points.size()) + " " + std::to_string(4 * k * k) + " 0\n";
+  for (const vector3& p : points)
+    off += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+  for (int sheet = 0; sheet < 2; ++sheet)
+    for (int j = 0; j < k; ++j)
+      for (int i = 0; i < k; ++i) {
+        const int a = index(sheet, i, j), b = index(sheet, i + 1, j), c = index(sheet, i + 1, j + 1),
+                  d = index(sheet, i, j + 1);
+        off += "3 " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + "\n";
+        off += "3 " + std::to_string(a) + " " + std::to_string(c) + " " + std::to_string(d) + "\n";
+      }
+  return off;
+}
+
+// "Decimate..." at 85 % of a mesh whose two sheets touch at a single vertex (topology
+// correction off on loading, so the vertex stays joined): it finishes with a valid mesh,
+// fewer triangles, the corner still in place, and one undo step brings the mesh back.
+TEST_F(MeshResampleTest, DecimatingSheetsThatTouchAtOneVertexLeavesAValidMesh)
+{
+  const bool autoCorrect = AutoCorrectMeshTopology;
+  AutoCorrectMeshTopology = false;
+  files_.openFiles = {Write("two_sheets.off", TwoSheetsOff())};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  AutoCorrectMeshTopology = autoCorrect;
+  auto* sheets = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(sheets, nullptr);
+  ASSERT_EQ(sheets->TriangleCount(), 4 * 12 * 12);
+  ASSERT_EQ(sheets->vertices.size(), 2u * 13 * 13 - 1);
+  // The corner lies in the middle of the sheets' extent in x and y, wherever loading put them.
+  const auto [left, right] = std::minmax_element(sheets->vertices.begin(), sheets->vertices.end(),
+                                                 [](const TMeshVertex& a, const TMeshVertex& b) { return a.x < b.x; });
+  const auto [bottom, top] = std::minmax_element(sheets->vertices.begin(), sheets->vertices.end(),
+                                                 [](const TMeshVertex& a, const TMeshVertex& b) { return a.y < b.y; });
+  const float cx = 0.5f * (left->x + right->x), cy = 0.5f * (bottom->y + top->y);
+  const TMeshVertex corner = *std::min_element(
+      sheets->vertices.begin(), sheets->vertices.end(), [&](const TMeshVertex& a, const TMeshVertex& b) {
+        return std::abs(a.x - cx) + std::abs(a.y - cy) < std::abs(b.x - cx) + std::abs(b.y - cy);
+      });
+  ASSERT_NEAR(corner.x, cx, 1e-3 * (right->x - left->x));
+  ASSERT_NEAR(corner.y, cy, 1e-3 * (top->y - bottom->y));
+  const TMeshCopy before(*sheets);
+  Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm& f) { f.MeshDecimateTrackBar->setValue(85); });
+  FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
+  EXPECT_EQ(MeshFault(*sheets), "");
+  EXPECT_LT(sheets->TriangleCount(), 576 / 2);
+  EXPECT_GT(sheets->TriangleCount(), 0);
+  const auto at = [&](const TMeshVertex& v) { return v.x == corner.x && v.y == corner.y && v.z == corner.z; };
+  EXPECT_EQ(std::count_if(sheets->vertices.begin(), sheets->vertices.end(), at), 1);
+  EXPECT_EQ(sheets->GetObjectUndoCaption(), "Decimation");
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(before.SameAs(*sheets));
 }
 
 // Stop on the cancel window ends a long decimation within a second; the mesh is valid and

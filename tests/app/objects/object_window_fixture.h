@@ -10,6 +10,7 @@
 #include "app/commands/fake_file_questions.h"
 #include "app/commands/patient_open.h"
 #include "app/objects/mesh_open.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/main_window_fixture.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -127,7 +128,7 @@ protected:
   }
   bool ConsoleHas(const std::string& text) const
   {
-    for (const std::string& line : form_->ConsoleLines())
+    for (const std::string& line : ConsoleLines(*form_))
       if (line.find(text) != std::string::npos) return true;
     return false;
   }

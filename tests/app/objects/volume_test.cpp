@@ -15,6 +15,7 @@
 #include "app/objects/volume_open.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
+#include "app/shell/console_rows.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
 #include "object_window_fixture.h"
@@ -227,7 +228,7 @@ TEST_F(VolumeTest, AScriptBuildsASliceSeriesWithoutAskingTheUser)
   ASSERT_TRUE(Trigger("ActionVolumeOpen"));
   patient = Patient();
   TRawVolume* volume = LoadVolumeObject(Open(), patient, SeriesFixture("series/a001.dcm"));
-  ASSERT_NE(volume, nullptr) << Form().ConsoleLines().back();
+  ASSERT_NE(volume, nullptr) << ConsoleLines(Form()).back();
   EXPECT_EQ(volume->znum, 4);
   EXPECT_EQ(LoadVolumeObject(Open(), patient, SeriesFixture("none/x001.dcm")), nullptr);
 }

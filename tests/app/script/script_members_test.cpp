@@ -16,6 +16,7 @@
 
 #include "app/display2d/display_2d.h"
 #include "app/settings/settings_values.h"
+#include "app/shell/console_rows.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/patient/movie_frames.h"
@@ -221,7 +222,7 @@ TEST_F(ScriptMembersTest, ADatasetIsOrientatedByItsTemplatesOrientation)
                        "writeln(d.orientate(d.orientations('S-N horizontal')));\n"
                        "writeln(round((n.y - s.y) * 1000), ' ', round(abs(n.x - s.x) * 1000))\nend.");
   EXPECT_EQ(run.error, "");
-  const std::vector<std::string> console = Form().ConsoleLines();
+  const std::vector<std::string> console = ConsoleLines(Form());
   EXPECT_EQ(run.output, "TRUE\n0 5000\n") << (console.empty() ? "" : console.back());
   EXPECT_NE(Run("begin d := patients[0].objects[0]; x := d.orientate(d.digpoints(0)) end.").error, "")
       << "a point is no orientation";
@@ -466,7 +467,7 @@ TEST_F(ScriptMembersTest, SuperimposeDatasetsRegistersTheOtherDatasetOnTheCurren
                        "writeln(round(s.x * 1000), ' ', round(s.y * 1000), ' ', round(n.x * 1000), ' ', round(n.y * 1000))"
                        "\nend.");
   EXPECT_EQ(run.error, "");
-  const std::vector<std::string> console = Form().ConsoleLines();
+  const std::vector<std::string> console = ConsoleLines(Form());
   EXPECT_EQ(run.output, "TRUE\n1000 1000 5472 3236\n")
       << Form().SupimpCB->currentText().toStdString() << " | " << (console.empty() ? "" : console.back());
 }

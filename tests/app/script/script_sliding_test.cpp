@@ -3,6 +3,7 @@
 // hand-worked relocation onto a plane.
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -11,7 +12,9 @@
 #include <fstream>
 #include <map>
 
+#include "app/commands/movement_form.h"
 #include "app/settings/settings_values.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/main_window_fixture.h"
 #include "app/script/script_run.h"
 #include "app/state/action_catalogue.h"
@@ -120,7 +123,7 @@ TEST_F(ScriptSlidingTest, ASlideStepLowersTheBendingEnergyOrTheProcrustesDistanc
     const TRun run = Run(SlideScript(c.minimize));
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.output, "TRUE\n");
-    const std::vector<std::string> console = Form().ConsoleLines();
+    const std::vector<std::string> console = ConsoleLines(Form());
     ASSERT_FALSE(console.empty());
     EXPECT_EQ(console.back().rfind(c.report, 0), 0u) << console.back();
     const auto [before, after] = ReportedChange(console.back());
@@ -138,6 +141,25 @@ TEST_F(ScriptSlidingTest, ASlideStepLowersTheBendingEnergyOrTheProcrustesDistanc
   }
 }
 
+// The step is kept like every recorded movement: the dataset is marked changed and the
+// movements window, while shown, lists the new step at once.
+TEST_F(ScriptSlidingTest, ASlideStepIsListedInTheShownMovementsWindowAndMarksTheDatasetChanged)
+{
+  MakeDatasets(reference_);
+  TXRay& slid = Dataset(1);
+  Form().OpenPatients().SetSelected(Form().OpenPatients().Slot(0), &slid);
+  Form().Action(ActionId::ActionShowMovementWin)->trigger();
+  TMovementForm& window = Form().MovementWindow();
+  ASSERT_TRUE(window.isVisible());
+  const int listed = window.ListBox->count();
+  ASSERT_EQ(size_t(listed), slid.TotalUndo.size());
+  slid.Dirty = false;
+  EXPECT_EQ(Run(SlideScript(0)).output, "TRUE\n");
+  EXPECT_TRUE(slid.Dirty);
+  EXPECT_EQ(window.ListBox->count(), listed + 1);
+  window.close();
+}
+
 TEST_F(ScriptSlidingTest, CoincidentOrSizelessReferencesAndWrongArgumentsMoveNothing)
 {
   // B of the reference on A: the spline of the reference cannot be built.
@@ -148,7 +170,7 @@ TEST_F(ScriptSlidingTest, CoincidentOrSizelessReferencesAndWrongArgumentsMoveNot
   const size_t undoSteps = slid.TotalUndo.size();
   const TRun run = Run(SlideScript(0));
   EXPECT_EQ(run.output, "TRUE\n");
-  const std::vector<std::string> console = Form().ConsoleLines();
+  const std::vector<std::string> console = ConsoleLines(Form());
   ASSERT_FALSE(console.empty());
   EXPECT_EQ(console.back(), "Error in sliding, some points of the reference dataset are coincident. No movement applied.");
   EXPECT_DOUBLE_EQ(slid.Points.at(3)->GetX(), 40);
@@ -158,8 +180,8 @@ TEST_F(ScriptSlidingTest, CoincidentOrSizelessReferencesAndWrongArgumentsMoveNot
   // the error rather than distances it never computed.
   for (size_t k = 2; k < 5; ++k) Dataset(0).Points.at(k)->SetXYZ(0, 100, 0);
   EXPECT_EQ(Run(SlideScript(1)).output, "TRUE\n");
-  ASSERT_FALSE(Form().ConsoleLines().empty());
-  EXPECT_EQ(Form().ConsoleLines().back(), "Error in sliding. No movement applied.");
+  ASSERT_FALSE(ConsoleLines(Form()).empty());
+  EXPECT_EQ(ConsoleLines(Form()).back(), "Error in sliding. No movement applied.");
   EXPECT_DOUBLE_EQ(slid.Points.at(3)->GetX(), 40);
 
   for (const char* wrong : {"d.slidesemilandmarks(d.digpoints(0), r, nil, 0, 1)",

@@ -23,6 +23,7 @@
 #include <functional>
 #include <set>
 
+#include "app/shell/console_rows.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -605,7 +606,7 @@ TEST_F(ScriptRecordsTest, AlignToMeshBringsATurnedShiftedCopyBackInUndoableSteps
   for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(meshes[1]->theMatrix[i], home[i], i >= 12 ? 2.0 : 0.01) << i;
   EXPECT_GT(meshes[1]->TotalUndo.size(), undoBefore);
   bool posted = false;
-  for (const std::string& line : Form().ConsoleLines()) posted |= line.rfind("Aligning on 2562 points.", 0) == 0;
+  for (const std::string& line : ConsoleLines(Form())) posted |= line.rfind("Aligning on 2562 points.", 0) == 0;
   EXPECT_TRUE(posted);
 
   // Refused quietly: no sampling, a matching option out of range, the mesh onto itself.

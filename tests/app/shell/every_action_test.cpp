@@ -100,19 +100,18 @@ TEST_F(EveryActionTest, EachActionHasItsCommandOrWaitsForANamedCapability)
     const std::string name = NameOf(action);
     reached.insert(name);
     const bool command = Form().HasCommand(action);
-    const std::string_view waits = WaitingCapability(name);
+    const int32_t position = ActionIndex(name);
+    const std::string_view waits =
+        position < 0 ? std::string_view() : WaitingCapability(static_cast<ActionId>(position));
     if (!command && waits.empty())
       faults.push_back(name + " \"" + action->text().toStdString() +
                        "\": no command and not waiting");
     if (command && !waits.empty())
       faults.push_back(name + ": has its command but waits for " + std::string(waits));
   }
-  for (const TWaitingAction& entry : WaitingActions()) {
-    const std::string name(ActionEntry(entry.id).name);
-    if (!reached.count(name))
-      faults.push_back(name + ": waits, but the window shows no such action");
-    EXPECT_FALSE(entry.capability.empty()) << name;
-  }
+  for (const TActionEntry& entry : ActionCatalogue())
+    if (!WaitingCapability(entry.id).empty() && !reached.count(std::string(entry.name)))
+      faults.push_back(std::string(entry.name) + ": waits, but the window shows no such action");
   EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
@@ -126,9 +125,9 @@ TEST_F(EveryActionTest, WaitingActionsStayDisabledWhateverTheStateAndSayWhatThey
   for (const auto& [state, make] : states) {
     make();
     Form().UpdateActionsAndMenus();
-    for (const TWaitingAction& entry : WaitingActions())
-      EXPECT_FALSE(Form().Action(entry.id)->isEnabled())
-          << state << ": " << ActionEntry(entry.id).name;
+    for (const TActionEntry& entry : ActionCatalogue())
+      if (!WaitingCapability(entry.id).empty())
+        EXPECT_FALSE(Form().Action(entry.id)->isEnabled()) << state << ": " << entry.name;
   }
 
 }

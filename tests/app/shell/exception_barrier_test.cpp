@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "app/commands/patient_open.h"
+#include "app/shell/console_rows.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/files/file_io.h"
@@ -109,18 +110,18 @@ TEST_F(ExceptionBarrier, ACommandThatRaisesIsReportedAndTheWindowGoesOnWithItsPa
   };
   for (const RaiseCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const size_t linesBefore = Form().ConsoleLines().size();
+    const size_t linesBefore = ConsoleLines(Form()).size();
     TestShellLinks().onRunPage = [&c](int) { c.raise(); };
     // Ctrl+0 runs the first script.
     const std::optional<QString> shown = PressAndAnswer(Qt::Key_0, Qt::ControlModifier);
     if (!c.reported) {
       EXPECT_FALSE(shown.has_value());
-      EXPECT_EQ(Form().ConsoleLines().size(), linesBefore);
+      EXPECT_EQ(ConsoleLines(Form()).size(), linesBefore);
       EXPECT_EQ(Log().find("Operation aborted"), std::string::npos);
     } else {
       EXPECT_EQ(shown, QString::fromUtf8(c.reported));
-      ASSERT_EQ(Form().ConsoleLines().size(), linesBefore + 1);
-      EXPECT_EQ(Form().ConsoleLines().back(), c.reported);
+      ASSERT_EQ(ConsoleLines(Form()).size(), linesBefore + 1);
+      EXPECT_EQ(ConsoleLines(Form()).back(), c.reported);
       EXPECT_NE(Log().find(std::string("FAIL: Exception: ") + c.reported), std::string::npos);
     }
     ExpectPatientIntact();
@@ -139,7 +140,7 @@ TEST_F(ExceptionBarrier, AnEventHandlerThatRaisesIsReportedAndTheWindowGoesOn)
   };
   EXPECT_EQ(PressAndAnswer(Qt::Key_F1, Qt::NoModifier),
             QStringLiteral("No web browser is installed."));
-  EXPECT_EQ(Form().ConsoleLines().back(), "No web browser is installed.");
+  EXPECT_EQ(ConsoleLines(Form()).back(), "No web browser is installed.");
   EXPECT_NE(Log().find("FAIL: Exception: No web browser is installed."), std::string::npos);
   ExpectPatientIntact();
 

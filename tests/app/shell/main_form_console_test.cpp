@@ -14,6 +14,7 @@
 #include "app/commands/patient_open.h"
 #include "app/panels/object_tree.h"
 #include "app/shell/console_list_box.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/status_panels.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -86,7 +87,7 @@ TEST_F(MainFormConsoleTest, ThePopupMenuCopiesAndClearsTheConsole)
 
   list.PopConsoleClearClick();
   EXPECT_EQ(list.count(), 0);
-  EXPECT_TRUE(Form().ConsoleLines().empty());
+  EXPECT_TRUE(ConsoleLines(Form()).empty());
   Form().PostToConsole("after clearing", 0);
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list.item(0)->text(), QStringLiteral("after clearing"));
@@ -128,7 +129,7 @@ TEST_F(MainFormConsoleTest, StatusPanelsShowHintsAndADoubleClickOnTheScalingPane
   TStatusPanels& bar = *Form().TheStatusBar;
   QStatusTipEvent hint(QStringLiteral("Open a patient"));
   QApplication::sendEvent(&Form(), &hint);
-  EXPECT_EQ(bar.PanelText(0), QStringLiteral("Open a patient"));
+  EXPECT_EQ(bar.Panels.at(0)->text(), QStringLiteral("Open a patient"));
   EXPECT_EQ(Form().PanelDown->height(), bar.height());
 
   auto display = std::make_unique<TRecordingDisplayControl>();

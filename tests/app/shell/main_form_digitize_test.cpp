@@ -27,6 +27,7 @@
 #include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -256,7 +257,7 @@ TEST_F(MainFormDigitize, DigitizedLandmarksShowAndAreDraggedAfterFinishing)
   EXPECT_TRUE(dataset.Current());
   EXPECT_NE(Current2DTool, 8) << "the Digitizer is put down";
   EXPECT_FALSE(form_->Action(ActionId::ActionDig)->isChecked());
-  const std::vector<std::string> console = form_->ConsoleLines();
+  const std::vector<std::string> console = ConsoleLines(*form_);
   EXPECT_NE(std::find(console.begin(), console.end(),
                       "If needed, set the magnification using the magnification tool."),
             console.end());

@@ -19,6 +19,7 @@
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
 #include "app/panels/image_page.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -54,7 +55,7 @@ protected:
   }
   bool ConsoleHas(const std::string& line)
   {
-    const std::vector<std::string> lines = Form().ConsoleLines();
+    const std::vector<std::string> lines = ConsoleLines(Form());
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 };

@@ -17,7 +17,6 @@
 
 #include "app/panels/mesh_page.h"
 #include "app/state/open_patients.h"
-#include "app/state/waiting_actions.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
@@ -106,14 +105,6 @@ TEST_F(MainFormMeshAppearance, VertexAttributesButtonDropsItsMenu)
                    "Create Point Cloud from Selected Vertices", "Isolines", "Create Isolines...",
                    "Delete Isolines", "Create Point Cloud from Isolines", "Compute Curvature",
                    "Curvature", "Internal Depth"}));
-  for (const char* name :
-       {"ActionMeshCloudFromIsolines", "ActionMeshCloudFromSelectedVertices",
-        "ActionMeshCurvatureMean", "ActionMeshInternalDepth", "ActionMeshVAttributeSet",
-        "ActionMeshVSelectByAttribute",
-        "ActionMeshFilterVAttributesAverage", "ActionMeshFilterVAttributesMedian",
-        "ActionMeshSetAttrAsVCols", "ActionMeshIsolinesCreate", "ActionMeshIsolinesClear",
-        "ActionMeshAmbientRecalc", "ActionMeshAmbientToTex", "ActionMeshAmbientToVCols"})
-    EXPECT_TRUE(WaitingCapability(name).empty()) << name;
 }
 
 TEST_F(MainFormMeshAppearance, SelectByAttributeSelectsTheMeshesVertices)

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "app/commands/patient_browser.h"
+#include "app/shell/console_rows.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
@@ -404,7 +405,7 @@ TEST_F(MainFormMorphometricsTest, ProcrustesAndPCAWritesTheResultsOfTheChosenDat
   const std::string output = folder_.File("results.txt");
   const auto messages = RunDialog(output);
   EXPECT_EQ(messages, (std::vector<std::string>{"Cannot use dataset \"Case 3\": some points are missing"}));
-  const auto console = Form().ConsoleLines();
+  const auto console = ConsoleLines(Form());
   for (const char* name : {"Case 3", "Case 6"})
     EXPECT_NE(std::find(console.begin(), console.end(),
                         std::string("Could not use dataset \"") + name + "\""),

@@ -19,6 +19,7 @@
 #include "app/commands/patient_open.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
@@ -105,7 +106,7 @@ TEST_F(MainFormPatientFiles, OpenImageMakesAPatientAndReloadFindsTheMovedFile)
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(form_->OpenPatients().CurrentPatient->GetName(), "Ann");
   EXPECT_EQ(image->width, 2);
-  const std::vector<std::string> console = form_->ConsoleLines();
+  const std::vector<std::string> console = ConsoleLines(*form_);
   EXPECT_NE(std::find(console.begin(), console.end(),
                       "Loaded image from file \"" + folder_.File("scan.pgm") +
                           "\". Size:  2 x 2 pixels."),
@@ -196,7 +197,7 @@ TEST_F(MainFormPatientFiles, PackAndSaveKeepsA16BitImageAtItsDepth)
                                     form_->OpenPatients().CurrentPatient->GetObjectFolderName()));
     EXPECT_EQ(std::filesystem::path(packed).extension(), ".png");
     EXPECT_EQ(RunCommand("identify -format %z '" + packed + "'"), c.depth);
-    const std::vector<std::string> console = form_->ConsoleLines();
+    const std::vector<std::string> console = ConsoleLines(*form_);
     const bool warned =
         std::find(console.begin(), console.end(),
                   "The image \"" + image->name +

@@ -26,6 +26,7 @@
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/console_list_box.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
@@ -148,7 +149,7 @@ TEST_F(MainFormTest, CreationReadsTheSettingsAndInstallsTheServicesForItsLifetim
     EXPECT_NE(form_->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
 
   MainServices().PostToConsole("from logic code", 1, -1);
-  EXPECT_EQ(form_->ConsoleLines(), std::vector<std::string>{"from logic code"});
+  EXPECT_EQ(ConsoleLines(*form_), std::vector<std::string>{"from logic code"});
   Current2DTool = 8;
   EXPECT_EQ(TracingContext().Current2DTool(), 8);
 
@@ -221,7 +222,7 @@ TEST_F(MainFormTest, FirstShowFallsBackToTheTwoDDisplayWithoutUsableOpenGL)
   for (const GLCase& c : cases) {
     ResetShellGlobals();
     TestMainForm& form = Show(c.ready, c.version);
-    std::vector<std::string> lines = form.ConsoleLines();
+    std::vector<std::string> lines = ConsoleLines(form);
     EXPECT_EQ(lines, c.lines) << c.version;
     EXPECT_EQ(OpenGLReady, c.threeD) << c.version;
     EXPECT_EQ(form.DisplayPageCtrl->isTabVisible(form.DisplayPageCtrl->indexOf(form.TabSheet3D)),
@@ -444,7 +445,7 @@ TEST_F(MainFormTest, TheWebSiteCommandOpensTheMakersSiteThroughTheDesktop)
   GeneralSettings.updateHost.clear();
   website->trigger();
   EXPECT_EQ(browser.opened.size(), 1);
-  EXPECT_EQ(form.ConsoleLines().back(),
+  EXPECT_EQ(ConsoleLines(form).back(),
             "No web site is set: the \"Update Host\" setting is empty.");
 }
 
@@ -469,7 +470,7 @@ TEST_F(MainFormTest, ConsoleKeepsTheLastThousandLines)
 {
   TestMainForm& form = Show();
   for (int i = 0; i < 1005; ++i) form.PostToConsole("line " + std::to_string(i), i % 4);
-  const auto lines = form.ConsoleLines();
+  const auto lines = ConsoleLines(form);
   ASSERT_EQ(lines.size(), 1000u);
   EXPECT_EQ(lines.front(), "line 5");
   EXPECT_EQ(lines.back(), "line 1004");
@@ -527,7 +528,7 @@ TEST_F(MainFormPatientsTest, FileMenuCommandsCreateSaveCloseAndTheCommandLineLoa
   form.ActionNewPatient->trigger();
   ASSERT_EQ(open.NumberOfPatients(), 1);
   EXPECT_EQ(open.CurrentPatient->GetID(), "7");
-  EXPECT_EQ(form.ConsoleLines().back(), "Current patient: 7 - Smith (1 open)");
+  EXPECT_EQ(ConsoleLines(form).back(), "Current patient: 7 - Smith (1 open)");
   ASSERT_EQ(form.IconListBox->Rows().size(), 1u) << "the object tree shows the new patient";
   EXPECT_EQ(form.IconListBox->Rows()[0].patient, open.CurrentPatient);
 
@@ -538,7 +539,7 @@ TEST_F(MainFormPatientsTest, FileMenuCommandsCreateSaveCloseAndTheCommandLineLoa
   // Nothing unsaved: closing asks nothing.
   form.ActionCloseAll->trigger();
   EXPECT_EQ(open.NumberOfPatients(), 0);
-  EXPECT_EQ(form.ConsoleLines().back(), "No patient is open.");
+  EXPECT_EQ(ConsoleLines(form).back(), "No patient is open.");
 
   // "Open Patient..." reopens it from the patient-file browser.
   EXPECT_TRUE(fileMenu.contains(form.ActionOpenPatient));
@@ -560,7 +561,7 @@ TEST_F(MainFormPatientsTest, FileMenuCommandsCreateSaveCloseAndTheCommandLineLoa
   form.ProcessParameters("\"/loadcreate\" \"id:8\" \"n:Jones\" ", false);
   ASSERT_EQ(open.NumberOfPatients(), 2);
   EXPECT_EQ(open.CurrentPatient->GetName(), "Jones");
-  EXPECT_EQ(form.ConsoleLines().back(), "Current patient: 8 - Jones (2 open)");
+  EXPECT_EQ(ConsoleLines(form).back(), "Current patient: 8 - Jones (2 open)");
 
   form.ActionSave->trigger();
   form.ProcessParameters("\"/forcecloseall\" ", false);

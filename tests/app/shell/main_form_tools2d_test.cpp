@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -171,7 +172,7 @@ protected:
       if (action->text() == QLatin1String(caption)) return action;
     return nullptr;
   }
-  QString Status() { return form_->TheStatusBar->PanelText(0); }
+  QString Status() { return form_->TheStatusBar->Panels.at(0)->text(); }
   // The menu dropped from a tool button's arrow.
   QMenu* ButtonMenu(const char* action)
   {

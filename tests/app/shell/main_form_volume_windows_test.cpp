@@ -18,7 +18,6 @@
 #include "app/panels/volume_page.h"
 #include "app/shell/main_form_volume_window_links.h"
 #include "app/state/open_patients.h"
-#include "app/state/waiting_actions.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
@@ -78,7 +77,6 @@ protected:
 
 TEST_F(MainFormVolumeWindows, SaveImageStackWritesTheSlicesIntoTheChosenFolder)
 {
-  EXPECT_TRUE(WaitingCapability("ActionVolSaveImageStack").empty());
   SelectVolume();
   QAction* action = Form().Action(ActionId::ActionVolSaveImageStack);
   ASSERT_TRUE(action->isEnabled());
@@ -138,7 +136,6 @@ TEST_F(MainFormVolumeWindows, ThresholdButtonsEditTheSelectedVolumesThresholds)
 // hides the window.
 TEST_F(MainFormVolumeWindows, SegmentationWindowSelectsVoxelsOfTheSelectedVolume)
 {
-  EXPECT_TRUE(WaitingCapability("ActionVolSegmentation").empty());
   TRawVolume& volume = SelectVolume();
   Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
   Form().UpdateActionsAndMenus();

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/console_rows.h"
 #include "app/state/open_patients.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
@@ -122,7 +123,7 @@ TEST_F(MainFormWarpTest, SlideReachesTheClosedFormMinimumAsOneUndoStep)
   EXPECT_EQ(target_->TotalUndo.size(), steps + 1);
   double e0 = 0, e1 = 0;
   bool reported = false;
-  for (const std::string& line : Form().ConsoleLines())
+  for (const std::string& line : ConsoleLines(Form()))
     reported = reported || std::sscanf(line.c_str(),
                                        "%*[^:]: Points relaxed. Bending Energy changed from: %lf "
                                        "to %lf.",

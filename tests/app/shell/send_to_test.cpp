@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "app/settings/settings_values.h"
+#include "app/shell/console_rows.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/variable.h"
@@ -259,7 +260,7 @@ TEST_F(SendToTest, StopEndsThePresentationExportWithinASecondWithoutADocument)
   }
   EXPECT_TRUE(opened_.empty());
   bool told = false;
-  for (const std::string& line : Form().ConsoleLines())
+  for (const std::string& line : ConsoleLines(Form()))
     told = told || line.find("Sending to PowerPoint was stopped") != std::string::npos;
   EXPECT_TRUE(told);
   delete CancelLongProcessForm;

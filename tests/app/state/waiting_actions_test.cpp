@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -40,16 +39,10 @@ TEST(WaitingActions, TheReadmeSaysEveryCapabilityTheActionsWaitForIsNotDoneYet)
 {
   const std::string section = DoesNotDoSection();
   ASSERT_FALSE(section.empty()) << MORVANE_README;
-  for (std::string_view capability : WaitingCapabilities())
-    EXPECT_NE(section.find(Lower(std::string(capability))), std::string::npos)
+  for (const TActionEntry& entry : ActionCatalogue())
+    if (const std::string_view capability = WaitingCapability(entry.id); !capability.empty())
+      EXPECT_NE(section.find(Lower(std::string(capability))), std::string::npos)
         << "the README does not say that \"" << capability << "\" is not done yet";
-}
-
-TEST(WaitingActions, EachActionStandsOnceWithItsOneCapability)
-{
-  std::set<ActionId> ids;
-  for (const TWaitingAction& entry : WaitingActions())
-    EXPECT_TRUE(ids.insert(entry.id).second) << ActionEntry(entry.id).name << " stands twice";
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ TEST_F(KindElements, KindTablesGiveSlotCountsNamesAndLabels)
     EXPECT_EQ(o.AuxLabels(), oriLabels[k]) << k;
   }
   s.SetKind(1);
-  EXPECT_EQ(s.GetUserKindStr(), "Centred angle");
   EXPECT_EQ(s.StoredKindName(), "Centered angle");
   EXPECT_THROW(s.SetKind(6), std::out_of_range);
   EXPECT_THROW(o.SetKind(6), std::out_of_range);

@@ -1,39 +1,10 @@
 #include "framework/widgets/window_utilities.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(DrawToolBarTriangle, FillsTheTriangleOfEachDirection)
-{
-  struct Case {
-    int direction;
-    QPoint inside;
-    QPoint outside;
-  };
-  const Case cases[] = {
-      {0, {7, 7}, {1, 1}},  // (0,1) (1,0) (1,1): lower right
-      {1, {2, 8}, {7, 1}},  // (0,0) (1,1) (0,2): pointing right
-      {2, {8, 6}, {1, 1}},  // (0,1) (1,0) (2,1): pointing up
-      {3, {8, 2}, {8, 9}},  // (0,0) (1,1) (2,0): pointing down
-  };
-  for (const Case& c : cases) {
-    QImage image(24, 24, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(Qt::green);
-    DrawToolBarTriangle(&painter, Qt::black, c.direction, QPoint(0, 0), 8);
-    EXPECT_EQ(painter.pen().color(), QColor(Qt::green)) << c.direction;
-    painter.end();
-    EXPECT_EQ(image.pixelColor(c.inside), QColor(Qt::black)) << c.direction;
-    EXPECT_EQ(image.pixelColor(c.outside), QColor(Qt::white)) << c.direction;
-  }
-  DrawToolBarTriangle(nullptr, Qt::black, 0, QPoint(), 8);
-}
 
 TEST(WindowUtilities, DisplayNamesAreDistinct)
 {

@@ -356,6 +356,8 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
 
   constexpr int kMap = 512;
   GLuint depth = 0, framebuffer = 0;
+  GLint surfaceFramebuffer = 0;  // the surface's stand-in for the default frame buffer
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &surfaceFramebuffer);
   glGenTextures(1, &depth);
   glBindTexture(GL_TEXTURE_2D, depth);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kMap, kMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
@@ -381,7 +383,7 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   }
   ProjectionStack->PopMatrix();
   ModelViewStack->PopMatrix();
-  glBindFramebufferEXT(GL_FRAMEBUFFER, GLSurfaceFramebuffer(dc));
+  glBindFramebufferEXT(GL_FRAMEBUFFER, GLuint(surfaceFramebuffer));
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   ShadowMapTexture = TGLTexture::Adopt(depth);
   ShadowSettings = {.showShadows = true, .shadowMethod = 0, .shadowMapSize = kMap, .shadowPCFfilterSize = 2};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/commands/movement_form.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/state/open_patients.h"
 #include "document/elements/hard_soft.h"
@@ -138,6 +139,7 @@ void KeepTheMovement(TMovement& aMov, TRadChild& aChild)
   aMov.Keep(aChild);
   aChild.SetDirty(true, d_Radiograph_PointTransform, "");
   TextAnalysisDisplay().RefreshTextAnalysis(aChild);
+  TMovementForm::RefreshShown();
   MainServices().UpdateActionsAndMenus();
 }
 

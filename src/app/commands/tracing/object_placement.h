@@ -24,7 +24,9 @@ std::vector<std::unique_ptr<TMovement>> SoftTissueMovements(TRadiograph& aRad, T
 void CommitMovement(TMovement& aMov, TRadChild& aChild, TRadiograph* currentRadiograph);
 // CommitMovement, then the actions and the object tree are refreshed.
 void DoTheMovement(TOpenPatients& open, TMovement& aMov, TRadChild& aChild);
-// Records a movement already applied (a coordinate snapshot) on the record's undo list.
+// Records a movement already applied (a coordinate snapshot) on the record's undo list
+// and marks the record changed; its text analysis, the movements window while shown and
+// the actions are refreshed. No soft-tissue movements, no redraw.
 void KeepTheMovement(TMovement& aMov, TRadChild& aChild);
 
 // Moves, turns or scales the record so that its position (world units), Euler angles

@@ -177,14 +177,6 @@ void TPointKindSchematic::paintEvent(QPaintEvent*)
   Paint(painter, size());
 }
 
-QImage TPointKindSchematic::Picture(const QSize& size) const
-{
-  QImage image(size, QImage::Format_RGB32);
-  QPainter painter(&image);
-  Paint(painter, size);
-  return image;
-}
-
 void TPointKindSchematic::Paint(QPainter& painter, const QSize& size) const
 {
   painter.setRenderHint(QPainter::Antialiasing);

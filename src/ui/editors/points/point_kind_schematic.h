@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -25,8 +24,6 @@ public:
   bool Animating() const { return Timer1.isActive(); }
   // One timer step: turns by 2 degrees when `turns` allows it.
   void Timer1Timer();
-  // The frame as painted, at the given size.
-  QImage Picture(const QSize& size) const;
 
   // Degrees, 0 <= angle < 360.
   double rotationAngle = 0;

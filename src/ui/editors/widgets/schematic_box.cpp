@@ -1,6 +1,5 @@
 #include "ui/editors/widgets/schematic_box.h"
 
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,15 +8,6 @@ TSchematicBox::TSchematicBox(QWidget* parent, TPaint paint, std::function<void()
 {
   setToolTip(QStringLiteral("Click to stop/start animation."));
   setMinimumSize(160, 160);
-}
-
-QImage TSchematicBox::Picture() const
-{
-  QImage image(size(), QImage::Format_RGB32);
-  image.fill(Qt::black);
-  QPainter painter(&image);
-  paint_(painter, width(), height());
-  return image;
 }
 
 void TSchematicBox::paintEvent(QPaintEvent*)

@@ -13,9 +13,6 @@ public:
   using TPaint = std::function<void(QPainter& painter, int width, int height)>;
   TSchematicBox(QWidget* parent, TPaint paint, std::function<void()> onClick);
 
-  // The picture as it is painted now, off screen.
-  QImage Picture() const;
-
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

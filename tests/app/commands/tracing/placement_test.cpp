@@ -8,6 +8,7 @@
 #include "app/commands/tracing/superimpose_orient.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/settings/settings_values.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/shell_globals.h"
 #include "document/elements/movement.h"
 #include "document/patient/display_defaults.h"
@@ -190,11 +191,11 @@ TEST_F(TracingCommandTest, OrientateAllReportsEachDatasetWithInvalidPoints)
 {
   TQXPatient& patient = NewPatient("1");
   for (int i = 0; i < 3; ++i) NewDataset(patient, EveryKind, {{1, 1}});
-  const size_t before = form->ConsoleLines().size();
+  const size_t before = ConsoleLines(*form).size();
   Trigger("ActionOrientateAllDatasets");
   EXPECT_EQ(std::count(ask->shown.begin(), ask->shown.end(), "Cannot orientate. Points not valid."),
             3);
-  const std::vector<std::string> lines = form->ConsoleLines();
+  const std::vector<std::string> lines = ConsoleLines(*form);
   EXPECT_EQ(
       std::count(lines.begin() + long(before), lines.end(), "Cannot orientate. Points not valid."),
       3);

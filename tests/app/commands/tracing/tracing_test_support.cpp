@@ -8,6 +8,7 @@
 
 #include "app/commands/tracing/tracing_state.h"
 #include "app/settings/settings_values.h"
+#include "app/shell/console_rows.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "document/elements/template_editor.h"
@@ -179,6 +180,6 @@ std::array<double, 2> TracingCommandTest::XY(TXRay& dataset, size_t landmark)
 
 bool TracingCommandTest::ConsoleHas(const std::string& line) const
 {
-  const std::vector<std::string> lines = form->ConsoleLines();
+  const std::vector<std::string> lines = ConsoleLines(*form);
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }

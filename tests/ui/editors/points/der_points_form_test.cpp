@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -187,9 +188,9 @@ TEST_F(DerPointsForm, PictureShowsTheConstructionAndTurnsPerWindow)
 {
   NewDer("S");
   Choose(form->DerKindCB, "Sum");
-  const QImage background = form->OpenGLPaintBox->Picture();
+  const QImage background = form->OpenGLPaintBox->grab().toImage();
   Choose(form->DerKindCB, "Midpoint");
-  const QImage midpoint = form->OpenGLPaintBox->Picture();
+  const QImage midpoint = form->OpenGLPaintBox->grab().toImage();
   EXPECT_NE(midpoint, background);
 
   // A second template's editor turns on its own.
@@ -202,7 +203,7 @@ TEST_F(DerPointsForm, PictureShowsTheConstructionAndTurnsPerWindow)
   second->Timer1Timer();
   EXPECT_EQ(form->RotationAngle, 2);
   EXPECT_EQ(second->RotationAngle, 0);
-  EXPECT_NE(form->OpenGLPaintBox->Picture(), midpoint);
+  EXPECT_NE(form->OpenGLPaintBox->grab().toImage(), midpoint);
 
   QTest::mouseClick(form->OpenGLPaintBox, Qt::LeftButton);
   EXPECT_FALSE(form->Timer1->isActive());

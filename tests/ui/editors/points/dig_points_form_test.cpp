@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -328,10 +329,10 @@ TEST(PointKindSchematic, EachKindDrawsItsOwnPicture)
   TPointKindSchematic schematic;
   schematic.SetAnimating(false);
   schematic.rotationAngle = 30;
-  const QSize size(160, 160);
+  schematic.resize(160, 160);
   auto picture = [&](TDigPointKind kind) {
     schematic.SetKind(kind);
-    return schematic.Picture(size);
+    return schematic.grab().toImage();
   };
   const QImage background = picture(dk_None);
   EXPECT_EQ(picture(dk_Normal), background);
@@ -353,7 +354,7 @@ TEST(PointKindSchematic, EachKindDrawsItsOwnPicture)
   // Turning changes the picture.
   schematic.SetKind(dk_Extreme);
   schematic.rotationAngle = 120;
-  EXPECT_NE(schematic.Picture(size), pictures[1]);
+  EXPECT_NE(schematic.grab().toImage(), pictures[1]);
 }
 
 TEST(PointKindSchematic, TurnsOnlyWhileAllowedAndAClickToggles)

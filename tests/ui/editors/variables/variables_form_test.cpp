@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -264,9 +265,9 @@ TEST_F(VariablesForm, NormGridReadsAThousandLinesAndAddsNoLineBeyond)
 TEST_F(VariablesForm, PictureFollowsTheKindAndTurnsOnlyWhileActive)
 {
   NewVar("Ang", "Angle 180 for 3D");
-  const QImage angle = form->OpenGLPaintBox->Picture();
+  const QImage angle = form->OpenGLPaintBox->grab().toImage();
   Choose(form->VarKindCB, "Label");
-  EXPECT_NE(form->OpenGLPaintBox->Picture(), angle);
+  EXPECT_NE(form->OpenGLPaintBox->grab().toImage(), angle);
 
   form->AnimationAngle = 0;
   type->theActiveTypeDlg = nullptr;
