@@ -256,15 +256,16 @@ TEST_F(MainFormShapeToolsTest, RefusesWhatCannotBeFitted)
 // them, select the others, or delete the others.
 TEST_F(MainFormShapeToolsTest, IndividualSearchReachesTheTargetAndOffersTheMovedPoints)
 {
+  enum class TSelected { Moved, NotMoved, None };
   struct TCase {
     const char* button;
-    std::vector<std::string> selected;  // names of the selection after the choice
+    TSelected selected;  // the selection after the choice
     bool arValid;
   };
   const TCase cases[] = {
-      {"SelectAllBut", {"moved"}, true},
-      {"SelectInverseBut", {"Ar"}, true},
-      {"DeleteInverseBut", {}, false},
+      {"SelectAllBut", TSelected::Moved, true},
+      {"SelectInverseBut", TSelected::NotMoved, true},
+      {"DeleteInverseBut", TSelected::None, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.button);
@@ -280,9 +281,18 @@ TEST_F(MainFormShapeToolsTest, IndividualSearchReachesTheTargetAndOffersTheMoved
     ASSERT_FALSE(run.moved.empty());
     for (const std::string& name : run.moved) EXPECT_TRUE(name == "S" || name == "N") << name;
 
+    // The search is seeded by the clock: it may reach the target moving S alone, N alone
+    // or both, so the inverse is taken of what it moved.
+    std::vector<std::string> notMoved;
+    for (const char* name : {"S", "N", "Ar"})
+      if (std::find(run.moved.begin(), run.moved.end(), name) == run.moved.end())
+        notMoved.push_back(name);
     std::vector<std::string> selected;
     for (TXRayElement* e : x_->currentArea) selected.push_back(e->name);
-    EXPECT_EQ(selected, c.selected == std::vector<std::string>{"moved"} ? run.moved : c.selected);
+    const std::vector<std::string> expected = c.selected == TSelected::Moved      ? run.moved
+                                              : c.selected == TSelected::NotMoved ? notMoved
+                                                                                  : std::vector<std::string>{};
+    EXPECT_EQ(selected, expected);
     EXPECT_EQ(x_->Points[2]->GetValid(), c.arValid);
     EXPECT_TRUE(x_->Points[0]->GetValid());
 
