@@ -18,6 +18,7 @@
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 #include "volume/volume_samples.h"
+#include "support/label_count.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(MainFormSlicePage, SelectVoxelsMarksTheVoxelsTheSliceCoversInItsAttachedV
   slice.AddAttached(&v);
   select->trigger();
   ASSERT_TRUE(v.HasLabels);
-  EXPECT_GT(v.CountLabels(), 0);
+  EXPECT_GT(CountLabels(v), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "framework/xml/text_encoding.h"
 #include "image/record/raw_image.h"
 #include "support/temp_folder.h"
+#include "support/patient_append.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(ImageEntry, RoundTripThroughAPatientsFile)
   im->theMatrix[5] = -0.1;
   im->theMatrix[12] = 1234.5678901234;
   const std::string file = folder.File("patients.xml");
-  ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
+  ASSERT_TRUE(AppendPatientToFile(patient, file));
 
   TQXPatient back;
   ASSERT_EQ(back.LoadFromXMLFile(file, 1), 0) << back.LastReadError;
@@ -83,7 +84,7 @@ TEST(ImageEntry, RoundTripThroughAPatientsFile)
 
   // Saving what was read writes the same file again.
   const std::string again = folder.File("again.xml");
-  ASSERT_TRUE(back.SaveToXMLFileAppend(again));
+  ASSERT_TRUE(AppendPatientToFile(back, again));
   EXPECT_EQ(ReadAll(again), ReadAll(file));
 }
 

@@ -14,6 +14,7 @@
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 #include "volume/slices/vol_slice.h"
+#include "support/patient_append.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST(VolSliceEntry, RoundTripThroughAPatientsFile)
   s->lockGroup = 2;
   s->CalcPointsFrames();
   const std::string file = folder.File("patients.xml");
-  ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
+  ASSERT_TRUE(AppendPatientToFile(patient, file));
 
   TQXPatient back;
   ASSERT_EQ(back.LoadFromXMLFile(file, 1), 0) << back.LastReadError;
@@ -202,7 +203,7 @@ TEST(VolSliceEntry, RoundTripThroughAPatientsFile)
   EXPECT_EQ(read->lockGroup, 2);
 
   const std::string again = folder.File("again.xml");
-  ASSERT_TRUE(back.SaveToXMLFileAppend(again));
+  ASSERT_TRUE(AppendPatientToFile(back, again));
   EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(file));
 
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
