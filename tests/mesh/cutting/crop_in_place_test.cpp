@@ -92,14 +92,6 @@ double AreaBehind(const TMeshSurface& m, const TPlaneCase& c)
   return area;
 }
 
-double Area(const TMeshSurface& m)
-{
-  double area = 0;
-  for (size_t t = 0; t < m.groupingTris.size(); ++t)
-    area += m.TriangleArea(m.edges[3 * t].v, m.edges[3 * t + 1].v, m.edges[3 * t + 2].v);
-  return area;
-}
-
 TEST(SplitDroppingFront, KeepsExactlyTheSurfaceBehindThePlane)
 {
   const TPlaneCase cases[] = {
@@ -123,7 +115,7 @@ TEST(SplitDroppingFront, KeepsExactlyTheSurfaceBehindThePlane)
     const int32_t before = m.TriangleCount();
     SplitByPlaneDroppingFront(m, c.n[0], c.n[1], c.n[2], c.p[0], c.p[1], c.p[2]);
     ASSERT_TRUE(m.DeleteTriangles(CutMarks(m))) << c.name;
-    EXPECT_NEAR(Area(m), expected, 1e-5 * expected + 1e-9) << c.name;
+    EXPECT_NEAR(SummedTriangleArea(m), expected, 1e-5 * expected + 1e-9) << c.name;
     const double unit = std::sqrt(c.n[0] * c.n[0] + c.n[1] * c.n[1] + c.n[2] * c.n[2]);
     for (int32_t v = 0; v < int32_t(m.vertices.size()); ++v)
       ASSERT_LE(Height(c, Position(m, v)) / unit, 1e-6) << c.name << " " << v;

@@ -47,14 +47,6 @@ std::vector<bool> MarkedTriangles(const TMeshSurface& m)
   return marked;
 }
 
-double SurfaceArea(const TMeshSurface& m)
-{
-  double area = 0;
-  for (size_t t = 0; t < m.groupingTris.size(); ++t)
-    area += m.TriangleArea(m.edges[3 * t].v, m.edges[3 * t + 1].v, m.edges[3 * t + 2].v);
-  return area;
-}
-
 void SetClip(TMeshSurface& m, const vectord3& lo, const vectord3& hi)
 {
   m.CalculateBoundingCoords();
@@ -125,7 +117,7 @@ TEST(PlaneSplit, CubeAcrossItsMiddle)
   EXPECT_EQ(m.TriangleCount(), 14);
   ExpectConsistent(m);
   EXPECT_EQ(OpenHalfEdges(m), 8);
-  EXPECT_NEAR(SurfaceArea(m), 3, 1e-6);
+  EXPECT_NEAR(SummedTriangleArea(m), 3, 1e-6);
 }
 
 // Planes that cut no edge add nothing: the triangles wholly in front go, those with a

@@ -79,6 +79,14 @@ double SignedVolume(const TMeshSurface& m)
   return sum;
 }
 
+double SummedTriangleArea(const TMeshSurface& m)
+{
+  double area = 0;
+  for (size_t t = 0; t < m.groupingTris.size(); ++t)
+    area += m.TriangleArea(m.edges[3 * t].v, m.edges[3 * t + 1].v, m.edges[3 * t + 2].v);
+  return area;
+}
+
 int32_t OpenHalfEdges(const TMeshSurface& m)
 {
   return static_cast<int32_t>(

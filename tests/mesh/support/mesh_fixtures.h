@@ -44,5 +44,8 @@ bool SameGeometry(const TMeshSurface& a, const TMeshSurface& b);
 // Enclosed volume by the divergence theorem, positive when the triangles face away from it.
 double SignedVolume(const TMeshSurface& m);
 
+// The sum of every triangle's area, hidden and marked ones included.
+double SummedTriangleArea(const TMeshSurface& m);
+
 // Half-edges without a twin, whatever their code.
 int32_t OpenHalfEdges(const TMeshSurface& m);
