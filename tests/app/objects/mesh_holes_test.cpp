@@ -22,11 +22,11 @@
 #include "app/panels/mesh_page.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/modal_driver.h"
-#include "image/formats/viff_image.h"
 #include "mesh/model/mesh_settings.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_holes_form.h"
 #include "ui/mesh/viff_mesh_load_options.h"
+#include "support/viff_file.h"
 
 namespace {
 
@@ -269,14 +269,9 @@ TEST_F(MeshHolesTest, ZipWithJoinsThePartnerAlongFacingHolesAsOneUndoStep)
 // A 3 x 3 depth image of 5000 units, the first of them zero.
 std::string DepthImage()
 {
-  TViffImage image;
-  image.DataStorageType = 2;
-  image.BitsPerSample = 16;
   std::vector<uint16_t> depths(9, 5000);
   depths[0] = 0;
-  MemoryStream raw(std::string(reinterpret_cast<const char*>(depths.data()), depths.size() * 2));
-  image.BuildStream(raw, 3, 3);
-  return image.theStream.Bytes();
+  return ViffFileImage(3, 3, 2, std::string(reinterpret_cast<const char*>(depths.data()), depths.size() * 2));
 }
 
 TEST_F(MeshHolesTest, ADepthImageAsksForItsLoadOptionsAndCancelOpensNothing)
