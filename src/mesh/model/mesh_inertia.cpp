@@ -14,65 +14,40 @@ namespace {
 
 constexpr double ArealDensity = 0.001;
 
-// The tensor of one triangle of mass dm about the origin: its own tensor about its
-// centroid g in its plane's frame (u along the first edge, n the unit normal), turned into
-// the mesh axes and moved by parallel axes.
-TMatrix3d TriangleTensor(const std::array<vectord3, 3>& p, double dm, const vectord3& n,
-                         const vectord3& e1)
-{
-  const vectord3 g = VectorScale3D(VectorAdd3D(VectorAdd3D(p[0], p[1]), p[2]), 1.0 / 3);
-  const vectord3 u = VectorScale3D(e1, 1 / VectorLength3D(e1));
-  const vectord3 v = VectorCross3D(n, u);
-  double xx = 0, yy = 0, xy = 0;
-  for (const vectord3& corner : p) {
-    const vectord3 d = VectorSub3D(corner, g);
-    const double x = VectorDot3D(u, d), y = VectorDot3D(v, d);
-    xx += x * x;
-    yy += y * y;
-    xy += x * y;
-  }
-  const double k = dm / 12;
-  const TMatrix3d L{k * yy, -k * xy, 0, -k * xy, k * xx, 0, 0, 0, k * (xx + yy)};
-  const TMatrix3d B{u[0], u[1], u[2], v[0], v[1], v[2], n[0], n[1], n[2]};
-  TMatrix3d T = MatrixMultiply3x3D(MatrixMultiply3x3D(MatrixTranspose3x3D(B), L), B);
-  T[0] += dm * (g[1] * g[1] + g[2] * g[2]);
-  T[4] += dm * (g[0] * g[0] + g[2] * g[2]);
-  T[8] += dm * (g[0] * g[0] + g[1] * g[1]);
-  T[1] -= dm * g[0] * g[1];
-  T[2] -= dm * g[0] * g[2];
-  T[5] -= dm * g[1] * g[2];
-  T[3] = T[1];
-  T[6] = T[2];
-  T[7] = T[5];
-  return T;
-}
-
-// The shell's tensor about refPt, the corners given by corner(half-edge) in the frame of refPt.
+// The shell's tensor about refPt, the corners given by corner(half-edge). A uniform
+// triangle of mass dm with corners p0, p1, p2 has the second moment about the origin
+// dm / 12 (p0 p0' + p1 p1' + p2 p2' + s s'), s = p0 + p1 + p2; the moments of all
+// triangles are summed and turned into the tensor once, then moved to refPt by
+// parallel axes with the shell's mass.
 template <class Corner>
 TMatrix3d ShellTensor(int32_t triangles, const Corner& corner, const vectord3& refPt)
 {
-  TMatrix3d I = MatrixZero3x3D();
-  double M = 0;
+  double xx = 0, yy = 0, zz = 0, xy = 0, xz = 0, yz = 0, M = 0;
   for (int32_t t = 0; t < triangles; ++t) {
     const std::array<vectord3, 3> p{corner(3 * t), corner(3 * t + 1), corner(3 * t + 2)};
-    const vectord3 e1 = VectorSub3D(p[1], p[0]);
-    const vectord3 N = VectorCross3D(e1, VectorSub3D(p[2], p[0]));
+    const vectord3 N = VectorCross3D(VectorSub3D(p[1], p[0]), VectorSub3D(p[2], p[0]));
     const double dm = 0.5 * VectorLength3D(N) * ArealDensity;
     if (dm < 1e-10) continue;
-    const TMatrix3d T = TriangleTensor(p, dm, VectorScale3D(N, 1 / VectorLength3D(N)), e1);
-    for (size_t i = 0; i < 9; ++i) I[i] += T[i];
+    const vectord3 s = VectorAdd3D(VectorAdd3D(p[0], p[1]), p[2]);
+    double mxx = s[0] * s[0], myy = s[1] * s[1], mzz = s[2] * s[2];
+    double mxy = s[0] * s[1], mxz = s[0] * s[2], myz = s[1] * s[2];
+    for (const vectord3& q : p) {
+      mxx += q[0] * q[0], myy += q[1] * q[1], mzz += q[2] * q[2];
+      mxy += q[0] * q[1], mxz += q[0] * q[2], myz += q[1] * q[2];
+    }
+    const double k = dm / 12;
+    xx += k * mxx, yy += k * myy, zz += k * mzz;
+    xy += k * mxy, xz += k * mxz, yz += k * myz;
     M += dm;
   }
   const vectord3& r = refPt;
-  I[0] -= M * (r[1] * r[1] + r[2] * r[2]);
-  I[4] -= M * (r[0] * r[0] + r[2] * r[2]);
-  I[8] -= M * (r[0] * r[0] + r[1] * r[1]);
-  I[1] += M * r[0] * r[1];
-  I[2] += M * r[0] * r[2];
-  I[5] += M * r[1] * r[2];
-  I[3] = I[1];
-  I[6] = I[2];
-  I[7] = I[5];
+  TMatrix3d I{};
+  I[0] = yy + zz - M * (r[1] * r[1] + r[2] * r[2]);
+  I[4] = xx + zz - M * (r[0] * r[0] + r[2] * r[2]);
+  I[8] = xx + yy - M * (r[0] * r[0] + r[1] * r[1]);
+  I[1] = I[3] = -xy + M * r[0] * r[1];
+  I[2] = I[6] = -xz + M * r[0] * r[2];
+  I[5] = I[7] = -yz + M * r[1] * r[2];
   return I;
 }
 
