@@ -100,6 +100,9 @@ protected:
 
 TEST_F(GLNamesWindow, ClosingThePatientFreesTheNamesOfItsVolumeAndTexturedMesh)
 {
+  // The counts below include the shadow pass's buffers, whatever settings earlier cases
+  // of this process saved.
+  ShadowSettings.showShadows = true;
   Show3DPage();
   Frame();
   const int64_t heldBefore = GLNamesAlive();
