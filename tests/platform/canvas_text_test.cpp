@@ -9,12 +9,9 @@
 #include "platform/bitmap.h"
 #include "platform/canvas_font.h"
 #include "platform/drawing_graphics.h"
+#include "support/opaque_colours.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kGreen = 0xFF00FF00u;
 
 // Rows and columns holding pixels more than half black (green counts as blank).
 struct InkBox {

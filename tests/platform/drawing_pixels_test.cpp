@@ -9,12 +9,10 @@
 #include "platform/drawing_graphics.h"
 #include "platform/drawing_path.h"
 #include "platform/drawing_pen.h"
+#include "support/opaque_colours.h"
 #include "test_files.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
 
 // Share of black in a grey pixel drawn black on white: 0 white, 1 black.
 double Ink(uint32_t pixel)

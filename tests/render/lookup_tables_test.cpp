@@ -26,7 +26,7 @@ double Length(const vector3& v)
   return std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
 }
 
-void ExpectVec(const vector3& v, float x, float y, float z, float tol = 1e-6f)
+void ExpectLookupVec(const vector3& v, float x, float y, float z, float tol = 1e-6f)
 {
   EXPECT_NEAR(v[0], x, tol);
   EXPECT_NEAR(v[1], y, tol);
@@ -88,14 +88,14 @@ TEST_F(LookupTables, SubdivisionKeepsTheParentFirstAndAppendsChildren)
   };
   const vector3 &a = l0[0], &b = l0[1], &c = l0[2];
   const vector3 ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
-  ExpectVec(l1[0], a[0], a[1], a[2]);
-  ExpectVec(l1[1], ab[0], ab[1], ab[2]);
-  ExpectVec(l1[2], ca[0], ca[1], ca[2]);
-  ExpectVec(l1[60], ab[0], ab[1], ab[2]);
-  ExpectVec(l1[61], b[0], b[1], b[2]);
-  ExpectVec(l1[62], bc[0], bc[1], bc[2]);
+  ExpectLookupVec(l1[0], a[0], a[1], a[2]);
+  ExpectLookupVec(l1[1], ab[0], ab[1], ab[2]);
+  ExpectLookupVec(l1[2], ca[0], ca[1], ca[2]);
+  ExpectLookupVec(l1[60], ab[0], ab[1], ab[2]);
+  ExpectLookupVec(l1[61], b[0], b[1], b[2]);
+  ExpectLookupVec(l1[62], bc[0], bc[1], bc[2]);
   // First icosahedron face (0, 11, 5): vertex 0 is (-1, phi, 0) normalised.
-  ExpectVec(l0[0], -0.5257311f, 0.8506508f, 0.0f);
+  ExpectLookupVec(l0[0], -0.5257311f, 0.8506508f, 0.0f);
 }
 
 TEST_F(LookupTables, SphereLevelsMatchIndependentRecursiveSubdivision)
@@ -122,7 +122,7 @@ TEST_F(LookupTables, OctaSphereRowsAndOctantBall)
   for (const TV3Array& row : OctaSphereRows)
     for (const vector3& v : row) ASSERT_NEAR(Length(v), 1.0, 1e-6);
   ASSERT_EQ(OctantBallModel.size(), 1536u);
-  ExpectVec(OctantBallModel[0].v, 0, 0, 1);
+  ExpectLookupVec(OctantBallModel[0].v, 0, 0, 1);
   EXPECT_EQ(OctantBallModel[0].c, (v3Byte{0, 0, 0}));
   EXPECT_EQ(OctantBallModel[192].c, (v3Byte{255, 255, 255}));
   // Black exactly where x*y*z > 0 (centroid of each triangle).
@@ -139,10 +139,10 @@ TEST_F(LookupTables, OctaSphereRowsAndOctantBall)
 TEST_F(LookupTables, CircleTableRunsClockwiseAndCloses)
 {
   ASSERT_EQ(CircleTable.size(), 61u);
-  ExpectVec(CircleTable[0], 0, 1, 0);
-  ExpectVec(CircleTable[15], 1, 0, 0);
-  ExpectVec(CircleTable[30], 0, -1, 0);
-  ExpectVec(CircleTable[60], 0, 1, 0, 1e-6f);
+  ExpectLookupVec(CircleTable[0], 0, 1, 0);
+  ExpectLookupVec(CircleTable[15], 1, 0, 0);
+  ExpectLookupVec(CircleTable[30], 0, -1, 0);
+  ExpectLookupVec(CircleTable[60], 0, 1, 0, 1e-6f);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ protected:
   void TearDown() override { FinalizeRenderFoundation(); }
 };
 
-void ExpectVec(const vector3& v, float x, float y, float z, float tol = 1e-5f)
+void ExpectCameraVec(const vector3& v, float x, float y, float z, float tol = 1e-5f)
 {
   EXPECT_NEAR(v[0], x, tol);
   EXPECT_NEAR(v[1], y, tol);
@@ -52,29 +52,29 @@ TEST_F(Camera, ZeroOrbitLeavesCameraAndStacksAlone)
   const TMatrix4d before = ModelViewStack->GetMatrix();
   camera.Orbit(0, 0, 100);
   EXPECT_EQ(ModelViewStack->GetMatrix(), before);
-  ExpectVec(camera.cameraPos.eye, 0, 0, 1, 0);
+  ExpectCameraVec(camera.cameraPos.eye, 0, 0, 1, 0);
 }
 
 TEST_F(Camera, OrbitTurnsHalfATurnPerViewSize)
 {
   TOpenGlCamera quarter;
   quarter.Orbit(50, 0, 100);
-  ExpectVec(quarter.cameraPos.eye, 1, 0, 0);
-  ExpectVec(quarter.cameraPos.side, 0, 0, -1);
-  ExpectVec(quarter.cameraPos.up, 0, 1, 0);
+  ExpectCameraVec(quarter.cameraPos.eye, 1, 0, 0);
+  ExpectCameraVec(quarter.cameraPos.side, 0, 0, -1);
+  ExpectCameraVec(quarter.cameraPos.up, 0, 1, 0);
   TOpenGlCamera half;
   half.Orbit(100, 0, 100);
-  ExpectVec(half.cameraPos.eye, 0, 0, -1);
-  ExpectVec(half.cameraPos.side, -1, 0, 0);
+  ExpectCameraVec(half.cameraPos.eye, 0, 0, -1);
+  ExpectCameraVec(half.cameraPos.side, -1, 0, 0);
 }
 
 TEST_F(Camera, OrbitZRollsAboutTheViewingAxis)
 {
   TOpenGlCamera camera;
   camera.OrbitZ(100 * kPi);
-  ExpectVec(camera.cameraPos.side, 0, 1, 0);
-  ExpectVec(camera.cameraPos.up, -1, 0, 0);
-  ExpectVec(camera.cameraPos.eye, 0, 0, 1);
+  ExpectCameraVec(camera.cameraPos.side, 0, 1, 0);
+  ExpectCameraVec(camera.cameraPos.up, -1, 0, 0);
+  ExpectCameraVec(camera.cameraPos.eye, 0, 0, 1);
 }
 
 TEST_F(Camera, OrbitVectorAboutUpEqualsHorizontalOrbit)
@@ -82,17 +82,17 @@ TEST_F(Camera, OrbitVectorAboutUpEqualsHorizontalOrbit)
   TOpenGlCamera a, b;
   a.OrbitVector({0, 0, kPi / 2});
   b.Orbit(50, 0, 100);
-  ExpectVec(a.cameraPos.eye, b.cameraPos.eye[0], b.cameraPos.eye[1], b.cameraPos.eye[2]);
-  ExpectVec(a.cameraPos.side, b.cameraPos.side[0], b.cameraPos.side[1], b.cameraPos.side[2]);
+  ExpectCameraVec(a.cameraPos.eye, b.cameraPos.eye[0], b.cameraPos.eye[1], b.cameraPos.eye[2]);
+  ExpectCameraVec(a.cameraPos.side, b.cameraPos.side[0], b.cameraPos.side[1], b.cameraPos.side[2]);
 }
 
 TEST_F(Camera, TranslateLookAtAndDistance)
 {
   TOpenGlCamera camera;
   camera.Translate(10, 0, 0);
-  ExpectVec(camera.cameraPos.pos, 10, 0, 0, 0);
+  ExpectCameraVec(camera.cameraPos.pos, 10, 0, 0, 0);
   camera.LookAt(1, 2, 3);
-  ExpectVec(camera.cameraPos.pos, 1, 2, 3, 0);
+  ExpectCameraVec(camera.cameraPos.pos, 1, 2, 3, 0);
   camera.cameraPos.dist = 100;
   camera.UpdateMatrix();
   EXPECT_NEAR(Map(ModelViewStack->GetMatrix(), 1, 2, 3)[2], -100.0, 1e-9);

@@ -114,12 +114,12 @@ TEST(Parser, TreeShapes)
             "        EMPTY\n");
 }
 
-struct ErrorCase {
+struct ParseErrorCase {
   std::string text;
   std::string subtitle;
 };
 
-class ParserErrors : public testing::TestWithParam<ErrorCase> {};
+class ParserErrors : public testing::TestWithParam<ParseErrorCase> {};
 
 TEST_P(ParserErrors, NameLineColumnAndExpectation)
 {
@@ -133,18 +133,18 @@ TEST_P(ParserErrors, NameLineColumnAndExpectation)
 INSTANTIATE_TEST_SUITE_P(
   Cases, ParserErrors,
   testing::Values(
-    ErrorCase{"BEGIN END", "Error at line: 1, column: 1, length: 0\r\nExpected: '.', Found: ''"},
-    ErrorCase{"PROGRAM p\nBEGIN y := 1 END.", "Error at line: 2, column: 9, length: 2\r\nExpected: ';', Found: ':='"},
-    ErrorCase{"BEGIN x := 1", "Error at line: 1, column: 1, length: 0\r\nExpected: 'END', Found: ''"},
-    ErrorCase{"BEGIN\n  Exit\nEND.", "Error at line: 2, column: 3, length: 4\r\nExpected: 'END', Found: 'Exit'"},
-    ErrorCase{"BEGIN a[] := 1 END.", "Error at line: 1, column: 9, length: 1\r\nExpected: 'ID', Found: ']'"},
-    ErrorCase{"BEGIN x := 1e999 END.", "Error at line: 1, column: 12, length: 5\r\nExpected: 'FLOAT', Found: '1e999'"},
-    ErrorCase{"BEGIN x := $FFFFFFFFF END.",
+    ParseErrorCase{"BEGIN END", "Error at line: 1, column: 1, length: 0\r\nExpected: '.', Found: ''"},
+    ParseErrorCase{"PROGRAM p\nBEGIN y := 1 END.", "Error at line: 2, column: 9, length: 2\r\nExpected: ';', Found: ':='"},
+    ParseErrorCase{"BEGIN x := 1", "Error at line: 1, column: 1, length: 0\r\nExpected: 'END', Found: ''"},
+    ParseErrorCase{"BEGIN\n  Exit\nEND.", "Error at line: 2, column: 3, length: 4\r\nExpected: 'END', Found: 'Exit'"},
+    ParseErrorCase{"BEGIN a[] := 1 END.", "Error at line: 1, column: 9, length: 1\r\nExpected: 'ID', Found: ']'"},
+    ParseErrorCase{"BEGIN x := 1e999 END.", "Error at line: 1, column: 12, length: 5\r\nExpected: 'FLOAT', Found: '1e999'"},
+    ParseErrorCase{"BEGIN x := $FFFFFFFFF END.",
               "Error at line: 1, column: 12, length: 10\r\nExpected: 'INTEGER', Found: '$FFFFFFFFF'"},
-    ErrorCase{"BEGIN x := 1. END.", "Error at line: 1, column: 12, length: 2\r\nExpected: 'FLOAT', Found: '1.'"},
-    ErrorCase{"BEGIN FOR i := 1 STEP 2 DO x := i END.",
+    ParseErrorCase{"BEGIN x := 1. END.", "Error at line: 1, column: 12, length: 2\r\nExpected: 'FLOAT', Found: '1.'"},
+    ParseErrorCase{"BEGIN FOR i := 1 STEP 2 DO x := i END.",
               "Error at line: 1, column: 18, length: 4\r\nExpected: 'END', Found: 'STEP'"},
-    ErrorCase{"BEGIN IF x THEN y := (1 + END.",
+    ParseErrorCase{"BEGIN IF x THEN y := (1 + END.",
               "Error at line: 1, column: 27, length: 3\r\nExpected: 'ID', Found: 'END'"}));
 
 TEST(Parser, HexNumbersAreSigned32Bit)

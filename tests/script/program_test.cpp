@@ -139,13 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "BEGIN v := vector3(1, 2, 3); v[2.5] := 7; write(v[0], v[1], v[2], v) END.", "127(1, 2, 7)"},
     ProgramCase{"NameCase", "BEGIN WRITELN(Sqrt(4), SQRT(9)) END.", "23\n"}));
 
-struct ErrorCase {
+struct RunErrorCase {
   const char* name;
   std::string text;
   std::string subtitle;  // line and column from 1, then what failed
 };
 
-class RunTimeErrors : public testing::TestWithParam<ErrorCase> {};
+class RunTimeErrors : public testing::TestWithParam<RunErrorCase> {};
 
 TEST_P(RunTimeErrors, StopTheRunWithPositionAndReason)
 {
@@ -159,41 +159,41 @@ TEST_P(RunTimeErrors, StopTheRunWithPositionAndReason)
 INSTANTIATE_TEST_SUITE_P(
   Cases, RunTimeErrors,
   testing::Values(
-    ErrorCase{"UnknownName", "BEGIN\n  x := y + 1\nEND.", "Error at line: 2, column: 8\r\nCannot find: y"},
-    ErrorCase{"NameWithArgumentsIsNoVariable", "BEGIN x := 1; y := x(1) END.", "Error at line: 1, column: 20\r\nCannot find: x"},
-    ErrorCase{"WrongArgumentCount", "BEGIN x := vector3(1, 2) END.", "Error at line: 1, column: 12\r\nCannot find: vector3"},
-    ErrorCase{"StringPlusNumber", "BEGIN x := 'a' + 1 END.",
+    RunErrorCase{"UnknownName", "BEGIN\n  x := y + 1\nEND.", "Error at line: 2, column: 8\r\nCannot find: y"},
+    RunErrorCase{"NameWithArgumentsIsNoVariable", "BEGIN x := 1; y := x(1) END.", "Error at line: 1, column: 20\r\nCannot find: x"},
+    RunErrorCase{"WrongArgumentCount", "BEGIN x := vector3(1, 2) END.", "Error at line: 1, column: 12\r\nCannot find: vector3"},
+    RunErrorCase{"StringPlusNumber", "BEGIN x := 'a' + 1 END.",
               "Error at line: 1, column: 16\r\nOperator + cannot be applied to a string and a number"},
-    ErrorCase{"ConditionNotBoolean", "BEGIN IF 1 THEN x := 2 END.", "Error at line: 1, column: 7\r\nThe condition is not a Boolean value"},
-    ErrorCase{"MemberOfANumber", "BEGIN x := 1; y := x.size END.", "Error at line: 1, column: 20\r\nFunction failed: size"},
-    ErrorCase{"SystemName", "BEGIN pi := 3 END.", "Error at line: 1, column: 7\r\nCannot assign to a system variable: pi"},
-    ErrorCase{"UnknownTarget", "BEGIN q[1] := 3 END.", "Error at line: 1, column: 7\r\nCould not find variable: q"},
-    ErrorCase{"ReadOnlyIndex", "BEGIN v := vector3(1, 2, 3); v[3] := 3 END.", "Error at line: 1, column: 30\r\nProperty error: v"},
-    ErrorCase{"AssignToACall", "BEGIN f(1) := 2 END.", "Error at line: 1, column: 7\r\nCannot assign to a function call: f"},
-    ErrorCase{"ForWithoutTo", "BEGIN FOR i := 1 END.", "Error at line: 1, column: 7\r\nFOR needs TO or DOWNTO and an end value"},
-    ErrorCase{"ForNaN", "BEGIN FOR i := 0 / 0 TO 3 DO x := 1 END.",
+    RunErrorCase{"ConditionNotBoolean", "BEGIN IF 1 THEN x := 2 END.", "Error at line: 1, column: 7\r\nThe condition is not a Boolean value"},
+    RunErrorCase{"MemberOfANumber", "BEGIN x := 1; y := x.size END.", "Error at line: 1, column: 20\r\nFunction failed: size"},
+    RunErrorCase{"SystemName", "BEGIN pi := 3 END.", "Error at line: 1, column: 7\r\nCannot assign to a system variable: pi"},
+    RunErrorCase{"UnknownTarget", "BEGIN q[1] := 3 END.", "Error at line: 1, column: 7\r\nCould not find variable: q"},
+    RunErrorCase{"ReadOnlyIndex", "BEGIN v := vector3(1, 2, 3); v[3] := 3 END.", "Error at line: 1, column: 30\r\nProperty error: v"},
+    RunErrorCase{"AssignToACall", "BEGIN f(1) := 2 END.", "Error at line: 1, column: 7\r\nCannot assign to a function call: f"},
+    RunErrorCase{"ForWithoutTo", "BEGIN FOR i := 1 END.", "Error at line: 1, column: 7\r\nFOR needs TO or DOWNTO and an end value"},
+    RunErrorCase{"ForNaN", "BEGIN FOR i := 0 / 0 TO 3 DO x := 1 END.",
               "Error at line: 1, column: 7\r\nA FOR bound is not a number (NaN)"},
-    ErrorCase{"ForNaNEnd", "BEGIN FOR i := 1 TO 0 / 0 DO x := 1 END.",
+    RunErrorCase{"ForNaNEnd", "BEGIN FOR i := 1 TO 0 / 0 DO x := 1 END.",
               "Error at line: 1, column: 7\r\nA FOR bound is not a number (NaN)"},
-    ErrorCase{"DivNeedsWholeNumbers", "BEGIN x := 7.5 DIV 2 END.", "Error at line: 1, column: 16\r\nOperator DIV needs whole numbers"},
-    ErrorCase{"ModByZero", "BEGIN x := 7 MOD 0 END.", "Error at line: 1, column: 14\r\nDivision by zero in MOD"},
-    ErrorCase{"ShiftRange", "BEGIN x := 1 SHL 64 END.", "Error at line: 1, column: 14\r\nShift count out of range in SHL"},
-    ErrorCase{"XorOfNumbers", "BEGIN x := 1 XOR 2 END.",
+    RunErrorCase{"DivNeedsWholeNumbers", "BEGIN x := 7.5 DIV 2 END.", "Error at line: 1, column: 16\r\nOperator DIV needs whole numbers"},
+    RunErrorCase{"ModByZero", "BEGIN x := 7 MOD 0 END.", "Error at line: 1, column: 14\r\nDivision by zero in MOD"},
+    RunErrorCase{"ShiftRange", "BEGIN x := 1 SHL 64 END.", "Error at line: 1, column: 14\r\nShift count out of range in SHL"},
+    RunErrorCase{"XorOfNumbers", "BEGIN x := 1 XOR 2 END.",
               "Error at line: 1, column: 14\r\nOperator XOR cannot be applied to a number and a number"},
-    ErrorCase{"AsWrongKind", "BEGIN x := 1 AS MESH END.", "Error at line: 1, column: 14\r\nInvalid type cast with AS: a number"},
-    ErrorCase{"InIsNotSupported", "BEGIN x := 1 IN 2 END.", "Error at line: 1, column: 14\r\nOperator IN is not supported"},
-    ErrorCase{"IsNeedsAType", "BEGIN x := 1 IS 2 END.", "Error at line: 1, column: 14\r\nThe right side of IS is not a type"},
-    ErrorCase{"SleepOutOfRange", "BEGIN sleep(-5) END.", "Error at line: 1, column: 7\r\nSleep time out of range"},
-    ErrorCase{"SleepWithoutArgument", "BEGIN sleep END.", "Error at line: 1, column: 7\r\nMissing argument of sleep"},
-    ErrorCase{"FormatMismatch", "BEGIN x := format('%d', 1) END.",
+    RunErrorCase{"AsWrongKind", "BEGIN x := 1 AS MESH END.", "Error at line: 1, column: 14\r\nInvalid type cast with AS: a number"},
+    RunErrorCase{"InIsNotSupported", "BEGIN x := 1 IN 2 END.", "Error at line: 1, column: 14\r\nOperator IN is not supported"},
+    RunErrorCase{"IsNeedsAType", "BEGIN x := 1 IS 2 END.", "Error at line: 1, column: 14\r\nThe right side of IS is not a type"},
+    RunErrorCase{"SleepOutOfRange", "BEGIN sleep(-5) END.", "Error at line: 1, column: 7\r\nSleep time out of range"},
+    RunErrorCase{"SleepWithoutArgument", "BEGIN sleep END.", "Error at line: 1, column: 7\r\nMissing argument of sleep"},
+    RunErrorCase{"FormatMismatch", "BEGIN x := format('%d', 1) END.",
               "Error at line: 1, column: 12\r\nFormat '%d' invalid or incompatible with argument"},
-    ErrorCase{"NotOfANumber", "BEGIN x := NOT 1 END.", "Error at line: 1, column: 12\r\nOperator NOT cannot be applied to a number"},
-    ErrorCase{"IndexBeyond32Bits", "BEGIN v := vector3(1, 2, 3); x := v[1e10] END.", "Error at line: 1, column: 35\r\nIndex out of range"},
-    ErrorCase{"NumberPlusString", "BEGIN x := 1; s := 'a'; x := x + s END.",
+    RunErrorCase{"NotOfANumber", "BEGIN x := NOT 1 END.", "Error at line: 1, column: 12\r\nOperator NOT cannot be applied to a number"},
+    RunErrorCase{"IndexBeyond32Bits", "BEGIN v := vector3(1, 2, 3); x := v[1e10] END.", "Error at line: 1, column: 35\r\nIndex out of range"},
+    RunErrorCase{"NumberPlusString", "BEGIN x := 1; s := 'a'; x := x + s END.",
               "Error at line: 1, column: 32\r\nOperator + cannot be applied to a number and a string"},
-    ErrorCase{"ConditionOverAString", "BEGIN s := 0; WHILE s < 10 DO s := s + 'a' END.",
+    RunErrorCase{"ConditionOverAString", "BEGIN s := 0; WHILE s < 10 DO s := s + 'a' END.",
               "Error at line: 1, column: 38\r\nOperator + cannot be applied to a number and a string"},
-    ErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"}));
+    RunErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"}));
 
 TEST(Interpreter, VariableNamesIgnoreCase)
 {

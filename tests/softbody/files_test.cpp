@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "framework/files/file_io.h"
+#include "softbody/softbody_data.h"
 #include "softbody/softbody_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -31,19 +32,17 @@ protected:
   fs::path dir;
 };
 
-const std::string Data = std::string(MORVANE_TEST_DATA) + "/softbody/";
-
 }  // namespace
 
 TEST_F(SoftBodyFiles, TetFileRoundTripsExactly)
 {
   TSoftBody body;
-  ASSERT_EQ(body.LoadFromFile(Data + "beam_small.tet", nullptr), 0) << body.lastFileError;
+  ASSERT_EQ(body.LoadFromFile(kSoftbodyData + "beam_small.tet", nullptr), 0) << body.lastFileError;
   EXPECT_EQ(body.vertices.size(), 45u);
   EXPECT_EQ(body.tetras.size(), 96u);
   const std::string copy = (dir / "copy.tet").string();
   ASSERT_EQ(body.SaveToTETFile(copy), 0);
-  EXPECT_EQ(ReadWholeFile(copy), ReadWholeFile(Data + "beam_small.tet"));
+  EXPECT_EQ(ReadWholeFile(copy), ReadWholeFile(kSoftbodyData + "beam_small.tet"));
 
   TSoftBody again;
   ASSERT_EQ(again.LoadFromFile(copy, nullptr), 0);

@@ -7,11 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "softbody/softbody_data.h"
 #include "softbody/softbody_fixtures.h"
 
 namespace {
-
-const std::string Data = std::string(MORVANE_TEST_DATA) + "/softbody/";
 
 // Solves until the displacements stop changing (each call goes on from the last).
 void SolveToRest(TSoftBody& body, int maxCalls)
@@ -33,8 +32,8 @@ TEST(ImplicitFEM, SystemAndSolutionMatchScipy)
 {
   TFixedPullHost host({-3, 0, -7});
   TSoftBody body;
-  ASSERT_EQ(body.LoadFromFile(Data + "beam_small.tet", nullptr), 0) << body.lastFileError;
-  std::ifstream in(Data + "beam_small_system.txt");
+  ASSERT_EQ(body.LoadFromFile(kSoftbodyData + "beam_small.tet", nullptr), 0) << body.lastFileError;
+  std::ifstream in(kSoftbodyData + "beam_small_system.txt");
   size_t n = 0, nnz = 0;
   in >> n >> nnz;
   std::vector<int32_t> rows(nnz), cols(nnz);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// The XML checker the file-format tests compare with.
+inline constexpr const char* kXmllint = "/usr/bin/xmllint";
+
 // True in continuous integration (CI=true), where scripts/install-deps.sh has set the
 // machine up and every outside tool a test runs must be present.
 inline bool RunningInContinuousIntegration()

@@ -28,8 +28,6 @@
 
 namespace {
 
-const char* const Xmllint = "/usr/bin/xmllint";
-
 std::string CountPatientsWithXmllint(const std::string& file)
 {
   std::string output;
@@ -89,7 +87,7 @@ TEST_F(PatientBrowser, ListsFiltersSortsAndOpensByPositionInTheFile)
   EXPECT_EQ(dlg.ListViewXML->topLevelItem(0)->text(bcBirthDate).toStdString(),
             DateToStr(EncodeDate(1980, 1, 2), DefaultLocaleFormatSettings()));
   EXPECT_EQ(dlg.StatusTotal->text().toStdString(), "Total count: 4");
-  if (std::filesystem::exists(Xmllint)) {
+  if (std::filesystem::exists(kXmllint)) {
     EXPECT_EQ(CountPatientsWithXmllint(patientsFile),
               std::to_string(dlg.ListViewXML->topLevelItemCount()) + "\n");
   }
@@ -178,7 +176,7 @@ TEST_F(PatientBrowser, DeletesTheChosenRowsAndListsTheFileAgain)
   ask.yes = true;
   dlg.ActionDelete->trigger();
   EXPECT_EQ(Shown(dlg), (Listed{"2:a", "1:c"}));  // b was the second of c, b, a
-  if (std::filesystem::exists(Xmllint)) {
+  if (std::filesystem::exists(kXmllint)) {
     EXPECT_EQ(CountPatientsWithXmllint(patientsFile), "2\n");
   }
 }

@@ -16,13 +16,11 @@
 
 namespace {
 
-const char* const Xmllint = "/usr/bin/xmllint";
-
 // xmllint's output for the arguments, and its exit status.
 std::string RunXmllint(const std::string& arguments, int& status)
 {
   std::string output;
-  FILE* pipe = popen((std::string(Xmllint) + " " + arguments + " 2>&1").c_str(), "r");
+  FILE* pipe = popen((std::string(kXmllint) + " " + arguments + " 2>&1").c_str(), "r");
   if (!pipe) return output;
   char buffer[256];
   while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
@@ -52,7 +50,7 @@ void RoundTrip::ExpectValidWithRows(const std::string& file, size_t rows)
 // saved, closed and opened again, and everything comes back.
 TEST_F(RoundTrip, CreateSaveCloseReopen)
 {
-  REQUIRE_OUTSIDE_TOOL(Xmllint);
+  REQUIRE_OUTSIDE_TOOL(kXmllint);
   RadiographSettings.defaultDOB = DateToStr(EncodeDate(1990, 7, 14), DefaultLocaleFormatSettings());
   const int32_t slot = NewPatientByCommand(open, "P-17", "Ada & \"Bo\" <Lee>");
   ASSERT_EQ(slot, 0);
@@ -102,7 +100,7 @@ TEST_F(RoundTrip, CreateSaveCloseReopen)
 
 TEST_F(RoundTrip, FilesStayWellFormedThroughSavesAndDeletions)
 {
-  REQUIRE_OUTSIDE_TOOL(Xmllint);
+  REQUIRE_OUTSIDE_TOOL(kXmllint);
   for (int i = 0; i < 4; ++i) {
     TQXPatient& p = Open(std::to_string(i), "P");
     ASSERT_TRUE(SavePatientComplete(ask, &p, false, true, true, false));

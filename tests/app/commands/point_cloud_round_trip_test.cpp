@@ -14,13 +14,11 @@
 
 namespace {
 
-const char* const Xmllint = "/usr/bin/xmllint";
-
 using PointCloudRoundTrip = CommandTest;
 
 TEST_F(PointCloudRoundTrip, SavedClosedOpenedAndSavedAgainByteForByte)
 {
-  REQUIRE_OUTSIDE_TOOL(Xmllint);
+  REQUIRE_OUTSIDE_TOOL(kXmllint);
   RegisterPointCloudRecordType();
   TQXPatient& p = Open("C-1", "Cloud & <Co>");
   auto& cloud = static_cast<TPointCloud&>(*p.AddChild(&NewRecord<TPointCloud>));
@@ -43,7 +41,7 @@ TEST_F(PointCloudRoundTrip, SavedClosedOpenedAndSavedAgainByteForByte)
   const std::string firstFile = cloud.fileName;
   EXPECT_EQ(cloud.fileName.substr(cloud.fileName.size() - 4), ".obj");
   EXPECT_NE(xml.find("<linkedObject type=\"PointCloud\">"), std::string::npos);
-  EXPECT_EQ(std::system((std::string(Xmllint) + " --noout '" + patientsFile + "'").c_str()), 0);
+  EXPECT_EQ(std::system((std::string(kXmllint) + " --noout '" + patientsFile + "'").c_str()), 0);
   ActionCloseExecute(open, ask, false);
   EXPECT_TRUE(ask.asked.empty());
   ASSERT_EQ(open.NumberOfPatients(), 0);

@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kSide = TOverlayButtons3D::Side;
 
-double Distance(const vectord3& a, const vectord3& b)
-{
-  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
-
 class Buttons3D : public View3DWindow {
 protected:
   void SetUp() override
@@ -140,8 +135,8 @@ TEST_F(Buttons3D, TheSelectMoveButtonsShowWithASelectionAndMoveIt)
   const double s = PixelSize();
   const size_t undo = dataset_->TotalUndo.size();
   DragButton(ButtonAt(-1), ButtonAt(-1) + QPoint(30, -20));
-  EXPECT_LT(Distance(Point(0), {100 + 30 * s, 20 * s, 0}), 1e-4);
-  EXPECT_LT(Distance(Point(1), {0, 50, 20}), 1e-9);
+  EXPECT_LT(Distance3D(Point(0), {100 + 30 * s, 20 * s, 0}), 1e-4);
+  EXPECT_LT(Distance3D(Point(1), {0, 50, 20}), 1e-9);
   EXPECT_EQ(dataset_->TotalUndo.size(), undo + 1);
   // Rotate: 90 pixels right turn it a quarter about the rotation axis (z through the
   // origin), counter-clockwise on the screen.
@@ -149,7 +144,7 @@ TEST_F(Buttons3D, TheSelectMoveButtonsShowWithASelectionAndMoveIt)
   RotationAxisPt3D = {0, 0, 100};
   const vectord3 p = Point(0);
   DragButton(ButtonAt(1), ButtonAt(1) + QPoint(90, 0), 9);
-  EXPECT_LT(Distance(Point(0), {-p[1], p[0], p[2]}), 1e-3);
+  EXPECT_LT(Distance3D(Point(0), {-p[1], p[0], p[2]}), 1e-3);
   EXPECT_EQ(dataset_->TotalUndo.size(), undo + 2);
   EXPECT_FALSE(MouseDown3D);
 }
@@ -185,7 +180,7 @@ TEST_F(Buttons3D, TheDigitizersButtonsMoveTurnAndScaleTheCurveBeingDigitized)
     EXPECT_EQ(dataset_->TotalUndo.back()->moveType, mScalePart);
   }
   EXPECT_TRUE(dataset_->Snakes[0]->isDirty);
-  EXPECT_LT(Distance(Point(0), a), 1e-9);
+  EXPECT_LT(Distance3D(Point(0), a), 1e-9);
   EXPECT_EQ(dataset_->currentArea, std::vector<TXRayElement*>{type_.DigPointAt(0)});
   // Undo takes back the last scale.
   Form().Action(ActionId::ActionUndoLast)->trigger();
@@ -199,8 +194,8 @@ TEST_F(Buttons3D, TheDigitizersButtonsMoveTurnAndScaleTheCurveBeingDigitized)
   DragButton(ButtonAt(-2), ButtonAt(-2) + QPoint(90, 0), 9);
   const std::vector<vectord3> turned = CurvePoints();
   for (size_t i = 0; i < turned.size(); ++i)
-    EXPECT_LT(Distance(turned[i],
-                       {c[0] - (before[i][1] - c[1]), c[1] + (before[i][0] - c[0]), before[i][2]}),
+    EXPECT_LT(Distance3D(turned[i], {c[0] - (before[i][1] - c[1]), c[1] + (before[i][0] - c[0]),
+                                     before[i][2]}),
               1e-3)
         << i;
   // Translate: in the screen plane by the drag; the landmark stays.
@@ -208,10 +203,10 @@ TEST_F(Buttons3D, TheDigitizersButtonsMoveTurnAndScaleTheCurveBeingDigitized)
   DragButton(ButtonAt(0), ButtonAt(0) + QPoint(-40, 10));
   const std::vector<vectord3> moved = CurvePoints();
   for (size_t i = 0; i < moved.size(); ++i)
-    EXPECT_LT(Distance(moved[i], {turned[i][0] - 40 * s, turned[i][1] - 10 * s, turned[i][2]}),
+    EXPECT_LT(Distance3D(moved[i], {turned[i][0] - 40 * s, turned[i][1] - 10 * s, turned[i][2]}),
               1e-3)
         << i;
-  EXPECT_LT(Distance(Point(0), a), 1e-9);
+  EXPECT_LT(Distance3D(Point(0), a), 1e-9);
 }
 
 TEST_F(Buttons3D, TheScaleButtonDoesNothingWithoutACurveBeingDigitized)
@@ -226,8 +221,8 @@ TEST_F(Buttons3D, TheScaleButtonDoesNothingWithoutACurveBeingDigitized)
   View().Default3DDown(Qt::LeftButton, {}, 100, 100, false);
   View().Default3DMove(false, Qt::LeftButton, {}, 300, 100);
   View().Default3DUp(Qt::LeftButton, {}, 300, 100);
-  EXPECT_LT(Distance(Point(0), {100, 0, 0}), 1e-9);
-  EXPECT_LT(Distance(Point(1), {0, 50, 20}), 1e-9);
+  EXPECT_LT(Distance3D(Point(0), {100, 0, 0}), 1e-9);
+  EXPECT_LT(Distance3D(Point(1), {0, 50, 20}), 1e-9);
   EXPECT_EQ(dataset_->TotalUndo.size(), undo);
   EXPECT_FALSE(MouseDown3D);
 }

@@ -92,11 +92,6 @@ std::optional<vectord3> RayHit(const TVd3Array& soup, const vectord3& o, const v
   return vectord3{o[0] + best * d[0], o[1] + best * d[1], o[2] + best * d[2]};
 }
 
-double Distance(const vectord3& a, const vectord3& b)
-{
-  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
-
 class MouseTools3D : public View3DWindow {
 protected:
   void SetUp() override
@@ -210,7 +205,7 @@ TEST_F(MouseTools3D, TheDigitizerPlacesALandmarkWhereTheRayThroughThePixelMeetsT
   TDigPoint& sella = *dataset.Points[0];
   ASSERT_TRUE(sella.GetValid());
   const vectord3 got{sella.GetX(), sella.GetY(), sella.GetZ()};
-  EXPECT_LT(Distance(got, expected), 1e-4 * 2 * kRadius)
+  EXPECT_LT(Distance3D(got, expected), 1e-4 * 2 * kRadius)
       << got[0] << " " << got[1] << " " << got[2];
   EXPECT_GT(got[2], 0) << "the near side of the sphere";
 
@@ -218,9 +213,9 @@ TEST_F(MouseTools3D, TheDigitizerPlacesALandmarkWhereTheRayThroughThePixelMeetsT
   const QPoint other = PixelOf(60, -40);
   Click(Qt::RightButton, other, Qt::ControlModifier);
   EXPECT_FALSE(dataset.Points[1]->GetValid());
-  EXPECT_LT(Distance(vectord3{View().Camera().cameraPos.pos[0], View().Camera().cameraPos.pos[1],
-                              View().Camera().cameraPos.pos[2]},
-                     SurfaceUnder(other)),
+  EXPECT_LT(Distance3D(vectord3{View().Camera().cameraPos.pos[0], View().Camera().cameraPos.pos[1],
+                                View().Camera().cameraPos.pos[2]},
+                       SurfaceUnder(other)),
             0.05);
   dataset.EndDigitize();
   open.SetCurrent(nullptr);
@@ -233,7 +228,7 @@ TEST_F(MouseTools3D, LookAtTakesTheSurfacePointAndIgnoresTheBackground)
   Click(Qt::LeftButton, pixel, Qt::ControlModifier);
   const vector3 target = View().Camera().cameraPos.pos;
   // The depth buffer's resolution over the 10000 units of the view's depth.
-  EXPECT_LT(Distance({target[0], target[1], target[2]}, expected), 0.05);
+  EXPECT_LT(Distance3D({target[0], target[1], target[2]}, expected), 0.05);
   EXPECT_FALSE(MouseDown3D) << "a look-at starts no drag";
   // Back to the start view, which the pixels below are reckoned in.
   View().Camera().LookAt(0, 0, 0);
@@ -251,7 +246,7 @@ TEST_F(MouseTools3D, LookAtTakesTheSurfacePointAndIgnoresTheBackground)
   Click(Qt::RightButton, second, Qt::ControlModifier);
   EXPECT_EQ(View().Camera().cameraPos.pos, (vector3{0, 0, 0}));
   const vectord3 pivot{GizmoMatrix[12], GizmoMatrix[13], GizmoMatrix[14]};
-  EXPECT_LT(Distance(pivot, SurfaceUnder(second)), 0.05);
+  EXPECT_LT(Distance3D(pivot, SurfaceUnder(second)), 0.05);
   GizmoMatrix = MatrixIdentity4x4D();
 }
 
@@ -262,14 +257,14 @@ TEST_F(MouseTools3D, TheRulerEndsLandOnTheSurfaceOrKeepTheirDepth)
   ChooseTool("ActionRuler", 6);
   const QPoint a = PixelOf(-100, 0), b = PixelOf(100, 50);
   Click(Qt::RightButton, a);
-  EXPECT_LT(Distance(RulerEnd(0), SurfaceUnder(a)), 1e-4 * 2 * kRadius);
+  EXPECT_LT(Distance3D(RulerEnd(0), SurfaceUnder(a)), 1e-4 * 2 * kRadius);
   Click(Qt::RightButton, b, Qt::ControlModifier);
-  EXPECT_LT(Distance(RulerEnd(1), SurfaceUnder(b)), 1e-4 * 2 * kRadius);
+  EXPECT_LT(Distance3D(RulerEnd(1), SurfaceUnder(b)), 1e-4 * 2 * kRadius);
   // The release posts the read-out in millimetres (10 model units each).
   const vectord3 e0 = RulerEnd(0), e1 = RulerEnd(1);
   const std::string readout = Format("dx: %.3f dy: %.3f dz: %.3f dist: %.3f (mm)",
                                      {std::abs(e0[0] - e1[0]) / 10, std::abs(e0[1] - e1[1]) / 10,
-                                      std::abs(e0[2] - e1[2]) / 10, Distance(e0, e1) / 10});
+                                      std::abs(e0[2] - e1[2]) / 10, Distance3D(e0, e1) / 10});
   EXPECT_TRUE(ConsoleHasLineStarting(readout)) << readout;
 
   // Off the sphere the end keeps its depth and comes under the mouse.
@@ -284,7 +279,7 @@ TEST_F(MouseTools3D, TheRulerEndsLandOnTheSurfaceOrKeepTheirDepth)
   // Dragging the second end by its marker across the sphere: it follows the surface.
   const QPoint grip = PixelOf(e1[0], e1[1]), onto = PixelOf(-20, -120);
   Drag(Qt::LeftButton, grip, onto);
-  EXPECT_LT(Distance(RulerEnd(1), SurfaceUnder(onto)), 1e-4 * 2 * kRadius);
+  EXPECT_LT(Distance3D(RulerEnd(1), SurfaceUnder(onto)), 1e-4 * 2 * kRadius);
   EXPECT_FALSE(MouseDown3D);
 }
 
@@ -296,7 +291,7 @@ TEST_F(MouseTools3D, TheRotationCentreTakesTheSurfaceOrKeepsItsDepth)
   const QPoint on = PixelOf(40, 40);
   Click(Qt::RightButton, on);
   const vectord3 hit = SurfaceUnder(on);
-  EXPECT_LT(Distance({RotationCentre3D[0], RotationCentre3D[1], RotationCentre3D[2]}, hit), 0.05);
+  EXPECT_LT(Distance3D({RotationCentre3D[0], RotationCentre3D[1], RotationCentre3D[2]}, hit), 0.05);
   // On the background with Shift: the centre stays at its depth under the mouse and the
   // axis point moves alike.
   const vector3 centre = RotationCentre3D, axis = RotationAxisPt3D;
@@ -430,8 +425,8 @@ TEST_F(MouseTools3D, TranslateAndRotateMoveTheSelectionAndRecordOneMovementEach)
   ChooseTool("ActionTranslate", 3);
   const QPoint from = Background();
   Drag(Qt::RightButton, from, from + QPoint(30, -20));
-  EXPECT_LT(Distance(at(0), {100 + 30 * s, 20 * s, 0}), 1e-4);
-  EXPECT_LT(Distance(at(1), {0, 50, 20}), 1e-9);
+  EXPECT_LT(Distance3D(at(0), {100 + 30 * s, 20 * s, 0}), 1e-4);
+  EXPECT_LT(Distance3D(at(1), {0, 50, 20}), 1e-9);
   EXPECT_EQ(dataset.TotalUndo.size(), undo + 1) << "one movement for the whole drag";
 
   // Constrained to Y: a diagonal drag moves it only along y.
@@ -451,7 +446,7 @@ TEST_F(MouseTools3D, TranslateAndRotateMoveTheSelectionAndRecordOneMovementEach)
   ChooseTool("ActionRotate", 4);
   const vectord3 p = at(0);
   Drag(Qt::RightButton, from, from + QPoint(90, 33), {}, 9);
-  EXPECT_LT(Distance(at(0), {-p[1], p[0], p[2]}), 1e-3) << at(0)[0] << " " << at(0)[1];
+  EXPECT_LT(Distance3D(at(0), {-p[1], p[0], p[2]}), 1e-3) << at(0)[0] << " " << at(0)[1];
   EXPECT_EQ(dataset.TotalUndo.size(), undo + 2);
 
   // Nothing selected: a drag moves and records nothing.
@@ -484,8 +479,8 @@ TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
   EXPECT_EQ(Form().TheStatusBar->Panels.at(1)->text().toStdString(), "A") << "the name under the mouse";
   const QPoint onto = PixelOf(60, -80);
   Drag(Qt::LeftButton, marker, onto);
-  EXPECT_LT(Distance(at(0), SurfaceUnder(onto)), 0.05);
-  EXPECT_LT(Distance(at(1), {0, 50, 20}), 1e-9) << "only the dragged landmark moves";
+  EXPECT_LT(Distance3D(at(0), SurfaceUnder(onto)), 0.05);
+  EXPECT_LT(Distance3D(at(1), {0, 50, 20}), 1e-9) << "only the dragged landmark moves";
   EXPECT_EQ(dataset.TotalUndo.size(), undo + 1);
   EXPECT_EQ(dataset.currentArea.size(), 2u) << "the selection comes back";
 
@@ -532,9 +527,9 @@ TEST_F(MouseTools3D, ACurvePointDraggedByItsMarkerLandsOnTheSurface)
   EXPECT_EQ(Form().TheStatusBar->Panels.at(1)->text().toStdString(), "Point 2 on Profile");
   const QPoint onto = PixelOf(60, -80);
   Drag(Qt::LeftButton, marker, onto);
-  EXPECT_LT(Distance(at(1), SurfaceUnder(onto)), 0.05);
-  EXPECT_LT(Distance(at(0), {-100, 0, 300}), 1e-4) << "a neighbour moved";
-  EXPECT_LT(Distance(at(2), {100, 0, 300}), 1e-4) << "a neighbour moved";
+  EXPECT_LT(Distance3D(at(1), SurfaceUnder(onto)), 0.05);
+  EXPECT_LT(Distance3D(at(0), {-100, 0, 300}), 1e-4) << "a neighbour moved";
+  EXPECT_LT(Distance3D(at(2), {100, 0, 300}), 1e-4) << "a neighbour moved";
   EXPECT_TRUE(dataset.Snakes[0]->isDirty);
   EXPECT_EQ(dataset.TotalUndo.size(), undo + 1);
   EXPECT_EQ(dataset.currentArea, std::vector<TXRayElement*>{type.DigSnakeAt(0)})
@@ -738,7 +733,7 @@ TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
   projectOn->actions()[0]->trigger();
   menu->hide();
   // The sphere's vertex at (200, 0, 0) is the nearest surface point; the other end stays.
-  EXPECT_LT(Distance(RulerEnd(0), {kRadius, 0, 0}), 1e-4 * 2 * kRadius);
+  EXPECT_LT(Distance3D(RulerEnd(0), {kRadius, 0, 0}), 1e-4 * 2 * kRadius);
   EXPECT_EQ(RulerEnd(1), (vectord3{-300, 0, 0}));
 }
 
@@ -764,7 +759,7 @@ TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
   const vectord3 hit = SurfaceUnder(pixel);
   Click(Qt::RightButton, pixel);
   TXRPoint& first = *slice.pathPts[0];
-  EXPECT_LT(Distance({first.GetX() + 50, first.GetY(), first.GetZ()}, hit), 0.05);
+  EXPECT_LT(Distance3D({first.GetX() + 50, first.GetY(), first.GetZ()}, hit), 0.05);
   EXPECT_EQ(SlicePathPointToSet, 2);
   EXPECT_TRUE(slice.DirtyLink);
   // The last point wraps the choice back to the first. (The click stays off the first
@@ -781,7 +776,7 @@ TEST_F(MouseTools3D, EditPathPlacesControlPointsOnTheSurfaceAndTurnsTheAngles)
   QTest::mousePress(PaintBox(), Qt::LeftButton, {}, grip);
   Move(onto, Qt::LeftButton);
   QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, onto);
-  EXPECT_LT(Distance({first.GetX() + 50, first.GetY(), first.GetZ()}, SurfaceUnder(onto)), 0.05);
+  EXPECT_LT(Distance3D({first.GetX() + 50, first.GetY(), first.GetZ()}, SurfaceUnder(onto)), 0.05);
 
   // An up angle dragged 50 pixels turns by one radian, in whole degrees (57); the read-out
   // shows it; dragged far it stops at a whole turn.
@@ -828,7 +823,7 @@ TEST_F(MouseTools3D, EditPathDrawsTheHandlesAndAPressOnOneDragsItsPoint)
   const QPoint onto = PixelOf(60, -80);
   Drag(Qt::LeftButton, handle, onto);
   TXRPoint& moved = *slice.pathPts[1];
-  EXPECT_LT(Distance({moved.GetX(), moved.GetY(), moved.GetZ()}, SurfaceUnder(onto)), 0.05);
+  EXPECT_LT(Distance3D({moved.GetX(), moved.GetY(), moved.GetZ()}, SurfaceUnder(onto)), 0.05);
   EXPECT_DOUBLE_EQ(slice.pathPts[0]->GetX(), -400.0) << "only the dragged point moves";
 }
 
@@ -847,7 +842,7 @@ TEST_F(MouseTools3D, TheRulerCrossesTheVisiblePlanesOfASlice)
   crossings->trigger();
   ASSERT_TRUE(crossings->isChecked());
   ASSERT_EQ(RulerIntersections.size(), 1u);
-  EXPECT_LT(Distance(RulerIntersections[0].coords, {-100, 250, 0}), 1e-3);
+  EXPECT_LT(Distance3D(RulerIntersections[0].coords, {-100, 250, 0}), 1e-3);
   EXPECT_NEAR(RulerIntersections[0].distance, 300, 1e-3);
 
   // The slice page's controls measure the crossings again.
@@ -856,7 +851,7 @@ TEST_F(MouseTools3D, TheRulerCrossesTheVisiblePlanesOfASlice)
   auto* page = Form().findChild<TSlicePage*>("TabSlice");
   page->SlicePlaneTB[2]->setValue(50);
   ASSERT_EQ(RulerIntersections.size(), 1u);
-  EXPECT_LT(Distance(RulerIntersections[0].coords, {-100, 250, 160}), 1e-3);
+  EXPECT_LT(Distance3D(RulerIntersections[0].coords, {-100, 250, 160}), 1e-3);
   page->RadAuxSliceP[0]->click();  // plane X (x = 0) is not on the ruler's line
   EXPECT_EQ(RulerIntersections.size(), 1u);
   page->RadAuxSliceP[2]->click();
@@ -881,8 +876,8 @@ TEST_F(MouseTools3D, TheCutLineGetsItsPointsOnTheSurfaceAndEditsThemByTheirMarke
   for (int dx : {10, 19, 25, 40}) Move(a + QPoint(dx, 0), Qt::RightButton);
   QTest::mouseRelease(PaintBox(), Qt::RightButton, {}, a + QPoint(40, 0));
   ASSERT_EQ(mesh_->cutLinePtsN, 2);
-  EXPECT_LT(Distance(point(0), SurfaceUnder(a)), 0.05);
-  EXPECT_LT(Distance(point(1), SurfaceUnder(a + QPoint(25, 0))), 0.05);
+  EXPECT_LT(Distance3D(point(0), SurfaceUnder(a)), 0.05);
+  EXPECT_LT(Distance3D(point(1), SurfaceUnder(a + QPoint(25, 0))), 0.05);
   const vectord3 n = mesh_->cutLineTriPts[0].ray;
   EXPECT_GT((n[0] * point(0)[0] + n[1] * point(0)[1] + n[2] * point(0)[2]) / kRadius, 0.99)
       << "the normal of a point on a sphere points away from its centre";
@@ -890,7 +885,7 @@ TEST_F(MouseTools3D, TheCutLineGetsItsPointsOnTheSurfaceAndEditsThemByTheirMarke
   // A point dragged by its marker follows the surface.
   const QPoint onto = PixelOf(-60, -60);
   Drag(Qt::LeftButton, a, onto);
-  EXPECT_LT(Distance(point(0), SurfaceUnder(onto)), 0.05);
+  EXPECT_LT(Distance3D(point(0), SurfaceUnder(onto)), 0.05);
 
   // The point menu adds a point after it, on the surface between it and the next.
   Frame();
@@ -903,12 +898,12 @@ TEST_F(MouseTools3D, TheCutLineGetsItsPointsOnTheSurfaceAndEditsThemByTheirMarke
   ASSERT_EQ(mesh_->cutLinePtsN, 3);
   const vectord3 middle = point(1);
   EXPECT_NEAR(std::hypot(middle[0], middle[1], middle[2]), kRadius, 0.01 * kRadius);
-  EXPECT_LT(Distance(middle, point(0)), Distance(point(0), point(2)));
+  EXPECT_LT(Distance3D(middle, point(0)), Distance3D(point(0), point(2)));
   // A Ctrl click on a marker deletes its point.
   Frame();
   Click(Qt::LeftButton, onto, Qt::ControlModifier);
   EXPECT_EQ(mesh_->cutLinePtsN, 2);
-  EXPECT_LT(Distance(point(0), middle), 1e-9);
+  EXPECT_LT(Distance3D(point(0), middle), 1e-9);
 }
 
 // A closed line of right clicks around the pole facing the view, then Ctrl with the tool:

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,6 +55,11 @@
 #include "volume/volume_samples.h"
 
 inline constexpr uint32_t kRed = 0xFFFF0000u;
+
+inline double Distance3D(const vectord3& a, const vectord3& b)
+{
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
 
 // Runs the event loop, letting it block between events (the window's idle work runs when
 // it is about to block), until reached() holds or the time is up.

@@ -30,6 +30,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "mesh/support/mesh_fixtures.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/ball_pivot_opt_form.h"
 #include "ui/mesh/flatten_mesh_opt_form.h"
@@ -103,27 +104,6 @@ double Volume6(const TMeshSurface& m)
   return sum;
 }
 
-int32_t OpenHalfEdges(const TMeshSurface& m)
-{
-  return int32_t(std::count_if(m.edges.begin(), m.edges.end(), [](const TMeshEdge& e) { return e.e < 0; }));
-}
-
-// Connected parts of the triangles across their twins.
-int32_t Components(const TMeshSurface& m)
-{
-  std::vector<int32_t> root(size_t(m.TriangleCount()));
-  std::iota(root.begin(), root.end(), 0);
-  const auto find = [&root](int32_t t) {
-    while (root[size_t(t)] != t) t = root[size_t(t)] = root[size_t(root[size_t(t)])];
-    return t;
-  };
-  for (size_t h = 0; h < m.edges.size(); ++h)
-    if (m.edges[h].e >= 0) root[size_t(find(int32_t(h / 3)))] = find(m.edges[h].e / 3);
-  int32_t n = 0;
-  for (int32_t t = 0; t < m.TriangleCount(); ++t) n += find(t) == t;
-  return n;
-}
-
 // The volume common to the partner walk's two spheres, as scipy measured it.
 double LensVolume()
 {
@@ -143,7 +123,7 @@ double MaxRadius(const TMeshSurface& m)
 }
 
 // The triangles whose group byte is g.
-std::set<int32_t> InGroup(const TMeshSurface& m, uint8_t g)
+std::set<int32_t> TrianglesInGroup(const TMeshSurface& m, uint8_t g)
 {
   std::set<int32_t> found;
   for (size_t t = 0; t < m.groupingTris.size(); ++t)
@@ -349,7 +329,7 @@ TEST_F(MeshCommandWalkTest, EveryCommandOnOneMeshDoesItsWorkAndUndoRestoresTheMe
   };
   const auto selects = [](std::function<std::set<int32_t>(const TMeshCopy&)> expected) {
     return [expected](const TMeshCopy& b, const TMeshSurface& m) {
-      EXPECT_EQ(InGroup(m, 1), expected(b));
+      EXPECT_EQ(TrianglesInGroup(m, 1), expected(b));
     };
   };
   const auto none = [](const TMeshCopy&) { return std::set<int32_t>{}; };
@@ -435,9 +415,12 @@ TEST_F(MeshCommandWalkTest, EveryCommandOnOneMeshDoesItsWorkAndUndoRestoresTheMe
          EXPECT_TRUE(ConsoleHas("Searched for non-manifold edges or vertices, none found: OK."));
          EXPECT_TRUE(ConsoleHas("Searched for triangles with zero area, none found: OK."));
        }},
-      {"PopupMenuMeshRepair", "ActionMeshSelectZeroAreaTris", nullptr, nullptr, nullptr, selects(none)},
-      {"PopupMenuMeshRepair", "ActionMeshSelectFlatFolded", nullptr, nullptr, nullptr, selects(none)},
-      {"PopupMenuMeshRepair", "ActionMeshSelectIsolatedTris", nullptr, nullptr, nullptr, selects(none)},
+      {"PopupMenuMeshRepair", "ActionMeshSelectZeroAreaTris", nullptr, nullptr, nullptr,
+       selects(none)},
+      {"PopupMenuMeshRepair", "ActionMeshSelectFlatFolded", nullptr, nullptr, nullptr,
+       selects(none)},
+      {"PopupMenuMeshRepair", "ActionMeshSelectIsolatedTris", nullptr, nullptr, nullptr,
+       selects(none)},
       {"PopupMenuMeshRepair", "ActionMeshSelectNonManVertices", nullptr, nullptr, nullptr,
        [](const TMeshCopy&, const TMeshSurface& m) {
          for (const TMeshVertex& v : m.vertices) EXPECT_EQ(v.bitFlag & 1, 0);
@@ -462,7 +445,10 @@ TEST_F(MeshCommandWalkTest, EveryCommandOnOneMeshDoesItsWorkAndUndoRestoresTheMe
            EXPECT_FLOAT_EQ(m.vertices[v].nz, -b.vertices[v].nz);
        }},
       {"PopupMenuMeshNormals", "ActionMeshFlipNormalsSelected", "Flip Normals",
-       [](TMeshSurface& m) { Select(m, {0, 1}); }, nullptr,
+       [](TMeshSurface& m) {
+         Select(m, {0, 1});
+       },
+       nullptr,
        [volume6](const TMeshCopy& b, const TMeshSurface& m) {
          const double flipped = Volume6(b.vertices, b.edges, 0) + Volume6(b.vertices, b.edges, 1);
          EXPECT_NEAR(Volume6(m), volume6 - 2 * flipped, 1e-6 * volume6);
@@ -492,18 +478,21 @@ TEST_F(MeshCommandWalkTest, EveryCommandOnOneMeshDoesItsWorkAndUndoRestoresTheMe
        nullptr,
        [](const TMeshCopy&, const TMeshSurface& m) {
          EXPECT_EQ(m.SelectionTriCount(1), 0);
-         EXPECT_EQ(InGroup(m, 2), (std::set<int32_t>{3, 4}));
+         EXPECT_EQ(TrianglesInGroup(m, 2), (std::set<int32_t>{3, 4}));
        }},
-      {"PopupMenuMeshSelect", "ActionMeshSelInvert", nullptr, [](TMeshSurface& m) { Select(m, {0}); },
-       nullptr,
+      {"PopupMenuMeshSelect", "ActionMeshSelInvert", nullptr,
+       [](TMeshSurface& m) { Select(m, {0}); }, nullptr,
        [](const TMeshCopy&, const TMeshSurface& m) {
          EXPECT_EQ(m.SelectionTriCount(1), 139);
          EXPECT_EQ(m.groupingTris[0], 0);
        }},
-      {"PopupMenuMeshSelect", "ActionMeshSelExpand", nullptr, [](TMeshSurface& m) { Select(m, {0}); },
-       nullptr, selects([](const TMeshCopy& b) { return VertexNeighbours(b, {0}); })},
+      {"PopupMenuMeshSelect", "ActionMeshSelExpand", nullptr,
+       [](TMeshSurface& m) { Select(m, {0}); }, nullptr,
+       selects([](const TMeshCopy& b) { return VertexNeighbours(b, {0}); })},
       {"PopupMenuMeshSelect", "ActionMeshSelContract", nullptr,
-       [](TMeshSurface& m) { Select(m, VertexNeighbours(TMeshCopy(m), VertexNeighbours(TMeshCopy(m), {0}))); },
+       [](TMeshSurface& m) {
+         Select(m, VertexNeighbours(TMeshCopy(m), VertexNeighbours(TMeshCopy(m), {0})));
+       },
        nullptr, selects([](const TMeshCopy& b) { return Interior(b, Group1(b)); })},
       {"PopupMenuMeshSelect", "ActionMeshSelExpandContract", nullptr,
        [](TMeshSurface& m) { Select(m, {0}); },
@@ -522,8 +511,8 @@ TEST_F(MeshCommandWalkTest, EveryCommandOnOneMeshDoesItsWorkAndUndoRestoresTheMe
        nullptr, selects(lowerHalf)},
       {"PopupMenuMeshSelect", "ActionMeshSelectFromVertices", nullptr,
        [](TMeshSurface& m) { m.vertices[0].bitFlag = 1; }, nullptr, selects(usingVertex0)},
-      {"PopupMenuMeshSelect", "ActionMeshRegionGrow", nullptr, [](TMeshSurface& m) { Select(m, {0}); },
-       nullptr,
+      {"PopupMenuMeshSelect", "ActionMeshRegionGrow", nullptr,
+       [](TMeshSurface& m) { Select(m, {0}); }, nullptr,
        [](const TMeshCopy&, const TMeshSurface& m) { EXPECT_EQ(m.SelectionTriCount(1), 140); }},
       {"PopupMenuMeshSelect", "ActionMeshSelDelete", "Deletion",
        [](TMeshSurface& m) { Select(m, FirstTen); }, nullptr,
@@ -551,12 +540,14 @@ TEST_F(MeshCommandWalkTest, EveryCommandOnOneMeshDoesItsWorkAndUndoRestoresTheMe
       {"PopupMenuMeshVert", "ActionMeshSmoothAlongNs", "Smoothing Along Normals", nullptr, nullptr,
        moved},
       {"PopupMenuMeshVert", "ActionMeshSmoothBoundary", "Smoothing of Selection Boundary",
-       [](TMeshSurface& m) { Select(m, [&m] {
-         std::set<int32_t> upper;
-         for (int32_t t = 0; t < m.TriangleCount(); ++t)
-           if (m.vertices[size_t(m.edges[size_t(3 * t)].v)].z > 0) upper.insert(t);
-         return upper;
-       }()); },
+       [](TMeshSurface& m) {
+         Select(m, [&m] {
+           std::set<int32_t> upper;
+           for (int32_t t = 0; t < m.TriangleCount(); ++t)
+             if (m.vertices[size_t(m.edges[size_t(3 * t)].v)].z > 0) upper.insert(t);
+           return upper;
+         }());
+       },
        nullptr, moved},
       {"PopupMenuMeshVert", "ActionMeshFair", "Fairing", nullptr, nullptr,
        [sameCounts](const TMeshCopy& b, const TMeshSurface& m) {

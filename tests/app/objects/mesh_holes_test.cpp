@@ -23,26 +23,13 @@
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh_geometry.h"
 #include "object_window_fixture.h"
+#include "support/viff_file.h"
 #include "ui/mesh/mesh_holes_form.h"
 #include "ui/mesh/viff_mesh_load_options.h"
-#include "support/viff_file.h"
 
 namespace {
-
-// The mesh's whole geometry, to compare exactly.
-struct TGeometry {
-  std::vector<TMeshVertex> vertices;
-  TMeshEdgeArray edges;
-  T1DByteVector groups;
-  explicit TGeometry(const TMeshSurface& m) : vertices(m.vertices), edges(m.edges), groups(m.groupingTris) {}
-  bool operator==(const TGeometry& o) const
-  {
-    return vertices.size() == o.vertices.size() && edges.size() == o.edges.size() && groups == o.groups &&
-           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(TMeshVertex)) == 0 &&
-           std::memcmp(edges.data(), o.edges.data(), edges.size() * sizeof(TMeshEdge)) == 0;
-  }
-};
 
 class MeshHolesTest : public ObjectWindowTest {
 protected:

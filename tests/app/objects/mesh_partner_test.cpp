@@ -18,8 +18,9 @@
 #include "app/panels/object_tree.h"
 #include "app/shell/cancel_long_process_form.h"
 #include "framework/widgets/modal_driver.h"
-#include "mesh/support/mesh_fixtures.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/support/mesh_fixtures.h"
+#include "mesh_geometry.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_intersect_opt_frm.h"
 
@@ -31,7 +32,7 @@ constexpr const char* PartnerMenus[] = {"MenuMeshUnion",     "MenuMeshZip",
                                         "MenuMeshBoolDiff",  "MenuMeshBoolInter"};
 
 // The soup of the box [x0, x0 + size] x [y0, y0 + size] x [y0, y0 + size], wound outwards.
-TVd3Array BoxSoup(double x0, double size = 10, double y0 = 0)
+TVd3Array CubeSoupAt(double x0, double size = 10, double y0 = 0)
 {
   const auto p = [=](int i) {
     return vectord3{x0 + size * (i & 1), y0 + size * ((i >> 1) & 1), y0 + size * (i >> 2)};
@@ -43,23 +44,6 @@ TVd3Array BoxSoup(double x0, double size = 10, double y0 = 0)
     for (int k : {f[0], f[1], f[2], f[0], f[2], f[3]}) soup.push_back(p(k));
   return soup;
 }
-
-struct TGeometry {
-  std::vector<TMeshVertex> vertices;
-  TMeshEdgeArray edges;
-  T1DByteVector groups;
-  explicit TGeometry(const TMeshSurface& m)
-      : vertices(m.vertices), edges(m.edges), groups(m.groupingTris)
-  {}
-  bool operator==(const TGeometry& o) const
-  {
-    return vertices.size() == o.vertices.size() && edges.size() == o.edges.size() &&
-           groups == o.groups &&
-           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(TMeshVertex)) ==
-               0 &&
-           std::memcmp(edges.data(), o.edges.data(), edges.size() * sizeof(TMeshEdge)) == 0;
-  }
-};
 
 class MeshPartnerTest : public ObjectWindowTest {
 protected:
@@ -79,7 +63,7 @@ protected:
   TMeshSurface* AddBox(TQXPatient& patient, double x0, double size = 10, double y0 = 0)
   {
     auto* box = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
-    EXPECT_TRUE(box->CreateFromTriSoup(BoxSoup(x0, size, y0)));
+    EXPECT_TRUE(box->CreateFromTriSoup(CubeSoupAt(x0, size, y0)));
     return box;
   }
   // The sphere's radius, from its vertices (it is centred on the origin).

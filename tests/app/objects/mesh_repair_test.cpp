@@ -72,10 +72,10 @@ std::vector<int32_t> InGroup(const TMeshSurface& m, int32_t g)
   return found;
 }
 
-struct TMeshCopy {
+struct TShapeCopy {
   std::vector<TMeshVertex> vertices;
   std::vector<TMeshEdge> edges;
-  explicit TMeshCopy(const TMeshSurface& m) : vertices(m.vertices), edges(m.edges) {}
+  explicit TShapeCopy(const TMeshSurface& m) : vertices(m.vertices), edges(m.edges) {}
   bool SameAs(const TMeshSurface& m) const
   {
     return vertices.size() == m.vertices.size() && edges.size() == m.edges.size() &&
@@ -134,7 +134,7 @@ TEST_F(MeshRepairTest, DiagnosticsCountTheFaultsAndChangeNothing)
   TMeshSurface* mesh = OpenObj("faults.obj", FaultsObj);
   ASSERT_NE(mesh, nullptr);
   ASSERT_EQ(mesh->TriangleCount(), 16);
-  const TMeshCopy before(*mesh);
+  const TShapeCopy before(*mesh);
   const size_t mark = ConsoleEnd();
   FromMenu("PopupMenuMeshRepair", "ActionMeshManifoldTest");
   for (const char* line : {"Triangles with zero area: 1.", "Adjacent triangles folded on each other: 2.",
@@ -178,7 +178,7 @@ TEST_F(MeshRepairTest, RepairMeshRemovesTheThirdTriangleOfAnEdgeAndUndoRestoresI
   TMeshSurface* mesh = OpenObj("book.obj", BookObj);
   ASSERT_NE(mesh, nullptr);
   ASSERT_EQ(mesh->TriangleCount(), 3);
-  const TMeshCopy before(*mesh);
+  const TShapeCopy before(*mesh);
   FromMenu("PopupMenuMeshRepair", "ActionMeshManifoldTest");
   EXPECT_EQ(ConsoleCount("Non-manifold edges: "), 1);
   FromMenu("PopupMenuMeshRepair", "ActionMeshManifold");
@@ -202,7 +202,7 @@ TEST_F(MeshRepairTest, NormalsCommandsTurnOrRecomputeAndUndoRestores)
   const double side = mesh->boundingCoords[1][0] - mesh->boundingCoords[0][0];
   const double volume6 = SignedVolume6(*mesh);
   ASSERT_NEAR(std::fabs(volume6), 6 * side * side * side, 1e-6 * side * side * side);
-  const TMeshCopy before(*mesh);
+  const TShapeCopy before(*mesh);
 
   FromMenu("PopupMenuMeshNormals", "ActionMeshFlipNormals");
   EXPECT_NEAR(SignedVolume6(*mesh), -volume6, 1e-6 * std::fabs(volume6));
@@ -221,7 +221,7 @@ TEST_F(MeshRepairTest, NormalsCommandsTurnOrRecomputeAndUndoRestores)
   EXPECT_TRUE(before.SameAs(*mesh));
 
   for (TMeshVertex& v : mesh->vertices) v.nx = 0, v.ny = 0, v.nz = 1;
-  const TMeshCopy scrambled(*mesh);
+  const TShapeCopy scrambled(*mesh);
   FromMenu("PopupMenuMeshNormals", "ActionMeshCalcNormals");
   const double c = side / 2 + mesh->boundingCoords[0][0];
   for (const TMeshVertex& v : mesh->vertices) {

@@ -31,11 +31,13 @@ void ClickRow(QGroupBox* group, int row)
   group->findChildren<QRadioButton*>().at(row)->click();
 }
 
-struct TMeshCopy {
+struct TGroupedShapeCopy {
   std::vector<TMeshVertex> vertices;
   std::vector<TMeshEdge> edges;
   std::vector<uint8_t> groups;
-  explicit TMeshCopy(const TMeshSurface& m) : vertices(m.vertices), edges(m.edges), groups(m.groupingTris) {}
+  explicit TGroupedShapeCopy(const TMeshSurface& m)
+      : vertices(m.vertices), edges(m.edges), groups(m.groupingTris)
+  {}
   bool SameAs(const TMeshSurface& m) const
   {
     return vertices.size() == m.vertices.size() &&
@@ -79,7 +81,7 @@ protected:
 
 TEST_F(MeshResampleTest, DecimateHalvesTheVerticesAndUndoRestoresTheMesh)
 {
-  const TMeshCopy before(*mesh_);
+  const TGroupedShapeCopy before(*mesh_);
   const int32_t n = int32_t(mesh_->vertices.size());
   Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm& f) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mesh Decimate"));
@@ -113,7 +115,7 @@ TEST_F(MeshResampleTest, DecimateHalvesTheVerticesAndUndoRestoresTheMesh)
 
 TEST_F(MeshResampleTest, RemeshTakesTheTargetLengthAndUndoRestoresTheMesh)
 {
-  const TMeshCopy before(*mesh_);
+  const TGroupedShapeCopy before(*mesh_);
   const double average = mesh_->AverageEdgeLength();
   Answer<TMeshRemeshOptFrm>([](TMeshRemeshOptFrm& f) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mesh Remeshing"));
@@ -138,7 +140,7 @@ TEST_F(MeshResampleTest, RemeshTakesTheTargetLengthAndUndoRestoresTheMesh)
 
 TEST_F(MeshResampleTest, SubdivideUniformlyOrAdaptively)
 {
-  const TMeshCopy before(*mesh_);
+  const TGroupedShapeCopy before(*mesh_);
   const int32_t n = mesh_->TriangleCount();
   Answer<TMeshSubdivideOptFrm>([](TMeshSubdivideOptFrm& f) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mesh Subdivision"));
@@ -230,7 +232,7 @@ TEST_F(MeshResampleTest, DecimatingSheetsThatTouchAtOneVertexLeavesAValidMesh)
       });
   ASSERT_NEAR(corner.x, cx, 1e-3 * (right->x - left->x));
   ASSERT_NEAR(corner.y, cy, 1e-3 * (top->y - bottom->y));
-  const TMeshCopy before(*sheets);
+  const TGroupedShapeCopy before(*sheets);
   Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm& f) { f.MeshDecimateTrackBar->setValue(85); });
   FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
   EXPECT_EQ(MeshFault(*sheets), "");
@@ -257,7 +259,7 @@ TEST_F(MeshResampleTest, StopEndsADecimationWithinASecond)
   ASSERT_TRUE(grid->CreateFromTriSoup(soup));
   Open().SetSelected(Patient(), grid);
   Form().UpdateRadAuxPages();
-  const TMeshCopy before(*grid);
+  const TGroupedShapeCopy before(*grid);
   Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm& f) { f.MeshDecimateTrackBar->setValue(95); });
   StopThroughMenu("PopupMenuMeshVert", "ActionMeshDecimate");
   EXPECT_GT(grid->vertices.size(), 401u * 401u / 20);
@@ -270,7 +272,7 @@ TEST_F(MeshResampleTest, StopEndsADecimationWithinASecond)
 TEST_F(MeshResampleTest, OptimizeEdgesReportsItsFlipsAndUndoRestoresTheMesh)
 {
   for (int32_t v = 0; v < int32_t(mesh_->vertices.size()); v += 7) mesh_->vertices[size_t(v)].z *= 1.1f;
-  const TMeshCopy before(*mesh_);
+  const TGroupedShapeCopy before(*mesh_);
   FromMenu("PopupMeshBool", "ActionMeshOptimizeEdges");
   EXPECT_TRUE(ConsoleHas("Edge swaps performed: "));
   EXPECT_TRUE(Closed(*mesh_));

@@ -54,7 +54,7 @@ namespace {
 
 // The fixture picture is 0.2 mm a pixel (2 data units); its bright part ends in a
 // vertical step edge at pixel column 120.
-constexpr double UnitsPerPixel = 2.0;
+constexpr double ImageUnitsPerPixel = 2.0;
 constexpr int32_t EdgeColumn = 120;
 
 class MainFormDigitize : public ::testing::Test {
@@ -74,7 +74,7 @@ protected:
     GeneralSettings.inputDevice = 1;  // no input source to ask for
     GeneralSettings.autoCenterDigitizing = false;
     savedScale_ = {GeneralSettings.bmpScaleX, GeneralSettings.bmpScaleY};
-    GeneralSettings.bmpScaleX = GeneralSettings.bmpScaleY = UnitsPerPixel;
+    GeneralSettings.bmpScaleX = GeneralSettings.bmpScaleY = ImageUnitsPerPixel;
     form_ = std::make_unique<TMainForm>();
     form_->resize(1000, 800);
     form_->show();
@@ -172,7 +172,7 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
   ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
   TXRay& dataset = NewDatasetOnRadiograph();
   ASSERT_NE(image_, nullptr);
-  EXPECT_DOUBLE_EQ(image_->theMatrix[0], UnitsPerPixel);
+  EXPECT_DOUBLE_EQ(image_->theMatrix[0], ImageUnitsPerPixel);
   ASSERT_NE(form_->DigitizeWindows().FormOf(dataset), nullptr);
   TDigitizeForm& window = Window(dataset);
   EXPECT_TRUE(window.isVisible());
@@ -193,7 +193,7 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
 
   // "Edge" clicked 8 pixels (1.6 mm) left of the step: with Ctrl where the mouse is,
   // without it locked onto the step.
-  const double edgeX = PixelCentre(EdgeColumn, 0).x - UnitsPerPixel / 2;
+  const double edgeX = PixelCentre(EdgeColumn, 0).x - ImageUnitsPerPixel / 2;
   const TFloatPoint mouse = ClickAt(PixelCentre(EdgeColumn - 8, 80), Qt::ControlModifier);
   EXPECT_NEAR(dataset.Points[1]->GetX(), mouse.x, 1e-9);
   QTest::mouseClick(window.findChild<QAbstractButton*>("DeletePtBut"), Qt::LeftButton);

@@ -46,7 +46,7 @@ QString Percent(int32_t zoom)
 }
 
 // Data units a display pixel spans at a zoom, on a monitor of 4 pixels a millimetre.
-double UnitsPerPixel(double zoom)
+double UnitsPerPixelAtZoom(double zoom)
 {
   return 2500.0 / zoom;
 }
@@ -93,7 +93,7 @@ protected:
   // top-left corner) and the zoom.
   TFloatPoint Centre() const
   {
-    const double u = UnitsPerPixel(form_->Display2D->Zoom2D());
+    const double u = UnitsPerPixelAtZoom(form_->Display2D->Zoom2D());
     return {Bar("ScrollBarHorz")->value() + Box()->width() / 2 * u,
             Bar("ScrollBarVert")->value() + Box()->height() / 2 * u};
   }
@@ -224,7 +224,8 @@ TEST_F(MainFormDisplay, ZoomBoxListsTheFitsAndPercentagesAndAppliesTheOneChosen)
   EXPECT_EQ(BoxText(), QStringLiteral("150%"));
   EXPECT_NEAR(Centre().x, centre.x, 1.5);
   EXPECT_NEAR(Centre().y, centre.y, 1.5);
-  EXPECT_NEAR(Bar("ScrollBarHorz")->pageStep(), (Box()->width() - 1) * UnitsPerPixel(1500), 1.5);
+  EXPECT_NEAR(Bar("ScrollBarHorz")->pageStep(), (Box()->width() - 1) * UnitsPerPixelAtZoom(1500),
+              1.5);
   QWidget* focus = QApplication::focusWidget();
   EXPECT_FALSE(focus == &box || box.isAncestorOf(focus)) << "the box gives up the focus";
 
@@ -237,7 +238,7 @@ TEST_F(MainFormDisplay, ZoomBoxListsTheFitsAndPercentagesAndAppliesTheOneChosen)
   EXPECT_EQ(BoxText(), Percent(fitAll));
   // The fit takes the whole zoom one below the nearest: up to one and a half zoom steps
   // wider than the area.
-  EXPECT_NEAR(side * UnitsPerPixel(fitAll), 3000, 1.5 * 3000.0 / fitAll + 1);
+  EXPECT_NEAR(side * UnitsPerPixelAtZoom(fitAll), 3000, 1.5 * 3000.0 / fitAll + 1);
   EXPECT_EQ(Bar("ScrollBarHorz")->value(), 0);
   EXPECT_EQ(Bar("ScrollBarVert")->value(), 0);
 
@@ -324,9 +325,9 @@ TEST_F(MainFormDisplay, ZoomBoxFollowsTheZoomToolTheFitCommandsAndTheWheel)
   EXPECT_NEAR(Centre().y, centre.y, 1);
   // The point under the mouse moved towards the centre: 100 pixels of 2500 / 4000 units
   // before, of 2500 / 4400 units after.
-  const double underMouse = Bar("ScrollBarHorz")->value() + mouse.x() * UnitsPerPixel(4400);
-  EXPECT_NEAR(underMouse, centre.x + 100 * UnitsPerPixel(4400), 1.5);
-  EXPECT_GT(centre.x + 100 * UnitsPerPixel(4000) - underMouse, 4.5);
+  const double underMouse = Bar("ScrollBarHorz")->value() + mouse.x() * UnitsPerPixelAtZoom(4400);
+  EXPECT_NEAR(underMouse, centre.x + 100 * UnitsPerPixelAtZoom(4400), 1.5);
+  EXPECT_GT(centre.x + 100 * UnitsPerPixelAtZoom(4000) - underMouse, 4.5);
   wheel(-120);
   EXPECT_EQ(form_->Display2D->Zoom2D(), 3960);
   EXPECT_EQ(BoxText(), QStringLiteral("396%"));

@@ -52,7 +52,7 @@ namespace {
 constexpr int kMeasurements = 12;
 
 // The lines of a text.
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> TextLines(const std::string& text)
 {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -201,7 +201,7 @@ TEST_F(MainFormExtendedReportTest, TheReportShowsScrollsChoosesDatasetsAndPrints
   EXPECT_NE(text.find("Name: Name 1"), std::string::npos) << text;
   EXPECT_NE(text.find("Time di"), std::string::npos) << text;
   // Every measurement's table row holds both values and its norm (mean, deviation).
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = TextLines(text);
   for (int i = 0; i < kMeasurements; ++i) {
     const std::string name = "V" + std::to_string(i) + " ";
     char mean[16];

@@ -31,18 +31,11 @@
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "support/command_defaults.h"
+#include "support/read_all.h"
 #include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-std::string ReadAll(const std::string& name)
-{
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The title and text of the next message box, which is then closed.
 struct TShownMessage {

@@ -382,7 +382,7 @@ private:
   QLabel& label_;
 };
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> ReportLines(const std::string& text)
 {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -412,7 +412,7 @@ TEST_F(MainFormMorphometricsTest, ProcrustesAndPCAWritesTheResultsOfTheChosenDat
               console.end())
         << name;
 
-  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  const auto lines = ReportLines(ReadWholeFile(output).substr(3));
   ASSERT_GT(lines.size(), 20u);
   EXPECT_EQ(lines[2], "Total samples:");
   EXPECT_EQ(lines[3], "6");
@@ -454,7 +454,7 @@ TEST_F(MainFormMorphometricsTest, CriteriaAndBendingEnergyOnRequest)
     form.BendingMatrixCB->setChecked(true);
     form.PartialWarpsCB->setChecked(true);
   });
-  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  const auto lines = ReportLines(ReadWholeFile(output).substr(3));
   const auto criteria = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.rfind("Stopping Criteria based on 500 permutations:", 0) == 0;
   });
@@ -539,7 +539,7 @@ TEST_F(MainFormMorphometricsTest, SortByShapeWritesTheRanking)
                                                 "Datasets. Points were missing.\r\n\r\nContinue?"}));
   const std::string text = ReadWholeFile(output);
   ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-  const auto lines = Lines(text.substr(3));
+  const auto lines = ReportLines(text.substr(3));
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].rfind("1 \"1\"  \"Case 1\" F ", 0), 0u) << lines[0];
   double previous = -1;
@@ -812,7 +812,7 @@ TEST_F(MainFormMorphometricsTest, SortByShapeOnTheAnalysisPage)
   }
   std::stable_sort(expected.begin(), expected.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  const auto lines = ReportLines(ReadWholeFile(output).substr(3));
   ASSERT_EQ(lines.size(), expected.size());
   for (size_t k = 0; k < lines.size(); ++k) {
     EXPECT_EQ(std::stoi(lines[k]), expected[k].second) << lines[k];
@@ -870,7 +870,7 @@ TEST_F(MainFormMorphometricsTest, SortByShapeOnTheSuperimpositionPage)
     form.OptionsRG[2]->setChecked(true);
   });
   EXPECT_EQ(drawing, QStringLiteral("Frame"));
-  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  const auto lines = ReportLines(ReadWholeFile(output).substr(3));
   ASSERT_EQ(lines.size(), ref["configs"].size());
   std::vector<size_t> order(lines.size());
   std::iota(order.begin(), order.end(), 0);
@@ -917,7 +917,7 @@ TEST_F(MainFormMorphometricsTest, CorrelationsOfPermutedSamples)
   EXPECT_FALSE(std::filesystem::exists(output));
 
   EXPECT_TRUE(RunPermute(output, correlation("60", "200")).empty());
-  const auto lines = Lines(ReadWholeFile(output));
+  const auto lines = ReportLines(ReadWholeFile(output));
   ASSERT_EQ(lines.size(), 61u);
   EXPECT_EQ(lines[0], "S-N vs. S-Ar");
   double sum = 0, squares = 0;
@@ -965,7 +965,7 @@ TEST_F(MainFormMorphometricsTest, StopEndsALargeCorrelationRunWithinASecond)
              });
   ASSERT_GE(stopToEnd, 0);
   EXPECT_LT(stopToEnd, 1000);
-  const auto lines = Lines(ReadWholeFile(output));
+  const auto lines = ReportLines(ReadWholeFile(output));
   ASSERT_EQ(lines.size(), 10001u);
   EXPECT_EQ(lines[0], "S-N vs. S-Ar");
   EXPECT_EQ(std::stod(lines.back()), 0.0);

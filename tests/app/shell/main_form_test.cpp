@@ -38,6 +38,7 @@
 #include "framework/translation/log_file.h"
 #include "platform/input/multiaxis_input.h"
 #include "support/command_defaults.h"
+#include "support/read_all.h"
 #include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
@@ -479,12 +480,6 @@ TEST_F(MainFormTest, ConsoleKeepsTheLastThousandLines)
 }  // namespace
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class MainFormPatientsTest : public MainFormTest {
 protected:

@@ -12,6 +12,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/version.h"
 #include "framework/translation/log_file.h"
+#include "support/read_all.h"
 #include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
@@ -166,14 +167,6 @@ TEST_F(ShellSteps, CloseQueryAsksBeforeEndingAndWritesTheSettingsOnlyWhenTheProg
     EXPECT_EQ(record.scriptQueries, c.scriptQueries) << c.what;
     EXPECT_EQ(record.writes, std::vector<bool>(c.writes, true)) << c.what;
   }
-}
-
-std::string ReadAll(const std::string& name)
-{
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class ShippedData : public ShellSteps {

@@ -11,10 +11,9 @@
 #include "document/measure/variable.h"
 #include "document/support/canvas_test.h"
 #include "document/traced/dig_point.h"
+#include "support/opaque_colours.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // The sample template at canvas scale 1 on a white 300 x 300 picture: Triangle runs
 // A (20, 20), B (180, 20), C (180, 150); Line runs C to D (20, 150). The variables AB

@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "../elements/element_container.h"
 #include "../elements/template_fixture.h"
 #include "../patient/file_test_support.h"
+#include "../tracing/tracing_samples.h"
 #include "analysis_samples.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/analysis/xr_orient.h"
 #include "document/analysis/xr_supimp.h"
 #include "document/elements/area_protocol.h"
-#include "../elements/element_container.h"
 #include "document/elements/element_io.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
@@ -22,23 +23,6 @@
 #include "support/outside_tool.h"
 
 namespace {
-
-std::string XmlTemplateFile(TXRayType& t)
-{
-  MemoryStream s;
-  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<patientTemplate name=\"" +
-                           XMLEscape(t.name) + "\">\n";
-  s.WriteBuffer(head.data(), int64_t(head.size()));
-  t.SaveToQXRXFile(s, 1);
-  const std::string tail = "</patientTemplate>\n";
-  s.WriteBuffer(tail.data(), int64_t(tail.size()));
-  return s.Bytes();
-}
-
-std::string TextTemplateFile(TXRayType& t)
-{
-  return t.name + "\r\nVersion 4.0\r\n" + t.TextTemplateSection();
-}
 
 // One line per element of the four kinds: its number, type and name, then the numbers
 // of the elements it refers to in ChildElements order.
@@ -214,7 +198,7 @@ TEST_F(HandWrittenBlocks, EmptyListsAndSlotsWriteNothingAndReadBackEmpty)
   }
 }
 
-const char* kHead =
+const char* kAnalysisTemplateHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
     "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<name>P</name>\n\t</element>\n"
     "\t<element type=\"DigPoint\" idx=\"2\">\n\t\t<name>Q</name>\n\t</element>\n";
@@ -223,7 +207,7 @@ TEST(AnalysisXmlRead, KeepsAngleBracketKindAndOrientationDefaults)
 {
   TElementContainer c;
   ReadTemplateXml(
-      std::string(kHead) +
+      std::string(kAnalysisTemplateHead) +
           "\t<element type=\"Orientation\" idx=\"3\">\n\t\t<name>O</name>\n"
           "\t\t<type>&lt;Align to Image&gt;</type>\n"
           "\t\t<typeParams aux1=\"bad\" aux2=\"1.5\" ref1=\"1\" ref2=\"x\"/>\n\t</element>\n"
@@ -271,7 +255,8 @@ TEST(AnalysisXmlRead, RefusesReferencesToMissingOrWrongElements)
   };
   for (const Case& k : cases) {
     TElementContainer c;
-    EXPECT_THROW(ReadTemplateXml(std::string(kHead) + k.body + "</template>\n", c), EElementRead)
+    EXPECT_THROW(ReadTemplateXml(std::string(kAnalysisTemplateHead) + k.body + "</template>\n", c),
+                 EElementRead)
         << k.what;
   }
 }

@@ -16,12 +16,13 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 
+using std::numbers::pi;
+
 namespace {
 
 using TMoveList = std::vector<std::unique_ptr<TMovement>>;
 using P3 = std::array<double, 3>;
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTol = 1e-4;
 
 // One case of the scipy fixture: the configuration registered onto (C), the one moved
@@ -186,7 +187,7 @@ TEST_F(Registration, PointKindsBringARigidCopyOntoTheCurrentPoints)
 TEST_F(Registration, CentredAngleAlignsTheBisectors)
 {
   auto polar = [](double x, double y, double r, double degrees) {
-    return P3{x + r * std::cos(degrees * kPi / 180), y + r * std::sin(degrees * kPi / 180), 0};
+    return P3{x + r * std::cos(degrees * pi / 180), y + r * std::sin(degrees * pi / 180), 0};
   };
   Place(cur, 0, {{10, 20, 0}, polar(10, 20, 100, 0), polar(10, 20, 60, 90)});
   Place(other, 0, {{50, 60, 0}, polar(50, 60, 80, 30), polar(50, 60, 40, 100)});
@@ -259,7 +260,7 @@ protected:
   double Direction(int a, int b)
   {
     const P3 p = At(other, a), q = At(other, b);
-    return std::atan2(q[1] - p[1], q[0] - p[0]) * 180 / kPi;
+    return std::atan2(q[1] - p[1], q[0] - p[0]) * 180 / pi;
   }
 };
 

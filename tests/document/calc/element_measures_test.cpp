@@ -9,15 +9,9 @@
 #include "document/elements/xray_point.h"
 #include "document/measure/drawing.h"
 #include "document/traced/dig_snake.h"
+#include "value_of_text.h"
 
 namespace {
-
-double Num(const std::string& text)
-{
-  double v = NAN;
-  EXPECT_TRUE(TryTextToValue(text, v)) << text;
-  return v;
-}
 
 void Trace(TDigSnake& c, std::initializer_list<std::array<double, 2>> pts)
 {
@@ -37,11 +31,11 @@ TEST(ElementMeasures, PiecesOfADrawingAreMeasuredApart)
   drawing.points = {&first, &untraced, &second};
   std::string t;
   ASSERT_TRUE(ElementLengthText(&first, t));
-  EXPECT_NEAR(Num(t), 10, 1e-9);
+  EXPECT_NEAR(ValueOfText(t), 10, 1e-9);
   ASSERT_TRUE(ElementLengthText(&drawing, t));
-  EXPECT_NEAR(Num(t), 20, 1e-9);
+  EXPECT_NEAR(ValueOfText(t), 20, 1e-9);
   ASSERT_TRUE(ElementAreaText(&drawing, t));
-  EXPECT_NEAR(Num(t), 0, 1e-9);
+  EXPECT_NEAR(ValueOfText(t), 0, 1e-9);
   t = "kept";
   EXPECT_FALSE(ElementLengthText(&untraced, t));
   EXPECT_FALSE(ElementAreaText(nullptr, t));
@@ -54,11 +48,11 @@ TEST(ElementMeasures, SignedDistancesFromALineInTheImagePlane)
   auto above = TXRPoint::Build3D(40, -30, 999), below = TXRPoint::Build(70, 50);
   std::string t;
   ASSERT_TRUE(PointLineDistanceText2D(above.get(), a.get(), b.get(), t));
-  EXPECT_DOUBLE_EQ(Num(t), -3);  // z plays no part
+  EXPECT_DOUBLE_EQ(ValueOfText(t), -3);  // z plays no part
   ASSERT_TRUE(PointLineDistanceText2D(a.get(), a.get(), b.get(), t));
-  EXPECT_DOUBLE_EQ(Num(t), 0);
+  EXPECT_DOUBLE_EQ(ValueOfText(t), 0);
   ASSERT_TRUE(LineDistanceDifferenceText2D(above.get(), below.get(), a.get(), b.get(), t));
-  EXPECT_DOUBLE_EQ(Num(t), 8);
+  EXPECT_DOUBLE_EQ(ValueOfText(t), 8);
   t = "kept";
   EXPECT_FALSE(PointLineDistanceText2D(above.get(), a.get(), a.get(), t));
   EXPECT_FALSE(LineDistanceDifferenceText2D(above.get(), nullptr, a.get(), b.get(), t));

@@ -11,21 +11,15 @@
 #include "document/elements/tracing_units.h"
 #include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
+#include "value_of_text.h"
 
 namespace {
 
-using Pt = std::unique_ptr<TXRPoint>;
+using OwnedPoint = std::unique_ptr<TXRPoint>;
 
-Pt P(double x, double y, double z = 0)
+OwnedPoint P(double x, double y, double z = 0)
 {
   return TXRPoint::Build3D(x, y, z);
-}
-
-double Num(const std::string& text)
-{
-  double v = NAN;
-  EXPECT_TRUE(TryTextToValue(text, v)) << text;
-  return v;
 }
 
 TEST(MeasurementPrimitives, AnglesBetweenLines)
@@ -39,14 +33,14 @@ TEST(MeasurementPrimitives, AnglesBetweenLines)
       {1, 0, 1, 45, 45},
   };
   for (const Case& c : cases) {
-    Pt a = P(10, 10), b = P(20, 10), o = P(0, 0, 0), d = P(c.x2, c.y2, c.z2);
+    OwnedPoint a = P(10, 10), b = P(20, 10), o = P(0, 0, 0), d = P(c.x2, c.y2, c.z2);
     std::string full, acute;
     ASSERT_TRUE(AngleBetweenLinesText(a.get(), b.get(), o.get(), d.get(), false, full));
     ASSERT_TRUE(AngleBetweenLinesText(a.get(), b.get(), o.get(), d.get(), true, acute));
-    EXPECT_NEAR(Num(full), c.full, 1e-9) << c.x2 << " " << c.y2;
-    EXPECT_NEAR(Num(acute), c.acute, 1e-9) << c.x2 << " " << c.y2;
+    EXPECT_NEAR(ValueOfText(full), c.full, 1e-9) << c.x2 << " " << c.y2;
+    EXPECT_NEAR(ValueOfText(acute), c.acute, 1e-9) << c.x2 << " " << c.y2;
   }
-  Pt a = P(1, 1), b = P(2, 3), invalid = std::make_unique<TXRPoint>();
+  OwnedPoint a = P(1, 1), b = P(2, 3), invalid = std::make_unique<TXRPoint>();
   std::string text = "kept";
   EXPECT_FALSE(AngleBetweenLinesText(a.get(), a.get(), a.get(), b.get(), false, text));
   EXPECT_FALSE(AngleBetweenLinesText(a.get(), b.get(), invalid.get(), b.get(), false, text));
@@ -56,16 +50,16 @@ TEST(MeasurementPrimitives, AnglesBetweenLines)
 
 TEST(MeasurementPrimitives, SignedAngleFollowsTheReferenceDirection)
 {
-  Pt o = P(0, 0), x = P(4, 0), y = P(0, 3), diag = P(2, 2), up = P(0, 0, 1), side = P(1, 0);
+  OwnedPoint o = P(0, 0), x = P(4, 0), y = P(0, 3), diag = P(2, 2), up = P(0, 0, 1), side = P(1, 0);
   std::string t;
   ASSERT_TRUE(SignedAngleText3D(o.get(), x.get(), o.get(), y.get(), o.get(), up.get(), t));
-  EXPECT_NEAR(Num(t), 90, 1e-12);
+  EXPECT_NEAR(ValueOfText(t), 90, 1e-12);
   ASSERT_TRUE(SignedAngleText3D(o.get(), y.get(), o.get(), x.get(), o.get(), up.get(), t));
-  EXPECT_NEAR(Num(t), -90, 1e-12);
+  EXPECT_NEAR(ValueOfText(t), -90, 1e-12);
   ASSERT_TRUE(SignedAngleText3D(o.get(), x.get(), o.get(), diag.get(), o.get(), up.get(), t));
-  EXPECT_NEAR(Num(t), 45, 1e-12);
+  EXPECT_NEAR(ValueOfText(t), 45, 1e-12);
   ASSERT_TRUE(SignedAngleText3D(o.get(), x.get(), o.get(), y.get(), o.get(), side.get(), t));
-  EXPECT_EQ(Num(t), 0);
+  EXPECT_EQ(ValueOfText(t), 0);
   t = "kept";
   EXPECT_FALSE(SignedAngleText3D(o.get(), x.get(), o.get(), y.get(), o.get(), o.get(), t));
   EXPECT_EQ(t, "kept");
@@ -80,20 +74,20 @@ TEST(MeasurementPrimitives, SignedAngleFollowsTheReferenceDirection)
 
 TEST(MeasurementPrimitives, DistancesAreInMillimetres)
 {
-  Pt o = P(0, 0), ex = P(10, 0), q = P(3, 30, 40), step = P(30, 40, 120), z = P(0, 0, 5);
+  OwnedPoint o = P(0, 0), ex = P(10, 0), q = P(3, 30, 40), step = P(30, 40, 120), z = P(0, 0, 5);
   std::string t;
   // The part of (3, 30, 40) off the x axis is 50 units: 5 mm.
   ASSERT_TRUE(PointLineDistanceText3D(q.get(), o.get(), ex.get(), t));
-  EXPECT_NEAR(Num(t), 5, 1e-12);
+  EXPECT_NEAR(ValueOfText(t), 5, 1e-12);
   ASSERT_TRUE(PerpendicularDistanceText3D(q.get(), o.get(), o.get(), ex.get(), t));
-  EXPECT_NEAR(Num(t), 5, 1e-12);
+  EXPECT_NEAR(ValueOfText(t), 5, 1e-12);
   ASSERT_TRUE(ProjectedDistanceText(o.get(), step.get(), o.get(), ex.get(), t));
-  EXPECT_NEAR(Num(t), 3, 1e-12);
+  EXPECT_NEAR(ValueOfText(t), 3, 1e-12);
   ASSERT_TRUE(ProjectedDistanceText(o.get(), step.get(), z.get(), o.get(), t));
-  EXPECT_NEAR(Num(t), -12, 1e-12);
-  Pt perp = P(0, 7);
+  EXPECT_NEAR(ValueOfText(t), -12, 1e-12);
+  OwnedPoint perp = P(0, 7);
   ASSERT_TRUE(ProjectedDistanceText(o.get(), perp.get(), o.get(), ex.get(), t));
-  EXPECT_EQ(Num(t), 0);
+  EXPECT_EQ(ValueOfText(t), 0);
 
   t = "kept";
   EXPECT_FALSE(ProjectedDistanceText(o.get(), step.get(), ex.get(), ex.get(), t));
@@ -105,14 +99,14 @@ TEST(MeasurementPrimitives, DistancesAreInMillimetres)
   CoordUnitsPerLengthUnit = 1;
   ASSERT_TRUE(PointLineDistanceText3D(q.get(), o.get(), ex.get(), t));
   CoordUnitsPerLengthUnit = saved;
-  EXPECT_NEAR(Num(t), 50, 1e-12);
+  EXPECT_NEAR(ValueOfText(t), 50, 1e-12);
 }
 
 TEST(MeasurementPrimitives, ValueTextUsesTheUserDecimalSeparator)
 {
   const TFormatSettings saved = ValueFormatSettings;
   ValueFormatSettings.DecimalSeparator = ',';
-  Pt o = P(0, 0), ex = P(10, 0), q = P(0, 25);
+  OwnedPoint o = P(0, 0), ex = P(10, 0), q = P(0, 25);
   std::string t;
   ASSERT_TRUE(PointLineDistanceText3D(q.get(), o.get(), ex.get(), t));
   EXPECT_EQ(t, "2,5");
@@ -135,17 +129,17 @@ TEST(MeasurementPrimitives, NumberOfPointsOfKind)
   EXPECT_THROW(NumberOfPointsOfKind(rows, 3), std::out_of_range);
 }
 
-std::vector<TXRPoint*> Raw(const std::vector<Pt>& pts)
+std::vector<TXRPoint*> Raw(const std::vector<OwnedPoint>& pts)
 {
   std::vector<TXRPoint*> r;
-  for (const Pt& p : pts) r.push_back(p.get());
+  for (const OwnedPoint& p : pts) r.push_back(p.get());
   return r;
 }
 
 TEST(PolygonMeasures, LengthsAndAreas)
 {
   // A 5 x 2 rectangle tilted out of the image plane.
-  std::vector<Pt> rect;
+  std::vector<OwnedPoint> rect;
   rect.push_back(P(0, 0, 0));
   rect.push_back(P(3, 0, 4));
   rect.push_back(P(3, 2, 4));
@@ -180,19 +174,19 @@ TEST(PolygonMeasures, SignedAreaFromDirections)
 
 TEST(PolygonMeasures, SemiPlaneArea)
 {
-  std::vector<Pt> square;
+  std::vector<OwnedPoint> square;
   square.push_back(P(0, 0));
   square.push_back(P(10, 0));
   square.push_back(P(10, 10));
   square.push_back(P(0, 10));
-  std::vector<Pt> triangle;
+  std::vector<OwnedPoint> triangle;
   triangle.push_back(P(0, 0));
   triangle.push_back(P(10, 0));
   triangle.push_back(P(0, 10));
-  Pt midLow = P(5, -5), midHigh = P(5, 15), outLow = P(20, -5), outHigh = P(20, 15);
-  Pt onLine = P(5, 40), invalid = std::make_unique<TXRPoint>();
+  OwnedPoint midLow = P(5, -5), midHigh = P(5, 15), outLow = P(20, -5), outHigh = P(20, 15);
+  OwnedPoint onLine = P(5, 40), invalid = std::make_unique<TXRPoint>();
   struct Case {
-    const std::vector<Pt>* poly;
+    const std::vector<OwnedPoint>* poly;
     TXRPoint *a, *b, *c;
     double area;
   };

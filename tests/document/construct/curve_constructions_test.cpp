@@ -12,11 +12,11 @@
 
 namespace {
 
-struct XYZ {
+struct CurveXYZ {
   double x = 0, y = 0, z = 0;
 };
 
-void ExpectAt(const XYZ& got, double x, double y, double z = 0, double tol = 1e-9)
+void ExpectAt(const CurveXYZ& got, double x, double y, double z = 0, double tol = 1e-9)
 {
   EXPECT_NEAR(got.x, x, tol);
   EXPECT_NEAR(got.y, y, tol);
@@ -112,7 +112,7 @@ TEST(CurveConstructions, CentreOfStretch)
 {
   TOutlines o;
   TXRGraphic* g = o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {-5, 5, 8}});
-  XYZ r;
+  CurveXYZ r;
   TXRPoint* near1 = o.points.Pt(9, 1);
   TXRPoint* near3 = o.points.Pt(1, 11);
   ASSERT_TRUE(CenterOfCurveSegment(g, near1, near3, false, r.x, r.y, r.z));
@@ -153,7 +153,7 @@ TEST(CurveConstructions, WalkAlongOpenOutline)
       {"zero distance", v2, v5, 0, false, false, 20},
   };
   for (const Case& c : cases) {
-    XYZ r;
+    CurveXYZ r;
     ASSERT_TRUE(WalkAlongCurve(g, c.start, c.end, c.value, c.reverse, c.relative, r.x, r.y, r.z))
         << c.label;
     ExpectAt(r, c.x, 0);
@@ -165,7 +165,7 @@ TEST(CurveConstructions, WalkAroundClosedOutline)
   TOutlines o;
   TXRGraphic* g = o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
   TXRPoint* corner0 = o.points.Pt(-1, -1);
-  XYZ r;
+  CurveXYZ r;
   // Start equal to end walks the whole loop (length 40).
   ASSERT_TRUE(WalkAlongCurve(g, corner0, corner0, 250, false, true, r.x, r.y, r.z));
   ExpectAt(r, 10, 0);
@@ -183,7 +183,7 @@ TEST(CurveConstructions, CurvatureExtremes)
   // Turning angles: 45 degrees at (10,0) and (20,10), about 5.7 at (30,10).
   TXRGraphic* g =
       o.Drawing(gk_Line, {{0, 0, 0}, {10, 0, 0}, {20, 10, 0}, {30, 10, 0}, {40, 11, 0}});
-  XYZ r;
+  CurveXYZ r;
   ASSERT_TRUE(CurvatureExtremeOnCurve(g, nullptr, nullptr, false, true, r.x, r.y, r.z));
   ExpectAt(r, 10, 0);
   ASSERT_TRUE(CurvatureExtremeOnCurve(g, nullptr, nullptr, false, false, r.x, r.y, r.z));
@@ -224,7 +224,7 @@ TEST(CurveConstructions, DecimatedPoints)
                         {3, 4, true, 1, 0},  {5, 5, false, 4, 0}, {4, 8, false, 1, 0},
                         {1, 8, false, 0, 0}, {7, 8, false, 3, 0}};
   for (const Case& c : cases) {
-    XYZ r;
+    CurveXYZ r;
     ASSERT_TRUE(DecimatedCurvePoint(g, nullptr, nullptr, c.k, c.n, c.reverse, r.x, r.y, r.z))
         << c.k << "/" << c.n;
     ExpectAt(r, c.x, c.y);
@@ -237,7 +237,7 @@ TEST(CurveConstructions, DecimatedPoints)
 TEST(CurveConstructions, ReferenceDirections)
 {
   TPointPool p;
-  XYZ r;
+  CurveXYZ r;
   ASSERT_TRUE(RotatedReferenceDirection(nullptr, nullptr, 0, r.x, r.y, r.z));
   ExpectAt(r, 1, 0, 0);
   // +90 degrees turns +x to +y (down on the screen), as points turn.
@@ -277,7 +277,7 @@ TEST(CurveConstructions, ExtremePoints)
       {"down turned to -x, global", origin, down, 900, false, true, 0, 0},
   };
   for (const Case& c : cases) {
-    XYZ r;
+    CurveXYZ r;
     ASSERT_TRUE(ExtremePointOnCurve(g,
                                     {.dirA = c.dirA,
                                      .dirB = c.dirB,
@@ -290,7 +290,7 @@ TEST(CurveConstructions, ExtremePoints)
     EXPECT_EQ(r.y, c.y) << c.label;
   }
   // Restricted to the stretch from vertex 2 to vertex 4.
-  XYZ r;
+  CurveXYZ r;
   ASSERT_TRUE(ExtremePointOnCurve(
       g, {.start = o.points.Pt(3, 2), .end = o.points.Pt(6, 4), .angle = 1800, .global = true}, r.x,
       r.y, r.z));
@@ -304,7 +304,7 @@ TEST(CurveConstructions, SelfExtremeFollowsTheOutlinesAxis)
   TOutlines o;
   // Spread along the diagonal; the axis runs from the mean towards the first point.
   TXRGraphic* g = o.Drawing(gk_Line, {{0, 0, 0}, {1, 1.2, 0}, {2, 1.8, 0}, {3, 3.1, 0}, {4, 4, 0}});
-  XYZ r;
+  CurveXYZ r;
   ASSERT_TRUE(SelfExtremePointOnCurve(g, nullptr, nullptr, 0, false, true, r.x, r.y, r.z));
   ExpectAt(r, 0, 0);
   ASSERT_TRUE(SelfExtremePointOnCurve(g, nullptr, nullptr, 1800, false, true, r.x, r.y, r.z));
@@ -338,11 +338,11 @@ TEST(CurveConstructions, RayIntersection)
       {"coincident references fall back to +x", inside, origin, o.points.Pt(0, 0), 0, 10, 5},
   };
   for (const Case& c : cases) {
-    XYZ r;
+    CurveXYZ r;
     ASSERT_TRUE(CurveRayIntersection(box, c.P, c.dirA, c.dirB, c.angle, r.x, r.y, r.z)) << c.label;
     ExpectAt(r, c.x, c.y);
   }
-  XYZ r;
+  CurveXYZ r;
   EXPECT_FALSE(CurveRayIntersection(box, outside, nullptr, nullptr, 0, r.x, r.y, r.z));
   EXPECT_FALSE(
       CurveRayIntersection(box, o.points.Invalid(5, 5), nullptr, nullptr, 0, r.x, r.y, r.z));

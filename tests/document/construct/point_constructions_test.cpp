@@ -8,15 +8,15 @@
 
 #include "construct_fixtures.h"
 
+using std::numbers::pi;
+
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-struct XYZ {
+struct PointXYZ {
   double x = 0, y = 0, z = 0;
 };
 
-void ExpectNear(const XYZ& got, double x, double y, double z, double tol = 1e-9)
+void ExpectNear(const PointXYZ& got, double x, double y, double z, double tol = 1e-9)
 {
   EXPECT_NEAR(got.x, x, tol);
   EXPECT_NEAR(got.y, y, tol);
@@ -26,7 +26,7 @@ void ExpectNear(const XYZ& got, double x, double y, double z, double tol = 1e-9)
 TEST(PointConstructions, HandWorkedPoints)
 {
   TPointPool p;
-  XYZ r;
+  PointXYZ r;
   ASSERT_TRUE(MidpointOfPoints(p.Pt(0, 0, 0), p.Pt(2, 4, 6), r.x, r.y, r.z));
   ExpectNear(r, 1, 2, 3);
   // 5 units along (3, 4) from P.
@@ -48,7 +48,7 @@ TEST(PointConstructions, PerpendicularPoint)
   TPointPool p;
   TXRPoint* a = p.Pt(0, 0);
   TXRPoint* b = p.Pt(10, 0);
-  XYZ r;
+  PointXYZ r;
   // d equal to P's distance from the line gives the foot; a negative d goes away.
   ASSERT_TRUE(PerpendicularPointToLine(4, a, b, p.Pt(3, 4), r.x, r.y, r.z));
   ExpectNear(r, 3, 0, 0);
@@ -66,7 +66,7 @@ TEST(PointConstructions, CrossProductOffset)
   TXRPoint* x2 = p.Pt(2, 0, 0);
   TXRPoint* y1 = p.Pt(0, 1, 0);
   TXRPoint* P = p.Pt(1, 2, 3);
-  XYZ r;
+  PointXYZ r;
   // n = (2, 0, 0) x (0, 1, 0) = (0, 0, 2).
   ASSERT_TRUE(CrossProductOffset(o, x2, o, y1, P, 0, r.x, r.y, r.z));
   ExpectNear(r, 1, 2, 5);
@@ -81,7 +81,7 @@ TEST(PointConstructions, LineIntersectionInThePlane)
   TPointPool p;
   TXRPoint* a = p.Pt(0, 0);
   TXRPoint* c = p.Pt(0, 10);
-  XYZ r;
+  PointXYZ r;
   double gap = -1;
   ASSERT_TRUE(LineIntersection3D(a, p.Pt(10, 10), c, p.Pt(10, 0), false, true, r.x, r.y, r.z, gap));
   ExpectNear(r, 5, 5, 0);
@@ -100,7 +100,7 @@ TEST(PointConstructions, SkewLinesMatchLeastSquares)
 {
   for (const auto& row : ReadReferenceRows("skew_lines")) {
     TPointPool p;
-    XYZ r;
+    PointXYZ r;
     double gap = 0;
     ASSERT_TRUE(LineIntersection3D(p.Pt(row, 0), p.Pt(row, 3), p.Pt(row, 6), p.Pt(row, 9), false,
                                    false, r.x, r.y, r.z, gap));
@@ -118,7 +118,7 @@ TEST(PointConstructions, CircleThroughThreePointsMatchesReference)
 {
   for (const auto& row : ReadReferenceRows("circle_centres")) {
     TPointPool p;
-    XYZ r;
+    PointXYZ r;
     ASSERT_TRUE(CircleCenter3Points(p.Pt(row, 0), p.Pt(row, 3), p.Pt(row, 6), r.x, r.y, r.z));
     ExpectNear(r, row[9], row[10], row[11], 1e-7);
   }
@@ -129,7 +129,7 @@ TEST(PointConstructions, CircleLineIntersection)
   TPointPool p;
   TXRPoint* c = p.Pt(0, 0);
   TXRPoint* rim = p.Pt(0, 5);
-  XYZ r;
+  PointXYZ r;
   // From inside the circle: the intersection on B's side of A.
   ASSERT_TRUE(CircleLineIntersection(c, rim, c, p.Pt(1, 0), r.x, r.y, r.z));
   ExpectNear(r, 5, 0, 0);
@@ -156,23 +156,23 @@ TEST(PointConstructions, LineAngles)
   };
   // y runs down: (0, -1) is up on the screen.
   const Case cases[] = {{1, 0, 0},
-                        {0, -1, kPi / 2},
-                        {-1, 0, kPi},
-                        {0, 1, 3 * kPi / 2},
+                        {0, -1, pi / 2},
+                        {-1, 0, pi},
+                        {0, 1, 3 * pi / 2},
                         {0, 0, 0},
-                        {1, -1, kPi / 4},
-                        {-1, -1, 3 * kPi / 4},
-                        {-2, 1, std::atan2(-1.0, -2.0) + 2 * kPi},
-                        {3, 1, 2 * kPi - std::atan(1 / 3.0)}};
+                        {1, -1, pi / 4},
+                        {-1, -1, 3 * pi / 4},
+                        {-2, 1, std::atan2(-1.0, -2.0) + 2 * pi},
+                        {3, 1, 2 * pi - std::atan(1 / 3.0)}};
   for (const Case& c : cases)
     EXPECT_NEAR(LineAngle2D(o, p.Pt(c.x, c.y)), c.angle, 1e-12) << c.x << "," << c.y;
 
   TXRPoint* right = p.Pt(10, 0);
   EXPECT_EQ(AngleBetweenLines2D(o, right, o, right), 0);
-  EXPECT_NEAR(AngleBetweenLines2D(o, right, right, o), kPi, 1e-15);
-  EXPECT_NEAR(AngleBetweenLines2D(right, o, o, right), kPi, 1e-15);
-  EXPECT_NEAR(AngleBetweenLines2D(o, right, o, p.Pt(0, 10)), kPi / 2, 1e-15);
-  EXPECT_NEAR(AngleBetweenLines2D(o, right, o, p.Pt(0, -10)), -kPi / 2, 1e-15);
+  EXPECT_NEAR(AngleBetweenLines2D(o, right, right, o), pi, 1e-15);
+  EXPECT_NEAR(AngleBetweenLines2D(right, o, o, right), pi, 1e-15);
+  EXPECT_NEAR(AngleBetweenLines2D(o, right, o, p.Pt(0, 10)), pi / 2, 1e-15);
+  EXPECT_NEAR(AngleBetweenLines2D(o, right, o, p.Pt(0, -10)), -pi / 2, 1e-15);
 
   EXPECT_DOUBLE_EQ(PointDistance3D(p.Pt(1, 2, 3), p.Pt(4, 6, 15)), 13);
   EXPECT_DOUBLE_EQ(PointDistanceSq3D(p.Pt(1, 2, 3), p.Pt(4, 6, 15)), 169);

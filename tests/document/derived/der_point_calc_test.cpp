@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Pt {
+struct RefPoint {
   double x, y, z;
 };
 
@@ -20,7 +20,7 @@ struct Pt {
 // kind does not use stay empty) and the parameters given.
 class Construction {
 public:
-  Construction(TDerPointKind kind, std::vector<Pt> refs, double aux1 = 0, double aux2 = 0,
+  Construction(TDerPointKind kind, std::vector<RefPoint> refs, double aux1 = 0, double aux2 = 0,
                double aux3 = 0)
   {
     p.SetKind(kind);
@@ -41,7 +41,7 @@ private:
   std::vector<std::unique_ptr<TXRPoint>> owned_;
 };
 
-void ExpectAt(TDerPoint& p, Pt e, double tol, const std::string& what)
+void ExpectAt(TDerPoint& p, RefPoint e, double tol, const std::string& what)
 {
   ASSERT_TRUE(p.GetValid()) << what;
   EXPECT_NEAR(p.GetX(), e.x, tol) << what;
@@ -56,9 +56,9 @@ TEST(DerPointCalc, PointKindsGiveHandWorkedPositions)
   struct Case {
     const char* what;
     TDerPointKind kind;
-    std::vector<Pt> refs;
+    std::vector<RefPoint> refs;
     double aux1, aux2, aux3;
-    Pt expected;
+    RefPoint expected;
   };
   const Case cases[] = {
       {"fixed, whatever the slots", ek_Fixed, {{9, 9, 9}}, 100, 250, 0, {100, 250, 0}},
@@ -161,7 +161,7 @@ TEST(DerPointCalc, PointKindsMatchNumpyReference)
     for (double& x : v) s >> x;
     ASSERT_TRUE(s) << line;
     const TDerPointKindRow& row = DerivedPointKinds[static_cast<int>(v[0])];
-    std::vector<Pt> refs;
+    std::vector<RefPoint> refs;
     for (int i = 0; i < 5; ++i) refs.push_back({v[4 + 3 * i], v[5 + 3 * i], v[6 + 3 * i]});
     Construction k(row.kind, refs, v[1], v[2], v[3]);
     ExpectAt(k.p, {v[19], v[20], v[21]}, 1e-8, row.storedName);
@@ -175,7 +175,7 @@ TEST(DerPointCalc, MissingInvalidOrDegenerateReferencesGiveAnInvalidPoint)
   struct Case {
     const char* what;
     TDerPointKind kind;
-    std::vector<Pt> refs;
+    std::vector<RefPoint> refs;
     int emptySlot;  // slot cleared after setting, or -1
     int invalidSlot;  // slot whose point is made invalid, or -1
   };

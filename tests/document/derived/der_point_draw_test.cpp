@@ -10,11 +10,9 @@
 #include "document/support/canvas_test.h"
 #include "document/traced/dig_snake.h"
 #include "render/shapes2d/marker.h"
+#include "support/opaque_colours.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u, kAqua = 0xFF00FFFFu;
-constexpr uint32_t kYellow = 0xFFFFFF00u;
 
 // Scale 10, marker size 1: highlight discs have a radius of 6 units (60 pixels) and the
 // direction arrow of the extremes is 50 units long. The outline is a square whose

@@ -172,7 +172,7 @@ TEST(DerPointFiles, MalformedReferencesFailTheRead)
             ok.List(xrDigSnake).at(0).get());
 }
 
-const char* kHead =
+const char* kDerPointTemplateHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n"
     "\t<element type=\"DigPoint\" idx=\"1\">\n\t\t<name>A</name>\n\t</element>\n";
 
@@ -187,7 +187,7 @@ TEST(DerPointFiles, XmlReferencesResolveAfterTheWholeTemplate)
   // Slot 1 refers forward to a derived point read later, slot 2 to an idx nobody bears;
   // a bad aux is passed over.
   TElementContainer t;
-  ReadTemplateXml(std::string(kHead) +
+  ReadTemplateXml(std::string(kDerPointTemplateHead) +
                       XmlDerPoint(2, "Midpoint", "aux1=\"x\" aux2=\"2.5\" ref1=\"3\" ref2=\"50\"") +
                       XmlDerPoint(3, "Fixed", "aux1=\"1\" aux2=\"2\" aux3=\"3\"") + "</template>\n",
                   t);
@@ -214,7 +214,9 @@ TEST(DerPointFiles, XmlReferencesResolveAfterTheWholeTemplate)
   };
   for (const Case& c : cases) {
     TElementContainer bad;
-    EXPECT_THROW(ReadTemplateXml(kHead + c.body + "</template>\n", bad), EElementRead) << c.what;
+    EXPECT_THROW(ReadTemplateXml(kDerPointTemplateHead + c.body + "</template>\n", bad),
+                 EElementRead)
+        << c.what;
   }
 }
 

@@ -13,20 +13,20 @@
 
 namespace {
 
-struct Pt {
+struct OutlineVertex {
   double x, y, z;
 };
 
 class Outline {
 public:
-  explicit Outline(std::vector<Pt> vertices)
+  explicit Outline(std::vector<OutlineVertex> vertices)
   {
-    for (const Pt& v : vertices) {
+    for (const OutlineVertex& v : vertices) {
       owned_.push_back(TXRPoint::Build3D(v.x, v.y, v.z));
       drawing.points.push_back(owned_.back().get());
     }
   }
-  TXRPoint* NewPoint(Pt p)
+  TXRPoint* NewPoint(OutlineVertex p)
   {
     owned_.push_back(TXRPoint::Build3D(p.x, p.y, p.z));
     return owned_.back().get();
@@ -38,30 +38,30 @@ private:
   std::vector<std::unique_ptr<TXRPoint>> owned_;
 };
 
-const std::vector<Pt> kSquare = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
-const std::vector<Pt> kElbow = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
-const std::vector<Pt> kBend = {{0, 0, 0}, {10, 0, 0}, {20, 5, 0}, {20, 15, 0}};
-const std::vector<Pt> kLine = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}};
-const std::vector<Pt> kPlane = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}};
-const std::vector<Pt> kZigzag = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 0, 0}, {4, 0, 0}};
+const std::vector<OutlineVertex> kSquare = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+const std::vector<OutlineVertex> kElbow = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+const std::vector<OutlineVertex> kBend = {{0, 0, 0}, {10, 0, 0}, {20, 5, 0}, {20, 15, 0}};
+const std::vector<OutlineVertex> kStraightLine = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}};
+const std::vector<OutlineVertex> kPlane = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}};
+const std::vector<OutlineVertex> kZigzag = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 0, 0}, {4, 0, 0}};
 
 TEST(DerPointOutline, OutlineKindsGiveHandWorkedPositions)
 {
   struct Case {
     const char* what;
     TDerPointKind kind;
-    std::vector<Pt> outline;
-    std::vector<Pt> slotPoints;  // slots 2..5; an x of 999 leaves the slot empty
+    std::vector<OutlineVertex> outline;
+    std::vector<OutlineVertex> slotPoints;  // slots 2..5; an x of 999 leaves the slot empty
     double aux1, aux2, aux3;
-    Pt expected;
+    OutlineVertex expected;
   };
-  const Pt none{999, 0, 0};
+  const OutlineVertex none{999, 0, 0};
   const Case cases[] = {
       {"average", ek_Average, kSquare, {}, 0, 0, 0, {5, 5, 0}},
       {"area centroid", ek_Centroid2D, kSquare, {}, 0, 0, 0, {5, 5, 0}},
       {"foot on the fitted line, 3 points asked",
        ek_BestFitLine,
-       kLine,
+       kStraightLine,
        {{5, 7, 0}},
        30,
        0,
@@ -110,7 +110,7 @@ TEST(DerPointOutline, OutlineKindsGiveHandWorkedPositions)
        {0, 0, 0}},
       {"self extreme towards the first point, turned 180",
        ek_SelfExtreme,
-       kLine,
+       kStraightLine,
        {},
        1800,
        0,
@@ -162,7 +162,7 @@ TEST(DerPointOutline, OutlinesThatCannotServeGiveAnInvalidPoint)
   struct Case {
     const char* what;
     TDerPointKind kind;
-    std::vector<Pt> outline;
+    std::vector<OutlineVertex> outline;
     double aux1, aux3;
   };
   const Case cases[] = {
@@ -172,8 +172,8 @@ TEST(DerPointOutline, OutlinesThatCannotServeGiveAnInvalidPoint)
        40,
        0},
       {"decimation to 2 points", ek_DecimateCurve, kZigzag, 10, 20},
-      {"area of a line", ek_Centroid2D, kLine, 0, 0},
-      {"plane through a line", ek_BestFitPlaneNormal, kLine, 0, 0},
+      {"area of a line", ek_Centroid2D, kStraightLine, 0, 0},
+      {"plane through a line", ek_BestFitPlaneNormal, kStraightLine, 0, 0},
   };
   for (const Case& c : cases) {
     Outline o(c.outline);
@@ -220,7 +220,7 @@ TEST(DerPointOutline, CurveServesOnlyOnceTraced)
 // raises again; other points compute normally afterwards.
 TEST(DerPointOutline, CountOutOfRangeRaises)
 {
-  Outline o(kLine);
+  Outline o(kStraightLine);
   TDerPoint p;
   p.SetKind(ek_BestFitLine);
   p.aux1 = 1e12;

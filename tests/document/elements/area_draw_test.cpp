@@ -9,10 +9,9 @@
 #include "document/elements/element_view_settings.h"
 #include "document/support/canvas_test.h"
 #include "document/traced/dig_snake.h"
+#include "support/opaque_colours.h"
 
 namespace {
-
-constexpr uint32_t kGrey = 0xFF808080u, kWhite = 0xFFFFFFFFu;
 
 // A grey picture in which one drawing unit is one pixel; settings restored afterwards.
 class AreaCanvas : public CanvasTest {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "../../render/primitives/primitive_test_fixture.h"
+#include "derived_kind_point.h"
 #include "document/elements/xray_point.h"
 #include "document/traced/dig_point.h"
 #include "render/draw_color.h"
@@ -14,11 +15,6 @@
 #include "render/shapes2d/marker.h"
 
 namespace {
-
-class DerivedKindPoint : public TXRPoint {
-public:
-  TElementType ElementType() const override { return xrDerPoint; }
-};
 
 class HighlightGL : public PrimitiveTest {
 protected:

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "derived_kind_point.h"
 #include "document/elements/hard_soft.h"
 #include "document/elements/xray_point.h"
 #include "document/support/canvas_test.h"
@@ -14,17 +15,9 @@
 #include "document/traced/sliding_group.h"
 #include "render/draw_color.h"
 #include "render/shapes2d/marker.h"
+#include "support/opaque_colours.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kAqua = 0xFF00FFFFu;
-constexpr uint32_t kYellow = 0xFFFFFF00u;
-
-// A point that reports itself as derived, as derived points do.
-class DerivedKindPoint : public TXRPoint {
-public:
-  TElementType ElementType() const override { return xrDerPoint; }
-};
 
 // A white picture drawn at a given display scale; the scale is restored afterwards.
 class HighlightCanvas : public CanvasTest {

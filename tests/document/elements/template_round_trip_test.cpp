@@ -86,7 +86,7 @@ TEST(TemplateRoundTrip, WrittenXmlIsWellFormedForXmllint)
   std::filesystem::remove(path);
 }
 
-const char* kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n";
+const char* kTemplateXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n";
 
 TEST(TemplateRoundTrip, XmlReadRefusesBadIndicesReferencesAndCycles)
 {
@@ -121,7 +121,8 @@ TEST(TemplateRoundTrip, XmlReadRefusesBadIndicesReferencesAndCycles)
   };
   for (const Case& c : cases) {
     TElementContainer t;
-    EXPECT_THROW(ReadTemplateXml(kHead + c.body + "</template>\n", t), EElementRead) << c.what;
+    EXPECT_THROW(ReadTemplateXml(kTemplateXmlHead + c.body + "</template>\n", t), EElementRead)
+        << c.what;
     EXPECT_TRUE(t.AllElements().empty()) << c.what;
   }
 }
@@ -130,7 +131,7 @@ TEST(TemplateRoundTrip, XmlReferenceToAnUnknownElementResolvesToNothing)
 {
   TElementContainer t;
   ReadTemplateXml(
-      std::string(kHead) +
+      std::string(kTemplateXmlHead) +
           "\t<element type=\"Hologram\" idx=\"1\">\n\t\t<name>X</name>\n\t</element>\n"
           "\t<element type=\"Area\" idx=\"2\">\n\t\t<points>1 0</points>\n\t</element>\n"
           "</template>\n",

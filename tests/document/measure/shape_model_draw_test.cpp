@@ -12,18 +12,18 @@
 #include "render/primitives/draw_settings.h"
 #include "render/render_foundation.h"
 #include "render/shapes2d/marker.h"
+#include "support/opaque_colours.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlue = 0xFF0000FFu, kRed = 0xFFFF0000u;
 constexpr uint32_t kLandmarkFill = 0xFF007FFFu, kConsensusFill = 0xFF00CC00u;
 
 // A square of side 60 at (20, 20) and a model whose consensus is that square and whose
 // first component pushes the right-hand corners (landmarks 1 and 2) to the right:
 // at 3 standard deviations they move by 3 * sigma * loading * S = 3 * 0.2 * sqrt(0.5) *
 // sqrt(7200) = 36.
-struct SquareModel {
-  SquareModel()
+struct SquareModelScene {
+  SquareModelScene()
   {
     const double xy[4][2] = {{20, 20}, {80, 20}, {80, 80}, {20, 80}};
     for (const auto& p : xy) {
@@ -52,7 +52,7 @@ protected:
   }
   bool AllWhite() const { return Count(kWhite) == 160 * 120; }
 
-  SquareModel model_;
+  SquareModelScene model_;
 };
 
 TEST_F(ShapeModelCanvas, LandmarksAndConsensusMarkers)
@@ -102,7 +102,7 @@ TEST_F(ShapeModelCanvas, FormSpaceSizeTermStretchesThePlusSide)
   // Form space: row 0 is ln(centroid size). A loading of ln(2)/0.6 on it makes the size
   // term s = loading * sigma * 3 = ln 2, so the + end lies twice as far and the - end
   // half as far as in shape space: 72 and 18 units from (80, 20).
-  SquareModel form;
+  SquareModelScene form;
   form.m.formSpace = true;
   form.m.Variances.assign(9, 0.0);
   form.m.Variances[0] = 0.04;
@@ -129,7 +129,7 @@ protected:
     MarkerNormalSize = savedMarker_;
     PrimitiveTest::TearDown();
   }
-  SquareModel model_;
+  SquareModelScene model_;
 
 private:
   double savedMarker_ = MarkerNormalSize;

@@ -17,7 +17,7 @@
 
 namespace {
 
-double Num(const std::string& text)
+double LocaleNumber(const std::string& text)
 {
   return StrToFloat(text, DefaultLocaleFormatSettings());
 }
@@ -110,14 +110,14 @@ TEST_F(ShapeModelReference, SizesDistancesAndResiduals)
 
     std::string text;
     ASSERT_TRUE(c->model.PCscore(2, 0, text));
-    EXPECT_NEAR(Num(text), (*c)["procrustes_distance"][0], 1e-12);
+    EXPECT_NEAR(LocaleNumber(text), (*c)["procrustes_distance"][0], 1e-12);
 
     T1DRealVector resid;
     ASSERT_TRUE(c->model.PCResiduals(resid));
     ExpectNear(resid, (*c)["residuals"], 1e-12, "residuals");
 
     ASSERT_TRUE(c->model.ProcrustesDist((*c)["other"], text));
-    EXPECT_NEAR(Num(text), (*c)["other_distance"][0], 1e-12);
+    EXPECT_NEAR(LocaleNumber(text), (*c)["other_distance"][0], 1e-12);
     EXPECT_FALSE(c->model.ProcrustesDist(T1DRealVector(size_t(c->n * c->d - 1), 0.0), text));
   }
 }
@@ -132,8 +132,8 @@ TEST_F(ShapeModelReference, ScoresWithAllLandmarks)
       std::string s3, s4;
       ASSERT_TRUE(c->model.PCscore(3, pc, s3));
       ASSERT_TRUE(c->model.PCscore(4, pc, s4));
-      proj.push_back(Num(s3));
-      projZ.push_back(Num(s4));
+      proj.push_back(LocaleNumber(s3));
+      projZ.push_back(LocaleNumber(s4));
     }
     ExpectNear(proj, (*c)["projection_scores"], 1e-12, "projections");
     ExpectNear(projZ, (*c)["projection_z"], 1e-9, "projection z-scores");
@@ -161,14 +161,14 @@ TEST_F(ShapeModelReference, MissingLandmarkGivesLeastSquaresScores)
     const int K = int(c->model.Variances.size());
     std::string text;
     ASSERT_TRUE(c->model.PCscore(2, 0, text));
-    EXPECT_NEAR(Num(text), (*c)["partial_distance"][0], 1e-12);
+    EXPECT_NEAR(LocaleNumber(text), (*c)["partial_distance"][0], 1e-12);
     std::vector<double> scores, zs;
     for (int pc = 1; pc <= K; ++pc) {
       std::string s3, s4;
       ASSERT_TRUE(c->model.PCscore(3, pc, s3));
       ASSERT_TRUE(c->model.PCscore(4, pc, s4));
-      scores.push_back(Num(s3));
-      zs.push_back(Num(s4));
+      scores.push_back(LocaleNumber(s3));
+      zs.push_back(LocaleNumber(s4));
     }
     ExpectNear(scores, (*c)["partial_scores"], 1e-9, "partial scores");
     // The last component has variance 0: its z-score reads "0".
@@ -297,8 +297,8 @@ TEST_F(SquareModel, CentroidSizeInDisplayedUnits)
   std::string s0, s1;
   ASSERT_TRUE(m_.CentroidSize(0, s0, true));
   ASSERT_TRUE(m_.CentroidSize(1, s1, true));
-  EXPECT_NEAR(Num(s0), std::sqrt(200.0) / 10, 1e-14);
-  EXPECT_NEAR(Num(s1), std::sqrt(200.0) / 20, 1e-14);
+  EXPECT_NEAR(LocaleNumber(s0), std::sqrt(200.0) / 10, 1e-14);
+  EXPECT_NEAR(LocaleNumber(s1), std::sqrt(200.0) / 20, 1e-14);
   double raw = 0;
   ASSERT_TRUE(m_.CentroidSize(0, raw, false));
   EXPECT_NEAR(raw, std::sqrt(200.0), 1e-12);
@@ -317,9 +317,9 @@ TEST_F(SquareModel, DatasetEqualToConsensusScoresZero)
   }
   std::string text;
   ASSERT_TRUE(m_.PCscore(2, 0, text));
-  EXPECT_LT(std::fabs(Num(text)), 1e-12);
+  EXPECT_LT(std::fabs(LocaleNumber(text)), 1e-12);
   ASSERT_TRUE(m_.PCscore(3, 1, text));
-  EXPECT_LT(std::fabs(Num(text)), 1e-12);
+  EXPECT_LT(std::fabs(LocaleNumber(text)), 1e-12);
   // A component of variance 0: its z-score reads "0", its score is the projection.
   ASSERT_TRUE(m_.PCscore(4, 2, text));
   EXPECT_EQ(text, "0");
@@ -389,7 +389,7 @@ TEST(ShapeModelShapesReference, DistanceFromTheMeanIsThePartialProcrustesDistanc
       }
       std::string text;
       ASSERT_TRUE(model.ProcrustesDist(configuration, text)) << i;
-      EXPECT_NEAR(Num(text), std::sqrt(2 - 2 * std::cos(rho[i])), 1e-10) << i;
+      EXPECT_NEAR(LocaleNumber(text), std::sqrt(2 - 2 * std::cos(rho[i])), 1e-10) << i;
     }
   }
 }

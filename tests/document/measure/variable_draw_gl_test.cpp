@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000u, kBlue = 0x0000FFu;
+constexpr uint32_t kRgbRed = 0xFF0000u, kRgbBlue = 0x0000FFu;
 
 class VariableGL : public PrimitiveTest, public CalcFixture {
 protected:
@@ -39,10 +39,10 @@ TEST_F(VariableGL, PointToLineSegments)
   d->DrawHintDrawing(nullptr, set.get(), eye_);
   Read();
   // Red from P1 down to its foot (100, 30); blue along the base line on either side.
-  EXPECT_GT(Count(98, 60, 102, 60, kRed), 0);
-  EXPECT_GT(Count(60, 28, 60, 32, kBlue), 0);
-  EXPECT_GT(Count(160, 28, 160, 32, kBlue), 0);
-  EXPECT_EQ(Count(150, 60, 250, 120, kRed), 0);
+  EXPECT_GT(Count(98, 60, 102, 60, kRgbRed), 0);
+  EXPECT_GT(Count(60, 28, 60, 32, kRgbBlue), 0);
+  EXPECT_GT(Count(160, 28, 160, 32, kRgbBlue), 0);
+  EXPECT_EQ(Count(150, 60, 250, 120, kRgbRed), 0);
 }
 
 TEST_F(VariableGL, PlaneAngleRingLiesBetweenTheLines)
@@ -58,15 +58,15 @@ TEST_F(VariableGL, PlaneAngleRingLiesBetweenTheLines)
   ASSERT_TRUE(a->GetValid());
   a->DrawHintDrawing(nullptr, set.get(), eye_);
   Read();
-  const int ring = Count(203, 67, 245, 109, kRed);
+  const int ring = Count(203, 67, 245, 109, kRgbRed);
   EXPECT_GT(ring, 30);
-  EXPECT_EQ(Count(155, 19, 197, 61, kRed), 0);
-  EXPECT_EQ(Count(155, 67, 197, 109, kRed), 0);
-  EXPECT_EQ(Count(203, 19, 245, 61, kRed), 0);
-  EXPECT_EQ(Count(203, 67, 245, 109, kRed), ring);
+  EXPECT_EQ(Count(155, 19, 197, 61, kRgbRed), 0);
+  EXPECT_EQ(Count(155, 67, 197, 109, kRgbRed), 0);
+  EXPECT_EQ(Count(203, 19, 245, 61, kRgbRed), 0);
+  EXPECT_EQ(Count(203, 67, 245, 109, kRgbRed), ring);
   // Nothing red within the inner radius 32.
-  EXPECT_EQ(Count(205, 69, 220, 84, kRed), 0);
-  EXPECT_GT(Count(170, 62, 190, 66, kBlue), 0);
+  EXPECT_EQ(Count(205, 69, 220, 84, kRgbRed), 0);
+  EXPECT_GT(Count(170, 62, 190, 66, kRgbBlue), 0);
 }
 
 TEST_F(VariableGL, SpaceAngleRingStaysInThePlaneOfTheLines)
@@ -82,10 +82,10 @@ TEST_F(VariableGL, SpaceAngleRingStaysInThePlaneOfTheLines)
   ASSERT_TRUE(a->GetValid());
   a->DrawHintDrawing(nullptr, set.get(), eye_);
   Read();
-  const int red = Count(0, 0, kWidth - 1, kHeight - 1, kRed);
+  const int red = Count(0, 0, kWidth - 1, kHeight - 1, kRgbRed);
   EXPECT_GT(red, 30);
-  EXPECT_EQ(Count(158, 22, 242, 106, kRed), red);
-  EXPECT_EQ(Count(205, 69, 220, 84, kRed) + Count(180, 44, 195, 59, kRed), 0);
+  EXPECT_EQ(Count(158, 22, 242, 106, kRgbRed), red);
+  EXPECT_EQ(Count(205, 69, 220, 84, kRgbRed) + Count(180, 44, 195, 59, kRgbRed), 0);
 }
 
 TEST_F(VariableGL, ValueTextRecordsItsWindowRectangle)

@@ -16,10 +16,9 @@
 #include "render/opengl_font.h"
 #include "render/render_foundation.h"
 #include "render/shapes2d/shape_canvas.h"
+#include "support/opaque_colours.h"
 
 namespace {
-
-constexpr uint32_t kGrey = 0xFF808080u, kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
 
 uint32_t SchemeColour(int deviationClass)
 {

@@ -10,16 +10,6 @@
 
 namespace {
 
-const std::string kData = std::string(MORVANE_TEST_DATA) + "/document/patient/";
-
-// Records the console lines posted while it lives.
-struct ConsoleLines : TMainServices {
-  ConsoleLines() { InstallMainServices(this); }
-  ~ConsoleLines() override { InstallMainServices(nullptr); }
-  void PostToConsole(const std::string& text, uint8_t, int32_t) override { lines.push_back(text); }
-  std::vector<std::string> lines;
-};
-
 class PatientsFile : public ::testing::Test {
 protected:
   void SetUp() override
@@ -374,7 +364,7 @@ TEST_F(PatientsFile, MisnestedElementsAreRefusedWithTheirPosition)
     std::string bytes, offending, reason;
   };
   const std::vector<Case> cases = {
-      {ReadBytes(kData + "nested_patient.xml"), "\t<patient>\n\t\t<ID>2",
+      {ReadBytes(kPatientFixtures + "nested_patient.xml"), "\t<patient>\n\t\t<ID>2",
        "a patient element inside a patient"},
       {head + "<name>N<b>1</b></name></patient>\n</patients>\n", "<b>",
        "<b> inside the patient's <name>"},
@@ -408,7 +398,7 @@ TEST_F(PatientsFile, MisnestedElementsAreRefusedWithTheirPosition)
 TEST_F(PatientsFile, StrayTextInARecordDoesNotGrowOnSave)
 {
   std::string file = folder.File("stray.xml");
-  WriteBytes(file, ReadBytes(kData + "stray_text_grows_on_every_save.xml"));
+  WriteBytes(file, ReadBytes(kPatientFixtures + "stray_text_grows_on_every_save.xml"));
   std::vector<std::string> saves;
   for (int i = 0; i < 3; ++i) {
     TQXPatient p;

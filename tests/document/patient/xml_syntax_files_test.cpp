@@ -17,8 +17,6 @@
 
 namespace {
 
-const std::string kData = std::string(MORVANE_TEST_DATA) + "/document/";
-
 class Console : public TMainServices {
 public:
   void PostToConsole(const std::string& text, uint8_t, int32_t) override { text_ += text + "\n"; }
@@ -36,7 +34,8 @@ protected:
     TemplatePath = templates.Path().string();
     RegisterDatasetRecordKind();
     LoadedTypes().clear();
-    WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kData + "tracing/sample_template.qxrx"));
+    WriteBytes(templates.File("ceph.qxrx"),
+               ReadBytes(kDocumentFixtures + "tracing/sample_template.qxrx"));
   }
   void TearDown() override
   {
@@ -49,7 +48,7 @@ protected:
   std::string Copy(const std::string& name)
   {
     const std::string file = work.File(name);
-    WriteBytes(file, ReadBytes(kData + "patient/" + name));
+    WriteBytes(file, ReadBytes(kDocumentFixtures + "patient/" + name));
     return file;
   }
 
@@ -155,7 +154,7 @@ TEST_F(XmlSyntaxFiles, ProcessingInstructionBeforeTheTemplateEndIsSkipped)
 {
   TXRayType withInstruction, plain;
   ASSERT_TRUE(withInstruction.ReadFromFile(Copy("pi_before_template_end.qxrx"))) << console.text_;
-  std::string bytes = ReadBytes(kData + "patient/pi_before_template_end.qxrx");
+  std::string bytes = ReadBytes(kDocumentFixtures + "patient/pi_before_template_end.qxrx");
   bytes.erase(bytes.find("\t<?note keep?>\n"), 15);
   WriteBytes(work.File("plain.qxrx"), bytes);
   ASSERT_TRUE(plain.ReadFromFile(work.File("plain.qxrx"))) << console.text_;
@@ -215,7 +214,7 @@ std::string Nested(std::size_t depth)
 // linear. Without it, these files took minutes.
 TEST_F(XmlSyntaxFiles, DeepNestingIsRefused)
 {
-  std::string patients = ReadBytes(kData + "patient/pi_inside_patient.xml");
+  std::string patients = ReadBytes(kDocumentFixtures + "patient/pi_inside_patient.xml");
   patients.insert(patients.find("<name>M</name>"), Nested(400000));
   const std::string file = work.File("deep.xml");
   WriteBytes(file, patients);
@@ -224,7 +223,7 @@ TEST_F(XmlSyntaxFiles, DeepNestingIsRefused)
   EXPECT_NE(p.LastReadError.find("Elements nested deeper than 1024 levels"), std::string::npos)
       << p.LastReadError;
 
-  std::string qxrx = ReadBytes(kData + "tracing/sample_template.qxrx");
+  std::string qxrx = ReadBytes(kDocumentFixtures + "tracing/sample_template.qxrx");
   qxrx.insert(qxrx.find("</template>"), Nested(800000));
   WriteBytes(work.File("deep.qxrx"), qxrx);
   TXRayType deep;

@@ -11,11 +11,9 @@
 #include "document/support/canvas_test.h"
 #include "document/traced/dig_snake.h"
 #include "render/shapes2d/marker.h"
+#include "support/opaque_colours.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u, kYellow = 0xFFFFFF00u,
-                   kGrey = 0xFF808080u;
 
 // A white picture in which one drawing unit is one pixel; settings restored afterwards.
 class CurveCanvas : public CanvasTest {

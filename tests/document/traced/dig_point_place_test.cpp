@@ -176,7 +176,7 @@ TEST(DigPointPlace, RelocationDirections)
 }
 
 // The plane z = 0 as a mesh of mean edge length 4: closest points drop z.
-class TPlaneMesh : public TGenericRecord, public TMeshSurfaceProjector {
+class TFlatSurface : public TGenericRecord, public TMeshSurfaceProjector {
 public:
   bool ClosestToPtNN(const vectord3& p, const vectord3&, vectord3& closest) override
   {
@@ -192,7 +192,7 @@ TEST(DigPointPlace, RelocationStepsHalfAnEdgeAlongTheDirectionOntoTheMesh)
   // From (3, 4, 10) along (3, 0, -4) / 5 by half the edge length 2: (4.2, 4, 8.4), whose
   // closest point on the plane is (4.2, 4, 0).
   const auto fromP = Point(0, 0, 4), toP = Point(3, 0, 0);
-  TPlaneMesh plane;
+  TFlatSurface plane;
   TGenericRecord notAMesh;
   TDigPoint p;
   p.is3D = true;

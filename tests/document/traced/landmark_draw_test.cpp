@@ -9,11 +9,9 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "render/shapes2d/marker.h"
+#include "support/opaque_colours.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kAzure = 0xFF007FFFu,
-                   kBlue = 0xFF0000FFu, kRed = 0xFFFF0000u;
 
 // A white picture in which one drawing unit is one pixel; marker size 4 (discs of
 // radius 10). Settings restored afterwards.

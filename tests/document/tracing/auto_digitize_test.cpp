@@ -10,10 +10,10 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "support/nan_value.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 using TRows = std::vector<vectord3>;
 
 // Sets a point; a row starting with NaN leaves it invalid.
@@ -119,7 +119,7 @@ struct TFixture {
   }
 };
 
-struct TCase {
+struct TAutoDigitizeCase {
   const char* what;
   uint8_t mode;
   std::function<void(TFixture&)> change;
@@ -131,7 +131,7 @@ struct TCase {
 TEST(AutoDigitizeTPS, CasesOfModeAndLandmarks)
 {
   const auto none = [](TFixture&) {};
-  const TCase cases[] = {
+  const TAutoDigitizeCase cases[] = {
       {"points and curves as landmarks, both placed", 15, none, true, true},
       {"point landmarks place points", 5, none, true, false},
       {"curve landmarks place curves", 10, none, false, true},
@@ -178,7 +178,7 @@ TEST(AutoDigitizeTPS, CasesOfModeAndLandmarks)
        },
        false, false, true},
   };
-  for (const TCase& k : cases) {
+  for (const TAutoDigitizeCase& k : cases) {
     SCOPED_TRACE(k.what);
     TFixture f;
     k.change(f);

@@ -16,18 +16,16 @@
 
 namespace {
 
-const std::string kData = std::string(MORVANE_TEST_DATA) + "/document/tracing/";
-
 // The head of a line laid out column by column: name 30, birth 10, sex 2, taken 10,
 // magnification 5, comments 30, template 20, with the commas between.
-const std::string kHead =
+const std::string kCsvHeader =
     "Doe, Jane                     "
     ",3/7/1990  ,F,12/1/2020 ,10.  ,"
     "has, comma                    "
     ",Ceph & <Test>       ";
 // Rotation, an empty field, the image, position and scaling; then S, N (3D, not valid), Me.
-const std::string kLine =
-    kHead + ",0.5,,\"\\sub\\a.bmp\",1,2,0.5,0.25,110,220,nil,nil,nil,1.5,2.5\r\n";
+const std::string kCsvDatasetLine =
+    kCsvHeader + ",0.5,,\"\\sub\\a.bmp\",1,2,0.5,0.25,110,220,nil,nil,nil,1.5,2.5\r\n";
 
 // An image record standing in for the image a patient's dataset was traced on.
 class TStandInImage : public TRadChild {
@@ -47,7 +45,7 @@ protected:
     TemplatePath = templates.Path().string();
     ImagePath = "/images";
     LoadedTypes().clear();
-    WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
+    WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
   }
   void TearDown() override
   {
@@ -56,7 +54,7 @@ protected:
     ShowLifeSize = false;
     LoadedTypes().clear();
   }
-  // The dataset kLine describes.
+  // The dataset kCsvDatasetLine describes.
   std::unique_ptr<TXRay> Sample()
   {
     auto x = std::make_unique<TXRay>();
@@ -97,14 +95,14 @@ protected:
 TEST_F(CsvDatasets, WritesTheHandMadeLineByteForByte)
 {
   auto x = Sample();
-  ASSERT_EQ(kHead.size(), 112u);
-  EXPECT_EQ(CsvDatasetLine(*x), kLine);
-  EXPECT_EQ(CsvDatasetLine(*x).substr(0, 112), kHead);
+  ASSERT_EQ(kCsvHeader.size(), 112u);
+  EXPECT_EQ(CsvDatasetLine(*x), kCsvDatasetLine);
+  EXPECT_EQ(CsvDatasetLine(*x).substr(0, 112), kCsvHeader);
 }
 
 TEST_F(CsvDatasets, ReadsTheHandMadeLineWithCommasInNameAndComments)
 {
-  auto x = Read(kLine);
+  auto x = Read(kCsvDatasetLine);
   EXPECT_EQ(x->name, "Doe, Jane");
   EXPECT_EQ(x->OV_DateOfBirth, EncodeDate(1990, 7, 3));
   EXPECT_TRUE(x->OV_Sex);
@@ -121,7 +119,7 @@ TEST_F(CsvDatasets, ReadsTheHandMadeLineWithCommasInNameAndComments)
   EXPECT_FALSE(x->Points[1]->GetValid());
   EXPECT_EQ(x->Points[2]->GetY(), 2.5);
   EXPECT_FALSE(x->lifeSize);
-  EXPECT_EQ(CsvDatasetLine(*x), kLine);
+  EXPECT_EQ(CsvDatasetLine(*x), kCsvDatasetLine);
 }
 
 TEST_F(CsvDatasets, ImageNamesRelativeToTheImagesFolder)
@@ -190,7 +188,7 @@ TEST_F(CsvDatasets, LongNamesAreCutAndLifeSizeIsStoredAsImageCoordinates)
 TEST_F(CsvDatasets, LineWithoutImageBlockAndShownLifeSize)
 {
   ShowLifeSize = true;
-  auto x = Read(kHead + ",110,220,nil,nil,nil");
+  auto x = Read(kCsvHeader + ",110,220,nil,nil,nil");
   EXPECT_TRUE(x->lifeSize);
   EXPECT_DOUBLE_EQ(x->Points[0]->GetX(), 100);
   EXPECT_DOUBLE_EQ(x->Points[0]->GetY(), 200);
@@ -199,9 +197,9 @@ TEST_F(CsvDatasets, LineWithoutImageBlockAndShownLifeSize)
 
 TEST_F(CsvDatasets, LineIndexIsOneBasedAndStartsAtTheFirstLine)
 {
-  const std::string second = "Second" + std::string(24, ' ') + kHead.substr(30);
+  const std::string second = "Second" + std::string(24, ' ') + kCsvHeader.substr(30);
   const std::string file = work.File("two.csv");
-  WriteBytes(file, kLine + second + ",1,2,nil,nil,nil\r\n");
+  WriteBytes(file, kCsvDatasetLine + second + ",1,2,nil,nil,nil\r\n");
   for (int32_t index : {0, 1}) {
     TXRay x;
     EXPECT_EQ(LoadDatasetFromCsvFile(x, file, index, true), 0);
@@ -217,13 +215,13 @@ TEST_F(CsvDatasets, LineIndexIsOneBasedAndStartsAtTheFirstLine)
 
 TEST_F(CsvDatasets, ReadFailuresGiveTheStepNumber)
 {
-  const std::string other = kHead.substr(0, 92) + "Unknown template    ";
+  const std::string other = kCsvHeader.substr(0, 92) + "Unknown template    ";
   const std::string noSex = "Doe,3/7/1990,,12/1/2020,10,c,Ceph & <Test>,1,2";
   const std::string badMagn = "Doe,3/7/1990,F,12/1/2020,ten,c,Ceph & <Test>,1,2";
   for (const auto& [line, step] : {std::pair{noSex, 5},
                                    {badMagn, 7},
                                    {other + ",1,2", 9},
-                                   {kHead + ",1,2,3,4,5,6,7,8,9", 11}}) {
+                                   {kCsvHeader + ",1,2,3,4,5,6,7,8,9", 11}}) {
     int32_t r = -1;
     Read(line, 1, &r);
     EXPECT_EQ(r, step) << line;
@@ -235,8 +233,8 @@ TEST_F(CsvDatasets, ReadFailuresGiveTheStepNumber)
 TEST_F(CsvDatasets, ReplaceRewritesOnlyTheMatchingLine)
 {
   const std::string file = work.File("d.csv");
-  const std::string other = "Other" + kHead.substr(5) + ",1,2,3,4,5,6,7\r\n";
-  WriteBytes(file, other + kLine + other);
+  const std::string other = "Other" + kCsvHeader.substr(5) + ",1,2,3,4,5,6,7\r\n";
+  WriteBytes(file, other + kCsvDatasetLine + other);
   auto x = Sample();
   x->Points[0]->SetXYZ(7, 8, 0);
   const TReturnStruct r = SaveDatasetToCsvFileReplace(*x, file);
@@ -247,7 +245,7 @@ TEST_F(CsvDatasets, ReplaceRewritesOnlyTheMatchingLine)
 TEST_F(CsvDatasets, ReplaceRefusesAmbiguousOrMissingHeadsAndLeavesTheFile)
 {
   const std::string file = work.File("d.csv");
-  for (const std::string& bytes : {kLine + kLine, std::string("Other,1\r\n")}) {
+  for (const std::string& bytes : {kCsvDatasetLine + kCsvDatasetLine, std::string("Other,1\r\n")}) {
     WriteBytes(file, bytes);
     const TReturnStruct r = SaveDatasetToCsvFileReplace(*Sample(), file);
     EXPECT_EQ(r.returnType, rtFatal);
@@ -263,11 +261,11 @@ TEST_F(CsvDatasets, AppendAndBlocks)
   auto x = Sample();
   ASSERT_EQ(SaveDatasetToCsvFileAppend(*x, file).returnType, rtOK);
   ASSERT_EQ(SaveDatasetToCsvFileAppend(*x, file).returnType, rtOK);
-  EXPECT_EQ(ReadBytes(file), kLine + kLine);
+  EXPECT_EQ(ReadBytes(file), kCsvDatasetLine + kCsvDatasetLine);
   EXPECT_EQ(SaveDatasetToCsvFileAppend(*x, "").title, "No file name");
 
-  ASSERT_EQ(SaveCsvBlockCreate(file, kLine).returnType, rtOK);
-  EXPECT_EQ(ReadBytes(file), kLine + "\r\n");
+  ASSERT_EQ(SaveCsvBlockCreate(file, kCsvDatasetLine).returnType, rtOK);
+  EXPECT_EQ(ReadBytes(file), kCsvDatasetLine + "\r\n");
 }
 
 }  // namespace

@@ -20,8 +20,6 @@
 
 namespace {
 
-const std::string kData = std::string(MORVANE_TEST_DATA) + "/document/tracing/";
-
 class DatasetFile : public ::testing::Test {
 protected:
   void SetUp() override
@@ -31,7 +29,7 @@ protected:
     TemplatePath = templates.Path().string();
     RegisterDatasetRecordKind();
     LoadedTypes().clear();
-    WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
+    WriteBytes(templates.File("ceph.qxrx"), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
   }
   void TearDown() override
   {
@@ -57,7 +55,7 @@ protected:
 
 TEST_F(DatasetFile, FixtureReadsWithEveryRuleAndWritesTheExpectedBytes)
 {
-  auto p = Read(kData + "patients_dataset_input.xml");
+  auto p = Read(kTracingFixtures + "patients_dataset_input.xml");
   ASSERT_EQ(p->ChildCount(), 2);
   TXRay& d = Dataset(*p);
   ASSERT_NE(d.xRType, nullptr);
@@ -83,7 +81,7 @@ TEST_F(DatasetFile, FixtureReadsWithEveryRuleAndWritesTheExpectedBytes)
   EXPECT_EQ(second.Points[1]->refObject, p->Child(0));  // resolved by name after the read
 
   const std::string written = PatientsFileBytes({p.get()}, TTextEncoding::UTF8());
-  EXPECT_EQ(written, ReadBytes(kData + "patients_dataset_written.xml"));
+  EXPECT_EQ(written, ReadBytes(kTracingFixtures + "patients_dataset_written.xml"));
   WriteBytes(work.File("again.xml"), written);
   auto again = Read(work.File("again.xml"));
   EXPECT_EQ(PatientsFileBytes({again.get()}, TTextEncoding::UTF8()), written);
@@ -98,7 +96,7 @@ TEST_F(DatasetFile, TemplateOfEveryKindRoundTripsAndBindsADataset)
   for (const std::string name : {"every_kind_template.qxrx", "every_kind_template.qxr"}) {
     SCOPED_TRACE(name);
     TXRayType t;
-    ASSERT_TRUE(t.ReadFromFile(kData + name));
+    ASSERT_TRUE(t.ReadFromFile(kTracingFixtures + name));
     EXPECT_EQ(t.name, "Every kind & <co>");
     EXPECT_EQ(t.skippedElementBlocks, 0);
     for (TElementType k : kinds) EXPECT_FALSE(t.ElementList(k).empty()) << ElementListName(k);
@@ -109,14 +107,15 @@ TEST_F(DatasetFile, TemplateOfEveryKindRoundTripsAndBindsADataset)
     EXPECT_EQ(mid.points[1], t.FindElement("N", xrDigPoint));
     EXPECT_DOUBLE_EQ(mid.GetX(), 35);  // (10 + 60) / 2
     const bool xml = name.ends_with(".qxrx");
-    EXPECT_EQ(xml ? XmlTemplateFile(t) : TextTemplateFile(t), ReadBytes(kData + name));
+    EXPECT_EQ(xml ? XmlTemplateFile(t) : TextTemplateFile(t), ReadBytes(kTracingFixtures + name));
     // Every number and reference as the Python check of the stored XML template lists them.
     EXPECT_EQ(ReferenceListing(t.AllElements()),
-              ReadBytes(kData + "every_kind_template_references.txt"));
+              ReadBytes(kTracingFixtures + "every_kind_template_references.txt"));
   }
 
-  WriteBytes(templates.File("every.qxrx"), ReadBytes(kData + "every_kind_template.qxrx"));
-  auto p = Read(kData + "patients_every_kind.xml");
+  WriteBytes(templates.File("every.qxrx"),
+             ReadBytes(kTracingFixtures + "every_kind_template.qxrx"));
+  auto p = Read(kTracingFixtures + "patients_every_kind.xml");
   ASSERT_EQ(p->ChildCount(), 1);
   TXRay& d = Dataset(*p);
   ASSERT_NE(d.xRType, nullptr);
@@ -162,7 +161,7 @@ TEST_F(DatasetFile, NineDigitCoordinatesGiveBackTheSameSingle)
 TEST_F(DatasetFile, LifeSizeReadsReducedAndWritesImageCoordinates)
 {
   ShowLifeSize = true;
-  auto p = Read(kData + "patients_dataset_lifesize.xml");
+  auto p = Read(kTracingFixtures + "patients_dataset_lifesize.xml");
   TXRay& d = Dataset(*p);
   EXPECT_TRUE(d.lifeSize);
   EXPECT_NEAR(d.Points[0]->GetX(), 100, 1e-4);
@@ -180,8 +179,8 @@ TEST_F(DatasetFile, LifeSizeReadsReducedAndWritesImageCoordinates)
 TEST_F(DatasetFile, TemplateNamedOutsideTheFolderIsNotRead)
 {
   // A template file beside the templates folder, named through "..": never read.
-  WriteBytes(work.File("evil.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
-  std::string file = ReadBytes(kData + "patients_dataset_lifesize.xml");
+  WriteBytes(work.File("evil.qxrx"), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
+  std::string file = ReadBytes(kTracingFixtures + "patients_dataset_lifesize.xml");
   const std::string rel = "../" + work.Path().filename().string() + "/evil.qxrx";
   file.replace(file.find("file=\"ceph.qxrx\""), 16, "file=\"" + rel + "\"");
   WriteBytes(work.File("p.xml"), file);
@@ -192,13 +191,6 @@ TEST_F(DatasetFile, TemplateNamedOutsideTheFolderIsNotRead)
   EXPECT_EQ(d.xRType->FileName, templates.File("ceph.qxrx"));  // found by its name instead
 }
 
-struct ConsoleLines : TMainServices {
-  ConsoleLines() { InstallMainServices(this); }
-  ~ConsoleLines() override { InstallMainServices(nullptr); }
-  void PostToConsole(const std::string& text, uint8_t, int32_t) override { lines.push_back(text); }
-  std::vector<std::string> lines;
-};
-
 // What the reader cannot place is written back as read: every dataset of a template that
 // cannot be found (the user told once), and points and curves beyond the template.
 TEST_F(DatasetFile, WhatTheTemplateCannotPlaceIsWrittenBackAsRead)
@@ -208,8 +200,8 @@ TEST_F(DatasetFile, WhatTheTemplateCannotPlaceIsWrittenBackAsRead)
     SCOPED_TRACE(name);
     LoadedTypes().clear();
     ConsoleLines console;
-    const std::string original = ReadBytes(kData + name);
-    auto p = Read(kData + name);
+    const std::string original = ReadBytes(kTracingFixtures + name);
+    auto p = Read(kTracingFixtures + name);
     ASSERT_EQ(p->ChildCount(), 2);
     EXPECT_EQ(PatientsFileBytes({p.get()}, TTextEncoding::UTF8()), original);
     TXRay& d = Dataset(*p);
@@ -299,7 +291,7 @@ TEST(TracingRegistries, ProgramEndWithALoadedTemplateIsClean)
         // Freed memory is overwritten, so that a list used after its destruction fails.
         mallopt(M_PERTURB, 0xA5);
         TempFolder folder;
-        WriteBytes(folder.File("ceph.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
+        WriteBytes(folder.File("ceph.qxrx"), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
         TXRayType* t = GetOrLoadType("Ceph & <Test>", folder.File("ceph.qxrx"), true);
         static auto dataset = std::make_unique<TXRay>();
         dataset->xRType = t;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,9 @@
 #include "math/geometry/matrix_ops.h"
 #include "tracing_samples.h"
 
-namespace {
+using std::numbers::pi;
 
-constexpr double kPi = 3.14159265358979323846;
+namespace {
 
 vectord3 Apply(const TMovement& m, vectord3 p)
 {
@@ -34,17 +35,17 @@ TEST(Movement, BuildersGiveTheirMatrices)
 
   auto rot = TMovement::BuildRotation(
       mRot, nullptr,
-      {.centre = {0, 0, 0}, .axis = {0, 0, 10}, .theta = kPi / 2, .axisIsDirection = false});
+      {.centre = {0, 0, 0}, .axis = {0, 0, 10}, .theta = pi / 2, .axisIsDirection = false});
   EXPECT_EQ(rot->moveType, mRot);
   EXPECT_EQ(rot->secondRotPt->StoredZ(), 1);
   ExpectNear(Apply(*rot, {1, 0, 0}), {0, 1, 0});  // row vectors: counter-clockwise about +z
   auto about = TMovement::BuildRotation(
       mRot, nullptr,
-      {.centre = {1, 1, 0}, .axis = {0, 0, 1}, .theta = kPi, .axisIsDirection = true});
+      {.centre = {1, 1, 0}, .axis = {0, 0, 1}, .theta = pi, .axisIsDirection = true});
   ExpectNear(Apply(*about, {2, 1, 7}), {0, 1, 7});  // half turn about the axis through (1, 1)
   auto axisX = TMovement::BuildRotation(
       mRotAll, nullptr,
-      {.centre = {0, 0, 0}, .axis = {1, 0, 0}, .theta = kPi / 2, .axisIsDirection = true});
+      {.centre = {0, 0, 0}, .axis = {1, 0, 0}, .theta = pi / 2, .axisIsDirection = true});
   ExpectNear(Apply(*axisX, {0, 1, 0}), {0, 0, 1});
   auto degenerate = TMovement::BuildRotation(
       mRot, nullptr,

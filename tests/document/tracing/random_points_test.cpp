@@ -8,10 +8,10 @@
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "shape_records.h"
+#include "support/nan_value.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const TRows kArc = {{0, 0, 0}, {5, 5, 0}, {10, 0, 0}};
 
 // Entries 0-2 slide on the arc (given out of order along it), 3 has no curve, 4 slides on

@@ -77,7 +77,7 @@ T2DRealArray Bent()
   return b;
 }
 
-struct TCase {
+struct TDistanceCase {
   const char* what;
   T2DRealArray reference, dataset;
   T1DIntegerArray landmarks;
@@ -102,7 +102,7 @@ TEST(ShapeDistances, CasesOfTheConfigurations)
   T2DRealArray shape3DAffine;
   for (const auto& r : shape3D) shape3DAffine.push_back({r[0] + r[2], 2 * r[1], r[2] - 3 + r[0]});
 
-  const TCase cases[] = {
+  const TDistanceCase cases[] = {
       {"identical", kShape, kShape, AllOf(kShape), 0, 0, 0, 0},
       {"similar: turned, scaled, moved", kShape,
        Mapped(kShape, 3 * c, -3 * s, 3 * s, 3 * c, 50, -7), AllOf(kShape), 0, 0, 0, 0},
@@ -127,7 +127,7 @@ TEST(ShapeDistances, CasesOfTheConfigurations)
       {"reference of another template", kShape, kShape, AllOf(kShape), -1, kUntouched, -1,
        kUntouched, true},
   };
-  for (const TCase& k : cases) {
+  for (const TDistanceCase& k : cases) {
     SCOPED_TRACE(k.what);
     auto own = MakeTemplate(k.reference, "Shape");
     auto foreign = MakeTemplate(k.reference, "Shape 2");

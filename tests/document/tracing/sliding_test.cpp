@@ -20,10 +20,9 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/progress_gauge.h"
+#include "support/nan_value.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Surface records whose tangent plane is the same everywhere: a mesh and a volume.
 class PlaneMesh : public TGenericRecord, public TMeshSurfaceProjector {

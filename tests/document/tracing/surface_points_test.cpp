@@ -13,16 +13,15 @@
 #include "document/traced/dig_snake.h"
 #include "document/traced/sliding_group.h"
 #include "shape_records.h"
+#include "support/nan_value.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // The plane z = 0 as a mesh: every closest point drops z. A direction with a negative z
 // faces no triangle. Records the directions it was asked with.
-class TPlaneMesh : public TGenericRecord, public TMeshSurfaceProjector {
+class TPlaneMeshRecording : public TGenericRecord, public TMeshSurfaceProjector {
 public:
-  explicit TPlaneMesh(float edge = 2) : edge_(edge) {}
+  explicit TPlaneMeshRecording(float edge = 2) : edge_(edge) {}
   bool ClosestToPtNN(const vectord3& p, const vectord3& dir, vectord3& closest) override
   {
     directions.push_back(dir);
@@ -52,7 +51,7 @@ public:
   }
 };
 
-const TRows kLine = {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}};
+const TRows kLineRows = {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}};
 
 std::array<double, 3> Coords(TDigPoint& p)
 {
@@ -68,8 +67,8 @@ void ExpectAt(TDigPoint& p, const std::array<double, 3>& at)
 TEST(ProjectPoints, CurveModeMovesValidPointsToTheClosestCurvePoint)
 {
   auto t = MakeShapeTemplate({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {{}});
-  auto d =
-      MakeShapeDataset(*t, {{3, 4, 0}, {3, 4, 0}, {3, 4, 0}, {kNaN, 0, 0}, {12, -2, 1}}, {kLine});
+  auto d = MakeShapeDataset(*t, {{3, 4, 0}, {3, 4, 0}, {3, 4, 0}, {kNaN, 0, 0}, {12, -2, 1}},
+                            {kLineRows});
   d->TransferTo();
   TXRayElement* curve = t->DigSnakeAt(0);
   const std::vector<TXRayElement*> curves = {curve, nullptr, curve, curve, curve};
@@ -86,7 +85,7 @@ TEST(ProjectPoints, CurveModeMovesValidPointsToTheClosestCurvePoint)
 
 TEST(ProjectPoints, SurfaceModeOnMeshesVolumesAndOtherRecords)
 {
-  TPlaneMesh mesh;
+  TPlaneMeshRecording mesh;
   TSphereVolume volume;
   TGenericRecord image;
   struct TCase {
@@ -128,7 +127,7 @@ TEST(ProjectPoints, SurfaceModeOnMeshesVolumesAndOtherRecords)
 
 TEST(ProjectPoints, PointFacingNoTriangleStays)
 {
-  TPlaneMesh mesh;
+  TPlaneMeshRecording mesh;
   auto t = MakeShapeTemplate({{1, 2, 3}, {0, 0, 4}, {0, 0, 0}}, {});
   t->DigPointAt(0)->surfDir1 = t->DigPointAt(1);
   t->DigPointAt(0)->surfDir2 = t->DigPointAt(2);
@@ -138,7 +137,7 @@ TEST(ProjectPoints, PointFacingNoTriangleStays)
 
 TEST(ProjectPoints, WorkerReportsProgressAndStopsBeforeTheNextEntry)
 {
-  TPlaneMesh mesh;
+  TPlaneMeshRecording mesh;
   TRows rows(6, {1, 1, 1});
   auto t = MakeShapeTemplate(rows, {});
   auto d = MakeShapeDataset(*t, rows);
@@ -161,7 +160,7 @@ TEST(ProjectPoints, WorkerReportsProgressAndStopsBeforeTheNextEntry)
 
 TEST(ProjectPoints, BadPositionsChangeNothing)
 {
-  TPlaneMesh mesh;
+  TPlaneMeshRecording mesh;
   auto t = MakeShapeTemplate({{1, 1, 1}, {2, 2, 2}}, {});
   auto d = MakeShapeDataset(*t, {{1, 1, 1}, {2, 2, 2}});
   const auto before = PointSnapshot(*d);
@@ -174,9 +173,9 @@ TEST(ProjectPoints, BadPositionsChangeNothing)
 
 TEST(ProjectPoints, SlidingGroupUsesItsModesAndCurves)
 {
-  TPlaneMesh mesh;
+  TPlaneMeshRecording mesh;
   auto t = MakeShapeTemplate({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {{}});
-  auto d = MakeShapeDataset(*t, {{3, 4, 2}, {6, 5, 2}, {7, 7, 7}}, {kLine});
+  auto d = MakeShapeDataset(*t, {{3, 4, 2}, {6, 5, 2}, {7, 7, 7}}, {kLineRows});
   d->TransferTo();
   TXRSlidingGroup group;
   group.AddPoint(t->DigPointAt(2));
@@ -192,7 +191,7 @@ TEST(ProjectPoints, SlidingGroupUsesItsModesAndCurves)
 
 TEST(ProjectPoints, GroupOfInvalidPointsStillMarksTheRecordAndEmptyGroupDoesNothing)
 {
-  TPlaneMesh mesh;
+  TPlaneMeshRecording mesh;
   auto t = MakeShapeTemplate({{0, 0, 0}}, {});
   auto d = MakeShapeDataset(*t, {{kNaN, 0, 0}});
   TXRSlidingGroup group;
@@ -208,7 +207,7 @@ TEST(ProjectPoints, GroupOfInvalidPointsStillMarksTheRecordAndEmptyGroupDoesNoth
 TEST(RelocatePoints, StepsHalfAnEdgeAlongTheDirectionOntoTheMesh)
 {
   // L0 is repelled from L2 (direction +x), L1 has no reference and no direction.
-  TPlaneMesh mesh(3);
+  TPlaneMeshRecording mesh(3);
   const TRows rows = {{1, 1, 0}, {4, 4, 0}, {0, 1, 0}};
   auto t = MakeShapeTemplate(rows, {});
   t->DigPointAt(0)->refineKind = 2;
@@ -236,7 +235,7 @@ TEST(RelocateCurves, LoopConstrictionTightensAClosedCurveOnTheMesh)
   // steps of 0.5 towards the centre (each 0.5 / sqrt 2 per coordinate) take the half-side
   // to 1 - 1.5 / sqrt 2 = -0.0607; from then on the full pull flips the square through the
   // centre at every step, so the 50 iterations end on the side they started.
-  TPlaneMesh mesh(1);
+  TPlaneMeshRecording mesh(1);
   auto t = MakeShapeTemplate({}, {{}, {}});
   t->DigSnakeAt(0)->isClosed = true;
   t->DigSnakeAt(0)->relocateKind = 2;
@@ -262,7 +261,7 @@ TEST(RelocateCurves, LoopConstrictionTightensAClosedCurveOnTheMesh)
 
 TEST(RelocateCurves, CurveRelocationNeedsTheRightRecord)
 {
-  TPlaneMesh mesh;
+  TPlaneMeshRecording mesh;
   TGenericRecord other;
   auto t = MakeShapeTemplate({}, {{}});
   TDigSnake& c = *t->DigSnakeAt(0);

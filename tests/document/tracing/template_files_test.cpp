@@ -16,8 +16,6 @@
 
 namespace {
 
-const std::string kData = std::string(MORVANE_TEST_DATA) + "/document/tracing/";
-
 struct ConsoleLog : TMainServices {
   void PostToConsole(const std::string& text, uint8_t priority, int32_t) override
   {
@@ -61,7 +59,7 @@ void ExpectSameAsSample(TXRayType& t)
 
 TEST_F(TemplateFiles, XmlFixtureReadsAndWritesBackByteForByte)
 {
-  const std::string fixture = kData + "sample_template.qxrx";
+  const std::string fixture = kTracingFixtures + "sample_template.qxrx";
   TXRayType t;
   ASSERT_TRUE(t.ReadFromFile(fixture));
   ExpectSameAsSample(t);
@@ -72,7 +70,7 @@ TEST_F(TemplateFiles, XmlFixtureReadsAndWritesBackByteForByte)
 
 TEST_F(TemplateFiles, TextFixtureReadsAndWritesBackByteForByte)
 {
-  const std::string fixture = kData + "sample_template.qxr";
+  const std::string fixture = kTracingFixtures + "sample_template.qxr";
   TXRayType t;
   ASSERT_TRUE(t.ReadFromFile(fixture));
   ExpectSameAsSample(t);
@@ -82,8 +80,8 @@ TEST_F(TemplateFiles, TextFixtureReadsAndWritesBackByteForByte)
 TEST_F(TemplateFiles, WrittenTemplatesMatchTheFixtures)
 {
   auto t = MakeSampleTemplate();
-  EXPECT_EQ(XmlTemplateFile(*t), ReadBytes(kData + "sample_template.qxrx"));
-  EXPECT_EQ(TextTemplateFile(*t), ReadBytes(kData + "sample_template.qxr"));
+  EXPECT_EQ(XmlTemplateFile(*t), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
+  EXPECT_EQ(TextTemplateFile(*t), ReadBytes(kTracingFixtures + "sample_template.qxr"));
 }
 
 TEST_F(TemplateFiles, ImageDataRoundTripsInBothFormats)
@@ -114,7 +112,7 @@ TEST_F(TemplateFiles, ImageDataRoundTripsInBothFormats)
 
 TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
 {
-  std::string xml = ReadBytes(kData + "sample_template.qxrx");
+  std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");
   const std::string unknown =
       "\t\t<element type=\"Hologram\" "
       "idx=\"9\">\n\t\t\t<name>X</name>\n\t\t\t<points>1</points>\n\t\t</element>\n";
@@ -128,10 +126,10 @@ TEST_F(TemplateFiles, UnknownXmlElementIsSkippedWithItsContent)
 
 TEST_F(TemplateFiles, TemplateWithKindsThisBuildCannotHoldIsNotWrittenBack)
 {
-  std::string text = ReadBytes(kData + "sample_template.qxr");
+  std::string text = ReadBytes(kTracingFixtures + "sample_template.qxr");
   text += " 6 Hologram \"X\"\r\n";
   WriteBytes(folder.File("d.qxr"), text);
-  std::string xml = ReadBytes(kData + "sample_template.qxrx");
+  std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");
   xml.insert(xml.find("\t</template>"),
              "\t\t<element type=\"Hologram\" idx=\"9\">\n\t\t</element>\n");
   WriteBytes(folder.File("d.qxrx"), xml);
@@ -147,7 +145,7 @@ TEST_F(TemplateFiles, TemplateWithKindsThisBuildCannotHoldIsNotWrittenBack)
 
 TEST_F(TemplateFiles, ElementsTakeTheirNumberOrderNotTheFileOrder)
 {
-  std::string xml = ReadBytes(kData + "sample_template.qxrx");
+  std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");
   // Move the first landmark's block behind all others.
   const size_t a = xml.find("\t\t<element type=\"DigPoint\" idx=\"1\">");
   const size_t b = xml.find("\t\t<element", a + 1);
@@ -163,7 +161,7 @@ TEST_F(TemplateFiles, ElementsTakeTheirNumberOrderNotTheFileOrder)
 
 TEST_F(TemplateFiles, TextGapInNumbersFailsNamingTheElement)
 {
-  std::string text = ReadBytes(kData + "sample_template.qxr");
+  std::string text = ReadBytes(kTracingFixtures + "sample_template.qxr");
   const size_t p = text.find("\r\n 3 ");
   ASSERT_NE(p, std::string::npos);
   text.replace(p, 5, "\r\n 7 ");
@@ -178,7 +176,7 @@ TEST_F(TemplateFiles, TextGapInNumbersFailsNamingTheElement)
 
 TEST_F(TemplateFiles, OldTextLayoutWithoutVersionAndWithOverlayLine)
 {
-  std::string text = ReadBytes(kData + "sample_template.qxr");
+  std::string text = ReadBytes(kTracingFixtures + "sample_template.qxr");
   text.erase(text.find("Version 4.0\r\n"), 13);
   WriteBytes(folder.File("old.qxr"), text);
   TXRayType t;
@@ -212,7 +210,7 @@ TEST_F(TemplateFiles, MissingFilesAndDamagedXmlFail)
 TEST_F(TemplateFiles, BadElementNumberFailsTheTemplateWithItsReason)
 {
   for (const char* idx : {"99999999", "abc", "1"}) {
-    std::string xml = ReadBytes(kData + "sample_template.qxrx");
+    std::string xml = ReadBytes(kTracingFixtures + "sample_template.qxrx");
     const size_t p = xml.find("idx=\"2\"");
     ASSERT_NE(p, std::string::npos);
     xml.replace(p, 7, std::string("idx=\"") + idx + "\"");  // "1" appears twice
@@ -229,9 +227,9 @@ TEST_F(TemplateFiles, BadElementNumberFailsTheTemplateWithItsReason)
 
 TEST_F(TemplateFiles, FolderSearchAndNameLookups)
 {
-  WriteBytes(folder.File("one.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
-  WriteBytes(folder.File("TWO.QXR"), ReadBytes(kData + "sample_template.qxr"));
-  WriteBytes(folder.File("one.qxrx.bak"), ReadBytes(kData + "sample_template.qxrx"));
+  WriteBytes(folder.File("one.qxrx"), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
+  WriteBytes(folder.File("TWO.QXR"), ReadBytes(kTracingFixtures + "sample_template.qxr"));
+  WriteBytes(folder.File("one.qxrx.bak"), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
   WriteBytes(folder.File("other.qxr"), "Other\r\n");
   EXPECT_EQ(ReadName(folder.File("one.qxrx")), "Ceph & <Test>");
   EXPECT_EQ(ReadName(folder.File("x.txt")), "(Untitled)");
@@ -260,12 +258,12 @@ TEST_F(TemplateFiles, TheTextSectionFollowsTheHeaderOfATextTemplateFile)
 {
   auto t = MakeSampleTemplate();
   EXPECT_EQ("Ceph & <Test>\r\nVersion 4.0\r\n" + t->TextTemplateSection(),
-            ReadBytes(kData + "sample_template.qxr"));
+            ReadBytes(kTracingFixtures + "sample_template.qxr"));
 }
 
 TEST_F(TemplateFiles, LoadedTemplatesAreSharedAndMissingOnesComeBackEmpty)
 {
-  WriteBytes(folder.File("one.qxrx"), ReadBytes(kData + "sample_template.qxrx"));
+  WriteBytes(folder.File("one.qxrx"), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
   LoadedTypes().clear();
   TXRayType* a = GetOrLoadType("Ceph & <Test>", folder.File("one.qxrx"), true);
   TXRayType* b = GetOrLoadType("Ceph & <Test>", folder.File("one.qxrx"), true);
@@ -284,7 +282,7 @@ TEST_F(TemplateFiles, LoadedTemplatesAreSharedAndMissingOnesComeBackEmpty)
 TEST_F(TemplateFiles, ATemplateInSeveralFilesIsLoadedWithACaution)
 {
   for (const char* name : {"one.qxrx", "two.qxrx"})
-    WriteBytes(folder.File(name), ReadBytes(kData + "sample_template.qxrx"));
+    WriteBytes(folder.File(name), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
   LoadedTypes().clear();
   TXRayType* found = GetOrLoadType("Ceph & <Test>", folder.File("moved.qxrx"), true);
   ASSERT_EQ(console.lines.size(), 1u);
@@ -302,7 +300,7 @@ TEST_F(TemplateFiles, ATemplateInSeveralFilesIsLoadedWithACaution)
 TEST_F(TemplateFiles, TextWithALineBreakIsNotSavedAsTextTemplate)
 {
   TXRayType t;
-  ASSERT_TRUE(t.ReadFromFile(kData + "variable_text_with_line_break.qxrx"));
+  ASSERT_TRUE(t.ReadFromFile(kTracingFixtures + "variable_text_with_line_break.qxrx"));
   try {
     t.TextTemplateSection();
     ADD_FAILURE() << "wrote a text the text reader cannot read back";

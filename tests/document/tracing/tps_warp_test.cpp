@@ -10,10 +10,9 @@
 
 #include "document/traced/dig_point.h"
 #include "shape_records.h"
+#include "support/nan_value.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // One case of the fixture written by tests/tools/document_tracing_tps_warp.py.
 struct TWarpCase {

@@ -20,12 +20,10 @@
 #include "framework/program/services.h"
 #include "render/shapes2d/marker.h"
 #include "support/fixed_tracing_context.h"
+#include "support/opaque_colours.h"
 #include "tracing_samples.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kAqua = 0xFF00FFFFu, kRed = 0xFFFF0000u,
-                   kAzure = 0xFF007FFFu;
 
 struct ViewEditor : TTemplateEditor {
   explicit ViewEditor(TElementType k) : kind(k) {}

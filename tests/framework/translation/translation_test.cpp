@@ -25,7 +25,7 @@ const ResourceString SDupA{"translation_test.SDupA", "Twice A"};
 const ResourceString SDupB{"translation_test.SDupB", "Twice B"};
 const ResourceString SKeep{"translation_test.SKeep", "Keep me"};
 
-const std::string kData = std::string(MORVANE_TEST_DATA) + "/translation/";
+const std::string kTranslationData = std::string(MORVANE_TEST_DATA) + "/translation/";
 
 // Sets the globals the translation reads and restores them afterwards.
 class TranslationFiles : public ::testing::Test {
@@ -68,8 +68,8 @@ std::string Text(const ResourceString& s)
 
 TEST_F(TranslationFiles, LoadsTextsAndKeepsOwnWhereTheTranslationCannotBeUsed)
 {
-  TranslationMapFile = kData + "map_plain.txt";
-  LanguageFile = kData + "res_de.txt";
+  TranslationMapFile = kTranslationData + "map_plain.txt";
+  LanguageFile = kTranslationData + "res_de.txt";
   ASSERT_TRUE(LoadTranslation());
   EXPECT_EQ(Text(SOpen),
             "\xC3\x96"
@@ -95,12 +95,16 @@ TEST_F(TranslationFiles, WholeTranslationRejected)
     std::string map, language;
   };
   const Case cases[] = {
-      {"map of another version", kData + "map_other_version.txt", kData + "res_de.txt"},
-      {"non-numeric identifier", kData + "map_bad_identifier.txt", kData + "res_de.txt"},
-      {"[STRINGS] on the last line", kData + "map_plain.txt", kData + "res_strings_last.txt"},
-      {"missing language file", kData + "map_plain.txt", kData + "res_none.txt"},
-      {"missing map file", kData + "map_none.txt", kData + "res_de.txt"},
-      {"no language", kData + "map_plain.txt", ""},
+      {"map of another version", kTranslationData + "map_other_version.txt",
+       kTranslationData + "res_de.txt"},
+      {"non-numeric identifier", kTranslationData + "map_bad_identifier.txt",
+       kTranslationData + "res_de.txt"},
+      {"[STRINGS] on the last line", kTranslationData + "map_plain.txt",
+       kTranslationData + "res_strings_last.txt"},
+      {"missing language file", kTranslationData + "map_plain.txt",
+       kTranslationData + "res_none.txt"},
+      {"missing map file", kTranslationData + "map_none.txt", kTranslationData + "res_de.txt"},
+      {"no language", kTranslationData + "map_plain.txt", ""},
   };
   for (const auto& c : cases) {
     TranslationMapFile = c.map;
@@ -108,22 +112,22 @@ TEST_F(TranslationFiles, WholeTranslationRejected)
     EXPECT_FALSE(LoadTranslation()) << c.what;
     EXPECT_TRUE(TranslationTable.empty()) << c.what;
   }
-  std::ifstream plain(kData + "map_plain.txt", std::ios::binary);
+  std::ifstream plain(kTranslationData + "map_plain.txt", std::ios::binary);
   std::stringstream text;
   text << plain.rdbuf();
   TranslationMapFile = Write("map.txt", "version=" + ProgramFileVersion() + "\r\n" + text.str());
-  LanguageFile = kData + "res_de.txt";
+  LanguageFile = kTranslationData + "res_de.txt";
   EXPECT_TRUE(LoadTranslation()) << "map of this version";
 }
 
 TEST_F(TranslationFiles, StartUpRoutesEveryResourceStringAndSetsTheLog)
 {
-  std::filesystem::copy_file(kData + "res_de.txt", dir_ / "res_morvane_de.txt");
+  std::filesystem::copy_file(kTranslationData + "res_de.txt", dir_ / "res_morvane_de.txt");
   SettingsFileName = Write("settings.ini", "[General]\r\nLanguage=de\r\nLog=1\r\n");
   ExeFolder = dir_.string() + "/";
   ExeFileName = "morvane";
   UserDataFolder = dir_.string() + "/";
-  TranslationMapFile = kData + "map_plain.txt";
+  TranslationMapFile = kTranslationData + "map_plain.txt";
   InitTranslation();
   EXPECT_EQ(ActiveLanguageCode, "de");
   EXPECT_EQ(LanguageFile, ExeFolder + "res_morvane_de.txt");

@@ -13,14 +13,9 @@
 #include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/image_list.h"
 #include "framework/widgets/screen_placement.h"
+#include "screen_ppi.h"
 
 namespace {
-
-// Restores the simulated screen resolution however a test ends.
-struct ScreenPPI {
-  explicit ScreenPPI(int ppi) { ScreenPixelsPerInchOverride = ppi; }
-  ~ScreenPPI() { ScreenPixelsPerInchOverride = 0; }
-};
 
 class TPlacedForm : public TBaseForm {
 public:

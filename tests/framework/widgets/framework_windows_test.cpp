@@ -12,13 +12,9 @@
 #include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/jpg_options_dlg.h"
 #include "modal_driver.h"
+#include "screen_ppi.h"
 
 namespace {
-
-struct ScreenPPI {
-  explicit ScreenPPI(int ppi) { ScreenPixelsPerInchOverride = ppi; }
-  ~ScreenPPI() { ScreenPixelsPerInchOverride = 0; }
-};
 
 TEST(TAboutForm, VersionLineAndLayoutOnThePicture)
 {

@@ -191,7 +191,7 @@ TEST(QxSaxEncoding, MultiByteCharacterStraddlingTheBlockBoundary)
   EXPECT_EQ(text, std::string(65535 - head.size(), 'x') + "\xE6\x97\xA5");
 }
 
-std::string ErrorOf(const std::string& bytes)
+std::string TextsError(const std::string& bytes)
 {
   try {
     Texts(bytes);
@@ -205,25 +205,27 @@ std::string ErrorOf(const std::string& bytes)
 // an error: never an empty file or text in the wrong characters.
 TEST(QxSaxEncoding, UnreadableTextRaises)
 {
-  EXPECT_EQ(ErrorOf(Declared("X-NONE", "<r>a</r>")),
+  EXPECT_EQ(TextsError(Declared("X-NONE", "<r>a</r>")),
             "Bad XML: The text encoding \"X-NONE\" cannot be read");
-  EXPECT_EQ(ErrorOf(Declared("ISO-2022-JP", "<r>a</r>")),
+  EXPECT_EQ(TextsError(Declared("ISO-2022-JP", "<r>a</r>")),
             "Bad XML: The text encoding \"ISO-2022-JP\" cannot be read");
-  EXPECT_EQ(ErrorOf(Declared("UTF-16", "<r>a</r>")),
+  EXPECT_EQ(TextsError(Declared("UTF-16", "<r>a</r>")),
             "Bad XML: The text encoding \"UTF-16\" cannot be read");
-  EXPECT_EQ(ErrorOf("\xEF\xBB\xBF" + Declared("ISO-8859-1", "<r>a</r>")),
+  EXPECT_EQ(TextsError("\xEF\xBB\xBF" + Declared("ISO-8859-1", "<r>a</r>")),
             "Bad XML: The text encoding \"ISO-8859-1\" cannot be read");
-  EXPECT_EQ(ErrorOf(std::string("\x00\x00\xFE\xFF\x00\x00\x00<", 8)),
+  EXPECT_EQ(TextsError(std::string("\x00\x00\xFE\xFF\x00\x00\x00<", 8)),
             "Bad XML: The text encoding \"UCS-4\" cannot be read");
   const std::string ascii = Declared("US-ASCII", "<r>caf\xE9</r>");
-  EXPECT_EQ(ErrorOf(ascii), "Bad XML: Byte 0xE9 at position " + std::to_string(ascii.find('\xE9')) +
-                                " is no character of the encoding \"US-ASCII\"");
+  EXPECT_EQ(TextsError(ascii), "Bad XML: Byte 0xE9 at position " +
+                                   std::to_string(ascii.find('\xE9')) +
+                                   " is no character of the encoding \"US-ASCII\"");
   // 81 is not in Windows-1250.
-  EXPECT_NE(ErrorOf(Declared("windows-1250", "<r>\x81</r>")).find("Byte 0x81"), std::string::npos);
+  EXPECT_NE(TextsError(Declared("windows-1250", "<r>\x81</r>")).find("Byte 0x81"),
+            std::string::npos);
   // A Shift_JIS lead byte without its second byte at the end of the file.
-  EXPECT_NE(ErrorOf(Declared("Shift_JIS", "<r/>\x93")).find("Byte 0x93"), std::string::npos);
+  EXPECT_NE(TextsError(Declared("Shift_JIS", "<r/>\x93")).find("Byte 0x93"), std::string::npos);
   // Too short to hold an element: no events, no error.
-  EXPECT_EQ(ErrorOf("<a>"), "(no error)");
+  EXPECT_EQ(TextsError("<a>"), "(no error)");
 }
 
 }  // namespace

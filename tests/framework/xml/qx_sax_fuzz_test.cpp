@@ -12,18 +12,9 @@
 
 #include "framework/text/ansi_codepage.h"
 #include "framework/xml/qx_sax.h"
+#include "xml_fixtures.h"
 
 namespace {
-
-const std::string kData = std::string(MORVANE_TEST_DATA) + "/xml/";
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Parses with events; false when anything but EqxSAX escaped.
 bool SurvivesParsing(const std::string& bytes)
@@ -68,7 +59,7 @@ std::string Mutate(std::string s, std::mt19937& rng)
 
 TEST(QxSaxFuzz, RandomMutationsOfRealDocuments)
 {
-  const std::string mime = ReadFile(kData + "mime_utf8.xml").substr(0, 3000);
+  const std::string mime = ReadFile(kXmlData + "mime_utf8.xml").substr(0, 3000);
   const std::vector<std::string> seeds = {
       mime,
       "\xEF\xBB\xBF" + mime,
@@ -90,7 +81,7 @@ TEST(QxSaxFuzz, RandomMutationsOfRealDocuments)
 
 TEST(QxSaxFuzz, KeptInputs)
 {
-  const std::filesystem::path dir = kData + "fuzz";
+  const std::filesystem::path dir = kXmlData + "fuzz";
   ASSERT_TRUE(std::filesystem::is_directory(dir));
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     EXPECT_TRUE(SurvivesParsing(ReadFile(entry.path()))) << entry.path();

@@ -10,18 +10,9 @@
 
 #include "framework/text/ansi_codepage.h"
 #include "framework/xml/qx_sax.h"
+#include "xml_fixtures.h"
 
 namespace {
-
-const std::string kData = std::string(MORVANE_TEST_DATA) + "/xml/";
-
-std::string ReadFile(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Escaped(const std::string& s)
 {
@@ -125,12 +116,12 @@ void ExpectSameLines(const std::string& actual, const std::string& expected,
 
 TEST(QxSaxReference, EventsMatchPythonSaxInEveryEncoding)
 {
-  const std::string utf8Events = ReadFile(kData + "mime_events.txt");
+  const std::string utf8Events = ReadFile(kXmlData + "mime_events.txt");
   ASSERT_GT(utf8Events.size(), 1000u);
   for (const char* file : {"mime_utf8.xml", "mime_utf16le.xml", "mime_utf16be.xml"})
-    ExpectSameLines(Dumper().Run(kData + file), utf8Events, file);
-  ExpectSameLines(Dumper().Run(kData + "mime_cp1252.xml"),
-                  ReadFile(kData + "mime_cp1252_events.txt"), "mime_cp1252.xml");
+    ExpectSameLines(Dumper().Run(kXmlData + file), utf8Events, file);
+  ExpectSameLines(Dumper().Run(kXmlData + "mime_cp1252.xml"),
+                  ReadFile(kXmlData + "mime_cp1252_events.txt"), "mime_cp1252.xml");
 }
 
 // Every start tag's byte range, from StreamPosition, holds its raw text in the file:
@@ -146,7 +137,7 @@ TEST(QxSaxReference, StreamPositionsPointAtTheTagBytes)
                         {"mime_utf16be.xml", TTextEncoding::UTF16BE()},
                         {"mime_cp1252.xml", TTextEncoding::Ansi()}};
   for (const auto& c : cases) {
-    const std::string bytes = ReadFile(kData + c.file);
+    const std::string bytes = ReadFile(kXmlData + c.file);
     std::istringstream in(bytes);
     int checked = 0, wrong = 0;
     TqxSAX sax(nullptr, nullptr, nullptr, nullptr, [&](TqxSAX& s, const TqxSAXTag& tag) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-class RecordingGauge : public TProgressGauge {
+class LastPositionGauge : public TProgressGauge {
 public:
   int32_t Position() const override { return position; }
   void SetPosition(int32_t p) override { position = p; }
@@ -26,7 +26,7 @@ TEST(NonLocalMeans, DenoisesAboutAsWellAsTheReferenceImplementation)
   const double before = ReferenceValue("nlm.txt", "psnr_noisy");
   const double reference = ReferenceValue("nlm.txt", "psnr_skimage");
   ASSERT_NEAR(Psnr(clean, noisy), before, 0.01);
-  RecordingGauge gauge;
+  LastPositionGauge gauge;
   ASSERT_TRUE(NonLocalMeansBitmap(&noisy, 4, 3, &gauge));
   EXPECT_EQ(gauge.max, 9);
   EXPECT_EQ(gauge.position, 9);

@@ -113,7 +113,8 @@ TEST(DicomValueReaders, NumbersTextNamesAndDates)
 }
 
 // Explicit VR little endian element bytes.
-std::string Element(uint16_t group, uint16_t element, const char* vr, const std::string& value)
+std::string UnpaddedElement(uint16_t group, uint16_t element, const char* vr,
+                            const std::string& value)
 {
   std::string e;
   auto put16 = [&](uint16_t v) {
@@ -144,16 +145,16 @@ std::string Raw32(uint16_t group, uint16_t element, uint32_t length)
 TEST(DicomElements, UndefinedLengthSequencesAreSkippedWhole)
 {
   // SQ of undefined length holding an item of undefined length that holds another SQ.
-  std::string inner = Raw32(0xFFFE, 0xE000, 0xFFFFFFFF) + Element(0x0008, 0x0100, "SH", "AB") +
-                      Raw32(0xFFFE, 0xE00D, 0);
-  std::string nested = Element(0x0040, 0x0001, "SQ", "");
+  std::string inner = Raw32(0xFFFE, 0xE000, 0xFFFFFFFF) +
+                      UnpaddedElement(0x0008, 0x0100, "SH", "AB") + Raw32(0xFFFE, 0xE00D, 0);
+  std::string nested = UnpaddedElement(0x0040, 0x0001, "SQ", "");
   nested.replace(nested.size() - 4, 4, std::string("\xFF\xFF\xFF\xFF", 4));
   nested += inner + Raw32(0xFFFE, 0xE0DD, 0);
   std::string outerItem = Raw32(0xFFFE, 0xE000, 0xFFFFFFFF) + nested + Raw32(0xFFFE, 0xE00D, 0);
-  std::string seq = Element(0x0008, 0x1115, "SQ", "");
+  std::string seq = UnpaddedElement(0x0008, 0x1115, "SQ", "");
   seq.replace(seq.size() - 4, 4, std::string("\xFF\xFF\xFF\xFF", 4));
   const std::string data =
-      seq + outerItem + Raw32(0xFFFE, 0xE0DD, 0) + Element(0x0010, 0x0010, "PN", "X^Y ");
+      seq + outerItem + Raw32(0xFFFE, 0xE0DD, 0) + UnpaddedElement(0x0010, 0x0010, "PN", "X^Y ");
   TDicomCursor cursor(data);
   TDicomHeader header;
   ASSERT_TRUE(DICOMReadNormalisedHeader(true, true, cursor, header));
@@ -164,9 +165,9 @@ TEST(DicomElements, UndefinedLengthSequencesAreSkippedWhole)
 
 TEST(DicomElements, FindTagStopsAtTheFirstTagAbove)
 {
-  const std::string data = Element(0x0002, 0x0001, "OB", std::string("\0\1", 2)) +
-                           Element(0x0002, 0x0012, "UI", "1.2") +
-                           Element(0x0002, 0x0013, "SH", "X ");
+  const std::string data = UnpaddedElement(0x0002, 0x0001, "OB", std::string("\0\1", 2)) +
+                           UnpaddedElement(0x0002, 0x0012, "UI", "1.2") +
+                           UnpaddedElement(0x0002, 0x0013, "SH", "X ");
   TDicomCursor cursor(data);
   EXPECT_FALSE(DICOMFindTag(true, true, cursor, 0x0002, 0x0010));
   TDicomHeader header;

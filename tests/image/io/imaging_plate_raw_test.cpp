@@ -33,7 +33,7 @@ std::string RawFile(const std::string& header, uint32_t dataOffset,
   return out;
 }
 
-ImageSamples Read(const std::string& bytes)
+ImageSamples ReadPlateBytes(const std::string& bytes)
 {
   MemoryStream stream(bytes);
   return ReadImagingPlateRaw(stream);
@@ -75,7 +75,7 @@ TEST(ImagingPlateRaw, ReadsRowsAtTheirStrideSkippingFiller)
 {
   const std::vector<std::vector<uint16_t>> rows = {{0x0102, 0xFFFE, 7}, {40000, 0, 0x8001}};
   const std::string header = "__Columns=3;__Rows=2;__RowAlignmentBoundary=4";
-  const ImageSamples image = Read(RawFile(header, 64, rows, 8));
+  const ImageSamples image = ReadPlateBytes(RawFile(header, 64, rows, 8));
   EXPECT_EQ(image.width, 3);
   EXPECT_EQ(image.height, 2);
   EXPECT_EQ(image.samplesPerPixel, 1);
@@ -85,7 +85,7 @@ TEST(ImagingPlateRaw, ReadsRowsAtTheirStrideSkippingFiller)
   // Without an alignment, or with one that divides the row, rows are packed.
   for (const char* packed :
        {"__Columns=3;__Rows=2", "__Columns=3;__Rows=2;__RowAlignmentBoundary=2"})
-    EXPECT_EQ(Read(RawFile(packed, 100, rows, 6)).bytes, image.bytes) << packed;
+    EXPECT_EQ(ReadPlateBytes(RawFile(packed, 100, rows, 6)).bytes, image.bytes) << packed;
 }
 
 TEST(ImagingPlateRaw, BadHeadersAndShortFilesGiveAnError)
@@ -119,7 +119,7 @@ TEST(ImagingPlateRaw, BadHeadersAndShortFilesGiveAnError)
   };
   for (const Case& c : cases) {
     try {
-      Read(c.bytes);
+      ReadPlateBytes(c.bytes);
       ADD_FAILURE() << "read: " << c.message;
     } catch (const EImageError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();

@@ -9,7 +9,7 @@
 
 namespace {
 
-ImageSamples Read(const std::string& bytes)
+ImageSamples ReadPgmBytes(const std::string& bytes)
 {
   MemoryStream stream(bytes);
   return ReadPGM(stream);
@@ -28,7 +28,7 @@ TEST(PgmFormat, ReadsFilesOfImageMagickAsNetpbmDecodesThem)
 {
   for (int bits : {8, 12, 16}) {
     const std::string name = "ramp" + std::to_string(bits);
-    const ImageSamples image = Read(ReadWholeFile(IoFixture(name + ".pgm")));
+    const ImageSamples image = ReadPgmBytes(ReadWholeFile(IoFixture(name + ".pgm")));
     const PlainPnm plain = ParsePlainPnm(ReadWholeFile(IoFixture(name + ".plain.pgm")));
     EXPECT_EQ(image.width, plain.width) << name;
     EXPECT_EQ(image.height, plain.height) << name;
@@ -53,7 +53,7 @@ TEST(PgmFormat, HeaderSeparatorsAndComments)
   for (const Case& c : cases) {
     std::string bytes = c.header;
     bytes.append(static_cast<size_t>(c.width) * c.height, '\x07');
-    const ImageSamples image = Read(bytes);
+    const ImageSamples image = ReadPgmBytes(bytes);
     EXPECT_EQ(image.width, c.width) << c.header;
     EXPECT_EQ(image.height, c.height) << c.header;
     EXPECT_EQ(image.bytes, std::string(static_cast<size_t>(c.width) * c.height, '\x07'));
@@ -63,8 +63,8 @@ TEST(PgmFormat, HeaderSeparatorsAndComments)
 TEST(PgmFormat, RasterStartsAfterOneWhitespaceEvenWhenItLooksLikeHeader)
 {
   // Only one separator follows the maximum value: "#", blank and line feed are samples.
-  EXPECT_EQ(Read("P5 3 1 255\n# \n").bytes, "# \n");
-  EXPECT_EQ(Read("P5 3 1 255  ##").bytes, " ##");
+  EXPECT_EQ(ReadPgmBytes("P5 3 1 255\n# \n").bytes, "# \n");
+  EXPECT_EQ(ReadPgmBytes("P5 3 1 255  ##").bytes, " ##");
 }
 
 TEST(PgmFormat, BadFilesGiveAnErrorNamingTheFault)
@@ -94,7 +94,7 @@ TEST(PgmFormat, BadFilesGiveAnErrorNamingTheFault)
   };
   for (const Case& c : cases) {
     try {
-      Read(c.bytes);
+      ReadPgmBytes(c.bytes);
       ADD_FAILURE() << "read: " << c.bytes;
     } catch (const EImageError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
@@ -111,7 +111,7 @@ TEST(PgmFormat, WritesTheWeightedGreyOfEachPixel)
   bitmap.SetPixel(2, 1, 0xFF010101u);  // 100 / 100
   bitmap.SetPixel(1, 1, 0xFF000002u);  // 22 / 100
   EXPECT_EQ(EncodePGM(bitmap), std::string("P5 3 2 255\n\x7C\xFF\x00\x00\x00\x01", 17));
-  const ImageSamples back = Read(EncodePGM(bitmap));
+  const ImageSamples back = ReadPgmBytes(EncodePGM(bitmap));
   EXPECT_EQ(back.width, 3);
   EXPECT_EQ(back.height, 2);
 }

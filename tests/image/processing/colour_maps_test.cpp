@@ -95,28 +95,28 @@ TEST(ColourMaps, BuiltInMapsHoldThePublishedValues)
   EXPECT_TRUE(Same(unchanged[0], 0, 5, 0));
 }
 
-constexpr TColor kRed = 0x0000FF;  // TColor: red in the low byte
-constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kBgrRed = 0x0000FF;  // TColor: red in the low byte
+constexpr TColor kBgrWhite = 0xFFFFFF;
 
 TEST(ThresholdBitmap, FilledAndOverlay)
 {
   const Bitmap source = GreyBitmap({{10, 100, 200}}, 0x80);
   Bitmap all = source;
-  ThresholdBitmap(&all, 255, false, kRed, kWhite, false);
+  ThresholdBitmap(&all, 255, false, kBgrRed, kBgrWhite, false);
   EXPECT_EQ(all, Bitmap(3, 1, 0xFFFFFFFF));
   all = source;
-  ThresholdBitmap(&all, -1, false, kRed, kWhite, true);
+  ThresholdBitmap(&all, -1, false, kBgrRed, kBgrWhite, true);
   EXPECT_EQ(all, Bitmap(3, 1, 0xFFFF0000));
 
   Bitmap split = source;
-  ThresholdBitmap(&split, 100, false, kRed, kWhite, true);
+  ThresholdBitmap(&split, 100, false, kBgrRed, kBgrWhite, true);
   EXPECT_EQ(split.Pixel(1, 0), 0x00FFFFFFu);  // transparent background
   EXPECT_EQ(split.Pixel(2, 0), 0xFFFF0000u);
 
   // Overlay: (own + colour) / 2 rounded halves to even; the background average takes the
   // alpha byte too, so a transparent background halves the opacity (0x80 / 2 = 0x40).
   Bitmap overlay = GreyBitmap({{1, 3, 201}}, 0x80);
-  ThresholdBitmap(&overlay, 100, true, kRed, 0x000000, true);
+  ThresholdBitmap(&overlay, 100, true, kBgrRed, 0x000000, true);
   EXPECT_EQ(overlay.Pixel(0, 0), Argb(0x40, 0, 0, 0));  // 0.5 -> 0
   EXPECT_EQ(overlay.Pixel(1, 0), Argb(0x40, 2, 2, 2));  // 1.5 -> 2
   EXPECT_EQ(overlay.Pixel(2, 0), Argb(0x80, 228, 100, 100));  // 228, 100.5 -> 100
@@ -129,9 +129,9 @@ TEST(ThresholdBitmap, OutlineRingsTheForegroundAndTheEdge)
     for (int x = 3; x <= 5; ++x) rows[y][x] = 220;
   Bitmap b = GreyBitmap(rows);
   const Bitmap before = b;
-  ThresholdBitmapOutline(&b, 256, false, kRed, kWhite, false);
+  ThresholdBitmapOutline(&b, 256, false, kBgrRed, kBgrWhite, false);
   EXPECT_EQ(b, before);
-  ThresholdBitmapOutline(&b, 128, false, kRed, kWhite, false);
+  ThresholdBitmapOutline(&b, 128, false, kBgrRed, kBgrWhite, false);
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 9; ++x) {
       const int ring = std::max(std::abs(x - 4), std::abs(y - 4));

@@ -36,7 +36,7 @@ int MaxDifference(const Bitmap& a, const Bitmap& b)
   return most;
 }
 
-class RecordingGauge : public TProgressGauge {
+class PositionLogGauge : public TProgressGauge {
 public:
   int32_t Position() const override { return position; }
   void SetPosition(int32_t p) override { positions.push_back(position = p); }
@@ -188,12 +188,12 @@ TEST(ClipHistogram, RedistributesInRoundedSteps)
 
 TEST(Contrast, ProgressEveryTenRows)
 {
-  RecordingGauge gauge;
+  PositionLogGauge gauge;
   Bitmap b = ColourBitmap(30, 25);
   AdaptiveHistogramEqualize(&b, 10, 2, &gauge);
   EXPECT_EQ(gauge.positions.front(), 0);
   EXPECT_EQ(gauge.position, 30);  // rows 0, 10 and 20
-  RecordingGauge levels;
+  PositionLogGauge levels;
   AdaptiveLevelsBitmap(&b, 10, 5, &levels);
   EXPECT_EQ(levels.position, 60);
   EXPECT_GE(levels.max, 50);

@@ -17,7 +17,7 @@
 namespace {
 
 // The placement taking image point (u, v, w) to origin + u ex + v ey + w (ex x ey).
-TMatrix4d Placement(const vectord3& ex, const vectord3& ey, const vectord3& origin)
+TMatrix4d AxesPlacement(const vectord3& ex, const vectord3& ey, const vectord3& origin)
 {
   const vectord3 n{ex[1] * ey[2] - ex[2] * ey[1], ex[2] * ey[0] - ex[0] * ey[2],
                    ex[0] * ey[1] - ex[1] * ey[0]};
@@ -36,7 +36,7 @@ TEST(CurveProjection, VerticesMoveAlongTheNormalOfATiltedImage)
   // (-0.8, 0, 0.6). (-1, 2, 17) lies 5 along the normal from image point (5, 2), which is
   // world (3, 2, 14); (0.6, 7, 10.8) lies 0 from image point (1, 7).
   TRawImage im;
-  im.theMatrix = Placement({0.6, 0, 0.8}, {0, 1, 0}, {0, 0, 10});
+  im.theMatrix = AxesPlacement({0.6, 0, 0.8}, {0, 1, 0}, {0, 0, 10});
   TDigSnake c;
   c.AddPoint(-1, 2, 17, -1);
   c.AddPoint(0.6, 7, 10.8, -1);
@@ -103,8 +103,8 @@ vectord3 InImage(TXRPoint& p, const TRawImage& im)
 
 // Pixels are 2 world units, so the hot zone of 50 is sampled every 1 world unit, half a
 // column of the image; the steepest point of the edge is at column 100.
-const TMatrix4d kFlat = Placement({2, 0, 0}, {0, 2, 0}, {10.5, 20, 0});
-const TMatrix4d kTilted = Placement({1.2, 0, 1.6}, {0, 2, 0}, {5, 20, 7});
+const TMatrix4d kFlat = AxesPlacement({2, 0, 0}, {0, 2, 0}, {10.5, 20, 0});
+const TMatrix4d kTilted = AxesPlacement({1.2, 0, 1.6}, {0, 2, 0}, {5, 20, 7});
 
 TEST(CurveImageFit, VerticesLandOnTheStepEdge)
 {

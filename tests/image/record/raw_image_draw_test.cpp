@@ -23,7 +23,8 @@ bool BlendEnabled()
   return on == GL_TRUE;
 }
 
-constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+constexpr uint32_t kRgbRed = 0xFF0000, kRgbGreen = 0x00FF00, kRgbBlue = 0x0000FF,
+                   kRgbWhite = 0xFFFFFF;
 
 // A 4 x 2 image of pure colours, each pixel 20 x 20 window pixels, its top-left corner
 // at window (10, 10) (window y grows upwards, so image row 1 lies above row 0).
@@ -50,12 +51,12 @@ TEST_F(ImageDraw, TexelsLandOnTheirPixels)
 {
   ASSERT_TRUE(im.DrawOgl(0));
   Read();
-  EXPECT_EQ(At(0, 0), kRed);
-  EXPECT_EQ(At(1, 0), kGreen);
-  EXPECT_EQ(At(2, 0), kBlue);
-  EXPECT_EQ(At(3, 0), kWhite);
-  EXPECT_EQ(At(0, 1), kWhite);
-  EXPECT_EQ(At(3, 1), kRed);
+  EXPECT_EQ(At(0, 0), kRgbRed);
+  EXPECT_EQ(At(1, 0), kRgbGreen);
+  EXPECT_EQ(At(2, 0), kRgbBlue);
+  EXPECT_EQ(At(3, 0), kRgbWhite);
+  EXPECT_EQ(At(0, 1), kRgbWhite);
+  EXPECT_EQ(At(3, 1), kRgbRed);
   EXPECT_EQ(Pixel(5, 5), 0u);
   EXPECT_EQ(Pixel(95, 20), 0u);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -71,7 +72,7 @@ TEST_F(ImageDraw, InterpolatePixelsSmoothsBetweenTexels)
     ASSERT_TRUE(im.DrawOgl(0));
     Read();
     const uint32_t p = Pixel(10 + 19, 20);
-    EXPECT_EQ(p == kRed, !smooth) << std::hex << p;
+    EXPECT_EQ(p == kRgbRed, !smooth) << std::hex << p;
     EXPECT_EQ(((p >> 8) & 0xFF) > 64, smooth) << std::hex << p;
   }
   InterpolatePixels = false;
@@ -82,7 +83,7 @@ TEST_F(ImageDraw, ClipBoxLimitsTheRectangle)
   im.clip[1][0] = 2;
   ASSERT_TRUE(im.DrawOgl(0));
   Read();
-  EXPECT_EQ(At(1, 0), kGreen);
+  EXPECT_EQ(At(1, 0), kRgbGreen);
   EXPECT_EQ(At(2, 0), 0u);
 }
 
@@ -90,7 +91,7 @@ TEST_F(ImageDraw, MaximumBlendingKeepsTheBrighterColour)
 {
   // Over a blue ground: alpha blending covers it, maximum blending adds red to it.
   for (const auto& [mode, expected] :
-       {std::pair{tImBlend_Alpha, kRed}, {tImBlend_Max, 0xFF00FFu}}) {
+       {std::pair{tImBlend_Alpha, kRgbRed}, {tImBlend_Max, 0xFF00FFu}}) {
     glClearColor(0, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     im.blendingMode = mode;
@@ -132,8 +133,8 @@ TEST_F(ImageDraw, SelectionOverlayTintsSelectedPixels)
   EXPECT_NEAR(int(tinted >> 16), 128, 1);
   EXPECT_NEAR(int((tinted >> 8) & 0xFF), 128, 1);
   EXPECT_EQ(tinted & 0xFF, 0u);
-  EXPECT_EQ(At(1, 0), kGreen);
-  EXPECT_EQ(At(0, 1), kWhite);
+  EXPECT_EQ(At(1, 0), kRgbGreen);
+  EXPECT_EQ(At(0, 1), kRgbWhite);
 }
 
 TEST_F(ImageDraw, PickingColourCoversTheWholeImage)

@@ -10,7 +10,7 @@
 
 namespace {
 
-TMatrix4d Placement()
+TMatrix4d UnitPlacement()
 {
   TMatrix4d m = MatrixIdentity4x4D();
   m[0] = 0.5;  // x scale
@@ -113,7 +113,7 @@ TEST(RawImage, CropKeepsThePartWhereItWasAndUndoRestoresThePlacement)
 {
   TRawImage im;
   SetGrey(im, {{0, 1, 2, 3, 4, 5}, {10, 11, 12, 13, 14, 15}, {20, 21, 22, 23, 24, 25}});
-  im.theMatrix = Placement();
+  im.theMatrix = UnitPlacement();
   const Bitmap whole = im.RI_bitmap;
   im.clip[0] = {2, 1, 0};
   im.clip[1] = {5, 3, 0};
@@ -166,7 +166,7 @@ TEST(RawImage, CopyDataRendersTheSameAndKeepsOwnFileFields)
   source.winMin = 0;
   source.winMax = 2000;
   source.DrawToBitmap(&source.RI_bitmap);
-  source.theMatrix = Placement();
+  source.theMatrix = UnitPlacement();
   source.SetOpacity(0.5);
   source.blendingMode = tImBlend_Max;
   source.AllSelection();

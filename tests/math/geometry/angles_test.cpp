@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using std::numbers::pi;
 
-constexpr double kPi = std::numbers::pi;
+namespace {
 
 TFloatPoint P(double x, double y)
 {
@@ -24,9 +24,9 @@ TEST(Angles, LinesWrapsAndPowersOfTwo)
     double angle;
   };
   for (const Case& c :
-       {Case{P(1, 0), 0}, Case{P(0, -1), kPi / 2}, Case{P(-1, 0), kPi}, Case{P(0, 1), 3 * kPi / 2},
-        Case{P(1, -1), kPi / 4}, Case{P(-1, -1), 3 * kPi / 4}, Case{P(-1, 1), 5 * kPi / 4},
-        Case{P(1, 1), 7 * kPi / 4}})
+       {Case{P(1, 0), 0}, Case{P(0, -1), pi / 2}, Case{P(-1, 0), pi}, Case{P(0, 1), 3 * pi / 2},
+        Case{P(1, -1), pi / 4}, Case{P(-1, -1), 3 * pi / 4}, Case{P(-1, 1), 5 * pi / 4},
+        Case{P(1, 1), 7 * pi / 4}})
     EXPECT_NEAR(LineAngleFP(P(0, 0), c.to), c.angle, 1e-15) << c.to.x << " " << c.to.y;
 
   const auto line = [](double deg) {
@@ -36,7 +36,7 @@ TEST(Angles, LinesWrapsAndPowersOfTwo)
               1e-9);
   EXPECT_NEAR(RadiansToDegrees(AngleBetweenLinesFP(P(0, 0), line(10), P(0, 0), line(350))), 20,
               1e-9);
-  EXPECT_NEAR(AngleBetweenLinesFP(P(0, 0), P(-1, 0), P(0, 0), P(1, 0)), kPi, 1e-15);
+  EXPECT_NEAR(AngleBetweenLinesFP(P(0, 0), P(-1, 0), P(0, 0), P(1, 0)), pi, 1e-15);
 
   for (const auto& [n, p] : {std::pair{0, 0},
                              {1, 1},
@@ -54,12 +54,12 @@ TEST(Angles, RotateFloatPoints)
   TVd2Array pts{{1, 0}, {3, 2}};
   RotateFloatPoints2D(pts, 0, 5, 5);
   EXPECT_EQ(pts, (TVd2Array{{1, 0}, {3, 2}}));
-  RotateFloatPoints2D(pts, kPi / 2, 0, 0);
+  RotateFloatPoints2D(pts, pi / 2, 0, 0);
   EXPECT_NEAR(pts[0][0], 0, 1e-15);
   EXPECT_NEAR(pts[0][1], 1, 1e-15);
   // A quarter turn about (2, 1) takes (3, 2) -> offset (1, 1) -> (-1, 1) -> (1, 2);
   // it was at (-2, 3) after the first turn, offset (-4, 2) -> (-2, -4) -> (0, -3).
-  RotateFloatPoints2D(pts, kPi / 2, 2, 1);
+  RotateFloatPoints2D(pts, pi / 2, 2, 1);
   EXPECT_NEAR(pts[1][0], 0, 1e-14);
   EXPECT_NEAR(pts[1][1], -3, 1e-14);
 }

@@ -5,20 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "expect_near.h"
 #include "fixture_lines.h"
 #include "math/geometry/matrix_ops.h"
 
 namespace {
-
-void ExpectNear(const TMatrix4d& a, const TMatrix4d& b, double tol)
-{
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], tol) << "element " << i;
-}
-
-void ExpectNear(const vectord3& a, const vectord3& b, double tol)
-{
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << "component " << i;
-}
 
 TMatrixComponents Components(vectord3 t, vectord3 angles, vectord3 scale)
 {

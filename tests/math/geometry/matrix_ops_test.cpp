@@ -4,16 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "expect_near.h"
 #include "fixture_lines.h"
 
+using std::numbers::pi;
+
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-void ExpectNear(const TMatrix4d& a, const TMatrix4d& b, double tol)
-{
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], tol) << "element " << i;
-}
 
 TMatrix4d Translation(double x, double y, double z)
 {
@@ -36,7 +32,7 @@ TMatrix4d FromRow(const std::vector<double>& r, size_t at)
 TEST(MatrixOps, ProductAppliesTheLeftMatrixFirst)
 {
   const TMatrix4d t = Translation(1, 0, 0);
-  const TMatrix4d r = MatrixRotationAxis4x4D(kPi / 2, 0, 0, 1);
+  const TMatrix4d r = MatrixRotationAxis4x4D(pi / 2, 0, 0, 1);
   const vectord3 a = MatrixTransformPoint3D({0, 0, 0}, MatrixMultiply4x4D(t, r));
   EXPECT_NEAR(a[0], 0, 1e-15);
   EXPECT_NEAR(a[1], 1, 1e-15);
@@ -47,7 +43,7 @@ TEST(MatrixOps, ProductAppliesTheLeftMatrixFirst)
 
 TEST(MatrixOps, RotationAxisMatchesReferenceAndZeroAxisIsIdentity)
 {
-  const vectord3 x = MatrixTransformPoint3D({1, 0, 0}, MatrixRotationAxis4x4D(kPi / 2, 0, 0, 1));
+  const vectord3 x = MatrixTransformPoint3D({1, 0, 0}, MatrixRotationAxis4x4D(pi / 2, 0, 0, 1));
   EXPECT_NEAR(x[0], 0, 1e-15);
   EXPECT_NEAR(x[1], 1, 1e-15);
   EXPECT_TRUE(MatrixIsIdentity4x4D(MatrixRotationAxis4x4D(1.0, 0, 0, 0)));
@@ -120,7 +116,7 @@ TEST(MatrixOps, ProjectionDividesOnlyWhenWIsNeitherZeroNorOne)
 
 TEST(MatrixOps, NormalsAreTurnedAndNormalised)
 {
-  TMatrix4d m = MatrixRotationAxis4x4D(kPi / 2, 0, 0, 1);
+  TMatrix4d m = MatrixRotationAxis4x4D(pi / 2, 0, 0, 1);
   for (int i = 0; i < 12; ++i) m[i] *= 3.0;
   m[12] = 100;
   const vectord3 n = MatrixTransformNormal3D({1, 0, 0}, m);

@@ -5,29 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include "expect_near.h"
 #include "fixture_lines.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/orthonormalize.h"
 #include "math/geometry/vector_ops.h"
 
-namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-void ExpectNear(const vectord3& a, const vectord3& b, double tol)
-{
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << "component " << i;
-}
-
-}  // namespace
+using std::numbers::pi;
 
 TEST(RotationBuilders, AboutLineTurnsAroundTheLine)
 {
-  const TMatrix4d r = MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {0, 0, 1, 1}, kPi / 2, true);
+  const TMatrix4d r = MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {0, 0, 1, 1}, pi / 2, true);
   ExpectNear(MatrixTransformPoint3D({2, 2, 3}, r), {1, 3, 3}, 1e-14);
   ExpectNear(MatrixTransformPoint3D({1, 2, 7}, r), {1, 2, 7}, 1e-14);
-  const TMatrix4d through = MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {1, 2, 4, 1}, kPi / 2, false);
-  const TMatrix4d longer = MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {0, 0, 5, 1}, kPi / 2, true);
+  const TMatrix4d through = MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {1, 2, 4, 1}, pi / 2, false);
+  const TMatrix4d longer = MatrixRotationAboutLine4x4D({1, 2, 3, 1}, {0, 0, 5, 1}, pi / 2, true);
   for (int i = 0; i < 16; ++i) {
     EXPECT_NEAR(through[i], r[i], 1e-15);
     EXPECT_NEAR(longer[i], r[i], 1e-15);
@@ -56,9 +48,8 @@ TEST(RotationBuilders, AboutLineEqualsAxisRotationConjugatedByTheCentre)
 
 TEST(RotationBuilders, EulerAboutACentre)
 {
-  ExpectNear(
-      MatrixTransformPoint3D({2, 0, 0}, MatrixRotationEulerAbout4x4D(0, 0, kPi / 2, 1, 0, 0)),
-      {1, 1, 0}, 1e-15);
+  ExpectNear(MatrixTransformPoint3D({2, 0, 0}, MatrixRotationEulerAbout4x4D(0, 0, pi / 2, 1, 0, 0)),
+             {1, 1, 0}, 1e-15);
 }
 
 TEST(RotationBuilders, RotationBetweenDirections)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "expect_near.h"
 #include "fixture_lines.h"
 #include "math/geometry/sphere_centre.h"
 #include "math/geometry/vector_ops.h"
@@ -13,11 +14,6 @@ namespace {
 TMatrix3d Sym(double a00, double a01, double a02, double a11, double a12, double a22)
 {
   return {a00, a01, a02, a01, a11, a12, a02, a12, a22};
-}
-
-void ExpectNear(const vectord3& a, const vectord3& b, double tol)
-{
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tol) << "component " << i;
 }
 
 void ExpectRightHandedOrthonormal(const T3Vectors& v)

@@ -14,12 +14,12 @@
 
 namespace {
 
-const std::string Data = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
+const std::string AnalysisData = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
 
 TVd3Array KochPixels()
 {
   TVd3Array points;
-  std::ifstream in(Data + "koch_pixels.txt");
+  std::ifstream in(AnalysisData + "koch_pixels.txt");
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;

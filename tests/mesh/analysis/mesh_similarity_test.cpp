@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string Data = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
+const std::string AnalysisData = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
 
 TSimilarityHost QuietHost(std::vector<std::string>* pairs = nullptr)
 {
@@ -39,7 +39,7 @@ TSimilarityHost QuietHost(std::vector<std::string>* pairs = nullptr)
 
 std::vector<double> VtkDistances()
 {
-  std::ifstream in(Data + "torus_similarity_vtk.txt");
+  std::ifstream in(AnalysisData + "torus_similarity_vtk.txt");
   std::string line;
   std::getline(in, line);
   std::vector<double> v(4);
@@ -64,9 +64,9 @@ TEST(MeshSimilarity, AlignedDistancesEqualVtksAndMovedCopiesAreNearZero)
   options.roughIterations = 10;
   options.finalIterations = 30;
   options.mirror = true;
-  const std::vector<std::string> group1{Data + "torus.off"};
-  std::vector<std::string> group2{Data + "torus_scaled.off", Data + "torus_moved.off",
-                                  Data + "torus.off"};
+  const std::vector<std::string> group1{AnalysisData + "torus.off"};
+  std::vector<std::string> group2{AnalysisData + "torus_scaled.off",
+                                  AnalysisData + "torus_moved.off", AnalysisData + "torus.off"};
   TMeshSurface a, b;
   std::vector<std::string> pairs;
   const T2DV2dArray rms = MeshSimilarityBatch(group1, group2, options, a, b, QuietHost(&pairs));
@@ -101,11 +101,11 @@ TEST(MeshSimilarity, StoppedRunsAndUnreadableFilesLeaveCellsUnmeasured)
   int calls = 0;
   host.goOn = [&calls] { return ++calls < 3; };
   TMeshSurface a, b;
-  const T2DV2dArray stopped =
-      MeshSimilarityBatch({Data + "torus.off"}, {Data + "torus_moved.off"}, {}, a, b, host);
+  const T2DV2dArray stopped = MeshSimilarityBatch(
+      {AnalysisData + "torus.off"}, {AnalysisData + "torus_moved.off"}, {}, a, b, host);
   EXPECT_TRUE(std::isinf(stopped[0][0][0]) && std::isinf(stopped[0][0][1]));
-  const T2DV2dArray missing =
-      MeshSimilarityBatch({Data + "no_such.off"}, {Data + "torus.off"}, {}, a, b, QuietHost());
+  const T2DV2dArray missing = MeshSimilarityBatch(
+      {AnalysisData + "no_such.off"}, {AnalysisData + "torus.off"}, {}, a, b, QuietHost());
   EXPECT_TRUE(std::isinf(missing[0][0][0]));
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string Data = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
+const std::string AnalysisData = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
 
 struct TCut {
   vectord3 origin, normal;
@@ -25,7 +25,7 @@ struct TCut {
 
 std::vector<TCut> ReadCuts()
 {
-  std::ifstream in(Data + "torus_cuts.txt");
+  std::ifstream in(AnalysisData + "torus_cuts.txt");
   std::vector<TCut> cuts;
   std::string word;
   while (in >> word) {
@@ -87,7 +87,7 @@ size_t LoopSegments(const TCut& cut, const vectord3& p)
 TEST(PlaneWalk, TorusWalksLieOnVtkCutterSections)
 {
   TMeshSurface torus;
-  ASSERT_EQ(torus.LoadFromFile(Data + "torus.off", nullptr, true).errorCode, EC_NoError);
+  ASSERT_EQ(torus.LoadFromFile(AnalysisData + "torus.off", nullptr, true).errorCode, EC_NoError);
   const std::vector<TCut> cuts = ReadCuts();
   ASSERT_EQ(cuts.size(), 2u);
   for (const TCut& cut : cuts) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string Data = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
+const std::string AnalysisData = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
 const vectord3 NoDirection{0, 0, 0};
 
 // Mean and Gaussian curvature, rounded to Single as the attribute keeps them.
@@ -38,7 +38,7 @@ TCurvatures MeanAndGauss(TMeshSurface& m)
 void Load(TMeshSurface& m, const std::string& name)
 {
   // An STL file states no unit: a warning, read as millimetres.
-  ASSERT_NE(m.LoadFromFile(Data + name, nullptr, true).returnType, rtFatal);
+  ASSERT_NE(m.LoadFromFile(AnalysisData + name, nullptr, true).returnType, rtFatal);
 }
 
 // An open cylinder of radius 10 mm (100 units) about the z-axis, 64 columns and 20 rows of
@@ -188,7 +188,7 @@ TEST(VertexCurvature, TorusMatchesVtkCurvaturesAndTheClosedForm)
   TMeshSurface torus;
   Load(torus, "torus.off");
   const TCurvatures c = MeanAndGauss(torus);
-  std::ifstream in(Data + "torus_curvature.txt");
+  std::ifstream in(AnalysisData + "torus_curvature.txt");
   std::string line;
   std::getline(in, line);
   size_t rows = 0;

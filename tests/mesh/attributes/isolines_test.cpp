@@ -12,7 +12,7 @@
 
 namespace {
 
-double Distance(const vector3& a, const vector3& b)
+double FloatDistance(const vector3& a, const vector3& b)
 {
   return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }
@@ -57,8 +57,9 @@ TEST(Isolines, MatchVtkContourPointsAndPolylineCounts)
       row >> p[0] >> p[1] >> p[2];
       size_t best = 0;
       for (size_t j = 1; j < points; ++j)
-        if (Distance(m.isoLinePoints[j], p) < Distance(m.isoLinePoints[best], p)) best = j;
-      EXPECT_LT(Distance(m.isoLinePoints[best], p), 1e-5);
+        if (FloatDistance(m.isoLinePoints[j], p) < FloatDistance(m.isoLinePoints[best], p))
+          best = j;
+      EXPECT_LT(FloatDistance(m.isoLinePoints[best], p), 1e-5);
       EXPECT_FALSE(used[best]) << "two reference points meet one crossing";
       used[best] = true;
     }
@@ -66,10 +67,12 @@ TEST(Isolines, MatchVtkContourPointsAndPolylineCounts)
     // the longest edge of this mesh (about 0.08).
     for (const TIsoLineSeg& seg : m.isoLineSegments) {
       for (int32_t j = seg.sIdx; j < seg.eIdx; ++j)
-        EXPECT_LT(Distance(m.isoLinePoints[static_cast<size_t>(j)], m.isoLinePoints[static_cast<size_t>(j + 1)]), 0.1);
+        EXPECT_LT(FloatDistance(m.isoLinePoints[static_cast<size_t>(j)],
+                                m.isoLinePoints[static_cast<size_t>(j + 1)]),
+                  0.1);
       if (seg.loop)
-        EXPECT_LT(Distance(m.isoLinePoints[static_cast<size_t>(seg.sIdx)],
-                           m.isoLinePoints[static_cast<size_t>(seg.eIdx)]),
+        EXPECT_LT(FloatDistance(m.isoLinePoints[static_cast<size_t>(seg.sIdx)],
+                                m.isoLinePoints[static_cast<size_t>(seg.eIdx)]),
                   0.1);
     }
   }

@@ -22,7 +22,7 @@ void LoadSphereWithGaps(TMeshSurface& m)
   for (size_t i = 0; i < m.vertices.size(); i += 7) m.vertices[i].attr = NaNf;
 }
 
-std::istringstream Reference(const std::string& key)
+std::istringstream AttributeReference(const std::string& key)
 {
   const std::string line = AttributeReferenceLine(key);
   EXPECT_FALSE(line.empty()) << key;
@@ -38,7 +38,7 @@ TEST(VertexAttributes, StatisticsSkipVerticesWithoutAttributeLikeNumpy)
 {
   TMeshSurface m;
   LoadSphereWithGaps(m);
-  std::istringstream ref = Reference("stats");
+  std::istringstream ref = AttributeReference("stats");
   int32_t n;
   double mean, lo, hi, sd;
   ref >> n >> mean >> lo >> hi >> sd;
@@ -68,7 +68,7 @@ TEST(VertexAttributes, HistogramsAndNiceRangeLikeNumpy)
   LoadSphereWithGaps(m);
   for (const std::string name : {"plain", "tanh", "abs"}) {
     SCOPED_TRACE(name);
-    std::istringstream ref = Reference("histo " + name);
+    std::istringstream ref = AttributeReference("histo " + name);
     std::string skip;
     int32_t transform;
     double p, rangeMin, rangeMax, lo, hi;
@@ -82,7 +82,7 @@ TEST(VertexAttributes, HistogramsAndNiceRangeLikeNumpy)
     EXPECT_NEAR(minV, lo, 1e-12);
     EXPECT_NEAR(maxV, hi, 1e-12);
   }
-  std::istringstream ref = Reference("nicerange");
+  std::istringstream ref = AttributeReference("nicerange");
   double percent, lo, hi, rangeMin = 7, rangeMax = 8;
   ref >> percent >> lo >> hi;
   ASSERT_TRUE(m.VertexAttributesNiceRange(rangeMin, rangeMax, percent, 0, 0));

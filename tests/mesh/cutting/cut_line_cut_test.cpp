@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int32_t Sides = 32;
-constexpr double Radius = 10, Row = 5;
+constexpr double TubeRadius = 10, Row = 5;
 
 // An open tube of radius 10 along z from 0 to 40, rows 5 high, wound outwards.
 void BuildTube(TMeshSurface& m)
@@ -20,7 +20,8 @@ void BuildTube(TMeshSurface& m)
   for (int32_t r = 0; r <= 8; ++r)
     for (int32_t i = 0; i < Sides; ++i) {
       const double a = 2 * M_PI * i / Sides;
-      pts.push_back({float(Radius * std::cos(a)), float(Radius * std::sin(a)), float(Row * r)});
+      pts.push_back(
+          {float(TubeRadius * std::cos(a)), float(TubeRadius * std::sin(a)), float(Row * r)});
     }
   const auto at = [](int32_t r, int32_t i) { return r * Sides + i % Sides; };
   std::vector<Tri> tris;
@@ -38,26 +39,10 @@ void DrawRing(TMeshSurface& m, int32_t n, double z)
   m.cutLineTriPts.clear();
   for (int32_t i = 0; i < n; ++i) {
     const double a = 2 * M_PI * (i + 0.5) / n;
-    m.cutLineTriPts.push_back({{Radius * std::cos(a), Radius * std::sin(a), z},
-                               {std::cos(a), std::sin(a), 0}});
+    m.cutLineTriPts.push_back(
+        {{TubeRadius * std::cos(a), TubeRadius * std::sin(a), z}, {std::cos(a), std::sin(a), 0}});
   }
   m.cutLinePtsN = n;
-}
-
-// Connected parts of the triangles across their twins.
-int32_t Components(const TMeshSurface& m)
-{
-  std::vector<int32_t> root(size_t(m.TriangleCount()));
-  std::iota(root.begin(), root.end(), 0);
-  const auto find = [&root](int32_t t) {
-    while (root[size_t(t)] != t) t = root[size_t(t)] = root[size_t(root[size_t(t)])];
-    return t;
-  };
-  for (size_t h = 0; h < m.edges.size(); ++h)
-    if (m.edges[h].e >= 0) root[size_t(find(int32_t(h / 3)))] = find(m.edges[h].e / 3);
-  int32_t n = 0;
-  for (int32_t t = 0; t < m.TriangleCount(); ++t) n += find(t) == t;
-  return n;
 }
 
 // The band reaches 5 either side of the wall, short of the tube's far side.

@@ -54,7 +54,7 @@ void SetClip(TMeshSurface& m, const vectord3& lo, const vectord3& hi)
 }
 
 // |x| + |y| + |z| <= 1, volume 4/3, wound outwards.
-void BuildOctahedron(TMeshSurface& m)
+void BuildUnitOctahedron(TMeshSurface& m)
 {
   BuildMesh(m, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
             {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}});
@@ -214,7 +214,7 @@ TEST(CropToClip, CappedCubeIsClosed)
 TEST(CropToClip, CappedThroughVertices)
 {
   TMeshSurface m;
-  BuildOctahedron(m);
+  BuildUnitOctahedron(m);
   SetClip(m, {-1, -1, -1}, {1, 1, 0});
   m.CropToClippedCapped();
   EXPECT_EQ(m.vertices.size(), 5u);

@@ -15,16 +15,17 @@
 
 namespace {
 
-std::string FixturePath(const std::string& name)
+std::string MeshFilePath(const std::string& name)
 {
   return std::string(MORVANE_TEST_DATA) + "/mesh/files/" + name;
 }
 
 // The numbers of the array or value under key, inside the object of file (and of tool,
 // when given) in references.json.
-std::vector<double> Reference(const std::string& file, const std::string& tool, const std::string& key)
+std::vector<double> ToolFigures(const std::string& file, const std::string& tool,
+                                const std::string& key)
 {
-  const std::string text = FileBytes(FixturePath("references.json"));
+  const std::string text = FileBytes(MeshFilePath("references.json"));
   size_t at = text.find("\"" + file + "\": {");
   at = text.find("\"" + tool + "\": {", at);
   at = text.find("\"" + key + "\": ", at);
@@ -54,8 +55,8 @@ std::vector<double> Reference(const std::string& file, const std::string& tool, 
 // The mesh's arrays (coordinates in millimetres) equal what open3d read from the file.
 void ExpectOpen3dArrays(const TMeshSurface& m, const std::string& file)
 {
-  const std::vector<double> v = Reference(file, "open3d", "vertices");
-  const std::vector<double> t = Reference(file, "open3d", "triangles");
+  const std::vector<double> v = ToolFigures(file, "open3d", "vertices");
+  const std::vector<double> t = ToolFigures(file, "open3d", "triangles");
   ASSERT_EQ(v.size(), 3 * m.vertices.size()) << file;
   ASSERT_EQ(t.size(), m.edges.size()) << file;
   for (size_t i = 0; i < m.vertices.size(); ++i) {
@@ -74,7 +75,7 @@ protected:
 TEST_F(MeshFileReferences, OurFilesAreWhatOpen3dAndAdmeshRead)
 {
   TMeshSurface prism;
-  ASSERT_EQ(prism.LoadFromFile(FixturePath("openscad_prism.off"), nullptr, true).returnType, rtOK);
+  ASSERT_EQ(prism.LoadFromFile(MeshFilePath("openscad_prism.off"), nullptr, true).returnType, rtOK);
   const char* update = std::getenv("MORVANE_MESH_FILE_FIXTURES");
   ScratchFolder scratch;
   auto target = [&](const std::string& name) {
@@ -85,11 +86,12 @@ TEST_F(MeshFileReferences, OurFilesAreWhatOpen3dAndAdmeshRead)
   ASSERT_EQ(prism.SaveToSTLFile(target("ours_prism.stl"), true, 10), 0);
   if (update) return;
   for (const char* name : {"ours_prism_binary.ply", "ours_prism_text.ply", "ours_prism.stl"})
-    EXPECT_EQ(FileBytes(scratch.Path(name)), FileBytes(FixturePath(name))) << name;
+    EXPECT_EQ(FileBytes(scratch.Path(name)), FileBytes(MeshFilePath(name))) << name;
   ExpectOpen3dArrays(prism, "ours_prism_binary.ply");
   ExpectOpen3dArrays(prism, "ours_prism_text.ply");
-  EXPECT_EQ(Reference("ours_prism.stl", "admesh", "facets"), std::vector<double>{double(prism.TriangleCount())});
-  EXPECT_NEAR(prism.MeshVolume(), Reference("ours_prism.stl", "admesh", "volume").at(0), 1e-3);
+  EXPECT_EQ(ToolFigures("ours_prism.stl", "admesh", "facets"),
+            std::vector<double>{double(prism.TriangleCount())});
+  EXPECT_NEAR(prism.MeshVolume(), ToolFigures("ours_prism.stl", "admesh", "volume").at(0), 1e-3);
 }
 
 TEST_F(MeshFileReferences, OutsideFilesLoadToTheReferenceArrays)
@@ -97,14 +99,14 @@ TEST_F(MeshFileReferences, OutsideFilesLoadToTheReferenceArrays)
   for (const char* name :
        {"openscad_prism.off", "assimp_prism.obj", "assimp_prism_binary.ply", "assimp_prism_text.ply"}) {
     TMeshSurface m;
-    ASSERT_NE(m.LoadFromFile(FixturePath(name), nullptr, true).returnType, rtFatal) << name;
+    ASSERT_NE(m.LoadFromFile(MeshFilePath(name), nullptr, true).returnType, rtFatal) << name;
     ExpectOpen3dArrays(m, name);
   }
   for (const char* name : {"openscad_prism.stl", "assimp_prism.stl"}) {
     TMeshSurface m;
-    ASSERT_EQ(m.LoadFromFile(FixturePath(name), nullptr, true).returnType, rtWarning) << name;
-    EXPECT_EQ(double(m.TriangleCount()), Reference(name, "admesh", "facets").at(0)) << name;
-    EXPECT_NEAR(m.MeshVolume(), Reference(name, "admesh", "volume").at(0), 1e-3) << name;
+    ASSERT_EQ(m.LoadFromFile(MeshFilePath(name), nullptr, true).returnType, rtWarning) << name;
+    EXPECT_EQ(double(m.TriangleCount()), ToolFigures(name, "admesh", "facets").at(0)) << name;
+    EXPECT_NEAR(m.MeshVolume(), ToolFigures(name, "admesh", "volume").at(0), 1e-3) << name;
   }
 }
 

@@ -60,32 +60,6 @@ TestGrid CutBall()
   return SphereGrid(30, 30, 30, 4, 26, 15, 2000, 3);
 }
 
-// Number of connected pieces of the triangles.
-int32_t Components(const TMeshSurface& m)
-{
-  const int32_t n = m.TriangleCount();
-  std::vector<int32_t> part(n, -1);
-  int32_t parts = 0;
-  for (int32_t s = 0; s < n; ++s) {
-    if (part[s] >= 0) continue;
-    std::vector<int32_t> stack{s};
-    part[s] = parts;
-    while (!stack.empty()) {
-      const int32_t t = stack.back();
-      stack.pop_back();
-      for (int32_t k = 0; k < 3; ++k) {
-        const int32_t twin = m.edges[3 * t + k].e;
-        if (twin >= 0 && part[twin / 3] < 0) {
-          part[twin / 3] = parts;
-          stack.push_back(twin / 3);
-        }
-      }
-    }
-    ++parts;
-  }
-  return parts;
-}
-
 TEST(MarchingCubesTables, RowsMatchTheClassicTable)
 {
   int32_t total = 0;

@@ -12,8 +12,8 @@
 
 namespace {
 
-TPtCloudVertex Pt(float x, float y, uint8_t r, uint8_t g, uint8_t b, float nx = 0, float ny = 0,
-                  float nz = 1)
+TPtCloudVertex ColouredVertex(float x, float y, uint8_t r, uint8_t g, uint8_t b, float nx = 0,
+                              float ny = 0, float nz = 1)
 {
   TPtCloudVertex v{};
   v.x = x + 0.5f;
@@ -46,7 +46,8 @@ protected:
 
 TEST_F(PointCloudDraw, PointsAppearWhereProjectedInTheirOwnColours)
 {
-  cloud.vertices = {Pt(50, 60, 255, 0, 0), Pt(200, 30, 0, 255, 0), Pt(120, 100, 0, 0, 255)};
+  cloud.vertices = {ColouredVertex(50, 60, 255, 0, 0), ColouredVertex(200, 30, 0, 255, 0),
+                    ColouredVertex(120, 100, 0, 0, 255)};
   cloud.vertexColor = true;
   cloud.PtSize = 8;  // (256 div 2) * (2 / 256) * 0.5 * 8 = 4 pixels
   Draw();
@@ -70,7 +71,8 @@ TEST_F(PointCloudDraw, PointsAppearWhereProjectedInTheirOwnColours)
   // Lit: shaded by the normals, a point facing the viewer brighter than one seen edge-on.
   Clear();
   cloud.lighting = true;
-  cloud.vertices = {Pt(50, 60, 0, 0, 0, 0, 0, 1), Pt(200, 30, 0, 0, 0, 1, 0, 0)};
+  cloud.vertices = {ColouredVertex(50, 60, 0, 0, 0, 0, 0, 1),
+                    ColouredVertex(200, 30, 0, 0, 0, 1, 0, 0)};
   Draw();
   const uint32_t facing = Pixel(50, 60), edgeOn = Pixel(200, 30);
   const auto brightness = [](uint32_t c) { return (c >> 16) + ((c >> 8) & 0xFF) + (c & 0xFF); };
@@ -81,7 +83,8 @@ TEST_F(PointCloudDraw, PointsAppearWhereProjectedInTheirOwnColours)
 TEST_F(PointCloudDraw, ManyPointsInBatchesAndThePlacementMatrix)
 {
   for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 250; ++x) cloud.vertices.push_back(Pt(float(x), float(y), 255, 255, 255));
+    for (int x = 0; x < 250; ++x)
+      cloud.vertices.push_back(ColouredVertex(float(x), float(y), 255, 255, 255));
   cloud.SetColor({0, 255, 255});
   Draw();
   EXPECT_EQ(Count(0, 0, 249, 99, 0xFFFF00), 25000);
@@ -100,7 +103,8 @@ TEST_F(PointCloudDraw, ManyPointsInBatchesAndThePlacementMatrix)
 
 TEST_F(PointCloudDraw, OnlyPointsInsideTheClipBoxAndNothingWhenHidden)
 {
-  cloud.vertices = {Pt(10, 10, 0, 0, 0), Pt(20, 20, 0, 0, 0), Pt(30, 10, 0, 0, 0)};
+  cloud.vertices = {ColouredVertex(10, 10, 0, 0, 0), ColouredVertex(20, 20, 0, 0, 0),
+                    ColouredVertex(30, 10, 0, 0, 0)};
   cloud.SetColor({255, 255, 255});
   cloud.CalculateBoundingCoords();
   cloud.clip[1][1] = 10.5;  // zero height: the points on it still count
@@ -122,8 +126,9 @@ TEST_F(PointCloudDraw, OnlyPointsInsideTheClipBoxAndNothingWhenHidden)
 TEST_F(PointCloudDraw, NormalLinesRunAlongTheNormals)
 {
   // Extent 200 along x: lines of 10 pixels.
-  cloud.vertices = {Pt(20, 64, 0, 0, 0, 1, 0, 0), Pt(220, 64, 0, 0, 0, 0, 3, 0),
-                    Pt(120, 20, 0, 0, 0, 0, 0, 0)};
+  cloud.vertices = {ColouredVertex(20, 64, 0, 0, 0, 1, 0, 0),
+                    ColouredVertex(220, 64, 0, 0, 0, 0, 3, 0),
+                    ColouredVertex(120, 20, 0, 0, 0, 0, 0, 0)};
   cloud.showNormals = true;
   cloud.SetColor({0, 0, 0});
   pass_->ShadingMode = 1;
@@ -141,7 +146,7 @@ TEST_F(PointCloudDraw, NormalLinesRunAlongTheNormals)
 
 TEST_F(PointCloudDraw, MarkersAreSpheresInTheRecordColour)
 {
-  cloud.vertices = {Pt(60, 60, 255, 0, 0), Pt(180, 60, 255, 0, 0)};
+  cloud.vertices = {ColouredVertex(60, 60, 255, 0, 0), ColouredVertex(180, 60, 255, 0, 0)};
   cloud.useMarker = true;
   cloud.vertexColor = true;
   cloud.PtSize = 12;

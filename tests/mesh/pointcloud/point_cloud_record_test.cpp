@@ -12,7 +12,7 @@
 
 namespace {
 
-TPtCloudVertex Pt(float x, float y, float z, float nx = 0, float ny = 0, float nz = 0)
+TPtCloudVertex NormalVertex(float x, float y, float z, float nx = 0, float ny = 0, float nz = 0)
 {
   TPtCloudVertex v{};
   v.x = x;
@@ -65,7 +65,7 @@ TEST(PointCloudRecord, ClipBoxIsFittedIntoTheBoundingBoxAxisByAxis)
   };
   for (const Case& k : cases) {
     TPointCloud c;
-    c.vertices = {Pt(0, 20, 0), Pt(10, 0, 30), Pt(5, 5, 5)};
+    c.vertices = {NormalVertex(0, 20, 0), NormalVertex(10, 0, 30), NormalVertex(5, 5, 5)};
     c.clip = k.clip;
     c.CalculateBoundingCoords();
     EXPECT_EQ(c.boundingCoords, (TClipAr{{{0, 0, 0}, {10, 20, 30}}}));
@@ -76,7 +76,8 @@ TEST(PointCloudRecord, ClipBoxIsFittedIntoTheBoundingBoxAxisByAxis)
 TEST(PointCloudRecord, CropKeepsThePointsInsideBoundsIncludedInOrder)
 {
   TPointCloud c;
-  c.vertices = {Pt(0, 0, 0), Pt(5, 1, 1), Pt(2, 1, 1), Pt(9, 9, 9), Pt(5, 1, 2)};
+  c.vertices = {NormalVertex(0, 0, 0), NormalVertex(5, 1, 1), NormalVertex(2, 1, 1),
+                NormalVertex(9, 9, 9), NormalVertex(5, 1, 2)};
   c.CalculateBoundingCoords();
   c.clip = {{{2, 1, 1}, {5, 1, 2}}};
   c.CropToClipped();
@@ -100,7 +101,8 @@ TEST(PointCloudRecord, FreezingKeepsNormalsPerpendicularAndOfUnitLength)
   m[13] = -4;
   // Points on the plane x + y + z = 1 with its normal, and one without a normal.
   TPointCloud c;
-  c.vertices = {Pt(1, 0, 0, 1, 1, 1), Pt(0, 1, 0, 1, 1, 1), Pt(0, 0, 1, 1, 1, 1), Pt(0, 0, 0)};
+  c.vertices = {NormalVertex(1, 0, 0, 1, 1, 1), NormalVertex(0, 1, 0, 1, 1, 1),
+                NormalVertex(0, 0, 1, 1, 1, 1), NormalVertex(0, 0, 0)};
   c.theMatrix = m;
   c.WarpPrepare();
   c.FreezeTransform();
@@ -126,7 +128,8 @@ TEST(PointCloudRecord, InertiaAndPrincipalAxesOfAHandWorkedCloud)
 {
   // Four unit masses at (+-1, 0, 0) and (0, +-2, 0) about their centre (5, 5, 5).
   TPointCloud c;
-  c.vertices = {Pt(6, 5, 5), Pt(4, 5, 5), Pt(5, 7, 5), Pt(5, 3, 5)};
+  c.vertices = {NormalVertex(6, 5, 5), NormalVertex(4, 5, 5), NormalVertex(5, 7, 5),
+                NormalVertex(5, 3, 5)};
   c.theMatrix = MatrixIdentity4x4D();
   c.CalcDynamicsVariables();
   EXPECT_NEAR(c.CG[0], 5, 1e-12);
@@ -155,7 +158,7 @@ TEST(PointCloudRecord, WarpAlwaysStartsFromThePreparedPositions)
   T2DRealArray W, L;
   ASSERT_EQ(TPSBuildMatrix(3, source, target, W, L), 0);
   TPointCloud c;
-  c.vertices = {Pt(20, 30, 40, 0, 0, 1)};
+  c.vertices = {NormalVertex(20, 30, 40, 0, 0, 1)};
   c.theMatrix = MatrixIdentity4x4D();
   c.WarpTPS(source, W, 1.0);
   EXPECT_EQ(c.vertices[0].x, 20);  // warping off: nothing moves

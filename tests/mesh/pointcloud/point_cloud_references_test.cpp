@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string FixturePath(const std::string& name)
+std::string PointCloudFilePath(const std::string& name)
 {
   return std::string(MORVANE_TEST_DATA) + "/mesh/pointcloud/" + name;
 }
@@ -23,7 +23,7 @@ std::string FixturePath(const std::string& name)
 TPtCloudVertexArray Rows(const std::string& name)
 {
   TPtCloudVertexArray rows;
-  std::istringstream in(FileBytes(FixturePath(name)));
+  std::istringstream in(FileBytes(PointCloudFilePath(name)));
   double x, y, z, nx, ny, nz;
   int r, g, b;
   while (in >> x >> y >> z >> nx >> ny >> nz >> r >> g >> b)
@@ -56,7 +56,7 @@ TEST(PointCloudReferences, Open3dFilesLoadToTheArraysOpen3dWasGiven)
   ASSERT_EQ(cloud.size(), 6u);
   for (const char* name : {"open3d_binary.ply", "open3d_ascii.ply", "open3d_xyz.asc"}) {
     TPointCloud c;
-    ASSERT_EQ(c.LoadFromFile(FixturePath(name), nullptr), 0) << name;
+    ASSERT_EQ(c.LoadFromFile(PointCloudFilePath(name), nullptr), 0) << name;
     ExpectSameArrays(c.vertices, cloud, name, std::string(name).find(".ply") != std::string::npos);
   }
 }
@@ -71,7 +71,7 @@ TEST(PointCloudReferences, OurObjFileIsWhatOpen3dAndVtkRead)
       fixtures ? std::string(fixtures) + "/ours_points.obj" : dir.Path("ours_points.obj");
   ASSERT_EQ(c.SaveToOBJFile(ours, true, true), 0);
   if (fixtures) return;
-  EXPECT_EQ(FileBytes(ours), FileBytes(FixturePath("ours_points.obj")));
+  EXPECT_EQ(FileBytes(ours), FileBytes(PointCloudFilePath("ours_points.obj")));
   ExpectSameArrays(Rows("ours_read.txt"), c.vertices, "ours_read.txt");
 }
 

@@ -14,11 +14,6 @@
 
 namespace {
 
-double Distance(const vectord3& a, const vectord3& b)
-{
-  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
-
 // The triangle (0,0,0), (4,0,0), (0,4,0) with vertex normals +z.
 void BuildTriangle(TMeshSurface& m)
 {

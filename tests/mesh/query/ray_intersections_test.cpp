@@ -12,11 +12,6 @@
 
 namespace {
 
-double Distance(const vectord3& a, const vectord3& b)
-{
-  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
-
 vectord3 Along(const vectord3& p, const vectord3& d, double t)
 {
   return vectord3{p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]};

@@ -13,7 +13,7 @@
 namespace {
 
 // A flat square grid of n x n cells in z = 0, two triangles per cell.
-void BuildGrid(TMeshSurface& m, int n)
+void BuildLookupGrid(TMeshSurface& m, int n)
 {
   std::vector<vector3> pts;
   std::vector<Tri> tris;
@@ -69,7 +69,7 @@ TEST(VertexLookups, ClosestVertexThroughTheKdTreeInWorldCoordinates)
 TEST(VertexLookups, EdgeStepsFromTheBoundary)
 {
   TMeshSurface grid;
-  BuildGrid(grid, 6);
+  BuildLookupGrid(grid, 6);
   T1DByteVector dist(grid.vertices.size());
   grid.EdgesFromBoundary(dist);
   for (int j = 0; j <= 6; ++j)

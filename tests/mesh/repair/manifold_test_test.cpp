@@ -18,13 +18,6 @@ void BuildThreeOnAnEdge(TMeshSurface& m, int extra = 0)
   BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}, tris);
 }
 
-// Two tetrahedra sharing vertex 0 and nothing else.
-void BuildTwoTetrahedra(TMeshSurface& m)
-{
-  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}},
-            {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}, {0, 4, 5}, {0, 6, 4}, {4, 6, 5}, {0, 5, 6}});
-}
-
 struct Counts {
   int32_t result, edges, vertices;
 };

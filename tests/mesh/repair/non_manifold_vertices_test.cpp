@@ -7,12 +7,6 @@
 
 namespace {
 
-void BuildTwoTetrahedra(TMeshSurface& m)
-{
-  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}},
-            {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}, {0, 4, 5}, {0, 6, 4}, {4, 6, 5}, {0, 5, 6}});
-}
-
 // n closed cones (tetrahedra) around vertex 0, the cone k through vertices 3k+1..3k+3.
 void BuildCones(TMeshSurface& m, int n)
 {

@@ -13,9 +13,9 @@
 
 namespace {
 
-class References {
+class RepairReferenceFigures {
 public:
-  References()
+  RepairReferenceFigures()
   {
     std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/references.json");
     std::stringstream s;
@@ -49,7 +49,7 @@ protected:
   void SetUp() override { AutoCorrectMeshTopology = false; }
   void TearDown() override { AutoCorrectMeshTopology = true; }
   RecordingServices console;
-  References refs;
+  RepairReferenceFigures refs;
 };
 
 void ExpectRelative(double ours, double reference, const char* what)

@@ -11,6 +11,7 @@
 #include "framework/program/long_process.h"
 #include "mesh/resample/resample_checks.h"
 #include "mesh/smoothing/smoothing_fixtures.h"
+#include "mesh/support/mesh_fixtures.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ TLongProcessStruct DecimateParams(int32_t percent, bool keepBorder, bool prevent
   s.bool1 = keepBorder;
   s.bool2 = preventFlip;
   return s;
-}
-
-int32_t EulerCharacteristic(const TMeshSurface& m)
-{
-  int32_t V, E, F;
-  m.CalcEulerDetails(V, E, F);
-  return V - E + F;
 }
 
 // The 1280-face sphere has 642 vertices: 25 % off aims at 481.5, which rounds to 482;
@@ -207,7 +201,7 @@ TEST(Decimation, SheetsTouchingAtACornerKeepTheCorner)
     }
 }
 
-double Figure(const std::string& key)
+double HausdorffFigure(const std::string& key)
 {
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/resample/decimation_hausdorff.txt");
   std::string name;
@@ -246,19 +240,22 @@ TEST(Decimation, HausdorffDistanceAgainstQuadricDecimations)
     TMeshSurface original, m;
     ReadSmoothingFixture(original, "../resample/bumpy_sphere.off");
     ReadSmoothingFixture(m, "../resample/bumpy_sphere.off");
-    ASSERT_EQ(double(m.vertices.size()), Figure("vertices"));
+    ASSERT_EQ(double(m.vertices.size()), HausdorffFigure("vertices"));
     TLongProcessStruct s = DecimateParams(percent, false, true);
     m.Decimate(s);
     const std::string p = std::to_string(percent);
     // Exactly the count asked; VTK and Open3D land within a few vertices of it.
-    EXPECT_EQ(double(m.vertices.size()), std::nearbyint(Figure("vertices") * (100 - percent) / 100)) << p;
-    EXPECT_NEAR(double(m.vertices.size()), Figure("vtk_vertices_" + p), 3) << p;
+    EXPECT_EQ(double(m.vertices.size()),
+              std::nearbyint(HausdorffFigure("vertices") * (100 - percent) / 100))
+        << p;
+    EXPECT_NEAR(double(m.vertices.size()), HausdorffFigure("vtk_vertices_" + p), 3) << p;
     EXPECT_EQ(MeshFault(m), "");
     EXPECT_EQ(OpenHalfEdges(m), 0);
     const double ours = Hausdorff(original, m);
-    const double theirs = std::max(Figure("vtk_" + p), Figure("open3d_" + p));
-    EXPECT_LE(ours, 1.6 * theirs) << p << "%: ours " << ours << ", VTK " << Figure("vtk_" + p) << ", Open3D "
-                            << Figure("open3d_" + p);
+    const double theirs = std::max(HausdorffFigure("vtk_" + p), HausdorffFigure("open3d_" + p));
+    EXPECT_LE(ours, 1.6 * theirs) << p << "%: ours " << ours << ", VTK "
+                                  << HausdorffFigure("vtk_" + p) << ", Open3D "
+                                  << HausdorffFigure("open3d_" + p);
   }
 }
 

@@ -7,15 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "mesh/resample/resample_checks.h"
+#include "mesh/support/mesh_fixtures.h"
 
 namespace {
-
-int32_t EulerCharacteristic(const TMeshSurface& m)
-{
-  int32_t V, E, F;
-  m.CalcEulerDetails(V, E, F);
-  return V - E + F;
-}
 
 TEST(Sqrt3Subdivision, TriplesAClosedMeshAndKeepsItClosed)
 {

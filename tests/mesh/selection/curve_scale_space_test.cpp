@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Reference {
+struct ScaleSpaceReference {
   std::string name;
   double sigma = 0;
   TVd3Array curve;
@@ -33,16 +33,16 @@ std::vector<T> Values(const std::string& line)
   return values;
 }
 
-std::vector<Reference> ReadReferences()
+std::vector<ScaleSpaceReference> ReadReferences()
 {
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/curve_scale_space.txt");
   if (!in) throw std::runtime_error("missing curve_scale_space.txt");
-  std::vector<Reference> refs;
+  std::vector<ScaleSpaceReference> refs;
   for (std::string line; std::getline(in, line);) {
     const std::string kind = line.substr(0, line.find(' '));
     if (kind == "case") {
       std::istringstream words(line);
-      Reference r;
+      ScaleSpaceReference r;
       size_t n;
       words >> line >> r.name >> r.sigma >> n;
       refs.push_back(r);
@@ -66,9 +66,9 @@ std::vector<Reference> ReadReferences()
 
 TEST(CurveScaleSpace, MatchesTheNumpyReference)
 {
-  const std::vector<Reference> refs = ReadReferences();
+  const std::vector<ScaleSpaceReference> refs = ReadReferences();
   ASSERT_EQ(refs.size(), 2u);
-  for (const Reference& ref : refs) {
+  for (const ScaleSpaceReference& ref : refs) {
     SCOPED_TRACE(ref.name);
     TCurveSS css;
     css.GSigma = ref.sigma;

@@ -32,15 +32,6 @@ bool LeftOfValley(const TMeshSurface& m, int32_t t)
   return m.vertices[m.edges[3 * t].v].x + m.vertices[m.edges[3 * t + 1].v].x + m.vertices[m.edges[3 * t + 2].v].x < 0;
 }
 
-class Active {
-public:
-  explicit Active(int32_t g) : saved_(ActiveSelection) { ActiveSelection = g; }
-  ~Active() { ActiveSelection = saved_; }
-
-private:
-  int32_t saved_;
-};
-
 }  // namespace
 
 TEST(RegionGrow, RegionsMeetInTheValley)
@@ -75,7 +66,7 @@ TEST(RegionGrow, OneSeedLabelsItsEdgeConnectedComponentOnly)
 
 TEST(RegionGrow, CreaseAwareBrush)
 {
-  Active active(1);
+  ActiveSelectionScope active(1);
   TMeshSurface cube;
   BuildCube(cube);
   cube.SelectAdjacentTrianglesBorders(0, 1, true, false, false);

@@ -25,27 +25,18 @@ void BuildWithGroups(TMeshSurface& m, const T1DByteVector& groups)
   m.groupingTris = groups;
 }
 
-class ActiveGroup {
-public:
-  explicit ActiveGroup(int32_t g) : saved_(ActiveSelection) { ActiveSelection = g; }
-  ~ActiveGroup() { ActiveSelection = saved_; }
-
-private:
-  int32_t saved_;
-};
-
 }  // namespace
 
 TEST(SelectionGroups, EachOperationAppliesItsOwnTestToTheByte)
 {
   TMeshSurface m;
   {
-    ActiveGroup active(2);
+    ActiveSelectionScope active(2);
     BuildWithGroups(m, {0, 2, 3, 34});
     m.InvertSelection();
     EXPECT_EQ(m.groupingTris, (T1DByteVector{2, 0, 3, 34}));
   }
-  ActiveGroup active(1);
+  ActiveSelectionScope active(1);
   BuildWithGroups(m, {1, 33, 96, 5});
   m.ClearSelection();
   EXPECT_EQ(m.groupingTris, (T1DByteVector{0, 33, 96, 5}));
@@ -92,7 +83,7 @@ TEST(SelectionGroups, CountsAndAreasPerGroup)
 
 TEST(SelectionGroups, NonVisibleTrianglesByAmbientOcclusion)
 {
-  ActiveGroup active(4);
+  ActiveSelectionScope active(4);
   TMeshSurface m;
   BuildWithGroups(m, {0, 0, 9});
   const uint8_t ao[3][3] = {{128, 0, 90}, {129, 0, 0}, {0, 0, 0}};
@@ -104,7 +95,7 @@ TEST(SelectionGroups, NonVisibleTrianglesByAmbientOcclusion)
 
 TEST(SelectionGroups, DeletionsKeepTheRightTriangles)
 {
-  ActiveGroup active(2);
+  ActiveSelectionScope active(2);
   const struct {
     void (*op)(TMeshSurface&);
     T1DByteVector kept;
@@ -125,7 +116,7 @@ TEST(SelectionGroups, DeletionsKeepTheRightTriangles)
 
 TEST(SelectionGroups, VertexBitsAndTransfersGrowByOneRing)
 {
-  ActiveGroup active(1);
+  ActiveSelectionScope active(1);
   TMeshSurface strip;
   std::vector<vector3> pts;
   std::vector<Tri> tris;

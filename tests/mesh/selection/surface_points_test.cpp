@@ -23,20 +23,11 @@ void BuildSquare(TMeshSurface& m)
   BuildMesh(m, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {{0, 1, 2}, {0, 2, 3}});
 }
 
-class Active {
-public:
-  explicit Active(int32_t g) : saved_(ActiveSelection) { ActiveSelection = g; }
-  ~Active() { ActiveSelection = saved_; }
-
-private:
-  int32_t saved_;
-};
-
 }  // namespace
 
 TEST(SurfacePoints, SeedingIsUniformInArea)
 {
-  Active active(1);
+  ActiveSelectionScope active(1);
   TMeshSurface m;
   BuildAreas(m);
   TVd3Array pts(4000);
@@ -73,7 +64,7 @@ TEST(SurfacePoints, SeedingRefusesNoAreaAndShortLists)
 
 TEST(SurfacePoints, RepulsionSpreadsPointsOnTheSurface)
 {
-  Active active(1);
+  ActiveSelectionScope active(1);
   TMeshSurface square;
   BuildSquare(square);
   // R = 1.3 sqrt(16 / 2) = 3.68: two close points push apart, then land on the plane

@@ -11,7 +11,7 @@
 
 namespace {
 
-double Figure(const std::string& key)
+double TaubinFigure(const std::string& key)
 {
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/smoothing/taubin_volume.txt");
   std::string name;
@@ -47,8 +47,8 @@ TEST(LaplacianSmoothing, OnePassEqualsVtksSmoothingFilter)
 // keep it at least as well; 20 aggressive passes shrink it like a Laplacian.
 TEST(LaplacianSmoothing, AlternatingStepsKeepTheVolumeAsOpen3dsTaubinDoes)
 {
-  const double before = Figure("volume_before");
-  const double open3d = std::fabs(Figure("open3d_taubin_10") / before - 1);
+  const double before = TaubinFigure("volume_before");
+  const double open3d = std::fabs(TaubinFigure("open3d_taubin_10") / before - 1);
   for (bool aggressive : {false, true}) {
     TMeshSurface m;
     ReadSmoothingFixture(m, "noisy_sphere_fine.off");

@@ -119,19 +119,6 @@ double CrossingLength(const Triangle& a, const Triangle& b)
   return std::max(0.0, std::min(ahi, bhi) - std::max(alo, blo));
 }
 
-void LoadOff(TMeshSurface& m, const std::string& name)
-{
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".off");
-  std::string head;
-  int32_t nv = 0, nf = 0, n = 0;
-  in >> head >> nv >> nf >> n;
-  std::vector<vector3> pts(static_cast<size_t>(nv));
-  for (vector3& p : pts) in >> p[0] >> p[1] >> p[2];
-  std::vector<Tri> tris(static_cast<size_t>(nf));
-  for (Tri& t : tris) in >> n >> t[0] >> t[1] >> t[2];
-  BuildMesh(m, pts, tris);
-}
-
 // The band found on OpenSCAD's solids holds every crossing: the segments its crossing pairs
 // share add up to the length of VTK's crossing curve (vtkIntersectionPolyDataFilter).
 TEST(BooleanBand, BandHoldsTheWholeCrossingCurve)
@@ -139,8 +126,8 @@ TEST(BooleanBand, BandHoldsTheWholeCrossingCurve)
   for (const std::string name : {"spheres", "cubes", "cylinder_cube"}) {
     SCOPED_TRACE(name);
     TMeshSurface m, b;
-    LoadOff(m, name + "_a");
-    LoadOff(b, name + "_b");
+    LoadSolidOff(m, name + "_a");
+    LoadSolidOff(b, name + "_b");
     std::ifstream refs(std::string(MORVANE_TEST_DATA) + "/mesh/solid/references.txt");
     std::string line, solid, op;
     double volume = 0, reference = 0;

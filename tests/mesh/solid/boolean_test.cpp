@@ -17,26 +17,12 @@
 
 namespace {
 
-void LoadOff(TMeshSurface& m, const std::string& name)
-{
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".off");
-  std::string head;
-  int32_t nv = 0, nf = 0, ne = 0;
-  in >> head >> nv >> nf >> ne;
-  std::vector<vector3> pts(static_cast<size_t>(nv));
-  for (vector3& p : pts) in >> p[0] >> p[1] >> p[2];
-  std::vector<Tri> tris(static_cast<size_t>(nf));
-  for (Tri& t : tris) in >> ne >> t[0] >> t[1] >> t[2];
-  ASSERT_TRUE(in) << name;
-  BuildMesh(m, pts, tris);
-}
-
 struct TReference {
   double volume;
   int32_t parts;
 };
 
-std::map<std::string, TReference> References()
+std::map<std::string, TReference> BooleanReferences()
 {
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/references.txt");
   std::map<std::string, TReference> refs;
@@ -96,14 +82,14 @@ const char* const Operations[] = {"union", "difference", "intersection"};
 // (largest for the intersections), not to the last digit.
 TEST(MeshBoolean, CrossingSolidsMatchOpenScad)
 {
-  const auto refs = References();
+  const auto refs = BooleanReferences();
   TSeamWidth seam(2.0);
   for (const char* name : {"spheres", "cubes", "cylinder_cube", "shared_vertex"})
     for (int32_t mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(std::string(name) + " " + Operations[mode]);
       TMeshSurface a, b;
-      LoadOff(a, std::string(name) + "_a");
-      LoadOff(b, std::string(name) + "_b");
+      LoadSolidOff(a, std::string(name) + "_a");
+      LoadSolidOff(b, std::string(name) + "_b");
       const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
       ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
       const TReference& ref = refs.at(std::string(name) + " " + Operations[mode]);
@@ -123,8 +109,8 @@ TEST(MeshBoolean, SolidsThatDoNotCrossChangeNothing)
     for (int32_t mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(std::string(name) + " " + Operations[mode]);
       TMeshSurface a, b, before;
-      LoadOff(a, std::string(name) + "_a");
-      LoadOff(b, std::string(name) + "_b");
+      LoadSolidOff(a, std::string(name) + "_a");
+      LoadSolidOff(b, std::string(name) + "_b");
       before.CopyDataFrom(a);
       const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
       EXPECT_EQ(r.returnType, rtWarning);
@@ -139,14 +125,14 @@ TEST(MeshBoolean, SolidsThatDoNotCrossChangeNothing)
 // wrong result. (Today it is refused.)
 TEST(MeshBoolean, CoplanarOverlapsAreSoundOrRefused)
 {
-  const auto refs = References();
+  const auto refs = BooleanReferences();
   TSeamWidth seam(2.0);
   for (const char* name : {"coplanar_faces"})
     for (int32_t mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(std::string(name) + " " + Operations[mode]);
       TMeshSurface a, b, before, bBefore;
-      LoadOff(a, std::string(name) + "_a");
-      LoadOff(b, std::string(name) + "_b");
+      LoadSolidOff(a, std::string(name) + "_a");
+      LoadSolidOff(b, std::string(name) + "_b");
       before.CopyDataFrom(a);
       bBefore.CopyDataFrom(b);
       const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
@@ -167,8 +153,8 @@ TEST(MeshBoolean, CoplanarOverlapsAreSoundOrRefused)
 TEST(MeshBoolean, StopPutsTheMeshBack)
 {
   TMeshSurface a, b, before;
-  LoadOff(a, "spheres_a");
-  LoadOff(b, "spheres_b");
+  LoadSolidOff(a, "spheres_a");
+  LoadSolidOff(b, "spheres_b");
   before.CopyDataFrom(a);
   LongProcessStop = true;
   const TReturnStruct r = a.BooleanMeshUnionTestNew(b, 0, nullptr);
@@ -181,8 +167,8 @@ TEST(MeshBoolean, StopPutsTheMeshBack)
 TEST(MeshBoolean, SelfAndUnknownModesChangeNothing)
 {
   TMeshSurface a, b, before;
-  LoadOff(a, "spheres_a");
-  LoadOff(b, "spheres_b");
+  LoadSolidOff(a, "spheres_a");
+  LoadSolidOff(b, "spheres_b");
   before.CopyDataFrom(a);
   EXPECT_EQ(a.BooleanMeshUnionTestNew(a, 0, nullptr).returnType, rtOK);
   EXPECT_EQ(a.BooleanMeshUnionTestNew(b, 3, nullptr).returnType, rtFatal);
@@ -199,8 +185,8 @@ TEST(MeshBoolean, SelectOnlyKeepsBothSurfacesWithTheBandSelected)
   IntersectSelectOnly = true;
   ActiveSelection = 3;
   TMeshSurface a, b;
-  LoadOff(a, "spheres_a");
-  LoadOff(b, "spheres_b");
+  LoadSolidOff(a, "spheres_a");
+  LoadSolidOff(b, "spheres_b");
   const double va = SignedVolume(a), vb = SignedVolume(b);
   for (uint8_t& g : a.groupingTris) g = 5;
   ASSERT_EQ(a.BooleanMeshUnionTestNew(b, 1, nullptr).returnType, rtOK);
@@ -224,8 +210,8 @@ TEST(MeshBoolean, SeamWidthIsMeasuredInTheWorld)
   TSeamWidth seam(8.0);
   const auto bandEdges = [](double scale) {
     TMeshSurface a, b;
-    LoadOff(a, "spheres_a");
-    LoadOff(b, "spheres_b");
+    LoadSolidOff(a, "spheres_a");
+    LoadSolidOff(b, "spheres_b");
     const bool oldSelectOnly = IntersectSelectOnly;
     IntersectSelectOnly = true;
     a.theMatrix = MatrixIdentity4x4D();
@@ -237,7 +223,6 @@ TEST(MeshBoolean, SeamWidthIsMeasuredInTheWorld)
   };
   EXPECT_GT(bandEdges(2.0), bandEdges(1.0) * 3 / 2);
 }
-
 
 double LensReference(const std::string& key)
 {

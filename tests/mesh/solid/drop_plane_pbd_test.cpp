@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double Dt = 1.0 / 120;
+constexpr double PbdStep = 1.0 / 120;
 
 TEST(DropOnPlanePBD, FreeFallFromRest)
 {
@@ -22,7 +22,7 @@ TEST(DropOnPlanePBD, FreeFallFromRest)
     BuildBox(m, {200, 200, 200}, {201, 202, 203});
     m.CalcDynamicsVariables();
     const vectord3 before = MatrixTransformPoint3D(m.CG, m.theMatrix);
-    m.DropOnPlanePBD(axis, Dt);
+    m.DropOnPlanePBD(axis, PbdStep);
     // Thirty substeps of 1/3600 s: v = -817.5, the centre falls 98100 * 465 / 3600^2.
     EXPECT_NEAR(m.velocity[size_t(axis)], -817.5, 1e-9);
     const vectord3 after = MatrixTransformPoint3D(m.CG, m.theMatrix);
@@ -38,7 +38,7 @@ TEST(DropOnPlanePBD, SpinAboutThePlaneNormalDecays)
   BuildBox(m, {0, 0, 500}, {2, 2, 501});
   m.CalcDynamicsVariables();
   m.omega = {0, 0, 1};
-  m.DropOnPlanePBD(2, Dt);
+  m.DropOnPlanePBD(2, PbdStep);
   EXPECT_NEAR(m.omega[2], std::pow(0.99, 30), 1e-6);
 }
 
@@ -48,7 +48,7 @@ TEST(DropOnPlanePBD, RestingFaceDoesNotSinkOrRebound)
   BuildBox(m, {0, 0, 0.5}, {4, 4, 2});
   m.CalcDynamicsVariables();
   for (int i = 0; i < 120; ++i) {
-    m.DropOnPlanePBD(2, Dt);
+    m.DropOnPlanePBD(2, PbdStep);
     ASSERT_LE(m.velocity[2], 0);
   }
   EXPECT_NEAR(m.HeightBelowPlane(2), 0, 5e-3);
@@ -66,9 +66,9 @@ TEST(DropOnPlanePBD, ACornerContactTurnsTheBodyAndScaleIsKept)
   // The lowest corner 0.01 below the plane, off the line below the centre.
   m.theMatrix[14] = -m.HeightBelowPlane(2) - 0.01;
   m.CalcDynamicsVariables();
-  m.DropOnPlanePBD(2, Dt);
+  m.DropOnPlanePBD(2, PbdStep);
   EXPECT_GT(VectorLength3D(m.omega), 1e-3);
-  for (int i = 0; i < 29; ++i) m.DropOnPlanePBD(2, Dt);
+  for (int i = 0; i < 29; ++i) m.DropOnPlanePBD(2, PbdStep);
   EXPECT_NEAR(m.pose.s[0], 2, 1e-12);
   const TMatrixComponents parts = MatrixDecompose4x4D(m.theMatrix);
   EXPECT_NEAR(parts.scale[1], 2, 1e-9);
@@ -80,7 +80,7 @@ TEST(DropOnPlanePBD, BodyWithoutAreaFallsWithoutNaN)
   TMeshSurface line;
   BuildBox(line, {0, 0, -1}, {0, 0, 1});
   line.CalcDynamicsVariables();
-  line.DropOnPlanePBD(2, Dt);
+  line.DropOnPlanePBD(2, PbdStep);
   for (const double e : line.theMatrix) EXPECT_TRUE(std::isfinite(e));
 }
 

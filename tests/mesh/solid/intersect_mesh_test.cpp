@@ -86,7 +86,7 @@ double CrossingLength(const TMeshSurface& a, const TMeshSurface& b, int32_t sel 
   return total;
 }
 
-double Reference(const std::string& key)
+double IntersectionReference(const std::string& key)
 {
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/crossing.txt");
   std::string word;
@@ -96,22 +96,7 @@ double Reference(const std::string& key)
   return value;
 }
 
-int32_t Components(const TMeshSurface& m)
-{
-  std::vector<int32_t> root(size_t(m.TriangleCount()));
-  std::iota(root.begin(), root.end(), 0);
-  const auto find = [&root](int32_t t) {
-    while (root[size_t(t)] != t) t = root[size_t(t)] = root[size_t(root[size_t(t)])];
-    return t;
-  };
-  for (size_t h = 0; h < m.edges.size(); ++h)
-    if (m.edges[h].e >= 0) root[size_t(find(int32_t(h / 3)))] = find(m.edges[h].e / 3);
-  int32_t n = 0;
-  for (int32_t t = 0; t < m.TriangleCount(); ++t) n += find(t) == t;
-  return n;
-}
-
-void Triangle(TMeshSurface& m, const vector3& a, const vector3& b, const vector3& c)
+void MakeOneTriangle(TMeshSurface& m, const vector3& a, const vector3& b, const vector3& c)
 {
   BuildMesh(m, {a, b, c}, {{0, 1, 2}});
 }
@@ -143,8 +128,8 @@ TEST_F(IntersectMeshTest, CrossingIsDecidedPairByPairWithExactSigns)
   ActiveSelection = 4;
   for (const Case& c : cases) {
     TMeshSurface a, b;
-    Triangle(a, {0, 0, 0}, {4, 0, 0}, {0, 4, 0});
-    Triangle(b, c.b0, c.b1, c.b2);
+    MakeOneTriangle(a, {0, 0, 0}, {4, 0, 0}, {0, 4, 0});
+    MakeOneTriangle(b, c.b0, c.b1, c.b2);
     a.groupingTris[0] = 0x62;  // group 2 with leftover labels
     ASSERT_EQ(a.IntersectMesh(b, nullptr), EC_NoError) << c.what;
     EXPECT_EQ(a.groupingTris[0], c.crossing ? 4 : 2) << c.what;
@@ -226,7 +211,7 @@ TEST_F(IntersectMeshTest, TheCutAlongTwoSpheresFollowsVtksCrossingCurve)
   TMeshSurface a, b;
   ASSERT_TRUE(a.CreateFromTriSoup(ReadOffSoup("solid/sphere_a.off")));
   ASSERT_TRUE(b.CreateFromTriSoup(ReadOffSoup("solid/sphere_b.off")));
-  const double vtk = Reference("crossing_length");
+  const double vtk = IntersectionReference("crossing_length");
   ASSERT_GT(vtk, 40);
   EXPECT_NEAR(CrossingLength(a, b), vtk, vtk * 1e-6) << "the same curve as VTK's before any change";
 
@@ -244,7 +229,6 @@ TEST_F(IntersectMeshTest, TheCutAlongTwoSpheresFollowsVtksCrossingCurve)
   EXPECT_NEAR(CrossingLength(a, b), 0, 1e-9);
   EXPECT_GT(OpenHalfEdges(a), 0);
 }
-
 
 // Two coarse spheres (edges of about 260 units), the second moved by half a radius, cut
 // with a seam of 2: the band's triangles along the untouched neighbours keep their long

@@ -16,13 +16,13 @@
 namespace {
 
 // The icospheres' vertices lie on the sphere of radius 100.
-constexpr double Radius = 100;
+constexpr double SphereRadius = 100;
 
 // The smallest distance from centre to the plane of a triangle of m (world): no point of
 // m's surface lies nearer to centre.
 double NearestPlane(const TMeshSurface& m, const vectord3& centre)
 {
-  double nearest = Radius;
+  double nearest = SphereRadius;
   for (size_t t = 0; t < m.edges.size(); t += 3) {
     vectord3 c[3];
     for (size_t k = 0; k < 3; ++k) {
@@ -64,7 +64,7 @@ TEST(ProjectMesh, ASmallSphereLandsOnTheLargerOneInWorldCoordinates)
   for (const TMeshVertex& v : small.vertices) {
     const vectord3 world = MatrixTransformPoint3D({v.x, v.y, v.z}, small.theMatrix);
     const double r = VectorDistance3D(world, centre);
-    EXPECT_LE(r, Radius + 1e-3);
+    EXPECT_LE(r, SphereRadius + 1e-3);
     EXPECT_GE(r, nearest - 1e-3);
   }
   EXPECT_TRUE(small.Dirty);

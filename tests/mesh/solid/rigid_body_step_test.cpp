@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double Dt = 1.0 / 120;
+constexpr double RigidStep = 1.0 / 120;
 
 class RigidBodyStep : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
   // One step with gravity along -z as the dynamics command passes it.
   void Step(TMeshSurface& m, const TMeshSurface* statik = nullptr)
   {
-    m.SolveDynamicV1(statik, {{0, 0, m.mass * -GravityAcceleration}}, {}, Dt);
+    m.SolveDynamicV1(statik, {{0, 0, m.mass * -GravityAcceleration}}, {}, RigidStep);
   }
   static vectord3 Centre(const TMeshSurface& m)
   {

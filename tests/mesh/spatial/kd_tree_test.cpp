@@ -30,7 +30,7 @@ TkdTree BuildOver(const TMeshVertexArray& points, const TMatrix4d& m = MatrixIde
   return tree;
 }
 
-double Distance(const vector3& p, const vectord3& q)
+double PointDistance(const vector3& p, const vectord3& q)
 {
   return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
 }
@@ -72,9 +72,9 @@ TEST(KdTree, ExactNearestMatchesCKDTreeOnEveryReferenceMesh)
       const int32_t a = v3Tree.SearchExactNN(x, y, z, minDist, mesh.points, identity);
       ASSERT_GE(a, 0);
       EXPECT_NEAR(std::sqrt(minDist), ref.distance, tolerance);
-      EXPECT_NEAR(Distance(mesh.points[a], ref.query), ref.distance, tolerance);
+      EXPECT_NEAR(PointDistance(mesh.points[a], ref.query), ref.distance, tolerance);
       const int32_t b = vertexTree.SearchExactNN(x, y, z, vector3{0, 0, 0}, minDist, mesh.vertices, identity);
-      EXPECT_NEAR(Distance(mesh.points[b], ref.query), ref.distance, tolerance);
+      EXPECT_NEAR(PointDistance(mesh.points[b], ref.query), ref.distance, tolerance);
       // in the frame of a similarity, distances scale with it
       const vectord3 q = MatrixTransformPoint3D(ref.query, similarity);
       const int32_t c = movedTree.SearchExactNN(q[0], q[1], q[2], vector3{0, 0, 0}, minDist, mesh.vertices,

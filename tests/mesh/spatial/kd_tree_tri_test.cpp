@@ -4,8 +4,10 @@
 // (built on several threads, then rebuilt in place through a matrix) against a search
 // over every triangle.
 
-#include <cfloat>
+#include "mesh/spatial/kd_tree_tri.h"
+
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -15,16 +17,11 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
-#include "mesh/spatial/kd_tree_tri.h"
+#include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/query_references.h"
 #include "mesh/support/similarity.h"
 
 namespace {
-
-double Distance(const vectord3& a, const vectord3& b)
-{
-  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
 
 vectord3 Corner(const OffMesh& m, int32_t t, int c)
 {

@@ -1,12 +1,16 @@
 #include "mesh/support/mesh_fixtures.h"
-#include "mesh/support/connect_twins.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "mesh/support/connect_twins.h"
 
 void BuildMesh(TMeshSurface& m, const std::vector<vector3>& pts, const std::vector<Tri>& tris,
                bool connect)
@@ -124,4 +128,52 @@ TVd3Array SphereSoup(int32_t rings, const vectord3& centre)
       }
     }
   return soup;
+}
+
+void BuildTwoTetrahedra(TMeshSurface& m)
+{
+  BuildMesh(
+      m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}},
+      {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}, {0, 4, 5}, {0, 6, 4}, {4, 6, 5}, {0, 5, 6}});
+}
+
+void LoadSolidOff(TMeshSurface& m, const std::string& name)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".off");
+  std::string head;
+  int32_t nv = 0, nf = 0, ne = 0;
+  in >> head >> nv >> nf >> ne;
+  std::vector<vector3> pts(static_cast<size_t>(nv));
+  for (vector3& p : pts) in >> p[0] >> p[1] >> p[2];
+  std::vector<Tri> tris(static_cast<size_t>(nf));
+  for (Tri& t : tris) in >> ne >> t[0] >> t[1] >> t[2];
+  ASSERT_TRUE(in) << name;
+  BuildMesh(m, pts, tris);
+}
+
+int32_t EulerCharacteristic(const TMeshSurface& m)
+{
+  int32_t V, E, F;
+  m.CalcEulerDetails(V, E, F);
+  return V - E + F;
+}
+
+int32_t Components(const TMeshSurface& m)
+{
+  std::vector<int32_t> root(size_t(m.TriangleCount()));
+  std::iota(root.begin(), root.end(), 0);
+  const auto find = [&root](int32_t t) {
+    while (root[size_t(t)] != t) t = root[size_t(t)] = root[size_t(root[size_t(t)])];
+    return t;
+  };
+  for (size_t h = 0; h < m.edges.size(); ++h)
+    if (m.edges[h].e >= 0) root[size_t(find(int32_t(h / 3)))] = find(m.edges[h].e / 3);
+  int32_t n = 0;
+  for (int32_t t = 0; t < m.TriangleCount(); ++t) n += find(t) == t;
+  return n;
+}
+
+double Distance(const vectord3& a, const vectord3& b)
+{
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }

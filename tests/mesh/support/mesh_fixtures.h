@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/program/services.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
 using Tri = std::array<int32_t, 3>;
@@ -23,6 +24,21 @@ void BuildTetrahedron(TMeshSurface& m);
 TVd3Array SphereSoup(int32_t rings, const vectord3& centre);
 // The soup of an OFF file of tests/data/mesh.
 TVd3Array ReadOffSoup(const std::string& name);
+
+// Two tetrahedra sharing vertex 0 and nothing else.
+void BuildTwoTetrahedra(TMeshSurface& m);
+// Reads tests/data/mesh/solid/<name>.off into m; fails the test when the file is short.
+void LoadSolidOff(TMeshSurface& m, const std::string& name);
+
+// Makes g the active selection group while it lives.
+class ActiveSelectionScope {
+public:
+  explicit ActiveSelectionScope(int32_t g) : saved_(ActiveSelection) { ActiveSelection = g; }
+  ~ActiveSelectionScope() { ActiveSelection = saved_; }
+
+private:
+  int32_t saved_;
+};
 
 // Console lines posted while it lives.
 class RecordingServices : public TMainServices {
@@ -49,3 +65,12 @@ double SummedTriangleArea(const TMeshSurface& m);
 
 // Half-edges without a twin, whatever their code.
 int32_t OpenHalfEdges(const TMeshSurface& m);
+
+// V - E + F.
+int32_t EulerCharacteristic(const TMeshSurface& m);
+
+// Connected parts of the triangles across their twins.
+int32_t Components(const TMeshSurface& m);
+
+// Euclidean distance of two points.
+double Distance(const vectord3& a, const vectord3& b);

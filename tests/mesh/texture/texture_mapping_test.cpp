@@ -10,7 +10,7 @@
 namespace {
 
 // Centre (10, 20, 30), corners at distance 5 along +x, -x, +y, -y, +z, -z.
-void BuildOctahedron(TMeshSurface& m)
+void BuildOffsetOctahedron(TMeshSurface& m)
 {
   std::vector<vector3> pts{{15, 20, 30}, {5, 20, 30},  {10, 25, 30},
                            {10, 15, 30}, {10, 20, 35}, {10, 20, 25}};
@@ -37,7 +37,7 @@ TMeshTexVertex CornerAt(const TMeshSurface& m, int32_t v)
 TEST(TextureMapping, SphereGivesLongitudeAndColatitudeScaledByTheTiles)
 {
   TMeshSurface m;
-  BuildOctahedron(m);
+  BuildOffsetOctahedron(m);
   m.texTileX = 2;
   m.texTileY = 3;
   m.SetTextureMapping(tmapSphere);
@@ -70,7 +70,7 @@ TEST(TextureMapping, SphereGivesLongitudeAndColatitudeScaledByTheTiles)
 TEST(TextureMapping, CubeProjectsAlongTheAxisTheTriangleLiesFarthestOn)
 {
   TMeshSurface m;
-  BuildOctahedron(m);
+  BuildOffsetOctahedron(m);
   m.SetTextureMapping(tmapCube);
   // The face (+x, +y, +z) has its centre on the diagonal: ties keep x, so its corners take
   // (y, z) + 0.5: +x (0.5, 0.5), +y (1.5, 0.5), +z (0.5, 1.5).

@@ -99,3 +99,10 @@ TV3Array Square(float x0, float y0, float x1, float y1, float z)
 {
   return {{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}};
 }
+
+GLint CurrentProgram()
+{
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  return program;
+}

@@ -9,6 +9,7 @@
 #include "../gl_test_context.h"
 #include "framework/vector_types.h"
 #include "render/draw_pass.h"
+#include "render/gl_entry_points.h"
 
 class PrimitiveTest : public GLTest {
 protected:
@@ -41,3 +42,6 @@ protected:
 
 // A square of four corners as a triangle strip, in the plane z.
 TV3Array Square(float x0, float y0, float x1, float y1, float z = 0);
+
+// The shader program in use.
+GLint CurrentProgram();

@@ -17,13 +17,6 @@ namespace {
 
 using RoundShapes = PrimitiveTest;
 
-GLint CurrentProgram()
-{
-  GLint program = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-  return program;
-}
-
 TEST_F(RoundShapes, TorusRingAndHoleInThePickingPass)
 {
   {

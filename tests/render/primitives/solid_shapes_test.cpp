@@ -30,13 +30,6 @@ bool CullingOn()
   return on == GL_TRUE;
 }
 
-GLint CurrentProgram()
-{
-  GLint program = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-  return program;
-}
-
 TEST_F(SolidShapes, EveryShapeCarriesItsIdentifierInThePickingPass)
 {
   const std::vector<std::pair<const char*, std::function<void()>>> shapes = {

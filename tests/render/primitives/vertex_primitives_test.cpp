@@ -28,13 +28,6 @@ TV3Array LitSquare(float x0, float y0, float x1, float y1)
   return out;
 }
 
-GLint CurrentProgram()
-{
-  GLint program = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-  return program;
-}
-
 TEST_F(VertexPrimitives, PickingFillsTheWholeAreaWithTheIdentifier)
 {
   TGraphicInfo hatch;

@@ -1,23 +1,15 @@
 // Automatic thresholds against outside references: three-class Otsu against
 // skimage.filters.threshold_multiotsu (tests/tools/volume_auto_threshold_fixtures.py), and the
 // maximum-entropy mapping from intensity classes back to voxel values by hand.
+#include "ui/volume/auto_thresholds.h"
+
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "ui/volume/auto_thresholds.h"
 #include "volume/record/raw_volume.h"
-
-namespace {
-
-std::string ReadFixture(const std::string& name)
-{
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/volume/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
+#include "volume_fixture.h"
 
 TEST(AutoThresholds, OtsuAgreesWithSkimageWithinOneBin)
 {

@@ -1,6 +1,8 @@
 // Image stacks: file names and padding, the pictures of nibabel's test volume against the
 // numpy-windowed slices (tests/tools/volume_image_stack_fixtures.py), the outside tools'
 // verdict on the files, skipped existing files and a failed write.
+#include "ui/volume/image_stack.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,16 +12,10 @@
 #include "platform/bitmap.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
-#include "ui/volume/image_stack.h"
 #include "volume/record/raw_volume.h"
+#include "volume_fixture.h"
 
 namespace {
-
-std::string ReadFixture(const std::string& name)
-{
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/volume/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // nibabel's 4 x 5 x 7 test volume windowed 40..200.
 void LoadWindowed(TRawVolume& v)

@@ -14,22 +14,17 @@
 
 namespace {
 
-constexpr int NX = 12, NY = 10, NZ = 8;
-
-std::string ReadBytes(const std::string& name)
-{
-  std::ifstream in(VolumeFixture(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+constexpr int FilterNX = 12, FilterNY = 10, FilterNZ = 8;
 
 std::unique_ptr<TRawVolume> FilterInput()
 {
   auto v = std::make_unique<TRawVolume>();
-  v->xnum = NX;
-  v->ynum = NY;
-  v->znum = NZ;
-  EXPECT_EQ(v->RestructureToBricksMetaBricks(ReadBytes("filter_input.raw"), 0, 2, nullptr),
-            EC_NoError);
+  v->xnum = FilterNX;
+  v->ynum = FilterNY;
+  v->znum = FilterNZ;
+  EXPECT_EQ(
+      v->RestructureToBricksMetaBricks(ReadVolumeFixtureBytes("filter_input.raw"), 0, 2, nullptr),
+      EC_NoError);
   return v;
 }
 
@@ -41,13 +36,13 @@ uint16_t Word(const std::string& bytes, size_t i)
 // Compares the voxels at least `margin` from every side with the reference file.
 void ExpectInteriorMatches(const TRawVolume& v, const std::string& reference, int margin)
 {
-  const std::string ref = ReadBytes(reference);
-  ASSERT_EQ(ref.size(), size_t(NX) * NY * NZ * 2);
+  const std::string ref = ReadVolumeFixtureBytes(reference);
+  ASSERT_EQ(ref.size(), size_t(FilterNX) * FilterNY * FilterNZ * 2);
   int compared = 0;
-  for (int z = margin; z < NZ - margin; ++z)
-    for (int y = margin; y < NY - margin; ++y)
-      for (int x = margin; x < NX - margin; ++x, ++compared)
-        ASSERT_EQ(VoxelAt(v, x, y, z), Word(ref, size_t(x + NX * (y + NY * z))))
+  for (int z = margin; z < FilterNZ - margin; ++z)
+    for (int y = margin; y < FilterNY - margin; ++y)
+      for (int x = margin; x < FilterNX - margin; ++x, ++compared)
+        ASSERT_EQ(VoxelAt(v, x, y, z), Word(ref, size_t(x + FilterNX * (y + FilterNY * z))))
             << reference << " at " << x << "," << y << "," << z;
   EXPECT_GT(compared, 0);
 }
@@ -82,17 +77,17 @@ TEST(NeighbourhoodFilters, MedianAtACornerTakesTheUpperMiddleOfItsEightValues)
 
 TEST(NeighbourhoodFilters, LaplacianOfGaussianMatchesScipyCorrelation)
 {
-  const std::string sumsBytes = ReadBytes("filter_log_r1_sums.raw");
-  std::vector<float> sums(size_t(NX) * NY * NZ);
+  const std::string sumsBytes = ReadVolumeFixtureBytes("filter_log_r1_sums.raw");
+  std::vector<float> sums(size_t(FilterNX) * FilterNY * FilterNZ);
   ASSERT_EQ(sumsBytes.size(), sums.size() * 4);
   std::memcpy(sums.data(), sumsBytes.data(), sumsBytes.size());
   const auto [lo, hi] = std::minmax_element(sums.begin(), sums.end());
   auto v = FilterInput();
   ASSERT_EQ(v->ZeroCrossingFilter(1, nullptr), 0);
-  for (int z = 0; z < NZ; ++z)
-    for (int y = 0; y < NY; ++y)
-      for (int x = 0; x < NX; ++x) {
-        const size_t i = size_t(x + NX * (y + NY * z));
+  for (int z = 0; z < FilterNZ; ++z)
+    for (int y = 0; y < FilterNY; ++y)
+      for (int x = 0; x < FilterNX; ++x) {
+        const size_t i = size_t(x + FilterNX * (y + FilterNY * z));
         const double expected = std::nearbyint((sums[i] - *lo) * 65535.0 / (*hi - *lo));
         ASSERT_NEAR(VoxelAt(*v, x, y, z), expected, 1) << x << "," << y << "," << z;
       }

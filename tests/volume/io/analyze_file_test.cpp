@@ -68,12 +68,6 @@ std::vector<int64_t> RealValues(const Reader& file)
   return Samples(file.theStream, file.bytesPerSample, file.valueOffset);
 }
 
-std::string ReadBytes(const std::string& file)
-{
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // theMatrix takes row vectors in tenths of a millimetre: its row i is nibabel's column i
 // times 10.
 void ExpectMatrixIsAffine(const TMatrix4d& m, const double affine[3][4], const std::string& name)

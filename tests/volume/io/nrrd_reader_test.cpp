@@ -10,17 +10,6 @@
 
 namespace {
 
-void WriteBytes(const std::string& file, const std::string& bytes)
-{
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string& file)
-{
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct NrrdCase {
   const char* file;
   double sx, sy, sz;  // expected matrix diagonal: voxel sizes in mm times 10

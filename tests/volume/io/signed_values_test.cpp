@@ -23,7 +23,7 @@ struct PhantomReading {
 
 constexpr int Probes[5][3] = {{0, 0, 0}, {36, 28, 22}, {18, 14, 11}, {5, 20, 3}, {30, 2, 17}};
 
-PhantomReading Reference(const std::string& name)
+PhantomReading PhantomReference(const std::string& name)
 {
   std::ifstream in(VolumeFixture("analyze/ct_phantom.txt"));
   std::string line;
@@ -72,12 +72,6 @@ void ExpectSameReading(const PhantomReading& got, const PhantomReading& want, co
   EXPECT_EQ(got.probes, want.probes) << name;
 }
 
-std::string ReadBytes(const std::string& file)
-{
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int16_t HeaderShort(const std::string& bytes, size_t at)
 {
   int16_t v;
@@ -101,7 +95,7 @@ TEST(SignedValues, CtPhantomLoadsWithItsHounsfieldUnits)
     ASSERT_EQ(v.LoadFromFile(VolumeFixture(std::string("analyze/") + name), nullptr), EC_NoError)
         << name;
     EXPECT_EQ(v.valueOffset, -32768) << name;
-    ExpectSameReading(Measured(v), Reference(name), name);
+    ExpectSameReading(Measured(v), PhantomReference(name), name);
     EXPECT_EQ(v.RealValue(v.globalMin), -999) << name;
     EXPECT_EQ(v.RealValue(v.winMax), 162) << name;
     // A new volume's thresholds are the real values 400 and 1200.
@@ -135,7 +129,7 @@ TEST(SignedValues, WrittenBackAsTheSourcesSignedSamples)
     ASSERT_EQ(v.SaveToFileAnalyze(folder.File(name)), 0) << name;
     TRawVolume back;
     ASSERT_EQ(back.LoadFromFile(folder.File(name), nullptr), EC_NoError) << name;
-    ExpectSameReading(Measured(back), Reference("ct_phantom_i16.nii"), name);
+    ExpectSameReading(Measured(back), PhantomReference("ct_phantom_i16.nii"), name);
   }
   const std::string nii = ReadBytes(folder.File("ct.nii"));
   EXPECT_EQ(HeaderShort(nii, 70), 4) << "NIfTI int16";

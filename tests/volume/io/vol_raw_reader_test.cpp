@@ -10,17 +10,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& file)
-{
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& file, const std::string& bytes)
-{
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
 TEST(VolReader, ShiftsSignedValuesIntoTheUnsignedRange)
 {
   TRawVolume v;

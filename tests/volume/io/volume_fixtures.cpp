@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,22 @@
 std::string VolumeFixture(const std::string& name)
 {
   return (std::filesystem::path(MORVANE_TEST_DATA) / "volume" / name).string();
+}
+
+std::string ReadBytes(const std::string& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& file, const std::string& bytes)
+{
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string ReadVolumeFixtureBytes(const std::string& name)
+{
+  return ReadBytes(VolumeFixture(name));
 }
 
 const std::vector<std::array<int32_t, 3>>& ProbeVoxels()

@@ -15,6 +15,11 @@ struct VolumeReference {
 };
 
 std::string VolumeFixture(const std::string& name);
+// Every byte of a file; empty when it cannot be read.
+std::string ReadBytes(const std::string& file);
+void WriteBytes(const std::string& file, const std::string& bytes);
+// Every byte of the fixture of that name.
+std::string ReadVolumeFixtureBytes(const std::string& name);
 VolumeReference ReferenceOf(const std::string& name);
 const std::vector<std::array<int32_t, 3>>& ProbeVoxels();
 // Checks every voxel of v against the reference; the padding must stay zero.

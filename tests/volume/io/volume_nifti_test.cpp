@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& file)
-{
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The file's bytes, inflated when it is gzip-compressed.
 std::string NiftiBytes(const std::string& file)
 {

@@ -11,42 +11,36 @@
 
 namespace {
 
-constexpr int NX = 16, NY = 14, NZ = 10;
-
-std::string ReadBytes(const std::string& name)
-{
-  std::ifstream in(VolumeFixture(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+constexpr int MorphNX = 16, MorphNY = 14, MorphNZ = 10;
 
 std::unique_ptr<TRawVolume> WithRegion()
 {
-  auto v = MakeVolume(NX, NY, NZ, [](int, int, int) { return 1; });
+  auto v = MakeVolume(MorphNX, MorphNY, MorphNZ, [](int, int, int) { return 1; });
   EXPECT_TRUE(v->AddLabels());
   v->currentLabel = 3;
-  const std::string region = ReadBytes("region_3d.raw");
-  for (int z = 0; z < NZ; ++z)
-    for (int y = 0; y < NY; ++y)
-      for (int x = 0; x < NX; ++x)
+  const std::string region = ReadVolumeFixtureBytes("region_3d.raw");
+  for (int z = 0; z < MorphNZ; ++z)
+    for (int y = 0; y < MorphNY; ++y)
+      for (int x = 0; x < MorphNX; ++x)
         v->theLabelVoxels[v->VoxelAddress(x, y, z)] =
-            region[x + NX * (y + NY * z)] ? 0x08 | 0x40 : 0x40;
+            region[x + MorphNX * (y + MorphNY * z)] ? 0x08 | 0x40 : 0x40;
   return v;
 }
 
 void ExpectBits(const TRawVolume& v, const std::string& reference)
 {
-  const std::string ref = ReadBytes(reference);
-  for (int z = 0; z < NZ; ++z)
-    for (int y = 0; y < NY; ++y)
-      for (int x = 0; x < NX; ++x) {
+  const std::string ref = ReadVolumeFixtureBytes(reference);
+  for (int z = 0; z < MorphNZ; ++z)
+    for (int y = 0; y < MorphNY; ++y)
+      for (int x = 0; x < MorphNX; ++x) {
         const uint8_t b = v.theLabelVoxels[v.VoxelAddress(x, y, z)];
-        ASSERT_EQ((b & 0x08) != 0, ref[x + NX * (y + NY * z)] != 0)
+        ASSERT_EQ((b & 0x08) != 0, ref[x + MorphNX * (y + MorphNY * z)] != 0)
             << reference << " " << x << "," << y << "," << z;
         ASSERT_TRUE(b & 0x40);  // other bits stay
       }
   size_t padding = 0;
   for (uint8_t b : v.theLabelVoxels) padding += b != 0;
-  EXPECT_EQ(padding, size_t(NX) * NY * NZ);
+  EXPECT_EQ(padding, size_t(MorphNX) * MorphNY * MorphNZ);
 }
 
 TEST(LabelMorphology, MatchesScipy)

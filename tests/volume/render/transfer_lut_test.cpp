@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "transfer_widget_of_kind.h"
 #include "volume/render/transfer_widget.h"
 #include "volume/volume_samples.h"
 
@@ -13,14 +14,6 @@ struct Tables {
   TTransferSimpleLUT simple{};
   const TTransferQuad& At(int x, int y) const { return lut[size_t(x) * 256 + size_t(y)]; }
 };
-
-TTransferWidget OfKind(TTransferWidgType kind)
-{
-  TTransferWidget w;
-  w.kind = kind;
-  w.IniToDefaults();
-  return w;
-}
 
 // Flat colour (r, g, b) and opacity over grey lo..hi at every gradient.
 std::unique_ptr<TTransferWidget> Band(int lo, int hi, uint8_t r, uint8_t g, uint8_t b,

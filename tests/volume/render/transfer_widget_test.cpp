@@ -3,15 +3,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "transfer_widget_of_kind.h"
 
-TTransferWidget OfKind(TTransferWidgType kind)
-{
-  TTransferWidget w;
-  w.kind = kind;
-  w.IniToDefaults();
-  return w;
-}
+namespace {
 
 void Drag(TTransferWidget& w, int32_t subpart, int32_t dx, int32_t dy)
 {

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<TRawVolume> Ball()
+std::unique_ptr<TRawVolume> BallVolume()
 {
   std::string path = MORVANE_TEST_DATA;
   path.append("/volume/render/ball.raw");
@@ -42,7 +42,7 @@ double FromCentre(const vectord3& p)
 
 TEST(VolumePicking, RaysCrossTheSphereWithinHalfAVoxel)
 {
-  auto v = Ball();
+  auto v = BallVolume();
   ASSERT_TRUE(v);
   std::mt19937 random(7);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -77,7 +77,7 @@ TEST(VolumePicking, RaysCrossTheSphereWithinHalfAVoxel)
 
 TEST(VolumePicking, SurfaceSelectionAndMisses)
 {
-  auto v = Ball();
+  auto v = BallVolume();
   ASSERT_TRUE(v);
   const vectord3 start{Cx, Cy, -50}, dir{0, 0, 1};
   TRulerIntersectionArray found(3);

@@ -12,13 +12,7 @@
 
 namespace {
 
-constexpr int NX = 16, NY = 14, NZ = 10;
-
-std::string ReadBytes(const std::string& name)
-{
-  std::ifstream in(VolumeFixture(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+constexpr int GrowNX = 16, GrowNY = 14, GrowNZ = 10;
 
 // Restores the grow settings each test changes.
 struct GrowSettings {
@@ -33,12 +27,13 @@ struct GrowSettings {
 
 void ExpectRegion(const TRawVolume& v, const std::string& reference)
 {
-  const std::string ref = ReadBytes(reference);
-  ASSERT_EQ(ref.size(), size_t(NX) * NY * NZ);
-  for (int z = 0; z < NZ; ++z)
-    for (int y = 0; y < NY; ++y)
-      for (int x = 0; x < NX; ++x)
-        ASSERT_EQ(v.theLabelVoxels[v.VoxelAddress(x, y, z)] != 0, ref[x + NX * (y + NY * z)] != 0)
+  const std::string ref = ReadVolumeFixtureBytes(reference);
+  ASSERT_EQ(ref.size(), size_t(GrowNX) * GrowNY * GrowNZ);
+  for (int z = 0; z < GrowNZ; ++z)
+    for (int y = 0; y < GrowNY; ++y)
+      for (int x = 0; x < GrowNX; ++x)
+        ASSERT_EQ(v.theLabelVoxels[v.VoxelAddress(x, y, z)] != 0,
+                  ref[x + GrowNX * (y + GrowNY * z)] != 0)
             << reference << " at " << x << "," << y << "," << z;
 }
 
@@ -48,11 +43,12 @@ TEST(RegionGrow, ThresholdRegionIsTheConnectedComponentOfTheSeed)
   for (const auto& [dir, reference] :
        {std::pair{uint8_t(0), "region_3d.raw"}, std::pair{uint8_t(3), "region_xy.raw"}}) {
     auto v = std::make_unique<TRawVolume>();
-    v->xnum = NX;
-    v->ynum = NY;
-    v->znum = NZ;
-    ASSERT_EQ(v->RestructureToBricksMetaBricks(ReadBytes("region_input.raw"), 0, 2, nullptr),
-              EC_NoError);
+    v->xnum = GrowNX;
+    v->ynum = GrowNY;
+    v->znum = GrowNZ;
+    ASSERT_EQ(
+        v->RestructureToBricksMetaBricks(ReadVolumeFixtureBytes("region_input.raw"), 0, 2, nullptr),
+        EC_NoError);
     ASSERT_TRUE(v->AddLabels());
     RGSpreadDir = dir;
     // The seed voxel (7, 9, 5) as a world point (identity matrix: voxel coordinates).

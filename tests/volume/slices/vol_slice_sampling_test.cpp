@@ -12,14 +12,14 @@
 
 namespace {
 
-struct Reference {
+struct SamplingReference {
   std::vector<bool> inside;
   std::vector<double> value;
 };
 
-Reference ReadReference(const std::string& name)
+SamplingReference ReadReference(const std::string& name)
 {
-  Reference r;
+  SamplingReference r;
   std::ifstream in(std::string(MORVANE_TEST_DATA) + "/volume/slices/" + name);
   std::string comment;
   std::getline(in, comment);
@@ -49,7 +49,7 @@ void MakeReferenceSlice(TVolSlice& s)
 
 // Each pixel against the windowed byte of scipy's interpolated value; a value within
 // rounding of a half may round either way in single precision.
-void ExpectGreyMatches(const TVolSlice& s, const TRawVolume& v, const Reference& ref)
+void ExpectGreyMatches(const TVolSlice& s, const TRawVolume& v, const SamplingReference& ref)
 {
   ASSERT_EQ(static_cast<size_t>(s.image.width) * s.image.height, ref.value.size());
   const uint8_t* px = s.image.theBits.Memory();

@@ -21,8 +21,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr double Nan = std::nan("");
-
 TEST_F(TracingCommandTest, NewDatasetIsDigitizedSavedClosedAndFoundAgainOnReopening)
 {
   form->AskNewPatient = [](TNewPatientFields& fields, bool) {

@@ -18,11 +18,10 @@
 #include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "support/nan_value.h"
 #include "tracing_test_support.h"
 
 namespace {
-
-constexpr double Nan = std::nan("");
 
 void ExpectNear(const std::array<double, 2>& actual, const std::array<double, 2>& expected)
 {
@@ -48,7 +47,7 @@ TEST_F(TracingCommandTest, SuperimposeMovesTheShownDatasetsOfShownPatientsOntoTh
   hidden.FVisible = false;
   TXRay& digitizing = NewDataset(second, EveryKind, {{110, 120}, {110, 170}});
   digitizing.Digitizing = true;
-  TXRay& invalid = NewDataset(second, EveryKind, {{Nan, 0}, {110, 170}, {60, 120}});
+  TXRay& invalid = NewDataset(second, EveryKind, {{kNaN, 0}, {110, 170}, {60, 120}});
   TQXPatient& locked = NewPatient("3");
   TXRay& lockedDataset = NewDataset(locked, EveryKind, {{110, 120}, {110, 170}});
   NewDataset(locked, Ceph, {}).lockGroup = 1;
@@ -93,7 +92,7 @@ TEST_F(TracingCommandTest, SuperimposeOnReferenceMovesEveryDatasetOfTheCurrentPa
   TXRay& hidden = NewDataset(patient, EveryKind, {{110, 120}, {160, 120}});
   hidden.FVisible = false;
   TXRay& shown = NewDataset(patient, EveryKind, {{110, 120}, {160, 120}});
-  TXRay& reference = NewDataset(patient, EveryKind, {{Nan, 0}, {60, 20}});
+  TXRay& reference = NewDataset(patient, EveryKind, {{kNaN, 0}, {60, 20}});
   open->ReferenceDataset = &reference;
   Trigger("ActionSuperimposeOnRef");
   EXPECT_TRUE(ConsoleHas("Cannot superimpose. Points not valid."));

@@ -40,7 +40,7 @@ struct ImageFixture {
   TRawImage* image = nullptr;
 };
 
-void ExpectAt(TFloatPoint p, double x, double y)
+void ExpectNearPoint(TFloatPoint p, double x, double y)
 {
   EXPECT_NEAR(p.x, x, 1e-6);
   EXPECT_NEAR(p.y, y, 1e-6);
@@ -53,22 +53,22 @@ TEST(ImageTools, TranslateMovesTheImageAndItsLockedRecordsUntilEscape)
   ImageFixture f;
   f.image->lockGroup = f.host.dataset->lockGroup = 2;
   f.Drag({50, 50}, {80, 70});
-  ExpectAt(f.Corner(0, 0), 30, 20);
-  ExpectAt(f.host.Point(0), 130, 120);
+  ExpectNearPoint(f.Corner(0, 0), 30, 20);
+  ExpectNearPoint(f.host.Point(0), 130, 120);
   EXPECT_EQ(f.host.status[0], "sx: 1.00 sy: 1.00 dx: 3.0 dy: 2.0 angle: 0.0");
   f.tools.ImageTransCancel();
-  ExpectAt(f.Corner(0, 0), 0, 0);
-  ExpectAt(f.host.Point(0), 100, 100);
+  ExpectNearPoint(f.Corner(0, 0), 0, 0);
+  ExpectNearPoint(f.host.Point(0), 100, 100);
   EXPECT_TRUE(f.image->TotalUndo.empty());
   EXPECT_EQ(f.host.status[0], "Movement cancelled");
 
   f.Drag({50, 50}, {80, 70});
   f.tools.DisplayMouseUp(Press(mbLeft, 80, 70));
-  ExpectAt(f.Corner(0, 0), 30, 20);
+  ExpectNearPoint(f.Corner(0, 0), 30, 20);
   ASSERT_EQ(f.image->TotalUndo.size(), 1u);
   EXPECT_EQ(f.image->TotalUndo[0]->moveType, mTransAll);
   f.image->TotalUndo.back()->Undo(*f.image);
-  ExpectAt(f.Corner(0, 0), 0, 0);
+  ExpectNearPoint(f.Corner(0, 0), 0, 0);
 }
 
 // The top-left handle dragged by (20, 40): the left edge asks for 180 / 200 = 0.9 of the
@@ -89,10 +89,10 @@ TEST(ImageTools, ScaleHandlesKeepTheOppositeCorner)
   for (const Case& c : cases) {
     ImageFixture f;
     f.Drag({105, 80}, c.to, {.ctrl = c.ctrl});
-    ExpectAt(f.Corner(0, 0), c.topLeft.x, c.topLeft.y);
-    ExpectAt(f.Corner(200, 100), 200, 100);
+    ExpectNearPoint(f.Corner(0, 0), c.topLeft.x, c.topLeft.y);
+    ExpectNearPoint(f.Corner(200, 100), 200, 100);
     f.tools.DisplayMouseUp(Press(mbLeft, c.to.x, c.to.y));
-    ExpectAt(f.Corner(0, 0), c.topLeft.x, c.topLeft.y);
+    ExpectNearPoint(f.Corner(0, 0), c.topLeft.x, c.topLeft.y);
     ASSERT_EQ(f.image->TotalUndo.size(), 1u);
     EXPECT_EQ(f.image->TotalUndo[0]->moveType, mScale);
   }
@@ -105,9 +105,9 @@ TEST(ImageTools, CornerHandlesTurnAboutTheRotationCentre)
   ImageFixture f;
   f.tools.SetRotationPt(400, 300);
   f.Drag({704, 71}, {629, 604});
-  ExpectAt(f.Corner(0, 0), 700, -100);
+  ExpectNearPoint(f.Corner(0, 0), 700, -100);
   f.tools.DisplayMouseUp(Press(mbLeft, 629, 604));
-  ExpectAt(f.Corner(0, 0), 700, -100);
+  ExpectNearPoint(f.Corner(0, 0), 700, -100);
   ASSERT_EQ(f.image->TotalUndo.size(), 1u);
   EXPECT_EQ(f.image->TotalUndo[0]->moveType, mRotAll);
 }
@@ -118,18 +118,18 @@ TEST(ImageTools, RotationCentreHandleAndDoubleClicks)
   f.tools.SetRotationPt(400, 300);
   f.Drag({402, 301}, {450, 320});
   f.tools.ImageTransCancel();
-  ExpectAt(f.tools.RotationPt, 400, 300);
+  ExpectNearPoint(f.tools.RotationPt, 400, 300);
   f.Drag({402, 301}, {450, 320});
   f.tools.DisplayMouseUp(Press(mbLeft, 450, 320));
-  ExpectAt(f.tools.RotationPt, 450, 320);
+  ExpectNearPoint(f.tools.RotationPt, 450, 320);
   EXPECT_TRUE(f.image->TotalUndo.empty());
 
   // Double clicks: the image's box to the origin, the rotation centre to the origin.
   f.image->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), -30, 45, 0, true);
   f.tools.DisplayMouseDown(Press(mbLeft, 10, 60, {.doubleClick = true}));
-  ExpectAt(f.Corner(0, 0), 0, 0);
+  ExpectNearPoint(f.Corner(0, 0), 0, 0);
   f.tools.DisplayMouseDown(Press(mbLeft, 451, 321, {.doubleClick = true}));
-  ExpectAt(f.tools.RotationPt, 0, 0);
+  ExpectNearPoint(f.tools.RotationPt, 0, 0);
 }
 
 TEST(ImageTools, PageTranslateMovesTheChosenLayout)
@@ -140,9 +140,9 @@ TEST(ImageTools, PageTranslateMovesTheChosenLayout)
   tools.DisplayMouseDown(Press(mbLeft, 10, 10));
   tools.DisplayMouseMove(Drag(40.4, 29.6));
   tools.DisplayMouseUp(Press(mbLeft, 40, 30));
-  ExpectAt(host.pages[1], 30, 20);
-  ExpectAt(host.pages[0], 0, 0);
+  ExpectNearPoint(host.pages[1], 30, 20);
+  ExpectNearPoint(host.pages[0], 0, 0);
   EXPECT_TRUE(host.dataset->TotalUndo.empty());
   tools.DisplayMouseDown(Press(mbLeft, 10, 10, {.doubleClick = true}));
-  ExpectAt(host.pages[1], 0, 0);
+  ExpectNearPoint(host.pages[1], 0, 0);
 }

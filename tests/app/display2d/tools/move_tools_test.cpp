@@ -14,7 +14,7 @@
 
 namespace {
 
-void ExpectAt(TFloatPoint p, double x, double y)
+void ExpectAtPoint(TFloatPoint p, double x, double y)
 {
   EXPECT_NEAR(p.x, x, 1e-9);
   EXPECT_NEAR(p.y, y, 1e-9);
@@ -67,15 +67,15 @@ TEST(MoveTools, TranslateFollowsConstraintAndSnapping)
     host.dataset->Dirty = false;
     tools.DisplayMouseDown(Press(mbLeft, 500, 500));
     tools.DisplayMouseMove(Drag(500 + c.dx, 500 + c.dy));
-    ExpectAt(host.Point(1), c.bx, c.by);
-    ExpectAt(host.Point(0), 100, 100);
+    ExpectAtPoint(host.Point(1), c.bx, c.by);
+    ExpectAtPoint(host.Point(0), 100, 100);
     EXPECT_EQ(host.status[0], c.readout);
     EXPECT_FALSE(host.dataset->Dirty) << "intermediate steps mark nothing";
     tools.DisplayMouseUp(Press(mbLeft, 500 + c.dx, 500 + c.dy));
-    ExpectAt(host.Point(1), c.bx, c.by);
+    ExpectAtPoint(host.Point(1), c.bx, c.by);
     ASSERT_EQ(host.dataset->TotalUndo.size(), 1u) << "one undo step per drag";
     host.dataset->TotalUndo.back()->Undo(*host.dataset);
-    ExpectAt(host.Point(1), 300, 100);
+    ExpectAtPoint(host.Point(1), 300, 100);
   }
 }
 
@@ -92,10 +92,10 @@ TEST(MoveTools, EscapeRestoresCoordinatesSelectionAndUndoList)
   tools.DisplayMouseDown(Press(mbLeft, 100, 100));
   EXPECT_EQ(host.dataset->currentArea.size(), 1u);
   tools.DisplayMouseMove(Drag(150, 120));
-  ExpectAt(host.Point(0), 150, 120);
-  ExpectAt(host.Point(1), 300, 100);
+  ExpectAtPoint(host.Point(0), 150, 120);
+  ExpectAtPoint(host.Point(1), 300, 100);
   tools.TranslateRotateCancel();
-  ExpectAt(host.Point(0), 100, 100);
+  ExpectAtPoint(host.Point(0), 100, 100);
   EXPECT_EQ(host.dataset->TotalUndo.size(), undoBefore);
   EXPECT_EQ(host.dataset->currentArea.size(), 2u);
   EXPECT_EQ(host.status[0], "Movement cancelled");
@@ -112,8 +112,8 @@ TEST(MoveTools, MarkerDragMovesOnePointAndRestoresSelection)
   tools.DisplayMouseDown(Press(mbLeft, 100, 100));
   tools.DisplayMouseMove(Drag(110, 90));
   tools.DisplayMouseUp(Press(mbLeft, 110, 90));
-  ExpectAt(host.Point(0), 110, 90);
-  ExpectAt(host.Vertex(1), 10, 10);
+  ExpectAtPoint(host.Point(0), 110, 90);
+  ExpectAtPoint(host.Vertex(1), 10, 10);
   EXPECT_EQ(host.dataset->currentArea,
             (std::vector<TXRayElement*>{host.type->FindElement("Front", xrArea)}));
 }
@@ -143,10 +143,10 @@ TEST(MoveTools, SoftTissueFollowsAtEveryStepAndIsRecordedSeparately)
   host.dataset->currentArea = {host.type->DigPointAt(0)};  // A, the master
   tools.DisplayMouseDown(Press(mbLeft, 600, 600));
   tools.DisplayMouseMove(Drag(640, 600));
-  ExpectAt(host.Point(0), 140, 100);
-  ExpectAt(host.Point(1), 320, 100);  // 50 % of the master's x movement
+  ExpectAtPoint(host.Point(0), 140, 100);
+  ExpectAtPoint(host.Point(1), 320, 100);  // 50 % of the master's x movement
   tools.DisplayMouseUp(Press(mbLeft, 640, 600));
-  ExpectAt(host.Point(1), 320, 100);
+  ExpectAtPoint(host.Point(1), 320, 100);
   EXPECT_EQ(host.dataset->TotalUndo.size(), 2u);
 }
 
@@ -164,10 +164,10 @@ TEST(MoveTools, RotateTurnsAboutTheRotationCentre)
     SelectArea(host, "Back");
     tools.DisplayMouseDown(Press(mbLeft, 300, 100));
     tools.DisplayMouseMove(Drag(100, 300));
-    ExpectAt(host.Point(1), 100, 300);
+    ExpectAtPoint(host.Point(1), 100, 300);
     EXPECT_EQ(host.status[0], " angle: 90\u00b0");
     tools.DisplayMouseUp(Press(mbLeft, 100, 300));
-    ExpectAt(host.Point(1), 100, 300);
+    ExpectAtPoint(host.Point(1), 100, 300);
     EXPECT_EQ(host.dataset->TotalUndo.size(), 1u);
   }
 }
@@ -205,7 +205,7 @@ TEST(MoveTools, EscapeDuringCurveHandleDragRestoresThatDragsOwnStart)
   EXPECT_DOUBLE_EQ(second->Snakes[0]->activePoints[0]->GetX(), 500);
   EXPECT_DOUBLE_EQ(second->Points[1]->GetX(), -50);
   EXPECT_FALSE(tools.ToolDragging);
-  ExpectAt(host.Point(1), 310, 100);
+  ExpectAtPoint(host.Point(1), 310, 100);
 }
 
 TEST(MoveTools, SnapshotIsWrittenOnlyIntoItsOwnRecord)
@@ -221,7 +221,7 @@ TEST(MoveTools, SnapshotIsWrittenOnlyIntoItsOwnRecord)
   EXPECT_DOUBLE_EQ(other.Points[0]->GetX(), 1);
   host.dataset->Points[0]->SetXYZ(5, 5, 0);
   EXPECT_TRUE(ResetFromRevertList(*host.dataset, snapshot));
-  ExpectAt(host.Point(0), 100, 100);
+  ExpectAtPoint(host.Point(0), 100, 100);
 }
 
 // Life size is the image size reduced by the magnification: at 25 % a point at 100 goes
@@ -241,14 +241,14 @@ TEST(LifeSize, SwitchesOnlyDatasetsWhoseStateDiffers)
 
   SetAutoLifeSize(host.patients, true);
   EXPECT_TRUE(ShowLifeSize);
-  ExpectAt(host.Point(0), 80, 80);
+  ExpectAtPoint(host.Point(0), 80, 80);
   EXPECT_TRUE(host.dataset->lifeSize);
   EXPECT_DOUBLE_EQ(digitized->Points[0]->GetX(), 100);
   EXPECT_FALSE(digitized->lifeSize);
   SetAutoLifeSize(host.patients, true);  // no change
-  ExpectAt(host.Point(0), 80, 80);
+  ExpectAtPoint(host.Point(0), 80, 80);
   SetAutoLifeSize(host.patients, false);
-  ExpectAt(host.Point(0), 100, 100);
+  ExpectAtPoint(host.Point(0), 100, 100);
   EXPECT_DOUBLE_EQ(digitized->Points[0]->GetX(), 100);
   EXPECT_FALSE(ShowLifeSize);
 }

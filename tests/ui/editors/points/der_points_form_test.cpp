@@ -12,14 +12,10 @@
 #include "document/derived/der_point.h"
 #include "document/measure/drawing.h"
 #include "ui/editors/support/editor_fixture.h"
+#include "ui/editors/support/editor_test_support.h"
 #include "ui/editors/widgets/schematic_box.h"
 
 namespace {
-
-bool Invalid(const QLineEdit* edit)
-{
-  return edit->property("invalidEntry").toBool();
-}
 
 class DerPointsForm : public EditorFixture {
 protected:

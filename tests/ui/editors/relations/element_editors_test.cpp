@@ -67,7 +67,7 @@ QStringList Lines(const QListWidget* list)
   return lines;
 }
 
-void SelectRows(QListWidget* list, const QStringList& names)
+void SelectRowsNamed(QListWidget* list, const QStringList& names)
 {
   list->clearSelection();
   for (const QString& name : names) {
@@ -248,12 +248,12 @@ TEST_F(SlidingEditorTest, ModesAndCurvesOfTheSelectionAndNoChangeFromAPlainClick
   Choose(form->MainCB, "Slide profile");
   auto& g = Element<TXRSlidingGroup>("Slide profile", xrSlidingGroup);
   // A click that re-applies the selection's own mode changes nothing.
-  SelectRows(form->PointsLB, {"Go"});
+  SelectRowsNamed(form->PointsLB, {"Go"});
   EXPECT_TRUE(form->RadioButtons[1]->isChecked());
   EXPECT_EQ(form->SlidingCurvesCB->currentText(), QStringLiteral("Profile"));
   EXPECT_FALSE(type->Dirty);
 
-  SelectRows(form->PointsLB, {"S", "N"});
+  SelectRowsNamed(form->PointsLB, {"S", "N"});
   EXPECT_TRUE(form->RadioButtons[4]->isChecked()) << "both ignored";
   form->RadioButtons[1]->click();
   EXPECT_EQ(NameList(g.points), (QStringList{"Go", "S", "N"}));
@@ -263,10 +263,10 @@ TEST_F(SlidingEditorTest, ModesAndCurvesOfTheSelectionAndNoChangeFromAPlainClick
   EXPECT_EQ(g.slidingCurves[2], type->FindElement("Profile", xrDigSnake));
   EXPECT_TRUE(type->Dirty);
 
-  SelectRows(form->PointsLB, {"S"});
+  SelectRowsNamed(form->PointsLB, {"S"});
   form->RadioButtons[3]->click();
   EXPECT_EQ(g.slidingCurves[1], nullptr) << "free points slide on no curve";
-  SelectRows(form->PointsLB, {"S", "N"});
+  SelectRowsNamed(form->PointsLB, {"S", "N"});
   for (QRadioButton* radio : form->RadioButtons) EXPECT_FALSE(radio->isChecked());
   EXPECT_FALSE(form->SlidingCurvesCB->isEnabled());
 
@@ -290,7 +290,7 @@ TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
   Choose(form->MainCB, "Shape");
   auto& s = Element<TXRPCA>("Shape", xrPCA);
   EXPECT_EQ(form->AreasAllPLbl->text(), QStringLiteral("Points: 3"));
-  SelectRows(form->PointsCLB, {});
+  SelectRowsNamed(form->PointsCLB, {});
   form->PopupMenuSelect->actions()[3]->trigger();  // "U&ncheck All"
   EXPECT_TRUE(s.points.empty());
   form->PointsCLB->findItems("N", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
@@ -310,7 +310,7 @@ TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
   EXPECT_FALSE(opened);
 
   // "&Check Selected": the selected and the ticked lines.
-  SelectRows(form->PointsCLB, {"Go", "Mid S-N"});
+  SelectRowsNamed(form->PointsCLB, {"Go", "Mid S-N"});
   form->PopupMenuSelect->actions()[0]->trigger();
   EXPECT_EQ(NameList(s.points), (QStringList{"S", "N", "Go", "Mid S-N"}));
 
@@ -332,7 +332,7 @@ TEST_F(AreasEditorTest, TicksToggleMembersAndMenuRebuildsInNameOrder)
   auto& a = Element<TArea>("Face", xrArea);
   EXPECT_EQ(Lines(form->PointsCLB),
             (QStringList{"[ ] Go", "[x] Me \"menton\"", "[ ] N", "[x] Profile", "[x] S"}));
-  SelectRows(form->PointsCLB, {"Go"});
+  SelectRowsNamed(form->PointsCLB, {"Go"});
   form->PointsCLB->findChild<QMenu*>()->actions()[0]->trigger();  // "&Check Selected"
   EXPECT_EQ(NameList(a.points), (QStringList{"Go", "Me \"menton\"", "Profile", "S"}));
   // Unticking and ticking again puts the member at the end.

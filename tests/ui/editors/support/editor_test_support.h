@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -62,3 +63,9 @@ QStringList Rows(const QListWidget* list);
 // Selects exactly the rows whose text is named, or exactly the rows given.
 void Select(QListWidget* list, const QStringList& names);
 void SelectRows(QListWidget* list, std::initializer_list<int> rows);
+
+// True while the edit shows its entry as invalid.
+inline bool Invalid(const QLineEdit* edit)
+{
+  return edit->property("invalidEntry").toBool();
+}

@@ -23,11 +23,6 @@
 
 namespace {
 
-bool Invalid(const QLineEdit* edit)
-{
-  return edit->property("invalidEntry").toBool();
-}
-
 class VariablesForm : public EditorFixture {
 protected:
   VariablesForm()
