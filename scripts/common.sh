@@ -1,4 +1,5 @@
-# Shared by run.sh and test.sh: install what is missing and build into build/.
+# Shared by run.sh and test.sh: install what is missing and configure build/; the caller
+# builds what it needs with `build_targets [target...]` (no target: everything).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -12,4 +13,11 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+
+build_targets() {
+  if (($#)); then
+    cmake --build build --target "$@"
+  else
+    cmake --build build
+  fi
+}

@@ -2,6 +2,7 @@
 // Records of the surface mesh: packed vertices, half-edges, texture coordinates and the
 // work records of the connectivity builder, with the enumerations of the mesh unit.
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -27,6 +28,13 @@ inline double SquaredDistance(const TMeshVertex& a, const TMeshVertex& b)
 {
   const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
   return dx * dx + dy * dy + dz * dz;
+}
+
+// Whether the vertex lies in the clipping box clip[0]..clip[1], bounds included.
+inline bool InsideClip(const TMeshVertex& v, const std::array<std::array<double, 3>, 2>& clip)
+{
+  return v.x >= clip[0][0] && v.y >= clip[0][1] && v.z >= clip[0][2] && v.x <= clip[1][0] &&
+         v.y <= clip[1][1] && v.z <= clip[1][2];
 }
 #pragma pack(pop)
 static_assert(sizeof(TMeshVertex) == 37, "TMeshVertex must stay packed");

@@ -13,11 +13,9 @@
 
 namespace {
 
-constexpr int kMaxSide = 32767;
-
 void CheckSize(int width, int height)
 {
-  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
+  if (width < 0 || height < 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide)
     throw std::invalid_argument("Invalid bitmap size " + std::to_string(width) + " x " +
                                 std::to_string(height));
 }

@@ -25,6 +25,9 @@ struct ImageSaveOptions {
 // not premultiplied alpha), that is the bytes blue, green, red, alpha in memory.
 class Bitmap {
 public:
+  // The largest side a bitmap may have.
+  static constexpr int kMaxSide = 32767;
+
   Bitmap() = default;
   // A picture of the size filled with the colour. Raises std::invalid_argument for a
   // negative size or one above 32767 on a side.

@@ -3,7 +3,7 @@
 namespace {
 
 template <typename F>
-F Resolve(F extension, const char* coreName)
+F ResolveFramebufferCall(F extension, const char* coreName)
 {
   if (extension) return extension;
   return reinterpret_cast<F>(GLGetProcAddress(coreName));
@@ -12,19 +12,19 @@ F Resolve(F extension, const char* coreName)
 }  // namespace
 
 TFramebufferCalls::TFramebufferCalls()
-    : genFramebuffers(Resolve(glGenFramebuffersEXT, "glGenFramebuffers")),
-      deleteFramebuffers(Resolve(glDeleteFramebuffersEXT, "glDeleteFramebuffers")),
-      bindFramebuffer(Resolve(glBindFramebufferEXT, "glBindFramebuffer")),
-      checkStatus(Resolve(glCheckFramebufferStatusEXT, "glCheckFramebufferStatus")),
-      genRenderbuffers(Resolve(glGenRenderbuffersEXT, "glGenRenderbuffers")),
-      deleteRenderbuffers(Resolve(glDeleteRenderbuffersEXT, "glDeleteRenderbuffers")),
-      bindRenderbuffer(Resolve(glBindRenderbufferEXT, "glBindRenderbuffer")),
-      renderbufferStorage(Resolve(glRenderbufferStorageEXT, "glRenderbufferStorage")),
+    : genFramebuffers(ResolveFramebufferCall(glGenFramebuffersEXT, "glGenFramebuffers")),
+      deleteFramebuffers(ResolveFramebufferCall(glDeleteFramebuffersEXT, "glDeleteFramebuffers")),
+      bindFramebuffer(ResolveFramebufferCall(glBindFramebufferEXT, "glBindFramebuffer")),
+      checkStatus(ResolveFramebufferCall(glCheckFramebufferStatusEXT, "glCheckFramebufferStatus")),
+      genRenderbuffers(ResolveFramebufferCall(glGenRenderbuffersEXT, "glGenRenderbuffers")),
+      deleteRenderbuffers(ResolveFramebufferCall(glDeleteRenderbuffersEXT, "glDeleteRenderbuffers")),
+      bindRenderbuffer(ResolveFramebufferCall(glBindRenderbufferEXT, "glBindRenderbuffer")),
+      renderbufferStorage(ResolveFramebufferCall(glRenderbufferStorageEXT, "glRenderbufferStorage")),
       renderbufferStorageMultisample(
-          Resolve(glRenderbufferStorageMultisampleEXT, "glRenderbufferStorageMultisample")),
-      framebufferRenderbuffer(Resolve(glFramebufferRenderbufferEXT, "glFramebufferRenderbuffer")),
-      framebufferTexture2D(Resolve(glFramebufferTexture2DEXT, "glFramebufferTexture2D")),
-      blitFramebuffer(Resolve(glBlitFramebufferEXT, "glBlitFramebuffer"))
+          ResolveFramebufferCall(glRenderbufferStorageMultisampleEXT, "glRenderbufferStorageMultisample")),
+      framebufferRenderbuffer(ResolveFramebufferCall(glFramebufferRenderbufferEXT, "glFramebufferRenderbuffer")),
+      framebufferTexture2D(ResolveFramebufferCall(glFramebufferTexture2DEXT, "glFramebufferTexture2D")),
+      blitFramebuffer(ResolveFramebufferCall(glBlitFramebufferEXT, "glBlitFramebuffer"))
 {}
 
 bool TFramebufferCalls::Complete() const

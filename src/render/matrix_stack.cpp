@@ -1,18 +1,13 @@
 #include "render/matrix_stack.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "math/geometry/matrix_ops.h"
 
 T3DMatrixStack* CameraStack = nullptr;
 T3DMatrixStack* ModelViewStack = nullptr;
 T3DMatrixStack* ProjectionStack = nullptr;
-
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-}  // namespace
 
 T3DMatrixStack::T3DMatrixStack() : FStack(3, TMatrix4d{})
 {
@@ -123,7 +118,7 @@ void T3DMatrixStack::Rotate(double angle, double x, double y, double z)
   x /= len;
   y /= len;
   z /= len;
-  const double a = angle * kPi / 180.0;
+  const double a = angle * std::numbers::pi / 180.0;
   const double c = std::cos(a);
   const double s = std::sin(a);
   const double t = 1.0 - c;

@@ -1,6 +1,7 @@
 #include "render/opengl_camera.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
@@ -8,8 +9,6 @@
 #include "render/render_foundation.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 vector3 Add(const vector3& a, const vector3& b)
 {
@@ -82,7 +81,7 @@ void TOpenGlCamera::Orbit(float x, float y, int32_t m)
   if (x == 0.0f && y == 0.0f) return;
   const vector3 mv = Add(Mul(cameraPos.side, x), Mul(cameraPos.up, y));
   const vector3 axis = VectorNormalize3S(VectorCross3S(cameraPos.eye, mv));
-  const float theta = static_cast<float>(VectorLength3S(mv) / double(m) * kPi);
+  const float theta = static_cast<float>(VectorLength3S(mv) / double(m) * std::numbers::pi);
   RotateBasis(axis, theta);
   UpdateMatrix();
 }

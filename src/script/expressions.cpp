@@ -27,10 +27,8 @@ const char* KindName(const TQXmObject& v)
                      KindName(b));
 }
 
-TQXmObjectPtr Number(double v) { return std::make_unique<TQXmNumber>(v); }
 TQXmObjectPtr Boolean(bool v) { return std::make_unique<TQXmBool>(v); }
-TQXmObjectPtr Vector3(const vectord3& v) { return std::make_unique<TQXmVector>(v); }
-TQXmObjectPtr Vector2(double x, double y) { return std::make_unique<TQXmVector2>(vectord2{x, y}); }
+TQXmObjectPtr MakeVector2(double x, double y) { return std::make_unique<TQXmVector2>(vectord2{x, y}); }
 
 bool Both(const TQXmObject& a, const TQXmObject& b, tqxmObjType t) { return a.Has(t) && b.Has(t); }
 
@@ -53,12 +51,12 @@ TQXmObjectPtr IntegerOperation(TTokenType op, const TQXmObject& a, const TQXmObj
       if (y == 0) throw EScriptError("Division by zero in " + TokenToText(op));
       if (x == std::numeric_limits<int64_t>::min() && y == -1) throw EScriptError("Integer overflow in " + TokenToText(op));
       // Toward zero, the remainder taking the dividend's sign.
-      return Number(static_cast<double>(op == ttIntDiv ? x / y : x % y));
+      return MakeNumber(static_cast<double>(op == ttIntDiv ? x / y : x % y));
     default: {
       if (y < 0 || y > 63) throw EScriptError("Shift count out of range in " + TokenToText(op));
       const auto bits = static_cast<uint64_t>(x);
       const uint64_t shifted = op == ttShl ? bits << y : bits >> y;
-      return Number(static_cast<double>(static_cast<int64_t>(shifted)));
+      return MakeNumber(static_cast<double>(static_cast<int64_t>(shifted)));
     }
   }
 }
@@ -112,7 +110,7 @@ TQXmObjectPtr UnaryOperation(TTokenType op, const TQXmObject& a)
   }
   if (!a.Has(qxmoNumber))
     throw EScriptError("Operator " + TokenToText(op) + " cannot be applied to " + std::string(KindName(a)));
-  return Number(op == ttMinus ? 0 - a.num : a.num);
+  return MakeNumber(op == ttMinus ? 0 - a.num : a.num);
 }
 
 TQXmObjectPtr BinaryOperation(TTokenType op, const TQXmObject& a, const TQXmObject& b)
@@ -122,43 +120,43 @@ TQXmObjectPtr BinaryOperation(TTokenType op, const TQXmObject& a, const TQXmObje
     case ttPlus:
     case ttMinus: {
       const double s = op == ttPlus ? 1 : -1;
-      if (numbers) return Number(op == ttPlus ? a.num + b.num : a.num - b.num);
+      if (numbers) return MakeNumber(op == ttPlus ? a.num + b.num : a.num - b.num);
       if (op == ttPlus && Both(a, b, qxmoString)) return std::make_unique<TQXmString>(a.str + b.str);
       if (Both(a, b, qxmoVector)) {
         const vectord3 u = a.GetVector(), v = b.GetVector();
-        return Vector3({u[0] + s * v[0], u[1] + s * v[1], u[2] + s * v[2]});
+        return MakeVector({u[0] + s * v[0], u[1] + s * v[1], u[2] + s * v[2]});
       }
       if (Both(a, b, qxmoVector2)) {
         const vectord2 u = a.GetVector2(), v = b.GetVector2();
-        return Vector2(u[0] + s * v[0], u[1] + s * v[1]);
+        return MakeVector2(u[0] + s * v[0], u[1] + s * v[1]);
       }
       break;
     }
     case ttMul:
-      if (numbers) return Number(a.num * b.num);
+      if (numbers) return MakeNumber(a.num * b.num);
       for (const auto& [v, f] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
         if (!f->Has(qxmoNumber)) continue;
         if (v->Has(qxmoVector)) {
           const vectord3 u = v->GetVector();
-          return Vector3({u[0] * f->num, u[1] * f->num, u[2] * f->num});
+          return MakeVector({u[0] * f->num, u[1] * f->num, u[2] * f->num});
         }
         if (v->Has(qxmoVector2)) {
           const vectord2 u = v->GetVector2();
-          return Vector2(u[0] * f->num, u[1] * f->num);
+          return MakeVector2(u[0] * f->num, u[1] * f->num);
         }
       }
       break;
     case ttDiv:
-      if (numbers) return Number(a.num / b.num);
+      if (numbers) return MakeNumber(a.num / b.num);
       if (b.Has(qxmoNumber) && a.Has(qxmoVector)) {
         const double r = 1 / b.num;
         const vectord3 u = a.GetVector();
-        return Vector3({u[0] * r, u[1] * r, u[2] * r});
+        return MakeVector({u[0] * r, u[1] * r, u[2] * r});
       }
       if (b.Has(qxmoNumber) && a.Has(qxmoVector2)) {
         const double r = 1 / b.num;
         const vectord2 u = a.GetVector2();
-        return Vector2(u[0] * r, u[1] * r);
+        return MakeVector2(u[0] * r, u[1] * r);
       }
       break;
     case ttEqual: return Boolean(Equal(a, b));

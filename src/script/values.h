@@ -233,6 +233,28 @@ public:
   T1DIntegerArray aT1DIntegerArray;  // a T1DIntegerArray's own items (no objPointer)
 };
 
+// Fresh values of the basic kinds, as members and functions return them.
+inline TQXmObjectPtr MakeNil()
+{
+  return std::make_unique<TQXmNil>();
+}
+inline TQXmObjectPtr MakeBool(bool v)
+{
+  return std::make_unique<TQXmBool>(v);
+}
+inline TQXmObjectPtr MakeNumber(double v)
+{
+  return std::make_unique<TQXmNumber>(v);
+}
+inline TQXmObjectPtr MakeText(const std::string& v)
+{
+  return std::make_unique<TQXmString>(v);
+}
+inline TQXmObjectPtr MakeVector(const vectord3& v)
+{
+  return std::make_unique<TQXmVector>(v);
+}
+
 // The length and the items of the arrays over a mesh's vertices and half-edges (the mesh
 // is the last record of the array's tree), answered by the mesh wrappers.
 int32_t MeshElementCount(const TQXmObjectArray& array);

@@ -51,7 +51,7 @@ void Finish(TRawImage& image, TRadDirty reason, const std::string& extra = "")
   image.SetDirty(true, reason, extra);
 }
 
-std::string Upper(std::string text)
+std::string UpperText(std::string text)
 {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return char(std::toupper(c)); });
@@ -210,7 +210,7 @@ TImageFileKind ImageSaveKind(std::string& fileName, int32_t filterIndex)
   const std::string extension =
       dot == std::string::npos || (slash != std::string::npos && dot < slash)
           ? std::string()
-          : Upper(fileName.substr(dot));
+          : UpperText(fileName.substr(dot));
   static constexpr TImageFileKind byFilter[] = {TImageFileKind::JPEG, TImageFileKind::BMP,
                                                 TImageFileKind::PNG, TImageFileKind::BMP32,
                                                 TImageFileKind::PGM};

@@ -23,7 +23,7 @@
 
 namespace {
 
-void Refresh(TCommandContext& window)
+void RefreshImageView(TCommandContext& window)
 {
   window.UpdateIconArea();
   window.UpdateActionsAndMenus();
@@ -49,7 +49,7 @@ void PasteImage(TCommandContext& window)
   image->PrepareTexture();
   image->SetDirty(true, d_ImageFromClipboard, "");
   open.SetSelected(patient, image);
-  Refresh(window);
+  RefreshImageView(window);
 }
 
 void ScannerCapture(TCommandContext& window)

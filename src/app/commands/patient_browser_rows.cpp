@@ -44,7 +44,7 @@ const TFormatSettings& OldFormatDates()
 }
 
 // Field i of a split line, empty when the line has fewer.
-std::string Field(const std::vector<std::string>& fields, size_t i)
+std::string RowField(const std::vector<std::string>& fields, size_t i)
 {
   return i < fields.size() ? fields[i] : std::string();
 }
@@ -180,16 +180,16 @@ bool ListCsvBrowserRows(const std::string& aFileName, const TBrowserFilter& filt
     ++number;
     const std::string line = DecodeText(raw, ansi);
     const std::vector<std::string> fields = SplitQuotedMax(line, ',', 7);
-    if (!Passes(filter, Field(fields, 5), Field(fields, 0), Field(fields, 3))) continue;
+    if (!Passes(filter, RowField(fields, 5), RowField(fields, 0), RowField(fields, 3))) continue;
     TCsvBrowserRow row;
     row.index = number;
-    row.name = Trim(Field(fields, 0));
-    row.sex = Field(fields, 2) == "F" ? "F" : "M";
+    row.name = Trim(RowField(fields, 0));
+    row.sex = RowField(fields, 2) == "F" ? "F" : "M";
     TDateTime taken = 0;
-    if (!TryStrToDate(Trim(Field(fields, 3)), taken, OldFormatDates())) taken = 0;
+    if (!TryStrToDate(Trim(RowField(fields, 3)), taken, OldFormatDates())) taken = 0;
     row.date = DateToStr(taken, DefaultLocaleFormatSettings());
-    row.templateName = Trim(Field(fields, 6));
-    row.comments = Trim(Field(fields, 5));
+    row.templateName = Trim(RowField(fields, 6));
+    row.comments = Trim(RowField(fields, 5));
     row.image = Trim(DecodeText(ImageName(raw), ansi));
     rows.push_back(std::move(row));
   }

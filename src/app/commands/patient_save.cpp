@@ -139,7 +139,7 @@ void TStagedObjects::Rollback()
   written.clear();
 }
 
-std::string LowerExtension(const std::string& fileName)
+std::string SaveFileExtension(const std::string& fileName)
 {
   std::string ext = fs::path(fileName).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -351,7 +351,7 @@ bool SavePatientComplete(TPatientQuestions& ask, TQXPatient* aPat, bool saveObje
 {
   if (!aPat) return false;
   TSaveReport report(ask, consoleOnlyErrors);
-  const std::string ext = LowerExtension(aPat->FileName);
+  const std::string ext = SaveFileExtension(aPat->FileName);
   if (aPat->isTemplate) return SaveToTemplateFile(*aPat, ext, report, open);
   if (ext == ".csv") return SaveToDatasetsFile(*aPat, checkExisting, report);
   if (ext != ".xml") {

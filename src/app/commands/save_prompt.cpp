@@ -31,14 +31,14 @@ QLabel* BoldLabel(QWidget* parent, const char* name)
   return label;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
+QPushButton* PromptButton(QWidget* parent, const char* name, const QString& caption)
 {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   return button;
 }
 
-QListWidget* List(QWidget* parent, const char* name)
+QListWidget* PromptList(QWidget* parent, const char* name)
 {
   auto* list = new QListWidget(parent);
   list->setObjectName(name);
@@ -90,11 +90,11 @@ TDirtyAsk::TDirtyAsk(TPatientQuestions& ask, QWidget* owner) : TBaseForm(owner),
   TextLbl2 = new QLabel(PanelPack);
   TextLbl2->setObjectName("TextLbl2");
   FolderNameLbl = BoldLabel(PanelPack, "FolderNameLbl");
-  SavePackageBut = Button(PanelPack, "SavePackageBut", "Save Patient and Objects");
-  auto* changeFile1 = Button(PanelPack, "ChangeFileBut1", "Change File...");
-  auto* changeFolder = Button(PanelPack, "ChangeFolderBut", "Change Folder...");
+  SavePackageBut = PromptButton(PanelPack, "SavePackageBut", "Save Patient and Objects");
+  auto* changeFile1 = PromptButton(PanelPack, "ChangeFileBut1", "Change File...");
+  auto* changeFolder = PromptButton(PanelPack, "ChangeFolderBut", "Change Folder...");
   auto* toSeparate =
-      Button(PanelPack, "LinkSeparate", "Alternatively: Specify where and if each object is saved");
+      PromptButton(PanelPack, "LinkSeparate", "Alternatively: Specify where and if each object is saved");
   toSeparate->setFlat(true);
   for (QWidget* w :
        std::initializer_list<QWidget*>{SaveLbl1, FileNameLbl1, TextLbl2, FolderNameLbl,
@@ -105,12 +105,12 @@ TDirtyAsk::TDirtyAsk(TPatientQuestions& ask, QWidget* owner) : TBaseForm(owner),
   PanelObjects->setObjectName("PanelObjects");
   auto* objects = new QVBoxLayout(PanelObjects);
   objects->addWidget(new QLabel("Linked objects (saved in external files)", PanelObjects));
-  ListBoxObjects = List(PanelObjects, "ListBoxObjects");
+  ListBoxObjects = PromptList(PanelObjects, "ListBoxObjects");
   objects->addWidget(ListBoxObjects);
   objects->addWidget(new QLabel("Details:", PanelObjects));
-  ChangesLB = List(PanelObjects, "ChangesLB");
+  ChangesLB = PromptList(PanelObjects, "ChangesLB");
   objects->addWidget(ChangesLB);
-  SaveObjectBut = Button(PanelObjects, "SaveObjectBut", "Save &Object");
+  SaveObjectBut = PromptButton(PanelObjects, "SaveObjectBut", "Save &Object");
   objects->addWidget(SaveObjectBut);
   WarningLbl = new QLabel(
       "To ensure that links are valid, save objects first, then save the patient.", PanelObjects);
@@ -126,10 +126,10 @@ TDirtyAsk::TDirtyAsk(TPatientQuestions& ask, QWidget* owner) : TBaseForm(owner),
   SaveLbl2 = new QLabel(PanelPatient);
   SaveLbl2->setObjectName("SaveLbl2");
   FileNameLbl2 = BoldLabel(PanelPatient, "FileNameLbl2");
-  PatChangesLB = List(PanelPatient, "PatChangesLB");
-  SaveTracingBut = Button(PanelPatient, "SaveTracingBut", "&Save Patient");
-  auto* changeFile2 = Button(PanelPatient, "ChangeFileBut2", "Change File...");
-  auto* toPack = Button(PanelPatient, "LinkPack", "Alternatively: Save all objects in one folder");
+  PatChangesLB = PromptList(PanelPatient, "PatChangesLB");
+  SaveTracingBut = PromptButton(PanelPatient, "SaveTracingBut", "&Save Patient");
+  auto* changeFile2 = PromptButton(PanelPatient, "ChangeFileBut2", "Change File...");
+  auto* toPack = PromptButton(PanelPatient, "LinkPack", "Alternatively: Save all objects in one folder");
   toPack->setFlat(true);
   for (QWidget* w :
        std::initializer_list<QWidget*>{PatientGB, TextLbl, SaveLbl2, FileNameLbl2, PatChangesLB,
@@ -139,20 +139,20 @@ TDirtyAsk::TDirtyAsk(TPatientQuestions& ask, QWidget* owner) : TBaseForm(owner),
   PanelSingleObj = new QWidget(this);
   PanelSingleObj->setObjectName("PanelSingleObj");
   auto* single = new QVBoxLayout(PanelSingleObj);
-  ListBoxSingleObject = List(PanelSingleObj, "ListBoxSingleObject");
+  ListBoxSingleObject = PromptList(PanelSingleObj, "ListBoxSingleObject");
   single->addWidget(ListBoxSingleObject);
   single->addWidget(new QLabel("Details:", PanelSingleObj));
-  ChangesObjLB = List(PanelSingleObj, "ChangesObjLB");
+  ChangesObjLB = PromptList(PanelSingleObj, "ChangesObjLB");
   single->addWidget(ChangesObjLB);
-  SaveSingleObjectBut = Button(PanelSingleObj, "SaveSingleObjectBut", "Save &Object");
+  SaveSingleObjectBut = PromptButton(PanelSingleObj, "SaveSingleObjectBut", "Save &Object");
   single->addWidget(SaveSingleObjectBut);
 
   PanelBottom = new QWidget(this);
   PanelBottom->setObjectName("PanelBottom");
   auto* bottom = new QHBoxLayout(PanelBottom);
   bottom->addStretch();
-  CancelBtn = Button(PanelBottom, "CancelBtn", "&Cancel");
-  NoBut = Button(PanelBottom, "NoBut", "&Don't Save");
+  CancelBtn = PromptButton(PanelBottom, "CancelBtn", "&Cancel");
+  NoBut = PromptButton(PanelBottom, "NoBut", "&Don't Save");
   bottom->addWidget(CancelBtn);
   bottom->addWidget(NoBut);
 

@@ -12,14 +12,14 @@
 
 namespace {
 
-QListWidget* List(QWidget* owner, const char* name)
+QListWidget* AreaList(QWidget* owner, const char* name)
 {
   auto* list = Named(new QListWidget(owner), name);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   return list;
 }
 
-QPushButton* Button(QWidget* owner, const char* name, const char* caption)
+QPushButton* PlainButton(QWidget* owner, const char* name, const char* caption)
 {
   auto* button = Named(new QPushButton(QString::fromUtf8(caption), owner), name);
   button->setAutoDefault(false);
@@ -57,16 +57,16 @@ TSelectArea::TSelectArea(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName("SelectArea");
   setWindowTitle("Select Area");
-  AreasLB = List(this, "AreasLB");
-  PointsLB = List(this, "PointsLB");
+  AreasLB = AreaList(this, "AreasLB");
+  PointsLB = AreaList(this, "PointsLB");
   auto* areasLabel = new QLabel("Areas:", this);
   areasLabel->setBuddy(AreasLB);
   auto* pointsLabel = new QLabel("Additional Points and Curves:", this);
   pointsLabel->setBuddy(PointsLB);
-  OKBut = Button(this, "OKBut", "OK");
+  OKBut = PlainButton(this, "OKBut", "OK");
   OKBut->setDefault(true);
-  CancelBut = Button(this, "CancelBut", "Cancel");
-  HelpBut = Button(this, "HelpBut", "&Help");
+  CancelBut = PlainButton(this, "CancelBut", "Cancel");
+  HelpBut = PlainButton(this, "HelpBut", "&Help");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(areasLabel);
   layout->addWidget(AreasLB);

@@ -10,7 +10,7 @@
 
 namespace {
 
-int32_t RoundToInt(double v)
+int32_t NearestInt(double v)
 {
   return static_cast<int32_t>(std::nearbyint(v));
 }
@@ -21,7 +21,7 @@ void TDisplay2D::ZoomInDown(const TDisplayMouse& mouse)
 {
   if (mouse.button == Qt::RightButton) {
     ZoomOut();
-    ZoomCenterInDisplay(Zoom2D(), RoundToInt(mouse.X), RoundToInt(mouse.Y));
+    ZoomCenterInDisplay(Zoom2D(), NearestInt(mouse.X), NearestInt(mouse.Y));
     return;
   }
   rubberShape_ = std::make_unique<TRectangle>();
@@ -47,11 +47,11 @@ void TDisplay2D::ZoomInUp(const TDisplayMouse& mouse)
   BltDisplay(DisplayBitmap());
   if (std::abs(band->Width()) < 2 && std::abs(band->Height()) < 2) {
     ZoomIn();
-    ZoomCenterInDisplay(Zoom2D(), RoundToInt(mouse.X), RoundToInt(mouse.Y));
+    ZoomCenterInDisplay(Zoom2D(), NearestInt(mouse.X), NearestInt(mouse.Y));
     return;
   }
-  ZoomRect(RoundToInt(band->origin.x), RoundToInt(band->origin.y), RoundToInt(band->corner.x),
-           RoundToInt(band->corner.y));
+  ZoomRect(NearestInt(band->origin.x), NearestInt(band->origin.y), NearestInt(band->corner.x),
+           NearestInt(band->corner.y));
 }
 
 // The rubber band over the last composed frame, shown through the overlay bitmap.

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "app/display3d/tool3d_numbers.h"
 #include "platform/bitmap.h"
 #include "render/draw_color.h"
 #include "render/draw_pass.h"
@@ -13,9 +14,6 @@
 #include "render/matrix_stack.h"
 
 namespace {
-
-constexpr int32_t kChooserTool = 1;
-constexpr int32_t kDigitizerTool = 8;
 
 // Cursors of the program's cursor list shown over the buttons.
 constexpr std::array<int32_t, 3> ButtonCursors{7, 2, 26};

@@ -2,6 +2,7 @@
 // linear, unblended frame buffer of the view's size, and one pixel read back.
 
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/tool3d_numbers.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/settings/settings_values.h"
@@ -24,9 +25,6 @@
 #include "volume/slices/vol_slice.h"
 
 namespace {
-
-constexpr int32_t kRotateTool = 4;
-constexpr int32_t kRotationAxisTool = 5;
 
 // The picking frame: render buffers of the view's size on a frame buffer, bound for
 // the scope; colour linear RGBA8, depth only, one sample. Leaves the window's buffer
@@ -115,7 +113,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
     TDrawPassScope pass;
     pass->PickingPass = true;
     const int32_t tool = links_.tools.CurrentTool();
-    if (tool == kRotateTool || tool == kRotationAxisTool) {
+    if (tool == kRotateTool || tool == kRotationCentreTool) {
       glDepthFunc(GL_ALWAYS);
       DrawPickMarker({RotationCentre3D[0], RotationCentre3D[1], RotationCentre3D[2]}, 82);
       DrawPickMarker({RotationAxisPt3D[0], RotationAxisPt3D[1], RotationAxisPt3D[2]}, 83);

@@ -20,11 +20,6 @@
 
 namespace {
 
-vectord3 RulerEnd(int32_t i)
-{
-  return {Ruler3DPoints[3 * i], Ruler3DPoints[3 * i + 1], Ruler3DPoints[3 * i + 2]};
-}
-
 // Every crossing of the line through p along d with one visible record.
 void RecordCrossings(const TRadChild& record, const vectord3& p, const vectord3& d,
                      TRulerIntersectionArray& out)
@@ -120,7 +115,7 @@ TRect PlaceLabel(const TRulerLabelBox& box, double dx, double dy, vectord2& offs
 
 double RulerLength()
 {
-  return VectorDistance3D(RulerEnd(0), RulerEnd(1));
+  return VectorDistance3D(Ruler3DEnd(0), Ruler3DEnd(1));
 }
 
 std::string RulerCrossingText(double distance)
@@ -135,8 +130,8 @@ std::string RulerLengthText()
 
 void CalcRuler3DIntersections(const TOpenPatients& open)
 {
-  const vectord3 p0 = RulerEnd(0);
-  const vectord3 d = VectorSub3D(RulerEnd(1), p0);
+  const vectord3 p0 = Ruler3DEnd(0);
+  const vectord3 d = VectorSub3D(Ruler3DEnd(1), p0);
   if (std::abs(VectorLength3D(d)) <= 1e-12) return;
   TRulerIntersectionArray found;
   AllCrossings(open, p0, d, found);

@@ -10,6 +10,7 @@
 #include "app/commands/object_reload.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/ruler_intersections.h"
+#include "app/display3d/tool3d_numbers.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/settings/settings_values.h"
@@ -39,16 +40,6 @@
 #include "volume/render/soft_ray_present.h"
 
 namespace {
-
-constexpr int32_t kRotateTool = 4;
-constexpr int32_t kRotationAxisTool = 5;
-constexpr int32_t kAreaSelectTool = 20;
-constexpr int32_t kAdaptiveThresholdTool = 21;
-
-vectord3 RulerEnd(int32_t i)
-{
-  return {Ruler3DPoints[3 * i], Ruler3DPoints[3 * i + 1], Ruler3DPoints[3 * i + 2]};
-}
 
 vector3 ToSingle(const vectord3& v)
 {
@@ -166,7 +157,7 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     camera_->DrawTarget();
     glDepthFunc(GL_LEQUAL);
   }
-  if (tool == kRotateTool || tool == kRotationAxisTool) {
+  if (tool == kRotateTool || tool == kRotationCentreTool) {
     const TDefaultLightScope lights;
     const vectord3 a{RotationCentre3D[0], RotationCentre3D[1], RotationCentre3D[2]};
     const vectord3 b{RotationAxisPt3D[0], RotationAxisPt3D[1], RotationAxisPt3D[2]};
@@ -302,7 +293,7 @@ void TView3D::DrawObjectWidget(int32_t w, int32_t h, bool integratedStep)
 void TView3D::DrawRuler()
 {
   const TDefaultLightScope lights;
-  const vectord3 a = RulerEnd(0), b = RulerEnd(1);
+  const vectord3 a = Ruler3DEnd(0), b = Ruler3DEnd(1);
   const double L = VectorDistance3D(a, b);
   RulerLengthLabelOffset = {15.0, 15.0};
   RulerLengthLabelAlign = 0;

@@ -2,17 +2,12 @@
 // curve that the Digitizer's buttons move.
 
 #include "app/display3d/overlay_buttons.h"
+#include "app/display3d/tool3d_numbers.h"
 #include "app/display3d/view3d.h"
 #include "app/state/open_patients.h"
 #include "document/construct/point_sets.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/radiograph.h"
-
-namespace {
-
-constexpr int32_t kDigitizerTool = 8;
-
-}  // namespace
 
 TDigSnake* TView3D::ActiveCurve()
 {

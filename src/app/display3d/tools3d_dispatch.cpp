@@ -5,6 +5,7 @@
 #include "app/commands/object_reload.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display3d/tool3d_numbers.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/state/open_patients.h"
@@ -22,38 +23,20 @@
 
 namespace {
 
-enum TTool3D : int32_t {
-  kChooserTool = 1,
-  kTranslateTool = 3,
-  kRotateTool = 4,
-  kRotationCentreTool = 5,
-  kRulerTool = 6,
-  kDigitizerTool = 8,
-  kOrbitTool = 11,
-  kTargetTool = 12,
-  kEditPathTool = 13,
-  kPaintbrushTool = 14,
-  kFirstSeedTool = 15,
-  kLastSeedTool = 19,
-  kAreaSelectTool = 20,
-  kAdaptiveThresholdTool = 21,
-  kCutLineTool = 22,
-};
-
-bool Between(int32_t v, int32_t low, int32_t high)
+bool InClosedRange(int32_t v, int32_t low, int32_t high)
 {
   return v >= low && v <= high;
 }
 
 bool ObjectHandle(int32_t code)
 {
-  return Between(code, 1, 16) || Between(code, 40, 65);
+  return InClosedRange(code, 1, 16) || InClosedRange(code, 40, 65);
 }
 
 // Landmark, curve point and area markers of the current dataset.
 bool TracingHandle(int32_t code)
 {
-  return Between(code, 10000, 39999);
+  return InClosedRange(code, 10000, 39999);
 }
 
 // Tools that drag a marker to a new place (the others turn it or leave it).
@@ -66,23 +49,23 @@ bool HandleTranslates(int32_t tool)
 // the codes above the global angle's 140).
 bool SlicePathHandle(int32_t code)
 {
-  return Between(code, 100, 9999);
+  return InClosedRange(code, 100, 9999);
 }
 
 // The outline of hole code - 40000 of the selected mesh.
 bool HoleOutline(int32_t code)
 {
-  return Between(code, 40000, 49999);
+  return InClosedRange(code, 40000, 49999);
 }
 
 bool CutLinePoint(int32_t code)
 {
-  return Between(code, 50000, 59999);
+  return InClosedRange(code, 50000, 59999);
 }
 
 bool OrientationIndicator(int32_t code)
 {
-  return Between(code, 90, 95);
+  return InClosedRange(code, 90, 95);
 }
 
 // An angle brought back into -360..360 by one turn.
@@ -107,7 +90,7 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
   TQXPatient* patient = open_.CurrentPatient;
   TRadChild* selected = patient ? patient->SelectedChild : nullptr;
   if (right && links_.tools.CurrentTool() == kChooserTool && dynamic_cast<TRadiograph*>(selected) &&
-      (PickedObj3D == 0 || Between(PickedObj3D, 10000, 19999))) {
+      (PickedObj3D == 0 || InClosedRange(PickedObj3D, 10000, 19999))) {
     Chooser3DRightDown(x, y, keys);
     return;
   }
@@ -205,12 +188,12 @@ void TView3D::Default3DDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, 
         break;
       case kAreaSelectTool: SegmentOutlineAreaDown(keys, x, y); break;
       default:
-        if (Between(links_.tools.CurrentTool(), kFirstSeedTool, kLastSeedTool)) SeedDown(x, y);
+        if (InClosedRange(links_.tools.CurrentTool(), kFirstSeedTool, kLastSeedTool)) SeedDown(x, y);
         break;
     }
     return;
   }
-  if (Between(PickedObj3D, 20, 29) && selected) ClipAtDown = selected->clip;
+  if (InClosedRange(PickedObj3D, 20, 29) && selected) ClipAtDown = selected->clip;
 }
 
 void TView3D::ShowItemUnderMouse()
@@ -223,13 +206,13 @@ void TView3D::ShowItemUnderMouse()
     auto nameIn = [](const auto& list, int32_t i) {
       return i < int32_t(list.size()) ? list[size_t(i)]->name : std::string();
     };
-    if (Between(code, 10000, 19999)) {
+    if (InClosedRange(code, 10000, 19999)) {
       text = nameIn(type->DigPoints, code - 10000);
-    } else if (Between(code, 20000, 29999)) {
+    } else if (InClosedRange(code, 20000, 29999)) {
       int32_t idx = code - 20000;
       if (TDigSnake* curve = type->GetSnakePointFromIdx(idx))
         text = Format("Point %d on %s", {idx + 1, curve->name});
-    } else if (Between(code, 30000, 39999)) {
+    } else if (InClosedRange(code, 30000, 39999)) {
       text = nameIn(type->Areas, code - 30000);
     }
   }
@@ -307,7 +290,7 @@ void TView3D::Default3DMove(bool fromPaintBox, Qt::MouseButtons buttons, Qt::Key
     WrapAngle(v);
   } else if (ObjectHandle(code)) {
     Child3DMove(keys, x, y);
-  } else if (Between(code, 20, 29)) {
+  } else if (InClosedRange(code, 20, 29)) {
     Clip3DMove(x, y);
   } else if (code == 80 || code == 81) {
     Ruler3DMove(x, y);
@@ -332,10 +315,10 @@ void TView3D::Default3DUp(Qt::MouseButton button, Qt::KeyboardModifiers keys, in
 {
   if (!MouseDown3D) return;
   const int32_t code = PickedObj3D;
-  if (Between(code, 1, 16)) {
+  if (InClosedRange(code, 1, 16)) {
     if (!keys.testFlag(Qt::AltModifier) && (ObjTransformMode == 0 || ObjTransformMode == 2))
       CommitObjectMove();
-  } else if (Between(code, 40, 65)) {
+  } else if (InClosedRange(code, 40, 65)) {
     CommitObjectMove();
   } else if (code == 30 || (TracingHandle(code) && HandleTranslates(links_.tools.CurrentTool()))) {
     Translate3DUp(x, y);

@@ -29,11 +29,6 @@
 
 namespace {
 
-vectord3 RulerEnd(int32_t i)
-{
-  return {Ruler3DPoints[3 * i], Ruler3DPoints[3 * i + 1], Ruler3DPoints[3 * i + 2]};
-}
-
 void SetRulerEnd(int32_t i, const vectord3& p)
 {
   for (int k = 0; k < 3; ++k) Ruler3DPoints[3 * i + k] = float(p[k]);
@@ -41,7 +36,7 @@ void SetRulerEnd(int32_t i, const vectord3& p)
 
 std::string RulerReadout()
 {
-  const vectord3 a = RulerEnd(0), b = RulerEnd(1);
+  const vectord3 a = Ruler3DEnd(0), b = Ruler3DEnd(1);
   const double f = LengthUnitFactor;
   return Format("dx: %.3f dy: %.3f dz: %.3f dist: %.3f (mm)",
                 {std::abs(a[0] - b[0]) / f, std::abs(a[1] - b[1]) / f, std::abs(a[2] - b[2]) / f,
@@ -96,7 +91,7 @@ void TView3D::Ruler3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
     SetRulerEnd(end, hit);
   } else {
     // Off the records the end keeps its depth and comes under the mouse.
-    const vectord3 p = RulerEnd(end);
+    const vectord3 p = Ruler3DEnd(end);
     double wx = p[0], wy = p[1], wz = p[2];
     ProjectCoords(wx, wy, wz);
     SetRulerEnd(end, VectorAdd3D(p, CameraPlaneDisplacement(x - wx, y - wy)));
@@ -115,7 +110,7 @@ void TView3D::Ruler3DMove(int32_t x, int32_t y)
   if (EyeRayHit(x, y, hit))
     SetRulerEnd(end, hit);
   else
-    SetRulerEnd(end, VectorAdd3D(RulerEnd(end),
+    SetRulerEnd(end, VectorAdd3D(Ruler3DEnd(end),
                                  CameraPlaneDisplacement(x - LastPoint3D[0], y - LastPoint3D[1])));
   LastPoint3D = {float(x), float(y), 0.0f};
   links_.feedback.StatusText(RulerReadout());
@@ -125,7 +120,7 @@ void TView3D::Ruler3DMove(int32_t x, int32_t y)
 
 bool TView3D::ProjectRulerOnObject(TRadChild& record, int32_t end)
 {
-  const vectord3 p = RulerEnd(end);
+  const vectord3 p = Ruler3DEnd(end);
   vectord3 found = p;
   if (auto* mesh = dynamic_cast<TMeshSurface*>(&record)) {
     // No normal restricts the search.

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/display3d/view3d.h"
+#include "app/display3d/tool3d_numbers.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/state/open_patients.h"
 #include "document/elements/xray_point.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr uint32_t SurfacePickSlicePath = 751;
-constexpr int32_t kEditPathTool = 13;
 
 // Which handle of the path a pick code names: a control point or its up angle (index k),
 // or the global angle.

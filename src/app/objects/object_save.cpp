@@ -30,7 +30,7 @@ const char* const SoftBodySaveFilter = "TET files (*.tet)|*.tet|HEX files (*.hex
 
 namespace {
 
-std::string UpperExtension(const std::string& fileName)
+std::string UpperPathExtension(const std::string& fileName)
 {
   std::string ext = fs::path(fileName).extension().string();
   for (char& c : ext)
@@ -41,7 +41,7 @@ std::string UpperExtension(const std::string& fileName)
 // Whether the file is half of an Analyze pair (".hdr" or ".img", any case).
 bool AnalyzePairName(const std::string& fileName)
 {
-  const std::string ext = UpperExtension(fileName);
+  const std::string ext = UpperPathExtension(fileName);
   return ext == ".HDR" || ext == ".IMG";
 }
 
@@ -166,7 +166,7 @@ bool SaveLinkedMesh(TMeshSurface& mesh, TFileQuestions& ask, QWidget* owner)
   const std::string chosen = ChooseSaveFile(ask, mesh, MeshSaveFilter, ".obj");
   if (chosen.empty()) return false;
   bool cancelled = true;
-  const int32_t result = WriteMesh(mesh, chosen, UpperExtension(chosen), ask, owner, cancelled);
+  const int32_t result = WriteMesh(mesh, chosen, UpperPathExtension(chosen), ask, owner, cancelled);
   if (cancelled) return false;
   if (result != 0) {
     MainServices().PostToConsole(Format("Could not save object: %s", {mesh.name}), 2, -1);
@@ -217,7 +217,7 @@ bool SaveLinkedSoftBody(TSoftBody& body, TFileQuestions& ask)
 {
   const std::string chosen = ChooseSaveFile(ask, body, SoftBodySaveFilter, ".tet");
   if (chosen.empty()) return false;
-  const bool hexa = UpperExtension(chosen) == ".HEX";
+  const bool hexa = UpperPathExtension(chosen) == ".HEX";
   if ((hexa ? body.SaveToHEXFile(chosen) : body.SaveToTETFile(chosen)) != 0) {
     ask.Message(Format("Could not save object: %s", {body.name}), body.lastFileError, true);
     return false;

@@ -34,7 +34,7 @@ const char* const VolumeOpenFilter =
 
 namespace {
 
-bool IsBlank(const std::string& text)
+bool IsBlankLine(const std::string& text)
 {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
 }
@@ -241,7 +241,7 @@ bool VolumeMainOpen(TOpenPatients& open, TFileQuestions& ask,
 TRawVolume* LoadVolumeObject(TOpenPatients& open, TQXPatient* thePatient,
                              const std::string& theFileName)
 {
-  if (!thePatient || IsBlank(theFileName)) return nullptr;
+  if (!thePatient || IsBlankLine(theFileName)) return nullptr;
   TErrorCode code = EC_NoError;
   return AddVolumeFromFile(open, *thePatient, theFileName, false, code);
 }

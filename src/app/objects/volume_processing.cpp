@@ -49,7 +49,7 @@ const std::array<TFilterTexts, 5> FilterTexts{{
      "Edges Filter applied to volume. Undo not available."},
 }};
 
-void Post(const std::string& line, uint8_t priority)
+void PostLine(const std::string& line, uint8_t priority)
 {
   MainServices().PostToConsole(line, priority, -1);
 }
@@ -84,7 +84,7 @@ void RefreshVolumeRendering(TRawVolume& aVol)
         }
       },
       {}, {.message = " Calculating histogram... ", .butCaption = "", .offThread = true});
-  if (failed) Post("Could not create histogram of the volume. Loading aborted.", 2);
+  if (failed) PostLine("Could not create histogram of the volume. Loading aborted.", 2);
   if (!TransferWidgets.empty()) aVol.FillLUT();
 }
 
@@ -114,7 +114,7 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
     return false;
   }
   RefreshVolumeRendering(aVol);
-  Post(texts.done, 0);
+  PostLine(texts.done, 0);
   aVol.SetDirty(true, d_VoxelsChanged, "");
   return true;
 }
@@ -124,7 +124,7 @@ void VolumeInvert(TRawVolume& aVol)
   RunLongProcess([&aVol](TLongProcessStruct& s) { aVol.InvertFilter(s.gauge); }, {},
                  {.message = " Inverting... ", .butCaption = "", .offThread = true});
   RefreshVolumeRendering(aVol);
-  Post("Voxels inverted.", 0);
+  PostLine("Voxels inverted.", 0);
   aVol.SetDirty(true, d_VoxelsChanged, "");
 }
 
@@ -166,7 +166,7 @@ void VolumeClaheByZ(TRawVolume& aVol)
       {}, {.message = " Applying CLAHE filter... ", .offThread = true});
   // Stopped, the volume is as it was.
   if (stopped) return;
-  if (failed) Post("Could not apply the filter.", 2);
+  if (failed) PostLine("Could not apply the filter.", 2);
   RefreshVolumeRendering(aVol);
   aVol.SetDirty(true, d_VoxelsChanged, "");
 }
@@ -199,13 +199,13 @@ bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask)
     if (ask.tell)
       ask.tell("Not enough memory for Downsampling.");
     else
-      Post("Not enough memory for Downsampling.", 2);
+      PostLine("Not enough memory for Downsampling.", 2);
     return false;
   }
   RefreshVolumeRendering(aVol);
   aVol.SetDirty(true, d_ObjectDownsampled, "");
   aVol.SetLinkDirty(true, d_ObjectDownsampled, "");
-  Post("Volume downsampled by 1/8 from: " + Sizes(before) + " to: " + Sizes(SizesOf(aVol)) +
+  PostLine("Volume downsampled by 1/8 from: " + Sizes(before) + " to: " + Sizes(SizesOf(aVol)) +
            ". Undo not available.",
        0);
   return true;
@@ -230,7 +230,7 @@ bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask)
   // Stopped, the volume is as it was.
   if (stopped) return false;
   if (!cropped) {
-    Post("Error in volume crop.", 2);
+    PostLine("Error in volume crop.", 2);
     return false;
   }
   RefreshVolumeRendering(aVol);
@@ -239,7 +239,7 @@ bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask)
   const std::array<int32_t, 3> after = SizesOf(aVol);
   const float percent = float(double(after[0]) / before[0] * (double(after[1]) / before[1]) *
                               (double(after[2]) / before[2]) * 100);
-  Post(Format("Volume Cropped. Voxels reduced from: %d x %d x %d to: %d x %d x %d (%.0f%% of "
+  PostLine(Format("Volume Cropped. Voxels reduced from: %d x %d x %d to: %d x %d x %d (%.0f%% of "
               "original). Undo not "
               "available.",
               {before[0], before[1], before[2], after[0], after[1], after[2], double(percent)}),

@@ -36,7 +36,7 @@ const ResourceString SPatientsFilter{
     "patient_prop_dlg.SPatientsFilter",
     "Patients (*.xml *.csv);;Patients (*.xml);;Datasets (old format) (*.csv);;All files (*)"};
 
-constexpr int32_t kHelpContext = 213;
+constexpr int32_t kPatientPropDlgHelpContext = 213;
 
 QString Text(const ResourceString& text)
 {
@@ -265,7 +265,7 @@ void TPatientPropDlg::OKBtnClick()
 
 void TPatientPropDlg::HelpButClick()
 {
-  MainServices().ShowHelpTopic(kHelpContext);
+  MainServices().ShowHelpTopic(kPatientPropDlgHelpContext);
 }
 
 bool PatientProperties(TPatientPropDlg& dialog, TQXPatient& patient)

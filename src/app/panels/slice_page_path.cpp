@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr double UnitsPerMM = 10;
+constexpr double kPathUnitsPerMM = 10;
 constexpr int PositionMax = 100;
 constexpr int OffsetMax = 100;
 
-QString Text(const std::string& text)
+QString QText(const std::string& text)
 {
   return QString::fromStdString(text);
 }
@@ -51,7 +51,7 @@ QToolButton* Switch(QWidget* parent, const char* name, const QString& caption)
   return button;
 }
 
-QToolButton* MenuButton(QWidget* parent, const char* name, const QString& caption, QMenu* menu)
+QToolButton* PathMenuButton(QWidget* parent, const char* name, const QString& caption, QMenu* menu)
 {
   auto* button = Named(new QToolButton(parent), name);
   button->setText(caption);
@@ -169,7 +169,7 @@ void TSlicePage::BuildRenderControls(QVBoxLayout* layout)
   PopSliceMeasureCopy =
       MenuItem(PopupMenuSliceMeasure, "PopSliceMeasureCopy", QStringLiteral("Copy to Clipboard"));
   connect(PopSliceMeasureCopy, &QAction::triggered, this, &TSlicePage::PopSliceMeasureCopyClick);
-  SliceMeasureMenuBut = MenuButton(this, "SliceMeasureMenuBut",
+  SliceMeasureMenuBut = PathMenuButton(this, "SliceMeasureMenuBut",
                                    QStringLiteral("Measurements \u25BE"), PopupMenuSliceMeasure);
 
   PopupMenuSliceDraw = Named(new QMenu(this), "PopupMenuSliceDraw");
@@ -178,7 +178,7 @@ void TSlicePage::BuildRenderControls(QVBoxLayout* layout)
   MenuSliceDrawMin->setCheckable(true);
   connect(MenuSliceDrawMin, &QAction::triggered, this, &TSlicePage::MenuSliceDrawMinClick);
   SliceDrawMenuBut =
-      MenuButton(this, "SliceDrawMenuBut", QStringLiteral("Draw \u25BE"), PopupMenuSliceDraw);
+      PathMenuButton(this, "SliceDrawMenuBut", QStringLiteral("Draw \u25BE"), PopupMenuSliceDraw);
   render->addWidget(SliceMeasureMenuBut, 2, 0);
   render->addWidget(SliceDrawMenuBut, 2, 1);
   layout->addLayout(render);
@@ -194,18 +194,18 @@ void TSlicePage::FillPath(TVolSlice& slice)
 {
   const TFormatSettings locale = DefaultLocaleFormatSettings();
   const auto format = [&locale](const char* pattern, std::initializer_list<TFormatArg> args) {
-    return Text(Format(pattern, args, locale));
+    return QText(Format(pattern, args, locale));
   };
   RadAuxSliceSizeLbl->setText(format("Pixels: %d x %d", {slice.width, slice.height}));
   SlicePathPositionTB->setValue(int(std::lround(slice.pathPosition * PositionMax)));
   SlicePathPosSetEd->setText(format("%.1f", {slice.pathPosition * 100.0}));
-  SlicePathPosmmEd->setText(format("%.2f", {slice.pathLength * slice.pathPosition / UnitsPerMM}));
-  SlicePathLengthLbl->setText(format("%.1f", {slice.pathLength / UnitsPerMM}));
+  SlicePathPosmmEd->setText(format("%.2f", {slice.pathLength * slice.pathPosition / kPathUnitsPerMM}));
+  SlicePathLengthLbl->setText(format("%.1f", {slice.pathLength / kPathUnitsPerMM}));
   SliceThicknessTB->setValue(slice.sliceThickness);
   SliceThicknessLbl->setText(format("Thickness: (%.1f x %.1f x %.1f mm)",
-                                    {slice.sliceThickness * slice.pixelDims[0] / UnitsPerMM,
-                                     slice.sliceThickness * slice.pixelDims[1] / UnitsPerMM,
-                                     slice.sliceThickness * slice.pixelDims[2] / UnitsPerMM}));
+                                    {slice.sliceThickness * slice.pixelDims[0] / kPathUnitsPerMM,
+                                     slice.sliceThickness * slice.pixelDims[1] / kPathUnitsPerMM,
+                                     slice.sliceThickness * slice.pixelDims[2] / kPathUnitsPerMM}));
   for (int tag = 0; tag < 3; ++tag)
     SlicePlaneTB[tag]->setValue(int(std::lround(slice.sliceOffsets[size_t(tag)] * OffsetMax)));
   const bool editing = editPath_ && editPath_->isChecked();
@@ -256,7 +256,7 @@ void TSlicePage::SlicePathPosEdEnter(bool percent)
     if (typed < 0 || typed > 100) return;
     slice->pathPosition = float(typed / 100);
   } else {
-    const auto v = float(typed * UnitsPerMM);
+    const auto v = float(typed * kPathUnitsPerMM);
     if (v < 0 || v > float(slice->pathLength) || !(slice->pathLength > 0)) return;
     slice->pathPosition = float(v / slice->pathLength);
   }
@@ -326,7 +326,7 @@ void TSlicePage::PopSliceMeasureCopyClick()
   if (!slice) return;
   const std::string text = slice->SliceMeasurementsText();
   // Nothing to report leaves the clipboard as it was.
-  if (!text.empty()) QApplication::clipboard()->setText(Text(text));
+  if (!text.empty()) QApplication::clipboard()->setText(QText(text));
 }
 
 void TSlicePage::MenuSliceDrawMinClick()

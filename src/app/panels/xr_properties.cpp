@@ -25,7 +25,7 @@ const ResourceString SNameTipTitle{"xr_properties.SNameTipTitle",
                                    "Template name cannot contain the following characters:"};
 const ResourceString SLoadError{"xr_properties.SLoadError", "Error loading file %s"};
 
-constexpr int32_t kHelpContext = 126;
+constexpr int32_t kXrPropertiesHelpContext = 126;
 
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
@@ -143,5 +143,5 @@ void TXRProperties::ImageButClick()
 
 void TXRProperties::HelpButClick()
 {
-  MainServices().ShowHelpTopic(kHelpContext);
+  MainServices().ShowHelpTopic(kXrPropertiesHelpContext);
 }

@@ -29,9 +29,9 @@ namespace {
 const ResourceString SAgeOnDate{"xray_prop_dlg.SAgeOnDate", "Age on this date: %s"};
 const ResourceString SNewDataset{"xray_prop_dlg.SNewDataset", "New Dataset"};
 const ResourceString SProperties{"xray_prop_dlg.SProperties", "Properties"};
-const ResourceString SDateOrder{"xray_prop_dlg.SDateOrder",
+const ResourceString SXrayDateOrder{"xray_prop_dlg.SDateOrder",
                                 "Date taken is earlier than date of birth"};
-const ResourceString SAreYouSure{"xray_prop_dlg.SAreYouSure", "Are you sure?"};
+const ResourceString SXrayAreYouSure{"xray_prop_dlg.SAreYouSure", "Are you sure?"};
 const ResourceString STemplateNotFound{"xray_prop_dlg.STemplateNotFound", "Template not found"};
 const ResourceString STemplateMissing{
     "xray_prop_dlg.STemplateMissing",
@@ -41,9 +41,9 @@ const ResourceString SMagnHint{"xray_prop_dlg.SMagnHint",
                                "Magnification as a percentage value. A number from -1000 to "
                                "1000 without the % sign.\r\nEnter 0 (zero) for no magnification."};
 
-constexpr int32_t kHelpContext = 121;
+constexpr int32_t kXrayPropDlgHelpContext = 121;
 
-QString Text(const ResourceString& text)
+QString ResText(const ResourceString& text)
 {
   return QString::fromStdString(text.str()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
@@ -76,7 +76,7 @@ void TXRayPropDlg::BuildControls()
   WarningIm = Named(new QToolButton(this), "WarningIm");
   WarningIm->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
   WarningIm->setAutoRaise(true);
-  WarningIm->setToolTip(Text(STemplateNotFound));
+  WarningIm->setToolTip(ResText(STemplateNotFound));
   WarningIm->hide();
   auto* typeRow = new QHBoxLayout;
   typeRow->addWidget(TypeNamesCB, 1);
@@ -93,7 +93,7 @@ void TXRayPropDlg::BuildControls()
   AgeAtObjLbl = Named(new QLabel(this), "AgeAtObjLbl");
   form->addRow(QString(), AgeAtObjLbl);
   MagnEd = Named(new QLineEdit(this), "MagnEd");
-  MagnEd->setToolTip(Text(SMagnHint));
+  MagnEd->setToolTip(ResText(SMagnHint));
   auto* magnLabel = new QLabel(QStringLiteral("&Magnification:"));
   magnLabel->setBuddy(MagnEd);
   form->addRow(magnLabel, MagnEd);
@@ -151,12 +151,12 @@ void TXRayPropDlg::FormShow()
     TypeNamesCB->setCurrentIndex(item);
     WarningIm->setVisible(item < 0);
     TypeNamesCB->setEnabled(false);
-    setWindowTitle(Text(SProperties));
+    setWindowTitle(ResText(SProperties));
     DateTakenEd->setText(UserShortDate(theXRay->DateTaken));
     CommentsEd->setText(Q(theXRay->Comments));
     MagnEd->setText(MagnificationText(theXRay->Magn));
   } else {
-    setWindowTitle(Text(SNewDataset));
+    setWindowTitle(ResText(SNewDataset));
     const bool remember = r.defaultRemember;
     if (!remember || DateTakenEd->text().isEmpty()) DateTakenEd->setText(Q(r.defaultDateTaken));
     if (!remember || MagnEd->text().isEmpty()) MagnEd->setText(Q(r.defaultMagnification));
@@ -176,7 +176,7 @@ void TXRayPropDlg::UpdateAge()
 
 void TXRayPropDlg::WarningImClick()
 {
-  showMessage(Text(STemplateNotFound), Text(STemplateMissing));
+  showMessage(ResText(STemplateNotFound), ResText(STemplateMissing));
 }
 
 void TXRayPropDlg::OKBtnClick()
@@ -187,7 +187,7 @@ void TXRayPropDlg::OKBtnClick()
     return;
   }
   const TQXPatient* patient = theXRay ? theXRay->parent : thePat;
-  if (patient && patient->DateOfBirth > taken && !askYesNo(Text(SDateOrder), Text(SAreYouSure)))
+  if (patient && patient->DateOfBirth > taken && !askYesNo(ResText(SXrayDateOrder), ResText(SXrayAreYouSure)))
     return;
   double magnification = 0;
   if (!ReadMagnification(MagnEd, magnification)) return;
@@ -199,5 +199,5 @@ void TXRayPropDlg::OKBtnClick()
 
 void TXRayPropDlg::HelpButClick()
 {
-  MainServices().ShowHelpTopic(kHelpContext);
+  MainServices().ShowHelpTopic(kXrayPropDlgHelpContext);
 }

@@ -12,7 +12,7 @@ TToolWindowPositions ToolWindowPositions;
 
 namespace {
 
-constexpr const char* kGeneral = "General";
+constexpr const char* kWindowPositionsGeneral = "General";
 
 struct TSizedWindow {
   const char* key;
@@ -35,7 +35,7 @@ std::string RectText(const TWindowRect& r)
 bool ReadPair(const IniFile& ini, const char* key, int32_t& left, int32_t& top)
 {
   std::array<int32_t, 2> pair{};
-  const auto parts = SplitQuoted(ini.ReadString(kGeneral, key, ""), ' ');
+  const auto parts = SplitQuoted(ini.ReadString(kWindowPositionsGeneral, key, ""), ' ');
   if (ConvertWholeNumbers(parts, 2, [&](int i, int32_t n) { pair[static_cast<size_t>(i)] = n; }) <
       2)
     return false;
@@ -63,7 +63,7 @@ void ReadWindowPositions(const IniFile& ini)
   for (const TSizedWindow& window : kSizedWindows) {
     TWindowRect& rect = p.*window.rect;
     const TWindowRect defaults = TToolWindowPositions{}.*window.rect;
-    const auto parts = SplitQuoted(ini.ReadString(kGeneral, window.key, RectText(defaults)), ' ');
+    const auto parts = SplitQuoted(ini.ReadString(kWindowPositionsGeneral, window.key, RectText(defaults)), ' ');
     std::array<int32_t, 4> numbers{};
     if (ConvertWholeNumbers(parts, 4,
                             [&](int i, int32_t n) { numbers[static_cast<size_t>(i)] = n; }) == 4)
@@ -72,7 +72,7 @@ void ReadWindowPositions(const IniFile& ini)
     rect.height = std::max(rect.height, ToolWindowMinimumSize);
   }
   p.transferFunctionSplit =
-      ini.ReadInteger(kGeneral, "Window Transfer Function Split", p.transferFunction.height / 5);
+      ini.ReadInteger(kWindowPositionsGeneral, "Window Transfer Function Split", p.transferFunction.height / 5);
   p.digitizeRemembered = ReadPair(ini, "Window Digitize", p.digitizeLeft, p.digitizeTop);
 }
 
@@ -88,14 +88,14 @@ void ReadWindowPositions(const std::string& fileName)
 void WriteWindowPositions(IniFile& ini)
 {
   const TToolWindowPositions& p = ToolWindowPositions;
-  ini.WriteString(kGeneral, "Window 3D Custom Views",
+  ini.WriteString(kWindowPositionsGeneral, "Window 3D Custom Views",
                   p.custom3DViewsSet
                       ? IntToStr(p.custom3DViews.left) + " " + IntToStr(p.custom3DViews.top)
                       : "");
   for (const TSizedWindow& window : kSizedWindows)
-    ini.WriteString(kGeneral, window.key, RectText(p.*window.rect));
-  ini.WriteInteger(kGeneral, "Window Transfer Function Split", p.transferFunctionSplit);
+    ini.WriteString(kWindowPositionsGeneral, window.key, RectText(p.*window.rect));
+  ini.WriteInteger(kWindowPositionsGeneral, "Window Transfer Function Split", p.transferFunctionSplit);
   ini.WriteString(
-      kGeneral, "Window Digitize",
+      kWindowPositionsGeneral, "Window Digitize",
       p.digitizeRemembered ? IntToStr(p.digitizeLeft) + " " + IntToStr(p.digitizeTop) : "");
 }

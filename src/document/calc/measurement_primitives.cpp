@@ -18,21 +18,6 @@ bool NearZero(double x)
   return std::fabs(x) <= kNearZero;
 }
 
-bool Usable(TXRPoint* p)
-{
-  return p && p->GetValid();
-}
-
-vectord3 Coords(TXRPoint* p)
-{
-  return {p->GetX(), p->GetY(), p->GetZ()};
-}
-
-vectord3 ToDouble(const vector3& v)
-{
-  return {v[0], v[1], v[2]};
-}
-
 // c counts as equal to target (1 or -1) by a relative test.
 bool SameCosine(double c, double target)
 {
@@ -88,18 +73,18 @@ int NumberOfPointsOfKind(std::span<const std::array<TElementType, 4>> rows, int 
 
 bool PointLineDistanceText3D(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, std::string& text)
 {
-  if (!Usable(P1) || !Usable(P2) || !Usable(P3)) return false;
-  const vectord3 d = VectorSub3D(Coords(P2), Coords(P3));
+  if (!UsablePoint(P1) || !UsablePoint(P2) || !UsablePoint(P3)) return false;
+  const vectord3 d = VectorSub3D(PointCoords(P2), PointCoords(P3));
   if (NearZero(VectorDot3D(d, d))) return false;
-  return Write(PerLength(PerpendicularPart(d, VectorSub3D(Coords(P1), Coords(P2)))), text);
+  return Write(PerLength(PerpendicularPart(d, VectorSub3D(PointCoords(P1), PointCoords(P2)))), text);
 }
 
 bool AngleBetweenLinesText(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4, bool acute,
                            std::string& text)
 {
-  if (!Usable(P1) || !Usable(P2) || !Usable(P3) || !Usable(P4)) return false;
-  const vectord3 u = VectorSub3D(Coords(P2), Coords(P1));
-  const vectord3 w = VectorSub3D(Coords(P4), Coords(P3));
+  if (!UsablePoint(P1) || !UsablePoint(P2) || !UsablePoint(P3) || !UsablePoint(P4)) return false;
+  const vectord3 u = VectorSub3D(PointCoords(P2), PointCoords(P1));
+  const vectord3 w = VectorSub3D(PointCoords(P4), PointCoords(P3));
   const double q = VectorDot3D(u, u) * VectorDot3D(w, w);
   if (NearZero(q)) return false;
   const double c = VectorDot3D(u, w) / std::sqrt(q);
@@ -119,10 +104,10 @@ bool SignedAngleText3D(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4, T
                        TXRPoint* C, std::string& text)
 {
   for (TXRPoint* p : {P1, P2, P3, P4, A, C})
-    if (!Usable(p)) return false;
+    if (!UsablePoint(p)) return false;
   double angle;
-  if (!SignedAngle(VectorSub3D(Coords(P2), Coords(P1)), VectorSub3D(Coords(P4), Coords(P3)),
-                   VectorSub3D(Coords(C), Coords(A)), angle))
+  if (!SignedAngle(VectorSub3D(PointCoords(P2), PointCoords(P1)), VectorSub3D(PointCoords(P4), PointCoords(P3)),
+                   VectorSub3D(PointCoords(C), PointCoords(A)), angle))
     return false;
   return Write(angle, text);
 }
@@ -137,19 +122,19 @@ bool SignedAngle3S(const vector3& A, const vector3& B, const vector3& C, const v
 bool ProjectedDistanceText(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4,
                            std::string& text)
 {
-  if (!Usable(P1) || !Usable(P2) || !Usable(P3) || !Usable(P4)) return false;
-  const vectord3 d = VectorSub3D(Coords(P4), Coords(P3));
+  if (!UsablePoint(P1) || !UsablePoint(P2) || !UsablePoint(P3) || !UsablePoint(P4)) return false;
+  const vectord3 d = VectorSub3D(PointCoords(P4), PointCoords(P3));
   const double dd = VectorDot3D(d, d);
   if (dd == 0) return false;
-  const vectord3 step = VectorSub3D(Coords(P2), Coords(P1));
+  const vectord3 step = VectorSub3D(PointCoords(P2), PointCoords(P1));
   return Write(PerLength(VectorDot3D(d, step) / std::sqrt(dd)), text);
 }
 
 bool PerpendicularDistanceText3D(TXRPoint* P1, TXRPoint* P2, TXRPoint* P3, TXRPoint* P4,
                                  std::string& text)
 {
-  if (!Usable(P1) || !Usable(P2) || !Usable(P3) || !Usable(P4)) return false;
-  const vectord3 d = VectorSub3D(Coords(P4), Coords(P3));
+  if (!UsablePoint(P1) || !UsablePoint(P2) || !UsablePoint(P3) || !UsablePoint(P4)) return false;
+  const vectord3 d = VectorSub3D(PointCoords(P4), PointCoords(P3));
   if (VectorDot3D(d, d) == 0) return false;
-  return Write(PerLength(PerpendicularPart(d, VectorSub3D(Coords(P1), Coords(P2)))), text);
+  return Write(PerLength(PerpendicularPart(d, VectorSub3D(PointCoords(P1), PointCoords(P2)))), text);
 }

@@ -8,16 +8,6 @@
 
 namespace {
 
-vectord3 Coords(TXRPoint* p)
-{
-  return {p->GetX(), p->GetY(), p->GetZ()};
-}
-
-vectord3 ToDouble(const vector3& v)
-{
-  return {v[0], v[1], v[2]};
-}
-
 template <class Get>
 double PolylineLength(size_t n, bool closed, Get at)
 {
@@ -44,7 +34,7 @@ vectord3 CrossSum(const TVd3Array& p)
 
 double PolylineLengthOfList(const std::vector<TXRPoint*>& list, bool closed)
 {
-  return PolylineLength(list.size(), closed, [&](size_t i) { return Coords(list[i]); });
+  return PolylineLength(list.size(), closed, [&](size_t i) { return PointCoords(list[i]); });
 }
 
 double PolylineLength3S(const TV3Array& points, bool closed)
@@ -57,7 +47,7 @@ double PolygonAreaOfList(const std::vector<TXRPoint*>& list)
   if (list.size() < 3) return 0;
   TVd3Array p;
   p.reserve(list.size());
-  for (TXRPoint* q : list) p.push_back(Coords(q));
+  for (TXRPoint* q : list) p.push_back(PointCoords(q));
   return VectorLength3D(CrossSum(p)) / 2;
 }
 
@@ -113,15 +103,15 @@ double PolygonSemiPlaneArea(const std::vector<TXRPoint*>& list, TXRPoint* A, TXR
 {
   const size_t m = list.size();
   if (m < 3 || !A || !A->GetValid() || !B || !B->GetValid()) return 0;
-  const vectord3 a = Coords(A);
-  const vectord3 t = (C && C->GetValid()) ? Coords(C) : vectord3{a[0], a[1], a[2] - 100};
-  const vectord3 p0 = Coords(list[0]);
-  const vectord3 n = VectorCross3D(VectorSub3D(Coords(B), a), VectorSub3D(t, a));
+  const vectord3 a = PointCoords(A);
+  const vectord3 t = (C && C->GetValid()) ? PointCoords(C) : vectord3{a[0], a[1], a[2] - 100};
+  const vectord3 p0 = PointCoords(list[0]);
+  const vectord3 n = VectorCross3D(VectorSub3D(PointCoords(B), a), VectorSub3D(t, a));
   const double k = -VectorDot3D(n, VectorSub3D(a, p0));
 
   // Vertices relative to the first, with the crossings of the plane inserted.
   TVd3Array v;
-  for (size_t i = 0; i < m; ++i) v.push_back(VectorSub3D(Coords(list[i]), p0));
+  for (size_t i = 0; i < m; ++i) v.push_back(VectorSub3D(PointCoords(list[i]), p0));
   TVd3Array cut;
   size_t first = 0;
   bool crossed = false;

@@ -14,16 +14,6 @@
 
 namespace {
 
-bool Usable(TXRPoint* p)
-{
-  return p && p->GetValid();
-}
-
-vectord3 Coords(TXRPoint* p)
-{
-  return {p->GetX(), p->GetY(), p->GetZ()};
-}
-
 // Tenths of a degree to radians.
 double AngleRadians(double tenthsOfDegree)
 {
@@ -88,9 +78,9 @@ void ReferencePoints(TXRPoint* dirA, TXRPoint* dirB, vectord3& a, vectord3& b)
 {
   a = {0, 0, 0};
   b = {1, 0, 0};
-  if (Usable(dirA) && Usable(dirB)) {
-    a = Coords(dirA);
-    b = Coords(dirB);
+  if (UsablePoint(dirA) && UsablePoint(dirB)) {
+    a = PointCoords(dirA);
+    b = PointCoords(dirB);
   }
 }
 
@@ -142,17 +132,17 @@ bool CurveRayIntersection(TXRayElement* element, TXRPoint* P, TXRPoint* dirA, TX
 {
   TElementPoints outline;
   if (!CurvePointsOfElement(element, outline, true)) return false;
-  if (!Usable(P)) return false;
-  const vectord3 p = Coords(P);
+  if (!UsablePoint(P)) return false;
+  const vectord3 p = PointCoords(P);
   vectord3 d{1, 0, 0};
-  if (Usable(dirA) && Usable(dirB)) {
-    const vectord3 ab = VectorSub3D(Coords(dirB), Coords(dirA));
+  if (UsablePoint(dirA) && UsablePoint(dirB)) {
+    const vectord3 ab = VectorSub3D(PointCoords(dirB), PointCoords(dirA));
     if (VectorLength3D(ab) >= 1e-12) d = ab;
   }
   TXRPoint Q;
   Q.SetXYZ(p[0] + d[0], p[1] + d[1], p[2] + d[2]);
   Q.Rotate(AngleRadians(angle), {p[0], p[1]});
-  const vectord3 r = VectorSub3D(Coords(&Q), p);
+  const vectord3 r = VectorSub3D(PointCoords(&Q), p);
   int axis = 0;
   for (int i = 1; i < 3; ++i)
     if (std::fabs(r[i]) > std::fabs(r[axis])) axis = i;

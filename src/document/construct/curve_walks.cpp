@@ -9,18 +9,6 @@
 
 namespace {
 
-vectord3 Coords(TXRPoint* p)
-{
-  return {p->GetX(), p->GetY(), p->GetZ()};
-}
-
-void Put(const vectord3& v, double& x, double& y, double& z)
-{
-  x = v[0];
-  y = v[1];
-  z = v[2];
-}
-
 int LastIndex(const TElementPoints& outline)
 {
   return static_cast<int>(outline.list.size()) - 1;
@@ -73,13 +61,13 @@ bool WalkAlongCurve(TXRayElement* element, TXRPoint* start, TXRPoint* end, doubl
   if (!CurvePointsOfElement(element, outline, true)) return false;
   const std::vector<TXRPoint*>& pts = outline.list;
   const int last = LastIndex(outline);
-  const bool closed = Coords(pts.front()) == Coords(pts.back());
+  const bool closed = PointCoords(pts.front()) == PointCoords(pts.back());
   const int dir = reverse ? -1 : 1;
   const int s = StretchIndex(pts, start, reverse ? last : 0);
   const int e = StretchIndex(pts, end, reverse ? 0 : last);
   TVd3Array path;
   for (int i : WalkIndices(last + 1, s, e, dir, closed))
-    path.push_back(Coords(pts[static_cast<size_t>(i)]));
+    path.push_back(PointCoords(pts[static_cast<size_t>(i)]));
 
   vectord3 result = path.front();
   if (path.size() >= 2) {
@@ -97,7 +85,7 @@ bool WalkAlongCurve(TXRayElement* element, TXRPoint* start, TXRPoint* end, doubl
     result =
         VectorAdd3D(path[seg - 1], VectorScale3D(VectorSub3D(path[seg], path[seg - 1]), fraction));
   }
-  Put(result, x, y, z);
+  PutCoords(result, x, y, z);
   return true;
 }
 
@@ -110,9 +98,9 @@ bool CurvatureExtremeOnCurve(TXRayElement* element, TXRPoint* start, TXRPoint* e
   TXRPoint* best = stretch.front();
   double bestAngle = highest ? 0 : std::numbers::pi;
   for (size_t i = 1; i + 1 < stretch.size(); ++i) {
-    const vectord3 p = Coords(stretch[i]);
-    const vectord3 d1 = VectorSub3D(p, Coords(stretch[i - 1]));
-    const vectord3 d2 = VectorSub3D(Coords(stretch[i + 1]), p);
+    const vectord3 p = PointCoords(stretch[i]);
+    const vectord3 d1 = VectorSub3D(p, PointCoords(stretch[i - 1]));
+    const vectord3 d2 = VectorSub3D(PointCoords(stretch[i + 1]), p);
     const double norms = std::sqrt(VectorDot3D(d1, d1) * VectorDot3D(d2, d2));
     if (norms == 0) continue;
     // Clamped so that rounding on a straight run cannot make a straight vertex NaN.
@@ -123,7 +111,7 @@ bool CurvatureExtremeOnCurve(TXRayElement* element, TXRPoint* start, TXRPoint* e
       best = stretch[i];
     }
   }
-  Put(Coords(best), x, y, z);
+  PutCoords(PointCoords(best), x, y, z);
   return true;
 }
 
@@ -138,12 +126,12 @@ bool DecimatedCurvePoint(TXRayElement* element, TXRPoint* start, TXRPoint* end, 
   const int e = StretchIndex(outline.list, end, reverse ? 0 : last);
   TVd3Array p;
   for (int i : StretchIndices(last + 1, s, e, reverse ? -1 : 1))
-    p.push_back(Coords(outline.list[static_cast<size_t>(i)]));
+    p.push_back(PointCoords(outline.list[static_cast<size_t>(i)]));
   int m = static_cast<int>(p.size());
   if (m < n) {
     const int index = static_cast<int>(std::nearbyint(static_cast<double>(k) / n * m)) - 1;
     if (index < 0) return false;
-    Put(p[static_cast<size_t>(index)], x, y, z);
+    PutCoords(p[static_cast<size_t>(index)], x, y, z);
     return true;
   }
   // Weight: |(p[i] - p[i-1]) x (p[i+1] - p[i-1])|^2, four times the squared triangle area.
@@ -163,6 +151,6 @@ bool DecimatedCurvePoint(TXRayElement* element, TXRPoint* start, TXRPoint* end, 
     if (drop - 1 >= 1) w[drop - 1] = weight(drop - 1);
     if (drop <= m - 2) w[drop] = weight(drop);
   }
-  Put(p[static_cast<size_t>(k - 1)], x, y, z);
+  PutCoords(p[static_cast<size_t>(k - 1)], x, y, z);
   return true;
 }

@@ -9,21 +9,11 @@
 
 namespace {
 
-bool Usable(TXRPoint* p)
-{
-  return p && p->GetValid();
-}
-
-vectord3 Coords(TXRPoint* p)
-{
-  return {p->GetX(), p->GetY(), p->GetZ()};
-}
-
 TVd3Array ValidCoords(const std::vector<TXRPoint*>& list)
 {
   TVd3Array coords;
   for (TXRPoint* p : list)
-    if (Usable(p)) coords.push_back({p->GetX(), p->GetY(), p->GetZ()});
+    if (UsablePoint(p)) coords.push_back({p->GetX(), p->GetY(), p->GetZ()});
   return coords;
 }
 
@@ -49,12 +39,12 @@ TValidPoint3D AsValid(const vectord3& v)
 
 TValidPoint3D AsValid(TXRPoint* p)
 {
-  return AsValid(Coords(p));
+  return AsValid(PointCoords(p));
 }
 
 bool LineFoot(const TVd3Array& points, TXRPoint* P, int minCount, double& x, double& y, double& z)
 {
-  if (!Usable(P)) return false;
+  if (!UsablePoint(P)) return false;
   const int count = static_cast<int>(points.size());
   if (count < minCount || count < 2) return false;
   vectord3 mean{};
@@ -95,7 +85,7 @@ bool AreaCentroid2D(TXRayElement* element, double& x, double& y)
 bool ProjectOnBestFitLine(const std::vector<TXRPoint*>& list, TXRPoint* P, int minCount, double& x,
                           double& y, double& z)
 {
-  if (!Usable(P)) return false;
+  if (!UsablePoint(P)) return false;
   return LineFoot(ValidCoords(list), P, minCount, x, y, z);
 }
 
@@ -124,12 +114,12 @@ bool BestFitPlaneOfPoints(const std::vector<TXRPoint*>& list, TXRPoint* P, int m
   if (VectorLength3S(n) == 0) return false;
   const vectord3 nd{n[0], n[1], n[2]};
   if (mode == 0) {
-    const bool flip = Usable(P) && VectorDot3D(nd, VectorSub3D(Coords(P), mean)) < 0;
+    const bool flip = UsablePoint(P) && VectorDot3D(nd, VectorSub3D(PointCoords(P), mean)) < 0;
     result = flip ? VectorScale3S(n, -1) : n;
     return true;
   }
-  if (!Usable(P)) return false;
-  const vectord3 p = Coords(P);
+  if (!UsablePoint(P)) return false;
+  const vectord3 p = PointCoords(P);
   if (mode == 1) {
     const double k = VectorDot3D(nd, p) - VectorDot3D(nd, mean);
     result = single(VectorSub3D(p, VectorScale3D(nd, k)));

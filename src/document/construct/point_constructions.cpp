@@ -11,23 +11,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool Usable(TXRPoint* p)
-{
-  return p && p->GetValid();
-}
-
-vectord3 Coords(TXRPoint* p)
-{
-  return {p->GetX(), p->GetY(), p->GetZ()};
-}
-
-void Put(const vectord3& v, double& x, double& y, double& z)
-{
-  x = v[0];
-  y = v[1];
-  z = v[2];
-}
-
 // Foot of the perpendicular from p to the line through a and b; false when a = b.
 bool FootOnLine(const vectord3& p, const vectord3& a, const vectord3& b, vectord3& foot)
 {
@@ -43,27 +26,27 @@ bool FootOnLine(const vectord3& p, const vectord3& a, const vectord3& b, vectord
 
 bool MidpointOfPoints(TXRPoint* A, TXRPoint* B, double& x, double& y, double& z)
 {
-  if (!Usable(A) || !Usable(B)) return false;
-  Put(VectorScale3D(VectorAdd3D(Coords(A), Coords(B)), 0.5), x, y, z);
+  if (!UsablePoint(A) || !UsablePoint(B)) return false;
+  PutCoords(VectorScale3D(VectorAdd3D(PointCoords(A), PointCoords(B)), 0.5), x, y, z);
   return true;
 }
 
 bool OffsetPointAlongLine(double d, TXRPoint* A, TXRPoint* B, TXRPoint* P, double& x, double& y,
                           double& z)
 {
-  if (!Usable(A) || !Usable(B) || !Usable(P)) return false;
-  const vectord3 u = VectorSub3D(Coords(B), Coords(A));
+  if (!UsablePoint(A) || !UsablePoint(B) || !UsablePoint(P)) return false;
+  const vectord3 u = VectorSub3D(PointCoords(B), PointCoords(A));
   const double length = VectorLength3D(u);
   if (!(length > 0)) return false;
-  Put(VectorAdd3D(Coords(P), VectorScale3D(u, d / length)), x, y, z);
+  PutCoords(VectorAdd3D(PointCoords(P), VectorScale3D(u, d / length)), x, y, z);
   return true;
 }
 
 bool PerpendicularPointToLine(double d, TXRPoint* A, TXRPoint* B, TXRPoint* P, double& x, double& y,
                               double& z)
 {
-  if (!Usable(A) || !Usable(B) || !Usable(P)) return false;
-  const vectord3 a = Coords(A), b = Coords(B), p = Coords(P);
+  if (!UsablePoint(A) || !UsablePoint(B) || !UsablePoint(P)) return false;
+  const vectord3 a = PointCoords(A), b = PointCoords(B), p = PointCoords(P);
   const vectord3 u = VectorSub3D(b, a);
   const double t = VectorDot3D(u, u);
   if (t == 0) return false;
@@ -76,16 +59,16 @@ bool PerpendicularPointToLine(double d, TXRPoint* A, TXRPoint* B, TXRPoint* P, d
   const double length = VectorLength3D(dir);
   // P on a line along the z axis has no in-plane normal.
   if (length == 0) return false;
-  Put(VectorAdd3D(p, VectorScale3D(dir, d / length)), x, y, z);
+  PutCoords(VectorAdd3D(p, VectorScale3D(dir, d / length)), x, y, z);
   return true;
 }
 
 bool ProjectPointOnLine3D(TXRPoint* P, TXRPoint* A, TXRPoint* B, double& x, double& y, double& z)
 {
-  if (!Usable(P) || !Usable(A) || !Usable(B)) return false;
+  if (!UsablePoint(P) || !UsablePoint(A) || !UsablePoint(B)) return false;
   vectord3 foot;
-  if (!FootOnLine(Coords(P), Coords(A), Coords(B), foot)) return false;
-  Put(foot, x, y, z);
+  if (!FootOnLine(PointCoords(P), PointCoords(A), PointCoords(B), foot)) return false;
+  PutCoords(foot, x, y, z);
   return true;
 }
 
@@ -95,27 +78,27 @@ bool ProjectPointOnLineRec(const TValidPoint3D& P, const TValidPoint3D& A, const
   if (!P.valid || !A.valid || !B.valid) return false;
   vectord3 foot;
   if (!FootOnLine({P.x, P.y, P.z}, {A.x, A.y, A.z}, {B.x, B.y, B.z}, foot)) return false;
-  Put(foot, x, y, z);
+  PutCoords(foot, x, y, z);
   return true;
 }
 
 bool MirrorPointOnLine(TXRPoint* P, TXRPoint* A, TXRPoint* B, double& x, double& y, double& z)
 {
-  if (!Usable(P) || !Usable(A) || !Usable(B)) return false;
-  const vectord3 p = Coords(P);
+  if (!UsablePoint(P) || !UsablePoint(A) || !UsablePoint(B)) return false;
+  const vectord3 p = PointCoords(P);
   vectord3 foot;
-  if (!FootOnLine(p, Coords(B), Coords(A), foot)) return false;
-  Put(VectorSub3D(VectorScale3D(foot, 2), p), x, y, z);
+  if (!FootOnLine(p, PointCoords(B), PointCoords(A), foot)) return false;
+  PutCoords(VectorSub3D(VectorScale3D(foot, 2), p), x, y, z);
   return true;
 }
 
 bool LineIntersection3D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, bool clampFirst,
                         bool limitSecond, double& x, double& y, double& z, double& gap)
 {
-  if (!Usable(A) || !Usable(B) || !Usable(C) || !Usable(D)) return false;
-  const vectord3 a = Coords(A), c = Coords(C);
-  const vectord3 u = VectorSub3D(Coords(B), a);
-  const vectord3 v = VectorSub3D(Coords(D), c);
+  if (!UsablePoint(A) || !UsablePoint(B) || !UsablePoint(C) || !UsablePoint(D)) return false;
+  const vectord3 a = PointCoords(A), c = PointCoords(C);
+  const vectord3 u = VectorSub3D(PointCoords(B), a);
+  const vectord3 v = VectorSub3D(PointCoords(D), c);
   const vectord3 w = VectorSub3D(a, c);
   const double K = VectorDot3D(v, v), L = VectorDot3D(v, u);
   const double N = VectorDot3D(u, u) * K - L * L;
@@ -127,7 +110,7 @@ bool LineIntersection3D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, bool
   if (limitSecond && (t > 1 || t < 0)) return false;
   const vectord3 p1 = VectorAdd3D(a, VectorScale3D(u, s));
   const vectord3 p2 = VectorAdd3D(c, VectorScale3D(v, t));
-  Put(VectorScale3D(VectorAdd3D(p1, p2), 0.5), x, y, z);
+  PutCoords(VectorScale3D(VectorAdd3D(p1, p2), 0.5), x, y, z);
   gap = VectorDistance3D(p1, p2);
   return true;
 }
@@ -135,9 +118,9 @@ bool LineIntersection3D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, bool
 bool CircleLineIntersection(TXRPoint* C, TXRPoint* R, TXRPoint* A, TXRPoint* B, double& x,
                             double& y, double& z)
 {
-  if (!Usable(C) || !Usable(R) || !Usable(A) || !Usable(B)) return false;
-  const vectord3 a = Coords(A), centre = Coords(C);
-  const vectord3 u = VectorSub3D(Coords(B), a);
+  if (!UsablePoint(C) || !UsablePoint(R) || !UsablePoint(A) || !UsablePoint(B)) return false;
+  const vectord3 a = PointCoords(A), centre = PointCoords(C);
+  const vectord3 u = VectorSub3D(PointCoords(B), a);
   const double o = VectorDot3D(u, u);
   if (o == 0) return false;
   const double r = PointDistance3D(C, R);
@@ -148,7 +131,7 @@ bool CircleLineIntersection(TXRPoint* C, TXRPoint* R, TXRPoint* A, TXRPoint* B, 
   const double disc = b * b - 4 * o * c;
   if (disc < 0) return false;
   const double s = (-b + std::sqrt(disc)) / (2 * o);
-  Put(VectorAdd3D(a, VectorScale3D(u, s)), x, y, z);
+  PutCoords(VectorAdd3D(a, VectorScale3D(u, s)), x, y, z);
   return true;
 }
 
@@ -166,8 +149,8 @@ bool AngleBisectorPoint2D(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, do
 
 bool CircleCenter3Points(TXRPoint* A, TXRPoint* B, TXRPoint* C, double& x, double& y, double& z)
 {
-  if (!Usable(A) || !Usable(B) || !Usable(C)) return false;
-  const vectord3 a = Coords(A), b = Coords(B), c = Coords(C);
+  if (!UsablePoint(A) || !UsablePoint(B) || !UsablePoint(C)) return false;
+  const vectord3 a = PointCoords(A), b = PointCoords(B), c = PointCoords(C);
   // Rows: the two perpendicular bisector planes and the plane of the three points.
   const vectord3 r1 = VectorSub3D(b, a), r2 = VectorSub3D(c, a);
   const vectord3 r3 = VectorCross3D(r1, r2);
@@ -180,20 +163,20 @@ bool CircleCenter3Points(TXRPoint* A, TXRPoint* B, TXRPoint* C, double& x, doubl
   // Cramer's rule written with the adjugate: X = (b1 r2xr3 + b2 r3xr1 + b3 r1xr2) / det.
   const vectord3 sum = VectorAdd3D(VectorAdd3D(VectorScale3D(c23, b1), VectorScale3D(c31, b2)),
                                    VectorScale3D(r3, b3));
-  Put(VectorScale3D(sum, 1 / det), x, y, z);
+  PutCoords(VectorScale3D(sum, 1 / det), x, y, z);
   return true;
 }
 
 bool CrossProductOffset(TXRPoint* A, TXRPoint* B, TXRPoint* C, TXRPoint* D, TXRPoint* P, double d,
                         double& x, double& y, double& z)
 {
-  if (!Usable(A) || !Usable(B) || !Usable(C) || !Usable(D) || !Usable(P)) return false;
+  if (!UsablePoint(A) || !UsablePoint(B) || !UsablePoint(C) || !UsablePoint(D) || !UsablePoint(P)) return false;
   const vectord3 n =
-      VectorCross3D(VectorSub3D(Coords(B), Coords(A)), VectorSub3D(Coords(D), Coords(C)));
+      VectorCross3D(VectorSub3D(PointCoords(B), PointCoords(A)), VectorSub3D(PointCoords(D), PointCoords(C)));
   double s = 1;
   const double length = VectorLength3D(n);
   if (std::fabs(d) > 0 && length > 0) s = d / length;
-  Put(VectorAdd3D(Coords(P), VectorScale3D(n, s)), x, y, z);
+  PutCoords(VectorAdd3D(PointCoords(P), VectorScale3D(n, s)), x, y, z);
   return true;
 }
 
@@ -204,7 +187,7 @@ double PointDistance3D(TXRPoint* A, TXRPoint* B)
 
 double PointDistanceSq3D(TXRPoint* A, TXRPoint* B)
 {
-  return VectorDistanceSq3D(Coords(A), Coords(B));
+  return VectorDistanceSq3D(PointCoords(A), PointCoords(B));
 }
 
 double LineAngle2D(TXRPoint* A, TXRPoint* B)

@@ -9,17 +9,12 @@
 
 namespace {
 
-bool Usable(TXRPoint* p)
-{
-  return p && p->GetValid();
-}
-
 // Minimum and maximum of x, y, z over the valid points; false when there is none.
 bool BoundingBox(const std::vector<TXRPoint*>& list, vectord3& lo, vectord3& hi)
 {
   bool any = false;
   for (TXRPoint* p : list) {
-    if (!Usable(p)) continue;
+    if (!UsablePoint(p)) continue;
     const vectord3 c{p->GetX(), p->GetY(), p->GetZ()};
     for (int i = 0; i < 3; ++i) {
       lo[i] = any ? std::min(lo[i], c[i]) : c[i];
@@ -47,7 +42,7 @@ bool AverageOfValidPoints(const std::vector<TXRPoint*>& list, double& x, double&
   x = y = z = 0;
   int count = 0;
   for (TXRPoint* p : list) {
-    if (!Usable(p)) continue;
+    if (!UsablePoint(p)) continue;
     x += p->GetX();
     y += p->GetY();
     z += p->GetZ();

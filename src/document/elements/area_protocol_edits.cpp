@@ -4,7 +4,7 @@
 
 namespace {
 
-void Changed(TEditedTemplate& t, const TXRProtocol& p)
+void ProtocolChanged(TEditedTemplate& t, const TXRProtocol& p)
 {
   t.MarkEdited(d_ChangedProtocol, p.name);
 }
@@ -21,20 +21,20 @@ void IncludeProtocolPoints(TEditedTemplate& t, TXRProtocol& p, const TElementRef
                            int beforeRow)
 {
   IncludeRefs(p.points, candidates, beforeRow);
-  Changed(t, p);
+  ProtocolChanged(t, p);
 }
 
 void RemoveProtocolPoints(TEditedTemplate& t, TXRProtocol& p, const std::vector<int>& rows)
 {
   RemoveRefRows(p.points, rows);
-  Changed(t, p);
+  ProtocolChanged(t, p);
 }
 
 void MoveProtocolPoints(TEditedTemplate& t, TXRProtocol& p, const std::vector<int>& rows,
                         int target)
 {
   MoveRefRows(p.points, rows, target);
-  Changed(t, p);
+  ProtocolChanged(t, p);
 }
 
 void SetProtocolAdvance(TEditedTemplate& t, TXRProtocol& p, bool autoAdvance, bool beep,
@@ -43,5 +43,5 @@ void SetProtocolAdvance(TEditedTemplate& t, TXRProtocol& p, bool autoAdvance, bo
   p.AutoAdvance = autoAdvance;
   p.Beep = beep;
   if (errorMargin) p.ErrorMargin = *errorMargin;
-  Changed(t, p);
+  ProtocolChanged(t, p);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-void Changed(TEditedTemplate& t, const TXRHardSoft& h)
+void HardSoftChanged(TEditedTemplate& t, const TXRHardSoft& h)
 {
   t.MarkEdited(d_ChangedVTO, h.name);
 }
@@ -21,7 +21,7 @@ bool IncludeHardSoftPoint(TEditedTemplate& t, TXRHardSoft& h, TXRayElement* poin
     h.points.insert(h.points.begin() + row, point);
   else
     h.points.push_back(point);
-  Changed(t, h);
+  HardSoftChanged(t, h);
   return true;
 }
 
@@ -29,7 +29,7 @@ void RemoveHardSoftPoint(TEditedTemplate& t, TXRHardSoft& h, int row)
 {
   if (row < 0 || size_t(row) >= h.points.size()) return;
   h.points.erase(h.points.begin() + row);
-  Changed(t, h);
+  HardSoftChanged(t, h);
 }
 
 bool SetHardSoftMaster(TEditedTemplate& t, TXRHardSoft& h, TXRPoint* point)
@@ -37,14 +37,14 @@ bool SetHardSoftMaster(TEditedTemplate& t, TXRHardSoft& h, TXRPoint* point)
   const TXRayElement* element = point;
   if (point && std::find(h.points.begin(), h.points.end(), element) != h.points.end()) return false;
   h.Master = point;
-  Changed(t, h);
+  HardSoftChanged(t, h);
   return true;
 }
 
 void SetHardSoftDirectionPoint(TEditedTemplate& t, TXRHardSoft& h, int which, TXRPoint* point)
 {
   (which == 0 ? h.X1Point : h.X2Point) = point;
-  Changed(t, h);
+  HardSoftChanged(t, h);
 }
 
 void SetHardSoftShare(TEditedTemplate& t, TXRHardSoft& h, THardSoftShare share, double percent)
@@ -56,11 +56,11 @@ void SetHardSoftShare(TEditedTemplate& t, TXRHardSoft& h, THardSoftShare share, 
     case THardSoftShare::YPlus: h.YPlus = percent; break;
     case THardSoftShare::Rotation: h.Rotation = percent; break;
   }
-  Changed(t, h);
+  HardSoftChanged(t, h);
 }
 
 void SetHardSoftRotationAsTranslation(TEditedTemplate& t, TXRHardSoft& h, bool asTranslation)
 {
   h.RotAsTrans = asTranslation;
-  Changed(t, h);
+  HardSoftChanged(t, h);
 }

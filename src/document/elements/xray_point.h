@@ -67,6 +67,31 @@ private:
   bool FvalidX = false, FvalidY = false, FvalidZ = false;
 };
 
+// A point given and valid.
+inline bool UsablePoint(TXRPoint* p)
+{
+  return p && p->GetValid();
+}
+
+// The point's coordinates as its getters compute them.
+inline vectord3 PointCoords(TXRPoint& p)
+{
+  return {p.GetX(), p.GetY(), p.GetZ()};
+}
+
+inline vectord3 PointCoords(TXRPoint* p)
+{
+  return PointCoords(*p);
+}
+
+// Coordinates into the x, y, z out-parameters of a construction.
+inline void PutCoords(const vectord3& v, double& x, double& y, double& z)
+{
+  x = v[0];
+  y = v[1];
+  z = v[2];
+}
+
 enum TPointCurveType : uint8_t { ctLine, ctSpline, ctLineSpline };
 
 // A sample of a spline through control points.

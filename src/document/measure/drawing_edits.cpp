@@ -6,7 +6,7 @@
 
 namespace {
 
-void Changed(TEditedTemplate& t, const TXRGraphic& g)
+void GraphicChanged(TEditedTemplate& t, const TXRGraphic& g)
 {
   t.MarkEdited(d_ChangedGraphic, g.name);
 }
@@ -26,7 +26,7 @@ void SetDrawingKind(TEditedTemplate& t, TXRGraphic& g, int kind)
 {
   g.SetKind(kind);
   t.ResetComputedValues();
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 TElementRefs IncludeDrawingPoints(TEditedTemplate& t, TXRGraphic& g, int roles,
@@ -37,7 +37,7 @@ TElementRefs IncludeDrawingPoints(TEditedTemplate& t, TXRGraphic& g, int roles,
     if (e) (LeadsBack(g, e) ? refused : accepted).push_back(e);
   IncludeDrawingRefs(g.points, roles, accepted, dropRow);
   t.ResetComputedValues();
-  Changed(t, g);
+  GraphicChanged(t, g);
   return refused;
 }
 
@@ -45,32 +45,32 @@ void RemoveDrawingPoints(TEditedTemplate& t, TXRGraphic& g, int roles, const std
 {
   RemoveDrawingRows(g.points, roles, rows);
   t.ResetComputedValues();
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void MoveDrawingPoints(TEditedTemplate& t, TXRGraphic& g, int roles, const std::vector<int>& rows,
                        int target)
 {
   MoveDrawingRows(g.points, roles, rows, target);
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void SetDrawingParameter(TEditedTemplate& t, TXRGraphic& g, int which, double value)
 {
   (which == 0 ? g.aux1 : g.aux2) = value;
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void SetDrawingText(TEditedTemplate& t, TXRGraphic& g, const std::string& text)
 {
   g.auxTxt = text;
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void SetDrawingMarker(TEditedTemplate& t, TXRGraphic& g, int32_t marker)
 {
   g.markerType = marker;
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void SetDrawingOptions(TEditedTemplate& t, TXRGraphic& g, int32_t drawOption, int32_t displayOption,
@@ -79,7 +79,7 @@ void SetDrawingOptions(TEditedTemplate& t, TXRGraphic& g, int32_t drawOption, in
   g.drawOption = drawOption;
   g.displayOption = displayOption;
   g.morphing = morphing;
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void SetDrawingStyle(TEditedTemplate& t, TXRGraphic& g, const TDrawingStyle& style)
@@ -90,37 +90,37 @@ void SetDrawingStyle(TEditedTemplate& t, TXRGraphic& g, const TDrawingStyle& sty
   g.fillMode = style.fillMode;
   if (style.option) g.option1 = *style.option;
   g.penUnits = style.penUnits;
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void SetDrawingDashPattern(TEditedTemplate& t, TXRGraphic& g, int32_t pattern)
 {
   g.penDashPattern = pattern;
   g.style = DashStyleCustom;
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void SetDrawingPenWidth(TEditedTemplate& t, TXRGraphic& g, double width)
 {
   g.penWidth = static_cast<float>(std::clamp(width, 0.0, 100.0));
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void SetDrawingDashFactor(TEditedTemplate& t, TXRGraphic& g, double factor)
 {
   g.penDashFactor = std::clamp(factor, 0.1, 10.0);
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void SetDrawingColor(TEditedTemplate& t, TXRGraphic& g, bool fill, int32_t color)
 {
   (fill ? g.fillColor : g.color) = color;
   (fill ? g.fillLinkVar : g.linkVar) = nullptr;
-  Changed(t, g);
+  GraphicChanged(t, g);
 }
 
 void SetDrawingColorLink(TEditedTemplate& t, TXRGraphic& g, bool fill, TXRVariable* variable)
 {
   (fill ? g.fillLinkVar : g.linkVar) = variable;
-  Changed(t, g);
+  GraphicChanged(t, g);
 }

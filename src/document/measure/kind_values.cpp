@@ -14,15 +14,10 @@ namespace {
 
 constexpr int kReferenceOffset = vk_R_Angle_180 - vk_Angle_180;
 
-bool Usable(TXRPoint* p)
-{
-  return p && p->GetValid();
-}
-
 bool AllUsable(const TKindPoints& p, int n)
 {
   for (int i = 0; i < n; ++i)
-    if (!Usable(p[static_cast<size_t>(i)])) return false;
+    if (!UsablePoint(p[static_cast<size_t>(i)])) return false;
   return true;
 }
 
@@ -39,7 +34,7 @@ double RadiansToDegrees(double r)
 
 std::optional<std::string> CoordinateValue(TXRPoint* p, int axis)
 {
-  if (!Usable(p)) return std::nullopt;
+  if (!UsablePoint(p)) return std::nullopt;
   return ValueToText(axis == 0 ? p->GetX() : axis == 1 ? p->GetY() : p->GetZ());
 }
 

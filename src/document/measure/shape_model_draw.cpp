@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kBlue = 0xFF0000;  // 0x00BBGGRR
 constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kGL_LINES = 0x0001;
+constexpr uint32_t kShapeModelDrawGL_LINES = 0x0001;
 // The deformation is shown at this many standard deviations.
 constexpr double kDrawnDeviations = 3;
 
@@ -126,7 +126,7 @@ void TXRPCA::DrawLines(TShapeCanvas* aCanvas, int thePC)
       } else {
         const vector3 mid{float(x), float(y), float(z)};
         GLDrawColoredVertices(
-            kGL_LINES,
+            kShapeModelDrawGL_LINES,
             {{float(px), float(py), float(pz)}, mid, mid, {float(mx), float(my), float(mz)}},
             {{0, 0, 255, 255}, {0, 0, 255, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}});
       }

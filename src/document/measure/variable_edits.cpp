@@ -4,7 +4,7 @@
 
 namespace {
 
-void Changed(TEditedTemplate& t, const TXRVariable& v)
+void VariableChanged(TEditedTemplate& t, const TXRVariable& v)
 {
   t.MarkEdited(d_ChangedVar, v.name);
 }
@@ -15,7 +15,7 @@ void SetVariableKind(TEditedTemplate& t, TXRVariable& v, int kind)
 {
   v.SetKind(kind);
   t.ResetComputedValues();
-  Changed(t, v);
+  VariableChanged(t, v);
 }
 
 bool SetVariableReference(TEditedTemplate& t, TXRVariable& v, int slot, TXRayElement* ref,
@@ -29,7 +29,7 @@ bool SetVariableReference(TEditedTemplate& t, TXRVariable& v, int slot, TXRayEle
     v.pointFlags[size_t(slot)] = 0;
   }
   t.ResetComputedValues();
-  Changed(t, v);
+  VariableChanged(t, v);
   return !circular;
 }
 
@@ -37,44 +37,44 @@ void SetVariableParameter(TEditedTemplate& t, TXRVariable& v, double value)
 {
   v.aux1 = value;
   v.MakeDirty();
-  Changed(t, v);
+  VariableChanged(t, v);
 }
 
 void SetVariableAnchor(TEditedTemplate& t, TXRVariable& v, TXRPoint* anchor)
 {
   v.anchor = anchor;
-  Changed(t, v);
+  VariableChanged(t, v);
 }
 
 void SetVariableAnchorOffset(TEditedTemplate& t, TXRVariable& v, int axis, int32_t offset)
 {
   int32_t* axes[3] = {&v.anchorOffset.x, &v.anchorOffset.y, &v.anchorOffset.z};
   *axes[axis] = offset;
-  Changed(t, v);
+  VariableChanged(t, v);
 }
 
 void SetVariableAlignment(TEditedTemplate& t, TXRVariable& v, int align)
 {
   v.align = align;
-  Changed(t, v);
+  VariableChanged(t, v);
 }
 
 void SetVariableShowName(TEditedTemplate& t, TXRVariable& v, bool showName)
 {
   v.showName = showName;
-  Changed(t, v);
+  VariableChanged(t, v);
 }
 
 void SetVariableDisplay(TEditedTemplate& t, TXRVariable& v, int32_t displayMode)
 {
   v.displayMode = displayMode;
-  Changed(t, v);
+  VariableChanged(t, v);
 }
 
 void SetVariableFormat(TEditedTemplate& t, TXRVariable& v, const std::string& format)
 {
   v.numFormat = format;
-  Changed(t, v);
+  VariableChanged(t, v);
 }
 
 void SetVariableTexts(TEditedTemplate& t, TXRVariable& v, const std::string& before,
@@ -82,18 +82,18 @@ void SetVariableTexts(TEditedTemplate& t, TXRVariable& v, const std::string& bef
 {
   v.textBefore = before;
   v.textAfter = after;
-  Changed(t, v);
+  VariableChanged(t, v);
 }
 
 void SetVariableTextStyle(TEditedTemplate& t, TXRVariable& v, int32_t style)
 {
   v.textStyle = style;
-  Changed(t, v);
+  VariableChanged(t, v);
 }
 
 void SetVariableNorms(TEditedTemplate& t, TXRVariable& v, bool male,
                       std::vector<std::unique_ptr<TNormalValue>> norms)
 {
   (male ? v.maleNormals : v.femaleNormals) = std::move(norms);
-  Changed(t, v);
+  VariableChanged(t, v);
 }

@@ -1,13 +1,21 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/xml/qx_sax.h"
 
 // Parsing a patients file held in memory: the editing operations read a file once and
 // locate blocks in those bytes.
+
+// The bytes [from, to) of a file held in memory.
+inline std::string_view ByteSlice(const std::string& bytes, int64_t from, int64_t to)
+{
+  return std::string_view(bytes).substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+}
 
 // Detects the encoding of the bytes and parses them, calling onTag for every tag. Returns
 // the encoding (nullptr, without parsing, when the parser does not accept the bytes).

@@ -10,11 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view Slice(const std::string& bytes, int64_t from, int64_t to)
-{
-  return std::string_view(bytes).substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
-}
-
 // Where copied patients go in the destination: the start of its first patient, or, when
 // it has none, the start of the "patients" end tag; -1 when the file has neither (copies
 // placed anywhere else would lie outside "patients", where no reader finds them).
@@ -79,10 +74,10 @@ TErrorCode TQXPatient::DeleteFromXMLFile(const std::string& aFileName,
   out.reserve(bytes.size());
   int64_t from = 0;
   for (const TPatientExtent& e : extents) {
-    out.append(Slice(bytes, from, e.start));
+    out.append(ByteSlice(bytes, from, e.start));
     from = e.end;
   }
-  out.append(Slice(bytes, from, static_cast<int64_t>(bytes.size())));
+  out.append(ByteSlice(bytes, from, static_cast<int64_t>(bytes.size())));
   try {
     ReplaceFileAtomically(aFileName, out);
   } catch (const EFileReplace& e) {
@@ -151,7 +146,7 @@ TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName,
     std::string blocks;
     for (const TPatientExtent& e : extents) {
       if (e.start < 0 || e.end < e.start) continue;
-      const std::string text = DecodeText(Slice(source, e.start, e.end), *sourceEncoding);
+      const std::string text = DecodeText(ByteSlice(source, e.start, e.end), *sourceEncoding);
       try {
         blocks += EncodeText(text, *destEncoding);
       } catch (const EEncodingLoss&) {
@@ -164,9 +159,9 @@ TReturnStruct TQXPatient::CopyFromToXMLFile(const std::string& SourceFileName,
     std::string out;
     if (destExists) {
       out.reserve(dest.size() + blocks.size());
-      out.append(Slice(dest, 0, at))
+      out.append(ByteSlice(dest, 0, at))
           .append(blocks)
-          .append(Slice(dest, at, static_cast<int64_t>(dest.size())));
+          .append(ByteSlice(dest, at, static_cast<int64_t>(dest.size())));
     } else {
       WriteXMLFileHead(out, *destEncoding);
       out += blocks;

@@ -25,11 +25,6 @@ void MarkSaved(TQXPatient& patient)
   }
 }
 
-std::string_view Slice(const std::string& bytes, int64_t from, int64_t to)
-{
-  return std::string_view(bytes).substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
-}
-
 // The offset just after the ">" of the first "patients" start tag; -1 when none.
 int64_t PatientsTagEnd(const std::string& bytes, const TTextEncoding*& encoding)
 {
@@ -47,7 +42,7 @@ int64_t PatientsTagEnd(const std::string& bytes, const TTextEncoding*& encoding)
     moved = false;
     for (const std::string* brk : {&lf, &cr}) {
       const int64_t n = static_cast<int64_t>(brk->size());
-      if (position >= n && Slice(bytes, position - n, position) == *brk) {
+      if (position >= n && ByteSlice(bytes, position - n, position) == *brk) {
         position -= n;
         moved = true;
       }
@@ -157,9 +152,9 @@ void TQXPatient::SaveToXMLFileReplace(const std::string& aFileName, const std::s
   WriteXMLStream(block, theEncoding);
   std::string bytes;
   bytes.reserve(fileBytes.size() + block.size());
-  bytes.append(Slice(fileBytes, 0, StartBytePos));
+  bytes.append(ByteSlice(fileBytes, 0, StartBytePos));
   bytes.append(block);
-  bytes.append(Slice(fileBytes, EndBytePos, size));
+  bytes.append(ByteSlice(fileBytes, EndBytePos, size));
   ReplaceFileAtomically(aFileName, bytes);
   MarkSaved(*this);
 }
@@ -191,9 +186,9 @@ TReturnStruct TQXPatient::SaveBlockToXMLFileAppend(const std::string& aFileName,
       }
       std::string out;
       out.reserve(bytes.size() + block.size());
-      out.append(Slice(bytes, 0, at))
+      out.append(ByteSlice(bytes, 0, at))
           .append(block)
-          .append(Slice(bytes, at, static_cast<int64_t>(bytes.size())));
+          .append(ByteSlice(bytes, at, static_cast<int64_t>(bytes.size())));
       ReplaceFileAtomically(aFileName, out);
     } else {
       result.title = "File error creating " + aFileName;

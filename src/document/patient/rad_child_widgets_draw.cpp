@@ -4,6 +4,7 @@
 #include "framework/program/services.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -28,12 +29,6 @@ vector3 ToWorld(const vector3& p, const TMatrix4d& m)
 {
   const TVector4f r = MatrixProjectVector4S({p[0], p[1], p[2], 1}, m);
   return {r[0], r[1], r[2]};
-}
-
-float Distance(const vector3& a, const vector3& b)
-{
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 void Cylinder(const vector3& a, const vector3& b, float r)
@@ -63,7 +58,7 @@ void TRadChild::DrawBoundingBox(bool highlight)
   const vector3 lo = Own(boundingCoords[0]), hi = Own(boundingCoords[1]);
   GLDrawWireBox((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2, (hi[0] - lo[0]) / 2,
                 (hi[1] - lo[1]) / 2, (hi[2] - lo[2]) / 2);
-  const float w = 0.6f * Distance(lo, hi);
+  const float w = 0.6f * float(VectorDistance3S(lo, hi));
   const vector3 cg = Own(CG);
   for (size_t i = 0; i < 3; ++i) {
     const vector3 e = Own(eigenVectors[i]);
@@ -80,8 +75,8 @@ void TRadChild::DrawWidgetBox()
   const TDefaultLightScope light;
   const TModelViewPush push;
   const vector3 lo = Own(boundingCoords[0]), hi = Own(boundingCoords[1]);
-  const float c = Distance(ToWorld(hi, theMatrix), ToWorld(lo, theMatrix));
-  const float h = Distance(hi, lo);
+  const float c = float(VectorDistance3S(ToWorld(hi, theMatrix), ToWorld(lo, theMatrix)));
+  const float h = float(VectorDistance3S(hi, lo));
   const TMatrix4d rotation = RotationMatrix();
   const vector3 m{lo[0] + (hi[0] - lo[0]) / 2, lo[1] + (hi[1] - lo[1]) / 2,
                   lo[2] + (hi[2] - lo[2]) / 2};

@@ -3,6 +3,7 @@
 
 #include "document/patient/rad_child.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
 
 namespace {
 
@@ -10,12 +11,6 @@ vectord3 Project(const vectord3& p, const TMatrix4d& m)
 {
   const TVector4d r = MatrixProjectVector4D({p[0], p[1], p[2], 1}, m);
   return {r[0], r[1], r[2]};
-}
-
-double Distance(const vectord3& a, const vectord3& b)
-{
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 }  // namespace
@@ -28,7 +23,7 @@ double TRadChild::GetClippingBoxScale()
   const vectord3 px = Project({hi[0], lo[1], lo[2]}, theMatrix);
   const vectord3 py = Project({lo[0], hi[1], lo[2]}, theMatrix);
   const vectord3 pz = Project({lo[0], lo[1], hi[2]}, theMatrix);
-  return (Distance(px, p0) + Distance(py, p0) + Distance(pz, p0)) / 60;
+  return (VectorDistance3D(px, p0) + VectorDistance3D(py, p0) + VectorDistance3D(pz, p0)) / 60;
 }
 
 void TRadChild::ClipReset(int32_t axis)
@@ -46,7 +41,7 @@ void TRadChild::ClipSetTarget(float x, float y, float z)
   const vectord3 p = Project({x, y, z}, MatrixInverse4x4D(theMatrix));
   const auto& lo = boundingCoords[0];
   const auto& hi = boundingCoords[1];
-  const float u = float(Distance({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}) / 10);
+  const float u = float(VectorDistance3D({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}) / 10);
   for (size_t i = 0; i < 3; ++i) {
     const double c = std::clamp(p[i], lo[i], hi[i]);
     clip[0][i] = std::clamp(c - u, lo[i], hi[i]);

@@ -32,17 +32,12 @@ TProjection ProjectOnto(TRadChild* aChild, vectord3& p)
   return TProjection::kNoSurface;
 }
 
-vectord3 At(TXRPoint& p)
-{
-  return {p.GetX(), p.GetY(), p.GetZ()};
-}
-
 }  // namespace
 
 void TDigSnake::ProjectPoints(TRadChild* aChild)
 {
   for (TXROwnedPoint* vertex : activePoints) {
-    vectord3 p = At(*vertex);
+    vectord3 p = PointCoords(*vertex);
     const TProjection result = ProjectOnto(aChild, p);
     if (result != TProjection::kMoved) return;
     vertex->SetXYZ(p[0], p[1], p[2]);
@@ -54,7 +49,7 @@ void TDigSnake::ProjectPoint(int32_t ptIdx, TRadChild* aChild)
 {
   if (ptIdx < 0 || size_t(ptIdx) >= activePoints.size()) return;
   TXROwnedPoint* vertex = activePoints[size_t(ptIdx)];
-  vectord3 p = At(*vertex);
+  vectord3 p = PointCoords(*vertex);
   if (ProjectOnto(aChild, p) == TProjection::kNoTriangle) return;
   vertex->SetXYZ(p[0], p[1], p[2]);
   isDirty = true;

@@ -7,7 +7,7 @@
 
 namespace {
 
-void Changed(TEditedTemplate& t, const TDigPoint& p)
+void PointChanged(TEditedTemplate& t, const TDigPoint& p)
 {
   t.MarkEdited(d_ChangedPoint, p.name);
 }
@@ -17,7 +17,7 @@ void Changed(TEditedTemplate& t, const TDigPoint& p)
 void SetDigPointKind(TEditedTemplate& t, TDigPoint& p, TDigPointKind kind)
 {
   p.SetKind(kind);
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 bool SetDigPointReference(TEditedTemplate& t, TDigPoint& p, int slot, TXRayElement* ref)
@@ -31,7 +31,7 @@ bool SetDigPointReference(TEditedTemplate& t, TDigPoint& p, int slot, TXRayEleme
     p.calcXY();
     t.ResetComputedValues();
   }
-  Changed(t, p);
+  PointChanged(t, p);
   return !circular;
 }
 
@@ -40,13 +40,13 @@ void SetDigPointAux(TEditedTemplate& t, TDigPoint& p, int index, double value)
   double* fields[3] = {&p.aux1, &p.aux2, &p.aux3};
   *fields[index] = value;
   p.MakeDirty();
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void SetDigPointIs3D(TEditedTemplate& t, TDigPoint& p, bool is3D)
 {
   p.is3D = is3D;
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void SetAllDigPointsIs3D(TEditedTemplate& t, const TDigPoint& p)
@@ -58,26 +58,26 @@ void SetAllDigPointsIs3D(TEditedTemplate& t, const TDigPoint& p)
 void SetDigPointSearchRange(TEditedTemplate& t, TDigPoint& p, double units)
 {
   p.edgeExtent = std::clamp(units, 0.0, 200.0);
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void SetDigPointSearchAngle(TEditedTemplate& t, TDigPoint& p, double degrees)
 {
   p.edgeAngle = std::clamp(degrees, 0.0, 360.0) * std::numbers::pi / 180;
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void SetDigPointLockBias(TEditedTemplate& t, TDigPoint& p, int bias)
 {
   p.lockBias = std::clamp(bias, -100, 100);
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 bool SetDigPointTransition(TEditedTemplate& t, TDigPoint& p, int transition)
 {
   if (p.edgeTrans == transition) return false;
   p.edgeTrans = transition;
-  Changed(t, p);
+  PointChanged(t, p);
   return true;
 }
 
@@ -85,32 +85,32 @@ bool SetDigPointCursorOnly(TEditedTemplate& t, TDigPoint& p, bool cursorOnly)
 {
   if (p.orientOnly == cursorOnly) return false;
   p.orientOnly = cursorOnly;
-  Changed(t, p);
+  PointChanged(t, p);
   return true;
 }
 
 void SetDigPointEdgePoint(TEditedTemplate& t, TDigPoint& p, int which, TXRPoint* point)
 {
   (which == 0 ? p.auxP1 : p.auxP2) = point;
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void SetDigPointRelocation(TEditedTemplate& t, TDigPoint& p, int kind)
 {
   p.refineKind = kind;
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void SetDigPointRelocationRef(TEditedTemplate& t, TDigPoint& p, int which, TXRayElement* ref)
 {
   (which == 0 ? p.refineP1 : p.refineP2) = ref;
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void SetDigPointHintDrawing(TEditedTemplate& t, TDigPoint& p, TXRayElement* drawing)
 {
   p.hintGraphic = drawing;
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void SetDigPointSymmetryPair(TEditedTemplate& t, TDigPoint& p, TDigPoint* partner)
@@ -122,20 +122,20 @@ void SetDigPointSymmetryPair(TEditedTemplate& t, TDigPoint& p, TDigPoint* partne
     p.symmetryPair = partner;
     partner->symmetryPair = &p;
   }
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void SetDigPointSurfaceDir(TEditedTemplate& t, TDigPoint& p, int which, TXRayElement* point)
 {
   (which == 0 ? p.surfDir1 : p.surfDir2) = point;
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 bool SetDigPointDescription(TEditedTemplate& t, TDigPoint& p, const std::string& text)
 {
   if (p.description == text) return false;
   p.description = text;
-  Changed(t, p);
+  PointChanged(t, p);
   return true;
 }
 
@@ -147,12 +147,12 @@ void RecalculateDigPoint(TEditedTemplate& t, TDigPoint& p)
   }
   t.ResetComputedValues();
   t.RefreshPointMarkers();
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void NoteDigPointsRelocated(TEditedTemplate& t, const TDigPoint& p)
 {
-  Changed(t, p);
+  PointChanged(t, p);
 }
 
 void ClearAllSurfaceDirections(TEditedTemplate& t)

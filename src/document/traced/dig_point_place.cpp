@@ -20,11 +20,6 @@ TXRPoint* ValidPoint(TXRayElement* e)
   return p && p->GetValid() ? p : nullptr;
 }
 
-vectord3 Coords(TXRPoint& p)
-{
-  return {p.GetX(), p.GetY(), p.GetZ()};
-}
-
 // d normalised into theDir; false when it is shorter than 1e-12.
 bool UnitDirection(const vectord3& d, vectord3& theDir)
 {
@@ -108,23 +103,23 @@ bool TDigPoint::calcSurfaceDir(vectord3& theDir)
 {
   TXRPoint *a = ValidPoint(surfDir1), *b = ValidPoint(surfDir2);
   if (!a || !b) return false;
-  theDir = VectorNormalize3D(VectorSub3D(Coords(*b), Coords(*a)));
+  theDir = VectorNormalize3D(VectorSub3D(PointCoords(*b), PointCoords(*a)));
   return true;
 }
 
 int32_t TDigPoint::calcRelocationDir(vectord3& theDir)
 {
   if (!GetValid()) return -1;
-  const vectord3 P = Coords(*this);
+  const vectord3 P = PointCoords(*this);
   TXRPoint* r1 = ValidPoint(refineP1);
   bool found = false;
   switch (refineKind) {
     case 1:
       if (TXRPoint* r2 = ValidPoint(refineP2); r1 && r2)
-        found = UnitDirection(VectorSub3D(Coords(*r2), Coords(*r1)), theDir);
+        found = UnitDirection(VectorSub3D(PointCoords(*r2), PointCoords(*r1)), theDir);
       break;
     case 2:
-    case 3: found = r1 && UnitDirection(VectorSub3D(P, Coords(*r1)), theDir); break;
+    case 3: found = r1 && UnitDirection(VectorSub3D(P, PointCoords(*r1)), theDir); break;
     case 4:
     case 5: {
       TElementPoints outline;
@@ -133,7 +128,7 @@ int32_t TDigPoint::calcRelocationDir(vectord3& theDir)
       std::vector<double> d;
       double farthest = 0;
       for (TXRPoint* p : outline.list) {
-        v.push_back(VectorSub3D(P, Coords(*p)));
+        v.push_back(VectorSub3D(P, PointCoords(*p)));
         d.push_back(VectorLength3D(v.back()));
         farthest = std::fmax(farthest, d.back());
       }
@@ -158,7 +153,7 @@ int32_t TDigPoint::Relocate(TRadChild* aSurface)
   const double step = 0.5f * mesh->AverageTriangleSize();
   vectord3 d{};
   if (calcRelocationDir(d) < 0) return 0;
-  const vectord3 to = mesh->ClosestToPt(VectorAdd3D(Coords(*this), VectorScale3D(d, step)));
+  const vectord3 to = mesh->ClosestToPt(VectorAdd3D(PointCoords(*this), VectorScale3D(d, step)));
   SetXYZ(to[0], to[1], to[2]);
   return 0;
 }

@@ -193,11 +193,6 @@ TElementLinks TDigSnake::Links()
 
 namespace {
 
-vectord3 Coords(TXRPoint& p)
-{
-  return {p.GetX(), p.GetY(), p.GetZ()};
-}
-
 double Distance(const vectord3& a, const vectord3& b)
 {
   return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
@@ -241,7 +236,7 @@ TVd3Array SampleCoords(const TLinkedPointList& samples)
 {
   TVd3Array s;
   s.reserve(samples.size());
-  for (const auto& p : samples) s.push_back(Coords(*p));
+  for (const auto& p : samples) s.push_back(PointCoords(*p));
   return s;
 }
 
@@ -252,7 +247,7 @@ std::unique_ptr<TPolySpline> TDigSnake::Polyspline()
   auto spline = std::make_unique<TPolySpline>();
   std::vector<TXRPoint*> taken;
   for (TXROwnedPoint* p : activePoints)
-    if (taken.empty() || Coords(*taken.back()) != Coords(*p)) taken.push_back(p);
+    if (taken.empty() || PointCoords(*taken.back()) != PointCoords(*p)) taken.push_back(p);
   if (isClosed && taken.size() > 1) {
     taken.push_back(taken.front());
     spline->endConditions = cbec_cyclic;

@@ -4,7 +4,7 @@
 
 namespace {
 
-void Changed(TEditedTemplate& t, const TDigSnake& c, TRadDirty reason = d_ChangedSnake)
+void SnakeChanged(TEditedTemplate& t, const TDigSnake& c, TRadDirty reason = d_ChangedSnake)
 {
   t.MarkEdited(reason, c.name);
 }
@@ -13,7 +13,7 @@ void Changed(TEditedTemplate& t, const TDigSnake& c, TRadDirty reason = d_Change
 void Moved(TEditedTemplate& t, const TDigSnake& c)
 {
   t.ResetComputedValues();
-  Changed(t, c);
+  SnakeChanged(t, c);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ bool SetCurvePointCount(TEditedTemplate& t, TDigSnake& c, int n)
   const bool valid = n >= 2 && n <= MaxCurvePoints;
   if (valid) {
     c.DistributePoints(n);
-    Changed(t, c);
+    SnakeChanged(t, c);
   }
   t.ResetComputedValues();
   return valid;
@@ -74,7 +74,7 @@ void ProjectCurve(TEditedTemplate& t, TDigSnake& c, TRadChild* target)
 void RelocateCurve(TEditedTemplate& t, TElementHost& host, TDigSnake& c, TRadChild* target)
 {
   c.RelocatePoints(host, target);
-  Changed(t, c);
+  SnakeChanged(t, c);
 }
 
 void RestoreCurve(TEditedTemplate& t, TDigSnake& c, TDigSnake& saved)
@@ -86,25 +86,25 @@ void RestoreCurve(TEditedTemplate& t, TDigSnake& c, TDigSnake& saved)
 void SetCurveRelocation(TEditedTemplate& t, TDigSnake& c, int kind)
 {
   c.relocateKind = kind;
-  Changed(t, c);
+  SnakeChanged(t, c);
 }
 
 void SetCurveHotZone(TEditedTemplate& t, TDigSnake& c, int units)
 {
   c.hotZone = units;
-  Changed(t, c);
+  SnakeChanged(t, c);
 }
 
 void SetCurveTransition(TEditedTemplate& t, TDigSnake& c, int transition)
 {
   c.edgeTrans = transition;
-  Changed(t, c);
+  SnakeChanged(t, c);
 }
 
 void SetCurveLockBias(TEditedTemplate& t, TDigSnake& c, int bias)
 {
   c.lockBias = bias;
-  Changed(t, c, d_ChangedPoint);
+  SnakeChanged(t, c, d_ChangedPoint);
 }
 
 void SetCurveSymmetryPair(TEditedTemplate& t, TDigSnake& c, TDigSnake* partner)
@@ -117,13 +117,13 @@ void SetCurveSymmetryPair(TEditedTemplate& t, TDigSnake& c, TDigSnake* partner)
     c.symmetryPair = partner;
     partner->symmetryPair = &c;
   }
-  Changed(t, c, d_ChangedPoint);
+  SnakeChanged(t, c, d_ChangedPoint);
 }
 
 bool SetCurveDescription(TEditedTemplate& t, TDigSnake& c, const std::string& text)
 {
   if (c.description == text) return false;
   c.description = text;
-  Changed(t, c);
+  SnakeChanged(t, c);
   return true;
 }

@@ -13,11 +13,6 @@ constexpr int32_t kLoopConstriction = 2, kImageGradient = 1;
 constexpr double kNoPull = 1e-10, kNoMove = 0.001;
 constexpr int kMaxIterations = 50;
 
-vectord3 At(TXRPoint& p)
-{
-  return {p.GetX(), p.GetY(), p.GetZ()};
-}
-
 double Length(const vectord3& v)
 {
   return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -28,7 +23,7 @@ double ConstrictOnce(std::vector<TXROwnedPoint*>& P, TMeshSurfaceProjector& mesh
 {
   const size_t n = P.size();
   std::vector<vectord3> pos(n), pull(n);
-  for (size_t j = 0; j < n; ++j) pos[j] = At(*P[j]);
+  for (size_t j = 0; j < n; ++j) pos[j] = PointCoords(*P[j]);
   double dmax = 0;
   for (size_t j = 0; j < n; ++j) {
     const vectord3& a = pos[(j + n - 1) % n];
@@ -67,7 +62,7 @@ int32_t TDigSnake::RelocatePoints(TElementHost& aR, TRadChild* aChild)
   const double smax = 0.5 * mesh->AverageTriangleSize();
   aR.TransferTo();
   for (TXROwnedPoint* p : activePoints) {
-    const vectord3 f = mesh->ClosestToPt(At(*p));
+    const vectord3 f = mesh->ClosestToPt(PointCoords(*p));
     p->SetXYZ(f[0], f[1], f[2]);
   }
   isDirty = true;

@@ -150,7 +150,7 @@ std::string PointBlock(TXRay& x)
 }
 
 // The lines of a file without their line ends; a final line end adds no line.
-std::vector<std::string> SplitLines(const std::string& bytes)
+std::vector<std::string> SplitCsvLines(const std::string& bytes)
 {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -336,7 +336,7 @@ bool ReadCsvDatasetLines(const std::string& aFileName, std::vector<std::string>&
 {
   std::string bytes;
   if (!TryReadWholeFile(aFileName, bytes)) return false;
-  lines = SplitLines(bytes);
+  lines = SplitCsvLines(bytes);
   return true;
 }
 
@@ -374,7 +374,7 @@ int32_t DatasetPositionInCsvFile(TXRay& aXRay, const std::string& aFileName)
   std::string bytes;
   if (!TryReadWholeFile(aFileName, bytes)) return -1;
   const std::string head = HeadBytes(aXRay);
-  const std::vector<std::string> lines = SplitLines(bytes);
+  const std::vector<std::string> lines = SplitCsvLines(bytes);
   for (size_t i = 0; i < lines.size(); ++i)
     if (HeadMatches(lines[i], head)) return int32_t(i);
   return -1;
@@ -385,7 +385,7 @@ TReturnStruct SaveDatasetToCsvFileReplace(TXRay& aXRay, const std::string& aFile
   std::string bytes;
   if (aFileName.empty() || !TryReadWholeFile(aFileName, bytes)) return Fatal(kNoFileName);
   const std::string head = HeadBytes(aXRay);
-  std::vector<std::string> lines = SplitLines(bytes);
+  std::vector<std::string> lines = SplitCsvLines(bytes);
   size_t matches = 0;
   std::string out;
   for (const std::string& line : lines) {

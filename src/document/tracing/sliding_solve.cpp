@@ -61,14 +61,6 @@ double Dot(const vectord3& a, const vectord3& b, size_t dims)
   return s;
 }
 
-bool AllFinite(const T2DRealArray& rows)
-{
-  for (const auto& row : rows)
-    for (double v : row)
-      if (!std::isfinite(v)) return false;
-  return true;
-}
-
 // Solves M x = r for the symmetric positive-definite M; false when the factorisation
 // fails or M is singular.
 bool CholeskySolve(const T2DRealArray& M, const T1DRealVector& r, T1DRealVector& x)
@@ -148,7 +140,7 @@ int32_t SolveFastSlide(const TSlidingPairs& pairs, double slidingStep,
   out.moves.assign(n, T1DRealVector(dims, 0));
   for (size_t c = 0; c < k; ++c)
     for (size_t e = 0; e < dims; ++e) out.moves[columns[c].pair][e] += columns[c].v[e] * x[c];
-  return AllFinite(out.moves) ? 0 : -1;
+  return RealMatrixAllFinite(out.moves) ? 0 : -1;
 }
 
 bool FitReferenceOnto(T2DRealArray& S, T2DRealArray& R, double& distance)
@@ -196,7 +188,7 @@ bool SolveProcrustesSlide(const TSlidingPairs& pairs, double slidingStep, T2DRea
       default: break;
     }
   }
-  if (!AllFinite(out)) return false;
+  if (!RealMatrixAllFinite(out)) return false;
   moves = std::move(out);
   fittedRef = std::move(R);
   PDistance0 = d0;

@@ -22,13 +22,6 @@
 
 namespace {
 
-std::string Lower(std::string s)
-{
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
-
 std::vector<std::string> SplitLines(const std::string& text)
 {
   std::vector<std::string> lines;
@@ -143,7 +136,7 @@ void TXRayType::RefuseLossyWrite() const
 
 bool TXRayType::ReadFromFile(const std::string& aFileName)
 {
-  return Lower(std::filesystem::path(aFileName).extension().string()) == ".qxrx"
+  return AsciiLower(std::filesystem::path(aFileName).extension().string()) == ".qxrx"
              ? ReadFromQXRXFile(aFileName)
              : ReadFromQXRFile(aFileName);
 }
@@ -206,7 +199,7 @@ void TXRayType::ReadQXRXTemplate(const std::string& Path, const TqxSAXTag& Tag)
     readArray_->Clear();
     readCurrent_ = nullptr;
   } else if (Path == "template image" && Tag.TagType == tagStart) {
-    ImageType = Lower(attr("type")) == "icon";
+    ImageType = AsciiLower(attr("type")) == "icon";
   } else if (Path == "template image imageData" && Tag.TagType == tagStart) {
     ImageData.clear();
   } else if (Path == "template image imageData" && Tag.TagType == tagText) {

@@ -12,21 +12,15 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/xml/qx_sax.h"
+#include "math/text/text_helpers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s)
-{
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
-
 bool IsTemplateName(const std::string& fileName)
 {
-  const std::string ext = Lower(fs::path(fileName).extension().string());
+  const std::string ext = AsciiLower(fs::path(fileName).extension().string());
   return ext == ".qxr" || ext == ".qxrx";
 }
 
@@ -52,7 +46,7 @@ bool TemplateFileDate(const std::string& aFileName, TDateTime& modified)
 
 std::string ReadName(const std::string& aFileName)
 {
-  const std::string ext = Lower(fs::path(aFileName).extension().string());
+  const std::string ext = AsciiLower(fs::path(aFileName).extension().string());
   if (ext == ".qxr") {
     std::ifstream in(aFileName, std::ios::binary);
     std::string line;
@@ -93,7 +87,7 @@ TTemplateFileNameArray GetTemplates()
 
 static bool SameName(const std::string& a, const std::string& b)
 {
-  return Lower(a) == Lower(b);
+  return AsciiLower(a) == AsciiLower(b);
 }
 
 std::string GetTemplateFileName(const std::string& aName)

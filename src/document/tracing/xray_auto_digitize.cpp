@@ -6,6 +6,7 @@
 #include "document/tracing/reference_shape.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "math/geometry/vector_ops.h"
 #include "math/linalg/thin_plate_spline.h"
 
 namespace {
@@ -15,11 +16,6 @@ constexpr uint8_t kPointPairs = 1, kCurvePairs = 2, kPlacePoints = 4, kPlaceCurv
 // Reference positions closer than this (squared) to a stored one add no pair: the
 // spline system would be singular.
 constexpr double kSameSourceSquared = 1e-15;
-
-vectord3 At(TXRPoint& p)
-{
-  return {p.GetX(), p.GetY(), p.GetZ()};
-}
 
 // Landmark pairs: reference positions (source) and the dataset's (target).
 struct TWarpPairs {
@@ -66,11 +62,6 @@ vectord3 Warp(int32_t dims, const vectord3& p, const T2DRealArray& source, const
   return out;
 }
 
-bool Finite(const vectord3& p)
-{
-  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
-
 }  // namespace
 
 void TXRay::AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode)
@@ -86,7 +77,7 @@ void TXRay::AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode)
   if (mode & kPointPairs)
     for (size_t i = 0; i < Points.size(); ++i) {
       TXRPoint* r = ReferencePoint(ref, i);
-      if (r && r->GetValid() && Points[i]->GetValid()) pairs.Add(At(*r), At(*Points[i]));
+      if (r && r->GetValid() && Points[i]->GetValid()) pairs.Add(PointCoords(*r), PointCoords(*Points[i]));
     }
   if (mode & kCurvePairs)
     for (size_t i = 0; i < Snakes.size(); ++i) {
@@ -110,7 +101,7 @@ void TXRay::AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode)
     for (size_t i = 0; i < Points.size(); ++i) {
       TXRPoint* r = ReferencePoint(ref, i);
       if (!Points[i]->GetValid() && r && r->GetValid())
-        placed.emplace_back(Points[i].get(), Warp(dims, At(*r), pairs.source, W));
+        placed.emplace_back(Points[i].get(), Warp(dims, PointCoords(*r), pairs.source, W));
     }
   std::vector<std::pair<TDigSnake*, TVd3Array>> curves;
   if (mode & kPlaceCurves)
@@ -120,13 +111,13 @@ void TXRay::AutoDigitizeTPSWithCurves(TRadiograph* aRef, uint8_t mode)
       if ((HasPoints(&own) && own.isDirty) || !HasPoints(r)) continue;
       TVd3Array warped;
       for (TXROwnedPoint* p : r->activePoints)
-        warped.push_back(Warp(dims, At(*p), pairs.source, W));
+        warped.push_back(Warp(dims, PointCoords(*p), pairs.source, W));
       curves.emplace_back(&own, std::move(warped));
     }
   for (const auto& [point, at] : placed)
-    if (!Finite(at)) return;
+    if (!VectorFinite3D(at)) return;
   for (const auto& [curve, at] : curves)
-    if (!std::all_of(at.begin(), at.end(), Finite)) return;
+    if (!std::all_of(at.begin(), at.end(), VectorFinite3D)) return;
 
   for (const auto& [point, at] : placed) point->SetXYZ(at[0], at[1], at[2]);
   for (const auto& [curve, at] : curves) {

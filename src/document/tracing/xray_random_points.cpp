@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kSlideOnCurve = 1;
+constexpr int32_t kXrayRandomPointsSlideOnCurve = 1;
 
 // The valid curve-sliding points of one curve in entry order, with their fractions of the
 // curve's length from its start; nothing when the curve has no length to walk.
@@ -27,7 +27,7 @@ TCurvePoints CollectOnCurve(TRadiograph& record, TDigSnake& curve, const T1DInte
 {
   TCurvePoints found;
   for (size_t j = 0; j < landmarks.size(); ++j) {
-    if (slidingObjAr[j] != &curve || slidingAr[j] != kSlideOnCurve) continue;
+    if (slidingObjAr[j] != &curve || slidingAr[j] != kXrayRandomPointsSlideOnCurve) continue;
     TDigPoint* p = RecordPoint(record, static_cast<size_t>(landmarks[j]));
     if (!p->GetValid()) continue;
     vector3 v{};

@@ -4,6 +4,7 @@
 #include "document/tracing/reference_shape.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "math/linalg/dense_matrix.h"
 #include "math/linalg/procrustes.h"
 #include "math/linalg/thin_plate_spline.h"
 
@@ -24,14 +25,6 @@ bool AllRowsEqual(const T2DRealArray& rows)
 {
   for (const auto& row : rows)
     if (row != rows.front()) return false;
-  return true;
-}
-
-bool AllFinite(const T2DRealArray& rows)
-{
-  for (const auto& row : rows)
-    for (double v : row)
-      if (!std::isfinite(v)) return false;
   return true;
 }
 
@@ -74,7 +67,7 @@ int32_t TXRay::CalculateBendingEnergy(TRadiograph* aRefRad, const T1DIntegerArra
   if (normalized) {
     ScaleToCentroidSize(pairs.reference, pairs.dataset);
     // Sizes far apart can overflow the scaled coordinates.
-    if (!AllFinite(pairs.dataset)) return -1;
+    if (!RealMatrixAllFinite(pairs.dataset)) return -1;
   }
   T2DRealArray W, B;
   const int32_t built = TPSBuildMatrix(pairs.dims, pairs.reference, {}, W, B);

@@ -15,6 +15,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/progress_bar_step.h"
 #include "framework/program/progress_gauge.h"
+#include "math/geometry/vector_ops.h"
 #include "math/linalg/thin_plate_spline.h"
 
 namespace {
@@ -24,11 +25,6 @@ struct TDirectionSource {
   TRadChild* surface = nullptr;
   bool meshOnly = false;
 };
-
-bool Finite(const vectord3& v)
-{
-  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
-}
 
 bool NonZero(const vectord3& v)
 {
@@ -41,7 +37,7 @@ bool Directions(int32_t kind, TXRayElement* object, const TDirectionSource& sour
 {
   if (kind == skCurve) {
     auto* curve = dynamic_cast<TDigSnake*>(object);
-    if (curve && curve->TangentAtPt(p[0], p[1], p[2], dirs[0]) && Finite(dirs[0]) &&
+    if (curve && curve->TangentAtPt(p[0], p[1], p[2], dirs[0]) && VectorFinite3D(dirs[0]) &&
         NonZero(dirs[0]))
       return true;
     dirs = {};
@@ -52,7 +48,7 @@ bool Directions(int32_t kind, TXRayElement* object, const TDirectionSource& sour
     found = mesh->TangentAtPt(p, dirs[0], dirs[1]);
   else if (TIsosurfaceProjector* volume = IsosurfaceProjectorOf(source.surface))
     found = !source.meshOnly && volume->TangentAtPt(p, dirs[0], dirs[1]);
-  if (found && Finite(dirs[0]) && Finite(dirs[1])) return true;
+  if (found && VectorFinite3D(dirs[0]) && VectorFinite3D(dirs[1])) return true;
   dirs = {};
   return false;
 }
@@ -105,7 +101,7 @@ int32_t PreparePairs(TXRay& dataset, TRadiograph* ref, const T1DIntegerArray& la
   }
   for (const auto* rows : {&pairs.reference, &pairs.dataset})
     for (const auto& row : *rows)
-      if (!Finite({row[0], row[1], row[2]})) return -1;
+      if (!VectorFinite3D({row[0], row[1], row[2]})) return -1;
   pairs.dims = flat ? 2 : 3;
   if (flat)
     for (auto* rows : {&pairs.reference, &pairs.dataset})
@@ -130,7 +126,7 @@ bool MovePoints(TXRay& dataset, const TSlidingPairs& pairs, const T2DRealArray& 
     old.push_back({p.GetX(), p.GetY(), p.GetZ()});
     vectord3 to = old.back();
     for (size_t e = 0; e < dims; ++e) to[e] += moves[i][e];
-    if (!Finite(to)) return false;
+    if (!VectorFinite3D(to)) return false;
     moved.push_back(to);
   }
   S.assign(moved.size(), T1DRealVector(dims));

@@ -17,11 +17,6 @@ namespace {
 
 constexpr int32_t kSlideOnCurve = 1, kSlideOnSurface = 2;
 
-vectord3 At(TXRPoint& p)
-{
-  return {p.GetX(), p.GetY(), p.GetZ()};
-}
-
 void MoveTo(TXRPoint& p, const vectord3& v)
 {
   p.SetXYZ(v[0], v[1], v[2]);
@@ -42,9 +37,9 @@ void ProjectPoint(TDigPoint& p, int32_t mode, TXRayElement* curve, TRadChild* aS
     if (TMeshSurfaceProjector* mesh = MeshProjectorOf(aSurface)) {
       vectord3 dir{std::numeric_limits<double>::quiet_NaN(), 0, 0};
       p.calcSurfaceDir(dir);
-      if (mesh->ClosestToPtNN(At(p), dir, found)) MoveTo(p, found);
+      if (mesh->ClosestToPtNN(PointCoords(p), dir, found)) MoveTo(p, found);
     } else if (TIsosurfaceProjector* volume = IsosurfaceProjectorOf(aSurface)) {
-      if (volume->ClosestToPt(At(p), found)) MoveTo(p, found);
+      if (volume->ClosestToPt(PointCoords(p), found)) MoveTo(p, found);
     }
   }
 }
@@ -107,7 +102,7 @@ int32_t TRadiograph::RelocatePoints(const T1DIntegerArray& landmarks, T1DBoolean
     TDigPoint& p = *xRType->DigPointAt(static_cast<size_t>(landmarks[i]));
     vectord3 d{};
     if (p.calcRelocationDir(d) < 0) continue;
-    const vectord3 from = At(p);
+    const vectord3 from = PointCoords(p);
     MoveTo(p, mesh->ClosestToPt(
                   {from[0] + step * d[0], from[1] + step * d[1], from[2] + step * d[2]}));
     ptsMoved[i] = true;

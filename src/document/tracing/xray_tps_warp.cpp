@@ -9,19 +9,10 @@
 #include "document/tracing/record_points.h"
 #include "document/tracing/reference_shape.h"
 #include "document/tracing/xray_type.h"
+#include "math/geometry/vector_ops.h"
 #include "math/linalg/thin_plate_spline.h"
 
 namespace {
-
-vectord3 At(TXRPoint& p)
-{
-  return {p.GetX(), p.GetY(), p.GetZ()};
-}
-
-bool Finite(const vectord3& p)
-{
-  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
 
 void CheckReferencePositions(TRadiograph& ref, const T1DIntegerArray& positions)
 {
@@ -58,7 +49,7 @@ int32_t TRadiograph::ApplyTPS(TRadiograph* aRefRad, const T1DIntegerArray& fixed
     TXRPoint& r = *ReferencePoint(*aRefRad, static_cast<size_t>(f));
     TDigPoint& s = *RecordPoint(*this, static_cast<size_t>(f));
     if (!r.GetValid() || !s.GetValid()) continue;
-    const vectord3 from = At(r), to = At(s);
+    const vectord3 from = PointCoords(r), to = PointCoords(s);
     source.push_back({from[0], from[1], from[2]});
     target.push_back({to[0], to[1], to[2]});
     plane = plane && from[2] == 0 && to[2] == 0;
@@ -84,12 +75,12 @@ int32_t TRadiograph::ApplyTPS(TRadiograph* aRefRad, const T1DIntegerArray& fixed
     TXRPoint& p = *ReferencePoint(*aRefRad, static_cast<size_t>(a));
     TDigPoint& q = *RecordPoint(*this, static_cast<size_t>(a));
     if (!p.GetValid() || !(q.GetValid() || includeNotValid)) continue;
-    const vectord3 from = At(p);
+    const vectord3 from = PointCoords(p);
     vectord3 image{0, 0, 0};
     TPSWarpPoint(dims, from[0], from[1], from[2], image[0], image[1], image[2], source, W);
-    vectord3 at = At(q);
+    vectord3 at = PointCoords(q);
     for (int32_t c = 0; c < dims; ++c) at[c] = from[c] + amount * (image[c] - from[c]);
-    if (!Finite(at)) return -1;
+    if (!VectorFinite3D(at)) return -1;
     warped.push_back({&q, at});
   }
   for (const TWarped& w : warped) w.point->SetXYZ(w.at[0], w.at[1], w.at[2]);

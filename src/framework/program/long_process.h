@@ -34,6 +34,13 @@ struct TLongProcessStruct {
   void* obj = nullptr;  // whatever object the operation needs; not owned
 };
 
+// Ends the operation with a fatal error of that code.
+inline void RefuseLongProcess(TLongProcessStruct& aStruct, TErrorCode code)
+{
+  aStruct.returnType = rtFatal;
+  aStruct.errorCode = code;
+}
+
 // A long operation run by RunLongProcess (framework/program/long_run.h): reads its
 // parameters from the block and writes returnType and errorCode back into it (bind the
 // object with a lambda).

@@ -16,3 +16,11 @@ public:
   // Reports position and answers whether to go on (LongProcessStep).
   bool Step(int32_t position);
 };
+
+// Sets a gauge (none when null) to 0 of max.
+inline void StartGauge(TProgressGauge* gauge, int32_t max)
+{
+  if (!gauge) return;
+  gauge->SetMax(max);
+  gauge->SetPosition(0);
+}

@@ -91,7 +91,7 @@ sockaddr_un SocketAddress(const std::string& path)
   return addr;
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
+bool WriteAllBytes(int fd, const char* data, size_t size)
 {
   while (size > 0) {
     const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
@@ -190,7 +190,7 @@ private:
     // may end, and the text must already be waiting for the user-interface thread.
     Deliver(std::move(text));
     const char ack = 1;
-    WriteAll(fd, &ack, 1);
+    WriteAllBytes(fd, &ack, 1);
   }
 
   UniqueFd lock_;
@@ -239,7 +239,7 @@ void HandOver(const std::string& socketPath, const std::string& text)
   UniqueFd fd = Connect(socketPath);
   if (!fd.Valid() || !PeerIsSameUser(fd.Get())) return;
   SetIoTimeouts(fd.Get());
-  if (!WriteAll(fd.Get(), text.data(), text.size())) return;
+  if (!WriteAllBytes(fd.Get(), text.data(), text.size())) return;
   ::shutdown(fd.Get(), SHUT_WR);
   char ack = 0;
   while (::recv(fd.Get(), &ack, 1, 0) < 0 && errno == EINTR) {}

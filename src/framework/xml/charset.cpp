@@ -58,7 +58,7 @@ private:
 };
 
 // The code point at s[i], advancing i; an invalid byte gives U+FFFD and advances by one.
-char32_t NextCodePoint(std::string_view s, std::size_t& i)
+char32_t NextUtf8CodePoint(std::string_view s, std::size_t& i)
 {
   const auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) {
@@ -130,7 +130,7 @@ std::unique_ptr<TCharset> TCharset::Open(std::string_view name)
     if (error == EILSEQ)
       set->characters_[b] = kNoCharacter;
     else if (error == 0 && !utf8.empty() &&
-             (set->characters_[b] = NextCodePoint(utf8, i), i == utf8.size()))
+             (set->characters_[b] = NextUtf8CodePoint(utf8, i), i == utf8.size()))
       set->bytes_.emplace(set->characters_[b], static_cast<unsigned char>(b));
     else
       set->singleByte_ = false;
@@ -187,7 +187,7 @@ std::string TCharset::Encode(std::string_view utf8, bool* lossless) const
   };
   if (singleByte_) {
     for (std::size_t i = 0; i < utf8.size();) {
-      const auto it = bytes_.find(NextCodePoint(utf8, i));
+      const auto it = bytes_.find(NextUtf8CodePoint(utf8, i));
       if (it == bytes_.end())
         lost();
       else
@@ -202,7 +202,7 @@ std::string TCharset::Encode(std::string_view utf8, bool* lossless) const
     done += encoder.Run(utf8.data() + done, utf8.size() - done, bytes, error);
     if (error == 0) break;
     lost();
-    NextCodePoint(utf8, done);
+    NextUtf8CodePoint(utf8, done);
   }
   return bytes;
 }

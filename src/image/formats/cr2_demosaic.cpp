@@ -8,7 +8,7 @@ namespace {
 
 using TRow = std::vector<RGBTriple16>;
 
-class ECR2Error : public std::runtime_error {
+class EDemosaicError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
@@ -41,7 +41,7 @@ int32_t Distance(const RGBTriple16& a, const RGBTriple16& b)
   int64_t sum = 0;
   for (int64_t d : {int64_t{a.red} - b.red, int64_t{a.green} - b.green, int64_t{a.blue} - b.blue}) {
     sum += d * d;
-    if (d * d > INT32_MAX || sum > INT32_MAX) throw ECR2Error("A colour distance overflows");
+    if (d * d > INT32_MAX || sum > INT32_MAX) throw EDemosaicError("A colour distance overflows");
   }
   return static_cast<int32_t>(sum);
 }
@@ -49,7 +49,7 @@ int32_t Distance(const RGBTriple16& a, const RGBTriple16& b)
 void SubtractBlackLevel(T2D_RGB16data& m)
 {
   if (m.size() < 1001 || m[0].size() < 11)
-    throw ECR2Error("The raw image is too small for its masked border");
+    throw EDemosaicError("The raw image is too small for its masked border");
   uint32_t sums[3] = {0, 0, 0};
   for (int32_t r = 10; r <= 1000; ++r)
     for (int32_t c = 5; c <= 10; ++c) {
@@ -73,14 +73,14 @@ void SubtractBlackLevel(T2D_RGB16data& m)
 
 void WhiteBalance(T2D_RGB16data& m, const TCR2Sensor& sensor)
 {
-  if (sensor.green1 == 0) throw ECR2Error("The green white-balance level is 0");
+  if (sensor.green1 == 0) throw EDemosaicError("The green white-balance level is 0");
   const double redGain = static_cast<float>(static_cast<double>(sensor.red) / sensor.green1);
   const double blueGain = static_cast<float>(static_cast<double>(sensor.blue) / sensor.green1);
   for (TRow& row : m)
     for (RGBTriple16& e : row) {
       const double red = std::nearbyint(e.red * redGain);
       const double blue = std::nearbyint(e.blue * blueGain);
-      if (red > 65535 || blue > 65535) throw ECR2Error("A white-balanced value exceeds 16 bits");
+      if (red > 65535 || blue > 65535) throw EDemosaicError("A white-balanced value exceeds 16 bits");
       e.red = static_cast<uint16_t>(red);
       e.blue = static_cast<uint16_t>(blue);
     }
@@ -243,7 +243,7 @@ void ClampAndCrop(T2D_RGB16data& m, int32_t bits, const TCR2Sensor& s)
   const int32_t w = static_cast<int32_t>(m[0].size()), h = static_cast<int32_t>(m.size());
   if (s.left < 0 || s.top < 0 || s.left > s.right || s.top > s.bottom || s.right >= w ||
       s.bottom >= h)
-    throw ECR2Error("The sensor area lies outside the raw image");
+    throw EDemosaicError("The sensor area lies outside the raw image");
   for (int32_t r = 0; r <= s.bottom - s.top; ++r) {
     std::copy(m[r + s.top].begin() + s.left, m[r + s.top].begin() + s.right + 1, m[r].begin());
     m[r].resize(s.right - s.left + 1);

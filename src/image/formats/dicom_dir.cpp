@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t ItemDelimitationTag = DicomTag(0xFFFE, 0xE00D);
 
 // One directory record as read.
 struct TDDIRStruct {

@@ -37,9 +37,6 @@ bool IsItemTag(uint32_t tag)
   return (tag >> 16) == 0xFFFE;
 }
 
-constexpr uint32_t ItemTag = DicomTag(0xFFFE, 0xE000);
-constexpr uint32_t ItemDelimitationTag = DicomTag(0xFFFE, 0xE00D);
-constexpr uint32_t SequenceDelimitationTag = DicomTag(0xFFFE, 0xE0DD);
 
 std::string_view TrimControls(std::string_view s)
 {

@@ -41,6 +41,11 @@ constexpr uint32_t DicomTag(uint16_t group, uint16_t element)
   return (static_cast<uint32_t>(group) << 16) | element;
 }
 
+// The item and delimitation tags of sequences and encapsulated pixel data.
+constexpr uint32_t ItemTag = DicomTag(0xFFFE, 0xE000);
+constexpr uint32_t ItemDelimitationTag = DicomTag(0xFFFE, 0xE00D);
+constexpr uint32_t SequenceDelimitationTag = DicomTag(0xFFFE, 0xE0DD);
+
 // The 8 bytes of an element header as stored, with its views in both VR modes.
 struct TDicomHeader {
   uint16_t group = 0;

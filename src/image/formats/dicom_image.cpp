@@ -9,9 +9,6 @@
 namespace {
 
 constexpr uint32_t PixelDataTag = DicomTag(0x7FE0, 0x0010);
-constexpr uint32_t ItemTag = DicomTag(0xFFFE, 0xE000);
-constexpr uint32_t ItemDelimitationTag = DicomTag(0xFFFE, 0xE00D);
-constexpr uint32_t SequenceDelimitationTag = DicomTag(0xFFFE, 0xE0DD);
 constexpr uint32_t SharedGroupsTag = DicomTag(0x5200, 0x9229);
 constexpr uint32_t PerFrameGroupsTag = DicomTag(0x5200, 0x9230);
 

@@ -16,7 +16,6 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-constexpr uint32_t ItemTag = DicomTag(0xFFFE, 0xE000);
 
 bool IsLosslessJpeg(std::string_view uid)
 {

@@ -10,7 +10,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-uint32_t Load32(const uint8_t* p)
+uint32_t LoadNnt32(const uint8_t* p)
 {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
@@ -31,17 +31,17 @@ bool TNNTImage::LoadFromStream(Stream& aMS)
     uint64_t blockStart = 0, blockSize = 0;
     if (kind == 2) {
       blockStart = 17;
-      blockSize = Load32(d + 13);
+      blockSize = LoadNnt32(d + 13);
     } else if (kind == 13) {
       blockStart = 21;
-      blockSize = Load32(d + 17);
+      blockSize = LoadNnt32(d + 17);
     } else {
       throw ENntError("Not an NNT image");
     }
     const uint64_t trailer = blockStart + blockSize;
     if (trailer + 12 > data.size()) throw ENntError("The NNT file ends before its trailer");
-    width = static_cast<int32_t>(Load32(d + trailer + 4));
-    height = static_cast<int32_t>(Load32(d + trailer + 8));
+    width = static_cast<int32_t>(LoadNnt32(d + trailer + 4));
+    height = static_cast<int32_t>(LoadNnt32(d + trailer + 8));
     if (width <= 0 || height <= 0) throw ENntError("The NNT image has no pixels");
     const double perPixel = static_cast<double>(blockSize) / (static_cast<double>(width) * height);
     const double rounded = std::nearbyint(perPixel);

@@ -12,7 +12,7 @@ public:
 
 constexpr int32_t HeaderSize = 1024;
 
-uint32_t Load32(const uint8_t* p, bool le)
+uint32_t LoadViff32(const uint8_t* p, bool le)
 {
   return le ? p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24)
             : (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
@@ -59,9 +59,9 @@ bool TViffImage::LoadFromStream(Stream& aMS)
     if (h[0] != 0xAB || h[1] != 1) throw EViffError("Not a VIFF image");
     if (h[4] != 2 && h[4] != 8) throw EViffError("The VIFF machine type is unknown");
     LE = h[4] == 8;
-    const auto i32 = [&](int offset) { return static_cast<int32_t>(Load32(h + offset, LE)); };
+    const auto i32 = [&](int offset) { return static_cast<int32_t>(LoadViff32(h + offset, LE)); };
     const auto f32 = [&](int offset) {
-      const uint32_t bits = Load32(h + offset, LE);
+      const uint32_t bits = LoadViff32(h + offset, LE);
       float v;
       std::memcpy(&v, &bits, 4);
       return v;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int32_t kMaxSide = 32767;  // the display bitmap's limit
-
 bool IsSpace(char c)
 {
   return c != 0 && static_cast<unsigned char>(c) <= ' ';
@@ -117,7 +115,7 @@ ImageSamples ReadImagingPlateRaw(Stream& stream)
   if (!header.columns || !header.rows)
     throw EImageError("Raw image header gives no number of columns or rows");
   const int32_t width = *header.columns, height = *header.rows;
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+  if (width < 1 || height < 1 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide)
     throw EImageError("Unsupported raw image size " + std::to_string(width) + " x " +
                       std::to_string(height));
   if (header.rowAlignment && *header.rowAlignment <= 0)

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kMaxSide = 32767;  // the display bitmap's limit
-
 bool IsWhitespace(int c)
 {
   return c == 9 || c == 10 || c == 13 || c == 32;
@@ -76,7 +74,7 @@ ImageSamples ReadPGM(Stream& stream)
   const int64_t width = ReadNumber(in, "width");
   const int64_t height = ReadNumber(in, "height");
   const int64_t maxValue = ReadNumber(in, "maximum value");
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+  if (width < 1 || height < 1 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide)
     throw EImageError("Unsupported PGM size " + std::to_string(width) + " x " +
                       std::to_string(height));
   if (maxValue < 1 || maxValue > 65535)

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-constexpr uint32_t kMaxSide = 32767;  // the display bitmap's limit
-
 uint32_t U32BigEndian(std::string_view bytes, size_t at)
 {
   uint32_t v = 0;
@@ -91,7 +89,7 @@ std::optional<ImageSamples> DecodeDeepPNG(std::string_view png)
 
   const std::vector<Chunk> chunks = Chunks(png);
   const uint32_t width = U32BigEndian(header, 0), height = U32BigEndian(header, 4);
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+  if (width == 0 || height == 0 || width > uint32_t(Bitmap::kMaxSide) || height > uint32_t(Bitmap::kMaxSide))
     throw EImageError("PNG image of " + std::to_string(width) + " x " + std::to_string(height) +
                       " pixels");
   const size_t channels = colourType == 0 ? 1 : 3;

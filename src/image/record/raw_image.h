@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,15 @@
 #include "framework/vector_types.h"
 #include "platform/bitmap.h"
 #include "render/gl_names.h"
+
+// A sample of type T read from bytes that need not be aligned for T.
+template <class T>
+T UnalignedSample(const uint8_t* p)
+{
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
 
 class TProgressGauge;
 

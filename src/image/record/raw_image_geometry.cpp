@@ -5,6 +5,7 @@
 #include "math/geometry/containment.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
 #include "render/draw_color.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
@@ -61,16 +62,6 @@ std::array<float, 2> HandleSize(TRawImage& image)
 vectord3 Minus(const vectord3& a, const vectord3& b)
 {
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-vectord3 Cross(const vectord3& a, const vectord3& b)
-{
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double Dot(const vectord3& a, const vectord3& b)
-{
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 }  // namespace
@@ -173,21 +164,21 @@ int32_t TRawImage::TriRayIntersection(const vectord3& thePt, const vectord3& the
   for (const auto& t : triangles) {
     // Moeller-Trumbore: barycentric (a, b) of the hit and the ray parameter.
     const vectord3 e1 = Minus(t[1], t[0]), e2 = Minus(t[2], t[0]);
-    const vectord3 p = Cross(dir, e2);
-    const double det = Dot(e1, p);
+    const vectord3 p = VectorCross3D(dir, e2);
+    const double det = VectorDot3D(e1, p);
     if (std::fabs(det) <= 1e-12) continue;
     const vectord3 s = Minus(o, t[0]);
-    const double a = Dot(s, p) / det;
+    const double a = VectorDot3D(s, p) / det;
     if (a < 0 || a > 1) continue;
-    const vectord3 q = Cross(s, e1);
-    const double b = Dot(dir, q) / det;
+    const vectord3 q = VectorCross3D(s, e1);
+    const double b = VectorDot3D(dir, q) / det;
     if (b < 0 || a + b > 1) continue;
-    const double tRay = Dot(e2, q) / det;
+    const double tRay = VectorDot3D(e2, q) / det;
     const vectord3 hit =
         MatrixTransformPoint3D({o[0] + tRay * dir[0], o[1] + tRay * dir[1], 0}, theMatrix);
     const vectord3 d = Minus(hit, thePt);
     foundPt.coords = hit;
-    foundPt.distance = std::copysign(std::sqrt(Dot(d, d)), tRay);
+    foundPt.distance = std::copysign(std::sqrt(VectorDot3D(d, d)), tRay);
     result = 0;
   }
   return result;

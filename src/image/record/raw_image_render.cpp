@@ -24,14 +24,6 @@ uint32_t Pixel(uint8_t blue, uint8_t green, uint8_t red, uint8_t alpha = 255)
   return uint32_t(alpha) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
 }
 
-template <class T>
-T SampleAt(const uint8_t* p)
-{
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 uint16_t FloatToWord(float f)
 {
   if (!(f > 0)) return 0;
@@ -71,7 +63,7 @@ void TRawImage::DrawToBitmap(Bitmap* aBitmap) const
       hi = std::max(maxE, 0);
     }
     for (int64_t i = 0; i < pixels; ++i) {
-      const uint8_t v = LevelValue(SampleAt<int32_t>(src + 4 * i), lo, hi, gamma);
+      const uint8_t v = LevelValue(UnalignedSample<int32_t>(src + 4 * i), lo, hi, gamma);
       dst[i] = Pixel(v, v, v);
     }
     return;
@@ -91,17 +83,17 @@ void TRawImage::DrawToBitmap(Bitmap* aBitmap) const
   auto greyPixel = [&](uint16_t s) { return Pixel(t[s], t[s], t[s]); };
   if (grey && bits == 32) {
     for (int64_t i = 0; i < pixels; ++i)
-      dst[i] = greyPixel(FloatToWord(SampleAt<float>(src + 4 * i)));
+      dst[i] = greyPixel(FloatToWord(UnalignedSample<float>(src + 4 * i)));
   } else if (grey && words) {
-    for (int64_t i = 0; i < pixels; ++i) dst[i] = greyPixel(SampleAt<uint16_t>(src + 2 * i));
+    for (int64_t i = 0; i < pixels; ++i) dst[i] = greyPixel(UnalignedSample<uint16_t>(src + 2 * i));
   } else if (grey) {
     for (int64_t i = 0; i < pixels; ++i) dst[i] = greyPixel(src[i]);
   } else if (colour) {
     for (int64_t i = 0; i < pixels; ++i) {
       const uint8_t* p = src + i * pixelBytes;
       if (words)
-        dst[i] = Pixel(t[SampleAt<uint16_t>(p)], t[SampleAt<uint16_t>(p + 2)],
-                       t[SampleAt<uint16_t>(p + 4)]);
+        dst[i] = Pixel(t[UnalignedSample<uint16_t>(p)], t[UnalignedSample<uint16_t>(p + 2)],
+                       t[UnalignedSample<uint16_t>(p + 4)]);
       else
         dst[i] = Pixel(t[p[0]], t[p[1]], t[p[2]]);
     }

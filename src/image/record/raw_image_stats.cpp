@@ -8,14 +8,6 @@
 
 namespace {
 
-template <class T>
-T SampleAt(const uint8_t* p)
-{
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 // Calls take(value, channel) for every sample the histogram operations read, pixel by
 // pixel from the start of the samples: channel 0 for grey, 2, 1, 0 (red, green, blue)
 // for the first, second and third sample of a colour pixel (alpha is skipped). Returns
@@ -30,9 +22,9 @@ bool ForEachSample(const TRawImage& im, F take)
   const uint8_t* p = im.theBits.Memory();
   auto value = [&](const uint8_t* s) -> double {
     if (bits == 8) return *s;
-    if (bits <= 16) return SampleAt<uint16_t>(s);
-    if (im.dataFormatFloat) return SampleAt<float>(s);
-    return SampleAt<int32_t>(s);
+    if (bits <= 16) return UnalignedSample<uint16_t>(s);
+    if (im.dataFormatFloat) return UnalignedSample<float>(s);
+    return UnalignedSample<int32_t>(s);
   };
   if (spp == 1 && (bits == 8 || bits == 12 || bits == 16 || bits == 32)) {
     for (int64_t i = 0; i < pixels; ++i) take(value(p + i * bytes), 0);
@@ -105,12 +97,12 @@ void TRawImage::SetLevelsToImageRange()
     if (BitsPerSample == 8)
       v = p[i];
     else if (BitsPerSample <= 16)
-      v = SampleAt<uint16_t>(p + 2 * i);
+      v = UnalignedSample<uint16_t>(p + 2 * i);
     else if (dataFormatFloat)
-      v = int64_t(std::clamp(std::nearbyint(double(SampleAt<float>(p + 4 * i))), -2147483648.0,
+      v = int64_t(std::clamp(std::nearbyint(double(UnalignedSample<float>(p + 4 * i))), -2147483648.0,
                              2147483647.0));
     else
-      v = SampleAt<int32_t>(p + 4 * i);
+      v = UnalignedSample<int32_t>(p + 4 * i);
     lo = std::min(lo, v);
     hi = std::max(hi, v);
   }

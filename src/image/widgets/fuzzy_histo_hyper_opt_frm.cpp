@@ -12,7 +12,7 @@
 
 namespace {
 
-QString Number(const char* picture, double value)
+QString FormatNumber(const char* picture, double value)
 {
   return QString::fromStdString(FormatFloat(picture, value, DefaultLocaleFormatSettings()));
 }
@@ -117,10 +117,10 @@ void TFuzzyHistoHyperOptFrm::showEvent(QShowEvent* event)
 
 void TFuzzyHistoHyperOptFrm::UpdateLabels()
 {
-  BetaLbl->setText(Number("0.0", BetaTB->value() / 10.0));
-  SigmoidGammaLbl->setText(Number("0.0", SigmoidGammaTB->value() / 10.0));
-  SigmoidX0Lbl->setText(Number("0.00", SigmoidX0TB->value() / 100.0));
-  GaussSigmaLbl->setText(Number("0.00", GaussSigmaTB->value() / 100.0));
+  BetaLbl->setText(FormatNumber("0.0", BetaTB->value() / 10.0));
+  SigmoidGammaLbl->setText(FormatNumber("0.0", SigmoidGammaTB->value() / 10.0));
+  SigmoidX0Lbl->setText(FormatNumber("0.00", SigmoidX0TB->value() / 100.0));
+  GaussSigmaLbl->setText(FormatNumber("0.00", GaussSigmaTB->value() / 100.0));
 }
 
 void TFuzzyHistoHyperOptFrm::FunctionCBChange()

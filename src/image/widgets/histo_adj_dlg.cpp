@@ -21,7 +21,7 @@
 
 namespace {
 
-int32_t Rnd(double x)
+int32_t RoundLevel(double x)
 {
   return int32_t(std::nearbyint(x));
 }
@@ -122,7 +122,7 @@ THistoAdjDlg::THistoAdjDlg(QWidget* owner) : TBaseForm(owner)
   };
   DisplaySmall->OnMouseMove = [this](Qt::MouseButtons, QPoint p) {
     const int x = std::clamp(LogicalX(p.x(), DisplaySmall->width(), 256), 0, 255);
-    ShowLevelHint(DisplaySmall, LevelHintText(Rnd(x / 255.0 * MaxValue()), LevelsFullHistogram, x),
+    ShowLevelHint(DisplaySmall, LevelHintText(RoundLevel(x / 255.0 * MaxValue()), LevelsFullHistogram, x),
                   p);
   };
   DisplayArrows->OnPaint = [this](QPainter& canvas) { DrawDisplayArrows(canvas); };
@@ -178,7 +178,7 @@ int32_t THistoAdjDlg::MaxValue() const
 int32_t THistoAdjDlg::LevelValue(int32_t level) const
 {
   const int32_t span = (LevelsSmallHigh - LevelsSmallLow) * level;
-  return Rnd(MaxValue() / 255.0 * (LevelsSmallLow + span / 255.0));
+  return RoundLevel(MaxValue() / 255.0 * (LevelsSmallLow + span / 255.0));
 }
 
 void THistoAdjDlg::FormShow()
@@ -201,8 +201,8 @@ void THistoAdjDlg::FormShow()
 void THistoAdjDlg::SetRangeHistogram()
 {
   const int32_t v = MaxValue();
-  LevelsRangeLow = Rnd(v * LevelsSmallLow / 255.0);
-  LevelsRangeHigh = Rnd(v * LevelsSmallHigh / 255.0);
+  LevelsRangeLow = RoundLevel(v * LevelsSmallLow / 255.0);
+  LevelsRangeHigh = RoundLevel(v * LevelsSmallHigh / 255.0);
   LevelsHistogram = {};
   image_->GetHistogram(LevelsHistogram, LevelsChannels, LevelsRangeLow, LevelsRangeHigh);
 }
@@ -350,8 +350,8 @@ void THistoAdjDlg::DisplayArrowsSmallDblClick()
   image_->GetHistogramExtents(lo, hi);
   const int32_t v = MaxValue();
   if (hi < lo || v <= 0) return;  // no samples
-  LevelsSmallLow = Rnd(double(lo) / v * 255);
-  LevelsSmallHigh = Rnd(double(hi) / v * 255);
+  LevelsSmallLow = RoundLevel(double(lo) / v * 255);
+  LevelsSmallHigh = RoundLevel(double(hi) / v * 255);
   // An image of one value would give an empty range; the arrows stay one level apart.
   if (LevelsSmallHigh <= LevelsSmallLow) {
     if (LevelsSmallLow < 255)
@@ -371,7 +371,7 @@ void THistoAdjDlg::DisplayArrowsSmallDblClick()
 void THistoAdjDlg::UpdateLabels()
 {
   const int32_t v = MaxValue();
-  const int32_t low = Rnd(v * LevelsSmallLow / 255.0), high = Rnd(v * LevelsSmallHigh / 255.0);
+  const int32_t low = RoundLevel(v * LevelsSmallLow / 255.0), high = RoundLevel(v * LevelsSmallHigh / 255.0);
   ExtLeftLbl->setText(QString::number(low));
   ExtRightLbl->setText(QString::number(high));
   CentreLabel(ExtCenterLbl, high - low, SmallPanel);

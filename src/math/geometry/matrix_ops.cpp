@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "math/geometry/vector_ops.h"
+
 namespace {
 
 double Det3(double a, double b, double c, double d, double e, double f, double g, double h,
@@ -30,17 +32,10 @@ vectord3 Project3(const vectord3& v, double w, const TMatrix4d& m)
   return {r[0], r[1], r[2]};
 }
 
-vectord3 ToD(const vector3& v)
-{
-  return {v[0], v[1], v[2]};
-}
-
-vector3 ToS(const vectord3& v)
-{
-  return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
-}
-
 }  // namespace
+
+using vector_ops_detail::ToD;
+using vector_ops_detail::ToS;
 
 TMatrix4d MatrixIdentity4x4D()
 {

@@ -27,6 +27,18 @@ inline double Dot(const vectord3& a, const vectord3& b)
 
 }  // namespace vector_ops_detail
 
+// True when no coordinate is infinite or NaN.
+inline bool VectorFinite3D(const vectord3& v)
+{
+  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+// Single-precision coordinates widened to double.
+inline vectord3 ToDouble(const vector3& v)
+{
+  return vector_ops_detail::ToD(v);
+}
+
 inline vector3 VectorAdd3S(const vector3& a, const vector3& b)
 {
   return vector_ops_detail::ToS({double(a[0]) + b[0], double(a[1]) + b[1], double(a[2]) + b[2]});

@@ -26,6 +26,14 @@ using linalg_detail::Cols;
 using linalg_detail::Require;
 using linalg_detail::RequireRectangular;
 
+bool RealMatrixAllFinite(const T2DRealArray& M)
+{
+  for (const auto& row : M)
+    for (double v : row)
+      if (!std::isfinite(v)) return false;
+  return true;
+}
+
 void RealMatrixTranspose(const T2DRealArray& A, T2DRealArray& R)
 {
   RequireRectangular(A, "RealMatrixTranspose");

@@ -6,6 +6,9 @@
 
 #include "framework/vector_types.h"
 
+// True when no entry of M is infinite or NaN.
+bool RealMatrixAllFinite(const T2DRealArray& M);
+
 // R = A^T (columns(A) x rows(A)). R may be A.
 void RealMatrixTranspose(const T2DRealArray& A, T2DRealArray& R);
 

@@ -52,7 +52,7 @@ void SymmetricProduct(const TSparseMatrixSPD& a, const Rows& t, const std::vecto
   }
 }
 
-double Dot(const std::vector<double>& a, const std::vector<double>& b)
+double DotProduct(const std::vector<double>& a, const std::vector<double>& b)
 {
   double s = 0;
   for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
@@ -75,13 +75,13 @@ int Iterate(const TSparseMatrixSPD& a, const Rows& t, const Preconditioner& prec
   if (zeroResidual) return 0;
   precond(r, z);
   p = z;
-  double rho = Dot(r, z);
+  double rho = DotProduct(r, z);
   if (!(rho > 0) || !std::isfinite(rho)) return kBreakdown;
   int k = 0;
   for (;;) {
     if (stopped()) return kStopped;
     SymmetricProduct(a, t, p, q);
-    const double pq = Dot(p, q);
+    const double pq = DotProduct(p, q);
     if (!(pq > 0) || !std::isfinite(pq)) return kBreakdown;
     const double alpha = rho / pq;
     for (size_t i = 0; i < n; ++i) x[i] += alpha * p[i];
@@ -91,7 +91,7 @@ int Iterate(const TSparseMatrixSPD& a, const Rows& t, const Preconditioner& prec
       for (size_t i = 0; i < n; ++i) r[i] -= alpha * q[i];
     }
     precond(r, z);
-    const double rhoNew = Dot(r, z);
+    const double rhoNew = DotProduct(r, z);
     if (!std::isfinite(rhoNew) || rhoNew < 0) return kBreakdown;
     if (rhoNew < tol * tol || rhoNew == 0) return k;
     const double beta = rhoNew / rho;

@@ -215,3 +215,10 @@ std::string Trim(std::string_view S)
   while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
   return std::string(S.substr(b, e - b));
 }
+
+std::string AsciiLower(std::string S)
+{
+  for (char& c : S)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return S;
+}

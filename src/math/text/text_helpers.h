@@ -27,6 +27,8 @@ std::vector<std::string> ParseDelimitedFields(std::string_view S, char sep);
 
 // S without the blanks and control characters (bytes up to the blank) at both ends.
 std::string Trim(std::string_view S);
+// S with the letters A-Z turned to a-z (other bytes unchanged).
+std::string AsciiLower(std::string S);
 
 // S without the leading (trailing, both) runs of the character C; empty when S holds
 // only C. A C of other than exactly one character leaves S unchanged.

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kCurvatureNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int32_t CurvatureGaugeSteps = 32;
 
 // World positions and normals of a mesh's vertices. With an identity matrix they are
@@ -410,7 +410,7 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
   // One set of 2-ring marks for each helper.
   std::vector<TTwoRing> twoRings(static_cast<size_t>(crew.Threads()));
   const auto value = [&](int32_t thread, size_t i) {
-    float attr = float(NaN);
+    float attr = float(kCurvatureNaN);
     vectord3 pDirMin{};
     if (mode == -1) {
       attr = float(ComputeShapeDiameterFunction(int32_t(i)));

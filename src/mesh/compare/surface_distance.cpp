@@ -13,23 +13,18 @@
 
 namespace {
 
-vectord3 Position(const TMeshSurface& mesh, int32_t v)
+vectord3 VertexPoint(const TMeshSurface& mesh, int32_t v)
 {
   const TMeshVertex& p = mesh.vertices[size_t(v)];
   return {p.x, p.y, p.z};
 }
 
-vectord3 Minus(const vectord3& a, const vectord3& b)
-{
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
 vectord3 FaceNormal(const TMeshSurface& mesh, int32_t t)
 {
-  const vectord3 p0 = Position(mesh, mesh.edges[size_t(3 * t)].v);
-  const vectord3 p1 = Position(mesh, mesh.edges[size_t(3 * t + 1)].v);
-  const vectord3 p2 = Position(mesh, mesh.edges[size_t(3 * t + 2)].v);
-  return VectorNormalize3D(VectorCross3D(Minus(p1, p0), Minus(p2, p1)));
+  const vectord3 p0 = VertexPoint(mesh, mesh.edges[size_t(3 * t)].v);
+  const vectord3 p1 = VertexPoint(mesh, mesh.edges[size_t(3 * t + 1)].v);
+  const vectord3 p2 = VertexPoint(mesh, mesh.edges[size_t(3 * t + 2)].v);
+  return VectorNormalize3D(VectorCross3D(VectorSub3D(p1, p0), VectorSub3D(p2, p1)));
 }
 
 // The angle-weighted normal of vertex a over the triangles leaving it.
@@ -37,11 +32,11 @@ vectord3 CornerNormal(const TMeshSurface& mesh, int32_t a)
 {
   T1DIntegerArray around;
   mesh.GetEmanatingEdges(a, around);
-  const vectord3 A = Position(mesh, a);
+  const vectord3 A = VertexPoint(mesh, a);
   vectord3 sum{0, 0, 0};
   for (const int32_t h : around) {
-    const vectord3 ab = Minus(Position(mesh, mesh.edges[size_t(h)].v), A);
-    const vectord3 ac = Minus(Position(mesh, mesh.edges[size_t(MeshNext(h))].v), A);
+    const vectord3 ab = VectorSub3D(VertexPoint(mesh, mesh.edges[size_t(h)].v), A);
+    const vectord3 ac = VectorSub3D(VertexPoint(mesh, mesh.edges[size_t(MeshNext(h))].v), A);
     const vectord3 n = VectorNormalize3D(VectorCross3D(ab, ac));
     const double angle =
         std::acos(std::clamp(VectorDot3D(VectorNormalize3D(ab), VectorNormalize3D(ac)), -1.0, 1.0));
@@ -75,7 +70,7 @@ float SurfaceDistance(const TMeshSurface& target, const TMatrix4d& normalMatrix,
   const int32_t t = target.theKdTreeTri->SearchExactNNFrom(p[0], p[1], p[2], hint, d, r, f, bary);
   if (t < 0 || (excludeOverhang && FeatureOnBoundary(target, t, r))) return MissingDistance;
   if (!absoluteDist) {
-    const vectord3 dir = VectorNormalize3D(Minus(f, p));
+    const vectord3 dir = VectorNormalize3D(VectorSub3D(f, p));
     const vectord3 n = MatrixTransformNormal3D(FeatureNormal(target, t, r), normalMatrix);
     const double side = VectorDot3D(n, dir);
     d = side > 0 ? -d : side < 0 ? d : 0.0;

@@ -8,6 +8,7 @@
 
 #include "framework/program/long_process.h"
 #include "math/geometry/sphere_centre.h"
+#include "math/geometry/vector_ops.h"
 #include "mesh/construct/ball_pivot_context.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -21,19 +22,6 @@ struct TPivotFrontEdge {
 constexpr size_t kFrontStep = 10000;
 constexpr int32_t kCompactAfter = 5000;
 constexpr int32_t kCandidatesPerAsk = 1024;
-
-vectord3 Sub(const vectord3& a, const vectord3& b)
-{
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-vectord3 Cross(const vectord3& a, const vectord3& b)
-{
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double Dot(const vectord3& a, const vectord3& b)
-{
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The live edges are first..last; removing one moves the last live edge into its slot.
 class TPivotFront {
@@ -103,10 +91,10 @@ void FrontStep(TBallPivotContext& ctx, TPivotFront& front)
   const int32_t i = edge.i, j = edge.j;
   const vectord3 pi = ctx.P(i), pj = ctx.P(j);
   const vectord3 m{(pi[0] + pj[0]) / 2, (pi[1] + pj[1]) / 2, (pi[2] + pj[2]) / 2};
-  const vectord3 e = Sub(pj, pi), u = Sub(edge.centre, m);
-  const double rs = ctx.r + std::sqrt(Dot(u, u));
-  const double eLength = std::sqrt(Dot(e, e));
-  const double oldTurn = Dot(Cross(e, Sub(ctx.P(edge.opposite), m)), u);
+  const vectord3 e = VectorSub3D(pj, pi), u = VectorSub3D(edge.centre, m);
+  const double rs = ctx.r + std::sqrt(VectorDot3D(u, u));
+  const double eLength = std::sqrt(VectorDot3D(e, e));
+  const double oldTurn = VectorDot3D(VectorCross3D(e, VectorSub3D(ctx.P(edge.opposite), m)), u);
   int32_t lo[3], hi[3];
   ctx.CellRange(m, static_cast<int32_t>(std::ceil(rs * ctx.inv)), false, lo, hi);
   double bestAngle = 2 * std::numbers::pi;
@@ -126,8 +114,8 @@ void FrontStep(TBallPivotContext& ctx, TPivotFront& front)
           const int32_t k = list[s];
           if (k == i || k == j || k == edge.opposite) continue;
           const vectord3 pk = ctx.P(k);
-          const vectord3 km = Sub(pk, m);
-          if (Dot(km, km) > rs * rs) continue;
+          const vectord3 km = VectorSub3D(pk, m);
+          if (VectorDot3D(km, km) > rs * rs) continue;
           const vectord3 reference = ctx.NormalSum(k, i, j);
           if (reference[0] == 0 && reference[1] == 0 && reference[2] == 0) continue;
           vectord3 c;
@@ -135,17 +123,17 @@ void FrontStep(TBallPivotContext& ctx, TPivotFront& front)
           // Each triangle faces its ball, so a new triangle that runs along the edge the
           // same way as the old one folds back over it (the ball turned the wrong way; on
           // cocircular points it did not turn at all).
-          if (oldTurn * Dot(Cross(e, km), Sub(c, m)) > 0) continue;
-          const vectord3 toRejected = Sub(c, rejectedCentre);
-          if (std::sqrt(Dot(toRejected, toRejected)) < ctx.r - rejectedDistance) continue;
+          if (oldTurn * VectorDot3D(VectorCross3D(e, km), VectorSub3D(c, m)) > 0) continue;
+          const vectord3 toRejected = VectorSub3D(c, rejectedCentre);
+          if (std::sqrt(VectorDot3D(toRejected, toRejected)) < ctx.r - rejectedDistance) continue;
           const double q = ctx.FindVertexInBall(c, i, j, k);
           if (q >= 0) {
             rejectedCentre = c;
             rejectedDistance = q;
             continue;
           }
-          const vectord3 w = Sub(m, c), ew = Cross(e, w);
-          const double angle = std::fabs(std::atan2(eLength * Dot(u, ew), Dot(Cross(u, e), ew)));
+          const vectord3 w = VectorSub3D(m, c), ew = VectorCross3D(e, w);
+          const double angle = std::fabs(std::atan2(eLength * VectorDot3D(u, ew), VectorDot3D(VectorCross3D(u, e), ew)));
           if (angle < bestAngle) {
             bestAngle = angle;
             best = k;

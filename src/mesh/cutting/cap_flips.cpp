@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint8_t CapMark = 64;
+constexpr uint8_t kFlipCapMark = 64;
 
 class TCapFlips {
 public:
@@ -138,7 +138,7 @@ private:
     const size_t capFirst = size_t(first_ / 3), capEnd = size_t((first_ + n_) / 3);
     if (first_ % 3 != 0 || n_ % 3 != 0 || capEnd > bytes.size()) return false;
     for (size_t t = 0; t < bytes.size(); ++t)
-      if (((bytes[t] & CapMark) != 0) != (t >= capFirst && t < capEnd)) return false;
+      if (((bytes[t] & kFlipCapMark) != 0) != (t >= capFirst && t < capEnd)) return false;
     return true;
   }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint8_t CutMark = 32;
+constexpr uint8_t kCropCutMark = 32;
 
 // One face of the clipping box: its outward normal and whether it lies inside the bounds.
 struct TClipFace {
@@ -40,7 +40,7 @@ void SplitByFace(TMeshSurface& mesh, const TClipFace& f, const TClipAr& clip)
 
 void ClearCutMarks(T1DByteVector& groups)
 {
-  for (uint8_t& g : groups) g &= uint8_t(~CutMark);
+  for (uint8_t& g : groups) g &= uint8_t(~kCropCutMark);
 }
 
 // Deletes the triangles with the cut mark, clearing it; false, nothing deleted, without
@@ -51,9 +51,9 @@ bool DeleteMarked(TMeshSurface& mesh, bool& updated)
   std::vector<bool> marked(mesh.groupingTris.size());
   bool any = false;
   for (size_t t = 0; t < marked.size(); ++t) {
-    marked[t] = (mesh.groupingTris[t] & CutMark) != 0;
+    marked[t] = (mesh.groupingTris[t] & kCropCutMark) != 0;
     any = any || marked[t];
-    mesh.groupingTris[t] &= uint8_t(~CutMark);
+    mesh.groupingTris[t] &= uint8_t(~kCropCutMark);
   }
   const bool deleted = mesh.DeleteTriangles(marked);
   updated = any && deleted;

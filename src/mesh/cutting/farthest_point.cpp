@@ -8,7 +8,7 @@
 
 namespace {
 
-double SquaredDistance(const vectord3& a, const vectord3& b)
+double PointSquaredDistance(const vectord3& a, const vectord3& b)
 {
   const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
   return dx * dx + dy * dy + dz * dz;
@@ -27,7 +27,7 @@ bool FarthestFromPoint(const TMeshSurface& mesh, const vectord3& theOrigin, int3
   };
   double best = 0;
   auto consider = [&](const vectord3& candidate) {
-    const double distance = SquaredDistance(candidate, theOrigin);
+    const double distance = PointSquaredDistance(candidate, theOrigin);
     if (distance > best) {
       best = distance;
       foundPt = candidate;

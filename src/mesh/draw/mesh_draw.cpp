@@ -115,12 +115,6 @@ public:
   TFillAtEnd& operator=(const TFillAtEnd&) = delete;
 };
 
-bool InsideClip(const TMeshVertex& v, const TClipAr& clip)
-{
-  return v.x >= clip[0][0] && v.y >= clip[0][1] && v.z >= clip[0][2] && v.x <= clip[1][0] &&
-         v.y <= clip[1][1] && v.z <= clip[1][2];
-}
-
 // World-space normals of the vertices inside the clip box, a tenth of Zoom3D long.
 void DrawVertexNormals(const TMeshSurface& m)
 {

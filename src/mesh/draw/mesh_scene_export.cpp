@@ -15,12 +15,6 @@
 
 namespace {
 
-bool InsideClip(const TMeshVertex& v, const TClipAr& clip)
-{
-  return v.x >= clip[0][0] && v.y >= clip[0][1] && v.z >= clip[0][2] && v.x <= clip[1][0] && v.y <= clip[1][1] &&
-         v.z <= clip[1][2];
-}
-
 void RecordNormals(VDrawCanvas& rec, const TMeshSurface& m)
 {
   rec.AddObject(" Normals", MatrixIdentity4x4D());

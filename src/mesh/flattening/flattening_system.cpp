@@ -1,26 +1,16 @@
 #include "mesh/flattening/flattening_system.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 
+#include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
 
-constexpr double TwoPi = 6.283185307179586;
-constexpr double Pi = 3.141592653589793;
 // Keeps the Laplacian, whose constants are its null space, positive definite.
 constexpr double DiagonalShift = 1e-8;
-
-vectord3 Minus(const vectord3& a, const vectord3& b)
-{
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-double Dot(const vectord3& a, const vectord3& b)
-{
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The pattern of the Laplacian: for each column the rows of its neighbours not above it
 // and its own row, ascending and without repeats.
@@ -63,10 +53,10 @@ double FlatteningCornerAngle(const TMeshSurface& mesh, const TVd3Array& position
   const vectord3& a = positions[size_t(mesh.edges[size_t(h)].v)];
   const vectord3& b = positions[size_t(mesh.edges[size_t(MeshNext(h))].v)];
   const vectord3& c = positions[size_t(mesh.edges[size_t(MeshPrev(h))].v)];
-  const vectord3 u = Minus(c, b), w = Minus(a, b);
-  const double lengths = Dot(u, u) * Dot(w, w);
+  const vectord3 u = VectorSub3D(c, b), w = VectorSub3D(a, b);
+  const double lengths = VectorDot3D(u, u) * VectorDot3D(w, w);
   if (lengths == 0) return 0;
-  return std::acos(std::clamp(Dot(u, w) / std::sqrt(lengths), -1.0, 1.0));
+  return std::acos(std::clamp(VectorDot3D(u, w) / std::sqrt(lengths), -1.0, 1.0));
 }
 
 bool BuildFlatteningSystem(const TMeshSurface& mesh, const TVd3Array& positions,
@@ -104,15 +94,15 @@ bool BuildFlatteningSystem(const TMeshSurface& mesh, const TVd3Array& positions,
         system.alpha[h];
   }
   system.K.resize(size_t(nI));
-  for (int32_t i = 0; i < nI; ++i) system.K[size_t(i)] = TwoPi - angleSum[size_t(i)];
+  for (int32_t i = 0; i < nI; ++i) system.K[size_t(i)] = 2 * std::numbers::pi - angleSum[size_t(i)];
   system.k.resize(size_t(nB));
   system.l.resize(size_t(nB));
   for (int32_t j = 0; j < nB; ++j) {
-    system.k[size_t(j)] = Pi - angleSum[size_t(nI + j)];
+    system.k[size_t(j)] = std::numbers::pi - angleSum[size_t(nI + j)];
     const int32_t b = boundaryEdges[size_t(nB - 1 - j)];
-    const vectord3 d = Minus(positions[size_t(mesh.edges[size_t(MeshPrev(b))].v)],
+    const vectord3 d = VectorSub3D(positions[size_t(mesh.edges[size_t(MeshPrev(b))].v)],
                              positions[size_t(mesh.edges[size_t(b)].v)]);
-    system.l[size_t(j)] = std::sqrt(Dot(d, d));
+    system.l[size_t(j)] = std::sqrt(VectorDot3D(d, d));
   }
   if (stopped()) return false;
 

@@ -1,6 +1,7 @@
 // Filling a hole by stitching: the corner of the loop that the cost rates cheapest is cut
 // off as a triangle, again and again, until the loop is closed. No vertex is added.
 
+#include <numbers>
 #include <cmath>
 #include <limits>
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr double TwoPi = 6.283185307179586;
-constexpr double HalfPi = 1.5707963267948966;
 
 vectord3 Position(const TMeshSurface& mesh, int32_t v)
 {
@@ -57,7 +56,7 @@ double FanAngleCost(const TMeshSurface& mesh, int32_t P, int32_t C, int32_t Q,
     }
     sum += angle * s;
   }
-  return changes % 2 == 1 ? std::fabs(sum) : TwoPi - std::fabs(sum);
+  return changes % 2 == 1 ? std::fabs(sum) : 2 * std::numbers::pi - std::fabs(sum);
 }
 
 // The corner angle at C, taken reflex when its bisector points away from the loop's bulk.
@@ -75,7 +74,7 @@ double CornerAngleCost(const TMeshSurface& mesh, const T1DIntegerArray& loop, in
     s = {s[0] + d[0], s[1] + d[1], s[2] + d[2]};
   }
   const double gamma = ClampedAngle(VectorDot3D(VectorNormalize3D(s), m));
-  return gamma > HalfPi ? TwoPi - beta : beta;
+  return gamma > std::numbers::pi / 2 ? 2 * std::numbers::pi - beta : beta;
 }
 
 // A triangle cut off at corner C would give the edge P-Q a second half-edge from P to Q,

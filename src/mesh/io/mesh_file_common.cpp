@@ -202,3 +202,14 @@ std::unique_ptr<MemoryStream> StretchedTexturePixels(int srcWidth, int srcHeight
   pixels->Seek(0, SeekOrigin::Beginning);
   return pixels;
 }
+
+std::string UpperExtension(const std::string& fileName)
+{
+  const size_t slash = fileName.find_last_of("/\\:");
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = fileName.substr(dot);
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ext;
+}

@@ -44,6 +44,10 @@ void SetNoMeshUnitsWarning(TReturnStruct& result);
 // The scale of coordinates in files without a unit.
 float DefaultMeshUnitScale();
 
+// The extension of a file name with its dot, in capitals (".PLY"); empty when the last
+// part of the path has no dot.
+std::string UpperExtension(const std::string& fileName);
+
 // Reads little- or big-endian values from a byte range; reading past the end raises
 // EMeshFileFormat, so a short body is an error and never repeats or invents values.
 class TMeshByteReader {

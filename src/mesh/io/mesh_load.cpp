@@ -14,17 +14,6 @@
 
 namespace {
 
-std::string UpperExtension(const std::string& fileName)
-{
-  const size_t slash = fileName.find_last_of("/\\:");
-  const size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = fileName.substr(dot);
-  for (char& c : ext)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return ext;
-}
-
 bool SamePositions(const TMeshVertexArray& vertices, const std::vector<std::array<float, 3>>& positions)
 {
   if (vertices.size() != positions.size()) return false;

@@ -14,9 +14,9 @@
 
 namespace {
 
-using TCorner = std::array<float, 3>;
+using TStlCorner = std::array<float, 3>;
 
-bool SameCorner(const TCorner& a, const TCorner& b)
+bool SameCorner(const TStlCorner& a, const TStlCorner& b)
 {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
@@ -33,9 +33,9 @@ public:
 
   // Appends a facet unless two of its corners are equal or a coordinate is NaN; an
   // infinite coordinate fails the load.
-  void Add(const TCorner (&f)[3])
+  void Add(const TStlCorner (&f)[3])
   {
-    for (const TCorner& c : f)
+    for (const TStlCorner& c : f)
       for (float x : c) {
         if (std::isnan(x)) return;
         if (std::isinf(x)) throw EMeshFileFormat("an infinite coordinate");
@@ -43,14 +43,14 @@ public:
     if (SameCorner(f[0], f[1]) || SameCorner(f[1], f[2]) || SameCorner(f[0], f[2])) return;
     if (edges_.size() + 3 > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
       throw EMeshFileFormat("too many facets");
-    for (const TCorner& c : f) edges_.push_back({weld_.VertexOf(c), TwinOpen, 0});
+    for (const TStlCorner& c : f) edges_.push_back({weld_.VertexOf(c), TwinOpen, 0});
   }
 
   bool Empty() const { return edges_.empty(); }
 
   void MoveInto(TMeshSurface& mesh, float scale)
   {
-    const std::vector<TCorner>& positions = weld_.Points();
+    const std::vector<TStlCorner>& positions = weld_.Points();
     mesh.edges = std::move(edges_);
     mesh.groupingTris.assign(mesh.edges.size() / 3, 0);
     mesh.SetVerticesLength(static_cast<int32_t>(positions.size()));
@@ -99,8 +99,8 @@ void ReadBinaryStl(std::string_view bytes, TProgressGauge* aGauge, std::optional
   for (uint32_t i = 0; i < count; ++i) {
     progress.Step(i);
     r.Skip(12);
-    TCorner f[3];
-    for (TCorner& c : f)
+    TStlCorner f[3];
+    for (TStlCorner& c : f)
       for (float& x : c) x = r.Read<float>();
     r.Skip(2);
     merger->Add(f);
@@ -121,7 +121,7 @@ void ReadTextStl(std::string_view bytes, std::optional<TCornerMerger>& merger)
 {
   merger.emplace(0);
   const std::vector<std::string_view> lines = SplitLineViews(bytes);
-  TCorner f[3];
+  TStlCorner f[3];
   int32_t n = -1;  // corners of the open facet; -1 outside a facet
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::vector<std::string_view> tok = SplitMeshTokens(TrimMeshLine(lines[i]), " \t\r\f\v");
@@ -179,7 +179,7 @@ int32_t TMeshSurface::SaveToSTLFile(const std::string& theFileName, bool binary,
   const double m = 1.0f / theUnit;
   auto corner = [this](size_t h) {
     const TMeshVertex& v = vertices[static_cast<size_t>(edges[h].v)];
-    return TCorner{v.x, v.y, v.z};
+    return TStlCorner{v.x, v.y, v.z};
   };
   try {
     std::string out;
@@ -194,7 +194,7 @@ int32_t TMeshSurface::SaveToSTLFile(const std::string& theFileName, bool binary,
       for (size_t k = 0; k < tris; ++k) {
         float rec[12] = {};
         for (size_t c = 0; c < 3; ++c) {
-          const TCorner p = corner(3 * k + c);
+          const TStlCorner p = corner(3 * k + c);
           for (size_t d = 0; d < 3; ++d) rec[3 + 3 * c + d] = static_cast<float>(p[d] * m);
         }
         out.append(reinterpret_cast<const char*>(rec), sizeof rec);
@@ -203,7 +203,7 @@ int32_t TMeshSurface::SaveToSTLFile(const std::string& theFileName, bool binary,
     } else {
       out = "solid\r\n";
       for (size_t k = 0; k < tris; ++k) {
-        const TCorner a = corner(3 * k), b = corner(3 * k + 1), c = corner(3 * k + 2);
+        const TStlCorner a = corner(3 * k), b = corner(3 * k + 1), c = corner(3 * k + 2);
         const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const float w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
         float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
@@ -211,7 +211,7 @@ int32_t TMeshSurface::SaveToSTLFile(const std::string& theFileName, bool binary,
         if (len > 0)
           for (float& x : n) x /= len;
         out += Format(" facet normal %.9g %.9g %.9g\r\n  outer loop\r\n", {double(n[0]), double(n[1]), double(n[2])});
-        for (const TCorner& p : {a, b, c})
+        for (const TStlCorner& p : {a, b, c})
           out += Format("   vertex %.9g %.9g %.9g\r\n", {p[0] * m, p[1] * m, p[2] * m});
         out += "  endloop\r\n endfacet\r\n";
       }

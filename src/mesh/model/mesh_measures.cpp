@@ -33,14 +33,9 @@ double Length(const vectord3& a)
   return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
 }
 
-vectord3 Sub(const vectord3& a, const vectord3& b)
-{
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
 double TriangleAreaD(const vectord3& p0, const vectord3& p1, const vectord3& p2)
 {
-  const vectord3 a = Sub(p1, p0), b = Sub(p2, p0);
+  const vectord3 a = VectorSub3D(p1, p0), b = VectorSub3D(p2, p0);
   return 0.5 * Length({a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]});
 }
 
@@ -66,7 +61,7 @@ double TMeshSurface::AverageEdgeLength() const
     if (done[h]) continue;
     const TMeshVertex& a = vertices[static_cast<size_t>(edges[static_cast<size_t>(MeshPrev(int32_t(h)))].v)];
     const TMeshVertex& b = vertices[static_cast<size_t>(edges[h].v)];
-    sum += Length(Sub(PosD(b), PosD(a)));
+    sum += Length(VectorSub3D(PosD(b), PosD(a)));
     ++count;
     if (edges[h].e >= 0 && static_cast<size_t>(edges[h].e) < done.size()) done[static_cast<size_t>(edges[h].e)] = true;
   }
@@ -84,7 +79,7 @@ float TMeshSurface::AverageTriangleSize() const
       const vector3 w = WorldS(vertices[static_cast<size_t>(edges[t + c].v)], theMatrix, identity);
       p[c] = {w[0], w[1], w[2]};
     }
-    sum += Length(Sub(p[1], p[0])) + Length(Sub(p[2], p[1])) + Length(Sub(p[0], p[2]));
+    sum += Length(VectorSub3D(p[1], p[0])) + Length(VectorSub3D(p[2], p[1])) + Length(VectorSub3D(p[0], p[2]));
   }
   return static_cast<float>(sum / double(edges.size()));
 }
@@ -113,7 +108,7 @@ double TMeshSurface::CentroidRadius(const vectord3& centroid, bool worldCoords) 
 {
   double best = 0;
   for (const TMeshVertex& v : vertices) {
-    const vectord3 d = Sub(WorldD(v, theMatrix, worldCoords), centroid);
+    const vectord3 d = VectorSub3D(WorldD(v, theMatrix, worldCoords), centroid);
     best = std::max(best, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   }
   return std::sqrt(best);
@@ -177,7 +172,7 @@ double TMeshSurface::CentroidSize(bool worldCoords) const
   for (double& c : m) c /= n;
   double sum = 0;
   for (const TMeshVertex& v : vertices) {
-    const vectord3 d = Sub(WorldD(v, theMatrix, worldCoords), m);
+    const vectord3 d = VectorSub3D(WorldD(v, theMatrix, worldCoords), m);
     sum += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
   }
   return std::sqrt(sum / n) / LengthUnitFactor;

@@ -16,7 +16,7 @@
 
 namespace {
 
-size_t ViewIndex(int32_t Idx)
+size_t CapturedViewSlot(int32_t Idx)
 {
   if (Idx < 1 || Idx > 8) throw std::out_of_range("captured view index out of range");
   return static_cast<size_t>(Idx);
@@ -184,14 +184,14 @@ void TPointCloud::WarpTPS(const T2DRealArray& Xinit, const T2DRealArray& Wmatrix
 
 void TPointCloud::SaveCapturedView(int32_t Idx)
 {
-  const size_t i = ViewIndex(Idx);
+  const size_t i = CapturedViewSlot(Idx);
   CapturedViewFlags[i] = true;
   CapturedViews[i] = {FVisible, PtSize};
 }
 
 void TPointCloud::RestoreCapturedView(int32_t Idx)
 {
-  const size_t i = ViewIndex(Idx);
+  const size_t i = CapturedViewSlot(Idx);
   if (!CapturedViewFlags[i]) return;
   SetVisible(CapturedViews[i].visible);
   PtSize = CapturedViews[i].ptSize;

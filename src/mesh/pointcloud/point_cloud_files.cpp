@@ -18,18 +18,6 @@
 
 namespace {
 
-// The extension from the last dot after the last folder separator, upper case.
-std::string UpperExtension(const std::string& fileName)
-{
-  const size_t sep = fileName.find_last_of("\\:/");
-  const size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
-  std::string ext = fileName.substr(dot);
-  for (char& c : ext)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return ext;
-}
-
 // A position coordinate of a file: finite, times the unit factor.
 float Coordinate(double value, double factor)
 {

@@ -12,7 +12,7 @@
 
 namespace {
 
-vectord3 Corner(const TMeshSurface& m, size_t h)
+vectord3 CornerAt(const TMeshSurface& m, size_t h)
 {
   const TMeshVertex& v = m.vertices[static_cast<size_t>(m.edges[h].v)];
   return {v.x, v.y, v.z};
@@ -20,7 +20,7 @@ vectord3 Corner(const TMeshSurface& m, size_t h)
 
 bool ZeroArea(const TMeshSurface& m, size_t t)
 {
-  const vectord3 p0 = Corner(m, 3 * t), p1 = Corner(m, 3 * t + 1), p2 = Corner(m, 3 * t + 2);
+  const vectord3 p0 = CornerAt(m, 3 * t), p1 = CornerAt(m, 3 * t + 1), p2 = CornerAt(m, 3 * t + 2);
   return Orient2D({p0[0], p0[1]}, {p1[0], p1[1]}, {p2[0], p2[1]}) == 0.0 &&
          Orient2D({p0[0], p0[2]}, {p1[0], p1[2]}, {p2[0], p2[2]}) == 0.0 &&
          Orient2D({p0[1], p0[2]}, {p1[1], p1[2]}, {p2[1], p2[2]}) == 0.0;
@@ -28,7 +28,7 @@ bool ZeroArea(const TMeshSurface& m, size_t t)
 
 vectord3 UnitNormal(const TMeshSurface& m, size_t t)
 {
-  const vectord3 p0 = Corner(m, 3 * t), p1 = Corner(m, 3 * t + 1), p2 = Corner(m, 3 * t + 2);
+  const vectord3 p0 = CornerAt(m, 3 * t), p1 = CornerAt(m, 3 * t + 1), p2 = CornerAt(m, 3 * t + 2);
   const vectord3 a{p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
   const vectord3 b{p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
   return VectorNormalize3D({a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]});

@@ -143,7 +143,7 @@ bool ShareOneTextureCoordinate(TMeshSurface& m)
   return true;
 }
 
-vector3 FaceNormal(const TMeshSurface& m, int32_t tri)
+vector3 TriangleNormal(const TMeshSurface& m, int32_t tri)
 {
   const vector3 c0 = VertexPosition(m, m.edges[size_t(3 * tri)].v);
   const vector3 c1 = VertexPosition(m, m.edges[size_t(3 * tri + 1)].v);
@@ -164,8 +164,8 @@ float CollapseCost(const TMeshSurface& m, int32_t h, const T1DIntegerArray& fan)
   const int32_t B = m.edges[size_t(h)].v, A = m.edges[size_t(MeshPrev(h))].v;
   const int32_t tw = m.edges[size_t(h)].e;
   const int32_t deadOwn = h / 3, deadTwin = tw >= 0 ? tw / 3 : -1;
-  const vector3 nOwn = FaceNormal(m, deadOwn);
-  const vector3 nTwin = deadTwin >= 0 ? FaceNormal(m, deadTwin) : vector3{};
+  const vector3 nOwn = TriangleNormal(m, deadOwn);
+  const vector3 nTwin = deadTwin >= 0 ? TriangleNormal(m, deadTwin) : vector3{};
   double bend = 0;
   bool remains = false;
   for (int32_t g : fan) {
@@ -173,7 +173,7 @@ float CollapseCost(const TMeshSurface& m, int32_t h, const T1DIntegerArray& fan)
     if (tri == deadOwn || tri == deadTwin) continue;
     remains = true;
     if (deadTwin < 0) break;
-    const vector3 n = FaceNormal(m, tri);
+    const vector3 n = TriangleNormal(m, tri);
     const double own = (1 - double(VectorDot3S(n, nOwn))) / 2,
                  twin = (1 - double(VectorDot3S(n, nTwin))) / 2;
     bend = std::max(bend, std::min(own, twin));

@@ -15,7 +15,7 @@ using namespace mesh_query;
 
 namespace {
 
-uint8_t AsByte(int32_t value)
+uint8_t SelectionValueByte(int32_t value)
 {
   if (value < 0 || value > 255)
     throw std::out_of_range("selection value " + std::to_string(value) + " does not fit a group byte");
@@ -37,7 +37,7 @@ private:
 void Flood(TMeshSurface& m, int32_t aTri, double count, bool selectFlag, bool useArea, bool walls, bool flat)
 {
   if (aTri < 0 || count == 0) return;
-  const uint8_t active = AsByte(ActiveSelection);
+  const uint8_t active = SelectionValueByte(ActiveSelection);
   if (walls && m.groupingTris[aTri] != 0 && m.groupingTris[aTri] != active) return;
   const std::vector<bool> reached = FloodReach(m, aTri, count, useArea, walls, flat);
   for (size_t t = 0; t < reached.size(); ++t) {
@@ -99,7 +99,7 @@ void TMeshSurface::SelectAdjacentTrianglesFlat(int32_t aTri, double count, bool 
 void TMeshSurface::SelectAdjacentTrianglesExtendedSel(int32_t aTri, int32_t count, int32_t sel)
 {
   if (aTri < 0 || count == 0) return;
-  groupingTris[aTri] = AsByte(groupingTris[aTri] | sel);
+  groupingTris[aTri] = SelectionValueByte(groupingTris[aTri] | sel);
   int32_t n = 1;
   if (count > 1) {
     TriQueue queue;
@@ -111,7 +111,7 @@ void TMeshSurface::SelectAdjacentTrianglesExtendedSel(int32_t aTri, int32_t coun
         if (twin < 0) continue;
         const int32_t u = twin / 3;
         if ((groupingTris[u] & sel) == sel) continue;
-        groupingTris[u] = AsByte(groupingTris[u] | sel);
+        groupingTris[u] = SelectionValueByte(groupingTris[u] | sel);
         if (++n >= count) {
           SetRenderUpdate(nruSelection);
           return;
@@ -139,7 +139,7 @@ double TMeshSurface::CalcAngleCriterion(int32_t edgeIdx, bool pureAngle) const
 void TMeshSurface::ExpandSelection(bool expandFlag, int32_t sel, bool overwriteFlag, int32_t Repeats)
 {
   if (sel < 0) sel = ActiveSelection;
-  const uint8_t value = AsByte(sel);
+  const uint8_t value = SelectionValueByte(sel);
   const int mask = sel > 31 ? 224 : 31, keep = 255 - mask;
   std::vector<bool> marked(groupingTris.size(), false);
   T1DIntegerArray ring;

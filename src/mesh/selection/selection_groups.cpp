@@ -13,7 +13,7 @@ using namespace mesh_query;
 
 namespace {
 
-uint8_t AsByte(int32_t value)
+uint8_t GroupByte(int32_t value)
 {
   if (value < 0 || value > 255)
     throw std::out_of_range("selection group " + std::to_string(value) + " does not fit a group byte");
@@ -29,7 +29,7 @@ bool HasAllBits(uint8_t byte, int32_t s)
 
 void TMeshSurface::InvertSelection()
 {
-  const uint8_t active = AsByte(ActiveSelection);
+  const uint8_t active = GroupByte(ActiveSelection);
   for (uint8_t& g : groupingTris) {
     if (g == 0)
       g = active;
@@ -99,7 +99,7 @@ void TMeshSurface::SelectionsCountArea(T1DIntegerArray& counts, T1DDoubleVector&
 void TMeshSurface::SelectNonVisible(int32_t visibility)
 {
   const double t = std::clamp(std::nearbyint(visibility / 100.0 * 255), 0.0, 255.0);
-  const uint8_t active = AsByte(ActiveSelection);
+  const uint8_t active = GroupByte(ActiveSelection);
   for (int32_t k = 0; k < TriangleCount(); ++k) {
     bool hidden = true;
     for (int c = 0; c < 3; ++c) hidden &= vertices[edges[3 * k + c].v].ao <= t;
@@ -170,7 +170,7 @@ void TMeshSurface::VertexSelectionsFromTris()
 
 void TMeshSurface::SelectTrisFromSelectedVertices()
 {
-  const uint8_t active = AsByte(ActiveSelection);
+  const uint8_t active = GroupByte(ActiveSelection);
   for (int32_t t = 0; t < TriangleCount(); ++t)
     for (int c = 0; c < 3; ++c)
       if (vertices[edges[3 * t + c].v].bitFlag & 1) {

@@ -71,7 +71,7 @@ TBoundaryRegion FindRegion(const TMeshSurface& mesh, int32_t rings)
   return region;
 }
 
-vector3 Position(const TMeshSurface& mesh, int32_t v)
+vector3 VertexPosition(const TMeshSurface& mesh, int32_t v)
 {
   const TMeshVertex& p = mesh.vertices[size_t(v)];
   return {p.x, p.y, p.z};
@@ -83,7 +83,7 @@ public:
   TRegionGuard(TMeshSurface& mesh, const std::vector<int32_t>& list) : mesh_(mesh), list_(list)
   {
     saved_.reserve(list.size());
-    for (int32_t v : list) saved_.push_back(Position(mesh, v));
+    for (int32_t v : list) saved_.push_back(VertexPosition(mesh, v));
   }
   ~TRegionGuard()
   {
@@ -120,7 +120,7 @@ bool BoundaryPass(TMeshSurface& mesh, const TBoundaryRegion& region,
     const double m[3] = {self.nx, self.ny, self.nz};
     vector3& p = P[size_t(i)];
     const double delta = -(m[0] * p[0] + m[1] * p[1] + m[2] * p[2]);
-    const vector3 A = Position(mesh, a), B = Position(mesh, b);
+    const vector3 A = VertexPosition(mesh, a), B = VertexPosition(mesh, b);
     const double da = -(m[0] * A[0] + m[1] * A[1] + m[2] * A[2] + delta);
     const double db = -(m[0] * B[0] + m[1] * B[1] + m[2] * B[2] + delta);
     for (int c = 0; c < 3; ++c) {
@@ -137,7 +137,7 @@ bool BoundaryPass(TMeshSurface& mesh, const TBoundaryRegion& region,
     double sum[3] = {0, 0, 0};
     for (int32_t w : neighbours) {
       const int32_t at = place[size_t(w)];
-      const vector3 q = at >= 0 ? P[size_t(at)] : Position(mesh, w);
+      const vector3 q = at >= 0 ? P[size_t(at)] : VertexPosition(mesh, w);
       for (int c = 0; c < 3; ++c) sum[c] += q[c];
     }
     const double inverse = float(1.0 / double(neighbours.size()));
@@ -152,19 +152,13 @@ bool BoundaryPass(TMeshSurface& mesh, const TBoundaryRegion& region,
   return true;
 }
 
-void Refuse(TLongProcessStruct& aStruct, TErrorCode code)
-{
-  aStruct.returnType = rtFatal;
-  aStruct.errorCode = code;
-}
-
 }  // namespace
 
 void TMeshSurface::SmoothBoundary(TLongProcessStruct& aStruct)
 {
   if (std::count(groupingTris.begin(), groupingTris.end(), uint8_t(ActiveSelection)) < 2)
-    return Refuse(aStruct, EC_NoMeshData);
-  if (HasNonManifoldEdges(*this)) return Refuse(aStruct, EC_InvalidBoundary);
+    return RefuseLongProcess(aStruct, EC_NoMeshData);
+  if (HasNonManifoldEdges(*this)) return RefuseLongProcess(aStruct, EC_InvalidBoundary);
   if (aStruct.gauge) {
     aStruct.gauge->SetMax(100);
     aStruct.gauge->SetPosition(0);
@@ -177,22 +171,22 @@ void TMeshSurface::SmoothBoundary(TLongProcessStruct& aStruct)
       moving[size_t(region.list[i])] = 1;
       place[size_t(region.list[i])] = int32_t(i);
     }
-    if (MovesOnZeroArea(*this, moving)) return Refuse(aStruct, EC_ZeroAreaTri);
+    if (MovesOnZeroArea(*this, moving)) return RefuseLongProcess(aStruct, EC_ZeroAreaTri);
     std::vector<vector3> P;
     std::vector<int32_t> T;
     for (int32_t v : region.list) {
-      P.push_back(Position(*this, v));
+      P.push_back(VertexPosition(*this, v));
       T.push_back(vertices[size_t(v)].e / 3);
     }
     TRegionGuard guard(*this, region.list);
     for (int32_t pass = 0; pass < aStruct.int1; ++pass) {
       if (!LongProcessStep(aStruct.gauge, 100 * pass / aStruct.int1) ||
           !BoundaryPass(*this, region, place, P, T, aStruct.single1))
-        return Refuse(aStruct, EC_UserCancelled);
+        return RefuseLongProcess(aStruct, EC_UserCancelled);
     }
     guard.Keep();
   } catch (const std::bad_alloc&) {
-    return Refuse(aStruct, EC_NoMemory);
+    return RefuseLongProcess(aStruct, EC_NoMemory);
   }
   CalculateBoundingCoords();
   SetRenderUpdate(nruFull);

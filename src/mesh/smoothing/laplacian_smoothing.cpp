@@ -34,18 +34,12 @@ vectord3 NormalStep(const TMeshVertex& vertex, const vector3& p, const vectord3&
   return {p[0] + m[0] * along * t, p[1] + m[1] * along * t, p[2] + m[2] * along * t};
 }
 
-void Refuse(TLongProcessStruct& aStruct, TErrorCode code)
-{
-  aStruct.returnType = rtFatal;
-  aStruct.errorCode = code;
-}
-
 // The passes of both kinds: stepOf(pass) gives the pass's factor; sumInSingle sums the
 // neighbours in Single (free smoothing) rather than in Double (along the normals).
 void RunSmoothing(TMeshSurface& mesh, TLongProcessStruct& aStruct, TStep step, bool sumInSingle,
                   float (*stepOf)(const TLongProcessStruct&, int32_t pass))
 {
-  if (HasNonManifoldEdges(mesh)) return Refuse(aStruct, EC_InvalidBoundary);
+  if (HasNonManifoldEdges(mesh)) return RefuseLongProcess(aStruct, EC_InvalidBoundary);
   const int32_t n = int32_t(mesh.vertices.size());
   const int32_t passes = std::max(0, aStruct.int1);
   const bool keepBorder = aStruct.bool1;
@@ -64,7 +58,7 @@ void RunSmoothing(TMeshSurface& mesh, TLongProcessStruct& aStruct, TStep step, b
     TVertexRings rings;
     if (!GatherVertexRings(mesh, restricted ? ActiveSelection : 0, rings,
                            [](int64_t) { return LongProcessGoOn(); }))
-      return Refuse(aStruct, EC_UserCancelled);
+      return RefuseLongProcess(aStruct, EC_UserCancelled);
     std::vector<vector3> current(static_cast<size_t>(n)), next(static_cast<size_t>(n));
     for (int32_t v = 0; v < n; ++v) {
       const TMeshVertex& vertex = mesh.vertices[size_t(v)];
@@ -99,7 +93,7 @@ void RunSmoothing(TMeshSurface& mesh, TLongProcessStruct& aStruct, TStep step, b
           next[size_t(v)] = {float(q[0]), float(q[1]), float(q[2])};
         }
       };
-      if (!ShareVertexBlocks(n, move, goOn)) return Refuse(aStruct, EC_UserCancelled);
+      if (!ShareVertexBlocks(n, move, goOn)) return RefuseLongProcess(aStruct, EC_UserCancelled);
       current.swap(next);
       finished += n;
     }
@@ -110,7 +104,7 @@ void RunSmoothing(TMeshSurface& mesh, TLongProcessStruct& aStruct, TStep step, b
       vertex.z = current[size_t(v)][2];
     }
   } catch (const std::bad_alloc&) {
-    return Refuse(aStruct, EC_NoMemory);
+    return RefuseLongProcess(aStruct, EC_NoMemory);
   }
   mesh.CalculateBoundingCoords();
   mesh.ClipReset(0);

@@ -12,19 +12,9 @@
 #include "mesh/smoothing/surface_snap.h"
 #include "mesh/smoothing/vertex_rings.h"
 
-namespace {
-
-void Refuse(TLongProcessStruct& aStruct, TErrorCode code)
-{
-  aStruct.returnType = rtFatal;
-  aStruct.errorCode = code;
-}
-
-}  // namespace
-
 void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
 {
-  if (HasNonManifoldEdges(*this)) return Refuse(aStruct, EC_InvalidBoundary);
+  if (HasNonManifoldEdges(*this)) return RefuseLongProcess(aStruct, EC_InvalidBoundary);
   const int32_t n = int32_t(vertices.size());
   const int32_t passes = std::max(0, aStruct.int1);
   const bool restricted = aStruct.bool2 && ContainsSelection(ActiveSelection);
@@ -38,7 +28,7 @@ void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
     TVertexRings rings;
     if (!GatherVertexRings(*this, restricted ? ActiveSelection : 0, rings,
                            [](int64_t) { return LongProcessGoOn(); }))
-      return Refuse(aStruct, EC_UserCancelled);
+      return RefuseLongProcess(aStruct, EC_UserCancelled);
     // Who moves does not change from pass to pass.
     std::vector<uint8_t> moving(static_cast<size_t>(n), 0);
     for (int32_t v = 0; v < n; ++v) {
@@ -47,8 +37,8 @@ void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
                           !(restricted && !(flags & RingAllSelected));
     }
     if (passes > 0 && std::none_of(moving.begin(), moving.end(), [](uint8_t m) { return m != 0; }))
-      return Refuse(aStruct, EC_NoMeshData);
-    if (MovesOnZeroArea(*this, moving)) return Refuse(aStruct, EC_ZeroAreaTri);
+      return RefuseLongProcess(aStruct, EC_NoMeshData);
+    if (MovesOnZeroArea(*this, moving)) return RefuseLongProcess(aStruct, EC_ZeroAreaTri);
     std::vector<vector3> P(static_cast<size_t>(n));
     std::vector<int32_t> T(static_cast<size_t>(n));
     for (int32_t v = 0; v < n; ++v) {
@@ -62,7 +52,7 @@ void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
     for (int32_t pass = 0; pass < passes; ++pass)
       for (int32_t v = 0; v < n; ++v, ++visited) {
         if (visited % 1024 == 0 && !LongProcessStep(gauge, int32_t(100 * visited / total)))
-          return Refuse(aStruct, EC_UserCancelled);
+          return RefuseLongProcess(aStruct, EC_UserCancelled);
         if (!moving[size_t(v)]) continue;
         // Neighbours already visited in this pass give their new positions.
         float sum[3] = {0, 0, 0};
@@ -80,7 +70,7 @@ void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
       vertex.x = P[size_t(v)][0], vertex.y = P[size_t(v)][1], vertex.z = P[size_t(v)][2];
     }
   } catch (const std::bad_alloc&) {
-    return Refuse(aStruct, EC_NoMemory);
+    return RefuseLongProcess(aStruct, EC_NoMemory);
   }
   CalculateBoundingCoords();
   ClipReset(0);

@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t HoleTraceLimit = 1000;
 constexpr int32_t HoleClosingPasses = 3;
 
-uint64_t EdgeKey(int32_t from, int32_t to)
+uint64_t DirectedEdgeKey(int32_t from, int32_t to)
 {
   return (uint64_t(uint32_t(from)) << 32) | uint32_t(to);
 }
@@ -91,7 +91,7 @@ private:
   // to one of B, so the seam's own index answers exactly.
   int32_t Connecting(int32_t from, int32_t to) const
   {
-    const auto found = seam_.find(EdgeKey(from, to));
+    const auto found = seam_.find(DirectedEdgeKey(from, to));
     return found == seam_.end() ? -1 : found->second;
   }
 
@@ -113,9 +113,9 @@ private:
     Twin(l, txy);
     Twin(l + 1, tyz);
     Twin(l + 2, tzx);
-    seam_[EdgeKey(x, y)] = l;
-    seam_[EdgeKey(y, z)] = l + 1;
-    seam_[EdgeKey(z, x)] = l + 2;
+    seam_[DirectedEdgeKey(x, y)] = l;
+    seam_[DirectedEdgeKey(y, z)] = l + 1;
+    seam_[DirectedEdgeKey(z, x)] = l + 2;
     return l;
   }
 
@@ -211,14 +211,14 @@ void PairOppositeOpenEdges(TMeshSurface& m, const std::vector<int32_t>& cut, siz
   const auto offer = [&](int32_t h) {
     if (m.edges[size_t(h)].e >= 0) return;
     const int32_t from = m.edges[size_t(MeshPrev(h))].v, to = m.edges[size_t(h)].v;
-    const auto back = open.find(EdgeKey(to, from));
+    const auto back = open.find(DirectedEdgeKey(to, from));
     if (back != open.end() && m.edges[size_t(back->second)].e < 0) {
       m.edges[size_t(h)].e = back->second;
       m.edges[size_t(back->second)].e = h;
       open.erase(back);
       return;
     }
-    open[EdgeKey(from, to)] = h;
+    open[DirectedEdgeKey(from, to)] = h;
   };
   for (int32_t h : cut) offer(h);
   for (size_t h = firstNew; h < m.edges.size(); ++h) offer(int32_t(h));

@@ -61,7 +61,7 @@ double Diagonal2(const TBVH_Node& n)
 }
 
 // The corners of triangle t of mesh, through toHere unless it is the identity.
-void Corners(const TMeshSurface& mesh, size_t t, const TMatrix4d* toHere, vectord3 c[3])
+void TransformedCorners(const TMeshSurface& mesh, size_t t, const TMatrix4d* toHere, vectord3 c[3])
 {
   for (size_t k = 0; k < 3; ++k) {
     const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[3 * t + k].v)];
@@ -92,9 +92,9 @@ bool MarkCrossings(TMeshSurface& mesh, const TBoundingVolume& mine, const TMeshS
         const auto t = size_t(mine.TriIndexArray[size_t(p)]);
         if (mesh.groupingTris[t] & CrossMark) continue;
         vectord3 c[3], u[3];
-        Corners(mesh, t, nullptr, c);
+        TransformedCorners(mesh, t, nullptr, c);
         for (int32_t q = nb.binIdx; q < nb.binIdx + nb.binLen; ++q) {
-          Corners(other, size_t(theirs.TriIndexArray[size_t(q)]), toHere, u);
+          TransformedCorners(other, size_t(theirs.TriIndexArray[size_t(q)]), toHere, u);
           if (TriTriIntersectRobust(c[0], c[1], c[2], u[0], u[1], u[2])) {
             mesh.groupingTris[t] |= CrossMark;
             break;
@@ -122,7 +122,7 @@ bool MarkedSideLongerThan(const TMeshSurface& mesh, double seam)
   for (size_t t = 0; t < mesh.groupingTris.size(); ++t) {
     if (!(mesh.groupingTris[t] & CrossMark)) continue;
     vectord3 c[3];
-    Corners(mesh, t, nullptr, c);
+    TransformedCorners(mesh, t, nullptr, c);
     for (size_t k = 0; k < 3; ++k)
       if (VectorDistance3D(c[k], c[(k + 1) % 3]) > seam) return true;
   }

@@ -16,19 +16,13 @@ namespace {
 
 constexpr size_t VerticesPerBlock = 1024;
 
-void Refuse(TLongProcessStruct& aStruct, TErrorCode code)
-{
-  aStruct.returnType = rtFatal;
-  aStruct.errorCode = code;
-}
-
 }  // namespace
 
 void TMeshSurface::ProjectMesh(TLongProcessStruct& aStruct)
 {
   const auto* target = static_cast<const TMeshSurface*>(aStruct.obj);
   if (!target || target == this) return;
-  if (target->edges.empty()) return Refuse(aStruct, EC_NoMeshData);
+  if (target->edges.empty()) return RefuseLongProcess(aStruct, EC_NoMeshData);
   TProgressGauge* gauge = aStruct.gauge;
   if (gauge) {
     gauge->SetPosition(0);
@@ -57,14 +51,14 @@ void TMeshSurface::ProjectMesh(TLongProcessStruct& aStruct)
       moved[i] = {local[0], local[1], local[2]};
       done.fetch_add(1, std::memory_order_relaxed);
     });
-    if (!finished) return Refuse(aStruct, EC_UserCancelled);
+    if (!finished) return RefuseLongProcess(aStruct, EC_UserCancelled);
     for (size_t i = 0; i < n; ++i) {
       vertices[i].x = moved[i][0];
       vertices[i].y = moved[i][1];
       vertices[i].z = moved[i][2];
     }
   } catch (const std::bad_alloc&) {
-    return Refuse(aStruct, EC_NoMemory);
+    return RefuseLongProcess(aStruct, EC_NoMemory);
   }
   SetDirty(true, d_ObjectModified, "");
   SetRenderUpdate(nruFull);

@@ -24,7 +24,7 @@ using TNearPoint = std::array<float, 3>;
 constexpr float NoPoint = std::numeric_limits<float>::quiet_NaN();
 constexpr int32_t SlabLayers = 4;  // z-layers per slab of the band's shared work
 
-vectord3 Corner(const TMeshSurface& mesh, int32_t h)
+vectord3 CornerPosition(const TMeshSurface& mesh, int32_t h)
 {
   const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[size_t(h)].v)];
   return {v.x, v.y, v.z};
@@ -73,8 +73,8 @@ TPseudoNormals PseudoNormals(const TMeshSurface& mesh)
   n.face.resize(size_t(mesh.TriangleCount()));
   n.vertex.assign(mesh.vertices.size(), vectord3{0, 0, 0});
   for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
-    const std::array<vectord3, 3> p{Corner(mesh, 3 * t), Corner(mesh, 3 * t + 1),
-                                    Corner(mesh, 3 * t + 2)};
+    const std::array<vectord3, 3> p{CornerPosition(mesh, 3 * t), CornerPosition(mesh, 3 * t + 1),
+                                    CornerPosition(mesh, 3 * t + 2)};
     const vectord3 N =
         VectorNormalize3D(VectorCross3D(VectorSub3D(p[1], p[0]), VectorSub3D(p[2], p[1])));
     n.face[size_t(t)] = N;
@@ -109,8 +109,8 @@ struct TBandJob {
   // Writes triangle t into the voxels of z-layers zFrom..zTo it reaches.
   void Triangle(int32_t t, int32_t zFrom, int32_t zTo) const
   {
-    const std::array<vectord3, 3> p{Corner(mesh, 3 * t), Corner(mesh, 3 * t + 1),
-                                    Corner(mesh, 3 * t + 2)};
+    const std::array<vectord3, 3> p{CornerPosition(mesh, 3 * t), CornerPosition(mesh, 3 * t + 1),
+                                    CornerPosition(mesh, 3 * t + 2)};
     std::array<int32_t, 3> from{}, to{};
     const std::array<int32_t, 3> n{grid.nx, grid.ny, grid.nz};
     for (size_t a = 0; a < 3; ++a)
@@ -166,8 +166,8 @@ void SlabTriangles(const TBandJob& job, int32_t slabs, std::vector<int32_t>& sta
   std::vector<std::pair<int32_t, int32_t>> span(static_cast<size_t>(triangles));
   starts.assign(size_t(slabs) + 1, 0);
   for (int32_t t = 0; t < triangles; ++t) {
-    const double z0 = Corner(job.mesh, 3 * t)[2], z1 = Corner(job.mesh, 3 * t + 1)[2],
-                 z2 = Corner(job.mesh, 3 * t + 2)[2];
+    const double z0 = CornerPosition(job.mesh, 3 * t)[2], z1 = CornerPosition(job.mesh, 3 * t + 1)[2],
+                 z2 = CornerPosition(job.mesh, 3 * t + 2)[2];
     int32_t from = 0, to = 0;
     job.Range(std::min({z0, z1, z2}), std::max({z0, z1, z2}), 2, job.grid.nz, from, to);
     span[size_t(t)] = {from / SlabLayers, to / SlabLayers};

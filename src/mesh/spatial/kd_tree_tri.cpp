@@ -91,9 +91,9 @@ struct Piece {
   }
 };
 
-class Builder {
+class TriangleTreeBuilder {
 public:
-  explicit Builder(TkdTreeTri& tree) : tree_(tree) {}
+  explicit TriangleTreeBuilder(TkdTreeTri& tree) : tree_(tree) {}
 
   std::unique_ptr<Piece> Build(int32_t lo, int32_t hi, int32_t depth) const
   {
@@ -347,7 +347,7 @@ void TkdTreeTri::BuildTree(const TMeshVertexArray& vertices, const TMeshEdgeArra
       binCorners[3 * i + c] = identity ? p : MatrixTransformPoint3D(p, theMatrix);
     }
   });
-  const std::unique_ptr<Piece> top = Builder(*this).Build(0, count - 1, 0);
+  const std::unique_ptr<Piece> top = TriangleTreeBuilder(*this).Build(0, count - 1, 0);
   Reserve(nodesArray, top->size);
   Reserve(nodeBoxes, top->size);
   nodesArray.resize(top->size);

@@ -9,22 +9,22 @@
 
 namespace {
 
-using TPoint = std::array<double, 3>;
+using TTexPoint = std::array<double, 3>;
 
-TPoint Centre(const TMeshSurface& mesh)
+TTexPoint Centre(const TMeshSurface& mesh)
 {
   const TClipAr& box = mesh.boundingCoords;
   return {(box[0][0] + box[1][0]) / 2, (box[0][1] + box[1][1]) / 2, (box[0][2] + box[1][2]) / 2};
 }
 
-TPoint FromCentre(const TMeshSurface& mesh, int32_t halfEdge, const TPoint& c)
+TTexPoint FromCentre(const TMeshSurface& mesh, int32_t halfEdge, const TTexPoint& c)
 {
   const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[size_t(halfEdge)].v)];
   return {v.x - c[0], v.y - c[1], v.z - c[2]};
 }
 
 // The unit direction of d; a zero length counts as 1.
-TPoint Unit(const TPoint& d)
+TTexPoint Unit(const TTexPoint& d)
 {
   double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   if (r == 0) r = 1;
@@ -44,12 +44,12 @@ void TMeshSurface::SetTextureMapping(TTexMapStyle aMapStyle)
 void TMeshSurface::ApplyPositionalSphericalMapping()
 {
   texVertices.resize(edges.size());
-  const TPoint c = Centre(*this);
+  const TTexPoint c = Centre(*this);
   for (size_t t = 0; 3 * t + 2 < edges.size(); ++t) {
     float tx[3];
     for (int k = 0; k < 3; ++k) {
       const auto h = int32_t(3 * t + size_t(k));
-      const TPoint n = Unit(FromCentre(*this, h, c));
+      const TTexPoint n = Unit(FromCentre(*this, h, c));
       const double theta = std::acos(std::clamp(n[2], -1.0, 1.0));
       double s = n[1] == 0 || theta == 0 ? 0 : n[1] / std::sin(theta);
       s = std::clamp(s, -1.0, 1.0);
@@ -73,11 +73,11 @@ void TMeshSurface::ApplyPositionalSphericalMapping()
 void TMeshSurface::ApplyCubeMapping()
 {
   texVertices.resize(edges.size());
-  const TPoint c = Centre(*this);
+  const TTexPoint c = Centre(*this);
   for (size_t t = 0; 3 * t + 2 < edges.size(); ++t) {
-    TPoint m{0, 0, 0};
+    TTexPoint m{0, 0, 0};
     for (int k = 0; k < 3; ++k) {
-      const TPoint d = FromCentre(*this, int32_t(3 * t + size_t(k)), c);
+      const TTexPoint d = FromCentre(*this, int32_t(3 * t + size_t(k)), c);
       for (int a = 0; a < 3; ++a) m[a] += d[a] / 3;
     }
     const double ax = std::fabs(m[0]), ay = std::fabs(m[1]), az = std::fabs(m[2]);
@@ -86,7 +86,7 @@ void TMeshSurface::ApplyCubeMapping()
     const int u = axis == 0 ? 1 : 0, v = axis == 2 ? 1 : 2;
     for (int k = 0; k < 3; ++k) {
       const auto h = int32_t(3 * t + size_t(k));
-      const TPoint n = Unit(FromCentre(*this, h, c));
+      const TTexPoint n = Unit(FromCentre(*this, h, c));
       texVertices[size_t(h)] = {float((n[u] + 0.5) * texTileX), float((n[v] + 0.5) * texTileY)};
       edges[size_t(h)].t = h;
     }

@@ -1,3 +1,4 @@
+#include "framework/widgets/control_helpers.h"
 #include "print/widgets/page_options.h"
 
 #include <QCheckBox>
@@ -18,13 +19,6 @@
 #include <cmath>
 
 namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QComboBox* PositionBox(QWidget* parent, const char* name)
 {

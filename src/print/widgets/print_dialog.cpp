@@ -1,3 +1,4 @@
+#include "framework/widgets/control_helpers.h"
 #include "print/widgets/print_dialog.h"
 
 #include <QComboBox>
@@ -6,17 +7,6 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
-
-namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-}  // namespace
 
 TQXPrintDialog::TQXPrintDialog(QWidget* owner) : TBaseForm(owner)
 {

@@ -32,6 +32,18 @@ extern TLightSettings LightSettings;
 extern TLightSettings DefaultLightSettings;
 // "Specular": highlights of the lit programs.
 extern bool SpecularLight;
+
+// Sets SpecularLight off for a scope, however it ends.
+class TSpecularOff {
+public:
+  TSpecularOff() : saved_(SpecularLight) { SpecularLight = false; }
+  ~TSpecularOff() { SpecularLight = saved_; }
+  TSpecularOff(const TSpecularOff&) = delete;
+  TSpecularOff& operator=(const TSpecularOff&) = delete;
+
+private:
+  bool saved_;
+};
 // Directions of the key and fill lights (x, y, z, 1), set by the 3D scene pass.
 extern vector4 KeyLightVector;
 extern vector4 FillLightVector;

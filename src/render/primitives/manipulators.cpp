@@ -26,8 +26,8 @@ struct TPartColor {
 const TPartColor kRed{{1, 0.5f, 0.5f, 1}, {1, 0, 0, 1}};
 const TPartColor kGreen{{0.5f, 1, 0.5f, 1}, {0, 1, 0, 1}};
 const TPartColor kBlue{{0.5f, 0.5f, 1, 1}, {0, 0, 1, 1}};
-const TPartColor kGrey{{0.7f, 0.7f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1}};
-const TPartColor kWhite{{1, 1, 1, 0.5f}, {1, 1, 1, 1}};
+const TPartColor kGreyPart{{0.7f, 0.7f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1}};
+const TPartColor kWhitePart{{1, 1, 1, 0.5f}, {1, 1, 1, 1}};
 
 // Colour c by active = id, then the identifier.
 void Part(const TPartColor& c, int32_t id, int32_t active)
@@ -154,14 +154,14 @@ void GLDrawTransformGizmo(float dx, float dy, float dz, float S, int32_t active)
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col) m[size_t(4 * row + col)] = row == col ? 1.0 : 0.0;
     ModelViewStack->LoadMatrix(m);
-    Part(kGrey, 12, active);
+    Part(kGreyPart, 12, active);
     {
       TDrawPassScope flat;
       flat->ShadingMode = 1;
       SetPickColor(12);
       GLDrawArc(3.0 * S, 3.2 * S, 0, 360, false);
     }
-    Part(kGrey, 7, active);
+    Part(kGreyPart, 7, active);
     ModelViewStack->Translate(4 * S, 0, 0);
     SetPickColor(7);
     SquareHandle(dx, dy, dz, S);
@@ -185,7 +185,7 @@ void GLDrawTransformGizmo(float dx, float dy, float dz, float S, int32_t active)
   });
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  CentreSphere(kWhite, 11, active, 1.5f * S);
+  CentreSphere(kWhitePart, 11, active, 1.5f * S);
 }
 
 void GLDrawRotationGizmo(float size, int32_t active)
@@ -207,7 +207,7 @@ void GLDrawRotationGizmo(float size, int32_t active)
     flat->ShadingMode = 1;
     {
       TModelViewPush push;
-      Part(kGrey, 7, active);
+      Part(kGreyPart, 7, active);
       ModelViewStack->Translate(-(R + t + 0.7f * a), 0, 0);
       GLDrawDiamond(0, 0, 0, a);
     }
@@ -215,7 +215,7 @@ void GLDrawRotationGizmo(float size, int32_t active)
     ModelViewStack->Translate(R + t + 0.6f * a, 0, 0);
     GLDrawDiamond(0, 0, 0, a);
   }
-  CentreSphere(kWhite, 16, active, 0.7f * R);
+  CentreSphere(kWhitePart, 16, active, 0.7f * R);
 }
 
 void GLDrawSphereOnTop(float x, float y, float z, float r)

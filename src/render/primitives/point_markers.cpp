@@ -20,14 +20,14 @@
 
 namespace {
 
-uint32_t ToByte(float v)
+uint32_t ChannelByte(float v)
 {
   return uint32_t(std::clamp(std::nearbyint(double(v) * 255.0), 0.0, 255.0));
 }
 
 uint32_t ARGB(float r, float g, float b, float a)
 {
-  return (ToByte(a) << 24) | (ToByte(r) << 16) | (ToByte(g) << 8) | ToByte(b);
+  return (ChannelByte(a) << 24) | (ChannelByte(r) << 16) | (ChannelByte(g) << 8) | ChannelByte(b);
 }
 
 void SetARGB(uint32_t c)

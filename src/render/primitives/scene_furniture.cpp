@@ -59,7 +59,7 @@ void PrintAxisLabel(const std::string& text, float x, float y, float z, uint32_t
 
 // Frame-buffer calls: the core names, or the extension ones where only those exist.
 template <class F>
-F Resolve(F extension, const char* coreName)
+F ResolveFurnitureCall(F extension, const char* coreName)
 {
   if (extension) return extension;
   return reinterpret_cast<F>(GLGetProcAddress(coreName));
@@ -147,10 +147,10 @@ void GLDrawOrientationAxes(const vector3& viewDirection, int32_t highlight)
 void GLBlurTexturePass(uint32_t, uint32_t source, uint32_t target, int32_t width, int32_t height,
                        int32_t program)
 {
-  const auto genFramebuffers = Resolve(glGenFramebuffersEXT, "glGenFramebuffers");
-  const auto bindFramebuffer = Resolve(glBindFramebufferEXT, "glBindFramebuffer");
-  const auto deleteFramebuffers = Resolve(glDeleteFramebuffersEXT, "glDeleteFramebuffers");
-  const auto checkStatus = Resolve(glCheckFramebufferStatusEXT, "glCheckFramebufferStatus");
+  const auto genFramebuffers = ResolveFurnitureCall(glGenFramebuffersEXT, "glGenFramebuffers");
+  const auto bindFramebuffer = ResolveFurnitureCall(glBindFramebufferEXT, "glBindFramebuffer");
+  const auto deleteFramebuffers = ResolveFurnitureCall(glDeleteFramebuffersEXT, "glDeleteFramebuffers");
+  const auto checkStatus = ResolveFurnitureCall(glCheckFramebufferStatusEXT, "glCheckFramebufferStatus");
   if (!genFramebuffers || !bindFramebuffer || !deleteFramebuffers || !checkStatus)
     throw std::out_of_range("frame-buffer objects are not available");
   if (program < 0 || program >= ShaderProgramCount)

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kLabelFontName = "Arial";
 constexpr int32_t kDefaultCellHeight = 13;
 
-std::u32string DecodeUtf8(const std::string& text)
+std::u32string DecodeLabelUtf8(const std::string& text)
 {
   std::u32string out;
   for (size_t i = 0; i < text.size();) {
@@ -87,7 +87,7 @@ bool RenderLabelTexture(const std::vector<TColorString>& pieces, float width, Me
                         vectori2& dims)
 {
   std::u32string all;
-  for (const TColorString& piece : pieces) all += DecodeUtf8(piece.str);
+  for (const TColorString& piece : pieces) all += DecodeLabelUtf8(piece.str);
   if (!(width > 0.0f) || all.empty()) return false;
   const TGlyphFont probe(kLabelFontName, kDefaultCellHeight, false, false, false);
   const int32_t defaultWidth = TextWidth(probe, all);
@@ -102,7 +102,7 @@ bool RenderLabelTexture(const std::vector<TColorString>& pieces, float width, Me
   WriteText(canvas, font, all, 0, h, 0x000000);
   int32_t x = 0;
   for (const TColorString& piece : pieces)
-    x = WriteText(canvas, font, DecodeUtf8(piece.str), x, 0, ToRGB(piece.color));
+    x = WriteText(canvas, font, DecodeLabelUtf8(piece.str), x, 0, ToRGB(piece.color));
 
   Bitmap label(w, h, 0);
   for (int32_t y = 0; y < h; ++y)

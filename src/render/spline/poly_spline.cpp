@@ -11,14 +11,14 @@ int32_t DisplayZoomPermille = 1000;
 
 namespace {
 
-using Vec = std::array<double, 3>;
+using Vec3 = std::array<double, 3>;
 
-Vec Sub(const Vec& a, const Vec& b)
+Vec3 Sub(const Vec3& a, const Vec3& b)
 {
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
-double Norm(const Vec& a)
+double Norm(const Vec3& a)
 {
   return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
 }
@@ -114,15 +114,15 @@ bool SolveSplineSystem(TSplineSystem& a, const std::array<T1DRealVector, 3>& rhs
 
 // The derivatives at the nodes with respect to the chord parameter, solved as one
 // linear system per coordinate; false when the system is singular.
-bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
-                     TCubicSplineEndCondition ends, std::vector<Vec>& D)
+bool NodeDerivatives(const std::vector<Vec3>& P, const std::vector<double>& h,
+                     TCubicSplineEndCondition ends, std::vector<Vec3>& D)
 {
   const int n = int(P.size());
   const int m = ends == cbec_cyclic ? n - 1 : n;
   TSplineSystem A(m);
   std::array<T1DRealVector, 3> rhs;
   for (auto& r : rhs) r.assign(m, 0.0);
-  auto setRhs = [&](int row, const Vec& v) {
+  auto setRhs = [&](int row, const Vec3& v) {
     for (int c = 0; c < 3; ++c) rhs[c][row] = v[c];
   };
   // Interior row i couples D(i-1), D(i), D(i+1); in a cyclic system node n-1 is node 0.
@@ -130,15 +130,15 @@ bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
     A.Add(i, i - 1, h[i]);
     A.Add(i, i, 2 * (h[i - 1] + h[i]));
     A.Add(i, (i + 1) % m, h[i - 1]);
-    const Vec next = Sub(P[i + 1], P[i]), prev = Sub(P[i], P[i - 1]);
+    const Vec3 next = Sub(P[i + 1], P[i]), prev = Sub(P[i], P[i - 1]);
     const double f = 3 / (h[i - 1] * h[i]);
-    Vec r;
+    Vec3 r;
     for (int c = 0; c < 3; ++c) r[c] = f * (h[i - 1] * h[i - 1] * next[c] + h[i] * h[i] * prev[c]);
     setRhs(i, r);
   }
-  const Vec first = Sub(P[1], P[0]), last = Sub(P[n - 1], P[n - 2]);
+  const Vec3 first = Sub(P[1], P[0]), last = Sub(P[n - 1], P[n - 2]);
   const double h0 = h[0], hl = h[n - 2];
-  Vec r0, rl;
+  Vec3 r0, rl;
   switch (ends) {
     case cbec_relax:
       A.Add(0, 0, 1);
@@ -172,10 +172,10 @@ bool NodeDerivatives(const std::vector<Vec>& P, const std::vector<double>& h,
   }
   std::array<T1DRealVector, 3> d;
   if (!SolveSplineSystem(A, rhs, d)) return false;
-  D.assign(n, Vec{});
+  D.assign(n, Vec3{});
   for (int i = 0; i < n; ++i)
     for (int c = 0; c < 3; ++c) D[i][c] = d[c][i % m];
-  for (const Vec& v : D)
+  for (const Vec3& v : D)
     for (double x : v)
       if (!std::isfinite(x)) return false;
   return true;
@@ -187,9 +187,9 @@ TSplinePoints TPolySpline::SplinePointsSub3D(const std::vector<TSplineVertex>& v
                                              int32_t step, T1DIntegerArray& segmentAr) const
 {
   TSplinePoints result;
-  std::vector<Vec> P;
+  std::vector<Vec3> P;
   for (const TSplineVertex& v : vertexList) {
-    const Vec p{v.x, v.y, v.z};
+    const Vec3 p{v.x, v.y, v.z};
     if (P.empty() || P.back() != p) P.push_back(p);
   }
   const int n = int(P.size());
@@ -199,24 +199,24 @@ TSplinePoints TPolySpline::SplinePointsSub3D(const std::vector<TSplineVertex>& v
     h[i] = Norm(Sub(P[i + 1], P[i]));
     if (h[i] == 0) return result;
   }
-  std::vector<Vec> D;
+  std::vector<Vec3> D;
   if (!NodeDerivatives(P, h, endConditions, D)) return result;
 
   const bool wantSegments = !segmentAr.empty();
   if (wantSegments) segmentAr.assign(n - 1, 0);
-  auto append = [&](const Vec& p) { result.push_back({p[0], p[1], p[2]}); };
+  auto append = [&](const Vec3& p) { result.push_back({p[0], p[1], p[2]}); };
   for (int i = 0; i + 1 < n; ++i) {
     if (wantSegments) segmentAr[i] = int32_t(result.size());
     append(P[i]);
     const double hi = h[i];
-    Vec c, d;
+    Vec3 c, d;
     for (int k = 0; k < 3; ++k) {
       const double dp = P[i + 1][k] - P[i][k];
       c[k] = 3 * dp / (hi * hi) - 2 * D[i][k] / hi - D[i + 1][k] / hi;
       d[k] = -2 * dp / (hi * hi * hi) + (D[i][k] + D[i + 1][k]) / (hi * hi);
     }
     auto at = [&](double t) {
-      Vec p;
+      Vec3 p;
       for (int k = 0; k < 3; ++k) p[k] = P[i][k] + t * (D[i][k] + t * (c[k] + t * d[k]));
       return p;
     };

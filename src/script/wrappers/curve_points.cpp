@@ -49,8 +49,6 @@ void SetCoords(const TCurveOfPoint& owner, int32_t index, const double* x, const
   owner.dataset.TransferFrom();
 }
 
-TQXmObjectPtr Nil() { return std::make_unique<TQXmNil>(); }
-
 }  // namespace
 
 int32_t CurvePointCount(const TQXmObjectArray& array)
@@ -105,14 +103,14 @@ TQXmObjectPtr TQXmCurvePoint::CallFunctionGetProperty(const std::string& name, c
       return nullptr;
     }
     ScriptProgram().Refresh();
-    return Nil();
+    return MakeNil();
   }
   if (name == "setv" || name == "setcoords") {
     if (params.size() != 1) return nullptr;
     const vectord3 v = params[0]->GetVector();
     SetCoords(owner, index, &v[0], &v[1], &v[2]);
     ScriptProgram().Refresh();
-    return Nil();
+    return MakeNil();
   }
   if (name == "tangent") {
     TXROwnedPoint& point = PointAt(owner, index);

@@ -19,9 +19,6 @@
 
 namespace {
 
-TQXmObjectPtr Text(const std::string& v) { return std::make_unique<TQXmString>(v); }
-TQXmObjectPtr Number(double v) { return std::make_unique<TQXmNumber>(v); }
-
 struct TCollectionKind {
   const char* member;  // the dataset's member
   tqxmObjType kind, elementKind;
@@ -126,7 +123,7 @@ TQXmObjectPtr TQXmDataset::OwnMember(const std::string& name, const TQXmParams& 
 {
   auto* dataset = dynamic_cast<TXRay*>(Record());
   if (!dataset) return nullptr;
-  if (name == "comments") return Text(dataset->Comments);
+  if (name == "comments") return MakeText(dataset->Comments);
   if (name == "recalculateall") {
     dataset->RecalcPointsNotDigitized();
     ScriptProgram().Refresh();
@@ -142,7 +139,7 @@ TQXmObjectPtr TQXmDataset::OwnMember(const std::string& name, const TQXmParams& 
   if (name == "relabelsymmetric") {
     const int32_t pairs = dataset->RelabelSymmetry();
     ScriptProgram().Refresh();
-    return Number(pairs);
+    return MakeNumber(pairs);
   }
   if (name == "setcentroidsize") return SetCentroidSize(*dataset, params);
   if (name == "orientate") {
@@ -213,7 +210,7 @@ TQXmObjectPtr TQXmElements::CallFunctionGetProperty(const std::string& name, con
 {
   CheckRecordsPresent();
   const auto* list = static_cast<const TElementOwnList*>(objPointer);
-  if (name == "count") return Number(list ? static_cast<double>(list->size()) : 0);
+  if (name == "count") return MakeNumber(list ? static_cast<double>(list->size()) : 0);
   if ((name != "item" && !name.empty()) || !list || params.size() != 1) return nullptr;
   TXRayElement* found = nullptr;
   if (const auto* index = ArgumentOf<TQXmNumber>(params, 0)) {
@@ -258,7 +255,7 @@ TQXmObjectPtr TQXmElement::CallFunctionGetProperty(const std::string& name, cons
   TRadiograph& dataset = DatasetOf(*this);
   TXRayElement* element = Element();
   if (!element || element->name.empty()) return nullptr;
-  if (name == "name") return Text(element->name);
+  if (name == "name") return MakeText(element->name);
   if (TXRPoint* point = PointOf(*this)) {
     if (name == "valid") {
       dataset.TransferTo();
@@ -267,9 +264,9 @@ TQXmObjectPtr TQXmElement::CallFunctionGetProperty(const std::string& name, cons
     const vectord3 coords = name == "x" || name == "y" || name == "z" || name == "coords"
                                 ? PointCoordsMM(dataset, *point)
                                 : vectord3{0, 0, 0};
-    if (name == "x") return Number(coords[0]);
-    if (name == "y") return Number(coords[1]);
-    if (name == "z") return Number(coords[2]);
+    if (name == "x") return MakeNumber(coords[0]);
+    if (name == "y") return MakeNumber(coords[1]);
+    if (name == "z") return MakeNumber(coords[2]);
     if (name == "coords") return std::make_unique<TQXmVector>(coords);
     if (!Has(qxmoDigPoint)) return nullptr;
     if (name == "setxyz") {
@@ -320,12 +317,12 @@ TQXmObjectPtr TQXmElement::CallFunctionGetProperty(const std::string& name, cons
   if (Has(qxmoVariable)) {
     auto* variable = dynamic_cast<TXRVariable*>(element);
     if (!variable) return nullptr;
-    if (name == "type") return Text(variable->GetUserKindStr());
+    if (name == "type") return MakeText(variable->GetUserKindStr());
     if (name == "value") {
       dataset.TransferTo();
       const std::string value = variable->TextPlain(&dataset, -2);
       dataset.TransferFrom();
-      return Text(value);
+      return MakeText(value);
     }
   }
   return ElementMember(*this, dataset, name, params);

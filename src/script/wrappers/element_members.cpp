@@ -23,8 +23,6 @@
 
 namespace {
 
-TQXmObjectPtr Number(double v) { return std::make_unique<TQXmNumber>(v); }
-TQXmObjectPtr Nil() { return std::make_unique<TQXmNil>(); }
 TQXmObjectPtr Millimetres(const vectord3& v)
 {
   return std::make_unique<TQXmVector>(
@@ -47,7 +45,7 @@ TQXmObjectPtr CurveMember(TRadiograph& dataset, TDigSnake& curve, const std::str
     dataset.TransferTo();
     const auto count = static_cast<double>(curve.activePoints.size());
     dataset.TransferFrom();
-    return Number(count);
+    return MakeNumber(count);
   }
   if (name == "setcount" || name == "distribute") {
     const int32_t count = CurveCount(params);
@@ -58,7 +56,7 @@ TQXmObjectPtr CurveMember(TRadiograph& dataset, TDigSnake& curve, const std::str
     else curve.DistributePoints(count);
     dataset.TransferFrom();
     if (name == "distribute") ScriptProgram().Refresh();
-    return Nil();
+    return MakeNil();
   }
   if (name == "closest" || name == "tangentat") {
     if (params.size() != 1) return nullptr;
@@ -108,13 +106,13 @@ TQXmObjectPtr ProjectMember(TRadiograph& dataset, TDigSnake& curve, const std::s
   else curve.ProjectPoints(target);
   dataset.TransferFrom();
   ScriptProgram().Refresh();
-  return Nil();
+  return MakeNil();
 }
 
 TQXmObjectPtr SlidingGroupMember(TRadiograph& dataset, TXRSlidingGroup& group, const std::string& name,
                                  const TQXmParams& params)
 {
-  if (name == "count") return Number(static_cast<double>(group.points.size()));
+  if (name == "count") return MakeNumber(static_cast<double>(group.points.size()));
   TXRayType* type = dataset.xRType;
   if (!type) return nullptr;
   auto indexIn = [](const TElementOwnList& list, const TXRayElement* element) {
@@ -143,7 +141,7 @@ TQXmObjectPtr SlidingGroupMember(TRadiograph& dataset, TXRSlidingGroup& group, c
       if (group.slidingModes[k] == wanted)
         if (auto* point = dynamic_cast<TXRPoint*>(group.points[k])) point->SetValid(false);
     dataset.TransferFrom();
-    return Nil();
+    return MakeNil();
   }
   return nullptr;
 }
@@ -179,14 +177,14 @@ TQXmObjectPtr ElementMember(TQXmElement& wrapper, TRadiograph& dataset, const st
     }
   if (wrapper.Has(qxmoPCA))
     if (auto* shape = dynamic_cast<TXRPCA*>(element)) {
-      if (name == "count") return Number(static_cast<double>(shape->points.size()));
+      if (name == "count") return MakeNumber(static_cast<double>(shape->points.size()));
       if (name == "centroidsize") {
         double size = 0;
         dataset.TransferTo();
         const bool ok = shape->CentroidSize(0, size, true);
         dataset.TransferFrom();
         if (!ok) return nullptr;
-        return Number(size);
+        return MakeNumber(size);
       }
     }
   return nullptr;
@@ -204,7 +202,7 @@ TQXmObjectPtr SetCentroidSize(TRadiograph& dataset, const TQXmParams& params)
   if (!shape->CentroidSize(0, size, true) || size == 0) return nullptr;
   dataset.ScaleBy(wanted->num / size);
   ScriptProgram().Refresh();
-  return Nil();
+  return MakeNil();
 }
 
 TQXmObjectPtr ProjectDigPoint(TRadiograph& dataset, TDigPoint& point, const TQXmParams& params)
@@ -237,5 +235,5 @@ TQXmObjectPtr ProjectDigPoint(TRadiograph& dataset, TDigPoint& point, const TQXm
   point.SetZ(found[2]);
   dataset.TransferFrom();
   ScriptProgram().Refresh();
-  return Nil();
+  return MakeNil();
 }

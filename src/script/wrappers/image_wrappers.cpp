@@ -5,12 +5,6 @@
 #include "script/wrappers/script_program.h"
 #include "script/wrappers/wrappers.h"
 
-namespace {
-
-TQXmObjectPtr Bool(bool v) { return std::make_unique<TQXmBool>(v); }
-
-}  // namespace
-
 // -- images
 
 TQXmObjectPtr TQXmImage::OwnMember(const std::string& name, const TQXmParams& params)
@@ -23,18 +17,18 @@ TQXmObjectPtr TQXmImage::OwnMember(const std::string& name, const TQXmParams& pa
     std::string map = "0";
     if (ArgumentOf<TQXmNumber>(params, 0)) map = std::to_string(RoundIndex(params[0]->num));
     else if (ArgumentOf<TQXmString>(params, 0)) map = params[0]->str;
-    return Bool(ScriptProgram().ImageColorize(image, map));
+    return MakeBool(ScriptProgram().ImageColorize(image, map));
   }
   if (name == "invert") {
     if (!params.empty()) return nullptr;
     ScriptProgram().ImageInvert(image);
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "threshold") {
     const auto* level = ArgumentOf<TQXmNumber>(params, 0);
     if (params.size() != 1 || !level) return nullptr;
     ScriptProgram().ImageThreshold(image, RoundIndex(level->num));
-    return Bool(true);
+    return MakeBool(true);
   }
   return nullptr;
 }

@@ -10,8 +10,6 @@ namespace mesh_members {
 
 namespace {
 
-TQXmObjectPtr Nil() { return std::make_unique<TQXmNil>(); }
-
 // "selectadjacenttriangles": tri, count, select, countIsArea; the area in square
 // millimetres (stored: hundredths).
 TQXmObjectPtr SelectAdjacent(TMeshSurface& mesh, const TQXmParams& params)
@@ -84,7 +82,7 @@ TQXmObjectPtr SelectionMember(TMeshSurface& mesh, const std::string& name, const
   const auto redrawn = [&mesh] {
     mesh.SetRenderUpdate(nruFull);
     ScriptProgram().Refresh();
-    return Nil();
+    return MakeNil();
   };
   if (name == "deselectall") {
     mesh.ClearAllSelections();
@@ -100,11 +98,11 @@ TQXmObjectPtr SelectionMember(TMeshSurface& mesh, const std::string& name, const
   }
   if (name == "selectdelete") {
     ScriptProgram().MeshSelectionDelete(&mesh);
-    return Nil();
+    return MakeNil();
   }
   if (name == "clearvertexselection") {
     mesh.ClearAllVertexSelections();
-    return Nil();
+    return MakeNil();
   }
   if (name == "selectadjacenttriangles") return SelectAdjacent(mesh, params);
   if (name == "attributestatistics") return AttributeStatistics(mesh, params);
@@ -120,7 +118,7 @@ TQXmObjectPtr SelectionMember(TMeshSurface& mesh, const std::string& name, const
   if (name == "addisoline") {
     if (params.size() != 2 || !AllOf<TQXmVector>(params, 0, 2)) return nullptr;
     mesh.AddIsoline(ToStored(params[0]->vect), ToStored(params[1]->vect));
-    return Nil();
+    return MakeNil();
   }
   if (name == "deleteisolines") {
     mesh.isoLinePoints.clear();

@@ -25,11 +25,6 @@ namespace {
 
 TScriptProgram* installedProgram = nullptr;
 
-TQXmObjectPtr Bool(bool v) { return std::make_unique<TQXmBool>(v); }
-TQXmObjectPtr Text(const std::string& v) { return std::make_unique<TQXmString>(v); }
-TQXmObjectPtr Number(double v) { return std::make_unique<TQXmNumber>(v); }
-TQXmObjectPtr Nil() { return std::make_unique<TQXmNil>(); }
-
 TQXmObjectPtr PatientsWrapper()
 {
   auto result = std::make_unique<TQXmPatients>();
@@ -40,7 +35,7 @@ TQXmObjectPtr PatientsWrapper()
 TQXmObjectPtr ActivePatientWrapper()
 {
   TQXPatient* patient = ScriptProgram().ActivePatient();
-  if (!patient) return Nil();
+  if (!patient) return MakeNil();
   return std::make_unique<TQXmPatient>(patient);
 }
 
@@ -93,14 +88,14 @@ void AddProgramBuiltins(std::vector<TBuiltin>& table)
 TQXmObjectPtr TQXmApp::CallFunctionGetProperty(const std::string& name, const TQXmParams& params)
 {
   TScriptProgram& program = ScriptProgram();
-  if (name == "caption") return Text(program.Caption());
-  if (name == "version") return Text(ProgramFileVersion());
-  if (name == "display") return Text(program.Display3D() ? "3d" : "2d");
+  if (name == "caption") return MakeText(program.Caption());
+  if (name == "version") return MakeText(ProgramFileVersion());
+  if (name == "display") return MakeText(program.Display3D() ? "3d" : "2d");
   if (name == "patients") return PatientsWrapper();
   if (name == "activepatient") return ActivePatientWrapper();
   if (name == "redraw") {
     program.Refresh();
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "referenceobject") return WrapRecord(program.ReferenceObject(), {});
   if (name == "referencedataset") return WrapRecord(program.ReferenceDataset(), {});
@@ -111,21 +106,21 @@ TQXmObjectPtr TQXmApp::CallFunctionGetProperty(const std::string& name, const TQ
     const auto* sex = ArgumentOf<TQXmBool>(params, 3);
     if (params.size() != 4 || !id || !patientName || !dob || !sex) return nullptr;
     TQXPatient* patient = program.CreatePatient(*id, *patientName, *dob, sex->boolean);
-    if (!patient) return Nil();
+    if (!patient) return MakeNil();
     return std::make_unique<TQXmPatient>(patient);
   }
   if (name == "left" || name == "top" || name == "width" || name == "height")
-    return Number(program.WindowGeometry()[GeometryIndex(name)]);
-  if (name == "activeselection") return Number(ActiveSelection);
-  if (name == "displaywidth") return Number(program.DisplaySize()[0]);
-  if (name == "displayheight") return Number(program.DisplaySize()[1]);
-  if (name == "patientfilename") return Text(program.DefaultPatientFileName());
-  if (name == "patientfilepath") return Text(program.DefaultPatientFilePath());
-  if (name == "renderingpath") return Text(RenderingFolder);
-  if (name == "mydocumentspath") return Text(GetSpecialFolderPath(TSpecialFolder::Documents, false));
+    return MakeNumber(program.WindowGeometry()[GeometryIndex(name)]);
+  if (name == "activeselection") return MakeNumber(ActiveSelection);
+  if (name == "displaywidth") return MakeNumber(program.DisplaySize()[0]);
+  if (name == "displayheight") return MakeNumber(program.DisplaySize()[1]);
+  if (name == "patientfilename") return MakeText(program.DefaultPatientFileName());
+  if (name == "patientfilepath") return MakeText(program.DefaultPatientFilePath());
+  if (name == "renderingpath") return MakeText(RenderingFolder);
+  if (name == "mydocumentspath") return MakeText(GetSpecialFolderPath(TSpecialFolder::Documents, false));
   if (name == "superimposedatasets") {
     program.SuperimposeDatasets();
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "export3dimage") {
     const std::string* file = TextArgument(params, 0);
@@ -133,15 +128,15 @@ TQXmObjectPtr TQXmApp::CallFunctionGetProperty(const std::string& name, const TQ
     program.Export3dImage(*file, !IsNilArgument(*params[1]) && params[1]->boolean,
                           IsNilArgument(*params[2]) ? 0 : RoundIndex(params[2]->num),
                           IsNilArgument(*params[3]) ? 0 : RoundIndex(params[3]->num));
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "export2dimage") {
     const std::string* file = TextArgument(params, 0);
     if (params.size() != 3 || !file) return nullptr;
-    return Bool(program.Export2dImage(*file, IsNilArgument(*params[1]) ? 0 : RoundIndex(params[1]->num),
+    return MakeBool(program.Export2dImage(*file, IsNilArgument(*params[1]) ? 0 : RoundIndex(params[1]->num),
                                       IsNilArgument(*params[2]) ? 150 : params[2]->num));
   }
-  if (name == "alignmesh_autoalign_click") return program.ClickAutoAlign() ? Bool(true) : nullptr;
+  if (name == "alignmesh_autoalign_click") return program.ClickAutoAlign() ? MakeBool(true) : nullptr;
   if (name == "timeline_setkeyframe") {
     const auto* object = ArgumentOf<TQXmPatientObject>(params, 0);
     if (params.size() != 3 || !object) return nullptr;
@@ -150,7 +145,7 @@ TQXmObjectPtr TQXmApp::CallFunctionGetProperty(const std::string& name, const TQ
     const int32_t frame = IsNilArgument(*params[1]) ? 0 : RoundIndex(params[1]->num);
     const int32_t attribute = IsNilArgument(*params[2]) ? 0 : RoundIndex(params[2]->num);
     if (!program.SetTimelineKeyframe(object->Record(), frame >= 1 ? frame - 1 : -1, attribute)) return nullptr;
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "loadpatient") {
     const std::string* file = TextArgument(params, 0);
@@ -159,7 +154,7 @@ TQXmObjectPtr TQXmApp::CallFunctionGetProperty(const std::string& name, const TQ
     const uint8_t ignored = (isNil(1) ? 1 : 0) | (isNil(2) ? 2 : 0) | (isNil(3) ? 4 : 0);
     TQXPatient* patient = program.LoadPatient(*file, isNil(1) ? 0 : RoundIndex(params[1]->num), params[2]->str,
                                               params[3]->str, ignored);
-    if (!patient) return Nil();
+    if (!patient) return MakeNil();
     return std::make_unique<TQXmPatient>(patient);
   }
   return nullptr;
@@ -202,7 +197,7 @@ void TQXmPatients::CopyFrom(const TQXmObject& other)
 
 TQXmObjectPtr TQXmPatients::CallFunctionGetProperty(const std::string& name, const TQXmParams& params)
 {
-  if (name == "count") return Number(static_cast<double>(list.size()));
+  if (name == "count") return MakeNumber(static_cast<double>(list.size()));
   if (!name.empty() || params.size() != 1) return nullptr;
   const auto* index = ArgumentOf<TQXmNumber>(params, 0);
   if (!index) return nullptr;
@@ -236,13 +231,13 @@ TQXmObjectPtr TQXmPatient::CallFunctionGetProperty(const std::string& name, cons
 {
   TQXPatient& patient = LivePatient();
   TScriptProgram& program = ScriptProgram();
-  if (name == "id") return Text(patient.GetID());
-  if (name == "name") return Text(patient.GetName());
-  if (name == "title") return Text(patient.Title());
-  if (name == "sex") return Bool(patient.Sex);
-  if (name == "dateofbirth") return Text(DateToStr(patient.DateOfBirth, ScriptFormatSettings()));
-  if (name == "visible") return Bool(patient.Visible);
-  if (name == "filename") return Text(patient.FileName);
+  if (name == "id") return MakeText(patient.GetID());
+  if (name == "name") return MakeText(patient.GetName());
+  if (name == "title") return MakeText(patient.Title());
+  if (name == "sex") return MakeBool(patient.Sex);
+  if (name == "dateofbirth") return MakeText(DateToStr(patient.DateOfBirth, ScriptFormatSettings()));
+  if (name == "visible") return MakeBool(patient.Visible);
+  if (name == "filename") return MakeText(patient.FileName);
   if (name == "activeobject") return WrapRecord(patient.SelectedChild, TreeWithPatient());
   if (name == "objects") {
     auto result = std::make_unique<TQXmPatientObjects>();
@@ -254,19 +249,19 @@ TQXmObjectPtr TQXmPatient::CallFunctionGetProperty(const std::string& name, cons
     if (!params.empty()) return nullptr;
     program.SetSelected(&patient, nullptr);
     program.Refresh();
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "close") {
     const auto* ask = ArgumentOf<TQXmBool>(params, 0);
     if (!ask) return nullptr;
     program.ClosePatient(&patient, ask->boolean);
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "save") {
     if (params.size() < 2) return nullptr;
     if (!program.SavePatient(&patient, params[0]->boolean, params[1]->boolean))
       throw EScriptError("The patient " + patient.Title() + " could not be saved");
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "createdataset") {
     const std::string* templateName = TextArgument(params, 0);
@@ -321,7 +316,7 @@ void TQXmPatientObjects::CopyFrom(const TQXmObject& other)
 
 TQXmObjectPtr TQXmPatientObjects::CallFunctionGetProperty(const std::string& name, const TQXmParams& params)
 {
-  if (name == "count") return Number(static_cast<double>(records.size()));
+  if (name == "count") return MakeNumber(static_cast<double>(records.size()));
   if (!name.empty() || params.size() != 1) return nullptr;
   TRadChild* record = nullptr;
   if (const auto* index = ArgumentOf<TQXmNumber>(params, 0)) {

@@ -20,11 +20,6 @@
 
 namespace {
 
-TQXmObjectPtr Bool(bool v) { return std::make_unique<TQXmBool>(v); }
-TQXmObjectPtr Text(const std::string& v) { return std::make_unique<TQXmString>(v); }
-TQXmObjectPtr Number(double v) { return std::make_unique<TQXmNumber>(v); }
-TQXmObjectPtr Vector(const vectord3& v) { return std::make_unique<TQXmVector>(v); }
-
 // The record kind's number of "class": 1 dataset, 2 image, 3 volume, 4 mesh, 5 point
 // cloud, 6 slice, 0 any other.
 int RecordClass(const TRadChild& record)
@@ -104,20 +99,20 @@ TQXmObjectPtr PlacementMember(TRadChild& record, const std::string& name, const 
     if (name == plain.name) {
       if (!params.empty()) return nullptr;
       program.RecordCommand(&record, plain.command, {0, 0, 0});
-      return Bool(true);
+      return MakeBool(true);
     }
   vectord3 v{0, 0, 0};
   if (name == "translateto") {
     if (!ThreeNumbers(params, v)) return nullptr;
     for (double& c : v) c *= kScriptUnitsPerMM;
     program.RecordCommand(&record, TScriptRecordCommand::TranslateTo, v);
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "rotateto") {
     if (!ThreeNumbers(params, v)) return nullptr;
     for (double& c : v) c /= 57.29577951308232;
     program.RecordCommand(&record, TScriptRecordCommand::RotateTo, v);
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "mirror") {
     const auto* axis = ArgumentOf<TQXmNumber>(params, 0);
@@ -125,7 +120,7 @@ TQXmObjectPtr PlacementMember(TRadChild& record, const std::string& name, const 
     const int32_t a = RoundIndex(axis->num);
     if (a < 0 || a > 2) return nullptr;
     program.RecordCommand(&record, TScriptRecordCommand::Mirror, {double(a), 0, 0});
-    return Bool(true);
+    return MakeBool(true);
   }
   return nullptr;
 }
@@ -145,7 +140,7 @@ TQXmObjectPtr LockMember(TRadChild& record, bool above, const TQXmParams& params
       ScriptProgram().Refresh();
     }
   }
-  return Bool(true);
+  return MakeBool(true);
 }
 
 // Moves the record to position n of its patient's records (clamped to the list); false for
@@ -193,42 +188,42 @@ TQXmObjectPtr TQXmPatientObject::CallFunctionGetProperty(const std::string& name
   TRadChild* record = Record();
   if (!record) return nullptr;
   TScriptProgram& program = ScriptProgram();
-  if (name == "class") return Number(RecordClass(*record));
+  if (name == "class") return MakeNumber(RecordClass(*record));
   if (name == "parent") {
     if (!record->parent) return std::make_unique<TQXmNil>();
     return std::make_unique<TQXmPatient>(record->parent);
   }
-  if (name == "name") return Text(record->name);
-  if (name == "filename") return Text(record->fileName);
-  if (name == "date") return Text(DateToStr(record->DateTaken, ScriptFormatSettings()));
-  if (name == "visible") return Bool(record->visible());
-  if (name == "color") return Number(ColorNumber(record->color()));
+  if (name == "name") return MakeText(record->name);
+  if (name == "filename") return MakeText(record->fileName);
+  if (name == "date") return MakeText(DateToStr(record->DateTaken, ScriptFormatSettings()));
+  if (name == "visible") return MakeBool(record->visible());
+  if (name == "color") return MakeNumber(ColorNumber(record->color()));
   if (name == "colorrgb") {
     const tagRGBTRIPLE c = record->color();
-    return Vector({double(c.rgbtRed), double(c.rgbtGreen), double(c.rgbtBlue)});
+    return MakeVector({double(c.rgbtRed), double(c.rgbtGreen), double(c.rgbtBlue)});
   }
   if (name == "position") {
     const TMatrixComponents parts = MatrixDecompose4x4D(record->theMatrix);
-    return Vector({parts.translation[0] / kScriptUnitsPerMM, parts.translation[1] / kScriptUnitsPerMM,
+    return MakeVector({parts.translation[0] / kScriptUnitsPerMM, parts.translation[1] / kScriptUnitsPerMM,
                    parts.translation[2] / kScriptUnitsPerMM});
   }
   if (name == "rotation") {
     const TMatrixComponents parts = MatrixDecompose4x4D(record->theMatrix);
     const double toDegrees = 57.29577951308232;
-    return Vector({parts.angles[0] * toDegrees, parts.angles[1] * toDegrees, parts.angles[2] * toDegrees});
+    return MakeVector({parts.angles[0] * toDegrees, parts.angles[1] * toDegrees, parts.angles[2] * toDegrees});
   }
-  if (name == "active") return Bool(record->parent && record->parent->SelectedChild == record);
+  if (name == "active") return MakeBool(record->parent && record->parent->SelectedChild == record);
   if (name == "setactive") {
     if (!params.empty()) return nullptr;
     program.SetSelected(nullptr, record);
     program.Refresh();
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "setreference") {
     const auto* flag = ArgumentOf<TQXmBool>(params, 0);
     if (!flag) return nullptr;
     program.SetReference(record, flag->boolean);
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "close") {
     const auto* ask = ArgumentOf<TQXmBool>(params, 0);
@@ -238,15 +233,15 @@ TQXmObjectPtr TQXmPatientObject::CallFunctionGetProperty(const std::string& name
       record->DirtyLink = false;
     }
     program.CloseRecord(record);
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "savedefault") {
     const auto* file = ArgumentOf<TQXmString>(params, 0);
     if (!file) return nullptr;
     SaveRecordFile(*record, file->str);
-    return Bool(true);
+    return MakeBool(true);
   }
-  if (name == "iconindex") return Number(record->parent ? record->parent->ChildIndex(record) : -1);
+  if (name == "iconindex") return MakeNumber(record->parent ? record->parent->ChildIndex(record) : -1);
   if (name == "lockabove" || name == "lockbelow") return LockMember(*record, name == "lockabove", params);
   if (TQXmObjectPtr placed = PlacementMember(*record, name, params)) return placed;
   if (name.empty()) return nullptr;

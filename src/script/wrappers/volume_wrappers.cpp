@@ -10,43 +10,35 @@
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 
-namespace {
-
-TQXmObjectPtr Bool(bool v) { return std::make_unique<TQXmBool>(v); }
-TQXmObjectPtr Number(double v) { return std::make_unique<TQXmNumber>(v); }
-TQXmObjectPtr Vector(const vectord3& v) { return std::make_unique<TQXmVector>(v); }
-
-}  // namespace
-
 // -- volumes
 
 TQXmObjectPtr TQXmVolume::OwnMember(const std::string& name, const TQXmParams& params)
 {
   auto* volume = dynamic_cast<TRawVolume*>(Record());
   if (!volume) return nullptr;
-  if (name == "render") return Bool(volume->renderVolumeFlag);
-  if (name == "rendermode") return Number(volume->renderingMode);
+  if (name == "render") return MakeBool(volume->renderVolumeFlag);
+  if (name == "rendermode") return MakeNumber(volume->renderingMode);
   if (name == "nlmdenoise") {
     ScriptProgram().VolumeDenoise(volume);
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "histogramclipmin" || name == "histogramclipmax") {
     const auto* fraction = ArgumentOf<TQXmNumber>(params, 0);
     if (params.size() != 1 || !fraction) return nullptr;
     ScriptProgram().VolumeHistogramClip(volume, fraction->num, name == "histogramclipmax");
-    return Bool(true);
+    return MakeBool(true);
   }
   // The volume is halved in each dimension whatever the number: the program scales
   // volumes by one half only.
   if (name == "downsample") {
     if (params.size() != 1 || !ArgumentOf<TQXmNumber>(params, 0)) return nullptr;
-    return Bool(ScriptProgram().VolumeDownsample(volume));
+    return MakeBool(ScriptProgram().VolumeDownsample(volume));
   }
   if (name == "autothresholdsotsu") {
     const auto* classes = ArgumentOf<TQXmNumber>(params, 0);
     if (params.size() != 1 || !classes) return nullptr;
     ScriptProgram().VolumeAutoThreshold(volume, RoundIndex(classes->num));
-    return Bool(true);
+    return MakeBool(true);
   }
   return nullptr;
 }
@@ -82,18 +74,18 @@ TQXmObjectPtr TQXmSlice::OwnMember(const std::string& name, const TQXmParams& pa
     const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (length > 0)
       for (double& c : d) c /= length;
-    return Vector(d);
+    return MakeVector(d);
   };
   if (name == "origin") {
     vectord3 p = MatrixTransformPoint3D({0, 0, 0}, m);
     for (double& c : p) c /= kScriptUnitsPerMM;
-    return Vector(p);
+    return MakeVector(p);
   }
   if (name == "normal" || name == "normalz") return axis({0, 0, 1});
   if (name == "normaly") return axis({0, 1, 0});
   if (name == "normalx") return axis({1, 0, 0});
   if (name == "pixelsize")
-    return Vector({slice->pixelDims[0] / kScriptUnitsPerMM, slice->pixelDims[1] / kScriptUnitsPerMM,
+    return MakeVector({slice->pixelDims[0] / kScriptUnitsPerMM, slice->pixelDims[1] / kScriptUnitsPerMM,
                    slice->pixelDims[2] / kScriptUnitsPerMM});
   if (name == "attach") {
     const auto* object = ArgumentOf<TQXmPatientObject>(params, 0);
@@ -105,7 +97,7 @@ TQXmObjectPtr TQXmSlice::OwnMember(const std::string& name, const TQXmParams& pa
     if (!flag->boolean) slice->RemoveAttached(object->Record());
     else if (!slice->IsAttached(object->Record())) slice->AddAttached(object->Record());
     ScriptProgram().Refresh();
-    return Bool(true);
+    return MakeBool(true);
   }
   if (name == "closesttopoint") {
     const auto* point = ArgumentOf<TQXmVector>(params, 0);
@@ -115,7 +107,7 @@ TQXmObjectPtr TQXmSlice::OwnMember(const std::string& name, const TQXmParams& pa
     slice->ProjectPtOnPlane(point->vect[0] * kScriptUnitsPerMM, point->vect[1] * kScriptUnitsPerMM,
                             point->vect[2] * kScriptUnitsPerMM, RoundIndex(plane->num), found);
     for (double& c : found) c /= kScriptUnitsPerMM;
-    return Vector(found);
+    return MakeVector(found);
   }
   return nullptr;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kNoSpecimens = "There are no valid specimens";
+constexpr const char* kGroupAveragesNoSpecimens = "There are no valid specimens";
 constexpr const char* kNoGroupSpecimens = "There are no valid specimens in the selected group(s)";
 
 // Row t := the mean of every column over the specimens of group g among the first
@@ -37,7 +37,7 @@ void Finish(TSpecimenTable& table)
 
 std::string AddSpecimenFromAverage(TSpecimenTable& table, int32_t g)
 {
-  if (table.Count() == 0) return kNoSpecimens;
+  if (table.Count() == 0) return kGroupAveragesNoSpecimens;
   table.EqualizeLengths();
   if (table.GroupCount(g) == 0) return kNoGroupSpecimens;
   const size_t t = table.AppendRows(1, table.RowLength());
@@ -51,7 +51,7 @@ std::string AddSpecimenFromAverage(TSpecimenTable& table, int32_t g)
 std::string AddSpecimensExaggerate(TSpecimenTable& table, int32_t g1, int32_t g2, double factor)
 {
   if (g1 == g2) return "Selected groups are the same. Please select different groups";
-  if (table.Count() == 0) return kNoSpecimens;
+  if (table.Count() == 0) return kGroupAveragesNoSpecimens;
   table.EqualizeLengths();
   if (table.GroupCount(g1) == 0 || table.GroupCount(g2) == 0) return kNoGroupSpecimens;
   const size_t t = table.AppendRows(2, table.RowLength());

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 106;
+constexpr int kAlignTracingDlgHelpContext = 106;
 constexpr int kAlignmentOrientKind = 5;
 constexpr uint32_t kRed = 0x0000FF;
 
@@ -155,7 +155,7 @@ TAlignTracingDlg::TAlignTracingDlg(TRadiograph& dataset, TAlignMoves moves, QWid
   connect(HotEd, &QLineEdit::editingFinished, this, [this] { HotEdExit(); });
   connect(AutoRefineBut, &QPushButton::clicked, this, [this] { AutoRefineButClick(); });
   connect(AdjustPointsBut, &QPushButton::clicked, this, [this] { AdjustPointsButClick(); });
-  connect(help, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(kHelpContext); });
+  connect(help, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(kAlignTracingDlgHelpContext); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 

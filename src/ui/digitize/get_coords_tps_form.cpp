@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 145;
+constexpr int kGetCoordsTpsFormHelpContext = 145;
 
 QButtonGroup* RadioGroup(QWidget* form, QVBoxLayout* layout, const char* name,
                          const QString& caption, const QStringList& items, const QList<int>& codes,
@@ -53,7 +53,7 @@ TGetCoordsTPSForm::TGetCoordsTPSForm(QWidget* owner) : TBaseForm(owner)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this,
-          [] { MainServices().ShowHelpTopic(kHelpContext); });
+          [] { MainServices().ShowHelpTopic(kGetCoordsTpsFormHelpContext); });
   layout->addWidget(buttons);
 }
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 145;
+constexpr int kPointCoordsFrmHelpContext = 145;
 constexpr int kNameColumn = 0, kZColumn = 3;
 constexpr int kTagRole = Qt::UserRole, kPastedNameRole = Qt::UserRole + 1;
 // Rows a paste may give a curve (the header row of the grid counted).
@@ -194,7 +194,7 @@ TPointCoordsFrm::TPointCoordsFrm(QWidget* owner) : TBaseForm(owner)
     accept();
   });
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(kHelpContext); });
+  connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(kPointCoordsFrmHelpContext); });
 }
 
 TPointCoordsFrm::~TPointCoordsFrm() = default;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 131;
+constexpr int kSelDigUpdateDlgHelpContext = 131;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ TSelDigUpdateDlg::TSelDigUpdateDlg(QWidget* owner) : TBaseForm(owner)
   button("&Update", "UpdateBut", [this] { UpdateClick(); });
   button("Select &All", "SelectAllBut", [this] { CheckAll(false); });
   button("Select &Inverse", "SelectInverseBut", [this] { CheckAll(true); });
-  button("&Help", "HelpBut", [] { MainServices().ShowHelpTopic(kHelpContext); });
+  button("&Help", "HelpBut", [] { MainServices().ShowHelpTopic(kSelDigUpdateDlgHelpContext); });
   button("Close", "CloseBut", [this] { close(); });
   buttons->addStretch(1);
   layout->addLayout(buttons);

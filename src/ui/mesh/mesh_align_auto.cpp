@@ -41,7 +41,7 @@ int32_t SelectedAreaVertices(const TMeshSurface& mesh)
   return int32_t(std::count(marked.begin(), marked.end(), true));
 }
 
-double Threshold(const QLineEdit* box)
+double ThresholdValue(const QLineEdit* box)
 {
   return StrToFloatDef(box->text().toStdString(), 0, DefaultLocaleFormatSettings());
 }
@@ -91,7 +91,7 @@ TAlignStepSettings TMeshAlignFrm::ModeSettings(TMeshAlignMode mode, int32_t samp
     return s;
   }
   s.overlap = float(c.overlap->value() / 100.0);
-  s.hardThreshold = Threshold(c.threshold) * UnitsPerMM;
+  s.hardThreshold = ThresholdValue(c.threshold) * UnitsPerMM;
   s.ptCountS = samples;
   if (c.matching) s.matchingOpt = c.matching->ItemIndex();
   if (c.nearest) s.searchExact = c.nearest->currentIndex();

@@ -55,7 +55,7 @@ const QStringList NearestItems{
     QStringLiteral("Exact (slow)"), QStringLiteral("Exact with normal compatibility")};
 constexpr int MeshSurfaceItem = 3;
 
-TkzTrackBar* TrackBar(QWidget* owner, const char* name, int low, int high, int position)
+TkzTrackBar* AlignTrackBar(QWidget* owner, const char* name, int low, int high, int position)
 {
   auto* bar = Named(new TkzTrackBar(owner), name);
   bar->setOrientation(Qt::Horizontal);
@@ -236,7 +236,7 @@ void TMeshAlignFrm::BuildAutoPage(QWidget* page)
     auto* grid = new QGridLayout(sheet);
     TAutoModeControls& c = modeControls[size_t(mode)];
     const std::string p(prefix);
-    c.overlap = TrackBar(sheet, (p + (mode == mamNonRigid ? "OverlapTB" : "OverlapTB")).c_str(), 1,
+    c.overlap = AlignTrackBar(sheet, (p + (mode == mamNonRigid ? "OverlapTB" : "OverlapTB")).c_str(), 1,
                          100, overlap);
     AddTrack(grid, 0,
              mode == mamNonRigid ? QStringLiteral("Keep inliers (%):")
@@ -274,7 +274,7 @@ void TMeshAlignFrm::BuildAutoPage(QWidget* page)
         list->setEnabled(item != MeshSurfaceItem);
       });
     }
-    c.iterations = TrackBar(sheet, (p + "IterationsTB").c_str(), 1, 100, 50);
+    c.iterations = AlignTrackBar(sheet, (p + "IterationsTB").c_str(), 1, 100, 50);
     AddTrack(grid, row++, QStringLiteral("Iterations:"), c.iterations);
     if (withMatching) {
       c.excludeOverhang =
@@ -290,7 +290,7 @@ void TMeshAlignFrm::BuildAutoPage(QWidget* page)
   int row = rigidGrid->rowCount();
   RobustAlignCB =
       Check(rigid, "RobustAlignCB", QStringLiteral("Test different starting positions:"), false);
-  RandomPositionsTB = TrackBar(rigid, "RandomPositionsTB", 1, 100, 20);
+  RandomPositionsTB = AlignTrackBar(rigid, "RandomPositionsTB", 1, 100, 20);
   rigidGrid->addWidget(RobustAlignCB, row++, 0, 1, 3);
   AddTrack(rigidGrid, row++, QString(), RandomPositionsTB);
   AlignUseSelectionCB = Check(rigid, "AlignUseSelectionCB",
@@ -302,9 +302,9 @@ void TMeshAlignFrm::BuildAutoPage(QWidget* page)
 
   auto [nonRigid, nonRigidGrid] = commonPage(mamNonRigid, "NonR", true, -1, 100);
   row = nonRigidGrid->rowCount();
-  NonRInitialSmoothingTB = TrackBar(nonRigid, "NonRInitialSmoothingTB", 1, 200, 100);
-  NonRFinalSmoothingTB = TrackBar(nonRigid, "NonRFinalSmoothingTB", 0, 100, 0);
-  NonRRingTB = TrackBar(nonRigid, "NonRRingTB", 1, 10, 1);
+  NonRInitialSmoothingTB = AlignTrackBar(nonRigid, "NonRInitialSmoothingTB", 1, 200, 100);
+  NonRFinalSmoothingTB = AlignTrackBar(nonRigid, "NonRFinalSmoothingTB", 0, 100, 0);
+  NonRRingTB = AlignTrackBar(nonRigid, "NonRRingTB", 1, 10, 1);
   AddTrack(nonRigidGrid, row++, QStringLiteral("Smoothing steps. Start:"), NonRInitialSmoothingTB);
   AddTrack(nonRigidGrid, row++, QStringLiteral("End:"), NonRFinalSmoothingTB);
   AddTrack(nonRigidGrid, row++, QStringLiteral("Averaging area:"), NonRRingTB);
@@ -375,7 +375,7 @@ void TMeshAlignFrm::BuildGlobalPage(QWidget* page)
   layout->addWidget(
       new QLabel(QStringLiteral("Check an entry to include it in global alignment"), page));
   auto* grid = new QGridLayout;
-  GlobalIterTB = TrackBar(page, "GlobalIterTB", 0, 100, 50);
+  GlobalIterTB = AlignTrackBar(page, "GlobalIterTB", 0, 100, 50);
   AddTrack(grid, 0, QStringLiteral("Iterations:"), GlobalIterTB);
   layout->addLayout(grid);
   GlobalAlignBut = Button(page, "GlobalAlignBut", QStringLiteral("Align"));

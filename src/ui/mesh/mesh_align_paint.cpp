@@ -15,7 +15,7 @@ namespace {
 // The logical space: 512 units wide, 100 high, y up from the bottom edge.
 constexpr double LogicalWidth = 511, LogicalHeight = 100;
 
-QColor Colour(const tagRGBTRIPLE& c)
+QColor PairColour(const tagRGBTRIPLE& c)
 {
   return QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
 }
@@ -59,7 +59,7 @@ void TDistanceHistogram::paintEvent(QPaintEvent*)
     const int h = data_.linearAxis
                       ? int(std::lround(double(count) / m * 100))
                       : int(std::lround(std::log10(count + 1.0) / std::log10(m + 1.0) * 100));
-    const QColor c = data_.lut ? Colour((*data_.lut)[size_t(i)]) : QColor(Qt::gray);
+    const QColor c = data_.lut ? PairColour((*data_.lut)[size_t(i)]) : QColor(Qt::gray);
     p.fillRect(QRectF(2 * i - 1, -1, 2, h + 1), c);
     p.setPen(QColor(128, 128, 128));
     p.drawLine(QPointF(2 * i - 1, h), QPointF(2 * i + 1, h));
@@ -81,7 +81,7 @@ void TDistanceHistogram::mouseMoveEvent(QMouseEvent* event)
 QImage ColourBarImage(const TLutArray& lut)
 {
   QImage image(256, 1, QImage::Format_RGB888);
-  for (int i = 0; i < 256; ++i) image.setPixelColor(i, 0, Colour(lut[size_t(i)]));
+  for (int i = 0; i < 256; ++i) image.setPixelColor(i, 0, PairColour(lut[size_t(i)]));
   return image;
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double UnitsPerMM = 10;
+constexpr double kPairsUnitsPerMM = 10;
 
 T2DRealArray Rows(const TVd3Array& points, size_t n)
 {
@@ -251,6 +251,6 @@ void TMeshAlignFrm::GlobalAlignButClick()
   }
   if (count > 0)
     host_.postToConsole(Format("Root Mean Squared Distance (mm): %g.",
-                               {std::sqrt(sum / double(count)) / UnitsPerMM}));
+                               {std::sqrt(sum / double(count)) / kPairsUnitsPerMM}));
   ProgressBar->setValue(0);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t Bins = 100;
+constexpr int32_t kSelectionBins = 100;
 const QColor Chosen(31, 120, 180), Unchosen(166, 206, 227);
 
 }  // namespace
@@ -41,7 +41,7 @@ TMeshAttrSelDlg::TMeshAttrSelDlg(std::function<TMeshSurface*()> selectedMesh,
   DisplayArrows = Named(new TPaintBox(this), "DisplayArrows");
   DisplayArrows->setGeometry(10, 160, 375, 12);
   DisplayArrows->OnPaint = [this](QPainter& canvas) { PaintArrows(canvas); };
-  DragArrowsOnStrip(*DisplayArrows, arrows, Bins, false, [this] { ArrowMouseUpBusiness(); });
+  DragArrowsOnStrip(*DisplayArrows, arrows, kSelectionBins, false, [this] { ArrowMouseUpBusiness(); });
 
   FExtLeftLbl = Named(new QLabel(this), "FExtLeftLbl");
   FExtLeftLbl->setGeometry(8, 176, 120, 16);
@@ -80,7 +80,7 @@ void TMeshAttrSelDlg::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
   arrows.Release();
-  theMeshHisto.assign(Bins, 0);
+  theMeshHisto.assign(kSelectionBins, 0);
   MyUpdate();
 }
 
@@ -94,7 +94,7 @@ void TMeshAttrSelDlg::MyUpdate()
 {
   theMesh = selectedMesh_();
   arrows = {};
-  theMeshHisto.assign(Bins, 0);
+  theMeshHisto.assign(kSelectionBins, 0);
   if (theMesh) {
     double lo, hi;
     theMesh->VertexAttributesHisto(theMeshHisto, lo, hi, 0, 0, 0, 0);
@@ -153,11 +153,11 @@ bool TMeshAttrSelDlg::eventFilter(QObject* watched, QEvent* event)
 void TMeshAttrSelDlg::PaintDisplay(QPainter& canvas)
 {
   canvas.fillRect(Display->rect(), Qt::white);
-  if (arrows.Empty() || theMeshHisto.size() != Bins) return;
+  if (arrows.Empty() || theMeshHisto.size() != kSelectionBins) return;
   auto bin = [&](double v) {
     const double x =
-        std::nearbyint((v - arrows.minimum) / (arrows.maximum - arrows.minimum) * Bins);
-    return static_cast<int32_t>(std::clamp(x, 0.0, Bins - 1.0));
+        std::nearbyint((v - arrows.minimum) / (arrows.maximum - arrows.minimum) * kSelectionBins);
+    return static_cast<int32_t>(std::clamp(x, 0.0, kSelectionBins - 1.0));
   };
   const int32_t x1 = bin(arrows.low), x2 = bin(arrows.high);
   DrawAttributeBins(canvas, Display->size(), theMeshHisto, AxisScale->isChecked(), [&](int32_t i) {
@@ -171,8 +171,8 @@ void TMeshAttrSelDlg::PaintArrows(QPainter& canvas)
 {
   if (arrows.Empty()) return;
   canvas.fillRect(DisplayArrows->rect(), palette().window());
-  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.low,
+  DrawRangeArrow(canvas, DisplayArrows->size(), kSelectionBins, arrows.minimum, arrows.maximum, arrows.low,
                  Qt::black);
-  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.high,
+  DrawRangeArrow(canvas, DisplayArrows->size(), kSelectionBins, arrows.minimum, arrows.maximum, arrows.high,
                  Qt::white);
 }

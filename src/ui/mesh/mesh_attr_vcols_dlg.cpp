@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int32_t Bins = 200;
+constexpr int32_t kColourBins = 200;
 constexpr int32_t DefaultMap = 7;
 constexpr int32_t HelpContext = 324;
 
@@ -74,7 +74,7 @@ TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh
   DisplayArrows = Named(new TPaintBox(arrowPanel), "DisplayArrows");
   DisplayArrows->setGeometry(2, 2, 375, 12);
   DisplayArrows->OnPaint = [this](QPainter& canvas) { PaintArrows(canvas); };
-  DragArrowsOnStrip(*DisplayArrows, arrows, Bins, true, [this] { ArrowMouseUpBusiness(); });
+  DragArrowsOnStrip(*DisplayArrows, arrows, kColourBins, true, [this] { ArrowMouseUpBusiness(); });
 
   FExtLeftLbl = Named(new QLabel(this), "FExtLeftLbl");
   FExtLeftLbl->setGeometry(8, 250, 70, 16);
@@ -120,7 +120,7 @@ TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh
 void TMeshAttrVColsDlg::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
-  histogram.assign(Bins, 0);
+  histogram.assign(kColourBins, 0);
   arrows.Release();
   FillColorMapList();
   LUTNamesCBChange();
@@ -158,7 +158,7 @@ void TMeshAttrVColsDlg::MyUpdate()
   theMesh = selectedMesh_();
   arrows = {};
   std::fill(histogram.begin(), histogram.end(), 0);
-  if (theMesh && histogram.size() == Bins) {
+  if (theMesh && histogram.size() == kColourBins) {
     theMesh->VertexAttributesHisto(histogram, arrows.minimum, arrows.maximum,
                                    TransformCB->currentIndex(), TransformParameter(), 0, 0);
     arrows.low = arrows.minimum;
@@ -240,11 +240,11 @@ void TMeshAttrVColsDlg::ApplyBUTClick()
 void TMeshAttrVColsDlg::PaintDisplay(QPainter& canvas)
 {
   canvas.fillRect(Display->rect(), Qt::white);
-  if (arrows.Empty() || histogram.size() != Bins) return;
+  if (arrows.Empty() || histogram.size() != kColourBins) return;
   auto bin = [&](double v) {
     const double x =
-        std::nearbyint((v - arrows.minimum) / (arrows.maximum - arrows.minimum) * Bins);
-    return static_cast<int32_t>(std::clamp(x, 0.0, Bins - 1.0));
+        std::nearbyint((v - arrows.minimum) / (arrows.maximum - arrows.minimum) * kColourBins);
+    return static_cast<int32_t>(std::clamp(x, 0.0, kColourBins - 1.0));
   };
   const int32_t x1 = bin(arrows.low), x2 = bin(arrows.high);
   const bool extend = ExtendRangeCB->isChecked();
@@ -256,9 +256,9 @@ void TMeshAttrVColsDlg::PaintDisplay(QPainter& canvas)
   });
   // The gray outline through the bin tops.
   const int32_t largest = *std::max_element(histogram.begin(), histogram.end());
-  const double sx = Display->width() / double(Bins - 1), sy = Display->height() / 100.0;
+  const double sx = Display->width() / double(kColourBins - 1), sy = Display->height() / 100.0;
   QPolygonF outline;
-  for (int32_t i = 0; i <= Bins - 2; ++i)
+  for (int32_t i = 0; i <= kColourBins - 2; ++i)
     outline << QPointF(
         i * sx, Display->height() -
                     AttributeBinHeight(histogram[size_t(i)], largest, AxisScale->isChecked()) * sy);
@@ -270,9 +270,9 @@ void TMeshAttrVColsDlg::PaintArrows(QPainter& canvas)
 {
   if (arrows.Empty()) return;
   canvas.fillRect(DisplayArrows->rect(), palette().window());
-  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.low,
+  DrawRangeArrow(canvas, DisplayArrows->size(), kColourBins, arrows.minimum, arrows.maximum, arrows.low,
                  Qt::black);
-  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, arrows.minimum, arrows.maximum, arrows.high,
+  DrawRangeArrow(canvas, DisplayArrows->size(), kColourBins, arrows.minimum, arrows.maximum, arrows.high,
                  Qt::white);
 }
 

@@ -31,7 +31,7 @@ QRadioButton* Radio(QWidget* owner, const char* name, const QString& caption, bo
   return radio;
 }
 
-QPushButton* Button(QWidget* owner, const char* name, const QString& caption)
+QPushButton* HolesButton(QWidget* owner, const char* name, const QString& caption)
 {
   auto* button = new QPushButton(caption, owner);
   button->setObjectName(QLatin1String(name));
@@ -64,7 +64,7 @@ TMeshHolesForm::TMeshHolesForm(TMeshHolesHost host, QWidget* owner)
   auto* zip = new QHBoxLayout(FillGB);
   SimpleFillRB = Radio(FillGB, "SimpleFillRB", QStringLiteral("Simple"), true);
   RefineFillRB = Radio(FillGB, "RefineFillRB", QStringLiteral("Refine"), false);
-  BridgeBut = Button(FillGB, "BridgeBut", QStringLiteral("Zip"));
+  BridgeBut = HolesButton(FillGB, "BridgeBut", QStringLiteral("Zip"));
   zip->addWidget(SimpleFillRB);
   zip->addWidget(RefineFillRB);
   zip->addWidget(BridgeBut);
@@ -77,7 +77,7 @@ TMeshHolesForm::TMeshHolesForm(TMeshHolesHost host, QWidget* owner)
   StitchSimple2RB = Radio(StitchGB, "StitchSimple2RB", QStringLiteral("Simple stitch 2"), false);
   StitchMinimizeRB =
       Radio(StitchGB, "StitchMinimizeRB", QStringLiteral("Minimize area (slow)"), true);
-  StitchBut = Button(StitchGB, "StitchBut", QStringLiteral("Fill"));
+  StitchBut = HolesButton(StitchGB, "StitchBut", QStringLiteral("Fill"));
   for (QWidget* w : std::initializer_list<QWidget*>{StitchSimpleRB, StitchSimple2RB,
                                                     StitchMinimizeRB, StitchBut})
     stitch->addWidget(w);
@@ -86,7 +86,7 @@ TMeshHolesForm::TMeshHolesForm(TMeshHolesHost host, QWidget* owner)
   EditModeBut = new TkzStickyButton(this);
   EditModeBut->setObjectName(QStringLiteral("EditModeBut"));
   EditModeBut->setText(QStringLiteral("Edit Mode"));
-  ProzectZBut = Button(this, "ProzectZBut", QStringLiteral("Project to XY (Z = 0)"));
+  ProzectZBut = HolesButton(this, "ProzectZBut", QStringLiteral("Project to XY (Z = 0)"));
   ProzectZBut->setToolTip(QStringLiteral("Reset hole divisions"));
   SelectCB = new QCheckBox(QStringLiteral("Select new triangles"), this);
   SelectCB->setObjectName(QStringLiteral("SelectCB"));

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t Bins = 300;
+constexpr int32_t kIsolineBins = 300;
 const QColor BarColour(166, 206, 227), OutsideColour(211, 211, 211), InsideColour(128, 128, 128);
 
 QString IsolineValueText(double value)
@@ -111,14 +111,14 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh,
   DisplayArrows->OnPaint = [this](QPainter& canvas) { PaintArrows(canvas); };
   DisplayArrows->OnMouseDown = [this](Qt::MouseButton, QPoint p) {
     if (!(rangeMin < rangeMax)) return;
-    const double mouse = p.x() * double(Bins) / DisplayArrows->width();
-    const double w = (DisplayArrows->height() / 2) * double(Bins) / DisplayArrows->width();
+    const double mouse = p.x() * double(kIsolineBins) / DisplayArrows->width();
+    const double w = (DisplayArrows->height() / 2) * double(kIsolineBins) / DisplayArrows->width();
     dragging_ = std::abs(ArrowX(threshold) - mouse) <= w;
   };
   DisplayArrows->OnMouseMove = [this](Qt::MouseButtons buttons, QPoint p) {
     if (!(buttons & Qt::LeftButton) || !dragging_) return;
-    const double logical = p.x() * double(Bins) / DisplayArrows->width();
-    threshold = std::clamp(logical * (rangeMax - rangeMin) / Bins + rangeMin, rangeMin, rangeMax);
+    const double logical = p.x() * double(kIsolineBins) / DisplayArrows->width();
+    threshold = std::clamp(logical * (rangeMax - rangeMin) / kIsolineBins + rangeMin, rangeMin, rangeMax);
     ArrowMouseUpBusiness();
     UpdateLabels();
   };
@@ -222,8 +222,8 @@ void TMeshIsolinesDlg::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
   dragging_ = updating_ = false;
-  theMeshHisto.assign(Bins, 0);
-  theSmallHisto.assign(Bins, 0);
+  theMeshHisto.assign(kIsolineBins, 0);
+  theSmallHisto.assign(kIsolineBins, 0);
   rangeMin = -FLT_MAX;
   rangeMax = FLT_MAX;
   threshold = 0;
@@ -241,8 +241,8 @@ void TMeshIsolinesDlg::MyUpdate()
 {
   theMesh = selectedMesh_();
   extentMin = extentMax = 0;
-  theMeshHisto.assign(Bins, 0);
-  theSmallHisto.assign(Bins, 0);
+  theMeshHisto.assign(kIsolineBins, 0);
+  theSmallHisto.assign(kIsolineBins, 0);
   hasData = false;
   if (theMesh) {
     theMesh->VertexAttributesHisto(theSmallHisto, extentMin, extentMax, 0, 0, 0, 0);
@@ -358,7 +358,7 @@ void TMeshIsolinesDlg::TransparencyTBChange()
 
 double TMeshIsolinesDlg::ArrowX(double value) const
 {
-  return std::nearbyint((value - rangeMin) / (rangeMax - rangeMin) * Bins);
+  return std::nearbyint((value - rangeMin) / (rangeMax - rangeMin) * kIsolineBins);
 }
 
 void TMeshIsolinesDlg::PaintDisplay(QPainter& canvas)
@@ -373,7 +373,7 @@ void TMeshIsolinesDlg::PaintDisplay(QPainter& canvas)
                     [&](int32_t i) { return theMeshHisto[size_t(i)] > 0 ? BarColour : QColor(); });
   if (!(rangeMin < rangeMax)) return;
   const T1DDoubleVector& stored = theMesh->isoLinesThresholds;
-  const double sx = Display->width() / double(Bins - 1);
+  const double sx = Display->width() / double(kIsolineBins - 1);
   for (double t : stored) {
     const double x = ArrowX(t);
     if (!std::isfinite(x) || std::abs(x) > 1e6) continue;
@@ -389,8 +389,8 @@ void TMeshIsolinesDlg::PaintSmallDisplay(QPainter& canvas)
 {
   canvas.fillRect(SmallDisplay->rect(), Qt::white);
   if (!hasData || !(extentMin < extentMax)) return;
-  const double x1 = std::nearbyint((rangeMin - extentMin) / (extentMax - extentMin) * Bins);
-  const double x2 = std::nearbyint((rangeMax - extentMin) / (extentMax - extentMin) * Bins);
+  const double x1 = std::nearbyint((rangeMin - extentMin) / (extentMax - extentMin) * kIsolineBins);
+  const double x2 = std::nearbyint((rangeMax - extentMin) / (extentMax - extentMin) * kIsolineBins);
   DrawAttributeBins(canvas, SmallDisplay->size(), theSmallHisto, AxisScale->isChecked(),
                     [&](int32_t i) {
                       if (theSmallHisto[size_t(i)] <= 0) return QColor();
@@ -402,5 +402,5 @@ void TMeshIsolinesDlg::PaintArrows(QPainter& canvas)
 {
   if (!(rangeMin < rangeMax)) return;
   canvas.fillRect(DisplayArrows->rect(), palette().window());
-  DrawRangeArrow(canvas, DisplayArrows->size(), Bins, rangeMin, rangeMax, threshold, Qt::black);
+  DrawRangeArrow(canvas, DisplayArrows->size(), kIsolineBins, rangeMin, rangeMax, threshold, Qt::black);
 }

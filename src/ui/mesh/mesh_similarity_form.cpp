@@ -57,7 +57,7 @@ QComboBox* List(QWidget* parent, const char* name, const QStringList& items, int
   return list;
 }
 
-QSlider* TrackBar(QWidget* parent, const char* name, int lo, int hi, int value)
+QSlider* SimilaritySlider(QWidget* parent, const char* name, int lo, int hi, int value)
 {
   auto* bar = Named(new QSlider(Qt::Horizontal, parent), name);
   bar->setRange(lo, hi);
@@ -89,16 +89,16 @@ TMeshSimilarityForm::TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* ow
 
   auto* options = Named(new QGroupBox(QStringLiteral("Options \u00bb"), this), "OptionsPanel");
   auto* form = new QFormLayout(options);
-  RandomPositionsTB = TrackBar(options, "RandomPositionsTB", 1, 100, 10);
+  RandomPositionsTB = SimilaritySlider(options, "RandomPositionsTB", 1, 100, 10);
   form->addRow(QStringLiteral("Starting positions for rough alignment:"), RandomPositionsTB);
   PtSamplingCB = List(options, "PtSamplingCB", Sampling, 0);
   NearestNCB = List(options, "NearestNCB", Nearest, 0);
   MatchingOptCB = List(options, "MatchingOptCB", Matching, 0);
-  IterationsTB = TrackBar(options, "IterationsTB", 1, 200, 20);
+  IterationsTB = SimilaritySlider(options, "IterationsTB", 1, 200, 20);
   PtSamplingCBFinal = List(options, "PtSamplingCBFinal", Sampling, 5);
   NearestNCBFinal = List(options, "NearestNCBFinal", Nearest, 0);
   MatchingOptCBFinal = List(options, "MatchingOptCBFinal", Matching, 0);
-  IterationsTBFinal = TrackBar(options, "IterationsTBFinal", 1, 200, 50);
+  IterationsTBFinal = SimilaritySlider(options, "IterationsTBFinal", 1, 200, 50);
   for (const auto& [title, sampling, nearest, matching, iterations] :
        {std::tuple{"Rough alignment", PtSamplingCB, NearestNCB, MatchingOptCB, IterationsTB},
         std::tuple{"Final alignment", PtSamplingCBFinal, NearestNCBFinal, MatchingOptCBFinal,
@@ -112,7 +112,7 @@ TMeshSimilarityForm::TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* ow
     connect(matching, &QComboBox::currentIndexChanged, this,
             [nearestList](int index) { nearestList->setEnabled(index != MeshSurfaceMatching); });
   }
-  OverlapTB = TrackBar(options, "OverlapTB", 10, 100, 95);
+  OverlapTB = SimilaritySlider(options, "OverlapTB", 10, 100, 95);
   form->addRow(QStringLiteral("Estimated overlap of meshes (%):"), OverlapTB);
   AlignExOverhangCB = Named(
       new QCheckBox(QStringLiteral("Exclude overhangs (do not match to border vertices)"), options),

@@ -8,7 +8,7 @@
 namespace {
 
 // A titled group of radio buttons, one under the other, item checked.
-QGroupBox* RadioGroup(QWidget* owner, const char* name, const QString& title,
+QGroupBox* SubdivideRadioGroup(QWidget* owner, const char* name, const QString& title,
                       const QStringList& items, int checked)
 {
   auto* group = Named(new QGroupBox(title, owner), name);
@@ -40,7 +40,7 @@ TMeshSubdivideOptFrm::TMeshSubdivideOptFrm(QWidget* owner) : TBaseForm(owner)
   for (int p = 10; p <= 100; p += 10)
     PercentCB->addItem(QString::asprintf("%dth percentile of edge lengths", p));
   PercentCB->setCurrentIndex(4);
-  SelectAreaRG = RadioGroup(GB1, "SelectAreaRG", QStringLiteral("Computed over:"),
+  SelectAreaRG = SubdivideRadioGroup(GB1, "SelectAreaRG", QStringLiteral("Computed over:"),
                             {QStringLiteral("Whole mesh"), QStringLiteral("Current selection"),
                              QStringLiteral("Except current selection")},
                             2);
@@ -58,7 +58,7 @@ TMeshSubdivideOptFrm::TMeshSubdivideOptFrm(QWidget* owner) : TBaseForm(owner)
       this, "SwapEdgesCB", QStringLiteral("Swap triangle edges after each subdivision"), true, {});
   layout->addWidget(SubdivideBoundaryCB);
   layout->addWidget(SwapEdgesCB);
-  SelectionOptRG = RadioGroup(this, "SelectionOptRG", QStringLiteral("Apply to:"),
+  SelectionOptRG = SubdivideRadioGroup(this, "SelectionOptRG", QStringLiteral("Apply to:"),
                               {QStringLiteral("Whole mesh"),
                                QStringLiteral("Selected part only (current selection colour)")},
                               1);

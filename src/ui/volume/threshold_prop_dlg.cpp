@@ -21,18 +21,13 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
+#include "math/text/text_helpers.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
 
 const QString UseColourStyle = QStringLiteral("[Use Colour style]");
 constexpr int ThumbnailSize = 20;
-
-std::string Lower(std::string s)
-{
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
 
 QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
@@ -67,7 +62,7 @@ std::vector<std::string> ThresholdTextureFiles(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
       if (entry.is_directory(error)) continue;
       const std::string name = entry.path().filename().string();
-      const std::string lower = Lower(name);
+      const std::string lower = AsciiLower(name);
       if (lower.size() > std::strlen(extension) && lower.ends_with(extension)) group.push_back(name);
     }
     std::sort(group.begin(), group.end());
@@ -210,7 +205,7 @@ void TThresholdPropDlg::showEvent(QShowEvent* event)
       TexturesCB->addItem(Thumbnail(RenderingFolder + file), QString::fromStdString(file));
     int chosen = 0;
     for (int i = 1; i < TexturesCB->count() && !keptTexture_.empty(); ++i)
-      if (Lower(TexturesCB->itemText(i).toStdString()) == Lower(keptTexture_)) chosen = i;
+      if (AsciiLower(TexturesCB->itemText(i).toStdString()) == AsciiLower(keptTexture_)) chosen = i;
     TexturesCB->setCurrentIndex(chosen);
     updating_ = false;
   }

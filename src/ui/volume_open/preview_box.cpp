@@ -5,7 +5,7 @@
 
 namespace {
 
-int32_t AxisOf(int32_t code) { return code == 3 || code == 4 ? 0 : code == 1 || code == 2 ? 1 : 2; }
+int32_t PreviewAxisOf(int32_t code) { return code == 3 || code == 4 ? 0 : code == 1 || code == 2 ? 1 : 2; }
 
 // Posterior, Left and Inferior face the negative ends of their axes.
 double Facing(int32_t code) { return code % 2 == 0 ? -1 : 1; }
@@ -27,7 +27,7 @@ TPreviewBox PreviewBox(const TVolumeGeometry& g, int32_t orientTop, int32_t orie
   for (int i = 0; i < 8; ++i)
     out.box[size_t(i)] = {(i & 1 ? 0.5 : -0.5) * e[0], (i & 2 ? 0.5 : -0.5) * e[1],
                           (i & 4 ? 0.5 : -0.5) * e[2]};
-  const int32_t up = AxisOf(orientTop), right = AxisOf(orientRight), across = 3 - up - right;
+  const int32_t up = PreviewAxisOf(orientTop), right = PreviewAxisOf(orientRight), across = 3 - up - right;
   const double depth = e[across] * (reversed ? 0.5 - f : f - 0.5);
   const double corners[4][2] = {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}};  // (up, right) signs
   for (size_t k = 0; k < 4; ++k) {

@@ -15,13 +15,6 @@ uint16_t RoundWord(float v)
   return static_cast<uint16_t>(std::clamp(std::nearbyint(v), 0.0f, 65535.0f));
 }
 
-void StartGauge(TProgressGauge* aGauge, int32_t max)
-{
-  if (!aGauge) return;
-  aGauge->SetMax(max);
-  aGauge->SetPosition(0);
-}
-
 }  // namespace
 
 int32_t TRawVolume::BilateralFilter25(int32_t r, TProgressGauge* aGauge)

@@ -11,13 +11,6 @@
 
 namespace {
 
-void StartGauge(TProgressGauge* aGauge, int32_t max)
-{
-  if (!aGauge) return;
-  aGauge->SetMax(max);
-  aGauge->SetPosition(0);
-}
-
 // Calls visit(value) for every position of the box of radius r around (x, y, z) that lies
 // inside the volume, z offsets outermost.
 template <class Visit>

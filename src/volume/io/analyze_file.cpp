@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t HeaderSize = 348;
+constexpr int32_t kAnalyzeHeaderSize = 348;
 constexpr int32_t NiftiDataOffset = 352;  // the header and the empty extension flag
 constexpr uint16_t DT_UINT8 = 2, DT_INT16 = 4, DT_RGB24 = 128, DT_UINT16 = 512;
 
@@ -38,7 +38,7 @@ private:
 };
 
 template <class T>
-void Put(std::string& h, size_t at, T value)
+void PutHeaderValue(std::string& h, size_t at, T value)
 {
   std::memcpy(h.data() + at, &value, sizeof value);
 }
@@ -130,7 +130,7 @@ TErrorCode TAnalyze::LoadFromFile(const std::string& aFileName)
   if (!ReadFile(header, h) || h.size() < 148) return EC_UnrecognizedFormat;
   uint32_t sizeofHdr;
   std::memcpy(&sizeofHdr, h.data(), 4);
-  if (sizeofHdr > uint32_t(HeaderSize)) byteOrder = false;
+  if (sizeofHdr > uint32_t(kAnalyzeHeaderSize)) byteOrder = false;
   const THeaderReader r(h, byteOrder);
   if (h[38] != 'r' || r.Get<int16_t>(40) < 3) return EC_UnrecognizedFormat;
   dataType = r.Get<uint16_t>(70);
@@ -191,10 +191,10 @@ TErrorCode TAnalyze::ParseNiftiHeader(std::string_view file, size_t& dataOffset)
   if (file.size() < size_t(NiftiDataOffset)) return EC_UnrecognizedFormat;
   int32_t sizeofHdr;
   std::memcpy(&sizeofHdr, file.data(), 4);
-  if ((sizeofHdr != HeaderSize && sizeofHdr != 0x5c010000) ||
+  if ((sizeofHdr != kAnalyzeHeaderSize && sizeofHdr != 0x5c010000) ||
       std::memcmp(file.data() + 344, "n+1", 4) != 0)
     return EC_UnrecognizedFormat;
-  byteOrder = sizeofHdr == HeaderSize;
+  byteOrder = sizeofHdr == kAnalyzeHeaderSize;
   const THeaderReader r(file, byteOrder);
   const int16_t dims = r.Get<int16_t>(40);
   if (dims != 3 && !(dims == 4 && r.Get<int16_t>(48) == 1)) return EC_UnrecognizedFormat;
@@ -367,28 +367,28 @@ int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddr
                         : coding == TSampleCoding::storedWithIntercept || nifti || largest > 32767
                             ? DT_UINT16
                             : DT_INT16;
-  std::string h(nifti ? NiftiDataOffset : HeaderSize, '\0');
-  Put<int32_t>(h, 0, HeaderSize);
+  std::string h(nifti ? NiftiDataOffset : kAnalyzeHeaderSize, '\0');
+  PutHeaderValue<int32_t>(h, 0, kAnalyzeHeaderSize);
   const int16_t dim[8] = {int16_t(nifti ? 3 : 4), xnum, ynum, znum, int16_t(nifti ? 0 : 1), 0, 0, 0};
-  for (int i = 0; i < 8; ++i) Put<int16_t>(h, 40 + 2 * i, dim[i]);
-  Put<int16_t>(h, 70, int16_t(type));
-  Put<int16_t>(h, 72, int16_t(8 * bytesPerSample));
+  for (int i = 0; i < 8; ++i) PutHeaderValue<int16_t>(h, 40 + 2 * i, dim[i]);
+  PutHeaderValue<int16_t>(h, 70, int16_t(type));
+  PutHeaderValue<int16_t>(h, 72, int16_t(8 * bytesPerSample));
   const float pixdim[4] = {1, xsize, ysize, zsize};
-  for (int i = 0; i < 4; ++i) Put<float>(h, 76 + 4 * i, pixdim[i]);
+  for (int i = 0; i < 4; ++i) PutHeaderValue<float>(h, 76 + 4 * i, pixdim[i]);
   if (nifti) {
-    Put<float>(h, 108, float(NiftiDataOffset));
+    PutHeaderValue<float>(h, 108, float(NiftiDataOffset));
     if (bytesPerSample == 2 && coding == TSampleCoding::storedWithIntercept) {
-      Put<float>(h, 112, 1.0f);
-      Put<float>(h, 116, float(valueOffset));
+      PutHeaderValue<float>(h, 112, 1.0f);
+      PutHeaderValue<float>(h, 116, float(valueOffset));
     }
     h[123] = 2;  // millimetres
     // The orientation: the affine of theMatrix in millimetres.
-    Put<int16_t>(h, 254, 2);
+    PutHeaderValue<int16_t>(h, 254, 2);
     for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 4; ++i) Put<float>(h, 280 + 16 * j + 4 * i, float(theMatrix[4 * i + j] / 10));
+      for (int i = 0; i < 4; ++i) PutHeaderValue<float>(h, 280 + 16 * j + 4 * i, float(theMatrix[4 * i + j] / 10));
     std::memcpy(h.data() + 344, "n+1\0", 4);
   } else {
-    Put<int32_t>(h, 32, 16384);
+    PutHeaderValue<int32_t>(h, 32, 16384);
     h[38] = 'r';
   }
   try {

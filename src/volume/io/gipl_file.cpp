@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t HeaderSize = 256;
+constexpr size_t kGiplHeaderSize = 256;
 constexpr uint32_t Magic1 = 719555000, Magic2 = 4026526128u;
 constexpr uint16_t SignedChar = 7, UnsignedChar = 8, SignedShort = 15, UnsignedShort = 16;
 
@@ -34,7 +34,7 @@ TErrorCode TGiplImageFile::LoadFromFile(const std::string& aFileName)
   } catch (const std::exception&) {
     return EC_Unknown;
   }
-  if (file.size() < HeaderSize) return EC_Unknown;
+  if (file.size() < kGiplHeaderSize) return EC_Unknown;
   const uint32_t magic = BigEndian<uint32_t>(file, 252);
   if (magic != Magic1 && magic != Magic2) return EC_UnrecognizedFormat;
   const uint16_t type = BigEndian<uint16_t>(file, 8);
@@ -52,7 +52,7 @@ TErrorCode TGiplImageFile::LoadFromFile(const std::string& aFileName)
     *nums[a] = static_cast<int16_t>(n);
     *sizes[a] = BigEndian<float>(file, 10 + 4 * a);
   }
-  theStream.assign(file, HeaderSize);
+  theStream.assign(file, kGiplHeaderSize);
   auto* p = reinterpret_cast<unsigned char*>(theStream.data());
   // Flipping the sign bit of a signed sample adds 128 (32768) to its value.
   if (bytesPerSample == 1) {

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int32_t HeaderSize = 348;
+constexpr int32_t kNiftiHeaderSize = 348;
 constexpr int32_t DataOffset = 352;  // the header and an empty extension block
-constexpr int16_t DT_UINT8 = 2, DT_INT16 = 4, DT_UINT16 = 512;
+constexpr int16_t NIFTI_DT_UINT8 = 2, NIFTI_DT_INT16 = 4, NIFTI_DT_UINT16 = 512;
 
 template <class T>
 void Put(std::string& h, size_t at, T value)
@@ -31,11 +31,11 @@ bool IsGzipNiftiName(const std::string& fileName)
 int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume)
 {
   std::string h(DataOffset, '\0');
-  Put<int32_t>(h, 0, HeaderSize);
+  Put<int32_t>(h, 0, kNiftiHeaderSize);
   const int16_t dim[8] = {
       3, int16_t(volume.sizes[0]), int16_t(volume.sizes[1]), int16_t(volume.sizes[2]), 1, 1, 1, 1};
   for (int i = 0; i < 8; ++i) Put<int16_t>(h, 40 + 2 * i, dim[i]);
-  Put<int16_t>(h, 70, volume.bytesPerSample == 1 ? DT_UINT8 : volume.signedSamples ? DT_INT16 : DT_UINT16);
+  Put<int16_t>(h, 70, volume.bytesPerSample == 1 ? NIFTI_DT_UINT8 : volume.signedSamples ? NIFTI_DT_INT16 : NIFTI_DT_UINT16);
   Put<int16_t>(h, 72, int16_t(8 * volume.bytesPerSample));
   const float pixdim[8] = {
       1, volume.voxelSizes[0], volume.voxelSizes[1], volume.voxelSizes[2], 0, 0, 0, 0};

@@ -8,12 +8,6 @@
 
 namespace {
 
-bool Usable(const TRawVolume& v)
-{
-  return v.HasLabels && v.currentLabel >= 0 && v.currentLabel <= 7 &&
-         v.theLabelVoxels.size() == v.theVoxels16.size();
-}
-
 // Sets the current bit of every voxel to keep(self, neighbours) over the old bits. The old
 // bits of slices z - 1, z and z + 1 are held in three rolling buffers with a margin of
 // unselected voxels, each loaded before its slice is rewritten, so the volume is read
@@ -21,7 +15,7 @@ bool Usable(const TRawVolume& v)
 template <class Rule>
 void Morph(TRawVolume& v, Rule keep)
 {
-  if (!Usable(v)) return;
+  if (!LabelsUsable(v)) return;
   const int32_t nx = v.xnum, ny = v.ynum, nz = v.znum;
   const size_t stride = size_t(nx) + 2, sliceSize = stride * (size_t(ny) + 2);
   const auto mask = static_cast<uint8_t>(1u << v.currentLabel);
@@ -70,7 +64,7 @@ void RecomputeTransfer(TRawVolume& v)
 
 void TRawVolume::TransferLabelsTo(int32_t fromIdx, int32_t toIdx, int32_t operatorType)
 {
-  if (!Usable(*this) || fromIdx < 0 || toIdx < 0 || fromIdx > 7 || toIdx > 7) return;
+  if (!LabelsUsable(*this) || fromIdx < 0 || toIdx < 0 || fromIdx > 7 || toIdx > 7) return;
   if (operatorType < 0 || operatorType > 3) return;
   const auto from = static_cast<uint8_t>(1u << fromIdx), to = static_cast<uint8_t>(1u << toIdx);
   for (uint8_t& b : theLabelVoxels) {
@@ -99,7 +93,7 @@ void TRawVolume::Erode()
 
 void TRawVolume::SetLabelsValueTo(TVolSetValueType flag)
 {
-  if (!Usable(*this)) return;
+  if (!LabelsUsable(*this)) return;
   const auto mask = static_cast<uint8_t>(1u << currentLabel);
   auto forVoxels = [&](auto visit) {
     for (int32_t z = 0; z < znum; ++z)

@@ -13,12 +13,6 @@ int32_t BrushShape = 0;
 
 namespace {
 
-bool Usable(const TRawVolume& v)
-{
-  return v.HasLabels && v.currentLabel >= 0 && v.currentLabel <= 7 &&
-         v.theLabelVoxels.size() == v.theVoxels16.size();
-}
-
 template <class Visit>
 void ForVoxels(const TRawVolume& v, Visit visit)
 {
@@ -30,7 +24,7 @@ void ForVoxels(const TRawVolume& v, Visit visit)
 template <class Accept>
 void Brush(TRawVolume& v, float x, float y, float z, bool setFlag, Accept accept)
 {
-  if (!Usable(v)) return;
+  if (!LabelsUsable(v)) return;
   const vectori3 c = v.WorldToVoxel(x, y, z);
   const auto mask = static_cast<uint8_t>(1u << v.currentLabel);
   for (int32_t dz = -BrushSizeZ; dz <= BrushSizeZ; ++dz)
@@ -46,6 +40,12 @@ void Brush(TRawVolume& v, float x, float y, float z, bool setFlag, Accept accept
 
 }  // namespace
 
+bool LabelsUsable(const TRawVolume& v)
+{
+  return v.HasLabels && v.currentLabel >= 0 && v.currentLabel <= 7 &&
+         v.theLabelVoxels.size() == v.theVoxels16.size();
+}
+
 vectori3 TRawVolume::WorldToVoxel(float x, float y, float z) const
 {
   const TVector4f p = MatrixProjectVector4S({x, y, z, 1}, MatrixInverse4x4D(theMatrix));
@@ -55,7 +55,7 @@ vectori3 TRawVolume::WorldToVoxel(float x, float y, float z) const
 
 void TRawVolume::LabelVoxelsByThreshold(int32_t minT, int32_t maxT)
 {
-  if (!Usable(*this)) return;
+  if (!LabelsUsable(*this)) return;
   if (maxT < minT) std::swap(minT, maxT);
   const auto mask = static_cast<uint8_t>(1u << currentLabel);
   ForVoxels(*this, [&](int32_t, int32_t, int32_t, uint32_t a) {
@@ -70,14 +70,14 @@ void TRawVolume::ClearAllLabels()
 
 void TRawVolume::ClearLabels()
 {
-  if (!Usable(*this)) return;
+  if (!LabelsUsable(*this)) return;
   const auto keep = static_cast<uint8_t>(~(1u << currentLabel));
   for (uint8_t& b : theLabelVoxels) b &= keep;
 }
 
 void TRawVolume::InvertLabels()
 {
-  if (!Usable(*this)) return;
+  if (!LabelsUsable(*this)) return;
   const auto mask = static_cast<uint8_t>(1u << currentLabel);
   ForVoxels(*this, [&](int32_t, int32_t, int32_t, uint32_t a) { theLabelVoxels[a] ^= mask; });
 }
@@ -101,7 +101,7 @@ void TRawVolume::CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSur
 {
   vn = 0;
   sVol = sSurf = aAveTotal = aAveSurf = 0;
-  if (!Usable(*this)) return;
+  if (!LabelsUsable(*this)) return;
   const auto mask = static_cast<uint8_t>(1u << currentLabel);
   int64_t faces[3] = {0, 0, 0}, m = 0;
   auto unselected = [&](int32_t x, int32_t y, int32_t z) {
@@ -132,7 +132,7 @@ void TRawVolume::CalcStatsSelectedVoxels(int32_t& vn, double& sVol, double& sSur
 std::string TRawVolume::SelectedVoxelsText(bool surfaceOnly) const
 {
   std::string text;
-  if (!Usable(*this)) return text;
+  if (!LabelsUsable(*this)) return text;
   const auto mask = static_cast<uint8_t>(1u << currentLabel);
   auto unselected = [&](int32_t x, int32_t y, int32_t z) {
     if (x < 0 || y < 0 || z < 0 || x >= xnum || y >= ynum || z >= znum) return false;
@@ -152,7 +152,7 @@ std::string TRawVolume::SelectedVoxelsText(bool surfaceOnly) const
 
 void TRawVolume::ExportSelectedVoxels(TV3Array& theVertices) const
 {
-  if (!Usable(*this)) return;
+  if (!LabelsUsable(*this)) return;
   const auto mask = static_cast<uint8_t>(1u << currentLabel);
   TV3Array points;
   ForVoxels(*this, [&](int32_t x, int32_t y, int32_t z, uint32_t a) {
@@ -163,7 +163,7 @@ void TRawVolume::ExportSelectedVoxels(TV3Array& theVertices) const
 
 void TRawVolume::PushLabels()
 {
-  if (!Usable(*this) || !undoSegMode) return;
+  if (!LabelsUsable(*this) || !undoSegMode) return;
   const int32_t c = currentLabel, n = (c + 1) % 8;
   const auto from = static_cast<uint8_t>(1u << c), to = static_cast<uint8_t>(1u << n);
   for (uint8_t& b : theLabelVoxels) b = (b & from) ? uint8_t(b | to) : uint8_t(b & ~to);
@@ -172,7 +172,7 @@ void TRawVolume::PushLabels()
 
 void TRawVolume::PopLabels()
 {
-  if (!Usable(*this) || !undoSegMode) return;
+  if (!LabelsUsable(*this) || !undoSegMode) return;
   const int32_t c = currentLabel, n = (c + 7) % 8, p = (n + 7) % 8;
   const auto mc = static_cast<uint8_t>(1u << c), mn = static_cast<uint8_t>(1u << n),
              mp = static_cast<uint8_t>(1u << p);
@@ -185,7 +185,7 @@ void TRawVolume::PopLabels()
 
 void TRawVolume::SetUndoMode(bool flag)
 {
-  if (!Usable(*this)) return;
+  if (!LabelsUsable(*this)) return;
   undoSegMode = flag;
   const auto m = static_cast<uint8_t>(1u << currentLabel);
   if (flag) {

@@ -15,12 +15,6 @@
 
 namespace {
 
-bool Usable(const TRawVolume& v)
-{
-  return v.HasLabels && v.currentLabel >= 0 && v.currentLabel <= 7 &&
-         v.theLabelVoxels.size() == v.theVoxels16.size();
-}
-
 // The w x h pixels (row 0 at the bottom) whose centres the outline encloses an odd
 // number of times; the outline spans 0..10000 across the viewport on both axes.
 std::vector<uint8_t> FillOutline(const TV3Array& outline, int32_t w, int32_t h)
@@ -53,7 +47,7 @@ std::vector<uint8_t> FillOutline(const TV3Array& outline, int32_t w, int32_t h)
 bool TRawVolume::SelectVoxelsByTransferWidget(const TTransferWidget& aWidg, bool setFlag,
                                               TProgressGauge* aGauge)
 {
-  if (!Usable(*this)) return true;
+  if (!LabelsUsable(*this)) return true;
   auto cells = std::make_unique<TTransferLUTBoolean>();
   aWidg.FillLUTBoolean(*cells);
   if (aGauge) {
@@ -91,7 +85,7 @@ void TRawVolume::SelectVoxelsByPolygon(int32_t screenX, int32_t screenY, const T
                                        const TMatrix4d& modelView, const TMatrix4d& projection,
                                        const std::array<int32_t, 4>& viewport)
 {
-  if (!Usable(*this) || polyPoints.size() < 3) return;
+  if (!LabelsUsable(*this) || polyPoints.size() < 3) return;
   const int32_t w = viewport[2], h = viewport[3];
   if (w <= 0 || h <= 0) return;
   const std::vector<uint8_t> inside = FillOutline(polyPoints, w, h);

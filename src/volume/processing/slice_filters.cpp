@@ -43,13 +43,6 @@ bool ValidSlice(const TRawVolume& v, int32_t plane, int32_t slice)
   return true;
 }
 
-void StartGauge(TProgressGauge* gauge, int32_t max)
-{
-  if (!gauge) return;
-  gauge->SetMax(max);
-  gauge->SetPosition(0);
-}
-
 }  // namespace
 
 void TRawVolume::ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,

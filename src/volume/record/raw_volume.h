@@ -574,3 +574,7 @@ private:
 };
 
 void RegisterVolumeRecordType();
+
+// Whether the volume has labels that the label operations may edit: a label layer as
+// large as the voxels and a current label 0..7.
+bool LabelsUsable(const TRawVolume& v);

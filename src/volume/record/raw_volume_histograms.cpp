@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t Cells = 256 * 256;
+constexpr size_t kHistogramCells = 256 * 256;
 
 // Natural logarithms of the non-zero entries, then scaled so that the largest is 100.
 template <class Range>
@@ -108,8 +108,8 @@ int32_t TRawVolume::CalculateHistogramForTransferFunct(TProgressGauge* aGauge)
   }
   globalGradMin = INT32_MAX;
   globalGradMax = 0;
-  theHistogram.assign(Cells, 0.0f);
-  theHistogramLabels.assign(Cells, 0);
+  theHistogram.assign(kHistogramCells, 0.0f);
+  theHistogramLabels.assign(kHistogramCells, 0);
   lineHisto.fill(0);
   gradHisto.fill(0);
   std::fill(the1DHisto.begin(), the1DHisto.end(), 0.0f);

@@ -20,7 +20,7 @@ namespace {
 struct TSliceAxes {
   int32_t slice, u, v;
 };
-constexpr TSliceAxes PlaneAxes[3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
+constexpr TSliceAxes kSlicePlaneAxes[3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
 
 // A power-of-two texture side of at least 256 that holds n voxels. Wider slices get a
 // wider texture, so that every voxel shows.
@@ -75,13 +75,13 @@ void BlendLabels(const TRawVolume& v, uint8_t mask, double alpha, tagRGBTRIPLE& 
 
 bool TRawVolume::SliceInRange(int32_t slice, uint8_t plane) const
 {
-  const int32_t a = PlaneAxes[plane % 3].slice;
+  const int32_t a = kSlicePlaneAxes[plane % 3].slice;
   return clip[0][size_t(a)] <= double(slice) && double(slice) < clip[1][size_t(a)];
 }
 
 TSliceTexture TRawVolume::SliceTexture(int32_t slice, uint8_t plane) const
 {
-  const TSliceAxes axes = PlaneAxes[plane % 3];
+  const TSliceAxes axes = kSlicePlaneAxes[plane % 3];
   const std::array<int32_t, 3> counts{xnum, ynum, znum};
   const int32_t nu = counts[size_t(axes.u)], nv = counts[size_t(axes.v)];
   TSliceTexture t;
@@ -163,7 +163,7 @@ TV3Array TRawVolume::SliceIsolines(int32_t slice, uint8_t plane, int32_t m) cons
   const TSliceGridAxes axes = SliceGridAxes(plane);
   const std::array<int32_t, 3> counts{xnum, ynum, znum};
   const int32_t columns = counts[size_t(axes.columnAxis)], rows = counts[size_t(axes.rowAxis)];
-  if (slice >= counts[size_t(PlaneAxes[plane % 3].slice)]) return vertices;
+  if (slice >= counts[size_t(kSlicePlaneAxes[plane % 3].slice)]) return vertices;
   std::vector<uint16_t> grid(size_t(columns) * size_t(rows));
   for (int32_t r = 0; r < rows; ++r)
     for (int32_t c = 0; c < columns; ++c) {
@@ -211,7 +211,7 @@ void TRawVolume::DrawSliceIsolines(int32_t slice, uint8_t plane) const
 void TRawVolume::DrawSlice(int32_t slice, uint8_t plane) const
 {
   if (!FVisible) return;
-  const TSliceAxes axes = PlaneAxes[plane % 3];
+  const TSliceAxes axes = kSlicePlaneAxes[plane % 3];
   static constexpr float OutlineColors[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   const float* color = OutlineColors[plane % 3];
   auto corner = [&](double u, double v) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-float Sign(float v)
+float SignOf(float v)
 {
   return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
 }
@@ -24,7 +24,7 @@ struct Hit {
   int32_t threshold = 0;
 };
 
-vec3f Normalized(const vec3f& v)
+vec3f NormalizedIso(const vec3f& v)
 {
   const float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   return l > 0 ? vec3f{v[0] / l, v[1] / l, v[2] / l} : v;
@@ -40,7 +40,7 @@ void TRawVolume::CastIsosurfaceStage(int32_t stage, int32_t IsoIdxFlag, const TS
       renderYSize != s.ysize || renderAr.size() != pixels || hitVolumeAr.size() != pixels)
     return;
   const TSoftLighting light = PrepareLighting(*this);
-  const vec3f dXn = Normalized(s.dX), dYn = Normalized(s.dY);
+  const vec3f dXn = NormalizedIso(s.dX), dYn = NormalizedIso(s.dY);
   const int32_t n[3] = {xnum, ynum, znum};
   const size_t guard = 8 * (size_t(xnum) + ynum + znum) + 64;
   std::vector<TCastRayGeometry> geometry;
@@ -97,7 +97,7 @@ void TRawVolume::CastIsosurfaceStage(int32_t stage, int32_t IsoIdxFlag, const TS
               const auto h = size_t(s.h);
               for (int j = 0; j < 2; ++j) {
                 const auto T = float(volThresholds[size_t(j)]);
-                if (!(IsoIdxFlag >> j & 1) || Sign(T - ve) == Sign(T - vx)) continue;
+                if (!(IsoIdxFlag >> j & 1) || SignOf(T - ve) == SignOf(T - vx)) continue;
                 const float k = vx != ve ? (T - ve) / (vx - ve) : 0.0f;
                 Hit hit{true,
                         {pe[0] + k * (px[0] - pe[0]), pe[1] + k * (px[1] - pe[1]),

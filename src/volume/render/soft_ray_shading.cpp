@@ -7,6 +7,7 @@
 #include "render/lookup_tables.h"
 #include "render/primitives/draw_settings.h"
 #include "render/shader_programs.h"
+#include "volume/render/soft_ray.h"
 
 namespace {
 
@@ -29,15 +30,10 @@ vec3f IntoVoxelAxes(const TMatrix4d& inverse, double x, double y, double z)
           float(x * inverse[2] + y * inverse[6] + z * inverse[10])};
 }
 
-int32_t Lower(int32_t i, int32_t n)
+int32_t LowerNeighbour(int32_t i, int32_t n)
 {
   return i < 1 ? std::min(1, n - 1) : i - 1;
 }
-int32_t Upper(int32_t i, int32_t n)
-{
-  return i >= n - 1 ? std::max(n - 2, 0) : i + 1;
-}
-
 }  // namespace
 
 TSoftLighting PrepareLighting(const TRawVolume& v)
@@ -71,10 +67,10 @@ vec3f CellGradient(const TRawVolume& v, const vec3f& q, bool windowed)
   for (int a = 0; a < 3; ++a) {
     const uint32_t* lut = v.AddrLUT[size_t(a)].data();
     for (int d = 0; d < 2; ++d) {
-      const int32_t c = d ? Upper(b[size_t(a)], n[a]) : b[size_t(a)];
-      offset[a][d][0] = lut[Lower(c, n[a])];
+      const int32_t c = d ? UpperNeighbour(b[size_t(a)], n[a]) : b[size_t(a)];
+      offset[a][d][0] = lut[LowerNeighbour(c, n[a])];
       offset[a][d][1] = lut[c];
-      offset[a][d][2] = lut[Upper(c, n[a])];
+      offset[a][d][2] = lut[UpperNeighbour(c, n[a])];
     }
   }
   const uint16_t* voxels = v.theVoxels16.data();

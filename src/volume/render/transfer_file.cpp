@@ -145,7 +145,7 @@ float FiniteClamp(float v, float lo, float hi, float fallback)
   return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
 
-tagRGBTRIPLE Rgb(uint8_t r, uint8_t g, uint8_t b)
+tagRGBTRIPLE RgbTriple(uint8_t r, uint8_t g, uint8_t b)
 {
   tagRGBTRIPLE c;
   c.rgbtRed = r;
@@ -175,7 +175,7 @@ void TTransferWidget::Validate()
     aux[0] = FiniteClamp(aux[0], 0, 1, 0.2f);
     aux[1] = FiniteClamp(aux[1], aux[0], 1, 1);
   }
-  ValidatePoints(colors, colorPos, numColors, Rgb(255, 255, 0), Rgb(255, 0, 0),
+  ValidatePoints(colors, colorPos, numColors, RgbTriple(255, 255, 0), RgbTriple(255, 0, 0),
                  [](tagRGBTRIPLE&) {});
   ValidatePoints(alphas, alphaPos, numAlphas, 0.0f, 1.0f,
                  [](float& a) { a = FiniteClamp(a, 0, 1, 0); });

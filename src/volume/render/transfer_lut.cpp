@@ -10,7 +10,7 @@ std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
 
 namespace {
 
-constexpr size_t Cells = 256 * 256;
+constexpr size_t kLutCells = 256 * 256;
 
 int32_t RoundInt(double v)
 {
@@ -36,7 +36,7 @@ std::array<uint8_t, 4> Blend(const tagRGBTRIPLE& a, const tagRGBTRIPLE& b, doubl
 }
 
 // A fraction that stays finite where the interval is empty (a hand-edited file).
-double Ratio(double num, double den)
+double SafeRatio(double num, double den)
 {
   return den != 0 ? num / den : 1.0;
 }
@@ -67,7 +67,7 @@ bool InSector(const TTransferWidget& w, int32_t x, int32_t y)
 
 void TTransferWidget::FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT) const
 {
-  if (aLUT.size() < Cells) return;
+  if (aLUT.size() < kLutCells) return;
   const int32_t ox = origin.x, oy = origin.y, w = width, h = height;
   const double tr = transparency;
   auto put = [&](int32_t x, int32_t y, const std::array<uint8_t, 4>* rgb, const float* a) {
@@ -94,10 +94,10 @@ void TTransferWidget::FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT
       for (const RampPass& p : passes)
         for (int32_t u = p.from; u <= p.to; ++u) {
           double f = 1;
-          if (p.pass == 0) f = Ratio(u - o, a0 * S);
-          if (p.pass == 2) f = 1 - Ratio((u - o) - a1 * S, S - a1 * S);
+          if (p.pass == 0) f = SafeRatio(u - o, a0 * S);
+          if (p.pass == 2) f = 1 - SafeRatio((u - o) - a1 * S, S - a1 * S);
           const auto a = static_cast<float>(std::clamp(f, 0.0, 1.0) * tr);
-          const auto rgb = Blend(color, secondColor, Ratio(u - o, S));
+          const auto rgb = Blend(color, secondColor, SafeRatio(u - o, S));
           if (horz) {
             if (a > 0) mark(u);
             for (int32_t y = oy; y <= oy + h; ++y) put(u, y, &rgb, &a);
@@ -113,7 +113,7 @@ void TTransferWidget::FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT
         for (int32_t x = RoundInt(ox + double(w) * colorPos[i]);
              x <= RoundInt(ox + double(w) * colorPos[i + 1]); ++x) {
           const double t = std::clamp(
-              Ratio(Ratio(x - ox, w) - colorPos[i], double(colorPos[i + 1]) - colorPos[i]), 0.0,
+              SafeRatio(SafeRatio(x - ox, w) - colorPos[i], double(colorPos[i + 1]) - colorPos[i]), 0.0,
               1.0);
           const auto rgb = Blend(colors[i], colors[i + 1], t);
           for (int32_t y = oy; y <= oy + h; ++y) put(x, y, &rgb, nullptr);
@@ -123,7 +123,7 @@ void TTransferWidget::FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT
         for (int32_t x = RoundInt(ox + double(w) * alphaPos[j]);
              x <= RoundInt(ox + double(w) * alphaPos[j + 1]); ++x) {
           const double t = std::clamp(
-              Ratio(Ratio(x - ox, w) - alphaPos[j], double(alphaPos[j + 1]) - alphaPos[j]), 0.0,
+              SafeRatio(SafeRatio(x - ox, w) - alphaPos[j], double(alphaPos[j + 1]) - alphaPos[j]), 0.0,
               1.0);
           const auto a = static_cast<float>(
               std::clamp(alphas[j] * (1 - t) + alphas[j + 1] * t, 0.0, 1.0) * tr);
@@ -165,11 +165,11 @@ void TTransferWidget::FillLUTBoolean(TTransferLUTBoolean& aLUT) const
 
 void TRawVolume::FillLUT()
 {
-  theLUT.assign(Cells, TTransferQuad{});
+  theLUT.assign(kLutCells, TTransferQuad{});
   theSimpleLUT.fill(false);
   for (const auto& widget : TransferWidgets) widget->FillLUT(theLUT, theSimpleLUT);
-  tfMap2D.assign(Cells * 4, 0);
-  for (size_t c = 0; c < Cells; ++c) {
+  tfMap2D.assign(kLutCells * 4, 0);
+  for (size_t c = 0; c < kLutCells; ++c) {
     const TTransferQuad& q = theLUT[c];
     tfMap2D[4 * c] = q.colors[2];
     tfMap2D[4 * c + 1] = q.colors[1];

@@ -18,7 +18,7 @@ tagRGBTRIPLE Rgb(uint8_t r, uint8_t g, uint8_t b)
   return c;
 }
 
-int32_t RoundInt(double v)
+int32_t RoundToPixel(double v)
 {
   return static_cast<int32_t>(std::nearbyint(v));
 }
@@ -170,16 +170,16 @@ void TTransferWidget::Drag(int32_t dx, int32_t dy)
       origin.y += dy;
       if (kind == twtCircularSlice) {
         const double a0 = aux[2] * DegToRad, a1 = endAngle;
-        const int32_t R = RoundInt(aux[1]);
+        const int32_t R = RoundToPixel(aux[1]);
         if (origin.y + R > 255) origin.y = 255 - R;
         const int32_t yLow =
-            RoundInt(std::min(origin.y + aux[0] * std::cos(a0), origin.y + aux[0] * std::cos(a1)));
+            RoundToPixel(std::min(origin.y + aux[0] * std::cos(a0), origin.y + aux[0] * std::cos(a1)));
         if (yLow < 0) origin.y -= yLow;
         const int32_t xLow =
-            RoundInt(std::min(origin.x + aux[0] * std::sin(a0), origin.x + aux[1] * std::sin(a0)));
+            RoundToPixel(std::min(origin.x + aux[0] * std::sin(a0), origin.x + aux[1] * std::sin(a0)));
         if (xLow < 0) origin.x -= xLow;
         const int32_t xHigh =
-            RoundInt(std::max(origin.x + aux[0] * std::sin(a1), origin.x + aux[1] * std::sin(a1)));
+            RoundToPixel(std::max(origin.x + aux[0] * std::sin(a1), origin.x + aux[1] * std::sin(a1)));
         if (xHigh > 255) origin.x -= xHigh - 255;
       } else {
         origin.x = std::max(origin.x, 0);

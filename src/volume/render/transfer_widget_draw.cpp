@@ -44,7 +44,7 @@ constexpr float HandleDepth = 0.1f;
 
 void White() { SetCurrentColor4f(1, 1, 1, 1); }
 void Blue() { SetCurrentColor4f(0, 0, 1, 1); }
-void Opaque(const tagRGBTRIPLE& c) { SetCurrentColor4ub(c.rgbtRed, c.rgbtGreen, c.rgbtBlue, 255); }
+void SetOpaqueColour(const tagRGBTRIPLE& c) { SetCurrentColor4ub(c.rgbtRed, c.rgbtGreen, c.rgbtBlue, 255); }
 
 v4Byte WithAlpha(const tagRGBTRIPLE& c, uint8_t alpha) { return {c.rgbtRed, c.rgbtGreen, c.rgbtBlue, alpha}; }
 
@@ -137,9 +137,9 @@ void TTransferWidget::Draw() const
       line(spRamp1, p[2], oy, p[2], oy + h);
     }
     edges();
-    Opaque(color);
+    SetOpaqueColour(color);
     sphere(spFirstColor, ox, oy + h);
-    Opaque(secondColor);
+    SetOpaqueColour(secondColor);
     sphere(spSecondColor, ox + w, oy + h);
     White();
     sphere(spTransparency, ox + w * transparency, oy);
@@ -179,7 +179,7 @@ void TTransferWidget::Draw() const
       sphere(spOpacityPoint + int32_t(j), p[0], p[1]);
     }
     for (size_t k = 0; k < n; ++k) {
-      Opaque(colors[k]);
+      SetOpaqueColour(colors[k]);
       sphere(spColorPoint + int32_t(k), ox + w * colorPos[k], oy + h);
     }
     return;
@@ -215,7 +215,7 @@ void TTransferWidget::Draw() const
   const auto innerEnd = at(aux[0], e), outerEnd = at(aux[1], e), outerStart = at(aux[1], s);
   sphere(spInnerRadius, innerEnd[0], innerEnd[1], 0);
   sphere(spOuterRadius, outerEnd[0], outerEnd[1], 0);
-  Opaque(color);
+  SetOpaqueColour(color);
   sphere(spFirstColor, outerStart[0], outerStart[1], 0);
   White();
   const auto handle = at(aux[0], s + transparency * (e - s));

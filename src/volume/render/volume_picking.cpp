@@ -11,7 +11,7 @@
 
 namespace {
 
-float Sign(float v)
+float Signum(float v)
 {
   return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
 }
@@ -38,7 +38,7 @@ public:
   // Set-up: axes, entry into the box (false on a miss), the walking direction.
   bool Start(const vec3f& o, vec3f d)
   {
-    for (int i = 0; i < 3; ++i) s_[i] = Sign(d[i]);
+    for (int i = 0; i < 3; ++i) s_[i] = Signum(d[i]);
     a_ = 0;
     for (int i = 1; i < 3; ++i)
       if (std::fabs(d[i]) > std::fabs(d[a_])) a_ = i;
@@ -67,7 +67,7 @@ public:
     const float major = std::fabs(d[a_]);
     for (int i = 0; i < 3; ++i)
       if (i != a_) d[i] /= major;
-    d[a_] = Sign(d[a_]);
+    d[a_] = Signum(d[a_]);
     d_ = d;
     for (int i = 0; i < 3; ++i) {
       inv_[i] = 1.0f / d_[i];
@@ -196,7 +196,7 @@ private:
         valueOut = interpolate(Pout);
         sIn = true;
       }
-      if (Sign(T - valueIn) == Sign(T - valueOut)) continue;
+      if (Signum(T - valueIn) == Signum(T - valueOut)) continue;
       const float w = (T - valueIn) / (valueOut - valueIn);
       const vec3f P{Pin[0] + (Pout[0] - Pin[0]) * w, Pin[1] + (Pout[1] - Pin[1]) * w,
                     Pin[2] + (Pout[2] - Pin[2]) * w};

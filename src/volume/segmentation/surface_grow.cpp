@@ -11,14 +11,14 @@
 
 namespace {
 
-using Offset = std::array<int8_t, 3>;
+using TGrowOffset = std::array<int8_t, 3>;
 // Face directions -x, +x, -y, +y, -z, +z.
-constexpr std::array<Offset, 6> kSteps{
+constexpr std::array<TGrowOffset, 6> kSteps{
     {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}};
 
 // The four squares around the edge from a voxel to its neighbour in each direction,
 // corners 0 and 1 that edge's two ends, then around the perimeter.
-constexpr std::array<std::array<std::array<Offset, 4>, 4>, 6> kSquares{{
+constexpr std::array<std::array<std::array<TGrowOffset, 4>, 4>, 6> kSquares{{
     {{{{{-1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-1, 1, 0}}},
       {{{-1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {-1, 0, 1}}},
       {{{0, 0, 0}, {-1, 0, 0}, {-1, -1, 0}, {0, -1, 0}}},
@@ -62,7 +62,7 @@ std::array<uint8_t, 2> SecondEdge(uint32_t squareCase)
 }
 
 // The direction whose step goes from offset a to offset b (face neighbours).
-uint8_t DirectionBetween(const Offset& a, const Offset& b)
+uint8_t DirectionBetween(const TGrowOffset& a, const TGrowOffset& b)
 {
   for (uint8_t d = 0; d < 6; ++d)
     if (a[0] + kSteps[d][0] == b[0] && a[1] + kSteps[d][1] == b[1] && a[2] + kSteps[d][2] == b[2])

@@ -19,7 +19,7 @@ size_t ViewIndex(int32_t Idx)
 constexpr int32_t SectionsColorMap = 7;
 
 template <class Frame>
-Frame* FrameOf(TRadChild& record, const TMovieAttrRec& entry, int32_t frame)
+Frame* SliceFrameOf(TRadChild& record, const TMovieAttrRec& entry, int32_t frame)
 {
   auto* frames =
       dynamic_cast<TMovieFrameArrayOf<Frame>*>(record.theMovieFrames.at(entry.framesIdx).get());
@@ -82,9 +82,9 @@ void TVolSlice::RecordFrame(int32_t channel, int32_t frame, bool recFlag)
   const TMovieAttrRec& entry = theMovieStructure[static_cast<size_t>(channel)];
   const uint8_t key = recFlag ? movFRec : movFEmpty;
   if (entry.idx == 1) {
-    if (auto* f = FrameOf<TMovieFrameBoolean>(*this, entry, frame)) *f = {key, FVisible};
+    if (auto* f = SliceFrameOf<TMovieFrameBoolean>(*this, entry, frame)) *f = {key, FVisible};
   } else if (entry.idx == 2) {
-    if (auto* f = FrameOf<TMovieFrameSingle>(*this, entry, frame)) *f = {key, pathPosition};
+    if (auto* f = SliceFrameOf<TMovieFrameSingle>(*this, entry, frame)) *f = {key, pathPosition};
   }
 }
 
@@ -92,10 +92,10 @@ void TVolSlice::SetToFrame(int32_t frame)
 {
   for (const TMovieAttrRec& entry : theMovieStructure) {
     if (entry.idx == 1) {
-      const auto* f = FrameOf<TMovieFrameBoolean>(*this, entry, frame);
+      const auto* f = SliceFrameOf<TMovieFrameBoolean>(*this, entry, frame);
       if (f && f->key != movFEmpty) SetVisible(f->vBoolean);
     } else if (entry.idx == 2) {
-      const auto* f = FrameOf<TMovieFrameSingle>(*this, entry, frame);
+      const auto* f = SliceFrameOf<TMovieFrameSingle>(*this, entry, frame);
       if (f && f->key != movFEmpty) pathPosition = f->vSingle;
     }
   }

@@ -34,17 +34,6 @@ constexpr uint32_t LabelTextColor = 0x000000FF;
 constexpr uint32_t LabelRectColor = 0xFFFFFFDF;
 constexpr double BigRatio = std::numeric_limits<double>::max();
 
-class TSpecularOff {
-public:
-  TSpecularOff() : saved_(SpecularLight) { SpecularLight = false; }
-  ~TSpecularOff() { SpecularLight = saved_; }
-  TSpecularOff(const TSpecularOff&) = delete;
-  TSpecularOff& operator=(const TSpecularOff&) = delete;
-
-private:
-  bool saved_;
-};
-
 // Flat shading for one element, put back however it ends.
 class TFlatShading {
 public:

@@ -15,7 +15,7 @@ namespace {
 // The largest image made, in bytes: a box or path beyond it is refused, not allocated.
 constexpr int64_t MaxImageBytes = int64_t(1) << 30;
 
-uint8_t RoundByte(double v)
+uint8_t ClampRoundByte(double v)
 {
   return static_cast<uint8_t>(std::clamp(std::nearbyint(v), 0.0, 255.0));
 }
@@ -77,7 +77,7 @@ double TVolSlice::GetBitsFromVolume(TRawVolume* aVol, int32_t theActiveSlice, in
                            col.origin[2] + col.up[2] * o + col.side[2] * k};
           sum += aVol->GetVolumeByte(q);
         }
-        const uint8_t v = RoundByte(sum / samples);
+        const uint8_t v = ClampRoundByte(sum / samples);
         out[0] = out[1] = out[2] = v;
         out += 3;
       }
@@ -106,12 +106,12 @@ double TVolSlice::GetBitsFromVolume(TRawVolume* aVol, int32_t theActiveSlice, in
           total += sel;
         }
       }
-      const uint8_t v = RoundByte(sum / samples);
+      const uint8_t v = ClampRoundByte(sum / samples);
       if (aVol->HasLabels) {
         // Without a current label s stays 0 and the pixel is plain grey.
-        out[0] = RoundByte(lc.rgbtBlue * s + v * (1 - s));
-        out[1] = RoundByte(lc.rgbtGreen * s + v * (1 - s));
-        out[2] = RoundByte(lc.rgbtRed * s + v * (1 - s));
+        out[0] = ClampRoundByte(lc.rgbtBlue * s + v * (1 - s));
+        out[1] = ClampRoundByte(lc.rgbtGreen * s + v * (1 - s));
+        out[2] = ClampRoundByte(lc.rgbtRed * s + v * (1 - s));
       } else {
         const tagRGBTRIPLE& m = aVol->mipLUT[v];
         out[0] = m.rgbtBlue;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kSectionNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double UnitsSq = VolumeUnitsPerMM * VolumeUnitsPerMM;
 
 std::string Number(const char* picture, double v)
@@ -52,7 +52,7 @@ bool TVolSlice::CreateSlicesGroup(const TMeshSurface* theMesh, int32_t steps,
   }
   // Built aside: a stopped run keeps the group the slice had.
   std::vector<TSliceSectionGroup> group(static_cast<size_t>(steps));
-  double groupArea = NaN;
+  double groupArea = kSectionNaN;
   double groupLength = 0;
   const float kept = pathPosition;
   for (int32_t i = 0; i < steps; ++i) {
@@ -63,11 +63,11 @@ bool TVolSlice::CreateSlicesGroup(const TMeshSurface* theMesh, int32_t steps,
     entry.slices = theMesh->SliceSections(m);
     const vectord3 normal = VectorNormalize3D(MatrixTransformDirection3D({0, 0, 1}, m));
     pathPosition = kept;
-    entry.area = NaN;
+    entry.area = kSectionNaN;
     entry.length = 0;
     for (TSliceLine& line : entry.slices) {
       line.normal = normal;
-      line.area = line.closed ? AreaMM(line) : NaN;
+      line.area = line.closed ? AreaMM(line) : kSectionNaN;
       line.length = LengthMM(line);
       entry.length += line.length;
       if (!std::isnan(line.area))

@@ -25,18 +25,6 @@ vector3 Scaled(const vector3& v, float f)
   return {v[0] * f, v[1] * f, v[2] * f};
 }
 
-// Sets SpecularLight off for a scope, however it ends.
-class TSpecularOff {
-public:
-  TSpecularOff() : saved_(SpecularLight) { SpecularLight = false; }
-  ~TSpecularOff() { SpecularLight = saved_; }
-  TSpecularOff(const TSpecularOff&) = delete;
-  TSpecularOff& operator=(const TSpecularOff&) = delete;
-
-private:
-  bool saved_;
-};
-
 }  // namespace
 
 void TVolSlice::DrawPathStrip()

@@ -28,15 +28,9 @@ std::string Flag(bool b)
   return b ? "-1" : "0";
 }
 
-std::string Lower(std::string s)
-{
-  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
-
 bool ReadBool(const std::string& text, bool& value)
 {
-  const std::string t = Lower(Trim(text));
+  const std::string t = AsciiLower(Trim(text));
   if (t == "true") {
     value = true;
     return true;

@@ -20,6 +20,11 @@ extern vectord3 PivotPoint;
 extern bool PivotAutoObject;
 // The two end points of the 3D ruler, world coordinates: x1, y1, z1, x2, y2, z2.
 extern std::array<float, 6> Ruler3DPoints;
+// End i (0 or 1) of the 3D ruler.
+inline vectord3 Ruler3DEnd(int32_t i)
+{
+  return {Ruler3DPoints[3 * i], Ruler3DPoints[3 * i + 1], Ruler3DPoints[3 * i + 2]};
+}
 // The print area the "Page Translate" tool moves: 0 tracing, 1 text tracing, 2 extended.
 extern int32_t PageAreaToMove;
 // The tracing drawing shows the digitized dots.

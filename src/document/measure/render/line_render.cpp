@@ -21,11 +21,6 @@ namespace {
 
 using Run = std::vector<vectord3>;
 
-vectord3 Coords(TXRPoint* p)
-{
-  return {p->GetX(), p->GetY(), p->GetZ()};
-}
-
 vector3 Single(const vectord3& p)
 {
   return {float(p[0]), float(p[1]), float(p[2])};
@@ -80,7 +75,7 @@ Run ValidRun(const TXRGraphic& g)
 {
   Run run;
   for (TXRayElement* e : g.points)
-    if (TXRPoint* p = ValidPointRef(e)) run.push_back(Coords(p));
+    if (TXRPoint* p = ValidPointRef(e)) run.push_back(PointCoords(p));
   return run;
 }
 
@@ -99,7 +94,7 @@ void RenderLines(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicInfo& 
     }
     if (!open) runs.emplace_back();
     open = true;
-    runs.back().push_back(Coords(p));
+    runs.back().push_back(PointCoords(p));
   }
   if (g.GetGraphicKind() == gk_LineNoBreaks && runs.size() > 1) {
     for (size_t i = 1; i < runs.size(); ++i)
@@ -146,7 +141,7 @@ void RenderLinePairs(const TXRGraphic& g, TShapeCanvas* canvas, const TGraphicIn
     TXRPoint* a = ValidPointRef(g.points[i]);
     TXRPoint* b = ValidPointRef(g.points[i + 1]);
     if (!a || !b) continue;
-    vectord3 A = Coords(a), B = Coords(b);
+    vectord3 A = PointCoords(a), B = PointCoords(b);
     const double length = Distance(A, B);
     if (g.aux1 > 0 && length > 0) {
       // Both ends move along the segment as it was, each by aux1.

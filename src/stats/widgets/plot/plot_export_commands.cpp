@@ -6,19 +6,10 @@
 
 #include "framework/program/long_run.h"
 #include "framework/widgets/task_message.h"
+#include "math/text/text_helpers.h"
 #include "stats/plot/plot_volume.h"
 #include "stats/shape/specimen_table.h"
 #include "stats/widgets/plot/plot_view.h"
-
-namespace {
-
-std::string Lower(std::string s)
-{
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-}  // namespace
 
 TPlotExportUI StandardPlotExportUI(QWidget* owner)
 {
@@ -65,7 +56,7 @@ void ActionPlotVolumeExecute(TSpecimenTable& table, const std::array<int32_t, 3>
       "nii");
   if (chosen.empty()) return;
   std::filesystem::path target(chosen);
-  const std::string ext = Lower(target.extension().string());
+  const std::string ext = AsciiLower(target.extension().string());
   if (ext == ".hdr" || ext == ".img") {
     std::filesystem::path hdr = target, img = target;
     hdr.replace_extension(".hdr");

@@ -24,7 +24,7 @@
 
 namespace {
 
-QCheckBox* Check(const QString& name, const QString& caption, QWidget* parent)
+QCheckBox* OptionCheck(const QString& name, const QString& caption, QWidget* parent)
 {
   auto* box = new QCheckBox(caption, parent);
   box->setObjectName(name);
@@ -40,7 +40,7 @@ QComboBox* Combo(const QString& name, const QStringList& items, QWidget* parent)
 }
 
 // A titled box of radio buttons numbered by their item index.
-QButtonGroup* Radios(const QString& name, const QString& title, const QStringList& items,
+QButtonGroup* OptionRadios(const QString& name, const QString& title, const QStringList& items,
                      QWidget* parent, QLayout* into)
 {
   auto* box = new QGroupBox(title, parent);
@@ -100,10 +100,10 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
   for (const char* m : MarkerTypeNames) markers << m;
   for (int g = 0; g < 10; ++g) {
     const QString n = QString::number(g);
-    VisibleCB[g] = Check("VisibleCB" + n, "Group " + n + ":", page);
+    VisibleCB[g] = OptionCheck("VisibleCB" + n, "Group " + n + ":", page);
     MarkerCB[g] = Combo("ComboBox" + n, markers, page);
-    GFillCB[g] = Check("GFillCB" + n, {}, page);
-    GLineCB[g] = Check("GLineCB" + n, {}, page);
+    GFillCB[g] = OptionCheck("GFillCB" + n, {}, page);
+    GLineCB[g] = OptionCheck("GLineCB" + n, {}, page);
     Panel[g] = NewColorPanel("Panel" + n, "Click here to change the marker colour.", page);
     PanelLine[g] =
         NewColorPanel("PanelLine" + n, "Click here to change the marker line colour.", page);
@@ -115,7 +115,7 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
     GSizeUD[g]->setRange(2, 50);
     GSizeUD[g]->setInvertedAppearance(true);  // the upper arrow counts up
     GSizeUD[g]->setFixedHeight(GSize[g]->sizeHint().height());
-    G2dCB[g] = Check("G2dCB" + n, {}, page);
+    G2dCB[g] = OptionCheck("G2dCB" + n, {}, page);
     RegressionCB[g] = Combo("ComboBox" + QString::number(10 + g),
                             {"<none>", "Linear", "Quadratic", "Cubic"}, page);
     int col = 0;
@@ -149,11 +149,11 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
   }
   auto* lower = new QHBoxLayout;
   outer->addLayout(lower);
-  ShowGroupDetailsRB = Radios("ShowGroupDetailsRB", "Show",
+  ShowGroupDetailsRB = OptionRadios("ShowGroupDetailsRB", "Show",
                               {"Individuals", "Average", "Individuals and average"}, page, lower);
-  VariabilityCB = Radios("VariabilityCB", "Show variability",
+  VariabilityCB = OptionRadios("VariabilityCB", "Show variability",
                          {"None", "Standard deviation", "Standard error"}, page, lower);
-  PairedMarkersCB = Check("PairedMarkersCB", "Join paired markers of adjacent groups", page);
+  PairedMarkersCB = OptionCheck("PairedMarkersCB", "Join paired markers of adjacent groups", page);
   outer->addWidget(PairedMarkersCB);
   connect(ShowGroupDetailsRB, &QButtonGroup::idClicked, this, [this](int id) {
     if (plotOptionsLoading) return;
@@ -178,17 +178,17 @@ void TPCAPlotOptionsForm::BuildAxesTab(QTabWidget* tabs)
   auto* page = new QWidget(tabs);
   page->setObjectName("AxesTab");
   auto* layout = new QHBoxLayout(page);
-  AxesOptionsRG = Radios("AxesOptionsRG", "Axes", {"None", "Box", "Tripod", "Cross"}, page, layout);
-  AxesExtentsRG = Radios("AxesExtentsRG", "Axes extents", {"Auto", "2 SDs", "3 SDs", "4 SDs"}, page, layout);
-  AxesLabelsPosRG = Radios("AxesLabelsPosRG", "Label and tick position", {"Back", "Centre", "Front"},
+  AxesOptionsRG = OptionRadios("AxesOptionsRG", "Axes", {"None", "Box", "Tripod", "Cross"}, page, layout);
+  AxesExtentsRG = OptionRadios("AxesExtentsRG", "Axes extents", {"Auto", "2 SDs", "3 SDs", "4 SDs"}, page, layout);
+  AxesLabelsPosRG = OptionRadios("AxesLabelsPosRG", "Label and tick position", {"Back", "Centre", "Front"},
                            page, layout);
   auto* checks = new QVBoxLayout;
   layout->addLayout(checks);
-  AxesUnitsCB = Check("AxesUnitsCB", "Standard deviation units", page);
-  AxesTitleCB = Check("AxesTitleCB", "Titles", page);
-  TickmarksCB = Check("TickmarksCB", "Tickmarks", page);
-  AxesLabelsCB = Check("AxesLabelsCB", "Labels", page);
-  TicksAutoPosCB = Check("TicksAutoPosCB", "Auto Orientation", page);
+  AxesUnitsCB = OptionCheck("AxesUnitsCB", "Standard deviation units", page);
+  AxesTitleCB = OptionCheck("AxesTitleCB", "Titles", page);
+  TickmarksCB = OptionCheck("TickmarksCB", "Tickmarks", page);
+  AxesLabelsCB = OptionCheck("AxesLabelsCB", "Labels", page);
+  TicksAutoPosCB = OptionCheck("TicksAutoPosCB", "Auto Orientation", page);
   for (QCheckBox* b : {AxesUnitsCB, AxesTitleCB, TickmarksCB, AxesLabelsCB, TicksAutoPosCB}) {
     checks->addWidget(b);
     connect(b, &QCheckBox::clicked, this, [this] { StoreAxes(); });
@@ -208,10 +208,10 @@ void TPCAPlotOptionsForm::BuildAxesTab(QTabWidget* tabs)
   const QStringList planes{"X-Z", "X-Y", "Y-Z"};
   for (int i = 0; i < 3; ++i) {
     const QString n = QString::number(i);
-    BackPlaneCB[i] = Check("BackPlaneCB" + n, planes[i], planesBox);
+    BackPlaneCB[i] = OptionCheck("BackPlaneCB" + n, planes[i], planesBox);
     PanelBackPlaneColor[i] = NewColorPanel("PanelBackPlaneColor" + QString::number(i + 1),
                                            "Click here to change the colour of the plane.", planesBox);
-    BackPlaneGridCB[i] = Check("BackPlaneGridCB" + n, planes[i], planesBox);
+    BackPlaneGridCB[i] = OptionCheck("BackPlaneGridCB" + n, planes[i], planesBox);
     PanelBackPlaneOutlineColor[i] =
         NewColorPanel("PanelBackPlaneOutlineColor" + QString::number(i + 1),
                       "Click here to change the colour of the grid lines.", planesBox);
@@ -270,29 +270,29 @@ void TPCAPlotOptionsForm::BuildDrawingTab(QTabWidget* tabs)
   const auto label = [page](const char* text) { return new QLabel(text, page); };
   RegLineWidthCB = NewWidthCombo("RegLineWidthCB", page);
   section("Variability, regression, pairing lines", {{label("Line:"), RegLineWidthCB}});
-  DropXZ = Check("DropXZ", "X-Z plane", page);
-  DropXY = Check("DropXY", "X-Y plane", page);
-  DropYZ = Check("DropYZ", "Y-Z plane", page);
+  DropXZ = OptionCheck("DropXZ", "X-Z plane", page);
+  DropXY = OptionCheck("DropXY", "X-Y plane", page);
+  DropYZ = OptionCheck("DropYZ", "Y-Z plane", page);
   DropLineWidthCB = NewWidthCombo("DropLineWidthCB", page);
   PanelDropLineColor = NewColorPanel("PanelDropLineColor", "Click here to change the line colour.", page);
   section("Drop lines", {{DropXZ, DropXY, DropYZ}, {label("Drop-line:"), DropLineWidthCB, PanelDropLineColor}});
-  AllometryCB = Check("AllometryCB", "In Form Space: Show pure size axis", page);
+  AllometryCB = OptionCheck("AllometryCB", "In Form Space: Show pure size axis", page);
   LineWidthCB = NewWidthCombo("LineWidthCB", page);
   PanelCSLineColor = NewColorPanel("PanelCSLineColor", "Click here to change the line colour.", page);
   section("Size axis", {{AllometryCB}, {label("Line:"), LineWidthCB, PanelCSLineColor}});
-  ColorByXCB = Check("ColorByXCB", "Colour by X Value:", page);
+  ColorByXCB = OptionCheck("ColorByXCB", "Colour by X Value:", page);
   LUTComboBox = Named(new TColorMapList(this, page), "LUTComboBox");
   LUTComboBox->setMinimumWidth(220);
   FlipBut = Named(new QPushButton("Flip Colours", page), "FlipBut");
   SaveLUTBut = Named(new QPushButton("Save...", page), "SaveLUTBut");
   SaveLUTBut->setToolTip("Save colour map to a file");
   section("Individual colouring", {{ColorByXCB, LUTComboBox}, {FlipBut, SaveLUTBut}});
-  ConnectGrCB = Check("ConnectGrCB", "Connect Groups:", page);
+  ConnectGrCB = OptionCheck("ConnectGrCB", "Connect Groups:", page);
   QStringList digits;
   for (int g = 0; g < 10; ++g) digits << QString::number(g);
   ConnectGr0 = Combo("ConnectGr0", digits, page);
   ConnectGr1 = Combo("ConnectGr1", digits, page);
-  ConnectGrShowNormal = Check("ConnectGrShowNormal", "Add Normal Plane", page);
+  ConnectGrShowNormal = OptionCheck("ConnectGrShowNormal", "Add Normal Plane", page);
   ConnectGrLineWidthCB = NewWidthCombo("ConnectGrLineWidthCB", page);
   ConnectGrLineColor = NewColorPanel("ConnectGrLineColor", "Click here to change the line colour.", page);
   section("Connect groups", {{ConnectGrCB, ConnectGr0, ConnectGr1, ConnectGrShowNormal},

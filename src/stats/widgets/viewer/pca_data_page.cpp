@@ -58,7 +58,7 @@ private:
   std::function<void()> clear_;
 };
 
-uint32_t ClockSeed()
+uint32_t DataPageClockSeed()
 {
   return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
@@ -347,7 +347,7 @@ void TPCADataPage::CreateRandomButClick()
   if (!ok) return;
   int32_t count = 0;
   if (!TryStrToInt(text.toStdString(), count)) return;
-  if (!FillRandom(*table, *m, count, ClockSeed())) return;
+  if (!FillRandom(*table, *m, count, DataPageClockSeed())) return;
   FillGrid();
   TableChanged();
 }

@@ -17,9 +17,9 @@ namespace {
 const QColor kSource(255, 255, 0);
 const QColor kResult(0, 255, 255);
 const QColor kDarkCyan(0, 178, 178);
-const QColor kRed(255, 0, 0);
+const QColor kDerPointSchematicRed(255, 0, 0);
 
-constexpr TSceneVec kSampleCurve[7] = {{-20, 50, 50}, {-40, 85, 80}, {0, 120, 70}, {70, 85, 40},
+constexpr TSceneVec kDerPointSchematicSampleCurve[7] = {{-20, 50, 50}, {-40, 85, 80}, {0, 120, 70}, {70, 85, 40},
                                        {30, 50, 50},  {120, 30, 70}, {80, 0, 50}};
 
 // The sample curve as a spline drawing through its own points, for the constructions.
@@ -27,7 +27,7 @@ class TSampleCurve {
 public:
   TSampleCurve()
   {
-    for (const TSceneVec& p : kSampleCurve) {
+    for (const TSceneVec& p : kDerPointSchematicSampleCurve) {
       auto point = std::make_unique<TXRPoint>();
       point->SetXYZ(p[0], p[1], p[2]);
       drawing_.points.push_back(point.get());
@@ -94,7 +94,7 @@ public:
   }
   void SampleSpline(TSampleCurve& curve)
   {
-    s_.Polyline(curve.Samples(), kRed);
+    s_.Polyline(curve.Samples(), kDerPointSchematicRed);
     s_.Label({-20, 50, 50}, "1");
   }
 
@@ -120,7 +120,7 @@ private:
 void TDerPointPicture::Fixed()
 {
   Floor();
-  s_.Line({0, 0, 0}, {100, 0, 0}, kRed);
+  s_.Line({0, 0, 0}, {100, 0, 0}, kDerPointSchematicRed);
   s_.Line({0, 0, 0}, {0, 100, 0}, QColor(0, 255, 0));
   s_.Line({0, 0, 0}, {0, 0, 100}, QColor(0, 0, 255));
   s_.Arrow({60, 0, 50}, {60, 55, 50}, kResult);
@@ -173,7 +173,7 @@ void TDerPointPicture::AngleBisector()
 {
   s_.Line({-30, 0, 0}, {100, 50, 0}, kResult);
   s_.Line({-30, 0, 0}, {100, -50, 0}, kResult);
-  s_.Line({-30, 0, 0}, {120, 0, 0}, kRed);
+  s_.Line({-30, 0, 0}, {120, 0, 0}, kDerPointSchematicRed);
   s_.Arrow({100, 50, 0}, {100, 20, 0}, kResult);
   Source({0, 17, 10}, 1);
   Source({100, 50, 0}, 2);
@@ -186,7 +186,7 @@ void TDerPointPicture::BestFit(TDerPointKind kind)
 {
   TSampleCurve curve;
   TFreePoint p2({0, 100, 0});
-  for (const TSceneVec& p : kSampleCurve) Source(p, 0);
+  for (const TSceneVec& p : kDerPointSchematicSampleCurve) Source(p, 0);
   Source({0, 100, 0}, 2);
   double x, y, z;
   if (kind == ek_BestFitLine) {

@@ -26,9 +26,9 @@
 namespace {
 
 // Numbers are stored in data units, ten to the millimetre, whatever they mean.
-constexpr double kUnitsPerMM = 10;
+constexpr double kDerPointsFormUnitsPerMM = 10;
 constexpr const char* kAuxPicture = "0.##";
-const QString kNone = QStringLiteral("<none>");
+const QString kDerPointsFormNone = QStringLiteral("<none>");
 
 // The three captions of a kind's label text ("a|b|c"); missing ones are empty.
 std::array<std::string, 3> AuxLabelParts(const std::string& labels)
@@ -183,7 +183,7 @@ void TDerPointsForm::LoadSlots(TDerPoint& d)
     } else {
       FillCBNames(combo, theXRType->ElementList(t));
     }
-    combo->insertItem(0, kNone);
+    combo->insertItem(0, kDerPointsFormNone);
     DerLabel[i]->setText(Q(ElementListName(t) + " &" + std::to_string(i + 1) + ":"));
     combo->setCurrentIndex(0);
     if (const TXRayElement* ref = d.points[i]) SelectCBText(combo, Q(ref->name));
@@ -203,7 +203,7 @@ void TDerPointsForm::LoadAux(TDerPoint& d)
     shownAux_[k] = AuxValue(d, k);
     if (edit) {
       DerLabelAux[k]->setText(Q(label));
-      DerAux[k]->setText(Q(ShownNumber(kAuxPicture, shownAux_[k], kUnitsPerMM, settings)));
+      DerAux[k]->setText(Q(ShownNumber(kAuxPicture, shownAux_[k], kDerPointsFormUnitsPerMM, settings)));
     }
     MarkEditValid(DerAux[k], true);
   }
@@ -231,7 +231,7 @@ void TDerPointsForm::DerCB12345Change(int slot)
   const int i = slot - 1;
   const QString text = DerCB[i]->currentText();
   TXRayElement* element =
-      text == kNone ? nullptr : theXRType->FindElement(text.toStdString(), d->GetPointsTypes()[i]);
+      text == kDerPointsFormNone ? nullptr : theXRType->FindElement(text.toStdString(), d->GetPointsTypes()[i]);
   if (!SetDerPointReference(*theXRType, *d, i, element)) {
     ShowTaskMessage(this, QStringLiteral("Circular reference detected"),
                     QStringLiteral("You attempted to derive \"%1\" using itself.").arg(Q(d->name)),
@@ -251,7 +251,7 @@ void TDerPointsForm::DerAuxChange()
   for (int k = 0; k < 3; ++k) {
     if (auxCheckFlags[k] == 1) {
       const std::optional<double> value = ReadBackNumber(
-          DerAux[k]->text().toStdString(), kAuxPicture, shownAux_[k], kUnitsPerMM, settings);
+          DerAux[k]->text().toStdString(), kAuxPicture, shownAux_[k], kDerPointsFormUnitsPerMM, settings);
       MarkEditValid(DerAux[k], value.has_value());
       if (value) SetDerPointAux(*theXRType, *d, k, *value);
     } else if (auxCheckFlags[k] == 2) {
@@ -281,7 +281,7 @@ void TDerPointsForm::SetAux(double X, double Y, double Z)
   const double values[] = {X, Y, Z};
   for (int k = 0; k < 3; ++k) {
     shownAux_[k] = values[k];
-    DerAux[k]->setText(Q(ShownNumber(kAuxPicture, values[k], kUnitsPerMM, settings)));
+    DerAux[k]->setText(Q(ShownNumber(kAuxPicture, values[k], kDerPointsFormUnitsPerMM, settings)));
     MarkEditValid(DerAux[k], true);
   }
   updating_ = false;

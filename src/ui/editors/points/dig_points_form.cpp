@@ -55,7 +55,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption)
   return Named(new QPushButton(QString::fromUtf8(caption), parent), name);
 }
 
-QLabel* Label(QWidget* parent, const char* name, const char* caption)
+QLabel* PointLabel(QWidget* parent, const char* name, const char* caption)
 {
   return Named(new QLabel(QString::fromUtf8(caption), parent), name);
 }
@@ -92,7 +92,7 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   auto* def = Named(new QWidget, "TabDefinition");
   PageControl1->addTab(def, QStringLiteral("De&finition"));
   auto* defGrid = new QGridLayout(def);
-  auto* kindLabel = Label(def, "DigKindLabel", "&Type:");
+  auto* kindLabel = PointLabel(def, "DigKindLabel", "&Type:");
   DigKindCB = Combo(def, "DigKindCB");
   kindLabel->setBuddy(DigKindCB);
   defGrid->addWidget(kindLabel, 0, 0);
@@ -100,7 +100,7 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   const char* slotCombos[5] = {"DigCB1", "DigCB2", "DigCB3", "DigCB4", "DigCB5"};
   const char* slotLabels[5] = {"DigLblP1", "DigLblP2", "DigLblP3", "DigLblP4", "DigLblP5"};
   for (int i = 0; i < 5; ++i) {
-    DigLblP[i] = Label(def, slotLabels[i], "");
+    DigLblP[i] = PointLabel(def, slotLabels[i], "");
     DigCB[i] = Combo(def, slotCombos[i], true);
     DigLblP[i]->setBuddy(DigCB[i]);
     defGrid->addWidget(DigLblP[i], 1 + i, 0);
@@ -110,7 +110,7 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   const char* auxEdits[3] = {"DigAux1", "DigAux2", "DigAux3"};
   const char* auxLabels[3] = {"DigAuxLbl1", "DigAuxLbl2", "DigAuxLbl3"};
   for (int i = 0; i < 3; ++i) {
-    DigAuxLbl[i] = Label(def, auxLabels[i], "");
+    DigAuxLbl[i] = PointLabel(def, auxLabels[i], "");
     DigAux[i] = Named(new QLineEdit(def), auxEdits[i]);
     DigAuxLbl[i]->setBuddy(DigAux[i]);
     DigAux[i]->installEventFilter(this);
@@ -156,10 +156,10 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   auto* edge = Named(new QWidget, "TabEdgeLock");
   PageControl1->addTab(edge, QStringLiteral("&Edge Lock"));
   auto* edgeGrid = new QGridLayout(edge);
-  edgeGrid->addWidget(Label(edge, "AutoEdgeLabel", "Auto Edge Locking:"), 0, 0, 1, 3);
+  edgeGrid->addWidget(PointLabel(edge, "AutoEdgeLabel", "Auto Edge Locking:"), 0, 0, 1, 3);
   auto addUpDownRow = [&](int row, const char* labelName, const char* caption, const char* editName,
                           QLineEdit*& edit, const char* udName, TUpDown*& ud) {
-    auto* label = Label(edge, labelName, caption);
+    auto* label = PointLabel(edge, labelName, caption);
     edit = Named(new QLineEdit(edge), editName);
     label->setBuddy(edit);
     ud = Named(new TUpDown(edge), udName);
@@ -178,19 +178,19 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
                "SearchAngleUD", SearchAngleUD);
   SearchAngleUD->setRange(0, 360);
   SearchAngleUD->setSingleStep(5);
-  auto* cb1Label = Label(edge, "CB1Label", "Point &1:");
+  auto* cb1Label = PointLabel(edge, "CB1Label", "Point &1:");
   CB1 = Combo(edge, "CB1");
   cb1Label->setBuddy(CB1);
   edgeGrid->addWidget(cb1Label, 3, 0);
   edgeGrid->addWidget(CB1, 3, 1);
-  edgeGrid->addWidget(Label(edge, "CB1Help", "(set Point 1 to <none> for Absolute):"), 3, 2);
-  auto* cb2Label = Label(edge, "CB2Label", "Point &2:");
+  edgeGrid->addWidget(PointLabel(edge, "CB1Help", "(set Point 1 to <none> for Absolute):"), 3, 2);
+  auto* cb2Label = PointLabel(edge, "CB2Label", "Point &2:");
   CB2 = Combo(edge, "CB2");
   cb2Label->setBuddy(CB2);
   edgeGrid->addWidget(cb2Label, 4, 0);
   edgeGrid->addWidget(CB2, 4, 1);
-  edgeGrid->addWidget(Label(edge, "CB2Help", "(set Point 2 to <Digitiser> for Dynamic):"), 4, 2);
-  TransLabel = Label(edge, "TransLabel", "&Transition:");
+  edgeGrid->addWidget(PointLabel(edge, "CB2Help", "(set Point 2 to <Digitiser> for Dynamic):"), 4, 2);
+  TransLabel = PointLabel(edge, "TransLabel", "&Transition:");
   TransCB = Combo(edge, "TransCB");
   MakeTransitionCombo(TransCB);
   TransLabel->setBuddy(TransCB);
@@ -208,7 +208,7 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   auto* relocate = Named(new QWidget, "TabRelocate");
   PageControl1->addTab(relocate, QStringLiteral("Relocate"));
   auto* relGrid = new QGridLayout(relocate);
-  auto* refineLabel = Label(relocate, "RefineTypeLabel", "&Type:");
+  auto* refineLabel = PointLabel(relocate, "RefineTypeLabel", "&Type:");
   RefineTypeCB = Combo(relocate, "RefineTypeCB");
   refineLabel->setBuddy(RefineTypeCB);
   relGrid->addWidget(refineLabel, 0, 0);
@@ -216,7 +216,7 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   const char* refineCombos[2] = {"RefinePtsCB1", "RefinePtsCB2"};
   const char* refineLabels[2] = {"RefineLbl1", "RefineLbl2"};
   for (int i = 0; i < 2; ++i) {
-    RefineLbl[i] = Label(relocate, refineLabels[i], "");
+    RefineLbl[i] = PointLabel(relocate, refineLabels[i], "");
     RefinePtsCB[i] = Combo(relocate, refineCombos[i], true);
     relGrid->addWidget(RefineLbl[i], 1 + i, 0);
     relGrid->addWidget(RefinePtsCB[i], 1 + i, 1);
@@ -231,19 +231,19 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   auto* misc = Named(new QWidget, "TabMisc");
   PageControl1->addTab(misc, QStringLiteral("Misc"));
   auto* miscGrid = new QGridLayout(misc);
-  auto* descLabel = Label(misc, "DescriptionLabel", "De&scription:");
+  auto* descLabel = PointLabel(misc, "DescriptionLabel", "De&scription:");
   DescriptionMemo = Named(new QPlainTextEdit(misc), "DescriptionMemo");
   MakeSingleParagraphMemo(DescriptionMemo);
   DescriptionMemo->installEventFilter(this);
   descLabel->setBuddy(DescriptionMemo);
   miscGrid->addWidget(descLabel, 0, 0);
   miscGrid->addWidget(DescriptionMemo, 1, 0, 1, 3);
-  auto* hintLabel = Label(misc, "GraphicsLabel", "&Hint Drawing:");
+  auto* hintLabel = PointLabel(misc, "GraphicsLabel", "&Hint Drawing:");
   GraphicsCB = Combo(misc, "GraphicsCB");
   hintLabel->setBuddy(GraphicsCB);
   miscGrid->addWidget(hintLabel, 2, 0);
   miscGrid->addWidget(GraphicsCB, 2, 1);
-  miscGrid->addWidget(Label(misc, "SymmetryLabel", "Symmetry Pair:"), 3, 0);
+  miscGrid->addWidget(PointLabel(misc, "SymmetryLabel", "Symmetry Pair:"), 3, 0);
   SymmetryCB = Combo(misc, "SymmetryCB", true);
   miscGrid->addWidget(SymmetryCB, 3, 1);
   SymmetryPairsBut = Button(misc, "SymmetryPairsBut", "Symmetry Pairs...");
@@ -260,12 +260,12 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   connect(showPairs, &QAction::triggered, this, [this] { ToggleShowAll(1); });
   SymmetryPairsBut->setMenu(SymmetryMenu);
   miscGrid->addWidget(SymmetryPairsBut, 3, 2);
-  miscGrid->addWidget(Label(misc, "SurfaceDirLabel", "Surface Direction for Projection:"), 4, 0, 1,
+  miscGrid->addWidget(PointLabel(misc, "SurfaceDirLabel", "Surface Direction for Projection:"), 4, 0, 1,
                       3);
-  miscGrid->addWidget(Label(misc, "SurfaceFromLabel", "From:"), 5, 0);
+  miscGrid->addWidget(PointLabel(misc, "SurfaceFromLabel", "From:"), 5, 0);
   SurfaceDirCB1 = Combo(misc, "SurfaceDirCB1");
   miscGrid->addWidget(SurfaceDirCB1, 5, 1);
-  miscGrid->addWidget(Label(misc, "SurfaceToLabel", "To:"), 6, 0);
+  miscGrid->addWidget(PointLabel(misc, "SurfaceToLabel", "To:"), 6, 0);
   SurfaceDirCB2 = Combo(misc, "SurfaceDirCB2");
   miscGrid->addWidget(SurfaceDirCB2, 6, 1);
   SurfaceDirBut = Button(misc, "SurfaceDirBut", "Surface Direction...");

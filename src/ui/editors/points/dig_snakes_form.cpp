@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr double kUnitsPerMM = 10.0;
+constexpr double kDigSnakesFormUnitsPerMM = 10.0;
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
+QPushButton* SnakeButton(QWidget* parent, const char* name, const char* caption)
 {
   return Named(new QPushButton(QString::fromUtf8(caption), parent), name);
 }
@@ -73,11 +73,11 @@ TDigSnakesForm::TDigSnakesForm(QWidget* owner) : TTemplateForm(owner), undo_(new
                      "HelpLabel");
   help->setWordWrap(true);
   IsClosedCB = Named(new QCheckBox(QStringLiteral("&Closed curve"), definition), "IsClosedCB");
-  DeleteLastBut = Button(definition, "DeleteLastBut", "Delete &Last");
-  ClearAllBut = Button(definition, "ClearAllBut", "&Clear All");
-  RedistributeBut = Button(definition, "RedistributeBut", "&Redistribute");
-  ProjectBut = Button(definition, "ProjectBut", "Project");
-  UndoBut = Button(definition, "UndoBut", "&Undo");
+  DeleteLastBut = SnakeButton(definition, "DeleteLastBut", "Delete &Last");
+  ClearAllBut = SnakeButton(definition, "ClearAllBut", "&Clear All");
+  RedistributeBut = SnakeButton(definition, "RedistributeBut", "&Redistribute");
+  ProjectBut = SnakeButton(definition, "ProjectBut", "Project");
+  UndoBut = SnakeButton(definition, "UndoBut", "&Undo");
   auto* defGrid = new QGridLayout(definition);
   defGrid->addWidget(numLabel, 0, 0);
   auto* numRow = new QHBoxLayout;
@@ -120,9 +120,9 @@ TDigSnakesForm::TDigSnakesForm(QWidget* owner) : TTemplateForm(owner), undo_(new
   LockBiasUD->setRange(-100, 100);
   LockBiasUD->setSingleStep(10);
   LockBiasUD->Associate(LockBiasEd);
-  RelocateBut = Button(gradient, "RelocateBut", "Relocate");
+  RelocateBut = SnakeButton(gradient, "RelocateBut", "Relocate");
   RelocateBut->setToolTip(QStringLiteral("Relocate current curve."));
-  UndoGradientBut = Button(gradient, "UndoGradientBut", "&Undo");
+  UndoGradientBut = SnakeButton(gradient, "UndoGradientBut", "&Undo");
   auto* gradGrid = new QGridLayout(gradient);
   gradGrid->addWidget(hotLabel, 0, 0);
   auto* hotRow = new QHBoxLayout;
@@ -142,8 +142,8 @@ TDigSnakesForm::TDigSnakesForm(QWidget* owner) : TTemplateForm(owner), undo_(new
   gradGrid->addWidget(UndoGradientBut, 1, 2);
   auto* loop = Named(new QWidget, "LoopConstrict");
   RelocatePages->addWidget(loop);
-  RelocateLoopBut = Button(loop, "RelocateLoopBut", "Relocate");
-  UndoLoopBut = Button(loop, "UndoLoopBut", "&Undo");
+  RelocateLoopBut = SnakeButton(loop, "RelocateLoopBut", "Relocate");
+  UndoLoopBut = SnakeButton(loop, "UndoLoopBut", "&Undo");
   auto* loopRow = new QVBoxLayout(loop);
   loopRow->addWidget(RelocateLoopBut);
   loopRow->addWidget(UndoLoopBut);
@@ -226,8 +226,8 @@ void TDigSnakesForm::MainCBChange(QObject*)
     NumPointsEd->setEnabled(n > 1);
     UpDownNum->setEnabled(n > 1);
     // Shown with the decimal it may carry, so that what is shown is what is stored.
-    HotZoneEd->setText(FormatHundredths(c->hotZone / kUnitsPerMM));
-    HotZoneUD->SetPosition(int(std::nearbyint(c->hotZone / kUnitsPerMM)));
+    HotZoneEd->setText(FormatHundredths(c->hotZone / kDigSnakesFormUnitsPerMM));
+    HotZoneUD->SetPosition(int(std::nearbyint(c->hotZone / kDigSnakesFormUnitsPerMM)));
     MarkEditValid(HotZoneEd, true);
     TransCB->setCurrentIndex(std::clamp(c->edgeTrans, 0, 2));
     LockBiasEd->setText(QString::number(c->lockBias));
@@ -350,7 +350,7 @@ void TDigSnakesForm::HotZoneChange()
   SaveToUndo();
   const std::optional<double> mm = ParseLocalReal(HotZoneEd->text());
   const bool valid = mm && *mm >= 0 && *mm <= 10;
-  if (valid) SetCurveHotZone(*theXRType, *c, int(std::nearbyint(*mm * kUnitsPerMM)));
+  if (valid) SetCurveHotZone(*theXRType, *c, int(std::nearbyint(*mm * kDigSnakesFormUnitsPerMM)));
   MarkEditValid(HotZoneEd, valid);
 }
 

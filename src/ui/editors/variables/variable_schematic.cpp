@@ -12,8 +12,8 @@ namespace {
 
 const QColor kGround(204, 204, 204);
 const QColor kGrey(128, 128, 128);
-const QColor kCyan(0, 255, 255);
-const QColor kYellow(255, 255, 0);
+const QColor kVariableSchematicCyan(0, 255, 255);
+const QColor kVariableSchematicYellow(255, 255, 0);
 const QColor kBlue(31, 77, 135);
 const QColor kMeasure(30, 76, 135);
 const QColor kDarkText(51, 51, 51);
@@ -27,7 +27,7 @@ TVarKind PlainKind(TVarKind kind)
 
 void Point(TSchematicScene& s, const TSceneVec& p, const QString& label = {})
 {
-  s.Marker(p, kCyan, 4);
+  s.Marker(p, kVariableSchematicCyan, 4);
   if (!label.isEmpty()) s.Label(p, label, kDarkText);
 }
 
@@ -65,17 +65,17 @@ void SpaceAngle(TSchematicScene& s, TVarKind kind)
 {
   s.Fill({{-80, -50, -60}, {80, -50, -60}, {80, -50, 60}, {-80, -50, 60}}, QColor(204, 204, 204));
   const TSceneVec ends[4] = {{-70, -30, 0}, {60, -20, 0}, {-60, 40, 20}, {50, 60, -20}};
-  s.Line(ends[0], ends[1], kCyan);
-  s.Line(ends[2], ends[3], kCyan);
+  s.Line(ends[0], ends[1], kVariableSchematicCyan);
+  s.Line(ends[2], ends[3], kVariableSchematicCyan);
   for (int i = 0; i < 4; ++i) {
-    s.Marker(ends[i], kYellow, 4);
+    s.Marker(ends[i], kVariableSchematicYellow, 4);
     s.Label(ends[i], QString::number(i + 1), kDarkText);
   }
   if (kind == vk_3D_AngleSigned) {
-    s.Line({0, -40, 0}, {0, 80, 0}, kYellow);
-    s.Marker({0, -40, 0}, kYellow, 4);
+    s.Line({0, -40, 0}, {0, 80, 0}, kVariableSchematicYellow);
+    s.Marker({0, -40, 0}, kVariableSchematicYellow, 4);
     s.Label({0, -40, 0}, "5", kDarkText);
-    s.Marker({0, 80, 0}, kYellow, 4);
+    s.Marker({0, 80, 0}, kVariableSchematicYellow, 4);
     s.Label({0, 80, 0}, "6", kDarkText);
   }
   s.Polyline({{60, -20, 0}, {0, 0, 0}, {50, 60, -20}}, QColor(0, 0, 255));

@@ -38,7 +38,7 @@ const char* const kNumberFormats[] = {"0",       "0.0",       "0.00",     "0.000
                                       "0.00e+0", "0.0000e+0", "0.#",      "0.##",  "0.###",
                                       "0.####",  "#.##e+0",   "#.####e+0"};
 
-const QString kNone = QStringLiteral("<none>");
+const QString kVariablesFormNone = QStringLiteral("<none>");
 
 const char* const kTextCodesHint =
     "You may use the codes: @m: Mean, @s: Standard Deviation, @z: Z-score, @g: Text graph.";
@@ -241,7 +241,7 @@ void TVariablesForm::FormActivateExtra()
   updating_ = true;
   FillCBNames(AnchorPtCB, theXRType->DigPoints);
   AddCBNames(AnchorPtCB, theXRType->DerPoints);
-  AnchorPtCB->insertItem(0, kNone);
+  AnchorPtCB->insertItem(0, kVariablesFormNone);
   updating_ = false;
 }
 
@@ -278,7 +278,7 @@ void TVariablesForm::LoadSlots(TXRVariable& v)
     } else {
       fill(theXRType->ElementList(t), true);
     }
-    combo->insertItem(0, kNone);
+    combo->insertItem(0, kVariablesFormNone);
     VarLabel[i]->setText(Q(ElementListName(t) + " " + std::to_string(i + 1) + ":"));
     const TXRayElement* ref = v.points[i];
     combo->setCurrentIndex(0);
@@ -347,7 +347,7 @@ void TVariablesForm::PointChange(int slot)
   const bool flagged = text.contains(QLatin1String("[R]"));
   if (flagged) text = text.mid(4);
   const TElementType t = v->GetPointsTypes()[i];
-  TXRayElement* element = text == kNone ? nullptr : theXRType->FindElement(text.toStdString(), t);
+  TXRayElement* element = text == kVariablesFormNone ? nullptr : theXRType->FindElement(text.toStdString(), t);
   if (!SetVariableReference(*theXRType, *v, i, element, flagged)) {
     ShowTaskMessage(this, QStringLiteral("Circular reference detected"),
                     QStringLiteral("You attempted to derive \"%1\" using itself.").arg(Q(v->name)),
@@ -376,7 +376,7 @@ void TVariablesForm::AnchorPtCBChange()
   if (updating_ || !v) return;
   const QString text = AnchorPtCB->currentText();
   SetVariableAnchor(*theXRType, *v,
-                    text == kNone ? nullptr
+                    text == kVariablesFormNone ? nullptr
                                   : dynamic_cast<TXRPoint*>(
                                         theXRType->FindElement(text.toStdString(), xrAllPoints)));
   MainCBChange(nullptr);
