@@ -1,6 +1,7 @@
 // Mesh booleans of OpenSCAD solids against OpenSCAD's own booleans of the same meshes
 // (volumes by VTK's vtkMassProperties, parts by ADMesh: tests/tools/mesh_boolean_references.py).
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -206,7 +208,8 @@ TEST(MeshBoolean, SelectOnlyKeepsBothSurfacesWithTheBandSelected)
   ASSERT_EQ(a.BooleanMeshUnionTestNew(b, 1, nullptr).returnType, rtOK);
   IntersectSelectOnly = oldSelectOnly;
   ActiveSelection = oldActive;
-  EXPECT_NEAR(SignedVolume(a), va - vb, 1e-4 * va) << "B's copy turned inside out; the flips in the band move it a little";
+  EXPECT_NEAR(SignedVolume(a), va - vb, 1e-4 * va)
+      << "B's copy turned inside out; the flips in the band move it a little";
   int32_t selected = 0, kept = 0;
   for (uint8_t g : a.groupingTris) {
     EXPECT_TRUE(g == 3 || g == 5 || g == 0) << int(g);
@@ -237,7 +240,6 @@ TEST(MeshBoolean, SeamWidthIsMeasuredInTheWorld)
   };
   EXPECT_GT(bandEdges(2.0), bandEdges(1.0) * 3 / 2);
 }
-
 
 double LensReference(const std::string& key)
 {
@@ -277,6 +279,73 @@ TEST(MeshBoolean, SpheresMirroringEachOtherStillCut)
       EXPECT_GT(SignedVolume(a), LensReference("lens_closed_form_inscribed"));
       EXPECT_LT(SignedVolume(a), LensReference("lens_closed_form_circumscribed"));
     }
+  }
+}
+
+// A PLY mesh of tests/data/mesh/solid loaded as the user loads it (the load-time repair
+// on), its file units taken as the program's own so that the volumes are the outside tools'.
+void LoadPly(TMeshSurface& m, const std::string& name)
+{
+  const int32_t units = MeshDefaultUnits;
+  MeshDefaultUnits = 0;
+  const std::string path = std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".ply";
+  const TReturnStruct r = m.LoadFromFile(path, nullptr, true);
+  MeshDefaultUnits = units;
+  ASSERT_NE(r.returnType, rtFatal) << name;
+}
+
+// One volume of outside_booleans.txt.
+double OutsideVolume(const std::string& name, const std::string& op)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/outside_booleans.txt");
+  std::string line, n, o;
+  double volume = NAN;
+  while (std::getline(in, line))
+    if (line[0] != '#' && std::istringstream(line) >> n >> o >> volume && n == name && o == op)
+      return volume;
+  return NAN;
+}
+
+// The volumes of all three operations from one of them: for the exact solids the union and
+// the intersection add up to both inputs, and the difference is A less the intersection.
+std::array<double, 3> ExactVolumes(double a, double b, const std::string& op, double v)
+{
+  const double intersection = op == "union" ? a + b - v : op == "difference" ? a - v : v;
+  return {a + b - intersection, a - intersection, intersection};
+}
+
+// A small closed mesh crossing a much larger one: a rod of radius 1 drilled through a
+// rounded box (volume 49,098) and a sphere of radius 4 centred on the surface of one of
+// radius 40. Their overlaps are a few thousandths of the large volume, yet every operation
+// at every seam width gives one closed, manifold result whose volume is the outside tools'
+// (CGAL's figure for one operation, the others from it by the inputs' volumes). The seam
+// strip along crossing curves some 13 to 25 long moves the volume by about its width.
+TEST(MeshBoolean, SmallMeshThroughALargeOne)
+{
+  for (const auto& [name, op] :
+       {std::pair{"drill_roundbox", "difference"}, {"small_large", "union"}}) {
+    TMeshSurface a0, b;
+    LoadPly(a0, std::string(name) + "_a");
+    LoadPly(b, std::string(name) + "_b");
+    const double reference = OutsideVolume(name, op);
+    ASSERT_FALSE(std::isnan(reference)) << name;
+    const std::array<double, 3> expected =
+        ExactVolumes(SignedVolume(a0), SignedVolume(b), op, reference);
+    for (const double width : {0.5, 0.1})
+      for (int32_t mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(std::string(name) + " " + Operations[mode] + " seam " + std::to_string(width));
+        TSeamWidth seam(width);
+        TMeshSurface a;
+        a.CopyDataFrom(a0);
+        const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+        ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
+        EXPECT_EQ(OpenHalfEdges(a), 0);
+        EXPECT_TRUE(TwinsConsistent(a));
+        EXPECT_EQ(Parts(a), 1);
+        int32_t edges = 0, vertices = 0;
+        EXPECT_EQ(a.TestManifold(edges, vertices, true, false, nullptr, {}), 0);
+        EXPECT_NEAR(SignedVolume(a), expected[size_t(mode)], 2 * width);
+      }
   }
 }
 
