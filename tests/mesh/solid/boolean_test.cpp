@@ -349,4 +349,24 @@ TEST(MeshBoolean, SmallMeshThroughALargeOne)
   }
 }
 
+// Two slabs of 192 triangles overlapping in coplanar faces (the box [0, 20]^3 and the
+// column [5, 15]^2 x [0, 30] on its floor): with a fine seam the band holds many small
+// triangles lying in the other surface's plane, crossing nothing, and the boolean once took
+// 65.7 s at a seam of 0.2 searching them pair by pair. Now it is quick, and its union holds
+// the box and the column's part above it, 8000 + 1000.
+TEST(MeshBoolean, CoplanarSlabsWithAFineSeamAreQuick)
+{
+  TMeshSurface a, b;
+  LoadPly(a, "coplanar_slab_a");
+  LoadPly(b, "coplanar_slab_b");
+  TSeamWidth seam(0.2);
+  const auto start = std::chrono::steady_clock::now();
+  const TReturnStruct r = a.BooleanMeshUnionTestNew(b, 0, nullptr);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took.count(), 2.0);
+  ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
+  EXPECT_EQ(OpenHalfEdges(a), 0);
+  EXPECT_NEAR(SignedVolume(a), 9000, 1.0);
+}
+
 }  // namespace
