@@ -166,6 +166,8 @@ bool CutAndJoin(TBooleanWork& w, const TInputVolumes& inputs, bool& ok)
   const size_t firstNew = w.m.edges.size();
   ZipSeams(w);
   CloseSeamHoles(w, cut, firstNew);
+  UntangleSeam(w, firstNew);
+  if (w.stopped) return false;
   return SeamClosed(w.m, cut, firstNew) && ResultSound(w.m, inputs, w.mode);
 }
 

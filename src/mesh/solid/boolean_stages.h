@@ -153,5 +153,8 @@ void ZipSeams(TBooleanWork& w);
 // Closes the openings at pairs where no strip starts, then any boundary loop left along
 // the cut edges or the triangles added from half-edge firstNew on.
 void CloseSeamHoles(TBooleanWork& w, const std::vector<int32_t>& cut, size_t firstNew);
+// Flips sides of the triangles added from half-edge firstNew on while that lowers how
+// many triangles they cross (boolean_untangle.cpp). Stop ends it with w.stopped set.
+void UntangleSeam(TBooleanWork& w, size_t firstNew);
 
 }  // namespace boolean_stages

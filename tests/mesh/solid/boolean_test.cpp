@@ -12,8 +12,10 @@
 
 #include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/predicates.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/solid/boolean_stages.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
 
@@ -314,11 +316,55 @@ std::array<double, 3> ExactVolumes(double a, double b, const std::string& op, do
   return {a + b - intersection, a - intersection, intersection};
 }
 
+// Whether the triangle's interior is pierced by segment (p, q) whose ends lie strictly on
+// either side of its plane.
+bool SegmentPierces(const vectord3& p, const vectord3& q, const std::array<vectord3, 3>& t)
+{
+  const int sp = Orient3DSign(t[0], t[1], t[2], p), sq = Orient3DSign(t[0], t[1], t[2], q);
+  if (sp * sq >= 0) return false;
+  const int s0 = Orient3DSign(p, t[0], t[1], q), s1 = Orient3DSign(p, t[1], t[2], q),
+            s2 = Orient3DSign(p, t[2], t[0], q);
+  return (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0);
+}
+
+// Pairs of triangles that cross each other, by exact signs: triangles without a common
+// corner whose common segment pierces both, and triangles with one common corner where the
+// side opposite it in one pierces the other. Triangles sharing a side are neighbours.
+int32_t CrossingPairs(const TMeshSurface& m)
+{
+  using namespace boolean_stages;
+  TBoundingVolume bv;
+  bv.SetMaxTrisInLeaf(10);
+  bv.BuildHierarchy(m.edges, m.vertices, MatrixIdentity4x4D());
+  int32_t pairs = 0;
+  for (int32_t t = 0; t < m.TriangleCount(); ++t) {
+    const std::array<vectord3, 3> ct = Corners(m, t);
+    ForEachBoxCandidate(bv, ct, [&](int32_t g) {
+      if (g <= t) return;
+      const std::array<vectord3, 3> cg = Corners(m, g);
+      int32_t shared = 0, ownCorner = -1, otherCorner = -1;
+      for (int32_t k = 0; k < 3; ++k)
+        for (int32_t l = 0; l < 3; ++l)
+          if (m.edges[size_t(3 * t + k)].v == m.edges[size_t(3 * g + l)].v)
+            ++shared, ownCorner = k, otherCorner = l;
+      if (shared == 0) {
+        pairs += TrianglesCross(ct, cg);
+      } else if (shared == 1) {
+        const size_t k = size_t(ownCorner), l = size_t(otherCorner);
+        pairs += SegmentPierces(ct[(k + 1) % 3], ct[(k + 2) % 3], cg) ||
+                 SegmentPierces(cg[(l + 1) % 3], cg[(l + 2) % 3], ct);
+      }
+    });
+  }
+  return pairs;
+}
+
 // A small closed mesh crossing a much larger one: a rod of radius 1 drilled through a
 // rounded box (volume 49,098) and a sphere of radius 4 centred on the surface of one of
 // radius 40. Their overlaps are a few thousandths of the large volume, yet every operation
-// at every seam width gives one closed, manifold result whose volume is the outside tools'
-// (CGAL's figure for one operation, the others from it by the inputs' volumes). The seam
+// at every seam width gives one closed, manifold result that does not cross itself, whose
+// volume is the outside tools' (CGAL's figure for one operation, the others from it by the
+// inputs' volumes). The seam
 // strip along crossing curves some 13 to 25 long moves the volume by about its width.
 TEST(MeshBoolean, SmallMeshThroughALargeOne)
 {
@@ -345,6 +391,7 @@ TEST(MeshBoolean, SmallMeshThroughALargeOne)
         int32_t edges = 0, vertices = 0;
         EXPECT_EQ(a.TestManifold(edges, vertices, true, false, nullptr, {}), 0);
         EXPECT_NEAR(SignedVolume(a), expected[size_t(mode)], 2 * width);
+        EXPECT_EQ(CrossingPairs(a), 0);
       }
   }
 }
