@@ -338,7 +338,9 @@ double Orient3DFiltered(const vectord3& pa, const vectord3& pb, const vectord3& 
   const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * std::fabs(adz) +
                            (std::fabs(cdxady) + std::fabs(adxcdy)) * std::fabs(bdz) +
                            (std::fabs(adxbdy) + std::fabs(bdxady)) * std::fabs(cdz);
-  decided = std::fabs(det) > g_constants.bound3D * permanent;
+  // A zero permanent makes every term zero exactly (points on one axis-aligned plane, as
+  // the coplanar faces of boxes): the sign is 0 without the exact stage.
+  decided = permanent == 0 || std::fabs(det) > g_constants.bound3D * permanent;
   return det;
 }
 
@@ -377,6 +379,7 @@ bool TriTriIntersectRobust(const vectord3& a0, const vectord3& a1, const vectord
   const int sb[3] = {Orient3DSign(a0, a1, a2, b0), Orient3DSign(a0, a1, a2, b1),
                      Orient3DSign(a0, a1, a2, b2)};
   if (sb[0] * sb[1] > 0 && sb[0] * sb[2] > 0) return false;
+  if (sb[0] == 0 && sb[1] == 0 && sb[2] == 0) return false;
   const int sa[3] = {Orient3DSign(b0, b1, b2, a0), Orient3DSign(b0, b1, b2, a1),
                      Orient3DSign(b0, b1, b2, a2)};
   if (sa[0] * sa[1] > 0 && sa[0] * sa[2] > 0) return false;

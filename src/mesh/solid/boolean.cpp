@@ -14,6 +14,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/repair/fan_counts.h"
 #include "mesh/solid/boolean_stages.h"
 
 using namespace boolean_stages;
@@ -66,11 +67,33 @@ bool SeamClosed(const TMeshSurface& m, const std::vector<int32_t>& cut, size_t f
   return true;
 }
 
+// Whether every half-edge has a twin that points back across the same two vertices.
+bool Closed(const TMeshSurface& m)
+{
+  for (int32_t h = 0; h < int32_t(m.edges.size()); ++h) {
+    const int32_t g = m.edges[size_t(h)].e;
+    if (g < 0 || m.edges[size_t(g)].e != h ||
+        m.edges[size_t(g)].v != m.edges[size_t(MeshPrev(h))].v ||
+        m.edges[size_t(h)].v != m.edges[size_t(MeshPrev(g))].v)
+      return false;
+  }
+  return true;
+}
+
+// Whether every vertex has one fan of triangles.
+bool Manifold(const TMeshSurface& m)
+{
+  const std::vector<int32_t> corners = CornerCounts(m);
+  for (int32_t v = 0; v < int32_t(m.vertices.size()); ++v)
+    if (IsNonManifoldVertex(m, corners, v)) return false;
+  return true;
+}
+
 // The enclosed volumes of the two inputs by their labels, while both are in A and neither
-// is turned; closed tells whether every half-edge has a twin.
+// is turned, and whether together they are closed and manifold.
 struct TInputVolumes {
   double a = 0, b = 0;
-  bool closed = true;
+  bool closed = true, manifold = true;
 };
 
 double SignedTetraVolume(const std::array<vectord3, 3>& c)
@@ -83,23 +106,26 @@ TInputVolumes InputVolumes(const TMeshSurface& m)
   TInputVolumes in;
   for (int32_t t = 0; t < m.TriangleCount(); ++t)
     (Label(m, t) == LabelB ? in.b : in.a) += SignedTetraVolume(Corners(m, t));
-  for (const TMeshEdge& e : m.edges) in.closed = in.closed && e.e >= 0;
+  in.closed = Closed(m);
+  in.manifold = Manifold(m);
   return in;
 }
 
-// Whether the result's volume lies strictly where crossing inputs put it: a union above the
-// larger input and below their sum, a difference above A less B and below A, an
-// intersection above 0 and below the smaller, each by a margin of a thousandth of the
-// larger input. A classification that leaked where the surfaces only touch keeps or drops
-// whole surfaces and lands on a bound.
-bool VolumeFits(const TMeshSurface& m, const TInputVolumes& in, int32_t mode)
+// Whether the result is a sound solid of the operation: from closed inputs a closed
+// surface, manifold when they were, whose volume lies strictly where crossing inputs put
+// it (a union above the larger input and below their sum, a difference above A less B and
+// below A, an intersection above 0 and below the smaller). The bounds are the inputs' own
+// volumes with no allowance taken from either, since a small mesh on a large one changes
+// the volume by a tiny share of the large one; a band that leaked is caught by the
+// classification itself (PiecesOnBothSides).
+bool ResultSound(const TMeshSurface& m, const TInputVolumes& in, int32_t mode)
 {
   if (m.TriangleCount() == 0) return false;
   if (!in.closed) return true;
+  if (!Closed(m) || (in.manifold && !Manifold(m))) return false;
   double v = 0;
   for (int32_t t = 0; t < m.TriangleCount(); ++t) v += SignedTetraVolume(Corners(m, t));
-  const double margin = 1e-3 * std::max(std::fabs(in.a), std::fabs(in.b));
-  const auto within = [&](double lo, double hi) { return v > lo + margin && v < hi - margin; };
+  const auto within = [&](double lo, double hi) { return v > lo && v < hi; };
   switch (mode) {
     case 0: return within(std::max(in.a, in.b), in.a + in.b);
     case 1: return within(in.a - in.b, in.a);
@@ -128,11 +154,11 @@ void SelectBand(TMeshSurface& m)
 }
 
 // The cutting stages; false when stopped or out of memory (ok tells which), else whether
-// the seam closed.
+// the classification kept and dropped pieces of both inputs and the result is sound.
 bool CutAndJoin(TBooleanWork& w, const TInputVolumes& inputs, bool& ok)
 {
   ok = true;
-  if (!ClassifyPieces(w)) return false;
+  if (!ClassifyPieces(w) || !PiecesOnBothSides(w)) return false;
   BuildSeamPairs(w);
   if (w.stopped) return false;
   const std::vector<int32_t> cut = RemoveBandAndPieces(w, ok);
@@ -140,7 +166,9 @@ bool CutAndJoin(TBooleanWork& w, const TInputVolumes& inputs, bool& ok)
   const size_t firstNew = w.m.edges.size();
   ZipSeams(w);
   CloseSeamHoles(w, cut, firstNew);
-  return SeamClosed(w.m, cut, firstNew) && VolumeFits(w.m, inputs, w.mode);
+  UntangleSeam(w, firstNew);
+  if (w.stopped) return false;
+  return SeamClosed(w.m, cut, firstNew) && ResultSound(w.m, inputs, w.mode);
 }
 
 // The code of a run whose seam did not close into a sound surface.
@@ -156,7 +184,8 @@ vectord3 Nudge(const TMeshSurface& m, const TMeshSurface& source)
 {
   double extent = 0;
   for (const TMeshVertex& v : source.vertices)
-    extent = std::max({extent, std::fabs(double(v.x)), std::fabs(double(v.y)), std::fabs(double(v.z))});
+    extent =
+        std::max({extent, std::fabs(double(v.x)), std::fabs(double(v.y)), std::fabs(double(v.z))});
   const TMatrix4d toHere = MatrixMultiply4x4D(source.theMatrix, MatrixInverse4x4D(m.theMatrix));
   extent = VectorLength3D(MatrixTransformDirection3D({extent, 0, 0}, toHere));
   const double length = std::max(NudgeOfSeam * SeamLength(m), NudgeOfExtent * extent);

@@ -112,6 +112,8 @@ struct TBooleanWork {
   int32_t position = 0;
   TBoundingVolume bv;
   std::vector<TPair> pairs;
+  // Whether the classification retained ([0]) and removed ([1]) some piece of A and of B.
+  std::array<bool, 2> piecesOfA{}, piecesOfB{};
   bool stopped = false;
   // Moves the bar one step on; false, and stopped set, once the run is to stop.
   bool Step();
@@ -127,8 +129,12 @@ double RmsEdgeLengthOfLabel(const TMeshSurface& m, uint8_t label);
 bool RefineBands(TBooleanWork& w, double seamLen);
 
 // Labels every piece bordering the band retained or removed by the mode and an
-// orientation vote, the pieces of B first. False on Stop.
+// orientation vote, the pieces of B first, and notes in w which kinds each input got.
+// False on Stop.
 bool ClassifyPieces(TBooleanWork& w);
+// Whether each input kept a piece and lost a piece: surfaces that cross have parts on
+// both sides of each other, so an input kept or dropped whole had its band leak.
+bool PiecesOnBothSides(const TBooleanWork& w);
 // Labels the piece of `seed` up to its band; answers the triangles labelled.
 int32_t FloodLabel(TMeshSurface& m, int32_t seed, uint8_t label);
 
@@ -147,5 +153,8 @@ void ZipSeams(TBooleanWork& w);
 // Closes the openings at pairs where no strip starts, then any boundary loop left along
 // the cut edges or the triangles added from half-edge firstNew on.
 void CloseSeamHoles(TBooleanWork& w, const std::vector<int32_t>& cut, size_t firstNew);
+// Flips sides of the triangles added from half-edge firstNew on while that lowers how
+// many triangles they cross (boolean_untangle.cpp). Stop ends it with w.stopped set.
+void UntangleSeam(TBooleanWork& w, size_t firstNew);
 
 }  // namespace boolean_stages

@@ -7,6 +7,7 @@ list(APPEND MESH_SOURCES
   solid/boolean_classify.cpp
   solid/boolean_seams.cpp
   solid/boolean_zip.cpp
+  solid/boolean_untangle.cpp
   solid/drop_plane_pbd.cpp
   solid/hollow.cpp
   solid/rigid_body_step.cpp

@@ -1,6 +1,7 @@
 // Mesh booleans of OpenSCAD solids against OpenSCAD's own booleans of the same meshes
 // (volumes by VTK's vtkMassProperties, parts by ADMesh: tests/tools/mesh_boolean_references.py).
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -11,7 +12,10 @@
 
 #include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/predicates.h"
+#include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/solid/boolean_stages.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
 
@@ -192,7 +196,8 @@ TEST(MeshBoolean, SelectOnlyKeepsBothSurfacesWithTheBandSelected)
   ASSERT_EQ(a.BooleanMeshUnionTestNew(b, 1, nullptr).returnType, rtOK);
   IntersectSelectOnly = oldSelectOnly;
   ActiveSelection = oldActive;
-  EXPECT_NEAR(SignedVolume(a), va - vb, 1e-4 * va) << "B's copy turned inside out; the flips in the band move it a little";
+  EXPECT_NEAR(SignedVolume(a), va - vb, 1e-4 * va)
+      << "B's copy turned inside out; the flips in the band move it a little";
   int32_t selected = 0, kept = 0;
   for (uint8_t g : a.groupingTris) {
     EXPECT_TRUE(g == 3 || g == 5 || g == 0) << int(g);
@@ -263,6 +268,138 @@ TEST(MeshBoolean, SpheresMirroringEachOtherStillCut)
       EXPECT_LT(SignedVolume(a), LensReference("lens_closed_form_circumscribed"));
     }
   }
+}
+
+// A PLY mesh of tests/data/mesh/solid loaded as the user loads it (the load-time repair
+// on), its file units taken as the program's own so that the volumes are the outside tools'.
+void LoadPly(TMeshSurface& m, const std::string& name)
+{
+  const int32_t units = MeshDefaultUnits;
+  MeshDefaultUnits = 0;
+  const std::string path = std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".ply";
+  const TReturnStruct r = m.LoadFromFile(path, nullptr, true);
+  MeshDefaultUnits = units;
+  ASSERT_NE(r.returnType, rtFatal) << name;
+}
+
+// One volume of outside_booleans.txt.
+double OutsideVolume(const std::string& name, const std::string& op)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/outside_booleans.txt");
+  std::string line, n, o;
+  double volume = NAN;
+  while (std::getline(in, line))
+    if (line[0] != '#' && std::istringstream(line) >> n >> o >> volume && n == name && o == op)
+      return volume;
+  return NAN;
+}
+
+// The volumes of all three operations from one of them: for the exact solids the union and
+// the intersection add up to both inputs, and the difference is A less the intersection.
+std::array<double, 3> ExactVolumes(double a, double b, const std::string& op, double v)
+{
+  const double intersection = op == "union" ? a + b - v : op == "difference" ? a - v : v;
+  return {a + b - intersection, a - intersection, intersection};
+}
+
+// Whether the triangle's interior is pierced by segment (p, q) whose ends lie strictly on
+// either side of its plane.
+bool SegmentPierces(const vectord3& p, const vectord3& q, const std::array<vectord3, 3>& t)
+{
+  const int sp = Orient3DSign(t[0], t[1], t[2], p), sq = Orient3DSign(t[0], t[1], t[2], q);
+  if (sp * sq >= 0) return false;
+  const int s0 = Orient3DSign(p, t[0], t[1], q), s1 = Orient3DSign(p, t[1], t[2], q),
+            s2 = Orient3DSign(p, t[2], t[0], q);
+  return (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0);
+}
+
+// Pairs of triangles that cross each other, by exact signs: triangles without a common
+// corner whose common segment pierces both, and triangles with one common corner where the
+// side opposite it in one pierces the other. Triangles sharing a side are neighbours.
+int32_t CrossingPairs(const TMeshSurface& m)
+{
+  using namespace boolean_stages;
+  TBoundingVolume bv;
+  bv.SetMaxTrisInLeaf(10);
+  bv.BuildHierarchy(m.edges, m.vertices, MatrixIdentity4x4D());
+  int32_t pairs = 0;
+  for (int32_t t = 0; t < m.TriangleCount(); ++t) {
+    const std::array<vectord3, 3> ct = Corners(m, t);
+    ForEachBoxCandidate(bv, ct, [&](int32_t g) {
+      if (g <= t) return;
+      const std::array<vectord3, 3> cg = Corners(m, g);
+      int32_t shared = 0, ownCorner = -1, otherCorner = -1;
+      for (int32_t k = 0; k < 3; ++k)
+        for (int32_t l = 0; l < 3; ++l)
+          if (m.edges[size_t(3 * t + k)].v == m.edges[size_t(3 * g + l)].v)
+            ++shared, ownCorner = k, otherCorner = l;
+      if (shared == 0) {
+        pairs += TrianglesCross(ct, cg);
+      } else if (shared == 1) {
+        const size_t k = size_t(ownCorner), l = size_t(otherCorner);
+        pairs += SegmentPierces(ct[(k + 1) % 3], ct[(k + 2) % 3], cg) ||
+                 SegmentPierces(cg[(l + 1) % 3], cg[(l + 2) % 3], ct);
+      }
+    });
+  }
+  return pairs;
+}
+
+// A small closed mesh crossing a much larger one: a rod of radius 1 drilled through a
+// rounded box (volume 49,098) and a sphere of radius 4 centred on the surface of one of
+// radius 40. Their overlaps are a few thousandths of the large volume, yet every operation
+// at every seam width gives one closed, manifold result that does not cross itself, whose
+// volume is the outside tools' (CGAL's figure for one operation, the others from it by the
+// inputs' volumes). The seam
+// strip along crossing curves some 13 to 25 long moves the volume by about its width.
+TEST(MeshBoolean, SmallMeshThroughALargeOne)
+{
+  for (const auto& [name, op] :
+       {std::pair{"drill_roundbox", "difference"}, {"small_large", "union"}}) {
+    TMeshSurface a0, b;
+    LoadPly(a0, std::string(name) + "_a");
+    LoadPly(b, std::string(name) + "_b");
+    const double reference = OutsideVolume(name, op);
+    ASSERT_FALSE(std::isnan(reference)) << name;
+    const std::array<double, 3> expected =
+        ExactVolumes(SignedVolume(a0), SignedVolume(b), op, reference);
+    for (const double width : {0.5, 0.1})
+      for (int32_t mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(std::string(name) + " " + Operations[mode] + " seam " + std::to_string(width));
+        TSeamWidth seam(width);
+        TMeshSurface a;
+        a.CopyDataFrom(a0);
+        const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+        ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
+        EXPECT_EQ(OpenHalfEdges(a), 0);
+        EXPECT_TRUE(TwinsConsistent(a));
+        EXPECT_EQ(Parts(a), 1);
+        int32_t edges = 0, vertices = 0;
+        EXPECT_EQ(a.TestManifold(edges, vertices, true, false, nullptr, {}), 0);
+        EXPECT_NEAR(SignedVolume(a), expected[size_t(mode)], 2 * width);
+        EXPECT_EQ(CrossingPairs(a), 0);
+      }
+  }
+}
+
+// Two slabs of 192 triangles overlapping in coplanar faces (the box [0, 20]^3 and the
+// column [5, 15]^2 x [0, 30] on its floor): with a fine seam the band holds many small
+// triangles lying in the other surface's plane, crossing nothing, and the boolean once took
+// 65.7 s at a seam of 0.2 searching them pair by pair. Now it is quick, and its union holds
+// the box and the column's part above it, 8000 + 1000.
+TEST(MeshBoolean, CoplanarSlabsWithAFineSeamAreQuick)
+{
+  TMeshSurface a, b;
+  LoadPly(a, "coplanar_slab_a");
+  LoadPly(b, "coplanar_slab_b");
+  TSeamWidth seam(0.2);
+  const auto start = std::chrono::steady_clock::now();
+  const TReturnStruct r = a.BooleanMeshUnionTestNew(b, 0, nullptr);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took.count(), 2.0);
+  ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
+  EXPECT_EQ(OpenHalfEdges(a), 0);
+  EXPECT_NEAR(SignedVolume(a), 9000, 1.0);
 }
 
 }  // namespace
