@@ -65,7 +65,7 @@ TEST(AviWriter, BothCodecsReadBackWithCountSizeAndRate)
     TAviOptions options;
     options.codec = codec;
     WriteMovie(file, 641, 48, 12, options);
-    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     const std::string probe = Probe(file);
     EXPECT_NE(probe.find("width=641"), std::string::npos) << probe;
     EXPECT_NE(probe.find("height=48"), std::string::npos) << probe;
