@@ -1,9 +1,9 @@
 #include "export/avi_writer.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
+#include <string_view>
 
+#include "framework/files/file_io.h"
+#include "framework/files/replacing_file.h"
 #include "image/io/jpeg_encoder.h"
 #include "platform/bitmap.h"
 
@@ -23,47 +23,43 @@ int64_t TAviWriter::FrameBytes(int32_t width, int32_t height)
 
 TAviWriter::TAviWriter(const std::string& fileName, int32_t width, int32_t height,
                        const TAviOptions& options)
-    : fileName_(fileName), partialName_(fileName + ".part"), width_(width), height_(height),
-      options_(options)
+    : width_(width), height_(height), options_(options)
 {
   if (width <= 0 || height <= 0) throw EAviError("The movie has no size");
-  file_ = std::fopen(partialName_.c_str(), "wb");
-  if (!file_) throw EAviError("Error opening AVI file");
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
   try {
-    WriteHeaders();
-    BeginPart();
-  } catch (...) {
-    std::fclose(file_);
-    file_ = nullptr;
-    std::remove(partialName_.c_str());
-    throw;
+    file_ = std::make_unique<TReplacingFile>(fileName);
+  } catch (const EStreamError& e) {
+    throw EAviError(std::string("Error opening AVI file: ") + e.what());
   }
+  WriteHeaders();
+  BeginPart();
 }
 
-TAviWriter::~TAviWriter()
-{
-  if (file_) {
-    std::fclose(file_);
-    std::remove(partialName_.c_str());
-  }
-}
+TAviWriter::~TAviWriter() = default;
 
 void TAviWriter::Fail(const std::string& what)
 {
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
-    std::remove(partialName_.c_str());
-  }
+  file_.reset();
   throw EAviError(what);
+}
+
+void TAviWriter::Flush()
+{
+  try {
+    file_->Write(pending_);
+  } catch (const EStreamError& e) {
+    Fail(e.what());
+  }
+  flushed_ += int64_t(pending_.size());
+  pending_.clear();
 }
 
 void TAviWriter::Put(const void* data, size_t size)
 {
   if (!file_) throw EAviError("Error writing AVI file");
-  if (size && std::fwrite(data, 1, size, file_) != size) Fail("Error writing AVI file");
+  pending_.append(static_cast<const char*>(data), size);
   position_ += static_cast<int64_t>(size);
+  if (pending_.size() >= (size_t(1) << 20)) Flush();
 }
 
 void TAviWriter::PutU16(uint32_t v)
@@ -91,10 +87,18 @@ void TAviWriter::PutFourCC(const char* id)
 
 void TAviWriter::PatchU32(int64_t at, uint32_t v)
 {
-  const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-  if (fseeko(file_, at, SEEK_SET) != 0 || std::fwrite(b, 1, 4, file_) != 4 ||
-      fseeko(file_, position_, SEEK_SET) != 0)
-    Fail("Error writing AVI file");
+  if (!file_) throw EAviError("Error writing AVI file");
+  const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+  if (at >= flushed_) {
+    pending_.replace(size_t(at - flushed_), 4, b, 4);
+    return;
+  }
+  if (at + 4 > flushed_) Flush();
+  try {
+    file_->WriteAt(at, std::string_view(b, 4));
+  } catch (const EStreamError& e) {
+    Fail(e.what());
+  }
 }
 
 void TAviWriter::PatchU64(int64_t at, uint64_t v)
@@ -315,16 +319,11 @@ void TAviWriter::Finish()
     PatchU32(entry + 8, parts_[i].ixSize);
     PatchU32(entry + 12, static_cast<uint32_t>(parts_[i].entries.size()));
   }
-  std::FILE* f = file_;
-  file_ = nullptr;
-  if (std::fflush(f) != 0 || std::fclose(f) != 0) {
-    std::remove(partialName_.c_str());
-    throw EAviError("Error writing AVI file");
+  Flush();
+  try {
+    file_->Commit();
+  } catch (const EStreamError& e) {
+    Fail(e.what());
   }
-  std::error_code ec;
-  std::filesystem::rename(partialName_, fileName_, ec);
-  if (ec) {
-    std::remove(partialName_.c_str());
-    throw EAviError("Could not overwrite file " + fileName_);
-  }
+  file_.reset();
 }

@@ -3,16 +3,18 @@
 // 24-bit frames. The first RIFF part stays below the AVI 1.0 limit; longer movies go on
 // in extended parts with the OpenDML indexes (a super index pointing to one standard
 // index per part), and the first part also carries the classic index. Frames are written
-// to a partial file that becomes the named file only when the movie is finished; a movie
-// that fails or is abandoned leaves no file behind.
+// to a temporary file beside the named one that replaces it only when the movie is finished
+// (TReplacingFile); a movie that fails or is abandoned leaves no file behind, and an existing
+// file that is read-only is refused before any frame is made.
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 class Bitmap;
+class TReplacingFile;
 
 enum class TAviCodec { MJPEG, Uncompressed };
 
@@ -32,20 +34,20 @@ struct TAviOptions {
 
 class TAviWriter {
 public:
-  // Opens the partial file. Raises EAviError when it cannot be created or the size is
-  // not positive.
+  // Opens the temporary file. Raises EAviError when the size is not positive or the file
+  // cannot be created or replaced (a read-only file, a missing folder), with the reason.
   TAviWriter(const std::string& fileName, int32_t width, int32_t height,
              const TAviOptions& options = {});
-  // Abandons an unfinished movie: the partial file is removed.
+  // Abandons an unfinished movie: the temporary file is removed.
   ~TAviWriter();
   TAviWriter(const TAviWriter&) = delete;
   TAviWriter& operator=(const TAviWriter&) = delete;
 
   // Appends one frame; it must have the movie's size. Raises EAviError on a size
-  // mismatch or a write error (the partial file is removed).
+  // mismatch or a write error (the temporary file is removed).
   void AddFrame(const Bitmap& frame);
-  // Writes the indexes and headers and moves the partial file to its name. Raises
-  // EAviError (the partial file removed) when that fails.
+  // Writes the indexes and headers, flushes the movie to disk and puts it in place of the
+  // named file. Raises EAviError (the temporary file removed) when that fails.
   void Finish();
 
   int32_t FrameCount() const { return static_cast<int32_t>(frameCountTotal_); }
@@ -76,12 +78,13 @@ private:
   void PatchU32(int64_t at, uint32_t v);
   void PatchU64(int64_t at, uint64_t v);
   int64_t Tell() const { return position_; }
-  void Fail(const std::string& what);
+  [[noreturn]] void Fail(const std::string& what);
+  void Flush();
   void EncodeFrame(const Bitmap& frame);
 
-  std::string fileName_;
-  std::string partialName_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<TReplacingFile> file_;
+  std::string pending_;  // bytes after the flushed ones, written in large pieces
+  int64_t flushed_ = 0;  // bytes already in the file
   int64_t position_ = 0;
   int32_t width_, height_;
   TAviOptions options_;

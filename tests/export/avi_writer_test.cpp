@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "export/avi_writer.h"
 #include "export/export_fixtures.h"
@@ -64,7 +65,7 @@ TEST(AviWriter, BothCodecsReadBackWithCountSizeAndRate)
     TAviOptions options;
     options.codec = codec;
     WriteMovie(file, 641, 48, 12, options);
-    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     const std::string probe = Probe(file);
     EXPECT_NE(probe.find("width=641"), std::string::npos) << probe;
     EXPECT_NE(probe.find("height=48"), std::string::npos) << probe;
@@ -182,4 +183,26 @@ TEST(AviWriter, FailuresLeaveNoFile)
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
   EXPECT_THROW(TAviWriter(folder.File("no/such/folder.avi"), 16, 16), EAviError);
   EXPECT_THROW(TAviWriter(file, 0, 16), EAviError);
+}
+
+// An existing movie that is read-only is refused before any frame, with the reason, and
+// keeps its bytes; nothing else is left beside it.
+TEST(AviWriter, AReadOnlyMovieIsRefusedAndKept)
+{
+  TempFolder folder;
+  const std::string file = folder.File("kept.avi");
+  {
+    std::ofstream(file, std::ios::binary) << "the older movie";
+  }
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  try {
+    TAviWriter writer(file, 16, 16);
+    ADD_FAILURE() << "a read-only movie was opened for writing";
+  } catch (const EAviError& e) {
+    EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+  }
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the older movie");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }

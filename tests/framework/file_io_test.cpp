@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "framework/files/replacing_file.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -74,6 +75,43 @@ TEST(AtomicWrite, FileSizeLimitGivesAWriteErrorAndLeavesNothingBehind)
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(std::filesystem::file_size(folder.File("small.txt")), 1000u);
+}
+
+// A file written in pieces (appended, then patched where it was written) replaces its target
+// only on commit: until then the old bytes stand beside one temporary file; abandoned, it
+// leaves the old bytes and nothing else. A read-only target is refused before any byte.
+TEST(AtomicWrite, APieceWiseFileReplacesItsTargetOnlyWhenCommitted)
+{
+  TempFolder folder;
+  const std::string name = folder.File("movie.bin");
+  WriteFileAtomically(name, "old");
+  {
+    TReplacingFile file(name);
+    file.Write("header ....");
+    file.Write(" body");
+    file.WriteAt(7, "1234");
+    EXPECT_EQ(file.Size(), 16);
+    EXPECT_EQ(ReadWholeFile(name), "old");
+    EXPECT_EQ(EntryCount(folder.Path()), 2);
+    EXPECT_THROW(file.WriteAt(14, "xyz"), EWriteError);  // past the bytes written
+  }
+  EXPECT_EQ(ReadWholeFile(name), "old");
+  EXPECT_EQ(EntryCount(folder.Path()), 1);
+
+  {
+    TReplacingFile file(name);
+    file.Write("header ....");
+    file.Write(" body");
+    file.WriteAt(7, "1234");
+    file.Commit();
+  }
+  EXPECT_EQ(ReadWholeFile(name), "header 1234 body");
+  EXPECT_EQ(EntryCount(folder.Path()), 1);
+
+  std::filesystem::permissions(name, std::filesystem::perms::owner_read);
+  EXPECT_THROW(TReplacingFile{name}, EFCreateError);
+  EXPECT_EQ(ReadWholeFile(name), "header 1234 body");
+  EXPECT_EQ(EntryCount(folder.Path()), 1);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,47 @@ TEST(OfficeDocuments, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNoFile)
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
+// Infinite and NaN values read as numbers, but a number cell cannot hold them (openpyxl
+// refused the whole workbook for "<v>NAN</v>"): they are written as the text shown, the
+// other values staying numbers.
+TEST(OfficeDocuments, InfiniteAndNaNValuesAreWrittenAsTheirText)
+{
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-openpyxl is not installed";
+  TempFolder folder;
+  TWorkbookContent workbook;
+  workbook.Put(SheetCells({{"Ratio", "Ratio:\tINF\tNAN\t-INF"}, {"SNA", "SNA:\t82.3\tnan"}}, 1, 1,
+                          {}, ReadNumber));
+  const std::string file = folder.File("infinite.xlsx");
+  WriteWorkbookFile(workbook, file);
+  EXPECT_EQ(ToolOutput("/usr/bin/python3 " + std::string(MORVANE_TEST_DATA) +
+                       "/../tools/print_office_read.py xlsx '" + file + "' 2>&1"),
+            "1\tstr:Ratio\tstr:INF\tstr:NAN\tstr:-INF\n"
+            "2\tstr:SNA\tfloat:82.3\tstr:nan\n"
+            "formats\t@\n");
+}
+
+// An existing workbook that is read-only is refused with the reason and keeps its bytes;
+// nothing else is left in its folder.
+TEST(OfficeDocuments, AReadOnlyWorkbookIsRefusedAndKept)
+{
+  TempFolder folder;
+  const std::string file = folder.File("kept.xlsx");
+  WriteFileAtomically(file, "the user's workbook");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  TWorkbookContent workbook;
+  workbook.Put(SheetCells(Table, 1, 1, {}, ReadNumber));
+  try {
+    WriteWorkbookFile(workbook, file);
+    ADD_FAILURE() << "a read-only workbook was replaced";
+  } catch (const EWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadWholeFile(file), "the user's workbook");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
 // The word-processor document keeps the results lines with their tabs, one paragraph each;
 // leaving out names or norms keeps the other fields tab-separated. python-docx and
 // LibreOffice's PDF read the same text.
@@ -153,6 +196,51 @@ TEST(OfficeDocuments, TheDocumentHoldsOneParagraphPerMeasurement)
   const std::string pdf = ReadWholeFile(Fixtures + "measurements.docx.pdf.txt");
   for (const char* text : {"SNA:", "82.3", "3.5", "SNB:", "80.1", "Skeletal", "<&> \"quoted\""})
     EXPECT_NE(pdf.find(text), std::string::npos) << text;
+}
+
+// Control characters a text may hold (U+000B is pasted for a manual line break) cannot stand
+// in XML: line breaks become the document's break element and the others are left out, so
+// that the document parses (python-docx, or the XML as python-docx reads it) with its text.
+TEST(OfficeDocuments, LineBreaksInTheDocumentAreBreaksAndOtherControlCharactersGo)
+{
+  TempFolder folder;
+  const std::string file = folder.File("controls.docx");
+  WriteFileAtomically(file,
+                      WordDocumentPackage({"Line one\vline two", "bell\x07 and\x1F unit\x01\tend",
+                                           "cr\r\nlf\ncr\rend", "\x0C"}));
+  const std::string body = ZipEntry(ReadWholeFile(file), "word/document.xml");
+  EXPECT_NE(body.find("Line one</w:t><w:br/><w:t xml:space=\"preserve\">line two"),
+            std::string::npos)
+      << body;
+  EXPECT_EQ(ToolOutput("/usr/bin/python3 " + std::string(MORVANE_TEST_DATA) +
+                       "/../tools/print_office_read.py docx '" + file + "' 2>&1"),
+            "Line one\nline two\nbell and unit\tend\ncr\nlf\ncr\nend\n\n");
+}
+
+// The same in a text box of a slide: U+000B and a lone CR are line breaks within the
+// paragraph, a newline starts the next; the shape after the text box is still there.
+TEST(OfficeDocuments, LineBreaksInATextBoxAreBreaksAndOtherControlCharactersGo)
+{
+  TPresentationSlide slide;
+  TSlideShape& text = slide.AddTextbox(1, 60, 250, 60, 14).shape;
+  PPTSetTextFrame(text, {"Ari\x02" "al", 10, 0, false, false},
+                  "first\vsecond\x01 third\rfourth\r\nnext\x1B");
+  text.TextFrame->Font.Size = 10;
+  slide.AddLine(72, 72, 144, 36);
+  TPresentationContent presentation;
+  presentation.slides.resize(1);
+  presentation.slides[0].drawings.push_back({{slide.Shapes.front()}});
+  presentation.slides[0].drawings.push_back({{slide.Shapes.back()}});
+  TempFolder folder;
+  const std::string file = folder.File("controls.pptx");
+  WriteFileAtomically(file, PresentationPackage(presentation));
+  EXPECT_EQ(ToolOutput("/usr/bin/python3 " + std::string(MORVANE_TEST_DATA) +
+                       "/../tools/print_office_read.py slides '" + file + "' 2>&1"),
+            "ppt/slides/slide1.xml: 2 shapes\n"
+            "first<br>second third<br>fourth\n"
+            "next\n");
+  EXPECT_NE(ZipEntry(ReadWholeFile(file), "ppt/slides/slide1.xml").find("typeface=\"Arial\""),
+            std::string::npos);
 }
 
 // A slide of every kind of shape: one drawing of several shapes (a group) and one of a single
@@ -253,6 +341,29 @@ TEST(OfficeDocuments, TheZipArchiveHoldsItsEntries)
   EXPECT_LT(archive.size(), repeated.size());
   EXPECT_EQ(ZipEntry(archive, "folder/repeated.txt"), repeated);
   EXPECT_EQ(ZipEntry(archive, "one.bin"), "\x01");
+}
+
+// A name added twice is refused (a reader would find one of the two). 70,000 entries are
+// more than the classic end record counts (it said 4,464): python's zipfile finds every one
+// through the Zip64 records and reads the first and the last back, their CRCs checked.
+TEST(OfficeDocuments, TheZipArchiveRefusesARepeatedNameAndCountsPastItsClassicLimits)
+{
+  TZipWriter twice;
+  twice.Add("word/document.xml", "one");
+  EXPECT_THROW(twice.Add("word/document.xml", "two"), std::invalid_argument);
+  EXPECT_EQ(ZipEntry(twice.Finish(), "word/document.xml"), "one");
+
+  TZipWriter many;
+  for (int i = 0; i < 70000; ++i) many.Add("part/" + std::to_string(i), std::to_string(i));
+  TempFolder folder;
+  const std::string file = folder.File("many.zip");
+  WriteFileAtomically(file, many.Finish());
+  EXPECT_EQ(
+      ToolOutput("/usr/bin/python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                 "n = z.namelist(); print(len(n), len(set(n)), z.read(\"part/0\").decode(), "
+                 "z.read(\"part/69999\").decode())' '" +
+                 file + "' 2>&1"),
+      "70000 70000 0 69999\n");
 }
 
 }  // namespace

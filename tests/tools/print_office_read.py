@@ -3,7 +3,11 @@
 
     print_office_read.py xlsx FILE   the cells of the active sheet by openpyxl: one line per
                                      row, "type:value" per cell, then the number formats used
-    print_office_read.py docx FILE   the paragraphs by python-docx, one per line
+    print_office_read.py docx FILE   the paragraphs by python-docx, one per line (without
+                                     python-docx, as it gives them from the parsed XML: tabs
+                                     as tabs, manual line breaks as newlines)
+    print_office_read.py slides FILE the text boxes' paragraphs of each slide from the parsed
+                                     XML, one per line, manual line breaks shown as "<br>"
     print_office_read.py pptx FILE   the shapes of each slide as LibreOffice reads them: kind
                                      (groups with their members) and text
 """
@@ -24,9 +28,50 @@ def xlsx(path):
 
 
 def docx(path):
-    import docx as python_docx
+    try:
+        import docx as python_docx
+    except ImportError:
+        return docx_xml(path)
     for paragraph in python_docx.Document(path).paragraphs:
         print(paragraph.text)
+
+
+def docx_xml(path):
+    import zipfile
+    import xml.etree.ElementTree as ET
+    w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+    body = ET.fromstring(zipfile.ZipFile(path).read("word/document.xml")).find(w + "body")
+    for paragraph in body.iter(w + "p"):
+        text = ""
+        for element in paragraph.iter():
+            if element.tag == w + "t":
+                text += element.text or ""
+            elif element.tag == w + "tab":
+                text += "\t"
+            elif element.tag == w + "br":
+                text += "\n"
+        print(text)
+
+
+def slides(path):
+    import re, zipfile
+    import xml.etree.ElementTree as ET
+    a = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
+    p = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
+    package = zipfile.ZipFile(path)
+    names = [n for n in package.namelist() if re.fullmatch(r"ppt/slides/slide\d+\.xml", n)]
+    for name in sorted(names, key=lambda n: int(re.findall(r"\d+", n)[0])):
+        tree = ET.fromstring(package.read(name)).find(p + "cSld").find(p + "spTree")
+        shapes = [c for c in tree if c.tag in (p + "sp", p + "cxnSp", p + "pic", p + "grpSp")]
+        print("%s: %d shapes" % (name, len(shapes)))
+        for paragraph in tree.iter(a + "p"):
+            text = ""
+            for element in paragraph:
+                if element.tag == a + "r":
+                    text += element.find(a + "t").text or ""
+                elif element.tag == a + "br":
+                    text += "<br>"
+            print(text)
 
 
 def pptx(path):
@@ -74,4 +119,4 @@ def pptx(path):
     os.rmdir(out)
 
 
-{"xlsx": xlsx, "docx": docx, "pptx": pptx}[sys.argv[1]](sys.argv[2])
+{"xlsx": xlsx, "docx": docx, "pptx": pptx, "slides": slides}[sys.argv[1]](sys.argv[2])

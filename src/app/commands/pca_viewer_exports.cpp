@@ -162,7 +162,8 @@ void ActionExportPDF3DExecute(TPCAViewForm& form)
   try {
     pdf.SaveToFile(path.string());
   } catch (const std::exception&) {
-    Tell(form, "File error writing to " + path.string());
+    // Nothing more: an older file of that name must not be shown as this one.
+    return Tell(form, "File error writing to " + path.string());
   }
   if (PDFSaveU3D) {
     const std::string u3dFile = std::filesystem::path(path).replace_extension(".u3d").string();

@@ -336,7 +336,7 @@ public:
   // display area (2) at resolution dots per inch; false on the 3D page, for a resolution
   // not above 0, an empty rectangle or a failed write.
   bool Save2dAsImage(const std::string& fileName, int32_t mode, double resolution);
-  // The 3D view at width x height pixels (0: the view's size); nothing on the 2D page.
+  // The 3D view at width x height pixels (a side below 1: the view's); nothing on the 2D page.
   void Save3dAsBitmap(const std::string& fileName, bool transparency, int32_t width,
                       int32_t height);
   // The whole 2D display area as an SVG picture, or a PDF page for a ".pdf" name.

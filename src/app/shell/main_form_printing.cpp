@@ -526,9 +526,12 @@ void TMainForm::Save3dAsBitmap(const std::string& fileName, bool transparency, i
                                int32_t height)
 {
   if (!Display3DMode()) return;
+  // A side below one pixel takes the view's own, so that no empty frame buffer is asked for.
+  const QWidget* panel = View3D().PaintBox();
+  if (width < 1) width = panel->width();
+  if (height < 1) height = panel->height();
   Bitmap picture;
-  if (View3D().GetOpenGL3D_OffScreen(picture, std::max(0, width), std::max(0, height),
-                                     transparency))
+  if (View3D().GetOpenGL3D_OffScreen(picture, width, height, transparency))
     SaveBitmapToFile(picture, fileName, transparency);
 }
 

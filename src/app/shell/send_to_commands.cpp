@@ -56,14 +56,36 @@ struct TTarget {
   bool continues = false;
 };
 
+// A file as this run of the program wrote it: its size, time and bytes' hash.
+struct TWrittenFile {
+  std::string file;
+  uintmax_t size = 0;
+  std::filesystem::file_time_type time{};
+  size_t hash = 0;
+};
+
+TWrittenFile Stamp(const std::string& file)
+{
+  TWrittenFile written{file};
+  std::error_code ec;
+  written.size = std::filesystem::file_size(file, ec);
+  written.time = std::filesystem::last_write_time(file, ec);
+  try {
+    written.hash = std::hash<std::string>{}(ReadWholeFile(file));
+  } catch (const EStreamError&) {
+    written.file.clear();
+  }
+  return written;
+}
+
 // The documents of this run of the program, each with the file it was written to.
 struct TSendToDocuments {
   TWorkbookContent workbook;
-  std::string workbookFile;
+  TWrittenFile workbookFile;
   std::vector<std::string> paragraphs;
-  std::string documentFile;
+  TWrittenFile documentFile;
   TPresentationContent presentation;
-  std::string presentationFile;
+  TWrittenFile presentationFile;
 };
 
 // A new document's file in the temporary folder; empty when none can be made.
@@ -94,6 +116,21 @@ std::optional<TTarget> ChooseTarget(int32_t start, const std::string& named,
   }
   if (start < 0 || start > 2) return std::nullopt;
   return TTarget{NewDocumentFile(stem, extension), false};
+}
+
+// The active document's file while it holds what this run wrote there; empty when there is
+// none, or when it was changed, moved or removed since (another program saved into it): the
+// next export then starts a new document instead of overwriting what the user added.
+std::string UnchangedActive(const TWrittenFile& written, TCommandContext& window)
+{
+  if (written.file.empty()) return {};
+  const TWrittenFile now = Stamp(written.file);
+  if (now.file == written.file && now.size == written.size && now.time == written.time &&
+      now.hash == written.hash)
+    return written.file;
+  window.PostToConsole(
+      written.file + " was changed since it was sent to: a new document is started.", 1);
+  return {};
 }
 
 // The shown measurements of the current dataset's current analysis in its order, labels
@@ -127,8 +164,9 @@ public:
     const TOfficeExportSettings& o = OfficeExportSettings;
     const auto lines = ShownMeasurements(window_, o.excelSkipLabels);
     if (!lines) return;
-    const auto target = ChooseTarget(o.excelStart, o.excelFile, documents_.workbookFile,
-                                     "results", "xlsx");
+    const auto target =
+        ChooseTarget(o.excelStart, o.excelFile, UnchangedActive(documents_.workbookFile, window_),
+                     "results", "xlsx");
     if (!target) return;
     if (target->file.empty()) return Failed("The workbook could not be created.", {});
     TWorkbookContent workbook = target->continues ? documents_.workbook : TWorkbookContent{};
@@ -145,7 +183,7 @@ public:
       return Failed("The workbook could not be written.", error.what());
     }
     documents_.workbook = std::move(workbook);
-    documents_.workbookFile = target->file;
+    documents_.workbookFile = Stamp(target->file);
     Show(target->file, "Microsoft Excel could not be started.");
   }
 
@@ -154,7 +192,8 @@ public:
     const TOfficeExportSettings& o = OfficeExportSettings;
     const auto lines = ShownMeasurements(window_, o.wordSkipLabels);
     if (!lines) return;
-    const auto target = ChooseTarget(0, {}, documents_.documentFile, "results", "docx");
+    const auto target =
+        ChooseTarget(0, {}, UnchangedActive(documents_.documentFile, window_), "results", "docx");
     if (target->file.empty()) return Failed("The document could not be created.", {});
     std::vector<std::string> paragraphs =
         target->continues ? documents_.paragraphs : std::vector<std::string>{};
@@ -166,7 +205,7 @@ public:
       return Failed("The document could not be written.", error.what());
     }
     documents_.paragraphs = std::move(paragraphs);
-    documents_.documentFile = target->file;
+    documents_.documentFile = Stamp(target->file);
     Show(target->file, "Microsoft Word could not be started.");
   }
 
@@ -174,8 +213,9 @@ public:
   {
     if (form_.Display3DMode()) return;
     const TOfficeExportSettings& o = OfficeExportSettings;
-    const auto target = ChooseTarget(o.pptStart, o.pptFile, documents_.presentationFile,
-                                     "drawing", "pptx");
+    const auto target =
+        ChooseTarget(o.pptStart, o.pptFile, UnchangedActive(documents_.presentationFile, window_),
+                     "drawing", "pptx");
     if (!target) return;
     if (target->file.empty()) return Failed("The presentation could not be created.", {});
     TPresentationContent presentation =
@@ -218,7 +258,7 @@ public:
       return Failed("The presentation could not be written.", e.what());
     }
     documents_.presentation = std::move(presentation);
-    documents_.presentationFile = target->file;
+    documents_.presentationFile = Stamp(target->file);
     Show(target->file, "Microsoft PowerPoint could not be started.");
   }
 

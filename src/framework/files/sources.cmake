@@ -4,5 +4,6 @@ list(APPEND FRAMEWORK_PART_SOURCES
   files/file_utils.cpp
   files/large_buffer.cpp
   files/mapped_file.cpp
+  files/replacing_file.cpp
   files/streams.cpp
 )

@@ -6,6 +6,7 @@
 
 #include "framework/shared_records.h"
 #include "framework/xml/xml_escape.h"
+#include "print/office/office_text.h"
 #include "print/office/zip_writer.h"
 
 namespace {
@@ -216,15 +217,23 @@ private:
     std::string run = "<a:rPr lang=\"en-US\" sz=\"" + std::to_string(std::clamp(std::lround(f.Font.Size * 100), 100L, 400000L)) +
                       "\" b=\"" + (f.Font.Bold ? "1" : "0") + "\" i=\"" + (f.Font.Italic ? "1" : "0") +
                       "\" dirty=\"0\">" + Solid(f.Font.ColorRGB);
-    if (!f.Font.Name.empty()) run += "<a:latin typeface=\"" + XMLEscape(f.Font.Name) + "\"/>";
+    if (!f.Font.Name.empty())
+      run += "<a:latin typeface=\"" + XMLEscape(WithoutControlCharacters(f.Font.Name)) + "\"/>";
     run += "</a:rPr>";
+    // A paragraph per line; a manual break within one (U+000B, a lone CR) is a line break.
     std::string paragraphs;
     size_t start = 0;
     for (;;) {
       const size_t end = f.Text.find('\n', start);
       std::string line = f.Text.substr(start, end == std::string::npos ? end : end - start);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      paragraphs += "<a:p><a:r>" + run + "<a:t>" + XMLEscape(line) + "</a:t></a:r></a:p>";
+      paragraphs += "<a:p>";
+      const std::vector<std::string> parts = OfficeTextLines(line);
+      for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) paragraphs += "<a:br>" + run + "</a:br>";
+        paragraphs += "<a:r>" + run + "<a:t>" + XMLEscape(parts[i]) + "</a:t></a:r>";
+      }
+      paragraphs += "</a:p>";
       if (end == std::string::npos) break;
       start = end + 1;
     }

@@ -1,11 +1,17 @@
 #include "print/office/sheet_export.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include "framework/files/file_io.h"
+#include "framework/files/replacing_file.h"
 #include "math/text/text_helpers.h"
 
 namespace {
@@ -24,10 +30,52 @@ TSheetCell Field(int32_t row, int32_t column, const std::string& text,
   return cell;
 }
 
-std::string TemporaryBeside(const std::string& fileName)
+// A scratch file of its own in the temporary folder, removed when it goes out of scope:
+// libxlsxwriter writes only to a named file.
+class TScratchFile {
+public:
+  TScratchFile()
+  {
+    std::error_code ec;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "morvane-xlsx-XXXXXX").string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+      throw EWriteError("No temporary file for the workbook. " + std::string(std::strerror(errno)));
+    ::close(fd);
+    name_ = std::move(pattern);
+  }
+  ~TScratchFile() { ::unlink(name_.c_str()); }
+  TScratchFile(const TScratchFile&) = delete;
+  TScratchFile& operator=(const TScratchFile&) = delete;
+  const std::string& Name() const { return name_; }
+
+private:
+  std::string name_;
+};
+
+// Writes the cells into a workbook file; returns libxlsxwriter's first error. A number that
+// is infinite or not a number has no cell of its own in the format: it is written as the
+// text shown for it, as spreadsheet programs keep "INF" or "NAN" typed into a cell.
+lxw_error WriteCells(const TWorkbookContent& workbook, const std::string& file)
 {
-  const std::filesystem::path path(fileName);
-  return (path.parent_path() / ("." + path.filename().string() + ".partial")).string();
+  lxw_workbook* book = workbook_new(file.c_str());
+  if (!book) return LXW_ERROR_CREATING_XLSX_FILE;
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_format* text = workbook_add_format(book);
+  format_set_num_format(text, "@");
+  lxw_error error = LXW_NO_ERROR;
+  for (const auto& [place, cell] : workbook.Cells()) {
+    const lxw_row_t r = lxw_row_t(place.first - 1);
+    const lxw_col_t c = lxw_col_t(place.second - 1);
+    const lxw_error e = cell.isNumber && std::isfinite(cell.number)
+                            ? worksheet_write_number(sheet, r, c, cell.number, nullptr)
+                            : worksheet_write_string(sheet, r, c, cell.text.c_str(),
+                                                     cell.textFormat ? text : nullptr);
+    if (e != LXW_NO_ERROR && error == LXW_NO_ERROR) error = e;
+  }
+  const lxw_error closed = workbook_close(book);
+  return error != LXW_NO_ERROR ? error : closed;
 }
 
 }  // namespace
@@ -79,33 +127,18 @@ void WriteWorkbookFile(const TWorkbookContent& workbook, const std::string& file
     if (place.first < 1 || place.first > MaxRows || place.second < 1 || place.second > MaxColumns)
       throw EWriteError("The cell at row " + std::to_string(place.first) + ", column " +
                         std::to_string(place.second) + " lies outside a worksheet: " + fileName);
-  const std::string partial = TemporaryBeside(fileName);
-  lxw_workbook* book = workbook_new(partial.c_str());
-  if (!book) throw EWriteError("The workbook could not be created: " + fileName);
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  lxw_format* text = workbook_add_format(book);
-  format_set_num_format(text, "@");
-  lxw_error error = LXW_NO_ERROR;
-  for (const auto& [place, cell] : workbook.Cells()) {
-    const lxw_row_t r = lxw_row_t(place.first - 1);
-    const lxw_col_t c = lxw_col_t(place.second - 1);
-    const lxw_error e = cell.isNumber
-                            ? worksheet_write_number(sheet, r, c, cell.number, nullptr)
-                            : worksheet_write_string(sheet, r, c, cell.text.c_str(),
-                                                     cell.textFormat ? text : nullptr);
-    if (e != LXW_NO_ERROR && error == LXW_NO_ERROR) error = e;
-  }
-  const lxw_error closed = workbook_close(book);
-  if (error == LXW_NO_ERROR) error = closed;
-  std::error_code ec;
-  if (error != LXW_NO_ERROR) {
-    std::filesystem::remove(partial, ec);
-    throw EWriteError(std::string(lxw_strerror(error)) + ": " + fileName);
-  }
-  std::filesystem::rename(partial, fileName, ec);
-  if (ec) {
-    const std::string cause = ec.message();
-    std::filesystem::remove(partial, ec);
-    throw EWriteError(cause + ": " + fileName);
+  try {
+    // The target first, so that a file that cannot be replaced is refused before any work.
+    TReplacingFile target(fileName);
+    const TScratchFile scratch;
+    const lxw_error error = WriteCells(workbook, scratch.Name());
+    if (error != LXW_NO_ERROR)
+      throw EWriteError(std::string(lxw_strerror(error)) + ": " + fileName);
+    target.Write(ReadWholeFile(scratch.Name()));
+    target.Commit();
+  } catch (const EWriteError&) {
+    throw;
+  } catch (const EStreamError& e) {
+    throw EWriteError(e.what());
   }
 }

@@ -59,7 +59,7 @@ private:
   std::map<std::pair<int32_t, int32_t>, TSheetCell> cells_;  // by (row, column)
 };
 
-// Writes the workbook as an .xlsx file: complete, or not at all (the file is written
-// beside the target under another name and renamed over it). Raises EWriteError naming
-// the file and the cause.
+// Writes the workbook as an .xlsx file: complete, or not at all (TReplacingFile); an
+// existing file that is read-only is refused. A number cell holding an infinity or NaN is
+// written as its text. Raises EWriteError naming the file and the cause.
 void WriteWorkbookFile(const TWorkbookContent& workbook, const std::string& fileName);

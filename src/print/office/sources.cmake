@@ -5,6 +5,7 @@ find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 target_sources(morvane_print PRIVATE
+  office/office_text.cpp
   office/presentation_file.cpp
   office/sheet_export.cpp
   office/word_document.cpp

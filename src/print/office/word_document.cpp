@@ -2,6 +2,7 @@
 
 #include "framework/xml/xml_escape.h"
 #include "math/text/text_helpers.h"
+#include "print/office/office_text.h"
 #include "print/office/sheet_export.h"
 #include "print/office/zip_writer.h"
 
@@ -23,18 +24,23 @@ const char* const PackageRelationships =
     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
     R"(</Relationships>)";
 
-// One paragraph: its runs of text between tabs.
+// One paragraph: its runs of text between tabs, its line breaks as manual breaks.
 std::string Paragraph(const std::string& text)
 {
   std::string xml = "<w:p><w:r>";
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = text.find('\t', start);
-    const std::string run = text.substr(start, tab == std::string::npos ? tab : tab - start);
-    if (!run.empty()) xml += R"(<w:t xml:space="preserve">)" + XMLEscape(run) + "</w:t>";
-    if (tab == std::string::npos) break;
-    xml += "<w:tab/>";
-    start = tab + 1;
+  const std::vector<std::string> lines = OfficeTextLines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) xml += "<w:br/>";
+    const std::string& line = lines[i];
+    size_t start = 0;
+    for (;;) {
+      const size_t tab = line.find('\t', start);
+      const std::string run = line.substr(start, tab == std::string::npos ? tab : tab - start);
+      if (!run.empty()) xml += R"(<w:t xml:space="preserve">)" + XMLEscape(run) + "</w:t>";
+      if (tab == std::string::npos) break;
+      xml += "<w:tab/>";
+      start = tab + 1;
+    }
   }
   return xml + "</w:r></w:p>";
 }

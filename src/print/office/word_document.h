@@ -16,6 +16,7 @@ struct TWordLayout {
 // line is its text and is typed whole.
 std::string WordParagraph(const TMeasurementLine& measurement, const TWordLayout& layout);
 
-// The paragraphs of a .docx document, tabs kept as tabs, in a package that word
-// processors open (one body, no styles of its own).
+// The paragraphs of a .docx document, tabs kept as tabs and line breaks (OfficeTextLines)
+// as manual line breaks, in a package that word processors open (one body, no styles of its
+// own).
 std::string WordDocumentPackage(const std::vector<std::string>& paragraphs);

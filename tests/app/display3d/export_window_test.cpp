@@ -3,6 +3,8 @@
 // cleared and read back, and the movie written, each checked by outside tools.
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <filesystem>
 
 #include "app/display3d/views/captured_views.h"
@@ -13,6 +15,25 @@
 #include "ui/export/custom3d_view_form.h"
 
 namespace fs = std::filesystem;
+
+// Takes the files the desktop is asked to open.
+class DesktopStandIn : public QObject {
+  Q_OBJECT
+public:
+  DesktopStandIn() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+  ~DesktopStandIn() override { QDesktopServices::unsetUrlHandler("file"); }
+  QList<QUrl> opened;
+
+public Q_SLOTS:
+  void Open(const QUrl& url) { opened << url; }
+};
+
+// An older file of the name that is read-only, as a write that fails finds it.
+void ReadOnlyFile(const std::string& file, const std::string& bytes)
+{
+  std::ofstream(file, std::ios::binary) << bytes;
+  fs::permissions(file, fs::perms::owner_read);
+}
 
 TEST_F(ExportWindow, MeshToPdfThenKeyedTurnSavedReloadedAndWrittenAsMovie)
 {
@@ -108,6 +129,50 @@ TEST_F(ExportWindow, MeshToPdfThenKeyedTurnSavedReloadedAndWrittenAsMovie)
   MovieLength = 100;
 }
 
+// A 3D PDF that cannot be written (an older one of the name is read-only) is reported, and
+// the older file is neither replaced nor opened as if it were the new one.
+TEST_F(ExportWindow, APdfThatCannotBeWrittenIsReportedAndNotOpened)
+{
+  AddBoxMesh();
+  Show3DPage();
+  const std::string pdf = folder_.File("older.pdf");
+  ReadOnlyFile(pdf, "%PDF-1.4 the older document");
+  files_.saveFile = pdf;
+  DesktopStandIn desktop;
+  WhenModalShown([](QWidget* dialog) {
+    dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(true);
+    dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(false);
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  Trigger(ActionId::ActionExportPDF3D);
+  ASSERT_FALSE(files_.asked.empty());
+  EXPECT_EQ(files_.asked.back(), "File error writing to " + pdf);
+  EXPECT_TRUE(desktop.opened.isEmpty());
+  EXPECT_EQ(ReadAll(pdf), "%PDF-1.4 the older document");
+}
+
+// A movie over an older one that is read-only is refused before any frame, saying why; the
+// older movie keeps its bytes.
+TEST_F(ExportWindow, AMovieOverAReadOnlyFileIsRefusedAndTheFileKept)
+{
+  AddBoxMesh();
+  Show3DPage();
+  TTimeLineForm& timeline = OpenTimeline();
+  KeyCameraTurn(timeline, 3);
+  const std::string movie = folder_.File("older.avi");
+  ReadOnlyFile(movie, "the older movie");
+  files_.saveFile = movie;
+  ClickWhenShown("OKBut");
+  Press(timeline, "WriteMovieBut");
+  ASSERT_FALSE(files_.asked.empty());
+  const std::string told = files_.asked.back();
+  EXPECT_NE(told.find(movie), std::string::npos) << told;
+  EXPECT_NE(told.find("Permission denied"), std::string::npos) << told;
+  EXPECT_EQ(ReadAll(movie), "the older movie");
+  timeline.close();
+  MovieLength = 100;
+}
+
 TEST_F(ExportWindow, CustomViewsWindowCapturesIntoTheNextSlotAndUnchecksItsAction)
 {
   AddBoxMesh();
@@ -126,3 +191,5 @@ TEST_F(ExportWindow, CustomViewsWindowCapturesIntoTheNextSlotAndUnchecksItsActio
   window->close();
   EXPECT_FALSE(action->isChecked());
 }
+
+#include "export_window_test.moc"

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +47,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Takes the files the desktop is asked to open.
+class DesktopStandIn : public QObject {
+  Q_OBJECT
+public:
+  DesktopStandIn() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+  ~DesktopStandIn() override { QDesktopServices::unsetUrlHandler("file"); }
+  QList<QUrl> opened;
+
+public Q_SLOTS:
+  void Open(const QUrl& url) { opened << url; }
+};
 
 // Hand-worked scene: the model's consensus (0, -0.5), (0.5, 0.25), (-0.5, 0.25) times the
 // 3D zoom 10 x e^ln(100) = 1000.
@@ -323,6 +338,37 @@ TEST_F(PCAViewer3D, ThreeDPdfHoldsTheShapesMarkersAndLines)
   EXPECT_EQ(around[2], around[0]);
 }
 
+// A 3D PDF that cannot be written (an older one of the name is read-only) is reported, and
+// the older file is neither replaced nor opened as if it were the new one.
+TEST_F(PCAViewer3D, APdfThatCannotBeWrittenIsReportedAndNotOpened)
+{
+  const std::string pdf = folder_.File("older.pdf");
+  std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 the older document";
+  fs::permissions(pdf, fs::perms::owner_read);
+  DesktopStandIn desktop;
+  std::string told;
+  RunViewer({[&](TPCAViewForm& v) {
+               v.chooseSaveFile = [&](const std::string&, const std::string&) { return pdf; };
+               v.ActionExportPDF3D->trigger();
+             }},
+            [&](QWidget* dialog) {
+              if (qobject_cast<TPDF3DOptForm*>(dialog)) {
+                QMetaObject::invokeMethod(dialog, [dialog] {
+                  dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(true);
+                  dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(false);
+                  dialog->findChild<QAbstractButton*>("OKBut")->click();
+                }, Qt::QueuedConnection);
+              } else if (auto* title = dialog->findChild<QLabel*>("MainInstruction")) {
+                told = title->text().toStdString();
+                QMetaObject::invokeMethod(dialog->findChild<QAbstractButton*>("Close"), "click",
+                                          Qt::QueuedConnection);
+              }
+            });
+  EXPECT_EQ(told, "File error writing to " + pdf);
+  EXPECT_TRUE(desktop.opened.isEmpty());
+  EXPECT_EQ(ReadAll(pdf), "%PDF-1.4 the older document");
+}
+
 // Picks the command captioned caption from the menu of "Keyframes:..." with the mouse. A
 // click on the button right after does not open the menu again (the button's guard
 // against the click that closes its menu); the guard's time is then let run out.
@@ -508,3 +554,5 @@ TEST_F(PCAViewer3D, StopEndsAMovieWithinASecondAndLeavesNoFile)
 }
 
 }  // namespace
+
+#include "pca_viewer_3d_test.moc"

@@ -1,5 +1,6 @@
 // The script's 3D picture export from the Code Editor in the real main window with its
-// OpenGL view: the size asked for, or the view's own, with or without transparency.
+// OpenGL view: the size asked for, or the view's own (for a side below one pixel), with or
+// without transparency.
 #include <QImage>
 #include <QPlainTextEdit>
 
@@ -47,6 +48,14 @@ TEST_F(ScriptExport, TheThreeDimensionalPictureHasTheAskedSizeOrTheViewsOwn)
   const QImage whole(QString::fromStdString(own));
   EXPECT_EQ(whole.size(), PaintBox()->size());
   EXPECT_TRUE(whole.hasAlphaChannel());
+
+  // A side below one pixel is the view's (no frame buffer of no size is asked for).
+  const std::string wide = folder_.File("wide.png"), tall = folder_.File("tall.png");
+  EXPECT_EQ(Run("begin writeln(app.export3dimage('" + wide + "', false, 64, 0));\n"
+                "writeln(app.export3dimage('" + tall + "', false, -5, 48)) end."),
+            "TRUE\nTRUE\n");
+  EXPECT_EQ(QImage(QString::fromStdString(wide)).size(), QSize(64, PaintBox()->height()));
+  EXPECT_EQ(QImage(QString::fromStdString(tall)).size(), QSize(PaintBox()->width(), 48));
 }
 
 }  // namespace

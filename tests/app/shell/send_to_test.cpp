@@ -180,6 +180,49 @@ TEST_F(SendToTest, AWorkbookThatCannotBeWrittenIsReportedAndNotOpened)
   EXPECT_FALSE(std::filesystem::exists(OfficeExportSettings.excelFile));
 }
 
+// What the user saved into the active document since an export (another program's save) is
+// never written over: the next export starts a new document and says so. For the workbook
+// named in the settings too, even when the user's save kept its size and time.
+TEST_F(SendToTest, ADocumentTheUserSavedIntoIsKeptAndTheNextExportStartsANewOne)
+{
+  for (const char* action : {"ActionExcelConnect", "ActionWordConnect", "ActionPPConnect"}) {
+    const size_t first = opened_.size();
+    SendTo(action);
+    ASSERT_EQ(opened_.size(), first + 1) << action;
+    const std::string file = opened_[first];
+    WriteFileAtomically(file, "what the user added and saved");
+    SendTo(action);
+    ASSERT_EQ(opened_.size(), first + 2) << action;
+    EXPECT_NE(opened_[first + 1], file) << action;
+    EXPECT_EQ(ReadWholeFile(file), "what the user added and saved") << action;
+    EXPECT_EQ(Opened(first + 1).substr(0, 2), "PK") << action;
+  }
+  bool told = false;
+  for (const std::string& line : ConsoleLines(Form()))
+    told = told || line.find("was changed since it was sent to") != std::string::npos;
+  EXPECT_TRUE(told);
+
+  OfficeExportSettings.excelStart = 2;
+  OfficeExportSettings.excelFile = folder_.File("named.xlsx");
+  const std::string named = OfficeExportSettings.excelFile;
+  const size_t first = opened_.size();
+  SendTo("ActionExcelConnect");
+  SendTo("ActionExcelConnect");
+  ASSERT_EQ(opened_.size(), first + 2);
+  EXPECT_EQ(opened_[first], named);
+  EXPECT_EQ(opened_[first + 1], named);
+  // The user's save: one cell's bytes changed, size and time as the program left them.
+  std::string saved = ReadWholeFile(named);
+  const auto time = std::filesystem::last_write_time(named);
+  saved[saved.size() / 2] = char(saved[saved.size() / 2] ^ 0x55);
+  WriteFileAtomically(named, saved);
+  std::filesystem::last_write_time(named, time);
+  SendTo("ActionExcelConnect");
+  ASSERT_EQ(opened_.size(), first + 3);
+  EXPECT_NE(opened_[first + 2], named);
+  EXPECT_EQ(ReadWholeFile(named), saved);
+}
+
 // One paragraph per measurement, the whole results line; the next export adds its
 // paragraphs to the same document, without the names when "Word Var Names" is off.
 TEST_F(SendToTest, WordTypesOneParagraphPerMeasurementIntoTheActiveDocument)

@@ -108,7 +108,8 @@ public:
     try {
       pdf.SaveToFile(path.string());
     } catch (const std::exception&) {
-      error("File error writing to " + path.string());
+      // Nothing more: an older file of that name must not be shown as this one.
+      return error("File error writing to " + path.string());
     }
     if (PDFSaveU3D) {
       const std::string u3dFile = std::filesystem::path(path).replace_extension(".u3d").string();
