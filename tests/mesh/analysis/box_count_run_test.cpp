@@ -1,6 +1,8 @@
 // The box-counting run: sizes, fits and dimensions of point sets of known dimension (a Koch
 // curve rasterised by scikit-image, a sphere), the result text and a stopped run.
 
+#include "mesh/analysis/box_count_run.h"
+
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -9,17 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
-#include "mesh/analysis/box_count_run.h"
+#include "mesh/analysis/analysis_data.h"
 #include "render/primitives/draw_settings.h"
 
 namespace {
 
-const std::string AnalysisData = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
-
 TVd3Array KochPixels()
 {
   TVd3Array points;
-  std::ifstream in(AnalysisData + "koch_pixels.txt");
+  std::ifstream in(kAnalysisData + "koch_pixels.txt");
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;

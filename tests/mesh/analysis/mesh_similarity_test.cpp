@@ -12,12 +12,11 @@
 #include <unistd.h>
 
 #include "framework/files/file_io.h"
+#include "mesh/analysis/analysis_data.h"
 #include "mesh/compare/align_thread.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
-
-const std::string AnalysisData = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
 
 TSimilarityHost QuietHost(std::vector<std::string>* pairs = nullptr)
 {
@@ -39,7 +38,7 @@ TSimilarityHost QuietHost(std::vector<std::string>* pairs = nullptr)
 
 std::vector<double> VtkDistances()
 {
-  std::ifstream in(AnalysisData + "torus_similarity_vtk.txt");
+  std::ifstream in(kAnalysisData + "torus_similarity_vtk.txt");
   std::string line;
   std::getline(in, line);
   std::vector<double> v(4);
@@ -64,9 +63,9 @@ TEST(MeshSimilarity, AlignedDistancesEqualVtksAndMovedCopiesAreNearZero)
   options.roughIterations = 10;
   options.finalIterations = 30;
   options.mirror = true;
-  const std::vector<std::string> group1{AnalysisData + "torus.off"};
-  std::vector<std::string> group2{AnalysisData + "torus_scaled.off",
-                                  AnalysisData + "torus_moved.off", AnalysisData + "torus.off"};
+  const std::vector<std::string> group1{kAnalysisData + "torus.off"};
+  std::vector<std::string> group2{kAnalysisData + "torus_scaled.off",
+                                  kAnalysisData + "torus_moved.off", kAnalysisData + "torus.off"};
   TMeshSurface a, b;
   std::vector<std::string> pairs;
   const T2DV2dArray rms = MeshSimilarityBatch(group1, group2, options, a, b, QuietHost(&pairs));
@@ -102,10 +101,10 @@ TEST(MeshSimilarity, StoppedRunsAndUnreadableFilesLeaveCellsUnmeasured)
   host.goOn = [&calls] { return ++calls < 3; };
   TMeshSurface a, b;
   const T2DV2dArray stopped = MeshSimilarityBatch(
-      {AnalysisData + "torus.off"}, {AnalysisData + "torus_moved.off"}, {}, a, b, host);
+      {kAnalysisData + "torus.off"}, {kAnalysisData + "torus_moved.off"}, {}, a, b, host);
   EXPECT_TRUE(std::isinf(stopped[0][0][0]) && std::isinf(stopped[0][0][1]));
   const T2DV2dArray missing = MeshSimilarityBatch(
-      {AnalysisData + "no_such.off"}, {AnalysisData + "torus.off"}, {}, a, b, QuietHost());
+      {kAnalysisData + "no_such.off"}, {kAnalysisData + "torus.off"}, {}, a, b, QuietHost());
   EXPECT_TRUE(std::isinf(missing[0][0][0]));
 }
 

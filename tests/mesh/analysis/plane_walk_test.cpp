@@ -11,12 +11,11 @@
 
 #include "document/patient/patient.h"
 #include "math/geometry/vector_ops.h"
+#include "mesh/analysis/analysis_data.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {
-
-const std::string AnalysisData = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
 
 struct TCut {
   vectord3 origin, normal;
@@ -25,7 +24,7 @@ struct TCut {
 
 std::vector<TCut> ReadCuts()
 {
-  std::ifstream in(AnalysisData + "torus_cuts.txt");
+  std::ifstream in(kAnalysisData + "torus_cuts.txt");
   std::vector<TCut> cuts;
   std::string word;
   while (in >> word) {
@@ -87,7 +86,7 @@ size_t LoopSegments(const TCut& cut, const vectord3& p)
 TEST(PlaneWalk, TorusWalksLieOnVtkCutterSections)
 {
   TMeshSurface torus;
-  ASSERT_EQ(torus.LoadFromFile(AnalysisData + "torus.off", nullptr, true).errorCode, EC_NoError);
+  ASSERT_EQ(torus.LoadFromFile(kAnalysisData + "torus.off", nullptr, true).errorCode, EC_NoError);
   const std::vector<TCut> cuts = ReadCuts();
   ASSERT_EQ(cuts.size(), 2u);
   for (const TCut& cut : cuts) {

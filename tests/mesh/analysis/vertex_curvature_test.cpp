@@ -2,22 +2,22 @@
 // against VTK's vtkCurvatures on a torus (tests/tools/mesh_analysis_references.py).
 #include <cmath>
 #include <cstdio>
-#include <vector>
 #include <fstream>
 #include <numbers>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
+#include "mesh/analysis/analysis_data.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {
 
-const std::string AnalysisData = std::string(MORVANE_TEST_DATA) + "/mesh/analysis/";
 const vectord3 NoDirection{0, 0, 0};
 
 // Mean and Gaussian curvature, rounded to Single as the attribute keeps them.
@@ -38,7 +38,7 @@ TCurvatures MeanAndGauss(TMeshSurface& m)
 void Load(TMeshSurface& m, const std::string& name)
 {
   // An STL file states no unit: a warning, read as millimetres.
-  ASSERT_NE(m.LoadFromFile(AnalysisData + name, nullptr, true).returnType, rtFatal);
+  ASSERT_NE(m.LoadFromFile(kAnalysisData + name, nullptr, true).returnType, rtFatal);
 }
 
 // An open cylinder of radius 10 mm (100 units) about the z-axis, 64 columns and 20 rows of
@@ -188,7 +188,7 @@ TEST(VertexCurvature, TorusMatchesVtkCurvaturesAndTheClosedForm)
   TMeshSurface torus;
   Load(torus, "torus.off");
   const TCurvatures c = MeanAndGauss(torus);
-  std::ifstream in(AnalysisData + "torus_curvature.txt");
+  std::ifstream in(kAnalysisData + "torus_curvature.txt");
   std::string line;
   std::getline(in, line);
   size_t rows = 0;
