@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string SystemReason(int error)
-{
-  return std::strerror(error);
-}
-
 class FileDescriptor {
 public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -34,6 +29,11 @@ private:
 };
 
 }  // namespace
+
+std::string SystemReason(int error)
+{
+  return std::strerror(error);
+}
 
 std::string ReadWholeFile(const std::string& fileName)
 {

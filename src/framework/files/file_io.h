@@ -27,6 +27,9 @@ public:
   using EStreamError::EStreamError;
 };
 
+// The system's text for an errno value.
+std::string SystemReason(int error);
+
 // Reads the whole file into a byte string. Raises EFOpenError when it cannot be
 // opened and EReadError when reading fails.
 std::string ReadWholeFile(const std::string& fileName);

@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string SystemReason(int error)
-{
-  return std::strerror(error);
-}
-
 mode_t ProcessUmask()
 {
   static const mode_t mask = [] {
