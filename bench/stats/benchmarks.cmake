@@ -1,6 +1,7 @@
 # The morphometric batch: generalized Procrustes and PCA of 10,000 specimens of 100 3D
-# landmarks (and of 2,500 and 5,000 for the growth with the count); stats_vs_numpy.sh
-# runs it and times numpy and scipy doing the same on the same configurations.
+# landmarks (and of 2,500 and 5,000 for the growth with the count, and of 100, best of 50
+# runs, for the cost of small work on all cores); stats_vs_numpy.sh runs it and times numpy
+# and scipy doing the same on the same configurations.
 add_executable(stats_bench ${CMAKE_CURRENT_LIST_DIR}/stats_bench.cpp)
 target_link_libraries(stats_bench PRIVATE morvane_stats)
 # The permutation test between groups: 2,000 specimens of 300 coordinates, 10,000

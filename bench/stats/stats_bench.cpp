@@ -1,6 +1,7 @@
 // Generalized Procrustes and PCA of many random 3D configurations, timed. With a file
 // name the configurations of the largest run are also written there (float64, specimen
 // by specimen, point by point) for the numpy comparison.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -40,24 +41,36 @@ TDatasetTable RandomBatch(int specimens, int points)
 int main(int argc, char** argv)
 {
   const int points = 100;
-  for (int specimens : {2500, 5000, 10000}) {
-    TDatasetTable t = RandomBatch(specimens, points);
+  // A small batch is timed as the best of many runs: it takes milliseconds, and the
+  // cost of starting threads for it shows against a run on one core (taskset -c 0).
+  for (int specimens : {100, 2500, 5000, 10000}) {
+    const TDatasetTable batch = RandomBatch(specimens, points);
     if (specimens == 10000 && argc > 1) {
       std::ofstream out(argv[1], std::ios::binary);
-      for (size_t r = 1; r < t.rows.size(); ++r)
-        out.write(reinterpret_cast<const char*>(&t.rows[r][1]), sizeof(double) * points * 3);
+      for (size_t r = 1; r < batch.rows.size(); ++r)
+        out.write(reinterpret_cast<const char*>(&batch.rows[r][1]), sizeof(double) * points * 3);
     }
-    const auto start = std::chrono::steady_clock::now();
-    const TProcrustesResult fit =
-        GeneralizedProcrustes(t, TProcrustesKind::Partial, TTangentProjection::Orthogonal);
-    const auto fitted = std::chrono::steady_clock::now();
-    TShapePCA pca;
-    ComputeShapePCA(t, TShapeSpace::Shape, pca);
-    const auto done = std::chrono::steady_clock::now();
     auto seconds = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
-    std::printf("morvane %5d specimens: GPA %.3f s (%d iterations), PCA %.3f s, total %.3f s; "
-                "first variance %.6e\n",
-                specimens, seconds(start, fitted), fit.iterations, seconds(fitted, done),
-                seconds(start, done), pca.VarianceTable[0][vcVariance]);
+    double gpa = 1e9, pcaTime = 1e9, total = 1e9, variance = 0;
+    int iterations = 0;
+    for (int run = 0; run < (specimens < 1000 ? 50 : 1); ++run) {
+      TDatasetTable t = batch;
+      const auto start = std::chrono::steady_clock::now();
+      const TProcrustesResult fit =
+          GeneralizedProcrustes(t, TProcrustesKind::Partial, TTangentProjection::Orthogonal);
+      const auto fitted = std::chrono::steady_clock::now();
+      TShapePCA pca;
+      ComputeShapePCA(t, TShapeSpace::Shape, pca);
+      const auto done = std::chrono::steady_clock::now();
+      gpa = std::min(gpa, seconds(start, fitted));
+      pcaTime = std::min(pcaTime, seconds(fitted, done));
+      total = std::min(total, seconds(start, done));
+      iterations = fit.iterations;
+      variance = pca.VarianceTable[0][vcVariance];
+    }
+    std::printf(
+        "morvane %5d specimens: GPA %.4f s (%d iterations), PCA %.4f s, total %.4f s; "
+        "first variance %.6e\n",
+        specimens, gpa, iterations, pcaTime, total, variance);
   }
 }

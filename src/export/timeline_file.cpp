@@ -1,5 +1,6 @@
 #include "export/timeline_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -67,24 +68,35 @@ void SaveTimelineFile(const std::string& fileName, const std::string& text)
 
 TTimelineData ReadTimelineFile(const std::string& fileName)
 {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw ETimelineFileError("cannot open the file");
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) throw ETimelineFileError("cannot open the file");
+  std::ostringstream whole;
+  whole << file.rdbuf();
+  const std::string bytes = whole.str();
+  std::istringstream in(bytes);
   TTimelineData data;
   bool sawFrames = false;
   auto onTag = [&](TqxSAX& sax, const TqxSAXTag& tag) {
+    // The line of the tag being read, for the reason of a refusal.
+    const auto refuse = [&](const std::string& why) {
+      const auto start = static_cast<size_t>(std::max<int64_t>(0, sax.StreamPosition(qxsPrevious)));
+      const auto line =
+          std::count(bytes.begin(), bytes.begin() + std::min(start, bytes.size()), '\n') + 1;
+      throw ETimelineFileError(Format("line %d: %s", {int32_t(line), why}));
+    };
     const std::string& path = sax.XMLStack.DelimitedText();
     if (path == "frames" && tag.TagType == tagStart) {
       int32_t count = 0;
       if (!TryStrToInt(tag.Attributes->Values("count"), count) || count < 1 ||
           count > MaxMovieLength)
-        throw ETimelineFileError("invalid frame count");
+        refuse("invalid frame count");
       data.count = count;
       sawFrames = true;
     } else if (path == "frames cameraFrames" && tag.TagType == tagFull && tag.Name == "frame") {
       const TAttributes& a = *tag.Attributes;
       int32_t idx = 0;
       if (!TryStrToInt(a.Values("idx"), idx) || idx < 0 || idx >= data.count)
-        throw ETimelineFileError("invalid frame index");
+        refuse("invalid frame index");
       TMovieFrameCamera frame;
       frame.cameraPosition = TGLCameraPos{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0};
       TGLCameraPos& p = frame.cameraPosition;
@@ -93,6 +105,19 @@ TTimelineData ReadTimelineFile(const std::string& fileName)
       ReadVector(a.Values("pos"), p.pos);
       p.dist = static_cast<float>(StrToFloatDef(a.Values("dist"), 0));
       frame.zoomExtent = static_cast<float>(StrToFloatDef(a.Values("zoom"), 0));
+      // A NaN or infinite value (also one beyond single precision) would spread into
+      // every frame interpolated from this key.
+      const auto requireFinite = [&](const char* name, std::initializer_list<float> values) {
+        for (float v : values)
+          if (!std::isfinite(v))
+            refuse(Format("\"%s\" of frame %d is not a finite number or is too large",
+                          {std::string(name), idx}));
+      };
+      requireFinite("eye", {p.eye[0], p.eye[1], p.eye[2]});
+      requireFinite("up", {p.up[0], p.up[1], p.up[2]});
+      requireFinite("pos", {p.pos[0], p.pos[1], p.pos[2]});
+      requireFinite("dist", {p.dist});
+      requireFinite("zoom", {frame.zoomExtent});
       p.side = {p.up[1] * p.eye[2] - p.up[2] * p.eye[1], p.up[2] * p.eye[0] - p.up[0] * p.eye[2],
                 p.up[0] * p.eye[1] - p.up[1] * p.eye[0]};
       Normalize(p.side);

@@ -32,5 +32,7 @@ std::string TimelineFileText(int32_t movieLength, const std::vector<TMovieFrameC
 // Writes the text, complete or not at all; raises EStreamError when it cannot.
 void SaveTimelineFile(const std::string& fileName, const std::string& text);
 // Parses a timeline file. Raises ETimelineFileError for a file that cannot be opened or
-// parsed, a missing or invalid count (not 1..MaxMovieLength) or a frame index outside it.
+// parsed, a missing or invalid count (not 1..MaxMovieLength), a frame index outside it or
+// a key value that is NaN, infinite or beyond single precision; a refused tag's reason
+// starts with its line ("line 3: ...").
 TTimelineData ReadTimelineFile(const std::string& fileName);

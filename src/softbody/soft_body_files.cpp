@@ -4,6 +4,7 @@
 // writers write the whole file or nothing.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "document/patient/rad_dirty.h"
@@ -88,7 +89,15 @@ public:
           if (!TryStrToFloat(f[a + 1], xyz[a], FileFormatSettings))
             return Fail(error, lineNo, "a coordinate is not a number");
         TSBParticle particle;
-        for (size_t a = 0; a < 3; ++a) particle.pos[a] = static_cast<float>(xyz[a] * FileScale);
+        for (size_t a = 0; a < 3; ++a) {
+          particle.pos[a] = static_cast<float>(xyz[a] * FileScale);
+          // NaN and infinity, read or reached by the scaling, would spread through every
+          // element they touch.
+          if (!std::isfinite(particle.pos[a]))
+            return Fail(error, lineNo,
+                        std::isfinite(xyz[a]) ? "a coordinate is too large"
+                                              : "a coordinate is not a finite number");
+        }
         particle.mode = f[0] == "vc" ? 1 : 0;
         marked = marked || particle.mode == 1;
         fileZ.push_back(double(particle.pos[2]));

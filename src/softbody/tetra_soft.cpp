@@ -51,7 +51,7 @@ bool TTetraSoft::InitializeRest()
   g[3] = Cross(e1, e2);
   for (size_t a = 0; a < 3; ++a) g[0][a] = -(g[1][a] + g[2][a] + g[3][a]);
   const double V = (e1[0] * g[1][0] + e1[1] * g[1][1] + e1[2] * g[1][2]) * 0.16666666666666666;
-  if (V <= 0) return false;
+  if (!(V > 0) || !std::isfinite(V)) return false;
 
   const double E = Emod, nu = vPoisson;
   const double a = E * (1 - nu) / ((1 + nu) * (1 - 2 * nu)) / (36 * V);

@@ -91,3 +91,41 @@ TEST(TimelineFile, RefusedFiles)
   }
   EXPECT_THROW(ReadTimelineFile(folder.File("missing.qxmx")), ETimelineFileError);
 }
+
+// A key with NaN, infinite or out-of-range values is refused with its line and what is
+// wrong, whatever attribute holds it: interpolation would carry it into every frame.
+TEST(TimelineFile, NonFiniteKeysAreRefusedWithTheirLine)
+{
+  const auto reason = [](const std::string& file) {
+    try {
+      ReadTimelineFile(file);
+    } catch (const ETimelineFileError& e) {
+      return std::string(e.what());
+    }
+    return std::string("read");
+  };
+  std::string fixture = MORVANE_TEST_DATA;
+  fixture += "/export/nan_vectors.qxmx";
+  EXPECT_EQ(reason(fixture), "line 1: \"eye\" of frame 2 is not a finite number or is too large");
+
+  TempFolder folder;
+  const std::string file = folder.File("t.qxmx");
+  struct TCase {
+    std::string eye = "0 0 1", up = "0 1 0", pos = "0 0 0", dist = "5", zoom = "1";
+    const char* why;
+  };
+  const TCase cases[] = {
+      {.up = "inf 0 0", .why = "\"up\" of frame 4"},
+      {.pos = "1e39,0,0", .why = "\"pos\" of frame 4"},  // beyond single precision
+      {.dist = "nan", .why = "\"dist\" of frame 4"},
+      {.zoom = "-inf", .why = "\"zoom\" of frame 4"},
+  };
+  for (const TCase& c : cases) {
+    Write(file,
+          "<frames count=\"10\">\n<cameraFrames>\n<frame idx=\"1\"/>\n<frame idx=\"4\" eye=\"" +
+              c.eye + "\" up=\"" + c.up + "\" pos=\"" + c.pos + "\" dist=\"" + c.dist +
+              "\" zoom=\"" + c.zoom + "\"/>\n</cameraFrames>\n</frames>\n");
+    EXPECT_EQ(reason(file),
+              "line 4: " + std::string(c.why) + " is not a finite number or is too large");
+  }
+}

@@ -133,6 +133,33 @@ TEST_F(SoftBodyFiles, BadFilesAreRefusedWithTheReasonAndLeaveTheBodyAsItWas)
   EXPECT_NE(body.lastFileError.find("does not exist"), std::string::npos);
 }
 
+// NaN and infinite coordinates (and ones that overflow the particles' single precision)
+// are refused with their line: a NaN tetrahedron would pass the volume check and spread
+// through the body at its first step.
+TEST_F(SoftBodyFiles, NonFiniteCoordinatesAreRefusedWithTheirLine)
+{
+  struct TCase {
+    std::string path;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {Data + "nan.tet", "nan.tet\", line 2: a coordinate is not a finite number."},
+      {Data + "inf.tet", "inf.tet\", line 2: a coordinate is not a finite number."},
+      {Data + "nan.hex", "nan.hex\", line 4: a coordinate is not a finite number."},
+      {Write("huge.tet", "v 0 0 0\nv 1 0 0\nv 0 1e38 0\nv 0 0 1\nt 0 1 2 3\n"),
+       "huge.tet\", line 3: a coordinate is too large."},
+  };
+  for (const TCase& c : cases) {
+    TSoftBody body;
+    BuildTetraBeam(body, 1, 1, 1, 1.0f, true);
+    const std::vector<TSBParticle> before = body.vertices;
+    EXPECT_EQ(body.LoadFromFile(c.path, nullptr), -1) << c.path;
+    EXPECT_NE(body.lastFileError.find(c.reason), std::string::npos) << body.lastFileError;
+    ASSERT_EQ(body.vertices.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(body.vertices[i].pos, before[i].pos);
+  }
+}
+
 TEST_F(SoftBodyFiles, CommentsBlankLinesAndOtherKeywordsAreIgnored)
 {
   TSoftBody body;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/program/long_process.h"
 #include "framework/text/format_settings.h"
 #include "image/analysis/fractal_box_counting.h"
 #include "math/linalg/dense_solve.h"
@@ -93,21 +94,28 @@ void RunBoxCounts(TProgressGauge* gauge, const TVd3Array& points, const TBoxCoun
                   TBoxCountArray& counts, std::vector<std::string>& failures,
                   const std::function<void()>& sizeDone)
 {
-  for (TBoxCount& box : counts) {
+  for (size_t i = 0; i < counts.size();) {
+    TBoxCount& box = counts[i];
     TBoxCover cover;
     const TReturnStruct result =
         FractalBoxCounting(gauge, points, box.bsize, settings.translations, settings.rotations,
                            settings.planarOffsets, settings.planarRotations, cover);
-    box.count = cover.count;
-    box.origin = cover.origin;
-    box.rotMatrix = cover.rotMatrix;
-    box.gridLength = cover.gridLength;
-    if (result.returnType != rtOK) {
-      failures.push_back(result.title);
-      failures.push_back(result.subtitle);
-    } else if (sizeDone) {
-      sizeDone();
+    if (result.returnType == rtOK) {
+      box.count = cover.count;
+      box.origin = cover.origin;
+      box.rotMatrix = cover.rotMatrix;
+      box.gridLength = cover.gridLength;
+      ++i;
+      if (sizeDone) sizeDone();
+      continue;
     }
+    // A failed size has no count (or only that of the placements tried before a stop):
+    // it leaves the run, and a stop leaves the sizes after it too.
+    failures.push_back(result.title);
+    if (!result.subtitle.empty()) failures.push_back(result.subtitle);
+    const bool stopped = !LongProcessGoOn();
+    counts.erase(counts.begin() + static_cast<std::ptrdiff_t>(i),
+                 stopped ? counts.end() : counts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
   }
 }
 

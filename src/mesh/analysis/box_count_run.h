@@ -60,9 +60,9 @@ TBoxCountFit FitBoxCounts(const TBoxCountArray& counts);
 double BoxCountLog(int32_t count);
 
 // Counts every size of counts in turn (smallest first), storing each covering; a size
-// whose counting fails keeps what it returned and adds its title and subtitle to
-// failures. sizeDone runs after each size that succeeded. Stops early only when the run
-// is stopped (every later size then fails at once, as the counting reports).
+// whose counting fails ("Too many boxes...") is removed from counts and adds its title and
+// subtitle (when not empty) to failures. sizeDone runs after each size that succeeded.
+// A stopped run removes the size under way and every later one, and reports the stop once.
 void RunBoxCounts(TProgressGauge* gauge, const TVd3Array& points, const TBoxCountSettings& settings,
                   TBoxCountArray& counts, std::vector<std::string>& failures,
                   const std::function<void()>& sizeDone);

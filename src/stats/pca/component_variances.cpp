@@ -1,7 +1,6 @@
 #include "stats/pca/component_variances.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "framework/program/long_process.h"
@@ -33,7 +32,7 @@ void AddCrossProducts(const T2DRealArray& X, const T1DRealVector& mean, size_t f
 
 }  // namespace
 
-bool CenteredCrossProduct(const T2DRealArray& X, T2DRealArray& C, unsigned threads)
+bool CenteredCrossProduct(const T2DRealArray& X, T2DRealArray& C, TWorkCrew* crew)
 {
   const size_t n = X.size(), m = n ? X[0].size() : 0;
   T1DRealVector mean(m, 0.0);
@@ -41,21 +40,20 @@ bool CenteredCrossProduct(const T2DRealArray& X, T2DRealArray& C, unsigned threa
     for (size_t j = 0; j < m; ++j) mean[j] += row[j];
   for (double& v : mean) v /= static_cast<double>(std::max<size_t>(n, 1));
 
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(n / kRowsPerBlock + 1)));
-  // Each worker allocates its own sums, so that their first touches run in parallel.
-  std::vector<std::vector<double>> parts(threads);
-  auto work = [&](unsigned part) {
-    parts[part].assign(m * m, 0.0);
-    AddCrossProducts(X, mean, part * n / threads, (part + 1) * n / threads, parts[part]);
+  const size_t helpers = crew ? static_cast<size_t>(crew->Threads()) : 1;
+  const size_t parts = std::max<size_t>(1, std::min(helpers, n / kRowsPerBlock + 1));
+  // Each part allocates its own sums, so that their first touches run in parallel.
+  std::vector<std::vector<double>> sums(parts);
+  const auto work = [&](int32_t, size_t part) {
+    sums[part].assign(m * m, 0.0);
+    AddCrossProducts(X, mean, part * n / parts, (part + 1) * n / parts, sums[part]);
   };
-  if (threads == 1) {
-    work(0);
-  } else {
-    std::vector<std::jthread> pool;
-    for (unsigned p = 0; p < threads; ++p) pool.emplace_back(work, p);
-  }
+  if (crew)
+    crew->Share(parts, 1, TShareWatch{}, work);
+  else
+    work(0, 0);
   C.assign(m, T1DRealVector(m, 0.0));
-  for (const auto& acc : parts)
+  for (const auto& acc : sums)
     for (size_t i = 0; i < m; ++i)
       for (size_t j = i; j < m; ++j) C[i][j] += acc[i * m + j];
   for (size_t i = 0; i < m; ++i)

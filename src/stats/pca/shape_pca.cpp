@@ -4,29 +4,35 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "framework/program/long_process.h"
+#include "framework/program/work_crew.h"
 #include "stats/pca/block_products.h"
 #include "stats/pca/component_variances.h"
 
 namespace {
 
-// Runs work(first, last) on contiguous ranges of n rows, one range a core. The rows of
-// the result tables are allocated by the worker that fills them, so that the first
-// touches of their new memory are shared among the cores too.
-void ForRowRanges(size_t n, const std::function<void(size_t, size_t)>& work)
+// Work below this many values read or products summed runs on the calling thread:
+// handing it to the crew's helpers would cost more than it saves.
+constexpr size_t kWorkPerRange = 1 << 16;
+
+// Runs work(first, last) on contiguous ranges of n rows costing rowCost each, shared
+// among the crew. The rows of the result tables are allocated by the thread that fills
+// them, so that the first touches of their new memory are shared among the cores too.
+void ForRowRanges(TWorkCrew& crew, size_t n, size_t rowCost,
+                  const std::function<void(size_t, size_t)>& work)
 {
-  const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), n / 64 + 1);
-  std::vector<std::jthread> pool;
-  for (size_t part = 0; part < threads; ++part)
-    pool.emplace_back([&, part] { work(part * n / threads, (part + 1) * n / threads); });
+  const size_t rowsPerRange = std::max<size_t>(4, kWorkPerRange / std::max<size_t>(rowCost, 1));
+  const size_t ranges = (n + rowsPerRange - 1) / rowsPerRange;
+  crew.Share(ranges, 1, TShareWatch{}, [&](int32_t, size_t r) {
+    work(r * rowsPerRange, std::min(n, (r + 1) * rowsPerRange));
+  });
 }
 
 // Scores = the centred data times the loadings, four datasets at a time, the datasets
-// shared among the cores.
-void ComputeScores(TShapePCA& pca)
+// shared among the crew.
+void ComputeScores(TWorkCrew& crew, TShapePCA& pca)
 {
   const size_t n = pca.data.size(), m = pca.loadings.size();
   T1DRealVector mean(m, 0.0);
@@ -36,7 +42,7 @@ void ComputeScores(TShapePCA& pca)
   std::vector<double> loadings(m * m);
   for (size_t j = 0; j < m; ++j) std::copy(pca.loadings[j].begin(), pca.loadings[j].end(), &loadings[j * m]);
   pca.scores.resize(n);
-  ForRowRanges(n, [&](size_t first, size_t last) {
+  ForRowRanges(crew, n, m * m, [&](size_t first, size_t last) {
     constexpr size_t kRows = 4;
     std::vector<double> centred(kRows * m), scores(kRows * m);
     for (; first < last; first += kRows) {
@@ -68,7 +74,8 @@ bool ComputeShapePCA(const TDatasetTable& table, TShapeSpace space, TShapePCA& p
   pca.space = space;
   pca.PCCount = static_cast<int32_t>(std::min(n, m));
   pca.data.resize(n);
-  ForRowRanges(n, [&](size_t first, size_t last) {
+  TWorkCrew crew;
+  ForRowRanges(crew, n, m, [&](size_t first, size_t last) {
     for (size_t i = first; i < last; ++i) {
       const T1DRealVector& row = table.rows[i + 1];
       pca.data[i].assign(row.begin() + 1 - s, row.begin() + 1 - s + static_cast<std::ptrdiff_t>(m));
@@ -76,12 +83,11 @@ bool ComputeShapePCA(const TDatasetTable& table, TShapeSpace space, TShapePCA& p
   });
 
   T2DRealArray C;
-  if (!CenteredCrossProduct(pca.data, C, std::max(1u, std::thread::hardware_concurrency())))
-    return false;
+  if (!CenteredCrossProduct(pca.data, C, &crew)) return false;
   T1DRealVector eigen;
-  SymmetricEigen(C, eigen, &pca.loadings);
+  RequireEigenSuccess(SymmetricEigen(C, eigen, &pca.loadings), "The principal components");
 
-  ComputeScores(pca);
+  ComputeScores(crew, pca);
   if (!LongProcessGoOn()) return false;
 
   pca.VarianceTable.assign(m, T1DRealVector(5, 0.0));

@@ -33,5 +33,7 @@ double TableVariable(const TDatasetTable& table, size_t r, int32_t j, TShapeSpac
 
 // Computes the components, variances (sum of squared scores over N - 1), percentages
 // and distances of the superimposed table. Needs at least two datasets. False when a
-// stop was asked (the result is then incomplete).
+// stop was asked (the result is then incomplete); raises EEigenFailure with the reason
+// when the decomposition fails. Small tables run on the calling thread, larger ones on
+// all cores.
 bool ComputeShapePCA(const TDatasetTable& table, TShapeSpace space, TShapePCA& pca);

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <utility>
 
 #include "framework/program/long_process.h"
+#include "framework/program/work_crew.h"
 #include "stats/pca/component_variances.h"
 
 namespace {
@@ -34,9 +33,9 @@ T1DRealVector ShuffledVariances(const T2DRealArray& data, uint32_t seed)
     for (size_t i = 0; i < n; ++i) shuffled[i][j] = data[order[i]][j];
   }
   T2DRealArray C;
-  CenteredCrossProduct(shuffled, C, 1);
+  CenteredCrossProduct(shuffled, C, nullptr);
   T1DRealVector values;
-  SymmetricEigen(C, values, nullptr);
+  RequireEigenSuccess(SymmetricEigen(C, values, nullptr), "The stopping criteria");
   for (double& v : values) v /= static_cast<double>(n - 1);
   return values;
 }
@@ -56,26 +55,16 @@ void ComputeStoppingCriteria(TShapePCA& pca, int32_t permutations, uint32_t seed
   const int32_t rounds = std::max(0, permutations - 1);
   std::vector<T1DRealVector> random(static_cast<size_t>(rounds));
   std::vector<char> finished(static_cast<size_t>(rounds), 0);
-  std::atomic<int32_t> next{0}, done{0};
-  std::atomic<bool> stop{false};
-  {
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::jthread> pool;
-    for (unsigned t = 0; t < threads; ++t)
-      pool.emplace_back([&] {
-        for (int32_t p; !stop && (p = next++) < rounds;) {
-          random[static_cast<size_t>(p)] =
-              ShuffledVariances(pca.data, RoundSeed(seed, static_cast<uint32_t>(p)));
-          finished[static_cast<size_t>(p)] = 1;
-          ++done;
-        }
-      });
-    while (done < rounds && !stop) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (!LongProcessStep(gauge, rounds ? static_cast<int32_t>(100.0 * done / rounds) : 100))
-        stop = true;
-    }
-  }
+  std::atomic<int32_t> done{0};
+  const TShareWatch watch{.asks = true, .gauge = gauge, .progress = [&done, rounds] {
+                            return rounds ? static_cast<int32_t>(100.0 * done / rounds) : 100;
+                          }};
+  TWorkCrew crew;
+  crew.Share(static_cast<size_t>(rounds), 1, watch, [&](int32_t, size_t p) {
+    random[p] = ShuffledVariances(pca.data, RoundSeed(seed, static_cast<uint32_t>(p)));
+    finished[p] = 1;
+    ++done;
+  });
 
   pca.PermutationsDone = done;
   for (size_t k = 0; k < m; ++k) {

@@ -32,6 +32,7 @@ void ShuffleOrder(std::vector<uint32_t>& order, TShuffleRandom& random);
 // vcBrokenStick, vcAverageRandom and vcPValue of pca.VarianceTable from the rounds
 // finished; PermutationsDone counts them. Round p draws from a generator seeded from
 // seed and p, so a run is repeatable. Steps gauge 0..100 and stops (keeping the rounds
-// finished) when LongProcessStep answers false.
+// finished) when LongProcessStep answers false. Raises EEigenFailure when a round's
+// decomposition fails.
 void ComputeStoppingCriteria(TShapePCA& pca, int32_t permutations, uint32_t seed,
                              TProgressGauge* gauge);

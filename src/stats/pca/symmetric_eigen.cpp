@@ -186,8 +186,9 @@ void Tridiagonalize(TColumns& V, size_t n, std::vector<double>& d, std::vector<d
 }
 
 // Implicit-shift QL sweeps on the tridiagonal (d, e): d receives the eigenvalues and,
-// with accumulate, the columns of V the eigenvectors.
-void DiagonalizeTridiagonal(TColumns& V, size_t n, std::vector<double>& d, std::vector<double>& e,
+// with accumulate, the columns of V the eigenvectors. False when a value's sweeps did not
+// converge.
+bool DiagonalizeTridiagonal(TColumns& V, size_t n, std::vector<double>& d, std::vector<double>& e,
                             bool accumulate)
 {
   for (size_t i = 1; i < n; ++i) e[i - 1] = e[i];
@@ -195,6 +196,7 @@ void DiagonalizeTridiagonal(TColumns& V, size_t n, std::vector<double>& d, std::
   const auto rotate = Kernels().rotate;
   double shift = 0, largest = 0;
   const double eps = std::ldexp(1.0, -52);
+  bool converged = true;
   for (size_t l = 0; l < n; ++l) {
     largest = std::max(largest, std::fabs(d[l]) + std::fabs(e[l]));
     size_t m = l;
@@ -231,32 +233,45 @@ void DiagonalizeTridiagonal(TColumns& V, size_t n, std::vector<double>& d, std::
       e[l] = s * p;
       d[l] = c * p;
     }
+    if (m > l && !(std::fabs(e[l]) <= eps * largest)) converged = false;
     d[l] += shift;
     e[l] = 0;
   }
+  return converged;
 }
 
 }  // namespace
 
-void SymmetricEigen(const T2DRealArray& C, T1DRealVector& values, T2DRealArray* vectors)
+TEigenInfo SymmetricEigen(const T2DRealArray& C, T1DRealVector& values, T2DRealArray* vectors)
 {
   const size_t n = C.size();
   values.assign(n, 0.0);
   if (vectors) vectors->assign(n, T1DRealVector(n, 0.0));
-  if (n == 0) return;
+  if (n == 0) return TEigenInfo::Success;
+  double largest = 0;
+  for (const T1DRealVector& row : C)
+    for (double v : row) {
+      if (!std::isfinite(v)) return TEigenInfo::InvalidInput;
+      largest = std::max(largest, std::fabs(v));
+    }
+  // An even power of two: the scaling is exact and commutes with the square roots.
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  exponent &= ~1;
   TColumns V(n);
   for (size_t r = 0; r < n; ++r)
-    for (size_t c = 0; c < n; ++c) V(r, c) = C[r][c];
+    for (size_t c = 0; c < n; ++c) V(r, c) = std::ldexp(C[r][c], -exponent);
   std::vector<double> d(n), e(n);
   Tridiagonalize(V, n, d, e, vectors != nullptr);
-  DiagonalizeTridiagonal(V, n, d, e, vectors != nullptr);
+  const bool converged = DiagonalizeTridiagonal(V, n, d, e, vectors != nullptr);
+  const TEigenInfo info = converged ? TEigenInfo::Success : TEigenInfo::NoConvergence;
 
   std::vector<size_t> order(n);
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&d](size_t a, size_t b) { return std::fabs(d[a]) > std::fabs(d[b]); });
-  for (size_t k = 0; k < n; ++k) values[k] = std::fabs(d[order[k]]);
-  if (!vectors) return;
+  for (size_t k = 0; k < n; ++k) values[k] = std::ldexp(std::fabs(d[order[k]]), exponent);
+  if (!vectors) return info;
   for (size_t k = 0; k < n; ++k) {
     const double* column = V.Column(order[k]);
     size_t big = 0;
@@ -264,5 +279,19 @@ void SymmetricEigen(const T2DRealArray& C, T1DRealVector& values, T2DRealArray* 
       if (std::fabs(column[i]) > std::fabs(column[big])) big = i;
     const double sign = column[big] < 0 ? -1.0 : 1.0;
     for (size_t i = 0; i < n; ++i) (*vectors)[i][k] = sign * column[i];
+  }
+  return info;
+}
+
+void RequireEigenSuccess(TEigenInfo info, const std::string& what)
+{
+  switch (info) {
+    case TEigenInfo::Success: return;
+    case TEigenInfo::NoConvergence:
+      throw EEigenFailure(what + " could not be computed: the eigenvalues did not converge.");
+    case TEigenInfo::InvalidInput:
+      throw EEigenFailure(what +
+                          " could not be computed: the data hold a value that is not a "
+                          "finite number.");
   }
 }

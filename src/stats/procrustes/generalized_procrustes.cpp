@@ -2,60 +2,67 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "framework/program/long_process.h"
+#include "framework/program/work_crew.h"
+#include "framework/text/format_settings.h"
 #include "math/linalg/procrustes.h"
 
 namespace {
 
-// Runs work for every dataset row, the rows shared among the cores (each row is
+// Work below this many coordinates runs on the calling thread: handing it to the crew's
+// helpers would cost more than it saves (about a quarter of a millisecond of fits).
+constexpr size_t kCoordinatesPerBlock = 1 << 15;
+
+// Runs work for every dataset row, blocks of rows shared among the crew (each row is
 // written by one thread only). The first exception of any row is raised again here.
-void ForEachDatasetRow(TDatasetTable& t, const std::function<void(size_t)>& work)
+void ForEachDatasetRow(TWorkCrew& crew, const TDatasetTable& t,
+                       const std::function<void(size_t)>& work)
 {
-  const size_t n = static_cast<size_t>(t.Count());
-  const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), n / 32 + 1);
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  {
-    std::vector<std::jthread> pool;
-    for (size_t part = 0; part < threads; ++part)
-      pool.emplace_back([&, part] {
-        try {
-          const size_t first = 1 + part * n / threads, last = (part + 1) * n / threads;
-          for (size_t r = first; r <= last; ++r) work(r);
-        } catch (...) {
-          const std::lock_guard lock(failureLock);
-          if (!failure) failure = std::current_exception();
-        }
-      });
-  }
-  if (failure) std::rethrow_exception(failure);
+  const size_t rowsPerBlock =
+      std::max<size_t>(1, kCoordinatesPerBlock / static_cast<size_t>(std::max(1, t.Width())));
+  crew.Share(static_cast<size_t>(t.Count()), rowsPerBlock, TShareWatch{},
+             [&work](int32_t, size_t i) { work(i + 1); });
 }
 
-// Row 0 := the mean of the dataset rows, every column summed in row order; the columns
-// are shared among the cores.
-void MeanOfDatasetRows(TDatasetTable& t)
+// Row 0 := the mean of the dataset rows, every column summed in row order; blocks of
+// columns shared among the crew.
+void MeanOfDatasetRows(TWorkCrew& crew, TDatasetTable& t)
 {
   const size_t n = static_cast<size_t>(t.Count());
   T1DRealVector& mean = t.rows[0];
-  const size_t width = mean.size();
-  const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), width / 16 + 1);
-  std::vector<std::jthread> pool;
-  for (size_t part = 0; part < threads; ++part)
-    pool.emplace_back([&, part] {
-      const size_t first = part * width / threads, last = (part + 1) * width / threads;
-      std::fill(mean.begin() + first, mean.begin() + last, 0.0);
-      for (size_t r = 1; r <= n; ++r) {
-        const double* row = t.rows[r].data();
-        for (size_t j = first; j < last; ++j) mean[j] += row[j];
-      }
-      for (size_t j = first; j < last; ++j) mean[j] /= static_cast<double>(n);
-    });
+  constexpr size_t kColumns = 16;  // two cache lines of a row
+  const size_t blocks = (mean.size() + kColumns - 1) / kColumns;
+  const size_t blocksPerShare = std::max<size_t>(1, kCoordinatesPerBlock / (n * kColumns));
+  crew.Share(blocks, blocksPerShare, TShareWatch{}, [&](int32_t, size_t b) {
+    const size_t first = b * kColumns, last = std::min(mean.size(), first + kColumns);
+    std::fill(mean.begin() + first, mean.begin() + last, 0.0);
+    for (size_t r = 1; r <= n; ++r) {
+      const double* row = t.rows[r].data();
+      for (size_t j = first; j < last; ++j) mean[j] += row[j];
+    }
+    for (size_t j = first; j < last; ++j) mean[j] /= static_cast<double>(n);
+  });
+}
+
+// "Dataset 3" with its label in quotes when it has one.
+std::string DatasetName(const TDatasetTable& t, size_t r)
+{
+  const std::string name = "Dataset " + std::to_string(r);
+  return r < t.labels.size() && !t.labels[r].empty() ? name + " (\"" + t.labels[r] + "\")" : name;
+}
+
+// A NaN or infinite coordinate would spread into the consensus and every fit.
+void RequireFiniteCoordinates(const TDatasetTable& t)
+{
+  for (size_t r = 1; r <= static_cast<size_t>(t.Count()); ++r)
+    for (int32_t j = 0; j < t.Width(); ++j)
+      if (!std::isfinite(t.Coord(r, j)))
+        throw EProcrustesInput(Format("%s, point %d: a coordinate is not a finite number.",
+                                      {DatasetName(t, r), j / t.Dims + 1}));
 }
 
 // Dataset row r becomes c + (x - c) P with P = I - c c^T, c the unit consensus.
@@ -76,6 +83,13 @@ double CenterAndScaleTableRow(TDatasetTable& t, size_t r)
 {
   T1DRealVector& row = t.rows[r];
   const size_t d = static_cast<size_t>(t.Dims), n = static_cast<size_t>(t.PointCount);
+  // Worked on at a power of two near the largest coordinate: exact, and the sums of huge
+  // configurations do not overflow nor those of tiny ones underflow.
+  double largest = 0;
+  for (size_t j = 1; j <= n * d; ++j) largest = std::max(largest, std::fabs(row[j]));
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  for (size_t j = 1; j <= n * d; ++j) row[j] = std::ldexp(row[j], -exponent);
   for (size_t c = 0; c < d; ++c) {
     double mean = 0;
     for (size_t i = 0; i < n; ++i) mean += row[1 + i * d + c];
@@ -84,14 +98,18 @@ double CenterAndScaleTableRow(TDatasetTable& t, size_t r)
   }
   double sum = 0;
   for (size_t j = 1; j <= n * d; ++j) sum += row[j] * row[j];
-  const double size = std::sqrt(sum);
-  if (!(size > 0)) throw EProcrustesInput("A configuration has all its points at one place.");
+  const double unit = std::sqrt(sum);
+  const double size = std::ldexp(unit, exponent);
+  if (!(unit > 0) || !std::isfinite(size) || size == 0)
+    throw EProcrustesInput((r > 0 ? DatasetName(t, r) : std::string("The consensus")) +
+                           (unit > 0 ? " is too large or too small to be measured."
+                                     : " has all its points at one place."));
   const size_t last = row.size() - 1;
   if (row[last] == 0) {
     row[0] = std::log(size);
     row[last] = size;
   }
-  for (size_t j = 1; j <= n * d; ++j) row[j] /= size;
+  for (size_t j = 1; j <= n * d; ++j) row[j] /= unit;
   return 1 / size;
 }
 
@@ -151,10 +169,11 @@ TProcrustesResult GeneralizedProcrustes(TDatasetTable& t, TProcrustesKind kind,
 {
   const size_t n = static_cast<size_t>(t.Count());
   if (n < 2) throw EProcrustesInput("A superimposition needs at least two datasets.");
+  RequireFiniteCoordinates(t);
   TProcrustesResult result;
+  TWorkCrew crew;
+  ForEachDatasetRow(crew, t, [&t](size_t r) { CenterAndScaleTableRow(t, r); });
   t.rows[0] = t.rows[1];
-  CenterAndScaleTableRow(t, 0);
-  ForEachDatasetRow(t, [&t](size_t r) { CenterAndScaleTableRow(t, r); });
   const size_t w = static_cast<size_t>(t.Width());
   // The previous consensus is kept at full precision: compared with a rounded copy
   // the change could never fall below the rounding error and the iteration would run
@@ -166,11 +185,11 @@ TProcrustesResult GeneralizedProcrustes(TDatasetTable& t, TProcrustesKind kind,
       return result;
     }
     for (size_t j = 0; j < w; ++j) previous[j] = t.rows[0][j + 1];
-    ForEachDatasetRow(t, [&t, kind](size_t r) {
+    ForEachDatasetRow(crew, t, [&t, kind](size_t r) {
       FitTableRowToRow(t, r, 0);
       if (kind == TProcrustesKind::Full) ScaleTableRowByCosRho(t, r, 0, false);
     });
-    MeanOfDatasetRows(t);
+    MeanOfDatasetRows(crew, t);
     CenterAndScaleTableRow(t, 0);
     ++result.iterations;
     result.change = 0;
@@ -181,8 +200,8 @@ TProcrustesResult GeneralizedProcrustes(TDatasetTable& t, TProcrustesKind kind,
   } while (result.change >= kProcrustesTolerance && result.iterations < kProcrustesMaxIterations);
 
   if (projection == TTangentProjection::Orthogonal)
-    ForEachDatasetRow(t, [&t](size_t r) { ProjectRowOrthogonally(t, r); });
+    ForEachDatasetRow(crew, t, [&t](size_t r) { ProjectRowOrthogonally(t, r); });
   else if (projection == TTangentProjection::Stereographic)
-    ForEachDatasetRow(t, [&t](size_t r) { ScaleTableRowByCosRho(t, r, 0, true); });
+    ForEachDatasetRow(crew, t, [&t](size_t r) { ScaleTableRowByCosRho(t, r, 0, true); });
   return result;
 }

@@ -31,15 +31,18 @@ constexpr int32_t kProcrustesMaxIterations = 100;
 
 // Superimposes the table in place (see TDatasetTable). Each dataset row keeps
 // ln(centroid size) and centroid size as read in its size columns; row 0 gets their
-// means. Throws EProcrustesInput for fewer than two datasets or a configuration whose
-// points all coincide. Asks LongProcessGoOn once per iteration; a stop leaves the
-// consensus of the last finished iteration and skips the projection.
+// means. Throws EProcrustesInput, naming the dataset, for fewer than two datasets, a
+// coordinate that is NaN or infinite (with its point) or a configuration whose points all
+// coincide. Small batches run on the calling thread, larger ones on all cores. Asks
+// LongProcessGoOn once per iteration; a stop leaves the consensus of the last finished
+// iteration and skips the projection.
 TProcrustesResult GeneralizedProcrustes(TDatasetTable& table, TProcrustesKind kind,
                                         TTangentProjection projection);
 
 // The steps of the iteration on rows of the table, for the ones who need one.
 // Centres row r, stores ln(S) and S in its size columns while the last one is 0,
-// scales it to unit centroid size S and answers 1/S.
+// scales it to unit centroid size S and answers 1/S. S is found without overflow or
+// underflow for any finite coordinates.
 double CenterAndScaleTableRow(TDatasetTable& table, size_t r);
 // Rotates row r (centred, unit size) onto row ref by the best proper rotation.
 void FitTableRowToRow(TDatasetTable& table, size_t r, size_t ref);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <thread>
+#include <optional>
 
 #include "document/measure/shape_model.h"
 #include "framework/program/long_process.h"
+#include "framework/program/work_crew.h"
 #include "framework/text/format_settings.h"
 #include "math/text/sorting.h"
 #include "stats/pca/stopping_criteria.h"
@@ -39,6 +39,10 @@ struct TTestData {
 // Regroupings handled together: every configuration row is read once per batch while
 // the batch's column sums stay in cache, which keeps the run off the memory bus.
 constexpr size_t kBatch = 32;
+
+// Members rebuilt below this many products run on the calling thread: handing them to the
+// crew's helpers would cost more than it saves.
+constexpr size_t kProductsPerBlock = 1 << 16;
 
 // One worker's regrouping state and scratch.
 struct TWorker {
@@ -285,9 +289,9 @@ uint32_t WorkerSeed(uint32_t seed, uint32_t worker)
 }
 
 // Rebuilds the configuration of every member from the consensus and its scores, the
-// members shared out over every core.
-void BuildConfigurations(TTestData& d, const TSpecimenTable& table, const TXRPCA& pca,
-                         const std::vector<size_t>& specimens)
+// members shared among the crew.
+void BuildConfigurations(TWorkCrew& crew, TTestData& d, const TSpecimenTable& table,
+                         const TXRPCA& pca, const std::vector<size_t>& specimens)
 {
   const size_t coords = d.W - 1, K = pca.Variances.size(), offset = pca.formSpace ? 1 : 0;
   T2DRealArray columns(K, T1DRealVector(coords));  // loadings by PC
@@ -295,29 +299,27 @@ void BuildConfigurations(TTestData& d, const TSpecimenTable& table, const TXRPCA
     for (size_t k = 0; k < K; ++k) columns[k][j] = pca.PCs[j + offset][k];
   d.configs.assign(specimens.size() * d.W, 0.0);
   d.squares.assign(specimens.size(), 0.0);
-  const auto build = [&](size_t first, size_t step) {
-    T2DRealArray row(1, T1DRealVector(d.W));
-    for (size_t r = first; r < specimens.size(); r += step) {
-      const T1DRealVector& s = table.PCScoresData[specimens[r]];
-      double* v = row[0].data() + 1;
-      std::copy(pca.Consensus.begin(), pca.Consensus.end(), v);
-      for (size_t k = 0; k < K && k + 2 < s.size(); ++k) AddScaledRow(v, columns[k].data(), s[k + 2], coords);
-      const double f = pca.formSpace ? std::exp(s[1]) : 1.0;
-      for (size_t j = 0; j < coords; ++j) v[j] *= f;
-      row[0][0] = 0;
-      // Members carry their own ln(centroid size) beside the means' in form space.
-      if (pca.formSpace) ComputeSize(row, d.D, 0);
-      double squares = 0;
-      for (size_t c = d.c0; c < d.W; ++c) squares += row[0][c] * row[0][c];
-      d.squares[r] = squares;
-      std::copy(row[0].begin(), row[0].end(), d.configs.begin() + static_cast<std::ptrdiff_t>(r * d.W));
-    }
-  };
-  {
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::jthread> pool;
-    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(build, t, threads);
-  }
+  std::vector<T2DRealArray> rows(static_cast<size_t>(crew.Threads()));  // per helper
+  const size_t perBlock = std::max<size_t>(1, kProductsPerBlock / std::max<size_t>(1, K * d.W));
+  crew.Share(specimens.size(), perBlock, TShareWatch{}, [&](int32_t thread, size_t r) {
+    T2DRealArray& row = rows[static_cast<size_t>(thread)];
+    if (row.empty()) row.assign(1, T1DRealVector(d.W));
+    const T1DRealVector& s = table.PCScoresData[specimens[r]];
+    double* v = row[0].data() + 1;
+    std::copy(pca.Consensus.begin(), pca.Consensus.end(), v);
+    for (size_t k = 0; k < K && k + 2 < s.size(); ++k)
+      AddScaledRow(v, columns[k].data(), s[k + 2], coords);
+    const double f = pca.formSpace ? std::exp(s[1]) : 1.0;
+    for (size_t j = 0; j < coords; ++j) v[j] *= f;
+    row[0][0] = 0;
+    // Members carry their own ln(centroid size) beside the means' in form space.
+    if (pca.formSpace) ComputeSize(row, d.D, 0);
+    double squares = 0;
+    for (size_t c = d.c0; c < d.W; ++c) squares += row[0][c] * row[0][c];
+    d.squares[r] = squares;
+    std::copy(row[0].begin(), row[0].end(),
+              d.configs.begin() + static_cast<std::ptrdiff_t>(r * d.W));
+  });
   d.total.assign(d.W, 0.0);
   d.totalSquares = 0;
   for (size_t r = 0; r < specimens.size(); ++r) {
@@ -397,6 +399,7 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
   }
   d.nA = A.size();
   d.nB = B.size();
+  TWorkCrew crew;
 
   if (regression || trajectories) {
     d.x.assign(table.XData.begin(), table.XData.end());
@@ -405,7 +408,7 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
     d.M = std::clamp(settings.pcsForAngle, 1, std::max(1, columns));
     d.variances.resize(std::min(d.variances.size(), static_cast<size_t>(std::max(0, columns))));
   } else {
-    BuildConfigurations(d, table, pca, members);
+    BuildConfigurations(crew, d, table, pca, members);
   }
 
   const int32_t R = std::clamp(settings.repetitions, 10, 1000000);
@@ -435,40 +438,38 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
     finished[0] = 1;
   }
 
-  std::atomic<int32_t> next{1}, done{1}, larger{0};
-  std::atomic<bool> stop{false};
-  {
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::jthread> pool;
-    for (unsigned t = 0; t < threads; ++t)
-      pool.emplace_back([&, t] {
-        TWorker w = makeWorker(WorkerSeed(settings.seed, t + 1));
-        for (int32_t first; !stop && (first = next.fetch_add(kBatch)) <= R;) {
-          const int32_t last = std::min<int32_t>(R, first + static_cast<int32_t>(kBatch) - 1);
-          RunIterations(d, w, first, last, settings.withReplacement, stats);
-          int32_t above = 0;
-          for (int32_t it = first; it <= last; ++it) {
-            finished[static_cast<size_t>(it)] = 1;
-            if (stats[static_cast<size_t>(it)] > result.PermutationObserved) ++above;
-          }
-          // Finished first: a count read before the number finished never runs ahead.
-          done += last - first + 1;
-          larger += above;
+  // Batch b holds regroupings 1 + b kBatch .. (b + 1) kBatch (at most R); each helper
+  // keeps its own worker, seeded by its number.
+  std::atomic<int32_t> done{1}, larger{0};
+  std::vector<std::optional<TWorker>> workers(static_cast<size_t>(crew.Threads()));
+  int32_t shownLarger = -1, shownDone = -1;
+  const TShareWatch watch{
+      .asks = true, .gauge = gauge, .progress = [&] {
+        // Read on the calling thread: the count shown follows the bar.
+        const int32_t above = larger, finishedNow = done - 1;
+        if (count && finishedNow > 0 && (above != shownLarger || finishedNow != shownDone)) {
+          shownLarger = above;
+          shownDone = finishedNow;
+          count(above, finishedNow);
         }
-      });
-    int32_t shownLarger = -1, shownDone = -1;
-    while (done <= R && !stop) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      const int32_t above = larger, finishedNow = done - 1;
-      if (!LongProcessStep(gauge, static_cast<int32_t>(std::nearbyint(100.0 * finishedNow / R))))
-        stop = true;
-      if (count && finishedNow > 0 && (above != shownLarger || finishedNow != shownDone)) {
-        shownLarger = above;
-        shownDone = finishedNow;
-        count(above, finishedNow);
-      }
+        return static_cast<int32_t>(std::nearbyint(100.0 * finishedNow / R));
+      }};
+  const size_t batches = (static_cast<size_t>(R) + kBatch - 1) / kBatch;
+  crew.Share(batches, 1, watch, [&](int32_t thread, size_t b) {
+    std::optional<TWorker>& w = workers[static_cast<size_t>(thread)];
+    if (!w) w = makeWorker(WorkerSeed(settings.seed, static_cast<uint32_t>(thread) + 1));
+    const int32_t first = 1 + static_cast<int32_t>(b * kBatch);
+    const int32_t last = std::min<int32_t>(R, first + static_cast<int32_t>(kBatch) - 1);
+    RunIterations(d, *w, first, last, settings.withReplacement, stats);
+    int32_t above = 0;
+    for (int32_t it = first; it <= last; ++it) {
+      finished[static_cast<size_t>(it)] = 1;
+      if (stats[static_cast<size_t>(it)] > result.PermutationObserved) ++above;
     }
-  }
+    // Finished first: a count read before the number finished never runs ahead.
+    done += last - first + 1;
+    larger += above;
+  });
 
   for (size_t i = 0; i < stats.size(); ++i)
     if (finished[i]) result.PermutationStats.push_back(stats[i]);

@@ -30,6 +30,7 @@
 #include "stats/pca/bending_warps.h"
 #include "stats/pca/shape_pca.h"
 #include "stats/pca/stopping_criteria.h"
+#include "stats/pca/symmetric_eigen.h"
 #include "stats/procrustes/generalized_procrustes.h"
 
 // The tables of one run.
@@ -391,6 +392,12 @@ void TProcForm::OKBtnClick()
     const TLongRunScope scope(this, &gauge);
     Calculate(gauge);
   } catch (const TRunEnded&) {
+  } catch (const EProcrustesInput& e) {
+    Message(QStringLiteral("The datasets could not be superimposed"), tdiError, tcbClose,
+            QString::fromUtf8(e.what()));
+  } catch (const EEigenFailure& e) {
+    Message(QStringLiteral("The analysis could not be completed"), tdiError, tcbClose,
+            QString::fromUtf8(e.what()));
   } catch (const std::exception&) {
     Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
   }

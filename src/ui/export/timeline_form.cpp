@@ -536,10 +536,13 @@ void TTimeLineForm::ActionOpenExecute()
       if (row.kind == mfCamera)
         if (auto* a = dynamic_cast<TMovieFrameArrayCamera*>(host_.MainFrames()[size_t(row.framesIdx)].get()))
           for (const auto& [idx, frame] : data.keys) a->theFrames[size_t(idx)] = frame;
-  } catch (const ETimelineFileError&) {
+  } catch (const ETimelineFileError& e) {
     // The file is refused whole: the keys and movie length stay as they were.
-    host_.Message("Could not read the data from file " + file,
-                  "Morvane could not interpret the file format or the file is corrupt", true);
+    host_.Message(
+        "Could not read the data from file " + file,
+        std::string("Morvane could not interpret the file format or the file is corrupt") + "\n\n" +
+            e.what(),
+        true);
   }
   RecreateGrid();
   RecalcFrames();

@@ -361,7 +361,13 @@ void TFracBoxOptFrm::ApplyButClick()
     throw;
   }
   SetRunning(false);
-  ResultsMemo->setPlainText(Q(BoxCountResultText(Fit)));
+  // The sizes that failed have left the table and the fits; the memo says why.
+  Fit = FitBoxCounts(BoxCounts);
+  FillGrid();
+  RedrawPlot();
+  std::string text;
+  for (const std::string& line : failures) text += line + "\n";
+  ResultsMemo->setPlainText(Q(text + BoxCountResultText(Fit)));
 }
 
 void TFracBoxOptFrm::FillGrid()

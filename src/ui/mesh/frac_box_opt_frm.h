@@ -2,8 +2,9 @@
 // "Fractal Box Counting": the box-counting dimension of the points the program hands in
 // (the vertices of a mesh or the points of a cloud, in world coordinates). Calculate counts
 // a geometric series of box sizes, growing the table and the plots size by size, and reads
-// "Calculating... Click to Cancel" meanwhile; the memo gives the fitted line, parabola and
-// dimension; Copy puts the table on the clipboard. The "Log Plot" page shows the log-log
+// "Calculating... Click to Cancel" meanwhile; the memo gives why a size failed (it then
+// leaves the table, plots and fits) and the fitted line, parabola and dimension; Copy puts
+// the table on the clipboard. The "Log Plot" page shows the log-log
 // plot with its fits, the "Box Plot" page the points with the occupied boxes of the size
 // selected in the table.
 

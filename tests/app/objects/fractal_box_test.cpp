@@ -181,7 +181,44 @@ TEST_F(FractalBoxTest, BadSizesAreRefusedAndTheCancelClickStopsTheRun)
     EXPECT_EQ(caption, QStringLiteral("Calculating... Click to Cancel"));
     EXPECT_FALSE(form.BoxCountingRunning);
     EXPECT_TRUE(form.MinSizeEd->isEnabled());
-    EXPECT_EQ(form.ResultsMemo->toPlainText(), QStringLiteral("Could not calculate fractal dimension."));
+    EXPECT_EQ(form.ResultsMemo->toPlainText(),
+              QStringLiteral(
+                  "Box counting interrupted by user.\nCould not calculate fractal dimension."));
+    EXPECT_TRUE(form.BoxCounts.empty());
+  });
+}
+
+// The smallest of four sizes, 0.02 % of the sphere's width, would need more boxes than a
+// grid can hold: the memo says so above the result, and the table, the plot and the fits
+// hold the three other sizes only (the failed size's placeholder count once entered them).
+TEST_F(FractalBoxTest, ASizeThatFailsIsLeftOutAndTheMemoSaysWhy)
+{
+  ASSERT_NE(OpenSphereMesh(), nullptr);
+  InWindow([&](TFracBoxOptFrm& form) {
+    Set(form, "0.02", "50", 4);
+    form.SizePercentRB->click();
+    form.ApplyBut->click();
+    form.SizeAbsoluteRB->click();
+    const QStringList memo = form.ResultsMemo->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(memo.size(), 5) << form.ResultsMemo->toPlainText().toStdString();
+    EXPECT_EQ(memo[0], QStringLiteral("Error in calculating box counts."));
+    EXPECT_TRUE(
+        memo[1].startsWith(QStringLiteral("Too many boxes. Current settings result in more than ")))
+        << memo[1].toStdString();
+    ASSERT_EQ(form.CountsGrid->rowCount(), 3);
+    std::vector<double> x, y;
+    form.PlotPoints(x, y);
+    ASSERT_EQ(x.size(), 3u);
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NE(form.CountsGrid->item(int(i), 2)->text(), QStringLiteral("2147483647"));
+      sx += x[i];
+      sy += y[i];
+      sxx += x[i] * x[i];
+      sxy += x[i] * y[i];
+    }
+    const double slope = (3 * sxy - sx * sy) / (3 * sxx - sx * sx);
+    EXPECT_EQ(memo[4], QStringLiteral("Fractal dimension: %1").arg(-slope, 0, 'f', 4));
   });
 }
 

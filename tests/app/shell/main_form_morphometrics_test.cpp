@@ -58,24 +58,31 @@ protected:
     ASSERT_NE(type, nullptr);
     type_ = type;
     reference_ = LoadReference("triangles");
+    WritePatients(reference_["configs"]);
+    RadiographSettings.defaultFile = source_;
+  }
+
+  // The patients file source_: "Case i" holds triangle i of configs (mm, point by point;
+  // NaN for a missing point).
+  void WritePatients(const T2DRealArray& configs)
+  {
     std::string block;
     const TTextEncoding& utf8 = *TqxSAX::GetEncoding(encUTF8);
-    for (size_t i = 0; i < reference_["configs"].size(); ++i) {
+    for (size_t i = 0; i < configs.size(); ++i) {
       TQXPatient p;
       p.SetID(std::to_string(i + 1));
       p.SetName("Case " + std::to_string(i + 1));
       auto& x = static_cast<TXRay&>(*p.AddChild(&NewRecord<TXRay>));
-      x.xRType = type;
+      x.xRType = type_;
       x.InitializeType();
       x.Initialize();
-      const auto& mm = reference_["configs"][i];
+      const auto& mm = configs[i];
       for (size_t k = 0; k < 3; ++k)
         if (!std::isnan(mm[2 * k])) x.Points.at(k)->SetXYZ(mm[2 * k] * 10, mm[2 * k + 1] * 10, 0);
       p.WriteXMLStream(block, utf8);
     }
     source_ = folder_.File("triangles.xml");
     ASSERT_EQ(TQXPatient::SaveBlockToXMLFileCreate(source_, block, utf8), 0);
-    RadiographSettings.defaultFile = source_;
   }
 
   void TearDown() override
@@ -91,7 +98,8 @@ protected:
   // continue question; the dialog is closed once the run has ended. Returns the titles of
   // the messages shown.
   std::vector<std::string> RunDialog(const std::string& output,
-                                     const std::function<void(TProcForm&)>& configure = {})
+                                     const std::function<void(TProcForm&)>& configure = {},
+                                     std::vector<std::string>* texts = nullptr)
   {
     std::vector<std::string> messages;
     int step = 0;
@@ -120,6 +128,8 @@ protected:
                    } else {
                      auto* title = dialog->findChild<QLabel*>("MainInstruction");
                      messages.push_back(title ? title->text().toStdString() : "");
+                     auto* text = dialog->findChild<QLabel*>("Content");
+                     if (texts) texts->push_back(text ? text->text().toStdString() : "");
                      for (const char* name : {"Yes", "Close"})
                        if (auto* b = dialog->findChild<QAbstractButton*>(name)) {
                          QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
@@ -428,6 +438,38 @@ TEST_F(MainFormMorphometricsTest, ProcrustesAndPCAWritesTheResultsOfTheChosenDat
   const auto distances = std::find(lines.begin(), lines.end(), "Procrustes Distances:");
   ASSERT_NE(distances, lines.end());
   EXPECT_EQ((distances + 1)->rfind("\"Case 1\"", 0), 0u);
+}
+
+// A case drawn 1e160 times larger is superimposed like the others: the consensus is still
+// numpy's (its size once overflowed and its coordinates became zeros). A case whose points
+// all lie at one place stops the run with a message naming it.
+TEST_F(MainFormMorphometricsTest, AHugeCaseIsSuperimposedAndACollapsedOneIsNamed)
+{
+  T2DRealArray configs = reference_["configs"];
+  for (double& v : configs[0]) v *= 1e160;
+  WritePatients(configs);
+  const std::string output = folder_.File("huge.txt");
+  EXPECT_EQ(RunDialog(output),
+            (std::vector<std::string>{"Cannot use dataset \"Case 3\": some points are missing"}));
+  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  const auto consensus = std::find(lines.begin(), lines.end(), "Consensus (X, Y):");
+  ASSERT_NE(consensus, lines.end());
+  for (size_t i = 0; i < 3; ++i) {
+    std::istringstream point(*(consensus + 1 + i));
+    double x = 0, y = 0;
+    point >> x >> y;
+    EXPECT_NEAR(x, reference_["consensus"][0][2 * i], 1e-8);
+    EXPECT_NEAR(y, reference_["consensus"][0][2 * i + 1], 1e-8);
+  }
+
+  configs = reference_["configs"];
+  for (double& v : configs[1]) v = 5;
+  WritePatients(configs);
+  std::vector<std::string> texts;
+  const auto messages = RunDialog(folder_.File("collapsed.txt"), {}, &texts);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], "The datasets could not be superimposed");
+  EXPECT_EQ(texts[1], "Dataset 2 (\"Case 2\") has all its points at one place.");
 }
 
 // The output file may not be the source, however its name is spelled (here through a

@@ -1,5 +1,6 @@
 // The box-counting run: sizes, fits and dimensions of point sets of known dimension (a Koch
-// curve rasterised by scikit-image, a sphere), the result text and a stopped run.
+// curve rasterised by scikit-image, a sphere), the result text, a size that fails and a
+// stopped run.
 
 #include "mesh/analysis/box_count_run.h"
 
@@ -159,7 +160,43 @@ TEST(BoxCountRun, FitsAndTextFollowTheCountedSizes)
   EXPECT_TRUE(std::isnan(same.FitQuadA));
 }
 
-TEST(BoxCountRun, AStoppedRunReportsEverySizeInterrupted)
+// A Ø200 mm sphere counted from 0.05 mm, whose grid would need 8e9 boxes: that size fails
+// with its reason and leaves the run, so the fits are those of the other sizes counted
+// alone (its placeholder count of 2^31 - 1 once entered the fits).
+TEST(BoxCountRun, AFailedSizeLeavesTheRunWithItsReason)
+{
+  TBoxCountSettings settings;
+  settings.minSize = 0.05;
+  settings.maxSize = 20;
+  settings.numSizes = 4;
+  settings.translations = 2;
+  settings.rotations = 2;
+  const TVd3Array points = SpherePoints(20000, 100 * SceneUnitsPerMM);
+  TBoxCountArray counts = BoxCountSizes(settings, 0);
+  TBoxCountArray good(counts.begin() + 1, counts.end());
+  std::vector<std::string> failures, none;
+  int sizesDone = 0;
+  RunBoxCounts(nullptr, points, settings, counts, failures, [&sizesDone] { ++sizesDone; });
+  RunBoxCounts(nullptr, points, settings, good, none, {});
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0], "Error in calculating box counts.");
+  EXPECT_EQ(failures[1].rfind("Too many boxes. Current settings result in more than ", 0), 0u)
+      << failures[1];
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(sizesDone, 3);
+  ASSERT_EQ(counts.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(counts[i].bsize, good[i].bsize);
+    EXPECT_EQ(counts[i].count, good[i].count);
+    EXPECT_GT(counts[i].count, 0);
+  }
+  const TBoxCountFit fit = FitBoxCounts(counts), alone = FitBoxCounts(good);
+  EXPECT_EQ(fit.FitSlope, alone.FitSlope);
+  EXPECT_EQ(fit.FitQuadA, alone.FitQuadA);
+}
+
+// A stop reports itself once and leaves only the sizes counted before it.
+TEST(BoxCountRun, AStoppedRunReportsTheStopOnceAndKeepsTheCountedSizes)
 {
   TBoxCountSettings settings;
   settings.numSizes = 3;
@@ -169,9 +206,6 @@ TEST(BoxCountRun, AStoppedRunReportsEverySizeInterrupted)
   LongProcessStop = true;
   RunBoxCounts(nullptr, points, settings, counts, failures, [] { ADD_FAILURE(); });
   LongProcessStop = false;
-  ASSERT_EQ(failures.size(), 6u);
-  for (size_t i = 0; i < 6; i += 2) {
-    EXPECT_EQ(failures[i], "Box counting interrupted by user.");
-    EXPECT_EQ(failures[i + 1], "");
-  }
+  EXPECT_EQ(failures, std::vector<std::string>{"Box counting interrupted by user."});
+  EXPECT_TRUE(counts.empty());
 }

@@ -46,8 +46,8 @@ TEST(SymmetricEigen, RecoversAKnownDecomposition)
         for (size_t k = 0; k < n; ++k) a[i][j] += q[i][k] * lambda[k] * q[j][k];
     T1DRealVector values, valuesOnly;
     T2DRealArray v;
-    SymmetricEigen(a, values, &v);
-    SymmetricEigen(a, valuesOnly, nullptr);
+    ASSERT_EQ(SymmetricEigen(a, values, &v), TEigenInfo::Success);
+    ASSERT_EQ(SymmetricEigen(a, valuesOnly, nullptr), TEigenInfo::Success);
     ASSERT_EQ(values.size(), n);
     for (size_t k = 0; k < n; ++k) {
       EXPECT_NEAR(values[k], lambda[k], 1e-12 * 50);
@@ -73,8 +73,49 @@ TEST(SymmetricEigen, RecoversAKnownDecomposition)
   }
 }
 
-// The blocked, threaded cross product equals the sums of its definition on sizes that
-// leave partial tiles and blocks, on one thread and on several.
+// A NaN or an infinity in the matrix is reported, not decomposed; the callers raise the
+// reason. Entries near the top and the bottom of the range of numbers give the values of
+// the same matrix at ordinary size, scaled.
+TEST(SymmetricEigen, ReportsNonFiniteInputAndWorksAtAnyScale)
+{
+  const T2DRealArray a{{2, 1, 0}, {1, 2, 0}, {0, 0, 5}};  // eigenvalues 5, 3, 1
+  T1DRealVector values;
+  T2DRealArray vectors;
+  for (double bad : {NAN, INFINITY, -INFINITY}) {
+    T2DRealArray b = a;
+    b[1][2] = b[2][1] = bad;
+    EXPECT_EQ(SymmetricEigen(b, values, &vectors), TEigenInfo::InvalidInput) << bad;
+    EXPECT_EQ(values, T1DRealVector(3, 0.0));
+  }
+  for (double scale : {1e300, 1e-300}) {
+    T2DRealArray b = a;
+    for (auto& row : b)
+      for (double& v : row) v *= scale;
+    ASSERT_EQ(SymmetricEigen(b, values, &vectors), TEigenInfo::Success) << scale;
+    EXPECT_NEAR(values[0] / scale, 5, 1e-13);
+    EXPECT_NEAR(values[1] / scale, 3, 1e-13);
+    EXPECT_NEAR(values[2] / scale, 1, 1e-13);
+    EXPECT_NEAR(std::fabs(vectors[0][1]), std::sqrt(0.5), 1e-13);
+  }
+
+  EXPECT_NO_THROW(RequireEigenSuccess(TEigenInfo::Success, "The components"));
+  const std::pair<TEigenInfo, const char*> failures[] = {
+      {TEigenInfo::InvalidInput,
+       "The components could not be computed: the data hold a value that is not a finite number."},
+      {TEigenInfo::NoConvergence,
+       "The components could not be computed: the eigenvalues did not converge."}};
+  for (const auto& [info, text] : failures) {
+    try {
+      RequireEigenSuccess(info, "The components");
+      ADD_FAILURE() << text;
+    } catch (const EEigenFailure& e) {
+      EXPECT_STREQ(e.what(), text);
+    }
+  }
+}
+
+// The blocked, shared cross product equals the sums of its definition on sizes that
+// leave partial tiles and blocks, without a crew and on crews of one and several helpers.
 TEST(CenteredCrossProduct, EqualsItsDefinition)
 {
   std::mt19937 random(64);
@@ -86,10 +127,11 @@ TEST(CenteredCrossProduct, EqualsItsDefinition)
     T1DRealVector mean(cols, 0.0);
     for (const auto& row : x)
       for (size_t j = 0; j < cols; ++j) mean[j] += row[j] / static_cast<double>(rows);
-    for (unsigned threads : {1u, 3u}) {
+    for (int32_t threads : {0, 1, 3}) {  // 0: no crew
       SCOPED_TRACE(testing::Message() << rows << " x " << cols << ", threads " << threads);
+      TWorkCrew crew(threads);
       T2DRealArray c;
-      ASSERT_TRUE(CenteredCrossProduct(x, c, threads));
+      ASSERT_TRUE(CenteredCrossProduct(x, c, threads > 0 ? &crew : nullptr));
       ASSERT_EQ(c.size(), cols);
       for (size_t i = 0; i < cols; ++i)
         for (size_t j = 0; j < cols; ++j) {

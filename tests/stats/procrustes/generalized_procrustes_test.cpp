@@ -1,8 +1,12 @@
+#include "stats/procrustes/generalized_procrustes.h"
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include "stats/procrustes/generalized_procrustes.h"
 #include "stats/stats_reference.h"
 
 namespace {
@@ -18,6 +22,25 @@ double ScaledDisparity(const TDatasetTable& t, size_t r)
 {
   const double cosRho = 1 - SquaredDistance(t, r) / 2;
   return 1 - cosRho * cosRho;
+}
+
+// A table of specimens: a first line with the numbers of specimens, landmarks and
+// dimensions, then one specimen a line, its landmarks' coordinates in order.
+TDatasetTable SpecimenFile(const std::string& name)
+{
+  std::ifstream in(std::filesystem::path(MORVANE_TEST_DATA) / "stats" / name);
+  size_t specimens = 0, landmarks = 0;
+  int32_t dims = 0;
+  in >> specimens >> landmarks >> dims;
+  T2DRealArray configs(specimens, T1DRealVector(landmarks * static_cast<size_t>(dims)));
+  for (auto& config : configs)
+    for (double& v : config) {
+      std::string text;
+      in >> text;
+      v = std::stod(text);
+    }
+  EXPECT_TRUE(in) << name;
+  return TableOf(configs, dims);
 }
 
 double CentroidSize(const TDatasetTable& t, size_t r)
@@ -104,4 +127,46 @@ TEST(GeneralizedProcrustes, RefusesBatchesItCannotSuperimpose)
   TDatasetTable point = TableOf({{0, 0, 1, 0, 0, 1}, {2, 2, 2, 2, 2, 2}}, 2);
   EXPECT_THROW(GeneralizedProcrustes(point, TProcrustesKind::Partial, TTangentProjection::None),
                EProcrustesInput);
+}
+
+// Scaling one specimen by 1e160 changes nothing but its size: the consensus, the tangent
+// coordinates and the other sizes equal those of the batch with the specimen as it was,
+// and its size is 1e160 times its size then (its sum of squares once overflowed, giving an
+// infinite size and a specimen of zeros).
+TEST(GeneralizedProcrustes, AHugeSpecimenIsSuperimposedLikeItsUnscaledSelf)
+{
+  TDatasetTable huge = SpecimenFile("overflow_specimen_x1e160.txt");
+  TDatasetTable plain = huge;
+  for (int32_t j = 0; j < plain.Width(); ++j) plain.rows[1][static_cast<size_t>(j) + 1] /= 1e160;
+  GeneralizedProcrustes(huge, TProcrustesKind::Partial, TTangentProjection::Orthogonal);
+  GeneralizedProcrustes(plain, TProcrustesKind::Partial, TTangentProjection::Orthogonal);
+  EXPECT_NEAR(huge.rows[1][huge.SizeColumn()] / plain.rows[1][plain.SizeColumn()], 1e160, 1e148);
+  EXPECT_NEAR(huge.rows[1][0] - plain.rows[1][0], 160 * std::log(10.0), 1e-9);
+  for (size_t r = 0; r < huge.rows.size(); ++r)
+    for (int32_t j = 0; j < huge.Width(); ++j)
+      EXPECT_NEAR(huge.Coord(r, j), plain.Coord(r, j), 1e-12) << r << " " << j;
+  for (size_t r = 2; r < huge.rows.size(); ++r)
+    EXPECT_EQ(huge.rows[r][huge.SizeColumn()], plain.rows[r][plain.SizeColumn()]);
+}
+
+// A NaN or infinite coordinate is refused naming its dataset and point, not as a
+// configuration whose points coincide.
+TEST(GeneralizedProcrustes, ANonFiniteCoordinateIsRefusedWithItsDatasetAndPoint)
+{
+  const auto reason = [](TDatasetTable t) {
+    try {
+      GeneralizedProcrustes(t, TProcrustesKind::Partial, TTangentProjection::Orthogonal);
+    } catch (const EProcrustesInput& e) {
+      return std::string(e.what());
+    }
+    return std::string("superimposed");
+  };
+  TDatasetTable file = SpecimenFile("nan_coordinate.txt");
+  EXPECT_EQ(reason(file),
+            "Dataset 3 (\"Specimen 3\"), point 2: a coordinate is not a finite number.");
+  TDatasetTable infinite = TableOf({{0, 0, 1, 0, 0, 1}, {0, 0, 1, 0, 0, -INFINITY}}, 2);
+  infinite.labels[2].clear();
+  EXPECT_EQ(reason(infinite), "Dataset 2, point 3: a coordinate is not a finite number.");
+  TDatasetTable point = TableOf({{0, 0, 1, 0, 0, 1}, {2, 2, 2, 2, 2, 2}}, 2);
+  EXPECT_EQ(reason(point), "Dataset 2 (\"Specimen 2\") has all its points at one place.");
 }
