@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "script/interpreter.h"
 #include "script/located.h"
@@ -236,8 +237,25 @@ TValueRef TStepInterpreter::EvaluateUnary(TASTNode_Unary& node)
 
 TValueRef TStepInterpreter::EvaluateBinary(TASTNode_BinOp& node)
 {
+  // A chain a + b + c ... leans left in the tree: it is walked down by a loop and worked
+  // off from its innermost operator, so that its length costs no depth. Each operator
+  // counts as one evaluation of its node, as if it had been evaluated on its own.
+  std::vector<TASTNode_BinOp*> chain{&node};
+  while (chain.back()->left && chain.back()->left->kind == TASTKind::BinOp) {
+    Enter();
+    chain.push_back(static_cast<TASTNode_BinOp*>(chain.back()->left.get()));
+  }
+  TValueRef left = Evaluate(chain.back()->left.get());
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    TASTNode_BinOp& step = **it;
+    left = Located(&step, [&] { return ApplyBinary(step, std::move(left)); });
+  }
+  return left;
+}
+
+TValueRef TStepInterpreter::ApplyBinary(TASTNode_BinOp& node, TValueRef left)
+{
   // Both sides first, left before right: AND and OR do not short-circuit.
-  TValueRef left = Evaluate(node.left.get());
   const TValueRef right = Evaluate(node.right.get());
   if (node.op == ttAs) {
     if (!IsOfKind(*left.ptr, *right.ptr))

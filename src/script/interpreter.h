@@ -122,6 +122,8 @@ private:
   // Expressions (expressions.cpp).
   TValueRef EvaluateUnary(TASTNode_Unary& node);
   TValueRef EvaluateBinary(TASTNode_BinOp& node);
+  // One operator of a chain over the value of what stands left of it.
+  TValueRef ApplyBinary(TASTNode_BinOp& node, TValueRef left);
   TValueRef EvaluateDesignator(TASTNode_Designator& designator);
   void EvaluateArguments(TASTNode_Designator& element, std::vector<TValueRef>& values, TQXmParams& params);
   void AssignTo(TASTNode_Designator& target, TValueRef value);

@@ -342,8 +342,6 @@ TASTNodePtr TParser::Expression()
   TASTNodePtr left = SimpleExpression();
   if (aborted) return nullptr;
   while (IsRelational(CurrentToken.tokenType)) {
-    // Each operator deepens the left-leaning tree by one level.
-    if (!Deeper()) return nullptr;
     auto node = NewNode<TASTNode_BinOp>();
     node->op = CurrentToken.tokenType;
     NextToken();
@@ -357,7 +355,6 @@ TASTNodePtr TParser::Expression()
 
 TASTNodePtr TParser::SimpleExpression()
 {
-  TNestingGuard guard(*this);
   TASTNodePtr left;
   if (Is(ttPlus) || Is(ttMinus)) {
     auto unary = NewNode<TASTNode_Unary>();
@@ -371,7 +368,6 @@ TASTNodePtr TParser::SimpleExpression()
     if (aborted) return nullptr;
   }
   while (IsAdding(CurrentToken.tokenType)) {
-    if (!Deeper()) return nullptr;
     auto node = NewNode<TASTNode_BinOp>();
     node->op = CurrentToken.tokenType;
     NextToken();
@@ -385,11 +381,9 @@ TASTNodePtr TParser::SimpleExpression()
 
 TASTNodePtr TParser::Term()
 {
-  TNestingGuard guard(*this);
   TASTNodePtr left = Factor();
   if (aborted) return nullptr;
   while (IsMultiplying(CurrentToken.tokenType)) {
-    if (!Deeper()) return nullptr;
     auto node = NewNode<TASTNode_BinOp>();
     node->op = CurrentToken.tokenType;
     NextToken();

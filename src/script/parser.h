@@ -15,8 +15,10 @@
 //              | designator ["(" list ")"]
 //   designator = ident ["(" list ")"] {"." ident ["(" list ")"] | "[" list "]"}
 //
-// Nesting is bounded (kMaxNesting levels), so a hostile text gives an error, never a
-// stack overflow in the parser or later in the interpreter.
+// Nesting (blocks, statements inside statements, parentheses, arguments, NOT) is bounded
+// (kMaxNesting levels), so a hostile text gives an error, never a stack overflow in the
+// parser or later in the interpreter. A chain of operators of one precedence (a + b + c
+// ...) is read by a loop and leans left in the tree: its length is no nesting.
 
 #include <memory>
 #include <string>

@@ -10,7 +10,6 @@ void Add(std::vector<const TASTNode*>& out, const TASTNode* node)
   if (node) out.push_back(node);
 }
 
-
 }  // namespace
 
 TASTNode_Designator::~TASTNode_Designator()
@@ -115,6 +114,14 @@ std::vector<const TASTNode*> TASTNode_Unary::Children() const
   std::vector<const TASTNode*> out;
   Add(out, expr.get());
   return out;
+}
+
+TASTNode_BinOp::~TASTNode_BinOp()
+{
+  // A long chain is freed operator by operator, not by recursion.
+  TASTNodePtr next = std::move(left);
+  while (next && next->kind == TASTKind::BinOp)
+    next = std::move(static_cast<TASTNode_BinOp&>(*next).left);
 }
 
 std::vector<const TASTNode*> TASTNode_BinOp::Children() const

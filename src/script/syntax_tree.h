@@ -227,9 +227,11 @@ public:
   TNumericCode numeric;
 };
 
+// A binary operator; a chain a + b + c leans left: ((a + b) + c).
 class TASTNode_BinOp : public TASTNode {
 public:
   TASTNode_BinOp() : TASTNode(TASTKind::BinOp) {}
+  ~TASTNode_BinOp() override;
   std::string Caption() const override { return "BINARY: " + TokenToText(op); }
   std::vector<const TASTNode*> Children() const override;
   TTokenType op = ttPlus;

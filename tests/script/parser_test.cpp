@@ -166,9 +166,10 @@ TEST(Parser, DeepNestingIsAnErrorNotACrash)
   for (int k = 0; k < depth; ++k) blocks += "END ";
   EXPECT_EQ(Parse(blocks + ".").result.returnType, rtFatal);
 
-  std::string sum = "BEGIN x := 1";
-  for (int k = 0; k < depth; ++k) sum += "+1";
-  EXPECT_EQ(Parse(sum + " END.").result.returnType, rtFatal);
+  std::string calls = "BEGIN x := ";
+  for (int k = 0; k < depth; ++k) calls += "f(";
+  calls += "1" + std::string(depth, ')') + " END.";
+  EXPECT_EQ(Parse(calls).result.returnType, rtFatal);
 
   // A member chain is read and freed by loops, not recursion.
   std::string chain = "BEGIN a";
@@ -182,6 +183,33 @@ TEST(Parser, ReasonableNestingPasses)
 {
   const std::string parens = "BEGIN x := " + std::string(100, '(') + "1" + std::string(100, ')') + " END.";
   EXPECT_EQ(Parse(parens).result.returnType, rtOK);
+}
+
+// A chain of operators of one precedence is no nesting, however long: the flat sum of 495
+// terms that once passed the bound, chains of every precedence, and a chain at the bottom
+// of nesting just inside the bound.
+TEST(Parser, ChainsOfOperatorsAreNoNesting)
+{
+  auto chain = [](const std::string& op, int terms) {
+    std::string text = "x";
+    for (int k = 1; k < terms; ++k) text += op + "x";
+    return text;
+  };
+  for (const char* op : {"+", " OR ", "*", " AND ", "<", " = "})
+    for (const int terms : {495, 100000}) {
+      TParser parser(SplitTextLines("BEGIN y := " + chain(op, terms) + " END."));
+      TReturnStruct result;
+      EXPECT_EQ(parser.Parse(result).returnType, rtOK) << op << terms << result.subtitle;
+    }
+
+  // The block, the statement, the assignment's expression and its factor take four
+  // levels; each pair of parentheses two more.
+  const int pairs = (TParser::kMaxNesting - 4) / 2;
+  const std::string deepest = std::string(pairs, '(') + chain("+", 10000) + std::string(pairs, ')');
+  TParser parser(SplitTextLines("BEGIN y := " + deepest + " END."));
+  TReturnStruct result;
+  EXPECT_EQ(parser.Parse(result).returnType, rtOK) << result.subtitle;
+  EXPECT_EQ(Parse("BEGIN y := ((" + deepest + ")) END.").result.returnType, rtFatal);
 }
 
 }  // namespace

@@ -193,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
               "Error at line: 1, column: 32\r\nOperator + cannot be applied to a number and a string"},
     RunErrorCase{"ConditionOverAString", "BEGIN s := 0; WHILE s < 10 DO s := s + 'a' END.",
               "Error at line: 1, column: 38\r\nOperator + cannot be applied to a number and a string"},
+    RunErrorCase{"MismatchInsideAChain", "BEGIN x := 1 + 2 + 'a' + 4 END.",
+              "Error at line: 1, column: 18\r\nOperator + cannot be applied to a number and a string"},
     RunErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"}));
 
 TEST(Interpreter, VariableNamesIgnoreCase)
@@ -208,6 +210,23 @@ TEST(Interpreter, VariableNamesIgnoreCase)
   interpreter.Interpret(rs);
   ASSERT_EQ(rs.returnType, rtOK);
   EXPECT_EQ(JoinLines(context.output), "4b3");
+}
+
+// A long chain of operators runs as a loop, whatever its length, into a variable new or
+// already holding a number, left to right.
+TEST(Interpreter, LongChainsOfOperatorsRun)
+{
+  std::string sum = "1", text = "'", difference = "0";
+  for (int k = 1; k < 100000; ++k) sum += "+1";
+  for (int k = 0; k < 3000; ++k) text += "ab' + '";
+  for (int k = 1; k <= 1000; ++k) difference += "-" + std::to_string(k);
+  const ScriptRun run = RunScript("BEGIN a := " + sum + "; writeln(a); a := " + sum + " + a; writeln(a);"
+                                  "t := " + text + "'; writeln(t); writeln(" + difference + ") END.");
+  ASSERT_EQ(run.parse.returnType, rtOK) << run.parse.subtitle;
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  std::string ab;
+  for (int k = 0; k < 3000; ++k) ab += "ab";
+  EXPECT_EQ(run.output, "100000\n200000\n" + ab + "\n-500500\n");
 }
 
 TEST(Interpreter, StopRequestEndsALongLoop)

@@ -52,6 +52,8 @@ public:
   // The X server started.
   bool HasDisplay() const { return !display_->name.empty(); }
   const std::vector<std::string>& Environment() const { return env_; }
+  // Adds "NAME=value" to the environment of the programs started later.
+  void AddEnvironment(const std::string& entry) { env_.push_back(entry); }
   // The user's settings folder, where the settings file and the log live.
   std::string SettingsFolder() const { return root_ + "/home/Documents/Zelk Morvane 4/Settings"; }
   std::string Log() const

@@ -49,6 +49,9 @@ public:
 
   // Writes the settings file without a message; false when writing failed.
   virtual bool WriteIniSettingsSilently() = 0;
+  // Runs the script of the Code Editor's active tab as its Run command does (during a run,
+  // that stops it), once the caller has been answered: a script may run for long.
+  virtual void RunActiveScript() = 0;
   // An empty patient in the first free slot, selected; its slot, -1 when none is free.
   virtual int32_t NewPatientByCommand(const std::string& id, const std::string& name) = 0;
   // Opens the matching patients of a patient file (empty: the default one); how many.

@@ -119,6 +119,11 @@ void TAutomationModel::Redraw()
   host.DrawDisplay();
 }
 
+void TAutomationModel::RunActiveScript()
+{
+  host.RunActiveScript();
+}
+
 uint64_t TAutomationModel::CurrentPatient()
 {
   const TQXPatient* patient = host.OpenPatients().CurrentPatient;

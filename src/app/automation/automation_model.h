@@ -44,6 +44,9 @@ public:
   void SetDisplayMode(int32_t mode);
   void Redraw();
 
+  // Script window: its Run command over the active tab.
+  void RunActiveScript();
+
   // Patients collection: serials of the current patient and of a slot's patient (0 for
   // none or an index outside 0..9), and the number of occupied slots.
   uint64_t CurrentPatient();

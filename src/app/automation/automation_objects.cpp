@@ -153,6 +153,13 @@ void TAutomationApplication::Redraw()
   Guard([&] { model.Redraw(); });
 }
 
+// Script window.
+
+void TAutomationScriptWindow::RunActiveTab()
+{
+  Guard([&] { model.RunActiveScript(); });
+}
+
 // Patients collection.
 
 QDBusObjectPath TAutomationPatients::Application()

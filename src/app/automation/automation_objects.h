@@ -59,6 +59,16 @@ public Q_SLOTS:
   Q_SCRIPTABLE void Redraw();
 };
 
+class TAutomationScriptWindow : public TAutomationObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.morvane.ScriptWindow")
+public:
+  using TAutomationObject::TAutomationObject;
+
+public Q_SLOTS:
+  Q_SCRIPTABLE void RunActiveTab();
+};
+
 class TAutomationPatients : public TAutomationObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.morvane.Patients")

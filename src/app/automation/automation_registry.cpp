@@ -40,7 +40,8 @@ TAutomationObjects::~TAutomationObjects()
 bool TAutomationObjects::RegisterFixed()
 {
   return Serve("/Application", &MakeFixed<TAutomationApplication>, 0, 0).path() != "/" &&
-         Serve("/Patients", &MakeFixed<TAutomationPatients>, 0, 0).path() != "/";
+         Serve("/Patients", &MakeFixed<TAutomationPatients>, 0, 0).path() != "/" &&
+         Serve("/ScriptWindow", &MakeFixed<TAutomationScriptWindow>, 0, 0).path() != "/";
 }
 
 QDBusObjectPath TAutomationObjects::ApplicationPath() const

@@ -12,6 +12,7 @@ class TAutomationObjects;
 //   /Patient/<p>            org.morvane.Patient        (p: the patient's serial number)
 //   /Objects/<p>            org.morvane.RadObjects
 //   /Object/<p>/<r>         org.morvane.RadObject      (r: the record's serial number)
+//   /ScriptWindow           org.morvane.ScriptWindow   (RunActiveTab: the Code Editor's Run)
 // A member that hands out an object answers its path; "/" stands for no object. Serial
 // 0 is an object over nothing. Read members carry the member's name, written ones "Set"
 // and the name. A failing member, or one whose command is disabled, answers a D-Bus

@@ -13,6 +13,7 @@
 #include "app/shell/shell_links.h"
 #include "app/shell/shell_steps.h"
 #include "framework/program/program_folders.h"
+#include "ui/script/script_form.h"
 
 TMainFormAutomation::TMainFormAutomation(TMainForm& form)
     : form_(form), model_(std::make_unique<TAutomationModel>(*this))
@@ -123,6 +124,13 @@ void TMainFormAutomation::PrintTextAnalysis()
 void TMainFormAutomation::PrintExtendedAnalysis()
 {
   form_.PrintExtendedAnalysis();
+}
+
+void TMainFormAutomation::RunActiveScript()
+{
+  QMetaObject::invokeMethod(
+      &form_.ScriptWindow(), [script = &form_.ScriptWindow()] { script->RunCode(); },
+      Qt::QueuedConnection);
 }
 
 void TMainFormAutomation::DrawDisplay()

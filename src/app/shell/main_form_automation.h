@@ -39,6 +39,7 @@ public:
   void DrawDisplay() override;
   void UpdateIconArea() override;
   bool WriteIniSettingsSilently() override;
+  void RunActiveScript() override;
   int32_t NewPatientByCommand(const std::string& id, const std::string& name) override;
   int32_t OpenPatientByData(const std::string& fileName, const std::string& name,
                             const std::string& id, bool loadChildren, bool partial) override;

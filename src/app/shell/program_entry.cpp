@@ -32,6 +32,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "softbody/soft_body.h"
+#include "ui/script/script_form.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 
@@ -45,7 +46,9 @@ void OnTerminateSignal(int)
   [[maybe_unused]] const ssize_t written = write(terminatePipe[1], &byte, 1);
 }
 
-// SIGTERM and SIGINT ask the main window to close, as its close button does.
+// SIGTERM and SIGINT ask the main window to close, as File > Exit does. A script under
+// way runs in an event loop of its own: it is stopped first, and the window closes once
+// the run has ended.
 void CloseMainFormOnTerminate(QObject* parent)
 {
   if (pipe2(terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -53,7 +56,10 @@ void CloseMainFormOnTerminate(QObject* parent)
   QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
     char buffer[16];
     while (read(terminatePipe[0], buffer, sizeof buffer) > 0) {}
-    if (MainForm) MainForm->close();
+    if (!MainForm) return;
+    MainForm->ScriptWindow().StopRunQuietly([] {
+      if (MainForm) MainForm->close();
+    });
   });
   struct sigaction action {};
   action.sa_handler = OnTerminateSignal;

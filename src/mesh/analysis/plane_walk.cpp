@@ -30,18 +30,38 @@ TEdgeInterArray WalkFromClosest(const TMeshSurface& mesh, const vectord3& startP
 }
 
 // Replaces z of every point by tanh of the outline's curvature; an outline shorter than
-// the smoothing kernel has no measurable curvature and gets 0.
+// the smoothing kernel has no measurable curvature and gets 0. The derivative kernels,
+// sampled and cut off, are made exact for the curve's position and scale: the second
+// sums to zero (else it answers the points' distance from the origin as well as the
+// bend, and a circle's curvature would change along it) and both have unit moments.
 void CurvatureAsZ(TVd3Array& outline)
 {
-  TCurveSS scale;
-  scale.GSigma = OutlineCurvatureSigma;
-  scale.CurveA = outline;
-  try {
-    scale.Process(0);
-  } catch (const std::invalid_argument&) {
-    scale.kappaA.assign(outline.size(), 0.0);
+  T1DDoubleVector gauss, gaussD1, gaussD2;
+  TCurveSS::ComputeGaussianDerivs(OutlineCurvatureSigma, gauss, gaussD1, gaussD2);
+  const int32_t h = static_cast<int32_t>(gauss.size()) / 2;
+  double sum = 0, sumD2 = 0;
+  for (size_t k = 0; k < gauss.size(); ++k) {
+    sum += gauss[k];
+    sumD2 += gaussD2[k];
   }
-  for (size_t k = 0; k < outline.size(); ++k) outline[k][2] = std::tanh(scale.kappaA[k]);
+  double firstMoment = 0, secondMoment = 0;
+  for (int32_t i = -h; i <= h; ++i) {
+    double& d2 = gaussD2[size_t(i + h)];
+    d2 -= sumD2 * gauss[size_t(i + h)] / sum;
+    firstMoment -= i * gaussD1[size_t(i + h)];
+    secondMoment += 0.5 * i * i * d2;
+  }
+  for (double& d1 : gaussD1) d1 /= firstMoment;
+  for (double& d2 : gaussD2) d2 /= secondMoment;
+  TVd3Array smoothed, d1, d2;
+  T1DDoubleVector kappa;
+  try {
+    TCurveSS::ComputeCurveDerivs(outline, gauss, gaussD1, gaussD2, smoothed, d1, d2);
+    TCurveSS::ComputeCurvature(d1, d2, kappa);
+  } catch (const std::invalid_argument&) {
+    kappa.assign(outline.size(), 0.0);
+  }
+  for (size_t k = 0; k < outline.size(); ++k) outline[k][2] = std::tanh(kappa[k]);
 }
 
 // "Outline<name>.txt" in the current folder; a name's path separators become "_" so that

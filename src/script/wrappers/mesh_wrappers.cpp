@@ -115,10 +115,16 @@ TQXmObjectPtr WalkMember(TMeshSurface& mesh, const std::string& name, const TQXm
     } catch (const std::runtime_error& e) {
       throw EScriptError(e.what());
     }
+    // Lengths come back in millimetres; a flattened point's third coordinate is tanh of
+    // the outline's curvature, no length, and stays as the mesh gives it.
+    const bool flattened = params[4]->boolean;
     auto array = std::make_unique<TQXmObjectArray>();
     array->arrayType = qxmaTVd3Array;
     array->aTVd3Array.reserve(path.size());
-    for (const vectord3& p : path) array->aTVd3Array.push_back(ToMillimetres(p));
+    for (const vectord3& p : path) {
+      const vectord3 mm = ToMillimetres(p);
+      array->aTVd3Array.push_back(flattened ? vectord3{mm[0], mm[1], p[2]} : mm);
+    }
     ScriptProgram().Refresh();
     return array;
   }

@@ -5,12 +5,14 @@
 #include <array>
 #include <cmath>
 
+#include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
+#include "document/tracing/radiograph.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/version.h"
-#include "document/tracing/radiograph.h"
 #include "framework/text/date_time.h"
+#include "math/text/age_format.h"
 #include "mesh/mesh_types.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -236,6 +238,7 @@ TQXmObjectPtr TQXmPatient::CallFunctionGetProperty(const std::string& name, cons
   if (name == "title") return MakeText(patient.Title());
   if (name == "sex") return MakeBool(patient.Sex);
   if (name == "dateofbirth") return MakeText(DateToStr(patient.DateOfBirth, ScriptFormatSettings()));
+  if (name == "age") return MakeText(FormatAge(Date(), patient.DateOfBirth, AgeFormatMode));
   if (name == "visible") return MakeBool(patient.Visible);
   if (name == "filename") return MakeText(patient.FileName);
   if (name == "activeobject") return WrapRecord(patient.SelectedChild, TreeWithPatient());

@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -19,6 +20,7 @@
 #include <QWheelEvent>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "framework/files/file_io.h"
 #include "framework/program/services.h"
@@ -366,7 +368,7 @@ void TScriptForm::CloseAllTabs()
 
 void TScriptForm::closeEvent(QCloseEvent* event)
 {
-  if (running_ || !CloseQuery()) {
+  if (Running() || !CloseQuery()) {
     event->ignore();
     return;
   }
@@ -546,12 +548,46 @@ void TScriptForm::SetOthersEnabled(bool enabled)
 {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window != this && window->isWindow() && !window->isHidden()) window->setEnabled(enabled);
+  // Disabling the owner disables this window with it: it stays usable, so that Stop can
+  // be clicked.
+  setEnabled(true);
+}
+
+void TScriptForm::BeginRun(TStepInterpreter& interpreter)
+{
+  activeInterpreter_ = &interpreter;
+  ActionRunMacro->setText(QStringLiteral("Stop"));
+  ActionRunStep->setEnabled(false);
+  SetOthersEnabled(false);
+}
+
+bool TScriptForm::EndRun()
+{
+  activeInterpreter_ = nullptr;
+  ActionRunMacro->setText(QStringLiteral("Run"));
+  ActionRunStep->setEnabled(true);
+  SetOthersEnabled(true);
+  const bool quiet = std::exchange(quietStop_, false);
+  // Queued, so that it runs once the command that ran the script has returned.
+  if (afterRun_) QTimer::singleShot(0, this, std::exchange(afterRun_, {}));
+  return quiet;
+}
+
+void TScriptForm::StopRunQuietly(std::function<void()> then)
+{
+  if (!activeInterpreter_) {
+    then();
+    return;
+  }
+  quietStop_ = true;
+  afterRun_ = std::move(then);
+  activeInterpreter_->running = false;
 }
 
 void TScriptForm::RunCode()
 {
-  if (running_ && runInterpreter_) {
-    runInterpreter_->running = false;
+  if (activeInterpreter_) {
+    activeInterpreter_->running = false;
     return;
   }
   output_->clear();
@@ -564,10 +600,7 @@ void TScriptForm::RunCode()
   };
   TStepInterpreter interpreter(context);
   interpreter.tree = tree.get();
-  running_ = true;
-  runInterpreter_ = &interpreter;
-  ActionRunMacro->setText(QStringLiteral("Stop"));
-  SetOthersEnabled(false);
+  BeginRun(interpreter);
   TReturnStruct result;
   try {
     interpreter.Interpret(result);
@@ -575,19 +608,20 @@ void TScriptForm::RunCode()
     result.returnType = rtFatal;
     result.title = "Run-time Error";
     result.subtitle = e.what();
+  } catch (...) {
+    EndRun();
+    throw;
   }
-  runInterpreter_ = nullptr;
-  running_ = false;
-  ActionRunMacro->setText(QStringLiteral("Run"));
-  SetOthersEnabled(true);
+  const bool quiet = EndRun();
   ShowOutputLines(context);
-  if (result.returnType != rtOK)
+  if (result.returnType != rtOK && !quiet)
     ShowTaskMessage(this, QString::fromStdString(result.title), QString::fromStdString(result.subtitle), tdiNone,
                     tcbClose, tcbClose);
 }
 
 void TScriptForm::RunStep()
 {
+  if (activeInterpreter_) return;
   if (!stepInterpreter_) {
     output_->clear();
     stepTree_ = Parse(ActiveCombo().Editor().Lines());
@@ -599,20 +633,26 @@ void TScriptForm::RunStep()
     stepInterpreter_->Initialize();
   }
   TReturnStruct result;
+  BeginRun(*stepInterpreter_);
   try {
     stepInterpreter_->NextStep(result);
   } catch (const std::exception& e) {
     result.returnType = rtFatal;
     result.title = "Run-time Error";
     result.subtitle = e.what();
+  } catch (...) {
+    EndRun();
+    throw;
   }
+  const bool quiet = EndRun();
   ShowOutputLines(*stepContext_);
   if (result.returnType != rtOK || stepInterpreter_->Finished()) {
     if (result.returnType == rtOK) result.title = "Run-time Error";
     stepInterpreter_.reset();
     stepTree_.reset();
     stepContext_.reset();
-    ShowTaskMessage(this, QString::fromStdString(result.title), QStringLiteral("Program ended"), tdiNone, tcbClose,
-                    tcbClose);
+    if (!quiet)
+      ShowTaskMessage(this, QString::fromStdString(result.title), QStringLiteral("Program ended"),
+                      tdiNone, tcbClose, tcbClose);
   }
 }

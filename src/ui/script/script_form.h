@@ -2,11 +2,12 @@
 // The "Code Editor" window: up to 20 tabs of script editors with their files, the file
 // and edit commands, an undo drop-down, a dark colour scheme, and Run (the whole script)
 // and Step (one statement per command) over the active tab, with the script's output in
-// the pane at the bottom. While a run is under way the other windows take no input and
-// Run stops it.
+// the pane at the bottom. While a run or a step is under way the other windows take no
+// input, Step is disabled and Run, shown as Stop, stops it.
 
 #include <QAction>
 #include <QFont>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,10 +45,16 @@ public:
   std::string PageCaption(int page) const;
   // Makes the page active and runs its script.
   void RunPage(int page);
-  // Run: the whole script of the active tab, or the stop of a run under way.
+  // Run: the whole script of the active tab, or the stop of the run or step under way.
   void RunCode();
+  // Step: the next statement of the stepped program (parsed at the first Step); nothing
+  // while a run or step is under way.
   void RunStep();
-  bool Running() const { return running_; }
+  // Whether a run or a step is under way.
+  bool Running() const { return activeInterpreter_ != nullptr; }
+  // Asks the run or step under way to stop without its closing message; `then` is called
+  // once it has ended and the window is idle again (at once when nothing runs).
+  void StopRunQuietly(std::function<void()> then);
 
   TSyntaxCombo& ActiveCombo() const;
   QTabWidget& Tabs() const { return *tabs_; }
@@ -100,6 +107,10 @@ private:
   // reporting a parse error.
   std::unique_ptr<TASTNode_Program> Parse(const std::vector<std::string>& lines);
   void SetOthersEnabled(bool enabled);
+  // A run or step of `interpreter` begins: Run shows Stop, Step and the other windows take
+  // no input. EndRun undoes that and answers whether the run was stopped quietly.
+  void BeginRun(TStepInterpreter& interpreter);
+  bool EndRun();
 
   QTabWidget* tabs_;
   QPlainTextEdit* output_;
@@ -107,8 +118,9 @@ private:
   QFont font_;
   bool showSpaces_ = false;
   std::vector<TScriptPage> pages_;
-  bool running_ = false;
-  TStepInterpreter* runInterpreter_ = nullptr;
+  TStepInterpreter* activeInterpreter_ = nullptr;  // of the run or step under way
+  bool quietStop_ = false;
+  std::function<void()> afterRun_;
   std::unique_ptr<TScriptContext> stepContext_;
   std::unique_ptr<TASTNode_Program> stepTree_;
   std::unique_ptr<TStepInterpreter> stepInterpreter_;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "framework/files/file_io.h"
 #include "framework/text/ansi_codepage.h"
@@ -45,6 +46,44 @@ std::vector<std::string> SplitParts(const std::string& text)
     }
   }
   return parts;
+}
+
+// Whether the bytes are well-formed UTF-8: no stray continuation byte, no overlong form,
+// no surrogate and nothing beyond U+10FFFF.
+bool IsValidUtf8(std::string_view bytes)
+{
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = 1;
+    char32_t low = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      low = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      low = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      low = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + length > bytes.size()) return false;
+    char32_t c = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (c < low || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
 }
 
 std::string UndoShown(const std::string& str)
@@ -114,6 +153,9 @@ void TSyntaxEdit::LoadFromFile(const std::string& fileName)
   } else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0) {
     encoding_ = TScriptEncoding::utf16be;
     text = Utf16ToUtf8(std::string_view(bytes).substr(2), true);
+  } else if (IsValidUtf8(bytes)) {
+    encoding_ = TScriptEncoding::utf8NoMark;
+    text = bytes;
   } else {
     encoding_ = TScriptEncoding::ansi;
     text = AnsiToUtf8(bytes);
@@ -133,13 +175,21 @@ void TSyntaxEdit::SaveToFile(const std::string& fileName)
   std::string text;
   for (const std::string& line : fLines) text += line + "\r\n";
   std::string bytes;
-  switch (encoding_) {
+  TScriptEncoding encoding = encoding_;
+  if (encoding == TScriptEncoding::ansi) {
+    bool lossless = true;
+    bytes = Utf8ToAnsi(text, &lossless);
+    if (!lossless) encoding = TScriptEncoding::utf8;
+  }
+  switch (encoding) {
     case TScriptEncoding::utf8: bytes = "\xEF\xBB\xBF" + text; break;
+    case TScriptEncoding::utf8NoMark: bytes = text; break;
     case TScriptEncoding::utf16le: bytes = "\xFF\xFE" + Utf8ToUtf16(text, false); break;
     case TScriptEncoding::utf16be: bytes = "\xFE\xFF" + Utf8ToUtf16(text, true); break;
-    case TScriptEncoding::ansi: bytes = Utf8ToAnsi(text); break;
+    case TScriptEncoding::ansi: break;
   }
   WriteFileAtomically(fileName, bytes);
+  encoding_ = encoding;
   fDirty = false;
 }
 

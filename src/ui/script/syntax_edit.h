@@ -21,8 +21,9 @@ struct TSynUndo {
   int32_t startX = 0, stopX = 0, startY = 0, stopY = 0;
 };
 
-// The encoding a script file was read in, kept to write it back the same way.
-enum class TScriptEncoding : uint8_t { ansi, utf8, utf16le, utf16be };
+// The encoding a script file was read in, kept to write it back the same way: UTF-8 with
+// or without its byte-order mark, UTF-16 in either order, or the 8-bit code page.
+enum class TScriptEncoding : uint8_t { ansi, utf8, utf8NoMark, utf16le, utf16be };
 
 class TSyntaxEdit : public QWidget {
   Q_OBJECT
@@ -36,12 +37,15 @@ public:
   void SetShowSpaces(bool flag) { fShowSpaces = flag; }
   void SetTheFont(const QFont& font);
 
-  // Reads a script file (byte-order mark: UTF-8 or UTF-16, else the 8-bit code page);
-  // trailing white space of each line is dropped and the undo list emptied. Raises
-  // EStreamError when the file cannot be read, the text unchanged.
+  // Reads a script file: a byte-order mark selects UTF-8 or UTF-16; without one, bytes
+  // that are valid UTF-8 are read as UTF-8 and any others in the 8-bit code page
+  // (Windows-1252). Trailing white space of each line is dropped and the undo list
+  // emptied. Raises EStreamError when the file cannot be read, the text unchanged.
   void LoadFromFile(const std::string& fileName);
-  // Writes the lines, each ended by CR LF, in the encoding they were read in; the file is
-  // complete or not written. Raises EStreamError when it cannot be written.
+  // Writes the lines, each ended by CR LF, in the encoding they were read in; a text never
+  // read from a file, or one holding a character the 8-bit code page lacks, is written as
+  // UTF-8 with its byte-order mark, so that no character is lost. The file is complete or
+  // not written. Raises EStreamError when it cannot be written.
   void SaveToFile(const std::string& fileName);
 
   void SelectAllText();
@@ -122,5 +126,5 @@ private:
   bool fDirty = false;
   bool mouseSelecting_ = false;
   std::vector<TSynUndo> fUndoArray;
-  TScriptEncoding encoding_ = TScriptEncoding::ansi;
+  TScriptEncoding encoding_ = TScriptEncoding::utf8;
 };

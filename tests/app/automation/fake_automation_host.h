@@ -60,6 +60,7 @@ public:
   void UpdateIconArea() override { log.push_back("tree"); }
 
   bool WriteIniSettingsSilently() override { return settingsWritable; }
+  void RunActiveScript() override { log.push_back("run script"); }
   int32_t NewPatientByCommand(const std::string& id, const std::string& name) override
   {
     const int32_t slot = patients.EmptyPlaceAtBelow(0);

@@ -2,15 +2,15 @@
 // scrolling of the editor, and scripts run, stepped and stopped through the window's
 // commands over patients, datasets, meshes and volumes opened from files.
 #include <QApplication>
-#include <QImage>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSplitter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -22,10 +22,13 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "app/shell/console_rows.h"
+#include "app/shell/main_window_fixture.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
+#include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
 #include "document/traced/dig_point.h"
@@ -34,86 +37,19 @@
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
+#include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
-#include "app/shell/main_window_fixture.h"
+#include "script/values.h"
+#include "script_window_fixture.h"
+#include "support/exchange_template.h"
 #include "ui/script/script_form.h"
 #include "ui/script/syntax_combo.h"
 #include "ui/script/syntax_edit.h"
 #include "ui/script/syntax_scheme.h"
-#include "support/exchange_template.h"
 
 namespace {
-
-struct TShownMessage {
-  QString title;
-  QString text;
-};
-
-class ScriptWindowTest : public MainWindowTest {
-protected:
-  void SetUp() override
-  {
-    MainWindowTest::SetUp();
-    Form().UpdateActionsAndMenus();
-    QAction* show = Form().Action(ActionNamed("ActionShowScripter"));
-    ASSERT_TRUE(show->isEnabled());
-    show->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(Window().isVisible());
-  }
-
-  TScriptForm& Window() { return Form().ScriptWindow(); }
-  TSyntaxEdit& Editor() { return Window().ActiveCombo().Editor(); }
-
-  // Replaces the active tab's text by typing it into the editor.
-  void TypeScript(const std::string& text)
-  {
-    Editor().setFocus();
-    Editor().SelectAllText();
-    QTest::keyClick(&Editor(), Qt::Key_Delete);
-    for (char c : text) {
-      if (c == '\n') QTest::keyClick(&Editor(), Qt::Key_Return);
-      else QTest::keyClicks(&Editor(), QString(QChar(c)));
-    }
-  }
-
-  // Triggers a command of the window and answers the message it shows; empty when none.
-  TShownMessage Trigger(QAction* action)
-  {
-    return Answering([action] { action->trigger(); });
-  }
-
-  // Clicks the tool bar's button of a command and answers the message it shows.
-  TShownMessage ClickToolButton(QAction* action)
-  {
-    auto* bar = Window().findChild<QToolBar*>();
-    QWidget* button = bar ? bar->widgetForAction(action) : nullptr;
-    EXPECT_NE(button, nullptr);
-    if (!button) return {};
-    return Answering([button] { QTest::mouseClick(button, Qt::LeftButton); });
-  }
-
-  // Runs act while answering the message it shows; empty when none.
-  TShownMessage Answering(const std::function<void()>& act)
-  {
-    TShownMessage shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&shown] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      if (!dialog) return;
-      if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("MainInstruction"))) shown.title = title->text();
-      if (auto* content = dialog->findChild<QLabel*>(QStringLiteral("Content"))) shown.text = content->text();
-      if (auto* button = dialog->findChild<QPushButton*>()) button->click();
-    });
-    poll.start(20);
-    act();
-    return shown;
-  }
-
-  std::string Output() { return Window().Output().toPlainText().toStdString(); }
-};
 
 // -- the editor
 
@@ -726,6 +662,87 @@ TEST_F(ScriptRecordsTest, CurvatureOfASphereIsItsInverseRadiusWithAnUndoStep)
   ASSERT_FALSE(mesh->vertices.empty());
   for (const TMeshVertex& v : mesh->vertices) ASSERT_NEAR(v.attr, 1.0 / 20, 0.06 / 20);
   EXPECT_EQ(mesh->undoStack.size(), 1u);
+}
+
+// An open tube of radius 10 mm about the z axis, 60 columns round, rings at z = -10, 0 and
+// 10 mm, each quad split by a diagonal: the plane z = 5 mm cuts it in a circle of radius
+// 10 mm (100 stored units), whose curvature is 1/100 per stored unit. Walked round with
+// convert2D, every point's third coordinate is tanh(1/100) (not a tenth of it), and the
+// flattened circle's diameter is 20 mm.
+TEST_F(ScriptRecordsTest, AFlattenedWalkGivesTheSectionsCurvatureUnscaled)
+{
+  constexpr int kColumns = 60;
+  constexpr double kRadius = 10;
+  std::string off =
+      "OFF\n" + std::to_string(3 * kColumns) + " " + std::to_string(4 * kColumns) + " 0\n";
+  for (int ring = 0; ring < 3; ++ring)
+    for (int k = 0; k < kColumns; ++k) {
+      const double angle = 2 * M_PI * k / kColumns;
+      off += std::to_string(kRadius * std::cos(angle)) + " " +
+             std::to_string(kRadius * std::sin(angle)) + " " + std::to_string(10 * (ring - 1)) +
+             "\n";
+    }
+  for (int ring = 0; ring < 2; ++ring)
+    for (int k = 0; k < kColumns; ++k) {
+      const int a = ring * kColumns + k, b = ring * kColumns + (k + 1) % kColumns;
+      off += "3 " + std::to_string(a) + " " + std::to_string(b) + " " +
+             std::to_string(b + kColumns) + "\n";
+      off += "3 " + std::to_string(a) + " " + std::to_string(b + kColumns) + " " +
+             std::to_string(a + kColumns) + "\n";
+    }
+  const std::string tube = folder_.File("tube.off");
+  WriteFileAtomically(tube, off);
+  // From a point a quarter column round, along y (the tangent there) in the plane z = 5.
+  TypeScript(
+      "begin\np := app.loadpatient('" + patients_ +
+      "', 0, nil, nil);\n"
+      "m := p.loadmesh('" +
+      tube +
+      "');\n"
+      "w := m.walkonmesh(vector3(10 * cos(pi / 120), 10 * sin(pi / 120), 5), vector3(0, 0, 1), "
+      "vector3(0, 1, 0), 1000, true);\n"
+      "for k := 0 to w.count - 1 do writeln(w[k][0], ' ', w[k][1], ' ', w[k][2])\nend.");
+  const TShownMessage shown = ClickToolButton(Window().ActionRunMacro);
+  ASSERT_EQ(shown.text, QString());
+  std::istringstream numbers(Output());
+  std::vector<vectord3> points;
+  for (vectord3 p{}; numbers >> p[0] >> p[1] >> p[2];) points.push_back(p);
+  // Round the circle once: a crossing on every column edge and every diagonal.
+  ASSERT_EQ(points.size(), size_t(2 * kColumns)) << Output();
+  // The crossings alternate between the columns and the diagonals' midpoints, 0.14 per
+  // cent further in: each point's curvature wobbles by a few per cent about the circle's,
+  // the loop's mean does not. The curvature is the same all round, far from the start as
+  // near it.
+  const double expected = std::tanh(1.0 / (10 * kRadius));
+  double diameter = 0, mean = 0;
+  for (const vectord3& p : points) {
+    diameter = std::max(diameter, std::hypot(p[0], p[1]));
+    mean += std::abs(p[2]) / double(points.size());
+    EXPECT_NEAR(std::abs(p[2]), expected, 0.05 * expected) << p[2];
+    EXPECT_GT(p[2] * points[0][2], 0) << "one sense of turning all round";
+  }
+  EXPECT_NEAR(mean, expected, 0.005 * expected);
+  EXPECT_NEAR(diameter, 2 * kRadius, 0.01 * 2 * kRadius) << "lengths in millimetres";
+}
+
+// A patient's age is today less its date of birth, written in the user's age format.
+TEST_F(ScriptRecordsTest, APatientsAgeIsReadInTheUsersAgeFormat)
+{
+  // Born 400 days ago: 1 year and 1 month (400 / 365.2425 = 1.095 years), 13 months and
+  // 4 days (400 / 30.436875 = 13.14 months), 400 days.
+  const std::string born = DateToStr(Date() - 400, ScriptFormatSettings());
+  const int32_t savedFormat = AgeFormatMode;
+  const std::pair<int32_t, const char*> cases[] = {{0, "1:1"}, {2, "13:4"}, {4, "400"}};
+  std::string patient = "app.loadpatient('" + patients_ + "', 0, nil, nil)";
+  for (const auto& [format, age] : cases) {
+    AgeFormatMode = format;
+    TypeScript("begin\np := " + patient + ";\np.dateofbirth := '" + born +
+               "';\nwriteln(p.age)\nend.");
+    EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+    EXPECT_EQ(Output(), std::string(age) + "\n") << format;
+    patient = "activepatient";
+  }
+  AgeFormatMode = savedFormat;
 }
 
 TEST_F(ScriptRecordsTest, WrappersOfClosedRecordsAndWrongArgumentsStopTheRunWithoutHarm)

@@ -1,6 +1,6 @@
 // An automation client drives the program's own main window through the program's
 // service on a private bus: "In View" of a patient, closing a record with and without
-// its save prompt, copying the current dataset's results.
+// its save prompt, running the Code Editor's active tab.
 
 #include "app/shell/main_form_automation.h"
 
@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,9 @@
 #include "main_window_fixture.h"
 #include "support/outside_tool.h"
 #include "support/private_bus.h"
+#include "ui/script/script_form.h"
+#include "ui/script/syntax_combo.h"
+#include "ui/script/syntax_edit.h"
 
 namespace {
 
@@ -138,6 +144,30 @@ TEST_F(MainFormAutomationTest, ObjectCloseClosesTheRecordThroughTheWindowsComman
   ASSERT_EQ(patient.ChildCount(), 1);
   EXPECT_EQ(patient.Child(0), &kept);
   EXPECT_EQ(Call(ObjectsPath(patientPath), "org.morvane.RadObjects.Count").out, "(1,)");
+}
+
+// The outside "run the active tab" message: the client is answered at once, and the script
+// of the Code Editor's active tab (not of another tab) runs as its Run command runs it.
+TEST_F(MainFormAutomationTest, RunActiveTabRunsTheScriptOfTheCodeEditorsActiveTab)
+{
+  TScriptForm& scripts = Form().ScriptWindow();
+  auto setText = [&scripts](const std::string& text) {
+    TSyntaxEdit& editor = scripts.ActiveCombo().Editor();
+    editor.SelectAllText();
+    editor.InsertText(text, false);
+  };
+  setText("begin write('first') end.");
+  scripts.ActionFileNew->trigger();
+  setText("begin write('second', ' ', 6 * 7) end.");
+  const TBusCallResult call = Call("/ScriptWindow", "org.morvane.ScriptWindow.RunActiveTab");
+  EXPECT_EQ(call.exitCode, 0) << call.err;
+  EXPECT_EQ(call.out, "()");
+  QElapsedTimer waited;
+  waited.start();
+  while (scripts.Output().toPlainText().isEmpty() && waited.elapsed() < 10000)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(scripts.Output().toPlainText(), QStringLiteral("second 42"));
+  EXPECT_EQ(scripts.Tabs().currentIndex(), 1);
 }
 
 }  // namespace

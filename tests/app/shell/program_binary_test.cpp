@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "support/outside_tool.h"
+#include "support/private_bus.h"
 #include "support/program_session.h"
 #include "support/temp_folder.h"
 
@@ -221,6 +222,39 @@ TEST_F(ProgramRun, AnAutomationClientStartsTheProgramThroughTheSessionBus)
   EXPECT_EQ(replies[7], "()");
   EXPECT_EQ(replies[8], "ended");
   EXPECT_NE(Log().find("OLE Start Mode: smAutomation"), std::string::npos);
+}
+
+// SIGTERM (a desktop's logout, `kill`) while a script runs an endless loop: the run ends
+// and the program quits as on File > Exit, promptly. The script is the one the settings
+// open at start; an automation client on the program's session bus runs it.
+TEST_F(ProgramRun, TerminatingDuringAnEndlessScriptEndsTheRunAndTheProgram)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xdotool");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/dbus-daemon");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/gdbus");
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
+  session_->AddEnvironment("DBUS_SESSION_BUS_ADDRESS=" + bus.address.toStdString());
+  const std::string script = folder_.Str() + "/endless.pas";
+  std::ofstream(script)
+      << "begin\r\n  app.caption := 'Endless script';\r\n  while true do i := 1\r\nend.\r\n";
+  std::filesystem::create_directories(std::filesystem::path(settings_).parent_path());
+  std::ofstream(settings_) << "[General]\r\nLog=1\r\n[Startup Scripts]\r\nScript 0=" << script
+                           << "\r\n";
+
+  const pid_t program = Start({});
+  // Logged once the first show has opened the startup scripts.
+  ASSERT_TRUE(WaitForLog("MainForm - Loading Parameters: 0")) << Log();
+  const TBusCallResult run = CallOverBus(bus.address, "org.morvane.Morvane", "/ScriptWindow",
+                                         "org.morvane.ScriptWindow.RunActiveTab");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_FALSE(WindowsNamed("^Endless script$").empty()) << "the script never ran";
+  std::this_thread::sleep_for(300ms);
+
+  const auto asked = std::chrono::steady_clock::now();
+  kill(program, SIGTERM);
+  EXPECT_EQ(WaitForExit(program), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
 }
 
 // Where a colour first shows in a binary PPM picture (row by row): the centre of that
