@@ -143,9 +143,9 @@ TEST_F(SoftBodyFiles, NonFiniteCoordinatesAreRefusedWithTheirLine)
     const char* reason;
   };
   const TCase cases[] = {
-      {Data + "nan.tet", "nan.tet\", line 2: a coordinate is not a finite number."},
-      {Data + "inf.tet", "inf.tet\", line 2: a coordinate is not a finite number."},
-      {Data + "nan.hex", "nan.hex\", line 4: a coordinate is not a finite number."},
+      {kSoftbodyData + "nan.tet", "nan.tet\", line 2: a coordinate is not a finite number."},
+      {kSoftbodyData + "inf.tet", "inf.tet\", line 2: a coordinate is not a finite number."},
+      {kSoftbodyData + "nan.hex", "nan.hex\", line 4: a coordinate is not a finite number."},
       {Write("huge.tet", "v 0 0 0\nv 1 0 0\nv 0 1e38 0\nv 0 0 1\nt 0 1 2 3\n"),
        "huge.tet\", line 3: a coordinate is too large."},
   };

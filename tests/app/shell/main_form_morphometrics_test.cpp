@@ -451,7 +451,7 @@ TEST_F(MainFormMorphometricsTest, AHugeCaseIsSuperimposedAndACollapsedOneIsNamed
   const std::string output = folder_.File("huge.txt");
   EXPECT_EQ(RunDialog(output),
             (std::vector<std::string>{"Cannot use dataset \"Case 3\": some points are missing"}));
-  const auto lines = Lines(ReadWholeFile(output).substr(3));
+  const auto lines = ReportLines(ReadWholeFile(output).substr(3));
   const auto consensus = std::find(lines.begin(), lines.end(), "Consensus (X, Y):");
   ASSERT_NE(consensus, lines.end());
   for (size_t i = 0; i < 3; ++i) {
