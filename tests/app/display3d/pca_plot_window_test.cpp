@@ -5,11 +5,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QComboBox>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -29,6 +32,7 @@
 #include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/plot/plot_popup_menu.h"
 #include "stats/widgets/plot/plot_view.h"
+#include "stats/widgets/viewer/pca_data_page.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
@@ -221,6 +225,51 @@ TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyfram
     EXPECT_FALSE(menu->PopMPlotGroups->isEnabled());
     EXPECT_FALSE(menu->ActionKeyframeAddSelect->isEnabled());
     menu->close();
+  });
+}
+
+// A group set from the plot's pop-up menu shows at once in the Data page's grid, and the
+// grid's next command keeps it: a paste into another row leaves specimen 5 in group 3.
+TEST_F(PCAPlotWindowTest, AGroupSetFromThePlotStaysThroughTheDataGridsCommands)
+{
+  RunPlot([](TPCAViewForm& v) {
+    v.DrawDisplay();
+    TPlotView& view = *v.PlotPaintBox;
+    const QPoint at = PixelOfRow(v, 4);
+    QTest::mouseMove(&view, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), view.mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    ASSERT_EQ(view.plotHoverPick, 5);
+    auto* menu = v.findChild<TPlotPopupMenu*>("PopupMenuPlot");
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, at);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_G);
+    QTRY_VERIFY(menu->PopMPlotGroups->isVisible());
+    QTest::keyClick(menu->PopMPlotGroups, Qt::Key_3);
+    QTRY_VERIFY(!menu->isVisible());
+    const TSpecimenTable& t = v.pcaDataTables.at(0);
+    ASSERT_EQ(t.GroupsData[4], 3);
+
+    v.PgCtrl->setCurrentWidget(v.TabData);
+    TPCADataPage& page = *v.DataPage;
+    QTableWidget& grid = *page.StringGrid1;
+    EXPECT_EQ(grid.item(4, 1)->text(), "3");
+    // Paste through the grid's pop-up menu into X of the first specimen.
+    QApplication::clipboard()->setText("7");
+    grid.setCurrentCell(0, 2);
+    grid.clearSelection();
+    grid.setRangeSelected(QTableWidgetSelectionRange(0, 2, 0, 2), true);
+    const QPoint cell = grid.visualItemRect(grid.item(0, 2)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell, grid.viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(grid.viewport(), &click);
+    ASSERT_TRUE(page.PopupMenu1->isVisible());
+    page.ActionDataPaste->trigger();
+    page.PopupMenu1->close();
+    EXPECT_FLOAT_EQ(t.XData[0], 7);
+    EXPECT_EQ(t.GroupsData[4], 3);
+    EXPECT_EQ(grid.item(4, 1)->text(), "3");
   });
 }
 
