@@ -7,7 +7,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +35,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
+#include "framework/widgets/screen_placement.h"
 #include "framework/xml/qx_sax.h"
 #include "main_window_fixture.h"
 #include "stats/stats_reference.h"
@@ -482,6 +485,27 @@ TEST_F(MainFormMorphometricsTest, ThePCAViewerLoadsTheResultsFileOfTheDialog)
   EXPECT_EQ(specimens, 5u);
   EXPECT_NEAR(share, shares[0], 1e-6);
   EXPECT_NE(memo.indexOf(QStringLiteral("Data from 5 samples.")), -1) << memo.toStdString();
+}
+
+// The dialog opens inside the screen's work area with its buttons, wherever the main
+// window stands: here in the screen's bottom right corner.
+TEST_F(MainFormMorphometricsTest, TheDialogOpensInsideTheScreen)
+{
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  Form().showNormal();
+  Form().setGeometry(work.right() - 250, work.bottom() - 180, 250, 180);
+  QRect shown, calculate;
+  AnswerModals([this] { Form().Action(ActionId::ActionProcrustes)->trigger(); },
+               [&](QWidget* dialog) {
+                 auto* form = qobject_cast<TProcForm*>(dialog);
+                 if (!form) return;
+                 shown = WindowBounds(form);
+                 calculate = QRect(form->OKBtn->mapToGlobal(QPoint(0, 0)), form->OKBtn->size());
+                 QMetaObject::invokeMethod(form->CancelBut, &QAbstractButton::click, Qt::QueuedConnection);
+               });
+  EXPECT_TRUE(work.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                    << shown.height();
+  EXPECT_TRUE(work.contains(calculate));
 }
 
 // The output file may not be the source, however its name is spelled (here through a
