@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/settings/settings_values.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/record_types.h"
 #include "document/tracing/template_files.h"
@@ -27,6 +29,7 @@
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
 #include "stats/plot/plot_settings.h"
+#include "render/opengl_camera.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "stats/widgets/plot/pca_shape_win.h"
 #include "stats/widgets/plot/plot_options_form.h"
@@ -271,6 +274,38 @@ TEST_F(PCAPlotWindowTest, AGroupSetFromThePlotStaysThroughTheDataGridsCommands)
     EXPECT_EQ(t.GroupsData[4], 3);
     EXPECT_EQ(grid.item(4, 1)->text(), "3");
   });
+}
+
+// The plot opens with the view kept in the settings ("Default3DPCAView"): here seen
+// along -y at distance 3000 with the zoom extent 400 (2.50x); the zoom the user then types
+// (2: extent 500) is kept there when the viewer closes.
+TEST_F(PCAPlotWindowTest, ThePlotOpensWithTheSavedViewAndKeepsItsOwnThere)
+{
+  const TCameraView saved = View3DSettings.default3DPCAView;
+  TCameraView along;
+  along.pos.eye = {0, -1, 0};
+  along.pos.up = {0, 0, 1};
+  along.pos.side = {1, 0, 0};
+  along.pos.dist = 3000;
+  along.zoomExtent = 400;
+  View3DSettings.default3DPCAView = along;
+  RunPlot([](TPCAViewForm& v) {
+    const TGLCameraPos& pos = v.PlotPaintBox->Camera().cameraPos;
+    EXPECT_EQ(pos.eye, (vector3{0, -1, 0}));
+    EXPECT_EQ(pos.up, (vector3{0, 0, 1}));
+    EXPECT_FLOAT_EQ(pos.dist, 3000);
+    EXPECT_FLOAT_EQ(v.zooms.plotZoom, 400);
+    EXPECT_EQ(v.Zoom3DPanel->text(), QString::fromUtf8("2.50\u00D7"));
+    QTest::mouseClick(v.Zoom3DPanel, Qt::LeftButton);
+    ASSERT_TRUE(v.Zoom3DEd->isVisible());
+    v.Zoom3DEd->clear();
+    QTest::keyClicks(v.Zoom3DEd, "2");
+    QTest::keyClick(v.Zoom3DEd, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(v.zooms.plotZoom, 500);
+  });
+  EXPECT_FLOAT_EQ(View3DSettings.default3DPCAView.zoomExtent, 500);
+  EXPECT_EQ(View3DSettings.default3DPCAView.pos.eye, (vector3{0, -1, 0}));
+  View3DSettings.default3DPCAView = saved;
 }
 
 // "3D" on the plot page's tool bar draws the plot for red/cyan glasses: its red channel is
