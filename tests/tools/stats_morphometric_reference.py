@@ -135,6 +135,20 @@ def missing_points_case(name, rng, count, missing):
         shown[i, 2:4] = np.nan
     write(name, [("configs", shown), ("consensus", consensus.ravel()),
                  ("disparity", disparity)])
+    return configs
+
+
+def variance_shares_case(name, configs):
+    """Principal component variances of the tangent coordinates after a GPA, and each
+    one's share of their sum in percent."""
+    count = len(configs)
+    consensus, rows = gpa(configs)
+    c = consensus.ravel()
+    x = np.array([r.ravel() for r in rows])
+    tangent = c + x - np.outer(x @ c, c)
+    centred = tangent - tangent.mean(axis=0)
+    variances = np.linalg.svd(centred, compute_uv=False) ** 2 / (count - 1)
+    write(name, [("variances", variances), ("percent", variances / variances.sum() * 100)])
 
 
 if __name__ == "__main__":
@@ -142,4 +156,5 @@ if __name__ == "__main__":
     shape_case("gpa_2d", rng, 12, 7, 2)
     shape_case("gpa_3d", rng, 10, 6, 3)
     permutation_case("permutation", rng, 20, 6, 2000)
-    missing_points_case("triangles", rng, 8, [2, 5])
+    triangles = missing_points_case("triangles", rng, 8, [2, 5])
+    variance_shares_case("five_triangles", triangles[[0, 1, 3, 4, 6]])

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Reference values of the shape-statistics engine, computed with numpy and scipy.
 
-Writes tests/data/stats/shape_regression.txt, shape_table.txt and
-shape_permutation.txt in the block format of stats_morphometric_reference.py
+Writes tests/data/stats/shape_regression.txt, shape_table.txt, shape_permutation.txt and
+group_means.txt in the block format of stats_morphometric_reference.py
 ("name rows cols" followed by the rows). Polynomial fits are numpy lstsq on the
 Vandermonde matrix (the linear one also scipy linregress); residuals subtract
 those fits; the permutation test is a plain numpy loop over the same statistics.
@@ -56,15 +56,31 @@ def table_case(rng):
         for k in range(K):
             c = polyfit(x[m], scores[m, k], kind)
             bygroup[m, k + 2] -= np.vander(x[m], 4, increasing=True) @ c
-    means = np.array([rows[groups == g].mean(0) for g in (0, 2)])
-    means[:, 1] = np.log(means[:, 0])
-    exaggerated = means.copy()
-    mid = (means[0, 2:] + means[1, 2:]) / 2
-    exaggerated[:, 2:] = mid + np.array([[-1.5], [1.5]]) * (means[1, 2:] - means[0, 2:])
     write("shape_table", {
         "rows": rows, "groups": groups, "x": x, "lines": lines,
         "xstats": [x.mean(), x.std(ddof=1)], "overall": overall, "bygroup": bygroup,
-        "means": means, "exaggerated3": exaggerated,
+    })
+
+
+def group_means_case(rng):
+    """Group means of a table of P = 8 components: size, its logarithm and the scores of
+    PC 1 to PC P - 2 averaged, those of the last two PCs 0; exaggerated by 3 about
+    their midpoint on PC 1 to PC P - 4 only."""
+    S, P = 18, 8
+    groups = np.repeat([0, 1, 2], 6)
+    cs = rng.uniform(50, 80, S)
+    scores = rng.normal(0, 1, (S, P)) * np.linspace(2, 0.5, P)
+    rows = np.column_stack([cs, np.log(cs), scores])
+    means = np.array([rows[groups == g].mean(0) for g in (0, 2)])
+    means[:, 1] = np.log(means[:, 0])
+    means[:, P:] = 0
+    exaggerated = means.copy()
+    pushed = slice(2, P - 2)
+    mid = (means[0, pushed] + means[1, pushed]) / 2
+    exaggerated[:, pushed] = mid + np.array([[-1.5], [1.5]]) * (means[1, pushed] - means[0, pushed])
+    write("group_means", {
+        "rows": rows, "groups": groups, "x": np.zeros(S), "means": means,
+        "exaggerated3": exaggerated,
     })
 
 
@@ -198,6 +214,7 @@ def main():
     regression_case(rng)
     table_case(rng)
     permutation_case(rng)
+    group_means_case(np.random.default_rng(67))
 
 
 if __name__ == "__main__":

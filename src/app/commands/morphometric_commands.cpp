@@ -222,6 +222,8 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
                          View3DSettings.backgroundColors[0], View3DSettings.backgroundColors[1],
                          View3DSettings.backgroundColors[2]);
       };
+      host.plotCamera = &View3DSettings.default3DPCAView.pos;
+      host.plotExtent = &View3DSettings.default3DPCAView.zoomExtent;
       host.openPatient = [&window](std::unique_ptr<TQXPatient> patient) {
         const int32_t slot = window.OpenPatients().EmptyPlaceAtBelow(0);
         if (slot < 0 || !window.OpenPatients().PlacePatient(slot, patient)) return false;

@@ -266,6 +266,7 @@ void TMovementForm::RedoLast()
   m->Redo(*child);
   redo.pop_back();
   delete ListBoxRedo->takeItem(ListBoxRedo->count() - 1);
+  m->snapshotsBefore = child->undoStack.size();  // redone now: newer than earlier snapshots
   undo.push_back(m);
   ListBox->addItem(Q(m->AsString(LengthFlag())));
   AfterChange(true);

@@ -35,7 +35,21 @@ TPrintSettings PrintSettings;
 TExtAnalysisSettings ExtAnalysisSettings;
 TOfficeExportSettings OfficeExportSettings;
 TViewSettings ViewSettings;
-TView3DSettings View3DSettings;
+
+namespace {
+
+// The built-in 3D view values: the PCA viewer's plot view ("Default3DPCAView") starts
+// with the plot's own extent, 800.
+TView3DSettings BuiltInView3DSettings()
+{
+  TView3DSettings v;
+  v.default3DPCAView.zoomExtent = 800;
+  return v;
+}
+
+}  // namespace
+
+TView3DSettings View3DSettings = BuiltInView3DSettings();
 TRadiographSettings RadiographSettings;
 std::vector<TDigitizerEntry> Digitizers;
 std::string DigitizerInUse;
@@ -126,7 +140,7 @@ void ResetSettingsValues()
   OfficeExportSettings = TOfficeExportSettings{};
   ViewSettings = TViewSettings{};
   InterpolatePixels = false;
-  View3DSettings = TView3DSettings{};
+  View3DSettings = BuiltInView3DSettings();
   IsolinesShow = true;
   SliceGradientsShow = false;
   ResetPDFSettings();

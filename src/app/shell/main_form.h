@@ -307,7 +307,8 @@ public:
   // (main_form_text_analysis.cpp).
   void InstallTextAnalysisCommands();
   // The printouts, the Print dialog and the pictures of the displays
-  // (main_form_printing.cpp). Each printout prints nothing without a printer.
+  // (main_form_printing.cpp). Each printout prints nothing without a printer (a console
+  // line says so); the commands ask for a PDF file first (PrintOrAskPdfFile).
   void InstallPrintingCommands();
   void PrintTracing();
   void PrintTextAnalysis();
@@ -323,8 +324,6 @@ public:
   // The "Extended Report" window and its command (main_form_extended_report.cpp).
   void InstallExtendedReport();
   TGraphDetailForm* ExtendedReportWindow() const { return graphDetailForm_.get(); }
-  // The Print commands are enabled while a printer or a PDF file is chosen.
-  static bool ProgramHasPrinter();
   // Pictures of the displays. Every failed write is reported (console and message box)
   // and leaves no file; the writers return whether the file was written.
   void RegisterPictureCommands();

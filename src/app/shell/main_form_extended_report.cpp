@@ -89,7 +89,9 @@ void TMainForm::InstallExtendedReport()
       form.textStyles = ExtTextStyles;
       form.drawTracing = ExtTracingDrawer(*Display2D);
       form.sheet = ExtSheet;
-      form.printReport = [this] { RunGuarded([this] { PrintExtendedAnalysis(); }); };
+      form.printReport = [this] {
+        RunGuarded([this] { PrintOrAskPdfFile(this, [this] { PrintExtendedAnalysis(); }); });
+      };
       form.showOptions = [this] { return ShowExtendedReportOptions(); };
     }
     graphDetailForm_->show();

@@ -221,14 +221,16 @@ void TMainForm::InstallPrintingCommands()
       std::make_unique<TPrintouts>(*openPatients_, *Display2D, View3D(),
                                    [this](const std::string& text) { PostToConsole(text, 2); });
   TMainFormCommandHost& commands = *commandHost_;
-  commands.AddRuleInputs(
-      [](TActionInputs& inputs) { inputs.printerAvailable = ProgramHasPrinter(); });
+  // A PDF file can always be printed to, with or without a system printer.
+  commands.AddRuleInputs([](TActionInputs& inputs) { inputs.printerAvailable = true; });
 
   commands.Register(ActionId::ActionQuickPrint, [this] {
-    if (Display3DMode())
-      Print3DDisplay();
-    else
-      PrintTracing();
+    PrintOrAskPdfFile(this, [this] {
+      if (Display3DMode())
+        Print3DDisplay();
+      else
+        PrintTracing();
+    });
   });
 
   commands.Register(ActionId::ActionPrint, [this] {
@@ -249,7 +251,8 @@ void TMainForm::InstallPrintingCommands()
         Display2D->UpdatePrinterData();
       };
       dialog->setupPrinter = [dialog] {
-        if (!ReadyPrinter()) return;
+        // Without a printer the paper is set up for the PDF file.
+        if (!ReadyPrinter()) ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
         QPageSetupDialog setup(&ProgramPrinter(), dialog);
         setup.exec();
       };
@@ -269,19 +272,33 @@ void TMainForm::InstallPrintingCommands()
     DrawDisplay();
     if (!print) return;
     PrintKinds = printDialog_->Selection();
-    if (PrintKinds[0]) PrintTracing();
-    if (PrintKinds[1]) PrintTextAnalysis();
-    if (PrintKinds[2]) PrintExtendedAnalysis();
-    if (PrintKinds[3]) Print3DDisplay();
+    if (PrintKinds[0]) PrintOrAskPdfFile(this, [this] { PrintTracing(); });
+    if (PrintKinds[1]) PrintOrAskPdfFile(this, [this] { PrintTextAnalysis(); });
+    if (PrintKinds[2]) PrintOrAskPdfFile(this, [this] { PrintExtendedAnalysis(); });
+    if (PrintKinds[3]) PrintOrAskPdfFile(this, [this] { Print3DDisplay(); });
   });
 
   RegisterPictureCommands();
   InstallExtendedReport();
 }
 
-bool TMainForm::ProgramHasPrinter()
+void PrintOrAskPdfFile(QWidget* parent, const std::function<void()>& print)
 {
-  return !PrinterChoice.pdfFile.empty() || !QPrinterInfo::availablePrinterNames().isEmpty();
+  if (ReadyPrinter()) {
+    print();
+    return;
+  }
+  const std::string file = AskSaveFile(this, QStringLiteral("PDF File (*.pdf)"), QStringLiteral("pdf"));
+  if (file.empty()) return;
+  const TPrinterChoice chosen = PrinterChoice;
+  PrinterChoice.pdfFile = file;
+  try {
+    print();
+  } catch (...) {
+    PrinterChoice = chosen;
+    throw;
+  }
+  PrinterChoice = chosen;
 }
 
 void TMainForm::PrintTracing()

@@ -373,9 +373,16 @@ TPrintouts::TPrintouts(TOpenPatients& patients, TDisplay2D& display, TView3D& vi
     : patients_(patients), display_(display), view3D_(view3D), postError_(std::move(postError))
 {}
 
+bool TPrintouts::PrinterReady() const
+{
+  if (ReadyPrinter()) return true;
+  postError_("Nothing was printed: there is no printer, and no PDF file was chosen in the Print dialog.");
+  return false;
+}
+
 void TPrintouts::PrintTracing()
 {
-  if (!ReadyPrinter()) return;
+  if (!PrinterReady()) return;
   const TPrintSettings& s = PrintSettings;
   {
     TPrintJob job(s.tracingPortrait, "Morvane Tracing");
@@ -394,7 +401,7 @@ void TPrintouts::PrintTracing()
 
 void TPrintouts::PrintTextAnalysis()
 {
-  if (!ReadyPrinter()) return;
+  if (!PrinterReady()) return;
   const TPrintSettings& s = PrintSettings;
   std::vector<TReportLine> lines;
   if (TRadiograph* dataset = patients_.CurrentRadiograph) lines = AnalysisLines(*dataset);
@@ -457,7 +464,7 @@ void TPrintouts::PrintTextAnalysis()
 
 void TPrintouts::Print3DDisplay()
 {
-  if (!ReadyPrinter()) return;
+  if (!PrinterReady()) return;
   Bitmap picture;
   if (!view3D_.GetOpenGL3D_OffScreen(picture, 0, 0) || picture.Empty()) {
     postError_("Could not print the 3D display");
@@ -481,7 +488,7 @@ void TPrintouts::Print3DDisplay()
 void TPrintouts::PrintExtendedAnalysis(const TExtReportDrawer& drawer,
                                        const TExtReportDatasets& report, bool portrait)
 {
-  if (!ReadyPrinter() || report.count == 0) return;
+  if (report.count == 0 || !PrinterReady()) return;
   TPrintJob job(portrait, "Morvane Extended Analysis");
   TExtAnalInfoExt info;
   TExtAnalInfo& a = info.aInfo;

@@ -10,13 +10,19 @@ class TExtReportDrawer;
 struct TExtReportDatasets;
 class TOpenPatients;
 class TView3D;
+class QWidget;
 
 // The chosen printer's sheet in an orientation, in its pixels; an A4 sheet at 300 dots
 // per inch without a printer.
 TPageMetrics PrinterPageMetrics(bool portrait);
 
-// The printouts of the main window, each one job on the chosen printer (PrinterChoice)
-// and nothing without a printer: the 2D display at its scale, the text analysis of the
+// Runs one printout on the chosen printer. With neither a system printer nor a chosen
+// PDF file the user names, in a dialog over parent, the PDF file that this printout alone
+// writes; Cancel prints nothing.
+void PrintOrAskPdfFile(QWidget* parent, const std::function<void()>& print);
+
+// The printouts of the main window, each one job on the chosen printer (PrinterChoice);
+// without one nothing is printed and the console says so: the 2D display at its scale, the text analysis of the
 // current dataset, paginated in whole lines around its optional tracing box, and the 3D
 // view. Every page carries the printout's header
 // and footer. The printer's orientation is set for the job and restored afterwards; a
@@ -35,6 +41,9 @@ public:
                              bool portrait);
 
 private:
+  // ReadyPrinter, or a console line that nothing is printed.
+  bool PrinterReady() const;
+
   TOpenPatients& patients_;
   TDisplay2D& display_;
   TView3D& view3D_;

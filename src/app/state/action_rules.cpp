@@ -75,6 +75,9 @@ TTerms EvaluateTerms(const TOpenPatients& state, const TActionInputs& in)
     t.redoText = in.lastMovementRedo;
   }
   if (t.selection) t.objectUndoText = t.sel->GetObjectUndoCaption();
+  // "Undo" (Ctrl+Z, the tool bar) takes the shown record's latest edit: a movement or,
+  // when it is newer, the object's own snapshot.
+  if (t.selection && t.sel->visible() && ObjectUndoIsLatest(*t.sel)) t.undoText = t.objectUndoText;
   return t;
 }
 

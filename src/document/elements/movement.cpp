@@ -335,7 +335,14 @@ void TMovement::CopyToChild(TRadChild& aChild)
     if (c) aChild.TotalUndo.pop_back();
   }
   if (!c) c = BuildCopy(*this);
+  c->snapshotsBefore = aChild.undoStack.size();
   aChild.TotalUndo.push_back(std::shared_ptr<TMovement>(std::move(c)));
+}
+
+bool ObjectUndoIsLatest(const TRadChild& aChild)
+{
+  if (aChild.undoStack.empty()) return false;
+  return aChild.TotalUndo.empty() || aChild.TotalUndo.back()->snapshotsBefore < aChild.undoStack.size();
 }
 
 void TMovement::Apply(TRadChild& aChild, bool forward)

@@ -103,7 +103,16 @@ public:
   TMatrix4d theMatrix{};
   std::vector<std::unique_ptr<TXRPoint>> undoPList;
   std::vector<std::unique_ptr<TXRPoint>> redoPList;
+  // The object snapshots of the record when the movement joined its undo list: a later
+  // snapshot is a newer edit (ObjectUndoIsLatest).
+  size_t snapshotsBefore = 0;
 
 private:
   void Apply(TRadChild& aChild, bool forward);
 };
+
+// Whether aChild's latest edit is its last object snapshot (Object > Undo) rather than
+// its last movement: "Undo" (Ctrl+Z, the tool bar) then takes the snapshot. With the
+// snapshot list at its length limit (ObjectUndoLevels) a new snapshot no longer counts
+// as newer than a movement made after the list filled.
+bool ObjectUndoIsLatest(const TRadChild& aChild);

@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -67,6 +68,43 @@ void ScaleControls(QWidget* form, int m, int d)
   }
 }
 
+// Lays a window out as its showing would (the layout's minimum, the size it adjusts to
+// when nobody sized it), so that it is placed at the size it shows with.
+void SettleSize(QWidget& window)
+{
+  if (QLayout* l = window.layout()) l->activate();
+  if (window.testAttribute(Qt::WA_Resized) || window.isVisible()) return;
+  window.adjustSize();
+  // As the showing's own adjustment does: the window still follows its contents next time.
+  window.setAttribute(Qt::WA_Resized, false);
+}
+
+// Moves a window, and narrows or lowers it when it is larger, into the work area of its
+// nearest monitor, not below its minimum size; maximized and full-screen windows stay.
+void KeepOnScreen(QWidget& window)
+{
+  if (!window.isWindow() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return;
+  const QRect bounds = WindowBounds(&window);
+  const QSize frame = bounds.size() - window.size();
+  const QRect work = NearestMonitor(CurrentMonitors(), bounds).workArea;
+  const QRect inside = FitInWorkAreaBounds(bounds, work, window.minimumSize() + frame);
+  if (inside.size() != bounds.size()) window.resize(inside.size() - frame);
+  if (inside.topLeft() != bounds.topLeft()) window.move(inside.topLeft());
+}
+
+// Every window opens inside the screen's work area, wherever it was placed or saved.
+class TScreenKeeper : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::Show && !event->spontaneous())
+      if (auto* window = qobject_cast<QWidget*>(watched)) KeepOnScreen(*window);
+    return false;
+  }
+};
+
 QString WithoutMnemonics(QString text)
 {
   text.replace(QLatin1String("&&"), QString(QChar(0x1)));
@@ -94,6 +132,7 @@ TBaseForm::TBaseForm(QWidget* owner) : QDialog(owner)
 {
   setObjectName(QStringLiteral("BaseForm"));
   setWindowTitle(QStringLiteral("BaseForm"));
+  installEventFilter(new TScreenKeeper(this));
 }
 
 void TBaseForm::AfterConstruction()
@@ -183,6 +222,7 @@ void TBaseForm::MakeScreenVisible()
 
 void TBaseForm::CenterInOwner()
 {
+  SettleSize(*this);
   const QSize size = WindowBounds(this).size();
   const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   if (owner) {

@@ -7,7 +7,8 @@ class QMenu;
 // Base of every window but the splash window. Windows are built in code at 96 DPI
 // (every control's objectName is its design name); after construction the window is
 // scaled to the screen, translated and its check boxes fitted (AfterConstruction).
-// Create windows through CreateForm so that this happens exactly once.
+// Create windows through CreateForm so that this happens exactly once. Each showing moves
+// the window, narrowed or lowered when larger, into its nearest monitor's work area.
 class TBaseForm : public QDialog {
   Q_OBJECT
 public:
@@ -30,8 +31,8 @@ public:
   // Moves the window into the work area of its nearest monitor when one of its
   // corners lies on no monitor; width and height stay.
   void MakeScreenVisible();
-  // Centres the window over its owner window (or on its monitor without owner), then
-  // MakeScreenVisible.
+  // Centres the window, at the size it shows with, over its owner window (or on its
+  // monitor without owner), then MakeScreenVisible.
   void CenterInOwner();
 
   // Popup-menu notifications sent to the active window (see TPopupListEx): a menu loop

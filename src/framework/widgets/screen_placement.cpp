@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <limits>
 
 QList<TMonitorArea> CurrentMonitors()
@@ -78,6 +79,15 @@ QRect KeepInWorkAreaBounds(const QRect& bounds, const QRect& workArea)
   if (top < workArea.top()) top = workArea.top();
   if (top + bounds.height() > workBottom) top = workBottom - bounds.height();
   return QRect(left, top, bounds.width(), bounds.height());
+}
+
+QRect FitInWorkAreaBounds(const QRect& bounds, const QRect& workArea, const QSize& minimum)
+{
+  const int width = std::min(bounds.width(), std::max(workArea.width(), minimum.width()));
+  const int height = std::min(bounds.height(), std::max(workArea.height(), minimum.height()));
+  const int left = std::max(workArea.left(), std::min(bounds.left(), workArea.left() + workArea.width() - width));
+  const int top = std::max(workArea.top(), std::min(bounds.top(), workArea.top() + workArea.height() - height));
+  return QRect(left, top, width, height);
 }
 
 QRect CenteredBounds(const QRect& owner, const QSize& size)

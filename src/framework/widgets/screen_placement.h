@@ -30,6 +30,11 @@ QRect MakeScreenVisibleBounds(const QRect& bounds, const QList<TMonitorArea>& mo
 // than the work area ends with its right edge on it), then top, then bottom.
 QRect KeepInWorkAreaBounds(const QRect& bounds, const QRect& workArea);
 
+// `bounds` inside `workArea`: narrowed and lowered to the area's size (not below
+// `minimum`), then moved in. A window that cannot fit keeps its top-left corner, with
+// the title bar, in the area.
+QRect FitInWorkAreaBounds(const QRect& bounds, const QRect& workArea, const QSize& minimum);
+
 // Centres a window of `size` over `owner` (top-left = owner's + (owner − size) div 2).
 QRect CenteredBounds(const QRect& owner, const QSize& size);
 

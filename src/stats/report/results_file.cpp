@@ -17,6 +17,14 @@ std::string Scientific(double v)
   return s.size() < 16 ? std::string(16 - s.size(), ' ') + s : s;
 }
 
+// Adds a value to a line, one blank after what is there: a negative value fills its 16
+// characters and would otherwise run into the one before, which no reader splits apart.
+void Append(std::string& line, double v)
+{
+  if (!line.empty()) line += ' ';
+  line += Scientific(v);
+}
+
 class TResultsWriter {
 public:
   TResultsWriter(const TDatasetTable& table, const TShapePCA& pca, const TResultsSections& s)
@@ -32,8 +40,8 @@ public:
   // A point's d values joined by single blanks.
   std::string Point(const double* v) const
   {
-    std::string s = E(v[0]);
-    for (size_t c = 1; c < d_; ++c) s += " " + E(v[c]);
+    std::string s;
+    for (size_t c = 0; c < d_; ++c) Append(s, v[c]);
     return s;
   }
   std::string Label(size_t r) const { return s_.labels ? "\"" + t_.labels[r] + "\"" : ""; }
@@ -101,7 +109,7 @@ public:
     Line("PC Loadings:");
     for (size_t j = 0; j < m_; ++j) {
       std::string line;
-      for (size_t k = 0; k < K_; ++k) line += E(pca_.loadings[j][k]);
+      for (size_t k = 0; k < K_; ++k) Append(line, pca_.loadings[j][k]);
       Line(line);
     }
   }
@@ -121,10 +129,14 @@ public:
     }
   }
 
+  // A label and the values after it are kept apart by a blank.
   void PerDataset(const std::string& header, const std::function<std::string(size_t)>& body)
   {
     Line(header);
-    for (size_t r = 1; r <= N_; ++r) Line(Label(r) + body(r));
+    for (size_t r = 1; r <= N_; ++r) {
+      const std::string label = Label(r);
+      Line(label.empty() ? body(r) : label + " " + body(r));
+    }
   }
 
   void ResidualsByPoint()
@@ -145,13 +157,13 @@ public:
     Line("Bending Energy Matrix:");
     for (const auto& row : w.InverseSplineMatrix) {
       std::string line;
-      for (double v : row) line += E(v);
+      for (double v : row) Append(line, v);
       Line(line);
     }
     Line("Principal/Partial Warps (eigenvectors of Bending Energy Matrix):");
     for (size_t k = 0; k < n_; ++k) {
       std::string line;
-      for (const auto& row : w.PrincipalWarps) line += E(row[k]);
+      for (const auto& row : w.PrincipalWarps) Append(line, row[k]);
       Line(line);
     }
     Line("Eigenvalues of Bending Energy Matrix:");
@@ -163,11 +175,8 @@ public:
     PerDataset("Partial warp scores (x1, y1, z1, x2, y2, z2, ...):", [&](size_t r) {
       std::string line;
       const size_t kept = w.PartialWarpScores[0][0].size();
-      for (size_t k = 0; k < kept; ++k) {
-        double v[3];
-        for (size_t c = 0; c < d_; ++c) v[c] = w.PartialWarpScores[c][r - 1][k];
-        line += Point(v);
-      }
+      for (size_t k = 0; k < kept; ++k)
+        for (size_t c = 0; c < d_; ++c) Append(line, w.PartialWarpScores[c][r - 1][k]);
       return line;
     });
   }
@@ -210,13 +219,13 @@ std::string ResultsText(const TDatasetTable& table, const TShapePCA& pca,
   if (s.scores)
     w.PerDataset("Scores:", [&](size_t r) {
       std::string line;
-      for (size_t k = 0; k < K; ++k) line += TResultsWriter::E(pca.scores[r - 1][k]);
+      for (size_t k = 0; k < K; ++k) Append(line, pca.scores[r - 1][k]);
       return line;
     });
   if (s.residuals)
     w.PerDataset("Residuals:", [&](size_t r) {
       std::string line;
-      for (size_t j = 0; j < m; ++j) line += TResultsWriter::E(w.Residual(r, j));
+      for (size_t j = 0; j < m; ++j) Append(line, w.Residual(r, j));
       return line;
     });
   if (s.residualsByPoint) w.ResidualsByPoint();

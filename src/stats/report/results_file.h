@@ -38,7 +38,9 @@ struct TResultsSections {
 // and at least three digits, whatever the locale ("-1.23450000E-002").
 std::string ScientificText(double v, int decimals);
 
-// The text of the results file.
+// The text of the results file. Values of one line are kept apart by a blank, also a
+// negative value after another, so that the file splits into its numbers on blanks (the
+// PCA viewer's "Load Data..." reads it so).
 std::string ResultsText(const TDatasetTable& table, const TShapePCA& pca,
                         const TBendingWarps& warps, const TResultsSections& sections);
 

@@ -1,5 +1,6 @@
 #include "stats/shape/group_averages.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/measure/shape_model.h"
@@ -11,19 +12,21 @@ namespace {
 constexpr const char* kGroupAveragesNoSpecimens = "There are no valid specimens";
 constexpr const char* kNoGroupSpecimens = "There are no valid specimens in the selected group(s)";
 
-// Row t := the mean of every column over the specimens of group g among the first
-// count, then column 1 := ln(column 0).
-void FillGroupMean(TSpecimenTable& table, int32_t g, size_t t, size_t count)
+// Row t := the mean over the specimens of group g among the first count of columns 0
+// to P - 1 (size and the scores of PC 1 to PC P - 2), then column 1 := ln(column 0);
+// the scores of the last two PCs stay 0.
+void FillGroupMean(TSpecimenTable& table, int32_t g, size_t t, size_t count, size_t P)
 {
   T1DRealVector& row = table.PCScoresData[t];
   std::fill(row.begin(), row.end(), 0.0);
+  const size_t averaged = std::min(P, row.size());
   double n = 0;
   for (size_t i = 0; i < count; ++i) {
     if (table.GroupsData[i] != g) continue;
     n += 1;
-    for (size_t c = 0; c < row.size() && c < table.PCScoresData[i].size(); ++c) row[c] += table.PCScoresData[i][c];
+    for (size_t c = 0; c < averaged && c < table.PCScoresData[i].size(); ++c) row[c] += table.PCScoresData[i][c];
   }
-  for (double& v : row) v /= n;
+  for (size_t c = 0; c < averaged; ++c) row[c] /= n;
   row[1] = std::log(row[0]);
 }
 
@@ -35,7 +38,7 @@ void Finish(TSpecimenTable& table)
 
 }  // namespace
 
-std::string AddSpecimenFromAverage(TSpecimenTable& table, int32_t g)
+std::string AddSpecimenFromAverage(TSpecimenTable& table, int32_t g, size_t P)
 {
   if (table.Count() == 0) return kGroupAveragesNoSpecimens;
   table.EqualizeLengths();
@@ -43,12 +46,13 @@ std::string AddSpecimenFromAverage(TSpecimenTable& table, int32_t g)
   const size_t t = table.AppendRows(1, table.RowLength());
   table.GroupsData[t] = g;
   table.NamesData[t] = Format("Consensus of Group %d", {g});
-  FillGroupMean(table, g, t, t);
+  FillGroupMean(table, g, t, t, P);
   Finish(table);
   return {};
 }
 
-std::string AddSpecimensExaggerate(TSpecimenTable& table, int32_t g1, int32_t g2, double factor)
+std::string AddSpecimensExaggerate(TSpecimenTable& table, int32_t g1, int32_t g2, double factor,
+                                   size_t P)
 {
   if (g1 == g2) return "Selected groups are the same. Please select different groups";
   if (table.Count() == 0) return kGroupAveragesNoSpecimens;
@@ -59,10 +63,10 @@ std::string AddSpecimensExaggerate(TSpecimenTable& table, int32_t g1, int32_t g2
   table.GroupsData[t + 1] = g2;
   table.NamesData[t] = Format("Super %d vs. %d", {g1, g2});
   table.NamesData[t + 1] = Format("Super %d vs. %d", {g2, g1});
-  FillGroupMean(table, g1, t, t);
-  FillGroupMean(table, g2, t + 1, t);
+  FillGroupMean(table, g1, t, t, P);
+  FillGroupMean(table, g2, t + 1, t, P);
   T1DRealVector &a = table.PCScoresData[t], &b = table.PCScoresData[t + 1];
-  for (size_t j = 2; j < a.size(); ++j) {
+  for (size_t j = 2; j + 2 < P && j < a.size(); ++j) {
     const double delta = b[j] - a[j], push = (delta * factor - delta) / 2;
     a[j] -= push;
     b[j] += push;

@@ -5,16 +5,21 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
+#include "app/settings/settings_values.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/record_types.h"
 #include "document/tracing/template_files.h"
@@ -24,11 +29,13 @@
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
 #include "stats/plot/plot_settings.h"
+#include "render/opengl_camera.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "stats/widgets/plot/pca_shape_win.h"
 #include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/plot/plot_popup_menu.h"
 #include "stats/widgets/plot/plot_view.h"
+#include "stats/widgets/viewer/pca_data_page.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
@@ -222,6 +229,83 @@ TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyfram
     EXPECT_FALSE(menu->ActionKeyframeAddSelect->isEnabled());
     menu->close();
   });
+}
+
+// A group set from the plot's pop-up menu shows at once in the Data page's grid, and the
+// grid's next command keeps it: a paste into another row leaves specimen 5 in group 3.
+TEST_F(PCAPlotWindowTest, AGroupSetFromThePlotStaysThroughTheDataGridsCommands)
+{
+  RunPlot([](TPCAViewForm& v) {
+    v.DrawDisplay();
+    TPlotView& view = *v.PlotPaintBox;
+    const QPoint at = PixelOfRow(v, 4);
+    QTest::mouseMove(&view, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), view.mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    ASSERT_EQ(view.plotHoverPick, 5);
+    auto* menu = v.findChild<TPlotPopupMenu*>("PopupMenuPlot");
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, at);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_G);
+    QTRY_VERIFY(menu->PopMPlotGroups->isVisible());
+    QTest::keyClick(menu->PopMPlotGroups, Qt::Key_3);
+    QTRY_VERIFY(!menu->isVisible());
+    const TSpecimenTable& t = v.pcaDataTables.at(0);
+    ASSERT_EQ(t.GroupsData[4], 3);
+
+    v.PgCtrl->setCurrentWidget(v.TabData);
+    TPCADataPage& page = *v.DataPage;
+    QTableWidget& grid = *page.StringGrid1;
+    EXPECT_EQ(grid.item(4, 1)->text(), "3");
+    // Paste through the grid's pop-up menu into X of the first specimen.
+    QApplication::clipboard()->setText("7");
+    grid.setCurrentCell(0, 2);
+    grid.clearSelection();
+    grid.setRangeSelected(QTableWidgetSelectionRange(0, 2, 0, 2), true);
+    const QPoint cell = grid.visualItemRect(grid.item(0, 2)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell, grid.viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(grid.viewport(), &click);
+    ASSERT_TRUE(page.PopupMenu1->isVisible());
+    page.ActionDataPaste->trigger();
+    page.PopupMenu1->close();
+    EXPECT_FLOAT_EQ(t.XData[0], 7);
+    EXPECT_EQ(t.GroupsData[4], 3);
+    EXPECT_EQ(grid.item(4, 1)->text(), "3");
+  });
+}
+
+// The plot opens with the view kept in the settings ("Default3DPCAView"): here seen
+// along -y at distance 3000 with the zoom extent 400 (2.50x); the zoom the user then types
+// (2: extent 500) is kept there when the viewer closes.
+TEST_F(PCAPlotWindowTest, ThePlotOpensWithTheSavedViewAndKeepsItsOwnThere)
+{
+  const TCameraView saved = View3DSettings.default3DPCAView;
+  TCameraView along;
+  along.pos.eye = {0, -1, 0};
+  along.pos.up = {0, 0, 1};
+  along.pos.side = {1, 0, 0};
+  along.pos.dist = 3000;
+  along.zoomExtent = 400;
+  View3DSettings.default3DPCAView = along;
+  RunPlot([](TPCAViewForm& v) {
+    const TGLCameraPos& pos = v.PlotPaintBox->Camera().cameraPos;
+    EXPECT_EQ(pos.eye, (vector3{0, -1, 0}));
+    EXPECT_EQ(pos.up, (vector3{0, 0, 1}));
+    EXPECT_FLOAT_EQ(pos.dist, 3000);
+    EXPECT_FLOAT_EQ(v.zooms.plotZoom, 400);
+    EXPECT_EQ(v.Zoom3DPanel->text(), QString::fromUtf8("2.50\u00D7"));
+    QTest::mouseClick(v.Zoom3DPanel, Qt::LeftButton);
+    ASSERT_TRUE(v.Zoom3DEd->isVisible());
+    v.Zoom3DEd->clear();
+    QTest::keyClicks(v.Zoom3DEd, "2");
+    QTest::keyClick(v.Zoom3DEd, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(v.zooms.plotZoom, 500);
+  });
+  EXPECT_FLOAT_EQ(View3DSettings.default3DPCAView.zoomExtent, 500);
+  EXPECT_EQ(View3DSettings.default3DPCAView.pos.eye, (vector3{0, -1, 0}));
+  View3DSettings.default3DPCAView = saved;
 }
 
 // "3D" on the plot page's tool bar draws the plot for red/cyan glasses: its red channel is

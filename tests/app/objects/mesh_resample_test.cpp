@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -111,6 +114,31 @@ TEST_F(MeshResampleTest, DecimateHalvesTheVerticesAndUndoRestoresTheMesh)
   FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
   EXPECT_EQ(int32_t(mesh_->vertices.size()), int32_t(std::nearbyint(n * 0.9)));
   EXPECT_TRUE(ConsoleHas("Mesh normals need to be recalculated."));
+}
+
+// After "Decimate..." the tool bar's Undo names the decimation as the Object menu does,
+// and Ctrl+Z on the main window brings the mesh back; then there is nothing to undo.
+TEST_F(MeshResampleTest, CtrlZAndTheToolBarUndoTheDecimation)
+{
+  const TMeshCopy before(*mesh_);
+  Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm&) {});
+  FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
+  ASSERT_FALSE(before.SameAs(*mesh_));
+  Form().UpdateActionsAndMenus();
+  auto* button = qobject_cast<QToolButton*>(
+      Form().ToolBarMainFixed->widgetForAction(Form().Action(ActionId::ActionUndoLast)));
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(button->text(), QStringLiteral("Undo: Decimation"));
+  EXPECT_EQ(Form().Action(ActionId::ActionObjectUndo)->text(), QStringLiteral("Undo: Decimation"));
+
+  Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  QTest::keyClick(&Form(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(before.SameAs(*mesh_));
+  Form().UpdateActionsAndMenus();
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(button->text(), QStringLiteral("Cannot Undo"));
 }
 
 TEST_F(MeshResampleTest, RemeshTakesTheTargetLengthAndUndoRestoresTheMesh)

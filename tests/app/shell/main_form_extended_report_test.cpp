@@ -20,10 +20,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -213,6 +215,33 @@ TEST_F(MainFormExtendedReportTest, TheReportShowsScrollsChoosesDatasetsAndPrints
     });
     EXPECT_TRUE(found) << name << " with norm " << mean << " +- 1.5 missing in\n" << text;
   }
+}
+
+// Without a system printer and a PDF file chosen, the report's File > Print asks for the
+// PDF file and writes the report there: qpdf finds it sound, pdftotext reads it back.
+TEST_F(MainFormExtendedReportTest, WithoutAPrinterTheReportPrintsToAPdfFileNamedOnPrinting)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/qpdf");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  PrinterChoice = {};
+  TGraphDetailForm* report = ShowReport();
+  ASSERT_NE(report, nullptr);
+  QAction* print = MenuAction(*report, "File1", report->ActionPrint);
+  ASSERT_NE(print, nullptr);
+  ASSERT_TRUE(print->isEnabled());
+  pdf_ = folder_.File("named.pdf");
+  AnswerModals([print] { print->trigger(); },
+               [this](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
+                   ChooseFile(*chooser, QString::fromStdString(pdf_));
+               });
+  ASSERT_TRUE(std::filesystem::exists(pdf_));
+  EXPECT_EQ(std::system(("/usr/bin/qpdf --check '" + pdf_ + "' > /dev/null 2>&1").c_str()), 0);
+  const std::string text = PdfText();
+  EXPECT_NE(text.find("Name: Name 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page: 4"), std::string::npos) << text;
+  EXPECT_TRUE(PrinterChoice.pdfFile.empty());
 }
 
 // The options dialog from the report's View menu: sections and header items edited there

@@ -3,10 +3,13 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +25,7 @@
 #include "app/commands/patient_browser.h"
 #include "app/shell/console_rows.h"
 #include "app/state/open_patients.h"
+#include "document/measure/shape_model.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
 #include "document/tracing/dataset_csv.h"
@@ -31,6 +35,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
+#include "framework/widgets/screen_placement.h"
 #include "framework/xml/qx_sax.h"
 #include "main_window_fixture.h"
 #include "stats/stats_reference.h"
@@ -38,6 +43,7 @@
 #include "stats/widgets/permute_form.h"
 #include "stats/widgets/proc_form.h"
 #include "stats/widgets/shape_form.h"
+#include "stats/widgets/viewer/pca_view_form.h"
 #include "support/exchange_template.h"
 
 namespace {
@@ -470,6 +476,78 @@ TEST_F(MainFormMorphometricsTest, AHugeCaseIsSuperimposedAndACollapsedOneIsNamed
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1], "The datasets could not be superimposed");
   EXPECT_EQ(texts[1], "Dataset 2 (\"Case 2\") has all its points at one place.");
+}
+
+// What "Procrustes and PCA..." writes, the PCA viewer reads: five patients' triangles
+// through the dialog (labels and distances written), then File > Load Data... of the
+// viewer over the template's shape; every specimen is read, and the share of PC 1 equals
+// numpy's from the same five triangles.
+TEST_F(MainFormMorphometricsTest, ThePCAViewerLoadsTheResultsFileOfTheDialog)
+{
+  WritePatients("five.xml", {{"Case 1", {0}}, {"Case 2", {1}}, {"Case 4", {3}}, {"Case 5", {4}},
+                             {"Case 7", {6}}});
+  const std::string output = folder_.File("five.txt");
+  EXPECT_TRUE(RunDialog(output).empty());
+  // The loadings hold negative values, each apart from the one before.
+  const std::string text = ReadWholeFile(output);
+  EXPECT_NE(text.find(" -"), std::string::npos);
+  EXPECT_EQ(text.find("E-0-"), std::string::npos);
+  EXPECT_EQ(text.find("E+0-"), std::string::npos);
+
+  const auto shares = LoadReference("five_triangles")["percent"][0];
+  OpenCurrentTriangle();
+  std::vector<std::string> messages;
+  size_t specimens = 0;
+  double share = 0;
+  QString memo;
+  bool loaded = false;
+  AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog)) {
+                   if (loaded) return;
+                   loaded = true;
+                   QMetaObject::invokeMethod(viewer, [&, viewer] {
+                     viewer->ActionLoadData->trigger();
+                     specimens = viewer->pcaDataTables.at(0).Count();
+                     const T1DRealVector& v = viewer->ActivePCA()->Variances;
+                     share = v.empty() ? 0 : v[0] / std::accumulate(v.begin(), v.end(), 0.0) * 100;
+                     memo = viewer->Memo1->toPlainText();
+                     viewer->ActionExit->trigger();
+                   }, Qt::QueuedConnection);
+                 } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                   ChooseFile(*chooser, QString::fromStdString(output));
+                 } else {
+                   auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                   messages.push_back(title ? title->text().toStdString() : "");
+                   if (auto* b = dialog->findChild<QAbstractButton*>("Close"))
+                     QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(specimens, 5u);
+  EXPECT_NEAR(share, shares[0], 1e-6);
+  EXPECT_NE(memo.indexOf(QStringLiteral("Data from 5 samples.")), -1) << memo.toStdString();
+}
+
+// The dialog opens inside the screen's work area with its buttons, wherever the main
+// window stands: here in the screen's bottom right corner.
+TEST_F(MainFormMorphometricsTest, TheDialogOpensInsideTheScreen)
+{
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  Form().showNormal();
+  Form().setGeometry(work.right() - 250, work.bottom() - 180, 250, 180);
+  QRect shown, calculate;
+  AnswerModals([this] { Form().Action(ActionId::ActionProcrustes)->trigger(); },
+               [&](QWidget* dialog) {
+                 auto* form = qobject_cast<TProcForm*>(dialog);
+                 if (!form) return;
+                 shown = WindowBounds(form);
+                 calculate = QRect(form->OKBtn->mapToGlobal(QPoint(0, 0)), form->OKBtn->size());
+                 QMetaObject::invokeMethod(form->CancelBut, &QAbstractButton::click, Qt::QueuedConnection);
+               });
+  EXPECT_TRUE(work.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                    << shown.height();
+  EXPECT_TRUE(work.contains(calculate));
 }
 
 // The output file may not be the source, however its name is spelled (here through a

@@ -482,17 +482,28 @@ TEST_F(MainFormPCAViewerTest, ResidualsAndGroupAveragesOnTheMiscPage)
        },
        [&](TPCAViewForm& v) {
          TPCAMiscPage& page = *v.MiscPage;
-         ShowTable(v, EightSpecimens(), v.TabMisc);
+         // Scores on PC 3 of 0.01 times the specimen's number, and on PC 5, the model's
+         // last but one of six, 0.1 each.
+         TSpecimenTable eight = EightSpecimens();
+         for (size_t i = 0; i < 8; ++i) {
+           eight.PCScoresData[i][4] = 0.01 * double(i + 1);
+           eight.PCScoresData[i][6] = 0.1;
+         }
+         ShowTable(v, std::move(eight), v.TabMisc);
          const TSpecimenTable& t = v.pcaDataTables[0];
-         // Group 0's mean: PC 1 (0.10 + 0.20 + 0.15 + 0.30) / 4, PC 2 (0 + 0.05 - 0.05 + 0.02) / 4.
+         // Group 0's mean: PC 1 (0.10 + 0.20 + 0.15 + 0.30) / 4, PC 2 (0 + 0.05 - 0.05 + 0.02) / 4,
+         // PC 3 (0.01 + 0.03 + 0.05 + 0.07) / 4; the last two PCs are left at 0.
          QTest::mouseClick(page.AddSpecimenFromAverageBut, Qt::LeftButton);
          ASSERT_EQ(t.Count(), 9u);
          EXPECT_EQ(t.NamesData[8], "Consensus of Group 0");
          EXPECT_NEAR(t.PCScoresData[8][2], 0.1875, 1e-12);
          EXPECT_NEAR(t.PCScoresData[8][3], 0.005, 1e-12);
+         EXPECT_NEAR(t.PCScoresData[8][4], 0.04, 1e-12);
+         EXPECT_EQ(t.PCScoresData[8][6], 0);
          EXPECT_NEAR(t.PCScoresData[8][0], 20, 1e-12);
          // Factor 3 about the midpoint of the means 0.1875 and 0.305 on PC 1:
-         // 0.24625 -+ 1.5 * 0.1175.
+         // 0.24625 -+ 1.5 * 0.1175. PC 3 (the fourth component from the end) keeps the
+         // plain means 0.04 and 0.05, PC 5 stays 0.
          page.ExaggerateTimesCB->setCurrentText("3");
          QTest::mouseClick(page.AddSpecimensExaggerateBut, Qt::LeftButton);
          ASSERT_EQ(t.Count(), 11u);
@@ -500,6 +511,10 @@ TEST_F(MainFormPCAViewerTest, ResidualsAndGroupAveragesOnTheMiscPage)
          EXPECT_EQ(t.NamesData[10], "Super 1 vs. 0");
          EXPECT_NEAR(t.PCScoresData[9][2], 0.07, 1e-12);
          EXPECT_NEAR(t.PCScoresData[10][2], 0.4225, 1e-12);
+         EXPECT_NEAR(t.PCScoresData[9][4], 0.04, 1e-12);
+         EXPECT_NEAR(t.PCScoresData[10][4], 0.05, 1e-12);
+         EXPECT_EQ(t.PCScoresData[9][6], 0);
+         EXPECT_EQ(t.PCScoresData[10][6], 0);
          // Equal groups and an empty group are refused.
          answers.messages.clear();
          page.ExaGroup2cb->setCurrentIndex(0);

@@ -19,8 +19,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -336,6 +338,68 @@ TEST_F(MainFormPrintingTest, ThePrintDialogPrintsTheChosenPrintoutsOnly)
   print->trigger();
   EXPECT_TRUE(toggles);
   EXPECT_FALSE(std::filesystem::exists(pdf_));
+}
+
+// Without a system printer and without a PDF file chosen, "Print..." and "Print" stay
+// enabled and "PDF File" is the Print dialog's printer: "Print" there asks for the PDF
+// file, which qpdf finds sound and whose text pdftotext reads back; a cancelled file
+// choice prints nothing, and "Print" of the File menu asks too.
+TEST_F(MainFormPrintingTest, WithoutAPrinterThePrintoutsGoToAPdfFileNamedOnPrinting)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/qpdf");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  PrinterChoice = {};
+  Form().UpdateActionsAndMenus();
+  QAction* print = MenuItem(Form().MenuFile, Form().Action(ActionId::ActionPrint));
+  QAction* quick = MenuItem(Form().MenuFile, Form().Action(ActionId::ActionQuickPrint));
+  ASSERT_NE(print, nullptr);
+  ASSERT_NE(quick, nullptr);
+  EXPECT_TRUE(print->isEnabled());
+  EXPECT_TRUE(quick->isEnabled());
+
+  const auto printText = [this, print](const std::string& file) {
+    QStringList printers;
+    AnswerModals([print] { print->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* form = qobject_cast<TQXPrintDialog*>(dialog)) {
+                     for (int i = 0; i < form->PrintersCB->count(); ++i) printers << form->PrintersCB->itemText(i);
+                     form->findChild<QToolButton*>("ToolButton_2D")->setChecked(false);
+                     form->findChild<QToolButton*>("ToolButton_Txt")->setChecked(true);
+                     form->findChild<QToolButton*>("ToolButton_Ext")->setChecked(false);
+                     form->findChild<QToolButton*>("ToolButton_3D")->setChecked(false);
+                     QMetaObject::invokeMethod(form->OKBut, "click", Qt::QueuedConnection);
+                   } else if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                     if (file.empty())
+                       QMetaObject::invokeMethod(chooser, "reject", Qt::QueuedConnection);
+                     else
+                       ChooseFile(*chooser, QString::fromStdString(file));
+                   }
+                 });
+    return printers;
+  };
+  const std::string text = folder_.File("text.pdf");
+  EXPECT_EQ(printText(text), QStringList{QStringLiteral("PDF File")});
+  ASSERT_TRUE(std::filesystem::exists(text));
+  EXPECT_EQ(std::system(("/usr/bin/qpdf --check '" + text + "' > /dev/null 2>&1").c_str()), 0);
+  const std::string read = ToolOutput("/usr/bin/pdftotext -layout '" + text + "' -");
+  EXPECT_NE(read.find("V0:"), std::string::npos) << read;
+  EXPECT_NE(read.find("V59:"), std::string::npos) << read;
+  EXPECT_NE(read.find("12.5"), std::string::npos) << read;
+  // The file was this printout's only: the next one asks again.
+  EXPECT_TRUE(PrinterChoice.pdfFile.empty());
+
+  std::filesystem::remove(text);
+  printText(std::string());
+  EXPECT_FALSE(std::filesystem::exists(text));
+
+  const std::string tracing = folder_.File("tracing.pdf");
+  AnswerModals([quick] { quick->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
+                   ChooseFile(*chooser, QString::fromStdString(tracing));
+               });
+  EXPECT_EQ(std::system(("/usr/bin/qpdf --check '" + tracing + "' > /dev/null 2>&1").c_str()), 0);
 }
 
 // The text analysis' tracing box set in its options dialog, on an A5 sheet (5.83 x 8.27

@@ -284,6 +284,37 @@ TEST_F(ActionRules, MovementCaptionsNeedAShownSelection)
   EXPECT_TRUE(Flags("ActionObjectUndo").Enabled);
 }
 
+// "Undo" names the shown record's latest edit: an object snapshot taken after its
+// movements, else its last movement; undoing the snapshot hands it back to the movement.
+TEST_F(ActionRules, UndoNamesTheLatestEditOfMovementsAndSnapshots)
+{
+  TQXPatient* patient = Open();
+  TStubMesh* mesh = Add<TStubMesh>(patient);
+  state.SetSelected(patient, mesh);
+  mesh->PushUndo("Smooth");
+  TMovement move;
+  move.CopyToChild(*mesh);
+  inputs.lastMovement = "Rotate";
+  Update();
+  EXPECT_EQ(Text("ActionUndoLast").caption, "Undo: Rotate");
+  EXPECT_FALSE(ObjectUndoIsLatest(*mesh));
+
+  mesh->PushUndo("Decimation");
+  Update();
+  EXPECT_TRUE(ObjectUndoIsLatest(*mesh));
+  EXPECT_EQ(Text("ActionUndoLast").caption, "Undo: Decimation");
+  EXPECT_TRUE(Flags("ActionUndoLast").Enabled);
+  EXPECT_EQ(Text("ActionObjectUndo").caption, "Undo: Decimation");
+
+  mesh->undoStack.pop_back();
+  Update();
+  EXPECT_EQ(Text("ActionUndoLast").caption, "Undo: Rotate");
+  mesh->TotalUndo.clear();
+  inputs.lastMovement.clear();
+  Update();
+  EXPECT_EQ(Text("ActionUndoLast").caption, "Undo: Smooth");
+}
+
 TEST_F(ActionRules, ImageUndoFlagSetsCaptionImageAndEnabling)
 {
   TQXPatient* patient = Open();

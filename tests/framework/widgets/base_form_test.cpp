@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -217,6 +220,57 @@ TEST(TBaseForm, CenterInOwnerCentresOverTheOwner)
   EXPECT_EQ(frame.left(), ownerFrame.left() + (ownerFrame.width() - frame.width()) / 2);
   EXPECT_EQ(frame.top(), ownerFrame.top() + (ownerFrame.height() - frame.height()) / 2);
   form->setParent(nullptr);
+}
+
+TEST(ScreenPlacement, FitInWorkAreaShrinksToTheAreaAndKeepsTheTitleBarInside)
+{
+  const QRect work(0, 30, 1600, 1170);
+  struct Case {
+    QRect bounds;
+    QSize minimum;
+    QRect expected;
+  };
+  for (const Case& c : {
+           // Inside: unchanged.
+           Case{QRect(100, 100, 400, 300), QSize(0, 0), QRect(100, 100, 400, 300)},
+           // Below the bottom edge (a dialog centred at its size before it was laid out).
+           Case{QRect(750, 575, 804, 822), QSize(0, 0), QRect(750, 378, 804, 822)},
+           // Taller than the area: as tall as the area, at its top.
+           Case{QRect(10, 0, 400, 1500), QSize(100, 100), QRect(10, 30, 400, 1170)},
+           // Its minimum is taller than the area: the title bar stays inside.
+           Case{QRect(10, 500, 400, 1500), QSize(100, 1300), QRect(10, 30, 400, 1300)},
+           // Left of the area and wider than it.
+           Case{QRect(-300, 40, 2000, 100), QSize(0, 0), QRect(0, 40, 1600, 100)},
+       })
+    EXPECT_EQ(FitInWorkAreaBounds(c.bounds, work, c.minimum), c.expected) << c.bounds.x() << "," << c.bounds.y();
+}
+
+// A dialog whose layout needs more than its design size: centred over an owner in the
+// screen's bottom right corner at the size it shows with, it opens inside the screen; one placed or sized
+// beyond the screen opens inside it too, not smaller than its minimum.
+TEST(TBaseForm, WindowsOpenInsideTheScreensWorkArea)
+{
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget owner;
+  owner.setGeometry(work.right() - 200, work.bottom() - 150, 200, 150);
+  auto* form = CreateForm<TBaseForm>(&owner);
+  auto* layout = new QVBoxLayout(form);
+  auto* body = new QLabel(QStringLiteral("Body"), form);
+  body->setMinimumSize(work.width() / 2, work.height() / 2);
+  layout->addWidget(body);
+  form->resize(100, 50);  // a design size below what the layout needs
+  form->CenterInOwner();
+  form->show();
+  EXPECT_TRUE(work.contains(WindowBounds(form))) << WindowBounds(form).x() << "," << WindowBounds(form).y();
+  EXPECT_GE(form->width(), work.width() / 2);
+  form->hide();
+
+  form->setGeometry(work.left() - 50, work.top() + 40, work.width() * 2, work.height() * 2);
+  form->show();
+  EXPECT_TRUE(work.contains(WindowBounds(form)));
+  EXPECT_GE(form->height(), work.height() / 2);
+  form->hide();
+  delete form;
 }
 
 TEST(SharedColorDialog, StartsWithTheSixteenPresetColours)

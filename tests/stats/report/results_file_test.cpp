@@ -73,8 +73,8 @@ TEST(ResultsFile, FixedItemsAndGroups)
 }
 
 // Every section in order; a dataset line starts with its quoted label when labels are
-// wanted, "Residuals (array)" quotes even an empty one, and a negative value follows
-// the one before without a blank.
+// wanted, "Residuals (array)" quotes even an empty one, and every value of a line, a
+// negative one too, stands apart from the one before by a blank.
 TEST(ResultsFile, SectionsInOrderWithLabels)
 {
   auto ref = LoadReference("gpa_2d");
@@ -97,9 +97,24 @@ TEST(ResultsFile, SectionsInOrderWithLabels)
   EXPECT_EQ(headers, expected);
   const auto scores = std::find(lines.begin(), lines.end(), "Scores:") + 1;
   EXPECT_EQ(scores->rfind("\"Specimen 1\"", 0), 0u);
-  EXPECT_EQ(scores->size(), std::string("\"Specimen 1\"").size() + 12 * 16);
-  EXPECT_EQ(lines[std::find(lines.begin(), lines.end(), "PC Loadings:") - lines.begin() + 1].find(" -"),
-            std::string::npos);
+  EXPECT_EQ(scores->size(), std::string("\"Specimen 1\"").size() + 12 * 17);
+  // Each of the 14 loading lines splits on blanks into its 12 values, and so does a
+  // score line after its label.
+  const auto loadings = std::find(lines.begin(), lines.end(), "PC Loadings:") + 1;
+  ASSERT_EQ(*(loadings + 14), "Loadings by PC:");
+  bool negative = false;
+  for (auto line = loadings; line != loadings + 14; ++line) {
+    std::istringstream fields(*line);
+    std::vector<double> values;
+    for (std::string f; fields >> f;) values.push_back(std::stod(f));
+    EXPECT_EQ(values.size(), 12u) << *line;
+    for (double v : values) negative = negative || v < 0;
+  }
+  EXPECT_TRUE(negative);
+  std::istringstream scoreFields(scores->substr(std::string("\"Specimen 1\"").size()));
+  size_t count = 0;
+  for (std::string f; scoreFields >> f; ++count) std::stod(f);
+  EXPECT_EQ(count, 12u);
 
   TResultsSections plain = Only();
   plain.residualsByPoint = true;

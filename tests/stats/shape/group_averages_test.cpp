@@ -6,13 +6,15 @@
 
 namespace {
 
+// Eight components: the means leave the scores of PC 7 and PC 8 at 0, and factor 3
+// pushes the two means apart on PC 1 to PC 4 only.
 TEST(GroupAverages, MeansAndExaggerationEqualNumpy)
 {
-  const auto ref = LoadReference("shape_table");
+  const auto ref = LoadReference("group_means");
   TSpecimenTable table = SpecimenTableOf(ref);
   const size_t S = table.Count();
-  ASSERT_EQ(AddSpecimenFromAverage(table, 2), "");
-  ASSERT_EQ(AddSpecimensExaggerate(table, 0, 2, 3.0), "");
+  ASSERT_EQ(AddSpecimenFromAverage(table, 2, 8), "");
+  ASSERT_EQ(AddSpecimensExaggerate(table, 0, 2, 3.0, 8), "");
   ASSERT_EQ(table.Count(), S + 3);
   const T2DRealArray expected = {ref.at("means")[1], ref.at("exaggerated3")[0], ref.at("exaggerated3")[1]};
   for (size_t i = 0; i < 3; ++i)
@@ -31,12 +33,12 @@ TEST(GroupAverages, RefusalsLeaveTheTable)
 {
   const auto ref = LoadReference("shape_table");
   TSpecimenTable table = SpecimenTableOf(ref);
-  EXPECT_EQ(AddSpecimensExaggerate(table, 1, 1, 2), "Selected groups are the same. Please select different groups");
-  EXPECT_EQ(AddSpecimenFromAverage(table, 5), "There are no valid specimens in the selected group(s)");
-  EXPECT_EQ(AddSpecimensExaggerate(table, 0, 9, 2), "There are no valid specimens in the selected group(s)");
+  EXPECT_EQ(AddSpecimensExaggerate(table, 1, 1, 2, 4), "Selected groups are the same. Please select different groups");
+  EXPECT_EQ(AddSpecimenFromAverage(table, 5, 4), "There are no valid specimens in the selected group(s)");
+  EXPECT_EQ(AddSpecimensExaggerate(table, 0, 9, 2, 4), "There are no valid specimens in the selected group(s)");
   EXPECT_EQ(table.Count(), ref.at("rows").size());
   TSpecimenTable empty;
-  EXPECT_EQ(AddSpecimenFromAverage(empty, 0), "There are no valid specimens");
+  EXPECT_EQ(AddSpecimenFromAverage(empty, 0, 4), "There are no valid specimens");
   EXPECT_EQ(empty.Count(), 0u);
 }
 

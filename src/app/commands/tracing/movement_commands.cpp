@@ -96,7 +96,14 @@ void RegisterMovementCommands(TCommandRegistry& commands, TCommandContext& windo
     else
       form.RedoLast();
   };
-  commands.Register(ActionId::ActionUndoLast, [step] { step(true); });
+  // Undo takes the selected record's latest edit, the same that its caption names.
+  commands.Register(ActionId::ActionUndoLast, [&window, &commands, step] {
+    const TRadChild* record = SelectedRecord(window);
+    if (record && ObjectUndoIsLatest(*record))
+      commands.Action(ActionId::ActionObjectUndo).trigger();
+    else
+      step(true);
+  });
   commands.Register(ActionId::ActionRedoLast, [step] { step(false); });
 
   // A frame of the alignment's turn: painted at once, then held for 11 ms.

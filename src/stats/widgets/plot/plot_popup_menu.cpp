@@ -87,10 +87,9 @@ void TPlotPopupMenu::SetGroup(int32_t g)
   const int32_t row = PickedRow();
   if (row < 0) return;
   viewer_.pcaDataTables[size_t(viewer_.pcaActiveIndex)].GroupsData[size_t(row)] = g;
-  // The group averages and spreads are prepared again at once, so they follow the move.
-  viewer_.plotDirty = true;
-  viewer_.CalcAllRegressions();
-  viewer_.DrawDisplay();
+  // The regressions, the plot's group averages and the Data page's grid follow the move
+  // at once: the grid's next command would otherwise write the old group back.
+  viewer_.SpecimenTableChanged();
 }
 
 void TPlotPopupMenu::AddKeyframe()

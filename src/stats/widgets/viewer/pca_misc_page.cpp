@@ -136,8 +136,9 @@ void TPCAMiscPage::CalcResidButClick()
 void TPCAMiscPage::AddSpecimenFromAverageButClick()
 {
   TSpecimenTable* table = form_.ActiveTable();
-  if (!form_.ActivePCA() || !table) return;
-  Finish(AddSpecimenFromAverage(*table, GroupAveCB->currentIndex()));
+  const TXRPCA* m = form_.ActivePCA();
+  if (!m || !table) return;
+  Finish(AddSpecimenFromAverage(*table, GroupAveCB->currentIndex(), size_t(m->NumOfPCs())));
 }
 
 void TPCAMiscPage::AddSpecimensExaggerateButClick()
@@ -148,8 +149,9 @@ void TPCAMiscPage::AddSpecimensExaggerateButClick()
   if (!TryStrToFloat(ExaggerateTimesCB->currentText().toStdString(), factor, ValueFormatSettings)) factor = 2;
   const int g1 = ExaGroup1cb->currentIndex();
   const int g2 = ExaGroup2cb->currentIndex();
-  if (g1 != g2 && !form_.ActivePCA()) return;
-  Finish(AddSpecimensExaggerate(*table, g1, g2, factor));
+  const TXRPCA* m = form_.ActivePCA();
+  if (g1 != g2 && !m) return;
+  Finish(AddSpecimensExaggerate(*table, g1, g2, factor, m ? size_t(m->NumOfPCs()) : 0));
 }
 
 void TPCAMiscPage::AddPatientFromAverageButClick()

@@ -24,6 +24,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "render/opengl_camera.h"
 #include "render/render_foundation.h"
 #include "stats/shape/shape_setting.h"
 #include "stats/widgets/viewer/pca_data_page.h"
@@ -366,6 +367,7 @@ void TPCAViewForm::showEvent(QShowEvent* event)
   GraphicsPage->setTabVisible(GraphicsPage->indexOf(Graphics3D), gl);
   PgCtrl->setTabVisible(PgCtrl->indexOf(TabPlot), gl);
   ActionExportImage->setEnabled(true);
+  TakeSavedPlotView();
   Zoom3DPanel->setText(Q(Format("%.2f\u00D7", {kZoomReference / zooms.plotZoom})));
   const size_t models = theXRType ? theXRType->ElementList(xrPCA).size() : 0;
   pcaDataTables.assign(models, TSpecimenTable{});
@@ -382,8 +384,21 @@ void TPCAViewForm::showEvent(QShowEvent* event)
   PgCtrlChange();
 }
 
+void TPCAViewForm::TakeSavedPlotView()
+{
+  // A damaged stored view (no distance, no extent) leaves the plot's own.
+  if (host_.plotCamera && PlotPaintBox && host_.plotCamera->dist > 0) {
+    PlotPaintBox->Camera().cameraPos = *host_.plotCamera;
+    PlotPaintBox->Camera().UpdateMatrix();
+  }
+  if (host_.plotExtent && std::isfinite(*host_.plotExtent) && *host_.plotExtent > 0)
+    zooms.plotZoom = *host_.plotExtent;
+}
+
 void TPCAViewForm::done(int result)
 {
+  if (host_.plotCamera && PlotPaintBox) *host_.plotCamera = PlotPaintBox->Camera().cameraPos;
+  if (host_.plotExtent) *host_.plotExtent = zooms.plotZoom;
   pcaDataTables.clear();
   pcaPlotAxes.clear();
   pcaRegress = TLinearRegressions{};

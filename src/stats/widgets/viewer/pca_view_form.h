@@ -47,6 +47,7 @@ class TQXPatient;
 class TXRPCA;
 class TXRay;
 class TXRayType;
+struct TGLCameraPos;
 
 // What the viewer asks of the main window.
 struct TPCAViewHost {
@@ -63,6 +64,11 @@ struct TPCAViewHost {
   std::function<void()> drawBackground;
   // Puts a new patient into the first free slot of the open patients; false when none.
   std::function<bool(std::unique_ptr<TQXPatient>)> openPatient;
+  // The plot's saved view (the settings' "Default3DPCAView"): the camera and zoom extent
+  // the plot opens with, and where the viewer leaves them when it closes. Null keeps the
+  // plot's own view.
+  TGLCameraPos* plotCamera = nullptr;
+  float* plotExtent = nullptr;
 };
 
 class TPCAViewForm : public TBaseForm {
@@ -224,6 +230,8 @@ private:
   void BuildMenus();
   void BuildGraphPage();
   void BuildPlotPage();
+  // The saved plot view (host's plotCamera, plotExtent) onto the plot, when there is one.
+  void TakeSavedPlotView();
   // Highlights the items whose held value is not zero.
   void RepaintPCNumCB();
   void TrackBarPCChange(int position);
