@@ -90,9 +90,9 @@ void TView3D::FullRepaint3D(int32_t)
   SceneModelView = ModelViewStack->GetMatrix();
   const TGLCameraPos& pos = camera_->cameraPos;
   FillLightPosition = WithW(CameraLightDirection(pos, LightSettings.fillLightHorizontalAngle,
-                                           LightSettings.fillLightVerticalAngle));
-  LightPosition = WithW(
-      CameraLightDirection(pos, LightSettings.lightHorizontalAngle, LightSettings.lightVerticalAngle));
+                                                 LightSettings.fillLightVerticalAngle));
+  LightPosition = WithW(CameraLightDirection(pos, LightSettings.lightHorizontalAngle,
+                                             LightSettings.lightVerticalAngle));
   KeyLightVector = LightPosition;
   FillLightVector = FillLightPosition;
   glEnable(GL_DEPTH_TEST);

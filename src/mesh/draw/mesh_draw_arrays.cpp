@@ -61,8 +61,7 @@ TGLBuffer AllocateTriBuffer(TMeshSurface& m, int32_t& count, int32_t cornerBytes
     glBindBuffer(GL_ARRAY_BUFFER, buffer.Name());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * cornerBytes, nullptr, GL_DYNAMIC_DRAW);
     if (glGetError() == GL_NO_ERROR) return buffer;
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
     count = (count / 2) / 3 * 3;
   } while (count >= kMinimumCorners);
   return {};
@@ -71,7 +70,8 @@ TGLBuffer AllocateTriBuffer(TMeshSurface& m, int32_t& count, int32_t cornerBytes
 template <class T>
 void UploadBlock(const std::vector<T>& array, int32_t start, int32_t n, size_t offset)
 {
-  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size_t(n) * sizeof(T)), array.data() + start);
+  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size_t(n) * sizeof(T)),
+                  array.data() + start);
 }
 
 // Uploads the blocks whose flag is set, corners OGLTrisStepStartIdx on.
@@ -84,9 +84,11 @@ void UploadTriBufferBlocks(TMeshSurface& m)
   glBindBuffer(GL_ARRAY_BUFFER, m.OGLTriBuffer.Name());
   if (flags & (1u << bufCoords)) UploadBlock(m.OGLTrisCoords, start, n, layout.coords);
   if (flags & (1u << bufNormals)) UploadBlock(m.OGLTrisNormals, start, n, layout.normals);
-  if (flags & (1u << bufFaceNormals)) UploadBlock(m.OGLTrisFaceNormals, start, n, layout.faceNormals);
+  if (flags & (1u << bufFaceNormals))
+    UploadBlock(m.OGLTrisFaceNormals, start, n, layout.faceNormals);
   if (flags & (1u << bufAux)) UploadBlock(m.OGLTrisAux, start, n, layout.aux);
-  if (texture && (flags & (1u << bufTexture))) UploadBlock(m.OGLTrisTexts, start, n, layout.texture);
+  if (texture && (flags & (1u << bufTexture)))
+    UploadBlock(m.OGLTrisTexts, start, n, layout.texture);
   if (flags & (1u << bufColors)) UploadBlock(m.OGLTrisColors, start, n, layout.colors);
   ReportMeshGLErrors(m);
 }
@@ -158,11 +160,13 @@ void TMeshSurface::FillOGLTrisArrays()
       for (size_t k = 0; k < 3; ++k) OGLTrisFaceNormals[3 * t + k] = face;
       if (!occlusionShown) continue;
       if (FShadingMode == 1) {
-        const float mean = float((v[0]->ao / 255.0 + v[1]->ao / 255.0 + v[2]->ao / 255.0) * 0.33333);
+        const float mean =
+            float((v[0]->ao / 255.0 + v[1]->ao / 255.0 + v[2]->ao / 255.0) * 0.33333);
         const uint8_t shown = DisplayedOcclusion(table, mean);
         for (size_t k = 0; k < 3; ++k) OGLTrisAux[3 * t + k].ao = shown;
       } else {
-        for (size_t k = 0; k < 3; ++k) OGLTrisAux[3 * t + k].ao = DisplayedOcclusion(table, v[k]->ao / 255.0);
+        for (size_t k = 0; k < 3; ++k)
+          OGLTrisAux[3 * t + k].ao = DisplayedOcclusion(table, v[k]->ao / 255.0);
       }
     }
   }
@@ -181,9 +185,11 @@ void TMeshSurface::FillOGLTrisArrays()
   OGLTrisCount = int32_t(e);
   FBufferUpdateFlags = 0;
   if (pending & RenderUpdateBit(nruCoords)) FBufferUpdateFlags |= 1u << bufCoords;
-  if (pending & RenderUpdateBit(nruNormals)) FBufferUpdateFlags |= (1u << bufNormals) | (1u << bufFaceNormals);
+  if (pending & RenderUpdateBit(nruNormals))
+    FBufferUpdateFlags |= (1u << bufNormals) | (1u << bufFaceNormals);
   if (pending & RenderUpdateBit(nruVertexColors)) FBufferUpdateFlags |= 1u << bufColors;
-  if (pending & (RenderUpdateBit(nruAmbient) | RenderUpdateBit(nruSelection))) FBufferUpdateFlags |= 1u << bufAux;
+  if (pending & (RenderUpdateBit(nruAmbient) | RenderUpdateBit(nruSelection)))
+    FBufferUpdateFlags |= 1u << bufAux;
   if (pending & RenderUpdateBit(nruTexture)) FBufferUpdateFlags |= 1u << bufTexture;
   if (pending & RenderUpdateBit(nruFull)) FBufferUpdateFlags = kAllBlocks;
   SetRenderUpdate(nruNo);
@@ -193,26 +199,28 @@ bool UploadPositionBuffers(TMeshSurface& m)
 {
   TMeshSurface::TOGLPositionBuffers& b = m.oglPositionBuffers;
   const size_t vertexCount = m.vertices.size(), cornerCount = m.edges.size();
-  if (b.positions && b.indices && !b.stale && b.vertexCount == vertexCount && b.cornerCount == cornerCount)
+  if (b.positions && b.indices && !b.stale && b.vertexCount == vertexCount &&
+      b.cornerCount == cornerCount)
     return true;
   b = {};
   try {
     std::vector<TOGLDrawDataCoords> positions(vertexCount);
-    for (size_t i = 0; i < vertexCount; ++i) positions[i] = {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z};
+    for (size_t i = 0; i < vertexCount; ++i)
+      positions[i] = {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z};
     std::vector<uint32_t> indices(cornerCount);
     for (size_t c = 0; c < cornerCount; ++c) indices[c] = uint32_t(m.edges[c].v);
     ReportMeshGLErrors(m);
     TGLBuffer positionBuffer = TGLBuffer::Generate();
     glBindBuffer(GL_ARRAY_BUFFER, positionBuffer.Name());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(TOGLDrawDataCoords)), positions.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(TOGLDrawDataCoords)),
+                 positions.data(), GL_STATIC_DRAW);
     TGLBuffer indexBuffer = TGLBuffer::Generate();
     glBindBuffer(GL_ARRAY_BUFFER, indexBuffer.Name());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (glGetError() != GL_NO_ERROR) {
-      for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-      }
+      for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
       return false;
     }
     b.positions = std::move(positionBuffer);

@@ -71,10 +71,12 @@ TEST_F(MeshDrawTest, FillModesDrawWhatTheyName)
   const int filled = CoveredPixels(pictures[1]);
   EXPECT_EQ(CoveredPixels(pictures[0]), 0);
   const Bitmap vtkMask = LoadDrawFixture("torus_vtk_mask.png");
-  EXPECT_LT(CoverageDisagreement(pictures[1], vtkMask), filled / 50) << "VTK's coverage of the same view";
+  EXPECT_LT(CoverageDisagreement(pictures[1], vtkMask), filled / 50)
+      << "VTK's coverage of the same view";
   EXPECT_GT(CoveredPixels(pictures[2]), filled / 10);
   EXPECT_LT(CoveredPixels(pictures[2]), filled / 2) << "outlines leave the triangles open";
-  EXPECT_LT(CoverageDisagreement(pictures[3], pictures[1]), filled / 100) << "edges darken, coverage stays";
+  EXPECT_LT(CoverageDisagreement(pictures[3], pictures[1]), filled / 100)
+      << "edges darken, coverage stays";
   EXPECT_LT(MeanBrightness(pictures[3]), MeanBrightness(pictures[1]) - 1.0);
   EXPECT_GT(CoveredPixels(pictures[4]), 0);
   EXPECT_LT(CoveredPixels(pictures[4]), filled / 2) << "points, not triangles";
@@ -89,7 +91,8 @@ TEST_F(MeshDrawTest, ClipBoxCutsTheMesh)
   ExpectMatchesApproved(picture, "torus_clipped", 0.02);
   for (int y = 0; y < kSize; ++y)
     for (int x = kSize / 2 + 1; x < kSize; ++x)
-      ASSERT_EQ(picture.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << "drawn right of the cut at " << x << ", " << y;
+      ASSERT_EQ(picture.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu)
+          << "drawn right of the cut at " << x << ", " << y;
   const Bitmap vtkMask = LoadDrawFixture("torus_clipped_vtk_mask.png");
   EXPECT_LT(CoverageDisagreement(picture, vtkMask), CoveredPixels(picture) / 40);
 }
@@ -127,7 +130,8 @@ TEST_F(MeshDrawTest, TransparentMeshMultipliesWhatLiesBehindIt)
   ASSERT_TRUE(torus.HasTransparency());
   ASSERT_FALSE(torus.HasOpaqueness());
   const Bitmap behind = Render([&] { box.DrawOgl(); });
-  EXPECT_GT(CoveredPixels(behind), kSize * kSize / 2) << "a mesh of fewer than 100 corners draws too";
+  EXPECT_GT(CoveredPixels(behind), kSize * kSize / 2)
+      << "a mesh of fewer than 100 corners draws too";
   const Bitmap alone = Render([&] { torus.DrawOgl(); });
   const Bitmap both = Render([&] {
     box.DrawOgl();
@@ -137,7 +141,8 @@ TEST_F(MeshDrawTest, TransparentMeshMultipliesWhatLiesBehindIt)
   for (int y = 0; y < kSize; y += 7)
     for (int x = 0; x < kSize; x += 7) {
       const auto a = RgbAt(behind, x, y), b = RgbAt(alone, x, y), c = RgbAt(both, x, y);
-      if (a == std::array<int, 3>{255, 255, 255} || b == std::array<int, 3>{255, 255, 255}) continue;
+      if (a == std::array<int, 3>{255, 255, 255} || b == std::array<int, 3>{255, 255, 255})
+        continue;
       for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(c[k], a[k] * b[k] / 255.0, 3.0) << x << ", " << y;
       ++checked;
     }
@@ -267,7 +272,8 @@ TEST_F(MeshDrawTest, PositionsOnlyPassesFollowMovedVertices)
   const Bitmap fullMoved = Render([&] { moved.DrawOgl(); });
   const Bitmap fullReference = Render([&] { reference.DrawOgl(); });
   ASSERT_GT(CoveredPixels(fullReference), 2000);
-  EXPECT_GT(CoverageDisagreement(before, fullReference), CoveredPixels(fullReference) / 4) << "the shift shows";
+  EXPECT_GT(CoverageDisagreement(before, fullReference), CoveredPixels(fullReference) / 4)
+      << "the shift shows";
   EXPECT_EQ(CoverageDisagreement(shadowMoved, fullReference), 0);
   EXPECT_EQ(CoverageDisagreement(pickMoved, fullReference), 0);
   EXPECT_EQ(RmseOf(fullMoved, fullReference), 0.0) << "the full draw's buffer kept its update";
@@ -360,7 +366,8 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &surfaceFramebuffer);
   glGenTextures(1, &depth);
   glBindTexture(GL_TEXTURE_2D, depth);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kMap, kMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kMap, kMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glGenFramebuffersEXT(1, &framebuffer);
@@ -386,7 +393,8 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   glBindFramebufferEXT(GL_FRAMEBUFFER, GLuint(surfaceFramebuffer));
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   ShadowMapTexture = TGLTexture::Adopt(depth);
-  ShadowSettings = {.showShadows = true, .shadowMethod = 0, .shadowMapSize = kMap, .shadowPCFfilterSize = 2};
+  ShadowSettings = {
+      .showShadows = true, .shadowMethod = 0, .shadowMapSize = kMap, .shadowPCFfilterSize = 2};
   ShadowMapMade = true;
   const Bitmap shadowed = Render(scene);
 
