@@ -215,6 +215,46 @@ bool DrawPositionsIndexed(TMeshSurface& m, GLuint program, GLenum mode)
   return true;
 }
 
+// The face the shadow pass may leave out, or 0. Along every ray from the light a whole
+// (neither cut by its clip box nor with a group hidden), filled, closed surface shows
+// the light a triangle facing it before any facing away, so the map is the same
+// without the latter: half the triangles for the software rasteriser to set up.
+GLenum ShadowCulledFace(TMeshSurface& m, const TMeshShaderSwitches& s)
+{
+  if (s.clipBox || s.hiddenGroups || (m.fillMode() != 1 && m.fillMode() != 3)) return 0;
+  if (!UploadPositionBuffers(m)) return 0;
+  const int8_t winding = PositionBuffersWinding(m);
+  if (winding == 0) return 0;
+  // A mirroring placement turns the winding over.
+  const TMatrix4d& t = m.theMatrix;
+  const double det = t[0] * (t[5] * t[10] - t[6] * t[9]) - t[1] * (t[4] * t[10] - t[6] * t[8]) +
+                     t[2] * (t[4] * t[9] - t[5] * t[8]);
+  if (det == 0) return 0;
+  return (winding > 0) == (det > 0) ? GL_BACK : GL_FRONT;
+}
+
+// Culls the face given (none for 0) counter-clockwise in front, and culls nothing again
+// when the scope ends.
+class TCullScope {
+public:
+  explicit TCullScope(GLenum face) : on_(face != 0)
+  {
+    if (!on_) return;
+    glFrontFace(GL_CCW);
+    glCullFace(face);
+    glEnable(GL_CULL_FACE);
+  }
+  ~TCullScope()
+  {
+    if (on_) glDisable(GL_CULL_FACE);
+  }
+  TCullScope(const TCullScope&) = delete;
+  TCullScope& operator=(const TCullScope&) = delete;
+
+private:
+  bool on_;
+};
+
 }  // namespace
 
 void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool positionsOnly)
@@ -273,8 +313,11 @@ void TMeshSurface::DrawOglCore()
     glActiveTexture(GL_TEXTURE0);
   }
   SetUniforms(*this, frame, switches);
-  DrawMeshBufferChunks(*this, frame.Program(), FFillMode == 4 ? GL_POINTS : GL_TRIANGLES,
-                       DrawPass.ShadowPass);
+  {
+    const TCullScope cull(DrawPass.ShadowPass ? ShadowCulledFace(*this, switches) : 0);
+    DrawMeshBufferChunks(*this, frame.Program(), FFillMode == 4 ? GL_POINTS : GL_TRIANGLES,
+                         DrawPass.ShadowPass);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
+#include "mesh/draw/mesh_draw_buffer.h"
 #include "mesh/draw/mesh_draw_fixture.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -236,6 +237,47 @@ TEST_F(MeshDrawTest, ShadowPassWritesDepthMomentsInsideTheClipBox)
       ASSERT_NEAR(p[0], 0.495 * 255, 0.2 * 255);
       ASSERT_NEAR(p[1], (p[0] / 255.0) * (p[0] / 255.0) * 255, 2.5);
     }
+}
+
+// The shadow pass leaves out the triangles of a closed surface that face away from the
+// light (here the eye): the map is the one drawn with every triangle (a clip box a
+// little wider than the mesh cuts nothing and keeps them all), whichever way the
+// triangles turn and also when the placement mirrors the mesh. A surface wound unlike
+// across an edge keeps every triangle.
+TEST_F(MeshDrawTest, ShadowOfAClosedSurfaceNeedsOnlyTheTrianglesFacingTheLight)
+{
+  const auto shadowPass = [this](TMeshSurface& m) {
+    TDrawPassScope pass;
+    pass->ShadowPass = true;
+    glClearColor(1, 1, 1, 1);
+    return Render([&] { m.DrawOgl(); });
+  };
+  struct TCase {
+    const char* name;
+    bool turnedOver, mirrored, oneTurned;
+    int8_t winding;
+  };
+  const TCase cases[] = {{"as loaded", false, false, false, 1},
+                         {"turned over", true, false, false, -1},
+                         {"mirrored", false, true, false, 1},
+                         {"turned over and mirrored", true, true, false, -1},
+                         {"one triangle turned", false, false, true, 0}};
+  for (const TCase& c : cases) {
+    TMeshSurface torus;
+    LoadMesh(torus, "torus.off");
+    if (c.turnedOver) torus.FlipTriangles(-1, -1, 0);
+    if (c.oneTurned) {
+      torus.FlipTriangle(7);
+      torus.SetRenderUpdate(nruFull);
+    }
+    if (c.mirrored) torus.theMatrix[0] = -1;
+    const Bitmap culled = shadowPass(torus);
+    EXPECT_EQ(PositionBuffersWinding(torus), c.winding) << c.name;
+    torus.clip[1][0] += 1.0;
+    const Bitmap whole = shadowPass(torus);
+    ASSERT_GT(CoveredPixels(whole), 2000) << c.name;
+    EXPECT_EQ(RmseOf(culled, whole), 0.0) << c.name;
+  }
 }
 
 // The shadow and picking passes draw positions from buffers of their own, kept between
