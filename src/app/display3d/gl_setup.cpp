@@ -5,6 +5,10 @@
 #include <QWidget>
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/display3d/paint_box.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
@@ -46,10 +50,22 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A software rasteriser allocates and frees blocks of several megabytes at every frame.
+// glibc gives the top of the heap back to the system as soon as that much lies free, so
+// each frame then faults the same pages in again (a frame of a 250,000-triangle mesh
+// took three times as long); the heap keeps 64 MB spare at its top instead.
+void KeepHeapTopForFrames()
+{
+#ifdef __GLIBC__
+  mallopt(M_TOP_PAD, 64 << 20);
+#endif
+}
+
 }  // namespace
 
 void TView3D::SetupOpenGL()
 {
+  KeepHeapTopForFrames();
   OpenGLReady = false;
   links_.feedback.Log("MainForm - Setup OpenGL");
   const TWaitCursorScope wait;

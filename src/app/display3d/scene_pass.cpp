@@ -90,9 +90,9 @@ void TView3D::FullRepaint3D(int32_t)
   SceneModelView = ModelViewStack->GetMatrix();
   const TGLCameraPos& pos = camera_->cameraPos;
   FillLightPosition = WithW(CameraLightDirection(pos, LightSettings.fillLightHorizontalAngle,
-                                           LightSettings.fillLightVerticalAngle));
-  LightPosition = WithW(
-      CameraLightDirection(pos, LightSettings.lightHorizontalAngle, LightSettings.lightVerticalAngle));
+                                                 LightSettings.fillLightVerticalAngle));
+  LightPosition = WithW(CameraLightDirection(pos, LightSettings.lightHorizontalAngle,
+                                             LightSettings.lightVerticalAngle));
   KeyLightVector = LightPosition;
   FillLightVector = FillLightPosition;
   glEnable(GL_DEPTH_TEST);
@@ -300,16 +300,27 @@ void TView3D::Present()
 {
   const int32_t w = frame_->Width(), h = frame_->Height();
   if (w <= 0 || h <= 0) return;
-  QImage image(w, h, QImage::Format_ARGB32);
-  std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+  // The pixels go straight into the last frame's picture when it has this size: no
+  // buffer of the frame's size is made and filled at every frame.
+  const bool reuse =
+      presented_.size() == QSize(w, h) && presented_.format() == QImage::Format_ARGB32;
+  QImage image = reuse ? std::move(presented_) : QImage(w, h, QImage::Format_ARGB32);
   uint32_t status = 0;
   if (!ReadFramebufferPixels(frame_->Name(), w, h, frame_->Samples() > 1,
-                             !GeneralSettings.noSRGBFramebuffer, pixels.data(), status))
+                             !GeneralSettings.noSRGBFramebuffer,
+                             reinterpret_cast<uint32_t*>(image.bits()), status)) {
+    if (reuse) presented_ = std::move(image);
     return;
-  for (int32_t row = 0; row < h; ++row) {
-    auto* line = reinterpret_cast<uint32_t*>(image.scanLine(h - 1 - row));
-    const uint32_t* source = pixels.data() + size_t(row) * size_t(w);
-    for (int32_t x = 0; x < w; ++x) line[x] = source[x] | 0xFF000000u;
+  }
+  // Rows come bottom to top: turn them over, opaque.
+  for (int32_t top = 0, bottom = h - 1; top <= bottom; ++top, --bottom) {
+    auto* upper = reinterpret_cast<uint32_t*>(image.scanLine(top));
+    auto* lower = reinterpret_cast<uint32_t*>(image.scanLine(bottom));
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t first = upper[x];
+      upper[x] = lower[x] | 0xFF000000u;
+      lower[x] = first | 0xFF000000u;
+    }
   }
   presented_ = std::move(image);
   ++presentCount_;

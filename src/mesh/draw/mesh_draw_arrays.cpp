@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "mesh/draw/mesh_draw_buffer.h"
 #include "mesh/draw/mesh_draw_reports.h"
@@ -61,8 +63,7 @@ TGLBuffer AllocateTriBuffer(TMeshSurface& m, int32_t& count, int32_t cornerBytes
     glBindBuffer(GL_ARRAY_BUFFER, buffer.Name());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * cornerBytes, nullptr, GL_DYNAMIC_DRAW);
     if (glGetError() == GL_NO_ERROR) return buffer;
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
     count = (count / 2) / 3 * 3;
   } while (count >= kMinimumCorners);
   return {};
@@ -71,7 +72,8 @@ TGLBuffer AllocateTriBuffer(TMeshSurface& m, int32_t& count, int32_t cornerBytes
 template <class T>
 void UploadBlock(const std::vector<T>& array, int32_t start, int32_t n, size_t offset)
 {
-  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size_t(n) * sizeof(T)), array.data() + start);
+  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size_t(n) * sizeof(T)),
+                  array.data() + start);
 }
 
 // Uploads the blocks whose flag is set, corners OGLTrisStepStartIdx on.
@@ -84,9 +86,11 @@ void UploadTriBufferBlocks(TMeshSurface& m)
   glBindBuffer(GL_ARRAY_BUFFER, m.OGLTriBuffer.Name());
   if (flags & (1u << bufCoords)) UploadBlock(m.OGLTrisCoords, start, n, layout.coords);
   if (flags & (1u << bufNormals)) UploadBlock(m.OGLTrisNormals, start, n, layout.normals);
-  if (flags & (1u << bufFaceNormals)) UploadBlock(m.OGLTrisFaceNormals, start, n, layout.faceNormals);
+  if (flags & (1u << bufFaceNormals))
+    UploadBlock(m.OGLTrisFaceNormals, start, n, layout.faceNormals);
   if (flags & (1u << bufAux)) UploadBlock(m.OGLTrisAux, start, n, layout.aux);
-  if (texture && (flags & (1u << bufTexture))) UploadBlock(m.OGLTrisTexts, start, n, layout.texture);
+  if (texture && (flags & (1u << bufTexture)))
+    UploadBlock(m.OGLTrisTexts, start, n, layout.texture);
   if (flags & (1u << bufColors)) UploadBlock(m.OGLTrisColors, start, n, layout.colors);
   ReportMeshGLErrors(m);
 }
@@ -97,6 +101,94 @@ void ResizeTo(std::vector<T>& v, size_t n, bool& resized)
   if (v.size() == n) return;
   v.resize(n);
   resized = true;
+}
+
+// The corner before corner c in its triangle: the half-edge c starts where it ends.
+size_t PreviousCorner(size_t c)
+{
+  return c - c % 3 + (c + 2) % 3;
+}
+
+// Every half-edge paired with a twin that runs the other way: the surface is closed
+// and its triangles are wound alike.
+bool ClosedAndWoundAlike(const TMeshSurface& m)
+{
+  const size_t n = m.edges.size();
+  for (size_t c = 0; c < n; ++c) {
+    const int32_t twin = m.edges[c].e;
+    if (twin < 0 || size_t(twin) >= n || m.edges[size_t(twin)].e != int32_t(c)) return false;
+    if (m.edges[size_t(twin)].v != m.edges[PreviousCorner(c)].v ||
+        m.edges[PreviousCorner(size_t(twin))].v != m.edges[c].v)
+      return false;
+  }
+  return n > 0;
+}
+
+// The triangles' connected pieces: each triangle's piece, numbered from 0, through the
+// twins of its half-edges (all paired).
+std::vector<int32_t> Pieces(const TMeshSurface& m, int32_t& count)
+{
+  const size_t triangles = m.edges.size() / 3;
+  std::vector<int32_t> piece(triangles, -1);
+  std::vector<size_t> stack;
+  count = 0;
+  for (size_t seed = 0; seed < triangles; ++seed) {
+    if (piece[seed] >= 0) continue;
+    piece[seed] = count;
+    stack.push_back(seed);
+    while (!stack.empty()) {
+      const size_t t = stack.back();
+      stack.pop_back();
+      for (size_t c = 3 * t; c < 3 * t + 3; ++c) {
+        const size_t next = size_t(m.edges[c].e) / 3;
+        if (piece[next] >= 0) continue;
+        piece[next] = count;
+        stack.push_back(next);
+      }
+    }
+    ++count;
+  }
+  return piece;
+}
+
+// The winding of a closed surface from the signs of the volumes its pieces enclose
+// (positive when the triangles turn counter-clockwise seen from outside); 0 for an open
+// surface, pieces wound unlike each other or a volume lost in rounding.
+int8_t ClosedWinding(const TMeshSurface& m)
+{
+  if (!ClosedAndWoundAlike(m)) return 0;
+  int32_t count = 0;
+  const std::vector<int32_t> piece = Pieces(m, count);
+  std::vector<double> volume(size_t(count), 0.0), magnitude(size_t(count), 0.0);
+  const TMeshVertex& origin = m.vertices[size_t(m.edges[0].v)];
+  const auto at = [&](size_t c) {
+    const TMeshVertex& v = m.vertices[size_t(m.edges[c].v)];
+    return vectord3{double(v.x) - origin.x, double(v.y) - origin.y, double(v.z) - origin.z};
+  };
+  for (size_t t = 0; t < piece.size(); ++t) {
+    const vectord3 a = at(3 * t), b = at(3 * t + 1), d = at(3 * t + 2);
+    const double term = a[0] * (b[1] * d[2] - b[2] * d[1]) - a[1] * (b[0] * d[2] - b[2] * d[0]) +
+                        a[2] * (b[0] * d[1] - b[1] * d[0]);
+    volume[size_t(piece[t])] += term;
+    magnitude[size_t(piece[t])] += std::abs(term);
+  }
+  int8_t winding = 0;
+  for (size_t k = 0; k < volume.size(); ++k) {
+    if (magnitude[k] == 0 || std::abs(volume[k]) <= 1e-9 * magnitude[k]) return 0;
+    const int8_t sign = volume[k] > 0 ? 1 : -1;
+    if (winding != 0 && sign != winding) return 0;
+    winding = sign;
+  }
+  return winding;
+}
+
+// The winding of each mesh's surface as its position buffers were last made. Written
+// whenever they are made, so a mesh made later at the address of one gone finds its own
+// winding once it has buffers.
+std::unordered_map<const TMeshSurface*, int8_t>& ClosedWindings()
+{
+  static std::unordered_map<const TMeshSurface*, int8_t> windings;
+  return windings;
 }
 
 }  // namespace
@@ -158,11 +250,13 @@ void TMeshSurface::FillOGLTrisArrays()
       for (size_t k = 0; k < 3; ++k) OGLTrisFaceNormals[3 * t + k] = face;
       if (!occlusionShown) continue;
       if (FShadingMode == 1) {
-        const float mean = float((v[0]->ao / 255.0 + v[1]->ao / 255.0 + v[2]->ao / 255.0) * 0.33333);
+        const float mean =
+            float((v[0]->ao / 255.0 + v[1]->ao / 255.0 + v[2]->ao / 255.0) * 0.33333);
         const uint8_t shown = DisplayedOcclusion(table, mean);
         for (size_t k = 0; k < 3; ++k) OGLTrisAux[3 * t + k].ao = shown;
       } else {
-        for (size_t k = 0; k < 3; ++k) OGLTrisAux[3 * t + k].ao = DisplayedOcclusion(table, v[k]->ao / 255.0);
+        for (size_t k = 0; k < 3; ++k)
+          OGLTrisAux[3 * t + k].ao = DisplayedOcclusion(table, v[k]->ao / 255.0);
       }
     }
   }
@@ -181,9 +275,11 @@ void TMeshSurface::FillOGLTrisArrays()
   OGLTrisCount = int32_t(e);
   FBufferUpdateFlags = 0;
   if (pending & RenderUpdateBit(nruCoords)) FBufferUpdateFlags |= 1u << bufCoords;
-  if (pending & RenderUpdateBit(nruNormals)) FBufferUpdateFlags |= (1u << bufNormals) | (1u << bufFaceNormals);
+  if (pending & RenderUpdateBit(nruNormals))
+    FBufferUpdateFlags |= (1u << bufNormals) | (1u << bufFaceNormals);
   if (pending & RenderUpdateBit(nruVertexColors)) FBufferUpdateFlags |= 1u << bufColors;
-  if (pending & (RenderUpdateBit(nruAmbient) | RenderUpdateBit(nruSelection))) FBufferUpdateFlags |= 1u << bufAux;
+  if (pending & (RenderUpdateBit(nruAmbient) | RenderUpdateBit(nruSelection)))
+    FBufferUpdateFlags |= 1u << bufAux;
   if (pending & RenderUpdateBit(nruTexture)) FBufferUpdateFlags |= 1u << bufTexture;
   if (pending & RenderUpdateBit(nruFull)) FBufferUpdateFlags = kAllBlocks;
   SetRenderUpdate(nruNo);
@@ -193,26 +289,28 @@ bool UploadPositionBuffers(TMeshSurface& m)
 {
   TMeshSurface::TOGLPositionBuffers& b = m.oglPositionBuffers;
   const size_t vertexCount = m.vertices.size(), cornerCount = m.edges.size();
-  if (b.positions && b.indices && !b.stale && b.vertexCount == vertexCount && b.cornerCount == cornerCount)
+  if (b.positions && b.indices && !b.stale && b.vertexCount == vertexCount &&
+      b.cornerCount == cornerCount)
     return true;
   b = {};
   try {
     std::vector<TOGLDrawDataCoords> positions(vertexCount);
-    for (size_t i = 0; i < vertexCount; ++i) positions[i] = {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z};
+    for (size_t i = 0; i < vertexCount; ++i)
+      positions[i] = {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z};
     std::vector<uint32_t> indices(cornerCount);
     for (size_t c = 0; c < cornerCount; ++c) indices[c] = uint32_t(m.edges[c].v);
     ReportMeshGLErrors(m);
     TGLBuffer positionBuffer = TGLBuffer::Generate();
     glBindBuffer(GL_ARRAY_BUFFER, positionBuffer.Name());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(TOGLDrawDataCoords)), positions.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(TOGLDrawDataCoords)),
+                 positions.data(), GL_STATIC_DRAW);
     TGLBuffer indexBuffer = TGLBuffer::Generate();
     glBindBuffer(GL_ARRAY_BUFFER, indexBuffer.Name());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (glGetError() != GL_NO_ERROR) {
-      for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-      }
+      for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
       return false;
     }
     b.positions = std::move(positionBuffer);
@@ -222,8 +320,15 @@ bool UploadPositionBuffers(TMeshSurface& m)
   }
   b.vertexCount = vertexCount;
   b.cornerCount = cornerCount;
+  ClosedWindings()[&m] = ClosedWinding(m);
   b.stale = false;
   return true;
+}
+
+int8_t PositionBuffersWinding(const TMeshSurface& m)
+{
+  const auto found = ClosedWindings().find(&m);
+  return found != ClosedWindings().end() ? found->second : 0;
 }
 
 bool TMeshSurface::UploadOGLTriBuffer()

@@ -38,6 +38,11 @@ bool RefreshDrawArrays(TMeshSurface& m);
 // Makes sure the mesh's position and index buffers hold its vertices and corners as
 // they are now; false, nothing kept, when they could not be allocated.
 bool UploadPositionBuffers(TMeshSurface& m);
+// The mesh's surface as its position buffers were last made: +1 closed with its
+// triangles turning counter-clockwise seen from outside, -1 closed and turning the
+// other way, 0 open, non-manifold, wound unlike across an edge, with pieces wound
+// unlike each other, without volume, or without buffers made.
+int8_t PositionBuffersWinding(const TMeshSurface& m);
 
 // Frees every draw array (nothing is drawn from them until they are filled again).
 void ReleaseOGLArrays(TRadChild& r);

@@ -42,8 +42,8 @@ void LoadSelectionTexture(const TMeshSurface& m, GLuint texture)
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAX_LEVEL, 0);
-  glTexImage1D(GL_TEXTURE_1D, 0, ColorTextureFormat(), GLsizei(m.selectionColors.size()), 0, GL_BGRA,
-               GL_UNSIGNED_BYTE, m.selectionColors.data());
+  glTexImage1D(GL_TEXTURE_1D, 0, ColorTextureFormat(), GLsizei(m.selectionColors.size()), 0,
+               GL_BGRA, GL_UNSIGNED_BYTE, m.selectionColors.data());
 }
 
 // The picture's pixels are complete for its size.
@@ -59,7 +59,8 @@ void BindImageTexture(TMeshSurface& m)
 {
   TMeshSurface::TOGLImageTexture& cache = m.oglImageTexture;
   const bool stale = !cache.texture || cache.source != m.texPixelsMS.get() ||
-                     cache.format != ColorTextureFormat() || (m.FBufferUpdateFlags & (1u << bufTexture));
+                     cache.format != ColorTextureFormat() ||
+                     (m.FBufferUpdateFlags & (1u << bufTexture));
   if (!cache.texture) cache.texture = TGLTexture::Generate();
   glBindTexture(GL_TEXTURE_2D, cache.texture.Name());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -70,8 +71,8 @@ void BindImageTexture(TMeshSurface& m)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   if (!stale) return;
-  glTexImage2D(GL_TEXTURE_2D, 0, ColorTextureFormat(), m.texWidth, m.texHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-               m.texPixelsMS->Memory());
+  glTexImage2D(GL_TEXTURE_2D, 0, ColorTextureFormat(), m.texWidth, m.texHeight, 0, GL_BGRA,
+               GL_UNSIGNED_BYTE, m.texPixelsMS->Memory());
   cache.source = m.texPixelsMS.get();
   cache.format = ColorTextureFormat();
 }
@@ -133,13 +134,15 @@ TMeshShaderSwitches Switches(const TMeshSurface& m, bool imageTexture)
 // falls back to the one that reads them.
 void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, const TMeshShaderSwitches& s)
 {
-  const float intensity[2] = {LightSettings.lightIntensity * 0.01f, LightSettings.fillLightIntensity * 0.01f};
+  const float intensity[2] = {LightSettings.lightIntensity * 0.01f,
+                              LightSettings.fillLightIntensity * 0.01f};
   glUniform1fv(frame.Uniform("lightIntensity"), 2, intensity);
   glUniform1f(frame.Uniform("skylightIntensity"), LightSettings.skylightIntensity * 0.01f);
   glUniform1f(frame.Uniform("groundIntensity"), LightSettings.groundlightIntensity * 0.01f);
   const TMatrix4d modelView = MatrixMultiply4x4D(m.theMatrix, ModelViewStack->GetMatrix());
   SetMatrix(frame, "sdrModelViewMatrix", MatrixToSingle4x4D(modelView));
-  SetMatrix(frame, "sdrNormalMatrix", MatrixToSingle4x4D(MatrixTranspose4x4D(MatrixInverse4x4D(modelView))));
+  SetMatrix(frame, "sdrNormalMatrix",
+            MatrixToSingle4x4D(MatrixTranspose4x4D(MatrixInverse4x4D(modelView))));
   SetMatrix(frame, "sdrModelViewProjectionMatrix",
             MatrixMultiply4x4S(MatrixToSingle4x4D(modelView), ProjectionStack->GetMatrixf()));
   const TMatrix4d camera = CameraStack->GetMatrix();
@@ -159,7 +162,8 @@ void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, const TMes
   glUniform1i(frame.Uniform("shading"), m.shadingMode());
   glUniform1i(frame.Uniform("vertexMode"), s.vertexMode ? 1 : 0);
   if (m.fillMode() == 4) glPointSize(PointSizeOf(m.ptSize));
-  SetMatrix(frame, "lightSpaceMatrix", MatrixMultiply4x4S(MatrixToSingle4x4D(m.theMatrix), ShadowMatrix));
+  SetMatrix(frame, "lightSpaceMatrix",
+            MatrixMultiply4x4S(MatrixToSingle4x4D(m.theMatrix), ShadowMatrix));
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, ShadowMapTexture.Name());
   glActiveTexture(GL_TEXTURE0);
@@ -169,8 +173,8 @@ void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, const TMes
   glUniform1i(frame.Uniform("shadowFilterSize"), ShadowSettings.shadowPCFfilterSize);
   glUniform1i(frame.Uniform("applySRefl"), m.HasTexture() && m.texMapStyle == tmapReflect ? 1 : 0);
   glUniform1i(frame.Uniform("backStyle"), MeshBackStyle);
-  glUniform3f(frame.Uniform("backColor"), MeshBackColor.rgbtRed / 255.0f, MeshBackColor.rgbtGreen / 255.0f,
-              MeshBackColor.rgbtBlue / 255.0f);
+  glUniform3f(frame.Uniform("backColor"), MeshBackColor.rgbtRed / 255.0f,
+              MeshBackColor.rgbtGreen / 255.0f, MeshBackColor.rgbtBlue / 255.0f);
   glUniform1i(frame.Uniform("applyVertexCols"), s.applyVertexCols ? 1 : 0);
   glUniform1i(frame.Uniform("applyBC"), s.applyBC ? 1 : 0);
   const float clip[6] = {float(m.clip[0][0]), float(m.clip[0][1]), float(m.clip[0][2]),
@@ -180,7 +184,8 @@ void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, const TMes
 
 // Enables and points one attribute at its block; the location, or -1 when the
 // program has no such attribute.
-GLint PointAttribute(GLuint program, const char* name, GLint size, GLenum type, bool normalized, size_t offset)
+GLint PointAttribute(GLuint program, const char* name, GLint size, GLenum type, bool normalized,
+                     size_t offset)
 {
   const GLint location = glGetAttribLocation(program, name);
   if (location < 0) return -1;
@@ -210,6 +215,46 @@ bool DrawPositionsIndexed(TMeshSurface& m, GLuint program, GLenum mode)
   return true;
 }
 
+// The face the shadow pass may leave out, or 0. Along every ray from the light a whole
+// (neither cut by its clip box nor with a group hidden), filled, closed surface shows
+// the light a triangle facing it before any facing away, so the map is the same
+// without the latter: half the triangles for the software rasteriser to set up.
+GLenum ShadowCulledFace(TMeshSurface& m, const TMeshShaderSwitches& s)
+{
+  if (s.clipBox || s.hiddenGroups || (m.fillMode() != 1 && m.fillMode() != 3)) return 0;
+  if (!UploadPositionBuffers(m)) return 0;
+  const int8_t winding = PositionBuffersWinding(m);
+  if (winding == 0) return 0;
+  // A mirroring placement turns the winding over.
+  const TMatrix4d& t = m.theMatrix;
+  const double det = t[0] * (t[5] * t[10] - t[6] * t[9]) - t[1] * (t[4] * t[10] - t[6] * t[8]) +
+                     t[2] * (t[4] * t[9] - t[5] * t[8]);
+  if (det == 0) return 0;
+  return (winding > 0) == (det > 0) ? GL_BACK : GL_FRONT;
+}
+
+// Culls the face given (none for 0) counter-clockwise in front, and culls nothing again
+// when the scope ends.
+class TCullScope {
+public:
+  explicit TCullScope(GLenum face) : on_(face != 0)
+  {
+    if (!on_) return;
+    glFrontFace(GL_CCW);
+    glCullFace(face);
+    glEnable(GL_CULL_FACE);
+  }
+  ~TCullScope()
+  {
+    if (on_) glDisable(GL_CULL_FACE);
+  }
+  TCullScope(const TCullScope&) = delete;
+  TCullScope& operator=(const TCullScope&) = delete;
+
+private:
+  bool on_;
+};
+
 }  // namespace
 
 void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool positionsOnly)
@@ -231,8 +276,10 @@ void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool pos
       enabled[1] = PointAttribute(program, "vertexNormal", 3, GL_FLOAT, false, layout.normals);
       enabled[2] = PointAttribute(program, "triFaceNormal", 3, GL_FLOAT, false, layout.faceNormals);
       enabled[3] = PointAttribute(program, "vertexAuxData", 3, GL_UNSIGNED_BYTE, true, layout.aux);
-      if (texture) enabled[4] = PointAttribute(program, "texCoord", 2, GL_FLOAT, false, layout.texture);
-      enabled[5] = PointAttribute(program, "vertexColsCoords", 3, GL_UNSIGNED_BYTE, true, layout.colors);
+      if (texture)
+        enabled[4] = PointAttribute(program, "texCoord", 2, GL_FLOAT, false, layout.texture);
+      enabled[5] =
+          PointAttribute(program, "vertexColsCoords", 3, GL_UNSIGNED_BYTE, true, layout.colors);
     }
     glDrawArrays(mode, 0, n);
     for (GLint location : enabled)
@@ -266,7 +313,11 @@ void TMeshSurface::DrawOglCore()
     glActiveTexture(GL_TEXTURE0);
   }
   SetUniforms(*this, frame, switches);
-  DrawMeshBufferChunks(*this, frame.Program(), FFillMode == 4 ? GL_POINTS : GL_TRIANGLES, DrawPass.ShadowPass);
+  {
+    const TCullScope cull(DrawPass.ShadowPass ? ShadowCulledFace(*this, switches) : 0);
+    DrawMeshBufferChunks(*this, frame.Program(), FFillMode == 4 ? GL_POINTS : GL_TRIANGLES,
+                         DrawPass.ShadowPass);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
+#include "mesh/draw/mesh_draw_buffer.h"
 #include "mesh/draw/mesh_draw_fixture.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -71,10 +72,12 @@ TEST_F(MeshDrawTest, FillModesDrawWhatTheyName)
   const int filled = CoveredPixels(pictures[1]);
   EXPECT_EQ(CoveredPixels(pictures[0]), 0);
   const Bitmap vtkMask = LoadDrawFixture("torus_vtk_mask.png");
-  EXPECT_LT(CoverageDisagreement(pictures[1], vtkMask), filled / 50) << "VTK's coverage of the same view";
+  EXPECT_LT(CoverageDisagreement(pictures[1], vtkMask), filled / 50)
+      << "VTK's coverage of the same view";
   EXPECT_GT(CoveredPixels(pictures[2]), filled / 10);
   EXPECT_LT(CoveredPixels(pictures[2]), filled / 2) << "outlines leave the triangles open";
-  EXPECT_LT(CoverageDisagreement(pictures[3], pictures[1]), filled / 100) << "edges darken, coverage stays";
+  EXPECT_LT(CoverageDisagreement(pictures[3], pictures[1]), filled / 100)
+      << "edges darken, coverage stays";
   EXPECT_LT(MeanBrightness(pictures[3]), MeanBrightness(pictures[1]) - 1.0);
   EXPECT_GT(CoveredPixels(pictures[4]), 0);
   EXPECT_LT(CoveredPixels(pictures[4]), filled / 2) << "points, not triangles";
@@ -89,7 +92,8 @@ TEST_F(MeshDrawTest, ClipBoxCutsTheMesh)
   ExpectMatchesApproved(picture, "torus_clipped", 0.02);
   for (int y = 0; y < kSize; ++y)
     for (int x = kSize / 2 + 1; x < kSize; ++x)
-      ASSERT_EQ(picture.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << "drawn right of the cut at " << x << ", " << y;
+      ASSERT_EQ(picture.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu)
+          << "drawn right of the cut at " << x << ", " << y;
   const Bitmap vtkMask = LoadDrawFixture("torus_clipped_vtk_mask.png");
   EXPECT_LT(CoverageDisagreement(picture, vtkMask), CoveredPixels(picture) / 40);
 }
@@ -127,7 +131,8 @@ TEST_F(MeshDrawTest, TransparentMeshMultipliesWhatLiesBehindIt)
   ASSERT_TRUE(torus.HasTransparency());
   ASSERT_FALSE(torus.HasOpaqueness());
   const Bitmap behind = Render([&] { box.DrawOgl(); });
-  EXPECT_GT(CoveredPixels(behind), kSize * kSize / 2) << "a mesh of fewer than 100 corners draws too";
+  EXPECT_GT(CoveredPixels(behind), kSize * kSize / 2)
+      << "a mesh of fewer than 100 corners draws too";
   const Bitmap alone = Render([&] { torus.DrawOgl(); });
   const Bitmap both = Render([&] {
     box.DrawOgl();
@@ -137,7 +142,8 @@ TEST_F(MeshDrawTest, TransparentMeshMultipliesWhatLiesBehindIt)
   for (int y = 0; y < kSize; y += 7)
     for (int x = 0; x < kSize; x += 7) {
       const auto a = RgbAt(behind, x, y), b = RgbAt(alone, x, y), c = RgbAt(both, x, y);
-      if (a == std::array<int, 3>{255, 255, 255} || b == std::array<int, 3>{255, 255, 255}) continue;
+      if (a == std::array<int, 3>{255, 255, 255} || b == std::array<int, 3>{255, 255, 255})
+        continue;
       for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(c[k], a[k] * b[k] / 255.0, 3.0) << x << ", " << y;
       ++checked;
     }
@@ -233,6 +239,47 @@ TEST_F(MeshDrawTest, ShadowPassWritesDepthMomentsInsideTheClipBox)
     }
 }
 
+// The shadow pass leaves out the triangles of a closed surface that face away from the
+// light (here the eye): the map is the one drawn with every triangle (a clip box a
+// little wider than the mesh cuts nothing and keeps them all), whichever way the
+// triangles turn and also when the placement mirrors the mesh. A surface wound unlike
+// across an edge keeps every triangle.
+TEST_F(MeshDrawTest, ShadowOfAClosedSurfaceNeedsOnlyTheTrianglesFacingTheLight)
+{
+  const auto shadowPass = [this](TMeshSurface& m) {
+    TDrawPassScope pass;
+    pass->ShadowPass = true;
+    glClearColor(1, 1, 1, 1);
+    return Render([&] { m.DrawOgl(); });
+  };
+  struct TCase {
+    const char* name;
+    bool turnedOver, mirrored, oneTurned;
+    int8_t winding;
+  };
+  const TCase cases[] = {{"as loaded", false, false, false, 1},
+                         {"turned over", true, false, false, -1},
+                         {"mirrored", false, true, false, 1},
+                         {"turned over and mirrored", true, true, false, -1},
+                         {"one triangle turned", false, false, true, 0}};
+  for (const TCase& c : cases) {
+    TMeshSurface torus;
+    LoadMesh(torus, "torus.off");
+    if (c.turnedOver) torus.FlipTriangles(-1, -1, 0);
+    if (c.oneTurned) {
+      torus.FlipTriangle(7);
+      torus.SetRenderUpdate(nruFull);
+    }
+    if (c.mirrored) torus.theMatrix[0] = -1;
+    const Bitmap culled = shadowPass(torus);
+    EXPECT_EQ(PositionBuffersWinding(torus), c.winding) << c.name;
+    torus.clip[1][0] += 1.0;
+    const Bitmap whole = shadowPass(torus);
+    ASSERT_GT(CoveredPixels(whole), 2000) << c.name;
+    EXPECT_EQ(RmseOf(culled, whole), 0.0) << c.name;
+  }
+}
+
 // The shadow and picking passes draw positions from buffers of their own, kept between
 // frames: after the vertices move, both passes and the next full draw show the moved
 // mesh exactly as a mesh loaded at the moved place draws it.
@@ -267,7 +314,8 @@ TEST_F(MeshDrawTest, PositionsOnlyPassesFollowMovedVertices)
   const Bitmap fullMoved = Render([&] { moved.DrawOgl(); });
   const Bitmap fullReference = Render([&] { reference.DrawOgl(); });
   ASSERT_GT(CoveredPixels(fullReference), 2000);
-  EXPECT_GT(CoverageDisagreement(before, fullReference), CoveredPixels(fullReference) / 4) << "the shift shows";
+  EXPECT_GT(CoverageDisagreement(before, fullReference), CoveredPixels(fullReference) / 4)
+      << "the shift shows";
   EXPECT_EQ(CoverageDisagreement(shadowMoved, fullReference), 0);
   EXPECT_EQ(CoverageDisagreement(pickMoved, fullReference), 0);
   EXPECT_EQ(RmseOf(fullMoved, fullReference), 0.0) << "the full draw's buffer kept its update";
@@ -360,7 +408,8 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &surfaceFramebuffer);
   glGenTextures(1, &depth);
   glBindTexture(GL_TEXTURE_2D, depth);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kMap, kMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kMap, kMap, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glGenFramebuffersEXT(1, &framebuffer);
@@ -386,7 +435,8 @@ TEST_F(MeshDrawTest, ShadowsFallUnderTheOccluder)
   glBindFramebufferEXT(GL_FRAMEBUFFER, GLuint(surfaceFramebuffer));
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   ShadowMapTexture = TGLTexture::Adopt(depth);
-  ShadowSettings = {.showShadows = true, .shadowMethod = 0, .shadowMapSize = kMap, .shadowPCFfilterSize = 2};
+  ShadowSettings = {
+      .showShadows = true, .shadowMethod = 0, .shadowMapSize = kMap, .shadowPCFfilterSize = 2};
   ShadowMapMade = true;
   const Bitmap shadowed = Render(scene);
 
