@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -32,6 +33,17 @@ bool SamePositions(const TMeshVertexArray& vertices, const std::vector<std::arra
     if (vertices[i].x != positions[i][0] || vertices[i].y != positions[i][1] || vertices[i].z != positions[i][2])
       return false;
   return true;
+}
+
+// The first vertex with a coordinate that is not a finite number (NaN, or beyond the range
+// of a Single), -1 when there is none.
+int64_t FirstNonFiniteVertex(const TMeshVertexArray& vertices)
+{
+  for (size_t i = 0; i < vertices.size(); ++i)
+    if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) ||
+        !std::isfinite(vertices[i].z))
+      return int64_t(i);
+  return -1;
 }
 
 }  // namespace
@@ -114,6 +126,12 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
     CheckMeshIndices(edges, vertices.size(), texVertices.size());
   } catch (const EMeshFileFormat&) {
     return fail(MeshFileReadFailure(theFileName));
+  }
+  // Such a position would spread through every operation that averages positions.
+  if (const int64_t bad = FirstNonFiniteVertex(vertices); bad >= 0) {
+    TReturnStruct refused = MeshFileReadFailure(theFileName);
+    refused.subtitle = Format("Vertex %d has a coordinate that is not a finite number.", {bad + 1});
+    return fail(refused);
   }
   if (groupingTris.size() != edges.size() / 3) groupingTris.resize(edges.size() / 3, 0);
 
