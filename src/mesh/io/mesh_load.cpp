@@ -160,10 +160,16 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
     const int32_t isolated = SelectIsolatedTris(false);
     if (isolated > 0) services.PostToConsole(Format("Isolated triangles: %d.", {isolated}), 1, -1);
   }
-  if (m > 0) {
+  // Triangles reversed against their neighbours and triangles with a repeated corner are
+  // mended by the same repair: the resampling operations cannot work on them.
+  const bool misshapen = m == 0 && !ResamplingFault().empty();
+  if (m > 0 || misshapen) {
     if (!silent)
-      services.PostToConsole(
-          "This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].", 2, -1);
+      services.PostToConsole(m > 0
+                                 ? "This mesh is not 2-manifold. Some functions are not supported. "
+                                   "Try [Repair Mesh]."
+                                 : ResamplingFault(),
+                             2, -1);
     if (AutoCorrectMeshTopology) FixNonManifold(4, nullptr);
     // The repair deletes the triangles of non-manifold edges: none may be left.
     if (edges.empty() || vertices.empty()) return fail(MeshFileReadFailure(theFileName));

@@ -523,8 +523,10 @@ public:
   // way), over all or, with refineSelection, the triangles of byte selection (marked 128 for
   // selection 0). lmax 0 is the average edge length; lmin 0 or above lmax / 2 is 0.4 lmax.
   // New triangles get byte 0. tracked vertex indices follow the collapses; the bounding
-  // and clip boxes are renewed and the hole list forgotten (local_refinement.cpp).
-  void RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags, T1DIntegerArray& tracked);
+  // and clip boxes are renewed and the hole list forgotten. False, nothing changed, on a
+  // mesh with a ResamplingFault (local_refinement.cpp).
+  bool RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags,
+                  T1DIntegerArray& tracked);
   // Square-root-of-3 subdivision of the triangles taking part (all, or with
   // subdivideSelection those matching selection as SwapEdges matches it, the new ones
   // joining it): a centre vertex splits each into three; with subOpen a border triangle is
@@ -539,7 +541,8 @@ public:
   // runs repeat); bool1 keeps border vertices, bool2 refuses collapses turning a triangle
   // by about 20 degrees. Ends short when no collapsible edge is drawn, or on Stop with the
   // mesh valid. Clears every selection group and the hole list; each corner ends with its
-  // own texture coordinate; normals stay as they were (decimation.cpp).
+  // own texture coordinate; normals stay as they were. A mesh with a ResamplingFault is
+  // refused (rtFatal, EC_InvalidBoundary) and left as it was (decimation.cpp).
   void Decimate(TLongProcessStruct& aStruct);
   // int1 iterations of isotropic remeshing towards the edge length |single1|: edges
   // longer than 4/3 of it split (new triangles keep their source's group), those not
@@ -547,7 +550,8 @@ public:
   // way to its ring's area-weighted centroid in its tangent plane and the normals
   // recomputed. bool1 works on selection group int2 when it has triangles; bool2 keeps the
   // border polylines exactly. int3 tells the edges split by the latest pass. Stop ends
-  // with a valid mesh (isotropic_remeshing.cpp).
+  // with a valid mesh; a mesh with a ResamplingFault is refused as by Decimate
+  // (isotropic_remeshing.cpp).
   void RefineRemeshMesh(TLongProcessStruct& aStruct);
   // One refinement step of the triangles whose label (byte AND 224, or AND 31 for a
   // selection below 32) is selection: inner edges longer than 4/3 lenLimit split at their
@@ -590,11 +594,22 @@ public:
   // Flips triangles so that each connected component follows its lowest triangle; false when
   // a component cannot be oriented (the flips made stay).
   bool FixOrientable();
+  // Triangles that name one vertex at two corners, (a, b, a): no surface, and the walks
+  // and splits that take three corners for three vertices go astray on them.
+  int32_t CountRepeatedCornerTris() const;
+  // Deletes them (and the vertices left without a triangle); the count deleted, -1 when
+  // memory ran out (nothing deleted).
+  int32_t DeleteRepeatedCornerTris();
+  // Why the collapses, splits and flips of decimation, refinement and remeshing cannot run
+  // on this mesh (triangles reversed against their neighbours, or a repeated corner), empty
+  // when they can.
+  std::string ResamplingFault() const;
 
   // -- repair sequence (repair/repair_sequence.cpp)
-  // Deletes unreferenced vertices, the extra triangles of non-manifold edges, splits
-  // non-manifold vertices and fixes the orientation, with one console line per step
-  // (counts of vertices, triangles and vertices added). fixWhat selects nothing. Returns 0.
+  // Deletes the triangles with a repeated corner (a console line when there are any),
+  // unreferenced vertices, the extra triangles of non-manifold edges, splits non-manifold
+  // vertices and fixes the orientation, with one console line per step (counts of vertices,
+  // triangles and vertices added). fixWhat selects nothing. Returns 0.
   int32_t FixNonManifold(uint8_t fixWhat, TProgressGauge* aGauge);
 
   // -- selection groups (selection/selection_groups.cpp). The group byte of a triangle:
