@@ -66,6 +66,7 @@ public:
   // False for fewer than two vertices.
   bool HasVariousVertexColors() const;
   bool HasVertexAttributes() const;
+  // Forgets the hole list (and leaves edit mode); tells MeshHolesForgotten.
   void ClearMeshHolesInfo();
 
   // -- bounding box and change propagation (mesh_surface.cpp)
@@ -310,9 +311,9 @@ public:
   bool IsHoleSelected(int32_t idx) const;
   void SetHolesEditMode(bool aFlag, int32_t idx);
   // Why hole idx cannot be worked on, empty when it can: an index outside the list, a
-  // vertex that is not one of the mesh's or is listed twice, or, with joined, two
-  // neighbours of the loop that no open half-edge joins (the mesh changed since detection).
-  std::string HoleFault(int32_t idx, bool joined) const;
+  // vertex that is not one of the mesh's or is listed twice, or two neighbours of the loop
+  // that check asks to be joined and are not (the mesh changed since detection).
+  std::string HoleFault(int32_t idx, THoleCheck check) const;
 
   // -- boundary editing (holes/hole_editing.cpp)
   // A click at the world point (x, y, z) on hole idx in edit mode: the first click picks
@@ -535,7 +536,8 @@ public:
   // longest). threshold 0 splits every triangle, else only those with a side longer than
   // |threshold|; triangles with a zero-length side stay whole. Old vertices keep their
   // place; new ones average their corners. subdivideSwap flips by the angle test afterwards.
-  // Returns the triangles added (sqrt3_subdivision.cpp).
+  // Splitting an open side forgets the hole list. Returns the triangles added
+  // (sqrt3_subdivision.cpp).
   int32_t SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen);
   // Removes int1 percent of the vertices (target rounded half to even, at least 4) by
   // collapses, each the cheapest of 20 drawn collapsible edges (the generator seeded 2, so
@@ -1098,6 +1100,9 @@ public:
   std::array<TMeshColor4, 32> selectionColors{};
   T2DIntegerArray meshHoles;
   std::vector<TMeshHole> meshHolesInfo;
+  // The chords along which holes of the list were divided: sides of two loops that no
+  // half-edge joins until one of them is filled.
+  std::vector<std::array<int32_t, 2>> meshHoleChords;
   std::array<int32_t, 4> meshHolesDividingInfo{-1, -1, -1, -1};
   bool meshHolesEditMode = false;
   std::vector<TMeshCutLinePt> cutLineTriPts;
@@ -1133,6 +1138,10 @@ protected:
   bool FShowVertexColors = false;
   int32_t FShadingMode = 0;
   int32_t FFillMode = 0;
+
+private:
+  // ClearMeshHolesInfo without telling anyone: for the detection that fills the list again.
+  void ForgetHoleList();
 };
 
 // Options of TMeshSurface::SwapEdges.
