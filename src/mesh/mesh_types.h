@@ -82,6 +82,12 @@ struct TMeshHole {
   bool visible = false;
 };
 
+// What a hole's loop must still be to be worked on, beyond vertices of the mesh listed
+// once: Vertices nothing more (projection); Fill every side an open half-edge in the
+// loop's direction, or a chord of a division that no half-edge joins yet; Joined every side
+// an open half-edge (zips).
+enum class THoleCheck : uint8_t { Vertices, Fill, Joined };
+
 struct TMeshCutLinePt {
   vectord3 coords{};
   vectord3 ray{};

@@ -34,6 +34,16 @@ bool SnapshotWholeMesh(TCommandContext& window, TMeshSurface& mesh, const char* 
 
 // The edge length below which the chosen share of the histogram's range lies, over the
 // whole mesh (area 0), the active selection (1) or the rest (2).
+// False, with the reason on the console, when decimation and remeshing cannot work on the
+// mesh.
+bool CanResample(TCommandContext& window, const TMeshSurface& mesh)
+{
+  const std::string fault = mesh.ResamplingFault();
+  if (fault.empty()) return true;
+  window.PostToConsole(fault, 2);
+  return false;
+}
+
 double EdgeLengthThreshold(const TMeshSurface& mesh, int32_t area, int32_t percent)
 {
   T1DIntegerArray histo(100);
@@ -57,7 +67,7 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
 
   commands.Register(ActionId::ActionMeshDecimate, [&window, selectedMesh, dialogs, changed] {
     TMeshSurface* mesh = selectedMesh();
-    if (!mesh) return;
+    if (!mesh || !CanResample(window, *mesh)) return;
     if (!dialogs->decimate)
       dialogs->decimate = CreateForm<TMeshDecimateOptFrm>(window.DialogParent());
     TMeshDecimateOptFrm& dialog = *dialogs->decimate;
@@ -87,7 +97,7 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
 
   commands.Register(ActionId::ActionMeshRefine, [&window, selectedMesh, dialogs, changed] {
     TMeshSurface* mesh = selectedMesh();
-    if (!mesh) return;
+    if (!mesh || !CanResample(window, *mesh)) return;
     if (!dialogs->remesh) dialogs->remesh = CreateForm<TMeshRemeshOptFrm>(window.DialogParent());
     TMeshRemeshOptFrm& dialog = *dialogs->remesh;
     if (dialog.exec() != QDialog::Accepted || !SnapshotWholeMesh(window, *mesh, "Remeshing"))

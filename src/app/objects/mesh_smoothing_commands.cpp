@@ -29,10 +29,6 @@ std::string RefusalText(const TSmoothingRun& run, TErrorCode code)
     case EC_UserCancelled: return std::string(run.caption) + " stopped. The mesh is unchanged.";
     case EC_InvalidBoundary:
       return "The mesh has edges shared by more than two triangles and cannot be smoothed.";
-    case EC_ZeroAreaTri:
-      return "Zero-area triangles lie where vertices would move, and vertices cannot be kept on "
-             "them: the "
-             "mesh was not changed.";
     case EC_NoMemory: return "Not enough memory to smooth the mesh.";
     default: return {};
   }

@@ -149,8 +149,12 @@ TRawVolume* TMainFormScriptProgram::LoadVolume(TQXPatient* patient, const std::s
 
 void TMainFormScriptProgram::RemeshMesh(TMeshSurface* mesh, const TScriptRemesh& options)
 {
-  if (!mesh->HasValidData() || !SnapshotMeshOrAsk(*mesh, {uatMeshAll}, "Remeshing", form_.FileQuestions()))
+  if (!mesh->HasValidData()) return;
+  if (const std::string fault = mesh->ResamplingFault(); !fault.empty()) {
+    form_.PostToConsole(fault, 2);
     return;
+  }
+  if (!SnapshotMeshOrAsk(*mesh, {uatMeshAll}, "Remeshing", form_.FileQuestions())) return;
   TLongProcessStruct params;
   params.bool1 = options.selectedOnly;
   params.bool2 = options.keepBorders;

@@ -84,8 +84,8 @@ bool LoopsMatch(const T1DIntegerArray& L0, const T1DIntegerArray& L1,
 
 bool TMeshSurface::BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool /*selectHole*/)
 {
-  if (holesIdx1 == holesIdx2 || !HoleFault(holesIdx1, true).empty() ||
-      !HoleFault(holesIdx2, true).empty())
+  if (holesIdx1 == holesIdx2 || !HoleFault(holesIdx1, THoleCheck::Joined).empty() ||
+      !HoleFault(holesIdx2, THoleCheck::Joined).empty())
     return false;
   T1DIntegerArray L0 = meshHoles[size_t(holesIdx1)], L1 = meshHoles[size_t(holesIdx2)];
   std::reverse(L1.begin(), L1.end());

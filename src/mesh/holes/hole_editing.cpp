@@ -43,6 +43,7 @@ void DivideHole(TMeshSurface& mesh, int32_t h, int32_t f, int32_t s)
   mesh.meshHolesInfo[size_t(h)].size = int32_t(loop.size());
   mesh.meshHolesInfo.push_back({int32_t(part.size()), true});
   mesh.meshHoles.push_back(std::move(part));
+  mesh.meshHoleChords.push_back({f, s});
 }
 
 // One side of a bridge strip: the boundary neighbour of a vertex and the open half-edge

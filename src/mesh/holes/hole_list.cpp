@@ -1,13 +1,14 @@
 // The hole list: detection of the closed loops of open half-edges, their selection flags,
 // edit mode, and the check that a listed loop still fits the mesh.
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "mesh/model/mesh_surface.h"
 
 int32_t TMeshSurface::DetectHoles(float /*dThreshold*/)
 {
-  ClearMeshHolesInfo();
+  ForgetHoleList();
   const auto V = int32_t(vertices.size());
   // A vertex is on the boundary when an open half-edge leaves it.
   std::vector<bool> onBoundary(size_t(V), false);
@@ -62,7 +63,7 @@ void TMeshSurface::SetHolesEditMode(bool aFlag, int32_t idx)
   meshHolesDividingInfo[1] = -1;
 }
 
-std::string TMeshSurface::HoleFault(int32_t idx, bool joined) const
+std::string TMeshSurface::HoleFault(int32_t idx, THoleCheck check) const
 {
   if (idx < 0 || size_t(idx) >= meshHoles.size())
     return "The hole list does not hold this hole; detect the holes again.";
@@ -74,11 +75,19 @@ std::string TMeshSurface::HoleFault(int32_t idx, bool joined) const
     if (!seen.insert(v).second)
       return "A hole passes through one vertex twice and cannot be closed this way.";
   }
-  if (!joined) return {};
+  if (check == THoleCheck::Vertices) return {};
+  const auto chord = [this](int32_t a, int32_t b) {
+    return std::any_of(meshHoleChords.begin(), meshHoleChords.end(), [&](const auto& c) {
+      return (c[0] == a && c[1] == b) || (c[0] == b && c[1] == a);
+    });
+  };
   for (size_t i = 0; i < loop.size(); ++i) {
-    const int32_t h = GetConnectingEdge(loop[i], loop[(i + 1) % loop.size()], false);
-    if (h < 0 || edges[size_t(h)].e >= 0)
-      return "The hole list no longer fits the mesh; detect the holes again.";
+    const int32_t a = loop[i], b = loop[(i + 1) % loop.size()];
+    const int32_t h = GetConnectingEdge(a, b, false);
+    if (h >= 0 && edges[size_t(h)].e < 0) continue;
+    if (check == THoleCheck::Fill && h < 0 && GetConnectingEdge(b, a, false) < 0 && chord(a, b))
+      continue;
+    return "The hole list no longer fits the mesh; detect the holes again.";
   }
   return {};
 }

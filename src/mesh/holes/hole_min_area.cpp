@@ -38,7 +38,7 @@ struct TCell {
 
 int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
 {
-  if (!HoleFault(holesIdx, false).empty()) return 0;
+  if (!HoleFault(holesIdx, THoleCheck::Fill).empty()) return 0;
   const T1DIntegerArray loop = meshHoles[size_t(holesIdx)];
   const auto n = int32_t(loop.size());
   if (n > MinimumAreaFillLimit) {

@@ -99,7 +99,7 @@ void LinkOpen(TMeshSurface& mesh, int32_t newEdge, int32_t a, int32_t b)
 
 bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t costFunction)
 {
-  if (!HoleFault(holesIdx, false).empty()) return false;
+  if (!HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
   T1DIntegerArray loop = meshHoles[size_t(holesIdx)];
   const auto firstTri = int32_t(edges.size() / 3);
   if (loop.size() >= 3) {

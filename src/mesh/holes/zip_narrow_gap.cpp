@@ -17,7 +17,8 @@ constexpr uint8_t ZipBandMark = 128;
 
 bool TMeshSurface::ZipNarrowGap(int32_t idx1, int32_t idx2, bool select)
 {
-  if (idx1 == idx2 || !HoleFault(idx1, true).empty() || !HoleFault(idx2, true).empty())
+  if (idx1 == idx2 || !HoleFault(idx1, THoleCheck::Joined).empty() ||
+      !HoleFault(idx2, THoleCheck::Joined).empty())
     return false;
   const T1DIntegerArray A = meshHoles[size_t(idx1)], B = meshHoles[size_t(idx2)];
   const auto P = int32_t(A.size()), Q = int32_t(B.size());

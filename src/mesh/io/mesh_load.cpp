@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -21,6 +22,17 @@ bool SamePositions(const TMeshVertexArray& vertices, const std::vector<std::arra
     if (vertices[i].x != positions[i][0] || vertices[i].y != positions[i][1] || vertices[i].z != positions[i][2])
       return false;
   return true;
+}
+
+// The first vertex with a coordinate that is not a finite number (NaN, or beyond the range
+// of a Single), -1 when there is none.
+int64_t FirstNonFiniteVertex(const TMeshVertexArray& vertices)
+{
+  for (size_t i = 0; i < vertices.size(); ++i)
+    if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) ||
+        !std::isfinite(vertices[i].z))
+      return int64_t(i);
+  return -1;
 }
 
 }  // namespace
@@ -104,6 +116,12 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   } catch (const EMeshFileFormat&) {
     return fail(MeshFileReadFailure(theFileName));
   }
+  // Such a position would spread through every operation that averages positions.
+  if (const int64_t bad = FirstNonFiniteVertex(vertices); bad >= 0) {
+    TReturnStruct refused = MeshFileReadFailure(theFileName);
+    refused.subtitle = Format("Vertex %d has a coordinate that is not a finite number.", {bad + 1});
+    return fail(refused);
+  }
   if (groupingTris.size() != edges.size() / 3) groupingTris.resize(edges.size() / 3, 0);
 
   int32_t m = -1;
@@ -131,10 +149,16 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
     const int32_t isolated = SelectIsolatedTris(false);
     if (isolated > 0) services.PostToConsole(Format("Isolated triangles: %d.", {isolated}), 1, -1);
   }
-  if (m > 0) {
+  // Triangles reversed against their neighbours and triangles with a repeated corner are
+  // mended by the same repair: the resampling operations cannot work on them.
+  const bool misshapen = m == 0 && !ResamplingFault().empty();
+  if (m > 0 || misshapen) {
     if (!silent)
-      services.PostToConsole(
-          "This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].", 2, -1);
+      services.PostToConsole(m > 0
+                                 ? "This mesh is not 2-manifold. Some functions are not supported. "
+                                   "Try [Repair Mesh]."
+                                 : ResamplingFault(),
+                             2, -1);
     if (AutoCorrectMeshTopology) FixNonManifold(4, nullptr);
     // The repair deletes the triangles of non-manifold edges: none may be left.
     if (edges.empty() || vertices.empty()) return fail(MeshFileReadFailure(theFileName));

@@ -5,6 +5,7 @@ double MeshBrushAreaSize = 100.0;
 bool MeshBrushByArea = false;
 int32_t ActiveSelection = 1;
 bool MeshHolesWindowShowing = false;
+void (*MeshHolesForgotten)() = nullptr;
 int32_t MeshBrushMode = 0;
 double MeshFlatBrushThreshold = 2.0;
 bool MeshOutlineFacingOnly = true;

@@ -16,6 +16,10 @@ extern bool MeshBrushByArea;
 extern int32_t ActiveSelection;
 // The Mesh Holes window is shown: the 3D view draws the hole outlines of the selected mesh.
 extern bool MeshHolesWindowShowing;
+// Called whenever a mesh forgets its hole list (TMeshSurface::ClearMeshHolesInfo), on any
+// thread: the Mesh Holes window installs its refresh, which waits until the change is
+// complete. None by default.
+extern void (*MeshHolesForgotten)();
 // How many steps the zip of two holes looks ahead before it takes one.
 extern int32_t ZipLookAheadDepth;
 extern int32_t MeshBrushMode;

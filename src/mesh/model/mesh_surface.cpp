@@ -93,6 +93,7 @@ void TMeshSurface::CopyDataFrom(const TRadChild& aChild)
   ClearMeshHolesInfo();
   meshHoles = src->meshHoles;
   meshHolesInfo = src->meshHolesInfo;
+  meshHoleChords = src->meshHoleChords;
   scannerDir = src->scannerDir;
   SetFillMode(src->FFillMode);
   showNormals = src->showNormals;
@@ -175,12 +176,19 @@ bool TMeshSurface::HasVertexAttributes() const
                      [](const TMeshVertex& v) { return !std::isnan(v.attr); });
 }
 
-void TMeshSurface::ClearMeshHolesInfo()
+void TMeshSurface::ForgetHoleList()
 {
   meshHoles.clear();
   meshHolesInfo.clear();
+  meshHoleChords.clear();
   SetHolesEditMode(false, 0);
   meshHolesDividingInfo[2] = meshHolesDividingInfo[3] = -1;
+}
+
+void TMeshSurface::ClearMeshHolesInfo()
+{
+  ForgetHoleList();
+  if (MeshHolesForgotten) MeshHolesForgotten();
 }
 
 void TMeshSurface::CalculateBoundingCoords()

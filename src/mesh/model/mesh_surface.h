@@ -66,6 +66,7 @@ public:
   // False for fewer than two vertices.
   bool HasVariousVertexColors() const;
   bool HasVertexAttributes() const;
+  // Forgets the hole list (and leaves edit mode); tells MeshHolesForgotten.
   void ClearMeshHolesInfo();
 
   // -- bounding box and change propagation (mesh_surface.cpp)
@@ -310,9 +311,9 @@ public:
   bool IsHoleSelected(int32_t idx) const;
   void SetHolesEditMode(bool aFlag, int32_t idx);
   // Why hole idx cannot be worked on, empty when it can: an index outside the list, a
-  // vertex that is not one of the mesh's or is listed twice, or, with joined, two
-  // neighbours of the loop that no open half-edge joins (the mesh changed since detection).
-  std::string HoleFault(int32_t idx, bool joined) const;
+  // vertex that is not one of the mesh's or is listed twice, or two neighbours of the loop
+  // that check asks to be joined and are not (the mesh changed since detection).
+  std::string HoleFault(int32_t idx, THoleCheck check) const;
 
   // -- boundary editing (holes/hole_editing.cpp)
   // A click at the world point (x, y, z) on hole idx in edit mode: the first click picks
@@ -458,8 +459,9 @@ public:
   // block, compute on copies and change the mesh only when they ran to the end: Stop
   // (LongProcessStep) or a refused input leave it exactly as it was, with returnType
   // rtFatal and errorCode EC_UserCancelled (stopped), EC_InvalidBoundary (edges of three
-  // or more triangles), EC_ZeroAreaTri (a zero-area triangle the vertices would be put
-  // back on) or EC_NoMeshData (nothing to work on). None recomputes vertex normals.
+  // or more triangles) or EC_NoMeshData (nothing to work on). The fairing and the border
+  // smoothing keep the corners of zero-area triangles where they are and move the rest.
+  // None recomputes vertex normals.
   // Uniform Laplacian smoothing: int1 passes of every vertex towards the mean of its
   // one-ring, all at once per pass, with steps 0.9 single1 and -single1 in turn (bool2:
   // always 0.9 single1, which shrinks); bool1 keeps vertices on open edges, bool3 moves
@@ -523,8 +525,10 @@ public:
   // way), over all or, with refineSelection, the triangles of byte selection (marked 128 for
   // selection 0). lmax 0 is the average edge length; lmin 0 or above lmax / 2 is 0.4 lmax.
   // New triangles get byte 0. tracked vertex indices follow the collapses; the bounding
-  // and clip boxes are renewed and the hole list forgotten (local_refinement.cpp).
-  void RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags, T1DIntegerArray& tracked);
+  // and clip boxes are renewed and the hole list forgotten. False, nothing changed, on a
+  // mesh with a ResamplingFault (local_refinement.cpp).
+  bool RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags,
+                  T1DIntegerArray& tracked);
   // Square-root-of-3 subdivision of the triangles taking part (all, or with
   // subdivideSelection those matching selection as SwapEdges matches it, the new ones
   // joining it): a centre vertex splits each into three; with subOpen a border triangle is
@@ -532,14 +536,16 @@ public:
   // longest). threshold 0 splits every triangle, else only those with a side longer than
   // |threshold|; triangles with a zero-length side stay whole. Old vertices keep their
   // place; new ones average their corners. subdivideSwap flips by the angle test afterwards.
-  // Returns the triangles added (sqrt3_subdivision.cpp).
+  // Splitting an open side forgets the hole list. Returns the triangles added
+  // (sqrt3_subdivision.cpp).
   int32_t SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen);
   // Removes int1 percent of the vertices (target rounded half to even, at least 4) by
   // collapses, each the cheapest of 20 drawn collapsible edges (the generator seeded 2, so
   // runs repeat); bool1 keeps border vertices, bool2 refuses collapses turning a triangle
   // by about 20 degrees. Ends short when no collapsible edge is drawn, or on Stop with the
   // mesh valid. Clears every selection group and the hole list; each corner ends with its
-  // own texture coordinate; normals stay as they were (decimation.cpp).
+  // own texture coordinate; normals stay as they were. A mesh with a ResamplingFault is
+  // refused (rtFatal, EC_InvalidBoundary) and left as it was (decimation.cpp).
   void Decimate(TLongProcessStruct& aStruct);
   // int1 iterations of isotropic remeshing towards the edge length |single1|: edges
   // longer than 4/3 of it split (new triangles keep their source's group), those not
@@ -547,7 +553,8 @@ public:
   // way to its ring's area-weighted centroid in its tangent plane and the normals
   // recomputed. bool1 works on selection group int2 when it has triangles; bool2 keeps the
   // border polylines exactly. int3 tells the edges split by the latest pass. Stop ends
-  // with a valid mesh (isotropic_remeshing.cpp).
+  // with a valid mesh; a mesh with a ResamplingFault is refused as by Decimate
+  // (isotropic_remeshing.cpp).
   void RefineRemeshMesh(TLongProcessStruct& aStruct);
   // One refinement step of the triangles whose label (byte AND 224, or AND 31 for a
   // selection below 32) is selection: inner edges longer than 4/3 lenLimit split at their
@@ -590,11 +597,22 @@ public:
   // Flips triangles so that each connected component follows its lowest triangle; false when
   // a component cannot be oriented (the flips made stay).
   bool FixOrientable();
+  // Triangles that name one vertex at two corners, (a, b, a): no surface, and the walks
+  // and splits that take three corners for three vertices go astray on them.
+  int32_t CountRepeatedCornerTris() const;
+  // Deletes them (and the vertices left without a triangle); the count deleted, -1 when
+  // memory ran out (nothing deleted).
+  int32_t DeleteRepeatedCornerTris();
+  // Why the collapses, splits and flips of decimation, refinement and remeshing cannot run
+  // on this mesh (triangles reversed against their neighbours, or a repeated corner), empty
+  // when they can.
+  std::string ResamplingFault() const;
 
   // -- repair sequence (repair/repair_sequence.cpp)
-  // Deletes unreferenced vertices, the extra triangles of non-manifold edges, splits
-  // non-manifold vertices and fixes the orientation, with one console line per step
-  // (counts of vertices, triangles and vertices added). fixWhat selects nothing. Returns 0.
+  // Deletes the triangles with a repeated corner (a console line when there are any),
+  // unreferenced vertices, the extra triangles of non-manifold edges, splits non-manifold
+  // vertices and fixes the orientation, with one console line per step (counts of vertices,
+  // triangles and vertices added). fixWhat selects nothing. Returns 0.
   int32_t FixNonManifold(uint8_t fixWhat, TProgressGauge* aGauge);
 
   // -- selection groups (selection/selection_groups.cpp). The group byte of a triangle:
@@ -1082,6 +1100,9 @@ public:
   std::array<TMeshColor4, 32> selectionColors{};
   T2DIntegerArray meshHoles;
   std::vector<TMeshHole> meshHolesInfo;
+  // The chords along which holes of the list were divided: sides of two loops that no
+  // half-edge joins until one of them is filled.
+  std::vector<std::array<int32_t, 2>> meshHoleChords;
   std::array<int32_t, 4> meshHolesDividingInfo{-1, -1, -1, -1};
   bool meshHolesEditMode = false;
   std::vector<TMeshCutLinePt> cutLineTriPts;
@@ -1117,6 +1138,10 @@ protected:
   bool FShowVertexColors = false;
   int32_t FShadingMode = 0;
   int32_t FFillMode = 0;
+
+private:
+  // ClearMeshHolesInfo without telling anyone: for the detection that fills the list again.
+  void ForgetHoleList();
 };
 
 // Options of TMeshSurface::SwapEdges.

@@ -86,7 +86,8 @@ public:
   // -- files (point_cloud_files.cpp, point_cloud_ply.cpp). Every reader starts from an
   // empty cloud and leaves it empty when it fails; counts are bounded by the file's
   // length before anything is allocated.
-  // By extension (.opm, .tr0, .obj, .asc, .ply, any case): 0 loaded, -1 not loaded.
+  // By extension (.opm, .tr0, .obj, .asc, .ply, any case): 0 loaded, -1 not loaded (also
+  // when a point has a coordinate that is not a finite number).
   int32_t LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge);
   TReturnStruct LoadFromPLYFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals);

@@ -81,6 +81,11 @@ int32_t TPointCloud::LoadFromFile(const std::string& theFileName, TProgressGauge
     result = LoadFromASCFile(theFileName, aGauge);
   else
     result = LoadFromPLYFile(theFileName, aGauge, readNormals).returnType == rtOK ? 0 : -1;
+  // A point that is not at a finite place would spread through every box and mean.
+  const bool nonFinite = std::any_of(vertices.begin(), vertices.end(), [](const TPtCloudVertex& v) {
+    return !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z);
+  });
+  if (nonFinite) result = -1;
   if (result != 0) vertices.clear();
   if (result == 0) {
     linkedFileUnread = false;

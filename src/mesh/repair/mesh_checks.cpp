@@ -1,5 +1,5 @@
-// Checks for zero-area, isolated and folded triangles, unreferenced vertices and
-// inconsistent orientation.
+// Checks for zero-area, isolated and folded triangles, triangles with a repeated corner,
+// unreferenced vertices and inconsistent orientation.
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +16,12 @@ vectord3 CornerAt(const TMeshSurface& m, size_t h)
 {
   const TMeshVertex& v = m.vertices[static_cast<size_t>(m.edges[h].v)];
   return {v.x, v.y, v.z};
+}
+
+bool RepeatedCorner(const TMeshSurface& m, size_t t)
+{
+  const int32_t a = m.edges[3 * t].v, b = m.edges[3 * t + 1].v, c = m.edges[3 * t + 2].v;
+  return a == b || b == c || c == a;
 }
 
 bool ZeroArea(const TMeshSurface& m, size_t t)
@@ -131,6 +137,39 @@ bool TMeshSurface::IsConsistentlyOriented() const
     if (w >= 0 && !Consistent(*this, h, w)) return false;
   }
   return true;
+}
+
+int32_t TMeshSurface::CountRepeatedCornerTris() const
+{
+  int32_t count = 0;
+  for (size_t t = 0; t < edges.size() / 3; ++t) count += RepeatedCorner(*this, t) ? 1 : 0;
+  return count;
+}
+
+int32_t TMeshSurface::DeleteRepeatedCornerTris()
+{
+  const size_t n = edges.size() / 3;
+  std::vector<bool> doomed;
+  try {
+    doomed.assign(n, false);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  int32_t count = 0;
+  for (size_t t = 0; t < n; ++t) {
+    doomed[t] = RepeatedCorner(*this, t);
+    count += doomed[t] ? 1 : 0;
+  }
+  if (count == 0) return 0;
+  return DeleteTriangles(doomed) ? count : -1;
+}
+
+std::string TMeshSurface::ResamplingFault() const
+{
+  if (CountRepeatedCornerTris() > 0)
+    return "The mesh has triangles with a repeated corner. Try [Repair Mesh].";
+  if (!IsConsistentlyOriented()) return "The mesh is not consistently oriented. Try [Repair Mesh].";
+  return {};
 }
 
 bool TMeshSurface::FixOrientable()

@@ -7,6 +7,10 @@
 int32_t TMeshSurface::FixNonManifold(uint8_t, TProgressGauge* aGauge)
 {
   TMainServices& services = MainServices();
+  const int32_t repeated = DeleteRepeatedCornerTris();
+  if (repeated != 0)
+    services.PostToConsole(
+        Format("Triangles with a repeated corner found and deleted: %d.", {repeated}), 0, -1);
   const int32_t unreferenced = DeleteUnreferencedVertices();
   services.PostToConsole(Format("Unreferenced vertices found and deleted: %d.", {unreferenced}), 0, -1);
 

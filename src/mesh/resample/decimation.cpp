@@ -188,6 +188,11 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
 {
   const int32_t percent = aStruct.int1;
   if (percent == 0 || vertices.size() < 3) return;
+  if (!ResamplingFault().empty()) {
+    aStruct.returnType = rtFatal;
+    aStruct.errorCode = EC_InvalidBoundary;
+    return;
+  }
   ClearMeshHolesInfo();
   std::fill(groupingTris.begin(), groupingTris.end(), uint8_t(0));
   const TPinchedVertices pinched(*this);

@@ -112,6 +112,11 @@ bool RelaxTangentially(TMeshSurface& m, const TRemeshSelection& sel)
 
 void TMeshSurface::RefineRemeshMesh(TLongProcessStruct& aStruct)
 {
+  if (!ResamplingFault().empty()) {
+    aStruct.returnType = rtFatal;
+    aStruct.errorCode = EC_InvalidBoundary;
+    return;
+  }
   const int32_t iterations = aStruct.int1, group = aStruct.int2;
   const bool keepBorders = aStruct.bool2;
   const TRemeshSelection sel(*this, aStruct.bool1 && ContainsSelection(group), group);

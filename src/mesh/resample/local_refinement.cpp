@@ -83,9 +83,10 @@ void SmoothTowardsRings(TMeshSurface& m, bool restricted, int32_t selection, dou
 
 }  // namespace
 
-void TMeshSurface::RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags,
+bool TMeshSurface::RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags,
                               T1DIntegerArray& tracked)
 {
+  if (!ResamplingFault().empty()) return false;
   if (lmax == 0) lmax = AverageEdgeLength();
   if (lmin == 0 || lmin > lmax * 0.5) lmin = lmax * 0.4;
   const bool restricted = (flags & refineSelection) != 0;
@@ -118,4 +119,5 @@ void TMeshSurface::RefineMesh(int32_t selection, double lmax, double lmin, uint3
   CalculateBoundingCoords();
   ClipReset(0);
   ClearMeshHolesInfo();
+  return true;
 }

@@ -225,6 +225,7 @@ int32_t TMeshSurface::SubdivideMeshSqrt3(int32_t flags, int32_t selection, doubl
 
   const double limitSq = threshold * threshold;
   TSqrt3Splitter splitter(*this, vertexCount, halfCount, texCount);
+  bool openSideSplit = false;
   for (int32_t t = 0; t < triangles; ++t) {
     if (!takesPart(t)) continue;
     const TSplitFrame s = Frame(*this, t, subOpen);
@@ -232,7 +233,10 @@ int32_t TMeshSurface::SubdivideMeshSqrt3(int32_t flags, int32_t selection, doubl
     if (sq[0] == 0 || sq[1] == 0 || sq[2] == 0) continue;
     if (threshold != 0 && sq[0] <= limitSq && sq[1] <= limitSq && sq[2] <= limitSq) continue;
     splitter.Split(s, OpenSideLongest(sq));
+    openSideSplit = openSideSplit || s.open > 0;
   }
+  // New vertices on the border: the listed hole loops skip them.
+  if (openSideSplit) ClearMeshHolesInfo();
   SetVerticesLength(splitter.nextVertex());
   texVertices.resize(size_t(splitter.nextTex()));
   SetEdgesLength(splitter.nextHalf());

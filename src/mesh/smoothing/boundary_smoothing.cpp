@@ -107,15 +107,15 @@ private:
 // One pass over the region: P holds the working positions, T the hint triangles.
 // False when the run was stopped.
 bool BoundaryPass(TMeshSurface& mesh, const TBoundaryRegion& region,
-                  const std::vector<int32_t>& place, std::vector<vector3>& P,
-                  std::vector<int32_t>& T, double f)
+                  const std::vector<int32_t>& place, const std::vector<uint8_t>& moving,
+                  std::vector<vector3>& P, std::vector<int32_t>& T, double f)
 {
   T1DIntegerArray scratch, neighbours;
   const auto goOn = [](size_t i) { return i % 256 != 0 || LongProcessGoOn(); };
   for (int32_t i = 0; i < region.borderCount; ++i) {
     if (!goOn(size_t(i))) return false;
     const auto& [a, b] = region.borderNeighbours[size_t(i)];
-    if (a < 0 || b < 0) continue;
+    if (a < 0 || b < 0 || !moving[size_t(region.list[size_t(i)])]) continue;
     const TMeshVertex& self = mesh.vertices[size_t(region.list[size_t(i)])];
     const double m[3] = {self.nx, self.ny, self.nz};
     vector3& p = P[size_t(i)];
@@ -131,6 +131,7 @@ bool BoundaryPass(TMeshSurface& mesh, const TBoundaryRegion& region,
   }
   for (size_t i = size_t(region.borderCount); i < region.list.size(); ++i) {
     if (!goOn(i)) return false;
+    if (!moving[size_t(region.list[i])]) continue;
     bool onBoundary;
     mesh.GetRingNeighbourhood(region.list[i], neighbours, onBoundary);
     if (neighbours.empty()) continue;
@@ -171,7 +172,7 @@ void TMeshSurface::SmoothBoundary(TLongProcessStruct& aStruct)
       moving[size_t(region.list[i])] = 1;
       place[size_t(region.list[i])] = int32_t(i);
     }
-    if (MovesOnZeroArea(*this, moving)) return RefuseLongProcess(aStruct, EC_ZeroAreaTri);
+    HoldZeroAreaCorners(*this, moving);
     std::vector<vector3> P;
     std::vector<int32_t> T;
     for (int32_t v : region.list) {
@@ -181,7 +182,7 @@ void TMeshSurface::SmoothBoundary(TLongProcessStruct& aStruct)
     TRegionGuard guard(*this, region.list);
     for (int32_t pass = 0; pass < aStruct.int1; ++pass) {
       if (!LongProcessStep(aStruct.gauge, 100 * pass / aStruct.int1) ||
-          !BoundaryPass(*this, region, place, P, T, aStruct.single1))
+          !BoundaryPass(*this, region, place, moving, P, T, aStruct.single1))
         return RefuseLongProcess(aStruct, EC_UserCancelled);
     }
     guard.Keep();

@@ -36,9 +36,9 @@ void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
       moving[size_t(v)] = rings.Count(v) > 0 && !(aStruct.bool1 && (flags & RingOnBoundary)) &&
                           !(restricted && !(flags & RingAllSelected));
     }
+    HoldZeroAreaCorners(*this, moving);
     if (passes > 0 && std::none_of(moving.begin(), moving.end(), [](uint8_t m) { return m != 0; }))
       return RefuseLongProcess(aStruct, EC_NoMeshData);
-    if (MovesOnZeroArea(*this, moving)) return RefuseLongProcess(aStruct, EC_ZeroAreaTri);
     std::vector<vector3> P(static_cast<size_t>(n));
     std::vector<int32_t> T(static_cast<size_t>(n));
     for (int32_t v = 0; v < n; ++v) {

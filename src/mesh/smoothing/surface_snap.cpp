@@ -24,14 +24,13 @@ bool SnapToSurface(const TMeshSurface& mesh, TSnapRule rule, vector3& p, int32_t
   return true;
 }
 
-bool MovesOnZeroArea(const TMeshSurface& mesh, const std::vector<uint8_t>& moving)
+void HoldZeroAreaCorners(const TMeshSurface& mesh, std::vector<uint8_t>& moving)
 {
   for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
     const int32_t a = mesh.edges[size_t(3 * t)].v, b = mesh.edges[size_t(3 * t + 1)].v,
                   c = mesh.edges[size_t(3 * t + 2)].v;
     if ((moving[size_t(a)] || moving[size_t(b)] || moving[size_t(c)]) &&
         mesh.TriangleArea(a, b, c) == 0)
-      return true;
+      moving[size_t(a)] = moving[size_t(b)] = moving[size_t(c)] = 0;
   }
-  return false;
 }

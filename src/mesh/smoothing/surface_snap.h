@@ -20,6 +20,6 @@ enum class TSnapRule : uint8_t {
 bool SnapToSurface(const TMeshSurface& mesh, TSnapRule rule, vector3& p, int32_t& hint,
                    T1DIntegerArray& scratch);
 
-// Whether a triangle with a corner at a vertex whose entry in moving is set has zero area:
-// such a vertex could not be put back on it.
-bool MovesOnZeroArea(const TMeshSurface& mesh, const std::vector<uint8_t>& moving);
+// Clears the entry in moving of every corner of a zero-area triangle: such a vertex could
+// not be kept on that triangle, so it stays where it is while the others move.
+void HoldZeroAreaCorners(const TMeshSurface& mesh, std::vector<uint8_t>& moving);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/quaternion_ops.h"
 #include "math/geometry/vector_ops.h"
@@ -106,7 +107,10 @@ void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Arra
   const TMatrix4d toStatic =
       StaticMesh ? MatrixMultiply4x4D(theMatrix, MatrixInverse4x4D(StaticMesh->theMatrix))
                  : theMatrix;
-  const vectord3 G = MatrixTransformPoint3D(CG, theMatrix);
+  // The body moves as a rigid pose about its scaled shape: CG is already scaled, and the
+  // scale stays as it is.
+  const TPose body = PoseOfMatrix4x4D(theMatrix);
+  const vectord3 G = PoseTransformPoint3D(CG, body, true);
   const size_t plane = size_t(std::clamp(DynamicsPlane, 0, 2));
   for (size_t k = 0; k < vertices.size(); ++k) {
     const vectord3 p{vertices[k].x, vertices[k].y, vertices[k].z};
@@ -131,14 +135,15 @@ void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Arra
   }
   Impulses = thinning.Take();
 
-  rotationQ = QuatFromMatrix4x4D(theMatrix);
+  rotationQ = body.q;
   vectord3 force{0, 0, 0}, torque{0, 0, 0};
   for (const vectord3& f : ExtForces) force = VectorAdd3D(force, f);
   for (const vectord3& t : ExtTorques) torque = VectorAdd3D(torque, t);
   vectord3 v = VectorAdd3D(velocity, VectorScale3D(force, DeltaT * invMass));
   // The inverse inertia in world axes: rows of R are the body axes in the world (p*R).
-  const TMatrix3d R{theMatrix[0], theMatrix[1], theMatrix[2], theMatrix[4], theMatrix[5],
-                    theMatrix[6], theMatrix[8], theMatrix[9], theMatrix[10]};
+  const TMatrix4d turned = QuatToMatrix4x4D(body.q);
+  const TMatrix3d R{turned[0], turned[1], turned[2], turned[4], turned[5],
+                    turned[6], turned[8], turned[9], turned[10]};
   const TMatrix3d W =
       MatrixMultiply3x3D(MatrixMultiply3x3D(MatrixTranspose3x3D(R), invInertiaTensor), R);
   vectord3 w = VectorAdd3D(omega, VectorScale3D(Matrix3x3TransformVector3D(W, torque), DeltaT));
@@ -180,11 +185,11 @@ void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Arra
   const double half = 0.5 * DeltaT;
   rotationQ =
       QuatNormalize({q.x + half * dq.x, q.y + half * dq.y, q.z + half * dq.z, q.w + half * dq.w});
-  TMatrix4d M = QuatToMatrix4x4D(rotationQ);
-  M[12] = M[13] = M[14] = 0;
-  const vectord3 C = MatrixTransformPoint3D(CG, M);
-  for (size_t a = 0; a < 3; ++a) M[12 + a] = G[a] - C[a] + velocity[a] * DeltaT;
-  theMatrix = M;
+  pose = body;
+  pose.q = rotationQ;
+  const vectord3 C = QuatRotateVector3D(CG, rotationQ);
+  for (size_t a = 0; a < 3; ++a) pose.p[a] = G[a] - C[a] + velocity[a] * DeltaT;
+  theMatrix = PoseToMatrix4x4D(pose);
   const double keep = (100.0 - DynamicsVelocityDamping) / 100.0;
   omega = VectorScale3D(omega, keep);
   velocity = VectorScale3D(velocity, keep);

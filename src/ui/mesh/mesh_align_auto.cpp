@@ -30,6 +30,7 @@ namespace {
 constexpr double UnitsPerMM = 10;
 constexpr const char* AlignCaption = "Align";
 constexpr const char* AligningCaption = "Aligning... Click to Stop";
+constexpr const char* NoPairsText = "No usable point pairs were found.";
 
 // Vertices of the triangles of the active selection group, each once; 0 when none.
 int32_t SelectedAreaVertices(const TMeshSurface& mesh)
@@ -126,6 +127,11 @@ void TMeshAlignFrm::ApplyStep(TRadChild& moved, const TMatrix4d& matrix)
 
 void TMeshAlignFrm::PostStepLine(int32_t count, const TAlignStepResult& r)
 {
+  // A step without pairs has no distances to tell (its residual is MissingDistance).
+  if (!(r.MSD < MissingDistance)) {
+    host_.postToConsole(NoPairsText);
+    return;
+  }
   host_.postToConsole(
       Format("Aligning on %d points. Root Mean Squared Distance (mm): %.6g,  Average distance "
              "(mm): %.6g.",
@@ -348,10 +354,14 @@ void TMeshAlignFrm::RunDatasetAlignment()
     TMyAlignThread thread(*dataset, *target, settings, targetCopy);
     const TAlignStepResult r = RunStep(thread, true);
     if (r.terminatedFlag || !dataset || !target) break;
-    if (r.Usable()) ApplyStep(*dataset, r.theMatrix);
-    host_.postToConsole(
-        Format("Root Mean Squared Distance (mm): %.6g,  Average distance (mm): %.6g.",
-               {std::sqrt(r.MSD) / UnitsPerMM, r.AveDist / UnitsPerMM}));
+    if (r.Usable()) {
+      ApplyStep(*dataset, r.theMatrix);
+      host_.postToConsole(
+          Format("Root Mean Squared Distance (mm): %.6g,  Average distance (mm): %.6g.",
+                 {std::sqrt(r.MSD) / UnitsPerMM, r.AveDist / UnitsPerMM}));
+    } else {
+      host_.postToConsole(NoPairsText);
+    }
     ProgressBar->setValue(ProgressBar->value() + 1);
     if (!jobRunning_) break;
   }

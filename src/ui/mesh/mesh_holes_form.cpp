@@ -1,17 +1,21 @@
 #include "ui/mesh/mesh_holes_form.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 
+#include "framework/program/long_run.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/task_message.h"
@@ -38,11 +42,34 @@ QPushButton* HolesButton(QWidget* owner, const char* name, const QString& captio
   return button;
 }
 
+// The window a forgotten hole list refreshes; read on the user-interface thread only.
+QPointer<TMeshHolesForm> HolesWindow;
+std::atomic<bool> RefreshPosted{false};
+
+// Any thread: posts one refresh to the event loop, which runs it once no long run is under
+// way, so the window never lists the holes of a mesh still being changed.
+void PostHolesRefresh()
+{
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || RefreshPosted.exchange(true)) return;
+  QMetaObject::invokeMethod(
+      app,
+      [] {
+        RefreshPosted = false;
+        WhenLongRunEnds([] {
+          if (HolesWindow) HolesWindow->RefreshAfterForget();
+        });
+      },
+      Qt::QueuedConnection);
+}
+
 }  // namespace
 
 TMeshHolesForm::TMeshHolesForm(TMeshHolesHost host, QWidget* owner)
     : TBaseForm(owner), host_(std::move(host))
 {
+  HolesWindow = this;
+  MeshHolesForgotten = &PostHolesRefresh;
   setObjectName(QStringLiteral("MeshHolesForm"));
   setWindowTitle(QStringLiteral("Mesh Holes"));
   setWindowFlag(Qt::Tool);
@@ -164,6 +191,13 @@ void TMeshHolesForm::MyUpdate()
   filling_ = false;
 }
 
+void TMeshHolesForm::RefreshAfterForget()
+{
+  if (!isVisible()) return;
+  MyUpdate();
+  host_.drawDisplay();
+}
+
 void TMeshHolesForm::FillList()
 {
   HolesLB->clear();
@@ -193,7 +227,8 @@ std::vector<int32_t> TMeshHolesForm::TickedHoles() const
 }
 
 std::vector<int32_t> TMeshHolesForm::UsableHoles(TMeshSurface& mesh,
-                                                 const std::vector<int32_t>& holes, bool joined)
+                                                 const std::vector<int32_t>& holes,
+                                                 THoleCheck check)
 {
   if (mesh.meshHoles.empty() && HolesLB->count() > 0) {
     host_.postToConsole("The mesh changed since its holes were listed: they are listed again.",
@@ -204,7 +239,7 @@ std::vector<int32_t> TMeshHolesForm::UsableHoles(TMeshSurface& mesh,
   }
   std::vector<int32_t> usable;
   for (int32_t hole : holes) {
-    const std::string fault = mesh.HoleFault(hole, joined);
+    const std::string fault = mesh.HoleFault(hole, check);
     if (fault.empty())
       usable.push_back(hole);
     else
@@ -226,7 +261,7 @@ void TMeshHolesForm::StitchButClick()
 {
   TMeshSurface* mesh = host_.currentMesh();
   if (!mesh) return;
-  const std::vector<int32_t> holes = UsableHoles(*mesh, TickedHoles(), false);
+  const std::vector<int32_t> holes = UsableHoles(*mesh, TickedHoles(), THoleCheck::Fill);
   if (holes.empty() || !host_.takeUndo(*mesh, "Fill Holes")) return;
   {
     const TWaitCursor wait;
@@ -253,7 +288,7 @@ void TMeshHolesForm::BridgeButClick()
                     tcbClose);
     return;
   }
-  const std::vector<int32_t> holes = UsableHoles(*mesh, ticked, true);
+  const std::vector<int32_t> holes = UsableHoles(*mesh, ticked, THoleCheck::Joined);
   if (holes.size() != 2 || !host_.takeUndo(*mesh, "Zip Holes")) return;
   {
     const TWaitCursor wait;
@@ -269,7 +304,7 @@ void TMeshHolesForm::ProzectZButClick()
 {
   TMeshSurface* mesh = host_.currentMesh();
   if (!mesh) return;
-  const std::vector<int32_t> holes = UsableHoles(*mesh, TickedHoles(), false);
+  const std::vector<int32_t> holes = UsableHoles(*mesh, TickedHoles(), THoleCheck::Vertices);
   if (holes.empty() || !host_.takeUndo(*mesh, "Project Holes")) return;
   for (int32_t hole : holes) mesh->ExtendHoleBoundaryToZzero(hole);
   mesh->SetDirty(true, d_ObjectModified, "");

@@ -2,8 +2,9 @@
 // "Mesh Holes": the holes of the selected mesh, listed by size with a check mark each;
 // the ticked holes are filled, zipped two at a time or projected onto z = 0, and hole
 // edit mode lets clicks in the 3D view divide and bridge them. The list lives in the
-// mesh; the window shows it and detects the holes when the mesh has none listed. While it
-// is shown, MeshHolesWindowShowing is set.
+// mesh; the window shows it and detects the holes when the mesh has none listed, also
+// after any change that made a mesh forget its list. While it is shown,
+// MeshHolesWindowShowing is set.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class TMeshSurface;
 class TkzStickyButton;
+enum class THoleCheck : uint8_t;
 
 // What the window asks of the program.
 struct TMeshHolesHost {
@@ -43,6 +45,9 @@ public:
   // Lists the mesh's holes (detecting them when none are listed) with their check marks
   // and the edit mode; nothing while the window is hidden.
   void MyUpdate();
+  // A mesh forgot its holes (installed as MeshHolesForgotten, run once the change is
+  // complete): the list is made again and the display redrawn, while the window is shown.
+  void RefreshAfterForget();
 
   QLabel* Label1;
   QListWidget* HolesLB;
@@ -72,7 +77,7 @@ private:
   // when the mesh's list was forgotten since the window listed it: the list is then
   // detected again and nothing is done.
   std::vector<int32_t> UsableHoles(TMeshSurface& mesh, const std::vector<int32_t>& holes,
-                                   bool joined);
+                                   THoleCheck check);
   void StitchButClick();
   void BridgeButClick();
   void ProzectZButClick();

@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -35,10 +36,10 @@
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh_align_window_fixture.h"
 #include "support/box_soup.h"
 #include "ui/mesh/mesh_align_frm.h"
 #include "ui/objects/image_pos_dlg.h"
-#include "mesh_align_window_fixture.h"
 
 namespace {
 
@@ -478,6 +479,23 @@ TEST_F(MeshAlignWindow, TheDatasetModeBringsADatasetsPointsDownOntoTheReferenceM
   EXPECT_NEAR(back[0], 50.5, 1e-9);
   EXPECT_NEAR(back[1], 101, 1e-9);
   EXPECT_NEAR(back[2], 1.5, 1e-9);
+
+  // A hard threshold below both points' distances to the floor leaves a step without
+  // pairs: the console says so instead of a distance, and the dataset stays.
+  const auto distanceLines = [this] {
+    const std::vector<std::string> console = ConsoleLines(Form());
+    return std::count_if(console.begin(), console.end(), [](const std::string& line) {
+      return line.rfind("Root Mean Squared Distance (mm): ", 0) == 0;
+    });
+  };
+  const auto lines = distanceLines();
+  w.modeControls[mamDigPoints].threshold->setText("0.5");
+  w.modeControls[mamDigPoints].iterations->setValue(1);
+  QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
+  EXPECT_FALSE(w.JobRunning());
+  EXPECT_TRUE(ConsoleHasLineStarting("No usable point pairs were found."));
+  EXPECT_EQ(distanceLines(), lines);
+  EXPECT_NEAR(centre()[2], 1.5, 1e-9);
   // The template goes before the patient holding its dataset.
   Open().RemovePatient(patient_);
 }

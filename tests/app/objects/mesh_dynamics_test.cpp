@@ -14,6 +14,7 @@
 #include "app/objects/mesh_dynamics_commands.h"
 #include "app/panels/mesh_dynamics_group.h"
 #include "app/panels/mesh_page.h"
+#include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
@@ -109,6 +110,29 @@ TEST_F(MeshDynamicsTest, SphereFallsOntoTheReferenceMeshAndStaysAboveIt)
   EXPECT_GT(VectorDistance3D(top, bottom), 1.8 * R);
   EXPECT_LT(top[2], 3 * R);
   EXPECT_EQ(ground->theMatrix, MatrixIdentity4x4D());
+}
+
+// The falling sphere shown at twice its size keeps that size on the reference mesh, as it
+// does on the ground plane, and comes to rest on it, centres about 3 R apart.
+TEST_F(MeshDynamicsTest, AScaledSphereKeepsItsScaleOnTheReferenceMesh)
+{
+  TMeshSurface* ground = OpenSphereMesh();
+  ASSERT_NE(ground, nullptr);
+  Open().ReferenceObject = ground;
+  Open().SetSelected(Patient(), mesh_);
+  Menu(group_->PopupDynamicsMode, group_->PopMenuDynamicsRefMesh);
+  vectord3 c{};
+  mesh_->VerticesAverage(c, false, false);
+  const double R = mesh_->CentroidRadius(c, false);
+  mesh_->theMatrix[0] = mesh_->theMatrix[5] = mesh_->theMatrix[10] = 2;
+  mesh_->theMatrix[14] = 5 * R;
+  RunFor(1500);
+  const TMatrixComponents parts = MatrixDecompose4x4D(mesh_->theMatrix);
+  for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(parts.scale[a], 2, 1e-6) << a;
+  const vectord3 top = MatrixTransformPoint3D(c, mesh_->theMatrix);
+  const vectord3 bottom = MatrixTransformPoint3D(c, ground->theMatrix);
+  EXPECT_GT(VectorDistance3D(top, bottom), 2.7 * R);
+  EXPECT_LT(top[2], 5 * R);
 }
 
 TEST_F(MeshDynamicsTest, StartWithoutAReferenceDoesNothingAndMenusSetTheSettings)

@@ -6,7 +6,9 @@
 // a mesh asks for its load options, and Cancel opens nothing.
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -23,10 +26,13 @@
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/support/mesh_fixtures.h"
 #include "mesh_geometry.h"
 #include "object_window_fixture.h"
 #include "support/viff_file.h"
+#include "ui/mesh/mesh_decimate_opt_frm.h"
 #include "ui/mesh/mesh_holes_form.h"
+#include "ui/mesh/mesh_subdivide_opt_frm.h"
 #include "ui/mesh/viff_mesh_load_options.h"
 
 namespace {
@@ -53,8 +59,8 @@ protected:
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 6; ++x) {
         if ((x == 1 && y == 1) || (x == 3 && y == 1) || (x == 3 && y == 3)) continue;
-        const vectord3 a{10.0 * x, 10.0 * y, 0}, b{10.0 * x + 10, 10.0 * y, 0}, c{10.0 * x + 10, 10.0 * y + 10, 0},
-            d{10.0 * x, 10.0 * y + 10, 0};
+        const vectord3 a{10.0 * x, 10.0 * y, 0}, b{10.0 * x + 10, 10.0 * y, 0},
+            c{10.0 * x + 10, 10.0 * y + 10, 0}, d{10.0 * x, 10.0 * y + 10, 0};
         for (const vectord3& p : {a, b, c, a, c, d}) soup.push_back(p);
       }
     auto* mesh = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
@@ -203,6 +209,102 @@ TEST_F(MeshHolesTest, ProjectionMovesTheTickedHolesOntoTheXYPlane)
   EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Project Holes");
 }
 
+// The list as the window makes it afresh from the mesh as it is now: sizes in increasing
+// order, all ticked but the largest.
+std::vector<std::string> FreshItems(const TMeshSurface& mesh)
+{
+  TMeshSurface copy;
+  copy.CopyDataFrom(mesh);
+  copy.DetectHoles(0);
+  std::vector<int32_t> sizes;
+  for (const TMeshHole& hole : copy.meshHolesInfo) sizes.push_back(hole.size);
+  std::sort(sizes.begin(), sizes.end());
+  std::vector<std::string> items;
+  for (size_t i = 0; i < sizes.size(); ++i)
+    items.push_back(std::to_string(sizes[i]) +
+                    (i + 1 == sizes.size() && sizes.size() > 1 ? "-" : "+"));
+  return items;
+}
+
+// The 6 x 6 sheet with one triangle (the lower right one) missing from the squares (1, 1),
+// (3, 1) and (3, 3): each hole's long side is the diagonal of its square's other triangle,
+// so a subdivision of open edges splits it there (and the two outer corner triangles with
+// two open sides split both: the border grows from 24 to 28). After every change that
+// makes the mesh forget its holes the window lists them afresh (ticks back as a fresh list
+// has them, which the "Invert" before each step tells apart), and a fill after the
+// subdivision closes the new loops whole.
+TEST_F(MeshHolesTest, TheListIsMadeAgainAfterEveryChangeThatForgetsTheHoles)
+{
+  TVd3Array soup;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const vectord3 a{10.0 * x, 10.0 * y, 0}, b{10.0 * x + 10, 10.0 * y, 0},
+          c{10.0 * x + 10, 10.0 * y + 10, 0}, d{10.0 * x, 10.0 * y + 10, 0};
+      const bool hole = (x == 1 && y == 1) || (x == 3 && y == 1) || (x == 3 && y == 3);
+      if (!hole)
+        for (const vectord3& p : {a, b, c}) soup.push_back(p);
+      for (const vectord3& p : {a, c, d}) soup.push_back(p);
+    }
+  auto* sheet = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  ASSERT_TRUE(sheet->CreateFromTriSoup(soup));
+  Open().SetSelected(Patient(), sheet);
+  Form().UpdateRadAuxPages();
+  mesh_ = sheet;
+  PressHoles();
+  ASSERT_EQ(Items(), (std::vector<std::string>{"3+", "3+", "3+", "24-"}));
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  };
+
+  Menu("Invert");
+  WhenModalShown([](QWidget* dialog) {
+    auto* form = qobject_cast<TMeshSubdivideOptFrm*>(dialog);
+    ASSERT_NE(form, nullptr);
+    form->SubTypeRBUniform->setChecked(true);
+    form->SelectionOptRG->findChildren<QRadioButton*>().at(0)->click();
+    form->SubdivideBoundaryCB->setChecked(true);
+    form->SwapEdgesCB->setChecked(false);
+    form->OKBut->click();
+  });
+  FromMenu("PopupMenuMeshVert", "ActionMeshSubdivideAll");
+  settle();
+  EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "28-"}))
+      << "subdivision of open edges";
+
+  window_->StitchBut->click();
+  settle();
+  EXPECT_EQ(OpenHalfEdges(*mesh_), 28) << "only the outer border left open";
+  EXPECT_EQ(mesh_->TestManifold(nullptr, {}), 0);
+  EXPECT_EQ(Items(), (std::vector<std::string>{"28+"}));
+
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  settle();
+  EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "28-"})) << "Undo";
+
+  Menu("Invert");
+  mesh_->theMatrix[0] = 2;
+  ASSERT_TRUE(Trigger("ActionObjFreezeTransform"));
+  settle();
+  EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "28-"})) << "Freeze Transform";
+
+  Menu("Invert");
+  WhenModalShown([](QWidget* dialog) {
+    auto* form = qobject_cast<TMeshDecimateOptFrm*>(dialog);
+    ASSERT_NE(form, nullptr);
+    form->MeshDecimateTrackBar->setValue(30);
+    form->OKBut->click();
+  });
+  FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
+  settle();
+  EXPECT_FALSE(mesh_->meshHoles.empty());
+  EXPECT_EQ(Items(), FreshItems(*mesh_)) << "decimation";
+
+  Menu("Invert");
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  settle();
+  EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "28-"})) << "Undo";
+}
+
 // A tube of 16 sides and radius 10 from z0 to z0 + 10, open at both ends.
 TVd3Array TubeSoup(double z0)
 {
@@ -212,7 +314,8 @@ TVd3Array TubeSoup(double z0)
     return vectord3{10 * std::cos(a), 10 * std::sin(a), z0 + 10 * level};
   };
   for (int k = 0; k < 16; ++k)
-    for (const vectord3& p : {at(k, 0), at(k + 1, 0), at(k + 1, 1), at(k, 0), at(k + 1, 1), at(k, 1)})
+    for (const vectord3& p :
+         {at(k, 0), at(k + 1, 0), at(k + 1, 1), at(k, 0), at(k + 1, 1), at(k, 1)})
       soup.push_back(p);
   return soup;
 }
@@ -258,7 +361,8 @@ std::string DepthImage()
 {
   std::vector<uint16_t> depths(9, 5000);
   depths[0] = 0;
-  return ViffFileImage(3, 3, 2, std::string(reinterpret_cast<const char*>(depths.data()), depths.size() * 2));
+  return ViffFileImage(
+      3, 3, 2, std::string(reinterpret_cast<const char*>(depths.data()), depths.size() * 2));
 }
 
 TEST_F(MeshHolesTest, ADepthImageAsksForItsLoadOptionsAndCancelOpensNothing)

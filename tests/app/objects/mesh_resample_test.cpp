@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -114,6 +115,44 @@ TEST_F(MeshResampleTest, DecimateHalvesTheVerticesAndUndoRestoresTheMesh)
   FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
   EXPECT_EQ(int32_t(mesh_->vertices.size()), int32_t(std::nearbyint(n * 0.9)));
   EXPECT_TRUE(ConsoleHas("Mesh normals need to be recalculated."));
+}
+
+// A closed sphere with four triangles reversed, opened as a user opens it: the load repair
+// orients it and decimation keeps it closed. Opened without the repair, "Decimate..." and
+// "Remesh..." say why they cannot run, show no dialog and leave the mesh as it was.
+TEST_F(MeshResampleTest, ASphereWithReversedTrianglesIsMendedOnLoadOrRefused)
+{
+  const std::string file = std::string(MORVANE_TEST_DATA) + "/mesh/cases/small_flip_decimate.ply";
+  files_.openFiles = {file};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* mended = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(mended, nullptr);
+  EXPECT_TRUE(mended->IsConsistentlyOriented());
+  Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm& f) { f.MeshDecimateTrackBar->setValue(60); });
+  FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
+  EXPECT_LT(mended->vertices.size(), 26u);
+  EXPECT_TRUE(Closed(*mended));
+
+  AutoCorrectMeshTopology = false;
+  files_.openFiles = {file};
+  const bool opened = Trigger("ActionMeshOpen");
+  AutoCorrectMeshTopology = true;
+  ASSERT_TRUE(opened);
+  auto* raw = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(raw, nullptr);
+  ASSERT_NE(raw, mended);
+  const TMeshCopy before(*raw);
+  int dialogs = 0;
+  for (const char* action : {"ActionMeshDecimate", "ActionMeshRefine"})
+    AnswerModals([this, action] { FromMenu("PopupMenuMeshVert", action); },
+                 [&dialogs](QWidget* dialog) {
+                   ++dialogs;
+                   QMetaObject::invokeMethod(qobject_cast<QDialog*>(dialog), "reject",
+                                             Qt::QueuedConnection);
+                 });
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_TRUE(ConsoleHas("The mesh is not consistently oriented. Try [Repair Mesh]."));
+  EXPECT_TRUE(before.SameAs(*raw));
 }
 
 // After "Decimate..." the tool bar's Undo names the decimation as the Object menu does,

@@ -103,6 +103,36 @@ TEST(HoleFill, BadHolesAreRefusedAndTheMeshStaysAsItWas)
   EXPECT_TRUE(SameGeometry(ring, copy));
 }
 
+// A three-sided cone open at its base, the base sides the longest of their triangles, its
+// list held across a subdivision of the open edges (as a window shows it): the
+// subdivision forgets the list, and a fill from the held one finds sides that are no
+// longer open half-edges and refuses it; the list detected again fills the new loop.
+TEST(HoleFill, ALoopWhoseSidesAreNoLongerOpenIsRefused)
+{
+  std::vector<vector3> points = {{0, 0, 1}};
+  for (const vector3& p : RegularPolygon(3, 2 / std::sqrt(3.0))) points.push_back(p);
+  TMeshSurface cone;
+  BuildMesh(cone, points, {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}});
+  ASSERT_EQ(cone.DetectHoles(0), 1);
+  const T2DIntegerArray held = cone.meshHoles;
+  const std::vector<TMeshHole> heldInfo = cone.meshHolesInfo;
+  ASSERT_EQ(cone.SubdivideMeshSqrt3(0, 0, 0, true), 3);
+  EXPECT_TRUE(cone.meshHoles.empty()) << "the subdivision forgets the list";
+  ASSERT_EQ(OpenHalfEdges(cone), 6) << "each side of the opening split";
+  cone.meshHoles = held;
+  cone.meshHolesInfo = heldInfo;
+  TMeshSurface copy;
+  copy.CopyDataFrom(cone);
+  EXPECT_FALSE(cone.CloseHolesStitch(0, false, 0));
+  EXPECT_EQ(cone.CloseHolesMinimumArea(0, false), 0);
+  EXPECT_TRUE(SameGeometry(cone, copy));
+
+  ASSERT_EQ(cone.DetectHoles(0), 1);
+  EXPECT_EQ(cone.CloseHolesMinimumArea(0, false), 4);
+  EXPECT_EQ(OpenHalfEdges(cone), 0);
+  EXPECT_EQ(cone.TestManifold(nullptr, {}), 0);
+}
+
 // A loop past the limit would need a table of limit^2 cells and limit^3 steps: it is
 // stitched, and the console says so.
 TEST(HoleFill, LongLoopsAreStitchedInsteadOfTriangulatedByArea)

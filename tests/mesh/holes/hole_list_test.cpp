@@ -74,17 +74,23 @@ TEST(HoleList, AFaultyLoopIsNamed)
   TMeshSurface ring;
   BuildRing(ring, RegularPolygon(6, 1));
   ring.DetectHoles(0);
-  EXPECT_EQ(ring.HoleFault(0, true), "");
-  EXPECT_NE(ring.HoleFault(2, false), "") << "no such hole";
+  EXPECT_EQ(ring.HoleFault(0, THoleCheck::Joined), "");
+  EXPECT_NE(ring.HoleFault(2, THoleCheck::Vertices), "") << "no such hole";
   ring.meshHoles[0][2] = ring.meshHoles[0][1];
-  EXPECT_NE(ring.HoleFault(0, false).find("twice"), std::string::npos);
+  EXPECT_NE(ring.HoleFault(0, THoleCheck::Vertices).find("twice"), std::string::npos);
   ring.meshHoles[0][2] = 99;
-  EXPECT_NE(ring.HoleFault(0, false), "");
-  // A loop that skips a vertex is no longer joined by open edges.
+  EXPECT_NE(ring.HoleFault(0, THoleCheck::Vertices), "");
+  // A loop that skips a vertex is no longer joined by open edges: only a projection may
+  // take it, and a fill only when a division drew that side.
   ring.DetectHoles(0);
+  const int32_t a = ring.meshHoles[0][1], b = ring.meshHoles[0][3];
   ring.meshHoles[0].erase(ring.meshHoles[0].begin() + 2);
-  EXPECT_EQ(ring.HoleFault(0, false), "");
-  EXPECT_NE(ring.HoleFault(0, true), "");
+  EXPECT_EQ(ring.HoleFault(0, THoleCheck::Vertices), "");
+  EXPECT_NE(ring.HoleFault(0, THoleCheck::Fill), "");
+  EXPECT_NE(ring.HoleFault(0, THoleCheck::Joined), "");
+  ring.meshHoleChords.push_back({b, a});
+  EXPECT_EQ(ring.HoleFault(0, THoleCheck::Fill), "");
+  EXPECT_NE(ring.HoleFault(0, THoleCheck::Joined), "");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Loading picks the reader by extension, refuses missing and empty files before touching
 // the mesh, reports on the console, and writers replace a file whole or not at all.
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,63 @@ TEST(MeshLoad, ExtensionAndFileChecks)
   BuildCube(m);
   EXPECT_EQ(m.LoadFromFile(dir.Path("missing.off"), nullptr, true).errorCode, EC_FileNotFound);
   EXPECT_EQ(m.vertices.size(), 8u);
+}
+
+std::string BinaryStlWithCorner(float z)
+{
+  std::string b(80, ' ');
+  const uint32_t count = 1;
+  b.append(reinterpret_cast<const char*>(&count), 4);
+  const float values[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, z};
+  b.append(reinterpret_cast<const char*>(values), sizeof values);
+  b.append(2, '\0');
+  return b;
+}
+
+// A coordinate that is NaN, infinite, or too large for a Single refuses the whole file in
+// every format, naming the vertex where the reader itself took the number.
+TEST(MeshLoad, NonFiniteCoordinatesAreRefused)
+{
+  const std::string ply =
+      "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+      "property float z\nelement face 1\nproperty list uchar int vertex_indices\n"
+      "end_header\n0 0 0\n1 0 0\n0 1 ";
+  const std::string stl =
+      "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 ";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"nan.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 nan\n3 0 1 2\n"},
+      {"huge.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 1e39\n3 0 1 2\n"},
+      {"inf.obj", "v 0 0 0\nv 1 0 0\nv 0 1 inf\nf 1 2 3\n"},
+      {"huge.obj", "v 0 0 0\nv 1 0 0\nv 0 1 -1e300\nf 1 2 3\n"},
+      {"nan.ply", ply + "nan\n3 0 1 2\n"},
+      {"huge.ply", ply + "1e39\n3 0 1 2\n"},
+      {"inf.stl", stl + "-inf\nendloop\nendfacet\nendsolid s\n"},
+      {"huge.stl", stl + "1e39\nendloop\nendfacet\nendsolid s\n"},
+      {"nan_binary.stl", BinaryStlWithCorner(std::nanf(""))},
+      {"inf_binary.stl", BinaryStlWithCorner(INFINITY)},
+  };
+  ScratchFolder dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMeshSurface m;
+    BuildCube(m);
+    const TReturnStruct r = m.LoadFromFile(dir.Write(c.name, c.bytes), nullptr, true);
+    EXPECT_EQ(r.returnType, rtFatal);
+    EXPECT_TRUE(m.vertices.empty());
+    EXPECT_TRUE(m.edges.empty());
+    // A reader that takes the number leaves the refusal to the check of the positions.
+    if (r.subtitle.find("not a finite number") != std::string::npos) {
+      EXPECT_EQ(r.subtitle, "Vertex 3 has a coordinate that is not a finite number.");
+    }
+  }
+  TMeshSurface m;
+  const TReturnStruct r = m.LoadFromFile(
+      dir.Write("last.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 1e39\n3 0 1 2\n"), nullptr, true);
+  EXPECT_EQ(r.subtitle, "Vertex 3 has a coordinate that is not a finite number.");
+  EXPECT_NE(r.title.find("Could not read data from file"), std::string::npos);
 }
 
 TEST(MeshLoad, ConsoleLinesForASoup)

@@ -112,6 +112,28 @@ TEST(PointCloudFiles, AscTakesTheLinesOfThreeNumbers)
   EXPECT_TRUE(c.vertices.empty());
 }
 
+// A point that is NaN, infinite or beyond a Single's range refuses the file.
+TEST(PointCloudFiles, NonFinitePointsAreRefused)
+{
+  ScratchFolder dir;
+  const std::string ply =
+      "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+      "property float z\nend_header\n1 2 3\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"nan.asc", "1 2 3\n4 nan 6\n"},     {"huge.asc", "1 2 3\n4 5 1e39\n"},
+      {"inf.obj", "v 1 2 3\nv inf 5 6\n"}, {"nan.ply", ply + "4 5 nan\n"},
+      {"huge.ply", ply + "-1e39 5 6\n"},
+  };
+  for (const auto& c : cases) {
+    TPointCloud cloud;
+    EXPECT_EQ(cloud.LoadFromFile(dir.Write(c.name, c.text), nullptr), -1) << c.name;
+    EXPECT_TRUE(cloud.vertices.empty()) << c.name;
+  }
+}
+
 TEST(PointCloudFiles, PlyVerticesOnlyWithColoursAndQuality)
 {
   ScratchFolder dir;

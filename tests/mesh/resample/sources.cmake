@@ -4,6 +4,7 @@ list(APPEND MESH_TEST_SOURCES
   resample/edge_collapse_test.cpp
   resample/edge_optimisation_test.cpp
   resample/edge_swap_test.cpp
+  resample/faulty_input_test.cpp
   resample/isotropic_remeshing_test.cpp
   resample/local_refinement_test.cpp
   resample/sqrt3_subdivision_test.cpp

@@ -82,6 +82,29 @@ TEST(BoundarySmoothing, AStaircaseBorderGetsShorterInThePlane)
   }
 }
 
+// The staircase with its border vertex (5, 5) put on the line of (4, 4) and (5, 4): that
+// vertex keeps its place, the rest of the border still gets shorter in the plane.
+TEST(BoundarySmoothing, AZeroAreaTriangleOnTheBorderKeepsItsCornersInPlace)
+{
+  ActiveGroup group(1);
+  TMeshSurface m;
+  BuildGrid(m, 10);
+  for (int32_t j = 0; j < 10; ++j)
+    for (int32_t i = 0; i + j < 10; ++i)
+      m.groupingTris[size_t(2 * (i + 10 * j))] = m.groupingTris[size_t(2 * (i + 10 * j) + 1)] = 1;
+  const int32_t v = 5 + 11 * 5;
+  m.vertices[size_t(v)].x = 4.5f, m.vertices[size_t(v)].y = 4;
+  ASSERT_EQ(m.CountZeroAreaTris(), 1);
+  const double length = SelectionBorderLength(m);
+  TLongProcessStruct s = BoundaryParams(10, 2);
+  m.SmoothBoundary(s);
+  ASSERT_EQ(s.returnType, rtOK);
+  EXPECT_EQ(m.vertices[size_t(v)].x, 4.5f);
+  EXPECT_EQ(m.vertices[size_t(v)].y, 4.0f);
+  EXPECT_LT(SelectionBorderLength(m), length - 4);
+  for (const TMeshVertex& p : m.vertices) EXPECT_EQ(p.z, 0);
+}
+
 // Nothing or one triangle selected is refused; a closed mesh selected whole has no border
 // and stays; Stop puts the region back.
 TEST(BoundarySmoothing, SelectionsWithoutABorderToSmoothLeaveTheMeshAsItWas)

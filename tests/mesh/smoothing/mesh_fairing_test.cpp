@@ -89,27 +89,35 @@ TEST(MeshFairing, TheSelectionsBorderStaysAndASingleTriangleIsRefused)
   EXPECT_EQ(std::memcmp(m.vertices.data(), single.data(), single.size() * sizeof(TMeshVertex)), 0);
 }
 
-// A zero-area triangle around a vertex to move, edges of three triangles, or Stop: the
-// mesh stays exactly as it was.
-TEST(MeshFairing, BadInputAndStopLeaveTheMeshAsItWas)
+// A zero-area triangle, as scanner exports have them: its corners stay where they are,
+// the other inner vertices move, and all stay in the grid's plane.
+TEST(MeshFairing, TheCornersOfAZeroAreaTriangleStayAndTheRestMoves)
 {
-  TMeshSurface flat, flatBefore;
-  for (TMeshSurface* m : {&flat, &flatBefore}) {
+  TMeshSurface flat, before;
+  for (TMeshSurface* m : {&flat, &before}) {
     BuildGrid(*m, 3);
     // The inner vertex 5 onto the edge from 0 to 1: triangle (0, 1, 5) has no area.
     m->vertices[5].x = 0.5f, m->vertices[5].y = 0;
   }
-  ASSERT_GT(flat.CountZeroAreaTris(), 0);
+  ASSERT_EQ(flat.CountZeroAreaTris(), 1);
   TLongProcessStruct s = FairParams(2, 0.5f, true, false);
   flat.FairMeshSelection(s);
-  EXPECT_EQ(s.errorCode, EC_ZeroAreaTri);
-  EXPECT_TRUE(SameVertices(flat, flatBefore));
+  ASSERT_EQ(s.returnType, rtOK);
+  for (int32_t v = 0; v < 16; ++v) {
+    const bool inner = v == 6 || v == 9 || v == 10;
+    EXPECT_EQ(Pos(flat, v) != Pos(before, v), inner) << v;
+    EXPECT_EQ(flat.vertices[size_t(v)].z, 0) << v;
+  }
+}
 
+// Stop leaves the mesh exactly as it was.
+TEST(MeshFairing, StopLeavesTheMeshAsItWas)
+{
   TMeshSurface m, before;
   ReadSmoothingFixture(m, "noisy_sphere.off");
   ReadSmoothingFixture(before, "noisy_sphere.off");
   LongProcessStop = true;
-  s = FairParams(5, 0.5f, true, false);
+  TLongProcessStruct s = FairParams(5, 0.5f, true, false);
   m.FairMeshSelection(s);
   LongProcessStop = false;
   EXPECT_EQ(s.errorCode, EC_UserCancelled);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/solid/solid_fixtures.h"
@@ -111,6 +112,39 @@ TEST_F(RigidBodyStep, StaticMeshPushesAPenetratingBoxOut)
   Step(high, &ground);
   EXPECT_TRUE(high.Impulses.empty());
   EXPECT_NEAR(Centre(high)[2] - z, -6.8125, 1e-9);
+}
+
+// A box shown at twice its size falls onto a reference mesh far below as the same box at
+// its own size would: its world centre drops by the hand-worked first step and moves no
+// other way, and its scale stays 2; resting on the reference, it is pushed up, not aside.
+TEST_F(RigidBodyStep, AScaledBodyKeepsItsScaleAndFallsStraight)
+{
+  TMeshSurface ground;
+  BuildBox(ground, {-50, -50, -20}, {50, 50, 0});
+  ASSERT_TRUE(ground.CreateStaticVoxelmap());
+  for (const double z0 : {250.0, -0.25}) {
+    SCOPED_TRACE(z0);
+    TMeshSurface m;
+    BuildBox(m, {-1, -2, z0}, {1, 2, z0 + 2});
+    m.theMatrix = MatrixIdentity4x4D();
+    m.theMatrix[0] = m.theMatrix[5] = m.theMatrix[10] = 2;
+    m.CalcDynamicsVariables();
+    const vectord3 middle{0, 0, z0 + 1};
+    const vectord3 before = MatrixTransformPoint3D(middle, m.theMatrix);
+    Step(m, &ground);
+    const vectord3 after = MatrixTransformPoint3D(middle, m.theMatrix);
+    const TMatrixComponents parts = MatrixDecompose4x4D(m.theMatrix);
+    for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(parts.scale[a], 2, 1e-9) << a;
+    EXPECT_NEAR(after[0], before[0], 1e-6);
+    EXPECT_NEAR(after[1], before[1], 1e-6);
+    if (z0 > 0) {
+      EXPECT_TRUE(m.Impulses.empty());
+      EXPECT_NEAR(after[2] - before[2], -6.8125, 1e-9);
+    } else {
+      EXPECT_FALSE(m.Impulses.empty()) << "the bottom face at -0.5 in the reference";
+      EXPECT_GT(m.velocity[2], 0);
+    }
+  }
 }
 
 TEST_F(RigidBodyStep, DegenerateBodiesDoNoHarm)
