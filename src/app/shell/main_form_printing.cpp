@@ -288,7 +288,7 @@ void PrintOrAskPdfFile(QWidget* parent, const std::function<void()>& print)
     print();
     return;
   }
-  const std::string file = AskSaveFile(this, QStringLiteral("PDF File (*.pdf)"), QStringLiteral("pdf"));
+  const std::string file = AskSaveFile(parent, QStringLiteral("PDF File (*.pdf)"), QStringLiteral("pdf"));
   if (file.empty()) return;
   const TPrinterChoice chosen = PrinterChoice;
   PrinterChoice.pdfFile = file;

@@ -141,7 +141,7 @@ TEST_F(MeshResampleTest, ASphereWithReversedTrianglesIsMendedOnLoadOrRefused)
   auto* raw = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
   ASSERT_NE(raw, nullptr);
   ASSERT_NE(raw, mended);
-  const TMeshCopy before(*raw);
+  const TGroupedShapeCopy before(*raw);
   int dialogs = 0;
   for (const char* action : {"ActionMeshDecimate", "ActionMeshRefine"})
     AnswerModals([this, action] { FromMenu("PopupMenuMeshVert", action); },
@@ -159,7 +159,7 @@ TEST_F(MeshResampleTest, ASphereWithReversedTrianglesIsMendedOnLoadOrRefused)
 // and Ctrl+Z on the main window brings the mesh back; then there is nothing to undo.
 TEST_F(MeshResampleTest, CtrlZAndTheToolBarUndoTheDecimation)
 {
-  const TMeshCopy before(*mesh_);
+  const TGroupedShapeCopy before(*mesh_);
   Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm&) {});
   FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
   ASSERT_FALSE(before.SameAs(*mesh_));
