@@ -56,7 +56,7 @@ void TFakeQuestions::ShowMessage(const std::string& title, const std::string& te
   asked.push_back(title + (text.empty() ? "" : " | " + text));
 }
 
-bool TConsoleLines::Has(const std::string& line) const
+bool TCommandConsole::Has(const std::string& line) const
 {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }

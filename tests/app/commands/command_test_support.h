@@ -41,7 +41,7 @@ public:
 };
 
 // Records the console lines ("priority text").
-class TConsoleLines : public TMainServices {
+class TCommandConsole : public TMainServices {
 public:
   void PostToConsole(const std::string& text, uint8_t priority, int32_t) override
   {
@@ -81,7 +81,7 @@ protected:
   static std::string ReadFile(const std::string& file);
   static void Write(const std::string& file, const std::string& bytes);
 
-  TConsoleLines console;
+  TCommandConsole console;
   TFakeQuestions ask;
   TOpenPatients open;
   TempFolder templates;

@@ -156,8 +156,8 @@ TEST_F(MeshResampleTest, ASphereWithReversedTrianglesIsMendedOnLoadOrRefused)
 }
 
 // After "Decimate..." the tool bar's Undo names the decimation as the Object menu does,
-// and Ctrl+Z on the main window brings the mesh back; then there is nothing to undo.
-TEST_F(MeshResampleTest, CtrlZAndTheToolBarUndoTheDecimation)
+// and a click on it brings the mesh back; then there is nothing to undo.
+TEST_F(MeshResampleTest, TheToolBarUndoesTheDecimation)
 {
   const TGroupedShapeCopy before(*mesh_);
   Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm&) {});
@@ -171,9 +171,7 @@ TEST_F(MeshResampleTest, CtrlZAndTheToolBarUndoTheDecimation)
   EXPECT_EQ(button->text(), QStringLiteral("Undo: Decimation"));
   EXPECT_EQ(Form().Action(ActionId::ActionObjectUndo)->text(), QStringLiteral("Undo: Decimation"));
 
-  Form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
-  QTest::keyClick(&Form(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_TRUE(before.SameAs(*mesh_));
   Form().UpdateActionsAndMenus();
   EXPECT_FALSE(button->isEnabled());

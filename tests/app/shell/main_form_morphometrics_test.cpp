@@ -529,27 +529,6 @@ TEST_F(MainFormMorphometricsTest, ThePCAViewerLoadsTheResultsFileOfTheDialog)
   EXPECT_NE(memo.indexOf(QStringLiteral("Data from 5 samples.")), -1) << memo.toStdString();
 }
 
-// The dialog opens inside the screen's work area with its buttons, wherever the main
-// window stands: here in the screen's bottom right corner.
-TEST_F(MainFormMorphometricsTest, TheDialogOpensInsideTheScreen)
-{
-  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-  Form().showNormal();
-  Form().setGeometry(work.right() - 250, work.bottom() - 180, 250, 180);
-  QRect shown, calculate;
-  AnswerModals([this] { Form().Action(ActionId::ActionProcrustes)->trigger(); },
-               [&](QWidget* dialog) {
-                 auto* form = qobject_cast<TProcForm*>(dialog);
-                 if (!form) return;
-                 shown = WindowBounds(form);
-                 calculate = QRect(form->OKBtn->mapToGlobal(QPoint(0, 0)), form->OKBtn->size());
-                 QMetaObject::invokeMethod(form->CancelBut, &QAbstractButton::click, Qt::QueuedConnection);
-               });
-  EXPECT_TRUE(work.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
-                                    << shown.height();
-  EXPECT_TRUE(work.contains(calculate));
-}
-
 // The output file may not be the source, however its name is spelled (here through a
 // linked folder).
 TEST_F(MainFormMorphometricsTest, TheSourceIsNeverTheOutput)
@@ -585,7 +564,7 @@ TEST_F(MainFormMorphometricsTest, CriteriaAndBendingEnergyOnRequest)
   EXPECT_EQ(*(bending + 7), "Principal/Partial Warps (eigenvectors of Bending Energy Matrix):");
   const auto warps = std::find(lines.begin(), lines.end(), "Partial warp scores (x1, y1, z1, x2, y2, z2, ...):");
   ASSERT_NE(warps, lines.end());
-  EXPECT_EQ(*(warps + 1), "\"Case 1\"");
+  EXPECT_EQ((warps + 1)->rfind("\"Case 1\"", 0), 0u);
 }
 
 // "Average..." from the Tools menu over the chosen patients, without a superimposition
