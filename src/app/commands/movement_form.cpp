@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -16,6 +15,7 @@
 #include "app/commands/file_questions.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
+#include "framework/widgets/replacing_write.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
@@ -387,10 +387,7 @@ bool TMovementForm::SaveLog(const std::string& fileName)
 {
   QStringList lines;
   for (const std::string& line : LogLines()) lines << Q(line);
-  QFile file(Q(fileName));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray bytes = (lines.join("\r\n") + "\r\n").toUtf8();
-  return file.write(bytes) == bytes.size() && file.flush();
+  return WriteReplacing(Q(fileName), (lines.join("\r\n") + "\r\n").toUtf8()).isEmpty();
 }
 
 void TMovementForm::PrintLog(QPrinter& printer)

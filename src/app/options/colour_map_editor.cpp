@@ -22,6 +22,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/replacing_write.h"
 #include "framework/widgets/task_message.h"
 
 namespace {
@@ -236,19 +237,19 @@ void TColourMapEditor::SaveBitmapFile(const std::string& fileName)
           .toLower()
           .toStdString();
   QImage image = MapImage(map);
-  bool written = false;
+  QString failed;
   if (extension == ".jpg" || extension == ".jpeg")
-    written = image.save(Q(fileName), "JPEG", 100);
+    failed = SaveImageReplacing(image, Q(fileName), "JPEG", 100);
   else if (extension == ".bmp")
-    written = image.save(Q(fileName), "BMP");
+    failed = SaveImageReplacing(image, Q(fileName), "BMP");
   else if (extension == ".png")
-    written = image.convertToFormat(QImage::Format_ARGB32).save(Q(fileName), "PNG");
+    failed = SaveImageReplacing(image.convertToFormat(QImage::Format_ARGB32), Q(fileName), "PNG");
   else
     return;
-  if (!written)
+  if (!failed.isEmpty())
     ShowTaskMessage(window(),
                     QStringLiteral("Could not write the picture file \"%1\".").arg(Q(fileName)),
-                    QString(), tdiError, tcbClose);
+                    failed, tdiError, tcbClose);
 }
 
 void TColourMapEditor::CopyCells()

@@ -1,10 +1,8 @@
 #include "app/options/colour_map_text.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
+#include "framework/files/file_io.h"
 #include "framework/text/format_settings.h"
 #include "framework/text/text_lines.h"
 
@@ -95,25 +93,10 @@ std::string SaveColorMapFile(const TLutArray& map, const std::string& fileName)
     bytes[256 + i] = static_cast<char>(map[i].rgbtGreen);
     bytes[512 + i] = static_cast<char>(map[i].rgbtBlue);
   }
-  const std::filesystem::path target(fileName);
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
-  const std::string failed = "Could not write the colour-map file \"" + fileName + "\".";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return failed;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, target, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    return failed;
+  try {
+    WriteFileAtomically(fileName, bytes);
+  } catch (const std::exception& e) {
+    return "Could not write the colour-map file \"" + fileName + "\". " + e.what();
   }
   return {};
 }

@@ -1,8 +1,8 @@
 #include "app/options/shader_export.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "framework/files/file_io.h"
 #include "render/shader_programs.h"
 #include "volume/render/volume_shaders.h"
 
@@ -10,10 +10,12 @@ namespace {
 
 std::string WriteSource(const std::filesystem::path& file, const std::string& source)
 {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << source << "\r\n";
-  out.close();
-  return out ? std::string() : "Cannot create file \"" + file.string() + "\".";
+  try {
+    WriteFileAtomically(file.string(), source + "\r\n");
+    return {};
+  } catch (const std::exception& e) {
+    return e.what();
+  }
 }
 
 // Writes the pair of files of program number n.

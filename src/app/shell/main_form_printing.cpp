@@ -9,7 +9,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <array>
 #include <cmath>
@@ -29,6 +28,7 @@
 #include "document/tracing/radiograph.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/jpg_options_dlg.h"
+#include "framework/widgets/replacing_write.h"
 #include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
 #include "image/widgets/small_image_dialogs.h"
@@ -350,9 +350,10 @@ bool TMainForm::SaveBitmapToFile(const Bitmap& picture, const std::string& fileN
   }
   if (!transparency && format != std::string_view("JPEG"))
     image = image.convertToFormat(QImage::Format_RGB888);
-  QSaveFile file(QString::fromStdString(fileName));
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format, quality) || !file.commit()) {
-    PictureWriteFailed(fileName, file.errorString());
+  const QString failed =
+      SaveImageReplacing(image, QString::fromStdString(fileName), format, quality);
+  if (!failed.isEmpty()) {
+    PictureWriteFailed(fileName, failed);
     return false;
   }
   return true;
@@ -431,14 +432,12 @@ bool TMainForm::Save2dAsImage(const std::string& fileName, int32_t mode, double 
 bool TMainForm::WriteVectorPicture(const std::string& fileName)
 {
   const bool pdf = LowerSuffix(fileName) == QLatin1String("pdf");
-  QSaveFile file(QString::fromStdString(fileName));
-  if (!file.open(QIODevice::WriteOnly)) {
-    PictureWriteFailed(fileName, file.errorString());
-    return false;
-  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   bool drawn = false;
   if (pdf) {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&buffer);
     writer.setResolution(254);
     writer.setPageSize(QPageSize(QSizeF(300, 300), QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -450,7 +449,7 @@ bool TMainForm::WriteVectorPicture(const std::string& fileName)
     }
   } else {
     QSvgGenerator generator;
-    generator.setOutputDevice(&file);
+    generator.setOutputDevice(&buffer);
     generator.setResolution(254);
     generator.setSize(QSize(DisplayAreaSize, DisplayAreaSize));
     generator.setViewBox(QRect(0, 0, DisplayAreaSize, DisplayAreaSize));
@@ -461,10 +460,14 @@ bool TMainForm::WriteVectorPicture(const std::string& fileName)
       drawn = painter.end();
     }
   }
-  if (!drawn || !file.commit()) {
-    file.cancelWriting();
-    PictureWriteFailed(
-        fileName, drawn ? file.errorString() : QStringLiteral("The picture could not be drawn."));
+  if (!drawn) {
+    PictureWriteFailed(fileName, QStringLiteral("The picture could not be drawn."));
+    return false;
+  }
+  buffer.close();
+  const QString failed = WriteReplacing(QString::fromStdString(fileName), bytes);
+  if (!failed.isEmpty()) {
+    PictureWriteFailed(fileName, failed);
     return false;
   }
   return true;

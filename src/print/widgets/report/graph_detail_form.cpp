@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/owner_drawn_menus.h"
+#include "framework/widgets/replacing_write.h"
 #include "framework/widgets/task_message.h"
 
 // The paint box of the preview: shows the form's picture, hands on the double-click and
@@ -306,7 +306,8 @@ bool TGraphDetailForm::SavePicture(const std::string& fileName, int32_t code)
   const QString name = QString::fromStdString(fileName);
   const bool pdf = QFileInfo(name).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
   if (sheet) sheet_ = sheet(layout_.pageOrientation);
-  QSaveFile file(name);
+  QByteArray bytes;
+  QBuffer file(&bytes);
   bool drawn = false;
   if (file.open(QIODevice::WriteOnly)) {
     QPainter painter;
@@ -335,11 +336,10 @@ bool TGraphDetailForm::SavePicture(const std::string& fileName, int32_t code)
       }
     }
   }
-  if (drawn && file.commit()) return true;
+  file.close();
   const QString reason =
-      drawn || file.error() != QFileDevice::NoError ? file.errorString()
-                                                    : QStringLiteral("The picture could not be drawn.");
-  file.cancelWriting();
+      drawn ? WriteReplacing(name, bytes) : QStringLiteral("The picture could not be drawn.");
+  if (reason.isEmpty()) return true;
   ShowTaskMessage(this, QStringLiteral("The picture could not be written"),
                   name + QStringLiteral(": ") + reason, tdiError, tcbClose, tcbClose);
   return false;

@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +18,7 @@
 #include <cmath>
 
 #include "document/tracing/radiograph.h"
+#include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/owner_drawn_menus.h"
@@ -354,8 +354,13 @@ bool TDetailedForm::SaveToFile(const std::string& fileName)
       QFileInfo(name).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
   const QByteArray bytes =
       plain ? RichEdit1->toPlainText().toUtf8() : QByteArray::fromStdString(RichText());
-  QSaveFile file(name);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  try {
+    WriteFileAtomically(fileName, std::string_view(bytes.constData(), size_t(bytes.size())));
+    return true;
+  } catch (const std::exception& e) {
+    lastSaveError_ = e.what();
+    return false;
+  }
 }
 
 void TDetailedForm::SaveClicked()
@@ -364,8 +369,8 @@ void TDetailedForm::SaveClicked()
   if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
   const QString name = SaveDialog->selectedFiles().first();
   if (!SaveToFile(name.toStdString()))
-    ShowTaskMessage(this, QStringLiteral("Could not write file %1").arg(name), QString(), tdiError,
-                    tcbClose, tcbClose);
+    ShowTaskMessage(this, QStringLiteral("Could not write file %1").arg(name),
+                    QString::fromStdString(lastSaveError_), tdiError, tcbClose, tcbClose);
 }
 
 void TDetailedForm::PrintTo(QPrinter& printer)

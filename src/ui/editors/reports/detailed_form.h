@@ -37,10 +37,11 @@ public:
   // Enables the edit commands by the selection, the clipboard and the undo state.
   void UpdateActionsMenus();
   // Writes the text: plain UTF-8 for a ".txt" name, rich text otherwise. The file is
-  // complete or not written; false when it could not be written.
+  // complete or not written; false when it could not be written (LastSaveError says why).
   bool SaveToFile(const std::string& fileName);
   // The text as rich text.
   std::string RichText() const;
+  const std::string& LastSaveError() const { return lastSaveError_; }
   // Prints the text as the document "Morvane Text".
   void PrintTo(QPrinter& printer);
 
@@ -88,4 +89,5 @@ private:
   QStandardItemModel* headerModel_;
   std::unique_ptr<TMenuStyle> menuStyle_;
   bool updatingTabs_ = false;
+  std::string lastSaveError_;
 };
