@@ -27,18 +27,8 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
-#include "stats/pca/bending_warps.h"
-#include "stats/pca/shape_pca.h"
-#include "stats/pca/stopping_criteria.h"
 #include "stats/pca/symmetric_eigen.h"
-#include "stats/procrustes/generalized_procrustes.h"
-
-// The tables of one run.
-struct TProcRun {
-  TDatasetTable table;
-  TShapePCA pca;
-  TBendingWarps warps;
-};
+#include "stats/report/procrustes_pca_run.h"
 
 namespace {
 
@@ -398,8 +388,9 @@ void TProcForm::OKBtnClick()
   } catch (const EEigenFailure& e) {
     Message(QStringLiteral("The analysis could not be completed"), tdiError, tcbClose,
             QString::fromUtf8(e.what()));
-  } catch (const std::exception&) {
-    Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
+  } catch (const std::exception& e) {
+    Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError, tcbClose,
+            QString::fromUtf8(e.what()));
   }
   Run.Progress(QStringLiteral("Completed"));
   ProgressBar1->setValue(0);
@@ -408,13 +399,10 @@ void TProcForm::OKBtnClick()
 
 void TProcForm::Calculate(TProgressGauge& gauge)
 {
-  auto goOn = [this] { return Run.Running && LongProcessGoOn(); };
-  TProcRun run;
-  const TBatchInput input = Input();
-  TBatchFeedback feedback;
-  feedback.goOn = goOn;
-  feedback.status = [this](const std::string& text) { Run.Progress(Q(text)); };
-  feedback.unusable = [this](const std::string& name) {
+  TProcrustesPCAFeedback feedback;
+  feedback.batch.goOn = [this] { return Run.Running && LongProcessGoOn(); };
+  feedback.batch.status = [this](const std::string& text) { Run.Progress(Q(text)); };
+  feedback.batch.unusable = [this](const std::string& name) {
     MainServices().PostToConsole("Could not use dataset \"" + name + "\"", 2, -1);
     if (continueAsked_) return true;
     continueAsked_ = true;
@@ -423,68 +411,67 @@ void TProcForm::Calculate(TProgressGauge& gauge)
                tdiError, tcbYes | tcbNo,
                QStringLiteral("Continue processing remaining datasets?")) == mrYes;
   };
-  gauge.SetMax(100);
-  std::string error;
-  if (!ReadDatasetBatch(input, run.table, feedback, error)) {
-    Message(QStringLiteral("The datasets could not be read"), tdiError, tcbClose, Q(error));
-    throw TRunEnded();
-  }
-  if (!goOn()) throw TRunEnded();
-  if (run.table.Count() == 0) {
-    Message(QStringLiteral("No Datasets of Template \"%1\" were found in the file")
-                .arg(Q(input.templateName)),
-            tdiNone, tcbClose, QStringLiteral("No results could be computed."));
-    throw TRunEnded();
-  }
-  if (run.table.Count() == 1) {
-    Message(QStringLiteral("Only one Dataset of Template \"%1\" was found in the file")
-                .arg(Q(input.templateName)),
-            tdiNone, tcbClose,
-            QStringLiteral("Procrustes superimposition and PCA need at least two datasets."));
-    throw TRunEnded();
-  }
-
-  Run.Progress(QStringLiteral("Datasets: %1, points: %2, dimensions: %3. Calculating...")
-               .arg(run.table.Count())
-               .arg(run.table.PointCount)
-               .arg(run.table.Dims));
-  const TProcrustesResult fit = GeneralizedProcrustes(
-      run.table, FullRB->isChecked() ? TProcrustesKind::Full : TProcrustesKind::Partial,
-      OrthogonalRB->isChecked()      ? TTangentProjection::Orthogonal
-      : StereographicRB->isChecked() ? TTangentProjection::Stereographic
-                                     : TTangentProjection::None);
-  if (fit.stopped || !goOn()) throw TRunEnded();
-  MainServices().PostToConsole("Generalized Procrustes alignment completed after " +
-                                   std::to_string(fit.iterations) + " iterations at " +
-                                   ScientificText(fit.change, 4) + " accuracy.",
-                               0, -1);
-
-  const TShapeSpace space = FormSpaceRB->isChecked() ? TShapeSpace::Form : TShapeSpace::Shape;
-  if (!ComputeShapePCA(run.table, space, run.pca) || !goOn()) throw TRunEnded();
-
-  const TResultsSections sections = Sections();
-  if (sections.stoppingCriteria && goOn()) {
+  feedback.superimposed = [](const TProcrustesResult& fit) {
+    MainServices().PostToConsole("Generalized Procrustes alignment completed after " +
+                                     std::to_string(fit.iterations) + " iterations at " +
+                                     ScientificText(fit.change, 4) + " accuracy.",
+                                 0, -1);
+  };
+  feedback.criteriaStarting = [this] {
     OKBtn->setText(QStringLiteral("&Stop"));
     ProgressBar1->setValue(0);
-    Run.Progress(QStringLiteral("Calculating PCA stopping criteria..."));
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    ComputeStoppingCriteria(run.pca, RandomNumCB->currentText().toInt(),
-                            static_cast<uint32_t>(ticks), &gauge);
+  };
+  gauge.SetMax(100);
+  const TBatchInput input = Input();
+  const TProcrustesPCARun run = RunProcrustesPCA(input, Options(), feedback, &gauge);
+  switch (run.outcome) {
+    case TProcrustesPCAOutcome::Done:
+      ProgressBar1->setValue(0);
+      WriteResults(run);
+      return;
+    case TProcrustesPCAOutcome::Stopped:
+      break;
+    case TProcrustesPCAOutcome::ReadFailed:
+      Message(QStringLiteral("The datasets could not be read"), tdiError, tcbClose, Q(run.error));
+      break;
+    case TProcrustesPCAOutcome::NoDatasets:
+      Message(QStringLiteral("No Datasets of Template \"%1\" were found in the file")
+                  .arg(Q(input.templateName)),
+              tdiNone, tcbClose, QStringLiteral("No results could be computed."));
+      break;
+    case TProcrustesPCAOutcome::OneDataset:
+      Message(QStringLiteral("Only one Dataset of Template \"%1\" was found in the file")
+                  .arg(Q(input.templateName)),
+              tdiNone, tcbClose,
+              QStringLiteral("Procrustes superimposition and PCA need at least two datasets."));
+      break;
   }
-  if ((sections.bendingMatrix || sections.partialWarps) && goOn())
-    ComputeBendingWarps(run.table, sections.partialWarps, run.warps);
-  ProgressBar1->setValue(0);
-  WriteResults(run);
+  throw TRunEnded();
 }
 
-void TProcForm::WriteResults(const TProcRun& run)
+TProcrustesPCAOptions TProcForm::Options() const
+{
+  TProcrustesPCAOptions o;
+  o.kind = FullRB->isChecked() ? TProcrustesKind::Full : TProcrustesKind::Partial;
+  o.projection = OrthogonalRB->isChecked()      ? TTangentProjection::Orthogonal
+                 : StereographicRB->isChecked() ? TTangentProjection::Stereographic
+                                                : TTangentProjection::None;
+  o.space = FormSpaceRB->isChecked() ? TShapeSpace::Form : TShapeSpace::Shape;
+  o.sections = Sections();
+  o.permutations = RandomNumCB->currentText().toInt();
+  o.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return o;
+}
+
+void TProcForm::WriteResults(const TProcrustesPCARun& run)
 {
   Run.Progress(QStringLiteral("Writing..."));
   for (;;) {
     try {
       WriteResultsFile(OutputFileName, run.table, run.pca, run.warps, Sections());
       return;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      MainServices().PostToConsole(e.what(), 2, -1);
       if (Message(QStringLiteral("Could not write to file %1. Retry?").arg(Q(OutputFileName)),
                   tdiNone, tcbRetry | tcbCancel,
                   QStringLiteral("File may be in use.\nClose the file from any other program that "

@@ -8,7 +8,7 @@
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/task_message.h"
 #include "stats/batch/dataset_batch.h"
-#include "stats/report/results_file.h"
+#include "stats/report/procrustes_pca_run.h"
 #include "stats/widgets/batch_run.h"
 
 class QButtonGroup;
@@ -45,6 +45,7 @@ public:
   // The options the controls give for a run.
   TBatchInput Input() const;
   TResultsSections Sections() const;
+  TProcrustesPCAOptions Options() const;
 
   // Picking records of a patient file (false when cancelled) and, replaceable in tests,
   // choosing the output file (empty when cancelled).
@@ -89,10 +90,11 @@ private:
               TTaskDialogCommonButtons buttons = tcbClose, const QString& text = {});
   // The checks before a run; false (with the message shown) when one fails.
   bool ReadyToRun();
-  // The run from the batch read to the results file.
+  // The run from the batch read to the results file: RunProcrustesPCA with the window's
+  // options, its messages shown here.
   void Calculate(TProgressGauge& gauge);
   // Writes the results; asks Retry or Cancel while the file cannot be written.
-  void WriteResults(const struct TProcRun& run);
+  void WriteResults(const TProcrustesPCARun& run);
 
   bool continueAsked_ = false;
   bool showing_ = false;  // shown and not yet closed

@@ -14,6 +14,7 @@
 #include "framework/xml/qx_sax.h"
 #include "stats/batch/dataset_batch.h"
 #include "stats/procrustes/generalized_procrustes.h"
+#include "stats/report/procrustes_pca_run.h"
 #include "stats/stats_reference.h"
 #include "support/temp_folder.h"
 #include "support/exchange_template.h"
@@ -175,4 +176,78 @@ TEST_F(DatasetBatchTest, UnreadableFilesAreReported)
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(ReadDatasetBatch(Input(work.File("absent.xml"), {1}), t, {}, error));
   EXPECT_FALSE(ReadDatasetBatch(Input(work.File("absent.csv"), {1}), t, {}, error));
+}
+
+// The run of the Procrustes and PCA window without the window: the superimposition of
+// the complete triangles equals numpy's consensus, and the components keep the total
+// variance of the superimposed variables (their columns' variances summed).
+TEST_F(DatasetBatchTest, ProcrustesPCARunSuperimposesAndDecomposesTheBatch)
+{
+  auto ref = LoadReference("triangles");
+  std::vector<int32_t> entries;
+  for (size_t i = 0; i < ref["configs"].size(); ++i) {
+    AddDataset(AddPatient("Case " + std::to_string(i + 1), i % 2 == 0), ref["configs"][i]);
+    entries.push_back(static_cast<int32_t>(i + 1));
+  }
+  const std::string file = Save();
+  TProcrustesPCAOptions options;
+  options.projection = TTangentProjection::None;
+  options.sections.bendingMatrix = true;
+  TProcrustesPCAFeedback feedback;
+  int refused = 0, fits = 0;
+  feedback.batch.unusable = [&](const std::string&) { return ++refused, true; };
+  feedback.superimposed = [&](const TProcrustesResult& fit) {
+    ++fits;
+    EXPECT_GT(fit.iterations, 0);
+  };
+  const TProcrustesPCARun run = RunProcrustesPCA(Input(file, entries), options, feedback, nullptr);
+  ASSERT_EQ(run.outcome, TProcrustesPCAOutcome::Done) << run.error;
+  EXPECT_EQ(refused, 2);
+  EXPECT_EQ(fits, 1);
+  ASSERT_EQ(run.table.Count(), 6);
+  for (int32_t j = 0; j < 6; ++j) EXPECT_NEAR(run.table.Coord(0, j), ref["consensus"][0][j], 1e-10);
+
+  const size_t n = run.pca.data.size();
+  ASSERT_EQ(n, 6u);
+  double columns = 0;
+  for (size_t j = 0; j < run.pca.data[0].size(); ++j) {
+    double mean = 0, squares = 0;
+    for (const auto& row : run.pca.data) mean += row[j] / double(n);
+    for (const auto& row : run.pca.data) squares += (row[j] - mean) * (row[j] - mean);
+    columns += squares / double(n - 1);
+  }
+  double components = 0;
+  for (int32_t c = 0; c < run.pca.PCCount; ++c) components += run.pca.VarianceTable[c][vcVariance];
+  EXPECT_NEAR(components, columns, 1e-12 * columns);
+  EXPECT_FALSE(run.warps.InverseSplineMatrix.empty());
+}
+
+// Each way a run ends early comes back as its outcome, with the read's reason.
+TEST_F(DatasetBatchTest, ProcrustesPCARunNamesHowItEnded)
+{
+  AddDataset(AddPatient("Anna", true), {0, 0, 2, 0, 0, 3});
+  AddDataset(AddPatient("Bert", false), {0, 0, NAN, NAN, 0, 5});
+  AddDataset(AddPatient("Carl", false), {0, 0, 1, 0, 0, 2});
+  const std::string file = Save();
+  const TProcrustesPCAOptions options;
+  TProcrustesPCAFeedback keepGoing;
+  keepGoing.batch.unusable = [](const std::string&) { return true; };
+  TProcrustesPCAFeedback stop = keepGoing;
+  stop.batch.goOn = [] { return false; };
+  const struct {
+    TBatchInput input;
+    const TProcrustesPCAFeedback& feedback;
+    TProcrustesPCAOutcome outcome;
+  } cases[] = {
+      {Input(work.File("absent.xml"), {1}), keepGoing, TProcrustesPCAOutcome::ReadFailed},
+      {Input(file, {2}), keepGoing, TProcrustesPCAOutcome::NoDatasets},
+      {Input(file, {1, 2}), keepGoing, TProcrustesPCAOutcome::OneDataset},
+      {Input(file, {1, 2, 3}), stop, TProcrustesPCAOutcome::Stopped},
+      {Input(file, {1, 2, 3}), keepGoing, TProcrustesPCAOutcome::Done},
+  };
+  for (const auto& c : cases) {
+    const TProcrustesPCARun run = RunProcrustesPCA(c.input, options, c.feedback, nullptr);
+    EXPECT_EQ(run.outcome, c.outcome) << c.input.fileName << " " << c.input.entries.size();
+    EXPECT_EQ(run.error.empty(), c.outcome != TProcrustesPCAOutcome::ReadFailed);
+  }
 }

@@ -1,0 +1,39 @@
+#include "stats/report/procrustes_pca_run.h"
+
+#include "stats/pca/stopping_criteria.h"
+
+TProcrustesPCARun RunProcrustesPCA(const TBatchInput& input, const TProcrustesPCAOptions& options,
+                                   const TProcrustesPCAFeedback& feedback, TProgressGauge* gauge)
+{
+  const auto goOn = [&feedback] { return !feedback.batch.goOn || feedback.batch.goOn(); };
+  TProcrustesPCARun run;
+  const auto ended = [&run](TProcrustesPCAOutcome outcome) {
+    run.outcome = outcome;
+    return std::move(run);
+  };
+  if (!ReadDatasetBatch(input, run.table, feedback.batch, run.error))
+    return ended(TProcrustesPCAOutcome::ReadFailed);
+  if (!goOn()) return ended(TProcrustesPCAOutcome::Stopped);
+  if (run.table.Count() == 0) return ended(TProcrustesPCAOutcome::NoDatasets);
+  if (run.table.Count() == 1) return ended(TProcrustesPCAOutcome::OneDataset);
+
+  if (feedback.batch.status)
+    feedback.batch.status("Datasets: " + std::to_string(run.table.Count()) +
+                          ", points: " + std::to_string(run.table.PointCount) +
+                          ", dimensions: " + std::to_string(run.table.Dims) + ". Calculating...");
+  const TProcrustesResult fit =
+      GeneralizedProcrustes(run.table, options.kind, options.projection);
+  if (fit.stopped || !goOn()) return ended(TProcrustesPCAOutcome::Stopped);
+  if (feedback.superimposed) feedback.superimposed(fit);
+
+  if (!ComputeShapePCA(run.table, options.space, run.pca) || !goOn())
+    return ended(TProcrustesPCAOutcome::Stopped);
+  if (options.sections.stoppingCriteria && goOn()) {
+    if (feedback.criteriaStarting) feedback.criteriaStarting();
+    if (feedback.batch.status) feedback.batch.status("Calculating PCA stopping criteria...");
+    ComputeStoppingCriteria(run.pca, options.permutations, options.seed, gauge);
+  }
+  if ((options.sections.bendingMatrix || options.sections.partialWarps) && goOn())
+    ComputeBendingWarps(run.table, options.sections.partialWarps, run.warps);
+  return ended(TProcrustesPCAOutcome::Done);
+}
