@@ -16,24 +16,6 @@ namespace {
 constexpr float Forbidden = std::numeric_limits<float>::max();
 constexpr uint8_t ConsoleWarning = 1;
 
-struct TPosition {
-  double x, y, z;
-};
-
-// The squared length of (b - a) x (c - a): four times the squared area.
-double SquaredArea(const TPosition& a, const TPosition& b, const TPosition& c)
-{
-  const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-  const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-  const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-  return cx * cx + cy * cy + cz * cz;
-}
-
-struct TCell {
-  float weight = 0;
-  int32_t split = 0;
-};
-
 }  // namespace
 
 int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
@@ -65,36 +47,56 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
     SetRenderUpdate(nruFull);
     return 0;
   }
-  // The loop's positions side by side: the table's cubic loop reads nothing else.
-  std::vector<TPosition> corners(static_cast<size_t>(n));
+  // The loop's positions side by side, coordinate by coordinate: the table's cubic loop
+  // reads nothing else.
+  std::vector<double> px(static_cast<size_t>(n)), py(px.size()), pz(px.size());
   for (int32_t x = 0; x < n; ++x) {
     const TMeshVertex& p = vertices[size_t(loop[size_t(x)])];
-    corners[size_t(x)] = {p.x, p.y, p.z};
+    px[size_t(x)] = p.x;
+    py[size_t(x)] = p.y;
+    pz[size_t(x)] = p.z;
   }
-  std::vector<TCell> table(size_t(n - 1) * size_t(n));
-  const auto cell = [&table, n](int32_t i, int32_t k) -> TCell& {
-    return table[size_t(i) * size_t(n) + size_t(k)];
+  // The table's weights by row (i, k) and again by column (k, i), so that the loop over the
+  // split m reads both halves of a cell's candidates in order; the split of each cell.
+  const size_t side = size_t(n);
+  std::vector<float> byRow(side * side, 0.0f), byColumn(side * side, 0.0f);
+  std::vector<int32_t> split(side * side, 0);
+  const auto setWeight = [&](int32_t i, int32_t k, float weight) {
+    byRow[size_t(i) * side + size_t(k)] = weight;
+    byColumn[size_t(k) * side + size_t(i)] = weight;
   };
   for (int32_t i = n - 2; i >= 0; --i)
     for (int32_t k = i + 1; k < n; ++k)
       if ((k + 1) % n != i && GetConnectingEdge(loop[size_t(k)], loop[size_t(i)], false) >= 0)
-        cell(i, k).weight = Forbidden;
+        setWeight(i, k, Forbidden);
+  std::vector<double> candidates(side);
   for (int32_t i = n - 2; i >= 0; --i)
     for (int32_t k = i + 2; k < n; ++k) {
-      TCell& c = cell(i, k);
-      if (c.weight == Forbidden) continue;
-      c.weight = Forbidden;
+      if (byRow[size_t(i) * side + size_t(k)] == Forbidden) continue;
+      const float* left = &byRow[size_t(i) * side];
+      const float* right = &byColumn[size_t(k) * side];
+      const double ax = px[size_t(i)], ay = py[size_t(i)], az = pz[size_t(i)];
+      const double vx = px[size_t(k)] - ax, vy = py[size_t(k)] - ay, vz = pz[size_t(k)] - az;
+      // Four times the squared area of (i, m, k) plus the two sub-tables, for every m.
       for (int32_t m = i + 1; m < k; ++m) {
-        const double s = SquaredArea(corners[size_t(i)], corners[size_t(m)], corners[size_t(k)]) +
-                         double(cell(i, m).weight) + double(cell(m, k).weight);
-        if (double(c.weight) > s) {
-          c.weight = float(s);
-          c.split = m;
-        }
+        const double ux = px[size_t(m)] - ax, uy = py[size_t(m)] - ay, uz = pz[size_t(m)] - az;
+        const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+        candidates[size_t(m)] =
+            (cx * cx + cy * cy + cz * cz) + double(left[m]) + double(right[m]);
       }
+      // The first smallest, compared with the weight as the table keeps it (in Single).
+      float best = Forbidden;
+      int32_t bestSplit = 0;
+      for (int32_t m = i + 1; m < k; ++m)
+        if (double(best) > candidates[size_t(m)]) {
+          best = float(candidates[size_t(m)]);
+          bestSplit = m;
+        }
+      setWeight(i, k, best);
+      split[size_t(i) * side + size_t(k)] = bestSplit;
     }
   // Every triangulation would double an edge the mesh already has: left open.
-  if (cell(0, n - 1).weight == Forbidden) return 0;
+  if (byRow[size_t(n - 1)] == Forbidden) return 0;
   const auto firstTri = TriangleCount();
   SetEdgesLength(int32_t(edges.size()) + 3 * (n - 2));
   int32_t w = firstTri * 3;
@@ -114,7 +116,7 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
     const auto [i, k] = pending.back();
     pending.pop_back();
     if (k == i + 1) continue;
-    const int32_t m = cell(i, k).split;
+    const int32_t m = split[size_t(i) * side + size_t(k)];
     edges[size_t(w)] = {loop[size_t(k)], TwinHoleFill, texOf(k)};
     edges[size_t(w + 1)] = {loop[size_t(m)], TwinHoleFill, texOf(m)};
     edges[size_t(w + 2)] = {loop[size_t(i)], TwinHoleFill, texOf(i)};

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
+#include "framework/program/work_crew.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -58,6 +61,17 @@ void CornerAngles(const FaceFrame& f, double angles[3])
   angles[2] = Angle(Dot(f.d2, f.d3), s2, s3);
 }
 
+// What a triangle adds to the normals of its corners.
+struct TFaceWeights {
+  double angles[3];
+  float u[3];
+  bool degenerate;
+};
+
+// Triangles weighed at a time, and per share of a helper.
+constexpr size_t kNormalWindow = size_t(1) << 18;
+constexpr size_t kNormalBlock = 4096;
+
 }  // namespace
 
 void TMeshSurface::NormalizeNormals()
@@ -86,20 +100,61 @@ void TMeshSurface::CalculateVertexNormalsFromFaces(bool all)
   auto isChosen = [&](size_t i) { return all || chosen[i]; };
   for (size_t i = 0; i < vertices.size(); ++i)
     if (isChosen(i)) vertices[i].nx = vertices[i].ny = vertices[i].nz = 0;
-  for (size_t t = 0; t + 2 < edges.size(); t += 3) {
-    const size_t corner[3] = {static_cast<size_t>(edges[t].v), static_cast<size_t>(edges[t + 1].v),
-                              static_cast<size_t>(edges[t + 2].v)};
-    const FaceFrame f = Frame(vertices[corner[0]], vertices[corner[1]], vertices[corner[2]]);
-    if (f.degenerate) continue;
-    double angles[3];
-    CornerAngles(f, angles);
+  const auto add = [&](size_t t, const double angles[3], const float u[3]) {
     for (int c = 0; c < 3; ++c) {
-      if (!isChosen(corner[c])) continue;
-      TMeshVertex& v = vertices[corner[c]];
-      v.nx = static_cast<float>(v.nx + angles[c] * f.u[0]);
-      v.ny = static_cast<float>(v.ny + angles[c] * f.u[1]);
-      v.nz = static_cast<float>(v.nz + angles[c] * f.u[2]);
+      const size_t corner = size_t(edges[t + size_t(c)].v);
+      if (!isChosen(corner)) continue;
+      TMeshVertex& v = vertices[corner];
+      v.nx = static_cast<float>(v.nx + angles[c] * u[0]);
+      v.ny = static_cast<float>(v.ny + angles[c] * u[1]);
+      v.nz = static_cast<float>(v.nz + angles[c] * u[2]);
     }
+  };
+  const auto frameOf = [&](size_t t) {
+    return Frame(vertices[size_t(edges[t].v)], vertices[size_t(edges[t + 1].v)],
+                 vertices[size_t(edges[t + 2].v)]);
+  };
+  const size_t triangles = edges.size() / 3;
+  // Large meshes: the frames and corner angles (the cost: three arc cosines a triangle) of
+  // a window of triangles are found on every core, then added to the corners in triangle
+  // order, so the sums are those of one pass in order. Without the memory or the threads
+  // for that, the one pass.
+  std::vector<TFaceWeights> window;
+  std::optional<TWorkCrew> crew;
+  if (triangles > kNormalBlock) {
+    try {
+      window.resize(std::min(triangles, kNormalWindow));
+      crew.emplace();
+    } catch (const std::exception&) {
+      window = {};
+    }
+  }
+  if (window.empty()) {
+    for (size_t t = 0; t < triangles; ++t) {
+      const FaceFrame f = frameOf(3 * t);
+      if (f.degenerate) continue;
+      double angles[3];
+      CornerAngles(f, angles);
+      add(3 * t, angles, f.u);
+    }
+  }
+  for (size_t first = 0; !window.empty() && first < triangles; first += kNormalWindow) {
+    const size_t count = std::min(kNormalWindow, triangles - first);
+    const auto weigh = [&](size_t i) {
+      const FaceFrame f = frameOf(3 * (first + i));
+      TFaceWeights& w = window[i];
+      w.degenerate = f.degenerate;
+      if (f.degenerate) return;
+      CornerAngles(f, w.angles);
+      std::copy(f.u, f.u + 3, w.u);
+    };
+    try {
+      crew->Share(count, kNormalBlock, TShareWatch{}, [&](int32_t, size_t i) { weigh(i); });
+    } catch (const std::exception&) {
+      for (size_t i = 0; i < count; ++i) weigh(i);
+    }
+    for (size_t i = 0; i < count; ++i)
+      if (!window[i].degenerate) add(3 * (first + i), window[i].angles, window[i].u);
   }
   NormalizeNormals();
   SetRenderUpdate(nruNormals);

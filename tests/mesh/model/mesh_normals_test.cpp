@@ -49,6 +49,41 @@ TEST(MeshNormals, OnlyZeroNormalsAreRecomputed)
   ExpectNormal(m.vertices[3], 0, 0, 1);
 }
 
+// A torus of 300,000 triangles (more than the triangles weighed at a time, so they are
+// shared over the cores in more than one window): every vertex normal lies within a
+// fraction of the tessellation's angle of the torus's normal (cos v cos u, cos v sin u, sin v).
+TEST(MeshNormals, ALargeMeshGetsTheSurfacesNormalsEverywhere)
+{
+  constexpr int32_t rows = 600, columns = 250;
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns;
+      pts.push_back({float((3 + std::cos(v)) * std::cos(u)), float((3 + std::cos(v)) * std::sin(u)),
+                     float(std::sin(v))});
+    }
+  const auto at = [](int32_t i, int32_t j) { return (i % rows) * columns + j % columns; };
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      tris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+      tris.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+    }
+  TMeshSurface m;
+  BuildMesh(m, pts, tris);
+  ASSERT_EQ(m.TriangleCount(), 2 * rows * columns);
+  m.CalculateVertexNormalsFromFaces(true);
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns;
+      const TMeshVertex& p = m.vertices[size_t(at(i, j))];
+      const double dot = p.nx * std::cos(v) * std::cos(u) + p.ny * std::cos(v) * std::sin(u) +
+                         p.nz * std::sin(v);
+      EXPECT_NEAR(std::abs(dot), 1, 1e-4) << i << " " << j;
+      if (std::abs(std::abs(dot) - 1) > 1e-4) return;
+    }
+}
+
 TEST(MeshNormals, NeedleTriangleAddsNothing)
 {
   TMeshSurface m;
