@@ -1,8 +1,9 @@
-// The Align Meshes window's point-pair pages through the real main window: the joint
-// alignment of several kept pairs against poses and an error worked out by hand, the
-// Global list's pop-up menu, "Move only" against "Move and scale" on a half-size copy
-// picked with the Digitizer, and the kept pairs' points drawn where a moved target holds
-// them.
+// The Align Meshes window's point pairs through the real main window: the joint alignment
+// of several kept pairs against poses and an error worked out by hand, the Global list's
+// pop-up menu, "Move only" against "Move and scale" on a half-size copy picked with the
+// Digitizer, the spline warp, the kept pairs' points drawn where a moved target holds
+// them, and the automatic page's scaling to the centroid size and its two selection
+// options.
 
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "app/shell/console_rows.h"
 #include "framework/widgets/kz_controls.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh_align_window_fixture.h"
 
 namespace {
