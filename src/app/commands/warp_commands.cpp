@@ -15,6 +15,8 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
+#include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "stats/widgets/warp/tps_view_form.h"
 #include "stats/widgets/warp/warp_tps_form.h"
 
@@ -23,18 +25,56 @@ namespace {
 // The warping window once made (owned by the main window, its parent).
 QPointer<TWarpTPSForm> LiveWarpWindow;
 
+// The shapes of the records that follow a warp, as they were before the first match of
+// the drag in progress.
+struct TLiveWarpDrag {
+  bool open = false;
+  bool kept = false;
+  std::vector<std::pair<TRecordLink<TMeshSurface>, TMeshVertexArray>> meshes;
+  std::vector<std::pair<TRecordLink<TPointCloud>, TPtCloudVertexArray>> clouds;
+};
+TLiveWarpDrag LiveDrag;
+
+void KeepShape(TRadChild& record)
+{
+  if (!record.WarpingEnabled) return;
+  if (auto* mesh = dynamic_cast<TMeshSurface*>(&record))
+    LiveDrag.meshes.emplace_back(TRecordLink<TMeshSurface>(mesh), mesh->vertices);
+  else if (auto* cloud = dynamic_cast<TPointCloud*>(&record))
+    LiveDrag.clouds.emplace_back(TRecordLink<TPointCloud>(cloud), cloud->vertices);
+}
+
+// Records closed or reshaped meanwhile are left alone.
+template <class Record, class Vertices>
+void PutShapesBack(std::vector<std::pair<TRecordLink<Record>, Vertices>>& kept)
+{
+  for (auto& [link, vertices] : kept) {
+    Record* record = link.get();
+    if (!record || record->vertices.size() != vertices.size()) continue;
+    record->vertices = std::move(vertices);
+    record->CalculateBoundingCoords();
+    record->ClipReset(0);
+    record->SetRenderUpdate(nruCoords);
+    record->SetRenderUpdate(nruNormals);
+  }
+  kept.clear();
+}
+
 // Every record of every open patient but the current record and the reference dataset
 // follows the spline (records without a warp of their own ignore it).
 void WarpAll(TOpenPatients& open, const T2DRealArray& Xinit, const T2DRealArray& Wmatrix,
              double amount)
 {
   const TRadChild* reference = open.theReference();
+  const bool keep = LiveDrag.open && !LiveDrag.kept;
   for (TQXPatient* patient : OpenPatientsInOrder(open))
     for (int32_t i = 0; i < patient->ChildCount(); ++i) {
       TRadChild* record = patient->Child(i);
       if (record == open.CurrentRadiograph || record == reference) continue;
+      if (keep) KeepShape(*record);
       record->WarpTPS(Xinit, Wmatrix, amount);
     }
+  LiveDrag.kept = LiveDrag.kept || keep;
 }
 
 TWarpHost WarpHost(TCommandContext& window)
@@ -126,4 +166,19 @@ void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window)
 void LiveWarpMatch()
 {
   if (LiveWarpWindow && LiveWarpWindow->InterWarpActive()) LiveWarpWindow->DoMatchTPS();
+}
+
+void LiveWarpDragBegin()
+{
+  LiveDrag = {};
+  LiveDrag.open = true;
+}
+
+void LiveWarpDragEnd(bool cancelled)
+{
+  if (cancelled) {
+    PutShapesBack(LiveDrag.meshes);
+    PutShapesBack(LiveDrag.clouds);
+  }
+  LiveDrag = {};
 }

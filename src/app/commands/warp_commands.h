@@ -9,7 +9,12 @@ class TCommandRegistry;
 // the clicked point in the warping window's custom group.
 void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window);
 
-// A move step of the 2D and 3D translate and rotate tools: while the warping window warps
-// interactively (TWarpTPSForm::InterWarpActive) the dataset is matched again; nothing
-// before that window was made.
+// A move step or the release of the 2D and 3D translate and rotate tools: while the
+// warping window warps interactively (TWarpTPSForm::InterWarpActive) the dataset is
+// matched again; nothing before that window was made.
 void LiveWarpMatch();
+// A 2D translate or rotate drag begins: the shapes its matches change are kept as they
+// were before its first match.
+void LiveWarpDragBegin();
+// The drag ends; a cancelled one puts the kept shapes back where they were.
+void LiveWarpDragEnd(bool cancelled);

@@ -6,7 +6,8 @@
 // plane. A drag on a landmark's, a curve point's or an area's marker moves only that item; a translated
 // item lands on the surface under the mouse (in the screen plane with Ctrl, or off the
 // surfaces). Every step starts again from the coordinates of the press, so the steps never
-// add up rounding, and the release records the whole drag as one movement.
+// add up rounding, and the release records the whole drag as one movement (and matches
+// an interactive warp again, as every step does).
 
 #include <cmath>
 
@@ -225,6 +226,8 @@ void TView3D::Translate3DUp(int32_t x, int32_t y)
   ResetFromRevertList(*rad, *moveStart_);
   auto m = TMovement::BuildTranslation(mTrans, &rad->currentArea, d[0], d[1], d[2]);
   EndSelectionMove(*rad, *m, true);
+  LiveWarpMatch();
+  rad->UpdateMarkers();
 }
 
 void TView3D::Rotate3DDown(int32_t x, int32_t y)
@@ -254,4 +257,6 @@ void TView3D::Rotate3DUp(int32_t x, int32_t)
   ResetFromRevertList(*rad, *moveStart_);
   auto m = RotationMovement(*rad, x - translatePressWindow_[0]);
   EndSelectionMove(*rad, *m, true);
+  LiveWarpMatch();
+  rad->UpdateMarkers();
 }

@@ -17,17 +17,21 @@ void SnapshotVertexPositions(const std::vector<Vertex>& vertices, TVd3Array& unw
     unwarped[i] = {vertices[i].x, vertices[i].y, vertices[i].z};
 }
 
+// The spline is planar (two columns, from datasets in the z = 0 plane) or spatial; a
+// planar one leaves the world z of every vertex.
 template <class Vertex>
 void WarpVerticesTPS(std::vector<Vertex>& vertices, const TVd3Array& unwarped,
                      const TMatrix4d& matrix, const T2DRealArray& Xinit,
                      const T2DRealArray& Wmatrix, double amount)
 {
+  if (Xinit.empty()) return;
+  const int32_t dims = Xinit[0].size() < 3 ? 2 : 3;
   const TMatrix4d inverse = MatrixInverse4x4D(matrix);
   for (size_t i = 0; i < vertices.size(); ++i) {
     const vectord3& o = unwarped[i];
     const TVector4d w = MatrixProjectVector4D({o[0], o[1], o[2], 1.0}, matrix);
-    double tx, ty, tz;
-    TPSWarpPoint(3, w[0], w[1], w[2], tx, ty, tz, Xinit, Wmatrix);
+    double tx = w[0], ty = w[1], tz = w[2];
+    TPSWarpPoint(dims, w[0], w[1], w[2], tx, ty, tz, Xinit, Wmatrix);
     const TVector4d t = MatrixProjectVector4D({tx, ty, tz, 1.0}, inverse);
     vertices[i].x = static_cast<float>(o[0] + amount * (t[0] - o[0]));
     vertices[i].y = static_cast<float>(o[1] + amount * (t[1] - o[1]));

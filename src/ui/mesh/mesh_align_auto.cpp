@@ -373,7 +373,12 @@ void TMeshAlignFrm::RecordPair(TMeshSurface& source, TMeshSurface& target, const
   LastICPResult.active = true;
   LastICPResult.source = &source;
   LastICPResult.target = &target;
-  LastICPResult.targetPoints = points;
+  // The step's points are world points; the pair keeps them in the target's own frame,
+  // where its matrix carries them wherever the target is moved later.
+  const TMatrix4d toTarget = MatrixInverse4x4D(target.theMatrix);
+  LastICPResult.targetPoints.clear();
+  for (const vectord3& p : points)
+    LastICPResult.targetPoints.push_back(MatrixTransformPoint3D(p, toTarget));
   LastICPResult.sourcePoints.clear();
   LastICPResult.target2sourceMatrix =
       MatrixMultiply4x4D(target.theMatrix, MatrixInverse4x4D(source.theMatrix));

@@ -85,6 +85,7 @@ struct TMeshAlignHost {
 struct TglobalICPStruct {
   bool active = false;
   TRecordLink<TMeshSurface> source, target;
+  // Each in its own object's frame (its matrix makes them world points).
   TVd3Array sourcePoints, targetPoints;
   TMatrix4d target2sourceMatrix{};
 };

@@ -34,6 +34,7 @@
 #include "render/primitives/draw_settings.h"
 #include "stats/widgets/warp/warp_tps_form.h"
 #include "document/traced/sliding_group.h"
+#include "stats/warp/warp_scene.h"
 #include "view3d_window_fixture.h"
 #include "volume/slices/vol_slice.h"
 
@@ -454,6 +455,54 @@ TEST_F(MouseTools3D, TranslateAndRotateMoveTheSelectionAndRecordOneMovementEach)
   Drag(Qt::RightButton, from, from + QPoint(50, 0), {}, 2);
   EXPECT_EQ(dataset.TotalUndo.size(), undo + 2);
   open.SetCurrent(nullptr);
+}
+
+// While the warping window warps interactively, a Translate drag of the four corners
+// matches on the release as on every move: the release starts again from the press's
+// coordinates, and the curve points still land on the reference's moved by the corners'
+// translation (the spline of a translation is that translation).
+TEST_F(MouseTools3D, TheReleaseOfATranslateDragMatchesTheInteractiveWarpAgain)
+{
+  const TWarpCase c = LoadWarpCase();
+  const std::unique_ptr<TXRayType> type = MakeWarpTemplate();
+  std::vector<vectord3> moved = c.target;
+  for (size_t i = 0; i < 4; ++i) moved[i] = {c.reference[i][0] + 5, c.reference[i][1] + 7, 0};
+  auto madeReference = MakeWarpDataset(*type, c.reference, c.direction);
+  auto madeX = MakeWarpDataset(*type, moved, c.direction);
+  TXRay* reference = madeReference.get();
+  TXRay* x = madeX.get();
+  patient_->InsertChildLastPos(std::move(madeReference));
+  patient_->InsertChildLastPos(std::move(madeX));
+  TOpenPatients& open = Form().OpenPatients();
+  open.ReferenceDataset = reference;
+  open.SetCurrent(x);
+  open.SetSelected(patient_, x);
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionWarpTPS)->trigger();
+  auto* warp = Form().findChild<TWarpTPSForm*>();
+  ASSERT_NE(warp, nullptr);
+  warp->SlidingGroupsCB->setCurrentText(QStringLiteral("Group"));
+  Q_EMIT warp->SlidingGroupsCB->activated(warp->SlidingGroupsCB->currentIndex());
+  warp->MatchTPSBut->click();
+  warp->InterWarp->setChecked(true);
+  ASSERT_TRUE(warp->InterWarpActive());
+
+  x->currentArea.clear();
+  for (size_t i = 0; i < 4; ++i) x->currentArea.push_back(type->DigPointAt(i));
+  ChooseTool("ActionTranslate", 3);
+  const QPoint from = Background();
+  Drag(Qt::RightButton, from, from + QPoint(30, -20));
+  const std::vector<vectord3> got = PositionsOf(*x);
+  const double dx = got[0][0] - moved[0][0], dy = got[0][1] - moved[0][1];
+  ASSERT_GT(std::hypot(dx, dy), 1.0);
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_NEAR(got[i][0], c.reference[i][0] + 5 + dx, 1e-4) << i;
+    EXPECT_NEAR(got[i][1], c.reference[i][1] + 7 + dy, 1e-4) << i;
+  }
+  warp->close();
+  open.ReferenceDataset = nullptr;
+  open.SetCurrent(nullptr);
+  open.RemovePatient(patient_);
 }
 
 TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)

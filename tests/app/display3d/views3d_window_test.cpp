@@ -63,7 +63,7 @@ protected:
   {
     View3DWindow::TearDown();
     MovieLength = 100;
-    WarpAmount = 0;
+    WarpAmount = 1.0f;  // its value at the program's start
   }
   TOpenGlCamera& Camera() { return View().Camera(); }
   // A patient in slot 0 holding one triangle mesh over the box lo..hi, selected; the

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -18,12 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/display2d/display_2d.h"
 #include "app/shell/console_rows.h"
 #include "app/state/open_patients.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/patient/tps_grids.h"
 #include "main_window_fixture.h"
+#include "mesh/model/mesh_surface.h"
+#include "support/box_soup.h"
 #include "stats/warp/warp_group.h"
 #include "stats/warp/warp_scene.h"
 #include "stats/widgets/warp/tps_view_form.h"
@@ -178,6 +182,74 @@ TEST_F(MainFormWarpTest, WarpCarriesTheReferenceByTheSplineOfTheFixedPoints)
   EXPECT_TRUE(w.InterWarpActive());
   w.WarpAmountTB->setValue(100);
   WarpAmount = 1.0f;
+}
+
+// Interactive warping follows a Translate drag of the dataset's four corners in the 2D
+// view. Each step of the spline is the corners' translation, so the curve points land on
+// the reference's moved by it, the release included (it starts again from the press's
+// coordinates), and a mesh that follows warps moves by it; a drag cancelled by Escape
+// leaves the mesh as it was before the drag.
+TEST_F(MainFormWarpTest, InteractiveWarpFollowsATranslateDragAndEscapeLeavesTheMesh)
+{
+  std::vector<vectord3> moved = case_.target;
+  for (size_t i = 0; i < 4; ++i) moved[i] = {case_.reference[i][0] + 5, case_.reference[i][1] + 7, 0};
+  TXRay* x = Add(MakeWarpDataset(*type_, moved, case_.direction));
+  auto made = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(made->CreateFromTriSoup(BoxSoup({0, 0, -5}, {20, 30, 5})));
+  made->CalculateBoundingCoords();
+  made->WarpingEnabled = true;
+  TMeshSurface& mesh = *made;
+  patient_->InsertChildLastPos(std::move(made));
+  const std::vector<TMeshVertex> unwarped = mesh.vertices;
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(x);
+  open.SetSelected(patient_, x);
+  TWarpTPSForm& w = OpenWarpWindow("Group");
+  w.MatchTPSBut->click();
+  w.PgCtrl->setCurrentIndex(1);
+  w.InterWarp->setChecked(true);
+  ASSERT_TRUE(w.InterWarpActive());
+  const auto meshMovedBy = [&](double dx, double dy) {
+    for (size_t v = 0; v < unwarped.size(); ++v) {
+      EXPECT_NEAR(mesh.vertices[v].x, unwarped[v].x + dx, 1e-3) << v;
+      EXPECT_NEAR(mesh.vertices[v].y, unwarped[v].y + dy, 1e-3) << v;
+      EXPECT_NEAR(mesh.vertices[v].z, unwarped[v].z, 1e-3) << v;
+    }
+  };
+  meshMovedBy(5, 7);
+
+  x->currentArea.clear();
+  for (size_t i = 0; i < 4; ++i) x->currentArea.push_back(type_->DigPointAt(i));
+  Form().Action(ActionId::ActionTranslate)->trigger();
+  QWidget* box = Form().Display2D->PaintBox();
+  // Away from every marker, so that the drag moves the four corners.
+  const QPoint from(box->width() / 2 + 150, box->height() / 2 + 120);
+  QTest::mousePress(box, Qt::LeftButton, {}, from);
+  QTest::mouseMove(box, from + QPoint(10, -6));
+  QTest::mouseMove(box, from + QPoint(24, -16));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, from + QPoint(24, -16));
+  const std::vector<vectord3> dragged = PositionsOf(*x);
+  const double dx = dragged[0][0] - moved[0][0], dy = dragged[0][1] - moved[0][1];
+  ASSERT_GT(std::hypot(dx, dy), 1.0);
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_NEAR(dragged[i][0], case_.reference[i][0] + 5 + dx, 1e-6) << i;
+    EXPECT_NEAR(dragged[i][1], case_.reference[i][1] + 7 + dy, 1e-6) << i;
+  }
+  meshMovedBy(5 + dx, 7 + dy);
+
+  const std::vector<TMeshVertex> before = mesh.vertices;
+  QTest::mousePress(box, Qt::LeftButton, {}, from);
+  QTest::mouseMove(box, from + QPoint(-20, 12));
+  ASSERT_GT(std::abs(mesh.vertices[0].x - before[0].x), 0.5) << "the mesh follows the drag";
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : form_.get(), Qt::Key_Escape);
+  QTest::mouseRelease(box, Qt::LeftButton, {}, from + QPoint(-20, 12));
+  ExpectAt(*x, dragged, 1e-9);
+  for (size_t v = 0; v < before.size(); ++v) {
+    EXPECT_EQ(mesh.vertices[v].x, before[v].x) << v;
+    EXPECT_EQ(mesh.vertices[v].y, before[v].y) << v;
+    EXPECT_EQ(mesh.vertices[v].nz, before[v].nz) << v;
+  }
 }
 
 // The custom group is edited through the point list: types by the radio group, curves by

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "math/geometry/matrix_ops.h"
@@ -90,6 +91,34 @@ TEST(SymmetryPlane, RefusalsNameTheirReason)
   EXPECT_NEAR(std::abs(plane[0]), 1, 1e-9);
   EXPECT_NEAR(origin[0], 5, 1e-6);
   EXPECT_NEAR(plane[0] * 5 + plane[3], 0, 1e-6);
+}
+
+// A spline of datasets in the z = 0 plane has two columns: a mesh follows it in x and y
+// and keeps its world height. The four landmarks map by the affine (x, y) -> (x + 0.5 y + 5,
+// 2 y + 7), which a spline reproduces everywhere.
+TEST(WarpTPS, APlanarSplineMovesXAndYAndKeepsTheHeight)
+{
+  TMeshSurface mesh;
+  BuildCube(mesh);
+  mesh.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, 3, true);
+  const auto image = [](double x, double y) { return std::array<double, 2>{x + 0.5 * y + 5, 2 * y + 7}; };
+  T2DRealArray from, to, W, L;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+    from.push_back({x, y});
+    to.push_back({image(x, y)[0], image(x, y)[1]});
+  }
+  ASSERT_EQ(TPSBuildMatrix(2, from, to, W, L), 0);
+  mesh.WarpingEnabled = true;
+  TMeshSurface before;
+  before.CopyDataFrom(mesh);
+  mesh.WarpTPS(from, W, 1);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const TMeshVertex& v = mesh.vertices[i];
+    const TMeshVertex& o = before.vertices[i];
+    EXPECT_NEAR(v.x, image(o.x, o.y)[0], 1e-5) << i;
+    EXPECT_NEAR(v.y, image(o.x, o.y)[1], 1e-5) << i;
+    EXPECT_EQ(v.z, o.z) << i;
+  }
 }
 
 TEST(WarpTPS, TheSplineCarriesLandmarksExactlyAndNeverAccumulates)

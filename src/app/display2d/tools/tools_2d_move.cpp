@@ -73,6 +73,7 @@ void TTools2D::TranslatorDown(double x, double y)
   dragRadiograph_ = rad;
   curveHandleDrag_ = false;
   BuildRevertList(*rad, MoveStartSnapshot);
+  LiveWarpDragBegin();
   rad->DirtyEnabled = false;
   MoveStartPt = MoveLastPt = {x, y};
   MoveTotalAngle = 0;
@@ -133,6 +134,9 @@ void TTools2D::TranslateRotateUp(bool translation)
                        : RotationAbout(*rad, RotationPt, MoveTotalAngle);
   rad->DirtyEnabled = true;
   host_.DoTheMovement(*m, *rad);
+  // The release starts again from the press's coordinates, so the warp follows once more.
+  LiveWarpMatch();
+  LiveWarpDragEnd(false);
   RestoreSavedSelection(*rad);
   rad->UpdateMarkers();
   ToolDragging = false;
@@ -156,6 +160,7 @@ void TTools2D::TranslateRotateCancel()
     auto identity = TMovement::BuildTranslation(mTransAll, &rad->currentArea, 0, 0, 0);
     identity->Redo(*rad);
   }
+  LiveWarpDragEnd(true);
   RestoreSavedSelection(*rad);
   rad->DirtyEnabled = true;
   rad->UpdateMarkers();
