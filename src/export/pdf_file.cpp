@@ -9,6 +9,7 @@
 #include "export/pdf_views.h"
 #include "framework/files/streams.h"
 #include "framework/text/format_settings.h"
+#include "platform/bitmap.h"
 
 namespace {
 
@@ -102,6 +103,23 @@ void TPDFFile::SetU3DDataStream(const std::string& u3d)
   Zu3dStream = PDFCompressU3D ? Deflate(u3d) : std::string();
 }
 
+void TPDFFile::SetPoster(const Bitmap& frame)
+{
+  std::string rgb;
+  rgb.reserve(size_t(frame.Width()) * size_t(frame.Height()) * 3);
+  for (int y = 0; y < frame.Height(); ++y) {
+    const uint32_t* row = frame.ScanLine(y);
+    for (int x = 0; x < frame.Width(); ++x) {
+      rgb += char((row[x] >> 16) & 0xFF);
+      rgb += char((row[x] >> 8) & 0xFF);
+      rgb += char(row[x] & 0xFF);
+    }
+  }
+  Zposter = frame.Empty() ? std::string() : Deflate(rgb);
+  posterWidth = frame.Empty() ? 0 : frame.Width();
+  posterHeight = frame.Empty() ? 0 : frame.Height();
+}
+
 void TPDFFile::CreateStrings()
 {
   if (!u3dStream || u3dStream->empty()) throw std::logic_error("no 3D data to embed");
@@ -128,11 +146,14 @@ void TPDFFile::CreateStrings()
   add({"%obj", "3 0 obj", " <<", "  /Type /Page", "  /Parent 2 0 R",
        Format("  /MediaBox [0 0 %d %d]", {l.mediaWidth, l.mediaHeight}),
        PDFLandscape ? "  /Rotate 90" : "  /Rotate 0", "  /Annots [4 0 R]", " >>", "endobj"});
+  const bool poster = posterWidth > 0;
+  const int form = 7 + 3 * c, image = form + 1;
   add({"%obj", "4 0 obj", " <<", "  /Type /Annot", "  /Subtype /3D",
        "  /Rect [" + F3(l.x1) + " " + F3(l.y1) + " " + F3(l.x2) + " " + F3(l.y2) + "]",
        "  /Contents (3D Object)", "  /P 3 0 R", "  /3DD 5 0 R", "  /F 4",
-       "  /3DA << /A/PV /AIS/I /D/PI /DIS/I /TB true >>", "  /3DI true", "  /3DV /F", " >>",
-       "endobj"});
+       "  /3DA << /A/PV /AIS/I /D/PI /DIS/I /TB true >>", "  /3DI true", "  /3DV /F"});
+  if (poster) add({"  /AP << /N " + std::to_string(form) + " 0 R >>"});
+  add({" >>", "endobj"});
   std::string va = "  /VA [";
   for (int k = 0; k < c; ++k) va += std::to_string(7 + k) + " 0 R ";
   va += "]";
@@ -177,7 +198,25 @@ void TPDFFile::CreateStrings()
     add({"%obj", std::to_string(7 + 2 * c + k) + " 0 obj", " <<", "  /Subtype /O", "  /CS /XNF",
          "  /OS " + F3(os), " >>", "endobj"});
   }
-  const std::string size = std::to_string(6 + 3 * c + 1);
+  if (poster) {
+    // The frame over the form's box; on a page shown turned a quarter clockwise it is
+    // turned a quarter back, so that it stands upright on screen as the 3D view does.
+    const double w = l.x2 - l.x1, h = l.y2 - l.y1;
+    const std::string place = PDFLandscape ? "0 " + F3(h) + " " + F3(-w) + " 0 " + F3(w) + " 0"
+                                           : F3(w) + " 0 0 " + F3(h) + " 0 0";
+    const std::string content = "q " + place + " cm /Im0 Do Q";
+    add({"%obj", std::to_string(form) + " 0 obj", " <<", "  /Type /XObject", "  /Subtype /Form",
+         "  /BBox [0 0 " + F3(w) + " " + F3(h) + "]",
+         "  /Resources << /XObject << /Im0 " + std::to_string(image) + " 0 R >> >>",
+         "  /Length " + std::to_string(content.size()), " >>", "stream", content, "endstream",
+         "endobj"});
+    add({"%obj", std::to_string(image) + " 0 obj", " <<", "  /Type /XObject", "  /Subtype /Image",
+         "  /Width " + std::to_string(posterWidth), "  /Height " + std::to_string(posterHeight),
+         "  /ColorSpace /DeviceRGB", "  /BitsPerComponent 8", "  /Filter /FlateDecode",
+         "  /Length " + std::to_string(Zposter.size()), " >>", "stream", "%PosterStream", "",
+         "endstream", "endobj"});
+  }
+  const std::string size = std::to_string(6 + 3 * c + (poster ? 3 : 1));
   add({"%xrefOffset", "xref", "0 " + size, "0000000000 65535 f", "%xrefEntries", "", "trailer",
        " <<", "  /Size " + size, "  /Root 1 0 R", " >>", "startxref", "%xrefStart", "%%EOF"});
 }
@@ -192,6 +231,8 @@ void TPDFFile::CreateStream()
       offsets.push_back(out_.size());
     } else if (line == "%U3DStream") {
       if (u3dStream) out_ += PDFCompressU3D ? Zu3dStream : *u3dStream;
+    } else if (line == "%PosterStream") {
+      out_ += Zposter;
     } else if (line == "%xrefOffset") {
       xrefOffset = out_.size();
     } else if (line == "%xrefEntries") {

@@ -10,11 +10,17 @@
 
 #include "framework/vector_types.h"
 
+class Bitmap;
+
 class TPDFFile {
 public:
   // Keeps a reference to the U3D bytes (which must outlive CreateStream) and deflates
   // them when PDFCompressU3D is on.
   void SetU3DDataStream(const std::string& u3d);
+  // The picture a reader without 3D shows in the annotation's place (its normal
+  // appearance): the frame, deflated, drawn over the whole rectangle and upright on a
+  // landscape page. An empty picture leaves the annotation without appearance.
+  void SetPoster(const Bitmap& frame);
   // The PDF lines from the page settings and views. Raises std::out_of_range for a
   // lighting scheme outside 0..11 or a view's visibility list shorter than
   // PDFObjectNames, std::logic_error when no U3D data was set or it is empty.
@@ -31,6 +37,8 @@ public:
 private:
   const std::string* u3dStream = nullptr;
   std::string Zu3dStream;
+  std::string Zposter;  // deflated RGB rows, top first
+  int posterWidth = 0, posterHeight = 0;
   std::vector<std::string> theLines;
   std::string out_;
 };

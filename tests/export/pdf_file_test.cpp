@@ -1,5 +1,6 @@
 // The 3D PDF: page layout worked by hand, the document checked by qpdf, its 3D stream
-// taken out by qpdf and read back as U3D, and the writer's errors.
+// taken out by qpdf and read back as U3D, its poster drawn by poppler, and the writer's
+// errors.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "export/u3d_file.h"
 #include "export/u3d_reader.h"
 #include "math/geometry/matrix_ops.h"
+#include "platform/bitmap.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
@@ -140,6 +142,70 @@ TEST_F(PDFFileTest, DocumentPassesQpdfAndCarriesTheU3DScene)
     const TU3DMeshInfo mesh = ReadU3D(bytes).meshes.at("Grid_mdl");
     EXPECT_EQ(mesh.positions, 21u * 21u);
     EXPECT_EQ(mesh.faces, 2u * 20u * 20u);
+  }
+}
+
+// Poppler draws no 3D, so it shows the annotation's appearance: the poster must fill the
+// annotation's rectangle the right way up on a portrait page and on a landscape page
+// (shown turned a quarter), with its pixels' colours. The poster's quadrants are red,
+// green (top left, top right), blue, yellow (bottom left, bottom right).
+TEST_F(PDFFileTest, PosterIsWhatAReaderWithout3DShows)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/qpdf");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftoppm");
+  TempFolder folder;
+  const uint32_t quadrant[2][2] = {{0xFFFF0000u, 0xFF00FF00u}, {0xFF0000FFu, 0xFFFFFF00u}};
+  Bitmap frame(120, 90);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) frame.SetPixel(x, y, quadrant[y / 45][x / 60]);
+  const auto canvas = GridScene(4);
+  TU3DFile u3d;
+  ASSERT_TRUE(u3d.CreateStream(*canvas));
+  for (bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    PDFLandscape = landscape;
+    PDFAspectRatio = 4.0 / 3;
+    IncludeTwoViews(1);
+    TPDFFile pdf;
+    pdf.SetU3DDataStream(u3d.Bytes());
+    pdf.SetPoster(frame);
+    pdf.CreateStrings();
+    pdf.CreateStream();
+    EXPECT_TRUE(HasLine(pdf, "  /AP << /N 13 0 R >>"));
+    EXPECT_TRUE(HasLine(pdf, "  /Size 15"));
+    const std::string file = folder.File("poster.pdf");
+    pdf.SaveToFile(file);
+    int code = 0;
+    const std::string check = RunCommand("/usr/bin/qpdf --check " + Quote(file) + " 2>&1", code);
+    EXPECT_EQ(code, 0) << check;
+
+    RunCommand("/usr/bin/pdftoppm -r 50 -png -singlefile " + Quote(file) + " " +
+                   Quote(folder.File("page")) + " 2>&1",
+               code);
+    ASSERT_EQ(code, 0);
+    Bitmap page;
+    page.LoadFromFile(folder.File("page.png"));
+    EXPECT_EQ(page.Width() > page.Height(), landscape);
+    // The drawn part of the page: the box of the pixels that are not white.
+    int left = page.Width(), top = page.Height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.Height(); ++y)
+      for (int x = 0; x < page.Width(); ++x)
+        if ((page.Pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(right, left);
+    // The annotation's rectangle at 50 dpi, and the poster's 4:3 as on screen.
+    const TPDFPageLayout l = PDFPageLayout();
+    const double across = (landscape ? l.y2 - l.y1 : l.x2 - l.x1) * 50 / 72;
+    EXPECT_NEAR(right - left + 1, across, 2);
+    EXPECT_NEAR(double(right - left + 1) / (bottom - top + 1), 4.0 / 3, 0.03);
+    for (int qy = 0; qy < 2; ++qy)
+      for (int qx = 0; qx < 2; ++qx) {
+        const int x = left + (right - left) * (1 + 2 * qx) / 4;
+        const int y = top + (bottom - top) * (1 + 2 * qy) / 4;
+        EXPECT_EQ(page.Pixel(x, y) & 0xFFFFFFu, quadrant[qy][qx] & 0xFFFFFFu) << qx << qy;
+      }
   }
 }
 

@@ -23,6 +23,9 @@ int32_t MaxEntropyThreshold(const T1DIntegerArray& histogram, int32_t lo, int32_
 // Time grows with the square of the occupied range.
 void MaxEntropyThresholds2(const T1DIntegerArray& histogram, int32_t& t1, int32_t& t2);
 // Multi-level Otsu for 2..5 classes (Liao, Chen and Chung's look-up tables) after merging
-// the bins into at most 512. thresholds gets classes - 1 entries in ascending order, all 0
-// for another class count or an empty histogram.
+// the bins into at most 512 (input bins past the last whole merged bin are dropped). The
+// two end bins, which gather the values beyond a window, are replaced by their
+// neighbours; bin 0 joins no class and a single-bin class scores 0. thresholds gets
+// classes - 1 entries in ascending order (input bin numbers), all 0 for another class
+// count, an empty histogram or no split that scores above 0.
 void OtsuThresholds(const T1DIntegerArray& histogram, int32_t classes, T1DIntegerArray& thresholds);

@@ -1,5 +1,5 @@
 // The 3D export through the real window: a patient's mesh exported as a 3D PDF with its
-// options dialog, a camera turn keyed in the Timeline window, the timeline saved,
+// options dialog and its poster, a camera turn keyed in the Timeline window, the timeline saved,
 // cleared and read back, and the movie written, each checked by outside tools.
 
 #include <QCheckBox>
@@ -9,6 +9,8 @@
 
 #include "app/display3d/views/captured_views.h"
 #include "export/export_fixtures.h"
+#include "export/pdf_file.h"
+#include "export/pdf_views.h"
 #include "export/u3d_reader.h"
 #include "export_window_fixture.h"
 #include "support/outside_tool.h"
@@ -65,6 +67,37 @@ TEST_F(ExportWindow, MeshToPdfThenKeyedTurnSavedReloadedAndWrittenAsMovie)
   int faces = 0;
   for (const auto& [name, mesh] : scene.meshes) faces += int(mesh.faces);
   EXPECT_EQ(faces, 12);  // the box's two triangles on each of six sides
+
+  // The poster a reader without 3D shows (poppler draws no 3D): the frame the view
+  // renders, over the annotation's rectangle, its middle (the box) and its corner (the
+  // background) in the frame's colours.
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftoppm");
+  Bitmap frame;
+  ASSERT_TRUE(View().GetOpenGL3D_OffScreen(frame, 0, 0));
+  RunCommand("/usr/bin/pdftoppm -r 72 -png -singlefile " + Quote(pdf) + " " +
+                 Quote(folder_.File("page")) + " 2>&1",
+             code);
+  ASSERT_EQ(code, 0);
+  Bitmap page;
+  page.LoadFromFile(folder_.File("page.png"));
+  const TPDFPageLayout l = PDFPageLayout();
+  ASSERT_FALSE(PDFLandscape);
+  ASSERT_EQ(page.Height(), l.mediaHeight);
+  auto onPage = [&](double fx, double fy) {  // fractions of the rectangle from its top left
+    return page.Pixel(int(l.x1 + fx * (l.x2 - l.x1)), int(l.mediaHeight - l.y2 + fy * (l.y2 - l.y1)));
+  };
+  auto inFrame = [&](double fx, double fy) {
+    return frame.Pixel(int(fx * (frame.Width() - 1)), int(fy * (frame.Height() - 1)));
+  };
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 3) return false;
+    return true;
+  };
+  EXPECT_NE(inFrame(0.5, 0.5) & 0xFFFFFF, inFrame(0.02, 0.02) & 0xFFFFFF) << "box on background";
+  for (const auto& [fx, fy] : {std::pair{0.5, 0.5}, std::pair{0.45, 0.55}, std::pair{0.02, 0.02},
+                               std::pair{0.98, 0.97}})
+    EXPECT_PRED2(near, onPage(fx, fy), inFrame(fx, fy)) << fx << ", " << fy;
 
   // Timeline: ten frames, the camera keyed at 0 and 9 from two preset views.
   Trigger(ActionId::ActionTimeLine);

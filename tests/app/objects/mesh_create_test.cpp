@@ -10,8 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -40,6 +44,72 @@ TBox BoxOf(const TMeshSurface& mesh)
     }
   }
   return box;
+}
+
+// The CT phantom of a bone shell: +1000 between radii 20 and 25 mm in -1000, 0.5 mm voxels,
+// each voxel the mean over 8 x 8 x 8 points (partial volume, rounded), written as a
+// signed 16-bit NIfTI-1 file compressed with gzip.
+constexpr double kInner = 20, kOuter = 25, kVoxel = 0.5;
+constexpr int kSide = 104;  // 52 mm: two voxels of -1000 around the shell
+
+void WriteShellPhantom(const std::string& file)
+{
+  std::string bytes(352, '\0');
+  auto put = [&bytes](size_t at, auto value) { std::memcpy(&bytes[at], &value, sizeof value); };
+  put(0, int32_t{348});
+  const int16_t dim[8] = {3, kSide, kSide, kSide, 1, 1, 1, 1};
+  std::memcpy(&bytes[40], dim, sizeof dim);
+  put(70, int16_t{4});  // signed 16-bit
+  put(72, int16_t{16});
+  const float pixdim[4] = {1, float(kVoxel), float(kVoxel), float(kVoxel)};
+  std::memcpy(&bytes[76], pixdim, sizeof pixdim);
+  put(108, 352.0f);
+  std::memcpy(&bytes[344], "n+1", 4);
+  const double centre = (kSide - 1) / 2.0;
+  for (int z = 0; z < kSide; ++z)
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const double r = kVoxel * std::hypot(x - centre, y - centre, z - centre);
+        double bone = r > kInner && r < kOuter ? 1 : 0;
+        if (std::abs(r - kInner) < kVoxel || std::abs(r - kOuter) < kVoxel) {
+          int inside = 0;
+          for (int k = 0; k < 512; ++k) {
+            const double q = kVoxel * std::hypot(x - centre + (k % 8 + 0.5) / 8 - 0.5,
+                                                 y - centre + (k / 8 % 8 + 0.5) / 8 - 0.5,
+                                                 z - centre + (k / 64 + 0.5) / 8 - 0.5);
+            inside += q > kInner && q < kOuter;
+          }
+          bone = inside / 512.0;
+        }
+        const auto value = int16_t(std::lround(-1000 + 2000 * bone));
+        bytes.append(reinterpret_cast<const char*>(&value), 2);
+      }
+  gzFile out = gzopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(gzwrite(out, bytes.data(), unsigned(bytes.size())), int(bytes.size()));
+  ASSERT_EQ(gzclose(out), Z_OK);
+}
+
+struct TSurfaceSize {
+  double volume, area;  // mm^3, mm^2
+};
+
+// Enclosed volume (divergence theorem, sign dropped) and area of a mesh whose vertices
+// are in model units of a tenth of a millimetre.
+TSurfaceSize SizeOf(const TMeshSurface& mesh)
+{
+  double volume = 0, area = 0;
+  for (size_t t = 0; t + 2 < mesh.edges.size(); t += 3) {
+    const TMeshVertex& a = mesh.vertices[size_t(mesh.edges[t].v)];
+    const TMeshVertex& b = mesh.vertices[size_t(mesh.edges[t + 1].v)];
+    const TMeshVertex& c = mesh.vertices[size_t(mesh.edges[t + 2].v)];
+    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+    const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                         u[0] * w[1] - u[1] * w[0]};
+    area += std::hypot(n[0], n[1], n[2]) / 2;
+    volume += (a.x * n[0] + a.y * n[1] + a.z * n[2]) / 6;
+  }
+  return {std::abs(volume) / 1000, area / 100};
 }
 
 class MeshCreateTest : public ObjectWindowTest {
@@ -185,6 +255,72 @@ TEST_F(MeshCreateTest, TheCreatePageMakesMeshesOfTheChosenVolume)
   EXPECT_EQ(Patient()->ChildCount(), records);
   EXPECT_EQ(files_.asked,
             std::vector<std::string>{"There are no volumes available to create a mesh."});
+}
+
+// "Create Mesh" with the defaults unchanged on a CT phantom opened with "Open Volume...":
+// the level is the lower of the three-class automatic thresholds, and the surface is
+// measured against the analytic shell, 4/3 pi (25^3 - 20^3) = 31940 mm^3 and
+// 4 pi (25^2 + 20^2) = 12881 mm^2.
+TEST_F(ObjectWindowTest, TheDefaultIsosurfaceOfACtShellLiesWhereItsLevelPutsIt)
+{
+  const std::string file = folder_.File("shell.nii.gz");
+  WriteShellPhantom(file);
+  files_.openFile = file;
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  ASSERT_EQ(volume->RealValue(volume->globalMin), -1000);
+  ASSERT_EQ(volume->RealValue(volume->globalMax), 1000);
+  const double volume0 = 4 * M_PI / 3 * (std::pow(kOuter, 3) - std::pow(kInner, 3));
+  const double area0 = 4 * M_PI * (kOuter * kOuter + kInner * kInner);
+  const int32_t level = volume->RealValue(volume->volThresholds[0]);
+
+  // Control: at 0 HU, halfway between the two materials, the partial-volume boundary is
+  // the true one; the surface's errors are then those of the triangulation and of the
+  // 512-point voxel means, well under 0.5 %.
+  const int32_t defaultLevel = volume->volThresholds[0];
+  volume->volThresholds[0] = volume->StoredValue(0);
+  ASSERT_TRUE(Trigger("ActionMeshCreateFromCur"));
+  auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(mesh, nullptr);
+  const TSurfaceSize midway = SizeOf(*mesh);
+  EXPECT_NEAR(midway.volume / volume0, 1, 0.005);
+  EXPECT_NEAR(midway.area / area0, 1, 0.005);
+
+  // The default: the three-class split leaves out the two peaks and puts its lower
+  // threshold near a third of the way from -1000 to +1000, where the partial-volume
+  // values thin out; the level is then fraction f = (level + 1000) / 2000 of the way to
+  // bone, and each surface lies outside the true one (the shell grows, its area hardly:
+  // the outer sphere moves out, the inner one in). How far lies between two models of
+  // the boundary profile across a voxel: the ramp of the voxel means itself, (0.5 - f)
+  // voxels out, and the linear interpolation between voxel centres across an axis-aligned
+  // ramp, which moves the crossing further out where the ramp meets pure material. The
+  // volume gained over the midway surface is that distance times the area; the second
+  // model is an estimate, given the control's 0.5 %. (Measured: level -404, +4.9 % in
+  // volume, +1.0 % in area; the level -496 that counting the peaks gave, +6.1 % and
+  // +1.3 %.)
+  volume->volThresholds[0] = defaultLevel;
+  Open().SetSelected(Patient(), volume);
+  ASSERT_TRUE(Trigger("ActionMeshCreateFromCur"));
+  mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(mesh, nullptr);
+  const TSurfaceSize made = SizeOf(*mesh);
+  EXPECT_GT(level, -450);
+  EXPECT_LT(level, -350);
+  const double f = (level + 1000) / 2000.0;
+  double interpolated = 0;  // mean crossing over the ramp sample's place t in (-1/2, 1/2)
+  constexpr int kPlaces = 10000;
+  for (int i = 0; i < kPlaces; ++i) {
+    const double t = -0.5 + (i + 0.5) / kPlaces, g = 0.5 - t;  // the sample on the ramp
+    interpolated += g > f ? t + (g - f) / g : t - 1 + (1 - f) / (1 - g);
+  }
+  interpolated /= kPlaces;
+  const double gained = (made.volume - midway.volume) / volume0;
+  EXPECT_GT(gained, (0.5 - f) * kVoxel * area0 / volume0) << "level " << level;
+  EXPECT_LT(gained, interpolated * kVoxel * area0 / volume0 + 0.005) << "level " << level;
+  // The area: the growth itself is 4 pi 10 d, about 0.1 %; the facets of a level off the
+  // midway add the rest.
+  EXPECT_NEAR(made.area / area0, 1, 0.015) << "level " << level;
 }
 
 }  // namespace

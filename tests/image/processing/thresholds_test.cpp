@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <random>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -122,24 +124,93 @@ TEST(AutoThresholds, DegenerateHistograms)
   EXPECT_EQ(OtsuThresholdSingle(bright), 10);
 }
 
-TEST(AutoThresholds, MultiOtsuUsesTheEndBins)
+TEST(AutoThresholds, MultiOtsuLeavesTheEndBinsOut)
 {
-  // Four classes of which the first and the last are single end bins: only found when
-  // bins 0 and 255 take part as bins of their own.
-  T1DIntegerArray h(256, 0);
-  h[0] = 500;
-  h[100] = 300;
-  h[101] = 300;
-  h[180] = 300;
-  h[255] = 500;
+  // Worked by hand: bins 0 and 5 hold the values beyond a window. Bin 5 takes no part
+  // and bin 0 is replaced by bin 1; the classes run over bins 1..4 plus bin 5 counted as
+  // bin 4 again (weights 1 1 9 9 9 at 1..5). Sums of S^2 / P, a single bin scoring 0:
+  // split after 1: 0 + 110^2/28 = 432.1; after 2: 4.5 + 108^2/27 = 436.5;
+  // after 3: 30^2/11 + 81^2/18 = 446.3; after 4: 66^2/20 + 0 = 217.8.
+  // (With the end bins as they stand the split would come after bin 2.)
   T1DIntegerArray t;
-  OtsuThresholds(h, 4, t);
-  ASSERT_EQ(t.size(), 3u);
-  EXPECT_EQ(t[0], 0);
-  EXPECT_GE(t[1], 101);
-  EXPECT_LT(t[1], 180);
-  EXPECT_GE(t[2], 180);
-  EXPECT_LT(t[2], 255);
+  OtsuThresholds({50, 1, 1, 9, 9, 50}, 2, t);
+  EXPECT_EQ(t, T1DIntegerArray({3}));
+  // Only the end bins occupied: nothing is left to split.
+  T1DIntegerArray ends(256, 0);
+  ends[0] = 500;
+  ends[255] = 500;
+  OtsuThresholds(ends, 3, t);
+  EXPECT_EQ(t, T1DIntegerArray({0, 0}));
+}
+
+namespace {
+
+// The search written out as nested loops over every threshold tuple (i1 outermost),
+// for comparison with the routine on histograms small enough to search exhaustively.
+T1DIntegerArray ExhaustiveOtsu(const T1DIntegerArray& h, int t)
+{
+  const int n = int(h.size());
+  int m = n;
+  while (m > 512) m /= 2;
+  const int k = n / m;
+  std::vector<double> P(m, 0.0);
+  double total = 0;
+  for (int i = 0; i <= m - 2; ++i) {
+    for (int j = i * k; j < i * k + k; ++j) P[i] += h[j];
+    total += P[i];
+  }
+  P[0] = P[1];
+  P[m - 1] = P[m - 2];
+  T1DIntegerArray best(t - 1, 0);
+  if (total == 0) return best;
+  auto H = [&](int u, int v) {
+    if (u == v) return 0.0;
+    double pp = 0, ss = 0;
+    for (int i = u; i <= v; ++i) pp += P[i] / total, ss += i * (P[i] / total);
+    return pp == 0 ? 0.0 : ss * ss / pp;
+  };
+  double max = 0;
+  std::vector<int> idx(t + 1, 0);
+  idx[0] = 0;
+  idx[t] = m - 1;
+  std::function<void(int)> search = [&](int j) {
+    if (j == t) {
+      double sum = 0;
+      for (int c = 0; c < t; ++c) sum += H(idx[c] + 1, idx[c + 1]);
+      if (sum > max) {
+        max = sum;
+        for (int c = 1; c < t; ++c) best[c - 1] = idx[c] * k;
+      }
+      return;
+    }
+    for (idx[j] = idx[j - 1] + 1; idx[j] <= m - t + j - 1; ++idx[j]) search(j + 1);
+  };
+  search(1);
+  return best;
+}
+
+}  // namespace
+
+TEST(AutoThresholds, MultiOtsuFindsTheExhaustiveSplit)
+{
+  // Random histograms with empty stretches and heavy end bins, and one of 1100 bins merged
+  // into 275 bins of 4 whose last input bins are dropped.
+  std::mt19937 random(20261219);
+  struct Case {
+    int bins, classes;
+  };
+  for (const Case c : {Case{40, 2}, Case{40, 3}, Case{40, 4}, Case{60, 5}, Case{1100, 3}}) {
+    for (int trial = 0; trial < 4; ++trial) {
+      T1DIntegerArray h(c.bins, 0);
+      for (int32_t& v : h) v = random() % 3 == 0 ? 0 : int32_t(random() % 1000);
+      h.front() = 100000;
+      h.back() = 100000;
+      T1DIntegerArray ours;
+      OtsuThresholds(h, c.classes, ours);
+      EXPECT_EQ(ours, ExhaustiveOtsu(h, c.classes)) << c.bins << " bins, " << c.classes
+                                                     << " classes, trial " << trial;
+    }
+  }
 }
 
 TEST(ChannelHistograms, CountEachChannel)

@@ -76,6 +76,9 @@ public:
 
     canvas = RecordView(view_);
     if (!canvas) return error(kU3DError);
+    // The frame the view shows, for readers without 3D.
+    Bitmap poster;
+    if (!view_.GetOpenGL3D_OffScreen(poster, 0, 0) || poster.Empty()) return error(kPDFError);
     if (canvas->DrawObjects.size() > PDFObjectNames.size()) return error(kU3DError);
     // Names the user gave twice would merge nodes in a reader.
     PDFObjectNames = UniqueNames(PDFObjectNames);
@@ -92,6 +95,7 @@ public:
     pdf.backColor = {back.rgbtRed / 255.0f, back.rgbtGreen / 255.0f, back.rgbtBlue / 255.0f};
     try {
       pdf.SetU3DDataStream(u3d.Bytes());
+      pdf.SetPoster(poster);
       PDFAspectRatio = double(box->width()) / box->height();
       FillPDFViewCameras(SceneModelView, Zoom3D, cameras);
       pdf.CreateStrings();
