@@ -520,8 +520,7 @@ void TTimeLineForm::AlignGridToTree()
   const auto at = std::find(nodes.begin(), nodes.end(), top);
   DrawGrid1->topRow = at == nodes.end() ? 0 : int(at - nodes.begin());
   DrawGrid1->topY = top ? TreeView1->visualItemRect(top).top() : 0;
-  // The two views start at the same height in the splitter; the grid's rows are placed in
-  // the tree's viewport coordinates.
+  // The tree's heights taken into the grid, wherever the two views start.
   DrawGrid1->topY += TreeView1->viewport()->mapTo(this, QPoint(0, 0)).y() -
                      GridScroll->viewport()->mapTo(this, QPoint(0, 0)).y();
   DrawGrid1->update();
