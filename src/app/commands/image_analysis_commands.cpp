@@ -179,6 +179,11 @@ void RegisterImageAnalysisCommands(TCommandRegistry& commands, TCommandContext& 
     });
   commands.Register(ActionId::ActionImageNonLocalMeans, [&window] { NonLocalMeans(window); });
   commands.Register(ActionId::ActionImageExperimental, [&window] { Experimental(window); });
+  QAction& morph = commands.Action(ActionId::ActionImageMorph);
+  const QString morphHint = QStringLiteral(
+      "Create an image by morphing the Morph Source Image based on the Morph Source Dataset.");
+  morph.setToolTip(morphHint);
+  morph.setStatusTip(morphHint);
   commands.Register(ActionId::ActionImageMorph, [&window] { CreateMorph(window); });
 
   QAction& interactive = commands.Action(ActionId::ActionImageMInteractive);

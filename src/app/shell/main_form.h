@@ -548,6 +548,12 @@ public:
   // "Acquire..." on the main tool bar; its arrow drops PopupMenuTWAIN ("Select Source...").
   QToolButton* ToolButtonImageAcquire;
   QMenu* PopupMenuTWAIN;
+  // "Create Morph" on the main tool bar; its arrow drops PopupMenuImMorph: the warping
+  // functions, "Morph Quality" and "Morph Options..." (main_form_morph_menu.cpp).
+  QToolButton* ToolButtonImageMorph;
+  QMenu* PopupMenuImMorph;
+  // Checks the warping function in use (WarpFunction) as the menu opens.
+  void PopupMenuImMorphPopup();
   QToolBar* ToolBarTools;
   QToolBar* ToolBar2DMarginR;
   QToolBar* ToolBarMarginR;
@@ -610,6 +616,7 @@ private:
   void CreatePatientActions();
   void CreateMenus();
   void CreateToolBars();
+  void InstallImageMorphMenu();
   void PlaceConcernActions();
   // Disables the actions that have no command and shows what the waiting ones wait for.
   void DisableActionsWithoutCommands();

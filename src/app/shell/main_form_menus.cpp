@@ -272,7 +272,7 @@ void TMainForm::CreateMenus()
   fill(MenuTools,
        {ActionId::ActionNewType, ActionId::ActionOpenType, ActionId::ActionTypeBrowser, Sep,
         ActionId::ActionMean, ActionId::ActionSortShape, ActionId::ActionProcrustes,
-        ActionId::ActionPermutations,
+        ActionId::ActionPermutations, ActionId::ActionConvert,
         ActionId::ActionShapeFromNum, ActionId::ActionWarpTPS,
         ActionId::ActionPCAViewer, ActionId::ActionMeshSimilarity, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
         ActionId::ActionSetLanguage, ActionId::ActionLightAdjust});
@@ -319,6 +319,8 @@ void TMainForm::PlaceConcernActions()
     }
   };
   for (QAction* top : menuBar()->actions()) walk(top->menu());
+  // The morph menu drops from the tool bar's "Create Morph".
+  walk(PopupMenuImMorph);
   QMenu* more = nullptr;
   // The Run menu shows the script actions of the open scripts only.
   const size_t firstRunScript = ActionPosition(ActionId::ActionRunScript0);
@@ -361,6 +363,7 @@ void TMainForm::CreateToolBars()
   ToolButtonImageAcquire->setPopupMode(QToolButton::MenuButtonPopup);
   ToolButtonImageAcquire->setMenu(PopupMenuTWAIN);
   ToolBarMainFixed->insertWidget(Action(ActionId::ActionMeshOpen), ToolButtonImageAcquire);
+  InstallImageMorphMenu();
   ToolBarTools =
       bar("ToolBarTools", QStringLiteral("Tools"),
           {ActionId::ActionChooser, ActionId::ActionZoom, ActionId::ActionTranslate,

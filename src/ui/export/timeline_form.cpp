@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
 
@@ -62,29 +64,46 @@ int KeyOfArray(TMovieFrameArray* array, int32_t frame)
 
 }  // namespace
 
-// The frame cells: one row per visible tree node, one column per frame.
+// The frame cells: one row per visible tree node, one column per frame. The grid scrolls
+// its columns in its scroll area and its rows with the channel tree: each row stands
+// beside its tree node, however far the tree is scrolled.
 class TFrameGrid : public QWidget {
 public:
   explicit TFrameGrid(TTimeLineForm& form) : QWidget(&form), form_(form)
   {
     setObjectName(QStringLiteral("DrawGrid1"));
+    setFocusPolicy(Qt::ClickFocus);
   }
   int rowHeight = 18;
   int columns = 100;
   int selectedColumn = 0;
+  // The visible row at the top of the tree's view and the y at which it starts (0, or
+  // above 0 when the tree shows it in part).
+  int topRow = 0;
+  int topY = 0;
 
   QSize sizeHint() const override { return {columns * kColumnWidth, 200}; }
   int ColumnAt(int x) const { return std::clamp(x / kColumnWidth, 0, std::max(0, columns - 1)); }
+  // The visible row at y; may be beyond the last row.
+  int RowAt(int y) const
+  {
+    const int below = y - topY;
+    return topRow + (below < 0 ? -1 - (-below - 1) / rowHeight : below / rowHeight);
+  }
 
 protected:
-  void paintEvent(QPaintEvent*) override
+  void paintEvent(QPaintEvent* event) override
   {
     QPainter p(this);
     const auto nodes = form_.VisibleNodes();
-    for (int r = 0; r < int(nodes.size()); ++r) {
+    const int first = std::max(0, RowAt(event->rect().top()));
+    const int last = std::min(int(nodes.size()) - 1, RowAt(event->rect().bottom()));
+    for (int r = first; r <= last; ++r) {
       const TMovieAttrRec* row = RowOf(nodes[size_t(r)]);
+      const int top = topY + (r - topRow) * rowHeight;
       for (int c = 0; c < columns; ++c) {
-        const QRect cell(c * kColumnWidth, r * rowHeight, kColumnWidth, rowHeight);
+        const QRect cell(c * kColumnWidth, top, kColumnWidth, rowHeight);
+        if (!cell.intersects(event->rect())) continue;
         const int state = row ? form_.KeyState(*row, c) : -1;
         if (state >= 0) {
           p.setPen(QColor(192, 192, 192));
@@ -108,12 +127,70 @@ protected:
   }
   void mousePressEvent(QMouseEvent* event) override
   {
-    form_.SelectCell(ColumnAt(int(event->position().x())), int(event->position().y()) / rowHeight);
+    form_.SelectCell(ColumnAt(int(event->position().x())), RowAt(int(event->position().y())));
   }
-  void mouseDoubleClickEvent(QMouseEvent*) override { form_.ActionSetKeyframe->trigger(); }
+  // A double click keys the cell under it.
+  void mouseDoubleClickEvent(QMouseEvent* event) override
+  {
+    mousePressEvent(event);
+    form_.ActionSetKeyframe->trigger();
+  }
+  // The wheel turns the rows through the tree, which the grid then follows; a sideways
+  // turn scrolls the columns.
+  void wheelEvent(QWheelEvent* event) override
+  {
+    if (event->angleDelta().y() == 0) {
+      event->ignore();
+      return;
+    }
+    QApplication::sendEvent(form_.TreeView1->verticalScrollBar(), event);
+    event->accept();
+  }
+  // The arrow, page, Home and End keys move the selected cell; the tree and the columns
+  // scroll to show it.
+  void keyPressEvent(QKeyEvent* event) override
+  {
+    const int rows = int(form_.VisibleNodes().size());
+    const int page = std::max(1, height() / rowHeight - 1);
+    int column = selectedColumn, row = form_.selectedRow_;
+    switch (event->key()) {
+      case Qt::Key_Left: --column; break;
+      case Qt::Key_Right: ++column; break;
+      case Qt::Key_Up: --row; break;
+      case Qt::Key_Down: ++row; break;
+      case Qt::Key_PageUp: row -= page; break;
+      case Qt::Key_PageDown: row += page; break;
+      case Qt::Key_Home: column = 0; break;
+      case Qt::Key_End: column = columns - 1; break;
+      default: QWidget::keyPressEvent(event); return;
+    }
+    form_.SelectCell(column, std::clamp(row, 0, std::max(0, rows - 1)));
+    form_.ShowSelectedCell();
+  }
 
 private:
   TTimeLineForm& form_;
+};
+
+// The grid's scroll area: the grid is as high as its view, its rows follow the tree.
+class TGridScroll : public QScrollArea {
+public:
+  TGridScroll(TFrameGrid& grid, QWidget* parent) : QScrollArea(parent), grid_(grid)
+  {
+    setObjectName(QStringLiteral("GridScroll"));
+    setWidget(&grid);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+
+protected:
+  bool viewportEvent(QEvent* event) override
+  {
+    if (event->type() == QEvent::Resize) grid_.resize(grid_.width(), viewport()->height());
+    return QScrollArea::viewportEvent(event);
+  }
+
+private:
+  TFrameGrid& grid_;
 };
 
 // The time ruler above the grid's visible part: labels every five frames, numbered from
@@ -311,15 +388,21 @@ TTimeLineForm::TTimeLineForm(TTimelineHost& host, QWidget* owner) : TBaseForm(ow
   TreeView1->setHeaderHidden(true);
   TreeView1->setIndentation(19);
   TreeView1->setUniformRowHeights(true);
-  auto* scroll = new QScrollArea(splitter);
-  scroll->setObjectName(QStringLiteral("GridScroll"));
-  scroll->setWidget(DrawGrid1);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  GridScroll = new TGridScroll(*DrawGrid1, splitter);
+  QScrollArea* scroll = GridScroll;
   PaintBox1 = new TFrameRuler(*this, *DrawGrid1, *scroll);
   layout->addWidget(PaintBox1);
   // The ruler follows the grid's columns as they scroll or the splitter moves.
   connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, PaintBox1, [this] { PaintBox1->update(); });
-  connect(splitter, &QSplitter::splitterMoved, PaintBox1, [this] { PaintBox1->update(); });
+  connect(splitter, &QSplitter::splitterMoved, PaintBox1, [this] {
+    AlignGridToTree();
+    PaintBox1->update();
+  });
+  // The grid's rows follow the tree as it scrolls, however it is scrolled.
+  connect(TreeView1->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { AlignGridToTree(); });
+  connect(TreeView1->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { AlignGridToTree(); });
   splitter->setSizes({121, 500});
   layout->addWidget(splitter, 1);
   resize(640, 320);
@@ -424,9 +507,39 @@ void TTimeLineForm::RecreateGrid()
   const auto nodes = VisibleNodes();
   if (!nodes.empty()) DrawGrid1->rowHeight = std::max(12, TreeView1->visualItemRect(nodes[0]).height());
   DrawGrid1->columns = MovieLength;
-  DrawGrid1->resize(MovieLength * kColumnWidth, int(std::max<size_t>(1, nodes.size())) * DrawGrid1->rowHeight);
-  DrawGrid1->update();
+  DrawGrid1->resize(MovieLength * kColumnWidth, GridScroll->viewport()->height());
+  AlignGridToTree();
   PaintBox1->update();
+}
+
+void TTimeLineForm::AlignGridToTree()
+{
+  if (!GridScroll) return;
+  const auto nodes = VisibleNodes();
+  QTreeWidgetItem* top = TreeView1->itemAt(1, 1);
+  const auto at = std::find(nodes.begin(), nodes.end(), top);
+  DrawGrid1->topRow = at == nodes.end() ? 0 : int(at - nodes.begin());
+  DrawGrid1->topY = top ? TreeView1->visualItemRect(top).top() : 0;
+  // The tree's heights taken into the grid, wherever the two views start.
+  DrawGrid1->topY += TreeView1->viewport()->mapTo(this, QPoint(0, 0)).y() -
+                     GridScroll->viewport()->mapTo(this, QPoint(0, 0)).y();
+  DrawGrid1->update();
+}
+
+void TTimeLineForm::ShowSelectedCell()
+{
+  const auto nodes = VisibleNodes();
+  if (selectedRow_ >= 0 && selectedRow_ < int32_t(nodes.size()))
+    TreeView1->scrollToItem(nodes[size_t(selectedRow_)]);
+  AlignGridToTree();
+  GridScroll->ensureVisible(DrawGrid1->selectedColumn * kColumnWidth + kColumnWidth / 2,
+                            DrawGrid1->height() / 2, kColumnWidth, 0);
+}
+
+void TTimeLineForm::resizeEvent(QResizeEvent* event)
+{
+  TBaseForm::resizeEvent(event);
+  AlignGridToTree();
 }
 
 void TTimeLineForm::SelectCell(int32_t frame, int32_t row)

@@ -15,6 +15,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -55,6 +56,8 @@ public:
   void RecalcFrames();
   // The grid's selected cell (frame, visible row).
   void SelectCell(int32_t frame, int32_t row);
+  // Scrolls the tree to the selected row and the grid to its column.
+  void ShowSelectedCell();
 
   QAction* ActionOpen;
   QAction* ActionSave;
@@ -70,7 +73,9 @@ public:
   QAction* ActionRewind;
   QAction* ActionMovieCreate;
   QTreeWidget* TreeView1;
-  TFrameGrid* DrawGrid1;
+  TFrameGrid* DrawGrid1 = nullptr;
+  // The grid's columns scroll here; its rows scroll with the tree.
+  QScrollArea* GridScroll = nullptr;
   TFrameRuler* PaintBox1;
   std::unique_ptr<TMoviePropFrm> MoviePropFrm;
 
@@ -80,7 +85,12 @@ public:
   // Key state of a frame of a row; -1 for rows without frames.
   int KeyState(const TMovieAttrRec& row, int32_t frame) const;
 
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
 private:
+  // The grid's top row := the tree's first visible node, placed level with it.
+  void AlignGridToTree();
   void RecreateGrid();
   void SetKey(bool recFlag);
   void DeleteAllKeys();

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <fstream>
 #include <string>
 
@@ -48,12 +49,15 @@ protected:
     return dynamic_cast<TMovieFrameArrayCamera&>(
         *channels.MainFrameArrays[size_t(channels.MainMovieStructure[1].framesIdx)]);
   }
-  // A click on the grid cell of a frame in a visible row, then the tool button.
+  // A click on the grid cell of a frame beside a visible row of the channel tree (the row
+  // on screen; columns are 10 pixels wide).
   void ClickCell(TTimeLineForm& timeline, int frame, int row)
   {
     QWidget* grid = timeline.findChild<QWidget*>("DrawGrid1");
-    const int h = grid->height() / int(timeline.VisibleNodes().size());
-    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(frame * 10 + 5, row * h + h / 2));
+    QTreeWidget* tree = timeline.TreeView1;
+    const QRect node = tree->visualItemRect(timeline.VisibleNodes().at(size_t(row)));
+    const QPoint beside = grid->mapFromGlobal(tree->viewport()->mapToGlobal(node.center()));
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(frame * 10 + 5, beside.y()));
   }
   void Press(TTimeLineForm& timeline, const char* button)
   {

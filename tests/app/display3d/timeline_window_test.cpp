@@ -6,10 +6,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTreeWidget>
+#include <QWheelEvent>
 #include <chrono>
 #include <filesystem>
 
 #include "export_window_fixture.h"
+#include "document/patient/patient.h"
+#include "mesh/model/mesh_surface.h"
 #include "ui/export/movie_write_form.h"
 
 namespace fs = std::filesystem;
@@ -259,4 +263,115 @@ TEST_F(TimelineWindow, CancelKeepsTheFilesWrittenAndWritesNoMore)
   EXPECT_TRUE(fs::exists(Numbered(folder_, "part", 1, ".bmp")));
   EXPECT_FALSE(fs::exists(Numbered(folder_, "part", 2, ".bmp")));
   EXPECT_EQ(timeline_->findChild<TMovieWriteFrm*>(), nullptr);
+}
+
+// The grid's rows scroll with the channel tree: a click beside a tree row, with the tree
+// scrolled down and the columns scrolled right, keys that row's channel at the clicked
+// frame; the wheel over the grid and its keys scroll the tree, and a collapsed node takes
+// its rows out of the grid.
+TEST_F(TimelineWindow, AClickBesideARowKeysThatRowAtTheClickedFrameWhateverTheScroll)
+{
+  TQXPatient* patient = Form().OpenPatients().CurrentPatient;
+  ASSERT_NE(patient, nullptr);
+  std::vector<TMeshSurface*> meshes;
+  for (int i = 0; i < 3; ++i) {
+    auto* mesh = static_cast<TMeshSurface*>(patient->AddChild(&NewRecord<TMeshSurface>));
+    ASSERT_TRUE(mesh->CreateFromTriSoup(BoxSoup({-300, -200, -50}, {300, 200, 50})));
+    mesh->CalculateBoundingCoords();
+    meshes.push_back(mesh);
+  }
+  Form().UpdateIconArea();
+  timeline_->resize(640, 220);
+  QApplication::processEvents();
+  QTreeWidget* tree = timeline_->TreeView1;
+  QScrollBar* rows = tree->verticalScrollBar();
+  ASSERT_GT(rows->maximum(), 0) << "more rows than the tree shows";
+  TMeshSurface& last = *meshes.back();
+  // The visible row of a channel of the last mesh (1 Visible, 3 Normals Visible,
+  // 4 Position) and its key at a frame.
+  const auto rowOf = [this, &last](int channel) {
+    const auto nodes = timeline_->VisibleNodes();
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (timeline_->RowChannel(int(i)) == &last.MovieStructure()[size_t(channel)]) return int(i);
+    return -1;
+  };
+  const auto key = [this](TMeshSurface& mesh, int channel, int frame) {
+    return timeline_->KeyState(mesh.MovieStructure()[size_t(channel)], frame);
+  };
+  const auto keysSet = [this, &meshes] {
+    int count = 0;
+    for (TMeshSurface* mesh : meshes)
+      for (const TMovieAttrRec& channel : mesh->MovieStructure())
+        for (int f = 0; f < MovieLength; ++f) count += timeline_->KeyState(channel, f) == movFRec;
+    return count;
+  };
+  // Where the grid shows a row: the height of its tree node on screen.
+  const auto besideY = [this, tree](int row) {
+    const QRect node = tree->visualItemRect(timeline_->VisibleNodes().at(size_t(row)));
+    return Grid()->mapFromGlobal(tree->viewport()->mapToGlobal(node.center())).y();
+  };
+  const auto shown = [tree, this](int row) {
+    const QRect node = tree->visualItemRect(timeline_->VisibleNodes().at(size_t(row)));
+    return tree->viewport()->rect().contains(node.center());
+  };
+
+  const int normals = rowOf(3);
+  ASSERT_GE(normals, 0);
+  EXPECT_FALSE(shown(normals));
+  rows->setValue(rows->maximum());
+  GridScroll()->setValue(300);
+  QApplication::processEvents();
+  ASSERT_TRUE(shown(normals));
+  // Frame 45 lies 155 pixels into the scrolled view.
+  ClickCell(*timeline_, 45, normals);
+  Press(*timeline_, "SetKeyBut");
+  EXPECT_EQ(key(last, 3, 45), movFRec);
+  EXPECT_EQ(keysSet(), 1);
+  QImage cells = Grid()->grab().toImage();
+  EXPECT_EQ(cells.pixelColor(455, besideY(normals)), QColor(Qt::red)) << "drawn beside its row";
+
+  // The wheel over the grid turns the tree's rows; the key stays beside its row.
+  const int scrolled = rows->value();
+  const QPointF at(455, besideY(normals));
+  QWheelEvent wheel(at, Grid()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, {},
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Grid(), &wheel);
+  QApplication::processEvents();
+  EXPECT_LT(rows->value(), scrolled);
+  if (shown(normals)) {
+    cells = Grid()->grab().toImage();
+    EXPECT_EQ(cells.pixelColor(455, besideY(normals)), QColor(Qt::red));
+  }
+
+  // Keys in the grid: from the top row down to the last one, the tree following.
+  rows->setValue(0);
+  QApplication::processEvents();
+  ClickCell(*timeline_, 45, 0);
+  const int lastRow = int(timeline_->VisibleNodes().size()) - 1;
+  ASSERT_EQ(rowOf(4), lastRow);
+  for (int i = 0; i < lastRow; ++i) QTest::keyClick(Grid(), Qt::Key_Down);
+  EXPECT_EQ(rows->value(), rows->maximum());
+  Press(*timeline_, "SetKeyBut");
+  EXPECT_EQ(key(last, 4, 45), movFRec);
+  EXPECT_EQ(keysSet(), 2);
+
+  // The first mesh folded: its rows leave the grid, and a double click beside the last
+  // mesh's Visible row keys that row.
+  QTreeWidgetItem* firstMesh = nullptr;
+  const auto nodes = timeline_->VisibleNodes();
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (timeline_->RowChannel(int(i)) == &meshes.front()->MovieStructure()[0]) firstMesh = nodes[i];
+  ASSERT_NE(firstMesh, nullptr);
+  const size_t before = timeline_->VisibleNodes().size();
+  firstMesh->setExpanded(false);
+  QApplication::processEvents();
+  EXPECT_EQ(timeline_->VisibleNodes().size(), before - 4);
+  const int visible = rowOf(1);
+  tree->scrollToItem(timeline_->VisibleNodes().at(size_t(visible)));
+  QApplication::processEvents();
+  GridScroll()->setValue(0);
+  QApplication::processEvents();
+  QTest::mouseDClick(Grid(), Qt::LeftButton, {}, QPoint(7 * 10 + 5, besideY(visible)));
+  EXPECT_EQ(key(last, 1, 7), movFRec);
+  EXPECT_EQ(keysSet(), 3);
 }

@@ -245,6 +245,8 @@ TEST_F(MainFormActionsTest, MenusReachEveryActionAndOpeningOneRefreshesTheStates
     }
   };
   for (QAction* top : Form().menuBar()->actions()) walk(top->menu());
+  // The arrow of the tool bar's "Create Morph" drops the morph menu.
+  walk(Form().PopupMenuImMorph);
   for (QAction* action : Form().ActList) {
     const std::string name = action->objectName().toStdString();
     if (name.rfind("ActionRunScript", 0) == 0) continue;  // come with the open scripts

@@ -1,22 +1,30 @@
 // The image analysis commands of the main window: denoising, the SUSAN filter, box
-// counting, Create Morph, the interactive morph window and the image alignment window.
+// counting, Create Morph and its menu, the interactive morph window and the image
+// alignment window.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
 #include <cmath>
 
 #include "app/commands/image_morph_sources.h"
 #include "app/commands/patient_open.h"
+#include "app/options/options_dialog.h"
 #include "app/shell/console_list_box.h"
 #include "app/state/open_patients.h"
 #include "document/measure/drawing.h"
@@ -84,6 +92,54 @@ protected:
     };
     source_ = dataset(30, 12);
     current_ = dataset(26, 18);
+  }
+
+  // Landmarks A and B joined by a line marked for morphing: the Morph Source Dataset has
+  // them at (28, 30) and (32, 30), the current one 2 pixels to the left.
+  void AddSegmentDatasets()
+  {
+    TQXPatient* patient = Open().CurrentPatient;
+    auto* t = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+    t->name = "Segment";
+    for (const char* name : {"A", "B"}) t->AddElement(name, xrDigPoint);
+    t->AddElement("AB", xrDrawing);
+    auto& line = static_cast<TXRGraphic&>(*t->Xgraphics.back());
+    line.SetGraphicKind(gk_Line);
+    line.points = {t->DigPointAt(0), t->DigPointAt(1)};
+    line.morphing = true;
+    auto dataset = [&](double ax) {
+      auto* d = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+      d->xRType = t;
+      d->InitializeType();
+      d->Points[0]->SetXYZ(ax, 30, 0);
+      d->Points[1]->SetXYZ(ax + 4, 30, 0);
+      return d;
+    };
+    source_ = dataset(28);
+    current_ = dataset(26);
+  }
+
+  // Opens the tool bar's morph menu from the arrow of "Create Morph" and runs pick while it
+  // is open; pick closes it.
+  void WithMorphMenu(const std::function<void(QMenu&)>& pick)
+  {
+    QToolButton* button = Form().ToolButtonImageMorph;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      opened = menu == Form().PopupMenuImMorph;
+      if (menu) pick(*menu);
+      for (int open = 0; open < 3 && QApplication::activePopupWidget(); ++open)
+        QApplication::activePopupWidget()->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(button->width() - 3, button->height() / 2));
+    EXPECT_TRUE(opened);
+  }
+  static void ClickItem(QMenu& menu, QAction* item)
+  {
+    ASSERT_TRUE(menu.actions().contains(item));
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
   }
 
   std::string LastConsoleLines(int n)
@@ -288,4 +344,117 @@ TEST_F(MainFormImageAnalysisTest, MorphQualityIsChosenFromItsMenuAndChecked)
     EXPECT_EQ(MorphQuality, quality);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i]->isChecked(), i == quality) << quality;
   }
+}
+
+// The arrow of the tool bar's "Create Morph" drops the morph menu: the four warping
+// functions (the one in use checked), "Morph Quality" and "Morph Options...", which opens
+// the options dialog's morphing page. The menu, the page and the morph share one set of
+// settings. Hand-worked morph of a horizontal ramp (grey 5x) whose landmark segment
+// (28..32, 30) moves 2 pixels left, the four image corners pinned:
+// - beside the segment, at (28, 32) (d = 2): Linear (D = 5) weighs the shift by
+//   w = 1 - 2/5, so x' = 28 + 2 * 0.6 = 29.2, grey 146; S-curve (s = 5): w = exp(-4/25),
+//   x' = 28 + 2w = 29.704, grey 149; Exponential (a = 10, b = 100) shifts the whole 2:
+//   grey 150;
+// - at (10, 30), 16 pixels before the segment: only Exponential reaches it (x' = 12,
+//   grey 60); Triangle interpolation maps it within the triangle (0, 0) (0, 60) (26, 30)
+//   onto (0, 0) (0, 60) (28, 30): x' = 28 * 10/26 = 10.77, grey 54;
+// - on the segment, at (28, 30), every function shifts by 2: grey 150.
+TEST_F(MainFormImageAnalysisTest, MorphMenuChoosesTheWarpingFunctionTheMorphUses)
+{
+  const TGeneralSettings savedSettings = GeneralSettings;
+  TRawImage* image = AddImage(50, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 50; ++x) {
+      const uint32_t grey = static_cast<uint32_t>(5 * x);
+      image->RI_bitmap.SetPixel(x, y, 0xFF000000u | grey << 16 | grey << 8 | grey);
+    }
+  image->PrepareTexture();
+  AddSegmentDatasets();
+  Open().ObjectSetRef(image, true);
+  Open().ObjectSetRef(source_, true);
+  Open().SetCurrent(current_);
+  Form().UpdateActionsAndMenus();
+  QToolButton* button = Form().ToolButtonImageMorph;
+  ASSERT_EQ(button->defaultAction(), Form().Action(ActionId::ActionImageMorph));
+  ASSERT_TRUE(button->isEnabled());
+  QAction* options = Form().Action(ActionId::ActionMorphOptions);
+  const auto functionItem = [this](int function) {
+    return Form().PopupMenuImMorph->actions().at(function);
+  };
+
+  // The menu's items, in order; Exponential checked as the settings start.
+  WarpFunction = 2;
+  WithMorphMenu([&](QMenu& menu) {
+    QStringList captions;
+    for (QAction* item : menu.actions()) captions << (item->isSeparator() ? "-" : item->text());
+    EXPECT_EQ(captions, (QStringList{"Linear", "S-curve", "Exponential", "Triangle interpolation",
+                                     "-", "Morph &Quality", "Morph Options..."}));
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(functionItem(f)->isChecked(), f == 2) << f;
+    ASSERT_NE(menu.actions().at(5)->menu(), nullptr);
+    EXPECT_EQ(menu.actions().at(5)->menu()->actions(),
+              (QList<QAction*>{Form().Action(ActionId::ActionMorphQuality0),
+                               Form().Action(ActionId::ActionMorphQuality1),
+                               Form().Action(ActionId::ActionMorphQuality2)}));
+    ClickItem(menu, options);
+  });
+
+  // "Morph Options..." shows the morphing page; the function chosen there is the one the
+  // menu checks next, and the parameters set there are those the morph uses.
+  auto* dialog = Form().findChild<TQXOptions*>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->TreeView1->currentItem()->text(0), QStringLiteral("Morphing"));
+  auto* function = dialog->findChild<QComboBox*>("MorphFadeCB");
+  ASSERT_NE(function, nullptr);
+  ASSERT_TRUE(function->isVisible());
+  EXPECT_EQ(function->currentIndex(), 2);
+  const auto track = [dialog](const char* name) { return dialog->findChild<QSlider*>(name); };
+  function->setCurrentIndex(0);
+  track("MorphTrack1")->setValue(5);
+  function->setCurrentIndex(1);
+  track("MorphTrack2")->setValue(5);
+  function->setCurrentIndex(2);
+  track("MorphTrack3")->setValue(1000);
+  track("MorphTrack4")->setValue(1);
+  function->setCurrentIndex(1);
+  EXPECT_EQ(WarpFunction, 1);
+  dialog->close();
+  WithMorphMenu([&](QMenu& menu) {
+    EXPECT_TRUE(functionItem(1)->isChecked());
+    EXPECT_FALSE(functionItem(2)->isChecked());
+    // The full field (Medium), not the coarse grid.
+    QMenu* quality = menu.actions().at(5)->menu();
+    ClickItem(menu, menu.actions().at(5));
+    ASSERT_TRUE(QTest::qWaitFor([quality] { return quality->isVisible(); }, 2000));
+    ClickItem(*quality, Form().Action(ActionId::ActionMorphQuality1));
+  });
+  EXPECT_EQ(MorphQuality, 1);
+
+  struct Case {
+    int function;
+    std::optional<int> besideSegment;  // grey at (28, 32)
+    int beforeSegment;                 // grey at (10, 30)
+  };
+  for (const Case& c : {Case{0, 146, 50}, Case{1, 149, 50}, Case{2, 150, 60}, Case{3, {}, 54}}) {
+    SCOPED_TRACE(c.function);
+    WithMorphMenu([&](QMenu& menu) { ClickItem(menu, functionItem(c.function)); });
+    EXPECT_EQ(WarpFunction, c.function);
+    // Triangle interpolation has no quality to choose.
+    EXPECT_EQ(Form().Action(ActionId::ActionMorphQuality1)->isEnabled(), c.function != 3);
+    Open().SetCurrent(current_);
+    Form().UpdateActionsAndMenus();
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    auto* morphed = dynamic_cast<TRawImage*>(Open().CurrentPatient->GetSelectedImage());
+    ASSERT_NE(morphed, nullptr);
+    ASSERT_NE(morphed, image);
+    const auto grey = [morphed](int x, int y) { return int(morphed->RI_bitmap.Pixel(x, y) & 0xFF); };
+    if (c.besideSegment) EXPECT_EQ(grey(28, 32), *c.besideSegment);
+    EXPECT_EQ(grey(10, 30), c.beforeSegment);
+    EXPECT_EQ(grey(28, 30), 150);
+    if (c.function != 3) EXPECT_EQ(grey(45, 5), 225) << "near the pinned edges nothing moves";
+  }
+  WarpFunction = 2;
+  MorphQuality = 0;
+  GeneralSettings = savedSettings;
 }

@@ -606,4 +606,27 @@ TEST_F(MainFormTest, ExchangeCommandsShowTheirDialogs)
   }
 }
 
+// "Convert Template..." is an item of the Tools menu itself, and clicking it there shows
+// the conversion dialog.
+TEST_F(MainFormTest, ConvertTemplateIsClickedInTheToolsMenu)
+{
+  TestMainForm& form = Show();
+  QMenu* tools = form.MenuTools;
+  QAction* convert = form.Action(ActionId::ActionConvert);
+  ASSERT_TRUE(tools->actions().contains(convert));
+  tools->popup(form.mapToGlobal(QPoint(20, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(tools));
+  ASSERT_TRUE(convert->isEnabled());
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      shown = dialog->windowTitle();
+      dialog->close();
+    }
+  });
+  QTest::mouseClick(tools, Qt::LeftButton, {}, tools->actionGeometry(convert).center());
+  EXPECT_EQ(shown, "Convert Template");
+  EXPECT_FALSE(tools->isVisible());
+}
+
 #include "main_form_test.moc"

@@ -83,6 +83,9 @@ void RegisterExchangeCommands(TCommandRegistry& commands, TCommandContext& windo
     windows->importForm->DefaultType = RadiographSettings.defaultType;
     windows->importForm->exec();
   });
+  QAction& convert = commands.Action(ActionId::ActionConvert);
+  convert.setToolTip(QStringLiteral("Convert Template"));
+  convert.setStatusTip(QStringLiteral("Convert from one Template to another."));
   commands.Register(ActionId::ActionConvert, [&window, windows, pick] {
     if (!windows->convertForm) {
       windows->convertForm = CreateForm<TConvertTypeForm>(window.DialogParent());
