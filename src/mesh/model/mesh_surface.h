@@ -1009,7 +1009,9 @@ public:
   // The cut as polylines in world coordinates, each with the world surface normals at
   // its points and closed set for a loop; empty when the plane misses the mesh.
   TSliceLines SliceSections(const TMatrix4d& sliceMatrix) const;
-  // The cut as consecutive point pairs, one pair a cut triangle, in mesh coordinates.
+  // The cut as consecutive point pairs, at most one pair a triangle in triangle order, in
+  // mesh coordinates; a side in the plane is its pair, a triangle in the plane gives its
+  // corners 0 and 1, one touching the plane at a corner nothing.
   TV3Array SliceSection(const TMatrix4d& sliceMatrix) const;
 
   // -- comparison (compare/)
