@@ -91,7 +91,9 @@ TVd3Array TMeshSurface::WalkOnMesh(const vectord3& startPos, const vectord3& nor
     for (size_t k = 0; k < result.size(); ++k) {
       const vectord3 d = VectorSub3D(result[k], found);
       const TEdgeInterpolation& r = path[k];
-      const double attr = vertices[size_t(r.v1)].attr * r.c + vertices[size_t(r.v2)].attr * (1 - r.c);
+      // A vertex record (c = 1) names its vertex alone.
+      const double a1 = vertices[size_t(r.v1)].attr;
+      const double attr = r.c == 1 ? a1 : a1 * r.c + vertices[size_t(r.v2)].attr * (1 - r.c);
       result[k] = {VectorDot3D(d, u), VectorDot3D(d, v), attr};
     }
     CurvatureAsZ(result);
