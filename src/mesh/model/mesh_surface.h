@@ -899,8 +899,14 @@ public:
   bool CropToClippedJagged();
   // Cuts along the z = 0 plane of the frame sliceMatrix maps to the world and removes the
   // side its normal (x cross y) points to, or the other side when otherSide; triangles
-  // already cut-marked go too.
+  // already cut-marked go too. The hole list then holds the openings left.
   bool Slice(const TMatrix4d& sliceMatrix, bool otherSide);
+  // Removes, uncut, every triangle with a corner more than 0.0001 behind the plane with
+  // normal (a, b, c) through (x0, y0, z0): what the normal points into stays. Nothing for
+  // a zero normal; false, nothing deleted, without memory.
+  bool DeleteByPlane(double a, double b, double c, double x0, double y0, double z0);
+  // The segments the slice's plane cuts from the mesh: always none.
+  TV3Array SegmentsIntersectedBySlicePlane(const TMatrix4d& sliceMatrix) const;
 
   // -- operations with another mesh (solid/)
   // Cuts this mesh where it crosses sourceMesh (solid/intersect_mesh.cpp): the triangles

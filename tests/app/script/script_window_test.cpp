@@ -613,23 +613,26 @@ TEST_F(ScriptRecordsTest, MeshCommandsMakePartsSelectionsOffsetsAndCutsAsNewReco
              "o := a.createoffsetsurface(1, 1, 50); e := o.extremevertex(" + x + ");\n"
              "writeln(o.class, ' ', abs(e[0] - 11) < 0.5);\n"
              "s := a.createsliceatsymmetry(b); writeln(s.class);\n"
-             "writeln(a.slicecut(s));\n"
-             "objs := patients[0].objects; c := objs[objs.count - 1];\n"
-             "writeln(round(a.extremevertex(" + x + ")[0]), ' ', round(a.extremevertex(vector3(-1, 0, 0))[0]), ' ',"
-             " round(c.extremevertex(" + x + ")[0]), ' ', round(c.extremevertex(vector3(-1, 0, 0))[0]))\nend.");
+             "n := patients[0].objects.count; writeln(a.slicecut(s), ' ', patients[0].objects.count - n);\n"
+             "writeln(round(a.extremevertex(" + x + ")[0]), ' ', round(a.extremevertex(vector3(-1, 0, 0))[0]))\nend.");
   const TShownMessage shown = ClickToolButton(Window().ActionRunMacro);
   EXPECT_EQ(shown.text, QString());
   const std::string out = Output();
-  // Records: two datasets, a, b; two parts; the face; the offset; the slice; the cut half.
-  const std::string head = "TRUE 6\n10 TRUE 7\n4 TRUE\n6\nTRUE\n";
+  // Records: two datasets, a, b; two parts; the face; the offset; the slice. The cut adds
+  // nothing: a keeps one side of the plane x = 0.
+  const std::string head = "TRUE 6\n10 TRUE 7\n4 TRUE\n6\nTRUE 0\n";
   EXPECT_EQ(out.substr(0, head.size()), head) << out;
-  const std::string halves = out.substr(std::min(out.size(), head.size()));
-  EXPECT_TRUE(halves == "0 -10 10 0\n" || halves == "10 0 0 -10\n") << halves;
+  const std::string half = out.substr(std::min(out.size(), head.size()));
+  EXPECT_TRUE(half == "0 -10\n" || half == "10 0\n") << half;
   meshes = OpenMeshes(Form().OpenPatients());
-  ASSERT_EQ(meshes.size(), 7u);
+  ASSERT_EQ(meshes.size(), 6u);
+  EXPECT_EQ(meshes[1]->TriangleCount(), 108) << "only the given mesh is cut";
   EXPECT_EQ(meshes[2]->TriangleCount() + meshes[3]->TriangleCount(), 108);
   EXPECT_EQ(std::min(meshes[2]->TriangleCount(), meshes[3]->TriangleCount()), 12);
   EXPECT_EQ(meshes[4]->TriangleCount(), 10);
+  // The cut opens the cube and its cavity: two holes, listed by the cut itself.
+  EXPECT_EQ(meshes[0]->meshHoles.size(), 2u);
+  EXPECT_EQ(meshes[0]->GetObjectUndoCaption(), "Slice");
 }
 
 TEST_F(ScriptRecordsTest, AVertexKeptAcrossADeletionStopsTheRunInsteadOfReadingOutside)
