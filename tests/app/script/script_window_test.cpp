@@ -456,7 +456,9 @@ TEST_F(ScriptRecordsTest, TheRunButtonRunsMeshBoxSelectionsAndWalks)
 {
   // The cube [-10, 10]^3 mm around a cavity of radius under 6 mm; 58 vertices in all. Its
   // top face is two triangles whose diagonal runs through the centre: the section y = 0
-  // walked 5 mm from there along x next crosses the cube's edge at x = 10 mm.
+  // walked 5 mm from there along x starts on the cube's edge at x = 10 mm, the crossing of
+  // the start triangle that lies ahead, and takes one step, to the centre of the side face
+  // x = 10 mm, where the plane crosses that face's diagonal.
   const std::string mesh = std::string(MORVANE_TEST_DATA) + "/mesh/cube_with_cavity.off";
   TypeScript("begin\n"
              "p := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
@@ -472,7 +474,7 @@ TEST_F(ScriptRecordsTest, TheRunButtonRunsMeshBoxSelectionsAndWalks)
              "end.");
   const TShownMessage shown = ClickToolButton(Window().ActionRunMacro);
   EXPECT_EQ(shown.text, QString());
-  EXPECT_EQ(Output(), "1\n58 (-10, -10, -10) 20 20 20\n10 0 10\n10 0 10\n");
+  EXPECT_EQ(Output(), "1\n58 (-10, -10, -10) 20 20 20\n10 0 0\n10 0 0\n");
   TQXPatient* patient = Form().OpenPatients().Slot(0);
   ASSERT_NE(patient, nullptr);
   const TMeshSurface* walked = nullptr;
@@ -710,8 +712,11 @@ TEST_F(ScriptRecordsTest, AFlattenedWalkGivesTheSectionsCurvatureUnscaled)
   std::istringstream numbers(Output());
   std::vector<vectord3> points;
   for (vectord3 p{}; numbers >> p[0] >> p[1] >> p[2];) points.push_back(p);
-  // Round the circle once: a crossing on every column edge and every diagonal.
-  ASSERT_EQ(points.size(), size_t(2 * kColumns)) << Output();
+  // Round the circle once: a crossing on every column edge and every diagonal, and the
+  // first crossing again at the end.
+  ASSERT_EQ(points.size(), size_t(2 * kColumns + 1)) << Output();
+  EXPECT_NEAR(points.back()[0], points.front()[0], 1e-9);
+  EXPECT_NEAR(points.back()[1], points.front()[1], 1e-9);
   // The crossings alternate between the columns and the diagonals' midpoints, 0.14 per
   // cent further in: each point's curvature wobbles by a few per cent about the circle's,
   // the loop's mean does not. The curvature is the same all round, far from the start as
