@@ -108,7 +108,8 @@ TVd3Array TMeshSurface::WalkOnMesh(const vectord3& startPos, const vectord3& nor
     // The walk ends on a record naming its first record's vertices when the cut closed.
     const auto closes = [&path] {
       const TEdgeInterpolation &first = path.front(), &last = path.back();
-      return (first.v1 == last.v1 && first.v2 == last.v2) || (first.v1 == last.v2 && first.v2 == last.v1);
+      return (first.v1 == last.v1 && first.v2 == last.v2) ||
+             (first.v1 == last.v2 && first.v2 == last.v1);
     };
     CurvatureAsZ(result, path.size() > 2 && closes());
   }

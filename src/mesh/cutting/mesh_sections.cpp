@@ -104,7 +104,8 @@ TV3Array TMeshSurface::SliceSection(const TMatrix4d& sliceMatrix) const
     return vectord3{p[0], p[1], p[2]};
   };
   const vectord3 o = project(0, 0);
-  const vectord3 n = VectorNormalize3D(VectorCross3D(VectorSub3D(project(1, 0), o), VectorSub3D(project(0, 1), o)));
+  const vectord3 n =
+      VectorNormalize3D(VectorCross3D(VectorSub3D(project(1, 0), o), VectorSub3D(project(0, 1), o)));
   const double d = -VectorDot3D(n, o);
   TV3Array pairs;
   pairs.reserve(1000);
@@ -139,7 +140,8 @@ TV3Array TMeshSurface::SliceSection(const TMatrix4d& sliceMatrix) const
     else if (s[0] * s[1] < 0 && s[1] * s[2] < 0) e0 = crossing(0, 1), e1 = crossing(1, 2);
     else continue;  // only a corner touches the plane
     for (const vectord3& e : {e0, e1})
-      pairs.push_back({static_cast<float>(e[0]), static_cast<float>(e[1]), static_cast<float>(e[2])});
+      pairs.push_back(
+          {static_cast<float>(e[0]), static_cast<float>(e[1]), static_cast<float>(e[2])});
   }
   return pairs;
 }

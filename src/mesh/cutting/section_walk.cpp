@@ -18,12 +18,12 @@ namespace {
 
 // How a triangle lies against the plane.
 enum TTriPlaneCase {
-  tpcCrossing,        // one corner alone on one side
+  tpcCrossing,  // one corner alone on one side
   tpcVertexCrossing,  // one corner on the plane, the other two on opposite sides
-  tpcEdgeInPlane,     // two corners on the plane
-  tpcVertexTouch,     // one corner on the plane, the other two on one side
-  tpcMiss,            // all corners on one side
-  tpcInPlane          // all corners on the plane
+  tpcEdgeInPlane,  // two corners on the plane
+  tpcVertexTouch,  // one corner on the plane, the other two on one side
+  tpcMiss,  // all corners on one side
+  tpcInPlane  // all corners on the plane
 };
 
 // A triangle's corners A, B, C (heads of its half-edges 3t, 3t+1, 3t+2), their side values
@@ -38,7 +38,8 @@ struct TTriSides {
 // point against three points of the plane.
 class TWalkPlane {
 public:
-  TWalkPlane(const TMeshSurface& mesh, const vectord3& planePos, const vectord3& planeNorm, bool zeroTiny)
+  TWalkPlane(const TMeshSurface& mesh, const vectord3& planePos, const vectord3& planeNorm,
+             bool zeroTiny)
       : mesh_(mesh), zeroTiny_(zeroTiny)
   {
     const TMatrix4d& m = mesh.theMatrix;
@@ -84,8 +85,10 @@ public:
       zeros += s.d[k] == 0;
     }
     const auto& d = s.d;
-    if (zeros == 3) s.kind = tpcInPlane;
-    else if (zeros == 2) s.kind = tpcEdgeInPlane;
+    if (zeros == 3)
+      s.kind = tpcInPlane;
+    else if (zeros == 2)
+      s.kind = tpcEdgeInPlane;
     else if (zeros == 1) {
       const size_t z = d[0] == 0 ? 0 : d[1] == 0 ? 1 : 2;
       s.kind = d[(z + 1) % 3] * d[(z + 2) % 3] < 0 ? tpcVertexCrossing : tpcVertexTouch;
@@ -161,7 +164,8 @@ public:
       // The plane moved through the nearest corner, the later one on ties.
       size_t chosen = 0;
       for (size_t k = 0; k < 3; ++k)
-        if (std::fabs(s.d[k]) <= std::fabs(s.d[(k + 1) % 3]) && std::fabs(s.d[k]) <= std::fabs(s.d[(k + 2) % 3]))
+        if (std::fabs(s.d[k]) <= std::fabs(s.d[(k + 1) % 3]) &&
+            std::fabs(s.d[k]) <= std::fabs(s.d[(k + 2) % 3]))
           chosen = k;
       plane_.MoveThrough(plane_.Position(s.v[chosen]));
       s = plane_.ClassifyTriAgainstPlane(t0);
@@ -189,13 +193,16 @@ public:
         start.m1 = OnEdge(e0);
         start.m2 = OnEdge(e2);
       } else if (s.d[0] * s.d[2] > 0) {  // B alone
-        start.r1 = walkOnMeshForms ? TEdgeInterpolation{B, C, dC / (dB + dC)} : TEdgeInterpolation{C, B, dB / (dB + dC)};
+        start.r1 = walkOnMeshForms ? TEdgeInterpolation{B, C, dC / (dB + dC)}
+                                   : TEdgeInterpolation{C, B, dB / (dB + dC)};
         start.r2 = {B, A, dA / (dA + dB)};
         start.m1 = OnEdge(e2);
         start.m2 = OnEdge(e1);
       } else {  // A alone
-        start.r1 = walkOnMeshForms ? TEdgeInterpolation{A, C, dC / (dA + dC)} : TEdgeInterpolation{C, A, dA / (dA + dC)};
-        start.r2 = walkOnMeshForms ? TEdgeInterpolation{A, B, dB / (dA + dB)} : TEdgeInterpolation{B, A, dA / (dA + dB)};
+        start.r1 = walkOnMeshForms ? TEdgeInterpolation{A, C, dC / (dA + dC)}
+                                   : TEdgeInterpolation{C, A, dA / (dA + dC)};
+        start.r2 = walkOnMeshForms ? TEdgeInterpolation{A, B, dB / (dA + dB)}
+                                   : TEdgeInterpolation{B, A, dA / (dA + dB)};
         start.m1 = OnEdge(e0);
         start.m2 = OnEdge(e1);
       }
@@ -265,11 +272,13 @@ public:
       if (untilClosed) {
         if (n >= 2) {
           const TEdgeInterpolation &a = records.front(), &b = records.back();
-          if (length >= maxDist || (a.v1 == b.v1 && a.v2 == b.v2) || (a.v1 == b.v2 && a.v2 == b.v1)) return;
+          if (length >= maxDist || (a.v1 == b.v1 && a.v2 == b.v2) || (a.v1 == b.v2 && a.v2 == b.v1))
+            return;
         }
       } else if (length >= maxDist)
         return;
-      const std::array<int32_t, 4> state{tri, mode.atVertex ? mode.vertex : -2 - mode.edge, mode.excluded, 0};
+      const std::array<int32_t, 4> state{tri, mode.atVertex ? mode.vertex : -2 - mode.edge,
+                                         mode.excluded, 0};
       const auto [at, fresh] = seen.emplace(state, length);
       if (!fresh) {
         if (!(length > at->second) || !std::isfinite(maxDist)) return;
@@ -368,22 +377,25 @@ vectord3 TMeshSurface::EdgeInterPointWorld(const TEdgeInterpolation& r) const
 }
 
 TEdgeInterArray TMeshSurface::WalkOnMeshCutPlane(int32_t startIdx, const vectord3& planePos,
-                                                 const vectord3& planeNorm, const vectord3& startDir,
-                                                 double maxDist) const
+                                                 const vectord3& planeNorm,
+                                                 const vectord3& startDir, double maxDist) const
 {
   TWalkPlane plane(*this, planePos, planeNorm, true);
   TSectionWalker walker(*this, plane, false);
   TWalkStart start;
   if (!walker.FindStart(startIdx, true, start)) return {};
-  const vectord3 s = VectorNormalize3D(MatrixTransformDirection3D(startDir, MatrixInverse4x4D(theMatrix)));
-  const bool second = VectorDot3D(EdgeInterPoint(start.r2), s) > VectorDot3D(EdgeInterPoint(start.r1), s);
+  const vectord3 s =
+      VectorNormalize3D(MatrixTransformDirection3D(startDir, MatrixInverse4x4D(theMatrix)));
+  const bool second =
+      VectorDot3D(EdgeInterPoint(start.r2), s) > VectorDot3D(EdgeInterPoint(start.r1), s);
   walker.Append(second ? start.r2 : start.r1);
   walker.Walk(start.tri, second ? start.m2 : start.m1, maxDist, true);
   return std::move(walker.records);
 }
 
 TEdgeInterArray TMeshSurface::SliceSectionPointsVertices(int32_t startIdx, const vectord3& planePos,
-                                                         const vectord3& planeNorm, double maxDist) const
+                                                         const vectord3& planeNorm,
+                                                         double maxDist) const
 {
   TWalkPlane plane(*this, planePos, planeNorm, true);
   TSectionWalker walker(*this, plane, false);
@@ -391,8 +403,8 @@ TEdgeInterArray TMeshSurface::SliceSectionPointsVertices(int32_t startIdx, const
   return std::move(walker.records);
 }
 
-TV3Array TMeshSurface::SliceSectionPoints(int32_t startIdx, const vectord3& planePos, const vectord3& planeNorm,
-                                          double maxDist) const
+TV3Array TMeshSurface::SliceSectionPoints(int32_t startIdx, const vectord3& planePos,
+                                          const vectord3& planeNorm, double maxDist) const
 {
   TWalkPlane plane(*this, planePos, planeNorm, false);
   TSectionWalker walker(*this, plane, true);

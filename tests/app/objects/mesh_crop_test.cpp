@@ -119,12 +119,14 @@ TEST_F(MeshCropTest, SliceSplitsTheMeshIntoTwoObjectsEachWithItsOpeningAsAHole)
   EXPECT_EQ(Patient()->SelectedChild, mesh_);
   for (const TMeshSurface* half : {mesh_, copy}) {
     ASSERT_EQ(half->meshHoles.size(), 1u);
-    EXPECT_EQ(half->meshHolesInfo[0].size, OpenHalfEdges(*half)) << "the loop runs along every open edge";
+    EXPECT_EQ(half->meshHolesInfo[0].size, OpenHalfEdges(*half))
+        << "the loop runs along every open edge";
     EXPECT_GT(half->meshHolesInfo[0].size, 2);
   }
   QCoreApplication::processEvents();
   ASSERT_EQ(holes->HolesLB->count(), 1);
-  EXPECT_EQ(holes->HolesLB->item(0)->text().toStdString(), std::to_string(mesh_->meshHolesInfo[0].size));
+  EXPECT_EQ(holes->HolesLB->item(0)->text().toStdString(),
+            std::to_string(mesh_->meshHolesInfo[0].size));
   holes->close();
 }
 

@@ -80,7 +80,8 @@ size_t LoopPoints(const TCut& cut, const vectord3& p)
   }
   std::vector<vectord3> distinct;
   for (const vectord3& e : ends)
-    if (std::none_of(distinct.begin(), distinct.end(), [&](const vectord3& d) { return same(d, e); }))
+    if (std::none_of(distinct.begin(), distinct.end(),
+                     [&](const vectord3& d) { return same(d, e); }))
       distinct.push_back(e);
   return distinct.size();
 }

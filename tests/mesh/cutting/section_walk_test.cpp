@@ -65,8 +65,9 @@ TEST(SectionWalk, CrossingsOnBothSidesOfTheStartUpToTheLengthOrTheBorder)
   TMeshSurface m;
   BuildGrid(m);
   const vectord3 at{1.25, 1.5, 0};
-  ExpectRecords(m.SliceSectionPointsVertices(9, at, AlongY, Far),
-                {{4, 8, .5}, {4, 9, .5}, {9, 5, .5}, {10, 5, .5}, {10, 6, .5}, {11, 6, .5}, {11, 7, .5}});
+  ExpectRecords(
+      m.SliceSectionPointsVertices(9, at, AlongY, Far),
+      {{4, 8, .5}, {4, 9, .5}, {9, 5, .5}, {10, 5, .5}, {10, 6, .5}, {11, 6, .5}, {11, 7, .5}});
   // Each direction ends at the first record whose path length reaches the limit; the
   // second direction's length counts from R1.
   ExpectRecords(m.SliceSectionPointsVertices(9, at, AlongY, 0.75),
@@ -75,13 +76,14 @@ TEST(SectionWalk, CrossingsOnBothSidesOfTheStartUpToTheLengthOrTheBorder)
   // One direction, chosen by startDir, with the start crossing named from the lone corner.
   ExpectRecords(m.WalkOnMeshCutPlane(9, at, AlongY, {1, 0, 0}, Far),
                 {{5, 10, .5}, {10, 6, .5}, {11, 6, .5}, {11, 7, .5}});
-  ExpectRecords(m.WalkOnMeshCutPlane(9, at, AlongY, {-1, 0, 0}, Far), {{5, 9, .5}, {4, 9, .5}, {4, 8, .5}});
+  ExpectRecords(m.WalkOnMeshCutPlane(9, at, AlongY, {-1, 0, 0}, Far),
+                {{5, 9, .5}, {4, 9, .5}, {4, 8, .5}});
   ExpectRecords(m.WalkOnMeshCutPlane(9, at, AlongY, {1, 0, 0}, 0), {{5, 10, .5}, {10, 6, .5}});
   // A zero direction projects both start points to 0: R1.
   EXPECT_EQ(m.WalkOnMeshCutPlane(9, at, AlongY, {0, 0, 0}, 0).front().v2, 9);
   // The same points as world positions, each segment stored in Single.
   const TV3Array points = m.SliceSectionPoints(9, at, AlongY, Far);
-  const TV3Array expected{{0, 1.5f, 0},    {0.5f, 1.5f, 0}, {1, 1.5f, 0}, {1.5f, 1.5f, 0},
+  const TV3Array expected{{0, 1.5f, 0}, {0.5f, 1.5f, 0}, {1, 1.5f, 0}, {1.5f, 1.5f, 0},
                           {2, 1.5f, 0}, {2.5f, 1.5f, 0}, {3, 1.5f, 0}};
   EXPECT_EQ(points, expected);
 }
@@ -96,7 +98,8 @@ TEST(SectionWalk, VerticesOnThePlaneAreRecordedAndATouchingStartMovesOn)
   const std::vector<Rec> want{{8, 0, 1}, {4, 9, .5}, {5, 0, 1}, {1, 6, .5}, {2, 0, 1}};
   for (int32_t start : {3, 0}) {
     ExpectRecords(m.SliceSectionPointsVertices(start, {1, 1, 0}, {1, 1, 0}, Far), want);
-    ExpectRecords(m.WalkOnMeshCutPlane(start, {1, 1, 0}, {1, 1, 0}, {-1, 1, 0}, Far), {{5, 0, 1}, {4, 9, .5}, {8, 0, 1}});
+    ExpectRecords(m.WalkOnMeshCutPlane(start, {1, 1, 0}, {1, 1, 0}, {-1, 1, 0}, Far),
+                  {{5, 0, 1}, {4, 9, .5}, {8, 0, 1}});
   }
   // A plane through a vertex where every other triangle lies on one side gives nothing.
   EXPECT_TRUE(m.SliceSectionPointsVertices(0, {0, 0, 0}, {1, 1, 0}, Far).empty());
@@ -130,7 +133,8 @@ TEST(SectionWalk, TinySideValuesCountAsOnThePlaneOnlyForTheRecords)
   TMeshSurface m;
   BuildGrid(m);
   const vectord3 at{0, 2 + 5e-13, 0};
-  ExpectRecords(m.SliceSectionPointsVertices(14, at, AlongY, Far), {{8, 8, 1}, {9, 10, 1}, {10, 9, 1}, {11, 11, 1}});
+  ExpectRecords(m.SliceSectionPointsVertices(14, at, AlongY, Far),
+                {{8, 8, 1}, {9, 10, 1}, {10, 9, 1}, {11, 11, 1}});
   EXPECT_EQ(m.SliceSectionPoints(14, at, AlongY, Far).size(), 7u);
 }
 
@@ -152,11 +156,13 @@ TEST(SectionWalk, ClosedCuts)
 
   const TEdgeInterArray around = m.SliceSectionPointsVertices(4, at, up, 6);
   size_t r1 = 0;
-  while (r1 < around.size() && !(around[r1].v1 == 5 && around[r1].v2 == 0 && r1 + 1 < around.size() &&
-                                 around[r1 + 1].v1 == 5 && around[r1 + 1].v2 == 1))
+  while (r1 < around.size() &&
+         !(around[r1].v1 == 5 && around[r1].v2 == 0 && r1 + 1 < around.size() &&
+           around[r1 + 1].v1 == 5 && around[r1 + 1].v2 == 1))
     ++r1;
   ASSERT_LT(r1, around.size()) << "R1 and R2 side by side";
-  for (double length : {PathLength(m, around, 0, r1), PathLength(m, around, r1, around.size() - 1)}) {
+  for (double length :
+       {PathLength(m, around, 0, r1), PathLength(m, around, r1, around.size() - 1)}) {
     EXPECT_GE(length, 6);
     EXPECT_LT(length, 6 + std::sqrt(0.5) + 1e-9);
   }
