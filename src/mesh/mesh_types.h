@@ -54,8 +54,8 @@ constexpr int32_t TwinNonManifold = -2;  // a third or further half-edge of one 
 constexpr int32_t TwinCollapsing = -3;  // its triangle is being removed by a collapse
 constexpr int32_t TwinHoleFill = -4;  // left open by hole filling until paired
 
-// A crossing of a plane with the mesh edge from vertex v1 to v2: the point
-// P(v1) * c + P(v2) * (1 - c), in the mesh's own frame.
+// A point of a plane walk on the surface: P(v1) * c + P(v2) * (1 - c), in the mesh's own
+// frame; with c = 1 it is vertex v1 itself and v2 carries no weight.
 struct TEdgeInterpolation {
   int32_t v1, v2;
   double c;

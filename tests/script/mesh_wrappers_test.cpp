@@ -184,6 +184,21 @@ TEST_F(MeshWrapper, PlaneWalksFollowTheSectionInMillimetres)
   EXPECT_TRUE(grid_->showIsolines);
 }
 
+// Along the grid line y = 4 mm the plane holds a chain of mesh edges: the walk goes from
+// vertex to vertex, one millimetre each, and ends at the first vertex 2.5 mm on (x = 5
+// from the start edge's end at x = 2), or at the border vertex x = 0 the other way.
+TEST_F(MeshWrapper, PlaneWalksAlongAnEdgeChainGoFromVertexToVertex)
+{
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid'];"
+      "writeln(m.walkonmeshpathend(vector3(1.5, 4, 0), vector3(0, 1, 0), vector3(1, 0, 0), 2.5));"
+      "writeln(m.walkonmeshpathend(vector3(1.5, 4, 0), vector3(0, 1, 0), vector3(-1, 0, 0), 2.5));"
+      "p := m.walkonmesh(vector3(1.5, 4, 0), vector3(0, 1, 0), vector3(1, 0, 0), 2.5, FALSE);"
+      "FOR k := 0 TO p.count - 1 DO write(p[k][0], ' ') END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "(5, 4, 0)\n(0, 4, 0)\n2 3 4 5 ");
+}
+
 TEST_F(MeshWrapper, CrestStepsContinueFromTheWrittenBackPosition)
 {
   const ScriptRun run = RunScript(

@@ -103,6 +103,20 @@ void SliceMeshByPlane(TCommandContext& window, TQXPatient& patient, TMeshSurface
   window.DrawDisplay();
 }
 
+void MeshSlice(TCommandContext& window, TMeshSurface* aMesh, const TVolSlice* aSlice)
+{
+  if (!aMesh || !aSlice) return;
+  {
+    TWaitCursor wait;
+    if (!SnapshotMeshOrAsk(*aMesh, {uatMeshAll}, "Slice", window.FileQuestions())) return;
+    if (!aMesh->Slice(aSlice->SliceMatrix(2), true))
+      window.PostToConsole("Not enough memory to remove the sliced part of the mesh.", 2);
+  }
+  window.UpdateActionsAndMenus();
+  window.UpdateRadAuxPages();
+  window.DrawDisplay();
+}
+
 void RegisterMeshCropCommands(TCommandRegistry& commands, TCommandContext& window)
 {
   const auto crop = [&commands, &window](ActionId id, bool (TMeshSurface::*operation)()) {

@@ -14,3 +14,7 @@ void RegisterMeshCropCommands(TCommandRegistry& commands, TCommandContext& windo
 // "Slice" by the plane of a given slice: the mesh keeps one side, a new copy in patient
 // the other (one undo step "Slice" of the mesh).
 void SliceMeshByPlane(TCommandContext& window, TQXPatient& patient, TMeshSurface& mesh, const TVolSlice& slice);
+// The script's slice: the given mesh alone keeps the side the slice plane's normal points
+// into, no object is added (one undo step "Slice" of the mesh). Nothing without a mesh
+// or a slice.
+void MeshSlice(TCommandContext& window, TMeshSurface* aMesh, const TVolSlice* aSlice);

@@ -281,7 +281,7 @@ TVolSlice* TMainFormScriptProgram::MeshSliceAtSymmetry(TMeshSurface* mesh, TMesh
 
 void TMainFormScriptProgram::MeshSliceCut(TMeshSurface* mesh, TVolSlice* slice)
 {
-  if (mesh->parent) SliceMeshByPlane(form_.CommandContext(), *mesh->parent, *mesh, *slice);
+  MeshSlice(form_.CommandContext(), mesh, slice);
   Refresh();
 }
 

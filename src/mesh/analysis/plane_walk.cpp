@@ -30,12 +30,21 @@ TEdgeInterArray WalkFromClosest(const TMeshSurface& mesh, const vectord3& startP
 }
 
 // Replaces z of every point by tanh of the outline's curvature; an outline shorter than
-// the smoothing kernel has no measurable curvature and gets 0. The derivative kernels,
+// the smoothing kernel has no measurable curvature and gets 0. A closed outline, whose
+// last point is its first again, is one period: its curvature is taken without the
+// repeated point, which then shares the first point's. The derivative kernels,
 // sampled and cut off, are made exact for the curve's position and scale: the second
 // sums to zero (else it answers the points' distance from the origin as well as the
 // bend, and a circle's curvature would change along it) and both have unit moments.
-void CurvatureAsZ(TVd3Array& outline)
+void CurvatureAsZ(TVd3Array& outline, bool closed)
 {
+  if (closed && outline.size() > 1) {
+    TVd3Array period(outline.begin(), outline.end() - 1);
+    CurvatureAsZ(period, false);
+    for (size_t k = 0; k < period.size(); ++k) outline[k][2] = period[k][2];
+    outline.back()[2] = period.front()[2];
+    return;
+  }
   T1DDoubleVector gauss, gaussD1, gaussD2;
   TCurveSS::ComputeGaussianDerivs(OutlineCurvatureSigma, gauss, gaussD1, gaussD2);
   const int32_t h = static_cast<int32_t>(gauss.size()) / 2;
@@ -91,10 +100,18 @@ TVd3Array TMeshSurface::WalkOnMesh(const vectord3& startPos, const vectord3& nor
     for (size_t k = 0; k < result.size(); ++k) {
       const vectord3 d = VectorSub3D(result[k], found);
       const TEdgeInterpolation& r = path[k];
-      const double attr = vertices[size_t(r.v1)].attr * r.c + vertices[size_t(r.v2)].attr * (1 - r.c);
+      // A vertex record (c = 1) names its vertex alone.
+      const double a1 = vertices[size_t(r.v1)].attr;
+      const double attr = r.c == 1 ? a1 : a1 * r.c + vertices[size_t(r.v2)].attr * (1 - r.c);
       result[k] = {VectorDot3D(d, u), VectorDot3D(d, v), attr};
     }
-    CurvatureAsZ(result);
+    // The walk ends on a record naming its first record's vertices when the cut closed.
+    const auto closes = [&path] {
+      const TEdgeInterpolation &first = path.front(), &last = path.back();
+      return (first.v1 == last.v1 && first.v2 == last.v2) ||
+             (first.v1 == last.v2 && first.v2 == last.v1);
+    };
+    CurvatureAsZ(result, path.size() > 2 && closes());
   }
   if (saveToFile) {
     const TFormatSettings number = DefaultLocaleFormatSettings();

@@ -21,7 +21,8 @@ int32_t Closest(const TMeshSurface& mesh, const vectord3& p, vectord3& found)
 }
 
 // Principal curvatures (x kmin, y kmax) and directions (minimum, maximum) interpolated
-// along a crossing's edge; zero when either end has no estimate.
+// along a crossing's edge, or those of the vertex a vertex record (c = 1) names; zero when
+// a vertex used has no estimate.
 struct TCrossingCurvature {
   vectord2 k{};
   vectord3 dirMin{}, dirMax{};
@@ -32,9 +33,9 @@ TCrossingCurvature CurvatureAt(const TMeshSurface& mesh, const TEdgeInterpolatio
   TCrossingCurvature out;
   double kmin1, kmax1, emin1, emax1, kmin2, kmax2, emin2, emax2;
   vectord3 max1{}, min1{}, max2{}, min2{};
-  if (!mesh.ComputeCurvatureDataAtVertex(r.v1, kmin1, kmax1, emin1, emax1, max1, min1) ||
-      !mesh.ComputeCurvatureDataAtVertex(r.v2, kmin2, kmax2, emin2, emax2, max2, min2))
-    return out;
+  if (!mesh.ComputeCurvatureDataAtVertex(r.v1, kmin1, kmax1, emin1, emax1, max1, min1)) return out;
+  if (r.c == 1) return {{kmin1, kmax1}, min1, max1};
+  if (!mesh.ComputeCurvatureDataAtVertex(r.v2, kmin2, kmax2, emin2, emax2, max2, min2)) return out;
   const double c = r.c;
   out.k = {kmin1 * c + kmin2 * (1 - c), kmax1 * c + kmax2 * (1 - c)};
   // Principal directions have no sign: the second is turned to agree with the first.

@@ -1,6 +1,9 @@
 // Cropping to the clipping box (straight along its faces, with caps, or jagged) and slicing
 // by a plane: what lies outside is removed in place, in the mesh's own coordinates.
 
+#include <cmath>
+#include <vector>
+
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/cutting/plane_split.h"
@@ -121,5 +124,28 @@ bool TMeshSurface::Slice(const TMatrix4d& sliceMatrix, bool otherSide)
   bool updated = false;
   const bool deleted = DeleteMarked(*this, updated);
   if (!updated) SurfaceHasChangedSoUpdateDependents({tcAll});
+  // The opening the cut leaves is listed at once, for the holes window and hole commands.
+  DetectHoles(0);
   return deleted;
+}
+
+bool TMeshSurface::DeleteByPlane(double a, double b, double c, double x0, double y0, double z0)
+{
+  const double s = a * a + b * b + c * c;
+  if (s == 0) return true;
+  // Whole triangles reaching more than this far behind the plane go.
+  constexpr double Behind = -0.0001;
+  const double k = 1 / std::sqrt(s), d = -(a * x0 + b * y0 + c * z0);
+  std::vector<bool> marked(groupingTris.size());
+  for (size_t t = 0; t < marked.size(); ++t)
+    for (size_t h = 3 * t; h < 3 * t + 3 && !marked[t]; ++h) {
+      const TMeshVertex& v = vertices[size_t(edges[h].v)];
+      marked[t] = (a * v.x + b * v.y + c * v.z + d) * k < Behind;
+    }
+  return DeleteTriangles(marked);
+}
+
+TV3Array TMeshSurface::SegmentsIntersectedBySlicePlane(const TMatrix4d& /*sliceMatrix*/) const
+{
+  return {};
 }

@@ -96,15 +96,53 @@ PlaneCut CutMesh(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix)
 
 TV3Array TMeshSurface::SliceSection(const TMatrix4d& sliceMatrix) const
 {
-  const PlaneCut cut = CutMesh(*this, sliceMatrix);
+  // The plane in mesh coordinates: through the slice origin, spanned by its x and y axes
+  // (their cross product stays the plane's normal under any placement, also a scaled one).
+  const TMatrix4d m = MatrixMultiply4x4D(sliceMatrix, MatrixInverse4x4D(theMatrix));
+  const auto project = [&m](double x, double y) {
+    const TVector4d p = MatrixProjectVector4D({x, y, 0, 1}, m);
+    return vectord3{p[0], p[1], p[2]};
+  };
+  const vectord3 o = project(0, 0);
+  const vectord3 n =
+      VectorNormalize3D(VectorCross3D(VectorSub3D(project(1, 0), o), VectorSub3D(project(0, 1), o)));
+  const double d = -VectorDot3D(n, o);
   TV3Array pairs;
-  pairs.reserve(cut.segments.size() * 2);
-  for (const Segment& s : cut.segments)
-    for (const CutKey& k : {s.first, s.second}) {
-      const vectord3& p = cut.points.at(k).p;
-      pairs.push_back(
-          {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
+  pairs.reserve(1000);
+  const auto nv = static_cast<int32_t>(vertices.size());
+  for (size_t t = 0; t < edges.size() / 3; ++t) {
+    vectord3 p[3];
+    double s[3];
+    bool valid = true;
+    for (size_t k = 0; k < 3 && valid; ++k) {
+      const int32_t v = edges[3 * t + k].v;
+      valid = v >= 0 && v < nv;
+      if (!valid) break;
+      const TMeshVertex& q = vertices[size_t(v)];
+      p[k] = {q.x, q.y, q.z};
+      s[k] = VectorDot3D(n, p[k]) + d;
     }
+    if (!valid || (s[0] * s[1] > 0 && s[0] * s[2] > 0 && s[1] * s[2] > 0)) continue;
+    // The crossing on the side from corner a to the later corner b.
+    const auto crossing = [&](size_t a, size_t b) {
+      const double u = s[a] / (s[a] - s[b]);
+      return VectorAdd3D(p[a], VectorScale3D(VectorSub3D(p[b], p[a]), u));
+    };
+    vectord3 e0, e1;
+    if (s[0] == 0 && s[1] == 0) e0 = p[0], e1 = p[1];
+    else if (s[0] == 0 && s[2] == 0) e0 = p[0], e1 = p[2];
+    else if (s[1] == 0 && s[2] == 0) e0 = p[1], e1 = p[2];
+    else if (s[0] == 0 && s[1] * s[2] < 0) e0 = p[0], e1 = crossing(1, 2);
+    else if (s[1] == 0 && s[0] * s[2] < 0) e0 = p[1], e1 = crossing(0, 2);
+    else if (s[2] == 0 && s[0] * s[1] < 0) e0 = crossing(0, 1), e1 = p[2];
+    else if (s[0] * s[1] < 0 && s[0] * s[2] < 0) e0 = crossing(0, 1), e1 = crossing(0, 2);
+    else if (s[0] * s[2] < 0 && s[1] * s[2] < 0) e0 = crossing(0, 2), e1 = crossing(1, 2);
+    else if (s[0] * s[1] < 0 && s[1] * s[2] < 0) e0 = crossing(0, 1), e1 = crossing(1, 2);
+    else continue;  // only a corner touches the plane
+    for (const vectord3& e : {e0, e1})
+      pairs.push_back(
+          {static_cast<float>(e[0]), static_cast<float>(e[1]), static_cast<float>(e[2])});
+  }
   return pairs;
 }
 

@@ -899,8 +899,14 @@ public:
   bool CropToClippedJagged();
   // Cuts along the z = 0 plane of the frame sliceMatrix maps to the world and removes the
   // side its normal (x cross y) points to, or the other side when otherSide; triangles
-  // already cut-marked go too.
+  // already cut-marked go too. The hole list then holds the openings left.
   bool Slice(const TMatrix4d& sliceMatrix, bool otherSide);
+  // Removes, uncut, every triangle with a corner more than 0.0001 behind the plane with
+  // normal (a, b, c) through (x0, y0, z0): what the normal points into stays. Nothing for
+  // a zero normal; false, nothing deleted, without memory.
+  bool DeleteByPlane(double a, double b, double c, double x0, double y0, double z0);
+  // The segments the slice's plane cuts from the mesh: always none.
+  TV3Array SegmentsIntersectedBySlicePlane(const TMatrix4d& sliceMatrix) const;
 
   // -- operations with another mesh (solid/)
   // Cuts this mesh where it crosses sourceMesh (solid/intersect_mesh.cpp): the triangles
@@ -967,17 +973,24 @@ public:
   bool ExtremeAlongDir(const vectord3& theDir, int32_t theSelection, vectord3& foundPt, int32_t& vIdx) const;
 
   // -- walks along plane sections (cutting/section_walk.cpp). The plane (planePos,
-  // planeNorm) and lengths are world; a vertex on the plane counts as above it.
-  // The crossings of the plane with mesh edges from triangle startIdx heading along
-  // startDir, in walking order, until the walked length (from planePos) reaches maxDist,
-  // the walk comes back to its first crossing, or an open edge is met. Empty when the
-  // plane misses the triangle.
+  // planeNorm) is world; maxDist limits the path length of each direction, in mesh units.
+  // The walk starts on triangle startIdx; when the plane misses it, the parallel plane
+  // through its corner nearest the plane is followed, and when the plane only touches it
+  // at a corner, the first triangle around that corner the plane cuts or holds an edge of.
+  // Records: an edge crossing (its two ends), (V, 0, 1) a vertex passed through a
+  // triangle, (W, W, 1) a vertex reached along an edge in the plane, (X, Y, 1) and
+  // (Y, X, 1) the ends of a start edge in the plane. Empty when the start triangle lies
+  // in the plane or the cut cannot be followed from it.
+  // One direction: from the start record farther along startDir (world), until the
+  // length is reached, the cut ends, or a record names the first record's vertices again.
   TEdgeInterArray WalkOnMeshCutPlane(int32_t startIdx, const vectord3& planePos, const vectord3& planeNorm,
                                      const vectord3& startDir, double maxDist) const;
-  // The section through triangle startIdx as one chain, extended on both sides while its
-  // length from planePos stays below maxDist (and up to an open edge).
+  // Both directions: the first reversed, then the two start records, then the second.
   TEdgeInterArray SliceSectionPointsVertices(int32_t startIdx, const vectord3& planePos,
                                              const vectord3& planeNorm, double maxDist) const;
+  // The same walk as world positions, only vertices exactly on the plane counting as on it.
+  TV3Array SliceSectionPoints(int32_t startIdx, const vectord3& planePos, const vectord3& planeNorm,
+                              double maxDist) const;
   // A crossing's point in the mesh's own frame, and in world coordinates.
   vectord3 EdgeInterPoint(const TEdgeInterpolation& r) const;
   vectord3 EdgeInterPointWorld(const TEdgeInterpolation& r) const;
@@ -1009,7 +1022,9 @@ public:
   // The cut as polylines in world coordinates, each with the world surface normals at
   // its points and closed set for a loop; empty when the plane misses the mesh.
   TSliceLines SliceSections(const TMatrix4d& sliceMatrix) const;
-  // The cut as consecutive point pairs, one pair a cut triangle, in mesh coordinates.
+  // The cut as consecutive point pairs, at most one pair a triangle in triangle order, in
+  // mesh coordinates; a side in the plane is its pair, a triangle in the plane gives its
+  // corners 0 and 1, one touching the plane at a corner nothing.
   TV3Array SliceSection(const TMatrix4d& sliceMatrix) const;
 
   // -- comparison (compare/)

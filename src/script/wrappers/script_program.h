@@ -175,7 +175,8 @@ public:
   // without dialogs: deleting the active selection group (one undo step), one new mesh per
   // connected part, a new mesh of the active selection group, the offset (dir 1) or inset
   // surface at thickness stored units as a new mesh, the slice at the plane of symmetry
-  // of two meshes, and the cut by a slice's plane. The made record, or null.
+  // of two meshes, and the cut by a slice's plane (the mesh keeps the side its normal
+  // points into, nothing is added). The made record, or null.
   virtual void MeshSelectionDelete(TMeshSurface* mesh) = 0;
   virtual void MeshSeparate(TMeshSurface* mesh) = 0;
   virtual TMeshSurface* MeshFromSelection(TMeshSurface* mesh) = 0;

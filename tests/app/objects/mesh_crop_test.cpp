@@ -1,14 +1,20 @@
 // The "Crop / Slice Mesh" commands through the real window: the OpenSCAD sphere cropped to
 // its lower half with caps is closed with half the volume (the sphere is symmetric about
 // z = 0); the straight and jagged crops keep the box; one undo step restores the mesh
-// exactly; "Slice" splits the mesh by the plane of its slice into two objects.
+// exactly; "Slice" splits the mesh by the plane of its slice into two objects and lists
+// the openings as holes.
 
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QToolButton>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
+#include "app/panels/mesh_page.h"
 #include "mesh/model/mesh_settings.h"
 #include "object_window_fixture.h"
+#include "ui/mesh/mesh_holes_form.h"
 #include "volume/slices/vol_slice.h"
 
 namespace {
@@ -36,10 +42,11 @@ protected:
                        vertices_.size() * sizeof(TMeshVertex)) == 0 &&
            std::memcmp(edges_.data(), mesh_->edges.data(), edges_.size() * sizeof(TMeshEdge)) == 0;
   }
-  int32_t OpenHalfEdges() const
+  int32_t OpenHalfEdges() const { return OpenHalfEdges(*mesh_); }
+  static int32_t OpenHalfEdges(const TMeshSurface& mesh)
   {
     int32_t n = 0;
-    for (const TMeshEdge& e : mesh_->edges) n += e.e < 0;
+    for (const TMeshEdge& e : mesh.edges) n += e.e < 0;
     return n;
   }
 
@@ -81,8 +88,9 @@ TEST_F(MeshCropTest, StraightAndJaggedCropsKeepTheBox)
 }
 
 // Without a slice the command says so; with one attached the mesh and a new copy each
-// keep one side of its plane, together the whole surface.
-TEST_F(MeshCropTest, SliceSplitsTheMeshIntoTwoObjects)
+// keep one side of its plane, together the whole surface, and each lists the opening the
+// cut leaves as its one hole, which the open Mesh Holes window shows for the selected mesh.
+TEST_F(MeshCropTest, SliceSplitsTheMeshIntoTwoObjectsEachWithItsOpeningAsAHole)
 {
   FromMenu("PopupMenuMeshCrop", "ActionMeshSlice");
   EXPECT_TRUE(ConsoleHas("Could not slice. No Slice attached to the mesh is available."));
@@ -92,6 +100,14 @@ TEST_F(MeshCropTest, SliceSplitsTheMeshIntoTwoObjects)
   ASSERT_NE(slice, nullptr);
   ASSERT_TRUE(slice->IsAttached(mesh_));
   Open().SetSelected(Patient(), mesh_);
+  Form().UpdateRadAuxPages();
+  auto* page = Form().findChild<TMeshPage*>("TabMesh");
+  ASSERT_NE(page, nullptr);
+  page->findChild<QToolButton*>("ToolButtonMeshHoles")->click();
+  auto* holes = Form().findChild<TMeshHolesForm*>("MeshHolesForm");
+  ASSERT_NE(holes, nullptr);
+  EXPECT_EQ(holes->HolesLB->count(), 0) << "the sphere is closed";
+
   const int32_t children = Patient()->ChildCount();
   FromMenu("PopupMenuMeshCrop", "ActionMeshSlice");
   ASSERT_EQ(Patient()->ChildCount(), children + 1);
@@ -101,6 +117,17 @@ TEST_F(MeshCropTest, SliceSplitsTheMeshIntoTwoObjects)
   EXPECT_GT(copy->TriangleCount(), 0);
   EXPECT_NEAR(mesh_->MeshArea() + copy->MeshArea(), area, area * 1e-6);
   EXPECT_EQ(Patient()->SelectedChild, mesh_);
+  for (const TMeshSurface* half : {mesh_, copy}) {
+    ASSERT_EQ(half->meshHoles.size(), 1u);
+    EXPECT_EQ(half->meshHolesInfo[0].size, OpenHalfEdges(*half))
+        << "the loop runs along every open edge";
+    EXPECT_GT(half->meshHolesInfo[0].size, 2);
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(holes->HolesLB->count(), 1);
+  EXPECT_EQ(holes->HolesLB->item(0)->text().toStdString(),
+            std::to_string(mesh_->meshHolesInfo[0].size));
+  holes->close();
 }
 
 }  // namespace

@@ -456,7 +456,9 @@ TEST_F(ScriptRecordsTest, TheRunButtonRunsMeshBoxSelectionsAndWalks)
 {
   // The cube [-10, 10]^3 mm around a cavity of radius under 6 mm; 58 vertices in all. Its
   // top face is two triangles whose diagonal runs through the centre: the section y = 0
-  // walked 5 mm from there along x next crosses the cube's edge at x = 10 mm.
+  // walked 5 mm from there along x starts on the cube's edge at x = 10 mm, the crossing of
+  // the start triangle that lies ahead, and takes one step, to the centre of the side face
+  // x = 10 mm, where the plane crosses that face's diagonal.
   const std::string mesh = std::string(MORVANE_TEST_DATA) + "/mesh/cube_with_cavity.off";
   TypeScript("begin\n"
              "p := app.loadpatient('" + patients_ + "', 0, nil, nil);\n"
@@ -472,7 +474,7 @@ TEST_F(ScriptRecordsTest, TheRunButtonRunsMeshBoxSelectionsAndWalks)
              "end.");
   const TShownMessage shown = ClickToolButton(Window().ActionRunMacro);
   EXPECT_EQ(shown.text, QString());
-  EXPECT_EQ(Output(), "1\n58 (-10, -10, -10) 20 20 20\n10 0 10\n10 0 10\n");
+  EXPECT_EQ(Output(), "1\n58 (-10, -10, -10) 20 20 20\n10 0 0\n10 0 0\n");
   TQXPatient* patient = Form().OpenPatients().Slot(0);
   ASSERT_NE(patient, nullptr);
   const TMeshSurface* walked = nullptr;
@@ -613,23 +615,26 @@ TEST_F(ScriptRecordsTest, MeshCommandsMakePartsSelectionsOffsetsAndCutsAsNewReco
              "o := a.createoffsetsurface(1, 1, 50); e := o.extremevertex(" + x + ");\n"
              "writeln(o.class, ' ', abs(e[0] - 11) < 0.5);\n"
              "s := a.createsliceatsymmetry(b); writeln(s.class);\n"
-             "writeln(a.slicecut(s));\n"
-             "objs := patients[0].objects; c := objs[objs.count - 1];\n"
-             "writeln(round(a.extremevertex(" + x + ")[0]), ' ', round(a.extremevertex(vector3(-1, 0, 0))[0]), ' ',"
-             " round(c.extremevertex(" + x + ")[0]), ' ', round(c.extremevertex(vector3(-1, 0, 0))[0]))\nend.");
+             "n := patients[0].objects.count; writeln(a.slicecut(s), ' ', patients[0].objects.count - n);\n"
+             "writeln(round(a.extremevertex(" + x + ")[0]), ' ', round(a.extremevertex(vector3(-1, 0, 0))[0]))\nend.");
   const TShownMessage shown = ClickToolButton(Window().ActionRunMacro);
   EXPECT_EQ(shown.text, QString());
   const std::string out = Output();
-  // Records: two datasets, a, b; two parts; the face; the offset; the slice; the cut half.
-  const std::string head = "TRUE 6\n10 TRUE 7\n4 TRUE\n6\nTRUE\n";
+  // Records: two datasets, a, b; two parts; the face; the offset; the slice. The cut adds
+  // nothing: a keeps one side of the plane x = 0.
+  const std::string head = "TRUE 6\n10 TRUE 7\n4 TRUE\n6\nTRUE 0\n";
   EXPECT_EQ(out.substr(0, head.size()), head) << out;
-  const std::string halves = out.substr(std::min(out.size(), head.size()));
-  EXPECT_TRUE(halves == "0 -10 10 0\n" || halves == "10 0 0 -10\n") << halves;
+  const std::string half = out.substr(std::min(out.size(), head.size()));
+  EXPECT_TRUE(half == "0 -10\n" || half == "10 0\n") << half;
   meshes = OpenMeshes(Form().OpenPatients());
-  ASSERT_EQ(meshes.size(), 7u);
+  ASSERT_EQ(meshes.size(), 6u);
+  EXPECT_EQ(meshes[1]->TriangleCount(), 108) << "only the given mesh is cut";
   EXPECT_EQ(meshes[2]->TriangleCount() + meshes[3]->TriangleCount(), 108);
   EXPECT_EQ(std::min(meshes[2]->TriangleCount(), meshes[3]->TriangleCount()), 12);
   EXPECT_EQ(meshes[4]->TriangleCount(), 10);
+  // The cut opens the cube and its cavity: two holes, listed by the cut itself.
+  EXPECT_EQ(meshes[0]->meshHoles.size(), 2u);
+  EXPECT_EQ(meshes[0]->GetObjectUndoCaption(), "Slice");
 }
 
 TEST_F(ScriptRecordsTest, AVertexKeptAcrossADeletionStopsTheRunInsteadOfReadingOutside)
@@ -707,8 +712,11 @@ TEST_F(ScriptRecordsTest, AFlattenedWalkGivesTheSectionsCurvatureUnscaled)
   std::istringstream numbers(Output());
   std::vector<vectord3> points;
   for (vectord3 p{}; numbers >> p[0] >> p[1] >> p[2];) points.push_back(p);
-  // Round the circle once: a crossing on every column edge and every diagonal.
-  ASSERT_EQ(points.size(), size_t(2 * kColumns)) << Output();
+  // Round the circle once: a crossing on every column edge and every diagonal, and the
+  // first crossing again at the end.
+  ASSERT_EQ(points.size(), size_t(2 * kColumns + 1)) << Output();
+  EXPECT_NEAR(points.back()[0], points.front()[0], 1e-9);
+  EXPECT_NEAR(points.back()[1], points.front()[1], 1e-9);
   // The crossings alternate between the columns and the diagonals' midpoints, 0.14 per
   // cent further in: each point's curvature wobbles by a few per cent about the circle's,
   // the loop's mean does not. The curvature is the same all round, far from the start as

@@ -54,8 +54,8 @@ double DistanceToCut(const vectord3& p, const TCut& cut)
   return best;
 }
 
-// The number of segments of the loop of the cut that passes through p.
-size_t LoopSegments(const TCut& cut, const vectord3& p)
+// The number of distinct points of the loop of the cut that passes through p.
+size_t LoopPoints(const TCut& cut, const vectord3& p)
 {
   const auto same = [](const vectord3& a, const vectord3& b) { return VectorLength3D(VectorSub3D(a, b)) < 1e-6; };
   std::vector<bool> taken(cut.segments.size(), false);
@@ -65,7 +65,6 @@ size_t LoopSegments(const TCut& cut, const vectord3& p)
     if (DistanceToSegment(p, cut.segments[i]) < 1e-5) first = i;
   taken[first] = true;
   ends = {cut.segments[first][0], cut.segments[first][1]};
-  size_t count = 1;
   for (bool grew = true; grew;) {
     grew = false;
     for (size_t i = 0; i < cut.segments.size(); ++i) {
@@ -75,12 +74,16 @@ size_t LoopSegments(const TCut& cut, const vectord3& p)
           taken[i] = grew = true;
           ends.push_back(cut.segments[i][0]);
           ends.push_back(cut.segments[i][1]);
-          ++count;
           break;
         }
     }
   }
-  return count;
+  std::vector<vectord3> distinct;
+  for (const vectord3& e : ends)
+    if (std::none_of(distinct.begin(), distinct.end(),
+                     [&](const vectord3& d) { return same(d, e); }))
+      distinct.push_back(e);
+  return distinct.size();
 }
 
 TEST(PlaneWalk, TorusWalksLieOnVtkCutterSections)
@@ -106,9 +109,10 @@ TEST(PlaneWalk, TorusWalksLieOnVtkCutterSections)
         EXPECT_GE(walked, length);
         EXPECT_LT(walked - VectorLength3D(VectorSub3D(path.back(), path[path.size() - 2])), length);
       } else {
-        // Round the whole loop through the start, each crossing once: as many points as
-        // VTK's loop there has segments.
-        EXPECT_EQ(path.size(), LoopSegments(cut, VectorScale3D(path[0], 0.1)));
+        // Round the whole loop through the start, each point once, ending on the first
+        // point again.
+        EXPECT_EQ(path.size(), LoopPoints(cut, VectorScale3D(path[0], 0.1)) + 1);
+        EXPECT_LT(VectorLength3D(VectorSub3D(path.back(), path.front())), 1e-9);
       }
     }
   }

@@ -1,5 +1,7 @@
 // Plane sections of meshes: loops and open lines, vertices lying on the plane, the mesh's
 // placement, and the signed areas of an outer loop and a hole (hand-worked squares).
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "document/calc/polygon_measures.h"
@@ -81,6 +83,47 @@ TEST(MeshSections, RingGivesOuterLoopAndNegativeHole)
   }
   EXPECT_NEAR(total, 16 - 4, 1e-5);
   EXPECT_NEAR(perimeter, 16 + 8, 1e-5);
+}
+
+// Loose segments, hand-worked on the unit cube. Through its top face: the two top
+// triangles give their corners 0 and 1, the side triangles with an edge in the plane that
+// edge, and those touching it at one corner nothing.
+TEST(MeshSections, SegmentsOfTrianglesInAndOnThePlane)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  const std::vector<vector3> top{{0, 0, 1}, {1, 0, 1},   // {4, 5, 6}
+                                 {0, 0, 1}, {1, 1, 1},   // {4, 6, 7}
+                                 {1, 0, 1}, {0, 0, 1},   // {0, 5, 4}
+                                 {1, 1, 1}, {1, 0, 1},   // {1, 6, 5}
+                                 {0, 1, 1}, {1, 1, 1},   // {2, 7, 6}
+                                 {0, 0, 1}, {0, 1, 1}};  // {3, 4, 7}
+  EXPECT_EQ(m.SliceSection(PlaneAt(1)), top);
+  // Through the middle: the first side triangle {0, 1, 5} is cut on its sides 0-2 and 1-2.
+  const TV3Array middle = m.SliceSection(PlaneAt(0.5));
+  ASSERT_EQ(middle.size(), 16u);
+  EXPECT_EQ(middle[0], (vector3{0.5f, 0, 0.5f}));
+  EXPECT_EQ(middle[1], (vector3{1, 0, 0.5f}));
+}
+
+// The plane is found in the mesh's frame also when the mesh is stretched: x scaled by 10,
+// the world plane x = y (through the z axis) is y = 10 x in the mesh, and cuts the side
+// from (1, 0, 0) to (0, 2, 0) at (1/6, 5/3, 0).
+TEST(MeshSections, SegmentsOfAStretchedMesh)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}}, {{0, 1, 2}});
+  m.theMatrix[0] = 10;
+  const double r = std::sqrt(0.5);
+  TMatrix4d plane = MatrixIdentity4x4D();
+  plane[0] = plane[1] = r;                       // x axis (1, 1, 0) / sqrt 2
+  plane[4] = plane[5] = 0, plane[6] = 1;         // y axis (0, 0, 1)
+  plane[8] = r, plane[9] = -r, plane[10] = 0;    // z axis, the normal
+  const TV3Array cut = m.SliceSection(plane);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_EQ(cut[0], (vector3{0, 0, 0}));
+  EXPECT_NEAR(cut[1][0], 1.0 / 6, 1e-6);
+  EXPECT_NEAR(cut[1][1], 5.0 / 3, 1e-6);
 }
 
 TEST(MeshSections, SheetGivesAnOpenLine)

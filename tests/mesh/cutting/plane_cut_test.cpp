@@ -293,11 +293,35 @@ TEST(SliceByPlane, TwoHalvesMeetAlongThePlane)
   for (TMeshSurface* m : {&a, &b}) {
     ExpectConsistent(*m);
     EXPECT_EQ(OpenHalfEdges(*m), 8);
+    // The opening is listed as the one hole: the four cut cube edges and four diagonals.
+    ASSERT_EQ(m->meshHoles.size(), 1u);
+    EXPECT_EQ(m->meshHolesInfo[0].size, 8);
     area += m->MeshArea();
   }
   EXPECT_NEAR(area, 6 * 0.01, 1e-9);
   EXPECT_TRUE((a.boundingCoords[1][0] <= 0.25 && b.boundingCoords[0][0] >= 0.25) ||
               (b.boundingCoords[1][0] <= 0.25 && a.boundingCoords[0][0] >= 0.25));
+}
+
+// Whole triangles reaching more than 0.0001 behind the plane go, the rest stays uncut.
+TEST(DeleteByPlane, RemovesWholeTrianglesBehindThePlane)
+{
+  struct Case {
+    vectord3 normal;
+    float lowest;
+    int32_t left;
+  };
+  for (const Case& c : {Case{{0, 0, 2}, -0.00005f, 1}, Case{{0, 0, 2}, -0.0002f, 0},
+                        Case{{0, 0, -1}, -0.00005f, 0}, Case{{0, 0, 0}, -5, 1}}) {
+    TMeshSurface m;
+    BuildMesh(m, {{0, 0, 1}, {1, 0, 1}, {0, 1, c.lowest}}, {{0, 1, 2}});
+    m.DeleteByPlane(c.normal[0], c.normal[1], c.normal[2], 0, 0, 0);
+    EXPECT_EQ(m.TriangleCount(), c.left) << c.normal[2] << " " << c.lowest;
+    EXPECT_EQ(m.vertices.size(), 3u - 3u * (c.left == 0));
+  }
+  TMeshSurface m;
+  BuildCube(m);
+  EXPECT_TRUE(m.SegmentsIntersectedBySlicePlane(MatrixIdentity4x4D()).empty());
 }
 
 // A step (2 x 1 x 0.5 below, 1 x 1 x 0.5 above it) cut along the plane of its lower top:

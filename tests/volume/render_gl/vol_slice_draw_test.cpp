@@ -202,4 +202,23 @@ TEST_F(VolSliceDrawTest, PictureIn2DShowsTheVolumeAndTheMeshOutline)
   const bool outline = At(px, 20, 63 - 30)[1] > 200 || At(px, 20, 63 - 29)[1] > 200;
   EXPECT_TRUE(outline);
   EXPECT_LT(At(px, 10, 63 - 30)[1], 60) << "the cut ends at x = -5";
+  // A triangle lying in the plane (at the height the slice's frame gives it, a rounding
+  // off z = 0) shows its side from corner 0 to corner 1, y = 10 from x = -10 to 10 (row
+  // 10), and not its other two sides, which meet at (0, 15) (row 5).
+  TMeshSurface flat;
+  flat.SetVerticesLength(3);
+  const float inPlane[3][2] = {{-10, 10}, {10, 10}, {0, 15}};
+  for (size_t i = 0; i < 3; ++i) {
+    flat.vertices[i].x = inPlane[i][0];
+    flat.vertices[i].y = inPlane[i][1];
+    flat.vertices[i].z = float(s.SliceMatrix(2)[14]);
+  }
+  flat.SetEdgesLength(3);
+  for (int32_t i = 0; i < 3; ++i) flat.edges[size_t(i)] = {i, -1, 0};
+  flat.SetColor({0, 255, 0});
+  s.AddAttached(&flat);
+  EXPECT_TRUE(s.DrawOgl2D(false));
+  const auto withFlat = ReadTarget();
+  EXPECT_TRUE(At(withFlat, 20, 63 - 10)[1] > 200 || At(withFlat, 20, 63 - 9)[1] > 200);
+  for (int row : {6, 7, 8}) EXPECT_LT(At(withFlat, 24, 63 - row)[1], 60) << row;
 }
