@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "render/draw_color.h"
+#include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
 #include "render/primitives/draw_frame.h"
+#include "render/primitives/point_markers.h"
 #include "render/primitives/vertex_primitives.h"
 #include "render/shader_programs.h"
 
@@ -245,13 +248,15 @@ void TPlotGLScene::UploadMarkers()
   data.reserve(scene_.markers.size());
   markerReach_ = 0;
   for (const TPlotMarker& m : scene_.markers) {
-    if (m.size <= 0) continue;
+    if (m.size <= 0 || !m.flat) continue;
     const float reach = Reach(m);
     data.push_back({m.pos, m.size, m.outlineWidth, reach, float(m.type % 16 + (m.filled ? 16 : 0)),
                     m.fill, m.outline, m.pickId > 0 ? PickColor(m.pickId) : v4Byte{0, 0, 0, 0}});
     markerReach_ = std::max(markerReach_, reach);
   }
   markerCount_ = int32_t(data.size());
+  hasSolids_ = std::any_of(scene_.markers.begin(), scene_.markers.end(),
+                           [](const TPlotMarker& m) { return !m.flat && m.size > 0; });
   if (!markerVao_) markerVao_ = TGLVertexArray::Generate();
   if (!markerVbo_) markerVbo_ = TGLBuffer::Generate();
   const uint32_t program = MarkerProgram();
@@ -311,7 +316,8 @@ void TPlotGLScene::DrawMarkerTriangles(const vector3& side, const vector3& up, f
   TV3Array vertices;
   TV4ByteArray colors;
   for (const TPlotMarker& m : scene_.markers)
-    if (!picking || m.pickId > 0) AppendMarkerTriangles(m, side, up, picking, pixel, vertices, colors);
+    if (m.flat && (!picking || m.pickId > 0))
+      AppendMarkerTriangles(m, side, up, picking, pixel, vertices, colors);
   if (vertices.empty()) return;
   TPrimitiveFrame frame(picking ? ProgPick : ProgVertexColor, TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
@@ -337,8 +343,32 @@ void TPlotGLScene::DrawMarkerTriangles(const vector3& side, const vector3& up, f
   }
 }
 
+void TPlotGLScene::DrawSolidMarkers(bool picking) const
+{
+  const auto argb = [](const v4Byte& c) {
+    return 0xFF000000u | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | uint32_t(c[2]);
+  };
+  TDrawPassScope pass;
+  pass->PickingPass = picking;
+  for (const TPlotMarker& m : scene_.markers) {
+    if (m.flat || m.size <= 0 || (picking && m.pickId <= 0)) continue;
+    const v4Byte fill = picking ? PickColor(m.pickId) : m.fill;
+    TGraphicInfo pen;
+    pen.penColor = argb(picking ? fill : m.outline);
+    pen.penWidth = m.outlineWidth;
+    pen.penDashFactor = 1.0f;
+    pen.penDashPattern = 3;
+    pen.brushColor = argb(fill);
+    pen.isFilled = m.filled;
+    pen.isFlat = false;
+    SetCurrentColor4ub(fill[0], fill[1], fill[2], 255);
+    GLDrawMarker(m.pos[0], m.pos[1], m.pos[2], m.size, TOGLMarkerType(m.type), &pen);
+  }
+}
+
 void TPlotGLScene::DrawMarkers(const vector3& side, const vector3& up, float pixel, bool picking)
 {
+  if (hasSolids_) DrawSolidMarkers(picking);
   if (markerCount_ == 0) return;
   GLfloat range[2] = {1, 1};
   glGetFloatv(GL_POINT_SIZE_RANGE, range);

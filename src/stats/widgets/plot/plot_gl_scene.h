@@ -5,7 +5,7 @@
 // marker is one point sprite whose fragments test the marker's figure (fill, outline
 // band, cross bars) in the plane facing the viewer, so one call draws them all, in their
 // colours or, for picking, in the colours of their identifiers. Labels are not drawn here
-// (the window paints them over the picture).
+// (the window paints them over the picture). Solid markers are drawn one lit solid each.
 
 #include <cstdint>
 #include <vector>
@@ -50,6 +50,8 @@ private:
   void DrawColored(const TColoredBuffer& b, uint32_t mode, int32_t first, int32_t count) const;
   void DrawMarkers(const vector3& side, const vector3& up, float pixel, bool picking);
   void DrawMarkerTriangles(const vector3& side, const vector3& up, float pixel, bool picking) const;
+  // The solid markers, one lit solid each (picking: in their identifiers' colours).
+  void DrawSolidMarkers(bool picking) const;
 
   TPlotScene scene_;
   TPlotScene ticks_;
@@ -60,6 +62,7 @@ private:
   TGLVertexArray markerVao_;
   TGLBuffer markerVbo_;
   int32_t markerCount_ = 0;
+  bool hasSolids_ = false;
   // The largest reach of a marker from its centre, plot units: whether the sprites fit
   // the largest point size of the driver.
   float markerReach_ = 0;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/bitmap.h"
+#include "render/camera_presets.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
@@ -81,6 +82,8 @@ void TPlotView::Render(bool rebuild)
     ProjectionStack->LoadMatrix(projection_);
     camera_->UpdateMatrix();
     modelView_ = ModelViewStack->GetMatrix();
+    // Solid markers are lit from the camera's side.
+    const TCameraLightScope lights(pos);
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -203,14 +206,15 @@ bool TPlotView::RecordPlot(VDrawCanvas& canvas)
   return true;
 }
 
-void TPlotView::SaveEPS(const std::string& fileName)
+bool TPlotView::SaveEPS(const std::string& fileName)
 {
   Render(true);
+  if (!built_) return false;
   const TGLCameraPos& pos = camera_->cameraPos;
   const QFontMetrics metrics(font());
-  const TPlotScene scene = built_ ? BuildPlotScene(SceneInput(metrics)) : TPlotScene{};
-  WritePlotEPS(scene, modelView_, projection_, {0, 0, picture_.width(), picture_.height()},
-               pos.side, pos.up, fileName);
+  WritePlotEPS(BuildPlotScene(SceneInput(metrics)), modelView_, projection_,
+               {0, 0, picture_.width(), picture_.height()}, pos.side, pos.up, fileName);
+  return true;
 }
 
 void TPlotView::Hover(const QPoint& at)
