@@ -340,7 +340,7 @@ TEST_F(PCAViewer3D, ThreeDPdfHoldsTheShapesMarkersAndLines)
 
 // "Save as Vector File..." on the 3D tab writes the view as EPS: ghostscript renders it
 // with the positive markers and the lines of PC 1 where the view shows them; on the 2D tab
-// the command writes nothing.
+// the command writes nothing, and a view with nothing drawn writes nothing and says so.
 TEST_F(PCAViewer3D, TheVectorFileOfTheThreeDTabIsTheShownShapeAsEps)
 {
   REQUIRE_OUTSIDE_TOOL("/usr/bin/gs");
@@ -357,9 +357,22 @@ TEST_F(PCAViewer3D, TheVectorFileOfTheThreeDTabIsTheShownShapeAsEps)
     v.GraphicsPage->setCurrentWidget(v.Graphics2D);
     v.chooseSaveFile = [&](const std::string&, const std::string&) { return flat; };
     v.ActionSaveVectorFile->trigger();
+    EXPECT_FALSE(fs::exists(flat));
+    // Every layer switched off in Shape Options: nothing to capture, nothing written.
+    v.GraphicsPage->setCurrentWidget(v.Graphics3D);
+    v.ActionShapeOptions->trigger();
+    TPCAShapeOptForm& shapeOptions = *v.ShapeOptForm;
+    for (QCheckBox* box : {shapeOptions.AxesCB, shapeOptions.ConsensusCB, shapeOptions.CurrentCB,
+                           shapeOptions.LabelsCB, shapeOptions.LinesCB, shapeOptions.NegExtremesCB,
+                           shapeOptions.PosExtremesCB, shapeOptions.TableDataCB})
+      if (box->isChecked()) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    shapeOptions.close();
+    EXPECT_FALSE(v.options.pcaShowPositive);
+    v.ActionSaveVectorFile->trigger();
   }});
   ASSERT_TRUE(fs::exists(eps));
   EXPECT_FALSE(fs::exists(flat));
+  EXPECT_TRUE(ConsoleHasLineStarting("Too many objects and not enough memory to export."));
   const std::string png = folder_.File("shape.png");
   int code = 0;
   const std::string said = RunCommand("/usr/bin/gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m "
