@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "render/draw_color.h"
@@ -10,6 +11,7 @@
 #include "render/gl_entry_points.h"
 #include "render/primitives/draw_frame.h"
 #include "render/primitives/point_markers.h"
+#include "render/primitives/solid_shapes.h"
 #include "render/primitives/vertex_primitives.h"
 #include "render/shader_programs.h"
 
@@ -343,16 +345,45 @@ void TPlotGLScene::DrawMarkerTriangles(const vector3& side, const vector3& up, f
   }
 }
 
-void TPlotGLScene::DrawSolidMarkers(bool picking) const
+void TPlotGLScene::DrawSolidMarkers(const vector3& side, const vector3& up, bool picking,
+                                    const std::array<int, 2>* pickPixel) const
 {
   const auto argb = [](const v4Byte& c) {
     return 0xFF000000u | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | uint32_t(c[2]);
   };
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const TMatrix4f mvp = CurrentMVP();
+  const auto pixelOf = [&](const vector3& p, int axis) {
+    const float w = mvp[3] * p[0] + mvp[7] * p[1] + mvp[11] * p[2] + mvp[15];
+    const float c = mvp[axis] * p[0] + mvp[4 + axis] * p[1] + mvp[8 + axis] * p[2] + mvp[12 + axis];
+    return float(viewport[axis]) + (c / w + 1) * float(viewport[2 + axis]) / 2;
+  };
+  const auto pixelsOf = [&](const vector3& v, int axis) {
+    return (mvp[axis] * v[0] + mvp[4 + axis] * v[1] + mvp[8 + axis] * v[2]) *
+           float(viewport[2 + axis]) / 2;
+  };
+  const float pixelsPerUnit = std::max(std::hypot(pixelsOf(side, 0), pixelsOf(side, 1)),
+                                       std::hypot(pixelsOf(up, 0), pixelsOf(up, 1)));
+  // Whether the solid (at most the cube, whose corners reach sqrt(3) of its size) can
+  // cover the pixel read.
+  const auto mayCover = [&](const TPlotMarker& m) {
+    if (!pickPixel) return true;
+    const float dx = pixelOf(m.pos, 0) - (float((*pickPixel)[0]) + 0.5f);
+    const float dy = pixelOf(m.pos, 1) - (float((*pickPixel)[1]) + 0.5f);
+    const float reach = 1.7321f * m.size * pixelsPerUnit + 2;
+    return dx * dx + dy * dy <= reach * reach;
+  };
   TDrawPassScope pass;
   pass->PickingPass = picking;
+  std::map<std::pair<uint32_t, float>, TV3Array> spheres;
   for (const TPlotMarker& m : scene_.markers) {
-    if (m.flat || m.size <= 0 || (picking && m.pickId <= 0)) continue;
+    if (m.flat || m.size <= 0 || (picking && (m.pickId <= 0 || !mayCover(m)))) continue;
     const v4Byte fill = picking ? PickColor(m.pickId) : m.fill;
+    if (!picking && m.type == oglmCircle) {
+      spheres[{argb(fill), m.size}].push_back(m.pos);
+      continue;
+    }
     TGraphicInfo pen;
     pen.penColor = argb(picking ? fill : m.outline);
     pen.penWidth = m.outlineWidth;
@@ -364,11 +395,18 @@ void TPlotGLScene::DrawSolidMarkers(bool picking) const
     SetCurrentColor4ub(fill[0], fill[1], fill[2], 255);
     GLDrawMarker(m.pos[0], m.pos[1], m.pos[2], m.size, TOGLMarkerType(m.type), &pen);
   }
+  // A solid circle is a sphere without outline: those of one size and colour in one call.
+  for (const auto& [key, positions] : spheres) {
+    const uint32_t c = key.first;
+    SetCurrentColor4ub(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255);
+    GLDrawInstancedSpheres(key.second, positions);
+  }
 }
 
-void TPlotGLScene::DrawMarkers(const vector3& side, const vector3& up, float pixel, bool picking)
+void TPlotGLScene::DrawMarkers(const vector3& side, const vector3& up, float pixel, bool picking,
+                               const std::array<int, 2>* pickPixel)
 {
-  if (hasSolids_) DrawSolidMarkers(picking);
+  if (hasSolids_) DrawSolidMarkers(side, up, picking, pickPixel);
   if (markerCount_ == 0) return;
   GLfloat range[2] = {1, 1};
   glGetFloatv(GL_POINT_SIZE_RANGE, range);
@@ -409,7 +447,8 @@ void TPlotGLScene::DrawMarkers(const vector3& side, const vector3& up, float pix
   glDisable(GL_PROGRAM_POINT_SIZE);
 }
 
-void TPlotGLScene::Draw(const vector3& side, const vector3& up, float pixel, bool picking)
+void TPlotGLScene::Draw(const vector3& side, const vector3& up, float pixel, bool picking,
+                        const std::array<int, 2>* pickPixel)
 {
   if (!Uploaded()) Upload();
   if (ticksDirty_ || !tickLines_.vao) {
@@ -445,7 +484,7 @@ void TPlotGLScene::Draw(const vector3& side, const vector3& up, float pixel, boo
       glLineWidth(1);
     }
   }
-  DrawMarkers(side, up, pixel, picking);
+  DrawMarkers(side, up, pixel, picking, pickPixel);
   if (picking) return;
   const uint32_t program = ShaderProgramTable[ProgVertexColor].handle;
   if (program == 0 || polygons_.count == 0) return;

@@ -172,13 +172,14 @@ int32_t TPlotView::SelectPlotDisplay(int x, int y)
   const bool drawn = host_.renderPane(w, h, true, [&] {
     ProjectionStack->LoadMatrix(projection_);
     ModelViewStack->LoadMatrix(modelView_);
-    const TPixelScissor scissor(x, h - 1 - y);
+    const std::array<int, 2> read{x, h - 1 - y};
+    const TPixelScissor scissor(read[0], read[1]);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    gl_.Draw(pos.side, pos.up, pixel, true);
+    gl_.Draw(pos.side, pos.up, pixel, true, &read);
   }, ids);
   if (!drawn || ids.Width() != w || ids.Height() != h) return 0;
   const uint32_t c = ids.Pixel(x, y);
