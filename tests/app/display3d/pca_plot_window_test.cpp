@@ -503,6 +503,32 @@ TEST_F(PCAPlotWindowTest, TheTwoDBoxesAndTheKeyframeMarkersChoiceSwitchFlatAndSo
     QTest::mouseClick(flat0, Qt::LeftButton);
     EXPECT_TRUE(FlatIn(view.Picture(), s0, specimen, g0));
 
+    // Group 1 as solid squares, with the plot turned by a drag: the flat squares still face
+    // the viewer in their colour, the cubes show faces lit differently; a cube is picked
+    // as its square was.
+    auto* marker1 = options->findChild<QComboBox*>("ComboBox1");
+    auto* flat1 = options->findChild<QCheckBox*>("G2dCB1");
+    ASSERT_NE(marker1, nullptr);
+    ASSERT_NE(flat1, nullptr);
+    marker1->setCurrentIndex(1);  // "Square"
+    EXPECT_EQ(PlotSettings().groupMarker[1], 1);
+    const QPoint from(view.width() / 2, view.height() / 2), to = from + QPoint(150, 120);
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QMouseEvent turn(QEvent::MouseMove, QPointF(to), view.mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &turn);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    const QPoint turned1 = PixelOfRow(v, 6);
+    EXPECT_TRUE(FlatIn(view.Picture(), turned1, specimen, g1));
+    QTest::mouseClick(flat1, Qt::LeftButton);
+    EXPECT_FALSE(PlotSettings().groupFlat[1]);
+    EXPECT_FALSE(FlatIn(view.Picture(), turned1, specimen, g1));
+    QMouseEvent overCube(QEvent::MouseMove, QPointF(turned1), view.mapToGlobal(QPointF(turned1)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &overCube);
+    EXPECT_EQ(view.plotHoverPick, 7);
+    QTest::mouseClick(flat1, Qt::LeftButton);
+
     auto* flat = options->findChild<QAbstractButton*>("Markers2D3DRG0");
     auto* solid = options->findChild<QAbstractButton*>("Markers2D3DRG1");
     ASSERT_NE(flat, nullptr);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/vector_types.h"
@@ -24,6 +25,8 @@ public:
   TPixelScissor(const TPixelScissor&) = delete;
   TPixelScissor& operator=(const TPixelScissor&) = delete;
 };
+
+class TPlotSolidBatch;
 
 class TPlotGLScene {
 public:
@@ -70,6 +73,8 @@ private:
   TGLBuffer markerVbo_;
   int32_t markerCount_ = 0;
   bool hasSolids_ = false;
+  // The cubes, diamonds and tetrahedra, kept with the scene.
+  std::shared_ptr<TPlotSolidBatch> solids_;
   // The largest reach of a marker from its centre, plot units: whether the sprites fit
   // the largest point size of the driver.
   float markerReach_ = 0;
