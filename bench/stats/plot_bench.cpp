@@ -37,6 +37,8 @@ public:
     if (!rc_) throw std::runtime_error("no OpenGL context (run under xvfb-run -a): " + error);
     GLActivateContext(dc_, rc_);
     if (const std::string errors = BuildShaderPrograms(); !errors.empty()) throw std::runtime_error(errors);
+    // Flat markers, the point sprites drawn in one call; solid ones are one call each.
+    settings_.groupFlat.fill(true);
     std::mt19937 gen(68);
     std::normal_distribution<double> n(0, 1);
     for (size_t r = 0; r < specimens; ++r) {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -268,8 +269,16 @@ void TDisplay2D::DrawPictureImages(Bitmap& target, const TDisplayMapping& mappin
 {
   target.Fill(0xFFFFFFFFu);
   std::vector<TQXPatient*> patientSlots;
-  for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i) patientSlots.push_back(patients_.Slot(i));
-  const bool drawAll = !options.printed || options.printAll;
+  if (options.datasets) {
+    for (const TRadiograph* dataset : *options.datasets) {
+      TQXPatient* patient = dataset ? dataset->parent : nullptr;
+      if (patient && std::find(patientSlots.begin(), patientSlots.end(), patient) == patientSlots.end())
+        patientSlots.push_back(patient);
+    }
+  } else {
+    for (int32_t i = 0; i < TOpenPatients::SlotCount; ++i) patientSlots.push_back(patients_.Slot(i));
+  }
+  const bool drawAll = !options.printed || options.printAll || options.datasets;
   imageLayer_->DrawBitmaps(target, mapping, drawAll, patientSlots, patients_.CurrentPatient);
   // The layer's kept frame is the picture's now: the display renders again.
   imageLayer_->Invalidate();
@@ -310,7 +319,10 @@ void TDisplay2D::DrawPictureShapes(const TShapeCanvas& canvas, double ppmm,
                                    const TPictureOptions& options)
 {
   const TPrintedDrawing printedDrawing(options);
-  DrawLoaded(patients_, canvas, options.printed, nullptr);
+  if (options.datasets)
+    DrawReportTracings(*options.datasets, canvas);
+  else
+    DrawLoaded(patients_, canvas, options.printed, nullptr);
   const TViewSettings& view = ViewSettings;
   if (view.viewGrid) DrawGrid(canvas, view.gridDensity, view.gridColor);
   if (options.rotationPoint) DrawRotationPt(canvas, ToolState.rotationPt, ppmm, 1000);

@@ -23,6 +23,7 @@ class TDisplayPaintBox;
 class TDisplayTool;
 class TImageLayer;
 class TOpenPatients;
+class TRadiograph;
 class TRectangle;
 struct TDisplayMouse;
 struct TShapeCanvas;
@@ -87,10 +88,13 @@ public:
   // tracings and measurements, then the grid when shown and the rotation centre when
   // asked. As printed (printAll: the other visible patients too, images and tracings)
   // or as on the screen (every visible patient).
+  // With datasets (the extended report's tracing): those datasets alone, the first on
+  // top, and the images of their patients, the current patient's on top.
   struct TPictureOptions {
     bool printed = false;
     bool printAll = true;
     bool rotationPoint = false;
+    const std::vector<TRadiograph*>* datasets = nullptr;
   };
   void DrawPicture(Bitmap& target, double left, double top, double width, double height,
                    const TPictureOptions& options);

@@ -95,6 +95,25 @@ void DrawLoaded(const TOpenPatients& patients, const TShapeCanvas& canvas, bool 
   if (GeneralSettings.analysisOn) DrawAnalysisLabels(patients, canvas);
 }
 
+void DrawReportTracings(const std::vector<TRadiograph*>& datasets, const TShapeCanvas& canvas)
+{
+  if (datasets.empty()) return;
+  auto* target = const_cast<TShapeCanvas*>(&canvas);
+  const bool values = GeneralSettings.analysisOn;
+  const int32_t mode = GeneralSettings.analysisMode;
+  for (size_t d = datasets.size() - 1; d >= 1; --d) {
+    DrawTracing(*datasets[d], canvas);
+    if (values && mode == 2) datasets[d]->DrawAnalysisComparative(target, {});
+  }
+  TRadiograph& first = *datasets.front();
+  DrawTracing(first, canvas);
+  if (!values) return;
+  if (mode == 0 || mode == 2)
+    first.DrawAnalysisComparative(target, {});
+  else if (mode == 1)
+    first.DrawAnalysisComparative(target, {datasets.begin() + 1, datasets.end()});
+}
+
 void DrawRotationPt(const TShapeCanvas& canvas, TFloatPoint centre, double ppmm, int32_t zoom)
 {
   const float k = float(CanvasUnitScale);

@@ -8,6 +8,7 @@
 
 class TDisplayToolLayers;
 class TOpenPatients;
+class TRadiograph;
 struct TShapeCanvas;
 
 // The layers of the 2D picture drawn on a canvas whose world coordinates are logical
@@ -20,6 +21,12 @@ struct TShapeCanvas;
 // has no tool layers (null).
 void DrawLoaded(const TOpenPatients& patients, const TShapeCanvas& canvas, bool printFlag,
                 TDisplayToolLayers* toolLayers);
+
+// The datasets of an extended report (the first on top): datasets n - 1 .. 1, then
+// dataset 0, each as the display draws it; with "Analysis On" the measurement values by
+// the analysis mode: 0 and 2 the first dataset's own, 2 also every other's after its
+// tracing, 1 the first compared with the others.
+void DrawReportTracings(const std::vector<TRadiograph*>& datasets, const TShapeCanvas& canvas);
 
 // The rotation-centre marker: a cross 8 mm and a circle 4 mm wide about centre (data
 // units), grey, two pixels wide at the zoom.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "app/commands/command_host.h"
 #include "app/display2d/display_2d.h"
@@ -41,17 +42,21 @@ TExtSheet ExtSheet(bool portrait)
           int32_t(std::lround(page.pageWidth)), int32_t(std::lround(page.pageHeight))};
 }
 
-// The tracing section through the 2D display's page picture: the current patient's (or,
-// with other patients in the report, every open patient's) images and tracings, the
-// images composed at no more than 300 dots per inch and shrunk when memory runs short.
+// The tracing section through the 2D display's page picture: the report's datasets and
+// their patients' images, the images composed at no more than 300 dots per inch and
+// shrunk when memory runs short.
 TExtTracingDrawer ExtTracingDrawer(TDisplay2D& display)
 {
-  return [&display](QPainter& painter, const QRectF& box, double left, double top, double width,
-                    double height, int32_t xr) {
+  return [&display](QPainter& painter, const QRectF& box, const std::array<TRadiograph*, 4>& report,
+                    double left, double top, double width, double height, int32_t xr) {
+    std::vector<TRadiograph*> datasets;
+    for (TRadiograph* d : report)
+      if (d) datasets.push_back(d);
+    if (datasets.empty()) return;
     TDisplay2D::TPictureOptions options;
     options.printed = true;
-    options.printAll = ExtAnalysisSettings.viewOption == 2;
     options.rotationPoint = false;
+    options.datasets = &datasets;
     const double device = std::abs(painter.deviceTransform().m11());
     double w = std::min(box.width() * device, box.width() / std::max(1, xr) * 300);
     double h = w * box.height() / std::max(1.0, box.width());
@@ -111,7 +116,11 @@ bool TMainForm::ShowExtendedReportOptions()
     grDetailOptionsForm_->drawContent = [this](QPainter& painter, const QRectF& area,
                                                const TPageLayoutValues& v) {
       const TPageMetrics page = PrinterPageMetrics(v.portrait);
-      ExtTracingDrawer(*Display2D)(painter, area, v.pageOffset[0], v.pageOffset[1],
+      const TOpenPatients& open = OpenPatients();
+      const TExtReportDatasets report =
+          GetXRaysForExt(open.CurrentPatient, open.CurrentRadiograph, OpenPatientsInOrder(open),
+                         ExtAnalysisSettings.viewOption);
+      ExtTracingDrawer(*Display2D)(painter, area, report.datasets, v.pageOffset[0], v.pageOffset[1],
                                    area.width() / page.resolutionX * 254 / v.zoom,
                                    area.height() / page.resolutionY * 254 / v.zoom,
                                    int32_t(std::lround(page.resolutionX)));

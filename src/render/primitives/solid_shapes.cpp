@@ -1,6 +1,7 @@
 #include "render/primitives/solid_shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -149,25 +150,67 @@ void SphereTable(int32_t level, TV3Array& unit, TV3IntegerArray& triangles)
   }
 }
 
+const std::array<std::array<float, 3>, 8> kBoxCorners{{{-1, -1, 1},
+                                                       {1, -1, 1},
+                                                       {1, 1, 1},
+                                                       {-1, 1, 1},
+                                                       {-1, -1, -1},
+                                                       {1, -1, -1},
+                                                       {1, 1, -1},
+                                                       {-1, 1, -1}}};
+const TV3Array kBoxNormals{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+
+void AppendShape(const TV3Array& vertices, const TV3Array& faceNormals,
+                 const std::vector<std::array<int32_t, 4>>& faces, const vector3& p, float size,
+                 TV3Array& corners, TV3Array& normals)
+{
+  for (const auto& f : faces)
+    for (size_t c = 0; c < 3; ++c) {
+      const vector3& v = vertices[size_t(f[c])];
+      corners.push_back({p[0] + v[0] * size, p[1] + v[1] * size, p[2] + v[2] * size});
+      normals.push_back(faceNormals[size_t(f[3])]);
+    }
+}
+
 }  // namespace
+
+void AppendSolidTriangles(int32_t kind, const vector3& p, float size, TV3Array& corners,
+                          TV3Array& normals)
+{
+  switch (kind) {
+    case 1: {
+      TV3Array box;
+      for (const auto& c : kBoxCorners) box.push_back({c[0], c[1], c[2]});
+      AppendShape(box, kBoxNormals, kBoxFaces, p, size, corners, normals);
+      break;
+    }
+    case 2: {
+      if (SphereLevels.empty()) break;
+      const TV3Array& unit =
+          SphereLevels[size_t(std::clamp(ExportSphereQuality, 0, int32_t(SphereLevels.size()) - 1))];
+      for (const vector3& n : unit) {
+        corners.push_back({p[0] + n[0] * size, p[1] + n[1] * size, p[2] + n[2] * size});
+        normals.push_back(n);
+      }
+      break;
+    }
+    case 3: AppendShape(kDiamond.vertices, kDiamond.normals, kDiamond.faces, p, size, corners, normals); break;
+    case 4: AppendShape(kTetra.vertices, kTetra.normals, kTetra.faces, p, size, corners, normals); break;
+    case 5:
+      AppendShape(kInvTetra.vertices, kInvTetra.normals, kInvTetra.faces, p, size, corners, normals);
+      break;
+    default: break;
+  }
+}
 
 void GLDrawBox(float cx, float cy, float cz, float hx, float hy, float hz)
 {
   if (DrawPass.vdRecording && DrawPass.vdCanvas) {
     TV3Array corners;
-    for (const auto& s : std::vector<std::array<float, 3>>{{-1, -1, 1},
-                                                           {1, -1, 1},
-                                                           {1, 1, 1},
-                                                           {-1, 1, 1},
-                                                           {-1, -1, -1},
-                                                           {1, -1, -1},
-                                                           {1, 1, -1},
-                                                           {-1, 1, -1}})
+    for (const auto& s : kBoxCorners)
       corners.push_back({float(double(cx) + s[0] * hx), float(double(cy) + s[1] * hy),
                          float(double(cz) + s[2] * hz)});
-    DrawPass.vdCanvas->TriangleList(
-        corners, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}, {},
-        Faces(kBoxFaces));
+    DrawPass.vdCanvas->TriangleList(corners, kBoxNormals, {}, Faces(kBoxFaces));
   }
   DrawUnitShape(mobjCube, cx, cy, cz, hx, hy, hz);
 }

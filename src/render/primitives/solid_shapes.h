@@ -26,3 +26,9 @@ void GLDrawColoredModel(float x, float y, float z, float scale);
 // between triangles are merged, in order of first appearance.
 void BuildSphereMesh(float cx, float cy, float cz, float r, TV3Array& vertices,
                      TV3IntegerArray& triangles);
+// The triangles of a marker's solid on the processor, for exports that draw no OpenGL:
+// kind 1 the cube, 2 the sphere (at the export level), 3 the diamond, 4 the tetrahedron,
+// 5 the inverted one, of size at p, three corners per triangle with their normals; other
+// kinds add nothing.
+void AppendSolidTriangles(int32_t kind, const vector3& p, float size, TV3Array& corners,
+                          TV3Array& normals);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "render/primitives/solid_shapes.h"
+
 namespace {
 
 // Outline widths are given in drawing units of this many per plot unit.
@@ -194,6 +196,7 @@ private:
     m.fill = PlotColorBytes(st_.groupColor[g]);
     m.outline = PlotColorBytes(st_.groupLineColor[g]);
     m.filled = st_.groupFill[g];
+    m.flat = st_.groupFlat[g];
     m.outlineWidth =
         st_.groupOutline[g] ? static_cast<float>(st_.groupSize[g]) * widthFactor / kDrawingScale : 0;
     return m;
@@ -379,6 +382,7 @@ private:
     m.size = static_cast<float>(st_.frameMarkerSize);
     m.type = type;
     m.fill = m.outline = PlotColorBytes(color);
+    m.flat = st_.frameMarkersFlat;
     m.outlineWidth = st_.frameMarkerOutline ? m.size * 1.2f / kDrawingScale : 0;
     return m;
   }
@@ -478,6 +482,20 @@ void AppendMarkerTriangles(const TPlotMarker& m, const vector3& side, const vect
     tri(at(-s, -s), at(s, -s), at(s, s), c);
     tri(at(-s, -s), at(s, s), at(-s, s), c);
     return;
+  }
+  if (!m.flat && m.type >= 1 && m.type <= 5) {
+    TV3Array corners, normals;
+    AppendSolidTriangles(m.type, m.pos, m.size, corners, normals);
+    const vector3 view = Normalized(Cross(side, up));
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+      v4Byte c = fill;
+      if (!pick) {
+        const float facing = 0.4f + 0.6f * std::fabs(Dot(Normalized(normals[i]), view));
+        for (size_t k = 0; k < 3; ++k) c[k] = static_cast<uint8_t>(std::lround(c[k] * facing));
+      }
+      tri(corners[i], corners[i + 1], corners[i + 2], c);
+    }
+    if (!corners.empty()) return;
   }
   if (m.type == 0) {  // cross: two bars as wide as the outline, at least a fifth of the size
     const float w = std::max(m.outlineWidth, m.size * 0.2f) / 2, s = m.size;

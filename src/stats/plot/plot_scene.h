@@ -26,7 +26,8 @@ struct TPlotLineBatch {
   void Add(const vector3& a, const v4Byte& ca, const vector3& b, const v4Byte& cb);
 };
 
-// A marker: a flat figure facing the viewer, size its half width (radius) in plot units.
+// A marker, size its half width (radius) in plot units: a flat figure facing the viewer,
+// or a lit solid (cube, sphere, diamond, tetrahedra; a cross of three arms along the axes).
 struct TPlotMarker {
   vector3 pos{};
   float size = 1;
@@ -34,6 +35,7 @@ struct TPlotMarker {
   v4Byte fill{};
   v4Byte outline{};
   bool filled = true;
+  bool flat = true;
   float outlineWidth = 0;  // plot units; 0 for none
   int32_t pickId = 0;  // 0: not pickable
 };
@@ -83,7 +85,8 @@ TPlotScene BuildPlotScene(const TPlotSceneInput& in, TPlotScenePart part = TPlot
 
 // The flat figure of a marker seen with the screen's side and up vectors, as triangles
 // with one colour per vertex: the fill, then the outline band (width centred on the
-// figure's edge). With pick the figure takes the colour of its identifier (red the low
+// figure's edge). A solid marker gives its solid's triangles, each shaded by how squarely
+// it faces the viewer (a cross and a dot keep their flat figure). With pick the figure takes the colour of its identifier (red the low
 // byte), filled or not, outline included, so a pick hits exactly what is drawn. pixel is
 // the plot units of one screen pixel (0: full detail): a figure under two pixels across
 // is drawn as a square of its size, an outline under half a pixel is left out, so that a

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineF>
 #include <QPainter>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,7 +16,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolButton>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -28,14 +31,17 @@
 #include "export/u3d_reader.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
+#include "stats/plot/plot_eps.h"
 #include "stats/plot/plot_settings.h"
+#include "render/gl_projection.h"
+#include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
-#include "render/shapes2d/shape_canvas.h"
 #include "stats/widgets/plot/pca_shape_win.h"
 #include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/plot/plot_popup_menu.h"
 #include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_data_page.h"
+#include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
@@ -52,6 +58,8 @@ protected:
     View3DWindow::SetUp();
     PlotSettings() = TPlotSettings();
     PlotSettings().groupSize.fill(10);
+    // Flat markers show their colours exactly (solids are lit).
+    PlotSettings().groupFlat.fill(true);
     savedTemplatePath_ = TemplatePath;
     TemplatePath = folder_.Str() + "/templates";
     RegisterDatasetRecordKind();
@@ -63,6 +71,8 @@ protected:
     model->formSpace = false;
     model->SetDataValid(true);
     model->Consensus = {0, -0.5, 0.5, 0.25, -0.5, 0.25};
+    // The 3D zoom 10 x e^ln(100) = 1000 scene units per model unit.
+    model->ConsensusLnCS = std::log(100.0);
     model->Variances = {0.04, 0.01, 0.0025, 0, 0, 0};
     model->PCs.assign(6, T1DRealVector(6, 0.0));
     model->PCs[0][0] = model->PCs[3][1] = model->PCs[4][2] = 1;
@@ -133,6 +143,19 @@ protected:
   TXRayType* type_ = nullptr;
 };
 
+// The pixel of scene point p in a w x h picture seen through camera with the shape
+// views' zoom (half the shorter side, scene units).
+QPoint ShapePixel(TOpenGlCamera& camera, float zoom, int w, int h, const vector3& p)
+{
+  camera.UpdateMatrix();
+  double x = 0, y = 0, z = 0;
+  GLProject(p[0], p[1], p[2], ModelViewStack->GetMatrix(), PlotProjection(zoom, w, h), {0, 0, w, h},
+            x, y, z);
+  return {int(std::lround(x)), int(std::lround(h - y))};
+}
+
+bool IsBlue(QRgb c) { return qBlue(c) - qRed(c) > 100 && qBlue(c) - qGreen(c) > 100; }
+
 bool HasColor(const QImage& image, const QPoint& at, const TPlotColor& c)
 {
   const QRgb p = image.pixel(at);
@@ -147,6 +170,8 @@ TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyfram
   RunPlot([](TPCAViewForm& v) {
     v.options.pcaShowPositive = true;
     v.options.pcaShowAxes = false;
+    v.options.pcaMarkerSize = 100;  // radius 50 scene units
+    v.zooms.pcaShapeZoom = 800;
     v.ActionShowHideShapeWin->setChecked(true);
     auto* shapeWin = qobject_cast<TPCAShapeWin*>(v.shapeWindow);
     ASSERT_NE(shapeWin, nullptr);
@@ -169,20 +194,20 @@ TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyfram
     EXPECT_EQ(view.HintText(), "Data point 5\nName: Specimen 5");
     EXPECT_EQ(shapeWin->PlotHintLbl1->text(), "Data point 5");
     EXPECT_EQ(shapeWin->PlotHintLbl2->text(), "Name: Specimen 5");
-    const QImage hint = shapeWin->PlotHintPaintBox->grab().toImage();
-    QImage probe(hint.size(), QImage::Format_RGB32);
-    QPainter mapping(&probe);
-    v.SetMapping(mapping, hint.width(), hint.height());
-    const double unit = v.pcaZoom2D * CanvasUnitScale;
+    const QImage hint = shapeWin->Picture();
+    TOpenGlCamera& camera = v.ShapeView3D->Camera();
+    const auto pixel = [&](double x, double y) {
+      return ShapePixel(camera, v.zooms.pcaShapeZoom, hint.width(), hint.height(),
+                        {float(x * 1000), float(y * 1000), 0});
+    };
     for (const QPointF& p : {QPointF(0.3, -0.5), QPointF(0.5, 0.15), QPointF(-0.52, 0.25)}) {
-      const QPoint px = mapping.transform().map(p * unit).toPoint();
-      const QRgb c = hint.pixel(px);
-      EXPECT_TRUE(qBlue(c) - qRed(c) > 100 && qBlue(c) - qGreen(c) > 100)
-          << p.x() << ", " << p.y() << " at " << px.x() << ", " << px.y() << ": " << std::hex << c;
+      const QPoint px = pixel(p.x(), p.y());
+      EXPECT_TRUE(IsBlue(hint.pixel(px)))
+          << p.x() << ", " << p.y() << " at " << px.x() << ", " << px.y() << ": " << std::hex
+          << hint.pixel(px);
     }
     // The consensus places point 1 at (0, -0.5): no landmark is drawn there.
-    const QRgb consensus = hint.pixel(mapping.transform().map(QPointF(0, -0.5) * unit).toPoint());
-    EXPECT_FALSE(qBlue(consensus) - qRed(consensus) > 100);
+    EXPECT_FALSE(IsBlue(hint.pixel(pixel(0, -0.5))));
 
     // Right button, then "Set Group" and "Group 3" by their keys: specimen 5 turns to the
     // colour of group 3.
@@ -406,3 +431,201 @@ TEST_F(PCAPlotWindowTest, ThreeDPdfOfThePlotHoldsEachGroupsMarkersRoundItsSpecim
   }
 }
 
+
+namespace {
+
+// Whether the marker about centre is drawn flat in colour c (its centre and two points
+// 0.6 of its radius out all in c) rather than lit (shaded away from the centre).
+bool FlatIn(const QImage& image, QPoint centre, int radius, const TPlotColor& c)
+{
+  const int d = int(std::lround(radius * 0.6));
+  return HasColor(image, centre, c) && HasColor(image, centre + QPoint(d, 0), c) &&
+         HasColor(image, centre - QPoint(0, d), c);
+}
+bool Shaded(const QImage& image, QPoint centre, int radius)
+{
+  const int d = int(std::lround(radius * 0.7));
+  const auto brightness = [&](QPoint p) {
+    const QRgb c = image.pixel(p);
+    return qRed(c) + qGreen(c) + qBlue(c);
+  };
+  return std::abs(brightness(centre) - brightness(centre + QPoint(d, 0))) > 30;
+}
+
+}  // namespace
+
+// "2D" of group 0 on the options' "Groups" tab, clicked off, draws that group's specimens
+// as lit spheres (shaded away from their centres) and leaves group 1 flat; clicked on, they
+// are flat discs again. A sphere is picked as the disc was. "Markers: 3D" / "2D" on the
+// "Keyframes" tab does the same for the movie's keyframe marker.
+TEST_F(PCAPlotWindowTest, TheTwoDBoxesAndTheKeyframeMarkersChoiceSwitchFlatAndSolidMarkers)
+{
+  PlotSettings().groupSize.fill(40);
+  PlotSettings().frameMarkerSize = 40;
+  RunPlot([](TPCAViewForm& v) {
+    v.movie.Keyframes = {T1DSingleVector(6, 0.0f)};  // at the origin of PC space
+    v.ActionPlotOptions->trigger();
+    TPCAPlotOptionsForm* options = v.PlotOptionsForm;
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+    TPlotView& view = *v.PlotPaintBox;
+    ASSERT_NE(view.Layout(), nullptr);
+    const TSpecimenTable& t = v.pcaDataTables.at(0);
+    // Radii in pixels: the markers' size 40 plot units.
+    const vector3 origin = view.Layout()->PlotPoint({1, 0, 0, 0, 0, 0, 0, 0}, v.pcaPlotAxes.at(0));
+    const QPointF o = view.PixelOf(origin);
+    const double pixelsPerUnit = QLineF(o, view.PixelOf({origin[0] + 100, origin[1], origin[2]})).length() / 100;
+    const int specimen = int(40 * pixelsPerUnit), keyframe = specimen;
+    ASSERT_GE(specimen, 5);
+    const QPoint key = o.toPoint();
+    const TPlotColor& g0 = PlotSettings().groupColor[0];
+    const TPlotColor& g1 = PlotSettings().groupColor[1];
+    // Specimen 3 of group 0 and specimen 7 of group 1 stand clear of the others.
+    const QPoint s0 = PixelOfRow(v, 2), s1 = PixelOfRow(v, 6);
+    EXPECT_TRUE(FlatIn(view.Picture(), s0, specimen, g0));
+    EXPECT_TRUE(FlatIn(view.Picture(), s1, specimen, g1));
+    // The keyframe marker starts as a lit solid.
+    EXPECT_TRUE(Shaded(view.Picture(), key, keyframe));
+
+    auto* flat0 = options->findChild<QCheckBox*>("G2dCB0");
+    ASSERT_NE(flat0, nullptr);
+    QTest::mouseClick(flat0, Qt::LeftButton);
+    EXPECT_FALSE(PlotSettings().groupFlat[0]);
+    EXPECT_FALSE(FlatIn(view.Picture(), s0, specimen, g0));
+    EXPECT_TRUE(Shaded(view.Picture(), s0, specimen));
+    EXPECT_TRUE(FlatIn(view.Picture(), s1, specimen, g1));
+    // The sphere of specimen 3 is found under the mouse.
+    QMouseEvent move(QEvent::MouseMove, QPointF(s0), view.mapToGlobal(QPointF(s0)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    EXPECT_EQ(view.plotHoverPick, 3);
+    EXPECT_EQ(t.NamesData[size_t(view.plotHoverPick - 1)], "Specimen 3");
+    QTest::mouseClick(flat0, Qt::LeftButton);
+    EXPECT_TRUE(FlatIn(view.Picture(), s0, specimen, g0));
+
+    // Group 1 as solid squares, with the plot turned by a drag: the flat squares still face
+    // the viewer in their colour, the cubes show faces lit differently; a cube is picked
+    // as its square was.
+    auto* marker1 = options->findChild<QComboBox*>("ComboBox1");
+    auto* flat1 = options->findChild<QCheckBox*>("G2dCB1");
+    ASSERT_NE(marker1, nullptr);
+    ASSERT_NE(flat1, nullptr);
+    marker1->setCurrentIndex(1);  // "Square"
+    EXPECT_EQ(PlotSettings().groupMarker[1], 1);
+    const QPoint from(view.width() / 2, view.height() / 2), to = from + QPoint(150, 120);
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QMouseEvent turn(QEvent::MouseMove, QPointF(to), view.mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &turn);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    const QPoint turned1 = PixelOfRow(v, 6);
+    EXPECT_TRUE(FlatIn(view.Picture(), turned1, specimen, g1));
+    QTest::mouseClick(flat1, Qt::LeftButton);
+    EXPECT_FALSE(PlotSettings().groupFlat[1]);
+    EXPECT_FALSE(FlatIn(view.Picture(), turned1, specimen, g1));
+    QMouseEvent overCube(QEvent::MouseMove, QPointF(turned1), view.mapToGlobal(QPointF(turned1)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &overCube);
+    EXPECT_EQ(view.plotHoverPick, 7);
+    QTest::mouseClick(flat1, Qt::LeftButton);
+
+    auto* flat = options->findChild<QAbstractButton*>("Markers2D3DRG0");
+    auto* solid = options->findChild<QAbstractButton*>("Markers2D3DRG1");
+    ASSERT_NE(flat, nullptr);
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(flat->text(), "2D");
+    EXPECT_TRUE(solid->isChecked());
+    auto* tabs = options->findChild<QTabWidget*>("PageControl1");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(3), "Keyframes");
+    tabs->setCurrentIndex(3);
+    QTRY_VERIFY(flat->isVisible() && flat->width() > 0);
+    QTest::mouseClick(flat, Qt::LeftButton, {}, QPoint(6, flat->height() / 2));  // on its circle
+    EXPECT_TRUE(PlotSettings().frameMarkersFlat);
+    EXPECT_TRUE(FlatIn(view.Picture(), key, keyframe, PlotSettings().keyframeColor));
+    QTest::mouseClick(solid, Qt::LeftButton, {}, QPoint(6, solid->height() / 2));
+    EXPECT_FALSE(PlotSettings().frameMarkersFlat);
+    EXPECT_TRUE(Shaded(view.Picture(), key, keyframe));
+  });
+}
+
+// The shape window sees through the camera of the 3D shape view: a drag on the "Graph"
+// page's 3D view turns the shape in the shape window too, and a drag in the shape window
+// turns the 3D view; a wheel notch there shrinks their common zoom extent by 15 %.
+TEST_F(PCAPlotWindowTest, TheShapeWindowTurnsAndZoomsWithTheThreeDShapeView)
+{
+  RunPlot([](TPCAViewForm& v) {
+    v.options.pcaShowPositive = true;
+    v.options.pcaShowAxes = false;
+    v.options.pcaMarkerSize = 100;
+    v.zooms.pcaShapeZoom = 800;
+    v.ActionShowHideShapeWin->setChecked(true);
+    auto* shapeWin = qobject_cast<TPCAShapeWin*>(v.shapeWindow);
+    ASSERT_NE(shapeWin, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shapeWin));
+    v.DrawDisplay();
+    TPlotView& view = *v.PlotPaintBox;
+    const QPoint at = PixelOfRow(v, 4);
+    const auto hover = [&](QPoint p) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(p), view.mapToGlobal(QPointF(p)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(&view, &move);
+    };
+    hover(at);
+    ASSERT_EQ(shapeWin->hintPick, 5);
+    // Specimen 5's landmarks (hand-worked in the hover test), scene units.
+    const std::array<vector3, 3> marks{vector3{300, -500, 0}, vector3{500, 150, 0}, vector3{-520, 250, 0}};
+    TOpenGlCamera& camera = v.ShapeView3D->Camera();
+    const auto pixels = [&] {
+      std::array<QPoint, 3> p;
+      for (size_t i = 0; i < 3; ++i)
+        p[i] = ShapePixel(camera, v.zooms.pcaShapeZoom, shapeWin->Picture().width(),
+                          shapeWin->Picture().height(), marks[i]);
+      return p;
+    };
+    const std::array<QPoint, 3> before = pixels();
+
+    // Turn the 3D shape view by dragging it 120 pixels to the left and 60 up.
+    v.PgCtrl->setCurrentWidget(v.TabGraph);
+    v.GraphicsPage->setCurrentWidget(v.Graphics3D);
+    EXPECT_FALSE(shapeWin->isVisible());
+    TPCAShapeView& shapeView = *v.ShapeView3D;
+    const QPoint from(200, 200), to(80, 140);
+    QTest::mousePress(&shapeView, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), shapeView.mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&shapeView, &drag);
+    QTest::mouseRelease(&shapeView, Qt::LeftButton, {}, to);
+    v.PgCtrl->setCurrentWidget(v.TabPlot);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shapeWin));
+    hover(QPoint(3, 3));
+    hover(at);
+    ASSERT_EQ(shapeWin->hintPick, 5);
+    const std::array<QPoint, 3> turned = pixels();
+    const QImage seen = shapeWin->Picture();
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_GT(QLineF(before[i], turned[i]).length(), 8) << i;
+      EXPECT_TRUE(IsBlue(seen.pixel(turned[i]))) << i << ": " << std::hex << seen.pixel(turned[i]);
+      EXPECT_FALSE(IsBlue(seen.pixel(before[i]))) << i;
+    }
+
+    // A drag in the shape window turns the 3D view's camera.
+    const vector3 eye = camera.cameraPos.eye;
+    QWidget* box = shapeWin->PlotHintPaintBox;
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(100, 100));
+    QMouseEvent hintDrag(QEvent::MouseMove, QPointF(130, 100), box->mapToGlobal(QPointF(130, 100)),
+                         Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &hintDrag);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(130, 100));
+    EXPECT_NE(camera.cameraPos.eye, eye);
+    const std::array<QPoint, 3> again = pixels();
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(IsBlue(shapeWin->Picture().pixel(again[i]))) << i;
+
+    // One wheel notch: 800 - 120 x 800 / 800 = 680.
+    const QPointF c(box->width() / 2.0, box->height() / 2.0);
+    QWheelEvent wheel(c, box->mapToGlobal(c), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shapeWin, &wheel);
+    EXPECT_FLOAT_EQ(v.zooms.pcaShapeZoom, 680);
+  });
+}

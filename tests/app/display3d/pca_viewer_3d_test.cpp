@@ -338,6 +338,58 @@ TEST_F(PCAViewer3D, ThreeDPdfHoldsTheShapesMarkersAndLines)
   EXPECT_EQ(around[2], around[0]);
 }
 
+// "Save as Vector File..." on the 3D tab writes the view as EPS: ghostscript renders it
+// with the positive markers and the lines of PC 1 where the view shows them; on the 2D tab
+// the command writes nothing, and a view with nothing drawn writes nothing and says so.
+TEST_F(PCAViewer3D, TheVectorFileOfTheThreeDTabIsTheShownShapeAsEps)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/gs");
+  const std::string eps = folder_.File("shape.eps"), flat = folder_.File("flat.eps");
+  QSize size;
+  RunViewer({[&](TPCAViewForm& v) {
+    size = v.ShapeView3D->size();
+    v.chooseSaveFile = [&](const std::string& filter, const std::string& ext) {
+      EXPECT_EQ(filter, "Encapsulated PostScript file (*.eps)");
+      EXPECT_EQ(ext, "eps");
+      return eps;
+    };
+    v.ActionSaveVectorFile->trigger();
+    v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+    v.chooseSaveFile = [&](const std::string&, const std::string&) { return flat; };
+    v.ActionSaveVectorFile->trigger();
+    EXPECT_FALSE(fs::exists(flat));
+    // Every layer switched off in Shape Options: nothing to capture, nothing written.
+    v.GraphicsPage->setCurrentWidget(v.Graphics3D);
+    v.ActionShapeOptions->trigger();
+    TPCAShapeOptForm& shapeOptions = *v.ShapeOptForm;
+    for (QCheckBox* box : {shapeOptions.AxesCB, shapeOptions.ConsensusCB, shapeOptions.CurrentCB,
+                           shapeOptions.LabelsCB, shapeOptions.LinesCB, shapeOptions.NegExtremesCB,
+                           shapeOptions.PosExtremesCB, shapeOptions.TableDataCB})
+      if (box->isChecked()) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    shapeOptions.close();
+    EXPECT_FALSE(v.options.pcaShowPositive);
+    v.ActionSaveVectorFile->trigger();
+  }});
+  ASSERT_TRUE(fs::exists(eps));
+  EXPECT_FALSE(fs::exists(flat));
+  EXPECT_TRUE(ConsoleHasLineStarting("Too many objects and not enough memory to export."));
+  const std::string png = folder_.File("shape.png");
+  int code = 0;
+  const std::string said = RunCommand("/usr/bin/gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m "
+                                      "-r72 -dEPSCrop -sOutputFile=" + Quote(png) + " " +
+                                      Quote(eps) + " 2>&1", code);
+  ASSERT_EQ(code, 0) << said;
+  const QImage page(QString::fromStdString(png));
+  ASSERT_EQ(page.size(), size);
+  for (const auto& p : kScene) {
+    const QPoint at = PixelAt(page, p[0], p[1] + kMarkerRadius * 0.6);
+    EXPECT_TRUE(IsBlue(page.pixel(at))) << p[0] << "," << p[1] << " " << std::hex << page.pixel(at);
+  }
+  EXPECT_TRUE(Near(page, PixelAt(page, 300, -500), IsBlue));
+  EXPECT_TRUE(Near(page, PixelAt(page, -300, -500), IsRedLine));
+  EXPECT_TRUE(IsWhite(page.pixel(PixelAt(page, 250, -250))));
+}
+
 // A 3D PDF that cannot be written (an older one of the name is read-only) is reported, and
 // the older file is neither replaced nor opened as if it were the new one.
 TEST_F(PCAViewer3D, APdfThatCannotBeWrittenIsReportedAndNotOpened)

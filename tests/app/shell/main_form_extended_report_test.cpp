@@ -361,6 +361,35 @@ TEST_F(MainFormExtendedReportTest, PicturesAndPrintsAreWrittenWholeOrReported)
   EXPECT_FALSE(std::filesystem::exists(pdf_));
 }
 
+// The tracing section draws the report's datasets alone: with "Current Radiograph" the
+// first dataset's measurement values (x of A 12.5) show in it and the second's (20.0) do
+// not; with the first four datasets both do ("Analysis On", every dataset's values).
+TEST_F(MainFormExtendedReportTest, TheTracingSectionDrawsOnlyTheReportsDatasets)
+{
+  const TGeneralSettings saved = GeneralSettings;
+  GeneralSettings.analysisOn = true;
+  GeneralSettings.analysisMode = 2;
+  TGraphDetailForm* report = ShowReport();
+  ASSERT_NE(report, nullptr);
+  const auto tracing = [report] {
+    QApplication::clipboard()->clear();
+    report->CopySectionActions[1]->trigger();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data ? data->data(QStringLiteral("image/svg+xml")) : QByteArray();
+  };
+  MenuAction(*report, "View1", report->ActionViewCurrent)->trigger();
+  ASSERT_EQ(report->DatasetCount(), 1);
+  const QByteArray one = tracing();
+  EXPECT_TRUE(one.contains("12.5"));
+  EXPECT_FALSE(one.contains("20.0"));
+  MenuAction(*report, "View1", report->ActionView4)->trigger();
+  ASSERT_EQ(report->DatasetCount(), 2);
+  const QByteArray both = tracing();
+  EXPECT_TRUE(both.contains("12.5"));
+  EXPECT_TRUE(both.contains("20.0"));
+  GeneralSettings = saved;
+}
+
 // The Print dialog with only "Extended " toggled prints the extended report.
 TEST_F(MainFormExtendedReportTest, ThePrintDialogPrintsTheExtendedReportAlone)
 {

@@ -88,4 +88,30 @@ TEST_F(PlotSceneTest, PickedFigureIsTheDrawnOne)
   EXPECT_EQ(PickIdOf(pickedColors[0][0], pickedColors[0][1], pickedColors[0][2]), 300);
 }
 
+// A solid square marker exports as the cube of half size 10 about its place: 12 triangles
+// with corners at the place +- 10 on every axis; the faces seen head-on keep the full fill,
+// the side faces (edge-on) 0.4 of it.
+TEST_F(PlotSceneTest, SolidMarkersExportTheirSolidShadedByItsFacing)
+{
+  TPlotMarker m;
+  m.pos = {100, 200, 300};
+  m.size = 10;
+  m.type = 1;
+  m.flat = false;
+  m.fill = {200, 100, 50, 255};
+  TV3Array corners;
+  TV4ByteArray colors;
+  AppendMarkerTriangles(m, {1, 0, 0}, {0, 1, 0}, false, 0, corners, colors);
+  ASSERT_EQ(corners.size(), 36u);
+  int headOn = 0, edgeOn = 0;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_FLOAT_EQ(std::fabs(corners[i][k] - m.pos[k]), 10) << i << " " << k;
+    if (colors[i] == v4Byte{200, 100, 50, 255}) ++headOn;
+    if (colors[i] == v4Byte{80, 40, 20, 255}) ++edgeOn;
+  }
+  EXPECT_EQ(headOn, 12);  // the two faces along z
+  EXPECT_EQ(edgeOn, 24);
+}
+
 }  // namespace

@@ -105,6 +105,8 @@ protected:
   void SetUp() override
   {
     PlotSettings() = TPlotSettings();
+    // Flat markers show their colours exactly (solids are lit).
+    PlotSettings().groupFlat.fill(true);
     target = std::make_unique<TOffscreenTarget>();
     TPlotViewHost host;
     host.gather = [this](TPlotData& d) {
@@ -424,10 +426,10 @@ TEST_F(PlotExportTest, FailuresAreReported)
   EXPECT_FALSE(std::filesystem::exists(chosen));
 
   chosen = (dir / "missing" / "plot.eps").string();
-  ActionSaveEPSExecute(*view, ui);
+  ActionSaveEPSExecute([this](const std::string& f) { return view->SaveEPS(f); }, ui);
   EXPECT_EQ(errors.back(), "Error, could not save " + chosen);
   chosen = (dir / "plot.eps").string();
-  ActionSaveEPSExecute(*view, ui);
+  ActionSaveEPSExecute([this](const std::string& f) { return view->SaveEPS(f); }, ui);
   EXPECT_TRUE(std::filesystem::exists(chosen));
 }
 

@@ -41,12 +41,13 @@ struct TExtAnalInfoExt {
   std::function<void(TExtAnalInfo&)> advancePageProc;
 };
 
-// Draws the tracing section's content: the 2D drawing's area of dataWidth x dataHeight
-// tenths of a millimetre from (dataLeft, dataTop) over box (page pixels at xr pixels per
-// inch), clipped to it.
-using TExtTracingDrawer =
-    std::function<void(QPainter& painter, const QRectF& box, double dataLeft, double dataTop,
-                       double dataWidth, double dataHeight, int32_t xr)>;
+// Draws the tracing section's content: the report's datasets (from index 0, the rest null)
+// and their patients' images in the 2D drawing's area of dataWidth x dataHeight tenths of
+// a millimetre from (dataLeft, dataTop) over box (page pixels at xr pixels per inch),
+// clipped to it.
+using TExtTracingDrawer = std::function<void(
+    QPainter& painter, const QRectF& box, const std::array<TRadiograph*, 4>& datasets,
+    double dataLeft, double dataTop, double dataWidth, double dataHeight, int32_t xr)>;
 
 // The extended report's sections drawn on a page state: the report pass over the section
 // codes, each section, the section headings and the pages' header and footer.

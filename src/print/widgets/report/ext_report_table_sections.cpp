@@ -34,7 +34,7 @@ void TExtReportDrawer::ExtAnalDrawTracing(TExtAnalInfoExt& info) const
   if (drawTracing_ && box.width() > 0 && box.height() > 0) {
     p.save();
     p.setClipRect(box);
-    drawTracing_(p, QRectF(box), layout_.tracingExtPage[0], layout_.tracingExtPage[1],
+    drawTracing_(p, QRectF(box), a.aXRay, layout_.tracingExtPage[0], layout_.tracingExtPage[1],
                  box.width() / double(a.xr) * 254 / zoom,
                  box.height() / double(a.yr) * 254 / zoom, a.xr);
     p.restore();

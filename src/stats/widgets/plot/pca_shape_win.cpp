@@ -2,12 +2,17 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "document/measure/shape_model.h"
+#include "platform/bitmap.h"
+#include "render/camera_presets.h"
+#include "stats/shape/pca_view_state.h"
+#include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
 TPCAShapeWin::TPCAShapeWin(TPCAViewForm& viewer)
@@ -45,6 +50,7 @@ void TPCAShapeWin::DrawPlotHint(int32_t thePicked, const std::string& t1, const 
   hintText2 = t2;
   PlotHintLbl1->setText(thePicked != 0 ? QString::fromStdString(t1) : QString());
   PlotHintLbl2->setText(thePicked != 0 ? QString::fromStdString(t2) : QString());
+  Render();
   PlotHintPaintBox->update();
 }
 
@@ -66,54 +72,92 @@ void TPCAShapeWin::closeEvent(QCloseEvent* event)
 
 void TPCAShapeWin::wheelEvent(QWheelEvent* event)
 {
-  int32_t& extent = viewer_.zooms.pcaHalfExtent;
-  const double next = extent - event->angleDelta().y() * double(extent) / 800;
-  extent = int32_t(std::clamp(next, 100.0, 5000.0));
-  PlotHintPaintBox->update();
+  float& zoom = viewer_.zooms.pcaShapeZoom;
+  zoom = WheelShapeZoom(zoom, event->angleDelta().y());
+  DrawPlotHint(hintPick, hintText1, hintText2);
   event->accept();
+}
+
+void TPCAShapeWin::MouseMove(const QMouseEvent& event)
+{
+  if (!hintDragging || !viewer_.ShapeView3D) return;
+  const QPoint at = event.position().toPoint();
+  const int dx = at.x() - hintMouse.x(), dy = at.y() - hintMouse.y();
+  if (dx == 0 && dy == 0) return;
+  const Qt::MouseButtons b = event.buttons();
+  const Qt::KeyboardModifiers k = event.modifiers();
+  const int m = std::max(1, std::min(PlotHintPaintBox->width(), PlotHintPaintBox->height()));
+  const TViewDrag drag =
+      ViewDragOf(b == Qt::LeftButton, b == Qt::MiddleButton, (k & Qt::AltModifier) != 0,
+                 k == Qt::ShiftModifier, k == Qt::ControlModifier, k == Qt::NoModifier);
+  DragViewCamera(viewer_.ShapeView3D->Camera(), drag, dx, dy, m, viewer_.zooms.pcaShapeZoom,
+                 kShapeZoomMin, kShapeZoomMax);
+  hintMouse = at;
+  DrawPlotHint(hintPick, hintText1, hintText2);
 }
 
 bool TPCAShapeWin::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched == PlotHintPaintBox && event->type() == QEvent::Paint) {
-    Paint();
-    return true;
+  if (watched != PlotHintPaintBox) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Paint: {
+      Render();
+      QPainter painter(PlotHintPaintBox);
+      painter.drawImage(0, 0, picture_);
+      return true;
+    }
+    case QEvent::MouseButtonPress:
+      hintDragging = true;
+      hintMouse = static_cast<QMouseEvent*>(event)->position().toPoint();
+      return true;
+    case QEvent::MouseMove: MouseMove(*static_cast<QMouseEvent*>(event)); return true;
+    case QEvent::MouseButtonRelease:
+      hintDragging = false;
+      DrawPlotHint(hintPick, hintText1, hintText2);
+      return true;
+    default: return QWidget::eventFilter(watched, event);
   }
-  return QWidget::eventFilter(watched, event);
 }
 
-void TPCAShapeWin::Paint()
+void TPCAShapeWin::Render()
 {
-  QPainter painter(PlotHintPaintBox);
-  painter.fillRect(PlotHintPaintBox->rect(), Qt::white);
-  painter.setRenderHint(QPainter::Antialiasing);
-  viewer_.SetMapping(painter, PlotHintPaintBox->width(), PlotHintPaintBox->height());
+  const int w = std::max(1, PlotHintPaintBox->width()), h = std::max(1, PlotHintPaintBox->height());
+  picture_ = QImage(w, h, QImage::Format_ARGB32);
+  picture_.fill(Qt::white);
+  if (!viewer_.ShapeView3D) return;
   const TXRPCA* m = viewer_.ActivePCA();
   const auto index = size_t(viewer_.pcaActiveIndex);
-  if (!m || index >= viewer_.pcaDataTables.size()) {
-    viewer_.DrawHintShape(painter, nullptr);
-    return;
-  }
-  const TSpecimenTable& table = viewer_.pcaDataTables[index];
-  const size_t n = size_t(m->NumOfPCs());
-  T1DRealVector scores(n, 0.0);
-  // Row values 0 and 1 are the size columns; value k + 2 is the score on component k + 1.
-  if (hintPick > 0 && size_t(hintPick) <= table.Count()) {
-    const T1DRealVector& row = table.PCScoresData[size_t(hintPick) - 1];
-    for (size_t k = 0; k < n && k + 2 < row.size(); ++k) scores[k] = row[k + 2];
-  } else if (hintPick < 0) {
-    const int32_t g = -hintPick - 1;
-    size_t count = 0;
-    for (size_t r = 0; r < table.Count(); ++r) {
-      if (r >= table.GroupsData.size() || table.GroupsData[r] != g) continue;
-      ++count;
-      const T1DRealVector& row = table.PCScoresData[r];
-      for (size_t k = 0; k < n && k + 2 < row.size(); ++k) scores[k] += row[k + 2];
+  T1DRealVector scores;
+  bool shape = false;
+  if (m && index < viewer_.pcaDataTables.size()) {
+    const TSpecimenTable& table = viewer_.pcaDataTables[index];
+    const size_t n = size_t(m->NumOfPCs());
+    scores.assign(n, 0.0);
+    // Row values 0 and 1 are the size columns; value k + 2 is the score on component k + 1.
+    if (hintPick > 0 && size_t(hintPick) <= table.Count()) {
+      const T1DRealVector& row = table.PCScoresData[size_t(hintPick) - 1];
+      for (size_t k = 0; k < n && k + 2 < row.size(); ++k) scores[k] = row[k + 2];
+      shape = true;
+    } else if (hintPick < 0) {
+      const int32_t g = -hintPick - 1;
+      size_t count = 0;
+      for (size_t r = 0; r < table.Count(); ++r) {
+        if (r >= table.GroupsData.size() || table.GroupsData[r] != g) continue;
+        ++count;
+        const T1DRealVector& row = table.PCScoresData[r];
+        for (size_t k = 0; k < n && k + 2 < row.size(); ++k) scores[k] += row[k + 2];
+      }
+      for (double& s : scores) s = count > 0 ? s / double(count) : 0.0;
+      shape = true;
     }
-    for (double& s : scores) s = count > 0 ? s / double(count) : 0.0;
-  } else {
-    viewer_.DrawHintShape(painter, nullptr);
+  }
+  Bitmap picture;
+  try {
+    if (!viewer_.ShapeView3D->RenderHint(w, h, shape ? &scores : nullptr, picture)) return;
+  } catch (const std::exception&) {
     return;
   }
-  viewer_.DrawHintShape(painter, &scores);
+  picture_ = QImage(reinterpret_cast<const uchar*>(picture.Bits()), w, h, w * 4,
+                    QImage::Format_ARGB32)
+                 .copy();
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The window "Shape": the shape of the specimen or group average last found under the
-// mouse in the scatter plot, drawn with the viewer's 2D shape drawing, and two lines that
-// name it. The wheel zooms it together with the viewer's 2D view. Closing it unchecks the
-// viewer's "Shape Window".
+// mouse in the scatter plot, rebuilt from the active model's scores with the template
+// drawings of the chosen view, and two lines that name it. It is a 3D view seen through
+// the camera and zoom of the viewer's 3D shape view: turning or zooming in either turns
+// or zooms the other. Closing it unchecks the viewer's "Shape Window".
 
+#include <QImage>
+#include <QPoint>
 #include <QWidget>
 #include <string>
 
@@ -18,6 +21,8 @@ public:
   // Shows thePicked (data-table row thePicked - 1 when > 0, the average of group
   // -thePicked - 1 when < 0, nothing for 0) with its two texts; nothing while hidden.
   void DrawPlotHint(int32_t thePicked, const std::string& t1, const std::string& t2);
+  // The last picture drawn in PlotHintPaintBox.
+  const QImage& Picture() const { return picture_; }
 
   int32_t hintPick = 0;
   std::string hintText1, hintText2;
@@ -32,6 +37,11 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void Paint();
+  // Renders the picture for hintPick at the paint box's size.
+  void Render();
+  void MouseMove(const QMouseEvent& event);
   TPCAViewForm& viewer_;
+  QImage picture_;
+  bool hintDragging = false;
+  QPoint hintMouse;
 };

@@ -13,6 +13,8 @@
 #include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/plot/plot_popup_menu.h"
 #include "stats/widgets/plot/plot_view.h"
+#include "stats/widgets/viewer/pca_shape_view.h"
+#include "stats/widgets/viewer/pca_view_3d.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
 namespace {
@@ -80,8 +82,13 @@ void InstallPlot(TPCAViewForm& form, TPlotRenderPane renderPane)
   });
 
   QObject::connect(form.ActionSaveVectorFile, &QAction::triggered, &form, [&form] {
-    if (form.PgCtrl->currentWidget() != form.TabPlot) return;
-    ActionSaveEPSExecute(*form.PlotPaintBox, ExportUI(form));
+    if (PlotShown(form)) {
+      ActionSaveEPSExecute([&form](const std::string& f) { return form.PlotPaintBox->SaveEPS(f); },
+                           ExportUI(form));
+    } else if (Is3DExport(form) && form.ShapeView3D) {
+      ActionSaveEPSExecute([&form](const std::string& f) { return form.ShapeView3D->SaveEPS(f); },
+                           ExportUI(form));
+    }
   });
   QObject::connect(form.ActionExportPlotVolume, &QAction::triggered, &form, [&form] {
     const auto index = static_cast<size_t>(form.pcaActiveIndex);

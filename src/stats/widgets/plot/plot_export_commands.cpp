@@ -5,11 +5,12 @@
 #include <filesystem>
 
 #include "framework/program/long_run.h"
+#include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "math/text/text_helpers.h"
 #include "stats/plot/plot_volume.h"
 #include "stats/shape/specimen_table.h"
-#include "stats/widgets/plot/plot_view.h"
 
 TPlotExportUI StandardPlotExportUI(QWidget* owner)
 {
@@ -34,15 +35,19 @@ TPlotExportUI StandardPlotExportUI(QWidget* owner)
   return ui;
 }
 
-void ActionSaveEPSExecute(TPlotView& view, const TPlotExportUI& ui)
+void ActionSaveEPSExecute(const std::function<bool(const std::string&)>& save,
+                          const TPlotExportUI& ui)
 {
   const std::string file = ui.chooseSaveFile("Encapsulated PostScript file (*.eps)", "eps");
   if (file.empty()) return;
   if (std::filesystem::exists(file) &&
       !ui.askYesNo("Overwrite file?", file + "\r\n\r\nexists and will be overwritten. Are you sure?"))
     return;
+  const TWaitCursor wait;
   try {
-    view.SaveEPS(file);
+    if (!save(file))
+      MainServices().PostToConsole(
+          "Too many objects and not enough memory to export. Operation aborted.", 2, -1);
   } catch (const std::exception&) {
     ui.showError("Error, could not save " + file);
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The plot's exports from the viewer's File menu: "Save as Vector File..." (the plot as
-// EPS) and "Export Plot as Volume..." (the X values over the plot as an 8-bit volume).
+// The exports of the viewer's File menu: "Save as Vector File..." (the plot or the 3D
+// shape view as EPS) and "Export Plot as Volume..." (the X values over the plot as an 8-bit volume).
 
 #include <array>
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include <string>
 
 class QWidget;
-class TPlotView;
 struct TSpecimenTable;
 
 // The questions of the exports; tests replace them.
@@ -22,9 +21,11 @@ struct TPlotExportUI {
 // Message boxes and the save dialog over owner.
 TPlotExportUI StandardPlotExportUI(QWidget* owner);
 
-// Writes the plot as the view shows it; a file that cannot be written is reported and
-// not left half written.
-void ActionSaveEPSExecute(TPlotView& view, const TPlotExportUI& ui);
+// "Save as Vector File...": asks for an EPS file and has save write the shown view there
+// (false: nothing was captured, which the console tells as an error, and no file is
+// written); a file that cannot be written is reported and not left half written.
+void ActionSaveEPSExecute(const std::function<bool(const std::string&)>& save,
+                          const TPlotExportUI& ui);
 
 // Builds the volume of the plotted columns (with progress and Stop) and writes it. An
 // existing file (or either file of an Analyze pair) is overwritten only after Yes; a

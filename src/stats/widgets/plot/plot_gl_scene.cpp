@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 
+#include "render/draw_color.h"
+#include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
 #include "render/primitives/draw_frame.h"
+#include "render/primitives/point_markers.h"
+#include "render/primitives/draw_settings.h"
+#include "render/primitives/solid_shapes.h"
 #include "render/primitives/vertex_primitives.h"
 #include "render/shader_programs.h"
 
@@ -187,7 +193,73 @@ private:
   GLint previous_ = 0;
 };
 
+// A dot is the same point whether drawn flat or not.
+bool DrawnFlat(const TPlotMarker& m) { return m.flat || m.type == oglmDot; }
+
 }  // namespace
+
+// The cubes, diamonds and tetrahedra of the solid markers drawn at once as one lit
+// triangle list with a colour per corner, and their outlines (the cube's twelve edges, the
+// others' triangle edges) as one list of lines, as the markers draw them one by one.
+class TPlotSolidBatch {
+public:
+  void Add(const TPlotMarker& m)
+  {
+    const size_t first = corners_.size();
+    AppendSolidTriangles(m.type, m.pos, m.size, corners_, normals_);
+    colors_.insert(colors_.end(), corners_.size() - first, m.fill);
+    if (!(m.outlineWidth > 0)) return;
+    if (m.type == oglmSquare) {
+      const auto corner = [&](int i) {
+        return vector3{m.pos[0] + ((i & 1) ? m.size : -m.size), m.pos[1] + ((i & 2) ? m.size : -m.size),
+                       m.pos[2] + ((i & 4) ? m.size : -m.size)};
+      };
+      for (int i = 0; i < 8; ++i)
+        for (int bit : {1, 2, 4})
+          if (!(i & bit)) Edge(corner(i), corner(i | bit), m.outline);
+      return;
+    }
+    for (size_t t = first; t + 2 < corners_.size(); t += 3)
+      for (size_t k = 0; k < 3; ++k) Edge(corners_[t + k], corners_[t + (k + 1) % 3], m.outline);
+  }
+
+  void Draw() const
+  {
+    if (corners_.empty()) return;
+    {
+      // Cubes, diamonds and tetrahedra show no highlights.
+      const bool specular = SpecularLight;
+      SpecularLight = false;
+      struct TSpecularBack {
+        bool on;
+        ~TSpecularBack() { SpecularLight = on; }
+      } back{specular};
+      TPrimitiveFrame frame(DrawPass.ShadingMode == 0 ? ProgLitVertexColor : ProgVertexColorNormal,
+                            TPrimitiveFrame::RestoreProgram);
+      frame.CullOffAtEnd();
+      frame.SetShading();
+      frame.Upload(corners_.data(), corners_.size() * sizeof(vector3));
+      frame.Attribute("vertexPos", 3, GL_FLOAT, false, 0, 0, true);
+      frame.Upload(normals_.data(), normals_.size() * sizeof(vector3));
+      frame.Attribute("vertexNormal", 3, GL_FLOAT, false, 0, 0, false);
+      frame.Upload(colors_.data(), colors_.size() * sizeof(v4Byte));
+      frame.Attribute("vertexColor", 4, GL_UNSIGNED_BYTE, true, 0, 0, false);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(corners_.size()));
+    }
+    if (lines_.empty()) return;
+    glLineWidth(1.0f);
+    GLDrawColoredVertices(GL_LINES, lines_, lineColors_);
+  }
+
+private:
+  void Edge(const vector3& a, const vector3& b, const v4Byte& c)
+  {
+    lines_.insert(lines_.end(), {a, b});
+    lineColors_.insert(lineColors_.end(), {c, c});
+  }
+  TV3Array corners_, normals_, lines_;
+  TV4ByteArray colors_, lineColors_;
+};
 
 TPixelScissor::TPixelScissor(int x, int y)
 {
@@ -245,13 +317,20 @@ void TPlotGLScene::UploadMarkers()
   data.reserve(scene_.markers.size());
   markerReach_ = 0;
   for (const TPlotMarker& m : scene_.markers) {
-    if (m.size <= 0) continue;
+    if (m.size <= 0 || !DrawnFlat(m)) continue;
     const float reach = Reach(m);
     data.push_back({m.pos, m.size, m.outlineWidth, reach, float(m.type % 16 + (m.filled ? 16 : 0)),
                     m.fill, m.outline, m.pickId > 0 ? PickColor(m.pickId) : v4Byte{0, 0, 0, 0}});
     markerReach_ = std::max(markerReach_, reach);
   }
   markerCount_ = int32_t(data.size());
+  hasSolids_ = std::any_of(scene_.markers.begin(), scene_.markers.end(),
+                           [](const TPlotMarker& m) { return !DrawnFlat(m) && m.size > 0; });
+  solids_ = std::make_shared<TPlotSolidBatch>();
+  for (const TPlotMarker& m : scene_.markers)
+    if (!DrawnFlat(m) && m.size > 0 && m.type >= oglmSquare && m.type <= oglmInvTriangle &&
+        m.type != oglmCircle)
+      solids_->Add(m);
   if (!markerVao_) markerVao_ = TGLVertexArray::Generate();
   if (!markerVbo_) markerVbo_ = TGLBuffer::Generate();
   const uint32_t program = MarkerProgram();
@@ -311,7 +390,8 @@ void TPlotGLScene::DrawMarkerTriangles(const vector3& side, const vector3& up, f
   TV3Array vertices;
   TV4ByteArray colors;
   for (const TPlotMarker& m : scene_.markers)
-    if (!picking || m.pickId > 0) AppendMarkerTriangles(m, side, up, picking, pixel, vertices, colors);
+    if (DrawnFlat(m) && (!picking || m.pickId > 0))
+      AppendMarkerTriangles(m, side, up, picking, pixel, vertices, colors);
   if (vertices.empty()) return;
   TPrimitiveFrame frame(picking ? ProgPick : ProgVertexColor, TPrimitiveFrame::RestoreProgram);
   frame.SetMVP();
@@ -337,8 +417,71 @@ void TPlotGLScene::DrawMarkerTriangles(const vector3& side, const vector3& up, f
   }
 }
 
-void TPlotGLScene::DrawMarkers(const vector3& side, const vector3& up, float pixel, bool picking)
+void TPlotGLScene::DrawSolidMarkers(const vector3& side, const vector3& up, bool picking,
+                                    const std::array<int, 2>* pickPixel) const
 {
+  const auto argb = [](const v4Byte& c) {
+    return 0xFF000000u | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | uint32_t(c[2]);
+  };
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const TMatrix4f mvp = CurrentMVP();
+  const auto pixelOf = [&](const vector3& p, int axis) {
+    const float w = mvp[3] * p[0] + mvp[7] * p[1] + mvp[11] * p[2] + mvp[15];
+    const float c = mvp[axis] * p[0] + mvp[4 + axis] * p[1] + mvp[8 + axis] * p[2] + mvp[12 + axis];
+    return float(viewport[axis]) + (c / w + 1) * float(viewport[2 + axis]) / 2;
+  };
+  const auto pixelsOf = [&](const vector3& v, int axis) {
+    return (mvp[axis] * v[0] + mvp[4 + axis] * v[1] + mvp[8 + axis] * v[2]) *
+           float(viewport[2 + axis]) / 2;
+  };
+  const float pixelsPerUnit = std::max(std::hypot(pixelsOf(side, 0), pixelsOf(side, 1)),
+                                       std::hypot(pixelsOf(up, 0), pixelsOf(up, 1)));
+  // Whether the solid (at most the cube, whose corners reach sqrt(3) of its size) can
+  // cover the pixel read.
+  const auto mayCover = [&](const TPlotMarker& m) {
+    if (!pickPixel) return true;
+    const float dx = pixelOf(m.pos, 0) - (float((*pickPixel)[0]) + 0.5f);
+    const float dy = pixelOf(m.pos, 1) - (float((*pickPixel)[1]) + 0.5f);
+    const float reach = 1.7321f * m.size * pixelsPerUnit + 2;
+    return dx * dx + dy * dy <= reach * reach;
+  };
+  TDrawPassScope pass;
+  pass->PickingPass = picking;
+  std::map<std::pair<uint32_t, float>, TV3Array> spheres;
+  for (const TPlotMarker& m : scene_.markers) {
+    if (DrawnFlat(m) || m.size <= 0 || (picking && (m.pickId <= 0 || !mayCover(m)))) continue;
+    const v4Byte fill = picking ? PickColor(m.pickId) : m.fill;
+    if (!picking && m.type == oglmCircle) {
+      spheres[{argb(fill), m.size}].push_back(m.pos);
+      continue;
+    }
+    // Cubes, diamonds and tetrahedra are drawn from the batch kept with the scene.
+    if (!picking && m.type >= oglmSquare && m.type <= oglmInvTriangle) continue;
+    TGraphicInfo pen;
+    pen.penColor = argb(picking ? fill : m.outline);
+    pen.penWidth = m.outlineWidth;
+    pen.penDashFactor = 1.0f;
+    pen.penDashPattern = 3;
+    pen.brushColor = argb(fill);
+    pen.isFilled = m.filled;
+    pen.isFlat = false;
+    SetCurrentColor4ub(fill[0], fill[1], fill[2], 255);
+    GLDrawMarker(m.pos[0], m.pos[1], m.pos[2], m.size, TOGLMarkerType(m.type), &pen);
+  }
+  // A solid circle is a sphere without outline: those of one size and colour in one call.
+  for (const auto& [key, positions] : spheres) {
+    const uint32_t c = key.first;
+    SetCurrentColor4ub(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255);
+    GLDrawInstancedSpheres(key.second, positions);
+  }
+  if (!picking && solids_) solids_->Draw();
+}
+
+void TPlotGLScene::DrawMarkers(const vector3& side, const vector3& up, float pixel, bool picking,
+                               const std::array<int, 2>* pickPixel)
+{
+  if (hasSolids_) DrawSolidMarkers(side, up, picking, pickPixel);
   if (markerCount_ == 0) return;
   GLfloat range[2] = {1, 1};
   glGetFloatv(GL_POINT_SIZE_RANGE, range);
@@ -379,7 +522,8 @@ void TPlotGLScene::DrawMarkers(const vector3& side, const vector3& up, float pix
   glDisable(GL_PROGRAM_POINT_SIZE);
 }
 
-void TPlotGLScene::Draw(const vector3& side, const vector3& up, float pixel, bool picking)
+void TPlotGLScene::Draw(const vector3& side, const vector3& up, float pixel, bool picking,
+                        const std::array<int, 2>* pickPixel)
 {
   if (!Uploaded()) Upload();
   if (ticksDirty_ || !tickLines_.vao) {
@@ -415,7 +559,7 @@ void TPlotGLScene::Draw(const vector3& side, const vector3& up, float pixel, boo
       glLineWidth(1);
     }
   }
-  DrawMarkers(side, up, pixel, picking);
+  DrawMarkers(side, up, pixel, picking, pickPixel);
   if (picking) return;
   const uint32_t program = ShaderProgramTable[ProgVertexColor].handle;
   if (program == 0 || polygons_.count == 0) return;

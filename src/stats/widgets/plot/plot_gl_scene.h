@@ -5,9 +5,11 @@
 // marker is one point sprite whose fragments test the marker's figure (fill, outline
 // band, cross bars) in the plane facing the viewer, so one call draws them all, in their
 // colours or, for picking, in the colours of their identifiers. Labels are not drawn here
-// (the window paints them over the picture).
+// (the window paints them over the picture). Solid markers are drawn one lit solid each.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/vector_types.h"
@@ -24,6 +26,8 @@ public:
   TPixelScissor& operator=(const TPixelScissor&) = delete;
 };
 
+class TPlotSolidBatch;
+
 class TPlotGLScene {
 public:
   // The data part of the plot and the tick part; copied to the GPU at the next drawing.
@@ -34,8 +38,11 @@ public:
 
   // Draws with the matrices of the global stacks into the current context. side and up:
   // the screen's directions in plot space; pixel: plot units of one screen pixel (the
-  // detail thresholds of AppendMarkerTriangles). Picking draws only the pickable markers.
-  void Draw(const vector3& side, const vector3& up, float pixel, bool picking);
+  // detail thresholds of AppendMarkerTriangles). Picking draws only the pickable markers;
+  // given the one pixel read (x, y from the bottom), solids that cannot cover it are left
+  // out.
+  void Draw(const vector3& side, const vector3& up, float pixel, bool picking,
+            const std::array<int, 2>* pickPixel = nullptr);
 
 private:
   struct TColoredBuffer {
@@ -48,8 +55,13 @@ private:
   void UploadColored(TColoredBuffer& b, const TV3Array& vertices, const TV4ByteArray& colors);
   void UploadMarkers();
   void DrawColored(const TColoredBuffer& b, uint32_t mode, int32_t first, int32_t count) const;
-  void DrawMarkers(const vector3& side, const vector3& up, float pixel, bool picking);
+  void DrawMarkers(const vector3& side, const vector3& up, float pixel, bool picking,
+                   const std::array<int, 2>* pickPixel);
   void DrawMarkerTriangles(const vector3& side, const vector3& up, float pixel, bool picking) const;
+  // The solid markers, lit (the spheres of one size and colour in one call, the others one
+  // call each), or one by one in their identifiers' colours when picking.
+  void DrawSolidMarkers(const vector3& side, const vector3& up, bool picking,
+                        const std::array<int, 2>* pickPixel) const;
 
   TPlotScene scene_;
   TPlotScene ticks_;
@@ -60,6 +72,9 @@ private:
   TGLVertexArray markerVao_;
   TGLBuffer markerVbo_;
   int32_t markerCount_ = 0;
+  bool hasSolids_ = false;
+  // The cubes, diamonds and tetrahedra, kept with the scene.
+  std::shared_ptr<TPlotSolidBatch> solids_;
   // The largest reach of a marker from its centre, plot units: whether the sprites fit
   // the largest point size of the driver.
   float markerReach_ = 0;

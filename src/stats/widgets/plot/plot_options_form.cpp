@@ -116,6 +116,9 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
     GSizeUD[g]->setInvertedAppearance(true);  // the upper arrow counts up
     GSizeUD[g]->setFixedHeight(GSize[g]->sizeHint().height());
     G2dCB[g] = OptionCheck("G2dCB" + n, {}, page);
+    for (QCheckBox* box : {VisibleCB[g], GFillCB[g]}) box->setToolTip("Set visibility of this group.");
+    GLineCB[g]->setToolTip("Draw the outline, if in 2D mode.");
+    G2dCB[g]->setToolTip("Toggle between 2D and 3D mode.");
     RegressionCB[g] = Combo("ComboBox" + QString::number(10 + g),
                             {"<none>", "Linear", "Quadratic", "Cubic"}, page);
     int col = 0;

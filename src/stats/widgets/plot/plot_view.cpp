@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/bitmap.h"
+#include "render/camera_presets.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
@@ -81,6 +82,8 @@ void TPlotView::Render(bool rebuild)
     ProjectionStack->LoadMatrix(projection_);
     camera_->UpdateMatrix();
     modelView_ = ModelViewStack->GetMatrix();
+    // Solid markers are lit from the camera's side.
+    const TCameraLightScope lights(pos);
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -169,13 +172,14 @@ int32_t TPlotView::SelectPlotDisplay(int x, int y)
   const bool drawn = host_.renderPane(w, h, true, [&] {
     ProjectionStack->LoadMatrix(projection_);
     ModelViewStack->LoadMatrix(modelView_);
-    const TPixelScissor scissor(x, h - 1 - y);
+    const std::array<int, 2> read{x, h - 1 - y};
+    const TPixelScissor scissor(read[0], read[1]);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    gl_.Draw(pos.side, pos.up, pixel, true);
+    gl_.Draw(pos.side, pos.up, pixel, true, &read);
   }, ids);
   if (!drawn || ids.Width() != w || ids.Height() != h) return 0;
   const uint32_t c = ids.Pixel(x, y);
@@ -203,14 +207,15 @@ bool TPlotView::RecordPlot(VDrawCanvas& canvas)
   return true;
 }
 
-void TPlotView::SaveEPS(const std::string& fileName)
+bool TPlotView::SaveEPS(const std::string& fileName)
 {
   Render(true);
+  if (!built_) return false;
   const TGLCameraPos& pos = camera_->cameraPos;
   const QFontMetrics metrics(font());
-  const TPlotScene scene = built_ ? BuildPlotScene(SceneInput(metrics)) : TPlotScene{};
-  WritePlotEPS(scene, modelView_, projection_, {0, 0, picture_.width(), picture_.height()},
-               pos.side, pos.up, fileName);
+  WritePlotEPS(BuildPlotScene(SceneInput(metrics)), modelView_, projection_,
+               {0, 0, picture_.width(), picture_.height()}, pos.side, pos.up, fileName);
+  return true;
 }
 
 void TPlotView::Hover(const QPoint& at)

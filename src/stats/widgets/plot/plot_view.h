@@ -65,8 +65,9 @@ public:
   void DrawPlotView();
   // The pick identifier under pixel (x, y): 0 nothing, row + 1, rows + 2 + g.
   int32_t SelectPlotDisplay(int x, int y);
-  // Writes the plot as the view shows it; raises when the file cannot be written.
-  void SaveEPS(const std::string& fileName);
+  // Writes the plot as the view shows it; false, nothing written, when there is no plot.
+  // Raises when the file cannot be written.
+  bool SaveEPS(const std::string& fileName);
   // Records the plot as the view shows it for a 3D PDF; false when there is no plot.
   bool RecordPlot(VDrawCanvas& canvas);
 

@@ -8,12 +8,16 @@
 #include <algorithm>
 
 #include "platform/bitmap.h"
+#include "render/draw_pass.h"
+#include "render/eps/feedback_builder.h"
+#include "render/eps/recorded_scene_eps.h"
 #include "render/camera_presets.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "render/opengl_font.h"
 #include "render/primitives/draw_settings.h"
+#include "render/recorder/vdraw_canvas.h"
 #include "render/render_foundation.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
@@ -53,7 +57,7 @@ void TPCAShapeView::SetStandardView(int tag)
   viewer_.DrawDisplay();
 }
 
-void TPCAShapeView::RepaintOpenGL(int w, int h)
+void TPCAShapeView::BeginPass(int w, int h)
 {
   ProjectionStack->LoadIdentity();
   const double z = viewer_.zooms.pcaShapeZoom, a = double(w) / std::max(1, h);
@@ -63,13 +67,6 @@ void TPCAShapeView::RepaintOpenGL(int w, int h)
   else
     ProjectionStack->Ortho(-z, z, -z / a, z / a, 0, far);
   pcaShapeCamera->UpdateMatrix();
-  lastModelView_ = ModelViewStack->GetMatrix();
-  const TCameraLightScope lights(pcaShapeCamera->cameraPos);
-  if (!fontLoaded_) {
-    pcaShapeFont->LoadFont(false);
-    fontLoaded_ = true;
-  }
-  pcaShapeFont->UploadTexture();
   const vector3 back = viewer_.Host().backgroundColor ? viewer_.Host().backgroundColor()
                                                       : vector3{1, 1, 1};
   glClearDepth(1.0);
@@ -81,6 +78,19 @@ void TPCAShapeView::RepaintOpenGL(int w, int h)
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
+}
+
+void TPCAShapeView::RepaintOpenGL(int w, int h)
+{
+  BeginPass(w, h);
+  lastModelView_ = ModelViewStack->GetMatrix();
+  lastProjection_ = ProjectionStack->GetMatrix();
+  const TCameraLightScope lights(pcaShapeCamera->cameraPos);
+  if (!fontLoaded_) {
+    pcaShapeFont->LoadFont(false);
+    fontLoaded_ = true;
+  }
+  pcaShapeFont->UploadTexture();
   const int32_t thePC = viewer_.ThePC();
   const TShapeDisplayOptions& o = viewer_.options;
   try {
@@ -96,6 +106,50 @@ void TPCAShapeView::RepaintOpenGL(int w, int h)
     throw;
   }
   pcaShapeFont->DeleteTexture();
+}
+
+bool TPCAShapeView::RenderHint(int w, int h, const T1DRealVector* scores, Bitmap& picture)
+{
+  const auto& renderPane = viewer_.Host().renderPane;
+  if (!renderPane || w <= 0 || h <= 0) return false;
+  const bool drawn = renderPane(w, h, false, [&] {
+    BeginPass(w, h);
+    const TCameraLightScope lights(pcaShapeCamera->cameraPos);
+    if (viewer_.options.pcaShowAxes) pcaShapeCamera->DrawTarget();
+    if (scores) DrawHintShape(*scores);
+  }, picture);
+  return drawn && picture.Width() == w && picture.Height() == h;
+}
+
+bool TPCAShapeView::SaveEPS(const std::string& fileName)
+{
+  const int w = std::max(1, width()), h = std::max(1, height());
+  const auto& renderPane = viewer_.Host().renderPane;
+  if (!renderPane) return false;
+  VDrawCanvas canvas;
+  std::vector<TCapturedLabel> labels;
+  capturedLabels_ = &labels;
+  struct TCaptureEnd {
+    std::vector<TCapturedLabel>*& labels;
+    ~TCaptureEnd() { labels = nullptr; }
+  } end{capturedLabels_};
+  Bitmap picture;
+  const bool drawn = renderPane(w, h, false, [&] {
+    TDrawPassScope pass;
+    pass->vdRecording = true;
+    pass->vdCanvas = &canvas;
+    RepaintOpenGL(w, h);
+  }, picture);
+  if (!drawn) return false;
+  canvas.Close();
+  TFeedbackBuilder fb(lastModelView_, lastProjection_, {0, 0, w, h});
+  const vector3 eye = pcaShapeCamera->cameraPos.eye;
+  if (AppendRecordedScene(canvas, eye, fb) == 0 && labels.empty()) return false;
+  for (const TCapturedLabel& l : labels) fb.Label(l.at, {0, 0, 0}, l.text);
+  const vector3 back = viewer_.Host().backgroundColor ? viewer_.Host().backgroundColor()
+                                                      : vector3{1, 1, 1};
+  WriteRecordedEPS(fb, {0, 0, w, h}, back, fileName);
+  return true;
 }
 
 bool TPCAShapeView::RenderShape(int w, int h, Bitmap& picture)

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/vector_types.h"
 
@@ -27,6 +29,15 @@ public:
   void DrawShapeDisplay();
   // Renders the view at w x h pixels into picture; false when it cannot be rendered.
   bool RenderShape(int w, int h, Bitmap& picture);
+  // The plot's shape window: the shape of these component scores (none: no shape) with
+  // the template drawings of the chosen view and, with "Positive value", its landmarks,
+  // seen through this view's camera and zoom at w x h pixels; false when it cannot be
+  // rendered.
+  bool RenderHint(int w, int h, const T1DRealVector* scores, Bitmap& picture);
+  // The view as it shows, drawn once with its primitives captured and written as
+  // Encapsulated PostScript; false, no file written, when nothing was captured. Raises
+  // when the file cannot be written (it is then not there).
+  bool SaveEPS(const std::string& fileName);
   // Camera of a standard view (1 "Superior" .. 7 "XY - 2D"), then a redraw.
   void SetStandardView(int tag);
 
@@ -55,6 +66,9 @@ protected:
 private:
   // The scene pass into the bound target of w x h pixels.
   void RepaintOpenGL(int w, int h);
+  // The projection, camera, lights and background of a pass at w x h pixels.
+  void BeginPass(int w, int h);
+  void DrawHintShape(const T1DRealVector& scores);
   void BuildPopupMenu();
 
   TPCAViewForm& viewer_;
@@ -62,6 +76,13 @@ private:
   std::unique_ptr<TOpenGLFont3D> pcaShapeFont;
   bool fontLoaded_ = false;
   TMatrix4d lastModelView_{};
+  TMatrix4d lastProjection_{};
+  // While an EPS export captures: the labels drawn, at their anchors (scene units).
+  struct TCapturedLabel {
+    vector3 at;
+    std::string text;
+  };
+  std::vector<TCapturedLabel>* capturedLabels_ = nullptr;
   QImage picture_;
   bool pcaShapeDragging = false;
   QPoint mouse_;

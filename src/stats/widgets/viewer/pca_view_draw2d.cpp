@@ -240,31 +240,3 @@ void TPCAViewForm::DrawTemplateDrawings(QPainter& aCanvas, TXRPCA& m, const TSha
   canvas.logicalPerPixel = 1.0 / aCanvas.transform().m11();
   DrawShapeDrawings(*theXRType, m, shape, options, &canvas, vector3{0, 0, 1});
 }
-
-void TPCAViewForm::DrawHintShape(QPainter& aCanvas, const T1DRealVector* scores)
-{
-  TGPGraphics g(aCanvas);
-  if (options.pcaShowAxes) {
-    const TGPPen grid(Argb(128, 128, 128), 0);
-    const float e = 1000.0f * float(CanvasUnitScale);
-    g.DrawLine(&grid, 0, -e, 0, e);
-    g.DrawLine(&grid, -e, 0, e, 0);
-  }
-  TXRPCA* m = ActivePCA();
-  if (!m || !scores) return;
-  T1DRealVector w(*scores);
-  for (size_t i = 0; i < w.size(); ++i)
-    if (i >= m->Variances.size() || m->Variances[i] < 1e-20) w[i] = 0;
-  TShapePair shape;
-  try {
-    shape = EvaluateShape(*m, w, pcaZoom2D);
-  } catch (const std::exception&) {
-    return;  // scores that do not fit the model draw nothing
-  }
-  DrawTemplateDrawings(aCanvas, *m, shape);
-  if (!options.pcaShowPositive) return;
-  const TGPSolidBrush brush(Argb(0, 0, 204));
-  const TGPPen outline(kBlack, 1.0f);
-  const double r = options.pcaMarkerSize / 2000.0 * pcaZoom2D;
-  for (const vectord3& p : shape.plus) Marker(g, brush, outline, p[0], p[1], r);
-}

@@ -11,6 +11,7 @@
 #include "render/gl_entry_points.h"
 #include "render/opengl_camera.h"
 #include "render/opengl_font.h"
+#include "render/primitives/draw_settings.h"
 #include "render/primitives/point_markers.h"
 #include "render/primitives/vertex_primitives.h"
 #include "render/recorder/vdraw_canvas.h"
@@ -217,6 +218,7 @@ void TPCAShapeView::DrawExtremeLabels(int32_t thePC)
     const std::string name = m->points[i] ? m->points[i]->name : std::string();
     const std::string text = std::to_string(i) + ": " + name;
     pcaShapeFont->Print(text, rec);
+    if (capturedLabels_) capturedLabels_->push_back({{rec.x, rec.y, rec.z}, text});
     if (recorder) {
       vector3 origin{}, extents{};
       pcaShapeFont->TextRect(text, rec, origin, extents);
@@ -225,4 +227,24 @@ void TPCAShapeView::DrawExtremeLabels(int32_t thePC)
       recorder->Close();
     }
   }
+}
+
+void TPCAShapeView::DrawHintShape(const T1DRealVector& scores)
+{
+  TXRPCA* m = viewer_.ActivePCA();
+  if (!m) return;
+  T1DRealVector w(scores);
+  for (size_t i = 0; i < w.size(); ++i)
+    if (i >= m->Variances.size() || m->Variances[i] < 1e-20) w[i] = 0;
+  TShapePair shape;
+  try {
+    shape = EvaluateShape(*m, w, viewer_.pcaZoom3D);
+  } catch (const std::exception&) {
+    return;  // scores that do not fit the model draw nothing
+  }
+  const vector3 eye = MainCamera ? MainCamera->cameraPos.eye : pcaShapeCamera->cameraPos.eye;
+  if (viewer_.theXRType) DrawShapeDrawings(*viewer_.theXRType, *m, shape, viewer_.options, nullptr, eye);
+  if (!viewer_.options.pcaShowPositive) return;
+  SetCurrentColor4f(0, 0, 0.8f, 1);
+  Markers(shape.plus, float(viewer_.options.pcaMarkerSize / 2000.0 * viewer_.pcaZoom3D), oglmCircle);
 }

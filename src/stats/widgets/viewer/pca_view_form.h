@@ -114,11 +114,6 @@ public:
   // The 2D layers onto a mapped canvas; labels when asked (the metafile has none).
   void Draw2DLayers(QPainter& canvas, bool metafileOrder);
   void ZoomPlotBy(double r);
-  // The shape of these component scores (one per component) with the template drawings
-  // of the chosen view and the landmarks with "Positive value", and the axes with "Show
-  // Axes", on a canvas mapped by SetMapping: the picture of the plot's shape window.
-  // Without scores only the axes.
-  void DrawHintShape(QPainter& aCanvas, const T1DRealVector* scores);
 
   // State of the viewer (see the window's description).
   int32_t pcaActiveIndex = 0;
