@@ -241,6 +241,10 @@ TEST_F(MainFormWarpTest, InteractiveWarpFollowsATranslateDragAndEscapeLeavesTheM
   QTest::mousePress(box, Qt::LeftButton, {}, from);
   QTest::mouseMove(box, from + QPoint(-20, 12));
   ASSERT_GT(std::abs(mesh.vertices[0].x - before[0].x), 0.5) << "the mesh follows the drag";
+  // The user drags in the main window, so it is the active one, whatever the warping
+  // window took before (the offscreen platform leaves the focus there).
+  QApplication::setActiveWindow(form_.get());
+  box->setFocus();
   QWidget* focus = QApplication::focusWidget();
   QTest::keyClick(focus ? focus : form_.get(), Qt::Key_Escape);
   QTest::mouseRelease(box, Qt::LeftButton, {}, from + QPoint(-20, 12));
