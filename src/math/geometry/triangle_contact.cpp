@@ -125,6 +125,10 @@ bool OneSide(const int (&s)[3])
 bool TrianglesMeet(const vectord3& a0, const vectord3& a1, const vectord3& a2, const vectord3& b0,
                    const vectord3& b1, const vectord3& b2)
 {
+  for (size_t k = 0; k < 3; ++k)
+    if (std::max({a0[k], a1[k], a2[k]}) < std::min({b0[k], b1[k], b2[k]}) ||
+        std::max({b0[k], b1[k], b2[k]}) < std::min({a0[k], a1[k], a2[k]}))
+      return false;
   // The sides of B's corners to A's plane and of A's to B's: apart when one triangle lies
   // wholly on one side of the other's plane. All zero: coplanar, or that triangle's corners
   // collinear.

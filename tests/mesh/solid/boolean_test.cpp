@@ -102,6 +102,7 @@ TEST(MeshBoolean, CrossingSolidsMatchOpenScad)
       EXPECT_TRUE(TwinsConsistent(a));
       EXPECT_EQ(Parts(a), ref.parts);
       EXPECT_NEAR(SignedVolume(a) / ref.volume, 1.0, 5e-4);
+      EXPECT_EQ(CrossingTrianglePairs(a), 0);
       for (uint8_t g : a.groupingTris) EXPECT_EQ(g & 224, 0) << "labels cleared";
     }
 }
@@ -264,6 +265,7 @@ TEST(MeshBoolean, SpheresMirroringEachOtherStillCut)
     EXPECT_TRUE(TwinsConsistent(a));
     EXPECT_EQ(Parts(a), 1);
     EXPECT_NEAR(SignedVolume(a) / expected[mode], 1.0, 5e-4);
+    EXPECT_EQ(CrossingTrianglePairs(a), 0);
     if (mode == 2) {
       EXPECT_GT(SignedVolume(a), LensReference("lens_closed_form_inscribed"));
       EXPECT_LT(SignedVolume(a), LensReference("lens_closed_form_circumscribed"));
@@ -345,7 +347,9 @@ TEST(MeshBoolean, SmallMeshThroughALargeOne)
 // strips once passed through each other (CGAL counted 121 crossing pairs in the union at a
 // seam of 0.5; the inputs and CGAL's own union have none). Every operation at each seam
 // width gives one closed, manifold solid that does not cross itself, its volume strictly
-// within what the operation can give.
+// within what the operation can give and near the exact one (the common volume by clipping,
+// the others from it by the inputs' volumes): the seam strip along crossing curves some 200
+// long moves it by up to ten times the seam width.
 TEST(MeshBoolean, GearAndRodSeamsDoNotCrossThemselves)
 {
   TMeshSurface a0, b;
@@ -354,6 +358,9 @@ TEST(MeshBoolean, GearAndRodSeamsDoNotCrossThemselves)
   ASSERT_EQ(CrossingTrianglePairs(a0), 0);
   ASSERT_EQ(CrossingTrianglePairs(b), 0);
   const double va = SignedVolume(a0), vb = SignedVolume(b);
+  const double reference = OutsideVolume("gear_rod", "intersection");
+  ASSERT_FALSE(std::isnan(reference));
+  const std::array<double, 3> expected = ExactVolumes(va, vb, "intersection", reference);
   const std::array<std::pair<double, double>, 3> bounds{
       {{std::max(va, vb), va + vb}, {va - vb, va}, {0.0, std::min(va, vb)}}};
   for (const double width : {0.5, 0.2})
@@ -366,12 +373,13 @@ TEST(MeshBoolean, GearAndRodSeamsDoNotCrossThemselves)
       ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
       EXPECT_EQ(OpenHalfEdges(a), 0);
       EXPECT_TRUE(TwinsConsistent(a));
+      EXPECT_EQ(Parts(a), 1);
       int32_t edges = 0, vertices = 0;
       EXPECT_EQ(a.TestManifold(edges, vertices, true, false, nullptr, {}), 0);
       EXPECT_EQ(CrossingTrianglePairs(a), 0);
       EXPECT_GT(SignedVolume(a), bounds[size_t(mode)].first);
       EXPECT_LT(SignedVolume(a), bounds[size_t(mode)].second);
-      EXPECT_EQ(Parts(a), 1);
+      EXPECT_NEAR(SignedVolume(a), expected[size_t(mode)], 10 * width);
     }
 }
 
