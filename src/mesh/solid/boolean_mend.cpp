@@ -52,12 +52,14 @@ struct TPatch {
 class TSeamMender {
 public:
   explicit TSeamMender(TBooleanWork& w) : w_(w), m_(w.m) {}
+  ~TSeamMender() { w_.bv.Clear(); }
 
   bool Run()
   {
+    if (w_.seamClean) return true;
     for (int32_t round = 0; round < MendRounds; ++round) {
       const std::vector<std::pair<int32_t, int32_t>> pairs = CrossingSeamPairs();
-      if (pairs.empty()) return true;
+      if (pairs.empty()) break;
       if (!w_.Step()) return false;
       MendAround(pairs, 1 + round / 2);
       if (w_.stopped) return false;
@@ -89,7 +91,8 @@ private:
     w_.bv.BuildHierarchy(m_.edges, m_.vertices, MatrixIdentity4x4D());
   }
 
-  // The pairs of crossing triangles of which one at least belongs to the seam.
+  // The pairs of crossing triangles of which one at least belongs to the seam; the hierarchy
+  // over the whole mesh is left in w.bv.
   std::vector<std::pair<int32_t, int32_t>> CrossingSeamPairs()
   {
     BuildHierarchy();
@@ -104,10 +107,10 @@ private:
         if (MeshTrianglesCross(vt, ct, vg, Positions(vg))) pairs.emplace_back(t, g);
       });
     }
-    w_.bv.Clear();
     return pairs;
   }
 
+  // Needs w.bv over the whole mesh as it is; empties it.
   void MendAround(const std::vector<std::pair<int32_t, int32_t>>& pairs, int32_t rings)
   {
     const int32_t n = m_.TriangleCount();
@@ -124,7 +127,6 @@ private:
             for (int32_t u : around[size_t(v)]) grown[size_t(u)] = true;
       cut.swap(grown);
     }
-    BuildHierarchy();
     std::vector<TPatch> patches;
     std::vector<bool> seen(size_t(n), false);
     for (int32_t t = 0; t < n; ++t) {

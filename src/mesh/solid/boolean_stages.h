@@ -116,6 +116,8 @@ struct TBooleanWork {
   std::array<bool, 2> piecesOfA{}, piecesOfB{};
   // Per triangle, whether the seam stages made or changed it (UntangleSeam on).
   std::vector<bool> seam;
+  // Whether the untangling's last pass found no seam triangle crossing another.
+  bool seamClean = false;
   bool stopped = false;
   // Moves the bar one step on; false, and stopped set, once the run is to stop.
   bool Step();
@@ -157,7 +159,7 @@ void ZipSeams(TBooleanWork& w);
 void CloseSeamHoles(TBooleanWork& w, const std::vector<int32_t>& cut, size_t firstNew);
 // Flips sides of the triangles added from half-edge firstNew on while that lowers how
 // many triangles they cross (boolean_untangle.cpp), and notes in w.seam the triangles
-// added or flipped. Stop ends it with w.stopped set.
+// added or flipped and in w.seamClean whether none crosses. Stop ends it with w.stopped set.
 void UntangleSeam(TBooleanWork& w, size_t firstNew);
 // Fills again, by triangles that cross nothing, the disks around the seam triangles that
 // still cross another (boolean_mend.cpp); keeps w.seam up to date. True when no seam

@@ -63,6 +63,7 @@ public:
             break;
           }
       }
+      w_.seamClean = !crossed;
       if (!crossed || !flipped || !w_.Step()) return;
     }
   }
