@@ -14,6 +14,7 @@ list(APPEND MATH_SOURCES
 )
 list(APPEND MATH_SOURCES
   geometry/predicates.cpp
+  geometry/triangle_contact.cpp
 )
 # The error-free sums and products must not be fused into multiply-adds.
 set_source_files_properties(geometry/predicates.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)

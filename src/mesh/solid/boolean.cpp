@@ -1,9 +1,10 @@
 // Mesh booleans: this mesh A combined with a copy of B by union, difference or
 // intersection. The copy is appended, the band where the surfaces cross is found and
 // refined to the seam width, the pieces bordering it are kept or dropped, the band and
-// the dropped pieces are deleted and the two cut edges are zipped and closed. A run that
-// cannot close its seam or ends with a volume the operation cannot give is tried once more
-// with B moved by a hair; a run that still fails, is stopped or runs out of memory puts A
+// the dropped pieces are deleted and the two cut edges are zipped and closed, and where the
+// seam passes through itself it is untangled and mended. A run that cannot close its seam,
+// leaves it passing through itself or ends with a volume the operation cannot give is tried
+// once more with B moved by a hair; a run that still fails, is stopped or runs out of memory puts A
 // back as it was.
 
 #include <algorithm>
@@ -153,22 +154,30 @@ void SelectBand(TMeshSurface& m)
   m.SetRenderUpdate(nruFull);
 }
 
-// The cutting stages; false when stopped or out of memory (ok tells which), else whether
-// the classification kept and dropped pieces of both inputs and the result is sound.
-bool CutAndJoin(TBooleanWork& w, const TInputVolumes& inputs, bool& ok)
+// How the cutting stages ended.
+enum class TJoin { Sound, Unsound, SelfCrossing, Stopped, NoMemory };
+
+// The cutting stages: sound when the classification kept and dropped pieces of both inputs,
+// the seam closed, no seam triangle crosses another and the result is a sound solid.
+TJoin CutAndJoin(TBooleanWork& w, const TInputVolumes& inputs)
 {
-  ok = true;
-  if (!ClassifyPieces(w) || !PiecesOnBothSides(w)) return false;
+  if (!ClassifyPieces(w)) return w.stopped ? TJoin::Stopped : TJoin::Unsound;
+  if (!PiecesOnBothSides(w)) return TJoin::Unsound;
   BuildSeamPairs(w);
-  if (w.stopped) return false;
+  if (w.stopped) return TJoin::Stopped;
+  bool ok = true;
   const std::vector<int32_t> cut = RemoveBandAndPieces(w, ok);
-  if (!ok) return false;
+  if (!ok) return TJoin::NoMemory;
   const size_t firstNew = w.m.edges.size();
   ZipSeams(w);
   CloseSeamHoles(w, cut, firstNew);
+  if (!SeamClosed(w.m, cut, firstNew)) return TJoin::Unsound;
   UntangleSeam(w, firstNew);
-  if (w.stopped) return false;
-  return SeamClosed(w.m, cut, firstNew) && ResultSound(w.m, inputs, w.mode);
+  if (w.stopped) return TJoin::Stopped;
+  const bool clean = MendSeamCrossings(w);
+  if (w.stopped) return TJoin::Stopped;
+  if (!ResultSound(w.m, inputs, w.mode)) return TJoin::Unsound;
+  return clean ? TJoin::Sound : TJoin::SelfCrossing;
 }
 
 // The code of a run whose seam did not close into a sound surface.
@@ -232,20 +241,25 @@ TReturnStruct Combine(TMeshSurface& m, const TMeshSurface& source, int32_t mode,
       SelectBand(m);
       return {};
     }
-    bool ok = true;
-    if (CutAndJoin(w, inputs, ok)) {
+    const TJoin joined = CutAndJoin(w, inputs);
+    if (joined == TJoin::Sound) {
       ClearLabels(m);
       m.SurfaceHasChangedSoUpdateDependents({tcAll});
       return {};
     }
     saved.PutBack(m);
-    if (!ok) return Failure(EC_NoMemory, NoMemory);
-    if (!w.stopped)
+    if (joined == TJoin::NoMemory) return Failure(EC_NoMemory, NoMemory);
+    if (joined == TJoin::Unsound)
       return Failure(
           UnsoundSeam,
           "The seam between the two meshes could not be closed into one sound surface, so the "
           "meshes are left as they were. Try a smaller seam width in the settings, or move "
           "one mesh slightly where the two only touch.");
+    if (joined == TJoin::SelfCrossing)
+      return Failure(UnsoundSeam,
+                     "The seam between the two meshes could not be joined without passing "
+                     "through itself, so the meshes are left as they were. Try a smaller seam "
+                     "width in the settings, or move one mesh slightly.");
   } else {
     saved.PutBack(m);
   }

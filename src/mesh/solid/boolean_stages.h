@@ -114,6 +114,10 @@ struct TBooleanWork {
   std::vector<TPair> pairs;
   // Whether the classification retained ([0]) and removed ([1]) some piece of A and of B.
   std::array<bool, 2> piecesOfA{}, piecesOfB{};
+  // Per triangle, whether the seam stages made or changed it (UntangleSeam on).
+  std::vector<bool> seam;
+  // Whether the untangling's last pass found no seam triangle crossing another.
+  bool seamClean = false;
   bool stopped = false;
   // Moves the bar one step on; false, and stopped set, once the run is to stop.
   bool Step();
@@ -154,7 +158,12 @@ void ZipSeams(TBooleanWork& w);
 // the cut edges or the triangles added from half-edge firstNew on.
 void CloseSeamHoles(TBooleanWork& w, const std::vector<int32_t>& cut, size_t firstNew);
 // Flips sides of the triangles added from half-edge firstNew on while that lowers how
-// many triangles they cross (boolean_untangle.cpp). Stop ends it with w.stopped set.
+// many triangles they cross (boolean_untangle.cpp), and notes in w.seam the triangles
+// added or flipped and in w.seamClean whether none crosses. Stop ends it with w.stopped set.
 void UntangleSeam(TBooleanWork& w, size_t firstNew);
+// Fills again, by triangles that cross nothing, the disks around the seam triangles that
+// still cross another (boolean_mend.cpp); keeps w.seam up to date. True when no seam
+// triangle crosses any more; false also on Stop, with w.stopped set.
+bool MendSeamCrossings(TBooleanWork& w);
 
 }  // namespace boolean_stages

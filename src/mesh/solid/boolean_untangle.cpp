@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "math/geometry/matrix_ops.h"
-#include "math/geometry/predicates.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/solid/boolean_stages.h"
+#include "mesh/solid/self_crossings.h"
 
 namespace boolean_stages {
 
@@ -21,33 +21,6 @@ namespace {
 constexpr int32_t UntanglePasses = 16;
 
 using TTriangle = std::array<vectord3, 3>;
-
-// Whether segment (p, q), its ends strictly on either side of the plane of t, passes through
-// t's interior.
-bool SegmentPierces(const vectord3& p, const vectord3& q, const TTriangle& t)
-{
-  if (Orient3DSign(t[0], t[1], t[2], p) * Orient3DSign(t[0], t[1], t[2], q) >= 0) return false;
-  const int s0 = Orient3DSign(p, t[0], t[1], q), s1 = Orient3DSign(p, t[1], t[2], q),
-            s2 = Orient3DSign(p, t[2], t[0], q);
-  return (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0);
-}
-
-// Whether triangles with corner vertices vt, vg and positions ct, cg cross: without a common
-// corner when their common segment pierces both, with one when the side opposite it in one
-// pierces the other. Triangles sharing a side are neighbours and never cross.
-bool Cross(const std::array<int32_t, 3>& vt, const TTriangle& ct, const std::array<int32_t, 3>& vg,
-           const TTriangle& cg)
-{
-  int32_t shared = 0;
-  size_t k0 = 0, l0 = 0;
-  for (size_t k = 0; k < 3; ++k)
-    for (size_t l = 0; l < 3; ++l)
-      if (vt[k] == vg[l]) ++shared, k0 = k, l0 = l;
-  if (shared == 0) return TrianglesCross(ct, cg);
-  if (shared > 1) return false;
-  return SegmentPierces(ct[(k0 + 1) % 3], ct[(k0 + 2) % 3], cg) ||
-         SegmentPierces(cg[(l0 + 1) % 3], cg[(l0 + 2) % 3], ct);
-}
 
 vectord3 Normal(const TTriangle& c)
 {
@@ -68,7 +41,11 @@ public:
     w_.bv.BuildHierarchySelect(m_.edges, m_.vertices, Selection(false), 0, MatrixIdentity4x4D());
     BuildMovingHierarchy();
   }
-  ~TUntangler() { w_.bv.Clear(); }
+  ~TUntangler()
+  {
+    w_.bv.Clear();
+    w_.seam = movable_;
+  }
 
   void Run()
   {
@@ -86,6 +63,7 @@ public:
             break;
           }
       }
+      w_.seamClean = !crossed;
       if (!crossed || !flipped || !w_.Step()) return;
     }
   }
@@ -129,7 +107,7 @@ private:
   {
     int32_t found = 0;
     const auto visit = [&](int32_t g) {
-      if (g != self && g != other) found += Cross(v, c, Vertices(g), Corners(m_, g));
+      if (g != self && g != other) found += MeshTrianglesCross(v, c, Vertices(g), Corners(m_, g));
     };
     ForEachBoxCandidate(w_.bv, c, [&](int32_t g) {
       if (!movable_[size_t(g)]) visit(g);

@@ -8,6 +8,8 @@ list(APPEND MESH_SOURCES
   solid/boolean_seams.cpp
   solid/boolean_zip.cpp
   solid/boolean_untangle.cpp
+  solid/boolean_mend.cpp
+  solid/self_crossings.cpp
   solid/drop_plane_pbd.cpp
   solid/hollow.cpp
   solid/rigid_body_step.cpp

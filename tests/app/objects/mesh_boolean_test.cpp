@@ -13,6 +13,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/solid/self_crossings.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_intersect_opt_frm.h"
 
@@ -80,7 +81,7 @@ protected:
 };
 
 // Each of the three commands gives one closed mesh of OpenSCAD's volume (within the seam's
-// share), as one undo step that restores the mesh exactly; the partner stays as it was.
+// share) whose triangles do not pass through one another, as one undo step that restores the mesh exactly; the partner stays as it was.
 TEST_F(MeshBooleanTest, EachBooleanIsOneUndoStep)
 {
   const struct {
@@ -110,6 +111,7 @@ TEST_F(MeshBooleanTest, EachBooleanIsOneUndoStep)
     EXPECT_EQ(a->GetObjectUndoCaption(), row.caption);
     EXPECT_TRUE(std::all_of(a->edges.begin(), a->edges.end(), [](const TMeshEdge& e) { return e.e >= 0; }));
     EXPECT_NEAR(SignedVolume(*a) / volumes.at(row.reference), 1.0, 5e-4);
+    EXPECT_EQ(CrossingTrianglePairs(*a), 0);
     EXPECT_TRUE(SameGeometry(*b, partnerBefore));
     ASSERT_TRUE(Trigger("ActionObjectUndo"));
     EXPECT_TRUE(SameGeometry(*a, before));

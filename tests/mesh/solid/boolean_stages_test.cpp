@@ -1,5 +1,6 @@
 // The stages of the mesh boolean on small hand-made cases.
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,8 @@
 #include "math/geometry/vector_ops.h"
 
 #include "mesh/solid/boolean_stages.h"
+#include "mesh/solid/self_crossings.h"
+#include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
 
 using namespace boolean_stages;
@@ -151,3 +154,49 @@ TEST(BooleanBand, BandHoldsTheWholeCrossingCurve)
 }
 
 }  // namespace
+
+namespace {
+
+// Mends every crossing of m, all its triangles counted as seam.
+bool MendAll(TMeshSurface& m)
+{
+  TBooleanWork w(m, 0, nullptr);
+  w.seam.assign(size_t(m.TriangleCount()), true);
+  const bool clean = MendSeamCrossings(w);
+  EXPECT_EQ(w.seam.size(), size_t(m.TriangleCount()));
+  return clean;
+}
+
+}  // namespace
+
+// The coarse sphere (radius 10000, a flat cap of 12 vertices at the top) with one cap vertex
+// pushed down through its bottom: that vertex's fan, cut out with the ring of triangles
+// around it, leaves a disk that is filled again, so the spike is gone and the surface
+// closed, one fan at every vertex, with no crossing. A box with a corner pushed through it
+// has no disk around its crossings (the ring around them is the whole box): it stays as it
+// was, and the answer says it still crosses.
+TEST(BooleanMend, SpikeIsCutOffWhereADiskHoldsIt)
+{
+  TMeshSurface sphere;
+  LoadCoarseSphere(sphere, 0);
+  const double whole = SignedVolume(sphere);
+  auto top = std::max_element(sphere.vertices.begin(), sphere.vertices.end(),
+                              [](const TMeshVertex& p, const TMeshVertex& q) { return p.z < q.z; });
+  top->z = -1.2f * top->z;
+  ASSERT_GT(CrossingTrianglePairs(sphere), 0);
+  EXPECT_TRUE(MendAll(sphere));
+  EXPECT_EQ(CrossingTrianglePairs(sphere), 0);
+  EXPECT_EQ(OpenHalfEdges(sphere), 0);
+  int32_t edges = 0, vertices = 0;
+  EXPECT_EQ(sphere.TestManifold(edges, vertices, true, false, nullptr, {}), 0);
+  EXPECT_LT(SignedVolume(sphere), whole);
+  EXPECT_GT(SignedVolume(sphere), 0.9 * whole);
+
+  TMeshSurface box, before;
+  BuildBox(box, {0, 0, 0}, {10, 10, 10});
+  for (TMeshVertex& v : box.vertices)
+    if (v.x == 0 && v.y == 0 && v.z == 0) v.x = 13, v.y = 1, v.z = 1;
+  before.CopyDataFrom(box);
+  EXPECT_FALSE(MendAll(box));
+  EXPECT_TRUE(SameGeometry(box, before));
+}

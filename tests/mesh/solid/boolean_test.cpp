@@ -16,6 +16,7 @@
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/solid/boolean_stages.h"
+#include "mesh/solid/self_crossings.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
 
@@ -101,6 +102,7 @@ TEST(MeshBoolean, CrossingSolidsMatchOpenScad)
       EXPECT_TRUE(TwinsConsistent(a));
       EXPECT_EQ(Parts(a), ref.parts);
       EXPECT_NEAR(SignedVolume(a) / ref.volume, 1.0, 5e-4);
+      EXPECT_EQ(CrossingTrianglePairs(a), 0);
       for (uint8_t g : a.groupingTris) EXPECT_EQ(g & 224, 0) << "labels cleared";
     }
 }
@@ -263,6 +265,7 @@ TEST(MeshBoolean, SpheresMirroringEachOtherStillCut)
     EXPECT_TRUE(TwinsConsistent(a));
     EXPECT_EQ(Parts(a), 1);
     EXPECT_NEAR(SignedVolume(a) / expected[mode], 1.0, 5e-4);
+    EXPECT_EQ(CrossingTrianglePairs(a), 0);
     if (mode == 2) {
       EXPECT_GT(SignedVolume(a), LensReference("lens_closed_form_inscribed"));
       EXPECT_LT(SignedVolume(a), LensReference("lens_closed_form_circumscribed"));
@@ -302,49 +305,6 @@ std::array<double, 3> ExactVolumes(double a, double b, const std::string& op, do
   return {a + b - intersection, a - intersection, intersection};
 }
 
-// Whether the triangle's interior is pierced by segment (p, q) whose ends lie strictly on
-// either side of its plane.
-bool SegmentPierces(const vectord3& p, const vectord3& q, const std::array<vectord3, 3>& t)
-{
-  const int sp = Orient3DSign(t[0], t[1], t[2], p), sq = Orient3DSign(t[0], t[1], t[2], q);
-  if (sp * sq >= 0) return false;
-  const int s0 = Orient3DSign(p, t[0], t[1], q), s1 = Orient3DSign(p, t[1], t[2], q),
-            s2 = Orient3DSign(p, t[2], t[0], q);
-  return (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0);
-}
-
-// Pairs of triangles that cross each other, by exact signs: triangles without a common
-// corner whose common segment pierces both, and triangles with one common corner where the
-// side opposite it in one pierces the other. Triangles sharing a side are neighbours.
-int32_t CrossingPairs(const TMeshSurface& m)
-{
-  using namespace boolean_stages;
-  TBoundingVolume bv;
-  bv.SetMaxTrisInLeaf(10);
-  bv.BuildHierarchy(m.edges, m.vertices, MatrixIdentity4x4D());
-  int32_t pairs = 0;
-  for (int32_t t = 0; t < m.TriangleCount(); ++t) {
-    const std::array<vectord3, 3> ct = Corners(m, t);
-    ForEachBoxCandidate(bv, ct, [&](int32_t g) {
-      if (g <= t) return;
-      const std::array<vectord3, 3> cg = Corners(m, g);
-      int32_t shared = 0, ownCorner = -1, otherCorner = -1;
-      for (int32_t k = 0; k < 3; ++k)
-        for (int32_t l = 0; l < 3; ++l)
-          if (m.edges[size_t(3 * t + k)].v == m.edges[size_t(3 * g + l)].v)
-            ++shared, ownCorner = k, otherCorner = l;
-      if (shared == 0) {
-        pairs += TrianglesCross(ct, cg);
-      } else if (shared == 1) {
-        const size_t k = size_t(ownCorner), l = size_t(otherCorner);
-        pairs += SegmentPierces(ct[(k + 1) % 3], ct[(k + 2) % 3], cg) ||
-                 SegmentPierces(cg[(l + 1) % 3], cg[(l + 2) % 3], ct);
-      }
-    });
-  }
-  return pairs;
-}
-
 // A small closed mesh crossing a much larger one: a rod of radius 1 drilled through a
 // rounded box (volume 49,098) and a sphere of radius 4 centred on the surface of one of
 // radius 40. Their overlaps are a few thousandths of the large volume, yet every operation
@@ -377,9 +337,50 @@ TEST(MeshBoolean, SmallMeshThroughALargeOne)
         int32_t edges = 0, vertices = 0;
         EXPECT_EQ(a.TestManifold(edges, vertices, true, false, nullptr, {}), 0);
         EXPECT_NEAR(SignedVolume(a), expected[size_t(mode)], 2 * width);
-        EXPECT_EQ(CrossingPairs(a), 0);
+        EXPECT_EQ(CrossingTrianglePairs(a), 0);
       }
   }
+}
+
+// A gear with a rod through it (4926 and 188 triangles): the rod runs across the gear's
+// face and out of its top, so the seam winds round the teeth and along the slot, where the
+// strips once passed through each other (CGAL counted 121 crossing pairs in the union at a
+// seam of 0.5; the inputs and CGAL's own union have none). Every operation at each seam
+// width gives one closed, manifold solid that does not cross itself, its volume strictly
+// within what the operation can give and near the exact one (the common volume by clipping,
+// the others from it by the inputs' volumes): the seam strip along crossing curves some 200
+// long moves it by up to ten times the seam width.
+TEST(MeshBoolean, GearAndRodSeamsDoNotCrossThemselves)
+{
+  TMeshSurface a0, b;
+  LoadPly(a0, "gear_rod_a");
+  LoadPly(b, "gear_rod_b");
+  ASSERT_EQ(CrossingTrianglePairs(a0), 0);
+  ASSERT_EQ(CrossingTrianglePairs(b), 0);
+  const double va = SignedVolume(a0), vb = SignedVolume(b);
+  const double reference = OutsideVolume("gear_rod", "intersection");
+  ASSERT_FALSE(std::isnan(reference));
+  const std::array<double, 3> expected = ExactVolumes(va, vb, "intersection", reference);
+  const std::array<std::pair<double, double>, 3> bounds{
+      {{std::max(va, vb), va + vb}, {va - vb, va}, {0.0, std::min(va, vb)}}};
+  for (const double width : {0.5, 0.2})
+    for (int32_t mode = 0; mode < 3; ++mode) {
+      SCOPED_TRACE(std::string(Operations[mode]) + " seam " + std::to_string(width));
+      TSeamWidth seam(width);
+      TMeshSurface a;
+      a.CopyDataFrom(a0);
+      const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+      ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
+      EXPECT_EQ(OpenHalfEdges(a), 0);
+      EXPECT_TRUE(TwinsConsistent(a));
+      EXPECT_EQ(Parts(a), 1);
+      int32_t edges = 0, vertices = 0;
+      EXPECT_EQ(a.TestManifold(edges, vertices, true, false, nullptr, {}), 0);
+      EXPECT_EQ(CrossingTrianglePairs(a), 0);
+      EXPECT_GT(SignedVolume(a), bounds[size_t(mode)].first);
+      EXPECT_LT(SignedVolume(a), bounds[size_t(mode)].second);
+      EXPECT_NEAR(SignedVolume(a), expected[size_t(mode)], 10 * width);
+    }
 }
 
 // Two slabs of 192 triangles overlapping in coplanar faces (the box [0, 20]^3 and the

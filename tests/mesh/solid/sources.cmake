@@ -4,6 +4,7 @@ list(APPEND MESH_TEST_SOURCES
   solid/project_mesh_test.cpp
   solid/boolean_test.cpp
   solid/boolean_stages_test.cpp
+  solid/self_crossings_test.cpp
   solid/drop_plane_pbd_test.cpp
   solid/hollow_test.cpp
   solid/rigid_body_step_test.cpp
