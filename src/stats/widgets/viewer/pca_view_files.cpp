@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/jpg_options_dlg.h"
+#include "framework/widgets/replacing_write.h"
 #include "framework/widgets/task_message.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "stats/shape/pca_results_text.h"
@@ -180,11 +180,9 @@ void TPCAViewForm::ActionExportImageExecute()
   }
   if (!format) return;
   const TWaitCursor wait;
-  QSaveFile out(Q(file));
-  if (out.open(QIODevice::WriteOnly) && picture.save(&out, format, quality))
-    out.commit();
-  else
-    out.cancelWriting();
+  const QString failed = SaveImageReplacing(picture, Q(file), format, quality);
+  if (!failed.isEmpty())
+    Message(Format("File error writing to %s", {file}), tdiError, tcbClose, failed.toStdString());
 }
 
 void TPCAViewForm::ActionSaveCopyMetafileExecute(bool toFile)
@@ -222,8 +220,7 @@ void TPCAViewForm::ActionSaveCopyMetafileExecute(bool toFile)
     QApplication::clipboard()->setMimeData(data);
     return;
   }
-  QSaveFile out(Q(file));
-  if (out.open(QIODevice::WriteOnly) && out.write(svg) == svg.size() && out.commit()) return;
-  out.cancelWriting();
-  Message(Format("File error writing to %s", {file}), tdiError, tcbClose);
+  const QString failed = WriteReplacing(Q(file), svg);
+  if (!failed.isEmpty())
+    Message(Format("File error writing to %s", {file}), tdiError, tcbClose, failed.toStdString());
 }
