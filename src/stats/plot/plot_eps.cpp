@@ -2,6 +2,7 @@
 
 #include "render/eps/feedback_builder.h"
 #include "render/eps/feedback_eps.h"
+#include "render/eps/recorded_scene_eps.h"
 #include "render/matrix_stack.h"
 #include "stats/plot/plot_scene.h"
 
@@ -43,18 +44,5 @@ void WritePlotEPS(const TPlotScene& scene, const TMatrix4d& modelView, const TMa
     const vector4 c = ColorOf(l.color);
     fb.Label(l.pos, {c[0], c[1], c[2]}, l.text);
   }
-  const std::array<int32_t, 4> savedViewport = EPSViewport;
-  const vector3 savedBackground = EPSBackgroundColor;
-  EPSViewport = viewport;
-  EPSBackgroundColor = {1, 1, 1};
-  struct TRestore {
-    std::array<int32_t, 4> viewport;
-    vector3 background;
-    ~TRestore()
-    {
-      EPSViewport = viewport;
-      EPSBackgroundColor = background;
-    }
-  } restore{savedViewport, savedBackground};
-  WriteFeedbackEPS(fb.Finish(), fileName);
+  WriteRecordedEPS(fb, viewport, {1, 1, 1}, fileName);
 }

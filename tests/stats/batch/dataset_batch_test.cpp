@@ -70,6 +70,16 @@ protected:
     EXPECT_EQ(TQXPatient::SaveBlockToXMLFileCreate(file, block, utf8), 0);
     return file;
   }
+  // One patient a configuration ("Case 1", ...; every other one female), saved; entries
+  // receives their numbers.
+  std::string SaveCases(const T2DRealArray& configs, std::vector<int32_t>& entries)
+  {
+    for (size_t i = 0; i < configs.size(); ++i) {
+      AddDataset(AddPatient("Case " + std::to_string(i + 1), i % 2 == 0), configs[i]);
+      entries.push_back(static_cast<int32_t>(i + 1));
+    }
+    return Save();
+  }
   TBatchInput Input(const std::string& file, std::vector<int32_t> entries)
   {
     TBatchInput in;
@@ -95,11 +105,7 @@ TEST_F(DatasetBatchTest, MissingPointsAreLeftOutOfTheSuperimposition)
 {
   auto ref = LoadReference("triangles");
   std::vector<int32_t> entries;
-  for (size_t i = 0; i < ref["configs"].size(); ++i) {
-    AddDataset(AddPatient("Case " + std::to_string(i + 1), i % 2 == 0), ref["configs"][i]);
-    entries.push_back(static_cast<int32_t>(i + 1));
-  }
-  const std::string file = Save();
+  const std::string file = SaveCases(ref["configs"], entries);
   std::vector<std::string> refused;
   TBatchFeedback feedback;
   feedback.unusable = [&](const std::string& name) {
@@ -185,11 +191,7 @@ TEST_F(DatasetBatchTest, ProcrustesPCARunSuperimposesAndDecomposesTheBatch)
 {
   auto ref = LoadReference("triangles");
   std::vector<int32_t> entries;
-  for (size_t i = 0; i < ref["configs"].size(); ++i) {
-    AddDataset(AddPatient("Case " + std::to_string(i + 1), i % 2 == 0), ref["configs"][i]);
-    entries.push_back(static_cast<int32_t>(i + 1));
-  }
-  const std::string file = Save();
+  const std::string file = SaveCases(ref["configs"], entries);
   TProcrustesPCAOptions options;
   options.projection = TTangentProjection::None;
   options.sections.bendingMatrix = true;
