@@ -23,6 +23,8 @@ public:
   bool InitializeRest();
   // Linear nodal forces -K u from the displacements against the saved positions pos0.
   void ComputeForcesStiffness();
+  // forces := 0 (the force operations overwrite forces themselves).
+  void ClearForces() { forces = {}; }
   void TransferForcesToParticles() const;
   // Appends the element's four faces, shrunk to 75 % about the centroid, as position and
   // unit-normal pairs of triangles; refreshes normv.

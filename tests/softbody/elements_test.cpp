@@ -174,6 +174,33 @@ TEST(HexaSoft, StretchedAndMovingCubeForces)
   }
 }
 
+// The undamped forces equal the damped ones at rest velocity and ignore any velocity.
+TEST(HexaSoft, StaticForcesLeaveOutTheDamping)
+{
+  TSoftBody body;
+  BuildUnitCube(body);
+  for (size_t k : {1, 2, 5, 6}) {
+    body.vertices[k].pos[0] += 0.1f;
+    body.vertices[k].vel = {1, 0, 0};
+  }
+  THexaSoft& h = body.hexas[0];
+  h.ComputeStaticForces();
+  const vectord3 at0{0.6363, 0.4990, 0.4990}, at1{-0.6363, 0.4990, 0.4990};
+  for (size_t a = 0; a < 3; ++a) {
+    EXPECT_NEAR(h.forces[0][a], at0[a], 1e-4);
+    EXPECT_NEAR(h.forces[1][a], at1[a], 1e-4);
+  }
+}
+
+TEST(TetraSoft, ClearForcesZeroesAllTwelve)
+{
+  TTetraSoft t;
+  t.forces[3] = {1, 2, 3};
+  t.forces[0] = {-4, 0, 5};
+  t.ClearForces();
+  for (const vectord3& f : t.forces) EXPECT_EQ(f, (vectord3{0, 0, 0}));
+}
+
 TEST(HexaSoft, CommonVelocityIsNotDamped)
 {
   TSoftBody body;

@@ -1,6 +1,7 @@
 # Appends this folder's files to MESH_SOURCES.
 list(APPEND MESH_SOURCES
   holes/bridge_refine.cpp
+  holes/bridge_stitch.cpp
   holes/hole_editing.cpp
   holes/hole_list.cpp
   holes/hole_min_area.cpp

@@ -297,6 +297,9 @@ public:
   // The open half-edges of the loop with the most, in walking order from its
   // lowest-numbered half-edge; empty without a loop.
   void GetEdgesOfLargestBoundary(T1DIntegerArray& edgesAr) const;
+  // The vertices of the loop with the most, in walking order from its lowest vertex; of
+  // equal loops the one holding the lowest vertex; empty without a loop.
+  void GetLargestHole(T1DIntegerArray& holeAr) const;
 
   // -- the hole list (holes/): meshHoles holds one vertex loop per hole in the direction of
   // its open half-edges, each from its lowest vertex, holes ordered by that vertex;
@@ -354,6 +357,11 @@ public:
   // equal indices or a hole with a fault; false also when the loops never matched or a
   // loop was lost (the passes made stay). selectHole has no effect.
   bool BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool selectHole);
+  // One triangle (A[i], A[i + 1], the vertex of hole holesIdx2 nearest A[i]) on every open
+  // edge of hole holesIdx1, the new half-edges all open; no vertex added, the hole list,
+  // bounds and clip box kept. Nothing for bad or equal indices or a hole with a fault.
+  // Always false; selectHole has no effect (bridge_stitch.cpp).
+  bool BridgeHolesStitch(int32_t holesIdx1, int32_t holesIdx2, bool selectHole);
   // Joins aMesh to this one: the hole of each that the other's vertices vote nearest (up
   // to 50 vertices per hole, drawn with a fixed seed) and that votes back is bridged by
   // BridgeHolesRefine after a copy of aMesh was appended. False, this mesh unchanged, when
@@ -374,6 +382,22 @@ public:
   // Projects the vertices (only the selected ones when selected) onto the world plane
   // z = 0 (plane 0), y = 0 (1) or x = 0 (2), keeping the matrix; other planes do nothing.
   void FlattenPlain(int32_t plane, bool selected);
+  // Freezes the matrix, drops z and, with bool1, relaxes the edges in the plane towards
+  // their lengths in space (up to 10001 passes, a redraw after each), undoing a move that
+  // turns a triangle around the moved vertex over. Stop keeps the passes done.
+  void FlattenDraft(TLongProcessStruct& aStruct);
+  // Drops the mesh onto z = 0 by position-based dynamics with edge-length and bending
+  // constraints, up to 10000 steps, each written into the mesh and drawn; Stop keeps the
+  // steps done. Shows vertex colours.
+  void PBD_FlattenDraft(TLongProcessStruct& aStruct);
+  // Places the vertices at random in a disk of the mesh's area, the largest boundary loop
+  // on its circle; a mesh without boundary is left alone.
+  void PBD_2_FlattenDraft(TLongProcessStruct& aStruct);
+  // Embeds a mesh with a boundary in a disk of its area (the largest loop on the circle by
+  // arc length, the rest barycentric) and improves it by up to 10000 random local moves
+  // that lower the MIPS energy; posts the energy before and after the embedding. A mesh
+  // without boundary, or with a component the loop does not reach, is left alone.
+  void PBD_3_FlattenDraft(TLongProcessStruct& aStruct);
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
   // Replaces the geometry by the soup (every three points one triangle, trailing points
@@ -578,6 +602,10 @@ public:
                        TProgressGauge* aGauge, const TMeshHelperArray& helperAr,
                        int32_t* numTrisDeleted = nullptr);
   int32_t TestManifold(TProgressGauge* aGauge, const TMeshHelperArray& helperAr);
+  // Rebuilds the twins without, and deletes, the triangles of the third and later half-edges
+  // of each edge; returns their number, -1 without memory. When it deletes, every
+  // selection group is cleared.
+  int32_t ConsolidateRepair();
 
   // -- non-manifold vertices (repair/non_manifold_vertices.cpp)
   // Gives every further fan of a vertex a copy of it, then orients each connected component
@@ -585,6 +613,11 @@ public:
   // std::logic_error "Unreferenced vertex", before any change, when a vertex has no corner.
   int32_t RepairNonManifoldVertex(TProgressGauge* aGauge);
   int32_t SelectNonManifoldVertices();
+  // The number of vertices whose triangles form more than one fan; -1 without memory.
+  int32_t CountNonManifoldVertices();
+  // Deletes all but the largest fan of each such vertex (of equal fans the one found first
+  // goes); the triangles deleted, -1 with the mesh unchanged without memory.
+  int32_t DeleteNonManifoldVertexTris();
 
   // -- checks (repair/mesh_checks.cpp)
   int32_t CountZeroAreaTris() const;
@@ -728,6 +761,10 @@ public:
   // The surface through the mesh program, or the depth program in the shadow pass
   // (mesh_shader_pass.cpp).
   void DrawOglCore();
+  // Draws the voxel cover of the surface (an octree of depth 5 over the bounding cube) as
+  // black cube outlines in the mesh's frame; the mesh is not changed. Always true
+  // (draw/octree_voxel_display.cpp).
+  bool RobustRepair();
   bool IsTransparent() const override { return FOpacity < 1.0; }
   bool HasTransparency() const override { return FOpacity < 1.0; }
   bool HasOpaqueness() const override { return FOpacity == 1.0; }
@@ -765,6 +802,11 @@ public:
 
   // -- vertex curvature (analysis/vertex_curvature.cpp): world frame, curvatures per mm
   // (offsets divided by SceneUnitsPerMM), convex positive for outward normals.
+  // Quadratic height fit over the 2-ring: the value of mode (0 tanh(4H), 1 tanh(40K),
+  // 2 tanh(4 k2), 3 tanh(4 k1), 4 shape index, 5 tanh(4 curvedness), 6 tanh(4 curvedness x
+  // shape index), other 0) and the principal directions of k1 >= k2 in p1, p2. 0 with p1,
+  // p2 untouched when the 2-ring has fewer than 3 vertices or the fit is singular.
+  double ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const;
   // Cubic fit of the 2-ring's positions and normals: kmax (the larger magnitude) and kmin,
   // their unit world directions, and the third derivatives of the cubic along them. False,
   // outputs untouched, for fewer than 3 vertices or a singular fit.
@@ -884,6 +926,12 @@ public:
 
   // -- cutting by planes (cutting/), in mesh coordinates. The cut mark is bit 5 (32) of a
   // triangle's group byte.
+  // Cuts every triangle the plane (normal (a, b, c), not unit, through (x0, y0, z0))
+  // crosses at one new vertex per crossed edge, shared by the triangles at that edge, and
+  // marks every triangle with a corner on the side the normal points to; marks already set
+  // stay. Sides are exact: a vertex is on the plane only when exactly on it. Nothing for a
+  // normal of squared length up to 1e-12 (plane_split.cpp).
+  void SplitByPlane(double a, double b, double c, double x0, double y0, double z0);
   // Closes the openings between the unmarked and the cut-marked triangles of the face
   // planeIdx (0 +z, 1 +y, 2 +x, 3 -z, 4 -y, 5 -x) by ear-clipped caps without new
   // vertices, holes bridged into their outlines; the caps go to ActiveSelection when

@@ -2,6 +2,7 @@
 // union of two meshes it appends with.
 
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,37 @@ TEST(HoleBridge, PassesPullTheLoopsTogetherAndKeepTheUsersGroups)
 
 // The lower tube is this mesh, the upper one the other: their facing ends vote for each
 // other and are welded into one watertight tube with two open ends.
+// The stitched bridge of a triangular tube: one open triangle on every side of the first
+// end, its apex the vertex of the other end straight above the side's first vertex.
+TEST(HoleBridge, StitchHangsOneOpenTriangleOnEverySideOfTheFirstHole)
+{
+  TMeshSurface m;
+  BuildTube(m, 3, 0, 1);
+  ASSERT_EQ(m.DetectHoles(0), 2);
+  const TMeshEdgeArray before = m.edges;
+  for (const auto& [i, j] : {std::pair{0, 0}, std::pair{-1, 1}, std::pair{0, 2}}) {
+    EXPECT_FALSE(m.BridgeHolesStitch(i, j, true));
+    EXPECT_EQ(m.edges.size(), before.size()) << i << " " << j;
+  }
+  const T1DIntegerArray A = m.meshHoles[0];
+  EXPECT_FALSE(m.BridgeHolesStitch(0, 1, true));
+  ASSERT_EQ(m.TriangleCount(), 9);
+  EXPECT_EQ(m.vertices.size(), 6u);
+  EXPECT_TRUE(TwinsAgree(m));
+  EXPECT_EQ(m.meshHoles.size(), 2u);
+  for (size_t i = 0; i < 3; ++i) {
+    const size_t h = before.size() + 3 * i;
+    const int32_t a = A[i], b = A[(i + 1) % 3];
+    // Vertex k of one end lies straight below or above vertex k +- 3 of the other.
+    const int32_t apex = a < 3 ? a + 3 : a - 3;
+    EXPECT_EQ(m.edges[h].v, a);
+    EXPECT_EQ(m.edges[h + 1].v, b);
+    EXPECT_EQ(m.edges[h + 2].v, apex);
+    for (size_t k = h; k < h + 3; ++k) EXPECT_EQ(m.edges[k].e, TwinOpen);
+  }
+  for (size_t h = 0; h < before.size(); ++h) EXPECT_EQ(m.edges[h].e, before[h].e);
+}
+
 TEST(HoleZipMeshes, FacingTubeEndsAreJoinedRepeatably)
 {
   for (int32_t sides : {16, 64}) {
