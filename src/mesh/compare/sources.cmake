@@ -7,6 +7,7 @@ list(APPEND MESH_SOURCES
   compare/area_bands.cpp
   compare/distance_thread.cpp
   compare/mesh_distances.cpp
+  compare/overlap_selection.cpp
   compare/robust_start.cpp
   compare/surface_distance.cpp
   compare/symmetry_plane.cpp

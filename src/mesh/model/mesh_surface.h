@@ -184,7 +184,9 @@ public:
 
   // -- topology walks (mesh_walks.cpp); every walk stops after MeshWalkLimit turns
   bool VertexOnBoundary(int32_t aV) const;
+  bool NextVertexOnBoundary(int32_t aV, int32_t& nextV, int32_t& boundaryEdge, bool& winding) const;
   bool NextVertexAlongBoundary(int32_t aV, int32_t& nextV, int32_t& boundaryEdge, bool direction) const;
+  bool PreviousVertexOnBoundary(int32_t aV, int32_t& prevV, int32_t& boundaryEdge) const;
   int32_t GetConnectingEdge(int32_t aV1, int32_t aV2, bool nonManifoldSafe) const;
   void GetVertexEdges(int32_t aV, T1DIntegerArray& edgesAr) const;
   void GetAllVertexEdges(int32_t aV, T1DIntegerArray& edgesAr) const;
@@ -215,6 +217,7 @@ public:
   double TriangleArea(int32_t i1, int32_t i2, int32_t i3) const;
   double TriangleSquaredArea(int32_t i1, int32_t i2, int32_t i3) const;
   double TriangleIncircleOutcircle(int32_t i1, int32_t i2, int32_t i3) const;
+  static double TriangleIncircleOutcircle(const vector3& v1, const vector3& v2, const vector3& v3);
   double GetTriAreaPrivate(int32_t anEdge) const;
   double GetTriArea(int32_t anEdge) const;
   void CalcEulerDetails(int32_t& V, int32_t& E, int32_t& F) const;
@@ -1059,6 +1062,18 @@ public:
   TSliceLines SliceSections(const TMatrix4d& sliceMatrix) const;
   // The cut as consecutive point pairs, one pair a cut triangle, in mesh coordinates.
   TV3Array SliceSection(const TMatrix4d& sliceMatrix) const;
+
+  // -- overlapping triangles (compare/overlap_selection.cpp), distances against dThreshold
+  // (inclusive), a corner counting only when its closest point lies inside a triangle.
+  // Marks (OR selFinal) the triangles whose byte equals selOrig and that lie on a triangle
+  // sharing a bit with selOther, which gets 2 x selOther added: passes in index order from
+  // the triangles with an open side or a marked neighbour, until one marks nothing. The
+  // caller builds theKdTreeTri in the mesh's own frame. Returns the triangles marked; 0
+  // without a tree or when selFinal adds no bit to selOrig.
+  int32_t SelectOverlapTris(int32_t selOrig, int32_t selFinal, int32_t selOther, float dThreshold);
+  // Puts into ActiveSelection the triangles with an open side that lie on theTarget
+  // (placed by both matrices); true when there was one.
+  bool SelectOverlappedTris(const TMeshSurface& theTarget, float dThreshold);
 
   // -- comparison (compare/)
   // Distances in millimetres from every vertex (with sourceSelection the corners of the
