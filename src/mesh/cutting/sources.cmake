@@ -7,6 +7,7 @@ list(APPEND MESH_SOURCES
   cutting/farthest_point.cpp
   cutting/mesh_sections.cpp
   cutting/plane_caps.cpp
+  cutting/plane_deletion.cpp
   cutting/plane_split.cpp
   cutting/point_grid_2d.cpp
   cutting/section_walk.cpp)

@@ -952,6 +952,12 @@ public:
   // side its normal (x cross y) points to, or the other side when otherSide; triangles
   // already cut-marked go too.
   bool Slice(const TMatrix4d& sliceMatrix, bool otherSide);
+  // Removes whole, without cutting, every triangle with a corner more than 0.0001 behind
+  // the plane (normal (a, b, c), not unit, through (x0, y0, z0)); the side the normal
+  // points into stays. Nothing for a zero normal (plane_deletion.cpp).
+  void DeleteByPlane(double a, double b, double c, double x0, double y0, double z0);
+  // Always empty: this mesh gives no segments for a slice plane.
+  TV3Array SegmentsIntersectedBySlicePlane(const TMatrix4d& sliceMatrix) const;
 
   // -- operations with another mesh (solid/)
   // Cuts this mesh where it crosses sourceMesh (solid/intersect_mesh.cpp): the triangles

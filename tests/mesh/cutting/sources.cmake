@@ -6,4 +6,5 @@ list(APPEND MESH_TEST_SOURCES
   cutting/cutting_references_test.cpp
   cutting/farthest_point_test.cpp
   cutting/mesh_sections_test.cpp
-  cutting/plane_cut_test.cpp)
+  cutting/plane_cut_test.cpp
+  cutting/plane_deletion_test.cpp)
