@@ -546,6 +546,14 @@ public:
   // apexes) vDeleted holds a removed index, vShifted and vShiftTo a vertex moved to fill one.
   int32_t CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted, vectori4& vShifted,
                                vectori4& vShiftTo, bool retainBorder);
+  // The light collapse of theEdge removing aV: the triangles around aV take the other end
+  // (which keeps its place), the outer neighbours of the edge's two triangles face each
+  // other, those two triangles are marked with twin -3 on every half-edge and aV with e -3;
+  // nothing is compacted (DeleteTriangles over the marked triangles finishes it). Returns
+  // the vertices left without triangles (1), 0 without change when theEdge and its twin lie
+  // in one triangle; raises EAbort, before any change, when a second vertex would be left
+  // without triangles (edge_collapse_marked.cpp).
+  int32_t CollapseEdge(int32_t theEdge, int32_t aV);
   // One pass of each step flags name (refineSplit edges longer than lmax, refineCollapse
   // those not longer than lmin, refineFlip by the angle test, refineSmooth half-way to the
   // ring's mean or, on a border, to the two border neighbours; refineSmoothInward the other

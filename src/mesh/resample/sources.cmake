@@ -3,6 +3,7 @@ list(APPEND MESH_SOURCES
   resample/boolean_remeshing.cpp
   resample/decimation.cpp
   resample/edge_collapse.cpp
+  resample/edge_collapse_marked.cpp
   resample/edge_optimisation.cpp
   resample/edge_split.cpp
   resample/edge_swap.cpp
