@@ -5,6 +5,7 @@ list(APPEND MESH_SOURCES
   compare/align_rigid.cpp
   compare/align_thread.cpp
   compare/area_bands.cpp
+  compare/coords_distance.cpp
   compare/distance_thread.cpp
   compare/mesh_distances.cpp
   compare/overlap_selection.cpp

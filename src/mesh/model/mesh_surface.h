@@ -1098,6 +1098,14 @@ public:
   // of distances recorded (mesh_distances.cpp).
   int32_t Mesh2MeshDistance(const TMeshSurface& theTarget, bool sourceSelection, bool excludeOverhang,
                             bool absoluteValues, TProgressGauge* aGauge, T1DSingleVector& distancesAr) const;
+  // Distances from the world points coords to this mesh's surface, one entry each,
+  // MissingDistance where none: ten units to the millimetre, negative where the point lies
+  // behind the closest triangle (unless absoluteValues); with excludeOverhang only closest
+  // points inside the surface (not on an open side or border vertex) count. Stopped, it
+  // answers -1 and leaves distancesAr as it was; otherwise the number recorded
+  // (coords_distance.cpp).
+  int32_t Coords2MeshDistance(const TVd3Array& coords, bool excludeOverhang, bool absoluteValues,
+                              TProgressGauge* aGauge, T1DSingleVector& distancesAr) const;
   // The world distance in millimetres from each vertex (each selected one with
   // sourceSelection) to the same vertex of theTarget, compact in vertex order; nothing
   // happens when the vertex counts differ.

@@ -55,6 +55,7 @@ TEST(MeshDistances, AStoppedMapLeavesTheOldOne)
   T1DSingleVector d{7};
   LongProcessStop = true;
   EXPECT_EQ(shell.Mesh2MeshDistance(blob, false, false, false, nullptr, d), -1);
+  EXPECT_EQ(blob.Coords2MeshDistance({{0, 0, 0}}, false, false, nullptr, d), -1);
   LongProcessStop = false;
   EXPECT_EQ(d, T1DSingleVector{7});
 }
@@ -139,6 +140,44 @@ TEST(MeshDistances, AreasByBandSplitTrianglesAlongTheThresholds)
   EXPECT_GT(areas[0], 0);
   EXPECT_GT(areas[1], 0);
   EXPECT_GT(areas[2], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Points to a placed unit cube: inside negative, outside positive, on it 0, ten units to
+// the millimetre; the open top of a box gives no distance with excludeOverhang and the
+// side face's sign without it, as the vertex map does.
+TEST(MeshDistances, PointsToAPlacedMesh)
+{
+  TMeshSurface cube;
+  BuildCube(cube);
+  cube.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 10, 0, 0, true);
+  const TVd3Array points{{10.5, 0.5, 0.5}, {10.5, 0.5, 3}, {10.5, 0.5, 1}, {8, 0.5, 0.5}};
+  T1DSingleVector d;
+  EXPECT_EQ(cube.Coords2MeshDistance(points, false, false, nullptr, d), 4);
+  ASSERT_EQ(d.size(), 4u);
+  EXPECT_FLOAT_EQ(d[0], -0.05f);
+  EXPECT_FLOAT_EQ(d[1], 0.2f);
+  EXPECT_FLOAT_EQ(d[2], 0.0f);
+  EXPECT_FLOAT_EQ(d[3], 0.2f);
+  cube.Coords2MeshDistance(points, false, true, nullptr, d);
+  EXPECT_FLOAT_EQ(d[0], 0.05f);
+
+  TMeshSurface box;
+  BuildMesh(box, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+            {{0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}});
+  const TVd3Array above{{0.5, 0.5, 2}, {0.5, 0.5, -1}};
+  box.Coords2MeshDistance(above, true, false, nullptr, d);
+  EXPECT_EQ(d[0], MissingDistance);
+  EXPECT_FLOAT_EQ(d[1], 0.1f);
+  box.Coords2MeshDistance(above, false, false, nullptr, d);
+  EXPECT_NEAR(d[0], -std::sqrt(1.0 + 0.25) * 0.1, 1e-6);
+
+  TMeshSurface empty;
+  EXPECT_EQ(empty.Coords2MeshDistance(above, false, false, nullptr, d), 0);
+  EXPECT_EQ(d, T1DSingleVector(2, MissingDistance));
 }
 
 }  // namespace
