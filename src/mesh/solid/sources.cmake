@@ -12,4 +12,5 @@ list(APPEND MESH_SOURCES
   solid/hollow.cpp
   solid/rigid_body_step.cpp
   solid/sdf_field.cpp
+  solid/tri_tri_intersect.cpp
 )

@@ -9,4 +9,5 @@ list(APPEND MESH_TEST_SOURCES
   solid/rigid_body_step_test.cpp
   solid/sdf_field_test.cpp
   solid/solid_fixtures.cpp
+  solid/tri_tri_intersect_test.cpp
 )
