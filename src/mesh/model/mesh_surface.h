@@ -968,6 +968,11 @@ public:
   TV3Array SegmentsIntersectedBySlicePlane(const TMatrix4d& sliceMatrix) const;
 
   // -- operations with another mesh (solid/)
+  // Puts every triangle that crosses or touches a triangle of sourceMesh (TriTriIntersect,
+  // sourceMesh carried into this mesh's frame) into ActiveSelection, without refinement;
+  // bits 5 to 7 of every byte are cleared first. Nothing for this mesh itself
+  // (solid/intersect_mesh.cpp).
+  void IntersectMeshSimple(const TMeshSurface& sourceMesh);
   // Cuts this mesh where it crosses sourceMesh (solid/intersect_mesh.cpp): the triangles
   // that cross it (TriTriIntersectRobust, sourceMesh carried into this mesh's frame) are
   // refined by square-root-of-3 subdivision until their edges are no longer than
