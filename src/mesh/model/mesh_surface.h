@@ -165,6 +165,17 @@ public:
   // gravity onto the plane where coordinate thePlane is 0; keeps the scale of pose.
   // Writes velocity, omega, pose and theMatrix (solid/drop_plane_pbd.cpp).
   void DropOnPlanePBD(int32_t thePlane, double DeltaT);
+  // Places the mesh on the plane where coordinate thePlane is 0 without simulating time:
+  // dropped until its lowest vertex touches it, then turned about a line through that
+  // vertex perpendicular to the centroid's direction and about the line to the vertex that
+  // touched, each time by the smallest slope at which a vertex on the centre's side (the
+  // side the turn lowers) meets the plane; a redraw after each move. Only theMatrix and CG (the area centroid) change; DeltaT has
+  // no effect. A degenerate mesh stops after the turn it cannot continue
+  // (solid/drop_plane_tumble.cpp).
+  void DropOnPlaneTumble(int32_t thePlane, double DeltaT);
+  // The same, but nothing moves unless the vertices have a convex hull (four points not
+  // in one plane).
+  void DropOnPlaneConvexHull(int32_t thePlane, double DeltaT);
 
   // -- undo snapshots (mesh_undo.cpp)
   TReturnStruct SnapshotForUndo(TUndoActionTypes theActions, const std::string& aCaption) override;

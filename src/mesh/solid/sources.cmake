@@ -9,6 +9,7 @@ list(APPEND MESH_SOURCES
   solid/boolean_zip.cpp
   solid/boolean_untangle.cpp
   solid/drop_plane_pbd.cpp
+  solid/drop_plane_tumble.cpp
   solid/hollow.cpp
   solid/rigid_body_step.cpp
   solid/sdf_field.cpp
