@@ -1001,6 +1001,8 @@ public:
   // (rtFatal) with the mesh unchanged: a target without triangles (EC_NoMeshData), a stop
   // (EC_UserCancelled), no memory (EC_NoMemory).
   void ProjectMesh(TLongProcessStruct& aStruct);
+  // ProjectMesh with plain arguments: onto sourceMesh, the bar aGauge (may be null).
+  void ProjectMeshOld(const TMeshSurface& sourceMesh, TProgressGauge* aGauge);
 
   // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
   // Hole outlines (pick ids 40000 + hole), with vertex discs for marked holes in edit mode.
