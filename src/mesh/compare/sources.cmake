@@ -7,6 +7,7 @@ list(APPEND MESH_SOURCES
   compare/area_bands.cpp
   compare/coords_distance.cpp
   compare/distance_thread.cpp
+  compare/icp_step.cpp
   compare/mesh_distances.cpp
   compare/overlap_selection.cpp
   compare/robust_start.cpp
