@@ -595,6 +595,17 @@ public:
   // Splitting an open side forgets the hole list. Returns the triangles added
   // (sqrt3_subdivision.cpp).
   int32_t SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen);
+  // The earlier form: the plain side lengths against threshold as given (a negative one
+  // leaves no triangle whole), and a triangle with one open side (subOpen) always split at
+  // that side's midpoint.
+  int32_t SubdivideMeshSqrt3Old(int32_t flags, int32_t selection, double threshold, bool subOpen);
+  // Evens out the vertex spacing without changing the connectivity: int1 iterations, each
+  // moving every vertex (not the border ones with bool1; with bool2 only those whose
+  // triangles all have the byte ActiveSelection, when that group holds any) by single1 of
+  // the way to the mean of its ring, then back onto the closest point of the starting
+  // surface near the triangle it lay on. The positions reached are written at the end,
+  // also after Stop (selection_relaxation.cpp).
+  void RemeshMeshSelection(TLongProcessStruct& aStruct);
   // Removes int1 percent of the vertices (target rounded half to even, at least 4) by
   // collapses, each the cheapest of 20 drawn collapsible edges (the generator seeded 2, so
   // runs repeat); bool1 keeps border vertices, bool2 refuses collapses turning a triangle
@@ -987,6 +998,20 @@ public:
   void DeleteByPlane(double a, double b, double c, double x0, double y0, double z0);
   // Always empty: this mesh gives no segments for a slice plane.
   TV3Array SegmentsIntersectedBySlicePlane(const TMatrix4d& sliceMatrix) const;
+
+  // -- the queries of the segment-classifying booleans (solid/segment_queries.cpp), mesh
+  // coordinates; a triangle belongs to a mask when its byte carries every bit of it (0 all).
+  // Whether more than half of theRays from thePt meet first (beyond 1e-8) a triangle of the
+  // subset selection from behind, that is leave the subset's surface through it.
+  bool IsInside(const vectord3& thePt, int32_t selection, const TV3Array& theRays) const;
+  // Floods from aTri across twins, ORing selFlag into every triangle reached (triangles
+  // already carrying it are walls), and gives up to 10 distinct first corners as samples
+  // (-1 in the empty places). Returns the triangles flagged, the seed included; 0 for a
+  // negative aTri.
+  int32_t SelectContinuousSegment(int32_t aTri, int32_t selFlag, T1DIntegerArray& vertexIdxAr);
+  // ORs setFlag into every triangle carrying isCutByFlag that crosses (TriTriIntersectRobust)
+  // a triangle carrying cutsFlag.
+  void IntersectMeshTriBoolean(int32_t isCutByFlag, int32_t cutsFlag, int32_t setFlag);
 
   // -- operations with another mesh (solid/)
   // Puts every triangle that crosses or touches a triangle of sourceMesh (TriTriIntersect,

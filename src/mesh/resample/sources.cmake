@@ -9,5 +9,6 @@ list(APPEND MESH_SOURCES
   resample/edge_swap.cpp
   resample/isotropic_remeshing.cpp
   resample/local_refinement.cpp
+  resample/selection_relaxation.cpp
   resample/sqrt3_subdivision.cpp
 )

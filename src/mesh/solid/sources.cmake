@@ -13,5 +13,6 @@ list(APPEND MESH_SOURCES
   solid/hollow.cpp
   solid/rigid_body_step.cpp
   solid/sdf_field.cpp
+  solid/segment_queries.cpp
   solid/tri_tri_intersect.cpp
 )
