@@ -87,6 +87,16 @@ void THexaSoft::InitializeRest()
 
 void THexaSoft::ComputeForces()
 {
+  ComputeSpringForces(true);
+}
+
+void THexaSoft::ComputeStaticForces()
+{
+  ComputeSpringForces(false);
+}
+
+void THexaSoft::ComputeSpringForces(bool damped)
+{
   std::array<vector3, 3> A, Q;
   std::array<float, 3> L;
   for (size_t i = 0; i < 3; ++i) {
@@ -97,7 +107,8 @@ void THexaSoft::ComputeForces()
   std::array<vectord3, 6> F{};
   for (size_t i = 0; i < 3; ++i) {
     if (!(L[i] > 0)) continue;
-    const double s = -(double(kStiff[i]) * (L[i] - kLength[i]) + double(kDamp[i]) * Dot(A[i], Q[i]) / L[i]) / L[i];
+    const double damping = damped ? double(kDamp[i]) * Dot(A[i], Q[i]) / L[i] : 0.0;
+    const double s = -(double(kStiff[i]) * (L[i] - kLength[i]) + damping) / L[i];
     for (size_t a = 0; a < 3; ++a) {
       F[2 * i][a] += s * A[i][a];
       F[2 * i + 1][a] -= s * A[i][a];
@@ -129,8 +140,8 @@ void THexaSoft::ComputeForces()
     const vector3 d = Sub(Pos(k), B);
     const float r = Length(d);
     if (!(r > 0)) continue;
-    const double s =
-        -(double(kVolStiff) * (r - baryDist[k]) + double(kVolDamp) * Dot(Sub(Vel(k), U), d) / r) / r;
+    const double damping = damped ? double(kVolDamp) * Dot(Sub(Vel(k), U), d) / r : 0.0;
+    const double s = -(double(kVolStiff) * (r - baryDist[k]) + damping) / r;
     for (size_t a = 0; a < 3; ++a) forces[k][a] += s * d[a];
   }
 }

@@ -23,6 +23,8 @@ public:
   // length (coincident anchors, a corner at the centroid) has no direction and adds
   // nothing.
   void ComputeForces();
+  // The same springs without damping, from pos alone (vel is not read).
+  void ComputeStaticForces();
   void TransferForcesToParticles() const;
   // Appends the twelve box edges as line segments to edges, and the three axes (x, y, z
   // in this order) to axes.
@@ -43,6 +45,7 @@ public:
   tagRGBTRIPLE color{};
 
 private:
+  void ComputeSpringForces(bool damped);
   vector3 Anchor(size_t face, bool velocity) const;
   vector3 Centroid(bool velocity) const;
   const vector3& Pos(size_t k) const;

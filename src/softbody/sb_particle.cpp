@@ -16,6 +16,18 @@ void TSBParticle::Euler(double deltaT, bool resFlag)
                                 force[k] / double(mass) * deltaT * deltaT / 2);
 }
 
+void TSBParticle::QuasiStatic(double deltaT, bool)
+{
+  if (mode == 1) return;
+  for (size_t k = 0; k < 3; ++k) pos[k] = static_cast<float>(double(pos[k]) + deltaT * force[k]);
+}
+
+void TSBParticle::UpdatePosition(const vectord3& deltaP)
+{
+  if (mode == 1) return;
+  for (size_t k = 0; k < 3; ++k) pos[k] = static_cast<float>(double(pos[k]) + deltaP[k]);
+}
+
 void TSBParticle::UpdatePositionFromInit(const vectord3& deltaP)
 {
   if (mode == 1) return;
@@ -32,4 +44,5 @@ void TSBParticle::RestoreState()
 {
   pos = pos0;
   vel = vel0;
+  accel = {0, 0, 0};
 }

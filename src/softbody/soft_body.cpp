@@ -1,6 +1,7 @@
 #include "softbody/soft_body.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "document/patient/record_types.h"
 #include "framework/text/format_settings.h"
@@ -37,24 +38,47 @@ TSoftBody::TSoftBody()
 
 TSoftBody::~TSoftBody() = default;
 
+void TSoftBody::GatherForces(bool damped, const vectord3& pull)
+{
+  for (TSBParticle& p : vertices) p.ClearForce();
+  for (THexaSoft& h : hexas) {
+    if (damped) {
+      h.ComputeForces();
+    } else {
+      h.ComputeStaticForces();
+    }
+    h.TransferForcesToParticles();
+  }
+  for (TTetraSoft& t : tetras) {
+    t.ComputeForcesStiffness();
+    t.TransferForcesToParticles();
+  }
+  if (!vertices.empty()) vertices[std::min<size_t>(20, vertices.size() - 1)].AddForce(pull);
+}
+
 void TSoftBody::ApplyTimeStep(float aStep)
 {
   ++loops;
   SoftBodyReadout(IntToStr(loops));
   const vectord3 pull = SoftBodyPullForce();
   for (int subStep = 0; subStep <= 100; ++subStep) {
-    for (TSBParticle& p : vertices) p.ClearForce();
-    for (THexaSoft& h : hexas) {
-      h.ComputeForces();
-      h.TransferForcesToParticles();
-    }
-    for (TTetraSoft& t : tetras) {
-      t.ComputeForcesStiffness();
-      t.TransferForcesToParticles();
-    }
-    if (!vertices.empty()) vertices[std::min<size_t>(20, vertices.size() - 1)].AddForce(pull);
+    GatherForces(true, pull);
     for (TSBParticle& p : vertices) p.Euler(aStep, false);
   }
+}
+
+void TSoftBody::ApplyTimeStepStatic(float)
+{
+  using Clock = std::chrono::steady_clock;
+  loops = 0;
+  const Clock::time_point start = Clock::now();
+  const vectord3 pull = SoftBodyPullForce();
+  do {
+    ++loops;
+    GatherForces(false, pull);
+    for (TSBParticle& p : vertices) p.QuasiStatic(0.001, false);
+  } while (Clock::now() - start <= std::chrono::milliseconds(30));
+  SoftBodyReadout(IntToStr(loops));
 }
 
 bool TSoftBody::SimulationStep(std::string& whyNot)

@@ -33,6 +33,10 @@ public:
   // 20 (the last particle of a smaller body; none of an empty one), then Euler on every
   // particle.
   void ApplyTimeStep(float aStep);
+  // Quasi-static relaxation: sub-steps of the undamped element forces and the pull force,
+  // each moving every free particle by 0.001 times its force, until a sub-step ends more
+  // than 30 ms after the call began; loops counts them. aStep is not used.
+  void ApplyTimeStepStatic(float aStep);
   // One step of the running simulation: the implicit solve for a body of tetrahedra,
   // the explicit step for a body of hexahedra. False with the reason when the body
   // cannot be simulated.
@@ -81,6 +85,7 @@ public:
   std::vector<TSBParticle> vertices;
   std::vector<THexaSoft> hexas;
   std::vector<TTetraSoft> tetras;
+  bool isRunning = false;  // read by nothing
   int32_t loops = 0;
   std::vector<double> Kg;
   std::vector<int32_t> Kcols;
@@ -94,6 +99,9 @@ public:
   std::string lastFileError;
 
 private:
+  // Clears the particle forces and gathers the element forces (the hexahedra's damped or
+  // undamped) and the pull on particle 20 (the last of a smaller body).
+  void GatherForces(bool damped, const vectord3& pull);
   // Rest state of every element from the current positions; false at the first
   // tetrahedron whose volume is not positive, its index in badTetra.
   bool InitializeElements(size_t& badTetra);

@@ -23,6 +23,13 @@ public:
   bool InitializeRest();
   // Linear nodal forces -K u from the displacements against the saved positions pos0.
   void ComputeForcesStiffness();
+  // Nonlinear nodal forces from the Green strain of the displacement gradient against the
+  // rest shape, stress by Hooke's law with Emod and vPoisson, and the tractions on the
+  // current faces shared by their corners; zero in the rest shape and under a rigid motion,
+  // the linear forces for small displacements (tetra_green_forces.cpp).
+  void ComputeForces();
+  // forces := 0 (the force operations overwrite forces themselves).
+  void ClearForces() { forces = {}; }
   void TransferForcesToParticles() const;
   // Appends the element's four faces, shrunk to 75 % about the centroid, as position and
   // unit-normal pairs of triangles; refreshes normv.

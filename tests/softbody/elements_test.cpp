@@ -88,6 +88,46 @@ TEST(TetraSoft, ForcesOfOneDisplacedCornerSumToZero)
   EXPECT_NEAR(body.vertices[1].force[0], 2 * t.forces[1][0], 1e-15);
 }
 
+// The nonlinear forces of a corner stretched by 0.1 along x, worked by hand: F = diag(1.1,
+// 1, 1), E_xx = (0.2 + 0.01) / 2 = 0.105, S = (3.7931 E_xx, 3.1034 E_xx, 3.1034 E_xx) on
+// the diagonal, each corner taking a sixth of S times the summed outward area vectors of
+// its three faces. A rigid quarter turn gives none; a tiny displacement gives the linear
+// forces.
+TEST(TetraSoft, GreenStrainForces)
+{
+  TSoftBody body;
+  BuildCorner(body);
+  TTetraSoft& t = body.tetras[0];
+  t.ComputeForces();
+  for (const vectord3& f : t.forces)
+    for (double c : f) EXPECT_NEAR(c, 0, 1e-12) << "rest shape";
+  body.vertices[1].pos[0] += 0.1f;
+  t.ComputeForces();
+  const double sxx = 0.39827586, syy = 0.32586207;
+  const std::array<vectord3, 4> expected{{{sxx / 6, 1.1 * syy / 6, 1.1 * syy / 6},
+                                          {-sxx / 6, 0, 0},
+                                          {0, -1.1 * syy / 6, 0},
+                                          {0, 0, -1.1 * syy / 6}}};
+  for (size_t k = 0; k < 4; ++k)
+    for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(t.forces[k][a], expected[k][a], 1e-6) << k << " " << a;
+
+  for (size_t k = 0; k < 4; ++k) {
+    const vector3 r = body.vertices[k].pos0;
+    body.vertices[k].pos = {-r[1] + 2, r[0], r[2] - 1};
+  }
+  t.ComputeForces();
+  for (const vectord3& f : t.forces)
+    for (double c : f) EXPECT_NEAR(c, 0, 1e-6) << "quarter turn";
+
+  for (size_t k = 0; k < 4; ++k) body.vertices[k].pos = body.vertices[k].pos0;
+  body.vertices[2].pos = {0.0003f, 1.0002f, -0.0001f};
+  t.ComputeForces();
+  const std::array<vectord3, 4> nonlinear = t.forces;
+  t.ComputeForcesStiffness();
+  for (size_t k = 0; k < 4; ++k)
+    for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(nonlinear[k][a], t.forces[k][a], 2e-6) << k << " " << a;
+}
+
 TEST(TetraSoft, CommonTranslationGivesNoForce)
 {
   TSoftBody body;
@@ -172,6 +212,33 @@ TEST(HexaSoft, StretchedAndMovingCubeForces)
     }
     for (double s : sum) EXPECT_NEAR(s, 0, 1e-5) << c.what;
   }
+}
+
+// The undamped forces equal the damped ones at rest velocity and ignore any velocity.
+TEST(HexaSoft, StaticForcesLeaveOutTheDamping)
+{
+  TSoftBody body;
+  BuildUnitCube(body);
+  for (size_t k : {1, 2, 5, 6}) {
+    body.vertices[k].pos[0] += 0.1f;
+    body.vertices[k].vel = {1, 0, 0};
+  }
+  THexaSoft& h = body.hexas[0];
+  h.ComputeStaticForces();
+  const vectord3 at0{0.6363, 0.4990, 0.4990}, at1{-0.6363, 0.4990, 0.4990};
+  for (size_t a = 0; a < 3; ++a) {
+    EXPECT_NEAR(h.forces[0][a], at0[a], 1e-4);
+    EXPECT_NEAR(h.forces[1][a], at1[a], 1e-4);
+  }
+}
+
+TEST(TetraSoft, ClearForcesZeroesAllTwelve)
+{
+  TTetraSoft t;
+  t.forces[3] = {1, 2, 3};
+  t.forces[0] = {-4, 0, 5};
+  t.ClearForces();
+  for (const vectord3& f : t.forces) EXPECT_EQ(f, (vectord3{0, 0, 0}));
 }
 
 TEST(HexaSoft, CommonVelocityIsNotDamped)

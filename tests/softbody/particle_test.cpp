@@ -25,6 +25,21 @@ TEST(SBParticle, EulerWithRestoreStartsFromTheSavedState)
   EXPECT_FLOAT_EQ(p.pos[2], 1.5f);
 }
 
+TEST(SBParticle, QuasiStaticAndUpdatePositionIgnoreMassAndVelocity)
+{
+  TSBParticle p;
+  p.mass = 7;
+  p.vel = {0.5f, 0, 0};
+  p.AddForce({100, 0, 0});
+  p.QuasiStatic(0.001, true);
+  EXPECT_FLOAT_EQ(p.pos[0], 0.1f);
+  EXPECT_EQ(p.vel, (vector3{0.5f, 0, 0}));
+  p.UpdatePosition({0.25, -1, 2});
+  EXPECT_FLOAT_EQ(p.pos[0], 0.35f);
+  EXPECT_EQ(p.pos[1], -1.0f);
+  EXPECT_EQ(p.pos[2], 2.0f);
+}
+
 TEST(SBParticle, FixedParticleNeverMovesButAccumulatesForce)
 {
   TSBParticle p;
@@ -35,6 +50,8 @@ TEST(SBParticle, FixedParticleNeverMovesButAccumulatesForce)
   p.AddForce({1, 0, 0});
   p.Euler(0.1, false);
   p.UpdatePositionFromInit({9, 9, 9});
+  p.QuasiStatic(0.1, false);
+  p.UpdatePosition({9, 9, 9});
   EXPECT_EQ(p.pos, (vector3{1, 2, 3}));
   EXPECT_EQ(p.vel, (vector3{1, 1, 1}));
   EXPECT_EQ(p.force, (vectord3{5, 5, 6}));
@@ -48,6 +65,7 @@ TEST(SBParticle, RestoreReturnsExactlyToTheSavedSingles)
   p.pos = {0.1f, 1e-7f, 123.4567f};
   p.vel = {0.3f, 0, -2};
   p.SaveState();
+  p.accel = {1, 2, 3};
   for (int i = 0; i < 50; ++i) {
     p.AddForce({0.37, -1.1, 2});
     p.Euler(0.013, false);
@@ -55,6 +73,7 @@ TEST(SBParticle, RestoreReturnsExactlyToTheSavedSingles)
   p.RestoreState();
   EXPECT_EQ(p.pos, (vector3{0.1f, 1e-7f, 123.4567f}));
   EXPECT_EQ(p.vel, (vector3{0.3f, 0, -2}));
+  EXPECT_EQ(p.accel, (vector3{0, 0, 0}));
   p.UpdatePositionFromInit({1, 0, 0});
   EXPECT_FLOAT_EQ(p.pos[0], 1.1f);
 }

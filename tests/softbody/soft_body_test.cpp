@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <string>
 
 #include "math/geometry/matrix_ops.h"
 #include "softbody/softbody_fixtures.h"
@@ -73,6 +75,42 @@ TEST(SoftBody, ExplicitPullActsOnParticleTwentyOrTheLast)
   TSoftBody empty;
   empty.ApplyTimeStep(0.01f);
   EXPECT_EQ(empty.loops, 1);
+}
+
+// Each sub-step moves a lone particle by 0.001 times the pull; the run lasts just over
+// 30 ms and the read-out gives its sub-steps.
+TEST(SoftBody, QuasiStaticRelaxationIsTimeBoxed)
+{
+  TFixedPullHost host({-1, 0, -2});
+  TSoftBody body;
+  body.vertices.assign(1, TSBParticle{});
+  const auto start = std::chrono::steady_clock::now();
+  body.ApplyTimeStepStatic(123.0f);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GT(took, std::chrono::milliseconds(30));
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  ASSERT_GE(body.loops, 1);
+  EXPECT_EQ(host.readouts.back(), std::to_string(body.loops));
+  // Single positions: the rounding of each sub-step adds up over the many sub-steps.
+  EXPECT_NEAR(body.vertices[0].pos[0], -0.001 * body.loops, 2e-5 * body.loops);
+  EXPECT_NEAR(body.vertices[0].pos[2], -0.002 * body.loops, 4e-5 * body.loops);
+  EXPECT_FALSE(body.isRunning);
+}
+
+// A stretched cube with one corner held relaxes towards its rest length without moving
+// the held corner.
+TEST(SoftBody, QuasiStaticRelaxationShortensAStretchedCube)
+{
+  TFixedPullHost host({0, 0, 0});
+  TSoftBody body;
+  BuildUnitCube(body);
+  body.vertices[0].mode = 1;
+  for (size_t k : {1, 2, 5, 6}) body.vertices[k].pos[0] += 0.1f;
+  body.ApplyTimeStepStatic(0);
+  EXPECT_EQ(body.vertices[0].pos, body.vertices[0].pos0);
+  const float stretch = body.vertices[1].pos[0] - body.vertices[0].pos[0];
+  EXPECT_LT(stretch, 1.1f);
+  EXPECT_GT(stretch, 0.9f);
 }
 
 TEST(SoftBody, RunningHexahedraStepExplicitlyAndStayFinite)

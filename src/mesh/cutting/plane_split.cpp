@@ -166,10 +166,8 @@ bool DropFront(TMeshSurface& mesh, const std::vector<int8_t>& side)
   return any && RemoveTriangles(mesh, front);
 }
 
-}  // namespace
-
-void SplitByPlaneDroppingFront(TMeshSurface& mesh, double a, double b, double c, double x0,
-                               double y0, double z0)
+void SplitAlongPlane(TMeshSurface& mesh, double a, double b, double c, double x0, double y0, double z0,
+           bool dropFront)
 {
   const double s = a * a + b * b + c * c;
   if (std::abs(s) <= 1e-12) return;
@@ -177,7 +175,7 @@ void SplitByPlaneDroppingFront(TMeshSurface& mesh, double a, double b, double c,
   const TPlaneSides plane = SidesOf({a * k, b * k, c * k}, {x0, y0, z0});
   TPlaneSplitter split(mesh, {a, b, c}, {x0, y0, z0});
   Sides(mesh, plane, split.side);
-  if (DropFront(mesh, split.side)) Sides(mesh, plane, split.side);
+  if (dropFront && DropFront(mesh, split.side)) Sides(mesh, plane, split.side);
   auto& edges = mesh.edges;
   auto& groupingTris = mesh.groupingTris;
   const auto oldVertices = static_cast<int32_t>(mesh.vertices.size());
@@ -210,4 +208,17 @@ void SplitByPlaneDroppingFront(TMeshSurface& mesh, double a, double b, double c,
         groupingTris[t] |= 32;
         break;
       }
+}
+
+}  // namespace
+
+void TMeshSurface::SplitByPlane(double a, double b, double c, double x0, double y0, double z0)
+{
+  SplitAlongPlane(*this, a, b, c, x0, y0, z0, false);
+}
+
+void SplitByPlaneDroppingFront(TMeshSurface& mesh, double a, double b, double c, double x0,
+                               double y0, double z0)
+{
+  SplitAlongPlane(mesh, a, b, c, x0, y0, z0, true);
 }

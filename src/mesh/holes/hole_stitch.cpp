@@ -1,9 +1,10 @@
 // Filling a hole by stitching: the corner of the loop that the cost rates cheapest is cut
 // off as a triangle, again and again, until the loop is closed. No vertex is added.
 
-#include <numbers>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
@@ -77,6 +78,27 @@ double CornerAngleCost(const TMeshSurface& mesh, const T1DIntegerArray& loop, in
   return gamma > std::numbers::pi / 2 ? 2 * std::numbers::pi - beta : beta;
 }
 
+// How far the new triangle P, C, Q turns from the triangles beside it on the loop's sides
+// P-C and C-Q, all normals wound as the surface is: the larger of the two angles, so the
+// corner that continues both neighbours most smoothly goes first.
+double NormalDeviationCost(const TMeshSurface& mesh, int32_t P, int32_t C, int32_t Q)
+{
+  const vectord3 c = Position(mesh, C);
+  const auto apex = [&mesh](int32_t from, int32_t to) {
+    const int32_t h = mesh.GetConnectingEdge(from, to, false);
+    return h < 0 ? -1 : mesh.edges[size_t(MeshNext(h))].v;
+  };
+  // An apex that cannot be found leaves that normal zero (a right angle to the new one).
+  const auto unitCross = [&mesh, &c](int32_t a, int32_t b) {
+    if (a < 0 || b < 0) return vectord3{0, 0, 0};
+    return VectorNormalize3D(VectorCross3D(VectorSub3D(Position(mesh, a), c), VectorSub3D(Position(mesh, b), c)));
+  };
+  const vectord3 left = unitCross(apex(P, C), P), fresh = unitCross(P, Q), right = unitCross(Q, apex(C, Q));
+  const double theta1 = std::acos(std::clamp(VectorDot3D(left, fresh), -1.0, 1.0));
+  const double theta2 = std::acos(std::clamp(VectorDot3D(fresh, right), -1.0, 1.0));
+  return std::max(theta1, theta2);
+}
+
 // A triangle cut off at corner C would give the edge P-Q a second half-edge from P to Q,
 // or a third half-edge: such a corner is never cut, so the fill stays manifold.
 bool DoublesAnEdge(const TMeshSurface& mesh, int32_t P, int32_t Q)
@@ -112,8 +134,9 @@ bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t c
     const int32_t P = loop[size_t((i + n - 1) % n)], C = loop[size_t(i)],
                   Q = loop[size_t((i + 1) % n)];
     if (DoublesAnEdge(*this, P, Q)) return std::numeric_limits<double>::max();
-    return costFunction == 0 ? FanAngleCost(*this, P, C, Q, scratch)
-                             : CornerAngleCost(*this, loop, P, C, Q);
+    if (costFunction == 0) return FanAngleCost(*this, P, C, Q, scratch);
+    if (costFunction == 1) return NormalDeviationCost(*this, P, C, Q);
+    return CornerAngleCost(*this, loop, P, C, Q);
   };
   std::vector<double> costs(loop.size());
   for (size_t i = 0; i < loop.size(); ++i) costs[i] = cost(int32_t(i));

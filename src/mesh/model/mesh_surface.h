@@ -165,6 +165,17 @@ public:
   // gravity onto the plane where coordinate thePlane is 0; keeps the scale of pose.
   // Writes velocity, omega, pose and theMatrix (solid/drop_plane_pbd.cpp).
   void DropOnPlanePBD(int32_t thePlane, double DeltaT);
+  // Places the mesh on the plane where coordinate thePlane is 0 without simulating time:
+  // dropped until its lowest vertex touches it, then turned about a line through that
+  // vertex perpendicular to the centroid's direction and about the line to the vertex that
+  // touched, each time by the smallest slope at which a vertex on the centre's side (the
+  // side the turn lowers) meets the plane; a redraw after each move. Only theMatrix and CG (the area centroid) change; DeltaT has
+  // no effect. A degenerate mesh stops after the turn it cannot continue
+  // (solid/drop_plane_tumble.cpp).
+  void DropOnPlaneTumble(int32_t thePlane, double DeltaT);
+  // The same, but nothing moves unless the vertices have a convex hull (four points not
+  // in one plane).
+  void DropOnPlaneConvexHull(int32_t thePlane, double DeltaT);
 
   // -- undo snapshots (mesh_undo.cpp)
   TReturnStruct SnapshotForUndo(TUndoActionTypes theActions, const std::string& aCaption) override;
@@ -184,7 +195,9 @@ public:
 
   // -- topology walks (mesh_walks.cpp); every walk stops after MeshWalkLimit turns
   bool VertexOnBoundary(int32_t aV) const;
+  bool NextVertexOnBoundary(int32_t aV, int32_t& nextV, int32_t& boundaryEdge, bool& winding) const;
   bool NextVertexAlongBoundary(int32_t aV, int32_t& nextV, int32_t& boundaryEdge, bool direction) const;
+  bool PreviousVertexOnBoundary(int32_t aV, int32_t& prevV, int32_t& boundaryEdge) const;
   int32_t GetConnectingEdge(int32_t aV1, int32_t aV2, bool nonManifoldSafe) const;
   void GetVertexEdges(int32_t aV, T1DIntegerArray& edgesAr) const;
   void GetAllVertexEdges(int32_t aV, T1DIntegerArray& edgesAr) const;
@@ -215,6 +228,7 @@ public:
   double TriangleArea(int32_t i1, int32_t i2, int32_t i3) const;
   double TriangleSquaredArea(int32_t i1, int32_t i2, int32_t i3) const;
   double TriangleIncircleOutcircle(int32_t i1, int32_t i2, int32_t i3) const;
+  static double TriangleIncircleOutcircle(const vector3& v1, const vector3& v2, const vector3& v3);
   double GetTriAreaPrivate(int32_t anEdge) const;
   double GetTriArea(int32_t anEdge) const;
   void CalcEulerDetails(int32_t& V, int32_t& E, int32_t& F) const;
@@ -297,6 +311,9 @@ public:
   // The open half-edges of the loop with the most, in walking order from its
   // lowest-numbered half-edge; empty without a loop.
   void GetEdgesOfLargestBoundary(T1DIntegerArray& edgesAr) const;
+  // The vertices of the loop with the most, in walking order from its lowest vertex; of
+  // equal loops the one holding the lowest vertex; empty without a loop.
+  void GetLargestHole(T1DIntegerArray& holeAr) const;
 
   // -- the hole list (holes/): meshHoles holds one vertex loop per hole in the direction of
   // its open half-edges, each from its lowest vertex, holes ordered by that vertex;
@@ -329,8 +346,9 @@ public:
   // -- filling (holes/hole_stitch.cpp, holes/hole_min_area.cpp). Both refuse a hole with a
   // fault (HoleFault) and then change nothing.
   // Clips the cheapest corner of the loop until it is closed: cost 0 the hole's opening
-  // angle measured in the surface around the corner, otherwise (2) the corner angle
-  // taken reflex when its bisector points away from the loop. A corner whose cut would
+  // angle measured in the surface around the corner, 1 the larger angle between the new
+  // triangle's normal and those of the triangles on its two loop sides, otherwise
+  // (2) the corner angle taken reflex when its bisector points away from the loop. A corner whose cut would
   // double an edge of the mesh is never cut (the fill may then stop early and leave the
   // rest open). New triangles go into ActiveSelection with selectHole. False for a bad
   // index or a refused hole.
@@ -354,12 +372,26 @@ public:
   // equal indices or a hole with a fault; false also when the loops never matched or a
   // loop was lost (the passes made stay). selectHole has no effect.
   bool BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool selectHole);
+  // One triangle (A[i], A[i + 1], the vertex of hole holesIdx2 nearest A[i]) on every open
+  // edge of hole holesIdx1, the new half-edges all open; no vertex added, the hole list,
+  // bounds and clip box kept. Nothing for bad or equal indices or a hole with a fault.
+  // Always false; selectHole has no effect (bridge_stitch.cpp).
+  bool BridgeHolesStitch(int32_t holesIdx1, int32_t holesIdx2, bool selectHole);
   // Joins aMesh to this one: the hole of each that the other's vertices vote nearest (up
   // to 50 vertices per hole, drawn with a fixed seed) and that votes back is bridged by
   // BridgeHolesRefine after a copy of aMesh was appended. False, this mesh unchanged, when
   // either has no hole or no two holes face each other; aMesh keeps its geometry (its hole
   // list is detected).
   bool ZipMeshRefine(TMeshSurface& aMesh);
+  // Appends a copy of aMesh (its triangles group 4, this mesh's group 1) and sews the two
+  // open borders together where they run closer than dThreshold, without new vertices,
+  // new triangles in group 0: one stretch from the first mutually nearest border pair that
+  // takes a triangle, at most 4001 steps, the rung kept short (zip_meshes.cpp).
+  bool ZipSimpleMeshes(const TMeshSurface& aMesh, float dThreshold);
+  // The same, but first the copy's triangles under this mesh's border band go and the
+  // overlapping corners move halfway onto the copy; then every stretch that can start is
+  // sewn both ways, by the best-shaped triangle that covers no other border vertex.
+  bool ZipMeshes(const TMeshSurface& aMesh, float dThreshold);
 
   // -- flattening into the plane (flattening/)
   // Boundary first flattening of a disk (one boundary loop, no edge of three triangles,
@@ -374,6 +406,22 @@ public:
   // Projects the vertices (only the selected ones when selected) onto the world plane
   // z = 0 (plane 0), y = 0 (1) or x = 0 (2), keeping the matrix; other planes do nothing.
   void FlattenPlain(int32_t plane, bool selected);
+  // Freezes the matrix, drops z and, with bool1, relaxes the edges in the plane towards
+  // their lengths in space (up to 10001 passes, a redraw after each), undoing a move that
+  // turns a triangle around the moved vertex over. Stop keeps the passes done.
+  void FlattenDraft(TLongProcessStruct& aStruct);
+  // Drops the mesh onto z = 0 by position-based dynamics with edge-length and bending
+  // constraints, up to 10000 steps, each written into the mesh and drawn; Stop keeps the
+  // steps done. Shows vertex colours.
+  void PBD_FlattenDraft(TLongProcessStruct& aStruct);
+  // Places the vertices at random in a disk of the mesh's area, the largest boundary loop
+  // on its circle; a mesh without boundary is left alone.
+  void PBD_2_FlattenDraft(TLongProcessStruct& aStruct);
+  // Embeds a mesh with a boundary in a disk of its area (the largest loop on the circle by
+  // arc length, the rest barycentric) and improves it by up to 10000 random local moves
+  // that lower the MIPS energy; posts the energy before and after the embedding. A mesh
+  // without boundary, or with a component the loop does not reach, is left alone.
+  void PBD_3_FlattenDraft(TLongProcessStruct& aStruct);
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
   // Replaces the geometry by the soup (every three points one triangle, trailing points
@@ -519,6 +567,14 @@ public:
   // apexes) vDeleted holds a removed index, vShifted and vShiftTo a vertex moved to fill one.
   int32_t CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted, vectori4& vShifted,
                                vectori4& vShiftTo, bool retainBorder);
+  // The light collapse of theEdge removing aV: the triangles around aV take the other end
+  // (which keeps its place), the outer neighbours of the edge's two triangles face each
+  // other, those two triangles are marked with twin -3 on every half-edge and aV with e -3;
+  // nothing is compacted (DeleteTriangles over the marked triangles finishes it). Returns
+  // the vertices left without triangles (1), 0 without change when theEdge and its twin lie
+  // in one triangle; raises EAbort, before any change, when a second vertex would be left
+  // without triangles (edge_collapse_marked.cpp).
+  int32_t CollapseEdge(int32_t theEdge, int32_t aV);
   // One pass of each step flags name (refineSplit edges longer than lmax, refineCollapse
   // those not longer than lmin, refineFlip by the angle test, refineSmooth half-way to the
   // ring's mean or, on a border, to the two border neighbours; refineSmoothInward the other
@@ -539,6 +595,17 @@ public:
   // Splitting an open side forgets the hole list. Returns the triangles added
   // (sqrt3_subdivision.cpp).
   int32_t SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen);
+  // The earlier form: the plain side lengths against threshold as given (a negative one
+  // leaves no triangle whole), and a triangle with one open side (subOpen) always split at
+  // that side's midpoint.
+  int32_t SubdivideMeshSqrt3Old(int32_t flags, int32_t selection, double threshold, bool subOpen);
+  // Evens out the vertex spacing without changing the connectivity: int1 iterations, each
+  // moving every vertex (not the border ones with bool1; with bool2 only those whose
+  // triangles all have the byte ActiveSelection, when that group holds any) by single1 of
+  // the way to the mean of its ring, then back onto the closest point of the starting
+  // surface near the triangle it lay on. The positions reached are written at the end,
+  // also after Stop (selection_relaxation.cpp).
+  void RemeshMeshSelection(TLongProcessStruct& aStruct);
   // Removes int1 percent of the vertices (target rounded half to even, at least 4) by
   // collapses, each the cheapest of 20 drawn collapsible edges (the generator seeded 2, so
   // runs repeat); bool1 keeps border vertices, bool2 refuses collapses turning a triangle
@@ -578,6 +645,10 @@ public:
                        TProgressGauge* aGauge, const TMeshHelperArray& helperAr,
                        int32_t* numTrisDeleted = nullptr);
   int32_t TestManifold(TProgressGauge* aGauge, const TMeshHelperArray& helperAr);
+  // Rebuilds the twins without, and deletes, the triangles of the third and later half-edges
+  // of each edge; returns their number, -1 without memory. When it deletes, every
+  // selection group is cleared.
+  int32_t ConsolidateRepair();
 
   // -- non-manifold vertices (repair/non_manifold_vertices.cpp)
   // Gives every further fan of a vertex a copy of it, then orients each connected component
@@ -585,6 +656,11 @@ public:
   // std::logic_error "Unreferenced vertex", before any change, when a vertex has no corner.
   int32_t RepairNonManifoldVertex(TProgressGauge* aGauge);
   int32_t SelectNonManifoldVertices();
+  // The number of vertices whose triangles form more than one fan; -1 without memory.
+  int32_t CountNonManifoldVertices();
+  // Deletes all but the largest fan of each such vertex (of equal fans the one found first
+  // goes); the triangles deleted, -1 with the mesh unchanged without memory.
+  int32_t DeleteNonManifoldVertexTris();
 
   // -- checks (repair/mesh_checks.cpp)
   int32_t CountZeroAreaTris() const;
@@ -728,6 +804,10 @@ public:
   // The surface through the mesh program, or the depth program in the shadow pass
   // (mesh_shader_pass.cpp).
   void DrawOglCore();
+  // Draws the voxel cover of the surface (an octree of depth 5 over the bounding cube) as
+  // black cube outlines in the mesh's frame; the mesh is not changed. Always true
+  // (draw/octree_voxel_display.cpp).
+  bool RobustRepair();
   bool IsTransparent() const override { return FOpacity < 1.0; }
   bool HasTransparency() const override { return FOpacity < 1.0; }
   bool HasOpaqueness() const override { return FOpacity == 1.0; }
@@ -765,6 +845,11 @@ public:
 
   // -- vertex curvature (analysis/vertex_curvature.cpp): world frame, curvatures per mm
   // (offsets divided by SceneUnitsPerMM), convex positive for outward normals.
+  // Quadratic height fit over the 2-ring: the value of mode (0 tanh(4H), 1 tanh(40K),
+  // 2 tanh(4 k2), 3 tanh(4 k1), 4 shape index, 5 tanh(4 curvedness), 6 tanh(4 curvedness x
+  // shape index), other 0) and the principal directions of k1 >= k2 in p1, p2. 0 with p1,
+  // p2 untouched when the 2-ring has fewer than 3 vertices or the fit is singular.
+  double ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const;
   // Cubic fit of the 2-ring's positions and normals: kmax (the larger magnitude) and kmin,
   // their unit world directions, and the third derivatives of the cubic along them. False,
   // outputs untouched, for fewer than 3 vertices or a singular fit.
@@ -884,6 +969,12 @@ public:
 
   // -- cutting by planes (cutting/), in mesh coordinates. The cut mark is bit 5 (32) of a
   // triangle's group byte.
+  // Cuts every triangle the plane (normal (a, b, c), not unit, through (x0, y0, z0))
+  // crosses at one new vertex per crossed edge, shared by the triangles at that edge, and
+  // marks every triangle with a corner on the side the normal points to; marks already set
+  // stay. Sides are exact: a vertex is on the plane only when exactly on it. Nothing for a
+  // normal of squared length up to 1e-12 (plane_split.cpp).
+  void SplitByPlane(double a, double b, double c, double x0, double y0, double z0);
   // Closes the openings between the unmarked and the cut-marked triangles of the face
   // planeIdx (0 +z, 1 +y, 2 +x, 3 -z, 4 -y, 5 -x) by ear-clipped caps without new
   // vertices, holes bridged into their outlines; the caps go to ActiveSelection when
@@ -908,7 +999,26 @@ public:
   // The segments the slice's plane cuts from the mesh: always none.
   TV3Array SegmentsIntersectedBySlicePlane(const TMatrix4d& sliceMatrix) const;
 
+  // -- the queries of the segment-classifying booleans (solid/segment_queries.cpp), mesh
+  // coordinates; a triangle belongs to a mask when its byte carries every bit of it (0 all).
+  // Whether more than half of theRays from thePt meet first (beyond 1e-8) a triangle of the
+  // subset selection from behind, that is leave the subset's surface through it.
+  bool IsInside(const vectord3& thePt, int32_t selection, const TV3Array& theRays) const;
+  // Floods from aTri across twins, ORing selFlag into every triangle reached (triangles
+  // already carrying it are walls), and gives up to 10 distinct first corners as samples
+  // (-1 in the empty places). Returns the triangles flagged, the seed included; 0 for a
+  // negative aTri.
+  int32_t SelectContinuousSegment(int32_t aTri, int32_t selFlag, T1DIntegerArray& vertexIdxAr);
+  // ORs setFlag into every triangle carrying isCutByFlag that crosses (TriTriIntersectRobust)
+  // a triangle carrying cutsFlag.
+  void IntersectMeshTriBoolean(int32_t isCutByFlag, int32_t cutsFlag, int32_t setFlag);
+
   // -- operations with another mesh (solid/)
+  // Puts every triangle that crosses or touches a triangle of sourceMesh (TriTriIntersect,
+  // sourceMesh carried into this mesh's frame) into ActiveSelection, without refinement;
+  // bits 5 to 7 of every byte are cleared first. Nothing for this mesh itself
+  // (solid/intersect_mesh.cpp).
+  void IntersectMeshSimple(const TMeshSurface& sourceMesh);
   // Cuts this mesh where it crosses sourceMesh (solid/intersect_mesh.cpp): the triangles
   // that cross it (TriTriIntersectRobust, sourceMesh carried into this mesh's frame) are
   // refined by square-root-of-3 subdivision until their edges are no longer than
@@ -926,6 +1036,8 @@ public:
   // (rtFatal) with the mesh unchanged: a target without triangles (EC_NoMeshData), a stop
   // (EC_UserCancelled), no memory (EC_NoMemory).
   void ProjectMesh(TLongProcessStruct& aStruct);
+  // ProjectMesh with plain arguments: onto sourceMesh, the bar aGauge (may be null).
+  void ProjectMeshOld(const TMeshSurface& sourceMesh, TProgressGauge* aGauge);
 
   // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
   // Hole outlines (pick ids 40000 + hole), with vertex discs for marked holes in edit mode.
@@ -1027,6 +1139,39 @@ public:
   // corners 0 and 1, one touching the plane at a corner nothing.
   TV3Array SliceSection(const TMatrix4d& sliceMatrix) const;
 
+  // -- overlapping triangles (compare/overlap_selection.cpp), distances against dThreshold
+  // (inclusive), a corner counting only when its closest point lies inside a triangle.
+  // Marks (OR selFinal) the triangles whose byte equals selOrig and that lie on a triangle
+  // sharing a bit with selOther, which gets 2 x selOther added: passes in index order from
+  // the triangles with an open side or a marked neighbour, until one marks nothing. The
+  // caller builds theKdTreeTri in the mesh's own frame. Returns the triangles marked; 0
+  // without a tree or when selFinal adds no bit to selOrig.
+  int32_t SelectOverlapTris(int32_t selOrig, int32_t selFinal, int32_t selOther, float dThreshold);
+  // Puts into ActiveSelection the triangles with an open side that lie on theTarget
+  // (placed by both matrices); true when there was one.
+  bool SelectOverlappedTris(const TMeshSurface& theTarget, float dThreshold);
+
+  // -- one ICP step as an operation of the mesh (compare/icp_step.cpp), in world
+  // coordinates; the caller builds theTarget's theKdTree (matchingOpt 0, closest vertex by
+  // searchExact) or theKdTreeTri (1, closest surface point; other values match nothing).
+  // ptCountS samples of the vertices (the active group's corners with sourceSelection,
+  // every candidate once when ptCountS reaches their number, else drawn at random);
+  // excludeOverhang matches nothing on the target's open border. The pairs at most at the
+  // overlap quantile of the squared distances (all when overlap >= 1) and at most
+  // hardThreshold (when > 0) are kept. Returns the rigid motion, applied after theMatrix,
+  // that carries the kept samples onto their targets, MSD[1] and AveDist[0] their mean
+  // squared and mean distance before it; the identity with every MSD element the largest
+  // Single when no pair is kept. A set breakLoop is cleared and gives the identity, MSD and
+  // AveDist untouched.
+  TMatrix4d AlignByICP(const TMeshSurface& theTarget, float overlap, double hardThreshold, int32_t ptCountS,
+                       int32_t matchingOpt, int32_t searchExact, bool sourceSelection, bool excludeOverhang,
+                       TVector4d& MSD, TVector2d& AveDist);
+  // The samples such a step would keep (closest vertices only), in this mesh's own frame;
+  // thePoints untouched when none is kept. Returns their number.
+  int32_t PointsUsedByICP(const TMeshSurface& theTarget, float overlap, double hardThreshold, int32_t ptCountS,
+                          int32_t matchingOpt, int32_t searchExact, bool sourceSelection, bool excludeOverhang,
+                          TVd3Array& thePoints);
+
   // -- comparison (compare/)
   // Distances in millimetres from every vertex (with sourceSelection the corners of the
   // active selection group's triangles, when it holds any) to theTarget's surface, one
@@ -1036,6 +1181,14 @@ public:
   // of distances recorded (mesh_distances.cpp).
   int32_t Mesh2MeshDistance(const TMeshSurface& theTarget, bool sourceSelection, bool excludeOverhang,
                             bool absoluteValues, TProgressGauge* aGauge, T1DSingleVector& distancesAr) const;
+  // Distances from the world points coords to this mesh's surface, one entry each,
+  // MissingDistance where none: ten units to the millimetre, negative where the point lies
+  // behind the closest triangle (unless absoluteValues); with excludeOverhang only closest
+  // points inside the surface (not on an open side or border vertex) count. Stopped, it
+  // answers -1 and leaves distancesAr as it was; otherwise the number recorded
+  // (coords_distance.cpp).
+  int32_t Coords2MeshDistance(const TVd3Array& coords, bool excludeOverhang, bool absoluteValues,
+                              TProgressGauge* aGauge, T1DSingleVector& distancesAr) const;
   // The world distance in millimetres from each vertex (each selected one with
   // sourceSelection) to the same vertex of theTarget, compact in vertex order; nothing
   // happens when the vertex counts differ.

@@ -72,6 +72,15 @@ double TMeshSurface::TriangleIncircleOutcircle(int32_t i1, int32_t i2, int32_t i
   return Quality(Dist(p1, p2), Dist(p1, p3), Dist(p2, p3));
 }
 
+double TMeshSurface::TriangleIncircleOutcircle(const vector3& v1, const vector3& v2, const vector3& v3)
+{
+  auto len = [](const vector3& p, const vector3& q) {
+    const float d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    return std::sqrt(double(d[0]) * d[0] + double(d[1]) * d[1] + double(d[2]) * d[2]);
+  };
+  return Quality(len(v1, v2), len(v1, v3), len(v2, v3));
+}
+
 double TMeshSurface::GetTriAreaPrivate(int32_t anEdge) const
 {
   if (anEdge < 0 || anEdge >= static_cast<int32_t>(edges.size())) return -1;

@@ -194,11 +194,14 @@ private:
   int32_t h0_ = 0, h1_ = 0, h2_ = 0, A_ = 0, B_ = 0, C_ = 0;
 };
 
-}  // namespace
-
-int32_t TMeshSurface::SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold,
-                                         bool subOpen)
+// The subdivision of both forms. The earlier one compares the plain side lengths with the
+// threshold as given (a negative one leaves nothing whole) and always splits a triangle
+// with one open side at that side's midpoint.
+int32_t SubdivideSqrt3(TMeshSurface& m, int32_t flags, int32_t selection, double threshold, bool subOpen,
+                       bool earlier)
 {
+  auto& groupingTris = m.groupingTris;
+  auto& texVertices = m.texVertices;
   const bool selectedOnly = (flags & subdivideSelection) != 0;
   const int32_t triangles = int32_t(groupingTris.size());
   const auto takesPart = [&](int32_t t) {
@@ -212,40 +215,59 @@ int32_t TMeshSurface::SubdivideMeshSqrt3(int32_t flags, int32_t selection, doubl
   int64_t addVertices = 0, addHalves = 0;
   for (int32_t t = 0; t < triangles; ++t) {
     if (!takesPart(t)) continue;
-    const TSplitFrame s = Frame(*this, t, subOpen);
+    const TSplitFrame s = Frame(m, t, subOpen);
     addVertices += s.open == 0 ? 1 : s.open;
-    addHalves += s.open == 3 ? 9 : (s.open == 1 && OpenSideLongest(SideLengths(*this, s)) ? 3 : 6);
+    const bool edgeSplit = s.open == 1 && (earlier || OpenSideLongest(SideLengths(m, s)));
+    addHalves += s.open == 3 ? 9 : (edgeSplit ? 3 : 6);
   }
   if (addHalves == 0) return 0;
-  const int32_t vertexCount = int32_t(vertices.size()), halfCount = int32_t(edges.size());
+  const int32_t vertexCount = int32_t(m.vertices.size()), halfCount = int32_t(m.edges.size());
   const int32_t texCount = int32_t(texVertices.size());
-  SetVerticesLength(vertexCount + int32_t(addVertices));
+  m.SetVerticesLength(vertexCount + int32_t(addVertices));
   texVertices.resize(size_t(texCount + addVertices));
-  SetEdgesLength(halfCount + int32_t(addHalves));
+  m.SetEdgesLength(halfCount + int32_t(addHalves));
 
   const double limitSq = threshold * threshold;
-  TSqrt3Splitter splitter(*this, vertexCount, halfCount, texCount);
+  TSqrt3Splitter splitter(m, vertexCount, halfCount, texCount);
   bool openSideSplit = false;
   for (int32_t t = 0; t < triangles; ++t) {
     if (!takesPart(t)) continue;
-    const TSplitFrame s = Frame(*this, t, subOpen);
-    const std::array<double, 3> sq = SideLengths(*this, s);
+    const TSplitFrame s = Frame(m, t, subOpen);
+    const std::array<double, 3> sq = SideLengths(m, s);
     if (sq[0] == 0 || sq[1] == 0 || sq[2] == 0) continue;
-    if (threshold != 0 && sq[0] <= limitSq && sq[1] <= limitSq && sq[2] <= limitSq) continue;
-    splitter.Split(s, OpenSideLongest(sq));
+    if (earlier) {
+      if (threshold != 0 && std::sqrt(sq[0]) <= threshold && std::sqrt(sq[1]) <= threshold &&
+          std::sqrt(sq[2]) <= threshold)
+        continue;
+    } else if (threshold != 0 && sq[0] <= limitSq && sq[1] <= limitSq && sq[2] <= limitSq) {
+      continue;
+    }
+    splitter.Split(s, earlier || OpenSideLongest(sq));
     openSideSplit = openSideSplit || s.open > 0;
   }
   // New vertices on the border: the listed hole loops skip them.
-  if (openSideSplit) ClearMeshHolesInfo();
-  SetVerticesLength(splitter.nextVertex());
+  if (openSideSplit) m.ClearMeshHolesInfo();
+  m.SetVerticesLength(splitter.nextVertex());
   texVertices.resize(size_t(splitter.nextTex()));
-  SetEdgesLength(splitter.nextHalf());
-  const int32_t added = TriangleCount() - triangles;
+  m.SetEdgesLength(splitter.nextHalf());
+  const int32_t added = m.TriangleCount() - triangles;
   if (selectedOnly)
     for (size_t t = size_t(triangles); t < groupingTris.size(); ++t)
       groupingTris[t] |= uint8_t(selection);
   if (flags & subdivideSwap)
-    SwapEdges(swapDelaunayAngle | (selectedOnly ? swapSelectionOnly : 0), selection);
-  SetRenderUpdate(nruFull);
+    m.SwapEdges(swapDelaunayAngle | (selectedOnly ? swapSelectionOnly : 0), selection);
+  m.SetRenderUpdate(nruFull);
   return added;
+}
+
+}  // namespace
+
+int32_t TMeshSurface::SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen)
+{
+  return SubdivideSqrt3(*this, flags, selection, threshold, subOpen, false);
+}
+
+int32_t TMeshSurface::SubdivideMeshSqrt3Old(int32_t flags, int32_t selection, double threshold, bool subOpen)
+{
+  return SubdivideSqrt3(*this, flags, selection, threshold, subOpen, true);
 }

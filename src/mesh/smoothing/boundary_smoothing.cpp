@@ -71,7 +71,7 @@ TBoundaryRegion FindRegion(const TMeshSurface& mesh, int32_t rings)
   return region;
 }
 
-vector3 VertexPosition(const TMeshSurface& mesh, int32_t v)
+vector3 BorderVertexPosition(const TMeshSurface& mesh, int32_t v)
 {
   const TMeshVertex& p = mesh.vertices[size_t(v)];
   return {p.x, p.y, p.z};
@@ -83,7 +83,7 @@ public:
   TRegionGuard(TMeshSurface& mesh, const std::vector<int32_t>& list) : mesh_(mesh), list_(list)
   {
     saved_.reserve(list.size());
-    for (int32_t v : list) saved_.push_back(VertexPosition(mesh, v));
+    for (int32_t v : list) saved_.push_back(BorderVertexPosition(mesh, v));
   }
   ~TRegionGuard()
   {
@@ -120,7 +120,7 @@ bool BoundaryPass(TMeshSurface& mesh, const TBoundaryRegion& region,
     const double m[3] = {self.nx, self.ny, self.nz};
     vector3& p = P[size_t(i)];
     const double delta = -(m[0] * p[0] + m[1] * p[1] + m[2] * p[2]);
-    const vector3 A = VertexPosition(mesh, a), B = VertexPosition(mesh, b);
+    const vector3 A = BorderVertexPosition(mesh, a), B = BorderVertexPosition(mesh, b);
     const double da = -(m[0] * A[0] + m[1] * A[1] + m[2] * A[2] + delta);
     const double db = -(m[0] * B[0] + m[1] * B[1] + m[2] * B[2] + delta);
     for (int c = 0; c < 3; ++c) {
@@ -138,7 +138,7 @@ bool BoundaryPass(TMeshSurface& mesh, const TBoundaryRegion& region,
     double sum[3] = {0, 0, 0};
     for (int32_t w : neighbours) {
       const int32_t at = place[size_t(w)];
-      const vector3 q = at >= 0 ? P[size_t(at)] : VertexPosition(mesh, w);
+      const vector3 q = at >= 0 ? P[size_t(at)] : BorderVertexPosition(mesh, w);
       for (int c = 0; c < 3; ++c) sum[c] += q[c];
     }
     const double inverse = float(1.0 / double(neighbours.size()));
@@ -176,7 +176,7 @@ void TMeshSurface::SmoothBoundary(TLongProcessStruct& aStruct)
     std::vector<vector3> P;
     std::vector<int32_t> T;
     for (int32_t v : region.list) {
-      P.push_back(VertexPosition(*this, v));
+      P.push_back(BorderVertexPosition(*this, v));
       T.push_back(vertices[size_t(v)].e / 3);
     }
     TRegionGuard guard(*this, region.list);

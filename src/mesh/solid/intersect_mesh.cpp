@@ -16,6 +16,7 @@
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/solid/tri_tri_intersect.h"
 #include "mesh/spatial/bounding_volume.h"
 
 namespace {
@@ -72,10 +73,12 @@ void TransformedCorners(const TMeshSurface& mesh, size_t t, const TMatrix4d* toH
 
 // Marks every triangle of mesh (hierarchy mine, its own coordinates) that crosses a
 // triangle of other (hierarchy theirs, built through toHere into mesh's coordinates; null
-// for the identity). The two hierarchies are walked together, the larger box split
-// first. False when stopped.
+// for the identity) by the triangle test crosses. The two hierarchies are walked
+// together, the larger box split first. False when stopped.
+using TTriangleTest = bool (*)(const vectord3&, const vectord3&, const vectord3&, const vectord3&,
+                               const vectord3&, const vectord3&);
 bool MarkCrossings(TMeshSurface& mesh, const TBoundingVolume& mine, const TMeshSurface& other,
-                   const TBoundingVolume& theirs, const TMatrix4d* toHere)
+                   const TBoundingVolume& theirs, const TMatrix4d* toHere, TTriangleTest crosses)
 {
   const TBVH_NodeArray &a = mine.Nodes(), &b = theirs.Nodes();
   if (a.empty() || b.empty()) return true;
@@ -95,7 +98,7 @@ bool MarkCrossings(TMeshSurface& mesh, const TBoundingVolume& mine, const TMeshS
         TransformedCorners(mesh, t, nullptr, c);
         for (int32_t q = nb.binIdx; q < nb.binIdx + nb.binLen; ++q) {
           TransformedCorners(other, size_t(theirs.TriIndexArray[size_t(q)]), toHere, u);
-          if (TriTriIntersectRobust(c[0], c[1], c[2], u[0], u[1], u[2])) {
+          if (crosses(c[0], c[1], c[2], u[0], u[1], u[2])) {
             mesh.groupingTris[t] |= CrossMark;
             break;
           }
@@ -217,7 +220,8 @@ TErrorCode TMeshSurface::IntersectMesh(const TMeshSurface& sourceMesh, TProgress
         });
       else
         buildMine();
-      if (!MarkCrossings(*this, mine, sourceMesh, theirs, frame)) return giveUp(EC_UserCancelled);
+      if (!MarkCrossings(*this, mine, sourceMesh, theirs, frame, TriTriIntersectRobust))
+        return giveUp(EC_UserCancelled);
       if (!LongProcessStep(gauge, ++cycle)) return giveUp(EC_UserCancelled);
       if (cycle > MaxSubdivisions || !MarkedSideLongerThan(*this, seam)) break;
       if (!before) before = std::make_unique<TMeshArrays>(*this, groups);
@@ -240,4 +244,23 @@ TErrorCode TMeshSurface::IntersectMesh(const TMeshSurface& sourceMesh, TProgress
   } catch (const std::bad_alloc&) {
     return giveUp(EC_NoMemory);
   }
+}
+
+void TMeshSurface::IntersectMeshSimple(const TMeshSurface& sourceMesh)
+{
+  if (&sourceMesh == this) return;
+  for (uint8_t& g : groupingTris) g &= uint8_t(~LabelBits);
+  const TMatrix4d toHere = MatrixMultiply4x4D(sourceMesh.theMatrix, MatrixInverse4x4D(theMatrix));
+  TBoundingVolume mine, theirs;
+  mine.SetMaxTrisInLeaf(1);
+  theirs.SetMaxTrisInLeaf(1);
+  mine.BuildHierarchy(edges, vertices, MatrixIdentity4x4D());
+  theirs.BuildHierarchy(sourceMesh.edges, sourceMesh.vertices, toHere);
+  const TMatrix4d* frame = MatrixIsIdentity4x4D(toHere) ? nullptr : &toHere;
+  // A stop leaves the marks found so far; they become the selection like the others.
+  MarkCrossings(*this, mine, sourceMesh, theirs, frame, TriTriIntersect);
+  for (uint8_t& g : groupingTris)
+    if (g & CrossMark) g = uint8_t(ActiveSelection);
+  SetRenderUpdate(nruSelection);
+  ClearMeshHolesInfo();
 }

@@ -65,3 +65,11 @@ void TMeshSurface::ProjectMesh(TLongProcessStruct& aStruct)
   CalculateBoundingCoords();
   ClipReset(0);
 }
+
+void TMeshSurface::ProjectMeshOld(const TMeshSurface& sourceMesh, TProgressGauge* aGauge)
+{
+  TLongProcessStruct aStruct;
+  aStruct.obj = const_cast<TMeshSurface*>(&sourceMesh);
+  aStruct.gauge = aGauge;
+  ProjectMesh(aStruct);
+}

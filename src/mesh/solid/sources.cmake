@@ -11,7 +11,10 @@ list(APPEND MESH_SOURCES
   solid/boolean_mend.cpp
   solid/self_crossings.cpp
   solid/drop_plane_pbd.cpp
+  solid/drop_plane_tumble.cpp
   solid/hollow.cpp
   solid/rigid_body_step.cpp
   solid/sdf_field.cpp
+  solid/segment_queries.cpp
+  solid/tri_tri_intersect.cpp
 )

@@ -156,7 +156,8 @@ TEST_F(MeshResampleTest, ASphereWithReversedTrianglesIsMendedOnLoadOrRefused)
 }
 
 // After "Decimate..." the tool bar's Undo names the decimation as the Object menu does,
-// and a click on it brings the mesh back; then there is nothing to undo.
+// and a click on it brings the mesh back; then there is nothing to undo. Ctrl+Z undoes a
+// decimation as well.
 TEST_F(MeshResampleTest, TheToolBarUndoesTheDecimation)
 {
   const TGroupedShapeCopy before(*mesh_);
@@ -176,6 +177,15 @@ TEST_F(MeshResampleTest, TheToolBarUndoesTheDecimation)
   Form().UpdateActionsAndMenus();
   EXPECT_FALSE(button->isEnabled());
   EXPECT_EQ(button->text(), QStringLiteral("Cannot Undo"));
+
+  // Ctrl+Z on the window takes the same step.
+  FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
+  ASSERT_FALSE(before.SameAs(*mesh_));
+  Form().UpdateActionsAndMenus();
+  QApplication::setActiveWindow(&Form());
+  Form().activateWindow();
+  QTest::keyClick(&Form(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(before.SameAs(*mesh_));
 }
 
 TEST_F(MeshResampleTest, RemeshTakesTheTargetLengthAndUndoRestoresTheMesh)

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
@@ -55,6 +57,7 @@ TEST(MeshDistances, AStoppedMapLeavesTheOldOne)
   T1DSingleVector d{7};
   LongProcessStop = true;
   EXPECT_EQ(shell.Mesh2MeshDistance(blob, false, false, false, nullptr, d), -1);
+  EXPECT_EQ(blob.Coords2MeshDistance({{0, 0, 0}}, false, false, nullptr, d), -1);
   LongProcessStop = false;
   EXPECT_EQ(d, T1DSingleVector{7});
 }
@@ -139,6 +142,118 @@ TEST(MeshDistances, AreasByBandSplitTrianglesAlongTheThresholds)
   EXPECT_GT(areas[0], 0);
   EXPECT_GT(areas[1], 0);
   EXPECT_GT(areas[2], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Points to a placed unit cube: inside negative, outside positive, on it 0, ten units to
+// the millimetre; the open top of a box gives no distance with excludeOverhang and the
+// side face's sign without it, as the vertex map does.
+TEST(MeshDistances, PointsToAPlacedMesh)
+{
+  TMeshSurface cube;
+  BuildCube(cube);
+  cube.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 10, 0, 0, true);
+  const TVd3Array points{{10.5, 0.5, 0.5}, {10.5, 0.5, 3}, {10.5, 0.5, 1}, {8, 0.5, 0.5}};
+  T1DSingleVector d;
+  EXPECT_EQ(cube.Coords2MeshDistance(points, false, false, nullptr, d), 4);
+  ASSERT_EQ(d.size(), 4u);
+  EXPECT_FLOAT_EQ(d[0], -0.05f);
+  EXPECT_FLOAT_EQ(d[1], 0.2f);
+  EXPECT_FLOAT_EQ(d[2], 0.0f);
+  EXPECT_FLOAT_EQ(d[3], 0.2f);
+  cube.Coords2MeshDistance(points, false, true, nullptr, d);
+  EXPECT_FLOAT_EQ(d[0], 0.05f);
+
+  TMeshSurface box;
+  BuildMesh(box, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+            {{0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}});
+  const TVd3Array above{{0.5, 0.5, 2}, {0.5, 0.5, -1}};
+  box.Coords2MeshDistance(above, true, false, nullptr, d);
+  EXPECT_EQ(d[0], MissingDistance);
+  EXPECT_FLOAT_EQ(d[1], 0.1f);
+  box.Coords2MeshDistance(above, false, false, nullptr, d);
+  EXPECT_NEAR(d[0], -std::sqrt(1.0 + 0.25) * 0.1, 1e-6);
+
+  TMeshSurface empty;
+  EXPECT_EQ(empty.Coords2MeshDistance(above, false, false, nullptr, d), 0);
+  EXPECT_EQ(d, T1DSingleVector(2, MissingDistance));
+}
+
+}  // namespace
+
+namespace {
+
+// One ICP step of a copy of a sphere moved by 5 along x onto the sphere: every vertex meets
+// its own counterpart, so the step is the translation back, its mean squared distance 25.
+class IcpStepTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(source.CreateShape(1));
+    ASSERT_TRUE(target.CreateShape(1));
+    source.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 5, 0, 0, true);
+    target.ConstructKdTree();
+    target.ConstructKdTreeTri();
+  }
+  TMatrix4d Step(float overlap, double hard, int32_t matching)
+  {
+    return source.AlignByICP(target, overlap, hard, 100000, matching, 2, false, false, msd, ave);
+  }
+  TMeshSurface source, target;
+  TVector4d msd{7, 7, 7, 7};
+  TVector2d ave{7, 7};
+};
+
+TEST_F(IcpStepTest, TheStepCarriesTheCopyBack)
+{
+  for (const float overlap : {1.0f, 0.0f}) {
+    const TMatrix4d T = Step(overlap, 0, 0);
+    EXPECT_NEAR(T[12], -5, 1e-6) << overlap;
+    EXPECT_NEAR(T[13], 0, 1e-6);
+    EXPECT_NEAR(T[0], 1, 1e-9);
+    EXPECT_NEAR(msd[1], 25, 1e-6);
+    EXPECT_NEAR(ave[0], 5, 1e-7);
+    EXPECT_EQ(msd[0], double(std::numeric_limits<float>::max()));
+  }
+  // Closest surface points lie nearer than the counterparts.
+  Step(1, 0, 1);
+  EXPECT_LT(msd[1], 25);
+  EXPECT_GT(msd[1], 0);
+}
+
+TEST_F(IcpStepTest, NothingKeptOrStoppedGivesTheIdentity)
+{
+  const double largest = std::numeric_limits<float>::max();
+  // A hard threshold of 24 (squared) keeps no pair at distance 5; matching 7 matches nothing.
+  for (const auto& [hard, matching] : {std::pair{24.0, 0}, std::pair{0.0, 7}}) {
+    msd = {7, 7, 7, 7};
+    const TMatrix4d T = Step(1, hard, matching);
+    EXPECT_TRUE(MatrixIsIdentity4x4D(T));
+    EXPECT_EQ(msd, (TVector4d{largest, largest, largest, largest}));
+  }
+  msd = {7, 7, 7, 7};
+  source.breakLoop = true;
+  EXPECT_TRUE(MatrixIsIdentity4x4D(Step(1, 0, 0)));
+  EXPECT_EQ(msd, (TVector4d{7, 7, 7, 7}));
+  EXPECT_FALSE(source.breakLoop);
+}
+
+TEST_F(IcpStepTest, PointsUsedAreTheKeptSamplesInTheOwnFrame)
+{
+  TVd3Array points;
+  EXPECT_EQ(source.PointsUsedByICP(target, 1, 0, 100000, 0, 2, false, false, points), int32_t(source.vertices.size()));
+  ASSERT_EQ(points.size(), source.vertices.size());
+  for (size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i][0], source.vertices[i].x, 1e-4);
+  // Only the corners of the active group's one triangle.
+  source.groupingTris.assign(source.groupingTris.size(), 0);
+  source.groupingTris[0] = uint8_t(ActiveSelection);
+  EXPECT_EQ(source.PointsUsedByICP(target, 1, 0, 100000, 0, 2, true, false, points), 3);
+  // None kept: the list stays.
+  EXPECT_EQ(source.PointsUsedByICP(target, 1, 1, 100000, 0, 2, false, false, points), 0);
+  EXPECT_EQ(points.size(), 3u);
 }
 
 }  // namespace

@@ -144,6 +144,43 @@ TEST(PlaneSplit, PlanesThatCutNoEdge)
   }
 }
 
+// The plain split deletes nothing: the cube stays closed, with the same volume, and the
+// marks follow the sides exactly, also for planes that cut no edge.
+TEST(PlaneSplit, PlainSplitOnlyCutsAndMarks)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  m.SplitByPlane(0, 0, 2, 0.3, -7, 0.5);
+  // Four vertical edges and four side diagonals cross: 8 new vertices, two triangles each.
+  EXPECT_EQ(m.vertices.size(), 16u);
+  EXPECT_EQ(m.TriangleCount(), 28);
+  ExpectConsistent(m);
+  EXPECT_EQ(OpenHalfEdges(m), 0);
+  EXPECT_NEAR(SignedVolume(m), 1, 1e-12);
+  for (size_t t = 0; t < m.groupingTris.size(); ++t) {
+    bool above = false;
+    for (int k = 0; k < 3; ++k) above |= m.vertices[size_t(m.edges[3 * t + k].v)].z > 0.5f;
+    EXPECT_EQ((m.groupingTris[t] & 32) != 0, above) << t;
+  }
+  struct Case {
+    vectord3 n, p;
+    int32_t marked;
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, {0, 0, 0}, 10},  // through the bottom face: all but its two triangles
+      {{0, 0, -1}, {0, 0, 0}, 0},  // the same plane seen from below: nothing in front
+      {{0, 0, 1}, {0, 0, -1}, 12},  // the whole cube in front
+      {{1e-7, 0, 0}, {0.5, 0, 0}, 0},  // squared normal below 1e-12: nothing at all
+  };
+  for (const Case& c : cases) {
+    TMeshSurface cube;
+    BuildCube(cube);
+    cube.SplitByPlane(c.n[0], c.n[1], c.n[2], c.p[0], c.p[1], c.p[2]);
+    EXPECT_EQ(cube.TriangleCount(), 12);
+    EXPECT_EQ(Marked(cube), c.marked) << c.n[2] << " " << c.p[2];
+  }
+}
+
 // Open edges are cut on their own: one new triangle each; a corner on the plane and the
 // opposite edge crossing makes two triangles of one.
 TEST(PlaneSplit, OpenEdgesAndCornersOnThePlane)

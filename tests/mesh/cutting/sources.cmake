@@ -7,4 +7,5 @@ list(APPEND MESH_TEST_SOURCES
   cutting/farthest_point_test.cpp
   cutting/mesh_sections_test.cpp
   cutting/plane_cut_test.cpp
+  cutting/plane_deletion_test.cpp
   cutting/section_walk_test.cpp)

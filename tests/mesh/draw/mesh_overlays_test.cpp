@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "document/patient/patient.h"
+#include "math/geometry/matrix_ops.h"
 #include "mesh/draw/mesh_draw_fixture.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -178,4 +179,29 @@ TEST_F(MeshOverlaysTest, DynamicsContactsNormalsAndCentreOnlyWhileViewIsOn)
   DynamicsViewOn = false;
   DynamicsShowContactNormals = false;
   DynamicsShowCentre = true;
+}
+
+// The voxel cover draws black outlines in the mesh's frame and leaves the mesh alone.
+TEST_F(MeshOverlaysTest, VoxelCoverDrawsBlackBoxesInTheMeshFrame)
+{
+  mesh.CalculateBoundingCoords();
+  const TMeshEdgeArray edges = mesh.edges;
+  const std::vector<TMeshVertex> vertices = mesh.vertices;
+  bool result = false;
+  const Bitmap picture = Render([&] { result = mesh.RobustRepair(); });
+  EXPECT_TRUE(result);
+  int black = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const auto [r, g, b] = RgbAt(picture, x, y);
+      black += r < 40 && g < 40 && b < 40;
+    }
+  EXPECT_GT(black, 500);
+  EXPECT_EQ(CoveredPixels(picture), black);
+  EXPECT_EQ(mesh.vertices.size(), vertices.size());
+  for (size_t v = 0; v < vertices.size(); ++v) EXPECT_EQ(mesh.vertices[v].x, vertices[v].x);
+  for (size_t h = 0; h < edges.size(); ++h) EXPECT_EQ(mesh.edges[h].e, edges[h].e);
+  // Moved far off by its matrix, the mesh's cover leaves the view.
+  mesh.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 1000, 0, 0, true);
+  EXPECT_EQ(CoveredPixels(Render([&] { mesh.RobustRepair(); })), 0);
 }

@@ -254,11 +254,16 @@ TEST(BoundaryLoops, CountAndLargestLoop)
   }
   std::rotate(tails.begin(), std::min_element(tails.begin(), tails.end()), tails.end());
   EXPECT_EQ(tails, (T1DIntegerArray{0, 1, 2, 5, 4, 3}));
+  T1DIntegerArray loop;
+  grid.GetLargestHole(loop);
+  EXPECT_EQ(loop, tails);
   TMeshSurface closed;
   BuildTetrahedron(closed);
   EXPECT_EQ(closed.NumberOfHoles(), 0);
   closed.GetEdgesOfLargestBoundary(edges);
   EXPECT_TRUE(edges.empty());
+  closed.GetLargestHole(loop);
+  EXPECT_TRUE(loop.empty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // union of two meshes it appends with.
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,68 @@ TEST(HoleBridge, PassesPullTheLoopsTogetherAndKeepTheUsersGroups)
 
 // The lower tube is this mesh, the upper one the other: their facing ends vote for each
 // other and are welded into one watertight tube with two open ends.
+// The stitched bridge of a triangular tube: one open triangle on every side of the first
+// end, its apex the vertex of the other end straight above the side's first vertex.
+TEST(HoleBridge, StitchHangsOneOpenTriangleOnEverySideOfTheFirstHole)
+{
+  TMeshSurface m;
+  BuildTube(m, 3, 0, 1);
+  ASSERT_EQ(m.DetectHoles(0), 2);
+  const TMeshEdgeArray before = m.edges;
+  for (const auto& [i, j] : {std::pair{0, 0}, std::pair{-1, 1}, std::pair{0, 2}}) {
+    EXPECT_FALSE(m.BridgeHolesStitch(i, j, true));
+    EXPECT_EQ(m.edges.size(), before.size()) << i << " " << j;
+  }
+  const T1DIntegerArray A = m.meshHoles[0];
+  EXPECT_FALSE(m.BridgeHolesStitch(0, 1, true));
+  ASSERT_EQ(m.TriangleCount(), 9);
+  EXPECT_EQ(m.vertices.size(), 6u);
+  EXPECT_TRUE(TwinsAgree(m));
+  EXPECT_EQ(m.meshHoles.size(), 2u);
+  for (size_t i = 0; i < 3; ++i) {
+    const size_t h = before.size() + 3 * i;
+    const int32_t a = A[i], b = A[(i + 1) % 3];
+    // Vertex k of one end lies straight below or above vertex k +- 3 of the other.
+    const int32_t apex = a < 3 ? a + 3 : a - 3;
+    EXPECT_EQ(m.edges[h].v, a);
+    EXPECT_EQ(m.edges[h + 1].v, b);
+    EXPECT_EQ(m.edges[h + 2].v, apex);
+    for (size_t k = h; k < h + 3; ++k) EXPECT_EQ(m.edges[k].e, TwinOpen);
+  }
+  for (size_t h = 0; h < before.size(); ++h) EXPECT_EQ(m.edges[h].e, before[h].e);
+}
+
+// Two tubes of 8 sides (sides 0.77 long) whose facing ends lie 0.05 apart: within a
+// threshold of 1 both zips sew the whole gap with one triangle per border side (16), which
+// closes the tube between its far ends; below the gap's width the meshes are only joined.
+TEST(HoleZipMeshes, TheZipsSewFacingBordersWithinTheThreshold)
+{
+  for (const bool full : {false, true}) {
+    for (const float threshold : {1.0f, 0.04f}) {
+      TMeshSurface lower, upper;
+      BuildTube(lower, 8, 0, 1);
+      BuildTube(upper, 8, 1.05f, 2);
+      const bool sewn = full ? lower.ZipMeshes(upper, threshold) : lower.ZipSimpleMeshes(upper, threshold);
+      SCOPED_TRACE(std::string(full ? "full " : "simple ") + std::to_string(threshold));
+      EXPECT_EQ(lower.vertices.size(), 32u);
+      EXPECT_TRUE(TwinsAgree(lower));
+      if (threshold > 0.1f) {
+        EXPECT_TRUE(sewn);
+        EXPECT_EQ(lower.TriangleCount(), 48);
+        int32_t open = 0;
+        for (const TMeshEdge& e : lower.edges) open += e.e < 0;
+        EXPECT_EQ(open, 16) << "only the far ends stay open";
+        for (size_t t = 32; t < 48; ++t) EXPECT_EQ(lower.groupingTris[t], 0);
+      } else {
+        EXPECT_FALSE(sewn);
+        EXPECT_EQ(lower.TriangleCount(), 32);
+      }
+      EXPECT_EQ(lower.groupingTris[0], 1);
+      EXPECT_EQ(lower.groupingTris[16], 4);
+    }
+  }
+}
+
 TEST(HoleZipMeshes, FacingTubeEndsAreJoinedRepeatably)
 {
   for (int32_t sides : {16, 64}) {

@@ -21,7 +21,7 @@ bool JoinsZeroAndTwo(const TMeshSurface& m)
 
 TEST(HoleFill, ASquareHoleGetsTwoTrianglesAndTheBoxCloses)
 {
-  for (int32_t method : {0, 2, -1}) {
+  for (int32_t method : {0, 1, 2, -1}) {
     TMeshSurface box;
     BuildOpenBox(box);
     ASSERT_EQ(box.DetectHoles(0), 1);
@@ -74,7 +74,7 @@ TEST(HoleFill, MinimumAreaOfTheRegularHexagonHasItsClosedForm)
 // of a long triangle-like hole is clipped first, as the corner angle of cost 2 would.
 TEST(HoleFill, StitchingClosesEveryCornerWithLinkedTriangles)
 {
-  for (int32_t method : {0, 2}) {
+  for (int32_t method : {0, 1, 2}) {
     TMeshSurface ring;
     BuildRing(ring, RegularPolygon(12, 1));
     ring.DetectHoles(0);
@@ -172,7 +172,7 @@ TEST(HoleFill, FillingAllPunchedHolesClosesTheShapeLikeAnOutsideTool)
       {"punched_sphere", 2}, {"openscad_sphere", 2}, {"poisson_torus", 0}};
   for (const auto& [name, euler] : shapes) {
     const auto figures = ReadFigures(name + ".txt");
-    for (int32_t method : {0, 2, -1}) {
+    for (int32_t method : {0, 1, 2, -1}) {
       SCOPED_TRACE(name + " method " + std::to_string(method));
       TMeshSurface mesh;
       ASSERT_TRUE(mesh.CreateFromTriSoup(ReadOffSoup("holes/" + name + ".off")));

@@ -2,11 +2,14 @@
 // the survivor lands, which vertex fills the freed slot, and that long random runs keep
 // a closed surface closed with its Euler characteristic.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
 #include <gtest/gtest.h>
 
+#include "framework/program/silent_abort.h"
 #include "mesh/resample/resample_checks.h"
 
 namespace {
@@ -201,6 +204,58 @@ TEST(EdgeCollapse, LongRunsKeepAClosedSurfaceClosed)
     EXPECT_EQ(OpenHalfEdges(m), 0);
     m.CalcEulerDetails(V, E, F);
     EXPECT_EQ(V - E + F, chi);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The light collapse of the fan's centre onto border vertex 1: the two triangles at the
+// edge are marked dead, the centre is detached, vertex 1 keeps its place; deleting the
+// marked triangles leaves the four triangles around vertex 1 as a sound mesh.
+TEST(EdgeCollapseMarked, DetachesWithoutCompactingAndDeletingFinishesIt)
+{
+  TMeshSurface m;
+  BuildFan(m, 0);
+  const int32_t h = HalfEdge(m, 1, 0);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(m.CollapseEdge(h, 0), 1);
+  EXPECT_EQ(m.vertices.size(), 7u);
+  EXPECT_EQ(m.TriangleCount(), 6);
+  EXPECT_EQ(m.vertices[0].e, -3);
+  std::vector<bool> dead(6);
+  for (size_t t = 0; t < 6; ++t) {
+    dead[t] = m.edges[3 * t].e == -3;
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(m.edges[3 * t + k].e == -3, dead[t]) << t;
+      if (!dead[t]) EXPECT_NE(m.edges[3 * t + k].v, 0) << t;
+    }
+  }
+  EXPECT_EQ(std::count(dead.begin(), dead.end(), true), 2);
+  ASSERT_TRUE(m.DeleteTriangles(dead));
+  EXPECT_EQ(MeshFault(m), "");
+  EXPECT_EQ(m.TriangleCount(), 4);
+  EXPECT_EQ(m.vertices.size(), 6u);
+  const std::set<std::array<float, 9>> expected = [] {
+    TMeshSurface four;
+    std::vector<vector3> pts;
+    for (int i = 0; i < 6; ++i) pts.push_back({float(std::cos(i * M_PI / 3)), float(std::sin(i * M_PI / 3)), 0});
+    BuildMesh(four, pts, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}});
+    return Triangles(four);
+  }();
+  EXPECT_EQ(Triangles(m), expected);
+}
+
+TEST(EdgeCollapseMarked, RefusesToLeaveASecondVertexAlone)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  const TMeshEdgeArray before = m.edges;
+  EXPECT_THROW(m.CollapseEdge(1, 1), EAbort);
+  for (size_t h = 0; h < 3; ++h) {
+    EXPECT_EQ(m.edges[h].v, before[h].v);
+    EXPECT_EQ(m.edges[h].e, before[h].e);
   }
 }
 

@@ -7,5 +7,6 @@ list(APPEND MESH_TEST_SOURCES
   resample/faulty_input_test.cpp
   resample/isotropic_remeshing_test.cpp
   resample/local_refinement_test.cpp
+  resample/selection_relaxation_test.cpp
   resample/sqrt3_subdivision_test.cpp
 )

@@ -141,3 +141,33 @@ TEST(Sqrt3Subdivision, ThresholdSelectionAndDegenerateTriangles)
 }
 
 }  // namespace
+
+namespace {
+
+// The earlier form: a negative threshold leaves nothing whole (the current form takes its
+// size), a border triangle whose one open side is its shortest is still split at that
+// side's midpoint, and without threshold or open sides both forms agree.
+TEST(Sqrt3Subdivision, TheEarlierFormDiffersOnlyInItsTwoRules)
+{
+  TMeshSurface sphere;
+  sphere.CreateShape(1);
+  EXPECT_EQ(sphere.SubdivideMeshSqrt3Old(0, 0, -200, true), 160);
+  EXPECT_EQ(MeshFault(sphere), "");
+
+  TMeshSurface fan;
+  BuildMesh(fan, {{0, 0, 0}, {1, -1, 0}, {1, -0.5f, 0}, {1, 0.5f, 0}, {1, 1, 0}}, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}});
+  fan.groupingTris[1] = 3;
+  // Side 2-3 of length 1 is the shortest of the middle triangle: two triangles from one.
+  ASSERT_EQ(fan.SubdivideMeshSqrt3Old(subdivideSelection, 3, 0, true), 1);
+  EXPECT_EQ(fan.vertices[5].x, 1.0f);
+  EXPECT_EQ(fan.vertices[5].y, 0.0f);
+  EXPECT_EQ(MeshFault(fan), "");
+
+  TMeshSurface a, b;
+  a.CreateShape(4);
+  b.CreateShape(4);
+  EXPECT_EQ(a.SubdivideMeshSqrt3Old(subdivideSwap, 0, 0, false), b.SubdivideMeshSqrt3(subdivideSwap, 0, 0, false));
+  EXPECT_TRUE(SameGeometry(a, b));
+}
+
+}  // namespace

@@ -281,3 +281,43 @@ TEST_F(IntersectMeshTest, ItselfApartStopAndTheLabelBits)
 }
 
 }  // namespace
+
+namespace {
+
+// The plain form selects the crossing triangles as they are: a wall at x = 53 (placed by
+// its matrix) crosses both triangles of the ten cells between x = 50 and 60; a wall at
+// x = 50 only touches boxes, which the walk does not open.
+TEST_F(IntersectMeshTest, ThePlainFormSelectsTheCrossingTrianglesUnrefined)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int j = 0; j <= 10; ++j)
+    for (int i = 0; i <= 10; ++i) pts.push_back({10.0f * i, 10.0f * j, 0});
+  for (int j = 0; j < 10; ++j)
+    for (int i = 0; i < 10; ++i) {
+      const int32_t v = j * 11 + i;
+      tris.push_back({v, v + 1, v + 12});
+      tris.push_back({v, v + 12, v + 11});
+    }
+  ActiveSelection = 3;
+  for (const float x : {43.0f, 40.0f}) {
+    TMeshSurface grid, wall;
+    BuildMesh(grid, pts, tris);
+    BuildMesh(wall, {{x, -10, -10}, {x, 110, -10}, {x, 110, 10}, {x, -10, 10}}, {{0, 1, 2}, {0, 2, 3}});
+    wall.theMatrix[12] = 10;
+    grid.groupingTris.assign(200, 64 | 2);
+    grid.IntersectMeshSimple(wall);
+    EXPECT_EQ(grid.TriangleCount(), 200);
+    for (size_t t = 0; t < 200; ++t) {
+      const bool crossed = x == 43.0f && t / 2 % 10 == 5;
+      EXPECT_EQ(grid.groupingTris[t], crossed ? 3 : 2) << x << " " << t;
+    }
+  }
+  TMeshSurface cube;
+  BuildCube(cube);
+  cube.groupingTris.assign(12, 64);
+  cube.IntersectMeshSimple(cube);
+  EXPECT_EQ(cube.groupingTris, T1DByteVector(12, 64));
+}
+
+}  // namespace

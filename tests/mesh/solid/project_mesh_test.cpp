@@ -71,12 +71,22 @@ TEST(ProjectMesh, ASmallSphereLandsOnTheLargerOneInWorldCoordinates)
   // The bounding box follows: the vertices now reach half as far again in their own frame.
   EXPECT_GT(small.boundingCoords[1][0] - small.boundingCoords[0][0], 300);
 
-  // A vertex already on the target stays where it is.
+  // A vertex already on the target stays where it is, also through the plain form.
   const std::vector<TMeshVertex> onTarget = small.vertices;
   small.ProjectMesh(s);
+  small.ProjectMeshOld(large, nullptr);
   for (size_t i = 0; i < onTarget.size(); ++i) {
     EXPECT_NEAR(small.vertices[i].x, onTarget[i].x, 1e-3);
     EXPECT_NEAR(small.vertices[i].z, onTarget[i].z, 1e-3);
+  }
+  // The plain form puts a fresh copy where the long one did.
+  TMeshSurface again;
+  ASSERT_TRUE(again.CreateShape(1));
+  again.theMatrix = turn;
+  again.ProjectMeshOld(large, nullptr);
+  for (size_t i = 0; i < onTarget.size(); ++i) {
+    EXPECT_NEAR(again.vertices[i].x, onTarget[i].x, 1e-3);
+    EXPECT_NEAR(again.vertices[i].y, onTarget[i].y, 1e-3);
   }
 }
 

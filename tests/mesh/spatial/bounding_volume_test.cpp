@@ -1,12 +1,14 @@
-// Box hierarchy over mesh triangles: leaf sizes, depth limit, median splits, selected
-// builds and boxes through a matrix.
+// Box hierarchy and voxelizing octree over mesh triangles: leaf sizes, depth limit,
+// median splits, selected builds, boxes through a matrix, and octree subdivision.
 
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
+#include "mesh/draw/octree_voxel_display.h"
 #include "mesh/spatial/bounding_volume.h"
+#include "mesh/spatial/octree.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/similarity.h"
 
@@ -117,4 +119,65 @@ TEST(BoundingVolume, SelectedBuildKeepsMeshIndicesAndMatrix)
   TBoundingVolume empty;
   empty.BuildHierarchy({}, {}, MatrixIdentity4x4D());
   EXPECT_TRUE(empty.Nodes().empty());
+}
+
+TEST(Octree, SubdividesTouchedCubesToTheMaximumDepth)
+{
+  const uint8_t saved = OctreeMaxDepth;
+  TOctree root;
+  root.halfSize = 1;
+  const vectord3 a{-0.9, -0.9, -0.9}, b{-0.8, -0.9, -0.9}, c{-0.9, -0.8, -0.9};
+  OctreeMaxDepth = 0;
+  root.InsertTriVoxelize(a, b, c);
+  EXPECT_FALSE(root.HasChildren());
+  OctreeMaxDepth = 3;
+  root.InsertTriVoxelize(vectord3{5, 5, 5}, vectord3{6, 5, 5}, vectord3{5, 6, 5});
+  EXPECT_FALSE(root.HasChildren());
+  root.InsertTriVoxelize(a, b, c);
+  ASSERT_TRUE(root.HasChildren());
+  // only the corner cube towards -x, -y, -z goes on, down to depth 3
+  const TOctree* node = &root;
+  for (int d = 1; d <= 3; ++d) {
+    for (int i = 1; i < 8; ++i) EXPECT_FALSE(node->children[i]->HasChildren());
+    node = node->children[0].get();
+    EXPECT_EQ(node->depth, d);
+    EXPECT_DOUBLE_EQ(node->halfSize, 1.0 / (1 << d));
+  }
+  EXPECT_FALSE(node->HasChildren());
+  EXPECT_DOUBLE_EQ(root.children[7]->center[0], 0.5);
+  EXPECT_DOUBLE_EQ(root.children[1]->center[1], -0.5);
+  OctreeMaxDepth = saved;
+}
+
+namespace {
+
+// The cubes of depth 5 in a voxel cover.
+int32_t VoxelLeafCount(const TOctree& node)
+{
+  if (!node.HasChildren()) return node.depth == 5 ? 1 : 0;
+  int32_t n = 0;
+  for (const auto& child : node.children) n += VoxelLeafCount(*child);
+  return n;
+}
+
+}  // namespace
+
+TEST(Octree, VoxelCoverOfAMeshStartsFromItsBoundingCube)
+{
+  const uint8_t saved = OctreeMaxDepth;
+  // A flat square 0..2 x 0..2 at z = 1: the root cube has side 2.02 about (1, 1, 2).
+  TMeshSurface square;
+  BuildMesh(square, {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}}, {{0, 1, 2}, {0, 2, 3}});
+  square.CalculateBoundingCoords();
+  const std::unique_ptr<TOctree> root = VoxelizeMeshOctree(square);
+  EXPECT_EQ(OctreeMaxDepth, 5);
+  EXPECT_DOUBLE_EQ(root->halfSize, 1.01);
+  EXPECT_EQ(root->center, (vectord3{1, 1, 2}));
+  // Depth-4 cubes have side 2.02 / 16 from -0.01 on x and y and from 0.99 on z: the square
+  // meets the bottom layer only, and there all 16 x 16, each of which gets its 8 children.
+  EXPECT_EQ(VoxelLeafCount(*root), 16 * 16 * 8);
+  TMeshSurface empty;
+  const std::unique_ptr<TOctree> alone = VoxelizeMeshOctree(empty);
+  EXPECT_FALSE(alone->HasChildren());
+  OctreeMaxDepth = saved;
 }

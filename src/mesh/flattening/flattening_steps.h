@@ -1,0 +1,23 @@
+#pragma once
+// The step frame shared by the drop and disk flatteners: at most FlatteningSteps steps,
+// each ending with the dependents updated, a redraw and a progress step, then the
+// question whether to go on; and their one random generator.
+
+#include <cstdint>
+#include <random>
+
+class TMeshSurface;
+class TProgressGauge;
+
+constexpr int32_t FlatteningSteps = 10000;
+
+// Sets up the bar: position 0, maximum FlatteningSteps.
+void StartFlatteningSteps(TProgressGauge* gauge);
+// Ends step number step (from 0); false when the run is to stop.
+bool EndFlatteningStep(TMeshSurface& mesh, TProgressGauge* gauge, int32_t step);
+// Drawn from as found, never reseeded.
+std::mt19937& FlatteningRandom();
+// An integer in [0, n).
+int32_t FlatteningRandomInt(int32_t n);
+// A real in [0, 1).
+double FlatteningRandomReal();

@@ -1,0 +1,93 @@
+// The queries of the segment-classifying booleans: the ray-cast inside test on a cube
+// either way round, the flood of one piece, and the crossings between two flagged cubes
+// of one mesh against every pair tested directly.
+
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "math/geometry/predicates.h"
+#include "mesh/support/mesh_fixtures.h"
+
+namespace {
+
+// Directions that meet no edge or corner of the unit cube from its centre.
+const TV3Array SkewRays{{0.3f, 0.5f, 0.8f}, {-0.7f, 0.2f, 0.4f}, {0.1f, -0.9f, 0.3f}, {0.2f, 0.3f, -0.6f},
+                        {-0.4f, -0.5f, 0.1f}};
+
+TEST(SegmentQueries, InsideByTheSideOfTheFirstTriangleEachRayMeets)
+{
+  TMeshSurface cube, reversed;
+  BuildCube(cube);
+  BuildCube(reversed);
+  for (size_t t = 0; t < 12; ++t) std::swap(reversed.edges[3 * t + 1].v, reversed.edges[3 * t + 2].v);
+  EXPECT_TRUE(cube.IsInside({0.5, 0.5, 0.5}, 0, SkewRays));
+  EXPECT_FALSE(cube.IsInside({2, 0.4, 0.45}, 0, SkewRays)) << "outside: misses or front faces";
+  EXPECT_FALSE(reversed.IsInside({0.5, 0.5, 0.5}, 0, SkewRays)) << "wound inwards";
+  EXPECT_FALSE(cube.IsInside({0.5, 0.5, 0.5}, 0, {})) << "no ray";
+  cube.groupingTris.assign(12, 3);
+  EXPECT_TRUE(cube.IsInside({0.5, 0.5, 0.5}, 2, SkewRays));
+  EXPECT_FALSE(cube.IsInside({0.5, 0.5, 0.5}, 4, SkewRays)) << "no triangle in the subset";
+}
+
+TEST(SegmentQueries, TheFloodTakesOnePieceAndStopsAtFlaggedTriangles)
+{
+  TMeshSurface m;
+  BuildTwoTetrahedra(m);  // two pieces joined at vertex 0 only
+  T1DIntegerArray samples;
+  EXPECT_EQ(m.SelectContinuousSegment(-1, 32, samples), 0);
+  EXPECT_EQ(samples, T1DIntegerArray(10, -1));
+  EXPECT_EQ(m.SelectContinuousSegment(0, 32, samples), 4);
+  int32_t flagged = 0;
+  for (uint8_t g : m.groupingTris) flagged += (g & 32) != 0;
+  EXPECT_EQ(flagged, 4);
+  int32_t filled = 0;
+  for (size_t k = 0; k < samples.size(); ++k) {
+    if (samples[k] < 0) continue;
+    ++filled;
+    for (size_t j = 0; j < k; ++j) EXPECT_NE(samples[j], samples[k]);
+  }
+  EXPECT_GE(filled, 1);
+  EXPECT_LE(filled, 4);
+  for (size_t k = size_t(filled); k < 10; ++k) EXPECT_EQ(samples[k], -1);
+  EXPECT_EQ(m.SelectContinuousSegment(0, 32, samples), 1) << "flagged neighbours are walls";
+}
+
+TEST(SegmentQueries, CrossingsBetweenTwoFlaggedPartsAreThoseOfEveryPair)
+{
+  TMeshSurface a, b;
+  BuildCube(a);
+  BuildCube(b);
+  for (TMeshVertex& v : b.vertices) v.x += 0.5f, v.y += 0.5f, v.z += 0.5f;
+  a.UnionSimpleMesh(b.vertices, b.edges);
+  a.groupingTris.assign(24, 64);
+  for (size_t t = 0; t < 12; ++t) a.groupingTris[t] = 128;
+  a.groupingTris[0] |= 32;  // kept: flags are only added
+  const T1DByteVector before = a.groupingTris;
+  const auto corner = [&a](size_t h) {
+    const TMeshVertex& v = a.vertices[size_t(a.edges[h].v)];
+    return vectord3{v.x, v.y, v.z};
+  };
+  a.IntersectMeshTriBoolean(128, 64, 32);
+  int32_t marked = 0;
+  for (size_t t = 0; t < 12; ++t) {
+    bool crosses = false;
+    for (size_t c = 12; c < 24; ++c)
+      crosses = crosses || TriTriIntersectRobust(corner(3 * t), corner(3 * t + 1), corner(3 * t + 2), corner(3 * c),
+                                                 corner(3 * c + 1), corner(3 * c + 2));
+    EXPECT_EQ(a.groupingTris[t], uint8_t(before[t] | (crosses ? 32 : 0))) << t;
+    marked += crosses;
+    // The faces at x, y or z = 0 lie outside the other cube.
+    bool onLowFace = true;
+    for (size_t axis = 0; axis < 3; ++axis) {
+      onLowFace = true;
+      for (size_t k = 0; k < 3; ++k) onLowFace = onLowFace && corner(3 * t + k)[axis] == 0;
+      if (onLowFace) break;
+    }
+    if (onLowFace) EXPECT_FALSE(crosses) << t;
+  }
+  EXPECT_GE(marked, 3);
+  for (size_t c = 12; c < 24; ++c) EXPECT_EQ(a.groupingTris[c], 64) << "the cutting part is not marked";
+}
+
+}  // namespace
