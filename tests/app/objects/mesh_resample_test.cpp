@@ -179,6 +179,7 @@ TEST_F(MeshResampleTest, TheToolBarUndoesTheDecimation)
   EXPECT_EQ(button->text(), QStringLiteral("Cannot Undo"));
 
   // Ctrl+Z on the window takes the same step.
+  Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm&) {});
   FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
   ASSERT_FALSE(before.SameAs(*mesh_));
   Form().UpdateActionsAndMenus();
