@@ -17,6 +17,16 @@ float VectorAngle3S(const vector3& a, const vector3& b)
   return static_cast<float>(std::acos(k));
 }
 
+double VectorAngle3D(const vectord3& a, const vectord3& b)
+{
+  const double p = VectorLength3D(a) * VectorLength3D(b);
+  if (p == 0.0) return 0.0;
+  const double k = Dot(a, b) / p;
+  if (k >= 1.0) return 0.0;
+  if (k <= -1.0) return std::numbers::pi;
+  return std::acos(k);
+}
+
 namespace {
 
 // The spherical branch shared by both slerps: a rotated towards b by t*theta.

@@ -143,6 +143,7 @@ inline vectord2 VectorNormalize2D(const vectord2& v)
 
 // Angle in [0, pi] between a and b; 0 when either has length 0.
 float VectorAngle3S(const vector3& a, const vector3& b);
+double VectorAngle3D(const vectord3& a, const vectord3& b);
 
 // Spherical interpolation of unit directions; t = 0 gives a, t = 1 gives b.
 // Nearly parallel directions (|a.b| > 0.9999999) are blended linearly and normalised.

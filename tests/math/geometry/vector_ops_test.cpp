@@ -28,10 +28,11 @@ TEST(VectorOps, NormalizeLeavesZeroVectorsAlone)
 
 TEST(VectorOps, AngleIsExactAtTheEndsAndZeroForZeroVectors)
 {
+  EXPECT_EQ(VectorAngle3D({1, 0, 0}, {-1, 0, 0}), std::numbers::pi);
   EXPECT_EQ(VectorAngle3S({1, 0, 0}, {-2, 0, 0}), 3.1415927f);
-  EXPECT_EQ(VectorAngle3S({0, 0, 0}, {1, 2, 3}), 0.0f);
-  EXPECT_EQ(VectorAngle3S({2, 2, 2}, {1, 1, 1}), 0.0f);
-  EXPECT_NEAR(VectorAngle3S({1, 0, 0}, {1, 1, 0}), std::numbers::pi / 4, 1e-7);
+  EXPECT_EQ(VectorAngle3D({0, 0, 0}, {1, 2, 3}), 0.0);
+  EXPECT_EQ(VectorAngle3D({2, 2, 2}, {1, 1, 1}), 0.0);
+  EXPECT_NEAR(VectorAngle3D({1, 0, 0}, {1, 1, 0}), std::numbers::pi / 4, 1e-15);
 }
 
 TEST(VectorOps, SlerpFollowsTheGreatCircle)
