@@ -87,6 +87,12 @@ TMatrix4d MatrixRotationAxis4x4D(double angle, double ax, double ay, double az)
           1};
 }
 
+TMatrix4d MatrixRotate4x4D(const TMatrix4d& m, double angle, double ax, double ay, double az)
+{
+  if (ax * ax + ay * ay + az * az == 0.0) return m;
+  return MatrixMultiply4x4D(MatrixRotationAxis4x4D(angle, ax, ay, az), m);
+}
+
 TMatrix4d MatrixTranspose4x4D(const TMatrix4d& m)
 {
   TMatrix4d r;

@@ -14,6 +14,8 @@ TMatrix4d MatrixTranslate4x4D(const TMatrix4d& m, double tx, double ty, double t
 // Rotation by angle about the axis through the origin; the axis is normalised
 // first, an axis of length 0 gives the identity.
 TMatrix4d MatrixRotationAxis4x4D(double angle, double ax, double ay, double az);
+// R*M with R = MatrixRotationAxis4x4D(...); a zero axis returns M unchanged.
+TMatrix4d MatrixRotate4x4D(const TMatrix4d& m, double angle, double ax, double ay, double az);
 
 TMatrix4d MatrixTranspose4x4D(const TMatrix4d& m);
 TMatrix4f MatrixTranspose4x4S(const TMatrix4f& m);

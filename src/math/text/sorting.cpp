@@ -83,6 +83,16 @@ int CompareUtf16(std::string_view a, std::string_view b)
 
 }  // namespace
 
+void QuickSortIntegers(std::span<int32_t> a, int32_t lo, int32_t hi)
+{
+  SortPlain(a, lo, hi, "QuickSortIntegers");
+}
+
+void QuickSortIntegerArray(T1DIntegerArray& a, int32_t lo, int32_t hi)
+{
+  SortPlain(std::span<int32_t>(a), lo, hi, "QuickSortIntegerArray");
+}
+
 void QuickSortSingles(std::span<float> a, int32_t lo, int32_t hi)
 {
   SortPlain(a, lo, hi, "QuickSortSingles");

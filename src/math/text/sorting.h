@@ -24,6 +24,8 @@ struct FB_Depth_Index {
 };
 using TFeedbackDepthArray = std::vector<FB_Depth_Index>;
 
+void QuickSortIntegers(std::span<int32_t> a, int32_t lo, int32_t hi);
+void QuickSortIntegerArray(T1DIntegerArray& a, int32_t lo, int32_t hi);
 void QuickSortSingles(std::span<float> a, int32_t lo, int32_t hi);
 void QuickSortDoubles(std::span<double> a, int32_t lo, int32_t hi);
 // Ascending by depth; the whole record moves.

@@ -47,10 +47,15 @@ TEST(MatrixOps, RotationAxisMatchesReferenceAndZeroAxisIsIdentity)
   EXPECT_NEAR(x[0], 0, 1e-15);
   EXPECT_NEAR(x[1], 1, 1e-15);
   EXPECT_TRUE(MatrixIsIdentity4x4D(MatrixRotationAxis4x4D(1.0, 0, 0, 0)));
+  const TMatrix4d m = Translation(4, 5, 6);
+  EXPECT_EQ(MatrixRotate4x4D(m, 1.0, 0, 0, 0), m);
   const auto rows = FixtureRows("geometry_rotations.txt", "axis");
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows)
     ExpectNear(MatrixRotationAxis4x4D(r[0], r[1], r[2], r[3]), FromRow(r, 4), 1e-14);
+  // MatrixRotate puts the rotation before M.
+  const TMatrix4d rt = MatrixRotate4x4D(m, pi / 2, 0, 0, 1);
+  ExpectNear(rt, MatrixMultiply4x4D(MatrixRotationAxis4x4D(pi / 2, 0, 0, 1), m), 0);
 }
 
 TEST(MatrixOps, TranslateBeforeOrAfter)

@@ -54,6 +54,12 @@ TEST(QuickSort, AgreesWithStdSortAndLeavesTheRestAlone)
     auto expected = ints;
     if (lo < hi) std::sort(expected.begin() + lo, expected.begin() + hi + 1);
 
+    auto a = ints;
+    QuickSortIntegers(a, lo, hi);
+    EXPECT_EQ(a, expected);
+    auto b = ints;
+    QuickSortIntegerArray(b, lo, hi);
+    EXPECT_EQ(b, expected);
     QuickSortDoubles(doubles, lo, hi);
     QuickSortSingles(singles, lo, hi);
     QuickSortDepthIndex(depths, lo, hi);
@@ -118,13 +124,13 @@ TEST(QuickSort, SinglesWithListMovesTheListItems)
 
 TEST(QuickSort, EmptyRangesAndBadIndices)
 {
-  std::vector<double> a{3, 2, 1};
-  QuickSortDoubles(a, 1, 1);
-  QuickSortDoubles(a, 2, 0);
-  QuickSortDoubles(std::span<double>(), 0, -1);
-  EXPECT_EQ(a, (std::vector<double>{3, 2, 1}));
-  EXPECT_THROW(QuickSortDoubles(a, 0, 3), std::out_of_range);
-  EXPECT_THROW(QuickSortDoubles(a, -1, 2), std::out_of_range);
+  std::vector<int32_t> a{3, 2, 1};
+  QuickSortIntegers(a, 1, 1);
+  QuickSortIntegers(a, 2, 0);
+  QuickSortIntegers(std::span<int32_t>(), 0, -1);
+  EXPECT_EQ(a, (std::vector<int32_t>{3, 2, 1}));
+  EXPECT_THROW(QuickSortIntegers(a, 0, 3), std::out_of_range);
+  EXPECT_THROW(QuickSortIntegers(a, -1, 2), std::out_of_range);
   std::vector<double> keys{1, 0, 2};
   std::vector<int32_t> shortIdx{0, 1};
   EXPECT_THROW(QuickSortDoublesWithIndex(keys, shortIdx, 0, 2), std::out_of_range);
@@ -139,7 +145,7 @@ TEST(QuickSort, QuadraticInputDoesNotOverflowTheStack)
   const int n = 20000;
   std::vector<int32_t> slots(n);  // slot -> original position of the element now there
   std::iota(slots.begin(), slots.end(), 0);
-  std::vector<double> input(n);
+  std::vector<int32_t> input(n);
   for (int hi = n - 1; hi > 0; --hi) {
     const int mid = hi / 2;
     input[slots[mid]] = hi;
@@ -152,8 +158,8 @@ TEST(QuickSort, QuadraticInputDoesNotOverflowTheStack)
   pthread_attr_setstacksize(&attr, 128 * 1024);
   pthread_t thread;
   auto run = [](void* data) -> void* {
-    auto& v = *static_cast<std::vector<double>*>(data);
-    QuickSortDoubles(v, 0, static_cast<int32_t>(v.size()) - 1);
+    auto& v = *static_cast<std::vector<int32_t>*>(data);
+    QuickSortIntegers(v, 0, static_cast<int32_t>(v.size()) - 1);
     return nullptr;
   };
   ASSERT_EQ(pthread_create(&thread, &attr, run, &input), 0);
