@@ -303,6 +303,18 @@ std::string TMovement::AsString(int32_t LengthFlag)
   return EllipsizeMiddle(text, LengthFlag);
 }
 
+bool TMovement::IsZero() const
+{
+  switch (moveType) {
+    case mTrans:
+    case mTransAll: return std::abs(dx) < 1e-8 && std::abs(dy) < 1e-8 && std::abs(dz) < 1e-8;
+    case mRot:
+    case mRotAll: return std::abs(dtheta) < 1e-8;
+    case mScale: return std::abs(dx - 1) < 1e-8;
+    default: return false;
+  }
+}
+
 std::unique_ptr<TMovement> TMovement::CombineWith(const TMovement& last) const
 {
   if (moveType != last.moveType) return nullptr;

@@ -87,6 +87,8 @@ public:
   void RedoAndKeep(TRadChild& aChild);
   void Redo(TRadChild& aChild);
   void Undo(TRadChild& aChild);
+  // True for a translation of length 0 (x, y and z), a rotation by 0, a scaling by 1.
+  bool IsZero() const;
   // last followed by this movement; null unless both are translations, or both rotations
   // about the same centre (x, y and z) and axis, of one type over the same area.
   std::unique_ptr<TMovement> CombineWith(const TMovement& last) const;

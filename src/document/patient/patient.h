@@ -63,6 +63,11 @@ public:
   // SelectedChild when it is a visible image record, otherwise nullptr.
   TRadChild* GetSelectedImage() const;
 
+  // Give the selected record (and its lock group) the translation, Euler rotation or
+  // scale. Require a selected record.
+  void SetChildPosition(double x, double y, double z);
+  void SetChildRotation(float rx, float ry, float rz, float rotx, float roty, float rotz);
+  void SetChildScaling(double x, double y, double z);
   void HoldChildrenMatrices();
   void ResetChildrenMatrices();
   void SaveChildrenTransformCoords(bool toInitial);

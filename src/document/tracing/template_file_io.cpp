@@ -299,6 +299,14 @@ std::string TXRayType::TextTemplateSection()
   return s;
 }
 
+void TXRayType::SaveToFileAppend(const std::string& aFileName)
+{
+  std::string content = ReadWholeFile(aFileName);
+  content += TextTemplateSection();
+  WriteFileAtomically(aFileName, content);
+  SetDirty(false, d_XRay_TypeSaved, "");
+}
+
 bool TXRayType::ReadFromQXRFile(const std::string& aFileName)
 {
   OV_ImageFileName.clear();

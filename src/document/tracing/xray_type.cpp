@@ -402,6 +402,13 @@ void TXRayType::SetIconData(std::vector<uint8_t> data, bool isIcon)
   ImageType = isIcon;
 }
 
+void TXRayType::SetIcon(const Bitmap& aBitmap)
+{
+  MemoryStream s;
+  aBitmap.SaveToStream(s, ImageFileFormat::BMP, ImageSaveOptions{.keepAlpha = false});
+  SetIconData(std::vector<uint8_t>(s.Memory(), s.Memory() + s.Size()), false);
+}
+
 void TXRayType::DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h)
 {
   if (ImageData.empty() || !canvas.bitmap) return;

@@ -168,9 +168,9 @@ TEST(Movement, WholeObjectMovementsCarryTheLockGroup)
   EXPECT_TRUE(CompileMovements);
 }
 
-// A whole-record movement applied (not kept) moves a locked dataset whole, or only its
-// selection while LockedDatasetSelectedArea is on; nothing is recorded for undo.
-TEST(Movement, RedoOnARecordMovesLockedDatasets)
+// Placing the selected record moves a locked dataset whole, or only its selection while
+// LockedDatasetSelectedArea is on; nothing is recorded for undo.
+TEST(Movement, PlacementOfTheSelectedRecordMovesLockedDatasets)
 {
   auto t = MakeSampleTemplate();
   for (bool selectedOnly : {false, true}) {
@@ -184,8 +184,9 @@ TEST(Movement, RedoOnARecordMovesLockedDatasets)
     d->Points[1]->SetXYZ(20, 20, 0);
     d->currentArea = {&Landmark(*t, 0)};
     mesh->lockGroup = d->lockGroup = 3;
+    patient->SelectedChild = mesh;
     LockedDatasetSelectedArea = selectedOnly;
-    TMovement::BuildTranslation(mTransAll, nullptr, 5, 0, 0)->Redo(*mesh);
+    patient->SetChildPosition(5, 0, 0);
     LockedDatasetSelectedArea = false;
     EXPECT_DOUBLE_EQ(mesh->theMatrix[12], 5);
     EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 15);
