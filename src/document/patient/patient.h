@@ -121,6 +121,9 @@ public:
   bool IndexPositionInXMLFile(const std::string& fileBytes, const TTextEncoding*& theEncoding,
                               int32_t& Index, int64_t& PatientsPos, int64_t& StartBytePos,
                               int64_t& EndBytePos, bool search, std::string& errorText) const;
+  // Saves this patient as patient number 1 of the file, creating the file when missing.
+  // Reports failure on the console ("Saving failed. ...") and returns false.
+  bool SaveToXMLFileAppend(const std::string& aFileName);
   // Writes (or overwrites) a file holding only this patient; EC_Unknown on failure.
   TErrorCode SaveToXMLEmptyFile(const std::string& aFileName);
   // Replaces bytes [StartBytePos, EndBytePos) of the file, given as fileBytes, by this

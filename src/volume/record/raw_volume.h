@@ -242,6 +242,7 @@ public:
   void ClearAllLabels();
   void ClearLabels();
   void InvertLabels();
+  int32_t CountLabels() const;
   // Box and ellipsoid brushes of half-extents BrushSizeX/Y/Z around a world point.
   void MarkVoxels(float x, float y, float z, bool setFlag);
   void MarkVoxelsSphere(float x, float y, float z, bool setFlag);
