@@ -78,3 +78,46 @@ int32_t TMeshSurface::TestManifold(int32_t& numTrisEdges, int32_t& numTrisVert, 
   }
   return result;
 }
+
+int32_t TMeshSurface::ConsolidateRepair()
+{
+  if (vertices.empty()) return 0;
+  ClearMeshHolesInfo();
+  TMeshHelperArray A;
+  std::vector<bool> removed;
+  std::vector<bool> entryRemoved;
+  try {
+    A = BuildSortedHelperArray(edges, static_cast<int32_t>(vertices.size()));
+    removed.assign(edges.size() / 3, false);
+    entryRemoved.assign(A.size(), false);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  bool any = false;
+  ForEachHelperRun(A, [&](size_t first, size_t count) {
+    for (size_t k = first + 2; k < first + count; ++k) {
+      removed[static_cast<size_t>(A[k].e / 3)] = true;
+      any = true;
+    }
+  });
+  if (!any) return 0;
+  for (size_t k = 0; k < A.size(); ++k) entryRemoved[k] = removed[static_cast<size_t>(A[k].e / 3)];
+  ForEachHelperRun(A, [&](size_t first, size_t count) {
+    int32_t kept[2] = {-1, -1};
+    int n = 0;
+    for (size_t k = first; k < first + count && n < 2; ++k)
+      if (!entryRemoved[k]) kept[n++] = A[k].e;
+    if (n == 1) edges[static_cast<size_t>(kept[0])].e = TwinOpen;
+    if (n == 2) {
+      edges[static_cast<size_t>(kept[0])].e = kept[1];
+      edges[static_cast<size_t>(kept[1])].e = kept[0];
+    }
+  });
+  for (TMeshVertex& v : vertices) v.e = -1;
+  for (int32_t h = 0; h < static_cast<int32_t>(edges.size()); ++h)
+    if (!removed[static_cast<size_t>(h / 3)]) vertices[static_cast<size_t>(edges[static_cast<size_t>(MeshPrev(h))].v)].e = h;
+  const auto count = static_cast<int32_t>(std::count(removed.begin(), removed.end(), true));
+  if (!DeleteTriangles(removed)) return -1;
+  SetRenderUpdate(nruFull);
+  return count;
+}

@@ -157,3 +157,68 @@ int32_t TMeshSurface::SelectNonManifoldVertices()
     vertices[static_cast<size_t>(v)].bitFlag |= 1;
   });
 }
+
+int32_t TMeshSurface::CountNonManifoldVertices()
+{
+  return VisitNonManifoldVertices(*this, [](int32_t) {});
+}
+
+int32_t TMeshSurface::DeleteNonManifoldVertexTris()
+{
+  if (vertices.empty()) return 0;
+  std::vector<int32_t> corners;
+  std::vector<bool> gone;
+  // The twins and vertex half-edges are rewritten while fans are taken out; the copies
+  // put them back should the final deletion run out of memory.
+  TMeshEdgeArray savedEdges;
+  std::vector<int32_t> savedVertexEdges;
+  try {
+    corners = CornerCounts(*this);
+    gone.assign(edges.size() / 3, false);
+    savedEdges = edges;
+    savedVertexEdges.reserve(vertices.size());
+    for (const TMeshVertex& v : vertices) savedVertexEdges.push_back(v.e);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  T1DIntegerArray fan;
+  for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v) {
+    if (!IsNonManifoldVertex(*this, corners, v)) continue;
+    T1DIntegerArray collected = TrianglesAt(*this, v, edges.size(), &gone);
+    for (;;) {
+      std::vector<T1DIntegerArray> fans;
+      for (int32_t t : collected) {
+        if (std::any_of(fans.begin(), fans.end(), [t](const T1DIntegerArray& f) { return Contains(f, t); }))
+          continue;
+        fan.clear();
+        FanTriangles(*this, v, t, fan, &gone);
+        if (!fan.empty()) fans.push_back(fan);
+      }
+      if (fans.size() < 2) break;
+      const auto smallest = std::min_element(fans.begin(), fans.end(), [](const auto& a, const auto& b) {
+        return a.size() < b.size();
+      });
+      for (int32_t t : *smallest) {
+        collected.erase(std::remove(collected.begin(), collected.end(), t), collected.end());
+        gone[static_cast<size_t>(t)] = true;
+        for (int32_t h = 3 * t; h < 3 * t + 3; ++h) {
+          const int32_t w = edges[static_cast<size_t>(h)].e;
+          if (w >= 0 && edges[static_cast<size_t>(w)].e == h) edges[static_cast<size_t>(w)].e = TwinOpen;
+          vertices[static_cast<size_t>(edges[static_cast<size_t>(h)].v)].e = -1;
+        }
+      }
+      for (int32_t h = 0; h < static_cast<int32_t>(edges.size()); ++h) {
+        if (gone[static_cast<size_t>(h / 3)]) continue;
+        TMeshVertex& vx = vertices[static_cast<size_t>(edges[static_cast<size_t>(h)].v)];
+        if (vx.e == -1) vx.e = MeshNext(h);
+      }
+    }
+  }
+  const auto count = static_cast<int32_t>(std::count(gone.begin(), gone.end(), true));
+  if (!DeleteTriangles(gone)) {
+    edges.swap(savedEdges);
+    for (size_t i = 0; i < vertices.size(); ++i) vertices[i].e = savedVertexEdges[i];
+    return -1;
+  }
+  return count;
+}

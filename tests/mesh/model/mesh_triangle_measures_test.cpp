@@ -20,6 +20,7 @@ TEST(TriangleMeasures, QualityOfKnownShapes)
   EXPECT_EQ(m.TriangleArea(0, 1, 4), 0);
   EXPECT_EQ(m.TriangleSquaredArea(0, 1, 3), 1);
   EXPECT_EQ(m.TriangleArea(0, 1, 3), 0.5);
+  EXPECT_NEAR(m.TriangleThetaZero(0, 1, 3), (2 + std::sqrt(2.0)) / 2, 1e-12);
 
   T1DIntegerArray histo(100);
   T1DDoubleVector values(100);

@@ -110,4 +110,20 @@ TEST(ManifoldTest, RunningOutOfMemoryReportsMinusOne)
   EXPECT_EQ(m.TriangleCount(), 2);
 }
 
+TEST(ManifoldTest, ConsolidateRepairKeepsTheSelectionGroups)
+{
+  TMeshSurface m;
+  BuildThreeOnAnEdge(m, 1);
+  m.groupingTris = {1, 2, 3, 4};
+  EXPECT_EQ(m.ConsolidateRepair(), 2);
+  EXPECT_EQ(m.groupingTris, (T1DByteVector{1, 2}));
+  EXPECT_EQ(m.edges[1].e, 4);
+  EXPECT_EQ(m.TestManifold(nullptr, {}), 0);
+  TMeshSurface cube;
+  BuildCube(cube);
+  cube.groupingTris[3] = 5;
+  EXPECT_EQ(cube.ConsolidateRepair(), 0);
+  EXPECT_EQ(cube.groupingTris[3], 5);
+}
+
 }  // namespace

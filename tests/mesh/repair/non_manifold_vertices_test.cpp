@@ -28,6 +28,7 @@ TEST(NonManifoldVertices, TwoTetrahedraSharingAVertexAreSplit)
   m.vertices[0].r = 77;
   EXPECT_EQ(m.SelectNonManifoldVertices(), 1);
   EXPECT_EQ(m.vertices[0].bitFlag & 1, 1);
+  EXPECT_EQ(m.CountNonManifoldVertices(), 1);
   EXPECT_EQ(m.RepairNonManifoldVertex(nullptr), 1);
   ASSERT_EQ(m.vertices.size(), 8u);
   EXPECT_EQ(m.vertices[7].r, 77);
@@ -44,7 +45,7 @@ TEST(NonManifoldVertices, ThreeConesNeedTwoSplits)
   BuildCones(m, 3);
   EXPECT_EQ(m.RepairNonManifoldVertex(nullptr), 2);
   EXPECT_EQ(m.vertices.size(), 12u);
-  EXPECT_EQ(m.SelectNonManifoldVertices(), 0);
+  EXPECT_EQ(m.CountNonManifoldVertices(), 0);
 }
 
 TEST(NonManifoldVertices, OrientationPassFollowsTheLowestTriangle)
@@ -67,6 +68,25 @@ TEST(NonManifoldVertices, UnreferencedVertexIsRefusedBeforeAnyChange)
   before.CopyDataFrom(m);
   EXPECT_THROW(m.RepairNonManifoldVertex(nullptr), std::logic_error);
   EXPECT_TRUE(SameGeometry(m, before));
+}
+
+TEST(NonManifoldVertices, DeletingTheSmallerFan)
+{
+  // A cone of 3 triangles and one of 4 (a square pyramid) meeting at vertex 0.
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 0, 1}, {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}},
+            {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}, {0, 4, 5}, {0, 5, 6}, {0, 6, 7}, {0, 7, 4},
+             {4, 6, 5}, {4, 7, 6}});
+  EXPECT_EQ(m.DeleteNonManifoldVertexTris(), 3);
+  EXPECT_EQ(m.TriangleCount(), 7);
+  EXPECT_EQ(m.CountNonManifoldVertices(), 0);
+
+  BuildCones(m, 2);  // two fans of 3: the one found first goes, its base stays
+  EXPECT_EQ(m.DeleteNonManifoldVertexTris(), 3);
+  ASSERT_EQ(m.TriangleCount(), 5);
+  EXPECT_EQ(m.edges[0].v, 1);
+  EXPECT_EQ(m.edges[3].v, 0);
+  EXPECT_EQ(m.vertices[static_cast<size_t>(m.edges[4].v)].x, 3.0f);
 }
 
 }  // namespace
