@@ -26,3 +26,5 @@ void GLDrawColoredModel(float x, float y, float z, float scale);
 // between triangles are merged, in order of first appearance.
 void BuildSphereMesh(float cx, float cy, float cz, float r, TV3Array& vertices,
                      TV3IntegerArray& triangles);
+// For kind 2, the vertex and triangle counts of that mesh; other kinds leave them.
+void SphereMeshCounts(uint8_t kind, int32_t& vertexCount, int32_t& triangleCount);
