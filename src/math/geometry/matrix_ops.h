@@ -7,6 +7,7 @@
 #include "framework/vector_types.h"
 
 TMatrix4d MatrixIdentity4x4D();
+TMatrix3d MatrixIdentity3x3D();
 TMatrix3d MatrixZero3x3D();
 TMatrix4f MatrixToSingle4x4D(const TMatrix4d& m);
 // Translation T by (tx, ty, tz); after = true gives M*T, false gives T*M.
@@ -58,4 +59,6 @@ vectord3 Matrix3x3TransformVector3D(const TMatrix3d& m, const vectord3& v);
 vector3 Matrix3x3TransformVector3DToS(const TMatrix3d& m, const vectord3& v);
 // M*v (column-vector products).
 vectord3 Matrix3x3TransposeTransformVector3D(const TMatrix3d& m, const vectord3& v);
+// M*(v.x, v.y, 0): in-plane coordinates through the first two columns of M.
+vectord3 Matrix3x3TransposeTransformVector2D(const TMatrix3d& m, const vectord2& v);
 vector3 Matrix3x3TransposeTransformVector3S(const TMatrix3s& m, const vector3& v);
