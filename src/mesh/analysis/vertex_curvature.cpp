@@ -320,6 +320,11 @@ std::vector<vectord3>& Offsets(const TWorldVertices& world, const TLocalFrame& f
   return offsets;
 }
 
+double ShapeIndex(double k1, double k2)
+{
+  return 2 / std::numbers::pi * std::atan((k1 + k2) / (k2 - k1));
+}
+
 // The principal curvatures of the cubic fit at one vertex, kmax the larger in size, with
 // the third derivatives along their directions and the directions in the world.
 struct TPrincipal {
@@ -381,6 +386,45 @@ bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, TTwoRing
 }
 
 }  // namespace
+
+double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const
+{
+  const TWorldVertices world(*this);
+  const TLocalFrame frame(world, vIdx);
+  TTwoRing twoRing;
+  const T1DIntegerArray& ring = twoRing.Of(TOneRings(*this), vIdx);
+  if (ring.size() < 3) return 0.0;
+  const std::vector<vectord3>& offsets = Offsets(world, frame, ring);
+  const double scale = RingScale(offsets);
+  if (scale == 0) return 0.0;
+  // x^2 a + xy b + y^2 c = -h, solved as X^2 a' + ... = -h / scale with X = x / scale and
+  // a' = a scale.
+  TNormalEquations<3> fit;
+  for (const vectord3& o : offsets) {
+    const double x = o[0] / scale, y = o[1] / scale;
+    if (x != 0 || y != 0) fit.Add({x * x, x * y, y * y}, -o[2] / scale);
+  }
+  std::array<double, 3> abc{};
+  if (!fit.Solve(abc)) return 0.0;
+  const double a = abc[0] / scale, b = abc[1] / scale, c = abc[2] / scale;
+  const double H = a + c, K = 4 * a * c - b * b;
+  const double root = std::sqrt((a - c) * (a - c) + b * b);
+  const double k1 = H + root, k2 = H - root;
+  const double phi = 0.5 * std::atan2(b, a - c);
+  p1 = frame.World(std::cos(phi), std::sin(phi));
+  p2 = frame.World(-std::sin(phi), std::cos(phi));
+  const double curvedness = std::sqrt((k1 * k1 + k2 * k2) / 2);
+  switch (mode) {
+    case 0: return std::tanh(4 * H);
+    case 1: return std::tanh(40 * K);
+    case 2: return std::tanh(4 * k2);
+    case 3: return std::tanh(4 * k1);
+    case 4: return k1 == k2 ? 0.0 : ShapeIndex(k1, k2);
+    case 5: return std::tanh(4 * curvedness);
+    case 6: return k1 == k2 ? 0.0 : std::tanh(4 * curvedness * ShapeIndex(k1, k2));
+    default: return 0.0;
+  }
+}
 
 bool TMeshSurface::ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, double& kmax, double& emin,
                                                 double& emax, vectord3& pDirMax, vectord3& pDirMin) const

@@ -1,7 +1,7 @@
-// Boundary loops of the open half-edges: how many close, and the largest as half-edges in
-// walking order.
+// Boundary loops of the open half-edges: how many close, and the largest as half-edges or
+// vertices in walking order.
 
-#include <utility>
+#include <algorithm>
 
 #include "mesh/model/mesh_surface.h"
 
@@ -52,4 +52,20 @@ void TMeshSurface::GetEdgesOfLargestBoundary(T1DIntegerArray& edgesAr) const
   edgesAr.clear();
   for (T1DIntegerArray& loop : ClosedLoops(*this))
     if (loop.size() > edgesAr.size()) edgesAr = std::move(loop);
+}
+
+void TMeshSurface::GetLargestHole(T1DIntegerArray& holeAr) const
+{
+  holeAr.clear();
+  int32_t lowest = -1;
+  for (const T1DIntegerArray& loop : ClosedLoops(*this)) {
+    T1DIntegerArray verts;
+    verts.reserve(loop.size());
+    for (int32_t h : loop) verts.push_back(edges[size_t(MeshPrev(h))].v);
+    const auto low = std::min_element(verts.begin(), verts.end());
+    if (verts.size() < holeAr.size() || (verts.size() == holeAr.size() && *low > lowest)) continue;
+    lowest = *low;
+    std::rotate(verts.begin(), low, verts.end());
+    holeAr = std::move(verts);
+  }
 }

@@ -95,27 +95,18 @@ void TMeshSurface::QuickSortHelpArray(TMeshHelperArray& A, int32_t iLo, int32_t 
 int32_t TMeshSurface::ConsolidateTriHoleEdges()
 {
   if (vertices.empty() || edges.empty()) return 0;
-  TMeshHelperArray A;
+  // Memory runs out, if at all, before any twin changes.
   try {
-    const auto marked = std::count_if(edges.begin(), edges.end(),
-                                      [](const TMeshEdge& e) { return e.e == TwinHoleFill; });
-    A.reserve(static_cast<size_t>(marked));
+    std::vector<int32_t> awaiting;
+    awaiting.reserve(static_cast<size_t>(std::count_if(
+        edges.begin(), edges.end(), [](const TMeshEdge& e) { return e.e == TwinHoleFill; })));
+    const int32_t n = static_cast<int32_t>(edges.size());
+    for (int32_t h = 0; h < n; ++h)
+      if (edges[static_cast<size_t>(h)].e == TwinHoleFill) awaiting.push_back(h);
+    return PairHalfEdgesAmongThemselves(edges, awaiting);
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  const int32_t n = static_cast<int32_t>(edges.size());
-  for (int32_t h = 0; h < n; ++h)
-    if (edges[static_cast<size_t>(h)].e == TwinHoleFill) A.push_back(MakeMeshHelper(edges, h));
-  std::sort(A.begin(), A.end(), HelperLess);
-  int32_t result = 0;
-  ForEachHelperRun(A, [&](size_t first, size_t count) {
-    PairRun(edges, A, first, count);
-    if (count >= 3) {
-      for (size_t k = first; k < first + count; ++k) edges[static_cast<size_t>(A[k].e)].e = TwinNonManifold;
-      ++result;
-    }
-  });
-  return result;
 }
 
 int32_t TMeshSurface::CountOpenEdges() const

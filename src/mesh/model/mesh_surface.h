@@ -191,6 +191,8 @@ public:
 
   // -- topology walks (mesh_walks.cpp); every walk stops after MeshWalkLimit turns
   bool VertexOnBoundary(int32_t aV) const;
+  bool NextVertexOnBoundary(int32_t aV, int32_t& nextV, int32_t& boundaryEdge, bool& winding) const;
+  bool PreviousVertexOnBoundary(int32_t aV, int32_t& prevV, int32_t& boundaryEdge) const;
   bool NextVertexAlongBoundary(int32_t aV, int32_t& nextV, int32_t& boundaryEdge, bool direction) const;
   int32_t GetConnectingEdge(int32_t aV1, int32_t aV2, bool nonManifoldSafe) const;
   void GetVertexEdges(int32_t aV, T1DIntegerArray& edgesAr) const;
@@ -306,6 +308,9 @@ public:
   // The open half-edges of the loop with the most, in walking order from its
   // lowest-numbered half-edge; empty without a loop.
   void GetEdgesOfLargestBoundary(T1DIntegerArray& edgesAr) const;
+  // The vertices of the loop with the most, in walking order from its lowest vertex; of
+  // equal loops the one holding the lowest vertex; empty without a loop.
+  void GetLargestHole(T1DIntegerArray& holeAr) const;
 
   // -- the hole list (holes/): meshHoles holds one vertex loop per hole in the direction of
   // its open half-edges, each from its lowest vertex, holes ordered by that vertex;
@@ -784,6 +789,11 @@ public:
   void FilterVertexAttributes(int32_t filter);
   // Distance along the inward normal to the opposite surface; NaN when nothing is hit.
   double ComputeShapeDiameterFunction(int32_t vIdx) const;
+  // Profile (tanh(2 mean of the one ring), z) of the upward-facing vertices with |x| < ringN,
+  // which it selects; vIdx is not used.
+  void ComputeAttributeHistoAtVertex(int32_t vIdx, int32_t ringN, TVd2Array& theHisto);
+  // Histogram of the distances between all pairs of vertices of selection group sel.
+  void CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T1DDoubleVector& theHisto) const;
   // Mean, extremes and sample deviation of the attributes; returns the number of vertices used.
   int32_t AttributeStatistics(bool selectedOnly, bool absFlag, bool applyTransform, double& ave, double& minV,
                               double& maxV, double& Stdev) const;
@@ -792,6 +802,11 @@ public:
 
   // -- vertex curvature (analysis/vertex_curvature.cpp): world frame, curvatures per mm
   // (offsets divided by SceneUnitsPerMM), convex positive for outward normals.
+  // Quadratic height fit over the 2-ring: the value of mode (0 tanh(4H), 1 tanh(40K),
+  // 2 tanh(4 k2), 3 tanh(4 k1), 4 shape index, 5 tanh(4 curvedness), 6 tanh(4 curvedness x
+  // shape index), other 0) and the principal directions of k1 >= k2 in p1, p2. 0 with p1,
+  // p2 untouched when the 2-ring has fewer than 3 vertices or the fit is singular.
+  double ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const;
   // Cubic fit of the 2-ring's positions and normals: kmax (the larger magnitude) and kmin,
   // their unit world directions, and the third derivatives of the cubic along them. False,
   // outputs untouched, for fewer than 3 vertices or a singular fit.

@@ -69,6 +69,27 @@ bool TMeshSurface::VertexOnBoundary(int32_t aV) const
   }
 }
 
+bool TMeshSurface::NextVertexOnBoundary(int32_t aV, int32_t& nextV, int32_t& boundaryEdge, bool& winding) const
+{
+  const Walk w{*this};
+  nextV = boundaryEdge = -1;
+  winding = true;
+  const int32_t e0 = w.Stored(aV);
+  if (e0 < 0) return false;
+  int32_t e = e0;
+  for (int32_t steps = 0;;) {
+    const int32_t t = w.Twin(e);
+    if (t < 0) {
+      nextV = winding ? w.End(e) : w.Start(e);
+      boundaryEdge = e;
+      return true;
+    }
+    if (w.End(t) == w.End(e)) winding = !winding;
+    e = winding ? MeshNext(t) : MeshPrev(t);
+    if (e == e0 || ++steps > MeshWalkLimit) return false;
+  }
+}
+
 bool TMeshSurface::NextVertexAlongBoundary(int32_t aV, int32_t& nextV, int32_t& boundaryEdge, bool direction) const
 {
   const Walk w{*this};
@@ -85,6 +106,25 @@ bool TMeshSurface::NextVertexAlongBoundary(int32_t aV, int32_t& nextV, int32_t& 
     }
     e = direction ? MeshNext(w.Twin(e)) : MeshPrev(w.Twin(e));
     if (e == s || ++steps > MeshWalkLimit) return false;
+  }
+}
+
+bool TMeshSurface::PreviousVertexOnBoundary(int32_t aV, int32_t& prevV, int32_t& boundaryEdge) const
+{
+  const Walk w{*this};
+  prevV = boundaryEdge = -1;
+  const int32_t e0 = w.Stored(aV);
+  if (e0 < 0) return false;
+  int32_t e = e0;
+  for (int32_t steps = 0;;) {
+    const int32_t p = MeshPrev(e);
+    if (w.Twin(p) < 0) {
+      boundaryEdge = p;
+      prevV = w.Start(p);
+      return true;
+    }
+    e = w.Twin(p);
+    if (e == e0 || ++steps > MeshWalkLimit) return false;
   }
 }
 

@@ -279,9 +279,11 @@ double CornersDistanceSq(const vectord3* corner, const vectord3& q)
 }
 
 // Measures the triangle at place i of binArray, kept when strictly closer than the best.
-void Measure(const TkdTreeTri& tree, int32_t i, const vectord3& q, Best& best)
+template <class Accept>
+void Measure(const TkdTreeTri& tree, int32_t i, const vectord3& q, Best& best, const Accept& accept)
 {
   const int32_t t = tree.binArray[i];
+  if (!accept(t)) return;
   const vectord3* corner = &tree.binCorners[3 * static_cast<size_t>(i)];
   if (best.sqDist <= CornersDistanceSq(corner, q)) return;
   double sq;
@@ -294,28 +296,30 @@ void Measure(const TkdTreeTri& tree, int32_t i, const vectord3& q, Best& best)
 // Branch and bound in the order the split slabs give (the near slab first); a child is
 // skipped when no triangle of its box can come strictly closer, so ties resolve as
 // they would without the boxes.
-void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best)
+template <class Accept>
+void Visit(const TkdTreeTri& tree, int32_t k, const vectord3& q, Best& best, const Accept& accept)
 {
   const TkdTriNode& n = tree.nodesArray[k];
   if (n.splitDim == 255) {
-    for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) Measure(tree, i, q, best);
+    for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) Measure(tree, i, q, best, accept);
     return;
   }
   const double c = q[n.splitDim];
   const bool leftFirst = c < n.splitPosWide || c <= n.splitPos;
   for (const int32_t child : {leftFirst ? n.nodeLeft : n.nodeRight, leftFirst ? n.nodeRight : n.nodeLeft})
-    if (best.sqDist > BoxDistanceSq(tree.nodeBoxes[child], q)) Visit(tree, child, q, best);
+    if (best.sqDist > BoxDistanceSq(tree.nodeBoxes[child], q)) Visit(tree, child, q, best, accept);
 }
 
 // bin, when not -1, is the place in binArray of a triangle measured first, so that the
 // search starts with its distance as the bound (a neighbouring query's answer prunes
 // most of the tree at once); it becomes the place of the triangle found.
+template <class Accept>
 int32_t Search(const TkdTreeTri& tree, const vectord3& q, int32_t& bin, double& minDist, int32_t& region,
-               vectord3& foundPt, vectord3& baryCoords)
+               vectord3& foundPt, vectord3& baryCoords, const Accept& accept)
 {
   Best best;
-  if (bin >= 0 && bin < static_cast<int32_t>(tree.binArray.size())) Measure(tree, bin, q, best);
-  if (!tree.nodesArray.empty()) Visit(tree, 0, q, best);
+  if (bin >= 0 && bin < static_cast<int32_t>(tree.binArray.size())) Measure(tree, bin, q, best, accept);
+  if (!tree.nodesArray.empty()) Visit(tree, 0, q, best, accept);
   minDist = std::sqrt(best.sqDist);
   bin = best.bin;
   if (best.tri >= 0) {
@@ -361,11 +365,21 @@ int32_t TkdTreeTri::SearchExactNN(double x, double y, double z, double& minDist,
                                   const TMeshEdgeArray&, const TMatrix4d&) const
 {
   int32_t bin = -1;
-  return Search(*this, vectord3{x, y, z}, bin, minDist, region, foundPt, baryCoords);
+  return Search(*this, vectord3{x, y, z}, bin, minDist, region, foundPt, baryCoords, [](int32_t) { return true; });
 }
 
 int32_t TkdTreeTri::SearchExactNNFrom(double x, double y, double z, int32_t& hint, double& minDist,
                                       int32_t& region, vectord3& foundPt, vectord3& baryCoords) const
 {
-  return Search(*this, vectord3{x, y, z}, hint, minDist, region, foundPt, baryCoords);
+  return Search(*this, vectord3{x, y, z}, hint, minDist, region, foundPt, baryCoords, [](int32_t) { return true; });
+}
+
+int32_t TkdTreeTri::SearchExactNNSelection(double x, double y, double z, double& minDist, int32_t& region,
+                                           vectord3& foundPt, vectord3& baryCoords,
+                                           const TMeshVertexArray&, const TMeshEdgeArray&,
+                                           const T1DByteVector& groupingTris, int32_t sel, const TMatrix4d&) const
+{
+  int32_t bin = -1;
+  return Search(*this, vectord3{x, y, z}, bin, minDist, region, foundPt, baryCoords,
+                [&](int32_t t) { return (sel & groupingTris[t]) != 0; });
 }

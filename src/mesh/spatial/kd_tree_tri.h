@@ -85,6 +85,11 @@ public:
   // search from the start. hint becomes the place of the triangle found (-1 for none).
   int32_t SearchExactNNFrom(double x, double y, double z, int32_t& hint, double& minDist, int32_t& region,
                             vectord3& foundPt, vectord3& baryCoords) const;
+  // The same over the triangles t with (sel AND groupingTris[t]) non-zero.
+  int32_t SearchExactNNSelection(double x, double y, double z, double& minDist, int32_t& region,
+                                 vectord3& foundPt, vectord3& baryCoords, const TMeshVertexArray& vertices,
+                                 const TMeshEdgeArray& edges, const T1DByteVector& groupingTris,
+                                 int32_t sel, const TMatrix4d& theMatrix) const;
 
   int32_t lastNodeIdx = -1;
   TkdTreeTriArray nodesArray;

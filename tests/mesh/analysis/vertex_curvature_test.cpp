@@ -108,6 +108,19 @@ TEST(VertexCurvature, SphereOfRadiusTwentyMillimetres)
     ASSERT_TRUE(sphere.ComputeCurvatureAdjacentNormalCubic(mode, NoDirection, nullptr, 0, 0));
     for (const TMeshVertex& v : sphere.vertices) ASSERT_NEAR(v.attr, expected, tolerance) << mode;
   }
+  // The lighter quadratic fit: tanh(4 H) with H = 1/R. It fits heights above the tangent
+  // plane alone, so a tilted normal biases it: the sphere's own normals here.
+  for (TMeshVertex& v : sphere.vertices) {
+    const double r = std::hypot(v.x, v.y, v.z);
+    v.nx = float(v.x / r), v.ny = float(v.y / r), v.nz = float(v.z / r);
+  }
+  vectord3 p1{}, p2{};
+  for (int32_t i = 0; i < int32_t(sphere.vertices.size()); i += 97) {
+    EXPECT_NEAR(sphere.ComputeCurvatureAtVertex(i, 0, p1, p2), std::tanh(4.0 / 20), 4 * tessellation / 20)
+        << i;
+    EXPECT_NEAR(VectorLength3D(p1), 1, 1e-9);
+    EXPECT_NEAR(p1[0] * p2[0] + p1[1] * p2[1] + p1[2] * p2[2], 0, 1e-9);
+  }
 }
 
 TEST(VertexCurvature, SphereInternalDepthIsItsDiameter)
@@ -346,6 +359,11 @@ TEST(VertexCurvature, PlaneModesAndTransforms)
     else
       EXPECT_NEAR(plane.vertices[centre].attr, k.value, 1e-6) << k.mode << " " << k.transform;
   }
+  vectord3 p1{9, 9, 9}, p2{};
+  EXPECT_EQ(plane.ComputeCurvatureAtVertex(centre, 4, p1, p2), 0.0);
+  EXPECT_EQ(plane.ComputeCurvatureAtVertex(centre, 0, p1, p2), 0.0);
+  EXPECT_NEAR(p1[2], 0, 1e-12);
+  EXPECT_EQ(plane.ComputeCurvatureAtVertex(centre, 9, p1, p2), 0.0);
 }
 
 TEST(VertexCurvature, SelectionLimitsTheVerticesWritten)

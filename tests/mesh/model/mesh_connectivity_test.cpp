@@ -60,13 +60,13 @@ TEST(MeshConnectivity, HoleFillEdgesPairAmongThemselves)
   BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
             {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}, {1, 0, 5}}, false);
   for (int h : {1, 4, 7, 10}) m.edges[h].e = TwinHoleFill;
-  EXPECT_EQ(PairHalfEdgesAmongThemselves(m.edges, {1, 4, 7, 10}), 1);
+  EXPECT_EQ(m.ConsolidateTriHoleEdges(), 1);
   for (int h : {1, 4, 7, 10}) EXPECT_EQ(m.edges[h].e, TwinNonManifold);
-  EXPECT_EQ(m.edges[0].e, -1);  // half-edges off the list are not touched
+  EXPECT_EQ(m.edges[0].e, -1);  // other codes are not touched
 
   for (int h : {1, 4}) m.edges[h].e = TwinHoleFill;
   m.edges[0].e = TwinHoleFill;
-  EXPECT_EQ(PairHalfEdgesAmongThemselves(m.edges, {0, 1, 4}), 0);
+  EXPECT_EQ(m.ConsolidateTriHoleEdges(), 0);
   EXPECT_EQ(m.edges[1].e, 4);
   EXPECT_EQ(m.edges[4].e, 1);
   EXPECT_EQ(m.edges[0].e, TwinOpen);

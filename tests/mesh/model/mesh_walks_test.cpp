@@ -32,6 +32,8 @@ TEST(MeshWalks, SingleTriangle)
   EXPECT_EQ(edge, 1);
   EXPECT_TRUE(m.NextVertexAlongBoundary(0, next, edge, false));
   EXPECT_EQ(next, 2);
+  EXPECT_TRUE(m.PreviousVertexOnBoundary(0, next, edge));
+  EXPECT_EQ(next, 2);
   EXPECT_EQ(m.GetConnectingEdge(0, 1, false), 1);
   EXPECT_EQ(m.GetConnectingEdge(1, 0, false), -1);
   EXPECT_EQ(m.GetConnectingEdge(0, 7, false), -1);
@@ -99,6 +101,12 @@ TEST(MeshWalks, OppositelyWoundNeighbours)
   BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 2, 3}});
   ASSERT_EQ(m.edges[2].e, 4);
   ASSERT_EQ(m.vertices[1].e, 2);
+  int32_t next, edge;
+  bool winding;
+  EXPECT_TRUE(m.NextVertexOnBoundary(1, next, edge, winding));
+  EXPECT_FALSE(winding);
+  EXPECT_EQ(next, 3);
+  EXPECT_EQ(edge, 3);
   EXPECT_EQ(m.GetEmanatingEdgesCount(1), 2);
 }
 
@@ -167,7 +175,9 @@ TEST(MeshWalks, InconsistentTwinsAreBounded)
   bool b;
   int32_t x, y;
   EXPECT_FALSE(m.VertexOnBoundary(0));
+  m.NextVertexOnBoundary(0, x, y, b);
   m.NextVertexAlongBoundary(0, x, y, false);
+  m.PreviousVertexOnBoundary(0, x, y);
   m.GetConnectingEdge(0, 9, false);
   m.GetVertexEdges(0, l);
   EXPECT_LE(l.size(), 2u * MeshWalkLimit + 4);

@@ -122,6 +122,38 @@ TEST(KdTreeTri, RegionsAndWeightsOfTheClosestFeature)
   EXPECT_NEAR(Search(tree, m, vectord3{-1, -1, 0}).bary[0], 1.0, 1e-12);
 }
 
+TEST(KdTreeTri, SelectionKeepsTrianglesSharingABitWithSel)
+{
+  // four parallel triangles at z = 0, 1, 2, 3 with group bytes 1, 4, 8, 2
+  std::vector<vector3> corners;
+  for (float z : {0.f, 1.f, 2.f, 3.f})
+    for (vector3 p : {vector3{0, 0, 0}, vector3{1, 0, 0}, vector3{0, 1, 0}}) corners.push_back({p[0], p[1], z});
+  const OffMesh m = TriangleMesh(corners);
+  const T1DByteVector groups{1, 4, 8, 2};
+  TkdTreeTri tree;
+  tree.BuildTree(m.vertices, m.edges, MatrixIdentity4x4D());
+  const struct {
+    int32_t sel;
+    double z;
+    int32_t expected;
+  } cases[] = {{12, -1, 1}, {12, 5, 2}, {1, 5, 0}, {2, -1, 3}, {15, -1, 0}, {16, 0, -1}};
+  for (const auto& c : cases) {
+    double dist = 0;
+    int32_t region = 99;
+    vectord3 point{7, 7, 7}, bary{7, 7, 7};
+    const int32_t t = tree.SearchExactNNSelection(0.2, 0.2, c.z, dist, region, point, bary, m.vertices, m.edges,
+                                                  groups, c.sel, MatrixIdentity4x4D());
+    EXPECT_EQ(t, c.expected) << c.sel << " " << c.z;
+    if (t < 0) {
+      // nothing accepted: the outputs keep what the caller put there
+      EXPECT_NEAR(dist, std::sqrt(double(FLT_MAX)), 1e13);
+      EXPECT_EQ(region, 99);
+      EXPECT_EQ(point, (vectord3{7, 7, 7}));
+      EXPECT_EQ(bary, (vectord3{7, 7, 7}));
+    }
+  }
+}
+
 TEST(KdTreeTri, TrianglesThatNoSplitSeparatesMakeOneLeaf)
 {
   // long triangles that all span the run: each has a corner at or below the mean
