@@ -425,6 +425,15 @@ public:
   int32_t ConstructMesh_TopologicalMCNoSkinny_Stream(float athreshold, const T3D16bitData& voxelData,
                                                      TProgressGauge* aGauge);
 
+  // Surface nets (isosurface/surface_nets.cpp): one vertex per cell with 1 to 7 corners at
+  // or above athreshold + 0.5, moved along the cell's gradient toward the level, and two
+  // triangles per crossed grid edge joining the four cells around it, wound away from the
+  // inside. Positions in physical units (cell coordinates times sizes); normals are the
+  // unnormalised gradients. 0 when built (a side below 2 gives an empty mesh); -1, mesh
+  // as it was, for an empty array, a bad address table or memory beyond reach.
+  int32_t ConstructMesh_SurfaceNets(float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                    const vector3& sizes, TProgressGauge* aGauge);
+
   // -- meshes built from labels, grids, shapes and pictures (construct/)
   // The surface of the voxels whose bit theLabel (0 to 7) is set, by marching cubes over
   // the label voxels (addressed as the isosurface builders address theVoxels16): vertices
