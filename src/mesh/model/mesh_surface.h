@@ -324,6 +324,7 @@ public:
   void ToggleSelectHole(int32_t idx);
   bool IsHoleSelected(int32_t idx) const;
   void SetHolesEditMode(bool aFlag, int32_t idx);
+  bool ReadHolesEditMode(int32_t idx) const;
   // Why hole idx cannot be worked on, empty when it can: an index outside the list, a
   // vertex that is not one of the mesh's or is listed twice, or two neighbours of the loop
   // that check asks to be joined and are not (the mesh changed since detection).

@@ -3,4 +3,5 @@ list(APPEND MESH_SOURCES
   spatial/bounding_volume.cpp
   spatial/kd_tree.cpp
   spatial/kd_tree_tri.cpp
+  spatial/octree.cpp
 )

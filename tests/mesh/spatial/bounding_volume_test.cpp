@@ -1,5 +1,5 @@
-// Box hierarchy over mesh triangles: leaf sizes, depth limit, median splits, selected
-// builds and boxes through a matrix.
+// Box hierarchy and voxelizing octree over mesh triangles: leaf sizes, depth limit,
+// median splits, selected builds, boxes through a matrix, and octree subdivision.
 
 #include <set>
 
@@ -7,6 +7,7 @@
 
 #include "math/geometry/matrix_ops.h"
 #include "mesh/spatial/bounding_volume.h"
+#include "mesh/spatial/octree.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/similarity.h"
 
@@ -117,4 +118,32 @@ TEST(BoundingVolume, SelectedBuildKeepsMeshIndicesAndMatrix)
   TBoundingVolume empty;
   empty.BuildHierarchy({}, {}, MatrixIdentity4x4D());
   EXPECT_TRUE(empty.Nodes().empty());
+}
+
+TEST(Octree, SubdividesTouchedCubesToTheMaximumDepth)
+{
+  const uint8_t saved = OctreeMaxDepth;
+  TOctree root;
+  root.halfSize = 1;
+  const vectord3 a{-0.9, -0.9, -0.9}, b{-0.8, -0.9, -0.9}, c{-0.9, -0.8, -0.9};
+  OctreeMaxDepth = 0;
+  root.InsertTriVoxelize(a, b, c);
+  EXPECT_FALSE(root.HasChildren());
+  OctreeMaxDepth = 3;
+  root.InsertTriVoxelize(vectord3{5, 5, 5}, vectord3{6, 5, 5}, vectord3{5, 6, 5});
+  EXPECT_FALSE(root.HasChildren());
+  root.InsertTriVoxelize(a, b, c);
+  ASSERT_TRUE(root.HasChildren());
+  // only the corner cube towards -x, -y, -z goes on, down to depth 3
+  const TOctree* node = &root;
+  for (int d = 1; d <= 3; ++d) {
+    for (int i = 1; i < 8; ++i) EXPECT_FALSE(node->children[i]->HasChildren());
+    node = node->children[0].get();
+    EXPECT_EQ(node->depth, d);
+    EXPECT_DOUBLE_EQ(node->halfSize, 1.0 / (1 << d));
+  }
+  EXPECT_FALSE(node->HasChildren());
+  EXPECT_DOUBLE_EQ(root.children[7]->center[0], 0.5);
+  EXPECT_DOUBLE_EQ(root.children[1]->center[1], -0.5);
+  OctreeMaxDepth = saved;
 }
