@@ -77,7 +77,12 @@ public:
   // movement.
   static std::unique_ptr<TMovement> BuildRotation(TMovementType aType, const TMoveArea* aArea,
                                                   const TRotationSpec& spec);
+  static std::unique_ptr<TMovement> BuildComplexAxisAlignedRotation(TMovementType aType,
+                                                                    const TMoveArea* aArea, float x,
+                                                                    float y, float z, float thetaX,
+                                                                    float thetaY, float thetaZ);
 
+  void AddToArea(const TMoveArea* aArea, TXRPoint* aPt);
   // One-line description, at most LengthFlag characters.
   std::string AsString(int32_t LengthFlag);
   // Appends a copy to aChild's TotalUndo, merged with its last entry when allowed.

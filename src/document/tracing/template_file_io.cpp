@@ -243,7 +243,7 @@ void TXRayType::EndOfXMLTemplate()
     auto it = std::find_if(readOwned_.begin(), readOwned_.end(),
                            [&](const auto& o) { return o.get() == e; });
     if (it == readOwned_.end()) continue;
-    ElementList(e->ElementType()).push_back(std::move(*it));
+    if (TElementOwnList* list = ElementListByClass(e)) list->push_back(std::move(*it));
     readOwned_.erase(it);
   }
   readOwned_.clear();

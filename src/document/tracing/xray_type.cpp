@@ -105,6 +105,12 @@ TElementOwnList& TXRayType::ElementList(TElementType aElemType)
   }
 }
 
+TElementOwnList* TXRayType::ElementListByClass(const TXRayElement* aElem)
+{
+  if (!aElem || !HasList(aElem->ElementType())) return nullptr;
+  return &ElementList(aElem->ElementType());
+}
+
 std::vector<std::string> TXRayType::ElementNames(const TSetofType& aElemSet)
 {
   std::vector<std::string> names;

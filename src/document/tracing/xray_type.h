@@ -41,6 +41,8 @@ public:
   static bool HasList(TElementType aElemType);
   // The list of a kind (xrAllPoints and xrNone give DigPoints, xrDrawingSnake Xgraphics).
   TElementOwnList& ElementList(TElementType aElemType);
+  // The list of an element's kind; nullptr for an element of no list.
+  TElementOwnList* ElementListByClass(const TXRayElement* aElem);
   // Names of the elements whose kind is in the set, in file order.
   std::vector<std::string> ElementNames(const TSetofType& aElemSet);
   // Digitized points whose kind is not in excludeKinds, in list order.

@@ -60,6 +60,36 @@ TEST(Movement, BuildersGiveTheirMatrices)
   EXPECT_TRUE(MatrixIsIdentity4x4D(zero->theMatrix));
 }
 
+// Worked by hand: about the x axis first, then z, counter-clockwise for row vectors.
+TEST(Movement, AxisAlignedRotationTurnsAboutXThenYThenZThroughItsCentre)
+{
+  // The angles are Singles: about 4e-8 off a quarter turn.
+  auto near = [](vectord3 a, vectord3 b) {
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << i;
+  };
+  auto m = TMovement::BuildComplexAxisAlignedRotation(mRotAll, nullptr, 0, 0, 0, pi / 2, 0,
+                                                      pi / 2);
+  EXPECT_EQ(m->moveType, mRotAll);
+  EXPECT_FLOAT_EQ(m->dtheta, pi / 2);
+  near(Apply(*m, {1, 0, 0}), {0, 1, 0});
+  near(Apply(*m, {0, 1, 0}), {0, 0, 1});
+  auto about = TMovement::BuildComplexAxisAlignedRotation(mRot, nullptr, 1, 1, 0, 0, 0, pi / 2);
+  near(Apply(*about, {2, 1, 5}), {1, 2, 5});
+  EXPECT_EQ(about->rotationPt->StoredX(), 1);
+}
+
+TEST(Movement, AddToAreaAppendsTheListThenThePoint)
+{
+  TDigPoint a, b, c;
+  auto m = TMovement::BuildGeneric(mTrans, nullptr);
+  const TMoveArea list{&a, &b};
+  m->AddToArea(&list, &c);
+  m->AddToArea(nullptr, &a);
+  m->AddToArea(&list, nullptr);
+  ASSERT_TRUE(m->theArea);
+  EXPECT_EQ(*m->theArea, (TMoveArea{&a, &b, &c, &a, &a, &b}));
+}
+
 TEST(Movement, MergesTranslationsAndOnlyRotationsAboutTheSameAxis)
 {
   TTestMesh record;
