@@ -91,11 +91,23 @@ void NoSkinnyCap(benchmark::State& s)
 {
   Run(s, &TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Cap);
 }
+void SurfaceNets(benchmark::State& state)
+{
+  const Volume& v = VolumeOfSize(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TMeshSurface m;
+    m.ConstructMesh_SurfaceNets(1000, v.voxels, v.lut, {1, 1, 1}, nullptr);
+    state.counters["triangles"] = m.TriangleCount();
+  }
+  state.counters["Mvoxels/s"] = benchmark::Counter(
+      static_cast<double>(v.voxels.size()) * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+}
 
 BENCHMARK(TopologicalMC)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TopologicalMCCap)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(NoSkinny)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(NoSkinnyCap)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SurfaceNets)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

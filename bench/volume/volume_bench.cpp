@@ -13,14 +13,6 @@
 
 namespace {
 
-int32_t SelectedVoxels(const TRawVolume& v)
-{
-  int32_t n = 0;
-  double volume, surface, mean, surfaceMean;
-  v.CalcStatsSelectedVoxels(n, volume, surface, mean, surfaceMean);
-  return n;
-}
-
 std::string EnvFile(const char* name)
 {
   const char* v = std::getenv(name);
@@ -83,7 +75,7 @@ void BM_RegionGrowHalf(benchmark::State& state)
     state.ResumeTiming();
     v->RegionGrow3DThreshold(256.5f, 256.5f, 300.5f, 1000, 2000);
   }
-  state.counters["voxels"] = SelectedVoxels(*v);
+  state.counters["voxels"] = v->CountLabels();
 }
 BENCHMARK(BM_RegionGrowHalf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -110,7 +102,7 @@ void BM_RegionGrowSponge(benchmark::State& state)
     state.ResumeTiming();
     v->RegionGrow3DThreshold(128.5f, 128.5f, 128.5f, 1000, 2000);
   }
-  state.counters["voxels"] = SelectedVoxels(*v);
+  state.counters["voxels"] = v->CountLabels();
 }
 BENCHMARK(BM_RegionGrowSponge)->Unit(benchmark::kMillisecond)->Iterations(1);
 

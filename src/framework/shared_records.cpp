@@ -32,3 +32,8 @@ void InitImpulse(TImpulse& impulse)
   impulse = TImpulse{};
   impulse.vertex = vertex;
 }
+
+T3DIntPoint Make3DIntPoint(int32_t x, int32_t y, int32_t z)
+{
+  return {x, y, z};
+}

@@ -86,6 +86,7 @@ struct TImpulse {
 };
 
 TFloatPoint MakeFloatPoint(double x, double y);
+T3DIntPoint Make3DIntPoint(int32_t x, int32_t y, int32_t z);
 // Component sums, added in double and stored as float.
 vector2 FloatPoint2SAdd(const vector2& a, const vector2& b);
 // The point with valid set.

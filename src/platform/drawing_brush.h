@@ -8,17 +8,18 @@
 // A fill: solid colour or one of the 53 hatch patterns (8 x 8 device pixels in a fore
 // and a back colour, aligned to the device origin whatever the transform). A brush
 // whose creation failed, and a plain TGPBrush, has no fill: drawing with it fails with
-// InvalidParameter.
+// InvalidParameter. Status handling as for TGPPen.
 class TGPBrush {
 public:
-  // No fill.
+  // No fill; the last result is NotImplemented.
   TGPBrush();
   virtual ~TGPBrush() = default;
 
-  // A new brush with the same fill.
+  // A new brush with the same fill, carrying this brush's last result.
   virtual std::unique_ptr<TGPBrush> Clone() const;
   // The kind of fill; 255 for a brush without one.
   int32_t GetType() const;
+  Status GetLastStatus();
 
   bool Valid() const { return valid_; }
   uint32_t ForeColor() const { return foreColor_; }
@@ -26,24 +27,32 @@ public:
   HatchStyle GetHatchStyle() const { return hatchStyle_; }
 
 protected:
+  Status Record(Status status);
+
   bool valid_ = false;
   BrushType type_ = BrushTypeSolidColor;
   uint32_t foreColor_ = 0;
   uint32_t backColor_ = 0;
   HatchStyle hatchStyle_ = HatchStyleHorizontal;
+  Status lastResult_ = NotImplemented;
 };
 
 class TGPSolidBrush : public TGPBrush {
 public:
-  // No fill, as the plain brush.
+  // No fill (NotImplemented), as the plain brush.
   TGPSolidBrush() = default;
   explicit TGPSolidBrush(uint32_t color);
+
+  // Returns the last result after the call: a brush without fill records
+  // InvalidParameter and leaves the colour alone.
+  Status GetColor(uint32_t& color);
+  Status SetColor(uint32_t color);
 };
 
 class TGPHatchBrush : public TGPBrush {
 public:
   TGPHatchBrush() = default;
-  // No fill for a style outside the 53 patterns.
+  // InvalidParameter (and no fill) for a style outside the 53 patterns.
   TGPHatchBrush(HatchStyle hatchStyle, uint32_t foreColor, uint32_t backColor);
 };
 

@@ -18,6 +18,17 @@
 
 namespace {
 
+double UnitPixels(Unit_ unit)
+{
+  switch (unit) {
+    case UnitPoint: return 96.0 / 72.0;
+    case UnitInch: return 96.0;
+    case UnitDocument: return 96.0 / 300.0;
+    case UnitMillimeter: return 96.0 / 25.4;
+    default: return 1.0;
+  }
+}
+
 QPainterPath ToQt(const TGPGraphicsPath& path)
 {
   QPainterPath out;
@@ -38,12 +49,18 @@ QPainterPath ToQt(const TGPGraphicsPath& path)
   return out;
 }
 
+Qt::PenCapStyle ToQt(int32_t cap)
+{
+  return cap == LineCapRound ? Qt::RoundCap : cap == LineCapSquare ? Qt::SquareCap : Qt::FlatCap;
+}
+
 QPen ToQt(const TGPPen& pen)
 {
   QPen q(QColor::fromRgba(pen.Color()));
   q.setWidthF(pen.Width() > 0 ? pen.Width() : 0.0);
   q.setCosmetic(pen.Width() <= 0);
-  q.setCapStyle(Qt::FlatCap);
+  // Qt draws one cap style at both ends; the end cap stands for both.
+  q.setCapStyle(ToQt(pen.EndCap()));
   switch (pen.GetLineJoin()) {
     case LineJoinBevel: q.setJoinStyle(Qt::BevelJoin); break;
     case LineJoinRound: q.setJoinStyle(Qt::RoundJoin); break;
@@ -75,7 +92,10 @@ struct TGPGraphics::Impl {
 
 TGPGraphics::TGPGraphics(Bitmap& target)
 {
-  if (target.Empty()) return;
+  if (target.Empty()) {
+    lastResult_ = InvalidParameter;
+    return;
+  }
   impl_ = std::make_unique<Impl>();
   impl_->image = QImage(reinterpret_cast<uchar*>(target.Bits()), target.Width(), target.Height(),
                         target.Width() * 4, QImage::Format_ARGB32);
@@ -106,6 +126,33 @@ TGPGraphics::~TGPGraphics()
     impl_->painter->restore();
 }
 
+Status TGPGraphics::Record(Status status)
+{
+  if (status != Ok) lastResult_ = status;
+  return status;
+}
+
+Status TGPGraphics::GetLastStatus()
+{
+  Status s = lastResult_;
+  lastResult_ = Ok;
+  return s;
+}
+
+Status TGPGraphics::SetPageUnit(Unit_ unit)
+{
+  if (!impl_ || unit <= UnitWorld || unit > UnitMillimeter) return Record(InvalidParameter);
+  pageUnit_ = unit;
+  return Ok;
+}
+
+Status TGPGraphics::SetPageScale(float scale)
+{
+  if (!impl_ || !(scale > 0)) return Record(InvalidParameter);
+  pageScale_ = scale;
+  return Ok;
+}
+
 int32_t TGPGraphics::GetSmoothingMode() const
 {
   return impl_ ? smoothingMode_ : SmoothingModeInvalid;
@@ -114,7 +161,7 @@ int32_t TGPGraphics::GetSmoothingMode() const
 Status TGPGraphics::SetSmoothingMode(int32_t smoothingMode)
 {
   if (!impl_ || smoothingMode < SmoothingModeDefault || smoothingMode > SmoothingModeAntiAlias8x8)
-    return InvalidParameter;
+    return Record(InvalidParameter);
   smoothingMode_ = smoothingMode;
   const bool smooth = smoothingMode == SmoothingModeHighQuality ||
                       smoothingMode == SmoothingModeAntiAlias ||
@@ -125,27 +172,29 @@ Status TGPGraphics::SetSmoothingMode(int32_t smoothingMode)
 
 Status TGPGraphics::SetTransform(const TGPMatrix& matrix)
 {
-  if (!impl_) return InvalidParameter;
+  if (!impl_) return Record(InvalidParameter);
   world_ = matrix;
   return Ok;
 }
 
 namespace {
 
-// World, then half a pixel: our pixel centres lie on whole device coordinates, Qt's on
-// halves.
-QTransform DeviceTransform(const TGPMatrix& world)
+// World, then page, then half a pixel: our pixel centres lie on whole device
+// coordinates, Qt's on halves.
+QTransform DeviceTransform(const TGPMatrix& world, Unit_ unit, float scale)
 {
   const float* m = world.Elements();
-  return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) * QTransform::fromTranslate(0.5, 0.5);
+  const double page = UnitPixels(unit) * scale;
+  return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) * QTransform::fromScale(page, page) *
+         QTransform::fromTranslate(0.5, 0.5);
 }
 
 }  // namespace
 
 Status TGPGraphics::Stroke(const TGPPen* pen, const TGPGraphicsPath& path)
 {
-  if (!impl_ || !pen) return InvalidParameter;
-  const QTransform device = DeviceTransform(world_) * impl_->base;
+  if (!impl_ || !pen) return Record(InvalidParameter);
+  const QTransform device = DeviceTransform(world_, pageUnit_, pageScale_) * impl_->base;
   QPainter& p = *impl_->painter;
   p.setTransform(device);
   p.setBrush(Qt::NoBrush);
@@ -156,8 +205,8 @@ Status TGPGraphics::Stroke(const TGPPen* pen, const TGPGraphicsPath& path)
 
 Status TGPGraphics::Fill(const TGPBrush* brush, const TGPGraphicsPath& path)
 {
-  if (!impl_ || !brush || !brush->Valid()) return InvalidParameter;
-  const QTransform device = DeviceTransform(world_) * impl_->base;
+  if (!impl_ || !brush || !brush->Valid()) return Record(InvalidParameter);
+  const QTransform device = DeviceTransform(world_, pageUnit_, pageScale_) * impl_->base;
   QPainter& p = *impl_->painter;
   p.setTransform(device);
   QBrush q;
@@ -202,7 +251,7 @@ Status TGPGraphics::DrawEllipse(const TGPPen* pen, float x, float y, float width
 Status TGPGraphics::DrawPolygon(const TGPPen* pen, const TGPPointF* points, int32_t count)
 {
   TGPGraphicsPath path;
-  if (path.AddPolygon(points, count) != Ok) return InvalidParameter;
+  if (path.AddPolygon(points, count) != Ok) return Record(InvalidParameter);
   return Stroke(pen, path);
 }
 
@@ -211,20 +260,35 @@ Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, 
 {
   TGPGraphicsPath path(fillMode);
   if (path.GetLastStatus() != Ok || path.AddPolygon(points, count) != Ok)
-    return InvalidParameter;
+    return Record(InvalidParameter);
   return Fill(brush, path);
 }
 
 Status TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path)
 {
-  if (!path) return InvalidParameter;
+  if (!path) return Record(InvalidParameter);
   return Stroke(pen, *path);
 }
 
 Status TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path)
 {
-  if (!path) return InvalidParameter;
+  if (!path) return Record(InvalidParameter);
   return Fill(brush, *path);
+}
+
+Status TGPGraphics::DrawCurve(const TGPPen* pen, const TGPPointF* points, int32_t count,
+                              float tension)
+{
+  TGPGraphicsPath path;
+  if (path.AddCurve(points, count, tension, false) != Ok) return Record(InvalidParameter);
+  return Stroke(pen, path);
+}
+
+Status TGPGraphics::DrawClosedCurve(const TGPPen* pen, const TGPPointF* points, int32_t count)
+{
+  TGPGraphicsPath path;
+  if (count < 3 || path.AddCurve(points, count, 0.5f, true) != Ok) return Record(InvalidParameter);
+  return Stroke(pen, path);
 }
 
 Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, float height,
@@ -232,7 +296,7 @@ Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, fl
 {
   TGPGraphicsPath path;
   if (path.AddArc(x, y, width, height, startAngle, sweepAngle) != Ok)
-    return InvalidParameter;
+    return Record(InvalidParameter);
   if (std::abs(sweepAngle) >= 360) path.CloseFigure();
   return Stroke(pen, path);
 }
@@ -242,7 +306,7 @@ Status TGPGraphics::DrawPie(const TGPPen* pen, float x, float y, float width, fl
 {
   TGPGraphicsPath path;
   if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok)
-    return InvalidParameter;
+    return Record(InvalidParameter);
   return Stroke(pen, path);
 }
 
@@ -251,14 +315,14 @@ Status TGPGraphics::FillPie(const TGPBrush* brush, float x, float y, float width
 {
   TGPGraphicsPath path;
   if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok)
-    return InvalidParameter;
+    return Record(InvalidParameter);
   return Fill(brush, path);
 }
 
 Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float width, float height)
 {
   TGPGraphicsPath path;
-  if (path.AddArc(x, y, width, height, 0, 360) != Ok) return InvalidParameter;
+  if (path.AddArc(x, y, width, height, 0, 360) != Ok) return Record(InvalidParameter);
   path.CloseFigure();
   return Fill(brush, path);
 }
@@ -296,12 +360,13 @@ QImage& MeasuringDevice()
 Status TGPGraphics::TextOut(const TCanvasFont& font, float x, float y, const std::string& text,
                             std::optional<uint32_t> background)
 {
-  if (!impl_ || !(font.size > 0)) return InvalidParameter;
+  if (!impl_ || !(font.size > 0)) return Record(InvalidParameter);
   if (text.empty()) return Ok;
   EnsureGuiApplication();
   QPainter& p = *impl_->painter;
   // Text cells start at pixel edges, not centres.
-  p.setTransform(DeviceTransform(world_) * QTransform::fromTranslate(-0.5, -0.5) * impl_->base);
+  p.setTransform(DeviceTransform(world_, pageUnit_, pageScale_) *
+                 QTransform::fromTranslate(-0.5, -0.5) * impl_->base);
   p.setFont(CanvasQFont(font, impl_->dpi));
   const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
   const QFontMetricsF metrics(p.font(), p.device());

@@ -21,10 +21,12 @@ struct TTextCell {
 };
 
 // Anti-aliased 2D drawing on a bitmap, in the manner of the classic flat drawing
-// interface: world coordinates (Singles) pass the world transform to device pixels whose
-// centres lie on whole coordinates. A new object draws anti-aliased (smoothing mode 4).
+// interface: world coordinates (Singles) pass the world transform, then the page unit
+// and scale, to device pixels whose centres lie on whole coordinates. A new object
+// draws anti-aliased (smoothing mode 4) with page unit pixel and page scale 1.
 //
-// Every drawing call returns its Status. A missing pen, brush, path or point array, a brush without
+// Every drawing call returns its Status; a status other than Ok is also kept as the
+// last result (Ok leaves it). A missing pen, brush, path or point array, a brush without
 // fill, too few points, or a bitmap without pixels give InvalidParameter and draw
 // nothing. Pens, brushes and paths are only borrowed for the call. The bitmap must keep
 // its size while the object lives.
@@ -40,6 +42,10 @@ public:
   TGPGraphics(const TGPGraphics&) = delete;
   TGPGraphics& operator=(const TGPGraphics&) = delete;
 
+  // UnitWorld is refused (InvalidParameter); the others convert at 96 pixels per inch.
+  Status SetPageUnit(Unit_ unit);
+  // InvalidParameter for a scale that is not positive.
+  Status SetPageScale(float scale);
   // -1 for an object without bitmap.
   int32_t GetSmoothingMode() const;
   // SmoothingMode values 0..5; 2, 4 and 5 draw anti-aliased.
@@ -55,6 +61,10 @@ public:
                      FillMode fillMode = FillModeAlternate);
   Status DrawPath(const TGPPen* pen, const TGPGraphicsPath* path);
   Status FillPath(const TGPBrush* brush, const TGPGraphicsPath* path);
+  // Cardinal spline through the points (at least two), tension 0.5 by default.
+  Status DrawCurve(const TGPPen* pen, const TGPPointF* points, int32_t count, float tension = 0.5f);
+  // Closed cardinal spline, tension 0.5 (at least three points).
+  Status DrawClosedCurve(const TGPPen* pen, const TGPPointF* points, int32_t count);
   // Arcs and pies of the ellipse in the rectangle; angles as in TGPGraphicsPath.
   Status DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
                  float sweepAngle);
@@ -75,12 +85,19 @@ public:
   // high. Zero for empty text or a size that is not positive.
   static TTextCell MeasureText(const TCanvasFont& font, const std::string& text);
 
+  // The last failure status, reset to Ok by the call.
+  Status GetLastStatus();
+
 private:
   struct Impl;
+  Status Record(Status status);
   Status Stroke(const TGPPen* pen, const TGPGraphicsPath& path);
   Status Fill(const TGPBrush* brush, const TGPGraphicsPath& path);
 
   std::unique_ptr<Impl> impl_;
   TGPMatrix world_;
+  float pageScale_ = 1.0f;
+  Unit_ pageUnit_ = UnitPixel;
   int32_t smoothingMode_ = SmoothingModeAntiAlias;
+  Status lastResult_ = Ok;
 };

@@ -93,6 +93,28 @@ Status TGPGraphicsPath::AddPolygon(const TGPPointF* points, int32_t count)
   return CloseFigure();
 }
 
+Status TGPGraphicsPath::AddCurve(const TGPPointF* points, int32_t count, float tension, bool closed)
+{
+  if (!points || count < 2 || !(tension >= 0)) return Record(InvalidParameter);
+  if (closed) figureOpen_ = false;
+  auto at = [&](int32_t i) {
+    if (closed) return points[((i % count) + count) % count];
+    return points[i < 0 ? 0 : (i >= count ? count - 1 : i)];
+  };
+  Figure& f = OpenFigure(points[0]);
+  const float k = tension / 3.0f;
+  const int32_t segments = closed ? count : count - 1;
+  for (int32_t i = 0; i < segments; ++i) {
+    const TGPPointF p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+    f.points.push_back({p1.X + k * (p2.X - p0.X), p1.Y + k * (p2.Y - p0.Y)});
+    f.points.push_back({p2.X - k * (p3.X - p1.X), p2.Y - k * (p3.Y - p1.Y)});
+    f.points.push_back(p2);
+    f.kinds.insert(f.kinds.end(), 3, Figure::Bezier);
+  }
+  if (closed) CloseFigure();
+  return Ok;
+}
+
 void TGPGraphicsPath::AppendArc(Figure& f, float x, float y, float width, float height,
                                 float startAngle, float sweepAngle)
 {

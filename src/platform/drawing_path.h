@@ -9,8 +9,7 @@
 // join the current figure (a straight line links them when their ends differ);
 // CloseFigure ends it, closed. Angles are in degrees, clockwise on a y-down device
 // from the +x axis, measured to the ray from the ellipse's centre; a sweep of 360 or
-// more draws the whole ellipse. Every call returns its status; a status other than Ok
-// is also kept as the last result (Ok leaves it).
+// more draws the whole ellipse. Status handling as for TGPPen.
 class TGPGraphicsPath {
 public:
   explicit TGPGraphicsPath(FillMode fillMode = FillModeAlternate);
@@ -24,8 +23,10 @@ public:
   Status AddLines(const TGPPointF* points, int32_t count);
   // Adds the closed polygon through the points as a figure of its own (at least two).
   Status AddPolygon(const TGPPointF* points, int32_t count);
+  // Adds a cardinal spline through the points (at least two); tension 0.5 is the
+  // Catmull-Rom curve, 0 gives straight lines.
+  Status AddCurve(const TGPPointF* points, int32_t count, float tension, bool closed);
 
-  // The last failure status, reset to Ok by the call.
   Status GetLastStatus();
   FillMode GetFillMode() const { return fillMode_; }
 

@@ -1,19 +1,58 @@
 #include "platform/drawing_pen.h"
 
+namespace {
+
+bool ValidCap(int32_t cap)
+{
+  return cap == LineCapFlat || cap == LineCapSquare || cap == LineCapRound;
+}
+
+}  // namespace
+
 TGPPen::TGPPen(uint32_t color, float width) : color_(color), width_(width) {}
+
+Status TGPPen::Record(Status status)
+{
+  if (status != Ok) lastResult_ = status;
+  return status;
+}
+
+Status TGPPen::GetLastStatus()
+{
+  Status s = lastResult_;
+  lastResult_ = Ok;
+  return s;
+}
+
+// Triangle caps and arrow anchors are not drawn by this layer.
+Status TGPPen::SetStartCap(int32_t cap)
+{
+  if (cap < 0) return Record(InvalidParameter);
+  if (!ValidCap(cap)) return Record(NotImplemented);
+  startCap_ = cap;
+  return Ok;
+}
+
+Status TGPPen::SetEndCap(int32_t cap)
+{
+  if (cap < 0) return Record(InvalidParameter);
+  if (!ValidCap(cap)) return Record(NotImplemented);
+  endCap_ = cap;
+  return Ok;
+}
 
 Status TGPPen::SetDashStyle(DashStyle dashStyle)
 {
-  if (dashStyle > DashStyleCustom) return InvalidParameter;
+  if (dashStyle > DashStyleCustom) return Record(InvalidParameter);
   dashStyle_ = dashStyle;
   return Ok;
 }
 
 Status TGPPen::SetDashPattern(const float* dashArray, int32_t count)
 {
-  if (!dashArray || count <= 0) return InvalidParameter;
+  if (!dashArray || count <= 0) return Record(InvalidParameter);
   for (int32_t i = 0; i < count; ++i)
-    if (!(dashArray[i] > 0)) return InvalidParameter;
+    if (!(dashArray[i] > 0)) return Record(InvalidParameter);
   customDashes_.assign(dashArray, dashArray + count);
   dashStyle_ = DashStyleCustom;
   return Ok;
@@ -54,7 +93,7 @@ Status TGPPen::SetWidth(float width)
 
 Status TGPPen::SetLineJoin(LineJoin lineJoin)
 {
-  if (lineJoin < LineJoinMiter || lineJoin > LineJoinMiterClipped) return InvalidParameter;
+  if (lineJoin < LineJoinMiter || lineJoin > LineJoinMiterClipped) return Record(InvalidParameter);
   lineJoin_ = lineJoin;
   return Ok;
 }

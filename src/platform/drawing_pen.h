@@ -5,12 +5,15 @@
 
 #include "platform/drawing_types.h"
 
-// A pen: colour, width in world units (0 draws one device pixel wide), dash style and
-// joins; lines end flat. Every setter returns its status.
+// A pen: colour, width in world units (0 draws one device pixel wide), dash style,
+// caps and joins. Every setter returns its status; a status other than Ok is also kept
+// in the pen's last result (Ok leaves it as it was).
 class TGPPen {
 public:
   TGPPen(uint32_t color, float width);
 
+  Status SetStartCap(int32_t cap);
+  Status SetEndCap(int32_t cap);
   // DashStyleSolid ... DashStyleCustom; a custom style uses the last dash pattern set.
   Status SetDashStyle(DashStyle dashStyle);
   // Custom dashes: alternating dash and gap lengths in units of the pen width (an odd
@@ -25,17 +28,27 @@ public:
   Status SetWidth(float width);
   Status SetLineJoin(LineJoin lineJoin);
 
+  // The last failure status, reset to Ok by the call.
+  Status GetLastStatus();
+
   uint32_t Color() const { return color_; }
   float Width() const { return width_; }
   DashStyle GetDashStyle() const { return dashStyle_; }
   // The dash lengths in units of the pen width; empty for a solid pen.
   std::vector<float> DashArray() const;
+  int32_t StartCap() const { return startCap_; }
+  int32_t EndCap() const { return endCap_; }
   LineJoin GetLineJoin() const { return lineJoin_; }
 
 private:
+  Status Record(Status status);
+
   uint32_t color_;
   float width_;
   DashStyle dashStyle_ = DashStyleSolid;
   std::vector<float> customDashes_;
+  int32_t startCap_ = LineCapFlat;
+  int32_t endCap_ = LineCapFlat;
   LineJoin lineJoin_ = LineJoinMiter;
+  Status lastResult_ = Ok;
 };

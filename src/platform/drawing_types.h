@@ -34,9 +34,28 @@ enum Status : int32_t {
   PropertyNotSupported,
 };
 
+// Page units; UnitDisplay and UnitPixel are device pixels (96 per inch on bitmaps).
+enum Unit_ : int32_t {
+  UnitWorld,
+  UnitDisplay,
+  UnitPixel,
+  UnitPoint,
+  UnitInch,
+  UnitDocument,
+  UnitMillimeter
+};
+
 enum FillMode : int32_t { FillModeAlternate, FillModeWinding };
 
 enum LineJoin : int32_t { LineJoinMiter, LineJoinBevel, LineJoinRound, LineJoinMiterClipped };
+
+// Line caps handed to TGPPen::SetStartCap / SetEndCap (Integer values).
+enum LineCap : int32_t {
+  LineCapFlat = 0,
+  LineCapSquare = 1,
+  LineCapRound = 2,
+  LineCapTriangle = 3
+};
 
 // Smoothing modes of TGPGraphics; 2, 4 and 5 draw anti-aliased.
 enum SmoothingMode : int32_t {

@@ -104,6 +104,11 @@ void TOpenGlCamera::OrbitVector(const vector3& rotV)
   UpdateMatrix();
 }
 
+void TOpenGlCamera::SetRadius(float dr)
+{
+  cameraPos.dist = dr;
+}
+
 void TOpenGlCamera::Translate(float x, float y, float z)
 {
   cameraPos.pos = Add(

@@ -42,6 +42,8 @@ public:
   // Turns by the rotation vector rotV given in camera axes (x about side, y
   // about eye, z about up); rotV must not be zero.
   void OrbitVector(const vector3& rotV);
+  // Sets the distance; takes effect at the next UpdateMatrix.
+  void SetRadius(float dr);
   // Moves the target along side, up and eye.
   void Translate(float x, float y, float z);
   // Sets the target.

@@ -115,6 +115,13 @@ TQXmObjectPtr CallBuiltin(int32_t index, const TQXmParams* params, TScriptContex
   return builtin.function(list, context);
 }
 
+TQXmObjectPtr CallSystemFunction(const std::string& identifier, const TQXmParams* params,
+                                 TScriptContext& context)
+{
+  const int32_t index = FindBuiltin(LowerCase(identifier));
+  return index < 0 ? nullptr : CallBuiltin(index, params, context);
+}
+
 bool BuiltinTakesNoArguments(int32_t index)
 {
   return Table().entries[static_cast<size_t>(index)].minCount == 0;

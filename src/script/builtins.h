@@ -48,6 +48,10 @@ constexpr int32_t kAnyCount = 1 << 30;
 int32_t FindBuiltin(const std::string& lowerName);
 // Calls built-in index; params null counts as an empty list.
 TQXmObjectPtr CallBuiltin(int32_t index, const TQXmParams* params, TScriptContext& context);
+// The library's entry: the built-in of that name (any case) called with params; null for
+// an unknown name or a count of arguments the built-in does not take.
+TQXmObjectPtr CallSystemFunction(const std::string& identifier, const TQXmParams* params,
+                                 TScriptContext& context);
 // Whether built-in index answers a call without arguments (a system name).
 bool BuiltinTakesNoArguments(int32_t index);
 

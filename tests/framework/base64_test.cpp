@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/files/streams.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ TEST(Base64, EncodesRfcVectorsWithoutPadding)
     EXPECT_EQ(Base64Encode(Bytes(plain)), encoded) << plain;
     EXPECT_EQ(Base64Decode(encoded), Bytes(plain)) << encoded;
   }
+}
+
+TEST(Base64, EncodesWholeStreamWhateverItsPosition)
+{
+  MemoryStream stream;
+  stream.Write("foobar", 6);
+  stream.SetPosition(4);
+  EXPECT_EQ(Base64Encode(stream), "Zm9vYmFy");
 }
 
 TEST(Base64, DecodeDropsForeignCharactersAndASingleTrailingCharacter)

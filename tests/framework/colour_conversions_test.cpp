@@ -14,6 +14,19 @@ TEST(ColourConversions, MovesChannelsBetweenForms)
   EXPECT_EQ(RGBTripleToColor(t), c);
   EXPECT_EQ(MakeColorRGB(0x11, 0x22, 0x33), c);
   EXPECT_EQ(ColorToByteTriple(c), (TByteTriple{0x33, 0x22, 0x11}));
+  EXPECT_EQ(MakeByteTriple(1, 2, 3), (TByteTriple{1, 2, 3}));
+
+  const vector4 v = ColorToVector4(MakeColorRGB(255, 51, 0));
+  EXPECT_FLOAT_EQ(v[0], 1.0f);
+  EXPECT_FLOAT_EQ(v[1], 0.2f);
+  EXPECT_FLOAT_EQ(v[2], 0.0f);
+  EXPECT_FLOAT_EQ(v[3], 1.0f);
+}
+
+TEST(ColourConversions, SwapRedBlueClearsTheTopByte)
+{
+  EXPECT_EQ(SwapRedBlue(0xFF112233u), 0x00332211u);
+  EXPECT_EQ(SwapRedBlue(SwapRedBlue(0x00ABCDEFu)), 0x00ABCDEFu);
 }
 
 // Luminance 30/59/11 rounded half to even: red 76.5 -> 76, green 150.45 -> 150,

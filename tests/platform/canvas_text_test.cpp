@@ -125,9 +125,11 @@ TEST(CanvasText, EmptyTextDrawsNothingAndBadSizeIsRefused)
   TGPGraphics g(b);
   EXPECT_EQ(g.TextOut(Font(12), 2, 2, ""), Ok);
   EXPECT_EQ(g.TextOut(Font(0), 2, 2, "A"), InvalidParameter);
+  EXPECT_EQ(g.GetLastStatus(), InvalidParameter);
   EXPECT_TRUE(FindInk(b).Empty());
   Bitmap none;
   TGPGraphics empty(none);
+  empty.GetLastStatus();
   EXPECT_EQ(empty.TextOut(Font(12), 0, 0, "A"), InvalidParameter);
 }
 

@@ -50,39 +50,51 @@ TEST(TGPPen, NamedDashStylesMatchTheirStipplePatterns)
   EXPECT_TRUE(solid.DashArray().empty());
 }
 
-TEST(TGPPen, BadArgumentsAreRefusedAndChangeNothing)
+TEST(TGPPen, FailuresAreReportedOnceThroughTheLastStatus)
 {
   TGPPen pen(0xFF000000u, 2);
   const float bad[] = {2, 0};
   EXPECT_EQ(pen.SetDashPattern(bad, 2), InvalidParameter);
   EXPECT_EQ(pen.SetDashPattern(nullptr, 3), InvalidParameter);
   EXPECT_EQ(pen.GetDashStyle(), DashStyleSolid);  // unchanged
+  EXPECT_EQ(pen.SetColor(0xFF00FF00u), Ok);  // success keeps the failure
+  EXPECT_EQ(pen.GetLastStatus(), InvalidParameter);
+  EXPECT_EQ(pen.GetLastStatus(), Ok);
   EXPECT_EQ(pen.SetDashStyle(DashStyle(6)), InvalidParameter);
   EXPECT_EQ(pen.SetLineJoin(LineJoin(9)), InvalidParameter);
-  EXPECT_EQ(pen.GetLineJoin(), LineJoinMiter);
+  EXPECT_EQ(pen.SetStartCap(LineCapRound), Ok);
+  EXPECT_EQ(pen.SetEndCap(0x14), NotImplemented);  // arrow anchors are not drawn
 }
 
-TEST(TGPBrush, KindsAndClones)
+TEST(TGPBrush, KindsClonesAndStatuses)
 {
   TGPBrush none;
   EXPECT_EQ(none.GetType(), 255);
+  EXPECT_EQ(none.GetLastStatus(), NotImplemented);
+  EXPECT_EQ(none.GetLastStatus(), Ok);
 
   TGPSolidBrush solid(0x80112233u);
   EXPECT_EQ(solid.GetType(), BrushTypeSolidColor);
-  EXPECT_EQ(solid.ForeColor(), 0x80112233u);
+  uint32_t color = 0;
+  EXPECT_EQ(solid.GetColor(color), Ok);
+  EXPECT_EQ(color, 0x80112233u);
   auto copy = solid.Clone();
   EXPECT_EQ(copy->GetType(), BrushTypeSolidColor);
   EXPECT_EQ(copy->ForeColor(), 0x80112233u);
 
   TGPSolidBrush empty;
-  EXPECT_FALSE(empty.Valid());
+  color = 7;
+  EXPECT_EQ(empty.GetColor(color), InvalidParameter);
+  EXPECT_EQ(color, 7u);
   auto emptyCopy = empty.Clone();
   EXPECT_EQ(emptyCopy->GetType(), 255);
+  EXPECT_EQ(emptyCopy->GetLastStatus(), InvalidParameter);  // the copy carries the last result
 
   TGPHatchBrush hatch(HatchStyleCross, 0xFF000000u, 0xFFFFFFFFu);
   EXPECT_EQ(hatch.GetType(), BrushTypeHatchFill);
   TGPHatchBrush badHatch(HatchStyleTotal, 0xFF000000u, 0xFFFFFFFFu);
   EXPECT_EQ(badHatch.GetType(), 255);
+  EXPECT_EQ(badHatch.GetLastStatus(), InvalidParameter);
 }
 
 TEST(TGPGraphics, MissingObjectsAndBadArgumentsGiveInvalidParameter)
@@ -102,8 +114,13 @@ TEST(TGPGraphics, MissingObjectsAndBadArgumentsGiveInvalidParameter)
     EXPECT_EQ(g.FillPath(&noFill, &path), InvalidParameter);
     EXPECT_EQ(g.DrawPolygon(&pen, one, 1), InvalidParameter);
     EXPECT_EQ(g.FillPolygon(nullptr, one, 1), InvalidParameter);
+    EXPECT_EQ(g.DrawCurve(&pen, nullptr, 4), InvalidParameter);
     EXPECT_EQ(g.DrawArc(&pen, 0, 0, 0, 5, 0, 90), InvalidParameter);
+    EXPECT_EQ(g.SetPageUnit(UnitWorld), InvalidParameter);
+    EXPECT_EQ(g.SetPageScale(0), InvalidParameter);
     EXPECT_EQ(g.SetSmoothingMode(6), InvalidParameter);
+    EXPECT_EQ(g.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(g.GetLastStatus(), Ok);
   }
   EXPECT_EQ(bitmap, untouched);
 
@@ -111,6 +128,7 @@ TEST(TGPGraphics, MissingObjectsAndBadArgumentsGiveInvalidParameter)
   TGPGraphics none(empty);
   TGPPen pen(0xFF000000u, 1);
   EXPECT_EQ(none.GetSmoothingMode(), -1);
+  EXPECT_EQ(none.GetLastStatus(), InvalidParameter);
   EXPECT_EQ(none.DrawLine(&pen, 0, 0, 1, 1), InvalidParameter);
 }
 

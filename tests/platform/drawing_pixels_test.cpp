@@ -50,6 +50,26 @@ void ExpectMatchesFixture(const Bitmap& drawn, const std::string& name)
   }
 }
 
+// Worked by hand: the closed cardinal spline (tension 0.5) through the corners of the
+// square [10, 50]^2 has tangents 0.5 (next - previous) at the corners, so between (10, 10)
+// and (50, 10) its midpoint is (30, 10) + ((20, -20) - (20, 20)) / 8 = (30, 5).
+TEST(TGPGraphics, ClosedCurveBulgesOutOfItsSquareAndNeedsThreePoints)
+{
+  Bitmap b(60, 60, kWhite);
+  {
+    TGPGraphics g(b);
+    TGPPen pen(kBlack, 1);
+    const TGPPointF square[4] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+    EXPECT_EQ(g.DrawClosedCurve(&pen, square, 4), Ok);
+    EXPECT_EQ(g.DrawClosedCurve(&pen, square, 2), InvalidParameter);
+  }
+  EXPECT_GT(Ink(b.Pixel(30, 5)), 0.5);
+  EXPECT_GT(Ink(b.Pixel(5, 30)), 0.5);  // and the closing side bulges as well
+  EXPECT_GT(Ink(b.Pixel(10, 10)), 0.3);
+  EXPECT_EQ(Ink(b.Pixel(30, 10)), 0);
+  EXPECT_EQ(Ink(b.Pixel(30, 30)), 0);
+}
+
 TEST(TGPGraphics, OnePixelLineAtAWholeCoordinateCoversOneRow)
 {
   Bitmap b(20, 5, kWhite);
@@ -112,6 +132,22 @@ TEST(TGPGraphics, AntiAliasedDiscCoversItsArea)
   int partial = 0;
   for (int x = 0; x < 40; ++x) partial += Ink(b.Pixel(x, 19)) > 0.05 && Ink(b.Pixel(x, 19)) < 0.95;
   EXPECT_GE(partial, 1);
+}
+
+TEST(TGPGraphics, PageUnitsScaleToPixelsAt96PerInch)
+{
+  Bitmap b(50, 4, kWhite);
+  {
+    TGPGraphics g(b);
+    g.SetPageUnit(UnitMillimeter);
+    g.SetPageScale(0.5f);
+    TGPSolidBrush brush(kBlack);
+    const TGPPointF box[4] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};  // 10 mm
+    g.FillPolygon(&brush, box, 4);
+  }
+  double row = 0;
+  for (int x = 0; x < 50; ++x) row += Ink(b.Pixel(x, 1));
+  EXPECT_NEAR(row, 10 * 96 / 25.4, 0.02);
 }
 
 TEST(TGPGraphics, PieAnglesRunClockwiseToTheRayFromTheCentre)
@@ -209,6 +245,8 @@ TEST(TGPGraphics, PicturesMatchTheReviewedFixtures)
     g.FillEllipse(&fill, 5, 5, 50, 30);
     g.DrawEllipse(&pen, 5, 5, 50, 30);
     g.DrawPie(&pen, 60, 5, 50, 30, -30, 240);
+    const TGPPointF wave[5] = {{5, 60}, {20, 45}, {35, 70}, {50, 45}, {60, 60}};
+    g.DrawCurve(&pen, wave, 5);
     TGPPen joins(0xFFC00000u, 5);
     joins.SetLineJoin(LineJoinRound);
     const TGPPointF zig[4] = {{70, 70}, {80, 45}, {95, 70}, {110, 45}};

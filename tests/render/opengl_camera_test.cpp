@@ -86,14 +86,16 @@ TEST_F(Camera, OrbitVectorAboutUpEqualsHorizontalOrbit)
   ExpectCameraVec(a.cameraPos.side, b.cameraPos.side[0], b.cameraPos.side[1], b.cameraPos.side[2]);
 }
 
-TEST_F(Camera, TranslateLookAtAndDistance)
+TEST_F(Camera, TranslateLookAtAndSetRadius)
 {
   TOpenGlCamera camera;
   camera.Translate(10, 0, 0);
   ExpectCameraVec(camera.cameraPos.pos, 10, 0, 0, 0);
   camera.LookAt(1, 2, 3);
   ExpectCameraVec(camera.cameraPos.pos, 1, 2, 3, 0);
-  camera.cameraPos.dist = 100;
+  const TMatrix4d before = ModelViewStack->GetMatrix();
+  camera.SetRadius(100);
+  EXPECT_EQ(ModelViewStack->GetMatrix(), before);
   camera.UpdateMatrix();
   EXPECT_NEAR(Map(ModelViewStack->GetMatrix(), 1, 2, 3)[2], -100.0, 1e-9);
 }

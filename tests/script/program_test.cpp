@@ -197,6 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
               "Error at line: 1, column: 18\r\nOperator + cannot be applied to a number and a string"},
     RunErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"}));
 
+TEST(Builtins, CallSystemFunctionFindsTheBuiltinInAnyCaseAndChecksTheArgumentCount)
+{
+  TScriptContext context;
+  TQXmString text("hello");
+  const TQXmParams one{&text};
+  EXPECT_NE(CallSystemFunction("WriteLn", &one, context), nullptr);
+  ASSERT_FALSE(context.output.empty());
+  EXPECT_EQ(context.output[0], "hello");
+  EXPECT_EQ(CallSystemFunction("NoSuchBuiltin", &one, context), nullptr);
+  EXPECT_EQ(CallSystemFunction("FileExists", nullptr, context), nullptr) << "one argument needed";
+}
+
 TEST(Interpreter, VariableNamesIgnoreCase)
 {
   TParser parser(

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes tests/data/math/sparse_patterns.txt: symmetric sparsity patterns (upper
-triangle with the diagonal, rows ascending per column) for the conjugate-gradient
-tests.
+triangle with the diagonal, rows ascending per column) for the ordering and
+factorisation tests. CSparse's results for them come from math_sparse_csparse_reference.c.
 
 Format: "name n" then n lines, line j listing the rows of column j.
 Run: /usr/bin/python3 tests/tools/math_sparse_patterns.py

@@ -229,6 +229,16 @@ void TMovementForm::UpdateRegionFormat()
   if (isVisible()) RewriteListBox();
 }
 
+std::string TMovementForm::LastMovementString()
+{
+  return undo.empty() ? std::string() : undo.back()->AsString(80);
+}
+
+std::string TMovementForm::LastMovementStringRedo()
+{
+  return redo.empty() ? std::string() : redo.back()->AsString(80);
+}
+
 void TMovementForm::AfterChange(bool full)
 {
   TRadChild* child = Selected();

@@ -39,6 +39,10 @@ public:
   void RewriteListBox();
   // Rewrites the lines in the regional number format while shown.
   void UpdateRegionFormat();
+  // The caption of the newest entry of the undo or redo list (80 characters), empty when
+  // the list is.
+  std::string LastMovementString();
+  std::string LastMovementStringRedo();
   void UndoLast();
   void RedoLast();
   void UpdateActionsMenus();

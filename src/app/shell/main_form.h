@@ -144,6 +144,8 @@ public:
   // The status bar's progress gauge: InitializeGauge hides the status panels and shows
   // aStr and a bar of aMax steps until CloseGauge (showCancel has no effect).
   void InitializeGauge(const std::string& aStr, int32_t aMax, bool showCancel = false);
+  void SetGauge(int32_t aPos);
+  void UpGauge(int32_t aInc);
   void CloseGauge();
   // The gauge's bar as long operations step it.
   TProgressGauge* MainGauge();

@@ -96,6 +96,16 @@ void TMainForm::InitializeGauge(const std::string& aStr, int32_t aMax, bool show
   PanelDown->InitializeGauge(QString::fromStdString(aStr), aMax, showCancel);
 }
 
+void TMainForm::SetGauge(int32_t aPos)
+{
+  PanelDown->SetGauge(aPos);
+}
+
+void TMainForm::UpGauge(int32_t aInc)
+{
+  PanelDown->UpGauge(aInc);
+}
+
 void TMainForm::CloseGauge()
 {
   PanelDown->CloseGauge();

@@ -119,6 +119,16 @@ void TPanelDown::InitializeGauge(const QString& aStr, int32_t aMax, bool)
   GaugeLbl->repaint();
 }
 
+void TPanelDown::SetGauge(int32_t aPos)
+{
+  ProgressBarStep(gauge_.get(), aPos);
+}
+
+void TPanelDown::UpGauge(int32_t aInc)
+{
+  ProgressBarStep(gauge_.get(), gauge_->Position() + aInc);
+}
+
 void TPanelDown::CloseGauge()
 {
   TheStatusBar->show();

@@ -46,6 +46,8 @@ public:
 
   // showCancel has no effect: the strip holds no cancel control.
   void InitializeGauge(const QString& aStr, int32_t aMax, bool showCancel);
+  void SetGauge(int32_t aPos);
+  void UpGauge(int32_t aInc);
   void CloseGauge();
   // The bar as long operations step it.
   TProgressBarGauge& Gauge() { return *gauge_; }

@@ -55,6 +55,19 @@ bool AverageOfValidPoints(const std::vector<TXRPoint*>& list, double& x, double&
   return true;
 }
 
+bool ArrayCentroid2D(const TVd2Array& points, double& x, double& y)
+{
+  if (points.empty()) return false;
+  double sx = 0, sy = 0;
+  for (const vectord2& p : points) {
+    sx += p[0];
+    sy += p[1];
+  }
+  x = sx / static_cast<double>(points.size());
+  y = sy / static_cast<double>(points.size());
+  return true;
+}
+
 bool ArrayCentroid3D(const TVd3Array& points, vectord3& centroid)
 {
   if (points.empty()) return false;

@@ -13,7 +13,8 @@ class TXRPoint;
 
 // Mean x, y, z of the valid points; false (outputs 0) when there is none.
 bool AverageOfValidPoints(const std::vector<TXRPoint*>& list, double& x, double& y, double& z);
-// Mean of the array; false with the output untouched when it is empty.
+// Mean of the array; false with the outputs untouched when it is empty.
+bool ArrayCentroid2D(const TVd2Array& points, double& x, double& y);
 bool ArrayCentroid3D(const TVd3Array& points, vectord3& centroid);
 // Unit direction of the first principal axis (the direction of largest variance, by
 // PCANipals; its sign is the routine's). False for fewer than 2 points, or when all

@@ -254,6 +254,26 @@ std::unique_ptr<TMovement> TMovement::BuildRotation(TMovementType aType, const T
   return m;
 }
 
+std::unique_ptr<TMovement> TMovement::BuildComplexAxisAlignedRotation(TMovementType aType,
+                                                                      const TMoveArea* aArea,
+                                                                      float x, float y, float z,
+                                                                      float thetaX, float thetaY,
+                                                                      float thetaZ)
+{
+  auto m = BuildGeneric(aType, aArea);
+  m->theMatrix = MatrixRotationEulerAbout4x4D(thetaX, thetaY, thetaZ, x, y, z);
+  m->dtheta = thetaZ;
+  m->rotationPt->SetXYZ(x, y, z);
+  return m;
+}
+
+void TMovement::AddToArea(const TMoveArea* aArea, TXRPoint* aPt)
+{
+  if (!theArea) theArea = std::make_unique<TMoveArea>();
+  if (aArea) theArea->insert(theArea->end(), aArea->begin(), aArea->end());
+  if (aPt) theArea->push_back(aPt);
+}
+
 std::string TMovement::AsString(int32_t LengthFlag)
 {
   std::string area;
@@ -301,6 +321,18 @@ std::string TMovement::AsString(int32_t LengthFlag)
     case mNone: text = area; break;
   }
   return EllipsizeMiddle(text, LengthFlag);
+}
+
+bool TMovement::IsZero() const
+{
+  switch (moveType) {
+    case mTrans:
+    case mTransAll: return std::abs(dx) < 1e-8 && std::abs(dy) < 1e-8 && std::abs(dz) < 1e-8;
+    case mRot:
+    case mRotAll: return std::abs(dtheta) < 1e-8;
+    case mScale: return std::abs(dx - 1) < 1e-8;
+    default: return false;
+  }
 }
 
 std::unique_ptr<TMovement> TMovement::CombineWith(const TMovement& last) const

@@ -77,7 +77,12 @@ public:
   // movement.
   static std::unique_ptr<TMovement> BuildRotation(TMovementType aType, const TMoveArea* aArea,
                                                   const TRotationSpec& spec);
+  static std::unique_ptr<TMovement> BuildComplexAxisAlignedRotation(TMovementType aType,
+                                                                    const TMoveArea* aArea, float x,
+                                                                    float y, float z, float thetaX,
+                                                                    float thetaY, float thetaZ);
 
+  void AddToArea(const TMoveArea* aArea, TXRPoint* aPt);
   // One-line description, at most LengthFlag characters.
   std::string AsString(int32_t LengthFlag);
   // Appends a copy to aChild's TotalUndo, merged with its last entry when allowed.
@@ -87,6 +92,8 @@ public:
   void RedoAndKeep(TRadChild& aChild);
   void Redo(TRadChild& aChild);
   void Undo(TRadChild& aChild);
+  // True for a translation of length 0 (x, y and z), a rotation by 0, a scaling by 1.
+  bool IsZero() const;
   // last followed by this movement; null unless both are translations, or both rotations
   // about the same centre (x, y and z) and axis, of one type over the same area.
   std::unique_ptr<TMovement> CombineWith(const TMovement& last) const;

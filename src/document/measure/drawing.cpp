@@ -121,6 +121,21 @@ TGraphicInfo TXRGraphic::GraphicInfo() const
   return info;
 }
 
+int TXRGraphic::NumberOfPointsDeep() const
+{
+  int n = 0;
+  for (TXRayElement* e : points) {
+    if (UsesPCA()) {
+      if (auto* pca = dynamic_cast<TXRPCA*>(e)) n += static_cast<int>(pca->points.size());
+    } else if (UsesCurve()) {
+      if (auto* c = dynamic_cast<TDigSnake*>(e)) n += static_cast<int>(c->activePoints.size());
+    } else {
+      ++n;
+    }
+  }
+  return n;
+}
+
 bool TXRGraphic::AllPointsValidEx() const
 {
   if (UsesCurve()) return true;

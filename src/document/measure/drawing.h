@@ -119,6 +119,7 @@ public:
   void RenderToothOutline(TShapeCanvas* aCanvas, TGraphicInfo info, const TToothPoint* table,
                           int count, int refLength, const vector3& eye) const;
 
+  int NumberOfPointsDeep() const;
   bool AllPointsValidEx() const;
   std::vector<TXRPoint*> ValidPointsOnlyEx() const;
   // The outline for the constructions: none on a shape model; a drawing of curves the

@@ -63,6 +63,11 @@ public:
   // SelectedChild when it is a visible image record, otherwise nullptr.
   TRadChild* GetSelectedImage() const;
 
+  // Give the selected record (and its lock group) the translation, Euler rotation or
+  // scale. Require a selected record.
+  void SetChildPosition(double x, double y, double z);
+  void SetChildRotation(float rx, float ry, float rz, float rotx, float roty, float rotz);
+  void SetChildScaling(double x, double y, double z);
   void HoldChildrenMatrices();
   void ResetChildrenMatrices();
   void SaveChildrenTransformCoords(bool toInitial);
@@ -116,6 +121,9 @@ public:
   bool IndexPositionInXMLFile(const std::string& fileBytes, const TTextEncoding*& theEncoding,
                               int32_t& Index, int64_t& PatientsPos, int64_t& StartBytePos,
                               int64_t& EndBytePos, bool search, std::string& errorText) const;
+  // Saves this patient as patient number 1 of the file, creating the file when missing.
+  // Reports failure on the console ("Saving failed. ...") and returns false.
+  bool SaveToXMLFileAppend(const std::string& aFileName);
   // Writes (or overwrites) a file holding only this patient; EC_Unknown on failure.
   TErrorCode SaveToXMLEmptyFile(const std::string& aFileName);
   // Replaces bytes [StartBytePos, EndBytePos) of the file, given as fileBytes, by this

@@ -159,6 +159,38 @@ void TQXPatient::SaveToXMLFileReplace(const std::string& aFileName, const std::s
   MarkSaved(*this);
 }
 
+bool TQXPatient::SaveToXMLFileAppend(const std::string& aFileName)
+{
+  std::string message;
+  std::error_code ec;
+  if (!std::filesystem::exists(aFileName, ec)) {
+    if (SaveToXMLEmptyFile(aFileName) == EC_NoError) return true;
+    message = "Could not create file " + Quoted(aFileName) + ".";
+  } else {
+    std::string bytes, error;
+    const TTextEncoding* encoding = nullptr;
+    int32_t index;
+    int64_t patientsPos, start, end;
+    if (!TryReadWholeFile(aFileName, bytes)) {
+      message = "Could not get access to write to file " + Quoted(aFileName) +
+                ".\r\nFile may be in use by another programme.";
+    } else if (!IndexPositionInXMLFile(bytes, encoding, index, patientsPos, start, end, false,
+                                       error)) {
+      message = "Could not locate position to save patient " + Quoted(Title()) + " in file " +
+                Quoted(aFileName) + ". " + error;
+    } else {
+      try {
+        SaveToXMLFileReplace(aFileName, bytes, *encoding, patientsPos, patientsPos);
+        return true;
+      } catch (const std::exception& e) {
+        message = e.what();
+      }
+    }
+  }
+  MainServices().PostToConsole("Saving failed. " + message, 2, -1);
+  return false;
+}
+
 TReturnStruct TQXPatient::SaveBlockToXMLFileAppend(const std::string& aFileName,
                                                    const std::string& aStream)
 {

@@ -176,6 +176,13 @@ void TRadChild::SetPosition(float x, float y, float z)
   theMatrix[14] = z;
 }
 
+void TRadChild::SetRotation(float x, float y, float z, float rotx, float roty, float rotz)
+{
+  TMatrix4d r = MatrixRotationEulerAbout4x4D(x, y, z, rotx, roty, rotz);
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) theMatrix[4 * row + col] = r[4 * row + col];
+}
+
 std::string TRadChild::Title() const
 {
   try {

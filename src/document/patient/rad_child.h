@@ -179,7 +179,11 @@ public:
   void SetRenderUpdate(TRenderUpdateOption aValue);
   std::string GetObjectUndoCaption() const;
   void FreeUndo(int32_t idx);
+  // The user coordinate system: spheres at its origin and x ends (identifier 66) and y
+  // ends, joined by bars (identifier 48).
+  void DrawUserAxis();
   void SetPosition(float x, float y, float z);
+  void SetRotation(float x, float y, float z, float rotx, float roty, float rotz);
 
   void TempLockOff();
   void ResetLock();

@@ -36,6 +36,11 @@ void Cylinder(const vector3& a, const vector3& b, float r)
   GLDrawCylinderBetween(a[0], a[1], a[2], b[0], b[1], b[2], r);
 }
 
+void Sphere(const vector3& p, float r)
+{
+  GLDrawSphere(p[0], p[1], p[2], r);
+}
+
 constexpr std::array<vector3, 3> kAxisColours{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
 }  // namespace
@@ -178,4 +183,34 @@ void TRadChild::DrawClippingBox(bool)
     glEnable(GL_CULL_FACE);
     GLDrawBox(p[0], p[1], p[2], half[0], half[1], half[2]);
   }
+}
+
+void TRadChild::DrawUserAxis()
+{
+  if (!FVisible) return;
+  const TModelViewPush push;
+  const vector3 lo = Own(boundingCoords[0]), hi = Own(boundingCoords[1]);
+  const float a = float(VectorDistance3S(ToWorld(hi, theMatrix), ToWorld(lo, theMatrix)));
+  const float f = float(VectorDistance3S(hi, lo));
+  const vector3 zero = Own(localCSzero);
+  auto along = [&](size_t axis, float amount) {
+    const vector3 dir = Own(localCSaxes[axis]);
+    return ToWorld(
+        {zero[0] + amount * dir[0], zero[1] + amount * dir[1], zero[2] + amount * dir[2]},
+        theMatrix);
+  };
+  const vector3 o = ToWorld(zero, theMatrix);
+  const vector3 xPlus = along(0, 0.5f * f), xMinus = along(0, -0.5f * f);
+  const vector3 yPlus = along(1, 0.25f * f), yMinus = along(1, -0.25f * f);
+  SetCurrentColor4f(1, 0.3f, 0.3f, 1);
+  SetPickColor(66);
+  for (const vector3& p : {o, xPlus, xMinus}) Sphere(p, 0.015f * a);
+  SetCurrentColor4f(0.3f, 0.3f, 1, 1);
+  SetPickColor(66);
+  Sphere(yPlus, 0.015f * a);
+  Sphere(yMinus, 0.015f * a);
+  SetCurrentColor4f(0.3f, 1, 0.3f, 1);
+  SetPickColor(48);
+  Cylinder(xPlus, xMinus, 0.005f * a);
+  Cylinder(yPlus, yMinus, 0.005f * a);
 }

@@ -22,6 +22,11 @@ bool IsCommonChild(std::string_view name)
 
 TRadChildClass PatientDatasetClass = nullptr;
 
+const std::vector<TPatientRecordType>& PatientRecordTypes()
+{
+  return Table();
+}
+
 void RegisterPatientRecordType(const std::string& typeName, TRadChildClass recordClass)
 {
   for (TPatientRecordType& entry : Table())

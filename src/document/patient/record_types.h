@@ -14,6 +14,7 @@ struct TPatientRecordType {
   TRadChildClass recordClass;
 };
 
+const std::vector<TPatientRecordType>& PatientRecordTypes();
 // Adds a kind, or replaces the class of a name already present.
 void RegisterPatientRecordType(const std::string& typeName, TRadChildClass recordClass);
 // The class registered for typeName; nullptr when none.

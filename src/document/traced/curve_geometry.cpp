@@ -83,6 +83,27 @@ bool TDigSnake::TangentAtPt(double x, double y, double z, vectord3& v)
   return true;
 }
 
+bool TDigSnake::CurvatureAtPt(double x, double y, double z, double step, double& curv)
+{
+  if (!isDirty) return false;
+  const TLinkedPointList s = PointsForActiveShape(SplineStep);
+  if (s.size() < 3) return false;
+  const size_t k = NearestSample(s, x, y, z);
+  auto segLength = [&](size_t i) { return VectorDistance3D(Coords(s, i), Coords(s, i + 1)); };
+  // Segment i0 ends at or before k, segment i1 starts at or after it.
+  size_t i0 = k > 0 ? k - 1 : 0, i1 = k < s.size() - 1 ? k : k - 1;
+  for (double arc = 0; i0 > 0 && arc < step; --i0) arc += segLength(i0);
+  for (double arc = 0; i1 + 2 < s.size() && arc < step; ++i1) arc += segLength(i1);
+  if (i1 <= i0) return false;
+  double arc = (segLength(i0) + segLength(i1)) / 2;
+  for (size_t i = i0 + 1; i < i1; ++i) arc += segLength(i);
+  if (arc <= 0) return false;
+  const vectord3 t0 = VectorSub3D(Coords(s, i0 + 1), Coords(s, i0));
+  const vectord3 t1 = VectorSub3D(Coords(s, i1 + 1), Coords(s, i1));
+  curv = VectorAngle3D(t0, t1) / arc;
+  return true;
+}
+
 bool TDigSnake::LengthAtPt(double x, double y, double z, vector3& v, float& theLength,
                            float& totalLength)
 {

@@ -75,6 +75,10 @@ public:
   // last sample, along the last sample segment); false with fewer than two samples, v
   // then untouched.
   bool TangentAtPt(double x, double y, double z, vectord3& v);
+  // Curvature (1 / radius) at the sample nearest to (x, y, z): the angle between the
+  // sample segments about step units of arc before and after it, divided by the arc
+  // between their midpoints. False when that arc holds fewer than two segments.
+  bool CurvatureAtPt(double x, double y, double z, double step, double& curv);
   // The point of the sampled curve closest to (x, y, z) in v, the arc length from the
   // first vertex to it and the length of the whole sampled curve, in single precision.
   // v starts as (x, y, z) and both lengths as 0; a curve of one sample gives v at it and

@@ -14,5 +14,6 @@ list(APPEND DOCUMENT_SOURCES
   traced/curve_geometry.cpp
   traced/curve_image_fit.cpp
   traced/curve_projection.cpp
+  traced/element_transform.cpp
   traced/sliding_group.cpp
   traced/sliding_group_edits.cpp)

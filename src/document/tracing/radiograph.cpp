@@ -81,6 +81,11 @@ TRadiograph::~TRadiograph()
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
+void TRadiograph::UpdateTextAnalyis()
+{
+  TextAnalysisDisplay().UpdateTextAnalysis(*this);
+}
+
 const std::vector<TRadiograph*>& TRadiograph::LiveTracings()
 {
   return Registry();

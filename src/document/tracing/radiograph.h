@@ -152,6 +152,8 @@ public:
   TXRVariable* VariableTextAt(double X, double Y);
   // Opens the tracing-alignment window once; EndAlignTracing is its closing call.
   void AlignTracing();
+  // Rebuilds the record's text analysis window and shows it.
+  void UpdateTextAnalyis();
   void EndAlignTracing();
   // Every tracing record alive now (for clearing links to deleted template elements).
   static const std::vector<TRadiograph*>& LiveTracings();

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "framework/program/progress_bar_step.h"
+#include "framework/program/progress_gauge.h"
 #include "math/linalg/dense_matrix.h"
 #include "math/linalg/dense_solve.h"
 #include "math/linalg/procrustes.h"
+#include "math/linalg/svd.h"
 #include "math/linalg/thin_plate_spline.h"
 
 namespace {
@@ -92,6 +95,11 @@ bool CholeskySolve(const T2DRealArray& M, const T1DRealVector& r, T1DRealVector&
 
 }  // namespace
 
+void StepSlideGauge(TProgressGauge* gauge)
+{
+  if (gauge) ProgressBarStep(gauge, gauge->Position() + 1);
+}
+
 int32_t SolveFastSlide(const TSlidingPairs& pairs, double slidingStep,
                        const TSlidingProgress& progress, const std::atomic<bool>* cancel,
                        TSlideSolution& out)
@@ -140,6 +148,74 @@ int32_t SolveFastSlide(const TSlidingPairs& pairs, double slidingStep,
   out.moves.assign(n, T1DRealVector(dims, 0));
   for (size_t c = 0; c < k; ++c)
     for (size_t e = 0; e < dims; ++e) out.moves[columns[c].pair][e] += columns[c].v[e] * x[c];
+  return RealMatrixAllFinite(out.moves) ? 0 : -1;
+}
+
+int32_t SolveDenseSlide(const TSlidingPairs& pairs, TProgressGauge* gauge, TSlideSolution& out)
+{
+  if (gauge) {
+    gauge->SetMax(10);
+    gauge->SetPosition(0);
+  }
+  StepSlideGauge(gauge);
+  const size_t n = pairs.dataset.size(), dims = static_cast<size_t>(pairs.dims);
+  std::vector<size_t> sliding;
+  size_t G = 1;
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t kind = pairs.kinds[i];
+    if (kind != skCurve && kind != skSurface && kind != skFree) continue;
+    sliding.push_back(i);
+    G = std::max(G, static_cast<size_t>(kind));  // the kinds count their degrees of freedom
+  }
+  const size_t m = sliding.size();
+  if (m == 0) return -1;
+
+  T2DRealArray W;
+  out.B.clear();
+  if (TPSBuildMatrix(pairs.dims, pairs.reference, {}, W, out.B) == -2) return -1;
+  StepSlideGauge(gauge);
+  out.bendingE0 = TPSBendingEnergy(pairs.dataset, out.B);
+  out.hasEnergy = true;
+  StepSlideGauge(gauge);
+
+  // Sliding pair j owns columns j, m + j and 2m + j, acting on its rows i, n + i, 2n + i.
+  T2DRealArray U(dims * n, T1DRealVector(G * m, 0));
+  for (size_t j = 0; j < m; ++j) {
+    const size_t i = sliding[j];
+    const int32_t kind = pairs.kinds[i];
+    for (size_t g = 0; g < static_cast<size_t>(kind); ++g) {
+      const vectord3 v = kind == skFree ? kAxes[g] : pairs.directions[i][g];
+      for (size_t e = 0; e < dims; ++e) U[e * n + i][g * m + j] = v[e];
+    }
+  }
+  StepSlideGauge(gauge);
+
+  T2DRealArray blockB(dims * n, T1DRealVector(dims * n, 0));
+  for (size_t e = 0; e < dims; ++e)
+    for (size_t a = 0; a < n; ++a)
+      for (size_t b = 0; b < n; ++b) blockB[e * n + a][e * n + b] = out.B[a][b];
+  T1DRealVector Y(dims * n);
+  for (size_t e = 0; e < dims; ++e)
+    for (size_t i = 0; i < n; ++i) Y[e * n + i] = pairs.dataset[i][e];
+
+  T2DRealArray Ut, UtB, UtBU, solve;
+  RealMatrixTranspose(U, Ut);
+  StepSlideGauge(gauge);
+  RealMatrixMultiply(Ut, blockB, UtB);
+  StepSlideGauge(gauge);
+  RealMatrixMultiply(UtB, U, UtBU);
+  StepSlideGauge(gauge);
+  RealMatrixPseudoInverse(UtBU);
+  StepSlideGauge(gauge);
+  RealMatrixMultiply(UtBU, UtB, solve);
+  StepSlideGauge(gauge);
+  T1DRealVector T;
+  RealMatrixVectorProduct(solve, Y, T);
+
+  out.moves.assign(n, T1DRealVector(dims, 0));
+  for (size_t i = 0; i < n; ++i)
+    for (size_t e = 0; e < dims; ++e)
+      for (size_t c = 0; c < G * m; ++c) out.moves[i][e] -= U[e * n + i][c] * T[c];
   return RealMatrixAllFinite(out.moves) ? 0 : -1;
 }
 

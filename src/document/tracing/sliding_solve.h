@@ -9,6 +9,10 @@
 
 #include "framework/vector_types.h"
 
+class TProgressGauge;
+// Steps the gauge (may be null) one position on.
+void StepSlideGauge(TProgressGauge* gauge);
+
 
 // How a semilandmark may slide; any other value counts as fixed.
 enum TSlidingKind : int32_t { skFixed = 0, skCurve = 1, skSurface = 2, skFree = 3, skIgnored = 4 };
@@ -46,6 +50,11 @@ struct TSlideSolution {
 int32_t SolveFastSlide(const TSlidingPairs& pairs, double slidingStep,
                        const TSlidingProgress& progress, const std::atomic<bool>* cancel,
                        TSlideSolution& out);
+
+// The same minimum with a dense direction matrix and a pseudo-inverse; pairs without
+// directions do not move. Steps gauge (may be null) nine times. -1 without any sliding
+// pair, for coincident reference points or non-finite displacements.
+int32_t SolveDenseSlide(const TSlidingPairs& pairs, TProgressGauge* gauge, TSlideSolution& out);
 
 // Centres S and fits R onto it (centred, scaled to S's centroid size, rotated), both in
 // place; distance = the root summed squared difference over S's centroid size. False,

@@ -1,4 +1,5 @@
 list(APPEND DOCUMENT_SOURCES
+  tracing/patient_placement.cpp
   tracing/radiograph.cpp
   tracing/radiograph_host.cpp
   tracing/radiograph_markers_3d.cpp

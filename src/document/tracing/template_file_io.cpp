@@ -243,7 +243,7 @@ void TXRayType::EndOfXMLTemplate()
     auto it = std::find_if(readOwned_.begin(), readOwned_.end(),
                            [&](const auto& o) { return o.get() == e; });
     if (it == readOwned_.end()) continue;
-    ElementList(e->ElementType()).push_back(std::move(*it));
+    if (TElementOwnList* list = ElementListByClass(e)) list->push_back(std::move(*it));
     readOwned_.erase(it);
   }
   readOwned_.clear();
@@ -297,6 +297,14 @@ std::string TXRayType::TextTemplateSection()
     s += " " + std::to_string(i + 1) + element;
   }
   return s;
+}
+
+void TXRayType::SaveToFileAppend(const std::string& aFileName)
+{
+  std::string content = ReadWholeFile(aFileName);
+  content += TextTemplateSection();
+  WriteFileAtomically(aFileName, content);
+  SetDirty(false, d_XRay_TypeSaved, "");
 }
 
 bool TXRayType::ReadFromQXRFile(const std::string& aFileName)

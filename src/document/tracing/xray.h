@@ -103,6 +103,14 @@ public:
                                    TRadChild* aSurface, double& bendingE0, double& bendingE1,
                                    double slidingStep, const TSlidingProgress& progress = {},
                                    const std::atomic<bool>* cancel = nullptr);
+  // The same full step solved densely with a pseudo-inverse (only meshes as surfaces); a
+  // point without directions stays. Steps aGauge (may be null) ten times. 0, or -1 when
+  // nothing moved (also without any sliding point or for coincident reference points).
+  int32_t RelaxSlide_Ref2Self_Original(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
+                                       const T1DIntegerArray& slidingAr,
+                                       const std::vector<TXRayElement*>& slidingObjAr,
+                                       TRadChild* aSurface, double& bendingE0, double& bendingE1,
+                                       TProgressGauge* aGauge);
   // After an ordinary Procrustes fit of the reference onto this dataset, moves each point
   // by slidingStep of its residual along its own directions (free points all of it).
   // Copies this dataset into its template first. PDistance0 and PDistance1 are the

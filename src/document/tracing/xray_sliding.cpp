@@ -161,11 +161,6 @@ void WriteBack(TXRay& dataset)
   dataset.CalculateBoundingCoords();
 }
 
-void Step(TProgressGauge* gauge)
-{
-  if (gauge) ProgressBarStep(gauge, gauge->Position() + 1);
-}
-
 int32_t Rank(int32_t kind)
 {
   return kind == skCurve || kind == skSurface || kind == skFree ? kind : skFixed;
@@ -247,6 +242,28 @@ int32_t TXRay::RelaxSlide_Ref2Self_Fast(TRadiograph* aRefRad, const T1DIntegerAr
   return job.Publish(*this, bendingE0, bendingE1, progress);
 }
 
+int32_t TXRay::RelaxSlide_Ref2Self_Original(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
+                                            const T1DIntegerArray& slidingAr,
+                                            const std::vector<TXRayElement*>& slidingObjAr,
+                                            TRadChild* aSurface, double& bendingE0,
+                                            double& bendingE1, TProgressGauge* aGauge)
+{
+  TSlidingPairs pairs;
+  if (PreparePairs(*this, aRefRad, landmarks, slidingAr, slidingObjAr, {aSurface, true}, true,
+                   pairs) != 0)
+    return -1;
+  TSlideSolution solution;
+  if (SolveDenseSlide(pairs, aGauge, solution) != 0) return -1;
+  T2DRealArray S;
+  std::vector<vectord3> old;
+  if (!MovePoints(*this, pairs, solution.moves, S, old)) return -1;
+  StepSlideGauge(aGauge);
+  bendingE0 = solution.bendingE0;
+  bendingE1 = TPSBendingEnergy(S, solution.B);
+  WriteBack(*this);
+  return 0;
+}
+
 int32_t TXRay::SlideByProcrustesDist(TRadiograph* aRefRad, const T1DIntegerArray& landmarks,
                                      const T1DIntegerArray& slidingAr,
                                      const std::vector<TXRayElement*>& slidingObjAr,
@@ -261,14 +278,14 @@ int32_t TXRay::SlideByProcrustesDist(TRadiograph* aRefRad, const T1DIntegerArray
     aGauge->SetMax(3);
     aGauge->SetPosition(0);
   }
-  Step(aGauge);
+  StepSlideGauge(aGauge);
   T2DRealArray moves, fittedRef, S;
   double d0 = 0, d1 = 0;
   if (!SolveProcrustesSlide(pairs, slidingStep, moves, fittedRef, d0)) return -1;
-  Step(aGauge);
+  StepSlideGauge(aGauge);
   std::vector<vectord3> old;
   if (!MovePoints(*this, pairs, moves, S, old)) return -1;
-  Step(aGauge);
+  StepSlideGauge(aGauge);
   if (!FitReferenceOnto(S, fittedRef, d1)) {
     RestorePoints(*this, pairs, old);
     return -1;

@@ -105,6 +105,12 @@ TElementOwnList& TXRayType::ElementList(TElementType aElemType)
   }
 }
 
+TElementOwnList* TXRayType::ElementListByClass(const TXRayElement* aElem)
+{
+  if (!aElem || !HasList(aElem->ElementType())) return nullptr;
+  return &ElementList(aElem->ElementType());
+}
+
 std::vector<std::string> TXRayType::ElementNames(const TSetofType& aElemSet)
 {
   std::vector<std::string> names;
@@ -400,6 +406,13 @@ void TXRayType::SetIconData(std::vector<uint8_t> data, bool isIcon)
 {
   ImageData = std::move(data);
   ImageType = isIcon;
+}
+
+void TXRayType::SetIcon(const Bitmap& aBitmap)
+{
+  MemoryStream s;
+  aBitmap.SaveToStream(s, ImageFileFormat::BMP, ImageSaveOptions{.keepAlpha = false});
+  SetIconData(std::vector<uint8_t>(s.Memory(), s.Memory() + s.Size()), false);
 }
 
 void TXRayType::DrawMainIcon(const TShapeCanvas& canvas, int32_t x, int32_t y, int32_t w, int32_t h)

@@ -41,6 +41,8 @@ public:
   static bool HasList(TElementType aElemType);
   // The list of a kind (xrAllPoints and xrNone give DigPoints, xrDrawingSnake Xgraphics).
   TElementOwnList& ElementList(TElementType aElemType);
+  // The list of an element's kind; nullptr for an element of no list.
+  TElementOwnList* ElementListByClass(const TXRayElement* aElem);
   // Names of the elements whose kind is in the set, in file order.
   std::vector<std::string> ElementNames(const TSetofType& aElemSet);
   // Digitized points whose kind is not in excludeKinds, in list order.
@@ -136,6 +138,8 @@ public:
 
   // Picture: an icon (isIcon) or a bitmap, in its stored form.
   void SetIconData(std::vector<uint8_t> data, bool isIcon);
+  // Stores the bitmap as a 24-bit BMP.
+  void SetIcon(const Bitmap& aBitmap);
 
   // Template files (template_file_io.cpp).
   bool ReadFromFile(const std::string& aFileName);
@@ -145,6 +149,9 @@ public:
   void SaveToQXRXFile(Stream& aStream, int32_t indent);
   // The text template section (CR LF lines) that follows the header of a text file.
   std::string TextTemplateSection();
+  // Appends the text template section to the file aFileName (header already written):
+  // the whole new content is written to a temporary file and renamed over it.
+  void SaveToFileAppend(const std::string& aFileName);
   // Tag callback of the XML read.
   void XMLElement_Read(TqxSAX& theSAX, const TqxSAXTag& Tag);
 

@@ -1,5 +1,6 @@
 #include "framework/files/base64.h"
 
+#include "framework/files/streams.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ std::string Base64Encode(std::span<const uint8_t> bytes)
     out += Alphabet[(v >> 6) & 63];
   }
   return out;
+}
+
+std::string Base64Encode(const MemoryStream& stream)
+{
+  return Base64Encode(
+      std::span<const uint8_t>(stream.Memory(), static_cast<size_t>(stream.Size())));
 }
 
 std::vector<uint8_t> Base64Decode(std::string_view text)

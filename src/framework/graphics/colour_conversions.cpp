@@ -37,3 +37,18 @@ TByteTriple ColorToByteTriple(TColor color)
 {
   return {ByteAt(color, 16), ByteAt(color, 8), ByteAt(color, 0)};
 }
+
+TByteTriple MakeByteTriple(uint8_t b0, uint8_t b1, uint8_t b2)
+{
+  return {b0, b1, b2};
+}
+
+uint32_t SwapRedBlue(uint32_t value)
+{
+  return ((value & 0xFFu) << 16) | (value & 0xFF00u) | ((value >> 16) & 0xFFu);
+}
+
+vector4 ColorToVector4(TColor color)
+{
+  return {ByteAt(color, 0) / 255.0f, ByteAt(color, 8) / 255.0f, ByteAt(color, 16) / 255.0f, 1.0f};
+}

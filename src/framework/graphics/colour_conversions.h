@@ -18,3 +18,8 @@ TColor RGBTripleToGray(const tagRGBTRIPLE& triple);
 TColor MakeColorRGB(uint8_t red, uint8_t green, uint8_t blue);
 // byte 0 = blue, byte 1 = green, byte 2 = red.
 TByteTriple ColorToByteTriple(TColor color);
+TByteTriple MakeByteTriple(uint8_t b0, uint8_t b1, uint8_t b2);
+// Exchanges bits 0-7 with bits 16-23, keeps 8-15 and clears 24-31.
+uint32_t SwapRedBlue(uint32_t value);
+// (red, green, blue) / 255 with alpha 1.
+vector4 ColorToVector4(TColor color);

@@ -244,6 +244,15 @@ bool LoadTranslation()
   return loaded;
 }
 
+std::string TranslatedLoadResString(int64_t identifier)
+{
+  const auto it =
+      std::lower_bound(TranslationTable.begin(), TranslationTable.end(), identifier,
+                       [](const TTranslationEntry& e, int64_t id) { return e.identifier < id; });
+  if (it != TranslationTable.end() && it->identifier == identifier) return it->text;
+  return std::to_string(identifier);
+}
+
 std::string ReadLanguageSetting()
 {
   std::vector<std::string> lines;

@@ -45,6 +45,10 @@ void InitTranslation();
 // Shut-down: every ResourceString returns its own text again; the table is released.
 void DoneTranslation();
 
+// The table's text for an identifier; the identifier in decimal when it is not in the
+// table.
+std::string TranslatedLoadResString(int64_t identifier);
+
 // "major.minor.release.build" of the running program for an empty name or the name of
 // its own file; "0" for any other module (shared libraries carry no version resource).
 std::string GetModuleVersionText(const std::string& moduleFileName);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -178,6 +179,18 @@ void SetListBoxHorizontalExtent(QListWidget* listBox, int margin)
   const int extent = widest + 2 * listBox->frameWidth() + margin;
   for (int i = 0; i < listBox->count(); ++i)
     listBox->item(i)->setSizeHint(QSize(extent, listBox->sizeHintForRow(i)));
+}
+
+TFloatPoints DeviceToFloatPoints(const QPainter& canvas, QPoint* points, int count, double scale)
+{
+  const QTransform toLogical = canvas.deviceTransform().inverted();
+  TFloatPoints result(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const QPointF logical = toLogical.map(QPointF(points[i]));
+    points[i] = logical.toPoint();
+    result[i] = {points[i].x() / scale, points[i].y() / scale};
+  }
+  return result;
 }
 
 TWaitCursor::TWaitCursor()

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QObject;
+class QPainter;
 class QPoint;
 class QProgressBar;
 class QPushButton;
@@ -99,6 +100,10 @@ void FitCheckBoxWidth(QCheckBox* checkBox);
 // Lets a list box scroll horizontally over its widest item: every item becomes as wide as
 // the widest item text + the frame on both sides + margin.
 void SetListBoxHorizontalExtent(QListWidget* listBox, int margin);
+
+// Converts `count` device points of the painter to its logical coordinates (in place)
+// and answers them divided by `scale`.
+TFloatPoints DeviceToFloatPoints(const QPainter& canvas, QPoint* points, int count, double scale);
 
 // The guard of a window's menu buttons: a single-shot 500 ms timer named "TimerPopup".
 QTimer* NewPopupGuard(QObject* owner);

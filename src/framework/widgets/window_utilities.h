@@ -1,8 +1,17 @@
 #pragma once
 
+#include <QColor>
+#include <QPoint>
 #include <QStringList>
+#include <cstdint>
 
+class QPainter;
 class QWidget;
+
+// Lays out the separator bevels of a dialog: every frame named "Sep…" that has a label
+// "LabelSep…" becomes a 1-pixel raised line from 7 pixels right of the label to 14 pixels
+// before its parent's right edge, at the label's vertical centre. Others are left alone.
+void ArrangeSeparatorBevels(QWidget* form);
 
 // Moves a top-level window into the work area of its nearest monitor (left edge, then
 // right edge, then top, then bottom).
@@ -11,3 +20,9 @@ void KeepFormInWorkArea(QWidget* form);
 // The distinct names of the displays (model, else connector name), in screen order.
 QStringList GetDisplayAdapterNames();
 
+// Draws the small filled triangle of tool-bar buttons: corners origin + scale·p for the
+// points of `direction` (0: (0,1) (1,0) (1,1); 1: (0,0) (1,1) (0,2); 2: (0,1) (1,0) (2,1);
+// 3: (0,0) (1,1) (2,0)), pen and brush in `color`. The painter's pen and brush are
+// restored. Nothing for a null painter or another direction.
+void DrawToolBarTriangle(QPainter* canvas, const QColor& color, int direction, const QPoint& origin,
+                         int scale);

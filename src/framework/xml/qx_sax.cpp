@@ -403,3 +403,54 @@ void TqxSAX::ParseBlock(const std::string& Data)
     if (StopParsing) break;
   }
 }
+
+namespace {
+
+bool AttributesMatch(const TAttributes& pattern, const TAttributes& token)
+{
+  if (pattern.Count() != token.Count()) return false;
+  for (std::size_t i = 0; i < pattern.Count(); ++i) {
+    bool found = false;
+    for (std::size_t j = 0; j < token.Count() && !found; ++j)
+      found = pattern.Strings(i) == token.Strings(j);
+    if (!found) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TqxSAX::ParseBlockFind(const std::string& Data, TqxSAXTag& findTag)
+{
+  if (StopParsing) return false;
+  if (Data.empty()) {
+    StopParsing = true;
+    return false;
+  }
+  XML.append(Data);
+  for (;;) {
+    const TqxSAXTagType kind = ReadNextTag(FToken);
+    if (kind == tagStart) PushStartTag(FToken.Name);
+    if (kind == tagEnd) PopEndTag(FToken.Name);
+    if (findTag.TagType == tagNext) {
+      if (kind == tagUnknown) FToken.Name.clear(), FToken.XML.clear();
+      findTag.TagType = kind;
+      findTag.Name = FToken.Name;
+      findTag.XML = FToken.XML;
+      if (findTag.Attributes) {
+        findTag.Attributes->Clear();
+        for (std::size_t i = 0; i < Attributes.Count(); ++i)
+          findTag.Attributes->Add(Attributes.Strings(i));
+      }
+      return true;
+    }
+    if (kind == tagUnknown) return false;
+    if (findTag.TagType != tagAny && findTag.TagType != kind) continue;
+    if (findTag.Name != FToken.Name) continue;
+    if (findTag.Attributes && !findTag.Attributes->Empty() &&
+        !AttributesMatch(*findTag.Attributes, Attributes))
+      continue;
+    findTag.XML = FToken.XML;
+    return true;
+  }
+}

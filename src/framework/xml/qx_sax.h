@@ -50,6 +50,8 @@ struct TqxSAXTag {
   TAttributes* Attributes = nullptr;
   // Raw text of the token, with the white space that preceded it.
   std::string XML;
+  // Set to -1 when a search starts; otherwise not filled by the parser.
+  int64_t Position = 0;
 };
 
 // Malformed XML. Messages begin with "Bad XML: ".
@@ -67,7 +69,7 @@ using TSAXTextMethod = std::function<void(const std::string& Text)>;
 using TSAXCommentMethod = std::function<void(const std::string& Comment)>;
 using TSAXTagReadMethod = std::function<void(TqxSAX& theSAX, const TqxSAXTag& Tag)>;
 
-// One parser object serves one ParseStream; once StopParsing is set
+// One parser object serves one ParseStream or ParseStreamFind; once StopParsing is set
 // it stays set. Used by the thread that created it.
 class TqxSAX {
 public:
@@ -82,6 +84,13 @@ public:
   // encoding (events already called stay called).
   // The stream is not owned; afterwards it stands after the last block read.
   void ParseStream(std::istream* Stream);
+  // Reads the stream from its first byte until a token matches findTag (kind unless
+  // tagAny, exact name, and when findTag.Attributes is given and not empty the same set
+  // of attribute items); on a match findTag.XML holds the token's raw text. With
+  // tagNext the first token matches and its kind, name, raw text and attributes (into
+  // findTag.Attributes, which the caller supplies) are copied. Calls no events; raises
+  // EqxSAX as ParseStream does.
+  void ParseStreamFind(std::istream* Stream, TqxSAXTag& findTag);
 
   // Detects the encoding from the leading bytes and the declaration; BOMLength gets the
   // length of the byte-order mark. A missing declaration, or one without an encoding
@@ -91,13 +100,14 @@ public:
   // than 4 bytes. Restores the stream position; never raises.
   TEncodingType GetEncodingFromStream(std::istream& Stream, int& BOMLength);
 
-  // The per-block step of ParseStream; an empty Data sets StopParsing.
+  // The per-block steps of the two parse methods; an empty Data sets StopParsing.
   void ParseBlock(const std::string& Data);
+  bool ParseBlockFind(const std::string& Data, TqxSAXTag& findTag);
 
   // Byte position in the stream after (qxsCurrent) or at the start of (qxsPrevious) the
   // current token, skipping the line break after it or before it, so that in a file with
   // one tag per line these are the starts of the next and of the current line. Called
-  // from OnTagRead.
+  // from OnTagRead or after ParseStreamFind (then qxsPrevious is just after the match).
   int64_t StreamPosition(TStreamPositionFlag theFlag) const;
 
   void BeginOfParsing();

@@ -229,6 +229,21 @@ void TqxSAX::ParseStream(std::istream* Stream)
   EndOfParsing();
 }
 
+void TqxSAX::ParseStreamFind(std::istream* Stream, TqxSAXTag& findTag)
+{
+  findTag.Position = -1;
+  FStreamPosition = 0;
+  if (!StartReading(Stream)) return;
+  FStreamPosition = FBOMlength;
+  FStringPosition = 0;
+  BeginOfParsing();
+  while (!StopParsing) {
+    ReadNextBlock();
+    if (ParseBlockFind(XMLStr, findTag)) break;
+  }
+  EndOfParsing();
+}
+
 void TqxSAX::ReadNextBlock()
 {
   XMLStr.clear();

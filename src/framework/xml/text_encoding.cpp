@@ -102,6 +102,15 @@ std::string TTextEncoding::Name() const
   return {};
 }
 
+std::string TTextEncoding::GetPreamble() const
+{
+  switch (kind_) {
+    case TKind::UTF16LE: return "\xFF\xFE";
+    case TKind::UTF16BE: return "\xFE\xFF";
+    default: return {};
+  }
+}
+
 std::string TTextEncoding::GetBytes(std::string_view utf8, bool* lossless) const
 {
   if (lossless) *lossless = true;

@@ -41,6 +41,8 @@ public:
   int CodePage() const;
   // The name an XML declaration gives the encoding ("UTF-16" for both byte orders).
   std::string Name() const;
+  // The byte-order mark a writer puts first: none for UTF-8 and single-byte text.
+  std::string GetPreamble() const;
   // UTF-8 text to bytes of this encoding; `lossless` tells whether every character fit.
   std::string GetBytes(std::string_view utf8, bool* lossless = nullptr) const;
   // Appends the UTF-8 form of `count` bytes of this encoding to `out`. UTF-8 bytes are

@@ -16,6 +16,20 @@ bool SameNameIgnoringCase(std::string_view item, std::string_view name)
 
 }  // namespace
 
+std::string TAttributes::Names(std::size_t i) const
+{
+  const std::string& s = items_[i];
+  const auto eq = s.find('=');
+  return eq == std::string::npos ? std::string() : s.substr(0, eq);
+}
+
+std::string TAttributes::ValueFromIndex(std::size_t i) const
+{
+  const std::string& s = items_[i];
+  const auto eq = s.find('=');
+  return eq == std::string::npos ? std::string() : s.substr(eq + 1);
+}
+
 int TAttributes::IndexOfName(std::string_view name) const
 {
   for (std::size_t i = 0; i < count_; ++i)
@@ -27,6 +41,12 @@ std::string TAttributes::Values(std::string_view name) const
 {
   const int i = IndexOfName(name);
   return i < 0 ? std::string() : items_[i].substr(name.size() + 1);
+}
+
+void TAttributes::Add(std::string_view item)
+{
+  if (count_ == items_.size()) items_.emplace_back();
+  items_[count_++].assign(item);
 }
 
 void TAttributes::Add(std::string_view name, std::string_view value)

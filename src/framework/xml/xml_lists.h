@@ -12,13 +12,17 @@
 class TAttributes {
 public:
   std::size_t Count() const { return count_; }
+  bool Empty() const { return count_ == 0; }
   // The item "name=value" at index i (0-based, i < Count()).
   const std::string& Strings(std::size_t i) const { return items_[i]; }
+  std::string Names(std::size_t i) const;
+  std::string ValueFromIndex(std::size_t i) const;
   // Index of the first item with that name, -1 when none.
   int IndexOfName(std::string_view name) const;
   // Value of the first item with that name; empty when none.
   std::string Values(std::string_view name) const;
 
+  void Add(std::string_view item);
   void Add(std::string_view name, std::string_view value);
   void Clear() { count_ = 0; }
 

@@ -7,5 +7,6 @@ list(APPEND IMAGE_SOURCES
   analysis/morph_texture.cpp
   analysis/mutual_information.cpp
   analysis/non_local_means.cpp
+  analysis/phase_congruency.cpp
   analysis/raw_image_analysis.cpp
   analysis/susan.cpp)

@@ -183,3 +183,28 @@ bool DecodeLosslessJPEG(std::string_view jpeg, TLosslessJpegResult& result, std:
     return false;
   }
 }
+
+int32_t DecodeLosslessJPEG(Stream& source, MemoryStream& dest)
+{
+  MemoryStream whole;
+  try {
+    source.SetPosition(0);
+    whole.LoadFromStream(source);
+  } catch (const std::exception&) {
+    return -1;
+  }
+  TLosslessJpegResult r;
+  if (!DecodeLosslessJPEG(whole.Bytes(), r)) return -1;
+  const bool oneByte = r.precision == 8;
+  std::string out(r.samples.size() * (oneByte ? 1 : 2), '\0');
+  for (size_t i = 0; i < r.samples.size(); ++i) {
+    if (oneByte) {
+      out[i] = static_cast<char>(r.samples[i] & 0xFF);
+    } else {
+      out[2 * i] = static_cast<char>(r.samples[i] & 0xFF);
+      out[2 * i + 1] = static_cast<char>(r.samples[i] >> 8);
+    }
+  }
+  dest = MemoryStream(std::move(out));
+  return 0;
+}

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+class MemoryStream;
+class Stream;
+
 struct TLosslessJpegResult {
   int32_t width = 0;
   int32_t height = 0;
@@ -20,3 +23,8 @@ struct TLosslessJpegResult {
 // lossless JPEG of the kind above, is damaged, or ends before the last sample.
 bool DecodeLosslessJPEG(std::string_view jpeg, TLosslessJpegResult& result,
                         std::string* reason = nullptr);
+
+// The stream form: decodes from source's start into dest, one byte per sample for a
+// precision of 8 bits and two (low byte first) otherwise. 0 when decoded; -1, leaving
+// dest untouched, when not.
+int32_t DecodeLosslessJPEG(Stream& source, MemoryStream& dest);

@@ -219,6 +219,22 @@ uint32_t TiffTypeSize(uint16_t type)
   }
 }
 
+bool TTiffImage::LoadFromStream(Stream& aMS)
+{
+  // A memory stream is read in place; any other stream is read into memory first.
+  if (const auto* memory = dynamic_cast<const MemoryStream*>(&aMS))
+    return LoadFromBytes(memory->Bytes());
+  MemoryStream whole;
+  try {
+    aMS.SetPosition(0);
+    whole.LoadFromStream(aMS);
+  } catch (const std::exception& e) {
+    errorText = e.what();
+    return false;
+  }
+  return LoadFromBytes(whole.Bytes());
+}
+
 bool TTiffImage::LoadFromBytes(std::string_view data)
 {
   errorText.clear();

@@ -33,8 +33,10 @@ uint32_t TiffTypeSize(uint16_t type);
 
 class TTiffImage {
 public:
-  // Reads the image from the bytes of a whole file, in place. True with the pixels in
-  // theStream; false with the reason in errorText.
+  // Reads the image from the stream's start. True with the pixels in theStream; false
+  // with the reason in errorText.
+  bool LoadFromStream(Stream& aMS);
+  // The same on the bytes of a whole file, read in place.
   bool LoadFromBytes(std::string_view data);
 
   MemoryStream theStream;

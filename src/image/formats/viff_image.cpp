@@ -18,6 +18,11 @@ uint32_t LoadViff32(const uint8_t* p, bool le)
             : (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
 
+void Store32(uint8_t* p, uint32_t v)
+{
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
 int32_t BitsOfStorage(int32_t type)
 {
   switch (type) {
@@ -133,4 +138,27 @@ bool TViffImage::LoadFromStream(Stream& aMS)
     errorText = e.what();
     return false;
   }
+}
+
+bool TViffImage::BuildStream(const MemoryStream& aMS, int32_t dx, int32_t dy)
+{
+  if (dx < 0 || dy < 0) return false;
+  std::string file(HeaderSize, '\0');
+  auto* h = reinterpret_cast<uint8_t*>(file.data());
+  h[0] = 0xAB;
+  h[1] = 1;
+  h[4] = 8;
+  const float pixelSize = 0.001f;
+  uint32_t sizeBits;
+  std::memcpy(&sizeBits, &pixelSize, 4);
+  Store32(h + 520, static_cast<uint32_t>(dx));
+  Store32(h + 524, static_cast<uint32_t>(dy));
+  Store32(h + 540, sizeBits);
+  Store32(h + 544, sizeBits);
+  Store32(h + 560, static_cast<uint32_t>(SamplesPerPixel));
+  Store32(h + 564, static_cast<uint32_t>(DataStorageType));
+  file += aMS.Bytes();
+  theStream = MemoryStream(std::move(file));
+  theStream.Seek(0, SeekOrigin::End);
+  return true;
 }

@@ -6,6 +6,7 @@
 // indices with a colour map of bytes becomes the map's colours (three bands as blue,
 // green, red, or one grey band). Other layouts (bit images, 64-bit and complex samples,
 // other band counts, other colour maps) are refused with a reason in errorText.
+// BuildStream wraps raw samples into a VIFF file image.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,10 @@ class TViffImage {
 public:
   // Reads from the stream's current position (the file's first byte).
   bool LoadFromStream(Stream& aMS);
+  // theStream := a little-endian VIFF file image of the samples of aMS (from its first
+  // byte), dx by dy, with this object's SamplesPerPixel and DataStorageType; positioned
+  // after the samples. False, leaving theStream alone, for a negative size.
+  bool BuildStream(const MemoryStream& aMS, int32_t dx, int32_t dy);
 
   MemoryStream theStream;
   int32_t width = 0;

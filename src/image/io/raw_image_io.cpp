@@ -166,3 +166,10 @@ void TRawImage::MakeOpaque()
   for (int64_t i = 3; i < theBits.Size(); i += 4) samples[i] = 255;
   DrawToBitmap(&RI_bitmap);
 }
+
+void TRawImage::SwapBlueRed()
+{
+  if (!HasData()) return;
+  SwapBlueRedSamples(std::span(theBits.Memory(), static_cast<size_t>(theBits.Size())),
+                     SamplesPerPixel, BitsPerSample);
+}

@@ -110,3 +110,19 @@ std::string CombineScans(const std::string& samples, int32_t numImages, int64_t 
   }
   return combined;
 }
+
+void SwapBlueRedSamples(std::span<uint8_t> samples, int32_t samplesPerPixel, int32_t bitsPerSample)
+{
+  size_t pixelBytes = 0, sampleBytes = 1;
+  if (samplesPerPixel == 3 && bitsPerSample == 8)
+    pixelBytes = 3;
+  else if (samplesPerPixel == 3 && bitsPerSample > 8)
+    pixelBytes = 6, sampleBytes = 2;
+  else if (samplesPerPixel == 4 && bitsPerSample == 8)
+    pixelBytes = 4;
+  else
+    return;
+  for (size_t p = 0; p + pixelBytes <= samples.size(); p += pixelBytes)
+    std::swap_ranges(samples.begin() + p, samples.begin() + p + sampleBytes,
+                     samples.begin() + p + 2 * sampleBytes);
+}

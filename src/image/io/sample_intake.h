@@ -35,3 +35,8 @@ enum class ScanCombination : int32_t { Average, Median, Minimum, CentralAverage 
 // samples.
 std::string CombineScans(const std::string& samples, int32_t numImages, int64_t frameSamples,
                          int32_t bitsPerSample, ScanCombination mode);
+
+// Swaps the first and third sample of every pixel in place: bytes of 3 x 8 and 4 x 8
+// bit pixels (alpha stays), 2-byte words of 3-sample pixels of more than 8 bits. Other
+// formats are left alone.
+void SwapBlueRedSamples(std::span<uint8_t> samples, int32_t samplesPerPixel, int32_t bitsPerSample);

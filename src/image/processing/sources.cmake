@@ -9,6 +9,7 @@ list(APPEND IMAGE_SOURCES
   processing/contrast_tiles.cpp
   processing/edge_preserving.cpp
   processing/grey_arrays.cpp
+  processing/live_wire_filters.cpp
   processing/local_threshold.cpp
   processing/multi_otsu.cpp
   processing/raw_image_filters.cpp)

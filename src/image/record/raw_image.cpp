@@ -44,6 +44,12 @@ bool TRawImage::HasData() const
   return theBits.Size() > 0;
 }
 
+int32_t TRawImage::ImageSize() const
+{
+  if (theBits.Size() > INT32_MAX) throw std::out_of_range("Image samples exceed 2 GB");
+  return static_cast<int32_t>(theBits.Size());
+}
+
 int32_t TRawImage::BytesPerSample() const
 {
   return (BitsPerSample + 7) / 8;

@@ -8,7 +8,8 @@
 // The record's operations are implemented by concern: raw_image.cpp (life cycle, copy,
 // undo, levels), raw_image_xml.cpp (patients-file entry), raw_image_render.cpp (samples
 // to the display bitmap), raw_image_texture.cpp (texture streams, thumbnails, downsample,
-// crop), raw_image_draw.cpp (OpenGL), raw_image_geometry.cpp (placement queries and the clip-box handles),
+// crop), raw_image_slices.cpp (crop rectangles for volume slices), raw_image_draw.cpp
+// (OpenGL), raw_image_geometry.cpp (placement queries and the clip-box handles),
 // raw_image_stats.cpp (histogram), raw_image_selection.cpp (selection and sampling).
 // The file readers and writers live in image/io.
 
@@ -99,6 +100,8 @@ public:
 
   // Samples and format.
   bool HasData() const;
+  // Size of theBits in bytes; std::out_of_range beyond a 32-bit signed integer.
+  int32_t ImageSize() const;
   int32_t BytesPerSample() const;
   // 2^BitsPerSample up to 16 bits, else 65536.
   int32_t MaxShades() const;
@@ -145,12 +148,23 @@ public:
   // 0 when the ray meets the clipped image rectangle, else -1.
   int32_t TriRayIntersection(const vectord3& thePt, const vectord3& theDir,
                              TRulerIntersection& foundPt) const;
+  // aTempBitmap := a dx x dy thumbnail of the display bitmap over white (over clear with
+  // ignoreAlpha).
+  void DrawTextureOnCanvas(int32_t dx, int32_t dy, Bitmap* aTempBitmap) const;
   // Resizes the display bitmap (area averaging), saving the old one as the undo step;
   // the samples stay. Nothing when a side would become 0.
   void Downsample(double scaleX, double scaleY);
   // Cuts the display bitmap to the clip box and moves theMatrix so the part stays where
   // it was; undo restores both. Nothing when the clip box is under half a pixel wide.
   void Crop();
+  // cropRect: first row, last column, last row, first column (at least four elements;
+  // std::out_of_range otherwise). Writes the samples of the rectangle at their place in
+  // aStream, BytesPerSample() bytes each (the green sample of colour pixels).
+  void DrawToVolStream(Stream& aStream, std::span<const int32_t> cropRect) const;
+  // aStream := a texSize x texSize 24-bit square (blue, green, red) holding the display
+  // bitmap's rectangle scaled to fill it along its longer side, the rest black.
+  void TextureToStream(MemoryStream& aStream, std::span<const int32_t> cropRect,
+                       int32_t texSize) const;
 
   // Histogram, selection and pixel sampling.
   // Smallest and largest sample value (colour: of all three colours); MaxShades() + 1
@@ -193,18 +207,23 @@ public:
   double EstimateNoise() const;
 
   // Analysis of the display bitmap (defined in image/analysis). Undo is the caller's.
+  // Phase-congruency edge strength as grey; texture rebuilt.
+  void PhaseCongruency();
   // Non-local means (search radius, patch radius, gauge or null); texture rebuilt. False
   // when the image is too small for the patch or the run was cancelled (bitmap unchanged).
   bool NonLocalMeansDenoise(int32_t searchR, int32_t areaR, TProgressGauge* aGauge);
   // SUSAN features brightened, the rest darkened; texture rebuilt.
   void ImageExperimental();
-  // Summed-area table [x][y] of the grey levels.
+  // Summed-area table [x][y] of the grey levels and box sums over it.
   void ComputeIntegral(T2DInt64Array& theIntImage) const;
+  static int64_t SumBoxIntegral(const T2DInt64Array& theIntImage, int32_t x, int32_t y, int32_t dx,
+                                int32_t dy);
   // Interest points of the scales into theIntPtAr ("Box" and "SURF" detectors).
   static void ComputeInterestPoints(const T2DInt64Array& theIntImage, TInterestPtAr& theIntPtAr,
                                     int32_t minScale, int32_t maxScale);
   static void ComputeSURFInterestPoints(const T2DInt64Array& theIntImage, TInterestPtAr& theIntPtAr,
                                         int32_t minScale, int32_t maxScale);
+  static bool IsMaximum3x3(const T3DSingleArray& filterData, int32_t sc, int32_t x, int32_t y);
   // (box side, boxes holding foreground) for each size of the series; see box_count_2d.h
   // for scale and randOrigin. Always true.
   bool FractalBoxCount(int32_t minSize, int32_t maxSize, int32_t numSizes, double scale,
@@ -236,6 +255,7 @@ public:
                        int32_t bufferBytes);
   void CompressMultiImage(int32_t numImages);
   void MakeOpaque();
+  void SwapBlueRed();
 
   // Samples: rows from the top, pixels left to right, samples blue, green, red (alpha);
   // 1 byte for 8 bits, 2 (little-endian unsigned) for 12 and 16, 4 for 32 (signed

@@ -130,6 +130,12 @@ void TRawImage::PrepareSelectionTexture()
   selMS = MemoryStream(std::move(texels));
 }
 
+void TRawImage::DrawTextureOnCanvas(int32_t dx, int32_t dy, Bitmap* aTempBitmap) const
+{
+  if (!aTempBitmap) return;
+  *aTempBitmap = StretchToBitmap(RI_bitmap, dx, dy, ignoreAlpha ? 0u : 0xFFFFFFFFu);
+}
+
 void TRawImage::Downsample(double scaleX, double scaleY)
 {
   const int32_t W = RI_bitmap.Width(), H = RI_bitmap.Height();

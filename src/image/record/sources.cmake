@@ -6,6 +6,7 @@ list(APPEND IMAGE_SOURCES
   record/raw_image_geometry.cpp
   record/raw_image_render.cpp
   record/raw_image_selection.cpp
+  record/raw_image_slices.cpp
   record/raw_image_stats.cpp
   record/raw_image_texture.cpp
   record/raw_image_xml.cpp

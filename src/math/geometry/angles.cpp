@@ -10,6 +10,15 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 }  // namespace
 
+double WrapAngle2Pi(double angle)
+{
+  // fmod rather than repeated steps of 2*pi: the same result for ordinary angles,
+  // and no endless loop for huge ones.
+  double r = std::fmod(angle, kTwoPi);
+  if (r < 0.0) r += kTwoPi;
+  return r >= kTwoPi ? 0.0 : r;
+}
+
 double RadiansToDegrees(double angle)
 {
   return angle * 180.0 / std::numbers::pi;

@@ -4,6 +4,8 @@
 
 #include "framework/vector_types.h"
 
+// The angle brought into [0, 2*pi).
+double WrapAngle2Pi(double angle);
 double RadiansToDegrees(double angle);
 double DegreesToRadians(double angle);
 // The smallest power of two >= n for 1 <= n <= 2^30; 0 for n = 0.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/geometry/curves.h"
 #include "math/geometry/vector_ops.h"
 
 namespace {
@@ -31,8 +32,8 @@ bool TriangleBoxOverlap(const vectord3& v0, const vectord3& v1, const vectord3& 
     for (int q = 0; q < 3; ++q)
       if (EdgeAxisSeparates(e[k], q, p[k], p[(k + 2) % 3], h)) return false;
   for (int q = 0; q < 3; ++q) {
-    const double mn = std::fmin(p[0][q], std::fmin(p[1][q], p[2][q]));
-    const double mx = std::fmax(p[0][q], std::fmax(p[1][q], p[2][q]));
+    double mn, mx;
+    MinMax3(p[0][q], p[1][q], p[2][q], mn, mx);
     if (mn > h || mx < -h) return false;
   }
   const vectord3 n = VectorCross3D(e[0], e[1]);

@@ -48,6 +48,16 @@ double NiceNumber(double x, bool rounding)
   return nice * scale;
 }
 
+void MinMax3(double a, double b, double c, double& min, double& max)
+{
+  min = a;
+  if (a > b) min = b;
+  if (c < min) min = c;
+  max = a;
+  if (a < b) max = b;
+  if (c > max) max = c;
+}
+
 void RadicalInverseFraction(int32_t i, int32_t b, int32_t& p, int32_t& q)
 {
   if (b < 2) throw std::invalid_argument("RadicalInverseFraction: base below 2");

@@ -18,6 +18,7 @@ float FastInvSqrt(float x);
 // A 1, 2, 5 or 10 times a power of ten near x (rounding: nearest; otherwise the
 // next one up); 0 for x <= 0.
 double NiceNumber(double x, bool rounding);
+void MinMax3(double a, double b, double c, double& min, double& max);
 // The radical inverse of i in base b as the reduced fraction p/q; 0/1 for i = 0.
 // Throws std::invalid_argument for b < 2 or i < 0 and std::overflow_error when q
 // does not fit an Integer.

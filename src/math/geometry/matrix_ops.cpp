@@ -42,6 +42,11 @@ TMatrix4d MatrixIdentity4x4D()
   return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
+TMatrix3d MatrixIdentity3x3D()
+{
+  return {1, 0, 0, 0, 1, 0, 0, 0, 1};
+}
+
 TMatrix3d MatrixZero3x3D()
 {
   return {};
@@ -85,6 +90,12 @@ TMatrix4d MatrixRotationAxis4x4D(double angle, double ax, double ay, double az)
           0,
           0,
           1};
+}
+
+TMatrix4d MatrixRotate4x4D(const TMatrix4d& m, double angle, double ax, double ay, double az)
+{
+  if (ax * ax + ay * ay + az * az == 0.0) return m;
+  return MatrixMultiply4x4D(MatrixRotationAxis4x4D(angle, ax, ay, az), m);
 }
 
 TMatrix4d MatrixTranspose4x4D(const TMatrix4d& m)
@@ -287,6 +298,11 @@ vectord3 Matrix3x3TransposeTransformVector3D(const TMatrix3d& m, const vectord3&
   vectord3 r;
   for (int i = 0; i < 3; ++i) r[i] = m[3 * i] * v[0] + m[3 * i + 1] * v[1] + m[3 * i + 2] * v[2];
   return r;
+}
+
+vectord3 Matrix3x3TransposeTransformVector2D(const TMatrix3d& m, const vectord2& v)
+{
+  return Matrix3x3TransposeTransformVector3D(m, {v[0], v[1], 0.0});
 }
 
 vector3 Matrix3x3TransposeTransformVector3S(const TMatrix3s& m, const vector3& v)

@@ -7,6 +7,7 @@
 #include "framework/vector_types.h"
 
 TMatrix4d MatrixIdentity4x4D();
+TMatrix3d MatrixIdentity3x3D();
 TMatrix3d MatrixZero3x3D();
 TMatrix4f MatrixToSingle4x4D(const TMatrix4d& m);
 // Translation T by (tx, ty, tz); after = true gives M*T, false gives T*M.
@@ -14,6 +15,8 @@ TMatrix4d MatrixTranslate4x4D(const TMatrix4d& m, double tx, double ty, double t
 // Rotation by angle about the axis through the origin; the axis is normalised
 // first, an axis of length 0 gives the identity.
 TMatrix4d MatrixRotationAxis4x4D(double angle, double ax, double ay, double az);
+// R*M with R = MatrixRotationAxis4x4D(...); a zero axis returns M unchanged.
+TMatrix4d MatrixRotate4x4D(const TMatrix4d& m, double angle, double ax, double ay, double az);
 
 TMatrix4d MatrixTranspose4x4D(const TMatrix4d& m);
 TMatrix4f MatrixTranspose4x4S(const TMatrix4f& m);
@@ -56,4 +59,6 @@ vectord3 Matrix3x3TransformVector3D(const TMatrix3d& m, const vectord3& v);
 vector3 Matrix3x3TransformVector3DToS(const TMatrix3d& m, const vectord3& v);
 // M*v (column-vector products).
 vectord3 Matrix3x3TransposeTransformVector3D(const TMatrix3d& m, const vectord3& v);
+// M*(v.x, v.y, 0): in-plane coordinates through the first two columns of M.
+vectord3 Matrix3x3TransposeTransformVector2D(const TMatrix3d& m, const vectord2& v);
 vector3 Matrix3x3TransposeTransformVector3S(const TMatrix3s& m, const vector3& v);

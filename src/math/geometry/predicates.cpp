@@ -7,14 +7,7 @@
 
 namespace {
 
-struct TExactConstants {
-  double epsilon;  // 2^-53 for IEEE Doubles
-  double splitter;  // 2^27 + 1
-  double bound2D;  // (3 + 16 eps) eps
-  double bound3D;  // (7 + 56 eps) eps
-};
-
-// The constants, computed from the arithmetic at compile time.
+// The constants, computed from the arithmetic (at compile time for the initial values).
 constexpr TExactConstants ComputeConstants()
 {
   double epsilon = 1.0, splitter = 1.0, check = 1.0, lastcheck;
@@ -30,8 +23,7 @@ constexpr TExactConstants ComputeConstants()
   return {epsilon, splitter, (3.0 + 16.0 * epsilon) * epsilon, (7.0 + 56.0 * epsilon) * epsilon};
 }
 
-constexpr TExactConstants g_constants = ComputeConstants();
-static_assert(g_constants.epsilon == 0x1p-53 && g_constants.splitter == 134217729.0);
+constinit TExactConstants g_constants = ComputeConstants();
 
 inline void TwoSum(double a, double b, double& x, double& y)
 {
@@ -107,6 +99,16 @@ int Sign(double v)
 }
 
 }  // namespace
+
+void ExactInit()
+{
+  g_constants = ComputeConstants();
+}
+
+const TExactConstants& ExactConstants()
+{
+  return g_constants;
+}
 
 int ExpansionSumZeroElim(int elen, const T1DDoubleVector& e, int flen, const T1DDoubleVector& f,
                          T1DDoubleVector& h)

@@ -43,3 +43,14 @@ int Orient3DSign(const vectord3& pa, const vectord3& pb, const vectord3& pc, con
 bool TriTriIntersectRobust(const vectord3& a0, const vectord3& a1, const vectord3& a2,
                            const vectord3& b0, const vectord3& b1, const vectord3& b2);
 
+struct TExactConstants {
+  double epsilon;  // 2^-53 for IEEE Doubles
+  double splitter;  // 2^27 + 1
+  double bound2D;  // (3 + 16 eps) eps
+  double bound3D;  // (7 + 56 eps) eps
+};
+
+// Recomputes the constants from the arithmetic; they already hold these values
+// from compile time, so calling it is optional.
+void ExactInit();
+const TExactConstants& ExactConstants();

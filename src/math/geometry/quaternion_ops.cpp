@@ -4,6 +4,11 @@
 
 #include "math/geometry/vector_ops.h"
 
+TPose PoseIdentity()
+{
+  return TPose{{0, 0, 0}, {0, 0, 0, 1}, {1, 1, 1}};
+}
+
 double QuatLength(const quaternion& q)
 {
   return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);

@@ -5,6 +5,8 @@
 
 #include "framework/vector_types.h"
 
+// p = 0, q = (0, 0, 0, 1), s = 1.
+TPose PoseIdentity();
 double QuatLength(const quaternion& q);
 // q over its length; a quaternion of length 0 gives (0, 0, 0, 1).
 quaternion QuatNormalize(const quaternion& q);

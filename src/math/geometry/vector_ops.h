@@ -141,8 +141,18 @@ inline vectord2 VectorNormalize2D(const vectord2& v)
   return {v[0] / len, v[1] / len};
 }
 
+TVector4f VectorSub4S(const TVector4f& a, const TVector4f& b);
+// x, y, z divided by their length (0 replaced by 1); w set to 1.
+TVector4f VectorNormalize4S(const TVector4f& v);
+
+// (p3 - p0).((p1 - p0) x (p2 - p0)) / 6: positive when p3 lies on the side into
+// which (p1 - p0) x (p2 - p0) points.
+double TetraSignedVolumeS(float x0, float y0, float z0, float x1, float y1, float z1, float x2,
+                          float y2, float z2, float x3, float y3, float z3);
+
 // Angle in [0, pi] between a and b; 0 when either has length 0.
 float VectorAngle3S(const vector3& a, const vector3& b);
+double VectorAngle3D(const vectord3& a, const vectord3& b);
 
 // Spherical interpolation of unit directions; t = 0 gives a, t = 1 gives b.
 // Nearly parallel directions (|a.b| > 0.9999999) are blended linearly and normalised.

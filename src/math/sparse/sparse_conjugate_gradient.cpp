@@ -1,5 +1,6 @@
 // Conjugate-gradient solvers of the stored SPD matrix: one iteration and stopping
-// rule, two preconditioners (symmetric Gauss-Seidel, incomplete Cholesky without fill).
+// rule, four preconditioners (none, Jacobi, symmetric Gauss-Seidel, incomplete
+// Cholesky without fill).
 
 #include <cmath>
 #include <functional>
@@ -102,7 +103,7 @@ int Iterate(const TSparseMatrixSPD& a, const Rows& t, const Preconditioner& prec
   }
 }
 
-// Shared set-up of the solvers: checks, x sized to n, the transposed matrix.
+// Shared set-up of the four solvers: checks, x sized to n, the transposed matrix.
 int RunSolver(const TSparseMatrixSPD& a, const T1DDoubleVector& b, T1DDoubleVector& x, int maxIter,
               double tol, const std::function<Preconditioner(const Rows&)>& makePrecond)
 {
@@ -122,7 +123,31 @@ int RunSolver(const TSparseMatrixSPD& a, const T1DDoubleVector& b, T1DDoubleVect
   }
 }
 
+void Identity(const std::vector<double>& r, std::vector<double>& z)
+{
+  z = r;
+}
+
 }  // namespace
+
+int TSparseMatrixSPD::SolveConjugateGradient(const T1DDoubleVector& b, T1DDoubleVector& x,
+                                             int maxIter, double tol) const
+{
+  return RunSolver(*this, b, x, maxIter, tol, [](const Rows&) { return Preconditioner(Identity); });
+}
+
+int TSparseMatrixSPD::SolveConjugateGradientJacobiPrecond(const T1DDoubleVector& b,
+                                                          T1DDoubleVector& x, int maxIter,
+                                                          double tol) const
+{
+  return RunSolver(*this, b, x, maxIter, tol, [this](const Rows&) {
+    std::vector<double> d(ncol);
+    for (int32_t i = 0; i < ncol; ++i) d[i] = 1.0 / x_val[p_col[i + 1] - 1];
+    return Preconditioner([d = std::move(d)](const std::vector<double>& r, std::vector<double>& z) {
+      for (size_t i = 0; i < r.size(); ++i) z[i] = d[i] * r[i];
+    });
+  });
+}
 
 int TSparseMatrixSPD::SolveConjugateGradientSGSPrecond(const T1DDoubleVector& b, T1DDoubleVector& x,
                                                        int maxIter, double tol) const

@@ -25,6 +25,29 @@ TSparseMatrixSPD::TSparseMatrixSPD(int32_t ncols, int32_t nnzero)
   x_val.assign(nnzero, 0.0);
 }
 
+void TSparseMatrixSPD::Clear()
+{
+  ClearA();
+  ClearLPInv();
+  ncol = 0;
+  nnz = 0;
+}
+
+void TSparseMatrixSPD::ClearA()
+{
+  T1DDoubleVector().swap(x_val);
+  T1DIntegerArray().swap(i_row);
+  T1DIntegerArray().swap(p_col);
+}
+
+void TSparseMatrixSPD::ClearLPInv()
+{
+  T1DIntegerArray().swap(Pinv);
+  TFactorValueArray().swap(Lx);
+  TFactorIndexArray().swap(Li);
+  T1DIntegerArray().swap(Lp);
+}
+
 void TSparseMatrixSPD::FillRowIndices(int32_t col, T1DIntegerArray& rowIndices)
 {
   if (col < 0) RangeError("FillRowIndices", "negative column");

@@ -1,6 +1,7 @@
 #include "math/text/sorting.h"
 
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -63,7 +64,34 @@ void SortWithIndex(std::span<Key> keys, std::span<int32_t> index, int32_t lo, in
   });
 }
 
+// Order of the UTF-16 code units of two UTF-8 texts. It equals byte order except
+// that characters above U+FFFF (surrogates in UTF-16, lead bytes F0-F4) come before
+// those of U+E000..U+FFFF (lead bytes EE, EF).
+int CompareUtf16(std::string_view a, std::string_view b)
+{
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x == y) continue;
+    if (x >= 0xF0 && (y == 0xEE || y == 0xEF)) return -1;
+    if (y >= 0xF0 && (x == 0xEE || x == 0xEF)) return 1;
+    return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 }  // namespace
+
+void QuickSortIntegers(std::span<int32_t> a, int32_t lo, int32_t hi)
+{
+  SortPlain(a, lo, hi, "QuickSortIntegers");
+}
+
+void QuickSortIntegerArray(T1DIntegerArray& a, int32_t lo, int32_t hi)
+{
+  SortPlain(std::span<int32_t>(a), lo, hi, "QuickSortIntegerArray");
+}
 
 void QuickSortSingles(std::span<float> a, int32_t lo, int32_t hi)
 {
@@ -105,6 +133,32 @@ void QuickSortDoublesWithIndex(std::span<double> keys, std::span<int32_t> index,
 {
   SortWithIndex(
       keys, index, lo, hi, [](double x, double y) { return x < y; }, "QuickSortDoublesWithIndex");
+}
+
+void QuickSortDoublesWithIndexDesc(std::span<double> keys, std::span<int32_t> index, int32_t lo,
+                                   int32_t hi)
+{
+  SortWithIndex(
+      keys, index, lo, hi, [](double x, double y) { return x > y; },
+      "QuickSortDoublesWithIndexDesc");
+}
+
+void QuickSortStringsWithIndex(std::span<std::string> keys, std::span<int32_t> index, int32_t lo,
+                               int32_t hi)
+{
+  SortWithIndex(
+      keys, index, lo, hi,
+      [](const std::string& x, const std::string& y) { return CompareUtf16(x, y) < 0; },
+      "QuickSortStringsWithIndex");
+}
+
+void QuickSortStringsWithIndexDesc(std::span<std::string> keys, std::span<int32_t> index,
+                                   int32_t lo, int32_t hi)
+{
+  SortWithIndex(
+      keys, index, lo, hi,
+      [](const std::string& x, const std::string& y) { return CompareUtf16(x, y) > 0; },
+      "QuickSortStringsWithIndexDesc");
 }
 
 void ShuffleIntegers(T1DIntegerArray& a)

@@ -14,7 +14,8 @@
 // it are not touched, and lo >= hi leaves the array unchanged. All share one
 // algorithm: middle pivot, Hoare partitioning, so equal keys are exchanged among
 // themselves (not stable) and companions move with them. A companion array or list
-// is permuted in step with the keys.
+// is permuted in step with the keys. Strings compare by their UTF-16 code units
+// (ordinal, case-sensitive: capitals before small letters).
 // Raise std::out_of_range when lo < hi and the range (or a companion) is too short.
 
 struct FB_Depth_Index {
@@ -23,12 +24,20 @@ struct FB_Depth_Index {
 };
 using TFeedbackDepthArray = std::vector<FB_Depth_Index>;
 
+void QuickSortIntegers(std::span<int32_t> a, int32_t lo, int32_t hi);
+void QuickSortIntegerArray(T1DIntegerArray& a, int32_t lo, int32_t hi);
 void QuickSortSingles(std::span<float> a, int32_t lo, int32_t hi);
 void QuickSortDoubles(std::span<double> a, int32_t lo, int32_t hi);
 // Ascending by depth; the whole record moves.
 void QuickSortDepthIndex(TFeedbackDepthArray& a, int32_t lo, int32_t hi);
 void QuickSortDoublesWithIndex(std::span<double> keys, std::span<int32_t> index, int32_t lo,
                                int32_t hi);
+void QuickSortStringsWithIndex(std::span<std::string> keys, std::span<int32_t> index, int32_t lo,
+                               int32_t hi);
+void QuickSortDoublesWithIndexDesc(std::span<double> keys, std::span<int32_t> index, int32_t lo,
+                                   int32_t hi);
+void QuickSortStringsWithIndexDesc(std::span<std::string> keys, std::span<int32_t> index,
+                                   int32_t lo, int32_t hi);
 
 // Ascending float keys; exchange(i, j) is called with every exchange of keys i and j.
 void QuickSortSinglesExchanging(std::span<float> keys, int32_t lo, int32_t hi,

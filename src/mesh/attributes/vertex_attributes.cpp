@@ -193,6 +193,22 @@ double TMeshSurface::ComputeShapeDiameterFunction(int32_t vIdx) const
   return std::hypot(hit[0] - P[0], hit[1] - P[1], hit[2] - P[2]);
 }
 
+void TMeshSurface::ComputeAttributeHistoAtVertex(int32_t, int32_t ringN, TVd2Array& theHisto)
+{
+  theHisto.clear();
+  T1DIntegerArray ring;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    TMeshVertex& v = vertices[i];
+    if (!(std::abs(v.x) < ringN && v.ny > 0)) continue;
+    // Selects through bit 0 alone: the other flag bits belong to other users.
+    v.bitFlag |= 1;
+    GetNRingNeighbourhood(static_cast<int32_t>(i), 1, ring);
+    double sum = 0;
+    for (int32_t n : ring) sum += vertices[static_cast<size_t>(n)].attr;
+    theHisto.push_back({std::tanh(2 * sum / static_cast<double>(ring.size())), v.z});
+  }
+}
+
 int32_t TMeshSurface::AttributeStatistics(bool selectedOnly, bool absFlag, bool applyTransform, double& ave,
                                           double& minV, double& maxV, double& Stdev) const
 {
@@ -230,4 +246,31 @@ bool TMeshSurface::BestFitLineSelectedVertices(vectord3& dirVector) const
   for (double& c : dirVector)
     if (!std::isfinite(c)) dirVector = {0, 0, 0};
   return true;
+}
+
+void TMeshSurface::CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T1DDoubleVector& theHisto) const
+{
+  theHisto.assign(static_cast<size_t>(std::max(nbins, 0)), 0.0);
+  if (nbins <= 0) return;
+  std::vector<bool> used(vertices.size());
+  for (int32_t t = 0; t < TriangleCount(); ++t)
+    if (groupingTris[static_cast<size_t>(t)] == sel)
+      for (int32_t k = 0; k < 3; ++k) used[static_cast<size_t>(edges[static_cast<size_t>(3 * t + k)].v)] = true;
+  std::vector<vectord3> pts;
+  for (size_t i = 0; i < vertices.size(); ++i)
+    if (used[i]) pts.push_back({vertices[i].x, vertices[i].y, vertices[i].z});
+  std::vector<double> dists;
+  dists.reserve(pts.size() * (pts.size() - (pts.empty() ? 0 : 1)) / 2);
+  double dmax = 0;
+  for (size_t i = 0; i < pts.size(); ++i)
+    for (size_t j = i + 1; j < pts.size(); ++j) {
+      const double d = std::hypot(pts[i][0] - pts[j][0], pts[i][1] - pts[j][1], pts[i][2] - pts[j][2]);
+      dists.push_back(d);
+      dmax = std::max(dmax, d);
+    }
+  const double w = dmax / nbins;
+  for (double d : dists) {
+    const double k = w > 0 ? std::floor(d / w) : 0;
+    theHisto[static_cast<size_t>(std::min(k, static_cast<double>(nbins - 1)))] += 1;
+  }
 }

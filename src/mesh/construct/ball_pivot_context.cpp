@@ -36,13 +36,13 @@ bool IsZero(const vectord3& v)
 }  // namespace
 
 TBallPivotContext::TBallPivotContext(const TMeshSurface& aMesh, double radius, int32_t aSide,
-                                     TProgressGauge* gauge)
-    : mesh(aMesh), r(radius), r2(radius * radius), side(aSide), gauge_(gauge)
+                                     TPivotVariant aVariant, TProgressGauge* gauge)
+    : mesh(aMesh), r(radius), r2(radius * radius), side(aSide), variant(aVariant), gauge_(gauge)
 {
   const size_t n = mesh.vertices.size();
   used.assign(n, false);
   soup.reserve(30000);
-  const double h0 = r / 5;
+  const double h0 = r / (variant == TPivotVariant::MeshAware ? 5 : 4);
   const auto& box = mesh.boundingCoords;
   double cell = h0;
   for (int a = 0; a < 3; ++a) {
@@ -162,10 +162,15 @@ bool TBallPivotContext::AcceptMeshTriangle(int32_t t, vectord3& centre, vectord3
 {
   const int32_t a = mesh.edges[3 * t].v, b = mesh.edges[3 * t + 1].v, c = mesh.edges[3 * t + 2].v;
   const vectord3 p0 = P(a), p1 = P(b), p2 = P(c);
-  const vectord3 u{p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]},
-      w{p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-  reference = {(u[1] * w[2] - u[2] * w[1]) * side, (u[2] * w[0] - u[0] * w[2]) * side,
-               (u[0] * w[1] - u[1] * w[0]) * side};
+  if (variant == TPivotVariant::MeshAware) {
+    const vectord3 u{p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]},
+        w{p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+    reference = {(u[1] * w[2] - u[2] * w[1]) * side, (u[2] * w[0] - u[0] * w[2]) * side,
+                 (u[0] * w[1] - u[1] * w[0]) * side};
+  } else {
+    reference = NormalSum(a, b, c);
+    for (double& x : reference) x /= 3;
+  }
   if (IsZero(reference)) return false;
   return BallCentreOnTriangle(p0, p1, p2, r, reference, centre) &&
          FindVertexInBall(centre, a, b, c) < 0;
@@ -241,7 +246,8 @@ void TBallPivotContext::EmitPivotTriangle(int32_t a, int32_t b, int32_t c, const
   area_ += std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]) / 2;
   if (!gauge_ || areaReference_ <= 0) return;
   const double position = std::nearbyint(100 * area_ / areaReference_);
-  if (position > shown_) {
+  const int32_t shown = variant == TPivotVariant::MeshAware ? shown_ : gauge_->Position();
+  if (position > shown) {
     shown_ = static_cast<int32_t>(std::min(position, 1e9));
     ProgressBarStep(gauge_, shown_);
   }

@@ -12,17 +12,23 @@
 class TMeshSurface;
 class TProgressGauge;
 
+enum class TPivotVariant : uint8_t {
+  MeshAware,  // kept triangles tested with their face normal; boundary rule on closing
+  VertexNormals,  // kept triangles tested with their vertex normals
+  Smooth  // as VertexNormals without side, then unused vertices smoothed
+};
+
 class TBallPivotContext {
 public:
   // r > 0; side +1 or -1. The grid's cells are at least r / divisor.
-  TBallPivotContext(const TMeshSurface& mesh, double r, int32_t side, TProgressGauge* gauge);
+  TBallPivotContext(const TMeshSurface& mesh, double r, int32_t side, TPivotVariant variant,
+                    TProgressGauge* gauge);
 
   // Distance from centre of the first vertex other than a, b, c whose squared distance is
   // below limit2 (r^2 by default), or -1 when there is none.
   double FindVertexInBall(const vectord3& centre, int32_t a, int32_t b, int32_t c,
                           double limit2 = -1) const;
-  // True when triangle t's ball on the side of its face normal (times side) holds no other
-  // vertex.
+  // True when triangle t's ball on its reference side holds no other vertex.
   bool AcceptMeshTriangle(int32_t t, vectord3& centre, vectord3& reference) const;
   // The first existing triangle, else the first vertex triple in index order, whose ball
   // is empty. Candidate partners come from the grid around the first vertex, so the
@@ -48,6 +54,7 @@ public:
   const TMeshSurface& mesh;
   const double r, r2;
   const int32_t side;
+  const TPivotVariant variant;
   double inv = 1;
   std::vector<bool> used;
   TVd3Array soup;

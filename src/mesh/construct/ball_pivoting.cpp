@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "framework/program/long_process.h"
+#include "framework/program/progress_bar_step.h"
+#include "framework/program/progress_gauge.h"
 #include "math/geometry/sphere_centre.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/construct/ball_pivot_context.h"
@@ -162,29 +164,68 @@ void FrontStep(TBallPivotContext& ctx, TPivotFront& front)
   bool closed[2] = {false, false};
   front.Close(pairs, closed);
   ctx.EmitPivotTriangle(i, j, k, bestReference);
+  const bool rule = ctx.variant == TPivotVariant::MeshAware;
   auto bothOnBorder = [&](int32_t a) {
-    return OnSourceBoundary(ctx.mesh, a) && OnSourceBoundary(ctx.mesh, k);
+    return rule && OnSourceBoundary(ctx.mesh, a) && OnSourceBoundary(ctx.mesh, k);
   };
   if (!closed[0] && !bothOnBorder(i)) front.Append(i, k, j, bestCentre);
   if (!closed[1] && !bothOnBorder(j)) front.Append(j, k, i, bestCentre);
 }
 
-}  // namespace
+// Moves every vertex that the result left unused to the centroid of its one-ring.
+void SmoothUnused(TMeshSurface& mesh, const std::vector<bool>& used, TProgressGauge* gauge)
+{
+  constexpr int32_t kSweeps = 500;
+  const int32_t n = static_cast<int32_t>(mesh.vertices.size());
+  if (gauge) {
+    gauge->SetPosition(0);
+    gauge->SetMax(100);
+  }
+  const int32_t T = kSweeps * n / 100;
+  int32_t visits = 0;
+  T1DIntegerArray ring;
+  bool onBoundary = false;
+  for (int32_t sweep = 0; sweep < kSweeps && LongProcessGoOn(); ++sweep)
+    for (int32_t v = 0; v < n; ++v) {
+      if (!LongProcessGoOn()) break;
+      if (++visits > T) {
+        if (gauge) ProgressBarStep(gauge, gauge->Position() + 1);
+        visits = 0;
+      }
+      if (used[static_cast<size_t>(v)] || mesh.vertices[static_cast<size_t>(v)].e < 0) continue;
+      mesh.GetRingNeighbourhood(v, ring, onBoundary);
+      if (ring.empty()) continue;
+      float sx = 0, sy = 0, sz = 0;
+      for (int32_t w : ring) {
+        sx += mesh.vertices[static_cast<size_t>(w)].x;
+        sy += mesh.vertices[static_cast<size_t>(w)].y;
+        sz += mesh.vertices[static_cast<size_t>(w)].z;
+      }
+      const float reciprocal = 1.0f / static_cast<float>(ring.size());
+      TMeshVertex& p = mesh.vertices[static_cast<size_t>(v)];
+      p.x = sx * reciprocal;
+      p.y = sy * reciprocal;
+      p.z = sz * reciprocal;
+    }
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
+  mesh.SetRenderUpdate(nruFull);
+}
 
-void TMeshSurface::MeshAwareBallPivot(TLongProcessStruct& aStruct)
+void RunBallPivot(TMeshSurface& mesh, TLongProcessStruct& aStruct, TPivotVariant variant)
 {
   double r = aStruct.single1;
-  const double meanEdge = AverageEdgeLength();
+  const double meanEdge = mesh.AverageEdgeLength();
   if (r == 0) r = 10 * meanEdge;
-  if (!(r > 0) || !std::isfinite(r) || meanEdge > r || vertices.size() < 4) return;
-  const int32_t side = aStruct.bool1 ? 1 : -1;
-  TBallPivotContext ctx(*this, r, side, aStruct.gauge);
+  if (!(r > 0) || !std::isfinite(r) || meanEdge > r || mesh.vertices.size() < 4) return;
+  const int32_t side = variant == TPivotVariant::Smooth || aStruct.bool1 ? 1 : -1;
+  TBallPivotContext ctx(mesh, r, side, variant, aStruct.gauge);
   TPivotFront front;
   bool kept = false;
-  for (int32_t t = 0; t < TriangleCount() && LongProcessGoOn(); ++t) {
+  for (int32_t t = 0; t < mesh.TriangleCount() && LongProcessGoOn(); ++t) {
     vectord3 centre, reference;
     if (!ctx.AcceptMeshTriangle(t, centre, reference)) continue;
-    const int32_t a = edges[3 * t].v, b = edges[3 * t + 1].v, c = edges[3 * t + 2].v;
+    const int32_t a = mesh.edges[3 * t].v, b = mesh.edges[3 * t + 1].v, c = mesh.edges[3 * t + 2].v;
     ctx.EmitPivotTriangle(a, b, c, reference);
     ctx.used[static_cast<size_t>(a)] = ctx.used[static_cast<size_t>(b)] =
         ctx.used[static_cast<size_t>(c)] = true;
@@ -215,7 +256,25 @@ void TMeshSurface::MeshAwareBallPivot(TLongProcessStruct& aStruct)
       ctx.EmitPivotTriangle(a, b, c, ctx.NormalSum(a, b, c));
     }
     while (!front.Empty() && LongProcessGoOn()) FrontStep(ctx, front);
+    if (variant == TPivotVariant::Smooth) SmoothUnused(mesh, ctx.used, aStruct.gauge);
   }
   ctx.soup.shrink_to_fit();
   aStruct.vd3 = std::move(ctx.soup);
+}
+
+}  // namespace
+
+void TMeshSurface::MeshAwareBallPivot(TLongProcessStruct& aStruct)
+{
+  RunBallPivot(*this, aStruct, TPivotVariant::MeshAware);
+}
+
+void TMeshSurface::BallPivot(TLongProcessStruct& aStruct)
+{
+  RunBallPivot(*this, aStruct, TPivotVariant::VertexNormals);
+}
+
+void TMeshSurface::BallPivotSmooth(TLongProcessStruct& aStruct)
+{
+  RunBallPivot(*this, aStruct, TPivotVariant::Smooth);
 }

@@ -63,6 +63,11 @@ void TMeshSurface::SetHolesEditMode(bool aFlag, int32_t idx)
   meshHolesDividingInfo[1] = -1;
 }
 
+bool TMeshSurface::ReadHolesEditMode(int32_t idx) const
+{
+  return meshHolesEditMode && meshHolesDividingInfo[0] == idx;
+}
+
 std::string TMeshSurface::HoleFault(int32_t idx, THoleCheck check) const
 {
   if (idx < 0 || size_t(idx) >= meshHoles.size())

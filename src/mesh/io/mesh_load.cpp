@@ -126,7 +126,7 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
 
   int32_t m = -1;
   try {
-    // Ordered by (va, vb, half-edge), reached in linear time.
+    // The order of QuickSortHelpArray (va, vb, half-edge), reached in linear time.
     TMeshHelperArray helperAr = BuildSortedHelperArray(edges, static_cast<int32_t>(vertices.size()));
     if (Consolidate(helperAr) < 0) return fail(result);
     m = TestManifold(nullptr, helperAr);

@@ -71,6 +71,76 @@ int32_t TMeshSurface::Consolidate(TMeshHelperArray& helperAr)
   return result;
 }
 
+void TMeshSurface::QuickSortHelpArray(TMeshHelperArray& A, int32_t iLo, int32_t iHi)
+{
+  while (iLo < iHi) {
+    const TMeshHelper pivot = A[static_cast<size_t>((iLo + iHi) / 2)];
+    int32_t i = iLo, j = iHi;
+    do {
+      while (HelperLess(A[static_cast<size_t>(i)], pivot)) ++i;
+      while (HelperLess(pivot, A[static_cast<size_t>(j)])) --j;
+      if (i <= j) std::swap(A[static_cast<size_t>(i++)], A[static_cast<size_t>(j--)]);
+    } while (i <= j);
+    // Recurse into the smaller side and loop over the larger, so the stack stays shallow.
+    if (j - iLo < iHi - i) {
+      if (iLo < j) QuickSortHelpArray(A, iLo, j);
+      iLo = i;
+    } else {
+      if (i < iHi) QuickSortHelpArray(A, i, iHi);
+      iHi = j;
+    }
+  }
+}
+
+int32_t TMeshSurface::ConsolidateTriHoleEdges()
+{
+  if (vertices.empty() || edges.empty()) return 0;
+  // Memory runs out, if at all, before any twin changes.
+  try {
+    std::vector<int32_t> awaiting;
+    awaiting.reserve(static_cast<size_t>(std::count_if(
+        edges.begin(), edges.end(), [](const TMeshEdge& e) { return e.e == TwinHoleFill; })));
+    const int32_t n = static_cast<int32_t>(edges.size());
+    for (int32_t h = 0; h < n; ++h)
+      if (edges[static_cast<size_t>(h)].e == TwinHoleFill) awaiting.push_back(h);
+    return PairHalfEdgesAmongThemselves(edges, awaiting);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+}
+
+int32_t TMeshSurface::CountOpenEdges() const
+{
+  return static_cast<int32_t>(
+      std::count_if(edges.begin(), edges.end(), [](const TMeshEdge& e) { return e.e < 0; }));
+}
+
+int32_t TMeshSurface::CountNonManifoldEdges(int32_t& numEdges, int32_t& numTris, int32_t& numOpenEdges)
+{
+  numEdges = numTris = numOpenEdges = 0;
+  if (vertices.empty() || edges.empty()) return 0;
+  TMeshHelperArray A;
+  std::vector<bool> counted;
+  try {
+    A = BuildSortedHelperArray(edges, static_cast<int32_t>(vertices.size()));
+    counted.assign(edges.size() / 3, false);
+  } catch (const std::bad_alloc&) {
+    isNonManifold = false;
+    return -1;
+  }
+  ForEachHelperRun(A, [&](size_t first, size_t count) {
+    if (count == 1) ++numOpenEdges;
+    if (count < 3) return;
+    numEdges += static_cast<int32_t>(count - 2);
+    for (size_t k = first; k < first + count; ++k) {
+      const size_t t = static_cast<size_t>(A[k].e / 3);
+      if (!counted[t]) ++numTris;
+      counted[t] = true;
+    }
+  });
+  return 0;
+}
+
 bool RemoveTriangles(TMeshSurface& mesh, const std::vector<bool>& toBeDeleted)
 {
   TMeshEdgeArray& edges = mesh.edges;

@@ -210,8 +210,8 @@ double TMeshSurface::MeshVolume() const
     if (e.e < 0) return -1;
   const bool identity = MatrixIsIdentity4x4D(theMatrix);
   const vector3 r = WorldS(vertices[static_cast<size_t>(edges[0].v)], theMatrix, identity);
-  // Signed volumes of the tetrahedra (r, p0, p1, p2), (p2 - r).((p0 - r) x (p1 - r)) / 6,
-  // written out: this loop dominates the measure.
+  // The tetrahedra (r, p0, p1, p2) as TetraSignedVolumeS forms them, inline: this loop
+  // dominates the measure.
   auto rel = [&r](const vector3& p) {
     return vectord3{double(p[0]) - r[0], double(p[1]) - r[1], double(p[2]) - r[2]};
   };

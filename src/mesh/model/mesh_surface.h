@@ -81,6 +81,13 @@ public:
   // the sorted helper array of the current half-edges. Returns -1 with the mesh
   // unchanged when memory runs out.
   int32_t Consolidate(TMeshHelperArray& helperAr);
+  static void QuickSortHelpArray(TMeshHelperArray& A, int32_t iLo, int32_t iHi);
+  // Pairs the half-edges marked TwinHoleFill among themselves; -1 without memory.
+  int32_t ConsolidateTriHoleEdges();
+  int32_t CountOpenEdges() const;
+  // Counts extra half-edges, triangles on edges of 3+ half-edges, and open edges;
+  // returns 0, or -1 when memory runs out.
+  int32_t CountNonManifoldEdges(int32_t& numEdges, int32_t& numTris, int32_t& numOpenEdges);
   // Removes the triangles whose flag is set (toBeDeleted has at least one flag per
   // triangle), the vertices left without triangles, and renumbers. Returns false with
   // the mesh unchanged when memory runs out; true otherwise (also with nothing to do).
@@ -206,6 +213,7 @@ public:
   // Appends (the list is emptied only for a vertex without a half-edge).
   void GetEmanatingEdges(int32_t aV, T1DIntegerArray& edgesAr) const;
   int32_t VertexValence(int32_t aV) const;
+  bool CheckTwoHole(int32_t aV) const;
   int32_t GetEmanatingEdgesCount(int32_t aV) const;
   void GetTriRingNeighbourhood(int32_t aTri, T1DIntegerArray& triAr) const;
   void GetRingNeighbourhood(int32_t aV, T1DIntegerArray& vertexAr, bool& onBoundary) const;
@@ -227,6 +235,7 @@ public:
   // -- triangle measures and histograms (mesh_triangle_measures.cpp)
   double TriangleArea(int32_t i1, int32_t i2, int32_t i3) const;
   double TriangleSquaredArea(int32_t i1, int32_t i2, int32_t i3) const;
+  double TriangleThetaZero(int32_t i1, int32_t i2, int32_t i3) const;
   double TriangleIncircleOutcircle(int32_t i1, int32_t i2, int32_t i3) const;
   static double TriangleIncircleOutcircle(const vector3& v1, const vector3& v2, const vector3& v3);
   double GetTriAreaPrivate(int32_t anEdge) const;
@@ -327,6 +336,7 @@ public:
   void ToggleSelectHole(int32_t idx);
   bool IsHoleSelected(int32_t idx) const;
   void SetHolesEditMode(bool aFlag, int32_t idx);
+  bool ReadHolesEditMode(int32_t idx) const;
   // Why hole idx cannot be worked on, empty when it can: an index outside the list, a
   // vertex that is not one of the mesh's or is listed twice, or two neighbours of the loop
   // that check asks to be joined and are not (the mesh changed since detection).
@@ -459,6 +469,15 @@ public:
   int32_t ConstructMesh_TopologicalMCNoSkinny_Stream(float athreshold, const T3D16bitData& voxelData,
                                                      TProgressGauge* aGauge);
 
+  // Surface nets (isosurface/surface_nets.cpp): one vertex per cell with 1 to 7 corners at
+  // or above athreshold + 0.5, moved along the cell's gradient toward the level, and two
+  // triangles per crossed grid edge joining the four cells around it, wound away from the
+  // inside. Positions in physical units (cell coordinates times sizes); normals are the
+  // unnormalised gradients. 0 when built (a side below 2 gives an empty mesh); -1, mesh
+  // as it was, for an empty array, a bad address table or memory beyond reach.
+  int32_t ConstructMesh_SurfaceNets(float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                    const vector3& sizes, TProgressGauge* aGauge);
+
   // -- meshes built from labels, grids, shapes and pictures (construct/)
   // The surface of the voxels whose bit theLabel (0 to 7) is set, by marching cubes over
   // the label voxels (addressed as the isosurface builders address theVoxels16): vertices
@@ -499,9 +518,14 @@ public:
   // triangle over the front of open edges. The soup, three points per triangle facing the
   // side's normals, goes to vd3 when the run ends or is stopped (LongProcessGoOn);
   // vd3 stays as passed for a radius below the mean edge, fewer than 4 vertices or no
-  // seed. The mesh is not changed. Kept triangles are tested with their face normal, and
-  // no edge between two border vertices of the mesh goes back on the front.
+  // seed. The mesh is not changed. MeshAwareBallPivot tests kept triangles with their
+  // face normal and puts no edge between two border vertices of the mesh back on the
+  // front; BallPivot tests them with the vertex normals.
   void MeshAwareBallPivot(TLongProcessStruct& aStruct);
+  void BallPivot(TLongProcessStruct& aStruct);
+  // BallPivot on the front side, then the vertices the result left unused move to the
+  // centroid of their one-ring in up to 500 sweeps (this changes the mesh).
+  void BallPivotSmooth(TLongProcessStruct& aStruct);
 
   // -- smoothing and fairing (smoothing/). The long ones take their parameters from the
   // block, compute on copies and change the mesh only when they ran to the end: Stop
@@ -695,12 +719,15 @@ public:
   // low five bits its group (0 none), bits 5-7 extended marks. Storing a group writes the
   // whole byte; a value outside 0..255 raises std::out_of_range before any change.
   void InvertSelection();
+  void ChangeSelection(int32_t oldSel, int32_t newSel);
   void ChangeSelectionExt(uint8_t oldSel, uint8_t newSel);
   void ClearSelection();
   void ClearAllSelections();
   void ClearExtSelections();
   int32_t FirstNonSelectedTri(int32_t s) const;
   int32_t SelectionTriCount(int32_t s) const;
+  // MaxSelections + 1 counters: element b counts the bytes equal to b.
+  T1DIntegerArray SelectionsCount() const;
   // Per group 1..MaxSelections (element b - 1): triangles and world area / 100.
   void SelectionsCountArea(T1DIntegerArray& counts, T1DDoubleVector& areas) const;
   void SelectNonVisible(int32_t visibility);
@@ -781,6 +808,10 @@ public:
   // One sweep pushing every point away from its neighbours and back onto the surface;
   // returns the total push.
   double SlidePointsByRepulsion(TVd3Array& pts, double damping) const;
+  // One step of foundPt away from repelPt (flag bit 0) and towards attractPt (bit 1),
+  // back onto the surface.
+  void SlidePointByRepulsionAttraction(const vectord3& repelPt, const vectord3& attractPt, uint8_t flag,
+                                       vectord3& foundPt) const;
 
   // -- 3D drawing (draw/). Everything but FillOGLTrisArrays needs the view's context
   // current; the scene pass sets the camera, projection and lights through the matrix
@@ -837,6 +868,11 @@ public:
   void FilterVertexAttributes(int32_t filter);
   // Distance along the inward normal to the opposite surface; NaN when nothing is hit.
   double ComputeShapeDiameterFunction(int32_t vIdx) const;
+  // Profile (tanh(2 mean of the one ring), z) of the upward-facing vertices with |x| < ringN,
+  // which it selects; vIdx is not used.
+  void ComputeAttributeHistoAtVertex(int32_t vIdx, int32_t ringN, TVd2Array& theHisto);
+  // Histogram of the distances between all pairs of vertices of selection group sel.
+  void CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T1DDoubleVector& theHisto) const;
   // Mean, extremes and sample deviation of the attributes; returns the number of vertices used.
   int32_t AttributeStatistics(bool selectedOnly, bool absFlag, bool applyTransform, double& ave, double& minV,
                               double& maxV, double& Stdev) const;
@@ -1078,11 +1114,19 @@ public:
   int32_t ClosestVertexIdx(double x, double y, double z, const vector3& nv, double& theDistance,
                            int32_t searchExact) const;
   int32_t ClosestIsoPointIdx(double x, double y, double z, double& theDistance, int32_t searchExact) const;
+  // The first triangle in index order (or triangle tri) the line meets: 1 at or ahead of
+  // thePt, -1 behind it, 0 none. Bit 0 of flag runs the line along scannerDir.
+  int32_t LineIntersection(const vector3& thePt, const vector3& theDir, uint8_t flag, int32_t tri,
+                           vector3& foundPt) const;
   // Edge steps from the open boundary per vertex; 255 for unreached vertices.
   void EdgesFromBoundary(T1DByteVector& distArray) const;
   // The vertex farthest along theDir (world), within selection group theSelection when
   // it holds triangles; false, outputs untouched, for a mesh without vertices.
   bool ExtremeAlongDir(const vectord3& theDir, int32_t theSelection, vectord3& foundPt, int32_t& vIdx) const;
+  // The point farthest along theDir where an edge crosses the plane through thePos with
+  // normal thePlane; false, foundPt untouched, when no edge crosses it.
+  bool ExtremeAlongDirOnPlane(const vectord3& theDir, const vectord3& thePos, const vectord3& thePlane,
+                              vectord3& foundPt) const;
 
   // -- walks along plane sections (cutting/section_walk.cpp). The plane (planePos,
   // planeNorm) is world; maxDist limits the path length of each direction, in mesh units.
@@ -1115,10 +1159,15 @@ public:
   // when theNormal[0] is NaN), with that normal: 0, or -1 with both outputs untouched.
   int32_t ClosestToPtNN(const vectord3& thePt, const vectord3& theNormal, vectord3& foundPt,
                         vectord3& norm) const;
+  // Distance in mesh coordinates ignoring open rims: the closest triangle, or -1.
+  int32_t PointToMeshDistance(double x, double y, double z, float& minimumDistance, bool selectedOnly,
+                              bool ignoreOverhang) const;
   // bcoords are the weights of V2, V1, V0; theDist squared. False for a degenerate triangle.
   bool PointOnTriangleClosestToPoint(double x, double y, double z, int32_t triIdx, bool convertCoords,
                                      vector3& foundPt, vector3& bcoords, double& theDist) const;
   int32_t VertexIdxClosestToPt(double x, double y, double z, bool selectedOnly, bool worldCoordSystem) const;
+  // -1 also when the nearest centroid lies farther than twice its triangle's radius.
+  int32_t FindClosestTriangleByCentroid(float wx, float wy, float wz) const;
   bool TangentAtPt(double x, double y, double z, vectord3& v, vectord3& w) const;
 
   // -- ray and line intersections (query/ray_intersections.cpp); linear scans

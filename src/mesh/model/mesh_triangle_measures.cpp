@@ -65,6 +65,13 @@ double TMeshSurface::TriangleSquaredArea(int32_t i1, int32_t i2, int32_t i3) con
                       Pos(vertices.at(static_cast<size_t>(i3))));
 }
 
+double TMeshSurface::TriangleThetaZero(int32_t i1, int32_t i2, int32_t i3) const
+{
+  const P3 p1 = Pos(vertices.at(static_cast<size_t>(i1))), p2 = Pos(vertices.at(static_cast<size_t>(i2))),
+           p3 = Pos(vertices.at(static_cast<size_t>(i3)));
+  return (Dist(p1, p2) + Dist(p1, p3) + Dist(p2, p3)) / 2;
+}
+
 double TMeshSurface::TriangleIncircleOutcircle(int32_t i1, int32_t i2, int32_t i3) const
 {
   const P3 p1 = Pos(vertices.at(static_cast<size_t>(i1))), p2 = Pos(vertices.at(static_cast<size_t>(i2))),

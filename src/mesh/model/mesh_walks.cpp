@@ -273,6 +273,26 @@ int32_t TMeshSurface::VertexValence(int32_t aV) const
   return count;
 }
 
+bool TMeshSurface::CheckTwoHole(int32_t aV) const
+{
+  const Walk w{*this};
+  const int32_t e0 = w.Stored(aV);
+  if (e0 < 0) return false;
+  int32_t steps = 0, p;
+  for (int32_t e = e0;;) {
+    p = MeshPrev(e);
+    if (w.Twin(p) < 0) break;
+    e = w.Twin(p);
+    if (e == e0 || ++steps > MeshWalkLimit) return false;
+  }
+  int32_t h = e0;
+  while (w.Twin(h) >= 0) {
+    h = MeshNext(w.Twin(h));
+    if (++steps > MeshWalkLimit) return false;
+  }
+  return w.End(h) == w.Start(p);
+}
+
 int32_t TMeshSurface::GetEmanatingEdgesCount(int32_t aV) const
 {
   const Walk w{*this};

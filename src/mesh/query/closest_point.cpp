@@ -134,6 +134,44 @@ int32_t TMeshSurface::ClosestToPtNN(const vectord3& thePt, const vectord3& theNo
   return 0;
 }
 
+int32_t TMeshSurface::PointToMeshDistance(double x, double y, double z, float& minimumDistance, bool selectedOnly,
+                                          bool) const
+{
+  const vector3 P{float(x), float(y), float(z)};
+  float best = FLT_MAX;
+  int32_t result = -1;
+  for (int32_t t = 0; t < TriangleCount(); ++t) {
+    if (selectedOnly && groupingTris[t] == 0) continue;
+    const vector3 v0 = PosS(*this, 3 * t), v1 = PosS(*this, 3 * t + 1), v2 = PosS(*this, 3 * t + 2);
+    if (SphereLowerBound(Widen(P), Widen(v0), Widen(v1), Widen(v2)) > best) continue;
+    const vector3 u = VectorSub3S(v2, v0), v = VectorSub3S(v1, v0), n = VectorCross3S(u, v);
+    const float n2 = VectorDot3S(n, n);
+    if (n2 < 1e-8f) continue;
+    const vector3 Q = VectorAdd3S(P, VectorScale3S(n, (VectorDot3S(v0, n) - VectorDot3S(P, n)) / n2));
+    const vector3 w = VectorSub3S(Q, v0);
+    const float a = VectorDot3S(u, u), b = VectorDot3S(u, v), c = VectorDot3S(v, v), d = VectorDot3S(w, v),
+                e = VectorDot3S(w, u), D = a * c - b * b;
+    if (D < 1e-8f) continue;
+    const float w2 = (c * e - b * d) / D, w1 = (a * d - b * e) / D, w0 = 1 - w1 - w2;
+    if (w0 >= -1e-8f && w1 >= -1e-8f && w2 >= -1e-8f) {
+      const float d2 = VectorDot3S(VectorSub3S(P, Q), VectorSub3S(P, Q));
+      if (d2 < best) best = d2, result = t;
+      continue;
+    }
+    // only edges shared with another triangle count: beyond an open rim the distance
+    // is measured to the nearest inner feature
+    const std::pair<vector3, vector3> sides[3] = {{v2, v0}, {v0, v1}, {v1, v2}};
+    for (int k = 0; k < 3; ++k) {
+      if (edges[3 * t + k].e < 0) continue;
+      double sq;
+      ClosestOnSegment(Widen(P), Widen(sides[k].first), Widen(sides[k].second), sq);
+      if (float(sq) < best) best = float(sq), result = t;
+    }
+  }
+  minimumDistance = std::sqrt(best);
+  return result;
+}
+
 bool TMeshSurface::PointOnTriangleClosestToPoint(double x, double y, double z, int32_t triIdx, bool convertCoords,
                                                  vector3& foundPt, vector3& bcoords, double& theDist) const
 {
@@ -179,6 +217,27 @@ int32_t TMeshSurface::VertexIdxClosestToPt(double x, double y, double z, bool se
     if (d2 < best) best = d2, result = i;
   }
   return result;
+}
+
+int32_t TMeshSurface::FindClosestTriangleByCentroid(float wx, float wy, float wz) const
+{
+  const vector3 P = ProjectS(vectord3{wx, wy, wz}, MatrixInverse4x4D(theMatrix));
+  int32_t result = -1;
+  float best = FLT_MAX;
+  vector3 bestCentroid{};
+  for (int32_t t = 0; t < TriangleCount(); ++t) {
+    const vector3 a = PosS(*this, 3 * t), b = PosS(*this, 3 * t + 1), c = PosS(*this, 3 * t + 2);
+    vector3 centroid;
+    for (int k = 0; k < 3; ++k) centroid[k] = (a[k] + b[k] + c[k]) * 0.333333f;
+    const vector3 diff = VectorSub3S(P, centroid);
+    const float d2 = VectorDot3S(diff, diff);
+    if (d2 < best) best = d2, result = t, bestCentroid = centroid;
+  }
+  if (result < 0) return -1;
+  double r = 0;
+  for (int k = 0; k < 3; ++k) r = std::max(r, VectorDistance3S(bestCentroid, PosS(*this, 3 * result + k)));
+  // a squared distance against a squared radius, so the answer keeps to any scale
+  return best > 4 * r * r ? -1 : result;
 }
 
 bool TMeshSurface::TangentAtPt(double x, double y, double z, vectord3& v, vectord3& w) const

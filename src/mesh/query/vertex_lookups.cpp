@@ -32,6 +32,38 @@ int32_t TMeshSurface::ClosestIsoPointIdx(double x, double y, double z, double& t
   }
 }
 
+int32_t TMeshSurface::LineIntersection(const vector3& thePt, const vector3& theDir, uint8_t flag, int32_t tri,
+                                       vector3& foundPt) const
+{
+  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
+  const vector3 p = ProjectS(Widen(thePt), inverse);
+  vector3 d;
+  if (flag & 1)
+    d = VectorLength3S(scannerDir) != 0 ? scannerDir : vector3{0, 0, 1};
+  else
+    d = MatrixTransformDirection3S(theDir, inverse);
+  const int32_t first = tri < 0 ? 0 : tri, last = tri < 0 ? TriangleCount() - 1 : tri;
+  for (int32_t t = first; t <= last; ++t) {
+    const vector3 p0 = PosS(*this, 3 * t), e1 = VectorSub3S(PosS(*this, 3 * t + 1), p0),
+                  e2 = VectorSub3S(PosS(*this, 3 * t + 2), p0), n = VectorCross3S(e1, e2);
+    if (VectorLength3S(n) < 1e-8f) continue;
+    const float b = VectorDot3S(n, d);
+    if (std::fabs(b) < 1e-8f) continue;
+    const float s = -VectorDot3S(n, VectorSub3S(p, p0)) / b;
+    foundPt = VectorAdd3S(p, VectorScale3S(d, s));
+    const vector3 w = VectorSub3S(foundPt, p0);
+    const float uu = VectorDot3S(e1, e1), uv = VectorDot3S(e1, e2), vv = VectorDot3S(e2, e2),
+                wu = VectorDot3S(w, e1), wv = VectorDot3S(w, e2), D = uv * uv - uu * vv;
+    const float a = (uv * wv - vv * wu) / D;
+    if (a < 0 || a > 1) continue;
+    const float c = (uv * wu - uu * wv) / D;
+    if (c < 0 || a + c > 1) continue;
+    foundPt = ProjectS(Widen(foundPt), theMatrix);
+    return s < 0 ? -1 : 1;
+  }
+  return 0;
+}
+
 void TMeshSurface::EdgesFromBoundary(T1DByteVector& distArray) const
 {
   std::fill(distArray.begin(), distArray.end(), uint8_t(255));
@@ -87,4 +119,37 @@ bool TMeshSurface::ExtremeAlongDir(const vectord3& theDir, int32_t theSelection,
   vIdx = best;
   foundPt = MatrixTransformPoint3D(vectord3{vertices[best].x, vertices[best].y, vertices[best].z}, theMatrix);
   return true;
+}
+
+bool TMeshSurface::ExtremeAlongDirOnPlane(const vectord3& theDir, const vectord3& thePos, const vectord3& thePlane,
+                                          vectord3& foundPt) const
+{
+  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
+  const vectord3 dir = MatrixTransformDirection3D(theDir, inverse),
+                 plane = MatrixTransformDirection3D(thePlane, inverse),
+                 pos = MatrixTransformPoint3D(thePos, inverse);
+  const vectord3 along = VectorSub3D(dir, VectorScale3D(plane, VectorDot3D(dir, plane) / VectorDot3D(plane, plane)));
+  if (VectorLength3D(along) == 0) return false;
+  const vectord3 u = VectorNormalize3D(along);
+  const vectord3 pb = VectorAdd3D(pos, u), pc = VectorAdd3D(pos, VectorCross3D(plane, u));
+  // Of the points where an edge crosses the plane, the one farthest along u.
+  bool found = false;
+  double bestValue = 0;
+  vectord3 best{};
+  for (size_t h = 0; h < edges.size(); ++h) {
+    const vectord3 a = PosD(*this, MeshPrev(int32_t(h))), b = PosD(*this, int32_t(h));
+    const int sa = Orient3DSign(pos, pb, pc, a), sb = Orient3DSign(pos, pb, pc, b);
+    if (sa == sb && sa != 0) continue;
+    const double da = VectorDot3D(VectorSub3D(a, pos), plane), db = VectorDot3D(VectorSub3D(b, pos), plane);
+    const double f = da == db ? 0.0 : da / (da - db);
+    const vectord3 x = VectorAdd3D(a, VectorScale3D(VectorSub3D(b, a), f));
+    const double value = VectorDot3D(x, u);
+    if (!found || value > bestValue) {
+      found = true;
+      bestValue = value;
+      best = x;
+    }
+  }
+  if (found) foundPt = MatrixTransformPoint3D(best, theMatrix);
+  return found;
 }

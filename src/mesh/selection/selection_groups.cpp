@@ -39,6 +39,14 @@ void TMeshSurface::InvertSelection()
   SetRenderUpdate(nruSelection);
 }
 
+void TMeshSurface::ChangeSelection(int32_t oldSel, int32_t newSel)
+{
+  const uint8_t value = GroupByte(newSel);
+  for (uint8_t& g : groupingTris)
+    if (g == oldSel) g = value;
+  SetRenderUpdate(nruSelection);
+}
+
 void TMeshSurface::ChangeSelectionExt(uint8_t oldSel, uint8_t newSel)
 {
   for (uint8_t& g : groupingTris)
@@ -77,6 +85,14 @@ int32_t TMeshSurface::SelectionTriCount(int32_t s) const
   int32_t n = 0;
   for (uint8_t g : groupingTris) n += s < 32 ? g == ActiveSelection : HasAllBits(g, s);
   return n;
+}
+
+T1DIntegerArray TMeshSurface::SelectionsCount() const
+{
+  T1DIntegerArray counts(MaxSelections + 1, 0);
+  for (uint8_t g : groupingTris)
+    if (g <= MaxSelections) ++counts[g];
+  return counts;
 }
 
 void TMeshSurface::SelectionsCountArea(T1DIntegerArray& counts, T1DDoubleVector& areas) const

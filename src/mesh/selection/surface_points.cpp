@@ -93,3 +93,25 @@ double TMeshSurface::SlidePointsByRepulsion(TVd3Array& pts, double damping) cons
   }
   return result;
 }
+
+void TMeshSurface::SlidePointByRepulsionAttraction(const vectord3& repelPt, const vectord3& attractPt,
+                                                   uint8_t flag, vectord3& foundPt) const
+{
+  const bool hasSelection = std::any_of(groupingTris.begin(), groupingTris.end(), [](uint8_t g) { return g != 0; });
+  const bool repel = flag & 1, attract = flag & 2;
+  const vectord3 a = repel ? VectorSub3D(foundPt, repelPt) : vectord3{},
+                 b = attract ? VectorSub3D(attractPt, foundPt) : vectord3{};
+  double da = VectorLength3D(a), db = VectorLength3D(b);
+  if ((!repel && db == 0) || (!attract && da == 0) || (repel && attract && da == 0 && db == 0)) return;
+  const double L = 2 * (da + db);
+  if (da == 0) da = 1;
+  if (db == 0) db = 1;
+  vectord3 move{};
+  if (repel) move = VectorAdd3D(move, VectorScale3D(a, (1 - da / L) / da));
+  if (attract) move = VectorAdd3D(move, VectorScale3D(b, (1 - db / L) / db));
+  const double length = VectorLength3D(move);
+  if (length < 1e-12) return;
+  const vectord3 q = VectorAdd3D(foundPt, VectorScale3D(move, L / 20 / length));
+  foundPt = q;
+  ClosestToPt(q[0], q[1], q[2], foundPt, hasSelection, false, true);
+}

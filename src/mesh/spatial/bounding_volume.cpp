@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "math/geometry/matrix_ops.h"
+#include "render/primitives/line_primitives.h"
 
 namespace {
 
@@ -102,4 +103,13 @@ void TBoundingVolume::BuildNode(int32_t lo, int32_t hi, int32_t depth)
   BuildNode(lo, mid, depth + 1);
   FNodes[node].nodeRight = FNodeIdx + 1;
   BuildNode(mid + 1, hi, depth + 1);
+}
+
+void TBoundingVolume::DrawOGL() const
+{
+  for (const TBVH_Node& n : FNodes) {
+    if (!n.isLeaf) continue;
+    GLDrawWireBox((n.min[0] + n.max[0]) / 2, (n.min[1] + n.max[1]) / 2, (n.min[2] + n.max[2]) / 2,
+                  (n.max[0] - n.min[0]) / 2, (n.max[1] - n.min[1]) / 2, (n.max[2] - n.min[2]) / 2);
+  }
 }

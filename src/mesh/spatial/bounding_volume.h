@@ -41,6 +41,8 @@ public:
   // with none, nothing changes.
   void BuildHierarchySelect(const TMeshEdgeArray& edges, const TMeshVertexArray& vertices,
                             const T1DByteVector& groupings, uint8_t selection, const TMatrix4d& aMatrix);
+  // The box of every leaf as a wire box, in the current matrix and colour.
+  void DrawOGL() const;
 
   const TBVH_NodeArray& Nodes() const { return FNodes; }
   int32_t maxTrisInLeaf() const { return FMaxLeafCount; }

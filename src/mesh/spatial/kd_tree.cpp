@@ -206,6 +206,27 @@ int32_t SearchExactWith(const TkdTree& tree, double x, double y, double z, doubl
   return result;
 }
 
+bool ExcludeVisit(const TkdTree& tree, int32_t k, double r2, const vectord3& center, int32_t ex1, int32_t ex2,
+                  int32_t ex3, const TMeshVertexArray& points)
+{
+  const TkdNode& n = tree.nodesArray[k];
+  if (n.splitDim == KdLeafDim) {
+    for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) {
+      const int32_t idx = tree.binArray[i];
+      if (idx == ex1 || idx == ex2 || idx == ex3) continue;
+      const TMeshVertex& v = points[idx];
+      const double dx = v.x - center[0], dy = v.y - center[1], dz = v.z - center[2];
+      if (r2 > dx * dx + dy * dy + dz * dz) return true;
+    }
+    return false;
+  }
+  const double c = center[n.splitDim];
+  const bool leftFirst = n.splitPos >= c;
+  if (ExcludeVisit(tree, leftFirst ? n.nodeLeft : n.nodeRight, r2, center, ex1, ex2, ex3, points)) return true;
+  return r2 > (c - n.splitPos) * (c - n.splitPos) &&
+         ExcludeVisit(tree, leftFirst ? n.nodeRight : n.nodeLeft, r2, center, ex1, ex2, ex3, points);
+}
+
 }  // namespace
 
 void TkdTree::Clear()
@@ -287,4 +308,11 @@ int32_t TkdTree::SearchExactNN(double x, double y, double z, double& minDist, co
 {
   return SearchExactWith(*this, x, y, z, minDist, V3Reader{points, theMatrix, IsIdentity(theMatrix)},
                          [](int32_t) { return true; });
+}
+
+bool TkdTree::SearchExactNNExclude(double rad, const vectord3& center, int32_t excludeV1, int32_t excludeV2,
+                                   int32_t excludeV3, const TMeshVertexArray& points) const
+{
+  if (nodesArray.empty()) return false;
+  return ExcludeVisit(*this, 0, rad * rad, center, excludeV1, excludeV2, excludeV3, points);
 }

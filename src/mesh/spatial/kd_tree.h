@@ -63,6 +63,10 @@ public:
                         const TMeshVertexArray& points, const TMatrix4d& theMatrix) const;
   int32_t SearchExactNN(double x, double y, double z, double& minDist, const TV3Array& points,
                         const TMatrix4d& theMatrix) const;
+  // True when a vertex other than the three excluded lies strictly closer than rad to
+  // center, read from the raw positions (no matrix).
+  bool SearchExactNNExclude(double rad, const vectord3& center, int32_t excludeV1, int32_t excludeV2,
+                            int32_t excludeV3, const TMeshVertexArray& points) const;
 
   int32_t lastNodeIdx = -1;
   TkdTreeArray nodesArray;

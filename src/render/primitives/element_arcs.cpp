@@ -116,3 +116,32 @@ void GLDrawCircleSegment(int32_t kind, const vector3& centre, const vector3& sta
   else
     GLDrawStyledPolyline(list, pen, eye, false);
 }
+
+TV3Array AngleArcFanVertices(const vector3& vertex, const vector3& armA, const vector3& armB,
+                             double radius)
+{
+  const TFloatPoint v{vertex[0], vertex[1]};
+  const float a1 = static_cast<float>(LineAngleFP(v, {armB[0], armB[1]}));
+  double a2 = static_cast<float>(LineAngleFP(v, {armA[0], armA[1]}));
+  if (a1 > a2) a2 += 2 * M_PI;
+  const double span = a2 - a1;
+  if (span <= 0) return {};
+  const int n = static_cast<int>(std::ceil(span / 0.017));
+  const float step = static_cast<float>(span / n);
+  TV3Array list{vertex};
+  float h = static_cast<float>(a2);
+  for (int i = 0; i <= n; ++i, h -= step)
+    list.push_back({static_cast<float>(vertex[0] + radius * std::cos(h)),
+                    static_cast<float>(vertex[1] - radius * std::sin(h)), vertex[2]});
+  list.push_back(vertex);
+  return list;
+}
+
+void DrawAngleArcGL(const vector3& vertex, const vector3& armA, const vector3& armB, double radius,
+                    bool filled)
+{
+  const TV3Array list = AngleArcFanVertices(vertex, armA, armB, radius);
+  if (list.empty()) return;
+  if (filled) glDisable(GL_CULL_FACE);
+  GLDrawVertices(filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP, list);
+}

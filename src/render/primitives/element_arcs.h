@@ -20,6 +20,17 @@ TV3Array CircleSegmentPoints(int32_t kind, const vector3& centre, const vector3&
                              const vector3& axis, const vector3& reference, double radius,
                              double sweep);
 
+// The sector of the angle at vertex from the direction of armB round to that of
+// armA (x-y plane, y pointing down, counter-clockwise on the screen): the vertex,
+// arc points one per 0.017 radian or less from armA's side to armB's at the
+// vertex's z, and the vertex again. Empty when both arms point the same way.
+TV3Array AngleArcFanVertices(const vector3& vertex, const vector3& armA, const vector3& armB,
+                             double radius);
+// Draws those vertices in CurrentColor as a triangle fan (filled, face culling
+// left off) or as a line strip outlining the sector.
+void DrawAngleArcGL(const vector3& vertex, const vector3& armA, const vector3& armB, double radius,
+                    bool filled);
+
 void GLDrawAngleArc(const vector3& A, const vector3& B, const vector3& C, const vector3& D,
                     double radius, const TGraphicInfo& pen, const vector3& eye);
 void GLDrawAngleSector(const vector3& A, const vector3& B, const vector3& C, const vector3& D,

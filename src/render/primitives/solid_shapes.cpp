@@ -312,6 +312,15 @@ void GLDrawColoredModel(float x, float y, float z, float scale)
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(OctantBallModel.size()));
 }
 
+void SphereMeshCounts(uint8_t kind, int32_t& vertexCount, int32_t& triangleCount)
+{
+  if (kind != 2) return;
+  static constexpr int32_t vertices[4] = {12, 42, 162, 642}, triangles[4] = {20, 80, 320, 1280};
+  const size_t level = SphereQuality >= 0 && SphereQuality <= 2 ? size_t(SphereQuality) : 3;
+  vertexCount = vertices[level];
+  triangleCount = triangles[level];
+}
+
 void BuildSphereMesh(float cx, float cy, float cz, float r, TV3Array& vertices,
                      TV3IntegerArray& triangles)
 {

@@ -32,3 +32,5 @@ void BuildSphereMesh(float cx, float cy, float cz, float r, TV3Array& vertices,
 // kinds add nothing.
 void AppendSolidTriangles(int32_t kind, const vector3& p, float size, TV3Array& corners,
                           TV3Array& normals);
+// For kind 2, the vertex and triangle counts of that mesh; other kinds leave them.
+void SphereMeshCounts(uint8_t kind, int32_t& vertexCount, int32_t& triangleCount);

@@ -68,6 +68,12 @@ void TDrawObject::BeginTriangles()
   triIdx = 0;
 }
 
+void TDrawObject::BeginQuads()
+{
+  drawingMode = vdm_Quads;
+  triIdx = 0;
+}
+
 void TDrawObject::Vertex(float x, float y, float z)
 {
   switch (drawingMode) {
@@ -95,6 +101,10 @@ void TDrawObject::Vertex(float x, float y, float z)
       AddTri(x, y, z, triIdx);
       triIdx = (triIdx + 1) % 3;
       break;
+    case vdm_Quads:
+      AddTri(x, y, z, triIdx);
+      triIdx = (triIdx + 1) % 4;
+      break;
     case vdm_Unspecified: break;
   }
 }
@@ -115,7 +125,7 @@ void TDrawObject::Color(float r, float g, float b, float a)
 
 void TDrawObject::Normal(float x, float y, float z)
 {
-  if (drawingMode != vdm_Triangles) return;
+  if (drawingMode != vdm_Triangles && drawingMode != vdm_Quads) return;
   const vector3 n{x, y, z};
   if (trNNorm > 0 && triNormAr[size_t(trNNorm - 1)] == n) return;
   Slot(triNormAr, trNNorm) = n;
@@ -124,7 +134,7 @@ void TDrawObject::Normal(float x, float y, float z)
 
 void TDrawObject::TextureVertex(float s, float t)
 {
-  if (drawingMode != vdm_Triangles) return;
+  if (drawingMode != vdm_Triangles && drawingMode != vdm_Quads) return;
   const vector2 st{s, t};
   if (trNTex > 0 && triTexAr[size_t(trNTex - 1)] == st) return;
   Slot(triTexAr, trNTex) = st;
@@ -146,13 +156,23 @@ void TDrawObject::AddTri(float x0, float y0, float z0, int32_t VertexIdx)
   ++trNPos;
   const int32_t pos = trNPos - 1, color = FcolorsArL - 1, normal = trNNorm - 1,
                 texture = trNTex - 1;
-  vdFace& face = Slot(trisArray, trN);
-  const size_t c = size_t(VertexIdx);
-  face.pt[c] = pos;
-  face.color[c] = color;
-  face.normal[c] = normal;
-  face.tex[c] = texture;
-  if (VertexIdx == 2) ++trN;
+  if (VertexIdx >= 0 && VertexIdx <= 2) {
+    vdFace& face = Slot(trisArray, trN);
+    const size_t c = size_t(VertexIdx);
+    face.pt[c] = pos;
+    face.color[c] = color;
+    face.normal[c] = normal;
+    face.tex[c] = texture;
+    if (VertexIdx == 2) ++trN;
+  } else if (VertexIdx == 3 && trN > 0) {
+    const vdFace previous = trisArray[size_t(trN - 1)];
+    vdFace& face = Slot(trisArray, trN);
+    face.pt = {pos, previous.pt[0], previous.pt[2]};
+    face.color = {color, color, color};
+    face.normal = {normal, normal, normal};
+    face.tex = {texture, texture, texture};
+    ++trN;
+  }
 }
 
 void TDrawObject::TriangleList(const TV3Array& positions, const TV3Array& normals,

@@ -24,6 +24,7 @@ enum drawingModeType : uint8_t {
   vdm_LineStrip,
   vdm_LineLoop,
   vdm_Triangles,
+  vdm_Quads,
 };
 
 // Encoding of a texture stream; the recorder never decodes it.
@@ -61,12 +62,13 @@ public:
   void BeginLineStrip();
   void BeginLineLoop();
   void BeginTriangles();
+  void BeginQuads();
   void Vertex(float x, float y, float z);
   // Closes a line loop back to its first vertex; ends every primitive.
   void EndDraw();
   // Appends the colour unless it equals the last one exactly.
   void Color(float r, float g, float b, float a);
-  // Stored in triangle mode only, and only when it changes.
+  // Stored in triangle and quad mode only, and only when it changes.
   void Normal(float x, float y, float z);
   void TextureVertex(float s, float t);
   // Appends an indexed mesh; face indices are offset by the counts already held

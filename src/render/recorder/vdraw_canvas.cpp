@@ -148,6 +148,10 @@ void VDrawCanvas::BeginTriangles()
 {
   FORWARD(BeginTriangles());
 }
+void VDrawCanvas::BeginQuads()
+{
+  FORWARD(BeginQuads());
+}
 void VDrawCanvas::Vertex(float x, float y, float z)
 {
   FORWARD(Vertex(x, y, z));

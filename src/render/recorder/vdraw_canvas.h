@@ -37,6 +37,7 @@ public:
   void BeginLineStrip();
   void BeginLineLoop();
   void BeginTriangles();
+  void BeginQuads();
   void Vertex(float x, float y, float z);
   void EndDraw();
   void Color(float r, float g, float b, float a);

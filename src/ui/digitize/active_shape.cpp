@@ -116,6 +116,13 @@ void TActiveShape::Initialize(const std::vector<TXRPoint*>& aL)
   }
 }
 
+bool TActiveShape::CheckFoundPoints() const
+{
+  for (const auto& f : foundPoints)
+    if (f->GetValid()) return true;
+  return false;
+}
+
 void TActiveShape::Average(double& x, double& y) const
 {
   x = y = 0;

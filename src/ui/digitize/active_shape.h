@@ -36,6 +36,8 @@ public:
   // A TLinkedPoint item lends its neighbour offsets; other items get the previous and
   // next item as neighbours (themselves at the ends). The items stay the caller's.
   void Initialize(const std::vector<TXRPoint*>& aL);
+  // True when at least one found point is valid.
+  bool CheckFoundPoints() const;
   // Mean of the shape points, and of the found points, over the valid found points;
   // (0, 0) when none is valid.
   void Average(double& x, double& y) const;

@@ -131,7 +131,7 @@ TAlignResult AutoRefine(TRadiograph& dataset, TRadChild* image, const TEdgeFitSe
   shape.Initialize(list);
   for (int32_t round = 0; round <= settings.repeat; ++round) {
     shape.AlignToImage(*raw, showSegment);
-    shape.BestFit();
+    if (shape.CheckFoundPoints()) shape.BestFit();
   }
   size_t far = 1;
   for (size_t i = 2; i < list.size(); ++i)

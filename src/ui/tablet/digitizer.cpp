@@ -211,6 +211,16 @@ void TDigitizer::Write()
   }
 }
 
+void TDigitizer::WriteStr(std::string_view aString)
+{
+  if (!IsOpen()) {
+    Message(NotOpen, CloseButton);
+    return;
+  }
+  std::string error;
+  if (!serial_.Write(aString, error)) Message("Write Error: " + error, CloseButton);
+}
+
 int32_t TDigitizer::Read()
 {
   if (WinTABDriver) return ReadWinTab();

@@ -46,6 +46,7 @@ public:
   bool Open();
   void Close();
   void Write();
+  void WriteStr(std::string_view aString);
   // 0 a record was decoded (x, y, ReceivedStr new); 1 nothing complete yet; -1 not open;
   // -2 the read failed; -3 bad data.
   int32_t Read();

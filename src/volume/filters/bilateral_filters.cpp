@@ -17,6 +17,47 @@ uint16_t RoundWord(float v)
 
 }  // namespace
 
+int32_t TRawVolume::BilateralFilter(int32_t r, TProgressGauge* aGauge)
+{
+  if (r < 1 || theVoxels16.empty() || globalMax <= globalMin) return -1;
+  std::vector<float> out;
+  try {
+    out.assign(theVoxels16.size(), 0.0f);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  const float sr = float(globalMax - globalMin) * 0.5f, ss = float(r) * 0.5f;
+  const float sr2 = sr * sr, ss2 = ss * ss;
+  StartGauge(aGauge, znum);
+  for (int32_t z = 0; z < znum; ++z) {
+    for (int32_t y = 0; y < ynum; ++y)
+      for (int32_t x = 0; x < xnum; ++x) {
+        const float c = theVoxels16[VoxelAddress(x, y, z)];
+        float sum = 0, weights = 0;
+        for (int32_t k = std::max(z - r, 0); k <= std::min(z + r, znum - 1); ++k)
+          for (int32_t j = std::max(y - r, 0); j <= std::min(y + r, ynum - 1); ++j)
+            for (int32_t i = std::max(x - r, 0); i <= std::min(x + r, xnum - 1); ++i) {
+              if (i == x && j == y && k == z) continue;
+              const float v = theVoxels16[VoxelAddress(i, j, k)];
+              const float d2 = float((i - x) * (i - x) + (j - y) * (j - y) + (k - z) * (k - z));
+              const float w = std::exp(-(sr2 * d2 + ss2 * (c - v) * (c - v)) / (2 * sr2 * ss2));
+              sum += w * v;
+              weights += w;
+            }
+        out[VoxelAddress(x, y, z)] = weights > 0 ? sum / weights : c;
+      }
+    if (!LongProcessStep(aGauge, z + 1)) return -1;
+  }
+  for (int32_t z = 0; z < znum; ++z)
+    for (int32_t y = 0; y < ynum; ++y)
+      for (int32_t x = 0; x < xnum; ++x) {
+        const uint32_t a = VoxelAddress(x, y, z);
+        theVoxels16[a] = RoundWord(out[a]);
+      }
+  SetLinkDirty(true, d_VoxelsChanged, "");
+  return 0;
+}
+
 int32_t TRawVolume::BilateralFilter25(int32_t r, TProgressGauge* aGauge)
 {
   if (r < 1 || theVoxels16.empty() || globalMax <= globalMin) return -1;

@@ -2,5 +2,6 @@
 list(APPEND VOLUME_SOURCES
   labels/label_morphology.cpp
   labels/label_point_cloud.cpp
+  labels/voxel_editing.cpp
   labels/voxel_labels.cpp
   labels/voxel_selection.cpp)

@@ -1,5 +1,5 @@
 // Label operations on the current bit: threshold selection, clearing, inversion,
-// brushes, statistics, export, and the undo ring of single-selection mode
+// counting, brushes, statistics, export, and the undo ring of single-selection mode
 // (the working bit moves round the eight bits, the bits behind it hold committed states).
 // Every operation walks the voxels through the address table, so the brick padding never
 // carries a label.
@@ -80,6 +80,16 @@ void TRawVolume::InvertLabels()
   if (!LabelsUsable(*this)) return;
   const auto mask = static_cast<uint8_t>(1u << currentLabel);
   ForVoxels(*this, [&](int32_t, int32_t, int32_t, uint32_t a) { theLabelVoxels[a] ^= mask; });
+}
+
+int32_t TRawVolume::CountLabels() const
+{
+  if (!LabelsUsable(*this)) return 0;
+  const auto mask = static_cast<uint8_t>(1u << currentLabel);
+  int32_t n = 0;
+  ForVoxels(*this,
+            [&](int32_t, int32_t, int32_t, uint32_t a) { n += (theLabelVoxels[a] & mask) != 0; });
+  return n;
 }
 
 void TRawVolume::MarkVoxels(float x, float y, float z, bool setFlag)

@@ -161,6 +161,12 @@ vector3 TRawVolume::PixelSize() const
   return size;
 }
 
+vectori3 TRawVolume::VoxelDataSize() const
+{
+  auto padded = [](int32_t n) { return n + 20 - n % 20; };
+  return {padded(xnum), padded(ynum), padded(znum)};
+}
+
 void RegisterVolumeRecordType()
 {
   RegisterPatientRecordType("Volume", &NewRecord<TRawVolume>);

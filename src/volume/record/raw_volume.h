@@ -191,6 +191,8 @@ public:
 
   // The length of the unit step along each axis under theMatrix, in model units.
   vector3 PixelSize() const;
+  // The storage extents n + 20 - (n mod 20) per axis.
+  vectori3 VoxelDataSize() const;
   uint32_t VoxelAddress(int32_t x, int32_t y, int32_t z) const
   {
     return AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z];
@@ -242,6 +244,7 @@ public:
   void ClearAllLabels();
   void ClearLabels();
   void InvertLabels();
+  int32_t CountLabels() const;
   // Box and ellipsoid brushes of half-extents BrushSizeX/Y/Z around a world point.
   void MarkVoxels(float x, float y, float z, bool setFlag);
   void MarkVoxelsSphere(float x, float y, float z, bool setFlag);
@@ -265,6 +268,19 @@ public:
   // vstZero: the stored value of the real value 0), widens the range to hold it, and
   // recomputes the histograms and transfer lookup.
   void SetLabelsValueTo(TVolSetValueType flag);
+  // Writes aV into the selected voxels; the histograms are left to the caller. False,
+  // with nothing changed, for a value outside 0..65535.
+  bool SetLabelsValue(int32_t aV);
+  // Moves the selected values away from aV: (aV, maxLimit) onto (maxV, maxLimit) and
+  // (minLimit, aV] onto (minLimit, minV], linearly, rounded half to even; others stay.
+  // False, with nothing changed, unless all five values lie in 0..65535.
+  bool RepelSelectedFromThreshold(int32_t aV, int32_t minLimit, int32_t maxLimit, int32_t minV,
+                                  int32_t maxV);
+  // In every column along y, zeroes from y = ynum - 1 down to `depth` mm (in the voxels'
+  // y size) past the first voxel (from that side) at or above threshold; a negative depth
+  // reaches past it towards y = 0 and stops at row 0. Needs no labels; histograms are left
+  // to the caller.
+  void DefaceFromAnterior(uint16_t threshold, int32_t depth);
   // Sets (setFlag) or clears the current bit of the inner voxels whose windowed grey and
   // gradient bin fall in a cell the widget covers; the outer layer is never changed. Steps
   // aGauge once a slice; false, the labels as they were, when the run is stopped.
@@ -339,9 +355,11 @@ public:
   int32_t MedianFilter(int32_t r, TProgressGauge* aGauge);
   int32_t MeanFilter(int32_t r, TProgressGauge* aGauge);
   int32_t ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge);
-  // Bilateral filter without the centre voxel inside each z slice ("De-noise"). The
-  // intensity deviation is half the value range, the spatial one r/2. -1, the volume
-  // unchanged, when the range is a single value, memory is short or the run is stopped.
+  // Bilateral filters without the centre voxel: over the box, or inside each z slice
+  // ("De-noise"). The intensity deviation is half the value range, the spatial one r/2.
+  // -1, the volume unchanged, when the range is a single value, memory is short or the
+  // run is stopped.
+  int32_t BilateralFilter(int32_t r, TProgressGauge* aGauge);
   int32_t BilateralFilter25(int32_t r, TProgressGauge* aGauge);
 
   // One slice as a 2D array with margins ex, ey (plane 0: x = slice, array [y][z]; 1: y =
@@ -452,9 +470,12 @@ public:
                                  TRulerIntersectionArray& foundPts) const;
 
   // One slice as an opaque grey picture through the display window (plane 0: y across,
-  // z down; 1: x, z; else x, y; row 0 the top scan line). A slice outside the plane
-  // raises std::out_of_range.
+  // z down; 1: x, z; else x, y; row 0 the top scan line), and a grey picture written
+  // back as (30 R + 59 G + 11 B) div 100 per voxel. BitmapToSlice returns false, changing
+  // nothing, for a picture of another size. A slice outside the plane raises
+  // std::out_of_range.
   Bitmap BitmapFromSlice(int32_t slice, int32_t plane) const;
+  bool BitmapToSlice(const Bitmap& aBit, int32_t slice, int32_t plane);
 
   // Orthogonal slices in the 3D view (volume/render; plane 0 x, 1 y, 2 z). A slice is in
   // range when the clip box's lower bound <= slice < its upper bound along the plane's

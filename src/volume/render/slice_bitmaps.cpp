@@ -51,3 +51,20 @@ Bitmap TRawVolume::BitmapFromSlice(int32_t slice, int32_t plane) const
   }
   return picture;
 }
+
+bool TRawVolume::BitmapToSlice(const Bitmap& aBit, int32_t slice, int32_t plane)
+{
+  const SliceGeometry g = GeometryOf(*this, plane);
+  if (aBit.Width() != g.width || aBit.Height() != g.height) return false;
+  if (!CheckedSlice(*this, plane, slice)) return true;
+  for (int32_t r = 0; r < g.height; ++r) {
+    const uint32_t* line = aBit.ScanLine(r);
+    for (int32_t c = 0; c < g.width; ++c) {
+      const uint32_t p = line[c];
+      const uint32_t R = p >> 16 & 0xFF, G = p >> 8 & 0xFF, B = p & 0xFF;
+      theVoxels16[AddressOf(*this, plane, slice, c, r)] =
+          uint16_t((R * 30 + G * 59 + B * 11) / 100);
+    }
+  }
+  return true;
+}

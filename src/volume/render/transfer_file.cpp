@@ -252,6 +252,19 @@ void WriteWidget(IniFile& ini, const TTransferWidget& w, int32_t idx)
 
 }  // namespace
 
+int32_t TTransferWidget::WriteToFile(const std::string& aFileName, int32_t idx) const
+{
+  if (Blank(aFileName)) return 1;
+  try {
+    IniFile ini(aFileName);
+    WriteWidget(ini, *this, idx);
+    ini.UpdateFile();
+  } catch (const std::exception&) {
+    return 1;
+  }
+  return 0;
+}
+
 TTransferWidgetList LoadTransferFunction(const std::string& aFileName)
 {
   TTransferWidgetList widgets;

@@ -77,7 +77,9 @@ public:
   // Section "Widget" + idx of a ".vtf" file. LoadFromFile: 0 when the section was read
   // (bad keys take defaults or keep values; the result is then brought into range),
   // 1 for a blank name, an unreadable file or a missing section, the widget unchanged.
+  // WriteToFile: 0, or 1 for a blank name or a failed write.
   int32_t LoadFromFile(const std::string& aFileName, int32_t idx);
+  int32_t WriteToFile(const std::string& aFileName, int32_t idx) const;
 
   int32_t index = 0;
   TTransferWidgType kind = twtBoxHorz;

@@ -9,7 +9,6 @@
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "exchange_test_support.h"
-#include "support/patient_append.h"
 
 class BatchTest : public ExchangeTest {
 protected:
@@ -23,7 +22,7 @@ protected:
       p.SetID(id);
       p.SetName(std::string("Name ") + id);
       AddDataset(p, {{1, 2}});
-      ASSERT_TRUE(AppendPatientToFile(p, input));
+      ASSERT_TRUE(p.SaveToXMLFileAppend(input));
     }
   }
   // The IDs of the patients of a file, in file order.

@@ -14,7 +14,6 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "exchange_test_support.h"
-#include "support/patient_append.h"
 
 class ConversionTest : public ExchangeTest {
 protected:
@@ -48,7 +47,7 @@ TEST_F(ConversionTest, PatientsFileKeepsOtherRecordsAndFollowsTheCorrespondences
   p.SetName("One");
   AddSample(p);
   AddDataset(p, {{1, 2}});
-  ASSERT_TRUE(AppendPatientToFile(p, patientsFile));
+  ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
   const std::string out = work.File("converted.xml");
   // S takes the source's N, N the source's S, Ar nothing.
   const TCorrespondences map{{"N", "S", "<none>"}, {}};
@@ -119,7 +118,7 @@ TEST_F(ConversionTest, DialogChecksFormatsBeforeTouchingTheOutput)
 
   TQXPatient p;
   p.SetID("P");
-  ASSERT_TRUE(AppendPatientToFile(p, patientsFile));
+  ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
   form.FileOutEd->setText(QString::fromStdString(work.File("OUT.XML")));
   form.OKBtnClick();
   EXPECT_EQ(titles.back(), "Patients read: 1. Datasets converted: 0");

@@ -13,7 +13,6 @@
 #include "document/tracing/xray_type.h"
 #include "exchange_test_support.h"
 #include "support/outside_tool.h"
-#include "support/patient_append.h"
 
 class ExportTest : public ExchangeTest {
 protected:
@@ -203,7 +202,7 @@ TEST_F(ExportTest, PatientsFileIsReadOnceInFileOrderAndStopsWhenAsked)
     p.SetID(id);
     p.SetName(std::string("Name ") + id);
     AddDataset(p, {{1, 1}, {2, 2}, {3, 3}});
-    ASSERT_TRUE(AppendPatientToFile(p, patientsFile));  // each goes first: P3, P2, P1
+    ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));  // each goes first: P3, P2, P1
   }
   TExportOptions o = ExampleOptions();
   o.name = o.age = o.sex = o.headers = false;
@@ -258,7 +257,7 @@ TEST_F(ExportTest, DamagedPatientsFileEndsTheVisitWithAnError)
   TQXPatient p;
   p.SetID("P1");
   AddDataset(p, {{1, 2}});
-  ASSERT_TRUE(AppendPatientToFile(p, patientsFile));
+  ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
   const std::string bytes = Read(patientsFile);
   Write(patientsFile, bytes.substr(0, bytes.find("</patient>")));
   TTextExportWriter w(ExampleOptions());

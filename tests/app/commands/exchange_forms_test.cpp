@@ -17,7 +17,6 @@
 #include "app/commands/exchange/import_form.h"
 #include "document/patient/patient.h"
 #include "exchange_test_support.h"
-#include "support/patient_append.h"
 
 namespace {
 
@@ -123,7 +122,7 @@ TEST_F(ExportFormTest, ClosingDuringARunStopsItAndKeepsWhatTheRunUses)
     TQXPatient p;
     p.SetID(id);
     AddDataset(p, {{1, 2}});
-    ASSERT_TRUE(AppendPatientToFile(p, patientsFile));
+    ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
   }
   PickFile(patientsFile, {1, 2, 3});
   const std::string out = work.File("stopped.txt");

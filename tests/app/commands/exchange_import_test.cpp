@@ -14,7 +14,6 @@
 #include "exchange_test_support.h"
 #include "framework/text/date_time.h"
 #include "support/outside_tool.h"
-#include "support/patient_append.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ TEST_F(ImportTest, TwoHundredLinesGiveTwoHundredPatientsAndExportBackToTheSameCo
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
   TQXPatient existing;
   existing.SetID("OLD");
-  ASSERT_TRUE(AppendPatientToFile(existing, patientsFile));
+  ASSERT_TRUE(existing.SaveToXMLFileAppend(patientsFile));
 
   std::vector<std::string> lines{ImportHeaderLine(Template(), '\t')};
   std::string expected;

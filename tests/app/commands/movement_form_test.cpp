@@ -89,6 +89,8 @@ TEST_F(MovementWindow, UndoRedoAndReverseWorkNewestFirstOnTheDataset)
   EXPECT_EQ(xray->TotalUndo.size(), 2u);
   EXPECT_EQ(xray->TotalRedo.size(), 1u);
   EXPECT_EQ(form->ListBoxRedo->item(0)->text().left(10), QStringLiteral("Translate:"));
+  EXPECT_EQ(form->LastMovementStringRedo().substr(0, 10), "Translate:");
+  EXPECT_EQ(form->LastMovementString(), xray->TotalUndo.back()->AsString(80));
   form->RedoLast();
   ExpectPoint(0, 16);
   EXPECT_EQ(form->ListBox->count(), 3);

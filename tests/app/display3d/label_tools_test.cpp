@@ -8,7 +8,6 @@
 
 #include "ui/volume/segment_form.h"
 #include "view3d_window_fixture.h"
-#include "support/label_count.h"
 
 namespace {
 
@@ -96,12 +95,12 @@ TEST_F(LabelTools3D, ASeedGrowsTheBallAndTheBackgroundGrowsNothing)
   volume_->volThresholds = {1000, 3000};
   ChooseTool("ActionRGThreshold", 15);
   Click(Qt::RightButton, PixelOf(0, 300));
-  EXPECT_EQ(CountLabels(*volume_), 0);
+  EXPECT_EQ(volume_->CountLabels(), 0);
   // The surface point above voxel column (16, 16) lies in its top ball voxel (16, 16, 26).
   Click(Qt::RightButton, PixelOf(10, 10));
-  EXPECT_EQ(CountLabels(*volume_), ball);
+  EXPECT_EQ(volume_->CountLabels(), ball);
   volume_->PopLabels();
-  EXPECT_EQ(CountLabels(*volume_), 0) << "the seed is not one undo step";
+  EXPECT_EQ(volume_->CountLabels(), 0) << "the seed is not one undo step";
 
   // Each other way of growing takes some of the ball from the same seed, as one step.
   const std::pair<const char*, int32_t> tools[] = {{"ActionRGThresholdGrad", 16},
@@ -111,9 +110,9 @@ TEST_F(LabelTools3D, ASeedGrowsTheBallAndTheBackgroundGrowsNothing)
   for (const auto& [action, tag] : tools) {
     ChooseTool(action, tag);
     Click(Qt::RightButton, PixelOf(10, 10));
-    EXPECT_GT(CountLabels(*volume_), 0) << action;
+    EXPECT_GT(volume_->CountLabels(), 0) << action;
     volume_->PopLabels();
-    EXPECT_EQ(CountLabels(*volume_), 0) << action;
+    EXPECT_EQ(volume_->CountLabels(), 0) << action;
   }
 }
 
@@ -129,7 +128,7 @@ TEST_F(LabelTools3D, TheOutlineSelectsTheEnclosedColumnsOnTheSideOfTheClick)
   Click(Qt::RightButton, corners[1]);
   // Two points select nothing and stay.
   Click(Qt::RightButton, PixelOf(0, 0), Qt::ControlModifier);
-  EXPECT_EQ(CountLabels(*volume_), 0);
+  EXPECT_EQ(volume_->CountLabels(), 0);
   EXPECT_EQ(AreaOutline.size(), 2u);
   Click(Qt::RightButton, corners[2]);
   Click(Qt::RightButton, corners[3]);
@@ -140,16 +139,16 @@ TEST_F(LabelTools3D, TheOutlineSelectsTheEnclosedColumnsOnTheSideOfTheClick)
 
   // Ctrl inside the outline selects the inside, every voxel of the enclosed columns.
   Click(Qt::RightButton, PixelOf(0, 0), Qt::ControlModifier);
-  EXPECT_EQ(CountLabels(*volume_), 11 * 11 * 32);
+  EXPECT_EQ(volume_->CountLabels(), 11 * 11 * 32);
   EXPECT_TRUE(AreaOutline.empty());
   EXPECT_EQ(PreviousAreaOutline.size(), 4u);
   // Shift outside a new outline deselects outside it: the centre column stays.
   for (const QPoint& p : {PixelOf(-10, -10), PixelOf(10, -10), PixelOf(10, 10), PixelOf(-10, 10)})
     Click(Qt::RightButton, p);
   Click(Qt::RightButton, PixelOf(300, 300), Qt::ShiftModifier);
-  EXPECT_EQ(CountLabels(*volume_), 32);
+  EXPECT_EQ(volume_->CountLabels(), 32);
   volume_->PopLabels();
-  EXPECT_EQ(CountLabels(*volume_), 11 * 11 * 32);
+  EXPECT_EQ(volume_->CountLabels(), 11 * 11 * 32);
 }
 
 // On a mesh the outline selects the vertices whose projection it encloses (the box seen from
@@ -257,7 +256,7 @@ TEST_F(LabelToolsWithoutLabels, ThePaintbrushAllocatesTheLabelsAndPaints)
   EXPECT_EQ(SegmentationPage(), QStringLiteral("TabManual"));
   EXPECT_EQ(Form().SegmentForm->theVol.get(), volume_);
   Click(Qt::RightButton, PixelOf(50, 30));
-  EXPECT_GT(CountLabels(*volume_), 0);
+  EXPECT_GT(volume_->CountLabels(), 0);
 }
 
 TEST_F(LabelToolsWithoutLabels, EachSeedToolTurnsToItsPageAndGrows)
@@ -275,7 +274,7 @@ TEST_F(LabelToolsWithoutLabels, EachSeedToolTurnsToItsPageAndGrows)
   }
   ChooseTool("ActionRGThreshold", 15);
   Click(Qt::RightButton, PixelOf(10, 10));
-  EXPECT_GT(CountLabels(*volume_), 0);
+  EXPECT_GT(volume_->CountLabels(), 0);
 }
 
 TEST_F(LabelToolsWithoutLabels, AreaSelectAllocatesTheLabelsAndSelects)
@@ -287,7 +286,7 @@ TEST_F(LabelToolsWithoutLabels, AreaSelectAllocatesTheLabelsAndSelects)
                           PixelOf(-110, 110)})
     Click(Qt::RightButton, p);
   Click(Qt::RightButton, PixelOf(0, 0), Qt::ControlModifier);
-  EXPECT_EQ(CountLabels(*volume_), 11 * 11 * 32);
+  EXPECT_EQ(volume_->CountLabels(), 11 * 11 * 32);
 }
 
 // Tools that do not edit labels leave a volume without them.

@@ -20,7 +20,6 @@
 #include "ui/volume/transfer_funct_dlg.h"
 #include "view3d_window_fixture.h"
 #include "volume/slices/vol_slice.h"
-#include "support/label_count.h"
 
 namespace {
 
@@ -214,7 +213,7 @@ TEST_F(RecordLinksWindow, ClosingAnAttachedRecordDetachesItAndTheSegmentationWin
   ShowSegmentation();
   EXPECT_EQ(segmentation.theVol.get(), other);
   segmentation.InvertSB->click();
-  EXPECT_GT(CountLabels(*other), 0) << "the window acts on the volume it follows";
+  EXPECT_GT(other->CountLabels(), 0) << "the window acts on the volume it follows";
 }
 
 }  // namespace

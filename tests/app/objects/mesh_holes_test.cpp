@@ -25,11 +25,11 @@
 #include "app/panels/mesh_page.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/modal_driver.h"
+#include "image/formats/viff_image.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh_geometry.h"
 #include "object_window_fixture.h"
-#include "support/viff_file.h"
 #include "ui/mesh/mesh_decimate_opt_frm.h"
 #include "ui/mesh/mesh_holes_form.h"
 #include "ui/mesh/mesh_subdivide_opt_frm.h"
@@ -359,10 +359,14 @@ TEST_F(MeshHolesTest, ZipWithJoinsThePartnerAlongFacingHolesAsOneUndoStep)
 // A 3 x 3 depth image of 5000 units, the first of them zero.
 std::string DepthImage()
 {
+  TViffImage image;
+  image.DataStorageType = 2;
+  image.BitsPerSample = 16;
   std::vector<uint16_t> depths(9, 5000);
   depths[0] = 0;
-  return ViffFileImage(
-      3, 3, 2, std::string(reinterpret_cast<const char*>(depths.data()), depths.size() * 2));
+  MemoryStream raw(std::string(reinterpret_cast<const char*>(depths.data()), depths.size() * 2));
+  image.BuildStream(raw, 3, 3);
+  return image.theStream.Bytes();
 }
 
 TEST_F(MeshHolesTest, ADepthImageAsksForItsLoadOptionsAndCancelOpensNothing)

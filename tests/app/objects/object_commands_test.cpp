@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -214,9 +213,7 @@ TEST_F(CreateShapeTest, EachShapeIsAClosedMeshWithThePagesNameAndColour)
     EXPECT_EQ(mesh->color().rgbtBlue, offered.blue());
     EXPECT_NE(page.CreateColor(), offered) << "the next colour is offered";
     EXPECT_EQ(mesh->TriangleCount(), c.triangles);
-    EXPECT_TRUE(std::none_of(mesh->edges.begin(), mesh->edges.end(),
-                             [](const TMeshEdge& e) { return e.e < 0; }))
-        << "closed";
+    EXPECT_EQ(mesh->CountOpenEdges(), 0);
     const double volume = mesh->MeshVolume();
     EXPECT_GT(volume, c.lowVolume);
     EXPECT_LT(volume, c.highVolume);

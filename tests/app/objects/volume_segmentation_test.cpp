@@ -28,7 +28,6 @@
 #include "volume/record/raw_volume.h"
 #include "volume/render/local_thresholds.h"
 #include "volume/render/volume_render_settings.h"
-#include "support/label_count.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +63,7 @@ TEST_F(VolumeSegmentationTest, LabelsNibabelWroteLoadAndUndoTakesTheLoadBack)
   EXPECT_EQ(files_.asked.back(), "Select file");
   EXPECT_NE(files_.dialogFilter.find("*.nii.gz"), std::string::npos);
   ASSERT_TRUE(volume_->HasLabels);
-  EXPECT_EQ(CountLabels(*volume_), 4);
+  EXPECT_EQ(volume_->CountLabels(), 4);
   EXPECT_EQ(volume_->theLabelVoxels[volume_->VoxelAddress(1, 2, 3)], 1);
   EXPECT_EQ(volume_->theLabelVoxels[volume_->VoxelAddress(3, 4, 6)], 1);
 
@@ -74,9 +73,9 @@ TEST_F(VolumeSegmentationTest, LabelsNibabelWroteLoadAndUndoTakesTheLoadBack)
   // back.
   volume_->SetUndoMode(true);
   ASSERT_TRUE(Trigger("ActionVolSegLoad"));
-  EXPECT_EQ(CountLabels(*volume_), 4);
+  EXPECT_EQ(volume_->CountLabels(), 4);
   ASSERT_TRUE(Trigger("ActionVolSegUndo"));
-  EXPECT_EQ(CountLabels(*volume_), 0);
+  EXPECT_EQ(volume_->CountLabels(), 0);
 }
 
 TEST_F(VolumeSegmentationTest, AFileOfAnotherSizeIsRefusedWithItsReason)
@@ -139,7 +138,7 @@ TEST_F(VolumeSegmentationTest, TheLabelsPanelLoadsSavesAndChoosesTheLabel)
   files_.openFile = Fixture("standard_labels.nii.gz");
   panel.ToolButVolSegLoad->click();
   ASSERT_TRUE(volume_->HasLabels);
-  EXPECT_EQ(CountLabels(*volume_), 4);
+  EXPECT_EQ(volume_->CountLabels(), 4);
   Form().UpdateRadAuxPages();
   EXPECT_TRUE(panel.VolShowLabelsCB->isEnabled());
   ASSERT_EQ(panel.VolLabelsCB->count(), 8);
@@ -252,7 +251,7 @@ TEST_F(VolumeSegmentationTest, AutomaticThresholdsAskOnceAndSwitchToMultipleSele
   volume_->currentLabel = 0;
   volume_->LabelVoxelsByThreshold(0, 65535);
   Form().UpdateActionsAndMenus();
-  const int32_t all = CountLabels(*volume_);
+  const int32_t all = volume_->CountLabels();
   ASSERT_GT(all, 0);
   QAction* multiple = Form().Action(ActionId::ActionVolMultiSelToggle);
   multiple->setChecked(false);
@@ -272,7 +271,7 @@ TEST_F(VolumeSegmentationTest, AutomaticThresholdsAskOnceAndSwitchToMultipleSele
     EXPECT_EQ(multiple->isChecked(), applied) << first;
     EXPECT_EQ(window.EnableMultipleCB->isChecked(), applied) << first;
     if (!applied) {
-      EXPECT_EQ(CountLabels(*volume_), all) << "No keeps the selection";
+      EXPECT_EQ(volume_->CountLabels(), all) << "No keeps the selection";
     }
   }
   EXPECT_EQ(window.AutoThresholds().size(), 1u);

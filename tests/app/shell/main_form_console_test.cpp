@@ -159,6 +159,11 @@ TEST_F(MainFormConsoleTest, TheGaugeCoversTheStatusBarWhileLongWorkRuns)
     EXPECT_EQ(strip.GaugeLbl->text(), QStringLiteral("Loading mesh"));
     ProgressBarStep(gauge, 4);
     EXPECT_EQ(strip.GaugeMain->value(), 4);
+    Form().UpGauge(3);
+    EXPECT_EQ(strip.GaugeMain->value(), 7);
+    Form().SetGauge(12);  // past the end: the bar grows
+    EXPECT_EQ(strip.GaugeMain->value(), 12);
+    EXPECT_EQ(strip.GaugeMain->maximum(), 12);
     throw std::runtime_error("the load failed");
   } catch (const std::runtime_error&) {}
   EXPECT_TRUE(strip.TheStatusBar->isVisible());

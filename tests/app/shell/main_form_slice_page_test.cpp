@@ -18,7 +18,6 @@
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 #include "volume/volume_samples.h"
-#include "support/label_count.h"
 
 namespace {
 
@@ -151,7 +150,7 @@ TEST_F(MainFormSlicePage, SelectVoxelsMarksTheVoxelsTheSliceCoversInItsAttachedV
   slice.AddAttached(&v);
   select->trigger();
   ASSERT_TRUE(v.HasLabels);
-  EXPECT_GT(CountLabels(v), 0);
+  EXPECT_GT(v.CountLabels(), 0);
 }
 
 }  // namespace

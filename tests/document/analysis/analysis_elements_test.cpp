@@ -7,7 +7,7 @@
 #include "document/analysis/xr_orient.h"
 #include "document/analysis/xr_supimp.h"
 #include "document/elements/area_protocol.h"
-#include "../elements/element_container.h"
+#include "document/elements/element_container.h"
 #include "document/measure/drawing.h"
 #include "document/measure/shape_model.h"
 #include "document/measure/variable.h"

@@ -24,8 +24,14 @@ TEST(PointSets, AverageOfValidPoints)
   EXPECT_DOUBLE_EQ(z, 1.5);
 }
 
-TEST(PointSets, ArrayCentroid)
+TEST(PointSets, ArrayCentroids)
 {
+  double x = 7, y = 7;
+  EXPECT_FALSE(ArrayCentroid2D({}, x, y));
+  EXPECT_EQ(x, 7);
+  ASSERT_TRUE(ArrayCentroid2D({{0, 0}, {3, 0}, {0, 6}}, x, y));
+  EXPECT_DOUBLE_EQ(x, 1);
+  EXPECT_DOUBLE_EQ(y, 2);
   vectord3 c{7, 7, 7};
   EXPECT_FALSE(ArrayCentroid3D({}, c));
   EXPECT_EQ(c, (vectord3{7, 7, 7}));

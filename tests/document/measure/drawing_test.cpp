@@ -81,6 +81,7 @@ TEST(Drawing, PointCollections)
   g.points = {&a, &invalid};
   EXPECT_FALSE(g.AllPointsValidEx());
   EXPECT_EQ(g.ValidPointsOnlyEx(), (std::vector<TXRPoint*>{&a}));
+  EXPECT_EQ(g.NumberOfPointsDeep(), 2);
   TDigSnake empty;
   TXRGraphic curve;
   curve.SetGraphicKind(gk_SnakeCurve);

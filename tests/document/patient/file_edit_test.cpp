@@ -5,7 +5,6 @@
 #include "file_test_support.h"
 #include "framework/program/services.h"
 #include "test_records.h"
-#include "support/patient_append.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ TEST_F(FileEdit, AppendMakesNewPatientFirstAndKeepsOtherBytes)
   const std::string before = PatientsFileBytes(Some({1, 2, 3}), TTextEncoding::UTF8());
   WriteBytes(file, before);
   auto added = MakePatient("new", "Added");
-  ASSERT_TRUE(AppendPatientToFile(*added, file));
+  ASSERT_TRUE(added->SaveToXMLFileAppend(file));
   EXPECT_FALSE(added->Dirty);
   EXPECT_EQ(PatientIDs(file), (IDs{"new", "1", "2", "3"}));
   const std::string after = ReadBytes(file);
@@ -67,7 +66,7 @@ TEST_F(FileEdit, AppendMakesNewPatientFirstAndKeepsOtherBytes)
   EXPECT_EQ(after.substr(after.size() - (before.size() - insertAt)), before.substr(insertAt));
 
   const std::string created = folder.File("created.xml");
-  ASSERT_TRUE(AppendPatientToFile(*added, created));
+  ASSERT_TRUE(added->SaveToXMLFileAppend(created));
   EXPECT_EQ(PatientIDs(created), IDs{"new"});
 }
 
@@ -78,7 +77,7 @@ TEST_F(FileEdit, AppendIntoFileWithoutPatientsElementFailsAndChangesNothing)
       "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<templates>\n</templates>\n";
   WriteBytes(file, content);
   auto p = MakePatient("1", "Nowhere");
-  EXPECT_FALSE(AppendPatientToFile(*p, file));
+  EXPECT_FALSE(p->SaveToXMLFileAppend(file));
   EXPECT_EQ(ReadBytes(file), content);
   ASSERT_EQ(console.lines.size(), 1u);
   EXPECT_EQ(console.lines[0].rfind("2 Saving failed. Could not locate position to save patient", 0),

@@ -30,8 +30,7 @@ std::unique_ptr<TQXPatient> MakePatient(const std::string& id, const std::string
 std::string PatientsFileBytes(const std::vector<TQXPatient*>& patients,
                               const TTextEncoding& encoding)
 {
-  const int32_t cp = encoding.CodePage();
-  std::string bytes = cp == 1200 ? "\xFF\xFE" : cp == 1201 ? "\xFE\xFF" : "";
+  std::string bytes = encoding.GetPreamble();
   TQXPatient::WriteXMLFileHead(bytes, encoding);
   for (TQXPatient* p : patients) p->WriteXMLStream(bytes, encoding);
   TQXPatient::WriteXMLFileTail(bytes, encoding);

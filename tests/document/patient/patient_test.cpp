@@ -130,11 +130,29 @@ TEST(Patient, TitleModes)
   EXPECT_EQ(empty.Title(), " - ");
 }
 
-TEST(Patient, ChildrenMatricesAreHeldAndReset)
+TEST(Patient, PlacementMovesLockGroupTogether)
 {
   TQXPatient p;
   TRadChild* a = p.AddChild(&NewRecord<TTestMesh>);
-  a->SetPosition(3, 0, 0);
+  TRadChild* b = p.AddChild(&NewRecord<TTestMesh>);
+  TRadChild* c = p.AddChild(&NewRecord<TTestMesh>);
+  a->lockGroup = b->lockGroup = 1;
+  b->SetPosition(1, 1, 1);
+  p.SelectedChild = a;
+  p.SetChildPosition(3, 0, 0);
+  EXPECT_EQ(a->theMatrix[12], 3);
+  EXPECT_EQ(b->theMatrix[12], 4);  // moved by the same delta
+  EXPECT_EQ(c->theMatrix[12], 0);
+  EXPECT_TRUE(b->DirtyLink);
+
+  p.SetChildScaling(2, 2, 2);
+  EXPECT_NEAR(a->theMatrix[0], 2, 1e-12);
+  EXPECT_NEAR(a->theMatrix[12], 3, 1e-12);
+
+  p.SetChildRotation(0, 0, static_cast<float>(std::acos(0.0)), 0, 0, 0);
+  EXPECT_NEAR(a->theMatrix[1], 2, 1e-6);  // x axis turned onto y, scale kept
+  EXPECT_NEAR(a->theMatrix[12], 3, 1e-6);
+
   p.HoldChildrenMatrices();
   a->SetPosition(9, 9, 9);
   p.ResetChildrenMatrices();

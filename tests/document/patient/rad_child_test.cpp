@@ -62,6 +62,22 @@ TEST(RecordBase, TransformAppliesCurrentPlacementFirst)
   EXPECT_EQ(r->DirtyArray.back().token, d_ObjectRepositioned);
 }
 
+TEST(RecordBase, SetRotationKeepsTranslationAndMarksNothing)
+{
+  auto r = NewRecord<TTestMesh>();
+  r->SetDirty(false, d_ObjectSaved, "");
+  r->SetPosition(1, 2, 3);
+  r->SetRotation(0.5f, 0, 0, 0, 0, 0);
+  r->SetRotation(0, 0, 0, 5, 5, 5);
+  TMatrix4d expected = MatrixIdentity4x4D();
+  expected[12] = 1;
+  expected[13] = 2;
+  expected[14] = 3;
+  EXPECT_EQ(r->theMatrix, expected);
+  EXPECT_FALSE(r->Dirty);
+  EXPECT_FALSE(r->DirtyLink);
+}
+
 TEST(RecordBase, RotationMatrixDropsScaleAndTranslation)
 {
   auto r = NewRecord<TTestMesh>();

@@ -85,6 +85,7 @@ TEST_F(RecordWidgetsGL, HiddenRecordDrawsOnlyAHighlightedBox)
   record_.DrawBoundingBox(false);
   record_.DrawWidgetBox();
   record_.DrawClippingBox(false);
+  record_.DrawUserAxis();
   Read();
   EXPECT_EQ(Count(0, 0, kWidth - 1, kHeight - 1, 0), kWidth * kHeight);
   record_.DrawBoundingBox(true);
@@ -215,6 +216,31 @@ TEST_F(RecordWidgetsGL, ClippingBoxColoursAndRestoredState)
   EXPECT_EQ(LightSettings, lights);
   EXPECT_TRUE(SpecularLight);
   EXPECT_EQ(ModelViewStack->StackPointer(), depth);
+}
+
+TEST_F(RecordWidgetsGL, UserAxisSpheresAndBars)
+{
+  // Diagonal 223.6: spheres of radius 3.4 at 111.8 along x and 55.9 along y, bars 1.1 thick.
+  record_.boundingCoords = {{{0, 0, 0}, {200, 100, 0}}};
+  record_.localCSzero = {128, 64, 0};
+  const int32_t depth = ModelViewStack->StackPointer();
+  Pick([&] { record_.DrawUserAxis(); });
+  EXPECT_EQ(ModelViewStack->StackPointer(), depth);
+  EXPECT_EQ(Id(128, 64), 66);
+  EXPECT_EQ(Id(16, 64), 66);
+  EXPECT_EQ(Id(240, 64), 66);
+  EXPECT_EQ(Id(128, 8), 66);
+  EXPECT_EQ(Id(128, 120), 66);
+  EXPECT_EQ(Id(70, 64), 48);
+  EXPECT_EQ(Id(128, 90), 48);
+  EXPECT_EQ(Id(70, 68), 0);
+
+  Clear();
+  record_.DrawUserAxis();
+  Read();
+  EXPECT_EQ(Pixel(16, 64), 0xFF4C4Cu);  // x ends (1, 0.3, 0.3)
+  EXPECT_EQ(Pixel(128, 8), 0x4C4CFFu);  // y ends (0.3, 0.3, 1)
+  EXPECT_EQ(Pixel(70, 64), 0x4CFF4Cu);  // bars (0.3, 1, 0.3)
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "test_records.h"
-#include "support/patient_append.h"
 
 namespace {
 
@@ -192,7 +191,7 @@ TEST_F(XmlSyntaxFiles, NamesInASingleByteCharacterSetAreReadAndWrittenInIt)
 
   auto zofia =
       MakePatient("2", "Zofia \xC5\xBB\xC3\xB3\xC5\x82\x74\x79");  // "Żółty": AF F3 B3 74 79
-  ASSERT_TRUE(AppendPatientToFile(*zofia, file)) << console.text_;
+  ASSERT_TRUE(zofia->SaveToXMLFileAppend(file)) << console.text_;
   EXPECT_NE(ReadBytes(file).find("<name>Zofia \xAF\xF3\xB3\x74\x79</name>"), std::string::npos);
   EXPECT_EQ(PatientIDs(file), (std::vector<std::string>{"2", "1"}));
   TQXPatient first, second;

@@ -40,11 +40,13 @@ TEST(CurveGeometry, UndigitizedCurvesAnswerFalse)
   TDigSnake c;
   StraightCurve(c).isDirty = false;
   vectord3 v{7, 7, 7};
+  double curv = -1;
   vector3 at{};
   float length = -1, total = -1;
   int32_t idx = -1;
   EXPECT_FALSE(c.TangentAtPt(10, 0, 0, v));
   EXPECT_EQ(v, (vectord3{7, 7, 7}));
+  EXPECT_FALSE(c.CurvatureAtPt(10, 0, 0, 5, curv));
   EXPECT_FALSE(c.LengthAtPt(12, 3, 0, at, length, total));
   EXPECT_EQ(at, (vector3{12, 3, 0}));
   EXPECT_EQ(length, 0);
@@ -114,6 +116,27 @@ TEST(CurveGeometry, LengthAroundCircleMatchesArc)
     EXPECT_NEAR(std::hypot(v[0], v[1]), r, 0.05) << a;
     EXPECT_NEAR(std::atan2(v[1], v[0]), a > pi ? a - 2 * pi : a, 5e-3) << a;
   }
+}
+
+TEST(CurveGeometry, CurvatureIsTheInverseRadius)
+{
+  TDigSnake circle;
+  CircleCurve(circle);
+  double curv = 0;
+  for (double step : {2.0, 10.0}) {
+    ASSERT_TRUE(circle.CurvatureAtPt(0, -50, 0, step, curv)) << step;
+    EXPECT_NEAR(curv, 1 / 50.0, 4e-4) << step;
+  }
+  TDigSnake line;
+  StraightCurve(line);
+  ASSERT_TRUE(line.CurvatureAtPt(40, 0, 0, 6, curv));  // at the end: the arc lies before it
+  EXPECT_NEAR(curv, 0, 1e-9);
+  TDigSnake two;
+  Trace(two, {{0, 0}, {1, 0}});  // four samples a quarter unit apart
+  EXPECT_TRUE(two.CurvatureAtPt(0.5, 0, 0, 100, curv));
+  TDigSnake one;
+  Trace(one, {{3, 4}});
+  EXPECT_FALSE(one.CurvatureAtPt(3, 4, 0, 1, curv));
 }
 
 TEST(CurveGeometry, ClosestPointGivesTheInsertionInterval)

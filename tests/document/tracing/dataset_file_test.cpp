@@ -99,7 +99,11 @@ TEST_F(DatasetFile, TemplateOfEveryKindRoundTripsAndBindsADataset)
     ASSERT_TRUE(t.ReadFromFile(kTracingFixtures + name));
     EXPECT_EQ(t.name, "Every kind & <co>");
     EXPECT_EQ(t.skippedElementBlocks, 0);
-    for (TElementType k : kinds) EXPECT_FALSE(t.ElementList(k).empty()) << ElementListName(k);
+    for (TElementType k : kinds) {
+      ASSERT_FALSE(t.ElementList(k).empty()) << ElementListName(k);
+      EXPECT_EQ(t.ElementListByClass(t.ElementList(k).front().get()), &t.ElementList(k));
+    }
+    EXPECT_EQ(t.ElementListByClass(nullptr), nullptr);
     auto& view = dynamic_cast<TXRView&>(*t.FindElement("Lines only", xrView));
     EXPECT_EQ(view.points, (std::vector<TXRayElement*>{t.FindElement("S-N line", xrDrawing)}));
     EXPECT_EQ(view.viewVars, (std::vector<TXRayElement*>{t.FindElement("S-N", xrVariable)}));

@@ -5,7 +5,6 @@
 #include "document/patient/display_defaults.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
-#include "framework/files/streams.h"
 #include "framework/text/date_time.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
@@ -222,9 +221,8 @@ TEST(TracingRecord, IconIsTheTemplatePictureStretchedIntoTheRectangle)
   EXPECT_EQ(picture.Pixel(15, 15), 0xFFFFFFFFu);
   Bitmap icon(2, 2, 0xFF0000FFu);
   icon.SetPixel(1, 1, 0xFF00FF00u);
-  MemoryStream bmp;
-  icon.SaveToStream(bmp, ImageFileFormat::BMP, ImageSaveOptions{.keepAlpha = false});
-  t->SetIconData(std::vector<uint8_t>(bmp.Memory(), bmp.Memory() + bmp.Size()), false);
+  t->SetIcon(icon);
+  EXPECT_FALSE(t->ImageType);
   d->DrawMainIcon(canvas, 10, 10, 20, 20);
   EXPECT_EQ(picture.Pixel(12, 12), 0xFF0000FFu);
   EXPECT_EQ(picture.Pixel(27, 27), 0xFF00FF00u);

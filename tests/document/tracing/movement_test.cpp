@@ -60,6 +60,36 @@ TEST(Movement, BuildersGiveTheirMatrices)
   EXPECT_TRUE(MatrixIsIdentity4x4D(zero->theMatrix));
 }
 
+// Worked by hand: about the x axis first, then z, counter-clockwise for row vectors.
+TEST(Movement, AxisAlignedRotationTurnsAboutXThenYThenZThroughItsCentre)
+{
+  // The angles are Singles: about 4e-8 off a quarter turn.
+  auto near = [](vectord3 a, vectord3 b) {
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << i;
+  };
+  auto m = TMovement::BuildComplexAxisAlignedRotation(mRotAll, nullptr, 0, 0, 0, pi / 2, 0,
+                                                      pi / 2);
+  EXPECT_EQ(m->moveType, mRotAll);
+  EXPECT_FLOAT_EQ(m->dtheta, pi / 2);
+  near(Apply(*m, {1, 0, 0}), {0, 1, 0});
+  near(Apply(*m, {0, 1, 0}), {0, 0, 1});
+  auto about = TMovement::BuildComplexAxisAlignedRotation(mRot, nullptr, 1, 1, 0, 0, 0, pi / 2);
+  near(Apply(*about, {2, 1, 5}), {1, 2, 5});
+  EXPECT_EQ(about->rotationPt->StoredX(), 1);
+}
+
+TEST(Movement, AddToAreaAppendsTheListThenThePoint)
+{
+  TDigPoint a, b, c;
+  auto m = TMovement::BuildGeneric(mTrans, nullptr);
+  const TMoveArea list{&a, &b};
+  m->AddToArea(&list, &c);
+  m->AddToArea(nullptr, &a);
+  m->AddToArea(&list, nullptr);
+  ASSERT_TRUE(m->theArea);
+  EXPECT_EQ(*m->theArea, (TMoveArea{&a, &b, &c, &a, &a, &b}));
+}
+
 TEST(Movement, MergesTranslationsAndOnlyRotationsAboutTheSameAxis)
 {
   TTestMesh record;
@@ -168,9 +198,9 @@ TEST(Movement, WholeObjectMovementsCarryTheLockGroup)
   EXPECT_TRUE(CompileMovements);
 }
 
-// A whole-record movement applied (not kept) moves a locked dataset whole, or only its
-// selection while LockedDatasetSelectedArea is on; nothing is recorded for undo.
-TEST(Movement, RedoOnARecordMovesLockedDatasets)
+// Placing the selected record moves a locked dataset whole, or only its selection while
+// LockedDatasetSelectedArea is on; nothing is recorded for undo.
+TEST(Movement, PlacementOfTheSelectedRecordMovesLockedDatasets)
 {
   auto t = MakeSampleTemplate();
   for (bool selectedOnly : {false, true}) {
@@ -184,8 +214,9 @@ TEST(Movement, RedoOnARecordMovesLockedDatasets)
     d->Points[1]->SetXYZ(20, 20, 0);
     d->currentArea = {&Landmark(*t, 0)};
     mesh->lockGroup = d->lockGroup = 3;
+    patient->SelectedChild = mesh;
     LockedDatasetSelectedArea = selectedOnly;
-    TMovement::BuildTranslation(mTransAll, nullptr, 5, 0, 0)->Redo(*mesh);
+    patient->SetChildPosition(5, 0, 0);
     LockedDatasetSelectedArea = false;
     EXPECT_DOUBLE_EQ(mesh->theMatrix[12], 5);
     EXPECT_DOUBLE_EQ(d->Points[0]->GetX(), 15);

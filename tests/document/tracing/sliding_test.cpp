@@ -140,6 +140,11 @@ struct TScene {
                                             arrays.slidingObjAr, surface, e0, e1, step, progress,
                                             cancel);
   }
+  int32_t Dense(TRadiograph* ref, double& e0, double& e1, TProgressGauge* gauge = nullptr)
+  {
+    return dataset.RelaxSlide_Ref2Self_Original(ref, arrays.landmarks, arrays.slidingAr,
+                                                arrays.slidingObjAr, surface, e0, e1, gauge);
+  }
   int32_t Procrustes(double step, TRadiograph* ref, double& d0, double& d1,
                      TProgressGauge* gauge = nullptr)
   {
@@ -211,7 +216,7 @@ void ExpectPositions(const std::vector<vectord3>& got, const std::vector<vectord
     for (size_t e = 0; e < 3; ++e) EXPECT_NEAR(got[i][e], want[i][e], tol) << i << "," << e;
 }
 
-// The fast step lands where an independent least-squares solve of
+// The fast and the dense step both land where an independent least-squares solve of
 // the least bending energy puts the points, with its energies; the curve tangents pass
 // through single precision, hence the tolerance. The 2D case with a free point shows
 // that free points slide in the plane.
@@ -220,20 +225,24 @@ TEST(Sliding, FullStepMatchesLeastSquaresReference)
   const std::vector<TFixtureCase> cases = ReadFixture();
   ASSERT_EQ(cases.size(), 3u);
   for (const TFixtureCase& c : cases) {
-    SCOPED_TRACE(c.points.size());
-    TScene scene(c.points);
-    auto plane = PlaneOf(c, true);
-    scene.surface = plane.get();
-    scene.dataset.Dirty = false;
-    double e0 = kNaN, e1 = kNaN;
-    ASSERT_EQ(scene.Fast(1, &scene.reference, e0, e1), 0);
-    ExpectPositions(scene.Positions(), c.moved, 1e-5);
-    EXPECT_NEAR(e0, c.e0, 1e-9 * c.e0);
-    EXPECT_NEAR(e1, c.e1, 1e-6 * c.e0);
-    EXPECT_TRUE(scene.dataset.Dirty);
-    // The template holds the moved dataset.
-    const size_t last = c.points.size() - 1;
-    EXPECT_EQ(scene.type.DigPointAt(last)->GetX(), scene.dataset.Points[last]->GetX());
+    for (bool dense : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.points.size()) + (dense ? " dense" : " fast"));
+      TScene scene(c.points);
+      auto plane = PlaneOf(c, true);
+      scene.surface = plane.get();
+      scene.dataset.Dirty = false;
+      double e0 = kNaN, e1 = kNaN;
+      const int32_t result =
+          dense ? scene.Dense(&scene.reference, e0, e1) : scene.Fast(1, &scene.reference, e0, e1);
+      ASSERT_EQ(result, 0);
+      ExpectPositions(scene.Positions(), c.moved, 1e-5);
+      EXPECT_NEAR(e0, c.e0, 1e-9 * c.e0);
+      EXPECT_NEAR(e1, c.e1, 1e-6 * c.e0);
+      EXPECT_TRUE(scene.dataset.Dirty);
+      // The template holds the moved dataset.
+      const size_t last = c.points.size() - 1;
+      EXPECT_EQ(scene.type.DigPointAt(last)->GetX(), scene.dataset.Points[last]->GetX());
+    }
   }
 }
 
@@ -318,7 +327,7 @@ std::vector<TScenePoint> SmallScene()
 struct TFailureCase {
   const char* what;
   std::vector<TScenePoint> points;
-  int32_t fast, procrustes;
+  int32_t fast, dense, procrustes;
   bool noReference = false;
   bool otherTemplate = false;
   bool noLandmarks = false;
@@ -347,23 +356,23 @@ TEST(Sliding, FailuresMoveNothing)
   for (auto& p : sameReference) p.ref = {4, 4, 0};
 
   const TFailureCase cases[] = {
-      {"no reference", SmallScene(), -1, -1, true, false, false, false, false},
-      {"reference of another template", SmallScene(), -1, -1, false, true, false, false, false},
-      {"no landmarks", SmallScene(), -1, -1, false, false, true, false, false},
-      {"two valid pairs", twoValid, -1, -1},
-      {"coincident reference points", coincident, -2, 0},
-      {"no sliding point", allFixed, -1, 0},
-      {"every point free: affine motions bend nothing", allFree, -1, 0},
-      {"curve point without its curve", SmallScene(), -1, 0, false, false, false, true},
-      {"surface point without a surface", surfaceWithout, -1, 0},
-      {"dataset without size", sameDataset, 0, -1},
-      {"reference without size", sameReference, -2, -1},
-      {"a step factor that is not a number", SmallScene(), -1, -1, false, false, false, false,
+      {"no reference", SmallScene(), -1, -1, -1, true, false, false, false, false},
+      {"reference of another template", SmallScene(), -1, -1, -1, false, true, false, false, false},
+      {"no landmarks", SmallScene(), -1, -1, -1, false, false, true, false, false},
+      {"two valid pairs", twoValid, -1, -1, -1},
+      {"coincident reference points", coincident, -2, -1, 0},
+      {"no sliding point", allFixed, -1, -1, 0},
+      {"every point free: affine motions bend nothing", allFree, -1, 0, 0},
+      {"curve point without its curve", SmallScene(), -1, 0, 0, false, false, false, true},
+      {"surface point without a surface", surfaceWithout, -1, 0, 0},
+      {"dataset without size", sameDataset, 0, 0, -1},
+      {"reference without size", sameReference, -2, -1, -1},
+      {"a step factor that is not a number", SmallScene(), -1, 0, -1, false, false, false, false,
        true, kNaN},
   };
   for (const TFailureCase& k : cases) {
-    for (int op = 0; op < 2; ++op) {
-      const int32_t expected = op == 0 ? k.fast : k.procrustes;
+    for (int op = 0; op < 3; ++op) {
+      const int32_t expected = op == 0 ? k.fast : op == 1 ? k.dense : k.procrustes;
       if (expected != -1 && expected != -2) continue;
       SCOPED_TRACE(std::string(k.what) + " op " + std::to_string(op));
       TScene scene(k.points, k.otherTemplate ? "U" : "T");
@@ -374,8 +383,9 @@ TEST(Sliding, FailuresMoveNothing)
       const double templateY = scene.type.DigPointAt(2)->GetY();
       double a = 7, b = 7;
       TRadiograph* ref = k.noReference ? nullptr : &scene.reference;
-      const int32_t result =
-          op == 0 ? scene.Fast(k.step, ref, a, b) : scene.Procrustes(k.step, ref, a, b);
+      const int32_t result = op == 0   ? scene.Fast(k.step, ref, a, b)
+                             : op == 1 ? scene.Dense(ref, a, b)
+                                       : scene.Procrustes(k.step, ref, a, b);
       EXPECT_EQ(result, expected);
       EXPECT_EQ(b, 7);
       EXPECT_FALSE(scene.dataset.Dirty);
@@ -394,16 +404,30 @@ TEST(Sliding, FailuresMoveNothing)
 TEST(Sliding, SucceedingEdgeCases)
 {
   {
-    SCOPED_TRACE("a volume: the step slides its surface points on it");
+    SCOPED_TRACE("dense: a curve point without its curve stays, the others move");
+    TScene scene(SmallScene());
+    scene.arrays.slidingObjAr[3] = nullptr;
+    const std::vector<vectord3> before = scene.Positions();
+    double e0 = 0, e1 = 0;
+    ASSERT_EQ(scene.Dense(&scene.reference, e0, e1), 0);
+    EXPECT_EQ(scene.Positions()[3], before[3]);
+    EXPECT_NE(scene.Positions()[4], before[4]);
+  }
+  {
+    SCOPED_TRACE("a volume: the fast step slides on it, the dense one leaves its points");
     const TFixtureCase c = ReadFixture().at(1);
-    TScene fast(c.points);
+    TScene fast(c.points), dense(c.points);
     auto volume = PlaneOf(c, false);
-    fast.surface = volume.get();
-    const std::vector<vectord3> before = fast.Positions();
+    fast.surface = dense.surface = volume.get();
+    const std::vector<vectord3> before = dense.Positions();
     double e0 = 0, e1 = 0;
     ASSERT_EQ(fast.Fast(1, &fast.reference, e0, e1), 0);
-    for (size_t i = 0; i < c.points.size(); ++i)
-      if (c.points[i].kind == skSurface) EXPECT_NE(fast.Positions()[i], before[i]);
+    ASSERT_EQ(dense.Dense(&dense.reference, e0, e1), 0);
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      if (c.points[i].kind != skSurface) continue;
+      EXPECT_NE(fast.Positions()[i], before[i]);
+      EXPECT_EQ(dense.Positions()[i], before[i]);
+    }
   }
   {
     SCOPED_TRACE("all z 0: the step stays in the plane");
@@ -465,6 +489,11 @@ TEST(Sliding, ProgressAndCancel)
     for (int32_t k = 1; k <= 8; ++k) want.emplace_back(2, k);
     want.emplace_back(3, 0);
     EXPECT_EQ(seen, want);
+    RecordingGauge gauge;
+    TScene dense(c.points);
+    ASSERT_EQ(dense.Dense(&dense.reference, e0, e1, &gauge), 0);
+    EXPECT_EQ(gauge.position, 10);
+    EXPECT_EQ(gauge.max, 10);
   }
   for (int32_t stopAfter = 1; stopAfter <= 7; ++stopAfter) {
     SCOPED_TRACE(stopAfter);

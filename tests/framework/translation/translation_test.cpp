@@ -61,9 +61,7 @@ protected:
 // The loaded table's text for the string, its own text when the table has none.
 std::string Text(const ResourceString& s)
 {
-  for (const TTranslationEntry& e : TranslationTable)
-    if (e.identifier == s.Identifier()) return e.text;
-  return s.str();
+  return TranslatedLoadResString(s.Identifier());
 }
 
 TEST_F(TranslationFiles, LoadsTextsAndKeepsOwnWhereTheTranslationCannotBeUsed)
@@ -85,6 +83,7 @@ TEST_F(TranslationFiles, LoadsTextsAndKeepsOwnWhereTheTranslationCannotBeUsed)
   ASSERT_LT(SDupB.Identifier(), SDupA.Identifier());
   EXPECT_EQ(Text(SDupB), "Doppelt");
   EXPECT_EQ(Text(SDupA), "Twice A");
+  EXPECT_EQ(TranslatedLoadResString(12345), "12345");
   for (const auto& e : TranslationTable) EXPECT_FALSE(e.pending);
 }
 

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -209,6 +210,20 @@ TEST(ControlHelpers, CloseCommandCanBeGreyedWhileAModalDialogRuns)
   EXPECT_TRUE(refusedWhileGreyed);
   EXPECT_TRUE(modalThroughout);
   EXPECT_EQ(hides, 1);  // only the user's close once enabled
+}
+
+TEST(ControlHelpers, DeviceToFloatPointsUndoesThePainterTransform)
+{
+  QImage image(100, 100, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  painter.translate(10, 20);
+  painter.scale(2, 2);
+  QPoint points[] = {{10, 20}, {30, 60}};
+  const TFloatPoints result = DeviceToFloatPoints(painter, points, 2, 4.0);
+  EXPECT_EQ(points[0], QPoint(0, 0));
+  EXPECT_EQ(points[1], QPoint(10, 20));
+  EXPECT_DOUBLE_EQ(result[1].x, 2.5);
+  EXPECT_DOUBLE_EQ(result[1].y, 5.0);
 }
 
 // The click that closes a button's menu must not open it again: the guard holds off a

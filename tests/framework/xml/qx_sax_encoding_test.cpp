@@ -93,8 +93,7 @@ TEST(QxSaxEncoding, EveryDeclarationWrittenIsReadBack)
     bool lossless = false;
     enc->GetBytes("\xC3\xA9", &lossless);
     const std::string text = lossless ? "caf\xC3\xA9" : "cafe";
-    const std::string mark = cp == 1200 ? "\xFF\xFE" : cp == 1201 ? "\xFE\xFF" : "";
-    const std::string doc = mark + enc->GetBytes(decl + "\n<r>" + text + "</r>\n");
+    const std::string doc = enc->GetPreamble() + enc->GetBytes(decl + "\n<r>" + text + "</r>\n");
     const auto texts = Texts(doc);
     ASSERT_FALSE(texts.empty()) << cp;
     EXPECT_EQ(texts.back(), text) << cp;
@@ -113,6 +112,7 @@ TEST(QxSaxEncoding, TheByteOrderMarkIsNotText)
   EXPECT_EQ(Texts(Utf16("<r>a</r>", true, true)), (std::vector<std::string>{"a"}));
   EXPECT_EQ(Texts(Utf16("<r>a</r>", false, true)), (std::vector<std::string>{"a"}));
   EXPECT_EQ(TqxSAX::GetEncoding(encOther), nullptr);
+  EXPECT_EQ(TqxSAX::GetEncoding(encUTF8)->GetPreamble(), "");
 }
 
 std::string Declared(const std::string& encoding, const std::string& body)

@@ -16,7 +16,7 @@
 
 namespace {
 
-// Parses with events; false when anything but EqxSAX escaped.
+// Parses with events and in both search modes; false when anything but EqxSAX escaped.
 bool SurvivesParsing(const std::string& bytes)
 {
   try {
@@ -32,6 +32,19 @@ bool SurvivesParsing(const std::string& bytes)
     try {
       sax.ParseStream(&in);
     } catch (const EqxSAX&) {}
+    for (const TqxSAXTagType kind : {tagNext, tagAny}) {
+      std::istringstream again(bytes);
+      TqxSAX finder(nullptr, nullptr, nullptr, nullptr, nullptr);
+      TAttributes attrs;
+      TqxSAXTag find;
+      find.TagType = kind;
+      find.Name = "mime-type";
+      find.Attributes = &attrs;
+      try {
+        finder.ParseStreamFind(&again, find);
+        finder.StreamPosition(qxsPrevious);
+      } catch (const EqxSAX&) {}
+    }
   } catch (...) {
     return false;
   }

@@ -58,12 +58,10 @@ public:
           lines_ += "S " + Path() + "\n";
           std::vector<std::string> sorted;
           for (std::size_t i = 0; i < attrs.Count(); ++i) {
-            const std::string& item = attrs.Strings(i);
-            const std::size_t eq = item.find('=');
-            std::string value = XMLUnescape(item.substr(eq + 1));
+            std::string value = XMLUnescape(attrs.ValueFromIndex(i));
             for (char& c : value)
               if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-            sorted.push_back("A " + item.substr(0, eq) + "=" + Escaped(value) + "\n");
+            sorted.push_back("A " + attrs.Names(i) + "=" + Escaped(value) + "\n");
           }
           std::sort(sorted.begin(), sorted.end());
           for (const auto& a : sorted) lines_ += a;

@@ -266,13 +266,64 @@ const char* const kPatients =
     "  <patient id=\"2\" name=\"B\"/>\n"
     "</patients>\n";
 
+TEST(QxSaxFind, StopsAtTheFirstMatchingToken)
+{
+  {
+    std::istringstream in(kPatients);
+    TqxSAX sax(nullptr, nullptr, nullptr, nullptr, nullptr);
+    TqxSAXTag find;
+    find.TagType = tagStart;
+    find.Name = "patients";
+    sax.ParseStreamFind(&in, find);
+    EXPECT_EQ(find.Position, -1);
+    EXPECT_EQ(find.XML, "\n<patients>");
+    EXPECT_EQ(sax.StreamPosition(qxsPrevious), std::string(kPatients).find("<patients>") + 10);
+  }
+  {
+    std::istringstream in(kPatients);
+    TqxSAX sax(nullptr, nullptr, nullptr, nullptr, nullptr);
+    TAttributes pattern;
+    pattern.Add("name=B");
+    pattern.Add("id=2");
+    TqxSAXTag find;
+    find.TagType = tagAny;
+    find.Name = "patient";
+    find.Attributes = &pattern;
+    sax.ParseStreamFind(&in, find);
+    EXPECT_EQ(find.XML, "\n  <patient id=\"2\" name=\"B\"/>");
+  }
+  {
+    std::istringstream in(kPatients);
+    TqxSAX sax(nullptr, nullptr, nullptr, nullptr, nullptr);
+    TAttributes copied;
+    TqxSAXTag find;
+    find.TagType = tagNext;
+    find.Attributes = &copied;
+    sax.ParseStreamFind(&in, find);
+    EXPECT_EQ(find.TagType, tagPI);
+    EXPECT_EQ(find.Name, "?xml");
+    EXPECT_EQ(copied.Values("encoding"), "UTF-8");
+  }
+  {
+    std::istringstream in(kPatients);
+    TqxSAX sax(nullptr, nullptr, nullptr, nullptr, nullptr);
+    TqxSAXTag find;
+    find.TagType = tagStart;
+    find.Name = "missing";
+    sax.ParseStreamFind(&in, find);
+    EXPECT_EQ(find.XML, "");
+    EXPECT_TRUE(sax.StopParsing);
+  }
+}
+
 TEST(QxSaxLists, AttributeLookupAndElementPath)
 {
   TAttributes a;
   a.Add("Type", "x=y");
   a.Add("id", "7");
   EXPECT_EQ(a.Values("type"), "x=y");
-  EXPECT_EQ(a.Values("ID"), "7");
+  EXPECT_EQ(a.Names(0), "Type");
+  EXPECT_EQ(a.ValueFromIndex(1), "7");
   EXPECT_EQ(a.IndexOfName("none"), -1);
   TStringStack stack;
   stack.Push("patients");

@@ -6,6 +6,7 @@
 #include "framework/program/long_process.h"
 #include "image/analysis/box_count_2d.h"
 #include "image/analysis/fractal_box_counting.h"
+#include "math/geometry/matrix_ops.h"
 
 TEST(BoxCount2D, MatchesTheNumpyReferenceOnASierpinskiCarpet)
 {
@@ -82,7 +83,7 @@ TEST(FractalBoxCounting3D, RotationsOfOneTrial)
 {
   const TMatrix3d planar = BoxCountRotation(0, 1, true);
   const TMatrix3d spatial = BoxCountRotation(0, 1, false);
-  const TMatrix3d identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const TMatrix3d identity = MatrixIdentity3x3D();
   const TMatrix3d halfTurn{-1, 0, 0, 0, -1, 0, 0, 0, 1};
   for (int i = 0; i < 9; ++i) {
     EXPECT_NEAR(planar[i], identity[i], 1e-12);

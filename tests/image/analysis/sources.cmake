@@ -5,4 +5,5 @@ list(APPEND IMAGE_TEST_SOURCES
   analysis/interest_points_test.cpp
   analysis/mutual_information_test.cpp
   analysis/non_local_means_test.cpp
+  analysis/phase_congruency_test.cpp
   analysis/susan_test.cpp)

@@ -107,6 +107,14 @@ TEST(LosslessJpeg, DamagedOrForeignStreamsAreErrors)
     EXPECT_FALSE(DecodeLosslessJPEG(c.jpeg, r, &reason)) << c.what;
     EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
   }
+  // The stream form leaves its destination as it was.
+  MemoryStream source(Jpeg(8, 8, 8, std::string(1, '\0')));
+  MemoryStream dest(std::string("keep"));
+  EXPECT_EQ(DecodeLosslessJPEG(source, dest), -1);
+  EXPECT_EQ(dest.Bytes(), "keep");
+  MemoryStream good(Jpeg(8, 2, 2, "\x0F"));
+  EXPECT_EQ(DecodeLosslessJPEG(good, dest), 0);
+  EXPECT_EQ(dest.Bytes(), std::string(4, '\x80'));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ inline void ReadWithSelectedReader(const uint8_t* data, std::size_t size)
       DecodeLosslessJPEG(bytes, r);
       break;
     }
-    case 3: TTiffImage().LoadFromBytes(bytes); break;
+    case 3: TTiffImage().LoadFromStream(stream); break;
     case 4: TViffImage().LoadFromStream(stream); break;
     case 5: TNNTImage().LoadFromStream(stream); break;
     default: TCR2Image().LoadFromStream(stream); break;

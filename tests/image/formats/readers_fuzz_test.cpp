@@ -107,8 +107,9 @@ TEST(FormatsFuzz, MutatedTiffViffAndNntFilesReadOrFail)
   Fuzz(Seeds({"tiff/rgb8_planar.tif", "tiff/rgb8_big_strips.tif", "tiff/palette_low_bytes.tif",
               "tiff/grey16.tif", "tiff/rgba8.tif", "tiff/rgb8_orientation6.tif"}),
        3000, [](const std::string& input) {
+         MemoryStream stream(input);
          TTiffImage tiff;
-         if (!tiff.LoadFromBytes(input)) return;
+         if (!tiff.LoadFromStream(stream)) return;
          EXPECT_EQ(tiff.theStream.Size(), int64_t{tiff.width} * tiff.height * tiff.SamplesPerPixel *
                                               (tiff.BitPerSample[0] / 8));
        });

@@ -11,7 +11,8 @@ namespace {
 
 bool Load(TTiffImage& image, const std::string& bytes)
 {
-  return image.LoadFromBytes(bytes);
+  MemoryStream stream(bytes);
+  return image.LoadFromStream(stream);
 }
 
 // Every variant ImageMagick and the libtiff tools wrote reads to the pixels PIL reads.

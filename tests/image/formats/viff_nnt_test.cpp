@@ -3,7 +3,6 @@
 #include "image/formats/formats_test_support.h"
 #include "image/formats/nnt_image.h"
 #include "image/formats/viff_image.h"
-#include "support/viff_file.h"
 
 namespace {
 
@@ -113,11 +112,16 @@ TEST(ViffImage, ColourMapsGiveTheirColours)
   }
 }
 
-// The tests' depth images: pixel sizes read from the header.
-TEST(ViffImage, TheTestsDepthImageReadsBack)
+TEST(ViffImage, BuiltStreamReadsBack)
 {
-  const std::string built = ViffFileImage(2, 2, 2, std::string("\x01\x00\x02\x00\x03\x00\x04\x00", 8));
+  TViffImage writer;
+  writer.DataStorageType = 2;
+  ASSERT_TRUE(
+      writer.BuildStream(MemoryStream(std::string("\x01\x00\x02\x00\x03\x00\x04\x00", 8)), 2, 2));
+  const std::string& built = writer.theStream.Bytes();
   ASSERT_EQ(built.size(), 1032u);
+  EXPECT_EQ(built.substr(0, 2), "\xAB\x01");
+  EXPECT_EQ(built[4], 8);
   MemoryStream again(built);
   TViffImage reader;
   ASSERT_TRUE(reader.LoadFromStream(again)) << reader.errorText;
@@ -125,6 +129,7 @@ TEST(ViffImage, TheTestsDepthImageReadsBack)
   EXPECT_EQ(reader.height, 2);
   EXPECT_FLOAT_EQ(reader.XPixelSize, 0.001f);
   EXPECT_EQ(reader.theStream.Bytes(), built.substr(1024));
+  EXPECT_FALSE(writer.BuildStream(MemoryStream(), -1, 2));
 }
 
 // An NNT file: kind, block, trailer with width and height.

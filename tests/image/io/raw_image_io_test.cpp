@@ -53,7 +53,7 @@ TEST(RawImageIo, ReadersFillTheSamplesOrLeaveAClearedRecord)
   EXPECT_EQ(image.height, 5);
   EXPECT_EQ(image.SamplesPerPixel, 1);
   EXPECT_EQ(image.BitsPerSample, 16);
-  ASSERT_EQ(image.theBits.Size(), 70);
+  ASSERT_EQ(image.ImageSize(), 70);
   EXPECT_EQ(image.theBits.Memory()[0] | image.theBits.Memory()[1] << 8, 38936);
 
   MemoryStream colour(std::string("P6 1 1 255\nabc"));
@@ -100,7 +100,7 @@ TEST(RawImageIo, WrittenFilesReadBackAsTheDisplayBitmap)
   TRawImage grey;
   FileStream pgm(folder.File("a.pgm"), FileMode::OpenRead);
   ASSERT_EQ(grey.LoadFromStreamPGM(pgm), 0);
-  ASSERT_EQ(grey.theBits.Size(), 15);
+  ASSERT_EQ(grey.ImageSize(), 15);
   // Pixel (1, 0): red 53, green 1, blue 7: (1590 + 59 + 77) div 100.
   EXPECT_EQ(grey.theBits.Memory()[1], 17);
 
@@ -218,9 +218,11 @@ TEST(RawImageIo, SampleIntakeOnTheRecord)
   image.GetBitsFromBitmap(&bitmap);
   EXPECT_EQ(image.SamplesPerPixel, 3);
   EXPECT_EQ(image.BitsPerSample, 8);
-  EXPECT_EQ(image.theBits.Size(), 18);
+  EXPECT_EQ(image.ImageSize(), 18);
   image.GetBitsFromBitmap(nullptr);
-  EXPECT_EQ(image.theBits.Size(), 18);
+  EXPECT_EQ(image.ImageSize(), 18);
+  image.SwapBlueRed();
+  EXPECT_EQ(image.theBits.Bytes().substr(0, 3), "\x10\x20\x30");
 
   // A scanner's three passes over one 2 x 1 colour line, combined by their median.
   image.Clear();
@@ -232,7 +234,7 @@ TEST(RawImageIo, SampleIntakeOnTheRecord)
                                                     {12, 22, 32, 42, 52, 62, 0, 0},
                                                     {200, 0, 31, 41, 51, 61, 0, 0}};
   for (const auto& pass : passes) image.AddRGBScanLines(pass, 6, 2, 8);
-  ASSERT_EQ(image.theBits.Size(), 18);
+  ASSERT_EQ(image.ImageSize(), 18);
   MultiScanCombination = 1;
   image.CompressMultiImage(3);
   MultiScanCombination = 0;

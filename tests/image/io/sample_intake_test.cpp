@@ -120,4 +120,29 @@ TEST(SampleIntake, RepeatedScansCombineByEachMode)
   EXPECT_THROW(CombineScans(Bytes({1, 2, 3}), 0, 1, 8, Average), std::invalid_argument);
 }
 
+TEST(SampleIntake, SwapBlueRedTwiceRestoresTheSamples)
+{
+  struct Case {
+    int32_t samplesPerPixel, bits;
+    std::string samples, swapped;
+  };
+  const Case cases[] = {
+      {3, 8, Bytes({1, 2, 3, 4, 5, 6}), Bytes({3, 2, 1, 6, 5, 4})},
+      {4, 8, Bytes({1, 2, 3, 4, 5, 6, 7, 8}), Bytes({3, 2, 1, 4, 7, 6, 5, 8})},
+      {3, 16, Words({0x0102, 0x0304, 0x0506}), Words({0x0506, 0x0304, 0x0102})},
+      {3, 12, Words({1, 2, 4095}), Words({4095, 2, 1})},
+      {1, 8, Bytes({1, 2, 3}), Bytes({1, 2, 3})},
+      {4, 16, Words({1, 2, 3, 4}), Words({1, 2, 3, 4})},
+  };
+  for (const Case& c : cases) {
+    std::string samples = c.samples;
+    SwapBlueRedSamples(std::span(reinterpret_cast<uint8_t*>(samples.data()), samples.size()),
+                       c.samplesPerPixel, c.bits);
+    EXPECT_EQ(samples, c.swapped) << c.samplesPerPixel << " x " << c.bits;
+    SwapBlueRedSamples(std::span(reinterpret_cast<uint8_t*>(samples.data()), samples.size()),
+                       c.samplesPerPixel, c.bits);
+    EXPECT_EQ(samples, c.samples);
+  }
+}
+
 }  // namespace

@@ -14,7 +14,6 @@
 #include "framework/xml/text_encoding.h"
 #include "image/record/raw_image.h"
 #include "support/temp_folder.h"
-#include "support/patient_append.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ TEST(ImageEntry, RoundTripThroughAPatientsFile)
   im->theMatrix[5] = -0.1;
   im->theMatrix[12] = 1234.5678901234;
   const std::string file = folder.File("patients.xml");
-  ASSERT_TRUE(AppendPatientToFile(patient, file));
+  ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
 
   TQXPatient back;
   ASSERT_EQ(back.LoadFromXMLFile(file, 1), 0) << back.LastReadError;
@@ -84,7 +83,7 @@ TEST(ImageEntry, RoundTripThroughAPatientsFile)
 
   // Saving what was read writes the same file again.
   const std::string again = folder.File("again.xml");
-  ASSERT_TRUE(AppendPatientToFile(back, again));
+  ASSERT_TRUE(back.SaveToXMLFileAppend(again));
   EXPECT_EQ(ReadAll(again), ReadAll(file));
 }
 

@@ -90,6 +90,21 @@ TEST_F(Texture, SelectionTextureScalesTheMask)
   EXPECT_FALSE(im.HasSelection());
 }
 
+TEST_F(Texture, ThumbnailOverWhiteOrClear)
+{
+  TRawImage im;
+  SetSamples<uint8_t>(im, 4, 8, 2, 1, {0, 0, 200, 255, 0, 0, 0, 0});
+  Bitmap thumb;
+  im.DrawTextureOnCanvas(1, 1, &thumb);
+  // Half red, half clear: red 200 at alpha 128 (127.5 to even) over white gives
+  // 200 x 128/255 + 255 x 127/255 = 227.4 red and 127 green and blue.
+  ASSERT_EQ(thumb.Width(), 1);
+  EXPECT_EQ(thumb.Pixel(0, 0), BGRA(127, 127, 227));
+  im.ignoreAlpha = true;
+  im.DrawTextureOnCanvas(1, 1, &thumb);
+  EXPECT_EQ(thumb.Pixel(0, 0), BGRA(0, 0, 200, 128));
+}
+
 TEST_F(Texture, DownsampleChangesOnlyTheDisplayBitmap)
 {
   TRawImage im;
@@ -105,6 +120,58 @@ TEST_F(Texture, DownsampleChangesOnlyTheDisplayBitmap)
   EXPECT_EQ(im.RI_bitmap.Width(), 4);
   im.Downsample(0.1, 0.1);  // would leave no pixel: nothing
   EXPECT_EQ(im.RI_bitmap.Width(), 4);
+}
+
+TEST_F(Texture, TextureToStreamOfACropRectangle)
+{
+  TRawImage im;
+  // First row 0, last column 3, last row 1, first column 1: the rectangle counts
+  // 3 - 1 = 2 columns and 1 - 0 = 1 row.
+  SetGrey(im, {{0, 100, 50, 9}, {7, 7, 7, 7}});
+  MemoryStream out;
+  const int32_t crop[] = {0, 3, 1, 1};
+  im.TextureToStream(out, crop, 2);
+  // cw = 2, ch = 1: the rectangle fills 2 x 1 of the 2 x 2 square, the rest black.
+  ASSERT_EQ(out.Size(), 2 * 2 * 3);
+  EXPECT_EQ(out.Bytes(), std::string("\x64\x64\x64\x32\x32\x32\0\0\0\0\0\0", 12));
+  const int32_t shortRect[] = {0, 1, 1};
+  EXPECT_THROW(im.TextureToStream(out, shortRect, 2), std::out_of_range);
+}
+
+TEST_F(Texture, VolumeStreamWritesTheCropRectangle)
+{
+  TRawImage im;
+  std::vector<uint16_t> samples(60 * 30);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint16_t(i);
+  SetSamples(im, 1, 16, 60, 30, samples);
+  MemoryStream out;
+  const int32_t crop[] = {10, 59, 29, 20};
+  im.DrawToVolStream(out, crop);
+  ASSERT_EQ(out.Size(), 40 * 20 * 2);
+  uint16_t first, last;
+  std::memcpy(&first, out.Memory(), 2);
+  std::memcpy(&last, out.Memory() + out.Size() - 2, 2);
+  EXPECT_EQ(first, 10 * 60 + 20);
+  EXPECT_EQ(last, 29 * 60 + 59);
+}
+
+TEST_F(Texture, VolumeStreamKeepsWideSamplesAndTakesGreenOfColour)
+{
+  TRawImage im;
+  SetSamples<int32_t>(im, 1, 32, 2, 1, {-5, 1 << 20});
+  MemoryStream out;
+  const int32_t all[] = {0, 1, 0, 0};
+  im.DrawToVolStream(out, all);
+  int32_t v[2];
+  ASSERT_EQ(out.Size(), 8);
+  std::memcpy(v, out.Memory(), 8);
+  EXPECT_EQ(v[0], -5);
+  EXPECT_EQ(v[1], 1 << 20);
+
+  SetSamples<uint8_t>(im, 3, 8, 2, 1, {1, 2, 3, 4, 5, 6});
+  out.Clear();
+  im.DrawToVolStream(out, all);
+  EXPECT_EQ(out.Bytes(), std::string("\x02\x05", 2));
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ TEST(Angles, LinesWrapsAndPowersOfTwo)
               1e-9);
   EXPECT_NEAR(AngleBetweenLinesFP(P(0, 0), P(-1, 0), P(0, 0), P(1, 0)), pi, 1e-15);
 
+  EXPECT_NEAR(WrapAngle2Pi(-pi / 2), 3 * pi / 2, 1e-15);
+  EXPECT_EQ(WrapAngle2Pi(2 * pi), 0);
+  EXPECT_NEAR(WrapAngle2Pi(7 * pi), pi, 1e-14);
+  EXPECT_TRUE(std::isfinite(WrapAngle2Pi(1e300)));
+
   for (const auto& [n, p] : {std::pair{0, 0},
                              {1, 1},
                              {2, 2},

@@ -30,6 +30,13 @@ TEST(Curves, SmoothStepAndMinMax)
   EXPECT_EQ(SmoothStep(1, 3, 4), 1.0);
   EXPECT_EQ(SmoothStep(1, 3, 2), 0.5);
   EXPECT_DOUBLE_EQ(SmoothStep(0, 1, 0.25), 0.15625);
+  double mn, mx;
+  MinMax3(2, -1, 5, mn, mx);
+  EXPECT_EQ(mn, -1);
+  EXPECT_EQ(mx, 5);
+  MinMax3(7, 7, 7, mn, mx);
+  EXPECT_EQ(mn, 7);
+  EXPECT_EQ(mx, 7);
 }
 
 TEST(Curves, FastInvSqrtIsWithinItsKnownError)

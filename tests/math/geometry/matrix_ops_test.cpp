@@ -47,10 +47,15 @@ TEST(MatrixOps, RotationAxisMatchesReferenceAndZeroAxisIsIdentity)
   EXPECT_NEAR(x[0], 0, 1e-15);
   EXPECT_NEAR(x[1], 1, 1e-15);
   EXPECT_TRUE(MatrixIsIdentity4x4D(MatrixRotationAxis4x4D(1.0, 0, 0, 0)));
+  const TMatrix4d m = Translation(4, 5, 6);
+  EXPECT_EQ(MatrixRotate4x4D(m, 1.0, 0, 0, 0), m);
   const auto rows = FixtureRows("geometry_rotations.txt", "axis");
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows)
     ExpectNear(MatrixRotationAxis4x4D(r[0], r[1], r[2], r[3]), FromRow(r, 4), 1e-14);
+  // MatrixRotate puts the rotation before M.
+  const TMatrix4d rt = MatrixRotate4x4D(m, pi / 2, 0, 0, 1);
+  ExpectNear(rt, MatrixMultiply4x4D(MatrixRotationAxis4x4D(pi / 2, 0, 0, 1), m), 0);
 }
 
 TEST(MatrixOps, TranslateBeforeOrAfter)
@@ -77,8 +82,7 @@ TEST(MatrixOps, InverseOfGeneralMatricesMatchesNumpy)
   ExpectNear(MatrixMultiply4x4D(p, MatrixInverse4x4D(p)), MatrixIdentity4x4D(), 1e-15);
   const TMatrix3d a{2, 0, 1, 1, 3, 0, 0, 1, 4};
   const TMatrix3d prod = MatrixMultiply3x3D(a, MatrixInverse3x3D(a));
-  const TMatrix3d identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  for (int i = 0; i < 9; ++i) EXPECT_NEAR(prod[i], identity[i], 1e-15);
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(prod[i], MatrixIdentity3x3D()[i], 1e-15);
   EXPECT_EQ(MatrixInverseD3x3(a), MatrixInverse3x3D(a));
 }
 
@@ -132,10 +136,11 @@ TEST(MatrixOps, ThreeByThreeRowAndColumnProducts)
   EXPECT_EQ(Matrix3x3TransformVector3D(m, {1, 0, 1}), (vectord3{8, 10, 12}));
   EXPECT_EQ(Matrix3x3TransformVector3DToS(m, {1, 0, 1}), (vector3{8, 10, 12}));
   EXPECT_EQ(Matrix3x3TransposeTransformVector3D(m, {1, 0, 1}), (vectord3{4, 10, 16}));
+  EXPECT_EQ(Matrix3x3TransposeTransformVector2D(m, {1, 1}), (vectord3{3, 9, 15}));
   const TMatrix3s s{vector3{1, 2, 3}, vector3{4, 5, 6}, vector3{7, 8, 9}};
   EXPECT_EQ(Matrix3x3TransposeTransformVector3S(s, {1, 0, 1}), (vector3{4, 10, 16}));
   EXPECT_EQ(MatrixTranspose3x3D(m), (TMatrix3d{1, 4, 7, 2, 5, 8, 3, 6, 9}));
-  EXPECT_EQ(MatrixMultiply3x3D(m, TMatrix3d{1, 0, 0, 0, 1, 0, 0, 0, 1}), m);
+  EXPECT_EQ(MatrixMultiply3x3D(m, MatrixIdentity3x3D()), m);
   EXPECT_EQ(MatrixZero3x3D(), TMatrix3d{});
   const TMatrix4f f = MatrixToSingle4x4D(Translation(1, 2, 3));
   EXPECT_EQ(MatrixTranspose4x4S(f)[3], 1.0f);

@@ -15,6 +15,16 @@ int Sign(double v)
 
 }  // namespace
 
+TEST(Predicates, ConstantsFromTheArithmetic)
+{
+  ExactInit();
+  const TExactConstants& c = ExactConstants();
+  EXPECT_EQ(c.epsilon, std::ldexp(1.0, -53));
+  EXPECT_EQ(c.splitter, 134217729.0);
+  EXPECT_EQ(c.bound2D, 3.3306690738754716e-16);
+  EXPECT_EQ(c.bound3D, 7.771561172376103e-16);
+}
+
 TEST(Predicates, ExpansionArithmeticIsExact)
 {
   T1DDoubleVector h;

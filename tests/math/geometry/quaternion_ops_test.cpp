@@ -95,7 +95,7 @@ TEST(QuaternionOps, SlerpMatchesScipyOnTheShortArc)
 TEST(QuaternionOps, PoseScalesThenRotatesThenMoves)
 {
   const double h = std::sqrt(0.5);
-  TPose pose;  // the identity
+  TPose pose = PoseIdentity();
   EXPECT_EQ(pose.q.w, 1.0);
   EXPECT_EQ(PoseToMatrix4x4D(pose), MatrixIdentity4x4D());
   pose.p = {10, 0, 0};

@@ -13,6 +13,7 @@ TEST(VectorOps, ArithmeticOnHandWorkedValues)
   EXPECT_DOUBLE_EQ(VectorDot3D(a, b), 12.0);
   EXPECT_DOUBLE_EQ(VectorDistanceSq3D(a, b), 9 + 49 + 9);
   EXPECT_DOUBLE_EQ(VectorDistance3S({0, 0, 0}, {3, 4, 0}), 5.0);
+  EXPECT_EQ(VectorSub4S({1, 2, 3, 4}, {1, 1, 1, 1}), (TVector4f{0, 1, 2, 3}));
   EXPECT_EQ(VectorScale3S({1, 2, 3}, 0.5), (vector3{0.5f, 1.0f, 1.5f}));
 }
 
@@ -21,17 +22,22 @@ TEST(VectorOps, NormalizeLeavesZeroVectorsAlone)
   EXPECT_EQ(VectorNormalize3D({0, 0, 0}), (vectord3{0, 0, 0}));
   EXPECT_EQ(VectorNormalize3S({0, 0, 0}), (vector3{0, 0, 0}));
   EXPECT_EQ(VectorNormalize2D({0, 0}), (vectord2{0, 0}));
+  EXPECT_EQ(VectorNormalize4S({0, 0, 0, 5}), (TVector4f{0, 0, 0, 1}));
   const vectord3 n = VectorNormalize3D({3, 0, 4});
   EXPECT_DOUBLE_EQ(n[0], 0.6);
   EXPECT_DOUBLE_EQ(n[2], 0.8);
+  const TVector4f n4 = VectorNormalize4S({0, 3, 4, 9});
+  EXPECT_FLOAT_EQ(n4[1], 0.6f);
+  EXPECT_EQ(n4[3], 1.0f);
 }
 
 TEST(VectorOps, AngleIsExactAtTheEndsAndZeroForZeroVectors)
 {
+  EXPECT_EQ(VectorAngle3D({1, 0, 0}, {-1, 0, 0}), std::numbers::pi);
   EXPECT_EQ(VectorAngle3S({1, 0, 0}, {-2, 0, 0}), 3.1415927f);
-  EXPECT_EQ(VectorAngle3S({0, 0, 0}, {1, 2, 3}), 0.0f);
-  EXPECT_EQ(VectorAngle3S({2, 2, 2}, {1, 1, 1}), 0.0f);
-  EXPECT_NEAR(VectorAngle3S({1, 0, 0}, {1, 1, 0}), std::numbers::pi / 4, 1e-7);
+  EXPECT_EQ(VectorAngle3D({0, 0, 0}, {1, 2, 3}), 0.0);
+  EXPECT_EQ(VectorAngle3D({2, 2, 2}, {1, 1, 1}), 0.0);
+  EXPECT_NEAR(VectorAngle3D({1, 0, 0}, {1, 1, 0}), std::numbers::pi / 4, 1e-15);
 }
 
 TEST(VectorOps, SlerpFollowsTheGreatCircle)
@@ -50,4 +56,10 @@ TEST(VectorOps, SlerpFollowsTheGreatCircle)
   const vectord3 b = VectorNormalize3D({1, 1e-5, 0});
   EXPECT_NEAR(VectorLength3D(VectorSlerp3D({1, 0, 0}, b, 0.3)), 1.0, 1e-15);
   EXPECT_EQ(VectorSlerp3D({1, 0, 0}, {-1, 0, 0}, 0.5), (vectord3{0, 0, 0}));
+}
+
+TEST(VectorOps, TetraSignedVolumeSignFollowsOrientation)
+{
+  EXPECT_DOUBLE_EQ(TetraSignedVolumeS(0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1), 1.0 / 6.0);
+  EXPECT_DOUBLE_EQ(TetraSignedVolumeS(0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0), -1.0 / 6.0);
 }

@@ -17,6 +17,8 @@ struct Variant {
 };
 
 const Variant kVariants[] = {
+    {"plain", &TSparseMatrixSPD::SolveConjugateGradient},
+    {"jacobi", &TSparseMatrixSPD::SolveConjugateGradientJacobiPrecond},
     {"sgs", &TSparseMatrixSPD::SolveConjugateGradientSGSPrecond},
     {"ichol", &TSparseMatrixSPD::SolveConjugateGradientICholeskyPrecond},
 };
@@ -49,6 +51,7 @@ TEST(SparseConjugateGradient, EveryVariantSolvesAMeshLikeSystem)
   T1DDoubleVector truth(a->ncol);
   for (int32_t i = 0; i < a->ncol; ++i) truth[i] = std::cos(0.3 * i);
   const T1DDoubleVector b = SymmetricProduct(*a, truth);
+  int plainIterations = 0;
   for (const auto& v : kVariants) {
     SCOPED_TRACE(v.name);
     T1DDoubleVector x;  // empty: starts from zero
@@ -56,6 +59,10 @@ TEST(SparseConjugateGradient, EveryVariantSolvesAMeshLikeSystem)
     ASSERT_GE(k, 0);
     ASSERT_LT(k, a->ncol);
     for (int32_t i = 0; i < a->ncol; ++i) EXPECT_NEAR(x[i], truth[i], 1e-9);
+    if (v.solve == &TSparseMatrixSPD::SolveConjugateGradient) plainIterations = k;
+    if (v.solve == &TSparseMatrixSPD::SolveConjugateGradientICholeskyPrecond) {
+      EXPECT_LT(k, plainIterations);  // the preconditioner must pay off
+    }
   }
 }
 
@@ -66,7 +73,11 @@ TEST(SparseConjugateGradient, ExactPreconditionersStopInIterationZero)
   for (const auto& v : kVariants) {
     T1DDoubleVector x;
     const int k = (d.*v.solve)(b, x, 0, 1e-12);
-    EXPECT_EQ(k, 0) << v.name;
+    if (v.solve == &TSparseMatrixSPD::SolveConjugateGradient) {
+      EXPECT_GT(k, 0);  // distinct eigenvalues: plain CG needs several steps
+    } else {
+      EXPECT_EQ(k, 0) << v.name;
+    }
     for (double xi : x) EXPECT_NEAR(xi, 1.0, 1e-12) << v.name;
   }
   // On a tridiagonal matrix the no-fill factor is the exact Cholesky factor.
@@ -82,17 +93,17 @@ TEST(SparseConjugateGradient, IterationCountsAndStartVector)
   const T1DDoubleVector b(a->ncol, 1.0);
   // tol 0 never stops early: exactly maxIter iterations.
   T1DDoubleVector x;
-  EXPECT_EQ(a->SolveConjugateGradientSGSPrecond(b, x, 5, 0.0), 5);
+  EXPECT_EQ(a->SolveConjugateGradientJacobiPrecond(b, x, 5, 0.0), 5);
   // A start vector already within tol still runs one iteration and stops in it.
   T1DDoubleVector solved;
-  ASSERT_GE(a->SolveConjugateGradientSGSPrecond(b, solved, 0, 1e-12), 0);
+  ASSERT_GE(a->SolveConjugateGradient(b, solved, 0, 1e-12), 0);
   solved[0] += 1e-9;
   T1DDoubleVector start = solved;
-  EXPECT_EQ(a->SolveConjugateGradientSGSPrecond(b, start, 0, 1e-3), 0);
+  EXPECT_EQ(a->SolveConjugateGradient(b, start, 0, 1e-3), 0);
   EXPECT_NE(start, solved);
   // A longer x is cut to n, a shorter one padded with zeros.
   T1DDoubleVector longer(a->ncol + 3, 0.0);
-  a->SolveConjugateGradientSGSPrecond(b, longer, 1, 1e-3);
+  a->SolveConjugateGradient(b, longer, 1, 1e-3);
   EXPECT_EQ(longer.size(), static_cast<size_t>(a->ncol));
 }
 
@@ -105,7 +116,7 @@ TEST(SparseConjugateGradient, ZeroResidualAndBreakdownAreReported)
     EXPECT_EQ(((*a).*v.solve)(T1DDoubleVector(a->ncol, 0.0), x, 0, 1e-6), 0) << v.name;
     for (double xi : x) EXPECT_EQ(xi, 0.0);
   }
-  // An indefinite matrix: r.M^-1 r <= 0 is a breakdown, not a quiet run to maxIter.
+  // An indefinite matrix: p.Ap <= 0 is a breakdown, not a quiet run to maxIter.
   TSparseMatrixSPD m(2, 3);
   T1DIntegerArray c0{0}, c1{0, 1};
   m.FillRowIndices(0, c0);
@@ -113,7 +124,7 @@ TEST(SparseConjugateGradient, ZeroResidualAndBreakdownAreReported)
   m.AddValue(0, 0, 1.0);
   m.AddValue(1, 1, -1.0);
   T1DDoubleVector y;
-  EXPECT_EQ(m.SolveConjugateGradientSGSPrecond({0.0, 1.0}, y, 50, 1e-8), -2);
+  EXPECT_EQ(m.SolveConjugateGradient({0.0, 1.0}, y, 50, 1e-8), -2);
   for (double yi : y) EXPECT_TRUE(std::isfinite(yi));
 }
 
@@ -121,7 +132,7 @@ TEST(SparseConjugateGradient, BadInputThrows)
 {
   const TSparseMatrixSPD d = Diagonal(3);
   T1DDoubleVector x;
-  EXPECT_THROW(d.SolveConjugateGradientSGSPrecond({1.0, 2.0}, x, 0, 1e-6), std::out_of_range);
+  EXPECT_THROW(d.SolveConjugateGradient({1.0, 2.0}, x, 0, 1e-6), std::out_of_range);
   TSparseMatrixSPD missing(2, 2);
   T1DIntegerArray c0{0}, c1{0};
   missing.FillRowIndices(0, c0);

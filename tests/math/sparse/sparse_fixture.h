@@ -1,5 +1,6 @@
 #pragma once
-// Patterns of tests/data/math/sparse_patterns.txt (see tests/tools/math_sparse_patterns.py).
+// Patterns of tests/data/math/sparse_patterns.txt and CSparse's results for them in
+// tests/data/math/sparse_reference.txt (see tests/tools/math_sparse_*).
 
 #include <fstream>
 #include <memory>
@@ -33,6 +34,23 @@ inline std::vector<SparsePattern> SparsePatterns()
     all.push_back(p);
   }
   return all;
+}
+
+// The value list of "<key> v0 v1 ..." in sparse_reference.txt.
+inline std::vector<int64_t> SparseReference(const std::string& key)
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/math/sparse_reference.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    std::string tag;
+    ls >> tag;
+    if (tag != key) continue;
+    std::vector<int64_t> values;
+    for (int64_t v; ls >> v;) values.push_back(v);
+    return values;
+  }
+  return {};
 }
 
 // Matrix with the pattern, off-diagonal values -1 - 0.01*(i+j) and a diagonal that

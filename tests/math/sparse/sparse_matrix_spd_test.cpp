@@ -75,6 +75,8 @@ TEST(SparseStorage, AddValueAddressesTheUpperEntryAndIgnoresOthers)
   T1DDoubleVector expected{4, 1.5, 5, 2, 6, 3, 7};
   EXPECT_EQ(T1DDoubleVector(a.x_val.begin(), a.x_val.begin() + 7), expected);
   EXPECT_THROW(a.AddValue(4, 0, 1.0), std::out_of_range);
+  a.Clear();
+  EXPECT_THROW(a.AddValue(0, 0, 1.0), std::out_of_range);
 }
 
 TEST(SparseStorage, TransposeListsRowsDiagonalFirst)
@@ -93,18 +95,21 @@ TEST(SparseStorage, TransposeListsRowsDiagonalFirst)
 
 TEST(SparseStorage, SubmatrixUpLeftCopiesTheLeadingBlock)
 {
-  const TSparseMatrixSPD a = Example();
+  TSparseMatrixSPD a = Example();
+  ASSERT_TRUE(a.Cholesky());
   auto sub = a.SubmatrixUpLeft(2);
   ASSERT_TRUE(sub);
   EXPECT_EQ(sub->ncol, 2);
   EXPECT_EQ(sub->p_col, (T1DIntegerArray{0, 1, 3}));
   EXPECT_EQ(sub->x_val, (T1DDoubleVector{4, 1, 5}));
+  EXPECT_TRUE(sub->Lx.empty());
   auto empty = a.SubmatrixUpLeft(0);
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->ncol, 0);
   auto full = a.SubmatrixUpLeft(4);
   ASSERT_TRUE(full);
   EXPECT_EQ(full->x_val, T1DDoubleVector(a.x_val.begin(), a.x_val.begin() + 7));
+  EXPECT_TRUE(full->Pinv.empty());
   EXPECT_THROW(a.SubmatrixUpLeft(5), std::out_of_range);
 }
 
@@ -127,4 +132,19 @@ TEST(SparseStorage, VectorProductOfBlocksBelowAndAboveTheDiagonal)
   EXPECT_TRUE(a.VectorProduct(2, 0, {1, 1}, none));
   T1DDoubleVector tooMany(3);
   EXPECT_THROW(a.VectorProduct(2, 0, {1, 1}, tooMany), std::out_of_range);
+}
+
+TEST(SparseStorage, ClearVariantsDropTheirArrays)
+{
+  TSparseMatrixSPD a = Example();
+  ASSERT_TRUE(a.Cholesky());
+  a.ClearA();
+  EXPECT_TRUE(a.x_val.empty() && a.i_row.empty() && a.p_col.empty());
+  EXPECT_EQ(a.ncol, 4);
+  EXPECT_FALSE(a.Lx.empty());
+  const int32_t lnnz = a.Lnnz;
+  a.Clear();
+  EXPECT_TRUE(a.Lx.empty() && a.Pinv.empty());
+  EXPECT_EQ(a.ncol, 0);
+  EXPECT_EQ(a.Lnnz, lnnz);
 }

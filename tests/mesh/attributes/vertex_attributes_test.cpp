@@ -233,7 +233,21 @@ TEST(VertexAttributes, ColourMappingEnds)
   EXPECT_EQ(m.vertices[0].r, 0);
 }
 
-TEST(VertexAttributes, ShapeDiameterAndLineFit)
+TEST(VertexAttributes, ProfileSelectsWithoutTouchingOtherFlagBits)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  m.CalculateVertexNormalsFromFaces(true);
+  for (TMeshVertex& v : m.vertices) v.attr = 0.25f, v.bitFlag = 0x4;
+  TVd2Array profile;
+  m.ComputeAttributeHistoAtVertex(0, 5, profile);
+  // The four vertices at y = 1 face upwards in y.
+  ASSERT_EQ(profile.size(), 4u);
+  for (const vectord2& p : profile) EXPECT_DOUBLE_EQ(p[0], std::tanh(0.5));
+  for (const TMeshVertex& v : m.vertices) EXPECT_EQ(v.bitFlag, v.y == 1 ? 0x5 : 0x4);
+}
+
+TEST(VertexAttributes, ShapeDiameterLineFitAndDistanceHistogram)
 {
   TMeshSurface cube;
   BuildCube(cube);
@@ -247,6 +261,11 @@ TEST(VertexAttributes, ShapeDiameterAndLineFit)
   BuildMesh(sheet, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
   sheet.vertices[0].nz = 1;
   EXPECT_TRUE(std::isnan(sheet.ComputeShapeDiameterFunction(0)));
+
+  // Pairs of the cube's corners: 12 at 1, 12 at sqrt 2, 4 at sqrt 3 (the last bin's edge).
+  T1DDoubleVector histo;
+  cube.CalcSelectedVertexDistanceHisto(0, 3, histo);
+  EXPECT_EQ(histo, (T1DDoubleVector{0, 12, 16}));
 
   vectord3 dir{9, 9, 9};
   EXPECT_FALSE(cube.BestFitLineSelectedVertices(dir));

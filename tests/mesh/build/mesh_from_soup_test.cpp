@@ -53,7 +53,7 @@ TEST_F(SoupTest, ExactEqualityDecides)
   ASSERT_TRUE(m.CreateFromTriSoup({P, Q, R, R, Qnext, S}));
   EXPECT_EQ(m.vertices.size(), 5u);
   EXPECT_EQ(m.vertices[4].x, m.vertices[1].x);  // the same Single position
-  EXPECT_EQ(OpenHalfEdges(m), 6);
+  EXPECT_EQ(m.CountOpenEdges(), 6);
 
   ASSERT_TRUE(m.CreateFromTriSoup({{-0.0, 0, 0}, Q, R, R, Q, {0.0, 0, 0}}));
   EXPECT_EQ(m.vertices.size(), 3u);

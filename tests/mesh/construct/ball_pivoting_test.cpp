@@ -18,6 +18,8 @@
 
 namespace {
 
+using PivotRun = void (TMeshSurface::*)(TLongProcessStruct&);
+
 class BallPivotingTest : public ::testing::Test {
 protected:
   void TearDown() override { LongProcessStop = false; }
@@ -36,17 +38,25 @@ TEST_F(BallPivotingTest, KeptTrianglesKeepTheirOrderOnTheFrontAndSwapOnTheBack)
 {
   TMeshSurface m;
   TwoFarTriangles(m);
-  for (bool front : {true, false}) {
-    TLongProcessStruct s;
-    s.single1 = 2;
-    s.bool1 = front;
-    m.MeshAwareBallPivot(s);
-    ASSERT_EQ(s.vd3.size(), 6u);
-    const vectord3 first = front ? vectord3{0, 0, 0} : vectord3{1, 0, 0};
-    EXPECT_EQ(s.vd3[0], first);
-    EXPECT_EQ(s.vd3[2], (vectord3{0, 1, 0}));
-    EXPECT_EQ(s.vd3[3], front ? (vectord3{100, 0, 0}) : (vectord3{101, 0, 0}));
+  for (PivotRun run : {&TMeshSurface::MeshAwareBallPivot, &TMeshSurface::BallPivot}) {
+    for (bool front : {true, false}) {
+      TLongProcessStruct s;
+      s.single1 = 2;
+      s.bool1 = front;
+      (m.*run)(s);
+      ASSERT_EQ(s.vd3.size(), 6u);
+      const vectord3 first = front ? vectord3{0, 0, 0} : vectord3{1, 0, 0};
+      EXPECT_EQ(s.vd3[0], first);
+      EXPECT_EQ(s.vd3[2], (vectord3{0, 1, 0}));
+      EXPECT_EQ(s.vd3[3], front ? (vectord3{100, 0, 0}) : (vectord3{101, 0, 0}));
+    }
   }
+  TLongProcessStruct smooth;
+  smooth.single1 = 2;
+  smooth.bool1 = false;
+  m.BallPivotSmooth(smooth);
+  ASSERT_EQ(smooth.vd3.size(), 6u);
+  EXPECT_EQ(smooth.vd3[0], (vectord3{0, 0, 0}));
 }
 
 TEST_F(BallPivotingTest, RunsWithoutAResultLeaveTheSoupAsPassed)

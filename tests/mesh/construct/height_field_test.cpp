@@ -19,7 +19,7 @@ TEST(HeightFieldTest, WhiteRisesToHalfTheLongerSide)
   const int32_t expected[6] = {0, 1, 2, 1, 3, 2};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(m.edges[k].v, expected[k]);
   EXPECT_EQ(m.edges[2].e, 3);
-  EXPECT_EQ(OpenHalfEdges(m), 4);
+  EXPECT_EQ(m.CountOpenEdges(), 4);
   EXPECT_GT(m.vertices[0].nz, 0.99f);
 
   ASSERT_EQ(m.CreateFromBitmap(Bitmap(200, 100, 0xFFFFFFFFu), 0.5, 0.5), 0);
@@ -41,7 +41,7 @@ TEST(HeightFieldTest, TwinsAreThoseOfTheGrid)
   ASSERT_EQ(ConnectTwins(m), 0);
   for (size_t h = 0; h < written.size(); ++h) EXPECT_EQ(written[h].e, m.edges[h].e) << h;
   for (size_t v = 0; v < leaving.size(); ++v) EXPECT_EQ(leaving[v], m.vertices[v].e) << v;
-  EXPECT_EQ(OpenHalfEdges(m), 2 * (3 + 2));
+  EXPECT_EQ(m.CountOpenEdges(), 2 * (3 + 2));
 }
 
 TEST(HeightFieldTest, PicturesWithoutExtentAreRefused)

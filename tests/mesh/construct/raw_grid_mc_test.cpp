@@ -53,7 +53,7 @@ TEST(RawGridTest, NoDataRemovesTheCubesTouchingIt)
   ASSERT_EQ(m.ConstructMesh_TopologicalMC_RawVol(3, 3, 3, v, 0, false, nullptr), 0);
   EXPECT_EQ(m.vertices.size(), 6u);
   EXPECT_EQ(m.TriangleCount(), 7);
-  EXPECT_EQ(OpenHalfEdges(m), 3);
+  EXPECT_EQ(m.CountOpenEdges(), 3);
 }
 
 TEST(RawGridTest, RunLengthInputGivesThePlainMesh)

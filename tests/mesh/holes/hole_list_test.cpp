@@ -62,10 +62,11 @@ TEST(HoleList, SelectionFlagsAndEditModeFollowTheirCalls)
   EXPECT_FALSE(ring.IsHoleSelected(-1));
 
   ring.SetHolesEditMode(true, 1);
-  EXPECT_TRUE(ring.meshHolesEditMode);
-  EXPECT_EQ(ring.meshHolesDividingInfo[0], 1);
+  EXPECT_TRUE(ring.ReadHolesEditMode(1));
+  EXPECT_FALSE(ring.ReadHolesEditMode(0));
   ring.DetectHoles(0);
   EXPECT_FALSE(ring.meshHolesEditMode);
+  EXPECT_FALSE(ring.ReadHolesEditMode(1));
   EXPECT_EQ(ring.meshHolesDividingInfo[0], -1);
 }
 

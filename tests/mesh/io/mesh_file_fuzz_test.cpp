@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "image/formats/viff_image.h"
 #include "mesh/io/mesh_io_support.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "mesh/support/mesh_fixtures.h"
-#include "support/viff_file.h"
 
 namespace {
 
@@ -68,8 +68,11 @@ std::vector<std::pair<std::string, std::string>> Seeds(const ScratchFolder& dir)
     tr0.append(reinterpret_cast<const char*>(tri), 16);
   }
   {
+    TViffImage image;
+    image.DataStorageType = 2;
     const uint16_t depth[9] = {900, 1000, 1100, 1000, 1000, 1000, 1200, 0, 1000};
-    seeds.push_back({".viff", ViffFileImage(3, 3, 2, std::string(reinterpret_cast<const char*>(depth), sizeof depth))});
+    image.BuildStream(MemoryStream(std::string(reinterpret_cast<const char*>(depth), sizeof depth)), 3, 3);
+    seeds.push_back({".viff", image.theStream.Bytes()});
   }
   seeds.push_back({".opm", opm});
   seeds.push_back({".tr0", tr0});

@@ -8,7 +8,6 @@
 #include "framework/program/silent_abort.h"
 #include "mesh/io/mesh_io_support.h"
 #include "mesh/support/mesh_fixtures.h"
-#include "support/patient_append.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ TEST(MeshLinkedFile, OpensWithThePatientAndBadFilesAreReportedNotRaised)
     patient.SetID("1");
     for (const char* f : {"good.ply", "bad.ply", "missing.ply"})
       static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>))->fileName = dir.Path(f);
-    ASSERT_TRUE(AppendPatientToFile(patient, dir.Path("patients.xml")));
+    ASSERT_TRUE(patient.SaveToXMLFileAppend(dir.Path("patients.xml")));
   }
   TQXPatient patient;
   ASSERT_EQ(patient.LoadFromXMLFile(dir.Path("patients.xml"), 1), 0) << patient.LastReadError;

@@ -3,16 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "image/formats/viff_image.h"
 #include "mesh/io/mesh_io_support.h"
 #include "mesh/io/viff_mesh.h"
-#include "support/viff_file.h"
 
 namespace {
 
 // A 16-bit depth image with pixels of 1 mm (10 model units).
 std::string DepthImage(int32_t w, int32_t h, const std::vector<uint16_t>& samples)
 {
-  return ViffFileImage(w, h, 2, std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * 2));
+  TViffImage image;
+  image.DataStorageType = 2;
+  image.BitsPerSample = 16;
+  MemoryStream raw(std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * 2));
+  image.BuildStream(raw, w, h);
+  return image.theStream.Bytes();
 }
 
 class ViffMesh : public ::testing::Test {

@@ -34,7 +34,7 @@ TEST(MeshConnectivity, TwoTrianglesShareOneTwinPair)
   EXPECT_EQ(ConnectTwins(m), 0);
   EXPECT_EQ(Twins(m), (std::vector<int32_t>{-1, -1, 4, -1, 2, -1}));
   EXPECT_EQ(m.vertices[1].e, 2);  // the lowest half-edge leaving vertex 1
-  EXPECT_EQ(OpenHalfEdges(m), 4);
+  EXPECT_EQ(m.CountOpenEdges(), 4);
 }
 
 TEST(MeshConnectivity, ThreeTrianglesOnOneEdge)
@@ -46,7 +46,12 @@ TEST(MeshConnectivity, ThreeTrianglesOnOneEdge)
   EXPECT_EQ(m.edges[1].e, 4);
   EXPECT_EQ(m.edges[4].e, 1);
   EXPECT_EQ(m.edges[7].e, TwinNonManifold);
-  EXPECT_EQ(OpenHalfEdges(m), 7);
+  int32_t numEdges, numTris, numOpen;
+  EXPECT_EQ(m.CountNonManifoldEdges(numEdges, numTris, numOpen), 0);
+  EXPECT_EQ(numEdges, 1);
+  EXPECT_EQ(numTris, 3);
+  EXPECT_EQ(numOpen, 6);
+  EXPECT_EQ(m.CountOpenEdges(), 7);  // -1 and -2 alike
 }
 
 TEST(MeshConnectivity, HoleFillEdgesPairAmongThemselves)
@@ -55,13 +60,13 @@ TEST(MeshConnectivity, HoleFillEdgesPairAmongThemselves)
   BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
             {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}, {1, 0, 5}}, false);
   for (int h : {1, 4, 7, 10}) m.edges[h].e = TwinHoleFill;
-  EXPECT_EQ(PairHalfEdgesAmongThemselves(m.edges, {1, 4, 7, 10}), 1);
+  EXPECT_EQ(m.ConsolidateTriHoleEdges(), 1);
   for (int h : {1, 4, 7, 10}) EXPECT_EQ(m.edges[h].e, TwinNonManifold);
-  EXPECT_EQ(m.edges[0].e, -1);  // half-edges off the list are not touched
+  EXPECT_EQ(m.edges[0].e, -1);  // other codes are not touched
 
   for (int h : {1, 4}) m.edges[h].e = TwinHoleFill;
   m.edges[0].e = TwinHoleFill;
-  EXPECT_EQ(PairHalfEdgesAmongThemselves(m.edges, {0, 1, 4}), 0);
+  EXPECT_EQ(m.ConsolidateTriHoleEdges(), 0);
   EXPECT_EQ(m.edges[1].e, 4);
   EXPECT_EQ(m.edges[4].e, 1);
   EXPECT_EQ(m.edges[0].e, TwinOpen);
@@ -169,17 +174,18 @@ TEST(MeshConnectivity, RunningOutOfMemoryLeavesTheMeshAsItWas)
   EXPECT_EQ(m.TriangleCount(), 11);
 }
 
-TEST(MeshConnectivity, TheLinearSortAgreesWithAComparisonSort)
+TEST(MeshConnectivity, QuickSortAndTheLinearSortAgree)
 {
   std::mt19937 rng(7);
   TMeshEdgeArray edges(3000);
   for (TMeshEdge& e : edges) e = {static_cast<int32_t>(rng() % 200), -1, 0};
   TMeshHelperArray A;
   for (int32_t h = 0; h < 3000; ++h) A.push_back(MakeMeshHelper(edges, h));
-  std::sort(A.begin(), A.end(), HelperLess);
+  TMeshSurface::QuickSortHelpArray(A, 0, static_cast<int32_t>(A.size()) - 1);
   const TMeshHelperArray B = BuildSortedHelperArray(edges, 200);
   ASSERT_EQ(A.size(), B.size());
   for (size_t i = 0; i < A.size(); ++i) EXPECT_EQ(A[i].e, B[i].e) << i;
+  EXPECT_TRUE(std::is_sorted(A.begin(), A.end(), HelperLess));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ TEST(TriangleMeasures, QualityOfKnownShapes)
   EXPECT_NEAR(TMeshSurface::TriangleIncircleOutcircle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 2 * (std::sqrt(2.0) - 1), 1e-9);
   EXPECT_EQ(m.TriangleSquaredArea(0, 1, 3), 1);
   EXPECT_EQ(m.TriangleArea(0, 1, 3), 0.5);
+  EXPECT_NEAR(m.TriangleThetaZero(0, 1, 3), (2 + std::sqrt(2.0)) / 2, 1e-12);
 
   T1DIntegerArray histo(100);
   T1DDoubleVector values(100);

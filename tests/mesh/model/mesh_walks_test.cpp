@@ -16,6 +16,7 @@ TEST(MeshWalks, SingleTriangle)
   for (int v = 0; v < 3; ++v) {
     EXPECT_TRUE(m.VertexOnBoundary(v));
     EXPECT_EQ(m.VertexValence(v), 2);
+    EXPECT_FALSE(m.CheckTwoHole(v));
     List l;
     m.GetEmanatingEdges(v, l);
     EXPECT_EQ(l.size(), 1u);
@@ -187,6 +188,7 @@ TEST(MeshWalks, InconsistentTwinsAreBounded)
   m.GetEmanatingEdges(0, l);
   EXPECT_LE(l.size(), 2u * MeshWalkLimit + 4);
   m.VertexValence(0);
+  m.CheckTwoHole(0);
   m.GetEmanatingEdgesCount(0);
   m.GetRingNeighbourhood(0, l, b);
   m.GetNRingNeighbourhood(0, 3, l);

@@ -14,7 +14,6 @@
 #include "mesh/support/mesh_fixtures.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
-#include "support/patient_append.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ TEST(MeshEntry, RoundTripThroughAPatientsFileByteForByte)
   m->theMatrix[12] = 1234.5678901234;
   m->clip = {{{0, 0, 0}, {5, 6, 7}}};
   const std::string file = folder.File("patients.xml");
-  ASSERT_TRUE(AppendPatientToFile(patient, file));
+  ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
 
   TQXPatient back;
   ASSERT_EQ(back.LoadFromXMLFile(file, 1), 0) << back.LastReadError;
@@ -114,7 +113,7 @@ TEST(MeshEntry, RoundTripThroughAPatientsFileByteForByte)
   EXPECT_EQ(read->theMatrix, m->theMatrix);
 
   const std::string again = folder.File("again.xml");
-  ASSERT_TRUE(AppendPatientToFile(back, again));
+  ASSERT_TRUE(back.SaveToXMLFileAppend(again));
   EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(file));
 
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
@@ -153,7 +152,7 @@ TEST(MeshEntry, UnreadableModeIsReportedAndDefaulted)
     patient.SetID("1");
     for (const char* meshName : {"A", "B"})
       static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>))->name = meshName;
-    ASSERT_TRUE(AppendPatientToFile(patient, file));
+    ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
   }
   std::string text = ReadWholeFile(file);
   text.replace(text.find("<fill>1</fill>"), 14, "<fill>x</fill>");

@@ -11,7 +11,6 @@
 #include "mesh/io/mesh_io_support.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "mesh/support/mesh_fixtures.h"
-#include "support/patient_append.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ void SavePatient(TQXPatient& p, const ScratchFolder& dir, const std::string& tag
 {
   for (int32_t i = 0; i < p.ChildCount(); ++i)
     p.Child(i)->SaveDefault(dir.Path(tag + "_object" + std::to_string(i + 1) + ".dat"));
-  ASSERT_TRUE(AppendPatientToFile(p, dir.Path(tag + ".xml")));
+  ASSERT_TRUE(p.SaveToXMLFileAppend(dir.Path(tag + ".xml")));
 }
 
 TEST(PointCloudPatient, SavesReopensAndSavesAgainByteForByte)

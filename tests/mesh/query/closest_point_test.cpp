@@ -2,6 +2,7 @@
 // (tests/data/mesh) in mesh and world coordinates, and the filters, rims, weights,
 // centroid test and tangents of the other closest-point queries.
 
+#include <cfloat>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,11 @@ TEST(ClosestPoint, WholeSurfaceMatchesRaycastingScene)
       vectord3 norm{};
       EXPECT_EQ(mesh.ClosestToPtNN(ref.query, nan, found, norm), 0);
       EXPECT_LT(Distance(found, ref.point), tolerance);
+      float distance = 0;
+      if (name != "mobius") {  // closed: every edge has its twin
+        EXPECT_GE(mesh.PointToMeshDistance(ref.query[0], ref.query[1], ref.query[2], distance, false, false), 0);
+        EXPECT_NEAR(distance, ref.distance, 10 * tolerance);
+      }
       // world coordinates go through the matrix as Singles
       const vectord3 q = MatrixTransformPoint3D(ref.query, SimilarityMatrix());
       ASSERT_GE(moved.ClosestToPt(q[0], q[1], q[2], found, false, false, true), 0);
@@ -93,6 +99,22 @@ TEST(ClosestPoint, NormalFilterOnAMovedMeshAndWhenItAcceptsNothing)
   EXPECT_LT(Distance(found, MatrixTransformPoint3D(vectord3{0.5, 0.5, 0}, SimilarityMatrix())), 1e-12);
 }
 
+TEST(ClosestPoint, PointToMeshDistanceIgnoresOpenRims)
+{
+  TMeshSurface m;
+  BuildTriangle(m);
+  float distance = 0;
+  EXPECT_EQ(m.PointToMeshDistance(1, 1, 2, distance, false, false), 0);
+  EXPECT_FLOAT_EQ(distance, 2);
+  EXPECT_EQ(m.PointToMeshDistance(-1, 1, 0, distance, false, false), -1);
+  EXPECT_EQ(distance, std::sqrt(FLT_MAX));
+  // on a closed tetrahedron the same kind of point is measured to the edge
+  TMeshSurface tet;
+  BuildTetrahedron(tet);
+  EXPECT_GE(tet.PointToMeshDistance(-1, -1, 0.5, distance, false, false), 0);
+  EXPECT_NEAR(distance, std::sqrt(2.0), 1e-6);
+}
+
 TEST(ClosestPoint, OneTriangleGivesWeightsOfV2V1V0AndASquaredDistance)
 {
   TMeshSurface m;
@@ -124,6 +146,21 @@ TEST(ClosestPoint, NearestVertexHonoursSelectionBits)
   m.theMatrix = SimilarityMatrix();
   const vectord3 q = MatrixTransformPoint3D(vectord3{0.1, 0.9, 0.2}, SimilarityMatrix());
   EXPECT_EQ(m.VertexIdxClosestToPt(q[0], q[1], q[2], false, true), 3);
+}
+
+TEST(ClosestPoint, CentroidTestDoesNotDependOnTheScale)
+{
+  // the same point relative to the triangle at scales 0.01 to 1000
+  for (float scale : {0.01f, 1.0f, 1000.0f}) {
+    SCOPED_TRACE(scale);
+    TMeshSurface m;
+    BuildMesh(m, {{0, 0, 0}, {3 * scale, 0, 0}, {0, 3 * scale, 0}}, {{0, 1, 2}});
+    // the centroid (1, 1, 0) lies sqrt 5 from its farthest corner
+    EXPECT_EQ(m.FindClosestTriangleByCentroid(1 * scale, 1 * scale, 2 * scale), 0);
+    EXPECT_EQ(m.FindClosestTriangleByCentroid(1 * scale, 1 * scale, 5 * scale), -1);
+  }
+  TMeshSurface empty;
+  EXPECT_EQ(empty.FindClosestTriangleByCentroid(0, 0, 0), -1);
 }
 
 TEST(ClosestPoint, TangentPlaneAtTheNearestVertex)

@@ -66,6 +66,24 @@ TEST(VertexLookups, ClosestVertexThroughTheKdTreeInWorldCoordinates)
   EXPECT_DOUBLE_EQ(dist, 3.0);
 }
 
+TEST(VertexLookups, LineIntersectionTakesTheFirstTriangleInIndexOrder)
+{
+  // two parallel triangles, the lower-indexed one farther from the start
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 5}, {4, 0, 5}, {0, 4, 5}}, {{0, 1, 2}, {3, 4, 5}});
+  vector3 found{};
+  EXPECT_EQ(m.LineIntersection(vector3{1, 1, 6}, vector3{0, 0, -1}, 0, -1, found), 1);
+  EXPECT_EQ(found, (vector3{1, 1, 0}));
+  EXPECT_EQ(m.LineIntersection(vector3{1, 1, 6}, vector3{0, 0, -1}, 0, 1, found), 1);
+  EXPECT_EQ(found, (vector3{1, 1, 5}));
+  EXPECT_EQ(m.LineIntersection(vector3{1, 1, 6}, vector3{0, 0, 1}, 0, 1, found), -1);
+  EXPECT_EQ(m.LineIntersection(vector3{9, 9, 6}, vector3{0, 0, 1}, 0, -1, found), 0);
+  // bit 0 without a scanner direction: along z, whatever theDir says
+  EXPECT_EQ(m.LineIntersection(vector3{1, 1, 6}, vector3{1, 0, 0}, 1, 1, found), -1);
+  m.scannerDir = {0, 0, -3};
+  EXPECT_EQ(m.LineIntersection(vector3{1, 1, 6}, vector3{1, 0, 0}, 1, 1, found), 1);
+}
+
 TEST(VertexLookups, EdgeStepsFromTheBoundary)
 {
   TMeshSurface grid;
@@ -145,4 +163,17 @@ TEST(VertexLookups, ExtremeVertexAlongADirection)
   found = {4, 4, 4};
   EXPECT_FALSE(empty.ExtremeAlongDir(vectord3{1, 0, 0}, 0, found, v));
   EXPECT_EQ(found, (vectord3{4, 4, 4}));
+}
+
+TEST(VertexLookups, ExtremeOnAPlaneIsTheFarthestCrossing)
+{
+  TMeshSurface cube;
+  BuildCube(cube);
+  vectord3 found{};
+  // the plane z = 0.5 cuts the side faces; farthest along x + y is the edge x = y = 1
+  ASSERT_TRUE(cube.ExtremeAlongDirOnPlane(vectord3{1, 1, 0}, vectord3{0.5, 0.5, 0.5}, vectord3{0, 0, 1}, found));
+  EXPECT_NEAR(found[0] + found[1], 2, 1e-12);
+  EXPECT_NEAR(found[2], 0.5, 1e-12);
+  EXPECT_FALSE(cube.ExtremeAlongDirOnPlane(vectord3{1, 1, 0}, vectord3{0, 0, 5}, vectord3{0, 0, 1}, found));
+  EXPECT_FALSE(cube.ExtremeAlongDirOnPlane(vectord3{0, 0, 1}, vectord3{0, 0, 0.5}, vectord3{0, 0, 1}, found));
 }

@@ -71,7 +71,7 @@ TEST_P(ReferenceMeshes, AgreeWithOpen3DAndADMesh)
   EXPECT_EQ(m.isNonManifold, !refs.Flag(name, "edge_manifold"));
   if (refs.Flag(name, "edge_manifold")) {
     EXPECT_EQ(nmVertices, refs.Number(name, "non_manifold_vertices"));
-    EXPECT_EQ(OpenHalfEdges(m), refs.Number(name, "boundary_edges"));
+    EXPECT_EQ(m.CountOpenEdges(), refs.Number(name, "boundary_edges"));
     TMeshSurface copy;
     copy.CopyDataFrom(m);
     EXPECT_EQ(copy.FixOrientable(), refs.Flag(name, "orientable"));

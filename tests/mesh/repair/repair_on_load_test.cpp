@@ -63,7 +63,7 @@ void LoadRepairedAndReload(const std::string& file, TMeshSurface& m)
 {
   ASSERT_NE(m.LoadFromFile(file, nullptr, true).returnType, rtFatal) << file;
   EXPECT_TRUE(ConsistentTwins(m));
-  EXPECT_EQ(m.SelectNonManifoldVertices(), 0);
+  EXPECT_EQ(m.CountNonManifoldVertices(), 0);
   EXPECT_EQ(m.TestManifold(nullptr, {}), 0);
   ScratchFolder dir;
   const std::string saved = dir.Path("again.ply");

@@ -2,6 +2,7 @@
 // group byte, counts and areas per group, deletions and transfers between vertices
 // and triangles.
 
+#include <numeric>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,10 @@ TEST(SelectionGroups, EachOperationAppliesItsOwnTestToTheByte)
   EXPECT_EQ(m.groupingTris, (T1DByteVector{0, 65, 64 | 64, 5}));
   m.ClearExtSelections();
   EXPECT_EQ(m.groupingTris, (T1DByteVector{0, 1, 0, 5}));
+  m.ChangeSelection(5, 7);
+  EXPECT_EQ(m.groupingTris[3], 7);
+  EXPECT_THROW(m.ChangeSelection(7, 256), std::out_of_range);
+  EXPECT_EQ(m.groupingTris[3], 7);
   m.ClearAllSelections();
   EXPECT_EQ(m.groupingTris, T1DByteVector(4, 0));
   EXPECT_EQ(m.FirstNonSelectedTri(3), 0);
@@ -67,6 +72,14 @@ TEST(SelectionGroups, EachOperationAppliesItsOwnTestToTheByte)
 
 TEST(SelectionGroups, CountsAndAreasPerGroup)
 {
+  TMeshSurface m;
+  BuildWithGroups(m, {0, 0, 5, 21, 40});
+  const T1DIntegerArray counts = m.SelectionsCount();
+  ASSERT_EQ(counts.size(), size_t(MaxSelections + 1));
+  EXPECT_EQ(counts[0], 2);
+  EXPECT_EQ(counts[5], 1);
+  EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 3);
+
   TMeshSurface right;
   BuildMesh(right, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {{0, 1, 2}});
   right.groupingTris = {3};

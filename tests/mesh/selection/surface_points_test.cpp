@@ -84,3 +84,25 @@ TEST(SurfacePoints, RepulsionSpreadsPointsOnTheSurface)
   TVd3Array same{{2, 2, 0}, {2, 2, 0}};
   EXPECT_EQ(square.SlidePointsByRepulsion(same, 0), 0);
 }
+
+TEST(SurfacePoints, OneStepAwayAndTowards)
+{
+  TMeshSurface square;
+  BuildSquare(square);
+  vectord3 p{2, 2, 0};
+  square.SlidePointByRepulsionAttraction(vectord3{0, 0, 0}, vectord3{2, 2, 0}, 2, p);
+  EXPECT_EQ(p, (vectord3{2, 2, 0}));
+  square.SlidePointByRepulsionAttraction(vectord3{2, 2, 0}, vectord3{0, 0, 0}, 1, p);
+  EXPECT_EQ(p, (vectord3{2, 2, 0}));
+  // midway between repelPt (1, 2) and attractPt (3, 2): L = 4, a step of 0.2 towards x
+  square.SlidePointByRepulsionAttraction(vectord3{1, 2, 0}, vectord3{3, 2, 0}, 3, p);
+  EXPECT_NEAR(p[0], 2.2, 1e-6);
+  EXPECT_NEAR(p[1], 2, 1e-6);
+  // a group other than the active one: the restricted projection finds nothing and the
+  // point stays where the step took it
+  ActiveSelectionScope active(1);
+  square.groupingTris = {2, 2};
+  vectord3 q{2, 2, 1};
+  square.SlidePointByRepulsionAttraction(vectord3{2, 2, 0}, vectord3{}, 1, q);
+  EXPECT_NEAR(q[2], 1.1, 1e-12);
+}

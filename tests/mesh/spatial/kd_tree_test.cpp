@@ -159,6 +159,28 @@ TEST(KdTree, NormalFilterPassesOverVerticesFacingAway)
   EXPECT_EQ(moved.SearchExactNN(q[0], q[1], q[2], turned, minDist, vertices, SimilarityMatrix()), 0);
 }
 
+TEST(KdTree, EmptyBallIgnoresExcludedVerticesAndTheRim)
+{
+  TMeshVertexArray vertices;
+  for (int i = 0; i < 30; ++i) vertices.push_back(VertexAt(float(i), 0, 0));
+  const TkdTree tree = BuildOver(vertices);
+  const struct {
+    double rad;
+    vectord3 center;
+    int32_t ex1, ex2, ex3;
+    bool expected;
+  } cases[] = {
+      {0.5, {10, 0, 0}, 10, -1, -1, false},  // only the excluded vertex inside
+      {1.0, {10, 0, 0}, 10, -1, -1, false},  // the neighbours lie exactly on the rim
+      {1.01, {10, 0, 0}, 10, -1, -1, true},
+      {1.5, {10, 0, 0}, 9, 10, 11, false},
+      {2.5, {10, 0, 0}, 9, 10, 11, true},
+      {1.0, {40, 0, 0}, -1, -1, -1, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(tree.SearchExactNNExclude(c.rad, c.center, c.ex1, c.ex2, c.ex3, vertices), c.expected) << c.rad;
+}
+
 TEST(KdTree, UnbuiltOrEmptyTreeFindsNothing)
 {
   const TV3Array none;
@@ -169,6 +191,7 @@ TEST(KdTree, UnbuiltOrEmptyTreeFindsNothing)
   const TkdTree empty = BuildOver(none);
   EXPECT_EQ(empty.SearchANN(0, 0, 0, minDist, none, MatrixIdentity4x4D()), -1);
   EXPECT_EQ(empty.SearchPerturbationANN(0, 0, 0, minDist, none, MatrixIdentity4x4D()), -1);
+  EXPECT_FALSE(empty.SearchExactNNExclude(1, vectord3{0, 0, 0}, -1, -1, -1, TMeshVertexArray{}));
   TkdTree cleared = BuildOver(TV3Array{{1, 1, 1}});
   cleared.Clear();
   EXPECT_EQ(cleared.SearchExactNN(1, 1, 1, minDist, none, MatrixIdentity4x4D()), -1);

@@ -39,6 +39,30 @@ TEST(ElementArcs, AngleArcRunsCounterclockwiseSeenFromD)
   EXPECT_TRUE(AngleArcPoints(A, A, C, {0, 0, 1}, 1).empty());
 }
 
+TEST(ElementArcs, AngleArcFanFromArmAToArmB)
+{
+  // y points down: (0, -1) is straight up, a quarter turn from (1, 0).
+  const vector3 V{0, 0, 2};
+  const TV3Array quarter = AngleArcFanVertices(V, {0, -1, 0}, {1, 0, 0}, 3);
+  const int n = int(std::ceil(float(M_PI / 2) / 0.017));  // 93 segments
+  ASSERT_EQ(quarter.size(), size_t(n + 3));
+  EXPECT_EQ(quarter.front(), V);
+  EXPECT_EQ(quarter.back(), V);
+  ExpectNear(quarter[1], {0, -3, 2});
+  ExpectNear(quarter[n + 1], {3, 0, 2});
+  const double mid = M_PI / 2 - 46 * (M_PI / 2 / n);
+  ExpectNear(quarter[47], {float(3 * std::cos(mid)), float(-3 * std::sin(mid)), 2});
+  // Arms swapped: the other three quarters, still from A round to B.
+  const TV3Array rest = AngleArcFanVertices(V, {1, 0, 0}, {0, -1, 0}, 3);
+  ASSERT_EQ(rest.size(), size_t(std::ceil(float(3 * M_PI / 2) / 0.017)) + 3);
+  ExpectNear(rest[1], {3, 0, 2});
+  // The angle steps down in Single precision, so the far end drifts a little.
+  const vector3 end = rest[rest.size() - 2];
+  EXPECT_NEAR(end[0], 0, 1e-4);
+  EXPECT_NEAR(end[1], -3, 1e-4);
+  EXPECT_TRUE(AngleArcFanVertices(V, {1, 0, 0}, {5, 0, 0}, 3).empty());
+}
+
 TEST(ElementArcs, CircleSegmentLists)
 {
   const vector3 c{0, 0, 0}, s{1, 0, 0}, axis{0, 0, 1}, up{0, 0, 1};
@@ -88,6 +112,20 @@ TEST_F(ElementArcsDrawn, SectorFillFollowsTheBrushType)
   EXPECT_EQ(Pixel(150, 45), 0xFFFFFFu);  // only the outline
   EXPECT_EQ(Pixel(100, 120), 0xFFFFFFu);  // the half circle's top
   EXPECT_EQ(Pixel(100, 100), 0u);  // an arc: no radii
+}
+
+TEST_F(ElementArcsDrawn, AngleArcFanFillsOrOutlinesHalfADisc)
+{
+  // Arms left and right: the half disc on the screen's upper side (smaller y).
+  SetCurrentColor4f(0, 1, 0, 1);
+  DrawAngleArcGL({60, 60, 0}, {0, 60, 0}, {120, 60, 0}, 40, true);
+  DrawAngleArcGL({180, 60.5f, 0}, {120, 60.5f, 0}, {240, 60.5f, 0}, 40, false);
+  Read();
+  // Exactly one side of the filled diameter is covered, whichever way rows run.
+  EXPECT_NE(Pixel(60, 40) == 0x00FF00u, Pixel(60, 80) == 0x00FF00u);
+  EXPECT_EQ(Pixel(180, 40), 0u);  // the outline leaves the inside empty
+  EXPECT_EQ(Pixel(180, 80), 0u);
+  EXPECT_EQ(Pixel(200, 60), 0x00FF00u);  // the radii along the diameter, mid-row
 }
 
 }  // namespace

@@ -180,6 +180,10 @@ TEST(SphereMesh, CountsAndIndices)
       {0, 12, 20}, {1, 42, 80}, {2, 162, 320}, {3, 642, 1280}, {7, 642, 1280}};
   for (const auto& [quality, vertices, triangles] : levels) {
     SphereQuality = quality;
+    int32_t v = -1, t = -1;
+    SphereMeshCounts(2, v, t);
+    EXPECT_EQ(v, vertices);
+    EXPECT_EQ(t, triangles);
     TV3Array mesh;
     TV3IntegerArray tris;
     BuildSphereMesh(1, 2, 3, 4, mesh, tris);
@@ -189,6 +193,10 @@ TEST(SphereMesh, CountsAndIndices)
       for (int32_t i : tri) EXPECT_TRUE(i >= 0 && i < vertices);
     for (const vector3& p : mesh) EXPECT_NEAR(std::hypot(p[0] - 1, p[1] - 2, p[2] - 3), 4.0, 1e-4);
   }
+  int32_t v = 5, t = 6;
+  SphereMeshCounts(1, v, t);
+  EXPECT_EQ(v, 5);
+  EXPECT_EQ(t, 6);
   FinalizeRenderFoundation();
 }
 

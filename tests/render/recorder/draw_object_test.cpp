@@ -1,5 +1,5 @@
 // Recording of primitives into one object: runs of colours, line pen paths,
-// triangles, indexed meshes and the compaction done by Close.
+// triangles and quads, indexed meshes and the compaction done by Close.
 
 #include "render/recorder/draw_object.h"
 
@@ -70,6 +70,22 @@ TEST(DrawObject, LinePrimitivesBecomePenPaths)
   Vertices(loop, 4);
   loop.EndDraw();
   EXPECT_EQ(loop.linesArray[4].pt, loop.linesArray[0].pt);
+}
+
+TEST(DrawObject, QuadSplitsIntoTwoTrianglesSharingTheDiagonal)
+{
+  TDrawObject o;
+  o.Color(1, 1, 1, 1);
+  o.BeginQuads();
+  o.Normal(0, 0, 1);
+  Vertices(o, 4);  // A B C D
+  o.EndDraw();
+  EXPECT_EQ(o.trNPos, 4);
+  ASSERT_EQ(o.trN, 2);
+  EXPECT_EQ(o.trisArray[0].pt, (vectori3{0, 1, 2}));
+  EXPECT_EQ(o.trisArray[1].pt, (vectori3{3, 0, 2}));
+  EXPECT_EQ(o.trisArray[1].normal, (vectori3{0, 0, 0}));
+  EXPECT_EQ(o.trisArray[0].tex, (vectori3{-1, -1, -1}));
 }
 
 TEST(DrawObject, NormalsAndTextureCoordinatesOnlyInTriangleModes)

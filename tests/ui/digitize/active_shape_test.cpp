@@ -216,7 +216,7 @@ TEST(ActiveShapeEdges, AFlatImageFindsNothing)
   shape.foundPoints[0]->SetXYZ(1, 2, 0);
   shape.AlignToImage(*image);
   EXPECT_EQ(shape.maxRange, 1);
-  for (const auto& found : shape.foundPoints) EXPECT_FALSE(found->GetValid());
+  EXPECT_FALSE(shape.CheckFoundPoints());
 }
 
 }  // namespace

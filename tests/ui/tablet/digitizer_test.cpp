@@ -151,6 +151,24 @@ TEST(DigitizerLine, RecordsArriveInPiecesOverASerialLine)
   EXPECT_EQ(messages.texts.back(), "Digitizer not open.");
 }
 
+TEST(DigitizerLine, WriteStrSendsTheBytesUnchangedAndOnlyWhenOpen)
+{
+  RecordedMessages messages;
+  PseudoTerminal line;
+  ASSERT_FALSE(line.port.empty());
+  TDigitizer tablet(RecordedMessages::Record);
+  tablet.Port = line.port;
+  tablet.WriteStr("ignored");
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0], "Digitizer not open.");
+  ASSERT_TRUE(tablet.Open()) << messages.texts.back();
+  (void)line.Received();  // the init string
+  tablet.WriteStr(std::string("<CR>\x1b\0z", 8));
+  EXPECT_EQ(line.Received(), std::string("<CR>\x1b\0z", 8))
+      << "no markers replaced, nothing appended";
+  EXPECT_EQ(messages.texts.size(), 1u);
+}
+
 TEST(DigitizerLine, APortThatCannotBeOpenedAsksToRetryAndOtherPathsAreRefused)
 {
   RecordedMessages messages;

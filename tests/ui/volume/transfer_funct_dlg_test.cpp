@@ -25,7 +25,6 @@
 #include "volume/record/raw_volume.h"
 #include "volume/render/transfer_file.h"
 #include "volume/render/transfer_widget.h"
-#include "support/label_count.h"
 
 namespace {
 
@@ -253,7 +252,7 @@ TEST_F(TransferFunctDlgTest, SelectVoxelsNeedsOneWidget)
   dialog_.ActionSelectVoxels->trigger();
   ASSERT_TRUE(volume_.HasLabels);
   EXPECT_EQ(links_.segmentationsShown, 1);
-  EXPECT_GT(CountLabels(volume_), 0);
+  EXPECT_GT(volume_.CountLabels(), 0);
 }
 
 TEST_F(TransferFunctDlgTest, SaveAsOpenAndSaveRoundTrip)

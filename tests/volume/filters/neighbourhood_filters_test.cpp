@@ -126,11 +126,13 @@ TEST(NeighbourhoodFilters, BilateralFiltersWorkedByHand)
   // A row 0, 50, 100 with radius 2 (spatial deviation 1, intensity deviation 127.5 from
   // the range 0..255): the first voxel becomes (50 w1 + 100 w2) / (w1 + w2) with
   // w1 = exp(-1/2 - 2500/32512.5), w2 = exp(-2 - 10000/32512.5), that is 57.525.
-  auto v = MakeVolume(3, 1, 1, [](int x, int, int) { return 50 * x; });
-  ASSERT_EQ(v->globalMax, 255);
-  ASSERT_EQ(v->BilateralFilter25(2, nullptr), 0);
-  EXPECT_EQ(VoxelAt(*v, 0, 0, 0), 58);
-  EXPECT_EQ(VoxelAt(*v, 1, 0, 0), 50);  // symmetric neighbours
+  for (bool slices : {false, true}) {
+    auto v = MakeVolume(3, 1, 1, [](int x, int, int) { return 50 * x; });
+    ASSERT_EQ(v->globalMax, 255);
+    ASSERT_EQ(slices ? v->BilateralFilter25(2, nullptr) : v->BilateralFilter(2, nullptr), 0);
+    EXPECT_EQ(VoxelAt(*v, 0, 0, 0), 58);
+    EXPECT_EQ(VoxelAt(*v, 1, 0, 0), 50);  // symmetric neighbours
+  }
   // Slices are never mixed: uniform slices stay as they are.
   auto layered = MakeVolume(5, 4, 3, [](int, int, int z) { return 100 * z + 7; });
   const T3D16bitArray before = layered->theVoxels16;
@@ -138,7 +140,7 @@ TEST(NeighbourhoodFilters, BilateralFiltersWorkedByHand)
   EXPECT_EQ(layered->theVoxels16, before);
   // A single voxel has no neighbour and keeps its value.
   auto single = MakeVolume(1, 1, 1, [](int, int, int) { return 100; });  // range 100..255
-  ASSERT_EQ(single->BilateralFilter25(1, nullptr), 0);
+  ASSERT_EQ(single->BilateralFilter(1, nullptr), 0);
   EXPECT_EQ(VoxelAt(*single, 0, 0, 0), 100);
   auto flat =
       MakeVolume(2, 2, 2, [](int, int, int) { return 300; });  // one value: nothing to weigh
@@ -173,6 +175,7 @@ TEST(NeighbourhoodFilters, AStoppedFilterLeavesTheVolumeAsItWas)
       {"mean", [](TRawVolume& v, TProgressGauge* g) { return v.MeanFilter(1, g); }},
       {"sharpen", [](TRawVolume& v, TProgressGauge* g) { return v.SharpenFilter(1, g); }},
       {"edges", [](TRawVolume& v, TProgressGauge* g) { return v.ZeroCrossingFilter(1, g); }},
+      {"bilateral", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter(1, g); }},
       {"de-noise", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter25(1, g); }},
       {"adaptive levels",
        [](TRawVolume& v, TProgressGauge* g) { return v.ClaheBySlice(2, 25, 2, g); }},

@@ -13,7 +13,6 @@
 #include "volume/io/nifti_file.h"
 #include "volume/io/volume_fixtures.h"
 #include "volume/volume_samples.h"
-#include "support/label_count.h"
 
 namespace {
 
@@ -106,7 +105,7 @@ TEST(VolumeNifti, LabelsRoundTripAndLoadFromNibabel)
   back->currentLabel = 3;
   EXPECT_EQ(back->LoadLabelsFromFileAnalyze(single), 0);  // only bit 0: committed
   EXPECT_EQ(back->currentLabel, 1);
-  EXPECT_EQ(CountLabels(*back), 1);
+  EXPECT_EQ(back->CountLabels(), 1);
   EXPECT_EQ(back->LoadLabelsFromFileAnalyze(multiple), 1);  // several bits: multiple mode
   EXPECT_FALSE(back->undoSegMode);
   EXPECT_EQ(back->theLabelVoxels[back->VoxelAddress(1, 2, 3)], 0x05);
@@ -119,7 +118,7 @@ TEST(VolumeNifti, LabelsRoundTripAndLoadFromNibabel)
 
   auto grid = MakeVolume(22, 13, 6, [](int, int, int) { return 1; });
   EXPECT_EQ(grid->LoadLabelsFromFileAnalyze(VolumeFixture("nibabel_labels.nii.gz")), 0);
-  EXPECT_EQ(CountLabels(*grid), 4);
+  EXPECT_EQ(grid->CountLabels(), 4);
   EXPECT_EQ(grid->theLabelVoxels[grid->VoxelAddress(21, 12, 5)], 1);
   EXPECT_EQ(grid->theLabelVoxels[grid->VoxelAddress(3, 4, 5)], 1);
 }
@@ -141,7 +140,7 @@ TEST(VolumeNifti, LabelsAsAnAnalyzePairAndTheReasonsOfARefusal)
   EXPECT_EQ(back->LoadLabelsFromFileAnalyze(folder.File("seg.img")), 0);
   EXPECT_EQ(back->theLabelVoxels[back->VoxelAddress(1, 2, 3)], 0x05);
   EXPECT_EQ(back->theLabelVoxels[back->VoxelAddress(6, 4, 3)], 0x01);
-  EXPECT_EQ(CountLabels(*back), 2);
+  EXPECT_EQ(back->CountLabels(), 2);
 
   std::string reason;
   auto small = MakeVolume(7, 5, 3, [](int, int, int) { return 1; });

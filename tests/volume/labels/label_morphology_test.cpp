@@ -7,7 +7,6 @@
 #include "framework/program/services.h"
 #include "volume/io/volume_fixtures.h"
 #include "volume/volume_samples.h"
-#include "support/label_count.h"
 
 namespace {
 
@@ -59,15 +58,15 @@ TEST(LabelMorphology, CornerAndCube)
   ASSERT_TRUE(v->AddLabels());
   v->theLabelVoxels[v->VoxelAddress(0, 0, 0)] = 1;
   v->Dilate();
-  EXPECT_EQ(CountLabels(*v), 4);
+  EXPECT_EQ(v->CountLabels(), 4);
   v->ClearLabels();
   for (int z = 2; z <= 4; ++z)
     for (int y = 2; y <= 4; ++y)
       for (int x = 2; x <= 4; ++x) v->theLabelVoxels[v->VoxelAddress(x, y, z)] = 1;
   v->Erode();
-  EXPECT_EQ(CountLabels(*v), 1);
+  EXPECT_EQ(v->CountLabels(), 1);
   v->Dilate();
-  EXPECT_EQ(CountLabels(*v), 7);
+  EXPECT_EQ(v->CountLabels(), 7);
 }
 
 TEST(LabelMorphology, TransferLabels)

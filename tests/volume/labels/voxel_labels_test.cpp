@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "volume/volume_samples.h"
-#include "support/label_count.h"
 
 namespace {
 
@@ -22,9 +21,9 @@ TEST(VoxelLabels, WholeVolumeOperationsSkipThePadding)
 {
   auto v = Labelled(10);
   EXPECT_EQ(v->theLabelVoxels.size(), 20u * 20 * 20);
-  EXPECT_EQ(CountLabels(*v), 0);
+  EXPECT_EQ(v->CountLabels(), 0);
   v->InvertLabels();
-  EXPECT_EQ(CountLabels(*v), 1000);  // the voxels, not the 8000 stored elements
+  EXPECT_EQ(v->CountLabels(), 1000);  // the voxels, not the 8000 stored elements
   int32_t vn;
   double vol, surf, ave, aveSurf;
   v->CalcStatsSelectedVoxels(vn, vol, surf, ave, aveSurf);
@@ -39,9 +38,9 @@ TEST(VoxelLabels, WholeVolumeOperationsSkipThePadding)
 
   v->ClearLabels();
   v->LabelVoxelsByThreshold(0, 5);  // 0 lies in the range; the padding still stays out
-  EXPECT_EQ(CountLabels(*v), 6);
+  EXPECT_EQ(v->CountLabels(), 6);
   v->LabelVoxelsByThreshold(905, 900);
-  EXPECT_EQ(CountLabels(*v), 12);
+  EXPECT_EQ(v->CountLabels(), 12);
   EXPECT_TRUE(Selected(*v, 3, 0, 9));
 }
 
@@ -65,13 +64,13 @@ TEST(VoxelLabels, Brushes)
   auto v = Labelled(9);
   BrushSizeX = BrushSizeY = BrushSizeZ = 1;
   v->MarkVoxelsSphere(4.5f, 4.5f, 4.5f, true);
-  EXPECT_EQ(CountLabels(*v), 7);
+  EXPECT_EQ(v->CountLabels(), 7);
   v->MarkVoxels(4.5f, 4.5f, 4.5f, true);
-  EXPECT_EQ(CountLabels(*v), 27);
+  EXPECT_EQ(v->CountLabels(), 27);
   v->MarkVoxels(4.5f, 4.5f, 4.5f, false);
-  EXPECT_EQ(CountLabels(*v), 0);
+  EXPECT_EQ(v->CountLabels(), 0);
   v->MarkVoxels(-0.5f, 0.5f, 0.5f, true);  // centre outside: its box still reaches in
-  EXPECT_EQ(CountLabels(*v), 4);
+  EXPECT_EQ(v->CountLabels(), 4);
   BrushSizeX = BrushSizeY = BrushSizeZ = 3;
 }
 
@@ -89,20 +88,20 @@ TEST(VoxelLabels, UndoRingOfSingleSelection)
   commit(1);  // S1
   commit(2);  // S2
   commit(3);  // S3
-  EXPECT_EQ(CountLabels(*v), 4);
+  EXPECT_EQ(v->CountLabels(), 4);
   v->PopLabels();
   v->PopLabels();
-  EXPECT_EQ(CountLabels(*v), 2);  // S1
+  EXPECT_EQ(v->CountLabels(), 2);  // S1
   EXPECT_TRUE(Selected(*v, 1, 1, 1));
   v->PopLabels();
-  EXPECT_EQ(CountLabels(*v), 1);  // the state on entry
+  EXPECT_EQ(v->CountLabels(), 1);  // the state on entry
   v->PopLabels();
-  EXPECT_EQ(CountLabels(*v), 0);
+  EXPECT_EQ(v->CountLabels(), 0);
   v->theLabelVoxels[v->VoxelAddress(3, 3, 3)] |= uint8_t(1u << v->currentLabel);
   v->SetUndoMode(false);
   EXPECT_EQ(v->currentLabel, 7);
   for (uint8_t b : v->theLabelVoxels) EXPECT_TRUE(b == 0 || b == 128);
-  EXPECT_EQ(CountLabels(*v), 1);
+  EXPECT_EQ(v->CountLabels(), 1);
 }
 
 }  // namespace

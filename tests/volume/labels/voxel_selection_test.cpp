@@ -4,7 +4,6 @@
 
 #include "volume/render/transfer_widget.h"
 #include "volume/volume_samples.h"
-#include "support/label_count.h"
 
 namespace {
 
@@ -53,13 +52,13 @@ TEST(SelectByWidget, WholePlaneFlatCellsAndClearing)
 {
   auto v = Labelled(12, 10, 8, [](int x, int, int) { return x < 6 ? 100 : 900; });
   v->SelectVoxelsByTransferWidget(BoxWidget(0, 255, 0, 255), false, nullptr);
-  EXPECT_EQ(CountLabels(*v), 0);  // clearing an empty selection changes nothing
+  EXPECT_EQ(v->CountLabels(), 0);  // clearing an empty selection changes nothing
   v->SelectVoxelsByTransferWidget(BoxWidget(0, 255, 0, 255), true, nullptr);
-  EXPECT_EQ(CountLabels(*v), 10 * 8 * 6);  // all but the outer layer
+  EXPECT_EQ(v->CountLabels(), 10 * 8 * 6);  // all but the outer layer
   EXPECT_EQ(CountIn(*v, 0, 0, 0, 9), 0);
   // Clearing the flat cells (gradient 0) leaves the two layers beside the step, x = 5, 6.
   v->SelectVoxelsByTransferWidget(BoxWidget(0, 255, 0, 0), false, nullptr);
-  EXPECT_EQ(CountLabels(*v), 2 * 8 * 6);
+  EXPECT_EQ(v->CountLabels(), 2 * 8 * 6);
   EXPECT_EQ(CountIn(*v, 5, 6, 1, 8), 2 * 8 * 6);
 }
 
@@ -70,17 +69,17 @@ TEST(SelectByOutline, InsideOutsideAndEvenOdd)
   const int total = 24 * 20 * 3;
   // Outline 2500..7500 covers pixels 50..149: voxels 5..14 on both axes.
   v->SelectVoxelsByPolygon(0, 0, Square(2500, 7500), true, 1, kIdentity, kProjection, kViewport);
-  EXPECT_EQ(CountLabels(*v), 10 * 10 * 3);
+  EXPECT_EQ(v->CountLabels(), 10 * 10 * 3);
   EXPECT_EQ(CountIn(*v, 5, 14, 5, 14), 10 * 10 * 3);
   // Flag 0, pixel outside the outline: acts outside, off-viewport voxels included.
   v->ClearLabels();
   v->SelectVoxelsByPolygon(10, 10, Square(2500, 7500), true, 0, kIdentity, kProjection, kViewport);
-  EXPECT_EQ(CountLabels(*v), total - 10 * 10 * 3);
+  EXPECT_EQ(v->CountLabels(), total - 10 * 10 * 3);
   EXPECT_EQ(CountIn(*v, 20, 23, 0, 19), 4 * 20 * 3);
   // Flag 0, pixel inside: acts inside; clearing there empties the selection.
   v->SelectVoxelsByPolygon(100, 100, Square(2500, 7500), false, 0, kIdentity, kProjection,
                            kViewport);
-  EXPECT_EQ(CountLabels(*v), total - 10 * 10 * 3);
+  EXPECT_EQ(v->CountLabels(), total - 10 * 10 * 3);
   v->SelectVoxelsByPolygon(100, 100, Square(0, 10000), false, 0, kIdentity, kProjection, kViewport);
   EXPECT_EQ(CountIn(*v, 0, 19, 0, 19), 0);
   // Outer loop 1000..9000, a stroke in, inner loop 3000..7000, the stroke back: the inner
@@ -90,12 +89,12 @@ TEST(SelectByOutline, InsideOutsideAndEvenOdd)
                       {1000, 1000, 0}, {3000, 3000, 0}, {3000, 7000, 0}, {7000, 7000, 0},
                       {7000, 3000, 0}, {3000, 3000, 0}};
   v->SelectVoxelsByPolygon(0, 0, ring, true, 1, kIdentity, kProjection, kViewport);
-  EXPECT_EQ(CountLabels(*v), (16 * 16 - 8 * 8) * 3);
+  EXPECT_EQ(v->CountLabels(), (16 * 16 - 8 * 8) * 3);
   EXPECT_EQ(CountIn(*v, 6, 13, 6, 13), 0);
   // Two points do nothing.
   v->SelectVoxelsByPolygon(0, 0, {{0, 0, 0}, {10000, 10000, 0}}, true, 2, kIdentity, kProjection,
                            kViewport);
-  EXPECT_EQ(CountLabels(*v), (16 * 16 - 8 * 8) * 3);
+  EXPECT_EQ(v->CountLabels(), (16 * 16 - 8 * 8) * 3);
 }
 
 TEST(SelectByOutline, FollowsTheVolumePlacement)
@@ -105,5 +104,5 @@ TEST(SelectByOutline, FollowsTheVolumePlacement)
   v->theMatrix[12] = 5;
   v->SelectVoxelsByPolygon(0, 0, Square(2500, 7500), true, 1, kIdentity, kProjection, kViewport);
   EXPECT_EQ(CountIn(*v, 0, 9, 5, 14), 10 * 10 * 3);
-  EXPECT_EQ(CountLabels(*v), 10 * 10 * 3);
+  EXPECT_EQ(v->CountLabels(), 10 * 10 * 3);
 }

@@ -31,6 +31,15 @@ TEST(VolumeRecord, NewVolumeDefaults)
   EXPECT_EQ(v.GetMovieStructure().size(), 19u);
 }
 
+TEST(VolumeRecord, StorageExtentsAlwaysPadAtLeastOneVoxel)
+{
+  TRawVolume v;
+  v.xnum = 40;
+  v.ynum = 41;
+  v.znum = 1;
+  EXPECT_EQ(v.VoxelDataSize(), (vectori3{60, 60, 20}));
+}
+
 TEST(VolumeRecord, ClipBox)
 {
   TRawVolume v;

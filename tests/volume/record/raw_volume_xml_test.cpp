@@ -13,7 +13,6 @@
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 #include "volume/record/raw_volume.h"
-#include "support/patient_append.h"
 
 namespace {
 
@@ -128,7 +127,7 @@ TEST(VolumeEntry, RoundTripThroughAPatientsFile)
   v->localThresholds = {{1, 2, 3, 4}, {5.125, 6, 7, 8.5}};
   v->SetVisible(false);
   const std::string file = folder.File("patients.xml");
-  ASSERT_TRUE(AppendPatientToFile(patient, file));
+  ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
 
   TQXPatient back;
   ASSERT_EQ(back.LoadFromXMLFile(file, 1), 0) << back.LastReadError;
@@ -147,7 +146,7 @@ TEST(VolumeEntry, RoundTripThroughAPatientsFile)
   EXPECT_FALSE(read->visible());
 
   const std::string again = folder.File("again.xml");
-  ASSERT_TRUE(AppendPatientToFile(back, again));
+  ASSERT_TRUE(back.SaveToXMLFileAppend(again));
   EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(file));
 
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
@@ -179,7 +178,7 @@ TEST(VolumeEntry, ReopenedVolumesMeanTheSameValues)
             std::string::npos)
       << entry;
   const std::string file = folder.File("patients.xml");
-  ASSERT_TRUE(AppendPatientToFile(patient, file));
+  ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
 
   auto reopen = [](const std::string& patients) {
     auto back = std::make_unique<TQXPatient>();

@@ -58,7 +58,19 @@ TEST(SliceBitmaps, GreyThroughTheWindowAndBack)
   EXPECT_EQ(p2.Pixel(3, 0) & 0xFF, v->Win16bitLUT[1300]);
   EXPECT_EQ(p2.Pixel(3, 0) >> 16 & 0xFF, p2.Pixel(3, 0) & 0xFF);
 
+  EXPECT_FALSE(v->BitmapToSlice(p2, 0, 0)) << "a 10 x 8 picture does not fit plane 0";
+  Bitmap colours(10, 8, 0xFFFFFFFFu);
+  colours.SetPixel(1, 0, 0xFFFF0000u);
+  colours.SetPixel(2, 0, 0xFF00FF00u);
+  colours.SetPixel(3, 0, 0xFF0000FFu);
+  ASSERT_TRUE(v->BitmapToSlice(colours, 4, 2));
+  EXPECT_EQ(VoxelAt(*v, 0, 0, 4), 255);
+  EXPECT_EQ(VoxelAt(*v, 1, 0, 4), 76);
+  EXPECT_EQ(VoxelAt(*v, 2, 0, 4), 150);
+  EXPECT_EQ(VoxelAt(*v, 3, 0, 4), 28);
+  EXPECT_EQ(VoxelAt(*v, 3, 0, 3), 1300) << "other slices unchanged";
   EXPECT_THROW(v->BitmapFromSlice(8, 1), std::out_of_range);
+  EXPECT_TRUE(v->BitmapToSlice(Bitmap(10, 8), 99, 7)) << "no plane 7: nothing written";
 }
 
 TEST(VolumeDisplaySlots, ClipAroundTheTarget)

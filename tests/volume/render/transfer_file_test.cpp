@@ -74,6 +74,7 @@ TEST(TransferFile, ReaderDefaultsAndErrorGuards)
   TTransferWidget w;
   EXPECT_EQ(w.LoadFromFile(folder.File("missing.vtf"), 0), 1);
   EXPECT_EQ(w.LoadFromFile("  ", 0), 1);
+  EXPECT_EQ(w.WriteToFile(" ", 0), 1);
 }
 
 TEST(TransferFile, OutOfRangeValuesAreClippedOnLoad)

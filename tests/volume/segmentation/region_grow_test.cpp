@@ -8,7 +8,6 @@
 #include "framework/program/long_process.h"
 #include "volume/io/volume_fixtures.h"
 #include "volume/volume_samples.h"
-#include "support/label_count.h"
 
 namespace {
 
@@ -64,20 +63,20 @@ TEST(RegionGrow, VoxelLimitAndSeedRules)
   ASSERT_TRUE(v->AddLabels());
   RGMaxVoxels = 1000;
   v->RegionGrow3DThreshold(5, 5, 5, 400, 600);
-  EXPECT_EQ(CountLabels(*v), 1001);
+  EXPECT_EQ(v->CountLabels(), 1001);
   RGMaxVoxels = 100000;
   v->ClearLabels();
   v->theLabelVoxels[v->VoxelAddress(5, 5, 5)] = 1;
   v->RegionGrow3DThreshold(5, 5, 5, 400, 600);  // an already selected seed still grows
-  EXPECT_EQ(CountLabels(*v), 15 * 20 * 20);
+  EXPECT_EQ(v->CountLabels(), 15 * 20 * 20);
   v->ClearLabels();
   v->RegionGrow3DThreshold(17, 5, 5, 400, 600);  // seed outside the range
-  EXPECT_EQ(CountLabels(*v), 0);
+  EXPECT_EQ(v->CountLabels(), 0);
   v->RegionGrow3DThreshold(-3, 5, 5, 0, 65535);  // seed outside the volume
-  EXPECT_EQ(CountLabels(*v), 0);
+  EXPECT_EQ(v->CountLabels(), 0);
   v->theLabelVoxels[v->VoxelAddress(5, 5, 5)] = 1;
   v->RegionGrow3DThresholdGradient(5, 5, 5, 400, 600, 100, true);  // selected seed: nothing
-  EXPECT_EQ(CountLabels(*v), 1);
+  EXPECT_EQ(v->CountLabels(), 1);
 }
 
 TEST(RegionGrow, HomogeneousRegionHasNoGradient)
@@ -91,13 +90,13 @@ TEST(RegionGrow, HomogeneousRegionHasNoGradient)
   ASSERT_TRUE(v->AddLabels());
   v->RegionGrow3DThresholdGradient(2, 2, 2, 700, 900, 0, true);
   // Voxels of x = 5 see the step to 2000 in their central difference: gradient above 0.
-  EXPECT_EQ(CountLabels(*v), 5 * 12 * 12);
+  EXPECT_EQ(v->CountLabels(), 5 * 12 * 12);
   v->ClearLabels();
   v->RegionGrow3DMaxGradient(2, 2, 2, 0);
-  EXPECT_EQ(CountLabels(*v), 0);
+  EXPECT_EQ(v->CountLabels(), 0);
   // The ridge of the step: the gradient is largest at x = 5 and 6 and equal there.
   v->RegionGrow3DMaxGradient(5.5f, 2, 2, 10);
-  EXPECT_EQ(CountLabels(*v), 1);
+  EXPECT_EQ(v->CountLabels(), 1);
 }
 
 TEST(RegionGrow, SimilarityToAHomogeneousSeedAdmitsOnlyItsValue)
@@ -114,7 +113,7 @@ TEST(RegionGrow, SimilarityToAHomogeneousSeedAdmitsOnlyItsValue)
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x)
         selected += (v->theLabelVoxels[v->VoxelAddress(x, y, z)] & 1) != 0;
-  EXPECT_EQ(selected, CountLabels(*v));
+  EXPECT_EQ(selected, v->CountLabels());
   EXPECT_GE(selected, 4 * 10 * 10);
   EXPECT_EQ(v->theLabelVoxels[v->VoxelAddress(7, 5, 5)], 0);
 }
@@ -148,7 +147,7 @@ TEST(RegionGrow, ComponentAroundSelectedVoxelsInEveryNeighbourhood)
       for (int y = 0; y < Y; ++y)
         for (int x = 0; x < X; ++x)
           if (walls[at(x, y, z)]) v->theLabelVoxels[v->VoxelAddress(x, y, z)] = 1;
-    const int selectedBefore = CountLabels(*v);
+    const int selectedBefore = v->CountLabels();
     // The reference flood: values 1..2, not selected before, the seed always.
     std::vector<char> in(X * Y * Z, 0);
     std::vector<std::array<int, 3>> stack{{sx, sy, sz}};
@@ -174,7 +173,7 @@ TEST(RegionGrow, ComponentAroundSelectedVoxelsInEveryNeighbourhood)
     RGSpreadDir = dir;
     RGMaxVoxels = 100000;
     v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
-    EXPECT_EQ(CountLabels(*v), selectedBefore + size - (walls[at(sx, sy, sz)] ? 1 : 0))
+    EXPECT_EQ(v->CountLabels(), selectedBefore + size - (walls[at(sx, sy, sz)] ? 1 : 0))
         << int(dir);
     for (int z = 0; z < Z; ++z)
       for (int y = 0; y < Y; ++y)
@@ -241,7 +240,7 @@ TEST(RegionGrow, LargeVolumeOnEveryCoreMatchesAPlainFlood)
   ASSERT_GT(size, X * Y * Z / 4);
   RGMaxVoxels = X * Y * Z;
   v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
-  EXPECT_EQ(CountLabels(*v), size);
+  EXPECT_EQ(v->CountLabels(), size);
   for (int z = 0; z < Z; ++z)
     for (int y = 0; y < Y; ++y)
       for (int x = 0; x < X; ++x)
@@ -250,7 +249,7 @@ TEST(RegionGrow, LargeVolumeOnEveryCoreMatchesAPlainFlood)
   v->ClearLabels();
   RGMaxVoxels = size / 3;
   v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
-  EXPECT_EQ(CountLabels(*v), size / 3 + 1);
+  EXPECT_EQ(v->CountLabels(), size / 3 + 1);
   for (int z = 0; z < Z; ++z)
     for (int y = 0; y < Y; ++y)
       for (int x = 0; x < X; ++x)
@@ -262,5 +261,5 @@ TEST(RegionGrow, LargeVolumeOnEveryCoreMatchesAPlainFlood)
   LongProcessStop = true;
   v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
   LongProcessStop = false;
-  EXPECT_EQ(CountLabels(*v), 0);
+  EXPECT_EQ(v->CountLabels(), 0);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "volume/volume_samples.h"
-#include "support/label_count.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ TEST(SurfaceGrow, SphereSelectsBothSidesOfTheSheet)
   v->RegionGrow3DSurface(11.5f, 12.5f, 19.5f, 1000);  // (11, 12, 19): on the sphere
   const int64_t expected = CrossingVoxels(*v, 1000, true);
   EXPECT_GT(expected, 500);
-  EXPECT_EQ(CountLabels(*v), expected);
+  EXPECT_EQ(v->CountLabels(), expected);
 }
 
 TEST(SurfaceGrow, PlaneToTheSidesAndTheLevel)
@@ -59,13 +58,13 @@ TEST(SurfaceGrow, PlaneToTheSidesAndTheLevel)
   auto v = MakeVolume(12, 9, 7, [](int x, int, int) { return x <= 4 ? 101 : 100; });
   ASSERT_TRUE(v->AddLabels());
   v->RegionGrow3DSurface(2.5f, 4.5f, 3.5f, 100);  // no crossing next to the seed
-  EXPECT_EQ(CountLabels(*v), 0);
+  EXPECT_EQ(v->CountLabels(), 0);
   v->RegionGrow3DSurface(5.5f, 0.5f, 6.5f, 100);  // in a corner of the sheet
-  EXPECT_EQ(CountLabels(*v), 2 * 9 * 7);
+  EXPECT_EQ(v->CountLabels(), 2 * 9 * 7);
   EXPECT_EQ(CrossingVoxels(*v, 100, true), 2 * 9 * 7);
   v->ClearLabels();
   v->RegionGrow3DSurface(5.5f, 4.5f, 3.5f, 101);  // nothing lies above 101
-  EXPECT_EQ(CountLabels(*v), 0);
+  EXPECT_EQ(v->CountLabels(), 0);
 }
 
 TEST(SurfaceGrow, LimitAndRefusals)
@@ -75,16 +74,16 @@ TEST(SurfaceGrow, LimitAndRefusals)
   {
     MaxVoxels limit(1000);
     v->RegionGrow3DSurface(20.5f, 20.5f, 3.5f, 250);
-    EXPECT_EQ(CountLabels(*v), 1001);
+    EXPECT_EQ(v->CountLabels(), 1001);
   }
   v->ClearLabels();
   v->RegionGrow3DSurface(-3.f, 20.5f, 3.5f, 250);  // outside the volume
   v->currentLabel = -1;
   v->RegionGrow3DSurface(20.5f, 20.5f, 3.5f, 250);
   v->currentLabel = 0;
-  EXPECT_EQ(CountLabels(*v), 0);
+  EXPECT_EQ(v->CountLabels(), 0);
   // An already selected seed is not expanded.
   v->theLabelVoxels[v->VoxelAddress(20, 20, 3)] = 1;
   v->RegionGrow3DSurface(20.5f, 20.5f, 3.5f, 250);
-  EXPECT_EQ(CountLabels(*v), 1);
+  EXPECT_EQ(v->CountLabels(), 1);
 }

@@ -14,7 +14,6 @@
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 #include "volume/slices/vol_slice.h"
-#include "support/patient_append.h"
 
 namespace {
 
@@ -179,7 +178,7 @@ TEST(VolSliceEntry, RoundTripThroughAPatientsFile)
   s->lockGroup = 2;
   s->CalcPointsFrames();
   const std::string file = folder.File("patients.xml");
-  ASSERT_TRUE(AppendPatientToFile(patient, file));
+  ASSERT_TRUE(patient.SaveToXMLFileAppend(file));
 
   TQXPatient back;
   ASSERT_EQ(back.LoadFromXMLFile(file, 1), 0) << back.LastReadError;
@@ -203,7 +202,7 @@ TEST(VolSliceEntry, RoundTripThroughAPatientsFile)
   EXPECT_EQ(read->lockGroup, 2);
 
   const std::string again = folder.File("again.xml");
-  ASSERT_TRUE(AppendPatientToFile(back, again));
+  ASSERT_TRUE(back.SaveToXMLFileAppend(again));
   EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(file));
 
   REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");

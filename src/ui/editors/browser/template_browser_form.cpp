@@ -109,6 +109,13 @@ TQXRBrowser::TQXRBrowser(QWidget* owner) : TBaseForm(owner)
   connect(ActionBack, &QAction::triggered, this, &TQXRBrowser::ActionBackExecute);
 }
 
+std::string TQXRBrowser::BoolToString(bool aB, const std::string& aStr)
+{
+  const size_t bar = aStr.find('|');
+  if (bar == std::string::npos) return aB ? aStr : std::string();
+  return aB ? aStr.substr(0, bar) : aStr.substr(bar + 1);
+}
+
 void TQXRBrowser::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);

@@ -30,6 +30,8 @@ public:
   // Fills the two grids for the element; one empty row for null.
   void FillProperties(TXRayElement* aElem);
   void UpdateActionsMenus();
+  // The first of the two texts of aStr ("Yes|No") for true, the second for false.
+  static std::string BoolToString(bool aB, const std::string& aStr);
 
   std::vector<TXRayType*> theTypes;
   std::vector<TXRayElement*> theHistory;

@@ -18,6 +18,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/text/format_settings.h"
 #include "math/text/text_helpers.h"
+#include "ui/editors/browser/template_browser_form.h"
 
 const std::array<TBrowserCategory, 14> kBrowserCategories = {{
     {"Digitized Points", xrDigPoint, 201},
@@ -56,7 +57,10 @@ public:
   {
     rows.push_back({name, sub, FormatFloat(picture, value, regional)});
   }
-  void YesNo(const std::string& name, bool value) { Add(name, value ? "Yes" : "No"); }
+  void YesNo(const std::string& name, bool value)
+  {
+    Add(name, TQXRBrowser::BoolToString(value, "Yes|No"));
+  }
   // "header", then one sub-row per set entry, numbered from 0.
   void List(const std::string& header, const std::vector<TXRayElement*>& list)
   {

@@ -104,6 +104,21 @@ void FillLBNames(QListWidget* aLB, const TElementPtrs& aL)
   AddLBNames(aLB, aL);
 }
 
+void AddLBNamesRef(QListWidget* aLB, const TElementPtrs& aL)
+{
+  for (const TXRayElement* e : aL) {
+    aLB->addItem(Q(e->name));
+    aLB->addItem(RefName(e));
+  }
+  SelectFirst(aLB);
+}
+
+void FillLBNamesRef(QListWidget* aLB, const TElementPtrs& aL)
+{
+  aLB->clear();
+  AddLBNamesRef(aLB, aL);
+}
+
 void FillCBNames(QComboBox* aCB, const TOwnedElements& aL)
 {
   FillCBNames(aCB, ElementPtrs(aL));
@@ -117,6 +132,11 @@ void AddCBNames(QComboBox* aCB, const TOwnedElements& aL)
 void FillCBNamesExcept(QComboBox* aCB, const TOwnedElements& aL, const TXRayElement* aElem)
 {
   FillCBNamesExcept(aCB, ElementPtrs(aL), aElem);
+}
+
+void AddCBNamesExcept(QComboBox* aCB, const TOwnedElements& aL, const TXRayElement* aElem)
+{
+  AddCBNamesExcept(aCB, ElementPtrs(aL), aElem);
 }
 
 void FillCBNamesRef(QComboBox* aCB, const TOwnedElements& aL)
@@ -137,6 +157,16 @@ void FillLBNames(QListWidget* aLB, const TOwnedElements& aL)
 void AddLBNames(QListWidget* aLB, const TOwnedElements& aL)
 {
   AddLBNames(aLB, ElementPtrs(aL));
+}
+
+void FillLBNamesRef(QListWidget* aLB, const TOwnedElements& aL)
+{
+  FillLBNamesRef(aLB, ElementPtrs(aL));
+}
+
+void AddLBNamesRef(QListWidget* aLB, const TOwnedElements& aL)
+{
+  AddLBNamesRef(aLB, ElementPtrs(aL));
 }
 
 bool SelectCBText(QComboBox* aCB, const QString& aName)

@@ -27,6 +27,7 @@ void AddCBNames(QComboBox* aCB, const TOwnedElements& aL);
 void FillCBNamesExcept(QComboBox* aCB, const TElementPtrs& aL, const TXRayElement* aElem);
 void AddCBNamesExcept(QComboBox* aCB, const TElementPtrs& aL, const TXRayElement* aElem);
 void FillCBNamesExcept(QComboBox* aCB, const TOwnedElements& aL, const TXRayElement* aElem);
+void AddCBNamesExcept(QComboBox* aCB, const TOwnedElements& aL, const TXRayElement* aElem);
 // Two items per element: its name, then "[R] " and its name (the reference dataset's).
 void FillCBNamesRef(QComboBox* aCB, const TElementPtrs& aL);
 void AddCBNamesRef(QComboBox* aCB, const TElementPtrs& aL);
@@ -37,6 +38,10 @@ void FillLBNames(QListWidget* aLB, const TElementPtrs& aL);
 void AddLBNames(QListWidget* aLB, const TElementPtrs& aL);
 void FillLBNames(QListWidget* aLB, const TOwnedElements& aL);
 void AddLBNames(QListWidget* aLB, const TOwnedElements& aL);
+void FillLBNamesRef(QListWidget* aLB, const TElementPtrs& aL);
+void AddLBNamesRef(QListWidget* aLB, const TElementPtrs& aL);
+void FillLBNamesRef(QListWidget* aLB, const TOwnedElements& aL);
+void AddLBNamesRef(QListWidget* aLB, const TOwnedElements& aL);
 
 // The raw pointers of an owning list, in order.
 TElementPtrs ElementPtrs(const TOwnedElements& aL);

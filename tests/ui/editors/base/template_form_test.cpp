@@ -272,8 +272,8 @@ TEST(TemplateNames, ListHelpersKeepOrderOrSortAndMarkReferences)
   SetSortedCombo(&sorted);
   FillCBNames(&plain, type.Areas);
   FillCBNamesExcept(&sorted, type.Areas, type.Areas[1].get());
-  QComboBox refs;
-  FillCBNamesRef(&refs, type.Areas);
+  QListWidget refs;
+  FillLBNamesRef(&refs, type.Areas);
   auto items = [](const QComboBox& cb) {
     QStringList out;
     for (int i = 0; i < cb.count(); ++i) out << cb.itemText(i);
@@ -283,8 +283,8 @@ TEST(TemplateNames, ListHelpersKeepOrderOrSortAndMarkReferences)
   EXPECT_EQ(items(sorted), QStringList({"a", "b"}));
   EXPECT_EQ(sorted.currentIndex(), 0);
   ASSERT_EQ(refs.count(), 6);
-  EXPECT_EQ(refs.itemText(1), "[R] b");
-  EXPECT_EQ(refs.currentIndex(), 0);
+  EXPECT_EQ(refs.item(1)->text(), "[R] b");
+  EXPECT_EQ(refs.currentRow(), 0);
   EXPECT_TRUE(SelectCBText(&plain, "C"));
   EXPECT_FALSE(SelectCBText(&plain, "c"));
   EXPECT_EQ(plain.currentText(), "C");

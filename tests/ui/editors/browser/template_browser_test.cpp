@@ -140,6 +140,8 @@ TEST(TemplateBrowserRows, PropertiesOfEachKindAsTheUserReadsThem)
       rows.push_back((r.subRow ? ">" : "") + r.name + "=" + r.value);
     EXPECT_EQ(rows, c.rows);
   }
+  EXPECT_EQ(TQXRBrowser::BoolToString(true, "Yes|No"), "Yes");
+  EXPECT_EQ(TQXRBrowser::BoolToString(false, "Yes|No"), "No");
 }
 
 }  // namespace
