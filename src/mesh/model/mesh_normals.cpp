@@ -68,9 +68,12 @@ struct TFaceWeights {
   bool degenerate;
 };
 
-// Triangles weighed at a time, and per share of a helper.
+// Triangles weighed at a time, and per share of a helper. Below kNormalCrewFrom triangles
+// one pass on the calling thread is quicker than starting and ending the helpers (which
+// costs about a millisecond and interrupts every core).
 constexpr size_t kNormalWindow = size_t(1) << 18;
 constexpr size_t kNormalBlock = 4096;
+constexpr size_t kNormalCrewFrom = size_t(1) << 17;
 
 }  // namespace
 
@@ -121,7 +124,7 @@ void TMeshSurface::CalculateVertexNormalsFromFaces(bool all)
   // for that, the one pass.
   std::vector<TFaceWeights> window;
   std::optional<TWorkCrew> crew;
-  if (triangles > kNormalBlock) {
+  if (triangles >= kNormalCrewFrom) {
     try {
       window.resize(std::min(triangles, kNormalWindow));
       crew.emplace();
