@@ -187,10 +187,32 @@ std::string TLexer::ReadString()
 
 TToken& TLexer::GetNextToken(bool ignoreComments, TToken& token)
 {
+  return ReadToken(TReadMode::Full, ignoreComments, token);
+}
+
+TToken& TLexer::GetNextTokenPartial(TToken& token)
+{
+  return ReadToken(TReadMode::Partial, false, token);
+}
+
+TToken& TLexer::GetNextTokenFast(TToken& token)
+{
+  return ReadToken(TReadMode::Fast, false, token);
+}
+
+TToken& TLexer::ReadToken(TReadMode mode, bool ignoreComments, TToken& token)
+{
   for (;;) {
     while (!AtEnd() && IsWhite(Cur())) Advance();
     if (AtEnd()) {
       token.tokenType = ttEOF;
+      if (mode != TReadMode::Full) {
+        token.position = REdtPosition;
+        token.line = Line;
+        token.col = Col;
+        token.endLine = Line;
+        token.len = 1;
+      }
       return token;
     }
     token.value.clear();
@@ -219,8 +241,12 @@ TToken& TLexer::GetNextToken(bool ignoreComments, TToken& token)
     }
     if (IsIdentStart(c)) {
       ReadIdentifier();
-      token.value = LexString.substr(start, curPos - start);
-      token.tokenType = KeywordKind(token.value);
+      if (mode == TReadMode::Partial) {
+        token.tokenType = ttIdent;
+      } else {
+        token.value = LexString.substr(start, curPos - start);
+        token.tokenType = KeywordKind(token.value);
+      }
       token.len = static_cast<int32_t>(curPos - start);
       token.endLine = Line;
       token.endCol = Col;
@@ -228,7 +254,8 @@ TToken& TLexer::GetNextToken(bool ignoreComments, TToken& token)
     }
     if (c == '\'' || c == '#') {
       token.tokenType = ttString;
-      token.value = ReadString();
+      const std::string value = ReadString();
+      if (mode == TReadMode::Full) token.value = value;
       token.len = REdtPosition - startPosition;
       return token;
     }
@@ -240,18 +267,29 @@ TToken& TLexer::GetNextToken(bool ignoreComments, TToken& token)
     if (c == '>' && n == '=') two = ttGE;
     if (two != ttNone) {
       token.tokenType = two;
-      token.value = LexString.substr(start, 2);
+      if (mode != TReadMode::Fast) token.value = LexString.substr(start, 2);
       token.len = 2;
       Advance();
       Advance();
       return token;
     }
-    token.tokenType = TextToToken(std::string_view(&LexString[start], 1));
-    token.value = std::string(1, c);
+    token.tokenType = mode == TReadMode::Partial
+                          ? ttError
+                          : TextToToken(std::string_view(&LexString[start], 1));
+    if (mode != TReadMode::Fast) token.value = std::string(1, c);
     token.len = 1;
     Advance();
     return token;
   }
+}
+
+TToken& TLexer::GetNextTokenFromAnyPosition(uint8_t insideComment, TToken& token)
+{
+  if (insideComment != 1 && insideComment != 2) {
+    token.len = 0;
+    return token;
+  }
+  return GetNextTokenSyntax(insideComment, token);
 }
 
 TToken& TLexer::GetNextTokenSyntax(uint8_t insideComment, TToken& token)

@@ -26,6 +26,15 @@ public:
   // insideComment 1 or 2: the scan position lies inside a brace or a (* comment begun
   // earlier. White space and operators come back as one-character ttError tokens.
   TToken& GetNextTokenSyntax(uint8_t insideComment, TToken& token);
+  // Variants of GetNextToken, comments always returned and strings without value.
+  // Partial: identifiers are ttIdent with no keyword lookup and no value, and a one-character
+  // operator is ttError with the character as value. Fast: operators carry no value. Both
+  // fill position, line, col and endLine and len 1 at the end of the text.
+  TToken& GetNextTokenPartial(TToken& token);
+  TToken& GetNextTokenFast(TToken& token);
+  // Only finishes a brace (1) or (* (2) comment begun earlier, as GetNextTokenSyntax does;
+  // any other insideComment reads nothing and sets len 0.
+  TToken& GetNextTokenFromAnyPosition(uint8_t insideComment, TToken& token);
 
   int32_t startLine() const { return Line; }
   // Moves the scan to the first character of line n (or to the end of the text).
@@ -38,11 +47,14 @@ public:
 
   const std::string& inputString() const { return LexString; }
 
-  // While true, number and comment tokens of GetNextToken carry no value.
+  // While true, number and comment tokens of GetNextToken, GetNextTokenPartial and
+  // GetNextTokenFast carry no value.
   bool syntaxHighlightMode = false;
 
 private:
+  enum class TReadMode { Full, Partial, Fast };
   explicit TLexer(std::string text);
+  TToken& ReadToken(TReadMode mode, bool ignoreComments, TToken& token);
   char Cur() const { return LexString[curPos]; }
   char Next() const { return curPos < LexString.size() ? LexString[curPos + 1] : '\0'; }
   bool AtEnd() const { return curPos >= LexString.size(); }

@@ -146,3 +146,73 @@ TEST(Lexer, TokenTextsAndTheirReverse)
 }
 
 }  // namespace
+
+namespace {
+
+// Every token of the variant up to and including the end, as kind and value.
+template <class Next>
+std::vector<Tok> VariantTokens(const std::string& text, Next next, TToken& last)
+{
+  TLexer lexer = TLexer::CreateStrings({text});
+  std::vector<Tok> out;
+  for (;;) {
+    TToken t;
+    next(lexer, t);
+    out.push_back({t.tokenType, t.value});
+    if (t.tokenType == ttEOF) {
+      last = t;
+      return out;
+    }
+  }
+}
+
+}  // namespace
+
+// The variants of the parser's entry point, on one line with every kind of token.
+TEST(Lexer, PartialAndFastVariantsDropTheValuesTheirCallersDoNotNeed)
+{
+  const std::string text = "Begin x:={c}'s' 12 <> +";
+  TToken end;
+  const std::vector<Tok> partial = VariantTokens(
+      text, [](TLexer& l, TToken& t) { l.GetNextTokenPartial(t); }, end);
+  const std::vector<Tok> wantPartial = {{ttIdent, ""},    {ttIdent, ""},     {ttAssign, ":="},
+                                        {ttCommentCurl, "{c}"}, {ttString, ""}, {ttInt, "12"},
+                                        {ttNotEqual, "<>"}, {ttError, "+"},  {ttEOF, ""}};
+  ASSERT_EQ(partial.size(), wantPartial.size());
+  for (size_t k = 0; k < partial.size(); ++k) {
+    EXPECT_EQ(partial[k].type, wantPartial[k].type) << k;
+    EXPECT_EQ(partial[k].value, wantPartial[k].value) << k;
+  }
+  // "Begin x:={c}'s' 12 <> +" and CR LF: the end lies after the line break, on line 1.
+  EXPECT_EQ(end.len, 1);
+  EXPECT_EQ(end.line, 1);
+  EXPECT_EQ(end.endLine, 1);
+  EXPECT_EQ(end.position, int32_t(text.size()) + 1);
+
+  const std::vector<Tok> fast = VariantTokens(
+      text, [](TLexer& l, TToken& t) { l.GetNextTokenFast(t); }, end);
+  const std::vector<Tok> wantFast = {{ttBegin, "Begin"}, {ttIdent, "x"}, {ttAssign, ""},
+                                     {ttCommentCurl, "{c}"}, {ttString, ""}, {ttInt, "12"},
+                                     {ttNotEqual, ""}, {ttPlus, ""}, {ttEOF, ""}};
+  ASSERT_EQ(fast.size(), wantFast.size());
+  for (size_t k = 0; k < fast.size(); ++k) {
+    EXPECT_EQ(fast[k].type, wantFast[k].type) << k;
+    EXPECT_EQ(fast[k].value, wantFast[k].value) << k;
+  }
+  EXPECT_EQ(end.len, 1);
+}
+
+TEST(Lexer, FromAnyPositionOnlyFinishesAnOpenComment)
+{
+  TLexer lexer = TLexer::CreateStrings({"x := 1", "still*) a"});
+  lexer.setStartLine(1);
+  TToken t;
+  t.len = 7;
+  lexer.GetNextTokenFromAnyPosition(0, t);  // no comment open: nothing read
+  EXPECT_EQ(t.len, 0);
+  lexer.GetNextTokenFromAnyPosition(2, t);
+  EXPECT_EQ(t.tokenType, ttCommentStar);
+  EXPECT_EQ(t.value, "still*)");
+  EXPECT_EQ(t.len, 7);
+  EXPECT_EQ(t.endLine, 1);
+}
