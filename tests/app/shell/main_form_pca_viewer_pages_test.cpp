@@ -361,8 +361,10 @@ TEST_F(MainFormPCAViewerTest, TheRunningCountShowsWhileATestRuns)
            for (int i = 0; i < 4000; ++i) {
              const int k = i / 2, g = i % 2;
              const double shift = twins || g == 0 ? 0 : 0.05;
-             table.PCScoresData.push_back(
-                 {20, std::log(20.0), 0.001 * (k % 97) + shift, 0.002 * (k % 13), 0, 0, 0, 0});
+             // Scores of no common grid: two regroupings of such twins cannot tie the
+             // original exactly (scores in whole steps did, now and then).
+             table.PCScoresData.push_back({20, std::log(20.0), 0.05 * std::sin(1.3 * k) + shift,
+                                           0.02 * std::cos(0.7 * k), 0, 0, 0, 0});
              table.GroupsData.push_back(g);
              table.NamesData.push_back(std::to_string(i));
              table.XData.push_back(0);
