@@ -1,12 +1,6 @@
 #include "platform/drawing_brush.h"
 
-TGPBrush::TGPBrush() = default;
-
-Status TGPBrush::Record(Status status)
-{
-  if (status != Ok) lastResult_ = status;
-  return status;
-}
+TGPBrush::TGPBrush() : TGPLastStatus(NotImplemented) {}
 
 std::unique_ptr<TGPBrush> TGPBrush::Clone() const
 {
@@ -23,13 +17,6 @@ std::unique_ptr<TGPBrush> TGPBrush::Clone() const
 int32_t TGPBrush::GetType() const
 {
   return valid_ ? int32_t(type_) : 255;
-}
-
-Status TGPBrush::GetLastStatus()
-{
-  Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
 }
 
 TGPSolidBrush::TGPSolidBrush(uint32_t color)

@@ -9,7 +9,7 @@
 // and a back colour, aligned to the device origin whatever the transform). A brush
 // whose creation failed, and a plain TGPBrush, has no fill: drawing with it fails with
 // InvalidParameter. Status handling as for TGPPen.
-class TGPBrush {
+class TGPBrush : public TGPLastStatus {
 public:
   // No fill; the last result is NotImplemented.
   TGPBrush();
@@ -19,7 +19,6 @@ public:
   virtual std::unique_ptr<TGPBrush> Clone() const;
   // The kind of fill; 255 for a brush without one.
   int32_t GetType() const;
-  Status GetLastStatus();
 
   bool Valid() const { return valid_; }
   uint32_t ForeColor() const { return foreColor_; }
@@ -27,14 +26,12 @@ public:
   HatchStyle GetHatchStyle() const { return hatchStyle_; }
 
 protected:
-  Status Record(Status status);
 
   bool valid_ = false;
   BrushType type_ = BrushTypeSolidColor;
   uint32_t foreColor_ = 0;
   uint32_t backColor_ = 0;
   HatchStyle hatchStyle_ = HatchStyleHorizontal;
-  Status lastResult_ = NotImplemented;
 };
 
 class TGPSolidBrush : public TGPBrush {

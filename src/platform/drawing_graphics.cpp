@@ -126,19 +126,6 @@ TGPGraphics::~TGPGraphics()
     impl_->painter->restore();
 }
 
-Status TGPGraphics::Record(Status status)
-{
-  if (status != Ok) lastResult_ = status;
-  return status;
-}
-
-Status TGPGraphics::GetLastStatus()
-{
-  Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
-
 Status TGPGraphics::SetPageUnit(Unit_ unit)
 {
   if (!impl_ || unit <= UnitWorld || unit > UnitMillimeter) return Record(InvalidParameter);

@@ -30,7 +30,7 @@ struct TTextCell {
 // fill, too few points, or a bitmap without pixels give InvalidParameter and draw
 // nothing. Pens, brushes and paths are only borrowed for the call. The bitmap must keep
 // its size while the object lives.
-class TGPGraphics {
+class TGPGraphics : public TGPLastStatus {
 public:
   explicit TGPGraphics(Bitmap& target);
   // Draws through an active painter of a page (printer, PDF or SVG picture): world
@@ -85,12 +85,8 @@ public:
   // high. Zero for empty text or a size that is not positive.
   static TTextCell MeasureText(const TCanvasFont& font, const std::string& text);
 
-  // The last failure status, reset to Ok by the call.
-  Status GetLastStatus();
-
 private:
   struct Impl;
-  Status Record(Status status);
   Status Stroke(const TGPPen* pen, const TGPGraphicsPath& path);
   Status Fill(const TGPBrush* brush, const TGPGraphicsPath& path);
 
@@ -99,5 +95,4 @@ private:
   float pageScale_ = 1.0f;
   Unit_ pageUnit_ = UnitPixel;
   int32_t smoothingMode_ = SmoothingModeAntiAlias;
-  Status lastResult_ = Ok;
 };

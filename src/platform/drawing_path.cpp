@@ -30,19 +30,6 @@ TGPGraphicsPath::TGPGraphicsPath(FillMode fillMode) : fillMode_(fillMode)
   }
 }
 
-Status TGPGraphicsPath::Record(Status status)
-{
-  if (status != Ok) lastResult_ = status;
-  return status;
-}
-
-Status TGPGraphicsPath::GetLastStatus()
-{
-  Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
-
 TGPGraphicsPath::Figure& TGPGraphicsPath::OpenFigure(TGPPointF start)
 {
   if (figureOpen_) {

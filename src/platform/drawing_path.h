@@ -10,7 +10,7 @@
 // CloseFigure ends it, closed. Angles are in degrees, clockwise on a y-down device
 // from the +x axis, measured to the ray from the ellipse's centre; a sweep of 360 or
 // more draws the whole ellipse. Status handling as for TGPPen.
-class TGPGraphicsPath {
+class TGPGraphicsPath : public TGPLastStatus {
 public:
   explicit TGPGraphicsPath(FillMode fillMode = FillModeAlternate);
 
@@ -27,7 +27,6 @@ public:
   // Catmull-Rom curve, 0 gives straight lines.
   Status AddCurve(const TGPPointF* points, int32_t count, float tension, bool closed);
 
-  Status GetLastStatus();
   FillMode GetFillMode() const { return fillMode_; }
 
   // One figure: a start point, then line points (kind Line) and cubic Bezier points
@@ -41,7 +40,6 @@ public:
   const std::vector<Figure>& Figures() const { return figures_; }
 
 private:
-  Status Record(Status status);
   Figure& OpenFigure(TGPPointF start);
   void AppendArc(Figure& figure, float x, float y, float width, float height, float startAngle,
                  float sweepAngle);
@@ -49,5 +47,4 @@ private:
   FillMode fillMode_;
   std::vector<Figure> figures_;
   bool figureOpen_ = false;
-  Status lastResult_ = Ok;
 };

@@ -11,19 +11,6 @@ bool ValidCap(int32_t cap)
 
 TGPPen::TGPPen(uint32_t color, float width) : color_(color), width_(width) {}
 
-Status TGPPen::Record(Status status)
-{
-  if (status != Ok) lastResult_ = status;
-  return status;
-}
-
-Status TGPPen::GetLastStatus()
-{
-  Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
-
 // Triangle caps and arrow anchors are not drawn by this layer.
 Status TGPPen::SetStartCap(int32_t cap)
 {

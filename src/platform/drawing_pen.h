@@ -8,7 +8,7 @@
 // A pen: colour, width in world units (0 draws one device pixel wide), dash style,
 // caps and joins. Every setter returns its status; a status other than Ok is also kept
 // in the pen's last result (Ok leaves it as it was).
-class TGPPen {
+class TGPPen : public TGPLastStatus {
 public:
   TGPPen(uint32_t color, float width);
 
@@ -28,8 +28,6 @@ public:
   Status SetWidth(float width);
   Status SetLineJoin(LineJoin lineJoin);
 
-  // The last failure status, reset to Ok by the call.
-  Status GetLastStatus();
 
   uint32_t Color() const { return color_; }
   float Width() const { return width_; }
@@ -41,7 +39,6 @@ public:
   LineJoin GetLineJoin() const { return lineJoin_; }
 
 private:
-  Status Record(Status status);
 
   uint32_t color_;
   float width_;
@@ -50,5 +47,4 @@ private:
   int32_t startCap_ = LineCapFlat;
   int32_t endCap_ = LineCapFlat;
   LineJoin lineJoin_ = LineJoinMiter;
-  Status lastResult_ = Ok;
 };

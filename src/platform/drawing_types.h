@@ -34,6 +34,29 @@ enum Status : int32_t {
   PropertyNotSupported,
 };
 
+// The last failure of a drawing object's calls, which GetLastStatus reads and resets.
+class TGPLastStatus {
+public:
+  // The last failure status, reset to Ok by the call.
+  Status GetLastStatus()
+  {
+    const Status s = lastResult_;
+    lastResult_ = Ok;
+    return s;
+  }
+
+protected:
+  explicit TGPLastStatus(Status initial = Ok) : lastResult_(initial) {}
+  // Keeps a failure as the last result; answers the status.
+  Status Record(Status status)
+  {
+    if (status != Ok) lastResult_ = status;
+    return status;
+  }
+
+  Status lastResult_;
+};
+
 // Page units; UnitDisplay and UnitPixel are device pixels (96 per inch on bitmaps).
 enum Unit_ : int32_t {
   UnitWorld,
