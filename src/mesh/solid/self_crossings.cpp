@@ -1,9 +1,7 @@
 #include "mesh/solid/self_crossings.h"
 
-#include "math/geometry/matrix_ops.h"
 #include "math/geometry/predicates.h"
 #include "math/geometry/triangle_contact.h"
-#include "mesh/solid/boolean_stages.h"
 
 namespace {
 
@@ -51,25 +49,4 @@ bool MeshTrianglesCross(const std::array<int32_t, 3>& vt, const std::array<vecto
   while (sharedT[k]) ++k;
   while (sharedG[l]) ++l;
   return FoldedOntoEachOther(ct[(k + 1) % 3], ct[(k + 2) % 3], ct[k], cg[l]);
-}
-
-int64_t CrossingTrianglePairs(const TMeshSurface& m)
-{
-  using namespace boolean_stages;
-  TBoundingVolume bv;
-  bv.SetMaxTrisInLeaf(10);
-  bv.BuildHierarchy(m.edges, m.vertices, MatrixIdentity4x4D());
-  const auto vertices = [&](int32_t t) {
-    return std::array<int32_t, 3>{m.edges[size_t(3 * t)].v, m.edges[size_t(3 * t + 1)].v,
-                                  m.edges[size_t(3 * t + 2)].v};
-  };
-  int64_t pairs = 0;
-  for (int32_t t = 0; t < m.TriangleCount(); ++t) {
-    const std::array<vectord3, 3> ct = Corners(m, t);
-    const std::array<int32_t, 3> vt = vertices(t);
-    ForEachBoxCandidate(bv, ct, [&](int32_t g) {
-      if (g > t) pairs += MeshTrianglesCross(vt, ct, vertices(g), Corners(m, g));
-    });
-  }
-  return pairs;
 }

@@ -14,5 +14,3 @@
 // folded onto the other), with three common vertices always.
 bool MeshTrianglesCross(const std::array<int32_t, 3>& vt, const std::array<vectord3, 3>& ct,
                         const std::array<int32_t, 3>& vg, const std::array<vectord3, 3>& cg);
-// The unordered pairs of m's triangles that cross, found through a box hierarchy.
-int64_t CrossingTrianglePairs(const TMeshSurface& m);

@@ -13,7 +13,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/model/mesh_settings.h"
-#include "mesh/solid/self_crossings.h"
+#include "support/crossing_pairs.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_intersect_opt_frm.h"
 

@@ -9,7 +9,7 @@
 #include "math/geometry/vector_ops.h"
 
 #include "mesh/solid/boolean_stages.h"
-#include "mesh/solid/self_crossings.h"
+#include "support/crossing_pairs.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
 

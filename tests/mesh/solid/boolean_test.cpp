@@ -16,7 +16,7 @@
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/solid/boolean_stages.h"
-#include "mesh/solid/self_crossings.h"
+#include "support/crossing_pairs.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "mesh/solid/self_crossings.h"
+#include "support/crossing_pairs.h"
 
 #include <gtest/gtest.h>
 
