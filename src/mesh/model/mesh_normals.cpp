@@ -132,14 +132,12 @@ void TMeshSurface::CalculateVertexNormalsFromFaces(bool all)
       window = {};
     }
   }
-  if (window.empty()) {
-    for (size_t t = 0; t < triangles; ++t) {
-      const FaceFrame f = frameOf(3 * t);
-      if (f.degenerate) continue;
-      double angles[3];
-      CornerAngles(f, angles);
-      add(3 * t, angles, f.u);
-    }
+  for (size_t t = 0; window.empty() && t < triangles; ++t) {
+    const FaceFrame f = frameOf(3 * t);
+    if (f.degenerate) continue;
+    double angles[3];
+    CornerAngles(f, angles);
+    add(3 * t, angles, f.u);
   }
   for (size_t first = 0; !window.empty() && first < triangles; first += kNormalWindow) {
     const size_t count = std::min(kNormalWindow, triangles - first);
