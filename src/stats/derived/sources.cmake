@@ -3,4 +3,6 @@ list(APPEND STATS_SOURCES
   derived/shape_order.cpp
   derived/random_datasets.cpp
   derived/shape_from_numbers.cpp
+  derived/patient_datasets.cpp
+  derived/average_run.cpp
 )
