@@ -5,4 +5,5 @@ list(APPEND STATS_SOURCES
   derived/shape_from_numbers.cpp
   derived/patient_datasets.cpp
   derived/average_run.cpp
+  derived/random_datasets_run.cpp
 )

@@ -3,4 +3,5 @@ list(APPEND STATS_TEST_SOURCES
   derived/shape_order_test.cpp
   derived/random_datasets_test.cpp
   derived/average_run_test.cpp
+  derived/random_datasets_run_test.cpp
 )
