@@ -6,4 +6,5 @@ list(APPEND STATS_SOURCES
   derived/patient_datasets.cpp
   derived/average_run.cpp
   derived/random_datasets_run.cpp
+  derived/shape_order_run.cpp
 )
