@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -88,6 +89,30 @@ TEST(RidgeWalk, WalkFollowsTheCrestWithinItsLengthAndScores)
   ridge.WalkUntilCurvature({20, 0, Ridge(0)}, {1, 0, 0}, 20, 40, -1, 1, 0, walk);
   EXPECT_LE(walk.size(), 100u);
   EXPECT_GT(walk.back()[0], 260);
+}
+
+TEST(RidgeWalk, ShownCrossSectionsLieOnAPlacedMesh)
+{
+  // The ridge placed 100 higher: the step and the walk take world positions, and what they
+  // show lies on the surface in the mesh's own frame, where the isolines are drawn.
+  TMeshSurface ridge;
+  BuildRidge(ridge);
+  ridge.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, 100, true);
+  const auto onSurface = [&ridge](const char* what) {
+    ASSERT_FALSE(ridge.isoLinePoints.empty()) << what;
+    for (const vector3& p : ridge.isoLinePoints) EXPECT_NEAR(p[2], Ridge(p[1]), 1.0) << what;
+  };
+  vectord3 pos{}, dir1{}, dir2{};
+  double kmin = 0, kmax = 0;
+  ASSERT_TRUE(ridge.StepAlongCrest({100, 6, Ridge(6) + 100}, {1, 0, 0}, 20, 40, pos, dir1, dir2, kmin, kmax));
+  EXPECT_NEAR(pos[2], Ridge(pos[1]) + 100, 0.1) << "the new position is world";
+  onSurface("step");  // the direction tick starts on the crest and runs along it
+  ASSERT_TRUE(ridge.ComputeCurvatureAdjacentNormalCubic(0, {0, 0, 0}, nullptr, 0, 0));
+  TVd3Array walk;
+  ridge.WalkUntilCurvature({20, 8, Ridge(8) + 100}, {1, 0, 0}, 20, 40, 0.5, 1.0, 150, walk);
+  ASSERT_GE(walk.size(), 7u);
+  EXPECT_NEAR(walk.back()[2], 140, 0.5);
+  onSurface("walk");
 }
 
 }  // namespace
