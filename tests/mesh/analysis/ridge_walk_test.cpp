@@ -1,5 +1,6 @@
 // Steps and walks along the crest of a Gaussian ridge z = 40 exp(-y^2 / 800) running
 // along the x-axis: the crest is y = 0, where the curvature across it is largest.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,24 @@ TEST(RidgeWalk, StepLandsOnTheCrestWithItsDirections)
   vectord3 untouched{1, 2, 3};
   EXPECT_FALSE(empty.StepAlongCrest({0, 0, 0}, {1, 0, 0}, 20, 40, untouched, dir1, dir2, kmin, kmax));
   EXPECT_EQ(untouched, (vectord3{1, 2, 3}));
+}
+
+TEST(RidgeWalk, StepWithoutCurvaturesTakesTheFirstCrossing)
+{
+  // One triangle: no corner has the three neighbours a curvature fit needs, so every
+  // crossing of the section x = 3 scores (0, 0) and the first one, at (3, 0) or (3, 7)
+  // as the section runs, is taken, with zero directions.
+  TMeshSurface tri;
+  BuildMesh(tri, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {{0, 1, 2}});
+  vectord3 pos{}, dir1{1, 1, 1}, dir2{1, 1, 1};
+  double kmin = 5, kmax = 5;
+  ASSERT_TRUE(tri.StepAlongCrest({1, 2, 0}, {1, 0, 0}, 2, 20, pos, dir1, dir2, kmin, kmax));
+  EXPECT_NEAR(pos[0], 3, 1e-6);
+  EXPECT_NEAR(std::min(std::fabs(pos[1]), std::fabs(pos[1] - 7)), 0, 1e-6) << pos[1];
+  EXPECT_EQ(kmin, 0);
+  EXPECT_EQ(kmax, 0);
+  EXPECT_EQ(dir1, (vectord3{0, 0, 0}));
+  EXPECT_EQ(dir2, (vectord3{0, 0, 0}));
 }
 
 TEST(RidgeWalk, WalkFollowsTheCrestWithinItsLengthAndScores)
