@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/program/services.h"
+#include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -85,7 +86,10 @@ bool TMeshSurface::StepAlongCrest(const vectord3& startPos, const vectord3& star
   pDir1 = bestCurvature.dirMin;
   pDir2 = bestCurvature.dirMax;
   if (VectorDot3D(pDir1, n) < 0) pDir1 = VectorScale3D(pDir1, -1);
-  AddIsoline(newPos, VectorAdd3D(newPos, VectorScale3D(pDir1, CrestTickLength)));
+  // Isolines are drawn in the mesh's own frame, as the cross-section above.
+  const TMatrix4d toMesh = MatrixInverse4x4D(theMatrix);
+  AddIsoline(MatrixTransformPoint3D(newPos, toMesh),
+             MatrixTransformPoint3D(VectorAdd3D(newPos, VectorScale3D(pDir1, CrestTickLength)), toMesh));
   return true;
 }
 
@@ -104,7 +108,7 @@ void TMeshSurface::WalkUntilCurvature(const vectord3& startPos, const vectord3& 
     isoLinePoints.clear();
     isoLineSegments.clear();
     for (size_t k = 0; k + 1 < section.size(); ++k)
-      AddIsoline(EdgeInterPointWorld(section[k]), EdgeInterPointWorld(section[k + 1]));
+      AddIsoline(EdgeInterPoint(section[k]), EdgeInterPoint(section[k + 1]));
     showIsolines = true;
     MainServices().DrawDisplay();
     double bestScore = -DBL_MAX;

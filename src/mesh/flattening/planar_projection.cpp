@@ -112,7 +112,8 @@ void TMeshSurface::FlattenDraft(TLongProcessStruct& aStruct)
     }
     SurfaceHasChangedSoUpdateDependents({tcAll});
     MainServices().DrawDisplay();
-    if (!goOn) break;
+    // A stop asked while the pass was drawn ends the run before another pass begins.
+    if (!goOn || !LongProcessGoOn()) break;
   }
   SurfaceHasChangedSoUpdateDependents({tcAll});
 }

@@ -946,6 +946,13 @@ public:
   // cross-section is left shown as the isolines.
   void WalkUntilCurvature(const vectord3& startPos, const vectord3& startDir, double stepSize,
                           double distLateral, double curvMin, double curvMax, double distMax, TVd3Array& walk);
+  // Walks of the same form scoring each cross-section point on its triangle's corners:
+  // by tanh(4 mean curvature), and by tanh(2 attr); the mesh is not changed
+  // (analysis/crest_walks.h).
+  void WalkOnEdge(const vectord3& startPos, const vectord3& startDir, double stepSize, double distLateral,
+                  double curvMin, double curvMax, double distMax, TVd3Array& walk) const;
+  void WalkAlongCrest(const vectord3& startPos, const vectord3& startDir, double stepSize, double distLateral,
+                      double curvMin, double curvMax, double distMax, TVd3Array& walk) const;
 
   // -- isolines (attributes/isolines.cpp)
   // Polylines where the attribute crosses each threshold (an empty list reuses the stored
