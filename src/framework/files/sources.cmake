@@ -5,5 +5,6 @@ list(APPEND FRAMEWORK_PART_SOURCES
   files/large_buffer.cpp
   files/mapped_file.cpp
   files/replacing_file.cpp
+  files/scratch_file.cpp
   files/streams.cpp
 )

@@ -1,14 +1,12 @@
 #include "framework/widgets/replacing_write.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QImageWriter>
-#include <QTemporaryFile>
 #include <exception>
 #include <string_view>
 
 #include "framework/files/file_io.h"
+#include "framework/files/scratch_file.h"
 
 QString WriteReplacing(const QString& fileName, const QByteArray& bytes)
 {
@@ -38,24 +36,28 @@ QString SaveImageReplacing(const QImage& image, const QString& fileName, const c
 
 TPdfSpool::TPdfSpool(const QString& target) : target_(target)
 {
-  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/morvane-print-XXXXXX.pdf"));
-  file.setAutoRemove(false);
-  if (file.open())
-    spool_ = file.fileName();
-  else
-    why_ = QStringLiteral("Cannot make a spool file for \"%1\": %2").arg(target, file.errorString());
+  try {
+    scratch_ = std::make_unique<TScratchFile>("morvane-print");
+  } catch (const std::exception& e) {
+    why_ = QString::fromStdString(e.what());
+  }
 }
 
-TPdfSpool::~TPdfSpool()
+TPdfSpool::~TPdfSpool() = default;
+
+QString TPdfSpool::SpoolName() const
 {
-  if (!spool_.isEmpty()) QFile::remove(spool_);
+  return scratch_ ? QString::fromStdString(scratch_->Name()) : QString();
 }
 
 QString TPdfSpool::Commit()
 {
-  if (!why_.isEmpty()) return why_;
-  QFile spooled(spool_);
-  if (!spooled.open(QIODevice::ReadOnly))
-    return QStringLiteral("Cannot read the spooled copy of \"%1\": %2").arg(target_, spooled.errorString());
-  return WriteReplacing(target_, spooled.readAll());
+  if (!scratch_) return why_;
+  try {
+    TReplacingFile file(target_.toStdString());
+    scratch_->ReplaceWith(file);
+    return {};
+  } catch (const std::exception& e) {
+    return QString::fromStdString(e.what());
+  }
 }

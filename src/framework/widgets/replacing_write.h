@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class QImage;
+class TScratchFile;
 
 // Writes bytes made in memory over a file through the program's one replacing writer
 // (WriteFileAtomically): the file is complete, or left as it was. Returns the reason it could
@@ -28,14 +30,14 @@ public:
   const QString& Target() const { return target_; }
   // The file the printer is to write; empty when no spool file could be made (Commit then
   // gives the reason).
-  const QString& SpoolName() const { return spool_; }
+  QString SpoolName() const;
   // Returns the reason the target could not be replaced, empty on success.
   QString Commit();
 
 private:
   QString target_;
-  QString spool_;
-  QString why_;
+  std::unique_ptr<TScratchFile> scratch_;
+  QString why_;  // why there is no spool file
 };
 
 // Runs draw(printer); a printer set to write a PDF file writes it through a TPdfSpool.

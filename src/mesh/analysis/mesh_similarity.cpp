@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <strings.h>
 
+#include "framework/files/scratch_file.h"
 #include "framework/text/format_settings.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/compare/align_thread.h"
@@ -238,7 +241,18 @@ bool WriteSimilarityWorkbook(const std::string& fileName, const std::string& cap
                              const std::vector<std::string>& group2, bool mirror,
                              std::string& error)
 {
-  lxw_workbook* book = workbook_new(fileName.c_str());
+  // The target first, so that a file that cannot be replaced is refused before any work;
+  // libxlsxwriter writes a scratch file, which then replaces it whole.
+  std::optional<TReplacingFile> target;
+  std::optional<TScratchFile> scratch;
+  try {
+    target.emplace(fileName);
+    scratch.emplace("morvane-xlsx");
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  lxw_workbook* book = workbook_new(scratch->Name().c_str());
   if (!book) {
     error = "Could not create new Worksheet in Excel.";
     return false;
@@ -265,6 +279,12 @@ bool WriteSimilarityWorkbook(const std::string& fileName, const std::string& cap
   const lxw_error status = workbook_close(book);
   if (status != LXW_NO_ERROR) {
     error = lxw_strerror(status);
+    return false;
+  }
+  try {
+    scratch->ReplaceWith(*target);
+  } catch (const std::exception& e) {
+    error = e.what();
     return false;
   }
   return true;

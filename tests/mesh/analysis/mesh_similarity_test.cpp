@@ -3,8 +3,10 @@
 
 #include "mesh/analysis/mesh_similarity.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -192,5 +194,13 @@ TEST(MeshSimilarity, WorksheetReadBackEqualsTheTextExport)
     normal += expected[i];
   }
   EXPECT_EQ(ReadWholeFile(dump), normal);
+
+  // A workbook that cannot replace its target (a folder of that name) says why, and the
+  // folder stays as it was.
+  const std::filesystem::path folder = dir / "folder.xlsx";
+  std::filesystem::create_directory(folder);
+  EXPECT_FALSE(WriteSimilarityWorkbook(folder.string(), "c", results, g1, g2, true, error));
+  EXPECT_NE(error.find(std::strerror(EISDIR)), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
   std::filesystem::remove_all(dir);
 }

@@ -2,7 +2,10 @@
 
 #include <xlsxwriter.h>
 
+#include <exception>
+
 #include "app/commands/exchange/export_rows.h"
+#include "framework/files/scratch_file.h"
 
 namespace {
 
@@ -14,7 +17,16 @@ constexpr uint8_t ShortDateFormatIndex = 14;
 TSheetExportWriter::TSheetExportWriter(const TExportOptions& options, const std::string& aFileName)
     : TExportWriter(options)
 {
-  book_ = workbook_new(aFileName.c_str());
+  // The target first, so that a file that cannot be replaced is refused before any work;
+  // libxlsxwriter writes a scratch file, which replaces it whole on Finish.
+  try {
+    target_ = std::make_unique<TReplacingFile>(aFileName);
+    scratch_ = std::make_unique<TScratchFile>("morvane-xlsx");
+  } catch (const std::exception& e) {
+    why_ = e.what();
+    return;
+  }
+  book_ = workbook_new(scratch_->Name().c_str());
   if (!book_) return;
   sheet_ = workbook_add_worksheet(book_, nullptr);
   textFormat_ = workbook_add_format(book_);
@@ -25,12 +37,9 @@ TSheetExportWriter::TSheetExportWriter(const TExportOptions& options, const std:
 
 TSheetExportWriter::~TSheetExportWriter()
 {
-  // A workbook that was not finished is written as it stands (the library frees it only
-  // by writing it).
-  if (book_) {
-    std::string ignored;
-    Finish(ignored);
-  }
+  // The library frees a workbook only by writing it: an unfinished one goes to the scratch
+  // file, which is dropped, and the target stays as it was.
+  if (book_) workbook_close(book_);
 }
 
 void TSheetExportWriter::PutText(int32_t offset, const std::string& text)
@@ -105,13 +114,21 @@ void TSheetExportWriter::WriteDataset(TXRay& aXRay, TQXPatient* aPatient, bool f
 bool TSheetExportWriter::Finish(std::string& error)
 {
   if (!book_) {
-    error = "Could not create new Worksheet.";
+    error = why_.empty() ? "Could not create new Worksheet." : why_;
     return false;
   }
   const lxw_error result = workbook_close(book_);
   book_ = nullptr;
   sheet_ = nullptr;
-  if (result == LXW_NO_ERROR) return true;
-  error = lxw_strerror(result);
-  return false;
+  if (result != LXW_NO_ERROR) {
+    error = lxw_strerror(result);
+    return false;
+  }
+  try {
+    scratch_->ReplaceWith(*target_);
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
 }

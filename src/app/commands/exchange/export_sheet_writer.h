@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/commands/exchange/export_writer.h"
 
+class TReplacingFile;
+class TScratchFile;
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -34,6 +37,9 @@ private:
   void PutText(int32_t offset, const std::string& text);
   void NextBlock();
 
+  std::unique_ptr<TReplacingFile> target_;
+  std::unique_ptr<TScratchFile> scratch_;
+  std::string why_;  // why the target or the scratch file could not be made
   lxw_workbook* book_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* textFormat_ = nullptr;
