@@ -1048,6 +1048,9 @@ public:
   // ORs setFlag into every triangle carrying isCutByFlag that crosses (TriTriIntersectRobust)
   // a triangle carrying cutsFlag.
   void IntersectMeshTriBoolean(int32_t isCutByFlag, int32_t cutsFlag, int32_t setFlag);
+  // The booleans by segment classification (solid/segment_boolean.h).
+  bool BooleanMeshUnion(const TMeshSurface& sourceMesh, int32_t mode, TProgressGauge* aGauge);
+  bool SDFBooleanMesh(const TMeshSurface& sourceMesh, int32_t mode);
 
   // -- operations with another mesh (solid/)
   // Puts every triangle that crosses or touches a triangle of sourceMesh (TriTriIntersect,

@@ -15,6 +15,8 @@ list(APPEND MESH_SOURCES
   solid/hollow.cpp
   solid/rigid_body_step.cpp
   solid/sdf_field.cpp
+  solid/seam_band.cpp
+  solid/segment_boolean.cpp
   solid/segment_queries.cpp
   solid/tri_tri_intersect.cpp
 )

@@ -10,6 +10,7 @@ list(APPEND MESH_TEST_SOURCES
   solid/hollow_test.cpp
   solid/rigid_body_step_test.cpp
   solid/sdf_field_test.cpp
+  solid/segment_boolean_test.cpp
   solid/segment_queries_test.cpp
   solid/solid_fixtures.cpp
   solid/tri_tri_intersect_test.cpp
