@@ -160,6 +160,8 @@ public:
   // (solid/hollow.cpp).
   int32_t Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir, double wall, int32_t detail,
                  bool selectTris, TProgressGauge* aGauge);
+  // The earlier form, always joined (solid/hollow_old.h).
+  int32_t HollowOld(int32_t dir, double wall, int32_t detail, bool selectTris, TProgressGauge* aGauge);
   // One impulse-based step of DeltaT seconds of the mesh as a rigid body against the
   // voxel map of StaticMesh (current, see CreateStaticVoxelmap) or, when it is null, the
   // plane where the DynamicsPlane coordinate is 0; forces and torques are world vectors,
