@@ -170,6 +170,9 @@ public:
   // (solid/rigid_body_step.cpp).
   void SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
                       const TVd3Array& ExtTorques, double DeltaT);
+  // The same step against the plane where coordinate thePlane is 0, under gravity alone
+  // and undamped (solid/rigid_body_step.h).
+  void DropOnPlane(int32_t thePlane, double DeltaT);
   // One position-based step of DeltaT seconds (30 substeps) of the mesh falling under
   // gravity onto the plane where coordinate thePlane is 0; keeps the scale of pose.
   // Writes velocity, omega, pose and theMatrix (solid/drop_plane_pbd.cpp).
