@@ -4,9 +4,12 @@
 
 #include "mesh/solid/segment_boolean.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -46,6 +49,22 @@ bool RunWithGauge(TMeshSurface& a, const TMeshSurface& b, int32_t mode)
   return BooleanMeshUnion(a, b, mode, nullptr);
 }
 const TBooleanRun Runs[] = {RunWithGauge, SDFBooleanMesh};
+
+// Records the positions shown and presses Stop once the bar reaches stopAt.
+class TSegmentGauge : public TProgressGauge {
+public:
+  int32_t Position() const override { return position; }
+  void SetPosition(int32_t p) override
+  {
+    positions.push_back(p);
+    position = p;
+    if (p >= stopAt) LongProcessStop = true;
+  }
+  int32_t Max() const override { return max; }
+  void SetMax(int32_t m) override { max = m; }
+  int32_t position = 0, max = 0, stopAt = 1 << 30;
+  std::vector<int32_t> positions;
+};
 
 }  // namespace
 
@@ -135,6 +154,35 @@ TEST(SegmentBoolean, ItselfOrAStopLeavesTheMeshAsItWas)
   LongProcessStop = false;
   EXPECT_FALSE(ran);
   EXPECT_TRUE(SameGeometry(a, before));
+}
+
+// The gauge runs from 0 of 100 one stage at a time; a Stop part-way (here after the
+// appending and the first refinement) puts the mesh back as it was.
+TEST(SegmentBoolean, GaugeStepsThroughTheStagesAndAStopPartWayPutsTheMeshBack)
+{
+  const TSegmentSettings settings(2.0, false);
+  TMeshSurface a, b, before;
+  CrossingSpheres(a, b);
+  before.CopyDataFrom(a);
+  TSegmentGauge gauge;
+  ASSERT_TRUE(a.BooleanMeshUnion(b, 0, &gauge));
+  EXPECT_EQ(gauge.max, 100);
+  ASSERT_FALSE(gauge.positions.empty());
+  EXPECT_EQ(gauge.positions.front(), 0);
+  // A step shows the next position and settles on it (ProgressBarStep).
+  for (size_t i = 2; i < gauge.positions.size(); ++i)
+    EXPECT_GE(gauge.positions[i], gauge.positions[i - 2]);
+  EXPECT_GT(gauge.position, 10);
+  EXPECT_LE(gauge.position, 100);
+
+  TMeshSurface c;
+  c.CopyDataFrom(before);
+  TSegmentGauge stopping;
+  stopping.stopAt = 5;
+  const bool ran = BooleanMeshUnion(c, b, 0, &stopping);
+  LongProcessStop = false;
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(SameGeometry(c, before));
 }
 
 // The member forms forward to the same operation.
