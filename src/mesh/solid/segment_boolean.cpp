@@ -2,7 +2,9 @@
 
 #include "mesh/solid/segment_boolean.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
