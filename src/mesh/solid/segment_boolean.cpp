@@ -19,7 +19,7 @@ constexpr uint8_t PartA = 128;
 constexpr uint8_t PartB = 64;
 constexpr uint8_t SegmentMark = 32;
 constexpr uint8_t GroupBits = 31;
-constexpr int32_t MaxRefinements = 20;
+constexpr int32_t MaxSegmentRefinements = 20;
 constexpr int32_t MaxZips = 20;
 constexpr int32_t MaxHoleSamples = 50;
 
@@ -51,35 +51,35 @@ struct TSegmentBooleanBackup {
 };
 
 // Steps the gauge by one; false once a stop was asked.
-bool StepOn(TProgressGauge* gauge)
+bool SegmentStep(TProgressGauge* gauge)
 {
   return gauge ? LongProcessStep(gauge, gauge->Position() + 1) : LongProcessGoOn();
 }
 
-void ClearMark(TMeshSurface& m, uint8_t part)
+void ClearSegmentMark(TMeshSurface& m, uint8_t part)
 {
   for (uint8_t& g : m.groupingTris)
     if (g & part) g &= uint8_t(~SegmentMark);
 }
 
 // Marks the triangles of part that cross the other part and splits the marked ones with
-// a side longer than seam, until nothing splits or after MaxRefinements splits; the marks
+// a side longer than seam, until nothing splits or after MaxSegmentRefinements splits; the marks
 // of the last marking stay.
 bool RefineAlongCrossing(TMeshSurface& m, uint8_t part, uint8_t other, double seam,
                          TProgressGauge* gauge)
 {
   for (int32_t round = 0;;) {
     m.IntersectMeshTriBoolean(part, other, SegmentMark);
-    if (!StepOn(gauge)) return false;
-    if (++round > MaxRefinements) return true;
+    if (!SegmentStep(gauge)) return false;
+    if (++round > MaxSegmentRefinements) return true;
     if (m.SubdivideMeshSqrt3(subdivideSelection | subdivideSwap, part | SegmentMark, seam, true) ==
         0)
       return true;
-    ClearMark(m, part);
+    ClearSegmentMark(m, part);
   }
 }
 
-bool DeleteMarked(TMeshSurface& m)
+bool DeleteSegmentMarked(TMeshSurface& m)
 {
   std::vector<bool> marked(m.groupingTris.size());
   for (size_t t = 0; t < marked.size(); ++t) marked[t] = (m.groupingTris[t] & SegmentMark) != 0;
@@ -164,12 +164,12 @@ bool ZipFacingHoles(TMeshSurface& m, double seam, TProgressGauge* gauge)
     while (h < n && (partner[size_t(h)] == h || partner[size_t(partner[size_t(h)])] != h)) ++h;
     if (h == n) return true;
     m.ZipNarrowGap(h, partner[size_t(h)], IntersectSelectSeams);
-    if (!StepOn(gauge)) return false;
+    if (!SegmentStep(gauge)) return false;
   }
   return true;
 }
 
-void RefreshAfter(TMeshSurface& m, bool all)
+void RefreshAfterSegments(TMeshSurface& m, bool all)
 {
   if (all) return m.SurfaceHasChangedSoUpdateDependents({tcAll});
   m.CalculateBoundingCoords();
@@ -179,33 +179,33 @@ void RefreshAfter(TMeshSurface& m, bool all)
 }
 
 // The operation up to its end; false when stopped (the caller puts the mesh back).
-bool Combine(TMeshSurface& m, const TMeshSurface& source, int32_t mode, TProgressGauge* gauge,
-             const TSegmentBooleanKind& kind)
+bool CombineBySegments(TMeshSurface& m, const TMeshSurface& source, int32_t mode,
+                       TProgressGauge* gauge, const TSegmentBooleanKind& kind)
 {
   const double seam = LocalSeamWidth(m, IntersectSeamWidth);
   for (uint8_t& g : m.groupingTris) g = uint8_t((g & GroupBits) | PartA);
   const size_t firstB = m.edges.size() / 3;
-  if (!StepOn(gauge)) return false;
+  if (!SegmentStep(gauge)) return false;
   if (!m.UnionMesh(source)) throw std::bad_alloc();
-  if (!StepOn(gauge)) return false;
+  if (!SegmentStep(gauge)) return false;
   for (size_t t = firstB; t < m.groupingTris.size(); ++t)
     m.groupingTris[t] = uint8_t((m.groupingTris[t] & GroupBits) | PartB);
-  if (!StepOn(gauge)) return false;
+  if (!SegmentStep(gauge)) return false;
   if (!RefineAlongCrossing(m, PartA, PartB, seam, gauge)) return false;
   if (!RefineAlongCrossing(m, PartB, PartA, seam, gauge)) return false;
   CloseEnclosedBandGaps(m, SegmentMark);
-  if (!StepOn(gauge)) return false;
+  if (!SegmentStep(gauge)) return false;
 
   if (IntersectSelectOnly) {
     if (mode == 1 && kind.turnWhenSelecting) TurnAppendedPart(m);
     for (uint8_t& g : m.groupingTris)
       g = (g & SegmentMark) ? uint8_t(ActiveSelection) : uint8_t(g & GroupBits);
-    RefreshAfter(m, false);
+    RefreshAfterSegments(m, false);
     return true;
   }
 
-  if (!DeleteMarked(m)) throw std::bad_alloc();
-  if (!StepOn(gauge)) return false;
+  if (!DeleteSegmentMarked(m)) throw std::bad_alloc();
+  if (!SegmentStep(gauge)) return false;
   TV3Array rays;
   SphereDirections(kind.rays, rays);
   OrderDirectionsMaxSpread(rays);
@@ -217,17 +217,17 @@ bool Combine(TMeshSurface& m, const TMeshSurface& source, int32_t mode, TProgres
     last = seed;
     m.SelectContinuousSegment(seed, SegmentMark, samples);
     if (PieceGoes(m, seed, samples, rays, mode)) doomed.push_back(seed);
-    if (!StepOn(gauge)) return false;
+    if (!SegmentStep(gauge)) return false;
   }
-  if (!StepOn(gauge)) return false;
+  if (!SegmentStep(gauge)) return false;
   for (uint8_t& g : m.groupingTris) g &= uint8_t(~SegmentMark);
   for (const int32_t seed : doomed) m.SelectContinuousSegment(seed, SegmentMark, samples);
-  if (!DeleteMarked(m)) throw std::bad_alloc();
-  if (!StepOn(gauge)) return false;
+  if (!DeleteSegmentMarked(m)) throw std::bad_alloc();
+  if (!SegmentStep(gauge)) return false;
   if (mode == 1) TurnAppendedPart(m);
   if (!ZipFacingHoles(m, seam, gauge)) return false;
   for (uint8_t& g : m.groupingTris) g &= GroupBits;
-  RefreshAfter(m, kind.refreshAll);
+  RefreshAfterSegments(m, kind.refreshAll);
   return true;
 }
 
@@ -239,7 +239,7 @@ bool RunSegmentBoolean(TMeshSurface& m, const TMeshSurface& source, int32_t mode
     TSegmentBooleanBackup backup(m);
     StartGauge(gauge, 100);
     try {
-      if (Combine(m, source, mode, gauge, kind)) return true;
+      if (CombineBySegments(m, source, mode, gauge, kind)) return true;
     } catch (const std::bad_alloc&) {}
     backup.PutBack(m);
   } catch (const std::bad_alloc&) {}

@@ -44,11 +44,11 @@ void CrossingSpheres(TMeshSurface& a, TMeshSurface& b)
 }
 
 using TBooleanRun = bool (*)(TMeshSurface&, const TMeshSurface&, int32_t);
-bool RunWithGauge(TMeshSurface& a, const TMeshSurface& b, int32_t mode)
+bool SegmentRunWithGauge(TMeshSurface& a, const TMeshSurface& b, int32_t mode)
 {
   return BooleanMeshUnion(a, b, mode, nullptr);
 }
-const TBooleanRun Runs[] = {RunWithGauge, SDFBooleanMesh};
+const TBooleanRun SegmentRuns[] = {SegmentRunWithGauge, SDFBooleanMesh};
 
 // Records the positions shown and presses Stop once the bar reaches stopAt.
 class TSegmentGauge : public TProgressGauge {
@@ -74,7 +74,7 @@ TEST(SegmentBoolean, CrossingSpheresGiveClosedResultsOfTheReferenceVolumes)
 {
   const TSegmentSettings settings(2.0, false);
   const double expected[] = {4918759.802, 2860668.208, 1210031.777};
-  for (const TBooleanRun run : Runs)
+  for (const TBooleanRun run : SegmentRuns)
     for (int32_t mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(mode);
       TMeshSurface a, b;
