@@ -160,6 +160,8 @@ public:
   // (solid/hollow.cpp).
   int32_t Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir, double wall, int32_t detail,
                  bool selectTris, TProgressGauge* aGauge);
+  // The earlier form, always joined (solid/hollow_old.h).
+  int32_t HollowOld(int32_t dir, double wall, int32_t detail, bool selectTris, TProgressGauge* aGauge);
   // One impulse-based step of DeltaT seconds of the mesh as a rigid body against the
   // voxel map of StaticMesh (current, see CreateStaticVoxelmap) or, when it is null, the
   // plane where the DynamicsPlane coordinate is 0; forces and torques are world vectors,
@@ -168,6 +170,9 @@ public:
   // (solid/rigid_body_step.cpp).
   void SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
                       const TVd3Array& ExtTorques, double DeltaT);
+  // The same step against the plane where coordinate thePlane is 0, under gravity alone
+  // and undamped (solid/rigid_body_step.h).
+  void DropOnPlane(int32_t thePlane, double DeltaT);
   // One position-based step of DeltaT seconds (30 substeps) of the mesh falling under
   // gravity onto the plane where coordinate thePlane is 0; keeps the scale of pose.
   // Writes velocity, omega, pose and theMatrix (solid/drop_plane_pbd.cpp).
@@ -1055,6 +1060,9 @@ public:
   // ORs setFlag into every triangle carrying isCutByFlag that crosses (TriTriIntersectRobust)
   // a triangle carrying cutsFlag.
   void IntersectMeshTriBoolean(int32_t isCutByFlag, int32_t cutsFlag, int32_t setFlag);
+  // The booleans by segment classification (solid/segment_boolean.h).
+  bool BooleanMeshUnion(const TMeshSurface& sourceMesh, int32_t mode, TProgressGauge* aGauge);
+  bool SDFBooleanMesh(const TMeshSurface& sourceMesh, int32_t mode);
 
   // -- operations with another mesh (solid/)
   // Puts every triangle that crosses or touches a triangle of sourceMesh (TriTriIntersect,

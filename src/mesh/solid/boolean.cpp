@@ -17,6 +17,7 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/repair/fan_counts.h"
 #include "mesh/solid/boolean_stages.h"
+#include "mesh/solid/seam_band.h"
 
 using namespace boolean_stages;
 
@@ -47,15 +48,6 @@ struct TSavedGeometry {
 void ClearLabels(TMeshSurface& m)
 {
   for (uint8_t& g : m.groupingTris) g &= uint8_t(~LabelMask);
-}
-
-// The seam width, a length in the world, in A's own coordinates.
-double SeamLength(const TMeshSurface& m)
-{
-  const TMatrix4d inverse = MatrixInverse4x4D(m.theMatrix);
-  const TVector4f a = MatrixProjectVector4S({float(IntersectSeamWidth), 0, 0, 1}, inverse);
-  const TVector4f o = MatrixProjectVector4S({0, 0, 0, 1}, inverse);
-  return VectorDistance3D({a[0], a[1], a[2]}, {o[0], o[1], o[2]});
 }
 
 // Whether every cut edge and every side of the triangles added from firstNew on has a twin.
@@ -197,7 +189,7 @@ vectord3 Nudge(const TMeshSurface& m, const TMeshSurface& source)
         std::max({extent, std::fabs(double(v.x)), std::fabs(double(v.y)), std::fabs(double(v.z))});
   const TMatrix4d toHere = MatrixMultiply4x4D(source.theMatrix, MatrixInverse4x4D(m.theMatrix));
   extent = VectorLength3D(MatrixTransformDirection3D({extent, 0, 0}, toHere));
-  const double length = std::max(NudgeOfSeam * SeamLength(m), NudgeOfExtent * extent);
+  const double length = std::max(NudgeOfSeam * LocalSeamWidth(m, IntersectSeamWidth), NudgeOfExtent * extent);
   return {0.6 * length, 0.48 * length, 0.64 * length};
 }
 
@@ -209,7 +201,7 @@ TReturnStruct Combine(TMeshSurface& m, const TMeshSurface& source, int32_t mode,
                       TProgressGauge* gauge, TSavedGeometry& saved, const vectord3& nudge)
 {
   TBooleanWork w(m, mode, gauge);
-  const double seamLen = SeamLength(m);
+  const double seamLen = LocalSeamWidth(m, IntersectSeamWidth);
   ClearLabels(m);
   const int32_t firstB = m.TriangleCount();
   const size_t firstBVertex = m.vertices.size();

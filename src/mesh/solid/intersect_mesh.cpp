@@ -16,6 +16,7 @@
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/solid/seam_band.h"
 #include "mesh/solid/tri_tri_intersect.h"
 #include "mesh/spatial/bounding_volume.h"
 
@@ -132,47 +133,13 @@ bool MarkedSideLongerThan(const TMeshSurface& mesh, double seam)
   return false;
 }
 
-// Marks, pass after pass, every unmarked triangle whose three neighbours are all marked
-// (a triangle on an open edge is never enclosed).
-void CloseEnclosedGaps(TMeshSurface& mesh)
-{
-  const auto crossed = [&mesh](int32_t t) {
-    return (mesh.groupingTris[size_t(t)] & CrossMark) != 0;
-  };
-  const auto across = [&mesh](int32_t h) {
-    return mesh.edges[size_t(h)].e < 0 ? -1 : mesh.edges[size_t(h)].e / 3;
-  };
-  for (bool marked = true; marked;) {
-    marked = false;
-    for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
-      if (!crossed(t)) continue;
-      for (int32_t k = 0; k < 3; ++k) {
-        const int32_t n = across(3 * t + k);
-        if (n < 0 || crossed(n)) continue;
-        bool enclosed = true;
-        for (int32_t l = 0; l < 3 && enclosed; ++l) {
-          const int32_t m = across(3 * n + l);
-          enclosed = m >= 0 && crossed(m);
-        }
-        if (enclosed) {
-          mesh.groupingTris[size_t(n)] |= CrossMark;
-          marked = true;
-        }
-      }
-    }
-  }
-}
-
 }  // namespace
 
 TErrorCode TMeshSurface::IntersectMesh(const TMeshSurface& sourceMesh, TProgressGauge* gauge)
 {
   if (&sourceMesh == this) return EC_NoError;
-  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
-  const TVector4f o = MatrixProjectVector4S({0, 0, 0, 1}, inverse);
-  const TVector4f x = MatrixProjectVector4S({float(IntersectSeamWidth), 0, 0, 1}, inverse);
-  const double seam = VectorDistance3D({o[0], o[1], o[2]}, {x[0], x[1], x[2]});
-  const TMatrix4d toHere = MatrixMultiply4x4D(sourceMesh.theMatrix, inverse);
+  const double seam = LocalSeamWidth(*this, IntersectSeamWidth);
+  const TMatrix4d toHere = MatrixMultiply4x4D(sourceMesh.theMatrix, MatrixInverse4x4D(theMatrix));
   struct TDone {
     TMeshSurface& mesh;
     ~TDone()
@@ -233,7 +200,7 @@ TErrorCode TMeshSurface::IntersectMesh(const TMeshSurface& sourceMesh, TProgress
         if (g & CrossMark) g = uint8_t(ActiveSelection);
       return EC_NoError;
     }
-    CloseEnclosedGaps(*this);
+    CloseEnclosedBandGaps(*this, CrossMark);
     std::vector<bool> band(groupingTris.size());
     for (size_t t = 0; t < band.size(); ++t) {
       band[t] = (groupingTris[t] & CrossMark) != 0;

@@ -13,8 +13,12 @@ list(APPEND MESH_SOURCES
   solid/drop_plane_pbd.cpp
   solid/drop_plane_tumble.cpp
   solid/hollow.cpp
+  solid/hollow_old.cpp
+  solid/hollow_shell.cpp
   solid/rigid_body_step.cpp
   solid/sdf_field.cpp
+  solid/seam_band.cpp
+  solid/segment_boolean.cpp
   solid/segment_queries.cpp
   solid/tri_tri_intersect.cpp
 )

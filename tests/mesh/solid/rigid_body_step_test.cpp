@@ -1,6 +1,8 @@
 // The impulse-based step against hand-worked first steps: free fall, damping, locked axes,
 // a resting face, and a box sinking into a static mesh's voxel map.
 
+#include "mesh/solid/rigid_body_step.h"
+
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,30 @@ TEST_F(RigidBodyStep, DegenerateBodiesDoNoHarm)
   Step(line);
   for (const double e : line.theMatrix) EXPECT_TRUE(std::isfinite(e));
   for (const TImpulse& c : line.Impulses) EXPECT_EQ(c.Pn, 0);
+}
+
+// The plane form: gravity built in along the plane it is given, no damping; the same
+// hand-worked first step, and a box dropped along x comes to rest on the plane x = 0
+// whatever the dynamics plane.
+TEST_F(RigidBodyStep, DropOnPlaneFallsUndampedOntoItsOwnPlane)
+{
+  TMeshSurface m;
+  BuildBox(m, {100, 0, 0}, {103, 1, 2});
+  m.CalcDynamicsVariables();
+  const vectord3 before = Centre(m);
+  DropOnPlane(m, 0, RigidStep);
+  EXPECT_TRUE(m.Impulses.empty());
+  EXPECT_NEAR(Centre(m)[0] - before[0], -6.8125, 1e-9);
+  EXPECT_NEAR(m.velocity[0], -817.5, 1e-9);
+  EXPECT_NEAR(Centre(m)[2], before[2], 1e-12);
+  for (int i = 0; i < 240; ++i) m.DropOnPlane(0, RigidStep);
+  ASSERT_FALSE(m.Impulses.empty());
+  for (const TImpulse& c : m.Impulses) EXPECT_EQ(c.cnormal, (vectord3{1, 0, 0}));
+  double lowest = 1e30;
+  for (const TMeshVertex& v : m.vertices)
+    lowest = std::min(lowest, MatrixTransformPoint3D({v.x, v.y, v.z}, m.theMatrix)[0]);
+  EXPECT_NEAR(lowest, 0, 0.5) << "resting on x = 0, not fallen through";
+  EXPECT_LT(std::fabs(m.velocity[0]), 100.0);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@ list(APPEND MESH_TEST_SOURCES
   solid/drop_plane_pbd_test.cpp
   solid/drop_plane_tumble_test.cpp
   solid/hollow_test.cpp
+  solid/hollow_old_test.cpp
   solid/rigid_body_step_test.cpp
   solid/sdf_field_test.cpp
+  solid/segment_boolean_test.cpp
   solid/segment_queries_test.cpp
   solid/solid_fixtures.cpp
   solid/tri_tri_intersect_test.cpp
