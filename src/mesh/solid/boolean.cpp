@@ -17,6 +17,7 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/repair/fan_counts.h"
 #include "mesh/solid/boolean_stages.h"
+#include "mesh/solid/saved_geometry.h"
 #include "mesh/solid/seam_band.h"
 
 using namespace boolean_stages;
@@ -24,26 +25,6 @@ using namespace boolean_stages;
 namespace {
 
 constexpr const char* BooleanTitle = "Mesh Boolean";
-
-// A's geometry as it was before the run, put back when the run does not finish.
-struct TSavedGeometry {
-  TMeshVertexArray vertices;
-  TMeshEdgeArray edges;
-  T1DByteVector groups;
-  std::vector<TMeshTexVertex> texVertices;
-
-  explicit TSavedGeometry(const TMeshSurface& m)
-      : vertices(m.vertices), edges(m.edges), groups(m.groupingTris), texVertices(m.texVertices)
-  {}
-  void PutBack(TMeshSurface& m)
-  {
-    m.vertices.swap(vertices);
-    m.edges.swap(edges);
-    m.groupingTris.swap(groups);
-    m.texVertices.swap(texVertices);
-    m.SurfaceHasChangedSoUpdateDependents({tcAll});
-  }
-};
 
 void ClearLabels(TMeshSurface& m)
 {

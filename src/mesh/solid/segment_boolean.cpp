@@ -11,6 +11,7 @@
 #include "math/geometry/sphere_directions.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/solid/saved_geometry.h"
 #include "mesh/solid/seam_band.h"
 
 namespace {
@@ -29,25 +30,6 @@ struct TSegmentBooleanKind {
   bool turnWhenSelecting;
   // The result refreshes every dependent (mass properties included).
   bool refreshAll;
-};
-
-// The arrays the operation changes, put back when it cannot finish.
-struct TSegmentBooleanBackup {
-  TMeshVertexArray vertices;
-  TMeshEdgeArray edges;
-  T1DByteVector groups;
-  std::vector<TMeshTexVertex> tex;
-  explicit TSegmentBooleanBackup(const TMeshSurface& m)
-      : vertices(m.vertices), edges(m.edges), groups(m.groupingTris), tex(m.texVertices)
-  {}
-  void PutBack(TMeshSurface& m)
-  {
-    m.vertices = std::move(vertices);
-    m.edges = std::move(edges);
-    m.groupingTris = std::move(groups);
-    m.texVertices = std::move(tex);
-    m.SurfaceHasChangedSoUpdateDependents({tcAll});
-  }
 };
 
 // Steps the gauge by one; false once a stop was asked.
@@ -236,7 +218,7 @@ bool RunSegmentBoolean(TMeshSurface& m, const TMeshSurface& source, int32_t mode
 {
   if (&source == &m) return true;
   try {
-    TSegmentBooleanBackup backup(m);
+    TSavedGeometry backup(m);
     StartGauge(gauge, 100);
     try {
       if (CombineBySegments(m, source, mode, gauge, kind)) return true;
