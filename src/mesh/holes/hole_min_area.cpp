@@ -7,6 +7,7 @@
 
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "mesh/holes/min_area_split.h"
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -69,29 +70,15 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
     for (int32_t k = i + 1; k < n; ++k)
       if ((k + 1) % n != i && GetConnectingEdge(loop[size_t(k)], loop[size_t(i)], false) >= 0)
         setWeight(i, k, Forbidden);
-  std::vector<double> candidates(side);
+  const TLoopCoordinates coordinates{px.data(), py.data(), pz.data()};
   for (int32_t i = n - 2; i >= 0; --i)
     for (int32_t k = i + 2; k < n; ++k) {
       if (byRow[size_t(i) * side + size_t(k)] == Forbidden) continue;
-      const float* left = &byRow[size_t(i) * side];
-      const float* right = &byColumn[size_t(k) * side];
-      const double ax = px[size_t(i)], ay = py[size_t(i)], az = pz[size_t(i)];
-      const double vx = px[size_t(k)] - ax, vy = py[size_t(k)] - ay, vz = pz[size_t(k)] - az;
-      // Four times the squared area of (i, m, k) plus the two sub-tables, for every m.
-      for (int32_t m = i + 1; m < k; ++m) {
-        const double ux = px[size_t(m)] - ax, uy = py[size_t(m)] - ay, uz = pz[size_t(m)] - az;
-        const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-        candidates[size_t(m)] =
-            (cx * cx + cy * cy + cz * cz) + double(left[m]) + double(right[m]);
-      }
-      // The first smallest, compared with the weight as the table keeps it (in Single).
-      float best = Forbidden;
+      // Four times the squared area of (i, m, k) plus the two sub-tables, for every m;
+      // the first smallest, compared with the weight as the table keeps it (in Single).
       int32_t bestSplit = 0;
-      for (int32_t m = i + 1; m < k; ++m)
-        if (double(best) > candidates[size_t(m)]) {
-          best = float(candidates[size_t(m)]);
-          bestSplit = m;
-        }
+      const float best = CheapestSplit(coordinates, &byRow[size_t(i) * side], &byColumn[size_t(k) * side], i,
+                                       k, Forbidden, bestSplit);
       setWeight(i, k, best);
       split[size_t(i) * side + size_t(k)] = bestSplit;
     }

@@ -9,9 +9,9 @@
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/model/normals_around.h"
 
 namespace {
-
 
 vectord3 Position(const TMeshSurface& mesh, int32_t v)
 {
@@ -168,7 +168,7 @@ bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t c
     costs[size_t(j)] = cost(j);
     costs[size_t((j + 1) % m)] = cost((j + 1) % m);
   }
-  CalculateVertexNormalsFromFaces(true);
+  RenewNormalsAroundAddedTriangles(*this, firstTri);
   if (selectHole)
     for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t)
       groupingTris[t] = uint8_t(ActiveSelection);
