@@ -50,7 +50,8 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
   }
   // The loop's positions side by side, coordinate by coordinate: the table's cubic loop
   // reads nothing else.
-  std::vector<double> px(static_cast<size_t>(n)), py(px.size()), pz(px.size());
+  // Padded for the split search's last block.
+  std::vector<double> px(static_cast<size_t>(n + SplitPadding)), py(px.size()), pz(px.size());
   for (int32_t x = 0; x < n; ++x) {
     const TMeshVertex& p = vertices[size_t(loop[size_t(x)])];
     px[size_t(x)] = p.x;
@@ -60,16 +61,30 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
   // The table's weights by row (i, k) and again by column (k, i), so that the loop over the
   // split m reads both halves of a cell's candidates in order; the split of each cell.
   const size_t side = size_t(n);
-  std::vector<float> byRow(side * side, 0.0f), byColumn(side * side, 0.0f);
+  std::vector<float> byRow(side * side + SplitPadding, 0.0f), byColumn(byRow.size(), 0.0f);
   std::vector<int32_t> split(side * side, 0);
   const auto setWeight = [&](int32_t i, int32_t k, float weight) {
     byRow[size_t(i) * side + size_t(k)] = weight;
     byColumn[size_t(k) * side + size_t(i)] = weight;
   };
-  for (int32_t i = n - 2; i >= 0; --i)
-    for (int32_t k = i + 1; k < n; ++k)
-      if ((k + 1) % n != i && GetConnectingEdge(loop[size_t(k)], loop[size_t(i)], false) >= 0)
-        setWeight(i, k, Forbidden);
+  // A diagonal from k back to an earlier loop vertex i that the mesh already has as a
+  // half-edge (GetConnectingEdge from k to i) is forbidden: the half-edges leaving each
+  // loop vertex, looked up among the loop's vertices.
+  std::vector<std::pair<int32_t, int32_t>> positions(side);
+  for (int32_t x = 0; x < n; ++x) positions[size_t(x)] = {loop[size_t(x)], x};
+  std::sort(positions.begin(), positions.end());
+  T1DIntegerArray leaving;
+  for (int32_t k = 1; k < n; ++k) {
+    leaving.clear();
+    GetEmanatingEdges(loop[size_t(k)], leaving);
+    for (const int32_t h : leaving) {
+      const int32_t end = edges[size_t(h)].v;
+      const auto at = std::lower_bound(positions.begin(), positions.end(), std::pair{end, -1});
+      if (at == positions.end() || at->first != end) continue;
+      const int32_t i = at->second;
+      if (i < k && (k + 1) % n != i) setWeight(i, k, Forbidden);
+    }
+  }
   const TLoopCoordinates coordinates{px.data(), py.data(), pz.data()};
   for (int32_t i = n - 2; i >= 0; --i)
     for (int32_t k = i + 2; k < n; ++k) {

@@ -2,44 +2,51 @@
 
 #include <cstring>
 
-// Built twice on x86-64, for AVX2 and for the baseline; the loader picks the one the
-// processor runs. Neither contracts products into fused multiply-adds, so both give the
-// sums of the plain loop.
 #if defined(__x86_64__)
-#define MORVANE_SPLIT_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define MORVANE_SPLIT_CLONES
+#include <immintrin.h>
 #endif
 
 namespace {
 
+// The candidates of the splits m from `from` to k - 1, one by one, into best and split.
+void ScanSplits(TLoopCoordinates p, const float* left, const float* right, int32_t i, int32_t k, int32_t from,
+                float& best, int32_t& split)
+{
+  const double ax = p.x[i], ay = p.y[i], az = p.z[i];
+  const double vx = p.x[k] - ax, vy = p.y[k] - ay, vz = p.z[k] - az;
+  for (int32_t m = from; m < k; ++m) {
+    const double ux = p.x[m] - ax, uy = p.y[m] - ay, uz = p.z[m] - az;
+    const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    const double candidate = (cx * cx + cy * cy + cz * cz) + double(left[m]) + double(right[m]);
+    if (double(best) > candidate) {
+      best = float(candidate);
+      split = m;
+    }
+  }
+}
+
+// Takes the block's candidates in order, as the scan would.
+void TakeBlock(const double* candidates, int32_t count, int32_t first, float& best, int32_t& split)
+{
+  for (int32_t j = 0; j < count; ++j)
+    if (double(best) > candidates[j]) {
+      best = float(candidates[j]);
+      split = first + j;
+    }
+}
+
 using TDouble4 = double __attribute__((vector_size(32)));
 using TFloat4 = float __attribute__((vector_size(16)));
 
-}  // namespace
-
-MORVANE_SPLIT_CLONES float CheapestSplit(TLoopCoordinates p, const float* left, const float* right,
-                                         int32_t i, int32_t k, float none, int32_t& split)
+// Four candidates at a time in the baseline's vectors.
+float SplitPlain(TLoopCoordinates p, const float* left, const float* right, int32_t i, int32_t k, float none,
+                 int32_t& split)
 {
   const double ax = p.x[i], ay = p.y[i], az = p.z[i];
   const double vx = p.x[k] - ax, vy = p.y[k] - ay, vz = p.z[k] - az;
   float best = none;
   split = 0;
-  const auto take = [&](int32_t m, double candidate) {
-    if (double(best) > candidate) {
-      best = float(candidate);
-      split = m;
-    }
-  };
-  const auto candidateAt = [&](int32_t m) {
-    const double ux = p.x[m] - ax, uy = p.y[m] - ay, uz = p.z[m] - az;
-    const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-    return (cx * cx + cy * cy + cz * cz) + double(left[m]) + double(right[m]);
-  };
   int32_t m = i + 1;
-  // Four splits at a time; only a block holding a candidate below the weight kept is
-  // scanned one by one, so the splits taken are those of the plain scan.
-  double candidates[4];
   for (; m + 4 <= k; m += 4) {
     TDouble4 ux, uy, uz;
     TFloat4 l, r;
@@ -54,9 +61,121 @@ MORVANE_SPLIT_CLONES float CheapestSplit(TLoopCoordinates p, const float* left, 
                        __builtin_convertvector(r, TDouble4);
     const auto below = c < double(best);
     if (!(below[0] | below[1] | below[2] | below[3])) continue;
+    double candidates[4];
     std::memcpy(candidates, &c, sizeof candidates);
-    for (int32_t j = 0; j < 4; ++j) take(m + j, candidates[j]);
+    TakeBlock(candidates, 4, m, best, split);
   }
-  for (; m < k; ++m) take(m, candidateAt(m));
+  ScanSplits(p, left, right, i, k, m, best, split);
   return best;
+}
+
+#if defined(__x86_64__)
+// Eight candidates at a time in 256-bit vectors (no fused products, which would round
+// otherwise than the scan).
+[[gnu::target("avx2")]] float SplitWide(TLoopCoordinates p, const float* left, const float* right, int32_t i,
+                                        int32_t k, float none, int32_t& split)
+{
+  const double ax = p.x[i], ay = p.y[i], az = p.z[i];
+  const double vx = p.x[k] - ax, vy = p.y[k] - ay, vz = p.z[k] - az;
+  const __m256d Ax = _mm256_set1_pd(ax), Ay = _mm256_set1_pd(ay), Az = _mm256_set1_pd(az);
+  const __m256d Vx = _mm256_set1_pd(vx), Vy = _mm256_set1_pd(vy), Vz = _mm256_set1_pd(vz);
+  float best = none;
+  split = 0;
+  // The last block reads up to seven entries past k - 1 (the arrays are padded for it) and
+  // masks off their lanes.
+  for (int32_t m = i + 1; m < k; m += 8) {
+    __m256d c[2];
+    for (int32_t h = 0; h < 2; ++h) {
+      const int32_t at = m + 4 * h;
+      const __m256d ux = _mm256_sub_pd(_mm256_loadu_pd(p.x + at), Ax);
+      const __m256d uy = _mm256_sub_pd(_mm256_loadu_pd(p.y + at), Ay);
+      const __m256d uz = _mm256_sub_pd(_mm256_loadu_pd(p.z + at), Az);
+      const __m256d cx = _mm256_sub_pd(_mm256_mul_pd(uy, Vz), _mm256_mul_pd(uz, Vy));
+      const __m256d cy = _mm256_sub_pd(_mm256_mul_pd(uz, Vx), _mm256_mul_pd(ux, Vz));
+      const __m256d cz = _mm256_sub_pd(_mm256_mul_pd(ux, Vy), _mm256_mul_pd(uy, Vx));
+      const __m256d area = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(cx, cx), _mm256_mul_pd(cy, cy)),
+                                         _mm256_mul_pd(cz, cz));
+      c[h] = _mm256_add_pd(_mm256_add_pd(area, _mm256_cvtps_pd(_mm_loadu_ps(left + at))),
+                           _mm256_cvtps_pd(_mm_loadu_ps(right + at)));
+    }
+    const int32_t count = k - m < 8 ? k - m : 8;
+    const __m256d kept = _mm256_set1_pd(double(best));
+    const int below = (_mm256_movemask_pd(_mm256_cmp_pd(c[0], kept, _CMP_LT_OQ)) |
+                       _mm256_movemask_pd(_mm256_cmp_pd(c[1], kept, _CMP_LT_OQ)) << 4) &
+                      ((1 << count) - 1);
+    if (!below) continue;
+    double candidates[8];
+    _mm256_storeu_pd(candidates, c[0]);
+    _mm256_storeu_pd(candidates + 4, c[1]);
+    TakeBlock(candidates, count, m, best, split);
+  }
+  return best;
+}
+
+// Sixteen candidates at a time in 512-bit vectors, the lanes past the span masked off. The
+// explicitly rounded forms keep each product and sum apart: plain ones could be fused into
+// multiply-adds here, which round otherwise than the scan.
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d Sub(__m512d a, __m512d b)
+{
+  return _mm512_sub_round_pd(a, b, _MM_FROUND_CUR_DIRECTION);
+}
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d Add(__m512d a, __m512d b)
+{
+  return _mm512_add_round_pd(a, b, _MM_FROUND_CUR_DIRECTION);
+}
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d Mul(__m512d a, __m512d b)
+{
+  return _mm512_mul_round_pd(a, b, _MM_FROUND_CUR_DIRECTION);
+}
+
+[[gnu::target("avx512f")]] float SplitWidest(TLoopCoordinates p, const float* left, const float* right,
+                                             int32_t i, int32_t k, float none, int32_t& split)
+{
+  const double ax = p.x[i], ay = p.y[i], az = p.z[i];
+  const double vx = p.x[k] - ax, vy = p.y[k] - ay, vz = p.z[k] - az;
+  const __m512d Ax = _mm512_set1_pd(ax), Ay = _mm512_set1_pd(ay), Az = _mm512_set1_pd(az);
+  const __m512d Vx = _mm512_set1_pd(vx), Vy = _mm512_set1_pd(vy), Vz = _mm512_set1_pd(vz);
+  float best = none;
+  split = 0;
+  for (int32_t m = i + 1; m < k; m += 16) {
+    __m512d c[2];
+    for (int32_t h = 0; h < 2; ++h) {
+      const int32_t at = m + 8 * h;
+      const __m512d ux = Sub(_mm512_loadu_pd(p.x + at), Ax);
+      const __m512d uy = Sub(_mm512_loadu_pd(p.y + at), Ay);
+      const __m512d uz = Sub(_mm512_loadu_pd(p.z + at), Az);
+      const __m512d cx = Sub(Mul(uy, Vz), Mul(uz, Vy));
+      const __m512d cy = Sub(Mul(uz, Vx), Mul(ux, Vz));
+      const __m512d cz = Sub(Mul(ux, Vy), Mul(uy, Vx));
+      const __m512d area = Add(Add(Mul(cx, cx), Mul(cy, cy)), Mul(cz, cz));
+      c[h] = Add(Add(area, _mm512_cvtps_pd(_mm256_loadu_ps(left + at))),
+                 _mm512_cvtps_pd(_mm256_loadu_ps(right + at)));
+    }
+    const int32_t count = k - m < 16 ? k - m : 16;
+    const __m512d kept = _mm512_set1_pd(double(best));
+    const int below = (int(_mm512_cmp_pd_mask(c[0], kept, _CMP_LT_OQ)) |
+                       int(_mm512_cmp_pd_mask(c[1], kept, _CMP_LT_OQ)) << 8) &
+                      ((1 << count) - 1);
+    if (!below) continue;
+    double candidates[16];
+    _mm512_storeu_pd(candidates, c[0]);
+    _mm512_storeu_pd(candidates + 8, c[1]);
+    TakeBlock(candidates, count, m, best, split);
+  }
+  return best;
+}
+#endif
+
+}  // namespace
+
+float CheapestSplit(TLoopCoordinates p, const float* left, const float* right, int32_t i, int32_t k, float none,
+                    int32_t& split)
+{
+#if defined(__x86_64__)
+  static const bool widest = __builtin_cpu_supports("avx512f");
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (widest) return SplitWidest(p, left, right, i, k, none, split);
+  if (wide) return SplitWide(p, left, right, i, k, none, split);
+#endif
+  return SplitPlain(p, left, right, i, k, none, split);
 }

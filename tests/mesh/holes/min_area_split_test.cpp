@@ -1,6 +1,6 @@
-// The four-at-a-time split search of the minimum-area table against the plain scan it
-// stands for, on spans of every length up to 40 with ties, weights left out and sums that
-// differ below the rounding to Single.
+// The blockwise split search of the minimum-area table against the plain scan it stands
+// for, on spans of every length up to 40 with ties, weights left out, sums that differ
+// below the rounding to Single, and padding past the loop that must not be taken.
 
 #include <limits>
 #include <random>
@@ -40,17 +40,19 @@ TEST(MinimumAreaSplit, EverySpanSplitsAsThePlainScanDoes)
   std::uniform_real_distribution<double> fine(-1, 1);
   for (int32_t round = 0; round < 200; ++round) {
     // Coarse positions make equal triangles (ties); fine ones sums a hair apart.
-    std::vector<double> x(n), y(n), z(n);
+    std::vector<double> x(n + SplitPadding), y(x.size()), z(x.size());
     for (int32_t v = 0; v < n; ++v) {
       x[size_t(v)] = round % 2 ? coarse(random) : fine(random);
       y[size_t(v)] = round % 2 ? coarse(random) : fine(random);
       z[size_t(v)] = round % 3 ? 0.0 : 1e-4 * fine(random);
     }
-    std::vector<float> left(n), right(n);
+    std::vector<float> left(n + SplitPadding), right(left.size());
     for (int32_t v = 0; v < n; ++v) {
       left[size_t(v)] = coarse(random) == 0 ? Forbidden : float(round % 2 ? coarse(random) : 1 + 1e-7 * fine(random));
       right[size_t(v)] = coarse(random) == 0 ? Forbidden : float(round % 2 ? coarse(random) : 1 - 1e-7 * fine(random));
     }
+    // The padding past the loop would win every split if it were read as candidates.
+    for (size_t v = n; v < left.size(); ++v) left[v] = right[v] = -1e30f;
     const TLoopCoordinates p{x.data(), y.data(), z.data()};
     for (int32_t i = 0; i < n; ++i)
       for (int32_t k = i + 2; k < n; ++k) {
