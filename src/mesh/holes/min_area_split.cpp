@@ -26,7 +26,7 @@ void ScanSplits(TLoopCoordinates p, const float* left, const float* right, int32
 }
 
 // Takes the block's candidates in order, as the scan would.
-void TakeBlock(const double* candidates, int32_t count, int32_t first, float& best, int32_t& split)
+void TakeSplitBlock(const double* candidates, int32_t count, int32_t first, float& best, int32_t& split)
 {
   for (int32_t j = 0; j < count; ++j)
     if (double(best) > candidates[j]) {
@@ -35,8 +35,8 @@ void TakeBlock(const double* candidates, int32_t count, int32_t first, float& be
     }
 }
 
-using TDouble4 = double __attribute__((vector_size(32)));
-using TFloat4 = float __attribute__((vector_size(16)));
+using TSplitDouble4 = double __attribute__((vector_size(32)));
+using TSplitFloat4 = float __attribute__((vector_size(16)));
 
 // Four candidates at a time in the baseline's vectors.
 float SplitPlain(TLoopCoordinates p, const float* left, const float* right, int32_t i, int32_t k, float none,
@@ -48,22 +48,22 @@ float SplitPlain(TLoopCoordinates p, const float* left, const float* right, int3
   split = 0;
   int32_t m = i + 1;
   for (; m + 4 <= k; m += 4) {
-    TDouble4 ux, uy, uz;
-    TFloat4 l, r;
+    TSplitDouble4 ux, uy, uz;
+    TSplitFloat4 l, r;
     std::memcpy(&ux, p.x + m, sizeof ux);
     std::memcpy(&uy, p.y + m, sizeof uy);
     std::memcpy(&uz, p.z + m, sizeof uz);
     std::memcpy(&l, left + m, sizeof l);
     std::memcpy(&r, right + m, sizeof r);
     ux -= ax, uy -= ay, uz -= az;
-    const TDouble4 cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-    const TDouble4 c = (cx * cx + cy * cy + cz * cz) + __builtin_convertvector(l, TDouble4) +
-                       __builtin_convertvector(r, TDouble4);
+    const TSplitDouble4 cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    const TSplitDouble4 c = (cx * cx + cy * cy + cz * cz) + __builtin_convertvector(l, TSplitDouble4) +
+                       __builtin_convertvector(r, TSplitDouble4);
     const auto below = c < double(best);
     if (!(below[0] | below[1] | below[2] | below[3])) continue;
     double candidates[4];
     std::memcpy(candidates, &c, sizeof candidates);
-    TakeBlock(candidates, 4, m, best, split);
+    TakeSplitBlock(candidates, 4, m, best, split);
   }
   ScanSplits(p, left, right, i, k, m, best, split);
   return best;
@@ -107,7 +107,7 @@ float SplitPlain(TLoopCoordinates p, const float* left, const float* right, int3
     double candidates[8];
     _mm256_storeu_pd(candidates, c[0]);
     _mm256_storeu_pd(candidates + 4, c[1]);
-    TakeBlock(candidates, count, m, best, split);
+    TakeSplitBlock(candidates, count, m, best, split);
   }
   return best;
 }
@@ -115,15 +115,15 @@ float SplitPlain(TLoopCoordinates p, const float* left, const float* right, int3
 // Sixteen candidates at a time in 512-bit vectors, the lanes past the span masked off. The
 // explicitly rounded forms keep each product and sum apart: plain ones could be fused into
 // multiply-adds here, which round otherwise than the scan.
-[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d Sub(__m512d a, __m512d b)
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d SplitSub(__m512d a, __m512d b)
 {
   return _mm512_sub_round_pd(a, b, _MM_FROUND_CUR_DIRECTION);
 }
-[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d Add(__m512d a, __m512d b)
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d SplitAdd(__m512d a, __m512d b)
 {
   return _mm512_add_round_pd(a, b, _MM_FROUND_CUR_DIRECTION);
 }
-[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d Mul(__m512d a, __m512d b)
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d SplitMul(__m512d a, __m512d b)
 {
   return _mm512_mul_round_pd(a, b, _MM_FROUND_CUR_DIRECTION);
 }
@@ -141,14 +141,14 @@ float SplitPlain(TLoopCoordinates p, const float* left, const float* right, int3
     __m512d c[2];
     for (int32_t h = 0; h < 2; ++h) {
       const int32_t at = m + 8 * h;
-      const __m512d ux = Sub(_mm512_loadu_pd(p.x + at), Ax);
-      const __m512d uy = Sub(_mm512_loadu_pd(p.y + at), Ay);
-      const __m512d uz = Sub(_mm512_loadu_pd(p.z + at), Az);
-      const __m512d cx = Sub(Mul(uy, Vz), Mul(uz, Vy));
-      const __m512d cy = Sub(Mul(uz, Vx), Mul(ux, Vz));
-      const __m512d cz = Sub(Mul(ux, Vy), Mul(uy, Vx));
-      const __m512d area = Add(Add(Mul(cx, cx), Mul(cy, cy)), Mul(cz, cz));
-      c[h] = Add(Add(area, _mm512_cvtps_pd(_mm256_loadu_ps(left + at))),
+      const __m512d ux = SplitSub(_mm512_loadu_pd(p.x + at), Ax);
+      const __m512d uy = SplitSub(_mm512_loadu_pd(p.y + at), Ay);
+      const __m512d uz = SplitSub(_mm512_loadu_pd(p.z + at), Az);
+      const __m512d cx = SplitSub(SplitMul(uy, Vz), SplitMul(uz, Vy));
+      const __m512d cy = SplitSub(SplitMul(uz, Vx), SplitMul(ux, Vz));
+      const __m512d cz = SplitSub(SplitMul(ux, Vy), SplitMul(uy, Vx));
+      const __m512d area = SplitAdd(SplitAdd(SplitMul(cx, cx), SplitMul(cy, cy)), SplitMul(cz, cz));
+      c[h] = SplitAdd(SplitAdd(area, _mm512_cvtps_pd(_mm256_loadu_ps(left + at))),
                  _mm512_cvtps_pd(_mm256_loadu_ps(right + at)));
     }
     const int32_t count = k - m < 16 ? k - m : 16;
@@ -160,7 +160,7 @@ float SplitPlain(TLoopCoordinates p, const float* left, const float* right, int3
     double candidates[16];
     _mm512_storeu_pd(candidates, c[0]);
     _mm512_storeu_pd(candidates + 8, c[1]);
-    TakeBlock(candidates, count, m, best, split);
+    TakeSplitBlock(candidates, count, m, best, split);
   }
   return best;
 }

@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr float Forbidden = std::numeric_limits<float>::max();
+constexpr float kNoSplitWeight = std::numeric_limits<float>::max();
 
 // The plain scan: a candidate replaces the weight kept when it is below it.
-float ScanSplit(TLoopCoordinates p, const float* left, const float* right, int32_t i, int32_t k, int32_t& split)
+float PlainSplitScan(TLoopCoordinates p, const float* left, const float* right, int32_t i, int32_t k, int32_t& split)
 {
-  float best = Forbidden;
+  float best = kNoSplitWeight;
   split = 0;
   for (int32_t m = i + 1; m < k; ++m) {
     const double ux = p.x[m] - p.x[i], uy = p.y[m] - p.y[i], uz = p.z[m] - p.z[i];
@@ -48,8 +48,8 @@ TEST(MinimumAreaSplit, EverySpanSplitsAsThePlainScanDoes)
     }
     std::vector<float> left(n + SplitPadding), right(left.size());
     for (int32_t v = 0; v < n; ++v) {
-      left[size_t(v)] = coarse(random) == 0 ? Forbidden : float(round % 2 ? coarse(random) : 1 + 1e-7 * fine(random));
-      right[size_t(v)] = coarse(random) == 0 ? Forbidden : float(round % 2 ? coarse(random) : 1 - 1e-7 * fine(random));
+      left[size_t(v)] = coarse(random) == 0 ? kNoSplitWeight : float(round % 2 ? coarse(random) : 1 + 1e-7 * fine(random));
+      right[size_t(v)] = coarse(random) == 0 ? kNoSplitWeight : float(round % 2 ? coarse(random) : 1 - 1e-7 * fine(random));
     }
     // The padding past the loop would win every split if it were read as candidates.
     for (size_t v = n; v < left.size(); ++v) left[v] = right[v] = -1e30f;
@@ -57,8 +57,8 @@ TEST(MinimumAreaSplit, EverySpanSplitsAsThePlainScanDoes)
     for (int32_t i = 0; i < n; ++i)
       for (int32_t k = i + 2; k < n; ++k) {
         int32_t expected = -1, split = -1;
-        const float weight = ScanSplit(p, left.data(), right.data(), i, k, expected);
-        EXPECT_EQ(CheapestSplit(p, left.data(), right.data(), i, k, Forbidden, split), weight);
+        const float weight = PlainSplitScan(p, left.data(), right.data(), i, k, expected);
+        EXPECT_EQ(CheapestSplit(p, left.data(), right.data(), i, k, kNoSplitWeight, split), weight);
         EXPECT_EQ(split, expected) << "round " << round << " span " << i << ", " << k;
       }
   }
