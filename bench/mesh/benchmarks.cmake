@@ -65,9 +65,11 @@ target_link_libraries(mesh_holes_bench PRIVATE morvane_mesh benchmark::benchmark
 # vtkIntersectionPolyDataFilter on the same crossing tori in the same run.
 add_executable(mesh_solid_bench ${CMAKE_CURRENT_LIST_DIR}/solid_bench.cpp)
 target_link_libraries(mesh_solid_bench PRIVATE morvane_mesh benchmark::benchmark)
-# Rigid ICP of a moved copy of a 500 thousand vertex torus back onto it to convergence and
-# one signed distance map between two such tori; compare_vs_open3d.sh times Open3D's
-# registration_icp and compute_point_cloud_distance on the same tori in the same run.
+# Rigid ICP of a moved copy of a 500 thousand vertex torus back onto it to convergence, the
+# same point to plane on a torus of 1 million vertices, and one signed distance map between
+# two 500 thousand vertex tori; compare_vs_open3d.sh times Open3D's registration_icp (point
+# to point and point to plane) and compute_point_cloud_distance on the same tori in the
+# same run.
 add_executable(mesh_compare_bench ${CMAKE_CURRENT_LIST_DIR}/compare_bench.cpp)
 target_link_libraries(mesh_compare_bench PRIVATE morvane_mesh benchmark::benchmark)
 # Union and difference of two offset closed spheres of 500 thousand triangles each (and 125

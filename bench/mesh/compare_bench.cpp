@@ -1,11 +1,14 @@
 // Rigid ICP of a moved copy of a 500 thousand vertex torus onto the torus to convergence
 // (nearest vertex, every vertex a sample, each step a TMyAlignThread as the alignment runs
-// make them), and one signed distance map of a second torus against it (every core), with
+// make them), the same with the foot on the tangent plane of the nearest vertex on a torus
+// of 1 million vertices (point to plane), and one signed distance map of a second torus against it (every core), with
 // the share of the map spent on the target's copy and triangle tree, and on the tree alone.
 // With --write-mesh=DIR the meshes are written for compare_vs_open3d.sh as raw
 // little-endian data: torus.f32 and other.f32 (x, y, z per vertex), torus.i32 (three
-// vertex indices per triangle), move.f64 (the copy's row-vector matrix) and ours.txt
-// (steps and the final correction of our ICP, the distances' mean absolute value).
+// vertex indices per triangle), move.f64 (the copy's row-vector matrix), ours.txt (steps
+// and the final correction of our ICP, the distances' mean absolute value), and for the
+// point-to-plane run plane.f32 and plane_normals.f32 (the 1 million vertex torus and its
+// vertex normals) and plane.txt (steps and correction).
 
 #include <cmath>
 #include <fstream>
@@ -64,9 +67,10 @@ struct TIcpRun {
 };
 
 // Steps until the mean squared residual falls by less than a millionth of itself.
-TIcpRun RunIcp(TMeshSurface& source, const TMeshSurface& target)
+TIcpRun RunIcp(TMeshSurface& source, const TMeshSurface& target, int32_t matching)
 {
-  const TAlignStepSettings s{.ptCountS = int32_t(source.vertices.size()), .searchExact = 2};
+  const TAlignStepSettings s{
+      .ptCountS = int32_t(source.vertices.size()), .matchingOpt = matching, .searchExact = 2};
   const auto targetCopy = MeshWorkCopy(target, AlignTargetTree(s));
   const auto sourceCopy = MeshWorkCopy(source, TWorkTree::None);
   const TMatrix4d start = source.theMatrix;
@@ -95,6 +99,24 @@ void WritePositions(const TMeshSurface& m, const std::string& file)
   }
 }
 
+void WriteNormals(const TMeshSurface& m, const std::string& file)
+{
+  std::ofstream out(writeFolder + "/" + file, std::ios::binary);
+  for (const TMeshVertex& v : m.vertices) {
+    const float n[3] = {v.nx, v.ny, v.nz};
+    out.write(reinterpret_cast<const char*>(n), sizeof n);
+  }
+}
+
+void WriteRun(const TIcpRun& run, const std::string& file, std::ios::openmode mode)
+{
+  std::ofstream out(writeFolder + "/" + file, mode);
+  out.precision(17);
+  out << run.steps;
+  for (double x : run.correction) out << ' ' << x;
+  out << '\n';
+}
+
 void BM_RigidIcp(benchmark::State& state)
 {
   TMeshSurface target, source;
@@ -103,7 +125,7 @@ void BM_RigidIcp(benchmark::State& state)
   TIcpRun run;
   for (auto _ : state) {
     source.theMatrix = Move();
-    run = RunIcp(source, target);
+    run = RunIcp(source, target, amPoint);
   }
   state.counters["steps"] = run.steps;
   if (writeFolder.empty()) return;
@@ -114,11 +136,24 @@ void BM_RigidIcp(benchmark::State& state)
   }
   const TMatrix4d move = Move();
   std::ofstream(writeFolder + "/move.f64", std::ios::binary).write(reinterpret_cast<const char*>(move.data()), sizeof move);
-  std::ofstream ours(writeFolder + "/ours.txt");
-  ours.precision(17);
-  ours << run.steps;
-  for (double x : run.correction) ours << ' ' << x;
-  ours << '\n';
+  WriteRun(run, "ours.txt", std::ios::out);
+}
+
+void BM_PlaneIcp(benchmark::State& state)
+{
+  TMeshSurface target, source;
+  BuildLumpyTorus(target, 2000, 500, 0);
+  source.CopyDataFrom(target);
+  TIcpRun run;
+  for (auto _ : state) {
+    source.theMatrix = Move();
+    run = RunIcp(source, target, amNormalPlane);
+  }
+  state.counters["steps"] = run.steps;
+  if (writeFolder.empty()) return;
+  WritePositions(target, "plane.f32");
+  WriteNormals(target, "plane_normals.f32");
+  WriteRun(run, "plane.txt", std::ios::out);
 }
 
 void BM_DistanceMap(benchmark::State& state)
@@ -152,6 +187,7 @@ void BM_TriangleTree(benchmark::State& state)
 }
 
 BENCHMARK(BM_RigidIcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlaneIcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DistanceMap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DistanceTargetTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_TriangleTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -7,6 +7,7 @@
 
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "mesh/holes/min_area_split.h"
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -49,7 +50,8 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
   }
   // The loop's positions side by side, coordinate by coordinate: the table's cubic loop
   // reads nothing else.
-  std::vector<double> px(static_cast<size_t>(n)), py(px.size()), pz(px.size());
+  // Padded for the split search's last block.
+  std::vector<double> px(static_cast<size_t>(n + SplitPadding)), py(px.size()), pz(px.size());
   for (int32_t x = 0; x < n; ++x) {
     const TMeshVertex& p = vertices[size_t(loop[size_t(x)])];
     px[size_t(x)] = p.x;
@@ -59,39 +61,39 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
   // The table's weights by row (i, k) and again by column (k, i), so that the loop over the
   // split m reads both halves of a cell's candidates in order; the split of each cell.
   const size_t side = size_t(n);
-  std::vector<float> byRow(side * side, 0.0f), byColumn(side * side, 0.0f);
+  std::vector<float> byRow(side * side + SplitPadding, 0.0f), byColumn(byRow.size(), 0.0f);
   std::vector<int32_t> split(side * side, 0);
   const auto setWeight = [&](int32_t i, int32_t k, float weight) {
     byRow[size_t(i) * side + size_t(k)] = weight;
     byColumn[size_t(k) * side + size_t(i)] = weight;
   };
-  for (int32_t i = n - 2; i >= 0; --i)
-    for (int32_t k = i + 1; k < n; ++k)
-      if ((k + 1) % n != i && GetConnectingEdge(loop[size_t(k)], loop[size_t(i)], false) >= 0)
-        setWeight(i, k, Forbidden);
-  std::vector<double> candidates(side);
+  // A diagonal from k back to an earlier loop vertex i that the mesh already has as a
+  // half-edge (GetConnectingEdge from k to i) is forbidden: the half-edges leaving each
+  // loop vertex, looked up among the loop's vertices.
+  std::vector<std::pair<int32_t, int32_t>> positions(side);
+  for (int32_t x = 0; x < n; ++x) positions[size_t(x)] = {loop[size_t(x)], x};
+  std::sort(positions.begin(), positions.end());
+  T1DIntegerArray leaving;
+  for (int32_t k = 1; k < n; ++k) {
+    leaving.clear();
+    GetEmanatingEdges(loop[size_t(k)], leaving);
+    for (const int32_t h : leaving) {
+      const int32_t end = edges[size_t(h)].v;
+      const auto at = std::lower_bound(positions.begin(), positions.end(), std::pair{end, -1});
+      if (at == positions.end() || at->first != end) continue;
+      const int32_t i = at->second;
+      if (i < k && (k + 1) % n != i) setWeight(i, k, Forbidden);
+    }
+  }
+  const TLoopCoordinates coordinates{px.data(), py.data(), pz.data()};
   for (int32_t i = n - 2; i >= 0; --i)
     for (int32_t k = i + 2; k < n; ++k) {
       if (byRow[size_t(i) * side + size_t(k)] == Forbidden) continue;
-      const float* left = &byRow[size_t(i) * side];
-      const float* right = &byColumn[size_t(k) * side];
-      const double ax = px[size_t(i)], ay = py[size_t(i)], az = pz[size_t(i)];
-      const double vx = px[size_t(k)] - ax, vy = py[size_t(k)] - ay, vz = pz[size_t(k)] - az;
-      // Four times the squared area of (i, m, k) plus the two sub-tables, for every m.
-      for (int32_t m = i + 1; m < k; ++m) {
-        const double ux = px[size_t(m)] - ax, uy = py[size_t(m)] - ay, uz = pz[size_t(m)] - az;
-        const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-        candidates[size_t(m)] =
-            (cx * cx + cy * cy + cz * cz) + double(left[m]) + double(right[m]);
-      }
-      // The first smallest, compared with the weight as the table keeps it (in Single).
-      float best = Forbidden;
+      // Four times the squared area of (i, m, k) plus the two sub-tables, for every m;
+      // the first smallest, compared with the weight as the table keeps it (in Single).
       int32_t bestSplit = 0;
-      for (int32_t m = i + 1; m < k; ++m)
-        if (double(best) > candidates[size_t(m)]) {
-          best = float(candidates[size_t(m)]);
-          bestSplit = m;
-        }
+      const float best = CheapestSplit(coordinates, &byRow[size_t(i) * side], &byColumn[size_t(k) * side], i,
+                                       k, Forbidden, bestSplit);
       setWeight(i, k, best);
       split[size_t(i) * side + size_t(k)] = bestSplit;
     }

@@ -7,11 +7,12 @@
 #include <numbers>
 
 #include "math/geometry/vector_ops.h"
+#include "mesh/holes/stitch_front.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/model/normals_around.h"
 
 namespace {
-
 
 vectord3 Position(const TMeshSurface& mesh, int32_t v)
 {
@@ -122,36 +123,29 @@ void LinkOpen(TMeshSurface& mesh, int32_t newEdge, int32_t a, int32_t b)
 bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t costFunction)
 {
   if (!HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
-  T1DIntegerArray loop = meshHoles[size_t(holesIdx)];
+  const T1DIntegerArray& loop = meshHoles[size_t(holesIdx)];
   const auto firstTri = int32_t(edges.size() / 3);
   if (loop.size() >= 3) {
     edges.reserve(edges.size() + 3 * (loop.size() - 2));
     groupingTris.reserve(groupingTris.size() + loop.size() - 2);
   }
-  T1DIntegerArray scratch;
-  const auto cost = [&](int32_t i) {
-    const auto n = int32_t(loop.size());
-    const int32_t P = loop[size_t((i + n - 1) % n)], C = loop[size_t(i)],
-                  Q = loop[size_t((i + 1) % n)];
+  // The corners by their position in the hole's loop; the loop left after each cut.
+  TStitchFront front(loop);
+  T1DIntegerArray scratch, remaining;
+  const auto cost = [&](int32_t c) {
+    const int32_t P = front.Vertex(front.Previous(c)), C = front.Vertex(c), Q = front.Vertex(front.Next(c));
     if (DoublesAnEdge(*this, P, Q)) return std::numeric_limits<double>::max();
     if (costFunction == 0) return FanAngleCost(*this, P, C, Q, scratch);
     if (costFunction == 1) return NormalDeviationCost(*this, P, C, Q);
-    return CornerAngleCost(*this, loop, P, C, Q);
+    front.Remaining(remaining);
+    return CornerAngleCost(*this, remaining, P, C, Q);
   };
-  std::vector<double> costs(loop.size());
-  for (size_t i = 0; i < loop.size(); ++i) costs[i] = cost(int32_t(i));
-  while (loop.size() >= 3) {
-    const auto n = int32_t(loop.size());
-    int32_t best = -1;
-    double lowest = std::numeric_limits<double>::max();
-    for (int32_t i = 0; i < n; ++i)
-      if (costs[size_t(i)] < lowest) {
-        lowest = costs[size_t(i)];
-        best = i;
-      }
+  for (int32_t c = 0; c < front.Count(); ++c) front.SetCost(c, cost(c));
+  while (front.Count() >= 3) {
+    const int32_t best = front.Cheapest();
     if (best < 0) break;
-    const int32_t P = loop[size_t((best + n - 1) % n)], C = loop[size_t(best)],
-                  Q = loop[size_t((best + 1) % n)];
+    const int32_t before = front.Previous(best), after = front.Next(best);
+    const int32_t P = front.Vertex(before), C = front.Vertex(best), Q = front.Vertex(after);
     const auto w = int32_t(edges.size());
     SetEdgesLength(w + 3);
     edges[size_t(w)] = {P, -1, 0};
@@ -160,15 +154,12 @@ bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t c
     LinkOpen(*this, w, P, C);
     LinkOpen(*this, w + 2, C, Q);
     LinkOpen(*this, w + 1, Q, P);
-    loop.erase(loop.begin() + best);
-    costs.erase(costs.begin() + best);
-    const auto m = int32_t(loop.size());
-    if (m < 3) break;
-    const int32_t j = (best + m - 1) % m;
-    costs[size_t(j)] = cost(j);
-    costs[size_t((j + 1) % m)] = cost((j + 1) % m);
+    front.Remove(best);
+    if (front.Count() < 3) break;
+    front.SetCost(before, cost(before));
+    front.SetCost(after, cost(after));
   }
-  CalculateVertexNormalsFromFaces(true);
+  RenewNormalsAroundAddedTriangles(*this, firstTri);
   if (selectHole)
     for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t)
       groupingTris[t] = uint8_t(ActiveSelection);

@@ -6,6 +6,8 @@ list(APPEND MESH_SOURCES
   holes/hole_list.cpp
   holes/hole_min_area.cpp
   holes/hole_stitch.cpp
+  holes/min_area_split.cpp
+  holes/stitch_front.cpp
   holes/zip_meshes.cpp
   holes/zip_mesh_refine.cpp
   holes/zip_narrow_gap.cpp

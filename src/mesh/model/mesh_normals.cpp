@@ -9,6 +9,7 @@
 #include "framework/program/work_crew.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/model/normals_around.h"
 
 namespace {
 
@@ -75,7 +76,73 @@ constexpr size_t kNormalWindow = size_t(1) << 18;
 constexpr size_t kNormalBlock = 4096;
 constexpr size_t kNormalCrewFrom = size_t(1) << 17;
 
+// The triangles around vertex v in ascending order, walked over the twins from its stored
+// half-edge; false when the walk meets an open edge or does not come round.
+bool ClosedFanTriangles(const TMeshSurface& mesh, int32_t v, std::vector<int32_t>& fan)
+{
+  fan.clear();
+  const int32_t e0 = mesh.vertices[size_t(v)].e;
+  const auto halfEdges = int32_t(mesh.edges.size());
+  if (e0 < 0 || e0 >= halfEdges) return false;
+  for (int32_t e = e0, steps = 0;;) {
+    fan.push_back(e / 3);
+    e = mesh.edges[size_t(MeshPrev(e))].e;
+    if (e < 0 || e >= halfEdges || ++steps > MeshWalkLimit) return false;
+    if (e == e0) break;
+  }
+  std::sort(fan.begin(), fan.end());
+  return std::adjacent_find(fan.begin(), fan.end()) == fan.end();
+}
+
 }  // namespace
+
+void RenewNormalsAroundAddedTriangles(TMeshSurface& mesh, int32_t firstTriangle)
+{
+  const auto triangles = int32_t(mesh.edges.size() / 3);
+  const int32_t first = std::clamp(firstTriangle, 0, triangles);
+  std::vector<int32_t> corners;
+  corners.reserve(size_t(3 * (triangles - first)));
+  for (size_t h = 3 * size_t(first); h < 3 * size_t(triangles); ++h) {
+    const int32_t v = mesh.edges[h].v;
+    if (v < 0 || size_t(v) >= mesh.vertices.size()) return mesh.CalculateVertexNormalsFromFaces(true);
+    corners.push_back(v);
+  }
+  std::sort(corners.begin(), corners.end());
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  // Every fan first, so that a failed walk leaves the normals untouched for the fallback.
+  std::vector<std::vector<int32_t>> fans(corners.size());
+  size_t addedCorners = 0;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    if (!ClosedFanTriangles(mesh, corners[i], fans[i])) return mesh.CalculateVertexNormalsFromFaces(true);
+    addedCorners += size_t(fans[i].end() - std::lower_bound(fans[i].begin(), fans[i].end(), first));
+  }
+  if (addedCorners != 3 * size_t(triangles - first)) return mesh.CalculateVertexNormalsFromFaces(true);
+  for (size_t i = 0; i < corners.size(); ++i) {
+    TMeshVertex& v = mesh.vertices[size_t(corners[i])];
+    float n[3] = {0, 0, 0};
+    for (const int32_t t : fans[i]) {
+      const size_t a = 3 * size_t(t);
+      const FaceFrame f = Frame(mesh.vertices[size_t(mesh.edges[a].v)], mesh.vertices[size_t(mesh.edges[a + 1].v)],
+                                mesh.vertices[size_t(mesh.edges[a + 2].v)]);
+      if (f.degenerate) continue;
+      double angles[3];
+      CornerAngles(f, angles);
+      for (size_t c = 0; c < 3; ++c) {
+        if (mesh.edges[a + c].v != corners[i]) continue;
+        for (size_t k = 0; k < 3; ++k) n[k] = static_cast<float>(n[k] + angles[c] * f.u[k]);
+      }
+    }
+    const float L = static_cast<float>(std::sqrt(Dot(n, n)));
+    if (L > 0) {
+      const float r = 1.0f / L;
+      for (float& x : n) x *= r;
+    }
+    v.nx = n[0];
+    v.ny = n[1];
+    v.nz = n[2];
+  }
+  mesh.SetRenderUpdate(nruNormals);
+}
 
 void TMeshSurface::NormalizeNormals()
 {

@@ -195,16 +195,16 @@ void TMeshSurface::CalculateBoundingCoords()
 {
   boundingCoords = {};
   if (vertices.empty()) return;
-  std::array<double, 3> lo{vertices[0].x, vertices[0].y, vertices[0].z};
-  std::array<double, 3> hi = lo;
+  // In Single, each bound in its own variable (compared as Doubles they order alike): a
+  // coordinate that compares false, NaN, is passed over.
+  float loX = vertices[0].x, loY = vertices[0].y, loZ = vertices[0].z;
+  float hiX = loX, hiY = loY, hiZ = loZ;
   for (const TMeshVertex& v : vertices) {
-    const double p[3] = {v.x, v.y, v.z};
-    for (size_t a = 0; a < 3; ++a) {
-      if (p[a] < lo[a]) lo[a] = p[a];
-      if (p[a] > hi[a]) hi[a] = p[a];
-    }
+    loX = v.x < loX ? v.x : loX, hiX = v.x > hiX ? v.x : hiX;
+    loY = v.y < loY ? v.y : loY, hiY = v.y > hiY ? v.y : hiY;
+    loZ = v.z < loZ ? v.z : loZ, hiZ = v.z > hiZ ? v.z : hiZ;
   }
-  boundingCoords = {lo, hi};
+  boundingCoords = {std::array<double, 3>{loX, loY, loZ}, std::array<double, 3>{hiX, hiY, hiZ}};
   FitClipToBounds();
 }
 

@@ -226,8 +226,8 @@ void PairOppositeOpenEdges(TMeshSurface& m, const std::vector<int32_t>& cut, siz
 
 // Stitches every boundary loop that still runs along a cut edge or a seam triangle: the
 // strips can leave small openings where the pairs of the two sides do not follow one
-// another in the same order.
-void CloseRemainingOpenings(TMeshSurface& m, const std::vector<int32_t>& cut, size_t firstNew)
+// another in the same order. True when it stitched any.
+bool CloseRemainingOpenings(TMeshSurface& m, const std::vector<int32_t>& cut, size_t firstNew)
 {
   std::vector<bool> onSeam(m.vertices.size(), false);
   const auto mark = [&](size_t h) {
@@ -237,14 +237,16 @@ void CloseRemainingOpenings(TMeshSurface& m, const std::vector<int32_t>& cut, si
   };
   for (int32_t h : cut) mark(size_t(h));
   for (size_t h = firstNew; h < m.edges.size(); ++h) mark(h);
-  if (std::none_of(onSeam.begin(), onSeam.end(), [](bool b) { return b; })) return;
+  if (std::none_of(onSeam.begin(), onSeam.end(), [](bool b) { return b; })) return false;
   const int32_t holes = m.DetectHoles(0);
+  bool stitched = false;
   for (int32_t i = 0; i < holes; ++i) {
     const T1DIntegerArray& loop = m.meshHoles[size_t(i)];
     if (std::any_of(loop.begin(), loop.end(), [&](int32_t v) { return onSeam[size_t(v)]; }))
-      m.CloseHolesStitch(i, false, 0);
+      stitched = m.CloseHolesStitch(i, false, 0) || stitched;
   }
   m.ClearMeshHolesInfo();
+  return stitched;
 }
 
 }  // namespace
@@ -259,19 +261,25 @@ void CloseSeamHoles(TBooleanWork& w, const std::vector<int32_t>& cut, size_t fir
 {
   TMeshSurface& m = w.m;
   PairOppositeOpenEdges(m, cut, firstNew);
+  bool stitched = false;
   for (int32_t pass = 0; pass < HoleClosingPasses; ++pass)
     for (TPair& p : w.pairs) {
       if (p.e0to1 >= 0) continue;
       const T1DIntegerArray loop = TraceOpening(m, p);
       if (loop.empty()) continue;
       m.meshHoles.push_back(loop);
-      m.CloseHolesStitch(int32_t(m.meshHoles.size()) - 1, false, 0);
+      stitched = m.CloseHolesStitch(int32_t(m.meshHoles.size()) - 1, false, 0) || stitched;
       m.meshHoles.pop_back();
       p.e0to1 = 0;
     }
   PairOppositeOpenEdges(m, cut, firstNew);
-  CloseRemainingOpenings(m, cut, firstNew);
+  stitched = CloseRemainingOpenings(m, cut, firstNew) || stitched;
   PairOppositeOpenEdges(m, cut, firstNew);
+  // A stitch renews only the normals around its triangles, while the zipped seam's
+  // vertices around them carry their inputs' normals: all are recomputed once, as each
+  // stitch's whole recompute left them (the normals depend on triangles and positions
+  // alone, which pairing twins does not change).
+  if (stitched) m.CalculateVertexNormalsFromFaces(true);
   w.Step();
 }
 

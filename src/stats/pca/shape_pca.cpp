@@ -16,6 +16,10 @@ namespace {
 // Work below this many values read or products summed runs on the calling thread:
 // handing it to the crew's helpers would cost more than it saves.
 constexpr size_t kWorkPerRange = 1 << 16;
+// A whole pass below this many (a few milliseconds on one core, the scores of a hundred
+// specimens of a hundred 3D points) stays on the calling thread too: starting the crew's
+// helpers for it costs more than they save once the machine is busy.
+constexpr size_t kWorkForCrew = 1 << 24;
 
 // Runs work(first, last) on contiguous ranges of n rows costing rowCost each, shared
 // among the crew. The rows of the result tables are allocated by the thread that fills
@@ -23,6 +27,10 @@ constexpr size_t kWorkPerRange = 1 << 16;
 void ForRowRanges(TWorkCrew& crew, size_t n, size_t rowCost,
                   const std::function<void(size_t, size_t)>& work)
 {
+  if (n * rowCost < kWorkForCrew) {
+    work(0, n);
+    return;
+  }
   const size_t rowsPerRange = std::max<size_t>(4, kWorkPerRange / std::max<size_t>(rowCost, 1));
   const size_t ranges = (n + rowsPerRange - 1) / rowsPerRange;
   crew.Share(ranges, 1, TShareWatch{}, [&](int32_t, size_t r) {

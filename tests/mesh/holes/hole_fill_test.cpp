@@ -3,6 +3,7 @@
 // tests/tools/mesh_holes_fixtures.py).
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -148,6 +149,48 @@ TEST(HoleFill, LongLoopsAreStitchedInsteadOfTriangulatedByArea)
   EXPECT_NE(console.lines[0].find("stitched"), std::string::npos);
   EXPECT_NEAR(AreaFrom(ring, before), 0.5 * n * 100 * std::sin(2 * M_PI / n), 1e-2);
   EXPECT_EQ(ring.DetectHoles(0), 1);
+}
+
+// The vertices whose normal differs in any bit from the one a whole recompute gives.
+int32_t NormalsUnlikeAWholeRecompute(const TMeshSurface& mesh)
+{
+  TMeshSurface whole;
+  whole.CopyDataFrom(mesh);
+  whole.CalculateVertexNormalsFromFaces(true);
+  int32_t unlike = 0;
+  for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+    const TMeshVertex &a = mesh.vertices[v], &b = whole.vertices[v];
+    unlike += std::memcmp(&a.nx, &b.nx, sizeof(float)) != 0 || std::memcmp(&a.ny, &b.ny, sizeof(float)) != 0 ||
+              std::memcmp(&a.nz, &b.nz, sizeof(float)) != 0;
+  }
+  return unlike;
+}
+
+// A stitch renews the normals of its corners only: on a scan-like torus, a sphere with
+// slivers at its rims and a long wavy loop (stitched by the minimum-area fill), every
+// normal after the fill is the one a recompute of the whole mesh gives, bit for bit.
+TEST(HoleFill, NormalsAfterStitchingAreThoseOfAWholeRecompute)
+{
+  RecordingServices console;
+  for (const std::string name : {"poisson_torus", "openscad_sphere"})
+    for (int32_t method : {0, 1, 2}) {
+      SCOPED_TRACE(name + " method " + std::to_string(method));
+      TMeshSurface mesh;
+      ASSERT_TRUE(mesh.CreateFromTriSoup(ReadOffSoup("holes/" + name + ".off")));
+      mesh.CalculateVertexNormalsFromFaces(true);
+      const int32_t holes = mesh.DetectHoles(0);
+      ASSERT_GT(holes, 0);
+      for (int32_t h = 0; h < holes; ++h) ASSERT_TRUE(mesh.CloseHolesStitch(h, false, method));
+      EXPECT_EQ(NormalsUnlikeAWholeRecompute(mesh), 0);
+    }
+  TMeshSurface ring;
+  const int32_t n = MinimumAreaFillLimit + 50;
+  BuildRing(ring, RegularPolygon(n, 10));
+  for (TMeshVertex& v : ring.vertices) v.z = float(std::sin(v.x / 3) * std::cos(v.y / 5));
+  ring.CalculateVertexNormalsFromFaces(true);
+  ring.DetectHoles(0);
+  ASSERT_EQ(ring.CloseHolesMinimumArea(0, false), n - 2);
+  EXPECT_EQ(NormalsUnlikeAWholeRecompute(ring), 0);
 }
 
 std::map<std::string, double> ReadFigures(const std::string& name)
