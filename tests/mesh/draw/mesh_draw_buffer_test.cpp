@@ -9,6 +9,7 @@
 #include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "render/gl_entry_points.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -222,9 +223,11 @@ TEST_F(MeshDrawTest, TexturePictureIsUploadedOnlyWhenNew)
   quad.CalculateVertexNormalsFromFaces(true);
   quad.CalculateBoundingCoords();
   Bitmap red(1, 1, 0xFFFF0000u), blue(1, 1, 0xFF0000FFu);
-  red.SaveToFile("red.png", ImageFileFormat::PNG);
-  blue.SaveToFile("blue.png", ImageFileFormat::PNG);
-  ASSERT_EQ(quad.LoadTexture("red.png"), 0);
+  const TempFolder folder;
+  const std::string redFile = folder.File("red.png"), blueFile = folder.File("blue.png");
+  red.SaveToFile(redFile, ImageFileFormat::PNG);
+  blue.SaveToFile(blueFile, ImageFileFormat::PNG);
+  ASSERT_EQ(quad.LoadTexture(redFile), 0);
   quad.texVertices = {{0, 0}, {0.5f, 0.5f}};
   for (TMeshEdge& e : quad.edges) e.t = 1;
   quad.SetShowTexture(true);
@@ -232,7 +235,7 @@ TEST_F(MeshDrawTest, TexturePictureIsUploadedOnlyWhenNew)
   const auto first = RgbAt(Render([&] { quad.DrawOgl(); }), 100, 100);
   Render([&] { quad.DrawOgl(); });
   EXPECT_EQ(pictureUploads, 1);
-  ASSERT_EQ(quad.LoadTexture("blue.png"), 0);
+  ASSERT_EQ(quad.LoadTexture(blueFile), 0);
   const auto second = RgbAt(Render([&] { quad.DrawOgl(); }), 100, 100);
   EXPECT_EQ(pictureUploads, 2);
   EXPECT_GT(first[0], 3 * first[2]);

@@ -106,7 +106,8 @@ Bitmap MeshDrawTest::LoadDrawFixture(const std::string& name)
 
 void MeshDrawTest::ExpectMatchesApproved(const Bitmap& render, const std::string& name, double maxRmse)
 {
-  render.SaveToFile(name + ".actual.png", ImageFileFormat::PNG);
+  // What was drawn, to look at beside the approved picture when they differ.
+  render.SaveToFile(::testing::TempDir() + name + ".actual.png", ImageFileFormat::PNG);
   Bitmap approved;
   try {
     approved = LoadDrawFixture(name + ".png");

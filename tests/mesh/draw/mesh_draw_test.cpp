@@ -18,6 +18,7 @@
 #include "render/matrix_stack.h"
 #include "render/opengl_font.h"
 #include "render/primitives/draw_settings.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -327,13 +328,15 @@ TEST_F(MeshDrawTest, ShownTextureColoursTheSurface)
   Bitmap texture(2, 1);
   texture.SetPixel(0, 0, 0xFFFF0000u);
   texture.SetPixel(1, 0, 0xFF0000FFu);
-  texture.SaveToFile("two_pixels.png", ImageFileFormat::PNG);
+  const TempFolder folder;
+  const std::string textureFile = folder.File("two_pixels.png");
+  texture.SaveToFile(textureFile, ImageFileFormat::PNG);
   TMeshSurface quad;
   BuildMesh(quad, {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}}, {{0, 1, 2}, {0, 2, 3}});
   quad.CalculateVertexNormalsFromFaces(true);
   quad.CalculateBoundingCoords();
   const Bitmap plain = Render([&] { quad.DrawOgl(); });
-  ASSERT_EQ(quad.LoadTexture("two_pixels.png"), 0);
+  ASSERT_EQ(quad.LoadTexture(textureFile), 0);
   quad.texVertices = {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (TMeshEdge& e : quad.edges) e.t = e.v + 1;
   quad.texClamp = true;
