@@ -1,10 +1,12 @@
 // Ten passes of uniform Laplacian smoothing (every step 0.45, the aggressive setting of
-// step "Large") of a noisy torus of 1 million triangles, and of 250 thousand for growth.
-// With --write-mesh=DIR the million-triangle torus is written for
-// smoothing_vs_vtk_open3d.sh as raw little-endian data: torus.f32 (x, y, z per vertex),
-// torus.i32 (three vertex indices per triangle), and our smoothed positions smoothed.f32.
+// step "Large") of a noisy torus of 1 and 2 million triangles, and of 250 thousand for
+// growth. With --write-mesh=DIR the torus of --rows=N rows (1000: a million triangles) is
+// written for smoothing_vs_vtk_open3d.sh as raw little-endian data: torus.f32 (x, y, z per
+// vertex), torus.i32 (three vertex indices per triangle), and our smoothed positions
+// smoothed.f32.
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -53,12 +55,14 @@ void BM_SmoothTenPasses(benchmark::State& state)
   }
   state.counters["triangles"] = double(torus.TriangleCount());
 }
-BENCHMARK(BM_SmoothTenPasses)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmoothTenPasses)->Arg(500)->Arg(1000)->Arg(1414)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int32_t WrittenRows = 1000;
 
 void WriteMesh(const std::string& folder)
 {
   TMeshSurface torus;
-  BuildNoisyTorus(torus, 1000, 500);
+  BuildNoisyTorus(torus, WrittenRows, WrittenRows / 2);
   std::ofstream positions(folder + "/torus.f32", std::ios::binary),
       triangles(folder + "/torus.i32", std::ios::binary);
   for (const TMeshVertex& v : torus.vertices)
@@ -75,6 +79,7 @@ void WriteMesh(const std::string& folder)
 
 int main(int argc, char** argv)
 {
+  TakeFlag(argc, argv, "--rows=", [](const char* value) { WrittenRows = std::atoi(value); });
   TakeFlag(argc, argv, "--write-mesh=", WriteMesh);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times ten uniform smoothing passes of a noisy torus of 1 million triangles, ours
-# (build/bench/mesh_smoothing_bench, every core) against VTK's vtkSmoothPolyDataFilter
-# (10 iterations, relaxation 0.45, no feature edges) and Open3D's filter_smooth_laplacian
+# Times ten uniform smoothing passes of a noisy torus of 1 million triangles (ROWS=1414:
+# 2 million), ours (build/bench/mesh_smoothing_bench, every core) against VTK's
+# vtkSmoothPolyDataFilter (10 iterations, relaxation 0.45, no feature edges), VTK's
+# vtkWindowedSincPolyDataFilter (10 iterations, pass band 0.1) and Open3D's filter_smooth_laplacian
 # (10 iterations, lambda 0.45) and filter_smooth_taubin (5 iterations: 10 steps) on the
 # same torus in the same run, prints the ratios and how far our result lies from VTK's
 # (VTK moves the points in place in index order, ours all at once from the last pass, so
@@ -14,7 +15,8 @@ bench=${1:-build/bench/mesh_smoothing_bench}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-"$bench" --write-mesh="$tmp" --benchmark_filter='BM_SmoothTenPasses/1000' --benchmark_repetitions=3 \
+rows=${ROWS:-1000}
+"$bench" --rows="$rows" --write-mesh="$tmp" --benchmark_filter="BM_SmoothTenPasses/$rows/" --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$tmp/ours.json" \
   --benchmark_out_format=json >/dev/null
 
@@ -63,12 +65,25 @@ def vtk_run():
     return numpy_support.vtk_to_numpy(f.GetOutput().GetPoints().GetData())
 
 
+def sinc_run():
+    f = vtk.vtkWindowedSincPolyDataFilter()
+    f.SetInputData(poly)
+    f.SetNumberOfIterations(10)
+    f.SetPassBand(0.1)
+    f.FeatureEdgeSmoothingOff()
+    f.BoundarySmoothingOn()
+    f.NonManifoldSmoothingOn()
+    f.Update()
+    return f.GetOutput()
+
+
 def o3d_mesh():
     return o3d.geometry.TriangleMesh(o3d.utility.Vector3dVector(pts.astype(np.float64)),
                                      o3d.utility.Vector3iVector(tris))
 
 
 vtk_s, vtk_pts = median_of(vtk_run)
+sinc_s, _ = median_of(sinc_run)
 laplacian_s, _ = median_of(lambda: o3d_mesh().filter_smooth_laplacian(number_of_iterations=10, lambda_filter=0.45))
 taubin_s, _ = median_of(lambda: o3d_mesh().filter_smooth_taubin(number_of_iterations=5))
 # Building the Open3D mesh is not part of its filter's time.
@@ -77,6 +92,7 @@ build_s, _ = median_of(o3d_mesh)
 print("%d triangles, 10 passes" % len(tris))
 print("%-44s %9.3f s" % ("ours (every core)", ours_s))
 for name, seconds in (("vtkSmoothPolyDataFilter", vtk_s),
+                      ("vtkWindowedSincPolyDataFilter", sinc_s),
                       ("open3d filter_smooth_laplacian", laplacian_s - build_s),
                       ("open3d filter_smooth_taubin (5 x 2 steps)", taubin_s - build_s)):
     print("%-44s %9.3f s   ratio %6.2f" % (name, seconds, seconds / ours_s))
