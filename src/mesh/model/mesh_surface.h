@@ -715,9 +715,7 @@ public:
   // triangles and vertices added). fixWhat selects nothing. Returns 0.
   int32_t FixNonManifold(uint8_t fixWhat, TProgressGauge* aGauge);
 
-  // -- selection groups (selection/selection_groups.cpp). The group byte of a triangle:
-  // low five bits its group (0 none), bits 5-7 extended marks. Storing a group writes the
-  // whole byte; a value outside 0..255 raises std::out_of_range before any change.
+  // -- selection groups (selection/selection_groups.h)
   void InvertSelection();
   void ChangeSelection(int32_t oldSel, int32_t newSel);
   void ChangeSelectionExt(uint8_t oldSel, uint8_t newSel);
@@ -726,9 +724,7 @@ public:
   void ClearExtSelections();
   int32_t FirstNonSelectedTri(int32_t s) const;
   int32_t SelectionTriCount(int32_t s) const;
-  // MaxSelections + 1 counters: element b counts the bytes equal to b.
   T1DIntegerArray SelectionsCount() const;
-  // Per group 1..MaxSelections (element b - 1): triangles and world area / 100.
   void SelectionsCountArea(T1DIntegerArray& counts, T1DDoubleVector& areas) const;
   void SelectNonVisible(int32_t visibility);
   void DeleteSelection();
@@ -742,33 +738,18 @@ public:
   void VertexSelectionsFromTris();
   void SelectTrisFromSelectedVertices();
 
-  // -- floods and expansion (selection/flood_selection.cpp). The floods keep their visited
-  // marks in their own array: no group byte is used as scratch.
-  // Breadth-first from aTri across shared edges over count triangles (or a total world
-  // area when useArea): selectFlag adds the unselected reached triangles to
-  // ActiveSelection, otherwise removes the reached ones of it; walls stops at other groups.
+  // -- floods and expansion (selection/flood_selection.h)
   void SelectAdjacentTriangles(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
-  // The same, not crossing edges folded by more than MeshFlatBrushThreshold degrees.
   void SelectAdjacentTrianglesFlat(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
-  // Sets the marks sel on up to count edge-connected triangles lacking one of them.
   void SelectAdjacentTrianglesExtendedSel(int32_t aTri, int32_t count, int32_t sel);
-  // Signed fold angle at half-edge edgeIdx (positive convex), or with pureAngle false the
-  // cost of crossing it (4^|angle| - 1 for a concave fold, else 0); the largest Single
-  // for an edge without twin.
   double CalcAngleCriterion(int32_t edgeIdx, bool pureAngle) const;
-  // Grows or shrinks selection sel (ActiveSelection when negative; extended marks above
-  // 31) by Repeats rings of vertex-adjacent triangles.
   void ExpandSelection(bool expandFlag, int32_t sel, bool overwriteFlag, int32_t Repeats);
 
-  // -- selection by oriented box (selection/box_selection.cpp), mesh coordinates; the box
-  // has corner origin, unit axes xdir, ydir, zdir and sides dx, dy, dz
-  // Every triangle with a corner in the box gets byte group; returns their number.
+  // -- selection by oriented box (selection/box_selection.h)
   int32_t SelectInBox(int32_t group, const vectord3& xdir, const vectord3& ydir, const vectord3& zdir,
                       const vectord3& origin, double dx, double dy, double dz);
-  // Sets the selection bit of every vertex in the box; returns their number.
   int32_t SelectVerticesInBox(const vectord3& xdir, const vectord3& ydir, const vectord3& zdir,
                               const vectord3& origin, double dx, double dy, double dz, const vectord3& vpos);
-  // Shrinks the box to the vertices in it; returns their number. With none the box stays.
   int32_t TrimSelectInBox(const vectord3& xdir, const vectord3& ydir, const vectord3& zdir, vectord3& origin,
                           double& dx, double& dy, double& dz) const;
 
@@ -789,27 +770,14 @@ public:
   void SelectTrisByPolygonVisible(int32_t screenX, int32_t screenY, const TV3Array& polyPoints, bool selectFlag,
                                   bool selectVertices, int32_t InOutFlag);
 
-  // -- fold-aware region growing (selection/region_grow.cpp): labels spread cheapest edge
-  // first, concave folds costing more the sharper they are, so regions meet in valleys
-  // Every unlabelled triangle edge-connected to a labelled one takes its whole byte.
+  // -- fold-aware region growing (selection/region_grow.h)
   void RegionGrow();
-  // Crease-aware brush: floods a patch as SelectAdjacentTriangles, lets 20 random border
-  // labels compete with the clicked triangle's and keeps (selectFlag) or clears what it
-  // wins; the rest of the patch is cleared. Labels live in a scratch array of its own.
   void SelectAdjacentTrianglesBorders(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
-  // One line per half-edge from a triangle of byte s1 to one of byte s2: its fold angle.
   std::string SelectionBorders(int32_t s1, int32_t s2) const;
 
-  // -- points on the surface (selection/surface_points.cpp), world coordinates; only the
-  // triangles of ActiveSelection take part when it has any
-  // Writes n points uniform in area into pts[0..n-1]. False, pts untouched, when the
-  // taking-part area is 0; std::out_of_range, pts untouched, when n exceeds pts.
+  // -- points on the surface (selection/surface_points.h)
   bool DistributePointsRandom(TVd3Array& pts, int32_t n) const;
-  // One sweep pushing every point away from its neighbours and back onto the surface;
-  // returns the total push.
   double SlidePointsByRepulsion(TVd3Array& pts, double damping) const;
-  // One step of foundPt away from repelPt (flag bit 0) and towards attractPt (bit 1),
-  // back onto the surface.
   void SlidePointByRepulsionAttraction(const vectord3& repelPt, const vectord3& attractPt, uint8_t flag,
                                        vectord3& foundPt) const;
 
