@@ -1070,29 +1070,19 @@ public:
   // arrays; records nothing for a mesh without them.
   void DrawVirtualCanvas();
 
-  // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
+  // -- spatial indexes (query/mesh_spatial_index.h)
   void ConstructKdTree();
   void ConstructKdTreeIsoPoints();
   void ConstructKdTreeTri();
 
-  // -- vertex lookups, line hits, boundary distance, extremes (query/vertex_lookups.cpp)
-  // Through theKdTree, built over the vertices (or isoLinePoints) first. searchExact: 0
-  // one leaf, 1 perturbed leaves, 2 exact, other values exact with the normal filter nv.
-  // theDistance is the squared distance.
+  // -- vertex lookups, line hits, boundary distance, extremes (query/vertex_lookups.h)
   int32_t ClosestVertexIdx(double x, double y, double z, const vector3& nv, double& theDistance,
                            int32_t searchExact) const;
   int32_t ClosestIsoPointIdx(double x, double y, double z, double& theDistance, int32_t searchExact) const;
-  // The first triangle in index order (or triangle tri) the line meets: 1 at or ahead of
-  // thePt, -1 behind it, 0 none. Bit 0 of flag runs the line along scannerDir.
   int32_t LineIntersection(const vector3& thePt, const vector3& theDir, uint8_t flag, int32_t tri,
                            vector3& foundPt) const;
-  // Edge steps from the open boundary per vertex; 255 for unreached vertices.
   void EdgesFromBoundary(T1DByteVector& distArray) const;
-  // The vertex farthest along theDir (world), within selection group theSelection when
-  // it holds triangles; false, outputs untouched, for a mesh without vertices.
   bool ExtremeAlongDir(const vectord3& theDir, int32_t theSelection, vectord3& foundPt, int32_t& vIdx) const;
-  // The point farthest along theDir where an edge crosses the plane through thePos with
-  // normal thePlane; false, foundPt untouched, when no edge crosses it.
   bool ExtremeAlongDirOnPlane(const vectord3& theDir, const vectord3& thePos, const vectord3& thePlane,
                               vectord3& foundPt) const;
 
@@ -1119,26 +1109,20 @@ public:
   vectord3 EdgeInterPoint(const TEdgeInterpolation& r) const;
   vectord3 EdgeInterPointWorld(const TEdgeInterpolation& r) const;
 
-  // -- closest points (query/closest_point.cpp); linear scans, no index
-  // The triangle holding the point closest to (x, y, z), or -1 with foundPt untouched.
+  // -- closest points (query/closest_point.h)
   int32_t ClosestToPt(double x, double y, double z, vectord3& foundPt, bool selectedOnly, bool enforceInside,
                       bool worldCoordSystem) const;
-  // The closest point (world) whose interpolated normal faces theNormal's half-space (any
-  // when theNormal[0] is NaN), with that normal: 0, or -1 with both outputs untouched.
   int32_t ClosestToPtNN(const vectord3& thePt, const vectord3& theNormal, vectord3& foundPt,
                         vectord3& norm) const;
-  // Distance in mesh coordinates ignoring open rims: the closest triangle, or -1.
   int32_t PointToMeshDistance(double x, double y, double z, float& minimumDistance, bool selectedOnly,
                               bool ignoreOverhang) const;
-  // bcoords are the weights of V2, V1, V0; theDist squared. False for a degenerate triangle.
   bool PointOnTriangleClosestToPoint(double x, double y, double z, int32_t triIdx, bool convertCoords,
                                      vector3& foundPt, vector3& bcoords, double& theDist) const;
   int32_t VertexIdxClosestToPt(double x, double y, double z, bool selectedOnly, bool worldCoordSystem) const;
-  // -1 also when the nearest centroid lies farther than twice its triangle's radius.
   int32_t FindClosestTriangleByCentroid(float wx, float wy, float wz) const;
   bool TangentAtPt(double x, double y, double z, vectord3& v, vectord3& w) const;
 
-  // -- ray and line intersections (query/ray_intersections.cpp); linear scans
+  // -- ray and line intersections (query/ray_intersections.h)
   int32_t TriLineIntersection(const vectord3& thePt, const vectord3& rayDir, int32_t triIdx, vectord3& foundPt,
                               vectord3& bcoords, bool considerMatrix) const;
   int32_t TriRayIntersection(const vectord3& thePt, const vectord3& theDir, vectord3& foundPt,
