@@ -660,33 +660,20 @@ public:
   // recomputed; int1 tells the flips. Stop ends the pass under way (edge_optimisation.cpp).
   void OptimizeEdges(TLongProcessStruct& aStruct);
 
-  // -- manifold test (repair/manifold_test.cpp)
-  // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh
-  // unchanged). info counts every defect; fixIt deletes the triangles of the third and
-  // later half-edges of each edge and gives their number in numTrisDeleted. helperAr is
-  // the sorted helper array of the current half-edges, or empty.
+  // -- manifold test (repair/manifold_test.h)
   int32_t TestManifold(int32_t& numTrisEdges, int32_t& numTrisVert, bool info, bool fixIt,
                        TProgressGauge* aGauge, const TMeshHelperArray& helperAr,
                        int32_t* numTrisDeleted = nullptr);
   int32_t TestManifold(TProgressGauge* aGauge, const TMeshHelperArray& helperAr);
-  // Rebuilds the twins without, and deletes, the triangles of the third and later half-edges
-  // of each edge; returns their number, -1 without memory. When it deletes, every
-  // selection group is cleared.
   int32_t ConsolidateRepair();
 
-  // -- non-manifold vertices (repair/non_manifold_vertices.cpp)
-  // Gives every further fan of a vertex a copy of it, then orients each connected component
-  // after its lowest triangle; returns the vertices added, -1 without memory. Raises
-  // std::logic_error "Unreferenced vertex", before any change, when a vertex has no corner.
+  // -- non-manifold vertices (repair/non_manifold_vertices.h)
   int32_t RepairNonManifoldVertex(TProgressGauge* aGauge);
   int32_t SelectNonManifoldVertices();
-  // The number of vertices whose triangles form more than one fan; -1 without memory.
   int32_t CountNonManifoldVertices();
-  // Deletes all but the largest fan of each such vertex (of equal fans the one found first
-  // goes); the triangles deleted, -1 with the mesh unchanged without memory.
   int32_t DeleteNonManifoldVertexTris();
 
-  // -- checks (repair/mesh_checks.cpp)
+  // -- checks (repair/mesh_checks.h)
   int32_t CountZeroAreaTris() const;
   void SelectZeroAreaTris();
   int32_t SelectIsolatedTris(bool doSelect);
@@ -694,25 +681,12 @@ public:
   int32_t CountUnreferencedVertices() const;
   int32_t DeleteUnreferencedVertices();
   bool IsConsistentlyOriented() const;
-  // Flips triangles so that each connected component follows its lowest triangle; false when
-  // a component cannot be oriented (the flips made stay).
   bool FixOrientable();
-  // Triangles that name one vertex at two corners, (a, b, a): no surface, and the walks
-  // and splits that take three corners for three vertices go astray on them.
   int32_t CountRepeatedCornerTris() const;
-  // Deletes them (and the vertices left without a triangle); the count deleted, -1 when
-  // memory ran out (nothing deleted).
   int32_t DeleteRepeatedCornerTris();
-  // Why the collapses, splits and flips of decimation, refinement and remeshing cannot run
-  // on this mesh (triangles reversed against their neighbours, or a repeated corner), empty
-  // when they can.
   std::string ResamplingFault() const;
 
-  // -- repair sequence (repair/repair_sequence.cpp)
-  // Deletes the triangles with a repeated corner (a console line when there are any),
-  // unreferenced vertices, the extra triangles of non-manifold edges, splits non-manifold
-  // vertices and fixes the orientation, with one console line per step (counts of vertices,
-  // triangles and vertices added). fixWhat selects nothing. Returns 0.
+  // -- repair sequence (repair/repair_sequence.h)
   int32_t FixNonManifold(uint8_t fixWhat, TProgressGauge* aGauge);
 
   // -- selection groups (selection/selection_groups.h)
