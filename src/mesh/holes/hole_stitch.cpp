@@ -1,6 +1,8 @@
 // Filling a hole by stitching: the corner of the loop that the cost rates cheapest is cut
 // off as a triangle, again and again, until the loop is closed. No vertex is added.
 
+#include "mesh/holes/hole_stitch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -119,24 +121,24 @@ void LinkOpen(TMeshSurface& mesh, int32_t newEdge, int32_t a, int32_t b)
 
 }  // namespace
 
-bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t costFunction)
+bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int32_t costFunction)
 {
-  if (!HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
-  T1DIntegerArray loop = meshHoles[size_t(holesIdx)];
-  const auto firstTri = int32_t(edges.size() / 3);
+  if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
+  T1DIntegerArray loop = mesh.meshHoles[size_t(holesIdx)];
+  const auto firstTri = int32_t(mesh.edges.size() / 3);
   if (loop.size() >= 3) {
-    edges.reserve(edges.size() + 3 * (loop.size() - 2));
-    groupingTris.reserve(groupingTris.size() + loop.size() - 2);
+    mesh.edges.reserve(mesh.edges.size() + 3 * (loop.size() - 2));
+    mesh.groupingTris.reserve(mesh.groupingTris.size() + loop.size() - 2);
   }
   T1DIntegerArray scratch;
   const auto cost = [&](int32_t i) {
     const auto n = int32_t(loop.size());
     const int32_t P = loop[size_t((i + n - 1) % n)], C = loop[size_t(i)],
                   Q = loop[size_t((i + 1) % n)];
-    if (DoublesAnEdge(*this, P, Q)) return std::numeric_limits<double>::max();
-    if (costFunction == 0) return FanAngleCost(*this, P, C, Q, scratch);
-    if (costFunction == 1) return NormalDeviationCost(*this, P, C, Q);
-    return CornerAngleCost(*this, loop, P, C, Q);
+    if (DoublesAnEdge(mesh, P, Q)) return std::numeric_limits<double>::max();
+    if (costFunction == 0) return FanAngleCost(mesh, P, C, Q, scratch);
+    if (costFunction == 1) return NormalDeviationCost(mesh, P, C, Q);
+    return CornerAngleCost(mesh, loop, P, C, Q);
   };
   std::vector<double> costs(loop.size());
   for (size_t i = 0; i < loop.size(); ++i) costs[i] = cost(int32_t(i));
@@ -152,14 +154,14 @@ bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t c
     if (best < 0) break;
     const int32_t P = loop[size_t((best + n - 1) % n)], C = loop[size_t(best)],
                   Q = loop[size_t((best + 1) % n)];
-    const auto w = int32_t(edges.size());
-    SetEdgesLength(w + 3);
-    edges[size_t(w)] = {P, -1, 0};
-    edges[size_t(w + 1)] = {Q, -1, 0};
-    edges[size_t(w + 2)] = {C, -1, 0};
-    LinkOpen(*this, w, P, C);
-    LinkOpen(*this, w + 2, C, Q);
-    LinkOpen(*this, w + 1, Q, P);
+    const auto w = int32_t(mesh.edges.size());
+    mesh.SetEdgesLength(w + 3);
+    mesh.edges[size_t(w)] = {P, -1, 0};
+    mesh.edges[size_t(w + 1)] = {Q, -1, 0};
+    mesh.edges[size_t(w + 2)] = {C, -1, 0};
+    LinkOpen(mesh, w, P, C);
+    LinkOpen(mesh, w + 2, C, Q);
+    LinkOpen(mesh, w + 1, Q, P);
     loop.erase(loop.begin() + best);
     costs.erase(costs.begin() + best);
     const auto m = int32_t(loop.size());
@@ -168,12 +170,18 @@ bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t c
     costs[size_t(j)] = cost(j);
     costs[size_t((j + 1) % m)] = cost((j + 1) % m);
   }
-  CalculateVertexNormalsFromFaces(true);
+  mesh.CalculateVertexNormalsFromFaces(true);
   if (selectHole)
-    for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t)
-      groupingTris[t] = uint8_t(ActiveSelection);
-  SetRenderUpdate(nruFull);
-  CalculateBoundingCoords();
-  ClipReset(0);
+    for (size_t t = size_t(firstTri); t < mesh.groupingTris.size(); ++t)
+      mesh.groupingTris[t] = uint8_t(ActiveSelection);
+  mesh.SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
   return true;
+}
+
+// The members of the mesh record forward to the functions above.
+bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t costFunction)
+{
+  return ::CloseHolesStitch(*this, holesIdx, selectHole, costFunction);
 }

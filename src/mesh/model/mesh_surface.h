@@ -324,83 +324,29 @@ public:
   // equal loops the one holding the lowest vertex; empty without a loop.
   void GetLargestHole(T1DIntegerArray& holeAr) const;
 
-  // -- the hole list (holes/): meshHoles holds one vertex loop per hole in the direction of
-  // its open half-edges, each from its lowest vertex, holes ordered by that vertex;
-  // meshHolesInfo holds their sizes and selection. Fills append triangles only, so the
-  // other loops stay valid; anything that renumbers clears the list (hole_list.cpp).
-  // Rebuilds the list (every hole selected, edit mode off) and returns its length. A walk
-  // that does not come back to its start (two loops touching at a vertex) is left out.
-  // dThreshold has no effect.
+  // -- the hole list (holes/hole_list.h)
   int32_t DetectHoles(float dThreshold);
-  // Indices outside the list do nothing (toggle) and read false.
   void ToggleSelectHole(int32_t idx);
   bool IsHoleSelected(int32_t idx) const;
   void SetHolesEditMode(bool aFlag, int32_t idx);
   bool ReadHolesEditMode(int32_t idx) const;
-  // Why hole idx cannot be worked on, empty when it can: an index outside the list, a
-  // vertex that is not one of the mesh's or is listed twice, or two neighbours of the loop
-  // that check asks to be joined and are not (the mesh changed since detection).
   std::string HoleFault(int32_t idx, THoleCheck check) const;
 
-  // -- boundary editing (holes/hole_editing.cpp)
-  // A click at the world point (x, y, z) on hole idx in edit mode: the first click picks
-  // the hole's vertex nearest to it; a second click on the same hole divides its loop at
-  // the two vertices (the new part appended to the list), on another hole bridges the two
-  // holes by the better-shaped strip of two triangles and detects the holes again.
-  // EC_Unknown when ignored (no such selected hole), EC_VertexNotValid when the vertex
-  // lies on another hole or repeats or neighbours the first pick.
+  // -- boundary editing (holes/hole_editing.h)
   TErrorCode ProcessHoleClick(double x, double y, double z, int32_t idx);
-  // Moves the vertices of hole holesIdx onto the world plane z = 0; 0 for a bad index.
   int32_t ExtendHoleBoundaryToZzero(int32_t holesIdx);
 
-  // -- filling (holes/hole_stitch.cpp, holes/hole_min_area.cpp). Both refuse a hole with a
-  // fault (HoleFault) and then change nothing.
-  // Clips the cheapest corner of the loop until it is closed: cost 0 the hole's opening
-  // angle measured in the surface around the corner, 1 the larger angle between the new
-  // triangle's normal and those of the triangles on its two loop sides, otherwise
-  // (2) the corner angle taken reflex when its bisector points away from the loop. A corner whose cut would
-  // double an edge of the mesh is never cut (the fill may then stop early and leave the
-  // rest open). New triangles go into ActiveSelection with selectHole. False for a bad
-  // index or a refused hole.
+  // -- filling (holes/hole_stitch.h, holes/hole_min_area.h)
   bool CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t costFunction);
-  // The triangulation of the loop with the smallest sum of squared areas, no diagonal
-  // doubling an existing edge; loops longer than MinimumAreaFillLimit are stitched instead
-  // (said on the console). Returns the triangles added.
   int32_t CloseHolesMinimumArea(int32_t holesIdx, bool selectHole);
 
-  // -- joining two holes (holes/)
-  // A band of triangles between holes idx1 and idx2 (their loops walked in opposite
-  // senses from their nearest vertices, each step chosen by the smallest area over
-  // ZipLookAheadDepth steps), then its rungs swapped for better triangles; no vertex is
-  // added. New triangles go into ActiveSelection with select. Clears the hole list. False,
-  // nothing changed, for equal indices or a hole with a fault (HoleFault, joined).
+  // -- joining two holes and two meshes (holes/zip_narrow_gap.h, bridge_refine.h,
+  // bridge_stitch.h, zip_mesh_refine.h, zip_meshes.h)
   bool ZipNarrowGap(int32_t idx1, int32_t idx2, bool select);
-  // Pulls the loops of holes holesIdx1 and holesIdx2 (the second walked backwards) towards
-  // each other in up to 51 passes, refining the triangles around them after each, until
-  // they match vertex for vertex, and then welds them; the vertices of the first loop go.
-  // Other selection groups are kept. Clears the hole list. False, nothing changed, for
-  // equal indices or a hole with a fault; false also when the loops never matched or a
-  // loop was lost (the passes made stay). selectHole has no effect.
   bool BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool selectHole);
-  // One triangle (A[i], A[i + 1], the vertex of hole holesIdx2 nearest A[i]) on every open
-  // edge of hole holesIdx1, the new half-edges all open; no vertex added, the hole list,
-  // bounds and clip box kept. Nothing for bad or equal indices or a hole with a fault.
-  // Always false; selectHole has no effect (bridge_stitch.cpp).
   bool BridgeHolesStitch(int32_t holesIdx1, int32_t holesIdx2, bool selectHole);
-  // Joins aMesh to this one: the hole of each that the other's vertices vote nearest (up
-  // to 50 vertices per hole, drawn with a fixed seed) and that votes back is bridged by
-  // BridgeHolesRefine after a copy of aMesh was appended. False, this mesh unchanged, when
-  // either has no hole or no two holes face each other; aMesh keeps its geometry (its hole
-  // list is detected).
   bool ZipMeshRefine(TMeshSurface& aMesh);
-  // Appends a copy of aMesh (its triangles group 4, this mesh's group 1) and sews the two
-  // open borders together where they run closer than dThreshold, without new vertices,
-  // new triangles in group 0: one stretch from the first mutually nearest border pair that
-  // takes a triangle, at most 4001 steps, the rung kept short (zip_meshes.cpp).
   bool ZipSimpleMeshes(const TMeshSurface& aMesh, float dThreshold);
-  // The same, but first the copy's triangles under this mesh's border band go and the
-  // overlapping corners move halfway onto the copy; then every stretch that can start is
-  // sewn both ways, by the best-shaped triangle that covers no other border vertex.
   bool ZipMeshes(const TMeshSurface& aMesh, float dThreshold);
 
   // -- flattening into the plane (flattening/)
@@ -1284,6 +1230,7 @@ protected:
 
 private:
   // ClearMeshHolesInfo without telling anyone: for the detection that fills the list again.
+  friend int32_t DetectHoles(TMeshSurface& mesh, float dThreshold);
   void ForgetHoleList();
 };
 
@@ -1306,9 +1253,6 @@ constexpr uint32_t refineSmoothInward = 32;
 
 // Walks around a vertex stop after this many turns.
 constexpr int32_t MeshWalkLimit = 10000;
-// Longer loops are stitched rather than triangulated by minimum area, whose table grows
-// with the square and its time with the cube of the loop length.
-constexpr int32_t MinimumAreaFillLimit = 400;
 
 inline int32_t MeshNext(int32_t h)
 {
