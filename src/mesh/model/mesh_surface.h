@@ -473,38 +473,12 @@ public:
   // centroid of their one-ring in up to 500 sweeps (this changes the mesh).
   void BallPivotSmooth(TLongProcessStruct& aStruct);
 
-  // -- smoothing and fairing (smoothing/). The long ones take their parameters from the
-  // block, compute on copies and change the mesh only when they ran to the end: Stop
-  // (LongProcessStep) or a refused input leave it exactly as it was, with returnType
-  // rtFatal and errorCode EC_UserCancelled (stopped), EC_InvalidBoundary (edges of three
-  // or more triangles) or EC_NoMeshData (nothing to work on). The fairing and the border
-  // smoothing keep the corners of zero-area triangles where they are and move the rest.
-  // None recomputes vertex normals.
-  // Uniform Laplacian smoothing: int1 passes of every vertex towards the mean of its
-  // one-ring, all at once per pass, with steps 0.9 single1 and -single1 in turn (bool2:
-  // always 0.9 single1, which shrinks); bool1 keeps vertices on open edges, bool3 moves
-  // only vertices with a triangle in ActiveSelection when it holds any. Taubin's
-  // lambda|mu smoothing (1995). On every core (laplacian_smoothing.cpp).
+  // -- smoothing and fairing (smoothing/laplacian_smoothing.h, normal_smoothing.h,
+  // boundary_smoothing.h, mesh_fairing.h)
   void SmoothMesh(TLongProcessStruct& aStruct);
-  // The same step, single1 every pass, taken only along each vertex's stored normal
-  // (a vertex with a zero normal stays); bool2 is not read.
   void SmoothMeshAlongNormals(TLongProcessStruct& aStruct);
-  // iterNum passes: each normal becomes the normalised mean of itself and its one-ring's
-  // normals (one that sums to zero stays as it was). Positions stay (normal_smoothing.cpp).
   void SmoothNormals(int32_t iterNum);
-  // Straightens the border of ActiveSelection (open edges of selected triangles count):
-  // int1 passes move each border vertex by single1 / 2 towards the middle of its two
-  // border neighbours projected into its tangent plane, relax int2 rings of vertices
-  // around the border by single1 towards their one-ring's mean, and put every moved
-  // vertex back on the nearest triangle around it whose plane it projects inside.
-  // EC_NoMeshData for fewer than two selected triangles (boundary_smoothing.cpp).
   void SmoothBoundary(TLongProcessStruct& aStruct);
-  // Fairing: int1 passes of uniform Laplacian steps of single1 (each vertex sees the
-  // neighbours already moved in the pass), each vertex then put back on the closest point
-  // of the triangles around it of the surface as it was before the call. bool1 keeps
-  // vertices on open edges, bool2 moves only vertices all of whose triangles are in
-  // ActiveSelection when it holds any; EC_NoMeshData when no vertex may move
-  // (mesh_fairing.cpp).
   void FairMeshSelection(TLongProcessStruct& aStruct);
 
   // -- resampling (resample/): flips, collapses, subdivision, refinement and remeshing.
