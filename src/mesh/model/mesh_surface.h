@@ -388,39 +388,17 @@ public:
   // mesh unchanged when memory runs out.
   bool CreateFromTriSoup(const TVd3Array& allVertices);
 
-  // -- isosurfaces of 16-bit volumes (isosurface/). Voxel (x, y, z) is
-  // theVoxels16[AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z]] and sits at (x, y, z):
-  // positions come out in voxel index units for the caller's matrix to place. The
-  // marching-cubes builders take the voxels above athreshold + 0.1 as inside, share one
-  // vertex per crossed grid edge, face every triangle and vertex normal away from the
-  // inside and split ambiguous faces by MCSplitsHighVoxels. Result 0 when built (also
-  // empty), -1 with the mesh and threshold as they were for an empty array, a side below
-  // 2, an address table without three rows or with an address outside the array, or
-  // counts or memory beyond reach.
+  // -- isosurfaces of 16-bit volumes (isosurface/marching_cubes.h, isosurface/surface_nets.h)
   int32_t ConstructMesh_TopologicalMC(float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                                       TProgressGauge* aGauge);
-  // The outermost voxel layer counts as 0 (the stored values still give the normals), so
-  // every surface is closed by caps at the grid border.
   int32_t ConstructMesh_TopologicalMC_Cap(float athreshold, const T3D16bitArray& theVoxels16,
                                           const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
-  // Vertices found on the tricubic field from the edge midpoints and a re-split table,
-  // so no sliver triangles where the surface passes near a voxel.
   int32_t ConstructMesh_TopologicalMCNoSkinny(float athreshold, const T3D16bitArray& theVoxels16,
                                               const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
   int32_t ConstructMesh_TopologicalMCNoSkinny_Cap(float athreshold, const T3D16bitArray& theVoxels16,
                                                   const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
-  // The sliver-free builder on rows voxelData[x][y][z] (the offset surface of hollowing).
-  // -1, mesh untouched, for rows of unequal length or a side of fewer than 2 samples; 0
-  // with an empty mesh when the threshold crosses no voxel.
   int32_t ConstructMesh_TopologicalMCNoSkinny_Stream(float athreshold, const T3D16bitData& voxelData,
                                                      TProgressGauge* aGauge);
-
-  // Surface nets (isosurface/surface_nets.cpp): one vertex per cell with 1 to 7 corners at
-  // or above athreshold + 0.5, moved along the cell's gradient toward the level, and two
-  // triangles per crossed grid edge joining the four cells around it, wound away from the
-  // inside. Positions in physical units (cell coordinates times sizes); normals are the
-  // unnormalised gradients. 0 when built (a side below 2 gives an empty mesh); -1, mesh
-  // as it was, for an empty array, a bad address table or memory beyond reach.
   int32_t ConstructMesh_SurfaceNets(float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                                     const vector3& sizes, TProgressGauge* aGauge);
 
