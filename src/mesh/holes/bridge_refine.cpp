@@ -2,6 +2,8 @@
 // passes, the triangles around them refined after each pass to the mesh's edge lengths,
 // until the loops match vertex for vertex; then the first loop is welded onto the second.
 
+#include "mesh/holes/bridge_refine.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -82,29 +84,30 @@ bool LoopsMatch(const T1DIntegerArray& L0, const T1DIntegerArray& L1,
 
 }  // namespace
 
-bool TMeshSurface::BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool /*selectHole*/)
+bool BridgeHolesRefine(TMeshSurface& mesh, int32_t holesIdx1, int32_t holesIdx2,
+                       bool /*selectHole*/)
 {
-  if (holesIdx1 == holesIdx2 || !HoleFault(holesIdx1, THoleCheck::Joined).empty() ||
-      !HoleFault(holesIdx2, THoleCheck::Joined).empty())
+  if (holesIdx1 == holesIdx2 || !mesh.HoleFault(holesIdx1, THoleCheck::Joined).empty() ||
+      !mesh.HoleFault(holesIdx2, THoleCheck::Joined).empty())
     return false;
-  T1DIntegerArray L0 = meshHoles[size_t(holesIdx1)], L1 = meshHoles[size_t(holesIdx2)];
+  T1DIntegerArray L0 = mesh.meshHoles[size_t(holesIdx1)], L1 = mesh.meshHoles[size_t(holesIdx2)];
   std::reverse(L1.begin(), L1.end());
   T1DIntegerArray histo(100);
   T1DDoubleVector lengths(100);
-  CalcTriangleEdgeLengthPrivate(0, histo, lengths);
+  mesh.CalcTriangleEdgeLengthPrivate(0, histo, lengths);
   const double lmax = lengths[75], lmin = lengths[25];
   // The user's group 1 is set aside while group 1 marks the triangles around the loops.
-  for (uint8_t& g : groupingTris)
+  for (uint8_t& g : mesh.groupingTris)
     if (g == AroundLoops) g = UserGroupOneAside;
-  const auto restoreUserGroups = [this] {
-    for (uint8_t& g : groupingTris)
+  const auto restoreUserGroups = [&mesh] {
+    for (uint8_t& g : mesh.groupingTris)
       g = g == AroundLoops ? 0 : g == UserGroupOneAside ? AroundLoops : g;
   };
   std::vector<int32_t> M0, M1;
   bool matched = false;
   for (int32_t pass = 0; pass <= LastPass; ++pass) {
-    M0 = Nearest(*this, L0, L1);
-    M1 = Nearest(*this, L1, L0);
+    M0 = Nearest(mesh, L0, L1);
+    M1 = Nearest(mesh, L1, L0);
     // A partner that jumps back along L1 repeats the previous one instead.
     for (size_t q = 1, prev = size_t(M0[0]); q < L0.size(); ++q) {
       size_t cur = size_t(M0[q]);
@@ -119,24 +122,24 @@ bool TMeshSurface::BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool 
       matched = true;
       break;
     }
-    Pull(*this, L0, L1, M0, lmax);
-    Pull(*this, L1, L0, M1, lmax);
+    Pull(mesh, L0, L1, M0, lmax);
+    Pull(mesh, L1, L0, M1, lmax);
     T1DIntegerArray around;
     for (const T1DIntegerArray* loop : {&L0, &L1})
       for (int32_t v : *loop) {
-        GetAllVertexEdges(v, around);
-        for (int32_t h : around) groupingTris[size_t(h / 3)] = AroundLoops;
+        mesh.GetAllVertexEdges(v, around);
+        for (int32_t h : around) mesh.groupingTris[size_t(h / 3)] = AroundLoops;
       }
     T1DIntegerArray tracked{L0[0], L1[0]};
-    RefineMesh(AroundLoops, lmax, lmin,
-               pass <= SmoothingPasses ? RefineAll : RefineWithoutSmoothing, tracked);
-    for (uint8_t& g : groupingTris)
+    mesh.RefineMesh(AroundLoops, lmax, lmin,
+                    pass <= SmoothingPasses ? RefineAll : RefineWithoutSmoothing, tracked);
+    for (uint8_t& g : mesh.groupingTris)
       if (g == AroundLoops) g = 0;
-    L0 = Retrace(*this, tracked[0]);
-    L1 = Retrace(*this, tracked[1]);
+    L0 = Retrace(mesh, tracked[0]);
+    L1 = Retrace(mesh, tracked[1]);
     if (L0.empty() || L1.empty()) {
       restoreUserGroups();
-      ClearMeshHolesInfo();
+      mesh.ClearMeshHolesInfo();
       return false;
     }
     std::reverse(L1.begin(), L1.end());
@@ -145,17 +148,17 @@ bool TMeshSurface::BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool 
   if (matched) {
     const auto n = L0.size();
     // The L0 vertices to the end of the vertex array, so that dropping them renumbers nothing else.
-    auto last = int32_t(vertices.size()) - 1;
+    auto last = int32_t(mesh.vertices.size()) - 1;
     T1DIntegerArray ending;
     for (size_t q = 0; q < n; ++q) {
       const int32_t v = L0[q];
       if (v < last) {
         T1DIntegerArray atV, atLast;
-        GetReturningVertexEdges(v, atV);
-        GetReturningVertexEdges(last, atLast);
-        std::swap(vertices[size_t(v)], vertices[size_t(last)]);
-        for (int32_t h : atV) edges[size_t(h)].v = last;
-        for (int32_t h : atLast) edges[size_t(h)].v = v;
+        mesh.GetReturningVertexEdges(v, atV);
+        mesh.GetReturningVertexEdges(last, atLast);
+        std::swap(mesh.vertices[size_t(v)], mesh.vertices[size_t(last)]);
+        for (int32_t h : atV) mesh.edges[size_t(h)].v = last;
+        for (int32_t h : atLast) mesh.edges[size_t(h)].v = v;
         for (T1DIntegerArray* loop : {&L0, &L1})
           for (int32_t& x : *loop) x = x == last ? v : x == v ? last : x;
       }
@@ -164,23 +167,29 @@ bool TMeshSurface::BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool 
     std::vector<int32_t> E0(n), E1(n);
     for (size_t q = 0; q < n; ++q) {
       int32_t next = -1;
-      NextVertexAlongBoundary(L0[q], next, E0[q], true);
-      NextVertexAlongBoundary(L1[size_t(M0[(q + 1) % n])], next, E1[q], true);
+      mesh.NextVertexAlongBoundary(L0[q], next, E0[q], true);
+      mesh.NextVertexAlongBoundary(L1[size_t(M0[(q + 1) % n])], next, E1[q], true);
     }
     for (size_t q = 0; q < n; ++q) {
-      GetReturningVertexEdges(L0[q], ending);
-      for (int32_t h : ending) edges[size_t(h)].v = L1[size_t(M0[q])];
+      mesh.GetReturningVertexEdges(L0[q], ending);
+      for (int32_t h : ending) mesh.edges[size_t(h)].v = L1[size_t(M0[q])];
     }
     for (size_t q = 0; q < n; ++q)
       if (E0[q] >= 0 && E1[q] >= 0) {
-        edges[size_t(E0[q])].e = E1[q];
-        edges[size_t(E1[q])].e = E0[q];
+        mesh.edges[size_t(E0[q])].e = E1[q];
+        mesh.edges[size_t(E1[q])].e = E0[q];
       }
-    SetVerticesLength(last + 1);
+    mesh.SetVerticesLength(last + 1);
   }
-  CalculateBoundingCoords();
-  ClipReset(0);
-  ClearMeshHolesInfo();
-  SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
+  mesh.ClearMeshHolesInfo();
+  mesh.SetRenderUpdate(nruFull);
   return matched;
+}
+
+// The members of the mesh record forward to the functions above.
+bool TMeshSurface::BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool selectHole)
+{
+  return ::BridgeHolesRefine(*this, holesIdx1, holesIdx2, selectHole);
 }

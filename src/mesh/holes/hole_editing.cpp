@@ -89,54 +89,56 @@ void AppendStrip(TMeshSurface& mesh, int32_t f, int32_t s, const TBoundaryStep& 
 
 }  // namespace
 
-TErrorCode TMeshSurface::ProcessHoleClick(double x, double y, double z, int32_t idx)
+TErrorCode ProcessHoleClick(TMeshSurface& mesh, double x, double y, double z, int32_t idx)
 {
-  if (!IsHoleSelected(idx)) return EC_Unknown;
-  const T1DIntegerArray& loop = meshHoles[size_t(idx)];
+  if (!mesh.IsHoleSelected(idx)) return EC_Unknown;
+  const T1DIntegerArray& loop = mesh.meshHoles[size_t(idx)];
   const TVector4f local =
-      MatrixProjectVector4S({float(x), float(y), float(z), 1}, MatrixInverse4x4D(theMatrix));
+      MatrixProjectVector4S({float(x), float(y), float(z), 1}, MatrixInverse4x4D(mesh.theMatrix));
   int32_t s = -1;
   double nearest = 0;
   for (int32_t v : loop) {
-    if (v < 0 || size_t(v) >= vertices.size()) return EC_Unknown;
-    const double d = SquaredDistance(vertices[size_t(v)], local[0], local[1], local[2]);
+    if (v < 0 || size_t(v) >= mesh.vertices.size()) return EC_Unknown;
+    const double d = SquaredDistance(mesh.vertices[size_t(v)], local[0], local[1], local[2]);
     if (s < 0 || d < nearest) {
       s = v;
       nearest = d;
     }
   }
   if (s < 0) return EC_Unknown;
-  for (size_t h = 0; h < meshHoles.size(); ++h)
-    if (int32_t(h) != idx && PositionOf(meshHoles[h], s) >= 0) return EC_VertexNotValid;
-  const int32_t dividing = meshHolesDividingInfo[0];
-  if (dividing < 0 || size_t(dividing) >= meshHoles.size()) {
-    meshHolesDividingInfo[0] = idx;
-    meshHolesDividingInfo[1] = s;
+  for (size_t h = 0; h < mesh.meshHoles.size(); ++h)
+    if (int32_t(h) != idx && PositionOf(mesh.meshHoles[h], s) >= 0) return EC_VertexNotValid;
+  const int32_t dividing = mesh.meshHolesDividingInfo[0];
+  if (dividing < 0 || size_t(dividing) >= mesh.meshHoles.size()) {
+    mesh.meshHolesDividingInfo[0] = idx;
+    mesh.meshHolesDividingInfo[1] = s;
     return EC_NoError;
   }
-  const int32_t f = meshHolesDividingInfo[1];
-  meshHolesDividingInfo[0] = -1;
+  const int32_t f = mesh.meshHolesDividingInfo[1];
+  mesh.meshHolesDividingInfo[0] = -1;
   if (dividing == idx) {
     const int32_t k = PositionOf(loop, f);
     if (k < 0 || loop[size_t(k)] == s || Neighbours(loop, k, s)) return EC_VertexNotValid;
-    DivideHole(*this, idx, f, s);
-    meshHolesInfo[size_t(idx)].visible = true;
+    DivideHole(mesh, idx, f, s);
+    mesh.meshHolesInfo[size_t(idx)].visible = true;
     return EC_NoError;
   }
-  const TBoundaryStep fNext = StepFrom(*this, f, true), sNext = StepFrom(*this, s, true);
-  const TBoundaryStep fPrev = StepFrom(*this, f, false), sPrev = StepFrom(*this, s, false);
-  const double qForward = fNext.ok && sNext.ok ? TriangleIncircleOutcircle(f, fNext.vertex, s) +
-                                                     TriangleIncircleOutcircle(f, s, sNext.vertex)
-                                               : -1;
-  const double qBackward = fPrev.ok && sPrev.ok ? TriangleIncircleOutcircle(f, fPrev.vertex, s) +
-                                                      TriangleIncircleOutcircle(f, s, sPrev.vertex)
-                                                : -1;
+  const TBoundaryStep fNext = StepFrom(mesh, f, true), sNext = StepFrom(mesh, s, true);
+  const TBoundaryStep fPrev = StepFrom(mesh, f, false), sPrev = StepFrom(mesh, s, false);
+  const double qForward = fNext.ok && sNext.ok
+                              ? mesh.TriangleIncircleOutcircle(f, fNext.vertex, s) +
+                                    mesh.TriangleIncircleOutcircle(f, s, sNext.vertex)
+                              : -1;
+  const double qBackward = fPrev.ok && sPrev.ok
+                               ? mesh.TriangleIncircleOutcircle(f, fPrev.vertex, s) +
+                                     mesh.TriangleIncircleOutcircle(f, s, sPrev.vertex)
+                               : -1;
   if (qForward > qBackward && qForward > 0) {
-    AppendStrip(*this, f, s, fNext, sNext, true);
-    DetectHoles(0);
+    AppendStrip(mesh, f, s, fNext, sNext, true);
+    mesh.DetectHoles(0);
   } else if (qBackward > qForward && qBackward > 0) {
-    AppendStrip(*this, f, s, fPrev, sPrev, false);
-    DetectHoles(0);
+    AppendStrip(mesh, f, s, fPrev, sPrev, false);
+    mesh.DetectHoles(0);
   }
   return EC_NoError;
 }
@@ -167,22 +169,33 @@ bool CreateNewHole(TMeshSurface& mesh, int32_t vIdx1, int32_t vIdx2)
   return true;
 }
 
-int32_t TMeshSurface::ExtendHoleBoundaryToZzero(int32_t holesIdx)
+int32_t ExtendHoleBoundaryToZzero(TMeshSurface& mesh, int32_t holesIdx)
 {
-  if (holesIdx < 0 || size_t(holesIdx) >= meshHoles.size()) return 0;
-  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
-  for (int32_t v : meshHoles[size_t(holesIdx)]) {
-    if (v < 0 || size_t(v) >= vertices.size()) continue;
-    TMeshVertex& p = vertices[size_t(v)];
-    TVector4f world = MatrixProjectVector4S({p.x, p.y, p.z, 1}, theMatrix);
+  if (holesIdx < 0 || size_t(holesIdx) >= mesh.meshHoles.size()) return 0;
+  const TMatrix4d inverse = MatrixInverse4x4D(mesh.theMatrix);
+  for (int32_t v : mesh.meshHoles[size_t(holesIdx)]) {
+    if (v < 0 || size_t(v) >= mesh.vertices.size()) continue;
+    TMeshVertex& p = mesh.vertices[size_t(v)];
+    TVector4f world = MatrixProjectVector4S({p.x, p.y, p.z, 1}, mesh.theMatrix);
     world[2] = 0;
     const TVector4f back = MatrixProjectVector4S({world[0], world[1], 0, 1}, inverse);
     p.x = back[0];
     p.y = back[1];
     p.z = back[2];
   }
-  CalculateBoundingCoords();
-  ClipReset(0);
-  SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
+  mesh.SetRenderUpdate(nruFull);
   return 1;
+}
+
+// The members of the mesh record forward to the functions above.
+TErrorCode TMeshSurface::ProcessHoleClick(double x, double y, double z, int32_t idx)
+{
+  return ::ProcessHoleClick(*this, x, y, z, idx);
+}
+
+int32_t TMeshSurface::ExtendHoleBoundaryToZzero(int32_t holesIdx)
+{
+  return ::ExtendHoleBoundaryToZzero(*this, holesIdx);
 }

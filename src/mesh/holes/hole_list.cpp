@@ -1,20 +1,22 @@
 // The hole list: detection of the closed loops of open half-edges, their selection flags,
 // edit mode, and the check that a listed loop still fits the mesh.
 
+#include "mesh/holes/hole_list.h"
+
 #include <algorithm>
 #include <unordered_set>
 
 #include "mesh/model/mesh_surface.h"
 
-int32_t TMeshSurface::DetectHoles(float /*dThreshold*/)
+int32_t DetectHoles(TMeshSurface& mesh, float /*dThreshold*/)
 {
-  ForgetHoleList();
-  const auto V = int32_t(vertices.size());
+  mesh.ForgetHoleList();
+  const auto V = int32_t(mesh.vertices.size());
   // A vertex is on the boundary when an open half-edge leaves it.
   std::vector<bool> onBoundary(size_t(V), false);
-  for (size_t h = 0; h < edges.size(); ++h) {
-    if (edges[h].e >= 0) continue;
-    const int32_t tail = edges[size_t(MeshPrev(int32_t(h)))].v;
+  for (size_t h = 0; h < mesh.edges.size(); ++h) {
+    if (mesh.edges[h].e >= 0) continue;
+    const int32_t tail = mesh.edges[size_t(MeshPrev(int32_t(h)))].v;
     if (tail >= 0 && tail < V) onBoundary[size_t(tail)] = true;
   }
   // Each step follows the one next vertex of the boundary, so a walk that reaches a vertex
@@ -22,13 +24,13 @@ int32_t TMeshSurface::DetectHoles(float /*dThreshold*/)
   std::vector<bool> visited(size_t(V), false);
   T1DIntegerArray loop;
   for (int32_t s = 0; s < V; ++s) {
-    if (visited[size_t(s)] || !onBoundary[size_t(s)] || vertices[size_t(s)].e < 0) continue;
+    if (visited[size_t(s)] || !onBoundary[size_t(s)] || mesh.vertices[size_t(s)].e < 0) continue;
     visited[size_t(s)] = true;
     loop.assign(1, s);
     bool closed = false;
     for (int32_t current = s;;) {
       int32_t next = -1, boundaryEdge = -1;
-      if (!NextVertexAlongBoundary(current, next, boundaryEdge, true)) break;
+      if (!mesh.NextVertexAlongBoundary(current, next, boundaryEdge, true)) break;
       if (next == s) {
         closed = true;
         break;
@@ -39,60 +41,93 @@ int32_t TMeshSurface::DetectHoles(float /*dThreshold*/)
       current = next;
     }
     if (!closed) continue;
-    meshHolesInfo.push_back({int32_t(loop.size()), true});
-    meshHoles.push_back(loop);
+    mesh.meshHolesInfo.push_back({int32_t(loop.size()), true});
+    mesh.meshHoles.push_back(loop);
   }
-  return int32_t(meshHoles.size());
+  return int32_t(mesh.meshHoles.size());
 }
 
-void TMeshSurface::ToggleSelectHole(int32_t idx)
+void ToggleSelectHole(TMeshSurface& mesh, int32_t idx)
 {
-  if (idx >= 0 && size_t(idx) < meshHolesInfo.size())
-    meshHolesInfo[size_t(idx)].visible = !meshHolesInfo[size_t(idx)].visible;
+  if (idx >= 0 && size_t(idx) < mesh.meshHolesInfo.size())
+    mesh.meshHolesInfo[size_t(idx)].visible = !mesh.meshHolesInfo[size_t(idx)].visible;
 }
 
-bool TMeshSurface::IsHoleSelected(int32_t idx) const
+bool IsHoleSelected(const TMeshSurface& mesh, int32_t idx)
 {
-  return idx >= 0 && size_t(idx) < meshHolesInfo.size() && meshHolesInfo[size_t(idx)].visible;
+  return idx >= 0 && size_t(idx) < mesh.meshHolesInfo.size() &&
+         mesh.meshHolesInfo[size_t(idx)].visible;
 }
 
-void TMeshSurface::SetHolesEditMode(bool aFlag, int32_t idx)
+void SetHolesEditMode(TMeshSurface& mesh, bool aFlag, int32_t idx)
 {
-  meshHolesEditMode = aFlag;
-  meshHolesDividingInfo[0] = aFlag ? idx : -1;
-  meshHolesDividingInfo[1] = -1;
+  mesh.meshHolesEditMode = aFlag;
+  mesh.meshHolesDividingInfo[0] = aFlag ? idx : -1;
+  mesh.meshHolesDividingInfo[1] = -1;
 }
 
-bool TMeshSurface::ReadHolesEditMode(int32_t idx) const
+bool ReadHolesEditMode(const TMeshSurface& mesh, int32_t idx)
 {
-  return meshHolesEditMode && meshHolesDividingInfo[0] == idx;
+  return mesh.meshHolesEditMode && mesh.meshHolesDividingInfo[0] == idx;
 }
 
-std::string TMeshSurface::HoleFault(int32_t idx, THoleCheck check) const
+std::string HoleFault(const TMeshSurface& mesh, int32_t idx, THoleCheck check)
 {
-  if (idx < 0 || size_t(idx) >= meshHoles.size())
+  if (idx < 0 || size_t(idx) >= mesh.meshHoles.size())
     return "The hole list does not hold this hole; detect the holes again.";
-  const T1DIntegerArray& loop = meshHoles[size_t(idx)];
+  const T1DIntegerArray& loop = mesh.meshHoles[size_t(idx)];
   std::unordered_set<int32_t> seen;
   for (int32_t v : loop) {
-    if (v < 0 || size_t(v) >= vertices.size() || vertices[size_t(v)].e < 0)
+    if (v < 0 || size_t(v) >= mesh.vertices.size() || mesh.vertices[size_t(v)].e < 0)
       return "The hole list no longer fits the mesh; detect the holes again.";
     if (!seen.insert(v).second)
       return "A hole passes through one vertex twice and cannot be closed this way.";
   }
   if (check == THoleCheck::Vertices) return {};
-  const auto chord = [this](int32_t a, int32_t b) {
-    return std::any_of(meshHoleChords.begin(), meshHoleChords.end(), [&](const auto& c) {
+  const auto chord = [&mesh](int32_t a, int32_t b) {
+    return std::any_of(mesh.meshHoleChords.begin(), mesh.meshHoleChords.end(), [&](const auto& c) {
       return (c[0] == a && c[1] == b) || (c[0] == b && c[1] == a);
     });
   };
   for (size_t i = 0; i < loop.size(); ++i) {
     const int32_t a = loop[i], b = loop[(i + 1) % loop.size()];
-    const int32_t h = GetConnectingEdge(a, b, false);
-    if (h >= 0 && edges[size_t(h)].e < 0) continue;
-    if (check == THoleCheck::Fill && h < 0 && GetConnectingEdge(b, a, false) < 0 && chord(a, b))
+    const int32_t h = mesh.GetConnectingEdge(a, b, false);
+    if (h >= 0 && mesh.edges[size_t(h)].e < 0) continue;
+    if (check == THoleCheck::Fill && h < 0 && mesh.GetConnectingEdge(b, a, false) < 0 &&
+        chord(a, b))
       continue;
     return "The hole list no longer fits the mesh; detect the holes again.";
   }
   return {};
+}
+
+// The members of the mesh record forward to the functions above.
+int32_t TMeshSurface::DetectHoles(float dThreshold)
+{
+  return ::DetectHoles(*this, dThreshold);
+}
+
+void TMeshSurface::ToggleSelectHole(int32_t idx)
+{
+  ::ToggleSelectHole(*this, idx);
+}
+
+bool TMeshSurface::IsHoleSelected(int32_t idx) const
+{
+  return ::IsHoleSelected(*this, idx);
+}
+
+void TMeshSurface::SetHolesEditMode(bool aFlag, int32_t idx)
+{
+  ::SetHolesEditMode(*this, aFlag, idx);
+}
+
+bool TMeshSurface::ReadHolesEditMode(int32_t idx) const
+{
+  return ::ReadHolesEditMode(*this, idx);
+}
+
+std::string TMeshSurface::HoleFault(int32_t idx, THoleCheck check) const
+{
+  return ::HoleFault(*this, idx, check);
 }

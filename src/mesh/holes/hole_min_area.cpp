@@ -2,6 +2,8 @@
 // triangle areas (dynamic programming over the loop), no diagonal doubling an edge the
 // mesh already has. Long loops are stitched instead, so that the table stays small.
 
+#include "mesh/holes/hole_min_area.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -19,33 +21,33 @@ constexpr uint8_t ConsoleWarning = 1;
 
 }  // namespace
 
-int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
+int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectHole)
 {
-  if (!HoleFault(holesIdx, THoleCheck::Fill).empty()) return 0;
-  const T1DIntegerArray loop = meshHoles[size_t(holesIdx)];
+  if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return 0;
+  const T1DIntegerArray loop = mesh.meshHoles[size_t(holesIdx)];
   const auto n = int32_t(loop.size());
   if (n > MinimumAreaFillLimit) {
     MainServices().PostToConsole(
         Format("A hole of %d vertices is too large for the minimum-area fill; it was stitched.",
                {n}),
         ConsoleWarning, -1);
-    const int32_t before = TriangleCount();
-    CloseHolesStitch(holesIdx, selectHole, 0);
-    return TriangleCount() - before;
+    const int32_t before = mesh.TriangleCount();
+    mesh.CloseHolesStitch(holesIdx, selectHole, 0);
+    return mesh.TriangleCount() - before;
   }
   // b[x]: the open half-edge that leaves the loop vertex at x, -1 when there is none.
   std::vector<int32_t> b(size_t(n), -1);
   for (int32_t x = 0; x < n; ++x) {
     int32_t next = -1;
-    NextVertexAlongBoundary(loop[size_t(x)], next, b[size_t(x)], true);
+    mesh.NextVertexAlongBoundary(loop[size_t(x)], next, b[size_t(x)], true);
   }
   if (n < 2) return 0;
   if (n == 2) {
     if (b[0] >= 0 && b[1] >= 0 && b[0] != b[1]) {
-      edges[size_t(b[0])].e = b[1];
-      edges[size_t(b[1])].e = b[0];
+      mesh.edges[size_t(b[0])].e = b[1];
+      mesh.edges[size_t(b[1])].e = b[0];
     }
-    SetRenderUpdate(nruFull);
+    mesh.SetRenderUpdate(nruFull);
     return 0;
   }
   // The loop's positions side by side, coordinate by coordinate: the table's cubic loop
@@ -53,7 +55,7 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
   // Padded for the split search's last block.
   std::vector<double> px(static_cast<size_t>(n + SplitPadding)), py(px.size()), pz(px.size());
   for (int32_t x = 0; x < n; ++x) {
-    const TMeshVertex& p = vertices[size_t(loop[size_t(x)])];
+    const TMeshVertex& p = mesh.vertices[size_t(loop[size_t(x)])];
     px[size_t(x)] = p.x;
     py[size_t(x)] = p.y;
     pz[size_t(x)] = p.z;
@@ -76,9 +78,9 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
   T1DIntegerArray leaving;
   for (int32_t k = 1; k < n; ++k) {
     leaving.clear();
-    GetEmanatingEdges(loop[size_t(k)], leaving);
+    mesh.GetEmanatingEdges(loop[size_t(k)], leaving);
     for (const int32_t h : leaving) {
-      const int32_t end = edges[size_t(h)].v;
+      const int32_t end = mesh.edges[size_t(h)].v;
       const auto at = std::lower_bound(positions.begin(), positions.end(), std::pair{end, -1});
       if (at == positions.end() || at->first != end) continue;
       const int32_t i = at->second;
@@ -99,8 +101,8 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
     }
   // Every triangulation would double an edge the mesh already has: left open.
   if (byRow[size_t(n - 1)] == Forbidden) return 0;
-  const auto firstTri = TriangleCount();
-  SetEdgesLength(int32_t(edges.size()) + 3 * (n - 2));
+  const auto firstTri = mesh.TriangleCount();
+  mesh.SetEdgesLength(int32_t(mesh.edges.size()) + 3 * (n - 2));
   int32_t w = firstTri * 3;
   // The half-edges awaiting their twin: the new ones and the loop's edges they close.
   std::vector<int32_t> awaiting;
@@ -108,9 +110,9 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
   const auto mark = [&b, &awaiting](int32_t x) {
     if (b[size_t(x)] >= 0) awaiting.push_back(b[size_t(x)]);
   };
-  const auto texOf = [this, &b, n](int32_t x) {
+  const auto texOf = [&mesh, &b, n](int32_t x) {
     const int32_t h = b[size_t((x + n - 1) % n)];
-    return h >= 0 ? edges[size_t(h)].t : 0;
+    return h >= 0 ? mesh.edges[size_t(h)].t : 0;
   };
   // Pre-order over the split tree without recursion: the outermost triangle first.
   std::vector<std::pair<int32_t, int32_t>> pending{{0, n - 1}};
@@ -119,9 +121,9 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
     pending.pop_back();
     if (k == i + 1) continue;
     const int32_t m = split[size_t(i) * side + size_t(k)];
-    edges[size_t(w)] = {loop[size_t(k)], TwinHoleFill, texOf(k)};
-    edges[size_t(w + 1)] = {loop[size_t(m)], TwinHoleFill, texOf(m)};
-    edges[size_t(w + 2)] = {loop[size_t(i)], TwinHoleFill, texOf(i)};
+    mesh.edges[size_t(w)] = {loop[size_t(k)], TwinHoleFill, texOf(k)};
+    mesh.edges[size_t(w + 1)] = {loop[size_t(m)], TwinHoleFill, texOf(m)};
+    mesh.edges[size_t(w + 2)] = {loop[size_t(i)], TwinHoleFill, texOf(i)};
     if ((m + 1) % n == k) mark(m);
     if ((i + 1) % n == m) mark(i);
     if ((k + 1) % n == i) mark(k);
@@ -130,10 +132,16 @@ int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
     pending.emplace_back(m, k);
     pending.emplace_back(i, m);
   }
-  PairHalfEdgesAmongThemselves(edges, awaiting);
+  PairHalfEdgesAmongThemselves(mesh.edges, awaiting);
   if (selectHole)
-    for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t)
-      groupingTris[t] = uint8_t(ActiveSelection);
-  SetRenderUpdate(nruFull);
+    for (size_t t = size_t(firstTri); t < mesh.groupingTris.size(); ++t)
+      mesh.groupingTris[t] = uint8_t(ActiveSelection);
+  mesh.SetRenderUpdate(nruFull);
   return n - 2;
+}
+
+// The members of the mesh record forward to the functions above.
+int32_t TMeshSurface::CloseHolesMinimumArea(int32_t holesIdx, bool selectHole)
+{
+  return ::CloseHolesMinimumArea(*this, holesIdx, selectHole);
 }

@@ -1,6 +1,8 @@
 // Filling a hole by stitching: the corner of the loop that the cost rates cheapest is cut
 // off as a triangle, again and again, until the loop is closed. No vertex is added.
 
+#include "mesh/holes/hole_stitch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -120,25 +122,25 @@ void LinkOpen(TMeshSurface& mesh, int32_t newEdge, int32_t a, int32_t b)
 
 }  // namespace
 
-bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t costFunction)
+bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int32_t costFunction)
 {
-  if (!HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
-  const T1DIntegerArray& loop = meshHoles[size_t(holesIdx)];
-  const auto firstTri = int32_t(edges.size() / 3);
+  if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
+  const T1DIntegerArray& loop = mesh.meshHoles[size_t(holesIdx)];
+  const auto firstTri = int32_t(mesh.edges.size() / 3);
   if (loop.size() >= 3) {
-    edges.reserve(edges.size() + 3 * (loop.size() - 2));
-    groupingTris.reserve(groupingTris.size() + loop.size() - 2);
+    mesh.edges.reserve(mesh.edges.size() + 3 * (loop.size() - 2));
+    mesh.groupingTris.reserve(mesh.groupingTris.size() + loop.size() - 2);
   }
   // The corners by their position in the hole's loop; the loop left after each cut.
   TStitchFront front(loop);
   T1DIntegerArray scratch, remaining;
   const auto cost = [&](int32_t c) {
     const int32_t P = front.Vertex(front.Previous(c)), C = front.Vertex(c), Q = front.Vertex(front.Next(c));
-    if (DoublesAnEdge(*this, P, Q)) return std::numeric_limits<double>::max();
-    if (costFunction == 0) return FanAngleCost(*this, P, C, Q, scratch);
-    if (costFunction == 1) return NormalDeviationCost(*this, P, C, Q);
+    if (DoublesAnEdge(mesh, P, Q)) return std::numeric_limits<double>::max();
+    if (costFunction == 0) return FanAngleCost(mesh, P, C, Q, scratch);
+    if (costFunction == 1) return NormalDeviationCost(mesh, P, C, Q);
     front.Remaining(remaining);
-    return CornerAngleCost(*this, remaining, P, C, Q);
+    return CornerAngleCost(mesh, remaining, P, C, Q);
   };
   for (int32_t c = 0; c < front.Count(); ++c) front.SetCost(c, cost(c));
   while (front.Count() >= 3) {
@@ -146,25 +148,31 @@ bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t c
     if (best < 0) break;
     const int32_t before = front.Previous(best), after = front.Next(best);
     const int32_t P = front.Vertex(before), C = front.Vertex(best), Q = front.Vertex(after);
-    const auto w = int32_t(edges.size());
-    SetEdgesLength(w + 3);
-    edges[size_t(w)] = {P, -1, 0};
-    edges[size_t(w + 1)] = {Q, -1, 0};
-    edges[size_t(w + 2)] = {C, -1, 0};
-    LinkOpen(*this, w, P, C);
-    LinkOpen(*this, w + 2, C, Q);
-    LinkOpen(*this, w + 1, Q, P);
+    const auto w = int32_t(mesh.edges.size());
+    mesh.SetEdgesLength(w + 3);
+    mesh.edges[size_t(w)] = {P, -1, 0};
+    mesh.edges[size_t(w + 1)] = {Q, -1, 0};
+    mesh.edges[size_t(w + 2)] = {C, -1, 0};
+    LinkOpen(mesh, w, P, C);
+    LinkOpen(mesh, w + 2, C, Q);
+    LinkOpen(mesh, w + 1, Q, P);
     front.Remove(best);
     if (front.Count() < 3) break;
     front.SetCost(before, cost(before));
     front.SetCost(after, cost(after));
   }
-  RenewNormalsAroundAddedTriangles(*this, firstTri);
+  RenewNormalsAroundAddedTriangles(mesh, firstTri);
   if (selectHole)
-    for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t)
-      groupingTris[t] = uint8_t(ActiveSelection);
-  SetRenderUpdate(nruFull);
-  CalculateBoundingCoords();
-  ClipReset(0);
+    for (size_t t = size_t(firstTri); t < mesh.groupingTris.size(); ++t)
+      mesh.groupingTris[t] = uint8_t(ActiveSelection);
+  mesh.SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
   return true;
+}
+
+// The members of the mesh record forward to the functions above.
+bool TMeshSurface::CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t costFunction)
+{
+  return ::CloseHolesStitch(*this, holesIdx, selectHole, costFunction);
 }

@@ -2,6 +2,8 @@
 // hole of the other; a pair that chose each other is bridged after the second mesh was
 // appended to this one.
 
+#include "mesh/holes/zip_mesh_refine.h"
+
 #include <random>
 
 #include "math/geometry/matrix_ops.h"
@@ -76,11 +78,11 @@ std::vector<int32_t> Vote(const TLoopPoints& voters, const TLoopPoints& others,
 
 }  // namespace
 
-bool TMeshSurface::ZipMeshRefine(TMeshSurface& aMesh)
+bool ZipMeshRefine(TMeshSurface& mesh, TMeshSurface& aMesh)
 {
-  if (DetectHoles(0) == 0 || aMesh.DetectHoles(0) == 0) return false;
-  const TMatrix4d toHere = MatrixMultiply4x4D(aMesh.theMatrix, MatrixInverse4x4D(theMatrix));
-  const TLoopPoints mine = LoopPoints(*this, nullptr), theirs = LoopPoints(aMesh, &toHere);
+  if (mesh.DetectHoles(0) == 0 || aMesh.DetectHoles(0) == 0) return false;
+  const TMatrix4d toHere = MatrixMultiply4x4D(aMesh.theMatrix, MatrixInverse4x4D(mesh.theMatrix));
+  const TLoopPoints mine = LoopPoints(mesh, nullptr), theirs = LoopPoints(aMesh, &toHere);
   std::mt19937 random(VoteSeed);
   const std::vector<int32_t> best1 = Vote(mine, theirs, random);
   const std::vector<int32_t> best2 = Vote(theirs, mine, random);
@@ -89,14 +91,20 @@ bool TMeshSurface::ZipMeshRefine(TMeshSurface& aMesh)
     if (best2[size_t(best1[j])] == int32_t(j) &&
         (sel < 0 || mine[j].size() > mine[size_t(sel)].size()))
       sel = int32_t(j);
-  if (sel < 0 || &aMesh == this) return false;
-  const auto n = int32_t(meshHoles.size());
-  if (!UnionMesh(aMesh)) return false;
-  DetectHoles(0);
-  BridgeHolesRefine(sel, n + best1[size_t(sel)], false);
-  CalculateBoundingCoords();
-  ClipReset(0);
-  ClearMeshHolesInfo();
-  SetRenderUpdate(nruFull);
+  if (sel < 0 || &aMesh == &mesh) return false;
+  const auto n = int32_t(mesh.meshHoles.size());
+  if (!mesh.UnionMesh(aMesh)) return false;
+  mesh.DetectHoles(0);
+  mesh.BridgeHolesRefine(sel, n + best1[size_t(sel)], false);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
+  mesh.ClearMeshHolesInfo();
+  mesh.SetRenderUpdate(nruFull);
   return true;
+}
+
+// The members of the mesh record forward to the functions above.
+bool TMeshSurface::ZipMeshRefine(TMeshSurface& aMesh)
+{
+  return ::ZipMeshRefine(*this, aMesh);
 }

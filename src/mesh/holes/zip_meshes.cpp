@@ -4,6 +4,8 @@
 // the full form first trims the copy where it overlaps this mesh and then sews every
 // stretch it can start, both ways from each start.
 
+#include "mesh/holes/zip_meshes.h"
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -284,23 +286,34 @@ void TrimOverlap(TMeshSurface& mesh, float dThreshold)
 
 }  // namespace
 
-bool TMeshSurface::ZipSimpleMeshes(const TMeshSurface& aMesh, float dThreshold)
+bool ZipSimpleMeshes(TMeshSurface& mesh, const TMeshSurface& aMesh, float dThreshold)
 {
-  PrepareParts(*this, aMesh);
-  TMeshZipper zipper(*this, dThreshold, false);
+  PrepareParts(mesh, aMesh);
+  TMeshZipper zipper(mesh, dThreshold, false);
   zipper.CollectBorders();
   const bool sewn = zipper.Sew();
-  SetRenderUpdate(nruFull);
+  mesh.SetRenderUpdate(nruFull);
   return sewn;
+}
+
+bool ZipMeshes(TMeshSurface& mesh, const TMeshSurface& aMesh, float dThreshold)
+{
+  PrepareParts(mesh, aMesh);
+  TrimOverlap(mesh, dThreshold);
+  TMeshZipper zipper(mesh, dThreshold, true);
+  zipper.CollectBorders();
+  const bool sewn = zipper.Sew();
+  mesh.SetRenderUpdate(nruFull);
+  return sewn;
+}
+
+// The members of the mesh record forward to the functions above.
+bool TMeshSurface::ZipSimpleMeshes(const TMeshSurface& aMesh, float dThreshold)
+{
+  return ::ZipSimpleMeshes(*this, aMesh, dThreshold);
 }
 
 bool TMeshSurface::ZipMeshes(const TMeshSurface& aMesh, float dThreshold)
 {
-  PrepareParts(*this, aMesh);
-  TrimOverlap(*this, dThreshold);
-  TMeshZipper zipper(*this, dThreshold, true);
-  zipper.CollectBorders();
-  const bool sewn = zipper.Sew();
-  SetRenderUpdate(nruFull);
-  return sewn;
+  return ::ZipMeshes(*this, aMesh, dThreshold);
 }

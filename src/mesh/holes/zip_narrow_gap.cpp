@@ -2,6 +2,8 @@
 // their nearest pair of vertices, each step the one whose next few triangles have the
 // smallest area, then its rungs swapped where the angles get better; no vertex is added.
 
+#include "mesh/holes/zip_narrow_gap.h"
+
 #include <limits>
 
 #include "mesh/model/mesh_settings.h"
@@ -15,19 +17,19 @@ constexpr uint8_t ZipBandMark = 128;
 
 }  // namespace
 
-bool TMeshSurface::ZipNarrowGap(int32_t idx1, int32_t idx2, bool select)
+bool ZipNarrowGap(TMeshSurface& mesh, int32_t idx1, int32_t idx2, bool select)
 {
-  if (idx1 == idx2 || !HoleFault(idx1, THoleCheck::Joined).empty() ||
-      !HoleFault(idx2, THoleCheck::Joined).empty())
+  if (idx1 == idx2 || !mesh.HoleFault(idx1, THoleCheck::Joined).empty() ||
+      !mesh.HoleFault(idx2, THoleCheck::Joined).empty())
     return false;
-  const T1DIntegerArray A = meshHoles[size_t(idx1)], B = meshHoles[size_t(idx2)];
+  const T1DIntegerArray A = mesh.meshHoles[size_t(idx1)], B = mesh.meshHoles[size_t(idx2)];
   const auto P = int32_t(A.size()), Q = int32_t(B.size());
   int32_t a0 = 0, b0 = 0;
   double nearest = std::numeric_limits<double>::max();
   for (int32_t i = 0; i < P; ++i)
     for (int32_t j = 0; j < Q; ++j) {
       const double d =
-          SquaredDistance(vertices[size_t(A[size_t(i)])], vertices[size_t(B[size_t(j)])]);
+          SquaredDistance(mesh.vertices[size_t(A[size_t(i)])], mesh.vertices[size_t(B[size_t(j)])]);
       if (d < nearest) {
         nearest = d;
         a0 = i;
@@ -36,12 +38,12 @@ bool TMeshSurface::ZipNarrowGap(int32_t idx1, int32_t idx2, bool select)
     }
   const auto nextA = [P](int32_t a) { return (a + 1) % P; };
   const auto nextB = [Q](int32_t b) { return (b - 1 + Q) % Q; };
-  const auto F = int32_t(edges.size());
+  const auto F = int32_t(mesh.edges.size());
   const int32_t firstTri = F / 3;
-  SetEdgesLength(F + 3 * (P + Q));
-  const auto link = [this](int32_t h, int32_t twin) {
-    edges[size_t(h)].e = twin;
-    if (twin >= 0) edges[size_t(twin)].e = h;
+  mesh.SetEdgesLength(F + 3 * (P + Q));
+  const auto link = [&mesh](int32_t h, int32_t twin) {
+    mesh.edges[size_t(h)].e = twin;
+    if (twin >= 0) mesh.edges[size_t(twin)].e = h;
   };
   const int32_t depth = std::max(ZipLookAheadDepth, 1);
   int32_t a = a0, b = b0, R = -1, k = firstTri;
@@ -55,10 +57,10 @@ bool TMeshSurface::ZipNarrowGap(int32_t idx1, int32_t idx2, bool select)
       double sum = 0;
       for (int32_t s = 0; s < depth && sum <= best; ++s)
         if ((c >> s) & 1) {
-          sum += TriangleArea(A[size_t(ca)], B[size_t(cb)], A[size_t(nextA(ca))]);
+          sum += mesh.TriangleArea(A[size_t(ca)], B[size_t(cb)], A[size_t(nextA(ca))]);
           ca = nextA(ca);
         } else {
-          sum += TriangleArea(A[size_t(ca)], B[size_t(cb)], B[size_t(nextB(cb))]);
+          sum += mesh.TriangleArea(A[size_t(ca)], B[size_t(cb)], B[size_t(nextB(cb))]);
           cb = nextB(cb);
         }
       if (sum < best) {
@@ -70,19 +72,19 @@ bool TMeshSurface::ZipNarrowGap(int32_t idx1, int32_t idx2, bool select)
     const int32_t h = 3 * k;
     if (choice == 1) {
       const int32_t a1 = nextA(a);
-      edges[size_t(h)] = {B[size_t(b)], -1, 0};
-      edges[size_t(h + 1)] = {A[size_t(a1)], -1, 0};
-      edges[size_t(h + 2)] = {A[size_t(a)], -1, 0};
-      link(h + 2, GetConnectingEdge(A[size_t(a)], A[size_t(a1)], false));
+      mesh.edges[size_t(h)] = {B[size_t(b)], -1, 0};
+      mesh.edges[size_t(h + 1)] = {A[size_t(a1)], -1, 0};
+      mesh.edges[size_t(h + 2)] = {A[size_t(a)], -1, 0};
+      link(h + 2, mesh.GetConnectingEdge(A[size_t(a)], A[size_t(a1)], false));
       link(h, R);
       R = h + 1;
       a = a1;
     } else {
       const int32_t b1 = nextB(b);
-      edges[size_t(h)] = {B[size_t(b)], -1, 0};
-      edges[size_t(h + 1)] = {B[size_t(b1)], -1, 0};
-      edges[size_t(h + 2)] = {A[size_t(a)], -1, 0};
-      link(h + 1, GetConnectingEdge(B[size_t(b1)], B[size_t(b)], false));
+      mesh.edges[size_t(h)] = {B[size_t(b)], -1, 0};
+      mesh.edges[size_t(h + 1)] = {B[size_t(b1)], -1, 0};
+      mesh.edges[size_t(h + 2)] = {A[size_t(a)], -1, 0};
+      link(h + 1, mesh.GetConnectingEdge(B[size_t(b1)], B[size_t(b)], false));
       link(h, R);
       R = h + 2;
       b = b1;
@@ -90,25 +92,32 @@ bool TMeshSurface::ZipNarrowGap(int32_t idx1, int32_t idx2, bool select)
   }
   // The two closing triangles: the last rung to the start, and the start rung.
   const int32_t h = 3 * k;
-  edges[size_t(h)] = {B[size_t(b)], -1, 0};
-  edges[size_t(h + 1)] = {A[size_t(a0)], -1, 0};
-  edges[size_t(h + 2)] = {A[size_t(a)], -1, 0};
-  link(h + 2, GetConnectingEdge(A[size_t(a)], A[size_t(a0)], false));
+  mesh.edges[size_t(h)] = {B[size_t(b)], -1, 0};
+  mesh.edges[size_t(h + 1)] = {A[size_t(a0)], -1, 0};
+  mesh.edges[size_t(h + 2)] = {A[size_t(a)], -1, 0};
+  link(h + 2, mesh.GetConnectingEdge(A[size_t(a)], A[size_t(a0)], false));
   link(h, R);
-  edges[size_t(h + 3)] = {B[size_t(b)], -1, 0};
-  edges[size_t(h + 4)] = {B[size_t(b0)], -1, 0};
-  edges[size_t(h + 5)] = {A[size_t(a0)], -1, 0};
-  link(h + 4, GetConnectingEdge(B[size_t(b0)], B[size_t(b)], false));
+  mesh.edges[size_t(h + 3)] = {B[size_t(b)], -1, 0};
+  mesh.edges[size_t(h + 4)] = {B[size_t(b0)], -1, 0};
+  mesh.edges[size_t(h + 5)] = {A[size_t(a0)], -1, 0};
+  link(h + 4, mesh.GetConnectingEdge(B[size_t(b0)], B[size_t(b)], false));
   link(h + 3, h + 1);
   link(h + 5, F);
   // Only the rungs between two new triangles may flip: the band is marked for the swaps.
-  for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t) groupingTris[t] = ZipBandMark;
-  SwapEdges(swapSelectionOnly | swapDelaunayAngle, ZipBandMark);
-  for (size_t t = size_t(firstTri); t < groupingTris.size(); ++t)
-    groupingTris[t] = select ? uint8_t(ActiveSelection) : 0;
-  CalculateBoundingCoords();
-  ClipReset(0);
-  ClearMeshHolesInfo();
-  SetRenderUpdate(nruFull);
+  for (size_t t = size_t(firstTri); t < mesh.groupingTris.size(); ++t)
+    mesh.groupingTris[t] = ZipBandMark;
+  mesh.SwapEdges(swapSelectionOnly | swapDelaunayAngle, ZipBandMark);
+  for (size_t t = size_t(firstTri); t < mesh.groupingTris.size(); ++t)
+    mesh.groupingTris[t] = select ? uint8_t(ActiveSelection) : 0;
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
+  mesh.ClearMeshHolesInfo();
+  mesh.SetRenderUpdate(nruFull);
   return true;
+}
+
+// The members of the mesh record forward to the functions above.
+bool TMeshSurface::ZipNarrowGap(int32_t idx1, int32_t idx2, bool select)
+{
+  return ::ZipNarrowGap(*this, idx1, idx2, select);
 }

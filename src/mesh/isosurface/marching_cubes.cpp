@@ -3,6 +3,8 @@
 // the mesh's only when it is complete, so a failed build leaves the mesh and its
 // threshold as they were.
 
+#include "mesh/isosurface/marching_cubes.h"
+
 #include <new>
 
 #include "mesh/isosurface/mc_frame.h"
@@ -42,11 +44,52 @@ int32_t BuildFlat(TMeshSurface& mesh, float athreshold, const T3D16bitArray& the
 
 }  // namespace
 
+int32_t ConstructMesh_TopologicalMC(TMeshSurface& mesh, float athreshold,
+                                    const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                    TProgressGauge* aGauge)
+{
+  return BuildFlat(mesh, athreshold, theVoxels16, AddrLUT, aGauge, false, false);
+}
+
+int32_t ConstructMesh_TopologicalMC_Cap(TMeshSurface& mesh, float athreshold,
+                                        const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                        TProgressGauge* aGauge)
+{
+  return BuildFlat(mesh, athreshold, theVoxels16, AddrLUT, aGauge, true, false);
+}
+
+int32_t ConstructMesh_TopologicalMCNoSkinny(TMeshSurface& mesh, float athreshold,
+                                            const T3D16bitArray& theVoxels16,
+                                            const TAddrLUT& AddrLUT, TProgressGauge* aGauge)
+{
+  return BuildFlat(mesh, athreshold, theVoxels16, AddrLUT, aGauge, false, true);
+}
+
+int32_t ConstructMesh_TopologicalMCNoSkinny_Cap(TMeshSurface& mesh, float athreshold,
+                                                const T3D16bitArray& theVoxels16,
+                                                const TAddrLUT& AddrLUT, TProgressGauge* aGauge)
+{
+  return BuildFlat(mesh, athreshold, theVoxels16, AddrLUT, aGauge, true, true);
+}
+
+int32_t ConstructMesh_TopologicalMCNoSkinny_Stream(TMeshSurface& mesh, float athreshold,
+                                                   const T3D16bitData& voxelData,
+                                                   TProgressGauge* aGauge)
+{
+  if (!NestedVolumeIsRectangular(voxelData)) return -1;
+  const TNestedVoxels16 vox{&voxelData, static_cast<int32_t>(voxelData.size()),
+                            static_cast<int32_t>(voxelData[0].size()),
+                            static_cast<int32_t>(voxelData[0][0].size())};
+  if (vox.nx < 2 || vox.ny < 2 || vox.nz < 2) return -1;
+  return BuildFrame(mesh, vox, athreshold, false, true, aGauge);
+}
+
+// The members of the mesh record forward to the functions above.
 int32_t TMeshSurface::ConstructMesh_TopologicalMC(float athreshold,
                                                   const T3D16bitArray& theVoxels16,
                                                   const TAddrLUT& AddrLUT, TProgressGauge* aGauge)
 {
-  return BuildFlat(*this, athreshold, theVoxels16, AddrLUT, aGauge, false, false);
+  return ::ConstructMesh_TopologicalMC(*this, athreshold, theVoxels16, AddrLUT, aGauge);
 }
 
 int32_t TMeshSurface::ConstructMesh_TopologicalMC_Cap(float athreshold,
@@ -54,7 +97,7 @@ int32_t TMeshSurface::ConstructMesh_TopologicalMC_Cap(float athreshold,
                                                       const TAddrLUT& AddrLUT,
                                                       TProgressGauge* aGauge)
 {
-  return BuildFlat(*this, athreshold, theVoxels16, AddrLUT, aGauge, true, false);
+  return ::ConstructMesh_TopologicalMC_Cap(*this, athreshold, theVoxels16, AddrLUT, aGauge);
 }
 
 int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny(float athreshold,
@@ -62,7 +105,7 @@ int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny(float athreshold,
                                                           const TAddrLUT& AddrLUT,
                                                           TProgressGauge* aGauge)
 {
-  return BuildFlat(*this, athreshold, theVoxels16, AddrLUT, aGauge, false, true);
+  return ::ConstructMesh_TopologicalMCNoSkinny(*this, athreshold, theVoxels16, AddrLUT, aGauge);
 }
 
 int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Cap(float athreshold,
@@ -70,17 +113,12 @@ int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Cap(float athreshold,
                                                               const TAddrLUT& AddrLUT,
                                                               TProgressGauge* aGauge)
 {
-  return BuildFlat(*this, athreshold, theVoxels16, AddrLUT, aGauge, true, true);
+  return ::ConstructMesh_TopologicalMCNoSkinny_Cap(*this, athreshold, theVoxels16, AddrLUT, aGauge);
 }
 
 int32_t TMeshSurface::ConstructMesh_TopologicalMCNoSkinny_Stream(float athreshold,
                                                                  const T3D16bitData& voxelData,
                                                                  TProgressGauge* aGauge)
 {
-  if (!NestedVolumeIsRectangular(voxelData)) return -1;
-  const TNestedVoxels16 vox{&voxelData, static_cast<int32_t>(voxelData.size()),
-                            static_cast<int32_t>(voxelData[0].size()),
-                            static_cast<int32_t>(voxelData[0][0].size())};
-  if (vox.nx < 2 || vox.ny < 2 || vox.nz < 2) return -1;
-  return BuildFrame(*this, vox, athreshold, false, true, aGauge);
+  return ::ConstructMesh_TopologicalMCNoSkinny_Stream(*this, athreshold, voxelData, aGauge);
 }

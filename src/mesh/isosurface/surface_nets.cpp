@@ -11,6 +11,8 @@
 // and a patch that meets the grid's outer faces more than once is cut where the surface
 // leaves the grid.
 
+#include "mesh/isosurface/surface_nets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -196,9 +198,9 @@ private:
 
 }  // namespace
 
-int32_t TMeshSurface::ConstructMesh_SurfaceNets(float athreshold, const T3D16bitArray& theVoxels16,
-                                                const TAddrLUT& AddrLUT, const vector3& sizes,
-                                                TProgressGauge* aGauge)
+int32_t ConstructMesh_SurfaceNets(TMeshSurface& mesh, float athreshold,
+                                  const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                  const vector3& sizes, TProgressGauge* aGauge)
 {
   if (theVoxels16.empty() || AddrLUT.size() != 3) return -1;
   for (const auto& row : AddrLUT)
@@ -323,8 +325,16 @@ int32_t TMeshSurface::ConstructMesh_SurfaceNets(float athreshold, const T3D16bit
       }
     }
     if (aGauge) aGauge->SetPosition(3);
-    return InstallIsosurface(*this, out, RoundThreshold(athreshold)) ? 0 : -1;
+    return InstallIsosurface(mesh, out, RoundThreshold(athreshold)) ? 0 : -1;
   } catch (const std::bad_alloc&) {
     return -1;
   }
+}
+
+// The members of the mesh record forward to the functions above.
+int32_t TMeshSurface::ConstructMesh_SurfaceNets(float athreshold, const T3D16bitArray& theVoxels16,
+                                                const TAddrLUT& AddrLUT, const vector3& sizes,
+                                                TProgressGauge* aGauge)
+{
+  return ::ConstructMesh_SurfaceNets(*this, athreshold, theVoxels16, AddrLUT, sizes, aGauge);
 }

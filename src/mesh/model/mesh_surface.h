@@ -329,83 +329,29 @@ public:
   // equal loops the one holding the lowest vertex; empty without a loop.
   void GetLargestHole(T1DIntegerArray& holeAr) const;
 
-  // -- the hole list (holes/): meshHoles holds one vertex loop per hole in the direction of
-  // its open half-edges, each from its lowest vertex, holes ordered by that vertex;
-  // meshHolesInfo holds their sizes and selection. Fills append triangles only, so the
-  // other loops stay valid; anything that renumbers clears the list (hole_list.cpp).
-  // Rebuilds the list (every hole selected, edit mode off) and returns its length. A walk
-  // that does not come back to its start (two loops touching at a vertex) is left out.
-  // dThreshold has no effect.
+  // -- the hole list (holes/hole_list.h)
   int32_t DetectHoles(float dThreshold);
-  // Indices outside the list do nothing (toggle) and read false.
   void ToggleSelectHole(int32_t idx);
   bool IsHoleSelected(int32_t idx) const;
   void SetHolesEditMode(bool aFlag, int32_t idx);
   bool ReadHolesEditMode(int32_t idx) const;
-  // Why hole idx cannot be worked on, empty when it can: an index outside the list, a
-  // vertex that is not one of the mesh's or is listed twice, or two neighbours of the loop
-  // that check asks to be joined and are not (the mesh changed since detection).
   std::string HoleFault(int32_t idx, THoleCheck check) const;
 
-  // -- boundary editing (holes/hole_editing.cpp)
-  // A click at the world point (x, y, z) on hole idx in edit mode: the first click picks
-  // the hole's vertex nearest to it; a second click on the same hole divides its loop at
-  // the two vertices (the new part appended to the list), on another hole bridges the two
-  // holes by the better-shaped strip of two triangles and detects the holes again.
-  // EC_Unknown when ignored (no such selected hole), EC_VertexNotValid when the vertex
-  // lies on another hole or repeats or neighbours the first pick.
+  // -- boundary editing (holes/hole_editing.h)
   TErrorCode ProcessHoleClick(double x, double y, double z, int32_t idx);
-  // Moves the vertices of hole holesIdx onto the world plane z = 0; 0 for a bad index.
   int32_t ExtendHoleBoundaryToZzero(int32_t holesIdx);
 
-  // -- filling (holes/hole_stitch.cpp, holes/hole_min_area.cpp). Both refuse a hole with a
-  // fault (HoleFault) and then change nothing.
-  // Clips the cheapest corner of the loop until it is closed: cost 0 the hole's opening
-  // angle measured in the surface around the corner, 1 the larger angle between the new
-  // triangle's normal and those of the triangles on its two loop sides, otherwise
-  // (2) the corner angle taken reflex when its bisector points away from the loop. A corner whose cut would
-  // double an edge of the mesh is never cut (the fill may then stop early and leave the
-  // rest open). New triangles go into ActiveSelection with selectHole. False for a bad
-  // index or a refused hole.
+  // -- filling (holes/hole_stitch.h, holes/hole_min_area.h)
   bool CloseHolesStitch(int32_t holesIdx, bool selectHole, int32_t costFunction);
-  // The triangulation of the loop with the smallest sum of squared areas, no diagonal
-  // doubling an existing edge; loops longer than MinimumAreaFillLimit are stitched instead
-  // (said on the console). Returns the triangles added.
   int32_t CloseHolesMinimumArea(int32_t holesIdx, bool selectHole);
 
-  // -- joining two holes (holes/)
-  // A band of triangles between holes idx1 and idx2 (their loops walked in opposite
-  // senses from their nearest vertices, each step chosen by the smallest area over
-  // ZipLookAheadDepth steps), then its rungs swapped for better triangles; no vertex is
-  // added. New triangles go into ActiveSelection with select. Clears the hole list. False,
-  // nothing changed, for equal indices or a hole with a fault (HoleFault, joined).
+  // -- joining two holes and two meshes (holes/zip_narrow_gap.h, bridge_refine.h,
+  // bridge_stitch.h, zip_mesh_refine.h, zip_meshes.h)
   bool ZipNarrowGap(int32_t idx1, int32_t idx2, bool select);
-  // Pulls the loops of holes holesIdx1 and holesIdx2 (the second walked backwards) towards
-  // each other in up to 51 passes, refining the triangles around them after each, until
-  // they match vertex for vertex, and then welds them; the vertices of the first loop go.
-  // Other selection groups are kept. Clears the hole list. False, nothing changed, for
-  // equal indices or a hole with a fault; false also when the loops never matched or a
-  // loop was lost (the passes made stay). selectHole has no effect.
   bool BridgeHolesRefine(int32_t holesIdx1, int32_t holesIdx2, bool selectHole);
-  // One triangle (A[i], A[i + 1], the vertex of hole holesIdx2 nearest A[i]) on every open
-  // edge of hole holesIdx1, the new half-edges all open; no vertex added, the hole list,
-  // bounds and clip box kept. Nothing for bad or equal indices or a hole with a fault.
-  // Always false; selectHole has no effect (bridge_stitch.cpp).
   bool BridgeHolesStitch(int32_t holesIdx1, int32_t holesIdx2, bool selectHole);
-  // Joins aMesh to this one: the hole of each that the other's vertices vote nearest (up
-  // to 50 vertices per hole, drawn with a fixed seed) and that votes back is bridged by
-  // BridgeHolesRefine after a copy of aMesh was appended. False, this mesh unchanged, when
-  // either has no hole or no two holes face each other; aMesh keeps its geometry (its hole
-  // list is detected).
   bool ZipMeshRefine(TMeshSurface& aMesh);
-  // Appends a copy of aMesh (its triangles group 4, this mesh's group 1) and sews the two
-  // open borders together where they run closer than dThreshold, without new vertices,
-  // new triangles in group 0: one stretch from the first mutually nearest border pair that
-  // takes a triangle, at most 4001 steps, the rung kept short (zip_meshes.cpp).
   bool ZipSimpleMeshes(const TMeshSurface& aMesh, float dThreshold);
-  // The same, but first the copy's triangles under this mesh's border band go and the
-  // overlapping corners move halfway onto the copy; then every stretch that can start is
-  // sewn both ways, by the best-shaped triangle that covers no other border vertex.
   bool ZipMeshes(const TMeshSurface& aMesh, float dThreshold);
 
   // -- flattening into the plane (flattening/)
@@ -447,39 +393,17 @@ public:
   // mesh unchanged when memory runs out.
   bool CreateFromTriSoup(const TVd3Array& allVertices);
 
-  // -- isosurfaces of 16-bit volumes (isosurface/). Voxel (x, y, z) is
-  // theVoxels16[AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z]] and sits at (x, y, z):
-  // positions come out in voxel index units for the caller's matrix to place. The
-  // marching-cubes builders take the voxels above athreshold + 0.1 as inside, share one
-  // vertex per crossed grid edge, face every triangle and vertex normal away from the
-  // inside and split ambiguous faces by MCSplitsHighVoxels. Result 0 when built (also
-  // empty), -1 with the mesh and threshold as they were for an empty array, a side below
-  // 2, an address table without three rows or with an address outside the array, or
-  // counts or memory beyond reach.
+  // -- isosurfaces of 16-bit volumes (isosurface/marching_cubes.h, isosurface/surface_nets.h)
   int32_t ConstructMesh_TopologicalMC(float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                                       TProgressGauge* aGauge);
-  // The outermost voxel layer counts as 0 (the stored values still give the normals), so
-  // every surface is closed by caps at the grid border.
   int32_t ConstructMesh_TopologicalMC_Cap(float athreshold, const T3D16bitArray& theVoxels16,
                                           const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
-  // Vertices found on the tricubic field from the edge midpoints and a re-split table,
-  // so no sliver triangles where the surface passes near a voxel.
   int32_t ConstructMesh_TopologicalMCNoSkinny(float athreshold, const T3D16bitArray& theVoxels16,
                                               const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
   int32_t ConstructMesh_TopologicalMCNoSkinny_Cap(float athreshold, const T3D16bitArray& theVoxels16,
                                                   const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
-  // The sliver-free builder on rows voxelData[x][y][z] (the offset surface of hollowing).
-  // -1, mesh untouched, for rows of unequal length or a side of fewer than 2 samples; 0
-  // with an empty mesh when the threshold crosses no voxel.
   int32_t ConstructMesh_TopologicalMCNoSkinny_Stream(float athreshold, const T3D16bitData& voxelData,
                                                      TProgressGauge* aGauge);
-
-  // Surface nets (isosurface/surface_nets.cpp): one vertex per cell with 1 to 7 corners at
-  // or above athreshold + 0.5, moved along the cell's gradient toward the level, and two
-  // triangles per crossed grid edge joining the four cells around it, wound away from the
-  // inside. Positions in physical units (cell coordinates times sizes); normals are the
-  // unnormalised gradients. 0 when built (a side below 2 gives an empty mesh); -1, mesh
-  // as it was, for an empty array, a bad address table or memory beyond reach.
   int32_t ConstructMesh_SurfaceNets(float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                                     const vector3& sizes, TProgressGauge* aGauge);
 
@@ -532,38 +456,12 @@ public:
   // centroid of their one-ring in up to 500 sweeps (this changes the mesh).
   void BallPivotSmooth(TLongProcessStruct& aStruct);
 
-  // -- smoothing and fairing (smoothing/). The long ones take their parameters from the
-  // block, compute on copies and change the mesh only when they ran to the end: Stop
-  // (LongProcessStep) or a refused input leave it exactly as it was, with returnType
-  // rtFatal and errorCode EC_UserCancelled (stopped), EC_InvalidBoundary (edges of three
-  // or more triangles) or EC_NoMeshData (nothing to work on). The fairing and the border
-  // smoothing keep the corners of zero-area triangles where they are and move the rest.
-  // None recomputes vertex normals.
-  // Uniform Laplacian smoothing: int1 passes of every vertex towards the mean of its
-  // one-ring, all at once per pass, with steps 0.9 single1 and -single1 in turn (bool2:
-  // always 0.9 single1, which shrinks); bool1 keeps vertices on open edges, bool3 moves
-  // only vertices with a triangle in ActiveSelection when it holds any. Taubin's
-  // lambda|mu smoothing (1995). On every core (laplacian_smoothing.cpp).
+  // -- smoothing and fairing (smoothing/laplacian_smoothing.h, normal_smoothing.h,
+  // boundary_smoothing.h, mesh_fairing.h)
   void SmoothMesh(TLongProcessStruct& aStruct);
-  // The same step, single1 every pass, taken only along each vertex's stored normal
-  // (a vertex with a zero normal stays); bool2 is not read.
   void SmoothMeshAlongNormals(TLongProcessStruct& aStruct);
-  // iterNum passes: each normal becomes the normalised mean of itself and its one-ring's
-  // normals (one that sums to zero stays as it was). Positions stay (normal_smoothing.cpp).
   void SmoothNormals(int32_t iterNum);
-  // Straightens the border of ActiveSelection (open edges of selected triangles count):
-  // int1 passes move each border vertex by single1 / 2 towards the middle of its two
-  // border neighbours projected into its tangent plane, relax int2 rings of vertices
-  // around the border by single1 towards their one-ring's mean, and put every moved
-  // vertex back on the nearest triangle around it whose plane it projects inside.
-  // EC_NoMeshData for fewer than two selected triangles (boundary_smoothing.cpp).
   void SmoothBoundary(TLongProcessStruct& aStruct);
-  // Fairing: int1 passes of uniform Laplacian steps of single1 (each vertex sees the
-  // neighbours already moved in the pass), each vertex then put back on the closest point
-  // of the triangles around it of the surface as it was before the call. bool1 keeps
-  // vertices on open edges, bool2 moves only vertices all of whose triangles are in
-  // ActiveSelection when it holds any; EC_NoMeshData when no vertex may move
-  // (mesh_fairing.cpp).
   void FairMeshSelection(TLongProcessStruct& aStruct);
 
   // -- resampling (resample/): flips, collapses, subdivision, refinement and remeshing.
@@ -665,33 +563,20 @@ public:
   // recomputed; int1 tells the flips. Stop ends the pass under way (edge_optimisation.cpp).
   void OptimizeEdges(TLongProcessStruct& aStruct);
 
-  // -- manifold test (repair/manifold_test.cpp)
-  // Bit 1: a non-manifold edge; bit 2: a non-manifold vertex; -1 without memory (mesh
-  // unchanged). info counts every defect; fixIt deletes the triangles of the third and
-  // later half-edges of each edge and gives their number in numTrisDeleted. helperAr is
-  // the sorted helper array of the current half-edges, or empty.
+  // -- manifold test (repair/manifold_test.h)
   int32_t TestManifold(int32_t& numTrisEdges, int32_t& numTrisVert, bool info, bool fixIt,
                        TProgressGauge* aGauge, const TMeshHelperArray& helperAr,
                        int32_t* numTrisDeleted = nullptr);
   int32_t TestManifold(TProgressGauge* aGauge, const TMeshHelperArray& helperAr);
-  // Rebuilds the twins without, and deletes, the triangles of the third and later half-edges
-  // of each edge; returns their number, -1 without memory. When it deletes, every
-  // selection group is cleared.
   int32_t ConsolidateRepair();
 
-  // -- non-manifold vertices (repair/non_manifold_vertices.cpp)
-  // Gives every further fan of a vertex a copy of it, then orients each connected component
-  // after its lowest triangle; returns the vertices added, -1 without memory. Raises
-  // std::logic_error "Unreferenced vertex", before any change, when a vertex has no corner.
+  // -- non-manifold vertices (repair/non_manifold_vertices.h)
   int32_t RepairNonManifoldVertex(TProgressGauge* aGauge);
   int32_t SelectNonManifoldVertices();
-  // The number of vertices whose triangles form more than one fan; -1 without memory.
   int32_t CountNonManifoldVertices();
-  // Deletes all but the largest fan of each such vertex (of equal fans the one found first
-  // goes); the triangles deleted, -1 with the mesh unchanged without memory.
   int32_t DeleteNonManifoldVertexTris();
 
-  // -- checks (repair/mesh_checks.cpp)
+  // -- checks (repair/mesh_checks.h)
   int32_t CountZeroAreaTris() const;
   void SelectZeroAreaTris();
   int32_t SelectIsolatedTris(bool doSelect);
@@ -699,30 +584,15 @@ public:
   int32_t CountUnreferencedVertices() const;
   int32_t DeleteUnreferencedVertices();
   bool IsConsistentlyOriented() const;
-  // Flips triangles so that each connected component follows its lowest triangle; false when
-  // a component cannot be oriented (the flips made stay).
   bool FixOrientable();
-  // Triangles that name one vertex at two corners, (a, b, a): no surface, and the walks
-  // and splits that take three corners for three vertices go astray on them.
   int32_t CountRepeatedCornerTris() const;
-  // Deletes them (and the vertices left without a triangle); the count deleted, -1 when
-  // memory ran out (nothing deleted).
   int32_t DeleteRepeatedCornerTris();
-  // Why the collapses, splits and flips of decimation, refinement and remeshing cannot run
-  // on this mesh (triangles reversed against their neighbours, or a repeated corner), empty
-  // when they can.
   std::string ResamplingFault() const;
 
-  // -- repair sequence (repair/repair_sequence.cpp)
-  // Deletes the triangles with a repeated corner (a console line when there are any),
-  // unreferenced vertices, the extra triangles of non-manifold edges, splits non-manifold
-  // vertices and fixes the orientation, with one console line per step (counts of vertices,
-  // triangles and vertices added). fixWhat selects nothing. Returns 0.
+  // -- repair sequence (repair/repair_sequence.h)
   int32_t FixNonManifold(uint8_t fixWhat, TProgressGauge* aGauge);
 
-  // -- selection groups (selection/selection_groups.cpp). The group byte of a triangle:
-  // low five bits its group (0 none), bits 5-7 extended marks. Storing a group writes the
-  // whole byte; a value outside 0..255 raises std::out_of_range before any change.
+  // -- selection groups (selection/selection_groups.h)
   void InvertSelection();
   void ChangeSelection(int32_t oldSel, int32_t newSel);
   void ChangeSelectionExt(uint8_t oldSel, uint8_t newSel);
@@ -731,9 +601,7 @@ public:
   void ClearExtSelections();
   int32_t FirstNonSelectedTri(int32_t s) const;
   int32_t SelectionTriCount(int32_t s) const;
-  // MaxSelections + 1 counters: element b counts the bytes equal to b.
   T1DIntegerArray SelectionsCount() const;
-  // Per group 1..MaxSelections (element b - 1): triangles and world area / 100.
   void SelectionsCountArea(T1DIntegerArray& counts, T1DDoubleVector& areas) const;
   void SelectNonVisible(int32_t visibility);
   void DeleteSelection();
@@ -747,33 +615,18 @@ public:
   void VertexSelectionsFromTris();
   void SelectTrisFromSelectedVertices();
 
-  // -- floods and expansion (selection/flood_selection.cpp). The floods keep their visited
-  // marks in their own array: no group byte is used as scratch.
-  // Breadth-first from aTri across shared edges over count triangles (or a total world
-  // area when useArea): selectFlag adds the unselected reached triangles to
-  // ActiveSelection, otherwise removes the reached ones of it; walls stops at other groups.
+  // -- floods and expansion (selection/flood_selection.h)
   void SelectAdjacentTriangles(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
-  // The same, not crossing edges folded by more than MeshFlatBrushThreshold degrees.
   void SelectAdjacentTrianglesFlat(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
-  // Sets the marks sel on up to count edge-connected triangles lacking one of them.
   void SelectAdjacentTrianglesExtendedSel(int32_t aTri, int32_t count, int32_t sel);
-  // Signed fold angle at half-edge edgeIdx (positive convex), or with pureAngle false the
-  // cost of crossing it (4^|angle| - 1 for a concave fold, else 0); the largest Single
-  // for an edge without twin.
   double CalcAngleCriterion(int32_t edgeIdx, bool pureAngle) const;
-  // Grows or shrinks selection sel (ActiveSelection when negative; extended marks above
-  // 31) by Repeats rings of vertex-adjacent triangles.
   void ExpandSelection(bool expandFlag, int32_t sel, bool overwriteFlag, int32_t Repeats);
 
-  // -- selection by oriented box (selection/box_selection.cpp), mesh coordinates; the box
-  // has corner origin, unit axes xdir, ydir, zdir and sides dx, dy, dz
-  // Every triangle with a corner in the box gets byte group; returns their number.
+  // -- selection by oriented box (selection/box_selection.h)
   int32_t SelectInBox(int32_t group, const vectord3& xdir, const vectord3& ydir, const vectord3& zdir,
                       const vectord3& origin, double dx, double dy, double dz);
-  // Sets the selection bit of every vertex in the box; returns their number.
   int32_t SelectVerticesInBox(const vectord3& xdir, const vectord3& ydir, const vectord3& zdir,
                               const vectord3& origin, double dx, double dy, double dz, const vectord3& vpos);
-  // Shrinks the box to the vertices in it; returns their number. With none the box stays.
   int32_t TrimSelectInBox(const vectord3& xdir, const vectord3& ydir, const vectord3& zdir, vectord3& origin,
                           double& dx, double& dy, double& dz) const;
 
@@ -794,27 +647,14 @@ public:
   void SelectTrisByPolygonVisible(int32_t screenX, int32_t screenY, const TV3Array& polyPoints, bool selectFlag,
                                   bool selectVertices, int32_t InOutFlag);
 
-  // -- fold-aware region growing (selection/region_grow.cpp): labels spread cheapest edge
-  // first, concave folds costing more the sharper they are, so regions meet in valleys
-  // Every unlabelled triangle edge-connected to a labelled one takes its whole byte.
+  // -- fold-aware region growing (selection/region_grow.h)
   void RegionGrow();
-  // Crease-aware brush: floods a patch as SelectAdjacentTriangles, lets 20 random border
-  // labels compete with the clicked triangle's and keeps (selectFlag) or clears what it
-  // wins; the rest of the patch is cleared. Labels live in a scratch array of its own.
   void SelectAdjacentTrianglesBorders(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
-  // One line per half-edge from a triangle of byte s1 to one of byte s2: its fold angle.
   std::string SelectionBorders(int32_t s1, int32_t s2) const;
 
-  // -- points on the surface (selection/surface_points.cpp), world coordinates; only the
-  // triangles of ActiveSelection take part when it has any
-  // Writes n points uniform in area into pts[0..n-1]. False, pts untouched, when the
-  // taking-part area is 0; std::out_of_range, pts untouched, when n exceeds pts.
+  // -- points on the surface (selection/surface_points.h)
   bool DistributePointsRandom(TVd3Array& pts, int32_t n) const;
-  // One sweep pushing every point away from its neighbours and back onto the surface;
-  // returns the total push.
   double SlidePointsByRepulsion(TVd3Array& pts, double damping) const;
-  // One step of foundPt away from repelPt (flag bit 0) and towards attractPt (bit 1),
-  // back onto the surface.
   void SlidePointByRepulsionAttraction(const vectord3& repelPt, const vectord3& attractPt, uint8_t flag,
                                        vectord3& foundPt) const;
 
@@ -1117,29 +957,19 @@ public:
   // arrays; records nothing for a mesh without them.
   void DrawVirtualCanvas();
 
-  // -- spatial indexes (query/mesh_spatial_index.cpp), in world coordinates
+  // -- spatial indexes (query/mesh_spatial_index.h)
   void ConstructKdTree();
   void ConstructKdTreeIsoPoints();
   void ConstructKdTreeTri();
 
-  // -- vertex lookups, line hits, boundary distance, extremes (query/vertex_lookups.cpp)
-  // Through theKdTree, built over the vertices (or isoLinePoints) first. searchExact: 0
-  // one leaf, 1 perturbed leaves, 2 exact, other values exact with the normal filter nv.
-  // theDistance is the squared distance.
+  // -- vertex lookups, line hits, boundary distance, extremes (query/vertex_lookups.h)
   int32_t ClosestVertexIdx(double x, double y, double z, const vector3& nv, double& theDistance,
                            int32_t searchExact) const;
   int32_t ClosestIsoPointIdx(double x, double y, double z, double& theDistance, int32_t searchExact) const;
-  // The first triangle in index order (or triangle tri) the line meets: 1 at or ahead of
-  // thePt, -1 behind it, 0 none. Bit 0 of flag runs the line along scannerDir.
   int32_t LineIntersection(const vector3& thePt, const vector3& theDir, uint8_t flag, int32_t tri,
                            vector3& foundPt) const;
-  // Edge steps from the open boundary per vertex; 255 for unreached vertices.
   void EdgesFromBoundary(T1DByteVector& distArray) const;
-  // The vertex farthest along theDir (world), within selection group theSelection when
-  // it holds triangles; false, outputs untouched, for a mesh without vertices.
   bool ExtremeAlongDir(const vectord3& theDir, int32_t theSelection, vectord3& foundPt, int32_t& vIdx) const;
-  // The point farthest along theDir where an edge crosses the plane through thePos with
-  // normal thePlane; false, foundPt untouched, when no edge crosses it.
   bool ExtremeAlongDirOnPlane(const vectord3& theDir, const vectord3& thePos, const vectord3& thePlane,
                               vectord3& foundPt) const;
 
@@ -1166,26 +996,20 @@ public:
   vectord3 EdgeInterPoint(const TEdgeInterpolation& r) const;
   vectord3 EdgeInterPointWorld(const TEdgeInterpolation& r) const;
 
-  // -- closest points (query/closest_point.cpp); linear scans, no index
-  // The triangle holding the point closest to (x, y, z), or -1 with foundPt untouched.
+  // -- closest points (query/closest_point.h)
   int32_t ClosestToPt(double x, double y, double z, vectord3& foundPt, bool selectedOnly, bool enforceInside,
                       bool worldCoordSystem) const;
-  // The closest point (world) whose interpolated normal faces theNormal's half-space (any
-  // when theNormal[0] is NaN), with that normal: 0, or -1 with both outputs untouched.
   int32_t ClosestToPtNN(const vectord3& thePt, const vectord3& theNormal, vectord3& foundPt,
                         vectord3& norm) const;
-  // Distance in mesh coordinates ignoring open rims: the closest triangle, or -1.
   int32_t PointToMeshDistance(double x, double y, double z, float& minimumDistance, bool selectedOnly,
                               bool ignoreOverhang) const;
-  // bcoords are the weights of V2, V1, V0; theDist squared. False for a degenerate triangle.
   bool PointOnTriangleClosestToPoint(double x, double y, double z, int32_t triIdx, bool convertCoords,
                                      vector3& foundPt, vector3& bcoords, double& theDist) const;
   int32_t VertexIdxClosestToPt(double x, double y, double z, bool selectedOnly, bool worldCoordSystem) const;
-  // -1 also when the nearest centroid lies farther than twice its triangle's radius.
   int32_t FindClosestTriangleByCentroid(float wx, float wy, float wz) const;
   bool TangentAtPt(double x, double y, double z, vectord3& v, vectord3& w) const;
 
-  // -- ray and line intersections (query/ray_intersections.cpp); linear scans
+  // -- ray and line intersections (query/ray_intersections.h)
   int32_t TriLineIntersection(const vectord3& thePt, const vectord3& rayDir, int32_t triIdx, vectord3& foundPt,
                               vectord3& bcoords, bool considerMatrix) const;
   int32_t TriRayIntersection(const vectord3& thePt, const vectord3& theDir, vectord3& foundPt,
@@ -1373,6 +1197,7 @@ protected:
 
 private:
   // ClearMeshHolesInfo without telling anyone: for the detection that fills the list again.
+  friend int32_t DetectHoles(TMeshSurface& mesh, float dThreshold);
   void ForgetHoleList();
 };
 
@@ -1395,9 +1220,6 @@ constexpr uint32_t refineSmoothInward = 32;
 
 // Walks around a vertex stop after this many turns.
 constexpr int32_t MeshWalkLimit = 10000;
-// Longer loops are stitched rather than triangulated by minimum area, whose table grows
-// with the square and its time with the cube of the loop length.
-constexpr int32_t MinimumAreaFillLimit = 400;
 
 inline int32_t MeshNext(int32_t h)
 {

@@ -2,6 +2,8 @@
 // the nearest vertex, the nearest centroid and the tangent plane at the nearest vertex.
 // Linear scans; far triangles are skipped by a bound from a sphere around each.
 
+#include "mesh/query/closest_point.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -61,17 +63,17 @@ TMatrix4d LinearPart(const TMatrix4d& m)
 
 }  // namespace
 
-int32_t TMeshSurface::ClosestToPt(double x, double y, double z, vectord3& foundPt, bool selectedOnly,
-                                  bool enforceInside, bool worldCoordSystem) const
+int32_t ClosestToPt(const TMeshSurface& mesh, double x, double y, double z, vectord3& foundPt,
+                    bool selectedOnly, bool enforceInside, bool worldCoordSystem)
 {
   vectord3 P{float(x), float(y), float(z)};
-  if (worldCoordSystem) P = Widen(ProjectS(P, MatrixInverse4x4D(theMatrix)));
+  if (worldCoordSystem) P = Widen(ProjectS(P, MatrixInverse4x4D(mesh.theMatrix)));
   int32_t result = -1;
   double best = FLT_MAX;
   vectord3 found{};
-  for (int32_t t = 0; t < TriangleCount(); ++t) {
-    if (selectedOnly && groupingTris[t] != ActiveSelection) continue;
-    const vectord3 v0 = PosD(*this, 3 * t), v1 = PosD(*this, 3 * t + 1), v2 = PosD(*this, 3 * t + 2);
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
+    if (selectedOnly && mesh.groupingTris[t] != ActiveSelection) continue;
+    const vectord3 v0 = PosD(mesh, 3 * t), v1 = PosD(mesh, 3 * t + 1), v2 = PosD(mesh, 3 * t + 2);
     if (SphereLowerBound(P, v0, v1, v2) > best) continue;
     const vectord3 u = VectorSub3D(v2, v0), v = VectorSub3D(v1, v0), n = VectorCross3D(u, v);
     const double n2 = VectorDot3D(n, n);
@@ -98,30 +100,30 @@ int32_t TMeshSurface::ClosestToPt(double x, double y, double z, vectord3& foundP
     }
   }
   if (result < 0) return -1;
-  foundPt = worldCoordSystem ? Widen(ProjectS(found, theMatrix)) : found;
+  foundPt = worldCoordSystem ? Widen(ProjectS(found, mesh.theMatrix)) : found;
   return result;
 }
 
-int32_t TMeshSurface::ClosestToPtNN(const vectord3& thePt, const vectord3& theNormal, vectord3& foundPt,
-                                    vectord3& norm) const
+int32_t ClosestToPtNN(const TMeshSurface& mesh, const vectord3& thePt, const vectord3& theNormal,
+                      vectord3& foundPt, vectord3& norm)
 {
-  const vectord3 P = MatrixTransformPoint3D(thePt, MatrixInverse4x4D(theMatrix));
+  const vectord3 P = MatrixTransformPoint3D(thePt, MatrixInverse4x4D(mesh.theMatrix));
   const bool filter = !std::isnan(theNormal[0]);
-  const TMatrix4d linear = LinearPart(theMatrix);
+  const TMatrix4d linear = LinearPart(mesh.theMatrix);
   const vectord3 n = filter ? MatrixTransformDirection3D(theNormal, MatrixTranspose4x4D(linear)) : vectord3{};
   double best = FLT_MAX;
   bool found = false;
   vectord3 point{}, normal{};
-  for (int32_t t = 0; t < TriangleCount(); ++t) {
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
     double d2;
     int32_t region;
     vectord3 q, bary;
-    ClosestPointOnTriangle3D(P[0], P[1], P[2], PosD(*this, 3 * t), PosD(*this, 3 * t + 1), PosD(*this, 3 * t + 2),
-                             d2, region, q, bary);
+    ClosestPointOnTriangle3D(P[0], P[1], P[2], PosD(mesh, 3 * t), PosD(mesh, 3 * t + 1),
+                             PosD(mesh, 3 * t + 2), d2, region, q, bary);
     if (!(best > d2)) continue;
     vectord3 m{};
     for (int c = 0; c < 3; ++c) {
-      const TMeshVertex& v = vertices[edges[3 * t + c].v];
+      const TMeshVertex& v = mesh.vertices[mesh.edges[3 * t + c].v];
       m = VectorAdd3D(m, VectorScale3D(vectord3{v.nx, v.ny, v.nz}, bary[c]));
     }
     m = VectorNormalize3D(m);
@@ -129,20 +131,20 @@ int32_t TMeshSurface::ClosestToPtNN(const vectord3& thePt, const vectord3& theNo
     best = d2, point = q, normal = m, found = true;
   }
   if (!found) return -1;
-  foundPt = MatrixTransformPoint3D(point, theMatrix);
+  foundPt = MatrixTransformPoint3D(point, mesh.theMatrix);
   norm = MatrixTransformDirection3D(normal, MatrixTranspose4x4D(MatrixInverse4x4D(linear)));
   return 0;
 }
 
-int32_t TMeshSurface::PointToMeshDistance(double x, double y, double z, float& minimumDistance, bool selectedOnly,
-                                          bool) const
+int32_t PointToMeshDistance(const TMeshSurface& mesh, double x, double y, double z,
+                            float& minimumDistance, bool selectedOnly, bool)
 {
   const vector3 P{float(x), float(y), float(z)};
   float best = FLT_MAX;
   int32_t result = -1;
-  for (int32_t t = 0; t < TriangleCount(); ++t) {
-    if (selectedOnly && groupingTris[t] == 0) continue;
-    const vector3 v0 = PosS(*this, 3 * t), v1 = PosS(*this, 3 * t + 1), v2 = PosS(*this, 3 * t + 2);
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
+    if (selectedOnly && mesh.groupingTris[t] == 0) continue;
+    const vector3 v0 = PosS(mesh, 3 * t), v1 = PosS(mesh, 3 * t + 1), v2 = PosS(mesh, 3 * t + 2);
     if (SphereLowerBound(Widen(P), Widen(v0), Widen(v1), Widen(v2)) > best) continue;
     const vector3 u = VectorSub3S(v2, v0), v = VectorSub3S(v1, v0), n = VectorCross3S(u, v);
     const float n2 = VectorDot3S(n, n);
@@ -162,7 +164,7 @@ int32_t TMeshSurface::PointToMeshDistance(double x, double y, double z, float& m
     // is measured to the nearest inner feature
     const std::pair<vector3, vector3> sides[3] = {{v2, v0}, {v0, v1}, {v1, v2}};
     for (int k = 0; k < 3; ++k) {
-      if (edges[3 * t + k].e < 0) continue;
+      if (mesh.edges[3 * t + k].e < 0) continue;
       double sq;
       ClosestOnSegment(Widen(P), Widen(sides[k].first), Widen(sides[k].second), sq);
       if (float(sq) < best) best = float(sq), result = t;
@@ -172,12 +174,14 @@ int32_t TMeshSurface::PointToMeshDistance(double x, double y, double z, float& m
   return result;
 }
 
-bool TMeshSurface::PointOnTriangleClosestToPoint(double x, double y, double z, int32_t triIdx, bool convertCoords,
-                                                 vector3& foundPt, vector3& bcoords, double& theDist) const
+bool PointOnTriangleClosestToPoint(const TMeshSurface& mesh, double x, double y, double z,
+                                   int32_t triIdx, bool convertCoords, vector3& foundPt,
+                                   vector3& bcoords, double& theDist)
 {
   vector3 P{float(x), float(y), float(z)};
-  if (convertCoords) P = ProjectS(Widen(P), MatrixInverse4x4D(theMatrix));
-  const vector3 v0 = PosS(*this, 3 * triIdx), v1 = PosS(*this, 3 * triIdx + 1), v2 = PosS(*this, 3 * triIdx + 2);
+  if (convertCoords) P = ProjectS(Widen(P), MatrixInverse4x4D(mesh.theMatrix));
+  const vector3 v0 = PosS(mesh, 3 * triIdx), v1 = PosS(mesh, 3 * triIdx + 1),
+                v2 = PosS(mesh, 3 * triIdx + 2);
   const vector3 u = VectorSub3S(v2, v0), v = VectorSub3S(v1, v0), n = VectorCross3S(u, v);
   const float n2 = VectorDot3S(n, n);
   if (n2 < 1e-15f) return false;
@@ -199,19 +203,19 @@ bool TMeshSurface::PointOnTriangleClosestToPoint(double x, double y, double z, i
       if (sq < theDist) theDist = sq, found = vector3{float(q[0]), float(q[1]), float(q[2])};
     }
   }
-  foundPt = convertCoords ? ProjectS(Widen(found), theMatrix) : found;
+  foundPt = convertCoords ? ProjectS(Widen(found), mesh.theMatrix) : found;
   return true;
 }
 
-int32_t TMeshSurface::VertexIdxClosestToPt(double x, double y, double z, bool selectedOnly,
-                                           bool worldCoordSystem) const
+int32_t VertexIdxClosestToPt(const TMeshSurface& mesh, double x, double y, double z,
+                             bool selectedOnly, bool worldCoordSystem)
 {
   vectord3 P{float(x), float(y), float(z)};
-  if (worldCoordSystem) P = Widen(ProjectS(P, MatrixInverse4x4D(theMatrix)));
+  if (worldCoordSystem) P = Widen(ProjectS(P, MatrixInverse4x4D(mesh.theMatrix)));
   int32_t result = -1;
   double best = DBL_MAX;
-  for (int32_t i = 0; i < static_cast<int32_t>(vertices.size()); ++i) {
-    const TMeshVertex& v = vertices[i];
+  for (int32_t i = 0; i < static_cast<int32_t>(mesh.vertices.size()); ++i) {
+    const TMeshVertex& v = mesh.vertices[i];
     if (selectedOnly && !(v.bitFlag & 1)) continue;
     const double d2 = VectorDistanceSq3D(P, vectord3{v.x, v.y, v.z});
     if (d2 < best) best = d2, result = i;
@@ -219,14 +223,14 @@ int32_t TMeshSurface::VertexIdxClosestToPt(double x, double y, double z, bool se
   return result;
 }
 
-int32_t TMeshSurface::FindClosestTriangleByCentroid(float wx, float wy, float wz) const
+int32_t FindClosestTriangleByCentroid(const TMeshSurface& mesh, float wx, float wy, float wz)
 {
-  const vector3 P = ProjectS(vectord3{wx, wy, wz}, MatrixInverse4x4D(theMatrix));
+  const vector3 P = ProjectS(vectord3{wx, wy, wz}, MatrixInverse4x4D(mesh.theMatrix));
   int32_t result = -1;
   float best = FLT_MAX;
   vector3 bestCentroid{};
-  for (int32_t t = 0; t < TriangleCount(); ++t) {
-    const vector3 a = PosS(*this, 3 * t), b = PosS(*this, 3 * t + 1), c = PosS(*this, 3 * t + 2);
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
+    const vector3 a = PosS(mesh, 3 * t), b = PosS(mesh, 3 * t + 1), c = PosS(mesh, 3 * t + 2);
     vector3 centroid;
     for (int k = 0; k < 3; ++k) centroid[k] = (a[k] + b[k] + c[k]) * 0.333333f;
     const vector3 diff = VectorSub3S(P, centroid);
@@ -235,26 +239,27 @@ int32_t TMeshSurface::FindClosestTriangleByCentroid(float wx, float wy, float wz
   }
   if (result < 0) return -1;
   double r = 0;
-  for (int k = 0; k < 3; ++k) r = std::max(r, VectorDistance3S(bestCentroid, PosS(*this, 3 * result + k)));
+  for (int k = 0; k < 3; ++k)
+    r = std::max(r, VectorDistance3S(bestCentroid, PosS(mesh, 3 * result + k)));
   // a squared distance against a squared radius, so the answer keeps to any scale
   return best > 4 * r * r ? -1 : result;
 }
 
-bool TMeshSurface::TangentAtPt(double x, double y, double z, vectord3& v, vectord3& w) const
+bool TangentAtPt(const TMeshSurface& mesh, double x, double y, double z, vectord3& v, vectord3& w)
 {
-  if (vertices.empty()) return false;
-  const vector3 P = ProjectS(vectord3{x, y, z}, MatrixInverse4x4D(theMatrix));
+  if (mesh.vertices.empty()) return false;
+  const vector3 P = ProjectS(vectord3{x, y, z}, MatrixInverse4x4D(mesh.theMatrix));
   float best = FLT_MAX;
   int32_t nearest = -1;
-  for (int32_t i = 0; i < static_cast<int32_t>(vertices.size()); ++i) {
-    const TMeshVertex& p = vertices[i];
+  for (int32_t i = 0; i < static_cast<int32_t>(mesh.vertices.size()); ++i) {
+    const TMeshVertex& p = mesh.vertices[i];
     if (p.nx == 0 && p.ny == 0 && p.nz == 0) continue;
     const vector3 diff{p.x - P[0], p.y - P[1], p.z - P[2]};
     const float d2 = VectorDot3S(diff, diff);
     if (d2 < best) best = d2, nearest = i;
   }
   if (nearest < 0) return false;
-  const TMeshVertex& p = vertices[nearest];
+  const TMeshVertex& p = mesh.vertices[nearest];
   const vectord3 n{p.nx, p.ny, p.nz};
   const double ax = std::fabs(n[0]), ay = std::fabs(n[1]), az = std::fabs(n[2]);
   vectord3 e{0, 0, 1};
@@ -263,11 +268,55 @@ bool TMeshSurface::TangentAtPt(double x, double y, double z, vectord3& v, vector
   else if (ax >= ay && az >= ay)
     e = {0, 1, 0};
   const vectord3 wm = VectorCross3D(n, e), vm = VectorCross3D(n, wm);
-  const vectord3 origin = MatrixTransformPoint3D(vectord3{0, 0, 0}, theMatrix);
+  const vectord3 origin = MatrixTransformPoint3D(vectord3{0, 0, 0}, mesh.theMatrix);
   auto toWorld = [&](const vectord3& d) {
-    return VectorNormalize3D(VectorSub3D(MatrixTransformPoint3D(d, theMatrix), origin));
+    return VectorNormalize3D(VectorSub3D(MatrixTransformPoint3D(d, mesh.theMatrix), origin));
   };
   v = toWorld(vm);
   w = toWorld(wm);
   return true;
+}
+
+// The members of the mesh record forward to the functions above.
+int32_t TMeshSurface::ClosestToPt(double x, double y, double z, vectord3& foundPt,
+                                  bool selectedOnly, bool enforceInside,
+                                  bool worldCoordSystem) const
+{
+  return ::ClosestToPt(*this, x, y, z, foundPt, selectedOnly, enforceInside, worldCoordSystem);
+}
+
+int32_t TMeshSurface::ClosestToPtNN(const vectord3& thePt, const vectord3& theNormal,
+                                    vectord3& foundPt, vectord3& norm) const
+{
+  return ::ClosestToPtNN(*this, thePt, theNormal, foundPt, norm);
+}
+
+int32_t TMeshSurface::PointToMeshDistance(double x, double y, double z, float& minimumDistance,
+                                          bool selectedOnly, bool ignoreOverhang) const
+{
+  return ::PointToMeshDistance(*this, x, y, z, minimumDistance, selectedOnly, ignoreOverhang);
+}
+
+bool TMeshSurface::PointOnTriangleClosestToPoint(double x, double y, double z, int32_t triIdx,
+                                                 bool convertCoords, vector3& foundPt,
+                                                 vector3& bcoords, double& theDist) const
+{
+  return ::PointOnTriangleClosestToPoint(*this, x, y, z, triIdx, convertCoords, foundPt, bcoords,
+                                         theDist);
+}
+
+int32_t TMeshSurface::VertexIdxClosestToPt(double x, double y, double z, bool selectedOnly,
+                                           bool worldCoordSystem) const
+{
+  return ::VertexIdxClosestToPt(*this, x, y, z, selectedOnly, worldCoordSystem);
+}
+
+int32_t TMeshSurface::FindClosestTriangleByCentroid(float wx, float wy, float wz) const
+{
+  return ::FindClosestTriangleByCentroid(*this, wx, wy, wz);
+}
+
+bool TMeshSurface::TangentAtPt(double x, double y, double z, vectord3& v, vectord3& w) const
+{
+  return ::TangentAtPt(*this, x, y, z, v, w);
 }

@@ -1,6 +1,8 @@
 // Lines and rays against the triangles of a mesh: one triangle, the first hit ahead
 // and every hit along the line. Linear scans in triangle order.
 
+#include "mesh/query/ray_intersections.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -52,13 +54,15 @@ bool RayHitsTriangle(const TMeshSurface& m, int32_t t, const vectord3& P, const 
 
 }  // namespace
 
-int32_t TMeshSurface::TriLineIntersection(const vectord3& thePt, const vectord3& rayDir, int32_t triIdx,
-                                          vectord3& foundPt, vectord3& bcoords, bool considerMatrix) const
+int32_t TriLineIntersection(const TMeshSurface& mesh, const vectord3& thePt, const vectord3& rayDir,
+                            int32_t triIdx, vectord3& foundPt, vectord3& bcoords,
+                            bool considerMatrix)
 {
-  const vector3 P = considerMatrix ? ProjectS(thePt, MatrixInverse4x4D(theMatrix))
+  const vector3 P = considerMatrix ? ProjectS(thePt, MatrixInverse4x4D(mesh.theMatrix))
                                    : vector3{float(thePt[0]), float(thePt[1]), float(thePt[2])};
   const vector3 dir{float(rayDir[0]), float(rayDir[1]), float(rayDir[2])};
-  const vector3 v0 = PosS(*this, 3 * triIdx), v1 = PosS(*this, 3 * triIdx + 1), v2 = PosS(*this, 3 * triIdx + 2);
+  const vector3 v0 = PosS(mesh, 3 * triIdx), v1 = PosS(mesh, 3 * triIdx + 1),
+                v2 = PosS(mesh, 3 * triIdx + 2);
   const vector3 e1 = VectorSub3S(v1, v0), e2 = VectorSub3S(v2, v0), n = VectorCross3S(e1, e2);
   const float denominator = VectorDot3S(n, dir);
   if (std::fabs(denominator) < 1e-10f) return 0;
@@ -75,48 +79,68 @@ int32_t TMeshSurface::TriLineIntersection(const vectord3& thePt, const vectord3&
   bcoords[0] = std::max(0.0f, b0);
   bcoords[1] = std::max(0.0f, b1);
   bcoords[2] = 1 - bcoords[0] - bcoords[1];
-  foundPt = considerMatrix ? Widen(ProjectS(hit, theMatrix)) : hit;
+  foundPt = considerMatrix ? Widen(ProjectS(hit, mesh.theMatrix)) : hit;
   return t < 0 ? -1 : 1;
 }
 
-int32_t TMeshSurface::TriRayIntersection(const vectord3& thePt, const vectord3& theDir, vectord3& foundPt,
-                                         bool meshCoords) const
+int32_t TriRayIntersection(const TMeshSurface& mesh, const vectord3& thePt, const vectord3& theDir,
+                           vectord3& foundPt, bool meshCoords)
 {
-  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
+  const TMatrix4d inverse = MatrixInverse4x4D(mesh.theMatrix);
   const vectord3 P = MatrixTransformPoint3D(thePt, inverse), d = MatrixTransformDirection3D(theDir, inverse);
-  const ClipTest clipTest(*this);
+  const ClipTest clipTest(mesh);
   double best = DBL_MAX;
   int32_t result = -1;
-  for (int32_t t = 0; t < TriangleCount(); ++t) {
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
     double s;
-    if (!clipTest.Passes(t) || !RayHitsTriangle(*this, t, P, d, 1e-8, false, s)) continue;
+    if (!clipTest.Passes(t) || !RayHitsTriangle(mesh, t, P, d, 1e-8, false, s)) continue;
     if (s > 1e-8 && s <= best) best = s, result = t;
   }
   if (result < 0) return -1;
   const vectord3 hit = VectorAdd3D(P, VectorScale3D(d, best));
-  foundPt = meshCoords ? hit : Widen(ProjectS(hit, theMatrix));
+  foundPt = meshCoords ? hit : Widen(ProjectS(hit, mesh.theMatrix));
   return result;
 }
 
-int32_t TMeshSurface::TriRayAllIntersections(const vectord3& thePt, const vectord3& theDir,
-                                             TRulerIntersectionArray& foundPts) const
+int32_t TriRayAllIntersections(const TMeshSurface& mesh, const vectord3& thePt,
+                               const vectord3& theDir, TRulerIntersectionArray& foundPts)
 {
-  if (edges.empty()) return -1;
-  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
+  if (mesh.edges.empty()) return -1;
+  const TMatrix4d inverse = MatrixInverse4x4D(mesh.theMatrix);
   const vectord3 P = MatrixTransformPoint3D(thePt, inverse), d = MatrixTransformDirection3D(theDir, inverse);
-  const ClipTest clipTest(*this);
+  const ClipTest clipTest(mesh);
   TRulerIntersectionArray hits;
   int32_t result = -1;
-  for (int32_t t = 0; t < TriangleCount(); ++t) {
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
     double s;
-    if (!clipTest.Passes(t) || !RayHitsTriangle(*this, t, P, d, 1e-12, true, s)) continue;
+    if (!clipTest.Passes(t) || !RayHitsTriangle(mesh, t, P, d, 1e-12, true, s)) continue;
     result = t;
     TRulerIntersection hit;
-    hit.coords = MatrixTransformPoint3D(VectorAdd3D(P, VectorScale3D(d, s)), theMatrix);
+    hit.coords = MatrixTransformPoint3D(VectorAdd3D(P, VectorScale3D(d, s)), mesh.theMatrix);
     hit.distance = VectorDistance3D(hit.coords, thePt) * (s > 0 ? 1 : s < 0 ? -1 : 0);
     hit.idx = t;
     hits.push_back(hit);
   }
   foundPts = std::move(hits);
   return result;
+}
+
+// The members of the mesh record forward to the functions above.
+int32_t TMeshSurface::TriLineIntersection(const vectord3& thePt, const vectord3& rayDir,
+                                          int32_t triIdx, vectord3& foundPt, vectord3& bcoords,
+                                          bool considerMatrix) const
+{
+  return ::TriLineIntersection(*this, thePt, rayDir, triIdx, foundPt, bcoords, considerMatrix);
+}
+
+int32_t TMeshSurface::TriRayIntersection(const vectord3& thePt, const vectord3& theDir,
+                                         vectord3& foundPt, bool meshCoords) const
+{
+  return ::TriRayIntersection(*this, thePt, theDir, foundPt, meshCoords);
+}
+
+int32_t TMeshSurface::TriRayAllIntersections(const vectord3& thePt, const vectord3& theDir,
+                                             TRulerIntersectionArray& foundPts) const
+{
+  return ::TriRayAllIntersections(*this, thePt, theDir, foundPts);
 }

@@ -2,6 +2,8 @@
 // by three or more half-edges. Marks are kept in the test's own arrays, never in the
 // selection groups.
 
+#include "mesh/repair/manifold_test.h"
+
 #include <algorithm>
 #include <new>
 
@@ -11,25 +13,25 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/repair/fan_counts.h"
 
-int32_t TMeshSurface::TestManifold(TProgressGauge* aGauge, const TMeshHelperArray& helperAr)
+int32_t TestManifold(TMeshSurface& mesh, TProgressGauge* aGauge, const TMeshHelperArray& helperAr)
 {
   int32_t numTrisEdges = 0, numTrisVert = 0;
-  return TestManifold(numTrisEdges, numTrisVert, false, false, aGauge, helperAr);
+  return mesh.TestManifold(numTrisEdges, numTrisVert, false, false, aGauge, helperAr);
 }
 
-int32_t TMeshSurface::TestManifold(int32_t& numTrisEdges, int32_t& numTrisVert, bool info, bool fixIt,
-                                   TProgressGauge* aGauge, const TMeshHelperArray& helperAr,
-                                   int32_t* numTrisDeleted)
+int32_t TestManifold(TMeshSurface& mesh, int32_t& numTrisEdges, int32_t& numTrisVert, bool info,
+                     bool fixIt, TProgressGauge* aGauge, const TMeshHelperArray& helperAr,
+                     int32_t* numTrisDeleted)
 {
   int32_t result = 0;
-  isNonManifold = false;
+  mesh.isNonManifold = false;
   numTrisEdges = numTrisVert = 0;
   if (numTrisDeleted) *numTrisDeleted = 0;
-  if (vertices.empty()) return 0;
-  isNonManifold = true;
+  if (mesh.vertices.empty()) return 0;
+  mesh.isNonManifold = true;
   if (fixIt) info = true;
-  const bool progress = aGauge && info && vertices.size() > 1000;
-  const int32_t step = std::max<int32_t>(static_cast<int32_t>(vertices.size()), 100) / 100;
+  const bool progress = aGauge && info && mesh.vertices.size() > 1000;
+  const int32_t step = std::max<int32_t>(static_cast<int32_t>(mesh.vertices.size()), 100) / 100;
   if (progress) {
     aGauge->SetPosition(0);
     aGauge->SetMax(100);
@@ -38,17 +40,18 @@ int32_t TMeshSurface::TestManifold(int32_t& numTrisEdges, int32_t& numTrisVert, 
   TMeshHelperArray ownHelpers;
   std::vector<bool> extra;
   try {
-    if (!fixIt) corners = CornerCounts(*this);
-    if (helperAr.empty()) ownHelpers = BuildSortedHelperArray(edges, static_cast<int32_t>(vertices.size()));
-    if (info) extra.assign(edges.size() / 3, false);
+    if (!fixIt) corners = CornerCounts(mesh);
+    if (helperAr.empty())
+      ownHelpers = BuildSortedHelperArray(mesh.edges, static_cast<int32_t>(mesh.vertices.size()));
+    if (info) extra.assign(mesh.edges.size() / 3, false);
   } catch (const std::bad_alloc&) {
-    isNonManifold = false;
+    mesh.isNonManifold = false;
     return -1;
   }
   if (!fixIt) {
-    for (int32_t v = 0; v < static_cast<int32_t>(vertices.size()); ++v) {
+    for (int32_t v = 0; v < static_cast<int32_t>(mesh.vertices.size()); ++v) {
       if (progress && v / step != aGauge->Position()) LongProcessStep(aGauge, v / step);
-      if (!IsNonManifoldVertex(*this, corners, v)) continue;
+      if (!IsNonManifoldVertex(mesh, corners, v)) continue;
       result |= 2;
       ++numTrisVert;
       if (!info) break;
@@ -69,26 +72,26 @@ int32_t TMeshSurface::TestManifold(int32_t& numTrisEdges, int32_t& numTrisVert, 
   });
   if (!info && result != 0) return result;
   if (result == 0) {
-    isNonManifold = false;
+    mesh.isNonManifold = false;
     return 0;
   }
   if (fixIt) {
     const auto marked = static_cast<int32_t>(std::count(extra.begin(), extra.end(), true));
-    if (DeleteTriangles(extra) && numTrisDeleted) *numTrisDeleted = marked;
+    if (mesh.DeleteTriangles(extra) && numTrisDeleted) *numTrisDeleted = marked;
   }
   return result;
 }
 
-int32_t TMeshSurface::ConsolidateRepair()
+int32_t ConsolidateRepair(TMeshSurface& mesh)
 {
-  if (vertices.empty()) return 0;
-  ClearMeshHolesInfo();
+  if (mesh.vertices.empty()) return 0;
+  mesh.ClearMeshHolesInfo();
   TMeshHelperArray A;
   std::vector<bool> removed;
   std::vector<bool> entryRemoved;
   try {
-    A = BuildSortedHelperArray(edges, static_cast<int32_t>(vertices.size()));
-    removed.assign(edges.size() / 3, false);
+    A = BuildSortedHelperArray(mesh.edges, static_cast<int32_t>(mesh.vertices.size()));
+    removed.assign(mesh.edges.size() / 3, false);
     entryRemoved.assign(A.size(), false);
   } catch (const std::bad_alloc&) {
     return -1;
@@ -107,18 +110,38 @@ int32_t TMeshSurface::ConsolidateRepair()
     int n = 0;
     for (size_t k = first; k < first + count && n < 2; ++k)
       if (!entryRemoved[k]) kept[n++] = A[k].e;
-    if (n == 1) edges[static_cast<size_t>(kept[0])].e = TwinOpen;
+    if (n == 1) mesh.edges[static_cast<size_t>(kept[0])].e = TwinOpen;
     if (n == 2) {
-      edges[static_cast<size_t>(kept[0])].e = kept[1];
-      edges[static_cast<size_t>(kept[1])].e = kept[0];
+      mesh.edges[static_cast<size_t>(kept[0])].e = kept[1];
+      mesh.edges[static_cast<size_t>(kept[1])].e = kept[0];
     }
   });
-  for (TMeshVertex& v : vertices) v.e = -1;
-  for (int32_t h = 0; h < static_cast<int32_t>(edges.size()); ++h)
-    if (!removed[static_cast<size_t>(h / 3)]) vertices[static_cast<size_t>(edges[static_cast<size_t>(MeshPrev(h))].v)].e = h;
+  for (TMeshVertex& v : mesh.vertices) v.e = -1;
+  for (int32_t h = 0; h < static_cast<int32_t>(mesh.edges.size()); ++h)
+    if (!removed[static_cast<size_t>(h / 3)])
+      mesh.vertices[static_cast<size_t>(mesh.edges[static_cast<size_t>(MeshPrev(h))].v)].e = h;
   const auto count = static_cast<int32_t>(std::count(removed.begin(), removed.end(), true));
-  std::fill(groupingTris.begin(), groupingTris.end(), uint8_t(0));
-  if (!DeleteTriangles(removed)) return -1;
-  SetRenderUpdate(nruFull);
+  std::fill(mesh.groupingTris.begin(), mesh.groupingTris.end(), uint8_t(0));
+  if (!mesh.DeleteTriangles(removed)) return -1;
+  mesh.SetRenderUpdate(nruFull);
   return count;
+}
+
+// The members of the mesh record forward to the functions above.
+int32_t TMeshSurface::TestManifold(TProgressGauge* aGauge, const TMeshHelperArray& helperAr)
+{
+  return ::TestManifold(*this, aGauge, helperAr);
+}
+
+int32_t TMeshSurface::TestManifold(int32_t& numTrisEdges, int32_t& numTrisVert, bool info,
+                                   bool fixIt, TProgressGauge* aGauge,
+                                   const TMeshHelperArray& helperAr, int32_t* numTrisDeleted)
+{
+  return ::TestManifold(*this, numTrisEdges, numTrisVert, info, fixIt, aGauge, helperAr,
+                        numTrisDeleted);
+}
+
+int32_t TMeshSurface::ConsolidateRepair()
+{
+  return ::ConsolidateRepair(*this);
 }

@@ -1,6 +1,8 @@
 // Checks for zero-area, isolated and folded triangles, triangles with a repeated corner,
 // unreferenced vertices and inconsistent orientation.
 
+#include "mesh/repair/mesh_checks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -49,106 +51,107 @@ bool Consistent(const TMeshSurface& m, int32_t h, int32_t w)
 
 }  // namespace
 
-int32_t TMeshSurface::CountZeroAreaTris() const
+int32_t CountZeroAreaTris(const TMeshSurface& mesh)
 {
   int32_t count = 0;
-  for (size_t t = 0; t < edges.size() / 3; ++t) count += ZeroArea(*this, t) ? 1 : 0;
+  for (size_t t = 0; t < mesh.edges.size() / 3; ++t) count += ZeroArea(mesh, t) ? 1 : 0;
   return count;
 }
 
-void TMeshSurface::SelectZeroAreaTris()
+void SelectZeroAreaTris(TMeshSurface& mesh)
 {
-  for (size_t t = 0; t < edges.size() / 3; ++t)
-    if (ZeroArea(*this, t)) groupingTris[t] = static_cast<uint8_t>(ActiveSelection);
-  SetRenderUpdate(nruSelection);
+  for (size_t t = 0; t < mesh.edges.size() / 3; ++t)
+    if (ZeroArea(mesh, t)) mesh.groupingTris[t] = static_cast<uint8_t>(ActiveSelection);
+  mesh.SetRenderUpdate(nruSelection);
 }
 
-int32_t TMeshSurface::SelectIsolatedTris(bool doSelect)
+int32_t SelectIsolatedTris(TMeshSurface& mesh, bool doSelect)
 {
   int32_t count = 0;
-  for (size_t t = 0; t < edges.size() / 3; ++t) {
-    if (edges[3 * t].e >= 0 || edges[3 * t + 1].e >= 0 || edges[3 * t + 2].e >= 0) continue;
+  for (size_t t = 0; t < mesh.edges.size() / 3; ++t) {
+    if (mesh.edges[3 * t].e >= 0 || mesh.edges[3 * t + 1].e >= 0 || mesh.edges[3 * t + 2].e >= 0)
+      continue;
     ++count;
-    if (doSelect) groupingTris[t] = static_cast<uint8_t>(ActiveSelection);
+    if (doSelect) mesh.groupingTris[t] = static_cast<uint8_t>(ActiveSelection);
   }
-  if (doSelect && count > 0) SetRenderUpdate(nruSelection);
+  if (doSelect && count > 0) mesh.SetRenderUpdate(nruSelection);
   return count;
 }
 
-int32_t TMeshSurface::CountFacingFlatTris(bool select)
+int32_t CountFacingFlatTris(TMeshSurface& mesh, bool select)
 {
   int32_t count = 0;
-  for (size_t t = 0; t < edges.size() / 3; ++t) {
-    const vectord3 n = UnitNormal(*this, t);
+  for (size_t t = 0; t < mesh.edges.size() / 3; ++t) {
+    const vectord3 n = UnitNormal(mesh, t);
     for (size_t c = 0; c < 3; ++c) {
-      const int32_t w = edges[3 * t + c].e;
+      const int32_t w = mesh.edges[3 * t + c].e;
       if (w < 0) continue;
-      const vectord3 u = UnitNormal(*this, static_cast<size_t>(w / 3));
+      const vectord3 u = UnitNormal(mesh, static_cast<size_t>(w / 3));
       if (std::fabs(n[0] + u[0]) <= 1e-12 && std::fabs(n[1] + u[1]) <= 1e-12 && std::fabs(n[2] + u[2]) <= 1e-12) {
         ++count;
-        if (select) groupingTris[t] = static_cast<uint8_t>(ActiveSelection);
+        if (select) mesh.groupingTris[t] = static_cast<uint8_t>(ActiveSelection);
         break;
       }
     }
   }
-  if (select) SetRenderUpdate(nruSelection);
+  if (select) mesh.SetRenderUpdate(nruSelection);
   return count;
 }
 
-int32_t TMeshSurface::CountUnreferencedVertices() const
+int32_t CountUnreferencedVertices(const TMeshSurface& mesh)
 {
   std::vector<bool> used;
   try {
-    used.assign(vertices.size(), false);
+    used.assign(mesh.vertices.size(), false);
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  for (const TMeshEdge& e : edges) used[static_cast<size_t>(e.v)] = true;
+  for (const TMeshEdge& e : mesh.edges) used[static_cast<size_t>(e.v)] = true;
   return static_cast<int32_t>(std::count(used.begin(), used.end(), false));
 }
 
-int32_t TMeshSurface::DeleteUnreferencedVertices()
+int32_t DeleteUnreferencedVertices(TMeshSurface& mesh)
 {
-  if (vertices.empty()) return 0;
+  if (mesh.vertices.empty()) return 0;
   std::vector<int32_t> map;
   try {
-    map.assign(vertices.size(), -1);
+    map.assign(mesh.vertices.size(), -1);
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  for (const TMeshEdge& e : edges) map[static_cast<size_t>(e.v)] = 0;
+  for (const TMeshEdge& e : mesh.edges) map[static_cast<size_t>(e.v)] = 0;
   int32_t kept = 0;
   for (int32_t& m : map)
     if (m == 0) m = kept++;
-  const int32_t removed = static_cast<int32_t>(vertices.size()) - kept;
+  const int32_t removed = static_cast<int32_t>(mesh.vertices.size()) - kept;
   if (removed == 0) return 0;
-  ClearMeshHolesInfo();
-  for (size_t i = 0; i < vertices.size(); ++i)
-    if (map[i] >= 0) vertices[static_cast<size_t>(map[i])] = vertices[i];
-  SetVerticesLength(kept);
-  for (TMeshEdge& e : edges) e.v = map[static_cast<size_t>(e.v)];
+  mesh.ClearMeshHolesInfo();
+  for (size_t i = 0; i < mesh.vertices.size(); ++i)
+    if (map[i] >= 0) mesh.vertices[static_cast<size_t>(map[i])] = mesh.vertices[i];
+  mesh.SetVerticesLength(kept);
+  for (TMeshEdge& e : mesh.edges) e.v = map[static_cast<size_t>(e.v)];
   return removed;
 }
 
-bool TMeshSurface::IsConsistentlyOriented() const
+bool IsConsistentlyOriented(const TMeshSurface& mesh)
 {
-  for (int32_t h = 0; h < static_cast<int32_t>(edges.size() / 3 * 3); ++h) {
-    const int32_t w = edges[static_cast<size_t>(h)].e;
-    if (w >= 0 && !Consistent(*this, h, w)) return false;
+  for (int32_t h = 0; h < static_cast<int32_t>(mesh.edges.size() / 3 * 3); ++h) {
+    const int32_t w = mesh.edges[static_cast<size_t>(h)].e;
+    if (w >= 0 && !Consistent(mesh, h, w)) return false;
   }
   return true;
 }
 
-int32_t TMeshSurface::CountRepeatedCornerTris() const
+int32_t CountRepeatedCornerTris(const TMeshSurface& mesh)
 {
   int32_t count = 0;
-  for (size_t t = 0; t < edges.size() / 3; ++t) count += RepeatedCorner(*this, t) ? 1 : 0;
+  for (size_t t = 0; t < mesh.edges.size() / 3; ++t) count += RepeatedCorner(mesh, t) ? 1 : 0;
   return count;
 }
 
-int32_t TMeshSurface::DeleteRepeatedCornerTris()
+int32_t DeleteRepeatedCornerTris(TMeshSurface& mesh)
 {
-  const size_t n = edges.size() / 3;
+  const size_t n = mesh.edges.size() / 3;
   std::vector<bool> doomed;
   try {
     doomed.assign(n, false);
@@ -157,24 +160,25 @@ int32_t TMeshSurface::DeleteRepeatedCornerTris()
   }
   int32_t count = 0;
   for (size_t t = 0; t < n; ++t) {
-    doomed[t] = RepeatedCorner(*this, t);
+    doomed[t] = RepeatedCorner(mesh, t);
     count += doomed[t] ? 1 : 0;
   }
   if (count == 0) return 0;
-  return DeleteTriangles(doomed) ? count : -1;
+  return mesh.DeleteTriangles(doomed) ? count : -1;
 }
 
-std::string TMeshSurface::ResamplingFault() const
+std::string ResamplingFault(const TMeshSurface& mesh)
 {
-  if (CountRepeatedCornerTris() > 0)
+  if (mesh.CountRepeatedCornerTris() > 0)
     return "The mesh has triangles with a repeated corner. Try [Repair Mesh].";
-  if (!IsConsistentlyOriented()) return "The mesh is not consistently oriented. Try [Repair Mesh].";
+  if (!mesh.IsConsistentlyOriented())
+    return "The mesh is not consistently oriented. Try [Repair Mesh].";
   return {};
 }
 
-bool TMeshSurface::FixOrientable()
+bool FixOrientable(TMeshSurface& mesh)
 {
-  const size_t n = edges.size() / 3;
+  const size_t n = mesh.edges.size() / 3;
   std::vector<bool> visited(n, false);
   std::vector<int32_t> stack;
   bool result = true;
@@ -186,12 +190,12 @@ bool TMeshSurface::FixOrientable()
       const int32_t t = stack.back();
       stack.pop_back();
       for (int32_t h = 3 * t; h < 3 * t + 3; ++h) {
-        const int32_t w = edges[static_cast<size_t>(h)].e;
+        const int32_t w = mesh.edges[static_cast<size_t>(h)].e;
         if (w < 0) continue;
         const size_t u = static_cast<size_t>(w / 3);
-        const bool consistent = Consistent(*this, h, w);
+        const bool consistent = Consistent(mesh, h, w);
         if (!visited[u]) {
-          if (!consistent) FlipTriangle(w / 3);
+          if (!consistent) mesh.FlipTriangle(w / 3);
           visited[u] = true;
           stack.push_back(w / 3);
         } else if (!consistent) {
@@ -201,4 +205,60 @@ bool TMeshSurface::FixOrientable()
     }
   }
   return result;
+}
+
+// The members of the mesh record forward to the functions above.
+int32_t TMeshSurface::CountZeroAreaTris() const
+{
+  return ::CountZeroAreaTris(*this);
+}
+
+void TMeshSurface::SelectZeroAreaTris()
+{
+  ::SelectZeroAreaTris(*this);
+}
+
+int32_t TMeshSurface::SelectIsolatedTris(bool doSelect)
+{
+  return ::SelectIsolatedTris(*this, doSelect);
+}
+
+int32_t TMeshSurface::CountFacingFlatTris(bool select)
+{
+  return ::CountFacingFlatTris(*this, select);
+}
+
+int32_t TMeshSurface::CountUnreferencedVertices() const
+{
+  return ::CountUnreferencedVertices(*this);
+}
+
+int32_t TMeshSurface::DeleteUnreferencedVertices()
+{
+  return ::DeleteUnreferencedVertices(*this);
+}
+
+bool TMeshSurface::IsConsistentlyOriented() const
+{
+  return ::IsConsistentlyOriented(*this);
+}
+
+int32_t TMeshSurface::CountRepeatedCornerTris() const
+{
+  return ::CountRepeatedCornerTris(*this);
+}
+
+int32_t TMeshSurface::DeleteRepeatedCornerTris()
+{
+  return ::DeleteRepeatedCornerTris(*this);
+}
+
+std::string TMeshSurface::ResamplingFault() const
+{
+  return ::ResamplingFault(*this);
+}
+
+bool TMeshSurface::FixOrientable()
+{
+  return ::FixOrientable(*this);
 }

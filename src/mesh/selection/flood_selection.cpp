@@ -1,6 +1,8 @@
 // Breadth-first floods across shared edges, the fold angle of an edge, and growing or
 // shrinking a selection by rings of triangles.
 
+#include "mesh/selection/flood_selection.h"
+
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
@@ -85,21 +87,23 @@ std::vector<bool> FloodReach(const TMeshSurface& m, int32_t aTri, double count, 
   return reached;
 }
 
-void TMeshSurface::SelectAdjacentTriangles(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls)
+void SelectAdjacentTriangles(TMeshSurface& mesh, int32_t aTri, double count, bool selectFlag,
+                             bool useArea, bool walls)
 {
-  Flood(*this, aTri, count, selectFlag, useArea, walls, false);
+  Flood(mesh, aTri, count, selectFlag, useArea, walls, false);
 }
 
-void TMeshSurface::SelectAdjacentTrianglesFlat(int32_t aTri, double count, bool selectFlag, bool useArea,
-                                               bool walls)
+void SelectAdjacentTrianglesFlat(TMeshSurface& mesh, int32_t aTri, double count, bool selectFlag,
+                                 bool useArea, bool walls)
 {
-  Flood(*this, aTri, count, selectFlag, useArea, walls, true);
+  Flood(mesh, aTri, count, selectFlag, useArea, walls, true);
 }
 
-void TMeshSurface::SelectAdjacentTrianglesExtendedSel(int32_t aTri, int32_t count, int32_t sel)
+void SelectAdjacentTrianglesExtendedSel(TMeshSurface& mesh, int32_t aTri, int32_t count,
+                                        int32_t sel)
 {
   if (aTri < 0 || count == 0) return;
-  groupingTris[aTri] = SelectionValueByte(groupingTris[aTri] | sel);
+  mesh.groupingTris[aTri] = SelectionValueByte(mesh.groupingTris[aTri] | sel);
   int32_t n = 1;
   if (count > 1) {
     TriQueue queue;
@@ -107,28 +111,28 @@ void TMeshSurface::SelectAdjacentTrianglesExtendedSel(int32_t aTri, int32_t coun
     while (!queue.Empty()) {
       const int32_t t = queue.Pop();
       for (int32_t h = 3 * t; h < 3 * t + 3; ++h) {
-        const int32_t twin = edges[h].e;
+        const int32_t twin = mesh.edges[h].e;
         if (twin < 0) continue;
         const int32_t u = twin / 3;
-        if ((groupingTris[u] & sel) == sel) continue;
-        groupingTris[u] = SelectionValueByte(groupingTris[u] | sel);
+        if ((mesh.groupingTris[u] & sel) == sel) continue;
+        mesh.groupingTris[u] = SelectionValueByte(mesh.groupingTris[u] | sel);
         if (++n >= count) {
-          SetRenderUpdate(nruSelection);
+          mesh.SetRenderUpdate(nruSelection);
           return;
         }
         queue.Push(u);
       }
     }
   }
-  SetRenderUpdate(nruSelection);
+  mesh.SetRenderUpdate(nruSelection);
 }
 
-double TMeshSurface::CalcAngleCriterion(int32_t edgeIdx, bool pureAngle) const
+double CalcAngleCriterion(const TMeshSurface& mesh, int32_t edgeIdx, bool pureAngle)
 {
-  const int32_t twin = edges[edgeIdx].e;
+  const int32_t twin = mesh.edges[edgeIdx].e;
   if (twin < 0) return FLT_MAX;
-  const vectord3 A = PosD(*this, edgeIdx), B = PosD(*this, twin), C = PosD(*this, MeshNext(edgeIdx)),
-                 D = PosD(*this, MeshNext(twin));
+  const vectord3 A = PosD(mesh, edgeIdx), B = PosD(mesh, twin), C = PosD(mesh, MeshNext(edgeIdx)),
+                 D = PosD(mesh, MeshNext(twin));
   const vectord3 ab = VectorSub3D(B, A);
   const vectord3 N1 = VectorCross3D(VectorSub3D(C, A), ab), N2 = VectorCross3D(ab, VectorSub3D(D, A));
   const double val = -std::atan2(VectorLength3D(ab) * VectorDot3D(N1, VectorSub3D(D, A)), VectorDot3D(N1, N2));
@@ -136,30 +140,61 @@ double TMeshSurface::CalcAngleCriterion(int32_t edgeIdx, bool pureAngle) const
   return val >= 0 ? 0 : std::pow(4.0, std::fabs(val)) - 1;
 }
 
-void TMeshSurface::ExpandSelection(bool expandFlag, int32_t sel, bool overwriteFlag, int32_t Repeats)
+void ExpandSelection(TMeshSurface& mesh, bool expandFlag, int32_t sel, bool overwriteFlag,
+                     int32_t Repeats)
 {
   if (sel < 0) sel = ActiveSelection;
   const uint8_t value = SelectionValueByte(sel);
   const int mask = sel > 31 ? 224 : 31, keep = 255 - mask;
-  std::vector<bool> marked(groupingTris.size(), false);
+  std::vector<bool> marked(mesh.groupingTris.size(), false);
   T1DIntegerArray ring;
   for (int32_t r = 0; r < Repeats; ++r) {
-    for (int32_t j = 0; j < TriangleCount(); ++j) {
-      const bool inSel = (groupingTris[j] & mask) == sel;
+    for (int32_t j = 0; j < mesh.TriangleCount(); ++j) {
+      const bool inSel = (mesh.groupingTris[j] & mask) == sel;
       if (expandFlag != inSel) continue;
-      GetTriRingNeighbourhood(j, ring);
+      mesh.GetTriRingNeighbourhood(j, ring);
       if (expandFlag) {
         for (int32_t k : ring)
-          if (overwriteFlag || (groupingTris[k] & mask) == 0) marked[k] = true;
+          if (overwriteFlag || (mesh.groupingTris[k] & mask) == 0) marked[k] = true;
       } else {
         for (int32_t k : ring)
-          if ((groupingTris[k] & mask) == sel) marked[k] = true;
+          if ((mesh.groupingTris[k] & mask) == sel) marked[k] = true;
       }
     }
     for (size_t k = 0; k < marked.size(); ++k) {
       if (!marked[k]) continue;
-      groupingTris[k] = expandFlag ? uint8_t(value | (groupingTris[k] & keep)) : uint8_t(groupingTris[k] & keep);
+      mesh.groupingTris[k] = expandFlag ? uint8_t(value | (mesh.groupingTris[k] & keep))
+                                        : uint8_t(mesh.groupingTris[k] & keep);
     }
   }
-  SetRenderUpdate(nruSelection);
+  mesh.SetRenderUpdate(nruSelection);
+}
+
+// The members of the mesh record forward to the functions above.
+void TMeshSurface::SelectAdjacentTriangles(int32_t aTri, double count, bool selectFlag,
+                                           bool useArea, bool walls)
+{
+  ::SelectAdjacentTriangles(*this, aTri, count, selectFlag, useArea, walls);
+}
+
+void TMeshSurface::SelectAdjacentTrianglesFlat(int32_t aTri, double count, bool selectFlag,
+                                               bool useArea, bool walls)
+{
+  ::SelectAdjacentTrianglesFlat(*this, aTri, count, selectFlag, useArea, walls);
+}
+
+void TMeshSurface::SelectAdjacentTrianglesExtendedSel(int32_t aTri, int32_t count, int32_t sel)
+{
+  ::SelectAdjacentTrianglesExtendedSel(*this, aTri, count, sel);
+}
+
+double TMeshSurface::CalcAngleCriterion(int32_t edgeIdx, bool pureAngle) const
+{
+  return ::CalcAngleCriterion(*this, edgeIdx, pureAngle);
+}
+
+void TMeshSurface::ExpandSelection(bool expandFlag, int32_t sel, bool overwriteFlag,
+                                   int32_t Repeats)
+{
+  ::ExpandSelection(*this, expandFlag, sel, overwriteFlag, Repeats);
 }

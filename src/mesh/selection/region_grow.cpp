@@ -1,6 +1,8 @@
 // Region growing cheapest edge first, where only concave folds cost anything, the
 // crease-aware brush built on it, and the fold angles along a group border.
 
+#include "mesh/selection/region_grow.h"
+
 #include <algorithm>
 
 #include "framework/text/format_settings.h"
@@ -76,31 +78,31 @@ private:
 
 }  // namespace
 
-void TMeshSurface::RegionGrow()
+void RegionGrow(TMeshSurface& mesh)
 {
-  std::vector<int32_t> labels(groupingTris.begin(), groupingTris.end());
-  Grower(*this, labels).Run();
-  for (size_t t = 0; t < labels.size(); ++t) groupingTris[t] = static_cast<uint8_t>(labels[t]);
-  SetRenderUpdate(nruSelection);
+  std::vector<int32_t> labels(mesh.groupingTris.begin(), mesh.groupingTris.end());
+  Grower(mesh, labels).Run();
+  for (size_t t = 0; t < labels.size(); ++t) mesh.groupingTris[t] = static_cast<uint8_t>(labels[t]);
+  mesh.SetRenderUpdate(nruSelection);
 }
 
-void TMeshSurface::SelectAdjacentTrianglesBorders(int32_t aTri, double count, bool selectFlag, bool useArea,
-                                                  bool walls)
+void SelectAdjacentTrianglesBorders(TMeshSurface& mesh, int32_t aTri, double count, bool selectFlag,
+                                    bool useArea, bool walls)
 {
   if (aTri < 0 || count <= 1) return;
   const int32_t active = ActiveSelection;
-  if (groupingTris[aTri] != 0 && groupingTris[aTri] != active) return;
+  if (mesh.groupingTris[aTri] != 0 && mesh.groupingTris[aTri] != active) return;
   // labels of the patch the flood reaches: 128 free, 128 + the active group for its
   // triangles; outside the patch nothing is entered
-  const std::vector<bool> reached = FloodReach(*this, aTri, count, useArea, walls, false);
-  std::vector<int32_t> labels(groupingTris.size(), Closed);
+  const std::vector<bool> reached = FloodReach(mesh, aTri, count, useArea, walls, false);
+  std::vector<int32_t> labels(mesh.groupingTris.size(), Closed);
   for (size_t t = 0; t < labels.size(); ++t)
-    if (reached[t]) labels[t] = groupingTris[t] == active ? 128 + active : 128;
+    if (reached[t]) labels[t] = mesh.groupingTris[t] == active ? 128 + active : 128;
   std::vector<int32_t> border;
-  for (int32_t t = 0; t < TriangleCount(); ++t) {
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
     if (labels[t] != 128) continue;
     for (int32_t h = 3 * t; h < 3 * t + 3; ++h) {
-      const int32_t twin = edges[h].e;
+      const int32_t twin = mesh.edges[h].e;
       if (twin >= 0 && labels[twin / 3] != 128 && labels[twin / 3] != 128 + active) {
         border.push_back(t);
         break;
@@ -120,21 +122,41 @@ void TMeshSurface::SelectAdjacentTrianglesBorders(int32_t aTri, double count, bo
   labels[aTri] = 128 + active;
   for (int32_t& l : labels)
     if (l == 128) l = 0;
-  Grower(*this, labels).Run();
+  Grower(mesh, labels).Run();
   for (size_t t = 0; t < labels.size(); ++t) {
     if (labels[t] == Closed) continue;
-    groupingTris[t] = selectFlag && labels[t] == 128 + active ? static_cast<uint8_t>(active) : 0;
+    mesh.groupingTris[t] =
+        selectFlag && labels[t] == 128 + active ? static_cast<uint8_t>(active) : 0;
   }
-  SetRenderUpdate(nruSelection);
+  mesh.SetRenderUpdate(nruSelection);
+}
+
+std::string SelectionBorders(const TMeshSurface& mesh, int32_t s1, int32_t s2)
+{
+  std::string text;
+  for (int32_t h = 0; h < static_cast<int32_t>(mesh.edges.size()); ++h) {
+    const int32_t twin = mesh.edges[h].e;
+    if (twin < 0 || mesh.groupingTris[h / 3] != s1 || mesh.groupingTris[twin / 3] != s2) continue;
+    text += FloatToStr(static_cast<float>(mesh.CalcAngleCriterion(h, true)),
+                       DefaultLocaleFormatSettings()) +
+            "\r\n";
+  }
+  return text;
+}
+
+// The members of the mesh record forward to the functions above.
+void TMeshSurface::RegionGrow()
+{
+  ::RegionGrow(*this);
+}
+
+void TMeshSurface::SelectAdjacentTrianglesBorders(int32_t aTri, double count, bool selectFlag,
+                                                  bool useArea, bool walls)
+{
+  ::SelectAdjacentTrianglesBorders(*this, aTri, count, selectFlag, useArea, walls);
 }
 
 std::string TMeshSurface::SelectionBorders(int32_t s1, int32_t s2) const
 {
-  std::string text;
-  for (int32_t h = 0; h < static_cast<int32_t>(edges.size()); ++h) {
-    const int32_t twin = edges[h].e;
-    if (twin < 0 || groupingTris[h / 3] != s1 || groupingTris[twin / 3] != s2) continue;
-    text += FloatToStr(static_cast<float>(CalcAngleCriterion(h, true)), DefaultLocaleFormatSettings()) + "\r\n";
-  }
-  return text;
+  return ::SelectionBorders(*this, s1, s2);
 }

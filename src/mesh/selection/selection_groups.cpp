@@ -1,6 +1,8 @@
 // The plain operations on the selection groups of the triangles and the selection bits
 // of the vertices.
 
+#include "mesh/selection/selection_groups.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -27,83 +29,85 @@ bool HasAllBits(uint8_t byte, int32_t s)
 
 }  // namespace
 
-void TMeshSurface::InvertSelection()
+void InvertSelection(TMeshSurface& mesh)
 {
   const uint8_t active = GroupByte(ActiveSelection);
-  for (uint8_t& g : groupingTris) {
+  for (uint8_t& g : mesh.groupingTris) {
     if (g == 0)
       g = active;
     else if (g == active)
       g = 0;
   }
-  SetRenderUpdate(nruSelection);
+  mesh.SetRenderUpdate(nruSelection);
 }
 
-void TMeshSurface::ChangeSelection(int32_t oldSel, int32_t newSel)
+void ChangeSelection(TMeshSurface& mesh, int32_t oldSel, int32_t newSel)
 {
   const uint8_t value = GroupByte(newSel);
-  for (uint8_t& g : groupingTris)
+  for (uint8_t& g : mesh.groupingTris)
     if (g == oldSel) g = value;
-  SetRenderUpdate(nruSelection);
+  mesh.SetRenderUpdate(nruSelection);
 }
 
-void TMeshSurface::ChangeSelectionExt(uint8_t oldSel, uint8_t newSel)
+void ChangeSelectionExt(TMeshSurface& mesh, uint8_t oldSel, uint8_t newSel)
 {
-  for (uint8_t& g : groupingTris)
+  for (uint8_t& g : mesh.groupingTris)
     if (HasAllBits(g, oldSel)) g = static_cast<uint8_t>((g & ~oldSel) | newSel);
-  SetRenderUpdate(nruSelection);
+  mesh.SetRenderUpdate(nruSelection);
 }
 
-void TMeshSurface::ClearSelection()
+void ClearSelection(TMeshSurface& mesh)
 {
-  for (uint8_t& g : groupingTris)
+  for (uint8_t& g : mesh.groupingTris)
     if (g == ActiveSelection) g = 0;
-  SetRenderUpdate(nruSelection);
+  mesh.SetRenderUpdate(nruSelection);
 }
 
-void TMeshSurface::ClearAllSelections()
+void ClearAllSelections(TMeshSurface& mesh)
 {
-  std::fill(groupingTris.begin(), groupingTris.end(), uint8_t(0));
-  SetRenderUpdate(nruSelection);
+  std::fill(mesh.groupingTris.begin(), mesh.groupingTris.end(), uint8_t(0));
+  mesh.SetRenderUpdate(nruSelection);
 }
 
-void TMeshSurface::ClearExtSelections()
+void ClearExtSelections(TMeshSurface& mesh)
 {
-  for (uint8_t& g : groupingTris) g &= 31;
-  SetRenderUpdate(nruSelection);
+  for (uint8_t& g : mesh.groupingTris) g &= 31;
+  mesh.SetRenderUpdate(nruSelection);
 }
 
-int32_t TMeshSurface::FirstNonSelectedTri(int32_t s) const
+int32_t FirstNonSelectedTri(const TMeshSurface& mesh, int32_t s)
 {
-  for (size_t t = 0; t < groupingTris.size(); ++t)
-    if (s < 32 ? groupingTris[t] == 0 : !HasAllBits(groupingTris[t], s)) return static_cast<int32_t>(t);
+  for (size_t t = 0; t < mesh.groupingTris.size(); ++t)
+    if (s < 32 ? mesh.groupingTris[t] == 0 : !HasAllBits(mesh.groupingTris[t], s))
+      return static_cast<int32_t>(t);
   return -1;
 }
 
-int32_t TMeshSurface::SelectionTriCount(int32_t s) const
+int32_t SelectionTriCount(const TMeshSurface& mesh, int32_t s)
 {
   int32_t n = 0;
-  for (uint8_t g : groupingTris) n += s < 32 ? g == ActiveSelection : HasAllBits(g, s);
+  for (uint8_t g : mesh.groupingTris) n += s < 32 ? g == ActiveSelection : HasAllBits(g, s);
   return n;
 }
 
-T1DIntegerArray TMeshSurface::SelectionsCount() const
+T1DIntegerArray SelectionsCount(const TMeshSurface& mesh)
 {
   T1DIntegerArray counts(MaxSelections + 1, 0);
-  for (uint8_t g : groupingTris)
+  for (uint8_t g : mesh.groupingTris)
     if (g <= MaxSelections) ++counts[g];
   return counts;
 }
 
-void TMeshSurface::SelectionsCountArea(T1DIntegerArray& counts, T1DDoubleVector& areas) const
+void SelectionsCountArea(const TMeshSurface& mesh, T1DIntegerArray& counts, T1DDoubleVector& areas)
 {
   counts.assign(MaxSelections, 0);
   areas.assign(MaxSelections, 0.0);
-  for (int32_t t = 0; t < TriangleCount(); ++t) {
-    const int32_t b = groupingTris[t];
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
+    const int32_t b = mesh.groupingTris[t];
     if (b < 1 || b > MaxSelections) continue;
-    const vector3 p0 = ProjectS(PosD(*this, 3 * t), theMatrix), p1 = ProjectS(PosD(*this, 3 * t + 1), theMatrix),
-                  p2 = ProjectS(PosD(*this, 3 * t + 2), theMatrix);
+    const vector3 p0 = ProjectS(PosD(mesh, 3 * t), mesh.theMatrix),
+                  p1 = ProjectS(PosD(mesh, 3 * t + 1), mesh.theMatrix),
+                  p2 = ProjectS(PosD(mesh, 3 * t + 2), mesh.theMatrix);
     const vector3 u{p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}, v{p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
     const vector3 c{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
     areas[b - 1] += 0.5 * std::sqrt(double(c[0]) * c[0] + double(c[1]) * c[1] + double(c[2]) * c[2]);
@@ -112,86 +116,192 @@ void TMeshSurface::SelectionsCountArea(T1DIntegerArray& counts, T1DDoubleVector&
   for (double& a : areas) a /= 100;
 }
 
-void TMeshSurface::SelectNonVisible(int32_t visibility)
+void SelectNonVisible(TMeshSurface& mesh, int32_t visibility)
 {
   const double t = std::clamp(std::nearbyint(visibility / 100.0 * 255), 0.0, 255.0);
   const uint8_t active = GroupByte(ActiveSelection);
-  for (int32_t k = 0; k < TriangleCount(); ++k) {
+  for (int32_t k = 0; k < mesh.TriangleCount(); ++k) {
     bool hidden = true;
-    for (int c = 0; c < 3; ++c) hidden &= vertices[edges[3 * k + c].v].ao <= t;
-    if (hidden) groupingTris[k] = active;
+    for (int c = 0; c < 3; ++c) hidden &= mesh.vertices[mesh.edges[3 * k + c].v].ao <= t;
+    if (hidden) mesh.groupingTris[k] = active;
   }
-  SetRenderUpdate(nruSelection);
+  mesh.SetRenderUpdate(nruSelection);
+}
+
+void DeleteSelection(TMeshSurface& mesh)
+{
+  std::vector<bool> drop(mesh.groupingTris.size());
+  for (size_t t = 0; t < drop.size(); ++t) drop[t] = mesh.groupingTris[t] == ActiveSelection;
+  mesh.DeleteTriangles(drop);
+  mesh.SetRenderUpdate(nruFull);
+}
+
+void DeleteInvertedSelection(TMeshSurface& mesh)
+{
+  std::vector<bool> drop(mesh.groupingTris.size());
+  for (size_t t = 0; t < drop.size(); ++t) drop[t] = mesh.groupingTris[t] != ActiveSelection;
+  mesh.DeleteTriangles(drop);
+  mesh.SetRenderUpdate(nruFull);
+}
+
+void DeleteInvertedExtSelection(TMeshSurface& mesh, int32_t s)
+{
+  std::vector<bool> drop(mesh.groupingTris.size());
+  for (size_t t = 0; t < drop.size(); ++t) drop[t] = !HasAllBits(mesh.groupingTris[t], s);
+  mesh.DeleteTriangles(drop);
+  mesh.SetRenderUpdate(nruFull);
+}
+
+int32_t SelectedVerticesCount(const TMeshSurface& mesh)
+{
+  int32_t n = 0;
+  for (const TMeshVertex& v : mesh.vertices) n += v.bitFlag & 1;
+  return n;
+}
+
+void ClearAllVertexSelections(TMeshSurface& mesh)
+{
+  for (TMeshVertex& v : mesh.vertices) v.bitFlag &= ~1;
+}
+
+void SetAllVertexSelections(TMeshSurface& mesh)
+{
+  for (TMeshVertex& v : mesh.vertices) v.bitFlag |= 1;
+}
+
+void InvertVertexSelections(TMeshSurface& mesh)
+{
+  for (TMeshVertex& v : mesh.vertices) v.bitFlag ^= 1;
+}
+
+bool IsVertexSelected(const TMeshSurface& mesh, int32_t i)
+{
+  if (i < 0 || i >= static_cast<int32_t>(mesh.vertices.size()))
+    throw std::out_of_range("vertex " + std::to_string(i) + " is outside the mesh");
+  return mesh.vertices[i].bitFlag & 1;
+}
+
+void VertexSelectionsFromTris(TMeshSurface& mesh)
+{
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t)
+    if (mesh.groupingTris[t] == ActiveSelection)
+      for (int c = 0; c < 3; ++c) mesh.vertices[mesh.edges[3 * t + c].v].bitFlag |= 1;
+}
+
+void SelectTrisFromSelectedVertices(TMeshSurface& mesh)
+{
+  const uint8_t active = GroupByte(ActiveSelection);
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t)
+    for (int c = 0; c < 3; ++c)
+      if (mesh.vertices[mesh.edges[3 * t + c].v].bitFlag & 1) {
+        mesh.groupingTris[t] = active;
+        break;
+      }
+  mesh.SetRenderUpdate(nruSelection);
+}
+
+// The members of the mesh record forward to the functions above.
+void TMeshSurface::InvertSelection()
+{
+  ::InvertSelection(*this);
+}
+
+void TMeshSurface::ChangeSelection(int32_t oldSel, int32_t newSel)
+{
+  ::ChangeSelection(*this, oldSel, newSel);
+}
+
+void TMeshSurface::ChangeSelectionExt(uint8_t oldSel, uint8_t newSel)
+{
+  ::ChangeSelectionExt(*this, oldSel, newSel);
+}
+
+void TMeshSurface::ClearSelection()
+{
+  ::ClearSelection(*this);
+}
+
+void TMeshSurface::ClearAllSelections()
+{
+  ::ClearAllSelections(*this);
+}
+
+void TMeshSurface::ClearExtSelections()
+{
+  ::ClearExtSelections(*this);
+}
+
+int32_t TMeshSurface::FirstNonSelectedTri(int32_t s) const
+{
+  return ::FirstNonSelectedTri(*this, s);
+}
+
+int32_t TMeshSurface::SelectionTriCount(int32_t s) const
+{
+  return ::SelectionTriCount(*this, s);
+}
+
+T1DIntegerArray TMeshSurface::SelectionsCount() const
+{
+  return ::SelectionsCount(*this);
+}
+
+void TMeshSurface::SelectionsCountArea(T1DIntegerArray& counts, T1DDoubleVector& areas) const
+{
+  ::SelectionsCountArea(*this, counts, areas);
+}
+
+void TMeshSurface::SelectNonVisible(int32_t visibility)
+{
+  ::SelectNonVisible(*this, visibility);
 }
 
 void TMeshSurface::DeleteSelection()
 {
-  std::vector<bool> drop(groupingTris.size());
-  for (size_t t = 0; t < drop.size(); ++t) drop[t] = groupingTris[t] == ActiveSelection;
-  DeleteTriangles(drop);
-  SetRenderUpdate(nruFull);
+  ::DeleteSelection(*this);
 }
 
 void TMeshSurface::DeleteInvertedSelection()
 {
-  std::vector<bool> drop(groupingTris.size());
-  for (size_t t = 0; t < drop.size(); ++t) drop[t] = groupingTris[t] != ActiveSelection;
-  DeleteTriangles(drop);
-  SetRenderUpdate(nruFull);
+  ::DeleteInvertedSelection(*this);
 }
 
 void TMeshSurface::DeleteInvertedExtSelection(int32_t s)
 {
-  std::vector<bool> drop(groupingTris.size());
-  for (size_t t = 0; t < drop.size(); ++t) drop[t] = !HasAllBits(groupingTris[t], s);
-  DeleteTriangles(drop);
-  SetRenderUpdate(nruFull);
+  ::DeleteInvertedExtSelection(*this, s);
 }
 
 int32_t TMeshSurface::SelectedVerticesCount() const
 {
-  int32_t n = 0;
-  for (const TMeshVertex& v : vertices) n += v.bitFlag & 1;
-  return n;
+  return ::SelectedVerticesCount(*this);
 }
 
 void TMeshSurface::ClearAllVertexSelections()
 {
-  for (TMeshVertex& v : vertices) v.bitFlag &= ~1;
+  ::ClearAllVertexSelections(*this);
 }
 
 void TMeshSurface::SetAllVertexSelections()
 {
-  for (TMeshVertex& v : vertices) v.bitFlag |= 1;
+  ::SetAllVertexSelections(*this);
 }
 
 void TMeshSurface::InvertVertexSelections()
 {
-  for (TMeshVertex& v : vertices) v.bitFlag ^= 1;
+  ::InvertVertexSelections(*this);
 }
 
 bool TMeshSurface::IsVertexSelected(int32_t i) const
 {
-  if (i < 0 || i >= static_cast<int32_t>(vertices.size()))
-    throw std::out_of_range("vertex " + std::to_string(i) + " is outside the mesh");
-  return vertices[i].bitFlag & 1;
+  return ::IsVertexSelected(*this, i);
 }
 
 void TMeshSurface::VertexSelectionsFromTris()
 {
-  for (int32_t t = 0; t < TriangleCount(); ++t)
-    if (groupingTris[t] == ActiveSelection)
-      for (int c = 0; c < 3; ++c) vertices[edges[3 * t + c].v].bitFlag |= 1;
+  ::VertexSelectionsFromTris(*this);
 }
 
 void TMeshSurface::SelectTrisFromSelectedVertices()
 {
-  const uint8_t active = GroupByte(ActiveSelection);
-  for (int32_t t = 0; t < TriangleCount(); ++t)
-    for (int c = 0; c < 3; ++c)
-      if (vertices[edges[3 * t + c].v].bitFlag & 1) {
-        groupingTris[t] = active;
-        break;
-      }
-  SetRenderUpdate(nruSelection);
+  ::SelectTrisFromSelectedVertices(*this);
 }

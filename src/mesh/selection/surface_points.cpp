@@ -1,5 +1,7 @@
 // Points seeded uniformly in area on the surface and relaxed by mutual repulsion.
 
+#include "mesh/selection/surface_points.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -36,17 +38,17 @@ WorldTriangle WorldCorners(const TMeshSurface& m, int32_t t)
 
 }  // namespace
 
-bool TMeshSurface::DistributePointsRandom(TVd3Array& pts, int32_t n) const
+bool DistributePointsRandom(const TMeshSurface& mesh, TVd3Array& pts, int32_t n)
 {
   if (n > static_cast<int32_t>(pts.size()))
     throw std::out_of_range("cannot place " + std::to_string(n) + " points in a list of " +
                             std::to_string(pts.size()));
-  const bool restricted = ContainsSelection(ActiveSelection);
-  std::vector<double> weight(TriangleCount(), 0.0);
+  const bool restricted = mesh.ContainsSelection(ActiveSelection);
+  std::vector<double> weight(mesh.TriangleCount(), 0.0);
   double total = 0;
-  for (int32_t t = 0; t < TriangleCount(); ++t) {
-    if (restricted && groupingTris[t] != ActiveSelection) continue;
-    weight[t] = WorldCorners(*this, t).area;
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t) {
+    if (restricted && mesh.groupingTris[t] != ActiveSelection) continue;
+    weight[t] = WorldCorners(mesh, t).area;
     total += weight[t];
   }
   // no area: no triangle could be chosen
@@ -56,13 +58,13 @@ bool TMeshSurface::DistributePointsRandom(TVd3Array& pts, int32_t n) const
     const double z = RandomReal();
     int32_t t = 0;
     double sum = 0;
-    for (; t < TriangleCount(); ++t) {
+    for (; t < mesh.TriangleCount(); ++t) {
       sum += weight[t];
       if (sum >= z && weight[t] > 0) break;
     }
     // rounding can leave the running sum just below z: take the last weighted triangle
-    while (t >= TriangleCount() || weight[t] == 0) --t;
-    const WorldTriangle w = WorldCorners(*this, t);
+    while (t >= mesh.TriangleCount() || weight[t] == 0) --t;
+    const WorldTriangle w = WorldCorners(mesh, t);
     double r1 = RandomReal(), r2 = RandomReal();
     if (r1 + r2 > 1) r1 = 1 - r1, r2 = 1 - r2;
     for (int a = 0; a < 3; ++a) pts[i][a] = w.p0[a] + r2 * (w.p1[a] - w.p0[a]) + r1 * (w.p2[a] - w.p0[a]);
@@ -70,12 +72,12 @@ bool TMeshSurface::DistributePointsRandom(TVd3Array& pts, int32_t n) const
   return true;
 }
 
-double TMeshSurface::SlidePointsByRepulsion(TVd3Array& pts, double damping) const
+double SlidePointsByRepulsion(const TMeshSurface& mesh, TVd3Array& pts, double damping)
 {
-  const bool restricted = ContainsSelection(ActiveSelection);
+  const bool restricted = mesh.ContainsSelection(ActiveSelection);
   double area = 0;
-  for (int32_t t = 0; t < TriangleCount(); ++t)
-    if (!restricted || groupingTris[t] == ActiveSelection) area += WorldCorners(*this, t).area;
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t)
+    if (!restricted || mesh.groupingTris[t] == ActiveSelection) area += WorldCorners(mesh, t).area;
   const double R = 1.3 * std::sqrt(area / double(pts.size())), step = R / 10;
   double result = 0;
   for (size_t i = 0; i < pts.size(); ++i) {
@@ -88,16 +90,17 @@ double TMeshSurface::SlidePointsByRepulsion(TVd3Array& pts, double damping) cons
     }
     const double f = VectorLength3D(force);
     if (f > 1e-10) pts[i] = VectorSub3D(pts[i], VectorScale3D(force, step * (1 - damping) / f));
-    ClosestToPt(pts[i][0], pts[i][1], pts[i][2], pts[i], restricted, false, true);
+    mesh.ClosestToPt(pts[i][0], pts[i][1], pts[i][2], pts[i], restricted, false, true);
     result += f * (1 - damping);
   }
   return result;
 }
 
-void TMeshSurface::SlidePointByRepulsionAttraction(const vectord3& repelPt, const vectord3& attractPt,
-                                                   uint8_t flag, vectord3& foundPt) const
+void SlidePointByRepulsionAttraction(const TMeshSurface& mesh, const vectord3& repelPt,
+                                     const vectord3& attractPt, uint8_t flag, vectord3& foundPt)
 {
-  const bool hasSelection = std::any_of(groupingTris.begin(), groupingTris.end(), [](uint8_t g) { return g != 0; });
+  const bool hasSelection = std::any_of(mesh.groupingTris.begin(), mesh.groupingTris.end(),
+                                        [](uint8_t g) { return g != 0; });
   const bool repel = flag & 1, attract = flag & 2;
   const vectord3 a = repel ? VectorSub3D(foundPt, repelPt) : vectord3{},
                  b = attract ? VectorSub3D(attractPt, foundPt) : vectord3{};
@@ -113,5 +116,23 @@ void TMeshSurface::SlidePointByRepulsionAttraction(const vectord3& repelPt, cons
   if (length < 1e-12) return;
   const vectord3 q = VectorAdd3D(foundPt, VectorScale3D(move, L / 20 / length));
   foundPt = q;
-  ClosestToPt(q[0], q[1], q[2], foundPt, hasSelection, false, true);
+  mesh.ClosestToPt(q[0], q[1], q[2], foundPt, hasSelection, false, true);
+}
+
+// The members of the mesh record forward to the functions above.
+bool TMeshSurface::DistributePointsRandom(TVd3Array& pts, int32_t n) const
+{
+  return ::DistributePointsRandom(*this, pts, n);
+}
+
+double TMeshSurface::SlidePointsByRepulsion(TVd3Array& pts, double damping) const
+{
+  return ::SlidePointsByRepulsion(*this, pts, damping);
+}
+
+void TMeshSurface::SlidePointByRepulsionAttraction(const vectord3& repelPt,
+                                                   const vectord3& attractPt, uint8_t flag,
+                                                   vectord3& foundPt) const
+{
+  ::SlidePointByRepulsionAttraction(*this, repelPt, attractPt, flag, foundPt);
 }

@@ -3,6 +3,8 @@
 // the border neighbours and puts vertices back on the surface as the last pass left it;
 // a stopped or failed run puts the region back as it was.
 
+#include "mesh/smoothing/boundary_smoothing.h"
+
 #include <algorithm>
 #include <array>
 #include <new>
@@ -155,40 +157,46 @@ bool BoundaryPass(TMeshSurface& mesh, const TBoundaryRegion& region,
 
 }  // namespace
 
-void TMeshSurface::SmoothBoundary(TLongProcessStruct& aStruct)
+void SmoothBoundary(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
-  if (std::count(groupingTris.begin(), groupingTris.end(), uint8_t(ActiveSelection)) < 2)
+  if (std::count(mesh.groupingTris.begin(), mesh.groupingTris.end(), uint8_t(ActiveSelection)) < 2)
     return RefuseLongProcess(aStruct, EC_NoMeshData);
-  if (HasNonManifoldEdges(*this)) return RefuseLongProcess(aStruct, EC_InvalidBoundary);
+  if (HasNonManifoldEdges(mesh)) return RefuseLongProcess(aStruct, EC_InvalidBoundary);
   if (aStruct.gauge) {
     aStruct.gauge->SetMax(100);
     aStruct.gauge->SetPosition(0);
   }
   try {
-    const TBoundaryRegion region = FindRegion(*this, aStruct.int2);
-    std::vector<uint8_t> moving(vertices.size(), 0);
-    std::vector<int32_t> place(vertices.size(), -1);
+    const TBoundaryRegion region = FindRegion(mesh, aStruct.int2);
+    std::vector<uint8_t> moving(mesh.vertices.size(), 0);
+    std::vector<int32_t> place(mesh.vertices.size(), -1);
     for (size_t i = 0; i < region.list.size(); ++i) {
       moving[size_t(region.list[i])] = 1;
       place[size_t(region.list[i])] = int32_t(i);
     }
-    HoldZeroAreaCorners(*this, moving);
+    HoldZeroAreaCorners(mesh, moving);
     std::vector<vector3> P;
     std::vector<int32_t> T;
     for (int32_t v : region.list) {
-      P.push_back(BorderVertexPosition(*this, v));
-      T.push_back(vertices[size_t(v)].e / 3);
+      P.push_back(BorderVertexPosition(mesh, v));
+      T.push_back(mesh.vertices[size_t(v)].e / 3);
     }
-    TRegionGuard guard(*this, region.list);
+    TRegionGuard guard(mesh, region.list);
     for (int32_t pass = 0; pass < aStruct.int1; ++pass) {
       if (!LongProcessStep(aStruct.gauge, 100 * pass / aStruct.int1) ||
-          !BoundaryPass(*this, region, place, moving, P, T, aStruct.single1))
+          !BoundaryPass(mesh, region, place, moving, P, T, aStruct.single1))
         return RefuseLongProcess(aStruct, EC_UserCancelled);
     }
     guard.Keep();
   } catch (const std::bad_alloc&) {
     return RefuseLongProcess(aStruct, EC_NoMemory);
   }
-  CalculateBoundingCoords();
-  SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.SetRenderUpdate(nruFull);
+}
+
+// The members of the mesh record forward to the functions above.
+void TMeshSurface::SmoothBoundary(TLongProcessStruct& aStruct)
+{
+  ::SmoothBoundary(*this, aStruct);
 }

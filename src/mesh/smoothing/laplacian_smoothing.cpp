@@ -2,6 +2,8 @@
 // reads the positions the previous pass left (all vertices move at once), so the
 // vertices of a pass are shared over the cores with the same result as in order.
 
+#include "mesh/smoothing/laplacian_smoothing.h"
+
 #include <algorithm>
 #include <new>
 
@@ -113,17 +115,28 @@ void RunSmoothing(TMeshSurface& mesh, TLongProcessStruct& aStruct, TStep step, b
 
 }  // namespace
 
-void TMeshSurface::SmoothMesh(TLongProcessStruct& aStruct)
+void SmoothMesh(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
   // Shrinking steps of 0.9 f, and in every second pass an inflating step of -f unless
   // aggressive.
-  RunSmoothing(*this, aStruct, FreeStep, true, [](const TLongProcessStruct& s, int32_t pass) {
+  RunSmoothing(mesh, aStruct, FreeStep, true, [](const TLongProcessStruct& s, int32_t pass) {
     return pass % 2 == 0 || s.bool2 ? float(0.9 * double(s.single1)) : -s.single1;
   });
 }
 
+void SmoothMeshAlongNormals(TMeshSurface& mesh, TLongProcessStruct& aStruct)
+{
+  RunSmoothing(mesh, aStruct, NormalStep, false,
+               [](const TLongProcessStruct& s, int32_t) { return s.single1; });
+}
+
+// The members of the mesh record forward to the functions above.
+void TMeshSurface::SmoothMesh(TLongProcessStruct& aStruct)
+{
+  ::SmoothMesh(*this, aStruct);
+}
+
 void TMeshSurface::SmoothMeshAlongNormals(TLongProcessStruct& aStruct)
 {
-  RunSmoothing(*this, aStruct, NormalStep, false,
-               [](const TLongProcessStruct& s, int32_t) { return s.single1; });
+  ::SmoothMeshAlongNormals(*this, aStruct);
 }

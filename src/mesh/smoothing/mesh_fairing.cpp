@@ -2,6 +2,8 @@
 // copies of the positions and put each moved vertex back on the surface as it was before
 // the call, so the mesh changes once, at the end of a complete run.
 
+#include "mesh/smoothing/mesh_fairing.h"
+
 #include <algorithm>
 #include <new>
 
@@ -12,12 +14,12 @@
 #include "mesh/smoothing/surface_snap.h"
 #include "mesh/smoothing/vertex_rings.h"
 
-void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
+void FairMeshSelection(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
-  if (HasNonManifoldEdges(*this)) return RefuseLongProcess(aStruct, EC_InvalidBoundary);
-  const int32_t n = int32_t(vertices.size());
+  if (HasNonManifoldEdges(mesh)) return RefuseLongProcess(aStruct, EC_InvalidBoundary);
+  const int32_t n = int32_t(mesh.vertices.size());
   const int32_t passes = std::max(0, aStruct.int1);
-  const bool restricted = aStruct.bool2 && ContainsSelection(ActiveSelection);
+  const bool restricted = aStruct.bool2 && mesh.ContainsSelection(ActiveSelection);
   const double f = aStruct.single1;
   TProgressGauge* gauge = aStruct.gauge;
   if (gauge) {
@@ -26,7 +28,7 @@ void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
   }
   try {
     TVertexRings rings;
-    if (!GatherVertexRings(*this, restricted ? ActiveSelection : 0, rings,
+    if (!GatherVertexRings(mesh, restricted ? ActiveSelection : 0, rings,
                            [](int64_t) { return LongProcessGoOn(); }))
       return RefuseLongProcess(aStruct, EC_UserCancelled);
     // Who moves does not change from pass to pass.
@@ -36,13 +38,13 @@ void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
       moving[size_t(v)] = rings.Count(v) > 0 && !(aStruct.bool1 && (flags & RingOnBoundary)) &&
                           !(restricted && !(flags & RingAllSelected));
     }
-    HoldZeroAreaCorners(*this, moving);
+    HoldZeroAreaCorners(mesh, moving);
     if (passes > 0 && std::none_of(moving.begin(), moving.end(), [](uint8_t m) { return m != 0; }))
       return RefuseLongProcess(aStruct, EC_NoMeshData);
     std::vector<vector3> P(static_cast<size_t>(n));
     std::vector<int32_t> T(static_cast<size_t>(n));
     for (int32_t v = 0; v < n; ++v) {
-      const TMeshVertex& vertex = vertices[size_t(v)];
+      const TMeshVertex& vertex = mesh.vertices[size_t(v)];
       P[size_t(v)] = {vertex.x, vertex.y, vertex.z};
       T[size_t(v)] = vertex.e / 3;
     }
@@ -63,16 +65,22 @@ void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
         vector3 p = P[size_t(v)];
         for (int c = 0; c < 3; ++c) p[c] = float(p[c] + (sum[c] * inverse - p[c]) * f);
         // A vertex that cannot be put back on the surface stays where it was.
-        if (SnapToSurface(*this, TSnapRule::Closest, p, T[size_t(v)], scratch)) P[size_t(v)] = p;
+        if (SnapToSurface(mesh, TSnapRule::Closest, p, T[size_t(v)], scratch)) P[size_t(v)] = p;
       }
     for (int32_t v = 0; v < n; ++v) {
-      TMeshVertex& vertex = vertices[size_t(v)];
+      TMeshVertex& vertex = mesh.vertices[size_t(v)];
       vertex.x = P[size_t(v)][0], vertex.y = P[size_t(v)][1], vertex.z = P[size_t(v)][2];
     }
   } catch (const std::bad_alloc&) {
     return RefuseLongProcess(aStruct, EC_NoMemory);
   }
-  CalculateBoundingCoords();
-  ClipReset(0);
-  SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
+  mesh.SetRenderUpdate(nruFull);
+}
+
+// The members of the mesh record forward to the functions above.
+void TMeshSurface::FairMeshSelection(TLongProcessStruct& aStruct)
+{
+  ::FairMeshSelection(*this, aStruct);
 }

@@ -1,17 +1,19 @@
 // Smoothing of the vertex normals over their one-rings; positions stay.
 
+#include "mesh/smoothing/normal_smoothing.h"
+
 #include <cmath>
 
 #include "mesh/model/mesh_surface.h"
 #include "mesh/smoothing/vertex_rings.h"
 
-void TMeshSurface::SmoothNormals(int32_t iterNum)
+void SmoothNormals(TMeshSurface& mesh, int32_t iterNum)
 {
-  const int32_t n = int32_t(vertices.size());
+  const int32_t n = int32_t(mesh.vertices.size());
   if (iterNum > 0 && n > 0) {
     TVertexRings rings;
     const auto always = [](int64_t) { return true; };
-    GatherVertexRings(*this, 0, rings, always);
+    GatherVertexRings(mesh, 0, rings, always);
     std::vector<vector3> smoothed(static_cast<size_t>(n));
     for (int32_t pass = 0; pass < iterNum; ++pass) {
       // Every vertex reads the normals as the pass found them.
@@ -19,11 +21,11 @@ void TMeshSurface::SmoothNormals(int32_t iterNum)
           n,
           [&](int32_t begin, int32_t end) {
             for (int32_t v = begin; v < end; ++v) {
-              const TMeshVertex& own = vertices[size_t(v)];
+              const TMeshVertex& own = mesh.vertices[size_t(v)];
               float s[3] = {own.nx, own.ny, own.nz};
               const int32_t* ring = rings.Ring(v);
               for (int32_t k = 0; k < rings.Count(v); ++k) {
-                const TMeshVertex& w = vertices[size_t(ring[k])];
+                const TMeshVertex& w = mesh.vertices[size_t(ring[k])];
                 s[0] = float(double(s[0]) + w.nx);
                 s[1] = float(double(s[1]) + w.ny);
                 s[2] = float(double(s[2]) + w.nz);
@@ -41,12 +43,18 @@ void TMeshSurface::SmoothNormals(int32_t iterNum)
           },
           always);
       for (int32_t v = 0; v < n; ++v) {
-        TMeshVertex& vertex = vertices[size_t(v)];
+        TMeshVertex& vertex = mesh.vertices[size_t(v)];
         vertex.nx = smoothed[size_t(v)][0];
         vertex.ny = smoothed[size_t(v)][1];
         vertex.nz = smoothed[size_t(v)][2];
       }
     }
   }
-  SetRenderUpdate(nruNormals);
+  mesh.SetRenderUpdate(nruNormals);
+}
+
+// The members of the mesh record forward to the functions above.
+void TMeshSurface::SmoothNormals(int32_t iterNum)
+{
+  ::SmoothNormals(*this, iterNum);
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "mesh/holes/hole_fixtures.h"
+#include "mesh/holes/hole_min_area.h"
 #include "mesh/model/mesh_settings.h"
 
 namespace {
