@@ -9,23 +9,9 @@ TStatus TStatus::Failure(std::string message, std::error_code cause)
   return TStatus(TStatusCode::Failed, std::move(message), cause);
 }
 
-TStatus TStatus::SystemFailure(const std::string& what, int error)
-{
-  std::string message = what;
-  if (!message.empty()) message += message.back() == '.' ? " " : ". ";
-  message += SystemReason(error);
-  return TStatus(TStatusCode::Failed, std::move(message),
-                 std::error_code(error, std::generic_category()));
-}
-
 TStatus TStatus::Invalid(std::string message)
 {
   return TStatus(TStatusCode::InvalidInput, std::move(message), {});
-}
-
-TStatus TStatus::Cancelled(std::string message)
-{
-  return TStatus(TStatusCode::Cancelled, std::move(message), {});
 }
 
 TStatus TStatus::FromException(const std::exception& e)
@@ -41,24 +27,8 @@ TStatus TStatus::FromException(const std::exception& e)
   return TStatus(TStatusCode::Failed, e.what(), cause);
 }
 
-TStatus TStatus::FromCurrentException()
-{
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return FromException(e);
-  } catch (...) {
-    return Failure("Unknown error");
-  }
-}
-
 TStatus TStatus::Within(const std::string& context) const
 {
   if (Ok() || context.empty()) return *this;
   return TStatus(code_, context + ": " + message_, cause_);
-}
-
-void TStatus::ThrowIfFailed() const
-{
-  if (!Ok()) throw EStatusError(*this);
 }

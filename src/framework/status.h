@@ -23,7 +23,6 @@ enum class TStatusCode : uint8_t {
   Ok,
   Failed,  // the operation could not be done; Message() says why
   InvalidInput,  // the input is not what the operation needs (bad values, a malformed file)
-  Cancelled,  // the user stopped it
 };
 
 class TStatus {
@@ -32,17 +31,10 @@ public:
 
   // A failure with the message shown to the user and, when the system said why, its cause.
   static TStatus Failure(std::string message, std::error_code cause = {});
-  // A failure the system caused: "<what>. <the system's text for error>", with errno error
-  // as the cause.
-  static TStatus SystemFailure(const std::string& what, int error);
   static TStatus Invalid(std::string message);
-  static TStatus Cancelled(std::string message = "Interrupted by user");
   // The status of a caught exception: its what() unchanged; the cause of an EStreamError
   // (its errno) or a std::system_error; the status itself of an EStatusError.
   static TStatus FromException(const std::exception& e);
-  // As FromException for the exception being handled; only inside a catch block. One that
-  // is not a std::exception gives "Unknown error".
-  static TStatus FromCurrentException();
 
   bool Ok() const { return code_ == TStatusCode::Ok; }
   explicit operator bool() const { return Ok(); }
@@ -54,8 +46,6 @@ public:
 
   // "<context>: <message>", code and cause kept; success stays success.
   TStatus Within(const std::string& context) const;
-  // Raises EStatusError carrying this status unless it is a success.
-  void ThrowIfFailed() const;
 
 private:
   TStatus(TStatusCode code, std::string message, std::error_code cause)

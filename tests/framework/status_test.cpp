@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ TStatus StatusOf(F body)
 {
   try {
     body();
-  } catch (...) {
-    return TStatus::FromCurrentException();
+  } catch (const std::exception& e) {
+    return TStatus::FromException(e);
   }
   return {};
 }
@@ -28,7 +29,7 @@ TStatus StatusOf(F body)
 }  // namespace
 
 // A file error keeps the message the file layer wrote and the errno behind it, whatever
-// the kind of error or the way it was caught.
+// the kind of error.
 TEST(Status, FileErrorsKeepTheirMessageAndSystemCause)
 {
   TempFolder folder;
@@ -46,13 +47,10 @@ TEST(Status, FileErrorsKeepTheirMessageAndSystemCause)
   EXPECT_EQ(filesystem.SystemCause(), std::errc::no_such_file_or_directory);
   EXPECT_NE(filesystem.Message().find("gone"), std::string::npos) << filesystem.Message();
 
-  // A plain error has a message and no system cause; a foreign exception still fails.
+  // A plain error has a message and no system cause.
   const TStatus plain = StatusOf([] { throw std::runtime_error("bad header"); });
   EXPECT_EQ(plain.Message(), "bad header");
   EXPECT_FALSE(plain.SystemCause());
-  const TStatus foreign = StatusOf([] { throw 42; });
-  EXPECT_FALSE(foreign.Ok());
-  EXPECT_EQ(foreign.Message(), "Unknown error");
 }
 
 // A write on a full disk fails with the system's reason and errno, not a generic text.
@@ -70,26 +68,32 @@ TEST(Status, AFullDiskGivesTheSystemsReason)
   EXPECT_FALSE(std::filesystem::exists(name));
 }
 
-TEST(Status, ContextAndRaisingKeepCodeAndCause)
+TEST(Status, ContextRaisingAndValuesKeepCodeAndCause)
 {
-  const TStatus full = TStatus::SystemFailure("Error writing AVI file", ENOSPC);
-  EXPECT_EQ(full.Message(), std::string("Error writing AVI file. ") + std::strerror(ENOSPC));
-  EXPECT_EQ(TStatus::SystemFailure("Stopped.", EIO).Message(),
-            std::string("Stopped. ") + std::strerror(EIO));
-
+  const TStatus full =
+      TStatus::Failure("Disk full", std::make_error_code(std::errc::no_space_on_device));
   const TStatus placed = full.Within("movie.avi");
-  EXPECT_EQ(placed.Message(), "movie.avi: " + full.Message());
+  EXPECT_EQ(placed.Message(), "movie.avi: Disk full");
   EXPECT_EQ(placed.SystemCause(), std::errc::no_space_on_device);
   EXPECT_TRUE(TStatus().Within("movie.avi").Ok());
   EXPECT_TRUE(TStatus().Within("movie.avi").Message().empty());
 
   // Raised and caught again, the status comes back whole.
   const TStatus invalid = TStatus::Invalid("Row 3 has 2 values, 4 expected");
-  const TStatus back = StatusOf([&] { invalid.ThrowIfFailed(); });
+  const TStatus back = StatusOf([&] { throw EStatusError(invalid); });
   EXPECT_EQ(back.Code(), TStatusCode::InvalidInput);
   EXPECT_EQ(back.Message(), invalid.Message());
-  const TStatus backFull = StatusOf([&] { full.ThrowIfFailed(); });
-  EXPECT_EQ(backFull.SystemCause(), std::errc::no_space_on_device);
-  EXPECT_NO_THROW(TStatus().ThrowIfFailed());
-  EXPECT_EQ(TStatus::Cancelled().Code(), TStatusCode::Cancelled);
+  EXPECT_EQ(StatusOf([&] { throw EStatusError(full); }).SystemCause(),
+            std::errc::no_space_on_device);
+
+  // A value, or the reason there is none; a failure never passes for a value.
+  TResult<std::unique_ptr<int>> made = std::make_unique<int>(7);
+  ASSERT_TRUE(made.Ok());
+  EXPECT_EQ(*made.Value(), 7);
+  const TResult<std::unique_ptr<int>> failed = invalid;
+  EXPECT_FALSE(failed.Ok());
+  EXPECT_EQ(failed.Status().Code(), TStatusCode::InvalidInput);
+  const TResult<int> unexplained = TStatus();
+  EXPECT_FALSE(unexplained.Ok());
+  EXPECT_EQ(unexplained.Status().Message(), "Unknown error");
 }
