@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -398,7 +400,7 @@ TEST_F(PCAViewer3D, APdfThatCannotBeWrittenIsReportedAndNotOpened)
   std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 the older document";
   fs::permissions(pdf, fs::perms::owner_read);
   DesktopStandIn desktop;
-  std::string told;
+  std::string told, why;
   RunViewer({[&](TPCAViewForm& v) {
                v.chooseSaveFile = [&](const std::string&, const std::string&) { return pdf; };
                v.ActionExportPDF3D->trigger();
@@ -412,11 +414,14 @@ TEST_F(PCAViewer3D, APdfThatCannotBeWrittenIsReportedAndNotOpened)
                 }, Qt::QueuedConnection);
               } else if (auto* title = dialog->findChild<QLabel*>("MainInstruction")) {
                 told = title->text().toStdString();
+                if (auto* content = dialog->findChild<QLabel*>("Content"))
+                  why = content->text().toStdString();
                 QMetaObject::invokeMethod(dialog->findChild<QAbstractButton*>("Close"), "click",
                                           Qt::QueuedConnection);
               }
             });
   EXPECT_EQ(told, "File error writing to " + pdf);
+  EXPECT_NE(why.find(std::strerror(EACCES)), std::string::npos) << why;
   EXPECT_TRUE(desktop.opened.isEmpty());
   EXPECT_EQ(ReadAll(pdf), "%PDF-1.4 the older document");
 }
