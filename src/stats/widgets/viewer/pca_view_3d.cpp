@@ -18,6 +18,7 @@
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "stats/widgets/viewer/pca_view_movie.h"
+#include "framework/program/services.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ bool GetOpenGL3D_OffScreen(TPCAViewForm& form, Bitmap& picture, int w, int h, bo
     Bitmap made;
     try {
       if (!form.ShapeView3D->RenderShape(w, h, made)) return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      MainServices().PostToConsole(e.what(), 2, -1);
       return false;
     }
     picture = std::move(made);

@@ -39,6 +39,7 @@
 #include "stats/plot/plot_settings.h"
 #include "stats/widgets/plot/pca_view_plot.h"
 #include "stats/widgets/plot/plot_view.h"
+#include "framework/program/services.h"
 
 namespace {
 
@@ -445,8 +446,9 @@ void TPCAViewForm::PCAComboChange()
       const int32_t wanted = pcaPlotAxes.at(size_t(pcaActiveIndex))[a];
       box->setCurrentIndex(wanted < box->count() ? wanted : -1);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The window stays usable with what was set.
+    MainServices().PostToConsole(e.what(), 2, -1);
   }
   CalcAllRegressions();
   ShowTableOnPages();
