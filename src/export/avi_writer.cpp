@@ -47,7 +47,8 @@ void TAviWriter::Fail(TStatus why)
 
 void TAviWriter::RequireOpen() const
 {
-  if (!file_) throw EAviError(failure_.Ok() ? TStatus::Failure("Error writing AVI file") : failure_);
+  if (!file_)
+    throw EAviError(failure_.Ok() ? TStatus::Failure("Error writing AVI file") : failure_);
 }
 
 void TAviWriter::Flush()
@@ -209,7 +210,8 @@ void TAviWriter::WriteHeaders()
 
 void TAviWriter::BeginPart()
 {
-  if (static_cast<int32_t>(parts_.size()) >= AviMaxParts) Fail(TStatus::Failure("The movie is too long"));
+  if (static_cast<int32_t>(parts_.size()) >= AviMaxParts)
+    Fail(TStatus::Failure("The movie is too long"));
   TPart part;
   part.riffStart = parts_.empty() ? 0 : Tell();
   if (!parts_.empty()) {

@@ -224,8 +224,8 @@ int32_t TSoftBody::LoadFromTETFile(const std::string& theFileName, TProgressGaug
   }
   size_t bad = 0;
   if (!InitializeElements(bad)) {
-    lastFileStatus = TStatus::Invalid(Format("\"%s\": tetrahedron %d has no volume or is inside out.",
-                                             {theFileName, int32_t(bad)}));
+    lastFileStatus = TStatus::Invalid(Format(
+        "\"%s\": tetrahedron %d has no volume or is inside out.", {theFileName, int32_t(bad)}));
     vertices = std::move(oldParticles);
     tetras = std::move(oldTetras);
     return -1;
@@ -284,7 +284,7 @@ bool TSoftBody::ReloadFromFile()
 {
   if (LoadFromFile(fileName, nullptr) == 0) return true;
   MainServices().PostToConsole(
-      Format("The soft body \"%s\" could not be loaded: %s", {name, lastFileStatus.Message()}),
-      2, -1);
+      Format("The soft body \"%s\" could not be loaded: %s", {name, lastFileStatus.Message()}), 2,
+      -1);
   return false;
 }

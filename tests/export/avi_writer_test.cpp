@@ -2,15 +2,16 @@
 // both codecs, exact pixels of uncompressed frames, movies split into extended parts
 // with their OpenDML indexes, and failures that leave no file.
 
-#include <gtest/gtest.h>
+#include "export/avi_writer.h"
 
-#include <filesystem>
-#include <fstream>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 
-#include "export/avi_writer.h"
+#include <gtest/gtest.h>
+
 #include "export/export_fixtures.h"
 #include "platform/bitmap.h"
 #include "support/full_disk.h"

@@ -32,7 +32,8 @@ TEST(ImplicitFEM, SystemAndSolutionMatchScipy)
 {
   TFixedPullHost host({-3, 0, -7});
   TSoftBody body;
-  ASSERT_EQ(body.LoadFromFile(kSoftbodyData + "beam_small.tet", nullptr), 0) << body.lastFileStatus.Message();
+  ASSERT_EQ(body.LoadFromFile(kSoftbodyData + "beam_small.tet", nullptr), 0)
+      << body.lastFileStatus.Message();
   std::ifstream in(kSoftbodyData + "beam_small_system.txt");
   size_t n = 0, nnz = 0;
   in >> n >> nnz;
@@ -174,7 +175,8 @@ TEST(ImplicitFEM, BodyWithoutFixedParticlesIsRefused)
   BuildTetraBeam(body, 2, 1, 1, 1.0f, false);
   const TStatus refused = body.ImplicitSolveTetraFEM();
   EXPECT_EQ(refused.Code(), TStatusCode::InvalidInput);
-  EXPECT_EQ(refused.Message(), "The soft body \"Jaw\" has no fixed particles: it cannot be simulated.");
+  EXPECT_EQ(refused.Message(),
+            "The soft body \"Jaw\" has no fixed particles: it cannot be simulated.");
   for (const TSBParticle& p : body.vertices) EXPECT_EQ(p.pos, p.pos0);
 }
 

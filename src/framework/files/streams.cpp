@@ -116,8 +116,7 @@ FileStream::FileStream(const std::string& fileName, FileMode mode) : fileName_(f
     }
   }
   if (fd_ < 0) {
-    if (mode == FileMode::Create)
-      ThrowFileError<EFCreateError>("Cannot create file", fileName);
+    if (mode == FileMode::Create) ThrowFileError<EFCreateError>("Cannot create file", fileName);
     ThrowFileError<EFOpenError>("Cannot open file", fileName);
   }
 }
@@ -169,15 +168,13 @@ int64_t FileStream::Seek(int64_t offset, SeekOrigin origin)
 int64_t FileStream::Size() const
 {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0)
-    ThrowFileError<EReadError>("Error reading file", fileName_);
+  if (::fstat(fd_, &info) != 0) ThrowFileError<EReadError>("Error reading file", fileName_);
   return info.st_size;
 }
 
 void FileStream::SetSize(int64_t size)
 {
   if (size < 0) throw EStreamError("Invalid stream size");
-  if (::ftruncate(fd_, size) != 0)
-    ThrowFileError<EWriteError>("Error writing file", fileName_);
+  if (::ftruncate(fd_, size) != 0) ThrowFileError<EWriteError>("Error writing file", fileName_);
   position_ = std::min(position_, size);
 }

@@ -79,7 +79,8 @@ public:
   TStatus ReadCsv()
   {
     std::vector<std::string> lines;
-    if (!ReadCsvDatasetLines(in_.fileName, lines)) return TStatus::Failure("Cannot read " + in_.fileName);
+    if (!ReadCsvDatasetLines(in_.fileName, lines))
+      return TStatus::Failure("Cannot read " + in_.fileName);
     for (int32_t entry : in_.entries) {
       if (!GoOn()) break;
       const size_t n = entry < 2 ? 0 : static_cast<size_t>(entry - 1);

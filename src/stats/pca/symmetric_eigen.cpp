@@ -199,7 +199,8 @@ bool DiagonalizeTridiagonal(TColumns& V, size_t n, std::vector<double>& d, std::
     largest = std::max(largest, std::fabs(d[l]) + std::fabs(e[l]));
     size_t m = l;
     while (m + 1 < n && !(std::fabs(e[m]) <= eps * largest)) ++m;
-    for (int sweep = 0; m > l && sweep < maxSweeps && !(std::fabs(e[l]) <= eps * largest); ++sweep) {
+    for (int sweep = 0; m > l && sweep < maxSweeps && !(std::fabs(e[l]) <= eps * largest);
+         ++sweep) {
       double g = d[l];
       double p = (d[l + 1] - g) / (2 * e[l]);
       double r = std::hypot(p, 1.0);

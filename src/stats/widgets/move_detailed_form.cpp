@@ -23,11 +23,11 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "math/geometry/angles.h"
-#include "framework/program/services.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -40,11 +40,11 @@
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
+#include "support/exchange_template.h"
 #include "support/outside_tool.h"
 #include "support/stop_clicker.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
-#include "support/exchange_template.h"
 
 namespace fs = std::filesystem;
 

@@ -132,8 +132,14 @@ TEST(MeshWriters, FailedWritesReportAndKeepTheOldFile)
   const std::string missing = dir.Path("no/such/folder/x");
   // Each writer keeps why: the file and the system's cause.
   const std::pair<std::string, std::function<int32_t()>> writes[] = {
-      {".ply", [&] { return m.SaveToPLYFile(missing + ".ply", true, true, true, true, true, true, true, 10); }},
-      {".ply", [&] { return m.SaveToPLYFile(missing + ".ply", false, true, true, true, true, true, true, 10); }},
+      {".ply",
+       [&] {
+         return m.SaveToPLYFile(missing + ".ply", true, true, true, true, true, true, true, 10);
+       }},
+      {".ply",
+       [&] {
+         return m.SaveToPLYFile(missing + ".ply", false, true, true, true, true, true, true, 10);
+       }},
       {".stl", [&] { return m.SaveToSTLFile(missing + ".stl", true, 10); }},
       {".stl", [&] { return m.SaveToSTLFile(missing + ".stl", false, 10); }},
       {".obj", [&] { return m.SaveToOBJFile(missing + ".obj", true, false, false, false, false); }},

@@ -1,14 +1,14 @@
 #include "stats/shape/shape_datasets.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
-#include <cmath>
 
 #include "document/measure/shape_model.h"
 #include "document/patient/patient.h"

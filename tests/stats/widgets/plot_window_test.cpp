@@ -2,39 +2,39 @@
 // real off-screen OpenGL 3.3 context: what the window draws, picks and writes.
 
 #include <QApplication>
-#include <QLabel>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "framework/program/program_folders.h"
 #include "framework/widgets/color_dialog.h"
+#include "framework/widgets/modal_driver.h"
 #include "framework/widgets/task_message.h"
 #include "image/processing/colour_maps.h"
 #include "image/widgets/paint_box.h"
-#include "framework/widgets/modal_driver.h"
 #include "platform/bitmap.h"
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
-#include "render/primitives/vertex_primitives.h"
 #include "render/opengl_camera.h"
+#include "render/primitives/vertex_primitives.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 #include "stats/plot/plot_eps.h"

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "framework/program/services.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "platform/bitmap.h"
@@ -18,7 +19,6 @@
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "stats/widgets/viewer/pca_view_movie.h"
-#include "framework/program/services.h"
 
 namespace {
 
