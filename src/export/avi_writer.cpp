@@ -1,6 +1,7 @@
 #include "export/avi_writer.h"
 
 #include <string_view>
+#include <utility>
 
 #include "framework/files/file_io.h"
 #include "framework/files/replacing_file.h"
@@ -29,7 +30,7 @@ TAviWriter::TAviWriter(const std::string& fileName, int32_t width, int32_t heigh
   try {
     file_ = std::make_unique<TReplacingFile>(fileName);
   } catch (const EStreamError& e) {
-    throw EAviError(std::string("Error opening AVI file: ") + e.what());
+    throw EAviError(TStatus::FromException(e).Within("Error opening AVI file"));
   }
   WriteHeaders();
   BeginPart();
@@ -37,10 +38,17 @@ TAviWriter::TAviWriter(const std::string& fileName, int32_t width, int32_t heigh
 
 TAviWriter::~TAviWriter() = default;
 
-void TAviWriter::Fail(const std::string& what)
+void TAviWriter::Fail(TStatus why)
 {
   file_.reset();
-  throw EAviError(what);
+  failure_ = std::move(why);
+  throw EAviError(failure_);
+}
+
+void TAviWriter::RequireOpen() const
+{
+  if (!file_)
+    throw EAviError(failure_.Ok() ? TStatus::Failure("Error writing AVI file") : failure_);
 }
 
 void TAviWriter::Flush()
@@ -48,7 +56,7 @@ void TAviWriter::Flush()
   try {
     file_->Write(pending_);
   } catch (const EStreamError& e) {
-    Fail(e.what());
+    Fail(TStatus::FromException(e));
   }
   flushed_ += int64_t(pending_.size());
   pending_.clear();
@@ -56,7 +64,7 @@ void TAviWriter::Flush()
 
 void TAviWriter::Put(const void* data, size_t size)
 {
-  if (!file_) throw EAviError("Error writing AVI file");
+  RequireOpen();
   pending_.append(static_cast<const char*>(data), size);
   position_ += static_cast<int64_t>(size);
   if (pending_.size() >= (size_t(1) << 20)) Flush();
@@ -87,7 +95,7 @@ void TAviWriter::PutFourCC(const char* id)
 
 void TAviWriter::PatchU32(int64_t at, uint32_t v)
 {
-  if (!file_) throw EAviError("Error writing AVI file");
+  RequireOpen();
   const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
   if (at >= flushed_) {
     pending_.replace(size_t(at - flushed_), 4, b, 4);
@@ -97,7 +105,7 @@ void TAviWriter::PatchU32(int64_t at, uint32_t v)
   try {
     file_->WriteAt(at, std::string_view(b, 4));
   } catch (const EStreamError& e) {
-    Fail(e.what());
+    Fail(TStatus::FromException(e));
   }
 }
 
@@ -202,7 +210,8 @@ void TAviWriter::WriteHeaders()
 
 void TAviWriter::BeginPart()
 {
-  if (static_cast<int32_t>(parts_.size()) >= AviMaxParts) Fail("The movie is too long");
+  if (static_cast<int32_t>(parts_.size()) >= AviMaxParts)
+    Fail(TStatus::Failure("The movie is too long"));
   TPart part;
   part.riffStart = parts_.empty() ? 0 : Tell();
   if (!parts_.empty()) {
@@ -275,13 +284,13 @@ void TAviWriter::EncodeFrame(const Bitmap& frame)
 
 void TAviWriter::AddFrame(const Bitmap& frame)
 {
-  if (!file_) throw EAviError("Error writing AVI file");
+  RequireOpen();
   if (frame.Width() != width_ || frame.Height() != height_)
-    Fail("The frame size differs from the movie size");
+    Fail(TStatus::Failure("The frame size differs from the movie size"));
   try {
     EncodeFrame(frame);
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(TStatus::FromException(e));
   }
   const auto size = static_cast<uint32_t>(buffer_.size());
   const int64_t chunkBytes = 8 + size + (size & 1);
@@ -305,7 +314,7 @@ void TAviWriter::AddFrame(const Bitmap& frame)
 
 void TAviWriter::Finish()
 {
-  if (!file_) throw EAviError("Error writing AVI file");
+  RequireOpen();
   EndPart(parts_.size() == 1);
   PatchU32(avihFrames_, static_cast<uint32_t>(parts_.front().entries.size()));
   PatchU32(avihBuffer_, largestFrame_ + 8);
@@ -323,7 +332,7 @@ void TAviWriter::Finish()
   try {
     file_->Commit();
   } catch (const EStreamError& e) {
-    Fail(e.what());
+    Fail(TStatus::FromException(e));
   }
   file_.reset();
 }

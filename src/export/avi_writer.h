@@ -9,18 +9,21 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "framework/status.h"
 
 class Bitmap;
 class TReplacingFile;
 
 enum class TAviCodec { MJPEG, Uncompressed };
 
-class EAviError : public std::runtime_error {
+// A movie that cannot be written; its status carries the system's cause of a file error.
+class EAviError : public EStatusError {
 public:
-  using std::runtime_error::runtime_error;
+  using EStatusError::EStatusError;
+  explicit EAviError(const std::string& message) : EStatusError(TStatus::Failure(message)) {}
 };
 
 struct TAviOptions {
@@ -44,7 +47,8 @@ public:
   TAviWriter& operator=(const TAviWriter&) = delete;
 
   // Appends one frame; it must have the movie's size. Raises EAviError on a size
-  // mismatch or a write error (the temporary file is removed).
+  // mismatch or a write error (the temporary file is removed); once failed, every later
+  // call raises that first failure again.
   void AddFrame(const Bitmap& frame);
   // Writes the indexes and headers, flushes the movie to disk and puts it in place of the
   // named file. Raises EAviError (the temporary file removed) when that fails.
@@ -78,11 +82,13 @@ private:
   void PatchU32(int64_t at, uint32_t v);
   void PatchU64(int64_t at, uint64_t v);
   int64_t Tell() const { return position_; }
-  [[noreturn]] void Fail(const std::string& what);
+  [[noreturn]] void Fail(TStatus why);
+  void RequireOpen() const;
   void Flush();
   void EncodeFrame(const Bitmap& frame);
 
   std::unique_ptr<TReplacingFile> file_;
+  TStatus failure_;  // why the movie was abandoned
   std::string pending_;  // bytes after the flushed ones, written in large pieces
   int64_t flushed_ = 0;  // bytes already in the file
   int64_t position_ = 0;

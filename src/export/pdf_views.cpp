@@ -1,6 +1,7 @@
 #include "export/pdf_views.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "math/geometry/matrix_ops.h"
 
@@ -87,4 +88,11 @@ void FillPDFViewCameras(const TMatrix4d& current, double zoom,
     else
       SetPDFViewMatrix(v, current, zoom);
   }
+}
+
+TStatus CheckPDFObjectNames(size_t objectCount)
+{
+  if (objectCount <= PDFObjectNames.size()) return {};
+  return TStatus::Failure("The scene changed: it has " + std::to_string(objectCount) +
+                          " objects, the options named " + std::to_string(PDFObjectNames.size()));
 }

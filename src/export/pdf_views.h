@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/status.h"
 #include "framework/vector_types.h"
 
 struct TPDFView {
@@ -47,6 +48,10 @@ extern const std::array<const char*, 6> PDFStandardViewNames;
 
 // Page values and switches back to their start values; the views emptied.
 void ResetPDFSettings();
+
+// Whether PDFObjectNames names every object of a recording of objectCount objects; the
+// failure says the scene changed since the options were chosen.
+TStatus CheckPDFObjectNames(size_t objectCount);
 
 // View index gets D x inverse(camera) (D = diag(-1, 1, -1, 1)) and the zoom. Raises
 // std::out_of_range for an index above 14.

@@ -1,25 +1,23 @@
 #include "export/scene_recording.h"
 
-#include <exception>
-
 #include "render/draw_pass.h"
 
-std::unique_ptr<VDrawCanvas> RecordScene(const std::function<bool(Bitmap&)>& draw)
+TResult<std::unique_ptr<VDrawCanvas>> RecordScene(const std::function<bool(Bitmap&)>& draw)
 {
   auto canvas = std::make_unique<VDrawCanvas>();
-  bool drawn = false;
+  TStatus status = TStatus::Failure("The view could not be drawn off screen");
   {
     TDrawPassScope pass;
     pass->vdRecording = true;
     pass->vdCanvas = canvas.get();
     Bitmap picture;
     try {
-      drawn = draw(picture);
-    } catch (const std::exception&) {
-      drawn = false;
+      if (draw(picture)) status = {};
+    } catch (const std::exception& e) {
+      status = TStatus::FromException(e);
     }
   }
-  if (!drawn) return nullptr;
+  if (!status.Ok()) return status;
   canvas->CloseAll();
   return canvas;
 }

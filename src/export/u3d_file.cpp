@@ -141,7 +141,7 @@ void TU3DFile::WriteColor(const vector4& c)
 bool TU3DFile::CreateStream(const VDrawCanvas& canvas)
 {
   out_.clear();
-  lastError_.clear();
+  status_ = {};
   try {
     const TSceneNames names(canvas);
     names_ = &names;
@@ -220,7 +220,7 @@ bool TU3DFile::CreateStream(const VDrawCanvas& canvas)
     out_.clear();
     out_.shrink_to_fit();
     names_ = nullptr;
-    lastError_ = e.what();
+    status_ = TStatus::FromException(e);
     return false;
   }
 }

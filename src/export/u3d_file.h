@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/status.h"
 #include "framework/vector_types.h"
 
 class TDrawObject;
@@ -28,10 +29,10 @@ public:
   TU3DFile();
 
   // Writes the whole file of the closed recorder's objects, in list order. On any error
-  // the output is emptied and the reason kept in LastError(); returns whether it worked.
+  // the output is emptied and the reason kept in Status(); returns whether it worked.
   bool CreateStream(const VDrawCanvas& canvas);
   const std::string& Bytes() const { return out_; }
-  const std::string& LastError() const { return lastError_; }
+  const TStatus& Status() const { return status_; }
 
   // Node transform of each of the four lights.
   std::array<TMatrix4d, 4> theLightTransforms{};
@@ -83,6 +84,6 @@ private:
   const std::string& NameOf(const TDrawObject& obj) const;
 
   std::string out_;
-  std::string lastError_;
+  TStatus status_;
   const TSceneNames* names_ = nullptr;  // while CreateStream runs
 };

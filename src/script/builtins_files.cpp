@@ -144,6 +144,7 @@ TQXmObjectPtr LoadOutline2D(const TQXmParams& params, TScriptContext&)
   try {
     text = ReadWholeFile(name);
   } catch (const EStreamError&) {
+    // The script's own answer for a file it cannot read: nil, which it tests for.
     return std::make_unique<TQXmNil>();
   }
   auto result = std::make_unique<TQXmObjectArray>();

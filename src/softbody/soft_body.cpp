@@ -81,11 +81,11 @@ void TSoftBody::ApplyTimeStepStatic(float)
   SoftBodyReadout(IntToStr(loops));
 }
 
-bool TSoftBody::SimulationStep(std::string& whyNot)
+TStatus TSoftBody::SimulationStep()
 {
-  if (!tetras.empty()) return ImplicitSolveTetraFEM(whyNot);
+  if (!tetras.empty()) return ImplicitSolveTetraFEM();
   if (!hexas.empty()) ApplyTimeStep(ExplicitStep);
-  return true;
+  return {};
 }
 
 void TSoftBody::ResetShape()

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/patient/rad_child.h"
+#include "framework/status.h"
 #include "softbody/hexa_soft.h"
 #include "softbody/sb_particle.h"
 #include "softbody/tetra_soft.h"
@@ -38,9 +39,9 @@ public:
   // than 30 ms after the call began; loops counts them. aStep is not used.
   void ApplyTimeStepStatic(float aStep);
   // One step of the running simulation: the implicit solve for a body of tetrahedra,
-  // the explicit step for a body of hexahedra. False with the reason when the body
-  // cannot be simulated.
-  bool SimulationStep(std::string& whyNot);
+  // the explicit step for a body of hexahedra. Fails (InvalidInput) with the reason when
+  // the body cannot be simulated.
+  TStatus SimulationStep();
   // Back to the rest state saved at loading or freezing; the next solve rebuilds.
   void ResetShape();
   // Bakes theMatrix into the particles, which become the new rest shape. A mirroring
@@ -55,13 +56,13 @@ public:
   // coordinates is assembled straight into compressed rows (no dense matrix). Refused,
   // with the reason, when a body of tetrahedra, or a separate piece of it, has no fixed
   // particle (the matrix would be singular).
-  bool PrepareImplicitSolveTetraFEM(std::string& whyNot);
+  TStatus PrepareImplicitSolveTetraFEM();
   // Solves K x = f (at most 50 conjugate-gradient iterations from the last solution) and
   // places every free particle at its rest position plus its displacement.
-  bool ImplicitSolveTetraFEM(std::string& whyNot);
+  TStatus ImplicitSolveTetraFEM();
 
   // -- files (soft_body_files.cpp). 0 success, -1 failure with the reason in
-  // lastFileError. A failed read leaves the body as it was.
+  // lastFileStatus. A failed read leaves the body as it was.
   int32_t LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge);
   int32_t LoadFromTETFile(const std::string& theFileName, TProgressGauge* aGauge);
   int32_t LoadFromHEXFile(const std::string& theFileName, TProgressGauge* aGauge);
@@ -71,7 +72,8 @@ public:
   // Loads fileName when a patient opens; a failure goes to the console.
   bool ReloadFromFile() override;
   // The patient's own copy when it is saved: aFileName with .hex for a body of hexahedra,
-  // .tet otherwise, which becomes fileName; a failed write raises EAbort.
+  // .tet otherwise, which becomes fileName; a failed write raises EStatusError with the
+  // writer's reason.
   void SaveDefault(const std::string& aFileName) override;
 
   // -- drawing (soft_body_draw.cpp)
@@ -96,7 +98,7 @@ public:
   std::vector<int32_t> vertexAtPos;
   int32_t freeVertices = 0;
   bool isReadyForFEM = false;
-  std::string lastFileError;
+  TStatus lastFileStatus;  // how the last read or write ended
 
 private:
   // Clears the particle forces and gathers the element forces (the hexahedra's damped or

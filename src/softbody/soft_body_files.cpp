@@ -6,28 +6,27 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 
 #include "document/patient/rad_dirty.h"
 #include "framework/files/file_io.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
-#include "framework/program/silent_abort.h"
 #include "framework/text/format_settings.h"
 #include "math/text/text_helpers.h"
 #include "softbody/soft_body.h"
 
 namespace {
 
-// The whole text into fileName or nothing: 0, or -1 with the reason in why.
-int32_t WriteWhole(const std::string& fileName, const std::string& text, std::string& why)
+// The whole text into fileName or nothing; the failure names the file and the system's cause.
+TStatus WriteWhole(const std::string& fileName, const std::string& text)
 {
   try {
     WriteFileAtomically(fileName, text);
   } catch (const EStreamError& e) {
-    why = e.what();
-    return -1;
+    return TStatus::FromException(e);
   }
-  return 0;
+  return {};
 }
 
 constexpr double FileScale = 10.0;
@@ -59,7 +58,7 @@ public:
   TBodyParser(TBodyFile kind, std::string fileName) : kind_(kind), fileName_(std::move(fileName)) {}
 
   // The body in the file, or the reason in error.
-  bool Parse(const std::string& text, TProgressGauge* aGauge, TParsedBody& body, std::string& error)
+  bool Parse(const std::string& text, TProgressGauge* aGauge, TParsedBody& body, TStatus& error)
   {
     if (aGauge) {
       aGauge->SetMax(64);
@@ -137,10 +136,11 @@ public:
   }
 
 private:
-  bool Fail(std::string& error, size_t lineNo, const std::string& why) const
+  bool Fail(TStatus& error, size_t lineNo, const std::string& why) const
   {
-    error = lineNo > 0 ? Format("\"%s\", line %d: %s.", {fileName_, int32_t(lineNo), why})
-                       : Format("\"%s\": %s.", {fileName_, why});
+    error = TStatus::Invalid(lineNo > 0
+                                 ? Format("\"%s\", line %d: %s.", {fileName_, int32_t(lineNo), why})
+                                 : Format("\"%s\": %s.", {fileName_, why}));
     return false;
   }
 
@@ -163,20 +163,22 @@ std::string ParticleLines(const std::vector<TSBParticle>& particles)
 
 int32_t TSoftBody::LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge)
 {
-  lastFileError.clear();
+  lastFileStatus = {};
   std::string ext = std::filesystem::path(theFileName).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return char(std::toupper(c)); });
   int32_t result = -1;
   std::error_code ec;
   if (!std::filesystem::exists(theFileName, ec))
-    lastFileError = Format("\"%s\" does not exist.", {theFileName});
+    lastFileStatus = TStatus::Failure(Format("\"%s\" does not exist.", {theFileName}),
+                                      std::make_error_code(std::errc::no_such_file_or_directory));
   else if (ext == ".HEX")
     result = LoadFromHEXFile(theFileName, aGauge);
   else if (ext == ".TET")
     result = LoadFromTETFile(theFileName, aGauge);
   else
-    lastFileError = Format("\"%s\" is neither a .tet nor a .hex file.", {theFileName});
+    lastFileStatus =
+        TStatus::Invalid(Format("\"%s\" is neither a .tet nor a .hex file.", {theFileName}));
   if (result != 0) return result;
   SetDirty(false, d_ObjectLoaded, "");
   CalculateBoundingCoords();
@@ -189,17 +191,17 @@ namespace {
 
 // Reads and parses the file into body; false with the reason.
 bool ReadBodyFile(TBodyFile kind, const std::string& theFileName, TProgressGauge* aGauge,
-                  TParsedBody& body, std::string& error)
+                  TParsedBody& body, TStatus& error)
 {
   std::string text;
   try {
     text = ReadWholeFile(theFileName);
   } catch (const EStreamError& e) {
-    error = e.what();
+    error = TStatus::FromException(e);
     return false;
   }
   if (text.empty()) {
-    error = Format("\"%s\" is empty.", {theFileName});
+    error = TStatus::Invalid(Format("\"%s\" is empty.", {theFileName}));
     return false;
   }
   return TBodyParser(kind, theFileName).Parse(text, aGauge, body, error);
@@ -210,7 +212,7 @@ bool ReadBodyFile(TBodyFile kind, const std::string& theFileName, TProgressGauge
 int32_t TSoftBody::LoadFromTETFile(const std::string& theFileName, TProgressGauge* aGauge)
 {
   TParsedBody parsed;
-  if (!ReadBodyFile(TBodyFile::Tetra, theFileName, aGauge, parsed, lastFileError)) return -1;
+  if (!ReadBodyFile(TBodyFile::Tetra, theFileName, aGauge, parsed, lastFileStatus)) return -1;
   std::vector<TSBParticle> oldParticles = std::move(vertices);
   std::vector<TTetraSoft> oldTetras = std::move(tetras);
   vertices = std::move(parsed.particles);
@@ -222,8 +224,8 @@ int32_t TSoftBody::LoadFromTETFile(const std::string& theFileName, TProgressGaug
   }
   size_t bad = 0;
   if (!InitializeElements(bad)) {
-    lastFileError = Format("\"%s\": tetrahedron %d has no volume or is inside out.",
-                           {theFileName, int32_t(bad)});
+    lastFileStatus = TStatus::Invalid(Format(
+        "\"%s\": tetrahedron %d has no volume or is inside out.", {theFileName, int32_t(bad)}));
     vertices = std::move(oldParticles);
     tetras = std::move(oldTetras);
     return -1;
@@ -234,7 +236,7 @@ int32_t TSoftBody::LoadFromTETFile(const std::string& theFileName, TProgressGaug
 int32_t TSoftBody::LoadFromHEXFile(const std::string& theFileName, TProgressGauge* aGauge)
 {
   TParsedBody parsed;
-  if (!ReadBodyFile(TBodyFile::Hexa, theFileName, aGauge, parsed, lastFileError)) return -1;
+  if (!ReadBodyFile(TBodyFile::Hexa, theFileName, aGauge, parsed, lastFileStatus)) return -1;
   vertices = std::move(parsed.particles);
   hexas.assign(parsed.elements.size(), THexaSoft{});
   for (size_t e = 0; e < hexas.size(); ++e) {
@@ -251,7 +253,8 @@ int32_t TSoftBody::SaveToTETFile(const std::string& theFileName)
   out += Format("# %d tetrahedra\r\n", {int32_t(tetras.size())});
   for (const TTetraSoft& t : tetras)
     out += Format("t %d %d %d %d\r\n", {t.vIdx[0], t.vIdx[1], t.vIdx[2], t.vIdx[3]});
-  return WriteWhole(theFileName, out, lastFileError);
+  lastFileStatus = WriteWhole(theFileName, out);
+  return lastFileStatus.Ok() ? 0 : -1;
 }
 
 int32_t TSoftBody::SaveToHEXFile(const std::string& theFileName)
@@ -263,7 +266,8 @@ int32_t TSoftBody::SaveToHEXFile(const std::string& theFileName)
     for (int32_t idx : h.vIdx) out += " " + IntToStr(idx + 1);
     out += "\r\n";
   }
-  return WriteWhole(theFileName, out, lastFileError);
+  lastFileStatus = WriteWhole(theFileName, out);
+  return lastFileStatus.Ok() ? 0 : -1;
 }
 
 void TSoftBody::SaveDefault(const std::string& aFileName)
@@ -271,7 +275,8 @@ void TSoftBody::SaveDefault(const std::string& aFileName)
   const bool hexahedra = tetras.empty() && !hexas.empty();
   const std::string target =
       std::filesystem::path(aFileName).replace_extension(hexahedra ? ".hex" : ".tet").string();
-  if ((hexahedra ? SaveToHEXFile(target) : SaveToTETFile(target)) != 0) throw EAbort();
+  if ((hexahedra ? SaveToHEXFile(target) : SaveToTETFile(target)) != 0)
+    throw EStatusError(lastFileStatus);
   fileName = target;
 }
 
@@ -279,6 +284,7 @@ bool TSoftBody::ReloadFromFile()
 {
   if (LoadFromFile(fileName, nullptr) == 0) return true;
   MainServices().PostToConsole(
-      Format("The soft body \"%s\" could not be loaded: %s", {name, lastFileError}), 2, -1);
+      Format("The soft body \"%s\" could not be loaded: %s", {name, lastFileStatus.Message()}), 2,
+      -1);
   return false;
 }

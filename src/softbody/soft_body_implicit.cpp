@@ -44,7 +44,7 @@ bool EveryPieceIsFixed(const std::vector<TSBParticle>& vertices,
 
 }  // namespace
 
-bool TSoftBody::PrepareImplicitSolveTetraFEM(std::string& whyNot)
+TStatus TSoftBody::PrepareImplicitSolveTetraFEM()
 {
   auto tick = TClock::now();
   const size_t count = vertices.size();
@@ -57,14 +57,13 @@ bool TSoftBody::PrepareImplicitSolveTetraFEM(std::string& whyNot)
     }
   freeVertices = static_cast<int32_t>(vertexAtPos.size());
   if (!tetras.empty() && vertexAtPos.size() == count) {
-    whyNot = Format("The soft body \"%s\" has no fixed particles: it cannot be simulated.", {name});
-    return false;
+    return TStatus::Invalid(
+        Format("The soft body \"%s\" has no fixed particles: it cannot be simulated.", {name}));
   }
   if (!EveryPieceIsFixed(vertices, tetras)) {
-    whyNot = Format(
+    return TStatus::Invalid(Format(
         "The soft body \"%s\" has a separate piece with no fixed particle: it cannot be simulated.",
-        {name});
-    return false;
+        {name}));
   }
   const size_t F = vertexAtPos.size(), n = 3 * F;
   Fg.assign(n, 0.0);
@@ -129,12 +128,13 @@ bool TSoftBody::PrepareImplicitSolveTetraFEM(std::string& whyNot)
   Krows[n] = static_cast<int32_t>(Kg.size());
   isReadyForFEM = true;
   SoftBodyReadout(readout + " " + ElapsedMs(tick));
-  return true;
+  return {};
 }
 
-bool TSoftBody::ImplicitSolveTetraFEM(std::string& whyNot)
+TStatus TSoftBody::ImplicitSolveTetraFEM()
 {
-  if (!isReadyForFEM && !PrepareImplicitSolveTetraFEM(whyNot)) return false;
+  if (!isReadyForFEM)
+    if (TStatus prepared = PrepareImplicitSolveTetraFEM(); !prepared) return prepared;
   const vectord3 f = SoftBodyPullForce();
   std::fill(Fg.begin(), Fg.end(), 0.0);
   for (size_t i = 0; i < vertexAtPos.size(); ++i) {
@@ -145,5 +145,5 @@ bool TSoftBody::ImplicitSolveTetraFEM(std::string& whyNot)
   for (size_t i = 0; i < vertexAtPos.size(); ++i)
     vertices[static_cast<size_t>(vertexAtPos[i])].UpdatePositionFromInit(
         {Xg[3 * i], Xg[3 * i + 1], Xg[3 * i + 2]});
-  return true;
+  return {};
 }

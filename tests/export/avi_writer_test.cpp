@@ -2,15 +2,19 @@
 // both codecs, exact pixels of uncompressed frames, movies split into extended parts
 // with their OpenDML indexes, and failures that leave no file.
 
-#include <gtest/gtest.h>
+#include "export/avi_writer.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "export/avi_writer.h"
+#include <gtest/gtest.h>
+
 #include "export/export_fixtures.h"
 #include "platform/bitmap.h"
+#include "support/full_disk.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 
@@ -201,8 +205,40 @@ TEST(AviWriter, AReadOnlyMovieIsRefusedAndKept)
   } catch (const EAviError& e) {
     EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    EXPECT_EQ(e.Status().SystemCause(), std::errc::permission_denied);
   }
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the older movie");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+// A movie that fills the disk fails with the system's reason and errno, at the frame that
+// did not fit; the calls after it raise that same failure, and nothing is left behind.
+TEST(AviWriter, AFullDiskGivesTheSystemsReasonAndLeavesNoFile)
+{
+  TempFolder folder;
+  const std::string file = folder.File("full.avi");
+  const int code = ExitCodeOnFullDisk(256 * 1024, [&file] {
+    TAviOptions options;
+    options.codec = TAviCodec::Uncompressed;
+    TAviWriter writer(file, 64, 64, options);
+    std::string first;
+    try {
+      for (int i = 0; i < 100; ++i) writer.AddFrame(Frame(64, 64, i));
+      writer.Finish();
+      return 1;
+    } catch (const EAviError& e) {
+      if (e.Status().SystemCause() != std::errc::file_too_large) return 2;
+      if (std::string(e.what()).find(std::strerror(EFBIG)) == std::string::npos) return 3;
+      first = e.what();
+    }
+    try {
+      writer.Finish();
+    } catch (const EAviError& e) {
+      return first == e.what() ? 0 : 4;
+    }
+    return 5;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }

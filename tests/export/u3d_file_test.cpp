@@ -20,7 +20,7 @@ TU3DReadResult Encode(const VDrawCanvas& canvas)
 {
   TU3DFile file;
   file.viewport = {800, 600};
-  EXPECT_TRUE(file.CreateStream(canvas)) << file.LastError();
+  EXPECT_TRUE(file.CreateStream(canvas)) << file.Status().Message();
   return ReadU3D(file.Bytes());
 }
 
@@ -158,6 +158,6 @@ TEST(U3DFile, EncodingErrorsEmptyTheOutputAndSaySo)
     TU3DFile file;
     EXPECT_FALSE(file.CreateStream(canvas)) << k.what;
     EXPECT_TRUE(file.Bytes().empty()) << k.what;
-    EXPECT_FALSE(file.LastError().empty()) << k.what;
+    EXPECT_FALSE(file.Status().Message().empty()) << k.what;
   }
 }

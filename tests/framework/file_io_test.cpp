@@ -17,7 +17,8 @@ namespace {
 
 // Writes `size` bytes to fileName in a child process whose file-size limit is `limit`
 // bytes, with the signal ignored as at program start. The child's exit code: 0 when
-// the write raised EWriteError naming the file and the system's reason, 1 when it
+// the write raised EWriteError naming the file and the system's reason and carrying its
+// errno, 1 when it
 // succeeded, 2 for any other error.
 int WriteInChildWithFileSizeLimit(const std::string& fileName, size_t size, rlim_t limit)
 {
@@ -33,7 +34,8 @@ int WriteInChildWithFileSizeLimit(const std::string& fileName, size_t size, rlim
     } catch (const EWriteError& e) {
       const std::string message = e.what();
       code = message.find(fileName) != std::string::npos &&
-                     message.find(std::strerror(EFBIG)) != std::string::npos
+                     message.find(std::strerror(EFBIG)) != std::string::npos &&
+                     e.SystemError() == EFBIG
                  ? 0
                  : 2;
     } catch (...) {}

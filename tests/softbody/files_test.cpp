@@ -37,7 +37,8 @@ protected:
 TEST_F(SoftBodyFiles, TetFileRoundTripsExactly)
 {
   TSoftBody body;
-  ASSERT_EQ(body.LoadFromFile(kSoftbodyData + "beam_small.tet", nullptr), 0) << body.lastFileError;
+  ASSERT_EQ(body.LoadFromFile(kSoftbodyData + "beam_small.tet", nullptr), 0)
+      << body.lastFileStatus.Message();
   EXPECT_EQ(body.vertices.size(), 45u);
   EXPECT_EQ(body.tetras.size(), 96u);
   const std::string copy = (dir / "copy.tet").string();
@@ -61,7 +62,8 @@ TEST_F(SoftBodyFiles, HexFileRoundTripsWithCornersFromOne)
       "v 0 0 0.1\r\nv 0.1 0 0.1\r\nv 0.1 0.1 0.1\r\nv 0 0.1 0.1\r\nv 12.34567 -1E-5 3\r\n"
       "# 1 hexahedra\r\nf 1 2 3 4 5 6 7 8\r\n";
   TSoftBody body;
-  ASSERT_EQ(body.LoadFromFile(Write("cube.HEX", text), nullptr), 0) << body.lastFileError;
+  ASSERT_EQ(body.LoadFromFile(Write("cube.HEX", text), nullptr), 0)
+      << body.lastFileStatus.Message();
   ASSERT_EQ(body.hexas.size(), 1u);
   EXPECT_EQ(body.hexas[0].vIdx, (std::array<int32_t, 8>{0, 1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(body.vertices[1].mode, 1);
@@ -89,7 +91,8 @@ TEST_F(SoftBodyFiles, TetFixity)
   for (const TCase& c : cases) {
     TSoftBody body;
     const std::string path = Write("fix.tet", std::string(c.vertices) + "t 0 1 2 3\n");
-    ASSERT_EQ(body.LoadFromFile(path, nullptr), 0) << c.what << ": " << body.lastFileError;
+    ASSERT_EQ(body.LoadFromFile(path, nullptr), 0)
+        << c.what << ": " << body.lastFileStatus.Message();
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(body.vertices[i].mode, c.modes[i]) << c.what << " " << i;
   }
 }
@@ -123,14 +126,15 @@ TEST_F(SoftBodyFiles, BadFilesAreRefusedWithTheReasonAndLeaveTheBodyAsItWas)
     const auto particles = body.vertices.size();
     const auto tetras = body.tetras.size();
     EXPECT_EQ(body.LoadFromFile(Write(c.name, c.text), nullptr), -1) << c.name;
-    EXPECT_NE(body.lastFileError.find(c.reason), std::string::npos) << c.name << ": " << body.lastFileError;
+    EXPECT_NE(body.lastFileStatus.Message().find(c.reason), std::string::npos)
+        << c.name << ": " << body.lastFileStatus.Message();
     EXPECT_EQ(body.vertices.size(), particles) << c.name;
     EXPECT_EQ(body.tetras.size(), tetras) << c.name;
     EXPECT_TRUE(body.hexas.empty()) << c.name;
   }
   TSoftBody body;
   EXPECT_EQ(body.LoadFromFile((dir / "missing.tet").string(), nullptr), -1);
-  EXPECT_NE(body.lastFileError.find("does not exist"), std::string::npos);
+  EXPECT_NE(body.lastFileStatus.Message().find("does not exist"), std::string::npos);
 }
 
 // NaN and infinite coordinates (and ones that overflow the particles' single precision)
@@ -154,7 +158,8 @@ TEST_F(SoftBodyFiles, NonFiniteCoordinatesAreRefusedWithTheirLine)
     BuildTetraBeam(body, 1, 1, 1, 1.0f, true);
     const std::vector<TSBParticle> before = body.vertices;
     EXPECT_EQ(body.LoadFromFile(c.path, nullptr), -1) << c.path;
-    EXPECT_NE(body.lastFileError.find(c.reason), std::string::npos) << body.lastFileError;
+    EXPECT_NE(body.lastFileStatus.Message().find(c.reason), std::string::npos)
+        << body.lastFileStatus.Message();
     ASSERT_EQ(body.vertices.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(body.vertices[i].pos, before[i].pos);
   }
@@ -165,7 +170,7 @@ TEST_F(SoftBodyFiles, CommentsBlankLinesAndOtherKeywordsAreIgnored)
   TSoftBody body;
   const std::string path = Write("mixed.Tet", "# 4 vertices\r\n\r\nv 0 0 0\nvn 1 2 3\n  v\t1 0 0  \nv 0 1 0\n"
                                                "g group\nv 0 0 1\nf 1 2 3\nt 0 1 2 3\n");
-  ASSERT_EQ(body.LoadFromFile(path, nullptr), 0) << body.lastFileError;
+  ASSERT_EQ(body.LoadFromFile(path, nullptr), 0) << body.lastFileStatus.Message();
   EXPECT_EQ(body.vertices.size(), 4u);
   EXPECT_EQ(body.tetras.size(), 1u);
   EXPECT_FLOAT_EQ(body.vertices[1].pos[0], 10.0f);
@@ -177,7 +182,16 @@ TEST_F(SoftBodyFiles, FailedWriteIsReportedAndLeavesNoFile)
   BuildTetraBeam(body, 1, 1, 1, 1.0f, true);
   const std::string target = (dir / "no_such_folder" / "body.tet").string();
   EXPECT_EQ(body.SaveToTETFile(target), -1);
-  EXPECT_FALSE(body.lastFileError.empty());
+  EXPECT_EQ(body.lastFileStatus.SystemCause(), std::errc::no_such_file_or_directory);
+  EXPECT_NE(body.lastFileStatus.Message().find(target), std::string::npos);
   EXPECT_FALSE(fs::exists(target));
   EXPECT_EQ(body.SaveToHEXFile(target), -1);
+
+  // The patient's copy raises the writer's reason, not a silent stop.
+  try {
+    body.SaveDefault(target);
+    ADD_FAILURE() << "the copy was written";
+  } catch (const EStatusError& e) {
+    EXPECT_EQ(e.Status().SystemCause(), std::errc::no_such_file_or_directory);
+  }
 }

@@ -15,10 +15,10 @@ namespace {
 // Solves until the displacements stop changing (each call goes on from the last).
 void SolveToRest(TSoftBody& body, int maxCalls)
 {
-  std::string whyNot;
   std::vector<double> last;
   for (int call = 0; call < maxCalls; ++call) {
-    ASSERT_TRUE(body.ImplicitSolveTetraFEM(whyNot)) << whyNot;
+    const TStatus step = body.ImplicitSolveTetraFEM();
+    ASSERT_TRUE(step.Ok()) << step.Message();
     if (body.Xg == last) return;
     last = body.Xg;
   }
@@ -32,7 +32,8 @@ TEST(ImplicitFEM, SystemAndSolutionMatchScipy)
 {
   TFixedPullHost host({-3, 0, -7});
   TSoftBody body;
-  ASSERT_EQ(body.LoadFromFile(kSoftbodyData + "beam_small.tet", nullptr), 0) << body.lastFileError;
+  ASSERT_EQ(body.LoadFromFile(kSoftbodyData + "beam_small.tet", nullptr), 0)
+      << body.lastFileStatus.Message();
   std::ifstream in(kSoftbodyData + "beam_small_system.txt");
   size_t n = 0, nnz = 0;
   in >> n >> nnz;
@@ -145,8 +146,7 @@ TEST(ImplicitFEM, CantileverDeflectsAsEulerBernoulliPredicts)
     const int nx = 24 * cells, ny = 3 * cells;
     TSoftBody body;
     BuildTetraBeam(body, nx, ny, ny, h, true);
-    std::string whyNot;
-    ASSERT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
+    ASSERT_TRUE(body.ImplicitSolveTetraFEM().Ok());
     const std::vector<double> x = ReferenceSolve(body);
     const double L = 24, b = 3, I = b * b * b * b / 12;
     const double q = double(ny + 1) * (ny + 1) * f / double(h);
@@ -173,9 +173,10 @@ TEST(ImplicitFEM, BodyWithoutFixedParticlesIsRefused)
   TSoftBody body;
   body.name = "Jaw";
   BuildTetraBeam(body, 2, 1, 1, 1.0f, false);
-  std::string whyNot;
-  EXPECT_FALSE(body.ImplicitSolveTetraFEM(whyNot));
-  EXPECT_EQ(whyNot, "The soft body \"Jaw\" has no fixed particles: it cannot be simulated.");
+  const TStatus refused = body.ImplicitSolveTetraFEM();
+  EXPECT_EQ(refused.Code(), TStatusCode::InvalidInput);
+  EXPECT_EQ(refused.Message(),
+            "The soft body \"Jaw\" has no fixed particles: it cannot be simulated.");
   for (const TSBParticle& p : body.vertices) EXPECT_EQ(p.pos, p.pos0);
 }
 
@@ -199,28 +200,26 @@ TEST(ImplicitFEM, SeparatePieceWithoutFixedParticlesIsRefused)
     for (int32_t& v : t.vIdx) v += offset;
     body.tetras.push_back(t);
   }
-  std::string whyNot;
-  EXPECT_FALSE(body.ImplicitSolveTetraFEM(whyNot));
   EXPECT_EQ(
-      whyNot,
+      body.ImplicitSolveTetraFEM().Message(),
       "The soft body \"Jaw\" has a separate piece with no fixed particle: it cannot be simulated.");
   for (const TSBParticle& p : body.vertices) EXPECT_EQ(p.pos, p.pos0);
 
   // Fixing one particle of the loose piece lets it run.
   body.vertices[static_cast<size_t>(offset)].mode = 1;
-  EXPECT_TRUE(body.ImplicitSolveTetraFEM(whyNot)) << whyNot;
+  const TStatus runs = body.ImplicitSolveTetraFEM();
+  EXPECT_TRUE(runs.Ok()) << runs.Message();
 }
 
 TEST(ImplicitFEM, EdgeBodies)
 {
-  std::string whyNot;
   {
     // Every particle fixed: nothing to solve, nothing moves.
     TFixedPullHost host({0, 0, -100});
     TSoftBody body;
     BuildTetraBeam(body, 1, 1, 1, 1.0f, false);
     for (TSBParticle& p : body.vertices) p.mode = 1;
-    EXPECT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
+    EXPECT_TRUE(body.ImplicitSolveTetraFEM().Ok());
     EXPECT_TRUE(body.Kg.empty());
     EXPECT_EQ(body.Krows, std::vector<int32_t>{0});
     for (const TSBParticle& p : body.vertices) EXPECT_EQ(p.pos, p.pos0);
@@ -230,7 +229,7 @@ TEST(ImplicitFEM, EdgeBodies)
     TFixedPullHost host({0, 0, 0});
     TSoftBody body;
     BuildTetraBeam(body, 3, 1, 1, 1.0f, true);
-    EXPECT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
+    EXPECT_TRUE(body.ImplicitSolveTetraFEM().Ok());
     for (const TSBParticle& p : body.vertices) EXPECT_EQ(p.pos, p.pos0);
   }
   {
@@ -238,7 +237,7 @@ TEST(ImplicitFEM, EdgeBodies)
     TFixedPullHost host({0, 5, -1});
     TSoftBody body;
     BuildTetraBeam(body, 3, 1, 1, 1.0f, true);
-    EXPECT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
+    EXPECT_TRUE(body.ImplicitSolveTetraFEM().Ok());
     for (size_t i = 0; i < body.vertexAtPos.size(); ++i) EXPECT_EQ(body.Fg[3 * i + 1], 0.0);
     const std::vector<double> guess = body.Xg;
     body.ResetShape();
@@ -254,10 +253,9 @@ TEST(ImplicitFEM, TenThousandParticlesAssembleSparsely)
   TSoftBody body;
   BuildTetraBeam(body, 30, 20, 15, 1.0f, true);
   ASSERT_GE(body.vertices.size(), 10000u);
-  std::string whyNot;
-  ASSERT_TRUE(body.PrepareImplicitSolveTetraFEM(whyNot));
+  ASSERT_TRUE(body.PrepareImplicitSolveTetraFEM().Ok());
   EXPECT_EQ(body.Krows.size(), 3 * size_t(body.freeVertices) + 1);
   // At most 15 neighbours (itself included) of 3 x 3 entries per particle in this mesh.
   EXPECT_LE(body.Kg.size(), size_t(body.freeVertices) * 15 * 9);
-  EXPECT_TRUE(body.ImplicitSolveTetraFEM(whyNot));
+  EXPECT_TRUE(body.ImplicitSolveTetraFEM().Ok());
 }

@@ -119,8 +119,7 @@ TEST(SoftBody, RunningHexahedraStepExplicitlyAndStayFinite)
   TSoftBody body;
   BuildUnitCube(body);
   body.vertices[0].mode = 1;
-  std::string whyNot;
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(body.SimulationStep(whyNot));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(body.SimulationStep().Ok());
   EXPECT_EQ(body.loops, 20);
   EXPECT_LT(body.vertices[7].pos[2], 1.0f);
   for (const TSBParticle& p : body.vertices)

@@ -97,14 +97,14 @@ void TStagedObjects::Write(TQXPatient& pat, TSaveReport& report)
       // A kind that cannot write its data leaves no file: it keeps its old one.
       std::error_code exists;
       if (!fs::is_regular_file(child->fileName, exists))
-        throw std::runtime_error("no file written");
+        throw std::runtime_error("No file was written for the object.");
       written.push_back({child.get(), oldFileName});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       std::error_code removeError;
       if (child->fileName != oldFileName) fs::remove(child->fileName, removeError);
       child->fileName = oldFileName;
       report.Error("Could not save object: " + child->name, "Could not save object: " + child->name,
-                   "");
+                   e.what());
     }
   }
 }

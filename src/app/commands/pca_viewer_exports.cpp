@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/avi_writer.h"
@@ -23,6 +24,7 @@
 #include "framework/files/streams.h"
 #include "framework/program/long_run.h"
 #include "framework/program/progress_gauge.h"
+#include "framework/status.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/jpg_options_dlg.h"
@@ -43,13 +45,14 @@ namespace {
 const char* const kU3DError = "Error creating U3D data.";
 const char* const kPDFError = "Error creating PDF data.";
 
-void Tell(TPCAViewForm& form, const std::string& title)
+// The title over the reason, when there is one.
+void Tell(TPCAViewForm& form, const std::string& title, const TStatus& why = {})
 {
-  ShowTaskMessage(&form, Q(title), QString(), tdiNone, tcbClose, tcbClose);
+  ShowTaskMessage(&form, Q(title), Q(why.Message()), tdiNone, tcbClose, tcbClose);
 }
 
-// The shape view drawn once into a new recorder, closed; null when the drawing failed.
-std::unique_ptr<VDrawCanvas> RecordShapeView(TPCAViewForm& form)
+// The shape view drawn once into a new recorder, closed, or why it could not be.
+TResult<std::unique_ptr<VDrawCanvas>> RecordShapeView(TPCAViewForm& form)
 {
   const TWaitCursor wait;
   return RecordScene([&form](Bitmap& picture) {
@@ -59,12 +62,13 @@ std::unique_ptr<VDrawCanvas> RecordShapeView(TPCAViewForm& form)
 }
 
 // The plot page's scene, or the 3D shape view's.
-std::unique_ptr<VDrawCanvas> RecordShownScene(TPCAViewForm& form)
+TResult<std::unique_ptr<VDrawCanvas>> RecordShownScene(TPCAViewForm& form)
 {
   if (!PlotShown(form)) return RecordShapeView(form);
   const TWaitCursor wait;
   auto canvas = std::make_unique<VDrawCanvas>();
-  if (!form.PlotPaintBox->RecordPlot(*canvas)) return nullptr;
+  if (!form.PlotPaintBox->RecordPlot(*canvas))
+    return TStatus::Failure("The plot could not be drawn off screen");
   canvas->CloseAll();
   return canvas;
 }
@@ -113,8 +117,8 @@ bool ActionExport3DImageExecute(TPCAViewForm& form)
   const TWaitCursor wait;
   try {
     picture.SaveToFile(file, format, save);
-  } catch (const std::exception&) {
-    Tell(form, "File error writing to " + file);
+  } catch (const std::exception& e) {
+    Tell(form, "File error writing to " + file, TStatus::FromException(e));
   }
   return true;
 }
@@ -122,22 +126,26 @@ bool ActionExport3DImageExecute(TPCAViewForm& form)
 void ActionExportPDF3DExecute(TPCAViewForm& form)
 {
   if (!Is3DExport(form)) return;
-  std::unique_ptr<VDrawCanvas> canvas = RecordShownScene(form);
-  if (!canvas) return Tell(form, kU3DError);
+  TResult<std::unique_ptr<VDrawCanvas>> first = RecordShownScene(form);
+  if (!first) return Tell(form, kU3DError, first.Status());
+  std::unique_ptr<VDrawCanvas> canvas = std::move(first.Value());
   auto options = std::unique_ptr<TPDF3DOptForm>(CreateForm<TPDF3DOptForm>(&form));
   options->DefaultViewOnly = false;
   options->Load(*canvas, {});
   if (options->exec() != QDialog::Accepted) return;
 
-  canvas = RecordShownScene(form);
-  if (!canvas || canvas->DrawObjects.size() > PDFObjectNames.size()) return Tell(form, kU3DError);
+  TResult<std::unique_ptr<VDrawCanvas>> second = RecordShownScene(form);
+  if (!second) return Tell(form, kU3DError, second.Status());
+  canvas = std::move(second.Value());
+  if (TStatus named = CheckPDFObjectNames(canvas->DrawObjects.size()); !named)
+    return Tell(form, kU3DError, named);
   // Names given twice would merge nodes in a reader.
   PDFObjectNames = UniqueNames(PDFObjectNames);
   for (size_t i = 0; i < canvas->DrawObjects.size(); ++i)
     canvas->DrawObjects[i]->name = PDFObjectNames[i];
   TU3DFile u3d;
   u3d.viewport = {form.Display->width(), form.Display->height()};
-  if (!u3d.CreateStream(*canvas)) return Tell(form, kU3DError);
+  if (!u3d.CreateStream(*canvas)) return Tell(form, kU3DError, u3d.Status());
   canvas.reset();
 
   TPDFFile pdf;
@@ -152,8 +160,8 @@ void ActionExportPDF3DExecute(TPCAViewForm& form)
       FillPDFViewCameras(form.ShapeView3D->LastModelView(), form.zooms.pcaShapeZoom, {});
     pdf.CreateStrings();
     pdf.CreateStream();
-  } catch (const std::exception&) {
-    return Tell(form, kPDFError);
+  } catch (const std::exception& e) {
+    return Tell(form, kPDFError, TStatus::FromException(e));
   }
   std::string file = ChooseSaveFile(form, "PDF files (*.pdf)", "pdf");
   if (file.empty()) return;
@@ -161,16 +169,16 @@ void ActionExportPDF3DExecute(TPCAViewForm& form)
   if (path.extension().empty()) path += ".pdf";
   try {
     pdf.SaveToFile(path.string());
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Nothing more: an older file of that name must not be shown as this one.
-    return Tell(form, "File error writing to " + path.string());
+    return Tell(form, "File error writing to " + path.string(), TStatus::FromException(e));
   }
   if (PDFSaveU3D) {
     const std::string u3dFile = std::filesystem::path(path).replace_extension(".u3d").string();
     try {
       MemoryStream(u3d.Bytes()).SaveToFile(u3dFile);
-    } catch (const std::exception&) {
-      Tell(form, "File error writing to " + u3dFile);
+    } catch (const std::exception& e) {
+      Tell(form, "File error writing to " + u3dFile, TStatus::FromException(e));
     }
   }
   if (options->OpenPDFCB->isChecked())

@@ -170,6 +170,8 @@ bool SaveLinkedMesh(TMeshSurface& mesh, TFileQuestions& ask, QWidget* owner)
   if (cancelled) return false;
   if (result != 0) {
     MainServices().PostToConsole(Format("Could not save object: %s", {mesh.name}), 2, -1);
+    if (!mesh.lastWriteStatus.Ok())
+      MainServices().PostToConsole(mesh.lastWriteStatus.Message(), 2, -1);
     return false;
   }
   MarkLinkedObjectSaved(mesh, chosen);
@@ -219,7 +221,8 @@ bool SaveLinkedSoftBody(TSoftBody& body, TFileQuestions& ask)
   if (chosen.empty()) return false;
   const bool hexa = UpperPathExtension(chosen) == ".HEX";
   if ((hexa ? body.SaveToHEXFile(chosen) : body.SaveToTETFile(chosen)) != 0) {
-    ask.Message(Format("Could not save object: %s", {body.name}), body.lastFileError, true);
+    ask.Message(Format("Could not save object: %s", {body.name}), body.lastFileStatus.Message(),
+                true);
     return false;
   }
   MarkLinkedObjectSaved(body, chosen);

@@ -35,13 +35,14 @@ TSoftBody* AddSoftBodyFromFile(TOpenPatients& open, TQXPatient& patient, const s
         try {
           result = body->LoadFromFile(fileName, s.gauge);
         } catch (const std::bad_alloc&) {
-          body->lastFileError = Format("\"%s\" is too large to load.", {fileName});
+          body->lastFileStatus =
+              TStatus::Failure(Format("\"%s\" is too large to load.", {fileName}));
           result = -1;
         }
       },
       {}, {.message = " Loading mesh... ", .butCaption = ""});
   if (result != 0) {
-    why = body->lastFileError;
+    why = body->lastFileStatus.Message();
     patient.DeleteChildbyRef(body);
     return nullptr;
   }
@@ -85,32 +86,31 @@ bool FreezeSoftBodyTransform(TSoftBody& body, TFileQuestions& ask)
   return true;
 }
 
-bool StepSoftBodies(TOpenPatients& open, bool& stepped, std::string& whyNot)
+TStatus StepSoftBodies(TOpenPatients& open, bool& stepped)
 {
   stepped = false;
   TQXPatient* patient = open.CurrentPatient;
-  if (!patient || !patient->Visible) return true;
+  if (!patient || !patient->Visible) return {};
   for (int32_t i = 0; i < patient->ChildCount(); ++i) {
     auto* body = dynamic_cast<TSoftBody*>(patient->Child(i));
     if (!body) continue;
-    if (!body->SimulationStep(whyNot)) return false;
+    if (TStatus step = body->SimulationStep(); !step) return step;
     stepped = true;
   }
-  return true;
+  return {};
 }
 
 namespace {
 
-// The first body of the patient that cannot be simulated, with the reason.
-bool SoftBodiesCanRun(TQXPatient& patient, std::string& whyNot)
+// Why the first body of the patient that cannot be simulated cannot be.
+TStatus SoftBodiesCanRun(TQXPatient& patient)
 {
   for (int32_t i = 0; i < patient.ChildCount(); ++i) {
     auto* body = dynamic_cast<TSoftBody*>(patient.Child(i));
-    if (body && !body->tetras.empty() && !body->isReadyForFEM &&
-        !body->PrepareImplicitSolveTetraFEM(whyNot))
-      return false;
+    if (!body || body->tetras.empty() || body->isReadyForFEM) continue;
+    if (TStatus prepared = body->PrepareImplicitSolveTetraFEM(); !prepared) return prepared;
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -147,9 +147,8 @@ void RegisterSoftBodyCommands(TCommandRegistry& commands, TCommandContext& windo
   });
   commands.Register(ActionId::ActionSoftBodyRun, [&window, &running] {
     TQXPatient* patient = window.OpenPatients().CurrentPatient;
-    std::string whyNot;
-    if (patient && !SoftBodiesCanRun(*patient, whyNot)) {
-      window.FileQuestions().Message(whyNot, "", true);
+    if (const TStatus can = patient ? SoftBodiesCanRun(*patient) : TStatus(); !can) {
+      window.FileQuestions().Message(can.Message(), "", true);
       return;
     }
     running = true;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "framework/status.h"
+
 class TCommandContext;
 class TCommandRegistry;
 class TFileQuestions;
@@ -27,9 +29,9 @@ bool OpenSoftBody(TOpenPatients& open, TFileQuestions& ask);
 bool FreezeSoftBodyTransform(TSoftBody& body, TFileQuestions& ask);
 
 // One step of every soft body of the current patient (when it is visible), in record
-// order. False, with the reason, at the first body that cannot be simulated; stepped
+// order. Fails, with the reason, at the first body that cannot be simulated; stepped
 // tells whether any body was stepped.
-bool StepSoftBodies(TOpenPatients& open, bool& stepped, std::string& whyNot);
+TStatus StepSoftBodies(TOpenPatients& open, bool& stepped);
 
 // "Open Soft Body...", "Create Soft Body", "Reset" and "Run"/"Stop Soft Body Simulation",
 // which set and clear running. Run refuses, with a message, a current patient holding a

@@ -139,11 +139,10 @@ void TMainFormIdleWork::FullRepaint3D(int32_t renderMode)
 bool TMainFormIdleWork::StepSoftBodies()
 {
   bool stepped = false;
-  std::string whyNot;
-  if (!::StepSoftBodies(form_.OpenPatients(), stepped, whyNot)) {
+  if (const TStatus step = ::StepSoftBodies(form_.OpenPatients(), stepped); !step) {
     // A body added while the simulation runs may not be simulated: the run stops.
     SoftBodyRunning = false;
-    form_.PostToConsole(whyNot, 2);
+    form_.PostToConsole(step.Message(), 2);
     form_.UpdateActionsAndMenus();
   }
   return stepped;

@@ -35,14 +35,21 @@ std::string SystemReason(int error)
   return std::strerror(error);
 }
 
+std::string FileErrorText(const char* what, const std::string& fileName, int error)
+{
+  return std::string(what) + " \"" + fileName + "\". " + SystemReason(error);
+}
+
 std::string ReadWholeFile(const std::string& fileName)
 {
   FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0)
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " + SystemReason(errno));
+  if (fd.get() < 0) {
+    const int error = errno;
+    throw EFOpenError(FileErrorText("Cannot open file", fileName, error), error);
+  }
   struct stat info {};
   if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode))
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " + SystemReason(EISDIR));
+    throw EFOpenError(FileErrorText("Cannot open file", fileName, EISDIR), EISDIR);
   // Read straight into the result, sized from the file's length (one byte more, so the read
   // that finds the end needs no growth); a file that grows while it is read, or reports no
   // length, extends the result as it goes.
@@ -55,8 +62,9 @@ std::string ReadWholeFile(const std::string& fileName)
     if (filled == data.size()) data.resize(data.size() + data.size() / 2 + 65536);
     ssize_t n = ::read(fd.get(), data.data() + filled, data.size() - filled);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EReadError("Error reading file \"" + fileName + "\". " + SystemReason(errno));
+      const int error = errno;
+      if (error == EINTR) continue;
+      throw EReadError(FileErrorText("Error reading file", fileName, error), error);
     }
     if (n == 0) break;
     filled += static_cast<size_t>(n);

@@ -5,10 +5,17 @@
 #include <string>
 #include <string_view>
 
-// File and stream errors. Messages name the file and the system's reason.
+// File and stream errors. Messages name the file and the system's reason; the errno that
+// caused the error travels with it.
 class EStreamError : public std::runtime_error {
 public:
-  using std::runtime_error::runtime_error;
+  explicit EStreamError(const std::string& message, int systemError = 0)
+      : std::runtime_error(message), systemError_(systemError) {}
+  // The errno behind the error; 0 when the system gave none.
+  int SystemError() const { return systemError_; }
+
+private:
+  int systemError_;
 };
 class EFOpenError : public EStreamError {
 public:
@@ -29,6 +36,8 @@ public:
 
 // The system's text for an errno value.
 std::string SystemReason(int error);
+// "<what> "<file>". <the system's text for error>", the message of the file errors.
+std::string FileErrorText(const char* what, const std::string& fileName, int error);
 
 // Reads the whole file into a byte string. Raises EFOpenError when it cannot be
 // opened and EReadError when reading fails.

@@ -36,7 +36,7 @@ TReplacingFile::TReplacingFile(const std::string& fileName) : fileName_(fileName
   }
   target_ = target.string();
   const auto refuse = [&fileName](int error) {
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(error));
+    throw EFCreateError(FileErrorText("Cannot create file", fileName, error), error);
   };
   mode_t mode = 0666;
   struct stat info {};
@@ -76,7 +76,7 @@ void TReplacingFile::Rollback() noexcept
 void TReplacingFile::Fail(const char* what, int error)
 {
   Rollback();
-  throw EWriteError(std::string(what) + " \"" + fileName_ + "\". " + SystemReason(error));
+  throw EWriteError(FileErrorText(what, fileName_, error), error);
 }
 
 void TReplacingFile::Write(std::string_view data)

@@ -10,9 +10,12 @@
 
 namespace {
 
-std::string Reason()
+// The file error of kind E for what went wrong just now (errno).
+template <class E>
+[[noreturn]] void ThrowFileError(const char* what, const std::string& fileName)
 {
-  return std::strerror(errno);
+  const int error = errno;
+  throw E(FileErrorText(what, fileName, error), error);
 }
 
 }  // namespace
@@ -113,9 +116,8 @@ FileStream::FileStream(const std::string& fileName, FileMode mode) : fileName_(f
     }
   }
   if (fd_ < 0) {
-    if (mode == FileMode::Create)
-      throw EFCreateError("Cannot create file \"" + fileName + "\". " + Reason());
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " + Reason());
+    if (mode == FileMode::Create) ThrowFileError<EFCreateError>("Cannot create file", fileName);
+    ThrowFileError<EFOpenError>("Cannot open file", fileName);
   }
 }
 
@@ -132,7 +134,7 @@ int64_t FileStream::Read(void* buffer, int64_t count)
                         position_ + done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw EReadError("Error reading file \"" + fileName_ + "\". " + Reason());
+      ThrowFileError<EReadError>("Error reading file", fileName_);
     }
     if (n == 0) break;
     done += n;
@@ -149,7 +151,7 @@ int64_t FileStream::Write(const void* buffer, int64_t count)
                          static_cast<size_t>(count - done), position_ + done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw EWriteError("Error writing file \"" + fileName_ + "\". " + Reason());
+      ThrowFileError<EWriteError>("Error writing file", fileName_);
     }
     done += n;
   }
@@ -166,15 +168,13 @@ int64_t FileStream::Seek(int64_t offset, SeekOrigin origin)
 int64_t FileStream::Size() const
 {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0)
-    throw EReadError("Error reading file \"" + fileName_ + "\". " + Reason());
+  if (::fstat(fd_, &info) != 0) ThrowFileError<EReadError>("Error reading file", fileName_);
   return info.st_size;
 }
 
 void FileStream::SetSize(int64_t size)
 {
   if (size < 0) throw EStreamError("Invalid stream size");
-  if (::ftruncate(fd_, size) != 0)
-    throw EWriteError("Error writing file \"" + fileName_ + "\". " + Reason());
+  if (::ftruncate(fd_, size) != 0) ThrowFileError<EWriteError>("Error writing file", fileName_);
   position_ = std::min(position_, size);
 }

@@ -34,26 +34,26 @@ int32_t ValidUnitIndex()
 
 }  // namespace
 
-TReturnStruct MeshFileAccessFailure(const std::string& fileName)
+TReturnStruct MeshFileAccessFailure(const std::string& fileName, const TStatus& why)
 {
   return {rtFatal, EC_FileLoadError, Format("Could not access file:\r\n%s", {fileName}),
-          AccessReasons};
+          why.Ok() ? std::string(AccessReasons) : why.Message()};
 }
 
-bool ReadMeshFileBytes(const std::string& fileName, std::string& bytes)
+TStatus ReadMeshFileBytes(const std::string& fileName, std::string& bytes)
 {
   try {
     bytes = ReadWholeFile(fileName);
-    return true;
-  } catch (const EStreamError&) {
-    return false;
+  } catch (const EStreamError& e) {
+    return TStatus::FromException(e);
   }
+  return {};
 }
 
-TReturnStruct MeshFileReadFailure(const std::string& fileName)
+TReturnStruct MeshFileReadFailure(const std::string& fileName, const TStatus& why)
 {
   return {rtFatal, EC_FileLoadError, Format("Could not read data from file:\r\n%s", {fileName}),
-          ReadReasons};
+          why.Ok() ? std::string(ReadReasons) : why.Message()};
 }
 
 void SetNoMeshUnitsWarning(TReturnStruct& result)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/return_struct.h"
+#include "framework/status.h"
 #include "mesh/mesh_types.h"
 
 class TProgressGauge;
@@ -32,13 +33,15 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// rtFatal, EC_FileLoadError, "Could not access file" with its reasons.
-TReturnStruct MeshFileAccessFailure(const std::string& fileName);
-// Reads the whole file into bytes; false when it cannot be read (MeshFileAccessFailure
-// then says so).
-bool ReadMeshFileBytes(const std::string& fileName, std::string& bytes);
-// rtFatal, EC_FileLoadError, "Could not read data from file" with its reasons.
-TReturnStruct MeshFileReadFailure(const std::string& fileName);
+// rtFatal, EC_FileLoadError, "Could not access file" with its possible reasons, or with the
+// reason why gives (the file and the system's cause) when there is one.
+TReturnStruct MeshFileAccessFailure(const std::string& fileName, const TStatus& why = {});
+// Reads the whole file into bytes; the failure names the file and the system's cause
+// (MeshFileAccessFailure then says so).
+TStatus ReadMeshFileBytes(const std::string& fileName, std::string& bytes);
+// rtFatal, EC_FileLoadError, "Could not read data from file" with its possible reasons, or
+// with the reason why gives (what the reader found wrong) when there is one.
+TReturnStruct MeshFileReadFailure(const std::string& fileName, const TStatus& why = {});
 // rtWarning, ECW_NoMeshUnits with the default unit's name; the subtitle is kept.
 void SetNoMeshUnitsWarning(TReturnStruct& result);
 // The scale of coordinates in files without a unit.

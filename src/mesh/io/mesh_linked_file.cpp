@@ -31,8 +31,8 @@ bool TMeshSurface::ReloadFromFile()
   TReturnStruct r;
   try {
     r = LoadFromFile(fileName, nullptr, false);
-  } catch (const std::exception&) {
-    r = {rtFatal, EC_Unknown, {}, {}};
+  } catch (const std::exception& e) {
+    r = {rtFatal, EC_Unknown, e.what(), {}};
     vertices.clear();
     edges.clear();
     groupingTris.clear();

@@ -97,8 +97,8 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
     else result = {rtFatal, EC_UnrecognizedFormat, {}, {}};
   } catch (const std::bad_alloc&) {
     result = {rtFatal, EC_NoMemory, {}, {}};
-  } catch (const std::exception&) {
-    result = MeshFileReadFailure(theFileName);
+  } catch (const std::exception& e) {
+    result = MeshFileReadFailure(theFileName, TStatus::FromException(e));
   }
 
   auto fail = [&clearContent](TReturnStruct r) {
@@ -113,8 +113,8 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   if (texVertices.empty()) texVertices.assign(1, TMeshTexVertex{0, 0});
   try {
     CheckMeshIndices(edges, vertices.size(), texVertices.size());
-  } catch (const EMeshFileFormat&) {
-    return fail(MeshFileReadFailure(theFileName));
+  } catch (const EMeshFileFormat& e) {
+    return fail(MeshFileReadFailure(theFileName, TStatus::FromException(e)));
   }
   // Such a position would spread through every operation that averages positions.
   if (const int64_t bad = FirstNonFiniteVertex(vertices); bad >= 0) {

@@ -90,11 +90,12 @@ void LoadMaterialTexture(TMeshSurface& mesh, const std::string& objFileName, con
       const std::string_view line = TrimMeshLine(raw);
       if (line.size() > 7 && HasKeyword(line, "map_kd") && line[6] == ' ') texture = std::string(line.substr(7));
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     result.returnType = rtWarning;
     result.errorCode = ECW_TexFileNameError;
     result.title = "Could not load texture";
-    result.subtitle = Format("Could not read texture file name from file %s", {materialName});
+    result.subtitle =
+        Format("Could not read texture file name from file %s", {materialName}) + "\r\n" + e.what();
     return;
   }
   if (!texture.empty()) LoadNamedTexture(mesh, objFileName, texture, result);
@@ -107,7 +108,8 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
 {
   readNormals = false;
   std::string bytes;
-  if (!ReadMeshFileBytes(theFileName, bytes)) return MeshFileAccessFailure(theFileName);
+  if (TStatus read = ReadMeshFileBytes(theFileName, bytes); !read)
+    return MeshFileAccessFailure(theFileName, read);
   const float scale = DefaultMeshUnitScale();
   TMeshVertexArray verts;
   std::vector<std::array<float, 3>> normals;
@@ -203,8 +205,8 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
         }
       }
     }
-  } catch (const EMeshFileFormat&) {
-    return MeshFileReadFailure(theFileName);
+  } catch (const EMeshFileFormat& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
   }
   if (verts.empty() || corners.empty()) return {rtFatal, EC_NoMeshData, {}, {}};
   vertices = std::move(verts);
@@ -221,6 +223,7 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
 int32_t TMeshSurface::SaveToOBJFile(const std::string& theFileName, bool inclNormals, bool inclTex,
                                     bool inclSel, bool inclVertexCols, bool vertexCol255) const
 {
+  lastWriteStatus = {};
   const bool hasTex = inclTex && HasTexture();
   const bool hasSel = inclSel && ContainsSelection(0);
   const double mult = 1.0 / DefaultMeshUnitScale();
@@ -267,7 +270,8 @@ int32_t TMeshSurface::SaveToOBJFile(const std::string& theFileName, bool inclNor
                               "\r\nmap_Kd " + pngName + "\r\n");
       SaveTextureToPNG(CompanionFileInFolder(theFileName, pngName));
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastWriteStatus = TStatus::FromException(e);
     return -1;
   }
   return 0;

@@ -73,10 +73,10 @@ TReturnStruct TMeshSurface::LoadFromOFFFile(const std::string& theFileName, TPro
     if (contentLine < 2) throw EMeshFileFormat("no counts");
     if (contentLine < nV + 2 + nF) throw EMeshFileFormat("fewer vertex or face lines than announced");
     SetEdgesLength(static_cast<int32_t>(nextEdge));
-  } catch (const EStreamError&) {
-    return MeshFileReadFailure(theFileName);
-  } catch (const EMeshFileFormat&) {
-    return MeshFileReadFailure(theFileName);
+  } catch (const EStreamError& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+  } catch (const EMeshFileFormat& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }

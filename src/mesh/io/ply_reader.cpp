@@ -297,10 +297,10 @@ TReturnStruct TMeshSurface::LoadFromPLYFile(const std::string& theFileName, TPro
     else SetNoMeshUnitsWarning(result);
     if (reader.HasTextureCoordinates() && !header.textureFile.empty())
       LoadNamedTexture(*this, theFileName, header.textureFile, result);
-  } catch (const EStreamError&) {
-    return MeshFileReadFailure(theFileName);
-  } catch (const EMeshFileFormat&) {
-    return MeshFileReadFailure(theFileName);
+  } catch (const EStreamError& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+  } catch (const EMeshFileFormat& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
   }
   return result;
 }

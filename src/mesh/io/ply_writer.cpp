@@ -48,6 +48,7 @@ int32_t TMeshSurface::SaveToPLYFile(const std::string& theFileName, bool binForm
                                     bool saveTex, bool saveAO, bool saveSelections,
                                     float theUnit) const
 {
+  lastWriteStatus = {};
   const float dirLength = std::sqrt(scannerDir[0] * scannerDir[0] + scannerDir[1] * scannerDir[1] +
                                     scannerDir[2] * scannerDir[2]);
   const bool saveDir = dirLength != 0;
@@ -122,7 +123,8 @@ int32_t TMeshSurface::SaveToPLYFile(const std::string& theFileName, bool binForm
     }
     WriteFileAtomically(theFileName, out);
     if (!texName.empty()) SaveTextureToPNG(CompanionFileInFolder(theFileName, texName));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastWriteStatus = TStatus::FromException(e);
     return -1;
   }
   return 0;

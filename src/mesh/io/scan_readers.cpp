@@ -38,7 +38,8 @@ TReturnStruct TMeshSurface::LoadFromOPMFile(const std::string& theFileName, TPro
 {
   readNormals = false;
   std::string bytes;
-  if (!ReadMeshFileBytes(theFileName, bytes)) return MeshFileAccessFailure(theFileName);
+  if (TStatus read = ReadMeshFileBytes(theFileName, bytes); !read)
+    return MeshFileAccessFailure(theFileName, read);
   try {
     TMeshByteReader r(bytes, false);
     const int32_t nv = r.Read<int32_t>();
@@ -53,8 +54,8 @@ TReturnStruct TMeshSurface::LoadFromOPMFile(const std::string& theFileName, TPro
       v.z = static_cast<float>(r.Read<float>() * 10.0);
     }
     ReadScanTriangles(r, *this, nt, false);
-  } catch (const EMeshFileFormat&) {
-    return MeshFileReadFailure(theFileName);
+  } catch (const EMeshFileFormat& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }
@@ -77,10 +78,10 @@ TReturnStruct TMeshSurface::LoadFromTR0File(const std::string& theFileName, TPro
       v.nz = r.Read<float>();
     }
     ReadScanTriangles(r, *this, ReadScanCount(r, 16), true);
-  } catch (const EStreamError&) {
-    return MeshFileReadFailure(theFileName);
-  } catch (const EMeshFileFormat&) {
-    return MeshFileReadFailure(theFileName);
+  } catch (const EStreamError& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+  } catch (const EMeshFileFormat& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }

@@ -154,8 +154,8 @@ TReturnStruct TMeshSurface::LoadFromSTLFile(const std::string& theFileName, TPro
   std::optional<MappedFile> file;
   try {
     file.emplace(theFileName);
-  } catch (const EStreamError&) {
-    return MeshFileAccessFailure(theFileName);
+  } catch (const EStreamError& e) {
+    return MeshFileAccessFailure(theFileName, TStatus::FromException(e));
   }
   try {
     const std::string_view bytes = file->Bytes();
@@ -165,8 +165,8 @@ TReturnStruct TMeshSurface::LoadFromSTLFile(const std::string& theFileName, TPro
     if (merger->Empty()) throw EMeshFileFormat("no facet");
     if (!file->Intact()) throw EMeshFileFormat("the file was cut short while it was read");
     merger->MoveInto(*this, DefaultMeshUnitScale());
-  } catch (const EMeshFileFormat&) {
-    return MeshFileReadFailure(theFileName);
+  } catch (const EMeshFileFormat& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
   }
   TReturnStruct result;
   SetNoMeshUnitsWarning(result);
@@ -175,6 +175,7 @@ TReturnStruct TMeshSurface::LoadFromSTLFile(const std::string& theFileName, TPro
 
 int32_t TMeshSurface::SaveToSTLFile(const std::string& theFileName, bool binary, float theUnit) const
 {
+  lastWriteStatus = {};
   // The multiplier is a Single; products are formed in double, as the file values are.
   const double m = 1.0f / theUnit;
   auto corner = [this](size_t h) {
@@ -218,7 +219,8 @@ int32_t TMeshSurface::SaveToSTLFile(const std::string& theFileName, bool binary,
       out += "endsolid\r\n";
     }
     WriteFileAtomically(theFileName, out);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastWriteStatus = TStatus::FromException(e);
     return -1;
   }
   return 0;

@@ -40,7 +40,8 @@ TReturnStruct TMeshSurface::LoadFromSURFile(const std::string& theFileName, TPro
 {
   readNormals = false;
   std::string bytes;
-  if (!ReadMeshFileBytes(theFileName, bytes)) return MeshFileAccessFailure(theFileName);
+  if (TStatus read = ReadMeshFileBytes(theFileName, bytes); !read)
+    return MeshFileAccessFailure(theFileName, read);
   try {
     size_t pos = 0;
     const std::vector<std::string_view> points = BlockGroups(bytes, pos, "points");
@@ -67,14 +68,15 @@ TReturnStruct TMeshSurface::LoadFromSURFile(const std::string& theFileName, TPro
         edges[3 * k + c].v = static_cast<int32_t>(v);
       }
     }
-  } catch (const EMeshFileFormat&) {
-    return MeshFileReadFailure(theFileName);
+  } catch (const EMeshFileFormat& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }
 
 int32_t TMeshSurface::SaveToSURFile(const std::string& theFileName) const
 {
+  lastWriteStatus = {};
   const double mult = 1.0 / DefaultMeshUnitScale();
   try {
     std::string out = "points {\r\n";
@@ -85,7 +87,8 @@ int32_t TMeshSurface::SaveToSURFile(const std::string& theFileName) const
       out += Format("{%d %d %d}\r\n", {edges[k].v, edges[k + 1].v, edges[k + 2].v});
     out += "}\r\n";
     WriteFileAtomically(theFileName, out);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastWriteStatus = TStatus::FromException(e);
     return -1;
   }
   return 0;

@@ -40,7 +40,8 @@ TReturnStruct TMeshSurface::LoadFromTSBFile(const std::string& theFileName, TPro
 {
   readNormals = false;
   std::string bytes;
-  if (!ReadMeshFileBytes(theFileName, bytes)) return MeshFileAccessFailure(theFileName);
+  if (TStatus read = ReadMeshFileBytes(theFileName, bytes); !read)
+    return MeshFileAccessFailure(theFileName, read);
   try {
     TMeshByteReader r(bytes, false);
     r.Skip(2);
@@ -100,8 +101,8 @@ TReturnStruct TMeshSurface::LoadFromTSBFile(const std::string& theFileName, TPro
     texPixelsMS = std::move(pixels);
     texWidth = texW;
     texHeight = texH;
-  } catch (const EMeshFileFormat&) {
-    return MeshFileReadFailure(theFileName);
+  } catch (const EMeshFileFormat& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }

@@ -41,8 +41,8 @@ TReturnStruct TMeshSurface::LoadFromVIFFFile(const std::string& theFileName, TPr
   MemoryStream file;
   try {
     file.LoadFromFile(theFileName);
-  } catch (const EStreamError&) {
-    return MeshFileAccessFailure(theFileName);
+  } catch (const EStreamError& e) {
+    return MeshFileAccessFailure(theFileName, TStatus::FromException(e));
   }
   TVIFFLoadChoices options = VIFFLoadChoices;
   if (AskVIFFMeshLoadOptions) {

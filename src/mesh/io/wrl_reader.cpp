@@ -69,10 +69,10 @@ TReturnStruct TMeshSurface::LoadFromWRLFile(const std::string& theFileName, TPro
     vertices = std::move(points);
     edges = std::move(corners);
     groupingTris.assign(edges.size() / 3, 0);
-  } catch (const EStreamError&) {
-    return MeshFileReadFailure(theFileName);
-  } catch (const EMeshFileFormat&) {
-    return MeshFileReadFailure(theFileName);
+  } catch (const EStreamError& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+  } catch (const EMeshFileFormat& e) {
+    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }

@@ -13,6 +13,7 @@
 
 #include "document/patient/rad_child.h"
 #include "document/patient/surface_projector.h"
+#include "framework/status.h"
 #include "image/processing/colour_maps.h"
 #include "mesh/mesh_types.h"
 
@@ -283,7 +284,8 @@ public:
   TReturnStruct LoadFromTSBFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals, bool silent);
   // Writers return 0 when the file was written complete, -1 when it was not (the old
-  // file, if any, is then left as it was). theUnit: model units per file unit.
+  // file, if any, is then left as it was), with the reason in lastWriteStatus. theUnit:
+  // model units per file unit.
   int32_t SaveToPLYFile(const std::string& theFileName, bool binFormat, bool saveNormals,
                         bool saveVertexCols, bool saveVertexAttr, bool saveTex, bool saveAO,
                         bool saveSelections, float theUnit) const;
@@ -294,6 +296,8 @@ public:
   // Positions in the default mesh unit, as the SUR reader takes them.
   int32_t SaveToSURFile(const std::string& theFileName) const;
   int32_t SaveToSTLFile(const std::string& theFileName, bool binary, float theUnit) const;
+  // How the last of these writes ended: the file and the system's cause of a failure.
+  mutable TStatus lastWriteStatus;
 
   // -- texture image (texture/mesh_texture.cpp)
   // Loads a BMP, JPEG or PNG picture as the texture (sides scaled to powers of two, at

@@ -139,6 +139,6 @@ void WriteWorkbookFile(const TWorkbookContent& workbook, const std::string& file
   } catch (const EWriteError&) {
     throw;
   } catch (const EStreamError& e) {
-    throw EWriteError(e.what());
+    throw EWriteError(e.what(), e.SystemError());
   }
 }

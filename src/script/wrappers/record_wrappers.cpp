@@ -59,8 +59,8 @@ void SaveRecordFile(TRadChild& record, const std::string& fileName)
     record.SaveDefault(fileName);
   } catch (const EScriptError&) {
     throw;
-  } catch (...) {
-    throw EScriptError("Cannot save to \"" + fileName + "\"");
+  } catch (const std::exception& e) {
+    throw EScriptError("Cannot save to \"" + fileName + "\": " + e.what());
   }
 }
 

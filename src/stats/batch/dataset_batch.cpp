@@ -55,7 +55,7 @@ public:
     table_.AddRow(coords, DatasetLabel(x, patient, in_.label), female ? 1 : 0);
   }
 
-  bool ReadPatients(std::string& error)
+  TStatus ReadPatients()
   {
     Status("Reading...");
     auto visit = [&](std::unique_ptr<TQXPatient> patient, int32_t) {
@@ -70,29 +70,28 @@ public:
       }
       return GoOn();
     };
-    return TQXPatient::VisitXMLFilePatients(in_.fileName, in_.entries, visit, error) == 0;
+    std::string error;
+    if (TQXPatient::VisitXMLFilePatients(in_.fileName, in_.entries, visit, error) != 0)
+      return TStatus::Failure(error);
+    return {};
   }
 
-  bool ReadCsv(std::string& error)
+  TStatus ReadCsv()
   {
     std::vector<std::string> lines;
-    if (!ReadCsvDatasetLines(in_.fileName, lines)) {
-      error = "Cannot read " + in_.fileName;
-      return false;
-    }
+    if (!ReadCsvDatasetLines(in_.fileName, lines))
+      return TStatus::Failure("Cannot read " + in_.fileName);
     for (int32_t entry : in_.entries) {
       if (!GoOn()) break;
       const size_t n = entry < 2 ? 0 : static_cast<size_t>(entry - 1);
       TQXPatient holder;
       auto& x = static_cast<TXRay&>(*holder.AddChild(&NewRecord<TXRay>));
-      if (n >= lines.size() || LoadDatasetFromCsvLine(x, lines[n], in_.fileName, false) != 0) {
-        error = Format("Dataset %d of %s cannot be read", {entry, in_.fileName});
-        return false;
-      }
+      if (n >= lines.size() || LoadDatasetFromCsvLine(x, lines[n], in_.fileName, false) != 0)
+        return TStatus::Invalid(Format("Dataset %d of %s cannot be read", {entry, in_.fileName}));
       Status("Reading: " + x.name);
       Add(x, nullptr);
     }
-    return true;
+    return {};
   }
 
 private:
@@ -145,12 +144,11 @@ std::string DatasetLabel(const TXRay& x, const TQXPatient* patient, const TLabel
   return first == std::string::npos ? std::string() : label.substr(first);
 }
 
-bool ReadDatasetBatch(const TBatchInput& input, TDatasetTable& table,
-                      const TBatchFeedback& feedback, std::string& error)
+TStatus ReadDatasetBatch(const TBatchInput& input, TDatasetTable& table,
+                         const TBatchFeedback& feedback)
 {
-  error.clear();
   table = TDatasetTable();
   TReadScale scale(input.lifeSize);
   TBatchReader reader(input, table, feedback);
-  return IsPatientsFile(input.fileName) ? reader.ReadPatients(error) : reader.ReadCsv(error);
+  return IsPatientsFile(input.fileName) ? reader.ReadPatients() : reader.ReadCsv();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/status.h"
 #include "stats/batch/dataset_table.h"
 
 class TQXPatient;
@@ -61,9 +62,9 @@ bool ShapeCoordinates(TXRay& x, const std::string& shapeName, bool flipY,
 std::string DatasetLabel(const TXRay& x, const TQXPatient* patient, const TLabelOptions& options);
 
 // Fills table with the usable datasets of the chosen entries, in reading order (a
-// patients file in file order). False with error when the file cannot be opened or
+// patients file in file order). Fails with the reason when the file cannot be opened or
 // read to its end, or an entry of an old datasets file cannot be read: a batch with
 // datasets silently missing is never passed on as complete. Rows read before a stop
 // stay in the table.
-bool ReadDatasetBatch(const TBatchInput& input, TDatasetTable& table,
-                      const TBatchFeedback& feedback, std::string& error);
+TStatus ReadDatasetBatch(const TBatchInput& input, TDatasetTable& table,
+                         const TBatchFeedback& feedback);

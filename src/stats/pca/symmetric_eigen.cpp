@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kMaxSweeps = 60;
-
 using TDouble4 = double __attribute__((vector_size(32)));
 
 // Unaligned vector access without aliasing questions; compiled to plain vector moves.
@@ -189,7 +187,7 @@ void Tridiagonalize(TColumns& V, size_t n, std::vector<double>& d, std::vector<d
 // with accumulate, the columns of V the eigenvectors. False when a value's sweeps did not
 // converge.
 bool DiagonalizeTridiagonal(TColumns& V, size_t n, std::vector<double>& d, std::vector<double>& e,
-                            bool accumulate)
+                            bool accumulate, int maxSweeps)
 {
   for (size_t i = 1; i < n; ++i) e[i - 1] = e[i];
   e[n - 1] = 0;
@@ -201,7 +199,8 @@ bool DiagonalizeTridiagonal(TColumns& V, size_t n, std::vector<double>& d, std::
     largest = std::max(largest, std::fabs(d[l]) + std::fabs(e[l]));
     size_t m = l;
     while (m + 1 < n && !(std::fabs(e[m]) <= eps * largest)) ++m;
-    for (int sweep = 0; m > l && sweep < kMaxSweeps && !(std::fabs(e[l]) <= eps * largest); ++sweep) {
+    for (int sweep = 0; m > l && sweep < maxSweeps && !(std::fabs(e[l]) <= eps * largest);
+         ++sweep) {
       double g = d[l];
       double p = (d[l + 1] - g) / (2 * e[l]);
       double r = std::hypot(p, 1.0);
@@ -242,7 +241,8 @@ bool DiagonalizeTridiagonal(TColumns& V, size_t n, std::vector<double>& d, std::
 
 }  // namespace
 
-TEigenInfo SymmetricEigen(const T2DRealArray& C, T1DRealVector& values, T2DRealArray* vectors)
+TEigenInfo SymmetricEigen(const T2DRealArray& C, T1DRealVector& values, T2DRealArray* vectors,
+                          int maxSweeps)
 {
   const size_t n = C.size();
   values.assign(n, 0.0);
@@ -263,7 +263,7 @@ TEigenInfo SymmetricEigen(const T2DRealArray& C, T1DRealVector& values, T2DRealA
     for (size_t c = 0; c < n; ++c) V(r, c) = std::ldexp(C[r][c], -exponent);
   std::vector<double> d(n), e(n);
   Tridiagonalize(V, n, d, e, vectors != nullptr);
-  const bool converged = DiagonalizeTridiagonal(V, n, d, e, vectors != nullptr);
+  const bool converged = DiagonalizeTridiagonal(V, n, d, e, vectors != nullptr, maxSweeps);
   const TEigenInfo info = converged ? TEigenInfo::Success : TEigenInfo::NoConvergence;
 
   std::vector<size_t> order(n);

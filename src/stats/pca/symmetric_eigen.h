@@ -20,10 +20,10 @@ enum class TEigenInfo {
 // null it receives the unit eigenvectors as columns in the same order, each signed so
 // that its largest entry in magnitude is positive. The matrix is worked on at a power of
 // two near its largest entry, so entries near the ends of the range of numbers neither
-// overflow nor underflow. A value whose sweeps have not converged after 60 keeps what the
-// last one left, and the answer says so; for InvalidInput the values are all 0.
+// overflow nor underflow. A value whose sweeps have not converged after maxSweeps keeps
+// what the last one left, and the answer says so; for InvalidInput the values are all 0.
 [[nodiscard]] TEigenInfo SymmetricEigen(const T2DRealArray& C, T1DRealVector& values,
-                                        T2DRealArray* vectors);
+                                        T2DRealArray* vectors, int maxSweeps = 60);
 
 // Raised by RequireEigenSuccess.
 class EEigenFailure : public std::runtime_error {

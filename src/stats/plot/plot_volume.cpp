@@ -83,7 +83,7 @@ TPlotVolumeResult BuildPlotVolume(TSpecimenTable& table, const std::array<int32_
   return TPlotVolumeResult::Written;
 }
 
-TPlotVolumeResult WritePlotVolume(const TPlotVolume& volume, const std::string& fileName)
+TStatus WritePlotVolume(const TPlotVolume& volume, const std::string& fileName)
 {
   TAnalyze a;
   a.xnum = static_cast<int16_t>(volume.dims[0]);
@@ -93,10 +93,14 @@ TPlotVolumeResult WritePlotVolume(const TPlotVolume& volume, const std::string& 
   a.dataType = 2;
   a.bytesPerSample = 1;
   a.theStream = volume.voxels;
+  int32_t code = 0;
   try {
-    if (a.SaveToFileVoxels({}, {}, fileName) != 0) return TPlotVolumeResult::WriteFailed;
-  } catch (const std::exception&) {
-    return TPlotVolumeResult::WriteFailed;
+    code = a.SaveToFileVoxels({}, {}, fileName);
+  } catch (const std::exception& e) {
+    return TStatus::FromException(e);
   }
-  return TPlotVolumeResult::Written;
+  if (code == -2)
+    return TStatus::Invalid("\"" + fileName + "\" is not a .nii, .nii.gz, .hdr or .img file");
+  if (code != 0) return TStatus::Failure("\"" + fileName + "\" could not be written");
+  return {};
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/status.h"
+
 class TProgressGauge;
 struct TSpecimenTable;
 
@@ -30,6 +32,7 @@ struct TPlotVolume {
 TPlotVolumeResult BuildPlotVolume(TSpecimenTable& table, const std::array<int32_t, 3>& axes,
                                   TPlotVolume& out, TProgressGauge* gauge = nullptr);
 
-// Writes a built volume; WriteFailed when the writer refuses the name or cannot write
-// (a file is written whole or not at all).
-TPlotVolumeResult WritePlotVolume(const TPlotVolume& volume, const std::string& fileName);
+// Writes a built volume, whole or not at all. Fails with the writer's reason (the file and
+// the system's cause), or saying the name is not of a volume file or the values could not
+// be kept when the writer refuses without raising.
+TStatus WritePlotVolume(const TPlotVolume& volume, const std::string& fileName);

@@ -11,8 +11,10 @@ TProcrustesPCARun RunProcrustesPCA(const TBatchInput& input, const TProcrustesPC
     run.outcome = outcome;
     return std::move(run);
   };
-  if (!ReadDatasetBatch(input, run.table, feedback.batch, run.error))
+  if (const TStatus read = ReadDatasetBatch(input, run.table, feedback.batch); !read) {
+    run.error = read.Message();
     return ended(TProcrustesPCAOutcome::ReadFailed);
+  }
   if (!goOn()) return ended(TProcrustesPCAOutcome::Stopped);
   if (run.table.Count() == 0) return ended(TProcrustesPCAOutcome::NoDatasets);
   if (run.table.Count() == 1) return ended(TProcrustesPCAOutcome::OneDataset);

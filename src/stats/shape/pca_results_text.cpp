@@ -113,6 +113,8 @@ std::vector<std::string> PCAResultsLines(TXRPCA& m, const std::string& title,
       lines.push_back(line);
     }
   } catch (const std::exception&) {
+    // Only the checked indexing above raises: its text names library internals, not the data,
+    // so the user's line stands alone.
     lines.push_back("Data is missing or invalid.");
     valid = false;
   }

@@ -84,17 +84,24 @@ TWriteProblem WriteSpecimenDatasets(const std::string& fileName, const TSpecimen
   // The CSV writer ends the block with the last line's break itself.
   if (!xml && block.ends_with("\r\n")) block.resize(block.size() - 2);
   bool written = false;
+  std::string why;  // what the writer said, above the possible reasons
   try {
-    written = xml ? TQXPatient::SaveBlockToXMLFileCreate(fileName, block, encoding) == 0
-                  : SaveCsvBlockCreate(fileName, block).returnType == rtOK;
-  } catch (const std::exception&) {
+    if (xml) {
+      written = TQXPatient::SaveBlockToXMLFileCreate(fileName, block, encoding) == 0;
+    } else {
+      const TReturnStruct r = SaveCsvBlockCreate(fileName, block);
+      written = r.returnType == rtOK;
+      if (!written && !r.subtitle.empty()) why = r.subtitle + "\n\n";
+    }
+  } catch (const std::exception& e) {
     written = false;
+    why = std::string(e.what()) + "\n\n";
   }
   if (written) return {};
   // A file whose folder is missing could not even be created.
   const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
   std::error_code error;
   if (!folder.empty() && !std::filesystem::is_directory(folder, error))
-    return {Format("Could not create file %s", {fileName}), kCreateReasons};
-  return {Format("Could not write to file %s", {fileName}), kWriteReasons};
+    return {Format("Could not create file %s", {fileName}), why + kCreateReasons};
+  return {Format("Could not write to file %s", {fileName}), why + kWriteReasons};
 }

@@ -23,6 +23,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
@@ -264,8 +265,9 @@ void TMoveDetailedForm::PCNumCBChange()
     UpdatingPC = true;
     TrackBarPC->setValue(int(std::clamp(std::nearbyint(z * 100), -1e6, 1e6)));
     PCLbl->setText(Shown(z));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The score is left as it was shown.
+    MainServices().PostToConsole(e.what(), 2, -1);
   }
   UpdatingPC = false;
 }
@@ -280,8 +282,9 @@ void TMoveDetailedForm::PCAChange(double newValue)
     const double z = CurrentZScore(*model, *current, c);
     for (auto& m : model->Movements(current, c, newValue - z)) m->Redo(*current);
     Redraw(*current);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // What was applied stays.
+    MainServices().PostToConsole(e.what(), 2, -1);
   }
 }
 
@@ -356,8 +359,9 @@ void TMoveDetailedForm::MatchPCAButClick()
     for (size_t c = 0; c < n; ++c)
       for (auto& m : model->Movements(current, int(c) + 1, refScores[c] - cur[c])) m->Redo(*current);
     Redraw(*current);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // What was applied stays and is recorded.
+    MainServices().PostToConsole(e.what(), 2, -1);
   }
   current->SaveTransformCoords(snapshot->redoPList);
   if (host_.keepMovement) host_.keepMovement(*snapshot, *current);

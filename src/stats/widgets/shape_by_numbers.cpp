@@ -363,8 +363,9 @@ void TShapeByNumbers::OKButClick()
         DoIndividualCalc(search);
       else
         DoPCACalc(search);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // The search ends; the steps taken stay and are recorded below.
+      MainServices().PostToConsole(e.what(), 2, -1);
     }
   }
   x->SetDirty(true, d_Radiograph_PointTransform, "");

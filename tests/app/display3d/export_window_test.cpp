@@ -4,7 +4,10 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QTreeWidget>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "app/display3d/views/captured_views.h"
@@ -180,8 +183,42 @@ TEST_F(ExportWindow, APdfThatCannotBeWrittenIsReportedAndNotOpened)
   Trigger(ActionId::ActionExportPDF3D);
   ASSERT_FALSE(files_.asked.empty());
   EXPECT_EQ(files_.asked.back(), "File error writing to " + pdf);
+  EXPECT_EQ(files_.messageTexts.back(),
+            "Cannot create file \"" + pdf + "\". " + std::strerror(EACCES));
   EXPECT_TRUE(desktop.opened.isEmpty());
   EXPECT_EQ(ReadAll(pdf), "%PDF-1.4 the older document");
+}
+
+// A 3D PDF the writers refuse shows the command's title over what the writer said: an object
+// renamed in the options dialog beyond what a U3D name holds, and a lighting scheme the PDF
+// does not know (as a settings file may hold). Nothing is asked for or written.
+TEST_F(ExportWindow, ThreeDPdfWriterErrorsShowTheirReason)
+{
+  AddBoxMesh();
+  Show3DPage();
+  files_.saveFile = folder_.File("never.pdf");
+  WhenModalShown([](QWidget* dialog) {
+    auto* objects = dialog->findChild<QTreeWidget*>("ObjectsTreeV");
+    ASSERT_GT(objects->topLevelItemCount(), 0);
+    objects->topLevelItem(0)->setText(0, QString(70000, QChar('n')));
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  Trigger(ActionId::ActionExportPDF3D);
+  ASSERT_FALSE(files_.asked.empty());
+  EXPECT_EQ(files_.asked.back(), "Error creating U3D data.");
+  EXPECT_EQ(files_.messageTexts.back(), "name longer than 65535 bytes");
+
+  const TPDFView kept = PDFViews[0];
+  WhenModalShown([](QWidget* dialog) {
+    PDFViews[0].include = true;
+    PDFViews[0].lightScheme = PDFLightSchemeCount + 3;
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  Trigger(ActionId::ActionExportPDF3D);
+  PDFViews[0] = kept;
+  EXPECT_EQ(files_.asked.back(), "Error creating PDF data.");
+  EXPECT_EQ(files_.messageTexts.back(), "lighting scheme out of range");
+  EXPECT_FALSE(fs::exists(folder_.File("never.pdf")));
 }
 
 // A movie over an older one that is read-only is refused before any frame, saying why; the

@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,11 +40,11 @@
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
+#include "support/exchange_template.h"
 #include "support/outside_tool.h"
 #include "support/stop_clicker.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
-#include "support/exchange_template.h"
 
 namespace fs = std::filesystem;
 
@@ -398,7 +400,7 @@ TEST_F(PCAViewer3D, APdfThatCannotBeWrittenIsReportedAndNotOpened)
   std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 the older document";
   fs::permissions(pdf, fs::perms::owner_read);
   DesktopStandIn desktop;
-  std::string told;
+  std::string told, why;
   RunViewer({[&](TPCAViewForm& v) {
                v.chooseSaveFile = [&](const std::string&, const std::string&) { return pdf; };
                v.ActionExportPDF3D->trigger();
@@ -412,11 +414,14 @@ TEST_F(PCAViewer3D, APdfThatCannotBeWrittenIsReportedAndNotOpened)
                 }, Qt::QueuedConnection);
               } else if (auto* title = dialog->findChild<QLabel*>("MainInstruction")) {
                 told = title->text().toStdString();
+                if (auto* content = dialog->findChild<QLabel*>("Content"))
+                  why = content->text().toStdString();
                 QMetaObject::invokeMethod(dialog->findChild<QAbstractButton*>("Close"), "click",
                                           Qt::QueuedConnection);
               }
             });
   EXPECT_EQ(told, "File error writing to " + pdf);
+  EXPECT_NE(why.find(std::strerror(EACCES)), std::string::npos) << why;
   EXPECT_TRUE(desktop.opened.isEmpty());
   EXPECT_EQ(ReadAll(pdf), "%PDF-1.4 the older document");
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -129,14 +130,35 @@ TEST(MeshWriters, FailedWritesReportAndKeepTheOldFile)
   TMeshSurface m;
   BuildCube(m);
   const std::string missing = dir.Path("no/such/folder/x");
-  EXPECT_EQ(m.SaveToPLYFile(missing + ".ply", true, true, true, true, true, true, true, 10), -1);
-  EXPECT_EQ(m.SaveToPLYFile(missing + ".ply", false, true, true, true, true, true, true, 10), -1);
-  EXPECT_EQ(m.SaveToSTLFile(missing + ".stl", true, 10), -1);
-  EXPECT_EQ(m.SaveToSTLFile(missing + ".stl", false, 10), -1);
+  // Each writer keeps why: the file and the system's cause.
+  const std::pair<std::string, std::function<int32_t()>> writes[] = {
+      {".ply",
+       [&] {
+         return m.SaveToPLYFile(missing + ".ply", true, true, true, true, true, true, true, 10);
+       }},
+      {".ply",
+       [&] {
+         return m.SaveToPLYFile(missing + ".ply", false, true, true, true, true, true, true, 10);
+       }},
+      {".stl", [&] { return m.SaveToSTLFile(missing + ".stl", true, 10); }},
+      {".stl", [&] { return m.SaveToSTLFile(missing + ".stl", false, 10); }},
+      {".obj", [&] { return m.SaveToOBJFile(missing + ".obj", true, false, false, false, false); }},
+      {".sur", [&] { return m.SaveToSURFile(missing + ".sur"); }},
+  };
+  for (const auto& [ext, write] : writes) {
+    EXPECT_EQ(write(), -1) << ext;
+    EXPECT_EQ(m.lastWriteStatus.SystemCause(), std::errc::no_such_file_or_directory) << ext;
+    EXPECT_NE(m.lastWriteStatus.Message().find(missing + ext), std::string::npos)
+        << m.lastWriteStatus.Message();
+  }
 
   const std::string kept = dir.Write("kept.stl", "old");
   std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
   EXPECT_EQ(m.SaveToSTLFile(kept, true, 10), -1);
+  EXPECT_EQ(m.lastWriteStatus.SystemCause(), std::errc::permission_denied);
+  ASSERT_EQ(m.SaveToSTLFile(dir.Path("fine.stl"), true, 10), 0);
+  EXPECT_TRUE(m.lastWriteStatus.Ok());
+  std::filesystem::remove(dir.Path("fine.stl"));
   EXPECT_EQ(FileBytes(kept), "old");
   EXPECT_TRUE(std::filesystem::directory_iterator(dir.Path("")) != std::filesystem::directory_iterator());
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path("")))

@@ -113,8 +113,8 @@ TEST_F(DatasetBatchTest, MissingPointsAreLeftOutOfTheSuperimposition)
     return true;
   };
   TDatasetTable t;
-  std::string error;
-  ASSERT_TRUE(ReadDatasetBatch(Input(file, entries), t, feedback, error)) << error;
+  const TStatus read = ReadDatasetBatch(Input(file, entries), t, feedback);
+  ASSERT_TRUE(read.Ok()) << read.Message();
   EXPECT_EQ(refused, (std::vector<std::string>{"Case 3", "Case 6"}));
   ASSERT_EQ(t.Count(), 6);
   EXPECT_EQ(t.sexes[1], 1);
@@ -147,8 +147,7 @@ TEST_F(DatasetBatchTest, RowsFollowTheChosenPatientsAndOptions)
   in.flipY = true;
   in.label.name = in.label.sexLetter = in.label.comments = true;
   TDatasetTable t;
-  std::string error;
-  ASSERT_TRUE(ReadDatasetBatch(in, t, {}, error));
+  ASSERT_TRUE(ReadDatasetBatch(in, t, {}).Ok());
   ASSERT_EQ(t.Count(), 3);  // Anna twice and Carl's complete dataset; Bert not chosen
   EXPECT_EQ(t.labels[1], "Anna F ");  // an empty comment still adds its blank
   EXPECT_EQ(t.labels[2], "Anna F second");
@@ -159,7 +158,7 @@ TEST_F(DatasetBatchTest, RowsFollowTheChosenPatientsAndOptions)
   TBatchFeedback stop;
   int asked = 0;
   stop.unusable = [&](const std::string&) { return ++asked, false; };
-  ASSERT_TRUE(ReadDatasetBatch(Input(file, {1, 2, 3, 4}), t, stop, error));
+  ASSERT_TRUE(ReadDatasetBatch(Input(file, {1, 2, 3, 4}), t, stop).Ok());
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(t.Count(), 3);  // Anna's two and Bert's; nothing after Carl's refusal
 }
@@ -177,11 +176,11 @@ TEST_F(DatasetBatchTest, UnreadableFilesAreReported)
   std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
 
   TDatasetTable t;
-  std::string error;
-  EXPECT_FALSE(ReadDatasetBatch(Input(cut, {1, 2}), t, {}, error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(ReadDatasetBatch(Input(work.File("absent.xml"), {1}), t, {}, error));
-  EXPECT_FALSE(ReadDatasetBatch(Input(work.File("absent.csv"), {1}), t, {}, error));
+  const TStatus cutRead = ReadDatasetBatch(Input(cut, {1, 2}), t, {});
+  EXPECT_FALSE(cutRead.Ok());
+  EXPECT_FALSE(cutRead.Message().empty());
+  EXPECT_FALSE(ReadDatasetBatch(Input(work.File("absent.xml"), {1}), t, {}).Ok());
+  EXPECT_FALSE(ReadDatasetBatch(Input(work.File("absent.csv"), {1}), t, {}).Ok());
 }
 
 // The run of the Procrustes and PCA window without the window: the superimposition of

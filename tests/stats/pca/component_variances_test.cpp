@@ -98,6 +98,14 @@ TEST(SymmetricEigen, ReportsNonFiniteInputAndWorksAtAnyScale)
     EXPECT_NEAR(std::fabs(vectors[0][1]), std::sqrt(0.5), 1e-13);
   }
 
+  // A matrix that needs sweeps does not converge within none, or within one; the default
+  // limit converges it. A diagonal one needs none.
+  const T2DRealArray c{{4, 1, 0.5, 0.2}, {1, 3, 0.3, 0.1}, {0.5, 0.3, 2, 0.7}, {0.2, 0.1, 0.7, 1}};
+  EXPECT_EQ(SymmetricEigen(c, values, &vectors, 0), TEigenInfo::NoConvergence);
+  EXPECT_EQ(SymmetricEigen(c, values, nullptr, 1), TEigenInfo::NoConvergence);
+  EXPECT_EQ(SymmetricEigen(c, values, &vectors), TEigenInfo::Success);
+  EXPECT_EQ(SymmetricEigen(T2DRealArray{{3, 0}, {0, 1}}, values, &vectors, 0), TEigenInfo::Success);
+
   EXPECT_NO_THROW(RequireEigenSuccess(TEigenInfo::Success, "The components"));
   const std::pair<TEigenInfo, const char*> failures[] = {
       {TEigenInfo::InvalidInput,

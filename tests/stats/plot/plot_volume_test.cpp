@@ -48,7 +48,7 @@ TEST_F(PlotVolumeTest, WrittenFilesReadBackInEveryFormat)
   for (const char* name : {"plot.nii", "plot.nii.gz", "plot.hdr"}) {
     SCOPED_TRACE(name);
     const std::string file = (dir / name).string();
-    ASSERT_EQ(WritePlotVolume(volume, file), TPlotVolumeResult::Written);
+    ASSERT_TRUE(WritePlotVolume(volume, file).Ok());
     TAnalyze back;
     ASSERT_EQ(back.LoadFromFile(file), EC_NoError);
     EXPECT_EQ(back.xnum, volume.dims[0]);
@@ -101,7 +101,9 @@ TEST_F(PlotVolumeTest, FailedWritesAreReportedAndLeaveNoFile)
   ASSERT_EQ(BuildPlotVolume(table, {2, 3, 4}, volume), TPlotVolumeResult::Written);
   for (const std::filesystem::path& file : {dir / "missing" / "plot.nii", dir / "plot.txt"}) {
     SCOPED_TRACE(file.string());
-    EXPECT_EQ(WritePlotVolume(volume, file.string()), TPlotVolumeResult::WriteFailed);
+    const TStatus written = WritePlotVolume(volume, file.string());
+    EXPECT_FALSE(written.Ok());
+    EXPECT_NE(written.Message().find(file.string()), std::string::npos) << written.Message();
     EXPECT_FALSE(std::filesystem::exists(file));
   }
   EXPECT_EQ(PlotVolumeMessage(TPlotVolumeResult::WriteFailed), "Error, could not save volume");

@@ -1,12 +1,14 @@
 #include "stats/shape/shape_datasets.h"
 
-#include <gtest/gtest.h>
-
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
-#include <cmath>
 
 #include "document/measure/shape_model.h"
 #include "document/patient/patient.h"
@@ -94,6 +96,11 @@ TEST_F(ShapeDatasets, EverySpecimenIsWrittenAsXmlOrCsv)
   const TWriteProblem taken = WriteSpecimenDatasets((folder / "taken.csv").string(), table, pca, type, 45000);
   EXPECT_EQ(taken.title, "Could not write to file " + (folder / "taken.csv").string());
   EXPECT_NE(taken.text.find("- File was not found"), std::string::npos);
+  // The system's reasons come first, then the possible ones.
+  EXPECT_LT(problem.text.find(std::strerror(ENOENT)), problem.text.find("Possible reasons"))
+      << problem.text;
+  EXPECT_LT(taken.text.find(std::strerror(EISDIR)), taken.text.find("Possible reasons"))
+      << taken.text;
   EXPECT_EQ(WriteSpecimenDatasets(csv.string(), {}, pca, type, 45000).title, "No data are loaded");
 }
 

@@ -2,37 +2,39 @@
 // real off-screen OpenGL 3.3 context: what the window draws, picks and writes.
 
 #include <QApplication>
-#include <QLabel>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "framework/program/program_folders.h"
 #include "framework/widgets/color_dialog.h"
+#include "framework/widgets/modal_driver.h"
 #include "framework/widgets/task_message.h"
 #include "image/processing/colour_maps.h"
 #include "image/widgets/paint_box.h"
-#include "framework/widgets/modal_driver.h"
 #include "platform/bitmap.h"
 #include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
 #include "render/matrix_stack.h"
-#include "render/primitives/vertex_primitives.h"
 #include "render/opengl_camera.h"
+#include "render/primitives/vertex_primitives.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
 #include "stats/plot/plot_eps.h"
@@ -385,14 +387,17 @@ protected:
       questions.push_back(title);
       return answer;
     };
-    ui.showError = [this](const std::string& text) { errors.push_back(text); };
+    ui.showError = [this](const std::string& title, const std::string& why) {
+      errors.push_back(title);
+      reasons.push_back(why);
+    };
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;
   TPlotExportUI ui;
   std::string chosen;
   bool answer = false;
-  std::vector<std::string> questions, errors;
+  std::vector<std::string> questions, errors, reasons;
 };
 
 TEST_F(PlotExportTest, AnExistingVolumeIsOverwrittenOnlyAfterYes)
@@ -419,6 +424,8 @@ TEST_F(PlotExportTest, FailuresAreReported)
   chosen = (dir / "missing" / "plot.nii").string();
   ActionPlotVolumeExecute(table, source.axes, ui);
   EXPECT_EQ(errors, std::vector<std::string>{"Error, could not save volume"});
+  // Below the title, the file that could not be written.
+  EXPECT_EQ(reasons.back(), "\"" + chosen + "\" could not be written");
   std::fill(table.XData.begin(), table.XData.end(), 1.0f);
   chosen = (dir / "plot.nii").string();
   ActionPlotVolumeExecute(table, source.axes, ui);
@@ -428,6 +435,8 @@ TEST_F(PlotExportTest, FailuresAreReported)
   chosen = (dir / "missing" / "plot.eps").string();
   ActionSaveEPSExecute([this](const std::string& f) { return view->SaveEPS(f); }, ui);
   EXPECT_EQ(errors.back(), "Error, could not save " + chosen);
+  // The writer's reason: the missing folder and the system's word for it.
+  EXPECT_NE(reasons.back().find(std::strerror(ENOENT)), std::string::npos) << reasons.back();
   chosen = (dir / "plot.eps").string();
   ActionSaveEPSExecute([this](const std::string& f) { return view->SaveEPS(f); }, ui);
   EXPECT_TRUE(std::filesystem::exists(chosen));

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "app/commands/command_host.h"
 #include "app/commands/file_questions.h"
@@ -20,6 +21,7 @@
 #include "export/scene_recording.h"
 #include "export/u3d_file.h"
 #include "framework/files/streams.h"
+#include "framework/status.h"
 #include "framework/widgets/control_helpers.h"
 #include "platform/bitmap.h"
 #include "render/primitives/draw_settings.h"
@@ -31,8 +33,8 @@ namespace {
 const char* const kU3DError = "Error creating U3D data.";
 const char* const kPDFError = "Error creating PDF data.";
 
-// The 3D view drawn once into a new recorder; null when the drawing failed.
-std::unique_ptr<VDrawCanvas> RecordView(TView3D& view)
+// The 3D view drawn once into a new recorder, or why it could not be.
+TResult<std::unique_ptr<VDrawCanvas>> RecordView(TView3D& view)
 {
   const TWaitCursor wait;
   return RecordScene(
@@ -60,9 +62,13 @@ public:
   void ActionExportPDF3DExecute()
   {
     TFileQuestions& ask = window_.FileQuestions();
-    auto error = [&ask](const std::string& title) { ask.Message(title, "", true); };
-    std::unique_ptr<VDrawCanvas> canvas = RecordView(view_);
-    if (!canvas) return error(kU3DError);
+    // The title the command gives, over what the recorder or writer said.
+    auto error = [&ask](const std::string& title, const TStatus& why) {
+      ask.Message(title, why.Message(), true);
+    };
+    TResult<std::unique_ptr<VDrawCanvas>> first = RecordView(view_);
+    if (!first) return error(kU3DError, first.Status());
+    std::unique_ptr<VDrawCanvas> canvas = std::move(first.Value());
     if (!form_) {
       form_ = std::make_unique<TPDF3DOptForm>(window_.DialogParent());
       form_->AfterConstruction();
@@ -74,12 +80,15 @@ public:
     form_->Load(*canvas, filled);
     if (form_->exec() != QDialog::Accepted) return;
 
-    canvas = RecordView(view_);
-    if (!canvas) return error(kU3DError);
+    TResult<std::unique_ptr<VDrawCanvas>> second = RecordView(view_);
+    if (!second) return error(kU3DError, second.Status());
+    canvas = std::move(second.Value());
     // The frame the view shows, for readers without 3D.
     Bitmap poster;
-    if (!view_.GetOpenGL3D_OffScreen(poster, 0, 0) || poster.Empty()) return error(kPDFError);
-    if (canvas->DrawObjects.size() > PDFObjectNames.size()) return error(kU3DError);
+    if (!view_.GetOpenGL3D_OffScreen(poster, 0, 0) || poster.Empty())
+      return error(kPDFError, TStatus::Failure("The view could not be drawn off screen"));
+    if (TStatus named = CheckPDFObjectNames(canvas->DrawObjects.size()); !named)
+      return error(kU3DError, named);
     // Names the user gave twice would merge nodes in a reader.
     PDFObjectNames = UniqueNames(PDFObjectNames);
     for (size_t i = 0; i < canvas->DrawObjects.size(); ++i)
@@ -87,7 +96,7 @@ public:
     TU3DFile u3d;
     const QWidget* box = view_.PaintBox();
     u3d.viewport = {box->width(), box->height()};
-    if (!u3d.CreateStream(*canvas)) return error(kU3DError);
+    if (!u3d.CreateStream(*canvas)) return error(kU3DError, u3d.Status());
     canvas.reset();
 
     TPDFFile pdf;
@@ -100,8 +109,8 @@ public:
       FillPDFViewCameras(SceneModelView, Zoom3D, cameras);
       pdf.CreateStrings();
       pdf.CreateStream();
-    } catch (const std::exception&) {
-      return error(kPDFError);
+    } catch (const std::exception& e) {
+      return error(kPDFError, TStatus::FromException(e));
     }
 
     std::string file = ask.SaveFile("Export as 3D-PDF", folder_, "PDF files (*.pdf)|*.pdf");
@@ -111,16 +120,16 @@ public:
     folder_ = path.parent_path().string();
     try {
       pdf.SaveToFile(path.string());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // Nothing more: an older file of that name must not be shown as this one.
-      return error("File error writing to " + path.string());
+      return error("File error writing to " + path.string(), TStatus::FromException(e));
     }
     if (PDFSaveU3D) {
       const std::string u3dFile = std::filesystem::path(path).replace_extension(".u3d").string();
       try {
         MemoryStream(u3d.Bytes()).SaveToFile(u3dFile);
-      } catch (const std::exception&) {
-        error("File error writing to " + u3dFile);
+      } catch (const std::exception& e) {
+        error("File error writing to " + u3dFile, TStatus::FromException(e));
       }
     }
     if (form_->OpenPDFCB->isChecked())

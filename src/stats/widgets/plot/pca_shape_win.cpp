@@ -155,6 +155,7 @@ void TPCAShapeWin::Render()
   try {
     if (!viewer_.ShapeView3D->RenderHint(w, h, shape ? &scores : nullptr, picture)) return;
   } catch (const std::exception&) {
+    // The hint keeps its last picture. Not told: it is redrawn with every mouse move.
     return;
   }
   picture_ = QImage(reinterpret_cast<const uchar*>(picture.Bits()), w, h, w * 4,

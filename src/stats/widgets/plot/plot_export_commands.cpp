@@ -29,8 +29,9 @@ TPlotExportUI StandardPlotExportUI(QWidget* owner)
     return ShowTaskMessage(owner, QString::fromStdString(title), QString::fromStdString(text),
                            tdiWarning, tcbYes | tcbNo, tcbNo) == mrYes;
   };
-  ui.showError = [owner](const std::string& text) {
-    ShowTaskMessage(owner, QString::fromStdString(text), {}, tdiError, tcbClose, tcbClose);
+  ui.showError = [owner](const std::string& title, const std::string& why) {
+    ShowTaskMessage(owner, QString::fromStdString(title), QString::fromStdString(why), tdiError,
+                    tcbClose, tcbClose);
   };
   return ui;
 }
@@ -48,8 +49,8 @@ void ActionSaveEPSExecute(const std::function<bool(const std::string&)>& save,
     if (!save(file))
       MainServices().PostToConsole(
           "Too many objects and not enough memory to export. Operation aborted.", 2, -1);
-  } catch (const std::exception&) {
-    ui.showError("Error, could not save " + file);
+  } catch (const std::exception& e) {
+    ui.showError("Error, could not save " + file, TStatus::FromException(e).Message());
   }
 }
 
@@ -82,8 +83,10 @@ void ActionPlotVolumeExecute(TSpecimenTable& table, const std::array<int32_t, 3>
   RunLongProcess(
       [&](TLongProcessStruct& s) { result = BuildPlotVolume(table, axes, volume, s.gauge); }, {},
       TLongRunOptions{.message = "Export Plot as Volume"});
-  if (result == TPlotVolumeResult::Written) result = WritePlotVolume(volume, target.string());
-  if (result == TPlotVolumeResult::BadAxes || result == TPlotVolumeResult::NoExtent)
+  TStatus written;
+  if (result == TPlotVolumeResult::Written) written = WritePlotVolume(volume, target.string());
+  if (!written || result == TPlotVolumeResult::BadAxes || result == TPlotVolumeResult::NoExtent)
     result = TPlotVolumeResult::WriteFailed;
-  if (const std::string message = PlotVolumeMessage(result); !message.empty()) ui.showError(message);
+  if (const std::string message = PlotVolumeMessage(result); !message.empty())
+    ui.showError(message, written.Message());
 }

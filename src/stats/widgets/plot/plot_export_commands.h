@@ -15,7 +15,8 @@ struct TPlotExportUI {
   // The file to write ("" when cancelled); filters "Text (*.ext)" apart by ";;".
   std::function<std::string(const std::string& filter, const std::string& defaultExt)> chooseSaveFile;
   std::function<bool(const std::string& title, const std::string& text)> askYesNo;
-  std::function<void(const std::string& text)> showError;
+  // The message's title and, below it, why (the reason the writer gave; may be empty).
+  std::function<void(const std::string& title, const std::string& why)> showError;
 };
 
 // Message boxes and the save dialog over owner.

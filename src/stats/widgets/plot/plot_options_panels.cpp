@@ -335,7 +335,9 @@ void TPCAPlotOptionsForm::SaveColorMap()
                            uint32_t(map[k].rgbtGreen) << 8 | map[k].rgbtBlue);
   try {
     bar.SaveToFile(file.toStdString(), format, options);
-  } catch (const std::exception&) {
-    ShowTaskMessage(this, "Plot Options", "File error writing to " + file, tdiError, tcbOk);
+  } catch (const std::exception& e) {
+    ShowTaskMessage(this, "Plot Options",
+                    "File error writing to " + file + "\n" + QString::fromUtf8(e.what()), tdiError,
+                    tcbOk);
   }
 }

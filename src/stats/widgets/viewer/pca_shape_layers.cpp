@@ -56,7 +56,8 @@ void DrawShapeDrawings(TXRayType& type, const TXRPCA& m, const TShapePair& shape
     try {
       copy.Draw(canvas, &type, options.pcaDrawingStyle, eye);
     } catch (const std::exception&) {
-      // A drawing that fails is left out; the next one follows.
+      // A drawing that fails is left out; the next one follows. Not told: this runs in every
+      // paint, and a line per frame would bury the console.
     }
     std::fill(copy.points.begin(), copy.points.end(), nullptr);
   }

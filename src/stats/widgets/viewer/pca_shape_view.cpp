@@ -168,6 +168,8 @@ void TPCAShapeView::DrawShapeDisplay()
   try {
     drawn = RenderShape(w, h, picture);
   } catch (const std::exception&) {
+    // The view shows white. Not told: this is its paint, which runs every frame; the exports
+    // that render the same shape say why (GetOpenGL3D_OffScreen).
     drawn = false;
   }
   if (drawn) {

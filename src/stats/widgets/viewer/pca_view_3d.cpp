@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "framework/program/services.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "platform/bitmap.h"
@@ -78,7 +79,8 @@ bool GetOpenGL3D_OffScreen(TPCAViewForm& form, Bitmap& picture, int w, int h, bo
     Bitmap made;
     try {
       if (!form.ShapeView3D->RenderShape(w, h, made)) return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      MainServices().PostToConsole(e.what(), 2, -1);
       return false;
     }
     picture = std::move(made);

@@ -129,7 +129,8 @@ void TPCAViewForm::DrawAllDatasets(QPainter& aCanvas)
       shapes.push_back(EvaluateShape(*m, T1DRealVector(row.begin() + std::min<size_t>(2, row.size()), row.end()),
                                      pcaZoom2D));
   } catch (const std::exception&) {
-    // A row that does not fit the model ends the specimens there.
+    // A row that does not fit the model ends the specimens there. Not told: a paint runs
+    // every frame, and a line per frame would bury the console.
   }
   TGPGraphics g(aCanvas);
   const TGPPen outline(kBlack, 1.0f);
@@ -152,7 +153,7 @@ void TPCAViewForm::DrawLines(QPainter& aCanvas, int32_t thePC)
   try {
     shape = EvaluateShape(*m, w, pcaZoom2D);
   } catch (const std::exception&) {
-    return;
+    return;  // a model that does not give the shape draws nothing; not told, as above
   }
   const TShapePair consensus = EvaluateShape(*m, {}, pcaZoom2D);
   TGPGraphics g(aCanvas);
@@ -177,7 +178,7 @@ void TPCAViewForm::DrawExtreme(QPainter& aCanvas, int32_t thePC)
   try {
     shape = EvaluateShape(*m, w, zoom);
   } catch (const std::exception&) {
-    return;
+    return;  // a model that does not give the shape draws nothing; not told, as above
   }
   DrawTemplateDrawings(aCanvas, *m, shape);
   TGPGraphics g(aCanvas);
@@ -201,7 +202,7 @@ void TPCAViewForm::DrawExtremeLabels(QPainter& aCanvas, int32_t thePC)
     shape = EvaluateShape(*m, w, zoom);
     consensus = EvaluateShape(*m, {}, zoom);
   } catch (const std::exception&) {
-    return;
+    return;  // a model that does not give the shape draws nothing; not told, as above
   }
   // Without a side chosen the anchor is the consensus scaled by e^s.
   const double s = m->formSpace && !m->PCs.empty()

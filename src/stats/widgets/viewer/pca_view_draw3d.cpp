@@ -98,7 +98,8 @@ void TPCAShapeView::DrawAllDatasets()
           *m, T1DRealVector(row.begin() + std::min<size_t>(2, row.size()), row.end()),
           viewer_.pcaZoom3D));
   } catch (const std::exception&) {
-    // A row that does not fit the model ends the specimens there.
+    // A row that does not fit the model ends the specimens there. Not told: a paint runs
+    // every frame, and a line per frame would bury the console.
   }
   SetCurrentColor4f(0, 0, 0, 1);
   const float size = float(viewer_.options.pcaMarkerSize / 2000.0 * viewer_.pcaZoom3D * 0.5);
@@ -126,7 +127,7 @@ void TPCAShapeView::DrawLines(int32_t thePC)
     shape = EvaluateShape(*m, w, zoom);
     consensus = EvaluateShape(*m, {}, zoom);
   } catch (const std::exception&) {
-    return;
+    return;  // a model that does not give the shape draws nothing; not told, as above
   }
   const TExportObject object("Lines", 0, 0, 1);
   VDrawCanvas* recorder = DrawPass.vdRecording ? DrawPass.vdCanvas : nullptr;
@@ -160,7 +161,7 @@ void TPCAShapeView::DrawExtreme(int32_t thePC)
                                              viewer_.pcaRegress),
                           viewer_.pcaZoom3D);
   } catch (const std::exception&) {
-    return;
+    return;  // a model that does not give the shape draws nothing; not told, as above
   }
   if (viewer_.theXRType)
     DrawShapeDrawings(*viewer_.theXRType, *m, shape, viewer_.options, nullptr,
@@ -189,7 +190,7 @@ void TPCAShapeView::DrawExtremeLabels(int32_t thePC)
     shape = EvaluateShape(*m, w, viewer_.pcaZoom3D);
     consensus = EvaluateShape(*m, {}, viewer_.pcaZoom3D);
   } catch (const std::exception&) {
-    return;
+    return;  // a model that does not give the shape draws nothing; not told, as above
   }
   double s = 0;
   if (m->formSpace && !m->PCs.empty())
@@ -240,7 +241,7 @@ void TPCAShapeView::DrawHintShape(const T1DRealVector& scores)
   try {
     shape = EvaluateShape(*m, w, viewer_.pcaZoom3D);
   } catch (const std::exception&) {
-    return;  // scores that do not fit the model draw nothing
+    return;  // scores that do not fit the model draw nothing; not told, as above
   }
   const vector3 eye = MainCamera ? MainCamera->cameraPos.eye : pcaShapeCamera->cameraPos.eye;
   if (viewer_.theXRType) DrawShapeDrawings(*viewer_.theXRType, *m, shape, viewer_.options, nullptr, eye);

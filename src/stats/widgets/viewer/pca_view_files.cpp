@@ -84,14 +84,15 @@ void TPCAViewForm::SavePCAResults(const std::string& fileName)
     try {
       WriteFileAtomically(fileName, text);
       return;
-    } catch (const EFCreateError&) {
+    } catch (const EFCreateError& e) {
       if (Message(Format("Could not write to file %s. Retry?", {fileName}), tdiNone,
                   tcbRetry | tcbCancel,
-                  "File may be in use.\r\nClose the file from any other program that may be "
-                  "using it and try again.") != mrRetry)
+                  std::string(e.what()) +
+                      "\r\n\r\nFile may be in use.\r\nClose the file from any other program "
+                      "that may be using it and try again.") != mrRetry)
         return;
-    } catch (const std::exception&) {
-      Message("Sorry, an unexpected error occurred", tdiError, tcbClose);
+    } catch (const std::exception& e) {
+      Message("Sorry, an unexpected error occurred", tdiError, tcbClose, e.what());
       return;
     }
   }
@@ -129,17 +130,19 @@ void TPCAViewForm::ActionLoadDataExecute()
   trial.CopyFrom(m);
   TSpecimenTable read;
   int32_t result = kShapeImportModelFailed;
+  std::string why;
   {
     const TWaitCursor wait;
     try {
       result = LoadDataFromFileExtended(trial, file, read.PCScoresData, read.GroupsData,
                                         read.NamesData, read.XData, true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       result = kShapeImportModelFailed;
+      why = e.what();
     }
   }
   if (result & (kShapeImportModelFailed | kShapeImportSpecimensFailed)) {
-    Message("Error loading Shape file.", tdiNone, tcbClose);
+    Message("Error loading Shape file.", tdiNone, tcbClose, why);
     return;
   }
   m->CopyFrom(&trial);

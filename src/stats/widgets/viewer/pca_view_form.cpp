@@ -22,11 +22,15 @@
 #include "document/elements/value_text.h"
 #include "document/measure/shape_model.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "render/opengl_camera.h"
 #include "render/render_foundation.h"
+#include "stats/plot/plot_settings.h"
 #include "stats/shape/shape_setting.h"
+#include "stats/widgets/plot/pca_view_plot.h"
+#include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_data_page.h"
 #include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_keyframes.h"
@@ -36,9 +40,6 @@
 #include "stats/widgets/viewer/pca_statistics_page.h"
 #include "stats/widgets/viewer/pca_view_3d.h"
 #include "stats/widgets/viewer/pca_view_movie.h"
-#include "stats/plot/plot_settings.h"
-#include "stats/widgets/plot/pca_view_plot.h"
-#include "stats/widgets/plot/plot_view.h"
 
 namespace {
 
@@ -445,8 +446,9 @@ void TPCAViewForm::PCAComboChange()
       const int32_t wanted = pcaPlotAxes.at(size_t(pcaActiveIndex))[a];
       box->setCurrentIndex(wanted < box->count() ? wanted : -1);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The window stays usable with what was set.
+    MainServices().PostToConsole(e.what(), 2, -1);
   }
   CalcAllRegressions();
   ShowTableOnPages();
