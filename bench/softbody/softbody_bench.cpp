@@ -15,12 +15,12 @@ void BM_ImplicitSteps(benchmark::State& state)
   TFixedPullHost host({0, 0, -100});
   TSoftBody body;
   BuildTetraBeam(body, nx, ny, nz, 10.0f, true);
-  std::string whyNot;
   for (auto _ : state) {
     body.ResetShape();
     body.Xg.clear();
     for (int step = 0; step < 100; ++step)
-      if (!body.ImplicitSolveTetraFEM(whyNot)) state.SkipWithError(whyNot.c_str());
+      if (const TStatus status = body.ImplicitSolveTetraFEM(); !status.Ok())
+        state.SkipWithError(status.Message().c_str());
     benchmark::DoNotOptimize(body.Xg.data());
   }
   state.counters["tetrahedra"] = double(body.tetras.size());
