@@ -15,6 +15,7 @@ namespace {
 PFNGLBUFFERDATAPROC realBufferData = nullptr;
 PFNGLBUFFERSUBDATAPROC realBufferSubData = nullptr;
 PFNGLDRAWARRAYSPROC realDrawArrays = nullptr;
+PFNGLDRAWELEMENTSPROC realDrawElements = nullptr;
 PFNGLGETERRORPROC realGetError = nullptr;
 PFNGLENABLEPROC realEnable = nullptr;
 PFNGLTEXIMAGE2DPROC realTexImage2D = nullptr;
@@ -59,6 +60,13 @@ void APIENTRY FailingDrawArrays(GLenum mode, GLint first, GLsizei count)
   if (errorAfterDraw) realEnable(0xDEAD);  // GL_INVALID_ENUM
 }
 
+// A closed surface is drawn through indices.
+void APIENTRY FailingDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+  realDrawElements(mode, count, type, indices);
+  if (errorAfterDraw) realEnable(0xDEAD);
+}
+
 void APIENTRY CountingTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                                  GLint border, GLenum format, GLenum type, const void* pixels)
 {
@@ -74,6 +82,7 @@ public:
     realBufferData = glBufferData;
     realBufferSubData = glBufferSubData;
     realDrawArrays = glDrawArrays;
+    realDrawElements = glDrawElements;
     realGetError = glGetError;
     realEnable = glEnable;
     realTexImage2D = glTexImage2D;
@@ -81,6 +90,7 @@ public:
     glBufferData = LimitedBufferData;
     glBufferSubData = CountingBufferSubData;
     glDrawArrays = FailingDrawArrays;
+    glDrawElements = FailingDrawElements;
     glGetError = FakeGetError;
     uploadedBytes = 0;
     allocationLimit = int64_t(1) << 40;
@@ -92,6 +102,7 @@ public:
     glBufferData = realBufferData;
     glBufferSubData = realBufferSubData;
     glDrawArrays = realDrawArrays;
+    glDrawElements = realDrawElements;
     glGetError = realGetError;
     glTexImage2D = realTexImage2D;
   }
