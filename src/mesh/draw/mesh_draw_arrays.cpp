@@ -191,9 +191,9 @@ std::unordered_map<const TMeshSurface*, int8_t>& ClosedWindings()
   return windings;
 }
 
-// Face directions binned on the six faces of a cube, a grid of 8 x 8 cells each (no cell
-// wider than about 16 degrees), and one cell more for faces without area.
-constexpr int kFacingGrid = 8;
+// Face directions binned on the six faces of a cube, a grid of 16 x 16 cells each (no cell
+// wider than about 8 degrees), and one cell more for faces without area.
+constexpr int kFacingGrid = 16;
 constexpr size_t kFacingCells = 6 * kFacingGrid * kFacingGrid + 1;
 
 size_t FacingCellOf(const vectord3& n)
