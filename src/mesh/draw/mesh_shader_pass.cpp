@@ -281,11 +281,14 @@ bool BetweenNearAndFar(const TMeshSurface& m)
 }
 
 // The face this draw leaves out, or 0: in the shadow pass that of ClosedSurfaceHiddenFace;
-// in a view pass also only for an opaque surface wholly between the near and far planes.
+// in a view pass also only for an opaque surface that no clear texel of an alpha texture
+// opens and that lies wholly between the near and far planes.
 GLenum CulledFace(TMeshSurface& m, const TMeshShaderSwitches& s)
 {
   if (DrawPass.ShadowPass) return ClosedSurfaceHiddenFace(m, s);
-  if (s.isTransparent || DrawPass.HighlightPass || !BetweenNearAndFar(m)) return 0;
+  if (s.isTransparent || (s.applyTex && s.applyAlphaTex) || DrawPass.HighlightPass ||
+      !BetweenNearAndFar(m))
+    return 0;
   return ClosedSurfaceHiddenFace(m, s);
 }
 

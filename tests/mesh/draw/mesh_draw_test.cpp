@@ -284,26 +284,39 @@ TEST_F(MeshDrawTest, ShadowOfAClosedSurfaceNeedsOnlyTheTrianglesFacingTheLight)
 // A view of a closed, opaque surface leaves out the triangles turned away from the eye,
 // most of them before the GL sees them: the picture is the one drawn with every triangle
 // (a clip box a little wider than the mesh keeps them all) whichever way the triangles
-// turn and also when the placement mirrors the mesh. Where the near plane cuts the mesh
-// open, or the mesh is transparent, the faces turned away show and are all drawn.
+// turn and also when the placement mirrors the mesh. Where the near plane or the clear
+// texels of an alpha texture open the mesh, or the mesh is transparent, the faces turned
+// away show and are all drawn.
 TEST_F(MeshDrawTest, AViewOfAClosedSurfaceNeedsOnlyTheTrianglesFacingTheEye)
 {
   struct TCase {
     const char* name;
-    bool turnedOver, mirrored, cutByNearPlane, transparent;
+    bool turnedOver, mirrored, cutByNearPlane, transparent, alphaHoles;
   };
-  const TCase cases[] = {{"as loaded", false, false, false, false},
-                         {"turned over", true, false, false, false},
-                         {"mirrored", false, true, false, false},
-                         {"turned over and mirrored", true, true, false, false},
-                         {"cut by the near plane", false, false, true, false},
-                         {"transparent", false, false, false, true}};
+  const TCase cases[] = {{"as loaded", false, false, false, false, false},
+                         {"turned over", true, false, false, false, false},
+                         {"mirrored", false, true, false, false, false},
+                         {"turned over and mirrored", true, true, false, false, false},
+                         {"cut by the near plane", false, false, true, false, false},
+                         {"transparent", false, false, false, true, false},
+                         {"opened by clear texels", false, false, false, false, true}};
+  // Left half opaque red, right half clear.
+  Bitmap halves(2, 1, 0xFFFF0000u);
+  halves.SetPixel(1, 0, 0x00FFFFFFu);
+  halves.SaveToFile("halves.png", ImageFileFormat::PNG);
   for (const TCase& c : cases) {
     TMeshSurface torus;
     LoadMesh(torus, "torus.off");
     if (c.turnedOver) torus.FlipTriangles(-1, -1, 0);
     if (c.mirrored) torus.theMatrix[0] = -1;
     if (c.transparent) torus.SetOpacity(0.5);
+    if (c.alphaHoles) {
+      ASSERT_EQ(torus.LoadTexture("halves.png"), 0);
+      torus.texVertices = {{0.25f, 0.5f}, {0.75f, 0.5f}};
+      for (size_t k = 0; k < torus.edges.size(); ++k) torus.edges[k].t = int32_t(k / 3 % 2);
+      torus.textureAlphaMesh = true;
+      torus.SetShowTexture(true);
+    }
     // The eye is 50 units from the torus's centre.
     if (c.cutByNearPlane) {
       ProjectionStack->LoadIdentity();
