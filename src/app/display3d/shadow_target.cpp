@@ -1,17 +1,50 @@
 #include "app/display3d/shadow_target.h"
 
+#include <utility>
+
 #include "render/gl_entry_points.h"
 #include "render/gl_framebuffer_calls.h"
+
+namespace {
+
+// Drawings into a shadow map by any target: every view shares the one map texture.
+uint64_t& MapDrawings()
+{
+  static uint64_t drawings = 0;
+  return drawings;
+}
+
+}  // namespace
+
+bool TShadowTarget::Holds(const TShadowMapContents& contents) const
+{
+  return drawing_ != 0 && drawing_ == MapDrawings() && drawn_ == contents;
+}
+
+void TShadowTarget::Drew(TShadowMapContents contents)
+{
+  drawn_ = std::move(contents);
+  drawing_ = ++MapDrawings();
+}
+
+void TShadowTarget::Forget()
+{
+  drawn_ = {};
+  drawing_ = 0;
+  ++MapDrawings();
+}
 
 void TShadowTarget::Release()
 {
   framebuffer_.Reset();
   depth_.Reset();
   size_ = 0;
+  Forget();
 }
 
 void TShadowTarget::MakeStorage(uint32_t shadowMap, int32_t size, bool variance)
 {
+  Forget();
   const TFramebufferCalls gl;
   glBindTexture(GL_TEXTURE_2D, shadowMap);
   if (variance) {

@@ -269,6 +269,8 @@ public:
   // The last frame presented to the paint box, and how many were presented.
   const QImage& PresentedFrame() const { return presented_; }
   int32_t PresentCount() const { return presentCount_; }
+  // How many shadow maps were drawn (a pass that keeps the last map draws none).
+  int32_t ShadowMapsDrawn() const { return shadowMapsDrawn_; }
 
 private:
   friend class TOpenGLPaintBox;
@@ -364,6 +366,7 @@ private:
   std::array<int32_t, 4> passViewport_{};
   QImage presented_;
   int32_t presentCount_ = 0;
+  int32_t shadowMapsDrawn_ = 0;
   bool inPaint_ = false;
   bool glErrorReported_ = false;
   int32_t imagesLeft_ = 0;  // images of the list still to draw (depth offsets)

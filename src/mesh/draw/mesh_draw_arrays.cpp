@@ -191,6 +191,91 @@ std::unordered_map<const TMeshSurface*, int8_t>& ClosedWindings()
   return windings;
 }
 
+// Face directions binned on the six faces of a cube, a grid of 16 x 16 cells each (no cell
+// wider than about 8 degrees), and one cell more for faces without area.
+constexpr int kFacingGrid = 16;
+constexpr size_t kFacingCells = 6 * kFacingGrid * kFacingGrid + 1;
+
+size_t FacingCellOf(const vectord3& n)
+{
+  const double ax = std::abs(n[0]), ay = std::abs(n[1]), az = std::abs(n[2]);
+  const double major = std::max({ax, ay, az});
+  if (!(major > 0) || !std::isfinite(major)) return kFacingCells - 1;
+  const int axis = major == ax ? 0 : major == ay ? 1 : 2;
+  const double u = n[axis == 0 ? 1 : 0], v = n[axis == 2 ? 1 : 2];
+  const auto bin = [major](double t) {
+    return std::clamp(int((t / major + 1.0) * 0.5 * kFacingGrid), 0, kFacingGrid - 1);
+  };
+  const int face = 2 * axis + (n[size_t(axis)] < 0 ? 1 : 0);
+  return size_t((face * kFacingGrid + bin(u)) * kFacingGrid + bin(v));
+}
+
+vectord3 FaceNormalOf(const TMeshSurface& m, size_t t)
+{
+  const TMeshVertex& a = m.vertices[size_t(m.edges[3 * t].v)];
+  const TMeshVertex& b = m.vertices[size_t(m.edges[3 * t + 1].v)];
+  const TMeshVertex& c = m.vertices[size_t(m.edges[3 * t + 2].v)];
+  const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
+  const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
+  return {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+}
+
+// The triangles in the order of their facing cells (mesh order within a cell) and the cells
+// that hold any.
+struct TFacingOrder {
+  std::vector<uint32_t> triangles;
+  std::vector<TMeshSurface::TFacingCell> cells;
+};
+
+TFacingOrder FacingOrder(const TMeshSurface& m)
+{
+  const size_t n = m.edges.size() / 3;
+  std::vector<uint16_t> cellOf(n);
+  std::vector<uint32_t> start(kFacingCells + 1, 0);
+  std::vector<vectord3> sum(kFacingCells, vectord3{0, 0, 0});
+  std::vector<vectord3> unit(n);
+  for (size_t t = 0; t < n; ++t) {
+    const vectord3 f = FaceNormalOf(m, t);
+    const size_t cell = FacingCellOf(f);
+    cellOf[t] = uint16_t(cell);
+    ++start[cell + 1];
+    if (cell == kFacingCells - 1) continue;
+    const double length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    unit[t] = {f[0] / length, f[1] / length, f[2] / length};
+    for (size_t k = 0; k < 3; ++k) sum[cell][k] += unit[t][k];
+  }
+  for (size_t c = 0; c < kFacingCells; ++c) start[c + 1] += start[c];
+  TFacingOrder order;
+  order.triangles.resize(n);
+  std::vector<uint32_t> next(start.begin(), start.end() - 1);
+  for (size_t t = 0; t < n; ++t) order.triangles[next[cellOf[t]]++] = uint32_t(t);
+  std::vector<double> leastCos(kFacingCells, 1.0);
+  std::vector<vectord3> axis(kFacingCells, vectord3{0, 0, 0});
+  for (size_t c = 0; c + 1 < kFacingCells; ++c) {
+    const double length = std::sqrt(sum[c][0] * sum[c][0] + sum[c][1] * sum[c][1] + sum[c][2] * sum[c][2]);
+    if (length > 0) axis[c] = {sum[c][0] / length, sum[c][1] / length, sum[c][2] / length};
+    else leastCos[c] = -1.0;
+  }
+  for (size_t t = 0; t < n; ++t) {
+    const size_t c = cellOf[t];
+    if (c == kFacingCells - 1) continue;
+    const double cosine = unit[t][0] * axis[c][0] + unit[t][1] * axis[c][1] + unit[t][2] * axis[c][2];
+    leastCos[c] = std::min(leastCos[c], cosine);
+  }
+  for (size_t c = 0; c < kFacingCells; ++c) {
+    if (start[c + 1] == start[c]) continue;
+    TMeshSurface::TFacingCell cell;
+    cell.firstTriangle = start[c];
+    cell.triangles = start[c + 1] - start[c];
+    if (c + 1 < kFacingCells && leastCos[c] > 0) {
+      cell.axis = {float(axis[c][0]), float(axis[c][1]), float(axis[c][2])};
+      cell.spread = float(std::sqrt(std::max(0.0, 1.0 - leastCos[c] * leastCos[c])));
+    }
+    order.cells.push_back(cell);
+  }
+  return order;
+}
+
 }  // namespace
 
 void ReleaseOGLArrays(TRadChild& r)
@@ -297,8 +382,14 @@ bool UploadPositionBuffers(TMeshSurface& m)
     std::vector<TOGLDrawDataCoords> positions(vertexCount);
     for (size_t i = 0; i < vertexCount; ++i)
       positions[i] = {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z};
-    std::vector<uint32_t> indices(cornerCount);
-    for (size_t c = 0; c < cornerCount; ++c) indices[c] = uint32_t(m.edges[c].v);
+    TFacingOrder order = FacingOrder(m);
+    std::vector<uint32_t> indices(2 * cornerCount);
+    for (size_t i = 0; i < order.triangles.size(); ++i)
+      for (size_t k = 0; k < 3; ++k) {
+        const size_t c = 3 * size_t(order.triangles[i]) + k;
+        indices[3 * i + k] = uint32_t(m.edges[c].v);
+        indices[cornerCount + 3 * i + k] = uint32_t(c);
+      }
     ReportMeshGLErrors(m);
     TGLBuffer positionBuffer = TGLBuffer::Generate();
     glBindBuffer(GL_ARRAY_BUFFER, positionBuffer.Name());
@@ -315,14 +406,36 @@ bool UploadPositionBuffers(TMeshSurface& m)
     }
     b.positions = std::move(positionBuffer);
     b.indices = std::move(indexBuffer);
+    b.cells = std::move(order.cells);
   } catch (const std::bad_alloc&) {
     return false;
   }
   b.vertexCount = vertexCount;
   b.cornerCount = cornerCount;
+  static uint64_t makings = 0;
+  b.making = ++makings;
   ClosedWindings()[&m] = ClosedWinding(m);
   b.stale = false;
   return true;
+}
+
+std::vector<TTriangleRun> TrianglesTurnedToward(const TMeshSurface& m, const vectord3& toward)
+{
+  std::vector<TTriangleRun> runs;
+  const double length = std::sqrt(toward[0] * toward[0] + toward[1] * toward[1] + toward[2] * toward[2]);
+  // Single-precision axes and spreads: a margin keeps a cell at the edge in.
+  constexpr double kMargin = 1e-3;
+  for (const TMeshSurface::TFacingCell& cell : m.oglPositionBuffers.cells) {
+    const double along = length > 0 ? (cell.axis[0] * toward[0] + cell.axis[1] * toward[1] +
+                                       cell.axis[2] * toward[2]) / length
+                                    : 0.0;
+    if (along < -(double(cell.spread) + kMargin)) continue;
+    if (!runs.empty() && runs.back().first + runs.back().second == cell.firstTriangle)
+      runs.back().second += cell.triangles;
+    else
+      runs.emplace_back(cell.firstTriangle, cell.triangles);
+  }
+  return runs;
 }
 
 int8_t PositionBuffersWinding(const TMeshSurface& m)

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "framework/vector_types.h"
 
@@ -44,6 +46,13 @@ bool UploadPositionBuffers(TMeshSurface& m);
 // unlike each other, without volume, or without buffers made.
 int8_t PositionBuffersWinding(const TMeshSurface& m);
 
+// The triangles a draw must keep when it culls every face turned away from toward (a
+// model direction): runs (first, count) of triangles in the order of the position indices,
+// leaving out the facing cells all of whose faces are turned away, neighbouring cells
+// joined. Every triangle whose face normal n has dot(n, toward) >= 0 lies in a run.
+using TTriangleRun = std::pair<uint32_t, uint32_t>;
+std::vector<TTriangleRun> TrianglesTurnedToward(const TMeshSurface& m, const vectord3& toward);
+
 // Frees every draw array (nothing is drawn from them until they are filled again).
 void ReleaseOGLArrays(TRadChild& r);
 
@@ -51,7 +60,10 @@ void ReleaseOGLArrays(TRadChild& r);
 // stale, points the attributes (positions only, or every block the program has) and
 // draws each chunk in mode; then clears the stale marks and reports a buffer that
 // could not be allocated and any OpenGL error, once.
-void DrawMeshBufferChunks(TMeshSurface& m, uint32_t program, uint32_t mode, bool positionsOnly);
+// With culledFace (GL_BACK or GL_FRONT, culling enabled by the caller) the cells the GL would
+// cull whole are not sent at all while the projection is affine.
+void DrawMeshBufferChunks(TMeshSurface& m, uint32_t program, uint32_t mode, bool positionsOnly,
+                          uint32_t culledFace = 0);
 
 // One occlusion query per vertex against the depth already drawn: each vertex is drawn as
 // a point with the flat program under mvp, a batch at a time, and passed(index, samples)

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "framework/files/streams.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
 #include "mesh/draw/mesh_draw_buffer.h"
 #include "mesh/draw/mesh_draw_reports.h"
 #include "mesh/model/mesh_settings.h"
@@ -195,10 +197,39 @@ GLint PointAttribute(GLuint program, const char* name, GLint size, GLenum type, 
   return location;
 }
 
+// The model direction whose faces turn toward the viewer of the current matrices (for a
+// counter-clockwise front), or none when the projection is not affine: the normal of the
+// model's image in the window's plane.
+std::optional<vectord3> WindowFacing(const TMeshSurface& m)
+{
+  const TMatrix4d mvp = MatrixMultiply4x4D(MatrixMultiply4x4D(m.theMatrix, ModelViewStack->GetMatrix()),
+                                           ProjectionStack->GetMatrix());
+  if (mvp[3] != 0 || mvp[7] != 0 || mvp[11] != 0 || mvp[15] == 0) return std::nullopt;
+  const vectord3 x{mvp[0], mvp[4], mvp[8]}, y{mvp[1], mvp[5], mvp[9]};
+  return VectorCross3D(x, y);
+}
+
+// The runs of triangles a draw culling culledFace (0: none) sends.
+std::vector<TTriangleRun> SentTriangles(TMeshSurface& m, GLenum culledFace)
+{
+  const uint32_t all = uint32_t(m.oglPositionBuffers.cornerCount / 3);
+  const std::optional<vectord3> front = culledFace != 0 ? WindowFacing(m) : std::nullopt;
+  if (!front) return {{0, all}};
+  return TrianglesTurnedToward(m, culledFace == GL_BACK ? *front : VectorScale3D(*front, -1.0));
+}
+
+// Draws the runs through the bound index buffer, whose triangles begin at byte base.
+void DrawTriangleRuns(GLenum mode, const std::vector<TTriangleRun>& runs, size_t base)
+{
+  for (const auto& [first, count] : runs)
+    glDrawElements(mode, GLsizei(3 * size_t(count)), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(base + 12 * size_t(first)));
+}
+
 // Positions only, each vertex once through the index buffer: a vertex is shared by
 // about six corners, so the driver transforms a sixth of what the corner buffer gives
 // it. False when the buffers could not be made (the caller draws the corner buffer).
-bool DrawPositionsIndexed(TMeshSurface& m, GLuint program, GLenum mode)
+bool DrawPositionsIndexed(TMeshSurface& m, GLuint program, GLenum mode, GLenum culledFace)
 {
   if (!UploadPositionBuffers(m)) return false;
   const GLint location = glGetAttribLocation(program, "vertexPos");
@@ -208,18 +239,18 @@ bool DrawPositionsIndexed(TMeshSurface& m, GLuint program, GLenum mode)
     glVertexAttribPointer(GLuint(location), 3, GL_FLOAT, GL_FALSE, 0, nullptr);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.oglPositionBuffers.indices.Name());
-  glDrawElements(mode, GLsizei(m.oglPositionBuffers.cornerCount), GL_UNSIGNED_INT, nullptr);
+  DrawTriangleRuns(mode, SentTriangles(m, culledFace), 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   if (location >= 0) glDisableVertexAttribArray(GLuint(location));
   ReportMeshGLErrors(m);
   return true;
 }
 
-// The face the shadow pass may leave out, or 0. Along every ray from the light a whole
-// (neither cut by its clip box nor with a group hidden), filled, closed surface shows
-// the light a triangle facing it before any facing away, so the map is the same
-// without the latter: half the triangles for the software rasteriser to set up.
-GLenum ShadowCulledFace(TMeshSurface& m, const TMeshShaderSwitches& s)
+// The face a pass may leave out, or 0. Along every ray a whole (neither cut by its clip
+// box nor with a group hidden), filled, closed surface shows a triangle facing the ray's
+// origin before any facing away, so the picture is the same without the latter: half the
+// triangles for the software rasteriser to set up.
+GLenum ClosedSurfaceHiddenFace(TMeshSurface& m, const TMeshShaderSwitches& s)
 {
   if (s.clipBox || s.hiddenGroups || (m.fillMode() != 1 && m.fillMode() != 3)) return 0;
   if (!UploadPositionBuffers(m)) return 0;
@@ -231,6 +262,34 @@ GLenum ShadowCulledFace(TMeshSurface& m, const TMeshShaderSwitches& s)
                      t[2] * (t[4] * t[9] - t[5] * t[8]);
   if (det == 0) return 0;
   return (winding > 0) == (det > 0) ? GL_BACK : GL_FRONT;
+}
+
+// The whole mesh lies between the near and far planes of an affine projection: no plane
+// cuts it open to show the faces turned away.
+bool BetweenNearAndFar(const TMeshSurface& m)
+{
+  const TMatrix4d mvp = MatrixMultiply4x4D(MatrixMultiply4x4D(m.theMatrix, ModelViewStack->GetMatrix()),
+                                           ProjectionStack->GetMatrix());
+  if (mvp[3] != 0 || mvp[7] != 0 || mvp[11] != 0 || mvp[15] != 1) return false;
+  const auto& b = m.boundingCoords;
+  for (int k = 0; k < 8; ++k) {
+    const vectord3 corner{b[k & 1][0], b[(k >> 1) & 1][1], b[(k >> 2) & 1][2]};
+    const double z = MatrixTransformPoint3D(corner, mvp)[2];
+    if (!(z >= -1.0 && z <= 1.0)) return false;
+  }
+  return true;
+}
+
+// The face this draw leaves out, or 0: in the shadow pass that of ClosedSurfaceHiddenFace;
+// in a view pass also only for an opaque surface that no clear texel of an alpha texture
+// opens and that lies wholly between the near and far planes.
+GLenum CulledFace(TMeshSurface& m, const TMeshShaderSwitches& s)
+{
+  if (DrawPass.ShadowPass) return ClosedSurfaceHiddenFace(m, s);
+  if (s.isTransparent || (s.applyTex && s.applyAlphaTex) || DrawPass.HighlightPass ||
+      !BetweenNearAndFar(m))
+    return 0;
+  return ClosedSurfaceHiddenFace(m, s);
 }
 
 // Culls the face given (none for 0) counter-clockwise in front, and culls nothing again
@@ -257,10 +316,15 @@ private:
 
 }  // namespace
 
-void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool positionsOnly)
+void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool positionsOnly,
+                          GLenum culledFace)
 {
   // The corner buffer's stale blocks stay marked for the next full draw.
-  if (positionsOnly && mode == GL_TRIANGLES && DrawPositionsIndexed(m, program, mode)) return;
+  if (positionsOnly && mode == GL_TRIANGLES && DrawPositionsIndexed(m, program, mode, culledFace))
+    return;
+  // The culled cells are left out of a corner buffer that holds the whole mesh, through
+  // the corners' places after the vertex indices.
+  const bool cells = culledFace != 0 && mode == GL_TRIANGLES && UploadPositionBuffers(m);
   const bool texture = m.HasTexture();
   const int32_t corners = int32_t(m.edges.size());
   m.OGLTrisStepStartIdx = 0;
@@ -281,7 +345,13 @@ void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool pos
       enabled[5] =
           PointAttribute(program, "vertexColsCoords", 3, GL_UNSIGNED_BYTE, true, layout.colors);
     }
-    glDrawArrays(mode, 0, n);
+    if (cells && n == corners) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.oglPositionBuffers.indices.Name());
+      DrawTriangleRuns(mode, SentTriangles(m, culledFace), sizeof(uint32_t) * size_t(corners));
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    } else {
+      glDrawArrays(mode, 0, n);
+    }
     for (GLint location : enabled)
       if (location >= 0) glDisableVertexAttribArray(GLuint(location));
     m.OGLTrisStepStartIdx += n;
@@ -314,9 +384,10 @@ void TMeshSurface::DrawOglCore()
   }
   SetUniforms(*this, frame, switches);
   {
-    const TCullScope cull(DrawPass.ShadowPass ? ShadowCulledFace(*this, switches) : 0);
+    const GLenum culled = CulledFace(*this, switches);
+    const TCullScope cull(culled);
     DrawMeshBufferChunks(*this, frame.Program(), FFillMode == 4 ? GL_POINTS : GL_TRIANGLES,
-                         DrawPass.ShadowPass);
+                         DrawPass.ShadowPass, culled);
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);

@@ -1183,12 +1183,22 @@ public:
   } oglImageTexture;
   // The passes that draw positions only (the shadow map) draw each vertex once through
   // these: the vertex positions and the corners' vertex indices, kept between frames,
-  // made again when positions or triangles change, freed with the mesh.
+  // made again when positions or triangles change, freed with the mesh. The triangles
+  // lie in the indices grouped by the direction they face, each group a cell; after the
+  // vertex indices of every corner the indices hold, in the same order, the corners'
+  // places in the corner buffer.
+  struct TFacingCell {
+    std::array<float, 3> axis{};  // unit mean face normal
+    float spread = 2.0f;  // sine of the widest angle of a face normal from the axis; 2: any
+    uint32_t firstTriangle = 0, triangles = 0;  // in the order of the indices
+  };
   struct TOGLPositionBuffers {
     TGLBuffer positions;
     TGLBuffer indices;
+    std::vector<TFacingCell> cells;
     size_t vertexCount = 0;  // of the buffers as made
     size_t cornerCount = 0;
+    uint64_t making = 0;  // distinct for each making of the buffers of any mesh
     bool stale = true;
   } oglPositionBuffers;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "app/commands/fake_file_questions.h"
 #include "app/settings/settings_file.h"
@@ -80,6 +81,72 @@ TEST_F(View3DWindow, AMeshDrawsShadedWhereItIsAndPickingFindsIt)
   const QImage shadowed = Frame();
   EXPECT_NE(shadowed.pixel(centre), qRgb(255, 255, 255));
   EXPECT_TRUE(ShadowMapMade) << "no shadow map was made of the mesh";
+}
+
+// The shadow map is drawn again only when the light or a caster moves relative to the
+// other, or the map's size changes: a frame in which nothing moved keeps the map, and the
+// block's shadow on the floor falls where a freshly drawn map puts it.
+TEST_F(View3DWindow, TheShadowMapIsKeptUntilTheLightOrACasterMoves)
+{
+  TMeshSurface& floor = AddBoxMesh();
+  auto made = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(made->CreateFromTriSoup(BoxSoup({-60, -60, 250}, {60, 60, 350})));
+  made->CalculateBoundingCoords();
+  TMeshSurface& block = *made;
+  floor.parent->InsertChildLastPos(std::move(made));
+  Show3DPage();
+  ShadowSettings.showShadows = false;
+  const QImage unshadowed = Frame();
+  ShadowSettings.showShadows = true;
+  const QImage first = Frame();
+  const auto differing = [](const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+  };
+  ASSERT_GT(differing(first, unshadowed), 500) << "no shadow falls on the floor";
+  const int32_t drawn = View().ShadowMapsDrawn();
+  EXPECT_GT(drawn, 0);
+  const QImage kept = Frame();
+  EXPECT_EQ(View().ShadowMapsDrawn(), drawn) << "nothing moved, yet the map was drawn";
+  EXPECT_EQ(differing(kept, first), 0) << "the kept map put the shadow elsewhere";
+
+  const TGLCameraPos camera = View().Camera().cameraPos;
+  struct TMoveCase {
+    const char* what;
+    std::function<void()> move, back;
+  };
+  const TMoveCase cases[] = {
+      {"the block moves", [&] { block.theMatrix[12] += 40; }, [&] { block.theMatrix[12] -= 40; }},
+      {"the light turns", [] { LightSettings.lightVerticalAngle += 10; },
+       [] { LightSettings.lightVerticalAngle -= 10; }},
+      {"the camera turns", [&] { View().OrbitIn3DMode(20, 5, vector3{0, 0, 0}, false); },
+       [&] {
+         View().Camera().cameraPos = camera;
+         View().Camera().UpdateMatrix();
+       }},
+      {"the block's vertices move",
+       [&] {
+         for (TMeshVertex& v : block.vertices) v.z -= 20;
+         block.SetRenderUpdate(nruCoords);
+       },
+       [&] {
+         for (TMeshVertex& v : block.vertices) v.z += 20;
+         block.SetRenderUpdate(nruCoords);
+       }},
+      {"the map's size changes", [] { ShadowSettings.shadowMapSize = 2048; },
+       [] { ShadowSettings.shadowMapSize = 1024; }}};
+  for (const TMoveCase& c : cases) {
+    const int32_t before = View().ShadowMapsDrawn();
+    c.move();
+    (void)Frame();
+    EXPECT_EQ(View().ShadowMapsDrawn(), before + 1) << c.what;
+    c.back();
+    const QImage again = Frame();
+    EXPECT_EQ(View().ShadowMapsDrawn(), before + 2) << c.what << ", and back";
+    EXPECT_EQ(differing(again, first), 0) << c.what << ": the shadow is not where it was";
+  }
 }
 
 // Triangles of a selection group show that group's colour, shaded by the lights: group 1

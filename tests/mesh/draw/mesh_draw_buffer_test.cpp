@@ -16,6 +16,7 @@ namespace {
 PFNGLBUFFERDATAPROC realBufferData = nullptr;
 PFNGLBUFFERSUBDATAPROC realBufferSubData = nullptr;
 PFNGLDRAWARRAYSPROC realDrawArrays = nullptr;
+PFNGLDRAWELEMENTSPROC realDrawElements = nullptr;
 PFNGLGETERRORPROC realGetError = nullptr;
 PFNGLENABLEPROC realEnable = nullptr;
 PFNGLTEXIMAGE2DPROC realTexImage2D = nullptr;
@@ -60,6 +61,13 @@ void APIENTRY FailingDrawArrays(GLenum mode, GLint first, GLsizei count)
   if (errorAfterDraw) realEnable(0xDEAD);  // GL_INVALID_ENUM
 }
 
+// A closed surface is drawn through indices.
+void APIENTRY FailingDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+  realDrawElements(mode, count, type, indices);
+  if (errorAfterDraw) realEnable(0xDEAD);
+}
+
 void APIENTRY CountingTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                                  GLint border, GLenum format, GLenum type, const void* pixels)
 {
@@ -75,6 +83,7 @@ public:
     realBufferData = glBufferData;
     realBufferSubData = glBufferSubData;
     realDrawArrays = glDrawArrays;
+    realDrawElements = glDrawElements;
     realGetError = glGetError;
     realEnable = glEnable;
     realTexImage2D = glTexImage2D;
@@ -82,6 +91,7 @@ public:
     glBufferData = LimitedBufferData;
     glBufferSubData = CountingBufferSubData;
     glDrawArrays = FailingDrawArrays;
+    glDrawElements = FailingDrawElements;
     glGetError = FakeGetError;
     uploadedBytes = 0;
     allocationLimit = int64_t(1) << 40;
@@ -93,6 +103,7 @@ public:
     glBufferData = realBufferData;
     glBufferSubData = realBufferSubData;
     glDrawArrays = realDrawArrays;
+    glDrawElements = realDrawElements;
     glGetError = realGetError;
     glTexImage2D = realTexImage2D;
   }

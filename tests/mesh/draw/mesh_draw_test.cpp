@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
 #include "mesh/draw/mesh_draw_buffer.h"
 #include "mesh/draw/mesh_draw_fixture.h"
 #include "mesh/model/mesh_surface.h"
@@ -279,6 +280,77 @@ TEST_F(MeshDrawTest, ShadowOfAClosedSurfaceNeedsOnlyTheTrianglesFacingTheLight)
     ASSERT_GT(CoveredPixels(whole), 2000) << c.name;
     EXPECT_EQ(RmseOf(culled, whole), 0.0) << c.name;
   }
+}
+
+// A view of a closed, opaque surface leaves out the triangles turned away from the eye,
+// most of them before the GL sees them: the picture is the one drawn with every triangle
+// (a clip box a little wider than the mesh keeps them all) whichever way the triangles
+// turn and also when the placement mirrors the mesh. Where the near plane or the clear
+// texels of an alpha texture open the mesh, or the mesh is transparent, the faces turned
+// away show and are all drawn.
+TEST_F(MeshDrawTest, AViewOfAClosedSurfaceNeedsOnlyTheTrianglesFacingTheEye)
+{
+  struct TCase {
+    const char* name;
+    bool turnedOver, mirrored, cutByNearPlane, transparent, alphaHoles;
+  };
+  const TCase cases[] = {{"as loaded", false, false, false, false, false},
+                         {"turned over", true, false, false, false, false},
+                         {"mirrored", false, true, false, false, false},
+                         {"turned over and mirrored", true, true, false, false, false},
+                         {"cut by the near plane", false, false, true, false, false},
+                         {"transparent", false, false, false, true, false},
+                         {"opened by clear texels", false, false, false, false, true}};
+  // Left half opaque red, right half clear.
+  Bitmap halves(2, 1, 0xFFFF0000u);
+  halves.SetPixel(1, 0, 0x00FFFFFFu);
+  halves.SaveToFile("halves.png", ImageFileFormat::PNG);
+  for (const TCase& c : cases) {
+    TMeshSurface torus;
+    LoadMesh(torus, "torus.off");
+    if (c.turnedOver) torus.FlipTriangles(-1, -1, 0);
+    if (c.mirrored) torus.theMatrix[0] = -1;
+    if (c.transparent) torus.SetOpacity(0.5);
+    if (c.alphaHoles) {
+      ASSERT_EQ(torus.LoadTexture("halves.png"), 0);
+      torus.texVertices = {{0.25f, 0.5f}, {0.75f, 0.5f}};
+      for (size_t k = 0; k < torus.edges.size(); ++k) torus.edges[k].t = int32_t(k / 3 % 2);
+      torus.textureAlphaMesh = true;
+      torus.SetShowTexture(true);
+    }
+    // The eye is 50 units from the torus's centre.
+    if (c.cutByNearPlane) {
+      ProjectionStack->LoadIdentity();
+      ProjectionStack->Ortho(-16, 16, -16, 16, 50, 100);
+    }
+    const Bitmap culled = Render([&] { torus.DrawOgl(); });
+    torus.clip[1][0] += 1.0;
+    const Bitmap whole = Render([&] { torus.DrawOgl(); });
+    ASSERT_GT(CoveredPixels(whole), 2000) << c.name;
+    EXPECT_EQ(RmseOf(culled, whole), 0.0) << c.name;
+    ProjectionStack->LoadIdentity();
+    ProjectionStack->Ortho(-16, 16, -16, 16, 1, 100);
+  }
+}
+
+// Of a closed surface a little more than the half turned toward a direction is kept
+// (the pictures above show that nothing turned toward it is left out).
+TEST_F(MeshDrawTest, ACulledDrawSendsLittleMoreThanHalfTheTriangles)
+{
+  TMeshSurface torus;
+  LoadMesh(torus, "torus.off");
+  (void)Render([&] { ASSERT_TRUE(UploadPositionBuffers(torus)); });
+  const size_t triangles = torus.edges.size() / 3;
+  for (const vectord3 toward : {vectord3{0, 0, 1}, vectord3{1, 0, 0}, vectord3{0.3, -0.8, 0.52},
+                                vectord3{-2, -1, 0.5}}) {
+    size_t kept = 0;
+    for (const auto& [first, count] : TrianglesTurnedToward(torus, toward)) kept += count;
+    EXPECT_GT(kept, triangles * 4 / 10) << toward[0] << " " << toward[1] << " " << toward[2];
+    EXPECT_LT(kept, triangles * 7 / 10) << toward[0] << " " << toward[1] << " " << toward[2];
+  }
+  size_t all = 0;
+  for (const auto& [first, count] : TrianglesTurnedToward(torus, {0, 0, 0})) all += count;
+  EXPECT_EQ(all, triangles) << "no direction: every triangle";
 }
 
 // The shadow and picking passes draw positions from buffers of their own, kept between
