@@ -63,8 +63,8 @@ void ClearSegmentMark(TMeshSurface& m, uint8_t part)
 }
 
 // Marks the triangles of part that cross the other part and splits the marked ones with
-// a side longer than seam, until nothing splits or after MaxSegmentRefinements splits; the marks
-// of the last marking stay.
+// a side longer than seam, keeping creases so that the surface does not move, until
+// nothing splits or after MaxSegmentRefinements splits; the marks of the last marking stay.
 bool RefineAlongCrossing(TMeshSurface& m, uint8_t part, uint8_t other, double seam,
                          TProgressGauge* gauge)
 {
@@ -72,8 +72,8 @@ bool RefineAlongCrossing(TMeshSurface& m, uint8_t part, uint8_t other, double se
     m.IntersectMeshTriBoolean(part, other, SegmentMark);
     if (!SegmentStep(gauge)) return false;
     if (++round > MaxSegmentRefinements) return true;
-    if (m.SubdivideMeshSqrt3(subdivideSelection | subdivideSwap, part | SegmentMark, seam, true) ==
-        0)
+    if (m.SubdivideMeshSqrt3(subdivideSelection | subdivideSwap | subdivideKeepCreases,
+                             part | SegmentMark, seam, true) == 0)
       return true;
     ClearSegmentMark(m, part);
   }
