@@ -1219,10 +1219,16 @@ private:
 constexpr int32_t swapSelectionOnly = 1;
 constexpr int32_t swapDelaunayAngle = 2;
 constexpr int32_t swapValence = 4;
+// Leaves every edge whose two triangles are not coplanar (within CreaseAngleDegrees,
+// resample_common.h): no flip moves the surface.
+constexpr int32_t swapKeepCreases = 8;
 
 // Flags of TMeshSurface::SubdivideMeshSqrt3.
 constexpr int32_t subdivideSelection = 1;
 constexpr int32_t subdivideSwap = 2;
+// The flips keep the creases (swapKeepCreases), and inner crease edges longer than the
+// threshold are split at their midpoints instead: the surface keeps its shape and volume.
+constexpr int32_t subdivideKeepCreases = 4;
 
 // Steps of TMeshSurface::RefineMesh.
 constexpr uint32_t refineSplit = 1;

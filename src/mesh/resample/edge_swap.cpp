@@ -34,7 +34,28 @@ int32_t Sq(int32_t x)
   return x * x;
 }
 
+// The normal of the triangle a, b, c, not normalised, in Double.
+vectord3 FlipSideNormal(const TMeshSurface& m, int32_t a, int32_t b, int32_t c)
+{
+  const TMeshVertex &p = m.vertices[size_t(a)], &q = m.vertices[size_t(b)],
+                    &r = m.vertices[size_t(c)];
+  const vectord3 u{double(q.x) - p.x, double(q.y) - p.y, double(q.z) - p.z};
+  const vectord3 w{double(r.x) - p.x, double(r.y) - p.y, double(r.z) - p.z};
+  return VectorCross3D(u, w);
+}
+
 }  // namespace
+
+bool CoplanarAcross(const TMeshSurface& m, int32_t h)
+{
+  const int32_t g = m.edges[size_t(h)].e;
+  const int32_t B = m.edges[size_t(h)].v, A = m.edges[size_t(g)].v;
+  const int32_t C = m.edges[size_t(MeshNext(h))].v, D = m.edges[size_t(MeshNext(g))].v;
+  const vectord3 n1 = FlipSideNormal(m, A, B, C), n2 = FlipSideNormal(m, B, A, D);
+  const double lengths = VectorLength3D(n1) * VectorLength3D(n2);
+  static const double limit = std::cos(CreaseAngleDegrees * std::numbers::pi / 180);
+  return lengths > 0 && VectorDot3D(n1, n2) >= limit * lengths;
+}
 
 vector3 SideDirection(const vector3& from, const vector3& to)
 {
@@ -100,6 +121,7 @@ void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(u
   const bool selectionOnly = static_cast<bool>(inGroup);
   const bool angleTest = (options & swapDelaunayAngle) != 0;
   const bool valenceTest = (options & swapValence) != 0;
+  const bool keepCreases = (options & swapKeepCreases) != 0;
   // Without a test every edge would flip back and forth for ever: nothing to decide.
   if (!angleTest && !valenceTest) return;
   auto& edges = m.edges;
@@ -144,6 +166,7 @@ void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(u
       const int32_t valB = m.VertexValence(B), valA = m.VertexValence(A);
       if (valB < 4 || valA < 4) continue;
       if (m.GetConnectingEdge(C, D, false) >= 0 || m.GetConnectingEdge(D, C, false) >= 0) continue;
+      if (keepCreases && !CoplanarAcross(m, h)) continue;
       if (angleTest && !AngleTestFlips(VertexPosition(m, A), VertexPosition(m, B),
                                        VertexPosition(m, C), VertexPosition(m, D)))
         continue;

@@ -40,6 +40,11 @@ bool AngleTestFlipsByCosines(double cosC, double cosD, double cosA, double cosB)
 vector3 SideDirection(const vector3& from, const vector3& to);
 double SideCosine(const vector3& u, const vector3& w);
 
+// Whether the two triangles of interior half-edge h face the same way within
+// CreaseAngleDegrees, so that flipping h leaves the surface where it is (edge_swap.cpp).
+constexpr double CreaseAngleDegrees = 1.0;
+bool CoplanarAcross(const TMeshSurface& m, int32_t h);
+
 // The flips of SwapEdges by the tests options names (swapDelaunayAngle, swapValence), over
 // the interior edges both of whose triangles have a group byte inGroup accepts, or over
 // all edges when inGroup is empty. No render update (edge_swap.cpp).

@@ -1,12 +1,14 @@
 // Square-root-of-3 subdivision: a new vertex at the centre of every taking-part triangle
 // (three triangles in its place), the open border split at edge midpoints instead, then
-// optionally flips by the Delaunay angle test. Old vertices never move. The arrays grow
+// optionally flips by the Delaunay angle test (keeping creases: inner crease edges are then
+// split at their midpoints instead of flipped). Old vertices never move. The arrays grow
 // once by a count made first and are trimmed once afterwards.
 
 #include <array>
 #include <cmath>
 
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/edge_split.h"
 #include "mesh/resample/resample_common.h"
 
 namespace {
@@ -250,14 +252,25 @@ int32_t SubdivideSqrt3(TMeshSurface& m, int32_t flags, int32_t selection, double
   m.SetVerticesLength(splitter.nextVertex());
   texVertices.resize(size_t(splitter.nextTex()));
   m.SetEdgesLength(splitter.nextHalf());
-  const int32_t added = m.TriangleCount() - triangles;
   if (selectedOnly)
     for (size_t t = size_t(triangles); t < groupingTris.size(); ++t)
       groupingTris[t] |= uint8_t(selection);
+  const bool keepCreases = (flags & subdivideKeepCreases) != 0;
   if (flags & subdivideSwap)
-    m.SwapEdges(swapDelaunayAngle | (selectedOnly ? swapSelectionOnly : 0), selection);
+    m.SwapEdges(swapDelaunayAngle | (selectedOnly ? swapSelectionOnly : 0) |
+                    (keepCreases ? swapKeepCreases : 0),
+                selection);
+  // A crease edge never flips, so it only gets shorter by a split on the crease itself.
+  if (keepCreases && threshold != 0)
+    SplitLongEdges(
+        m, std::abs(threshold), true,
+        [&](int32_t h) {
+          const int32_t g = m.edges[size_t(h)].e;
+          return g >= 0 && (takesPart(h / 3) || takesPart(g / 3)) && !CoplanarAcross(m, h);
+        },
+        true);
   m.SetRenderUpdate(nruFull);
-  return added;
+  return m.TriangleCount() - triangles;
 }
 
 }  // namespace

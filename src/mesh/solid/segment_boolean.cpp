@@ -45,8 +45,8 @@ void ClearSegmentMark(TMeshSurface& m, uint8_t part)
 }
 
 // Marks the triangles of part that cross the other part and splits the marked ones with
-// a side longer than seam, until nothing splits or after MaxSegmentRefinements splits; the marks
-// of the last marking stay.
+// a side longer than seam, keeping creases so that the surface does not move, until
+// nothing splits or after MaxSegmentRefinements splits; the marks of the last marking stay.
 bool RefineAlongCrossing(TMeshSurface& m, uint8_t part, uint8_t other, double seam,
                          TProgressGauge* gauge)
 {
@@ -54,10 +54,34 @@ bool RefineAlongCrossing(TMeshSurface& m, uint8_t part, uint8_t other, double se
     m.IntersectMeshTriBoolean(part, other, SegmentMark);
     if (!SegmentStep(gauge)) return false;
     if (++round > MaxSegmentRefinements) return true;
-    if (m.SubdivideMeshSqrt3(subdivideSelection | subdivideSwap, part | SegmentMark, seam, true) ==
-        0)
+    if (m.SubdivideMeshSqrt3(subdivideSelection | subdivideSwap | subdivideKeepCreases,
+                             part | SegmentMark, seam, true) == 0)
       return true;
     ClearSegmentMark(m, part);
+  }
+}
+
+// Marks the whole fan of every vertex where the band and the rest of the surface meet
+// along more than two edges, until there is none: removing the band would leave there a
+// border that touches itself, which the hole list leaves out and so no zip closes.
+void WidenBandAtPinches(TMeshSurface& m)
+{
+  const auto marked = [&m](int32_t h) { return (m.groupingTris[size_t(h / 3)] & SegmentMark) != 0; };
+  const int32_t halves = int32_t(m.edges.size());
+  for (bool widened = true; widened;) {
+    widened = false;
+    std::vector<int32_t> meetings(m.vertices.size());
+    for (int32_t h = 0; h < halves; ++h) {
+      const int32_t g = m.edges[size_t(h)].e;
+      if (g <= h || marked(h) == marked(g)) continue;
+      ++meetings[size_t(m.edges[size_t(h)].v)];
+      ++meetings[size_t(m.edges[size_t(g)].v)];
+    }
+    for (int32_t h = 0; h < halves; ++h) {
+      if (marked(h) || meetings[size_t(m.edges[size_t(MeshPrev(h))].v)] <= 2) continue;
+      m.groupingTris[size_t(h / 3)] |= SegmentMark;
+      widened = true;
+    }
   }
 }
 
@@ -186,6 +210,7 @@ bool CombineBySegments(TMeshSurface& m, const TMeshSurface& source, int32_t mode
     return true;
   }
 
+  WidenBandAtPinches(m);
   if (!DeleteSegmentMarked(m)) throw std::bad_alloc();
   if (!SegmentStep(gauge)) return false;
   TV3Array rays;

@@ -170,4 +170,39 @@ TEST(Sqrt3Subdivision, TheEarlierFormDiffersOnlyInItsTwoRules)
   EXPECT_TRUE(SameGeometry(a, b));
 }
 
+// Refined as the booleans refine (flags 3 and a threshold, until nothing splits), a box
+// keeps exactly its volume when the creases are kept: new vertices lie on its faces and
+// edges only. Whole, and with the faces x = 2 and z = 5 alone (across their shared edge).
+TEST(Sqrt3Subdivision, KeepingCreasesARefinedBoxKeepsItsVolume)
+{
+  for (const bool selected : {false, true}) {
+    SCOPED_TRACE(selected);
+    TMeshSurface box;
+    BuildCube(box);
+    for (auto& v : box.vertices) v.x *= 2, v.y *= 3, v.z *= 5;
+    const int32_t flags = subdivideSwap | subdivideKeepCreases | (selected ? subdivideSelection : 0);
+    const auto corner = [&](int32_t h) {
+      const TMeshVertex& v = box.vertices[size_t(box.edges[size_t(h)].v)];
+      return vectord3{v.x, v.y, v.z};
+    };
+    for (int32_t t = 0; t < box.TriangleCount(); ++t) {
+      const vectord3 a = corner(3 * t), b = corner(3 * t + 1), c = corner(3 * t + 2);
+      const bool onFace = (a[0] == 2 && b[0] == 2 && c[0] == 2) || (a[2] == 5 && b[2] == 5 && c[2] == 5);
+      box.groupingTris[size_t(t)] = selected && onFace ? 3 : 0;
+    }
+    int32_t rounds = 0;
+    while (box.SubdivideMeshSqrt3(flags, 3, 0.8, true) > 0) ASSERT_LT(++rounds, 20);
+    EXPECT_GT(box.TriangleCount(), 200);
+    EXPECT_NEAR(SignedVolume(box), 30.0, 1e-9);
+    EXPECT_EQ(MeshFault(box), "");
+    EXPECT_EQ(OpenHalfEdges(box), 0);
+    // Every triangle that took part is down to the threshold.
+    for (int32_t t = 0; t < box.TriangleCount(); ++t) {
+      if (selected && box.groupingTris[size_t(t)] != 3) continue;
+      for (int32_t k = 0; k < 3; ++k)
+        EXPECT_LE(Distance(corner(3 * t + k), corner(MeshPrev(3 * t + k))), 0.8 + 1e-6);
+    }
+  }
+}
+
 }  // namespace

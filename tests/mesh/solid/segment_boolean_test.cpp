@@ -1,9 +1,13 @@
 // Booleans by segment classification: crossing spheres against OpenSCAD's booleans of the
 // same meshes (volumes by VTK's vtkMassProperties, tests/data/mesh/solid/references.txt),
-// boxes that do not cross against volumes by hand.
+// crossing boxes against the same references, boxes that do not cross against volumes by
+// hand.
 
 #include "mesh/solid/segment_boolean.h"
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,6 +69,30 @@ public:
   int32_t position = 0, max = 0, stopAt = 1 << 30;
   std::vector<int32_t> positions;
 };
+
+struct TSegmentReference {
+  double volume = 0;
+  int32_t parts = 0;
+};
+
+// The reference volume and part count of a fixture pair's boolean
+// (tests/data/mesh/solid/references.txt).
+TSegmentReference SegmentReference(const std::string& name, int32_t mode)
+{
+  const char* operations[] = {"union", "difference", "intersection"};
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/references.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    std::string fixture, operation;
+    double volume = 0, length = 0;
+    int32_t parts = 0;
+    if (row >> fixture >> operation >> volume >> length >> parts && fixture == name &&
+        operation == operations[mode])
+      return {volume, parts};
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -193,4 +221,47 @@ TEST(SegmentBoolean, MembersForward)
   CrossingSpheres(a, b);
   ASSERT_TRUE(a.SDFBooleanMesh(b, 2));
   EXPECT_NEAR(SignedVolume(a) / 1210031.777, 1.0, 2e-3);
+}
+
+// Crossing boxes (and a cylinder through a box) at the spheres' seam width: the refinement
+// keeps the boxes' creases, so the results meet the reference volumes as the spheres do,
+// closed and in the reference's number of parts. The zip's flips cut a little off the new
+// crease along the crossing: the cylinder's difference, with two crossing loops, loses
+// 3e-3.
+TEST(SegmentBoolean, CrossingBoxesGiveClosedResultsOfTheReferenceVolumes)
+{
+  const TSegmentSettings settings(2.0, false);
+  for (const char* name : {"cubes", "cylinder_cube"})
+    for (int32_t mode = 0; mode < 3; ++mode) {
+      const double tolerance = std::string(name) == "cylinder_cube" && mode == 1 ? 3.5e-3 : 2e-3;
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(mode));
+      const TSegmentReference ref = SegmentReference(name, mode);
+      ASSERT_GT(ref.volume, 0);
+      TMeshSurface a, b;
+      LoadSolidOff(a, std::string(name) + "_a");
+      LoadSolidOff(b, std::string(name) + "_b");
+      ASSERT_TRUE(BooleanMeshUnion(a, b, mode, nullptr));
+      EXPECT_EQ(OpenHalfEdges(a), 0);
+      EXPECT_EQ(Components(a), ref.parts);
+      EXPECT_NEAR(SignedVolume(a) / ref.volume, 1.0, tolerance);
+    }
+}
+
+// Seam widths at which the cube pair used to stay open (0.5, 1 and 4) or where a band
+// border touched itself at a vertex (0.8): closed and one piece. The zip's own flips cut a
+// little off the new crease along the crossing, hence the wider volume tolerance.
+TEST(SegmentBoolean, CrossingCubesCloseAtOtherSeamWidths)
+{
+  for (const double seam : {0.5, 0.8, 1.0, 4.0})
+    for (int32_t mode = 0; mode < 3; ++mode) {
+      SCOPED_TRACE(std::to_string(seam) + " " + std::to_string(mode));
+      const TSegmentSettings settings(seam, false);
+      TMeshSurface a, b;
+      LoadSolidOff(a, "cubes_a");
+      LoadSolidOff(b, "cubes_b");
+      ASSERT_TRUE(SDFBooleanMesh(a, b, mode));
+      EXPECT_EQ(OpenHalfEdges(a), 0);
+      EXPECT_EQ(Components(a), 1);
+      EXPECT_NEAR(SignedVolume(a) / SegmentReference("cubes", mode).volume, 1.0, 5e-3);
+    }
 }
