@@ -29,7 +29,7 @@ const char* const CloudOpenFilter =
     "(*.ply)|*.ply|OPM files (*.opm)|*.opm|ASCII files (*.asc)|*.asc|All files (*.*)|*.*";
 
 TPointCloud* AddCloudFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
-                              bool& stopped)
+                              bool& stopped, TStatus& why)
 {
   stopped = false;
   auto* cloud = static_cast<TPointCloud*>(patient.AddChild(&NewRecord<TPointCloud>));
@@ -39,8 +39,10 @@ TPointCloud* AddCloudFromFile(TOpenPatients& open, TQXPatient& patient, const st
       [&](TLongProcessStruct& s) {
         try {
           result = cloud->LoadFromFile(fileName, s.gauge);
-        } catch (const std::bad_alloc&) {
+          why = cloud->lastFileStatus;
+        } catch (const std::bad_alloc& e) {
           result = -1;
+          why = TStatus::FromException(e);
         }
         stopped = result != 0 && !LongProcessGoOn();
       },
@@ -66,11 +68,12 @@ bool OpenPointCloud(TOpenPatients& open, TFileQuestions& ask,
   if (!open.CurrentPatient) return false;
   TMainServices& services = MainServices();
   bool stopped = false;
-  const TPointCloud* cloud = AddCloudFromFile(open, *open.CurrentPatient, file, stopped);
+  TStatus why;
+  const TPointCloud* cloud = AddCloudFromFile(open, *open.CurrentPatient, file, stopped, why);
   if (stopped) return false;
   if (!cloud) {
-    // The readers stay silent about most failures; the user still learns which file.
-    services.PostToConsole(Format("Could not load point cloud from file \"%s\".", {file}), 2, -1);
+    services.PostToConsole(
+        Format("Could not load point cloud from file \"%s\". %s", {file, why.Message()}), 2, -1);
     return false;
   }
   services.PostToConsole(

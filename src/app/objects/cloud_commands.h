@@ -10,15 +10,16 @@ class TOpenPatients;
 class TPointCloud;
 class TQXPatient;
 class TRadChild;
+class TStatus;
 
 // The open dialog's offer of point-cloud files; the loader decides by the extension.
 extern const char* const CloudOpenFilter;
 
 // Reads a point-cloud file into a new cloud of the patient under the cancel window and
-// selects it. A file that does not load, or whose load the user stopped (stopped), leaves
-// nothing behind: null.
+// selects it. A file that does not load (why says what was wrong), or whose load the user
+// stopped (stopped), leaves nothing behind: null.
 TPointCloud* AddCloudFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
-                              bool& stopped);
+                              bool& stopped, TStatus& why);
 
 // "Open Point Cloud...": one file chosen (the dialog starts where meshes are opened from),
 // a patient made first when none is current (newPatient; false when it made none), the

@@ -208,7 +208,8 @@ bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner)
   const bool colours =
       options->SaveVertexColsCB->isEnabled() && options->SaveVertexColsCB->isChecked();
   if (cloud.SaveToOBJFile(chosen, options->IncludeNormalsCB->isChecked(), colours) != 0) {
-    MainServices().PostToConsole(Format("Could not save object: %s", {cloud.name}), 2, -1);
+    MainServices().PostToConsole(
+        Format("Could not save object: %s. %s", {cloud.name, cloud.lastFileStatus.Message()}), 2, -1);
     return false;
   }
   MarkLinkedObjectSaved(cloud, chosen);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/patient/rad_child.h"
+#include "framework/status.h"
 #include "mesh/mesh_types.h"
 
 class TProgressGauge;
@@ -100,6 +101,9 @@ public:
   // size); with useMarker one sphere mesh per point. Written whole or not at all: 0, or -1.
   int32_t SaveToOBJFile(const std::string& theFileName, bool inclNormals,
                         bool inclVertexCols) const;
+  // How the last read or write failed: what the reader found wrong, or the file and the
+  // system's cause; success after one that worked.
+  mutable TStatus lastFileStatus;
 
   // -- construction (point_cloud_build.cpp); results 0, or -1 when filling failed.
   // One point per boundary cell of the voxels (x fastest) on the iso-surface at

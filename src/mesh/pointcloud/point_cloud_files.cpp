@@ -64,10 +64,17 @@ size_t ScanCount(TMeshByteReader& r, size_t at)
 
 int32_t TPointCloud::LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge)
 {
+  lastFileStatus = {};
   std::error_code ec;
-  if (theFileName.empty() || !std::filesystem::is_regular_file(theFileName, ec)) return -1;
+  if (theFileName.empty() || !std::filesystem::is_regular_file(theFileName, ec)) {
+    lastFileStatus = TStatus::Failure("\"" + theFileName + "\" is no file that can be read.", ec);
+    return -1;
+  }
   const std::string ext = UpperExtension(theFileName);
-  if (ext != ".OPM" && ext != ".TR0" && ext != ".OBJ" && ext != ".ASC" && ext != ".PLY") return -1;
+  if (ext != ".OPM" && ext != ".TR0" && ext != ".OBJ" && ext != ".ASC" && ext != ".PLY") {
+    lastFileStatus = TStatus::Invalid("\"" + theFileName + "\" is no point cloud file (.opm, .tr0, .obj, .asc or .ply).");
+    return -1;
+  }
   vertices.clear();
   bool readNormals = false;
   int32_t result = -1;
@@ -85,7 +92,10 @@ int32_t TPointCloud::LoadFromFile(const std::string& theFileName, TProgressGauge
   const bool nonFinite = std::any_of(vertices.begin(), vertices.end(), [](const TPtCloudVertex& v) {
     return !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z);
   });
-  if (nonFinite) result = -1;
+  if (nonFinite) {
+    result = -1;
+    lastFileStatus = TStatus::Invalid("\"" + theFileName + "\" holds a point that is not at a finite place.");
+  }
   if (result != 0) vertices.clear();
   if (result == 0) {
     linkedFileUnread = false;
@@ -142,7 +152,8 @@ int32_t TPointCloud::LoadFromOBJFile(const std::string& theFileName, TProgressGa
       }
     }
     if (points != count) throw EMeshFileFormat("a point line that does not read");
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastFileStatus = TStatus::FromException(e);
     vertices.clear();
     readNormals = false;
     return -1;
@@ -168,7 +179,8 @@ int32_t TPointCloud::LoadFromASCFile(const std::string& theFileName, TProgressGa
       v.z = Coordinate(MeshTokenToFloat(tok[2]), factor);
     }
     vertices.resize(points);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastFileStatus = TStatus::FromException(e);
     vertices.clear();
     return -1;
   }
@@ -190,7 +202,8 @@ int32_t TPointCloud::LoadFromOPMFile(const std::string& theFileName, TProgressGa
       v.y = Coordinate(r.Read<float>(), 10.0);
       v.z = Coordinate(r.Read<float>(), 10.0);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastFileStatus = TStatus::FromException(e);
     vertices.clear();
     return -1;
   }
@@ -213,7 +226,8 @@ int32_t TPointCloud::LoadFromTR0File(const std::string& theFileName, TProgressGa
       v.ny = r.Read<float>();
       v.nz = r.Read<float>();
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastFileStatus = TStatus::FromException(e);
     vertices.clear();
     return -1;
   }
@@ -223,6 +237,7 @@ int32_t TPointCloud::LoadFromTR0File(const std::string& theFileName, TProgressGa
 int32_t TPointCloud::SaveToOBJFile(const std::string& theFileName, bool inclNormals,
                                    bool inclVertexCols) const
 {
+  lastFileStatus = {};
   const double mult = 1.0 / DefaultMeshUnitScale();
   try {
     std::string out;
@@ -250,7 +265,8 @@ int32_t TPointCloud::SaveToOBJFile(const std::string& theFileName, bool inclNorm
           out += Format("vn %.7g %.7g %.7g\r\n", {double(v.nx), double(v.ny), double(v.nz)});
     }
     WriteFileAtomically(theFileName, out);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastFileStatus = TStatus::FromException(e);
     return -1;
   }
   return 0;

@@ -140,9 +140,11 @@ TReturnStruct TPointCloud::LoadFromPLYFile(const std::string& theFileName, TProg
                                            bool& readNormals)
 {
   readNormals = false;
-  const TReturnStruct failure = MeshFileReadFailure(theFileName);
   std::string bytes;
-  if (!ReadMeshFileBytes(theFileName, bytes)) return failure;
+  if (const TStatus read = ReadMeshFileBytes(theFileName, bytes); !read) {
+    lastFileStatus = read;
+    return MeshFileAccessFailure(theFileName, read);
+  }
   try {
     const TPlyHeader h = ParsePlyHeader(bytes);
     size_t vertexElement = h.elements.size();
@@ -163,9 +165,10 @@ TReturnStruct TPointCloud::LoadFromPLYFile(const std::string& theFileName, TProg
       ReadBinaryBody(bytes, h, vertexElement, points, factor, progress);
     vertices = std::move(points);
     readNormals = vertexElement < h.elements.size() && h.elements[vertexElement].Has(plyNX);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastFileStatus = TStatus::FromException(e);
     vertices.clear();
-    return failure;
+    return MeshFileReadFailure(theFileName, lastFileStatus);
   }
   return {};
 }

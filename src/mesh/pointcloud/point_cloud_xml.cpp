@@ -61,14 +61,17 @@ bool TPointCloud::ReloadFromFile()
   int32_t result;
   try {
     result = LoadFromFile(fileName, nullptr);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    lastFileStatus = TStatus::FromException(e);
     vertices.clear();
     result = -1;
   }
   linkedFileUnread = result != 0 && vertices.empty();
   if (result == 0) return true;
   MainServices().PostToConsole(
-      Format("The point cloud \"%s\" could not be loaded from \"%s\".", {name, fileName}), 2, -1);
+      Format("The point cloud \"%s\" could not be loaded from \"%s\". %s",
+             {name, fileName, lastFileStatus.Message()}),
+      2, -1);
   return false;
 }
 

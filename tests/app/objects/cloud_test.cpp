@@ -112,12 +112,20 @@ TEST_F(CloudTest, AFileThatDoesNotLoadIsToldAndLeavesNothing)
   ASSERT_NE(OpenCloud(Open3dCloud()), nullptr);
   const std::string broken = Write("broken.ply", "ply\nformat ascii 1.0\nelement vertex 3\n");
   const std::string notes = Write("notes.txt", "1 2 3\n");
-  for (const std::string& file : {broken, notes, folder_.File("gone.asc")}) {
+  const std::string gone = folder_.File("gone.asc");
+  // The line names the file and then what was wrong with it.
+  const std::pair<std::string, std::string> cases[] = {
+      {broken, "incomplete PLY header"},
+      {notes, "is no point cloud file"},
+      {gone, "is no file that can be read"},
+  };
+  for (const auto& [file, reason] : cases) {
     SCOPED_TRACE(file);
     files_.openFile = file;
     ASSERT_TRUE(Trigger("ActionCloudOpen"));
     EXPECT_EQ(Patient()->ChildCount(), 1);
-    EXPECT_TRUE(ConsoleHas("Could not load point cloud from file \"" + file + "\"."));
+    EXPECT_TRUE(ConsoleHas("Could not load point cloud from file \"" + file + "\". "));
+    EXPECT_TRUE(ConsoleHas(reason)) << ConsoleLines(Form()).back();
   }
 }
 
