@@ -12,6 +12,7 @@
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/sqrt3_subdivision.h"
 #include "mesh/spatial/bounding_volume.h"
 
 namespace {

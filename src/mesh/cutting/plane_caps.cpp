@@ -19,6 +19,7 @@
 #include "mesh/cutting/point_grid_2d.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/edge_swap.h"
 
 namespace {
 

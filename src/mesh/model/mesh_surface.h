@@ -561,103 +561,24 @@ public:
   // (mesh_fairing.cpp).
   void FairMeshSelection(TLongProcessStruct& aStruct);
 
-  // -- resampling (resample/): flips, collapses, subdivision, refinement and remeshing.
-  // None takes an undo snapshot or marks the record modified.
-  // Flips interior edges of the triangles eligible by options (swapSelectionOnly: both
-  // triangles match selection, exactly for a group below 32, by every mark bit above)
-  // until a sweep flips none: swapDelaunayAngle flips when the opposite angles sum to pi
-  // or more, swapValence when the valences of the four corners come nearer 6; with both,
-  // both must hold, with neither nothing flips. Endpoints of valence 3 and apexes already
-  // joined are left; counts, triangle slots and group bytes stay (edge_swap.cpp).
+  // -- resampling (resample/): flips, collapses, subdivision, refinement and remeshing,
+  // each member forwarding to the free function of its own header there. None takes an
+  // undo snapshot or marks the record modified.
   void SwapEdges(int32_t options, int32_t selection);
-  // Flips the interior edge of half-edge h in place: h's triangle becomes D, C, A and its
-  // twin's C, D, B (h: A to B, apexes C and D); every corner keeps its vertex's texture
-  // index. The caller checks the flip is allowed.
   void FlipEdge(int32_t h);
-  // Whether collapsing half-edge theEdge onto its other end, removing aV, keeps the
-  // surface a manifold: no non-manifold edge, apexes distinct, the link condition, an inner
-  // edge between border vertices only beside a border ear; respectBoundary refuses any
-  // border end, preventFlip a fan triangle turned by about 20 degrees or more when both
-  // ends go to the midpoint; pinched, when given, refuses an edge touching one of its
-  // vertices (where fans only touch, which a collapse would tear). Without it the caller
-  // vouches that the mesh has no such vertex (edge_collapse.cpp).
   bool EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary, bool preventFlip,
                        const TPinchedVertices* pinched = nullptr) const;
-  // Collapses theEdge removing aV (EdgeCollapsible must have allowed it): the survivor goes
-  // to the midpoint (retainBorder: to the border end when one end alone is on a border),
-  // averaging ambient occlusion and colour; the corners of both ends take the edge's middle
-  // texture coordinate. Removed vertices and the two triangles are filled from the arrays'
-  // ends at once. Returns the vertices removed; per position (0 aV, 1 survivor, 2 and 3 the
-  // apexes) vDeleted holds a removed index, vShifted and vShiftTo a vertex moved to fill one.
   int32_t CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted, vectori4& vShifted,
                                vectori4& vShiftTo, bool retainBorder);
-  // The light collapse of theEdge removing aV: the triangles around aV take the other end
-  // (which keeps its place), the outer neighbours of the edge's two triangles face each
-  // other, those two triangles are marked with twin -3 on every half-edge and aV with e -3;
-  // nothing is compacted (DeleteTriangles over the marked triangles finishes it). Returns
-  // the vertices left without triangles (1), 0 without change when theEdge and its twin lie
-  // in one triangle; raises EAbort, before any change, when a second vertex would be left
-  // without triangles (edge_collapse_marked.cpp).
   int32_t CollapseEdge(int32_t theEdge, int32_t aV);
-  // One pass of each step flags name (refineSplit edges longer than lmax, refineCollapse
-  // those not longer than lmin, refineFlip by the angle test, refineSmooth half-way to the
-  // ring's mean or, on a border, to the two border neighbours; refineSmoothInward the other
-  // way), over all or, with refineSelection, the triangles of byte selection (marked 128 for
-  // selection 0). lmax 0 is the average edge length; lmin 0 or above lmax / 2 is 0.4 lmax.
-  // New triangles get byte 0. tracked vertex indices follow the collapses; the bounding
-  // and clip boxes are renewed and the hole list forgotten. False, nothing changed, on a
-  // mesh with a ResamplingFault (local_refinement.cpp).
   bool RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags,
                   T1DIntegerArray& tracked);
-  // Square-root-of-3 subdivision of the triangles taking part (all, or with
-  // subdivideSelection those matching selection as SwapEdges matches it, the new ones
-  // joining it): a centre vertex splits each into three; with subOpen a border triangle is
-  // split at the midpoints of its open sides instead (one open side only when it is the
-  // longest). threshold 0 splits every triangle, else only those with a side longer than
-  // |threshold|; triangles with a zero-length side stay whole. Old vertices keep their
-  // place; new ones average their corners. subdivideSwap flips by the angle test afterwards.
-  // Splitting an open side forgets the hole list. Returns the triangles added
-  // (sqrt3_subdivision.cpp).
   int32_t SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen);
-  // The earlier form: the plain side lengths against threshold as given (a negative one
-  // leaves no triangle whole), and a triangle with one open side (subOpen) always split at
-  // that side's midpoint.
   int32_t SubdivideMeshSqrt3Old(int32_t flags, int32_t selection, double threshold, bool subOpen);
-  // Evens out the vertex spacing without changing the connectivity: int1 iterations, each
-  // moving every vertex (not the border ones with bool1; with bool2 only those whose
-  // triangles all have the byte ActiveSelection, when that group holds any) by single1 of
-  // the way to the mean of its ring, then back onto the closest point of the starting
-  // surface near the triangle it lay on. The positions reached are written at the end,
-  // also after Stop (selection_relaxation.cpp).
   void RemeshMeshSelection(TLongProcessStruct& aStruct);
-  // Removes int1 percent of the vertices (target rounded half to even, at least 4) by
-  // collapses, each the cheapest of 20 drawn collapsible edges (the generator seeded 2, so
-  // runs repeat); bool1 keeps border vertices, bool2 refuses collapses turning a triangle
-  // by about 20 degrees. Ends short when no collapsible edge is drawn, or on Stop with the
-  // mesh valid. Clears every selection group and the hole list; each corner ends with its
-  // own texture coordinate; normals stay as they were. A mesh with a ResamplingFault is
-  // refused (rtFatal, EC_InvalidBoundary) and left as it was (decimation.cpp).
   void Decimate(TLongProcessStruct& aStruct);
-  // int1 iterations of isotropic remeshing towards the edge length |single1|: edges
-  // longer than 4/3 of it split (new triangles keep their source's group), those not
-  // longer than 4/5 of it collapsed, angle flips, then each inner vertex moved 0.4 of the
-  // way to its ring's area-weighted centroid in its tangent plane and the normals
-  // recomputed. bool1 works on selection group int2 when it has triangles; bool2 keeps the
-  // border polylines exactly. int3 tells the edges split by the latest pass. Stop ends
-  // with a valid mesh; a mesh with a ResamplingFault is refused as by Decimate
-  // (isotropic_remeshing.cpp).
   void RefineRemeshMesh(TLongProcessStruct& aStruct);
-  // One refinement step of the triangles whose label (byte AND 224, or AND 31 for a
-  // selection below 32) is selection: inner edges longer than 4/3 lenLimit split at their
-  // midpoints (the triangle across split too, new triangles taking the byte they came
-  // from; open edges never), then angle flips between those triangles until none is left.
-  // newTris tells the triangles the splits added. For the booleans' bands; no render
-  // update when no triangle carries every bit of selection (boolean_remeshing.cpp).
   void RefineRemeshMeshBoolean(uint8_t selection, float lenLimit, int32_t& newTris);
-  // Eleven passes over the edges in a shuffled order (the generator seeded 0), flipping
-  // each edge whose flip lowers the summed dihedral sharpness of the five edges of its
-  // quadrilateral; open edges, ends of valence 3 and joined apexes stay. Normals are
-  // recomputed; int1 tells the flips. Stop ends the pass under way (edge_optimisation.cpp).
   void OptimizeEdges(TLongProcessStruct& aStruct);
 
   // -- manifold test (repair/manifold_test.cpp)
@@ -1360,23 +1281,6 @@ private:
   // ClearMeshHolesInfo without telling anyone: for the detection that fills the list again.
   void ForgetHoleList();
 };
-
-// Options of TMeshSurface::SwapEdges.
-constexpr int32_t swapSelectionOnly = 1;
-constexpr int32_t swapDelaunayAngle = 2;
-constexpr int32_t swapValence = 4;
-
-// Flags of TMeshSurface::SubdivideMeshSqrt3.
-constexpr int32_t subdivideSelection = 1;
-constexpr int32_t subdivideSwap = 2;
-
-// Steps of TMeshSurface::RefineMesh.
-constexpr uint32_t refineSplit = 1;
-constexpr uint32_t refineCollapse = 2;
-constexpr uint32_t refineFlip = 4;
-constexpr uint32_t refineSmooth = 8;
-constexpr uint32_t refineSelection = 16;
-constexpr uint32_t refineSmoothInward = 32;
 
 // Walks around a vertex stop after this many turns.
 constexpr int32_t MeshWalkLimit = 10000;
