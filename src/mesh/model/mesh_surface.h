@@ -290,38 +290,20 @@ public:
   int32_t SaveToSURFile(const std::string& theFileName) const;
   int32_t SaveToSTLFile(const std::string& theFileName, bool binary, float theUnit) const;
 
-  // -- texture image (texture/mesh_texture.cpp)
-  // Loads a BMP, JPEG or PNG picture as the texture (sides scaled to powers of two, at
-  // most 4096, rows stored bottom up as blue, green, red, alpha); 0, or -1 with the
-  // texture unchanged. An empty name does nothing and gives 0.
+  // -- texture image (texture/mesh_texture.h)
   int32_t LoadTexture(const std::string& theFileName);
   void DeleteTexture();
-  // The texture as a picture, top row first; empty without a texture.
   Bitmap TexturePicture() const;
-  // The texture as a PNG picture, top row first; raises EImageError or EStreamError.
   void SaveTextureToPNG(const std::string& theFileName) const;
-  // Every vertex takes the mean texture colour at its corners; nothing without a texture.
   void ConvertTexToVertexColors();
-  // -- texture coordinates from the shape (texture/texture_mapping.cpp)
-  // Sets the style (tmapDefault keeps the current one) and applies it: the cube and
-  // sphere styles compute one coordinate per corner, scaled by texTileX and texTileY;
-  // the others keep the coordinates. The drawing rebuilds its texture data.
+  // -- texture coordinates from the shape (texture/texture_mapping.h)
   void SetTextureMapping(TTexMapStyle aMapStyle);
-  // Longitude and colatitude of each corner seen from the bounding box's centre, as
-  // fractions of a turn and of a half turn; a triangle across the seam is kept whole.
   void ApplyPositionalSphericalMapping();
-  // Each triangle projected along the axis its centre lies farthest on: the corner's unit
-  // direction from the centre across that axis, plus 0.5.
   void ApplyCubeMapping();
 
-  // -- boundary loops (flattening/boundary_loops.cpp): closed loops of open half-edges,
-  // each walked by turning around its head vertex; a walk that does not close is not one.
+  // -- boundary loops (flattening/boundary_loops.h)
   int32_t NumberOfHoles() const;
-  // The open half-edges of the loop with the most, in walking order from its
-  // lowest-numbered half-edge; empty without a loop.
   void GetEdgesOfLargestBoundary(T1DIntegerArray& edgesAr) const;
-  // The vertices of the loop with the most, in walking order from its lowest vertex; of
-  // equal loops the one holding the lowest vertex; empty without a loop.
   void GetLargestHole(T1DIntegerArray& holeAr) const;
 
   // -- the hole list (holes/): meshHoles holds one vertex loop per hole in the direction of
@@ -403,34 +385,13 @@ public:
   // sewn both ways, by the best-shaped triangle that covers no other border vertex.
   bool ZipMeshes(const TMeshSurface& aMesh, float dThreshold);
 
-  // -- flattening into the plane (flattening/)
-  // Boundary first flattening of a disk (one boundary loop, no edge of three triangles,
-  // Euler characteristic 1) into the world plane z = 0, centred on the world origin, with
-  // the area kept and world normals (0, 0, 1); the matrix stays, so that restoring the
-  // coordinates and normals undoes it. int1 picks the preconditioner of the three
-  // conjugate-gradient solves (0 symmetric Gauss-Seidel, else incomplete Cholesky);
-  // console lines give their times and iterations. On failure rtFatal with
-  // EC_InvalidBoundary, EC_ZeroAreaTri or ECW_UserCancelled (stopped, out of memory),
-  // and the mesh is as it was.
+  // -- flattening into the plane (flattening/: boundary_first_flattening.h,
+  // planar_projection.h, pbd_flattening.h, mips_disk_embedding.h)
   void BFF_1_Flatten(TLongProcessStruct& aStruct);
-  // Projects the vertices (only the selected ones when selected) onto the world plane
-  // z = 0 (plane 0), y = 0 (1) or x = 0 (2), keeping the matrix; other planes do nothing.
   void FlattenPlain(int32_t plane, bool selected);
-  // Freezes the matrix, drops z and, with bool1, relaxes the edges in the plane towards
-  // their lengths in space (up to 10001 passes, a redraw after each), undoing a move that
-  // turns a triangle around the moved vertex over. Stop keeps the passes done.
   void FlattenDraft(TLongProcessStruct& aStruct);
-  // Drops the mesh onto z = 0 by position-based dynamics with edge-length and bending
-  // constraints, up to 10000 steps, each written into the mesh and drawn; Stop keeps the
-  // steps done. Shows vertex colours.
   void PBD_FlattenDraft(TLongProcessStruct& aStruct);
-  // Places the vertices at random in a disk of the mesh's area, the largest boundary loop
-  // on its circle; a mesh without boundary is left alone.
   void PBD_2_FlattenDraft(TLongProcessStruct& aStruct);
-  // Embeds a mesh with a boundary in a disk of its area (the largest loop on the circle by
-  // arc length, the rest barycentric) and improves it by up to 10000 random local moves
-  // that lower the MIPS energy; posts the energy before and after the embedding. A mesh
-  // without boundary, or with a component the loop does not reach, is left alone.
   void PBD_3_FlattenDraft(TLongProcessStruct& aStruct);
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
@@ -478,53 +439,22 @@ public:
   int32_t ConstructMesh_SurfaceNets(float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                                     const vector3& sizes, TProgressGauge* aGauge);
 
-  // -- meshes built from labels, grids, shapes and pictures (construct/)
-  // The surface of the voxels whose bit theLabel (0 to 7) is set, by marching cubes over
-  // the label voxels (addressed as the isosurface builders address theVoxels16): vertices
-  // at the midpoints of crossed voxel edges, normals from the label's gradient, facing
-  // out of the label. -1, mesh untouched, for a label outside 0..7 (a volume without
-  // labels reports -1), an empty array, a side below 2 or a bad address table.
+  // -- meshes built from labels, grids, shapes and pictures (construct/: label_mesh.h,
+  // variable_threshold_mc.h, raw_grid_mc.h, primitive_shapes.h, height_field.h,
+  // ball_pivoting.h)
   int32_t ConstructMesh_SegmentationVoxels(int32_t theLabel, const T3D8bitArray& theLabelVoxels,
                                            const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
-  // Marching cubes with a level per grid point blended from localThresholds by inverse
-  // squared distance (a point on a grid point decides it alone). Triangles and normals
-  // face the side above the level. -1, mesh untouched, without points or voxels, for a
-  // side below 2, a bad address table or counts or memory beyond reach.
   int32_t ConstructMesh_MCVariableThreshold(const TIsoThresholdPtArray& localThresholds,
                                             const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                                             TProgressGauge* aGauge);
-  // Marching cubes on a plain signed grid (x fastest, then y, then z), optionally run-length
-  // encoded (30001..32767: a run of value - 30000 voxels without data); -32768 is no data
-  // and removes every cube touching it. Triangles face the side above athreshold + 0.01;
-  // no normals. Ends with the connectivity and non-manifold vertices split. -1, mesh
-  // untouched, for an empty grid, a side below 2, a grid larger than 32 bits count or
-  // shorter than its sides, or memory beyond reach.
   int32_t ConstructMesh_TopologicalMC_RawVol(int32_t xnum, int32_t ynum, int32_t znum,
                                              const T1DSmallIntVector& theVoxels16, float athreshold, bool isRLE,
                                              TProgressGauge* aGauge);
-  // A closed shape centred on the origin with the identity matrix: 0 a cube of edge 200,
-  // 1 to 3 spheres of radius 100 with 80, 320 and 1280 faces, 4 a torus of outer radius 135
-  // and tube radius 35; any other type gives the cube. False when memory runs out.
   bool CreateShape(int32_t shapeType);
-  // A relief: one vertex per pixel at (column * xPixSize, row * yPixSize, grey * s), s
-  // lifting white to half the longer side, two triangles per square of pixels facing +z,
-  // the twins written from the grid. -1, mesh untouched, for a picture without extent or
-  // a pixel size 0 (or not finite), or more half-edges than 32 bits hold.
   int32_t CreateFromBitmap(const Bitmap& aBit, double xPixSize, double yPixSize);
 
-  // Ball pivoting (construct/ball_pivoting.cpp): a surface over the vertices whose
-  // triangles each have an empty ball of radius single1 (0: ten times the mean edge) on
-  // their side (bool1: front, else back), grown from the kept mesh triangles or one seed
-  // triangle over the front of open edges. The soup, three points per triangle facing the
-  // side's normals, goes to vd3 when the run ends or is stopped (LongProcessGoOn);
-  // vd3 stays as passed for a radius below the mean edge, fewer than 4 vertices or no
-  // seed. The mesh is not changed. MeshAwareBallPivot tests kept triangles with their
-  // face normal and puts no edge between two border vertices of the mesh back on the
-  // front; BallPivot tests them with the vertex normals.
   void MeshAwareBallPivot(TLongProcessStruct& aStruct);
   void BallPivot(TLongProcessStruct& aStruct);
-  // BallPivot on the front side, then the vertices the result left unused move to the
-  // centroid of their one-ring in up to 500 sweeps (this changes the mesh).
   void BallPivotSmooth(TLongProcessStruct& aStruct);
 
   // -- smoothing and fairing (smoothing/). The long ones take their parameters from the
@@ -764,40 +694,22 @@ public:
   bool HasTransparency() const override { return FOpacity < 1.0; }
   bool HasOpaqueness() const override { return FOpacity == 1.0; }
 
-  // -- vertex attributes (attributes/vertex_attributes.cpp). NaN marks a vertex without an
-  // attribute; bit 0 of bitFlag is the vertex selection. Transform numbers: 1 tanh(a p),
-  // 2 abs(a), 3 tanh(abs(a) p), any other a itself. None takes an undo snapshot or redraws;
-  // only MapAttributesToVCols requests a render update.
-  // Writes aValue (NaN removes), or the minimum or maximum over all vertices.
+  // -- vertex attributes (attributes/vertex_attributes.h)
   void VertexAttributesSet(double aValue, bool setToMin, bool setToMax, bool selectedOnly);
-  // One value per vertex, values of MaxSingle or more becoming NaN; another length changes nothing.
   void ApplyVertexAttributes(const T1DSingleVector& distancesAr);
-  // Counts transformed values into aHisto's bins over rangeMin..rangeMax (0..0: the data
-  // extent); minV and maxV get the transformed extent, both 0 for an empty range or no data.
   void VertexAttributesHisto(T1DIntegerArray& aHisto, double& minV, double& maxV, int32_t transformFunc,
                              double transformParam, double rangeMin, double rangeMax) const;
-  // The range cutting percent per cent off each tail; false, range untouched, when it cannot.
   bool VertexAttributesNiceRange(double& rangeMin, double& rangeMax, double percent, int32_t transformFunc,
                                  double transformParam) const;
-  // mode bits: 1 below threshold1, 2 within [threshold1, threshold2], 4 above threshold2.
   void SelectVerticesFromAttributes(double threshold1, double threshold2, int32_t mode);
-  // Vertex colours from aLut over thresholdLow..thresholdHigh (either NaN: the data extent).
   void MapAttributesToVCols(const TLutArray& aLut, double thresholdLow, double thresholdHigh,
                             int32_t transformFunc, double transformParam, bool extendRange);
-  // One-ring smoothing from the old values: 0 average, 1 median (upper middle), 2 a vertex
-  // not holding its ring's smallest value takes the ring's largest.
   void FilterVertexAttributes(int32_t filter);
-  // Distance along the inward normal to the opposite surface; NaN when nothing is hit.
   double ComputeShapeDiameterFunction(int32_t vIdx) const;
-  // Profile (tanh(2 mean of the one ring), z) of the upward-facing vertices with |x| < ringN,
-  // which it selects; vIdx is not used.
   void ComputeAttributeHistoAtVertex(int32_t vIdx, int32_t ringN, TVd2Array& theHisto);
-  // Histogram of the distances between all pairs of vertices of selection group sel.
   void CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T1DDoubleVector& theHisto) const;
-  // Mean, extremes and sample deviation of the attributes; returns the number of vertices used.
   int32_t AttributeStatistics(bool selectedOnly, bool absFlag, bool applyTransform, double& ave, double& minV,
                               double& maxV, double& Stdev) const;
-  // First principal direction of the selected vertices; false, dirVector untouched, with none.
   bool BestFitLineSelectedVertices(vectord3& dirVector) const;
 
   // -- vertex curvature (analysis/vertex_curvature.cpp): world frame, curvatures per mm
@@ -868,11 +780,8 @@ public:
   void WalkUntilCurvature(const vectord3& startPos, const vectord3& startDir, double stepSize,
                           double distLateral, double curvMin, double curvMax, double distMax, TVd3Array& walk);
 
-  // -- isolines (attributes/isolines.cpp)
-  // Polylines where the attribute crosses each threshold (an empty list reuses the stored
-  // thresholds); replaces isoLinePoints and isoLineSegments, leaves showIsolines.
+  // -- isolines (attributes/isolines.h)
   void IsolineSegmentsFromAttributes(const T1DDoubleVector& theThresholds);
-  // Appends one free segment (sign 0, open).
   void AddIsoline(const vectord3& origin, const vectord3& endpoint);
 
   // -- ambient occlusion (draw/ambient_occlusion.cpp)
@@ -1109,78 +1018,30 @@ public:
   // corners 0 and 1, one touching the plane at a corner nothing.
   TV3Array SliceSection(const TMatrix4d& sliceMatrix) const;
 
-  // -- overlapping triangles (compare/overlap_selection.cpp), distances against dThreshold
-  // (inclusive), a corner counting only when its closest point lies inside a triangle.
-  // Marks (OR selFinal) the triangles whose byte equals selOrig and that lie on a triangle
-  // sharing a bit with selOther, which gets 2 x selOther added: passes in index order from
-  // the triangles with an open side or a marked neighbour, until one marks nothing. The
-  // caller builds theKdTreeTri in the mesh's own frame. Returns the triangles marked; 0
-  // without a tree or when selFinal adds no bit to selOrig.
+  // -- overlapping triangles (compare/overlap_selection.h)
   int32_t SelectOverlapTris(int32_t selOrig, int32_t selFinal, int32_t selOther, float dThreshold);
-  // Puts into ActiveSelection the triangles with an open side that lie on theTarget
-  // (placed by both matrices); true when there was one.
   bool SelectOverlappedTris(const TMeshSurface& theTarget, float dThreshold);
 
-  // -- one ICP step as an operation of the mesh (compare/icp_step.cpp), in world
-  // coordinates; the caller builds theTarget's theKdTree (matchingOpt 0, closest vertex by
-  // searchExact) or theKdTreeTri (1, closest surface point; other values match nothing).
-  // ptCountS samples of the vertices (the active group's corners with sourceSelection,
-  // every candidate once when ptCountS reaches their number, else drawn at random);
-  // excludeOverhang matches nothing on the target's open border. The pairs at most at the
-  // overlap quantile of the squared distances (all when overlap >= 1) and at most
-  // hardThreshold (when > 0) are kept. Returns the rigid motion, applied after theMatrix,
-  // that carries the kept samples onto their targets, MSD[1] and AveDist[0] their mean
-  // squared and mean distance before it; the identity with every MSD element the largest
-  // Single when no pair is kept. A set breakLoop is cleared and gives the identity, MSD and
-  // AveDist untouched.
+  // -- one ICP step (compare/icp_step.h)
   TMatrix4d AlignByICP(const TMeshSurface& theTarget, float overlap, double hardThreshold, int32_t ptCountS,
                        int32_t matchingOpt, int32_t searchExact, bool sourceSelection, bool excludeOverhang,
                        TVector4d& MSD, TVector2d& AveDist);
-  // The samples such a step would keep (closest vertices only), in this mesh's own frame;
-  // thePoints untouched when none is kept. Returns their number.
   int32_t PointsUsedByICP(const TMeshSurface& theTarget, float overlap, double hardThreshold, int32_t ptCountS,
                           int32_t matchingOpt, int32_t searchExact, bool sourceSelection, bool excludeOverhang,
                           TVd3Array& thePoints);
 
-  // -- comparison (compare/)
-  // Distances in millimetres from every vertex (with sourceSelection the corners of the
-  // active selection group's triangles, when it holds any) to theTarget's surface, one
-  // entry per vertex, MissingDistance where none (see SurfaceDistance), measured over
-  // every core on copies of both meshes. Asks LongProcessStep (aGauge 0..100) between
-  // looks; stopped, it answers -1 and leaves distancesAr as it was. Otherwise the number
-  // of distances recorded (mesh_distances.cpp).
+  // -- comparison (compare/: mesh_distances.h, coords_distance.h, area_bands.h,
+  // symmetry_plane.h, tps_warp.h)
   int32_t Mesh2MeshDistance(const TMeshSurface& theTarget, bool sourceSelection, bool excludeOverhang,
                             bool absoluteValues, TProgressGauge* aGauge, T1DSingleVector& distancesAr) const;
-  // Distances from the world points coords to this mesh's surface, one entry each,
-  // MissingDistance where none: ten units to the millimetre, negative where the point lies
-  // behind the closest triangle (unless absoluteValues); with excludeOverhang only closest
-  // points inside the surface (not on an open side or border vertex) count. Stopped, it
-  // answers -1 and leaves distancesAr as it was; otherwise the number recorded
-  // (coords_distance.cpp).
   int32_t Coords2MeshDistance(const TVd3Array& coords, bool excludeOverhang, bool absoluteValues,
                               TProgressGauge* aGauge, T1DSingleVector& distancesAr) const;
-  // The world distance in millimetres from each vertex (each selected one with
-  // sourceSelection) to the same vertex of theTarget, compact in vertex order; nothing
-  // happens when the vertex counts differ.
   void Mesh2MeshDistanceByVertexIdx(const TMeshSurface& theTarget, bool sourceSelection,
                                     T1DSingleVector& distancesAr) const;
-  // World areas in square millimetres closer than low, from low to high, farther than
-  // high and without a distance (a corner at MissingDistance), triangles split along
-  // the interpolated thresholds; all zero unless distancesAr has one entry per vertex
-  // (compare/area_bands.cpp).
   void AreaByThresholdDistances(double low, double high, const T1DSingleVector& distancesAr,
                                 vectord4& areas) const;
-  // The plane of mirror symmetry between this mesh and sourceMesh, a mirrored copy with
-  // the same vertices in the same order: fitted to the midpoints of the first 100 vertex
-  // pairs (world), through the mean of the two clip-box centres. rtFatal with a title and
-  // a subtitle for no other mesh, other vertex counts or fewer than 4 vertices
-  // (compare/symmetry_plane.cpp).
   TReturnStruct SymmetryPlane(const TMeshSurface* sourceMesh, vectord4& planeEquation, vectord3& origin) const;
-  // Keeps the unwarped positions, from which every warp starts (compare/tps_warp.cpp).
   void WarpPrepare();
-  // With WarpingEnabled: every vertex moves amount of the way from its unwarped position
-  // to its image under the spline (in world coordinates); bounds, clip box and normals
-  // follow. Not an undo step.
   void WarpTPS(const T2DRealArray& Xinit, const T2DRealArray& Wmatrix, double amount) override;
 
   // -- the surface seam of tracings (query/mesh_projector.cpp)
