@@ -136,52 +136,17 @@ public:
   // axes; velocity and omega reset to 0; rotationQ from theMatrix.
   void CalcDynamicsVariables();
 
-  // -- solid operations (solid/)
-  // The signed distance field of the mesh's own coordinates (positive inside) on a grid
-  // around boundingCoords, which must be current: the longest side spans divFactor - 3
-  // voxels (divFactor > 3), margin adds room on every side. Exact distances in a narrow
-  // band, signs from the pseudo-normal of the nearest feature, the outside flooded from a
-  // corner, nearest surface points carried by sweeps elsewhere. aVoxelmap, aVoxelSize and gridOrigin (centre
-  // of voxel [0][0][0]) are replaced; tri holds the nearest triangle in the band, 0 elsewhere.
-  // False, the outputs emptied, when the mesh has no
-  // triangles, its box no extent or divFactor is 3 or less, or the run was stopped
-  // (solid/sdf_field.cpp).
+  // -- solid operations (solid/: sdf_field.h, hollow.h, rigid_body_step.h, drop_plane_pbd.h,
+  // drop_plane_tumble.h)
   bool CreateSignedDistanceField(TStaticVoxels& aVoxelmap, double& aVoxelSize, vectord3& gridOrigin,
                                  int32_t divFactor, double margin, TProgressGauge* aGauge) const;
-  // The mesh's own map theVoxelmap at the collision resolution, for the drop simulation.
   bool CreateStaticVoxelmap();
-  // The surface at world distance wall inside (dir 0, inset) or outside (offset) the
-  // mesh, from its distance field at resolution detail (> 3): into newMesh when createNew
-  // (this mesh unchanged), else joined to this mesh with one wall turned inside out so
-  // that the shell's walls face away from its material; with selectTris the joined
-  // triangles go to ActiveSelection. Answers the number of new triangles (0 when the wall
-  // leaves no surface), or -1 with nothing changed when there is nothing to do (no
-  // newMesh, a wall of 0 or less, a degenerate field) or the run was stopped
-  // (solid/hollow.cpp).
   int32_t Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir, double wall, int32_t detail,
                  bool selectTris, TProgressGauge* aGauge);
-  // One impulse-based step of DeltaT seconds of the mesh as a rigid body against the
-  // voxel map of StaticMesh (current, see CreateStaticVoxelmap) or, when it is null, the
-  // plane where the DynamicsPlane coordinate is 0; forces and torques are world vectors,
-  // summed. Writes theMatrix (rotation and translation only), velocity, omega, rotationQ
-  // and the step's contacts into Impulses. Nothing for a bounding box without extent
-  // (solid/rigid_body_step.cpp).
   void SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
                       const TVd3Array& ExtTorques, double DeltaT);
-  // One position-based step of DeltaT seconds (30 substeps) of the mesh falling under
-  // gravity onto the plane where coordinate thePlane is 0; keeps the scale of pose.
-  // Writes velocity, omega, pose and theMatrix (solid/drop_plane_pbd.cpp).
   void DropOnPlanePBD(int32_t thePlane, double DeltaT);
-  // Places the mesh on the plane where coordinate thePlane is 0 without simulating time:
-  // dropped until its lowest vertex touches it, then turned about a line through that
-  // vertex perpendicular to the centroid's direction and about the line to the vertex that
-  // touched, each time by the smallest slope at which a vertex on the centre's side (the
-  // side the turn lowers) meets the plane; a redraw after each move. Only theMatrix and CG (the area centroid) change; DeltaT has
-  // no effect. A degenerate mesh stops after the turn it cannot continue
-  // (solid/drop_plane_tumble.cpp).
   void DropOnPlaneTumble(int32_t thePlane, double DeltaT);
-  // The same, but nothing moves unless the vertices have a convex hull (four points not
-  // in one plane).
   void DropOnPlaneConvexHull(int32_t thePlane, double DeltaT);
 
   // -- undo snapshots (mesh_undo.cpp)
@@ -712,71 +677,30 @@ public:
                               double& maxV, double& Stdev) const;
   bool BestFitLineSelectedVertices(vectord3& dirVector) const;
 
-  // -- vertex curvature (analysis/vertex_curvature.cpp): world frame, curvatures per mm
-  // (offsets divided by SceneUnitsPerMM), convex positive for outward normals.
-  // Quadratic height fit over the 2-ring: the value of mode (0 tanh(4H), 1 tanh(40K),
-  // 2 tanh(4 k2), 3 tanh(4 k1), 4 shape index, 5 tanh(4 curvedness), 6 tanh(4 curvedness x
-  // shape index), other 0) and the principal directions of k1 >= k2 in p1, p2. 0 with p1,
-  // p2 untouched when the 2-ring has fewer than 3 vertices or the fit is singular.
+  // -- vertex curvature (analysis/vertex_curvature.h)
   double ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const;
-  // Cubic fit of the 2-ring's positions and normals: kmax (the larger magnitude) and kmin,
-  // their unit world directions, and the third derivatives of the cubic along them. False,
-  // outputs untouched, for fewer than 3 vertices or a singular fit.
   bool ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, double& kmax, double& emin,
                                     double& emax, vectord3& pDirMax, vectord3& pDirMin) const;
-  // Stores into attr of every vertex (the selected ones when any are) the quantity of mode
-  // (-1 internal depth, 0 mean, 1 Gaussian, 2 minimum, 3 maximum, 4 shape index,
-  // 5 curvedness x shape index, 6 curvedness, other NaN), weighted by 1 - |pDirMin . pDir|
-  // when pDir is not zero, then transformed (1 tanh(a p), 2 |a|, 3 tanh(|a| p)). Shares
-  // the vertices over every core; aGauge (may be null) goes to 32. False, nothing
-  // changed, when the run under way was stopped.
   bool ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vectord3& pDir, TProgressGauge* aGauge,
                                            int32_t transformFunc, double transformParam);
 
-  // -- spin images (analysis/spin_images.cpp): world positions through theMatrix
-  // The bilinearly splatted histogram [radial bin][axial bin] of the vertices about the
-  // axis through Position along the unit Direction: radial nodes from the axis out to
-  // theRad, axial nodes from -theLen/2 to +theLen/2; normalised to sum 1 (all zeros when
-  // no vertex falls inside).
+  // -- spin images (analysis/spin_images.h)
   void CalcSpinImage(const vectord3& Position, const vectord3& Direction, double theRad, double theLen,
                      int32_t nBinsRad, int32_t nBinsLen, T2DDoubleArray& Spin) const;
-  // The rigid transform (p' = p * aMoveMatrix) that moves this mesh onto aRefMesh: spin
-  // images about the reference centroid along the unit refDirs are matched among those of
-  // this mesh along 100 sphere directions and the matched pairs fitted; outlier leaves out
-  // the worst-fitting direction. The identity when either mesh has no vertex.
   void MeshAlignBySpinImages(const TMeshSurface& aRefMesh, const TVd3Array& refDirs, TMatrix4d& aMoveMatrix,
                              bool outlier) const;
-  // The same with the 26 directions of the 3 x 3 x 3 grid about the centre added to refDirs.
   void MeshAlignBySpinImages3x3(const TMeshSurface& aRefMesh, const TVd3Array& refDirs, TMatrix4d& aMoveMatrix,
                                 bool outlier) const;
 
-  // -- outlines along a plane section (analysis/plane_walk.cpp); startPos world
-  // The section of the plane through startPos with normal normDir, walked from the surface
-  // point closest to startPos along startDir for stepSize: one point per edge crossing
-  // (mesh frame), drawn as isolines (shown; the display redrawn). convert2D gives per
-  // point (along startDir, across it, tanh of the outline's curvature) with the vertex
-  // attribute as the outline's third coordinate; saveToFile writes the points to
-  // "Outline<patient name>.txt" in the current folder (x, y, z by TAB in the user's number
-  // format, CR LF), whole or not at all (std::runtime_error when it cannot be written).
+  // -- outlines along a plane section (analysis/plane_walk.h)
   TVd3Array WalkOnMesh(const vectord3& startPos, const vectord3& normDir, const vectord3& startDir,
                        double stepSize, bool convert2D, bool saveToFile);
-  // The end point of the same walk, world or mesh frame; false, endPos untouched, when
-  // the walk crosses no edge.
   bool WalkOnMeshPathEnd(const vectord3& startPos, const vectord3& normDir, const vectord3& startDir,
                          double stepSize, bool worldCoords, vectord3& endPos) const;
 
-  // -- ridges and crests (analysis/ridge_walk.cpp); positions, headings and lengths world
-  // One step of stepSize along startDir onto the point of the largest maximum curvature on
-  // the cross-section (within distLateral), with the principal directions there (pDir1
-  // the minimum-curvature one, turned forward) and both curvatures. Draws the section and
-  // a tick along pDir1 as isolines. False, outputs untouched, when the cross-section is
-  // empty.
+  // -- ridges and crests (analysis/ridge_walk.h)
   bool StepAlongCrest(const vectord3& startPos, const vectord3& startDir, double stepSize, double distLateral,
                       vectord3& newPos, vectord3& pDir1, vectord3& pDir2, double& curvMin, double& curvMax);
-  // Up to 99 steps, each onto the cross-section point of the highest score tanh(2 attr)
-  // (NaN counting 0), while the score stays within [curvMin, curvMax] and the walked
-  // length within distMax (<= 0: no limit). walk starts with startPos; the last
-  // cross-section is left shown as the isolines.
   void WalkUntilCurvature(const vectord3& startPos, const vectord3& startDir, double stepSize,
                           double distLateral, double curvMin, double curvMax, double distMax, TVd3Array& walk);
 
@@ -799,110 +723,38 @@ public:
   void ConvertAmbientToTexture();
   void CreateAmbientTexture();
 
-  // -- the cut line (cutting/cut_line.cpp): points on the surface in mesh coordinates with
-  // the average normal of the triangles around their triangle. Rays are in world
-  // coordinates; a ray that misses, or an index past the points, changes nothing.
+  // -- the cut line (cutting/cut_line.h, cutting/cut_line_cut.h)
   void AddCutLinePt(const vectord3& thePt, const vectord3& theDir);
   void MoveCutLinePt(int32_t idx, const vectord3& thePt, const vectord3& theDir);
   void DeleteCutLinePt(int32_t idx);
-  // A point after idx on the surface nearest to the middle of idx and the next point (the
-  // first after the last when MeshCutClosed, else nothing after the last).
   void InsertCutLinePt(int32_t idx);
-  // Cuts along the line: the triangles a band of MeshCutDepth above and below the line
-  // along its normals meets are refined by square-root-of-3 subdivision to
-  // MeshCutThickness (up to 20 rounds, marked anew after each) and removed, or with
-  // MeshCutSelectOnly put into ActiveSelection. Points closer than 1e-8 to the one before
-  // are dropped first; fewer than two points change nothing. False, nothing removed (the
-  // mesh refined), without memory (cutting/cut_line_cut.cpp).
   bool CutLineCut(TProgressGauge* aGauge);
-  // Marks the triangles of the hierarchy bv (over this mesh, mesh coordinates) that cross
-  // the triangle t0, t1, t2: bit 7 when sel is 0, else the group byte becomes sel.
   void IntersectMeshTri(const TBoundingVolume& bv, const vectord3& t0, const vectord3& t1,
                         const vectord3& t2, int32_t sel);
 
-  // -- booleans (solid/): this mesh combined with a copy of sourceMesh (placed by its own
-  // matrix) by union (mode 0), difference this minus it (1) or intersection (2); the result
-  // replaces this mesh, sourceMesh is only read. The seam is a strip no wider than
-  // IntersectSeamWidth (a world length) where the surfaces crossed; with IntersectSelectOnly
-  // both surfaces stay, joined in this mesh but not connected, with the crossing band in
-  // ActiveSelection. Surfaces that do not cross leave the mesh as it was (rtWarning, said in
-  // subtitle). Corners both surfaces share join the band. rtFatal, with the
-  // mesh as it was, for a mode outside 0 to 2, a seam that cannot be closed or a closed
-  // result whose volume falls outside the operation's bounds (EC_InvalidBoundary), Stop
-  // (EC_UserCancelled) or lack of memory; title and subtitle say why. Takes no undo
-  // snapshot (boolean.cpp).
+  // -- booleans (solid/boolean.h)
   TReturnStruct BooleanMeshUnionTestNew(const TMeshSurface& sourceMesh, int32_t mode, TProgressGauge* aGauge);
 
-  // -- cutting by planes (cutting/), in mesh coordinates. The cut mark is bit 5 (32) of a
-  // triangle's group byte.
-  // Cuts every triangle the plane (normal (a, b, c), not unit, through (x0, y0, z0))
-  // crosses at one new vertex per crossed edge, shared by the triangles at that edge, and
-  // marks every triangle with a corner on the side the normal points to; marks already set
-  // stay. Sides are exact: a vertex is on the plane only when exactly on it. Nothing for a
-  // normal of squared length up to 1e-12 (plane_split.cpp).
+  // -- cutting by planes (cutting/: plane_split.h, plane_caps.h, clip_crop.h), in mesh
+  // coordinates. The cut mark is bit 5 (32) of a triangle's group byte.
   void SplitByPlane(double a, double b, double c, double x0, double y0, double z0);
-  // Closes the openings between the unmarked and the cut-marked triangles of the face
-  // planeIdx (0 +z, 1 +y, 2 +x, 3 -z, 4 -y, 5 -x) by ear-clipped caps without new
-  // vertices, holes bridged into their outlines; the caps go to ActiveSelection when
-  // toActiveSelection, else to group 0. A loop without an ear is posted "Error capping %d"
-  // and left open (plane_caps.cpp).
   void CapPlaneCut(int32_t planeIdx, bool toActiveSelection);
-  // Keep what lies inside the clip box: cut along its faces that lie inside the bounds;
-  // with caps, face by face (+z, -z, +y, -y, +x, -x), each opening closed before the
-  // outside goes; jagged, every triangle with a corner more than 1e-5 outside removed
-  // whole. False, nothing deleted (the mesh may be split), without memory (clip_crop.cpp).
   bool CropToClipped();
   bool CropToClippedCapped();
   bool CropToClippedJagged();
-  // Cuts along the z = 0 plane of the frame sliceMatrix maps to the world and removes the
-  // side its normal (x cross y) points to, or the other side when otherSide; triangles
-  // already cut-marked go too. The hole list then holds the openings left.
   bool Slice(const TMatrix4d& sliceMatrix, bool otherSide);
-  // Removes, uncut, every triangle with a corner more than 0.0001 behind the plane with
-  // normal (a, b, c) through (x0, y0, z0): what the normal points into stays. Nothing for
-  // a zero normal; false, nothing deleted, without memory.
   bool DeleteByPlane(double a, double b, double c, double x0, double y0, double z0);
-  // The segments the slice's plane cuts from the mesh: always none.
   TV3Array SegmentsIntersectedBySlicePlane(const TMatrix4d& sliceMatrix) const;
 
-  // -- the queries of the segment-classifying booleans (solid/segment_queries.cpp), mesh
-  // coordinates; a triangle belongs to a mask when its byte carries every bit of it (0 all).
-  // Whether more than half of theRays from thePt meet first (beyond 1e-8) a triangle of the
-  // subset selection from behind, that is leave the subset's surface through it.
+  // -- the queries of the segment-classifying booleans (solid/segment_queries.h)
   bool IsInside(const vectord3& thePt, int32_t selection, const TV3Array& theRays) const;
-  // Floods from aTri across twins, ORing selFlag into every triangle reached (triangles
-  // already carrying it are walls), and gives up to 10 distinct first corners as samples
-  // (-1 in the empty places). Returns the triangles flagged, the seed included; 0 for a
-  // negative aTri.
   int32_t SelectContinuousSegment(int32_t aTri, int32_t selFlag, T1DIntegerArray& vertexIdxAr);
-  // ORs setFlag into every triangle carrying isCutByFlag that crosses (TriTriIntersectRobust)
-  // a triangle carrying cutsFlag.
   void IntersectMeshTriBoolean(int32_t isCutByFlag, int32_t cutsFlag, int32_t setFlag);
 
-  // -- operations with another mesh (solid/)
-  // Puts every triangle that crosses or touches a triangle of sourceMesh (TriTriIntersect,
-  // sourceMesh carried into this mesh's frame) into ActiveSelection, without refinement;
-  // bits 5 to 7 of every byte are cleared first. Nothing for this mesh itself
-  // (solid/intersect_mesh.cpp).
+  // -- operations with another mesh (solid/: intersect_mesh.h, project_mesh.h)
   void IntersectMeshSimple(const TMeshSurface& sourceMesh);
-  // Cuts this mesh where it crosses sourceMesh (solid/intersect_mesh.cpp): the triangles
-  // that cross it (TriTriIntersectRobust, sourceMesh carried into this mesh's frame) are
-  // refined by square-root-of-3 subdivision until their edges are no longer than
-  // IntersectSeamWidth (world units; at most 20 rounds, marked anew after each), then
-  // removed together with any triangle all of whose neighbours are removed, or with
-  // IntersectSelectOnly put into ActiveSelection (the refinement stays). Bits 5 to 7 of
-  // the group bytes are cleared. Steps gauge (0..21) and asks whether to go on: a stop
-  // (EC_UserCancelled) or a failure (EC_NoMemory) leaves the mesh as it was. Nothing for
-  // sourceMesh this mesh itself. sourceMesh is only read.
   TErrorCode IntersectMesh(const TMeshSurface& sourceMesh, TProgressGauge* gauge);
-  // Moves every vertex onto the closest point of the surface of the mesh aStruct.obj
-  // points to, found in world coordinates and stored in this mesh's frame
-  // (solid/project_mesh.cpp); marks the mesh modified, resets its bounding and clip box.
-  // Normals are left as they were. Nothing for no target or this mesh itself. Refused
-  // (rtFatal) with the mesh unchanged: a target without triangles (EC_NoMeshData), a stop
-  // (EC_UserCancelled), no memory (EC_NoMemory).
   void ProjectMesh(TLongProcessStruct& aStruct);
-  // ProjectMesh with plain arguments: onto sourceMesh, the bar aGauge (may be null).
   void ProjectMeshOld(const TMeshSurface& sourceMesh, TProgressGauge* aGauge);
 
   // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
@@ -958,26 +810,13 @@ public:
   bool ExtremeAlongDirOnPlane(const vectord3& theDir, const vectord3& thePos, const vectord3& thePlane,
                               vectord3& foundPt) const;
 
-  // -- walks along plane sections (cutting/section_walk.cpp). The plane (planePos,
-  // planeNorm) is world; maxDist limits the path length of each direction, in mesh units.
-  // The walk starts on triangle startIdx; when the plane misses it, the parallel plane
-  // through its corner nearest the plane is followed, and when the plane only touches it
-  // at a corner, the first triangle around that corner the plane cuts or holds an edge of.
-  // Records: an edge crossing (its two ends), (V, 0, 1) a vertex passed through a
-  // triangle, (W, W, 1) a vertex reached along an edge in the plane, (X, Y, 1) and
-  // (Y, X, 1) the ends of a start edge in the plane. Empty when the start triangle lies
-  // in the plane or the cut cannot be followed from it.
-  // One direction: from the start record farther along startDir (world), until the
-  // length is reached, the cut ends, or a record names the first record's vertices again.
+  // -- walks along plane sections (cutting/section_walk.h)
   TEdgeInterArray WalkOnMeshCutPlane(int32_t startIdx, const vectord3& planePos, const vectord3& planeNorm,
                                      const vectord3& startDir, double maxDist) const;
-  // Both directions: the first reversed, then the two start records, then the second.
   TEdgeInterArray SliceSectionPointsVertices(int32_t startIdx, const vectord3& planePos,
                                              const vectord3& planeNorm, double maxDist) const;
-  // The same walk as world positions, only vertices exactly on the plane counting as on it.
   TV3Array SliceSectionPoints(int32_t startIdx, const vectord3& planePos, const vectord3& planeNorm,
                               double maxDist) const;
-  // A crossing's point in the mesh's own frame, and in world coordinates.
   vectord3 EdgeInterPoint(const TEdgeInterpolation& r) const;
   vectord3 EdgeInterPointWorld(const TEdgeInterpolation& r) const;
 
@@ -1008,14 +847,8 @@ public:
   int32_t TriRayAllIntersections(const vectord3& thePt, const vectord3& theDir,
                                  TRulerIntersectionArray& foundPts) const;
 
-  // -- plane sections (cutting/mesh_sections.cpp). The plane is z = 0 of the frame
-  // sliceMatrix maps to the world; the mesh is placed by theMatrix.
-  // The cut as polylines in world coordinates, each with the world surface normals at
-  // its points and closed set for a loop; empty when the plane misses the mesh.
+  // -- plane sections (cutting/mesh_sections.h)
   TSliceLines SliceSections(const TMatrix4d& sliceMatrix) const;
-  // The cut as consecutive point pairs, at most one pair a triangle in triangle order, in
-  // mesh coordinates; a side in the plane is its pair, a triangle in the plane gives its
-  // corners 0 and 1, one touching the plane at a corner nothing.
   TV3Array SliceSection(const TMatrix4d& sliceMatrix) const;
 
   // -- overlapping triangles (compare/overlap_selection.h)

@@ -1,6 +1,8 @@
 // Inset and offset surfaces: the iso-surface of the mesh's signed distance field at the
 // wall thickness, as a new mesh or joined to the mesh as the second wall of a shell.
 
+#include "mesh/solid/hollow.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,15 +45,15 @@ void PlaceOnGrid(TMeshVertex& v, const TSdfGrid& grid)
 
 }  // namespace
 
-int32_t TMeshSurface::Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir, double wall,
-                             int32_t detail, bool selectTris, TProgressGauge* aGauge)
+int32_t Hollow(TMeshSurface& mesh, bool createNew, TMeshSurface* newMesh, int32_t dir, double wall,
+               int32_t detail, bool selectTris, TProgressGauge* aGauge)
 {
   if (createNew && !newMesh) return -1;
-  const vectord3 s = MatrixDecompose4x4D(theMatrix).scale;
+  const vectord3 s = MatrixDecompose4x4D(mesh.theMatrix).scale;
   const double w = wall / ((std::fabs(s[0]) + std::fabs(s[1]) + std::fabs(s[2])) / 3);
   if (!(w > 0) || !std::isfinite(w)) return -1;
   TSdfGrid grid;
-  if (!BuildSignedDistanceGrid(*this, detail, dir != 0 ? w : 0, aGauge, grid)) return -1;
+  if (!BuildSignedDistanceGrid(mesh, detail, dir != 0 ? w : 0, aGauge, grid)) return -1;
   T3D16bitData volume;
   float isoValue = 0;
   if (!QuantiseField(grid, dir == 0 ? w : -w, volume, isoValue)) return -1;
@@ -69,7 +71,7 @@ int32_t TMeshSurface::Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir,
     newMesh->edges = std::move(surface.edges);
     newMesh->groupingTris = std::move(surface.groupingTris);
     newMesh->ClearMeshHolesInfo();
-    newMesh->theMatrix = theMatrix;
+    newMesh->theMatrix = mesh.theMatrix;
     newMesh->CalculateBoundingCoords();
     newMesh->CalculateVertexNormalsFromFaces(true);
     newMesh->ClipReset(0);
@@ -83,15 +85,15 @@ int32_t TMeshSurface::Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir,
     surface.FlipTriangles(-1, -1, 0);
     surface.FlipNormals(0);
   } else {
-    FlipTriangles(-1, -1, 0);
-    FlipNormals(0);
+    mesh.FlipTriangles(-1, -1, 0);
+    mesh.FlipNormals(0);
   }
-  const int32_t V0 = int32_t(vertices.size()), E0 = int32_t(edges.size());
-  SetVerticesLength(V0 + int32_t(surface.vertices.size()));
+  const int32_t V0 = int32_t(mesh.vertices.size()), E0 = int32_t(mesh.edges.size());
+  mesh.SetVerticesLength(V0 + int32_t(surface.vertices.size()));
   for (size_t k = 0; k < surface.vertices.size(); ++k) {
     TMeshVertex from = surface.vertices[k];
     PlaceOnGrid(from, grid);
-    TMeshVertex& to = vertices[size_t(V0) + k];
+    TMeshVertex& to = mesh.vertices[size_t(V0) + k];
     to.x = from.x;
     to.y = from.y;
     to.z = from.z;
@@ -101,15 +103,21 @@ int32_t TMeshSurface::Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir,
     to.e = from.e >= 0 ? from.e + E0 : from.e;
     to.ao = from.ao;
   }
-  SetEdgesLength(E0 + int32_t(surface.edges.size()));
+  mesh.SetEdgesLength(E0 + int32_t(surface.edges.size()));
   for (size_t k = 0; k < surface.edges.size(); ++k) {
-    TMeshEdge& to = edges[size_t(E0) + k];
+    TMeshEdge& to = mesh.edges[size_t(E0) + k];
     to.v = surface.edges[k].v + V0;
     to.e = surface.edges[k].e >= 0 ? surface.edges[k].e + E0 : surface.edges[k].e;
   }
   if (selectTris)
-    for (size_t t = size_t(E0 / 3); t < groupingTris.size(); ++t)
-      groupingTris[t] = uint8_t(ActiveSelection);
-  SurfaceHasChangedSoUpdateDependents({tcAll});
+    for (size_t t = size_t(E0 / 3); t < mesh.groupingTris.size(); ++t)
+      mesh.groupingTris[t] = uint8_t(ActiveSelection);
+  mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
   return added;
+}
+
+int32_t TMeshSurface::Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir, double wall,
+                             int32_t detail, bool selectTris, TProgressGauge* aGauge)
+{
+  return ::Hollow(*this, createNew, newMesh, dir, wall, detail, selectTris, aGauge);
 }

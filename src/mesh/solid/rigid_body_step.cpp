@@ -2,6 +2,8 @@
 // static mesh's signed distance map (or below the ground plane), thinned, and resolved by
 // sequential normal impulses with Baumgarte correction; no friction, no restitution.
 
+#include "mesh/solid/rigid_body_step.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -95,25 +97,25 @@ private:
 
 }  // namespace
 
-void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
-                                  const TVd3Array& ExtTorques, double DeltaT)
+void SolveDynamicV1(TMeshSurface& mesh, const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
+                    const TVd3Array& ExtTorques, double DeltaT)
 {
   double cell = 0;
   for (size_t a = 0; a < 3; ++a)
-    cell = std::max(cell, (boundingCoords[1][a] - boundingCoords[0][a]) / 10);
+    cell = std::max(cell, (mesh.boundingCoords[1][a] - mesh.boundingCoords[0][a]) / 10);
   if (!(cell > 0)) return;
-  TContactThinning thinning(boundingCoords, cell);
+  TContactThinning thinning(mesh.boundingCoords, cell);
 
   const TMatrix4d toStatic =
-      StaticMesh ? MatrixMultiply4x4D(theMatrix, MatrixInverse4x4D(StaticMesh->theMatrix))
-                 : theMatrix;
+      StaticMesh ? MatrixMultiply4x4D(mesh.theMatrix, MatrixInverse4x4D(StaticMesh->theMatrix))
+                 : mesh.theMatrix;
   // The body moves as a rigid pose about its scaled shape: CG is already scaled, and the
   // scale stays as it is.
-  const TPose body = PoseOfMatrix4x4D(theMatrix);
-  const vectord3 G = PoseTransformPoint3D(CG, body, true);
+  const TPose body = PoseOfMatrix4x4D(mesh.theMatrix);
+  const vectord3 G = PoseTransformPoint3D(mesh.CG, body, true);
   const size_t plane = size_t(std::clamp(DynamicsPlane, 0, 2));
-  for (size_t k = 0; k < vertices.size(); ++k) {
-    const vectord3 p{vertices[k].x, vertices[k].y, vertices[k].z};
+  for (size_t k = 0; k < mesh.vertices.size(); ++k) {
+    const vectord3 p{mesh.vertices[k].x, mesh.vertices[k].y, mesh.vertices[k].z};
     const vectord3 q = MatrixTransformPoint3D(p, toStatic);
     TImpulse contact;
     InitImpulse(contact);
@@ -121,7 +123,7 @@ void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Arra
     if (StaticMesh) {
       vectord3 gradient{};
       if (!SampleVoxelmap(*StaticMesh, q, contact.penetration, gradient)) continue;
-      contact.cpoint = MatrixTransformPoint3D(p, theMatrix);
+      contact.cpoint = MatrixTransformPoint3D(p, mesh.theMatrix);
       contact.cnormal =
           VectorNormalize3D(MatrixTransformDirection3D(gradient, StaticMesh->theMatrix));
     } else {
@@ -133,44 +135,45 @@ void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Arra
     }
     thinning.Add(contact, p);
   }
-  Impulses = thinning.Take();
+  mesh.Impulses = thinning.Take();
 
-  rotationQ = body.q;
+  mesh.rotationQ = body.q;
   vectord3 force{0, 0, 0}, torque{0, 0, 0};
   for (const vectord3& f : ExtForces) force = VectorAdd3D(force, f);
   for (const vectord3& t : ExtTorques) torque = VectorAdd3D(torque, t);
-  vectord3 v = VectorAdd3D(velocity, VectorScale3D(force, DeltaT * invMass));
+  vectord3 v = VectorAdd3D(mesh.velocity, VectorScale3D(force, DeltaT * mesh.invMass));
   // The inverse inertia in world axes: rows of R are the body axes in the world (p*R).
   const TMatrix4d turned = QuatToMatrix4x4D(body.q);
   const TMatrix3d R{turned[0], turned[1], turned[2], turned[4], turned[5],
                     turned[6], turned[8], turned[9], turned[10]};
   const TMatrix3d W =
-      MatrixMultiply3x3D(MatrixMultiply3x3D(MatrixTranspose3x3D(R), invInertiaTensor), R);
-  vectord3 w = VectorAdd3D(omega, VectorScale3D(Matrix3x3TransformVector3D(W, torque), DeltaT));
+      MatrixMultiply3x3D(MatrixMultiply3x3D(MatrixTranspose3x3D(R), mesh.invInertiaTensor), R);
+  vectord3 w =
+      VectorAdd3D(mesh.omega, VectorScale3D(Matrix3x3TransformVector3D(W, torque), DeltaT));
 
   const double slop = DynamicsPenetration * 0.01;
-  for (TImpulse& c : Impulses) {
+  for (TImpulse& c : mesh.Impulses) {
     c.bias = (0.2 / DeltaT) * std::max(0.0, std::min(c.penetration - slop, slop * 10000));
     c.r1 = VectorSub3D(c.cpoint, G);
     const vectord3 turn =
         VectorCross3D(Matrix3x3TransformVector3D(W, VectorCross3D(c.r1, c.cnormal)), c.r1);
-    const double k = invMass + VectorDot3D(turn, c.cnormal);
+    const double k = mesh.invMass + VectorDot3D(turn, c.cnormal);
     // A body without mass (no area) takes no impulse rather than 1 / 0.
     c.kmass = k > 0 ? 1 / k : 0;
   }
   double previous = 0;
-  for (int32_t pass = 0; pass < MaxImpulsePasses && !Impulses.empty(); ++pass) {
+  for (int32_t pass = 0; pass < MaxImpulsePasses && !mesh.Impulses.empty(); ++pass) {
     double sum = 0;
-    for (TImpulse& c : Impulses) {
+    for (TImpulse& c : mesh.Impulses) {
       const double vn = VectorDot3D(VectorAdd3D(VectorCross3D(w, c.r1), v), c.cnormal);
       sum += vn * vn;
       const double old = c.Pn;
       c.Pn = std::max(0.0, old + (c.bias - vn) * c.kmass);
       const vectord3 P = VectorScale3D(c.cnormal, c.Pn - old);
-      v = VectorAdd3D(v, VectorScale3D(P, invMass));
+      v = VectorAdd3D(v, VectorScale3D(P, mesh.invMass));
       w = VectorAdd3D(w, Matrix3x3TransformVector3D(W, VectorCross3D(c.r1, P)));
     }
-    if (pass > 0 && std::fabs(sum - previous) / double(Impulses.size()) < 1e-5) break;
+    if (pass > 0 && std::fabs(sum - previous) / double(mesh.Impulses.size()) < 1e-5) break;
     previous = sum;
   }
 
@@ -178,19 +181,25 @@ void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Arra
     if (DynamicsLockTranslation[a]) v[a] = 0;
     if (DynamicsLockRotation[a]) w[a] = 0;
   }
-  velocity = v;
-  omega = w;
-  const quaternion q = QuatNormalize(rotationQ);
-  const quaternion dq = QuatMultiply({omega[0], omega[1], omega[2], 0}, q);
+  mesh.velocity = v;
+  mesh.omega = w;
+  const quaternion q = QuatNormalize(mesh.rotationQ);
+  const quaternion dq = QuatMultiply({mesh.omega[0], mesh.omega[1], mesh.omega[2], 0}, q);
   const double half = 0.5 * DeltaT;
-  rotationQ =
+  mesh.rotationQ =
       QuatNormalize({q.x + half * dq.x, q.y + half * dq.y, q.z + half * dq.z, q.w + half * dq.w});
-  pose = body;
-  pose.q = rotationQ;
-  const vectord3 C = QuatRotateVector3D(CG, rotationQ);
-  for (size_t a = 0; a < 3; ++a) pose.p[a] = G[a] - C[a] + velocity[a] * DeltaT;
-  theMatrix = PoseToMatrix4x4D(pose);
+  mesh.pose = body;
+  mesh.pose.q = mesh.rotationQ;
+  const vectord3 C = QuatRotateVector3D(mesh.CG, mesh.rotationQ);
+  for (size_t a = 0; a < 3; ++a) mesh.pose.p[a] = G[a] - C[a] + mesh.velocity[a] * DeltaT;
+  mesh.theMatrix = PoseToMatrix4x4D(mesh.pose);
   const double keep = (100.0 - DynamicsVelocityDamping) / 100.0;
-  omega = VectorScale3D(omega, keep);
-  velocity = VectorScale3D(velocity, keep);
+  mesh.omega = VectorScale3D(mesh.omega, keep);
+  mesh.velocity = VectorScale3D(mesh.velocity, keep);
+}
+
+void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
+                                  const TVd3Array& ExtTorques, double DeltaT)
+{
+  ::SolveDynamicV1(*this, StaticMesh, ExtForces, ExtTorques, DeltaT);
 }
