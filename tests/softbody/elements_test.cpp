@@ -232,6 +232,33 @@ TEST(HexaSoft, StaticForcesLeaveOutTheDamping)
   }
 }
 
+// The top of the unit cube sheared by 0.2 along y tilts axis 2 to (0, 0.2, 1) and leaves
+// axes 0 and 1 square to it and to each other: only the spring of the angle between axes 1
+// and 2 acts, f = -10 * 0.2 / sqrt 1.04, pushing the faces of axis 1 along axis 2 and
+// those of axis 2 along axis 1, a quarter to each corner, against the shear.
+TEST(HexaSoft, ShearOfTwoAxesIsResistedByTheirAngleSpring)
+{
+  TSoftBody body;
+  BuildUnitCube(body);
+  for (size_t k = 4; k < 8; ++k) body.vertices[k].pos[1] += 0.2f;
+  THexaSoft& h = body.hexas[0];
+  h.ComputeStaticForces();
+  const std::array<vectord3, 8> with = h.forces;
+  h.kStiff[5] = 0;
+  h.ComputeStaticForces();
+  const double f = -10 * 0.2 / std::sqrt(1.04);
+  const double alongAxis2 = 0.25 * f / std::sqrt(1.04), alongAxis1 = 0.25 * f;
+  // Per corner: +1 or -1 on the faces of axis 1 (2 and 3), and on those of axis 2 (4, 5).
+  const std::array<std::array<int, 2>, 8> sides{
+      {{-1, -1}, {-1, -1}, {1, -1}, {1, -1}, {-1, 1}, {-1, 1}, {1, 1}, {1, 1}}};
+  for (size_t k = 0; k < 8; ++k) {
+    const vectord3 want{0, sides[k][0] * alongAxis2 * 0.2 + sides[k][1] * alongAxis1,
+                        sides[k][0] * alongAxis2};
+    for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(with[k][a] - h.forces[k][a], want[a], 1e-5) << k << " " << a;
+  }
+  EXPECT_LT(with[6][1] - h.forces[6][1], 0) << "the top is pushed back";
+}
+
 TEST(TetraSoft, ClearForcesZeroesAllTwelve)
 {
   TTetraSoft t;

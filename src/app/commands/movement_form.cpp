@@ -420,7 +420,10 @@ void TMovementForm::Save()
 void TMovementForm::Print()
 {
   QPrinter printer;
-  if (ChoosePrinter && ChoosePrinter(printer)) PrintLog(printer);
+  if (!ChoosePrinter || !ChoosePrinter(printer)) return;
+  const QString why = PrintReplacing(printer, [this](QPrinter& chosen) { PrintLog(chosen); });
+  if (!why.isEmpty())
+    ask.Message("Could not write file " + printer.outputFileName().toStdString(), why.toStdString(), true);
 }
 
 void TMovementForm::resizeEvent(QResizeEvent* event)

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -24,6 +24,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/replacing_write.h"
 #include "platform/bitmap.h"
 #include "print/head_foot.h"
 #include "print/report/ext_report_data.h"
@@ -34,17 +35,20 @@ namespace {
 
 // One print job on the program's printer, coordinates in printer pixels from the paper's
 // top-left corner. The orientation is set for the job and restored at the end; a job
-// left without Finish (an error while drawing) is aborted.
+// left without Finish (an error while drawing) is aborted. A PDF file is spooled to a
+// temporary file and replaces its target through the program's one replacing writer on
+// Finish, so the target is complete or as it was.
 class TPrintJob {
 public:
   TPrintJob(bool portrait, const char* title)
       : printer_(ProgramPrinter()), saved_(printer_.pageLayout().orientation())
   {
+    if (printer_.outputFormat() == QPrinter::PdfFormat) SpoolPdf();
     printer_.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     printer_.setFullPage(true);
     printer_.setDocName(QString::fromUtf8(title));
     if (!painter_.begin(&printer_)) {
-      printer_.setPageOrientation(saved_);
+      Restore();
       throw std::runtime_error("The printer could not start the job.");
     }
   }
@@ -53,12 +57,8 @@ public:
     if (painter_.isActive()) {
       printer_.abort();
       painter_.end();
-      // A PDF file is complete or not there.
-      std::error_code ignored;
-      if (printer_.outputFormat() == QPrinter::PdfFormat)
-        std::filesystem::remove(printer_.outputFileName().toStdString(), ignored);
     }
-    printer_.setPageOrientation(saved_);
+    Restore();
   }
   TPrintJob(const TPrintJob&) = delete;
   TPrintJob& operator=(const TPrintJob&) = delete;
@@ -79,11 +79,28 @@ public:
   void Finish()
   {
     if (!painter_.end()) throw std::runtime_error("The printer could not finish the job.");
+    if (!spool_) return;
+    Restore();
+    const QString why = spool_->Commit();
+    if (!why.isEmpty()) throw std::runtime_error(why.toStdString());
   }
 
 private:
+  void SpoolPdf()
+  {
+    spool_ = std::make_unique<TPdfSpool>(printer_.outputFileName());
+    if (spool_->SpoolName().isEmpty()) throw std::runtime_error(spool_->Commit().toStdString());
+    printer_.setOutputFileName(spool_->SpoolName());
+  }
+  void Restore()
+  {
+    printer_.setPageOrientation(saved_);
+    if (spool_) printer_.setOutputFileName(spool_->Target());
+  }
+
   QPrinter& printer_;
   QPageLayout::Orientation saved_;
+  std::unique_ptr<TPdfSpool> spool_;  // for a PDF file; none for a printer
   QPainter painter_;
   int32_t page_ = 1;
 };

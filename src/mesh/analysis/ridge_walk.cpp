@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "framework/program/services.h"
+#include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -87,7 +88,11 @@ bool StepAlongCrest(TMeshSurface& mesh, const vectord3& startPos, const vectord3
   pDir1 = bestCurvature.dirMin;
   pDir2 = bestCurvature.dirMax;
   if (VectorDot3D(pDir1, n) < 0) pDir1 = VectorScale3D(pDir1, -1);
-  mesh.AddIsoline(newPos, VectorAdd3D(newPos, VectorScale3D(pDir1, CrestTickLength)));
+  // Isolines are drawn in the mesh's own frame, as the cross-section above.
+  const TMatrix4d toMesh = MatrixInverse4x4D(mesh.theMatrix);
+  mesh.AddIsoline(
+      MatrixTransformPoint3D(newPos, toMesh),
+      MatrixTransformPoint3D(VectorAdd3D(newPos, VectorScale3D(pDir1, CrestTickLength)), toMesh));
   return true;
 }
 
@@ -115,8 +120,7 @@ void WalkUntilCurvature(TMeshSurface& mesh, const vectord3& startPos, const vect
     mesh.isoLinePoints.clear();
     mesh.isoLineSegments.clear();
     for (size_t k = 0; k + 1 < section.size(); ++k)
-      mesh.AddIsoline(mesh.EdgeInterPointWorld(section[k]),
-                      mesh.EdgeInterPointWorld(section[k + 1]));
+      mesh.AddIsoline(mesh.EdgeInterPoint(section[k]), mesh.EdgeInterPoint(section[k + 1]));
     mesh.showIsolines = true;
     MainServices().DrawDisplay();
     double bestScore = -DBL_MAX;

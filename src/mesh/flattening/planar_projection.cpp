@@ -121,7 +121,8 @@ void FlattenDraft(TMeshSurface& mesh, TLongProcessStruct& aStruct)
     }
     mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
     MainServices().DrawDisplay();
-    if (!goOn) break;
+    // A stop asked while the pass was drawn ends the run before another pass begins.
+    if (!goOn || !LongProcessGoOn()) break;
   }
   mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
 }

@@ -703,6 +703,13 @@ public:
                       vectord3& newPos, vectord3& pDir1, vectord3& pDir2, double& curvMin, double& curvMax);
   void WalkUntilCurvature(const vectord3& startPos, const vectord3& startDir, double stepSize,
                           double distLateral, double curvMin, double curvMax, double distMax, TVd3Array& walk);
+  // Walks of the same form scoring each cross-section point on its triangle's corners:
+  // by tanh(4 mean curvature), and by tanh(2 attr); the mesh is not changed
+  // (analysis/crest_walks.h).
+  void WalkOnEdge(const vectord3& startPos, const vectord3& startDir, double stepSize, double distLateral,
+                  double curvMin, double curvMax, double distMax, TVd3Array& walk) const;
+  void WalkAlongCrest(const vectord3& startPos, const vectord3& startDir, double stepSize, double distLateral,
+                      double curvMin, double curvMax, double distMax, TVd3Array& walk) const;
 
   // -- isolines (attributes/isolines.h)
   void IsolineSegmentsFromAttributes(const T1DDoubleVector& theThresholds);

@@ -14,43 +14,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
 
 #include "document/patient/patient.h"
-#include "document/tracing/dataset_csv.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/program/long_process.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
-#include "framework/xml/text_encoding.h"
-#include "stats/derived/average_dataset.h"
-
-namespace {
-
-bool OfTemplate(const TXRay& x, const std::string& templateName)
-{
-  return x.xRType && x.xRType->name == templateName;
-}
-
-// The dataset of entry number `entry` (browser numbering) of the file's lines, held by
-// holder; null when it cannot be read or is of another template.
-TXRay* ReadCsvEntry(TQXPatient& holder, const std::string& fileName,
-                    const std::vector<std::string>& lines, int32_t entry, const std::string& templateName)
-{
-  const size_t line = entry < 2 ? 0 : static_cast<size_t>(entry - 1);
-  auto& x = static_cast<TXRay&>(*holder.AddChild(&NewRecord<TXRay>));
-  if (line >= lines.size() || LoadDatasetFromCsvLine(x, lines[line], fileName, false) != 0 ||
-      !OfTemplate(x, templateName))
-    return nullptr;
-  return &x;
-}
-
-}  // namespace
+#include "stats/derived/average_run.h"
 
 TMeanForm::TMeanForm(TDatasetHost host, QWidget* owner) : TBaseForm(owner), host_(std::move(host))
 {
@@ -159,7 +133,7 @@ void TMeanForm::BuildControls()
   top->addLayout(buttons);
 
   Run.Attach(this, OKBtn, ProgressLbl, QStringLiteral("&Calculate"), QStringLiteral("Cancel"));
-  // The XML choices stay usable during a run; the comments are read once at its start.
+  // The XML choices stay usable during a run; the run reads every choice once, at its start.
   Run.locked = {typeLbl,    TypeNamesCB, supimpLbl, SupimpsCB,      PairwiseCB, CommentsEd,
                 FileOutBut, FileOutEd,   MagnOpt,   UseReferenceCB, CancelBut,  GetDataGB};
 
@@ -267,12 +241,6 @@ bool TMeanForm::WritesOutput() const
          (RadioButton5->isChecked() && RadioButton5->isEnabled());
 }
 
-void TMeanForm::Step(const QString& text)
-{
-  Run.Progress(text);
-  LongProcessStep(gauge_, ProgressBar1->value() + 1);
-}
-
 bool TMeanForm::ReadyToRun()
 {
   const bool fromFile = GetFileRB->isChecked();
@@ -336,25 +304,13 @@ void TMeanForm::OKBtnClick()
   continueAsked_ = false;
   ProgressBar1->setValue(0);
   TProgressBarGauge gauge(ProgressBar1);
-  gauge_ = &gauge;
-  {
-    const TReadScale scale(MagnLifeRB->isChecked());
-    const std::string supimp = SupimpsCB->currentIndex() > 0 ? SupimpsCB->currentText().toStdString()
-                                                             : std::string();
-    TAverageBuilder builder(supimp, UseReferenceCB->isChecked() ? host_.reference() : nullptr);
-    try {
-      const TLongRunScope scope(this, &gauge);
-      const bool xml = LowerExtension(SourceFileName) == ".xml";
-      if (GetDataLoadedRB->isChecked()) AverageLoaded(builder);
-      else if (xml && RadioButton5->isChecked()) AverageWithinPatients();
-      else if (xml) AveragePatientsFile(builder);
-      else if (PairwiseCB->isChecked()) AverageCsvPairs();
-      else AverageCsvFile(builder);
-    } catch (const std::exception&) {
-      Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
-    }
+  const TAverageOptions options = Options();
+  try {
+    const TLongRunScope scope(this, &gauge);
+    ShowOutcome(options, RunAverage(options, Feedback(), &gauge));
+  } catch (const std::exception&) {
+    Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
   }
-  gauge_ = nullptr;
   ProgressBar1->setValue(0);
   Run.Progress(QStringLiteral("Interrupted by user"));
   const bool completed = Run.Running;
@@ -363,190 +319,67 @@ void TMeanForm::OKBtnClick()
   if (completed) accept();
 }
 
-bool TMeanForm::SuperimposeAndAdd(TAverageBuilder& builder, TXRay& d, const std::string& name)
+TAverageOptions TMeanForm::Options() const
 {
-  bool added = false;
-  try {
-    added = builder.Add(d);
-  } catch (const std::exception&) {
-    added = false;
-  }
-  if (added) return true;
-  MainServices().PostToConsole("Could not use dataset \"" + name + "\"", 2, -1);
-  if (continueAsked_) return false;
-  if (Message(QStringLiteral("Cannot use dataset \"%1\": some points are missing").arg(Q(name)),
-              tdiError, tcbYes | tcbNo,
-              QStringLiteral("Continue processing remaining datasets?")) == mrYes)
+  TAverageOptions o;
+  const bool xml = LowerExtension(SourceFileName) == ".xml";
+  o.source = GetDataLoadedRB->isChecked()     ? TAverageSource::LoadedDatasets
+             : xml && RadioButton5->isChecked() ? TAverageSource::WithinPatients
+             : xml                              ? TAverageSource::PatientsFile
+             : PairwiseCB->isChecked()          ? TAverageSource::CsvPairs
+                                                : TAverageSource::CsvFile;
+  o.fileName = SourceFileName;
+  o.entries = SelectedEntries;
+  if (o.source == TAverageSource::LoadedDatasets) o.loaded = host_.visibleDatasets();
+  o.templateName = TypeNamesCB->currentText().toStdString();
+  if (SupimpsCB->currentIndex() > 0) o.supimpName = SupimpsCB->currentText().toStdString();
+  o.reference = UseReferenceCB->isChecked() ? host_.reference() : nullptr;
+  o.lifeSize = MagnLifeRB->isChecked();
+  o.choice = RadioButton2->isChecked()   ? TDatasetChoice::Earliest
+             : RadioButton3->isChecked() ? TDatasetChoice::Latest
+             : RadioButton4->isChecked() ? TDatasetChoice::WithComments
+                                         : TDatasetChoice::All;
+  o.comments = CommentsEd->text().toStdString();
+  o.outputFileName = OutputFileName;
+  return o;
+}
+
+TAverageFeedback TMeanForm::Feedback()
+{
+  TAverageFeedback feedback;
+  feedback.goOn = [this] { return Run.Running; };
+  feedback.status = [this](const std::string& text) { Run.Progress(Q(text)); };
+  feedback.unusable = [this](const std::string& name) {
+    MainServices().PostToConsole("Could not use dataset \"" + name + "\"", 2, -1);
+    if (continueAsked_) return true;
+    if (Message(QStringLiteral("Cannot use dataset \"%1\": some points are missing").arg(Q(name)),
+                tdiError, tcbYes | tcbNo,
+                QStringLiteral("Continue processing remaining datasets?")) != mrYes) {
+      Run.Running = false;
+      return false;
+    }
     continueAsked_ = true;
-  else
-    Run.Running = false;
-  return false;
-}
-
-void TMeanForm::AverageLoaded(TAverageBuilder& builder)
-{
-  const std::string templateName = TypeNamesCB->currentText().toStdString();
-  std::vector<std::pair<TQXPatient*, TXRay*>> datasets;
-  for (const auto& entry : host_.visibleDatasets())
-    if (OfTemplate(*entry.second, templateName)) datasets.push_back(entry);
-  ProgressBar1->setMaximum(static_cast<int>(datasets.size()));
-  for (const auto& [patient, dataset] : datasets) {
-    if (!Run.Running) break;
-    // A working copy: the open datasets are never moved.
-    TXRay copy;
-    copy.CopyXRay(*dataset, true);
-    SuperimposeAndAdd(builder, copy, patient->GetName());
-    Step(QStringLiteral("Calculating: %1").arg(Q(patient->GetName())));
-  }
-  int32_t n = 0;
-  if (auto average = builder.Finish(n)) host_.addToCurrent(std::move(average));
-}
-
-void TMeanForm::AveragePatientsFile(TAverageBuilder& builder)
-{
-  const std::string templateName = TypeNamesCB->currentText().toStdString();
-  const std::string comments = CommentsEd->text().toStdString();
-  ProgressBar1->setMaximum(static_cast<int>(SelectedEntries.size()));
-  double birthSum = -0.5;
-  auto visit = [&](std::unique_ptr<TQXPatient> patient, int32_t) {
-    if (!Run.Running || !LongProcessGoOn()) return false;
-    Step(QStringLiteral("Calculating: %1").arg(Q(patient->GetName())));
-    std::vector<TXRay*> candidates;
-    for (auto& child : patient->Children)
-      if (auto* x = dynamic_cast<TXRay*>(child.get()); x && OfTemplate(*x, templateName))
-        candidates.push_back(x);
-    if (candidates.empty()) return true;
-    const auto [earliest, latest] = std::minmax_element(
-        candidates.begin(), candidates.end(),
-        [](const TXRay* a, const TXRay* b) { return a->DateTaken < b->DateTaken; });
-    const double first = (*earliest)->DateTaken, last = (*latest)->DateTaken;
-    for (TXRay* x : candidates) {
-      if (!Run.Running) break;
-      if ((RadioButton2->isChecked() && x->DateTaken != first) ||
-          (RadioButton3->isChecked() && x->DateTaken != last) ||
-          (RadioButton4->isChecked() && x->Comments != comments))
-        continue;
-      if (SuperimposeAndAdd(builder, *x, patient->GetName()))
-        AddToDateSum(birthSum, patient->DateOfBirth);
-    }
-    return Run.Running;
+    return true;
   };
-  std::string error;
-  TQXPatient::VisitXMLFilePatients(SourceFileName, SelectedEntries, visit, error);
-  int32_t n = 0;
-  auto average = builder.Finish(n);
-  if (!average) return;
-  auto patient = std::make_unique<TQXPatient>();
-  patient->SetName("Average Patient");
-  if (n != 0 && birthSum != -0.5) patient->DateOfBirth = birthSum / n;
-  TXRay* shown = AppendNamed(*patient, std::move(average));
-  host_.openPatient(std::move(patient), shown);
+  return feedback;
 }
 
-void TMeanForm::AverageWithinPatients()
+void TMeanForm::ShowOutcome(const TAverageOptions& options, TAverageRun run)
 {
-  const std::string templateName = TypeNamesCB->currentText().toStdString();
-  const std::string comments = CommentsEd->text().toStdString();
-  TXRay* reference = UseReferenceCB->isChecked() ? host_.reference() : nullptr;
-  const std::string supimp = SupimpsCB->currentIndex() > 0 ? SupimpsCB->currentText().toStdString()
-                                                           : std::string();
-  const TTextEncoding& encoding = TTextEncoding::UTF8();
-  ProgressBar1->setMaximum(static_cast<int>(SelectedEntries.size()));
-  std::string patients;
-  auto visit = [&](std::unique_ptr<TQXPatient> patient, int32_t) {
-    if (!Run.Running || !LongProcessGoOn()) return false;
-    Step(QStringLiteral("Calculating: %1").arg(Q(patient->GetName())));
-    TAverageBuilder builder(supimp, reference);
-    double magnSum = 0, dateSum = -0.5;
-    int32_t n = 0;
-    std::vector<TXRay*> datasets;
-    for (auto& child : patient->Children)
-      if (auto* x = dynamic_cast<TXRay*>(child.get()); x && OfTemplate(*x, templateName))
-        datasets.push_back(x);
-    for (TXRay* x : datasets) {
-      if (!Run.Running) break;
-      // The patient is written with its datasets as stored: the sums take a copy.
-      TXRay copy;
-      copy.CopyXRay(*x, true);
-      if (!SuperimposeAndAdd(builder, copy, patient->GetName())) continue;
-      magnSum += x->Magn;
-      ++n;
-      AddToDateSum(dateSum, x->DateTaken);
-    }
-    if (auto average = Finish(builder, magnSum, n)) {
-      average->Comments = comments;
-      if (n != 0 && dateSum != -0.5) average->DateTaken = dateSum / n;
-      AppendNamed(*patient, std::move(average));
-      patient->WriteXMLStream(patients, encoding);
-    }
-    return Run.Running;
-  };
-  std::string error;
-  TQXPatient::VisitXMLFilePatients(SourceFileName, SelectedEntries, visit, error);
-  if (TQXPatient::SaveBlockToXMLFileCreate(OutputFileName, patients, encoding) != 0)
-    Message(QStringLiteral("Could not write to file %1").arg(Q(OutputFileName)), tdiError);
-}
-
-std::unique_ptr<TXRay> TMeanForm::Finish(TAverageBuilder& builder, double magnSum, int32_t n)
-{
-  int32_t count = 0;
-  auto average = builder.Finish(count);
-  if (average) average->Magn = MagnXrayRB->isChecked() && n != 0 ? magnSum / n : 0;
-  return average;
-}
-
-void TMeanForm::AverageCsvFile(TAverageBuilder& builder)
-{
-  const std::string templateName = TypeNamesCB->currentText().toStdString();
-  ProgressBar1->setMaximum(static_cast<int>(SelectedEntries.size()));
-  std::vector<std::string> lines;
-  ReadCsvDatasetLines(SourceFileName, lines);
-  float magnSum = 0;
-  int32_t n = 0;
-  for (int32_t entry : SelectedEntries) {
-    if (!Run.Running || !LongProcessGoOn()) break;
-    TQXPatient holder;
-    TXRay* x = ReadCsvEntry(holder, SourceFileName, lines, entry, templateName);
-    if (!x) continue;
-    Step(QStringLiteral("Calculating: %1").arg(Q(x->name)));
-    if (!SuperimposeAndAdd(builder, *x, x->name)) continue;
-    magnSum += static_cast<float>(x->Magn);
-    ++n;
+  switch (run.outcome) {
+    case TAverageOutcome::ReadFailed:
+      Message(QStringLiteral("The datasets could not be read"), tdiError, tcbClose, Q(run.error));
+      return;
+    case TAverageOutcome::WriteFailed:
+      if (options.source == TAverageSource::CsvPairs)
+        Message(Q(run.error));
+      else
+        Message(QStringLiteral("Could not write to file %1").arg(Q(options.outputFileName)), tdiError);
+      return;
+    case TAverageOutcome::Done:
+    case TAverageOutcome::Stopped:
+      break;
   }
-  auto average = Finish(builder, magnSum, n);
-  auto patient = std::make_unique<TQXPatient>();
-  TXRay* shown = average ? AppendNamed(*patient, std::move(average)) : nullptr;
-  host_.openPatient(std::move(patient), shown);
-}
-
-void TMeanForm::AverageCsvPairs()
-{
-  const std::string templateName = TypeNamesCB->currentText().toStdString();
-  TXRay* reference = UseReferenceCB->isChecked() ? host_.reference() : nullptr;
-  const std::string supimp = SupimpsCB->currentIndex() > 0 ? SupimpsCB->currentText().toStdString()
-                                                           : std::string();
-  ProgressBar1->setMaximum(static_cast<int>(SelectedEntries.size()));
-  std::vector<std::string> lines;
-  ReadCsvDatasetLines(SourceFileName, lines);
-  // A last entry without a partner is left out.
-  for (size_t first = 0; first + 1 < SelectedEntries.size(); first += 2) {
-    TAverageBuilder builder(supimp, reference);
-    float magnSum = 0;
-    int32_t n = 0;
-    for (size_t j = first; j < first + 2; ++j) {
-      if (!Run.Running || !LongProcessGoOn()) break;
-      TQXPatient holder;
-      TXRay* x = ReadCsvEntry(holder, SourceFileName, lines, SelectedEntries[j], templateName);
-      if (!x) continue;
-      Step(QStringLiteral("Calculating: %1").arg(Q(x->name)));
-      if (!SuperimposeAndAdd(builder, *x, x->name)) continue;
-      magnSum += static_cast<float>(x->Magn);
-      ++n;
-    }
-    // Written without a patient, so the line's name field holds the average's own name.
-    const auto average = Finish(builder, magnSum, n);
-    if (!average) continue;
-    const TReturnStruct result = SaveDatasetToCsvFileAppend(*average, OutputFileName);
-    if (result.returnType != rtOK) Message(Q(result.title));
-  }
+  if (run.average) host_.addToCurrent(std::move(run.average));
+  if (run.patient) host_.openPatient(std::move(run.patient), run.shown);
 }

@@ -8,6 +8,7 @@
 
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/task_message.h"
+#include "stats/derived/average_run.h"
 #include "stats/widgets/batch_run.h"
 #include "stats/widgets/dataset_host.h"
 
@@ -19,9 +20,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class TAverageBuilder;
-class TProgressGauge;
-class TQXPatient;
 
 // "Average": the mean tracing of many datasets of one template, each superimposed first
 // on the reference dataset or on the first dataset. The datasets come from a patients
@@ -82,20 +80,13 @@ private:
   // Whether the chosen source writes an output file (pairs of an old datasets file, or
   // one average per patient).
   bool WritesOutput() const;
-  void Step(const QString& text);
-  // Superimposes and sums d; on failure reports it (name) and answers whether to go on.
-  bool SuperimposeAndAdd(TAverageBuilder& builder, TXRay& d, const std::string& name);
-  void AverageLoaded(TAverageBuilder& builder);
-  void AveragePatientsFile(TAverageBuilder& builder);
-  void AverageWithinPatients();
-  void AverageCsvFile(TAverageBuilder& builder);
-  void AverageCsvPairs();
-  // The average of the datasets added to builder, with the magnification of the run's
-  // scale (0 at life size, else the mean of the magnSum over n datasets); null when none.
-  std::unique_ptr<TXRay> Finish(TAverageBuilder& builder, double magnSum, int32_t n);
+  // The run's options, read from the controls once at its start.
+  TAverageOptions Options() const;
+  TAverageFeedback Feedback();
+  // The messages of a run that failed, else its average delivered.
+  void ShowOutcome(const TAverageOptions& options, TAverageRun run);
 
   TDatasetHost host_;
-  TProgressGauge* gauge_ = nullptr;  // the bar of the run under way
   bool continueAsked_ = false;
   bool showing_ = false;
 };

@@ -13,41 +13,23 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
-#include "document/analysis/xr_analysis.h"
-#include "document/elements/value_text.h"
-#include "document/measure/variable.h"
-#include "document/patient/patient.h"
-#include "document/traced/dig_point.h"
-#include "document/tracing/dataset_csv.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/files/file_io.h"
-#include "framework/program/long_process.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
-#include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
-#include "framework/xml/text_encoding.h"
-#include "stats/derived/average_dataset.h"
+#include "stats/derived/random_datasets_run.h"
 
 namespace {
 
 bool HasExtension(const std::string& fileName, const char* extension)
 {
   return LowerExtension(fileName) == extension;
-}
-
-// Appends text to a file (made when missing); the file is whole or unchanged.
-void AppendWhole(const std::string& fileName, const std::string& text)
-{
-  const std::string before = std::filesystem::exists(fileName) ? ReadWholeFile(fileName) : "";
-  WriteFileAtomically(fileName, before + text);
 }
 
 // The count of an edit: 0 unless an integer in 1..MaxCount.
@@ -270,7 +252,7 @@ bool TPermuteForm::ReadyToRun(std::string& output, int32_t& count, int32_t& samp
   const bool random = page == 1;
   output = (page == 0 ? FileOutEd : page == 1 ? FileOutRndEd : FileOutCorEd)->text().toStdString();
   const std::string source = FileInEd->text().toStdString();
-  templateName_ = TypeNamesCB->currentText().toStdString();
+  const std::string templateName = TypeNamesCB->currentText().toStdString();
   if (output.empty()) return Message(QStringLiteral("No output file has been selected")), false;
   std::error_code e1, e2;
   if (std::filesystem::weakly_canonical(output, e1) == std::filesystem::weakly_canonical(source, e2))
@@ -280,7 +262,7 @@ bool TPermuteForm::ReadyToRun(std::string& output, int32_t& count, int32_t& samp
   if (UseReferenceCB->isChecked()) {
     TXRay* reference = host_.reference();
     if (!reference) return Message(QStringLiteral("No dataset has been set as Reference")), false;
-    if (!reference->xRType || reference->xRType->name != templateName_)
+    if (!reference->xRType || reference->xRType->name != templateName)
       return Message(QStringLiteral("Reference dataset is not of the same template")), false;
   }
   if (random && ExtraOutputCB->isChecked() && FileAuxEd->text().isEmpty())
@@ -299,198 +281,68 @@ void TPermuteForm::OKBtnClick()
   int32_t count = 0, samples = 0;
   if (!ReadyToRun(output, count, samples)) return;
   Run.SetRunning(true);
-  supimpName_ = SupimpsCB->currentText().toStdString();
-  work_.reset();
-  coords_.clear();
+  const TRandomDatasetsOptions options = Options(output, count, samples);
+  TRandomDatasetsFeedback feedback;
+  feedback.goOn = [this] { return Run.Running; };
+  feedback.status = [this](const std::string& text) { Run.Progress(Q(text)); };
+  feedback.unusable = [this](const std::string& name) {
+    return Message(QStringLiteral("Cannot use dataset \"%1\": some points are missing").arg(Q(name)),
+                   tdiError, tcbOk | tcbCancel) != mrCancel;
+  };
   try {
     const TLongRunScope scope(this, nullptr);
-    {
-      const TReadScale scale(MagnLifeRB->isChecked());
-      ReadBatch();
+    const TRandomDatasetsRun run = RunRandomDatasets(options, feedback);
+    switch (run.outcome) {
+      case TRandomDatasetsOutcome::ReadFailed:
+        Run.Message(QStringLiteral("The datasets could not be read"), tdiError, tcbClose, Q(run.error));
+        break;
+      case TRandomDatasetsOutcome::NoDatasets:
+        Message(QStringLiteral("No matching datasets found. Nothing saved."));
+        break;
+      case TRandomDatasetsOutcome::NoAnalysis:
+        Message(QStringLiteral("Selected Analysis invalid."));
+        break;
+      case TRandomDatasetsOutcome::WriteFailed:
+        Message(Q(run.error));
+        break;
+      case TRandomDatasetsOutcome::Done:
+      case TRandomDatasetsOutcome::Stopped:
+        break;
     }
-    if (!work_)
-      Message(QStringLiteral("No matching datasets found. Nothing saved."));
-    else if (PgCtrl->currentIndex() == 2)
-      Correlations(output, count, samples);
-    else
-      CreateDatasets(output, count);
   } catch (const std::exception&) {
     Message(QStringLiteral("Could not write to file %1").arg(Q(output)), tdiError);
   }
-  work_.reset();
-  coords_.clear();
   Run.Progress(QStringLiteral("Completed"));
   Run.SetRunning(false);
   UpdateControls();
 }
 
-bool TPermuteForm::AddDataset(TXRay& d)
+TRandomDatasetsOptions TPermuteForm::Options(const std::string& output, int32_t count,
+                                             int32_t samples) const
 {
-  if (!d.xRType || d.xRType->name != templateName_) return true;
-  if (!work_) {
-    work_ = std::make_unique<TXRay>();
-    TXRay* reference = UseReferenceCB->isChecked() ? host_.reference() : nullptr;
-    work_->CopyXRay(reference ? *reference : d, false);
-  }
-  if (!SuperimposeOnto(*work_, d, supimpName_) || d.Points.size() != work_->Points.size()) return false;
-  std::vector<TPointCoords> points;
-  for (auto& p : d.Points) points.push_back({p->GetX(), p->GetY(), p->GetZ(), p->GetValid()});
-  coords_.push_back(std::move(points));
-  return true;
-}
-
-void TPermuteForm::Unusable(const std::string& name)
-{
-  if (Message(QStringLiteral("Cannot use dataset \"%1\": some points are missing").arg(Q(name)), tdiError,
-              tcbOk | tcbCancel) == mrCancel)
-    Run.Running = false;
-}
-
-void TPermuteForm::ReadBatch()
-{
-  const std::string source = FileInEd->text().toStdString();
-  if (HasExtension(source, ".xml")) {
-    const std::string comments = CommentsEd->text().toStdString();
-    std::string error;
-    TQXPatient::VisitXMLFilePatients(
-        source, SelRecArray,
-        [&](std::unique_ptr<TQXPatient> patient, int32_t) {
-          TLongRunScope::LetEventsThrough();
-          if (!Run.Running) return false;
-          std::vector<TXRay*> candidates;
-          for (auto& child : patient->Children)
-            if (auto* x = dynamic_cast<TXRay*>(child.get()); x && x->xRType && x->xRType->name == templateName_)
-              candidates.push_back(x);
-          if (candidates.empty()) return true;
-          const auto [earliest, latest] = std::minmax_element(
-              candidates.begin(), candidates.end(),
-              [](const TXRay* a, const TXRay* b) { return a->DateTaken < b->DateTaken; });
-          const double first = (*earliest)->DateTaken, last = (*latest)->DateTaken;
-          for (TXRay* x : candidates) {
-            if ((DatasetsRG[1]->isChecked() && x->DateTaken != first) ||
-                (DatasetsRG[2]->isChecked() && x->DateTaken != last) ||
-                (DatasetsRG[3]->isChecked() && x->Comments != comments))
-              continue;
-            Run.Progress(QStringLiteral("Reading: %1").arg(Q(patient->GetName())));
-            if (!AddDataset(*x)) Unusable(patient->GetName());
-          }
-          return Run.Running;
-        },
-        error);
-    return;
-  }
-  std::vector<std::string> lines;
-  ReadCsvDatasetLines(source, lines);
-  for (int32_t entry : SelRecArray) {
-    TLongRunScope::LetEventsThrough();
-    if (!Run.Running) break;
-    const size_t line = entry < 2 ? 0 : static_cast<size_t>(entry - 1);
-    TQXPatient holder;
-    auto& x = static_cast<TXRay&>(*holder.AddChild(&NewRecord<TXRay>));
-    if (line >= lines.size() || LoadDatasetFromCsvLine(x, lines[line], source, false) != 0) continue;
-    Run.Progress(QStringLiteral("Reading: %1").arg(Q(x.name)));
-    if (!AddDataset(x)) Unusable(x.name);
-  }
-}
-
-void TPermuteForm::CreateDatasets(const std::string& output, int32_t count)
-{
-  const bool random = PgCtrl->currentIndex() == 1;
-  const bool xml = HasExtension(output, ".xml");
-  TUniformRandom generator(seed());
-  const std::vector<TPointSpread> spreads = random ? PointSpreads(coords_) : std::vector<TPointSpread>{};
-  const TTextEncoding& encoding = TTextEncoding::UTF8();
-  std::string block;
-  for (int32_t i = 0; i < count; ++i) {
-    const std::vector<TPointCoords> points =
-        random ? RandomPoints(spreads, generator)
-               : PermutedPoints(coords_, static_cast<size_t>(i), NonRandomCB->isChecked(), generator);
-    const std::string name = Format("Permutation %d", {i + 1});
-    TQXPatient out;
-    out.SetName(name);
-    auto dataset = std::make_unique<TXRay>();
-    dataset->CopyXRay(*work_, false);
-    for (size_t p = 0; p < points.size() && p < dataset->Points.size(); ++p) {
-      dataset->Points[p]->SetXYZ(points[p].x, points[p].y, points[p].z);
-      dataset->Points[p]->SetValid(points[p].valid);
-    }
-    TXRay* added = AppendNamed(out, std::move(dataset));
-    added->name = name;
-    if (xml) out.WriteXMLStream(block, encoding);
-    else block += CsvDatasetLine(*added);
-  }
-  Run.Progress(QStringLiteral("Writing..."));
-  if (xml) {
-    const TReturnStruct result = TQXPatient::SaveBlockToXMLFileAppend(output, block);
-    if (result.returnType != rtOK) Message(Q(result.title));
-  } else {
-    AppendWhole(output, block);
-  }
-  if (random && ExtraOutputCB->isChecked()) {
-    Run.Progress(QStringLiteral("Writing average and standard deviations."));
-    std::vector<std::string> names;
-    if (work_->xRType)
-      for (auto& p : work_->xRType->DigPoints) names.push_back(p->name);
-    AppendWhole(FileAuxEd->text().toStdString(), SpreadText(spreads, names));
-  }
-}
-
-void TPermuteForm::Correlations(const std::string& output, int32_t count, int32_t samples)
-{
-  work_->TransferTo();
-  auto* analysis = work_->xRType ? dynamic_cast<TXRAnalysis*>(work_->xRType->FindElement(
-                                       AnalysisCB->currentText().toStdString(), xrAnalysis))
-                                 : nullptr;
-  if (!analysis) {
-    Message(QStringLiteral("Selected Analysis invalid."));
-    return;
-  }
-  std::vector<TXRVariable*> variables;
-  for (TXRayElement* e : analysis->points)
-    if (auto* v = dynamic_cast<TXRVariable*>(e)) variables.push_back(v);
-  std::vector<std::string> pairNames;
-  std::vector<std::pair<size_t, size_t>> pairs;
-  for (size_t i = 0; i + 1 < variables.size(); ++i)
-    for (size_t j = i + 1; j < variables.size(); ++j) {
-      pairNames.push_back(variables[i]->name + " vs. " + variables[j]->name);
-      pairs.emplace_back(i, j);
-    }
-  work_->SetCurrentAnalysis(analysis->name);
-  TUniformRandom generator(seed());
-  std::vector<std::vector<float>> table(static_cast<size_t>(samples),
-                                        std::vector<float>(pairs.size(), 0.0f));
-  std::vector<std::vector<float>> values(variables.size(), std::vector<float>(static_cast<size_t>(count)));
-  std::vector<bool> valid(variables.size(), true), inUse(pairs.size(), true);
-  for (int32_t s = 0; s < samples; ++s) {
-    Run.Progress(QStringLiteral("Calculating correlations on Sample %1").arg(s + 1));
-    bool complete = true;
-    for (int32_t d = 0; d < count && complete; ++d) {
-      // Asked every dataset so that a stop ends a large sample at once.
-      if (!LongProcessGoOn() || !Run.Running) {
-        complete = false;
-        break;
-      }
-      const std::vector<TPointCoords> points = PermutedPoints(coords_, 0, false, generator);
-      for (size_t p = 0; p < points.size() && p < work_->Points.size(); ++p) {
-        work_->Points[p]->SetXYZ(points[p].x, points[p].y, points[p].z);
-        work_->Points[p]->SetValid(points[p].valid);
-      }
-      work_->TransferTo();
-      for (size_t v = 0; v < variables.size(); ++v) {
-        double value = 0;
-        if (TryTextToValue(variables[v]->TextPlain(work_.get(), -2), value))
-          values[v][static_cast<size_t>(d)] = static_cast<float>(value);
-        else
-          valid[v] = false;
-      }
-    }
-    if (!complete) break;
-    for (size_t l = 0; l < pairs.size(); ++l) {
-      const auto [i, j] = pairs[l];
-      inUse[l] = valid[i] && valid[j];
-      if (inUse[l]) table[static_cast<size_t>(s)][l] = OnePassCorrelation(values[i], values[j]);
-    }
-  }
-  Run.Progress(QStringLiteral("Writing correlations."));
-  AppendWhole(output, CorrelationText(pairNames, inUse, table));
+  TRandomDatasetsOptions o;
+  const int page = PgCtrl->currentIndex();
+  o.kind = page == 0   ? TRandomDatasetsKind::Permutation
+           : page == 1 ? TRandomDatasetsKind::Random
+                       : TRandomDatasetsKind::Correlation;
+  o.fileName = FileInEd->text().toStdString();
+  o.entries = SelRecArray;
+  o.templateName = TypeNamesCB->currentText().toStdString();
+  o.supimpName = SupimpsCB->currentText().toStdString();
+  o.reference = UseReferenceCB->isChecked() ? host_.reference() : nullptr;
+  o.lifeSize = MagnLifeRB->isChecked();
+  o.choice = DatasetsRG[1]->isChecked()   ? TDatasetChoice::Earliest
+             : DatasetsRG[2]->isChecked() ? TDatasetChoice::Latest
+             : DatasetsRG[3]->isChecked() ? TDatasetChoice::WithComments
+                                          : TDatasetChoice::All;
+  o.comments = CommentsEd->text().toStdString();
+  o.count = count;
+  o.samples = samples;
+  o.nonRandom = NonRandomCB->isChecked();
+  o.outputFileName = output;
+  if (o.kind == TRandomDatasetsKind::Random && ExtraOutputCB->isChecked())
+    o.spreadFileName = FileAuxEd->text().toStdString();
+  o.analysisName = AnalysisCB->currentText().toStdString();
+  o.seed = seed();
+  return o;
 }

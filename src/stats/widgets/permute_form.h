@@ -8,7 +8,7 @@
 
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/task_message.h"
-#include "stats/derived/random_datasets.h"
+#include "stats/derived/random_datasets_run.h"
 #include "stats/widgets/batch_run.h"
 #include "stats/widgets/dataset_host.h"
 
@@ -74,19 +74,9 @@ private:
   int Message(const QString& title, TTaskDialogIcon icon = tdiNone,
               TTaskDialogCommonButtons buttons = tcbClose);
   bool ReadyToRun(std::string& output, int32_t& count, int32_t& samples);
-  // Superimposes d on the work dataset and keeps its points; false when it cannot be used.
-  bool AddDataset(TXRay& d);
-  // Reports a dataset that cannot be used; false (run stopped) on Cancel.
-  void Unusable(const std::string& name);
-  void ReadBatch();
-  void CreateDatasets(const std::string& output, int32_t count);
-  // Samples of count permuted datasets each; the correlations of every pair of the
-  // analysis's measurements within each sample, appended to output.
-  void Correlations(const std::string& output, int32_t count, int32_t samples);
+  // The run's options, read from the controls once at its start.
+  TRandomDatasetsOptions Options(const std::string& output, int32_t count, int32_t samples) const;
 
   TDatasetHost host_;
-  std::string templateName_, supimpName_;
-  std::unique_ptr<TXRay> work_;
-  TDatasetCoords coords_;
   bool showing_ = false;
 };

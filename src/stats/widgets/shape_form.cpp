@@ -14,28 +14,18 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <filesystem>
 
 #include "document/analysis/xr_supimp.h"
-#include "document/elements/value_text.h"
 #include "document/measure/drawing.h"
 #include "document/patient/patient.h"
-#include "document/tracing/dataset_csv.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
 
 namespace {
-
-bool IsPatientsFile(const std::string& fileName)
-{
-  return LowerExtension(fileName) == ".xml";
-}
 
 // A page of the page control with a list under each caption.
 QWidget* Page(QTabWidget* pages, const char* name, const char* caption,
@@ -51,11 +41,6 @@ QWidget* Page(QTabWidget* pages, const char* name, const char* caption,
   layout->addStretch();
   pages->addTab(page, QString::fromUtf8(caption));
   return page;
-}
-
-std::string Quoted(const std::string& text)
-{
-  return " \"" + text + "\" ";
 }
 
 }  // namespace
@@ -230,7 +215,7 @@ void TShapeForm::SupimpsCBChange()
 
 void TShapeForm::UpdateControls()
 {
-  const bool xml = IsPatientsFile(FileInEd->text().toStdString());
+  const bool xml = IsPatientsFileName(FileInEd->text().toStdString());
   for (QRadioButton* b : DatasetsRG) b->setEnabled(xml);
   CommentsEd->setEnabled(xml);
   const int32_t option = Option();
@@ -249,60 +234,53 @@ int32_t TShapeForm::Option() const
 bool TShapeForm::ReadyToRun()
 {
   const bool loading = Option() < 2;
-  TXRay* current = host_.currentDataset();
   auto Message = [this](const QString& title) { return Run.Message(title); };
   if (loading && !host_.hasFreeSlot()) return Message(QStringLiteral("No room for more patients in Morvane")), false;
   if (!loading && FileOutEd->text().isEmpty())
     return Message(QStringLiteral("No output file has been selected")), false;
   if (SourceFileName.empty() || SelRecArray.empty())
     return Message(QStringLiteral("No datasets have been selected")), false;
-  page_ = static_cast<TPage>(PgCtrl->currentIndex());
-  shapeName_ = PCAsCB->currentText().toStdString();
-  supimpName_ = SupimpsCB->currentText().toStdString();
-  drawingName_ = GraphicsCB->currentText().toStdString();
-  analysisName_ = AnalysesCB->currentText().toStdString();
-  if (current) current->TransferTo();
-  switch (page_) {
-    case TPage::Procrustes:
-      if (!current || !current->xRType || !current->xRType->FindElement(shapeName_, xrPCA))
-        return Message(QStringLiteral("No valid Shape has been selected.")), false;
-      reference_ = ShapeReferenceCoordinates(*current, shapeName_);
-      if (reference_.empty()) return Message(QStringLiteral("Some points are not valid.")), false;
-      break;
-    case TPage::Superimposition:
-      if (!current || !DrawingReferencePoints(*current, drawingName_, drawingReference_))
-        return Message(QStringLiteral("Superimposition or Graphic is not valid.")), false;
-      break;
-    case TPage::Analysis:
-      if (!current || !AnalysisReferenceValues(*current, analysisName_, analysisValues_, analysisUsable_))
-        return Message(QStringLiteral("No valid Analysis has been selected.")), false;
-      break;
+  options_ = Options();
+  switch (PrepareShapeOrder(options_, reference_)) {
+    case TShapeReferenceCheck::Ready: return true;
+    case TShapeReferenceCheck::NoShape: return Message(QStringLiteral("No valid Shape has been selected.")), false;
+    case TShapeReferenceCheck::InvalidPoints: return Message(QStringLiteral("Some points are not valid.")), false;
+    case TShapeReferenceCheck::InvalidDrawing:
+      return Message(QStringLiteral("Superimposition or Graphic is not valid.")), false;
+    case TShapeReferenceCheck::NoAnalysis:
+      return Message(QStringLiteral("No valid Analysis has been selected.")), false;
   }
-  templateName_ = current->xRType->name;
+  return false;
+}
+
+TShapeOrderOptions TShapeForm::Options() const
+{
+  TShapeOrderOptions o;
+  o.fileName = SourceFileName;
+  o.entries = SelRecArray;
+  o.current = host_.currentDataset();
   TQXPatient* patient = host_.currentPatient();
-  currentName_ = patient ? patient->GetName() : std::string();
-  return true;
+  o.currentName = patient ? patient->GetName() : std::string();
+  o.excludeSame = ExcludeCB->isChecked();
+  o.measure = static_cast<TShapeMeasure>(PgCtrl->currentIndex());
+  o.shapeName = PCAsCB->currentText().toStdString();
+  o.supimpName = SupimpsCB->currentText().toStdString();
+  o.drawingName = GraphicsCB->currentText().toStdString();
+  o.analysisName = AnalysesCB->currentText().toStdString();
+  o.choice = DatasetsRG[0]->isChecked()   ? TDatasetChoice::Earliest
+             : DatasetsRG[1]->isChecked() ? TDatasetChoice::Latest
+                                          : TDatasetChoice::WithComments;
+  o.comments = CommentsEd->text().toStdString();
+  o.delivery = static_cast<TShapeDelivery>(Option());
+  o.number = NumberEd->value();
+  o.outputFileName = FileOutEd->text().toStdString();
+  return o;
 }
 
 void TShapeForm::SetRunning(bool running)
 {
   ScanState = running ? 1 : 0;
   Run.SetRunning(running);
-}
-
-bool TShapeForm::Measure(TXRay& x, double& distance)
-{
-  switch (page_) {
-    case TPage::Procrustes: return ShapeDistance(x, shapeName_, reference_, distance);
-    case TPage::Superimposition: {
-      TXRay* current = host_.currentDataset();
-      return current &&
-             SuperimposedDistance(*current, x, supimpName_, drawingName_, drawingReference_, distance);
-    }
-    case TPage::Analysis:
-      return AnalysisDistance(x, analysisName_, analysisValues_, analysisUsable_, distance);
-  }
-  return false;
 }
 
 void TShapeForm::OKBtnClick()
@@ -318,147 +296,31 @@ void TShapeForm::OKBtnClick()
   }
   if (!ReadyToRun()) return;
   SetRunning(true);
-  std::vector<TDistIndex> distances;
-  bool someFailed = false;
-  try {
-    const TLongRunScope scope(this, nullptr);
-    Scan(distances, someFailed);
-    QString text = QStringLiteral("Datasets processed: %1").arg(distances.size());
+  TShapeOrderFeedback feedback;
+  feedback.status = [this](const std::string& text) { Run.Progress(Q(text)); };
+  feedback.scanGoOn = [this] { return ScanState == 1; };
+  feedback.proceed = [this](size_t measured, bool someFailed) {
+    QString text = QStringLiteral("Datasets processed: %1").arg(measured);
     if (someFailed) text += QStringLiteral("\r\n\r\nCould not use some Datasets. Points were missing.");
     text += QStringLiteral("\r\n\r\nContinue?");
-    if (Run.Message(text, tdiNone, tcbYes | tcbCancel) == mrYes) {
-      SortByDistance(distances);
-      Deliver(distances);
-    }
+    return Run.Message(text, tdiNone, tcbYes | tcbCancel) == mrYes;
+  };
+  feedback.deliveryGoOn = [this] { return ScanState != 0; };
+  feedback.hasRoom = [this] { return host_.hasFreeSlot(); };
+  feedback.open = [this](std::unique_ptr<TQXPatient> patient, TRadChild* select) {
+    host_.openPatient(std::move(patient), select);
+  };
+  try {
+    const TLongRunScope scope(this, nullptr);
+    const TShapeOrderRun run = RunShapeOrder(options_, reference_, feedback);
+    if (run.outcome == TShapeOrderOutcome::ReadFailed)
+      Run.Message(QStringLiteral("The datasets could not be read"), tdiError, tcbClose, Q(run.error));
+    if (run.outcome == TShapeOrderOutcome::WriteFailed)
+      Run.Message(QStringLiteral("File error writing to %1").arg(Q(options_.outputFileName)), tdiError);
   } catch (const std::exception&) {
     Run.Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
   }
   ProgressPanel->setText(QStringLiteral("Completed"));
   SetRunning(false);
   UpdateControls();
-}
-
-TXRay* TShapeForm::ChosenDataset(TQXPatient& patient)
-{
-  std::vector<TXRay*> candidates;
-  for (auto& child : patient.Children)
-    if (auto* x = dynamic_cast<TXRay*>(child.get()); x && x->xRType && x->xRType->name == templateName_)
-      candidates.push_back(x);
-  if (candidates.empty()) return nullptr;
-  const auto [earliest, latest] = std::minmax_element(
-      candidates.begin(), candidates.end(),
-      [](const TXRay* a, const TXRay* b) { return a->DateTaken < b->DateTaken; });
-  const double first = (*earliest)->DateTaken, last = (*latest)->DateTaken;
-  const std::string comments = CommentsEd->text().toStdString();
-  for (TXRay* x : candidates)
-    if ((DatasetsRG[0]->isChecked() && x->DateTaken == first) ||
-        (DatasetsRG[1]->isChecked() && x->DateTaken == last) ||
-        (DatasetsRG[2]->isChecked() && x->Comments == comments))
-      return x;
-  return nullptr;
-}
-
-void TShapeForm::Scan(std::vector<TDistIndex>& distances, bool& someFailed)
-{
-  int32_t loaded = 0;
-  auto measure = [&](TXRay& x, int32_t entry, int32_t recordIndex) {
-    ++loaded;
-    Run.Progress(QStringLiteral("%1: Scanning... %2").arg(loaded).arg(Q(x.name)));
-    double distance = 0;
-    if (Measure(x, distance))
-      distances.push_back({distance, entry, recordIndex, {}});
-    else
-      someFailed = true;
-  };
-  const bool exclude = ExcludeCB->isChecked();
-  if (IsPatientsFile(SourceFileName)) {
-    std::string error;
-    TQXPatient::VisitXMLFilePatients(
-        SourceFileName, SelRecArray,
-        [&](std::unique_ptr<TQXPatient> patient, int32_t entry) {
-          TLongRunScope::LetEventsThrough();
-          if (ScanState != 1) return false;
-          if (exclude && patient->GetName() == currentName_) return true;
-          if (TXRay* x = ChosenDataset(*patient)) measure(*x, entry, patient->ChildIndex(x));
-          return true;
-        },
-        error);
-    return;
-  }
-  std::vector<std::string> lines;
-  ReadCsvDatasetLines(SourceFileName, lines);
-  for (int32_t entry : SelRecArray) {
-    TLongRunScope::LetEventsThrough();
-    if (ScanState != 1) break;
-    const size_t line = entry < 2 ? 0 : static_cast<size_t>(entry - 1);
-    TQXPatient holder;
-    auto& x = static_cast<TXRay&>(*holder.AddChild(&NewRecord<TXRay>));
-    if (line >= lines.size() || LoadDatasetFromCsvLine(x, lines[line], SourceFileName, false) != 0 ||
-        !x.xRType || x.xRType->name != templateName_ || (exclude && x.name == currentName_))
-      continue;
-    measure(x, entry, -1);
-  }
-}
-
-void TShapeForm::Deliver(std::vector<TDistIndex>& distances)
-{
-  const int32_t option = Option();
-  const bool loading = option < 2;
-  const bool patients = IsPatientsFile(SourceFileName);
-  std::vector<std::string> lines;
-  if (!patients) ReadCsvDatasetLines(SourceFileName, lines);
-  const std::vector<size_t> order =
-      DeliveryOrder(distances.size(), static_cast<TShapeDelivery>(option), NumberEd->value());
-  std::string list;
-  for (size_t k : order) {
-    TLongRunScope::LetEventsThrough();
-    if (ScanState == 0) return;
-    if (loading && !host_.hasFreeSlot()) break;
-    TDistIndex& entry = distances[k];
-    if (patients) {
-      std::unique_ptr<TQXPatient> found;
-      std::string error;
-      TQXPatient::VisitXMLFilePatients(SourceFileName, {entry.fileIndex},
-                                       [&](std::unique_ptr<TQXPatient> p, int32_t) {
-                                         found = std::move(p);
-                                         return false;
-                                       },
-                                       error);
-      if (!found) continue;
-      found->FileName = SourceFileName;
-      if (loading) {
-        TRadChild* select = entry.xrayIdx >= 0 && entry.xrayIdx < found->ChildCount()
-                                ? dynamic_cast<TXRay*>(found->Child(entry.xrayIdx))
-                                : nullptr;
-        host_.openPatient(std::move(found), select);
-        continue;
-      }
-      entry.dataStr = Quoted(found->GetID()) + Quoted(found->GetName()) + (found->Sex ? "F" : "M") +
-                      " " + DateToValueText(found->DateOfBirth) + " ";
-    } else {
-      const size_t line = entry.fileIndex < 2 ? 0 : static_cast<size_t>(entry.fileIndex - 1);
-      auto patient = std::make_unique<TQXPatient>();
-      auto& x = static_cast<TXRay&>(*patient->AddChild(&NewRecord<TXRay>));
-      if (line >= lines.size() || LoadDatasetFromCsvLine(x, lines[line], SourceFileName, false) != 0)
-        continue;
-      if (loading) {
-        patient->SetName(x.name);
-        patient->DateOfBirth = x.OV_DateOfBirth;
-        patient->Sex = x.OV_Sex;
-        patient->FileName = SourceFileName;
-        host_.openPatient(std::move(patient), &x);
-        continue;
-      }
-      entry.dataStr = Quoted(x.name) + (x.OV_Sex ? "F" : "M") + " " +
-                      DateToValueText(x.OV_DateOfBirth) + Quoted(x.Comments) +
-                      DateToValueText(x.DateTaken) + " ";
-    }
-    list += SortedListLine(entry);
-  }
-  if (loading) return;
-  try {
-    WriteFileAtomically(FileOutEd->text().toStdString(), "\xEF\xBB\xBF" + list);
-  } catch (const std::exception&) {
-    Run.Message(QStringLiteral("File error writing to %1").arg(FileOutEd->text()), tdiError);
-  }
 }

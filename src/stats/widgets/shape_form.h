@@ -7,7 +7,7 @@
 
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/task_message.h"
-#include "stats/derived/shape_order.h"
+#include "stats/derived/shape_order_run.h"
 #include "stats/widgets/batch_run.h"
 #include "stats/widgets/dataset_host.h"
 
@@ -72,23 +72,13 @@ protected:
 private:
   void BuildControls();
   bool ReadyToRun();
-  // The distance of x to the current dataset by the page chosen; false when x cannot be
-  // measured.
-  bool Measure(TXRay& x, double& distance);
   int32_t Option() const;
-  // The dataset of the patient chosen by the dataset options, or null.
-  TXRay* ChosenDataset(TQXPatient& patient);
-  void Scan(std::vector<TDistIndex>& distances, bool& someFailed);
-  void Deliver(std::vector<TDistIndex>& distances);
+  // The run's options, read from the controls once at its start.
+  TShapeOrderOptions Options() const;
   void SetRunning(bool running);
 
   TDatasetHost host_;
-  enum class TPage { Procrustes, Superimposition, Analysis };
-  TPage page_ = TPage::Procrustes;
-  T1DRealVector reference_;
-  std::vector<TDrawingPoint> drawingReference_;
-  std::vector<double> analysisValues_;
-  std::vector<bool> analysisUsable_;
-  std::string shapeName_, supimpName_, drawingName_, analysisName_, templateName_, currentName_;
+  TShapeOrderOptions options_;  // of the run under way
+  TShapeReference reference_;
   bool showing_ = false;
 };

@@ -6,7 +6,10 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QTest>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <numbers>
 
 #include "app/commands/patient_open.h"
@@ -234,6 +237,24 @@ TEST_F(MovementWindow, LogIsSavedAndPrintedAsText)
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
   pclose(pipe);
   for (const std::string& line : log) EXPECT_NE(text.find(line), std::string::npos) << line;
+
+  // A PDF file that cannot be written (a folder of that name) is reported with the system's
+  // reason and the folder stays as it was.
+  const std::string folder = work.File("folder.pdf");
+  std::filesystem::create_directory(folder);
+  form->ChoosePrinter = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder));
+    return true;
+  };
+  files.asked.clear();
+  files.messageTexts.clear();
+  form->ActionPrint->trigger();
+  ASSERT_EQ(files.asked, std::vector<std::string>{"Could not write file " + folder});
+  EXPECT_NE(files.messageTexts.back().find(std::strerror(EISDIR)), std::string::npos)
+      << files.messageTexts.back();
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 }  // namespace

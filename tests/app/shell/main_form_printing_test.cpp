@@ -22,6 +22,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -287,6 +288,43 @@ TEST_F(MainFormPrintingTest, QuickPrintPutsTheTracingOnPaperAtLifeSize)
   ASSERT_LT(first + 10, lines.end());
   EXPECT_NEAR(*first, 227, 5);
   EXPECT_NEAR(*(first + 10) - *first, 1000, 5);
+}
+
+// A PDF file is replaced whole: printed over an older file it holds the new printout and
+// nothing is left beside it; where no file can be written (a folder of that name) the
+// message names the file and the system's reason, and the folder stays as it was.
+TEST_F(MainFormPrintingTest, APrintedPdfFileIsCompleteOrLeftAsItWas)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdfinfo");
+  const std::filesystem::path out = folder_.File("out");
+  std::filesystem::create_directory(out);
+  pdf_ = (out / "printed.pdf").string();
+  PrinterChoice = {std::string(), pdf_};
+  std::ofstream(pdf_) << "an older file";
+  QAction* quick = MenuItem(Form().MenuFile, Form().Action(ActionId::ActionQuickPrint));
+  ASSERT_NE(quick, nullptr);
+  quick->trigger();
+  EXPECT_NE(PdfInfo().find("Pages:           1\n"), std::string::npos) << PdfInfo();
+  std::vector<std::string> beside;
+  for (const auto& entry : std::filesystem::directory_iterator(out))
+    beside.push_back(entry.path().filename().string());
+  EXPECT_EQ(beside, std::vector<std::string>{"printed.pdf"});
+
+  const std::filesystem::path folderTarget = out / "folder.pdf";
+  std::filesystem::create_directory(folderTarget);
+  PrinterChoice = {std::string(), folderTarget.string()};
+  QString shown;
+  AnswerModals([quick] { quick->trigger(); },
+               [&shown](QWidget* dialog) {
+                 if (const auto* content = dialog->findChild<QLabel*>(QStringLiteral("Content")))
+                   shown = content->text();
+                 if (auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("OK")))
+                   QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+               });
+  EXPECT_TRUE(shown.contains(QStringLiteral("folder.pdf"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QString::fromUtf8(std::strerror(EISDIR)))) << shown.toStdString();
+  EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
+  EXPECT_TRUE(std::filesystem::is_empty(folderTarget));
 }
 
 // The Print dialog prints the toggled printouts when "Print" is clicked: here only the

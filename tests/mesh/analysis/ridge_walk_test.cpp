@@ -1,9 +1,11 @@
 // Steps and walks along the crest of a Gaussian ridge z = 40 exp(-y^2 / 800) running
 // along the x-axis: the crest is y = 0, where the curvature across it is largest.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -62,6 +64,24 @@ TEST(RidgeWalk, StepLandsOnTheCrestWithItsDirections)
   EXPECT_EQ(untouched, (vectord3{1, 2, 3}));
 }
 
+TEST(RidgeWalk, StepWithoutCurvaturesTakesTheFirstCrossing)
+{
+  // One triangle: no corner has the three neighbours a curvature fit needs, so every
+  // crossing of the section x = 3 scores (0, 0) and the first one, at (3, 0) or (3, 7)
+  // as the section runs, is taken, with zero directions.
+  TMeshSurface tri;
+  BuildMesh(tri, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {{0, 1, 2}});
+  vectord3 pos{}, dir1{1, 1, 1}, dir2{1, 1, 1};
+  double kmin = 5, kmax = 5;
+  ASSERT_TRUE(tri.StepAlongCrest({1, 2, 0}, {1, 0, 0}, 2, 20, pos, dir1, dir2, kmin, kmax));
+  EXPECT_NEAR(pos[0], 3, 1e-6);
+  EXPECT_NEAR(std::min(std::fabs(pos[1]), std::fabs(pos[1] - 7)), 0, 1e-6) << pos[1];
+  EXPECT_EQ(kmin, 0);
+  EXPECT_EQ(kmax, 0);
+  EXPECT_EQ(dir1, (vectord3{0, 0, 0}));
+  EXPECT_EQ(dir2, (vectord3{0, 0, 0}));
+}
+
 TEST(RidgeWalk, WalkFollowsTheCrestWithinItsLengthAndScores)
 {
   TMeshSurface ridge;
@@ -88,6 +108,30 @@ TEST(RidgeWalk, WalkFollowsTheCrestWithinItsLengthAndScores)
   ridge.WalkUntilCurvature({20, 0, Ridge(0)}, {1, 0, 0}, 20, 40, -1, 1, 0, walk);
   EXPECT_LE(walk.size(), 100u);
   EXPECT_GT(walk.back()[0], 260);
+}
+
+TEST(RidgeWalk, ShownCrossSectionsLieOnAPlacedMesh)
+{
+  // The ridge placed 100 higher: the step and the walk take world positions, and what they
+  // show lies on the surface in the mesh's own frame, where the isolines are drawn.
+  TMeshSurface ridge;
+  BuildRidge(ridge);
+  ridge.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, 100, true);
+  const auto onSurface = [&ridge](const char* what) {
+    ASSERT_FALSE(ridge.isoLinePoints.empty()) << what;
+    for (const vector3& p : ridge.isoLinePoints) EXPECT_NEAR(p[2], Ridge(p[1]), 1.0) << what;
+  };
+  vectord3 pos{}, dir1{}, dir2{};
+  double kmin = 0, kmax = 0;
+  ASSERT_TRUE(ridge.StepAlongCrest({100, 6, Ridge(6) + 100}, {1, 0, 0}, 20, 40, pos, dir1, dir2, kmin, kmax));
+  EXPECT_NEAR(pos[2], Ridge(pos[1]) + 100, 0.1) << "the new position is world";
+  onSurface("step");  // the direction tick starts on the crest and runs along it
+  ASSERT_TRUE(ridge.ComputeCurvatureAdjacentNormalCubic(0, {0, 0, 0}, nullptr, 0, 0));
+  TVd3Array walk;
+  ridge.WalkUntilCurvature({20, 8, Ridge(8) + 100}, {1, 0, 0}, 20, 40, 0.5, 1.0, 150, walk);
+  ASSERT_GE(walk.size(), 7u);
+  EXPECT_NEAR(walk.back()[2], 140, 0.5);
+  onSurface("walk");
 }
 
 }  // namespace

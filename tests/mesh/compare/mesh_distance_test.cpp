@@ -85,6 +85,14 @@ TEST(MeshDistances, TheSelectionAndOpenBordersLeaveVerticesWithoutDistance)
   two.Mesh2MeshDistance(cube, true, false, false, nullptr, d);
   EXPECT_LT(d[0], MissingDistance);
   EXPECT_EQ(d[3], MissingDistance) << "outside the selection";
+  // An empty selection measures every vertex; a target without triangles none.
+  two.groupingTris = {0, 0};
+  two.Mesh2MeshDistance(cube, true, false, false, nullptr, d);
+  EXPECT_EQ(std::count(d.begin(), d.end(), MissingDistance), 0);
+  TMeshSurface bare;
+  bare.vertices = cube.vertices;
+  EXPECT_EQ(two.Mesh2MeshDistance(bare, false, false, false, nullptr, d), 0);
+  EXPECT_EQ(d, T1DSingleVector(4, MissingDistance));
 }
 
 TEST(MeshDistances, VertexToVertexDistancesFollowTheIndices)

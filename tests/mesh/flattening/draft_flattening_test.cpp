@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "flattening_fixtures.h"
+#include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "math/geometry/matrix_ops.h"
 
 namespace {
@@ -28,11 +30,54 @@ TEST(FlattenDraft, DropsZAndRelaxesTowardsTheLengthsInSpace)
   StoppingServices console(200);
   s.bool1 = true;
   relaxed.FlattenDraft(s);
-  EXPECT_GE(console.draws, 200);
-  EXPECT_LT(console.draws, 10001);
+  EXPECT_EQ(console.draws, 200) << "a stop asked at a pass's drawing begins no further pass";
   EXPECT_NEAR(relaxed.vertices[2].x - relaxed.vertices[1].x, 1.0, 0.02);
   EXPECT_NEAR(relaxed.vertices[5].x - relaxed.vertices[4].x, 1.0, 0.02);
   EXPECT_EQ(relaxed.vertices[2].z, 0);
+}
+
+// A bar that asks to stop once it has been stepped to stopAt (a step passes through the
+// next position first). A mesh of fewer than 200 vertices steps it before every
+// half-edge, to the number of half-edges taken in the pass, so the run stops after the
+// first stopAt half-edges.
+class StopAtGauge : public TProgressGauge {
+public:
+  explicit StopAtGauge(int32_t stopAt) : stopAt_(stopAt) {}
+  int32_t Position() const override { return position_; }
+  void SetPosition(int32_t position) override
+  {
+    if (position == stopAt_ && position_ == stopAt_ + 1) LongProcessStop = true;
+    position_ = position;
+  }
+  int32_t Max() const override { return 100; }
+  void SetMax(int32_t) override {}
+
+private:
+  int32_t stopAt_, position_ = 0;
+};
+
+TEST(FlattenDraft, AMoveThatTurnsATriangleOverIsUndone)
+{
+  // C (1, 0.5) inside the fan A, B, E; E stands 10 above the plane. Dropped, only C-E
+  // (half-edge 4, the fifth) changes length among the first five half-edges: 0.5 instead
+  // of sqrt(100.25). Its head E moves away by half the lack, to y = 1 + 4.756; its tail C
+  // would move as far the other way, past the edge A-B, turning A B C over: that move is
+  // undone.
+  const std::vector<vector3> pts{{0, 0, 0}, {2, 0, 0}, {1, 0.5f, 0}, {1, 1, 10}};
+  const std::vector<Tri> tris{{0, 1, 2}, {2, 3, 0}, {1, 3, 2}};
+  TMeshSurface m;
+  BuildMesh(m, pts, tris);
+  StoppingServices console(-1);
+  StopAtGauge gauge(5);
+  TLongProcessStruct s;
+  s.bool1 = true;
+  s.gauge = &gauge;
+  m.FlattenDraft(s);
+  EXPECT_EQ(console.draws, 1) << "the stopped pass is drawn, and no other begins";
+  const double half = (std::sqrt(100.25) - 0.5) / 2;
+  const std::vector<vector3> want{{0, 0, 0}, {2, 0, 0}, {1, 0.5f, 0}, {1, float(1 + half), 0}};
+  for (size_t v = 0; v < want.size(); ++v)
+    EXPECT_EQ((vector3{m.vertices[v].x, m.vertices[v].y, m.vertices[v].z}), want[v]) << v;
 }
 
 TEST(PositionBasedFlattening, AFlatMeshAboveThePlaneFallsRigidly)

@@ -21,6 +21,7 @@
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/replacing_write.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
 #include "ui/editors/reports/text_report.h"
@@ -382,7 +383,11 @@ void TDetailedForm::PrintTo(QPrinter& printer)
 void TDetailedForm::PrintClicked()
 {
   QPrinter printer;
-  if (ChoosePrinter && ChoosePrinter(printer)) PrintTo(printer);
+  if (!ChoosePrinter || !ChoosePrinter(printer)) return;
+  const QString why = PrintReplacing(printer, [this](QPrinter& chosen) { PrintTo(chosen); });
+  if (!why.isEmpty())
+    ShowTaskMessage(this, QStringLiteral("Could not write file %1").arg(printer.outputFileName()),
+                    why, tdiError, tcbClose, tcbClose);
 }
 
 void TDetailedForm::SaveLayoutClicked()
