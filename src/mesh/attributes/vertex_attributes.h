@@ -47,7 +47,8 @@ double ComputeShapeDiameterFunction(const TMeshSurface& mesh, int32_t vIdx);
 
 // Profile (tanh(2 mean of the one ring), z) of the upward-facing vertices with |x| < ringN,
 // which it selects; vIdx is not used.
-void ComputeAttributeHistoAtVertex(TMeshSurface& mesh, int32_t vIdx, int32_t ringN, TVd2Array& theHisto);
+void ComputeAttributeHistoAtVertex(TMeshSurface& mesh, int32_t vIdx, int32_t ringN,
+                                   TVd2Array& theHisto);
 
 // Mean, extremes and sample deviation of the attributes; returns the number of vertices used.
 int32_t AttributeStatistics(const TMeshSurface& mesh, bool selectedOnly, bool absFlag,

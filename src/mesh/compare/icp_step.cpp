@@ -167,6 +167,6 @@ int32_t TMeshSurface::PointsUsedByICP(const TMeshSurface& theTarget, float overl
                                       int32_t searchExact, bool sourceSelection,
                                       bool excludeOverhang, TVd3Array& thePoints)
 {
-  return ::PointsUsedByICP(*this, theTarget, overlap, hardThreshold, ptCountS, matchingOpt, searchExact,
-                           sourceSelection, excludeOverhang, thePoints);
+  return ::PointsUsedByICP(*this, theTarget, overlap, hardThreshold, ptCountS, matchingOpt,
+                           searchExact, sourceSelection, excludeOverhang, thePoints);
 }

@@ -29,5 +29,4 @@ bool DeleteByPlane(TMeshSurface& mesh, double a, double b, double c, double x0, 
                    double z0);
 
 // The segments the slice's plane cuts from the mesh: always none.
-TV3Array SegmentsIntersectedBySlicePlane(const TMeshSurface& mesh,
-                                         const TMatrix4d& sliceMatrix);
+TV3Array SegmentsIntersectedBySlicePlane(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix);

@@ -16,10 +16,9 @@ void RefineRemeshMeshBoolean(TMeshSurface& mesh, uint8_t selection, float lenLim
   const auto inGroup = [selection, mask](uint8_t b) { return (b & mask) == selection; };
   const double splitLength = double(lenLimit) * 4.0 / 3.0;
   // Only inner edges split, each adding two triangles.
-  newTris =
-      2 * SplitLongEdges(
-              mesh, splitLength, true,
-              [&](int32_t h) { return inGroup(mesh.groupingTris[size_t(h / 3)]); }, true);
+  newTris = 2 * SplitLongEdges(
+                    mesh, splitLength, true,
+                    [&](int32_t h) { return inGroup(mesh.groupingTris[size_t(h / 3)]); }, true);
   if (std::none_of(mesh.groupingTris.begin(), mesh.groupingTris.end(),
                    [selection](uint8_t b) { return (b & selection) == selection; }))
     return;
