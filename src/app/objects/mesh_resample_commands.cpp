@@ -13,6 +13,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/sqrt3_subdivision.h"
 #include "ui/mesh/mesh_decimate_opt_frm.h"
 #include "ui/mesh/mesh_remesh_opt_frm.h"
 #include "ui/mesh/mesh_subdivide_opt_frm.h"

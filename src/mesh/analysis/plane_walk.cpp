@@ -1,6 +1,8 @@
 // Outlines of a mesh in a plane: the section walked from a start point for a given
 // length, optionally flattened with its curvature and written to a text file.
 
+#include "mesh/analysis/plane_walk.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -84,15 +86,15 @@ std::string OutlineFileName(const TQXPatient* patient)
 
 }  // namespace
 
-TVd3Array TMeshSurface::WalkOnMesh(const vectord3& startPos, const vectord3& normDir, const vectord3& startDir,
-                                   double stepSize, bool convert2D, bool saveToFile)
+TVd3Array WalkOnMesh(TMeshSurface& mesh, const vectord3& startPos, const vectord3& normDir,
+                     const vectord3& startDir, double stepSize, bool convert2D, bool saveToFile)
 {
   vectord3 found{};
-  const TEdgeInterArray path = WalkFromClosest(*this, startPos, normDir, startDir, stepSize, found);
+  const TEdgeInterArray path = WalkFromClosest(mesh, startPos, normDir, startDir, stepSize, found);
   TVd3Array result;
-  for (const TEdgeInterpolation& r : path) result.push_back(EdgeInterPoint(r));
-  for (size_t k = 0; k + 1 < result.size(); ++k) AddIsoline(result[k], result[k + 1]);
-  showIsolines = true;
+  for (const TEdgeInterpolation& r : path) result.push_back(mesh.EdgeInterPoint(r));
+  for (size_t k = 0; k + 1 < result.size(); ++k) mesh.AddIsoline(result[k], result[k + 1]);
+  mesh.showIsolines = true;
   MainServices().DrawDisplay();
   if (convert2D) {
     const vectord3 u = VectorNormalize3D(startDir);
@@ -101,8 +103,8 @@ TVd3Array TMeshSurface::WalkOnMesh(const vectord3& startPos, const vectord3& nor
       const vectord3 d = VectorSub3D(result[k], found);
       const TEdgeInterpolation& r = path[k];
       // A vertex record (c = 1) names its vertex alone.
-      const double a1 = vertices[size_t(r.v1)].attr;
-      const double attr = r.c == 1 ? a1 : a1 * r.c + vertices[size_t(r.v2)].attr * (1 - r.c);
+      const double a1 = mesh.vertices[size_t(r.v1)].attr;
+      const double attr = r.c == 1 ? a1 : a1 * r.c + mesh.vertices[size_t(r.v2)].attr * (1 - r.c);
       result[k] = {VectorDot3D(d, u), VectorDot3D(d, v), attr};
     }
     // The walk ends on a record naming its first record's vertices when the cut closed.
@@ -118,17 +120,32 @@ TVd3Array TMeshSurface::WalkOnMesh(const vectord3& startPos, const vectord3& nor
     std::string text;
     for (const vectord3& p : result)
       text += FloatToStr(p[0], number) + "\t" + FloatToStr(p[1], number) + "\t" + FloatToStr(p[2], number) + "\r\n";
-    WriteFileAtomically(OutlineFileName(parent), text);
+    WriteFileAtomically(OutlineFileName(mesh.parent), text);
   }
   return result;
 }
 
-bool TMeshSurface::WalkOnMeshPathEnd(const vectord3& startPos, const vectord3& normDir, const vectord3& startDir,
-                                     double stepSize, bool worldCoords, vectord3& endPos) const
+TVd3Array TMeshSurface::WalkOnMesh(const vectord3& startPos, const vectord3& normDir,
+                                   const vectord3& startDir, double stepSize, bool convert2D,
+                                   bool saveToFile)
+{
+  return ::WalkOnMesh(*this, startPos, normDir, startDir, stepSize, convert2D, saveToFile);
+}
+
+bool WalkOnMeshPathEnd(const TMeshSurface& mesh, const vectord3& startPos, const vectord3& normDir,
+                       const vectord3& startDir, double stepSize, bool worldCoords,
+                       vectord3& endPos)
 {
   vectord3 found{};
-  const TEdgeInterArray path = WalkFromClosest(*this, startPos, normDir, startDir, stepSize, found);
+  const TEdgeInterArray path = WalkFromClosest(mesh, startPos, normDir, startDir, stepSize, found);
   if (path.empty()) return false;
-  endPos = worldCoords ? EdgeInterPointWorld(path.back()) : EdgeInterPoint(path.back());
+  endPos = worldCoords ? mesh.EdgeInterPointWorld(path.back()) : mesh.EdgeInterPoint(path.back());
   return true;
+}
+
+bool TMeshSurface::WalkOnMeshPathEnd(const vectord3& startPos, const vectord3& normDir,
+                                     const vectord3& startDir, double stepSize, bool worldCoords,
+                                     vectord3& endPos) const
+{
+  return ::WalkOnMeshPathEnd(*this, startPos, normDir, startDir, stepSize, worldCoords, endPos);
 }

@@ -1,6 +1,8 @@
 // Tracing a ridge over the surface: each step moves ahead by a fixed length, cuts the
 // surface across the heading and keeps the cross-section point of the highest score.
 
+#include "mesh/analysis/ridge_walk.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -55,71 +57,81 @@ double AttrOrZero(const TMeshVertex& v)
 
 }  // namespace
 
-bool TMeshSurface::StepAlongCrest(const vectord3& startPos, const vectord3& startDir, double stepSize,
-                                  double distLateral, vectord3& newPos, vectord3& pDir1, vectord3& pDir2,
-                                  double& curvMin, double& curvMax)
+bool StepAlongCrest(TMeshSurface& mesh, const vectord3& startPos, const vectord3& startDir,
+                    double stepSize, double distLateral, vectord3& newPos, vectord3& pDir1,
+                    vectord3& pDir2, double& curvMin, double& curvMax)
 {
   const vectord3 ahead = VectorAdd3D(startPos, VectorScale3D(VectorNormalize3D(startDir), stepSize));
   vectord3 found{};
-  const int32_t tri = Closest(*this, ahead, found);
+  const int32_t tri = Closest(mesh, ahead, found);
   const vectord3 n = VectorNormalize3D(VectorSub3D(found, startPos));
-  const TEdgeInterArray section = SliceSectionPointsVertices(tri, found, n, distLateral);
+  const TEdgeInterArray section = mesh.SliceSectionPointsVertices(tri, found, n, distLateral);
   if (section.empty()) return false;
   for (size_t k = 0; k + 1 < section.size(); ++k)
-    AddIsoline(EdgeInterPoint(section[k]), EdgeInterPoint(section[k + 1]));
-  showIsolines = true;
+    mesh.AddIsoline(mesh.EdgeInterPoint(section[k]), mesh.EdgeInterPoint(section[k + 1]));
+  mesh.showIsolines = true;
   MainServices().DrawDisplay();
   size_t best = 0;
   TCrossingCurvature bestCurvature;
   double highest = -DBL_MAX;
   for (size_t k = 0; k < section.size(); ++k) {
-    const TCrossingCurvature at = CurvatureAt(*this, section[k]);
+    const TCrossingCurvature at = CurvatureAt(mesh, section[k]);
     if (at.k[1] > highest) {
       highest = at.k[1];
       best = k;
       bestCurvature = at;
     }
   }
-  newPos = EdgeInterPointWorld(section[best]);
+  newPos = mesh.EdgeInterPointWorld(section[best]);
   curvMin = bestCurvature.k[0];
   curvMax = bestCurvature.k[1];
   pDir1 = bestCurvature.dirMin;
   pDir2 = bestCurvature.dirMax;
   if (VectorDot3D(pDir1, n) < 0) pDir1 = VectorScale3D(pDir1, -1);
   // Isolines are drawn in the mesh's own frame, as the cross-section above.
-  const TMatrix4d toMesh = MatrixInverse4x4D(theMatrix);
-  AddIsoline(MatrixTransformPoint3D(newPos, toMesh),
-             MatrixTransformPoint3D(VectorAdd3D(newPos, VectorScale3D(pDir1, CrestTickLength)), toMesh));
+  const TMatrix4d toMesh = MatrixInverse4x4D(mesh.theMatrix);
+  mesh.AddIsoline(
+      MatrixTransformPoint3D(newPos, toMesh),
+      MatrixTransformPoint3D(VectorAdd3D(newPos, VectorScale3D(pDir1, CrestTickLength)), toMesh));
   return true;
 }
 
-void TMeshSurface::WalkUntilCurvature(const vectord3& startPos, const vectord3& startDir, double stepSize,
-                                      double distLateral, double curvMin, double curvMax, double distMax,
-                                      TVd3Array& walk)
+bool TMeshSurface::StepAlongCrest(const vectord3& startPos, const vectord3& startDir,
+                                  double stepSize, double distLateral, vectord3& newPos,
+                                  vectord3& pDir1, vectord3& pDir2, double& curvMin,
+                                  double& curvMax)
+{
+  return ::StepAlongCrest(*this, startPos, startDir, stepSize, distLateral, newPos, pDir1, pDir2,
+                          curvMin, curvMax);
+}
+
+void WalkUntilCurvature(TMeshSurface& mesh, const vectord3& startPos, const vectord3& startDir,
+                        double stepSize, double distLateral, double curvMin, double curvMax,
+                        double distMax, TVd3Array& walk)
 {
   walk.assign(1, startPos);
   vectord3 pos = startPos, dir = startDir;
   double total = 0;
   while (int32_t(walk.size()) < MaxWalkPoints) {
     vectord3 found{};
-    const int32_t tri = Closest(*this, VectorAdd3D(pos, VectorScale3D(dir, stepSize)), found);
+    const int32_t tri = Closest(mesh, VectorAdd3D(pos, VectorScale3D(dir, stepSize)), found);
     dir = VectorNormalize3D(VectorSub3D(found, pos));
-    const TEdgeInterArray section = SliceSectionPointsVertices(tri, found, dir, distLateral);
-    isoLinePoints.clear();
-    isoLineSegments.clear();
+    const TEdgeInterArray section = mesh.SliceSectionPointsVertices(tri, found, dir, distLateral);
+    mesh.isoLinePoints.clear();
+    mesh.isoLineSegments.clear();
     for (size_t k = 0; k + 1 < section.size(); ++k)
-      AddIsoline(EdgeInterPoint(section[k]), EdgeInterPoint(section[k + 1]));
-    showIsolines = true;
+      mesh.AddIsoline(mesh.EdgeInterPoint(section[k]), mesh.EdgeInterPoint(section[k + 1]));
+    mesh.showIsolines = true;
     MainServices().DrawDisplay();
     double bestScore = -DBL_MAX;
     vectord3 best = found;
     for (const TEdgeInterpolation& r : section) {
-      const double a1 = AttrOrZero(vertices[size_t(r.v1)]);
-      const double a2 = r.c == 1 ? 0.0 : AttrOrZero(vertices[size_t(r.v2)]);
+      const double a1 = AttrOrZero(mesh.vertices[size_t(r.v1)]);
+      const double a2 = r.c == 1 ? 0.0 : AttrOrZero(mesh.vertices[size_t(r.v2)]);
       const double score = std::tanh(2 * a1) * r.c + std::tanh(2 * a2) * (1 - r.c);
       if (score > bestScore) {
         bestScore = score;
-        best = EdgeInterPointWorld(r);
+        best = mesh.EdgeInterPointWorld(r);
       }
     }
     const double step = VectorLength3D(VectorSub3D(best, pos));
@@ -130,4 +142,12 @@ void TMeshSurface::WalkUntilCurvature(const vectord3& startPos, const vectord3& 
     pos = best;
     walk.push_back(best);
   }
+}
+
+void TMeshSurface::WalkUntilCurvature(const vectord3& startPos, const vectord3& startDir,
+                                      double stepSize, double distLateral, double curvMin,
+                                      double curvMax, double distMax, TVd3Array& walk)
+{
+  ::WalkUntilCurvature(*this, startPos, startDir, stepSize, distLateral, curvMin, curvMax, distMax,
+                       walk);
 }

@@ -1,6 +1,8 @@
 // Spin images of a mesh about an oriented axis, and the coarse rigid alignment of one mesh
 // onto another by matching spin images about their centroids.
 
+#include "mesh/analysis/spin_images.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -83,13 +85,14 @@ double FitRigid(T2DRealArray A, T2DRealArray B, T2DRealArray& R)
 
 }  // namespace
 
-void TMeshSurface::CalcSpinImage(const vectord3& Position, const vectord3& Direction, double theRad,
-                                 double theLen, int32_t nBinsRad, int32_t nBinsLen, T2DDoubleArray& Spin) const
+void CalcSpinImage(const TMeshSurface& mesh, const vectord3& Position, const vectord3& Direction,
+                   double theRad, double theLen, int32_t nBinsRad, int32_t nBinsLen,
+                   T2DDoubleArray& Spin)
 {
   Spin.assign(size_t(nBinsRad), std::vector<double>(size_t(nBinsLen), 0.0));
   int64_t count = 0;
-  for (const TMeshVertex& v : vertices) {
-    const TVector4d h = MatrixProjectVector4D({v.x, v.y, v.z, 1}, theMatrix);
+  for (const TMeshVertex& v : mesh.vertices) {
+    const TVector4d h = MatrixProjectVector4D({v.x, v.y, v.z, 1}, mesh.theMatrix);
     const vectord3 d = VectorSub3D({h[0] / h[3], h[1] / h[3], h[2] / h[3]}, Position);
     const double beta = VectorDot3D(d, Direction);
     double t = (beta + theLen / 2) / theLen;
@@ -113,19 +116,26 @@ void TMeshSurface::CalcSpinImage(const vectord3& Position, const vectord3& Direc
     for (double& bin : row) bin /= double(count);
 }
 
-void TMeshSurface::MeshAlignBySpinImages(const TMeshSurface& aRefMesh, const TVd3Array& refDirs,
-                                         TMatrix4d& aMoveMatrix, bool outlier) const
+void TMeshSurface::CalcSpinImage(const vectord3& Position, const vectord3& Direction, double theRad,
+                                 double theLen, int32_t nBinsRad, int32_t nBinsLen,
+                                 T2DDoubleArray& Spin) const
+{
+  ::CalcSpinImage(*this, Position, Direction, theRad, theLen, nBinsRad, nBinsLen, Spin);
+}
+
+void MeshAlignBySpinImages(const TMeshSurface& mesh, const TMeshSurface& aRefMesh,
+                           const TVd3Array& refDirs, TMatrix4d& aMoveMatrix, bool outlier)
 {
   aMoveMatrix = MatrixIdentity4x4D();
   vectord3 cRef{}, cMov{};
   double radRef = 0, radMov = 0;
-  if (!WorldCentre(aRefMesh, cRef, radRef) || !WorldCentre(*this, cMov, radMov)) return;
+  if (!WorldCentre(aRefMesh, cRef, radRef) || !WorldCentre(mesh, cMov, radMov)) return;
   TV3Array dirs;
   SphereDirections(CandidateDirections, dirs);
   T3DDoubleArray spinsMov(dirs.size());
   for (size_t i = 0; i < dirs.size(); ++i)
-    CalcSpinImage(cMov, {dirs[i][0], dirs[i][1], dirs[i][2]}, radMov, 2 * radMov, SpinBins, SpinBins,
-                  spinsMov[i]);
+    mesh.CalcSpinImage(cMov, {dirs[i][0], dirs[i][1], dirs[i][2]}, radMov, 2 * radMov, SpinBins,
+                       SpinBins, spinsMov[i]);
   const auto n = int32_t(refDirs.size());
   TVd3Array matched(refDirs.size());
   T2DDoubleArray spin;
@@ -159,13 +169,25 @@ void TMeshSurface::MeshAlignBySpinImages(const TMeshSurface& aRefMesh, const TVd
   for (int c = 0; c < 3; ++c) aMoveMatrix[size_t(12 + c)] += T[4][size_t(c)];
 }
 
-void TMeshSurface::MeshAlignBySpinImages3x3(const TMeshSurface& aRefMesh, const TVd3Array& refDirs,
-                                            TMatrix4d& aMoveMatrix, bool outlier) const
+void TMeshSurface::MeshAlignBySpinImages(const TMeshSurface& aRefMesh, const TVd3Array& refDirs,
+                                         TMatrix4d& aMoveMatrix, bool outlier) const
+{
+  ::MeshAlignBySpinImages(*this, aRefMesh, refDirs, aMoveMatrix, outlier);
+}
+
+void MeshAlignBySpinImages3x3(const TMeshSurface& mesh, const TMeshSurface& aRefMesh,
+                              const TVd3Array& refDirs, TMatrix4d& aMoveMatrix, bool outlier)
 {
   TVd3Array dirs = refDirs;
   for (int x = -1; x <= 1; ++x)
     for (int y = -1; y <= 1; ++y)
       for (int z = -1; z <= 1; ++z)
         if (x != 0 || y != 0 || z != 0) dirs.push_back(VectorNormalize3D({double(x), double(y), double(z)}));
-  MeshAlignBySpinImages(aRefMesh, dirs, aMoveMatrix, outlier);
+  mesh.MeshAlignBySpinImages(aRefMesh, dirs, aMoveMatrix, outlier);
+}
+
+void TMeshSurface::MeshAlignBySpinImages3x3(const TMeshSurface& aRefMesh, const TVd3Array& refDirs,
+                                            TMatrix4d& aMoveMatrix, bool outlier) const
+{
+  ::MeshAlignBySpinImages3x3(*this, aRefMesh, refDirs, aMoveMatrix, outlier);
 }

@@ -1,6 +1,8 @@
 // Curvature at the vertices of a mesh from local fits over the 2-ring of each vertex, in
 // a frame whose third axis is the vertex normal. Every fit solves its normal equations.
 
+#include "mesh/analysis/vertex_curvature.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -387,12 +389,13 @@ bool CurvatureData(const TWorldVertices& world, const TOneRings& rings, TTwoRing
 
 }  // namespace
 
-double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const
+double ComputeCurvatureAtVertex(const TMeshSurface& mesh, int32_t vIdx, int32_t mode, vectord3& p1,
+                                vectord3& p2)
 {
-  const TWorldVertices world(*this);
+  const TWorldVertices world(mesh);
   const TLocalFrame frame(world, vIdx);
   TTwoRing twoRing;
-  const T1DIntegerArray& ring = twoRing.Of(TOneRings(*this), vIdx);
+  const T1DIntegerArray& ring = twoRing.Of(TOneRings(mesh), vIdx);
   if (ring.size() < 3) return 0.0;
   const std::vector<vectord3>& offsets = Offsets(world, frame, ring);
   const double scale = RingScale(offsets);
@@ -426,12 +429,19 @@ double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vector
   }
 }
 
-bool TMeshSurface::ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, double& kmax, double& emin,
-                                                double& emax, vectord3& pDirMax, vectord3& pDirMin) const
+double TMeshSurface::ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1,
+                                              vectord3& p2) const
+{
+  return ::ComputeCurvatureAtVertex(*this, vIdx, mode, p1, p2);
+}
+
+bool ComputeCurvatureDataAtVertex(const TMeshSurface& mesh, int32_t vIdx, double& kmin,
+                                  double& kmax, double& emin, double& emax, vectord3& pDirMax,
+                                  vectord3& pDirMin)
 {
   TTwoRing twoRing;
   TPrincipal p;
-  if (!CurvatureData(TWorldVertices(*this), TOneRings(*this), twoRing, vIdx, true, p)) return false;
+  if (!CurvatureData(TWorldVertices(mesh), TOneRings(mesh), twoRing, vIdx, true, p)) return false;
   kmin = p.kmin;
   kmax = p.kmax;
   emin = p.emin;
@@ -441,15 +451,22 @@ bool TMeshSurface::ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, doub
   return true;
 }
 
-bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vectord3& pDir,
-                                                       TProgressGauge* aGauge, int32_t transformFunc,
-                                                       double transformParam)
+bool TMeshSurface::ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, double& kmax,
+                                                double& emin, double& emax, vectord3& pDirMax,
+                                                vectord3& pDirMin) const
 {
-  const size_t n = vertices.size();
-  const bool selectedOnly = SelectedVerticesCount() >= 1;
+  return ::ComputeCurvatureDataAtVertex(*this, vIdx, kmin, kmax, emin, emax, pDirMax, pDirMin);
+}
+
+bool ComputeCurvatureAdjacentNormalCubic(TMeshSurface& mesh, int32_t mode, const vectord3& pDir,
+                                         TProgressGauge* aGauge, int32_t transformFunc,
+                                         double transformParam)
+{
+  const size_t n = mesh.vertices.size();
+  const bool selectedOnly = mesh.SelectedVerticesCount() >= 1;
   const bool weighted = pDir[0] != 0 || pDir[1] != 0 || pDir[2] != 0;
-  TWorldVertices world(*this);
-  TOneRings rings(*this);
+  TWorldVertices world(mesh);
+  TOneRings rings(mesh);
   TWorkCrew crew;
   // One set of 2-ring marks for each helper.
   std::vector<TTwoRing> twoRings(static_cast<size_t>(crew.Threads()));
@@ -457,7 +474,7 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
     float attr = float(kCurvatureNaN);
     vectord3 pDirMin{};
     if (mode == -1) {
-      attr = float(ComputeShapeDiameterFunction(int32_t(i)));
+      attr = float(mesh.ComputeShapeDiameterFunction(int32_t(i)));
     } else {
       TPrincipal p;
       if (!CurvatureData(world, rings, twoRings[static_cast<size_t>(thread)], int32_t(i), weighted, p)) return attr;
@@ -522,7 +539,8 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
   const bool finished = crew.Share((n + block - 1) / block, 1, watch, [&](int32_t thread, size_t b) {
     const size_t end = std::min(n, (b + 1) * block);
     for (size_t i = b * block; i < end; ++i)
-      values[i] = !selectedOnly || (vertices[i].bitFlag & 1) != 0 ? value(thread, i) : vertices[i].attr;
+      values[i] = !selectedOnly || (mesh.vertices[i].bitFlag & 1) != 0 ? value(thread, i)
+                                                                       : mesh.vertices[i].attr;
     done += end - b * block;
   });
   // A stop asked as the last block ended is honoured too: Stop always leaves the mesh as it was.
@@ -530,7 +548,16 @@ bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vecto
   // On every core, with nothing left to stop.
   constexpr size_t writeBlock = 8192;
   crew.Share((n + writeBlock - 1) / writeBlock, 1, TShareWatch{}, [&](int32_t, size_t b) {
-    for (size_t i = b * writeBlock; i < std::min(n, (b + 1) * writeBlock); ++i) vertices[i].attr = values[i];
+    for (size_t i = b * writeBlock; i < std::min(n, (b + 1) * writeBlock); ++i)
+      mesh.vertices[i].attr = values[i];
   });
   return true;
+}
+
+bool TMeshSurface::ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vectord3& pDir,
+                                                       TProgressGauge* aGauge,
+                                                       int32_t transformFunc, double transformParam)
+{
+  return ::ComputeCurvatureAdjacentNormalCubic(*this, mode, pDir, aGauge, transformFunc,
+                                               transformParam);
 }

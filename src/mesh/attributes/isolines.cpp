@@ -1,6 +1,8 @@
 // Isolines of the vertex attribute: crossed half-edges are marked per threshold and
 // chained across twins into open and closed polylines, one point per crossed edge.
 
+#include "mesh/attributes/isolines.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -101,29 +103,41 @@ private:
 
 }  // namespace
 
-void TMeshSurface::IsolineSegmentsFromAttributes(const T1DDoubleVector& theThresholds)
+void IsolineSegmentsFromAttributes(TMeshSurface& mesh, const T1DDoubleVector& theThresholds)
 {
-  if (!theThresholds.empty()) isoLinesThresholds = theThresholds;
-  isoLinePoints.clear();
-  isoLineSegments.clear();
-  IsolineTracer tracer(*this);
-  for (double tau : isoLinesThresholds) {
+  if (!theThresholds.empty()) mesh.isoLinesThresholds = theThresholds;
+  mesh.isoLinePoints.clear();
+  mesh.isoLineSegments.clear();
+  IsolineTracer tracer(mesh);
+  for (double tau : mesh.isoLinesThresholds) {
     const size_t marked = tracer.Mark(tau);
     if (marked == 0) continue;
-    isoLinePoints.reserve(isoLinePoints.size() + static_cast<size_t>(std::nearbyint(1.1 * marked)));
-    isoLineSegments.reserve(isoLineSegments.size() + 1000);
-    const double first = isoLinesThresholds.front();
+    mesh.isoLinePoints.reserve(mesh.isoLinePoints.size() +
+                               static_cast<size_t>(std::nearbyint(1.1 * marked)));
+    mesh.isoLineSegments.reserve(mesh.isoLineSegments.size() + 1000);
+    const double first = mesh.isoLinesThresholds.front();
     tracer.Trace(tau < first ? -1 : tau > first ? 1 : 0);
   }
-  isoLinePoints.shrink_to_fit();
-  isoLineSegments.shrink_to_fit();
+  mesh.isoLinePoints.shrink_to_fit();
+  mesh.isoLineSegments.shrink_to_fit();
+}
+
+void TMeshSurface::IsolineSegmentsFromAttributes(const T1DDoubleVector& theThresholds)
+{
+  ::IsolineSegmentsFromAttributes(*this, theThresholds);
+}
+
+void AddIsoline(TMeshSurface& mesh, const vectord3& origin, const vectord3& endpoint)
+{
+  const auto first = static_cast<int32_t>(mesh.isoLinePoints.size());
+  mesh.isoLinePoints.push_back({static_cast<float>(origin[0]), static_cast<float>(origin[1]),
+                                static_cast<float>(origin[2])});
+  mesh.isoLinePoints.push_back({static_cast<float>(endpoint[0]), static_cast<float>(endpoint[1]),
+                                static_cast<float>(endpoint[2])});
+  mesh.isoLineSegments.push_back({first, first + 1, false, 0});
 }
 
 void TMeshSurface::AddIsoline(const vectord3& origin, const vectord3& endpoint)
 {
-  const auto first = static_cast<int32_t>(isoLinePoints.size());
-  isoLinePoints.push_back({static_cast<float>(origin[0]), static_cast<float>(origin[1]), static_cast<float>(origin[2])});
-  isoLinePoints.push_back(
-      {static_cast<float>(endpoint[0]), static_cast<float>(endpoint[1]), static_cast<float>(endpoint[2])});
-  isoLineSegments.push_back({first, first + 1, false, 0});
+  ::AddIsoline(*this, origin, endpoint);
 }

@@ -1,6 +1,8 @@
 // Vertex attributes: setting, histograms, ranges, selection, colour mapping, smoothing and
 // statistics over the scalar each vertex may carry (NaN: none).
 
+#include "mesh/attributes/vertex_attributes.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -39,35 +41,48 @@ bool HasAttr(const TMeshVertex& v)
 
 }  // namespace
 
-void TMeshSurface::VertexAttributesSet(double aValue, bool setToMin, bool setToMax, bool selectedOnly)
+void VertexAttributesSet(TMeshSurface& mesh, double aValue, bool setToMin, bool setToMax,
+                         bool selectedOnly)
 {
   double lo = NaN, hi = NaN;
   if (setToMin || setToMax)
-    for (const TMeshVertex& v : vertices) {
+    for (const TMeshVertex& v : mesh.vertices) {
       if (!HasAttr(v)) continue;
       if (std::isnan(lo) || v.attr < lo) lo = v.attr;
       if (std::isnan(hi) || v.attr > hi) hi = v.attr;
     }
   const double value = setToMin ? lo : setToMax ? hi : aValue;
-  for (TMeshVertex& v : vertices)
+  for (TMeshVertex& v : mesh.vertices)
     if (!selectedOnly || Selected(v)) v.attr = static_cast<float>(value);
+}
+
+void TMeshSurface::VertexAttributesSet(double aValue, bool setToMin, bool setToMax,
+                                       bool selectedOnly)
+{
+  ::VertexAttributesSet(*this, aValue, setToMin, setToMax, selectedOnly);
+}
+
+void ApplyVertexAttributes(TMeshSurface& mesh, const T1DSingleVector& distancesAr)
+{
+  if (distancesAr.size() != mesh.vertices.size()) return;
+  for (size_t i = 0; i < mesh.vertices.size(); ++i)
+    mesh.vertices[i].attr =
+        distancesAr[i] >= MaxSingle ? std::numeric_limits<float>::quiet_NaN() : distancesAr[i];
 }
 
 void TMeshSurface::ApplyVertexAttributes(const T1DSingleVector& distancesAr)
 {
-  if (distancesAr.size() != vertices.size()) return;
-  for (size_t i = 0; i < vertices.size(); ++i)
-    vertices[i].attr = distancesAr[i] >= MaxSingle ? std::numeric_limits<float>::quiet_NaN() : distancesAr[i];
+  ::ApplyVertexAttributes(*this, distancesAr);
 }
 
-void TMeshSurface::VertexAttributesHisto(T1DIntegerArray& aHisto, double& minV, double& maxV,
-                                         int32_t transformFunc, double transformParam, double rangeMin,
-                                         double rangeMax) const
+void VertexAttributesHisto(const TMeshSurface& mesh, T1DIntegerArray& aHisto, double& minV,
+                           double& maxV, int32_t transformFunc, double transformParam,
+                           double rangeMin, double rangeMax)
 {
   minV = MaxSingle;
   maxV = -MaxSingle;
   int32_t count = 0;
-  for (const TMeshVertex& v : vertices) {
+  for (const TMeshVertex& v : mesh.vertices) {
     if (!HasAttr(v)) continue;
     ++count;
     const double t = Transformed(v.attr, transformFunc, transformParam);
@@ -81,7 +96,7 @@ void TMeshSurface::VertexAttributesHisto(T1DIntegerArray& aHisto, double& minV, 
     return;
   }
   const double n1 = static_cast<double>(aHisto.size()) - 1;
-  for (const TMeshVertex& v : vertices) {
+  for (const TMeshVertex& v : mesh.vertices) {
     if (!HasAttr(v)) continue;
     const double t = Transformed(v.attr, transformFunc, transformParam);
     const double k = std::nearbyint(n1 * (t - rangeMin) / (rangeMax - rangeMin));
@@ -91,12 +106,20 @@ void TMeshSurface::VertexAttributesHisto(T1DIntegerArray& aHisto, double& minV, 
   }
 }
 
-bool TMeshSurface::VertexAttributesNiceRange(double& rangeMin, double& rangeMax, double percent,
-                                             int32_t transformFunc, double transformParam) const
+void TMeshSurface::VertexAttributesHisto(T1DIntegerArray& aHisto, double& minV, double& maxV,
+                                         int32_t transformFunc, double transformParam,
+                                         double rangeMin, double rangeMax) const
+{
+  ::VertexAttributesHisto(*this, aHisto, minV, maxV, transformFunc, transformParam, rangeMin,
+                          rangeMax);
+}
+
+bool VertexAttributesNiceRange(const TMeshSurface& mesh, double& rangeMin, double& rangeMax,
+                               double percent, int32_t transformFunc, double transformParam)
 {
   if (!(percent > 0 && percent < 100)) return false;
   T1DDoubleVector values;
-  for (const TMeshVertex& v : vertices)
+  for (const TMeshVertex& v : mesh.vertices)
     if (HasAttr(v)) values.push_back(Transformed(v.attr, transformFunc, transformParam));
   const auto m = static_cast<int32_t>(values.size());
   if (m == 0) return false;
@@ -108,28 +131,42 @@ bool TMeshSurface::VertexAttributesNiceRange(double& rangeMin, double& rangeMax,
   return true;
 }
 
-void TMeshSurface::SelectVerticesFromAttributes(double threshold1, double threshold2, int32_t mode)
+bool TMeshSurface::VertexAttributesNiceRange(double& rangeMin, double& rangeMax, double percent,
+                                             int32_t transformFunc, double transformParam) const
 {
-  for (TMeshVertex& v : vertices) {
+  return ::VertexAttributesNiceRange(*this, rangeMin, rangeMax, percent, transformFunc,
+                                     transformParam);
+}
+
+void SelectVerticesFromAttributes(TMeshSurface& mesh, double threshold1, double threshold2,
+                                  int32_t mode)
+{
+  for (TMeshVertex& v : mesh.vertices) {
     if (!HasAttr(v)) continue;
     const double a = v.attr;
     const bool chosen = ((mode & 1) && a < threshold1) || ((mode & 2) && threshold1 <= a && a <= threshold2) ||
                         ((mode & 4) && a > threshold2);
     v.bitFlag = static_cast<uint8_t>((v.bitFlag & ~1u) | (chosen ? 1u : 0u));
   }
-  attrThreshold1 = threshold1;
-  attrThreshold2 = threshold2;
+  mesh.attrThreshold1 = threshold1;
+  mesh.attrThreshold2 = threshold2;
 }
 
-void TMeshSurface::MapAttributesToVCols(const TLutArray& aLut, double thresholdLow, double thresholdHigh,
-                                        int32_t transformFunc, double transformParam, bool extendRange)
+void TMeshSurface::SelectVerticesFromAttributes(double threshold1, double threshold2, int32_t mode)
 {
-  if (!HasVertexAttributes()) return;
+  ::SelectVerticesFromAttributes(*this, threshold1, threshold2, mode);
+}
+
+void MapAttributesToVCols(TMeshSurface& mesh, const TLutArray& aLut, double thresholdLow,
+                          double thresholdHigh, int32_t transformFunc, double transformParam,
+                          bool extendRange)
+{
+  if (!mesh.HasVertexAttributes()) return;
   double lo = thresholdLow, hi = thresholdHigh;
   if (std::isnan(lo) || std::isnan(hi)) {
     lo = MaxSingle;
     hi = -MaxSingle;
-    for (const TMeshVertex& v : vertices) {
+    for (const TMeshVertex& v : mesh.vertices) {
       if (!HasAttr(v)) continue;
       const double t = Transformed(v.attr, transformFunc, transformParam);
       lo = std::min(lo, t);
@@ -138,8 +175,8 @@ void TMeshSurface::MapAttributesToVCols(const TLutArray& aLut, double thresholdL
   }
   if (lo == hi) return;
   const double scale = 256 / (hi - lo);
-  const tagRGBTRIPLE own = color();
-  for (TMeshVertex& v : vertices) {
+  const tagRGBTRIPLE own = mesh.color();
+  for (TMeshVertex& v : mesh.vertices) {
     tagRGBTRIPLE c = own;
     if (HasAttr(v)) {
       const double t = Transformed(v.attr, transformFunc, transformParam);
@@ -152,23 +189,32 @@ void TMeshSurface::MapAttributesToVCols(const TLutArray& aLut, double thresholdL
     v.g = c.rgbtGreen;
     v.b = c.rgbtBlue;
   }
-  SetRenderUpdate(nruVertexColors);
+  mesh.SetRenderUpdate(nruVertexColors);
 }
 
-void TMeshSurface::FilterVertexAttributes(int32_t filter)
+void TMeshSurface::MapAttributesToVCols(const TLutArray& aLut, double thresholdLow,
+                                        double thresholdHigh, int32_t transformFunc,
+                                        double transformParam, bool extendRange)
 {
-  std::vector<float> result(vertices.size());
+  ::MapAttributesToVCols(*this, aLut, thresholdLow, thresholdHigh, transformFunc, transformParam,
+                         extendRange);
+}
+
+void FilterVertexAttributes(TMeshSurface& mesh, int32_t filter)
+{
+  std::vector<float> result(mesh.vertices.size());
   T1DIntegerArray ring;
   std::vector<float> set;
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const float own = vertices[i].attr;
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const float own = mesh.vertices[i].attr;
     result[i] = own;
     if (std::isnan(own)) continue;
     bool onBoundary;
-    GetRingNeighbourhood(static_cast<int32_t>(i), ring, onBoundary);
+    mesh.GetRingNeighbourhood(static_cast<int32_t>(i), ring, onBoundary);
     set.assign(1, own);
     for (int32_t n : ring)
-      if (HasAttr(vertices[static_cast<size_t>(n)])) set.push_back(vertices[static_cast<size_t>(n)].attr);
+      if (HasAttr(mesh.vertices[static_cast<size_t>(n)]))
+        set.push_back(mesh.vertices[static_cast<size_t>(n)].attr);
     if (filter == 0) {
       double sum = 0;
       for (float a : set) sum += a;
@@ -179,44 +225,60 @@ void TMeshSurface::FilterVertexAttributes(int32_t filter)
     if (filter == 1) result[i] = set[set.size() / 2];
     if (filter == 2 && set.front() < own) result[i] = set.back();
   }
-  for (size_t i = 0; i < vertices.size(); ++i) vertices[i].attr = result[i];
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) mesh.vertices[i].attr = result[i];
+}
+
+void TMeshSurface::FilterVertexAttributes(int32_t filter)
+{
+  ::FilterVertexAttributes(*this, filter);
+}
+
+double ComputeShapeDiameterFunction(const TMeshSurface& mesh, int32_t vIdx)
+{
+  const TMeshVertex& v = mesh.vertices.at(static_cast<size_t>(vIdx));
+  const vectord3 P{v.x, v.y, v.z};
+  const vectord3 start = MatrixTransformPoint3D(P, mesh.theMatrix);
+  const vectord3 dir = MatrixTransformDirection3D(vectord3{-v.nx, -v.ny, -v.nz}, mesh.theMatrix);
+  vectord3 hit{};
+  if (mesh.TriRayIntersection(start, dir, hit, true) < 0) return NaN;
+  return std::hypot(hit[0] - P[0], hit[1] - P[1], hit[2] - P[2]);
 }
 
 double TMeshSurface::ComputeShapeDiameterFunction(int32_t vIdx) const
 {
-  const TMeshVertex& v = vertices.at(static_cast<size_t>(vIdx));
-  const vectord3 P{v.x, v.y, v.z};
-  const vectord3 start = MatrixTransformPoint3D(P, theMatrix);
-  const vectord3 dir = MatrixTransformDirection3D(vectord3{-v.nx, -v.ny, -v.nz}, theMatrix);
-  vectord3 hit{};
-  if (TriRayIntersection(start, dir, hit, true) < 0) return NaN;
-  return std::hypot(hit[0] - P[0], hit[1] - P[1], hit[2] - P[2]);
+  return ::ComputeShapeDiameterFunction(*this, vIdx);
 }
 
-void TMeshSurface::ComputeAttributeHistoAtVertex(int32_t, int32_t ringN, TVd2Array& theHisto)
+void ComputeAttributeHistoAtVertex(TMeshSurface& mesh, int32_t, int32_t ringN, TVd2Array& theHisto)
 {
   theHisto.clear();
   T1DIntegerArray ring;
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    TMeshVertex& v = vertices[i];
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    TMeshVertex& v = mesh.vertices[i];
     if (!(std::abs(v.x) < ringN && v.ny > 0)) continue;
     // Selects through bit 0 alone: the other flag bits belong to other users.
     v.bitFlag |= 1;
-    GetNRingNeighbourhood(static_cast<int32_t>(i), 1, ring);
+    mesh.GetNRingNeighbourhood(static_cast<int32_t>(i), 1, ring);
     double sum = 0;
-    for (int32_t n : ring) sum += vertices[static_cast<size_t>(n)].attr;
+    for (int32_t n : ring) sum += mesh.vertices[static_cast<size_t>(n)].attr;
     theHisto.push_back({std::tanh(2 * sum / static_cast<double>(ring.size())), v.z});
   }
 }
 
-int32_t TMeshSurface::AttributeStatistics(bool selectedOnly, bool absFlag, bool applyTransform, double& ave,
-                                          double& minV, double& maxV, double& Stdev) const
+void TMeshSurface::ComputeAttributeHistoAtVertex(int32_t vIdx, int32_t ringN, TVd2Array& theHisto)
+{
+  ::ComputeAttributeHistoAtVertex(*this, vIdx, ringN, theHisto);
+}
+
+int32_t AttributeStatistics(const TMeshSurface& mesh, bool selectedOnly, bool absFlag,
+                            bool applyTransform, double& ave, double& minV, double& maxV,
+                            double& Stdev)
 {
   minV = DBL_MAX;
   maxV = -DBL_MAX;
   double mean = 0, sumSq = 0;
   int32_t n = 0;
-  for (const TMeshVertex& v : vertices) {
+  for (const TMeshVertex& v : mesh.vertices) {
     // A vertex without attribute would turn the mean and deviation into NaN.
     if ((selectedOnly && !Selected(v)) || !HasAttr(v)) continue;
     double a = v.attr;
@@ -234,10 +296,18 @@ int32_t TMeshSurface::AttributeStatistics(bool selectedOnly, bool absFlag, bool 
   return n;
 }
 
-bool TMeshSurface::BestFitLineSelectedVertices(vectord3& dirVector) const
+int32_t TMeshSurface::AttributeStatistics(bool selectedOnly, bool absFlag, bool applyTransform,
+                                          double& ave, double& minV, double& maxV,
+                                          double& Stdev) const
+{
+  return ::AttributeStatistics(*this, selectedOnly, absFlag, applyTransform, ave, minV, maxV,
+                               Stdev);
+}
+
+bool BestFitLineSelectedVertices(const TMeshSurface& mesh, vectord3& dirVector)
 {
   T2DRealArray rows;
-  for (const TMeshVertex& v : vertices)
+  for (const TMeshVertex& v : mesh.vertices)
     if (Selected(v)) rows.push_back({v.x, v.y, v.z});
   if (rows.empty()) return false;
   T2DRealArray scores(rows.size(), std::vector<double>(1)), loadings(3, std::vector<double>(1));
@@ -248,17 +318,24 @@ bool TMeshSurface::BestFitLineSelectedVertices(vectord3& dirVector) const
   return true;
 }
 
-void TMeshSurface::CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T1DDoubleVector& theHisto) const
+bool TMeshSurface::BestFitLineSelectedVertices(vectord3& dirVector) const
+{
+  return ::BestFitLineSelectedVertices(*this, dirVector);
+}
+
+void CalcSelectedVertexDistanceHisto(const TMeshSurface& mesh, int32_t sel, int32_t nbins,
+                                     T1DDoubleVector& theHisto)
 {
   theHisto.assign(static_cast<size_t>(std::max(nbins, 0)), 0.0);
   if (nbins <= 0) return;
-  std::vector<bool> used(vertices.size());
-  for (int32_t t = 0; t < TriangleCount(); ++t)
-    if (groupingTris[static_cast<size_t>(t)] == sel)
-      for (int32_t k = 0; k < 3; ++k) used[static_cast<size_t>(edges[static_cast<size_t>(3 * t + k)].v)] = true;
+  std::vector<bool> used(mesh.vertices.size());
+  for (int32_t t = 0; t < mesh.TriangleCount(); ++t)
+    if (mesh.groupingTris[static_cast<size_t>(t)] == sel)
+      for (int32_t k = 0; k < 3; ++k)
+        used[static_cast<size_t>(mesh.edges[static_cast<size_t>(3 * t + k)].v)] = true;
   std::vector<vectord3> pts;
-  for (size_t i = 0; i < vertices.size(); ++i)
-    if (used[i]) pts.push_back({vertices[i].x, vertices[i].y, vertices[i].z});
+  for (size_t i = 0; i < mesh.vertices.size(); ++i)
+    if (used[i]) pts.push_back({mesh.vertices[i].x, mesh.vertices[i].y, mesh.vertices[i].z});
   std::vector<double> dists;
   dists.reserve(pts.size() * (pts.size() - (pts.empty() ? 0 : 1)) / 2);
   double dmax = 0;
@@ -273,4 +350,10 @@ void TMeshSurface::CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T
     const double k = w > 0 ? std::floor(d / w) : 0;
     theHisto[static_cast<size_t>(std::min(k, static_cast<double>(nbins - 1)))] += 1;
   }
+}
+
+void TMeshSurface::CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins,
+                                                   T1DDoubleVector& theHisto) const
+{
+  ::CalcSelectedVertexDistanceHisto(*this, sel, nbins, theHisto);
 }

@@ -1,5 +1,7 @@
 // Areas of a mesh by distance band: below, between and above two thresholds.
 
+#include "mesh/compare/area_bands.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -36,20 +38,19 @@ vectord3 Cross(const TCorner& P, const TCorner& Q, double T)
 
 }  // namespace
 
-void TMeshSurface::AreaByThresholdDistances(double low, double high,
-                                            const T1DSingleVector& distancesAr,
-                                            vectord4& areas) const
+void AreaByThresholdDistances(const TMeshSurface& mesh, double low, double high,
+                              const T1DSingleVector& distancesAr, vectord4& areas)
 {
   areas = {0, 0, 0, 0};
-  if (distancesAr.size() != vertices.size()) return;
-  auto area = [this](const vectord3& a, const vectord3& b, const vectord3& c) {
-    return WorldArea(theMatrix, a, b, c);
+  if (distancesAr.size() != mesh.vertices.size()) return;
+  auto area = [&mesh](const vectord3& a, const vectord3& b, const vectord3& c) {
+    return WorldArea(mesh.theMatrix, a, b, c);
   };
-  for (size_t t = 0; 3 * t + 2 < edges.size(); ++t) {
+  for (size_t t = 0; 3 * t + 2 < mesh.edges.size(); ++t) {
     std::array<TCorner, 3> c;
     for (size_t k = 0; k < 3; ++k) {
-      const int32_t v = edges[3 * t + k].v;
-      c[k] = {{vertices[size_t(v)].x, vertices[size_t(v)].y, vertices[size_t(v)].z},
+      const int32_t v = mesh.edges[3 * t + k].v;
+      c[k] = {{mesh.vertices[size_t(v)].x, mesh.vertices[size_t(v)].y, mesh.vertices[size_t(v)].z},
               distancesAr[size_t(v)]};
     }
     const double A = area(c[0].p, c[1].p, c[2].p);
@@ -104,4 +105,11 @@ void TMeshSurface::AreaByThresholdDistances(double low, double high,
     }
   }
   for (double& a : areas) a /= 100.0;
+}
+
+void TMeshSurface::AreaByThresholdDistances(double low, double high,
+                                            const T1DSingleVector& distancesAr,
+                                            vectord4& areas) const
+{
+  ::AreaByThresholdDistances(*this, low, high, distancesAr, areas);
 }

@@ -1,6 +1,8 @@
 // Distances from a list of world points to this mesh's surface, in millimetres at the
 // fixed ten units per millimetre, signed by the side of the closest triangle.
 
+#include "mesh/compare/coords_distance.h"
+
 #include <cmath>
 
 #include "framework/program/long_process.h"
@@ -10,8 +12,9 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/spatial/kd_tree_tri.h"
 
-int32_t TMeshSurface::Coords2MeshDistance(const TVd3Array& coords, bool excludeOverhang, bool absoluteValues,
-                                         TProgressGauge* aGauge, T1DSingleVector& distancesAr) const
+int32_t Coords2MeshDistance(const TMeshSurface& mesh, const TVd3Array& coords, bool excludeOverhang,
+                            bool absoluteValues, TProgressGauge* aGauge,
+                            T1DSingleVector& distancesAr)
 {
   T1DSingleVector found(coords.size(), MissingDistance);
   if (!LongProcessStep(aGauge, 0)) return -1;
@@ -19,10 +22,10 @@ int32_t TMeshSurface::Coords2MeshDistance(const TVd3Array& coords, bool excludeO
   // frame built for this call, so the signs from the stored normals agree with it.
   TkdTreeTri tree;
   const TMatrix4d identity = MatrixIdentity4x4D();
-  tree.BuildTree(vertices, edges, identity);
-  const TMatrix4d toMesh = MatrixInverse4x4D(theMatrix);
-  const auto corner = [this](int32_t h) {
-    const TMeshVertex& v = vertices[size_t(edges[size_t(h)].v)];
+  tree.BuildTree(mesh.vertices, mesh.edges, identity);
+  const TMatrix4d toMesh = MatrixInverse4x4D(mesh.theMatrix);
+  const auto corner = [&mesh](int32_t h) {
+    const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[size_t(h)].v)];
     return vectord3{v.x, v.y, v.z};
   };
   int32_t recorded = 0;
@@ -32,7 +35,8 @@ int32_t TMeshSurface::Coords2MeshDistance(const TVd3Array& coords, bool excludeO
     double d = 0;
     int32_t region = -1;
     vectord3 q, bary;
-    const int32_t t = tree.SearchExactNN(p[0], p[1], p[2], d, region, q, bary, vertices, edges, identity);
+    const int32_t t = tree.SearchExactNN(p[0], p[1], p[2], d, region, q, bary, mesh.vertices,
+                                         mesh.edges, identity);
     if (t >= 0) {
       if (!absoluteValues) {
         const vectord3 P0 = corner(3 * t);
@@ -42,8 +46,8 @@ int32_t TMeshSurface::Coords2MeshDistance(const TVd3Array& coords, bool excludeO
       d *= 0.1;
       bool inside = true;
       if (excludeOverhang) {
-        if (region >= 1 && region <= 3) inside = edges[size_t(3 * t + region - 1)].e >= 0;
-        if (region >= 4) inside = !VertexOnBoundary(edges[size_t(3 * t + region - 4)].v);
+        if (region >= 1 && region <= 3) inside = mesh.edges[size_t(3 * t + region - 1)].e >= 0;
+        if (region >= 4) inside = !mesh.VertexOnBoundary(mesh.edges[size_t(3 * t + region - 4)].v);
       }
       if (inside) {
         found[i] = float(d);
@@ -55,4 +59,11 @@ int32_t TMeshSurface::Coords2MeshDistance(const TVd3Array& coords, bool excludeO
   }
   distancesAr = std::move(found);
   return recorded;
+}
+
+int32_t TMeshSurface::Coords2MeshDistance(const TVd3Array& coords, bool excludeOverhang,
+                                          bool absoluteValues, TProgressGauge* aGauge,
+                                          T1DSingleVector& distancesAr) const
+{
+  return ::Coords2MeshDistance(*this, coords, excludeOverhang, absoluteValues, aGauge, distancesAr);
 }

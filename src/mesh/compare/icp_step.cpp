@@ -4,6 +4,8 @@
 // least-squares rigid motion of the kept pairs. Everything is in world coordinates, the
 // frame the target's trees are built in.
 
+#include "mesh/compare/icp_step.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -113,13 +115,13 @@ bool MatchIcpPairs(TMeshSurface& source, const TMeshSurface& target, float overl
 
 }  // namespace
 
-TMatrix4d TMeshSurface::AlignByICP(const TMeshSurface& theTarget, float overlap, double hardThreshold,
-                                   int32_t ptCountS, int32_t matchingOpt, int32_t searchExact,
-                                   bool sourceSelection, bool excludeOverhang, TVector4d& MSD,
-                                   TVector2d& AveDist)
+TMatrix4d AlignByICP(TMeshSurface& mesh, const TMeshSurface& theTarget, float overlap,
+                     double hardThreshold, int32_t ptCountS, int32_t matchingOpt,
+                     int32_t searchExact, bool sourceSelection, bool excludeOverhang,
+                     TVector4d& MSD, TVector2d& AveDist)
 {
   TIcpPairs pairs;
-  if (!MatchIcpPairs(*this, theTarget, overlap, hardThreshold, ptCountS, matchingOpt, searchExact,
+  if (!MatchIcpPairs(mesh, theTarget, overlap, hardThreshold, ptCountS, matchingOpt, searchExact,
                      sourceSelection, excludeOverhang, true, pairs))
     return MatrixIdentity4x4D();
   const double largest = std::numeric_limits<float>::max();
@@ -137,16 +139,34 @@ TMatrix4d TMeshSurface::AlignByICP(const TMeshSurface& theTarget, float overlap,
   return T;
 }
 
-int32_t TMeshSurface::PointsUsedByICP(const TMeshSurface& theTarget, float overlap, double hardThreshold,
-                                      int32_t ptCountS, int32_t, int32_t searchExact, bool sourceSelection,
-                                      bool excludeOverhang, TVd3Array& thePoints)
+TMatrix4d TMeshSurface::AlignByICP(const TMeshSurface& theTarget, float overlap,
+                                   double hardThreshold, int32_t ptCountS, int32_t matchingOpt,
+                                   int32_t searchExact, bool sourceSelection, bool excludeOverhang,
+                                   TVector4d& MSD, TVector2d& AveDist)
+{
+  return ::AlignByICP(*this, theTarget, overlap, hardThreshold, ptCountS, matchingOpt, searchExact,
+                      sourceSelection, excludeOverhang, MSD, AveDist);
+}
+
+int32_t PointsUsedByICP(TMeshSurface& mesh, const TMeshSurface& theTarget, float overlap,
+                        double hardThreshold, int32_t ptCountS, int32_t, int32_t searchExact,
+                        bool sourceSelection, bool excludeOverhang, TVd3Array& thePoints)
 {
   TIcpPairs pairs;
-  MatchIcpPairs(*this, theTarget, overlap, hardThreshold, ptCountS, 0, searchExact, sourceSelection,
+  MatchIcpPairs(mesh, theTarget, overlap, hardThreshold, ptCountS, 0, searchExact, sourceSelection,
                 excludeOverhang, false, pairs);
   if (pairs.sources.empty()) return 0;
-  const TMatrix4d toOwn = MatrixInverse4x4D(theMatrix);
+  const TMatrix4d toOwn = MatrixInverse4x4D(mesh.theMatrix);
   thePoints.clear();
   for (const vectord3& s : pairs.sources) thePoints.push_back(MatrixTransformPoint3D(s, toOwn));
   return int32_t(thePoints.size());
+}
+
+int32_t TMeshSurface::PointsUsedByICP(const TMeshSurface& theTarget, float overlap,
+                                      double hardThreshold, int32_t ptCountS, int32_t matchingOpt,
+                                      int32_t searchExact, bool sourceSelection,
+                                      bool excludeOverhang, TVd3Array& thePoints)
+{
+  return ::PointsUsedByICP(*this, theTarget, overlap, hardThreshold, ptCountS, matchingOpt,
+                           searchExact, sourceSelection, excludeOverhang, thePoints);
 }

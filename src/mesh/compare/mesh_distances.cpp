@@ -1,5 +1,7 @@
 // Mesh-to-mesh distances of TMeshSurface: the map over every core, and vertex to vertex.
 
+#include "mesh/compare/mesh_distances.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,11 +15,11 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
-int32_t TMeshSurface::Mesh2MeshDistance(const TMeshSurface& theTarget, bool sourceSelection,
-                                        bool excludeOverhang, bool absoluteValues,
-                                        TProgressGauge* aGauge, T1DSingleVector& distancesAr) const
+int32_t Mesh2MeshDistance(const TMeshSurface& mesh, const TMeshSurface& theTarget,
+                          bool sourceSelection, bool excludeOverhang, bool absoluteValues,
+                          TProgressGauge* aGauge, T1DSingleVector& distancesAr)
 {
-  TMeshDistanceRun run(*this, theTarget, sourceSelection, excludeOverhang, absoluteValues);
+  TMeshDistanceRun run(mesh, theTarget, sourceSelection, excludeOverhang, absoluteValues);
   run.Start();
   bool goOn = true;
   while (goOn && !run.Finished()) {
@@ -38,22 +40,36 @@ int32_t TMeshSurface::Mesh2MeshDistance(const TMeshSurface& theTarget, bool sour
                                [](float d) { return d < MissingDistance; }));
 }
 
-void TMeshSurface::Mesh2MeshDistanceByVertexIdx(const TMeshSurface& theTarget, bool sourceSelection,
-                                                T1DSingleVector& distancesAr) const
+int32_t TMeshSurface::Mesh2MeshDistance(const TMeshSurface& theTarget, bool sourceSelection,
+                                        bool excludeOverhang, bool absoluteValues,
+                                        TProgressGauge* aGauge, T1DSingleVector& distancesAr) const
 {
-  if (vertices.size() != theTarget.vertices.size()) return;
-  std::vector<bool> flags(vertices.size(), !sourceSelection);
+  return ::Mesh2MeshDistance(*this, theTarget, sourceSelection, excludeOverhang, absoluteValues,
+                             aGauge, distancesAr);
+}
+
+void Mesh2MeshDistanceByVertexIdx(const TMeshSurface& mesh, const TMeshSurface& theTarget,
+                                  bool sourceSelection, T1DSingleVector& distancesAr)
+{
+  if (mesh.vertices.size() != theTarget.vertices.size()) return;
+  std::vector<bool> flags(mesh.vertices.size(), !sourceSelection);
   if (sourceSelection)
-    for (size_t t = 0; t < groupingTris.size(); ++t)
-      if ((groupingTris[t] & 31) == ActiveSelection)
-        for (size_t k = 0; k < 3; ++k) flags[size_t(edges[3 * t + k].v)] = true;
+    for (size_t t = 0; t < mesh.groupingTris.size(); ++t)
+      if ((mesh.groupingTris[t] & 31) == ActiveSelection)
+        for (size_t k = 0; k < 3; ++k) flags[size_t(mesh.edges[3 * t + k].v)] = true;
   distancesAr.clear();
-  for (size_t i = 0; i < vertices.size(); ++i) {
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     if (!flags[i]) continue;
-    const TMeshVertex& a = vertices[i];
+    const TMeshVertex& a = mesh.vertices[i];
     const TMeshVertex& b = theTarget.vertices[i];
-    const vectord3 p = MatrixTransformPoint3D({a.x, a.y, a.z}, theMatrix);
+    const vectord3 p = MatrixTransformPoint3D({a.x, a.y, a.z}, mesh.theMatrix);
     const vectord3 q = MatrixTransformPoint3D({b.x, b.y, b.z}, theTarget.theMatrix);
     distancesAr.push_back(float(std::sqrt(VectorDistanceSq3D(p, q)) / LengthUnitFactor));
   }
+}
+
+void TMeshSurface::Mesh2MeshDistanceByVertexIdx(const TMeshSurface& theTarget, bool sourceSelection,
+                                                T1DSingleVector& distancesAr) const
+{
+  ::Mesh2MeshDistanceByVertexIdx(*this, theTarget, sourceSelection, distancesAr);
 }

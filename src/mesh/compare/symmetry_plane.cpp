@@ -1,5 +1,7 @@
 // The plane of mirror symmetry between a mesh and its mirrored copy.
 
+#include "mesh/compare/symmetry_plane.h"
+
 #include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
@@ -33,19 +35,19 @@ TReturnStruct Refused(const ResourceString& why)
 
 }  // namespace
 
-TReturnStruct TMeshSurface::SymmetryPlane(const TMeshSurface* sourceMesh, vectord4& planeEquation,
-                                          vectord3& origin) const
+TReturnStruct SymmetryPlane(const TMeshSurface& mesh, const TMeshSurface* sourceMesh,
+                            vectord4& planeEquation, vectord3& origin)
 {
-  if (!sourceMesh || sourceMesh == this) return Refused(SSymmetryTwoMeshes);
-  if (sourceMesh->vertices.size() != vertices.size()) return Refused(SSymmetryVertexCount);
+  if (!sourceMesh || sourceMesh == &mesh) return Refused(SSymmetryTwoMeshes);
+  if (sourceMesh->vertices.size() != mesh.vertices.size()) return Refused(SSymmetryVertexCount);
   origin = {0, 0, 0};
-  const size_t n = std::min(vertices.size(), SymmetryPairs);
+  const size_t n = std::min(mesh.vertices.size(), SymmetryPairs);
   if (n < 4) return Refused(SSymmetryFewVertices);
   T2DRealArray midpoints(n, std::vector<double>(3));
   for (size_t i = 0; i < n; ++i) {
-    const TMeshVertex& a = vertices[i];
+    const TMeshVertex& a = mesh.vertices[i];
     const TMeshVertex& b = sourceMesh->vertices[i];
-    const vectord3 p = MatrixTransformPoint3D({a.x, a.y, a.z}, theMatrix);
+    const vectord3 p = MatrixTransformPoint3D({a.x, a.y, a.z}, mesh.theMatrix);
     const vectord3 q = MatrixTransformPoint3D({b.x, b.y, b.z}, sourceMesh->theMatrix);
     for (size_t k = 0; k < 3; ++k) midpoints[i][k] = (p[k] + q[k]) / 2;
   }
@@ -57,9 +59,15 @@ TReturnStruct TMeshSurface::SymmetryPlane(const TMeshSurface* sourceMesh, vector
   const vectord3 normal =
       VectorNormalize3D(VectorCross3D({loadings[0][0], loadings[1][0], loadings[2][0]},
                                       {loadings[0][1], loadings[1][1], loadings[2][1]}));
-  const TVector4f c1 = ObjectClipCenter(true), c2 = sourceMesh->ObjectClipCenter(true);
+  const TVector4f c1 = mesh.ObjectClipCenter(true), c2 = sourceMesh->ObjectClipCenter(true);
   for (size_t k = 0; k < 3; ++k) origin[k] = (double(c1[k]) + c2[k]) / 2;
   planeEquation = {normal[0], normal[1], normal[2],
                    -(normal[0] * origin[0] + normal[1] * origin[1] + normal[2] * origin[2])};
   return {};
+}
+
+TReturnStruct TMeshSurface::SymmetryPlane(const TMeshSurface* sourceMesh, vectord4& planeEquation,
+                                          vectord3& origin) const
+{
+  return ::SymmetryPlane(*this, sourceMesh, planeEquation, origin);
 }

@@ -3,6 +3,8 @@
 // pivot never folds a triangle back over the one it rolled from nor gives an edge a third
 // triangle (that edge stays open), so every run ends, however large the ball.
 
+#include "mesh/construct/ball_pivoting.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -264,17 +266,32 @@ void RunBallPivot(TMeshSurface& mesh, TLongProcessStruct& aStruct, TPivotVariant
 
 }  // namespace
 
+void MeshAwareBallPivot(TMeshSurface& mesh, TLongProcessStruct& aStruct)
+{
+  RunBallPivot(mesh, aStruct, TPivotVariant::MeshAware);
+}
+
 void TMeshSurface::MeshAwareBallPivot(TLongProcessStruct& aStruct)
 {
-  RunBallPivot(*this, aStruct, TPivotVariant::MeshAware);
+  ::MeshAwareBallPivot(*this, aStruct);
+}
+
+void BallPivot(TMeshSurface& mesh, TLongProcessStruct& aStruct)
+{
+  RunBallPivot(mesh, aStruct, TPivotVariant::VertexNormals);
 }
 
 void TMeshSurface::BallPivot(TLongProcessStruct& aStruct)
 {
-  RunBallPivot(*this, aStruct, TPivotVariant::VertexNormals);
+  ::BallPivot(*this, aStruct);
+}
+
+void BallPivotSmooth(TMeshSurface& mesh, TLongProcessStruct& aStruct)
+{
+  RunBallPivot(mesh, aStruct, TPivotVariant::Smooth);
 }
 
 void TMeshSurface::BallPivotSmooth(TLongProcessStruct& aStruct)
 {
-  RunBallPivot(*this, aStruct, TPivotVariant::Smooth);
+  ::BallPivotSmooth(*this, aStruct);
 }

@@ -1,6 +1,8 @@
 // A relief from a picture. The grid's twins follow from index arithmetic, so the
 // connectivity is written in one pass without the sort of Consolidate.
 
+#include "mesh/construct/height_field.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,7 +13,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "platform/bitmap.h"
 
-int32_t TMeshSurface::CreateFromBitmap(const Bitmap& aBit, double xPixSize, double yPixSize)
+int32_t CreateFromBitmap(TMeshSurface& mesh, const Bitmap& aBit, double xPixSize, double yPixSize)
 {
   const int64_t W = aBit.Width(), H = aBit.Height();
   const double extent = W * xPixSize * H * yPixSize;
@@ -56,15 +58,20 @@ int32_t TMeshSurface::CreateFromBitmap(const Bitmap& aBit, double xPixSize, doub
       if (from.e < 0) from.e = h;
     }
     T1DByteVector groups(newEdges.size() / 3, 0);
-    vertices.swap(newVertices);
-    edges.swap(newEdges);
-    groupingTris.swap(groups);
+    mesh.vertices.swap(newVertices);
+    mesh.edges.swap(newEdges);
+    mesh.groupingTris.swap(groups);
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  CalculateBoundingCoords();
-  CalculateVertexNormalsFromFaces(true);
-  ClipReset(0);
-  SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.CalculateVertexNormalsFromFaces(true);
+  mesh.ClipReset(0);
+  mesh.SetRenderUpdate(nruFull);
   return 0;
+}
+
+int32_t TMeshSurface::CreateFromBitmap(const Bitmap& aBit, double xPixSize, double yPixSize)
+{
+  return ::CreateFromBitmap(*this, aBit, xPixSize, yPixSize);
 }

@@ -4,6 +4,8 @@
 // a label that reaches the border is closed there, half a voxel beyond its outermost
 // voxels (on the volume's outer faces), and no labelled voxel is left out.
 
+#include "mesh/construct/label_mesh.h"
+
 #include <algorithm>
 #include <new>
 
@@ -37,10 +39,9 @@ struct TPaddedLabelVoxels {
 
 }  // namespace
 
-int32_t TMeshSurface::ConstructMesh_SegmentationVoxels(int32_t theLabel,
-                                                       const T3D8bitArray& theLabelVoxels,
-                                                       const TAddrLUT& AddrLUT,
-                                                       TProgressGauge* aGauge)
+int32_t ConstructMesh_SegmentationVoxels(TMeshSurface& mesh, int32_t theLabel,
+                                         const T3D8bitArray& theLabelVoxels,
+                                         const TAddrLUT& AddrLUT, TProgressGauge* aGauge)
 {
   if (theLabel < 0 || theLabel > 7) return -1;
   if (theLabelVoxels.empty() || AddrLUT.size() != 3) return -1;
@@ -61,8 +62,16 @@ int32_t TMeshSurface::ConstructMesh_SegmentationVoxels(int32_t theLabel,
       v.y -= 1;
       v.z -= 1;
     }
-    return InstallIsosurface(*this, out, RoundThreshold(level)) ? 0 : -1;
+    return InstallIsosurface(mesh, out, RoundThreshold(level)) ? 0 : -1;
   } catch (const std::bad_alloc&) {
     return -1;
   }
+}
+
+int32_t TMeshSurface::ConstructMesh_SegmentationVoxels(int32_t theLabel,
+                                                       const T3D8bitArray& theLabelVoxels,
+                                                       const TAddrLUT& AddrLUT,
+                                                       TProgressGauge* aGauge)
+{
+  return ::ConstructMesh_SegmentationVoxels(*this, theLabel, theLabelVoxels, AddrLUT, aGauge);
 }

@@ -1,6 +1,8 @@
 // Primitive shapes: a soup from the cube table, the shared icosphere levels or a helical
 // strip around the torus, welded into one closed mesh.
 
+#include "mesh/construct/primitive_shapes.h"
+
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -80,7 +82,7 @@ TVd3Array TorusSoup()
 
 }  // namespace
 
-bool TMeshSurface::CreateShape(int32_t shapeType)
+bool CreateShape(TMeshSurface& mesh, int32_t shapeType)
 {
   TVd3Array soup;
   try {
@@ -93,9 +95,14 @@ bool TMeshSurface::CreateShape(int32_t shapeType)
   } catch (const std::bad_alloc&) {
     return false;
   }
-  SetVerticesLength(0);
-  SetEdgesLength(0);
-  ClearMeshHolesInfo();
-  theMatrix = MatrixIdentity4x4D();
-  return CreateFromTriSoup(soup);
+  mesh.SetVerticesLength(0);
+  mesh.SetEdgesLength(0);
+  mesh.ClearMeshHolesInfo();
+  mesh.theMatrix = MatrixIdentity4x4D();
+  return mesh.CreateFromTriSoup(soup);
+}
+
+bool TMeshSurface::CreateShape(int32_t shapeType)
+{
+  return ::CreateShape(*this, shapeType);
 }

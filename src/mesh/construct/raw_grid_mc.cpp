@@ -2,6 +2,8 @@
 // a run-length grid is decoded once from start to end, each plane continuing where the
 // previous one stopped.
 
+#include "mesh/construct/raw_grid_mc.h"
+
 #include <cmath>
 #include <limits>
 #include <new>
@@ -113,10 +115,9 @@ private:
 
 }  // namespace
 
-int32_t TMeshSurface::ConstructMesh_TopologicalMC_RawVol(int32_t xnum, int32_t ynum, int32_t znum,
-                                                         const T1DSmallIntVector& theVoxels16,
-                                                         float athreshold, bool isRLE,
-                                                         TProgressGauge* aGauge)
+int32_t ConstructMesh_TopologicalMC_RawVol(TMeshSurface& mesh, int32_t xnum, int32_t ynum,
+                                           int32_t znum, const T1DSmallIntVector& theVoxels16,
+                                           float athreshold, bool isRLE, TProgressGauge* aGauge)
 {
   if (theVoxels16.empty() || xnum < 2 || ynum < 2 || znum < 2) return -1;
   const int64_t count = int64_t{xnum} * ynum * znum;
@@ -137,12 +138,21 @@ int32_t TMeshSurface::ConstructMesh_TopologicalMC_RawVol(int32_t xnum, int32_t y
       }
     out.vertices.resize(kept);
     for (TMeshEdge& e : out.edges) e.v = newIndex[static_cast<size_t>(e.v)];
-    if (!InstallIsosurface(*this, out, RoundThreshold(athreshold))) return -1;
+    if (!InstallIsosurface(mesh, out, RoundThreshold(athreshold))) return -1;
   } catch (const std::bad_alloc&) {
     return -1;
   } catch (const TShortGrid&) {
     return -1;
   }
-  RepairNonManifoldVertex(nullptr);
+  mesh.RepairNonManifoldVertex(nullptr);
   return 0;
+}
+
+int32_t TMeshSurface::ConstructMesh_TopologicalMC_RawVol(int32_t xnum, int32_t ynum, int32_t znum,
+                                                         const T1DSmallIntVector& theVoxels16,
+                                                         float athreshold, bool isRLE,
+                                                         TProgressGauge* aGauge)
+{
+  return ::ConstructMesh_TopologicalMC_RawVol(*this, xnum, ynum, znum, theVoxels16, athreshold,
+                                              isRLE, aGauge);
 }

@@ -1,6 +1,8 @@
 // Marching cubes with a threshold per grid point. The thresholds of a slice are blended
 // once, when the sweep classifies it, and kept for the two slices the sweep is between.
 
+#include "mesh/construct/variable_threshold_mc.h"
+
 #include <cmath>
 #include <new>
 
@@ -108,10 +110,10 @@ private:
 
 }  // namespace
 
-int32_t TMeshSurface::ConstructMesh_MCVariableThreshold(const TIsoThresholdPtArray& localThresholds,
-                                                        const T3D16bitArray& theVoxels16,
-                                                        const TAddrLUT& AddrLUT,
-                                                        TProgressGauge* aGauge)
+int32_t ConstructMesh_MCVariableThreshold(TMeshSurface& mesh,
+                                          const TIsoThresholdPtArray& localThresholds,
+                                          const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                                          TProgressGauge* aGauge)
 {
   if (theVoxels16.empty() || localThresholds.empty() || AddrLUT.size() != 3) return -1;
   for (const auto& row : AddrLUT)
@@ -122,8 +124,16 @@ int32_t TMeshSurface::ConstructMesh_MCVariableThreshold(const TIsoThresholdPtArr
     TVariableThresholdPolicy policy(vox, localThresholds);
     TIsoOutput out;
     if (!RunMarchingCubesSweep(policy, vox.nx, vox.ny, vox.nz, aGauge, out)) return -1;
-    return InstallIsosurface(*this, out, threshold) ? 0 : -1;
+    return InstallIsosurface(mesh, out, mesh.threshold) ? 0 : -1;
   } catch (const std::bad_alloc&) {
     return -1;
   }
+}
+
+int32_t TMeshSurface::ConstructMesh_MCVariableThreshold(const TIsoThresholdPtArray& localThresholds,
+                                                        const T3D16bitArray& theVoxels16,
+                                                        const TAddrLUT& AddrLUT,
+                                                        TProgressGauge* aGauge)
+{
+  return ::ConstructMesh_MCVariableThreshold(*this, localThresholds, theVoxels16, AddrLUT, aGauge);
 }

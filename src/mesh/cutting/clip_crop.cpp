@@ -1,6 +1,8 @@
 // Cropping to the clipping box (straight along its faces, with caps, or jagged) and slicing
 // by a plane: what lies outside is removed in place, in the mesh's own coordinates.
 
+#include "mesh/cutting/clip_crop.h"
+
 #include <cmath>
 #include <vector>
 
@@ -65,54 +67,69 @@ bool DeleteMarked(TMeshSurface& mesh, bool& updated)
 
 }  // namespace
 
+bool CropToClipped(TMeshSurface& mesh)
+{
+  ClearCutMarks(mesh.groupingTris);
+  const TClipAr box = mesh.clip, bounds = mesh.boundingCoords;
+  for (const TClipFace& f : StraightFaces)
+    if (FaceCuts(f, box, bounds)) SplitByFace(mesh, f, box);
+  bool updated = false;
+  const bool deleted = DeleteMarked(mesh, updated);
+  if (!updated) mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
+  return deleted;
+}
+
 bool TMeshSurface::CropToClipped()
 {
-  ClearCutMarks(groupingTris);
-  const TClipAr box = clip, bounds = boundingCoords;
-  for (const TClipFace& f : StraightFaces)
-    if (FaceCuts(f, box, bounds)) SplitByFace(*this, f, box);
-  bool updated = false;
-  const bool deleted = DeleteMarked(*this, updated);
-  if (!updated) SurfaceHasChangedSoUpdateDependents({tcAll});
+  return ::CropToClipped(*this);
+}
+
+bool CropToClippedCapped(TMeshSurface& mesh)
+{
+  ClearCutMarks(mesh.groupingTris);
+  const TClipAr box = mesh.clip;
+  bool deleted = true, updated = false;
+  for (const TClipFace& f : CappedFaces) {
+    if (!FaceCuts(f, box, mesh.boundingCoords)) continue;
+    SplitByFace(mesh, f, box);
+    mesh.CapPlaneCut(f.capPlane, true);
+    if (!DeleteMarked(mesh, updated)) deleted = false;
+  }
+  if (!updated) mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
   return deleted;
 }
 
 bool TMeshSurface::CropToClippedCapped()
 {
-  ClearCutMarks(groupingTris);
-  const TClipAr box = clip;
-  bool deleted = true, updated = false;
-  for (const TClipFace& f : CappedFaces) {
-    if (!FaceCuts(f, box, boundingCoords)) continue;
-    SplitByFace(*this, f, box);
-    CapPlaneCut(f.capPlane, true);
-    if (!DeleteMarked(*this, updated)) deleted = false;
-  }
-  if (!updated) SurfaceHasChangedSoUpdateDependents({tcAll});
+  return ::CropToClippedCapped(*this);
+}
+
+bool CropToClippedJagged(TMeshSurface& mesh)
+{
+  constexpr double Tolerance = 1e-5;
+  const auto outside = [&mesh](const TMeshVertex& v) {
+    const double p[3] = {v.x, v.y, v.z};
+    for (size_t a = 0; a < 3; ++a)
+      if (p[a] < mesh.clip[0][a] - Tolerance || p[a] > mesh.clip[1][a] + Tolerance) return true;
+    return false;
+  };
+  std::vector<bool> marked(mesh.groupingTris.size());
+  for (size_t t = 0; t < marked.size(); ++t)
+    for (size_t h = 3 * t; h < 3 * t + 3 && !marked[t]; ++h)
+      marked[t] = outside(mesh.vertices[size_t(mesh.edges[h].v)]);
+  const bool deleted = mesh.DeleteTriangles(marked);
+  mesh.SetRenderUpdate(nruFull);
   return deleted;
 }
 
 bool TMeshSurface::CropToClippedJagged()
 {
-  constexpr double Tolerance = 1e-5;
-  const auto outside = [this](const TMeshVertex& v) {
-    const double p[3] = {v.x, v.y, v.z};
-    for (size_t a = 0; a < 3; ++a)
-      if (p[a] < clip[0][a] - Tolerance || p[a] > clip[1][a] + Tolerance) return true;
-    return false;
-  };
-  std::vector<bool> marked(groupingTris.size());
-  for (size_t t = 0; t < marked.size(); ++t)
-    for (size_t h = 3 * t; h < 3 * t + 3 && !marked[t]; ++h)
-      marked[t] = outside(vertices[size_t(edges[h].v)]);
-  const bool deleted = DeleteTriangles(marked);
-  SetRenderUpdate(nruFull);
-  return deleted;
+  return ::CropToClippedJagged(*this);
 }
 
-bool TMeshSurface::Slice(const TMatrix4d& sliceMatrix, bool otherSide)
+bool Slice(TMeshSurface& mesh, const TMatrix4d& sliceMatrix, bool otherSide)
 {
-  const TMatrix4d m = MatrixMultiply4x4D(sliceMatrix, MatrixInverse4x4D(theMatrix));
+  const TMatrix4d m = MatrixMultiply4x4D(sliceMatrix, MatrixInverse4x4D(mesh.theMatrix));
   const auto project = [&m](double x, double y) {
     const TVector4d p = MatrixProjectVector4D({x, y, 0, 1}, m);
     return vectord3{p[0], p[1], p[2]};
@@ -120,32 +137,48 @@ bool TMeshSurface::Slice(const TMatrix4d& sliceMatrix, bool otherSide)
   const vectord3 o = project(0, 0);
   vectord3 n = VectorCross3D(VectorSub3D(project(100, 0), o), VectorSub3D(project(0, 100), o));
   if (otherSide) n = {-n[0], -n[1], -n[2]};
-  SplitByPlaneDroppingFront(*this, n[0], n[1], n[2], o[0], o[1], o[2]);
+  SplitByPlaneDroppingFront(mesh, n[0], n[1], n[2], o[0], o[1], o[2]);
   bool updated = false;
-  const bool deleted = DeleteMarked(*this, updated);
-  if (!updated) SurfaceHasChangedSoUpdateDependents({tcAll});
+  const bool deleted = DeleteMarked(mesh, updated);
+  if (!updated) mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
   // The opening the cut leaves is listed at once, for the holes window and hole commands.
-  DetectHoles(0);
+  mesh.DetectHoles(0);
   return deleted;
 }
 
-bool TMeshSurface::DeleteByPlane(double a, double b, double c, double x0, double y0, double z0)
+bool TMeshSurface::Slice(const TMatrix4d& sliceMatrix, bool otherSide)
+{
+  return ::Slice(*this, sliceMatrix, otherSide);
+}
+
+bool DeleteByPlane(TMeshSurface& mesh, double a, double b, double c, double x0, double y0,
+                   double z0)
 {
   const double s = a * a + b * b + c * c;
   if (s == 0) return true;
   // Whole triangles reaching more than this far behind the plane go.
   constexpr double Behind = -0.0001;
   const double k = 1 / std::sqrt(s), d = -(a * x0 + b * y0 + c * z0);
-  std::vector<bool> marked(groupingTris.size());
+  std::vector<bool> marked(mesh.groupingTris.size());
   for (size_t t = 0; t < marked.size(); ++t)
     for (size_t h = 3 * t; h < 3 * t + 3 && !marked[t]; ++h) {
-      const TMeshVertex& v = vertices[size_t(edges[h].v)];
+      const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[h].v)];
       marked[t] = (a * v.x + b * v.y + c * v.z + d) * k < Behind;
     }
-  return DeleteTriangles(marked);
+  return mesh.DeleteTriangles(marked);
 }
 
-TV3Array TMeshSurface::SegmentsIntersectedBySlicePlane(const TMatrix4d& /*sliceMatrix*/) const
+bool TMeshSurface::DeleteByPlane(double a, double b, double c, double x0, double y0, double z0)
+{
+  return ::DeleteByPlane(*this, a, b, c, x0, y0, z0);
+}
+
+TV3Array SegmentsIntersectedBySlicePlane(const TMeshSurface& mesh, const TMatrix4d& /*sliceMatrix*/)
 {
   return {};
+}
+
+TV3Array TMeshSurface::SegmentsIntersectedBySlicePlane(const TMatrix4d& sliceMatrix) const
+{
+  return ::SegmentsIntersectedBySlicePlane(*this, sliceMatrix);
 }

@@ -3,6 +3,8 @@
 // are refined by square-root-of-3 subdivision down to the cut thickness and marked again,
 // then removed, or put into the active selection group instead.
 
+#include "mesh/cutting/cut_line_cut.h"
+
 #include <algorithm>
 
 #include "framework/program/progress_bar_step.h"
@@ -12,6 +14,7 @@
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/sqrt3_subdivision.h"
 #include "mesh/spatial/bounding_volume.h"
 
 namespace {
@@ -68,8 +71,8 @@ void MarkCutBand(TMeshSurface& mesh, const std::vector<TMeshCutLinePt>& line, do
 
 }  // namespace
 
-void TMeshSurface::IntersectMeshTri(const TBoundingVolume& bv, const vectord3& t0,
-                                    const vectord3& t1, const vectord3& t2, int32_t sel)
+void IntersectMeshTri(TMeshSurface& mesh, const TBoundingVolume& bv, const vectord3& t0,
+                      const vectord3& t1, const vectord3& t2, int32_t sel)
 {
   const TBVH_NodeArray& nodes = bv.Nodes();
   if (nodes.empty()) return;
@@ -95,63 +98,74 @@ void TMeshSurface::IntersectMeshTri(const TBoundingVolume& bv, const vectord3& t
       const int32_t t = bv.TriIndexArray[size_t(i)];
       vectord3 c[3];
       for (size_t k = 0; k < 3; ++k) {
-        const TMeshVertex& v = vertices[size_t(edges[3 * size_t(t) + k].v)];
+        const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[3 * size_t(t) + k].v)];
         c[k] = {v.x, v.y, v.z};
       }
       if (!TriTriIntersectRobust(c[0], c[1], c[2], t0, t1, t2)) continue;
-      uint8_t& g = groupingTris[size_t(t)];
+      uint8_t& g = mesh.groupingTris[size_t(t)];
       g = sel == 0 ? uint8_t(g | BandMark) : uint8_t(sel);
     }
   }
 }
 
-bool TMeshSurface::CutLineCut(TProgressGauge* aGauge)
+void TMeshSurface::IntersectMeshTri(const TBoundingVolume& bv, const vectord3& t0,
+                                    const vectord3& t1, const vectord3& t2, int32_t sel)
 {
-  if (cutLinePtsN < 2) return true;
-  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
+  ::IntersectMeshTri(*this, bv, t0, t1, t2, sel);
+}
+
+bool CutLineCut(TMeshSurface& mesh, TProgressGauge* aGauge)
+{
+  if (mesh.cutLinePtsN < 2) return true;
+  const TMatrix4d inverse = MatrixInverse4x4D(mesh.theMatrix);
   const double depth = MeshLength(MeshCutDepth, inverse);
   const double thickness = MeshLength(MeshCutThickness, inverse);
   std::vector<TMeshCutLinePt> line;
   bool dropped = false;
-  for (int32_t i = 0; i < cutLinePtsN; ++i) {
-    const TMeshCutLinePt& pt = cutLineTriPts[size_t(i)];
+  for (int32_t i = 0; i < mesh.cutLinePtsN; ++i) {
+    const TMeshCutLinePt& pt = mesh.cutLineTriPts[size_t(i)];
     dropped = i > 0 && !dropped &&
-              VectorDistance3D(pt.coords, cutLineTriPts[size_t(i) - 1].coords) < 1e-8;
+              VectorDistance3D(pt.coords, mesh.cutLineTriPts[size_t(i) - 1].coords) < 1e-8;
     if (!dropped) line.push_back(pt);
   }
-  cutLineTriPts = line;
-  cutLinePtsN = int32_t(line.size());
+  mesh.cutLineTriPts = line;
+  mesh.cutLinePtsN = int32_t(line.size());
   if (line.size() < 2) return true;
   if (aGauge) {
     aGauge->SetPosition(0);
     aGauge->SetMax(MaxRefinements);
   }
   const int32_t sel = MeshCutSelectOnly ? ActiveSelection : 0;
-  MarkCutBand(*this, line, depth, sel);
+  MarkCutBand(mesh, line, depth, sel);
   for (int32_t i = 1; i <= MaxRefinements; ++i) {
-    const int32_t before = TriangleCount();
-    SubdivideMeshSqrt3(subdivideSelection | subdivideSwap,
-                       MeshCutSelectOnly ? ActiveSelection : BandMark, thickness, true);
-    for (uint8_t& g : groupingTris)
+    const int32_t before = mesh.TriangleCount();
+    mesh.SubdivideMeshSqrt3(subdivideSelection | subdivideSwap,
+                            MeshCutSelectOnly ? ActiveSelection : BandMark, thickness, true);
+    for (uint8_t& g : mesh.groupingTris)
       if (!MeshCutSelectOnly)
         g &= uint8_t(~BandMark);
       else if (g == ActiveSelection)
         g = 0;
-    MarkCutBand(*this, line, depth, sel);
+    MarkCutBand(mesh, line, depth, sel);
     ProgressBarStep(aGauge, i);
-    if (TriangleCount() == before) break;
+    if (mesh.TriangleCount() == before) break;
   }
   if (!MeshCutSelectOnly) {
-    std::vector<bool> marked(groupingTris.size());
+    std::vector<bool> marked(mesh.groupingTris.size());
     for (size_t t = 0; t < marked.size(); ++t) {
-      marked[t] = (groupingTris[t] & BandMark) != 0;
-      groupingTris[t] &= uint8_t(~BandMark);
+      marked[t] = (mesh.groupingTris[t] & BandMark) != 0;
+      mesh.groupingTris[t] &= uint8_t(~BandMark);
     }
-    if (!DeleteTriangles(marked)) {
-      SetRenderUpdate(nruFull);
+    if (!mesh.DeleteTriangles(marked)) {
+      mesh.SetRenderUpdate(nruFull);
       return false;
     }
   }
-  SetRenderUpdate(nruFull);
+  mesh.SetRenderUpdate(nruFull);
   return true;
+}
+
+bool TMeshSurface::CutLineCut(TProgressGauge* aGauge)
+{
+  return ::CutLineCut(*this, aGauge);
 }

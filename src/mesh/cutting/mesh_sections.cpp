@@ -1,6 +1,8 @@
 // Plane sections of a mesh: the segments where a plane cuts the triangles, chained into
 // polylines through the mesh edges they share. A loop repeats its first point at its end;
 // each point carries the mean of the face normals of the triangles on either side of it.
+#include "mesh/cutting/mesh_sections.h"
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -94,11 +96,11 @@ PlaneCut CutMesh(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix)
 
 }  // namespace
 
-TV3Array TMeshSurface::SliceSection(const TMatrix4d& sliceMatrix) const
+TV3Array SliceSection(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix)
 {
   // The plane in mesh coordinates: through the slice origin, spanned by its x and y axes
   // (their cross product stays the plane's normal under any placement, also a scaled one).
-  const TMatrix4d m = MatrixMultiply4x4D(sliceMatrix, MatrixInverse4x4D(theMatrix));
+  const TMatrix4d m = MatrixMultiply4x4D(sliceMatrix, MatrixInverse4x4D(mesh.theMatrix));
   const auto project = [&m](double x, double y) {
     const TVector4d p = MatrixProjectVector4D({x, y, 0, 1}, m);
     return vectord3{p[0], p[1], p[2]};
@@ -109,16 +111,16 @@ TV3Array TMeshSurface::SliceSection(const TMatrix4d& sliceMatrix) const
   const double d = -VectorDot3D(n, o);
   TV3Array pairs;
   pairs.reserve(1000);
-  const auto nv = static_cast<int32_t>(vertices.size());
-  for (size_t t = 0; t < edges.size() / 3; ++t) {
+  const auto nv = static_cast<int32_t>(mesh.vertices.size());
+  for (size_t t = 0; t < mesh.edges.size() / 3; ++t) {
     vectord3 p[3];
     double s[3];
     bool valid = true;
     for (size_t k = 0; k < 3 && valid; ++k) {
-      const int32_t v = edges[3 * t + k].v;
+      const int32_t v = mesh.edges[3 * t + k].v;
       valid = v >= 0 && v < nv;
       if (!valid) break;
-      const TMeshVertex& q = vertices[size_t(v)];
+      const TMeshVertex& q = mesh.vertices[size_t(v)];
       p[k] = {q.x, q.y, q.z};
       s[k] = VectorDot3D(n, p[k]) + d;
     }
@@ -146,9 +148,14 @@ TV3Array TMeshSurface::SliceSection(const TMatrix4d& sliceMatrix) const
   return pairs;
 }
 
-TSliceLines TMeshSurface::SliceSections(const TMatrix4d& sliceMatrix) const
+TV3Array TMeshSurface::SliceSection(const TMatrix4d& sliceMatrix) const
 {
-  const PlaneCut cut = CutMesh(*this, sliceMatrix);
+  return ::SliceSection(*this, sliceMatrix);
+}
+
+TSliceLines SliceSections(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix)
+{
+  const PlaneCut cut = CutMesh(mesh, sliceMatrix);
   std::map<CutKey, std::vector<size_t>> touching;  // segments at each cut point
   for (size_t s = 0; s < cut.segments.size(); ++s) {
     touching[cut.segments[s].first].push_back(s);
@@ -172,13 +179,13 @@ TSliceLines TMeshSurface::SliceSections(const TMatrix4d& sliceMatrix) const
     }
     return chain;
   };
-  const TMatrix4d& m = theMatrix;
+  const TMatrix4d& m = mesh.theMatrix;
   const TMatrix4d normals = MatrixTranspose4x4D(MatrixInverse4x4D(m));
   auto faceNormal = [&](size_t s) {
     const size_t t = cut.segments[s].triangle;
     vectord3 p[3];
     for (size_t k = 0; k < 3; ++k) {
-      const TMeshVertex& v = vertices[size_t(edges[3 * t + k].v)];
+      const TMeshVertex& v = mesh.vertices[size_t(mesh.edges[3 * t + k].v)];
       p[k] = {v.x, v.y, v.z};
     }
     const vectord3 n =
@@ -216,4 +223,9 @@ TSliceLines TMeshSurface::SliceSections(const TMatrix4d& sliceMatrix) const
   for (size_t s = 0; s < cut.segments.size() && lines.size() < MaxSectionLines; ++s)
     if (!used[s]) emit(walk(cut.segments[s].first, s), lines);
   return lines;
+}
+
+TSliceLines TMeshSurface::SliceSections(const TMatrix4d& sliceMatrix) const
+{
+  return ::SliceSections(*this, sliceMatrix);
 }

@@ -3,6 +3,8 @@
 // the outlines that hold them, and each polygon is closed by ear clipping, best-shaped ear
 // first. No vertex is added; the caps are twinned with the kept mesh.
 
+#include "mesh/cutting/plane_caps.h"
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -19,6 +21,7 @@
 #include "mesh/cutting/point_grid_2d.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/edge_swap.h"
 
 namespace {
 
@@ -413,8 +416,13 @@ private:
 
 }  // namespace
 
-void TMeshSurface::CapPlaneCut(int32_t planeIdx, bool toActiveSelection)
+void CapPlaneCut(TMeshSurface& mesh, int32_t planeIdx, bool toActiveSelection)
 {
   if (planeIdx < 0 || planeIdx > 5) return;
-  TCapper(*this, planeIdx).Run(toActiveSelection);
+  TCapper(mesh, planeIdx).Run(toActiveSelection);
+}
+
+void TMeshSurface::CapPlaneCut(int32_t planeIdx, bool toActiveSelection)
+{
+  ::CapPlaneCut(*this, planeIdx, toActiveSelection);
 }

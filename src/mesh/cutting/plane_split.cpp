@@ -212,9 +212,14 @@ void SplitAlongPlane(TMeshSurface& mesh, double a, double b, double c, double x0
 
 }  // namespace
 
+void SplitByPlane(TMeshSurface& mesh, double a, double b, double c, double x0, double y0, double z0)
+{
+  SplitAlongPlane(mesh, a, b, c, x0, y0, z0, false);
+}
+
 void TMeshSurface::SplitByPlane(double a, double b, double c, double x0, double y0, double z0)
 {
-  SplitAlongPlane(*this, a, b, c, x0, y0, z0, false);
+  ::SplitByPlane(*this, a, b, c, x0, y0, z0);
 }
 
 void SplitByPlaneDroppingFront(TMeshSurface& mesh, double a, double b, double c, double x0,

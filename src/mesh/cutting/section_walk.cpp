@@ -2,6 +2,8 @@
 // the edges the plane crosses and through the vertices that lie on it, until a path
 // length is reached or the cut can be followed no further.
 
+#include "mesh/cutting/section_walk.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -362,34 +364,61 @@ bool WalkBothWays(TSectionWalker& walker, int32_t startIdx, double maxDist)
 
 }  // namespace
 
-vectord3 TMeshSurface::EdgeInterPoint(const TEdgeInterpolation& r) const
+vectord3 EdgeInterPoint(const TMeshSurface& mesh, const TEdgeInterpolation& r)
 {
-  const TMeshVertex& a = vertices[size_t(r.v1)];
+  const TMeshVertex& a = mesh.vertices[size_t(r.v1)];
   if (r.c == 1.0) return {a.x, a.y, a.z};
-  const TMeshVertex& b = vertices[size_t(r.v2)];
+  const TMeshVertex& b = mesh.vertices[size_t(r.v2)];
   const double c = r.c;
   return {a.x * c + b.x * (1 - c), a.y * c + b.y * (1 - c), a.z * c + b.z * (1 - c)};
 }
 
+vectord3 TMeshSurface::EdgeInterPoint(const TEdgeInterpolation& r) const
+{
+  return ::EdgeInterPoint(*this, r);
+}
+
+vectord3 EdgeInterPointWorld(const TMeshSurface& mesh, const TEdgeInterpolation& r)
+{
+  return MatrixTransformPoint3D(mesh.EdgeInterPoint(r), mesh.theMatrix);
+}
+
 vectord3 TMeshSurface::EdgeInterPointWorld(const TEdgeInterpolation& r) const
 {
-  return MatrixTransformPoint3D(EdgeInterPoint(r), theMatrix);
+  return ::EdgeInterPointWorld(*this, r);
+}
+
+TEdgeInterArray WalkOnMeshCutPlane(const TMeshSurface& mesh, int32_t startIdx,
+                                   const vectord3& planePos, const vectord3& planeNorm,
+                                   const vectord3& startDir, double maxDist)
+{
+  TWalkPlane plane(mesh, planePos, planeNorm, true);
+  TSectionWalker walker(mesh, plane, false);
+  TWalkStart start;
+  if (!walker.FindStart(startIdx, true, start)) return {};
+  const vectord3 s =
+      VectorNormalize3D(MatrixTransformDirection3D(startDir, MatrixInverse4x4D(mesh.theMatrix)));
+  const bool second =
+      VectorDot3D(mesh.EdgeInterPoint(start.r2), s) > VectorDot3D(mesh.EdgeInterPoint(start.r1), s);
+  walker.Append(second ? start.r2 : start.r1);
+  walker.Walk(start.tri, second ? start.m2 : start.m1, maxDist, true);
+  return std::move(walker.records);
 }
 
 TEdgeInterArray TMeshSurface::WalkOnMeshCutPlane(int32_t startIdx, const vectord3& planePos,
                                                  const vectord3& planeNorm,
                                                  const vectord3& startDir, double maxDist) const
 {
-  TWalkPlane plane(*this, planePos, planeNorm, true);
-  TSectionWalker walker(*this, plane, false);
-  TWalkStart start;
-  if (!walker.FindStart(startIdx, true, start)) return {};
-  const vectord3 s =
-      VectorNormalize3D(MatrixTransformDirection3D(startDir, MatrixInverse4x4D(theMatrix)));
-  const bool second =
-      VectorDot3D(EdgeInterPoint(start.r2), s) > VectorDot3D(EdgeInterPoint(start.r1), s);
-  walker.Append(second ? start.r2 : start.r1);
-  walker.Walk(start.tri, second ? start.m2 : start.m1, maxDist, true);
+  return ::WalkOnMeshCutPlane(*this, startIdx, planePos, planeNorm, startDir, maxDist);
+}
+
+TEdgeInterArray SliceSectionPointsVertices(const TMeshSurface& mesh, int32_t startIdx,
+                                           const vectord3& planePos, const vectord3& planeNorm,
+                                           double maxDist)
+{
+  TWalkPlane plane(mesh, planePos, planeNorm, true);
+  TSectionWalker walker(mesh, plane, false);
+  if (!WalkBothWays(walker, startIdx, maxDist)) return {};
   return std::move(walker.records);
 }
 
@@ -397,21 +426,25 @@ TEdgeInterArray TMeshSurface::SliceSectionPointsVertices(int32_t startIdx, const
                                                          const vectord3& planeNorm,
                                                          double maxDist) const
 {
-  TWalkPlane plane(*this, planePos, planeNorm, true);
-  TSectionWalker walker(*this, plane, false);
-  if (!WalkBothWays(walker, startIdx, maxDist)) return {};
-  return std::move(walker.records);
+  return ::SliceSectionPointsVertices(*this, startIdx, planePos, planeNorm, maxDist);
+}
+
+TV3Array SliceSectionPoints(const TMeshSurface& mesh, int32_t startIdx, const vectord3& planePos,
+                            const vectord3& planeNorm, double maxDist)
+{
+  TWalkPlane plane(mesh, planePos, planeNorm, false);
+  TSectionWalker walker(mesh, plane, true);
+  TV3Array world;
+  if (!WalkBothWays(walker, startIdx, maxDist)) return world;
+  world.reserve(walker.points.size());
+  for (const vectord3& p : walker.points)
+    world.push_back(
+        MatrixTransformPoint3S({float(p[0]), float(p[1]), float(p[2])}, mesh.theMatrix));
+  return world;
 }
 
 TV3Array TMeshSurface::SliceSectionPoints(int32_t startIdx, const vectord3& planePos,
                                           const vectord3& planeNorm, double maxDist) const
 {
-  TWalkPlane plane(*this, planePos, planeNorm, false);
-  TSectionWalker walker(*this, plane, true);
-  TV3Array world;
-  if (!WalkBothWays(walker, startIdx, maxDist)) return world;
-  world.reserve(walker.points.size());
-  for (const vectord3& p : walker.points)
-    world.push_back(MatrixTransformPoint3S({float(p[0]), float(p[1]), float(p[2])}, theMatrix));
-  return world;
+  return ::SliceSectionPoints(*this, startIdx, planePos, planeNorm, maxDist);
 }

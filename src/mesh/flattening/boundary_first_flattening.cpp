@@ -4,6 +4,8 @@
 // harmonic x and its conjugate y. Everything is computed aside; the mesh changes only
 // when the whole flattening succeeded.
 
+#include "mesh/flattening/boundary_first_flattening.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -219,33 +221,33 @@ bool Flatten(const TMeshSurface& mesh, const TVd3Array& world, const T1DIntegerA
 
 }  // namespace
 
-void TMeshSurface::BFF_1_Flatten(TLongProcessStruct& aStruct)
+void BFF_1_Flatten(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
   const auto fail = [&aStruct](TErrorCode code) {
     aStruct.returnType = rtFatal;
     aStruct.errorCode = code;
   };
   T1DIntegerArray boundary;
-  if (NumberOfHoles() == 1) GetEdgesOfLargestBoundary(boundary);
-  if (!IsDisk(*this, boundary)) return fail(EC_InvalidBoundary);
+  if (mesh.NumberOfHoles() == 1) mesh.GetEdgesOfLargestBoundary(boundary);
+  if (!IsDisk(mesh, boundary)) return fail(EC_InvalidBoundary);
   if (aStruct.gauge) {
     aStruct.gauge->SetPosition(0);
     aStruct.gauge->SetMax(5);
   }
-  TVd3Array world(vertices.size());
-  for (size_t v = 0; v < vertices.size(); ++v)
-    world[v] = {vertices[v].x, vertices[v].y, vertices[v].z};
-  for (size_t h = 0; h < edges.size(); ++h)
-    if (FlatteningCornerAngle(*this, world, int32_t(h)) == 0) return fail(EC_ZeroAreaTri);
-  for (size_t v = 0; v < vertices.size(); ++v) {
-    const TVector4f q =
-        MatrixProjectVector4S({vertices[v].x, vertices[v].y, vertices[v].z, 1.0f}, theMatrix);
+  TVd3Array world(mesh.vertices.size());
+  for (size_t v = 0; v < mesh.vertices.size(); ++v)
+    world[v] = {mesh.vertices[v].x, mesh.vertices[v].y, mesh.vertices[v].z};
+  for (size_t h = 0; h < mesh.edges.size(); ++h)
+    if (FlatteningCornerAngle(mesh, world, int32_t(h)) == 0) return fail(EC_ZeroAreaTri);
+  for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+    const TVector4f q = MatrixProjectVector4S(
+        {mesh.vertices[v].x, mesh.vertices[v].y, mesh.vertices[v].z, 1.0f}, mesh.theMatrix);
     world[v] = {q[0], q[1], q[2]};
   }
   T1DDoubleVector x, y;
   bool done = false;
   try {
-    done = Flatten(*this, world, boundary, aStruct.int1, aStruct.gauge, x, y);
+    done = Flatten(mesh, world, boundary, aStruct.int1, aStruct.gauge, x, y);
   } catch (const std::bad_alloc&) {
     done = false;
   }
@@ -253,15 +255,15 @@ void TMeshSurface::BFF_1_Flatten(TLongProcessStruct& aStruct)
   // The flat result lies in the world's plane z = 0; the mesh keeps its placement, so that
   // its coordinates are the result seen through the inverse of the matrix. The world normal
   // (0, 0, 1) goes back through the transpose of the matrix.
-  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
+  const TMatrix4d inverse = MatrixInverse4x4D(mesh.theMatrix);
   const vector3 normal =
-      VectorNormalize3S(MatrixTransformNormal3S({0, 0, 1}, MatrixTranspose4x4D(theMatrix)));
-  std::vector<bool> used(vertices.size(), false);
-  for (const TMeshEdge& e : edges) used[size_t(e.v)] = true;
-  for (size_t v = 0; v < vertices.size(); ++v) {
+      VectorNormalize3S(MatrixTransformNormal3S({0, 0, 1}, MatrixTranspose4x4D(mesh.theMatrix)));
+  std::vector<bool> used(mesh.vertices.size(), false);
+  for (const TMeshEdge& e : mesh.edges) used[size_t(e.v)] = true;
+  for (size_t v = 0; v < mesh.vertices.size(); ++v) {
     if (!used[v]) continue;
     const TVector4f q = MatrixProjectVector4S({float(x[v]), float(y[v]), 0.0f, 1.0f}, inverse);
-    TMeshVertex& m = vertices[v];
+    TMeshVertex& m = mesh.vertices[v];
     m.x = q[0];
     m.y = q[1];
     m.z = q[2];
@@ -269,5 +271,10 @@ void TMeshSurface::BFF_1_Flatten(TLongProcessStruct& aStruct)
     m.ny = normal[1];
     m.nz = normal[2];
   }
-  SurfaceHasChangedSoUpdateDependents({tcAll});
+  mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
+}
+
+void TMeshSurface::BFF_1_Flatten(TLongProcessStruct& aStruct)
+{
+  ::BFF_1_Flatten(*this, aStruct);
 }

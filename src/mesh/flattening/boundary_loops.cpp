@@ -1,6 +1,8 @@
 // Boundary loops of the open half-edges: how many close, and the largest as half-edges or
 // vertices in walking order.
 
+#include "mesh/flattening/boundary_loops.h"
+
 #include <algorithm>
 
 #include "mesh/model/mesh_surface.h"
@@ -42,30 +44,45 @@ std::vector<T1DIntegerArray> ClosedLoops(const TMeshSurface& mesh)
 
 }  // namespace
 
+int32_t NumberOfHoles(const TMeshSurface& mesh)
+{
+  return int32_t(ClosedLoops(mesh).size());
+}
+
 int32_t TMeshSurface::NumberOfHoles() const
 {
-  return int32_t(ClosedLoops(*this).size());
+  return ::NumberOfHoles(*this);
+}
+
+void GetEdgesOfLargestBoundary(const TMeshSurface& mesh, T1DIntegerArray& edgesAr)
+{
+  edgesAr.clear();
+  for (T1DIntegerArray& loop : ClosedLoops(mesh))
+    if (loop.size() > edgesAr.size()) edgesAr = std::move(loop);
 }
 
 void TMeshSurface::GetEdgesOfLargestBoundary(T1DIntegerArray& edgesAr) const
 {
-  edgesAr.clear();
-  for (T1DIntegerArray& loop : ClosedLoops(*this))
-    if (loop.size() > edgesAr.size()) edgesAr = std::move(loop);
+  ::GetEdgesOfLargestBoundary(*this, edgesAr);
 }
 
-void TMeshSurface::GetLargestHole(T1DIntegerArray& holeAr) const
+void GetLargestHole(const TMeshSurface& mesh, T1DIntegerArray& holeAr)
 {
   holeAr.clear();
   int32_t lowest = -1;
-  for (const T1DIntegerArray& loop : ClosedLoops(*this)) {
+  for (const T1DIntegerArray& loop : ClosedLoops(mesh)) {
     T1DIntegerArray verts;
     verts.reserve(loop.size());
-    for (int32_t h : loop) verts.push_back(edges[size_t(MeshPrev(h))].v);
+    for (int32_t h : loop) verts.push_back(mesh.edges[size_t(MeshPrev(h))].v);
     const auto low = std::min_element(verts.begin(), verts.end());
     if (verts.size() < holeAr.size() || (verts.size() == holeAr.size() && *low > lowest)) continue;
     lowest = *low;
     std::rotate(verts.begin(), low, verts.end());
     holeAr = std::move(verts);
   }
+}
+
+void TMeshSurface::GetLargestHole(T1DIntegerArray& holeAr) const
+{
+  ::GetLargestHole(*this, holeAr);
 }

@@ -3,6 +3,8 @@
 // random local moves that lower the MIPS energy of the triangles against their angles in
 // space.
 
+#include "mesh/flattening/mips_disk_embedding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -182,45 +184,45 @@ void PostEnergy(double energy)
 
 }  // namespace
 
-void TMeshSurface::PBD_3_FlattenDraft(TLongProcessStruct& aStruct)
+void PBD_3_FlattenDraft(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
   StartFlatteningSteps(aStruct.gauge);
   T1DIntegerArray loop;
-  GetLargestHole(loop);
+  mesh.GetLargestHole(loop);
   if (loop.empty()) return;
-  FreezeTransform();
+  mesh.FreezeTransform();
   double area = 0;
-  for (size_t t = 0; t + 2 < edges.size(); t += 3)
-    area += TriangleArea(edges[t].v, edges[t + 1].v, edges[t + 2].v);
+  for (size_t t = 0; t + 2 < mesh.edges.size(); t += 3)
+    area += mesh.TriangleArea(mesh.edges[t].v, mesh.edges[t + 1].v, mesh.edges[t + 2].v);
   const size_t m = loop.size();
   T1DDoubleVector segment(m);
   double perimeter = 0;
   for (size_t i = 0; i < m; ++i) {
-    const TMeshVertex& a = vertices[size_t(loop[i])];
-    const TMeshVertex& b = vertices[size_t(loop[(i + 1) % m])];
+    const TMeshVertex& a = mesh.vertices[size_t(loop[i])];
+    const TMeshVertex& b = mesh.vertices[size_t(loop[(i + 1) % m])];
     const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
     segment[i] = std::sqrt(dx * dx + dy * dy + dz * dz);
     perimeter += segment[i];
   }
   // A loop of no length or a mesh of no area has no disk to lie in.
   if (area <= 0 || perimeter <= 0) return;
-  std::vector<TPlanar> P(vertices.size());
-  for (size_t v = 0; v < vertices.size(); ++v) P[v] = {vertices[v].x, vertices[v].y};
-  const T1DDoubleVector w = OppositeCotangents(*this);
-  PostEnergy(TotalEnergy(*this, P, w));
+  std::vector<TPlanar> P(mesh.vertices.size());
+  for (size_t v = 0; v < mesh.vertices.size(); ++v) P[v] = {mesh.vertices[v].x, mesh.vertices[v].y};
+  const T1DDoubleVector w = OppositeCotangents(mesh);
+  PostEnergy(TotalEnergy(mesh, P, w));
 
   const double R = std::sqrt(area / std::numbers::pi);
   const double C = 2 * std::numbers::pi * R;
-  std::vector<bool> onLoop(vertices.size(), false);
+  std::vector<bool> onLoop(mesh.vertices.size(), false);
   double s = 0;
   for (size_t i = 0; i < m; ++i) {
     P[size_t(loop[i])] = {R * std::sin(s / R), R * std::cos(s / R)};
     onLoop[size_t(loop[i])] = true;
     s += segment[i] * C / perimeter;
   }
-  if (!BarycentricEmbedding(*this, onLoop, P)) return;
-  for (size_t v = 0; v < vertices.size(); ++v) {
-    TMeshVertex& p = vertices[v];
+  if (!BarycentricEmbedding(mesh, onLoop, P)) return;
+  for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+    TMeshVertex& p = mesh.vertices[v];
     p.x = float(P[v].x);
     p.y = float(P[v].y);
     p.z = 0;
@@ -228,19 +230,19 @@ void TMeshSurface::PBD_3_FlattenDraft(TLongProcessStruct& aStruct)
     p.ny = 0;
     p.nz = -1;
   }
-  SurfaceHasChangedSoUpdateDependents({tcAll});
+  mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
   MainServices().DrawDisplay();
   LongProcessGoOn();
-  PostEnergy(TotalEnergy(*this, P, w));
+  PostEnergy(TotalEnergy(mesh, P, w));
 
   T1DIntegerArray leaving;
   for (int32_t step = 0; step < FlatteningSteps; ++step) {
-    const int32_t v = FlatteningRandomInt(int32_t(vertices.size()));
+    const int32_t v = FlatteningRandomInt(int32_t(mesh.vertices.size()));
     leaving.clear();
-    GetEmanatingEdges(v, leaving);
+    mesh.GetEmanatingEdges(v, leaving);
     const TPlanar X0 = P[size_t(v)];
     TPlanar best = X0;
-    double E = VertexEnergy(*this, P, w, leaving, X0);
+    double E = VertexEnergy(mesh, P, w, leaving, X0);
     double minX = Largest, minY = Largest, maxX = -Largest, maxY = -Largest;
     const auto widen = [&](double x, double y) {
       minX = std::min(minX, x);
@@ -249,7 +251,7 @@ void TMeshSurface::PBD_3_FlattenDraft(TLongProcessStruct& aStruct)
       maxY = std::max(maxY, y);
     };
     for (int32_t h : leaving) {
-      const TMeshVertex& u = vertices[size_t(edges[size_t(h)].v)];
+      const TMeshVertex& u = mesh.vertices[size_t(mesh.edges[size_t(h)].v)];
       widen(u.x, u.y);
     }
     widen(X0.x, X0.y);
@@ -257,18 +259,23 @@ void TMeshSurface::PBD_3_FlattenDraft(TLongProcessStruct& aStruct)
       for (int j = -GridHalf; j <= GridHalf; ++j) {
         const TPlanar candidate{best.x + (maxX - minX) * i / (2 * GridHalf),
                                 best.y + (maxY - minY) * j / (2 * GridHalf)};
-        const double e = VertexEnergy(*this, P, w, leaving, candidate);
+        const double e = VertexEnergy(mesh, P, w, leaving, candidate);
         if (e < E && e >= 0) {
           best = candidate;
           E = e;
         }
       }
-    vertices[size_t(v)].x = float(best.x);
-    vertices[size_t(v)].y = float(best.y);
+    mesh.vertices[size_t(v)].x = float(best.x);
+    mesh.vertices[size_t(v)].y = float(best.y);
     P[size_t(v)] = best;
-    if (!EndFlatteningStep(*this, aStruct.gauge, step)) break;
+    if (!EndFlatteningStep(mesh, aStruct.gauge, step)) break;
   }
-  ClipReset(0);
-  SurfaceHasChangedSoUpdateDependents({tcAll});
+  mesh.ClipReset(0);
+  mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
   MainServices().DrawDisplay();
+}
+
+void TMeshSurface::PBD_3_FlattenDraft(TLongProcessStruct& aStruct)
+{
+  ::PBD_3_FlattenDraft(*this, aStruct);
 }

@@ -3,6 +3,8 @@
 // constraints drive neighbouring triangles towards coplanarity; and the random placement
 // of a mesh with a boundary in a disk of its area.
 
+#include "mesh/flattening/pbd_flattening.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -138,33 +140,34 @@ double FlatteningRandomReal()
   return std::uniform_real_distribution<double>(0.0, 1.0)(FlatteningRandom());
 }
 
-void TMeshSurface::PBD_FlattenDraft(TLongProcessStruct& aStruct)
+void PBD_FlattenDraft(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
-  FreezeTransform();
+  mesh.FreezeTransform();
   StartFlatteningSteps(aStruct.gauge);
   std::vector<TDistanceConstraint> distances;
   std::vector<TBendingConstraint> bendings;
-  std::vector<bool> visited(edges.size(), false);
-  TVd3Array p(vertices.size()), velocity(vertices.size(), vectord3{0, 0, 0}),
-      predicted(vertices.size());
-  for (size_t v = 0; v < vertices.size(); ++v) p[v] = {vertices[v].x, vertices[v].y, vertices[v].z};
-  for (size_t h = 0; h < edges.size(); ++h) {
+  std::vector<bool> visited(mesh.edges.size(), false);
+  TVd3Array p(mesh.vertices.size()), velocity(mesh.vertices.size(), vectord3{0, 0, 0}),
+      predicted(mesh.vertices.size());
+  for (size_t v = 0; v < mesh.vertices.size(); ++v)
+    p[v] = {mesh.vertices[v].x, mesh.vertices[v].y, mesh.vertices[v].z};
+  for (size_t h = 0; h < mesh.edges.size(); ++h) {
     if (visited[h]) continue;
     visited[h] = true;
-    const int32_t twin = edges[h].e;
+    const int32_t twin = mesh.edges[h].e;
     if (twin >= 0) visited[size_t(twin)] = true;
-    const int32_t a = edges[h].v, b = edges[size_t(MeshPrev(int32_t(h)))].v;
+    const int32_t a = mesh.edges[h].v, b = mesh.edges[size_t(MeshPrev(int32_t(h)))].v;
     const vectord3 d = Sub(p[size_t(a)], p[size_t(b)]);
     distances.push_back({a, b, std::sqrt(Dot(d, d))});
     if (twin >= 0)
-      bendings.push_back({edges[size_t(MeshNext(int32_t(h)))].v, edges[size_t(MeshNext(twin))].v, a,
-                          edges[size_t(twin)].v});
+      bendings.push_back({mesh.edges[size_t(MeshNext(int32_t(h)))].v,
+                          mesh.edges[size_t(MeshNext(twin))].v, a, mesh.edges[size_t(twin)].v});
   }
   const auto D = int32_t(distances.size());
   const auto N = D + int32_t(bendings.size());
   T1DIntegerArray order(static_cast<size_t>(N));
   for (int32_t i = 0; i < N; ++i) order[size_t(i)] = i;
-  SetShowVertexColors(true);
+  mesh.SetShowVertexColors(true);
   std::vector<int32_t> contacts;
   std::vector<bool> inContact;
   for (int32_t step = 0; step < FlatteningSteps; ++step) {
@@ -202,24 +205,29 @@ void TMeshSurface::PBD_FlattenDraft(TLongProcessStruct& aStruct)
     for (size_t c = 0; c < contacts.size(); ++c)
       if (inContact[c]) velocity[size_t(contacts[c])][2] = 0;
     for (size_t v = 0; v < p.size(); ++v) {
-      vertices[v].x = float(p[v][0]);
-      vertices[v].y = float(p[v][1]);
-      vertices[v].z = float(p[v][2]);
+      mesh.vertices[v].x = float(p[v][0]);
+      mesh.vertices[v].y = float(p[v][1]);
+      mesh.vertices[v].z = float(p[v][2]);
     }
-    if (!EndFlatteningStep(*this, aStruct.gauge, step)) break;
+    if (!EndFlatteningStep(mesh, aStruct.gauge, step)) break;
   }
 }
 
-void TMeshSurface::PBD_2_FlattenDraft(TLongProcessStruct& aStruct)
+void TMeshSurface::PBD_FlattenDraft(TLongProcessStruct& aStruct)
+{
+  ::PBD_FlattenDraft(*this, aStruct);
+}
+
+void PBD_2_FlattenDraft(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
   StartFlatteningSteps(aStruct.gauge);
   T1DIntegerArray loop;
-  GetLargestHole(loop);
+  mesh.GetLargestHole(loop);
   if (loop.empty()) return;
-  FreezeTransform();
-  SetShowVertexColors(true);
-  const double R = std::sqrt(SurfaceArea(*this) / std::numbers::pi);
-  for (TMeshVertex& v : vertices) {
+  mesh.FreezeTransform();
+  mesh.SetShowVertexColors(true);
+  const double R = std::sqrt(SurfaceArea(mesh) / std::numbers::pi);
+  for (TMeshVertex& v : mesh.vertices) {
     const double r = R * std::sqrt(FlatteningRandomReal());
     const double theta = 2 * std::numbers::pi * FlatteningRandomReal();
     v.x = float(r * std::cos(theta));
@@ -231,10 +239,15 @@ void TMeshSurface::PBD_2_FlattenDraft(TLongProcessStruct& aStruct)
   }
   const double s = 2 * std::numbers::pi / double(loop.size());
   for (size_t i = 0; i < loop.size(); ++i) {
-    TMeshVertex& v = vertices[size_t(loop[i])];
+    TMeshVertex& v = mesh.vertices[size_t(loop[i])];
     v.x = float(R * std::sin(double(i) * s));
     v.y = float(R * std::cos(double(i) * s));
   }
   for (int32_t step = 0; step < FlatteningSteps; ++step)
-    if (!EndFlatteningStep(*this, aStruct.gauge, step)) break;
+    if (!EndFlatteningStep(mesh, aStruct.gauge, step)) break;
+}
+
+void TMeshSurface::PBD_2_FlattenDraft(TLongProcessStruct& aStruct)
+{
+  ::PBD_2_FlattenDraft(*this, aStruct);
 }

@@ -2,6 +2,8 @@
 // and the z coordinate dropped with the edges then relaxed in the plane towards their
 // lengths in space.
 
+#include "mesh/flattening/planar_projection.h"
+
 #include <cmath>
 
 #include "framework/program/long_process.h"
@@ -43,48 +45,53 @@ bool KeepsOrientation(const TMeshSurface& mesh, int32_t v, T1DIntegerArray& arou
 
 }  // namespace
 
-void TMeshSurface::FlattenPlain(int32_t plane, bool selected)
+void FlattenPlain(TMeshSurface& mesh, int32_t plane, bool selected)
 {
   if (plane < 0 || plane > 2) return;
-  const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
-  for (TMeshVertex& v : vertices) {
+  const TMatrix4d inverse = MatrixInverse4x4D(mesh.theMatrix);
+  for (TMeshVertex& v : mesh.vertices) {
     if (selected && (v.bitFlag & 1) == 0) continue;
-    TVector4f q = MatrixProjectVector4S({v.x, v.y, v.z, 1.0f}, theMatrix);
+    TVector4f q = MatrixProjectVector4S({v.x, v.y, v.z, 1.0f}, mesh.theMatrix);
     q[size_t(2 - plane)] = 0;
     const TVector4f r = MatrixProjectVector4S(q, inverse);
     v.x = r[0];
     v.y = r[1];
     v.z = r[2];
   }
-  SurfaceHasChangedSoUpdateDependents({tcAll});
+  mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
 }
 
-void TMeshSurface::FlattenDraft(TLongProcessStruct& aStruct)
+void TMeshSurface::FlattenPlain(int32_t plane, bool selected)
 {
-  FreezeTransform();
+  ::FlattenPlain(*this, plane, selected);
+}
+
+void FlattenDraft(TMeshSurface& mesh, TLongProcessStruct& aStruct)
+{
+  mesh.FreezeTransform();
   TProgressGauge* gauge = aStruct.gauge;
   if (gauge) {
     gauge->SetPosition(0);
     gauge->SetMax(100);
   }
-  const auto stepEvery = int32_t(vertices.size() / 100);
-  T1DDoubleVector rest(edges.size());
-  const auto length = [this](size_t h) {
-    const TMeshVertex& a = vertices[size_t(edges[size_t(MeshPrev(int32_t(h)))].v)];
-    const TMeshVertex& b = vertices[size_t(edges[h].v)];
+  const auto stepEvery = int32_t(mesh.vertices.size() / 100);
+  T1DDoubleVector rest(mesh.edges.size());
+  const auto length = [&mesh](size_t h) {
+    const TMeshVertex& a = mesh.vertices[size_t(mesh.edges[size_t(MeshPrev(int32_t(h)))].v)];
+    const TMeshVertex& b = mesh.vertices[size_t(mesh.edges[h].v)];
     const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
   };
-  for (size_t h = 0; h < edges.size(); ++h) rest[h] = length(h);
-  for (TMeshVertex& v : vertices) v.z = 0;
+  for (size_t h = 0; h < mesh.edges.size(); ++h) rest[h] = length(h);
+  for (TMeshVertex& v : mesh.vertices) v.z = 0;
   T1DIntegerArray around;
   // One end moved by delta, put back when a triangle around it turned over.
-  const auto move = [this, &around](int32_t v, double dx, double dy) {
-    TMeshVertex& p = vertices[size_t(v)];
+  const auto move = [&mesh, &around](int32_t v, double dx, double dy) {
+    TMeshVertex& p = mesh.vertices[size_t(v)];
     const float oldX = p.x, oldY = p.y;
     p.x = float(p.x + dx);
     p.y = float(p.y + dy);
-    if (!KeepsOrientation(*this, v, around)) {
+    if (!KeepsOrientation(mesh, v, around)) {
       p.x = oldX;
       p.y = oldY;
     }
@@ -93,7 +100,7 @@ void TMeshSurface::FlattenDraft(TLongProcessStruct& aStruct)
     int32_t counted = 0, position = 0;
     if (gauge) gauge->SetPosition(0);
     bool goOn = true;
-    for (size_t h = 0; h < edges.size() && goOn; ++h) {
+    for (size_t h = 0; h < mesh.edges.size() && goOn; ++h) {
       goOn = LongProcessGoOn();
       if (!goOn) break;
       if (++counted > stepEvery) {
@@ -103,17 +110,24 @@ void TMeshSurface::FlattenDraft(TLongProcessStruct& aStruct)
       const double d = length(h);
       // An edge of length 0 has no direction to grow along.
       if (d == 0) continue;
-      const int32_t tail = edges[size_t(MeshPrev(int32_t(h)))].v, head = edges[h].v;
+      const int32_t tail = mesh.edges[size_t(MeshPrev(int32_t(h)))].v, head = mesh.edges[h].v;
       const double half = (rest[h] - d) / 2 / d;
-      const double dx = (double(vertices[size_t(tail)].x) - vertices[size_t(head)].x) * half;
-      const double dy = (double(vertices[size_t(tail)].y) - vertices[size_t(head)].y) * half;
+      const double dx =
+          (double(mesh.vertices[size_t(tail)].x) - mesh.vertices[size_t(head)].x) * half;
+      const double dy =
+          (double(mesh.vertices[size_t(tail)].y) - mesh.vertices[size_t(head)].y) * half;
       move(head, -dx, -dy);
       move(tail, dx, dy);
     }
-    SurfaceHasChangedSoUpdateDependents({tcAll});
+    mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
     MainServices().DrawDisplay();
     // A stop asked while the pass was drawn ends the run before another pass begins.
     if (!goOn || !LongProcessGoOn()) break;
   }
-  SurfaceHasChangedSoUpdateDependents({tcAll});
+  mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
+}
+
+void TMeshSurface::FlattenDraft(TLongProcessStruct& aStruct)
+{
+  ::FlattenDraft(*this, aStruct);
 }

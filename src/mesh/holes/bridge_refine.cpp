@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/local_refinement.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/edge_swap.h"
 
 int32_t ZipLookAheadDepth = 2;
 

@@ -137,57 +137,19 @@ public:
   // axes; velocity and omega reset to 0; rotationQ from theMatrix.
   void CalcDynamicsVariables();
 
-  // -- solid operations (solid/)
-  // The signed distance field of the mesh's own coordinates (positive inside) on a grid
-  // around boundingCoords, which must be current: the longest side spans divFactor - 3
-  // voxels (divFactor > 3), margin adds room on every side. Exact distances in a narrow
-  // band, signs from the pseudo-normal of the nearest feature, the outside flooded from a
-  // corner, nearest surface points carried by sweeps elsewhere. aVoxelmap, aVoxelSize and gridOrigin (centre
-  // of voxel [0][0][0]) are replaced; tri holds the nearest triangle in the band, 0 elsewhere.
-  // False, the outputs emptied, when the mesh has no
-  // triangles, its box no extent or divFactor is 3 or less, or the run was stopped
-  // (solid/sdf_field.cpp).
+  // -- solid operations (solid/: sdf_field.h, hollow.h, hollow_old.h, rigid_body_step.h,
+  // drop_plane_pbd.h, drop_plane_tumble.h)
   bool CreateSignedDistanceField(TStaticVoxels& aVoxelmap, double& aVoxelSize, vectord3& gridOrigin,
                                  int32_t divFactor, double margin, TProgressGauge* aGauge) const;
-  // The mesh's own map theVoxelmap at the collision resolution, for the drop simulation.
   bool CreateStaticVoxelmap();
-  // The surface at world distance wall inside (dir 0, inset) or outside (offset) the
-  // mesh, from its distance field at resolution detail (> 3): into newMesh when createNew
-  // (this mesh unchanged), else joined to this mesh with one wall turned inside out so
-  // that the shell's walls face away from its material; with selectTris the joined
-  // triangles go to ActiveSelection. Answers the number of new triangles (0 when the wall
-  // leaves no surface), or -1 with nothing changed when there is nothing to do (no
-  // newMesh, a wall of 0 or less, a degenerate field) or the run was stopped
-  // (solid/hollow.cpp).
   int32_t Hollow(bool createNew, TMeshSurface* newMesh, int32_t dir, double wall, int32_t detail,
                  bool selectTris, TProgressGauge* aGauge);
-  // The earlier form, always joined (solid/hollow_old.h).
   int32_t HollowOld(int32_t dir, double wall, int32_t detail, bool selectTris, TProgressGauge* aGauge);
-  // One impulse-based step of DeltaT seconds of the mesh as a rigid body against the
-  // voxel map of StaticMesh (current, see CreateStaticVoxelmap) or, when it is null, the
-  // plane where the DynamicsPlane coordinate is 0; forces and torques are world vectors,
-  // summed. Writes theMatrix (rotation and translation only), velocity, omega, rotationQ
-  // and the step's contacts into Impulses. Nothing for a bounding box without extent
-  // (solid/rigid_body_step.cpp).
   void SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
                       const TVd3Array& ExtTorques, double DeltaT);
-  // The same step against the plane where coordinate thePlane is 0, under gravity alone
-  // and undamped (solid/rigid_body_step.h).
   void DropOnPlane(int32_t thePlane, double DeltaT);
-  // One position-based step of DeltaT seconds (30 substeps) of the mesh falling under
-  // gravity onto the plane where coordinate thePlane is 0; keeps the scale of pose.
-  // Writes velocity, omega, pose and theMatrix (solid/drop_plane_pbd.cpp).
   void DropOnPlanePBD(int32_t thePlane, double DeltaT);
-  // Places the mesh on the plane where coordinate thePlane is 0 without simulating time:
-  // dropped until its lowest vertex touches it, then turned about a line through that
-  // vertex perpendicular to the centroid's direction and about the line to the vertex that
-  // touched, each time by the smallest slope at which a vertex on the centre's side (the
-  // side the turn lowers) meets the plane; a redraw after each move. Only theMatrix and CG (the area centroid) change; DeltaT has
-  // no effect. A degenerate mesh stops after the turn it cannot continue
-  // (solid/drop_plane_tumble.cpp).
   void DropOnPlaneTumble(int32_t thePlane, double DeltaT);
-  // The same, but nothing moves unless the vertices have a convex hull (four points not
-  // in one plane).
   void DropOnPlaneConvexHull(int32_t thePlane, double DeltaT);
 
   // -- undo snapshots (mesh_undo.cpp)
@@ -299,38 +261,20 @@ public:
   // How the last of these writes ended: the file and the system's cause of a failure.
   mutable TStatus lastWriteStatus;
 
-  // -- texture image (texture/mesh_texture.cpp)
-  // Loads a BMP, JPEG or PNG picture as the texture (sides scaled to powers of two, at
-  // most 4096, rows stored bottom up as blue, green, red, alpha); 0, or -1 with the
-  // texture unchanged. An empty name does nothing and gives 0.
+  // -- texture image (texture/mesh_texture.h)
   int32_t LoadTexture(const std::string& theFileName);
   void DeleteTexture();
-  // The texture as a picture, top row first; empty without a texture.
   Bitmap TexturePicture() const;
-  // The texture as a PNG picture, top row first; raises EImageError or EStreamError.
   void SaveTextureToPNG(const std::string& theFileName) const;
-  // Every vertex takes the mean texture colour at its corners; nothing without a texture.
   void ConvertTexToVertexColors();
-  // -- texture coordinates from the shape (texture/texture_mapping.cpp)
-  // Sets the style (tmapDefault keeps the current one) and applies it: the cube and
-  // sphere styles compute one coordinate per corner, scaled by texTileX and texTileY;
-  // the others keep the coordinates. The drawing rebuilds its texture data.
+  // -- texture coordinates from the shape (texture/texture_mapping.h)
   void SetTextureMapping(TTexMapStyle aMapStyle);
-  // Longitude and colatitude of each corner seen from the bounding box's centre, as
-  // fractions of a turn and of a half turn; a triangle across the seam is kept whole.
   void ApplyPositionalSphericalMapping();
-  // Each triangle projected along the axis its centre lies farthest on: the corner's unit
-  // direction from the centre across that axis, plus 0.5.
   void ApplyCubeMapping();
 
-  // -- boundary loops (flattening/boundary_loops.cpp): closed loops of open half-edges,
-  // each walked by turning around its head vertex; a walk that does not close is not one.
+  // -- boundary loops (flattening/boundary_loops.h)
   int32_t NumberOfHoles() const;
-  // The open half-edges of the loop with the most, in walking order from its
-  // lowest-numbered half-edge; empty without a loop.
   void GetEdgesOfLargestBoundary(T1DIntegerArray& edgesAr) const;
-  // The vertices of the loop with the most, in walking order from its lowest vertex; of
-  // equal loops the one holding the lowest vertex; empty without a loop.
   void GetLargestHole(T1DIntegerArray& holeAr) const;
 
   // -- the hole list (holes/hole_list.h)
@@ -358,34 +302,13 @@ public:
   bool ZipSimpleMeshes(const TMeshSurface& aMesh, float dThreshold);
   bool ZipMeshes(const TMeshSurface& aMesh, float dThreshold);
 
-  // -- flattening into the plane (flattening/)
-  // Boundary first flattening of a disk (one boundary loop, no edge of three triangles,
-  // Euler characteristic 1) into the world plane z = 0, centred on the world origin, with
-  // the area kept and world normals (0, 0, 1); the matrix stays, so that restoring the
-  // coordinates and normals undoes it. int1 picks the preconditioner of the three
-  // conjugate-gradient solves (0 symmetric Gauss-Seidel, else incomplete Cholesky);
-  // console lines give their times and iterations. On failure rtFatal with
-  // EC_InvalidBoundary, EC_ZeroAreaTri or ECW_UserCancelled (stopped, out of memory),
-  // and the mesh is as it was.
+  // -- flattening into the plane (flattening/: boundary_first_flattening.h,
+  // planar_projection.h, pbd_flattening.h, mips_disk_embedding.h)
   void BFF_1_Flatten(TLongProcessStruct& aStruct);
-  // Projects the vertices (only the selected ones when selected) onto the world plane
-  // z = 0 (plane 0), y = 0 (1) or x = 0 (2), keeping the matrix; other planes do nothing.
   void FlattenPlain(int32_t plane, bool selected);
-  // Freezes the matrix, drops z and, with bool1, relaxes the edges in the plane towards
-  // their lengths in space (up to 10001 passes, a redraw after each), undoing a move that
-  // turns a triangle around the moved vertex over. Stop keeps the passes done.
   void FlattenDraft(TLongProcessStruct& aStruct);
-  // Drops the mesh onto z = 0 by position-based dynamics with edge-length and bending
-  // constraints, up to 10000 steps, each written into the mesh and drawn; Stop keeps the
-  // steps done. Shows vertex colours.
   void PBD_FlattenDraft(TLongProcessStruct& aStruct);
-  // Places the vertices at random in a disk of the mesh's area, the largest boundary loop
-  // on its circle; a mesh without boundary is left alone.
   void PBD_2_FlattenDraft(TLongProcessStruct& aStruct);
-  // Embeds a mesh with a boundary in a disk of its area (the largest loop on the circle by
-  // arc length, the rest barycentric) and improves it by up to 10000 random local moves
-  // that lower the MIPS energy; posts the energy before and after the embedding. A mesh
-  // without boundary, or with a component the loop does not reach, is left alone.
   void PBD_3_FlattenDraft(TLongProcessStruct& aStruct);
 
   // -- construction from a triangle soup (build/mesh_from_soup.cpp)
@@ -411,53 +334,22 @@ public:
   int32_t ConstructMesh_SurfaceNets(float athreshold, const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                                     const vector3& sizes, TProgressGauge* aGauge);
 
-  // -- meshes built from labels, grids, shapes and pictures (construct/)
-  // The surface of the voxels whose bit theLabel (0 to 7) is set, by marching cubes over
-  // the label voxels (addressed as the isosurface builders address theVoxels16): vertices
-  // at the midpoints of crossed voxel edges, normals from the label's gradient, facing
-  // out of the label. -1, mesh untouched, for a label outside 0..7 (a volume without
-  // labels reports -1), an empty array, a side below 2 or a bad address table.
+  // -- meshes built from labels, grids, shapes and pictures (construct/: label_mesh.h,
+  // variable_threshold_mc.h, raw_grid_mc.h, primitive_shapes.h, height_field.h,
+  // ball_pivoting.h)
   int32_t ConstructMesh_SegmentationVoxels(int32_t theLabel, const T3D8bitArray& theLabelVoxels,
                                            const TAddrLUT& AddrLUT, TProgressGauge* aGauge);
-  // Marching cubes with a level per grid point blended from localThresholds by inverse
-  // squared distance (a point on a grid point decides it alone). Triangles and normals
-  // face the side above the level. -1, mesh untouched, without points or voxels, for a
-  // side below 2, a bad address table or counts or memory beyond reach.
   int32_t ConstructMesh_MCVariableThreshold(const TIsoThresholdPtArray& localThresholds,
                                             const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                                             TProgressGauge* aGauge);
-  // Marching cubes on a plain signed grid (x fastest, then y, then z), optionally run-length
-  // encoded (30001..32767: a run of value - 30000 voxels without data); -32768 is no data
-  // and removes every cube touching it. Triangles face the side above athreshold + 0.01;
-  // no normals. Ends with the connectivity and non-manifold vertices split. -1, mesh
-  // untouched, for an empty grid, a side below 2, a grid larger than 32 bits count or
-  // shorter than its sides, or memory beyond reach.
   int32_t ConstructMesh_TopologicalMC_RawVol(int32_t xnum, int32_t ynum, int32_t znum,
                                              const T1DSmallIntVector& theVoxels16, float athreshold, bool isRLE,
                                              TProgressGauge* aGauge);
-  // A closed shape centred on the origin with the identity matrix: 0 a cube of edge 200,
-  // 1 to 3 spheres of radius 100 with 80, 320 and 1280 faces, 4 a torus of outer radius 135
-  // and tube radius 35; any other type gives the cube. False when memory runs out.
   bool CreateShape(int32_t shapeType);
-  // A relief: one vertex per pixel at (column * xPixSize, row * yPixSize, grey * s), s
-  // lifting white to half the longer side, two triangles per square of pixels facing +z,
-  // the twins written from the grid. -1, mesh untouched, for a picture without extent or
-  // a pixel size 0 (or not finite), or more half-edges than 32 bits hold.
   int32_t CreateFromBitmap(const Bitmap& aBit, double xPixSize, double yPixSize);
 
-  // Ball pivoting (construct/ball_pivoting.cpp): a surface over the vertices whose
-  // triangles each have an empty ball of radius single1 (0: ten times the mean edge) on
-  // their side (bool1: front, else back), grown from the kept mesh triangles or one seed
-  // triangle over the front of open edges. The soup, three points per triangle facing the
-  // side's normals, goes to vd3 when the run ends or is stopped (LongProcessGoOn);
-  // vd3 stays as passed for a radius below the mean edge, fewer than 4 vertices or no
-  // seed. The mesh is not changed. MeshAwareBallPivot tests kept triangles with their
-  // face normal and puts no edge between two border vertices of the mesh back on the
-  // front; BallPivot tests them with the vertex normals.
   void MeshAwareBallPivot(TLongProcessStruct& aStruct);
   void BallPivot(TLongProcessStruct& aStruct);
-  // BallPivot on the front side, then the vertices the result left unused move to the
-  // centroid of their one-ring in up to 500 sweeps (this changes the mesh).
   void BallPivotSmooth(TLongProcessStruct& aStruct);
 
   // -- smoothing and fairing (smoothing/laplacian_smoothing.h, normal_smoothing.h,
@@ -468,103 +360,24 @@ public:
   void SmoothBoundary(TLongProcessStruct& aStruct);
   void FairMeshSelection(TLongProcessStruct& aStruct);
 
-  // -- resampling (resample/): flips, collapses, subdivision, refinement and remeshing.
-  // None takes an undo snapshot or marks the record modified.
-  // Flips interior edges of the triangles eligible by options (swapSelectionOnly: both
-  // triangles match selection, exactly for a group below 32, by every mark bit above)
-  // until a sweep flips none: swapDelaunayAngle flips when the opposite angles sum to pi
-  // or more, swapValence when the valences of the four corners come nearer 6; with both,
-  // both must hold, with neither nothing flips. Endpoints of valence 3 and apexes already
-  // joined are left; counts, triangle slots and group bytes stay (edge_swap.cpp).
+  // -- resampling (resample/): flips, collapses, subdivision, refinement and remeshing,
+  // each member forwarding to the free function of its own header there. None takes an
+  // undo snapshot or marks the record modified.
   void SwapEdges(int32_t options, int32_t selection);
-  // Flips the interior edge of half-edge h in place: h's triangle becomes D, C, A and its
-  // twin's C, D, B (h: A to B, apexes C and D); every corner keeps its vertex's texture
-  // index. The caller checks the flip is allowed.
   void FlipEdge(int32_t h);
-  // Whether collapsing half-edge theEdge onto its other end, removing aV, keeps the
-  // surface a manifold: no non-manifold edge, apexes distinct, the link condition, an inner
-  // edge between border vertices only beside a border ear; respectBoundary refuses any
-  // border end, preventFlip a fan triangle turned by about 20 degrees or more when both
-  // ends go to the midpoint; pinched, when given, refuses an edge touching one of its
-  // vertices (where fans only touch, which a collapse would tear). Without it the caller
-  // vouches that the mesh has no such vertex (edge_collapse.cpp).
   bool EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary, bool preventFlip,
                        const TPinchedVertices* pinched = nullptr) const;
-  // Collapses theEdge removing aV (EdgeCollapsible must have allowed it): the survivor goes
-  // to the midpoint (retainBorder: to the border end when one end alone is on a border),
-  // averaging ambient occlusion and colour; the corners of both ends take the edge's middle
-  // texture coordinate. Removed vertices and the two triangles are filled from the arrays'
-  // ends at once. Returns the vertices removed; per position (0 aV, 1 survivor, 2 and 3 the
-  // apexes) vDeleted holds a removed index, vShifted and vShiftTo a vertex moved to fill one.
   int32_t CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted, vectori4& vShifted,
                                vectori4& vShiftTo, bool retainBorder);
-  // The light collapse of theEdge removing aV: the triangles around aV take the other end
-  // (which keeps its place), the outer neighbours of the edge's two triangles face each
-  // other, those two triangles are marked with twin -3 on every half-edge and aV with e -3;
-  // nothing is compacted (DeleteTriangles over the marked triangles finishes it). Returns
-  // the vertices left without triangles (1), 0 without change when theEdge and its twin lie
-  // in one triangle; raises EAbort, before any change, when a second vertex would be left
-  // without triangles (edge_collapse_marked.cpp).
   int32_t CollapseEdge(int32_t theEdge, int32_t aV);
-  // One pass of each step flags name (refineSplit edges longer than lmax, refineCollapse
-  // those not longer than lmin, refineFlip by the angle test, refineSmooth half-way to the
-  // ring's mean or, on a border, to the two border neighbours; refineSmoothInward the other
-  // way), over all or, with refineSelection, the triangles of byte selection (marked 128 for
-  // selection 0). lmax 0 is the average edge length; lmin 0 or above lmax / 2 is 0.4 lmax.
-  // New triangles get byte 0. tracked vertex indices follow the collapses; the bounding
-  // and clip boxes are renewed and the hole list forgotten. False, nothing changed, on a
-  // mesh with a ResamplingFault (local_refinement.cpp).
   bool RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags,
                   T1DIntegerArray& tracked);
-  // Square-root-of-3 subdivision of the triangles taking part (all, or with
-  // subdivideSelection those matching selection as SwapEdges matches it, the new ones
-  // joining it): a centre vertex splits each into three; with subOpen a border triangle is
-  // split at the midpoints of its open sides instead (one open side only when it is the
-  // longest). threshold 0 splits every triangle, else only those with a side longer than
-  // |threshold|; triangles with a zero-length side stay whole. Old vertices keep their
-  // place; new ones average their corners. subdivideSwap flips by the angle test afterwards.
-  // Splitting an open side forgets the hole list. Returns the triangles added
-  // (sqrt3_subdivision.cpp).
   int32_t SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen);
-  // The earlier form: the plain side lengths against threshold as given (a negative one
-  // leaves no triangle whole), and a triangle with one open side (subOpen) always split at
-  // that side's midpoint.
   int32_t SubdivideMeshSqrt3Old(int32_t flags, int32_t selection, double threshold, bool subOpen);
-  // Evens out the vertex spacing without changing the connectivity: int1 iterations, each
-  // moving every vertex (not the border ones with bool1; with bool2 only those whose
-  // triangles all have the byte ActiveSelection, when that group holds any) by single1 of
-  // the way to the mean of its ring, then back onto the closest point of the starting
-  // surface near the triangle it lay on. The positions reached are written at the end,
-  // also after Stop (selection_relaxation.cpp).
   void RemeshMeshSelection(TLongProcessStruct& aStruct);
-  // Removes int1 percent of the vertices (target rounded half to even, at least 4) by
-  // collapses, each the cheapest of 20 drawn collapsible edges (the generator seeded 2, so
-  // runs repeat); bool1 keeps border vertices, bool2 refuses collapses turning a triangle
-  // by about 20 degrees. Ends short when no collapsible edge is drawn, or on Stop with the
-  // mesh valid. Clears every selection group and the hole list; each corner ends with its
-  // own texture coordinate; normals stay as they were. A mesh with a ResamplingFault is
-  // refused (rtFatal, EC_InvalidBoundary) and left as it was (decimation.cpp).
   void Decimate(TLongProcessStruct& aStruct);
-  // int1 iterations of isotropic remeshing towards the edge length |single1|: edges
-  // longer than 4/3 of it split (new triangles keep their source's group), those not
-  // longer than 4/5 of it collapsed, angle flips, then each inner vertex moved 0.4 of the
-  // way to its ring's area-weighted centroid in its tangent plane and the normals
-  // recomputed. bool1 works on selection group int2 when it has triangles; bool2 keeps the
-  // border polylines exactly. int3 tells the edges split by the latest pass. Stop ends
-  // with a valid mesh; a mesh with a ResamplingFault is refused as by Decimate
-  // (isotropic_remeshing.cpp).
   void RefineRemeshMesh(TLongProcessStruct& aStruct);
-  // One refinement step of the triangles whose label (byte AND 224, or AND 31 for a
-  // selection below 32) is selection: inner edges longer than 4/3 lenLimit split at their
-  // midpoints (the triangle across split too, new triangles taking the byte they came
-  // from; open edges never), then angle flips between those triangles until none is left.
-  // newTris tells the triangles the splits added. For the booleans' bands; no render
-  // update when no triangle carries every bit of selection (boolean_remeshing.cpp).
   void RefineRemeshMeshBoolean(uint8_t selection, float lenLimit, int32_t& newTris);
-  // Eleven passes over the edges in a shuffled order (the generator seeded 0), flipping
-  // each edge whose flip lowers the summed dihedral sharpness of the five edges of its
-  // quadrilateral; open edges, ends of valence 3 and joined apexes stay. Normals are
-  // recomputed; int1 tells the flips. Stop ends the pass under way (edge_optimisation.cpp).
   void OptimizeEdges(TLongProcessStruct& aStruct);
 
   // -- manifold test (repair/manifold_test.h)
@@ -692,107 +505,48 @@ public:
   bool HasTransparency() const override { return FOpacity < 1.0; }
   bool HasOpaqueness() const override { return FOpacity == 1.0; }
 
-  // -- vertex attributes (attributes/vertex_attributes.cpp). NaN marks a vertex without an
-  // attribute; bit 0 of bitFlag is the vertex selection. Transform numbers: 1 tanh(a p),
-  // 2 abs(a), 3 tanh(abs(a) p), any other a itself. None takes an undo snapshot or redraws;
-  // only MapAttributesToVCols requests a render update.
-  // Writes aValue (NaN removes), or the minimum or maximum over all vertices.
+  // -- vertex attributes (attributes/vertex_attributes.h)
   void VertexAttributesSet(double aValue, bool setToMin, bool setToMax, bool selectedOnly);
-  // One value per vertex, values of MaxSingle or more becoming NaN; another length changes nothing.
   void ApplyVertexAttributes(const T1DSingleVector& distancesAr);
-  // Counts transformed values into aHisto's bins over rangeMin..rangeMax (0..0: the data
-  // extent); minV and maxV get the transformed extent, both 0 for an empty range or no data.
   void VertexAttributesHisto(T1DIntegerArray& aHisto, double& minV, double& maxV, int32_t transformFunc,
                              double transformParam, double rangeMin, double rangeMax) const;
-  // The range cutting percent per cent off each tail; false, range untouched, when it cannot.
   bool VertexAttributesNiceRange(double& rangeMin, double& rangeMax, double percent, int32_t transformFunc,
                                  double transformParam) const;
-  // mode bits: 1 below threshold1, 2 within [threshold1, threshold2], 4 above threshold2.
   void SelectVerticesFromAttributes(double threshold1, double threshold2, int32_t mode);
-  // Vertex colours from aLut over thresholdLow..thresholdHigh (either NaN: the data extent).
   void MapAttributesToVCols(const TLutArray& aLut, double thresholdLow, double thresholdHigh,
                             int32_t transformFunc, double transformParam, bool extendRange);
-  // One-ring smoothing from the old values: 0 average, 1 median (upper middle), 2 a vertex
-  // not holding its ring's smallest value takes the ring's largest.
   void FilterVertexAttributes(int32_t filter);
-  // Distance along the inward normal to the opposite surface; NaN when nothing is hit.
   double ComputeShapeDiameterFunction(int32_t vIdx) const;
-  // Profile (tanh(2 mean of the one ring), z) of the upward-facing vertices with |x| < ringN,
-  // which it selects; vIdx is not used.
   void ComputeAttributeHistoAtVertex(int32_t vIdx, int32_t ringN, TVd2Array& theHisto);
-  // Histogram of the distances between all pairs of vertices of selection group sel.
   void CalcSelectedVertexDistanceHisto(int32_t sel, int32_t nbins, T1DDoubleVector& theHisto) const;
-  // Mean, extremes and sample deviation of the attributes; returns the number of vertices used.
   int32_t AttributeStatistics(bool selectedOnly, bool absFlag, bool applyTransform, double& ave, double& minV,
                               double& maxV, double& Stdev) const;
-  // First principal direction of the selected vertices; false, dirVector untouched, with none.
   bool BestFitLineSelectedVertices(vectord3& dirVector) const;
 
-  // -- vertex curvature (analysis/vertex_curvature.cpp): world frame, curvatures per mm
-  // (offsets divided by SceneUnitsPerMM), convex positive for outward normals.
-  // Quadratic height fit over the 2-ring: the value of mode (0 tanh(4H), 1 tanh(40K),
-  // 2 tanh(4 k2), 3 tanh(4 k1), 4 shape index, 5 tanh(4 curvedness), 6 tanh(4 curvedness x
-  // shape index), other 0) and the principal directions of k1 >= k2 in p1, p2. 0 with p1,
-  // p2 untouched when the 2-ring has fewer than 3 vertices or the fit is singular.
+  // -- vertex curvature (analysis/vertex_curvature.h)
   double ComputeCurvatureAtVertex(int32_t vIdx, int32_t mode, vectord3& p1, vectord3& p2) const;
-  // Cubic fit of the 2-ring's positions and normals: kmax (the larger magnitude) and kmin,
-  // their unit world directions, and the third derivatives of the cubic along them. False,
-  // outputs untouched, for fewer than 3 vertices or a singular fit.
   bool ComputeCurvatureDataAtVertex(int32_t vIdx, double& kmin, double& kmax, double& emin,
                                     double& emax, vectord3& pDirMax, vectord3& pDirMin) const;
-  // Stores into attr of every vertex (the selected ones when any are) the quantity of mode
-  // (-1 internal depth, 0 mean, 1 Gaussian, 2 minimum, 3 maximum, 4 shape index,
-  // 5 curvedness x shape index, 6 curvedness, other NaN), weighted by 1 - |pDirMin . pDir|
-  // when pDir is not zero, then transformed (1 tanh(a p), 2 |a|, 3 tanh(|a| p)). Shares
-  // the vertices over every core; aGauge (may be null) goes to 32. False, nothing
-  // changed, when the run under way was stopped.
   bool ComputeCurvatureAdjacentNormalCubic(int32_t mode, const vectord3& pDir, TProgressGauge* aGauge,
                                            int32_t transformFunc, double transformParam);
 
-  // -- spin images (analysis/spin_images.cpp): world positions through theMatrix
-  // The bilinearly splatted histogram [radial bin][axial bin] of the vertices about the
-  // axis through Position along the unit Direction: radial nodes from the axis out to
-  // theRad, axial nodes from -theLen/2 to +theLen/2; normalised to sum 1 (all zeros when
-  // no vertex falls inside).
+  // -- spin images (analysis/spin_images.h)
   void CalcSpinImage(const vectord3& Position, const vectord3& Direction, double theRad, double theLen,
                      int32_t nBinsRad, int32_t nBinsLen, T2DDoubleArray& Spin) const;
-  // The rigid transform (p' = p * aMoveMatrix) that moves this mesh onto aRefMesh: spin
-  // images about the reference centroid along the unit refDirs are matched among those of
-  // this mesh along 100 sphere directions and the matched pairs fitted; outlier leaves out
-  // the worst-fitting direction. The identity when either mesh has no vertex.
   void MeshAlignBySpinImages(const TMeshSurface& aRefMesh, const TVd3Array& refDirs, TMatrix4d& aMoveMatrix,
                              bool outlier) const;
-  // The same with the 26 directions of the 3 x 3 x 3 grid about the centre added to refDirs.
   void MeshAlignBySpinImages3x3(const TMeshSurface& aRefMesh, const TVd3Array& refDirs, TMatrix4d& aMoveMatrix,
                                 bool outlier) const;
 
-  // -- outlines along a plane section (analysis/plane_walk.cpp); startPos world
-  // The section of the plane through startPos with normal normDir, walked from the surface
-  // point closest to startPos along startDir for stepSize: one point per edge crossing
-  // (mesh frame), drawn as isolines (shown; the display redrawn). convert2D gives per
-  // point (along startDir, across it, tanh of the outline's curvature) with the vertex
-  // attribute as the outline's third coordinate; saveToFile writes the points to
-  // "Outline<patient name>.txt" in the current folder (x, y, z by TAB in the user's number
-  // format, CR LF), whole or not at all (std::runtime_error when it cannot be written).
+  // -- outlines along a plane section (analysis/plane_walk.h)
   TVd3Array WalkOnMesh(const vectord3& startPos, const vectord3& normDir, const vectord3& startDir,
                        double stepSize, bool convert2D, bool saveToFile);
-  // The end point of the same walk, world or mesh frame; false, endPos untouched, when
-  // the walk crosses no edge.
   bool WalkOnMeshPathEnd(const vectord3& startPos, const vectord3& normDir, const vectord3& startDir,
                          double stepSize, bool worldCoords, vectord3& endPos) const;
 
-  // -- ridges and crests (analysis/ridge_walk.cpp); positions, headings and lengths world
-  // One step of stepSize along startDir onto the point of the largest maximum curvature on
-  // the cross-section (within distLateral), with the principal directions there (pDir1
-  // the minimum-curvature one, turned forward) and both curvatures. Draws the section and
-  // a tick along pDir1 as isolines. False, outputs untouched, when the cross-section is
-  // empty.
+  // -- ridges and crests (analysis/ridge_walk.h)
   bool StepAlongCrest(const vectord3& startPos, const vectord3& startDir, double stepSize, double distLateral,
                       vectord3& newPos, vectord3& pDir1, vectord3& pDir2, double& curvMin, double& curvMax);
-  // Up to 99 steps, each onto the cross-section point of the highest score tanh(2 attr)
-  // (NaN counting 0), while the score stays within [curvMin, curvMax] and the walked
-  // length within distMax (<= 0: no limit). walk starts with startPos; the last
-  // cross-section is left shown as the isolines.
   void WalkUntilCurvature(const vectord3& startPos, const vectord3& startDir, double stepSize,
                           double distLateral, double curvMin, double curvMax, double distMax, TVd3Array& walk);
   // Walks of the same form scoring each cross-section point on its triangle's corners:
@@ -803,11 +557,8 @@ public:
   void WalkAlongCrest(const vectord3& startPos, const vectord3& startDir, double stepSize, double distLateral,
                       double curvMin, double curvMax, double distMax, TVd3Array& walk) const;
 
-  // -- isolines (attributes/isolines.cpp)
-  // Polylines where the attribute crosses each threshold (an empty list reuses the stored
-  // thresholds); replaces isoLinePoints and isoLineSegments, leaves showIsolines.
+  // -- isolines (attributes/isolines.h)
   void IsolineSegmentsFromAttributes(const T1DDoubleVector& theThresholds);
-  // Appends one free segment (sign 0, open).
   void AddIsoline(const vectord3& origin, const vectord3& endpoint);
 
   // -- ambient occlusion (draw/ambient_occlusion.cpp)
@@ -825,113 +576,41 @@ public:
   void ConvertAmbientToTexture();
   void CreateAmbientTexture();
 
-  // -- the cut line (cutting/cut_line.cpp): points on the surface in mesh coordinates with
-  // the average normal of the triangles around their triangle. Rays are in world
-  // coordinates; a ray that misses, or an index past the points, changes nothing.
+  // -- the cut line (cutting/cut_line.h, cutting/cut_line_cut.h)
   void AddCutLinePt(const vectord3& thePt, const vectord3& theDir);
   void MoveCutLinePt(int32_t idx, const vectord3& thePt, const vectord3& theDir);
   void DeleteCutLinePt(int32_t idx);
-  // A point after idx on the surface nearest to the middle of idx and the next point (the
-  // first after the last when MeshCutClosed, else nothing after the last).
   void InsertCutLinePt(int32_t idx);
-  // Cuts along the line: the triangles a band of MeshCutDepth above and below the line
-  // along its normals meets are refined by square-root-of-3 subdivision to
-  // MeshCutThickness (up to 20 rounds, marked anew after each) and removed, or with
-  // MeshCutSelectOnly put into ActiveSelection. Points closer than 1e-8 to the one before
-  // are dropped first; fewer than two points change nothing. False, nothing removed (the
-  // mesh refined), without memory (cutting/cut_line_cut.cpp).
   bool CutLineCut(TProgressGauge* aGauge);
-  // Marks the triangles of the hierarchy bv (over this mesh, mesh coordinates) that cross
-  // the triangle t0, t1, t2: bit 7 when sel is 0, else the group byte becomes sel.
   void IntersectMeshTri(const TBoundingVolume& bv, const vectord3& t0, const vectord3& t1,
                         const vectord3& t2, int32_t sel);
 
-  // -- booleans (solid/): this mesh combined with a copy of sourceMesh (placed by its own
-  // matrix) by union (mode 0), difference this minus it (1) or intersection (2); the result
-  // replaces this mesh, sourceMesh is only read. The seam is a strip no wider than
-  // IntersectSeamWidth (a world length) where the surfaces crossed; with IntersectSelectOnly
-  // both surfaces stay, joined in this mesh but not connected, with the crossing band in
-  // ActiveSelection. Surfaces that do not cross leave the mesh as it was (rtWarning, said in
-  // subtitle). Corners both surfaces share join the band. rtFatal, with the
-  // mesh as it was, for a mode outside 0 to 2, a seam that cannot be closed or a closed
-  // result whose volume falls outside the operation's bounds (EC_InvalidBoundary), Stop
-  // (EC_UserCancelled) or lack of memory; title and subtitle say why. Takes no undo
-  // snapshot (boolean.cpp).
+  // -- booleans (solid/boolean.h)
   TReturnStruct BooleanMeshUnionTestNew(const TMeshSurface& sourceMesh, int32_t mode, TProgressGauge* aGauge);
 
-  // -- cutting by planes (cutting/), in mesh coordinates. The cut mark is bit 5 (32) of a
-  // triangle's group byte.
-  // Cuts every triangle the plane (normal (a, b, c), not unit, through (x0, y0, z0))
-  // crosses at one new vertex per crossed edge, shared by the triangles at that edge, and
-  // marks every triangle with a corner on the side the normal points to; marks already set
-  // stay. Sides are exact: a vertex is on the plane only when exactly on it. Nothing for a
-  // normal of squared length up to 1e-12 (plane_split.cpp).
+  // -- cutting by planes (cutting/: plane_split.h, plane_caps.h, clip_crop.h), in mesh
+  // coordinates. The cut mark is bit 5 (32) of a triangle's group byte.
   void SplitByPlane(double a, double b, double c, double x0, double y0, double z0);
-  // Closes the openings between the unmarked and the cut-marked triangles of the face
-  // planeIdx (0 +z, 1 +y, 2 +x, 3 -z, 4 -y, 5 -x) by ear-clipped caps without new
-  // vertices, holes bridged into their outlines; the caps go to ActiveSelection when
-  // toActiveSelection, else to group 0. A loop without an ear is posted "Error capping %d"
-  // and left open (plane_caps.cpp).
   void CapPlaneCut(int32_t planeIdx, bool toActiveSelection);
-  // Keep what lies inside the clip box: cut along its faces that lie inside the bounds;
-  // with caps, face by face (+z, -z, +y, -y, +x, -x), each opening closed before the
-  // outside goes; jagged, every triangle with a corner more than 1e-5 outside removed
-  // whole. False, nothing deleted (the mesh may be split), without memory (clip_crop.cpp).
   bool CropToClipped();
   bool CropToClippedCapped();
   bool CropToClippedJagged();
-  // Cuts along the z = 0 plane of the frame sliceMatrix maps to the world and removes the
-  // side its normal (x cross y) points to, or the other side when otherSide; triangles
-  // already cut-marked go too. The hole list then holds the openings left.
   bool Slice(const TMatrix4d& sliceMatrix, bool otherSide);
-  // Removes, uncut, every triangle with a corner more than 0.0001 behind the plane with
-  // normal (a, b, c) through (x0, y0, z0): what the normal points into stays. Nothing for
-  // a zero normal; false, nothing deleted, without memory.
   bool DeleteByPlane(double a, double b, double c, double x0, double y0, double z0);
-  // The segments the slice's plane cuts from the mesh: always none.
   TV3Array SegmentsIntersectedBySlicePlane(const TMatrix4d& sliceMatrix) const;
 
-  // -- the queries of the segment-classifying booleans (solid/segment_queries.cpp), mesh
-  // coordinates; a triangle belongs to a mask when its byte carries every bit of it (0 all).
-  // Whether more than half of theRays from thePt meet first (beyond 1e-8) a triangle of the
-  // subset selection from behind, that is leave the subset's surface through it.
+  // -- the queries of the segment-classifying booleans (solid/segment_queries.h)
   bool IsInside(const vectord3& thePt, int32_t selection, const TV3Array& theRays) const;
-  // Floods from aTri across twins, ORing selFlag into every triangle reached (triangles
-  // already carrying it are walls), and gives up to 10 distinct first corners as samples
-  // (-1 in the empty places). Returns the triangles flagged, the seed included; 0 for a
-  // negative aTri.
   int32_t SelectContinuousSegment(int32_t aTri, int32_t selFlag, T1DIntegerArray& vertexIdxAr);
-  // ORs setFlag into every triangle carrying isCutByFlag that crosses (TriTriIntersectRobust)
-  // a triangle carrying cutsFlag.
   void IntersectMeshTriBoolean(int32_t isCutByFlag, int32_t cutsFlag, int32_t setFlag);
   // The booleans by segment classification (solid/segment_boolean.h).
   bool BooleanMeshUnion(const TMeshSurface& sourceMesh, int32_t mode, TProgressGauge* aGauge);
   bool SDFBooleanMesh(const TMeshSurface& sourceMesh, int32_t mode);
 
-  // -- operations with another mesh (solid/)
-  // Puts every triangle that crosses or touches a triangle of sourceMesh (TriTriIntersect,
-  // sourceMesh carried into this mesh's frame) into ActiveSelection, without refinement;
-  // bits 5 to 7 of every byte are cleared first. Nothing for this mesh itself
-  // (solid/intersect_mesh.cpp).
+  // -- operations with another mesh (solid/: intersect_mesh.h, project_mesh.h)
   void IntersectMeshSimple(const TMeshSurface& sourceMesh);
-  // Cuts this mesh where it crosses sourceMesh (solid/intersect_mesh.cpp): the triangles
-  // that cross it (TriTriIntersectRobust, sourceMesh carried into this mesh's frame) are
-  // refined by square-root-of-3 subdivision until their edges are no longer than
-  // IntersectSeamWidth (world units; at most 20 rounds, marked anew after each), then
-  // removed together with any triangle all of whose neighbours are removed, or with
-  // IntersectSelectOnly put into ActiveSelection (the refinement stays). Bits 5 to 7 of
-  // the group bytes are cleared. Steps gauge (0..21) and asks whether to go on: a stop
-  // (EC_UserCancelled) or a failure (EC_NoMemory) leaves the mesh as it was. Nothing for
-  // sourceMesh this mesh itself. sourceMesh is only read.
   TErrorCode IntersectMesh(const TMeshSurface& sourceMesh, TProgressGauge* gauge);
-  // Moves every vertex onto the closest point of the surface of the mesh aStruct.obj
-  // points to, found in world coordinates and stored in this mesh's frame
-  // (solid/project_mesh.cpp); marks the mesh modified, resets its bounding and clip box.
-  // Normals are left as they were. Nothing for no target or this mesh itself. Refused
-  // (rtFatal) with the mesh unchanged: a target without triangles (EC_NoMeshData), a stop
-  // (EC_UserCancelled), no memory (EC_NoMemory).
   void ProjectMesh(TLongProcessStruct& aStruct);
-  // ProjectMesh with plain arguments: onto sourceMesh, the bar aGauge (may be null).
   void ProjectMeshOld(const TMeshSurface& sourceMesh, TProgressGauge* aGauge);
 
   // -- overlays drawn while the mesh is its patient's selected object (draw/mesh_overlays.cpp)
@@ -977,26 +656,13 @@ public:
   bool ExtremeAlongDirOnPlane(const vectord3& theDir, const vectord3& thePos, const vectord3& thePlane,
                               vectord3& foundPt) const;
 
-  // -- walks along plane sections (cutting/section_walk.cpp). The plane (planePos,
-  // planeNorm) is world; maxDist limits the path length of each direction, in mesh units.
-  // The walk starts on triangle startIdx; when the plane misses it, the parallel plane
-  // through its corner nearest the plane is followed, and when the plane only touches it
-  // at a corner, the first triangle around that corner the plane cuts or holds an edge of.
-  // Records: an edge crossing (its two ends), (V, 0, 1) a vertex passed through a
-  // triangle, (W, W, 1) a vertex reached along an edge in the plane, (X, Y, 1) and
-  // (Y, X, 1) the ends of a start edge in the plane. Empty when the start triangle lies
-  // in the plane or the cut cannot be followed from it.
-  // One direction: from the start record farther along startDir (world), until the
-  // length is reached, the cut ends, or a record names the first record's vertices again.
+  // -- walks along plane sections (cutting/section_walk.h)
   TEdgeInterArray WalkOnMeshCutPlane(int32_t startIdx, const vectord3& planePos, const vectord3& planeNorm,
                                      const vectord3& startDir, double maxDist) const;
-  // Both directions: the first reversed, then the two start records, then the second.
   TEdgeInterArray SliceSectionPointsVertices(int32_t startIdx, const vectord3& planePos,
                                              const vectord3& planeNorm, double maxDist) const;
-  // The same walk as world positions, only vertices exactly on the plane counting as on it.
   TV3Array SliceSectionPoints(int32_t startIdx, const vectord3& planePos, const vectord3& planeNorm,
                               double maxDist) const;
-  // A crossing's point in the mesh's own frame, and in world coordinates.
   vectord3 EdgeInterPoint(const TEdgeInterpolation& r) const;
   vectord3 EdgeInterPointWorld(const TEdgeInterpolation& r) const;
 
@@ -1021,88 +687,34 @@ public:
   int32_t TriRayAllIntersections(const vectord3& thePt, const vectord3& theDir,
                                  TRulerIntersectionArray& foundPts) const;
 
-  // -- plane sections (cutting/mesh_sections.cpp). The plane is z = 0 of the frame
-  // sliceMatrix maps to the world; the mesh is placed by theMatrix.
-  // The cut as polylines in world coordinates, each with the world surface normals at
-  // its points and closed set for a loop; empty when the plane misses the mesh.
+  // -- plane sections (cutting/mesh_sections.h)
   TSliceLines SliceSections(const TMatrix4d& sliceMatrix) const;
-  // The cut as consecutive point pairs, at most one pair a triangle in triangle order, in
-  // mesh coordinates; a side in the plane is its pair, a triangle in the plane gives its
-  // corners 0 and 1, one touching the plane at a corner nothing.
   TV3Array SliceSection(const TMatrix4d& sliceMatrix) const;
 
-  // -- overlapping triangles (compare/overlap_selection.cpp), distances against dThreshold
-  // (inclusive), a corner counting only when its closest point lies inside a triangle.
-  // Marks (OR selFinal) the triangles whose byte equals selOrig and that lie on a triangle
-  // sharing a bit with selOther, which gets 2 x selOther added: passes in index order from
-  // the triangles with an open side or a marked neighbour, until one marks nothing. The
-  // caller builds theKdTreeTri in the mesh's own frame. Returns the triangles marked; 0
-  // without a tree or when selFinal adds no bit to selOrig.
+  // -- overlapping triangles (compare/overlap_selection.h)
   int32_t SelectOverlapTris(int32_t selOrig, int32_t selFinal, int32_t selOther, float dThreshold);
-  // Puts into ActiveSelection the triangles with an open side that lie on theTarget
-  // (placed by both matrices); true when there was one.
   bool SelectOverlappedTris(const TMeshSurface& theTarget, float dThreshold);
 
-  // -- one ICP step as an operation of the mesh (compare/icp_step.cpp), in world
-  // coordinates; the caller builds theTarget's theKdTree (matchingOpt 0, closest vertex by
-  // searchExact) or theKdTreeTri (1, closest surface point; other values match nothing).
-  // ptCountS samples of the vertices (the active group's corners with sourceSelection,
-  // every candidate once when ptCountS reaches their number, else drawn at random);
-  // excludeOverhang matches nothing on the target's open border. The pairs at most at the
-  // overlap quantile of the squared distances (all when overlap >= 1) and at most
-  // hardThreshold (when > 0) are kept. Returns the rigid motion, applied after theMatrix,
-  // that carries the kept samples onto their targets, MSD[1] and AveDist[0] their mean
-  // squared and mean distance before it; the identity with every MSD element the largest
-  // Single when no pair is kept. A set breakLoop is cleared and gives the identity, MSD and
-  // AveDist untouched.
+  // -- one ICP step (compare/icp_step.h)
   TMatrix4d AlignByICP(const TMeshSurface& theTarget, float overlap, double hardThreshold, int32_t ptCountS,
                        int32_t matchingOpt, int32_t searchExact, bool sourceSelection, bool excludeOverhang,
                        TVector4d& MSD, TVector2d& AveDist);
-  // The samples such a step would keep (closest vertices only), in this mesh's own frame;
-  // thePoints untouched when none is kept. Returns their number.
   int32_t PointsUsedByICP(const TMeshSurface& theTarget, float overlap, double hardThreshold, int32_t ptCountS,
                           int32_t matchingOpt, int32_t searchExact, bool sourceSelection, bool excludeOverhang,
                           TVd3Array& thePoints);
 
-  // -- comparison (compare/)
-  // Distances in millimetres from every vertex (with sourceSelection the corners of the
-  // active selection group's triangles, when it holds any) to theTarget's surface, one
-  // entry per vertex, MissingDistance where none (see SurfaceDistance), measured over
-  // every core on copies of both meshes. Asks LongProcessStep (aGauge 0..100) between
-  // looks; stopped, it answers -1 and leaves distancesAr as it was. Otherwise the number
-  // of distances recorded (mesh_distances.cpp).
+  // -- comparison (compare/: mesh_distances.h, coords_distance.h, area_bands.h,
+  // symmetry_plane.h, tps_warp.h)
   int32_t Mesh2MeshDistance(const TMeshSurface& theTarget, bool sourceSelection, bool excludeOverhang,
                             bool absoluteValues, TProgressGauge* aGauge, T1DSingleVector& distancesAr) const;
-  // Distances from the world points coords to this mesh's surface, one entry each,
-  // MissingDistance where none: ten units to the millimetre, negative where the point lies
-  // behind the closest triangle (unless absoluteValues); with excludeOverhang only closest
-  // points inside the surface (not on an open side or border vertex) count. Stopped, it
-  // answers -1 and leaves distancesAr as it was; otherwise the number recorded
-  // (coords_distance.cpp).
   int32_t Coords2MeshDistance(const TVd3Array& coords, bool excludeOverhang, bool absoluteValues,
                               TProgressGauge* aGauge, T1DSingleVector& distancesAr) const;
-  // The world distance in millimetres from each vertex (each selected one with
-  // sourceSelection) to the same vertex of theTarget, compact in vertex order; nothing
-  // happens when the vertex counts differ.
   void Mesh2MeshDistanceByVertexIdx(const TMeshSurface& theTarget, bool sourceSelection,
                                     T1DSingleVector& distancesAr) const;
-  // World areas in square millimetres closer than low, from low to high, farther than
-  // high and without a distance (a corner at MissingDistance), triangles split along
-  // the interpolated thresholds; all zero unless distancesAr has one entry per vertex
-  // (compare/area_bands.cpp).
   void AreaByThresholdDistances(double low, double high, const T1DSingleVector& distancesAr,
                                 vectord4& areas) const;
-  // The plane of mirror symmetry between this mesh and sourceMesh, a mirrored copy with
-  // the same vertices in the same order: fitted to the midpoints of the first 100 vertex
-  // pairs (world), through the mean of the two clip-box centres. rtFatal with a title and
-  // a subtitle for no other mesh, other vertex counts or fewer than 4 vertices
-  // (compare/symmetry_plane.cpp).
   TReturnStruct SymmetryPlane(const TMeshSurface* sourceMesh, vectord4& planeEquation, vectord3& origin) const;
-  // Keeps the unwarped positions, from which every warp starts (compare/tps_warp.cpp).
   void WarpPrepare();
-  // With WarpingEnabled: every vertex moves amount of the way from its unwarped position
-  // to its image under the spline (in world coordinates); bounds, clip box and normals
-  // follow. Not an undo step.
   void WarpTPS(const T2DRealArray& Xinit, const T2DRealArray& Wmatrix, double amount) override;
 
   // -- the surface seam of tracings (query/mesh_projector.cpp)
@@ -1214,29 +826,6 @@ private:
   friend int32_t DetectHoles(TMeshSurface& mesh, float dThreshold);
   void ForgetHoleList();
 };
-
-// Options of TMeshSurface::SwapEdges.
-constexpr int32_t swapSelectionOnly = 1;
-constexpr int32_t swapDelaunayAngle = 2;
-constexpr int32_t swapValence = 4;
-// Leaves every edge whose two triangles are not coplanar (within CreaseAngleDegrees,
-// resample_common.h): no flip moves the surface.
-constexpr int32_t swapKeepCreases = 8;
-
-// Flags of TMeshSurface::SubdivideMeshSqrt3.
-constexpr int32_t subdivideSelection = 1;
-constexpr int32_t subdivideSwap = 2;
-// The flips keep the creases (swapKeepCreases), and inner crease edges longer than the
-// threshold are split at their midpoints instead: the surface keeps its shape and volume.
-constexpr int32_t subdivideKeepCreases = 4;
-
-// Steps of TMeshSurface::RefineMesh.
-constexpr uint32_t refineSplit = 1;
-constexpr uint32_t refineCollapse = 2;
-constexpr uint32_t refineFlip = 4;
-constexpr uint32_t refineSmooth = 8;
-constexpr uint32_t refineSelection = 16;
-constexpr uint32_t refineSmoothInward = 32;
 
 // Walks around a vertex stop after this many turns.
 constexpr int32_t MeshWalkLimit = 10000;

@@ -2,6 +2,8 @@
 // drawn collapsible edges, the cost being the edge length weighted by how much the surface
 // bends around the vertex that goes, so flat regions thin out first and creases last.
 
+#include "mesh/resample/decimation.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -184,20 +186,20 @@ float CollapseCost(const TMeshSurface& m, int32_t h, const T1DIntegerArray& fan)
 
 }  // namespace
 
-void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
+void Decimate(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
   const int32_t percent = aStruct.int1;
-  if (percent == 0 || vertices.size() < 3) return;
-  if (!ResamplingFault().empty()) {
+  if (percent == 0 || mesh.vertices.size() < 3) return;
+  if (!mesh.ResamplingFault().empty()) {
     aStruct.returnType = rtFatal;
     aStruct.errorCode = EC_InvalidBoundary;
     return;
   }
-  ClearMeshHolesInfo();
-  std::fill(groupingTris.begin(), groupingTris.end(), uint8_t(0));
-  const TPinchedVertices pinched(*this);
-  if (!ShareOneTextureCoordinate(*this)) TextureCoordinatePerCorner(*this);
-  int32_t n = int32_t(vertices.size());
+  mesh.ClearMeshHolesInfo();
+  std::fill(mesh.groupingTris.begin(), mesh.groupingTris.end(), uint8_t(0));
+  const TPinchedVertices pinched(mesh);
+  if (!ShareOneTextureCoordinate(mesh)) TextureCoordinatePerCorner(mesh);
+  int32_t n = int32_t(mesh.vertices.size());
   const int32_t target = std::max(4, int32_t(std::nearbyint(double(n) * (100 - percent) / 100)));
   MeshRandSeed = 2;
   LongProcessStep(aStruct.gauge, 0);
@@ -208,14 +210,14 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
   vectori4 vDeleted, vShifted, vShiftTo;
   do {
     if (!LongProcessGoOn()) break;
-    const int32_t halves = int32_t(edges.size()), drawLimit = halves / 2 + 1;
+    const int32_t halves = int32_t(mesh.edges.size()), drawLimit = halves / 2 + 1;
     TCandidate best;
     bool found = halves > 0;
     int32_t accepted = 0, missed = 0;
     while (found && accepted < CandidatesPerCollapse) {
       const uint32_t seed = MeshRandSeed;
       const int32_t count = CandidatesPerCollapse - accepted;
-      batch.Test(*this, count, aStruct.bool1, aStruct.bool2, pinched);
+      batch.Test(mesh, count, aStruct.bool1, aStruct.bool2, pinched);
       for (int32_t i = 0; i < count; ++i) {
         if (!batch.Accepted(i)) {
           if (++missed < drawLimit) continue;
@@ -229,21 +231,26 @@ void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
         missed = 0;
         ++accepted;
         const int32_t h = batch.Edge(i);
-        const float cost = CollapseCost(*this, h, batch.FanOfHead(i));
-        if (best.h < 0 || cost < best.cost) best = {h, edges[size_t(h)].v, cost};
+        const float cost = CollapseCost(mesh, h, batch.FanOfHead(i));
+        if (best.h < 0 || cost < best.cost) best = {h, mesh.edges[size_t(h)].v, cost};
       }
     }
     if (!found) break;
     // The collapse removes the edge's triangle and its twin's, when it has one.
-    TCandidateBatch::PrefetchNextDraws(*this, halves - (edges[size_t(best.h)].e >= 0 ? 6 : 3));
-    n -= CollapseEdgeComplete(best.h, best.removed, vDeleted, vShifted, vShiftTo, false);
+    TCandidateBatch::PrefetchNextDraws(mesh, halves - (mesh.edges[size_t(best.h)].e >= 0 ? 6 : 3));
+    n -= mesh.CollapseEdgeComplete(best.h, best.removed, vDeleted, vShifted, vShiftTo, false);
     if (++sinceStep > step) {
       sinceStep = 0;
       LongProcessStep(aStruct.gauge, int32_t(int64_t(100) * (start - n) / reduction));
     }
   } while (n > target);
-  TextureCoordinatePerCorner(*this);
-  CalculateBoundingCoords();
-  ClipReset(0);
-  SetRenderUpdate(nruFull);
+  TextureCoordinatePerCorner(mesh);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
+  mesh.SetRenderUpdate(nruFull);
+}
+
+void TMeshSurface::Decimate(TLongProcessStruct& aStruct)
+{
+  ::Decimate(*this, aStruct);
 }

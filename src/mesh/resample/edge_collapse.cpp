@@ -2,6 +2,8 @@
 // triangles on the edge go, and the last vertex and triangles fill the freed slots at once,
 // so a long run of collapses never rebuilds the arrays.
 
+#include "mesh/resample/edge_collapse.h"
+
 #include <algorithm>
 
 #include "math/geometry/vector_ops.h"
@@ -135,50 +137,55 @@ void TPinchedVertices::Follow(T1DIntegerArray& indices) const
       }
 }
 
-bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary,
-                                   bool preventFlip, const TPinchedVertices* pinched) const
+bool EdgeCollapsible(const TMeshSurface& mesh, int32_t theEdge, int32_t aV, bool respectBoundary,
+                     bool preventFlip, const TPinchedVertices* pinched)
 {
-  if (edges[size_t(theEdge)].e < TwinOpen) return false;
-  if (pinched && pinched->Touch(*this, theEdge)) return false;
+  if (mesh.edges[size_t(theEdge)].e < TwinOpen) return false;
+  if (pinched && pinched->Touch(mesh, theEdge)) return false;
   // The ring walks tell the border too.
   bool aVBorder, otherBorder;
-  WalkBothRings(*this, aV, OtherEnd(*this, theEdge, aV), aVBorder, otherBorder);
-  if (!CollapseTopologyAllows(*this, theEdge, respectBoundary, ringA, aVBorder, ringB, otherBorder))
+  WalkBothRings(mesh, aV, OtherEnd(mesh, theEdge, aV), aVBorder, otherBorder);
+  if (!CollapseTopologyAllows(mesh, theEdge, respectBoundary, ringA, aVBorder, ringB, otherBorder))
     return false;
   if (!preventFlip) return true;
   // The fan tests read every ring vertex's position: ask for all of them at once.
-  for (int32_t v : ringA) PrefetchPosition(*this, v);
-  for (int32_t v : ringB) PrefetchPosition(*this, v);
+  for (int32_t v : ringA) PrefetchPosition(mesh, v);
+  for (int32_t v : ringB) PrefetchPosition(mesh, v);
   fanScratch.clear();
-  GetEmanatingEdges(aV, fanScratch);
+  mesh.GetEmanatingEdges(aV, fanScratch);
   otherFan.clear();
-  GetEmanatingEdges(OtherEnd(*this, theEdge, aV), otherFan);
-  return CollapseKeepsFacing(*this, theEdge, aV, fanScratch, otherFan);
+  mesh.GetEmanatingEdges(OtherEnd(mesh, theEdge, aV), otherFan);
+  return CollapseKeepsFacing(mesh, theEdge, aV, fanScratch, otherFan);
 }
 
-int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted,
-                                           vectori4& vShifted, vectori4& vShiftTo,
-                                           bool retainBorder)
+bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoundary,
+                                   bool preventFlip, const TPinchedVertices* pinched) const
+{
+  return ::EdgeCollapsible(*this, theEdge, aV, respectBoundary, preventFlip, pinched);
+}
+
+int32_t CollapseEdgeComplete(TMeshSurface& mesh, int32_t theEdge, int32_t aV, vectori4& vDeleted,
+                             vectori4& vShifted, vectori4& vShiftTo, bool retainBorder)
 {
   vDeleted.fill(-1);
   vShifted.fill(-1);
   vShiftTo.fill(-1);
-  const int32_t tw = edges[size_t(theEdge)].e;
+  const int32_t tw = mesh.edges[size_t(theEdge)].e;
   std::array<int32_t, 2> dead{theEdge - theEdge % 3, tw >= 0 ? tw - tw % 3 : -1};
-  std::array<int32_t, 4> quad = CollapseQuad(*this, theEdge);
+  std::array<int32_t, 4> quad = CollapseQuad(mesh, theEdge);
   if (aV == quad[1]) std::swap(quad[0], quad[1]);
 
   // The survivor takes the midpoint, or with retainBorder the border end's place.
   int32_t s1 = quad[0], s2 = quad[1];
   if (retainBorder) {
-    const bool removedOnBorder = VertexOnBoundary(quad[0]),
-               survivorOnBorder = VertexOnBoundary(quad[1]);
+    const bool removedOnBorder = mesh.VertexOnBoundary(quad[0]),
+               survivorOnBorder = mesh.VertexOnBoundary(quad[1]);
     if (removedOnBorder && !survivorOnBorder) s2 = s1;
     if (survivorOnBorder && !removedOnBorder) s1 = s2;
   }
   {
-    const TMeshVertex a = vertices[size_t(s1)], b = vertices[size_t(s2)];
-    TMeshVertex& s = vertices[size_t(quad[1])];
+    const TMeshVertex a = mesh.vertices[size_t(s1)], b = mesh.vertices[size_t(s2)];
+    TMeshVertex& s = mesh.vertices[size_t(quad[1])];
     s.x = float((double(a.x) + b.x) * 0.5);
     s.y = float((double(a.y) + b.y) * 0.5);
     s.z = float((double(a.z) + b.z) * 0.5);
@@ -187,18 +194,18 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
     s.g = uint8_t((a.g + b.g) / 2);
     s.b = uint8_t((a.b + b.b) / 2);
   }
-  const TMeshTexVertex t1 = texVertices[size_t(edges[size_t(theEdge)].t)];
-  const TMeshTexVertex t2 = texVertices[size_t(edges[size_t(MeshPrev(theEdge))].t)];
+  const TMeshTexVertex t1 = mesh.texVertices[size_t(mesh.edges[size_t(theEdge)].t)];
+  const TMeshTexVertex t2 = mesh.texVertices[size_t(mesh.edges[size_t(MeshPrev(theEdge))].t)];
   const TMeshTexVertex mid{float((double(t1.tx) + t2.tx) * 0.5),
                            float((double(t1.ty) + t2.ty) * 0.5)};
 
   std::array<T1DIntegerArray, 4>& fan = collapseFans;
   for (size_t p = 0; p < 4; ++p) {
     fan[p].clear();
-    if (quad[p] >= 0) GetEmanatingEdges(quad[p], fan[p]);
+    if (quad[p] >= 0) mesh.GetEmanatingEdges(quad[p], fan[p]);
   }
   for (size_t p = 0; p < 2; ++p)
-    for (int32_t g : fan[p]) texVertices[size_t(edges[size_t(MeshPrev(g))].t)] = mid;
+    for (int32_t g : fan[p]) mesh.texVertices[size_t(mesh.edges[size_t(MeshPrev(g))].t)] = mid;
 
   const auto isDead = [&](int32_t h) { return h - h % 3 == dead[0] || h - h % 3 == dead[1]; };
   const auto firstAlive = [&](const T1DIntegerArray& list) {
@@ -216,13 +223,13 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
   const auto rename = [&](const T1DIntegerArray& fanOf, int32_t from, int32_t to) {
     for (int32_t g : fanOf)
       for (int32_t h = g - g % 3; h < g - g % 3 + 3; ++h)
-        if (edges[size_t(h)].v == from) edges[size_t(h)].v = to;
+        if (mesh.edges[size_t(h)].v == from) mesh.edges[size_t(h)].v = to;
   };
   for (size_t p = 0; p < 4; ++p) {
     if (quad[p] < 0 || keep[p] != TwinCollapsing) continue;
     ++count;
     vDeleted[p] = quad[p];
-    int32_t last = int32_t(vertices.size()) - 1;
+    int32_t last = int32_t(mesh.vertices.size()) - 1;
     const auto goingToo = [&](int32_t v) {
       for (size_t k = 0; k < 4; ++k)
         if (k != p && keep[k] == TwinCollapsing && quad[k] == v) return true;
@@ -231,13 +238,13 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
     while (last >= 0 && goingToo(last)) --last;
     if (last == quad[p] || last < 0) continue;
     lastFan.clear();
-    GetEmanatingEdges(last, lastFan);
+    mesh.GetEmanatingEdges(last, lastFan);
     rename(lastFan, last, -1);
     rename(fan[p], quad[p], last);
     rename(lastFan, -1, quad[p]);
     for (size_t k = 0; k < 4; ++k)
       if (k != p && quad[k] == last) quad[k] = quad[p];
-    std::swap(vertices[size_t(quad[p])], vertices[size_t(last)]);
+    std::swap(mesh.vertices[size_t(quad[p])], mesh.vertices[size_t(last)]);
     vShifted[p] = last;
     vShiftTo[p] = quad[p];
     for (size_t y = 0; y < p; ++y)
@@ -246,7 +253,7 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
   }
   rename(fan[0], quad[0], quad[1]);
   for (size_t p = 0; p < 4; ++p)
-    if (quad[p] >= 0) vertices[size_t(quad[p])].e = keep[p];
+    if (quad[p] >= 0) mesh.vertices[size_t(quad[p])].e = keep[p];
 
   // The outer neighbours of each dead triangle now face each other.
   for (int32_t d : dead) {
@@ -255,30 +262,38 @@ int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4
     size_t n = 0;
     for (int32_t h = d; h < d + 3; ++h)
       if (h != theEdge && h != tw) sides[n++] = h;
-    const int32_t ta = edges[size_t(sides[0])].e, tb = edges[size_t(sides[1])].e;
-    if (ta >= 0) edges[size_t(ta)].e = tb;
-    if (tb >= 0) edges[size_t(tb)].e = ta;
+    const int32_t ta = mesh.edges[size_t(sides[0])].e, tb = mesh.edges[size_t(sides[1])].e;
+    if (ta >= 0) mesh.edges[size_t(ta)].e = tb;
+    if (tb >= 0) mesh.edges[size_t(tb)].e = ta;
   }
 
   // The last live triangles move into the dead slots.
   for (size_t z = 0; z < 2; ++z) {
     if (dead[z] < 0) continue;
     const int32_t otherDead = dead[1 - z];
-    int32_t last = int32_t(edges.size()) - 3;
+    int32_t last = int32_t(mesh.edges.size()) - 3;
     while (last >= 0 && last == otherDead) last -= 3;
     if (last != dead[z] && last >= 0) {
       for (int32_t n = 0; n < 3; ++n) {
-        const int32_t t = edges[size_t(last + n)].e;
-        if (t >= 0) edges[size_t(t)].e = dead[z] + n;
-        int32_t& ve = vertices[size_t(edges[size_t(last + n)].v)].e;
+        const int32_t t = mesh.edges[size_t(last + n)].e;
+        if (t >= 0) mesh.edges[size_t(t)].e = dead[z] + n;
+        int32_t& ve = mesh.vertices[size_t(mesh.edges[size_t(last + n)].v)].e;
         if (ve >= last && ve < last + 3) ve += dead[z] - last;
       }
-      for (int32_t n = 0; n < 3; ++n) edges[size_t(dead[z] + n)] = edges[size_t(last + n)];
-      groupingTris[size_t(dead[z] / 3)] = groupingTris[size_t(last / 3)];
+      for (int32_t n = 0; n < 3; ++n)
+        mesh.edges[size_t(dead[z] + n)] = mesh.edges[size_t(last + n)];
+      mesh.groupingTris[size_t(dead[z] / 3)] = mesh.groupingTris[size_t(last / 3)];
       dead[z] = last;
     }
   }
-  SetVerticesLength(int32_t(vertices.size()) - count);
-  SetEdgesLength(int32_t(edges.size()) - 3 * ((dead[0] >= 0) + (dead[1] >= 0)));
+  mesh.SetVerticesLength(int32_t(mesh.vertices.size()) - count);
+  mesh.SetEdgesLength(int32_t(mesh.edges.size()) - 3 * ((dead[0] >= 0) + (dead[1] >= 0)));
   return count;
+}
+
+int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted,
+                                           vectori4& vShifted, vectori4& vShiftTo,
+                                           bool retainBorder)
+{
+  return ::CollapseEdgeComplete(*this, theEdge, aV, vDeleted, vShifted, vShiftTo, retainBorder);
 }

@@ -3,6 +3,8 @@
 // Eleven passes over the edges in a shuffled order (the generator seeded 0, so runs
 // repeat).
 
+#include "mesh/resample/edge_optimisation.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -65,14 +67,14 @@ double SwapCostChange(const TMeshSurface& m, int32_t h)
 
 }  // namespace
 
-void TMeshSurface::OptimizeEdges(TLongProcessStruct& aStruct)
+void OptimizeEdges(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
   MeshRandSeed = 0;
   LongProcessStep(aStruct.gauge, 0);
   // One entry per edge: each open half-edge, and the lower half-edge of each inner edge.
-  std::vector<int32_t> list, slot(edges.size(), -1);
-  for (int32_t k = 0; k < int32_t(edges.size()); ++k) {
-    const int32_t t = edges[size_t(k)].e;
+  std::vector<int32_t> list, slot(mesh.edges.size(), -1);
+  for (int32_t k = 0; k < int32_t(mesh.edges.size()); ++k) {
+    const int32_t t = mesh.edges[size_t(k)].e;
     if (t < 0 || k < t) {
       slot[size_t(k)] = int32_t(list.size());
       list.push_back(k);
@@ -97,10 +99,10 @@ void TMeshSurface::OptimizeEdges(TLongProcessStruct& aStruct)
     for (int32_t k = 0; k < m; ++k) {
       if (k % 1000 == 0 && !(goOn = LongProcessGoOn())) break;
       const int32_t h = list[size_t(k)];
-      if (!(SwapCostChange(*this, h) < 0)) continue;
-      const int32_t g = edges[size_t(h)].e;
+      if (!(SwapCostChange(mesh, h) < 0)) continue;
+      const int32_t g = mesh.edges[size_t(h)].e;
       const int32_t hn = MeshNext(h), hp = MeshPrev(h), gn = MeshNext(g), gp = MeshPrev(g);
-      FlipEdge(h);
+      mesh.FlipEdge(h);
       ++flips;
       // The four sides moved to other slots: their entries follow them.
       const int32_t at[4] = {slot[size_t(hn)], slot[size_t(hp)], slot[size_t(gn)],
@@ -111,9 +113,14 @@ void TMeshSurface::OptimizeEdges(TLongProcessStruct& aStruct)
         if (at[i] >= 0) place(at[i], now[i]);
     }
     goOn = LongProcessStep(aStruct.gauge, 100 * (pass + 1) / Passes) && goOn;
-    SetRenderUpdate(nruFull);
+    mesh.SetRenderUpdate(nruFull);
   }
-  CalculateVertexNormalsFromFaces(true);
-  SetRenderUpdate(nruFull);
+  mesh.CalculateVertexNormalsFromFaces(true);
+  mesh.SetRenderUpdate(nruFull);
   aStruct.int1 = flips;
+}
+
+void TMeshSurface::OptimizeEdges(TLongProcessStruct& aStruct)
+{
+  ::OptimizeEdges(*this, aStruct);
 }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "mesh/model/mesh_surface.h"
+#include "mesh/mesh_types.h"
+
+class TMeshSurface;
 
 // Splits at its midpoint every edge longer than limit whose half-edge met first passes
 // takesPart (keepBorders leaves open edges whole), each exactly once, the arrays grown once.

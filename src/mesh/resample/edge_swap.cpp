@@ -2,6 +2,8 @@
 // the Delaunay angle test, the valence test or both, until a sweep flips nothing. Each
 // angle flip lowers the sum of the angles facing the diagonal, so no edge flips back.
 
+#include "mesh/resample/edge_swap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -93,27 +95,34 @@ bool AngleTestFlipsByCosines(double cosC, double cosD, double cosA, double cosB)
   return std::acos(cosA) + std::acos(cosB) <= sum - FlipGain;
 }
 
+void FlipEdge(TMeshSurface& mesh, int32_t h)
+{
+  const int32_t g = mesh.edges[size_t(h)].e;
+  const int32_t hn = MeshNext(h), hp = MeshPrev(h), gn = MeshNext(g), gp = MeshPrev(g);
+  const TMeshEdge oh = mesh.edges[size_t(h)], ohn = mesh.edges[size_t(hn)],
+                  ohp = mesh.edges[size_t(hp)];
+  const TMeshEdge og = mesh.edges[size_t(g)], ogn = mesh.edges[size_t(gn)],
+                  ogp = mesh.edges[size_t(gp)];
+  const int32_t B = oh.v, A = og.v, C = ohn.v, D = ogn.v;
+  mesh.edges[size_t(h)] = {C, g, ohn.t};
+  mesh.edges[size_t(hn)] = {A, ohp.e, ohp.t};
+  mesh.edges[size_t(hp)] = {D, ogn.e, ogn.t};
+  mesh.edges[size_t(g)] = {D, h, ogn.t};
+  mesh.edges[size_t(gn)] = {B, ogp.e, ogp.t};
+  mesh.edges[size_t(gp)] = {C, ohn.e, ohn.t};
+  if (ohp.e >= 0) mesh.edges[size_t(ohp.e)].e = hn;
+  if (ogn.e >= 0) mesh.edges[size_t(ogn.e)].e = hp;
+  if (ogp.e >= 0) mesh.edges[size_t(ogp.e)].e = gn;
+  if (ohn.e >= 0) mesh.edges[size_t(ohn.e)].e = gp;
+  mesh.vertices[size_t(C)].e = hn;
+  mesh.vertices[size_t(A)].e = hp;
+  mesh.vertices[size_t(D)].e = gn;
+  mesh.vertices[size_t(B)].e = gp;
+}
+
 void TMeshSurface::FlipEdge(int32_t h)
 {
-  const int32_t g = edges[size_t(h)].e;
-  const int32_t hn = MeshNext(h), hp = MeshPrev(h), gn = MeshNext(g), gp = MeshPrev(g);
-  const TMeshEdge oh = edges[size_t(h)], ohn = edges[size_t(hn)], ohp = edges[size_t(hp)];
-  const TMeshEdge og = edges[size_t(g)], ogn = edges[size_t(gn)], ogp = edges[size_t(gp)];
-  const int32_t B = oh.v, A = og.v, C = ohn.v, D = ogn.v;
-  edges[size_t(h)] = {C, g, ohn.t};
-  edges[size_t(hn)] = {A, ohp.e, ohp.t};
-  edges[size_t(hp)] = {D, ogn.e, ogn.t};
-  edges[size_t(g)] = {D, h, ogn.t};
-  edges[size_t(gn)] = {B, ogp.e, ogp.t};
-  edges[size_t(gp)] = {C, ohn.e, ohn.t};
-  if (ohp.e >= 0) edges[size_t(ohp.e)].e = hn;
-  if (ogn.e >= 0) edges[size_t(ogn.e)].e = hp;
-  if (ogp.e >= 0) edges[size_t(ogp.e)].e = gn;
-  if (ohn.e >= 0) edges[size_t(ohn.e)].e = gp;
-  vertices[size_t(C)].e = hn;
-  vertices[size_t(A)].e = hp;
-  vertices[size_t(D)].e = gn;
-  vertices[size_t(B)].e = gp;
+  ::FlipEdge(*this, h);
 }
 
 void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(uint8_t)>& inGroup)
@@ -193,17 +202,22 @@ void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(u
   }
 }
 
-void TMeshSurface::SwapEdges(int32_t options, int32_t selection)
+void SwapEdges(TMeshSurface& mesh, int32_t options, int32_t selection)
 {
   const bool selectionOnly = (options & swapSelectionOnly) != 0;
-  if (selectionOnly && std::none_of(groupingTris.begin(), groupingTris.end(),
+  if (selectionOnly && std::none_of(mesh.groupingTris.begin(), mesh.groupingTris.end(),
                                     [&](uint8_t b) { return ExactGroupOrMarks(b, selection); }))
     return;
-  if (groupingTris.empty()) return;
-  SwapEdgesWhere(*this, options,
+  if (mesh.groupingTris.empty()) return;
+  SwapEdgesWhere(mesh, options,
                  selectionOnly ? std::function<bool(uint8_t)>([selection](uint8_t b) {
                    return ExactGroupOrMarks(b, selection);
                  })
                                : std::function<bool(uint8_t)>());
-  SetRenderUpdate(nruFull);
+  mesh.SetRenderUpdate(nruFull);
+}
+
+void TMeshSurface::SwapEdges(int32_t options, int32_t selection)
+{
+  ::SwapEdges(*this, options, selection);
 }

@@ -3,6 +3,8 @@
 // moves every inner vertex part of the way to the area-weighted centroid of its ring,
 // within its tangent plane.
 
+#include "mesh/resample/isotropic_remeshing.h"
+
 #include <cmath>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/resample/collapse_tests.h"
 #include "mesh/resample/edge_split.h"
+#include "mesh/resample/edge_swap.h"
 #include "mesh/resample/resample_common.h"
 
 namespace {
@@ -110,33 +113,39 @@ bool RelaxTangentially(TMeshSurface& m, const TRemeshSelection& sel)
 
 }  // namespace
 
-void TMeshSurface::RefineRemeshMesh(TLongProcessStruct& aStruct)
+void RefineRemeshMesh(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
-  if (!ResamplingFault().empty()) {
+  if (!mesh.ResamplingFault().empty()) {
     aStruct.returnType = rtFatal;
     aStruct.errorCode = EC_InvalidBoundary;
     return;
   }
   const int32_t iterations = aStruct.int1, group = aStruct.int2;
   const bool keepBorders = aStruct.bool2;
-  const TRemeshSelection sel(*this, aStruct.bool1 && ContainsSelection(group), group);
+  const TRemeshSelection sel(mesh, aStruct.bool1 && mesh.ContainsSelection(group), group);
   const double target = std::fabs(double(aStruct.single1));
   const double splitLength = target * 4 / 3, collapseLength = target * 4 / 5;
   LongProcessStep(aStruct.gauge, 0);
   for (int32_t i = 0; i < iterations; ++i) {
     if (!LongProcessStep(aStruct.gauge, 100 * i / iterations)) break;
     aStruct.int3 = SplitLongEdges(
-        *this, splitLength, keepBorders, [&](int32_t h) { return !sel.active() || sel.Triangle(h / 3); }, true);
+        mesh, splitLength, keepBorders,
+        [&](int32_t h) { return !sel.active() || sel.Triangle(h / 3); }, true);
     if (!LongProcessGoOn()) break;
-    if (!CollapseShortEdges(*this, collapseLength, keepBorders, sel)) break;
-    SwapEdges(swapDelaunayAngle | (sel.active() ? swapSelectionOnly : 0), group);
+    if (!CollapseShortEdges(mesh, collapseLength, keepBorders, sel)) break;
+    mesh.SwapEdges(swapDelaunayAngle | (sel.active() ? swapSelectionOnly : 0), group);
     if (!LongProcessGoOn()) break;
-    const bool goOn = RelaxTangentially(*this, sel);
-    CalculateVertexNormalsFromFaces(true);
+    const bool goOn = RelaxTangentially(mesh, sel);
+    mesh.CalculateVertexNormalsFromFaces(true);
     if (!goOn) break;
   }
-  SetRenderUpdate(nruFull);
-  CalculateBoundingCoords();
-  ClipReset(0);
-  ClearMeshHolesInfo();
+  mesh.SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
+  mesh.ClearMeshHolesInfo();
+}
+
+void TMeshSurface::RefineRemeshMesh(TLongProcessStruct& aStruct)
+{
+  ::RefineRemeshMesh(*this, aStruct);
 }

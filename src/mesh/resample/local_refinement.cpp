@@ -2,11 +2,14 @@
 // split, short ones collapsed, flips by the angle test, a smoothing step; the caller's
 // vertex indices followed through the collapses.
 
+#include "mesh/resample/local_refinement.h"
+
 #include <vector>
 
 #include "mesh/model/mesh_surface.h"
 #include "mesh/resample/collapse_tests.h"
 #include "mesh/resample/edge_split.h"
+#include "mesh/resample/edge_swap.h"
 #include "mesh/resample/resample_common.h"
 
 namespace {
@@ -83,41 +86,47 @@ void SmoothTowardsRings(TMeshSurface& m, bool restricted, int32_t selection, dou
 
 }  // namespace
 
-bool TMeshSurface::RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags,
-                              T1DIntegerArray& tracked)
+bool RefineMesh(TMeshSurface& mesh, int32_t selection, double lmax, double lmin, uint32_t flags,
+                T1DIntegerArray& tracked)
 {
-  if (!ResamplingFault().empty()) return false;
-  if (lmax == 0) lmax = AverageEdgeLength();
+  if (!mesh.ResamplingFault().empty()) return false;
+  if (lmax == 0) lmax = mesh.AverageEdgeLength();
   if (lmin == 0 || lmin > lmax * 0.5) lmin = lmax * 0.4;
   const bool restricted = (flags & refineSelection) != 0;
   // Split and collapse take a triangle of the group, or one marked 128 for group 0.
   const auto takesPart = [&](int32_t h) {
     if (!restricted) return true;
-    const uint8_t byte = groupingTris[size_t(h / 3)];
+    const uint8_t byte = mesh.groupingTris[size_t(h / 3)];
     return selection == 0 ? (byte & 128) != 0 : byte == selection;
   };
-  if (flags & refineSplit) SplitLongEdges(*this, lmax, false, takesPart, false);
+  if (flags & refineSplit) SplitLongEdges(mesh, lmax, false, takesPart, false);
   if (flags & refineCollapse) {
     const double lminSq = lmin * lmin;
-    const TPinchedVertices pinched(*this);
+    const TPinchedVertices pinched(mesh);
     pinched.Follow(tracked);
     vectori4 vDeleted, vShifted, vShiftTo;
-    for (int32_t h = 0; h < int32_t(edges.size()); ++h) {
+    for (int32_t h = 0; h < int32_t(mesh.edges.size()); ++h) {
       if (!takesPart(h)) continue;
-      const int32_t aV = edges[size_t(h)].v, s = edges[size_t(MeshPrev(h))].v;
-      if (SquaredVertexDistance(*this, aV, s) > lminSq) continue;
-      if (!EdgeCollapsible(h, aV, false, true, &pinched)) continue;
-      CollapseEdgeComplete(h, aV, vDeleted, vShifted, vShiftTo, true);
+      const int32_t aV = mesh.edges[size_t(h)].v, s = mesh.edges[size_t(MeshPrev(h))].v;
+      if (SquaredVertexDistance(mesh, aV, s) > lminSq) continue;
+      if (!mesh.EdgeCollapsible(h, aV, false, true, &pinched)) continue;
+      mesh.CollapseEdgeComplete(h, aV, vDeleted, vShifted, vShiftTo, true);
       FollowCollapse(tracked, s, vDeleted, vShifted, vShiftTo);
     }
   }
   if (flags & refineFlip)
-    SwapEdges(swapDelaunayAngle | (restricted ? swapSelectionOnly : 0), selection);
+    mesh.SwapEdges(swapDelaunayAngle | (restricted ? swapSelectionOnly : 0), selection);
   if (flags & refineSmooth)
-    SmoothTowardsRings(*this, restricted, selection, (flags & refineSmoothInward) ? -0.5 : 0.5);
-  SetRenderUpdate(nruFull);
-  CalculateBoundingCoords();
-  ClipReset(0);
-  ClearMeshHolesInfo();
+    SmoothTowardsRings(mesh, restricted, selection, (flags & refineSmoothInward) ? -0.5 : 0.5);
+  mesh.SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
+  mesh.ClearMeshHolesInfo();
   return true;
+}
+
+bool TMeshSurface::RefineMesh(int32_t selection, double lmax, double lmin, uint32_t flags,
+                              T1DIntegerArray& tracked)
+{
+  return ::RefineMesh(*this, selection, lmax, lmin, flags, tracked);
 }

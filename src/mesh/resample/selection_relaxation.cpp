@@ -4,6 +4,8 @@
 // of the triangles around the one it lay on. The moves live in a working copy written
 // into the mesh at the end, also after a stop.
 
+#include "mesh/resample/selection_relaxation.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -12,16 +14,17 @@
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
-void TMeshSurface::RemeshMeshSelection(TLongProcessStruct& aStruct)
+void RemeshMeshSelection(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
-  const size_t n = vertices.size();
+  const size_t n = mesh.vertices.size();
   std::vector<vector3> P(n);
-  for (size_t v = 0; v < n; ++v) P[v] = {vertices[v].x, vertices[v].y, vertices[v].z};
+  for (size_t v = 0; v < n; ++v)
+    P[v] = {mesh.vertices[v].x, mesh.vertices[v].y, mesh.vertices[v].z};
   // The triangle each vertex lies on: at first the one of its own half-edge.
   T1DIntegerArray lying(n, -1);
   for (size_t v = 0; v < n; ++v)
-    if (vertices[v].e >= 0) lying[v] = vertices[v].e / 3;
-  const bool selectionMode = aStruct.bool2 && ContainsSelection(ActiveSelection);
+    if (mesh.vertices[v].e >= 0) lying[v] = mesh.vertices[v].e / 3;
+  const bool selectionMode = aStruct.bool2 && mesh.ContainsSelection(ActiveSelection);
   const auto weight = double(aStruct.single1);
   TProgressGauge* gauge = aStruct.gauge;
   if (gauge) {
@@ -43,15 +46,16 @@ void TMeshSurface::RemeshMeshSelection(TLongProcessStruct& aStruct)
         goOn = false;
         break;
       }
-      if (vertices[v].e < 0) continue;
+      if (mesh.vertices[v].e < 0) continue;
       ring.clear();
-      GetRingNeighbourhood(int32_t(v), ring, onBoundary);
-      if (ring.empty() || (aStruct.bool1 && VertexOnBoundary(int32_t(v)))) continue;
+      mesh.GetRingNeighbourhood(int32_t(v), ring, onBoundary);
+      if (ring.empty() || (aStruct.bool1 && mesh.VertexOnBoundary(int32_t(v)))) continue;
       if (selectionMode) {
         around.clear();
-        GetEmanatingEdges(int32_t(v), around);
+        mesh.GetEmanatingEdges(int32_t(v), around);
         bool eligible = true;
-        for (int32_t h : around) eligible = eligible && groupingTris[size_t(h / 3)] == ActiveSelection;
+        for (int32_t h : around)
+          eligible = eligible && mesh.groupingTris[size_t(h / 3)] == ActiveSelection;
         if (!eligible) continue;
       }
       vector3 mean{0, 0, 0};
@@ -62,13 +66,14 @@ void TMeshSurface::RemeshMeshSelection(TLongProcessStruct& aStruct)
         P[v][a] = float(P[v][a] + (mean[a] - P[v][a]) * weight);
       }
       candidates.clear();
-      GetTriRingNeighbourhood(lying[v], candidates);
+      mesh.GetTriRingNeighbourhood(lying[v], candidates);
       const vector3 relaxed = P[v];
       double best = std::numeric_limits<double>::max();
       for (int32_t t : candidates) {
         vector3 found, bary;
         double d = 0;
-        if (!PointOnTriangleClosestToPoint(relaxed[0], relaxed[1], relaxed[2], t, false, found, bary, d) ||
+        if (!mesh.PointOnTriangleClosestToPoint(relaxed[0], relaxed[1], relaxed[2], t, false, found,
+                                                bary, d) ||
             !(d < best))
           continue;
         best = d;
@@ -77,11 +82,16 @@ void TMeshSurface::RemeshMeshSelection(TLongProcessStruct& aStruct)
       }
     }
   for (size_t v = 0; v < n; ++v) {
-    vertices[v].x = P[v][0];
-    vertices[v].y = P[v][1];
-    vertices[v].z = P[v][2];
+    mesh.vertices[v].x = P[v][0];
+    mesh.vertices[v].y = P[v][1];
+    mesh.vertices[v].z = P[v][2];
   }
-  CalculateBoundingCoords();
-  ClipReset(0);
-  SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
+  mesh.SetRenderUpdate(nruFull);
+}
+
+void TMeshSurface::RemeshMeshSelection(TLongProcessStruct& aStruct)
+{
+  ::RemeshMeshSelection(*this, aStruct);
 }

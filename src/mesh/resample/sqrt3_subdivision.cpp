@@ -4,11 +4,14 @@
 // split at their midpoints instead of flipped). Old vertices never move. The arrays grow
 // once by a count made first and are trimmed once afterwards.
 
+#include "mesh/resample/sqrt3_subdivision.h"
+
 #include <array>
 #include <cmath>
 
 #include "mesh/model/mesh_surface.h"
 #include "mesh/resample/edge_split.h"
+#include "mesh/resample/edge_swap.h"
 #include "mesh/resample/resample_common.h"
 
 namespace {
@@ -275,12 +278,24 @@ int32_t SubdivideSqrt3(TMeshSurface& m, int32_t flags, int32_t selection, double
 
 }  // namespace
 
+int32_t SubdivideMeshSqrt3(TMeshSurface& mesh, int32_t flags, int32_t selection, double threshold,
+                           bool subOpen)
+{
+  return SubdivideSqrt3(mesh, flags, selection, threshold, subOpen, false);
+}
+
 int32_t TMeshSurface::SubdivideMeshSqrt3(int32_t flags, int32_t selection, double threshold, bool subOpen)
 {
-  return SubdivideSqrt3(*this, flags, selection, threshold, subOpen, false);
+  return ::SubdivideMeshSqrt3(*this, flags, selection, threshold, subOpen);
+}
+
+int32_t SubdivideMeshSqrt3Old(TMeshSurface& mesh, int32_t flags, int32_t selection,
+                              double threshold, bool subOpen)
+{
+  return SubdivideSqrt3(mesh, flags, selection, threshold, subOpen, true);
 }
 
 int32_t TMeshSurface::SubdivideMeshSqrt3Old(int32_t flags, int32_t selection, double threshold, bool subOpen)
 {
-  return SubdivideSqrt3(*this, flags, selection, threshold, subOpen, true);
+  return ::SubdivideMeshSqrt3Old(*this, flags, selection, threshold, subOpen);
 }

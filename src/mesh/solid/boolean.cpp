@@ -7,6 +7,8 @@
 // once more with B moved by a hair; a run that still fails, is stopped or runs out of memory puts A
 // back as it was.
 
+#include "mesh/solid/boolean.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -241,15 +243,15 @@ TReturnStruct Combine(TMeshSurface& m, const TMeshSurface& source, int32_t mode,
 
 }  // namespace
 
-TReturnStruct TMeshSurface::BooleanMeshUnionTestNew(const TMeshSurface& sourceMesh, int32_t mode,
-                                                    TProgressGauge* aGauge)
+TReturnStruct BooleanMeshUnionTestNew(TMeshSurface& mesh, const TMeshSurface& sourceMesh,
+                                      int32_t mode, TProgressGauge* aGauge)
 {
-  if (&sourceMesh == this) return {};
+  if (&sourceMesh == &mesh) return {};
   if (mode < 0 || mode > 2)
     return Failure(EC_Unknown, "There is no boolean operation of this kind.");
   std::optional<TSavedGeometry> saved;
   try {
-    saved.emplace(*this);
+    saved.emplace(mesh);
   } catch (const std::bad_alloc&) {
     return Failure(EC_NoMemory, NoMemory);
   }
@@ -258,15 +260,21 @@ TReturnStruct TMeshSurface::BooleanMeshUnionTestNew(const TMeshSurface& sourceMe
     // lying on the other, as when B mirrors A across a plane) touch there without crossing,
     // and the band leaks. Such a run is tried once more with B's copy moved by a hair in
     // no special direction, far less than the seam the result has anyway.
-    const TReturnStruct first = Combine(*this, sourceMesh, mode, aGauge, *saved, {0, 0, 0});
+    const TReturnStruct first = Combine(mesh, sourceMesh, mode, aGauge, *saved, {0, 0, 0});
     if (first.returnType != rtFatal || first.errorCode != UnsoundSeam) return first;
-    saved.emplace(*this);
-    return Combine(*this, sourceMesh, mode, aGauge, *saved, Nudge(*this, sourceMesh));
+    saved.emplace(mesh);
+    return Combine(mesh, sourceMesh, mode, aGauge, *saved, Nudge(mesh, sourceMesh));
   } catch (const std::bad_alloc&) {
-    if (saved) saved->PutBack(*this);
+    if (saved) saved->PutBack(mesh);
     return Failure(EC_NoMemory, NoMemory);
   } catch (...) {
-    if (saved) saved->PutBack(*this);
+    if (saved) saved->PutBack(mesh);
     throw;
   }
+}
+
+TReturnStruct TMeshSurface::BooleanMeshUnionTestNew(const TMeshSurface& sourceMesh, int32_t mode,
+                                                    TProgressGauge* aGauge)
+{
+  return ::BooleanMeshUnionTestNew(*this, sourceMesh, mode, aGauge);
 }

@@ -2,6 +2,8 @@
 // thirty substeps of free motion, each penetrating vertex pushed back onto the plane by a
 // correction of the body's centre and rotation, velocities derived from the change.
 
+#include "mesh/solid/drop_plane_pbd.h"
+
 #include <algorithm>
 
 #include "math/geometry/matrix_ops.h"
@@ -24,18 +26,20 @@ quaternion Integrate(const quaternion& q, const vectord3& w, double h)
 
 }  // namespace
 
-void TMeshSurface::DropOnPlanePBD(int32_t thePlane, double DeltaT)
+void DropOnPlanePBD(TMeshSurface& mesh, int32_t thePlane, double DeltaT)
 {
   const size_t a = size_t(std::clamp(thePlane, 0, 2));
   const double g = GravityAcceleration;
-  vectord3 c = PoseTransformPoint3D(CG, pose, true);  // CG is already scaled
-  quaternion q = pose.q;
-  vectord3 v = velocity, w = omega;
+  vectord3 c = PoseTransformPoint3D(mesh.CG, mesh.pose, true);  // CG is already scaled
+  quaternion q = mesh.pose.q;
+  vectord3 v = mesh.velocity, w = mesh.omega;
 
-  std::vector<vectord3> offsets(vertices.size());
-  for (size_t k = 0; k < vertices.size(); ++k)
-    offsets[k] = VectorSub3D(
-        {vertices[k].x * pose.s[0], vertices[k].y * pose.s[1], vertices[k].z * pose.s[2]}, CG);
+  std::vector<vectord3> offsets(mesh.vertices.size());
+  for (size_t k = 0; k < mesh.vertices.size(); ++k)
+    offsets[k] =
+        VectorSub3D({mesh.vertices[k].x * mesh.pose.s[0], mesh.vertices[k].y * mesh.pose.s[1],
+                     mesh.vertices[k].z * mesh.pose.s[2]},
+                    mesh.CG);
   const auto height = [&](size_t k, const quaternion& rot, const vectord3& centre) {
     return (VectorAdd3D(QuatRotateVector3D(offsets[k], rot), centre))[a];
   };
@@ -46,8 +50,8 @@ void TMeshSurface::DropOnPlanePBD(int32_t thePlane, double DeltaT)
   vectord3 ch = VectorAdd3D(c, VectorScale3D(v, h));
   ch[a] -= h * h * g;
   std::vector<size_t> candidates;
-  candidates.reserve(vertices.size());
-  for (size_t k = 0; k < vertices.size(); ++k)
+  candidates.reserve(mesh.vertices.size());
+  for (size_t k = 0; k < mesh.vertices.size(); ++k)
     if (height(k, q, c) < 0 || height(k, qh, ch) < 0) candidates.push_back(k);
 
   vectord3 n{0, 0, 0};
@@ -65,15 +69,15 @@ void TMeshSurface::DropOnPlanePBD(int32_t thePlane, double DeltaT)
       if (!(C > 0)) continue;
       const vectord3 rho = VectorSub3D(x, c);
       const vectord3 rhoBody = QuatRotateVector3D(VectorCross3D(rho, n), QuatConjugate(q));
-      const double weight =
-          VectorDot3D(rhoBody, Matrix3x3TransposeTransformVector3D(invInertiaTensor, rhoBody)) +
-          invMass;
+      const double weight = VectorDot3D(rhoBody, Matrix3x3TransposeTransformVector3D(
+                                                     mesh.invInertiaTensor, rhoBody)) +
+                            mesh.invMass;
       // A body without mass (no area) cannot be corrected: the candidate is skipped.
       if (!(weight > 0)) continue;
       const vectord3 delta = VectorScale3D(n, C / weight);
-      c = VectorAdd3D(c, VectorScale3D(delta, invMass));
+      c = VectorAdd3D(c, VectorScale3D(delta, mesh.invMass));
       const vectord3 turnBody = Matrix3x3TransposeTransformVector3D(
-          invInertiaTensor, QuatRotateVector3D(VectorCross3D(rho, delta), QuatConjugate(q)));
+          mesh.invInertiaTensor, QuatRotateVector3D(VectorCross3D(rho, delta), QuatConjugate(q)));
       const vectord3 turn = QuatRotateVector3D(turnBody, q);
       const quaternion dq = QuatMultiply({0.5 * turn[0], 0.5 * turn[1], 0.5 * turn[2], 0}, q);
       q = QuatNormalize(QuatAdd(q, dq));
@@ -85,9 +89,14 @@ void TMeshSurface::DropOnPlanePBD(int32_t thePlane, double DeltaT)
     if (v[a] > 0) v[a] = 0;
   }
 
-  velocity = v;
-  omega = w;
-  pose.q = q;
-  pose.p = VectorSub3D(c, QuatRotateVector3D(CG, q));
-  theMatrix = PoseToMatrix4x4D(pose);
+  mesh.velocity = v;
+  mesh.omega = w;
+  mesh.pose.q = q;
+  mesh.pose.p = VectorSub3D(c, QuatRotateVector3D(mesh.CG, q));
+  mesh.theMatrix = PoseToMatrix4x4D(mesh.pose);
+}
+
+void TMeshSurface::DropOnPlanePBD(int32_t thePlane, double DeltaT)
+{
+  ::DropOnPlanePBD(*this, thePlane, DeltaT);
 }

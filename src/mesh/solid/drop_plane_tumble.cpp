@@ -3,6 +3,8 @@
 // each time by the smallest slope at which another vertex meets the plane; a redraw
 // after each move.
 
+#include "mesh/solid/drop_plane_tumble.h"
+
 #include <cmath>
 #include <limits>
 
@@ -60,15 +62,15 @@ void TurnAbout(TMeshSurface& mesh, const vectord3& P0, const vectord3& k, double
 
 }  // namespace
 
-void TMeshSurface::DropOnPlaneTumble(int32_t thePlane, double)
+void DropOnPlaneTumble(TMeshSurface& mesh, int32_t thePlane, double)
 {
-  if (thePlane < 0 || thePlane > 2 || vertices.empty()) return;
+  if (thePlane < 0 || thePlane > 2 || mesh.vertices.empty()) return;
   const auto a = size_t(thePlane);
-  MeshCentroid(CG, false, false);
+  mesh.MeshCentroid(mesh.CG, false, false);
   double m = std::numeric_limits<double>::max();
   vectord3 P0{0, 0, 0};
-  for (const TMeshVertex& v : vertices) {
-    const vectord3 w = TumbleWorld(*this, v);
+  for (const TMeshVertex& v : mesh.vertices) {
+    const vectord3 w = TumbleWorld(mesh, v);
     if (w[a] < m) {
       m = w[a];
       P0 = w;
@@ -76,34 +78,44 @@ void TMeshSurface::DropOnPlaneTumble(int32_t thePlane, double)
   }
   vectord3 shift{0, 0, 0};
   shift[a] = -m;
-  theMatrix = MatrixTranslate4x4D(theMatrix, shift[0], shift[1], shift[2], true);
+  mesh.theMatrix = MatrixTranslate4x4D(mesh.theMatrix, shift[0], shift[1], shift[2], true);
   P0[a] -= m;
   MainServices().DrawDisplay();
   vectord3 e{0, 0, 0};
   e[a] = 1;
-  const vectord3 G = MatrixTransformPoint3D(CG, theMatrix);
+  const vectord3 G = MatrixTransformPoint3D(mesh.CG, mesh.theMatrix);
   vectord3 k = VectorNormalize3D(VectorCross3D(e, VectorSub3D(P0, G)));
   int32_t second = -1;
-  TurnAbout(*this, P0, k, SmallestSlope(*this, thePlane, P0, k, second));
+  TurnAbout(mesh, P0, k, SmallestSlope(mesh, thePlane, P0, k, second));
   // Without a second support point the mesh is degenerate: there is no line to turn about.
   if (second < 0) return;
-  const vectord3 P1 = TumbleWorld(*this, vertices[size_t(second)]);
+  const vectord3 P1 = TumbleWorld(mesh, mesh.vertices[size_t(second)]);
   k = VectorNormalize3D(VectorSub3D(P1, P0));
   // The turn by a negative angle must lower the centre's side of the new line.
-  vectord3 toCentre = VectorSub3D(MatrixTransformPoint3D(CG, theMatrix), P0);
+  vectord3 toCentre = VectorSub3D(MatrixTransformPoint3D(mesh.CG, mesh.theMatrix), P0);
   toCentre[a] = 0;
   if (VectorDot3D(e, VectorCross3D(k, toCentre)) < 0) k = {-k[0], -k[1], -k[2]};
   int32_t third = -1;
-  const double slope = SmallestSlope(*this, thePlane, P0, k, third);
-  if (third >= 0) TurnAbout(*this, P0, k, slope);
+  const double slope = SmallestSlope(mesh, thePlane, P0, k, third);
+  if (third >= 0) TurnAbout(mesh, P0, k, slope);
+}
+
+void TMeshSurface::DropOnPlaneTumble(int32_t thePlane, double DeltaT)
+{
+  ::DropOnPlaneTumble(*this, thePlane, DeltaT);
+}
+
+void DropOnPlaneConvexHull(TMeshSurface& mesh, int32_t thePlane, double DeltaT)
+{
+  mesh.MeshCentroid(mesh.CG, false, false);
+  TVd3Array points, hull;
+  points.reserve(mesh.vertices.size());
+  for (const TMeshVertex& v : mesh.vertices) points.push_back({v.x, v.y, v.z});
+  if (ConvexHull3D(points, hull, nullptr) < 0) return;
+  mesh.DropOnPlaneTumble(thePlane, DeltaT);
 }
 
 void TMeshSurface::DropOnPlaneConvexHull(int32_t thePlane, double DeltaT)
 {
-  MeshCentroid(CG, false, false);
-  TVd3Array points, hull;
-  points.reserve(vertices.size());
-  for (const TMeshVertex& v : vertices) points.push_back({v.x, v.y, v.z});
-  if (ConvexHull3D(points, hull, nullptr) < 0) return;
-  DropOnPlaneTumble(thePlane, DeltaT);
+  ::DropOnPlaneConvexHull(*this, thePlane, DeltaT);
 }

@@ -3,6 +3,8 @@
 // wider than the seam width, then removed (the band's enclosed single triangles with
 // them) or put into the active selection group.
 
+#include "mesh/solid/intersect_mesh.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -16,6 +18,7 @@
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/sqrt3_subdivision.h"
 #include "mesh/solid/seam_band.h"
 #include "mesh/solid/tri_tri_intersect.h"
 #include "mesh/spatial/bounding_volume.h"
@@ -135,11 +138,11 @@ bool MarkedSideLongerThan(const TMeshSurface& mesh, double seam)
 
 }  // namespace
 
-TErrorCode TMeshSurface::IntersectMesh(const TMeshSurface& sourceMesh, TProgressGauge* gauge)
+TErrorCode IntersectMesh(TMeshSurface& mesh, const TMeshSurface& sourceMesh, TProgressGauge* gauge)
 {
-  if (&sourceMesh == this) return EC_NoError;
-  const double seam = LocalSeamWidth(*this, IntersectSeamWidth);
-  const TMatrix4d toHere = MatrixMultiply4x4D(sourceMesh.theMatrix, MatrixInverse4x4D(theMatrix));
+  if (&sourceMesh == &mesh) return EC_NoError;
+  const double seam = LocalSeamWidth(mesh, IntersectSeamWidth);
+  const TMatrix4d toHere = MatrixMultiply4x4D(sourceMesh.theMatrix, MatrixInverse4x4D(mesh.theMatrix));
   struct TDone {
     TMeshSurface& mesh;
     ~TDone()
@@ -147,25 +150,25 @@ TErrorCode TMeshSurface::IntersectMesh(const TMeshSurface& sourceMesh, TProgress
       mesh.SetRenderUpdate(nruFull);
       mesh.ClearMeshHolesInfo();
     }
-  } done{*this};
+  } done{mesh};
   // The group bytes are kept from the start, the other arrays only once the subdivision
   // is about to change them.
   T1DByteVector groups;
   std::unique_ptr<TMeshArrays> before;
   try {
-    groups = groupingTris;
+    groups = mesh.groupingTris;
   } catch (const std::bad_alloc&) {
     return EC_NoMemory;
   }
   const auto giveUp = [&](TErrorCode code) {
     if (before)
-      before->PutBack(*this);
+      before->PutBack(mesh);
     else
-      groupingTris = std::move(groups);
+      mesh.groupingTris = std::move(groups);
     return code;
   };
   try {
-    for (uint8_t& g : groupingTris) g &= uint8_t(~LabelBits);
+    for (uint8_t& g : mesh.groupingTris) g &= uint8_t(~LabelBits);
     const TMatrix4d* frame = MatrixIsIdentity4x4D(toHere) ? nullptr : &toHere;
     TBoundingVolume theirs;
     theirs.SetMaxTrisInLeaf(TrisInLeaf);
@@ -176,7 +179,9 @@ TErrorCode TMeshSurface::IntersectMesh(const TMeshSurface& sourceMesh, TProgress
     for (int32_t cycle = 0;;) {
       TBoundingVolume mine;
       mine.SetMaxTrisInLeaf(TrisInLeaf);
-      const auto buildMine = [&] { mine.BuildHierarchy(edges, vertices, MatrixIdentity4x4D()); };
+      const auto buildMine = [&] {
+        mine.BuildHierarchy(mesh.edges, mesh.vertices, MatrixIdentity4x4D());
+      };
       // The other mesh's hierarchy is built once, beside this mesh's first.
       if (cycle == 0)
         ShareWork(2, 1, {}, [&](int32_t, size_t i) {
@@ -187,47 +192,59 @@ TErrorCode TMeshSurface::IntersectMesh(const TMeshSurface& sourceMesh, TProgress
         });
       else
         buildMine();
-      if (!MarkCrossings(*this, mine, sourceMesh, theirs, frame, TriTriIntersectRobust))
+      if (!MarkCrossings(mesh, mine, sourceMesh, theirs, frame, TriTriIntersectRobust))
         return giveUp(EC_UserCancelled);
       if (!LongProcessStep(gauge, ++cycle)) return giveUp(EC_UserCancelled);
-      if (cycle > MaxSubdivisions || !MarkedSideLongerThan(*this, seam)) break;
-      if (!before) before = std::make_unique<TMeshArrays>(*this, groups);
-      if (SubdivideMeshSqrt3(subdivideSelection | subdivideSwap, CrossMark, seam, true) == 0) break;
-      for (uint8_t& g : groupingTris) g &= uint8_t(~CrossMark);
+      if (cycle > MaxSubdivisions || !MarkedSideLongerThan(mesh, seam)) break;
+      if (!before) before = std::make_unique<TMeshArrays>(mesh, groups);
+      if (mesh.SubdivideMeshSqrt3(subdivideSelection | subdivideSwap, CrossMark, seam, true) == 0)
+        break;
+      for (uint8_t& g : mesh.groupingTris) g &= uint8_t(~CrossMark);
     }
     if (IntersectSelectOnly) {
-      for (uint8_t& g : groupingTris)
+      for (uint8_t& g : mesh.groupingTris)
         if (g & CrossMark) g = uint8_t(ActiveSelection);
       return EC_NoError;
     }
-    CloseEnclosedBandGaps(*this, CrossMark);
-    std::vector<bool> band(groupingTris.size());
+    CloseEnclosedBandGaps(mesh, CrossMark);
+    std::vector<bool> band(mesh.groupingTris.size());
     for (size_t t = 0; t < band.size(); ++t) {
-      band[t] = (groupingTris[t] & CrossMark) != 0;
-      groupingTris[t] &= uint8_t(~CrossMark);
+      band[t] = (mesh.groupingTris[t] & CrossMark) != 0;
+      mesh.groupingTris[t] &= uint8_t(~CrossMark);
     }
-    if (!DeleteTriangles(band)) return giveUp(EC_NoMemory);
+    if (!mesh.DeleteTriangles(band)) return giveUp(EC_NoMemory);
     return EC_NoError;
   } catch (const std::bad_alloc&) {
     return giveUp(EC_NoMemory);
   }
 }
 
-void TMeshSurface::IntersectMeshSimple(const TMeshSurface& sourceMesh)
+TErrorCode TMeshSurface::IntersectMesh(const TMeshSurface& sourceMesh, TProgressGauge* gauge)
 {
-  if (&sourceMesh == this) return;
-  for (uint8_t& g : groupingTris) g &= uint8_t(~LabelBits);
-  const TMatrix4d toHere = MatrixMultiply4x4D(sourceMesh.theMatrix, MatrixInverse4x4D(theMatrix));
+  return ::IntersectMesh(*this, sourceMesh, gauge);
+}
+
+void IntersectMeshSimple(TMeshSurface& mesh, const TMeshSurface& sourceMesh)
+{
+  if (&sourceMesh == &mesh) return;
+  for (uint8_t& g : mesh.groupingTris) g &= uint8_t(~LabelBits);
+  const TMatrix4d toHere =
+      MatrixMultiply4x4D(sourceMesh.theMatrix, MatrixInverse4x4D(mesh.theMatrix));
   TBoundingVolume mine, theirs;
   mine.SetMaxTrisInLeaf(1);
   theirs.SetMaxTrisInLeaf(1);
-  mine.BuildHierarchy(edges, vertices, MatrixIdentity4x4D());
+  mine.BuildHierarchy(mesh.edges, mesh.vertices, MatrixIdentity4x4D());
   theirs.BuildHierarchy(sourceMesh.edges, sourceMesh.vertices, toHere);
   const TMatrix4d* frame = MatrixIsIdentity4x4D(toHere) ? nullptr : &toHere;
   // A stop leaves the marks found so far; they become the selection like the others.
-  MarkCrossings(*this, mine, sourceMesh, theirs, frame, TriTriIntersect);
-  for (uint8_t& g : groupingTris)
+  MarkCrossings(mesh, mine, sourceMesh, theirs, frame, TriTriIntersect);
+  for (uint8_t& g : mesh.groupingTris)
     if (g & CrossMark) g = uint8_t(ActiveSelection);
-  SetRenderUpdate(nruSelection);
-  ClearMeshHolesInfo();
+  mesh.SetRenderUpdate(nruSelection);
+  mesh.ClearMeshHolesInfo();
+}
+
+void TMeshSurface::IntersectMeshSimple(const TMeshSurface& sourceMesh)
+{
+  ::IntersectMeshSimple(*this, sourceMesh);
 }

@@ -2,6 +2,8 @@
 // mesh's surface, found in world coordinates through a triangle kd-tree and stored back
 // in this mesh's own frame. The vertices are shared over the cores.
 
+#include "mesh/solid/project_mesh.h"
+
 #include <atomic>
 #include <new>
 
@@ -18,10 +20,10 @@ constexpr size_t VerticesPerBlock = 1024;
 
 }  // namespace
 
-void TMeshSurface::ProjectMesh(TLongProcessStruct& aStruct)
+void ProjectMesh(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
   const auto* target = static_cast<const TMeshSurface*>(aStruct.obj);
-  if (!target || target == this) return;
+  if (!target || target == &mesh) return;
   if (target->edges.empty()) return RefuseLongProcess(aStruct, EC_NoMeshData);
   TProgressGauge* gauge = aStruct.gauge;
   if (gauge) {
@@ -31,16 +33,16 @@ void TMeshSurface::ProjectMesh(TLongProcessStruct& aStruct)
   try {
     TkdTreeTri tree;
     tree.BuildTree(target->vertices, target->edges, target->theMatrix);
-    const TMatrix4d inverse = MatrixInverse4x4D(theMatrix);
-    std::vector<vector3> moved(vertices.size());
+    const TMatrix4d inverse = MatrixInverse4x4D(mesh.theMatrix);
+    std::vector<vector3> moved(mesh.vertices.size());
     std::atomic<size_t> done{0};
-    const size_t n = vertices.size();
+    const size_t n = mesh.vertices.size();
     const TShareWatch watch{.asks = true, .gauge = gauge, .progress = [&done, n] {
                               return int32_t(n ? done.load() * 100 / n : 100);
                             }};
     const bool finished = ShareWork(n, VerticesPerBlock, watch, [&](int32_t, size_t i) {
-      const TMeshVertex& v = vertices[i];
-      const TVector4f world = MatrixProjectVector4S({v.x, v.y, v.z, 1}, theMatrix);
+      const TMeshVertex& v = mesh.vertices[i];
+      const TVector4f world = MatrixProjectVector4S({v.x, v.y, v.z, 1}, mesh.theMatrix);
       vectord3 found{world[0], world[1], world[2]}, bary;
       double distance;
       int32_t region;
@@ -53,23 +55,33 @@ void TMeshSurface::ProjectMesh(TLongProcessStruct& aStruct)
     });
     if (!finished) return RefuseLongProcess(aStruct, EC_UserCancelled);
     for (size_t i = 0; i < n; ++i) {
-      vertices[i].x = moved[i][0];
-      vertices[i].y = moved[i][1];
-      vertices[i].z = moved[i][2];
+      mesh.vertices[i].x = moved[i][0];
+      mesh.vertices[i].y = moved[i][1];
+      mesh.vertices[i].z = moved[i][2];
     }
   } catch (const std::bad_alloc&) {
     return RefuseLongProcess(aStruct, EC_NoMemory);
   }
-  SetDirty(true, d_ObjectModified, "");
-  SetRenderUpdate(nruFull);
-  CalculateBoundingCoords();
-  ClipReset(0);
+  mesh.SetDirty(true, d_ObjectModified, "");
+  mesh.SetRenderUpdate(nruFull);
+  mesh.CalculateBoundingCoords();
+  mesh.ClipReset(0);
 }
 
-void TMeshSurface::ProjectMeshOld(const TMeshSurface& sourceMesh, TProgressGauge* aGauge)
+void TMeshSurface::ProjectMesh(TLongProcessStruct& aStruct)
+{
+  ::ProjectMesh(*this, aStruct);
+}
+
+void ProjectMeshOld(TMeshSurface& mesh, const TMeshSurface& sourceMesh, TProgressGauge* aGauge)
 {
   TLongProcessStruct aStruct;
   aStruct.obj = const_cast<TMeshSurface*>(&sourceMesh);
   aStruct.gauge = aGauge;
-  ProjectMesh(aStruct);
+  mesh.ProjectMesh(aStruct);
+}
+
+void TMeshSurface::ProjectMeshOld(const TMeshSurface& sourceMesh, TProgressGauge* aGauge)
+{
+  ::ProjectMeshOld(*this, sourceMesh, aGauge);
 }

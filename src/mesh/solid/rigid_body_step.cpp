@@ -208,14 +208,14 @@ void StepRigidBody(TMeshSurface& m, const TStepDrive& drive, double DeltaT)
 
 }  // namespace
 
-void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
-                                  const TVd3Array& ExtTorques, double DeltaT)
+void SolveDynamicV1(TMeshSurface& mesh, const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
+                    const TVd3Array& ExtTorques, double DeltaT)
 {
   TStepDrive drive{StaticMesh, size_t(std::clamp(DynamicsPlane, 0, 2)), {0, 0, 0}, {0, 0, 0}, 0,
                    true};
   for (const vectord3& f : ExtForces) drive.force = VectorAdd3D(drive.force, f);
   for (const vectord3& t : ExtTorques) drive.torque = VectorAdd3D(drive.torque, t);
-  StepRigidBody(*this, drive, DeltaT);
+  StepRigidBody(mesh, drive, DeltaT);
 }
 
 void DropOnPlane(TMeshSurface& mesh, int32_t thePlane, double DeltaT)
@@ -224,6 +224,13 @@ void DropOnPlane(TMeshSurface& mesh, int32_t thePlane, double DeltaT)
       nullptr, size_t(std::clamp(thePlane, 0, 2)), {0, 0, 0}, {0, 0, 0}, GravityAcceleration,
       false};
   StepRigidBody(mesh, drive, DeltaT);
+}
+
+// The members of the mesh record forward to the functions above.
+void TMeshSurface::SolveDynamicV1(const TMeshSurface* StaticMesh, const TVd3Array& ExtForces,
+                                  const TVd3Array& ExtTorques, double DeltaT)
+{
+  ::SolveDynamicV1(*this, StaticMesh, ExtForces, ExtTorques, DeltaT);
 }
 
 void TMeshSurface::DropOnPlane(int32_t thePlane, double DeltaT)

@@ -3,6 +3,8 @@
 // a corner, and forward and backward sweeps over 3x3x3 neighbourhoods carrying the nearest
 // surface points everywhere else.
 
+#include "mesh/solid/sdf_field.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -396,15 +398,15 @@ bool BuildSignedDistanceGrid(const TMeshSurface& mesh, int32_t divFactor, double
   return true;
 }
 
-bool TMeshSurface::CreateSignedDistanceField(TStaticVoxels& aVoxelmap, double& aVoxelSize,
-                                             vectord3& gridOrigin, int32_t divFactor, double margin,
-                                             TProgressGauge* aGauge) const
+bool CreateSignedDistanceField(const TMeshSurface& mesh, TStaticVoxels& aVoxelmap,
+                               double& aVoxelSize, vectord3& gridOrigin, int32_t divFactor,
+                               double margin, TProgressGauge* aGauge)
 {
   aVoxelmap.clear();
   aVoxelSize = 0;
   gridOrigin = {0, 0, 0};
   TSdfGrid grid;
-  if (!BuildSignedDistanceGrid(*this, divFactor, margin, aGauge, grid)) return false;
+  if (!BuildSignedDistanceGrid(mesh, divFactor, margin, aGauge, grid)) return false;
   aVoxelmap.assign(size_t(grid.nz), std::vector<std::vector<TStVoxel>>(size_t(grid.ny)));
   for (int32_t z = 0; z < grid.nz; ++z)
     for (int32_t y = 0; y < grid.ny; ++y) {
@@ -421,8 +423,22 @@ bool TMeshSurface::CreateSignedDistanceField(TStaticVoxels& aVoxelmap, double& a
   return true;
 }
 
+bool TMeshSurface::CreateSignedDistanceField(TStaticVoxels& aVoxelmap, double& aVoxelSize,
+                                             vectord3& gridOrigin, int32_t divFactor, double margin,
+                                             TProgressGauge* aGauge) const
+{
+  return ::CreateSignedDistanceField(*this, aVoxelmap, aVoxelSize, gridOrigin, divFactor, margin,
+                                     aGauge);
+}
+
+bool CreateStaticVoxelmap(TMeshSurface& mesh)
+{
+  return mesh.CreateSignedDistanceField(mesh.theVoxelmap, mesh.voxelmapVoxelSize,
+                                        mesh.voxelmapGridOrigin, DynamicsCollisionResolution, 0,
+                                        nullptr);
+}
+
 bool TMeshSurface::CreateStaticVoxelmap()
 {
-  return CreateSignedDistanceField(theVoxelmap, voxelmapVoxelSize, voxelmapGridOrigin,
-                                   DynamicsCollisionResolution, 0, nullptr);
+  return ::CreateStaticVoxelmap(*this);
 }

@@ -11,6 +11,7 @@
 #include "math/geometry/sphere_directions.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/sqrt3_subdivision.h"
 #include "mesh/solid/saved_geometry.h"
 #include "mesh/solid/seam_band.h"
 

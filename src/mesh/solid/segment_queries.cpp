@@ -3,6 +3,8 @@
 // each of a set of rays meets), the flood of a connected piece from a seed triangle, and
 // the crossings between two flagged parts of one mesh.
 
+#include "mesh/solid/segment_queries.h"
+
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -28,7 +30,8 @@ vectord3 SegmentCorner(const TMeshSurface& mesh, size_t h)
 
 }  // namespace
 
-bool TMeshSurface::IsInside(const vectord3& thePt, int32_t selection, const TV3Array& theRays) const
+bool IsInside(const TMeshSurface& mesh, const vectord3& thePt, int32_t selection,
+              const TV3Array& theRays)
 {
   constexpr double Tiny = 1e-8;
   int32_t count = 0;
@@ -37,10 +40,10 @@ bool TMeshSurface::IsInside(const vectord3& thePt, int32_t selection, const TV3A
     double best = std::numeric_limits<double>::max();
     vectord3 normal{0, 0, 0};
     bool hit = false;
-    for (size_t t = 0; t < groupingTris.size(); ++t) {
-      if (!CarriesFlags(groupingTris[t], selection)) continue;
-      const vectord3 V0 = SegmentCorner(*this, 3 * t), V1 = SegmentCorner(*this, 3 * t + 1),
-                     V2 = SegmentCorner(*this, 3 * t + 2);
+    for (size_t t = 0; t < mesh.groupingTris.size(); ++t) {
+      if (!CarriesFlags(mesh.groupingTris[t], selection)) continue;
+      const vectord3 V0 = SegmentCorner(mesh, 3 * t), V1 = SegmentCorner(mesh, 3 * t + 1),
+                     V2 = SegmentCorner(mesh, 3 * t + 2);
       const vectord3 E1 = VectorSub3D(V1, V0), E2 = VectorSub3D(V2, V0);
       const vectord3 P = VectorCross3D(r, E2);
       const double det = VectorDot3D(E1, P);
@@ -63,26 +66,32 @@ bool TMeshSurface::IsInside(const vectord3& thePt, int32_t selection, const TV3A
   return count > double(theRays.size()) / 2.0;
 }
 
-int32_t TMeshSurface::SelectContinuousSegment(int32_t aTri, int32_t selFlag, T1DIntegerArray& vertexIdxAr)
+bool TMeshSurface::IsInside(const vectord3& thePt, int32_t selection, const TV3Array& theRays) const
+{
+  return ::IsInside(*this, thePt, selection, theRays);
+}
+
+int32_t SelectContinuousSegment(TMeshSurface& mesh, int32_t aTri, int32_t selFlag,
+                                T1DIntegerArray& vertexIdxAr)
 {
   vertexIdxAr.assign(10, -1);
   if (aTri < 0) return 0;
   const auto flag = uint8_t(selFlag);
-  groupingTris[size_t(aTri)] |= flag;
+  mesh.groupingTris[size_t(aTri)] |= flag;
   std::deque<int32_t> queue{aTri};
-  vertexIdxAr[0] = edges[size_t(3 * aTri)].v;
+  vertexIdxAr[0] = mesh.edges[size_t(3 * aTri)].v;
   int32_t samples = 0, n = 1;
   while (!queue.empty()) {
     const int32_t t = queue.front();
     queue.pop_front();
     for (int32_t h = 3 * t; h < 3 * t + 3; ++h) {
-      const int32_t twin = edges[size_t(h)].e;
+      const int32_t twin = mesh.edges[size_t(h)].e;
       if (twin < 0) continue;
       const int32_t neighbour = twin / 3;
-      if (CarriesFlags(groupingTris[size_t(neighbour)], selFlag)) continue;
-      groupingTris[size_t(neighbour)] |= flag;
+      if (CarriesFlags(mesh.groupingTris[size_t(neighbour)], selFlag)) continue;
+      mesh.groupingTris[size_t(neighbour)] |= flag;
       queue.push_back(neighbour);
-      const int32_t first = edges[size_t(3 * neighbour)].v;
+      const int32_t first = mesh.edges[size_t(3 * neighbour)].v;
       bool known = false;
       for (int32_t k = 0; k <= samples && !known; ++k) known = vertexIdxAr[size_t(k)] == first;
       if (samples < 9 && !known) vertexIdxAr[size_t(++samples)] = first;
@@ -92,18 +101,25 @@ int32_t TMeshSurface::SelectContinuousSegment(int32_t aTri, int32_t selFlag, T1D
   return n;
 }
 
-void TMeshSurface::IntersectMeshTriBoolean(int32_t isCutByFlag, int32_t cutsFlag, int32_t setFlag)
+int32_t TMeshSurface::SelectContinuousSegment(int32_t aTri, int32_t selFlag,
+                                              T1DIntegerArray& vertexIdxAr)
+{
+  return ::SelectContinuousSegment(*this, aTri, selFlag, vertexIdxAr);
+}
+
+void IntersectMeshTriBoolean(TMeshSurface& mesh, int32_t isCutByFlag, int32_t cutsFlag,
+                             int32_t setFlag)
 {
   TBoundingVolume hierarchy;
   hierarchy.SetMaxTrisInLeaf(10);
-  hierarchy.BuildHierarchy(edges, vertices, MatrixIdentity4x4D());
+  hierarchy.BuildHierarchy(mesh.edges, mesh.vertices, MatrixIdentity4x4D());
   const TBVH_NodeArray& nodes = hierarchy.Nodes();
   if (nodes.empty()) return;
   std::vector<int32_t> pending;
-  for (size_t c = 0; c < groupingTris.size(); ++c) {
-    if (!CarriesFlags(groupingTris[c], cutsFlag)) continue;
-    const vectord3 C0 = SegmentCorner(*this, 3 * c), C1 = SegmentCorner(*this, 3 * c + 1),
-                   C2 = SegmentCorner(*this, 3 * c + 2);
+  for (size_t c = 0; c < mesh.groupingTris.size(); ++c) {
+    if (!CarriesFlags(mesh.groupingTris[c], cutsFlag)) continue;
+    const vectord3 C0 = SegmentCorner(mesh, 3 * c), C1 = SegmentCorner(mesh, 3 * c + 1),
+                   C2 = SegmentCorner(mesh, 3 * c + 2);
     vectord3 lo = C0, hi = C0;
     for (const vectord3& p : {C1, C2})
       for (size_t k = 0; k < 3; ++k) {
@@ -123,11 +139,16 @@ void TMeshSurface::IntersectMeshTriBoolean(int32_t isCutByFlag, int32_t cutsFlag
       }
       for (int32_t p = node.binIdx; p < node.binIdx + node.binLen; ++p) {
         const auto t = size_t(hierarchy.TriIndexArray[size_t(p)]);
-        if (!CarriesFlags(groupingTris[t], isCutByFlag)) continue;
-        if (TriTriIntersectRobust(SegmentCorner(*this, 3 * t), SegmentCorner(*this, 3 * t + 1),
-                                  SegmentCorner(*this, 3 * t + 2), C0, C1, C2))
-          groupingTris[t] |= uint8_t(setFlag);
+        if (!CarriesFlags(mesh.groupingTris[t], isCutByFlag)) continue;
+        if (TriTriIntersectRobust(SegmentCorner(mesh, 3 * t), SegmentCorner(mesh, 3 * t + 1),
+                                  SegmentCorner(mesh, 3 * t + 2), C0, C1, C2))
+          mesh.groupingTris[t] |= uint8_t(setFlag);
       }
     }
   }
+}
+
+void TMeshSurface::IntersectMeshTriBoolean(int32_t isCutByFlag, int32_t cutsFlag, int32_t setFlag)
+{
+  ::IntersectMeshTriBoolean(*this, isCutByFlag, cutsFlag, setFlag);
 }

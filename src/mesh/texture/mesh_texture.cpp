@@ -1,3 +1,5 @@
+#include "mesh/texture/mesh_texture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -23,7 +25,7 @@ std::string LowerExtension(const std::string& fileName)
 
 }  // namespace
 
-int32_t TMeshSurface::LoadTexture(const std::string& theFileName)
+int32_t LoadTexture(TMeshSurface& mesh, const std::string& theFileName)
 {
   if (theFileName.empty()) return 0;
   const std::string ext = LowerExtension(theFileName);
@@ -39,57 +41,79 @@ int32_t TMeshSurface::LoadTexture(const std::string& theFileName)
     for (int row = 0; row < picture.Height(); ++row)
       rows[static_cast<size_t>(row)] = picture.ScanLine(picture.Height() - 1 - row);
     std::unique_ptr<MemoryStream> pixels = StretchedTexturePixels(picture.Width(), picture.Height(), rows, w, h);
-    texPixelsMS = std::move(pixels);
-    texWidth = w;
-    texHeight = h;
-    texFileName = theFileName;
-    SetRenderUpdate(nruTexture);
+    mesh.texPixelsMS = std::move(pixels);
+    mesh.texWidth = w;
+    mesh.texHeight = h;
+    mesh.texFileName = theFileName;
+    mesh.SetRenderUpdate(nruTexture);
   } catch (const std::exception&) {
     return -1;
   }
   return 0;
 }
 
-void TMeshSurface::DeleteTexture()
+int32_t TMeshSurface::LoadTexture(const std::string& theFileName)
 {
-  texPixelsMS.reset();
-  SetShowTexture(false);
-  texWidth = 0;
-  texHeight = 0;
-  texFileName.clear();
-  texVertices.resize(1);
-  for (TMeshEdge& e : edges) e.t = 0;
-  SetRenderUpdate(nruFull);
+  return ::LoadTexture(*this, theFileName);
 }
 
-Bitmap TMeshSurface::TexturePicture() const
+void DeleteTexture(TMeshSurface& mesh)
 {
-  if (!HasTexture()) return {};
-  Bitmap picture(texWidth, texHeight);
-  const uint8_t* in = texPixelsMS->Memory();
-  for (int row = 0; row < texHeight; ++row) {
-    uint32_t* line = picture.ScanLine(texHeight - 1 - row);
-    for (int col = 0; col < texWidth; ++col, in += 4)
+  mesh.texPixelsMS.reset();
+  mesh.SetShowTexture(false);
+  mesh.texWidth = 0;
+  mesh.texHeight = 0;
+  mesh.texFileName.clear();
+  mesh.texVertices.resize(1);
+  for (TMeshEdge& e : mesh.edges) e.t = 0;
+  mesh.SetRenderUpdate(nruFull);
+}
+
+void TMeshSurface::DeleteTexture()
+{
+  ::DeleteTexture(*this);
+}
+
+Bitmap TexturePicture(const TMeshSurface& mesh)
+{
+  if (!mesh.HasTexture()) return {};
+  Bitmap picture(mesh.texWidth, mesh.texHeight);
+  const uint8_t* in = mesh.texPixelsMS->Memory();
+  for (int row = 0; row < mesh.texHeight; ++row) {
+    uint32_t* line = picture.ScanLine(mesh.texHeight - 1 - row);
+    for (int col = 0; col < mesh.texWidth; ++col, in += 4)
       line[col] = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
   }
   return picture;
 }
 
-void TMeshSurface::SaveTextureToPNG(const std::string& theFileName) const
+Bitmap TMeshSurface::TexturePicture() const
 {
-  if (!HasTexture()) throw EImageError("no texture");
-  TexturePicture().SaveToFile(theFileName, ImageFileFormat::PNG);
+  return ::TexturePicture(*this);
 }
 
-void TMeshSurface::ConvertTexToVertexColors()
+void SaveTextureToPNG(const TMeshSurface& mesh, const std::string& theFileName)
 {
-  if (!HasTexture() || texMapStyle == tmapReflect) return;
-  const uint8_t* px = texPixelsMS->Memory();
-  std::vector<std::array<uint32_t, 4>> sums(vertices.size(), {0, 0, 0, 0});
-  for (const TMeshEdge& e : edges) {
-    if (e.t < 0 || size_t(e.t) >= texVertices.size() || e.v < 0 || size_t(e.v) >= vertices.size()) continue;
-    double u = texVertices[size_t(e.t)].tx, v = texVertices[size_t(e.t)].ty;
-    if (texClamp) {
+  if (!mesh.HasTexture()) throw EImageError("no texture");
+  mesh.TexturePicture().SaveToFile(theFileName, ImageFileFormat::PNG);
+}
+
+void TMeshSurface::SaveTextureToPNG(const std::string& theFileName) const
+{
+  ::SaveTextureToPNG(*this, theFileName);
+}
+
+void ConvertTexToVertexColors(TMeshSurface& mesh)
+{
+  if (!mesh.HasTexture() || mesh.texMapStyle == tmapReflect) return;
+  const uint8_t* px = mesh.texPixelsMS->Memory();
+  std::vector<std::array<uint32_t, 4>> sums(mesh.vertices.size(), {0, 0, 0, 0});
+  for (const TMeshEdge& e : mesh.edges) {
+    if (e.t < 0 || size_t(e.t) >= mesh.texVertices.size() || e.v < 0 ||
+        size_t(e.v) >= mesh.vertices.size())
+      continue;
+    double u = mesh.texVertices[size_t(e.t)].tx, v = mesh.texVertices[size_t(e.t)].ty;
+    if (mesh.texClamp) {
       u = std::clamp(u, 0.0, 1.0);
       v = std::clamp(v, 0.0, 1.0);
     } else {
@@ -97,21 +121,26 @@ void TMeshSurface::ConvertTexToVertexColors()
       v -= std::floor(v);
     }
     // Row and column each stay inside the picture: u = 1 is the last pixel of its row.
-    const int row = std::clamp(int(std::floor(v * texHeight)), 0, texHeight - 1);
-    const int col = std::clamp(int(std::nearbyint(u * texWidth)), 0, texWidth - 1);
-    const uint8_t* p = px + (size_t(row) * texWidth + col) * 4;
+    const int row = std::clamp(int(std::floor(v * mesh.texHeight)), 0, mesh.texHeight - 1);
+    const int col = std::clamp(int(std::nearbyint(u * mesh.texWidth)), 0, mesh.texWidth - 1);
+    const uint8_t* p = px + (size_t(row) * mesh.texWidth + col) * 4;
     std::array<uint32_t, 4>& s = sums[size_t(e.v)];
     s[0] += p[2];
     s[1] += p[1];
     s[2] += p[0];
     ++s[3];
   }
-  for (size_t i = 0; i < vertices.size(); ++i) {
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const std::array<uint32_t, 4>& s = sums[i];
     if (s[3] == 0) continue;
     auto mean = [&s](uint32_t sum) { return uint8_t(std::clamp(std::nearbyint(double(sum) / s[3]), 0.0, 255.0)); };
-    vertices[i].r = mean(s[0]);
-    vertices[i].g = mean(s[1]);
-    vertices[i].b = mean(s[2]);
+    mesh.vertices[i].r = mean(s[0]);
+    mesh.vertices[i].g = mean(s[1]);
+    mesh.vertices[i].b = mean(s[2]);
   }
+}
+
+void TMeshSurface::ConvertTexToVertexColors()
+{
+  ::ConvertTexToVertexColors(*this);
 }

@@ -1,5 +1,7 @@
 // Texture coordinates computed from the mesh's shape: positional spherical and cube
 // mapping around the centre of the bounding box, scaled by the tiling.
+#include "mesh/texture/texture_mapping.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -33,51 +35,61 @@ TTexPoint Unit(const TTexPoint& d)
 
 }  // namespace
 
-void TMeshSurface::SetTextureMapping(TTexMapStyle aMapStyle)
+void SetTextureMapping(TMeshSurface& mesh, TTexMapStyle aMapStyle)
 {
-  if (aMapStyle != tmapDefault) texMapStyle = aMapStyle;
-  if (texMapStyle == tmapCube) ApplyCubeMapping();
-  if (texMapStyle == tmapSphere) ApplyPositionalSphericalMapping();
-  SetRenderUpdate(nruTexture);
+  if (aMapStyle != tmapDefault) mesh.texMapStyle = aMapStyle;
+  if (mesh.texMapStyle == tmapCube) mesh.ApplyCubeMapping();
+  if (mesh.texMapStyle == tmapSphere) mesh.ApplyPositionalSphericalMapping();
+  mesh.SetRenderUpdate(nruTexture);
 }
 
-void TMeshSurface::ApplyPositionalSphericalMapping()
+void TMeshSurface::SetTextureMapping(TTexMapStyle aMapStyle)
 {
-  texVertices.resize(edges.size());
-  const TTexPoint c = Centre(*this);
-  for (size_t t = 0; 3 * t + 2 < edges.size(); ++t) {
+  ::SetTextureMapping(*this, aMapStyle);
+}
+
+void ApplyPositionalSphericalMapping(TMeshSurface& mesh)
+{
+  mesh.texVertices.resize(mesh.edges.size());
+  const TTexPoint c = Centre(mesh);
+  for (size_t t = 0; 3 * t + 2 < mesh.edges.size(); ++t) {
     float tx[3];
     for (int k = 0; k < 3; ++k) {
       const auto h = int32_t(3 * t + size_t(k));
-      const TTexPoint n = Unit(FromCentre(*this, h, c));
+      const TTexPoint n = Unit(FromCentre(mesh, h, c));
       const double theta = std::acos(std::clamp(n[2], -1.0, 1.0));
       double s = n[1] == 0 || theta == 0 ? 0 : n[1] / std::sin(theta);
       s = std::clamp(s, -1.0, 1.0);
       tx[k] = float(std::acos(s) / (2 * std::numbers::pi));
       if (n[0] < 0) tx[k] = 1 - tx[k];
-      texVertices[size_t(h)].ty = float(theta / std::numbers::pi);
-      edges[size_t(h)].t = h;
+      mesh.texVertices[size_t(h)].ty = float(theta / std::numbers::pi);
+      mesh.edges[size_t(h)].t = h;
     }
     // A triangle across the seam takes its low side round to the high one.
     const bool seam = std::fabs(tx[0] - tx[1]) >= 0.5f || std::fabs(tx[0] - tx[2]) >= 0.5f ||
                       std::fabs(tx[1] - tx[2]) >= 0.5f;
     for (int k = 0; k < 3; ++k) {
       if (seam && tx[k] < 0.5f) tx[k] += 1;
-      TMeshTexVertex& corner = texVertices[3 * t + size_t(k)];
-      corner.tx = float(tx[k] * texTileX);
-      corner.ty = float(corner.ty * texTileY);
+      TMeshTexVertex& corner = mesh.texVertices[3 * t + size_t(k)];
+      corner.tx = float(tx[k] * mesh.texTileX);
+      corner.ty = float(corner.ty * mesh.texTileY);
     }
   }
 }
 
-void TMeshSurface::ApplyCubeMapping()
+void TMeshSurface::ApplyPositionalSphericalMapping()
 {
-  texVertices.resize(edges.size());
-  const TTexPoint c = Centre(*this);
-  for (size_t t = 0; 3 * t + 2 < edges.size(); ++t) {
+  ::ApplyPositionalSphericalMapping(*this);
+}
+
+void ApplyCubeMapping(TMeshSurface& mesh)
+{
+  mesh.texVertices.resize(mesh.edges.size());
+  const TTexPoint c = Centre(mesh);
+  for (size_t t = 0; 3 * t + 2 < mesh.edges.size(); ++t) {
     TTexPoint m{0, 0, 0};
     for (int k = 0; k < 3; ++k) {
-      const TTexPoint d = FromCentre(*this, int32_t(3 * t + size_t(k)), c);
+      const TTexPoint d = FromCentre(mesh, int32_t(3 * t + size_t(k)), c);
       for (int a = 0; a < 3; ++a) m[a] += d[a] / 3;
     }
     const double ax = std::fabs(m[0]), ay = std::fabs(m[1]), az = std::fabs(m[2]);
@@ -86,9 +98,15 @@ void TMeshSurface::ApplyCubeMapping()
     const int u = axis == 0 ? 1 : 0, v = axis == 2 ? 1 : 2;
     for (int k = 0; k < 3; ++k) {
       const auto h = int32_t(3 * t + size_t(k));
-      const TTexPoint n = Unit(FromCentre(*this, h, c));
-      texVertices[size_t(h)] = {float((n[u] + 0.5) * texTileX), float((n[v] + 0.5) * texTileY)};
-      edges[size_t(h)].t = h;
+      const TTexPoint n = Unit(FromCentre(mesh, h, c));
+      mesh.texVertices[size_t(h)] = {float((n[u] + 0.5) * mesh.texTileX),
+                                     float((n[v] + 0.5) * mesh.texTileY)};
+      mesh.edges[size_t(h)].t = h;
     }
   }
+}
+
+void TMeshSurface::ApplyCubeMapping()
+{
+  ::ApplyCubeMapping(*this);
 }

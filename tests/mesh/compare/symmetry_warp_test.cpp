@@ -12,6 +12,7 @@
 #include "mesh/compare/compare_fixtures.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/local_refinement.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {

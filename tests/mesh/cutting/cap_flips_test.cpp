@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mesh/cutting/cap_flips.h"
+#include "mesh/resample/edge_swap.h"
 #include "mesh/resample/resample_checks.h"
 
 namespace {

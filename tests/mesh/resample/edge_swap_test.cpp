@@ -10,6 +10,7 @@
 #include <string>
 
 #include "math/geometry/vector_ops.h"
+#include "mesh/resample/edge_swap.h"
 #include "mesh/resample/resample_checks.h"
 #include "mesh/resample/resample_common.h"
 

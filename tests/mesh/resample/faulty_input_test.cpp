@@ -9,7 +9,10 @@
 
 #include "framework/program/long_process.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/resample/edge_swap.h"
+#include "mesh/resample/local_refinement.h"
 #include "mesh/resample/resample_checks.h"
+#include "mesh/resample/sqrt3_subdivision.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mesh/resample/local_refinement.h"
 #include "mesh/resample/resample_checks.h"
 #include "mesh/smoothing/smoothing_fixtures.h"
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "mesh/resample/resample_checks.h"
+#include "mesh/resample/sqrt3_subdivision.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {

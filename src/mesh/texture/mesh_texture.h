@@ -1,0 +1,26 @@
+#pragma once
+// The texture picture of a mesh.
+
+#include <cstdint>
+#include <string>
+
+#include "mesh/mesh_types.h"
+
+class TMeshSurface;
+class Bitmap;
+
+// Loads a BMP, JPEG or PNG picture as the texture (sides scaled to powers of two, at
+// most 4096, rows stored bottom up as blue, green, red, alpha); 0, or -1 with the
+// texture unchanged. An empty name does nothing and gives 0.
+int32_t LoadTexture(TMeshSurface& mesh, const std::string& theFileName);
+
+void DeleteTexture(TMeshSurface& mesh);
+
+// The texture as a picture, top row first; empty without a texture.
+Bitmap TexturePicture(const TMeshSurface& mesh);
+
+// The texture as a PNG picture, top row first; raises EImageError or EStreamError.
+void SaveTextureToPNG(const TMeshSurface& mesh, const std::string& theFileName);
+
+// Every vertex takes the mean texture colour at its corners; nothing without a texture.
+void ConvertTexToVertexColors(TMeshSurface& mesh);
