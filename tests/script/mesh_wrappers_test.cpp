@@ -40,22 +40,7 @@ double Ridge(double y) { return 40 * std::exp(-y * y / 800); }
 // y = 0, where the curvature across it is 40 / 400 per unit, 1 per millimetre.
 void BuildRidge(TMeshSurface& m)
 {
-  constexpr int32_t nx = 121, ny = 49;
-  std::vector<vector3> pts;
-  std::vector<Tri> tris;
-  for (int32_t i = 0; i < ny; ++i)
-    for (int32_t j = 0; j < nx; ++j) {
-      const double y = -60 + 2.5 * i;
-      pts.push_back({float(2.5 * j), float(y), float(Ridge(y))});
-    }
-  for (int32_t i = 0; i + 1 < ny; ++i)
-    for (int32_t j = 0; j + 1 < nx; ++j) {
-      const int32_t a = nx * i + j;
-      tris.push_back({a, a + 1, a + nx + 1});
-      tris.push_back({a, a + nx + 1, a + nx});
-    }
-  BuildMesh(m, pts, tris);
-  m.CalculateVertexNormalsFromFaces(true);
+  BuildHeightField(m, 121, 49, 0, -60, 2.5, Ridge);
 }
 
 std::vector<double> Numbers(const std::string& text)

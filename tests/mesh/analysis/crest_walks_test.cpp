@@ -17,22 +17,7 @@ namespace {
 // x from 0 to 60 and y from -10 to 10 in unit steps, z = height(y), faces up.
 void BuildGrid(TMeshSurface& m, double spacing, const std::function<double(double)>& height)
 {
-  constexpr int32_t nx = 61, ny = 21;
-  std::vector<vector3> pts;
-  std::vector<Tri> tris;
-  for (int32_t i = 0; i < ny; ++i)
-    for (int32_t j = 0; j < nx; ++j) {
-      const double y = spacing * (i - 10);
-      pts.push_back({float(spacing * j), float(y), float(height(y))});
-    }
-  for (int32_t i = 0; i + 1 < ny; ++i)
-    for (int32_t j = 0; j + 1 < nx; ++j) {
-      const int32_t a = nx * i + j;
-      tris.push_back({a, a + 1, a + nx + 1});
-      tris.push_back({a, a + nx + 1, a + nx});
-    }
-  BuildMesh(m, pts, tris);
-  m.CalculateVertexNormalsFromFaces(true);
+  BuildHeightField(m, 61, 21, 0, -10 * spacing, spacing, height);
 }
 
 // The cube [0, 40]^3 with every face a grid of 10 x 10 squares, wound outwards.

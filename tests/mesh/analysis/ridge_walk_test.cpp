@@ -20,22 +20,7 @@ double Ridge(double y)
 // x from 0 to 300, y from -60 to 60, quads of 2.5 units split in two, faces up.
 void BuildRidge(TMeshSurface& m)
 {
-  constexpr int32_t nx = 121, ny = 49;
-  std::vector<vector3> pts;
-  std::vector<Tri> tris;
-  for (int32_t i = 0; i < ny; ++i)
-    for (int32_t j = 0; j < nx; ++j) {
-      const double y = -60 + 2.5 * i;
-      pts.push_back({float(2.5 * j), float(y), float(Ridge(y))});
-    }
-  for (int32_t i = 0; i + 1 < ny; ++i)
-    for (int32_t j = 0; j + 1 < nx; ++j) {
-      const int32_t a = nx * i + j;
-      tris.push_back({a, a + 1, a + nx + 1});
-      tris.push_back({a, a + nx + 1, a + nx});
-    }
-  BuildMesh(m, pts, tris);
-  m.CalculateVertexNormalsFromFaces(true);
+  BuildHeightField(m, 121, 49, 0, -60, 2.5, Ridge);
 }
 
 TEST(RidgeWalk, StepLandsOnTheCrestWithItsDirections)

@@ -27,6 +27,26 @@ void BuildMesh(TMeshSurface& m, const std::vector<vector3>& pts, const std::vect
   if (connect) ConnectTwins(m);
 }
 
+void BuildHeightField(TMeshSurface& m, int32_t nx, int32_t ny, double x0, double y0, double step,
+                      const std::function<double(double)>& height)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  for (int32_t i = 0; i < ny; ++i)
+    for (int32_t j = 0; j < nx; ++j) {
+      const double y = y0 + step * i;
+      pts.push_back({float(x0 + step * j), float(y), float(height(y))});
+    }
+  for (int32_t i = 0; i + 1 < ny; ++i)
+    for (int32_t j = 0; j + 1 < nx; ++j) {
+      const int32_t a = nx * i + j;
+      tris.push_back({a, a + 1, a + nx + 1});
+      tris.push_back({a, a + nx + 1, a + nx});
+    }
+  BuildMesh(m, pts, tris);
+  m.CalculateVertexNormalsFromFaces(true);
+}
+
 void BuildCube(TMeshSurface& m)
 {
   BuildMesh(

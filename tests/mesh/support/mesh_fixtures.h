@@ -3,6 +3,7 @@
 // tests/data/mesh (written by tests/tools/mesh_reference_fixtures.py).
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ using Tri = std::array<int32_t, 3>;
 // A mesh with these positions and triangles, connected by Consolidate.
 void BuildMesh(TMeshSurface& m, const std::vector<vector3>& pts, const std::vector<Tri>& tris,
                bool connect = true);
+// A height field facing up, with its vertex normals: nx by ny vertices at (x0 + step j,
+// y0 + step i, height(y)), row by row, each square split along its rising diagonal.
+void BuildHeightField(TMeshSurface& m, int32_t nx, int32_t ny, double x0, double y0, double step,
+                      const std::function<double(double)>& height);
 // The unit cube [0,1]^3, twelve triangles wound outwards.
 void BuildCube(TMeshSurface& m);
 // The tetrahedron (0,0,0), (1,0,0), (0,1,0), (0,0,1), wound outwards.
