@@ -196,6 +196,7 @@ void TMeshSurface::CalculateVertexNormalsFromFaces(bool all)
       window.resize(std::min(triangles, kNormalWindow));
       crew.emplace();
     } catch (const std::exception&) {
+      // No room for the window or no crew: the plain pass below gives the same normals.
       window = {};
     }
   }
@@ -219,6 +220,7 @@ void TMeshSurface::CalculateVertexNormalsFromFaces(bool all)
     try {
       crew->Share(count, kNormalBlock, TShareWatch{}, [&](int32_t, size_t i) { weigh(i); });
     } catch (const std::exception&) {
+      // The crew could not take the work: weighed here instead, with the same result.
       for (size_t i = 0; i < count; ++i) weigh(i);
     }
     for (size_t i = 0; i < count; ++i)

@@ -308,8 +308,9 @@ void TMeanForm::OKBtnClick()
   try {
     const TLongRunScope scope(this, &gauge);
     ShowOutcome(options, RunAverage(options, Feedback(), &gauge));
-  } catch (const std::exception&) {
-    Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
+  } catch (const std::exception& e) {
+    Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError, tcbClose,
+            QString::fromStdString(e.what()));
   }
   ProgressBar1->setValue(0);
   Run.Progress(QStringLiteral("Interrupted by user"));

@@ -309,8 +309,9 @@ void TPermuteForm::OKBtnClick()
       case TRandomDatasetsOutcome::Stopped:
         break;
     }
-  } catch (const std::exception&) {
-    Message(QStringLiteral("Could not write to file %1").arg(Q(output)), tdiError);
+  } catch (const std::exception& e) {
+    Run.Message(QStringLiteral("Could not write to file %1").arg(Q(output)), tdiError, tcbClose,
+                QString::fromStdString(e.what()));
   }
   Run.Progress(QStringLiteral("Completed"));
   Run.SetRunning(false);

@@ -317,8 +317,9 @@ void TShapeForm::OKBtnClick()
       Run.Message(QStringLiteral("The datasets could not be read"), tdiError, tcbClose, Q(run.error));
     if (run.outcome == TShapeOrderOutcome::WriteFailed)
       Run.Message(QStringLiteral("File error writing to %1").arg(Q(options_.outputFileName)), tdiError);
-  } catch (const std::exception&) {
-    Run.Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError);
+  } catch (const std::exception& e) {
+    Run.Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError, tcbClose,
+                QString::fromStdString(e.what()));
   }
   ProgressPanel->setText(QStringLiteral("Completed"));
   SetRunning(false);
