@@ -117,17 +117,25 @@ void WriteRun(const TIcpRun& run, const std::string& file, std::ios::openmode mo
   out << '\n';
 }
 
-void BM_RigidIcp(benchmark::State& state)
+// Times the alignment of a moved copy of target back onto it; the last run.
+TIcpRun TimeIcp(benchmark::State& state, const TMeshSurface& target, int32_t matching)
 {
-  TMeshSurface target, source;
-  BuildLumpyTorus(target, 1000, 500, 0);
+  TMeshSurface source;
   source.CopyDataFrom(target);
   TIcpRun run;
   for (auto _ : state) {
     source.theMatrix = Move();
-    run = RunIcp(source, target, amPoint);
+    run = RunIcp(source, target, matching);
   }
   state.counters["steps"] = run.steps;
+  return run;
+}
+
+void BM_RigidIcp(benchmark::State& state)
+{
+  TMeshSurface target;
+  BuildLumpyTorus(target, 1000, 500, 0);
+  const TIcpRun run = TimeIcp(state, target, amPoint);
   if (writeFolder.empty()) return;
   WritePositions(target, "torus.f32");
   {
@@ -141,15 +149,9 @@ void BM_RigidIcp(benchmark::State& state)
 
 void BM_PlaneIcp(benchmark::State& state)
 {
-  TMeshSurface target, source;
+  TMeshSurface target;
   BuildLumpyTorus(target, 2000, 500, 0);
-  source.CopyDataFrom(target);
-  TIcpRun run;
-  for (auto _ : state) {
-    source.theMatrix = Move();
-    run = RunIcp(source, target, amNormalPlane);
-  }
-  state.counters["steps"] = run.steps;
+  const TIcpRun run = TimeIcp(state, target, amNormalPlane);
   if (writeFolder.empty()) return;
   WritePositions(target, "plane.f32");
   WriteNormals(target, "plane_normals.f32");
