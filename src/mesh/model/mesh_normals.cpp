@@ -76,6 +76,18 @@ constexpr size_t kNormalWindow = size_t(1) << 18;
 constexpr size_t kNormalBlock = 4096;
 constexpr size_t kNormalCrewFrom = size_t(1) << 17;
 
+// Scales the vertex's normal to length 1; a zero normal stays zero.
+void NormalizeVertexNormal(TMeshVertex& v)
+{
+  const float n[3] = {v.nx, v.ny, v.nz};
+  const float L = static_cast<float>(std::sqrt(Dot(n, n)));
+  if (!(L > 0)) return;
+  const float r = 1.0f / L;
+  v.nx = n[0] * r;
+  v.ny = n[1] * r;
+  v.nz = n[2] * r;
+}
+
 // The triangles around vertex v in ascending order, walked over the twins from its stored
 // half-edge; false when the walk meets an open edge or does not come round.
 bool ClosedFanTriangles(const TMeshSurface& mesh, int32_t v, std::vector<int32_t>& fan)
@@ -132,29 +144,17 @@ void RenewNormalsAroundAddedTriangles(TMeshSurface& mesh, int32_t firstTriangle)
         for (size_t k = 0; k < 3; ++k) n[k] = static_cast<float>(n[k] + angles[c] * f.u[k]);
       }
     }
-    const float L = static_cast<float>(std::sqrt(Dot(n, n)));
-    if (L > 0) {
-      const float r = 1.0f / L;
-      for (float& x : n) x *= r;
-    }
     v.nx = n[0];
     v.ny = n[1];
     v.nz = n[2];
+    NormalizeVertexNormal(v);
   }
   mesh.SetRenderUpdate(nruNormals);
 }
 
 void TMeshSurface::NormalizeNormals()
 {
-  for (TMeshVertex& v : vertices) {
-    const float n[3] = {v.nx, v.ny, v.nz};
-    const float L = static_cast<float>(std::sqrt(Dot(n, n)));
-    if (!(L > 0)) continue;
-    const float r = 1.0f / L;
-    v.nx = n[0] * r;
-    v.ny = n[1] * r;
-    v.nz = n[2] * r;
-  }
+  for (TMeshVertex& v : vertices) NormalizeVertexNormal(v);
 }
 
 void TMeshSurface::CalculateVertexNormalsFromFaces(bool all)
