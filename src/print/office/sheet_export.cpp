@@ -1,17 +1,12 @@
 #include "print/office/sheet_export.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include "framework/files/file_io.h"
 #include "framework/files/replacing_file.h"
+#include "framework/files/scratch_file.h"
 #include "math/text/text_helpers.h"
 
 namespace {
@@ -29,30 +24,6 @@ TSheetCell Field(int32_t row, int32_t column, const std::string& text,
   cell.isNumber = readNumber && readNumber(text, cell.number);
   return cell;
 }
-
-// A scratch file of its own in the temporary folder, removed when it goes out of scope:
-// libxlsxwriter writes only to a named file.
-class TScratchFile {
-public:
-  TScratchFile()
-  {
-    std::error_code ec;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(ec) / "morvane-xlsx-XXXXXX").string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-      throw EWriteError("No temporary file for the workbook. " + std::string(std::strerror(errno)));
-    ::close(fd);
-    name_ = std::move(pattern);
-  }
-  ~TScratchFile() { ::unlink(name_.c_str()); }
-  TScratchFile(const TScratchFile&) = delete;
-  TScratchFile& operator=(const TScratchFile&) = delete;
-  const std::string& Name() const { return name_; }
-
-private:
-  std::string name_;
-};
 
 // Writes the cells into a workbook file; returns libxlsxwriter's first error. A number that
 // is infinite or not a number has no cell of its own in the format: it is written as the
@@ -130,12 +101,11 @@ void WriteWorkbookFile(const TWorkbookContent& workbook, const std::string& file
   try {
     // The target first, so that a file that cannot be replaced is refused before any work.
     TReplacingFile target(fileName);
-    const TScratchFile scratch;
+    const TScratchFile scratch("morvane-xlsx");
     const lxw_error error = WriteCells(workbook, scratch.Name());
     if (error != LXW_NO_ERROR)
       throw EWriteError(std::string(lxw_strerror(error)) + ": " + fileName);
-    target.Write(ReadWholeFile(scratch.Name()));
-    target.Commit();
+    scratch.ReplaceWith(target);
   } catch (const EWriteError&) {
     throw;
   } catch (const EStreamError& e) {
