@@ -18,6 +18,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/texture/mesh_texture.h"
 #include "platform/bitmap.h"
 #include "ui/mesh/mesh_tex_prop_frm.h"
 
@@ -64,13 +65,13 @@ bool MeshLoadTexture(TMeshSurface& aMesh, TFileQuestions& ask, std::string& fold
   if (folder.empty()) folder = RenderingFolder;
   const std::string file = ask.OpenFile("Load Texture", folder, aMesh.texFileName, TextureFilter);
   if (file.empty()) return false;
-  int32_t result = -1;
+  TStatus result;
   {
     TWaitCursor wait;
-    result = aMesh.LoadTexture(file);
+    result = ReadTexture(aMesh, file);
   }
-  if (result < 0) {
-    MainServices().PostToConsole("Could not load texture for mesh.", 1, -1);
+  if (!result) {
+    MainServices().PostToConsole("Could not load texture for mesh. " + result.Message(), 1, -1);
     return false;
   }
   aMesh.SetTextureMapping(tmapDefault);

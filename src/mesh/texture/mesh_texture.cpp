@@ -25,16 +25,17 @@ std::string LowerExtension(const std::string& fileName)
 
 }  // namespace
 
-int32_t LoadTexture(TMeshSurface& mesh, const std::string& theFileName)
+TStatus ReadTexture(TMeshSurface& mesh, const std::string& theFileName)
 {
-  if (theFileName.empty()) return 0;
+  if (theFileName.empty()) return {};
   const std::string ext = LowerExtension(theFileName);
-  if (ext != ".bmp" && ext != ".jpg" && ext != ".jpeg" && ext != ".png") return -1;
+  if (ext != ".bmp" && ext != ".jpg" && ext != ".jpeg" && ext != ".png")
+    return TStatus::Invalid("A texture is a BMP, JPEG or PNG picture.");
   try {
     // Every pixel format is decoded to 32-bit pixels, opaque ones with alpha 255.
     Bitmap picture;
     picture.LoadFromFile(theFileName);
-    if (picture.Empty()) return -1;
+    if (picture.Empty()) return TStatus::Invalid("The picture has no pixels.");
     const int w = std::min(NextPowerOfTwo(picture.Width()), MaxTextureSide);
     const int h = std::min(NextPowerOfTwo(picture.Height()), MaxTextureSide);
     std::vector<const uint32_t*> rows(static_cast<size_t>(picture.Height()));
@@ -46,10 +47,15 @@ int32_t LoadTexture(TMeshSurface& mesh, const std::string& theFileName)
     mesh.texHeight = h;
     mesh.texFileName = theFileName;
     mesh.SetRenderUpdate(nruTexture);
-  } catch (const std::exception&) {
-    return -1;
+  } catch (const std::exception& e) {
+    return TStatus::FromException(e);
   }
-  return 0;
+  return {};
+}
+
+int32_t LoadTexture(TMeshSurface& mesh, const std::string& theFileName)
+{
+  return ReadTexture(mesh, theFileName) ? 0 : -1;
 }
 
 int32_t TMeshSurface::LoadTexture(const std::string& theFileName)

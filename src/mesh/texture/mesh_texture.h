@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/status.h"
 #include "mesh/mesh_types.h"
 
 class TMeshSurface;
@@ -13,6 +14,9 @@ class Bitmap;
 // most 4096, rows stored bottom up as blue, green, red, alpha); 0, or -1 with the
 // texture unchanged. An empty name does nothing and gives 0.
 int32_t LoadTexture(TMeshSurface& mesh, const std::string& theFileName);
+// The same load, answering why the texture was left unchanged: not a picture type the
+// texture takes, or what the picture reader or the system said.
+TStatus ReadTexture(TMeshSurface& mesh, const std::string& theFileName);
 
 void DeleteTexture(TMeshSurface& mesh);
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "framework/status.h"
 #include "framework/widgets/control_helpers.h"
 #include "platform/bitmap.h"
 
@@ -127,8 +128,8 @@ void TMovieWriteFrm::WriteImageFiles()
       picture.SaveToFile(name, saveFormat == msfBitmap ? ImageFileFormat::BMP : ImageFileFormat::JPEG,
                          options);
     });
-  } catch (const std::exception&) {
-    if (showMessage) showMessage("Error writing image file");
+  } catch (const std::exception& e) {
+    if (showMessage) showMessage("Error writing image file. " + TStatus::FromException(e).Message());
   }
 }
 

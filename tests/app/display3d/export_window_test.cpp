@@ -221,6 +221,25 @@ TEST_F(ExportWindow, ThreeDPdfWriterErrorsShowTheirReason)
   EXPECT_FALSE(fs::exists(folder_.File("never.pdf")));
 }
 
+// Numbered pictures into a folder that is not there: the message says which file and why.
+TEST_F(ExportWindow, PicturesIntoAMissingFolderSayWhyTheyCannotBeWritten)
+{
+  AddBoxMesh();
+  Show3DPage();
+  TTimeLineForm& timeline = OpenTimeline();
+  KeyCameraTurn(timeline, 2);
+  files_.saveFile = folder_.File("gone/shot.bmp");
+  Press(timeline, "WriteMovieBut");
+  ASSERT_FALSE(files_.asked.empty());
+  const std::string told = files_.asked.back();
+  EXPECT_EQ(told.rfind("Error writing image file. ", 0), 0u) << told;
+  EXPECT_NE(told.find(folder_.File("gone/shot0000.bmp")), std::string::npos) << told;
+  EXPECT_NE(told.find("No such file or directory"), std::string::npos) << told;
+  EXPECT_FALSE(fs::exists(folder_.File("gone")));
+  timeline.close();
+  MovieLength = 100;
+}
+
 // A movie over an older one that is read-only is refused before any frame, saying why; the
 // older movie keeps its bytes.
 TEST_F(ExportWindow, AMovieOverAReadOnlyFileIsRefusedAndTheFileKept)

@@ -51,7 +51,7 @@ protected:
   }
   static std::string Open3dCloud()
   {
-    return std::string(MORVANE_TEST_DATA) + "/mesh/pointcloud/open3d_ascii.ply";
+    return MORVANE_TEST_DATA "/mesh/pointcloud/open3d_ascii.ply";
   }
   TPointCloud* OpenCloud(const std::string& file)
   {

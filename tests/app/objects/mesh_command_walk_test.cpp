@@ -191,7 +191,7 @@ struct TWalkStep {
   std::function<void(QWidget*)> fill;
   std::function<void(const TMeshCopy&, const TMeshSurface&)> check;
   // Chooses the command where it is not a plain menu item (a partner's item).
-  std::function<void()> run;
+  std::function<void()> run = {};
 };
 
 class MeshCommandWalkTest : public ObjectWindowTest {

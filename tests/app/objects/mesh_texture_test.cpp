@@ -45,12 +45,23 @@ TEST_F(MeshTextureTest, LoadShowsThePictureAndABadOneChangesNothing)
   EXPECT_EQ(mesh_->texWidth, 4) << "sides in powers of two";
   EXPECT_EQ(mesh_->texFileName, picture_);
 
-  files_.openFile = Write("broken.png", "not a picture");
-  ASSERT_TRUE(Trigger("ActionMeshLoadTexture"));
-  EXPECT_EQ(files_.dialogProposed, picture_) << "the mesh's texture is proposed";
-  EXPECT_TRUE(ConsoleHas("Could not load texture for mesh."));
-  EXPECT_EQ(mesh_->texFileName, picture_);
-  EXPECT_EQ(mesh_->texWidth, 4);
+  // The line says what was wrong after its caption.
+  const std::pair<std::string, std::string> cases[] = {
+      {Write("broken.png", "not a picture"), "Unknown picture format"},
+      {folder_.File("gone.png"), "No such file or directory"},
+      {Write("skin.tga", "TRUEVISION"), "A texture is a BMP, JPEG or PNG picture."},
+  };
+  for (const auto& [file, reason] : cases) {
+    SCOPED_TRACE(file);
+    files_.openFile = file;
+    ASSERT_TRUE(Trigger("ActionMeshLoadTexture"));
+    EXPECT_EQ(files_.dialogProposed, picture_) << "the mesh's texture is proposed";
+    const std::string line = ConsoleLines(Form()).back();
+    EXPECT_EQ(line.rfind("Could not load texture for mesh. ", 0), 0u) << line;
+    EXPECT_NE(line.find(reason), std::string::npos) << line;
+    EXPECT_EQ(mesh_->texFileName, picture_);
+    EXPECT_EQ(mesh_->texWidth, 4);
+  }
 }
 
 TEST_F(MeshTextureTest, PropertiesSetTheTilingOnOkOnlyAndMapAgain)

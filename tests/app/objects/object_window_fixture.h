@@ -83,7 +83,7 @@ protected:
   }
   static std::string Fixture(const std::string& name)
   {
-    return std::string(MORVANE_TEST_DATA) + "/app/objects/" + name;
+    return MORVANE_TEST_DATA "/app/objects/" + name;
   }
   std::string Write(const std::string& name, const std::string& bytes)
   {
