@@ -75,7 +75,9 @@ bool SaveVolumeSegmentation(TRawVolume& aVol, TFileQuestions& ask)
   }
   if (result == 0) return true;
   ask.Message("Could not save segmentation data",
-              "The segmentation data could not be written to " + chosen + ".", true);
+              "The segmentation data could not be written to " + chosen + ". " +
+                  aVol.lastWriteStatus.Message(),
+              true);
   return false;
 }
 

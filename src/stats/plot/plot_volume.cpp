@@ -101,6 +101,6 @@ TStatus WritePlotVolume(const TPlotVolume& volume, const std::string& fileName)
   }
   if (code == -2)
     return TStatus::Invalid("\"" + fileName + "\" is not a .nii, .nii.gz, .hdr or .img file");
-  if (code != 0) return TStatus::Failure("\"" + fileName + "\" could not be written");
+  if (code != 0) return a.lastWriteStatus.Within("\"" + fileName + "\" could not be written");
   return {};
 }

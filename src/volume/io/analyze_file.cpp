@@ -313,20 +313,32 @@ void TAnalyze::ConvertSamples(const uint8_t* in, uint8_t* out, size_t count) con
 int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                                    const std::string& aFileName)
 {
-  if (Trim(aFileName).empty()) return -2;
+  const std::string ext = AsciiLower(Extension(aFileName));
+  if (Trim(aFileName).empty() || (ext != ".nii" && ext != ".gz" && ext != ".hdr" && ext != ".img")) {
+    lastWriteStatus = TStatus::Invalid("A volume is written as \".nii\", \".nii.gz\" or an Analyze pair.");
+    return -2;
+  }
+  lastWriteStatus = WriteVoxels(theVoxels16, AddrLUT, aFileName);
+  return lastWriteStatus ? 0 : -1;
+}
+
+TStatus TAnalyze::WriteVoxels(const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                              const std::string& aFileName) const
+{
   const std::string ext = AsciiLower(Extension(aFileName));
   const bool nifti = ext == ".nii" || ext == ".gz";
-  if (!nifti && ext != ".hdr" && ext != ".img") return -2;
-  if (xnum < 1 || ynum < 1 || znum < 1 || (bytesPerSample != 1 && bytesPerSample != 2)) return -1;
+  if (xnum < 1 || ynum < 1 || znum < 1 || (bytesPerSample != 1 && bytesPerSample != 2))
+    return TStatus::Invalid("The volume has no voxels, or samples of neither 8 nor 16 bits.");
   const uint64_t count = uint64_t(xnum) * uint64_t(ynum) * uint64_t(znum);
   const uint64_t voxelBytes = count * bytesPerSample;
 
-  if (bytesPerSample == 1 && valueOffset != 0) return -1;
+  if (bytesPerSample == 1 && valueOffset != 0)
+    return TStatus::Invalid("8-bit samples cannot hold a value offset.");
   std::string voxels;
   uint16_t smallest = 65535, largest = 0;
   try {
     if (theVoxels16.empty()) {
-      if (theStream.size() < voxelBytes) return -1;
+      if (theStream.size() < voxelBytes) return TStatus::Invalid("The volume holds fewer samples than its sizes.");
       voxels.assign(theStream, 0, voxelBytes);
       if (bytesPerSample == 2)
         for (size_t i = 0; i < voxels.size(); i += 2) {
@@ -337,14 +349,14 @@ int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddr
     } else {
       if (AddrLUT.size() < 3 || AddrLUT[0].size() < size_t(xnum) ||
           AddrLUT[1].size() < size_t(ynum) || AddrLUT[2].size() < size_t(znum))
-        return -1;
+        return TStatus::Invalid("The volume's address tables are shorter than its sizes.");
       voxels.resize(voxelBytes);
       size_t k = 0;
       for (int32_t z = 0; z < znum; ++z)
         for (int32_t y = 0; y < ynum; ++y)
           for (int32_t x = 0; x < xnum; ++x) {
             const uint32_t at = AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z];
-            if (at >= theVoxels16.size()) return -1;
+            if (at >= theVoxels16.size()) return TStatus::Invalid("The volume holds fewer samples than its sizes.");
             const uint16_t w = theVoxels16[at];
             smallest = std::min(smallest, w);
             largest = std::max(largest, w);
@@ -352,14 +364,15 @@ int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddr
             if (bytesPerSample == 2) voxels[k++] = static_cast<char>(w >> 8);
           }
     }
-  } catch (const std::bad_alloc&) {
-    return -1;
+  } catch (const std::bad_alloc& e) {
+    return TStatus::FromException(e);
   }
 
   // Without an offset, 16-bit data are labelled signed only where every value reads the
   // same that way; with one, they are written as their real values.
   const TSampleCoding coding = CodingFor(smallest, largest, valueOffset);
-  if (bytesPerSample == 2 && coding == TSampleCoding::storedWithIntercept && !nifti) return -1;
+  if (bytesPerSample == 2 && coding == TSampleCoding::storedWithIntercept && !nifti)
+    return TStatus::Invalid("An Analyze pair cannot hold these values with their offset; save as NIfTI.");
   if (bytesPerSample == 2 && coding == TSampleCoding::signedReal)
     StoredToSignedReal(voxels, valueOffset);
   const uint16_t type = bytesPerSample == 1                   ? DT_UINT8
@@ -396,7 +409,7 @@ int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddr
       std::string file = h + voxels;
       if (ext == ".gz") {
         std::string packed;
-        if (!GzipBytes(file, packed, Z_BEST_SPEED)) return -1;
+        if (!GzipBytes(file, packed, Z_BEST_SPEED)) return TStatus::Failure("The volume could not be compressed.");
         file.swap(packed);
       }
       WriteFileAtomically(aFileName, file);
@@ -404,8 +417,8 @@ int32_t TAnalyze::SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddr
       WriteFileAtomically(WithExtension(aFileName, ".img"), voxels);
       WriteFileAtomically(WithExtension(aFileName, ".hdr"), h);
     }
-  } catch (const std::exception&) {
-    return -1;
+  } catch (const std::exception& e) {
+    return TStatus::FromException(e);
   }
-  return 0;
+  return {};
 }

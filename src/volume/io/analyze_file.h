@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "framework/return_struct.h"
+#include "framework/status.h"
 #include "framework/vector_types.h"
 
 enum TAnalType { aftAnalyze, aftNifti1 };
@@ -68,4 +69,10 @@ public:
   // ".img". Each file is written whole or not at all.
   int32_t SaveToFileVoxels(const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
                            const std::string& aFileName);
+  // How the last of these writes ended: what the volume could not hold, or the system's cause.
+  TStatus lastWriteStatus;
+
+private:
+  TStatus WriteVoxels(const T3D16bitArray& theVoxels16, const TAddrLUT& AddrLUT,
+                      const std::string& aFileName) const;
 };

@@ -28,7 +28,7 @@ bool IsGzipNiftiName(const std::string& fileName)
   return fileName.size() >= 7 && AsciiLower(fileName.substr(fileName.size() - 7)) == ".nii.gz";
 }
 
-int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume)
+int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume, TStatus* why)
 {
   std::string h(DataOffset, '\0');
   Put<int32_t>(h, 0, kNiftiHeaderSize);
@@ -51,13 +51,18 @@ int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume)
   std::string file = h + volume.samples.substr(volume.samplesOffset);
   if (IsGzipNiftiName(fileName)) {
     std::string packed;
-    if (!GzipBytes(file, packed, Z_DEFAULT_COMPRESSION)) return EC_ObjectSaveError;
+    if (!GzipBytes(file, packed, Z_DEFAULT_COMPRESSION)) {
+      if (why) *why = TStatus::Failure("The volume could not be compressed.");
+      return EC_ObjectSaveError;
+    }
     file.swap(packed);
   }
   try {
     WriteFileAtomically(fileName, file);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (why) *why = TStatus::FromException(e);
     return EC_ObjectSaveError;
   }
+  if (why) *why = {};
   return 0;
 }

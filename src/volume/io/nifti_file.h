@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/status.h"
 #include "framework/vector_types.h"
 
 // Single-file NIfTI-1 volumes (".nii", or gzip-compressed ".nii.gz"), little-endian,
@@ -24,5 +25,5 @@ struct TNiftiVolume {
 // True for names ending in ".nii.gz" (case ignored).
 bool IsGzipNiftiName(const std::string& fileName);
 // Writes the file whole or not at all (gzip for ".nii.gz"). Returns 0, or EC_ObjectSaveError
-// when it cannot be written.
-int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume);
+// when it cannot be written, with the reason in *why when given.
+int32_t WriteNiftiFile(const std::string& fileName, const TNiftiVolume& volume, TStatus* why = nullptr);

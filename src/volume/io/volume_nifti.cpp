@@ -45,6 +45,13 @@ bool Describe(const TRawVolume& v, TNiftiVolume& out)
   return true;
 }
 
+// A volume without voxels or with sizes a file cannot hold.
+int32_t Unsavable(TStatus& why)
+{
+  why = TStatus::Invalid("The volume has no voxels, or sizes a volume file cannot hold.");
+  return EC_ObjectSaveError;
+}
+
 template <class Sample>
 std::string Samples(const TRawVolume& v, uint8_t bytes, Sample sample)
 {
@@ -79,19 +86,25 @@ TAnalyze AnalyzeHeader(const TRawVolume& volume, const TNiftiVolume& described,
 
 int32_t TRawVolume::SaveToFileAnalyze(const std::string& aFileName)
 {
+  lastWriteStatus = {};
   if (Trim(aFileName).empty()) return 1;
   // A volume with a value offset is written with its real values, in 16 bits.
   const uint8_t bytes = valueOffset == 0 && globalMin == 0 && globalMax == 255 ? 1 : 2;
   if (AnalyzePairName(aFileName)) {
     TNiftiVolume described;
-    if (!Describe(*this, described)) return EC_ObjectSaveError;
+    if (!Describe(*this, described)) return Unsavable(lastWriteStatus);
     TAnalyze pair = AnalyzeHeader(*this, described, bytes);
     pair.valueOffset = valueOffset;
-    return pair.SaveToFileVoxels(theVoxels16, AddrLUT, aFileName) == 0 ? 0 : EC_ObjectSaveError;
+    const int32_t written = pair.SaveToFileVoxels(theVoxels16, AddrLUT, aFileName);
+    lastWriteStatus = pair.lastWriteStatus;
+    return written == 0 ? 0 : EC_ObjectSaveError;
   }
-  if (!NiftiName(aFileName)) return EC_UnrecognizedFormat;
+  if (!NiftiName(aFileName)) {
+    lastWriteStatus = TStatus::Invalid("A volume is written as \".nii\", \".nii.gz\" or an Analyze pair.");
+    return EC_UnrecognizedFormat;
+  }
   TNiftiVolume out;
-  if (!Describe(*this, out)) return EC_ObjectSaveError;
+  if (!Describe(*this, out)) return Unsavable(lastWriteStatus);
   out.bytesPerSample = bytes;
   uint16_t lowest = 65535, highest = 0;
   out.samples = Samples(*this, out.bytesPerSample, [&](uint32_t a) {
@@ -109,27 +122,36 @@ int32_t TRawVolume::SaveToFileAnalyze(const std::string& aFileName)
       case TSampleCoding::storedWithIntercept: out.intercept = float(valueOffset); break;
     }
   }
-  return WriteNiftiFile(aFileName, out);
+  return WriteNiftiFile(aFileName, out, &lastWriteStatus);
 }
 
 int32_t TRawVolume::SaveLabelsToFileAnalyze(const std::string& aFileName)
 {
+  lastWriteStatus = {};
   if (Trim(aFileName).empty()) return 1;
   const bool pair = AnalyzePairName(aFileName);
-  if (!pair && !NiftiName(aFileName)) return EC_UnrecognizedFormat;
+  if (!pair && !NiftiName(aFileName)) {
+    lastWriteStatus = TStatus::Invalid("A volume is written as \".nii\", \".nii.gz\" or an Analyze pair.");
+    return EC_UnrecognizedFormat;
+  }
   TNiftiVolume out;
-  if (!Describe(*this, out) || !HasLabels || theLabelVoxels.size() != theVoxels16.size())
+  if (!Describe(*this, out)) return Unsavable(lastWriteStatus);
+  if (!HasLabels || theLabelVoxels.size() != theVoxels16.size()) {
+    lastWriteStatus = TStatus::Invalid("The volume has no segmentation to save.");
     return EC_ObjectSaveError;
+  }
   out.bytesPerSample = 1;
   const bool single = undoSegMode && currentLabel >= 0;
   const auto mask = static_cast<uint8_t>(single ? 1u << currentLabel : 0u);
   out.samples = Samples(*this, 1, [&](uint32_t a) {
     return uint16_t(single ? (theLabelVoxels[a] & mask) != 0 : theLabelVoxels[a]);
   });
-  if (!pair) return WriteNiftiFile(aFileName, out);
+  if (!pair) return WriteNiftiFile(aFileName, out, &lastWriteStatus);
   TAnalyze written = AnalyzeHeader(*this, out, 1);
   written.theStream = std::move(out.samples);
-  return written.SaveToFileVoxels({}, AddrLUT, aFileName) == 0 ? 0 : EC_ObjectSaveError;
+  const int32_t result = written.SaveToFileVoxels({}, AddrLUT, aFileName);
+  lastWriteStatus = written.lastWriteStatus;
+  return result == 0 ? 0 : EC_ObjectSaveError;
 }
 
 int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName, std::string* reason)

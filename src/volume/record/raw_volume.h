@@ -10,6 +10,7 @@
 #include "document/patient/rad_child.h"
 #include "framework/return_struct.h"
 #include "framework/shared_records.h"
+#include "framework/status.h"
 #include "framework/vector_types.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/gl_names.h"
@@ -406,6 +407,9 @@ public:
   // code; the file is written whole or not at all.
   int32_t SaveToFileAnalyze(const std::string& aFileName);
   int32_t SaveLabelsToFileAnalyze(const std::string& aFileName);
+  // Why the last of these two saves failed (what the volume could not hold, or the system's
+  // cause); Ok after a save that wrote its file.
+  TStatus lastWriteStatus;
   // Loads labels of the volume's size, one byte a voxel, from a ".nii" or ".nii.gz" file
   // or an Analyze pair named by its ".hdr" or ".img": 0, 1 when several label bits
   // switched the volume to multiple selections, -1 (labels unchanged, the reason in

@@ -123,9 +123,16 @@ TEST_F(VolumeSegmentationTest, SavedAsAnAnalyzePairNibabelReadsTheLabelsLoaded)
   files_.saveFile = folder_.File("labels");
   ASSERT_TRUE(Trigger("ActionVolSegSave"));
   EXPECT_TRUE(fs::exists(folder_.File("labels.nii")));
-  files_.saveFile = folder_.File("missing/labels.nii");
-  ASSERT_TRUE(Trigger("ActionVolSegSave"));
-  EXPECT_EQ(files_.asked.back(), "Could not save segmentation data");
+  const std::pair<std::string, std::string> failures[] = {
+      {folder_.File("missing/labels.nii"), "No such file or directory"},
+      {folder_.File("missing/labels.hdr"), "No such file or directory"},
+  };
+  for (const auto& [file, reason] : failures) {
+    files_.saveFile = file;
+    ASSERT_TRUE(Trigger("ActionVolSegSave"));
+    EXPECT_EQ(files_.asked.back(), "Could not save segmentation data");
+    EXPECT_NE(files_.messageTexts.back().find(reason), std::string::npos) << files_.messageTexts.back();
+  }
 }
 
 // The Volume page's labels panel runs the same commands: its buttons load and save, its

@@ -103,6 +103,14 @@ TEST_F(VolumeTest, SavesAsNiftiThatNibabelReads)
   EXPECT_NEAR(pixel[1] / 10, Reference("saved_volume.nii", "dy"), 1e-6) << "tenths of a millimetre";
   EXPECT_EQ(Reference("saved_volume.nii", "voxels_as_opened"), 1)
       << "nibabel finds in the saved file the voxels of the file opened";
+
+  // A folder that is not there: the message says why, and the volume keeps its file.
+  files_.saveFile = folder_.File("missing/again.nii");
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_EQ(files_.asked.back(), "Error, could not save volume");
+  EXPECT_NE(files_.messageTexts.back().find("No such file or directory"), std::string::npos)
+      << files_.messageTexts.back();
+  EXPECT_EQ(volume->fileName, folder_.File("saved_volume.nii"));
 }
 
 // A signed CT volume saved as an Analyze pair from "Save As...": the filter offers the

@@ -424,8 +424,9 @@ TEST_F(PlotExportTest, FailuresAreReported)
   chosen = (dir / "missing" / "plot.nii").string();
   ActionPlotVolumeExecute(table, source.axes, ui);
   EXPECT_EQ(errors, std::vector<std::string>{"Error, could not save volume"});
-  // Below the title, the file that could not be written.
-  EXPECT_EQ(reasons.back(), "\"" + chosen + "\" could not be written");
+  // Below the title, the file that could not be written and why.
+  EXPECT_EQ(reasons.back().rfind("\"" + chosen + "\" could not be written: ", 0), 0u) << reasons.back();
+  EXPECT_NE(reasons.back().find("No such file or directory"), std::string::npos) << reasons.back();
   std::fill(table.XData.begin(), table.XData.end(), 1.0f);
   chosen = (dir / "plot.nii").string();
   ActionPlotVolumeExecute(table, source.axes, ui);

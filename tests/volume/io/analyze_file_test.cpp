@@ -359,7 +359,10 @@ TEST(AnalyzeFile, WritesWhatItAndNibabelReadBack)
   EXPECT_FALSE(std::filesystem::exists(folder.File("out.txt")));
   EXPECT_EQ(bytes.SaveToFileVoxels(voxels, lut, " "), -2);
   EXPECT_EQ(bytes.SaveToFileVoxels(voxels, lut, folder.File("no/b.hdr")), -1);
+  EXPECT_NE(bytes.lastWriteStatus.Message().find("No such file or directory"), std::string::npos)
+      << bytes.lastWriteStatus.Message();
   EXPECT_EQ(bytes.SaveToFileVoxels({1}, lut, folder.File("short.nii")), -1);
+  EXPECT_EQ(bytes.lastWriteStatus.Message(), "The volume holds fewer samples than its sizes.");
   EXPECT_FALSE(std::filesystem::exists(folder.File("short.nii")));
 }
 
