@@ -260,7 +260,7 @@ TEST_F(MainFormShapeToolsTest, IndividualSearchReachesTheTargetAndOffersTheMoved
   struct TCase {
     const char* button;
     TSelected selected;  // the selection after the choice
-    bool arValid;
+    bool keepsUnmoved;   // the points not moved stay valid
   };
   const TCase cases[] = {
       {"SelectAllBut", TSelected::Moved, true},
@@ -293,8 +293,12 @@ TEST_F(MainFormShapeToolsTest, IndividualSearchReachesTheTargetAndOffersTheMoved
                                               : c.selected == TSelected::NotMoved ? notMoved
                                                                                   : std::vector<std::string>{};
     EXPECT_EQ(selected, expected);
-    EXPECT_EQ(x_->Points[2]->GetValid(), c.arValid);
-    EXPECT_TRUE(x_->Points[0]->GetValid());
+    const char* const pointNames[] = {"S", "N", "Ar"};  // the fixture's points in order
+    for (size_t i = 0; i < 3; ++i) {
+      const std::string name = pointNames[i];
+      const bool moved = std::find(run.moved.begin(), run.moved.end(), name) != run.moved.end();
+      EXPECT_EQ(x_->Points[i]->GetValid(), moved || c.keepsUnmoved) << name;
+    }
 
     Form().Action(ActionId::ActionUndoLast)->trigger();
     EXPECT_NEAR(SN(*x_), 70, 1e-4);
