@@ -1,106 +1,33 @@
 // Filling a hole by the triangulation of its loop with the smallest sum of squared
-// triangle areas (dynamic programming over the loop), no diagonal doubling an edge the
-// mesh already has. Long loops are stitched instead, so that the table stays small.
+// triangle areas, no diagonal doubling an edge the mesh already has. Long loops are
+// stitched instead, so that the table stays small. Several holes filled together find
+// their tables side by side and write them in the order given.
 
 #include "mesh/holes/hole_min_area.h"
 
 #include <algorithm>
-#include <limits>
+#include <numeric>
 
+#include "framework/program/long_process.h"
 #include "framework/program/services.h"
+#include "framework/program/work_crew.h"
 #include "framework/text/format_settings.h"
-#include "mesh/holes/min_area_split.h"
+#include "mesh/holes/min_area_table.h"
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
 
-constexpr float Forbidden = std::numeric_limits<float>::max();
 constexpr uint8_t ConsoleWarning = 1;
 
-}  // namespace
-
-int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectHole)
+// Writes the triangles of the loop's triangulation after the mesh's own and links them to
+// the loop's open half-edges and to each other; answers the triangles added.
+int32_t WriteTriangulation(TMeshSurface& mesh, const T1DIntegerArray& loop, const TMinAreaTriangulation& fill,
+                           bool selectHole)
 {
-  if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return 0;
-  const T1DIntegerArray loop = mesh.meshHoles[size_t(holesIdx)];
   const auto n = int32_t(loop.size());
-  if (n > MinimumAreaFillLimit) {
-    MainServices().PostToConsole(
-        Format("A hole of %d vertices is too large for the minimum-area fill; it was stitched.",
-               {n}),
-        ConsoleWarning, -1);
-    const int32_t before = mesh.TriangleCount();
-    mesh.CloseHolesStitch(holesIdx, selectHole, 0);
-    return mesh.TriangleCount() - before;
-  }
-  // b[x]: the open half-edge that leaves the loop vertex at x, -1 when there is none.
-  std::vector<int32_t> b(size_t(n), -1);
-  for (int32_t x = 0; x < n; ++x) {
-    int32_t next = -1;
-    mesh.NextVertexAlongBoundary(loop[size_t(x)], next, b[size_t(x)], true);
-  }
-  if (n < 2) return 0;
-  if (n == 2) {
-    if (b[0] >= 0 && b[1] >= 0 && b[0] != b[1]) {
-      mesh.edges[size_t(b[0])].e = b[1];
-      mesh.edges[size_t(b[1])].e = b[0];
-    }
-    mesh.SetRenderUpdate(nruFull);
-    return 0;
-  }
-  // The loop's positions side by side, coordinate by coordinate: the table's cubic loop
-  // reads nothing else.
-  // Padded for the split search's last block.
-  std::vector<double> px(static_cast<size_t>(n + SplitPadding)), py(px.size()), pz(px.size());
-  for (int32_t x = 0; x < n; ++x) {
-    const TMeshVertex& p = mesh.vertices[size_t(loop[size_t(x)])];
-    px[size_t(x)] = p.x;
-    py[size_t(x)] = p.y;
-    pz[size_t(x)] = p.z;
-  }
-  // The table's weights by row (i, k) and again by column (k, i), so that the loop over the
-  // split m reads both halves of a cell's candidates in order; the split of each cell.
-  const size_t side = size_t(n);
-  std::vector<float> byRow(side * side + SplitPadding, 0.0f), byColumn(byRow.size(), 0.0f);
-  std::vector<int32_t> split(side * side, 0);
-  const auto setWeight = [&](int32_t i, int32_t k, float weight) {
-    byRow[size_t(i) * side + size_t(k)] = weight;
-    byColumn[size_t(k) * side + size_t(i)] = weight;
-  };
-  // A diagonal from k back to an earlier loop vertex i that the mesh already has as a
-  // half-edge (GetConnectingEdge from k to i) is forbidden: the half-edges leaving each
-  // loop vertex, looked up among the loop's vertices.
-  std::vector<std::pair<int32_t, int32_t>> positions(side);
-  for (int32_t x = 0; x < n; ++x) positions[size_t(x)] = {loop[size_t(x)], x};
-  std::sort(positions.begin(), positions.end());
-  T1DIntegerArray leaving;
-  for (int32_t k = 1; k < n; ++k) {
-    leaving.clear();
-    mesh.GetEmanatingEdges(loop[size_t(k)], leaving);
-    for (const int32_t h : leaving) {
-      const int32_t end = mesh.edges[size_t(h)].v;
-      const auto at = std::lower_bound(positions.begin(), positions.end(), std::pair{end, -1});
-      if (at == positions.end() || at->first != end) continue;
-      const int32_t i = at->second;
-      if (i < k && (k + 1) % n != i) setWeight(i, k, Forbidden);
-    }
-  }
-  const TLoopCoordinates coordinates{px.data(), py.data(), pz.data()};
-  for (int32_t i = n - 2; i >= 0; --i)
-    for (int32_t k = i + 2; k < n; ++k) {
-      if (byRow[size_t(i) * side + size_t(k)] == Forbidden) continue;
-      // Four times the squared area of (i, m, k) plus the two sub-tables, for every m;
-      // the first smallest, compared with the weight as the table keeps it (in Single).
-      int32_t bestSplit = 0;
-      const float best = CheapestSplit(coordinates, &byRow[size_t(i) * side], &byColumn[size_t(k) * side], i,
-                                       k, Forbidden, bestSplit);
-      setWeight(i, k, best);
-      split[size_t(i) * side + size_t(k)] = bestSplit;
-    }
-  // Every triangulation would double an edge the mesh already has: left open.
-  if (byRow[size_t(n - 1)] == Forbidden) return 0;
+  const std::vector<int32_t>& b = fill.boundary;
   const auto firstTri = mesh.TriangleCount();
   mesh.SetEdgesLength(int32_t(mesh.edges.size()) + 3 * (n - 2));
   int32_t w = firstTri * 3;
@@ -114,13 +41,7 @@ int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectH
     const int32_t h = b[size_t((x + n - 1) % n)];
     return h >= 0 ? mesh.edges[size_t(h)].t : 0;
   };
-  // Pre-order over the split tree without recursion: the outermost triangle first.
-  std::vector<std::pair<int32_t, int32_t>> pending{{0, n - 1}};
-  while (!pending.empty()) {
-    const auto [i, k] = pending.back();
-    pending.pop_back();
-    if (k == i + 1) continue;
-    const int32_t m = split[size_t(i) * side + size_t(k)];
+  for (const auto& [i, m, k] : fill.triangles) {
     mesh.edges[size_t(w)] = {loop[size_t(k)], TwinHoleFill, texOf(k)};
     mesh.edges[size_t(w + 1)] = {loop[size_t(m)], TwinHoleFill, texOf(m)};
     mesh.edges[size_t(w + 2)] = {loop[size_t(i)], TwinHoleFill, texOf(i)};
@@ -129,8 +50,6 @@ int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectH
     if ((k + 1) % n == i) mark(k);
     awaiting.insert(awaiting.end(), {w, w + 1, w + 2});
     w += 3;
-    pending.emplace_back(m, k);
-    pending.emplace_back(i, m);
   }
   PairHalfEdgesAmongThemselves(mesh.edges, awaiting);
   if (selectHole)
@@ -138,6 +57,104 @@ int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectH
       mesh.groupingTris[t] = uint8_t(ActiveSelection);
   mesh.SetRenderUpdate(nruFull);
   return n - 2;
+}
+
+// The fill of a hole that passed the fault check, its triangulation found already when
+// `found` is given.
+int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, const TMinAreaTriangulation* found)
+{
+  const T1DIntegerArray loop = mesh.meshHoles[size_t(holesIdx)];
+  const auto n = int32_t(loop.size());
+  if (n > MinimumAreaFillLimit) {
+    MainServices().PostToConsole(
+        Format("A hole of %d vertices is too large for the minimum-area fill; it was stitched.", {n}),
+        ConsoleWarning, -1);
+    const int32_t before = mesh.TriangleCount();
+    mesh.CloseHolesStitch(holesIdx, selectHole, 0);
+    return mesh.TriangleCount() - before;
+  }
+  TMinAreaTriangulation own;
+  if (!found) {
+    TMinAreaTable table;
+    TriangulateMinimumArea(mesh, loop, table, own);
+    found = &own;
+  }
+  if (n < 2) return 0;
+  if (n == 2) {
+    const std::vector<int32_t>& b = found->boundary;
+    if (b[0] >= 0 && b[1] >= 0 && b[0] != b[1]) {
+      mesh.edges[size_t(b[0])].e = b[1];
+      mesh.edges[size_t(b[1])].e = b[0];
+    }
+    mesh.SetRenderUpdate(nruFull);
+    return 0;
+  }
+  // Every triangulation would double an edge the mesh already has: left open.
+  if (found->triangles.empty()) return 0;
+  return WriteTriangulation(mesh, loop, *found, selectHole);
+}
+
+// The holes of the list whose triangulation can be found before any of them is filled:
+// fit to fill, short enough for the table, and sharing no vertex with another entry of the
+// list, so that no fill before theirs changes what their table reads.
+std::vector<size_t> HolesToTriangulateFirst(const TMeshSurface& mesh, const std::vector<int32_t>& holes)
+{
+  std::vector<int32_t> owner(mesh.vertices.size(), -1);
+  std::vector<bool> shared(holes.size(), false), fit(holes.size(), false);
+  for (size_t j = 0; j < holes.size(); ++j) {
+    fit[j] = mesh.HoleFault(holes[j], THoleCheck::Fill).empty();
+    if (!fit[j]) continue;
+    for (const int32_t v : mesh.meshHoles[size_t(holes[j])]) {
+      int32_t& first = owner[size_t(v)];
+      if (first >= 0) shared[j] = shared[size_t(first)] = true;
+      else first = int32_t(j);
+    }
+  }
+  std::vector<size_t> first;
+  for (size_t j = 0; j < holes.size(); ++j) {
+    const size_t n = fit[j] ? mesh.meshHoles[size_t(holes[j])].size() : 0;
+    if (fit[j] && !shared[j] && n >= 3 && n <= size_t(MinimumAreaFillLimit)) first.push_back(j);
+  }
+  return first;
+}
+
+}  // namespace
+
+int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectHole)
+{
+  if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return 0;
+  return FillCheckedHole(mesh, holesIdx, selectHole, nullptr);
+}
+
+int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_t>& holes, bool selectHole)
+{
+  // The longest loops are handed out first, so that no core is left with a long one at the
+  // end.
+  std::vector<size_t> first = HolesToTriangulateFirst(mesh, holes);
+  const auto length = [&](size_t j) { return mesh.meshHoles[size_t(holes[j])].size(); };
+  std::stable_sort(first.begin(), first.end(), [&](size_t a, size_t b) { return length(a) > length(b); });
+  std::vector<TMinAreaTriangulation> found(holes.size());
+  std::vector<bool> ready(holes.size(), false);
+  if (!first.empty()) {
+    TWorkCrew crew;
+    std::vector<TMinAreaTable> tables(size_t(crew.Threads()));
+    const TMeshSurface& reading = mesh;
+    TShareWatch watch;
+    watch.asks = true;
+    const bool done = crew.Share(first.size(), 1, watch, [&](int32_t thread, size_t i) {
+      const size_t j = first[i];
+      TriangulateMinimumArea(reading, reading.meshHoles[size_t(holes[j])], tables[size_t(thread)], found[j]);
+    });
+    if (!done) return 0;
+    for (const size_t j : first) ready[j] = true;
+  }
+  int32_t added = 0;
+  for (size_t j = 0; j < holes.size(); ++j) {
+    if (!LongProcessGoOn()) break;
+    if (!mesh.HoleFault(holes[j], THoleCheck::Fill).empty()) continue;
+    added += FillCheckedHole(mesh, holes[j], selectHole, ready[j] ? &found[j] : nullptr);
+  }
+  return added;
 }
 
 // The members of the mesh record forward to the functions above.

@@ -166,7 +166,8 @@ bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int
     for (size_t t = size_t(firstTri); t < mesh.groupingTris.size(); ++t)
       mesh.groupingTris[t] = uint8_t(ActiveSelection);
   mesh.SetRenderUpdate(nruFull);
-  mesh.CalculateBoundingCoords();
+  // A stitch adds no vertex and moves none, so the bounds stay as they were: the clip box
+  // is reset to them without a rescan of every vertex.
   mesh.ClipReset(0);
   return true;
 }
