@@ -23,8 +23,8 @@ constexpr uint8_t ConsoleWarning = 1;
 
 // Writes the triangles of the loop's triangulation after the mesh's own and links them to
 // the loop's open half-edges and to each other; answers the triangles added.
-int32_t WriteTriangulation(TMeshSurface& mesh, const T1DIntegerArray& loop, const TMinAreaTriangulation& fill,
-                           bool selectHole)
+int32_t WriteTriangulation(TMeshSurface& mesh, const T1DIntegerArray& loop,
+                           const TMinAreaTriangulation& fill, bool selectHole)
 {
   const auto n = int32_t(loop.size());
   const std::vector<int32_t>& b = fill.boundary;
@@ -61,13 +61,15 @@ int32_t WriteTriangulation(TMeshSurface& mesh, const T1DIntegerArray& loop, cons
 
 // The fill of a hole that passed the fault check, its triangulation found already when
 // `found` is given.
-int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, const TMinAreaTriangulation* found)
+int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
+                        const TMinAreaTriangulation* found)
 {
   const T1DIntegerArray loop = mesh.meshHoles[size_t(holesIdx)];
   const auto n = int32_t(loop.size());
   if (n > MinimumAreaFillLimit) {
     MainServices().PostToConsole(
-        Format("A hole of %d vertices is too large for the minimum-area fill; it was stitched.", {n}),
+        Format("A hole of %d vertices is too large for the minimum-area fill; it was stitched.",
+               {n}),
         ConsoleWarning, -1);
     const int32_t before = mesh.TriangleCount();
     mesh.CloseHolesStitch(holesIdx, selectHole, 0);
@@ -97,7 +99,8 @@ int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, c
 // The holes of the list whose triangulation can be found before any of them is filled:
 // fit to fill, short enough for the table, and sharing no vertex with another entry of the
 // list, so that no fill before theirs changes what their table reads.
-std::vector<size_t> HolesToTriangulateFirst(const TMeshSurface& mesh, const std::vector<int32_t>& holes)
+std::vector<size_t> HolesToTriangulateFirst(const TMeshSurface& mesh,
+                                            const std::vector<int32_t>& holes)
 {
   std::vector<int32_t> owner(mesh.vertices.size(), -1);
   std::vector<bool> shared(holes.size(), false), fit(holes.size(), false);
@@ -106,8 +109,10 @@ std::vector<size_t> HolesToTriangulateFirst(const TMeshSurface& mesh, const std:
     if (!fit[j]) continue;
     for (const int32_t v : mesh.meshHoles[size_t(holes[j])]) {
       int32_t& first = owner[size_t(v)];
-      if (first >= 0) shared[j] = shared[size_t(first)] = true;
-      else first = int32_t(j);
+      if (first >= 0)
+        shared[j] = shared[size_t(first)] = true;
+      else
+        first = int32_t(j);
     }
   }
   std::vector<size_t> first;
@@ -126,13 +131,15 @@ int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectH
   return FillCheckedHole(mesh, holesIdx, selectHole, nullptr);
 }
 
-int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_t>& holes, bool selectHole)
+int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_t>& holes,
+                                    bool selectHole)
 {
   // The longest loops are handed out first, so that no core is left with a long one at the
   // end.
   std::vector<size_t> first = HolesToTriangulateFirst(mesh, holes);
   const auto length = [&](size_t j) { return mesh.meshHoles[size_t(holes[j])].size(); };
-  std::stable_sort(first.begin(), first.end(), [&](size_t a, size_t b) { return length(a) > length(b); });
+  std::stable_sort(first.begin(), first.end(),
+                   [&](size_t a, size_t b) { return length(a) > length(b); });
   std::vector<TMinAreaTriangulation> found(holes.size());
   std::vector<bool> ready(holes.size(), false);
   if (!first.empty()) {
@@ -143,7 +150,8 @@ int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_
     watch.asks = true;
     const bool done = crew.Share(first.size(), 1, watch, [&](int32_t thread, size_t i) {
       const size_t j = first[i];
-      TriangulateMinimumArea(reading, reading.meshHoles[size_t(holes[j])], tables[size_t(thread)], found[j]);
+      TriangulateMinimumArea(reading, reading.meshHoles[size_t(holes[j])], tables[size_t(thread)],
+                             found[j]);
     });
     if (!done) return 0;
     for (const size_t j : first) ready[j] = true;

@@ -22,4 +22,5 @@ int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectH
 // the others' when their turn comes. Asks the run under way whether to go on: a stop while
 // the tables are found fills no hole, a stop later keeps the holes filled so far. Returns
 // the triangles added.
-int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_t>& holes, bool selectHole);
+int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_t>& holes,
+                                    bool selectHole);

@@ -12,8 +12,8 @@ constexpr float ForbiddenWeight = std::numeric_limits<float>::max();
 
 }  // namespace
 
-void TriangulateMinimumArea(const TMeshSurface& mesh, const T1DIntegerArray& loop, TMinAreaTable& table,
-                            TMinAreaTriangulation& result)
+void TriangulateMinimumArea(const TMeshSurface& mesh, const T1DIntegerArray& loop,
+                            TMinAreaTable& table, TMinAreaTriangulation& result)
 {
   const auto n = int32_t(loop.size());
   result.boundary.assign(size_t(n), -1);
@@ -73,8 +73,9 @@ void TriangulateMinimumArea(const TMeshSurface& mesh, const T1DIntegerArray& loo
       // Four times the squared area of (i, m, k) plus the two sub-tables, for every m;
       // the first smallest, compared with the weight as the table keeps it (in Single).
       int32_t bestSplit = 0;
-      const float best = CheapestSplit(coordinates, &byRow[size_t(i) * side], &byColumn[size_t(k) * side], i, k,
-                                       ForbiddenWeight, bestSplit);
+      const float best =
+          CheapestSplit(coordinates, &byRow[size_t(i) * side], &byColumn[size_t(k) * side], i, k,
+                        ForbiddenWeight, bestSplit);
       setWeight(i, k, best);
       split[size_t(i) * side + size_t(k)] = bestSplit;
     }

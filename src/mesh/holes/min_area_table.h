@@ -34,5 +34,5 @@ struct TMinAreaTable {
 // The minimum-area triangulation of loop (vertex numbers of the mesh, in boundary order),
 // no diagonal doubling a half-edge the mesh already has. Reads the mesh only, so loops
 // may be triangulated on several threads at once while nothing changes the mesh.
-void TriangulateMinimumArea(const TMeshSurface& mesh, const T1DIntegerArray& loop, TMinAreaTable& table,
-                            TMinAreaTriangulation& result);
+void TriangulateMinimumArea(const TMeshSurface& mesh, const T1DIntegerArray& loop,
+                            TMinAreaTable& table, TMinAreaTriangulation& result);
