@@ -6,13 +6,16 @@
 #include "mesh/holes/hole_min_area.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 #include "framework/program/long_process.h"
 #include "framework/program/services.h"
 #include "framework/program/work_crew.h"
 #include "framework/text/format_settings.h"
+#include "mesh/holes/hole_stitch.h"
 #include "mesh/holes/min_area_table.h"
+#include "mesh/holes/stitch_apart.h"
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -59,10 +62,17 @@ int32_t WriteTriangulation(TMeshSurface& mesh, const T1DIntegerArray& loop,
   return n - 2;
 }
 
-// The fill of a hole that passed the fault check, its triangulation found already when
-// `found` is given.
+// A hole's fill found before the fills of the list are written: its triangulation, or for
+// a loop too long for the table its stitch when it could be found apart.
+struct TFoundFill {
+  TMinAreaTriangulation triangulation;
+  TLoopStitch stitch;
+  bool stitched = false;
+};
+
+// The fill of a hole that passed the fault check, found already when `found` is given.
 int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
-                        const TMinAreaTriangulation* found)
+                        const TFoundFill* found)
 {
   const T1DIntegerArray loop = mesh.meshHoles[size_t(holesIdx)];
   const auto n = int32_t(loop.size());
@@ -72,18 +82,23 @@ int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
                {n}),
         ConsoleWarning, -1);
     const int32_t before = mesh.TriangleCount();
-    mesh.CloseHolesStitch(holesIdx, selectHole, 0);
+    if (found && found->stitched) {
+      WriteLoopStitch(mesh, found->stitch);
+      FinishStitch(mesh, before, selectHole);
+    } else {
+      mesh.CloseHolesStitch(holesIdx, selectHole, 0);
+    }
     return mesh.TriangleCount() - before;
   }
   TMinAreaTriangulation own;
   if (!found) {
     TMinAreaTable table;
     TriangulateMinimumArea(mesh, loop, table, own);
-    found = &own;
   }
+  const TMinAreaTriangulation& fill = found ? found->triangulation : own;
   if (n < 2) return 0;
   if (n == 2) {
-    const std::vector<int32_t>& b = found->boundary;
+    const std::vector<int32_t>& b = fill.boundary;
     if (b[0] >= 0 && b[1] >= 0 && b[0] != b[1]) {
       mesh.edges[size_t(b[0])].e = b[1];
       mesh.edges[size_t(b[1])].e = b[0];
@@ -92,15 +107,14 @@ int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
     return 0;
   }
   // Every triangulation would double an edge the mesh already has: left open.
-  if (found->triangles.empty()) return 0;
-  return WriteTriangulation(mesh, loop, *found, selectHole);
+  if (fill.triangles.empty()) return 0;
+  return WriteTriangulation(mesh, loop, fill, selectHole);
 }
 
-// The holes of the list whose triangulation can be found before any of them is filled:
-// fit to fill, short enough for the table, and sharing no vertex with another entry of the
-// list, so that no fill before theirs changes what their table reads.
-std::vector<size_t> HolesToTriangulateFirst(const TMeshSurface& mesh,
-                                            const std::vector<int32_t>& holes)
+// The entries of the list whose fill can be found before any hole is filled: fit to fill,
+// of three vertices or more, and sharing no vertex with another entry, so that no fill
+// before theirs changes what finding theirs reads (the mesh around their own loop).
+std::vector<size_t> HolesToFindFirst(const TMeshSurface& mesh, const std::vector<int32_t>& holes)
 {
   std::vector<int32_t> owner(mesh.vertices.size(), -1);
   std::vector<bool> shared(holes.size(), false), fit(holes.size(), false);
@@ -116,11 +130,17 @@ std::vector<size_t> HolesToTriangulateFirst(const TMeshSurface& mesh,
     }
   }
   std::vector<size_t> first;
-  for (size_t j = 0; j < holes.size(); ++j) {
-    const size_t n = fit[j] ? mesh.meshHoles[size_t(holes[j])].size() : 0;
-    if (fit[j] && !shared[j] && n >= 3 && n <= size_t(MinimumAreaFillLimit)) first.push_back(j);
-  }
+  for (size_t j = 0; j < holes.size(); ++j)
+    if (fit[j] && !shared[j] && mesh.meshHoles[size_t(holes[j])].size() >= 3) first.push_back(j);
   return first;
+}
+
+// About how long finding a fill takes: the table grows with the cube of the loop, a stitch
+// with its length.
+double FindingCost(size_t n)
+{
+  const auto x = double(n);
+  return n > size_t(MinimumAreaFillLimit) ? 2000 * x : x * x * x / 40;
 }
 
 }  // namespace
@@ -134,24 +154,33 @@ int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectH
 int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_t>& holes,
                                     bool selectHole)
 {
-  // The longest loops are handed out first, so that no core is left with a long one at the
-  // end.
-  std::vector<size_t> first = HolesToTriangulateFirst(mesh, holes);
+  // The costliest are handed out first, so that no core is left with a long one at the end.
+  std::vector<size_t> first = HolesToFindFirst(mesh, holes);
   const auto length = [&](size_t j) { return mesh.meshHoles[size_t(holes[j])].size(); };
-  std::stable_sort(first.begin(), first.end(),
-                   [&](size_t a, size_t b) { return length(a) > length(b); });
-  std::vector<TMinAreaTriangulation> found(holes.size());
+  std::stable_sort(first.begin(), first.end(), [&](size_t a, size_t b) {
+    return FindingCost(length(a)) > FindingCost(length(b));
+  });
+  std::vector<TFoundFill> found(holes.size());
   std::vector<bool> ready(holes.size(), false);
   if (!first.empty()) {
     TWorkCrew crew;
-    std::vector<TMinAreaTable> tables(size_t(crew.Threads()));
+    const auto threads = size_t(crew.Threads());
+    std::vector<TMinAreaTable> tables(threads);
+    // The copies a stitch works on are made here, on the mesh's own thread.
+    std::unique_ptr<TStitchWorkspace[]> workspaces;
+    if (length(first.front()) > size_t(MinimumAreaFillLimit))
+      workspaces = std::make_unique<TStitchWorkspace[]>(threads);
     const TMeshSurface& reading = mesh;
     TShareWatch watch;
     watch.asks = true;
     const bool done = crew.Share(first.size(), 1, watch, [&](int32_t thread, size_t i) {
       const size_t j = first[i];
-      TriangulateMinimumArea(reading, reading.meshHoles[size_t(holes[j])], tables[size_t(thread)],
-                             found[j]);
+      const T1DIntegerArray& loop = reading.meshHoles[size_t(holes[j])];
+      if (loop.size() > size_t(MinimumAreaFillLimit))
+        found[j].stitched =
+            StitchLoopApart(reading, loop, 0, workspaces[size_t(thread)], found[j].stitch);
+      else
+        TriangulateMinimumArea(reading, loop, tables[size_t(thread)], found[j].triangulation);
     });
     if (!done) return 0;
     for (const size_t j : first) ready[j] = true;

@@ -10,6 +10,7 @@
 #include "mesh/holes/hole_editing.h"
 #include "mesh/holes/hole_fixtures.h"
 #include "mesh/holes/hole_min_area.h"
+#include "mesh/holes/stitch_apart.h"
 
 namespace {
 
@@ -121,6 +122,43 @@ TEST(HoleFillListed, PassesOverRefusedHolesAsOneByOneDoes)
   EXPECT_EQ(CloseListedHolesMinimumArea(all, listed, false), added);
   EXPECT_TRUE(SameGeometry(all, one));
   EXPECT_EQ(OpenHalfEdges(all), OpenHalfEdges(one));
+}
+
+// A twin at a vertex of a long slit pointing into a far corner of the sheet: the walks
+// around that vertex leave the triangles around the slit, so its stitch is not found apart
+// but in the mesh itself, as one by one; a sound slit is found apart.
+TEST(HoleFillListed, ALoopWhoseWalksLeaveItsTrianglesIsStitchedInTheMesh)
+{
+  RecordingServices console;
+  TMeshSurface one;
+  BuildHoledSheet(one, {{40, 3, 1, 205}});
+  ASSERT_EQ(one.DetectHoles(0), 2);
+  const T1DIntegerArray& slit = one.meshHoles[1];
+  ASSERT_GT(slit.size(), size_t(MinimumAreaFillLimit));
+  TStitchWorkspace workspace;
+  TLoopStitch stitch;
+  EXPECT_TRUE(StitchLoopApart(one, slit, 0, workspace, stitch));
+  EXPECT_EQ(stitch.added.size(), 3 * (slit.size() - 2));
+
+  T1DIntegerArray leaving;
+  one.GetEmanatingEdges(slit[5], leaving);
+  ASSERT_GE(leaving.size(), 3u);
+  const int32_t inner = leaving[leaving.size() / 2];
+  ASSERT_GE(one.edges[size_t(inner)].e, 0);
+  int32_t far = 0;
+  while (one.vertices[size_t(one.edges[size_t(far)].v)].x > 30) ++far;
+  one.edges[size_t(inner)].e = far;
+  EXPECT_FALSE(StitchLoopApart(one, slit, 0, workspace, stitch));
+  EXPECT_TRUE(stitch.added.empty());
+  TMeshSurface all;
+  all.CopyDataFrom(one);
+  const int32_t added = one.CloseHolesMinimumArea(1, false);
+  EXPECT_EQ(CloseListedHolesMinimumArea(all, {1}, false), added);
+  ASSERT_EQ(all.edges.size(), one.edges.size());
+  for (size_t h = 0; h < one.edges.size(); ++h) {
+    ASSERT_EQ(all.edges[h].v, one.edges[h].v) << "half-edge " << h;
+    ASSERT_EQ(all.edges[h].e, one.edges[h].e) << "half-edge " << h;
+  }
 }
 
 TEST(HoleFillListed, AStopBeforeTheFillsLeavesTheMeshAsItWas)

@@ -1,0 +1,148 @@
+#include "mesh/holes/stitch_apart.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "mesh/holes/hole_stitch.h"
+#include "mesh/model/mesh_surface.h"
+
+// The copied triangles as a mesh of their own, and the numbers of their triangles and
+// vertices in the mesh they were copied from.
+struct TStitchCopy {
+  TMeshSurface mesh;
+  std::vector<int32_t> triangles, vertices;
+  T1DIntegerArray loop, walk;
+};
+
+TStitchWorkspace::TStitchWorkspace() : copy_(new TStitchCopy) {}
+
+TStitchWorkspace::~TStitchWorkspace()
+{
+  delete copy_;
+}
+
+namespace {
+
+// A twin that points past the half-edges: the walks take it as open, the linking as taken,
+// in the copy as in the mesh.
+constexpr int32_t TwinBeyond = std::numeric_limits<int32_t>::max();
+
+int32_t IndexIn(const std::vector<int32_t>& sorted, int32_t x)
+{
+  const auto at = std::lower_bound(sorted.begin(), sorted.end(), x);
+  return at != sorted.end() && *at == x ? int32_t(at - sorted.begin()) : -1;
+}
+
+// The copy's half-edges and twins, false when a half-edge at a loop vertex has its twin in
+// a triangle that was not copied.
+bool CopyTriangles(const TMeshSurface& mesh, TStitchCopy& c)
+{
+  TMeshSurface& local = c.mesh;
+  const auto halfEdges = int64_t(mesh.edges.size());
+  local.edges.resize(3 * c.triangles.size());
+  local.groupingTris.assign(c.triangles.size(), 0);
+  for (size_t t = 0; t < c.triangles.size(); ++t)
+    for (int32_t k = 0; k < 3; ++k) {
+      const size_t h = 3 * size_t(c.triangles[t]) + size_t(k);
+      const TMeshEdge& e = mesh.edges[h];
+      const int32_t start = mesh.edges[size_t(MeshPrev(int32_t(h)))].v;
+      const bool atLoop = IndexIn(c.loop, start) >= 0 || IndexIn(c.loop, e.v) >= 0;
+      int32_t twin = e.e;
+      if (twin >= halfEdges) {
+        twin = TwinBeyond;
+      } else if (twin >= 0) {
+        const int32_t t2 = IndexIn(c.triangles, twin / 3);
+        if (t2 < 0 && atLoop) return false;
+        twin = t2 < 0 ? TwinBeyond : 3 * t2 + twin % 3;
+      }
+      local.edges[3 * t + size_t(k)] = {IndexIn(c.vertices, e.v), twin, e.t};
+    }
+  return true;
+}
+
+}  // namespace
+
+bool StitchLoopApart(const TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t costFunction,
+                     TStitchWorkspace& workspace, TLoopStitch& stitch)
+{
+  stitch.added.clear();
+  TStitchCopy& c = workspace.Copy();
+  // The triangles every walk around a loop vertex passes through: those of the half-edges
+  // listed by the walk from its stored half-edge. A listed half-edge that does not leave the
+  // vertex tells of twins that lead elsewhere, which the copy would not follow alike.
+  c.triangles.clear();
+  const auto halfEdges = int32_t(mesh.edges.size());
+  for (const int32_t v : loop) {
+    c.walk.clear();
+    mesh.GetEmanatingEdges(v, c.walk);
+    if (c.walk.size() >= size_t(MeshWalkLimit / 2)) return false;
+    for (const int32_t h : c.walk) {
+      if (h < 0 || h >= halfEdges || mesh.edges[size_t(MeshPrev(h))].v != v) return false;
+      c.triangles.push_back(h / 3);
+    }
+  }
+  std::sort(c.triangles.begin(), c.triangles.end());
+  c.triangles.erase(std::unique(c.triangles.begin(), c.triangles.end()), c.triangles.end());
+  c.vertices.clear();
+  const auto V = int32_t(mesh.vertices.size());
+  for (const int32_t t : c.triangles)
+    for (int32_t k = 0; k < 3; ++k) {
+      const int32_t v = mesh.edges[3 * size_t(t) + size_t(k)].v;
+      if (v < 0 || v >= V) return false;
+      c.vertices.push_back(v);
+    }
+  c.vertices.insert(c.vertices.end(), loop.begin(), loop.end());
+  std::sort(c.vertices.begin(), c.vertices.end());
+  c.vertices.erase(std::unique(c.vertices.begin(), c.vertices.end()), c.vertices.end());
+  c.loop = loop;
+  std::sort(c.loop.begin(), c.loop.end());
+  if (!CopyTriangles(mesh, c)) return false;
+
+  TMeshSurface& local = c.mesh;
+  local.vertices.resize(c.vertices.size());
+  for (size_t x = 0; x < c.vertices.size(); ++x) {
+    local.vertices[x] = mesh.vertices[size_t(c.vertices[x])];
+    local.vertices[x].e = -1;
+  }
+  // The loop's stored half-edges, from which every walk around them starts.
+  for (const int32_t v : loop) {
+    const int32_t h = mesh.vertices[size_t(v)].e;
+    const int32_t t = IndexIn(c.triangles, h / 3);
+    if (t < 0) return false;
+    local.vertices[size_t(IndexIn(c.vertices, v))].e = 3 * t + h % 3;
+  }
+  c.walk.resize(loop.size());
+  for (size_t x = 0; x < loop.size(); ++x) c.walk[x] = IndexIn(c.vertices, loop[x]);
+
+  const auto copied = int32_t(local.edges.size());
+  StitchLoopCorners(local, c.walk, costFunction);
+  stitch.added.resize(local.edges.size() - size_t(copied));
+  for (size_t k = 0; k < stitch.added.size(); ++k) {
+    const TMeshEdge& e = local.edges[size_t(copied) + k];
+    int32_t twin = -1;
+    if (e.e >= copied)
+      twin = e.e - copied;
+    else if (e.e >= 0)
+      twin = -2 - (3 * c.triangles[size_t(e.e / 3)] + e.e % 3);
+    stitch.added[k] = {c.vertices[size_t(e.v)], twin, e.t};
+  }
+  return true;
+}
+
+void WriteLoopStitch(TMeshSurface& mesh, const TLoopStitch& stitch)
+{
+  const auto first = int32_t(mesh.edges.size());
+  mesh.SetEdgesLength(first + int32_t(stitch.added.size()));
+  for (size_t k = 0; k < stitch.added.size(); ++k) {
+    const TMeshEdge& e = stitch.added[k];
+    int32_t twin = e.e;
+    if (twin >= 0) {
+      twin += first;
+    } else if (twin <= -2) {
+      const int32_t h = -2 - twin;
+      mesh.edges[size_t(h)].e = first + int32_t(k);
+      twin = h;
+    }
+    mesh.edges[size_t(first) + k] = {e.v, twin, e.t};
+  }
+}

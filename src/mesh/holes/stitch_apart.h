@@ -1,0 +1,44 @@
+#pragma once
+// Stitching a loop on a copy of the triangles around it, so that loops sharing no vertex
+// can be stitched side by side and then written into the mesh one after the other, with
+// the triangles and twins that stitching them in the mesh itself gives.
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/vector_types.h"
+#include "mesh/mesh_types.h"
+
+class TMeshSurface;
+
+// The half-edges a stitch adds, three a triangle, their vertices those of the mesh. A
+// twin e >= 0 is the added half-edge e, -1 none, and -2 - h the mesh's half-edge h.
+struct TLoopStitch {
+  std::vector<TMeshEdge> added;
+};
+
+// The copy of the triangles around a loop, kept from one loop to the next. Made on the
+// thread that owns the mesh.
+struct TStitchCopy;
+class TStitchWorkspace {
+public:
+  TStitchWorkspace();
+  ~TStitchWorkspace();
+  TStitchWorkspace(const TStitchWorkspace&) = delete;
+  TStitchWorkspace& operator=(const TStitchWorkspace&) = delete;
+  TStitchCopy& Copy() { return *copy_; }
+
+private:
+  TStitchCopy* copy_;
+};
+
+// StitchLoopCorners of loop with costFunction, done on a copy of the triangles around the
+// loop's vertices: reads the mesh only. False, stitch empty, when the walks around a loop
+// vertex leave those triangles or run near MeshWalkLimit (twins that do not point back):
+// the loop is then to be stitched in the mesh itself.
+bool StitchLoopApart(const TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t costFunction,
+                     TStitchWorkspace& workspace, TLoopStitch& stitch);
+
+// Appends the stitch's half-edges to the mesh and links the twins it found. Valid while the
+// triangles around the loop are as they were when it was found.
+void WriteLoopStitch(TMeshSurface& mesh, const TLoopStitch& stitch);
