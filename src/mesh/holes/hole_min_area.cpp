@@ -84,7 +84,7 @@ int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
     const int32_t before = mesh.TriangleCount();
     if (found && found->stitched) {
       WriteLoopStitch(mesh, found->stitch);
-      FinishStitch(mesh, before, selectHole);
+      ShowStitch(mesh, before, selectHole);
     } else {
       mesh.CloseHolesStitch(holesIdx, selectHole, 0);
     }
@@ -114,12 +114,12 @@ int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
 // The entries of the list whose fill can be found before any hole is filled: fit to fill,
 // of three vertices or more, and sharing no vertex with another entry, so that no fill
 // before theirs changes what finding theirs reads (the mesh around their own loop).
-std::vector<size_t> HolesToFindFirst(const TMeshSurface& mesh, const std::vector<int32_t>& holes)
+std::vector<size_t> HolesToFindFirst(const TMeshSurface& mesh, const std::vector<int32_t>& holes,
+                                     const std::vector<uint8_t>& fit)
 {
   std::vector<int32_t> owner(mesh.vertices.size(), -1);
-  std::vector<bool> shared(holes.size(), false), fit(holes.size(), false);
+  std::vector<bool> shared(holes.size(), false);
   for (size_t j = 0; j < holes.size(); ++j) {
-    fit[j] = mesh.HoleFault(holes[j], THoleCheck::Fill).empty();
     if (!fit[j]) continue;
     for (const int32_t v : mesh.meshHoles[size_t(holes[j])]) {
       int32_t& first = owner[size_t(v)];
@@ -154,8 +154,17 @@ int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectH
 int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_t>& holes,
                                     bool selectHole)
 {
+  TWorkCrew crew;
+  TShareWatch watch;
+  watch.asks = true;
+  const TMeshSurface& reading = mesh;
+  std::vector<uint8_t> fit(holes.size(), 0);
+  if (!crew.Share(holes.size(), 16, watch, [&](int32_t, size_t j) {
+        fit[j] = reading.HoleFault(holes[j], THoleCheck::Fill).empty();
+      }))
+    return 0;
   // The costliest are handed out first, so that no core is left with a long one at the end.
-  std::vector<size_t> first = HolesToFindFirst(mesh, holes);
+  std::vector<size_t> first = HolesToFindFirst(mesh, holes, fit);
   const auto length = [&](size_t j) { return mesh.meshHoles[size_t(holes[j])].size(); };
   std::stable_sort(first.begin(), first.end(), [&](size_t a, size_t b) {
     return FindingCost(length(a)) > FindingCost(length(b));
@@ -163,16 +172,12 @@ int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_
   std::vector<TFoundFill> found(holes.size());
   std::vector<bool> ready(holes.size(), false);
   if (!first.empty()) {
-    TWorkCrew crew;
     const auto threads = size_t(crew.Threads());
     std::vector<TMinAreaTable> tables(threads);
     // The copies a stitch works on are made here, on the mesh's own thread.
     std::unique_ptr<TStitchWorkspace[]> workspaces;
     if (length(first.front()) > size_t(MinimumAreaFillLimit))
       workspaces = std::make_unique<TStitchWorkspace[]>(threads);
-    const TMeshSurface& reading = mesh;
-    TShareWatch watch;
-    watch.asks = true;
     const bool done = crew.Share(first.size(), 1, watch, [&](int32_t thread, size_t i) {
       const size_t j = first[i];
       const T1DIntegerArray& loop = reading.meshHoles[size_t(holes[j])];
@@ -188,7 +193,8 @@ int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_
   int32_t added = 0;
   for (size_t j = 0; j < holes.size(); ++j) {
     if (!LongProcessGoOn()) break;
-    if (!mesh.HoleFault(holes[j], THoleCheck::Fill).empty()) continue;
+    // A hole found first was fit, and no fill before it touched its loop: it still is.
+    if (!ready[j] && !mesh.HoleFault(holes[j], THoleCheck::Fill).empty()) continue;
     added += FillCheckedHole(mesh, holes[j], selectHole, ready[j] ? &found[j] : nullptr);
   }
   return added;

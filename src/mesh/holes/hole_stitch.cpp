@@ -163,6 +163,11 @@ void StitchLoopCorners(TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t 
 void FinishStitch(TMeshSurface& mesh, int32_t firstTri, bool selectHole)
 {
   RenewNormalsAroundAddedTriangles(mesh, firstTri);
+  ShowStitch(mesh, firstTri, selectHole);
+}
+
+void ShowStitch(TMeshSurface& mesh, int32_t firstTri, bool selectHole)
+{
   if (selectHole)
     for (size_t t = size_t(firstTri); t < mesh.groupingTris.size(); ++t)
       mesh.groupingTris[t] = uint8_t(ActiveSelection);

@@ -5,6 +5,7 @@
 
 #include "mesh/holes/hole_stitch.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/model/normals_around.h"
 
 // The copied triangles as a mesh of their own, and the numbers of their triangles and
 // vertices in the mesh they were copied from.
@@ -12,6 +13,7 @@ struct TStitchCopy {
   TMeshSurface mesh;
   std::vector<int32_t> triangles, vertices;
   T1DIntegerArray loop, walk;
+  std::vector<bool> corner;
 };
 
 TStitchWorkspace::TStitchWorkspace() : copy_(new TStitchCopy) {}
@@ -66,6 +68,8 @@ bool StitchLoopApart(const TMeshSurface& mesh, const T1DIntegerArray& loop, int3
                      TStitchWorkspace& workspace, TLoopStitch& stitch)
 {
   stitch.added.clear();
+  stitch.normals.clear();
+  stitch.normalsRenewed = false;
   TStitchCopy& c = workspace.Copy();
   // The triangles every walk around a loop vertex passes through: those of the half-edges
   // listed by the walk from its stored half-edge. A listed half-edge that does not leave the
@@ -126,6 +130,18 @@ bool StitchLoopApart(const TMeshSurface& mesh, const T1DIntegerArray& loop, int3
       twin = -2 - (3 * c.triangles[size_t(e.e / 3)] + e.e % 3);
     stitch.added[k] = {c.vertices[size_t(e.v)], twin, e.t};
   }
+  // The corners' fans are whole in the copy and their triangles in the mesh's order, so
+  // the renewal there gives the mesh's normals bit for bit, or fails as it would.
+  stitch.normalsRenewed = RenewNormalsOfAddedCorners(local, copied / 3);
+  if (!stitch.normalsRenewed) return true;
+  c.corner.assign(local.vertices.size(), false);
+  for (size_t h = size_t(copied); h < local.edges.size(); ++h)
+    c.corner[size_t(local.edges[h].v)] = true;
+  for (size_t x = 0; x < c.vertices.size(); ++x)
+    if (c.corner[x]) {
+      const TMeshVertex& v = local.vertices[x];
+      stitch.normals.push_back({c.vertices[x], v.nx, v.ny, v.nz});
+    }
   return true;
 }
 
@@ -145,4 +161,12 @@ void WriteLoopStitch(TMeshSurface& mesh, const TLoopStitch& stitch)
     }
     mesh.edges[size_t(first) + k] = {e.v, twin, e.t};
   }
+  if (!stitch.normalsRenewed) return RenewNormalsAroundAddedTriangles(mesh, first / 3);
+  for (const TLoopStitch::TCornerNormal& n : stitch.normals) {
+    TMeshVertex& v = mesh.vertices[size_t(n.vertex)];
+    v.nx = n.nx;
+    v.ny = n.ny;
+    v.nz = n.nz;
+  }
+  mesh.SetRenderUpdate(nruNormals);
 }

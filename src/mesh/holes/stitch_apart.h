@@ -12,9 +12,17 @@
 class TMeshSurface;
 
 // The half-edges a stitch adds, three a triangle, their vertices those of the mesh. A
-// twin e >= 0 is the added half-edge e, -1 none, and -2 - h the mesh's half-edge h.
+// twin e >= 0 is the added half-edge e, -1 none, and -2 - h the mesh's half-edge h. With
+// them the renewed normals of the triangles' corners, when the renewal needs no
+// recompute of the whole mesh.
 struct TLoopStitch {
+  struct TCornerNormal {
+    int32_t vertex;
+    float nx, ny, nz;
+  };
   std::vector<TMeshEdge> added;
+  std::vector<TCornerNormal> normals;
+  bool normalsRenewed = false;
 };
 
 // The copy of the triangles around a loop, kept from one loop to the next. Made on the
@@ -39,6 +47,7 @@ private:
 bool StitchLoopApart(const TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t costFunction,
                      TStitchWorkspace& workspace, TLoopStitch& stitch);
 
-// Appends the stitch's half-edges to the mesh and links the twins it found. Valid while the
-// triangles around the loop are as they were when it was found.
+// Appends the stitch's half-edges to the mesh, links the twins it found and renews the
+// normals around the new triangles as RenewNormalsAroundAddedTriangles does. Valid while
+// the triangles around the loop are as they were when it was found.
 void WriteLoopStitch(TMeshSurface& mesh, const TLoopStitch& stitch);
