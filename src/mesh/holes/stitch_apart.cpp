@@ -12,8 +12,8 @@
 struct TStitchCopy {
   TMeshSurface mesh;
   std::vector<int32_t> triangles, vertices;
-  T1DIntegerArray loop, walk;
-  std::vector<bool> corner;
+  T1DIntegerArray walk;
+  std::vector<bool> onLoop, corner;
 };
 
 TStitchWorkspace::TStitchWorkspace() : copy_(new TStitchCopy) {}
@@ -36,7 +36,7 @@ int32_t IndexIn(const std::vector<int32_t>& sorted, int32_t x)
 }
 
 // The copy's half-edges and twins, false when a half-edge at a loop vertex has its twin in
-// a triangle that was not copied.
+// a triangle that was not copied. c.walk holds the loop's vertices in the copy.
 bool CopyTriangles(const TMeshSurface& mesh, TStitchCopy& c)
 {
   TMeshSurface& local = c.mesh;
@@ -44,11 +44,17 @@ bool CopyTriangles(const TMeshSurface& mesh, TStitchCopy& c)
   local.edges.resize(3 * c.triangles.size());
   local.groupingTris.assign(c.triangles.size(), 0);
   for (size_t t = 0; t < c.triangles.size(); ++t)
+    for (size_t k = 0; k < 3; ++k)
+      local.edges[3 * t + k] = {IndexIn(c.vertices, mesh.edges[3 * size_t(c.triangles[t]) + k].v),
+                                0, 0};
+  c.onLoop.assign(c.vertices.size(), false);
+  for (const int32_t v : c.walk) c.onLoop[size_t(v)] = true;
+  for (size_t t = 0; t < c.triangles.size(); ++t)
     for (int32_t k = 0; k < 3; ++k) {
-      const size_t h = 3 * size_t(c.triangles[t]) + size_t(k);
-      const TMeshEdge& e = mesh.edges[h];
-      const int32_t start = mesh.edges[size_t(MeshPrev(int32_t(h)))].v;
-      const bool atLoop = IndexIn(c.loop, start) >= 0 || IndexIn(c.loop, e.v) >= 0;
+      const auto h = int32_t(3 * t) + k;
+      const TMeshEdge& e = mesh.edges[3 * size_t(c.triangles[t]) + size_t(k)];
+      const bool atLoop = c.onLoop[size_t(local.edges[size_t(h)].v)] ||
+                          c.onLoop[size_t(local.edges[size_t(MeshPrev(h))].v)];
       int32_t twin = e.e;
       if (twin >= halfEdges) {
         twin = TwinBeyond;
@@ -57,7 +63,8 @@ bool CopyTriangles(const TMeshSurface& mesh, TStitchCopy& c)
         if (t2 < 0 && atLoop) return false;
         twin = t2 < 0 ? TwinBeyond : 3 * t2 + twin % 3;
       }
-      local.edges[3 * t + size_t(k)] = {IndexIn(c.vertices, e.v), twin, e.t};
+      local.edges[size_t(h)].e = twin;
+      local.edges[size_t(h)].t = e.t;
     }
   return true;
 }
@@ -98,8 +105,8 @@ bool StitchLoopApart(const TMeshSurface& mesh, const T1DIntegerArray& loop, int3
   c.vertices.insert(c.vertices.end(), loop.begin(), loop.end());
   std::sort(c.vertices.begin(), c.vertices.end());
   c.vertices.erase(std::unique(c.vertices.begin(), c.vertices.end()), c.vertices.end());
-  c.loop = loop;
-  std::sort(c.loop.begin(), c.loop.end());
+  c.walk.resize(loop.size());
+  for (size_t x = 0; x < loop.size(); ++x) c.walk[x] = IndexIn(c.vertices, loop[x]);
   if (!CopyTriangles(mesh, c)) return false;
 
   TMeshSurface& local = c.mesh;
@@ -109,14 +116,12 @@ bool StitchLoopApart(const TMeshSurface& mesh, const T1DIntegerArray& loop, int3
     local.vertices[x].e = -1;
   }
   // The loop's stored half-edges, from which every walk around them starts.
-  for (const int32_t v : loop) {
-    const int32_t h = mesh.vertices[size_t(v)].e;
+  for (size_t x = 0; x < loop.size(); ++x) {
+    const int32_t h = mesh.vertices[size_t(loop[x])].e;
     const int32_t t = IndexIn(c.triangles, h / 3);
     if (t < 0) return false;
-    local.vertices[size_t(IndexIn(c.vertices, v))].e = 3 * t + h % 3;
+    local.vertices[size_t(c.walk[x])].e = 3 * t + h % 3;
   }
-  c.walk.resize(loop.size());
-  for (size_t x = 0; x < loop.size(); ++x) c.walk[x] = IndexIn(c.vertices, loop[x]);
 
   const auto copied = int32_t(local.edges.size());
   StitchLoopCorners(local, c.walk, costFunction);
