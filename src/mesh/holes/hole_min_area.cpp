@@ -1,13 +1,12 @@
 // Filling a hole by the triangulation of its loop with the smallest sum of squared
 // triangle areas, no diagonal doubling an edge the mesh already has. Long loops are
 // stitched instead, so that the table stays small. Several holes filled together find
-// their tables side by side and write them in the order given.
+// their fills side by side and write them in the order given.
 
 #include "mesh/holes/hole_min_area.h"
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 
 #include "framework/program/long_process.h"
 #include "framework/program/services.h"
