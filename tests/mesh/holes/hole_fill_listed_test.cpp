@@ -24,8 +24,9 @@ void BuildHoledSheet(TMeshSurface& m, const std::vector<std::array<int32_t, 4>>&
   std::vector<vector3> points;
   for (int32_t i = 0; i < SheetRows; ++i)
     for (int32_t j = 0; j < SheetColumns; ++j)
-      points.push_back({double(j), double(i),
-                        std::sin(0.7 * j) * std::cos(0.3 * i) + 0.01 * ((i * 7 + j * 3) % 5)});
+      points.push_back(
+          {float(j), float(i),
+           float(std::sin(0.7 * j) * std::cos(0.3 * i) + 0.01 * ((i * 7 + j * 3) % 5))});
   const auto cut = [&holes](int32_t i, int32_t j) {
     for (const auto& [c, r, w, h] : holes)
       if (j >= c && j < c + w && i >= r && i < r + h) return true;
