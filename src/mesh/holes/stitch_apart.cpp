@@ -16,12 +16,9 @@ struct TStitchCopy {
   std::vector<bool> onLoop, corner;
 };
 
-TStitchWorkspace::TStitchWorkspace() : copy_(new TStitchCopy) {}
+TStitchWorkspace::TStitchWorkspace() : copy_(std::make_unique<TStitchCopy>()) {}
 
-TStitchWorkspace::~TStitchWorkspace()
-{
-  delete copy_;
-}
+TStitchWorkspace::~TStitchWorkspace() = default;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // the triangles and twins that stitching them in the mesh itself gives.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/vector_types.h"
@@ -37,7 +38,7 @@ public:
   TStitchCopy& Copy() { return *copy_; }
 
 private:
-  TStitchCopy* copy_;
+  std::unique_ptr<TStitchCopy> copy_;
 };
 
 // StitchLoopCorners of loop with costFunction, done on a copy of the triangles around the
