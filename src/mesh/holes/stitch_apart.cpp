@@ -7,11 +7,54 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/model/normals_around.h"
 
-// The copied triangles as a mesh of their own, and the numbers of their triangles and
-// vertices in the mesh they were copied from.
+// The copy's numbers of the mesh's triangles or vertices, found by open addressing in a
+// table kept from one loop to the next.
+class TCopyNumbers {
+public:
+  // Empties the table for up to `count` numbers.
+  void Reset(size_t count)
+  {
+    size_t size = 16;
+    shift_ = 28;
+    while (size < 2 * count) size *= 2, --shift_;
+    keys_.assign(size, -1);
+    values_.resize(size);
+    mask_ = size - 1;
+  }
+  // The copy's number of x; `fresh` for an x not seen before, which then takes it.
+  int32_t Take(int32_t x, int32_t fresh)
+  {
+    size_t at = Slot(x);
+    while (keys_[at] >= 0 && keys_[at] != x) at = (at + 1) & mask_;
+    if (keys_[at] < 0) {
+      keys_[at] = x;
+      values_[at] = fresh;
+    }
+    return values_[at];
+  }
+  // The copy's number of x, -1 when it has none.
+  int32_t Find(int32_t x) const
+  {
+    for (size_t at = Slot(x);; at = (at + 1) & mask_) {
+      if (keys_[at] == x) return values_[at];
+      if (keys_[at] < 0) return -1;
+    }
+  }
+
+private:
+  // Fibonacci hashing: the top bits of the product.
+  size_t Slot(int32_t x) const { return (uint32_t(x) * 2654435769u) >> shift_; }
+  std::vector<int32_t> keys_, values_;
+  size_t mask_ = 0;
+  int32_t shift_ = 28;
+};
+
+// The copied triangles as a mesh of their own, the numbers of their triangles (ascending)
+// and vertices in the mesh they were copied from, and the copy's numbers of both.
 struct TStitchCopy {
   TMeshSurface mesh;
   std::vector<int32_t> triangles, vertices;
+  TCopyNumbers triangleNumbers, vertexNumbers;
   T1DIntegerArray walk;
   std::vector<bool> onLoop, corner;
 };
@@ -26,12 +69,6 @@ namespace {
 // in the copy as in the mesh.
 constexpr int32_t TwinBeyond = std::numeric_limits<int32_t>::max();
 
-int32_t IndexIn(const std::vector<int32_t>& sorted, int32_t x)
-{
-  const auto at = std::lower_bound(sorted.begin(), sorted.end(), x);
-  return at != sorted.end() && *at == x ? int32_t(at - sorted.begin()) : -1;
-}
-
 // The copy's half-edges and twins, false when a half-edge at a loop vertex has its twin in
 // a triangle that was not copied. c.walk holds the loop's vertices in the copy.
 bool CopyTriangles(const TMeshSurface& mesh, TStitchCopy& c)
@@ -42,7 +79,7 @@ bool CopyTriangles(const TMeshSurface& mesh, TStitchCopy& c)
   local.groupingTris.assign(c.triangles.size(), 0);
   for (size_t t = 0; t < c.triangles.size(); ++t)
     for (size_t k = 0; k < 3; ++k)
-      local.edges[3 * t + k] = {IndexIn(c.vertices, mesh.edges[3 * size_t(c.triangles[t]) + k].v),
+      local.edges[3 * t + k] = {c.vertexNumbers.Find(mesh.edges[3 * size_t(c.triangles[t]) + k].v),
                                 0, 0};
   c.onLoop.assign(c.vertices.size(), false);
   for (const int32_t v : c.walk) c.onLoop[size_t(v)] = true;
@@ -56,7 +93,7 @@ bool CopyTriangles(const TMeshSurface& mesh, TStitchCopy& c)
       if (twin >= halfEdges) {
         twin = TwinBeyond;
       } else if (twin >= 0) {
-        const int32_t t2 = IndexIn(c.triangles, twin / 3);
+        const int32_t t2 = c.triangleNumbers.Find(twin / 3);
         if (t2 < 0 && atLoop) return false;
         twin = t2 < 0 ? TwinBeyond : 3 * t2 + twin % 3;
       }
@@ -91,19 +128,26 @@ bool StitchLoopApart(const TMeshSurface& mesh, const T1DIntegerArray& loop, int3
   }
   std::sort(c.triangles.begin(), c.triangles.end());
   c.triangles.erase(std::unique(c.triangles.begin(), c.triangles.end()), c.triangles.end());
+  c.triangleNumbers.Reset(c.triangles.size());
+  for (size_t t = 0; t < c.triangles.size(); ++t)
+    c.triangleNumbers.Take(c.triangles[t], int32_t(t));
+  // The vertices numbered in the order met, the loop's first.
   c.vertices.clear();
+  c.vertexNumbers.Reset(loop.size() + 3 * c.triangles.size());
+  const auto number = [&c](int32_t v) {
+    const int32_t x = c.vertexNumbers.Take(v, int32_t(c.vertices.size()));
+    if (x == int32_t(c.vertices.size())) c.vertices.push_back(v);
+    return x;
+  };
+  c.walk.resize(loop.size());
+  for (size_t x = 0; x < loop.size(); ++x) c.walk[x] = number(loop[x]);
   const auto V = int32_t(mesh.vertices.size());
   for (const int32_t t : c.triangles)
     for (int32_t k = 0; k < 3; ++k) {
       const int32_t v = mesh.edges[3 * size_t(t) + size_t(k)].v;
       if (v < 0 || v >= V) return false;
-      c.vertices.push_back(v);
+      number(v);
     }
-  c.vertices.insert(c.vertices.end(), loop.begin(), loop.end());
-  std::sort(c.vertices.begin(), c.vertices.end());
-  c.vertices.erase(std::unique(c.vertices.begin(), c.vertices.end()), c.vertices.end());
-  c.walk.resize(loop.size());
-  for (size_t x = 0; x < loop.size(); ++x) c.walk[x] = IndexIn(c.vertices, loop[x]);
   if (!CopyTriangles(mesh, c)) return false;
 
   TMeshSurface& local = c.mesh;
@@ -115,7 +159,7 @@ bool StitchLoopApart(const TMeshSurface& mesh, const T1DIntegerArray& loop, int3
   // The loop's stored half-edges, from which every walk around them starts.
   for (size_t x = 0; x < loop.size(); ++x) {
     const int32_t h = mesh.vertices[size_t(loop[x])].e;
-    const int32_t t = IndexIn(c.triangles, h / 3);
+    const int32_t t = c.triangleNumbers.Find(h / 3);
     if (t < 0) return false;
     local.vertices[size_t(c.walk[x])].e = 3 * t + h % 3;
   }
