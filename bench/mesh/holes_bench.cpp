@@ -1,19 +1,21 @@
 // Detecting and filling every hole of a torus of 1 million triangles with slits of 10 to
 // 2002 boundary edges cut into it (lengths log-uniform, seeded): 125, 250 and 500 holes,
 // so that the time per boundary edge shows how the cost grows. Filled as the holes
-// window's default does: minimum area, long loops stitched. With --write-mesh=DIR the
+// window fills the ticked holes: minimum area, long loops stitched. With --write-mesh=DIR the
 // holed torus (500 holes) and our filled triangles are written for holes_vs_vtk.sh as raw
 // little-endian data: holed.f32 (x, y, z per vertex), holed.i32 and filled.i32 (three
 // vertex indices per triangle).
 
 #include <cmath>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "bench_flag.h"
+#include "mesh/holes/hole_min_area.h"
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -67,8 +69,9 @@ void BuildHoledTorus(TMeshSurface& m, int32_t holes, int64_t& boundaryEdges)
 
 void FillAll(TMeshSurface& m)
 {
-  const int32_t holes = m.DetectHoles(0);
-  for (int32_t h = 0; h < holes; ++h) m.CloseHolesMinimumArea(h, false);
+  std::vector<int32_t> holes(static_cast<size_t>(m.DetectHoles(0)));
+  std::iota(holes.begin(), holes.end(), 0);
+  CloseListedHolesMinimumArea(m, holes, false);
   m.ClearMeshHolesInfo();
 }
 
@@ -86,7 +89,9 @@ void BM_DetectAndFillAllHoles(benchmark::State& state)
     torus.groupingTris = groups;
     state.ResumeTiming();
     holes = torus.DetectHoles(0);
-    for (int32_t h = 0; h < holes; ++h) torus.CloseHolesMinimumArea(h, false);
+    std::vector<int32_t> listed(static_cast<size_t>(holes));
+    std::iota(listed.begin(), listed.end(), 0);
+    CloseListedHolesMinimumArea(torus, listed, false);
     torus.ClearMeshHolesInfo();
   }
   state.counters["holes"] = holes;

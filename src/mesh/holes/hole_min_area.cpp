@@ -1,106 +1,35 @@
 // Filling a hole by the triangulation of its loop with the smallest sum of squared
-// triangle areas (dynamic programming over the loop), no diagonal doubling an edge the
-// mesh already has. Long loops are stitched instead, so that the table stays small.
+// triangle areas, no diagonal doubling an edge the mesh already has. Long loops are
+// stitched instead, so that the table stays small. Several holes filled together find
+// their fills side by side and write them in the order given.
 
 #include "mesh/holes/hole_min_area.h"
 
 #include <algorithm>
-#include <limits>
+#include <memory>
 
+#include "framework/program/long_process.h"
 #include "framework/program/services.h"
+#include "framework/program/work_crew.h"
 #include "framework/text/format_settings.h"
-#include "mesh/holes/min_area_split.h"
+#include "mesh/holes/hole_stitch.h"
+#include "mesh/holes/min_area_table.h"
+#include "mesh/holes/stitch_apart.h"
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
 
-constexpr float Forbidden = std::numeric_limits<float>::max();
 constexpr uint8_t ConsoleWarning = 1;
 
-}  // namespace
-
-int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectHole)
+// Writes the triangles of the loop's triangulation after the mesh's own and links them to
+// the loop's open half-edges and to each other; answers the triangles added.
+int32_t WriteTriangulation(TMeshSurface& mesh, const T1DIntegerArray& loop,
+                           const TMinAreaTriangulation& fill, bool selectHole)
 {
-  if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return 0;
-  const T1DIntegerArray loop = mesh.meshHoles[size_t(holesIdx)];
   const auto n = int32_t(loop.size());
-  if (n > MinimumAreaFillLimit) {
-    MainServices().PostToConsole(
-        Format("A hole of %d vertices is too large for the minimum-area fill; it was stitched.",
-               {n}),
-        ConsoleWarning, -1);
-    const int32_t before = mesh.TriangleCount();
-    mesh.CloseHolesStitch(holesIdx, selectHole, 0);
-    return mesh.TriangleCount() - before;
-  }
-  // b[x]: the open half-edge that leaves the loop vertex at x, -1 when there is none.
-  std::vector<int32_t> b(size_t(n), -1);
-  for (int32_t x = 0; x < n; ++x) {
-    int32_t next = -1;
-    mesh.NextVertexAlongBoundary(loop[size_t(x)], next, b[size_t(x)], true);
-  }
-  if (n < 2) return 0;
-  if (n == 2) {
-    if (b[0] >= 0 && b[1] >= 0 && b[0] != b[1]) {
-      mesh.edges[size_t(b[0])].e = b[1];
-      mesh.edges[size_t(b[1])].e = b[0];
-    }
-    mesh.SetRenderUpdate(nruFull);
-    return 0;
-  }
-  // The loop's positions side by side, coordinate by coordinate: the table's cubic loop
-  // reads nothing else.
-  // Padded for the split search's last block.
-  std::vector<double> px(static_cast<size_t>(n + SplitPadding)), py(px.size()), pz(px.size());
-  for (int32_t x = 0; x < n; ++x) {
-    const TMeshVertex& p = mesh.vertices[size_t(loop[size_t(x)])];
-    px[size_t(x)] = p.x;
-    py[size_t(x)] = p.y;
-    pz[size_t(x)] = p.z;
-  }
-  // The table's weights by row (i, k) and again by column (k, i), so that the loop over the
-  // split m reads both halves of a cell's candidates in order; the split of each cell.
-  const size_t side = size_t(n);
-  std::vector<float> byRow(side * side + SplitPadding, 0.0f), byColumn(byRow.size(), 0.0f);
-  std::vector<int32_t> split(side * side, 0);
-  const auto setWeight = [&](int32_t i, int32_t k, float weight) {
-    byRow[size_t(i) * side + size_t(k)] = weight;
-    byColumn[size_t(k) * side + size_t(i)] = weight;
-  };
-  // A diagonal from k back to an earlier loop vertex i that the mesh already has as a
-  // half-edge (GetConnectingEdge from k to i) is forbidden: the half-edges leaving each
-  // loop vertex, looked up among the loop's vertices.
-  std::vector<std::pair<int32_t, int32_t>> positions(side);
-  for (int32_t x = 0; x < n; ++x) positions[size_t(x)] = {loop[size_t(x)], x};
-  std::sort(positions.begin(), positions.end());
-  T1DIntegerArray leaving;
-  for (int32_t k = 1; k < n; ++k) {
-    leaving.clear();
-    mesh.GetEmanatingEdges(loop[size_t(k)], leaving);
-    for (const int32_t h : leaving) {
-      const int32_t end = mesh.edges[size_t(h)].v;
-      const auto at = std::lower_bound(positions.begin(), positions.end(), std::pair{end, -1});
-      if (at == positions.end() || at->first != end) continue;
-      const int32_t i = at->second;
-      if (i < k && (k + 1) % n != i) setWeight(i, k, Forbidden);
-    }
-  }
-  const TLoopCoordinates coordinates{px.data(), py.data(), pz.data()};
-  for (int32_t i = n - 2; i >= 0; --i)
-    for (int32_t k = i + 2; k < n; ++k) {
-      if (byRow[size_t(i) * side + size_t(k)] == Forbidden) continue;
-      // Four times the squared area of (i, m, k) plus the two sub-tables, for every m;
-      // the first smallest, compared with the weight as the table keeps it (in Single).
-      int32_t bestSplit = 0;
-      const float best = CheapestSplit(coordinates, &byRow[size_t(i) * side], &byColumn[size_t(k) * side], i,
-                                       k, Forbidden, bestSplit);
-      setWeight(i, k, best);
-      split[size_t(i) * side + size_t(k)] = bestSplit;
-    }
-  // Every triangulation would double an edge the mesh already has: left open.
-  if (byRow[size_t(n - 1)] == Forbidden) return 0;
+  const std::vector<int32_t>& b = fill.boundary;
   const auto firstTri = mesh.TriangleCount();
   mesh.SetEdgesLength(int32_t(mesh.edges.size()) + 3 * (n - 2));
   int32_t w = firstTri * 3;
@@ -114,13 +43,7 @@ int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectH
     const int32_t h = b[size_t((x + n - 1) % n)];
     return h >= 0 ? mesh.edges[size_t(h)].t : 0;
   };
-  // Pre-order over the split tree without recursion: the outermost triangle first.
-  std::vector<std::pair<int32_t, int32_t>> pending{{0, n - 1}};
-  while (!pending.empty()) {
-    const auto [i, k] = pending.back();
-    pending.pop_back();
-    if (k == i + 1) continue;
-    const int32_t m = split[size_t(i) * side + size_t(k)];
+  for (const auto& [i, m, k] : fill.triangles) {
     mesh.edges[size_t(w)] = {loop[size_t(k)], TwinHoleFill, texOf(k)};
     mesh.edges[size_t(w + 1)] = {loop[size_t(m)], TwinHoleFill, texOf(m)};
     mesh.edges[size_t(w + 2)] = {loop[size_t(i)], TwinHoleFill, texOf(i)};
@@ -129,8 +52,6 @@ int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectH
     if ((k + 1) % n == i) mark(k);
     awaiting.insert(awaiting.end(), {w, w + 1, w + 2});
     w += 3;
-    pending.emplace_back(m, k);
-    pending.emplace_back(i, m);
   }
   PairHalfEdgesAmongThemselves(mesh.edges, awaiting);
   if (selectHole)
@@ -138,6 +59,144 @@ int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectH
       mesh.groupingTris[t] = uint8_t(ActiveSelection);
   mesh.SetRenderUpdate(nruFull);
   return n - 2;
+}
+
+// A hole's fill found before the fills of the list are written: its triangulation, or for
+// a loop too long for the table its stitch when it could be found apart.
+struct TFoundFill {
+  TMinAreaTriangulation triangulation;
+  TLoopStitch stitch;
+  bool stitched = false;
+};
+
+// The fill of a hole that passed the fault check, found already when `found` is given.
+int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
+                        const TFoundFill* found)
+{
+  const T1DIntegerArray loop = mesh.meshHoles[size_t(holesIdx)];
+  const auto n = int32_t(loop.size());
+  if (n > MinimumAreaFillLimit) {
+    MainServices().PostToConsole(
+        Format("A hole of %d vertices is too large for the minimum-area fill; it was stitched.",
+               {n}),
+        ConsoleWarning, -1);
+    const int32_t before = mesh.TriangleCount();
+    if (found && found->stitched) {
+      WriteLoopStitch(mesh, found->stitch);
+      ShowStitch(mesh, before, selectHole);
+    } else {
+      mesh.CloseHolesStitch(holesIdx, selectHole, 0);
+    }
+    return mesh.TriangleCount() - before;
+  }
+  TMinAreaTriangulation own;
+  if (!found) {
+    TMinAreaTable table;
+    TriangulateMinimumArea(mesh, loop, table, own);
+  }
+  const TMinAreaTriangulation& fill = found ? found->triangulation : own;
+  if (n < 2) return 0;
+  if (n == 2) {
+    const std::vector<int32_t>& b = fill.boundary;
+    if (b[0] >= 0 && b[1] >= 0 && b[0] != b[1]) {
+      mesh.edges[size_t(b[0])].e = b[1];
+      mesh.edges[size_t(b[1])].e = b[0];
+    }
+    mesh.SetRenderUpdate(nruFull);
+    return 0;
+  }
+  // Every triangulation would double an edge the mesh already has: left open.
+  if (fill.triangles.empty()) return 0;
+  return WriteTriangulation(mesh, loop, fill, selectHole);
+}
+
+// The entries of the list whose fill can be found before any hole is filled: fit to fill,
+// of three vertices or more, and sharing no vertex with another entry, so that no fill
+// before theirs changes what finding theirs reads (the mesh around their own loop).
+std::vector<size_t> HolesToFindFirst(const TMeshSurface& mesh, const std::vector<int32_t>& holes,
+                                     const std::vector<uint8_t>& fit)
+{
+  std::vector<int32_t> owner(mesh.vertices.size(), -1);
+  std::vector<bool> shared(holes.size(), false);
+  for (size_t j = 0; j < holes.size(); ++j) {
+    if (!fit[j]) continue;
+    for (const int32_t v : mesh.meshHoles[size_t(holes[j])]) {
+      int32_t& first = owner[size_t(v)];
+      if (first >= 0)
+        shared[j] = shared[size_t(first)] = true;
+      else
+        first = int32_t(j);
+    }
+  }
+  std::vector<size_t> first;
+  for (size_t j = 0; j < holes.size(); ++j)
+    if (fit[j] && !shared[j] && mesh.meshHoles[size_t(holes[j])].size() >= 3) first.push_back(j);
+  return first;
+}
+
+// About how long finding a fill takes: the table grows with the cube of the loop, a stitch
+// with its length.
+double FindingCost(size_t n)
+{
+  const auto x = double(n);
+  return n > size_t(MinimumAreaFillLimit) ? 2000 * x : x * x * x / 40;
+}
+
+}  // namespace
+
+int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectHole)
+{
+  if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return 0;
+  return FillCheckedHole(mesh, holesIdx, selectHole, nullptr);
+}
+
+int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_t>& holes,
+                                    bool selectHole)
+{
+  TWorkCrew crew;
+  TShareWatch watch;
+  watch.asks = true;
+  const TMeshSurface& reading = mesh;
+  std::vector<uint8_t> fit(holes.size(), 0);
+  if (!crew.Share(holes.size(), 16, watch, [&](int32_t, size_t j) {
+        fit[j] = reading.HoleFault(holes[j], THoleCheck::Fill).empty();
+      }))
+    return 0;
+  // The costliest are handed out first, so that no core is left with a long one at the end.
+  std::vector<size_t> first = HolesToFindFirst(mesh, holes, fit);
+  const auto length = [&](size_t j) { return mesh.meshHoles[size_t(holes[j])].size(); };
+  std::stable_sort(first.begin(), first.end(), [&](size_t a, size_t b) {
+    return FindingCost(length(a)) > FindingCost(length(b));
+  });
+  std::vector<TFoundFill> found(holes.size());
+  std::vector<bool> ready(holes.size(), false);
+  if (!first.empty()) {
+    const auto threads = size_t(crew.Threads());
+    std::vector<TMinAreaTable> tables(threads);
+    // The copies a stitch works on are made here, on the mesh's own thread.
+    std::unique_ptr<TStitchWorkspace[]> workspaces;
+    if (length(first.front()) > size_t(MinimumAreaFillLimit))
+      workspaces = std::make_unique<TStitchWorkspace[]>(threads);
+    const bool done = crew.Share(first.size(), 1, watch, [&](int32_t thread, size_t i) {
+      const size_t j = first[i];
+      const T1DIntegerArray& loop = reading.meshHoles[size_t(holes[j])];
+      if (loop.size() > size_t(MinimumAreaFillLimit))
+        found[j].stitched =
+            StitchLoopApart(reading, loop, 0, workspaces[size_t(thread)], found[j].stitch);
+      else
+        TriangulateMinimumArea(reading, loop, tables[size_t(thread)], found[j].triangulation);
+    });
+    if (!done) return 0;
+    for (const size_t j : first) ready[j] = true;
+  }
+  int32_t added = 0;
+  for (size_t j = 0; j < holes.size(); ++j) {
+    if (!LongProcessGoOn()) break;
+    // A hole found first was fit, and no fill before it touched its loop: it still is.
+    if (!ready[j] && !mesh.HoleFault(holes[j], THoleCheck::Fill).empty()) continue;
+    added += FillCheckedHole(mesh, holes[j], selectHole, ready[j] ? &found[j] : nullptr);
+  }
+  return added;
 }
 
 // The members of the mesh record forward to the functions above.

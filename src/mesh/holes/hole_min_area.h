@@ -3,6 +3,7 @@
 // (HoleFault) is refused and nothing changes.
 
 #include <cstdint>
+#include <vector>
 
 class TMeshSurface;
 
@@ -14,3 +15,12 @@ constexpr int32_t MinimumAreaFillLimit = 400;
 // doubling an existing edge; loops longer than MinimumAreaFillLimit are stitched instead
 // (said on the console). Returns the triangles added.
 int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectHole);
+
+// The holes of the list filled in the order given, each as CloseHolesMinimumArea would fill
+// it after the ones before (the same triangles, twins and normals): the fills (tables, or
+// stitches of long loops) of the holes that share no vertex with another entry are found
+// first, side by side on every core, the others' when their turn comes. Asks the run under
+// way whether to go on: a stop before the fills are written fills no hole, a stop later
+// keeps the holes filled so far. Returns the triangles added.
+int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_t>& holes,
+                                    bool selectHole);

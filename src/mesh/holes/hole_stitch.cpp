@@ -122,11 +122,8 @@ void LinkOpen(TMeshSurface& mesh, int32_t newEdge, int32_t a, int32_t b)
 
 }  // namespace
 
-bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int32_t costFunction)
+void StitchLoopCorners(TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t costFunction)
 {
-  if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
-  const T1DIntegerArray& loop = mesh.meshHoles[size_t(holesIdx)];
-  const auto firstTri = int32_t(mesh.edges.size() / 3);
   if (loop.size() >= 3) {
     mesh.edges.reserve(mesh.edges.size() + 3 * (loop.size() - 2));
     mesh.groupingTris.reserve(mesh.groupingTris.size() + loop.size() - 2);
@@ -161,13 +158,31 @@ bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int
     front.SetCost(before, cost(before));
     front.SetCost(after, cost(after));
   }
+}
+
+void FinishStitch(TMeshSurface& mesh, int32_t firstTri, bool selectHole)
+{
   RenewNormalsAroundAddedTriangles(mesh, firstTri);
+  ShowStitch(mesh, firstTri, selectHole);
+}
+
+void ShowStitch(TMeshSurface& mesh, int32_t firstTri, bool selectHole)
+{
   if (selectHole)
     for (size_t t = size_t(firstTri); t < mesh.groupingTris.size(); ++t)
       mesh.groupingTris[t] = uint8_t(ActiveSelection);
   mesh.SetRenderUpdate(nruFull);
-  mesh.CalculateBoundingCoords();
+  // A stitch adds no vertex and moves none, so the bounds stay as they were: the clip box
+  // is reset to them without a rescan of every vertex.
   mesh.ClipReset(0);
+}
+
+bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int32_t costFunction)
+{
+  if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
+  const auto firstTri = int32_t(mesh.edges.size() / 3);
+  StitchLoopCorners(mesh, mesh.meshHoles[size_t(holesIdx)], costFunction);
+  FinishStitch(mesh, firstTri, selectHole);
   return true;
 }
 

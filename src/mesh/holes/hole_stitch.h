@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "framework/vector_types.h"
+
 class TMeshSurface;
 
 // Clips the cheapest corner of the loop until it is closed: cost 0 the hole's opening angle
@@ -13,3 +15,15 @@ class TMeshSurface;
 // is never cut (the fill may then stop early and leave the rest open). New triangles go into
 // ActiveSelection with selectHole. False for a bad index or a refused hole.
 bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int32_t costFunction);
+
+// The stitching of CloseHolesStitch without the fault check and what follows it: the
+// corners of loop cut off as triangles appended to the mesh until it is closed or no corner
+// may be cut. Reads the mesh only by walks around the loop's vertices from their stored
+// half-edges, and writes only the new triangles and the twins of the loop's open sides.
+void StitchLoopCorners(TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t costFunction);
+// What follows the stitching of the triangles from firstTri on: the normals around them
+// renewed (RenewNormalsAroundAddedTriangles), then ShowStitch.
+void FinishStitch(TMeshSurface& mesh, int32_t firstTri, bool selectHole);
+// The stitched triangles from firstTri on selected with selectHole, a full render update
+// and the clip box reset.
+void ShowStitch(TMeshSurface& mesh, int32_t firstTri, bool selectHole);

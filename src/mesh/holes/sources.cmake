@@ -7,6 +7,8 @@ list(APPEND MESH_SOURCES
   holes/hole_min_area.cpp
   holes/hole_stitch.cpp
   holes/min_area_split.cpp
+  holes/min_area_table.cpp
+  holes/stitch_apart.cpp
   holes/stitch_front.cpp
   holes/zip_meshes.cpp
   holes/zip_mesh_refine.cpp

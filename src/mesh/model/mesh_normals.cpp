@@ -110,25 +110,30 @@ bool ClosedFanTriangles(const TMeshSurface& mesh, int32_t v, std::vector<int32_t
 
 void RenewNormalsAroundAddedTriangles(TMeshSurface& mesh, int32_t firstTriangle)
 {
+  if (!RenewNormalsOfAddedCorners(mesh, firstTriangle)) mesh.CalculateVertexNormalsFromFaces(true);
+}
+
+bool RenewNormalsOfAddedCorners(TMeshSurface& mesh, int32_t firstTriangle)
+{
   const auto triangles = int32_t(mesh.edges.size() / 3);
   const int32_t first = std::clamp(firstTriangle, 0, triangles);
   std::vector<int32_t> corners;
   corners.reserve(size_t(3 * (triangles - first)));
   for (size_t h = 3 * size_t(first); h < 3 * size_t(triangles); ++h) {
     const int32_t v = mesh.edges[h].v;
-    if (v < 0 || size_t(v) >= mesh.vertices.size()) return mesh.CalculateVertexNormalsFromFaces(true);
+    if (v < 0 || size_t(v) >= mesh.vertices.size()) return false;
     corners.push_back(v);
   }
   std::sort(corners.begin(), corners.end());
   corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-  // Every fan first, so that a failed walk leaves the normals untouched for the fallback.
+  // Every fan first, so that a failed walk leaves the normals untouched.
   std::vector<std::vector<int32_t>> fans(corners.size());
   size_t addedCorners = 0;
   for (size_t i = 0; i < corners.size(); ++i) {
-    if (!ClosedFanTriangles(mesh, corners[i], fans[i])) return mesh.CalculateVertexNormalsFromFaces(true);
+    if (!ClosedFanTriangles(mesh, corners[i], fans[i])) return false;
     addedCorners += size_t(fans[i].end() - std::lower_bound(fans[i].begin(), fans[i].end(), first));
   }
-  if (addedCorners != 3 * size_t(triangles - first)) return mesh.CalculateVertexNormalsFromFaces(true);
+  if (addedCorners != 3 * size_t(triangles - first)) return false;
   for (size_t i = 0; i < corners.size(); ++i) {
     TMeshVertex& v = mesh.vertices[size_t(corners[i])];
     float n[3] = {0, 0, 0};
@@ -150,6 +155,7 @@ void RenewNormalsAroundAddedTriangles(TMeshSurface& mesh, int32_t firstTriangle)
     NormalizeVertexNormal(v);
   }
   mesh.SetRenderUpdate(nruNormals);
+  return true;
 }
 
 void TMeshSurface::NormalizeNormals()

@@ -12,3 +12,6 @@ class TMeshSurface;
 // round closed, or does not hold each added triangle at that corner, the whole mesh is
 // recomputed instead.
 void RenewNormalsAroundAddedTriangles(TMeshSurface& mesh, int32_t firstTriangle);
+// The same renewal without the fallback: false, and no normal changed, where
+// RenewNormalsAroundAddedTriangles would recompute the whole mesh.
+bool RenewNormalsOfAddedCorners(TMeshSurface& mesh, int32_t firstTriangle);

@@ -19,6 +19,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/task_message.h"
+#include "mesh/holes/hole_min_area.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -265,14 +266,13 @@ void TMeshHolesForm::StitchButClick()
   if (holes.empty() || !host_.takeUndo(*mesh, "Fill Holes")) return;
   {
     const TWaitCursor wait;
-    for (int32_t hole : holes) {
-      if (StitchSimpleRB->isChecked())
-        mesh->CloseHolesStitch(hole, SelectCB->isChecked(), 0);
-      else if (StitchSimple2RB->isChecked())
-        mesh->CloseHolesStitch(hole, SelectCB->isChecked(), 2);
-      else
-        mesh->CloseHolesMinimumArea(hole, SelectCB->isChecked());
-    }
+    // The minimum-area fills of the ticked holes together: their tables are found side by
+    // side, with the same triangles as one after the other.
+    if (!StitchSimpleRB->isChecked() && !StitchSimple2RB->isChecked())
+      CloseListedHolesMinimumArea(*mesh, holes, SelectCB->isChecked());
+    else
+      for (int32_t hole : holes)
+        mesh->CloseHolesStitch(hole, SelectCB->isChecked(), StitchSimpleRB->isChecked() ? 0 : 2);
   }
   AfterChange(*mesh);
 }

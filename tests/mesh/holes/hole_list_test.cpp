@@ -48,6 +48,37 @@ TEST(HoleList, LoopsTouchingAtAVertexAreLeftOutWithoutFailing)
   EXPECT_EQ(bowtie.meshHoles.size(), bowtie.meshHolesInfo.size());
 }
 
+// A flat grid of 130 x 130 vertices with every other square of the 64 x 64 squares at odd
+// rows and columns cut out: 4096 square holes of four vertices each (enough boundary for
+// the next vertices to be found on every core) and the border of 4 x 129, numbered by their
+// lowest vertex: the border first, then the holes row by row.
+TEST(HoleList, AGridOfManySquareHolesIsFoundHoleByHole)
+{
+  constexpr int32_t N = 130;
+  std::vector<vector3> points;
+  for (int32_t i = 0; i < N; ++i)
+    for (int32_t j = 0; j < N; ++j) points.push_back({float(j), float(i), 0});
+  std::vector<Tri> triangles;
+  for (int32_t i = 0; i + 1 < N; ++i)
+    for (int32_t j = 0; j + 1 < N; ++j) {
+      if (i % 2 == 1 && j % 2 == 1) continue;
+      const int32_t a = i * N + j;
+      triangles.push_back({a, a + 1, a + N + 1});
+      triangles.push_back({a, a + N + 1, a + N});
+    }
+  TMeshSurface grid;
+  BuildMesh(grid, points, triangles);
+  ASSERT_EQ(grid.DetectHoles(0), 1 + 64 * 64);
+  EXPECT_EQ(grid.meshHoles[0].size(), size_t(4 * (N - 1)));
+  EXPECT_EQ(grid.meshHoles[0][0], 0);
+  for (int32_t r = 0; r < 64; ++r)
+    for (int32_t c = 0; c < 64; ++c) {
+      const T1DIntegerArray& loop = grid.meshHoles[size_t(1 + 64 * r + c)];
+      const int32_t a = (2 * r + 1) * N + 2 * c + 1;
+      ASSERT_EQ(loop, (T1DIntegerArray{a, a + N, a + N + 1, a + 1})) << "row " << r << " column " << c;
+    }
+}
+
 TEST(HoleList, SelectionFlagsAndEditModeFollowTheirCalls)
 {
   TMeshSurface ring;
