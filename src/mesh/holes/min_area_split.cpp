@@ -115,17 +115,24 @@ float SplitPlain(TLoopCoordinates p, const float* left, const float* right, int3
 // Sixteen candidates at a time in 512-bit vectors, the lanes past the span masked off. The
 // explicitly rounded forms keep each product and sum apart: plain ones could be fused into
 // multiply-adds here, which round otherwise than the scan.
+// The masked forms with every lane taken: the unmasked ones merge into an undefined vector,
+// which GCC 12 reports as read uninitialised.
 [[gnu::target("avx512f"), gnu::always_inline]] inline __m512d SplitSub(__m512d a, __m512d b)
 {
-  return _mm512_sub_round_pd(a, b, _MM_FROUND_CUR_DIRECTION);
+  return _mm512_mask_sub_round_pd(a, __mmask8(0xFF), a, b, _MM_FROUND_CUR_DIRECTION);
 }
 [[gnu::target("avx512f"), gnu::always_inline]] inline __m512d SplitAdd(__m512d a, __m512d b)
 {
-  return _mm512_add_round_pd(a, b, _MM_FROUND_CUR_DIRECTION);
+  return _mm512_mask_add_round_pd(a, __mmask8(0xFF), a, b, _MM_FROUND_CUR_DIRECTION);
 }
 [[gnu::target("avx512f"), gnu::always_inline]] inline __m512d SplitMul(__m512d a, __m512d b)
 {
-  return _mm512_mul_round_pd(a, b, _MM_FROUND_CUR_DIRECTION);
+  return _mm512_mask_mul_round_pd(a, __mmask8(0xFF), a, b, _MM_FROUND_CUR_DIRECTION);
+}
+
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d SplitWiden(__m256 a)
+{
+  return _mm512_mask_cvtps_pd(_mm512_setzero_pd(), __mmask8(0xFF), a);
 }
 
 [[gnu::target("avx512f")]] float SplitWidest(TLoopCoordinates p, const float* left, const float* right,
@@ -148,8 +155,8 @@ float SplitPlain(TLoopCoordinates p, const float* left, const float* right, int3
       const __m512d cy = SplitSub(SplitMul(uz, Vx), SplitMul(ux, Vz));
       const __m512d cz = SplitSub(SplitMul(ux, Vy), SplitMul(uy, Vx));
       const __m512d area = SplitAdd(SplitAdd(SplitMul(cx, cx), SplitMul(cy, cy)), SplitMul(cz, cz));
-      c[h] = SplitAdd(SplitAdd(area, _mm512_cvtps_pd(_mm256_loadu_ps(left + at))),
-                 _mm512_cvtps_pd(_mm256_loadu_ps(right + at)));
+      c[h] = SplitAdd(SplitAdd(area, SplitWiden(_mm256_loadu_ps(left + at))),
+                      SplitWiden(_mm256_loadu_ps(right + at)));
     }
     const int32_t count = k - m < 16 ? k - m : 16;
     const __m512d kept = _mm512_set1_pd(double(best));
