@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <span>
 
 #include "framework/program/work_crew.h"
@@ -23,15 +24,20 @@ constexpr size_t MatchBlock = 4096;
 
 // Matches every sample (over every core, in blocks), keeps the pairs that pass
 // the trimming in sample order and fits them. With keepPoints the result lists the
-// source points used. nearest, when not empty, holds per sample where its search starts
-// and takes where it ended.
+// source points used. memory, when given, lends the buffers; nearest, when not empty,
+// holds per sample where its search starts and takes where it ended.
 TAlignStepResult MatchTrimFit(TVd3Array samples, const TMatcher& match,
                               const TAlignStepSettings& settings, std::stop_token stop,
-                              bool keepPoints, std::span<int32_t> nearest = {})
+                              bool keepPoints, TAlignRunMemory* memory = nullptr,
+                              std::span<int32_t> nearest = {})
 {
   TAlignStepResult result;
-  TVd3Array matched(samples.size());
-  T1DSingleVector pairD(samples.size(), -1.0f);
+  TVd3Array ownMatched;
+  T1DSingleVector ownPairD;
+  TVd3Array& matched = memory ? memory->matched : ownMatched;
+  T1DSingleVector& pairD = memory ? memory->pairD : ownPairD;
+  matched.resize(samples.size());
+  pairD.resize(samples.size());
   // Blocks go to whichever core is free, so a core the machine lends elsewhere delays
   // only its own block; each nearest-vertex search starts from the sample's match of the
   // run's previous step, or else from the core's previous match.
@@ -44,7 +50,7 @@ TAlignStepResult MatchTrimFit(TVd3Array samples, const TMatcher& match,
     if (stop.stop_requested()) return false;
     float di;
     int32_t& hint = nearest.empty() ? hints[size_t(thread)].place : nearest[i];
-    if (match(i, samples[i], matched[i], di, hint)) pairD[i] = di;
+    pairD[i] = match(i, samples[i], matched[i], di, hint) ? di : -1.0f;
     return true;
   });
   if (!finished) {
@@ -62,7 +68,8 @@ TAlignStepResult MatchTrimFit(TVd3Array samples, const TMatcher& match,
     cut = OverlapCut(d, settings.overlap);
   }
   // Kept pairs in sample order, compacted in place.
-  TVd3Array sources = std::move(samples), targets = std::move(matched);
+  TVd3Array sources = std::move(samples);
+  TVd3Array& targets = matched;
   size_t kept = 0;
   for (size_t i = 0; i < sources.size(); ++i) {
     if (pairD[i] < 0 || (trimming && !PairKept(pairD[i], cut, settings.hardThreshold))) continue;
@@ -101,8 +108,10 @@ T1DIntegerArray Candidates(const TMeshSurface& source, bool selectedOnly, int32_
     for (size_t v = 0; v < used.size(); ++v)
       if (used[v]) list.push_back(int32_t(v));
   }
-  if (list.empty())
-    for (size_t v = 0; v < source.vertices.size(); ++v) list.push_back(int32_t(v));
+  if (list.empty()) {
+    list.resize(source.vertices.size());
+    std::iota(list.begin(), list.end(), 0);
+  }
   return list;
 }
 
@@ -140,7 +149,7 @@ TAlignStepResult AlignRigid(const TAlignStepInput& in, const TAlignStepSettings&
       [&](size_t i, const vectord3& s, vectord3& q, float& d, int32_t& hint) {
         return MatchOnTarget(target, s, withNormals ? normals[i] : noNormal, settings, q, d, hint);
       },
-      settings, stop, true, nearest);
+      settings, stop, true, in.memory, nearest);
 }
 
 TAlignStepResult AlignIsoPoints(const TAlignStepInput& in, const TAlignStepSettings& settings,

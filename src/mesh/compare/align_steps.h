@@ -14,10 +14,13 @@ class TMeshSurface;
 
 // What the rigid steps of one run hand on to the next, one step at a time: each
 // sample's nearest target vertex, as a place in the target's point tree, where the next
-// step's search for that sample starts. Kept while the samples are every candidate in
-// order; any content leaves the matches as they are without it.
+// step's search for that sample starts (kept while the samples are every candidate in
+// order; any content leaves the matches as they are without it), and the matching's
+// buffers, so that a step does not fault fresh memory in.
 struct TAlignRunMemory {
   std::vector<int32_t> nearest;
+  TVd3Array matched;
+  T1DSingleVector pairD;
 };
 
 struct TAlignStepInput {
