@@ -1,6 +1,5 @@
 #include "mesh/spatial/kd_tree.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <exception>
@@ -281,34 +280,26 @@ bool CellHolds(const TkdCell& cell, const double (&q)[3], float r)
 }
 
 // The branch and bound of ExactVisit over binPoints below node top, the pending far
-// sides on a stack. A far side is bounded by its cell rather than by its split alone:
-// the offsets of the query beyond the splits passed on the way down, squared and summed
-// in the order the point distance sums them, so the bound never exceeds the distance of
-// a point inside. A warm bound (the hint's distance, not yet met in search order) also
-// lets through what lies exactly at it, so the first point at the least distance in
-// search order wins a tie, as without it. The query lies inside top's cell.
+// sides on a stack. A warm bound (the hint's distance, not yet met in search order)
+// also lets through what lies exactly at it, so the first point at the least distance
+// in search order wins a tie, as without it. The query lies inside top's cell.
 int32_t ExactBelow(const TkdTree& tree, int32_t top, const double (&q)[3], float best, bool warm)
 {
   struct Pending {
     int32_t node;
     float bound;
-    double offset[3];
   };
   thread_local std::vector<Pending> pending;
   pending.clear();
   int32_t found = -1;
   const auto passes = [&](float d) { return d < best || (warm && d == best); };
-  double offset[3] = {0, 0, 0};
   int32_t k = top;
   while (k >= 0) {
     const TkdNode& n = tree.nodesArray[static_cast<size_t>(k)];
     if (n.splitDim != KdLeafDim) {
       const double c = q[n.splitDim];
       const bool leftFirst = n.splitPos >= c;
-      Pending far{leftFirst ? n.nodeRight : n.nodeLeft, 0, {offset[0], offset[1], offset[2]}};
-      far.offset[n.splitDim] = c - n.splitPos;
-      far.bound = static_cast<float>(far.offset[0] * far.offset[0] + far.offset[1] * far.offset[1] +
-                                     far.offset[2] * far.offset[2]);
+      const Pending far{leftFirst ? n.nodeRight : n.nodeLeft, static_cast<float>((c - n.splitPos) * (c - n.splitPos))};
       if (passes(far.bound)) pending.push_back(far);
       k = leftFirst ? n.nodeLeft : n.nodeRight;
       continue;
@@ -319,11 +310,7 @@ int32_t ExactBelow(const TkdTree& tree, int32_t top, const double (&q)[3], float
     }
     k = -1;
     while (k < 0 && !pending.empty()) {
-      const Pending& p = pending.back();
-      if (passes(p.bound)) {
-        k = p.node;
-        std::copy(p.offset, p.offset + 3, offset);
-      }
+      if (passes(pending.back().bound)) k = pending.back().node;
       pending.pop_back();
     }
   }
