@@ -138,12 +138,12 @@ namespace {
 // sum, so a fit gives the same bits on any machine and under any load.
 constexpr size_t FitBlock = size_t(1) << 15;
 
-// Calls work(b, begin, end) for every block b of [0, count) over the cores.
+// Calls work(b, begin, end) for every block b of [0, count) over the crew's cores.
 template <class Work>
-void ForEachFitBlock(size_t count, Work&& work)
+void ForEachFitBlock(TWorkCrew& crew, size_t count, Work&& work)
 {
   const size_t blocks = (count + FitBlock - 1) / FitBlock;
-  ShareWork(blocks, 1, TShareWatch{}, [&](int32_t, size_t b) {
+  crew.Share(blocks, 1, TShareWatch{}, [&](int32_t, size_t b) {
     work(b, b * FitBlock, std::min(count, (b + 1) * FitBlock));
   });
 }
@@ -164,18 +164,20 @@ double OffsetScale(double largest)
   return std::ldexp(1.0, -exponent);
 }
 
-// Adds the products of the offsets of pairs begin..end-1, each scaled, into h.
-void AddCovariance(const TVd3Array& targets, const TVd3Array& sources, size_t begin, size_t end,
+// The sums of the products of the offsets of pairs begin..end-1, each scaled, into h.
+void SumCovariance(const TVd3Array& targets, const TVd3Array& sources, size_t begin, size_t end,
                    const vectord3& cT, const vectord3& cS, double scaleT, double scaleS, double (&h)[3][3])
 {
+  double sum[3][3] = {};
   for (size_t i = begin; i < end; ++i) {
     const double p[3] = {(targets[i][0] - cT[0]) * scaleT, (targets[i][1] - cT[1]) * scaleT,
                          (targets[i][2] - cT[2]) * scaleT};
     const double q[3] = {(sources[i][0] - cS[0]) * scaleS, (sources[i][1] - cS[1]) * scaleS,
                          (sources[i][2] - cS[2]) * scaleS};
     for (int a = 0; a < 3; ++a)
-      for (int c = 0; c < 3; ++c) h[a][c] += p[a] * q[c];
+      for (int c = 0; c < 3; ++c) sum[a][c] += p[a] * q[c];
   }
+  std::copy(&sum[0][0], &sum[0][0] + 9, &h[0][0]);
 }
 
 }  // namespace
@@ -184,19 +186,24 @@ void FitPairs(const TVd3Array& sources, const TVd3Array& targets, TAlignStepResu
 {
   const size_t n = sources.size();
   const size_t blocks = (n + FitBlock - 1) / FitBlock;
-  struct TBlockSums {
+  // Each block's sums, written once at its end, on a cache line of their own.
+  struct alignas(64) TBlockSums {
     vectord3 target{}, source{};
     double largestTarget = 0, largestSource = 0;
     double h[3][3] = {};
     double sq = 0, root = 0;
   };
   std::vector<TBlockSums> part(blocks);
-  ForEachFitBlock(n, [&](size_t b, size_t begin, size_t end) {
+  TWorkCrew crew;
+  ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+    vectord3 t{0, 0, 0}, u{0, 0, 0};
     for (size_t i = begin; i < end; ++i)
       for (int j = 0; j < 3; ++j) {
-        part[b].target[j] += targets[i][j];
-        part[b].source[j] += sources[i][j];
+        t[j] += targets[i][j];
+        u[j] += sources[i][j];
       }
+    part[b].target = t;
+    part[b].source = u;
   });
   vectord3 cT{0, 0, 0}, cS{0, 0, 0};
   for (const TBlockSums& p : part)
@@ -217,12 +224,15 @@ void FitPairs(const TVd3Array& sources, const TVd3Array& targets, TAlignStepResu
   // The offsets' products, taken plain in the same pass as their largest magnitude; only
   // offsets too tiny or too huge for that are scaled by powers of two, in a pass of
   // their own. Either factor is positive and changes nothing of the fit.
-  ForEachFitBlock(n, [&](size_t b, size_t begin, size_t end) {
+  ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+    double t = 0, u = 0;
     for (size_t i = begin; i < end; ++i) {
-      largestOffset(targets[i], cT, part[b].largestTarget);
-      largestOffset(sources[i], cS, part[b].largestSource);
+      largestOffset(targets[i], cT, t);
+      largestOffset(sources[i], cS, u);
     }
-    AddCovariance(targets, sources, begin, end, cT, cS, 1, 1, part[b].h);
+    part[b].largestTarget = t;
+    part[b].largestSource = u;
+    SumCovariance(targets, sources, begin, end, cT, cS, 1, 1, part[b].h);
   });
   double largestTarget = 0, largestSource = 0;
   for (const TBlockSums& p : part) {
@@ -231,9 +241,8 @@ void FitPairs(const TVd3Array& sources, const TVd3Array& targets, TAlignStepResu
   }
   if (!PlainOffsets(largestTarget) || !PlainOffsets(largestSource)) {
     const double scaleT = OffsetScale(largestTarget), scaleS = OffsetScale(largestSource);
-    ForEachFitBlock(n, [&](size_t b, size_t begin, size_t end) {
-      for (auto& row : part[b].h) std::fill(row, row + 3, 0.0);
-      AddCovariance(targets, sources, begin, end, cT, cS, scaleT, scaleS, part[b].h);
+    ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+      SumCovariance(targets, sources, begin, end, cT, cS, scaleT, scaleS, part[b].h);
     });
   }
   double h[3][3] = {};
@@ -244,13 +253,16 @@ void FitPairs(const TVd3Array& sources, const TVd3Array& targets, TAlignStepResu
   RigidAlignFromCovariance(h, cT, cS, M);
   result.theMatrix = M;
   result.theDistances.resize(n);
-  ForEachFitBlock(n, [&](size_t b, size_t begin, size_t end) {
+  ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+    double squares = 0, roots = 0;
     for (size_t i = begin; i < end; ++i) {
       const float sq = float(VectorDistanceSq3D(MatrixTransformPoint3D(sources[i], M), targets[i]));
       result.theDistances[i] = sq;
-      part[b].sq += sq;
-      part[b].root += std::sqrt(double(sq));
+      squares += sq;
+      roots += std::sqrt(double(sq));
     }
+    part[b].sq = squares;
+    part[b].root = roots;
   });
   double sum = 0, sumRoot = 0;
   for (const TBlockSums& p : part) {
