@@ -1,8 +1,9 @@
 // Rigid ICP of a moved copy of a 500 thousand vertex torus onto the torus to convergence
 // (nearest vertex, every vertex a sample, each step a TMyAlignThread as the alignment runs
-// make them), the same with the foot on the tangent plane of the nearest vertex on a torus
-// of 1 million vertices (point to plane), and one signed distance map of a second torus against it (every core), with
-// the share of the map spent on the target's copy and triangle tree, and on the tree alone.
+// make them, the steps sharing the run's memory), the same with the foot on the tangent
+// plane of the nearest vertex on a torus of 1 million vertices (point to plane), and one
+// signed distance map of a second torus against it (every core), with the share of the
+// map spent on the target's copy and triangle tree, and on the tree alone.
 // With --write-mesh=DIR the meshes are written for compare_vs_open3d.sh as raw
 // little-endian data: torus.f32 and other.f32 (x, y, z per vertex), torus.i32 (three
 // vertex indices per triangle), move.f64 (the copy's row-vector matrix), ours.txt (steps
@@ -73,11 +74,12 @@ TIcpRun RunIcp(TMeshSurface& source, const TMeshSurface& target, int32_t matchin
       .ptCountS = int32_t(source.vertices.size()), .matchingOpt = matching, .searchExact = 2};
   const auto targetCopy = MeshWorkCopy(target, AlignTargetTree(s));
   const auto sourceCopy = MeshWorkCopy(source, TWorkTree::None);
+  const auto memory = std::make_shared<TAlignRunMemory>();
   const TMatrix4d start = source.theMatrix;
   TIcpRun run;
   double last = MissingDistance;
   for (; run.steps < 100; ++run.steps) {
-    TMyAlignThread step(source, target, s, targetCopy, sourceCopy);
+    TMyAlignThread step(source, target, s, targetCopy, sourceCopy, memory);
     step.Start();
     step.WaitFor();
     const TAlignStepResult& r = step.Result();

@@ -282,6 +282,11 @@ void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M)
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b) h[a][b] += p[a] * q[b];
   }
+  RigidAlignFromCovariance(h, cP, cQ, M);
+}
+
+void RigidAlignFromCovariance(const double (&h)[3][3], const vectord3& cP, const vectord3& cQ, TMatrix4d& M)
+{
   T2DRealArray H = Zeros(3, 3);
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b < 3; ++b) H[a][b] = h[a][b];

@@ -50,3 +50,6 @@ void ScaleToCentroidSize(const T2DRealArray& reference, T2DRealArray& X);
 // lists give the identity; lists of different length throw std::out_of_range.
 // Coordinates of any finite magnitude work: offsets are scaled before their products.
 void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M);
+// The same transform from the pairs' centroids cP and cQ and their cross-covariance
+// h[a][b], the sum of (P[i] - cP)[a] * (Q[i] - cQ)[b], given with any positive factor.
+void RigidAlignFromCovariance(const double (&h)[3][3], const vectord3& cP, const vectord3& cQ, TMatrix4d& M);

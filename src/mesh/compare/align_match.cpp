@@ -4,27 +4,37 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/program/work_crew.h"
 #include "math/geometry/closest_point.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "math/linalg/procrustes.h"
-#include "mesh/compare/vertex_ranges.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/spatial/kd_tree.h"
 #include "mesh/spatial/kd_tree_tri.h"
 
 TAlignTargetView::TAlignTargetView(const TMeshSurface& target)
-    : mesh(target), normalMatrix(MatrixTranspose4x4D(MatrixInverse4x4D(target.theMatrix)))
+    : mesh(target),
+      normalMatrix(MatrixTranspose4x4D(MatrixInverse4x4D(target.theMatrix))),
+      identity(target.theMatrix == MatrixIdentity4x4D())
 {}
 
 vectord3 TAlignTargetView::WorldPoint(int32_t v) const
 {
   const TMeshVertex& p = mesh.vertices[size_t(v)];
+  if (identity) return {p.x, p.y, p.z};
   return MatrixTransformPoint3D({p.x, p.y, p.z}, mesh.theMatrix);
 }
 
 vectord3 TAlignTargetView::WorldNormal(int32_t v) const
 {
   const TMeshVertex& p = mesh.vertices[size_t(v)];
+  if (identity) {
+    const vectord3 n{p.nx, p.ny, p.nz};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (length == 0) return n;
+    return {n[0] / length, n[1] / length, n[2] / length};
+  }
   return MatrixTransformNormal3D({p.nx, p.ny, p.nz}, normalMatrix);
 }
 
@@ -72,6 +82,13 @@ bool MatchNeighbourhood(const TAlignTargetView& target, int32_t v, const vectord
 bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vector3& sNormal,
                    const TAlignStepSettings& settings, vectord3& q, float& d)
 {
+  int32_t hint = -1;
+  return MatchOnTarget(target, s, sNormal, settings, q, d, hint);
+}
+
+bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vector3& sNormal,
+                   const TAlignStepSettings& settings, vectord3& q, float& d, int32_t& hint)
+{
   const TMeshSurface& mesh = target.mesh;
   if (settings.matchingOpt == amMeshSurface) {
     double dist;
@@ -86,7 +103,9 @@ bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vect
   }
   if (settings.matchingOpt < amPoint || settings.matchingOpt > amMeshSurface) return false;
   double sq;
-  const int32_t v = mesh.ClosestVertexIdx(s[0], s[1], s[2], sNormal, sq, settings.searchExact);
+  const int32_t v = settings.searchExact == 2
+                        ? mesh.theKdTree->SearchExactNNFrom(s[0], s[1], s[2], hint, sq)
+                        : mesh.ClosestVertexIdx(s[0], s[1], s[2], sNormal, sq, settings.searchExact);
   if (v < 0) return false;
   if (settings.matchingOpt == amPointNeighbourhood)
     return MatchNeighbourhood(target, v, s, settings.excludeOverhang, q, d);
@@ -113,23 +132,144 @@ float OverlapCut(std::span<const float> d, float overlap)
   return sorted[k];
 }
 
+namespace {
+
+// Pairs per block of the fit's sums: the blocks, not the cores, fix the order of every
+// sum, so a fit gives the same bits on any machine and under any load.
+constexpr size_t FitBlock = size_t(1) << 15;
+
+// Calls work(b, begin, end) for every block b of [0, count) over the crew's cores.
+template <class Work>
+void ForEachFitBlock(TWorkCrew& crew, size_t count, Work&& work)
+{
+  const size_t blocks = (count + FitBlock - 1) / FitBlock;
+  crew.Share(blocks, 1, TShareWatch{}, [&](int32_t, size_t b) {
+    work(b, b * FitBlock, std::min(count, (b + 1) * FitBlock));
+  });
+}
+
+// Whether offsets up to `largest` may be multiplied as they are: no product overflows
+// and none that matters underflows.
+bool PlainOffsets(double largest)
+{
+  return largest > 0x1p-400 && largest < 0x1p400;
+}
+
+// The power of two by which offsets up to `largest` are divided before their products
+// otherwise, as the rigid fit of point lists does.
+double OffsetScale(double largest)
+{
+  int exponent = 0;
+  if (largest != 0 && std::isfinite(largest)) std::frexp(largest, &exponent);
+  return std::ldexp(1.0, -exponent);
+}
+
+// The sums of the products of the offsets of pairs begin..end-1, each scaled, into h.
+void SumCovariance(const TVd3Array& targets, const TVd3Array& sources, size_t begin, size_t end,
+                   const vectord3& cT, const vectord3& cS, double scaleT, double scaleS, double (&h)[3][3])
+{
+  double sum[3][3] = {};
+  for (size_t i = begin; i < end; ++i) {
+    const double p[3] = {(targets[i][0] - cT[0]) * scaleT, (targets[i][1] - cT[1]) * scaleT,
+                         (targets[i][2] - cT[2]) * scaleT};
+    const double q[3] = {(sources[i][0] - cS[0]) * scaleS, (sources[i][1] - cS[1]) * scaleS,
+                         (sources[i][2] - cS[2]) * scaleS};
+    for (int a = 0; a < 3; ++a)
+      for (int c = 0; c < 3; ++c) sum[a][c] += p[a] * q[c];
+  }
+  std::copy(&sum[0][0], &sum[0][0] + 9, &h[0][0]);
+}
+
+}  // namespace
+
 void FitPairs(const TVd3Array& sources, const TVd3Array& targets, TAlignStepResult& result)
 {
-  TMatrix4d M;
-  RigidAlignPoints(targets, sources, M);
-  result.theMatrix = M;
-  result.theDistances.resize(sources.size());
-  ForEachRange(sources.size(), [&](size_t begin, size_t end) {
+  const size_t n = sources.size();
+  const size_t blocks = (n + FitBlock - 1) / FitBlock;
+  // Each block's sums, written once at its end, on a cache line of their own.
+  struct alignas(64) TBlockSums {
+    vectord3 target{}, source{};
+    double largestTarget = 0, largestSource = 0;
+    double h[3][3] = {};
+    double sq = 0, root = 0;
+  };
+  std::vector<TBlockSums> part(blocks);
+  TWorkCrew crew;
+  ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+    vectord3 t{0, 0, 0}, u{0, 0, 0};
     for (size_t i = begin; i < end; ++i)
-      result.theDistances[i] =
-          float(VectorDistanceSq3D(MatrixTransformPoint3D(sources[i], M), targets[i]));
+      for (int j = 0; j < 3; ++j) {
+        t[j] += targets[i][j];
+        u[j] += sources[i][j];
+      }
+    part[b].target = t;
+    part[b].source = u;
+  });
+  vectord3 cT{0, 0, 0}, cS{0, 0, 0};
+  for (const TBlockSums& p : part)
+    for (int j = 0; j < 3; ++j) {
+      cT[j] += p.target[j];
+      cS[j] += p.source[j];
+    }
+  for (int j = 0; j < 3; ++j) {
+    cT[j] /= double(n);
+    cS[j] /= double(n);
+  }
+  const auto largestOffset = [](const vectord3& p, const vectord3& c, double& largest) {
+    for (int j = 0; j < 3; ++j) {
+      const double d = std::fabs(p[j] - c[j]);
+      if (std::isfinite(d)) largest = std::max(largest, d);
+    }
+  };
+  // The offsets' products, taken plain in the same pass as their largest magnitude; only
+  // offsets too tiny or too huge for that are scaled by powers of two, in a pass of
+  // their own. Either factor is positive and changes nothing of the fit.
+  ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+    double t = 0, u = 0;
+    for (size_t i = begin; i < end; ++i) {
+      largestOffset(targets[i], cT, t);
+      largestOffset(sources[i], cS, u);
+    }
+    part[b].largestTarget = t;
+    part[b].largestSource = u;
+    SumCovariance(targets, sources, begin, end, cT, cS, 1, 1, part[b].h);
+  });
+  double largestTarget = 0, largestSource = 0;
+  for (const TBlockSums& p : part) {
+    largestTarget = std::max(largestTarget, p.largestTarget);
+    largestSource = std::max(largestSource, p.largestSource);
+  }
+  if (!PlainOffsets(largestTarget) || !PlainOffsets(largestSource)) {
+    const double scaleT = OffsetScale(largestTarget), scaleS = OffsetScale(largestSource);
+    ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+      SumCovariance(targets, sources, begin, end, cT, cS, scaleT, scaleS, part[b].h);
+    });
+  }
+  double h[3][3] = {};
+  for (const TBlockSums& p : part)
+    for (int a = 0; a < 3; ++a)
+      for (int c = 0; c < 3; ++c) h[a][c] += p.h[a][c];
+  TMatrix4d M;
+  RigidAlignFromCovariance(h, cT, cS, M);
+  result.theMatrix = M;
+  result.theDistances.resize(n);
+  ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+    double squares = 0, roots = 0;
+    for (size_t i = begin; i < end; ++i) {
+      const float sq = float(VectorDistanceSq3D(MatrixTransformPoint3D(sources[i], M), targets[i]));
+      result.theDistances[i] = sq;
+      squares += sq;
+      roots += std::sqrt(double(sq));
+    }
+    part[b].sq = squares;
+    part[b].root = roots;
   });
   double sum = 0, sumRoot = 0;
-  for (const float sq : result.theDistances) {
-    sum += sq;
-    sumRoot += std::sqrt(double(sq));
+  for (const TBlockSums& p : part) {
+    sum += p.sq;
+    sumRoot += p.root;
   }
-  result.MSD = sum / double(sources.size());
-  result.AveDist = sumRoot / double(sources.size());
-  result.ptCountS = int32_t(sources.size());
+  result.MSD = sum / double(n);
+  result.AveDist = sumRoot / double(n);
+  result.ptCountS = int32_t(n);
 }

@@ -15,6 +15,7 @@ class TMeshSurface;
 struct TAlignTargetView {
   const TMeshSurface& mesh;
   TMatrix4d normalMatrix;  // transpose of the inverse of mesh.theMatrix
+  bool identity;  // mesh.theMatrix is the identity: its own coordinates are the world's
 
   explicit TAlignTargetView(const TMeshSurface& target);
   vectord3 WorldPoint(int32_t v) const;
@@ -31,6 +32,11 @@ bool FeatureOnBoundary(const TMeshSurface& mesh, int32_t t, int32_t r);
 // False when unmatched (no candidate, a rejected boundary, an unknown option).
 bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vector3& sNormal,
                    const TAlignStepSettings& settings, vectord3& q, float& d);
+// The same, the exact nearest vertex search (searchExact 2) started from hint, a place in
+// the target's point tree as a neighbouring or earlier match left it (-1 for none); the
+// match is the one without it. hint becomes the place of this match's vertex.
+bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vector3& sNormal,
+                   const TAlignStepSettings& settings, vectord3& q, float& d, int32_t& hint);
 
 // The distance quantile of the squared pair distances: the sorted value at
 // round((m - 1) * overlap), halves to even. m must be at least 1.

@@ -1,9 +1,11 @@
 // The rigid, iso-point and digitized-point ICP steps: sample, match, trim, fit.
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
+#include <numeric>
+#include <span>
 
+#include "framework/program/work_crew.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/text/sorting.h"
 #include "mesh/compare/align_match.h"
@@ -13,31 +15,45 @@
 
 namespace {
 
-// Matches sample i at s into q and d; false when unmatched.
-using TMatcher = std::function<bool(size_t i, const vectord3& s, vectord3& q, float& d)>;
+// Matches sample i at s into q and d; false when unmatched. hint is the previous match's
+// place in the target's point tree, for the nearest-vertex search to start from.
+using TMatcher = std::function<bool(size_t i, const vectord3& s, vectord3& q, float& d, int32_t& hint)>;
 
-// Matches every sample (over every core, in disjoint ranges), keeps the pairs that pass
+// Samples a core matches at a time.
+constexpr size_t MatchBlock = 4096;
+
+// Matches every sample (over every core, in blocks), keeps the pairs that pass
 // the trimming in sample order and fits them. With keepPoints the result lists the
-// source points used.
+// source points used. memory, when given, lends the buffers; nearest, when not empty,
+// holds per sample where its search starts and takes where it ended.
 TAlignStepResult MatchTrimFit(TVd3Array samples, const TMatcher& match,
                               const TAlignStepSettings& settings, std::stop_token stop,
-                              bool keepPoints)
+                              bool keepPoints, TAlignRunMemory* memory = nullptr,
+                              std::span<int32_t> nearest = {})
 {
   TAlignStepResult result;
-  TVd3Array matched(samples.size());
-  T1DSingleVector pairD(samples.size(), -1.0f);
-  std::atomic<bool> stopped = false;
-  ForEachRange(samples.size(), [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-      if (stop.stop_requested()) {
-        stopped = true;
-        return;
-      }
-      float di;
-      if (match(i, samples[i], matched[i], di)) pairD[i] = di;
-    }
+  TVd3Array ownMatched;
+  T1DSingleVector ownPairD;
+  TVd3Array& matched = memory ? memory->matched : ownMatched;
+  T1DSingleVector& pairD = memory ? memory->pairD : ownPairD;
+  matched.resize(samples.size());
+  pairD.resize(samples.size());
+  // Blocks go to whichever core is free, so a core the machine lends elsewhere delays
+  // only its own block; each nearest-vertex search starts from the sample's match of the
+  // run's previous step, or else from the core's previous match.
+  TWorkCrew crew;
+  struct alignas(64) THint {
+    int32_t place = -1;
+  };
+  std::vector<THint> hints(size_t(crew.Threads()));
+  const bool finished = crew.Share(samples.size(), MatchBlock, TShareWatch{}, [&](int32_t thread, size_t i) {
+    if (stop.stop_requested()) return false;
+    float di;
+    int32_t& hint = nearest.empty() ? hints[size_t(thread)].place : nearest[i];
+    pairD[i] = match(i, samples[i], matched[i], di, hint) ? di : -1.0f;
+    return true;
   });
-  if (stopped) {
+  if (!finished) {
     result.terminatedFlag = true;
     return result;
   }
@@ -52,12 +68,16 @@ TAlignStepResult MatchTrimFit(TVd3Array samples, const TMatcher& match,
     cut = OverlapCut(d, settings.overlap);
   }
   // Kept pairs in sample order, compacted in place.
-  TVd3Array sources = std::move(samples), targets = std::move(matched);
+  TVd3Array sources = std::move(samples);
+  TVd3Array& targets = matched;
   size_t kept = 0;
   for (size_t i = 0; i < sources.size(); ++i) {
     if (pairD[i] < 0 || (trimming && !PairKept(pairD[i], cut, settings.hardThreshold))) continue;
-    sources[kept] = sources[i];
-    targets[kept++] = targets[i];
+    if (kept != i) {
+      sources[kept] = sources[i];
+      targets[kept] = targets[i];
+    }
+    ++kept;
   }
   sources.resize(kept);
   targets.resize(kept);
@@ -88,8 +108,10 @@ T1DIntegerArray Candidates(const TMeshSurface& source, bool selectedOnly, int32_
     for (size_t v = 0; v < used.size(); ++v)
       if (used[v]) list.push_back(int32_t(v));
   }
-  if (list.empty())
-    for (size_t v = 0; v < source.vertices.size(); ++v) list.push_back(int32_t(v));
+  if (list.empty()) {
+    list.resize(source.vertices.size());
+    std::iota(list.begin(), list.end(), 0);
+  }
   return list;
 }
 
@@ -102,8 +124,14 @@ TAlignStepResult AlignRigid(const TAlignStepInput& in, const TAlignStepSettings&
   const TMeshSurface& source = *in.source;
   const TAlignTargetView target(*in.target);
   const TMatrix4d normalMatrix = MatrixTranspose4x4D(MatrixInverse4x4D(in.sourceMatrix));
-  const T1DIntegerArray sample =
-      Sample(Candidates(source, settings.selectedOnly, in.selectionGroup), settings.ptCountS);
+  T1DIntegerArray candidates = Candidates(source, settings.selectedOnly, in.selectionGroup);
+  const bool inOrder = settings.ptCountS >= int32_t(candidates.size());
+  const T1DIntegerArray sample = Sample(std::move(candidates), settings.ptCountS);
+  std::span<int32_t> nearest;
+  if (in.memory && inOrder) {
+    if (in.memory->nearest.size() != sample.size()) in.memory->nearest.assign(sample.size(), -1);
+    nearest = in.memory->nearest;
+  }
   // The normals serve only the search that filters by them.
   const bool withNormals = settings.searchExact >= 3;
   TVd3Array points(sample.size());
@@ -118,10 +146,10 @@ TAlignStepResult AlignRigid(const TAlignStepInput& in, const TAlignStepSettings&
   const vector3 noNormal{0, 0, 0};
   return MatchTrimFit(
       std::move(points),
-      [&](size_t i, const vectord3& s, vectord3& q, float& d) {
-        return MatchOnTarget(target, s, withNormals ? normals[i] : noNormal, settings, q, d);
+      [&](size_t i, const vectord3& s, vectord3& q, float& d, int32_t& hint) {
+        return MatchOnTarget(target, s, withNormals ? normals[i] : noNormal, settings, q, d, hint);
       },
-      settings, stop, true);
+      settings, stop, true, in.memory, nearest);
 }
 
 TAlignStepResult AlignIsoPoints(const TAlignStepInput& in, const TAlignStepSettings& settings,
@@ -139,7 +167,7 @@ TAlignStepResult AlignIsoPoints(const TAlignStepInput& in, const TAlignStepSetti
   }
   return MatchTrimFit(
       std::move(points),
-      [&](size_t, const vectord3& s, vectord3& q, float& d) {
+      [&](size_t, const vectord3& s, vectord3& q, float& d, int32_t&) {
         double sq;
         const int32_t j = target.ClosestIsoPointIdx(s[0], s[1], s[2], sq, settings.searchExact);
         if (j < 0) return false;
@@ -159,8 +187,8 @@ TAlignStepResult AlignDigitizedPoints(const TAlignStepInput& in, const TAlignSte
   const vector3 noNormal{0, 0, 0};
   return MatchTrimFit(
       in.digitizedPoints,
-      [&](size_t, const vectord3& s, vectord3& q, float& d) {
-        return MatchOnTarget(target, s, noNormal, settings, q, d);
+      [&](size_t, const vectord3& s, vectord3& q, float& d, int32_t& hint) {
+        return MatchOnTarget(target, s, noNormal, settings, q, d, hint);
       },
       settings, stop, false);
 }

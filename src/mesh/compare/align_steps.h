@@ -5,11 +5,23 @@
 
 #include <cstdint>
 #include <stop_token>
+#include <vector>
 
 #include "framework/vector_types.h"
 #include "mesh/compare/align_types.h"
 
 class TMeshSurface;
+
+// What the rigid steps of one run hand on to the next, one step at a time: each
+// sample's nearest target vertex, as a place in the target's point tree, where the next
+// step's search for that sample starts (kept while the samples are every candidate in
+// order; any content leaves the matches as they are without it), and the matching's
+// buffers, so that a step does not fault fresh memory in.
+struct TAlignRunMemory {
+  std::vector<int32_t> nearest;
+  TVd3Array matched;
+  T1DSingleVector pairD;
+};
 
 struct TAlignStepInput {
   const TMeshSurface* source = nullptr;  // a copy of the source mesh (none for mamDigPoints)
@@ -17,6 +29,7 @@ struct TAlignStepInput {
   const TMeshSurface* target = nullptr;  // a copy of the target mesh with its trees
   TVd3Array digitizedPoints;  // mamDigPoints: the dataset's points, world coordinates
   int32_t selectionGroup = 1;  // the active selection group when the step was made
+  TAlignRunMemory* memory = nullptr;  // the run's, when it keeps one
 };
 
 // Rigid ICP step: samples ptCountS source vertices at random (the selection group's

@@ -63,15 +63,18 @@ TVd3Array DigitizedAlignPoints(TRadiograph& dataset)
 TMyAlignThread::TMyAlignThread(TRadChild& source, const TMeshSurface& target,
                                const TAlignStepSettings& settings,
                                std::shared_ptr<const TMeshSurface> targetCopy,
-                               std::shared_ptr<const TMeshSurface> sourceCopy)
+                               std::shared_ptr<const TMeshSurface> sourceCopy,
+                               std::shared_ptr<TAlignRunMemory> memory)
     : theSource(&source),
       theTarget(const_cast<TMeshSurface*>(&target)),
       settings_(settings),
       sourceCopy_(std::move(sourceCopy)),
-      targetCopy_(std::move(targetCopy))
+      targetCopy_(std::move(targetCopy)),
+      memory_(std::move(memory))
 {
   if (!targetCopy_) targetCopy_ = MeshWorkCopy(target, AlignTargetTree(settings));
   input_.target = targetCopy_.get();
+  input_.memory = memory_.get();
   input_.sourceMatrix = source.theMatrix;
   input_.selectionGroup = ActiveSelection;
   if (auto* mesh = dynamic_cast<TMeshSurface*>(&source)) {

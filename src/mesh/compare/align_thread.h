@@ -37,10 +37,12 @@ public:
   // sourceCopy, when given, are MeshWorkCopy results a run shares between its steps (the
   // target's with the tree AlignTargetTree names; the source's pose is read from the
   // record all the same); otherwise the step makes its own. A non-rigid step always
-  // copies the source, which the previous step changed.
+  // copies the source, which the previous step changed. memory, when given, is the one
+  // the run's steps share, each step after the previous one has finished.
   TMyAlignThread(TRadChild& source, const TMeshSurface& target, const TAlignStepSettings& settings,
                  std::shared_ptr<const TMeshSurface> targetCopy = {},
-                 std::shared_ptr<const TMeshSurface> sourceCopy = {});
+                 std::shared_ptr<const TMeshSurface> sourceCopy = {},
+                 std::shared_ptr<TAlignRunMemory> memory = {});
   ~TMyAlignThread();
   TMyAlignThread(const TMyAlignThread&) = delete;
   TMyAlignThread& operator=(const TMyAlignThread&) = delete;
@@ -65,6 +67,7 @@ public:
 private:
   TAlignStepSettings settings_;
   std::shared_ptr<const TMeshSurface> sourceCopy_, targetCopy_;
+  std::shared_ptr<TAlignRunMemory> memory_;
   TAlignStepInput input_;
   TAlignStepResult result_;
   std::atomic<bool> finished_ = false;

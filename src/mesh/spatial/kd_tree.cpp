@@ -2,7 +2,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <exception>
+#include <limits>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "math/geometry/matrix_ops.h"
 #include "mesh/spatial/kd_split.h"
@@ -46,20 +50,24 @@ double Coord(double x, double y, double z, uint8_t dim)
   return dim == 0 ? x : dim == 1 ? y : z;
 }
 
-template <class Reader>
+// Builds over positions already read (pos[i] the position of point i), every node in
+// preorder: an inner node is followed by its left side, then its right. The two sides
+// of the top splits of a large run are built at once, the right into a list of its own
+// that is then appended, so the tree is the one a single thread builds.
 class Builder {
 public:
-  Builder(TkdTree& tree, const Reader& read) : tree_(tree), read_(read) {}
+  Builder(std::vector<int32_t>& bins, const std::vector<vector3>& pos) : bins_(bins), pos_(pos) {}
 
-  void Build(int32_t lo, int32_t hi)
+  void Build(TkdTreeArray& nodes, int32_t lo, int32_t hi, int depth) const
   {
     const int32_t count = hi - lo + 1;
     if (count <= 0) return;
-    const int32_t node = NewNode();
-    if (count <= kdTreeMaxLeafCount) return MakeLeaf(node, lo, count);
+    const size_t node = nodes.size();
+    nodes.push_back({});
+    if (count <= kdTreeMaxLeafCount) return MakeLeaf(nodes[node], lo, count);
     vector3 lo3{FLT_MAX, FLT_MAX, FLT_MAX}, hi3{-FLT_MAX, -FLT_MAX, -FLT_MAX}, sum{0, 0, 0};
     for (int32_t i = lo; i <= hi; ++i) {
-      const vector3 p = read_(tree_.binArray[i]);
+      const vector3& p = pos_[bins_[i]];
       for (int d = 0; d < 3; ++d) {
         if (p[d] < lo3[d]) lo3[d] = p[d];
         if (p[d] > hi3[d]) hi3[d] = p[d];
@@ -67,55 +75,106 @@ public:
       }
     }
     const vector3 extent{std::fabs(hi3[0] - lo3[0]), std::fabs(hi3[1] - lo3[1]), std::fabs(hi3[2] - lo3[2])};
-    if (extent[0] == 0 && extent[1] == 0 && extent[2] == 0) return MakeLeaf(node, lo, count);
+    if (extent[0] == 0 && extent[1] == 0 && extent[2] == 0) return MakeLeaf(nodes[node], lo, count);
     const uint8_t dim = KdSplitAxis(extent);
     const float splitPos = sum[dim] / static_cast<float>(count);
     int32_t i = lo, j = hi;
     while (i <= j) {
-      if (splitPos >= read_(tree_.binArray[i])[dim]) {
+      if (splitPos >= pos_[bins_[i]][dim]) {
         ++i;
       } else {
-        std::swap(tree_.binArray[i], tree_.binArray[j]);
+        std::swap(bins_[i], bins_[j]);
         --j;
       }
     }
     // A mean rounded onto the edge of the run sends every point one way: splitting
     // again would never end, so the run stays whole.
-    if (j < lo || j >= hi) return MakeLeaf(node, lo, count);
-    tree_.nodesArray[node].splitDim = dim;
-    tree_.nodesArray[node].splitPos = splitPos;
-    tree_.nodesArray[node].nodeLeft = node + 1;
-    Build(lo, j);
-    tree_.nodesArray[node].nodeRight = tree_.lastNodeIdx + 1;
-    Build(j + 1, hi);
+    if (j < lo || j >= hi) return MakeLeaf(nodes[node], lo, count);
+    nodes[node].splitDim = dim;
+    nodes[node].splitPos = splitPos;
+    nodes[node].nodeLeft = static_cast<int32_t>(node) + 1;
+    if (depth >= ParallelDepth || count < ParallelCount) {
+      Build(nodes, lo, j, depth + 1);
+      nodes[node].nodeRight = static_cast<int32_t>(nodes.size());
+      Build(nodes, j + 1, hi, depth + 1);
+      return;
+    }
+    TkdTreeArray right;
+    std::exception_ptr failure;
+    {
+      std::jthread other([&] {
+        try {
+          Build(right, j + 1, hi, depth + 1);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+      Build(nodes, lo, j, depth + 1);
+    }
+    if (failure) std::rethrow_exception(failure);
+    const auto offset = static_cast<int32_t>(nodes.size());
+    nodes[node].nodeRight = offset;
+    for (TkdNode& n : right)
+      if (n.splitDim != KdLeafDim) n.nodeLeft += offset, n.nodeRight += offset;
+    nodes.insert(nodes.end(), right.begin(), right.end());
   }
 
 private:
-  int32_t NewNode()
+  // Splits this deep (up to 16 sides at once) of runs this long share the build.
+  static constexpr int ParallelDepth = 4;
+  static constexpr int32_t ParallelCount = 65536;
+
+  static void MakeLeaf(TkdNode& n, int32_t lo, int32_t count)
   {
-    if (tree_.lastNodeIdx + 1 >= static_cast<int32_t>(tree_.nodesArray.size()))
-      tree_.nodesArray.resize(tree_.lastNodeIdx + 100);
-    return ++tree_.lastNodeIdx;
-  }
-  void MakeLeaf(int32_t node, int32_t lo, int32_t count)
-  {
-    TkdNode& n = tree_.nodesArray[node];
     n.splitDim = KdLeafDim;
     n.binIdx = lo;
     n.binLen = count;
     n.nodeRight = -1;
   }
 
-  TkdTree& tree_;
-  const Reader& read_;
+  std::vector<int32_t>& bins_;
+  const std::vector<vector3>& pos_;
 };
+
+// The cells of the nodes, their parents and the leaf of every place of binArray; a
+// parent comes before its children, so one pass in node order cuts every cell.
+void KeepCells(TkdTree& tree)
+{
+  const size_t nodes = tree.nodesArray.size();
+  const float inf = std::numeric_limits<float>::infinity();
+  tree.nodeCells.assign(nodes, TkdCell{{-inf, -inf, -inf}, {inf, inf, inf}});
+  tree.nodeParent.assign(nodes, -1);
+  tree.binLeaf.resize(tree.binArray.size());
+  for (size_t k = 0; k < nodes; ++k) {
+    const TkdNode& n = tree.nodesArray[k];
+    if (n.splitDim == KdLeafDim) {
+      for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i)
+        tree.binLeaf[static_cast<size_t>(i)] = static_cast<int32_t>(k);
+      continue;
+    }
+    TkdCell left = tree.nodeCells[k], right = left;
+    left.hi[n.splitDim] = n.splitPos;
+    right.lo[n.splitDim] = n.splitPos;
+    tree.nodeCells[static_cast<size_t>(n.nodeLeft)] = left;
+    tree.nodeCells[static_cast<size_t>(n.nodeRight)] = right;
+    tree.nodeParent[static_cast<size_t>(n.nodeLeft)] = static_cast<int32_t>(k);
+    tree.nodeParent[static_cast<size_t>(n.nodeRight)] = static_cast<int32_t>(k);
+  }
+}
 
 template <class Reader>
 void BuildAll(TkdTree& tree, const Reader& read, size_t count)
 {
-  tree.lastNodeIdx = -1;
-  Builder<Reader>(tree, read).Build(0, static_cast<int32_t>(count) - 1);
-  tree.nodesArray.resize(tree.lastNodeIdx + 1);
+  std::vector<vector3> pos(count);
+  for (size_t i = 0; i < count; ++i) pos[i] = read(static_cast<int32_t>(i));
+  TkdTreeArray nodes;
+  nodes.reserve(count / 4 + 1);
+  Builder(tree.binArray, pos).Build(nodes, 0, static_cast<int32_t>(count) - 1, 0);
+  tree.nodesArray = std::move(nodes);
+  tree.lastNodeIdx = static_cast<int32_t>(tree.nodesArray.size()) - 1;
+  tree.binPoints.resize(count);
+  for (size_t i = 0; i < count; ++i) tree.binPoints[i] = pos[static_cast<size_t>(tree.binArray[i])];
+  KeepCells(tree);
 }
 
 // Scans the leaf that (qx, qy, qz) descends to, measuring from (x, y, z); returns the
@@ -206,6 +265,88 @@ int32_t SearchExactWith(const TkdTree& tree, double x, double y, double z, doubl
   return result;
 }
 
+// Whether every point outside the cell lies farther than the squared distance r from
+// the query: the query inside it and each face farther, measured as the point distance
+// is, so rounding never lets a closer point through.
+bool CellHolds(const TkdCell& cell, const double (&q)[3], float r)
+{
+  for (int d = 0; d < 3; ++d) {
+    const double below = q[d] - cell.lo[d], above = cell.hi[d] - q[d];
+    if (!(below > 0 && above >= 0 && static_cast<float>(below * below) > r &&
+          static_cast<float>(above * above) > r))
+      return false;
+  }
+  return true;
+}
+
+// The branch and bound of ExactVisit over binPoints below node top, the pending far
+// sides on a stack. A warm bound (the hint's distance, not yet met in search order)
+// also lets through what lies exactly at it, so the first point at the least distance
+// in search order wins a tie, as without it. The query lies inside top's cell.
+int32_t ExactBelow(const TkdTree& tree, int32_t top, const double (&q)[3], float best, bool warm)
+{
+  struct Pending {
+    int32_t node;
+    float bound;
+  };
+  thread_local std::vector<Pending> pending;
+  pending.clear();
+  int32_t found = -1;
+  const auto passes = [&](float d) { return d < best || (warm && d == best); };
+  int32_t k = top;
+  while (k >= 0) {
+    const TkdNode& n = tree.nodesArray[static_cast<size_t>(k)];
+    if (n.splitDim != KdLeafDim) {
+      const double c = q[n.splitDim];
+      const bool leftFirst = n.splitPos >= c;
+      const Pending far{leftFirst ? n.nodeRight : n.nodeLeft, static_cast<float>((c - n.splitPos) * (c - n.splitPos))};
+      if (passes(far.bound)) pending.push_back(far);
+      k = leftFirst ? n.nodeLeft : n.nodeRight;
+      continue;
+    }
+    for (int32_t i = n.binIdx; i < n.binIdx + n.binLen; ++i) {
+      const float d = SqDist(tree.binPoints[static_cast<size_t>(i)], q[0], q[1], q[2]);
+      if (passes(d)) best = d, found = i, warm = false;
+    }
+    k = -1;
+    while (k < 0 && !pending.empty()) {
+      if (passes(pending.back().bound)) k = pending.back().node;
+      pending.pop_back();
+    }
+  }
+  return found;
+}
+
+// With a hint the search starts at the lowest node around the hint's leaf whose cell
+// holds the ball through the hint: no point outside it can win or tie, and the order
+// the search takes below it is the order of the search from the root. A far hint
+// starts from the root, bounded all the same, once this many levels did not hold it.
+constexpr int HintClimb = 6;
+
+int32_t PackedExact(const TkdTree& tree, double x, double y, double z, int32_t& hint, double& minDist)
+{
+  const double q[3] = {x, y, z};
+  int32_t found = -1;
+  if (!tree.binPoints.empty()) {
+    int32_t top = 0;
+    float best = FLT_MAX;
+    bool warm = false;
+    if (hint >= 0 && hint < static_cast<int32_t>(tree.binPoints.size())) {
+      const float d = SqDist(tree.binPoints[static_cast<size_t>(hint)], x, y, z);
+      if (d < FLT_MAX) {
+        best = d, warm = true;
+        top = tree.binLeaf[static_cast<size_t>(hint)];
+        for (int up = 0; top > 0 && !CellHolds(tree.nodeCells[static_cast<size_t>(top)], q, best); ++up)
+          top = up < HintClimb ? tree.nodeParent[static_cast<size_t>(top)] : 0;
+      }
+    }
+    found = ExactBelow(tree, top, q, best, warm);
+  }
+  hint = found;
+  minDist = found >= 0 ? SqDist(tree.binPoints[static_cast<size_t>(found)], x, y, z) : FLT_MAX;
+  return found >= 0 ? tree.binArray[static_cast<size_t>(found)] : -1;
+}
+
 bool ExcludeVisit(const TkdTree& tree, int32_t k, double r2, const vectord3& center, int32_t ex1, int32_t ex2,
                   int32_t ex3, const TMeshVertexArray& points)
 {
@@ -233,6 +374,10 @@ void TkdTree::Clear()
 {
   nodesArray = {};
   binArray = {};
+  binPoints = {};
+  binLeaf = {};
+  nodeParent = {};
+  nodeCells = {};
   lastNodeIdx = -1;
 }
 
@@ -241,6 +386,10 @@ bool TkdTree::Initialize(int32_t lenPts)
   try {
     nodesArray.clear();
     binArray.clear();
+    binPoints.clear();
+    binLeaf.clear();
+    nodeParent.clear();
+    nodeCells.clear();
     binArray.resize(lenPts);
     for (int32_t i = 0; i < lenPts; ++i) binArray[i] = i;
     nodesArray.resize(50);
@@ -308,6 +457,11 @@ int32_t TkdTree::SearchExactNN(double x, double y, double z, double& minDist, co
 {
   return SearchExactWith(*this, x, y, z, minDist, V3Reader{points, theMatrix, IsIdentity(theMatrix)},
                          [](int32_t) { return true; });
+}
+
+int32_t TkdTree::SearchExactNNFrom(double x, double y, double z, int32_t& hint, double& minDist) const
+{
+  return PackedExact(*this, x, y, z, hint, minDist);
 }
 
 bool TkdTree::SearchExactNNExclude(double rad, const vectord3& center, int32_t excludeV1, int32_t excludeV2,

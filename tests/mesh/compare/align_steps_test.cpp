@@ -1,13 +1,17 @@
 // The alignment steps against Open3D's registration_icp and scipy's SVD Procrustes, a
-// moved copy aligned back in every mode, and the trimming, stopping and link rules.
+// moved copy aligned back in every mode, with and without the run's memory, the fit in
+// blocks against the fit of the point lists, and the trimming, stopping and link rules.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <stop_token>
 
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
+#include "math/linalg/procrustes.h"
 #include "mesh/compare/align_match.h"
 #include "mesh/compare/align_steps.h"
 #include "mesh/compare/align_thread.h"
@@ -56,6 +60,52 @@ TEST_F(AlignSteps, EveryMatchingOptionAlignsAMovedCopyBackAsOpen3dDoes)
     const TAlignStepSettings s{.ptCountS = Count(), .matchingOpt = c.matchingOpt, .searchExact = 2};
     EXPECT_GT(RunAlignment(source_, target_, s, 300), 0) << c.matchingOpt;
     EXPECT_LT(MatrixDifference(Correction(), *c.reference), 1e-3) << "matching " << c.matchingOpt;
+  }
+}
+
+TEST_F(AlignSteps, StepsSharingTheRunsMemoryTakeTheSameCourse)
+{
+  for (const int32_t matching : {amPoint, amNormalPlane}) {
+    const TAlignStepSettings s{.ptCountS = Count(), .matchingOpt = matching, .searchExact = 2};
+    source_.theMatrix = move_;
+    const int32_t plain = RunAlignment(source_, target_, s, 300);
+    const TMatrix4d alone = source_.theMatrix;
+    source_.theMatrix = move_;
+    const auto memory = std::make_shared<TAlignRunMemory>();
+    EXPECT_EQ(RunAlignment(source_, target_, s, 300, memory), plain) << matching;
+    EXPECT_EQ(source_.theMatrix, alone) << matching;
+    EXPECT_EQ(memory->nearest.size(), size_t(Count()));
+  }
+}
+
+TEST(AlignFit, TheFitInBlocksIsTheFitOfThePointLists)
+{
+  // more pairs than a block holds, near a rotation and a shift; then the same shrunk and
+  // blown up beyond what plain products of the offsets survive
+  std::mt19937 random(17);
+  std::normal_distribution<double> noise(0, 0.01);
+  const TMatrix4d move = MatrixTranslate4x4D(MatrixRotationAxis4x4D(0.3, 1, 2, -0.5), 4, -2, 7, true);
+  for (const double scale : {1.0, 1e-160, 1e160}) {
+    TVd3Array sources, targets;
+    for (int i = 0; i < 100000; ++i) {
+      const vectord3 p{std::sin(i * 0.37) * 50, std::cos(i * 0.11) * 30, (i % 101) * 0.4};
+      sources.push_back({p[0] * scale, p[1] * scale, p[2] * scale});
+      const vectord3 t = MatrixTransformPoint3D(p, move);
+      targets.push_back({(t[0] + noise(random)) * scale, (t[1] + noise(random)) * scale, (t[2] + noise(random)) * scale});
+    }
+    TMatrix4d plain;
+    RigidAlignPoints(targets, sources, plain);
+    TAlignStepResult r;
+    FitPairs(sources, targets, r);
+    for (size_t k = 0; k < 16; ++k)
+      EXPECT_NEAR(r.theMatrix[k], plain[k], (k >= 12 && k < 15 ? scale : 1) * 1e-12) << scale << " entry " << k;
+    EXPECT_EQ(r.ptCountS, 100000);
+    if (scale != 1) continue;  // the residuals are Singles
+    double sum = 0;
+    for (size_t i = 0; i < sources.size(); ++i)
+      sum += VectorDistanceSq3D(MatrixTransformPoint3D(sources[i], plain), targets[i]);
+    EXPECT_NEAR(r.MSD, sum / double(sources.size()), 1e-6 * r.MSD);
+    EXPECT_NEAR(r.MSD, 3 * 0.01 * 0.01, 1e-5) << "three axes of the noise's variance";
   }
 }
 

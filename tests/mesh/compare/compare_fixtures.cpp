@@ -39,13 +39,13 @@ TMatrix4d MatrixAt(const std::vector<double>& numbers, size_t first)
 }
 
 int32_t RunAlignment(TMeshSurface& source, const TMeshSurface& target, const TAlignStepSettings& settings,
-                     int32_t maxSteps)
+                     int32_t maxSteps, std::shared_ptr<TAlignRunMemory> memory)
 {
   const auto targetCopy = MeshWorkCopy(target, AlignTargetTree(settings));
   double last = MissingDistance;
   int32_t applied = 0;
   for (int32_t i = 0; i < maxSteps; ++i) {
-    TMyAlignThread step(source, target, settings, targetCopy);
+    TMyAlignThread step(source, target, settings, targetCopy, {}, memory);
     step.Start();
     step.WaitFor();
     const TAlignStepResult& r = step.Result();

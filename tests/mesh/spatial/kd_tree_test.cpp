@@ -1,9 +1,13 @@
 // Point kd-tree: exact nearest points against scipy's cKDTree (tests/data/mesh), with
 // and without a matrix, the approximate searches, the normal filter, the empty-ball
-// test and the build on coinciding and nearly coinciding points.
+// test, the build on coinciding and nearly coinciding points, the build on many threads
+// against a build node after node, and the hinted search against brute force and the
+// search from the root.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,13 @@ TkdTree BuildOver(const TMeshVertexArray& points, const TMatrix4d& m = MatrixIde
   EXPECT_TRUE(tree.Initialize(static_cast<int32_t>(points.size())));
   tree.BuildTree(points, m);
   return tree;
+}
+
+// The squared distance as the searches measure it.
+float SqDist(const vector3& p, const vectord3& q)
+{
+  const double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
+  return float(dx * dx + dy * dy + dz * dz);
 }
 
 double PointDistance(const vector3& p, const vectord3& q)
@@ -195,4 +206,173 @@ TEST(KdTree, UnbuiltOrEmptyTreeFindsNothing)
   TkdTree cleared = BuildOver(TV3Array{{1, 1, 1}});
   cleared.Clear();
   EXPECT_EQ(cleared.SearchExactNN(1, 1, 1, minDist, none, MatrixIdentity4x4D()), -1);
+}
+
+namespace {
+
+// The tree the build rule gives, built one node after the other: split at the mean of
+// the widest axis, points at or below it to the left, runs of ten or fewer points (or
+// without extent, or that the mean does not split) a leaf. Positions as the tree reads
+// them.
+struct TSerialTree {
+  TkdTreeArray nodes;
+  std::vector<int32_t> bins;
+  const TV3Array& pos;
+
+  void Build(int32_t lo, int32_t hi)
+  {
+    const int32_t count = hi - lo + 1;
+    if (count <= 0) return;
+    const size_t node = nodes.size();
+    nodes.push_back({});
+    const auto leaf = [&] {
+      nodes[node].splitDim = KdLeafDim;
+      nodes[node].binIdx = lo;
+      nodes[node].binLen = count;
+      nodes[node].nodeRight = -1;
+    };
+    if (count <= kdTreeMaxLeafCount) return leaf();
+    vector3 low{FLT_MAX, FLT_MAX, FLT_MAX}, high{-FLT_MAX, -FLT_MAX, -FLT_MAX}, sum{0, 0, 0};
+    for (int32_t i = lo; i <= hi; ++i)
+      for (int d = 0; d < 3; ++d) {
+        low[d] = std::min(low[d], pos[bins[i]][d]);
+        high[d] = std::max(high[d], pos[bins[i]][d]);
+        sum[d] += pos[bins[i]][d];
+      }
+    const vector3 extent{high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+    if (extent[0] == 0 && extent[1] == 0 && extent[2] == 0) return leaf();
+    const uint8_t dim = extent[0] >= extent[1] ? (extent[2] > extent[0] ? 2 : 0) : (extent[2] > extent[1] ? 2 : 1);
+    const float split = sum[dim] / float(count);
+    int32_t i = lo, j = hi;
+    while (i <= j) {
+      if (split >= pos[bins[i]][dim])
+        ++i;
+      else
+        std::swap(bins[i], bins[j--]);
+    }
+    if (j < lo || j >= hi) return leaf();
+    nodes[node].splitDim = dim;
+    nodes[node].splitPos = split;
+    nodes[node].nodeLeft = int32_t(node) + 1;
+    Build(lo, j);
+    nodes[node].nodeRight = int32_t(nodes.size());
+    Build(j + 1, hi);
+  }
+};
+
+// Points on a grid of half units (many at equal distances from a query), some doubled.
+TV3Array HalfUnitPoints(size_t count, uint32_t seed)
+{
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> coordinate(-80, 80);
+  TV3Array points(count);
+  for (vector3& p : points) p = {coordinate(random) * 0.5f, coordinate(random) * 0.5f, coordinate(random) * 0.125f};
+  for (size_t i = 0; i + 1 < count; i += 97) points[i + 1] = points[i];
+  return points;
+}
+
+// The least distance to any point, as the searches measure it.
+float BruteNearest(const TV3Array& points, const vectord3& q)
+{
+  float best = FLT_MAX;
+  for (const vector3& p : points) best = std::min(best, SqDist(p, q));
+  return best;
+}
+
+}  // namespace
+
+TEST(KdTree, ALargeTreeBuiltOnManyThreadsIsTheOneBuiltNodeAfterNode)
+{
+  const TV3Array points = HalfUnitPoints(150000, 11);
+  const TkdTree tree = BuildOver(points);
+  TSerialTree serial{{}, {}, points};
+  for (int32_t i = 0; i < int32_t(points.size()); ++i) serial.bins.push_back(i);
+  serial.Build(0, int32_t(points.size()) - 1);
+  ASSERT_EQ(tree.nodesArray.size(), serial.nodes.size());
+  EXPECT_EQ(tree.binArray, serial.bins);
+  for (size_t k = 0; k < serial.nodes.size(); ++k) {
+    const TkdNode &a = tree.nodesArray[k], &b = serial.nodes[k];
+    ASSERT_EQ(a.splitDim, b.splitDim) << k;
+    ASSERT_EQ(a.nodeLeft, b.nodeLeft) << k;
+    ASSERT_EQ(a.nodeRight, b.nodeRight) << k;
+    ASSERT_EQ(a.binIdx, b.binIdx) << k;
+  }
+  // every point lies in the cell of its leaf
+  for (size_t i = 0; i < tree.binArray.size(); ++i) {
+    ASSERT_EQ(tree.binPoints[i], points[tree.binArray[i]]);
+    const TkdCell& cell = tree.nodeCells[tree.binLeaf[i]];
+    for (int d = 0; d < 3; ++d) {
+      EXPECT_LT(cell.lo[d], tree.binPoints[i][d]);
+      EXPECT_LE(tree.binPoints[i][d], cell.hi[d]);
+    }
+  }
+}
+
+TEST(KdTree, TheHintedSearchFindsTheNearestPointAndBreaksTiesAsTheSearchFromTheRoot)
+{
+  struct Fixture {
+    const char* name;
+    TV3Array points;
+    TMatrix4d matrix;
+  };
+  TV3Array lattice;
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 30; ++j)
+      for (int k = 0; k < 3; ++k) lattice.push_back({float(i), float(j), float(k)});
+  const Fixture fixtures[] = {{"lattice", lattice, MatrixIdentity4x4D()},
+                              {"half units, many threads", HalfUnitPoints(120000, 5), MatrixIdentity4x4D()},
+                              {"moved by a similarity", HalfUnitPoints(3000, 7), SimilarityMatrix()}};
+  std::mt19937 random(3);
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const TkdTree tree = BuildOver(f.points, f.matrix);
+    TV3Array world;  // the positions as the tree reads them
+    for (const vector3& p : f.points) world.push_back(MatrixTransformPoint3S(p, f.matrix));
+    std::uniform_int_distribution<int32_t> slot(0, int32_t(f.points.size()) - 1);
+    std::vector<vectord3> queries{{0.5, 0.5, 0.5}, {14.5, 14.5, 1}, {3, 4, 2}, {-1000, 20, 7}, {5e5, -3e5, 1e4}};
+    for (int n = 0; n < 300; ++n) {
+      const vector3& p = world[size_t(slot(random))];
+      queries.push_back({p[0] + 0.25 * (n % 5), p[1] - 0.5 * (n % 3), p[2] + 0.125 * (n % 7)});
+    }
+    for (const vectord3& q : queries) {
+      double rootDist = 0;
+      const int32_t root = tree.SearchExactNN(q[0], q[1], q[2], rootDist, f.points, f.matrix);
+      ASSERT_GE(root, 0);
+      ASSERT_EQ(float(rootDist), BruteNearest(world, q)) << q[0] << ' ' << q[1] << ' ' << q[2];
+      // no hint, a random place, the farthest, out of range, and every point at the least
+      // distance (the later ties must not win)
+      std::vector<int32_t> hints{-1, slot(random), 0, int32_t(world.size()), -7};
+      for (int32_t i = 0; i < int32_t(world.size()); ++i) {
+        const float di = SqDist(world[size_t(tree.binArray[i])], q);
+        if (di > SqDist(world[size_t(tree.binArray[hints[2]])], q)) hints[2] = i;
+        if (di == float(rootDist)) hints.push_back(i);
+      }
+      double d = 0;
+      for (int32_t hint : hints) {
+        const int32_t given = hint;
+        EXPECT_EQ(tree.SearchExactNNFrom(q[0], q[1], q[2], hint, d), root) << "hint " << given;
+        EXPECT_EQ(d, rootDist);
+        ASSERT_GE(hint, 0);
+        EXPECT_EQ(tree.binArray[size_t(hint)], root);
+      }
+    }
+  }
+}
+
+TEST(KdTree, TheHintedSearchOnNothingOrAtNaNFindsNothing)
+{
+  const TkdTree empty = BuildOver(TV3Array{}), unbuilt;
+  const TkdTree some = BuildOver(TV3Array{{1, 2, 3}, {4, 5, 6}});
+  struct Case {
+    const TkdTree* tree;
+    double x;
+    int32_t hint;
+  } cases[] = {{&empty, 0, -1}, {&empty, 0, 0}, {&unbuilt, 0, 3}, {&some, std::nan(""), 0}, {&some, std::nan(""), -1}};
+  for (const Case& c : cases) {
+    int32_t hint = c.hint;
+    double d = 0;
+    EXPECT_EQ(c.tree->SearchExactNNFrom(c.x, 0, 0, hint, d), -1);
+    EXPECT_EQ(hint, -1);
+    EXPECT_EQ(d, double(FLT_MAX));
+  }
 }
