@@ -33,8 +33,10 @@ bool AlignSteps(TMeshSurface& target, TMeshSurface& source, const TAlignStepSett
                 const TSimilarityHost& host, const std::string& label, double& msd)
 {
   msd = MissingDistance;
+  // The steps share their matching buffers and start each search from the last match.
+  const auto memory = std::make_shared<TAlignRunMemory>();
   for (int32_t i = 0; i < iterations; ++i) {
-    TMyAlignThread step(source, target, settings, targetCopy);
+    TMyAlignThread step(source, target, settings, targetCopy, {}, memory);
     const bool goOn = host.runStep(step);
     const TAlignStepResult& r = step.Result();
     if (!goOn) return false;

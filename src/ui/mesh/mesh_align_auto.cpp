@@ -177,6 +177,8 @@ void TMeshAlignFrm::RunRigidAlignment()
   const TAlignStepSettings settings = ModeSettings(mamRigid, samples);
   const auto targetCopy = MeshWorkCopy(*target, AlignTargetTree(settings));
   const auto sourceCopy = MeshWorkCopy(*source, TWorkTree::None);
+  // The steps share their matching buffers and start each search from the last match.
+  const auto memory = std::make_shared<TAlignRunMemory>();
   TVd3Array points;
   double bestMSD = MissingDistance, bestAve = 0;
   TMatrix4d best = poses[0];
@@ -185,7 +187,7 @@ void TMeshAlignFrm::RunRigidAlignment()
       ApplyStep(*source, MatrixMultiply4x4D(MatrixInverse4x4D(source->theMatrix), poses[k]));
     TAlignStepResult last;
     for (int32_t i = 0; i < iterations && alive(); ++i) {
-      TMyAlignThread thread(*source, *target, settings, targetCopy, sourceCopy);
+      TMyAlignThread thread(*source, *target, settings, targetCopy, sourceCopy, memory);
       last = RunStep(thread, true);
       if (!alive()) break;
       if (!last.terminatedFlag) points = last.thePoints;

@@ -36,11 +36,13 @@ void TMeshAlignFrm::AlignMeshToMesh(TMeshSurface* target, TMeshSurface* source, 
   TRecordLink<TMeshSurface> src(source), tgt(target);
   const auto targetCopy = MeshWorkCopy(*target, AlignTargetTree(settings));
   const auto sourceCopy = MeshWorkCopy(*source, TWorkTree::None);
+  // The steps share their matching buffers and start each search from the last match.
+  const auto memory = std::make_shared<TAlignRunMemory>();
   jobRunning_ = true;
   RunLongProcess(
       [&](TLongProcessStruct& run) {
         for (int32_t i = 0; i < iterations && src && tgt; ++i) {
-          TMyAlignThread thread(*src, *tgt, settings, targetCopy, sourceCopy);
+          TMyAlignThread thread(*src, *tgt, settings, targetCopy, sourceCopy, memory);
           alignThread_ = &thread;
           thread.Start();
           bool goOn = true;
