@@ -147,7 +147,9 @@ TEST_F(BallPivotingTest, SpherePointsGiveASurfaceLikeOpen3Ds)
   EXPECT_LT(result.TriangleCount(), 1.1 * 572);  // a closed surface over 288 points
   EXPECT_NEAR(SurfaceArea(result), BpaReference("area"), 0.05 * BpaReference("area"));
   EXPECT_GT(SignedVolume(result), 0);  // facing along the points' normals, outward
-  if (BpaReference("watertight") == 1) EXPECT_TRUE(ClosedAndConsistent(result));
+  if (BpaReference("watertight") == 1) {
+    EXPECT_TRUE(ClosedAndConsistent(result));
+  }
 }
 
 // A ball a hundred times the sphere's radius rolled over the 140 triangles of an OpenSCAD

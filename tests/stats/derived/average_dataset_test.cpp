@@ -71,7 +71,9 @@ TEST_F(AverageDatasetTest, SuperimposedMeanEqualsNumpy)
       ASSERT_TRUE(point.GetValid()) << p;
       EXPECT_NEAR(point.GetX(), ref["mean"][0][p * d], 2e-3) << p;
       EXPECT_NEAR(point.GetY(), ref["mean"][0][p * d + 1], 2e-3) << p;
-      if (d == 3) EXPECT_NEAR(point.GetZ(), ref["mean"][0][p * d + 2], 2e-3) << p;
+      if (d == 3) {
+        EXPECT_NEAR(point.GetZ(), ref["mean"][0][p * d + 2], 2e-3) << p;
+      }
     }
     EXPECT_EQ(ref["counts"][0][4], 4);
   }

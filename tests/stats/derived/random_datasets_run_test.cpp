@@ -66,7 +66,9 @@ TEST_F(RandomDatasetsRunTest, NonRandomPermutationRepeatsTheDatasetsInTurn)
       const auto& mm = configs_[size_t(i - 1) % 8];
       for (size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(x->Points[k]->GetValid(), !std::isnan(mm[2 * k])) << output << " " << i;
-        if (x->Points[k]->GetValid()) EXPECT_NEAR(x->Points[k]->GetX(), mm[2 * k] * 10, 1e-3);
+        if (x->Points[k]->GetValid()) {
+          EXPECT_NEAR(x->Points[k]->GetX(), mm[2 * k] * 10, 1e-3);
+        }
       }
     }
   }

@@ -52,7 +52,9 @@ protected:
   void ExpectSelection(Pred chosen)
   {
     for (const TMeshVertex& v : mesh.vertices)
-      if (!std::isnan(v.attr)) ASSERT_EQ((v.bitFlag & 1) != 0, chosen(v.attr)) << v.attr;
+      if (!std::isnan(v.attr)) {
+        ASSERT_EQ((v.bitFlag & 1) != 0, chosen(v.attr)) << v.attr;
+      }
   }
 
   TMeshSurface mesh;
