@@ -155,8 +155,6 @@ protected:
   TXRay* current_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MainFormImageAnalysisTest, FiltersChangeTheSelectedImageWithOneUndoStep)
 {
   for (const char* name : {"ActionImageNonLocalMeans", "ActionImageExperimental"}) {
@@ -462,3 +460,5 @@ TEST_F(MainFormImageAnalysisTest, MorphMenuChoosesTheWarpingFunctionTheMorphUses
   MorphQuality = 0;
   GeneralSettings = savedSettings;
 }
+
+}  // namespace

@@ -45,8 +45,6 @@ protected:
   TQXPatient holder;
 };
 
-}  // namespace
-
 // Every dataset is fitted onto the first by "Fit" and each point averaged where it is
 // valid: the same as numpy's rigid least-squares fits and nan-mean
 // (tests/tools/stats_derived_reference.py), in the plane and in space. N is the count of
@@ -111,3 +109,5 @@ TEST_F(AverageDatasetTest, MissingPointsAndRefusals)
   EXPECT_DOUBLE_EQ(single->Points[4]->GetX(), 5);
   EXPECT_EQ(fitted.Finish(n), nullptr);
 }
+
+}  // namespace

@@ -34,8 +34,6 @@ protected:
   }
 };
 
-}  // namespace
-
 // Not randomized, dataset i is triangle i mod 8 as read (no superimposition here), its
 // missing point still missing: appended to a patients file, one patient "Permutation i"
 // each, and to an old datasets file alike.
@@ -141,3 +139,5 @@ TEST_F(RandomDatasetsRunTest, StopsAndRefusals)
   EXPECT_FALSE(run.error.empty());
   EXPECT_FALSE(std::filesystem::exists(create.outputFileName));
 }
+
+}  // namespace

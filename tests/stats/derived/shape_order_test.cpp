@@ -34,8 +34,6 @@ protected:
   TQXPatient holder;
 };
 
-}  // namespace
-
 // The Procrustes distances of the shape "Outline" to the reference dataset's equal
 // numpy's partial Procrustes distances, and sorting them gives numpy's stable order. A
 // dataset missing a shape point is not measured.
@@ -127,3 +125,5 @@ TEST(ShapeOrder, FixedScientificForm)
   EXPECT_EQ(SortedListLine({0.25, 12, -1, " \"7\"  \"Ann\" F 1/2/2000 "}),
             "12 \"7\"  \"Ann\" F 1/2/2000  2.50000000000000E-0001\r\n");
 }
+
+}  // namespace

@@ -62,8 +62,6 @@ protected:
   int redraws = 0;
 };
 
-}  // namespace
-
 TEST_F(MeshAttrDialogs, SelectionFollowsTheBoxesFieldsAndArrows)
 {
   mesh.vertices[5].attr = std::numeric_limits<float>::quiet_NaN();
@@ -239,8 +237,6 @@ TEST(RangeArrows, PressOnBothArrowsAtAnEndTakesTheOneThatCanMove)
   EXPECT_EQ(arrows.high, 10);
 }
 
-namespace {
-
 // Fills the modal Set Vertex Attributes window once it shows, then presses the button.
 void AnswerSetDialog(const std::function<void(TMeshVAttrSetFrm&)>& fill, bool ok)
 {
@@ -253,8 +249,6 @@ void AnswerSetDialog(const std::function<void(TMeshVAttrSetFrm&)>& fill, bool ok
       }
   });
 }
-
-}  // namespace
 
 TEST_F(MeshAttrDialogs, SetVertexAttributesWindow)
 {
@@ -297,3 +291,5 @@ TEST_F(MeshAttrDialogs, SetVertexAttributesWindow)
   EXPECT_FALSE(ExecuteSetVertexAttributes(mesh));
   EXPECT_EQ(mesh.vertices[10].attr, 7);
 }
+
+}  // namespace
