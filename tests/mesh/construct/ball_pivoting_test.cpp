@@ -92,7 +92,7 @@ public:
 // Vertices without triangles, with their normals: the seed search starts the surface.
 void SpherePoints(TMeshSurface& m)
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/bpa_sphere_points.txt");
+  std::ifstream in(MORVANE_TEST_DATA "/mesh/isosurface/bpa_sphere_points.txt");
   std::vector<std::array<float, 6>> rows;
   std::array<float, 6> row;
   while (in >> row[0] >> row[1] >> row[2] >> row[3] >> row[4] >> row[5]) rows.push_back(row);
@@ -108,7 +108,7 @@ void SpherePoints(TMeshSurface& m)
 
 double BpaReference(const std::string& key)
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/bpa_reference.txt");
+  std::ifstream in(MORVANE_TEST_DATA "/mesh/isosurface/bpa_reference.txt");
   std::string k;
   double v;
   while (in >> k >> v)
@@ -159,8 +159,7 @@ TEST_F(BallPivotingTest, ABallFarLargerThanTheMeshEndsWithAManifoldSurfaceFacing
 {
   TMeshSurface sphere;
   RecordingServices console;
-  sphere.LoadFromFile(std::string(MORVANE_TEST_DATA) + "/app/objects/openscad_sphere.stl", nullptr,
-                      true);
+  sphere.LoadFromFile(MORVANE_TEST_DATA "/app/objects/openscad_sphere.stl", nullptr, true);
   ASSERT_EQ(sphere.TriangleCount(), 140);
   std::atomic<bool> ended{false}, watchdogStopped{false};
   std::thread watchdog([&] {

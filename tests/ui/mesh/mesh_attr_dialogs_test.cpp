@@ -32,7 +32,7 @@ class MeshAttrDialogs : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    const std::string file = std::string(MORVANE_TEST_DATA) + "/mesh/attributes/sphere_cut.off";
+    const std::string file = MORVANE_TEST_DATA "/mesh/attributes/sphere_cut.off";
     ASSERT_EQ(mesh.LoadFromFile(file, nullptr, true).errorCode, EC_NoError);
     ASSERT_EQ(mesh.vertices.size(), 801u);
     const auto n = static_cast<double>(mesh.vertices.size() - 1);
