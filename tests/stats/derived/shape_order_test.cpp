@@ -99,7 +99,7 @@ TEST_F(ShapeOrderTest, SuperimposedDistancesEqualNumpy)
 // most the count asked for except when all are written.
 TEST(ShapeOrder, TiesAndDeliveryOrder)
 {
-  std::vector<TDistIndex> d{{2, 1}, {1, 2}, {2, 3}, {1, 4}};
+  std::vector<TDistIndex> d{{2, 1, -1, ""}, {1, 2, -1, ""}, {2, 3, -1, ""}, {1, 4, -1, ""}};
   SortByDistance(d);
   std::vector<int32_t> files;
   for (const auto& e : d) files.push_back(e.fileIndex);
