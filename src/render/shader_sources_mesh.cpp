@@ -192,7 +192,10 @@ const char* const kMeshFragmentBody =
 
 std::string MeshVertexSource()
 {
-  return std::string("#version 330\n") + kMeshAttributes + kMeshVertexBody;
+  std::string text = "#version 330\n";
+  text += kMeshAttributes;
+  text += kMeshVertexBody;
+  return text;
 }
 
 uint32_t TMeshShaderSwitches::Key() const
@@ -217,12 +220,15 @@ std::string MeshFragmentSource(const TMeshShaderSwitches* fixed)
 
 std::string MeshShadowVertexSource()
 {
-  return std::string("#version 330\n") + kMeshAttributes + R"(out vec3 clipP;
+  std::string text = "#version 330\n";
+  text += kMeshAttributes;
+  text += R"(out vec3 clipP;
 void main() {
   clipP = vertexPos;
   gl_Position = sdrModelViewProjectionMatrix * vec4(vertexPos, 1.0);
 }
 )";
+  return text;
 }
 
 std::string MeshShadowFragmentSource(bool clipBox)

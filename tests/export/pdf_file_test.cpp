@@ -46,8 +46,6 @@ protected:
   }
 };
 
-}  // namespace
-
 TEST_F(PDFFileTest, PageLayoutsWorkedByHand)
 {
   struct Case {
@@ -259,3 +257,5 @@ TEST_F(PDFFileTest, BadViewsAndMissingDataAreErrors)
     EXPECT_THROW(pdf.CreateStrings(), std::out_of_range);
   }
 }
+
+}  // namespace

@@ -42,7 +42,8 @@ TEST(Status, FileErrorsKeepTheirMessageAndSystemCause)
   const TStatus folderAsFile = StatusOf([&] { ReadWholeFile(folder.Str()); });
   EXPECT_EQ(folderAsFile.SystemCause(), std::errc::is_a_directory);
 
-  const TStatus filesystem = StatusOf([&] { std::filesystem::file_size(folder.File("gone")); });
+  const TStatus filesystem =
+      StatusOf([&] { return std::filesystem::file_size(folder.File("gone")); });
   EXPECT_EQ(filesystem.SystemCause(), std::errc::no_such_file_or_directory);
   EXPECT_NE(filesystem.Message().find("gone"), std::string::npos) << filesystem.Message();
 

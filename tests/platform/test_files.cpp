@@ -2,5 +2,5 @@
 
 std::string FixturePath(const std::string& name)
 {
-  return std::string(MORVANE_TEST_DATA) + "/platform/" + name;
+  return MORVANE_TEST_DATA "/platform/" + name;
 }

@@ -285,10 +285,6 @@ TEST_F(MeshProgram, ShadowMethodsAndTheFarPlane)
   glDeleteTextures(1, &shadowMap);
 }
 
-}  // namespace
-
-namespace {
-
 // The mesh program with its switches fixed as constants against the one reading them
 // as uniforms: a quad of varying texture coordinates, occlusion and corner marks over
 // a shadow map of four depths, a textured and a selection table, back-facing on the
@@ -383,8 +379,6 @@ protected:
   std::vector<GLuint> textures;
 };
 
-}  // namespace
-
 // Fixing the switches leaves every pixel as the uniforms draw it, for each branch.
 TEST_F(FixedMeshProgram, DrawsWhatTheUniformsDraw)
 {
@@ -425,3 +419,5 @@ TEST_F(FixedMeshProgram, DrawsWhatTheUniformsDraw)
   again.shadowMethod = 4;
   EXPECT_EQ(MeshProgramFor(again), MeshProgramFor(cases[0].second)) << "drawn alike, one program";
 }
+
+}  // namespace

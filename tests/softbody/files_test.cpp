@@ -32,8 +32,6 @@ protected:
   fs::path dir;
 };
 
-}  // namespace
-
 TEST_F(SoftBodyFiles, TetFileRoundTripsExactly)
 {
   TSoftBody body;
@@ -195,3 +193,5 @@ TEST_F(SoftBodyFiles, FailedWriteIsReportedAndLeavesNoFile)
     EXPECT_EQ(e.Status().SystemCause(), std::errc::no_such_file_or_directory);
   }
 }
+
+}  // namespace

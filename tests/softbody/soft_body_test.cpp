@@ -51,7 +51,9 @@ TEST(SoftBody, UndampedExplicitRunKeepsItsEnergyBounded)
   EXPECT_EQ(host.readouts.back(), "40");
   // The fixed end stays.
   for (const TSBParticle& p : body.vertices)
-    if (p.mode == 1) EXPECT_EQ(p.pos, p.pos0);
+    if (p.mode == 1) {
+      EXPECT_EQ(p.pos, p.pos0);
+    }
 }
 
 TEST(SoftBody, ExplicitPullActsOnParticleTwentyOrTheLast)

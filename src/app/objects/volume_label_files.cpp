@@ -21,8 +21,9 @@ const char* const SegmentationFileFilter =
 bool LoadVolumeSegmentation(TRawVolume& aVol, TFileQuestions& ask)
 {
   const std::string folder = fs::path(aVol.fileName).parent_path().string();
-  const std::string file = ask.OpenFile(
-      "Select file", folder, "", std::string(SegmentationFileFilter) + "|All files (*.*)|*.*");
+  std::string filter = SegmentationFileFilter;
+  filter += "|All files (*.*)|*.*";
+  const std::string file = ask.OpenFile("Select file", folder, "", filter);
   if (file.empty()) return false;
   std::string reason;
   int32_t result = -1;

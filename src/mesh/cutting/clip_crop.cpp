@@ -173,7 +173,8 @@ bool TMeshSurface::DeleteByPlane(double a, double b, double c, double x0, double
   return ::DeleteByPlane(*this, a, b, c, x0, y0, z0);
 }
 
-TV3Array SegmentsIntersectedBySlicePlane(const TMeshSurface& mesh, const TMatrix4d& /*sliceMatrix*/)
+TV3Array SegmentsIntersectedBySlicePlane(const TMeshSurface& /*mesh*/,
+                                         const TMatrix4d& /*sliceMatrix*/)
 {
   return {};
 }

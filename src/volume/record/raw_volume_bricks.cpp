@@ -147,7 +147,7 @@ void TVoxelBricksBuilder::AddRows(const uint8_t* src, size_t rows)
         hi = std::max(hi, v);
       }
     }
-    if (y == ny_ - 1 && z % 10 == 0 && !LongProcessStep(gauge_, int32_t(z / 10) + 1)) {
+    if (y == uint32_t(ny_) - 1 && z % 10 == 0 && !LongProcessStep(gauge_, int32_t(z / 10) + 1)) {
       stopped_ = true;
       ++row_;
       break;

@@ -41,7 +41,8 @@ public:
     const int32_t z0 = static_cast<int32_t>(slab) * slabSlices_;
     const int32_t z1 = std::min(z0 + slabSlices_, nz_);
     const size_t rows = static_cast<size_t>(z1 - z0) * static_cast<size_t>(ny_);
-    const bool done = crew_.Share(rows, kRowsPerBlock, {.asks = true}, [&](int32_t, size_t i) {
+    const TShareWatch watch{.asks = true, .progress = {}};
+    const bool done = crew_.Share(rows, kRowsPerBlock, watch, [&](int32_t, size_t i) {
       const int32_t y = static_cast<int32_t>(i % static_cast<size_t>(ny_));
       const int32_t z = z0 + static_cast<int32_t>(i / static_cast<size_t>(ny_));
       uint64_t* row = Row(y, z);

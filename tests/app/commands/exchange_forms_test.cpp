@@ -33,8 +33,6 @@ struct TMessages {
   }
 };
 
-}  // namespace
-
 class ExportFormTest : public ExchangeTest {
 protected:
   void SetUp() override
@@ -205,3 +203,5 @@ TEST_F(ExportFormTest, TooManyWorksheetColumnsAskFirst)
             "version.\r\nContinue anyway?");
   EXPECT_EQ(opened, "");
 }
+
+}  // namespace

@@ -665,8 +665,6 @@ TEST_F(MouseTools3D, AnOrbitDoubleClickSelectsTheRecordUnderTheMouse)
   EXPECT_EQ(patient_->SelectedChild, mesh_);
 }
 
-}  // namespace
-
 TEST_F(MouseTools3D, ThePaintbrushSelectsTheTrianglesUnderTheStrokeAndShiftDeselects)
 {
   ChooseTool("ActionLabelBrush", 14);
@@ -1154,8 +1152,6 @@ TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheM
   warp->close();
   open.SetCurrent(nullptr);
 }
-
-namespace {
 
 // The frame's bounding box of the pixels that differ between two frames of one size.
 QRect ChangedArea(const QImage& a, const QImage& b)

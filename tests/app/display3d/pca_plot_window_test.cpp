@@ -163,8 +163,6 @@ bool HasColor(const QImage& image, const QPoint& at, const TPlotColor& c)
          std::abs(qBlue(p) - c.rgbtBlue) < 6;
 }
 
-}  // namespace
-
 TEST_F(PCAPlotWindowTest, HoverShowsTheShapeAndTheMenuSetsTheGroupAndAddsKeyframes)
 {
   RunPlot([](TPCAViewForm& v) {
@@ -431,9 +429,6 @@ TEST_F(PCAPlotWindowTest, ThreeDPdfOfThePlotHoldsEachGroupsMarkersRoundItsSpecim
   }
 }
 
-
-namespace {
-
 // Whether the marker about centre is drawn flat in colour c (its centre and two points
 // 0.6 of its radius out all in c) rather than lit (shaded away from the centre).
 bool FlatIn(const QImage& image, QPoint centre, int radius, const TPlotColor& c)
@@ -451,8 +446,6 @@ bool Shaded(const QImage& image, QPoint centre, int radius)
   };
   return std::abs(brightness(centre) - brightness(centre + QPoint(d, 0))) > 30;
 }
-
-}  // namespace
 
 // "2D" of group 0 on the options' "Groups" tab, clicked off, draws that group's specimens
 // as lit spheres (shaded away from their centres) and leaves group 1 flat; clicked on, they
@@ -629,3 +622,5 @@ TEST_F(PCAPlotWindowTest, TheShapeWindowTurnsAndZoomsWithTheThreeDShapeView)
     EXPECT_FLOAT_EQ(v.zooms.pcaShapeZoom, 680);
   });
 }
+
+}  // namespace

@@ -93,7 +93,9 @@ TEST_F(RulerCrossings, AgreeWithVtkAlongTheWholeLineSortedBySignedDistance)
         length += (c.crossings[i][k] - p0[k]) * (c.crossings[i][k] - p0[k]);
       }
       EXPECT_NEAR(hit.distance, std::copysign(std::sqrt(length), along), 1e-4);
-      if (i > 0) EXPECT_LE(RulerIntersections[i - 1].distance, hit.distance);
+      if (i > 0) {
+        EXPECT_LE(RulerIntersections[i - 1].distance, hit.distance);
+      }
     }
   }
 }

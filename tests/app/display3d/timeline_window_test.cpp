@@ -81,8 +81,6 @@ std::string Numbered(TempFolder& folder, const char* base, int n, const char* ex
   return folder.File(std::string(base) + number + ext);
 }
 
-}  // namespace
-
 TEST_F(TimelineWindow, PlayShowsFrameAfterFrameStopHaltsAndRewindReturnsToTheStart)
 {
   KeyCameraTurn(*timeline_, 60);
@@ -375,3 +373,5 @@ TEST_F(TimelineWindow, AClickBesideARowKeysThatRowAtTheClickedFrameWhateverTheSc
   EXPECT_EQ(key(last, 1, 7), movFRec);
   EXPECT_EQ(keysSet(), 3);
 }
+
+}  // namespace

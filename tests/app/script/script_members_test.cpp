@@ -365,7 +365,9 @@ TEST_F(ScriptMembersTest, TheMeshCommandsGiveTheirMenuCommandsResultsWithOneUndo
     EXPECT_TRUE(SameMesh(m, n)) << c.member;
     EXPECT_EQ(m.undoStack.size(), 1u) << c.member;
     EXPECT_EQ(m.undoStack.size(), n.undoStack.size()) << c.member;
-    if (c.changes) EXPECT_FALSE(SameMesh(m, o)) << c.member;
+    if (c.changes) {
+      EXPECT_FALSE(SameMesh(m, o)) << c.member;
+    }
     if (std::string(c.member) == "flipnormals") {
       // Every face normal turned over, every vertex normal negated.
       ASSERT_EQ(m.edges.size(), o.edges.size());

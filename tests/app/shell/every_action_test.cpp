@@ -126,8 +126,9 @@ TEST_F(EveryActionTest, WaitingActionsStayDisabledWhateverTheStateAndSayWhatThey
     make();
     Form().UpdateActionsAndMenus();
     for (const TActionEntry& entry : ActionCatalogue())
-      if (!WaitingCapability(entry.id).empty())
+      if (!WaitingCapability(entry.id).empty()) {
         EXPECT_FALSE(Form().Action(entry.id)->isEnabled()) << state << ": " << entry.name;
+      }
   }
 
 }

@@ -155,8 +155,6 @@ protected:
   TXRay* current_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MainFormImageAnalysisTest, FiltersChangeTheSelectedImageWithOneUndoStep)
 {
   for (const char* name : {"ActionImageNonLocalMeans", "ActionImageExperimental"}) {
@@ -449,12 +447,18 @@ TEST_F(MainFormImageAnalysisTest, MorphMenuChoosesTheWarpingFunctionTheMorphUses
     ASSERT_NE(morphed, nullptr);
     ASSERT_NE(morphed, image);
     const auto grey = [morphed](int x, int y) { return int(morphed->RI_bitmap.Pixel(x, y) & 0xFF); };
-    if (c.besideSegment) EXPECT_EQ(grey(28, 32), *c.besideSegment);
+    if (c.besideSegment) {
+      EXPECT_EQ(grey(28, 32), *c.besideSegment);
+    }
     EXPECT_EQ(grey(10, 30), c.beforeSegment);
     EXPECT_EQ(grey(28, 30), 150);
-    if (c.function != 3) EXPECT_EQ(grey(45, 5), 225) << "near the pinned edges nothing moves";
+    if (c.function != 3) {
+      EXPECT_EQ(grey(45, 5), 225) << "near the pinned edges nothing moves";
+    }
   }
   WarpFunction = 2;
   MorphQuality = 0;
   GeneralSettings = savedSettings;
 }
+
+}  // namespace

@@ -409,8 +409,6 @@ std::vector<std::string> ReportLines(const std::string& text)
   return lines;
 }
 
-}  // namespace
-
 // The whole workflow from the Tools menu: the datasets with a missing point are named on
 // the console and asked about once; the results file holds the six complete triangles,
 // their consensus equal to numpy's GPA and their distances to scipy's disparities.
@@ -1069,3 +1067,5 @@ TEST_F(MainFormMorphometricsTest, StopEndsALargeCorrelationRunWithinASecond)
   EXPECT_EQ(lines[0], "S-N vs. S-Ar");
   EXPECT_EQ(std::stod(lines.back()), 0.0);
 }
+
+}  // namespace

@@ -477,10 +477,6 @@ TEST_F(MainFormTest, ConsoleKeepsTheLastThousandLines)
   EXPECT_EQ(lines.back(), "line 1004");
 }
 
-}  // namespace
-
-namespace {
-
 class MainFormPatientsTest : public MainFormTest {
 protected:
   void SetUp() override
@@ -579,8 +575,6 @@ TEST_F(MainFormPatientsTest, CancelledNewPatientMakesNothingAndTheReferencesAreT
   EXPECT_EQ(TracingContext().ReferenceObject(), open.ReferenceObject);
 }
 
-}  // namespace
-
 TEST_F(MainFormTest, ExchangeCommandsShowTheirDialogs)
 {
   TestMainForm& form = Show();
@@ -628,5 +622,7 @@ TEST_F(MainFormTest, ConvertTemplateIsClickedInTheToolsMenu)
   EXPECT_EQ(shown, "Convert Template");
   EXPECT_FALSE(tools->isVisible());
 }
+
+}  // namespace
 
 #include "main_form_test.moc"

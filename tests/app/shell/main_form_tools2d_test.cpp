@@ -188,8 +188,6 @@ protected:
   std::unique_ptr<TXRayType> type_;
 };
 
-}  // namespace
-
 TEST_F(MainFormTools, ToolActionsChooseTheToolAndChoosingItAgainGivesOrbit)
 {
   struct Step {
@@ -547,8 +545,6 @@ TEST_F(MainFormTools, TheRulersLabelIsWrittenInTheDisplayFont)
   ASSERT_GT(expected, 1.2) << "the two faces differ enough to tell apart";
   EXPECT_NEAR(double(labelWidth(mono)) / labelWidth(narrow), expected, 0.1 * expected);
 }
-
-namespace {
 
 // With "Clip Object" on, the middle button (as the Orbit tool) drags the edges of the
 // selected image's clip box on the 2D display (whole pixels, never past the opposite

@@ -73,8 +73,6 @@ protected:
   }
 };
 
-}  // namespace
-
 TEST_F(MainFormVolumeWindows, SaveImageStackWritesTheSlicesIntoTheChosenFolder)
 {
   SelectVolume();
@@ -224,3 +222,5 @@ TEST_F(MainFormVolumeWindows, TheVolumeWindowsLinksAreTheWindowsOwn)
   EXPECT_EQ(histogram.WinMinLbl->text(), QStringLiteral("17"));
   histogram.close();
 }
+
+}  // namespace

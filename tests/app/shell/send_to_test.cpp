@@ -152,11 +152,12 @@ TEST_F(SendToTest, ExcelWritesTheMeasurementsAndTheNextExportGoesOnInTheSameWork
   for (const char* cell : {"<c r=\"B1\"><v>12.5</v>", "<c r=\"B2\"><v>3</v>", "<c r=\"B3\"><v>12.5</v>",
                            "<c r=\"B4\"><v>3</v>", "<c r=\"A6\"><v>12.5</v>", "<c r=\"B6\"><v>3</v>"})
     EXPECT_NE(sheet.find(cell), std::string::npos) << cell << "\n" << sheet;
-  if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") == 0)
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") == 0) {
     EXPECT_EQ(ToolOutput("/usr/bin/python3 " + std::string(MORVANE_TEST_DATA) +
                          "/../tools/print_office_read.py xlsx '" + opened_[0] + "'"),
               "1\tstr:SNA\tfloat:12.5\n2\tstr:Y of A\tint:3\n3\tstr:SNA\tfloat:12.5\n"
               "4\tstr:Y of A\tint:3\n5\tstr:SNA\tstr:Y of A\n6\tfloat:12.5\tint:3\nformats\t@\n");
+  }
 
   OfficeExportSettings.excelStart = 1;
   SendTo("ActionExcelConnect");

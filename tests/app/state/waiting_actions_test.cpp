@@ -40,9 +40,10 @@ TEST(WaitingActions, TheReadmeSaysEveryCapabilityTheActionsWaitForIsNotDoneYet)
   const std::string section = DoesNotDoSection();
   ASSERT_FALSE(section.empty()) << MORVANE_README;
   for (const TActionEntry& entry : ActionCatalogue())
-    if (const std::string_view capability = WaitingCapability(entry.id); !capability.empty())
+    if (const std::string_view capability = WaitingCapability(entry.id); !capability.empty()) {
       EXPECT_NE(section.find(Lower(std::string(capability))), std::string::npos)
         << "the README does not say that \"" << capability << "\" is not done yet";
+    }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 std::string Fixture()
 {
-  return ReadWholeFile(std::string(MORVANE_TEST_DATA) + "/document/measure/shape_results_2d.txt");
+  return ReadWholeFile(MORVANE_TEST_DATA "/document/measure/shape_results_2d.txt");
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to)

@@ -51,5 +51,5 @@ inline Bitmap ColourBitmap(int w, int h)
 
 inline std::string ProcessingData(const std::string& name)
 {
-  return std::string(MORVANE_TEST_DATA) + "/image/processing/" + name;
+  return MORVANE_TEST_DATA "/image/processing/" + name;
 }

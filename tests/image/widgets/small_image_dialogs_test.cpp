@@ -193,7 +193,9 @@ TEST(SaveAsImageDlg, PixelSizeFollowsAreaAndResolution)
           d->OKBut->click();
         });
     EXPECT_EQ(ok, QLatin1String(c.size) != QLatin1String("0 x 0")) << c.entry;
-    if (c.area == &TSaveAsImageDlg::WholeRB) EXPECT_EQ(selected, (TRect{0, 0, 3000, 3000}));
+    if (c.area == &TSaveAsImageDlg::WholeRB) {
+      EXPECT_EQ(selected, (TRect{0, 0, 3000, 3000}));
+    }
   }
 }
 

@@ -63,7 +63,7 @@ class SpinAlignment : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    const std::string blob = std::string(MORVANE_TEST_DATA) + "/mesh/compare/blob.off";
+    const std::string blob = MORVANE_TEST_DATA "/mesh/compare/blob.off";
     ASSERT_EQ(reference_.LoadFromFile(blob, nullptr, true).errorCode, EC_NoError);
     // The blob is nearly round; stretched unevenly on each side it has no symmetry, so
     // that its spin images tell its directions apart.

@@ -70,10 +70,11 @@ TEST(Isolines, MatchVtkContourPointsAndPolylineCounts)
         EXPECT_LT(FloatDistance(m.isoLinePoints[static_cast<size_t>(j)],
                                 m.isoLinePoints[static_cast<size_t>(j + 1)]),
                   0.1);
-      if (seg.loop)
+      if (seg.loop) {
         EXPECT_LT(FloatDistance(m.isoLinePoints[static_cast<size_t>(seg.sIdx)],
                                 m.isoLinePoints[static_cast<size_t>(seg.eIdx)]),
                   0.1);
+      }
     }
   }
   EXPECT_EQ(blocks, 20);

@@ -119,7 +119,9 @@ TEST_F(SoupTest, RunningOutOfMemoryKeepsTheOldMesh)
   const TVd3Array soup = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   bool ok = true;
   RunWithEachAllocationFailing([&] { ok = m.CreateFromTriSoup(soup); }, [&](bool failed) {
-    if (failed && !ok) EXPECT_TRUE(SameGeometry(m, before));
+    if (failed && !ok) {
+      EXPECT_TRUE(SameGeometry(m, before));
+    }
   });
   EXPECT_TRUE(ok);
   EXPECT_EQ(m.TriangleCount(), 1);

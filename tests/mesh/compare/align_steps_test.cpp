@@ -142,7 +142,7 @@ TEST_F(AlignSteps, VertexToVertexFitsInOneStepAsProcrustesDoes)
   }
   // The reference fitted the points as written; ours are Singles, which moves the fit
   // by far less than the tolerance.
-  TAlignStepInput in{.source = &a, .target = &b};
+  TAlignStepInput in{.source = &a, .target = &b, .digitizedPoints = {}};
   const TAlignStepResult r = AlignVertexToVertex(in, {.alignMode = mamV2V});
   EXPECT_LT(MatrixDifference(r.theMatrix, MatrixAt(numbers, 180)), 1e-4);
   EXPECT_EQ(r.theDistances.size(), 30u);
@@ -249,7 +249,7 @@ TEST(AlignTrimming, TheThresholdIsALengthInEveryMode)
   for (TMeshAlignMode mode : {mamRigid, mamIsoPoints, mamDigPoints}) {
     const TAlignStepSettings s{.alignMode = mode, .hardThreshold = 20, .ptCountS = 4, .searchExact = 2};
     const auto copy = MeshWorkCopy(target, AlignTargetTree(s));
-    TAlignStepInput in{.source = &source, .target = copy.get()};
+    TAlignStepInput in{.source = &source, .target = copy.get(), .digitizedPoints = {}};
     for (const vector3& p : points) in.digitizedPoints.push_back({p[0], p[1], p[2]});
     const TAlignStepResult r = mode == mamRigid       ? AlignRigid(in, s, {})
                                : mode == mamIsoPoints ? AlignIsoPoints(in, s, {})
@@ -263,7 +263,7 @@ TEST(AlignStopping, AStoppedOrFailedStepIsNeverUsable)
   TMeshSurface target;
   LoadCompareMesh(target, "shell");
   const auto copy = MeshWorkCopy(target, TWorkTree::Vertices);
-  const TAlignStepInput in{.source = copy.get(), .target = copy.get()};
+  const TAlignStepInput in{.source = copy.get(), .target = copy.get(), .digitizedPoints = {}};
   std::stop_source stopped;
   stopped.request_stop();
   for (TMeshAlignMode mode : {mamRigid, mamNonRigid}) {

@@ -92,7 +92,7 @@ public:
 // Vertices without triangles, with their normals: the seed search starts the surface.
 void SpherePoints(TMeshSurface& m)
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/bpa_sphere_points.txt");
+  std::ifstream in(MORVANE_TEST_DATA "/mesh/isosurface/bpa_sphere_points.txt");
   std::vector<std::array<float, 6>> rows;
   std::array<float, 6> row;
   while (in >> row[0] >> row[1] >> row[2] >> row[3] >> row[4] >> row[5]) rows.push_back(row);
@@ -108,7 +108,7 @@ void SpherePoints(TMeshSurface& m)
 
 double BpaReference(const std::string& key)
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/bpa_reference.txt");
+  std::ifstream in(MORVANE_TEST_DATA "/mesh/isosurface/bpa_reference.txt");
   std::string k;
   double v;
   while (in >> k >> v)
@@ -147,7 +147,9 @@ TEST_F(BallPivotingTest, SpherePointsGiveASurfaceLikeOpen3Ds)
   EXPECT_LT(result.TriangleCount(), 1.1 * 572);  // a closed surface over 288 points
   EXPECT_NEAR(SurfaceArea(result), BpaReference("area"), 0.05 * BpaReference("area"));
   EXPECT_GT(SignedVolume(result), 0);  // facing along the points' normals, outward
-  if (BpaReference("watertight") == 1) EXPECT_TRUE(ClosedAndConsistent(result));
+  if (BpaReference("watertight") == 1) {
+    EXPECT_TRUE(ClosedAndConsistent(result));
+  }
 }
 
 // A ball a hundred times the sphere's radius rolled over the 140 triangles of an OpenSCAD
@@ -157,8 +159,7 @@ TEST_F(BallPivotingTest, ABallFarLargerThanTheMeshEndsWithAManifoldSurfaceFacing
 {
   TMeshSurface sphere;
   RecordingServices console;
-  sphere.LoadFromFile(std::string(MORVANE_TEST_DATA) + "/app/objects/openscad_sphere.stl", nullptr,
-                      true);
+  sphere.LoadFromFile(MORVANE_TEST_DATA "/app/objects/openscad_sphere.stl", nullptr, true);
   ASSERT_EQ(sphere.TriangleCount(), 140);
   std::atomic<bool> ended{false}, watchdogStopped{false};
   std::thread watchdog([&] {

@@ -128,8 +128,12 @@ TEST(SplitDroppingFront, KeepsExactlyTheSurfaceBehindThePlane)
         ASSERT_GE(Height(c, Position(m, m.edges[h].v)) / unit, -1e-6) << c.name << " " << h;
       }
     }
-    if (std::string(c.name) == "everything in front") EXPECT_EQ(m.TriangleCount(), 0);
-    if (std::string(c.name) == "nothing in front") EXPECT_EQ(m.TriangleCount(), before);
+    if (std::string(c.name) == "everything in front") {
+      EXPECT_EQ(m.TriangleCount(), 0);
+    }
+    if (std::string(c.name) == "nothing in front") {
+      EXPECT_EQ(m.TriangleCount(), before);
+    }
   }
 }
 

@@ -60,8 +60,6 @@ protected:
   }
 };
 
-}  // namespace
-
 // Thickness 10: the row the line runs through goes whole; thickness 1: the triangles under
 // the line are refined first, so the gap narrows to about one thickness.
 TEST_F(CutLineCutTest, AClosedLineAroundATubePartsIt)
@@ -146,3 +144,5 @@ TEST_F(CutLineCutTest, ShortAndRepeatedLines)
   EXPECT_EQ(m.cutLinePtsN, 5);
   EXPECT_EQ(Components(m), 2);
 }
+
+}  // namespace

@@ -290,8 +290,10 @@ TEST(CropToClip, CappedRingBridgesItsHole)
   };
   for (size_t h = 0; h < m.edges.size(); ++h) {
     const int32_t g = m.edges[h].e;
-    if (m.groupingTris[h / 3] == ActiveSelection && m.groupingTris[size_t(g) / 3] == ActiveSelection)
+    if (m.groupingTris[h / 3] == ActiveSelection &&
+        m.groupingTris[size_t(g) / 3] == ActiveSelection) {
       EXPECT_LE(opposite(h) + opposite(size_t(g)), M_PI + 1e-9);
+    }
   }
 }
 

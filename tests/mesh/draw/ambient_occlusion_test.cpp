@@ -88,8 +88,6 @@ protected:
   }
 };
 
-}  // namespace
-
 TEST_F(AmbientOcclusionTest, SphereInBoxOrdersVerticesLikeRayCounting)
 {
   TMeshSurface m;
@@ -199,3 +197,5 @@ TEST_F(AmbientOcclusionTest, FlatPlateAndConversions)
   EXPECT_EQ(m.edges[0].t, 0);  // vertex 0: ao 255, full colour
   EXPECT_EQ(m.edges[1].t, 511);  // vertex 1: ao 0, opaque black
 }
+
+}  // namespace

@@ -100,7 +100,7 @@ Bitmap MeshDrawTest::Render(const std::function<void()>& draw) const
 Bitmap MeshDrawTest::LoadDrawFixture(const std::string& name)
 {
   Bitmap picture;
-  picture.LoadFromFile(std::string(MORVANE_TEST_DATA) + "/mesh/draw/" + name);
+  picture.LoadFromFile(MORVANE_TEST_DATA "/mesh/draw/" + name);
   return picture;
 }
 

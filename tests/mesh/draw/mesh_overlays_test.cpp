@@ -62,8 +62,6 @@ protected:
   TMeshSurface mesh;
 };
 
-}  // namespace
-
 TEST_F(MeshOverlaysTest, CutLineMarkersPolylineAndBandByMode)
 {
   SetCutLine({{0, 0, 0}});
@@ -205,3 +203,5 @@ TEST_F(MeshOverlaysTest, VoxelCoverDrawsBlackBoxesInTheMeshFrame)
   mesh.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 1000, 0, 0, true);
   EXPECT_EQ(CoveredPixels(Render([&] { mesh.RobustRepair(); })), 0);
 }
+
+}  // namespace

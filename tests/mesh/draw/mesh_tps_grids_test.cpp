@@ -66,8 +66,6 @@ protected:
   TMeshSurface reference, mesh;
 };
 
-}  // namespace
-
 TEST_F(MeshTPSGridsTest, GridFollowsTheWarpAmount)
 {
   // The unit cube's box with margin 0.2: s = 1.2 and spacing s, so the lines run 0.6 either
@@ -101,3 +99,5 @@ TEST_F(MeshTPSGridsTest, NothingWithoutASuitableReference)
   mesh.arrayTPSGrids[0].visible = false;
   EXPECT_TRUE(RecordedLinePoints().empty());
 }
+
+}  // namespace

@@ -93,7 +93,9 @@ TEST(FlatteningSystem, LaplacianEqualsScipyEntryByEntry)
   // Entries whose two cotangents cancel (a cocircular pair of triangles) are dropped by
   // scipy; ours keeps them at zero.
   for (const auto& [at, v] : ours)
-    if (std::abs(v) > 1e-12) EXPECT_TRUE(fixture.count(at)) << at.first << " " << at.second;
+    if (std::abs(v) > 1e-12) {
+      EXPECT_TRUE(fixture.count(at)) << at.first << " " << at.second;
+    }
   EXPECT_LE(entries, ours.size());
   // A disk: the angle defects and the exterior angles add up to 2 pi.
   double total = 0;

@@ -30,7 +30,9 @@ TEST(FlattenPlain, ProjectsOntoTheWorldPlane)
     if (c.selectFirst) m.vertices[0].bitFlag = 1;
     m.FlattenPlain(c.plane, c.selected);
     EXPECT_EQ((vector3{m.vertices[0].x, m.vertices[0].y, m.vertices[0].z}), c.first) << c.plane;
-    if (c.selectFirst) EXPECT_EQ(m.vertices[1].z, 7);
+    if (c.selectFirst) {
+      EXPECT_EQ(m.vertices[1].z, 7);
+    }
   }
 }
 

@@ -49,7 +49,9 @@ TEST(FuzzCrashers, PointCloudsLoadWholeOrNotAtAll)
   for (const std::filesystem::path& file : Crashers()) {
     SCOPED_TRACE(file.filename().string());
     TPointCloud cloud;
-    if (cloud.LoadFromFile(file.string(), nullptr) != 0) EXPECT_TRUE(cloud.vertices.empty());
+    if (cloud.LoadFromFile(file.string(), nullptr) != 0) {
+      EXPECT_TRUE(cloud.vertices.empty());
+    }
     EXPECT_LE(cloud.vertices.size(), std::filesystem::file_size(file));
   }
 }

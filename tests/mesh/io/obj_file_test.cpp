@@ -66,8 +66,9 @@ TEST_F(ObjFile, BadFilesFailWhole)
     EXPECT_EQ(r.errorCode, c.code);
     EXPECT_TRUE(m.vertices.empty());
     // What the reader found wrong, not only the possible reasons.
-    if (c.code == EC_FileLoadError)
+    if (c.code == EC_FileLoadError) {
       EXPECT_EQ(r.subtitle.find("Possible reasons"), std::string::npos) << r.subtitle;
+    }
   }
 }
 

@@ -126,7 +126,9 @@ TEST(MeshConnectivity, DeletingKeepsTwinsConsistent)
   ASSERT_EQ(m.edges.size(), 27u);
   for (size_t h = 0; h < m.edges.size(); ++h) {
     const int32_t w = m.edges[h].e;
-    if (w >= 0) EXPECT_EQ(m.edges[static_cast<size_t>(w)].e, static_cast<int32_t>(h));
+    if (w >= 0) {
+      EXPECT_EQ(m.edges[static_cast<size_t>(w)].e, static_cast<int32_t>(h));
+    }
   }
   TMeshSurface rebuilt;
   rebuilt.CopyDataFrom(m);
@@ -156,7 +158,9 @@ TEST(MeshConnectivity, RunningOutOfMemoryLeavesTheMeshAsItWas)
   for (TMeshEdge& e : m.edges) e.e = -1;
   before.CopyDataFrom(m);
   int failures = RunWithEachAllocationFailing([&] { ConnectTwins(m); }, [&](bool failed) {
-    if (failed) EXPECT_TRUE(SameGeometry(m, before));
+    if (failed) {
+      EXPECT_TRUE(SameGeometry(m, before));
+    }
   });
   EXPECT_GT(failures, 0);
 

@@ -16,7 +16,7 @@ namespace {
 
 std::string PointCloudFilePath(const std::string& name)
 {
-  return std::string(MORVANE_TEST_DATA) + "/mesh/pointcloud/" + name;
+  return MORVANE_TEST_DATA "/mesh/pointcloud/" + name;
 }
 
 // Rows "x y z nx ny nz r g b" (millimetres) as points in model units.

@@ -19,7 +19,7 @@ namespace {
 
 std::string CaseFile(const std::string& name)
 {
-  return std::string(MORVANE_TEST_DATA) + "/mesh/cases/" + name;
+  return MORVANE_TEST_DATA "/mesh/cases/" + name;
 }
 
 int32_t Start(const TMeshSurface& m, int32_t h)

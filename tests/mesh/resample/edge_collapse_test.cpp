@@ -229,7 +229,9 @@ TEST(EdgeCollapseMarked, DetachesWithoutCompactingAndDeletingFinishesIt)
     dead[t] = m.edges[3 * t].e == -3;
     for (size_t k = 0; k < 3; ++k) {
       EXPECT_EQ(m.edges[3 * t + k].e == -3, dead[t]) << t;
-      if (!dead[t]) EXPECT_NE(m.edges[3 * t + k].v, 0) << t;
+      if (!dead[t]) {
+        EXPECT_NE(m.edges[3 * t + k].v, 0) << t;
+      }
     }
   }
   EXPECT_EQ(std::count(dead.begin(), dead.end(), true), 2);

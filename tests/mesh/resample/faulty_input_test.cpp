@@ -88,7 +88,9 @@ TEST_F(FaultyInput, TheLoadRepairMendsThemAndEveryResamplingRuns)
     EXPECT_EQ(Posted(console, "Triangles with a repeated corner found and deleted: 1."),
               c.repeated == 1);
     // A sphere with reversed triangles stays a closed sphere: every triangle kept.
-    if (c.repeated == 0) EXPECT_EQ(m.TestManifold(nullptr, {}), 0);
+    if (c.repeated == 0) {
+      EXPECT_EQ(m.TestManifold(nullptr, {}), 0);
+    }
 
     TMeshSurface decimated, remeshed, refined;
     for (TMeshSurface* copy : {&decimated, &remeshed, &refined}) copy->CopyDataFrom(m);

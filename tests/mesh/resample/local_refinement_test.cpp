@@ -48,7 +48,9 @@ TEST(LocalRefinement, SplitsTheEdgesAboveTheLimitOnce)
     EXPECT_EQ(m.vertices.size(), c.vertices) << c.what;
     EXPECT_EQ(m.TriangleCount(), c.triangles) << c.what;
     EXPECT_EQ(MeshFault(m), "") << c.what;
-    if (c.vertices > size_t((c.grid + 1) * (c.grid + 1))) EXPECT_TRUE(HasVertexAt(m, 0.5f, 0.5f)) << c.what;
+    if (c.vertices > size_t((c.grid + 1) * (c.grid + 1))) {
+      EXPECT_TRUE(HasVertexAt(m, 0.5f, 0.5f)) << c.what;
+    }
     for (size_t t = size_t(2 * c.grid * c.grid); t < m.groupingTris.size(); ++t)
       EXPECT_EQ(m.groupingTris[t], 0) << c.what << ": new triangles are in no group";
   }

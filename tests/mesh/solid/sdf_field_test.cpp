@@ -23,7 +23,7 @@ struct BandVoxel {
 std::vector<BandVoxel> ReadBand(const std::string& name, int32_t& divFactor,
                                 std::array<int32_t, 3>& n, double& size)
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".band.txt");
+  std::ifstream in(MORVANE_TEST_DATA "/mesh/solid/" + name + ".band.txt");
   std::string hash, word;
   in >> hash >> word >> divFactor >> word >> n[0] >> n[1] >> n[2] >> word >> size;
   std::vector<BandVoxel> band;

@@ -80,7 +80,7 @@ struct TSegmentReference {
 TSegmentReference SegmentReference(const std::string& name, int32_t mode)
 {
   const char* operations[] = {"union", "difference", "intersection"};
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/references.txt");
+  std::ifstream in(MORVANE_TEST_DATA "/mesh/solid/references.txt");
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream row(line);

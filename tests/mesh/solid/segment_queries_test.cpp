@@ -84,7 +84,9 @@ TEST(SegmentQueries, CrossingsBetweenTwoFlaggedPartsAreThoseOfEveryPair)
       for (size_t k = 0; k < 3; ++k) onLowFace = onLowFace && corner(3 * t + k)[axis] == 0;
       if (onLowFace) break;
     }
-    if (onLowFace) EXPECT_FALSE(crosses) << t;
+    if (onLowFace) {
+      EXPECT_FALSE(crosses) << t;
+    }
   }
   EXPECT_GE(marked, 3);
   for (size_t c = 12; c < 24; ++c) EXPECT_EQ(a.groupingTris[c], 64) << "the cutting part is not marked";

@@ -73,7 +73,7 @@ void BuildTetrahedron(TMeshSurface& m)
 
 TVd3Array ReadOffSoup(const std::string& name)
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/" + name);
+  std::ifstream in(MORVANE_TEST_DATA "/mesh/" + name);
   if (!in) throw std::runtime_error("missing fixture " + name);
   std::string magic;
   size_t nv, nf, ne;
@@ -159,7 +159,7 @@ void BuildTwoTetrahedra(TMeshSurface& m)
 
 void LoadSolidOff(TMeshSurface& m, const std::string& name)
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/" + name + ".off");
+  std::ifstream in(MORVANE_TEST_DATA "/mesh/solid/" + name + ".off");
   std::string head;
   int32_t nv = 0, nf = 0, ne = 0;
   in >> head >> nv >> nf >> ne;

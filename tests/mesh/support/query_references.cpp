@@ -12,7 +12,7 @@ namespace {
 
 std::ifstream OpenFixture(const std::string& name)
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/" + name);
+  std::ifstream in(MORVANE_TEST_DATA "/mesh/" + name);
   if (!in) throw std::runtime_error("missing fixture " + name);
   return in;
 }

@@ -45,7 +45,7 @@ TestGrid MakeGrid(int32_t nx, int32_t ny, int32_t nz,
 
 TestGrid NiftiGrid(const std::string& name)
 {
-  const std::string file = std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/" + name + ".nii.gz";
+  const std::string file = MORVANE_TEST_DATA "/mesh/isosurface/" + name + ".nii.gz";
   gzFile in = gzopen(file.c_str(), "rb");
   if (!in) throw std::runtime_error("cannot open " + file);
   std::string bytes;
@@ -88,7 +88,7 @@ TestGrid TorusGrid()
 
 double IsoReference(const std::string& name, const std::string& key)
 {
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/isosurface/references.txt");
+  std::ifstream in(MORVANE_TEST_DATA "/mesh/isosurface/references.txt");
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream s(line);

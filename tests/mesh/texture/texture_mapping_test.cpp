@@ -55,15 +55,23 @@ TEST(TextureMapping, SphereGivesLongitudeAndColatitudeScaledByTheTiles)
     for (int k = 0; k < 3; ++k) tx[k] = m.texVertices[size_t(m.edges[3 * t + k].t)].tx / 2;
     for (int k = 0; k < 3; ++k) {
       const int32_t v = m.edges[3 * t + k].v;
-      if (v == 0) EXPECT_NEAR(tx[k], 0.25, 1e-6);
-      if (v == 1) EXPECT_NEAR(tx[k], 0.75, 1e-6);
-      if (v == 3) EXPECT_NEAR(tx[k], 0.5, 1e-6);
+      if (v == 0) {
+        EXPECT_NEAR(tx[k], 0.25, 1e-6);
+      }
+      if (v == 1) {
+        EXPECT_NEAR(tx[k], 0.75, 1e-6);
+      }
+      if (v == 3) {
+        EXPECT_NEAR(tx[k], 0.5, 1e-6);
+      }
     }
     // Beside -x (0.75) the +y corner (0) lies across the seam and is taken round to 1.
     const bool besideMinusX =
         m.edges[3 * t].v == 1 || m.edges[3 * t + 1].v == 1 || m.edges[3 * t + 2].v == 1;
     for (int k = 0; k < 3; ++k)
-      if (m.edges[3 * t + k].v == 2) EXPECT_NEAR(tx[k], besideMinusX ? 1 : 0, 1e-6);
+      if (m.edges[3 * t + k].v == 2) {
+        EXPECT_NEAR(tx[k], besideMinusX ? 1 : 0, 1e-6);
+      }
   }
 }
 

@@ -96,8 +96,6 @@ protected:
   std::vector<std::unique_ptr<TQXPatient>> patients;
 };
 
-}  // namespace
-
 // Datasets with a missing shape point are refused (each named once to the caller) and
 // left out: the superimposition of the rest equals the numpy GPA and scipy
 // disparities of the complete triangles.
@@ -252,3 +250,5 @@ TEST_F(DatasetBatchTest, ProcrustesPCARunNamesHowItEnded)
     EXPECT_EQ(run.error.empty(), c.outcome != TProcrustesPCAOutcome::ReadFailed);
   }
 }
+
+}  // namespace

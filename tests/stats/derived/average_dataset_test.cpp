@@ -45,8 +45,6 @@ protected:
   TQXPatient holder;
 };
 
-}  // namespace
-
 // Every dataset is fitted onto the first by "Fit" and each point averaged where it is
 // valid: the same as numpy's rigid least-squares fits and nan-mean
 // (tests/tools/stats_derived_reference.py), in the plane and in space. N is the count of
@@ -71,7 +69,9 @@ TEST_F(AverageDatasetTest, SuperimposedMeanEqualsNumpy)
       ASSERT_TRUE(point.GetValid()) << p;
       EXPECT_NEAR(point.GetX(), ref["mean"][0][p * d], 2e-3) << p;
       EXPECT_NEAR(point.GetY(), ref["mean"][0][p * d + 1], 2e-3) << p;
-      if (d == 3) EXPECT_NEAR(point.GetZ(), ref["mean"][0][p * d + 2], 2e-3) << p;
+      if (d == 3) {
+        EXPECT_NEAR(point.GetZ(), ref["mean"][0][p * d + 2], 2e-3) << p;
+      }
     }
     EXPECT_EQ(ref["counts"][0][4], 4);
   }
@@ -109,3 +109,5 @@ TEST_F(AverageDatasetTest, MissingPointsAndRefusals)
   EXPECT_DOUBLE_EQ(single->Points[4]->GetX(), 5);
   EXPECT_EQ(fitted.Finish(n), nullptr);
 }
+
+}  // namespace

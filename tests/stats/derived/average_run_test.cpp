@@ -20,8 +20,6 @@ protected:
       {"Pair 1", {0, 1}}, {"Pair 2", {2, 3}}, {"Nobody", {}}, {"Pair 4", {6, 7}}};
 };
 
-}  // namespace
-
 // One average of the chosen patients' datasets as the choice keeps them, each point the
 // numpy nan-mean over those datasets, in a new patient "Average Patient".
 TEST_F(AverageRunTest, PatientsFileAveragesTheChosenDatasets)
@@ -149,3 +147,5 @@ TEST_F(AverageRunTest, LoadedDatasetsStopsAndFailures)
   }
   EXPECT_FALSE(std::filesystem::exists(within.outputFileName));
 }
+
+}  // namespace

@@ -34,8 +34,6 @@ protected:
   }
 };
 
-}  // namespace
-
 // Not randomized, dataset i is triangle i mod 8 as read (no superimposition here), its
 // missing point still missing: appended to a patients file, one patient "Permutation i"
 // each, and to an old datasets file alike.
@@ -66,7 +64,9 @@ TEST_F(RandomDatasetsRunTest, NonRandomPermutationRepeatsTheDatasetsInTurn)
       const auto& mm = configs_[size_t(i - 1) % 8];
       for (size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(x->Points[k]->GetValid(), !std::isnan(mm[2 * k])) << output << " " << i;
-        if (x->Points[k]->GetValid()) EXPECT_NEAR(x->Points[k]->GetX(), mm[2 * k] * 10, 1e-3);
+        if (x->Points[k]->GetValid()) {
+          EXPECT_NEAR(x->Points[k]->GetX(), mm[2 * k] * 10, 1e-3);
+        }
       }
     }
   }
@@ -139,3 +139,5 @@ TEST_F(RandomDatasetsRunTest, StopsAndRefusals)
   EXPECT_FALSE(run.error.empty());
   EXPECT_FALSE(std::filesystem::exists(create.outputFileName));
 }
+
+}  // namespace

@@ -52,8 +52,6 @@ protected:
   TXRay* current_ = nullptr;
 };
 
-}  // namespace
-
 // The analysis page over a patients file and over an old datasets file: the distances of
 // (S-N, S-Ar) to triangle 0's equal numpy's, ranked ascending; the two triangles without N
 // cannot be measured and are reported to proceed.
@@ -146,3 +144,5 @@ TEST_F(ShapeOrderRunTest, PreparationNamesWhatTheCurrentDatasetLacks)
     EXPECT_EQ(PrepareShapeOrder(o, reference), c.check) << int(c.measure) << " " << c.name;
   }
 }
+
+}  // namespace

@@ -34,8 +34,6 @@ protected:
   TQXPatient holder;
 };
 
-}  // namespace
-
 // The Procrustes distances of the shape "Outline" to the reference dataset's equal
 // numpy's partial Procrustes distances, and sorting them gives numpy's stable order. A
 // dataset missing a shape point is not measured.
@@ -101,7 +99,7 @@ TEST_F(ShapeOrderTest, SuperimposedDistancesEqualNumpy)
 // most the count asked for except when all are written.
 TEST(ShapeOrder, TiesAndDeliveryOrder)
 {
-  std::vector<TDistIndex> d{{2, 1}, {1, 2}, {2, 3}, {1, 4}};
+  std::vector<TDistIndex> d{{2, 1, -1, ""}, {1, 2, -1, ""}, {2, 3, -1, ""}, {1, 4, -1, ""}};
   SortByDistance(d);
   std::vector<int32_t> files;
   for (const auto& e : d) files.push_back(e.fileIndex);
@@ -127,3 +125,5 @@ TEST(ShapeOrder, FixedScientificForm)
   EXPECT_EQ(SortedListLine({0.25, 12, -1, " \"7\"  \"Ann\" F 1/2/2000 "}),
             "12 \"7\"  \"Ann\" F 1/2/2000  2.50000000000000E-0001\r\n");
 }
+
+}  // namespace

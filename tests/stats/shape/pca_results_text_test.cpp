@@ -52,8 +52,6 @@ protected:
   TempFolder folder_;
 };
 
-}  // namespace
-
 TEST_F(PCAResultsText, FileUsesTheFixedFormatAndReadsBackExactly)
 {
   TFormatSettings comma = FileFormatSettings;
@@ -123,3 +121,5 @@ TEST_F(PCAResultsText, ResultsLines)
   EXPECT_EQ(lines.size() - l - 1, 6u);
   EXPECT_EQ(lines.back().size(), 5u * 16);
 }
+
+}  // namespace

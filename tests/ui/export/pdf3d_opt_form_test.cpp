@@ -47,8 +47,6 @@ protected:
   TPDF3DOptForm form_;
 };
 
-}  // namespace
-
 TEST_F(PDF3DOptFormTest, PageEditsBecomePortraitValuesWithinLimits)
 {
   std::array<bool, 8> custom{};
@@ -109,3 +107,5 @@ TEST_F(PDF3DOptFormTest, LabelDirectionsOnOneAxisAreRefused)
   EXPECT_EQ(vdLabelXDir, (vector3{0, 0, 1}));
   EXPECT_EQ(form_.result(), int(QDialog::Accepted));
 }
+
+}  // namespace

@@ -32,7 +32,7 @@ class MeshAttrDialogs : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    const std::string file = std::string(MORVANE_TEST_DATA) + "/mesh/attributes/sphere_cut.off";
+    const std::string file = MORVANE_TEST_DATA "/mesh/attributes/sphere_cut.off";
     ASSERT_EQ(mesh.LoadFromFile(file, nullptr, true).errorCode, EC_NoError);
     ASSERT_EQ(mesh.vertices.size(), 801u);
     const auto n = static_cast<double>(mesh.vertices.size() - 1);
@@ -52,15 +52,15 @@ protected:
   void ExpectSelection(Pred chosen)
   {
     for (const TMeshVertex& v : mesh.vertices)
-      if (!std::isnan(v.attr)) ASSERT_EQ((v.bitFlag & 1) != 0, chosen(v.attr)) << v.attr;
+      if (!std::isnan(v.attr)) {
+        ASSERT_EQ((v.bitFlag & 1) != 0, chosen(v.attr)) << v.attr;
+      }
   }
 
   TMeshSurface mesh;
   TMeshSurface* selected = &mesh;
   int redraws = 0;
 };
-
-}  // namespace
 
 TEST_F(MeshAttrDialogs, SelectionFollowsTheBoxesFieldsAndArrows)
 {
@@ -237,8 +237,6 @@ TEST(RangeArrows, PressOnBothArrowsAtAnEndTakesTheOneThatCanMove)
   EXPECT_EQ(arrows.high, 10);
 }
 
-namespace {
-
 // Fills the modal Set Vertex Attributes window once it shows, then presses the button.
 void AnswerSetDialog(const std::function<void(TMeshVAttrSetFrm&)>& fill, bool ok)
 {
@@ -251,8 +249,6 @@ void AnswerSetDialog(const std::function<void(TMeshVAttrSetFrm&)>& fill, bool ok
       }
   });
 }
-
-}  // namespace
 
 TEST_F(MeshAttrDialogs, SetVertexAttributesWindow)
 {
@@ -295,3 +291,5 @@ TEST_F(MeshAttrDialogs, SetVertexAttributesWindow)
   EXPECT_FALSE(ExecuteSetVertexAttributes(mesh));
   EXPECT_EQ(mesh.vertices[10].attr, 7);
 }
+
+}  // namespace

@@ -71,8 +71,6 @@ protected:
   std::pair<int32_t, uint8_t> saved_;
 };
 
-}  // namespace
-
 TEST_F(SegmentFormTest, ThresholdRangesAddToTheCurrentLabel)
 {
   row_->currentLabel = 2;
@@ -213,3 +211,5 @@ TEST_F(SegmentFormTest, SetValueMenuIsNotReopenedByTheClickThatClosedIt)
   EXPECT_EQ(row_->theVoxels16[row_->VoxelAddress(3, 0, 0)], 0);
   EXPECT_EQ(row_->theVoxels16[row_->VoxelAddress(5, 0, 0)], 500);
 }
+
+}  // namespace

@@ -56,8 +56,6 @@ protected:
   int changes_ = 0;
 };
 
-}  // namespace
-
 TEST_F(ThresholdPropDlgTest, ChangesShowAtOnceAndCancelRestoresThem)
 {
   Picture("stone.png", qRgb(255, 0, 0), qRgb(0, 0, 255));
@@ -165,3 +163,5 @@ TEST_F(ThresholdPropDlgTest, TexturePicturesOfTheRenderingFolder)
   dialog_.done(QDialog::Accepted);
   EXPECT_EQ(volume_.isoLinesTexture[0], "");
 }
+
+}  // namespace

@@ -102,8 +102,6 @@ protected:
   void TearDown() override { ResetVolumeRenderSettings(); }
 };
 
-}  // namespace
-
 TEST(SoftRayFrame, StageRayCounts)
 {
   int32_t xs, ys, total = 0;
@@ -242,3 +240,5 @@ TEST_F(SoftRay, IsosurfaceAndTransferFunctionFindTheBall)
   EXPECT_GE(v->renderAr[20 * 40 + 20][3], 250);
   EXPECT_EQ(v->renderAr[20 * 40 + 2][3], 0);
 }
+
+}  // namespace

@@ -146,8 +146,6 @@ TEST_F(VolSliceDrawTest, PathHandlesRestoreTheDrawingState)
   EXPECT_GT(covered, 0);
 }
 
-}  // namespace
-
 // Identifiers of the handles of any number of control points never collide, and the
 // first twenty keep the identifiers the path tool knows.
 TEST(VolSlicePickIds, HandlesNeverShareAnIdentifier)
@@ -222,3 +220,5 @@ TEST_F(VolSliceDrawTest, PictureIn2DShowsTheVolumeAndTheMeshOutline)
   EXPECT_TRUE(At(withFlat, 20, 63 - 10)[1] > 200 || At(withFlat, 20, 63 - 9)[1] > 200);
   for (int row : {6, 7, 8}) EXPECT_LT(At(withFlat, 24, 63 - row)[1], 60) << row;
 }
+
+}  // namespace

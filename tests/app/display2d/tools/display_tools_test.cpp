@@ -160,8 +160,6 @@ protected:
   double savedPpmm_ = 0;
 };
 
-}  // namespace
-
 // 1181 pixels at 300 dpi are 99.99 mm: measured from the line's left edge to its right
 // edge with whole-pixel mouse positions at 0.1 mm a pixel the ruler reads 100.00 mm.
 TEST_F(DisplayTools, RulerMeasuresTheLineOfAKnownResolution)
@@ -361,3 +359,5 @@ TEST_F(DisplayTools, FlickerHidesTheImageAndCheckerboardShowsItInSquares)
   EXPECT_FALSE(marks.checker);
   EXPECT_EQ(darkCount(), full);
 }
+
+}  // namespace

@@ -135,7 +135,9 @@ TEST(SplinePresentation, QuarterCirclesOfACyclicSplineAreTheHalfRadiusBezier)
     EXPECT_NEAR(e.shape.Points[i].x, (cx + r * p[0]) * u, 1e-4) << i;
     EXPECT_NEAR(e.shape.Points[i].y, (cy + r * p[1]) * u, 1e-4) << i;
     const int32_t segment = i < 2 ? msoSegmentLine : msoSegmentCurve;
-    if (i > 0) EXPECT_EQ(e.nodes[i].segmentType, segment) << i;
+    if (i > 0) {
+      EXPECT_EQ(e.nodes[i].segmentType, segment) << i;
+    }
   }
   EXPECT_EQ(e.nodes[0].editingType, msoEditingCorner);
   EXPECT_EQ(e.shape.Line.ForeColorRGB, PresentationColor(spline.grInfo.penColor));
