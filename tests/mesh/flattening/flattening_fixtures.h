@@ -54,7 +54,7 @@ inline void BuildHemisphere(TMeshSurface& m, int rings, int segments, double r)
 
 inline std::string FlatteningData(const std::string& name)
 {
-  return std::string(MORVANE_TEST_DATA) + "/mesh/flattening/" + name;
+  return MORVANE_TEST_DATA "/mesh/flattening/" + name;
 }
 
 // The OBJ patch of the references, vertices and faces in file order.
