@@ -111,6 +111,13 @@ public:
   WrappedEntryPoints& operator=(const WrappedEntryPoints&) = delete;
 };
 
+// A triangle in a selection group of its own: its vertices' corners differ, so the mesh
+// is drawn from the corner buffer.
+void KeepOnCornerBuffer(TMeshSurface& m)
+{
+  m.groupingTris[0] = 1;
+}
+
 }  // namespace
 
 // A frame with nothing changed uploads nothing; an edit uploads only its blocks.
@@ -118,6 +125,7 @@ TEST_F(MeshDrawTest, OnlyChangedBlocksAreUploaded)
 {
   TMeshSurface torus;
   LoadMesh(torus, "torus.off");
+  KeepOnCornerBuffer(torus);
   torus.clip = {{{-100, -100, -100}, {100, 100, 100}}};  // the moved mesh stays inside
   const int64_t n = int64_t(torus.edges.size());
   const WrappedEntryPoints wrapped;
@@ -129,7 +137,7 @@ TEST_F(MeshDrawTest, OnlyChangedBlocksAreUploaded)
   EXPECT_EQ(uploadedBytes, 0) << "an unchanged mesh costs only the draw call";
   EXPECT_EQ(allocations, 1);
 
-  torus.groupingTris[0] = 1;
+  torus.groupingTris[1] = 2;
   torus.SetRenderUpdate(nruSelection);
   Render([&] { torus.DrawOgl(); });
   EXPECT_EQ(uploadedBytes, 3 * n) << "the aux block only";
@@ -158,10 +166,12 @@ TEST_F(MeshDrawTest, BufferAllocationFailuresChunkOrReport)
   RecordingServices console;
   TMeshSurface torus;
   LoadMesh(torus, "torus.off");
+  KeepOnCornerBuffer(torus);
   torus.name = "Torus";
   const Bitmap whole = Render([&] { torus.DrawOgl(); });
   TMeshSurface chunked;
   LoadMesh(chunked, "torus.off");
+  KeepOnCornerBuffer(chunked);
   {
     const WrappedEntryPoints wrapped;
     allocationLimit = 42 * 300;  // 300 of the 768 corners
@@ -172,6 +182,7 @@ TEST_F(MeshDrawTest, BufferAllocationFailuresChunkOrReport)
   }
   TMeshSurface starved;
   LoadMesh(starved, "torus.off");
+  KeepOnCornerBuffer(starved);
   starved.name = "Torus";
   {
     const WrappedEntryPoints wrapped;
