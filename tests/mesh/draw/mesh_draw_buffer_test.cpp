@@ -158,6 +158,41 @@ TEST_F(MeshDrawTest, OnlyChangedBlocksAreUploaded)
   EXPECT_GT(RmseOf(first, moved), 0.1);
 }
 
+// Through shared vertices: one buffer of 30 bytes a vertex beside the position and index
+// buffers, no corner buffer; an unchanged frame uploads nothing, new colours only their
+// block, and the picture is that of a mesh loaded with the new colours.
+TEST_F(MeshDrawTest, SharedVerticesUploadOnlyTheirChangedBlocks)
+{
+  const auto paint = [](TMeshSurface& m) {
+    for (TMeshVertex& v : m.vertices) {
+      v.r = uint8_t(v.x > 0 ? 230 : 20);
+      v.g = 90;
+      v.b = uint8_t(v.y > 0 ? 200 : 40);
+    }
+    m.SetShowVertexColors(true);
+  };
+  TMeshSurface torus, painted;
+  LoadMesh(torus, "torus.off");
+  LoadMesh(painted, "torus.off");
+  paint(painted);
+  const int64_t v = int64_t(torus.vertices.size());
+  const WrappedEntryPoints wrapped;
+  const Bitmap plain = Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 30 * v) << "coordinates, normals, aux and colours of each vertex once";
+  EXPECT_EQ(allocations, 3) << "positions, indices, shared vertices";
+  EXPECT_FALSE(torus.OGLTriBuffer);
+  uploadedBytes = 0;
+  Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 0);
+  paint(torus);
+  torus.SetRenderUpdate(nruVertexColors);
+  const Bitmap recoloured = Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 3 * v) << "the colour block only";
+  EXPECT_EQ(allocations, 3);
+  EXPECT_EQ(RmseOf(recoloured, Render([&] { painted.DrawOgl(); })), 0.0);
+  EXPECT_GT(RmseOf(recoloured, plain), 0.05);
+}
+
 // A mesh the driver cannot hold at once is drawn in chunks of whole triangles, to the
 // same picture; when not even 100 corners fit it is not drawn, and the console says so
 // once.
