@@ -324,10 +324,10 @@ private:
   bool on_;
 };
 
-// The lit pass may draw each vertex once: filled triangles (outlines lose the triangles'
-// numbers on the way to lines, points and the wireframe's corner marks need the corners)
-// whose vertices carry one value at all their corners of every attribute the program
-// reads. Makes the shared-vertex buffers.
+// The lit pass may draw each vertex once: filled triangles (outlines become lines, along
+// which the position spans no plane for the face normal; points and the wireframe's
+// corner marks need the corners) whose vertices carry one value at all their corners of
+// every attribute the program reads. Makes the shared-vertex buffers.
 bool SharedVerticesDrawable(TMeshSurface& m, const TMeshShaderSwitches& s)
 {
   if (DrawPass.ShadowPass || s.vertexMode || s.applyBC || m.fillMode() != 1) return false;
@@ -452,7 +452,6 @@ void TMeshSurface::DrawOglCore()
     else
       DrawMeshBufferChunks(*this, frame.Program(), FFillMode == 4 ? GL_POINTS : GL_TRIANGLES,
                            DrawPass.ShadowPass, culled);
-
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
