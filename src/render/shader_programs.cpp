@@ -94,11 +94,12 @@ uint32_t MeshProgramFor(const TMeshShaderSwitches& switches)
   if (generic.handle == 0) return 0;
   const uint32_t key = switches.Key();
   if (const auto found = fixedMeshPrograms.find(key); found != fixedMeshPrograms.end())
-    return found->second != 0 ? found->second : generic.handle;
+    return found->second != 0 || switches.sharedVertices ? found->second : generic.handle;
   const uint32_t program =
-      BuildProgram(ShaderSources[generic.vertexSource], MeshFragmentSource(&switches));
+      BuildProgram(switches.sharedVertices ? MeshSharedVertexSource() : ShaderSources[generic.vertexSource],
+                   MeshFragmentSource(&switches));
   fixedMeshPrograms[key] = program;
-  return program != 0 ? program : generic.handle;
+  return program != 0 || switches.sharedVertices ? program : generic.handle;
 }
 
 uint32_t ShadowDepthProgramFor(bool clipBox)

@@ -62,7 +62,8 @@ std::string BuildShaderPrograms();
 // fixed mesh programs.
 void DeleteShaderPrograms();
 // The mesh program with these switches fixed, built at its first use with the current
-// context from the sources of the last build; ProgMesh's handle when it cannot be built.
+// context from the sources of the last build; ProgMesh's handle when it cannot be built,
+// except with sharedVertices, which ProgMesh cannot draw: then 0.
 uint32_t MeshProgramFor(const TMeshShaderSwitches& switches);
 // The shadow-depth program, or for a mesh whose clip box cuts nothing the same program
 // without the clip test (built at its first use like the fixed mesh programs; the

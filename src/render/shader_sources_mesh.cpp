@@ -40,29 +40,47 @@ uniform mat4 sdrModelViewProjectionMatrix;
 uniform mat4 lightSpaceMatrix;
 )";
 
-const char* const kMeshVertexBody = R"(out vec2 vAuxData;
+const char* const kMeshVertexOutputs = R"(out vec2 vAuxData;
 out vec3 bc;
 out vec3 vertexCol;
 out vec3 v;
 out vec3 n;
-flat out vec3 facen;
 out vec2 vTexCoord;
 out vec3 clipP;
 out vec4 fragPosLightSpace;
-void main() {
+)";
+
+const char* const kMeshVertexMain = R"(void main() {
   float z = vertexAuxData.z;
   vAuxData = vertexAuxData.xy;
   bc = vec3(z <= 0.05 ? 1.0 : 0.0, (z > 0.1 && z < 0.9) ? 1.0 : 0.0, z >= 0.95 ? 1.0 : 0.0);
   vertexCol = vertexColsCoords;
   v = (sdrModelViewMatrix * vec4(vertexPos, 1.0)).xyz;
   n = normalize((sdrNormalMatrix * vec4(vertexNormal, 0.0)).xyz);
-  facen = normalize((sdrNormalMatrix * vec4(triFaceNormal, 0.0)).xyz);
   vTexCoord = applySRefl == 0 ? texCoord : clamp(n.xy, -1.0, 1.0) * 0.5 + 0.5;
   clipP = vertexPos;
   fragPosLightSpace = lightSpaceMatrix * vec4(vertexPos, 1.0);
   gl_Position = sdrModelViewProjectionMatrix * vec4(vertexPos, 1.0);
-}
 )";
+
+// The face normal and the position in the light's frame: attributes of the provoking
+// corner and of the corners, or with shared vertices made from the eye-space position
+// (one input where there were two for the software rasteriser to set up at every
+// triangle): the normal of the plane it spans across the pixels, turned to the side the
+// triangle's winding gives it (windingSign is -1 where the model view mirrors), and its
+// image under eyeToLight.
+const char* const kFlatFaceNormalOut = "flat out vec3 facen;\n";
+const char* const kFlatFaceNormalSet =
+    "  facen = normalize((sdrNormalMatrix * vec4(triFaceNormal, 0.0)).xyz);\n";
+const char* const kCornerInputs = "flat in vec3 facen;\nin vec4 fragPosLightSpace;\n";
+const char* const kPlaneInputs = R"(uniform float windingSign;
+uniform mat4 eyeToLight;
+vec3 facen;
+vec4 fragPosLightSpace;
+)";
+const char* const kPlaneInputsSet =
+    "  facen = (gl_FrontFacing ? windingSign : -windingSign) * normalize(cross(dFdx(v), dFdy(v)));\n"
+    "  fragPosLightSpace = eyeToLight * vec4(v, 1.0);\n";
 
 const char* const kMeshFragmentInputs = R"(#version 330
 in vec2 vAuxData;
@@ -70,10 +88,8 @@ in vec3 bc;
 in vec3 vertexCol;
 in vec3 v;
 in vec3 n;
-flat in vec3 facen;
 in vec2 vTexCoord;
 in vec3 clipP;
-in vec4 fragPosLightSpace;
 uniform sampler1D selColors;
 uniform sampler2D myTexture;
 uniform sampler2D shadowMap;
@@ -194,7 +210,21 @@ std::string MeshVertexSource()
 {
   std::string text = "#version 330\n";
   text += kMeshAttributes;
-  text += kMeshVertexBody;
+  text += kMeshVertexOutputs;
+  text += kFlatFaceNormalOut;
+  text += kMeshVertexMain;
+  text += kFlatFaceNormalSet;
+  text += "}\n";
+  return text;
+}
+
+std::string MeshSharedVertexSource()
+{
+  std::string text = "#version 330\n";
+  text += kMeshAttributes;
+  text += kMeshVertexOutputs;
+  text += kMeshVertexMain;
+  text += "}\n";
   return text;
 }
 
@@ -203,15 +233,18 @@ uint32_t TMeshShaderSwitches::Key() const
   return uint32_t(ShadowTest()) | uint32_t(isTransparent) << 3 | uint32_t(applyTex) << 4 |
          uint32_t(applyAlphaTex) << 5 | uint32_t(applyAO) << 6 | uint32_t(applyVertexCols) << 7 |
          uint32_t(applyBC) << 8 | uint32_t(vertexMode) << 9 | uint32_t(clipBox) << 10 |
-         uint32_t(hiddenGroups) << 11;
+         uint32_t(hiddenGroups) << 11 | uint32_t(sharedVertices) << 12;
 }
 
 std::string MeshFragmentSource(const TMeshShaderSwitches* fixed)
 {
+  const bool shared = fixed && fixed->sharedVertices;
   std::string text = kMeshFragmentInputs;
+  text += shared ? kPlaneInputs : kCornerInputs;
   text += SwitchDeclarations(fixed);
   text += kMeshFragmentMain;
   if (ShaderGammaCorrection) text += kLineariseSamples;
+  if (shared) text += kPlaneInputsSet;
   text += kMeshFragmentBody;
   text += ShaderGammaCorrection ? "outColor = vec4(pow(finalColor, vec3(1.0 / 2.2)), 1.0);}"
                                 : "outColor = vec4(finalColor, 1.0);}";

@@ -24,6 +24,9 @@ struct TMeshShaderSwitches {
   // the surface and depth can be tested before shading.
   bool clipBox = true;
   bool hiddenGroups = true;
+  // Drawn through shared vertices: the face normal comes from the plane of the pixels'
+  // positions rather than from the corners (only in a fixed program).
+  bool sharedVertices = false;
   // The shadow method as the fixed program has it: 0 for none.
   int32_t ShadowTest() const { return shadowMethod >= 1 && shadowMethod <= 3 ? shadowMethod : 0; }
   // Equal for switches that draw alike, distinct otherwise.
@@ -31,6 +34,8 @@ struct TMeshShaderSwitches {
 };
 
 std::string MeshVertexSource();
+// The vertex stage of the program with sharedVertices: no face normal of the corners.
+std::string MeshSharedVertexSource();
 // With the switches as uniforms, or fixed to those given.
 std::string MeshFragmentSource(const TMeshShaderSwitches* fixed = nullptr);
 std::string MeshShadowVertexSource();

@@ -358,15 +358,19 @@ void TMeshSurface::FillOGLTrisArrays()
   }
 
   OGLTrisCount = int32_t(e);
-  FBufferUpdateFlags = 0;
-  if (pending & RenderUpdateBit(nruCoords)) FBufferUpdateFlags |= 1u << bufCoords;
-  if (pending & RenderUpdateBit(nruNormals))
-    FBufferUpdateFlags |= (1u << bufNormals) | (1u << bufFaceNormals);
-  if (pending & RenderUpdateBit(nruVertexColors)) FBufferUpdateFlags |= 1u << bufColors;
-  if (pending & (RenderUpdateBit(nruAmbient) | RenderUpdateBit(nruSelection)))
-    FBufferUpdateFlags |= 1u << bufAux;
-  if (pending & RenderUpdateBit(nruTexture)) FBufferUpdateFlags |= 1u << bufTexture;
-  if (pending & RenderUpdateBit(nruFull)) FBufferUpdateFlags = kAllBlocks;
+  TBufferUpdateSet updated = 0;
+  if (pending & RenderUpdateBit(nruCoords)) updated |= 1u << bufCoords;
+  if (pending & RenderUpdateBit(nruNormals)) updated |= (1u << bufNormals) | (1u << bufFaceNormals);
+  if (pending & RenderUpdateBit(nruVertexColors)) updated |= 1u << bufColors;
+  if (pending & (RenderUpdateBit(nruAmbient) | RenderUpdateBit(nruSelection))) updated |= 1u << bufAux;
+  if (pending & RenderUpdateBit(nruTexture)) updated |= 1u << bufTexture;
+  if (pending & RenderUpdateBit(nruFull)) updated = kAllBlocks;
+  // Each buffer keeps its stale blocks until it is drawn: a frame drawn through the shared
+  // vertices leaves the corner buffer's for the next draw that needs it.
+  FBufferUpdateFlags |= updated;
+  oglSharedVertices.stale |= updated;
+  if (updated & ((1u << bufAux) | (1u << bufTexture))) oglSharedVertices.sharing.known = false;
+  if (updated & (1u << bufTexture)) oglImageTexture.stale = true;
   SetRenderUpdate(nruNo);
 }
 

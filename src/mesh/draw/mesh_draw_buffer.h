@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/vector_types.h"
+#include "mesh/model/mesh_surface.h"
 
 struct TTriBufferLayout {
   TTriBufferLayout(size_t n, bool withTexture)
@@ -28,7 +29,17 @@ constexpr int CornerBytes(bool withTexture)
   return withTexture ? 50 : 42;
 }
 
-class TMeshSurface;
+// Layout of a mesh's shared-vertex buffer, one block per attribute for v vertices:
+// coordinates 12 v, vertex normals 12 v, texture coordinates 8 v (only when the mesh has a
+// texture), aux 3 v, colours 3 v.
+struct TSharedVertexLayout {
+  TSharedVertexLayout(size_t v, bool withTexture)
+      : normals(12 * v), texture(24 * v), aux(withTexture ? 32 * v : 24 * v), colors(aux + 3 * v),
+        bytes(colors + 3 * v)
+  {}
+  size_t coords = 0, normals, texture, aux, colors, bytes;
+};
+
 class TRadChild;
 
 // Refreshes the draw arrays when updates are pending, or when the mesh no longer fits
@@ -45,6 +56,14 @@ bool UploadPositionBuffers(TMeshSurface& m);
 // other way, 0 open, non-manifold, wound unlike across an edge, with pieces wound
 // unlike each other, without volume, or without buffers made.
 int8_t PositionBuffersWinding(const TMeshSurface& m);
+
+// Which attributes every vertex's corners share in the mesh's draw arrays (worked out
+// when unknown).
+const TMeshSurface::TOGLSharedVertices::TSharing& VertexSharing(TMeshSurface& m);
+// Makes sure the mesh's shared-vertex buffer holds the draw arrays as they are now,
+// uploading only its stale blocks; false, nothing to draw from, when it could not be
+// allocated.
+bool UploadSharedVertices(TMeshSurface& m);
 
 // The triangles a draw must keep when it culls every face turned away from toward (a
 // model direction): runs (first, count) of triangles in the order of the position indices,

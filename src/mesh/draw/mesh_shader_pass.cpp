@@ -61,8 +61,7 @@ void BindImageTexture(TMeshSurface& m)
 {
   TMeshSurface::TOGLImageTexture& cache = m.oglImageTexture;
   const bool stale = !cache.texture || cache.source != m.texPixelsMS.get() ||
-                     cache.format != ColorTextureFormat() ||
-                     (m.FBufferUpdateFlags & (1u << bufTexture));
+                     cache.format != ColorTextureFormat() || cache.stale;
   if (!cache.texture) cache.texture = TGLTexture::Generate();
   glBindTexture(GL_TEXTURE_2D, cache.texture.Name());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -77,6 +76,7 @@ void BindImageTexture(TMeshSurface& m)
                GL_UNSIGNED_BYTE, m.texPixelsMS->Memory());
   cache.source = m.texPixelsMS.get();
   cache.format = ColorTextureFormat();
+  cache.stale = false;
 }
 
 // A texture picture the mesh no longer has leaves the graphics card.
@@ -94,6 +94,13 @@ float ShininessExponent(float s)
 float PointSizeOf(int32_t ptSize)
 {
   return float(ptSize) * float(MainFormPixelsPerInch) / 96.0f;
+}
+
+TMatrix4d WidenedMatrix(const TMatrix4f& m)
+{
+  TMatrix4d d{};
+  for (size_t k = 0; k < d.size(); ++k) d[k] = m[k];
+  return d;
 }
 
 void SetMatrix(const TPrimitiveFrame& frame, const char* name, const TMatrix4f& m)
@@ -164,8 +171,11 @@ void SetUniforms(const TMeshSurface& m, const TPrimitiveFrame& frame, const TMes
   glUniform1i(frame.Uniform("shading"), m.shadingMode());
   glUniform1i(frame.Uniform("vertexMode"), s.vertexMode ? 1 : 0);
   if (m.fillMode() == 4) glPointSize(PointSizeOf(m.ptSize));
-  SetMatrix(frame, "lightSpaceMatrix",
-            MatrixMultiply4x4S(MatrixToSingle4x4D(m.theMatrix), ShadowMatrix));
+  const TMatrix4f lightSpace = MatrixMultiply4x4S(MatrixToSingle4x4D(m.theMatrix), ShadowMatrix);
+  SetMatrix(frame, "lightSpaceMatrix", lightSpace);
+  if (s.sharedVertices)
+    SetMatrix(frame, "eyeToLight",
+              MatrixToSingle4x4D(MatrixMultiply4x4D(MatrixInverse4x4D(modelView), WidenedMatrix(lightSpace))));
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, ShadowMapTexture.Name());
   glActiveTexture(GL_TEXTURE0);
@@ -314,6 +324,53 @@ private:
   bool on_;
 };
 
+// The lit pass may draw each vertex once: filled triangles (outlines become lines, along
+// which the position spans no plane for the face normal; points and the wireframe's
+// corner marks need the corners) whose vertices carry one value at all their corners of
+// every attribute the program reads. Makes the shared-vertex buffers.
+bool SharedVerticesDrawable(TMeshSurface& m, const TMeshShaderSwitches& s)
+{
+  if (DrawPass.ShadowPass || s.vertexMode || s.applyBC || m.fillMode() != 1) return false;
+  const TMeshSurface::TOGLSharedVertices::TSharing& sharing = VertexSharing(m);
+  const bool coordinatesRead = s.applyTex && m.texMapStyle != tmapReflect;
+  if (!sharing.groups || (s.applyAO && !sharing.occlusion) || (coordinatesRead && !sharing.texture))
+    return false;
+  return UploadPositionBuffers(m) && UploadSharedVertices(m);
+}
+
+// The determinant's sign of the model view's linear part: -1 where it mirrors, turning
+// the face normal that the winding gives against the plane's.
+float WindingSign(const TMeshSurface& m)
+{
+  const TMatrix4d t = MatrixMultiply4x4D(m.theMatrix, ModelViewStack->GetMatrix());
+  const double det = t[0] * (t[5] * t[10] - t[6] * t[9]) - t[1] * (t[4] * t[10] - t[6] * t[8]) +
+                     t[2] * (t[4] * t[9] - t[5] * t[8]);
+  return det < 0 ? -1.0f : 1.0f;
+}
+
+// The runs of the culled face through the vertex indices and the shared vertices.
+void DrawSharedVertices(TMeshSurface& m, GLuint program, GLenum culledFace)
+{
+  const TMeshSurface::TOGLSharedVertices& shared = m.oglSharedVertices;
+  const TSharedVertexLayout layout(shared.vertexCount, shared.texture);
+  glUniform1f(glGetUniformLocation(program, "windingSign"), WindingSign(m));
+  glFrontFace(GL_CCW);
+  glBindBuffer(GL_ARRAY_BUFFER, shared.vertices.Name());
+  const std::array<GLint, 5> enabled{
+      PointAttribute(program, "vertexPos", 3, GL_FLOAT, false, layout.coords),
+      PointAttribute(program, "vertexNormal", 3, GL_FLOAT, false, layout.normals),
+      shared.texture ? PointAttribute(program, "texCoord", 2, GL_FLOAT, false, layout.texture) : -1,
+      PointAttribute(program, "vertexAuxData", 3, GL_UNSIGNED_BYTE, true, layout.aux),
+      PointAttribute(program, "vertexColsCoords", 3, GL_UNSIGNED_BYTE, true, layout.colors)};
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.oglPositionBuffers.indices.Name());
+  DrawTriangleRuns(GL_TRIANGLES, SentTriangles(m, culledFace), 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  for (GLint location : enabled)
+    if (location >= 0) glDisableVertexAttribArray(GLuint(location));
+  ClearMeshNotDrawn(m);
+  ReportMeshGLErrors(m);
+}
+
 }  // namespace
 
 void DrawMeshBufferChunks(TMeshSurface& m, GLuint program, GLenum mode, bool positionsOnly,
@@ -368,9 +425,13 @@ void TMeshSurface::DrawOglCore()
 {
   if (OGLTrisCoords.empty() || !OpenGLReady) return;
   const bool imageTexture = FShowTexture && ImageTexturePresent(*this);
-  const TMeshShaderSwitches switches = Switches(*this, imageTexture);
-  const uint32_t program =
-      DrawPass.ShadowPass ? ShadowDepthProgramFor(switches.clipBox) : MeshProgramFor(switches);
+  TMeshShaderSwitches switches = Switches(*this, imageTexture);
+  switches.sharedVertices = SharedVerticesDrawable(*this, switches);
+  uint32_t program = DrawPass.ShadowPass ? ShadowDepthProgramFor(switches.clipBox) : MeshProgramFor(switches);
+  if (program == 0 && switches.sharedVertices) {
+    switches.sharedVertices = false;
+    program = MeshProgramFor(switches);
+  }
   if (program == 0) return;
   TPrimitiveFrame frame(TPrimitiveFrame::TName(program), TPrimitiveFrame::RestoreProgram);
   if (!HasTexture()) ReleaseImageTexture(*this);
@@ -386,8 +447,11 @@ void TMeshSurface::DrawOglCore()
   {
     const GLenum culled = CulledFace(*this, switches);
     const TCullScope cull(culled);
-    DrawMeshBufferChunks(*this, frame.Program(), FFillMode == 4 ? GL_POINTS : GL_TRIANGLES,
-                         DrawPass.ShadowPass, culled);
+    if (switches.sharedVertices)
+      DrawSharedVertices(*this, frame.Program(), culled);
+    else
+      DrawMeshBufferChunks(*this, frame.Program(), FFillMode == 4 ? GL_POINTS : GL_TRIANGLES,
+                           DrawPass.ShadowPass, culled);
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);

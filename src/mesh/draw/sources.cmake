@@ -7,6 +7,7 @@ list(APPEND MESH_SOURCES
   draw/mesh_overlays.cpp
   draw/mesh_scene_export.cpp
   draw/mesh_shader_pass.cpp
+  draw/mesh_shared_vertices.cpp
   draw/mesh_tps_grids.cpp
   draw/octree_voxel_display.cpp
   draw/polygon_selection.cpp

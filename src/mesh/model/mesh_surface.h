@@ -792,6 +792,7 @@ public:
     TGLTexture texture;
     const void* source = nullptr;
     int32_t format = 0;
+    bool stale = false;  // the arrays' texture was updated since the last upload
   } oglImageTexture;
   // The passes that draw positions only (the shadow map) draw each vertex once through
   // these: the vertex positions and the corners' vertex indices, kept between frames,
@@ -813,6 +814,25 @@ public:
     uint64_t making = 0;  // distinct for each making of the buffers of any mesh
     bool stale = true;
   } oglPositionBuffers;
+  // The lit pass of a mesh whose attributes all belong to its vertices draws each vertex
+  // once through the vertex indices above: one block per attribute of the vertices (the
+  // values of their corners in the draw arrays). Kept between frames, freed with the mesh.
+  struct TOGLSharedVertices {
+    TGLBuffer vertices;
+    size_t vertexCount = 0;  // of the buffer as made
+    size_t cornerCount = 0;
+    bool texture = false;  // a block of texture coordinates
+    TBufferUpdateSet stale = ~0u;  // blocks to upload again
+    // Which attributes every vertex's corners share in the draw arrays, worked out again
+    // after an update of the groups, the occlusion or the texture coordinates.
+    struct TSharing {
+      bool known = false;
+      size_t vertexCount = 0, cornerCount = 0;  // of the arrays it was worked out on
+      bool groups = false;  // every vertex's corners lie in one selection group
+      bool occlusion = false;  // and carry one displayed occlusion
+      bool texture = false;  // and one pair of texture coordinates
+    } sharing;
+  } oglSharedVertices;
 
 protected:
   bool FAmbientOcclusion = false;

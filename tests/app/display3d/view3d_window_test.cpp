@@ -106,6 +106,8 @@ TEST_F(View3DWindow, TheShadowMapIsKeptUntilTheLightOrACasterMoves)
     return n;
   };
   ASSERT_GT(differing(first, unshadowed), 500) << "no shadow falls on the floor";
+  // So the moves below also show the shared vertices follow the edits.
+  ASSERT_TRUE(block.oglSharedVertices.vertices && !block.OGLTriBuffer) << "the block is lit through shared vertices";
   const int32_t drawn = View().ShadowMapsDrawn();
   EXPECT_GT(drawn, 0);
   const QImage kept = Frame();

@@ -73,10 +73,28 @@ TEST(MeshDrawArrays, EachPendingUpdateMarksItsBlocks)
     TMeshSurface m;
     BuildCube(m);
     m.FillOGLTrisArrays();
+    m.FBufferUpdateFlags = m.oglSharedVertices.stale = 0;  // as after drawing both buffers
     m.SetRenderUpdate(c.update);
     m.FillOGLTrisArrays();
     EXPECT_EQ(m.FBufferUpdateFlags, c.blocks) << "update " << int(c.update);
+    EXPECT_EQ(m.oglSharedVertices.stale, c.blocks) << "update " << int(c.update);
   }
+}
+
+// A buffer not drawn between two updates keeps the blocks of both.
+TEST(MeshDrawArrays, UpdatesAddUpUntilTheBufferIsDrawn)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  m.FillOGLTrisArrays();
+  m.FBufferUpdateFlags = m.oglSharedVertices.stale = 0;
+  m.SetRenderUpdate(nruCoords);
+  m.FillOGLTrisArrays();
+  m.oglSharedVertices.stale = 0;  // the shared vertices were drawn, the corner buffer not
+  m.SetRenderUpdate(nruVertexColors);
+  m.FillOGLTrisArrays();
+  EXPECT_EQ(m.FBufferUpdateFlags, Blocks({bufCoords, bufColors}));
+  EXPECT_EQ(m.oglSharedVertices.stale, Blocks({bufColors}));
 }
 
 TEST(MeshDrawArrays, OnlyThePendingSectionsAreRebuilt)

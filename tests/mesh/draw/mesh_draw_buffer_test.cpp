@@ -111,6 +111,13 @@ public:
   WrappedEntryPoints& operator=(const WrappedEntryPoints&) = delete;
 };
 
+// A triangle in a selection group of its own: its vertices' corners differ, so the mesh
+// is drawn from the corner buffer.
+void KeepOnCornerBuffer(TMeshSurface& m)
+{
+  m.groupingTris[0] = 1;
+}
+
 }  // namespace
 
 // A frame with nothing changed uploads nothing; an edit uploads only its blocks.
@@ -118,6 +125,7 @@ TEST_F(MeshDrawTest, OnlyChangedBlocksAreUploaded)
 {
   TMeshSurface torus;
   LoadMesh(torus, "torus.off");
+  KeepOnCornerBuffer(torus);
   torus.clip = {{{-100, -100, -100}, {100, 100, 100}}};  // the moved mesh stays inside
   const int64_t n = int64_t(torus.edges.size());
   const WrappedEntryPoints wrapped;
@@ -129,7 +137,7 @@ TEST_F(MeshDrawTest, OnlyChangedBlocksAreUploaded)
   EXPECT_EQ(uploadedBytes, 0) << "an unchanged mesh costs only the draw call";
   EXPECT_EQ(allocations, 1);
 
-  torus.groupingTris[0] = 1;
+  torus.groupingTris[1] = 2;
   torus.SetRenderUpdate(nruSelection);
   Render([&] { torus.DrawOgl(); });
   EXPECT_EQ(uploadedBytes, 3 * n) << "the aux block only";
@@ -150,6 +158,41 @@ TEST_F(MeshDrawTest, OnlyChangedBlocksAreUploaded)
   EXPECT_GT(RmseOf(first, moved), 0.1);
 }
 
+// Through shared vertices: one buffer of 30 bytes a vertex beside the position and index
+// buffers, no corner buffer; an unchanged frame uploads nothing, new colours only their
+// block, and the picture is that of a mesh loaded with the new colours.
+TEST_F(MeshDrawTest, SharedVerticesUploadOnlyTheirChangedBlocks)
+{
+  const auto paint = [](TMeshSurface& m) {
+    for (TMeshVertex& v : m.vertices) {
+      v.r = uint8_t(v.x > 0 ? 230 : 20);
+      v.g = 90;
+      v.b = uint8_t(v.y > 0 ? 200 : 40);
+    }
+    m.SetShowVertexColors(true);
+  };
+  TMeshSurface torus, painted;
+  LoadMesh(torus, "torus.off");
+  LoadMesh(painted, "torus.off");
+  paint(painted);
+  const int64_t v = int64_t(torus.vertices.size());
+  const WrappedEntryPoints wrapped;
+  const Bitmap plain = Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 30 * v) << "coordinates, normals, aux and colours of each vertex once";
+  EXPECT_EQ(allocations, 3) << "positions, indices, shared vertices";
+  EXPECT_FALSE(torus.OGLTriBuffer);
+  uploadedBytes = 0;
+  Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 0);
+  paint(torus);
+  torus.SetRenderUpdate(nruVertexColors);
+  const Bitmap recoloured = Render([&] { torus.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 3 * v) << "the colour block only";
+  EXPECT_EQ(allocations, 3);
+  EXPECT_EQ(RmseOf(recoloured, Render([&] { painted.DrawOgl(); })), 0.0);
+  EXPECT_GT(RmseOf(recoloured, plain), 0.05);
+}
+
 // A mesh the driver cannot hold at once is drawn in chunks of whole triangles, to the
 // same picture; when not even 100 corners fit it is not drawn, and the console says so
 // once.
@@ -158,10 +201,12 @@ TEST_F(MeshDrawTest, BufferAllocationFailuresChunkOrReport)
   RecordingServices console;
   TMeshSurface torus;
   LoadMesh(torus, "torus.off");
+  KeepOnCornerBuffer(torus);
   torus.name = "Torus";
   const Bitmap whole = Render([&] { torus.DrawOgl(); });
   TMeshSurface chunked;
   LoadMesh(chunked, "torus.off");
+  KeepOnCornerBuffer(chunked);
   {
     const WrappedEntryPoints wrapped;
     allocationLimit = 42 * 300;  // 300 of the 768 corners
@@ -172,6 +217,7 @@ TEST_F(MeshDrawTest, BufferAllocationFailuresChunkOrReport)
   }
   TMeshSurface starved;
   LoadMesh(starved, "torus.off");
+  KeepOnCornerBuffer(starved);
   starved.name = "Torus";
   {
     const WrappedEntryPoints wrapped;

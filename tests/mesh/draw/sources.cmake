@@ -8,6 +8,7 @@ list(APPEND MESH_DRAW_TEST_SOURCES
   draw/mesh_draw_test.cpp
   draw/mesh_overlays_test.cpp
   draw/mesh_scene_export_test.cpp
+  draw/mesh_shared_vertices_test.cpp
   draw/mesh_tps_grids_test.cpp
   draw/polygon_selection_test.cpp
 )
