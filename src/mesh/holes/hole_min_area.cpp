@@ -173,9 +173,11 @@ int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_
   if (!first.empty()) {
     const auto threads = size_t(crew.Threads());
     std::vector<TMinAreaTable> tables(threads);
-    // The copies a stitch works on are made here, on the mesh's own thread.
+    // The copies a stitch works on are made here, on the mesh's own thread. A long table
+    // can cost more than a short stitch, so any entry, not only the first, may be long.
     std::unique_ptr<TStitchWorkspace[]> workspaces;
-    if (length(first.front()) > size_t(MinimumAreaFillLimit))
+    if (std::any_of(first.begin(), first.end(),
+                    [&](size_t j) { return length(j) > size_t(MinimumAreaFillLimit); }))
       workspaces = std::make_unique<TStitchWorkspace[]>(threads);
     const bool done = crew.Share(first.size(), 1, watch, [&](int32_t thread, size_t i) {
       const size_t j = first[i];

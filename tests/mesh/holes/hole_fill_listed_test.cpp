@@ -105,6 +105,28 @@ TEST(HoleFillListed, FillsLikeOneHoleAfterAnother)
   }
 }
 
+// A hole just short enough for the table costs more to find than a slit just too long for
+// it: the table is handed out first, and the slit's stitch is still found apart.
+TEST(HoleFillListed, ASlitListedAfterACostlierTableIsStitchedToo)
+{
+  RecordingServices console;
+  TMeshSurface one;
+  BuildHoledSheet(one, {{2, 5, 30, 160}, {40, 3, 1, 205}});
+  ASSERT_EQ(one.DetectHoles(0), 3);
+  const int32_t slit = one.meshHoles[1].size() > one.meshHoles[2].size() ? 1 : 2;
+  const size_t table = one.meshHoles[size_t(3 - slit)].size();
+  ASSERT_LE(table, size_t(MinimumAreaFillLimit));
+  ASSERT_GT(table, size_t(MinimumAreaFillLimit) - 50);
+  ASSERT_GT(one.meshHoles[size_t(slit)].size(), size_t(MinimumAreaFillLimit));
+  TMeshSurface all;
+  all.CopyDataFrom(one);
+  int32_t added = 0;
+  for (const int32_t h : {1, 2}) added += one.CloseHolesMinimumArea(h, false);
+  EXPECT_EQ(CloseListedHolesMinimumArea(all, {1, 2}, false), added);
+  EXPECT_EQ(OpenHalfEdges(all), OpenHalfEdges(one));
+  EXPECT_TRUE(SameGeometry(all, one));
+}
+
 // A list with bad indices, a loop that repeats a vertex and a loop cut down to two of its
 // vertices: all of them are passed over and the good hole filled, as one by one.
 TEST(HoleFillListed, PassesOverRefusedHolesAsOneByOneDoes)
