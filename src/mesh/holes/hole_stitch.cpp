@@ -160,12 +160,6 @@ void StitchLoopCorners(TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t 
   }
 }
 
-void FinishStitch(TMeshSurface& mesh, int32_t firstTri, bool selectHole)
-{
-  RenewNormalsAroundAddedTriangles(mesh, firstTri);
-  ShowStitch(mesh, firstTri, selectHole);
-}
-
 void ShowStitch(TMeshSurface& mesh, int32_t firstTri, bool selectHole)
 {
   if (selectHole)
@@ -182,7 +176,8 @@ bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int
   if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
   const auto firstTri = int32_t(mesh.edges.size() / 3);
   StitchLoopCorners(mesh, mesh.meshHoles[size_t(holesIdx)], costFunction);
-  FinishStitch(mesh, firstTri, selectHole);
+  RenewNormalsAroundAddedTriangles(mesh, firstTri);
+  ShowStitch(mesh, firstTri, selectHole);
   return true;
 }
 

@@ -21,9 +21,6 @@ bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int
 // may be cut. Reads the mesh only by walks around the loop's vertices from their stored
 // half-edges, and writes only the new triangles and the twins of the loop's open sides.
 void StitchLoopCorners(TMeshSurface& mesh, const T1DIntegerArray& loop, int32_t costFunction);
-// What follows the stitching of the triangles from firstTri on: the normals around them
-// renewed (RenewNormalsAroundAddedTriangles), then ShowStitch.
-void FinishStitch(TMeshSurface& mesh, int32_t firstTri, bool selectHole);
 // The stitched triangles from firstTri on selected with selectHole, a full render update
 // and the clip box reset.
 void ShowStitch(TMeshSurface& mesh, int32_t firstTri, bool selectHole);
