@@ -59,11 +59,8 @@ TGLBuffer AllocateTriBuffer(TMeshSurface& m, int32_t& count, int32_t cornerBytes
 {
   ReportMeshGLErrors(m);
   do {
-    TGLBuffer buffer = TGLBuffer::Generate();
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.Name());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * cornerBytes, nullptr, GL_DYNAMIC_DRAW);
-    if (glGetError() == GL_NO_ERROR) return buffer;
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
+    TGLBuffer buffer = NewArrayBuffer(size_t(count) * size_t(cornerBytes), nullptr, GL_DYNAMIC_DRAW);
+    if (buffer) return buffer;
     count = (count / 2) / 3 * 3;
   } while (count >= kMinimumCorners);
   return {};
@@ -374,6 +371,16 @@ void TMeshSurface::FillOGLTrisArrays()
   SetRenderUpdate(nruNo);
 }
 
+TGLBuffer NewArrayBuffer(size_t bytes, const void* data, uint32_t usage)
+{
+  TGLBuffer buffer = TGLBuffer::Generate();
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.Name());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, usage);
+  if (glGetError() == GL_NO_ERROR) return buffer;
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
+  return {};
+}
+
 bool UploadPositionBuffers(TMeshSurface& m)
 {
   TMeshSurface::TOGLPositionBuffers& b = m.oglPositionBuffers;
@@ -395,19 +402,13 @@ bool UploadPositionBuffers(TMeshSurface& m)
         indices[cornerCount + 3 * i + k] = uint32_t(c);
       }
     ReportMeshGLErrors(m);
-    TGLBuffer positionBuffer = TGLBuffer::Generate();
-    glBindBuffer(GL_ARRAY_BUFFER, positionBuffer.Name());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(TOGLDrawDataCoords)),
-                 positions.data(), GL_STATIC_DRAW);
-    TGLBuffer indexBuffer = TGLBuffer::Generate();
-    glBindBuffer(GL_ARRAY_BUFFER, indexBuffer.Name());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    TGLBuffer positionBuffer =
+        NewArrayBuffer(positions.size() * sizeof(TOGLDrawDataCoords), positions.data(), GL_STATIC_DRAW);
+    TGLBuffer indexBuffer =
+        positionBuffer ? NewArrayBuffer(indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW)
+                       : TGLBuffer{};
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) {
-      for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
-      return false;
-    }
+    if (!indexBuffer) return false;
     b.positions = std::move(positionBuffer);
     b.indices = std::move(indexBuffer);
     b.cells = std::move(order.cells);

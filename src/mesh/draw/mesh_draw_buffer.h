@@ -42,6 +42,11 @@ struct TSharedVertexLayout {
 
 class TRadChild;
 
+// A new array buffer of `bytes` (filled from data when given; usage a GL usage such as
+// GL_STATIC_DRAW), left bound; empty, the driver's errors taken, when it could not be
+// allocated. Errors pending before belong to the caller's draw: report them first.
+TGLBuffer NewArrayBuffer(size_t bytes, const void* data, uint32_t usage);
+
 // Refreshes the draw arrays when updates are pending, or when the mesh no longer fits
 // them (an edit or a new texture that set no update must not have the buffer read past
 // the arrays); false, reported, when memory runs out (the updates stay pending, so the

@@ -38,18 +38,6 @@ void SendVertexBlock(const std::vector<T>& values, size_t offset)
   glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(values.size() * sizeof(T)), values.data());
 }
 
-// An array buffer of bytes, or empty when the driver could not allocate it.
-TGLBuffer AllocateSharedBuffer(size_t bytes)
-{
-  TGLBuffer buffer = TGLBuffer::Generate();
-  glBindBuffer(GL_ARRAY_BUFFER, buffer.Name());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  if (glGetError() == GL_NO_ERROR) return buffer;
-  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
-  return {};
-}
-
 }  // namespace
 
 const TMeshSurface::TOGLSharedVertices::TSharing& VertexSharing(TMeshSurface& m)
@@ -87,7 +75,7 @@ bool UploadSharedVertices(TMeshSurface& m)
   ReportMeshGLErrors(m);
   try {
     if (!s.vertices || s.vertexCount != vertexCount || s.cornerCount != cornerCount || s.texture != texture) {
-      s.vertices = AllocateSharedBuffer(TSharedVertexLayout(vertexCount, texture).bytes);
+      s.vertices = NewArrayBuffer(TSharedVertexLayout(vertexCount, texture).bytes, nullptr, GL_STATIC_DRAW);
       if (!s.vertices) return false;
       s.vertexCount = vertexCount;
       s.cornerCount = cornerCount;
