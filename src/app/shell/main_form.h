@@ -650,6 +650,7 @@ private:
   std::vector<QAction*> windowsMenuItems_;
   bool ctrlKeyHeld_ = false;
   bool clipboardPicture_ = false;  // the clipboard offers a picture
+  bool clipboardUnread_ = true;    // clipboardPicture_ not read since the clipboard changed
   bool consoleTipQueued_ = false;
   std::unique_ptr<TPatientDialogs> patientDialogs_;
   std::unique_ptr<TFileDialogs> fileDialogs_;

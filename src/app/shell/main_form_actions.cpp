@@ -73,15 +73,25 @@ bool TMainForm::Display3DMode() const
 
 void TMainForm::WatchClipboard()
 {
-  // Asked once per change, not on every update: reading another program's clipboard
-  // is a round trip to it.
+  // Another program's clipboard is asked only when the File menu, which holds "Paste from
+  // Clipboard", opens: asking is a round trip to that program, which stalls this window for
+  // seconds while the program is busy. What this program copied is known at once.
   QClipboard* clipboard = QApplication::clipboard();
   const auto read = [this, clipboard] {
     const QMimeData* offered = clipboard->mimeData();
     clipboardPicture_ = offered && offered->hasImage();
+    clipboardUnread_ = false;
   };
-  connect(clipboard, &QClipboard::dataChanged, this, read);
-  read();
+  connect(clipboard, &QClipboard::dataChanged, this, [this, clipboard, read] {
+    clipboardUnread_ = true;
+    if (clipboard->ownsClipboard()) read();
+  });
+  connect(MenuFile, &QMenu::aboutToShow, this, [this, read] {
+    if (!clipboardUnread_) return;
+    const bool before = clipboardPicture_;
+    read();
+    if (clipboardPicture_ != before) UpdateActionsAndMenus();
+  });
 }
 
 void TMainForm::AddActionInputs(std::function<void(TActionInputs&)> fill)
