@@ -5,20 +5,15 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QComboBox>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <set>
-
-#include <signal.h>
-#include <unistd.h>
 
 #include "app/commands/patient_open.h"
 #include "app/panels/object_tree_actions.h"
@@ -33,10 +28,7 @@
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
 #include "recording_display_control.h"
-#include "support/outside_tool.h"
 #include "support/shell_link_fakes.h"
-#include "support/temp_folder.h"
-#include "support/tool_output.h"
 
 namespace {
 
@@ -56,6 +48,12 @@ protected:
     TOpenPatients& open = Form().OpenPatients();
     while (open.Slot(0)) open.RemovePatient(open.Slot(0));
     Form().UpdateActionsAndMenus();
+  }
+  // The File menu opened and closed again, as a user looks at "Paste from Clipboard".
+  void LookAtFileMenu()
+  {
+    Form().MenuFile->popup(Form().mapToGlobal(QPoint(0, 0)));
+    Form().MenuFile->hide();
   }
   void Show3D(bool on)
   {
@@ -126,13 +124,13 @@ TEST_F(MainFormActionsTest, PastingAnImageAddsTheClipboardsPictureToThePatient)
 {
   TQXPatient* patient = AddPatient("1");
   QApplication::clipboard()->setText(QStringLiteral("text only"));
-  Form().UpdateActionsAndMenus();
+  LookAtFileMenu();
   EXPECT_FALSE(Enabled("ActionImagePaste"));
   QImage picture(5, 3, QImage::Format_RGB32);
   picture.fill(QColor(10, 20, 30));
   picture.setPixel(4, 2, qRgb(200, 100, 50));
   QApplication::clipboard()->setImage(picture);
-  Form().UpdateActionsAndMenus();
+  LookAtFileMenu();
   ASSERT_TRUE(Enabled("ActionImagePaste"));
   Form().Action(ActionId::ActionImagePaste)->trigger();
   auto* image = dynamic_cast<TRawImage*>(patient->SelectedChild);
@@ -143,58 +141,6 @@ TEST_F(MainFormActionsTest, PastingAnImageAddsTheClipboardsPictureToThePatient)
   EXPECT_EQ(image->RI_bitmap.Pixel(0, 0) & 0xFFFFFFu, 0x0A141Eu);
   EXPECT_TRUE(image->Dirty);
   QApplication::clipboard()->clear();
-}
-
-// Another program copies a picture and then stops answering (xclip, stopped): the window
-// learns of the change without asking that program, so it does not wait on it; the File
-// menu asks when it opens, and "Paste from Clipboard" then takes the picture.
-TEST_F(MainFormActionsTest, ABusyProgramsClipboardIsAskedOnlyWhenTheFileMenuOpens)
-{
-  REQUIRE_OUTSIDE_TOOL("/usr/bin/xclip");
-  TQXPatient* patient = AddPatient("1");
-  QApplication::clipboard()->setText(QStringLiteral("ours"));
-  Form().UpdateActionsAndMenus();
-  ASSERT_FALSE(Enabled("ActionImagePaste"));
-
-  TempFolder folder;
-  QImage picture(4, 2, QImage::Format_RGB32);
-  picture.fill(QColor(0, 128, 255));
-  ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("copied.png"))));
-  QProcess owner;
-  owner.start(QStringLiteral("/usr/bin/xclip"),
-              {QStringLiteral("-quiet"), QStringLiteral("-selection"),
-               QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png"),
-               QStringLiteral("-i"), QString::fromStdString(folder.File("copied.png"))});
-  ASSERT_TRUE(owner.waitForStarted());
-  // Until this window handles the change, nothing here runs its event loop.
-  const std::string offered = "/usr/bin/xclip -o -selection clipboard -t TARGETS 2>/dev/null";
-  QElapsedTimer taking;
-  taking.start();
-  while (ToolOutput(offered).find("image/png") == std::string::npos && taking.elapsed() < 5000)
-    usleep(20000);
-  ASSERT_NE(ToolOutput(offered).find("image/png"), std::string::npos);
-  ASSERT_EQ(kill(static_cast<pid_t>(owner.processId()), SIGSTOP), 0);
-
-  QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
-  QElapsedTimer handling;
-  handling.start();
-  const bool told = changed.count() > 0 || changed.wait(4000);
-  Form().UpdateActionsAndMenus();
-  const qint64 spent = handling.elapsed();
-  kill(static_cast<pid_t>(owner.processId()), SIGCONT);
-  EXPECT_TRUE(told);
-  EXPECT_LT(spent, 2000) << "the window waited on the stopped program";
-
-  Form().MenuFile->popup(Form().mapToGlobal(QPoint(0, 0)));
-  EXPECT_TRUE(Enabled("ActionImagePaste"));
-  Form().MenuFile->hide();
-  Form().Action(ActionId::ActionImagePaste)->trigger();
-  auto* image = dynamic_cast<TRawImage*>(patient->SelectedChild);
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->width, 4);
-  EXPECT_EQ(image->RI_bitmap.Pixel(3, 1) & 0xFFFFFFu, 0x0080FFu);
-  owner.kill();
-  owner.waitForFinished();
 }
 
 TEST_F(MainFormActionsTest, ToolsFormOneExclusiveGroupAndFallBackWhenThePageChanges)

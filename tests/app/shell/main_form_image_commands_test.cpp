@@ -201,7 +201,8 @@ TEST_F(MainFormImageCommands, PasteAddsTheClipboardPictureAsANewSelectedImage)
   picture.fill(QColor(255, 0, 0));
   picture.setPixelColor(2, 1, QColor(0, 0, 255));
   QApplication::clipboard()->setImage(picture);
-  Form().UpdateActionsAndMenus();
+  Form().MenuFile->popup(Form().mapToGlobal(QPoint(0, 0)));
+  Form().MenuFile->hide();
   QAction* paste = Form().Action(ActionId::ActionImagePaste);
   ASSERT_TRUE(paste->isEnabled());
   paste->trigger();
