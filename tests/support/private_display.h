@@ -5,7 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +13,8 @@ extern char** environ;
 
 // An X server of one test, so that no other test's windows take its focus, its clicks or
 // its clipboard. Keys held down never repeat on it: a test descheduled between pressing and
-// releasing a key must not type it twice.
+// releasing a key must not type it twice. The server ends with the process that started it,
+// also when that process is killed.
 class PrivateDisplay {
 public:
   PrivateDisplay()
@@ -28,12 +29,20 @@ public:
     std::vector<char*> argv;
     for (std::string& arg : command) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const bool started = posix_spawn(&server_, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+    const pid_t parent = getpid();
+    server_ = fork();
+    if (server_ == 0) {
+      // Only calls safe in the child of a process with threads, up to the exec.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(1);
+      execve(argv[0], argv.data(), environ);
+      _exit(127);
+    }
     close(ready[1]);
     // The server writes its display number once it takes connections.
     std::string number;
     char c = 0;
-    while (started && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    while (server_ > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
     close(ready[0]);
     if (!number.empty()) name = ":" + number;
   }
