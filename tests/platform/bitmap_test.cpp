@@ -1,6 +1,7 @@
 #include "platform/bitmap.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,25 @@ TEST(Bitmap, JpegKeepsFlatColoursClose)
         std::abs(int((back.Pixel(7, 7) >> shift) & 0xFF) - int((flat.Pixel(7, 7) >> shift) & 0xFF)),
         2);
   EXPECT_EQ(back.Pixel(7, 7) >> 24, 0xFFu);
+}
+
+// A JPEG whose components are named R, G and B holds RGB samples, not YCbCr: it reads
+// with the same colours as the YCbCr file of the same picture (red 16x, green 16y,
+// blue 128; tests/tools/make_jpeg_fixtures.sh), red and blue in their places.
+TEST(Bitmap, RgbCodedJpegReadsWithItsOwnColours)
+{
+  for (const char* name : {"jpeg_ycbcr.jpg", "jpeg_rgb.jpg"}) {
+    SCOPED_TRACE(name);
+    Bitmap b;
+    b.LoadFromFile(std::string(MORVANE_TEST_DATA) + "/framework/" + name);
+    ASSERT_EQ(b.Width(), 16);
+    for (const auto& [x, y] : {std::pair{14, 1}, std::pair{1, 14}, std::pair{8, 8}}) {
+      const uint32_t p = b.Pixel(x, y);
+      EXPECT_NEAR(int((p >> 16) & 0xFF), 16 * x, 6);
+      EXPECT_NEAR(int((p >> 8) & 0xFF), 16 * y, 6);
+      EXPECT_NEAR(int(p & 0xFF), 128, 6);
+    }
+  }
 }
 
 TEST(Bitmap, BadInputRaisesAndChangesNothing)

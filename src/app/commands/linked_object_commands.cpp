@@ -35,8 +35,7 @@ bool SaveImageToChosenFile(TCommandContext& window, TRawImage& image)
   int quality = 90;
   bool grayscale = false;
   if (kind == TImageFileKind::JPEG) {
-    std::unique_ptr<TJPGOptionsDlg> options(CreateForm<TJPGOptionsDlg>(window.DialogParent()));
-    const auto choice = options->Execute();
+    const auto choice = AskJPEGOptions(window.DialogParent());
     if (!choice) return false;
     quality = choice->quality;
     grayscale = choice->grayscale;

@@ -106,8 +106,7 @@ bool ActionExport3DImageExecute(TPCAViewForm& form)
     format = ImageFileFormat::BMP;
   } else if (ext == ".jpg" || ext == ".jpeg") {
     format = ImageFileFormat::JPEG;
-    auto jpeg = std::unique_ptr<TJPGOptionsDlg>(CreateForm<TJPGOptionsDlg>(&form));
-    if (const auto choice = jpeg->Execute()) {
+    if (const auto choice = AskJPEGOptions(&form)) {
       save.jpegQuality = choice->quality;
       save.jpegGrayscale = choice->grayscale;
     }
@@ -271,8 +270,7 @@ void ActionCreateMovieExecute(TPCAViewForm& form)
                                                    : TMovieFormat::AVI;
   if (ext.empty()) job.ext = ".avi";
   if (job.format == TMovieFormat::JPEG) {
-    auto options = std::unique_ptr<TJPGOptionsDlg>(CreateForm<TJPGOptionsDlg>(&form));
-    const auto choice = options->Execute();
+    const auto choice = AskJPEGOptions(&form);
     if (!choice) return;
     job.quality = choice->quality;
     job.gray = choice->grayscale;

@@ -337,8 +337,7 @@ bool TMainForm::SaveBitmapToFile(const Bitmap& picture, const std::string& fileN
   } else if (suffix == QLatin1String("png")) {
     format = "PNG";
   } else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
-    const std::unique_ptr<TJPGOptionsDlg> options(CreateForm<TJPGOptionsDlg>(this));
-    const auto choice = options->Execute();
+    const auto choice = AskJPEGOptions(this);
     if (!choice) return false;
     format = "JPEG";
     quality = choice->quality;

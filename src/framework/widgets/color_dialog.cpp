@@ -4,6 +4,7 @@
 #include <QColorDialog>
 
 #include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/jpg_options_dlg.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/popup_list_ex.h"
 
@@ -40,10 +41,12 @@ void InitializeWindowKit()
   // Every menu of the program is drawn by the menu routines; the application owns the style.
   if (qApp && !qobject_cast<TMenuStyle*>(QApplication::style()))
     QApplication::setStyle(new TMenuStyle);
+  CreateJPGOptionsDlg();
 }
 
 void FinalizeWindowKit()
 {
+  FreeJPGOptionsDlg();
   FreeSharedColorDialog();
   RemovePopupListEx();
   delete BalloonTip;

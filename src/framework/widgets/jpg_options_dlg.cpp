@@ -64,9 +64,17 @@ TJPGOptionsDlg::TJPGOptionsDlg(QWidget* owner) : TBaseForm(owner)
           &TJPGOptionsDlg::CompressionTrackBarChange);
 }
 
-std::optional<TJPGOptionsDlg::TJPEGChoice> TJPGOptionsDlg::Execute()
+std::optional<TJPGOptionsDlg::TJPEGChoice> TJPGOptionsDlg::Execute(QWidget* owner)
 {
-  if (exec() != QDialog::Accepted) return std::nullopt;
+  // Shown over the asking window, then given back to its own owner, so that the one
+  // dialog of the program is not destroyed with a window that asked.
+  QWidget* const ownOwner = parentWidget();
+  QWidget* const over = owner ? owner->window() : nullptr;
+  const bool borrowed = over && over != this && over != ownOwner;
+  if (borrowed) setParent(over, windowFlags());
+  const bool accepted = exec() == QDialog::Accepted;
+  if (borrowed) setParent(ownOwner, windowFlags());
+  if (!accepted) return std::nullopt;
   return TJPEGChoice{CompressionTrackBar->value(), GrayscaleCB->isChecked()};
 }
 
@@ -87,4 +95,23 @@ void TJPGOptionsDlg::CompressionTrackBarChange()
 void TJPGOptionsDlg::HelpBtnClick()
 {
   MainServices().ShowHelpTopic(HelpContext);
+}
+
+TJPGOptionsDlg* JPGOptionsDlg = nullptr;
+
+void CreateJPGOptionsDlg()
+{
+  if (!JPGOptionsDlg) JPGOptionsDlg = CreateForm<TJPGOptionsDlg>();
+}
+
+void FreeJPGOptionsDlg()
+{
+  delete JPGOptionsDlg;
+  JPGOptionsDlg = nullptr;
+}
+
+std::optional<TJPGOptionsDlg::TJPEGChoice> AskJPEGOptions(QWidget* owner)
+{
+  CreateJPGOptionsDlg();
+  return JPGOptionsDlg->Execute(owner);
 }

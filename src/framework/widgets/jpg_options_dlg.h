@@ -10,8 +10,9 @@ class QPushButton;
 class QSlider;
 
 // Asks for the JPEG quality (1 to 100) and the grey-scale option before an image is
-// saved as JPEG. Created once at start; its choices stay from one save to the next while
-// the program runs (they are not stored in the settings).
+// saved as JPEG. The program has one (JPGOptionsDlg, made with the window kit), so that
+// its choices stay from one save to the next while the program runs (they are not
+// stored in the settings); callers ask through AskJPEGOptions.
 class TJPGOptionsDlg : public TBaseForm {
   Q_OBJECT
 public:
@@ -21,8 +22,9 @@ public:
     int quality = 90;  // 1..100
     bool grayscale = false;
   };
-  // Shows the dialog modally; the choice on OK, nothing on Cancel.
-  std::optional<TJPEGChoice> Execute();
+  // Shows the dialog modally, centred over `owner`'s window (over its own owner when
+  // none is given); the choice on OK, nothing on Cancel.
+  std::optional<TJPEGChoice> Execute(QWidget* owner = nullptr);
 
   QSlider* CompressionTrackBar;
   QLabel* Label1;
@@ -42,3 +44,13 @@ private:
   void CompressionTrackBarChange();
   void HelpBtnClick();
 };
+
+// The program's one JPEG options dialog (no owner), made by InitializeWindowKit and
+// freed by FinalizeWindowKit.
+extern TJPGOptionsDlg* JPGOptionsDlg;
+void CreateJPGOptionsDlg();
+void FreeJPGOptionsDlg();
+
+// Shows the program's JPEG options dialog over `owner`'s window, with the choices left
+// by its last showing; the choice on OK, nothing on Cancel.
+std::optional<TJPGOptionsDlg::TJPEGChoice> AskJPEGOptions(QWidget* owner);

@@ -1,11 +1,17 @@
 #include "framework/widgets/window_utilities.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <utility>
+#include <vector>
 
 #include "framework/widgets/screen_placement.h"
 
@@ -33,14 +39,83 @@ void KeepFormInWorkArea(QWidget* form)
   if (kept != bounds) form->move(kept.topLeft());
 }
 
-QStringList GetDisplayAdapterNames()
+namespace {
+
+std::string FirstLine(const std::filesystem::path& file)
 {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  return line;
+}
+
+// "0x8086" gives "8086".
+std::string HexId(const std::string& text)
+{
+  std::string id = text.rfind("0x", 0) == 0 ? text.substr(2) : text;
+  for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return id;
+}
+
+// Vendor and device names of the PCI id list: "vvvv  Vendor" lines, each followed by its
+// "\tdddd  Device" lines.
+std::string PciName(const std::string& pciIdsFile, const std::string& vendor,
+                    const std::string& device)
+{
+  std::ifstream in(pciIdsFile);
+  std::string line, vendorName;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] != '\t') {
+      if (!vendorName.empty()) break;
+      if (line.rfind(vendor + "  ", 0) == 0) vendorName = line.substr(vendor.size() + 2);
+    } else if (!vendorName.empty() && line.size() > 1 && line[1] != '\t' &&
+               line.compare(1, device.size() + 2, device + "  ") == 0) {
+      return vendorName + " " + line.substr(device.size() + 3);
+    }
+  }
+  return {};
+}
+
+std::string AdapterName(const std::filesystem::path& card, const std::string& pciIdsFile)
+{
+  const std::filesystem::path device = card / "device";
+  const std::string vendor = HexId(FirstLine(device / "vendor"));
+  const std::string id = HexId(FirstLine(device / "device"));
+  if (!vendor.empty() && !id.empty()) {
+    const std::string name = PciName(pciIdsFile, vendor, id);
+    return name.empty() ? "PCI " + vendor + ":" + id : name;
+  }
+  std::error_code ec;
+  const std::filesystem::path driver = std::filesystem::read_symlink(device / "driver", ec);
+  return ec ? card.filename().string() : driver.filename().string();
+}
+
+}  // namespace
+
+QStringList DisplayAdapterNamesFrom(const std::string& drmFolder, const std::string& pciIdsFile)
+{
+  static const std::regex cardName("card([0-9]+)");
+  std::vector<std::pair<int, std::filesystem::path>> cards;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(drmFolder, ec)) {
+    std::smatch match;
+    const std::string name = entry.path().filename().string();
+    if (std::regex_match(name, match, cardName)) cards.emplace_back(std::stoi(match[1]), entry.path());
+  }
+  std::sort(cards.begin(), cards.end());
   QStringList names;
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    const QString name = screen->model().isEmpty() ? screen->name() : screen->model();
+  for (const auto& card : cards) {
+    const QString name = QString::fromStdString(AdapterName(card.second, pciIdsFile));
     if (!names.contains(name, Qt::CaseSensitive)) names.append(name);
   }
   return names;
+}
+
+QStringList GetDisplayAdapterNames()
+{
+  return DisplayAdapterNamesFrom("/sys/class/drm", "/usr/share/misc/pci.ids");
 }
 
 void DrawToolBarTriangle(QPainter* canvas, const QColor& color, int direction, const QPoint& origin,

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <cstdint>
+#include <string>
 
 class QPainter;
 class QWidget;
@@ -17,8 +18,13 @@ void ArrangeSeparatorBevels(QWidget* form);
 // right edge, then top, then bottom).
 void KeepFormInWorkArea(QWidget* form);
 
-// The distinct names of the displays (model, else connector name), in screen order.
+// The distinct names of the graphics adapters (not of the monitors: two screens on one
+// adapter give one name), in card order: the names the PCI id list gives the adapter's
+// vendor and device, else "PCI vendor:device", else the kernel driver's name. Read from
+// /sys/class/drm and /usr/share/misc/pci.ids; empty when the system shows no adapter.
 QStringList GetDisplayAdapterNames();
+// The same from a drm class folder (its "card<N>" entries) and a PCI id list.
+QStringList DisplayAdapterNamesFrom(const std::string& drmFolder, const std::string& pciIdsFile);
 
 // Draws the small filled triangle of tool-bar buttons: corners origin + scale·p for the
 // points of `direction` (0: (0,1) (1,0) (1,1); 1: (0,0) (1,1) (0,2); 2: (0,1) (1,0) (2,1);

@@ -45,6 +45,11 @@ struct TDCMInfoStruct {
   bool ReverseFramesZ = false;
 };
 
+// Empties the eleven text fields (record type name, file name, study and series
+// descriptions, patient name and id, study and series instance UIDs, model name, series
+// number, stack id); the numbers are left as they are.
+void ClearDICOMFileInfo(TDCMInfoStruct& info);
+
 struct TDCMFrameStruct {
   double SliceThickness = 0;
   vector3 ImagePositionPatient{0, 0, 0};

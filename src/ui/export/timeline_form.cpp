@@ -744,9 +744,7 @@ void TTimeLineForm::ActionMovieCreateExecute()
                       : lower == ".jpg" || lower == ".jpeg" ? msfJPEG
                                                             : msfAVI;
   if (writer.saveFormat == msfJPEG) {
-    TJPGOptionsDlg options(this);
-    options.AfterConstruction();
-    const auto choice = options.Execute();
+    const auto choice = AskJPEGOptions(this);
     if (!choice) return;
     writer.jpegQuality = choice->quality;
     writer.jpegGray = choice->grayscale;

@@ -168,9 +168,8 @@ void TVolSliceFrm::ActionSaveExecute()
     ShowTaskMessage(this, "Save", "The picture could not be drawn.", tdiError, tcbClose, tcbClose);
     return;
   }
-  TJPGOptionsDlg options(this);
   const TSlicePictureSave result =
-      SaveSlicePicture(b, name.toStdString(), [&options] { return options.Execute(); });
+      SaveSlicePicture(b, name.toStdString(), [this] { return AskJPEGOptions(this); });
   if (result == TSlicePictureSave::UnknownExtension)
     ShowTaskMessage(this, "Save",
                     "\"" + name + "\" has no picture extension (.jpg, .jpeg, .bmp or .png).",

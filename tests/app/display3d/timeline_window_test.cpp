@@ -243,6 +243,20 @@ TEST_F(TimelineWindow, NumberedBmpAndJpegFilesHoldEveryFrameAsTheViewShowsIt)
         << "frame " << k;
   }
   EXPECT_FALSE(fs::exists(Numbered(folder_, "grey", 4, ".JPEG")));
+
+  // The program has one JPEG dialog: the next JPEG movie is offered the choices left.
+  int shownQuality = 0;
+  bool shownGrey = false;
+  WhenModalShown([&](QWidget* dialog) {
+    shownQuality = dialog->findChild<QSlider*>("CompressionTrackBar")->value();
+    shownGrey = dialog->findChild<QAbstractButton*>("GrayscaleCB")->isChecked();
+    dialog->findChild<QAbstractButton*>("CancelBtn")->click();
+  });
+  files_.saveFile = folder_.File("again.jpg");
+  Press(*timeline_, "WriteMovieBut");
+  EXPECT_EQ(shownQuality, 95);
+  EXPECT_TRUE(shownGrey);
+  EXPECT_FALSE(fs::exists(Numbered(folder_, "again", 0, ".jpg")));
 }
 
 TEST_F(TimelineWindow, CancelKeepsTheFilesWrittenAndWritesNoMore)

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -57,25 +58,38 @@ public:
   std::vector<int32_t> topics;
 };
 
+// The program's one dialog, asked by two windows in turn: the second asking (after the
+// first window is gone) shows the position and the check box the user left.
 TEST(TJPGOptionsDlg, QualityLabelFollowsTheTrackBarAndChoicesPersist)
 {
-  std::unique_ptr<TJPGOptionsDlg> dialog(CreateForm<TJPGOptionsDlg>());
-  EXPECT_EQ(dialog->CompressionTrackBar->value(), 90);
-  EXPECT_FALSE(dialog->GrayscaleCB->isChecked());
+  TJPGOptionsDlg* dialog = JPGOptionsDlg;
+  ASSERT_NE(dialog, nullptr);
+  dialog->CompressionTrackBar->setValue(90);
+  dialog->GrayscaleCB->setChecked(false);
 
   QString shown;
   QString afterMove;
-  WhenModalShown([&](QWidget*) {
+  QWidget* shownOver = nullptr;
+  auto first = std::make_unique<QWidget>();
+  first->setGeometry(100, 100, 600, 400);
+  first->show();
+  WhenModalShown([&](QWidget* modal) {
+    shownOver = modal->parentWidget();
     shown = dialog->Label1->text();
     dialog->CompressionTrackBar->setValue(40);
     afterMove = dialog->Label1->text();
     dialog->GrayscaleCB->setChecked(true);
     dialog->CancelBtn->click();
   });
-  EXPECT_FALSE(dialog->Execute().has_value());
+  EXPECT_FALSE(AskJPEGOptions(first.get()).has_value());
+  EXPECT_EQ(shownOver, first.get());
   EXPECT_EQ(shown, "Compression Quality: 90");
   EXPECT_EQ(afterMove, "Compression Quality: 40");
+  first.reset();
+  ASSERT_EQ(JPGOptionsDlg, dialog);
 
+  QWidget second;
+  second.show();
   HelpRecorder help;
   InstallMainServices(&help);
   WhenModalShown([&](QWidget*) {
@@ -83,13 +97,13 @@ TEST(TJPGOptionsDlg, QualityLabelFollowsTheTrackBarAndChoicesPersist)
     dialog->HelpBtn->click();
     dialog->OKBtn->click();
   });
-  const auto choice = dialog->Execute();
+  const auto choice = AskJPEGOptions(&second);
   InstallMainServices(nullptr);
   ASSERT_TRUE(choice.has_value());
   EXPECT_EQ(choice->quality, 40);
   EXPECT_TRUE(choice->grayscale);
   EXPECT_EQ(shown, "Compression Quality: 40");  // the position left by the user
-  EXPECT_TRUE(dialog->GrayscaleCB->isChecked());
+  EXPECT_EQ(dialog->parentWidget(), nullptr);
   EXPECT_EQ(help.topics, std::vector<int32_t>{223});
 }
 

@@ -6,7 +6,12 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -64,11 +69,42 @@ TEST(DrawToolBarTriangle, FillsTheTriangleOfEachDirection)
   DrawToolBarTriangle(nullptr, Qt::black, 0, QPoint(), 8);
 }
 
-TEST(WindowUtilities, DisplayNamesAreDistinct)
+// A drm class folder as the kernel shows it: cards with their connectors and render
+// nodes beside them; two cards of the same model give one name.
+TEST(WindowUtilities, DisplayAdapterNamesAreTheDistinctCards)
 {
-  QStringList names = GetDisplayAdapterNames();
-  EXPECT_FALSE(names.isEmpty());
-  EXPECT_EQ(names.removeDuplicates(), 0);
+  TempFolder dir;
+  const std::filesystem::path drm = dir.Path() / "drm";
+  const auto card = [&](const std::string& name, const std::string& vendor,
+                        const std::string& device) {
+    std::filesystem::create_directories(drm / name / "device");
+    if (vendor.empty()) return;
+    std::ofstream(drm / name / "device" / "vendor") << vendor << "\n";
+    std::ofstream(drm / name / "device" / "device") << device << "\n";
+  };
+  card("card10", "0x10de", "0x1b80");
+  card("card2", "0x8086", "0x3E92");
+  card("card3", "0x8086", "0x3e92");
+  card("card4", "0x1234", "0x0001");
+  card("card5", "", "");
+  std::filesystem::create_directories(drm / "card2-HDMI-A-1");
+  std::filesystem::create_directories(drm / "renderD128");
+  std::filesystem::create_directories(dir.Path() / "drivers" / "vkms");
+  std::filesystem::create_directory_symlink(dir.Path() / "drivers" / "vkms",
+                                            drm / "card5" / "device" / "driver");
+  const std::string ids = (dir.Path() / "pci.ids").string();
+  std::ofstream(ids) << "# comment\n"
+                        "10de  NVIDIA Corporation\n"
+                        "\t1b80  GP104 [GeForce GTX 1080]\n"
+                        "\t\t1043 8591  GeForce GTX 1080\n"
+                        "8086  Intel Corporation\n"
+                        "\t3e91  CoffeeLake-S GT2\n"
+                        "\t3e92  CoffeeLake-S GT2 [UHD Graphics 630]\n"
+                        "C 03  Display controller\n";
+  EXPECT_EQ(DisplayAdapterNamesFrom(drm.string(), ids),
+            QStringList({"Intel Corporation CoffeeLake-S GT2 [UHD Graphics 630]", "PCI 1234:0001",
+                         "vkms", "NVIDIA Corporation GP104 [GeForce GTX 1080]"}));
+  EXPECT_TRUE(DisplayAdapterNamesFrom((dir.Path() / "none").string(), ids).isEmpty());
 }
 
 }  // namespace

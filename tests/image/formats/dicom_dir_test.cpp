@@ -81,3 +81,27 @@ TEST(DicomDir, FileIdsResolveInsideTheMediumOnly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DicomFileRecords, ClearingEmptiesTheTextsAndKeepsTheNumbers)
+{
+  TDCMInfoStruct info;
+  for (std::string* text :
+       {&info.RecordTypeName, &info.FileName, &info.StudyDescription, &info.SeriesDescription,
+        &info.PatientName, &info.PatientID, &info.StudyInstanceUID, &info.SeriesInstanceUID,
+        &info.ManufacturerModelName, &info.SeriesNumber, &info.StackID})
+    *text = "x";
+  info.InstanceNumber = 7;
+  info.SliceThickness = 1.5;
+  ClearDICOMFileInfo(info);
+  EXPECT_EQ(info.RecordTypeName + info.FileName + info.StudyDescription + info.SeriesDescription +
+                info.PatientName + info.PatientID + info.StudyInstanceUID +
+                info.SeriesInstanceUID + info.ManufacturerModelName + info.SeriesNumber +
+                info.StackID,
+            "");
+  EXPECT_EQ(info.InstanceNumber, 7);
+  EXPECT_EQ(info.SliceThickness, 1.5);
+}
+
+}  // namespace

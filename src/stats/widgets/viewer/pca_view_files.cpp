@@ -175,9 +175,7 @@ void TPCAViewForm::ActionExportImageExecute()
     format = "PNG";
   } else if (ext == ".jpg" || ext == ".jpeg") {
     format = "JPG";
-    auto* options = CreateForm<TJPGOptionsDlg>(this);
-    const auto choice = options->Execute();
-    options->deleteLater();
+    const auto choice = AskJPEGOptions(this);
     quality = choice ? choice->quality : 90;
     if (choice && choice->grayscale) picture = picture.convertToFormat(QImage::Format_Grayscale8);
   }
