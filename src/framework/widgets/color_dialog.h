@@ -18,6 +18,7 @@ void FreeSharedColorDialog();
 
 // Start-up and shut-down of the window kit, after the application object exists:
 // the shared balloon tip, the popup-menu notifications, the shared colour dialog, the
-// JPEG options dialog, the menu colours and the owner-drawn menu style; FinalizeWindowKit frees what it created.
+// JPEG options dialog, the menu colours and the owner-drawn menu style; FinalizeWindowKit frees
+// what it created.
 void InitializeWindowKit();
 void FinalizeWindowKit();

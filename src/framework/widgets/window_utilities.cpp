@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QWidget>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -102,7 +101,8 @@ QStringList DisplayAdapterNamesFrom(const std::string& drmFolder, const std::str
   for (const auto& entry : std::filesystem::directory_iterator(drmFolder, ec)) {
     std::smatch match;
     const std::string name = entry.path().filename().string();
-    if (std::regex_match(name, match, cardName)) cards.emplace_back(std::stoi(match[1]), entry.path());
+    if (std::regex_match(name, match, cardName))
+      cards.emplace_back(std::stoi(match[1]), entry.path());
   }
   std::sort(cards.begin(), cards.end());
   QStringList names;

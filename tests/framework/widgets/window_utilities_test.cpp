@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-
 #include <filesystem>
 #include <fstream>
 

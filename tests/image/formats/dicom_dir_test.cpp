@@ -96,9 +96,8 @@ TEST(DicomFileRecords, ClearingEmptiesTheTextsAndKeepsTheNumbers)
   info.SliceThickness = 1.5;
   ClearDICOMFileInfo(info);
   EXPECT_EQ(info.RecordTypeName + info.FileName + info.StudyDescription + info.SeriesDescription +
-                info.PatientName + info.PatientID + info.StudyInstanceUID +
-                info.SeriesInstanceUID + info.ManufacturerModelName + info.SeriesNumber +
-                info.StackID,
+                info.PatientName + info.PatientID + info.StudyInstanceUID + info.SeriesInstanceUID +
+                info.ManufacturerModelName + info.SeriesNumber + info.StackID,
             "");
   EXPECT_EQ(info.InstanceNumber, 7);
   EXPECT_EQ(info.SliceThickness, 1.5);
