@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "math/text/sorting.h"
+
 namespace {
 
 [[noreturn]] void RangeError(const char* what, const char* condition)
@@ -52,7 +54,7 @@ void TSparseMatrixSPD::FillRowIndices(int32_t col, T1DIntegerArray& rowIndices)
 {
   if (col < 0) RangeError("FillRowIndices", "negative column");
   if (col >= ncol || p_col.size() != static_cast<size_t>(ncol) + 1) return;
-  std::sort(rowIndices.begin(), rowIndices.end());
+  QuickSortIntegerArray(rowIndices, 0, static_cast<int32_t>(rowIndices.size()) - 1);
   if (!rowIndices.empty() && rowIndices.front() < 0) RangeError("FillRowIndices", "negative row");
   const auto kept = static_cast<int32_t>(
       std::upper_bound(rowIndices.begin(), rowIndices.end(), col) - rowIndices.begin());

@@ -2,10 +2,15 @@
 
 #include <utility>
 
+#include "framework/translation/resource_string.h"
 #include "render/recorder/label_texture.h"
 #include "render/recorder/vdraw_canvas.h"
 
 namespace {
+
+const ResourceString SPointsPart{"draw_object.SPointsPart", " (points)"};
+const ResourceString SLinesPart{"draw_object.SLinesPart", " (lines)"};
+const ResourceString SSurfacePart{"draw_object.SSurfacePart", " (surface)"};
 
 constexpr size_t kGrowth = 1000;
 
@@ -262,7 +267,7 @@ void TDrawObject::Close()
   if (NumOfChildren() == 1)
     childNames = {name, name, name};
   else
-    childNames = {name + " (points)", name + " (lines)", name + " (surface)"};
+    childNames = {name + SPointsPart.str(), name + SLinesPart.str(), name + SSurfacePart.str()};
 }
 
 bool TDrawObject::Empty() const
