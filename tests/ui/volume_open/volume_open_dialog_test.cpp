@@ -470,6 +470,39 @@ TEST(VolumeOpenDialog, CropLinesDraggedOnThePreview)
   EXPECT_EQ(again.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4");
 }
 
+TEST(VolumeOpenDialog, CropLinesOfAnImageOnePixelWideOrHigh)
+{
+  // Every line pressed and dragged both ways: a side one pixel long has no room for its
+  // two lines, which stay; the other side's lines stay inside the image and apart.
+  for (const auto& [columns, rows] : {std::array<int, 2>{1, 5}, {5, 1}, {1, 1}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    TempFolder folder;
+    for (int k = 0; k < 2; ++k) {
+      QImage picture(columns, rows, QImage::Format_Grayscale8);
+      picture.fill(40 + 100 * k);
+      ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("p" + std::to_string(k + 1) + ".png"))));
+    }
+    Dialog d;
+    d.dlg.modeSource = vom_file;
+    d.dlg.thePath = folder.File("");
+    d.dlg.theFileName = folder.File("p1.png");
+    ASSERT_TRUE(d.Discover());
+    auto* preview = d.Child<QLabel>("DisplayPB");
+    const int w = preview->width(), h = preview->height();
+    for (int x = 0; x <= w; x += 3)
+      for (int to : {-w, 2 * w}) Drag(preview, {x, h / 2}, {x + to, h / 2});
+    for (int y = 0; y <= h; y += 3)
+      for (int to : {-h, 2 * h}) Drag(preview, {w / 2, y}, {w / 2, y + to});
+    const auto label = [&](const char* name) { return d.Child<QLabel>(name)->text().toInt(); };
+    const int left = label("CropLbl1"), right = label("CropLbl2");
+    const int top = label("CropLbl3"), bottom = label("CropLbl4");
+    EXPECT_TRUE(0 <= left && left <= right && right < columns) << left << " " << right;
+    EXPECT_TRUE(0 <= top && top <= bottom && bottom < rows) << top << " " << bottom;
+    EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(),
+              QString("Voxels: %1 x %2 x 2").arg(right - left + 1).arg(bottom - top + 1));
+  }
+}
+
 }  // namespace
 
 namespace {
