@@ -59,7 +59,7 @@ void TXRGraphic::WriteToStream(Stream& aStream, const TElementList& readList, in
   s += t + Format(
                "<typeParams marker=\"%d\" aux1=\"%g\" aux2=\"%g\" auxTxt=\"%s\" opt1=\"%d\" "
                "morph=\"%d\"/>\n",
-               {markerType, aux1, aux2, XMLEscape(auxTxt), option1, morphing ? 1 : 0});
+               {markerType, aux1, aux2, XMLEscapeAttribute(auxTxt), option1, morphing ? 1 : 0});
   s += t + Format("<display show=\"%d\" draw=\"%d\"/>\n", {drawOption, displayOption});
   s += t + Format("<colour link=\"%d\" rgb=\"%d\"/>\n", {link, color});
   // The dash factor is written with full precision so that a saved template keeps it.

@@ -55,6 +55,20 @@ std::string XMLEscape(std::string_view s)
   return out;
 }
 
+std::string XMLEscapeAttribute(std::string_view s)
+{
+  std::string out;
+  for (const char c : XMLEscape(s)) {
+    switch (c) {
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
 std::string XMLUnescape(std::string_view s)
 {
   struct Entity {

@@ -12,6 +12,13 @@ TEST(XmlEscape, EscapeAndUnescape)
   EXPECT_EQ(XMLUnescape(XMLEscape(XMLEscape(text))), XMLEscape(text));
 }
 
+TEST(XmlEscape, AttributeValuesKeepTheirLineBreaksAndTabs)
+{
+  const std::string text = "a\tb\r\nc\n'd' & <e>";
+  EXPECT_EQ(XMLEscapeAttribute(text), "a&#9;b&#13;&#10;c&#10;&apos;d&apos; &amp; &lt;e&gt;");
+  EXPECT_EQ(XMLUnescape(XMLEscapeAttribute(text)), text);
+}
+
 TEST(XmlEscape, UnescapeCases)
 {
   struct Case {
