@@ -18,15 +18,6 @@ int KindRowOfName(const std::string& storedName)
   return -1;
 }
 
-// The value of the longest leading part of the text that reads as a number, 0 when none.
-double LeadingFloat(const std::string& text)
-{
-  double v = 0;
-  for (size_t len = text.size(); len > 0; --len)
-    if (TryStrToFloat(text.substr(0, len), v)) return v;
-  return 0;
-}
-
 DashStyle StyleOf(int32_t v)
 {
   return v < 0 || v > 5 ? DashStyleSolid : static_cast<DashStyle>(v);
