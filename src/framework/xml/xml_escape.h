@@ -18,3 +18,8 @@ std::string XMLEscapeAttribute(std::string_view s);
 // malformed or names no Unicode scalar value (0, a surrogate, above 10FFFF) is left as
 // it stands.
 std::string XMLUnescape(std::string_view s);
+
+// The text as characters an XML 1.0 document can hold: every byte that is not part of a
+// UTF-8 character (an encoded surrogate among them), U+FFFE, U+FFFF and every control
+// character other than tab, line feed and carriage return becomes U+FFFD.
+std::string XmlCharacters(std::string_view s);
