@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <array>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,20 @@
 #include "volume_open_fixtures.h"
 
 namespace {
+
+// Saves count pictures, picture(k) as "p<k + 1>.png", in the folder and opens the dialog on
+// the first; whether the dialog lists them.
+bool OpenPictures(Dialog& d, TempFolder& folder, int count,
+                  const std::function<QImage(int)>& picture)
+{
+  for (int k = 0; k < count; ++k)
+    if (!picture(k).save(QString::fromStdString(folder.File("p" + std::to_string(k + 1) + ".png"))))
+      return false;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = folder.File("");
+  d.dlg.theFileName = folder.File("p1.png");
+  return d.Discover();
+}
 
 TEST(VolumeOpenDialog, BuildsTheChosenSeries)
 {
@@ -261,17 +276,13 @@ TEST(VolumeOpenDialog, CropCommandsCentreA512Square)
 {
   // Three 1030 x 520 grey pictures, value (x + 3y + 7k) mod 256.
   TempFolder folder;
-  for (int k = 0; k < 3; ++k) {
+  Dialog d;
+  ASSERT_TRUE(OpenPictures(d, folder, 3, [](int k) {
     QImage picture(1030, 520, QImage::Format_Grayscale8);
     for (int y = 0; y < 520; ++y)
       for (int x = 0; x < 1030; ++x) picture.scanLine(y)[x] = uchar((x + 3 * y + 7 * k) % 256);
-    ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("w" + std::to_string(k + 1) + ".png"))));
-  }
-  Dialog d;
-  d.dlg.modeSource = vom_file;
-  d.dlg.thePath = folder.File("");
-  d.dlg.theFileName = folder.File("w1.png");
-  ASSERT_TRUE(d.Discover());
+    return picture;
+  }));
   EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 1030 x 520 x 3");
   EXPECT_EQ(d.Child<QLabel>("CropLbl2")->text(), "1029");
   auto* crop = d.Child<QToolButton>("CropBut");
@@ -477,16 +488,12 @@ TEST(VolumeOpenDialog, CropLinesOfAnImageOnePixelWideOrHigh)
   for (const auto& [columns, rows] : {std::array<int, 2>{1, 5}, {5, 1}, {1, 1}}) {
     SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
     TempFolder folder;
-    for (int k = 0; k < 2; ++k) {
+    Dialog d;
+    ASSERT_TRUE(OpenPictures(d, folder, 2, [columns, rows](int k) {
       QImage picture(columns, rows, QImage::Format_Grayscale8);
       picture.fill(40 + 100 * k);
-      ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("p" + std::to_string(k + 1) + ".png"))));
-    }
-    Dialog d;
-    d.dlg.modeSource = vom_file;
-    d.dlg.thePath = folder.File("");
-    d.dlg.theFileName = folder.File("p1.png");
-    ASSERT_TRUE(d.Discover());
+      return picture;
+    }));
     auto* preview = d.Child<QLabel>("DisplayPB");
     const int w = preview->width(), h = preview->height();
     for (int x = 0; x <= w; x += 3)
