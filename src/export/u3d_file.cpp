@@ -1,10 +1,13 @@
 #include "export/u3d_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "export/scene_names.h"
+#include "math/text/text_helpers.h"
+#include "render/recorder/draw_object.h"
 #include "render/recorder/vdraw_canvas.h"
 
 namespace {
@@ -14,6 +17,49 @@ constexpr double kQuant = 16384.0;
 constexpr float kLightDirections[4][3] = {
     {1, 0, -0.7071f}, {-1, 0, -0.7071f}, {0, 1, 0.7071f}, {0, -1, 0.7071f}};
 constexpr double kLightDistance = 100000.0;
+
+template <class Vector>
+bool Finite(const Vector& v)
+{
+  return std::all_of(v.begin(), v.end(), [](auto c) { return std::isfinite(c); });
+}
+
+// What the object would write that is not a finite number, a reader having no use for it;
+// nullptr when there is none.
+const char* NonFiniteValue(const TDrawObject& obj)
+{
+  const auto colour = [&obj](int32_t i) {
+    return i < 0 || size_t(i) >= obj.colorsArray.size() || Finite(obj.colorsArray[size_t(i)]);
+  };
+  if (!Finite(obj.transformMatrix)) return "a transform";
+  for (const vdPt& p : obj.pointsArray) {
+    if (!Finite(p.pt)) return "a point position";
+    if (!colour(p.color)) return "a point colour";
+  }
+  for (const vdLine& v : obj.linesArray) {
+    if (!Finite(v.pt)) return "a line position";
+    if (!colour(v.color)) return "a line colour";
+  }
+  if (obj.trisArray.empty()) return nullptr;
+  if (!std::all_of(obj.triPosAr.begin(), obj.triPosAr.end(), Finite<vector3>))
+    return "a vertex position";
+  for (int32_t i = 0; i < obj.trNNorm && size_t(i) < obj.triNormAr.size(); ++i)
+    if (!Finite(obj.triNormAr[size_t(i)])) return "a normal";
+  if (obj.HasTexture() && !std::all_of(obj.triTexAr.begin(), obj.triTexAr.end(), Finite<vector2>))
+    return "a texture coordinate";
+  if (!Finite(obj.LastColor())) return "a colour";
+  return nullptr;
+}
+
+// The object as the user finds it among the scene's nodes: the names from the outermost
+// parent down, each without its surrounding blanks (parts are named " Mesh", " Normals").
+std::string ObjectPath(const TSceneNames& names, const TDrawObject& obj)
+{
+  std::string path = Trim(names.Name(&obj));
+  for (const TDrawObject* p = obj.parent; p; p = p->parent)
+    path = Trim(names.Name(p)) + " / " + path;
+  return path;
+}
 
 }  // namespace
 
@@ -146,6 +192,10 @@ bool TU3DFile::CreateStream(const VDrawCanvas& canvas)
     const TSceneNames names(canvas);
     names_ = &names;
     const auto& objects = canvas.DrawObjects;
+    for (const auto& obj : objects)
+      if (const char* what = NonFiniteValue(*obj))
+        throw EU3DRangeError("The object \"" + ObjectPath(names, *obj) + "\" has " + what +
+                             " that is not a finite number.");
 
     BeginBlock(0x00443355);
     WriteU16(0);

@@ -18,7 +18,8 @@ class TSceneNames;
 class VDrawCanvas;
 
 // A value does not fit its field: a name longer than 65535 UTF-8 bytes, a magnitude or
-// count outside 32 bits, a negative index.
+// count outside 32 bits, a negative index, a position, colour, normal, texture coordinate
+// or transform that is not a finite number (the message names the object).
 class EU3DRangeError : public std::range_error {
 public:
   using std::range_error::range_error;

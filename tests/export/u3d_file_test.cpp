@@ -1,12 +1,15 @@
 // The U3D file read back by an independent block reader: structure, counts, the
 // hand-worked position and colour encodings, and errors that empty the output.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "export/export_fixtures.h"
 #include "export/u3d_file.h"
 #include "export/u3d_reader.h"
 #include "math/geometry/matrix_ops.h"
+#include "render/recorder/draw_object.h"
 #include "render/recorder/vdraw_canvas.h"
 
 namespace {
@@ -159,5 +162,45 @@ TEST(U3DFile, EncodingErrorsEmptyTheOutputAndSaySo)
     EXPECT_FALSE(file.CreateStream(canvas)) << k.what;
     EXPECT_TRUE(file.Bytes().empty()) << k.what;
     EXPECT_FALSE(file.Status().Message().empty()) << k.what;
+  }
+}
+
+// A value that is not a finite number, which a reader cannot place or paint, refuses the
+// file with the name of the object that holds it, below the names of its parents.
+TEST(U3DFile, NonFiniteValuesAreRefusedNamingTheirObject)
+{
+  const float nan = std::nanf(""), inf = HUGE_VALF;
+  using TSpoil = void (*)(TDrawObject&, float);
+  struct Case {
+    const char* object;
+    const char* what;
+    TSpoil spoil;
+    float value;
+  };
+  const TSpoil position = [](TDrawObject& o, float v) { o.triPosAr[2][1] = v; };
+  const Case cases[] = {
+      {"Skull", "a vertex position", position, nan},
+      {"Skull", "a vertex position", position, inf},
+      {"Skull", "a normal", [](TDrawObject& o, float v) { o.triNormAr[0][2] = v; }, nan},
+      {"Skull", "a colour",
+       [](TDrawObject& o, float v) { o.colorsArray[size_t(o.FcolorsArL - 1)][1] = v; }, nan},
+      {"Skull", "a transform", [](TDrawObject& o, float v) { o.transformMatrix[12] = v; }, nan},
+      {"Skull / Marker", "a point position",
+       [](TDrawObject& o, float v) { o.pointsArray[1].pt[2] = v; }, nan},
+      {"Skull / Marker", "a point colour",
+       [](TDrawObject& o, float v) { o.colorsArray[size_t(o.pointsArray[0].color)][0] = v; }, -inf},
+      {"Outline", "a line position", [](TDrawObject& o, float v) { o.linesArray[2].pt[0] = v; },
+       nan},
+  };
+  for (const Case& c : cases) {
+    const auto canvas = SmallScene();
+    const std::string object = c.object;
+    for (const auto& obj : canvas->DrawObjects)
+      if (object.ends_with(obj->name)) c.spoil(*obj, c.value);
+    TU3DFile file;
+    EXPECT_FALSE(file.CreateStream(*canvas)) << object << " " << c.what;
+    EXPECT_TRUE(file.Bytes().empty());
+    EXPECT_EQ(file.Status().Message(),
+              "The object \"" + object + "\" has " + c.what + " that is not a finite number.");
   }
 }

@@ -212,7 +212,14 @@ TEST(StrToInt, DecimalHexAndRange)
   EXPECT_EQ(StrToInt("$FF"), 255);
   EXPECT_EQ(StrToInt("0x10"), 16);
   int32_t v = 0;
-  for (const char* bad : {"2147483648", "", "1.0", "12a", "-"})
+  // Eight hexadecimal digits are the 32 bits, as colours are written; a sign or a ninth
+  // digit puts the value out of range.
+  EXPECT_EQ(StrToInt("$FFFFFFFF"), -1);
+  EXPECT_EQ(StrToInt("0x80000000"), INT32_MIN);
+  EXPECT_EQ(StrToInt("$7FFFFFFF"), INT32_MAX);
+  EXPECT_EQ(StrToInt("-$80000000"), INT32_MIN);
+  for (const char* bad : {"2147483648", "4294967295", "-2147483649", "$100000000", "-$FFFFFFFF",
+                          "", "1.0", "12a", "-", "$"})
     EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
   EXPECT_THROW(StrToInt("x"), EConvertError);
   EXPECT_EQ(StrToIntDef("x", -1), -1);

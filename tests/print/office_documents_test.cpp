@@ -16,6 +16,7 @@
 #include "print/office/sheet_export.h"
 #include "print/office/word_document.h"
 #include "print/office/zip_writer.h"
+#include "support/outside_tool.h"
 #include "support/temp_folder.h"
 #include "support/tool_output.h"
 #include "support/zip_entry.h"
@@ -199,9 +200,9 @@ TEST(OfficeDocuments, TheDocumentHoldsOneParagraphPerMeasurement)
 }
 
 // Control characters a text may hold (U+000B is pasted for a manual line break) cannot stand
-// in XML: line breaks become the document's break element and the others are left out, so
-// that the document parses (python-docx, or the XML as python-docx reads it) with its text.
-TEST(OfficeDocuments, LineBreaksInTheDocumentAreBreaksAndOtherControlCharactersGo)
+// in XML: line breaks become the document's break element and the others U+FFFD, so that
+// the document parses (python-docx, or the XML as python-docx reads it) with its text.
+TEST(OfficeDocuments, LineBreaksInTheDocumentAreBreaksAndOtherControlCharactersAreReplaced)
 {
   TempFolder folder;
   const std::string file = folder.File("controls.docx");
@@ -214,12 +215,12 @@ TEST(OfficeDocuments, LineBreaksInTheDocumentAreBreaksAndOtherControlCharactersG
       << body;
   EXPECT_EQ(ToolOutput("/usr/bin/python3 " + std::string(MORVANE_TEST_DATA) +
                        "/../tools/print_office_read.py docx '" + file + "' 2>&1"),
-            "Line one\nline two\nbell and unit\tend\ncr\nlf\ncr\nend\n\n");
+            "Line one\nline two\nbell\uFFFD and\uFFFD unit\uFFFD\tend\ncr\nlf\ncr\nend\n\uFFFD\n");
 }
 
 // The same in a text box of a slide: U+000B and a lone CR are line breaks within the
 // paragraph, a newline starts the next; the shape after the text box is still there.
-TEST(OfficeDocuments, LineBreaksInATextBoxAreBreaksAndOtherControlCharactersGo)
+TEST(OfficeDocuments, LineBreaksInATextBoxAreBreaksAndOtherControlCharactersAreReplaced)
 {
   TPresentationSlide slide;
   TSlideShape& text = slide.AddTextbox(1, 60, 250, 60, 14).shape;
@@ -237,10 +238,62 @@ TEST(OfficeDocuments, LineBreaksInATextBoxAreBreaksAndOtherControlCharactersGo)
   EXPECT_EQ(ToolOutput("/usr/bin/python3 " + std::string(MORVANE_TEST_DATA) +
                        "/../tools/print_office_read.py slides '" + file + "' 2>&1"),
             "ppt/slides/slide1.xml: 2 shapes\n"
-            "first<br>second third<br>fourth\n"
-            "next\n");
-  EXPECT_NE(ZipEntry(ReadWholeFile(file), "ppt/slides/slide1.xml").find("typeface=\"Arial\""),
+            "first<br>second\uFFFD third<br>fourth\n"
+            "next\uFFFD\n");
+  EXPECT_NE(ZipEntry(ReadWholeFile(file), "ppt/slides/slide1.xml")
+                .find("typeface=\"Ari\uFFFD" "al\""),
             std::string::npos);
+}
+
+// Texts holding what XML 1.0 cannot (bytes that are not UTF-8, an encoded surrogate, the
+// non-characters U+FFFE and U+FFFF) are written with U+FFFD in their place: every part of the
+// three documents is well-formed for xmllint, and openpyxl and the XML readers give the text.
+TEST(OfficeDocuments, TextsXmlCannotHoldAreWrittenWithReplacementCharacters)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/xmllint");
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-openpyxl is not installed";
+  const std::string r = "\uFFFD";
+  const struct {
+    std::string text, read;
+  } cases[] = {{"not UTF-8 [\xFF\xFE] end", "not UTF-8 [" + r + r + "] end"},
+               {"lone surrogate [\xED\xA0\x80] end", "lone surrogate [" + r + r + r + "] end"},
+               {"nonchar [\xEF\xBF\xBE\xEF\xBF\xBF] end", "nonchar [" + r + r + "] end"}};
+  TempFolder folder;
+  const auto wellFormed = [&](const std::string& package, const std::string& entry) {
+    const std::string part = folder.File("part.xml");
+    WriteFileAtomically(part, ZipEntry(package, entry));
+    return std::system(("/usr/bin/xmllint --noout '" + part + "' 2>/dev/null").c_str()) == 0;
+  };
+  const auto read = [](const char* kind, const std::string& file) {
+    return ToolOutput("/usr/bin/python3 " + std::string(MORVANE_TEST_DATA) +
+                      "/../tools/print_office_read.py " + kind + " '" + file + "' 2>&1");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read);
+    const std::string docx = folder.File("t.docx");
+    WriteFileAtomically(docx, WordDocumentPackage({c.text}));
+    EXPECT_TRUE(wellFormed(ReadWholeFile(docx), "word/document.xml"));
+    EXPECT_EQ(read("docx", docx), c.read + "\n");
+
+    TPresentationSlide slide;
+    TSlideShape& text = slide.AddTextbox(1, 60, 250, 60, 14).shape;
+    PPTSetTextFrame(text, {c.text, 10, 0, false, false}, c.text);
+    TPresentationContent presentation;
+    presentation.slides.resize(1);
+    presentation.slides[0].drawings.push_back({slide.Shapes});
+    const std::string pptx = folder.File("t.pptx");
+    WriteFileAtomically(pptx, PresentationPackage(presentation));
+    EXPECT_TRUE(wellFormed(ReadWholeFile(pptx), "ppt/slides/slide1.xml"));
+    EXPECT_EQ(read("slides", pptx), "ppt/slides/slide1.xml: 1 shapes\n" + c.read + "\n");
+
+    TWorkbookContent workbook;
+    workbook.Put({TSheetCell{1, 1, c.text}});
+    const std::string xlsx = folder.File("t.xlsx");
+    WriteWorkbookFile(workbook, xlsx);
+    EXPECT_TRUE(wellFormed(ReadWholeFile(xlsx), "xl/sharedStrings.xml"));
+    EXPECT_EQ(read("xlsx", xlsx), "1\tstr:" + c.read + "\nformats\n");
+  }
 }
 
 // A slide of every kind of shape: one drawing of several shapes (a group) and one of a single

@@ -1,5 +1,8 @@
 #include "document/elements/element_io.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "document/elements/xray_point.h"
 #include "framework/files/streams.h"
 #include "framework/text/format_settings.h"
@@ -263,4 +266,40 @@ int32_t LeadingDigitsInt(const std::string& text)
   while (i < text.size() && text[i] >= '0' && text[i] <= '9' && acc < INT32_MAX)
     acc = acc * 10 + (text[i++] - '0');
   return static_cast<int32_t>(acc > INT32_MAX ? INT32_MAX : acc);
+}
+
+double LeadingFloat(std::string_view text)
+{
+  const auto upper = [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  };
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const std::string_view rest = text.substr(i);
+  double v = 0;
+  for (const std::string_view word : {"INF", "+INF", "-INF", "NAN"})
+    if (rest.size() >= word.size() && std::equal(word.begin(), word.end(), rest.begin(),
+                                                 [&](char w, char c) { return w == upper(c); }))
+      return TryStrToFloat(rest.substr(0, word.size()), v) ? v : 0;
+  size_t k = 0;
+  if (k < rest.size() && (rest[k] == '+' || rest[k] == '-')) ++k;
+  bool digits = false, point = false;
+  for (; k < rest.size(); ++k) {
+    if (rest[k] >= '0' && rest[k] <= '9')
+      digits = true;
+    else if (rest[k] == FileFormatSettings.DecimalSeparator && !point)
+      point = true;
+    else
+      break;
+  }
+  if (!digits) return 0;
+  size_t end = k;
+  if (k < rest.size() && (rest[k] == 'e' || rest[k] == 'E')) {
+    ++k;
+    if (k < rest.size() && (rest[k] == '+' || rest[k] == '-')) ++k;
+    const size_t exponentDigits = k;
+    while (k < rest.size() && rest[k] >= '0' && rest[k] <= '9') ++k;
+    if (k > exponentDigits) end = k;
+  }
+  return TryStrToFloat(rest.substr(0, end), v) ? v : 0;
 }

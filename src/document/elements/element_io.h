@@ -117,3 +117,7 @@ void WriteText(Stream& aStream, const std::string& text);
 // The integer of an attribute text as the classic Val reads it leniently: leading digits,
 // 0 when none, sign dropped when bad.
 int32_t LeadingDigitsInt(const std::string& text);
+// The value of the longest leading part of the text that reads as a real number with
+// FileFormatSettings (blanks, then "INF" or "NAN", or a sign, digits with one decimal
+// point and an exponent), 0 when none; found in one scan.
+double LeadingFloat(std::string_view text);

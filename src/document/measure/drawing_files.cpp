@@ -18,15 +18,6 @@ int KindRowOfName(const std::string& storedName)
   return -1;
 }
 
-// The value of the longest leading part of the text that reads as a number, 0 when none.
-double LeadingFloat(const std::string& text)
-{
-  double v = 0;
-  for (size_t len = text.size(); len > 0; --len)
-    if (TryStrToFloat(text.substr(0, len), v)) return v;
-  return 0;
-}
-
 DashStyle StyleOf(int32_t v)
 {
   return v < 0 || v > 5 ? DashStyleSolid : static_cast<DashStyle>(v);
@@ -59,7 +50,7 @@ void TXRGraphic::WriteToStream(Stream& aStream, const TElementList& readList, in
   s += t + Format(
                "<typeParams marker=\"%d\" aux1=\"%g\" aux2=\"%g\" auxTxt=\"%s\" opt1=\"%d\" "
                "morph=\"%d\"/>\n",
-               {markerType, aux1, aux2, XMLEscape(auxTxt), option1, morphing ? 1 : 0});
+               {markerType, aux1, aux2, XMLEscapeAttribute(auxTxt), option1, morphing ? 1 : 0});
   s += t + Format("<display show=\"%d\" draw=\"%d\"/>\n", {drawOption, displayOption});
   s += t + Format("<colour link=\"%d\" rgb=\"%d\"/>\n", {link, color});
   // The dash factor is written with full precision so that a saved template keeps it.

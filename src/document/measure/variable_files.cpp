@@ -65,7 +65,7 @@ void TXRVariable::WriteToStream(Stream& aStream, const TElementList& readList, i
                    align});
   s += t + Format("<display mode=\"%d\" showName=\"%d\"/>\n", {displayMode, showName ? 1 : 0});
   s += t + Format("<format txtBefore=\"%s\" numFormat=\"%s\" txtAfter=\"%s\" style=\"%d\"/>\n",
-                  {XMLEscape(textBefore), XMLEscape(numFormat), XMLEscape(textAfter), textStyle});
+                  {XMLEscapeAttribute(textBefore), XMLEscapeAttribute(numFormat), XMLEscapeAttribute(textAfter), textStyle});
   for (auto [tag, norms] :
        {std::pair{"femaleNormals", &femaleNormals}, std::pair{"maleNormals", &maleNormals}}) {
     if (norms->empty()) continue;

@@ -105,7 +105,7 @@ void TRadChild::WriteXMLStream(std::string& aStream, const TTextEncoding& theEnc
   std::string matrix;
   for (int i = 0; i < 16; ++i) matrix += (i ? " " : "") + NumberText(theMatrix[i]);
   const std::string element = XMLElementName();
-  std::string text = in + "<" + element + " type=\"" + XMLEscape(XMLTypeName()) + "\">\n";
+  std::string text = in + "<" + element + " type=\"" + XMLEscapeAttribute(XMLTypeName()) + "\">\n";
   text += in + "\t<link>" + XMLEscape(fileName) + "</link>\n";
   text += in + "\t<name>" + XMLEscape(name) + "</name>\n";
   text +=

@@ -117,7 +117,7 @@ int32_t SavePatientTemplateXml(TQXPatient& aPat, const std::string& aFileName)
   if (!type) return -1;
   const TTextEncoding& utf8 = TTextEncoding::UTF8();
   std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<patientTemplate name=\"" +
-                     XMLEscape(aPat.GetName()) + "\">\n";
+                     XMLEscapeAttribute(aPat.GetName()) + "\">\n";
   head += "\t<version>" + GetModuleVersionText("") + "</version>\n";
   head += aPat.Sex ? "\t<sex>female</sex>\n" : "\t<sex>male</sex>\n";
   head += "\t<birthDate>" + FormatDateTime("yyyy-mm-dd", aPat.DateOfBirth) + "</birthDate>\n";

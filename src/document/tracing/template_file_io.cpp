@@ -61,6 +61,12 @@ const ResourceString SLineBreakInText{"template_file_io.SLineBreakInText",
                                       "which that format cannot keep. Save it as an XML template "
                                       "(\".qxrx\") or remove the line break."};
 
+const ResourceString SLineBreakInName{"template_file_io.SLineBreakInName",
+                                      "The template [%s] cannot be saved as a text template: its "
+                                      "name holds a line break, which that format cannot keep. "
+                                      "Save it as an XML template (\".qxrx\") or remove the line "
+                                      "break."};
+
 // Whether a quoted field (as the reader splits fields at blanks, a doubled quote inside
 // standing for one) runs past the end of a line.
 bool QuotedFieldCrossesLine(const std::string& text)
@@ -261,7 +267,7 @@ void TXRayType::SaveToQXRXFile(Stream& aStream, int32_t indent)
 {
   RefuseLossyWrite();
   const std::string I = Tabs(indent);
-  std::string head = I + "<template name=\"" + XMLEscape(name) + "\">\n";
+  std::string head = I + "<template name=\"" + XMLEscapeAttribute(name) + "\">\n";
   head += I + (ImageType ? "\t<image type=\"icon\">\n" : "\t<image type=\"bitmap\">\n");
   head += I + "\t\t<imageData>\n";
   head += WrapTextIndented(Base64Encode(ImageData), 80, indent + 2);
@@ -276,6 +282,9 @@ void TXRayType::SaveToQXRXFile(Stream& aStream, int32_t indent)
 std::string TXRayType::TextTemplateSection()
 {
   RefuseLossyWrite();
+  // The name is the file's first line.
+  if (name.find_first_of("\r\n") != std::string::npos)
+    throw EElementRead(Format(SLineBreakInName.str(), {name}));
   static const char* const hex = "0123456789ABCDEF";
   std::string s = "Image\r\n";
   s += ImageType ? "Icon\r\n" : "Bitmap\r\n";

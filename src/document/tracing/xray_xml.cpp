@@ -71,7 +71,7 @@ std::string NameAttribute(TXRayType* type, TElementType kind, size_t i)
   if (!type) return {};
   const TElementOwnList& list = type->ElementList(kind);
   if (i >= list.size()) return {};
-  return " name=\"" + XMLEscape(list[i]->name) + "\"";
+  return " name=\"" + XMLEscapeAttribute(list[i]->name) + "\"";
 }
 
 // The position a stored landmark or curve takes in the template: by its name when it
@@ -104,7 +104,7 @@ void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncodin
   const std::string file = xRType ? FileNamePart(xRType->FileName) : std::string();
   const double factor = lifeSize ? double(float((Magn + 100) / 100)) : 1.0;
   std::string t =
-      P + "<dataset type=\"" + XMLEscape(typeName) + "\" file=\"" + XMLEscape(file) + "\">\n";
+      P + "<dataset type=\"" + XMLEscapeAttribute(typeName) + "\" file=\"" + XMLEscapeAttribute(file) + "\">\n";
   t += P + (visible() ? "\t<visible>1</visible>\n" : "\t<visible>0</visible>\n");
   t += P + "\t<date>" + FormatDateTime(FileFormatSettings.ShortDateFormat, DateTaken) + "</date>\n";
   t += P + "\t<magnification>" + FloatToStr(Magn) + "</magnification>\n";
@@ -121,7 +121,7 @@ void TXRay::WriteXMLStream(std::string& aStream, const TTextEncoding& theEncodin
       t += " z=\"" + Coord(p.GetZ() * factor) + "\"";
     // The record may have left the patient since the point was digitized on it.
     if (p.refObject && parent && parent->ContainsChild(p.refObject))
-      t += " obj=\"" + XMLEscape(p.refObject->name) + "\"";
+      t += " obj=\"" + XMLEscapeAttribute(p.refObject->name) + "\"";
     t += "/>\n";
   }
   t += keptPoints;

@@ -16,8 +16,8 @@ char32_t AnsiCodePoint(unsigned char b)
   return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : b;
 }
 
-// Reads one code point at `i` and advances `i`; returns false (advancing one byte)
-// on an invalid, overlong or truncated sequence.
+}  // namespace
+
 bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& c)
 {
   const auto b0 = static_cast<unsigned char>(s[i]);
@@ -57,6 +57,8 @@ bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& c)
   i += extra + 1;
   return true;
 }
+
+namespace {
 
 void AppendUtf16Unit(char16_t u, bool bigEndian, std::string& out)
 {

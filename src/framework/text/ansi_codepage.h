@@ -29,6 +29,11 @@ std::string Utf16ToUtf8(std::string_view utf16, bool bigEndian);
 // UTF-8 to UTF-16 bytes in the given order; invalid UTF-8 bytes become U+FFFD.
 std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian);
 
+// Reads the UTF-8 code point at byte `i` of `s` (i < s.size()) and advances `i` past it;
+// returns false, advancing one byte, on an invalid, overlong or truncated sequence or an
+// encoded surrogate.
+bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& c);
+
 // Appends the UTF-8 form of one code point (at most 10FFFF).
 void AppendUtf8(char32_t c, std::string& out);
 

@@ -376,40 +376,61 @@ double StrToFloatDef(std::string_view text, double fallback, const TFormatSettin
   return TryStrToFloat(text, v, settings) ? v : fallback;
 }
 
-bool TryStrToInt64(std::string_view text, int64_t& value)
+namespace {
+
+// An integer's text split into its sign, its base and the magnitude of its digits.
+struct TIntegerText {
+  bool negative = false, hex = false;
+  uint64_t magnitude = 0;
+};
+
+bool SplitIntegerText(std::string_view text, TIntegerText& out)
 {
   size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
   std::string_view t = text.substr(b, e - b);
-  bool negative = false;
   if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-    negative = t[0] == '-';
+    out.negative = t[0] == '-';
     t.remove_prefix(1);
   }
-  int base = 10;
   if (!t.empty() && t[0] == '$') {
-    base = 16;
+    out.hex = true;
     t.remove_prefix(1);
   } else if (t.size() > 1 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-    base = 16;
+    out.hex = true;
     t.remove_prefix(2);
   }
   if (t.empty()) return false;
-  uint64_t mag = 0;
-  const auto res = std::from_chars(t.data(), t.data() + t.size(), mag, base);
-  if (res.ec != std::errc() || res.ptr != t.data() + t.size()) return false;
-  const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-  if (mag > limit) return false;
-  value = negative ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag);
+  const auto res = std::from_chars(t.data(), t.data() + t.size(), out.magnitude, out.hex ? 16 : 10);
+  return res.ec == std::errc() && res.ptr == t.data() + t.size();
+}
+
+}  // namespace
+
+bool TryStrToInt64(std::string_view text, int64_t& value)
+{
+  TIntegerText t;
+  if (!SplitIntegerText(text, t)) return false;
+  const uint64_t limit = t.negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+  if (t.magnitude > limit) return false;
+  value = t.negative ? static_cast<int64_t>(0 - t.magnitude) : static_cast<int64_t>(t.magnitude);
   return true;
 }
 
 bool TryStrToInt(std::string_view text, int32_t& value)
 {
-  int64_t v = 0;
-  if (!TryStrToInt64(text, v) || v < INT32_MIN || v > INT32_MAX) return false;
-  value = static_cast<int32_t>(v);
+  TIntegerText t;
+  if (!SplitIntegerText(text, t)) return false;
+  // Unsigned hexadecimal digits are the integer's 32 bits: "$FFFFFFFF" is -1, so that a
+  // colour written as its bit pattern reads back.
+  if (t.hex && !t.negative && t.magnitude <= UINT32_MAX) {
+    value = static_cast<int32_t>(static_cast<uint32_t>(t.magnitude));
+    return true;
+  }
+  const uint64_t limit = t.negative ? uint64_t(INT32_MAX) + 1 : uint64_t(INT32_MAX);
+  if (t.magnitude > limit) return false;
+  value = static_cast<int32_t>(t.negative ? 0 - int64_t(t.magnitude) : int64_t(t.magnitude));
   return true;
 }
 

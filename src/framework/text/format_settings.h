@@ -108,7 +108,8 @@ double StrToFloatDef(std::string_view text, double fallback,
 
 // Reads a decimal integer (optional blanks and sign) or a hexadecimal one with a leading
 // "$" or "0x". StrToInt raises EConvertError "'text' is not a valid integer value"
-// also when the value does not fit.
+// also when the value does not fit. For 32 bits, unsigned hexadecimal digits up to
+// "$FFFFFFFF" are the bit pattern ("$80000000" is INT32_MIN, "$FFFFFFFF" is -1).
 bool TryStrToInt(std::string_view text, int32_t& value);
 bool TryStrToInt64(std::string_view text, int64_t& value);
 int32_t StrToInt(std::string_view text);

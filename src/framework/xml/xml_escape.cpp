@@ -55,6 +55,20 @@ std::string XMLEscape(std::string_view s)
   return out;
 }
 
+std::string XMLEscapeAttribute(std::string_view s)
+{
+  std::string out;
+  for (const char c : XMLEscape(s)) {
+    switch (c) {
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
 std::string XMLUnescape(std::string_view s)
 {
   struct Entity {
@@ -87,6 +101,24 @@ std::string XMLUnescape(std::string_view s)
       used = 1;
     }
     i = amp + used;
+  }
+  return out;
+}
+
+std::string XmlCharacters(std::string_view s)
+{
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t c = 0;
+    const std::size_t start = i;
+    const bool read = NextCodePoint(s, i, c);
+    const bool allowed =
+        read && (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') && c != 0xFFFE && c != 0xFFFF;
+    if (allowed)
+      out.append(s.substr(start, i - start));
+    else
+      AppendUtf8(0xFFFD, out);
   }
   return out;
 }

@@ -12,6 +12,7 @@
 
 #include "framework/files/scratch_file.h"
 #include "framework/text/format_settings.h"
+#include "framework/xml/xml_escape.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/compare/align_thread.h"
 #include "mesh/compare/robust_start.h"
@@ -260,15 +261,16 @@ bool WriteSimilarityWorkbook(const std::string& fileName, const std::string& cap
     return false;
   }
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  worksheet_write_string(sheet, 0, 0, caption.c_str(), nullptr);
+  worksheet_write_string(sheet, 0, 0, XmlCharacters(caption).c_str(), nullptr);
   const size_t n2 = group2.size();
   for (size_t table = 0; table < 2; ++table) {
     const auto c0 = lxw_col_t((n2 + 2) * table);
     for (size_t i = 0; i < n2; ++i)
-      worksheet_write_string(sheet, 0, lxw_col_t(c0 + 1 + i), BaseName(group2[i]).c_str(), nullptr);
+      worksheet_write_string(sheet, 0, lxw_col_t(c0 + 1 + i),
+                             XmlCharacters(BaseName(group2[i])).c_str(), nullptr);
     for (size_t r = 0; r < results.size(); ++r) {
-      worksheet_write_string(sheet, lxw_row_t(1 + r), c0, RowLabel(group1, r, mirror).c_str(),
-                             nullptr);
+      worksheet_write_string(sheet, lxw_row_t(1 + r), c0,
+                             XmlCharacters(RowLabel(group1, r, mirror)).c_str(), nullptr);
       for (size_t i = 0; i < n2; ++i) {
         const double v = results[r][i][table];
         if (std::isfinite(v))

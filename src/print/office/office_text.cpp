@@ -1,24 +1,16 @@
 #include "print/office/office_text.h"
 
+#include "framework/xml/xml_escape.h"
+
 std::vector<std::string> OfficeTextLines(std::string_view text)
 {
-  std::vector<std::string> lines(1);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\v' || c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      lines.emplace_back();
-    } else if (c == '\t' || static_cast<unsigned char>(c) >= 0x20) {
-      lines.back() += c;
-    }
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\v' && text[i] != '\n' && text[i] != '\r') continue;
+    lines.push_back(XmlCharacters(text.substr(start, i - start)));
+    if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
+    start = i + 1;
   }
   return lines;
-}
-
-std::string WithoutControlCharacters(std::string_view text)
-{
-  std::string kept;
-  for (const char c : text)
-    if (c == '\t' || static_cast<unsigned char>(c) >= 0x20) kept += c;
-  return kept;
 }

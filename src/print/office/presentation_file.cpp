@@ -218,7 +218,7 @@ private:
                       "\" b=\"" + (f.Font.Bold ? "1" : "0") + "\" i=\"" + (f.Font.Italic ? "1" : "0") +
                       "\" dirty=\"0\">" + Solid(f.Font.ColorRGB);
     if (!f.Font.Name.empty())
-      run += "<a:latin typeface=\"" + XMLEscape(WithoutControlCharacters(f.Font.Name)) + "\"/>";
+      run += "<a:latin typeface=\"" + XMLEscapeAttribute(XmlCharacters(f.Font.Name)) + "\"/>";
     run += "</a:rPr>";
     // A paragraph per line; a manual break within one (U+000B, a lone CR) is a line break.
     std::string paragraphs;

@@ -7,6 +7,7 @@
 #include "framework/files/file_io.h"
 #include "framework/files/replacing_file.h"
 #include "framework/files/scratch_file.h"
+#include "framework/xml/xml_escape.h"
 #include "math/text/text_helpers.h"
 
 namespace {
@@ -41,7 +42,7 @@ lxw_error WriteCells(const TWorkbookContent& workbook, const std::string& file)
     const lxw_col_t c = lxw_col_t(place.second - 1);
     const lxw_error e = cell.isNumber && std::isfinite(cell.number)
                             ? worksheet_write_number(sheet, r, c, cell.number, nullptr)
-                            : worksheet_write_string(sheet, r, c, cell.text.c_str(),
+                            : worksheet_write_string(sheet, r, c, XmlCharacters(cell.text).c_str(),
                                                      cell.textFormat ? text : nullptr);
     if (e != LXW_NO_ERROR && error == LXW_NO_ERROR) error = e;
   }

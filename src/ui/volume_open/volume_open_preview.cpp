@@ -222,12 +222,16 @@ void TVolumeOpenSlicesDlg::DragCropLine(const QPointF& point)
   int32_t& bottom = cropRect_[2];
   int32_t& left = cropRect_[3];
   const int32_t lastCol = cropRect_[4], lastRow = cropRect_[5];
-  // Each line stays inside the image and keeps at least one pixel to its opposite line.
+  // Each line stays inside the image and keeps at least one pixel to its opposite line;
+  // in an image one pixel wide (or high) the lines across that side have no room to move.
+  const auto move = [](int32_t& edge, int32_t value, int32_t lo, int32_t hi) {
+    if (lo <= hi) edge = std::clamp(value, lo, hi);
+  };
   switch (draggedCropLine_) {
-    case 1: top = std::clamp(row, 0, bottom - 1); break;
-    case 2: right = std::clamp(column - 1, left + 1, lastCol); break;
-    case 3: bottom = std::clamp(row - 1, top + 1, lastRow); break;
-    case 4: left = std::clamp(column, 0, right - 1); break;
+    case 1: move(top, row, 0, bottom - 1); break;
+    case 2: move(right, column - 1, left + 1, lastCol); break;
+    case 3: move(bottom, row - 1, top + 1, lastRow); break;
+    case 4: move(left, column, 0, right - 1); break;
     default: return;
   }
   UpdateCropLabels();

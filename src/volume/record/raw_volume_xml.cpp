@@ -67,7 +67,7 @@ void TRawVolume::WriteXMLStream(std::string& aStream, const TTextEncoding& theEn
     text += in + "\t\t<isovalue id=\"" + IntToStr(static_cast<int64_t>(id)) + "\" threshold=\"" +
             IntToStr(volThresholds[id]) + "\" transparency=\"" +
             LinkedNumberText(volThresholdsTransparency[id]) + "\" color=\"" + IntToStr(colour) +
-            "\" texture=\"" + XMLEscape(ReplaceAll(isoLinesTexture[id], " ", "%20")) + "\"/>\n";
+            "\" texture=\"" + XMLEscapeAttribute(ReplaceAll(isoLinesTexture[id], " ", "%20")) + "\"/>\n";
   }
   text += in + "\t</isovalues>\n";
   if (!localThresholds.empty()) {

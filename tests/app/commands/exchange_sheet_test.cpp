@@ -109,3 +109,22 @@ TEST_F(SheetTest, DatasetPassedOverLeavesAnEmptyRow)
   EXPECT_EQ(out.find("2,"), std::string::npos) << out;
   EXPECT_NE(out.find("3,7:int:12\n"), std::string::npos) << out;
 }
+
+// A name holding bytes that are not UTF-8, an encoded surrogate or a non-character reaches
+// the sheet with U+FFFD in their place, and the workbook opens.
+TEST_F(SheetTest, TextsXmlCannotHoldArriveWithReplacementCharacters)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/python3");
+  TQXPatient& p = Open("P\xFF\xFE", "Case [\xED\xA0\x80] \xEF\xBF\xBF\x01");
+  AddDataset(p, {{1, 2}, {3, 4}, {5, 6}});
+  const std::string file = work.File("texts.xlsx");
+  TSheetExportWriter w(ExampleOptions(), file);
+  w.WriteHeaders(&Template());
+  ExportFromOpenPatients(open, ExampleOptions(), w, {});
+  std::string error;
+  ASSERT_TRUE(w.Finish(error)) << error;
+  const std::string out = RunPython(SheetCells(file));
+  EXPECT_NE(out.find("2,1:str:P\uFFFD\uFFFD\n2,2:str:Case [\uFFFD\uFFFD\uFFFD] \uFFFD\uFFFD\n"),
+            std::string::npos)
+      << out;
+}

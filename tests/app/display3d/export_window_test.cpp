@@ -221,6 +221,28 @@ TEST_F(ExportWindow, ThreeDPdfWriterErrorsShowTheirReason)
   EXPECT_FALSE(fs::exists(folder_.File("never.pdf")));
 }
 
+// A mesh with a vertex that is not a number (an operation can leave one, though the readers
+// refuse it) is not written into a 3D PDF: the message names the object, and nothing is
+// asked for or written.
+TEST_F(ExportWindow, AMeshWithANaNVertexIsRefusedNamingIt)
+{
+  auto mesh = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(mesh->CreateFromTriSoup(BoxSoup({-300, -200, -50}, {300, 200, 50})));
+  mesh->vertices[3].y = std::nanf("");
+  mesh->CalculateBoundingCoords();
+  const std::string name = PlaceSelected(Form().OpenPatients(), std::move(mesh)).name;
+  Show3DPage();
+  files_.saveFile = folder_.File("never.pdf");
+  WhenModalShown([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("OKBut")->click(); });
+  Trigger(ActionId::ActionExportPDF3D);
+  ASSERT_FALSE(files_.asked.empty());
+  EXPECT_EQ(files_.asked.back(), "Error creating U3D data.");
+  EXPECT_EQ(files_.messageTexts.back(), "The object \"" + name +
+                                            " / Mesh\" has a vertex position that is not a "
+                                            "finite number.");
+  EXPECT_FALSE(fs::exists(folder_.File("never.pdf")));
+}
+
 // Numbered pictures into a folder that is not there: the message says which file and why.
 TEST_F(ExportWindow, PicturesIntoAMissingFolderSayWhyTheyCannotBeWritten)
 {

@@ -1,6 +1,8 @@
 #include "document/elements/element_io.h"
 
+#include <cmath>
 #include <memory>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +170,41 @@ TEST(ReadArray, EndOfFileIsAnError)
   EXPECT_EQ(r.ReadLine(), "a");
   EXPECT_EQ(r.ReadLine(), "b");
   EXPECT_THROW(r.ReadLine(), EElementRead);
+}
+
+// The leading number of a text, checked by hand and against its definition: the value
+// of the longest prefix that reads as a number whole.
+TEST(LeadingFloat, TheLongestLeadingNumber)
+{
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"", 0},          {"abc", 0},       {"  ", 0},         {"-", 0},          {"+.", 0},
+      {".", 0},         {"++5", 0},       {"+nan", 0},       {"e5", 0},         {"12", 12},
+      {" \t-2.5 x", -2.5}, {"1.2.3", 1.2},  {"5.", 5},         {".5e1x", 5},      {"1e5x", 1e5},
+      {"1e+", 1},       {"1E-2", 0.01},   {"2e+1e", 20},     {"3 4", 3},        {"7,5", 7},
+      {"0AAAA", 0},     {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}, {"inf", HUGE_VAL},
+      {"-INFINITY", -HUGE_VAL}, {" +Inf5", HUGE_VAL}, {"1e-999", 0}};
+  for (const Case& c : cases) EXPECT_EQ(LeadingFloat(c.text), c.value) << c.text;
+  EXPECT_TRUE(std::isnan(LeadingFloat("NaNx")));
+  EXPECT_TRUE(std::signbit(LeadingFloat("-0.0abc")));
+
+  const auto byDefinition = [](const std::string& text) {
+    double v = 0;
+    for (size_t len = text.size(); len > 0; --len)
+      if (TryStrToFloat(text.substr(0, len), v)) return v;
+    return 0.0;
+  };
+  std::mt19937 random(7);
+  const std::string alphabet = "0123456789..eE+-  \tinfaNx";
+  for (int n = 0; n < 20000; ++n) {
+    std::string text(random() % 9, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    const double expected = byDefinition(text), got = LeadingFloat(text);
+    EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected))) << "[" << text << "]";
+  }
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "../patient/file_test_support.h"
+#include "document/elements/element_types.h"
+#include "document/measure/drawing.h"
 #include "document/patient/record_types.h"
 #include "framework/text/date_time.h"
 #include "framework/translation/translation.h"
+#include "support/outside_tool.h"
+#include "support/tool_output.h"
 #include "tracing_samples.h"
 
 namespace {
@@ -105,6 +109,76 @@ TEST_F(PatientTemplateFile, TextFileKeepsRecordsWithTheirAccentsAndItsTemplateRe
   TXRayType type;
   ASSERT_TRUE(type.ReadFromFile(file));
   EXPECT_EQ(type.DigPoints.size(), 3u);
+}
+
+// The template of a template file, read as the program opens it, made the current record.
+TXRayType* OpenedTemplate(TQXPatient& patient, const std::string& file)
+{
+  if (LoadPatientTemplateXml(patient, file) != 0) return nullptr;
+  for (int32_t i = 0; i < patient.ChildCount(); ++i)
+    if (auto* type = dynamic_cast<TXRayType*>(patient.Child(i))) {
+      patient.CurrentRad = type;
+      return type;
+    }
+  return nullptr;
+}
+
+int32_t PenColour(TXRayType& t, const std::string& drawing)
+{
+  for (const auto& e : t.Xgraphics)
+    if (e->name == drawing) return static_cast<TXRGraphic&>(*e).color;
+  ADD_FAILURE() << "no drawing " << drawing;
+  return 0;
+}
+
+// A colour with its top bit set is written as eight hexadecimal digits, "$FFFFFFFF" for
+// -1, and such a file, saved now or before, reads back with the same colour.
+TEST_F(PatientTemplateFile, ColoursWithTheTopBitSetReadBackFromTextFiles)
+{
+  TQXPatient p;
+  TXRayType* type = OpenedTemplate(p, kTracingFixtures + "template_pen_colour_minus1.qxrx");
+  ASSERT_NE(type, nullptr);
+  ASSERT_EQ(PenColour(*type, "S-N line"), -1);
+  const std::string file = work.File("t.qxr");
+  ASSERT_EQ(SavePatientTemplateText(p, file), 0);
+  EXPECT_NE(ReadBytes(file).find(" Drawing \"S-N line\" \"Line\" 0 $FFFFFFFF 0 "), std::string::npos);
+  for (const std::string& saved : {file, kTracingFixtures + "template_pen_colour_minus1_as_saved.qxr"}) {
+    TXRayType read;
+    ASSERT_TRUE(read.ReadFromFile(saved)) << saved;
+    EXPECT_EQ(PenColour(read, "S-N line"), -1) << saved;
+    EXPECT_EQ(PenColour(read, "Triangle"), 0) << saved;
+  }
+}
+
+// A template name holding a line break: the XML file keeps it as a character reference
+// that outside readers give back; the text format, whose first line is the name, refuses
+// it and leaves the file as it was.
+TEST_F(PatientTemplateFile, ATemplateNameWithALineBreak)
+{
+  REQUIRE_OUTSIDE_TOOL(kXmllint);
+  TQXPatient p;
+  TXRayType* type = OpenedTemplate(p, kTracingFixtures + "template_name_with_line_break.qxrx");
+  ASSERT_NE(type, nullptr);
+  ASSERT_EQ(type->name, "Ceph\nsecond line");
+  const std::string xml = work.File("t.qxrx");
+  ASSERT_EQ(SavePatientTemplateXml(p, xml), 0);
+  EXPECT_NE(ReadBytes(xml).find("<template name=\"Ceph&#10;second line\">"), std::string::npos);
+  EXPECT_EQ(ToolOutput(std::string(kXmllint) + " --xpath 'string(//template/@name)' '" + xml + "'"),
+            "Ceph\nsecond line\n");  // xmllint ends its answer with a line break
+  TQXPatient again;
+  TXRayType* read = OpenedTemplate(again, xml);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->name, "Ceph\nsecond line");
+
+  const std::string text = work.File("t.qxr");
+  WriteBytes(text, "kept");
+  try {
+    SavePatientTemplateText(p, text);
+    ADD_FAILURE() << "wrote a name the text reader cannot read back";
+  } catch (const EElementRead& e) {
+    EXPECT_NE(std::string(e.what()).find("its name holds a line break"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadBytes(text), "kept");
 }
 
 TEST_F(PatientTemplateFile, TextFilesWithoutRecordsGiveNone)

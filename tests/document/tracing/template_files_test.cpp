@@ -1,11 +1,13 @@
 #include "document/tracing/template_files.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "../patient/file_test_support.h"
 #include "document/elements/area_protocol.h"
+#include "document/measure/drawing.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "framework/files/streams.h"
@@ -316,6 +318,35 @@ TEST_F(TemplateFiles, TextWithALineBreakIsNotSavedAsTextTemplate)
   for (const std::string name : {"N\rx", "N\n2 DigPoint", "N\r\n 2 DigPoint", "N\r\n\tx"}) {
     Landmark(*t2, 1).name = name;
     EXPECT_THROW(t2->TextTemplateSection(), EElementRead) << name;
+  }
+}
+
+// A drawing's size field of 32 000 characters, and one of a million: the leading number
+// is found in one pass, so both files read at once.
+TEST_F(TemplateFiles, ALongDrawingFieldReadsWithinASecond)
+{
+  const std::string fixture = ReadBytes(kTracingFixtures + "qxr_drawing_field_32k_chars.qxr");
+  const size_t field = fixture.find(" 0AAAA");
+  ASSERT_NE(field, std::string::npos);
+  const size_t fieldEnd = fixture.find(' ', field + 1);
+  std::string million = fixture;
+  million.replace(field + 1, fieldEnd - field - 1, "2.5e1" + std::string(1000000, 'A'));
+  WriteBytes(folder.File("million.qxr"), million);
+  const struct {
+    std::string file;
+    double size;
+    double seconds;
+  } cases[] = {{kTracingFixtures + "qxr_drawing_field_32k_chars.qxr", 0, 0.5},
+               {folder.File("million.qxr"), 25, 1}};
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    TXRayType t;
+    ASSERT_TRUE(t.ReadFromFile(c.file)) << c.file;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), c.seconds) << c.file;
+    ASSERT_FALSE(t.Xgraphics.empty());
+    EXPECT_EQ(t.Xgraphics[0]->name, "S-N line");
+    EXPECT_EQ(static_cast<TXRGraphic&>(*t.Xgraphics[0]).aux1, c.size) << c.file;
   }
 }
 

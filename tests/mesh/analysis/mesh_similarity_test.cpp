@@ -17,6 +17,7 @@
 #include "mesh/analysis/analysis_data.h"
 #include "mesh/compare/align_thread.h"
 #include "mesh/model/mesh_surface.h"
+#include "support/tool_output.h"
 
 namespace {
 
@@ -202,5 +203,27 @@ TEST(MeshSimilarity, WorksheetReadBackEqualsTheTextExport)
   EXPECT_FALSE(WriteSimilarityWorkbook(folder.string(), "c", results, g1, g2, true, error));
   EXPECT_NE(error.find(std::strerror(EISDIR)), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+  std::filesystem::remove_all(dir);
+}
+
+// File names and a caption holding bytes that are not UTF-8, an encoded surrogate or a
+// non-character reach the worksheet with U+FFFD in their place, and the workbook opens.
+TEST(MeshSimilarity, WorksheetTextsXmlCannotHoldGetReplacementCharacters)
+{
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-openpyxl is not installed";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("similarity_texts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string book = (dir / "t.xlsx").string();
+  std::string error;
+  ASSERT_TRUE(WriteSimilarityWorkbook(book, "c\xEF\xBF\xBE", {{{0.5, 1}}}, {"/a/one\xFF.ply"},
+                                      {"/b/x\xED\xA0\x80.stl"}, false, error))
+      << error;
+  const std::string read = ToolOutput(
+      "/usr/bin/python3 -c \"import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
+      "print('|'.join(str(ws.cell(r, c).value) for r, c in ((1, 1), (1, 2), (2, 1))))\" '" +
+      book + "'");
+  EXPECT_EQ(read, "c\uFFFD|x\uFFFD\uFFFD\uFFFD.stl|one\uFFFD.ply\n");
   std::filesystem::remove_all(dir);
 }

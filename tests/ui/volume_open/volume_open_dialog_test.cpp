@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <array>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,20 @@
 #include "volume_open_fixtures.h"
 
 namespace {
+
+// Saves count pictures, picture(k) as "p<k + 1>.png", in the folder and opens the dialog on
+// the first; whether the dialog lists them.
+bool OpenPictures(Dialog& d, TempFolder& folder, int count,
+                  const std::function<QImage(int)>& picture)
+{
+  for (int k = 0; k < count; ++k)
+    if (!picture(k).save(QString::fromStdString(folder.File("p" + std::to_string(k + 1) + ".png"))))
+      return false;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = folder.File("");
+  d.dlg.theFileName = folder.File("p1.png");
+  return d.Discover();
+}
 
 TEST(VolumeOpenDialog, BuildsTheChosenSeries)
 {
@@ -261,17 +276,13 @@ TEST(VolumeOpenDialog, CropCommandsCentreA512Square)
 {
   // Three 1030 x 520 grey pictures, value (x + 3y + 7k) mod 256.
   TempFolder folder;
-  for (int k = 0; k < 3; ++k) {
+  Dialog d;
+  ASSERT_TRUE(OpenPictures(d, folder, 3, [](int k) {
     QImage picture(1030, 520, QImage::Format_Grayscale8);
     for (int y = 0; y < 520; ++y)
       for (int x = 0; x < 1030; ++x) picture.scanLine(y)[x] = uchar((x + 3 * y + 7 * k) % 256);
-    ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("w" + std::to_string(k + 1) + ".png"))));
-  }
-  Dialog d;
-  d.dlg.modeSource = vom_file;
-  d.dlg.thePath = folder.File("");
-  d.dlg.theFileName = folder.File("w1.png");
-  ASSERT_TRUE(d.Discover());
+    return picture;
+  }));
   EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 1030 x 520 x 3");
   EXPECT_EQ(d.Child<QLabel>("CropLbl2")->text(), "1029");
   auto* crop = d.Child<QToolButton>("CropBut");
@@ -468,6 +479,35 @@ TEST(VolumeOpenDialog, CropLinesDraggedOnThePreview)
   QTest::mouseDClick(shown, Qt::LeftButton, {}, {120, 120});  // double click: whole image
   EXPECT_EQ(again.Child<QLabel>("CropLbl1")->text(), "0");
   EXPECT_EQ(again.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4");
+}
+
+TEST(VolumeOpenDialog, CropLinesOfAnImageOnePixelWideOrHigh)
+{
+  // Every line pressed and dragged both ways: a side one pixel long has no room for its
+  // two lines, which stay; the other side's lines stay inside the image and apart.
+  for (const auto& [columns, rows] : {std::array<int, 2>{1, 5}, {5, 1}, {1, 1}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    TempFolder folder;
+    Dialog d;
+    ASSERT_TRUE(OpenPictures(d, folder, 2, [columns, rows](int k) {
+      QImage picture(columns, rows, QImage::Format_Grayscale8);
+      picture.fill(40 + 100 * k);
+      return picture;
+    }));
+    auto* preview = d.Child<QLabel>("DisplayPB");
+    const int w = preview->width(), h = preview->height();
+    for (int x = 0; x <= w; x += 3)
+      for (int to : {-w, 2 * w}) Drag(preview, {x, h / 2}, {x + to, h / 2});
+    for (int y = 0; y <= h; y += 3)
+      for (int to : {-h, 2 * h}) Drag(preview, {w / 2, y}, {w / 2, y + to});
+    const auto label = [&](const char* name) { return d.Child<QLabel>(name)->text().toInt(); };
+    const int left = label("CropLbl1"), right = label("CropLbl2");
+    const int top = label("CropLbl3"), bottom = label("CropLbl4");
+    EXPECT_TRUE(0 <= left && left <= right && right < columns) << left << " " << right;
+    EXPECT_TRUE(0 <= top && top <= bottom && bottom < rows) << top << " " << bottom;
+    EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(),
+              QString("Voxels: %1 x %2 x 2").arg(right - left + 1).arg(bottom - top + 1));
+  }
 }
 
 }  // namespace

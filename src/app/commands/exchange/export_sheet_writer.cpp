@@ -6,6 +6,7 @@
 
 #include "app/commands/exchange/export_rows.h"
 #include "framework/files/scratch_file.h"
+#include "framework/xml/xml_escape.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ void TSheetExportWriter::PutText(int32_t offset, const std::string& text)
 {
   const bool rows = options_.arrangement == TSheetArrangement::RowPerDataset;
   worksheet_write_string(sheet_, static_cast<lxw_row_t>(row_ + (rows ? 0 : offset)),
-                         static_cast<lxw_col_t>(column_ + (rows ? offset : 0)), text.c_str(),
-                         textFormat_);
+                         static_cast<lxw_col_t>(column_ + (rows ? offset : 0)),
+                         XmlCharacters(text).c_str(), textFormat_);
 }
 
 void TSheetExportWriter::Put(int32_t offset, const TExportCell& cell)
@@ -57,10 +58,10 @@ void TSheetExportWriter::Put(int32_t offset, const TExportCell& cell)
   const auto c = static_cast<lxw_col_t>(column_ + (rows ? offset : 0));
   switch (cell.kind) {
     case TExportCell::Text:
-      worksheet_write_string(sheet_, r, c, cell.text.c_str(), textFormat_);
+      worksheet_write_string(sheet_, r, c, XmlCharacters(cell.text).c_str(), textFormat_);
       break;
     case TExportCell::PlainText:
-      worksheet_write_string(sheet_, r, c, cell.text.c_str(), nullptr);
+      worksheet_write_string(sheet_, r, c, XmlCharacters(cell.text).c_str(), nullptr);
       break;
     case TExportCell::Number:
     case TExportCell::Integer: worksheet_write_number(sheet_, r, c, cell.value, nullptr); break;
