@@ -22,6 +22,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/owner_drawn_menus.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   PanelCompile->setMinimumWidth(PanelCompile->fontMetrics().horizontalAdvance(" Compile Off") + 10);
   PanelMoveOriginal = new QLabel(" Move Original");
   PanelMoveOriginal->setObjectName("PanelMoveOriginal");
+  for (QLabel* panel : {PanelCompile, PanelMoveOriginal}) panel->installEventFilter(this);
   bottom->addWidget(PanelCompile);
   bottom->addWidget(PanelMoveOriginal, 1);
   layout->addLayout(bottom);
@@ -121,8 +123,13 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   move->addActions({ActionMoveOriginal, ActionMoveCurrent});
   move->addSeparator();
   move->addAction(ActionDatasetLockMove);
-  for (QMenu* m : {file, edit, options, move})
+  // Made after the menus, so freed after them.
+  auto* menuStyle = new TMenuStyle;
+  menuStyle->setParent(this);
+  for (QMenu* m : {file, edit, options, move}) {
+    m->setStyle(menuStyle);
     connect(m, &QMenu::aboutToShow, this, &TMovementForm::UpdateActionsMenus);
+  }
 
   ChoosePrinter = [this](QPrinter& printer) {
     QPrintDialog dialog(&printer, this);
@@ -424,6 +431,21 @@ void TMovementForm::Print()
   const QString why = PrintReplacing(printer, [this](QPrinter& chosen) { PrintLog(chosen); });
   if (!why.isEmpty())
     ask.Message("Could not write file " + printer.outputFileName().toStdString(), why.toStdString(), true);
+}
+
+bool TMovementForm::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == PanelCompile) {
+      ToggleCompile();
+      return true;
+    }
+    if (watched == PanelMoveOriginal) {
+      SetMoveOriginal(!MoveOriginalAreas);
+      return true;
+    }
+  }
+  return TBaseForm::eventFilter(watched, event);
 }
 
 void TMovementForm::resizeEvent(QResizeEvent* event)
