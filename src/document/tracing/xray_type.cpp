@@ -21,6 +21,9 @@
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
 #include "platform/bitmap.h"
+#include "platform/drawing_brush.h"
+#include "platform/drawing_graphics.h"
+#include "platform/drawing_pen.h"
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/plain_drawing.h"
 
@@ -41,6 +44,23 @@ TXRayElement* FindIn(const TElementOwnList& list, const std::string& aName)
   return nullptr;
 }
 
+// The picture of a new template until the user chooses one: a face in profile with
+// three landmarks on it, in the size of the object tree's icons.
+Bitmap DefaultTemplatePicture()
+{
+  Bitmap picture(32, 32, 0xFFFFFFFFu);
+  TGPGraphics graphics(picture);
+  graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  const TGPPen outline(0xFF505050u, 2.0f);
+  const TGPPointF profile[] = {{9, 3},   {17, 4},  {21, 10}, {24, 15}, {21, 16},
+                               {22, 21}, {20, 24}, {20, 28}, {14, 30}};
+  graphics.DrawCurve(&outline, profile, static_cast<int32_t>(std::size(profile)));
+  const TGPSolidBrush landmark(0xFFD02020u);
+  for (const TGPPointF& p : {TGPPointF{21, 10}, TGPPointF{24, 15}, TGPPointF{20, 28}})
+    graphics.FillEllipse(&landmark, p.X - 2, p.Y - 2, 4, 4);
+  return picture;
+}
+
 std::string Trimmed(const std::string& s)
 {
   const size_t b = s.find_first_not_of(" \t\r\n");
@@ -58,6 +78,11 @@ TXRayType::TXRayType() : readArray_(std::make_unique<TElementReadArray>())
   Comments = "Comments";
   Magn = 10;
   xRType = this;
+  try {
+    SetIcon(DefaultTemplatePicture());
+  } catch (const std::exception&) {
+    // A template without its picture is still a whole template.
+  }
 }
 
 TXRayType::~TXRayType()
