@@ -15,16 +15,27 @@
 #include "app/commands/file_questions.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
-#include "framework/widgets/replacing_write.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
+#include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/owner_drawn_menus.h"
+#include "framework/widgets/replacing_write.h"
 
 namespace {
+
+const ResourceString SCompileOn{"movement_form.SCompileOn", " Compile On"};
+const ResourceString SCompileOff{"movement_form.SCompileOff", " Compile Off"};
+const ResourceString SMoveOriginal{"movement_form.SMoveOriginal", " Move Original"};
+const ResourceString SMoveCurrentArea{"movement_form.SMoveCurrentArea", " Move Current"};
+const ResourceString SUndoMovements{"movement_form.SUndoMovements", "Undo Movements:"};
+const ResourceString SRedoMovements{"movement_form.SRedoMovements", "Redo Movements:"};
+const ResourceString SPrintJob{"movement_form.SPrintJob", "Morvane Movement"};
+const ResourceString SSaveTitle{"movement_form.SSaveTitle", "Save Movement Log"};
+const ResourceString SSaveFilter{"movement_form.SSaveFilter", "Text Files|*.txt|All Files|*.*"};
 
 // The one movements window the main window makes (the last made).
 TMovementForm* LastMade = nullptr;
@@ -70,10 +81,11 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   layout->addWidget(splitter, 1);
 
   auto* bottom = new QHBoxLayout;
-  PanelCompile = new QLabel(" Compile On");
+  PanelCompile = new QLabel(Q(SCompileOn.str()));
   PanelCompile->setObjectName("PanelCompile");
-  PanelCompile->setMinimumWidth(PanelCompile->fontMetrics().horizontalAdvance(" Compile Off") + 10);
-  PanelMoveOriginal = new QLabel(" Move Original");
+  PanelCompile->setMinimumWidth(
+      PanelCompile->fontMetrics().horizontalAdvance(Q(SCompileOff.str())) + 10);
+  PanelMoveOriginal = new QLabel(Q(SMoveOriginal.str()));
   PanelMoveOriginal->setObjectName("PanelMoveOriginal");
   for (QLabel* panel : {PanelCompile, PanelMoveOriginal}) panel->installEventFilter(this);
   bottom->addWidget(PanelCompile);
@@ -362,7 +374,7 @@ void TMovementForm::SetMoveOriginal(bool original)
   MoveOriginalAreas = original;
   ActionMoveOriginal->setChecked(original);
   ActionMoveCurrent->setChecked(!original);
-  PanelMoveOriginal->setText(original ? " Move Original" : " Move Current");
+  PanelMoveOriginal->setText(Q(original ? SMoveOriginal.str() : SMoveCurrentArea.str()));
   RewriteListBox();
 }
 
@@ -370,7 +382,7 @@ void TMovementForm::ToggleCompile()
 {
   CompileMovements = !CompileMovements;
   ActionMCompile->setChecked(CompileMovements);
-  PanelCompile->setText(CompileMovements ? " Compile On" : " Compile Off");
+  PanelCompile->setText(Q(CompileMovements ? SCompileOn.str() : SCompileOff.str()));
 }
 
 void TMovementForm::UpdateActionsMenus()
@@ -393,9 +405,9 @@ void TMovementForm::UpdateActionsMenus()
 
 std::vector<std::string> TMovementForm::LogLines()
 {
-  std::vector<std::string> lines{"Undo Movements:"};
+  std::vector<std::string> lines{SUndoMovements.str()};
   for (const auto& m : undo) lines.push_back(m->AsString(200));
-  lines.push_back("Redo Movements:");
+  lines.push_back(SRedoMovements.str());
   for (const auto& m : redo) lines.push_back(m->AsString(200));
   return lines;
 }
@@ -409,7 +421,7 @@ bool TMovementForm::SaveLog(const std::string& fileName)
 
 void TMovementForm::PrintLog(QPrinter& printer)
 {
-  printer.setDocName("Morvane Movement");
+  printer.setDocName(Q(SPrintJob.str()));
   QStringList lines;
   for (const std::string& line : LogLines()) lines << Q(line);
   QTextDocument document;
@@ -419,8 +431,7 @@ void TMovementForm::PrintLog(QPrinter& printer)
 
 void TMovementForm::Save()
 {
-  const std::string name =
-      ask.SaveFile("Save Movement Log", UserDataFolder, "Text Files|*.txt|All Files|*.*");
+  const std::string name = ask.SaveFile(SSaveTitle.str(), UserDataFolder, SSaveFilter.str());
   if (!name.empty() && !SaveLog(name)) ask.Message("Could not write file " + name, "", true);
 }
 

@@ -20,6 +20,7 @@
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_brush.h"
 #include "platform/drawing_graphics.h"
@@ -29,8 +30,17 @@
 
 namespace {
 
-const char* const kAllPointsText = "<All Points>";
-const char* const kNoneViewText = "<none>";
+const ResourceString SAllPoints{"xray_type.SAllPoints", "<All Points>"};
+const ResourceString SNoneView{"xray_type.SNoneView", "<none>"};
+const ResourceString SDatasetTemplate{"xray_type.SDatasetTemplate", "Dataset Template"};
+const ResourceString SComments{"xray_type.SComments", "Comments"};
+const ResourceString SNoName{"xray_type.SNoName", "No name was entered"};
+const ResourceString SNameReserved{
+    "xray_type.SNameReserved",
+    "Name reserved by Morvane\r\nDo not use < or [ as the first character."};
+const ResourceString SNameUsed{"xray_type.SNameUsed", "\"%s\" : This name is already used"};
+const ResourceString SCannotDelete{"xray_type.SCannotDelete",
+                                   "Cannot delete \"%s\"\r\n\r\nReferenced in %s."};
 
 // The reference-search order of the lists.
 constexpr std::array<TElementType, 14> kReferenceOrder = {
@@ -73,9 +83,9 @@ std::string Trimmed(const std::string& s)
 
 TXRayType::TXRayType() : readArray_(std::make_unique<TElementReadArray>())
 {
-  name = "Dataset Template";
+  name = SDatasetTemplate.str();
   DateTaken = Now();
-  Comments = "Comments";
+  Comments = SComments.str();
   Magn = 10;
   xRType = this;
   try {
@@ -190,12 +200,12 @@ TReturnStruct TXRayType::NameExists(const std::string& newName, TElementType aEl
   TReturnStruct r;
   if (n.empty()) {
     r.returnType = rtFatal;
-    r.title = "No name was entered";
+    r.title = SNoName.str();
     return r;
   }
-  if (n == kAllPointsText || n[0] == '<' || n[0] == '[') {
+  if (n == SAllPoints.str() || n[0] == '<' || n[0] == '[') {
     r.returnType = rtFatal;
-    r.title = "Name reserved by Morvane\r\nDo not use < or [ as the first character.";
+    r.title = SNameReserved.str();
     return r;
   }
   std::vector<const TElementOwnList*> lists{&ElementList(aElemType)};
@@ -206,7 +216,7 @@ TReturnStruct TXRayType::NameExists(const std::string& newName, TElementType aEl
   for (const TElementOwnList* list : lists)
     if (FindIn(*list, n)) {
       r.returnType = rtFatal;
-      r.title = Format("\"%s\" : This name is already used", {n});
+      r.title = Format(SNameUsed.str(), {n});
       return r;
     }
   return r;
@@ -250,7 +260,7 @@ TReturnStruct TXRayType::DeleteElement(const std::string& aName, TElementOwnList
   const std::string by = Referenced(elem);
   if (!by.empty()) {
     r.returnType = rtFatal;
-    r.title = Format("Cannot delete \"%s\"\r\n\r\nReferenced in %s.", {aName, by});
+    r.title = Format(SCannotDelete.str(), {aName, by});
     return r;
   }
   ForgetElement(elem);
@@ -306,7 +316,7 @@ void TXRayType::ForgetElement(TXRayElement* elem)
 TXRView& NoneView()
 {
   static TXRView none;
-  none.name = kNoneViewText;
+  none.name = SNoneView.str();
   return none;
 }
 
@@ -412,7 +422,7 @@ void TXRayType::SetCurrentView(const std::string& aName)
   if (TXRayElement* v = FindElement(aName, xrView))
     currentView = v;
   else
-    currentView = aName == kNoneViewText ? &NoneView() : nullptr;
+    currentView = aName == SNoneView.str() ? &NoneView() : nullptr;
 }
 
 TDigSnake* TXRayType::GetSnakePointFromIdx(int32_t& idx)

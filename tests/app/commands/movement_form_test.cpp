@@ -178,8 +178,9 @@ TEST_F(MovementWindow, ActionsFollowTheSelectionAndTheDigitizing)
   form->UndoLast();
   const auto states = [this] {
     form->UpdateActionsMenus();
-    return std::vector<bool>{form->ActionReverseSel->isEnabled(), form->ActionSelectArea->isEnabled(),
-                             form->ActionDelete->isEnabled(), form->ActionClearUndo->isEnabled(),
+    return std::vector<bool>{form->ActionReverseSel->isEnabled(),
+                             form->ActionSelectArea->isEnabled(), form->ActionDelete->isEnabled(),
+                             form->ActionClearUndo->isEnabled(),
                              form->ActionClearRedo->isEnabled()};
   };
   EXPECT_EQ(states(), (std::vector<bool>{false, false, false, true, true}));
