@@ -66,7 +66,7 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   setWindowTitle("Movements");
   setModal(false);
   auto* layout = new QVBoxLayout(this);
-  MainMenu = new QMenuBar(this);
+  MainMenu = Named(new QMenuBar(this), "MainMenu");
   layout->setMenuBar(MainMenu);
 
   ListBox = MakeList();
@@ -117,11 +117,11 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   ActionMoveOriginal->setChecked(MoveOriginalAreas);
   ActionMoveCurrent->setChecked(!MoveOriginalAreas);
 
-  QMenu* file = MainMenu->addMenu("&File");
+  QMenu* file = Named(MainMenu->addMenu("&File"), "MenuFile");
   file->addActions({ActionSave, ActionPrint});
   file->addSeparator();
   file->addAction(ActionClose);
-  QMenu* edit = MainMenu->addMenu("&Edit");
+  QMenu* edit = Named(MainMenu->addMenu("&Edit"), "MenuEdit");
   edit->addActions({ActionUndo, ActionRedo});
   edit->addSeparator();
   edit->addActions({ActionReverseSel, ActionRepeatSel});
@@ -129,9 +129,9 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   edit->addActions({ActionDelete, ActionClearUndo, ActionClearRedo});
   edit->addSeparator();
   edit->addAction(ActionSelectArea);
-  QMenu* options = MainMenu->addMenu("&Options");
+  QMenu* options = Named(MainMenu->addMenu("&Options"), "MenuOptions");
   options->addAction(ActionMCompile);
-  QMenu* move = options->addMenu("&Move");
+  QMenu* move = Named(options->addMenu("&Move"), "MenuMove");
   move->addActions({ActionMoveOriginal, ActionMoveCurrent});
   move->addSeparator();
   move->addAction(ActionDatasetLockMove);
