@@ -1,6 +1,7 @@
 #include "render/opengl_font.h"
 
 #include <algorithm>
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,44 @@ TEST_F(FontPrint, ReturnedRectangleMatchesTheDrawnPixels)
   EXPECT_GT(drawn.Right - drawn.Left, 0.85 * (rect.Right - rect.Left));
   EXPECT_GT(drawn.Bottom - drawn.Top, 0.5 * (rect.Bottom - rect.Top));
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A text moved on the screen is joined to its anchor by a black line; a text box is
+// filled in its colour and reaches 0.15 em beyond the text on every side.
+TEST_F(FontPrint, DisplacedTextDrawsItsLineAndTheBoxSurroundsTheText)
+{
+  const std::vector<uint8_t> blank = ReadPixels();
+  auto pixel = [this](int x, int top) {
+    const std::vector<uint8_t> px = ReadPixels();
+    const size_t i = 4 * (size_t(kHeight - 1 - top) * kWidth + size_t(x));
+    return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+  };
+  TOpenGLFontPrintPos rec;
+  rec.x = 20;
+  rec.y = 20;
+  rec.lineToPoint = true;
+  rec.screenXOff = 100;
+  rec.screenYOff = 40;
+  const TRect moved = font.Print("1", rec);
+  EXPECT_EQ(moved.Left, 120);
+  EXPECT_EQ(moved.Bottom, kHeight - 60);
+  // Half way along the line from (20, 20) to (120, 60), counted from the bottom.
+  EXPECT_EQ(pixel(70, kHeight - 1 - 40), (std::array<int, 3>{0, 0, 0}));
+
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  TOpenGLFontPrintPos boxed;
+  boxed.x = 40;
+  boxed.y = 40;
+  boxed.textRect = true;
+  boxed.rectColor = 0xFF0000FFu;  // opaque red
+  const TRect text = font.Print("11", boxed);
+  const int margin = int(0.15 * 40);
+  // Inside the margin below and left of the text: the box colour.
+  EXPECT_EQ(pixel(text.Left - margin / 2, text.Bottom + margin / 2),
+            (std::array<int, 3>{255, 0, 0}));
+  // Beyond the margin: untouched.
+  EXPECT_EQ(pixel(text.Left - margin - 3, text.Bottom), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_NE(ReadPixels(), blank);
 }
 
 TEST_F(FontPrint, CentredTextIsSymmetricAboutTheAnchor)

@@ -15,15 +15,27 @@
 #include "app/commands/file_questions.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
-#include "framework/widgets/replacing_write.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
+#include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/owner_drawn_menus.h"
+#include "framework/widgets/replacing_write.h"
 
 namespace {
+
+const ResourceString SCompileOn{"movement_form.SCompileOn", " Compile On"};
+const ResourceString SCompileOff{"movement_form.SCompileOff", " Compile Off"};
+const ResourceString SMoveOriginal{"movement_form.SMoveOriginal", " Move Original"};
+const ResourceString SMoveCurrentArea{"movement_form.SMoveCurrentArea", " Move Current"};
+const ResourceString SUndoMovements{"movement_form.SUndoMovements", "Undo Movements:"};
+const ResourceString SRedoMovements{"movement_form.SRedoMovements", "Redo Movements:"};
+const ResourceString SPrintJob{"movement_form.SPrintJob", "Morvane Movement"};
+const ResourceString SSaveTitle{"movement_form.SSaveTitle", "Save Movement Log"};
+const ResourceString SSaveFilter{"movement_form.SSaveFilter", "Text Files|*.txt|All Files|*.*"};
 
 // The one movements window the main window makes (the last made).
 TMovementForm* LastMade = nullptr;
@@ -54,7 +66,7 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   setWindowTitle("Movements");
   setModal(false);
   auto* layout = new QVBoxLayout(this);
-  MainMenu = new QMenuBar(this);
+  MainMenu = Named(new QMenuBar(this), "MainMenu");
   layout->setMenuBar(MainMenu);
 
   ListBox = MakeList();
@@ -69,11 +81,13 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   layout->addWidget(splitter, 1);
 
   auto* bottom = new QHBoxLayout;
-  PanelCompile = new QLabel(" Compile On");
+  PanelCompile = new QLabel(Q(SCompileOn.str()));
   PanelCompile->setObjectName("PanelCompile");
-  PanelCompile->setMinimumWidth(PanelCompile->fontMetrics().horizontalAdvance(" Compile Off") + 10);
-  PanelMoveOriginal = new QLabel(" Move Original");
+  PanelCompile->setMinimumWidth(
+      PanelCompile->fontMetrics().horizontalAdvance(Q(SCompileOff.str())) + 10);
+  PanelMoveOriginal = new QLabel(Q(SMoveOriginal.str()));
   PanelMoveOriginal->setObjectName("PanelMoveOriginal");
+  for (QLabel* panel : {PanelCompile, PanelMoveOriginal}) panel->installEventFilter(this);
   bottom->addWidget(PanelCompile);
   bottom->addWidget(PanelMoveOriginal, 1);
   layout->addLayout(bottom);
@@ -103,11 +117,11 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   ActionMoveOriginal->setChecked(MoveOriginalAreas);
   ActionMoveCurrent->setChecked(!MoveOriginalAreas);
 
-  QMenu* file = MainMenu->addMenu("&File");
+  QMenu* file = Named(MainMenu->addMenu("&File"), "MenuFile");
   file->addActions({ActionSave, ActionPrint});
   file->addSeparator();
   file->addAction(ActionClose);
-  QMenu* edit = MainMenu->addMenu("&Edit");
+  QMenu* edit = Named(MainMenu->addMenu("&Edit"), "MenuEdit");
   edit->addActions({ActionUndo, ActionRedo});
   edit->addSeparator();
   edit->addActions({ActionReverseSel, ActionRepeatSel});
@@ -115,14 +129,19 @@ TMovementForm::TMovementForm(TOpenPatients& open, TFileQuestions& ask, QWidget* 
   edit->addActions({ActionDelete, ActionClearUndo, ActionClearRedo});
   edit->addSeparator();
   edit->addAction(ActionSelectArea);
-  QMenu* options = MainMenu->addMenu("&Options");
+  QMenu* options = Named(MainMenu->addMenu("&Options"), "MenuOptions");
   options->addAction(ActionMCompile);
-  QMenu* move = options->addMenu("&Move");
+  QMenu* move = Named(options->addMenu("&Move"), "MenuMove");
   move->addActions({ActionMoveOriginal, ActionMoveCurrent});
   move->addSeparator();
   move->addAction(ActionDatasetLockMove);
-  for (QMenu* m : {file, edit, options, move})
+  // Made after the menus, so freed after them.
+  auto* menuStyle = new TMenuStyle;
+  menuStyle->setParent(this);
+  for (QMenu* m : {file, edit, options, move}) {
+    m->setStyle(menuStyle);
     connect(m, &QMenu::aboutToShow, this, &TMovementForm::UpdateActionsMenus);
+  }
 
   ChoosePrinter = [this](QPrinter& printer) {
     QPrintDialog dialog(&printer, this);
@@ -355,7 +374,7 @@ void TMovementForm::SetMoveOriginal(bool original)
   MoveOriginalAreas = original;
   ActionMoveOriginal->setChecked(original);
   ActionMoveCurrent->setChecked(!original);
-  PanelMoveOriginal->setText(original ? " Move Original" : " Move Current");
+  PanelMoveOriginal->setText(Q(original ? SMoveOriginal.str() : SMoveCurrentArea.str()));
   RewriteListBox();
 }
 
@@ -363,7 +382,7 @@ void TMovementForm::ToggleCompile()
 {
   CompileMovements = !CompileMovements;
   ActionMCompile->setChecked(CompileMovements);
-  PanelCompile->setText(CompileMovements ? " Compile On" : " Compile Off");
+  PanelCompile->setText(Q(CompileMovements ? SCompileOn.str() : SCompileOff.str()));
 }
 
 void TMovementForm::UpdateActionsMenus()
@@ -386,9 +405,9 @@ void TMovementForm::UpdateActionsMenus()
 
 std::vector<std::string> TMovementForm::LogLines()
 {
-  std::vector<std::string> lines{"Undo Movements:"};
+  std::vector<std::string> lines{SUndoMovements.str()};
   for (const auto& m : undo) lines.push_back(m->AsString(200));
-  lines.push_back("Redo Movements:");
+  lines.push_back(SRedoMovements.str());
   for (const auto& m : redo) lines.push_back(m->AsString(200));
   return lines;
 }
@@ -402,7 +421,7 @@ bool TMovementForm::SaveLog(const std::string& fileName)
 
 void TMovementForm::PrintLog(QPrinter& printer)
 {
-  printer.setDocName("Morvane Movement");
+  printer.setDocName(Q(SPrintJob.str()));
   QStringList lines;
   for (const std::string& line : LogLines()) lines << Q(line);
   QTextDocument document;
@@ -412,8 +431,7 @@ void TMovementForm::PrintLog(QPrinter& printer)
 
 void TMovementForm::Save()
 {
-  const std::string name =
-      ask.SaveFile("Save Movement Log", UserDataFolder, "Text Files|*.txt|All Files|*.*");
+  const std::string name = ask.SaveFile(SSaveTitle.str(), UserDataFolder, SSaveFilter.str());
   if (!name.empty() && !SaveLog(name)) ask.Message("Could not write file " + name, "", true);
 }
 
@@ -424,6 +442,21 @@ void TMovementForm::Print()
   const QString why = PrintReplacing(printer, [this](QPrinter& chosen) { PrintLog(chosen); });
   if (!why.isEmpty())
     ask.Message("Could not write file " + printer.outputFileName().toStdString(), why.toStdString(), true);
+}
+
+bool TMovementForm::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == PanelCompile) {
+      ToggleCompile();
+      return true;
+    }
+    if (watched == PanelMoveOriginal) {
+      SetMoveOriginal(!MoveOriginalAreas);
+      return true;
+    }
+  }
+  return TBaseForm::eventFilter(watched, event);
 }
 
 void TMovementForm::resizeEvent(QResizeEvent* event)

@@ -80,6 +80,8 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Double-clicking a status panel switches its option.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
 private:

@@ -3,8 +3,25 @@
 #include <algorithm>
 
 #include "document/elements/xray_element.h"
+#include "framework/translation/resource_string.h"
 
 namespace {
+
+// The names of the element lists shown to the user.
+const ResourceString SListPoint{"element_types.SListPoint", "Point"};
+const ResourceString SListCurve{"element_types.SListCurve", "Curve"};
+const ResourceString SListArea{"element_types.SListArea", "Area"};
+const ResourceString SListGraphic{"element_types.SListGraphic", "Graphic"};
+const ResourceString SListVariable{"element_types.SListVariable", "Variable"};
+const ResourceString SListAnalysis{"element_types.SListAnalysis", "Analysis"};
+const ResourceString SListProtocol{"element_types.SListProtocol", "Protocol"};
+const ResourceString SListSupImp{"element_types.SListSupImp", "Superimp."};
+const ResourceString SListOrientation{"element_types.SListOrientation", "Orientation"};
+const ResourceString SListRelation{"element_types.SListRelation", "Relation"};
+const ResourceString SListView{"element_types.SListView", "View"};
+const ResourceString SListShape{"element_types.SListShape", "Shape"};
+const ResourceString SListSlidingGroup{"element_types.SListSlidingGroup", "Sliding Group"};
+const ResourceString SListGraphicCurve{"element_types.SListGraphicCurve", "Graphic/Curve"};
 
 struct TXmlNameRow {
   TElementType type;
@@ -59,11 +76,11 @@ int32_t ElementNumber(const TElementList& list, const TXRayElement* elem)
 
 std::string ElementListName(TElementType aElemType)
 {
-  static const char* const names[] = {
-      "Point",    "Curve",    "Point",    "Area",         "Graphic",
-      "Variable", "Analysis", "Protocol", "Superimp.",    "Orientation",
-      "Relation", "View",     "Shape",    "Point",        "Sliding Group",
-      "",         "",         "",         "Graphic/Curve"};
+  static const ResourceString* const names[] = {
+      &SListPoint,    &SListCurve,    &SListPoint,    &SListArea,        &SListGraphic,
+      &SListVariable, &SListAnalysis, &SListProtocol, &SListSupImp,      &SListOrientation,
+      &SListRelation, &SListView,     &SListShape,    &SListPoint,       &SListSlidingGroup,
+      nullptr,        nullptr,        nullptr,        &SListGraphicCurve};
   if (aElemType > xrDrawingSnake) throw std::out_of_range("Range check error");
-  return names[aElemType];
+  return names[aElemType] ? names[aElemType]->str() : std::string();
 }

@@ -8,6 +8,7 @@
 #include "document/elements/xray_point.h"
 #include "document/patient/patient.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/rotation_builders.h"
@@ -20,6 +21,20 @@ bool LockedDatasetSelectedArea = false;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// The descriptions of movements shown in the movements window and the Undo command.
+const ResourceString SMoveAllPoints{"movement.SMoveAllPoints", "<All Points>"};
+const ResourceString SMoveCurrent{"movement.SMoveCurrent", "- Current -"};
+const ResourceString SMoveUnknown{"movement.SMoveUnknown", "<unknown>"};
+const ResourceString SMoveTranslate{"movement.SMoveTranslate",
+                                    "Translate: dx: %.3g, dy: %.3g, dz: %.3g: %s"};
+const ResourceString SMoveRotate{"movement.SMoveRotate",
+                                 "Rotate: angle: %.3g, centre at: %.4g, %.4g: %s"};
+const ResourceString SMoveFlipV{"movement.SMoveFlipV", "Flip Vertical: %s"};
+const ResourceString SMoveFlipH{"movement.SMoveFlipH", "Flip Horizontal: %s"};
+const ResourceString SMoveFlipZ{"movement.SMoveFlipZ", "Flip Depth (Z): %s"};
+const ResourceString SMoveScale{"movement.SMoveScale", "Scale: sx: %.3g, sy: %.3g, sz: %.3g: %s"};
+const ResourceString SMoveSnapshot{"movement.SMoveSnapshot", "Complex movement: %s"};
 
 // Never destroyed, like the list of live tracings: templates freed while the program
 // ends still clear their elements out of the movements.
@@ -278,9 +293,9 @@ std::string TMovement::AsString(int32_t LengthFlag)
 {
   std::string area;
   if (!theArea) {
-    area = "<All Points>";
+    area = SMoveAllPoints.str();
   } else if (!MoveOriginalAreas) {
-    area = "- Current -";
+    area = SMoveCurrent.str();
   } else {
     for (size_t i = 0; i < theArea->size(); ++i) {
       TXRayElement*& e = (*theArea)[i];
@@ -288,7 +303,7 @@ std::string TMovement::AsString(int32_t LengthFlag)
           !dynamic_cast<TArea*>(e))
         e = nullptr;
       if (i > 0) area += ", ";
-      area += e ? e->name : "<unknown>";
+      area += e ? e->name : SMoveUnknown.str();
     }
   }
   const TMatrixComponents c = MatrixDecompose4x4D(theMatrix);
@@ -297,27 +312,25 @@ std::string TMovement::AsString(int32_t LengthFlag)
   switch (moveType) {
     case mTrans:
     case mTransAll:
-      text =
-          Format("Translate: dx: %.3g, dy: %.3g, dz: %.3g: %s",
-                 {c.translation[0] / unit, c.translation[1] / unit, c.translation[2] / unit, area});
+      text = Format(SMoveTranslate.str(), {c.translation[0] / unit, c.translation[1] / unit,
+                                           c.translation[2] / unit, area});
       break;
     case mRot:
     case mRotAll:
-      text = Format("Rotate: angle: %.3g, centre at: %.4g, %.4g: %s",
+      text = Format(SMoveRotate.str(),
                     {c.angles[2] * 180 / kPi, rotationPt->StoredX(), rotationPt->StoredY(), area});
       break;
     case mFlipV:
-    case mFlipVAll: text = Format("Flip Vertical: %s", {area}); break;
+    case mFlipVAll: text = Format(SMoveFlipV.str(), {area}); break;
     case mFlipH:
-    case mFlipHAll: text = Format("Flip Horizontal: %s", {area}); break;
+    case mFlipHAll: text = Format(SMoveFlipH.str(), {area}); break;
     case mFlipZ:
-    case mFlipZAll: text = Format("Flip Depth (Z): %s", {area}); break;
+    case mFlipZAll: text = Format(SMoveFlipZ.str(), {area}); break;
     case mScale:
     case mScalePart:
-      text = Format("Scale: sx: %.3g, sy: %.3g, sz: %.3g: %s",
-                    {c.scale[0], c.scale[1], c.scale[2], area});
+      text = Format(SMoveScale.str(), {c.scale[0], c.scale[1], c.scale[2], area});
       break;
-    case mSnapshot: text = Format("Complex movement: %s", {area}); break;
+    case mSnapshot: text = Format(SMoveSnapshot.str(), {area}); break;
     case mNone: text = area; break;
   }
   return EllipsizeMiddle(text, LengthFlag);

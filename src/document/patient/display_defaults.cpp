@@ -1,5 +1,7 @@
 #include "document/patient/display_defaults.h"
 
+#include "framework/translation/resource_string.h"
+
 std::string NotAvailableText;
 bool AreaHandlesShown;
 int32_t DatasetTitleMode;
@@ -19,6 +21,13 @@ float TPSGridAmount;
 int32_t TPSGridSource;
 bool AnalysisAlwaysFront;
 
+namespace {
+const ResourceString SSchemeCustom{"display_defaults.SSchemeCustom", "Custom"};
+const ResourceString SSchemeGreenMagenta{"display_defaults.SSchemeGreenMagenta", "Green - Magenta"};
+const ResourceString SSchemeBlueRed{"display_defaults.SSchemeBlueRed", "Blue - Red"};
+const ResourceString SSchemeGreenRed{"display_defaults.SSchemeGreenRed", "Green - Red"};
+}  // namespace
+
 void ResetDisplayDefaults()
 {
   // Classes -3, -2, -1, 0, 1, 2, 3 and 4 (no normative data).
@@ -35,7 +44,8 @@ void ResetDisplayDefaults()
   AgeFormatMode = 0;
   DeviationDisplayMode = 2;
   AutoVTO = false;
-  DeviationSchemeNames = {"Custom", "Green - Magenta", "Blue - Red", "Green - Red"};
+  DeviationSchemeNames = {SSchemeCustom.str(), SSchemeGreenMagenta.str(), SSchemeBlueRed.str(),
+                          SSchemeGreenRed.str()};
   DeviationSchemeColors = {greenMagenta, greenMagenta, blueRed, greenRed};
   DeviationColorScheme = 2;
   TPSGridsShown = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/shared_records.h"
+#include "framework/translation/resource_string.h"
 #include "framework/vector_types.h"
 #include "render/opengl_camera.h"
 
@@ -96,4 +97,4 @@ std::unique_ptr<TMovieFrameArray> NewMovieFrameArray(TMovieFrameKind kind, int32
 // Number of frames of the timeline; 100 at start. Owned by the main window's movie code.
 extern int32_t MovieLength;
 // User text of the record's visibility channel.
-extern const std::string MovieVisibleTitle;
+extern const ResourceString MovieVisibleTitle;

@@ -1,7 +1,7 @@
 #include "document/patient/rad_child.h"
 
 int32_t MovieLength = 100;
-const std::string MovieVisibleTitle = "Visible";
+const ResourceString MovieVisibleTitle{"rad_child_movie.SVisible", "Visible"};
 
 std::unique_ptr<TMovieFrameArray> NewMovieFrameArray(TMovieFrameKind kind, int32_t frames)
 {

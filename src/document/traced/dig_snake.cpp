@@ -6,6 +6,11 @@
 #include <stdexcept>
 
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
+
+namespace {
+const ResourceString SCurvePointName{"dig_snake.SCurvePointName", "Point %d on %s"};
+}  // namespace
 
 const char* const kCurveRelocationNames[3] = {"None", "Image Gradient", "Loop Constriction"};
 
@@ -18,7 +23,7 @@ std::unique_ptr<TXROwnedPoint> TDigSnake::NewVertex()
 
 void TDigSnake::NameVertex(TXROwnedPoint* p, int number) const
 {
-  p->name = Format("Point %d on %s", {number, name});
+  p->name = Format(SCurvePointName.str(), {number, name});
 }
 
 void TDigSnake::ClearVertices()

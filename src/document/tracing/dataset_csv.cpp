@@ -14,15 +14,16 @@
 #include "framework/text/ansi_codepage.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/text/text_helpers.h"
 
 namespace {
 
 constexpr size_t kHeadLength = 112;
-const char* const kNoFileName = "No file name";
-const char* const kNoTempFile = "Unable to create temporary file";
-const char* const kSaveError = "Error saving Dataset.";
+const ResourceString kNoFileName{"dataset_csv.SNoFileName", "No file name"};
+const ResourceString kNoTempFile{"dataset_csv.SNoTempFile", "Unable to create temporary file"};
+const ResourceString kSaveError{"dataset_csv.SSaveError", "Error saving Dataset."};
 
 const TFormatSettings& CsvFormatSettings()
 {
@@ -184,7 +185,8 @@ TReturnStruct WriteWhole(const std::string& aFileName, const std::string& bytes)
   try {
     ReplaceFileAtomically(aFileName, bytes);
   } catch (const EFileReplace& e) {
-    return Fatal(e.stage == EFileReplace::TempCreate ? kNoTempFile : kSaveError, e.what());
+    return Fatal(e.stage == EFileReplace::TempCreate ? kNoTempFile.str() : kSaveError.str(),
+                 e.what());
   }
   return {};
 }

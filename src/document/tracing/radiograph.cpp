@@ -394,7 +394,7 @@ std::string TRadiograph::DemographicData(int32_t aFlag)
   switch (aFlag) {
     case 1: return parent ? parent->GetID() : std::string();
     case 2: return parent ? parent->GetName() : std::string();
-    case 3: return parent && parent->Sex ? "Female" : "Male";
+    case 3: return SexText(parent && parent->Sex);
     case 4:
       return parent ? FormatDateTime(locale.ShortDateFormat, parent->DateOfBirth, locale)
                     : std::string();

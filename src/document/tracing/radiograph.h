@@ -26,6 +26,9 @@ class TXRVariable;
 class TXRPCA;
 class TXRSlidingGroup;
 
+// The user text of a sex: "Female" or "Male".
+const std::string& SexText(bool female);
+
 // The record that carries a tracing: a template (TXRayType) or a dataset (TXRay). The
 // coordinates live in the elements of the template xRType; a dataset lends its own
 // coordinates to it (TransferTo) and takes them back (TransferFrom). Operations that
@@ -35,7 +38,8 @@ public:
   TRadiograph();
   ~TRadiograph() override;
 
-  std::string NameTemplate() const override { return "Dataset %d"; }
+  // "Dataset %d", the names of new tracing records.
+  std::string NameTemplate() const override;
   void Resize(const TMatrix4d& scMatrix) override { Transform(scMatrix, true); }
   using TRadChild::Resize;
   // Moves every non-preset digitized point and every curve (fullObject or an empty

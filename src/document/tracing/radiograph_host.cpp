@@ -18,8 +18,19 @@ namespace {
 
 const ResourceString SFemale{"variable_calc.SFemale", "Female"};
 const ResourceString SMale{"variable_calc.SMale", "Male"};
+const ResourceString SDatasetName{"radiograph.SDatasetName", "Dataset %d"};
 
 }  // namespace
+
+std::string TRadiograph::NameTemplate() const
+{
+  return SDatasetName.str();
+}
+
+const std::string& SexText(bool female)
+{
+  return female ? SFemale.str() : SMale.str();
+}
 
 TXRayElement* TRadiograph::FindElement(const std::string& aName, TElementType aElemType)
 {
@@ -49,7 +60,7 @@ std::optional<std::string> TRadiograph::RecordKindValue(int32_t aKind)
     case vk_Patient_ID: return patient->GetID();
     case vk_Patient_Name: return patient->GetName();
     case vk_Patient_Sex: return std::string(patient->Sex ? "1" : "0");
-    case vk_Patient_Sex_text: return patient->Sex ? SFemale.str() : SMale.str();
+    case vk_Patient_Sex_text: return SexText(patient->Sex);
     case vk_Date_of_Birth: return DateToValueText(patient->DateOfBirth);
     case vk_Patient_Age: return ValueToText((DateTaken - patient->DateOfBirth) / 365.2425);
     case vk_Patient_Age_text:

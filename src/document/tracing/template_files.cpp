@@ -11,12 +11,15 @@
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
+#include "framework/translation/resource_string.h"
 #include "framework/xml/qx_sax.h"
 #include "math/text/text_helpers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const ResourceString SUntitled{"template_files.SUntitled", "(Untitled)"};
 
 bool IsTemplateName(const std::string& fileName)
 {
@@ -50,11 +53,11 @@ std::string ReadName(const std::string& aFileName)
   if (ext == ".qxr") {
     std::ifstream in(aFileName, std::ios::binary);
     std::string line;
-    if (!in || !std::getline(in, line)) return "(Untitled)";
+    if (!in || !std::getline(in, line)) return SUntitled.str();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
-  if (ext != ".qxrx") return "(Untitled)";
+  if (ext != ".qxrx") return SUntitled.str();
   std::ifstream in(aFileName, std::ios::binary);
   if (!in) return {};
   std::string result;

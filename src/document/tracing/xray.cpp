@@ -289,7 +289,7 @@ void TXRay::SetCurrentView(const std::string& aName)
   if (TXRayElement* v = xRType->FindElement(aName, xrView))
     currentView = v;
   else
-    currentView = aName == "<none>" ? &NoneView() : nullptr;
+    currentView = aName == NoneView().name ? &NoneView() : nullptr;
 }
 
 void TXRay::ScaleBy(double scale)

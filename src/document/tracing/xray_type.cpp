@@ -20,14 +20,27 @@
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "platform/bitmap.h"
+#include "platform/drawing_brush.h"
+#include "platform/drawing_graphics.h"
+#include "platform/drawing_pen.h"
 #include "render/shapes2d/marker.h"
 #include "render/shapes2d/plain_drawing.h"
 
 namespace {
 
-const char* const kAllPointsText = "<All Points>";
-const char* const kNoneViewText = "<none>";
+const ResourceString SAllPoints{"xray_type.SAllPoints", "<All Points>"};
+const ResourceString SNoneView{"xray_type.SNoneView", "<none>"};
+const ResourceString SDatasetTemplate{"xray_type.SDatasetTemplate", "Dataset Template"};
+const ResourceString SComments{"xray_type.SComments", "Comments"};
+const ResourceString SNoName{"xray_type.SNoName", "No name was entered"};
+const ResourceString SNameReserved{
+    "xray_type.SNameReserved",
+    "Name reserved by Morvane\r\nDo not use < or [ as the first character."};
+const ResourceString SNameUsed{"xray_type.SNameUsed", "\"%s\" : This name is already used"};
+const ResourceString SCannotDelete{"xray_type.SCannotDelete",
+                                   "Cannot delete \"%s\"\r\n\r\nReferenced in %s."};
 
 // The reference-search order of the lists.
 constexpr std::array<TElementType, 14> kReferenceOrder = {
@@ -39,6 +52,23 @@ TXRayElement* FindIn(const TElementOwnList& list, const std::string& aName)
   for (const auto& e : list)
     if (e->name == aName) return e.get();
   return nullptr;
+}
+
+// The picture of a new template until the user chooses one: a face in profile with
+// three landmarks on it, in the size of the object tree's icons.
+Bitmap DefaultTemplatePicture()
+{
+  Bitmap picture(32, 32, 0xFFFFFFFFu);
+  TGPGraphics graphics(picture);
+  graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  const TGPPen outline(0xFF505050u, 2.0f);
+  const TGPPointF profile[] = {{9, 3},   {17, 4},  {21, 10}, {24, 15}, {21, 16},
+                               {22, 21}, {20, 24}, {20, 28}, {14, 30}};
+  graphics.DrawCurve(&outline, profile, static_cast<int32_t>(std::size(profile)));
+  const TGPSolidBrush landmark(0xFFD02020u);
+  for (const TGPPointF& p : {TGPPointF{21, 10}, TGPPointF{24, 15}, TGPPointF{20, 28}})
+    graphics.FillEllipse(&landmark, p.X - 2, p.Y - 2, 4, 4);
+  return picture;
 }
 
 std::string Trimmed(const std::string& s)
@@ -53,11 +83,16 @@ std::string Trimmed(const std::string& s)
 
 TXRayType::TXRayType() : readArray_(std::make_unique<TElementReadArray>())
 {
-  name = "Dataset Template";
+  name = SDatasetTemplate.str();
   DateTaken = Now();
-  Comments = "Comments";
+  Comments = SComments.str();
   Magn = 10;
   xRType = this;
+  try {
+    SetIcon(DefaultTemplatePicture());
+  } catch (const std::exception&) {
+    // A template without its picture is still a whole template.
+  }
 }
 
 TXRayType::~TXRayType()
@@ -165,12 +200,12 @@ TReturnStruct TXRayType::NameExists(const std::string& newName, TElementType aEl
   TReturnStruct r;
   if (n.empty()) {
     r.returnType = rtFatal;
-    r.title = "No name was entered";
+    r.title = SNoName.str();
     return r;
   }
-  if (n == kAllPointsText || n[0] == '<' || n[0] == '[') {
+  if (n == SAllPoints.str() || n[0] == '<' || n[0] == '[') {
     r.returnType = rtFatal;
-    r.title = "Name reserved by Morvane\r\nDo not use < or [ as the first character.";
+    r.title = SNameReserved.str();
     return r;
   }
   std::vector<const TElementOwnList*> lists{&ElementList(aElemType)};
@@ -181,7 +216,7 @@ TReturnStruct TXRayType::NameExists(const std::string& newName, TElementType aEl
   for (const TElementOwnList* list : lists)
     if (FindIn(*list, n)) {
       r.returnType = rtFatal;
-      r.title = Format("\"%s\" : This name is already used", {n});
+      r.title = Format(SNameUsed.str(), {n});
       return r;
     }
   return r;
@@ -225,7 +260,7 @@ TReturnStruct TXRayType::DeleteElement(const std::string& aName, TElementOwnList
   const std::string by = Referenced(elem);
   if (!by.empty()) {
     r.returnType = rtFatal;
-    r.title = Format("Cannot delete \"%s\"\r\n\r\nReferenced in %s.", {aName, by});
+    r.title = Format(SCannotDelete.str(), {aName, by});
     return r;
   }
   ForgetElement(elem);
@@ -281,7 +316,7 @@ void TXRayType::ForgetElement(TXRayElement* elem)
 TXRView& NoneView()
 {
   static TXRView none;
-  none.name = kNoneViewText;
+  none.name = SNoneView.str();
   return none;
 }
 
@@ -387,7 +422,7 @@ void TXRayType::SetCurrentView(const std::string& aName)
   if (TXRayElement* v = FindElement(aName, xrView))
     currentView = v;
   else
-    currentView = aName == kNoneViewText ? &NoneView() : nullptr;
+    currentView = aName == SNoneView.str() ? &NoneView() : nullptr;
 }
 
 TDigSnake* TXRayType::GetSnakePointFromIdx(int32_t& idx)

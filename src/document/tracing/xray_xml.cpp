@@ -280,11 +280,9 @@ void TXRay::ResolveObjectReferences()
   for (auto& p : Points) {
     p->refObject = nullptr;
     if (p->refObjectName.empty() || !parent) continue;
+    // Names need not be unique in a file: the last record of the name wins.
     for (const auto& c : parent->Children)
-      if (c->name == p->refObjectName) {
-        p->refObject = c.get();
-        break;
-      }
+      if (c->name == p->refObjectName) p->refObject = c.get();
   }
 }
 

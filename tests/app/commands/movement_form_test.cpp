@@ -147,6 +147,55 @@ TEST_F(MovementWindow, AreasShowAsRecordedOrAsTheCurrentSelection)
   EXPECT_EQ(xray->currentArea, area);
 }
 
+// The status panels switch their options on a double click; the actions follow.
+TEST_F(MovementWindow, DoubleClickedPanelsSwitchCompilingAndTheArea)
+{
+  form->show();
+  QTest::mouseDClick(form->PanelCompile, Qt::LeftButton);
+  EXPECT_FALSE(CompileMovements);
+  EXPECT_EQ(form->PanelCompile->text(), " Compile Off");
+  EXPECT_FALSE(form->ActionMCompile->isChecked());
+  QTest::mouseDClick(form->PanelCompile, Qt::LeftButton);
+  EXPECT_TRUE(CompileMovements);
+  EXPECT_EQ(form->PanelCompile->text(), " Compile On");
+
+  QTest::mouseDClick(form->PanelMoveOriginal, Qt::LeftButton);
+  EXPECT_FALSE(MoveOriginalAreas);
+  EXPECT_EQ(form->PanelMoveOriginal->text(), " Move Current");
+  EXPECT_TRUE(form->ActionMoveCurrent->isChecked());
+  QTest::mouseDClick(form->PanelMoveOriginal, Qt::LeftButton);
+  EXPECT_TRUE(MoveOriginalAreas);
+  EXPECT_EQ(form->PanelMoveOriginal->text(), " Move Original");
+}
+
+// Reverse, Repeat and Select Area need a selected entry and a tracing that is not being
+// digitized; Select Area exactly one entry; Delete any entry; Clear a list that has entries.
+TEST_F(MovementWindow, ActionsFollowTheSelectionAndTheDigitizing)
+{
+  Translate(1, 0);
+  QuarterTurn();
+  form->GetMovements(xray);
+  form->UndoLast();
+  const auto states = [this] {
+    form->UpdateActionsMenus();
+    return std::vector<bool>{form->ActionReverseSel->isEnabled(),
+                             form->ActionSelectArea->isEnabled(), form->ActionDelete->isEnabled(),
+                             form->ActionClearUndo->isEnabled(),
+                             form->ActionClearRedo->isEnabled()};
+  };
+  EXPECT_EQ(states(), (std::vector<bool>{false, false, false, true, true}));
+  form->ListBox->item(0)->setSelected(true);
+  EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true, true}));
+  form->ListBoxRedo->item(0)->setSelected(true);
+  EXPECT_EQ(states(), (std::vector<bool>{true, false, true, true, true}));
+  xray->Digitizing = true;
+  EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true, true}));
+  xray->Digitizing = false;
+  form->ActionClearRedo->trigger();
+  EXPECT_TRUE(xray->TotalRedo.empty());
+  EXPECT_FALSE(form->ActionClearRedo->isEnabled());
+}
+
 // A change of the regional settings rewrites the shown lines (here picking up a switch
 // changed behind the window's back); a hidden window waits for its next filling.
 TEST_F(MovementWindow, ARegionalSettingsChangeRewritesTheShownLines)

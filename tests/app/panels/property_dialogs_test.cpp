@@ -400,6 +400,15 @@ TEST_F(PropertyDialogTest, TemplateDialogFiltersTheNameAndLoadsPicturesByType)
   const std::string data = std::string(MORVANE_TEST_DATA) + "/app/panels/";
   TXRayType type;
   type.name = "Ceph";
+  {
+    TXRayType fresh;
+    TXRProperties shown;
+    shown.theXRType = &fresh;
+    Open(shown);
+    EXPECT_EQ(shown.ImagePict->pixmap().width(), 32) << "a new template shows its own picture";
+    shown.close();
+  }
+  type.SetIconData({}, false);  // a template without a picture
   TXRProperties dialog;
   std::vector<QString> errors;
   dialog.showError = [&](const QString& text) { errors.push_back(text); };

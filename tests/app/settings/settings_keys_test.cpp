@@ -100,6 +100,10 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
          EXPECT_EQ(ScriptFont.charset, 1);
          EXPECT_TRUE(ScriptFont.bold);
        }},
+      {"deviation display above range", "[View]\nDeviation from Mean=5",
+       [] { EXPECT_EQ(DeviationDisplayMode, 2); }},
+      {"deviation display below range", "[View]\nDeviation from Mean=-1",
+       [] { EXPECT_EQ(DeviationDisplayMode, 0); }},
       {"scheme out of range", "[View]\nDeviation Color Scheme=7",
        [] { EXPECT_EQ(DeviationColorScheme, 2); }},
       {"unknown shape", "[View]\nMarker Normal Shape=Star",

@@ -332,4 +332,23 @@ TEST(DatasetObjectLinks, RecordRemovedFromThePatientIsNotWritten)
   EXPECT_EQ(bytes.find("obj="), std::string::npos);
 }
 
+// A point names its record by name; of two records of that name the later one is taken.
+TEST(DatasetObjectLinks, ThePointTakesTheLastRecordOfItsName)
+{
+  auto t = MakeSampleTemplate();
+  auto patient = MakePatient("1", "A");
+  auto* d = static_cast<TXRay*>(patient->AddChild(&NewRecord<TXRay>));
+  d->xRType = t.get();
+  d->InitializeType();
+  auto* first = patient->AddChild(&NewRecord<TXRay>);
+  auto* second = patient->AddChild(&NewRecord<TXRay>);
+  first->name = second->name = "Skull";
+  d->Points[0]->refObjectName = "Skull";
+  d->Points[1]->refObjectName = "Jaw";
+  d->Points[1]->refObject = first;
+  d->ResolveObjectReferences();
+  EXPECT_EQ(d->Points[0]->refObject, second);
+  EXPECT_EQ(d->Points[1]->refObject, nullptr);
+}
+
 }  // namespace

@@ -229,6 +229,27 @@ TEST(TracingRecord, IconIsTheTemplatePictureStretchedIntoTheRectangle)
   EXPECT_EQ(picture.Pixel(31, 31), 0xFFFFFFFFu);
 }
 
+// A new template has a picture of its own, a 32 by 32 bitmap with something drawn on
+// white, so that it does not show as a blank icon.
+TEST(TracingRecord, NewTemplateHasADrawnBitmapPicture)
+{
+  TXRayType t;
+  ASSERT_FALSE(t.ImageData.empty());
+  EXPECT_FALSE(t.ImageType);
+  Bitmap stored;
+  stored.LoadFromMemory(t.ImageData.data(), t.ImageData.size());
+  EXPECT_EQ(stored.Width(), 32);
+  EXPECT_EQ(stored.Height(), 32);
+  Bitmap icon(32, 32, 0xFFFFFFFFu);
+  TGPGraphics graphics(icon);
+  t.DrawMainIcon(TShapeCanvas{&graphics, &icon, 1.0, {}}, 0, 0, 32, 32);
+  int drawn = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) drawn += icon.Pixel(x, y) != 0xFFFFFFFFu;
+  EXPECT_GT(drawn, 20);
+  EXPECT_LT(drawn, 32 * 32 / 2);
+}
+
 }  // namespace
 
 namespace {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "../patient/file_test_support.h"
 #include "document/elements/area_protocol.h"
+#include "document/elements/element_types.h"
 #include "document/elements/movement.h"
 #include "document/patient/display_defaults.h"
 #include "document/support/translated_text.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
+#include "document/tracing/xray_type.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
 #include "render/shapes2d/marker.h"
@@ -309,6 +312,49 @@ TEST(TemplatePaste, FreedTemplateUnbindsItsDatasets)
   EXPECT_TRUE(d->currentArea.empty());
   EXPECT_TRUE(d->theMarkers.empty());
   d->TransferTo();  // without a template: nothing happens
+}
+
+}  // namespace
+
+namespace {
+
+// The texts a template and its records show are the program's user texts: a loaded
+// translation replaces them, and the name rules and views follow the translated text.
+TEST(Template, UserTextsFollowTheTranslation)
+{
+  const TranslatedText allPoints("xray_type.SAllPoints", "<Alle Punkte>");
+  const TranslatedText none("xray_type.SNoneView", "<keine>");
+  const TranslatedText used("xray_type.SNameUsed", "\"%s\" : Name schon vergeben");
+  const TranslatedText templateName("xray_type.SDatasetTemplate", "Datensatzvorlage");
+  const TranslatedText point("element_types.SListPoint", "Punkt");
+  const TranslatedText vertex("dig_snake.SCurvePointName", "Punkt %d auf %s");
+  const TranslatedText dataset("radiograph.SDatasetName", "Datensatz %d");
+  const TranslatedText female("variable_calc.SFemale", "weiblich");
+  const TranslatedText move("movement.SMoveFlipH", "Horizontal gespiegelt: %s");
+  const TranslatedText moveAll("movement.SMoveAllPoints", "<Alle Punkte>");
+  const TranslatedText visible("rad_child_movie.SVisible", "Sichtbar");
+
+  TXRayType fresh;
+  EXPECT_EQ(fresh.name, "Datensatzvorlage");
+  EXPECT_EQ(fresh.NameTemplate(), "Datensatz %d");
+  EXPECT_EQ(fresh.GetMovieStructure().at(1).title, "Sichtbar");
+  EXPECT_EQ(ElementListName(xrAllPoints), "Punkt");
+  auto t = MakeSampleTemplate();
+  EXPECT_EQ(t->NameExists("S", xrDigPoint).title, "\"S\" : Name schon vergeben");
+  EXPECT_EQ(t->NameExists("<Alle Punkte>", xrArea).returnType, rtFatal);
+  t->SetCurrentView("<keine>");
+  EXPECT_EQ(t->currentView, &NoneView());
+  t->SetCurrentView("<none>");
+  EXPECT_EQ(t->currentView, nullptr);
+  Curve(*t, 0).AddPoint(5, 5, 0, -1);
+  EXPECT_EQ(Curve(*t, 0).activePoints.back()->name.rfind("Punkt ", 0), 0u);
+  auto patient = MakePatient("1", "A");
+  patient->Sex = true;
+  t->parent = patient.get();
+  EXPECT_EQ(t->DemographicData(3), "weiblich");
+  t->parent = nullptr;
+  EXPECT_EQ(TMovement::BuildFlip(mFlipHAll, nullptr, 0, 0)->AsString(200),
+            "Horizontal gespiegelt: <Alle Punkte>");
 }
 
 }  // namespace

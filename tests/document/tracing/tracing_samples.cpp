@@ -19,6 +19,7 @@ std::unique_ptr<TXRayType> MakeSampleTemplate()
 {
   auto t = std::make_unique<TXRayType>();
   t->name = "Ceph & <Test>";
+  t->SetIconData({}, false);  // the sample files hold no picture
   t->AddElement("S", xrDigPoint);
   t->AddElement("N", xrDigPoint);
   t->AddElement("Me", xrDigPoint);
