@@ -12,8 +12,9 @@ trackball camera, started for each drag). Each drag is made by display3d_drag: a
 press, a move of 1 pixel right and half a pixel down every 16 ms for 8 seconds, the region
 read with XGetImage as often as possible, each change counted as one frame shown.
 
-Options: --build DIR (the build folder, default build), --drags N (3), --window WxH (the
-main window's size; default: as it opens), --seconds S (8).
+Options: --build DIR (the build folder, default build), --program PATH (the program to
+measure, default DIR/src/app/morvane), --drags N (3), --window WxH (the main window's size;
+default: as it opens), --seconds S (8).
 """
 import argparse
 import math
@@ -175,8 +176,7 @@ def load():
 def compare(args, triangles, folder):
     mesh = os.path.join(folder, "torus%d.ply" % triangles)
     write_torus(mesh, triangles)
-    program = Program(os.path.join(args.build, "src/app/morvane"), os.path.join(folder, "run"),
-                      mesh, args.window)
+    program = Program(args.program, os.path.join(folder, "run"), mesh, args.window)
     tool = os.path.join(args.build, "bench/app_display3d_drag")
     figures = {"Morvane": [], "VTK": []}
     try:
@@ -212,12 +212,14 @@ def main():
         return
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
+    parser.add_argument("--program", default="")
     parser.add_argument("--drags", type=int, default=3)
     parser.add_argument("--window", default="")
     parser.add_argument("--seconds", type=float, default=8)
     parser.add_argument("triangles", type=int, nargs="*", default=[250000, 2000000])
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
+    args.program = os.path.abspath(args.program or os.path.join(args.build, "src/app/morvane"))
     for triangles in args.triangles:
         folder = tempfile.mkdtemp(prefix="display3d_drag.")
         try:
