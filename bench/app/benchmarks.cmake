@@ -27,3 +27,13 @@ target_include_directories(app_display2d_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests
 add_executable(app_display3d_bench ${CMAKE_CURRENT_LIST_DIR}/display3d_bench.cpp)
 target_link_libraries(app_display3d_bench PRIVATE morvane_app_display3d Qt6::Test benchmark::benchmark)
 target_include_directories(app_display3d_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+
+# A drag in the real program's 3D view measured from outside on an X display (XTest input,
+# frames read from the screen), beside VTK's viewer: display3d_drag_vs_vtk.py. Built where
+# the XTest headers are (libxtst-dev, needed by this benchmark only).
+find_package(X11)
+if(X11_Xtst_FOUND)
+  add_executable(app_display3d_drag ${CMAKE_CURRENT_LIST_DIR}/display3d_drag.cpp)
+  find_package(Threads REQUIRED)
+  target_link_libraries(app_display3d_drag PRIVATE X11::X11 X11::Xtst Threads::Threads)
+endif()

@@ -143,7 +143,10 @@ void TView3D::FullRepaint3D(int32_t)
   DrawOverlays(passViewport_[2], passViewport_[3]);
   ReportGLErrors("scene pass");
 
-  if (!(options & spoNoSwap) && DrawingToView()) Present();
+  if (!(options & spoNoSwap) && DrawingToView()) {
+    Present();
+    MotionDraftShown3D = softStageRan_ && ViewMoving3D != 0;
+  }
   // Only software volume rendering refines over a series; without a stage a series
   // ends with this pass.
   if (!softStageRan_) ProgressivePassesLeft = std::min(ProgressivePassesLeft, 1);

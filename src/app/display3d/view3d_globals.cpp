@@ -23,6 +23,7 @@ TScenePassOptions ScenePassOptions = ScenePassStartOptions;
 int32_t ProgressivePassCount = 16;
 int32_t ProgressivePassesLeft = 0;
 int32_t ViewMoving3D = 0;
+bool MotionDraftShown3D = false;
 TMatrix4d SceneModelView = MatrixIdentity4x4D();
 vector4 LightPosition{0, 0, 1, 1};
 vector4 FillLightPosition{0, 0, 1, 1};
@@ -77,6 +78,7 @@ void ResetView3DGlobals()
   ProgressivePassCount = 16;
   ProgressivePassesLeft = 0;
   ViewMoving3D = 0;
+  MotionDraftShown3D = false;
   SceneModelView = MatrixIdentity4x4D();
   LightPosition = FillLightPosition = {0, 0, 1, 1};
   SurfacePickPoint3D = SurfacePoint3D = {};

@@ -62,8 +62,12 @@ extern TScenePassOptions ScenePassOptions;
 extern int32_t ProgressivePassCount;
 extern int32_t ProgressivePassesLeft;
 // 2 while the user drags, turns the wheel or moves the 3D mouse, else 0; the idle
-// handler clears it and repaints once.
+// handler clears it and repaints once where the motion's frames were drafts.
 extern int32_t ViewMoving3D;
+// The frame shown was drawn while the view moved with a software volume stage in it,
+// which may have sampled as a draft: the end of the motion draws it again. Frames without
+// such a stage look the same moving or not.
+extern bool MotionDraftShown3D;
 // The camera's model-view matrix of the last scene or picking pass.
 extern TMatrix4d SceneModelView;
 // Key and fill light directions of the last pass (w = 1).

@@ -24,7 +24,8 @@ public:
   virtual int32_t Zoom2D() = 0;
   // Zooms the 2D display to `zoom` keeping the display's centre, then redraws.
   virtual void ZoomCenterInDisplay(int32_t zoom) = 0;
-  // Zooms the 3D view by a step and restarts its refinement, then redraws.
+  // Zooms the 3D view by a step and marks the view as moving, which restarts its
+  // refinement; the caller redraws.
   virtual void ZoomIn3DMode(double step) = 0;
   // Adds a step to the Magnification tool's fine adjustment and recomputes its ruler at
   // once.

@@ -71,7 +71,6 @@ void TMainFormDisplayControl::ZoomIn3DMode(double step)
 {
   form_.View3D().ZoomIn3DMode(step);
   ViewMoving3D = 2;
-  form_.DrawDisplay();
 }
 
 void TMainFormDisplayControl::MagnificationAdjust(double step, Qt::KeyboardModifiers)

@@ -163,9 +163,10 @@ bool AppOnIdle(TIdleWork& work)
     redraw = work.StepSoftBodies();
     SimulationIndicatorAngle = (SimulationIndicatorAngle + 15) % 360;
   }
+  // Every step of a motion drew its own frame: only drafts are drawn again.
   if (ViewMoving3D != 0) {
     ViewMoving3D = 0;
-    redraw = true;
+    redraw = redraw || MotionDraftShown3D;
   }
   if (MultiaxisMoveActive) work.MultiaxisObjectEnd();
   if (redraw) work.DrawDisplay();

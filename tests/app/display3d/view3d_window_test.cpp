@@ -613,6 +613,68 @@ TEST_F(View3DWindow, ADragOrbitsAndTheWheelZooms)
             Format("%.2f×", {1000.0 / Zoom3D}));
 }
 
+// Lets the event loop run and go idle, as between the moves of a steady hand.
+void Settle()
+{
+  WaitUntil([] { return false; }, 100);
+}
+
+TEST_F(View3DWindow, EachStepOfADragDrawsOneFrameAndTheMotionsEndDrawsNoneMore)
+{
+  AddBoxMesh();
+  ShadowSettings.showShadows = true;
+  Show3DPage();
+  const QPoint start(PaintBox()->width() / 2, PaintBox()->height() / 2);
+  Press(Qt::LeftButton, start);
+  Settle();
+  const int32_t pressed = View().PresentCount();
+  for (int step = 1; step <= 4; ++step) {
+    const vector3 eye = View().Camera().cameraPos.eye;
+    Move(start + QPoint(3 * step, step), Qt::LeftButton);
+    EXPECT_NE(View().Camera().cameraPos.eye, eye) << "step " << step << " did not orbit";
+    EXPECT_EQ(View().PresentCount(), pressed + step) << "step " << step << " drew no frame";
+    Settle();
+    EXPECT_EQ(View().PresentCount(), pressed + step)
+        << "the idle work drew step " << step << "'s frame again";
+  }
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, Qt::NoModifier, start + QPoint(12, 4));
+  Settle();
+  EXPECT_EQ(View().PresentCount(), pressed + 5) << "the release draws the view once";
+
+  // A wheel notch likewise draws its own frame only.
+  QWheelEvent wheel(QPointF(start), PaintBox()->mapToGlobal(QPointF(start)), QPoint(),
+                    QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(PaintBox(), &wheel);
+  Settle();
+  EXPECT_EQ(View().PresentCount(), pressed + 6);
+}
+
+TEST_F(View3DWindow, AVolumeDraftedDuringADragIsDrawnAgainAtFullSamplingOnceItStops)
+{
+  AddBallVolume(Form().OpenPatients());
+  Show3DPage();
+  VolRenderingEngine = vreSoftRay;
+  const int32_t steps = RenderSteps;
+  RenderSteps = 3;  // the whole series in one pass
+  DraftRenderVolume = true;
+  const QPoint start(PaintBox()->width() / 2, PaintBox()->height() / 2);
+  Press(Qt::LeftButton, start);
+  Settle();
+  const int32_t pressed = View().PresentCount();
+  Move(start + QPoint(0, 1), Qt::LeftButton);
+  Move(start, Qt::LeftButton);
+  EXPECT_EQ(View().PresentCount(), pressed + 2);
+  EXPECT_TRUE(MotionDraftShown3D);
+  Settle();
+  EXPECT_EQ(View().PresentCount(), pressed + 3) << "the draft stayed on the screen";
+  EXPECT_FALSE(MotionDraftShown3D);
+  const QImage shown = View().PresentedFrame();
+  EXPECT_EQ(shown, Frame()) << "the frame shown is not the full-sampling one";
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, Qt::NoModifier, start);
+  RenderSteps = steps;
+  DraftRenderVolume = false;
+}
+
 TEST_F(View3DWindow, AnOffscreenPictureIsCompleteAndPresentsNothing)
 {
   AddRedImage(400);

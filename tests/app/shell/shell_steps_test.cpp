@@ -324,14 +324,21 @@ TEST_F(ShellSteps, IdleWorkRunsOnlyWithTheThreeDPageAndOnePassPerCall)
   EXPECT_FALSE(AppOnIdle(work));
   EXPECT_EQ(work.calls, (std::vector<std::string>{"soft bodies", "draw"}));
 
-  // The end of a motion is drawn once; a 3D-mouse move is finished.
+  // The end of a motion draws again only a frame of drafts (each step drew its own);
+  // a 3D-mouse move is finished.
   SoftBodyRunning = false;
-  ViewMoving3D = 2;
-  MultiaxisMoveActive = true;
-  work.calls.clear();
-  EXPECT_TRUE(AppOnIdle(work));
-  EXPECT_EQ(work.calls, (std::vector<std::string>{"multiaxis end", "draw"}));
-  EXPECT_EQ(ViewMoving3D, 0);
+  for (const bool drafts : {false, true}) {
+    ViewMoving3D = 2;
+    MotionDraftShown3D = drafts;
+    MultiaxisMoveActive = true;
+    work.calls.clear();
+    EXPECT_TRUE(AppOnIdle(work));
+    const std::vector<std::string> expected =
+        drafts ? std::vector<std::string>{"multiaxis end", "draw"}
+               : std::vector<std::string>{"multiaxis end"};
+    EXPECT_EQ(work.calls, expected);
+    EXPECT_EQ(ViewMoving3D, 0);
+  }
 }
 
 }  // namespace
