@@ -4,6 +4,8 @@
 // Numbers are Doubles and a division by zero gives an infinity or NaN; DIV, MOD, SHL and
 // SHR take whole numbers (64-bit) and DIV and MOD refuse a zero divisor.
 
+#include <cstdint>
+
 #include "script/token.h"
 #include "script/values.h"
 
@@ -12,6 +14,11 @@ class TASTNode_Designator;
 // The result of a op b for every binary operator but AS (which answers its left operand)
 // and IN (not part of the language's values). Raises EScriptError.
 TQXmObjectPtr BinaryOperation(TTokenType op, const TQXmObject& a, const TQXmObject& b);
+// Why DIV, MOD, SHL or SHR gives no result; none when it gives one.
+enum class TWholeFault : uint8_t { none, notWhole, divisionByZero, overflow, shiftRange };
+// x op y for op DIV, MOD, SHL or SHR over whole numbers of 64 bits: DIV and MOD toward
+// zero (the remainder taking the dividend's sign), the shifts over the 64 bits.
+TWholeFault WholeNumberOperation(TTokenType op, double x, double y, double& result);
 // +, - of a number, NOT of a Boolean. Raises EScriptError.
 TQXmObjectPtr UnaryOperation(TTokenType op, const TQXmObject& a);
 // a IS b: b is a type value and a holds every element of its kind.

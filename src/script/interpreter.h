@@ -133,10 +133,10 @@ private:
   bool AppendInPlace(TASTNode_Assign& assign);
 
   // Plain arithmetic without making values (numeric_path.cpp): literals, variables that
-  // hold numbers, + - * / and signs over them, and comparisons of such numbers. Each
-  // answers false, having changed nothing the script can see, when the node has another
-  // shape, a value is no number or the run must stop: the general path then takes the
-  // node and gives its result or its error.
+  // hold numbers, + - * / DIV MOD SHL SHR and signs over them, and comparisons of such
+  // numbers. Each answers false, having changed nothing the script can see, when the node
+  // has another shape, a value is no number, an operator would fail or the run must stop:
+  // the general path then takes the node and gives its result or its error.
 
   // A comparison in a condition.
   bool ComparisonOf(TASTNode* node, bool& value);

@@ -1,9 +1,9 @@
 // The interpreter's path for plain arithmetic: loops of number variables run without
 // making, lending and freeing a value object for every node. An expression of literals,
-// plain names, + - * / and signs (a comparison at most at its root) is compiled once into
-// postfix steps bound to the variables' slots. Results, the ticks that keep the program
-// responsive and the stop request are those of the general path; anything else (errors
-// among them) is left to it.
+// plain names, + - * / DIV MOD SHL SHR and signs (a comparison at most at its root) is
+// compiled once into postfix steps bound to the variables' slots. Results, the ticks that
+// keep the program responsive and the stop request are those of the general path;
+// anything else (errors among them) is left to it.
 #include <array>
 
 #include "script/expressions.h"
@@ -12,8 +12,8 @@
 namespace {
 
 enum TNumericOp : uint8_t {
-  opConst, opVariable, opNegate, opAdd, opSubtract, opMultiply, opDivide, opLess, opLessEqual,
-  opGreater, opGreaterEqual, opEqual, opNotEqual,
+  opConst, opVariable, opNegate, opAdd, opSubtract, opMultiply, opDivide, opIntDiv, opMod, opShl, opShr,
+  opLess, opLessEqual, opGreater, opGreaterEqual, opEqual, opNotEqual,
 };
 
 // Deeper expressions take the general path, which bounds nesting as a whole.
@@ -26,6 +26,10 @@ TNumericOp OperatorOf(TTokenType op)
     case ttMinus: return opSubtract;
     case ttMul: return opMultiply;
     case ttDiv: return opDivide;
+    case ttIntDiv: return opIntDiv;
+    case ttMod: return opMod;
+    case ttShl: return opShl;
+    case ttShr: return opShr;
     case ttLT: return opLess;
     case ttLE: return opLessEqual;
     case ttGT: return opGreater;
@@ -37,6 +41,11 @@ TNumericOp OperatorOf(TTokenType op)
 }
 
 bool IsComparison(TNumericOp op) { return op >= opLess; }
+
+TTokenType WholeToken(uint8_t op)
+{
+  return op == opIntDiv ? ttIntDiv : op == opMod ? ttMod : op == opShl ? ttShl : ttShr;
+}
 
 // The plain name a node reads (no arguments, members or built-in), or null.
 TASTNode_Designator* PlainName(TASTNode* node)
@@ -161,6 +170,13 @@ bool TStepInterpreter::RunCode(TASTNode* root, double& value)
       case opSubtract: a = a - b; break;
       case opMultiply: a = a * b; break;
       case opDivide: a = a / b; break;
+      case opIntDiv:
+      case opMod:
+      case opShl:
+      case opShr:
+        // A fault is reported by the general path.
+        if (WholeNumberOperation(WholeToken(step.op), a, b, a) != TWholeFault::none) return false;
+        break;
       case opLess: a = a < b; break;
       case opLessEqual: a = a <= b; break;
       case opGreater: a = a > b; break;
