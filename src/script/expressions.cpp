@@ -33,14 +33,6 @@ TQXmObjectPtr MakeVector2(double x, double y) { return std::make_unique<TQXmVect
 
 bool Both(const TQXmObject& a, const TQXmObject& b, tqxmObjType t) { return a.Has(t) && b.Has(t); }
 
-// The whole number x holds, when it holds one of 64 bits.
-bool Whole(double x, int64_t& whole)
-{
-  if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0) || std::trunc(x) != x) return false;
-  whole = static_cast<int64_t>(x);
-  return true;
-}
-
 TQXmObjectPtr IntegerOperation(TTokenType op, const TQXmObject& a, const TQXmObject& b)
 {
   double result = 0;
@@ -92,23 +84,6 @@ TQXmObjectPtr TypeValue(TTokenType word)
     default: value->objType = QXmKind(qxmoNil); break;
   }
   return value;
-}
-
-TWholeFault WholeNumberOperation(TTokenType op, double x, double y, double& result)
-{
-  int64_t a = 0, b = 0;
-  if (!Whole(x, a) || !Whole(y, b)) return TWholeFault::notWhole;
-  if (op == ttIntDiv || op == ttMod) {
-    if (b == 0) return TWholeFault::divisionByZero;
-    if (a == std::numeric_limits<int64_t>::min() && b == -1) return TWholeFault::overflow;
-    result = static_cast<double>(op == ttIntDiv ? a / b : a % b);
-    return TWholeFault::none;
-  }
-  if (b < 0 || b > 63) return TWholeFault::shiftRange;
-  const auto bits = static_cast<uint64_t>(a);
-  const uint64_t shifted = op == ttShl ? bits << b : bits >> b;
-  result = static_cast<double>(static_cast<int64_t>(shifted));
-  return TWholeFault::none;
 }
 
 TQXmObjectPtr UnaryOperation(TTokenType op, const TQXmObject& a)
@@ -293,9 +268,8 @@ void ResolveDesignator(TASTNode_Designator& element)
   element.builtin = FindBuiltin(element.lowerIdent);
 }
 
-TStepInterpreter::TVariable* TStepInterpreter::FindVariable(TASTNode_Designator& element)
+TStepInterpreter::TVariable* TStepInterpreter::LookUpVariable(TASTNode_Designator& element)
 {
-  if (element.variableOwner == id_) return static_cast<TVariable*>(element.variable);
   const auto it = VariablesList.find(element.lowerIdent);
   if (it == VariablesList.end()) return nullptr;
   // Entries are never removed while the interpreter lives, so the slot stays valid.

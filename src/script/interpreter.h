@@ -146,6 +146,8 @@ private:
   // steps, compiled first when they are not yet those of this interpreter.
   bool RunCode(TASTNode* root, double& value);
   bool EmitSteps(TASTNode* node, TNumericCode& code);
+  // The steps that give node's value as the operand of op.
+  bool EmitOperand(TASTNode* node, uint8_t op, TNumericCode& code);
   // The variable a plain name (no built-in) stands for when it holds a number, or null.
   TVariable* NumberVariable(TASTNode_Designator& target);
   // Stores a number into a variable holding one, as the general path would; fresh: the
@@ -161,7 +163,14 @@ private:
     if ((++ticks_ & 1023) == 0) context_.KeepResponsive();
     return running;
   }
-  TVariable* FindVariable(TASTNode_Designator& element);
+  // The variable a name stands for, or null; found by name once, then through the slot
+  // the name keeps for this interpreter.
+  TVariable* FindVariable(TASTNode_Designator& element)
+  {
+    if (element.variableOwner == id_) return static_cast<TVariable*>(element.variable);
+    return LookUpVariable(element);
+  }
+  TVariable* LookUpVariable(TASTNode_Designator& element);
 
   TScriptContext& context_;
   std::unordered_map<std::string, TVariable> VariablesList;  // keyed by lower-cased name

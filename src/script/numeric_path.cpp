@@ -4,17 +4,17 @@
 // compiled once into postfix steps bound to the variables' slots. Results, the ticks that
 // keep the program responsive and the stop request are those of the general path;
 // anything else (errors among them) is left to it.
-#include <array>
-
 #include "script/expressions.h"
 #include "script/interpreter.h"
 
 namespace {
 
 enum TNumericOp : uint8_t {
-  opConst, opVariable, opNegate, opAdd, opSubtract, opMultiply, opDivide, opIntDiv, opMod, opShl, opShr,
-  opLess, opLessEqual, opGreater, opGreaterEqual, opEqual, opNotEqual,
+  opPush, opNegate, opAdd, opSubtract, opMultiply, opDivide, opIntDiv, opMod, opShl, opShr, opLess,
+  opLessEqual, opGreater, opGreaterEqual, opEqual, opNotEqual, opNone,
 };
+
+enum TOperandSource : uint8_t { fromStack, fromLiteral, fromVariable };
 
 // Deeper expressions take the general path, which bounds nesting as a whole.
 constexpr int kCodeDepth = 64;
@@ -36,16 +36,12 @@ TNumericOp OperatorOf(TTokenType op)
     case ttGE: return opGreaterEqual;
     case ttEqual: return opEqual;
     case ttNotEqual: return opNotEqual;
-    default: return opConst;
+    default: return opNone;
   }
 }
 
 bool IsComparison(TNumericOp op) { return op >= opLess; }
 
-TTokenType WholeToken(uint8_t op)
-{
-  return op == opIntDiv ? ttIntDiv : op == opMod ? ttMod : op == opShl ? ttShl : ttShr;
-}
 
 // The plain name a node reads (no arguments, members or built-in), or null.
 TASTNode_Designator* PlainName(TASTNode* node)
@@ -77,7 +73,7 @@ bool PlainShape(TASTNode* node, int depth, bool root)
     case TASTKind::BinOp: {
       auto& binary = static_cast<TASTNode_BinOp&>(*node);
       const TNumericOp op = OperatorOf(binary.op);
-      return op != opConst && (root || !IsComparison(op)) && PlainShape(binary.left.get(), depth + 1, false) &&
+      return op != opNone && (root || !IsComparison(op)) && PlainShape(binary.left.get(), depth + 1, false) &&
              PlainShape(binary.right.get(), depth + 1, false);
     }
     default: return false;
@@ -102,32 +98,42 @@ bool TStepInterpreter::Ticks(int32_t nodes)
   return running;
 }
 
+bool TStepInterpreter::EmitOperand(TASTNode* node, uint8_t op, TNumericCode& code)
+{
+  if (node->kind == TASTKind::Num) {
+    ++code.nodes;
+    code.steps.push_back({op, fromLiteral, static_cast<TASTNode_Num*>(node)->num, nullptr});
+    return true;
+  }
+  if (node->kind == TASTKind::Designator || node->kind == TASTKind::FunctionCall) {
+    ++code.nodes;
+    // A name not yet a variable: the general path reports it.
+    TVariable* variable = FindVariable(*PlainName(node));
+    if (!variable) return false;
+    code.steps.push_back({op, fromVariable, 0, variable});
+    return true;
+  }
+  if (!EmitSteps(node, code)) return false;
+  code.steps.push_back({op, fromStack, 0, nullptr});
+  return true;
+}
+
 bool TStepInterpreter::EmitSteps(TASTNode* node, TNumericCode& code)
 {
-  ++code.nodes;
   switch (node->kind) {
-    case TASTKind::Num:
-      code.steps.push_back({opConst, static_cast<TASTNode_Num*>(node)->num, nullptr});
-      return true;
     case TASTKind::Unary: {
       auto& unary = static_cast<TASTNode_Unary&>(*node);
-      if (!EmitSteps(unary.expr.get(), code)) return false;
-      if (unary.op == ttMinus) code.steps.push_back({opNegate, 0, nullptr});
-      return true;
+      ++code.nodes;
+      if (unary.op == ttPlus) return EmitSteps(unary.expr.get(), code);
+      return EmitOperand(unary.expr.get(), opNegate, code);
     }
     case TASTKind::BinOp: {
       auto& binary = static_cast<TASTNode_BinOp&>(*node);
-      if (!EmitSteps(binary.left.get(), code) || !EmitSteps(binary.right.get(), code)) return false;
-      code.steps.push_back({OperatorOf(binary.op), 0, nullptr});
-      return true;
+      ++code.nodes;
+      return EmitSteps(binary.left.get(), code) && EmitOperand(binary.right.get(), OperatorOf(binary.op), code);
     }
-    default: {
-      // A name not yet a variable: the general path reports it.
-      TVariable* variable = FindVariable(*PlainName(node));
-      if (!variable) return false;
-      code.steps.push_back({opVariable, 0, variable});
-      return true;
-    }
+    default:
+      return EmitOperand(node, opPush, code);
   }
 }
 
@@ -144,38 +150,47 @@ bool TStepInterpreter::RunCode(TASTNode* root, double& value)
     code->owner = id_;
   }
   if (!Ticks(code->nodes)) return false;
-  std::array<double, kCodeDepth + 2> stack;
-  size_t top = 0;
+  // At most one value per level of the expression is waiting on the stack.
+  double stack[kCodeDepth + 2];
+  double* top = stack;
   for (const TNumericStep& step : code->steps) {
-    switch (step.op) {
-      case opConst:
-        stack[top++] = step.value;
-        continue;
-      case opVariable: {
+    double b;
+    switch (step.source) {
+      case fromLiteral: b = step.value; break;
+      case fromVariable: {
         const TQXmObject* held = static_cast<const TVariable*>(step.variable)->value.get();
         if (!held || held->objType != QXmKind(qxmoNumber)) return false;
-        stack[top++] = held->num;
-        continue;
-      }
-      case opNegate:
-        stack[top - 1] = 0 - stack[top - 1];
-        continue;
-      default:
+        b = held->num;
         break;
+      }
+      default: b = *--top; break;
     }
-    const double b = stack[--top];
-    double& a = stack[top - 1];
+    if (step.op == opPush) {
+      *top++ = b;
+      continue;
+    }
+    if (step.op == opNegate) {
+      *top++ = 0 - b;
+      continue;
+    }
+    double& a = top[-1];
     switch (step.op) {
       case opAdd: a = a + b; break;
       case opSubtract: a = a - b; break;
       case opMultiply: a = a * b; break;
       case opDivide: a = a / b; break;
+      // A fault is reported by the general path.
       case opIntDiv:
+        if (WholeNumberOperation(ttIntDiv, a, b, a) != TWholeFault::none) return false;
+        break;
       case opMod:
+        if (WholeNumberOperation(ttMod, a, b, a) != TWholeFault::none) return false;
+        break;
       case opShl:
+        if (WholeNumberOperation(ttShl, a, b, a) != TWholeFault::none) return false;
+        break;
       case opShr:
-        // A fault is reported by the general path.
-        if (WholeNumberOperation(WholeToken(step.op), a, b, a) != TWholeFault::none) return false;
+        if (WholeNumberOperation(ttShr, a, b, a) != TWholeFault::none) return false;
         break;
       case opLess: a = a < b; break;
       case opLessEqual: a = a <= b; break;
