@@ -67,7 +67,8 @@ struct TIcpRun {
   TMatrix4d correction{};
 };
 
-// Steps until the mean squared residual falls by less than a millionth of itself.
+// Steps until the root mean squared residual changes by less than a millionth (the
+// change Open3D's registration_icp stops at), or at most 100.
 TIcpRun RunIcp(TMeshSurface& source, const TMeshSurface& target, int32_t matching)
 {
   const TAlignStepSettings s{
@@ -78,14 +79,15 @@ TIcpRun RunIcp(TMeshSurface& source, const TMeshSurface& target, int32_t matchin
   const TMatrix4d start = source.theMatrix;
   TIcpRun run;
   double last = MissingDistance;
-  for (; run.steps < 100; ++run.steps) {
+  while (run.steps < 100) {
     TMyAlignThread step(source, target, s, targetCopy, sourceCopy, memory);
     step.Start();
     step.WaitFor();
     const TAlignStepResult& r = step.Result();
     if (!r.Usable()) break;
     source.theMatrix = MatrixMultiply4x4D(source.theMatrix, r.theMatrix);
-    if (last - r.MSD < 1e-6 * last) break;
+    ++run.steps;
+    if (std::abs(std::sqrt(r.MSD) - std::sqrt(last)) < 1e-6) break;
     last = r.MSD;
   }
   run.correction = MatrixMultiply4x4D(MatrixInverse4x4D(start), source.theMatrix);

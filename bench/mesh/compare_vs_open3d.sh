@@ -4,7 +4,7 @@
 # vertices, and one distance map between two 500 thousand vertex tori, ours
 # (build/bench/mesh_compare_bench, every core) against Open3D's registration_icp
 # (point-to-point, and point-to-plane with our vertex normals as the target's, stopping
-# at a relative change of a millionth as ours) and
+# as ours does once the root mean squared residual changes by less than a millionth) and
 # compute_point_cloud_distance (distances to the nearest point, where ours are signed
 # distances to the nearest point of the surface) on the same tori in the same run, and
 # prints the ratios, the steps each ICP took and how far the two corrections lie apart.
