@@ -1,15 +1,16 @@
 // Rigid ICP of a moved copy of a 500 thousand vertex torus onto the torus to convergence
 // (nearest vertex, every vertex a sample, each step a TMyAlignThread as the alignment runs
-// make them, the steps sharing the run's memory), the same with the foot on the tangent
-// plane of the nearest vertex on a torus of 1 million vertices (point to plane), and one
+// make them, the steps sharing the run's memory), the same onto the tangent plane of the
+// nearest vertex on a torus of 1 million vertices and on the first (point to plane), and one
 // signed distance map of a second torus against it (every core), with the share of the
 // map spent on the target's copy and triangle tree, and on the tree alone.
 // With --write-mesh=DIR the meshes are written for compare_vs_open3d.sh as raw
 // little-endian data: torus.f32 and other.f32 (x, y, z per vertex), torus.i32 (three
 // vertex indices per triangle), move.f64 (the copy's row-vector matrix), ours.txt (steps
 // and the final correction of our ICP, the distances' mean absolute value), and for the
-// point-to-plane run plane.f32 and plane_normals.f32 (the 1 million vertex torus and its
-// vertex normals) and plane.txt (steps and correction).
+// point-to-plane runs plane.f32 and plane_normals.f32 (the 1 million vertex torus and its
+// vertex normals), torus_normals.f32 (those of the 500 thousand vertex torus), plane.txt
+// and plane_half.txt (steps and correction on each).
 
 #include <cmath>
 #include <fstream>
@@ -162,6 +163,17 @@ void BM_PlaneIcp(benchmark::State& state)
   WriteRun(run, "plane.txt", std::ios::out);
 }
 
+// The same on the 500 thousand vertex torus of the point-to-point run.
+void BM_PlaneIcpHalf(benchmark::State& state)
+{
+  TMeshSurface target;
+  BuildLumpyTorus(target, 1000, 500, 0);
+  const TIcpRun run = TimeIcp(state, target, amNormalPlane);
+  if (writeFolder.empty()) return;
+  WriteNormals(target, "torus_normals.f32");
+  WriteRun(run, "plane_half.txt", std::ios::out);
+}
+
 void BM_DistanceMap(benchmark::State& state)
 {
   TMeshSurface target, other;
@@ -194,6 +206,7 @@ void BM_TriangleTree(benchmark::State& state)
 
 BENCHMARK(BM_RigidIcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PlaneIcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlaneIcpHalf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DistanceMap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DistanceTargetTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_TriangleTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times rigid ICP of a moved copy of a 500 thousand vertex torus back onto it (nearest
 # points, every vertex, to convergence), the same point to plane on a torus of 1 million
-# vertices, and one distance map between two 500 thousand vertex tori, ours
+# vertices and on the first, and one distance map between two 500 thousand vertex tori, ours
 # (build/bench/mesh_compare_bench, every core) against Open3D's registration_icp
 # (point-to-point, and point-to-plane with our vertex normals as the target's, stopping
 # as ours does once the root mean squared residual changes by less than a millionth) and
@@ -82,6 +82,19 @@ print("point-to-plane ICP, 1M onto 1M: ours %.3f s (%d steps), Open3D %.3f s; Op
 print("  largest difference of the corrections %.2e; from the true one: ours %.2e, Open3D %.2e"
       % (np.abs(plane_correction - plane_theirs).max(), np.abs(plane_correction - truth).max(),
          np.abs(plane_theirs - truth).max()))
+half_normals = np.fromfile(folder + "/torus_normals.f32", dtype="<f4").reshape(-1, 3).astype(np.float64)
+half_line = [float(x) for x in open(folder + "/plane_half.txt").read().split()]
+half_steps, half_correction = int(half_line[0]), np.array(half_line[1:17]).reshape(4, 4)
+target.normals = o3d.utility.Vector3dVector(half_normals)
+half_time, half_result = timed(lambda: o3d.pipelines.registration.registration_icp(
+    source, target, 10.0, np.eye(4), o3d.pipelines.registration.TransformationEstimationPointToPlane(), criteria))
+half_theirs = half_result.transformation.T
+ours_half = ours["BM_PlaneIcpHalf/iterations:1/real_time"]
+print("point-to-plane ICP, 500k onto 500k: ours %.3f s (%d steps), Open3D %.3f s; Open3D / ours %.2f"
+      % (ours_half, half_steps, half_time, half_time / ours_half))
+print("  largest difference of the corrections %.2e; from the true one: ours %.2e, Open3D %.2e"
+      % (np.abs(half_correction - half_theirs).max(), np.abs(half_correction - truth).max(),
+         np.abs(half_theirs - truth).max()))
 print("distance map, 500k vertices: ours %.3f s (to the surface, signed), Open3D %.3f s (to the nearest point);"
       " Open3D / ours %.2f" % (ours["BM_DistanceMap/iterations:1/real_time"], dist_time,
                                dist_time / ours["BM_DistanceMap/iterations:1/real_time"]))
