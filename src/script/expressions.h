@@ -30,7 +30,7 @@ enum class TWholeFault : uint8_t { none, notWhole, divisionByZero, overflow, shi
 // x op y for op DIV, MOD, SHL or SHR over whole numbers of 64 bits: DIV and MOD toward
 // zero (the remainder taking the dividend's sign), the shifts over the 64 bits. Inline:
 // loops of plain numbers run it once a round.
-inline TWholeFault WholeNumberOperation(TTokenType op, double x, double y, double& result)
+[[gnu::always_inline]] inline TWholeFault WholeNumberOperation(TTokenType op, double x, double y, double& result)
 {
   int64_t a = 0, b = 0;
   if (!WholeNumber(x, a) || !WholeNumber(y, b)) return TWholeFault::notWhole;

@@ -152,10 +152,24 @@ private:
   TVariable* NumberVariable(TASTNode_Designator& target);
   // Stores a number into a variable holding one, as the general path would; fresh: the
   // number is a computed result rather than one lent by a literal or a FOR counter.
-  void StoreNumber(TVariable& variable, double value, bool fresh);
+  void StoreNumber(TVariable& variable, double value, bool fresh)
+  {
+    TQXmObject& held = *variable.value;
+    held.num = value;
+    held.boolean = false;
+    held.vect = {0, 0, 0};
+    // A new result hands over its empty text; a lent number leaves the held text alone.
+    if (fresh) held.str.clear();
+  }
   // The ticks of nodes evaluated at once, with messages when they pass a multiple of
   // 1024; false once the run is asked to stop.
-  bool Ticks(int32_t nodes);
+  bool Ticks(int32_t nodes)
+  {
+    const uint32_t before = ticks_;
+    ticks_ += uint32_t(nodes);
+    if ((before >> 10) != (ticks_ >> 10)) context_.KeepResponsive();
+    return running;
+  }
   // Window messages every 1024 nodes at most, and then only every ~20 ms; false once the
   // run is asked to stop.
   bool Tick()

@@ -90,14 +90,6 @@ TNumericCode* CodeOf(TASTNode* node)
 
 }  // namespace
 
-bool TStepInterpreter::Ticks(int32_t nodes)
-{
-  const uint32_t before = ticks_;
-  ticks_ += uint32_t(nodes);
-  if ((before >> 10) != (ticks_ >> 10)) context_.KeepResponsive();
-  return running;
-}
-
 bool TStepInterpreter::EmitOperand(TASTNode* node, uint8_t op, TNumericCode& code)
 {
   if (node->kind == TASTKind::Num) {
@@ -150,57 +142,63 @@ bool TStepInterpreter::RunCode(TASTNode* root, double& value)
     code->owner = id_;
   }
   if (!Ticks(code->nodes)) return false;
-  // At most one value per level of the expression is waiting on the stack.
-  double stack[kCodeDepth + 2];
-  double* top = stack;
+  // The value on top is held in `top` (in a register); those under it wait on the
+  // stack, at most one per level of the expression (the first push also parks the
+  // unused start value there).
+  double stack[kCodeDepth + 3];
+  double* under = stack;
+  double top = 0;
   for (const TNumericStep& step : code->steps) {
-    double b;
-    switch (step.source) {
-      case fromLiteral: b = step.value; break;
-      case fromVariable: {
+    double a, b;
+    if (step.source == fromStack) {
+      b = top;
+      if (step.op == opNegate) {
+        top = 0 - b;
+        continue;
+      }
+      a = *--under;
+    } else {
+      if (step.source == fromLiteral) {
+        b = step.value;
+      } else {
         const TQXmObject* held = static_cast<const TVariable*>(step.variable)->value.get();
         if (!held || held->objType != QXmKind(qxmoNumber)) return false;
         b = held->num;
-        break;
       }
-      default: b = *--top; break;
+      if (step.op == opPush || step.op == opNegate) {
+        *under++ = top;
+        top = step.op == opPush ? b : 0 - b;
+        continue;
+      }
+      a = top;
     }
-    if (step.op == opPush) {
-      *top++ = b;
-      continue;
-    }
-    if (step.op == opNegate) {
-      *top++ = 0 - b;
-      continue;
-    }
-    double& a = top[-1];
     switch (step.op) {
-      case opAdd: a = a + b; break;
-      case opSubtract: a = a - b; break;
-      case opMultiply: a = a * b; break;
-      case opDivide: a = a / b; break;
+      case opAdd: top = a + b; break;
+      case opSubtract: top = a - b; break;
+      case opMultiply: top = a * b; break;
+      case opDivide: top = a / b; break;
       // A fault is reported by the general path.
       case opIntDiv:
-        if (WholeNumberOperation(ttIntDiv, a, b, a) != TWholeFault::none) return false;
+        if (WholeNumberOperation(ttIntDiv, a, b, top) != TWholeFault::none) return false;
         break;
       case opMod:
-        if (WholeNumberOperation(ttMod, a, b, a) != TWholeFault::none) return false;
+        if (WholeNumberOperation(ttMod, a, b, top) != TWholeFault::none) return false;
         break;
       case opShl:
-        if (WholeNumberOperation(ttShl, a, b, a) != TWholeFault::none) return false;
+        if (WholeNumberOperation(ttShl, a, b, top) != TWholeFault::none) return false;
         break;
       case opShr:
-        if (WholeNumberOperation(ttShr, a, b, a) != TWholeFault::none) return false;
+        if (WholeNumberOperation(ttShr, a, b, top) != TWholeFault::none) return false;
         break;
-      case opLess: a = a < b; break;
-      case opLessEqual: a = a <= b; break;
-      case opGreater: a = a > b; break;
-      case opGreaterEqual: a = a >= b; break;
-      case opEqual: a = a == b; break;
-      default: a = a != b; break;
+      case opLess: top = a < b; break;
+      case opLessEqual: top = a <= b; break;
+      case opGreater: top = a > b; break;
+      case opGreaterEqual: top = a >= b; break;
+      case opEqual: top = a == b; break;
+      default: top = a != b; break;
     }
   }
-  value = stack[0];
+  value = top;
   return true;
 }
 
@@ -217,21 +215,11 @@ bool TStepInterpreter::ComparisonOf(TASTNode* node, bool& value)
 TStepInterpreter::TVariable* TStepInterpreter::NumberVariable(TASTNode_Designator& target)
 {
   if (target.left || target.right) return nullptr;
-  ResolveDesignator(target);
+  if (target.builtin == -2) ResolveDesignator(target);
   if (target.builtin >= 0) return nullptr;
   TVariable* variable = FindVariable(target);
   if (!variable || !variable->value || variable->value->objType != QXmKind(qxmoNumber)) return nullptr;
   return variable;
-}
-
-void TStepInterpreter::StoreNumber(TVariable& variable, double value, bool fresh)
-{
-  TQXmObject& held = *variable.value;
-  held.num = value;
-  held.boolean = false;
-  held.vect = {0, 0, 0};
-  // A new result hands over its empty text; a lent number leaves the held text alone.
-  if (fresh) held.str.clear();
 }
 
 bool TStepInterpreter::AssignNumber(TASTNode_Assign& assign)
