@@ -152,27 +152,25 @@ void BM_RigidIcp(benchmark::State& state)
   WriteRun(run, "ours.txt", std::ios::out);
 }
 
-void BM_PlaneIcp(benchmark::State& state)
+// Point to plane on a lumpy torus of rows x 500 vertices; with --write-mesh its vertex
+// normals go to normalsFile (and its positions to positionsFile, when named) and the run
+// to runFile.
+void PlaneIcpOn(benchmark::State& state, int32_t rows, const char* positionsFile, const char* normalsFile,
+                const char* runFile)
 {
   TMeshSurface target;
-  BuildLumpyTorus(target, 2000, 500, 0);
+  BuildLumpyTorus(target, rows, 500, 0);
   const TIcpRun run = TimeIcp(state, target, amNormalPlane);
   if (writeFolder.empty()) return;
-  WritePositions(target, "plane.f32");
-  WriteNormals(target, "plane_normals.f32");
-  WriteRun(run, "plane.txt", std::ios::out);
+  if (positionsFile) WritePositions(target, positionsFile);
+  WriteNormals(target, normalsFile);
+  WriteRun(run, runFile, std::ios::out);
 }
 
+void BM_PlaneIcp(benchmark::State& state) { PlaneIcpOn(state, 2000, "plane.f32", "plane_normals.f32", "plane.txt"); }
+
 // The same on the 500 thousand vertex torus of the point-to-point run.
-void BM_PlaneIcpHalf(benchmark::State& state)
-{
-  TMeshSurface target;
-  BuildLumpyTorus(target, 1000, 500, 0);
-  const TIcpRun run = TimeIcp(state, target, amNormalPlane);
-  if (writeFolder.empty()) return;
-  WriteNormals(target, "torus_normals.f32");
-  WriteRun(run, "plane_half.txt", std::ios::out);
-}
+void BM_PlaneIcpHalf(benchmark::State& state) { PlaneIcpOn(state, 1000, nullptr, "torus_normals.f32", "plane_half.txt"); }
 
 void BM_DistanceMap(benchmark::State& state)
 {
