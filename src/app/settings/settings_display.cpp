@@ -183,7 +183,7 @@ TSettingsSection ViewSection()
   keys.push_back(Bool(kView, "3D Marker Transparent", Marker3DTransparent));
   keys.push_back(Bool(kView, "Handle Names", AreaHandleNames));
   keys.push_back(Bool(kView, "Variable Hints", v.variableHints));
-  keys.push_back(Int(kView, "Deviation from Mean", DeviationDisplayMode));
+  keys.push_back(ClampedInt(kView, "Deviation from Mean", DeviationDisplayMode, 0, 2));
   keys.push_back(Bool(kView, "Font Transparent", FontTransparent));
   keys.push_back(Bool(kView, "Font Outline", FontOutline2D));
   keys.push_back(Color(kView, "Font Outline Color", FontOutlineColor2D));
