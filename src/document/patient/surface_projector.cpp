@@ -17,6 +17,21 @@ bool TMeshSurfaceProjector::TangentAtPt(const vectord3&, vectord3&, vectord3&)
   return false;
 }
 
+bool TMeshSurfaceProjector::ExtremeVertexAlongDir(const vectord3&, vectord3&)
+{
+  return false;
+}
+
+bool TMeshSurfaceProjector::RandomSurfacePoint(vectord3&)
+{
+  return false;
+}
+
+bool TMeshSurfaceProjector::AreaCentroid(vectord3&)
+{
+  return false;
+}
+
 bool TIsosurfaceProjector::TangentAtPt(const vectord3&, vectord3&, vectord3&)
 {
   return false;

@@ -20,6 +20,14 @@ public:
   virtual vectord3 ClosestToPt(const vectord3& p) = 0;
   // The mean edge length of the triangles in world coordinates.
   virtual float AverageTriangleSize() = 0;
+  // Where computed landmarks are placed, world coordinates; each false, found untouched,
+  // when it finds nothing (the defaults find nothing):
+  // the vertex of the whole mesh farthest along dir;
+  virtual bool ExtremeVertexAlongDir(const vectord3& dir, vectord3& found);
+  // one point at random on the surface, on the active selection group when there is one;
+  virtual bool RandomSurfacePoint(vectord3& found);
+  // the area-weighted centroid of the active selection group, else of the whole surface.
+  virtual bool AreaCentroid(vectord3& found);
   // Two unit vectors of the tangent plane at the mesh point closest to p (semilandmarks
   // slide in it); false, v and w untouched, when there is none. The default has none.
   virtual bool TangentAtPt(const vectord3& p, vectord3& v, vectord3& w);
