@@ -12,6 +12,16 @@ TIsosurfaceProjector* IsosurfaceProjectorOf(TRadChild* aChild)
   return dynamic_cast<TIsosurfaceProjector*>(aChild);
 }
 
+TSlicePlaneProjector* SlicePlaneProjectorOf(TRadChild* aChild)
+{
+  return dynamic_cast<TSlicePlaneProjector*>(aChild);
+}
+
+bool TMeshSurfaceProjector::ClosestToPtOnSelection(const vectord3&, vectord3&)
+{
+  return false;
+}
+
 bool TMeshSurfaceProjector::TangentAtPt(const vectord3&, vectord3&, vectord3&)
 {
   return false;

@@ -725,6 +725,7 @@ public:
   bool RandomSurfacePoint(vectord3& found) override;
   bool AreaCentroid(vectord3& found) override;
   bool TangentAtPt(const vectord3& p, vectord3& v, vectord3& w) override;
+  bool ClosestToPtOnSelection(const vectord3& p, vectord3& closest) override;
 
   TMeshVertexArray vertices;
   TMeshEdgeArray edges;

@@ -22,6 +22,11 @@ float TMeshSurface::AverageTriangleSize()
   return std::as_const(*this).AverageTriangleSize();
 }
 
+bool TMeshSurface::ClosestToPtOnSelection(const vectord3& p, vectord3& closest)
+{
+  return std::as_const(*this).ClosestToPt(p[0], p[1], p[2], closest, true, false, true) >= 0;
+}
+
 bool TMeshSurface::ExtremeVertexAlongDir(const vectord3& dir, vectord3& found)
 {
   int32_t vertex = -1;
