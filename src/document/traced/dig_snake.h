@@ -193,6 +193,8 @@ private:
   // A new vertex owned by this curve, not yet in either list.
   std::unique_ptr<TXROwnedPoint> NewVertex();
   void NameVertex(TXROwnedPoint* p, int number) const;
+  // A vertex read from a template file, which is named without its number.
+  void NameReadVertex(TXROwnedPoint* p) const;
   // Frees every vertex and empties both lists.
   void ClearVertices();
   // Makes the vertices read from a file the curve's vertices.
