@@ -721,7 +721,11 @@ public:
   bool ClosestToPtNN(const vectord3& p, const vectord3& dir, vectord3& closest) override;
   vectord3 ClosestToPt(const vectord3& p) override;
   float AverageTriangleSize() override;
+  bool ExtremeVertexAlongDir(const vectord3& dir, vectord3& found) override;
+  bool RandomSurfacePoint(vectord3& found) override;
+  bool AreaCentroid(vectord3& found) override;
   bool TangentAtPt(const vectord3& p, vectord3& v, vectord3& w) override;
+  bool ClosestToPtOnSelection(const vectord3& p, vectord3& closest) override;
 
   TMeshVertexArray vertices;
   TMeshEdgeArray edges;

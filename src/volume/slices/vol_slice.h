@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/patient/rad_child.h"
+#include "document/patient/surface_projector.h"
 #include "image/processing/colour_maps.h"
 #include "image/record/raw_image.h"
 #include "mesh/mesh_types.h"
@@ -54,7 +55,7 @@ struct TSliceSectionGroup {
   double position = 0;
 };
 
-class TVolSlice : public TRadChild {
+class TVolSlice : public TRadChild, public TSlicePlaneProjector {
 public:
   TVolSlice();
   ~TVolSlice() override;
@@ -113,6 +114,10 @@ public:
   // Plane-local coordinates of plane 0 to 2 to world (any other value: path frame only).
   TMatrix4d SliceMatrix(int32_t slice) const;
   void ProjectPtOnPlane(double x, double y, double z, int32_t thePlane, vectord3& foundPt) const;
+  void ProjectPtOnSlicePlane(const vectord3& p, int32_t thePlane, vectord3& found) const override
+  {
+    ProjectPtOnPlane(p[0], p[1], p[2], thePlane, found);
+  }
   int32_t TriRayIntersections(const vectord3& thePt, const vectord3& theDir,
                               TRulerIntersectionArray& foundPts) const;
   // Columns of the panoramic strip: Round(pathLength / pixelDims[2]).

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "digitize_fixture.h"
+#include "mesh/model/mesh_surface.h"
 
 TEST_F(DigitizeWindowTest, RepeatedClicksAverageAndScatterBeyondTheMarginBeeps)
 {
@@ -128,6 +129,31 @@ TEST_F(DigitizeWindowTest, ClosingAsksWithStatisticsAndNoKeepsDigitizing)
   QTest::mouseClick(Control<QPushButton>(form, "CloseBut"), Qt::LeftButton);
   EXPECT_FALSE(dataset_->Digitizing);
   EXPECT_EQ(windows_.FormOf(*dataset_), nullptr);
+}
+
+// A landmark placed on its object is computed from the mesh the user clicked, whatever
+// position the click had: the area centroid of the square [0, 4]^2 moved by (10, 0, 0).
+TEST_F(DigitizeWindowTest, ALandmarkOnAnObjectIsComputedOnTheClickedMesh)
+{
+  type_->DigPointAt(0)->SetKind(dk_ObjAreaCentroid);
+  TMeshSurface square;
+  square.SetVerticesLength(4);
+  const double corners[4][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  for (size_t i = 0; i < 4; ++i) {
+    square.vertices[i].x = float(corners[i][0]);
+    square.vertices[i].y = float(corners[i][1]);
+  }
+  square.SetEdgesLength(6);
+  const int32_t tris[6] = {0, 1, 2, 0, 2, 3};
+  for (size_t e = 0; e < 6; ++e) square.edges[e] = {tris[e], -1, 0};
+  square.theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+  Start();
+  dataset_->DigitizePoint(1, 1, 0, &square, false);
+  EXPECT_TRUE(Point(0).GetValid());
+  EXPECT_DOUBLE_EQ(Point(0).GetX(), 12);
+  EXPECT_DOUBLE_EQ(Point(0).GetY(), 2);
+  EXPECT_EQ(type_->DigPointAt(0)->refObject, &square);
+  type_->DigPointAt(0)->refObject = nullptr;
 }
 
 TEST_F(DigitizeWindowTest, EdgeSettingsFollowTheCurrentLandmark)

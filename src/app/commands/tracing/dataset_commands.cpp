@@ -223,7 +223,8 @@ namespace {
 bool IsProjectionTarget(const TRadChild& aRecord)
 {
   auto* record = const_cast<TRadChild*>(&aRecord);
-  return MeshProjectorOf(record) || IsosurfaceProjectorOf(record) || ImagePlaneOf(record);
+  return MeshProjectorOf(record) || IsosurfaceProjectorOf(record) || ImagePlaneOf(record) ||
+         SlicePlaneProjectorOf(record);
 }
 
 // The closest place of the reference object to a valid point.
@@ -239,6 +240,8 @@ vectord3 ProjectedPoint(TXRPoint& point, TRadChild& ref)
     volume->ClosestToPt(at, found);
   } else if (TImagePlane* plane = ImagePlaneOf(&ref)) {
     plane->ProjectPtOnPlane(at[0], at[1], at[2], found);
+  } else if (TSlicePlaneProjector* slice = SlicePlaneProjectorOf(&ref)) {
+    slice->ProjectPtOnSlicePlane(at, -1, found);  // the active plane
   }
   return found;
 }

@@ -69,7 +69,7 @@ QComboBox* Combo(QWidget* parent, const char* name, bool sorted = false)
 
 QStringList AuxLabels(TDigPointKind kind)
 {
-  QStringList labels = QString::fromUtf8(KindAuxLabels(kind)).split('|');
+  QStringList labels = QString::fromStdString(KindAuxLabels(kind)).split('|');
   while (labels.size() < 3) labels << QString();
   return labels;
 }
@@ -309,7 +309,7 @@ void TDigPointsForm::FormShow()
   nowChanging = true;
   DigKindCB->clear();
   for (int row = 0; row < KindRowCount(); ++row)
-    DigKindCB->addItem(QString::fromUtf8(KindCaption(row)), row);
+    DigKindCB->addItem(QString::fromStdString(KindCaption(row)), row);
   DigKindCB->setCurrentIndex(0);
   RefineTypeCB->clear();
   for (const char* caption : kRelocationCaptions) RefineTypeCB->addItem(QString::fromUtf8(caption));

@@ -40,7 +40,8 @@ QPushButton* SnakeButton(QWidget* parent, const char* name, const char* caption)
 
 bool IsProjectionTarget(TRadChild* ref)
 {
-  return ref && (MeshProjectorOf(ref) || IsosurfaceProjectorOf(ref) || ImagePlaneOf(ref));
+  return ref && (MeshProjectorOf(ref) || IsosurfaceProjectorOf(ref) || ImagePlaneOf(ref) ||
+                 SlicePlaneProjectorOf(ref));
 }
 
 }  // namespace
