@@ -21,7 +21,6 @@
 #include "mesh/cutting/point_grid_2d.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
-#include "mesh/resample/edge_swap.h"
 
 namespace {
 
@@ -45,20 +44,6 @@ struct TLoop {
   bool joined = false;
   bool bridgeFailed = false;
 };
-
-// The face plane's 2D frame, right-handed seen from the removed side.
-vectord2 FaceCoords(int32_t planeIdx, const TMeshVertex& v)
-{
-  switch (planeIdx) {
-    case 0: return {v.x, v.y};
-    case 1: return {-double(v.x), v.z};
-    case 2: return {v.y, v.z};
-    case 3: return {-double(v.x), v.y};
-    case 4: return {v.x, v.z};
-    case 5: return {-double(v.y), v.z};
-    default: return {0, 0};
-  }
-}
 
 TVd2Array Polygon(const TLoop& loop)
 {
@@ -117,7 +102,7 @@ public:
     for (const TLoop& loop : loops_)
       for (const TLoopPoint& q : loop.p) m_.vertices[size_t(q.v)].e = q.e;
     for (TLoop& loop : loops_) {
-      for (TLoopPoint& q : loop.p) q.coords = FaceCoords(plane_, m_.vertices[size_t(q.v)]);
+      for (TLoopPoint& q : loop.p) q.coords = CapFaceCoords(plane_, m_.vertices[size_t(q.v)]);
       loop.area = PolygonArea2D(Polygon(loop));  // positive for a clockwise loop
     }
     Nest();
@@ -136,10 +121,8 @@ public:
     // Only edges between two caps may flip: the caps alone carry the cap mark. The flips
     // on a copy of the caps are the mesh's own, without walking its fans for every edge.
     if (next_ > first_) {
-      if (FlipCapEdges(m_, first_, next_))
-        m_.SetRenderUpdate(nruFull);
-      else
-        m_.SwapEdges(swapSelectionOnly | swapDelaunayAngle, CapMark);
+      if (!FlipCapEdges(m_, first_, next_, plane_)) FlipCapEdgesOnMesh(m_, plane_);
+      m_.SetRenderUpdate(nruFull);
     }
     for (int32_t t = first_ / 3; t < next_ / 3; ++t)
       m_.groupingTris[size_t(t)] = toActiveSelection ? uint8_t(ActiveSelection) : 0;
