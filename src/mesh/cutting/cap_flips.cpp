@@ -112,6 +112,7 @@ private:
   std::vector<int32_t> outside_;              // half-edges of the fan outside the caps
   std::vector<int32_t> reachStart_, reach_;   // cap vertices those half-edges lead to
   std::vector<int32_t> stored_;               // the vertex's new leaving half-edge, or -1
+  std::vector<int32_t> ring_, back_;          // a fan walked both ways round, while loading
 
   int32_t Tail(int32_t i) const { return h_[size_t(MeshPrev(i))].v; }
   int32_t Valence(int32_t v) const { return outside_[size_t(v)] + int32_t(capOut_[size_t(v)].size()); }
@@ -165,7 +166,10 @@ private:
     };
     const int32_t e0 = m_.vertices[size_t(verts_[v])].e;
     if (e0 < 0) return false;
-    std::vector<int32_t> ring, back;
+    std::vector<int32_t>& ring = ring_;
+    std::vector<int32_t>& back = back_;
+    ring.clear();
+    back.clear();
     for (int32_t e = e0;;) {
       ring.push_back(e);
       const int32_t t = twin(e);

@@ -18,7 +18,7 @@
 #include "math/geometry/containment.h"
 #include "math/geometry/predicates.h"
 #include "mesh/cutting/cap_flips.h"
-#include "mesh/cutting/point_grid_2d.h"
+#include "mesh/cutting/point_tree_2d.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -54,17 +54,15 @@ TVd2Array Polygon(const TLoop& loop)
 }
 
 // A loop being clipped: its points keep their places, the clipped ones leave the ring, and
-// a grid over them finds the points near an ear.
+// a tree over the points left finds those near an ear.
 struct TRing {
   std::vector<TLoopPoint>& l;
   std::vector<size_t> prev, next;
-  std::vector<bool> alive;
   std::set<std::pair<float, size_t>> ears;
-  TPointGrid2D grid;
+  TPointTree2D left;
 
   explicit TRing(std::vector<TLoopPoint>& loop)
-      : l(loop), prev(loop.size()), next(loop.size()), alive(loop.size(), true),
-        grid(Coords(loop))
+      : l(loop), prev(loop.size()), next(loop.size()), left(Coords(loop))
   {
     for (size_t i = 0; i < l.size(); ++i) {
       prev[i] = i == 0 ? l.size() - 1 : i - 1;
@@ -75,7 +73,7 @@ struct TRing {
   void Remove(size_t k)
   {
     if (l[k].isEar && l[k].quality < FLT_MAX) ears.erase({l[k].quality, k});
-    alive[k] = false;
+    left.Remove(k);
     next[prev[k]] = next[k];
     prev[next[k]] = prev[k];
   }
@@ -299,15 +297,15 @@ private:
   }
 
   // Whether no other point of the ring lies strictly inside the triangle of i and its
-  // neighbours; only the points in the grid cells of the triangle's box can.
+  // neighbours; only the points left in the triangle's box can.
   static bool Ear(const TRing& r, size_t i)
   {
     const size_t ip = r.prev[i], in = r.next[i];
     const vectord2 &a = r.l[ip].coords, &b = r.l[i].coords, &c = r.l[in].coords;
     const vectord2 lo{std::min({a[0], b[0], c[0]}), std::min({a[1], b[1], c[1]})};
     const vectord2 hi{std::max({a[0], b[0], c[0]}), std::max({a[1], b[1], c[1]})};
-    return !r.grid.AnyNear(lo, hi, [&](size_t j) {
-      if (!r.alive[j] || j == i || j == ip || j == in) return false;
+    return !r.left.AnyNear(lo, hi, [&](size_t j) {
+      if (j == i || j == ip || j == in) return false;
       const vectord2& q = r.l[j].coords;
       const double o1 = Orient2D(a, b, q), o2 = Orient2D(b, c, q), o3 = Orient2D(c, a, q);
       return (o1 > 0 && o2 > 0 && o3 > 0) || (o1 < 0 && o2 < 0 && o3 < 0);

@@ -1,8 +1,8 @@
 // The crop's split that first drops the triangles wholly in front, followed by the deletion
 // of the marked triangles, must keep exactly the surface behind the plane (its area worked
 // out triangle by triangle by clipping each one to the half-space); the caps of a comb-shaped outline (many
-// reflex corners, ears tested through the point grid) must close it with the hand-worked
-// volume and every cap triangle facing out; the point grid must find every point in a box.
+// reflex corners, ears tested through the point tree) must close it with the hand-worked
+// volume and every cap triangle facing out; the point tree must find every point left in a box.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mesh/cutting/plane_split.h"
-#include "mesh/cutting/point_grid_2d.h"
+#include "mesh/cutting/point_tree_2d.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/uv_sphere.h"
 
@@ -273,12 +273,13 @@ TEST(CropToClip, CappedUvSphereCutBesideItsEquator)
   }
 }
 
-// Every point inside a box is among those visited, whatever the spread of the points.
-TEST(PointGrid2D, VisitsEveryPointInTheBox)
+// Exactly the points left inside a box are visited, whatever the spread of the points,
+// before and after a third of them are taken out.
+TEST(PointTree2D, VisitsThePointsLeftInTheBox)
 {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> unit(0, 1);
-  std::vector<std::vector<vectord2>> sets(4);
+  std::vector<std::vector<vectord2>> sets(5);
   for (int i = 0; i < 400; ++i) sets[0].push_back({100 * unit(random), 3 * unit(random)});
   for (int i = 0; i < 50; ++i) sets[1].push_back({2.5, 10 * unit(random)});  // on one line
   sets[2].assign(30, vectord2{1, 1});                                         // all alike
@@ -286,28 +287,36 @@ TEST(PointGrid2D, VisitsEveryPointInTheBox)
     const double a = 2 * M_PI * unit(random);
     sets[3].push_back({50 * std::cos(a), 50 * std::sin(a)});
   }
+  sets[4].push_back({-1, 4});  // a single point
   for (const auto& points : sets) {
-    const TPointGrid2D grid(points);
-    for (int b = 0; b < 200; ++b) {
-      const vectord2 p = points[size_t(random()) % points.size()],
-                     q = points[size_t(random()) % points.size()];
-      const vectord2 lo{std::min(p[0], q[0]), std::min(p[1], q[1])},
-          hi{std::max(p[0], q[0]), std::max(p[1], q[1])};
-      std::set<size_t> seen;
-      EXPECT_FALSE(grid.AnyNear(lo, hi, [&](size_t i) {
-        seen.insert(i);
-        return false;
-      }));
-      for (size_t i = 0; i < points.size(); ++i) {
-        const vectord2& q = points[i];
-        if (q[0] >= lo[0] && q[0] <= hi[0] && q[1] >= lo[1] && q[1] <= hi[1]) {
-          ASSERT_EQ(seen.count(i), 1u) << i;
+    TPointTree2D tree(points);
+    std::vector<bool> out(points.size(), false);
+    for (int round = 0; round < 2; ++round) {
+      for (int b = 0; b < 200; ++b) {
+        const vectord2 p = points[size_t(random()) % points.size()],
+                       q = points[size_t(random()) % points.size()];
+        const vectord2 lo{std::min(p[0], q[0]), std::min(p[1], q[1])},
+            hi{std::max(p[0], q[0]), std::max(p[1], q[1])};
+        std::multiset<size_t> seen;
+        EXPECT_FALSE(tree.AnyNear(lo, hi, [&](size_t i) {
+          seen.insert(i);
+          return false;
+        }));
+        std::multiset<size_t> inside;
+        for (size_t i = 0; i < points.size(); ++i) {
+          const vectord2& r = points[i];
+          if (!out[i] && r[0] >= lo[0] && r[0] <= hi[0] && r[1] >= lo[1] && r[1] <= hi[1]) inside.insert(i);
         }
+        ASSERT_EQ(seen, inside);
+      }
+      for (size_t i = 0; i < points.size(); i += 3) {
+        tree.Remove(i);
+        out[i] = true;
       }
     }
     size_t calls = 0;
-    EXPECT_TRUE(grid.AnyNear(points[0], points[0], [&](size_t) { return ++calls == 1; }));
-    EXPECT_EQ(calls, 1u);
+    const vectord2& last = points.back();
+    EXPECT_EQ(tree.AnyNear(last, last, [&](size_t) { return ++calls == 1; }), !out.back());
   }
 }
 
