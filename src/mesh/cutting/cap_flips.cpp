@@ -10,6 +10,7 @@
 #include <bit>
 #include <vector>
 
+#include "framework/program/long_process.h"
 #include "math/geometry/predicates.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/resample/resample_common.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr uint8_t kFlipCapMark = 64;
+// Edges examined between two questions whether to go on.
+constexpr int32_t StopInterval = 4096;
 
 class TCapFlips {
 public:
@@ -43,16 +46,18 @@ public:
   }
 
   // The sweeps of SwapEdges over the caps' inner edges; false when a flip meets a case the
-  // copy does not follow.
+  // copy does not follow. A stop ends them where they are: every cap triangle is whole.
   bool Flip()
   {
     std::vector<uint64_t> pending(size_t(n_ + 63) / 64, 0);
     for (int32_t i = 0; i < n_; ++i)
       if (h_[size_t(i)].e >= 0) Set(pending, i);
     // A half-edge pended above the one examined joins this sweep, one below it the next.
+    int32_t examined = 0;
     for (bool any = true; any;) {
       any = false;
       for (int32_t h = NextSet(pending, 0); h < n_; h = NextSet(pending, h + 1)) {
+        if (++examined % StopInterval == 0 && !LongProcessGoOn()) return true;
         any = true;
         Clear(pending, h);
         const int32_t g = h_[size_t(h)].e;
@@ -291,9 +296,14 @@ bool CapEdgeFlips(const vectord2& a, const vectord2& b, const vectord2& c, const
 void FlipCapEdgesOnMesh(TMeshSurface& m, int32_t planeIdx)
 {
   const auto uv = [&](int32_t v) { return CapFaceCoords(planeIdx, m.vertices[size_t(v)]); };
+  int32_t asked = 0;
+  bool goOn = true;
   SwapEdgesWhere(
       m, 0, [](uint8_t b) { return ExactGroupOrMarks(b, kFlipCapMark); },
-      [&](int32_t a, int32_t b, int32_t c, int32_t d) { return CapEdgeFlips(uv(a), uv(b), uv(c), uv(d)); });
+      [&](int32_t a, int32_t b, int32_t c, int32_t d) {
+        if (goOn && ++asked % StopInterval == 0) goOn = LongProcessGoOn();
+        return goOn && CapEdgeFlips(uv(a), uv(b), uv(c), uv(d));
+      });
 }
 
 bool FlipCapEdges(TMeshSurface& m, int32_t first, int32_t end, int32_t planeIdx)

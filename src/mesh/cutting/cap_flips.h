@@ -27,7 +27,8 @@ bool CapEdgeFlips(const vectord2& a, const vectord2& b, const vectord2& c, const
 // instead of walked on the mesh, and the result written back once. Returns false with the
 // mesh untouched when the caps do not close every fan they touch with consistent twins (a
 // loop left open, a pinched vertex, a fan near the walk limit): the caller then flips with
-// FlipCapEdgesOnMesh.
+// FlipCapEdgesOnMesh. Both ask the run under way whether to go on and, stopped, leave the
+// caps as far as flipped.
 bool FlipCapEdges(TMeshSurface& m, int32_t first, int32_t end, int32_t planeIdx);
 // The same flips walked on the mesh, over every triangle carrying mark 64.
 void FlipCapEdgesOnMesh(TMeshSurface& m, int32_t planeIdx);

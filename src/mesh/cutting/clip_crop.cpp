@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/cutting/plane_split.h"
@@ -90,6 +91,7 @@ bool CropToClippedCapped(TMeshSurface& mesh)
   const TClipAr box = mesh.clip;
   bool deleted = true, updated = false;
   for (const TClipFace& f : CappedFaces) {
+    if (!LongProcessGoOn()) break;
     if (!FaceCuts(f, box, mesh.boundingCoords)) continue;
     SplitByFace(mesh, f, box);
     mesh.CapPlaneCut(f.capPlane, true);

@@ -13,6 +13,9 @@ class TMeshSurface;
 // whole. False, nothing deleted (the mesh may be split), without memory (clip_crop.cpp).
 bool CropToClipped(TMeshSurface& mesh);
 
+// A stop asked of the run under way ends the capped crop within the face being cut, its
+// opening closed as far as the caps got (plane_caps.h) and its outside removed; the faces
+// after it are not cut.
 bool CropToClippedCapped(TMeshSurface& mesh);
 
 bool CropToClippedJagged(TMeshSurface& mesh);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "document/calc/polygon_measures.h"
+#include "framework/program/long_process.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "math/geometry/containment.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr uint8_t CutMark = 32;
 constexpr uint8_t CapMark = 64;
+// Ears clipped between two questions whether to go on.
+constexpr size_t StopInterval = 4096;
 
 // One point of a loop; e leads to the next point: a half-edge, or -k for bridge k.
 struct TLoopPoint {
@@ -114,11 +117,11 @@ public:
     first_ = static_cast<int32_t>(m_.edges.size());
     next_ = first_;
     m_.SetEdgesLength(first_ + static_cast<int32_t>(3 * room));
-    for (size_t i = 0; i < loops_.size(); ++i) Clip(i);
+    for (size_t i = 0; i < loops_.size() && LongProcessGoOn(); ++i) Clip(i);
     m_.SetEdgesLength(next_);
     // Only edges between two caps may flip: the caps alone carry the cap mark. The flips
     // on a copy of the caps are the mesh's own, without walking its fans for every edge.
-    if (next_ > first_) {
+    if (next_ > first_ && LongProcessGoOn()) {
       if (!FlipCapEdges(m_, first_, next_, plane_)) FlipCapEdgesOnMesh(m_, plane_);
       m_.SetRenderUpdate(nruFull);
     }
@@ -373,6 +376,8 @@ private:
     for (size_t i = 0; i < r.l.size(); ++i) Examine(r, i);
     size_t left = r.l.size(), last = 0;
     while (left > 3) {
+      // Stopped, the loop stays open as far as it is clipped, as one without an ear does.
+      if (left % StopInterval == 0 && !LongProcessGoOn()) return;
       if (r.ears.empty()) {
         MainServices().PostToConsole(Format("Error capping %d", {int32_t(li)}), 1, -1);
         return;
