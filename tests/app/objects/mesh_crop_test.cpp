@@ -1,8 +1,8 @@
 // The "Crop / Slice Mesh" commands through the real window: the OpenSCAD sphere cropped to
 // its lower half with caps is closed with half the volume (the sphere is symmetric about
 // z = 0); the straight and jagged crops keep the box; one undo step restores the mesh
-// exactly; Stop ends a capped crop with a long cap within a second and leaves the mesh as
-// it was; "Slice" splits the mesh by the plane of its slice into two objects and lists
+// exactly; a capped crop beyond a flat face leaves nothing; Stop ends a capped crop with a
+// long cap within a second and leaves the mesh as it was; "Slice" splits the mesh by the plane of its slice into two objects and lists
 // the openings as holes.
 
 #include <QCoreApplication>
@@ -87,6 +87,26 @@ TEST_F(MeshCropTest, StraightAndJaggedCropsKeepTheBox)
     ASSERT_TRUE(Trigger("ActionObjectUndo"));
     EXPECT_TRUE(Restored()) << action;
   }
+}
+
+// A rounded box cropped to the region beyond its flat top, which it meets only in that
+// face: nothing is left, as the console's counts say.
+TEST_F(MeshCropTest, CappedCropBeyondAFlatFaceLeavesNothing)
+{
+  files_.openFiles = {MORVANE_TEST_DATA "/mesh/solid/drill_roundbox_a.ply"};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* box = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box, mesh_);
+  const int32_t before = box->TriangleCount();
+  box->clip = box->boundingCoords;
+  box->clip[0][2] = box->boundingCoords[1][2];
+  FromMenu("PopupMenuMeshCrop", "ActionMeshCropCaps");
+  EXPECT_EQ(box->TriangleCount(), 0);
+  EXPECT_TRUE(ConsoleHas("Mesh Cropped. Triangles reduced from: " + std::to_string(before) +
+                         " to: 0 (0% of original)."));
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_EQ(box->TriangleCount(), before);
 }
 
 // A sphere of 160,000 meridians and two rings cut between them: one cap of 320,000 points.
