@@ -15,6 +15,11 @@ class TMeshSurface;
 // is never cut (the fill may then stop early and leave the rest open). New triangles go into
 // ActiveSelection with selectHole. False for a bad index or a refused hole.
 bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int32_t costFunction);
+// The same stitch for a fill the user asks for: a stitch that would cross the surface
+// (FillCrossesSurface) is taken back, the hole left open and the console told. False then,
+// as for a refused hole.
+bool CloseHoleStitchUncrossed(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
+                              int32_t costFunction);
 
 // The stitching of CloseHolesStitch without the fault check and what follows it: the
 // corners of loop cut off as triangles appended to the mesh until it is closed or no corner

@@ -20,6 +20,7 @@
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/task_message.h"
 #include "mesh/holes/hole_min_area.h"
+#include "mesh/holes/hole_stitch.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -272,7 +273,7 @@ void TMeshHolesForm::StitchButClick()
       CloseListedHolesMinimumArea(*mesh, holes, SelectCB->isChecked());
     else
       for (int32_t hole : holes)
-        mesh->CloseHolesStitch(hole, SelectCB->isChecked(), StitchSimpleRB->isChecked() ? 0 : 2);
+        CloseHoleStitchUncrossed(*mesh, hole, SelectCB->isChecked(), StitchSimpleRB->isChecked() ? 0 : 2);
   }
   AfterChange(*mesh);
 }
