@@ -127,23 +127,28 @@ bool Cross(const TCorners& a, const TCorners& b)
 class TTriangleGrid {
 public:
   TTriangleGrid() = default;
-  TTriangleGrid(const std::vector<TCorners>& triangles, const TCorners& box) : lo_(box.lo)
+  TTriangleGrid(const std::vector<TCorners>& triangles, const TCorners& box)
+      : TTriangleGrid(triangles.size(), box, [&triangles](size_t i) { return triangles[i]; })
+  {
+  }
+  // Over n triangles whose corners triangle(i) gives.
+  template <class Triangle>
+  TTriangleGrid(size_t n, const TCorners& box, Triangle triangle) : lo_(box.lo)
   {
     const double volume = std::max(1e-300, (box.hi[0] - box.lo[0]) * (box.hi[1] - box.lo[1]) *
                                                (box.hi[2] - box.lo[2]));
-    const double side = std::cbrt(volume / double(std::max<size_t>(triangles.size(), 1)));
+    const double side = std::cbrt(volume / double(std::max<size_t>(n, 1)));
     for (size_t a = 0; a < 3; ++a) {
       const double extent = box.hi[a] - box.lo[a];
       count_[a] = side > 0 && extent > 0 ? int32_t(std::clamp(std::ceil(extent / side), 1.0, 128.0)) : 1;
       scale_[a] = extent > 0 ? count_[a] / extent : 0;
     }
     start_.assign(size_t(count_[0]) * size_t(count_[1]) * size_t(count_[2]) + 1, 0);
-    for (const TCorners& t : triangles) ForCells(t, [&](size_t c) { ++start_[c + 1]; });
+    for (size_t i = 0; i < n; ++i) ForCells(triangle(i), [&](size_t c) { ++start_[c + 1]; });
     for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
     ids_.resize(start_.back());
     std::vector<size_t> fill(start_.begin(), start_.end() - 1);
-    for (size_t i = 0; i < triangles.size(); ++i)
-      ForCells(triangles[i], [&](size_t c) { ids_[fill[c]++] = int32_t(i); });
+    for (size_t i = 0; i < n; ++i) ForCells(triangle(i), [&](size_t c) { ids_[fill[c]++] = int32_t(i); });
   }
 
   // Calls visit(i) for the triangles in the cells the box meets, some more than once.
@@ -183,17 +188,18 @@ private:
   }
 };
 
+void Grow(TCorners& box, const TCorners& c)
+{
+  for (size_t a = 0; a < 3; ++a) {
+    box.lo[a] = std::min(box.lo[a], c.lo[a]);
+    box.hi[a] = std::max(box.hi[a], c.hi[a]);
+  }
+}
+
 TCorners BoxOf(const std::vector<TCorners>& triangles)
 {
-  TCorners box{};
-  if (triangles.empty()) return box;
-  box.lo = triangles[0].lo;
-  box.hi = triangles[0].hi;
-  for (const TCorners& c : triangles)
-    for (size_t a = 0; a < 3; ++a) {
-      box.lo[a] = std::min(box.lo[a], c.lo[a]);
-      box.hi[a] = std::max(box.hi[a], c.hi[a]);
-    }
+  TCorners box = triangles.empty() ? TCorners{} : triangles[0];
+  for (const TCorners& c : triangles) Grow(box, c);
   return box;
 }
 
@@ -202,10 +208,9 @@ TFillTriangle MeshTriangle(const TMeshSurface& mesh, int32_t t)
   return {mesh.edges[size_t(3 * t)].v, mesh.edges[size_t(3 * t + 1)].v, mesh.edges[size_t(3 * t + 2)].v};
 }
 
-// The mesh's triangles [0, count) in a grid.
+// The mesh's triangles [0, count) in a grid over their box.
 struct TIndex {
   int32_t count = 0;
-  std::vector<TCorners> triangles;
   TTriangleGrid grid;
   // The visit that last met each triangle, so that a triangle in several cells is tested once.
   std::vector<int64_t> seen;
@@ -213,21 +218,23 @@ struct TIndex {
 
   TIndex(const TMeshSurface& mesh, int32_t surface) : count(surface), seen(size_t(surface), -1)
   {
-    triangles.reserve(size_t(surface));
-    for (int32_t t = 0; t < surface; ++t) triangles.push_back(Corners(mesh, MeshTriangle(mesh, t)));
-    grid = TTriangleGrid(triangles, BoxOf(triangles));
+    const auto triangle = [&mesh](size_t t) { return Corners(mesh, MeshTriangle(mesh, int32_t(t))); };
+    TCorners box = surface > 0 ? triangle(0) : TCorners{};
+    for (size_t t = 1; t < size_t(surface); ++t) Grow(box, triangle(t));
+    grid = TTriangleGrid(size_t(surface), box, triangle);
   }
 };
 
-bool Crosses(TIndex& index, const TMeshSurface& mesh, const std::vector<TFillTriangle>& fill,
+// With index, or without it (null) over the whole surface read once.
+bool Crosses(TIndex* index, const TMeshSurface& mesh, const std::vector<TFillTriangle>& fill,
              int32_t surface)
 {
-  // The fill's triangles, and near them those the surface gained after the grid was made
-  // (earlier fills), in a grid of their own.
+  // The fill's triangles, and near them the surface's not in the index (all, or those it
+  // gained after the index was made: earlier fills), in a grid of their own.
   std::vector<TCorners> local;
   for (const TFillTriangle& t : fill) local.push_back(Corners(mesh, t));
   const TCorners box = BoxOf(local);
-  for (int32_t t = index.count; t < surface; ++t) {
+  for (int32_t t = index ? index->count : 0; t < surface; ++t) {
     const TCorners c = Corners(mesh, MeshTriangle(mesh, t));
     if (BoxesMeet(c, box)) local.push_back(c);
   }
@@ -235,15 +242,17 @@ bool Crosses(TIndex& index, const TMeshSurface& mesh, const std::vector<TFillTri
   std::vector<int32_t> seenLocal(local.size(), -1);
   for (size_t j = 0; j < fill.size(); ++j) {
     const TCorners& a = local[j];
-    const int64_t visit = index.visit++;
     bool crosses = false;
-    index.grid.ForNear(a, [&](int32_t other) {
-      int64_t& last = index.seen[size_t(other)];
-      if (crosses || last == visit) return;
-      last = visit;
-      crosses = Cross(a, index.triangles[size_t(other)]);
-    });
-    // Each pair of the fill's own once; the earlier fills' triangles against every one.
+    if (index) {
+      const int64_t visit = index->visit++;
+      index->grid.ForNear(a, [&](int32_t other) {
+        int64_t& last = index->seen[size_t(other)];
+        if (crosses || last == visit) return;
+        last = visit;
+        crosses = Cross(a, Corners(mesh, MeshTriangle(mesh, other)));
+      });
+    }
+    // Each pair of the fill's own once; the other triangles against every one.
     localGrid.ForNear(a, [&](int32_t other) {
       const auto o = size_t(other);
       if (crosses || seenLocal[o] == int32_t(j) || (o < fill.size() && o <= j)) return;
@@ -264,8 +273,10 @@ TFillCrossings::~TFillCrossings() = default;
 bool TFillCrossings::Crosses(const std::vector<TFillTriangle>& fill, int32_t surface) const
 {
   if (fill.empty()) return false;
-  if (!index_) index_ = std::make_unique<fill_crossings::TIndex>(mesh_, surface);
-  return fill_crossings::Crosses(*index_, mesh_, fill, surface);
+  // One question reads the mesh once; a second puts it in a grid for all that follow.
+  if (!index_ && asked_) index_ = std::make_unique<fill_crossings::TIndex>(mesh_, surface);
+  asked_ = true;
+  return fill_crossings::Crosses(index_.get(), mesh_, fill, surface);
 }
 
 bool FillCrossesSurface(const TMeshSurface& mesh, int32_t meshTriangles,

@@ -24,8 +24,9 @@ using TFillTriangle = std::array<int32_t, 3>;  // vertex numbers, in winding ord
 bool FillCrossesSurface(const TMeshSurface& mesh, int32_t meshTriangles,
                         const std::vector<TFillTriangle>& fill);
 
-// The same test for many fills of one mesh: the mesh's triangles are put in a grid once,
-// at the first question, and those it gains after (earlier fills) are looked at one by one.
+// The same test for many fills of one mesh: the first question reads the mesh's triangles
+// once, the second puts them in a grid for all that follow, and those the mesh gains after
+// (earlier fills) are looked at one by one.
 class TFillCrossings {
 public:
   explicit TFillCrossings(const TMeshSurface& mesh);
@@ -39,6 +40,7 @@ public:
 private:
   const TMeshSurface& mesh_;
   mutable std::unique_ptr<fill_crossings::TIndex> index_;
+  mutable bool asked_ = false;
 };
 
 // The mesh's triangles from firstTri on, as a fill.

@@ -94,7 +94,7 @@ int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
       WriteLoopStitch(mesh, found->stitch);
       ShowStitch(mesh, before, selectHole);
     } else {
-      CloseHoleStitchUncrossed(mesh, holesIdx, selectHole, 0);
+      CloseHoleStitchUncrossed(mesh, holesIdx, selectHole, 0, &crossings);
     }
     return mesh.TriangleCount() - before;
   }

@@ -183,14 +183,15 @@ bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int
 }
 
 bool CloseHoleStitchUncrossed(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
-                              int32_t costFunction)
+                              int32_t costFunction, const TFillCrossings* crossings)
 {
   if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
   const T1DIntegerArray& loop = mesh.meshHoles[size_t(holesIdx)];
   const TLoopSides sides = LoopSides(mesh, loop);
   const auto firstTri = int32_t(mesh.edges.size() / 3);
   StitchLoopCorners(mesh, loop, costFunction);
-  if (FillCrossesSurface(mesh, firstTri, TrianglesFrom(mesh, firstTri))) {
+  const std::vector<TFillTriangle> fill = TrianglesFrom(mesh, firstTri);
+  if (crossings ? crossings->Crosses(fill, firstTri) : FillCrossesSurface(mesh, firstTri, fill)) {
     TakeBackFill(mesh, firstTri, sides);
     PostFillLeftOpen(loop.size());
     return false;

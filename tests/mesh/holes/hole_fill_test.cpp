@@ -498,7 +498,13 @@ TEST(FillCrossings, CrossingIsMeetingInsideNotTouching)
       {"standing on the edge", {1, 2, 10}, false},
       {"a corner on the edge", {6, 9, 10}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(FillCrossesSurface(m, 1, {c.fill}), c.crosses) << c.what;
+  // Asked one by one, and of one checker for all, which reads the mesh at the first
+  // question and puts it in a grid at the second.
+  const TFillCrossings shared(m);
+  for (const Case& c : cases) {
+    EXPECT_EQ(FillCrossesSurface(m, 1, {c.fill}), c.crosses) << c.what;
+    EXPECT_EQ(shared.Crosses({c.fill}, 1), c.crosses) << c.what;
+  }
   EXPECT_TRUE(FillCrossesSurface(m, 0, {{3, 4, 5}, {0, 1, 2}})) << "two of the fill's own";
 }
 
