@@ -1,5 +1,12 @@
 // Small programs with the text they print, covering every statement, operator and
 // built-in; run-time errors with their position.
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "script_runner.h"
@@ -195,7 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
               "Error at line: 1, column: 38\r\nOperator + cannot be applied to a number and a string"},
     RunErrorCase{"MismatchInsideAChain", "BEGIN x := 1 + 2 + 'a' + 4 END.",
               "Error at line: 1, column: 18\r\nOperator + cannot be applied to a number and a string"},
-    RunErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"}));
+    RunErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"},
+    RunErrorCase{"FormatPrecisionTooLarge", "BEGIN x := format('%.2000000000f', 1.5) END.",
+              "Error at line: 1, column: 12\r\nFormat '%.2000000000f': a width or precision above 1000000 is "
+              "not supported"},
+    RunErrorCase{"FormatWidthTooLarge", "BEGIN x := format('%1000000000f', 1.5) END.",
+              "Error at line: 1, column: 12\r\nFormat '%1000000000f': a width or precision above 1000000 is "
+              "not supported"},
+    RunErrorCase{"IndexOfAString", "BEGIN s := 'abc'; x := s[100000] END.",
+              "Error at line: 1, column: 24\r\nFunction failed: s[100000]"},
+    RunErrorCase{"IndexOfAnIndex", "BEGIN v := vector3(1, 2, 3); x := v[0][2, 'a'] END.",
+              "Error at line: 1, column: 35\r\nFunction failed: v[...][2, a]"}));
 
 TEST(Builtins, CallSystemFunctionFindsTheBuiltinInAnyCaseAndChecksTheArgumentCount)
 {
@@ -207,6 +224,44 @@ TEST(Builtins, CallSystemFunctionFindsTheBuiltinInAnyCaseAndChecksTheArgumentCou
   EXPECT_EQ(context.output[0], "hello");
   EXPECT_EQ(CallSystemFunction("NoSuchBuiltin", &one, context), nullptr);
   EXPECT_EQ(CallSystemFunction("FileExists", nullptr, context), nullptr) << "one argument needed";
+}
+
+// The run-time error of script in a child process whose address space may grow by only
+// 512 MB past what it holds, so that memory runs out at once.
+std::string RunTimeErrorUnderMemoryCap(const std::string& script)
+{
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t cap = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+    const rlimit limit{cap, cap};
+    std::string told = "no cap";
+    if (::setrlimit(RLIMIT_AS, &limit) == 0) told = RunScript(script).run.subtitle;
+    if (::write(pipeEnds[1], told.data(), told.size()) < 0) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  std::string told;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, size_t(n));
+  ::close(pipeEnds[0]);
+  ::waitpid(child, nullptr, 0);
+  return told;
+}
+
+// Memory running out stops the run with its position and reason: in a built-in, naming it;
+// in an operator, saying that memory ran out.
+TEST(Interpreter, MemoryRunningOutIsToldWithTheFunction)
+{
+  EXPECT_EQ(RunTimeErrorUnderMemoryCap(
+                "BEGIN s := 'ab';\nWHILE 1 = 1 DO s := format('%s%s', s, s) END."),
+            "Error at line: 2, column: 21\r\nOut of memory in function: format");
+  EXPECT_EQ(RunTimeErrorUnderMemoryCap("BEGIN s := 'ab';\nWHILE 1 = 1 DO s := s + s END."),
+            "Error at line: 2, column: 16\r\nOut of memory");
 }
 
 TEST(Interpreter, VariableNamesIgnoreCase)
