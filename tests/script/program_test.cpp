@@ -1,15 +1,11 @@
 // Small programs with the text they print, covering every statement, operator and
 // built-in; run-time errors with their position.
-#include <fstream>
 #include <string>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "script_runner.h"
+#include "support/memory_cap.h"
 
 namespace {
 
@@ -226,41 +222,16 @@ TEST(Builtins, CallSystemFunctionFindsTheBuiltinInAnyCaseAndChecksTheArgumentCou
   EXPECT_EQ(CallSystemFunction("FileExists", nullptr, context), nullptr) << "one argument needed";
 }
 
-// The run-time error of script in a child process whose address space may grow by only
-// 512 MB past what it holds, so that memory runs out at once.
-std::string RunTimeErrorUnderMemoryCap(const std::string& script)
-{
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t cap = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
-    const rlimit limit{cap, cap};
-    std::string told = "no cap";
-    if (::setrlimit(RLIMIT_AS, &limit) == 0) told = RunScript(script).run.subtitle;
-    if (::write(pipeEnds[1], told.data(), told.size()) < 0) ::_exit(1);
-    ::_exit(0);
-  }
-  ::close(pipeEnds[1]);
-  std::string told;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, size_t(n));
-  ::close(pipeEnds[0]);
-  ::waitpid(child, nullptr, 0);
-  return told;
-}
-
 // Memory running out stops the run with its position and reason: in a built-in, naming it;
 // in an operator, saying that memory ran out.
 TEST(Interpreter, MemoryRunningOutIsToldWithTheFunction)
 {
-  EXPECT_EQ(RunTimeErrorUnderMemoryCap(
-                "BEGIN s := 'ab';\nWHILE 1 = 1 DO s := format('%s%s', s, s) END."),
+  const auto told = [](const std::string& script) {
+    return TextUnderMemoryCap(rlim_t(512) << 20, [&] { return RunScript(script).run.subtitle; });
+  };
+  EXPECT_EQ(told("BEGIN s := 'ab';\nWHILE 1 = 1 DO s := format('%s%s', s, s) END."),
             "Error at line: 2, column: 21\r\nOut of memory in function: format");
-  EXPECT_EQ(RunTimeErrorUnderMemoryCap("BEGIN s := 'ab';\nWHILE 1 = 1 DO s := s + s END."),
+  EXPECT_EQ(told("BEGIN s := 'ab';\nWHILE 1 = 1 DO s := s + s END."),
             "Error at line: 2, column: 16\r\nOut of memory");
 }
 
