@@ -182,11 +182,11 @@ TEST_F(CloudTest, SaveAsUnderANameThatIsNotOBJWritesNothing)
   for (const char* name : {"saved.ply", "saved.asc", "saved.obj.txt"}) {
     SCOPED_TRACE(name);
     files_.saveFile = folder_.File(name);
-    WhenModalShown([&](QWidget* dialog) {
-      ++optionsShown;
-      dialog->findChild<QAbstractButton*>("OKBtn")->click();
-    });
-    ASSERT_TRUE(Trigger("ActionObjectSave"));
+    AnswerModals([&] { ASSERT_TRUE(Trigger("ActionObjectSave")); },
+                 [&](QWidget* dialog) {
+                   ++optionsShown;
+                   dialog->close();
+                 });
     EXPECT_EQ(files_.dialogFilter, "OBJ files (*.obj)|*.obj");
     EXPECT_FALSE(fs::exists(files_.saveFile));
     EXPECT_EQ(cloud->fileName, Open3dCloud());
