@@ -22,6 +22,17 @@ const char* KindName(const TQXmObject& v)
   return v.ClassName();
 }
 
+// The name of an index element for a message: the element named last, the indices
+// between ("[...]" each) and its own, as in "s[3]" or "a[...][2]".
+std::string IndexName(const std::string& named, int32_t indexedSince, const TQXmParams& params)
+{
+  std::string name = named;
+  for (int32_t k = 0; k < indexedSince; ++k) name += "[...]";
+  name += "[";
+  for (size_t k = 0; k < params.size(); ++k) name += (k ? ", " : "") + params[k]->Print();
+  return name + "]";
+}
+
 [[noreturn]] void Mismatch(TTokenType op, const TQXmObject& a, const TQXmObject& b)
 {
   throw EScriptError("Operator " + TokenToText(op) + " cannot be applied to " + KindName(a) + " and " +
@@ -287,22 +298,38 @@ TValueRef TStepInterpreter::EvaluateDesignator(TASTNode_Designator& designator)
     TQXmParams params;
     EvaluateArguments(designator, values, params);
     if (designator.builtin >= 0)
-      if (TQXmObjectPtr result = CallBuiltin(designator.builtin, &params, context_))
+      if (TQXmObjectPtr result = Call([&] { return designator.ident; }, [&] {
+            return CallBuiltin(designator.builtin, &params, context_);
+          }))
         current = TValueRef::Own(std::move(result));
   }
   if (!current.ptr && !designator.right)
     if (TVariable* variable = FindVariable(designator))
       current = TValueRef::Lend(variable->value.get(), &variable->value);
   if (!current.ptr) Fail("Cannot find: " + designator.ident);
+  // An index element has no name of its own: a message names it by the last named element
+  // and the indices since (made only when needed, as loops index all the time).
+  const std::string* named = &designator.ident;
+  int32_t indexedSince = 0;
   for (TASTNode_Designator* e = designator.left.get(); e; e = e->left.get()) {
     ResolveDesignator(*e);
     std::vector<TValueRef> values;
     TQXmParams params;
     EvaluateArguments(*e, values, params);
     current->CheckRecordsPresent();
-    TQXmObjectPtr result = current->CallFunctionGetProperty(e->lowerIdent, params);
-    if (!result) Fail("Function failed: " + e->ident);
+    const auto name = [&] {
+      return e->ident.empty() ? IndexName(*named, indexedSince, params) : e->ident;
+    };
+    TQXmObjectPtr result =
+        Call(name, [&] { return current->CallFunctionGetProperty(e->lowerIdent, params); });
+    if (!result) Fail("Function failed: " + name());
     current = TValueRef::Own(std::move(result));
+    if (e->ident.empty()) {
+      ++indexedSince;
+    } else {
+      named = &e->ident;
+      indexedSince = 0;
+    }
   }
   return current;
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -105,6 +106,17 @@ private:
     if (!Tick()) Fail("Running interrupted by user");
   }
   [[noreturn]] void Fail(const std::string& description);
+  // The result of a built-in or member call; memory running out in it stops the run with
+  // the function's name (asked of function only then).
+  template <class Name, class Body>
+  TQXmObjectPtr Call(Name&& function, Body&& body)
+  {
+    try {
+      return body();
+    } catch (const std::bad_alloc&) {
+      Fail("Out of memory in function: " + function());
+    }
+  }
 
   void ExecuteFor(TASTNode_For& node);
   void ExecuteWhile(TASTNode_While& node);

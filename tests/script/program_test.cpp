@@ -1,8 +1,11 @@
 // Small programs with the text they print, covering every statement, operator and
 // built-in; run-time errors with their position.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "script_runner.h"
+#include "support/memory_cap.h"
 
 namespace {
 
@@ -211,7 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
               "Error at line: 1, column: 38\r\nOperator + cannot be applied to a number and a string"},
     RunErrorCase{"MismatchInsideAChain", "BEGIN x := 1 + 2 + 'a' + 4 END.",
               "Error at line: 1, column: 18\r\nOperator + cannot be applied to a number and a string"},
-    RunErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"}));
+    RunErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"},
+    RunErrorCase{"FormatPrecisionTooLarge", "BEGIN x := format('%.2000000000f', 1.5) END.",
+              "Error at line: 1, column: 12\r\nFormat '%.2000000000f': a width or precision above 1000000 is "
+              "not supported"},
+    RunErrorCase{"FormatWidthTooLarge", "BEGIN x := format('%1000000000f', 1.5) END.",
+              "Error at line: 1, column: 12\r\nFormat '%1000000000f': a width or precision above 1000000 is "
+              "not supported"},
+    RunErrorCase{"IndexOfAString", "BEGIN s := 'abc'; x := s[100000] END.",
+              "Error at line: 1, column: 24\r\nFunction failed: s[100000]"},
+    RunErrorCase{"IndexOfAnIndex", "BEGIN v := vector3(1, 2, 3); x := v[0][2, 'a'] END.",
+              "Error at line: 1, column: 35\r\nFunction failed: v[...][2, a]"}));
 
 TEST(Builtins, CallSystemFunctionFindsTheBuiltinInAnyCaseAndChecksTheArgumentCount)
 {
@@ -223,6 +236,19 @@ TEST(Builtins, CallSystemFunctionFindsTheBuiltinInAnyCaseAndChecksTheArgumentCou
   EXPECT_EQ(context.output[0], "hello");
   EXPECT_EQ(CallSystemFunction("NoSuchBuiltin", &one, context), nullptr);
   EXPECT_EQ(CallSystemFunction("FileExists", nullptr, context), nullptr) << "one argument needed";
+}
+
+// Memory running out stops the run with its position and reason: in a built-in, naming it;
+// in an operator, saying that memory ran out.
+TEST(Interpreter, MemoryRunningOutIsToldWithTheFunction)
+{
+  const auto told = [](const std::string& script) {
+    return TextUnderMemoryCap(rlim_t(512) << 20, [&] { return RunScript(script).run.subtitle; });
+  };
+  EXPECT_EQ(told("BEGIN s := 'ab';\nWHILE 1 = 1 DO s := format('%s%s', s, s) END."),
+            "Error at line: 2, column: 21\r\nOut of memory in function: format");
+  EXPECT_EQ(told("BEGIN s := 'ab';\nWHILE 1 = 1 DO s := s + s END."),
+            "Error at line: 2, column: 16\r\nOut of memory");
 }
 
 TEST(Interpreter, VariableNamesIgnoreCase)

@@ -27,6 +27,8 @@ const char* const VolumeSaveFilter =
     "(*.hdr;*.img)|*.hdr;*.img";
 const char* const CloudSaveFilter = "OBJ files (*.obj)|*.obj";
 const char* const SoftBodySaveFilter = "TET files (*.tet)|*.tet|HEX files (*.hex)|*.hex";
+const char* const TetraBodySaveFilter = "TET files (*.tet)|*.tet";
+const char* const HexaBodySaveFilter = "HEX files (*.hex)|*.hex";
 
 namespace {
 
@@ -199,8 +201,9 @@ bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner)
                   "Continue?", false))
     return false;
   const std::string chosen = ChooseSaveFile(ask, cloud, CloudSaveFilter, ".obj");
-  if (chosen.empty()) return false;
-  // The OBJ writer is the only one for clouds, whatever extension the name was given.
+  // OBJ is the only format a cloud is written in: another extension writes nothing, so
+  // that the patient never links to a file its reader would not read.
+  if (chosen.empty() || UpperPathExtension(chosen) != ".OBJ") return false;
   auto options = Dialog<TOBJSaveOptions>(owner);
   options->IncludeTextureCB->setEnabled(false);
   options->IncludeSelectionsCB->setEnabled(false);
@@ -218,9 +221,16 @@ bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner)
 
 bool SaveLinkedSoftBody(TSoftBody& body, TFileQuestions& ask)
 {
-  const std::string chosen = ChooseSaveFile(ask, body, SoftBodySaveFilter, ".tet");
-  if (chosen.empty()) return false;
-  const bool hexa = UpperPathExtension(chosen) == ".HEX";
+  // A body is offered the one format that holds its elements (an empty body both).
+  const bool hexaBody = body.tetras.empty() && !body.hexas.empty();
+  const char* filter = body.tetras.empty() && body.hexas.empty() ? SoftBodySaveFilter
+                       : hexaBody                                 ? HexaBodySaveFilter
+                                                                  : TetraBodySaveFilter;
+  const std::string chosen = ChooseSaveFile(ask, body, filter, hexaBody ? ".hex" : ".tet");
+  const std::string ext = chosen.empty() ? "" : UpperPathExtension(chosen);
+  // Another extension writes nothing: the reader is chosen by the extension.
+  if (ext != ".TET" && ext != ".HEX") return false;
+  const bool hexa = ext == ".HEX";
   if ((hexa ? body.SaveToHEXFile(chosen) : body.SaveToTETFile(chosen)) != 0) {
     ask.Message(Format("Could not save object: %s", {body.name}), body.lastFileStatus.Message(),
                 true);

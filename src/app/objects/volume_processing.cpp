@@ -28,26 +28,42 @@ struct TFilterTexts {
   const char* question;
   const char* caption;
   const char* noMemory;
+  const char* noContrast;  // the volume or its filtered sums hold a single value
   const char* done;
 };
 
 const std::array<TFilterTexts, 5> FilterTexts{{
     {"This will apply a filter to reduce noise.\r\n\r\nNo Undo is available. Are you sure?",
      " Applying de-noise filter... ", "Not enough memory for De-noise Filter.",
+     "Every voxel of the volume has the same value: the De-noise Filter has nothing to smooth. "
+     "The volume is unchanged.",
      "De-noise Filter applied to volume. Undo not available."},
     {"This will apply a mean filter.\r\n\r\nNo Undo is available. Are you sure?",
-     " Applying mean filter... ", "Not enough memory for mean Filter.",
+     " Applying mean filter... ", "Not enough memory for mean Filter.", "",
      "Mean Filter applied to volume. Undo not available."},
     {"This will apply a median filter to reduce noise.\r\n\r\nNo Undo is available. Are you sure?",
-     " Applying median filter... ", "Not enough memory for median Filter.",
+     " Applying median filter... ", "Not enough memory for median Filter.", "",
      "Median Filter applied to volume. Undo not available."},
     {"This will apply a sharpen filter.\r\n\r\nNo Undo is available. Are you sure?",
-     " Applying sharpen filter... ", "Not enough memory for sharpen Filter.",
+     " Applying sharpen filter... ", "Not enough memory for sharpen Filter.", "",
      "Sharpen Filter applied to volume. Undo not available."},
     {"This will apply a filter to enhance edges.\r\n\r\nNo Undo is available. Are you sure?",
      " Applying edges filter... ", "Not enough memory for Edges Filter.",
+     "The Edges Filter finds the same response at every voxel (the volume has no edges), so "
+     "there is nothing to enhance. The volume is unchanged.",
      "Edges Filter applied to volume. Undo not available."},
 }};
+
+// What the user is told when the filter left the volume as it was.
+std::string FilterRefusal(const TFilterTexts& texts, int32_t result)
+{
+  switch (result) {
+    case vf_NoMemory: return texts.noMemory;
+    case vf_NoContrast: return texts.noContrast;
+    case vf_NoVoxels: return "The volume has no voxels to filter.";
+    default: return "The filter could not be applied. The volume is unchanged.";
+  }
+}
 
 void PostLine(const std::string& line, uint8_t priority)
 {
@@ -93,8 +109,7 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
 {
   const TFilterTexts& texts = FilterTexts[size_t(std::clamp(filter, 0, 4))];
   if (!Confirmed(ask, texts.question)) return false;
-  int32_t result = -1;
-  bool stopped = false;
+  int32_t result = vf_Done;
   RunLongProcess(
       [&](TLongProcessStruct& s) {
         switch (filter) {
@@ -104,13 +119,12 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
           case 3: result = aVol.SharpenFilter(r, s.gauge); break;
           default: result = aVol.ZeroCrossingFilter(r, s.gauge); break;
         }
-        stopped = result < 0 && !LongProcessGoOn();
       },
       {}, {.message = texts.caption, .offThread = true});
   // Stopped, the volume is as it was.
-  if (stopped) return false;
-  if (result < 0) {
-    if (ask.tell) ask.tell(texts.noMemory);
+  if (result == vf_Stopped) return false;
+  if (result != vf_Done) {
+    if (ask.tell) ask.tell(FilterRefusal(texts, result));
     return false;
   }
   RefreshVolumeRendering(aVol);

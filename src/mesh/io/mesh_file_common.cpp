@@ -52,8 +52,37 @@ TStatus ReadMeshFileBytes(const std::string& fileName, std::string& bytes)
 
 TReturnStruct MeshFileReadFailure(const std::string& fileName, const TStatus& why)
 {
+  // The system failed to give the bytes: the file, not its data, is at fault.
+  if (why.SystemCause()) return MeshFileAccessFailure(fileName, why);
   return {rtFatal, EC_FileLoadError, Format("Could not read data from file:\r\n%s", {fileName}),
           why.Ok() ? std::string(ReadReasons) : why.Message()};
+}
+
+TStatus MeshLoadStatus(const TReturnStruct& result)
+{
+  if (!result.title.empty())
+    return TStatus::Invalid(result.subtitle.empty() ? result.title
+                                                    : result.title + "\r\n" + result.subtitle);
+  switch (result.errorCode) {
+    case EC_NoMemory: return TStatus::Failure("Not enough memory to load the mesh.");
+    case EC_UserCancelled: return TStatus::Failure("The load was stopped.");
+    case EC_UnrecognizedFormat: return TStatus::Invalid("The file is of no mesh format.");
+    default: return TStatus::Invalid("The file holds no mesh.");
+  }
+}
+
+TReturnStruct TMeshSurface::ReadFailure(const std::string& theFileName, const TStatus& why)
+{
+  const TReturnStruct result = MeshFileReadFailure(theFileName, why);
+  lastReadStatus = why.Ok() ? MeshLoadStatus(result) : why;
+  return result;
+}
+
+TReturnStruct TMeshSurface::AccessFailure(const std::string& theFileName, const TStatus& why)
+{
+  const TReturnStruct result = MeshFileAccessFailure(theFileName, why);
+  lastReadStatus = why.Ok() ? MeshLoadStatus(result) : why;
+  return result;
 }
 
 void SetNoMeshUnitsWarning(TReturnStruct& result)

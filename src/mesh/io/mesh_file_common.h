@@ -40,8 +40,12 @@ TReturnStruct MeshFileAccessFailure(const std::string& fileName, const TStatus& 
 // (MeshFileAccessFailure then says so).
 TStatus ReadMeshFileBytes(const std::string& fileName, std::string& bytes);
 // rtFatal, EC_FileLoadError, "Could not read data from file" with its possible reasons, or
-// with the reason why gives (what the reader found wrong) when there is one.
+// with the reason why gives (what the reader found wrong) when there is one. A why with a
+// system cause (the bytes could not be read) is an access failure (MeshFileAccessFailure).
 TReturnStruct MeshFileReadFailure(const std::string& fileName, const TStatus& why = {});
+// The status of a failed load's result, for a failure no reader explained: its texts, or
+// what its error code says.
+TStatus MeshLoadStatus(const TReturnStruct& result);
 // rtWarning, ECW_NoMeshUnits with the default unit's name; the subtitle is kept.
 void SetNoMeshUnitsWarning(TReturnStruct& result);
 // The scale of coordinates in files without a unit.

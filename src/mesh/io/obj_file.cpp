@@ -109,7 +109,7 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
   readNormals = false;
   std::string bytes;
   if (TStatus read = ReadMeshFileBytes(theFileName, bytes); !read)
-    return MeshFileAccessFailure(theFileName, read);
+    return AccessFailure(theFileName, read);
   const float scale = DefaultMeshUnitScale();
   TMeshVertexArray verts;
   std::vector<std::array<float, 3>> normals;
@@ -206,7 +206,7 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
       }
     }
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   if (verts.empty() || corners.empty()) return {rtFatal, EC_NoMeshData, {}, {}};
   vertices = std::move(verts);

@@ -39,7 +39,7 @@ TReturnStruct TMeshSurface::LoadFromOPMFile(const std::string& theFileName, TPro
   readNormals = false;
   std::string bytes;
   if (TStatus read = ReadMeshFileBytes(theFileName, bytes); !read)
-    return MeshFileAccessFailure(theFileName, read);
+    return AccessFailure(theFileName, read);
   try {
     TMeshByteReader r(bytes, false);
     const int32_t nv = r.Read<int32_t>();
@@ -55,7 +55,7 @@ TReturnStruct TMeshSurface::LoadFromOPMFile(const std::string& theFileName, TPro
     }
     ReadScanTriangles(r, *this, nt, false);
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }
@@ -79,9 +79,9 @@ TReturnStruct TMeshSurface::LoadFromTR0File(const std::string& theFileName, TPro
     }
     ReadScanTriangles(r, *this, ReadScanCount(r, 16), true);
   } catch (const EStreamError& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }

@@ -155,7 +155,7 @@ TReturnStruct TMeshSurface::LoadFromSTLFile(const std::string& theFileName, TPro
   try {
     file.emplace(theFileName);
   } catch (const EStreamError& e) {
-    return MeshFileAccessFailure(theFileName, TStatus::FromException(e));
+    return AccessFailure(theFileName, TStatus::FromException(e));
   }
   try {
     const std::string_view bytes = file->Bytes();
@@ -166,7 +166,7 @@ TReturnStruct TMeshSurface::LoadFromSTLFile(const std::string& theFileName, TPro
     if (!file->Intact()) throw EMeshFileFormat("the file was cut short while it was read");
     merger->MoveInto(*this, DefaultMeshUnitScale());
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   TReturnStruct result;
   SetNoMeshUnitsWarning(result);

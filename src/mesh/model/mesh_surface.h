@@ -223,6 +223,13 @@ public:
   // index checked; LoadFromFile clears the record, picks the reader by extension and
   // builds the connectivity. A failed load leaves no vertices and no half-edges.
   TReturnStruct LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge, bool silent);
+  // How the last load failed, as the reader knew it: what it found wrong, or the file and
+  // the system's cause; success after a load that worked.
+  TStatus lastReadStatus;
+  // A reader's failure (MeshFileReadFailure, MeshFileAccessFailure) with why kept in
+  // lastReadStatus (a status of the result's texts when there is no why).
+  TReturnStruct ReadFailure(const std::string& theFileName, const TStatus& why = {});
+  TReturnStruct AccessFailure(const std::string& theFileName, const TStatus& why);
   TReturnStruct LoadFromPLYFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals, bool& readAO);
   TReturnStruct LoadFromSTLFile(const std::string& theFileName, TProgressGauge* aGauge,

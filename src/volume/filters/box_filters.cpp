@@ -26,8 +26,8 @@ void ForBox(const TRawVolume& v, int32_t x, int32_t y, int32_t z, int32_t r, Vis
     }
 }
 
-// Runs filter(x, y, z) for every voxel into a new array that replaces the voxels; -1 when
-// the new array cannot be allocated or the run is stopped.
+// Runs filter(x, y, z) for every voxel into a new array that replaces the voxels;
+// vf_NoMemory when the new array cannot be allocated, vf_Stopped when the run is stopped.
 template <class Filter>
 int32_t FilterIntoNewArray(TRawVolume& v, TProgressGauge* aGauge, Filter filter)
 {
@@ -35,24 +35,24 @@ int32_t FilterIntoNewArray(TRawVolume& v, TProgressGauge* aGauge, Filter filter)
   try {
     out.assign(v.theVoxels16.size(), 0);
   } catch (const std::bad_alloc&) {
-    return -1;
+    return vf_NoMemory;
   }
   StartGauge(aGauge, v.znum);
   for (int32_t z = 0; z < v.znum; ++z) {
     for (int32_t y = 0; y < v.ynum; ++y)
       for (int32_t x = 0; x < v.xnum; ++x) out[v.VoxelAddress(x, y, z)] = filter(x, y, z);
-    if (!LongProcessStep(aGauge, z + 1)) return -1;
+    if (!LongProcessStep(aGauge, z + 1)) return vf_Stopped;
   }
   v.theVoxels16.swap(out);
   v.SetLinkDirty(true, d_VoxelsChanged, "");
-  return 0;
+  return vf_Done;
 }
 
 }  // namespace
 
 int32_t TRawVolume::MedianFilter(int32_t r, TProgressGauge* aGauge)
 {
-  if (r < 1 || theVoxels16.empty()) return -1;
+  if (r < 1 || theVoxels16.empty()) return vf_NoVoxels;
   std::vector<uint16_t> list(static_cast<size_t>((2 * r + 1) * (2 * r + 1) * (2 * r + 1)));
   return FilterIntoNewArray(*this, aGauge, [&](int32_t x, int32_t y, int32_t z) {
     size_t n = 0;
@@ -65,7 +65,7 @@ int32_t TRawVolume::MedianFilter(int32_t r, TProgressGauge* aGauge)
 
 int32_t TRawVolume::MeanFilter(int32_t r, TProgressGauge* aGauge)
 {
-  if (r < 1 || theVoxels16.empty()) return -1;
+  if (r < 1 || theVoxels16.empty()) return vf_NoVoxels;
   return FilterIntoNewArray(*this, aGauge, [&](int32_t x, int32_t y, int32_t z) {
     int64_t sum = 0, count = 0;
     ForBox(*this, x, y, z, r, [&](uint16_t w) {
@@ -78,7 +78,7 @@ int32_t TRawVolume::MeanFilter(int32_t r, TProgressGauge* aGauge)
 
 int32_t TRawVolume::SharpenFilter(int32_t, TProgressGauge* aGauge)
 {
-  if (theVoxels16.empty()) return -1;
+  if (theVoxels16.empty()) return vf_NoVoxels;
   int32_t lo = 65535, hi = 0;
   const int32_t result = FilterIntoNewArray(*this, aGauge, [&](int32_t x, int32_t y, int32_t z) {
     const auto at = [&](int32_t i, int32_t j, int32_t k) {
@@ -93,7 +93,7 @@ int32_t TRawVolume::SharpenFilter(int32_t, TProgressGauge* aGauge)
     hi = std::max(hi, out);
     return static_cast<uint16_t>(out);
   });
-  if (result != 0) return result;
+  if (result != vf_Done) return result;
   globalMin = static_cast<uint16_t>(lo);
   globalMax = static_cast<uint16_t>(hi);
   winMin = std::max(winMin, globalMin);
@@ -104,5 +104,5 @@ int32_t TRawVolume::SharpenFilter(int32_t, TProgressGauge* aGauge)
   origWinMax = globalMax;
   the1DHisto.assign(static_cast<size_t>(globalMax - globalMin) + 1, 0.0f);
   CalcWin16LookUp();
-  return 0;
+  return vf_Done;
 }

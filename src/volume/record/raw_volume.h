@@ -46,6 +46,14 @@ struct TVolLocalThresholdPt {
 using TVolLocalThresholdPtArray = std::vector<TVolLocalThresholdPt>;
 
 enum TVolRenderingMode : uint8_t { vrmIso, vrmTransfer, vrmMIP, vrmXRay };
+// Results of the neighbourhood filters: done, or why the volume was left as it was.
+enum TVolFilterResult : int32_t {
+  vf_Done = 0,
+  vf_NoMemory = -1,
+  vf_Stopped = -2,
+  vf_NoContrast = -3,
+  vf_NoVoxels = -4,
+};
 enum TVolRenderingEngine : uint8_t { vreGPURay, vreGPUSlice, vreSoftRay };
 enum TVolSetValueType : uint8_t {
   vstZero,
@@ -349,17 +357,19 @@ public:
 
   // Neighbourhood filters over the (2r+1)^3 box (the six face neighbours for sharpening);
   // positions outside the volume are skipped. Each steps aGauge once a z slice and returns
-  // 0, or -1 with the volume unchanged when its working array cannot be allocated or the
-  // run is stopped (LongProcessStep). Sharpening and the Laplacian of Gaussian
-  // (ZeroCrossingFilter) also reset the range and window.
+  // vf_Done, or with the volume unchanged vf_NoMemory when its working array cannot be
+  // allocated, vf_Stopped when the run is stopped (LongProcessStep), vf_NoVoxels for an
+  // empty volume or r below 1. The Laplacian of Gaussian (ZeroCrossingFilter) answers
+  // vf_NoContrast when all its sums are equal, which cannot be rescaled. Sharpening and
+  // the Laplacian of Gaussian also reset the range and window.
   int32_t SharpenFilter(int32_t r, TProgressGauge* aGauge);
   int32_t MedianFilter(int32_t r, TProgressGauge* aGauge);
   int32_t MeanFilter(int32_t r, TProgressGauge* aGauge);
   int32_t ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge);
   // Bilateral filters without the centre voxel: over the box, or inside each z slice
   // ("De-noise"). The intensity deviation is half the value range, the spatial one r/2.
-  // -1, the volume unchanged, when the range is a single value, memory is short or the
-  // run is stopped.
+  // Results as above; vf_NoContrast, the volume unchanged, when the range is a single
+  // value (there is nothing to smooth).
   int32_t BilateralFilter(int32_t r, TProgressGauge* aGauge);
   int32_t BilateralFilter25(int32_t r, TProgressGauge* aGauge);
 

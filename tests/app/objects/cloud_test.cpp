@@ -170,6 +170,39 @@ TEST_F(CloudTest, SaveAsWritesAnOBJThatReadsBackAndRelinksTheCloud)
   }
 }
 
+// Clouds are written as OBJ only, the one format the dialog offers: a name of another
+// extension writes nothing, asks no options and keeps the cloud linked to its file, since
+// reopening the patient picks the reader by the extension.
+TEST_F(CloudTest, SaveAsUnderANameThatIsNotOBJWritesNothing)
+{
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  ASSERT_NE(cloud, nullptr);
+  const bool linkChanged = cloud->DirtyLink;
+  int optionsShown = 0;
+  for (const char* name : {"saved.ply", "saved.asc", "saved.obj.txt"}) {
+    SCOPED_TRACE(name);
+    files_.saveFile = folder_.File(name);
+    AnswerModals([&] { ASSERT_TRUE(Trigger("ActionObjectSave")); },
+                 [&](QWidget* dialog) {
+                   ++optionsShown;
+                   dialog->close();
+                 });
+    EXPECT_EQ(files_.dialogFilter, "OBJ files (*.obj)|*.obj");
+    EXPECT_FALSE(fs::exists(files_.saveFile));
+    EXPECT_EQ(cloud->fileName, Open3dCloud());
+    EXPECT_EQ(cloud->DirtyLink, linkChanged);
+  }
+  EXPECT_EQ(optionsShown, 0);
+  // Written as "saved.OBJ", it reads back.
+  files_.saveFile = folder_.File("saved.OBJ");
+  WhenModalShown([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("OKBtn")->click(); });
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_EQ(cloud->fileName, files_.saveFile);
+  TPointCloud back;
+  EXPECT_EQ(back.LoadFromFile(files_.saveFile, nullptr), 0) << back.lastFileStatus.Message();
+  EXPECT_EQ(back.vertices.size(), cloud->vertices.size());
+}
+
 TEST_F(CloudTest, ACloudOfSphereMarkersIsSavedOnlyAfterTheUserAgrees)
 {
   TPointCloud* cloud = OpenCloud(Open3dCloud());

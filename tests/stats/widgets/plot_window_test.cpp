@@ -375,6 +375,37 @@ TEST_F(PlotWindowTest, OptionsPanelsWidthsArrowsKeyframesAndColourMap)
   std::filesystem::remove_all(dir);
 }
 
+// A colour-map file that is removed after the list was filled, or is too short to be a
+// map, leaves the plot's map as it was when chosen; its name is still recorded, so that
+// the next showing falls back to the first map.
+TEST_F(PlotWindowTest, AColourMapFileThatCannotBeReadLeavesTheMapAsItWas)
+{
+  const auto dir = std::filesystem::temp_directory_path() / ("plot_bad_maps_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string savedRendering = RenderingFolder;
+  RenderingFolder = dir.string() + "/";
+  std::ofstream(dir / "gone.lut", std::ios::binary) << std::string(768, '\x40');
+  std::ofstream(dir / "short.lut", std::ios::binary) << std::string(767, '\x40');
+  TPCAPlotOptionsForm form(TPlotOptionsHost{[&](bool, bool) { view->DrawPlotDisplay(); }});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* maps = form.findChild<QComboBox*>("LUTComboBox");
+  maps->setCurrentIndex(7);
+  const TPlotColorMap before = PlotSettings().colorMap;
+  ASSERT_FALSE(Same(before[0], PlotRGB(255, 255, 255)));
+  std::filesystem::remove(dir / "gone.lut");
+  for (const char* name : {"gone.lut", "short.lut"}) {
+    SCOPED_TRACE(name);
+    const int at = maps->findText(name);
+    ASSERT_GE(at, IncludedColorMapCount());
+    maps->setCurrentIndex(at);
+    EXPECT_EQ(PlotSettings().colorMapName, name);
+    for (int k = 0; k < 256; ++k) ASSERT_TRUE(Same(PlotSettings().colorMap[k], before[k])) << k;
+  }
+  RenderingFolder = savedRendering;
+  std::filesystem::remove_all(dir);
+}
+
 class PlotExportTest : public PlotWindowTest {
 protected:
   void SetUp() override

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ TEST(NeighbourhoodFilters, LaplacianOfGaussianMatchesScipyCorrelation)
   EXPECT_EQ(v->winMax, 65535);
 
   auto flat = MakeVolume(4, 4, 4, [](int, int, int) { return 0; });
-  EXPECT_EQ(flat->ZeroCrossingFilter(1, nullptr), -1);  // nothing to rescale
+  EXPECT_EQ(flat->ZeroCrossingFilter(1, nullptr), vf_NoContrast);  // nothing to rescale
   EXPECT_EQ(VoxelAt(*flat, 1, 1, 1), 0);
 }
 
@@ -144,7 +145,7 @@ TEST(NeighbourhoodFilters, BilateralFiltersWorkedByHand)
   EXPECT_EQ(VoxelAt(*single, 0, 0, 0), 100);
   auto flat =
       MakeVolume(2, 2, 2, [](int, int, int) { return 300; });  // one value: nothing to weigh
-  EXPECT_EQ(flat->BilateralFilter25(1, nullptr), -1);
+  EXPECT_EQ(flat->BilateralFilter25(1, nullptr), vf_NoContrast);
 }
 
 // A gauge that asks to stop once the filter has done two slices (ProgressBarStep to 2
@@ -165,28 +166,32 @@ private:
   int32_t max_ = 0;
 };
 
-// Stopped part way, every filter answers -1 and leaves the voxels and range as they were
-// (the slices already filtered included).
+// Stopped part way, every filter answers that it was stopped (the neighbourhood filters
+// vf_Stopped, the adaptive levels -1) and leaves the voxels and range as they were (the
+// slices already filtered included).
 TEST(NeighbourhoodFilters, AStoppedFilterLeavesTheVolumeAsItWas)
 {
   using TFilter = int32_t (*)(TRawVolume&, TProgressGauge*);
-  const std::pair<const char*, TFilter> filters[] = {
-      {"median", [](TRawVolume& v, TProgressGauge* g) { return v.MedianFilter(1, g); }},
-      {"mean", [](TRawVolume& v, TProgressGauge* g) { return v.MeanFilter(1, g); }},
-      {"sharpen", [](TRawVolume& v, TProgressGauge* g) { return v.SharpenFilter(1, g); }},
-      {"edges", [](TRawVolume& v, TProgressGauge* g) { return v.ZeroCrossingFilter(1, g); }},
-      {"bilateral", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter(1, g); }},
-      {"de-noise", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter25(1, g); }},
+  const std::tuple<const char*, TFilter, int32_t> filters[] = {
+      {"median", [](TRawVolume& v, TProgressGauge* g) { return v.MedianFilter(1, g); }, vf_Stopped},
+      {"mean", [](TRawVolume& v, TProgressGauge* g) { return v.MeanFilter(1, g); }, vf_Stopped},
+      {"sharpen", [](TRawVolume& v, TProgressGauge* g) { return v.SharpenFilter(1, g); }, vf_Stopped},
+      {"edges", [](TRawVolume& v, TProgressGauge* g) { return v.ZeroCrossingFilter(1, g); },
+       vf_Stopped},
+      {"bilateral", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter(1, g); },
+       vf_Stopped},
+      {"de-noise", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter25(1, g); },
+       vf_Stopped},
       {"adaptive levels",
-       [](TRawVolume& v, TProgressGauge* g) { return v.ClaheBySlice(2, 25, 2, g); }},
+       [](TRawVolume& v, TProgressGauge* g) { return v.ClaheBySlice(2, 25, 2, g); }, -1},
   };
-  for (const auto& [name, filter] : filters) {
+  for (const auto& [name, filter, stopped] : filters) {
     SCOPED_TRACE(name);
     auto v = FilterInput();
     const T3D16bitArray before = v->theVoxels16;
     const uint16_t globalMax = v->globalMax, winMax = v->winMax;
     StopAfterTwoSlices gauge;
-    EXPECT_EQ(filter(*v, &gauge), -1);
+    EXPECT_EQ(filter(*v, &gauge), stopped);
     LongProcessStop = false;
     EXPECT_EQ(gauge.Position(), 2);
     EXPECT_EQ(v->theVoxels16, before);

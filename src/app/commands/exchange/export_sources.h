@@ -33,8 +33,8 @@ bool IsPatientsXmlFile(const std::string& aFileName);
 // a patients XML file (".xml", any case; records are patient numbers, read in one pass
 // in file order, each once) or an old datasets file (records are line numbers, in the
 // order given). Datasets are read at the scale the options ask for. Records that cannot
-// be read, and datasets of other templates, are passed over. False with error when a
-// patients file cannot be opened or parsed (what was written stays written).
+// be read, and datasets of other templates, are passed over. False with error when the
+// file cannot be read, or a patients file cannot be parsed (what was written stays written).
 bool ExportFromPatientFile(const std::string& aFileName, const std::vector<int32_t>& records,
                            const TExportOptions& options, TExportWriter& writer,
                            const TRunFeedback& feedback, std::string& error);

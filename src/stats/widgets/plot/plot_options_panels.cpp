@@ -295,8 +295,8 @@ void TPCAPlotOptionsForm::ColorMapChange()
 {
   if (LUTComboBox->currentIndex() < 0) return;
   TPlotSettings& s = PlotSettings();
-  const TLutArray map = LUTComboBox->ChosenMap();
-  std::copy(map.begin(), map.end(), s.colorMap.begin());
+  // A colour-map file that cannot be read leaves the plot's map as it was.
+  LUTComboBox->ReadChosenMap(s.colorMap);
   s.colorMapName = LUTComboBox->currentText().toStdString();
   Changed(false);
 }
