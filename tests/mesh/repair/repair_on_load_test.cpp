@@ -121,6 +121,22 @@ TEST_F(RepairOnLoad, CaseFilesRepairToConsistentTwins)
   }
 }
 
+// A cube of 10 file units (millimetres) with triangle 0 or triangle 5 reversed, and a
+// sphere with one reversed: each loads facing outward, its signed volume positive (the
+// cube's 1000 mm^3; the sphere's the measure's absolute value). Model units are 0.1 mm.
+TEST_F(RepairOnLoad, AClosedMeshLoadsFacingOutwardWhicheverTriangleIsReversed)
+{
+  for (const char* file : {"cube_first_reversed.ply", "cube_sixth_reversed.ply", "small_flip1.ply"}) {
+    SCOPED_TRACE(file);
+    TMeshSurface m;
+    LoadRepairedAndReload(CaseFile(file), m);
+    EXPECT_TRUE(m.IsConsistentlyOriented());
+    const double volume = SignedVolume(m) * 0.001;
+    EXPECT_GT(volume, 0);
+    EXPECT_NEAR(volume, file[0] == 'c' ? 1000 : m.MeshVolume(), 1e-9 * m.MeshVolume());
+  }
+}
+
 // A six-segment sphere (seam welded, poles shared) as triangles over its vertices.
 void SphereTriangles(int rings, int segments, std::vector<vector3>& pts, std::vector<Tri>& tris)
 {
