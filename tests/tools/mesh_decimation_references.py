@@ -53,11 +53,15 @@ def to_vtk(v, f):
     return poly
 
 
-def hausdorff(a, b):
+def hausdorff(a, b, to_surface=False):
+    """Vertex to nearest vertex, or with to_surface vertex to the other's surface."""
     h = vtk.vtkHausdorffDistancePointSetFilter()
     h.SetInputData(0, a)
     h.SetInputData(1, b)
-    h.SetTargetDistanceMethodToPointToPoint()
+    if to_surface:
+        h.SetTargetDistanceMethodToPointToCell()
+    else:
+        h.SetTargetDistanceMethodToPointToPoint()
     h.Update()
     return h.GetHausdorffDistance()
 
@@ -65,15 +69,6 @@ def hausdorff(a, b):
 def read_ply(path):
     mesh = o3d.io.read_triangle_mesh(path)
     return np.asarray(mesh.vertices), np.asarray(mesh.triangles)
-
-
-def hausdorff_to_surface(a, b):
-    h = vtk.vtkHausdorffDistancePointSetFilter()
-    h.SetInputData(0, a)
-    h.SetInputData(1, b)
-    h.SetTargetDistanceMethodToPointToCell()
-    h.Update()
-    return h.GetHausdorffDistance()
 
 
 def outside_mesh_figures(lines):
@@ -87,8 +82,8 @@ def outside_mesh_figures(lines):
         mesh = o3d.geometry.TriangleMesh(o3d.utility.Vector3dVector(v), o3d.utility.Vector3iVector(f))
         o3d_mesh = mesh.simplify_quadric_decimation(target_number_of_triangles=int(round(len(f) * 0.1)))
         o3d_result = to_vtk(np.asarray(o3d_mesh.vertices), np.asarray(o3d_mesh.triangles))
-        lines.append("%s_vtk_90 %.6f" % (name, hausdorff_to_surface(source, q.GetOutput())))
-        lines.append("%s_open3d_90 %.6f" % (name, hausdorff_to_surface(source, o3d_result)))
+        lines.append("%s_vtk_90 %.6f" % (name, hausdorff(source, q.GetOutput(), True)))
+        lines.append("%s_open3d_90 %.6f" % (name, hausdorff(source, o3d_result, True)))
 
 
 def vertex_count(poly):

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -32,33 +33,13 @@ vectord3 Corner(const TMeshSurface& m, size_t h)
   return {v.x, v.y, v.z};
 }
 
-vectord3 Sub(const vectord3& a, const vectord3& b)
-{
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-vectord3 Cross(const vectord3& a, const vectord3& b)
-{
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double Dot(const vectord3& a, const vectord3& b)
-{
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-double Length(const vectord3& a)
-{
-  return std::sqrt(Dot(a, a));
-}
-
 // The solid angle of triangle (a, b, c) seen from p, signed by its winding.
 double SolidAngle(const vectord3& p, const vectord3& a0, const vectord3& b0, const vectord3& c0)
 {
-  const vectord3 a = Sub(a0, p), b = Sub(b0, p), c = Sub(c0, p);
-  const double la = Length(a), lb = Length(b), lc = Length(c);
-  const double det = Dot(a, Cross(b, c));
-  const double den = la * lb * lc + Dot(a, b) * lc + Dot(b, c) * la + Dot(c, a) * lb;
+  const vectord3 a = VectorSub3D(a0, p), b = VectorSub3D(b0, p), c = VectorSub3D(c0, p);
+  const double la = VectorLength3D(a), lb = VectorLength3D(b), lc = VectorLength3D(c);
+  const double det = VectorDot3D(a, VectorCross3D(b, c));
+  const double den = la * lb * lc + VectorDot3D(a, b) * lc + VectorDot3D(b, c) * la + VectorDot3D(c, a) * lb;
   return 2 * std::atan2(det, den);
 }
 
@@ -164,8 +145,8 @@ bool OrientPieces(TMeshSurface& mesh)
             shape.low[k] = std::min(shape.low[k], q[k]);
             shape.high[k] = std::max(shape.high[k], q[k]);
           }
-        shape.volume += Dot(Sub(a, shape.reference), Cross(Sub(b, shape.reference), Sub(c, shape.reference))) / 6;
-        (flip[t] ? shape.flippedArea : shape.keptArea) += Length(Cross(Sub(b, a), Sub(c, a))) / 2;
+        shape.volume += VectorDot3D(VectorSub3D(a, shape.reference), VectorCross3D(VectorSub3D(b, shape.reference), VectorSub3D(c, shape.reference))) / 6;
+        (flip[t] ? shape.flippedArea : shape.keptArea) += VectorLength3D(VectorCross3D(VectorSub3D(b, a), VectorSub3D(c, a))) / 2;
       }
     }
 
@@ -194,7 +175,7 @@ bool OrientPieces(TMeshSurface& mesh)
         reverse[s] = shape.flippedArea > shape.keptArea;
         continue;
       }
-      const vectord3 size = Sub(shape.high, shape.low);
+      const vectord3 size = VectorSub3D(shape.high, shape.low);
       const double scale = std::max({size[0], size[1], size[2]});
       // A closed piece without volume (two faces back to back) has no outside.
       if (std::fabs(shape.volume) <= 1e-12 * scale * scale * scale) continue;
