@@ -13,6 +13,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/decimation.h"
 #include "mesh/resample/sqrt3_subdivision.h"
 #include "ui/mesh/mesh_decimate_opt_frm.h"
 #include "ui/mesh/mesh_remesh_opt_frm.h"
@@ -79,14 +80,19 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     params.bool1 = dialog.RespectBorderCB->isChecked();
     params.bool2 = dialog.PreventFlipCB->isChecked();
     const int32_t before = int32_t(mesh->vertices.size());
-    RunLongProcess([mesh](TLongProcessStruct& s) { mesh->Decimate(s); }, params,
-                   {.message = " Decimating mesh... ", .butCaption = "Stop"});
+    const TLongProcessStruct result = RunLongProcess([mesh](TLongProcessStruct& s) { mesh->Decimate(s); },
+                                                     params, {.message = " Decimating mesh... ", .butCaption = "Stop"});
     mesh->SetDirty(true, d_MeshDecimated, "");
     const int32_t after = int32_t(mesh->vertices.size());
     window.PostToConsole(
         Format("Mesh decimated. Vertices reduced from: %d to: %d (%.0f%% of original).",
                {before, after, before > 0 ? 100.0f * float(after) / float(before) : 0.0f}),
         0);
+    if (result.returnType == rtWarning)
+      window.PostToConsole(Format("Decimation stopped short of the %d vertices asked: no further edge can "
+                                  "be collapsed with these options.",
+                                  {DecimationTarget(before, params.int1)}),
+                           1);
     if (dialog.RecalcNormalsCB->isChecked()) {
       mesh->CalculateVertexNormalsFromFaces(true);
       mesh->SetDirty(true, d_MeshNormalsCalc, "");

@@ -125,10 +125,7 @@ TEST(MeshLoad, NonFiniteCoordinatesAreRefused)
     EXPECT_EQ(r.returnType, rtFatal);
     EXPECT_TRUE(m.vertices.empty());
     EXPECT_TRUE(m.edges.empty());
-    // A reader that takes the number leaves the refusal to the check of the positions.
-    if (r.subtitle.find("not a finite number") != std::string::npos) {
-      EXPECT_EQ(r.subtitle, "Vertex 3 has a coordinate that is not a finite number.");
-    }
+    EXPECT_EQ(r.subtitle, "Vertex 3 has a coordinate that is not a finite number.");
   }
   TMeshSurface m;
   const TReturnStruct r = m.LoadFromFile(
