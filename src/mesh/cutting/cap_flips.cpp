@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint8_t kFlipCapMark = 64;
 // Edges examined between two questions whether to go on.
-constexpr int32_t StopInterval = 4096;
+constexpr int32_t FlipStopInterval = 4096;
 
 class TCapFlips {
 public:
@@ -57,7 +57,7 @@ public:
     for (bool any = true; any;) {
       any = false;
       for (int32_t h = NextSet(pending, 0); h < n_; h = NextSet(pending, h + 1)) {
-        if (++examined % StopInterval == 0 && !LongProcessGoOn()) return true;
+        if (++examined % FlipStopInterval == 0 && !LongProcessGoOn()) return true;
         any = true;
         Clear(pending, h);
         const int32_t g = h_[size_t(h)].e;
@@ -301,7 +301,7 @@ void FlipCapEdgesOnMesh(TMeshSurface& m, int32_t planeIdx)
   SwapEdgesWhere(
       m, 0, [](uint8_t b) { return ExactGroupOrMarks(b, kFlipCapMark); },
       [&](int32_t a, int32_t b, int32_t c, int32_t d) {
-        if (goOn && ++asked % StopInterval == 0) goOn = LongProcessGoOn();
+        if (goOn && ++asked % FlipStopInterval == 0) goOn = LongProcessGoOn();
         return goOn && CapEdgeFlips(uv(a), uv(b), uv(c), uv(d));
       });
 }
