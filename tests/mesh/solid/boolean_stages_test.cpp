@@ -157,46 +157,47 @@ TEST(BooleanBand, BandHoldsTheWholeCrossingCurve)
 
 namespace {
 
-// Mends every crossing of m, all its triangles counted as seam.
-bool MendAll(TMeshSurface& m)
+// OpenSCAD's union of the two spheres (tests/data/mesh/solid/references.txt).
+double SpheresUnionReference()
 {
-  TBooleanWork w(m, 0, nullptr);
-  w.seam.assign(size_t(m.TriangleCount()), true);
-  const bool clean = MendSeamCrossings(w);
-  EXPECT_EQ(w.seam.size(), size_t(m.TriangleCount()));
-  return clean;
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/references.txt");
+  std::string line, name, op;
+  double volume = 0;
+  while (std::getline(in, line))
+    if (std::istringstream(line) >> name >> op >> volume && name == "spheres" && op == "union")
+      return volume;
+  return 0;
 }
 
 }  // namespace
 
-// The coarse sphere (radius 10000, a flat cap of 12 vertices at the top) with one cap vertex
-// pushed down through its bottom: that vertex's fan, cut out with the ring of triangles
-// around it, leaves a disk that is filled again, so the spike is gone and the surface
-// closed, one fan at every vertex, with no crossing. A box with a corner pushed through it
-// has no disk around its crossings (the ring around them is the whole box): it stays as it
-// was, and the answer says it still crosses.
-TEST(BooleanMend, SpikeIsCutOffWhereADiskHoldsIt)
+// The band stages run one after another on two crossing spheres as the band-based union
+// chains them: a band refined to the seam width, every bordering piece labelled (a kept and a
+// dropped one on each input), a rung per stretch of the future cut edges, the band deleted
+// and the two cut edges zipped and closed into one closed surface whose volume is OpenSCAD's
+// within the seam strip's share.
+TEST(BooleanBandStages, ChainedTheyCloseTheSeamOfTwoSpheres)
 {
-  TMeshSurface sphere;
-  LoadCoarseSphere(sphere, 0);
-  const double whole = SignedVolume(sphere);
-  auto top = std::max_element(sphere.vertices.begin(), sphere.vertices.end(),
-                              [](const TMeshVertex& p, const TMeshVertex& q) { return p.z < q.z; });
-  top->z = -1.2f * top->z;
-  ASSERT_GT(CrossingTrianglePairs(sphere), 0);
-  EXPECT_TRUE(MendAll(sphere));
-  EXPECT_EQ(CrossingTrianglePairs(sphere), 0);
-  EXPECT_EQ(OpenHalfEdges(sphere), 0);
-  int32_t edges = 0, vertices = 0;
-  EXPECT_EQ(sphere.TestManifold(edges, vertices, true, false, nullptr, {}), 0);
-  EXPECT_LT(SignedVolume(sphere), whole);
-  EXPECT_GT(SignedVolume(sphere), 0.9 * whole);
-
-  TMeshSurface box, before;
-  BuildBox(box, {0, 0, 0}, {10, 10, 10});
-  for (TMeshVertex& v : box.vertices)
-    if (v.x == 0 && v.y == 0 && v.z == 0) v.x = 13, v.y = 1, v.z = 1;
-  before.CopyDataFrom(box);
-  EXPECT_FALSE(MendAll(box));
-  EXPECT_TRUE(SameGeometry(box, before));
+  TMeshSurface m, b;
+  LoadSolidOff(m, "spheres_a");
+  LoadSolidOff(b, "spheres_b");
+  const int32_t firstB = m.TriangleCount();
+  ASSERT_TRUE(m.UnionMesh(b));
+  for (int32_t t = firstB; t < m.TriangleCount(); ++t) m.groupingTris[size_t(t)] = LabelB;
+  TBooleanWork w(m, 0, nullptr);
+  ASSERT_TRUE(MarkIntersectingTriangles(w, LabelA, LabelB, LabelABand, LabelBBand));
+  ASSERT_TRUE(RefineBands(w, 2.0));
+  ASSERT_TRUE(ClassifyPieces(w));
+  EXPECT_TRUE(PiecesOnBothSides(w));
+  BuildSeamPairs(w);
+  EXPECT_GT(w.pairs.size(), 20u);
+  bool ok = false;
+  const std::vector<int32_t> cut = RemoveBandAndPieces(w, ok);
+  ASSERT_TRUE(ok);
+  ASSERT_FALSE(cut.empty());
+  const size_t firstNew = m.edges.size();
+  ZipSeams(w);
+  CloseSeamHoles(w, cut, firstNew);
+  EXPECT_EQ(OpenHalfEdges(m), 0);
+  EXPECT_NEAR(SignedVolume(m) / SpheresUnionReference(), 1.0, 5e-4);
 }
