@@ -15,6 +15,7 @@
 
 #include "mesh/model/mesh_surface.h"
 #include "mesh/solid/crossing_points.h"
+#include "mesh/spatial/bounding_volume.h"
 
 namespace boolean_cut {
 
@@ -78,9 +79,13 @@ struct TArrangement {
   std::unordered_map<int32_t, std::vector<int32_t>> facePoints;
   std::unordered_map<int32_t, std::vector<TSegment>> faceSegments;
   std::unordered_map<int32_t, TEdgeSplit> edgeSplits;
+  // Per edge id, whether edgeSplits holds it (set once the meetings are found).
+  std::vector<bool> edgeSplit;
   // The triangles of the other surface lying in the same plane and overlapping each triangle.
   std::unordered_map<int32_t, std::vector<int32_t>> coplanar;
   bool touched = false;  // the surfaces share at least one point
+  // The box hierarchy over B's triangles, built by FindMeetings.
+  TBoundingVolume overB;
 
   // The faces, triangle after triangle, and per triangle where its faces start (size
   // triangles + 1).
@@ -104,9 +109,52 @@ struct TArrangement {
   int32_t From(int32_t h) const { return m.edges[size_t(MeshPrev(h))].v; }
   int32_t To(int32_t h) const { return m.edges[size_t(h)].v; }
   const TCrossPoint& Point(int32_t p) const { return points[size_t(p)]; }
+  // What the meeting left inside the edge of half-edge h; null for nothing.
+  const TEdgeSplit* SplitOf(int32_t h) const
+  {
+    const int32_t id = EdgeId(h);
+    if (!edgeSplit[size_t(id)]) return nullptr;
+    return &edgeSplits.at(id);
+  }
   // The faces along half-edge h in its direction.
   std::vector<int32_t> FacesAlong(int32_t h) const;
 };
+
+// Offers to visit(triangle) every triangle of the hierarchy's leaves whose box meets the box
+// [lo, hi] (closed, so touching boxes count), depth first without allocating.
+template <class Visit>
+void ForEachTriangleInBox(const TBoundingVolume& bv, const vectord3& lo, const vectord3& hi, Visit visit)
+{
+  const TBVH_NodeArray& nodes = bv.Nodes();
+  if (nodes.empty()) return;
+  int32_t stack[128];
+  std::vector<int32_t> more;
+  int32_t top = 0;
+  stack[top++] = 0;
+  while (top > 0 || !more.empty()) {
+    int32_t n;
+    if (!more.empty()) {
+      n = more.back();
+      more.pop_back();
+    } else {
+      n = stack[--top];
+    }
+    const TBVH_Node& node = nodes[size_t(n)];
+    if (node.max[0] < lo[0] || node.min[0] > hi[0] || node.max[1] < lo[1] || node.min[1] > hi[1] ||
+        node.max[2] < lo[2] || node.min[2] > hi[2])
+      continue;
+    if (node.isLeaf) {
+      for (int32_t i = node.binIdx; i < node.binIdx + node.binLen; ++i) visit(bv.TriIndexArray[size_t(i)]);
+      continue;
+    }
+    for (const int32_t child : {node.nodeRight, node.nodeLeft}) {
+      if (top < 128)
+        stack[top++] = child;
+      else
+        more.push_back(child);
+    }
+  }
+}
 
 // The coordinate axis along which the triangle's normal is largest.
 int DominantAxis(const TArrangement& arr, int32_t tri);

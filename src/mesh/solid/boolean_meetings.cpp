@@ -116,7 +116,9 @@ public:
   {
     for (auto& [tri, pts] : a_.facePoints) Unique(pts);
     for (auto& [tri, segs] : a_.faceSegments) UniqueSegments(segs);
+    a_.edgeSplit.assign(a_.m.edges.size(), false);
     for (auto& [id, split] : a_.edgeSplits) {
+      a_.edgeSplit[size_t(id)] = true;
       Unique(split.points);
       UniqueSegments(split.segments);
       const int32_t from = a_.From(id), to = a_.To(id);
@@ -380,16 +382,28 @@ bool Flat(const TArrangement& arr, int32_t tri)
 TArrangement::TArrangement(const TMeshSurface& mesh, int32_t firstBTriangle)
     : m(mesh), firstB(firstBTriangle), positions(PositionsOf(mesh)), geometry(positions)
 {
-  std::unordered_map<boolean_stages::TPositionKey, int32_t, boolean_stages::TPositionHash> at;
-  pointOfVertex.resize(m.vertices.size());
-  for (size_t v = 0; v < m.vertices.size(); ++v) {
+  // Vertices at one position, in order of their positions, share the point of the first.
+  const size_t n = m.vertices.size();
+  std::vector<std::pair<boolean_stages::TPositionKey, int32_t>> order(n);
+  for (size_t v = 0; v < n; ++v) {
     const TMeshVertex& p = m.vertices[v];
-    const auto [found, fresh] = at.emplace(boolean_stages::KeyOf({p.x, p.y, p.z}), int32_t(points.size()));
-    if (fresh) {
-      points.push_back(TCrossGeometry::Vertex(int32_t(v)));
-      vertexOfPoint.push_back(int32_t(v));
+    order[v] = {boolean_stages::KeyOf({p.x, p.y, p.z}), int32_t(v)};
+  }
+  const auto before = [](const auto& a, const auto& b) {
+    const boolean_stages::TPositionKey &x = a.first, &y = b.first;
+    return x.x != y.x ? x.x < y.x : x.y != y.y ? x.y < y.y : x.z != y.z ? x.z < y.z : a.second < b.second;
+  };
+  std::sort(order.begin(), order.end(), before);
+  pointOfVertex.assign(n, -1);
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t v = order[i].second;
+    if (i > 0 && order[i].first == order[i - 1].first) {
+      pointOfVertex[size_t(v)] = pointOfVertex[size_t(order[i - 1].second)];
+      continue;
     }
-    pointOfVertex[v] = found->second;
+    pointOfVertex[size_t(v)] = int32_t(points.size());
+    points.push_back(TCrossGeometry::Vertex(v));
+    vertexOfPoint.push_back(v);
   }
 }
 
@@ -431,7 +445,8 @@ void FindMeetings(TArrangement& arr, TProgressGauge* gauge, int32_t& position)
   const TMeshSurface& m = arr.m;
   T1DByteVector ofB(size_t(m.TriangleCount()), 0);
   for (int32_t t = 0; t < arr.firstB; ++t) ofB[size_t(t)] = boolean_stages::LabelMask;
-  TBoundingVolume bv;
+  TBoundingVolume& bv = arr.overB;
+  bv.Clear();
   bv.SetMaxTrisInLeaf(10);
   bv.BuildHierarchySelect(m.edges, m.vertices, ofB, 0, MatrixIdentity4x4D());
   TMeetings meetings(arr);
@@ -442,7 +457,10 @@ void FindMeetings(TArrangement& arr, TProgressGauge* gauge, int32_t& position)
     const std::array<int32_t, 3> ct = arr.Corners(t);
     const std::array<vectord3, 3> box{arr.positions[size_t(ct[0])], arr.positions[size_t(ct[1])],
                                       arr.positions[size_t(ct[2])]};
-    boolean_stages::ForEachBoxCandidate(bv, box, [&](int32_t f) {
+    vectord3 lo = box[0], hi = box[0];
+    for (size_t k = 1; k < 3; ++k)
+      for (size_t a = 0; a < 3; ++a) lo[a] = std::min(lo[a], box[k][a]), hi[a] = std::max(hi[a], box[k][a]);
+    ForEachTriangleInBox(bv, lo, hi, [&](int32_t f) {
       if (flat[size_t(t)] || flat[size_t(f)]) {
         const std::array<int32_t, 3> cf = arr.Corners(f);
         if (TrianglesMeet(box[0], box[1], box[2], arr.positions[size_t(cf[0])],

@@ -20,6 +20,8 @@ namespace {
 constexpr int32_t PiecesPerQuestion = 64;
 // Faces tried per piece before its side is taken from the solid angle alone.
 constexpr size_t FacesTried = 8;
+// Rays that try every triangle of a surface before a box hierarchy is built over it.
+constexpr int32_t RaysWithoutHierarchy = 8;
 
 class TUnion {
 public:
@@ -64,19 +66,18 @@ std::vector<int32_t> GroupFaces(const TArrangement& arr)
   for (int32_t h = 0; h < int32_t(m.edges.size()); ++h) {
     const int32_t g = m.edges[size_t(h)].e;
     if (g <= h) continue;
-    const auto split = arr.edgeSplits.find(h);
+    const TEdgeSplit* split = arr.SplitOf(h);
     const bool whole = arr.firstFace[size_t(h / 3) + 1] - arr.firstFace[size_t(h / 3)] == 1 &&
                        arr.firstFace[size_t(g / 3) + 1] - arr.firstFace[size_t(g / 3)] == 1;
-    if (whole && (split == arr.edgeSplits.end() || split->second.points.empty())) {
-      if (split == arr.edgeSplits.end() || !split->second.constrained[0])
+    if (whole && (!split || split->points.empty())) {
+      if (!split || !split->constrained[0])
         sets.Join(arr.firstFace[size_t(h / 3)], arr.firstFace[size_t(g / 3)]);
       continue;
     }
     const std::vector<int32_t> along = arr.FacesAlong(h), back = arr.FacesAlong(g);
     if (along.size() != back.size()) throw std::logic_error("the two sides of an edge split apart");
     for (size_t i = 0; i < along.size(); ++i)
-      if (split == arr.edgeSplits.end() || !split->second.constrained[i])
-        sets.Join(along[i], back[back.size() - 1 - i]);
+      if (!split || !split->constrained[i]) sets.Join(along[i], back[back.size() - 1 - i]);
   }
   std::vector<int32_t> piece(arr.faces.size(), -1), number(arr.faces.size(), -1);
   int32_t count = 0;
@@ -97,17 +98,14 @@ std::array<bool, 2> ClosedInputs(const TArrangement& arr)
   return closed;
 }
 
-// How one surface (its triangles from `first` to `last`) winds around points.
+// How one surface (its triangles from `first` to `last`) winds around points. Rays of a closed
+// surface meet its triangles through a box hierarchy: `shared` when given, else one of its own
+// once a few rays have tried every triangle.
 class TWinding {
 public:
-  TWinding(const TArrangement& arr, int32_t first, int32_t last, bool closed)
-      : arr_(arr), first_(first), last_(last), closed_(closed)
+  TWinding(const TArrangement& arr, int32_t first, int32_t last, bool closed, const TBoundingVolume* shared)
+      : arr_(arr), first_(first), last_(last), closed_(closed), bv_(shared)
   {
-    const TMeshSurface& m = arr.m;
-    T1DByteVector select(size_t(m.TriangleCount()), boolean_stages::LabelMask);
-    for (int32_t t = first; t < last; ++t) select[size_t(t)] = 0;
-    bv_.SetMaxTrisInLeaf(10);
-    bv_.BuildHierarchySelect(m.edges, m.vertices, select, 0, MatrixIdentity4x4D());
     vectord3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
     for (const vectord3& p : arr.positions)
       for (size_t k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
@@ -117,7 +115,7 @@ public:
 
   // The winding number about p: exact for a closed surface unless p lies on it (then
   // `onSurface` is set), the solid angle over 4 pi otherwise.
-  double About(const vectord3& p, bool& onSurface) const
+  double About(const vectord3& p, bool& onSurface)
   {
     onSurface = false;
     if (closed_) {
@@ -138,12 +136,14 @@ public:
 private:
   const vectord3& P(int32_t v) const { return arr_.positions[size_t(v)]; }
 
-  int32_t RayWinding(const vectord3& p, const vectord3& d, bool& degenerate, bool& onSurface) const
+  int32_t RayWinding(const vectord3& p, const vectord3& d, bool& degenerate, bool& onSurface)
   {
     const double length = 2 * (reach_ + Length(Sub(p, centre_)));
     const vectord3 q{p[0] + length * d[0], p[1] + length * d[1], p[2] + length * d[2]};
+    const vectord3 lo{std::min(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2])};
+    const vectord3 hi{std::max(p[0], q[0]), std::max(p[1], q[1]), std::max(p[2], q[2])};
     int32_t winding = 0;
-    boolean_stages::ForEachBoxCandidate(bv_, {p, q, q}, [&](int32_t t) {
+    const auto meet = [&](int32_t t) {
       if (degenerate || onSurface) return;
       const std::array<int32_t, 3> c = arr_.Corners(t);
       const vectord3 &a = P(c[0]), &b = P(c[1]), &e = P(c[2]);
@@ -167,7 +167,27 @@ private:
       if (s0 != s1 || s1 != s2) return;
       // Leaving through the triangle's front counts one, entering through it minus one.
       winding += sp > 0 ? 1 : -1;
-    });
+    };
+    if (!bv_ && ++rays_ > RaysWithoutHierarchy) {
+      T1DByteVector select(size_t(arr_.m.TriangleCount()), boolean_stages::LabelMask);
+      for (int32_t t = first_; t < last_; ++t) select[size_t(t)] = 0;
+      own_.SetMaxTrisInLeaf(10);
+      own_.BuildHierarchySelect(arr_.m.edges, arr_.m.vertices, select, 0, MatrixIdentity4x4D());
+      bv_ = &own_;
+    }
+    if (bv_) {
+      ForEachTriangleInBox(*bv_, lo, hi, meet);
+      return winding;
+    }
+    for (int32_t t = first_; t < last_; ++t) {
+      const std::array<int32_t, 3> c = arr_.Corners(t);
+      bool apart = false;
+      for (size_t k = 0; k < 3 && !apart; ++k) {
+        const double a = P(c[0])[k], b = P(c[1])[k], e = P(c[2])[k];
+        apart = std::max({a, b, e}) < lo[k] || std::min({a, b, e}) > hi[k];
+      }
+      if (!apart) meet(t);
+    }
     return winding;
   }
 
@@ -203,7 +223,9 @@ private:
   const TArrangement& arr_;
   int32_t first_, last_;
   bool closed_;
-  TBoundingVolume bv_;
+  const TBoundingVolume* bv_;
+  TBoundingVolume own_;
+  int32_t rays_ = 0;
   vectord3 centre_{};
   double reach_ = 1;
 };
@@ -274,7 +296,7 @@ TPieces FindPieces(const TArrangement& arr, TProgressGauge* gauge, int32_t& posi
   }
   const std::array<bool, 2> closed = ClosedInputs(arr);
   const int32_t n = arr.m.TriangleCount();
-  const TWinding aroundA(arr, 0, arr.firstB, closed[0]), aroundB(arr, arr.firstB, n, closed[1]);
+  TWinding aroundA(arr, 0, arr.firstB, closed[0], nullptr), aroundB(arr, arr.firstB, n, closed[1], &arr.overB);
   for (int32_t piece = 0; piece < count; ++piece) {
     if (piece % PiecesPerQuestion == 0 && !LongProcessStep(gauge, position)) throw TCutStopped{};
     const auto& best = fattest[size_t(piece)];
@@ -283,7 +305,7 @@ TPieces FindPieces(const TArrangement& arr, TProgressGauge* gauge, int32_t& posi
       pieces.side[size_t(piece)] = side;
       continue;
     }
-    const TWinding& other = pieces.ofB[size_t(piece)] ? aroundA : aroundB;
+    TWinding& other = pieces.ofB[size_t(piece)] ? aroundA : aroundB;
     double winding = 0.5;
     for (const auto& [r, f] : best) {
       const TFace& face = arr.faces[size_t(f)];

@@ -35,6 +35,10 @@ public:
   {
     std::array<int32_t, 3> p = f.p;
     if (turned) std::swap(p[1], p[2]);
+    if (arr_.firstFace[size_t(f.tri) + 1] - arr_.firstFace[size_t(f.tri)] == 1) {
+      if (whole_.empty()) whole_.assign(size_t(m_.TriangleCount()), -1);
+      whole_[size_t(f.tri)] = 2 * int32_t(groups_.size()) + (turned ? 1 : 0);
+    }
     for (size_t k = 0; k < 3; ++k) {
       const int32_t v = VertexOf(p[k], turned);
       if (renewNormals) renew_[size_t(v)] = true;
@@ -46,9 +50,10 @@ public:
   // Twins every side with its partner; answers the sides left open.
   int32_t JoinSides()
   {
+    JoinWholeTriangles();
     std::vector<TSideRecord> sides;
-    sides.reserve(edges_.size());
     for (int32_t h = 0; h < int32_t(edges_.size()); ++h) {
+      if (edges_[size_t(h)].e >= 0) continue;
       const int32_t a = From(h), b = edges_[size_t(h)].v;
       sides.push_back({a < b ? (uint64_t(uint32_t(a)) << 32) | uint32_t(b)
                              : (uint64_t(uint32_t(b)) << 32) | uint32_t(a),
@@ -120,6 +125,34 @@ public:
 
 private:
   int32_t From(int32_t h) const { return edges_[size_t(MeshPrev(h))].v; }
+
+  // The output half-edge of side h (0 to 2) of a whole triangle at output face o: a turned
+  // face (corners 0, 2, 1) runs its sides the other way.
+  static int32_t Side(int32_t o, bool turned, int32_t h)
+  {
+    static constexpr int32_t Turned[] = {1, 0, 2};
+    return 3 * o + (turned ? Turned[h] : h);
+  }
+
+  // Two kept whole triangles of one piece joined by an edge no segment runs along are twinned
+  // as in their mesh: no other face shares that edge.
+  void JoinWholeTriangles()
+  {
+    if (whole_.empty()) return;
+    for (int32_t t = 0; t < int32_t(whole_.size()); ++t) {
+      if (whole_[size_t(t)] < 0) continue;
+      for (int32_t k = 0; k < 3; ++k) {
+        const int32_t h = 3 * t + k, g = m_.edges[size_t(h)].e;
+        if (g < h || whole_[size_t(g / 3)] < 0 || (whole_[size_t(t)] & 1) != (whole_[size_t(g / 3)] & 1))
+          continue;
+        const TEdgeSplit* split = arr_.SplitOf(h);
+        if (split && split->constrained[0]) continue;
+        const int32_t a = Side(whole_[size_t(t)] >> 1, whole_[size_t(t)] & 1, k);
+        const int32_t b = Side(whole_[size_t(g / 3)] >> 1, whole_[size_t(g / 3)] & 1, g % 3);
+        Twin(a, b);
+      }
+    }
+  }
 
   int32_t VertexOf(int32_t point, bool turned)
   {
@@ -249,6 +282,8 @@ private:
   const TMeshSurface& m_;
   const TArrangement& arr_;
   std::vector<int32_t> vertexOf_;
+  // Per mesh triangle kept whole: twice its output face, plus 1 when turned; else -1.
+  std::vector<int32_t> whole_;
   TMeshVertexArray vertices_;
   std::vector<bool> renew_;
   TMeshEdgeArray edges_;
@@ -266,10 +301,9 @@ int32_t BuildResult(TMeshSurface& m, const TArrangement& arr, const std::vector<
   for (int32_t t = 0; t < m.TriangleCount(); ++t) {
     changed[size_t(t)] = arr.firstFace[size_t(t) + 1] - arr.firstFace[size_t(t)] > 1 || arr.coplanar.contains(t);
     for (int k = 0; k < 3 && !changed[size_t(t)]; ++k) {
-      const auto split = arr.edgeSplits.find(arr.EdgeId(3 * t + k));
-      changed[size_t(t)] = split != arr.edgeSplits.end() &&
-                           std::find(split->second.constrained.begin(), split->second.constrained.end(),
-                                     true) != split->second.constrained.end();
+      const TEdgeSplit* split = arr.SplitOf(3 * t + k);
+      changed[size_t(t)] =
+          split && std::find(split->constrained.begin(), split->constrained.end(), true) != split->constrained.end();
     }
   }
   for (size_t f = 0; f < arr.faces.size(); ++f)

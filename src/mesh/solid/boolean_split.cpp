@@ -338,8 +338,8 @@ void SplitTriangles(TArrangement& arr, TProgressGauge* gauge, int32_t& position)
   arr.faces.reserve(size_t(n));
   arr.firstFace.assign(size_t(n) + 1, 0);
   const auto pointsInside = [&](int32_t h) -> const std::vector<int32_t>* {
-    const auto found = arr.edgeSplits.find(arr.EdgeId(h));
-    return found == arr.edgeSplits.end() || found->second.points.empty() ? nullptr : &found->second.points;
+    const TEdgeSplit* split = arr.SplitOf(h);
+    return !split || split->points.empty() ? nullptr : &split->points;
   };
   for (int32_t t = 0; t < n; ++t) {
     if (t % SplitsPerQuestion == 0 && !LongProcessStep(gauge, position)) throw TCutStopped{};
