@@ -20,8 +20,9 @@ namespace boolean_cut {
 
 namespace {
 
-// Pairs of triangles tried between two questions whether to go on.
+// Triangles of A, and pairs of triangles, tried between two questions whether to go on.
 constexpr int32_t MeetingsPerQuestion = 256;
+constexpr int64_t PairsPerQuestion = 4096;
 
 std::vector<vectord3> PositionsOf(const TMeshSurface& m)
 {
@@ -452,6 +453,7 @@ void FindMeetings(TArrangement& arr, TProgressGauge* gauge, int32_t& position)
   TMeetings meetings(arr);
   std::vector<bool> flat(size_t(m.TriangleCount()), false);
   for (int32_t t = 0; t < m.TriangleCount(); ++t) flat[size_t(t)] = Flat(arr, t);
+  int64_t pairs = 0;
   for (int32_t t = 0; t < arr.firstB; ++t) {
     if (t % MeetingsPerQuestion == 0 && !LongProcessStep(gauge, position)) throw TCutStopped{};
     const std::array<int32_t, 3> ct = arr.Corners(t);
@@ -461,6 +463,7 @@ void FindMeetings(TArrangement& arr, TProgressGauge* gauge, int32_t& position)
     for (size_t k = 1; k < 3; ++k)
       for (size_t a = 0; a < 3; ++a) lo[a] = std::min(lo[a], box[k][a]), hi[a] = std::max(hi[a], box[k][a]);
     ForEachTriangleInBox(bv, lo, hi, [&](int32_t f) {
+      if (++pairs % PairsPerQuestion == 0 && !LongProcessGoOn()) throw TCutStopped{};
       if (flat[size_t(t)] || flat[size_t(f)]) {
         const std::array<int32_t, 3> cf = arr.Corners(f);
         if (TrianglesMeet(box[0], box[1], box[2], arr.positions[size_t(cf[0])],

@@ -17,7 +17,6 @@ namespace boolean_cut {
 
 namespace {
 
-constexpr int32_t PiecesPerQuestion = 64;
 // Faces tried per piece before its side is taken from the solid angle alone.
 constexpr size_t FacesTried = 8;
 // Rays that try every triangle of a surface before a box hierarchy is built over it.
@@ -298,7 +297,8 @@ TPieces FindPieces(const TArrangement& arr, TProgressGauge* gauge, int32_t& posi
   const int32_t n = arr.m.TriangleCount();
   TWinding aroundA(arr, 0, arr.firstB, closed[0], nullptr), aroundB(arr, arr.firstB, n, closed[1], &arr.overB);
   for (int32_t piece = 0; piece < count; ++piece) {
-    if (piece % PiecesPerQuestion == 0 && !LongProcessStep(gauge, position)) throw TCutStopped{};
+    // A piece may ask for the solid angle of a whole surface: each asks whether to go on.
+    if (!LongProcessStep(gauge, position)) throw TCutStopped{};
     const auto& best = fattest[size_t(piece)];
     TSide side;
     if (OnOtherSurface(arr, arr.faces[size_t(best.front().second)], side)) {

@@ -7,12 +7,21 @@
 #include <cmath>
 #include <numeric>
 
+#include "framework/program/long_process.h"
 #include "mesh/solid/boolean_arrangement.h"
 #include "mesh/solid/boolean_stages.h"
 
 namespace boolean_cut {
 
 namespace {
+
+// Faces built between two questions whether to go on.
+constexpr size_t FacesPerQuestion = 65536;
+
+void GoOnOrStop()
+{
+  if (!LongProcessGoOn()) throw TCutStopped{};
+}
 
 struct TSideRecord {
   uint64_t key;  // the two vertices, lower first
@@ -306,10 +315,15 @@ int32_t BuildResult(TMeshSurface& m, const TArrangement& arr, const std::vector<
           split && std::find(split->constrained.begin(), split->constrained.end(), true) != split->constrained.end();
     }
   }
-  for (size_t f = 0; f < arr.faces.size(); ++f)
+  for (size_t f = 0; f < arr.faces.size(); ++f) {
+    if (f % FacesPerQuestion == 0) GoOnOrStop();
     if (kept[f] != 0) build.AddFace(arr.faces[f], kept[f] < 0, changed[size_t(arr.faces[f].tri)]);
+  }
+  GoOnOrStop();
   const int32_t open = build.JoinSides();
+  GoOnOrStop();
   build.SplitFans();
+  GoOnOrStop();
   build.Into(m);
   return open;
 }

@@ -17,7 +17,9 @@ namespace boolean_cut {
 
 namespace {
 
+// Triangles, and points or segments put into one, between two questions whether to go on.
 constexpr int32_t SplitsPerQuestion = 256;
+constexpr int32_t InsertionsPerQuestion = 512;
 
 uint64_t Directed(int32_t a, int32_t b)
 {
@@ -59,28 +61,19 @@ public:
   void AddInner(int32_t p)
   {
     const int32_t v = Local(p);
-    for (size_t t = 0; t < tris_.size(); ++t) {
-      if (!alive_[t]) continue;
-      const std::array<int32_t, 3> c = tris_[t];
-      int o[3], zeros = 0, at = -1;
-      bool outside = false;
-      for (int k = 0; k < 3; ++k) {
-        o[k] = Orient(c[size_t(k)], c[size_t((k + 1) % 3)], v);
-        if (o[k] < 0) outside = true;
-        if (o[k] == 0) ++zeros, at = k;
-      }
-      if (outside) continue;
-      // The point of another simplex already there: the other surface meets itself.
-      if (zeros >= 2) throw TCutRefused(CrossingItselfMessage(arr_.IsB(tri_)));
-      if (zeros == 1) {
-        SplitEdge(c[size_t(at)], c[size_t((at + 1) % 3)], v);
-        return;
-      }
-      Kill(int32_t(t));
-      Add(c[0], c[1], v), Add(c[1], c[2], v), Add(c[2], c[0], v);
+    const int32_t t = Locate(v);
+    const std::array<int32_t, 3> c = tris_[size_t(t)];
+    int zeros = 0, at = -1;
+    for (int k = 0; k < 3; ++k)
+      if (Orient(c[size_t(k)], c[size_t((k + 1) % 3)], v) == 0) ++zeros, at = k;
+    // The point of another simplex already there: the other surface meets itself.
+    if (zeros >= 2) throw TCutRefused(CrossingItselfMessage(arr_.IsB(tri_)));
+    if (zeros == 1) {
+      SplitEdge(c[size_t(at)], c[size_t((at + 1) % 3)], v);
       return;
     }
-    throw std::logic_error("an inner point outside its triangle");
+    Kill(t);
+    Add(c[0], c[1], v), Add(c[1], c[2], v), Add(c[2], c[0], v);
   }
 
   void AddSegment(int32_t p, int32_t q)
@@ -156,12 +149,19 @@ private:
   int32_t Local(int32_t p)
   {
     const auto [found, fresh] = local_.emplace(p, int32_t(pts_.size()));
-    if (fresh) pts_.push_back(p);
+    if (fresh) {
+      pts_.push_back(p);
+      bounded_.push_back(arr_.geometry.Bounded(arr_.Point(p)));
+      around_.push_back(-1);
+    }
     return found->second;
   }
 
   int Orient(int32_t a, int32_t b, int32_t c) const
   {
+    const int quick =
+        TCrossGeometry::QuickOrient2D(bounded_[size_t(a)], bounded_[size_t(b)], bounded_[size_t(c)], axis_);
+    if (quick != 0) return turn_ * quick;
     return turn_ * arr_.geometry.Orient2D(arr_.Point(pts_[size_t(a)]), arr_.Point(pts_[size_t(b)]),
                                           arr_.Point(pts_[size_t(c)]), axis_);
   }
@@ -174,7 +174,68 @@ private:
     owner_[Directed(a, b)] = t;
     owner_[Directed(b, c)] = t;
     owner_[Directed(c, a)] = t;
+    around_[size_t(a)] = around_[size_t(b)] = around_[size_t(c)] = t;
+    last_ = t;
     return t;
+  }
+
+  // The live triangle that holds local vertex v (inside or on its sides): walked to from the
+  // triangle made last, across the side v lies beyond, every scan of sides starting at a
+  // different side so that the walk cannot circle; a full scan when it does not arrive.
+  int32_t Locate(int32_t v) const
+  {
+    int32_t t = last_;
+    for (size_t step = 0; step < tris_.size() + 8; ++step) {
+      const std::array<int32_t, 3>& c = tris_[size_t(t)];
+      int32_t next = -1;
+      for (int i = 0; i < 3 && next < 0; ++i) {
+        const auto k = size_t((i + step) % 3);
+        if (Orient(c[k], c[(k + 1) % 3], v) >= 0) continue;
+        const auto across = owner_.find(Directed(c[(k + 1) % 3], c[k]));
+        next = across == owner_.end() ? -2 : across->second;
+      }
+      if (next == -1) return t;
+      if (next == -2) break;
+      t = next;
+    }
+    for (size_t u = 0; u < tris_.size(); ++u) {
+      if (!alive_[u]) continue;
+      const std::array<int32_t, 3>& c = tris_[u];
+      if (Orient(c[0], c[1], v) >= 0 && Orient(c[1], c[2], v) >= 0 && Orient(c[2], c[0], v) >= 0)
+        return int32_t(u);
+    }
+    throw std::logic_error("an inner point outside its triangle");
+  }
+
+  // The live triangles around local vertex a.
+  std::vector<int32_t> Around(int32_t a) const
+  {
+    std::vector<int32_t> found;
+    const int32_t start = around_[size_t(a)];
+    if (start < 0 || !alive_[size_t(start)]) {
+      for (size_t t = 0; t < tris_.size(); ++t)
+        if (alive_[t] && (tris_[t][0] == a || tris_[t][1] == a || tris_[t][2] == a)) found.push_back(int32_t(t));
+      return found;
+    }
+    // Counter-clockwise across the side leaving a, then clockwise across the side entering
+    // it, until the fan closes or meets the triangle's edge.
+    for (int dir = 0; dir < 2; ++dir) {
+      int32_t t = start;
+      while (true) {
+        if (dir == 0 || t != start) {
+          if (std::find(found.begin(), found.end(), t) != found.end()) return found;
+          found.push_back(t);
+        }
+        const std::array<int32_t, 3>& c = tris_[size_t(t)];
+        int k = 0;
+        while (c[size_t(k)] != a) ++k;
+        const int32_t w = c[size_t((k + 2) % 3)], u = c[size_t((k + 1) % 3)];
+        const auto next = dir == 0 ? owner_.find(Directed(a, w)) : owner_.find(Directed(u, a));
+        if (next == owner_.end()) break;
+        t = next->second;
+      }
+    }
+    return found;
   }
 
   void Kill(int32_t t)
@@ -224,9 +285,8 @@ private:
       return b;
     }
     // The triangle at a whose corner the segment leaves through.
-    for (size_t t = 0; t < tris_.size(); ++t) {
-      if (!alive_[t]) continue;
-      const std::array<int32_t, 3>& c = tris_[t];
+    for (const int32_t t : Around(a)) {
+      const std::array<int32_t, 3>& c = tris_[size_t(t)];
       int k = 0;
       while (k < 3 && c[size_t(k)] != a) ++k;
       if (k == 3) continue;
@@ -240,7 +300,7 @@ private:
         fixed_.insert(Undirected(a, w));
         return w;
       }
-      if (ou > 0 && ow > 0) return Cross(int32_t(t), a, b, u, w);
+      if (ou > 0 && ow > 0) return Cross(t, a, b, u, w);
     }
     throw std::logic_error("a segment leaves no triangle at its start");
   }
@@ -320,6 +380,10 @@ private:
   int axis_;
   int turn_ = 1;
   std::vector<int32_t> pts_;
+  std::vector<std::array<TBoundedDouble, 4>> bounded_;
+  // Per local vertex a triangle made with it (maybe gone since), and the triangle made last.
+  std::vector<int32_t> around_;
+  int32_t last_ = 0;
   std::unordered_map<int32_t, int32_t> local_;
   std::vector<std::array<int32_t, 3>> tris_;
   std::vector<bool> alive_;
@@ -341,6 +405,7 @@ void SplitTriangles(TArrangement& arr, TProgressGauge* gauge, int32_t& position)
     const TEdgeSplit* split = arr.SplitOf(h);
     return !split || split->points.empty() ? nullptr : &split->points;
   };
+  int32_t insertions = 0;
   for (int32_t t = 0; t < n; ++t) {
     if (t % SplitsPerQuestion == 0 && !LongProcessStep(gauge, position)) throw TCutStopped{};
     arr.firstFace[size_t(t)] = int32_t(arr.faces.size());
@@ -367,10 +432,13 @@ void SplitTriangles(TArrangement& arr, TProgressGauge* gauge, int32_t& position)
       else
         plane.SplitSide(k, std::vector<int32_t>(inside->rbegin(), inside->rend()));
     }
+    const auto goOn = [&insertions] {
+      if (++insertions % InsertionsPerQuestion == 0 && !LongProcessGoOn()) throw TCutStopped{};
+    };
     if (const auto found = arr.facePoints.find(t); found != arr.facePoints.end())
-      for (int32_t p : found->second) plane.AddInner(p);
+      for (int32_t p : found->second) goOn(), plane.AddInner(p);
     if (const auto found = arr.faceSegments.find(t); found != arr.faceSegments.end())
-      for (const TSegment& s : found->second) plane.AddSegment(s.p, s.q);
+      for (const TSegment& s : found->second) goOn(), plane.AddSegment(s.p, s.q);
     plane.Improve();
     plane.Emit(arr);
   }

@@ -184,6 +184,18 @@ vectord3 TCrossGeometry::Approximate(const TCrossPoint& c) const
   return {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]};
 }
 
+std::array<TBoundedDouble, 4> TCrossGeometry::Bounded(const TCrossPoint& p) const
+{
+  return Homogeneous<TBoundedDouble>(pos_, p);
+}
+
+int TCrossGeometry::QuickOrient2D(const std::array<TBoundedDouble, 4>& a,
+                                  const std::array<TBoundedDouble, 4>& b,
+                                  const std::array<TBoundedDouble, 4>& c, int axis)
+{
+  return Orient2DOf(a, b, c, axis).CertainSign();
+}
+
 int TCrossGeometry::Orient2D(const TCrossPoint& a, const TCrossPoint& b, const TCrossPoint& c,
                              int axis) const
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/vector_types.h"
+#include "math/geometry/exact_number.h"
 
 enum class TCrossPointKind : uint8_t {
   Vertex,    // v[0]
@@ -39,6 +40,13 @@ public:
   TCrossPoint EdgeEdge(int32_t e0, int32_t e1, int32_t g0, int32_t g1) const;
 
   vectord3 Approximate(const TCrossPoint& p) const;
+  // Homogeneous coordinates (x, y, z and a positive weight) with error bounds, for callers that
+  // ask many questions of one point: QuickOrient2D decides from them where it can.
+  std::array<TBoundedDouble, 4> Bounded(const TCrossPoint& p) const;
+  // The sign of Orient2D from bounded coordinates, or 0 where the bounds cannot decide it
+  // (ask Orient2D then).
+  static int QuickOrient2D(const std::array<TBoundedDouble, 4>& a, const std::array<TBoundedDouble, 4>& b,
+                           const std::array<TBoundedDouble, 4>& c, int axis);
 
   // The sign of the orientation of a, b, c in the plane of the coordinates after `axis`
   // (axis + 1, axis + 2): positive when counter-clockwise there.
