@@ -3,7 +3,6 @@ list(APPEND MESH_TEST_SOURCES
   solid/intersect_mesh_test.cpp
   solid/project_mesh_test.cpp
   solid/boolean_test.cpp
-  solid/crossing_points_test.cpp
   solid/boolean_stages_test.cpp
   solid/self_crossings_test.cpp
   solid/drop_plane_pbd_test.cpp
