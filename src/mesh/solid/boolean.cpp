@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <optional>
 
 #include "framework/program/long_process.h"
@@ -74,6 +75,9 @@ const char* const NoMemory =
     "There is not enough memory for the boolean; the meshes are left as they were.";
 
 const char* const Stopped = "The boolean was stopped; the meshes are left as they were.";
+const char* const CannotJoin =
+    "The two meshes could not be joined into one closed surface where they meet; the meshes are "
+    "left as they were.";
 
 // Appends B's copy to A with its label; false when memory runs out.
 bool AppendSource(TMeshSurface& m, const TMeshSurface& source, int32_t& firstB)
@@ -180,9 +184,7 @@ TReturnStruct Cut(TMeshSurface& m, const TMeshSurface& source, int32_t mode, TPr
     const int32_t open = BuildResult(m, arr, kept);
     if (inputsClosed && open > 0) {
       saved.PutBack(m);
-      return Failure(EC_InvalidBoundary,
-                     "The two meshes could not be joined into one closed surface where they "
-                     "meet; the meshes are left as they were.");
+      return Failure(EC_InvalidBoundary, CannotJoin);
     }
   } catch (const TCutRefused& why) {
     saved.PutBack(m);
@@ -190,6 +192,10 @@ TReturnStruct Cut(TMeshSurface& m, const TMeshSurface& source, int32_t mode, TPr
   } catch (const TCutStopped&) {
     saved.PutBack(m);
     return Failure(EC_UserCancelled, Stopped);
+  } catch (const std::logic_error&) {
+    // A cut that contradicts itself (which exact signs should never let happen).
+    saved.PutBack(m);
+    return Failure(EC_InvalidBoundary, CannotJoin);
   }
   if (m.TriangleCount() == 0) return {rtOK, EC_NoError, BooleanTitle, EmptyResult(mode)};
   return {};

@@ -192,8 +192,10 @@ std::vector<int8_t> KeptFaces(const TArrangement& arr, const TPieces& pieces, in
 // The kept faces as the mesh's triangles, joined wherever they share a side: a side shared by
 // more than two faces is joined around its line by the solid between them, and a vertex whose
 // faces form more than one fan gets one vertex per fan. Faces keep the selection group of
-// their triangle; vertices the attributes of the input vertex, or of the edge, they lie on.
-// Answers the number of sides left open.
+// their triangle; vertices the attributes of the input vertex, or of the edge, they lie on, and
+// built vertices a Float position next to their exact one that folds no face through another
+// where one can (boolean_rounding.h). Answers the number of sides left open; TCutStopped on
+// Stop, the mesh as it was.
 int32_t BuildResult(TMeshSurface& m, const TArrangement& arr, const std::vector<int8_t>& kept);
 
 }  // namespace boolean_cut

@@ -1,7 +1,8 @@
 // The pieces of a cut surface and on which side of the other surface each lies. A piece is
-// judged at one point inside its fattest face: by the exact signed crossings of a ray from
-// there with the other surface where that surface is closed (another ray where one passes
-// through an edge), or by the solid angle the other surface spans around it where it is open.
+// judged at the centroid of its fattest face: by the exact signed crossings of a ray from the
+// exact centroid with the other surface where that surface is closed (another ray where one
+// passes through a side), so that surfaces within rounding of each other are told apart, or by
+// the solid angle the other surface spans around it where it is open.
 
 #include <algorithm>
 #include <cmath>
@@ -112,58 +113,70 @@ public:
     reach_ = arr.positions.empty() ? 1.0 : Length(Sub(hi, lo)) + 1.0;
   }
 
-  // The winding number about p: exact for a closed surface unless p lies on it (then
-  // `onSurface` is set), the solid angle over 4 pi otherwise.
-  double About(const vectord3& p, bool& onSurface)
+  // The winding number about the centroid of face f: for a closed surface the signed count of
+  // exact crossings of a ray from the exact centroid, unless the centroid lies on the surface
+  // (then `onSurface` is set); for an open one the solid angle over 4 pi about it rounded.
+  double About(const TFace& f, const vectord3& rounded, bool& onSurface)
   {
     onSurface = false;
     if (closed_) {
+      const TCrossGeometry::TCentroid centroid =
+          arr_.geometry.Centroid(arr_.Point(f.p[0]), arr_.Point(f.p[1]), arr_.Point(f.p[2]));
       // Nearly along the axes, so that a ray meets few boxes, but along no face of a box.
       static constexpr vectord3 Rays[] = {{1, 0.0012347, 0.0007193}, {-0.0009127, 1, 0.0013331},
                                           {0.0011743, -0.0006571, 1}, {-1, 0.0017277, -0.0010313},
                                           {0.0015711, -1, -0.0008147}, {-0.0013457, 0.0011131, -1}};
       for (const vectord3& d : Rays) {
         bool degenerate = false;
-        const int32_t w = RayWinding(p, d, degenerate, onSurface);
+        const int32_t w = RayWinding(centroid, rounded, d, degenerate, onSurface);
         if (onSurface) return 0.5;
         if (!degenerate) return w;
       }
     }
-    return SolidAngle(p) / (4 * M_PI);
+    return SolidAngle(rounded) / (4 * M_PI);
   }
 
 private:
   const vectord3& P(int32_t v) const { return arr_.positions[size_t(v)]; }
 
-  int32_t RayWinding(const vectord3& p, const vectord3& d, bool& degenerate, bool& onSurface)
+  // The signed crossings of the ray from the centroid (near `rounded`) along d; `degenerate`
+  // where it runs through a side or a corner of a triangle.
+  int32_t RayWinding(const TCrossGeometry::TCentroid& centroid, const vectord3& rounded, const vectord3& d,
+                     bool& degenerate, bool& onSurface)
   {
-    const double length = 2 * (reach_ + Length(Sub(p, centre_)));
-    const vectord3 q{p[0] + length * d[0], p[1] + length * d[1], p[2] + length * d[2]};
-    const vectord3 lo{std::min(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2])};
-    const vectord3 hi{std::max(p[0], q[0]), std::max(p[1], q[1]), std::max(p[2], q[2])};
+    const TCrossGeometry& g = arr_.geometry;
+    const double length = 2 * (reach_ + Length(Sub(rounded, centre_)));
+    const vectord3 q{rounded[0] + length * d[0], rounded[1] + length * d[1], rounded[2] + length * d[2]};
+    // The box of the ray, widened so that it holds the exact centroid too.
+    const double slack = 1e-9 * reach_;
+    const vectord3 lo{std::min(rounded[0], q[0]) - slack, std::min(rounded[1], q[1]) - slack,
+                      std::min(rounded[2], q[2]) - slack};
+    const vectord3 hi{std::max(rounded[0], q[0]) + slack, std::max(rounded[1], q[1]) + slack,
+                      std::max(rounded[2], q[2]) + slack};
     int32_t winding = 0;
     const auto meet = [&](int32_t t) {
       if (degenerate || onSurface) return;
       const std::array<int32_t, 3> c = arr_.Corners(t);
-      const vectord3 &a = P(c[0]), &b = P(c[1]), &e = P(c[2]);
-      const int sp = Orient3DSign(a, b, e, p), sq = Orient3DSign(a, b, e, q);
+      const int sq = Orient3DSign(P(c[0]), P(c[1]), P(c[2]), q);
       if (sq == 0) {
         degenerate = true;
         return;
       }
-      if (sp == 0) {
-        // The ray starts in the triangle's plane: on the surface when inside the triangle.
-        onSurface = InPlaneTriangle(a, b, e, p);
-        return;
-      }
+      const int sp = g.Orient3D(c[0], c[1], c[2], centroid);
       if (sp == sq) return;
-      const int s0 = Orient3DSign(p, q, a, b), s1 = Orient3DSign(p, q, b, e),
-                s2 = Orient3DSign(p, q, e, a);
-      if (s0 == 0 || s1 == 0 || s2 == 0) {
-        if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) degenerate = true;
+      const int s0 = g.Orient3D(centroid, q, c[0], c[1]), s1 = g.Orient3D(centroid, q, c[1], c[2]),
+                s2 = g.Orient3D(centroid, q, c[2], c[0]);
+      const bool within = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+      if (!within) return;
+      // The ray starts in the triangle's plane: on the surface, as the line meets the triangle.
+      if (sp == 0) {
+        onSurface = true;
         return;
       }
-      if (s0 != s1 || s1 != s2) return;
+      if (s0 == 0 || s1 == 0 || s2 == 0) {
+        degenerate = true;
+        return;
+      }
       // Leaving through the triangle's front counts one, entering through it minus one.
       winding += sp > 0 ? 1 : -1;
     };
@@ -190,21 +203,6 @@ private:
     return winding;
   }
 
-  // Whether p, in the plane of a, b, c, lies in the closed triangle.
-  static bool InPlaneTriangle(const vectord3& a, const vectord3& b, const vectord3& c, const vectord3& p)
-  {
-    const vectord3 n = Cross(Sub(b, a), Sub(c, a));
-    int axis = 0;
-    for (int k = 1; k < 3; ++k)
-      if (std::fabs(n[size_t(k)]) > std::fabs(n[size_t(axis)])) axis = k;
-    const auto flat = [axis](const vectord3& v) {
-      return vectord2{v[size_t((axis + 1) % 3)], v[size_t((axis + 2) % 3)]};
-    };
-    const double o0 = Orient2D(flat(a), flat(b), flat(p)), o1 = Orient2D(flat(b), flat(c), flat(p)),
-                 o2 = Orient2D(flat(c), flat(a), flat(p));
-    return (o0 >= 0 && o1 >= 0 && o2 >= 0) || (o0 <= 0 && o1 <= 0 && o2 <= 0);
-  }
-
   double SolidAngle(const vectord3& p) const
   {
     double sum = 0;
@@ -229,13 +227,12 @@ private:
   double reach_ = 1;
 };
 
-// Twice the area over the perimeter, and the centre of the inscribed circle.
-double Inradius(const std::array<vectord3, 3>& c, vectord3& centre)
+// Twice the area over the perimeter: the radius of the inscribed circle.
+double Inradius(const std::array<vectord3, 3>& c)
 {
-  const double a = Length(Sub(c[1], c[2])), b = Length(Sub(c[2], c[0])), e = Length(Sub(c[0], c[1]));
-  const double perimeter = a + b + e;
+  const double perimeter =
+      Length(Sub(c[1], c[2])) + Length(Sub(c[2], c[0])) + Length(Sub(c[0], c[1]));
   if (!(perimeter > 0)) return 0;
-  for (size_t k = 0; k < 3; ++k) centre[k] = (a * c[0][k] + b * c[1][k] + e * c[2][k]) / perimeter;
   return Length(Cross(Sub(c[1], c[0]), Sub(c[2], c[0]))) / perimeter;
 }
 
@@ -284,9 +281,8 @@ TPieces FindPieces(const TArrangement& arr, TProgressGauge* gauge, int32_t& posi
   for (size_t f = 0; f < arr.faces.size(); ++f) {
     const int32_t piece = pieces.ofFace[f];
     pieces.ofB[size_t(piece)] = arr.IsB(arr.faces[f].tri);
-    vectord3 centre;
     const TFace& face = arr.faces[f];
-    const double r = Inradius({approx[size_t(face.p[0])], approx[size_t(face.p[1])], approx[size_t(face.p[2])]}, centre);
+    const double r = Inradius({approx[size_t(face.p[0])], approx[size_t(face.p[1])], approx[size_t(face.p[2])]});
     auto& best = fattest[size_t(piece)];
     if (best.size() == FacesTried && r <= best.back().first) continue;
     best.emplace_back(r, int32_t(f));
@@ -309,10 +305,10 @@ TPieces FindPieces(const TArrangement& arr, TProgressGauge* gauge, int32_t& posi
     double winding = 0.5;
     for (const auto& [r, f] : best) {
       const TFace& face = arr.faces[size_t(f)];
-      vectord3 centre;
-      Inradius({approx[size_t(face.p[0])], approx[size_t(face.p[1])], approx[size_t(face.p[2])]}, centre);
+      const vectord3 &a = approx[size_t(face.p[0])], &b = approx[size_t(face.p[1])], &c = approx[size_t(face.p[2])];
+      const vectord3 centroid{(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
       bool onSurface = false;
-      winding = other.About(centre, onSurface);
+      winding = other.About(face, centroid, onSurface);
       if (!onSurface) break;
     }
     pieces.side[size_t(piece)] = winding > 0.5 ? TSide::Inside : TSide::Outside;

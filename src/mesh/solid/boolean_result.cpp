@@ -1,14 +1,17 @@
 // The result of a boolean as the mesh's own arrays: the kept faces with one vertex per point
 // they use, twins between faces that share a side, and one vertex per fan where faces of
 // the two surfaces only touch at a point. Where more than two faces share a side (two solids
-// along one line), each face is twinned with the one that bounds the same solid wedge.
+// along one line), each face is twinned with the one that bounds the same solid wedge, in the
+// exact order of the faces around the side.
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 #include "framework/program/long_process.h"
+#include "math/geometry/vector_ops.h"
 #include "mesh/solid/boolean_arrangement.h"
+#include "mesh/solid/boolean_rounding.h"
 #include "mesh/solid/boolean_stages.h"
 
 namespace boolean_cut {
@@ -32,6 +35,7 @@ vectord3 PositionOf(const TMeshVertex& v)
 {
   return {v.x, v.y, v.z};
 }
+
 
 class TResultBuilder {
 public:
@@ -109,11 +113,16 @@ public:
         const TMeshVertex copy = vertices_[size_t(v)];
         vertices_.push_back(copy);
         renew_.push_back(renew_[size_t(v)]);
+        built_.push_back(built_[size_t(v)]);
+        exact_.push_back(exact_[size_t(v)]);
         fanOf.push_back(root);
       }
       edges_[size_t(h)].v = copyOf[size_t(root)];
     }
   }
+
+  // Float positions of the built vertices that fold no face through another.
+  void SettlePositions() { SettleRounding(vertices_, edges_, exact_, built_); }
 
   void Into(TMeshSurface& m)
   {
@@ -197,6 +206,9 @@ private:
     }
     vertices_.push_back(v);
     renew_.push_back(input < 0);
+    pointOf_.push_back(point);
+    built_.push_back(input < 0);
+    exact_.push_back(input < 0 ? arr_.geometry.Approximate(arr_.Point(point)) : PositionOf(v));
     return out;
   }
 
@@ -238,63 +250,76 @@ private:
     edges_[size_t(b)].e = a;
   }
 
-  // The sides [i, j) share their two vertices.
+  // The sides [i, j) share their two vertices. More than one face each way: around the line
+  // from u to w, a face running u -> w has the solid on its side of lower angle, one running
+  // w -> u on its side of higher angle, so each of the latter is twinned with the next face
+  // counter-clockwise. The order is exact; faces it cannot tell apart (one on another) are
+  // paired as they come.
   void JoinGroup(const std::vector<TSideRecord>& sides, size_t i, size_t j)
   {
     std::vector<int32_t> up, down;  // from the lower vertex to the higher, and back
-    const auto low = int32_t(sides[i].key >> 32);
+    const auto low = int32_t(sides[i].key >> 32), high = int32_t(sides[i].key & 0xffffffffu);
     for (size_t k = i; k < j; ++k) (From(sides[k].h) == low ? up : down).push_back(sides[k].h);
     if (up.size() != down.size() || up.empty()) return;
     if (up.size() == 1) {
       Twin(up[0], down[0]);
       return;
     }
-    // Around the line from u to w, a face running u -> w has the solid on its side of lower
-    // angle, one running w -> u on its side of higher angle: each of the latter is twinned
-    // with the next face counter-clockwise.
-    const int32_t u = low, w = int32_t(sides[i].key & 0xffffffffu);
-    const vectord3 pu = PositionOf(vertices_[size_t(u)]), pw = PositionOf(vertices_[size_t(w)]);
-    vectord3 axis{pw[0] - pu[0], pw[1] - pu[1], pw[2] - pu[2]};
-    const double len = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-    if (!(len > 0)) return;
-    for (double& x : axis) x /= len;
-    vectord3 e1 = std::fabs(axis[0]) < 0.9 ? vectord3{1, 0, 0} : vectord3{0, 1, 0};
-    const double along = e1[0] * axis[0] + e1[1] * axis[1] + e1[2] * axis[2];
-    for (size_t k = 0; k < 3; ++k) e1[k] -= along * axis[k];
-    const double l1 = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
-    for (double& x : e1) x /= l1;
-    const vectord3 e2{axis[1] * e1[2] - axis[2] * e1[1], axis[2] * e1[0] - axis[0] * e1[2],
-                      axis[0] * e1[1] - axis[1] * e1[0]};
+    const TCrossGeometry& g = arr_.geometry;
+    const TCrossPoint &pu = arr_.Point(pointOf_[size_t(low)]), &pw = arr_.Point(pointOf_[size_t(high)]);
     struct TAround {
-      double angle;
       int32_t h;
       bool up;
+      int half;  // 0 the reference's half-plane, 1 counter-clockwise from it, 2 opposite, 3 beyond
+    };
+    const auto apex = [&](int32_t h) -> const TCrossPoint& {
+      return arr_.Point(pointOf_[size_t(edges_[size_t(MeshNext(h))].v)]);
+    };
+    const TCrossPoint& reference = apex(up[0]);
+    const vectord3 u = PositionOf(vertices_[size_t(low)]), axis = VectorSub3D(PositionOf(vertices_[size_t(high)]), u);
+    const auto across = [&](int32_t h) {
+      const vectord3 r = VectorSub3D(PositionOf(vertices_[size_t(edges_[size_t(MeshNext(h))].v)]), u);
+      const double along = VectorDot3D(r, axis) / VectorDot3D(axis, axis);
+      return vectord3{r[0] - along * axis[0], r[1] - along * axis[1], r[2] - along * axis[2]};
     };
     std::vector<TAround> around;
     const auto add = [&](int32_t h, bool isUp) {
-      const vectord3 apex = PositionOf(vertices_[size_t(edges_[size_t(MeshNext(h))].v)]);
-      const vectord3 r{apex[0] - pu[0], apex[1] - pu[1], apex[2] - pu[2]};
-      const double x = r[0] * e1[0] + r[1] * e1[1] + r[2] * e1[2];
-      const double y = r[0] * e2[0] + r[1] * e2[1] + r[2] * e2[2];
-      around.push_back({std::atan2(y, x), h, isUp});
+      const int s = g.Orient3D(pu, pw, reference, apex(h));
+      int half = s < 0 ? 1 : 3;
+      if (s == 0) half = VectorDot3D(across(h), across(up[0])) >= 0 ? 0 : 2;
+      around.push_back({h, isUp, half});
     };
     for (int32_t h : up) add(h, true);
     for (int32_t h : down) add(h, false);
-    std::sort(around.begin(), around.end(), [](const TAround& x, const TAround& y) { return x.angle < y.angle; });
+    std::sort(around.begin(), around.end(), [&](const TAround& a, const TAround& b) {
+      if (a.half != b.half) return a.half < b.half;
+      return (a.half == 1 || a.half == 3) && g.Orient3D(pu, pw, apex(a.h), apex(b.h)) < 0;
+    });
     const size_t n = around.size();
+    std::vector<bool> paired(n, false);
     for (size_t k = 0; k < n; ++k) {
-      const TAround &a = around[k], &b = around[(k + 1) % n];
-      if (!a.up && b.up) Twin(a.h, b.h);
+      const size_t next = (k + 1) % n;
+      if (around[k].up || !around[next].up || paired[k] || paired[next]) continue;
+      Twin(around[k].h, around[next].h);
+      paired[k] = paired[next] = true;
     }
+    std::vector<int32_t> leftUp, leftDown;
+    for (size_t k = 0; k < n; ++k)
+      if (!paired[k]) (around[k].up ? leftUp : leftDown).push_back(around[k].h);
+    for (size_t k = 0; k < leftUp.size() && k < leftDown.size(); ++k) Twin(leftDown[k], leftUp[k]);
   }
 
   const TMeshSurface& m_;
   const TArrangement& arr_;
   std::vector<int32_t> vertexOf_;
+  std::vector<int32_t> pointOf_;  // per output vertex (before the fans are split)
   // Per mesh triangle kept whole: twice its output face, plus 1 when turned; else -1.
   std::vector<int32_t> whole_;
   TMeshVertexArray vertices_;
   std::vector<bool> renew_;
+  // Per vertex, whether the cut built it and its position before rounding to Float.
+  std::vector<bool> built_;
+  std::vector<vectord3> exact_;
   TMeshEdgeArray edges_;
   T1DByteVector groups_;
 };
@@ -323,6 +348,7 @@ int32_t BuildResult(TMeshSurface& m, const TArrangement& arr, const std::vector<
   const int32_t open = build.JoinSides();
   GoOnOrStop();
   build.SplitFans();
+  build.SettlePositions();
   GoOnOrStop();
   build.Into(m);
   return open;

@@ -82,11 +82,53 @@ THomogeneous<N> Homogeneous(const std::vector<vectord3>& pos, const TCrossPoint&
   return h;
 }
 
+// (x, y, z, w) of the centroid of three points: x_a w_b w_c + ... over 3 w_a w_b w_c.
+template <class N>
+THomogeneous<N> CentroidOf(const THomogeneous<N>& ha, const THomogeneous<N>& hb, const THomogeneous<N>& hc)
+{
+  THomogeneous<N> c;
+  for (size_t k = 0; k < 3; ++k) c[k] = ha[k] * hb[3] * hc[3] + hb[k] * ha[3] * hc[3] + hc[k] * ha[3] * hb[3];
+  c[3] = N(3.0) * ha[3] * hb[3] * hc[3];
+  return c;
+}
+
+// (w a - x) . ((b - a) x (c - a)): the sign of Orient3D(a, b, c, p) for p = x / w, w > 0.
+template <class N>
+N Orient3DAt(const vectord3& a, const vectord3& b, const vectord3& c, const THomogeneous<N>& p)
+{
+  const std::array<N, 3> n = Cross(Difference<N>(b, a), Difference<N>(c, a));
+  N s = N(0.0);
+  for (size_t k = 0; k < 3; ++k) s = s + (p[3] * N(a[k]) - p[k]) * n[k];
+  return s;
+}
+
+// (x - w b) . ((q - b) x (a - b)): the sign of Orient3D(p, q, a, b) for p = x / w, w > 0.
+template <class N>
+N Orient3DFrom(const THomogeneous<N>& p, const vectord3& q, const vectord3& a, const vectord3& b)
+{
+  const std::array<N, 3> m = Cross(Difference<N>(q, b), Difference<N>(a, b));
+  N s = N(0.0);
+  for (size_t k = 0; k < 3; ++k) s = s + (p[k] - p[3] * N(b[k])) * m[k];
+  return s;
+}
+
 template <class N>
 N Det3(const N& a, const N& b, const N& c, const N& d, const N& e, const N& f, const N& g,
        const N& h, const N& k)
 {
   return a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
+}
+
+// det [a; b; c; d] of four homogeneous points: the sign of Orient3D of the points they stand for.
+template <class N>
+N Orient3DOf(const THomogeneous<N>& a, const THomogeneous<N>& b, const THomogeneous<N>& c,
+             const THomogeneous<N>& d)
+{
+  // Minors of the last two columns, rows (i, j).
+  const auto minor = [&](const THomogeneous<N>& p, const THomogeneous<N>& q) { return p[2] * q[3] - p[3] * q[2]; };
+  const N cd = minor(c, d), bd = minor(b, d), bc = minor(b, c), ad = minor(a, d), ac = minor(a, c), ab = minor(a, b);
+  return a[0] * (b[1] * cd - c[1] * bd + d[1] * bc) - b[0] * (a[1] * cd - c[1] * ad + d[1] * ac) +
+         c[0] * (a[1] * bd - b[1] * ad + d[1] * ab) - d[0] * (a[1] * bc - b[1] * ac + c[1] * ab);
 }
 
 template <class N>
@@ -211,6 +253,22 @@ int TCrossGeometry::Orient2D(const TCrossPoint& a, const TCrossPoint& b, const T
   });
 }
 
+int TCrossGeometry::Orient3D(const TCrossPoint& a, const TCrossPoint& b, const TCrossPoint& c,
+                             const TCrossPoint& d) const
+{
+  if (Same(pos_, a, b) || Same(pos_, a, c) || Same(pos_, a, d) || Same(pos_, b, c) || Same(pos_, b, d) ||
+      Same(pos_, c, d))
+    return 0;
+  if (a.kind == TCrossPointKind::Vertex && b.kind == TCrossPointKind::Vertex &&
+      c.kind == TCrossPointKind::Vertex && d.kind == TCrossPointKind::Vertex)
+    return Orient3DSign(pos_[size_t(a.v[0])], pos_[size_t(b.v[0])], pos_[size_t(c.v[0])], pos_[size_t(d.v[0])]);
+  return ExactSign([&](auto zero) {
+    using N = decltype(zero);
+    return Orient3DOf(Homogeneous<N>(pos_, a), Homogeneous<N>(pos_, b), Homogeneous<N>(pos_, c),
+                      Homogeneous<N>(pos_, d));
+  });
+}
+
 int TCrossGeometry::CompareOnAxis(const TCrossPoint& a, const TCrossPoint& b, int axis) const
 {
   const auto k = size_t(axis);
@@ -251,10 +309,37 @@ int TCrossGeometry::CentroidSide(int32_t p, int32_t q, const TCrossPoint& a, con
     using N = decltype(zero);
     const THomogeneous<N> ha = Homogeneous<N>(pos_, a), hb = Homogeneous<N>(pos_, b),
                           hc = Homogeneous<N>(pos_, c);
-    THomogeneous<N> centroid;
-    for (size_t k = 0; k < 3; ++k)
-      centroid[k] = ha[k] * hb[3] * hc[3] + hb[k] * ha[3] * hc[3] + hc[k] * ha[3] * hb[3];
-    centroid[3] = N(3.0) * ha[3] * hb[3] * hc[3];
+    const THomogeneous<N> centroid = CentroidOf(ha, hb, hc);
     return Orient2DOf(Homogeneous<N>(pos_, Vertex(p)), Homogeneous<N>(pos_, Vertex(q)), centroid, axis);
   });
+}
+
+TCrossGeometry::TCentroid TCrossGeometry::Centroid(const TCrossPoint& a, const TCrossPoint& b,
+                                                   const TCrossPoint& c) const
+{
+  return {{a, b, c}, CentroidOf(Bounded(a), Bounded(b), Bounded(c))};
+}
+
+int TCrossGeometry::Orient3D(int32_t a, int32_t b, int32_t c, const TCentroid& p) const
+{
+  const vectord3 &pa = pos_[size_t(a)], &pb = pos_[size_t(b)], &pc = pos_[size_t(c)];
+  const int quick = Orient3DAt(pa, pb, pc, p.bounded).CertainSign();
+  if (quick != 0) return quick;
+  return TExpansion(Orient3DAt(pa, pb, pc,
+                               CentroidOf(Homogeneous<TExpansion>(pos_, p.corners[0]),
+                                          Homogeneous<TExpansion>(pos_, p.corners[1]),
+                                          Homogeneous<TExpansion>(pos_, p.corners[2]))))
+      .Sign();
+}
+
+int TCrossGeometry::Orient3D(const TCentroid& p, const vectord3& q, int32_t a, int32_t b) const
+{
+  const vectord3 &pa = pos_[size_t(a)], &pb = pos_[size_t(b)];
+  const int quick = Orient3DFrom(p.bounded, q, pa, pb).CertainSign();
+  if (quick != 0) return quick;
+  return TExpansion(Orient3DFrom(CentroidOf(Homogeneous<TExpansion>(pos_, p.corners[0]),
+                                            Homogeneous<TExpansion>(pos_, p.corners[1]),
+                                            Homogeneous<TExpansion>(pos_, p.corners[2])),
+                                 q, pa, pb))
+      .Sign();
 }

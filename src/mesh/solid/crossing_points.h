@@ -62,6 +62,20 @@ public:
   int CentroidSide(int32_t p, int32_t q, const TCrossPoint& a, const TCrossPoint& b,
                    const TCrossPoint& c, int axis) const;
 
+  // The sign of Orient3D (predicates.h) of four points.
+  int Orient3D(const TCrossPoint& a, const TCrossPoint& b, const TCrossPoint& c, const TCrossPoint& d) const;
+
+  // The centroid of three points, exactly, with its bounded coordinates for quick answers.
+  struct TCentroid {
+    std::array<TCrossPoint, 3> corners;
+    std::array<TBoundedDouble, 4> bounded;
+  };
+  TCentroid Centroid(const TCrossPoint& a, const TCrossPoint& b, const TCrossPoint& c) const;
+  // The sign of Orient3D (predicates.h) of vertices a, b, c and the centroid p.
+  int Orient3D(int32_t a, int32_t b, int32_t c, const TCentroid& p) const;
+  // The sign of Orient3D of the centroid p, the point q and vertices a, b.
+  int Orient3D(const TCentroid& p, const vectord3& q, int32_t a, int32_t b) const;
+
 private:
   const std::vector<vectord3>& pos_;
 };

@@ -7,6 +7,7 @@ list(APPEND MESH_SOURCES
   solid/boolean_split.cpp
   solid/boolean_pieces.cpp
   solid/boolean_result.cpp
+  solid/boolean_rounding.cpp
   solid/crossing_points.cpp
   solid/boolean_band.cpp
   solid/boolean_classify.cpp

@@ -380,6 +380,80 @@ TEST(MeshBoolean, OutsideCadMeshesWithAMovedCopy)
   }
 }
 
+// B turned about the centre c of A's box by angles about x, then y, then z, and shifted, its
+// positions rounded to Float.
+void TurnAndShift(TMeshSurface& m, const vectord3& c, const vectord3& angles, const vectord3& shift)
+{
+  const double ax = angles[0], ay = angles[1], az = angles[2];
+  for (TMeshVertex& v : m.vertices) {
+    double p[3] = {v.x - c[0], v.y - c[1], v.z - c[2]}, q[3];
+    q[0] = p[0], q[1] = std::cos(ax) * p[1] - std::sin(ax) * p[2], q[2] = std::sin(ax) * p[1] + std::cos(ax) * p[2];
+    p[0] = std::cos(ay) * q[0] + std::sin(ay) * q[2], p[1] = q[1], p[2] = -std::sin(ay) * q[0] + std::cos(ay) * q[2];
+    q[0] = std::cos(az) * p[0] - std::sin(az) * p[1], q[1] = std::sin(az) * p[0] + std::cos(az) * p[1], q[2] = p[2];
+    v.x = float(q[0] + c[0] + shift[0]), v.y = float(q[1] + c[1] + shift[1]), v.z = float(q[2] + c[2] + shift[2]);
+  }
+  m.CalculateBoundingCoords();
+}
+
+// The sponge with a copy of itself turned and shifted so that, rounded to Float, a few points
+// where the two surfaces meet would fold a needle face through its neighbour: the Float
+// positions of those points are settled within a step of their exact ones, so every operation
+// gives a sound solid, and the three volumes agree with the inputs' (the union and the common
+// part add up to both, the difference is A less the common part).
+TEST(MeshBoolean, RoundingFoldsNoFace)
+{
+  TMeshSurface a0, b;
+  LoadPly(a0, "menger_sponge");
+  b.CopyDataFrom(a0);
+  TurnAndShift(b, {10.206247329711914, 0, 43.301250457763672},
+               {-0.22241125822444754, 0.19961183872954302, -0.10898776101032069},
+               {10.167928466441184, 4.1481342524009186, -5.8423518869099516});
+  const double va = SignedVolume(a0), vb = SignedVolume(b);
+  std::array<double, 3> v{};
+  for (int32_t mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(Operations[mode]);
+    TMeshSurface a;
+    a.CopyDataFrom(a0);
+    const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+    ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
+    ExpectSoundSolid(a, Parts(a));
+    v[size_t(mode)] = SignedVolume(a);
+  }
+  EXPECT_NEAR(v[0] + v[2], va + vb, 1e-6 * va);
+  EXPECT_NEAR(v[1], va - v[2], 1e-6 * va);
+}
+
+// A box and its copy with a few vertices a Float step off (up, down, sideways): the surfaces
+// lie within rounding of each other, crossing and touching along most of their edges. The
+// pieces between them are told apart exactly, and so are the four faces along an edge both
+// boxes share, so each operation still closes: the union and the common part are the box, the
+// difference slivers of no volume.
+TEST(MeshBoolean, SolidsWithinRoundingOfEachOther)
+{
+  TMeshSurface a0, b;
+  LoadPly(a0, "box_self");
+  b.CopyDataFrom(a0);
+  int32_t moved = 0;
+  for (TMeshVertex& p : b.vertices) {
+    const bool inside = p.x > 0 && p.x < 20 && p.y > 0 && p.y < 20;
+    if (p.z != 20 || !inside || moved++ % 3 != 0) continue;
+    p.z = std::nextafter(p.z, moved % 2 ? 30.0f : 10.0f);
+    if (moved % 4 == 0) p.x = std::nextafter(p.x, 30.0f);
+  }
+  ASSERT_GT(moved, 3);
+  const double expected[] = {8000, 0, 8000};
+  for (int32_t mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(Operations[mode]);
+    TMeshSurface a;
+    a.CopyDataFrom(a0);
+    const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+    ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
+    EXPECT_EQ(OpenHalfEdges(a), 0);
+    EXPECT_TRUE(TwinsConsistent(a));
+    EXPECT_NEAR(SignedVolume(a), expected[mode], 1e-3);
+  }
+}
+
 // Boxes of 192 triangles (20 mm, a 4 x 4 grid on each face) meeting the box [0, 20]^3 in
 // faces of one plane: overlapping it by half with four faces in common planes, touching it
 // face to face, or touching it at one corner. Each operation gives its true result (volumes
