@@ -68,9 +68,7 @@ public:
     for (int32_t h = 0; h < int32_t(edges_.size()); ++h) {
       if (edges_[size_t(h)].e >= 0) continue;
       const int32_t a = From(h), b = edges_[size_t(h)].v;
-      sides.push_back({a < b ? (uint64_t(uint32_t(a)) << 32) | uint32_t(b)
-                             : (uint64_t(uint32_t(b)) << 32) | uint32_t(a),
-                       h});
+      sides.push_back({boolean_stages::DirectedEdgeKey(std::min(a, b), std::max(a, b)), h});
     }
     std::sort(sides.begin(), sides.end(), [](const TSideRecord& x, const TSideRecord& y) {
       return x.key != y.key ? x.key < y.key : x.h < y.h;

@@ -12,6 +12,7 @@
 #include "framework/program/long_process.h"
 #include "math/geometry/predicates.h"
 #include "mesh/solid/boolean_arrangement.h"
+#include "mesh/solid/boolean_stages.h"
 
 namespace boolean_cut {
 
@@ -21,13 +22,11 @@ namespace {
 constexpr int32_t SplitsPerQuestion = 256;
 constexpr int32_t InsertionsPerQuestion = 512;
 
-uint64_t Directed(int32_t a, int32_t b)
-{
-  return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
-}
+using boolean_stages::DirectedEdgeKey;
+
 uint64_t Undirected(int32_t a, int32_t b)
 {
-  return a < b ? Directed(a, b) : Directed(b, a);
+  return a < b ? DirectedEdgeKey(a, b) : DirectedEdgeKey(b, a);
 }
 
 // The triangulation of one triangle, over local vertices standing for points.
@@ -100,7 +99,7 @@ public:
       const uint64_t side = pending.back();
       pending.pop_back();
       const auto a = int32_t(side >> 32), b = int32_t(side & 0xffffffffu);
-      const auto front = owner_.find(Directed(a, b)), back = owner_.find(Directed(b, a));
+      const auto front = owner_.find(DirectedEdgeKey(a, b)), back = owner_.find(DirectedEdgeKey(b, a));
       if (front == owner_.end() || back == owner_.end() || fixed_.contains(Undirected(a, b))) continue;
       const int32_t t1 = front->second, t2 = back->second;
       const int32_t c = Apex(t1, a), d = Apex(t2, b);
@@ -112,7 +111,7 @@ public:
       Kill(t2);
       Add(a, d, c);
       Add(d, b, c);
-      for (const auto& [u, w] : {std::pair{a, d}, {d, b}, {b, c}, {c, a}}) pending.push_back(Directed(u, w));
+      for (const auto& [u, w] : {std::pair{a, d}, {d, b}, {b, c}, {c, a}}) pending.push_back(DirectedEdgeKey(u, w));
     }
   }
 
@@ -130,7 +129,7 @@ public:
       for (int k = 0; k < 3; ++k) {
         const int32_t u = tris_[t][size_t(k)], w = tris_[t][size_t((k + 1) % 3)];
         f.p[size_t(k)] = pts_[size_t(u)];
-        const auto across = owner_.find(Directed(w, u));
+        const auto across = owner_.find(DirectedEdgeKey(w, u));
         if (across != owner_.end()) f.neighbour[size_t(k)] = faceOf.at(across->second);
         f.crossable[size_t(k)] = !fixed_.contains(Undirected(u, w));
       }
@@ -140,7 +139,7 @@ public:
       std::vector<int32_t> along;
       const std::vector<int32_t>& chain = sides_[size_t(k)];
       for (size_t i = 0; i + 1 < chain.size(); ++i)
-        along.push_back(faceOf.at(owner_.at(Directed(chain[i], chain[i + 1]))));
+        along.push_back(faceOf.at(owner_.at(DirectedEdgeKey(chain[i], chain[i + 1]))));
       arr.facesAlong[3 * tri_ + (k + 1) % 3] = std::move(along);
     }
   }
@@ -171,9 +170,9 @@ private:
     const auto t = int32_t(tris_.size());
     tris_.push_back({a, b, c});
     alive_.push_back(true);
-    owner_[Directed(a, b)] = t;
-    owner_[Directed(b, c)] = t;
-    owner_[Directed(c, a)] = t;
+    owner_[DirectedEdgeKey(a, b)] = t;
+    owner_[DirectedEdgeKey(b, c)] = t;
+    owner_[DirectedEdgeKey(c, a)] = t;
     around_[size_t(a)] = around_[size_t(b)] = around_[size_t(c)] = t;
     last_ = t;
     return t;
@@ -191,7 +190,7 @@ private:
       for (int i = 0; i < 3 && next < 0; ++i) {
         const auto k = size_t((i + step) % 3);
         if (Orient(c[k], c[(k + 1) % 3], v) >= 0) continue;
-        const auto across = owner_.find(Directed(c[(k + 1) % 3], c[k]));
+        const auto across = owner_.find(DirectedEdgeKey(c[(k + 1) % 3], c[k]));
         next = across == owner_.end() ? -2 : across->second;
       }
       if (next == -1) return t;
@@ -230,7 +229,7 @@ private:
         int k = 0;
         while (c[size_t(k)] != a) ++k;
         const int32_t w = c[size_t((k + 2) % 3)], u = c[size_t((k + 1) % 3)];
-        const auto next = dir == 0 ? owner_.find(Directed(a, w)) : owner_.find(Directed(u, a));
+        const auto next = dir == 0 ? owner_.find(DirectedEdgeKey(a, w)) : owner_.find(DirectedEdgeKey(u, a));
         if (next == owner_.end()) break;
         t = next->second;
       }
@@ -243,7 +242,7 @@ private:
     alive_[size_t(t)] = false;
     const std::array<int32_t, 3>& c = tris_[size_t(t)];
     for (int k = 0; k < 3; ++k) {
-      const auto found = owner_.find(Directed(c[size_t(k)], c[size_t((k + 1) % 3)]));
+      const auto found = owner_.find(DirectedEdgeKey(c[size_t(k)], c[size_t((k + 1) % 3)]));
       if (found != owner_.end() && found->second == t) owner_.erase(found);
     }
   }
@@ -251,10 +250,10 @@ private:
   // Splits the side from a to b (and the triangle behind it, if any) at v.
   void SplitEdge(int32_t a, int32_t b, int32_t v)
   {
-    const auto front = owner_.find(Directed(a, b));
+    const auto front = owner_.find(DirectedEdgeKey(a, b));
     if (front == owner_.end()) throw std::logic_error("a side point off its side");
     const int32_t t = front->second;
-    const auto back = owner_.find(Directed(b, a));
+    const auto back = owner_.find(DirectedEdgeKey(b, a));
     const int32_t u = back == owner_.end() ? -1 : back->second;
     const int32_t x = Apex(t, a), y = u >= 0 ? Apex(u, b) : -1;
     const bool wasFixed = fixed_.erase(Undirected(a, b)) > 0;
@@ -280,7 +279,7 @@ private:
   // it; answers that vertex.
   int32_t Constrain(int32_t a, int32_t b)
   {
-    if (owner_.contains(Directed(a, b)) || owner_.contains(Directed(b, a))) {
+    if (owner_.contains(DirectedEdgeKey(a, b)) || owner_.contains(DirectedEdgeKey(b, a))) {
       fixed_.insert(Undirected(a, b));
       return b;
     }
@@ -315,7 +314,7 @@ private:
     for (int32_t step = 0; end < 0; ++step) {
       if (step > int32_t(tris_.size())) throw std::logic_error("a segment walks without end");
       if (fixed_.contains(Undirected(u, w))) throw TCutRefused(CrossingItselfMessage(arr_.IsB(tri_)));
-      const auto across = owner_.find(Directed(w, u));
+      const auto across = owner_.find(DirectedEdgeKey(w, u));
       if (across == owner_.end()) throw TCutRefused(CrossingItselfMessage(arr_.IsB(tri_)));
       const int32_t next = across->second;
       gone.push_back(next);

@@ -45,6 +45,12 @@ inline std::array<vectord3, 3> Corners(const TMeshSurface& m, int32_t t)
 }
 bool TrianglesCross(const std::array<vectord3, 3>& g, const std::array<vectord3, 3>& f);
 
+// A key for the directed side from vertex `from` to vertex `to`.
+inline uint64_t DirectedEdgeKey(int32_t from, int32_t to)
+{
+  return (uint64_t(uint32_t(from)) << 32) | uint32_t(to);
+}
+
 // Exact positions as keys (a negative zero counts as zero).
 struct TPositionKey {
   uint32_t x, y, z;

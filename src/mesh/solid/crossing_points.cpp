@@ -63,6 +63,16 @@ void EdgeEdgeTerms(const std::vector<vectord3>& pos, const TCrossPoint& c, int a
   num = r[i] * h[j] - r[j] * h[i];
 }
 
+// The terms of a constructed point: v[0] + (num / den) d, d its line's direction.
+template <class N>
+void LineTerms(const std::vector<vectord3>& pos, const TCrossPoint& c, N& num, N& den, std::array<N, 3>& d)
+{
+  if (c.kind == TCrossPointKind::EdgeFace)
+    EdgeFaceTerms(pos, c, num, den, d);
+  else
+    EdgeEdgeTerms(pos, c, c.axis, num, den, d);
+}
+
 template <class N>
 THomogeneous<N> Homogeneous(const std::vector<vectord3>& pos, const TCrossPoint& c)
 {
@@ -72,10 +82,7 @@ THomogeneous<N> Homogeneous(const std::vector<vectord3>& pos, const TCrossPoint&
   }
   N num, den;
   std::array<N, 3> d;
-  if (c.kind == TCrossPointKind::EdgeFace)
-    EdgeFaceTerms(pos, c, num, den, d);
-  else
-    EdgeEdgeTerms(pos, c, c.axis, num, den, d);
+  LineTerms(pos, c, num, den, d);
   THomogeneous<N> h = OnLine(pos[size_t(c.v[0])], d, num, den);
   if (c.weightSign < 0)
     for (N& x : h) x = -x;
@@ -216,10 +223,7 @@ vectord3 TCrossGeometry::Approximate(const TCrossPoint& c) const
   if (c.kind == TCrossPointKind::Vertex) return pos_[size_t(c.v[0])];
   double num, den;
   std::array<double, 3> d;
-  if (c.kind == TCrossPointKind::EdgeFace)
-    EdgeFaceTerms(pos_, c, num, den, d);
-  else
-    EdgeEdgeTerms(pos_, c, c.axis, num, den, d);
+  LineTerms(pos_, c, num, den, d);
   double t = den != 0 ? num / den : 0.0;
   t = std::fmin(1.0, std::fmax(0.0, t));
   const vectord3& p = pos_[size_t(c.v[0])];
