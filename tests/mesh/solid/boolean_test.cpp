@@ -93,6 +93,13 @@ void ExpectSoundSolid(const TMeshSurface& m, int32_t parts, bool partsTouch = fa
   for (uint8_t g : m.groupingTris) EXPECT_EQ(g & 224, 0) << "labels cleared";
 }
 
+// A copy of a0 in a, combined with b by mode.
+TReturnStruct CombineCopy(TMeshSurface& a, const TMeshSurface& a0, const TMeshSurface& b, int32_t mode)
+{
+  a.CopyDataFrom(a0);
+  return a.BooleanMeshUnionTestNew(b, mode, nullptr);
+}
+
 const char* const EmptyDifference =
     "The result is empty: no part of the first mesh lies outside the second.";
 const char* const EmptyIntersection = "The result is empty: the two meshes have no volume in common.";
@@ -317,8 +324,7 @@ TEST(MeshBoolean, CadPartsMatchOutsideTools)
         SCOPED_TRACE(std::string(name) + " " + Operations[mode] + " seam " + std::to_string(width));
         TSeamWidth seam(width);
         TMeshSurface a;
-        a.CopyDataFrom(a0);
-        const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+        const TReturnStruct r = CombineCopy(a, a0, b, mode);
         ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
         ExpectSoundSolid(a, 1);
         EXPECT_NEAR(SignedVolume(a), expected[size_t(mode)], 0.01);
@@ -368,9 +374,8 @@ TEST(MeshBoolean, OutsideCadMeshesWithAMovedCopy)
     for (int32_t mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(std::string(row.name) + " " + Operations[mode]);
       TMeshSurface a;
-      a.CopyDataFrom(a0);
       const auto start = std::chrono::steady_clock::now();
-      const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+      const TReturnStruct r = CombineCopy(a, a0, b, mode);
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
       ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
       EXPECT_LT(took.count(), 3.0);
@@ -413,8 +418,7 @@ TEST(MeshBoolean, RoundingFoldsNoFace)
   for (int32_t mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(Operations[mode]);
     TMeshSurface a;
-    a.CopyDataFrom(a0);
-    const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+    const TReturnStruct r = CombineCopy(a, a0, b, mode);
     ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
     ExpectSoundSolid(a, Parts(a));
     v[size_t(mode)] = SignedVolume(a);
@@ -445,8 +449,7 @@ TEST(MeshBoolean, SolidsWithinRoundingOfEachOther)
   for (int32_t mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(Operations[mode]);
     TMeshSurface a;
-    a.CopyDataFrom(a0);
-    const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+    const TReturnStruct r = CombineCopy(a, a0, b, mode);
     ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
     EXPECT_EQ(OpenHalfEdges(a), 0);
     EXPECT_TRUE(TwinsConsistent(a));
@@ -482,8 +485,7 @@ TEST(MeshBoolean, BoxesMeetingInAPlaneOrACorner)
     for (int32_t mode = 0; mode < 3; ++mode) {
       SCOPED_TRACE(std::string(row.b) + " " + Operations[mode]);
       TMeshSurface a;
-      a.CopyDataFrom(a0);
-      const TReturnStruct r = a.BooleanMeshUnionTestNew(b, mode, nullptr);
+      const TReturnStruct r = CombineCopy(a, a0, b, mode);
       ASSERT_EQ(r.returnType, rtOK) << r.subtitle;
       if (row.volume[size_t(mode)] == 0) {
         EXPECT_EQ(r.subtitle, EmptyIntersection);
