@@ -58,13 +58,6 @@ TExpansion::TExpansion(T1DDoubleVector parts) : parts_(std::move(parts))
   if (parts_.empty()) parts_.push_back(0.0);
 }
 
-double TExpansion::Approximate() const
-{
-  double s = 0;
-  for (double p : parts_) s += p;
-  return s;
-}
-
 TExpansion operator+(const TExpansion& a, const TExpansion& b)
 {
   return Sum(a.Parts(), b.Parts());

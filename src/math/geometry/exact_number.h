@@ -71,8 +71,6 @@ public:
   explicit TExpansion(T1DDoubleVector parts);
 
   int Sign() const { return parts_.back() > 0 ? 1 : (parts_.back() < 0 ? -1 : 0); }
-  // The value rounded (the sum of the components, largest last).
-  double Approximate() const;
   const T1DDoubleVector& Parts() const { return parts_; }
 
 private:

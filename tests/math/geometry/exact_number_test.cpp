@@ -46,7 +46,7 @@ TEST(ExactNumber, ProductsOfExpansionsAreExact)
   const TExpansion product = (TExpansion(p60) + TExpansion(1.0)) * (TExpansion(p60) - TExpansion(1.0));
   EXPECT_EQ((product - TExpansion(std::ldexp(1.0, 120))).Sign(), -1);
   EXPECT_EQ((product - TExpansion(std::ldexp(1.0, 120)) + TExpansion(1.0)).Sign(), 0);
-  EXPECT_DOUBLE_EQ(product.Approximate(), std::ldexp(1.0, 120));
+  EXPECT_EQ(product.Parts().back(), std::ldexp(1.0, 120)) << "the largest component carries the value";
 }
 
 }  // namespace
