@@ -198,6 +198,9 @@ void RegisterImageAnalysisCommands(TCommandRegistry& commands, TCommandContext& 
     interactive.setChecked(morph.isVisible());
   });
 
+  QAction& align = commands.Action(ActionId::ActionImageAlignImage);
+  align.setToolTip(QStringLiteral("Align to Image"));
+  align.setStatusTip(QStringLiteral("Align current image to the reference image."));
   commands.Register(ActionId::ActionImageAlignImage, [&window, &windows] {
     TRawImage* moving = SelectedImage(window);
     TRawImage* fixed = dynamic_cast<TRawImage*>(window.OpenPatients().ReferenceObject);

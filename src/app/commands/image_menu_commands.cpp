@@ -1,5 +1,6 @@
 #include "app/commands/image_menu_commands.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -71,6 +72,23 @@ void SelectionToImage(TCommandContext& window)
 
 void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& window)
 {
+  // Short hint (tool tip) and long hint (status bar) of the adjustment dialogs' commands.
+  struct THint {
+    ActionId action;
+    const char* tip;
+    const char* status;
+  };
+  static constexpr THint hints[] = {
+      {ActionId::ActionImageLevels, "Adjust Levels",
+       "Adjust the levels from the histogram of the image."},
+      {ActionId::ActionImageBright, "Brightness/Contrast/Gamma",
+       "Adjust brightness, contrast and gamma."},
+  };
+  for (const THint& hint : hints) {
+    QAction& action = commands.Action(hint.action);
+    action.setToolTip(QString::fromLatin1(hint.tip));
+    action.setStatusTip(QString::fromLatin1(hint.status));
+  }
   commands.Register(ActionId::ActionImageSelectionToImage, [&window] { SelectionToImage(window); });
   // Runs body on the selected image when there is one, then refreshes.
   auto onImage = [&commands, &window](ActionId id, auto body) {

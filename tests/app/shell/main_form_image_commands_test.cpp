@@ -391,3 +391,30 @@ TEST_F(MainFormImageCommands, ImageDialogsKeepWhatTheUserSetBetweenShowings)
 }
 
 }  // namespace
+
+namespace {
+
+// The adjustment and alignment commands carry their short hint (tool tip) and long hint
+// (status bar).
+TEST_F(MainFormImageCommands, AdjustmentCommandsCarryTheirHints)
+{
+  const struct {
+    ActionId action;
+    const char* tip;
+    const char* status;
+  } cases[] = {
+      {ActionId::ActionImageLevels, "Adjust Levels",
+       "Adjust the levels from the histogram of the image."},
+      {ActionId::ActionImageBright, "Brightness/Contrast/Gamma",
+       "Adjust brightness, contrast and gamma."},
+      {ActionId::ActionImageAlignImage, "Align to Image",
+       "Align current image to the reference image."},
+  };
+  for (const auto& c : cases) {
+    QAction* action = Form().Action(c.action);
+    EXPECT_EQ(action->toolTip(), QLatin1String(c.tip));
+    EXPECT_EQ(action->statusTip(), QLatin1String(c.status));
+  }
+}
+
+}  // namespace
