@@ -7,7 +7,15 @@
 #include <filesystem>
 
 #include "framework/program/program_folders.h"
+#include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
+
+namespace {
+
+const ResourceString SBuiltInLanguage{"language_dlg.SBuiltInLanguage",
+                                      "English (United Kingdom) (default)"};
+
+}  // namespace
 
 std::string TranslationFileName(const std::string& abbreviation)
 {
@@ -37,8 +45,7 @@ void TSelectLangDlg::FillList()
 {
   ListBox1->clear();
   const std::vector<TSystemLocale>& locales = SystemLocales();
-  auto* builtIn =
-      new QListWidgetItem(QStringLiteral("English (United Kingdom) (default)"), ListBox1);
+  auto* builtIn = new QListWidgetItem(Q(SBuiltInLanguage.str()), ListBox1);
   builtIn->setData(Qt::UserRole, -1);
   for (size_t i = 0; i < locales.size(); ++i) {
     std::error_code error;
