@@ -112,6 +112,11 @@ void RegisterMeshAlignCommands(TCommandRegistry& commands, TCommandContext& wind
   });
 }
 
+void CloseMeshAlignWindow()
+{
+  if (alignWindow && alignWindow->isVisible()) alignWindow->close();
+}
+
 TMeshAlignFrm& MeshAligner(TCommandContext& window) { return AlignWindow(window); }
 
 void RefreshPositionWindow()

@@ -25,5 +25,7 @@ bool AlignmentPairRay(const vectord3& origin, const vectord3& direction);
 bool PressAutoAlignButton();
 // The Align Meshes window's pair points in the 3D view, while it is shown.
 void DrawAlignmentPairs();
+// Closes the Align Meshes window when it is shown (the program is ending).
+void CloseMeshAlignWindow();
 // The program's Align Meshes window, made hidden at its first use: the aligner of scripts.
 TMeshAlignFrm& MeshAligner(TCommandContext& window);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "app/commands/command_host.h"
 #include "app/objects/volume_labels.h"
@@ -377,8 +376,7 @@ void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContex
   commands.Register(ActionId::ActionVolMIPColorize, [&window, volume] {
     TRawVolume* v = volume();
     if (!v) return;
-    std::unique_ptr<TColorizeDlg> dialog(CreateForm<TColorizeDlg>(window.DialogParent()));
-    dialog->ExecuteVolumeMap(&v->mipLUT);
+    KeptForm<TColorizeDlg>(window.DialogParent()).ExecuteVolumeMap(&v->mipLUT);
     window.DrawDisplay();
   });
   page.VolumeDownsampleBut->setDefaultAction(downsample);

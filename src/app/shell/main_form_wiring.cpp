@@ -128,6 +128,7 @@ void TMainForm::WireWindowParts()
   RegisterWindowCommands(commands, commands, *this);
   RegisterScriptCommands(commands);
   commands.Register(ActionId::ActionShowScripter, [this] {
+    if (scriptForm_->isMinimized()) scriptForm_->showNormal();
     scriptForm_->show();
     scriptForm_->raise();
     scriptForm_->activateWindow();

@@ -2,15 +2,22 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <QTimer>
+#include <fstream>
 
 #include "app/options/language_dlg.h"
 #include "app/options/light_adjust_frm.h"
 #include "app/options/options_commands.h"
 #include "app/options/options_dialog.h"
 #include "app/settings/load_defaults.h"
+#include "framework/widgets/track_bar_tip.h"
 #include "main_window_fixture.h"
 #include "platform/ini_file.h"
 #include "render/primitives/draw_settings.h"
@@ -52,21 +59,80 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
 
 TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
 {
-  GeneralSettings.languageSetting = "DED";
+  const std::pair<std::string, std::string> saved{ExeFolder, ExeFileName};
+  ExeFolder = folder_.Str() + "/";
+  ExeFileName = "morvane";
+  std::ofstream(folder_.Path() / "res_morvane_DEU.txt") << "[STRINGS]\n";
+
+  // A double click on German chooses it at once.
+  GeneralSettings.languageSetting = "";
   QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<TSelectLangDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->ListBox1->count(), 2);
+    QListWidgetItem* german = dialog->ListBox1->item(1);
+    EXPECT_EQ(german->text(), QStringLiteral("German (Germany)"));
+    const QPoint at = dialog->ListBox1->visualItemRect(german).center();
+    QTest::mouseClick(dialog->ListBox1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dialog->ListBox1->viewport(), Qt::LeftButton, {}, at);
+  });
+  Form().Action(ActionId::ActionSetLanguage)->trigger();
+  EXPECT_EQ(GeneralSettings.languageSetting, "DEU");
+
+  // OK on the built-in entry, which is selected when the dialog shows, gives the empty code.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TSelectLangDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ListBox1->currentRow(), 0);
     dialog->OKBut->click();
   });
   Form().Action(ActionId::ActionSetLanguage)->trigger();
   EXPECT_EQ(GeneralSettings.languageSetting, "");
+  ExeFolder = saved.first;
+  ExeFileName = saved.second;
 }
 
-TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindow)
+// Sends a mouse event of the left button to the bar at the point (bar coordinates).
+void SendMouse(QSlider* bar, QEvent::Type type, QPoint at)
+{
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(bar, &event);
+}
+
+TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindowWhoseBarsTipTheirPosition)
 {
   Form().Action(ActionId::ActionLightAdjust)->trigger();
-  ASSERT_NE(Form().findChild<TLightAdjustFrm*>(), nullptr);
-  EXPECT_TRUE(Form().findChild<TLightAdjustFrm*>()->isVisible());
+  auto* light = Form().findChild<TLightAdjustFrm*>();
+  ASSERT_NE(light, nullptr);
+  EXPECT_TRUE(light->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(light));
+
+  for (QSlider* bar : {light->DiffuseTB, light->DiffuseFillTB, light->SkylightTB,
+                       light->GroundSkyTB, light->AmbientOcclGammTB}) {
+    SCOPED_TRACE(bar->objectName().toStdString());
+    EXPECT_EQ(bar->pageStep(), 10);
+    bar->setValue(bar->minimum());
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.tickPosition = bar->tickPosition();
+    const QRect thumb =
+        bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar);
+    SendMouse(bar, QEvent::MouseButtonPress, thumb.center());
+    SendMouse(bar, QEvent::MouseMove, thumb.center() + QPoint(bar->width() / 2, 0));
+    QLabel* tip = TrackBarPositionTip(bar);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_GT(bar->value(), bar->minimum());
+    EXPECT_EQ(tip->text(), QString::number(bar->value()));
+    EXPECT_LE(tip->geometry().bottom(), bar->mapToGlobal(QPoint(0, 0)).y() + thumb.top());
+    SendMouse(bar, QEvent::MouseButtonRelease, thumb.center() + QPoint(bar->width() / 2, 0));
+    EXPECT_FALSE(tip->isVisible());
+  }
 }
 
 // A movie frame's light intensity shows on the slider of the light window the command made.
