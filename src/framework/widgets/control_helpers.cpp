@@ -58,6 +58,22 @@ void OnBarThread(QProgressBar* bar, F work)
     QMetaObject::invokeMethod(bar, work, Qt::BlockingQueuedConnection);
 }
 
+// Fits a combo's drop-down list before the press that drops it is handled.
+class TDropDownFitter : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+        type == QEvent::KeyPress)
+      FitComboDropDownWidth(qobject_cast<QWidget*>(watched), 0);
+    return false;
+  }
+};
+
 }  // namespace
 
 int32_t TProgressBarGauge::Position() const
@@ -162,6 +178,20 @@ void FitComboDropDownWidth(QWidget* control, int extra)
     w += combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
   w = qMax(w, combo->width());
   combo->view()->setMinimumWidth(w);
+}
+
+void FitComboDropDownsOnDrop(QWidget* form)
+{
+  const QString fitterName = QStringLiteral("qt_dropDownFitter");
+  QObject* fitter = form->findChild<QObject*>(fitterName, Qt::FindDirectChildrenOnly);
+  if (!fitter) {
+    fitter = new TDropDownFitter(form);
+    fitter->setObjectName(fitterName);
+  }
+  for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+    combo->removeEventFilter(fitter);
+    combo->installEventFilter(fitter);
+  }
 }
 
 void FitCheckBoxWidth(QCheckBox* checkBox)

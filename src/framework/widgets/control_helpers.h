@@ -94,6 +94,10 @@ int IndexOfTextExact(const QStringList& list, const QString& text);
 // (+ a scroll bar when there are more items than visible rows), never narrower than the
 // combo box itself. Other controls are left alone.
 void FitComboDropDownWidth(QWidget* control, int extra);
+// Every combo box below `form` fits its drop-down list to its items (FitComboDropDownWidth
+// with no extra width) each time the user is about to drop it down (a click or a key on
+// the combo).
+void FitComboDropDownsOnDrop(QWidget* form);
 // A check box with a caption becomes as wide as its caption needs.
 void FitCheckBoxWidth(QCheckBox* checkBox);
 
