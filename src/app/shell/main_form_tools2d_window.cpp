@@ -37,6 +37,11 @@ void TMainFormTools2DWindow::Ruler3DEdited()
   form_.View3D().UpdateRuler3D();
 }
 
+void TMainFormTools2DWindow::ShowToolIn3DView(int32_t cursor, const std::string& help)
+{
+  form_.View3D().ShowToolChosen(cursor, help);
+}
+
 QPoint TMainFormTools2DWindow::DisplayTopLeft()
 {
   return form_.Display2D->mapToGlobal(QPoint(0, 0));

@@ -21,6 +21,7 @@
 #include "app/display2d/image_layer.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
+#include "app/display3d/view3d.h"
 #include "app/panels/image_page.h"
 #include "app/panels/property_pages.h"
 #include "app/settings/settings_values.h"
@@ -213,6 +214,13 @@ TEST_F(MainFormTools, ToolActionsChooseTheToolAndChoosingItAgainGivesOrbit)
   }
   EXPECT_TRUE(Ruler3DVisible) << "choosing the Ruler turns the ruler view on";
   EXPECT_TRUE(form_->ActionRulerView->isChecked());
+
+  // An outline left by Area Select becomes the previous one when another tool is chosen.
+  AreaOutline = {{1, 2, 0}, {5, 2, 0}, {5, 7, 0}};
+  PreviousAreaOutline.clear();
+  form_->Action(ActionId::ActionNone)->trigger();
+  EXPECT_TRUE(AreaOutline.empty());
+  EXPECT_EQ(PreviousAreaOutline.size(), 3u);
 }
 
 TEST_F(MainFormTools, EscapeCancelsATranslateDragOnTheDisplay)
@@ -337,6 +345,27 @@ TEST_F(MainFormTools, TheToolsHintsShowInTheStatusBarOverTheDisplay)
   EXPECT_EQ(Status(), QStringLiteral("[Right-click]: Change measurement label position."));
   form_->Action(ActionId::ActionZoom)->trigger();
   EXPECT_EQ(Status(), QString());
+}
+
+// The 3D view takes the chosen tool's cursor and help at once, before the mouse moves.
+TEST_F(MainFormTools, TheChosenToolsCursorAndHelpGoToThe3DView)
+{
+  AddDataset();
+  QWidget* view = form_->View3D().PaintBox();
+  ASSERT_TRUE(view);
+  form_->Action(ActionId::ActionZoom)->trigger();
+  EXPECT_EQ(form_->View3D().ToolCursor(), crZoomGL);
+  EXPECT_EQ(view->cursor().shape(), ProgramCursorShape(crZoomGL));
+  EXPECT_EQ(view->statusTip(), QString());
+  form_->Action(ActionId::ActionRotate)->trigger();
+  EXPECT_EQ(view->statusTip(), QStringLiteral("[Right-drag]: Move selected area."));
+  form_->Action(ActionId::ActionRotate)->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolOrbit) << "chosen again";
+  EXPECT_EQ(form_->View3D().ToolCursor(), crOrbit3D);
+  EXPECT_EQ(view->statusTip(),
+            QStringLiteral("[Left-drag]: Rotate,  [Middle-drag] or [Shift]+[Left-drag]: Pan,  "
+                           "[Wheel] or [Ctrl]+[Left-drag]: Zoom,  [Alt]+[Left-drag]: Roll,  "
+                           "[Right-click]: Target."));
 }
 
 // A tool change fills the property pages again from the selected record.

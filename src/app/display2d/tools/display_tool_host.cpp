@@ -96,9 +96,9 @@ TDisplayToolHost::~TDisplayToolHost()
   display_.SetTool(nullptr);
 }
 
-void TDisplayToolHost::SelectTool(uint8_t tag)
+TToolLook TDisplayToolHost::SelectTool(uint8_t tag, bool meshSelected)
 {
-  const TToolLook look = tools_.Selection.Select(tag);
+  const TToolLook look = tools_.Selection.Select(tag, meshSelected);
   if (TToolSelection::FreesProtractorArm(tag)) tools_.FreeProtractorArms();
   SetDisplayCursor(tools_.Selection.Cursor2D());
   SetDisplayHint(look.help2D);
@@ -109,6 +109,7 @@ void TDisplayToolHost::SelectTool(uint8_t tag)
     QCoreApplication::sendEvent(box, &tip);
   }
   DrawDisplay();
+  return look;
 }
 
 void TDisplayToolHost::SyncToolState()
