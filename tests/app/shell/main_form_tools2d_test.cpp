@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
@@ -39,6 +40,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "framework/program/program_folders.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
@@ -366,6 +368,32 @@ TEST_F(MainFormTools, TheChosenToolsCursorAndHelpGoToThe3DView)
             QStringLiteral("[Left-drag]: Rotate,  [Middle-drag] or [Shift]+[Left-drag]: Pan,  "
                            "[Wheel] or [Ctrl]+[Left-drag]: Zoom,  [Alt]+[Left-drag]: Roll,  "
                            "[Right-click]: Target."));
+}
+
+// A right click of the Select / Move tool lists the areas under the mouse above the fixed
+// items, in a menu drawn like the window's others.
+TEST_F(MainFormTools, TheRightClickMenuListsTheAreasUnderTheMouse)
+{
+  AddDataset();
+  form_->Action(ActionId::ActionChooser)->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolChooser);
+  QStringList items;
+  bool ownerDrawn = false;
+  QString name;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    name = menu->objectName();
+    ownerDrawn = dynamic_cast<TMenuStyle*>(menu->style()) != nullptr;
+    for (QAction* item : menu->actions())
+      items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    menu->close();
+  });
+  QTest::mouseClick(Box(), Qt::RightButton, {}, Device(300, 100));
+  EXPECT_EQ(name, QStringLiteral("PopupMenuRightTool"));
+  EXPECT_TRUE(ownerDrawn);
+  ASSERT_EQ(items.size(), 8) << items.join(',').toStdString();
+  EXPECT_EQ(items.mid(0, 3), QStringList({"Back", "-", form_->Action(ActionId::ActionSelectAll)->text()}));
 }
 
 // A tool change fills the property pages again from the selected record.

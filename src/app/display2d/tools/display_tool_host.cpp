@@ -20,6 +20,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "platform/drawing_graphics.h"
@@ -315,6 +316,11 @@ void TDisplayToolHost::ShowToolMenu(int32_t x, int32_t y, const std::vector<TXRa
                                     bool shift)
 {
   QMenu menu(display_.PaintBox());
+  menu.setObjectName(QStringLiteral("PopupMenuRightTool"));
+  // Drawn like the main window's other menus.
+  auto* style = new TMenuStyle;
+  style->setParent(&menu);
+  menu.setStyle(style);
   for (TXRayElement* area : areas) {
     const std::string name = area->name;
     menu.addAction(QString::fromStdString(name),
