@@ -44,5 +44,8 @@ void TMainFormTools2DWindow::ShowToolIn3DView(int32_t cursor, const std::string&
 
 QPoint TMainFormTools2DWindow::DisplayTopLeft()
 {
-  return form_.Display2D->mapToGlobal(QPoint(0, 0));
+  // The display shown: the 3D view's panel on the 3D page.
+  QWidget* shown = form_.Display3DMode() ? static_cast<QWidget*>(form_.OpenGLPanel3D)
+                                         : static_cast<QWidget*>(form_.Display2D);
+  return shown->mapToGlobal(QPoint(0, 0));
 }

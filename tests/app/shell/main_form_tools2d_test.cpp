@@ -21,6 +21,7 @@
 #include "app/display2d/display_2d.h"
 #include "app/display2d/image_layer.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/view3d.h"
 #include "app/panels/image_page.h"
@@ -394,6 +395,26 @@ TEST_F(MainFormTools, TheRightClickMenuListsTheAreasUnderTheMouse)
   EXPECT_TRUE(ownerDrawn);
   ASSERT_EQ(items.size(), 8) << items.join(',').toStdString();
   EXPECT_EQ(items.mid(0, 3), QStringList({"Back", "-", form_->Action(ActionId::ActionSelectAll)->text()}));
+}
+
+// The flicker rate window opens at the top-left corner of the display shown.
+TEST_F(MainFormTools, TheFlickerRateWindowOpensOverTheShownDisplay)
+{
+  AddImage();
+  for (const bool page3D : {false, true}) {
+    form_->DisplayPageCtrl->setCurrentWidget(page3D ? form_->TabSheet3D : form_->TabSheet2D);
+    QApplication::processEvents();
+    ASSERT_EQ(form_->Display3DMode(), page3D);
+    form_->Action(ActionId::ActionFlickerToggle)->trigger();
+    auto* rate = form_->findChild<TFlickerRateFrm*>();
+    ASSERT_TRUE(rate) << page3D;
+    QWidget* shown = page3D ? form_->OpenGLPanel3D : static_cast<QWidget*>(form_->Display2D);
+    EXPECT_EQ(rate->pos(), shown->mapToGlobal(QPoint(0, 0))) << page3D;
+    form_->Action(ActionId::ActionFlickerToggle)->trigger();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form_->findChild<TFlickerRateFrm*>()) << page3D;
+  }
 }
 
 // A tool change fills the property pages again from the selected record.
