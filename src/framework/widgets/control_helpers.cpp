@@ -58,7 +58,10 @@ void OnBarThread(QProgressBar* bar, F work)
     QMetaObject::invokeMethod(bar, work, Qt::BlockingQueuedConnection);
 }
 
-// Fits a combo's drop-down list before the press that drops it is handled.
+const char* const DropDownExtraProperty = "dropDownExtra";
+
+// Fits a combo's drop-down list (with the combo's own extra width) before the press that
+// drops it is handled.
 class TDropDownFitter : public QObject {
 public:
   using QObject::QObject;
@@ -69,10 +72,23 @@ protected:
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
         type == QEvent::KeyPress)
-      FitComboDropDownWidth(qobject_cast<QWidget*>(watched), 0);
+      FitComboDropDownWidth(qobject_cast<QWidget*>(watched),
+                            watched->property(DropDownExtraProperty).toInt());
     return false;
   }
 };
+
+// The one fitter of a window, made on first use.
+QObject* DropDownFitterOf(QWidget* form)
+{
+  const QString fitterName = QStringLiteral("qt_dropDownFitter");
+  QObject* fitter = form->findChild<QObject*>(fitterName, Qt::FindDirectChildrenOnly);
+  if (!fitter) {
+    fitter = new TDropDownFitter(form);
+    fitter->setObjectName(fitterName);
+  }
+  return fitter;
+}
 
 }  // namespace
 
@@ -182,16 +198,19 @@ void FitComboDropDownWidth(QWidget* control, int extra)
 
 void FitComboDropDownsOnDrop(QWidget* form)
 {
-  const QString fitterName = QStringLiteral("qt_dropDownFitter");
-  QObject* fitter = form->findChild<QObject*>(fitterName, Qt::FindDirectChildrenOnly);
-  if (!fitter) {
-    fitter = new TDropDownFitter(form);
-    fitter->setObjectName(fitterName);
-  }
+  QObject* fitter = DropDownFitterOf(form);
   for (QComboBox* combo : form->findChildren<QComboBox*>()) {
     combo->removeEventFilter(fitter);
     combo->installEventFilter(fitter);
   }
+}
+
+void FitComboDropDownOnDrop(QComboBox* combo, int extra)
+{
+  combo->setProperty(DropDownExtraProperty, extra);
+  QObject* fitter = DropDownFitterOf(combo->window());
+  combo->removeEventFilter(fitter);
+  combo->installEventFilter(fitter);
 }
 
 void FitCheckBoxWidth(QCheckBox* checkBox)

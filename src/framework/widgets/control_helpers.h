@@ -11,6 +11,7 @@ class QAction;
 class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QDialog;
 class QGroupBox;
 class QKeySequence;
@@ -98,6 +99,8 @@ void FitComboDropDownWidth(QWidget* control, int extra);
 // with no extra width) each time the user is about to drop it down (a click or a key on
 // the combo).
 void FitComboDropDownsOnDrop(QWidget* form);
+// The same for one combo box, with `extra` pixels for what it draws beside its items.
+void FitComboDropDownOnDrop(QComboBox* combo, int extra);
 // A check box with a caption becomes as wide as its caption needs.
 void FitCheckBoxWidth(QCheckBox* checkBox);
 

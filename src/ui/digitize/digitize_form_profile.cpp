@@ -56,7 +56,9 @@ void TDigitizeForm::BuildProfileBar(QWidget* panel)
   barLayout->setContentsMargins(0, 0, 0, 0);
   ToolButtonGraph = Named(new QToolButton(bar), "ToolButtonGraph");
   PopupMenuGraph = Named(new QMenu(ToolButtonGraph), "PopupMenuGraph");
-  PopupMenuGraph->addSection(QStringLiteral("Plot:"));
+  QAction* title = PopupMenuGraph->addAction(QStringLiteral("Plot:"));
+  title->setObjectName(QStringLiteral("PlotTitle"));
+  title->setEnabled(false);
   auto* kinds = new QActionGroup(PopupMenuGraph);
   for (const TProfileItem& item : ProfileItems) {
     QAction* action = PopupMenuGraph->addAction(QString::fromUtf8(item.caption));

@@ -53,7 +53,9 @@ void TDigitizeForm::BuildReferenceControls(QHBoxLayout* row)
 
   QMenu* menu = PopupMenuDigitizeTPS = Named(new QMenu(AutoDigitizeTPSBut), "PopupMenuDigitizeTPS");
   menu->setToolTipsVisible(true);
-  menu->addSection(QStringLiteral("Auto Digitize"));
+  QAction* title = menu->addAction(QStringLiteral("Auto Digitize"));
+  title->setObjectName(QStringLiteral("AutoDigitizeTitle"));
+  title->setEnabled(false);
   connect(MenuItem(menu, "Digitise Remaining via TPS Warping and Project...",
                    "Digitise remaining protocol points via TPS warping, then project on surface",
                    "Digitise all remaining points and curves of Protocol via TPS warping, then "
