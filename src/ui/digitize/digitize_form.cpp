@@ -243,9 +243,7 @@ void TDigitizeForm::BuildControls()
   boldList.setBold(true);
   FitComboDropDownOnDrop(CBPoints,
                          QFontMetrics(boldList).horizontalAdvance(QStringLiteral("88.")) + 2);
-  auto* menuStyle = new TMenuStyle;
-  menuStyle->setParent(this);
-  for (QMenu* menu : findChildren<QMenu*>()) menu->setStyle(menuStyle);
+  DrawMenusByProgram(this);
   SetAppearance();
 }
 
