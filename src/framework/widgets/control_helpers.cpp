@@ -213,6 +213,14 @@ void FitComboDropDownOnDrop(QComboBox* combo, int extra)
   combo->installEventFilter(fitter);
 }
 
+void SetControlHint(QWidget* control, const QString& hint)
+{
+  const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+  const QString shortHint = bar < 0 ? hint : hint.left(bar);
+  control->setToolTip(QString(shortHint).replace(QLatin1String("##"), QLatin1String("\n")));
+  control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
 void FitCheckBoxWidth(QCheckBox* checkBox)
 {
   if (!checkBox->text().isEmpty())

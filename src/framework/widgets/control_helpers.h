@@ -101,6 +101,9 @@ void FitComboDropDownWidth(QWidget* control, int extra);
 void FitComboDropDownsOnDrop(QWidget* form);
 // The same for one combo box, with `extra` pixels for what it draws beside its items.
 void FitComboDropDownOnDrop(QComboBox* combo, int extra);
+// A control's hint of the form "short|long": the short part (where "##" breaks a line) as
+// its tool tip, the long part (the whole text when it has no "|") as its status tip.
+void SetControlHint(QWidget* control, const QString& hint);
 // A check box with a caption becomes as wide as its caption needs.
 void FitCheckBoxWidth(QCheckBox* checkBox);
 
