@@ -207,8 +207,9 @@ void FitComboDropDownsOnDrop(QWidget* form)
 
 void FitComboDropDownOnDrop(QComboBox* combo, int extra)
 {
+  // Kept when the combo's window fits all its combos: the fitter reads the extra width.
   combo->setProperty(DropDownExtraProperty, extra);
-  QObject* fitter = DropDownFitterOf(combo->window());
+  QObject* fitter = DropDownFitterOf(combo);
   combo->removeEventFilter(fitter);
   combo->installEventFilter(fitter);
 }
