@@ -41,6 +41,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "framework/program/program_folders.h"
+#include "framework/text/format_settings.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
@@ -415,6 +416,25 @@ TEST_F(MainFormTools, TheFlickerRateWindowOpensOverTheShownDisplay)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form_->findChild<TFlickerRateFrm*>()) << page3D;
   }
+}
+
+// Aligning the selected object by the 3D ruler moves the ruler with it: the shown
+// coordinates window follows.
+TEST_F(MainFormTools, AligningByTheRulerRefreshesTheRulerCoordinates)
+{
+  AddImage();
+  Ruler3DPoints = {0, 0, 0, 100, 100, 0};
+  form_->Action(ActionId::ActionRulerCoordinates)->trigger();
+  auto* dialog = form_->findChild<TRulerCoordsDlg*>();
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  auto* x2 = dialog->findChild<QLineEdit*>("X2Ed");
+  ASSERT_EQ(x2->text(), "10");
+  form_->Action(ActionId::ActionAlignAxisX)->trigger();
+  ASSERT_NE(Ruler3DPoints[4], 100.0f) << "the ruler turned with the image";
+  EXPECT_EQ(x2->text().toStdString(),
+            FormatFloat("0.####", Ruler3DPoints[3] / 10.0, DefaultLocaleFormatSettings()));
+  dialog->hide();
+  Ruler3DPoints = {};
 }
 
 // A tool change fills the property pages again from the selected record.
