@@ -58,6 +58,38 @@ void OnBarThread(QProgressBar* bar, F work)
     QMetaObject::invokeMethod(bar, work, Qt::BlockingQueuedConnection);
 }
 
+const char* const DropDownExtraProperty = "dropDownExtra";
+
+// Fits a combo's drop-down list (with the combo's own extra width) before the press that
+// drops it is handled.
+class TDropDownFitter : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+        type == QEvent::KeyPress)
+      FitComboDropDownWidth(qobject_cast<QWidget*>(watched),
+                            watched->property(DropDownExtraProperty).toInt());
+    return false;
+  }
+};
+
+// The one fitter of a window, made on first use.
+QObject* DropDownFitterOf(QWidget* form)
+{
+  const QString fitterName = QStringLiteral("qt_dropDownFitter");
+  QObject* fitter = form->findChild<QObject*>(fitterName, Qt::FindDirectChildrenOnly);
+  if (!fitter) {
+    fitter = new TDropDownFitter(form);
+    fitter->setObjectName(fitterName);
+  }
+  return fitter;
+}
+
 }  // namespace
 
 int32_t TProgressBarGauge::Position() const
@@ -162,6 +194,32 @@ void FitComboDropDownWidth(QWidget* control, int extra)
     w += combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
   w = qMax(w, combo->width());
   combo->view()->setMinimumWidth(w);
+}
+
+void FitComboDropDownsOnDrop(QWidget* form)
+{
+  QObject* fitter = DropDownFitterOf(form);
+  for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+    combo->removeEventFilter(fitter);
+    combo->installEventFilter(fitter);
+  }
+}
+
+void FitComboDropDownOnDrop(QComboBox* combo, int extra)
+{
+  // Kept when the combo's window fits all its combos: the fitter reads the extra width.
+  combo->setProperty(DropDownExtraProperty, extra);
+  QObject* fitter = DropDownFitterOf(combo);
+  combo->removeEventFilter(fitter);
+  combo->installEventFilter(fitter);
+}
+
+void SetControlHint(QWidget* control, const QString& hint)
+{
+  const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+  const QString shortHint = bar < 0 ? hint : hint.left(bar);
+  control->setToolTip(QString(shortHint).replace(QLatin1String("##"), QLatin1String("\n")));
+  control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
 void FitCheckBoxWidth(QCheckBox* checkBox)

@@ -11,6 +11,7 @@ class QAction;
 class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QDialog;
 class QGroupBox;
 class QKeySequence;
@@ -94,6 +95,15 @@ int IndexOfTextExact(const QStringList& list, const QString& text);
 // (+ a scroll bar when there are more items than visible rows), never narrower than the
 // combo box itself. Other controls are left alone.
 void FitComboDropDownWidth(QWidget* control, int extra);
+// Every combo box below `form` fits its drop-down list to its items (FitComboDropDownWidth
+// with no extra width) each time the user is about to drop it down (a click or a key on
+// the combo).
+void FitComboDropDownsOnDrop(QWidget* form);
+// The same for one combo box, with `extra` pixels for what it draws beside its items.
+void FitComboDropDownOnDrop(QComboBox* combo, int extra);
+// A control's hint of the form "short|long": the short part (where "##" breaks a line) as
+// its tool tip, the long part (the whole text when it has no "|") as its status tip.
+void SetControlHint(QWidget* control, const QString& hint);
 // A check box with a caption becomes as wide as its caption needs.
 void FitCheckBoxWidth(QCheckBox* checkBox);
 

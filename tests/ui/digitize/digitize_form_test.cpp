@@ -1,13 +1,16 @@
 // The digitize window driven as the records drive it: digitized positions through the
 // dataset, its buttons and lists as the user meets them.
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include "digitize_fixture.h"
 #include "mesh/model/mesh_surface.h"
+#include "framework/widgets/owner_drawn_menus.h"
 
 TEST_F(DigitizeWindowTest, RepeatedClicksAverageAndScatterBeyondTheMarginBeeps)
 {
@@ -206,4 +209,29 @@ TEST_F(DigitizeWindowTest, ProfileBoxKeepsItsProfileAndDrawsTheMarks)
   EXPECT_TRUE(lineAt(130, Qt::blue));
   EXPECT_TRUE(lineAt(60, QColor(0, 128, 0)));
   EXPECT_FALSE(lineAt(30, QColor(0, 128, 0)));
+}
+
+TEST_F(DigitizeWindowTest, ListsDropDownToTheirLongestItemAndMenusAreDrawnByTheProgram)
+{
+  TDigitizeForm& form = Start();
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  auto* protocols = Control<QComboBox>(form, "CBProtocols");
+  for (QComboBox* combo : {points, protocols}) {
+    combo->setFixedWidth(30);
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+      widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    QTest::mouseClick(combo, Qt::LeftButton);
+    EXPECT_GE(combo->view()->minimumWidth(), widest + 10) << combo->objectName().toStdString();
+    combo->hidePopup();
+  }
+  QFont bold = points->font();
+  bold.setBold(true);
+  const int marks = QFontMetrics(bold).horizontalAdvance(QStringLiteral("88.")) + 2;
+  EXPECT_GE(points->view()->minimumWidth(),
+            points->fontMetrics().horizontalAdvance(points->itemText(0)) + marks + 10);
+  const QList<QMenu*> menus = form.findChildren<QMenu*>();
+  ASSERT_FALSE(menus.isEmpty());
+  for (QMenu* menu : menus)
+    EXPECT_TRUE(dynamic_cast<TMenuStyle*>(menu->style())) << menu->objectName().toStdString();
 }

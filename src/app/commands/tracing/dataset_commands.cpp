@@ -21,6 +21,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
+#include "mesh/model/mesh_surface.h"
 
 namespace {
 
@@ -199,6 +200,14 @@ void ActionSelectAreaExecute(TOpenPatients& open, TTracingQuestions& ask)
   dataset->UpdateMarkers();
   ask.SetSelectionStatus(dataset->CurrentAreaName());
   MainServices().DrawDisplay();
+}
+
+TRadChild* CoordinatesMesh(const TOpenPatients& open)
+{
+  TRadChild* selected = open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
+  if (dynamic_cast<TMeshSurface*>(selected)) return selected;
+  if (dynamic_cast<TMeshSurface*>(open.ReferenceObject)) return open.ReferenceObject;
+  return nullptr;
 }
 
 void ActionDigCoordsExecute(TOpenPatients& open, TTracingQuestions& ask, TRadChild* mesh)

@@ -122,7 +122,7 @@ TDigSnakesForm::TDigSnakesForm(QWidget* owner) : TTemplateForm(owner), undo_(new
   LockBiasUD->setSingleStep(10);
   LockBiasUD->Associate(LockBiasEd);
   RelocateBut = SnakeButton(gradient, "RelocateBut", "Relocate");
-  RelocateBut->setToolTip(QStringLiteral("Relocate current curve."));
+  SetControlHint(RelocateBut, QStringLiteral("Relocate curve|Relocate current curve."));
   UndoGradientBut = SnakeButton(gradient, "UndoGradientBut", "&Undo");
   auto* gradGrid = new QGridLayout(gradient);
   gradGrid->addWidget(hotLabel, 0, 0);
