@@ -28,7 +28,7 @@ namespace {
 constexpr uint8_t CutMark = 32;
 constexpr uint8_t CapMark = 64;
 // Ears clipped between two questions whether to go on.
-constexpr size_t StopInterval = 4096;
+constexpr size_t CapFillStopInterval = 4096;
 
 // One point of a loop; e leads to the next point: a half-edge, or -k for bridge k.
 struct TLoopPoint {
@@ -377,7 +377,7 @@ private:
     size_t left = r.l.size(), last = 0;
     while (left > 3) {
       // Stopped, the loop stays open as far as it is clipped, as one without an ear does.
-      if (left % StopInterval == 0 && !LongProcessGoOn()) return;
+      if (left % CapFillStopInterval == 0 && !LongProcessGoOn()) return;
       if (r.ears.empty()) {
         MainServices().PostToConsole(Format("Error capping %d", {int32_t(li)}), 1, -1);
         return;
