@@ -138,12 +138,5 @@ void TVolumeSaveStackForm::OKBtnClick()
                         .arg(report.written)
                         .arg(QString::fromStdString(report.failedFile), QString::fromStdString(report.error)),
                     tdiError, tcbOk);
-  else if (!report.skipped.empty())
-    ShowTaskMessage(this, QStringLiteral("Existing files were not overwritten."),
-                    QStringLiteral("%1 files were written; %2 existed already and were skipped, the first:\n%3")
-                        .arg(report.written)
-                        .arg(report.skipped.size())
-                        .arg(QString::fromStdString(report.skipped.front())),
-                    tdiInformation, tcbOk);
   accept();
 }
