@@ -36,7 +36,9 @@ TVolumeSaveStackForm::TVolumeSaveStackForm(QWidget* owner) : TBaseForm(owner)
   DirEd->setObjectName(QStringLiteral("DirEd"));
   DirEd->setReadOnly(true);
   DirEd->setFocusPolicy(Qt::NoFocus);
-  DirEd->setBackgroundRole(QPalette::Button);
+  QPalette face = DirEd->palette();
+  face.setColor(QPalette::Base, face.color(QPalette::Button));
+  DirEd->setPalette(face);
   folderRow->addWidget(FolderBut);
   folderRow->addWidget(DirEd, 1);
   layout->addLayout(folderRow);
