@@ -77,7 +77,7 @@ void BM_RegionGrowHalf(benchmark::State& state)
   if (!v) return;
   v->AddLabels();
   v->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // seed in voxel coordinates
-  RGMaxVoxels = std::numeric_limits<int32_t>::max() - 1;
+  RGThresArea = std::numeric_limits<int32_t>::max() - 1;
   for (auto _ : state) {
     state.PauseTiming();
     v->ClearLabels();
@@ -103,8 +103,8 @@ void BM_RegionGrowSponge(benchmark::State& state)
   }
   v->AddLabels();
   v->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // seed in voxel coordinates
-  RGMaxVoxels = std::numeric_limits<int32_t>::max() - 1;
-  RGSpreadDir = 0;
+  RGThresArea = std::numeric_limits<int32_t>::max() - 1;
+  RGThresDir = 0;
   for (auto _ : state) {
     state.PauseTiming();
     v->ClearLabels();

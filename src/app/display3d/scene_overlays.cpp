@@ -173,8 +173,8 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
       const vector3 step = volume->PixelSize();
       SetCurrentColor4f(1, 1, 0, 1);
       GLDrawWireBox(float(BrushCursorPos[0]), float(BrushCursorPos[1]), float(BrushCursorPos[2]),
-                    step[0] * float(BrushSizeX), step[1] * float(BrushSizeY),
-                    step[2] * float(BrushSizeZ));
+                    step[0] * float(BrushXSize), step[1] * float(BrushYSize),
+                    step[2] * float(BrushZSize));
     }
   }
   if (LightDirDragging) {

@@ -268,7 +268,7 @@ public:
   // The Volume page's labels panel: its buttons and check boxes run the segmentation
   // actions; the list chooses the current label.
   void InstallVolumeLabelsPanel();
-  // "Render Volume" of the Volume page, and its "Show Isolines" and "Show Gradient".
+  // "Render:" of the Volume page, and its "Show Isolines" and "Show Gradient".
   void InstallVolumeDisplaySwitches();
   // Volume rendering of aVol on or off, then the actions and the views follow.
   void VolumeRenderToggle(TRawVolume& aVol, bool flag);

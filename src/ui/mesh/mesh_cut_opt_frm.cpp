@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "mesh/model/mesh_settings.h"
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshCutOptFrm::TMeshCutOptFrm(std::function<void()> redraw, QWidget* owner)

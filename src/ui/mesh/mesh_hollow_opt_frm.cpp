@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshHollowOptFrm::TMeshHollowOptFrm(QWidget* owner) : TBaseForm(owner)

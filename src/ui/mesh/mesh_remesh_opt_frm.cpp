@@ -1,6 +1,6 @@
 #include "ui/mesh/mesh_remesh_opt_frm.h"
 
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshRemeshOptFrm::TMeshRemeshOptFrm(QWidget* owner) : TBaseForm(owner)

@@ -1,6 +1,6 @@
 #include "ui/mesh/mesh_select_visibility_frm.h"
 
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshSelectVisibilityFrm::TMeshSelectVisibilityFrm(QWidget* owner) : TBaseForm(owner)

@@ -83,8 +83,8 @@ extern std::array<tagRGBTRIPLE, 3> IsolineColorSettings;
 extern const std::array<int32_t, 2> DefaultVolThresholds;
 // Region growing: voxel limit, neighbourhood (0 3D, 1 YZ, 2 XZ, 3 XY plane), and the
 // tolerance and value weight of growing by similarity.
-extern int32_t RGMaxVoxels;
-extern uint8_t RGSpreadDir;
+extern int32_t RGThresArea;
+extern uint8_t RGThresDir;
 extern float RGStatsKappa;
 extern float RGStatsWeightP;
 // The engine of the 3D view for every volume; the other rendering settings shared by
@@ -94,7 +94,7 @@ extern TVolRenderingEngine VolumeRenderEngine;
 inline constexpr double VolumeUnitsPerMM = 10;
 // Half-extents in voxels of the label brushes, and the brush of the brush tool: 0 round
 // (MarkVoxelsSphere), 1 square (MarkVoxels).
-extern int32_t BrushSizeX, BrushSizeY, BrushSizeZ;
+extern int32_t BrushXSize, BrushYSize, BrushZSize;
 extern int32_t BrushShape;
 
 // One cell of the transfer lookup: colour (red, green, blue; the fourth byte unused)
@@ -254,7 +254,7 @@ public:
   void ClearLabels();
   void InvertLabels();
   int32_t CountLabels() const;
-  // Box and ellipsoid brushes of half-extents BrushSizeX/Y/Z around a world point.
+  // Box and ellipsoid brushes of half-extents BrushXSize/Y/Z around a world point.
   void MarkVoxels(float x, float y, float z, bool setFlag);
   void MarkVoxelsSphere(float x, float y, float z, bool setFlag);
   // Count, volume (mm^3), surface (mm^2) and mean real values of all and of surface voxels.
@@ -309,9 +309,9 @@ public:
   void PopLabels();
   void SetUndoMode(bool flag);
   // Region growing from the seed voxel at a world point into the current label
-  // (volume/segmentation): a breadth-first flood over the RGSpreadDir neighbourhood that
+  // (volume/segmentation): a breadth-first flood over the RGThresDir neighbourhood that
   // admits voxels by value range, value range and gradient limit, gradient ridge, or
-  // similarity to the seed, and stops after RGMaxVoxels admitted voxels. Each growth
+  // similarity to the seed, and stops after RGThresArea admitted voxels. Each growth
   // asks whether to go on (LongProcessGoOn) and ends early when the run is stopped, the
   // voxels selected so far kept; the caller puts the labels back.
   void RegionGrow3DThreshold(float x, float y, float z, int32_t minT, int32_t maxT);
@@ -321,7 +321,7 @@ public:
   void RegionGrow3DStats(float x, float y, float z);
   // Selects the voxels on both sides of the sheet of the isosurface at isoValue that
   // passes next to the seed voxel at a world point, following the surface square by
-  // square through the lattice, up to RGMaxVoxels + 1 voxels.
+  // square through the lattice, up to RGThresArea + 1 voxels.
   void RegionGrow3DSurface(float x, float y, float z, int32_t isoValue);
   // The voxel holding a world point (floor of its voxel coordinates; may lie outside).
   vectori3 WorldToVoxel(float x, float y, float z) const;
