@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLayout>
@@ -308,4 +309,26 @@ void SetFileText(QLineEdit* edit, const QString& text, bool italic)
   edit->setFont(font);
   edit->setText(text);
   edit->setCursorPosition(static_cast<int>(text.size()));
+}
+
+QString MinimizeName(const QString& path, const QFontMetrics& metrics, int maxWidth)
+{
+  const auto fits = [&](const QString& s) { return metrics.horizontalAdvance(s) <= maxWidth; };
+  if (fits(path)) return path;
+  const QChar sep = path.contains('\\') && !path.contains('/') ? QChar('\\') : QChar('/');
+  QStringList parts = path.split(sep);
+  const QString name = parts.takeLast();
+  const QString root = parts.isEmpty() ? QString() : parts.takeFirst();
+  const QString ellipsis = QStringLiteral("...");
+  for (qsizetype dropped = 1; dropped <= parts.size(); ++dropped) {
+    QStringList kept = parts.mid(dropped);
+    kept.prepend(ellipsis);
+    kept.prepend(root);
+    kept.append(name);
+    const QString candidate = kept.join(sep);
+    if (fits(candidate)) return candidate;
+  }
+  const QString bare = ellipsis + sep + name;
+  if (fits(bare)) return bare;
+  return metrics.elidedText(bare, Qt::ElideRight, maxWidth);
 }

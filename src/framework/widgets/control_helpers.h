@@ -13,6 +13,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDialog;
+class QFontMetrics;
 class QGroupBox;
 class QKeySequence;
 class QLineEdit;
@@ -127,5 +128,9 @@ QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButt
 // A dialog's bottom row: "OK" (OKBut, the default button) and "Cancel" (CancelBut, which
 // rejects the dialog) at the right of the layout. The caller connects OK.
 void AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel);
+// The path shortened to fit maxWidth pixels of the font: the folders after the root give
+// way to "..." one by one from the first, then the root; a name still too wide loses
+// its end to an ellipsis.
+QString MinimizeName(const QString& path, const QFontMetrics& metrics, int maxWidth);
 // Shows a file name (italic for a hint rather than a chosen file) with its end in view.
 void SetFileText(QLineEdit* edit, const QString& text, bool italic);

@@ -651,6 +651,12 @@ public:
   void ConstructKdTree();
   void ConstructKdTreeIsoPoints();
   void ConstructKdTreeTri();
+  // Replaces theBV by a hierarchy over all triangles, or over those whose extended
+  // selection bits (group AND $E0) equal selection, their corners through aMatrix, at
+  // most maxTrisInLeaf triangles in a leaf.
+  void ConstructBoundingVolume(const TMatrix4d& aMatrix, int32_t maxTrisInLeaf);
+  void ConstructBoundingVolumeSelect(const TMatrix4d& aMatrix, int32_t maxTrisInLeaf,
+                                     const T1DByteVector& groupings, uint8_t selection);
 
   // -- vertex lookups, line hits, boundary distance, extremes (query/vertex_lookups.h)
   int32_t ClosestVertexIdx(double x, double y, double z, const vector3& nv, double& theDistance,
@@ -738,6 +744,7 @@ public:
   TMeshEdgeArray edges;
   std::unique_ptr<TkdTree> theKdTree;
   std::unique_ptr<TkdTreeTri> theKdTreeTri;
+  std::unique_ptr<TBoundingVolume> theBV;  // none until first built
   TVd3Array originalVertices;
   int32_t ptSize = 3;
   vector3 scannerDir{0, 0, 0};
