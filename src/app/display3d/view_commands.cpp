@@ -63,6 +63,14 @@ void TView3D::ActionClipTargetExecute()
   links_.reactions.DrawDisplay();
 }
 
+void TView3D::ShowRotationLock()
+{
+  const int32_t pan = Rotation3DLocked ? 6 : 0;
+  links_.feedback.RotationLockImage(Rotation3DLocked);
+  links_.feedback.WheelFrame(TWheelImage::LeftRight, WheelFrameHorz + pan);
+  links_.feedback.WheelFrame(TWheelImage::UpDown, WheelFrameVert + pan);
+}
+
 void TView3D::CalcRuler3DIntersections()
 {
   ::CalcRuler3DIntersections(open_);

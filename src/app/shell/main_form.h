@@ -39,6 +39,7 @@ class QWidget;
 class TObjectTree;
 class TToolsPanel;
 class TDeviationLegend;
+class TOrbitStrip;
 class TDisplay2D;
 class TPrintouts;
 class TQXPrintDialog;
@@ -562,6 +563,9 @@ public:
   // The deviation-colour legends at the right of the 2D and the 3D view.
   TDeviationLegend* VarColorsImage2D = nullptr;
   TDeviationLegend* VarColorsImage = nullptr;
+  // The 3D tool bar's lock image and its wheel images (left-right, up-down, zoom).
+  QToolButton* Orbit3DImage = nullptr;
+  TOrbitStrip* WheelImages[3] = {};
   QToolBar* ToolBarDataset;
   QComboBox* ZoomCB;
   // The dataset's analysis, superimposition and view lists.

@@ -18,6 +18,7 @@
 #include "app/display3d/views/captured_views.h"
 #include "app/display3d/views/movie_channels.h"
 #include "app/display3d/views/orbit_strips.h"
+#include "app/display3d/views/wheel_images.h"
 #include "app/options/options_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
@@ -162,13 +163,15 @@ void TMainForm::InstallOrbitStrips(QToolBar& bar)
     control->setStatusTip(QString::fromUtf8(status));
   };
   bar.addSeparator();
-  auto* lock = new QToolButton(&bar);
-  hint(lock, "Orbit3DImage", "Click to lock/unlock 3D rotation", "Lock/Unlock 3D rotation.");
-  lock->setFixedSize(22, 22);
-  lock->setText(QStringLiteral("\u27F3"));
+  Orbit3DImage = new QToolButton(&bar);
+  hint(Orbit3DImage, "Orbit3DImage", "Click to lock/unlock 3D rotation",
+       "Lock/Unlock 3D rotation.");
+  Orbit3DImage->setFixedSize(22, 22);
+  Orbit3DImage->setIcon(RotationLockIcon(false));
   // Orbit3DImageClick
-  connect(lock, &QToolButton::clicked, this, [this] { Action(ActionId::ActionLock2D)->trigger(); });
-  bar.addWidget(lock);
+  connect(Orbit3DImage, &QToolButton::clicked, this,
+          [this] { Action(ActionId::ActionLock2D)->trigger(); });
+  bar.addWidget(Orbit3DImage);
   const struct {
     TOrbitStripKind kind;
     const char *name, *tip, *status;
@@ -192,6 +195,7 @@ void TMainForm::InstallOrbitStrips(QToolBar& bar)
   for (const auto& strip : strips) {
     auto* control = new TOrbitStrip(View3D(), strip.kind, TabSheet3D);
     hint(control, strip.name, strip.tip, strip.status);
+    WheelImages[int(strip.kind)] = control;
     if (strip.kind == TOrbitStripKind::UpDown)
       column->addWidget(control);
     else
