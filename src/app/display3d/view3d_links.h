@@ -54,6 +54,9 @@ public:
   virtual void WheelFrame(TWheelImage wheel, int32_t frame) = 0;
   // The lock image shows the locked or the unlocked icon.
   virtual void RotationLockImage(bool locked) = 0;
+  // The software volume renderer's progress picture shows its picture 0..15 (the stages
+  // done of a series); -1 hides it.
+  virtual void VolumeRenderProgress(int32_t picture) = 0;
   // The message box "OpenGL Error: %d".
   virtual void ErrorBox(const std::string& text) = 0;
 };

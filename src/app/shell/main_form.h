@@ -566,6 +566,10 @@ public:
   // The 3D tool bar's lock image and its wheel images (left-right, up-down, zoom).
   QToolButton* Orbit3DImage = nullptr;
   TOrbitStrip* WheelImages[3] = {};
+  // The software volume renderer's progress through a series, hidden outside one by its
+  // tool-bar action.
+  QLabel* VolumeRenderProgressIm = nullptr;
+  QAction* VolumeRenderProgressAct = nullptr;
   QToolBar* ToolBarDataset;
   QComboBox* ZoomCB;
   // The dataset's analysis, superimposition and view lists.

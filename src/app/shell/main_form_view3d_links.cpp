@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QToolButton>
@@ -151,6 +152,23 @@ void TMainFormView3DLinks::WheelFrame(TWheelImage wheel, int32_t frame)
 void TMainFormView3DLinks::RotationLockImage(bool locked)
 {
   if (form_.Orbit3DImage) form_.Orbit3DImage->setIcon(RotationLockIcon(locked));
+}
+
+void TMainFormView3DLinks::VolumeRenderProgress(int32_t picture)
+{
+  QLabel* image = form_.VolumeRenderProgressIm;
+  QAction* shown = form_.VolumeRenderProgressAct;
+  if (!image || !shown) return;
+  // Only a change reaches the label, so a series repaints it once per stage.
+  if (picture < 0) {
+    if (shown->isVisible()) shown->setVisible(false);
+    return;
+  }
+  if (image->property("picture").toInt() != picture || !shown->isVisible()) {
+    image->setProperty("picture", picture);
+    image->setPixmap(VolumeProgressPicture(picture));
+    shown->setVisible(true);
+  }
 }
 
 void TMainFormView3DLinks::ErrorBox(const std::string& text)

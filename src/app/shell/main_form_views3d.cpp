@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -149,6 +150,11 @@ void TMainForm::InstallViews3DCommands()
 
   InstallOrbitStrips(*bar3D);
   InstallLightDirImage(*bar3D);
+  VolumeRenderProgressIm = new QLabel(bar3D);
+  VolumeRenderProgressIm->setObjectName(QStringLiteral("VolumeRenderProgressIm"));
+  VolumeRenderProgressIm->setToolTip(QStringLiteral("Volume rendering in progress"));
+  VolumeRenderProgressAct = bar3D->addWidget(VolumeRenderProgressIm);
+  VolumeRenderProgressAct->setVisible(false);
 
   movieWindows_ = std::make_unique<TMainFormMovieWindows>(*this, OptionsWindows());
   movieChannels_ = std::make_unique<TMainMovieChannels>(View3D(), *movieWindows_);

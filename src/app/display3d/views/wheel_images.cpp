@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTransform>
+#include <algorithm>
 
 namespace {
 
@@ -90,4 +91,23 @@ QIcon RotationLockIcon(bool locked)
   painter.setBrush(locked ? QColor(214, 160, 40) : QColor(200, 200, 200));
   painter.drawRoundedRect(QRectF(2.5, 7.5, 11, 7.5), 1.5, 1.5);
   return QIcon(pixmap);
+}
+
+QPixmap VolumeProgressPicture(int32_t picture)
+{
+  constexpr int kSide = 16, kSteps = 16;
+  QPixmap pixmap(kSide, kSide);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF ring(1.5, 1.5, kSide - 3, kSide - 3);
+  painter.setPen(QPen(QColor(160, 160, 160), 1));
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(ring);
+  const int done = std::clamp(picture + 1, 1, kSteps);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(40, 120, 200));
+  // Clockwise from twelve o'clock.
+  painter.drawPie(ring, 90 * 16, -done * 360 * 16 / kSteps);
+  return pixmap;
 }

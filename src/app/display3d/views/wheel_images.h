@@ -1,9 +1,11 @@
 #pragma once
-// The pictures of the 3D tool bar's wheels and lock: the wheel image lists, whose frames
-// turn one step per orbit, pan or zoom step, and the rotation lock's two icons.
+// The pictures of the 3D tool bar: the wheel image lists, whose frames turn one step per
+// orbit, pan or zoom step, the rotation lock's two icons and the volume renderer's
+// progress pictures.
 
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <cstdint>
 
 // The horizontal list holds the orbit wheel in frames 0..5 and the pan wheel in frames
@@ -21,3 +23,6 @@ QImage TurnedRight(const QImage& picture);
 
 // The lock image's icon: a closed padlock while the rotation is locked, an open one else.
 QIcon RotationLockIcon(bool locked);
+
+// Progress picture 0..15 of a progressive series: a ring filled by (picture + 1) sixteenths.
+QPixmap VolumeProgressPicture(int32_t picture);
