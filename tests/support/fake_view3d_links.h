@@ -16,6 +16,9 @@ public:
   void StatusText(const std::string&) override {}
   void ItemText(const std::string&) override {}
   void ZoomCaption(const std::string&) override {}
+  void WheelFrame(TWheelImage, int32_t) override {}
+  void RotationLockImage(bool) override {}
+  void VolumeRenderProgress(int32_t) override {}
   void ErrorBox(const std::string&) override {}
 
   int32_t CurrentTool() override { return 0; }

@@ -243,6 +243,9 @@ public:
   // Crossings on (the ruler shown, the crossings listed on the console) or off.
   void ActionToggleRulerIntersectExecute();
   void ActionZoomInOutExecute(bool zoomIn);
+  // The lock image and the two orbit wheels show the state of Rotation3DLocked: the
+  // locked icon and the pan-wheel frames, or the unlocked icon and the orbit-wheel frames.
+  void ShowRotationLock();
   // Recomputes the ruler's crossings.
   void CalcRuler3DIntersections();
 

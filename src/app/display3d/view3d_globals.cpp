@@ -56,6 +56,9 @@ int32_t PivotSizeIndex = 1;
 bool PivotZoomsWithView = false;
 int32_t PivotDisplayMode = 0;
 bool Rotation3DLocked = false;
+int32_t WheelFrameHorz = 0;
+int32_t WheelFrameVert = 0;
+int32_t WheelFrameZoom = 0;
 bool MultiaxisMoveActive = false;
 TMatrix4d MultiaxisMoveMatrix = MatrixIdentity4x4D();
 TMatrix4d SavedPivotMatrix = MatrixIdentity4x4D();
@@ -107,6 +110,7 @@ void ResetView3DGlobals()
   PivotZoomsWithView = false;
   PivotDisplayMode = 0;
   Rotation3DLocked = false;
+  WheelFrameHorz = WheelFrameVert = WheelFrameZoom = 0;
   MultiaxisMoveActive = false;
   MultiaxisMoveMatrix = SavedPivotMatrix = MatrixIdentity4x4D();
   ClipBoxVisible = false;

@@ -136,6 +136,11 @@ extern int32_t PivotDisplayMode;
 // The pivot's size in world units.
 double PivotSize();
 extern bool Rotation3DLocked;
+// The frames 0..5 the left-right, up-down and zoom wheel images of the 3D tool bar show;
+// each orbit, pan or zoom step turns its wheel by one frame.
+extern int32_t WheelFrameHorz;
+extern int32_t WheelFrameVert;
+extern int32_t WheelFrameZoom;
 extern bool MultiaxisMoveActive;
 extern TMatrix4d MultiaxisMoveMatrix;
 extern TMatrix4d SavedPivotMatrix;

@@ -11,6 +11,7 @@
 #include "app/panels/mesh_page.h"
 #include "app/panels/property_pages.h"
 #include "app/state/action_catalogue.h"
+#include "app/state/open_patients.h"
 #include "framework/program/long_run.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
@@ -83,11 +84,11 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
     window.UpdateRadAuxPages();
     window.DrawDisplay();
   };
-  auto* selectDlg = new TMeshAttrSelDlg(selectedMesh, redraw, window.DialogParent());
+  auto* selectDlg = CreateForm<TMeshAttrSelDlg>(selectedMesh, redraw, window.DialogParent());
   selectDlg->setObjectName(QStringLiteral("MeshAttrSelDlg"));
-  auto* coloursDlg = new TMeshAttrVColsDlg(selectedMesh, refresh, window.DialogParent());
+  auto* coloursDlg = CreateForm<TMeshAttrVColsDlg>(selectedMesh, refresh, window.DialogParent());
   coloursDlg->setObjectName(QStringLiteral("MeshAttrVColsDlg"));
-  auto* isolinesDlg = new TMeshIsolinesDlg(selectedMesh, redraw, window.DialogParent());
+  auto* isolinesDlg = CreateForm<TMeshIsolinesDlg>(selectedMesh, redraw, window.DialogParent());
   isolinesDlg->setObjectName(QStringLiteral("MeshIsolinesDlg"));
   // The attribute windows shown follow a change of the attributes made elsewhere.
   const auto updateOpenWindows = [selectDlg, coloursDlg, isolinesDlg] {
@@ -95,6 +96,7 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
     if (coloursDlg->isVisible()) coloursDlg->MyUpdate();
     if (isolinesDlg->isVisible()) isolinesDlg->MyUpdate();
   };
+  window.OpenPatients().AddOpenWindowRefresh(updateOpenWindows);
   // A shown window whose mesh is no longer the selected one (another record selected,
   // the mesh closed) re-reads the selection, so that it never works on a closed mesh.
   commands.AddRuleInputs([selectedMesh, selectDlg, coloursDlg, isolinesDlg](TActionInputs&) {
@@ -120,7 +122,12 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
          [selectDlg](TMeshSurface& mesh) { ShowFor(*selectDlg, mesh); });
   const ActionId filters[] = {ActionId::ActionMeshFilterVAttributesAverage,
                               ActionId::ActionMeshFilterVAttributesMedian};
-  for (int32_t kind = 0; kind < 2; ++kind)
+  const char* const filterHints[] = {
+      "Compute the average of vertex attributes over a 1-ring neighbourhood.",
+      "Compute the median of vertex attributes over a 1-ring neighbourhood."};
+  for (int32_t kind = 0; kind < 2; ++kind) {
+    commands.Action(filters[kind]).setStatusTip(QString::fromLatin1(filterHints[kind]));
+    commands.Action(filters[kind]).setToolTip(QString::fromLatin1(filterHints[kind]));
     onMesh(filters[kind], [refresh, updateOpenWindows, kind](TMeshSurface& mesh) {
       {
         const TWaitCursor wait;
@@ -129,6 +136,7 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
       refresh();
       updateOpenWindows();
     });
+  }
   // The curvature measures and the internal depth: the action's tag is the quantity.
   for (const ActionId action :
        {ActionId::ActionMeshCurvatureMean, ActionId::ActionMeshCurvatureGaussian,

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <filesystem>
 #include <memory>
 
@@ -76,10 +77,17 @@ std::string ChooseSaveFile(TFileQuestions& ask, const TRadChild& record, const c
   return chosen;
 }
 
+// The window's one instance of an options dialog, made at its first use; it keeps the
+// user's choices from one use to the next and goes with its owner.
 template <class T>
-std::unique_ptr<T> Dialog(QWidget* owner)
+T* Dialog(QWidget* owner)
 {
-  return std::unique_ptr<T>(CreateForm<T>(owner));
+  static QPointer<T> dialog;
+  if (!dialog || dialog->parent() != owner) {
+    delete dialog.data();
+    dialog = CreateForm<T>(owner);
+  }
+  return dialog.data();
 }
 
 // Model units per unit of the file for the row of a units group.
@@ -96,45 +104,46 @@ int32_t WriteMesh(const TMeshSurface& mesh, const std::string& chosen, const std
 {
   cancelled = true;
   if (ext == ".STL") {
-    auto options = Dialog<TSTLSaveOptions>(owner);
+    TSTLSaveOptions* options = Dialog<TSTLSaveOptions>(owner);
     options->UnitsRG->SetItemIndex(MeshDefaultUnits);
     if (options->exec() != QDialog::Accepted) return 0;
     cancelled = false;
+    const TWaitCursor wait;
     return mesh.SaveToSTLFile(chosen, options->FileFormatRG->ItemIndex() == 1,
                               UnitFactor(*options->UnitsRG));
   }
   if (ext == ".OBJ") {
-    auto options = Dialog<TOBJSaveOptions>(owner);
-    options->IncludeTextureCB->setEnabled(mesh.HasTexture());
-    options->IncludeTextureCB->setChecked(mesh.HasTexture());
-    options->SaveVertexColsCB->setEnabled(mesh.HasVariousVertexColors());
-    options->SaveVertexColsCB->setChecked(mesh.HasVariousVertexColors());
+    TOBJSaveOptions* options = Dialog<TOBJSaveOptions>(owner);
+    options->theFileName = chosen;
+    options->theObject = &mesh;
     if (options->exec() != QDialog::Accepted) return 0;
     cancelled = false;
-    const auto on = [](const QCheckBox* box) { return box->isEnabled() && box->isChecked(); };
+    const TWaitCursor wait;
     return mesh.SaveToOBJFile(
-        chosen, options->IncludeNormalsCB->isChecked(), on(options->IncludeTextureCB),
-        options->IncludeSelectionsCB->isChecked(), on(options->SaveVertexColsCB),
+        chosen, options->IncludeNormalsCB->isChecked(), options->IncludeTextureCB->isChecked(),
+        options->IncludeSelectionsCB->isChecked(), options->SaveVertexColsCB->isChecked(),
         options->VertexColorsFormat->ItemIndex() == 1);
   }
   if (ext == ".SUR") {
     cancelled = false;
+    const TWaitCursor wait;
     return mesh.SaveToSURFile(chosen);
   }
   if (ext == ".PLY") {
-    auto options = Dialog<TPLYSaveOptions>(owner);
+    TPLYSaveOptions* options = Dialog<TPLYSaveOptions>(owner);
     options->UnitsRG->SetItemIndex(MeshDefaultUnits);
     options->SaveVertexColsCB->setChecked(mesh.HasVariousVertexColors());
     options->SaveVertexAttrCB->setEnabled(mesh.HasVertexAttributes());
     options->SaveVertexAttrCB->setChecked(mesh.HasVertexAttributes());
     options->SaveVertexAoCB->setChecked(mesh.ambientOcclusion());
-    const std::string texture = fs::path(chosen).replace_extension(".png").string();
-    options->TexFileLbl->setText(QString::fromStdString(fs::path(texture).filename().string()));
+    // The writer's own name of the texture beside the file.
+    const std::string textureName = CompanionFileName(chosen, ".png");
+    const std::string texture = CompanionFileInFolder(chosen, textureName);
+    options->TexFileLbl->setText(QString::fromStdString(textureName));
     options->SaveTextureCB->setEnabled(mesh.HasTexture());
     options->SaveTextureCB->setChecked(mesh.HasTexture());
     if (options->exec() != QDialog::Accepted) return 0;
-    const bool saveTexture =
-        options->SaveTextureCB->isEnabled() && options->SaveTextureCB->isChecked();
+    const bool saveTexture = options->SaveTextureCB->isChecked();
     std::error_code ec;
     if (saveTexture && fs::exists(texture, ec) &&
         !ask.AskYes(
@@ -144,6 +153,7 @@ int32_t WriteMesh(const TMeshSurface& mesh, const std::string& chosen, const std
       return 0;
     }
     cancelled = false;
+    const TWaitCursor wait;
     return mesh.SaveToPLYFile(
         chosen, options->FileFormatRG->ItemIndex() == 1, options->SaveVertexNormalsCB->isChecked(),
         options->SaveVertexColsCB->isChecked(), options->SaveVertexAttrCB->isChecked(), saveTexture,
@@ -204,13 +214,12 @@ bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner)
   // OBJ is the only format a cloud is written in: another extension writes nothing, so
   // that the patient never links to a file its reader would not read.
   if (chosen.empty() || UpperPathExtension(chosen) != ".OBJ") return false;
-  auto options = Dialog<TOBJSaveOptions>(owner);
-  options->IncludeTextureCB->setEnabled(false);
-  options->IncludeSelectionsCB->setEnabled(false);
+  TOBJSaveOptions* options = Dialog<TOBJSaveOptions>(owner);
+  options->theFileName = chosen;
+  options->theObject = &cloud;
   if (options->exec() != QDialog::Accepted) return false;
-  const bool colours =
-      options->SaveVertexColsCB->isEnabled() && options->SaveVertexColsCB->isChecked();
-  if (cloud.SaveToOBJFile(chosen, options->IncludeNormalsCB->isChecked(), colours) != 0) {
+  if (cloud.SaveToOBJFile(chosen, options->IncludeNormalsCB->isChecked(),
+                          options->SaveVertexColsCB->isChecked()) != 0) {
     MainServices().PostToConsole(
         Format("Could not save object: %s. %s", {cloud.name, cloud.lastFileStatus.Message()}), 2, -1);
     return false;

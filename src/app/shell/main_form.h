@@ -39,6 +39,7 @@ class QWidget;
 class TObjectTree;
 class TToolsPanel;
 class TDeviationLegend;
+class TOrbitStrip;
 class TDisplay2D;
 class TPrintouts;
 class TQXPrintDialog;
@@ -562,6 +563,13 @@ public:
   // The deviation-colour legends at the right of the 2D and the 3D view.
   TDeviationLegend* VarColorsImage2D = nullptr;
   TDeviationLegend* VarColorsImage = nullptr;
+  // The 3D tool bar's lock image and its wheel images (left-right, up-down, zoom).
+  QToolButton* Orbit3DImage = nullptr;
+  TOrbitStrip* WheelImages[3] = {};
+  // The software volume renderer's progress through a series, hidden outside one by its
+  // tool-bar action.
+  QLabel* VolumeRenderProgressIm = nullptr;
+  QAction* VolumeRenderProgressAct = nullptr;
   QToolBar* ToolBarDataset;
   QComboBox* ZoomCB;
   // The dataset's analysis, superimposition and view lists.

@@ -25,6 +25,9 @@ public:
   void StatusText(const std::string& text) override;
   void ItemText(const std::string& text) override;
   void ZoomCaption(const std::string& text) override;
+  void WheelFrame(TWheelImage wheel, int32_t frame) override;
+  void RotationLockImage(bool locked) override;
+  void VolumeRenderProgress(int32_t picture) override;
   void ErrorBox(const std::string& text) override;
 
   int32_t CurrentTool() override;

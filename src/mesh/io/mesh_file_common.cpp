@@ -10,12 +10,14 @@
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/program/silent_abort.h"
+#include "framework/text/ansi_codepage.h"
 #include "framework/text/format_settings.h"
 #include "mesh/model/mesh_surface.h"
 
 int32_t MeshDefaultUnits = 1;
 const std::array<float, 5> MeshUnitScales{1, 10, 100, 10000, 254};
 const std::array<const char*, 5> MeshUnitNames{"tenths of mm", "mm", "cm", "m", "inches"};
+std::function<void(TMeshSurface&)> MeshBakeAmbientOcclusion;
 
 namespace {
 
@@ -113,6 +115,16 @@ void TMeshByteReader::Skip(size_t n)
 {
   Need(n);
   pos_ += n;
+}
+
+void DecodeByteOrderMark(std::string& text)
+{
+  if (text.starts_with("\xFF\xFE"))
+    text = Utf16ToUtf8(std::string_view(text).substr(2), false);
+  else if (text.starts_with("\xFE\xFF"))
+    text = Utf16ToUtf8(std::string_view(text).substr(2), true);
+  else if (text.starts_with("\xEF\xBB\xBF"))
+    text.erase(0, 3);
 }
 
 std::vector<std::string_view> SplitMeshTokens(std::string_view line, std::string_view separators)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,10 @@ extern int32_t MeshDefaultUnits;
 // Model units (tenths of a millimetre) per file unit, and the user's names of the units.
 extern const std::array<float, 5> MeshUnitScales;
 extern const std::array<const char*, 5> MeshUnitNames;
+
+// Bakes new ambient occlusion for a mesh whose computed values a load replaced with other
+// geometry; installed by the main window (nothing is baked without it).
+extern std::function<void(class TMeshSurface&)> MeshBakeAmbientOcclusion;
 
 // Raised by the readers for content that cannot be read; the reader turns it into the
 // read failure.
@@ -83,6 +88,10 @@ private:
   size_t pos_ = 0;
   bool big_;
 };
+
+// Text read from a file as UTF-8: a UTF-16 byte-order mark (either order) converts the
+// rest, a UTF-8 mark is dropped, text without a mark stays as it is.
+void DecodeByteOrderMark(std::string& text);
 
 // Blank- and tab-separated tokens of a line (further separators may be given).
 std::vector<std::string_view> SplitMeshTokens(std::string_view line, std::string_view separators = " \t");

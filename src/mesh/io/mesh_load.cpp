@@ -173,6 +173,9 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   CalculateVertexNormalsFromFaces(false);
   FixWindingNormalsCompatibility();
   NormalizeNormals();
+  // Computed values held before the load are baked again for other geometry, once the
+  // new geometry is marked for drawing.
+  bool bake = false;
   if (readAO) {
     SetAmbientOcclusion(true);
     needsAmbientRecalc = false;
@@ -180,8 +183,10 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
     for (size_t i = 0; i < vertices.size(); ++i) vertices[i].ao = heldOcclusion[i];
     needsAmbientRecalc = false;
   } else {
+    bake = !heldPositions.empty();
     needsAmbientRecalc = true;
   }
   SurfaceHasChangedSoUpdateDependents({tcHoles, tcBounding, tcDynamics});
+  if (bake && MeshBakeAmbientOcclusion) MeshBakeAmbientOcclusion(*this);
   return result;
 }

@@ -4,6 +4,7 @@
 // vertex count; a file that ends early is an error.
 
 #include <limits>
+#include <new>
 
 #include "framework/files/file_io.h"
 #include "framework/text/format_settings.h"
@@ -45,9 +46,16 @@ TReturnStruct TMeshSurface::LoadFromOPMFile(const std::string& theFileName, TPro
     const int32_t nv = r.Read<int32_t>();
     const int32_t nt = r.Read<int32_t>();
     r.Skip(4);
-    if (nv < 0 || nt < 0 || uint64_t(nv) * 12 + uint64_t(nt) * 12 > r.Remaining())
+    if (nv < 0 || nt < 0 || uint64_t(nv) * 12 + uint64_t(nt) * 12 > r.Remaining() ||
+        int64_t(nt) * 3 > std::numeric_limits<int32_t>::max())
       throw EMeshFileFormat("counts beyond the file");
-    SetVerticesLength(nv);
+    try {
+      SetVerticesLength(nv);
+      SetEdgesLength(3 * nt);
+    } catch (const std::bad_alloc&) {
+      return {rtFatal, EC_NoMemory,
+              Format("Could not allocate memory for %d vertices and %d triangles", {nv, nt}), {}};
+    }
     for (TMeshVertex& v : vertices) {
       v.x = static_cast<float>(r.Read<float>() * 10.0);
       v.y = static_cast<float>(r.Read<float>() * 10.0);

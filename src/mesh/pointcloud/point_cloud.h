@@ -44,7 +44,7 @@ public:
   ~TPointCloud() override;
 
   // -- record (point_cloud.cpp)
-  std::string NameTemplate() const override { return "Pt. Cloud %d"; }
+  std::string NameTemplate() const override;
   std::string XMLTypeName() const override { return "PointCloud"; }
   // False while the linked file could not be read and nothing filled the cloud since:
   // the patient then keeps that file rather than write an empty one over it.

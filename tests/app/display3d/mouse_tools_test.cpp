@@ -774,6 +774,11 @@ TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
   ASSERT_TRUE(menu && projectOn);
   EXPECT_TRUE(menu->isVisible());
   EXPECT_TRUE(menu->actions().contains(Form().Action(ActionId::ActionToggleRulerIntersect)));
+  // The ruler button's menu switches the crossings too, beside "Ruler Coordinates...".
+  auto* buttonMenu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuAlignToAxis"));
+  ASSERT_NE(buttonMenu, nullptr);
+  EXPECT_TRUE(buttonMenu->actions().contains(Form().Action(ActionId::ActionToggleRulerIntersect)));
+  EXPECT_TRUE(buttonMenu->actions().contains(Form().Action(ActionId::ActionRulerCoordinates)));
   ASSERT_EQ(projectOn->actions().size(), 1);
   EXPECT_EQ(projectOn->actions()[0]->text().toStdString(),
             patient_->Title() + ": " + mesh_->Title());

@@ -153,7 +153,7 @@ TEST_F(CloudTest, SaveAsWritesAnOBJThatReadsBackAndRelinksTheCloud)
     EXPECT_FALSE(dialog->findChild<QCheckBox*>("IncludeTextureCB")->isEnabled());
     dialog->findChild<QCheckBox*>("IncludeNormalsCB")->setChecked(true);
     dialog->findChild<QCheckBox*>("SaveVertexColsCB")->setChecked(true);
-    dialog->findChild<QAbstractButton*>("OKBtn")->click();
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
   });
   ASSERT_TRUE(Trigger("ActionObjectSave"));
   EXPECT_EQ(cloud->fileName, file);

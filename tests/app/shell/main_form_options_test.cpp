@@ -18,7 +18,11 @@
 #include "app/options/options_dialog.h"
 #include "app/settings/load_defaults.h"
 #include "framework/widgets/track_bar_tip.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
 #include "main_window_fixture.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
 #include "platform/ini_file.h"
 #include "render/primitives/draw_settings.h"
 
@@ -150,6 +154,25 @@ TEST_F(MainFormOptionsTest, TheLightWindowShowsTheLightIntensityOfAMovieFrame)
   Form().SetToMovieFrames(4);
   EXPECT_EQ(LightSettings.lightIntensity, 35);
   EXPECT_EQ(light->DiffuseTB->value(), 35);
+}
+
+// A new ambient-occlusion gamma in the light window marks every mesh of the open patients
+// to rebuild the occlusion it shows.
+TEST_F(MainFormOptionsTest, TheLightWindowsOcclusionGammaRebuildsTheMeshesOcclusion)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  auto mesh = std::make_unique<TMeshSurface>();
+  TMeshSurface* raw = mesh.get();
+  p->InsertChildLastPos(std::move(mesh));
+  Form().OpenPatients().PlacePatient(0, patient);
+  raw->SetRenderUpdate(nruNo);
+  Form().Action(ActionId::ActionLightAdjust)->trigger();
+  TLightAdjustFrm* light = Form().findChild<TLightAdjustFrm*>();
+  ASSERT_NE(light, nullptr);
+  light->AmbientOcclGammTB->setValue(light->AmbientOcclGammTB->value() == 30 ? 31 : 30);
+  EXPECT_NE(raw->needRenderUpdate() & RenderUpdateBit(nruAmbient), 0);
+  AmbientOcclusionGamma = 0;
 }
 
 }  // namespace
