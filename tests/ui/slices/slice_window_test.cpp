@@ -1,5 +1,5 @@
 // The slice window: plane choice through its View menu, pan and zoom with the mouse and
-// wheel, and saving the picture by extension (cancelled JPEG options, unknown extension
+// wheel, and saving the picture by extension (JPEG with or without options, unknown extension
 // and failed writes told apart).
 #include <QAction>
 #include <QApplication>
