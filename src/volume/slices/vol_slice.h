@@ -61,7 +61,7 @@ public:
   ~TVolSlice() override;
 
   // -- record (vol_slice.cpp)
-  std::string NameTemplate() const override { return "Slice %d"; }
+  std::string NameTemplate() const override;
   std::string XMLElementName() const override { return "internalObject"; }
   std::string XMLTypeName() const override { return "VolumeSlice"; }
   TMovieAttributeArray GetMovieStructure() override;
@@ -111,7 +111,8 @@ public:
   TMatrix4d MatrixAtInterpolatedPos(float aPos) const;
   // Box pixel coordinates to world.
   TMatrix4d ImageMatrix() const;
-  // Plane-local coordinates of plane 0 to 2 to world (any other value: path frame only).
+  // Plane-local coordinates of plane 0 to 2 to world (any other value: the scaled path
+  // frame, with neither the plane's offset nor its turn).
   TMatrix4d SliceMatrix(int32_t slice) const;
   void ProjectPtOnPlane(double x, double y, double z, int32_t thePlane, vectord3& foundPt) const;
   void ProjectPtOnSlicePlane(const vectord3& p, int32_t thePlane, vectord3& found) const override
