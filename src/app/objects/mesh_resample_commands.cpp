@@ -116,7 +116,7 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     params.int2 = ActiveSelection;
     params.single1 = float(mesh->AverageEdgeLength() * dialog.LengthTB->value() / 100);
     RunLongProcess([mesh](TLongProcessStruct& s) { mesh->RefineRemeshMesh(s); }, params,
-                   {.message = " Remeshing... ", .butCaption = "Stop"});
+                   {.message = " Remeshing... ", .butCaption = "Stop", .drawsAsItGoes = true});
     mesh->SetDirty(true, d_MeshSmoothed, "");
     changed();
   });
@@ -164,7 +164,7 @@ void MeshOptimizeEdges(TCommandContext& window, TMeshSurface& mesh)
   if (!mesh.HasValidData() || !SnapshotWholeMesh(window, mesh, "Remeshing")) return;
   const TLongProcessStruct result =
       RunLongProcess([&mesh](TLongProcessStruct& s) { mesh.OptimizeEdges(s); }, TLongProcessStruct{},
-                     {.message = " Optimizing edges... ", .butCaption = "Stop"});
+                     {.message = " Optimizing edges... ", .butCaption = "Stop", .drawsAsItGoes = true});
   window.PostToConsole(Format("Edge swaps performed: %d.", {result.int1}), 0);
   mesh.SetDirty(true, d_ObjectModified, "");
   window.UpdateActionsAndMenus();

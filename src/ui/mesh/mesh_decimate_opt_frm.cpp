@@ -28,5 +28,5 @@ TMeshDecimateOptFrm::TMeshDecimateOptFrm(QWidget* owner) : TBaseForm(owner)
   layout->addWidget(RecalcNormalsCB);
   layout->addWidget(RespectBorderCB);
   layout->addWidget(PreventFlipCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
 }

@@ -45,7 +45,7 @@ TMeshHollowOptFrm::TMeshHollowOptFrm(QWidget* owner) : TBaseForm(owner)
       HintedCheckBox(this, "CreateNewCB", QStringLiteral("Create as New Mesh"), false, {});
   layout->addWidget(SelectCB);
   layout->addWidget(CreateNewCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
   connect(ThicknessTB, &QSlider::valueChanged, this, &TMeshHollowOptFrm::Refresh);
   connect(DetailTB, &QSlider::valueChanged, this, &TMeshHollowOptFrm::Refresh);
   connect(CreateNewCB, &QCheckBox::clicked, this, &TMeshHollowOptFrm::Refresh);

@@ -20,7 +20,7 @@ TMeshIntersectOptFrm::TMeshIntersectOptFrm(QWidget* owner) : TBaseForm(owner)
   SelectSeamsCB = HintedCheckBox(this, "SelectSeamsCB", QStringLiteral("Select connection area"), false, {});
   layout->addWidget(SelectOnlyBut);
   layout->addWidget(SelectSeamsCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
   connect(CutThicknessTB, &QSlider::valueChanged, this, &TMeshIntersectOptFrm::CutThicknessTBChange);
 }
 

@@ -22,7 +22,7 @@ TMeshRemeshOptFrm::TMeshRemeshOptFrm(QWidget* owner) : TBaseForm(owner)
                                       QStringLiteral("Do not change border edges"), false, {});
   layout->addWidget(SelectionOnlyCB);
   layout->addWidget(DoNotTouchBorderCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
 }
 
 int32_t TMeshRemeshOptFrm::Iterations() const

@@ -16,6 +16,6 @@ TMeshSelectVisibilityFrm::TMeshSelectVisibilityFrm(QWidget* owner) : TBaseForm(o
   RecalcOcclusionCB =
       HintedCheckBox(this, "RecalcOcclusionCB", QStringLiteral("Recalculate Visibility"), false, {});
   layout->addWidget(RecalcOcclusionCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
   OKBut->setText(QStringLiteral("OK"));
 }
