@@ -584,6 +584,8 @@ public:
   void CreateAmbientTexture();
 
   // -- the cut line (cutting/cut_line.h, cutting/cut_line_cut.h)
+  void ClearCutLine();
+  bool HasCutLine() const;
   void AddCutLinePt(const vectord3& thePt, const vectord3& theDir);
   void MoveCutLinePt(int32_t idx, const vectord3& thePt, const vectord3& theDir);
   void DeleteCutLinePt(int32_t idx);
