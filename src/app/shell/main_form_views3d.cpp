@@ -21,8 +21,6 @@
 #include "app/options/options_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
-
-#include "app/shell/deviation_legend.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_orient.h"
@@ -30,6 +28,7 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "stats/widgets/warp/warp_tps_form.h"
+#include "ui/volume/transfer_funct_dlg.h"
 
 namespace {
 
@@ -272,6 +271,7 @@ void TMainForm::SetToMovieFrames(int32_t frame)
     SetToFrame(frame);
     ForEachRecord(*openPatients_, [frame](TRadChild& record) { record.SetToFrame(frame); });
   }
+  if (TransferFunctDlg) TransferFunctDlg->UpdateData();
   UpdateActionsAndMenus();
   DrawDisplay();
 }
