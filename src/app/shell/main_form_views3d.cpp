@@ -28,7 +28,6 @@
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
 #include "stats/widgets/warp/warp_tps_form.h"
-#include "ui/volume/transfer_funct_dlg.h"
 
 namespace {
 
@@ -271,7 +270,7 @@ void TMainForm::SetToMovieFrames(int32_t frame)
     SetToFrame(frame);
     ForEachRecord(*openPatients_, [frame](TRadChild& record) { record.SetToFrame(frame); });
   }
-  if (TransferFunctDlg) TransferFunctDlg->UpdateData();
+  // The action update refreshes the pages and the transfer-function window.
   UpdateActionsAndMenus();
   DrawDisplay();
 }
