@@ -158,6 +158,9 @@ void RegisterSoftBodyCommands(TCommandRegistry& commands, TCommandContext& windo
     running = false;
     window.UpdateActionsAndMenus();
   });
+  TCreatePage& create = *window.Pages().TabCreate;
+  create.CreateSoftBdBut->setDefaultAction(&commands.Action(ActionId::ActionSoftBdCreate));
+  create.OpenSoftBdBut->setDefaultAction(&commands.Action(ActionId::ActionSoftBodyOpen));
   TSoftBodyPage& page = *window.Pages().TabSoftBd;
   page.SoftBdResetBut->setDefaultAction(&commands.Action(ActionId::ActionSoftBdReset));
   page.SoftBdRunBut->setDefaultAction(&commands.Action(ActionId::ActionSoftBodyRun));

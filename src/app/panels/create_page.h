@@ -23,7 +23,8 @@ class TRawVolume;
 // (its isosurface by "Thresholding", its current label by "Segmentation"); the "Point
 // Cloud..." button shows the sheet of new point clouds made from a volume or a mesh; the
 // "Slice..." button the sheet of new slices, "Image..." that of new images (of the 3D
-// view, a composite of the patient's images, a slice of a volume).
+// view, a composite of the patient's images, a slice of a volume), "Soft Body..." that of
+// new soft bodies (an empty one, or one read from a file).
 class TCreatePage : public QWidget {
   Q_OBJECT
 public:
@@ -66,8 +67,8 @@ public:
   QCheckBox* MeshMergeUseWeightsCB;
   QToolButton* MeshMergeBut;
 
-  QPushButton* RadAuxCreateCloudBut;
-  QWidget* CreateCloudTS;
+  QPushButton* RadAuxCreatePtCloudBut;
+  QWidget* CreatePtCloudTS;
   QLineEdit* CloudCreateNameEd;
   QPushButton* CloudCreateColorPanel;
   QComboBox* PtCloudSelectSourceCB;
@@ -95,6 +96,11 @@ public:
   QToolButton* ImageCreateCompositeBut;  // "ActionImageCreateComposite"
   QRadioButton* ImageVolSliceRG[3];  // "X", "Y", "Z"
   QToolButton* ImageCreateVolSliceBut;  // "ActionImageCreateVolSlice"
+
+  QPushButton* RadAuxCreateSoftBdBut;
+  QWidget* CreateSoftBdTS;
+  QToolButton* CreateSoftBdBut;  // "ActionSoftBdCreate"
+  QToolButton* OpenSoftBdBut;    // "ActionSoftBodyOpen"
   // The plane chosen in "Slice:" (0 X, 1 Y, 2 Z); -1 for none.
   int32_t ImageVolSlicePlane() const;
 
@@ -102,6 +108,7 @@ private:
   void BuildMeshFromImageGroup();
   void BuildSliceSheet(class QVBoxLayout& layout);
   void BuildImageSheet(class QVBoxLayout& layout);
+  void BuildSoftBodySheet(class QVBoxLayout& layout);
   void CreateColorPanelClick();
   void ShowSheet(QWidget* sheet, bool show);
   void PtCloudSelectSourceCBChange();

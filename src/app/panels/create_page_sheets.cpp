@@ -105,6 +105,23 @@ void TCreatePage::BuildImageSheet(QVBoxLayout& layout)
           [this](bool down) { ShowSheet(CreateImageTS, down); });
 }
 
+void TCreatePage::BuildSoftBodySheet(QVBoxLayout& layout)
+{
+  RadAuxCreateSoftBdBut =
+      Named(new QPushButton(QStringLiteral("Soft Body..."), this), "RadAuxCreateSoftBdBut");
+  RadAuxCreateSoftBdBut->setCheckable(true);
+  layout.insertWidget(4, RadAuxCreateSoftBdBut);
+  CreateSoftBdTS = Named(new QWidget(CreateChildPgCtrl), "CreateSoftBdTS");
+  CreateChildPgCtrl->addTab(CreateSoftBdTS, QStringLiteral("Soft Body"));
+  auto* form = new QFormLayout(CreateSoftBdTS);
+  CreateSoftBdBut = Named(new QToolButton(CreateSoftBdTS), "CreateSoftBdBut");
+  form->addRow(CreateSoftBdBut);
+  OpenSoftBdBut = Named(new QToolButton(CreateSoftBdTS), "OpenSoftBdBut");
+  form->addRow(OpenSoftBdBut);
+  connect(RadAuxCreateSoftBdBut, &QPushButton::toggled, this,
+          [this](bool down) { ShowSheet(CreateSoftBdTS, down); });
+}
+
 int32_t TCreatePage::ImageVolSlicePlane() const
 {
   for (int32_t i = 0; i < 3; ++i)

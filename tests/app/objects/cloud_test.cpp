@@ -195,8 +195,8 @@ TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
   mesh->threshold = 7;
   mesh->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, 50, false);
   files_.asked.clear();
-  page.RadAuxCreateCloudBut->click();
-  EXPECT_TRUE(page.CreateCloudTS->isVisibleTo(&page));
+  page.RadAuxCreatePtCloudBut->click();
+  EXPECT_TRUE(page.CreatePtCloudTS->isVisibleTo(&page));
   ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 1);
   EXPECT_FALSE(page.CloudCreateThresholdRG->isEnabled()) << "thresholds are for volumes";
   page.CloudCreateNameEd->setText(QStringLiteral("Vertices"));
