@@ -311,6 +311,9 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   layout->addLayout(editing);
   editing_ = editing;
   MeshDynamicsP = new TMeshDynamicsGroup(this);
+  MeshDynamicsP->showMenu = [this](QToolButton& button, QMenu& menu) {
+    this->links.PopupMenu(button, menu.objectName().toStdString());
+  };
   layout->addWidget(MeshDynamicsP);
   layout->addStretch();
 }
