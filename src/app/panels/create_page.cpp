@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,7 @@ TCreatePage::TCreatePage(TPropertyPageLinks& links, QWidget* parent)
   auto* thresholding =
       Named(new QGroupBox(QStringLiteral("Thresholding"), CreateMeshTS), "CreateMeshThresholdGB");
   auto* thresholdLayout = new QVBoxLayout(thresholding);
+  thresholdLayout->addWidget(new QLabel(QStringLiteral("Threshold:"), thresholding));
   const char* const thresholds[3][2] = {{"MeshCreateThresholdPrimary", "Primary"},
                                         {"MeshCreateThresholdSecondary", "Secondary"},
                                         {"MeshCreateThresholdAdaptive", "Adaptive"}};

@@ -220,6 +220,9 @@ void TMainForm::InstallMeshEditingMenus()
   vertices.addSeparator();
   add(vertices, ActionId::ActionMeshProject);
   add(vertices, ActionId::ActionMeshFlattenRigid);
+  // Kept hidden: it computes nothing.
+  add(vertices, ActionId::ActionMeshCurvatures);
+  Action(ActionId::ActionMeshCurvatures)->setVisible(false);
   // "Mesh Operations" of the mesh page.
   QMenu& operations = *menu("PopupMeshBool", "Mesh Operations");
   add(operations, ActionId::ActionMeshCreateSeparate);
