@@ -128,7 +128,14 @@ TCreatePage::TCreatePage(TPropertyPageLinks& links, QWidget* parent)
   CloudCreateThresholds[0]->setChecked(true);
   cloudForm->addRow(CloudCreateThresholdRG);
   CreateCloudBut = Named(new QToolButton(CreatePtCloudTS), "CreateCloudBut");
-  cloudForm->addRow(CreateCloudBut);
+  ShowHistoStickButCloud = Named(new QToolButton(CreatePtCloudTS), "ShowHistoStickButCloud");
+  ShowHistoStickButCloud->setCheckable(true);
+  ShowHistoStickButCloud->setEnabled(false);
+  auto* cloudButtons = new QHBoxLayout;
+  cloudButtons->addWidget(CreateCloudBut);
+  cloudButtons->addWidget(ShowHistoStickButCloud);
+  cloudButtons->addStretch();
+  cloudForm->addRow(cloudButtons);
 
   BuildMeshFromImageGroup();
   BuildSliceSheet(*layout);
@@ -260,5 +267,7 @@ void TCreatePage::PtCloudSelectSourceCBChange()
   if (PtCloudSelectSourceCB->currentIndex() < 0) return;
   const auto* record =
       static_cast<const TRadChild*>(PtCloudSelectSourceCB->currentData().value<void*>());
-  CloudCreateThresholdRG->setEnabled(dynamic_cast<const TRawVolume*>(record) != nullptr);
+  const bool volume = dynamic_cast<const TRawVolume*>(record) != nullptr;
+  CloudCreateThresholdRG->setEnabled(volume);
+  ShowHistoStickButCloud->setEnabled(volume);
 }

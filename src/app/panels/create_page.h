@@ -75,6 +75,9 @@ public:
   class QGroupBox* CloudCreateThresholdRG;
   QRadioButton* CloudCreateThresholds[3];
   QToolButton* CreateCloudBut;  // "ActionPtCloudCreateFrom"
+  // Shows or hides the transfer-function window ("ActionVTransferFunctDlg"), down while it
+  // is shown; enabled for volume sources only.
+  QToolButton* ShowHistoStickButCloud;
 
   QToolButton* CreateMeshFromImBut;  // "ActionMeshCreateFromIm"
 

@@ -222,8 +222,16 @@ TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
   volume->currentLabel = 0;
   volume->LabelVoxelsByThreshold(128, 255);
   ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 2) << "clouds are no source";
+  EXPECT_FALSE(page.ShowHistoStickButCloud->isEnabled()) << "the histogram is for volumes";
   page.PtCloudSelectSourceCB->setCurrentIndex(1);
   EXPECT_TRUE(page.CloudCreateThresholdRG->isEnabled());
+  // The sticky histogram button shows the transfer-function window and stays down.
+  ASSERT_TRUE(page.ShowHistoStickButCloud->isEnabled());
+  page.ShowHistoStickButCloud->click();
+  EXPECT_TRUE(page.ShowHistoStickButCloud->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionVTransferFunctDlg)->isChecked());
+  page.ShowHistoStickButCloud->click();
+  EXPECT_FALSE(page.ShowHistoStickButCloud->isChecked());
   page.CloudCreateThresholds[2]->setChecked(true);
   Form().UpdateActionsAndMenus();
   page.CreateCloudBut->click();
