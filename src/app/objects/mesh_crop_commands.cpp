@@ -31,6 +31,7 @@ void Crop(TCommandContext& window, TMeshSurface& mesh, bool (TMeshSurface::*crop
              {before, after, before > 0 ? 100.0 * after / before : 100.0}),
       0);
   MeshTopologyCheck(mesh);
+  window.OpenPatients().UpdateAllOpenWindows();  // the holes window follows
   window.UpdateActionsAndMenus();
   window.DrawDisplay();
 }
