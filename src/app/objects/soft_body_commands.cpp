@@ -22,7 +22,9 @@
 
 namespace fs = std::filesystem;
 
-const char* const SoftBodyOpenFilter = "TET files (*.tet)|*.tet|HEX files (*.hex)|*.hex";
+const char* const SoftBodyOpenFilter =
+    "All (*.tet; *.hex)|*.tet;*.hex|TET files (*.tet)|*.tet|HEX files (*.hex)|*.hex|All files "
+    "(*.*)|*.*";
 
 TSoftBody* AddSoftBodyFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
                                std::string& why)
