@@ -233,6 +233,8 @@ void TMainForm::InstallMeshEditingMenus()
   operations.addSeparator();
   add(operations, ActionId::ActionMeshConvexHull);
   add(operations, ActionId::ActionMeshBallPivot);
+  operations.addSection(QStringLiteral("Symmetry"));
+  add(operations, ActionId::ActionSliceSymmetry);
   operations.addSection(QStringLiteral("Inset / Offset"));
   add(operations, ActionId::ActionMeshHollow);
 }
