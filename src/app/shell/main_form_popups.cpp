@@ -200,6 +200,13 @@ void TMainForm::InstallMeshEditingMenus()
   add(select, ActionId::ActionMeshSelAmbient);
   select.addSeparator();
   add(select, ActionId::ActionMeshSelectFromVertices);
+  // The point cloud of the selected vertices under this menu's own caption.
+  QAction* cloud = Action(ActionId::ActionMeshCloudFromSelectedVertices);
+  QAction* fromVertices = select.addAction(QStringLiteral("Create Point Cloud from Vertices"));
+  fromVertices->setObjectName(QStringLiteral("MenuMeshCloudFromVertices"));
+  OnAction(fromVertices, [cloud] { cloud->trigger(); });
+  connect(cloud, &QAction::changed, fromVertices,
+          [cloud, fromVertices] { fromVertices->setEnabled(cloud->isEnabled()); });
   add(select, ActionId::ActionMeshRegionGrow);
   select.addSeparator();
   add(*select.addMenu(QStringLiteral("Delete Selection")), ActionId::ActionMeshSelDelete);
