@@ -112,6 +112,11 @@ private:
   void BuildSliceSheet(class QVBoxLayout& layout);
   void BuildImageSheet(class QVBoxLayout& layout);
   void BuildSoftBodySheet(class QVBoxLayout& layout);
+  // A button of the page (inserted at at) that shows its sheet, a new tab of the sheets;
+  // the sheet's form layout.
+  class QFormLayout* AddSheet(class QVBoxLayout& layout, int at, QPushButton*& button,
+                              const char* buttonName, const QString& caption, QWidget*& sheet,
+                              const char* sheetName, const QString& tab);
   void CreateColorPanelClick();
   void ShowSheet(QWidget* sheet, bool show);
   void PtCloudSelectSourceCBChange();

@@ -2,6 +2,7 @@
 // composed with the image layer, the result read from the tools and from the pixels.
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -232,9 +233,18 @@ TEST_F(DisplayTools, OrbitDragsAnEdgeOfTheShownClipBox)
   double left = right;
   while (image_->PointInClippingBox(float(left - 0.25), float(y)) == 21) left -= 0.25;
   const QPoint edge = Device((left + right) / 2, y);
-  QTest::mouseMove(Box(), edge);
+  // Moves without a button, delivered at once.
+  auto hover = [this](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), Box()->mapToGlobal(QPointF(at)),
+                     Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(Box(), &move);
+  };
+  hover(edge);
   EXPECT_EQ(Box()->cursor().shape(), Qt::SizeFDiagCursor);
-  QTest::mouseMove(Box(), Device(ImageLeft + w * PixelSize / 2, ImageTop + h * PixelSize + 200));
+  const QPoint away(5, 5);
+  const TFloatPoint awayData = display_->Mapping().DeviceToData(away.x(), away.y());
+  ASSERT_EQ(image_->PointInClippingBox(float(awayData.x), float(awayData.y)), 0u);
+  hover(away);
   EXPECT_EQ(Box()->cursor().shape(), Qt::OpenHandCursor);
 
   QTest::mousePress(Box(), Qt::LeftButton, {}, edge);
