@@ -38,6 +38,8 @@ public:
   void AlignmentPoint(TRadChild&, double, double) override {}
   bool MeshUndoStep(TMeshSurface&, const std::string&) override { return true; }
   void HolesChanged() override {}
+  void ObjectPoseChanged() override {}
+  void MeshSelectionChanged() override {}
   bool AlignmentPairRay(const vectord3&, const vectord3&) override { return false; }
   void DrawAlignmentPairs() override {}
 

@@ -50,9 +50,10 @@ bool TPatientDialogs::ConfirmReplaceObjectFiles(const std::string& folder)
              "Patient data will be saved anyway.", tdiInformation, true, mrNo) == mrYes;
 }
 
-bool TPatientDialogs::AskYesNo(const std::string& title, const std::string& text)
+bool TPatientDialogs::AskYesNo(const std::string& title, const std::string& text, bool warning)
 {
-  return ShowTaskMessage(owner, Q(title), Q(text), tdiNone, tcbYes | tcbNo, tcbNo) == mrYes;
+  return ShowTaskMessage(owner, Q(title), Q(text), warning ? tdiWarning : tdiNone, tcbYes | tcbNo,
+                         tcbNo) == mrYes;
 }
 
 int TPatientDialogs::AskChoice(const std::string& title, const std::string& text,

@@ -27,8 +27,9 @@ public:
   virtual bool ConfirmOverwritePatient(const std::string& title) = 0;
   // "Replace existing object files?" for the objects folder; true for "Overwrite".
   virtual bool ConfirmReplaceObjectFiles(const std::string& folder) = 0;
-  // A question answered with Yes (true) or No.
-  virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+  // A question answered with Yes (true) or No, with the warning icon when warning.
+  virtual bool AskYesNo(const std::string& title, const std::string& text,
+                        bool warning = false) = 0;
   // A question with buttons of its own: the index of the button chosen, -1 when the box
   // was closed otherwise (what answerers without such boxes give).
   virtual int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&)

@@ -5,6 +5,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 bool OpenGLSetupPending = true;
 TVolRenderingEngine VolRenderingEngine = vreSoftRay;
@@ -14,7 +15,6 @@ bool VertexBuffersAvailable = false;
 bool BlendEquationAvailable = false;
 TGLFramebuffer MainFramebuffer;
 std::array<int32_t, 2> MaxViewportDims{};
-int32_t Max3DTextureSize = 0;
 std::string AntialiasingText;
 const std::array<const char*, 5> SampleCountNames{"No multisampling", "2x MSAA", "4x MSAA",
                                                   "8x MSAA", "16x MSAA"};

@@ -30,7 +30,6 @@ extern bool BlendEquationAvailable;
 // The frame buffer of the picking and off-screen passes (empty before the set-up).
 extern TGLFramebuffer MainFramebuffer;
 extern std::array<int32_t, 2> MaxViewportDims;
-extern int32_t Max3DTextureSize;
 // "Supported samples/pixel: ... Active: ..." of the last set-up.
 extern std::string AntialiasingText;
 inline constexpr std::array<int32_t, 5> SampleCounts{1, 2, 4, 8, 16};

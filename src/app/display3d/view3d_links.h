@@ -105,6 +105,11 @@ public:
   virtual bool MeshUndoStep(TMeshSurface& mesh, const std::string& caption) = 0;
   // The selected mesh's holes or their selection changed (the holes window follows).
   virtual void HolesChanged() = 0;
+  // The selected record moved during a handle drag (the position dialog follows).
+  virtual void ObjectPoseChanged() = 0;
+  // The selected mesh's triangle selection changed (the mesh alignment window's count of
+  // selected vertices follows).
+  virtual void MeshSelectionChanged() = 0;
   // A digitizer ray (from depth 0 towards depth 1): while the mesh alignment window is
   // shown it takes a pair point there and the answer is true.
   virtual bool AlignmentPairRay(const vectord3& origin, const vectord3& direction) = 0;

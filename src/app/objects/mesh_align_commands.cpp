@@ -77,9 +77,7 @@ TMeshAlignFrm& AlignWindow(TCommandContext& window)
   };
   host.zoomExtent = [] { return Zoom3D; };
   alignWindow = CreateForm<TMeshAlignFrm>(std::move(host), window.DialogParent());
-  open.AddOpenWindowRefresh([] {
-    if (alignWindow) alignWindow->MyUpdate();
-  });
+  open.AddOpenWindowRefresh([] { RefreshAlignWindow(); });
   return *alignWindow;
 }
 
@@ -122,6 +120,11 @@ TMeshAlignFrm& MeshAligner(TCommandContext& window) { return AlignWindow(window)
 void RefreshPositionWindow()
 {
   if (positionWindow) positionWindow->MyUpdate();
+}
+
+void RefreshAlignWindow()
+{
+  if (alignWindow) alignWindow->MyUpdate();
 }
 
 bool AlignmentPairRay(const vectord3& origin, const vectord3& direction)

@@ -17,6 +17,8 @@ void RegisterMeshAlignCommands(TCommandRegistry& commands, TCommandContext& wind
 
 // The position dialog follows the selected record's pose, when it is shown.
 void RefreshPositionWindow();
+// The Align Meshes window follows the selection (its counts), when it is shown.
+void RefreshAlignWindow();
 // A ray of the 3D digitizer: while the Align Meshes window is shown it takes a pair point
 // there (true); otherwise false and nothing happens.
 bool AlignmentPairRay(const vectord3& origin, const vectord3& direction);

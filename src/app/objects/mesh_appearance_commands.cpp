@@ -137,6 +137,9 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
       updateOpenWindows();
     });
   }
+  QAction& depth = commands.Action(ActionId::ActionMeshInternalDepth);
+  depth.setToolTip(QStringLiteral("Compute Internal Depth"));
+  depth.setStatusTip(QStringLiteral("Distance to opposite surface along vertex normal."));
   // The curvature measures and the internal depth: the action's tag is the quantity.
   for (const ActionId action :
        {ActionId::ActionMeshCurvatureMean, ActionId::ActionMeshCurvatureGaussian,

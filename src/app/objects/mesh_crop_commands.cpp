@@ -47,6 +47,7 @@ void Crop(TCommandContext& window, TMeshSurface& mesh, bool (TMeshSurface::*crop
         0);
     MeshTopologyCheck(mesh);
   }
+  window.OpenPatients().UpdateAllOpenWindows();  // the holes window follows
   window.UpdateActionsAndMenus();
   window.DrawDisplay();
 }

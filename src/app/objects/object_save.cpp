@@ -196,7 +196,7 @@ bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask)
   if (chosen.empty()) return false;
   TWaitCursor wait;
   if (volume.SaveToFileAnalyze(chosen) != 0) {
-    ask.Message("Error, could not save volume", volume.lastWriteStatus.Message(), true);
+    ask.Message("Error, could not save volume", volume.lastWriteStatus.Message(), false);
     return false;
   }
   MarkLinkedObjectSaved(volume, chosen);

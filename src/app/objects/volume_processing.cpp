@@ -71,7 +71,7 @@ void PostLine(const std::string& line, uint8_t priority)
 
 bool Confirmed(const TVolumeQuestions& ask, const std::string& question)
 {
-  return !ask.ask || ask.ask(question);
+  return !ask.ask || ask.ask(question, "");
 }
 
 std::string Sizes(const std::array<int32_t, 3>& n)
@@ -266,8 +266,9 @@ void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContex
   const auto volume = [&window] { return dynamic_cast<TRawVolume*>(SelectedRecord(window)); };
   QWidget* parent = window.DialogParent();
   TVolumeQuestions questions;
-  questions.ask = [parent](const std::string& question) {
-    return ShowTaskMessage(parent, QString::fromStdString(question), QString(), tdiNone,
+  questions.ask = [parent](const std::string& question, const std::string& text) {
+    return ShowTaskMessage(parent, QString::fromStdString(question), QString::fromStdString(text),
+                           tdiNone,
                            TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) == mrYes;
   };
   questions.tell = [parent](const std::string& message) {
@@ -379,6 +380,6 @@ void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContex
     KeptForm<TColorizeDlg>(window.DialogParent()).ExecuteVolumeMap(&v->mipLUT);
     window.DrawDisplay();
   });
-  page.VolumeDownsampleBut->setDefaultAction(downsample);
+  page.VolumeDownHalfBut->setDefaultAction(downsample);
   page.VolumeCropClippedBut->setDefaultAction(crop);
 }

@@ -115,7 +115,7 @@ TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const 
   connect(VolumeFilterBut, &QToolButton::clicked, this,
           [this] { this->links.PopupMenu(*VolumeFilterBut, "PopupMenuVolFilter"); });
   VolumeCropClippedBut = filterButton("VolumeCropClippedBut", QStringLiteral("Crop"));
-  VolumeDownsampleBut = filterButton("VolumeDownsampleBut", QStringLiteral("1/2 Size"));
+  VolumeDownHalfBut = filterButton("VolumeDownHalfBut", QStringLiteral("1/2 Size"));
   filters->addStretch();
   LabelsPanel = new TVolumeLabelsPanel(this);
   column->addWidget(LabelsPanel);

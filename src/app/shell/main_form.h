@@ -273,6 +273,9 @@ public:
   void InstallVolumeDisplaySwitches();
   // Volume rendering of aVol on or off, then the actions and the views follow.
   void VolumeRenderToggle(TRawVolume& aVol, bool flag);
+  // The volume's rendering mode, clamped to iso..x-ray; the window follows only a change
+  // (true).
+  bool VolumeRenderMode(TRawVolume& aVol, int32_t mode);
   // The adaptive threshold's levels' menu (PopupMenuVolAdapLevels, the right button of
   // button).
   void InstallAdaptiveLevelMenu(class QToolButton& button);

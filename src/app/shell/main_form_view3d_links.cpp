@@ -267,6 +267,16 @@ void TMainFormView3DLinks::HolesChanged()
   form_.OpenPatients().UpdateAllOpenWindows();
 }
 
+void TMainFormView3DLinks::ObjectPoseChanged()
+{
+  RefreshPositionWindow();
+}
+
+void TMainFormView3DLinks::MeshSelectionChanged()
+{
+  RefreshAlignWindow();
+}
+
 bool TMainFormView3DLinks::AlignmentPairRay(const vectord3& origin, const vectord3& direction)
 {
   return ::AlignmentPairRay(origin, direction);

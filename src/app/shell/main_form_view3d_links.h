@@ -47,6 +47,8 @@ public:
   void AlignmentPoint(TRadChild& dataset, double x, double y) override;
   bool MeshUndoStep(TMeshSurface& mesh, const std::string& caption) override;
   void HolesChanged() override;
+  void ObjectPoseChanged() override;
+  void MeshSelectionChanged() override;
   bool AlignmentPairRay(const vectord3& origin, const vectord3& direction) override;
   void DrawAlignmentPairs() override;
 

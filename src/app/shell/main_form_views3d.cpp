@@ -23,8 +23,6 @@
 #include "app/options/options_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
-
-#include "app/shell/deviation_legend.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_orient.h"
@@ -282,6 +280,7 @@ void TMainForm::SetToMovieFrames(int32_t frame)
     SetToFrame(frame);
     ForEachRecord(*openPatients_, [frame](TRadChild& record) { record.SetToFrame(frame); });
   }
+  // The action update refreshes the pages and the transfer-function window.
   UpdateActionsAndMenus();
   DrawDisplay();
 }

@@ -35,7 +35,7 @@ bool TFakeQuestions::ConfirmReplaceObjectFiles(const std::string&)
   return replaceObjectFiles;
 }
 
-bool TFakeQuestions::AskYesNo(const std::string& title, const std::string&)
+bool TFakeQuestions::AskYesNo(const std::string& title, const std::string&, bool)
 {
   asked.push_back(title);
   return yes;

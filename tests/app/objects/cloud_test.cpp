@@ -195,7 +195,7 @@ TEST_F(CloudTest, SaveAsUnderANameThatIsNotOBJWritesNothing)
   EXPECT_EQ(optionsShown, 0);
   // Written as "saved.OBJ", it reads back.
   files_.saveFile = folder_.File("saved.OBJ");
-  WhenModalShown([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("OKBtn")->click(); });
+  WhenModalShown([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("OKBut")->click(); });
   ASSERT_TRUE(Trigger("ActionObjectSave"));
   EXPECT_EQ(cloud->fileName, files_.saveFile);
   TPointCloud back;
@@ -228,8 +228,8 @@ TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
   mesh->threshold = 7;
   mesh->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, 50, false);
   files_.asked.clear();
-  page.RadAuxCreateCloudBut->click();
-  EXPECT_TRUE(page.CreateCloudTS->isVisibleTo(&page));
+  page.RadAuxCreatePtCloudBut->click();
+  EXPECT_TRUE(page.CreatePtCloudTS->isVisibleTo(&page));
   ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 1);
   EXPECT_FALSE(page.CloudCreateThresholdRG->isEnabled()) << "thresholds are for volumes";
   page.CloudCreateNameEd->setText(QStringLiteral("Vertices"));
@@ -255,8 +255,16 @@ TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
   volume->currentLabel = 0;
   volume->LabelVoxelsByThreshold(128, 255);
   ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 2) << "clouds are no source";
+  EXPECT_FALSE(page.ShowHistoStickButCloud->isEnabled()) << "the histogram is for volumes";
   page.PtCloudSelectSourceCB->setCurrentIndex(1);
   EXPECT_TRUE(page.CloudCreateThresholdRG->isEnabled());
+  // The sticky histogram button shows the transfer-function window and stays down.
+  ASSERT_TRUE(page.ShowHistoStickButCloud->isEnabled());
+  page.ShowHistoStickButCloud->click();
+  EXPECT_TRUE(page.ShowHistoStickButCloud->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionVTransferFunctDlg)->isChecked());
+  page.ShowHistoStickButCloud->click();
+  EXPECT_FALSE(page.ShowHistoStickButCloud->isChecked());
   page.CloudCreateThresholds[2]->setChecked(true);
   Form().UpdateActionsAndMenus();
   page.CreateCloudBut->click();

@@ -10,6 +10,7 @@
 
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
+#include "volume/filters/mean_filter_ring.h"
 #include "volume/io/volume_fixtures.h"
 #include "volume/volume_samples.h"
 
@@ -65,6 +66,28 @@ TEST(NeighbourhoodFilters, MedianAndMeanMatchScipyInside)
     EXPECT_EQ(v->globalMax, globalMax);  // the range stays
     EXPECT_TRUE(v->DirtyLink);  // the volume is marked changed
   }
+}
+
+// The ring of r + 1 slices, the mean's way when memory is short, gives every voxel of the
+// whole-volume path, borders included.
+TEST(NeighbourhoodFilters, TheMeanThroughARingOfSlicesEqualsTheWholeVolumePath)
+{
+  for (int r : {1, 2, 3}) {
+    auto whole = FilterInput();
+    auto ring = FilterInput();
+    ring->DirtyLink = false;
+    ASSERT_EQ(whole->MeanFilter(r, nullptr), 0);
+    ASSERT_EQ(MeanFilterInRing(*ring, r, nullptr), 0);
+    EXPECT_TRUE(ring->DirtyLink);
+    for (int z = 0; z < FilterNZ; ++z)
+      for (int y = 0; y < FilterNY; ++y)
+        for (int x = 0; x < FilterNX; ++x)
+          ASSERT_EQ(VoxelAt(*ring, x, y, z), VoxelAt(*whole, x, y, z))
+              << "r " << r << " at " << x << ", " << y << ", " << z;
+  }
+  auto v = FilterInput();
+  ASSERT_EQ(MeanFilterInRing(*v, 2, nullptr), 0);
+  ExpectInteriorMatches(*v, "filter_mean_r2.raw", 2);
 }
 
 TEST(NeighbourhoodFilters, MedianAtACornerTakesTheUpperMiddleOfItsEightValues)

@@ -372,14 +372,14 @@ void TDisplayToolHost::OrbitTool(int32_t phase, const TToolMouse& m)
     orbitPress_ = {std::round(m.x), std::round(m.y)};
     clipEdge_ = image ? image->PointInClippingBox(float(m.x), float(m.y)) : 0;
     if (image) clipAtDown_ = image->clip;
-    SetDisplayCursor(clipEdge_ != 0 ? crMover : crHand);
+    SetDisplayCursor(clipEdge_ != 0 ? crClip3D : crHand);
     return;
   }
   if (phase == 1) {
     if (!orbitPressed_) {
       // Hovering only shows what a press would take.
       clipEdge_ = image ? image->PointInClippingBox(float(m.x), float(m.y)) : 0;
-      SetDisplayCursor(clipEdge_ != 0 ? crMover : crHand);
+      SetDisplayCursor(clipEdge_ != 0 ? crClip3D : crHand);
       return;
     }
     if (clipEdge_ != 0) {

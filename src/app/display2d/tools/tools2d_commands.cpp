@@ -27,6 +27,9 @@ TTools2DCommands::TTools2DCommands(TCommandRegistry& commands, TCommandContext& 
     group->addAction(action);
     commands.Register(entry.id, [this, action] { ChooseTool(action); });
   }
+  // The 3D ruler's first end is set by a right click, its second by a Ctrl+right click.
+  commands.Action(ActionId::ActionRuler)
+      .setStatusTip(QStringLiteral("click and Ctrl-click (in 3D)"));
 
   TFlickerLinks& flickerLinks = *this;
   flicker_ =
