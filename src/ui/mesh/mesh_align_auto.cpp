@@ -390,6 +390,6 @@ void TMeshAlignFrm::CopyPairDistances()
 {
   if (PairDistances.empty()) return;
   QStringList lines;
-  for (float d : PairDistances) lines << Q(FloatToStr(std::sqrt(double(d)) / UnitsPerMM));
+  for (float d : PairDistances) lines << Q(FloatToStr(std::sqrt(double(d)) / UnitsPerMM, DefaultLocaleFormatSettings()));
   QApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
 }
