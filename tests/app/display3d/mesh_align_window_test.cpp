@@ -17,7 +17,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -33,6 +36,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/kz_controls.h"
+#include "framework/widgets/track_bar_tip.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
@@ -659,4 +663,55 @@ TEST_F(MeshAlignWindow, TheColourMapListDrawsEachMapAsABar)
   EXPECT_GE(view->viewport()->width(), row.width());
   EXPECT_EQ(picture.pixelColor(row.width() - 2, 1), QColor(198, 211, 239)) << "highlighted";
   list->hidePopup();
+}
+
+namespace {
+
+void SendMouse(QSlider* bar, QEvent::Type type, QPoint at)
+{
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(bar, &event);
+}
+
+}  // namespace
+
+// The position dialog opens over the centre of the main window, and dragging a turn's
+// track bar shows its angle above the thumb while the turn is previewed.
+TEST_F(MeshAlignWindow, ThePositionDialogOpensCentredAndTipsTheAngleOfADraggedTurn)
+{
+  TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
+  Open().SetSelected(patient_, &mesh);
+  Show3DPage();
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionObjectPos)->trigger();
+  auto* d = Form().findChild<TImagePosDlg*>();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  const QPoint centre = Form().frameGeometry().center(), placed = d->frameGeometry().center();
+  EXPECT_LE((centre - placed).manhattanLength(), 40);
+
+  QSlider* bar = d->rotTrack[2];
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.tickPosition = bar->tickPosition();
+  const QRect thumb =
+      bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar);
+  const QPoint to = thumb.center() + QPoint(bar->width() / 4, 0);
+  SendMouse(bar, QEvent::MouseButtonPress, thumb.center());
+  SendMouse(bar, QEvent::MouseMove, to);
+  QLabel* tip = TrackBarPositionTip(bar);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->isVisible());
+  ASSERT_GT(bar->value(), 0);
+  EXPECT_EQ(tip->text(), QString::number(bar->value()));
+  EXPECT_EQ(d->angleEd[2]->text(), QString::number(bar->value()));
+  EXPECT_NEAR(std::atan2(mesh.theMatrix[1], mesh.theMatrix[0]) * 180 / M_PI, bar->value(), 1e-3)
+      << "the turn is previewed";
+  SendMouse(bar, QEvent::MouseButtonRelease, to);
+  EXPECT_FALSE(tip->isVisible());
 }
