@@ -17,10 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QMouseEvent>
 #include <QRadioButton>
-#include <QSlider>
-#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -42,6 +39,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh_align_window_fixture.h"
 #include "support/box_soup.h"
+#include "support/slider_drag.h"
 #include "ui/mesh/mesh_align_frm.h"
 #include "ui/objects/image_pos_dlg.h"
 
@@ -665,18 +663,6 @@ TEST_F(MeshAlignWindow, TheColourMapListDrawsEachMapAsABar)
   list->hidePopup();
 }
 
-namespace {
-
-void SendMouse(QSlider* bar, QEvent::Type type, QPoint at)
-{
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, held,
-                    Qt::NoModifier);
-  QApplication::sendEvent(bar, &event);
-}
-
-}  // namespace
-
 // The position dialog opens over the centre of the main window, and dragging a turn's
 // track bar shows its angle above the thumb while the turn is previewed.
 TEST_F(MeshAlignWindow, ThePositionDialogOpensCentredAndTipsTheAngleOfADraggedTurn)
@@ -693,17 +679,10 @@ TEST_F(MeshAlignWindow, ThePositionDialogOpensCentredAndTipsTheAngleOfADraggedTu
   EXPECT_LE((centre - placed).manhattanLength(), 40);
 
   QSlider* bar = d->rotTrack[2];
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.tickPosition = bar->tickPosition();
-  const QRect thumb =
-      bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar);
+  const QRect thumb = SliderThumb(*bar);
   const QPoint to = thumb.center() + QPoint(bar->width() / 4, 0);
-  SendMouse(bar, QEvent::MouseButtonPress, thumb.center());
-  SendMouse(bar, QEvent::MouseMove, to);
+  SendSliderMouse(bar, QEvent::MouseButtonPress, thumb.center());
+  SendSliderMouse(bar, QEvent::MouseMove, to);
   QLabel* tip = TrackBarPositionTip(bar);
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->isVisible());
@@ -712,6 +691,6 @@ TEST_F(MeshAlignWindow, ThePositionDialogOpensCentredAndTipsTheAngleOfADraggedTu
   EXPECT_EQ(d->angleEd[2]->text(), QString::number(bar->value()));
   EXPECT_NEAR(std::atan2(mesh.theMatrix[1], mesh.theMatrix[0]) * 180 / M_PI, bar->value(), 1e-3)
       << "the turn is previewed";
-  SendMouse(bar, QEvent::MouseButtonRelease, to);
+  SendSliderMouse(bar, QEvent::MouseButtonRelease, to);
   EXPECT_FALSE(tip->isVisible());
 }
