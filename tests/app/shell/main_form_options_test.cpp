@@ -4,10 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QMouseEvent>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -25,6 +22,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "platform/ini_file.h"
 #include "render/primitives/draw_settings.h"
+#include "support/slider_drag.h"
 
 namespace {
 
@@ -96,15 +94,6 @@ TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
   ExeFileName = saved.second;
 }
 
-// Sends a mouse event of the left button to the bar at the point (bar coordinates).
-void SendMouse(QSlider* bar, QEvent::Type type, QPoint at)
-{
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton, held,
-                    Qt::NoModifier);
-  QApplication::sendEvent(bar, &event);
-}
-
 TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindowWhoseBarsTipTheirPosition)
 {
   Form().Action(ActionId::ActionLightAdjust)->trigger();
@@ -118,23 +107,16 @@ TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindowWhoseBarsTipTheirPosi
     SCOPED_TRACE(bar->objectName().toStdString());
     EXPECT_EQ(bar->pageStep(), 10);
     bar->setValue(bar->minimum());
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.tickPosition = bar->tickPosition();
-    const QRect thumb =
-        bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar);
-    SendMouse(bar, QEvent::MouseButtonPress, thumb.center());
-    SendMouse(bar, QEvent::MouseMove, thumb.center() + QPoint(bar->width() / 2, 0));
+    const QRect thumb = SliderThumb(*bar);
+    SendSliderMouse(bar, QEvent::MouseButtonPress, thumb.center());
+    SendSliderMouse(bar, QEvent::MouseMove, thumb.center() + QPoint(bar->width() / 2, 0));
     QLabel* tip = TrackBarPositionTip(bar);
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->isVisible());
     EXPECT_GT(bar->value(), bar->minimum());
     EXPECT_EQ(tip->text(), QString::number(bar->value()));
     EXPECT_LE(tip->geometry().bottom(), bar->mapToGlobal(QPoint(0, 0)).y() + thumb.top());
-    SendMouse(bar, QEvent::MouseButtonRelease, thumb.center() + QPoint(bar->width() / 2, 0));
+    SendSliderMouse(bar, QEvent::MouseButtonRelease, thumb.center() + QPoint(bar->width() / 2, 0));
     EXPECT_FALSE(tip->isVisible());
   }
 }
