@@ -13,6 +13,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -31,6 +35,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "stats/shape/pca_results_text.h"
+#include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_movie_options.h"
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
@@ -334,4 +339,55 @@ TEST_F(MainFormPCAViewerTest, ARegionalSettingsChangeShowsTheModelAgain)
     EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 0.0);
     EXPECT_NE(v.Memo1->toPlainText().indexOf("Data from 10 samples."), -1);
   }});
+}
+
+TEST_F(MainFormPCAViewerTest, MenusFollowTheShownViewAndClosingClosesTheOptionWindows)
+{
+  OpenCurrentDataset();
+  struct Enabled {
+    bool metafile, copyMetafile, pdf, copy3D;
+  };
+  std::vector<Enabled> seen;
+  bool optionsClosed = false;
+  QWidget* plotOptions = nullptr;
+  RunViewer({[&](TPCAViewForm& v) {
+               QMenu* file = v.MainMenu->actions().at(0)->menu();
+               const auto look = [&] {
+                 file->popup(v.mapToGlobal(QPoint(0, 0)));
+                 QApplication::processEvents();
+                 file->hide();
+                 seen.push_back({v.ActionExportMetafile->isEnabled(), v.ActionCopyMetafile->isEnabled(),
+                                 v.ActionExportPDF3D->isEnabled(), v.ActionCopy3DImage->isEnabled()});
+               };
+               v.PgCtrl->setCurrentWidget(v.TabGraph);
+               v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+               look();
+               v.GraphicsPage->setCurrentWidget(v.Graphics3D);
+               look();
+               v.PgCtrl->setCurrentWidget(v.TabText);
+               look();
+               v.PgCtrl->setCurrentWidget(v.TabPlot);
+               look();
+               EXPECT_TRUE(v.ActionExportImage->isEnabled());  // OpenGL is there
+               v.ActionPlotOptions->trigger();
+               plotOptions = v.PlotOptionsForm;
+               ASSERT_NE(plotOptions, nullptr);
+               EXPECT_TRUE(plotOptions->isVisible());
+               // The data table's header row as it opens.
+               auto* grid = v.findChild<QTableWidget*>("StringGrid1");
+               ASSERT_NE(grid, nullptr);
+               EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Name");
+               EXPECT_EQ(grid->columnWidth(0), 100);
+               EXPECT_EQ(grid->columnWidth(1), 40);
+               EXPECT_EQ(grid->columnWidth(3), 70);
+               EXPECT_EQ(grid->verticalHeader()->width(), 25);
+             }});
+  optionsClosed = plotOptions && !plotOptions->isVisible();
+  ASSERT_EQ(seen.size(), 4u);
+  // Graph 2D: the metafile commands; Graph 3D and Plot: the 3D ones; Text: none.
+  EXPECT_TRUE(seen[0].metafile && seen[0].copyMetafile && !seen[0].pdf && !seen[0].copy3D);
+  EXPECT_TRUE(!seen[1].metafile && !seen[1].copyMetafile && seen[1].pdf && seen[1].copy3D);
+  EXPECT_TRUE(!seen[2].metafile && !seen[2].pdf && !seen[2].copy3D);
+  EXPECT_TRUE(!seen[3].metafile && seen[3].pdf && seen[3].copy3D);
+  EXPECT_TRUE(optionsClosed);
 }

@@ -91,6 +91,14 @@ TPCADataPage::TPCADataPage(TPCAViewForm& form) : QObject(&form), form_(form)
   StringGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
   StringGrid1->verticalHeader()->setDefaultSectionSize(22);
+  // The header row and its widths before the first table: number, Name, Group, X, ln(CS).
+  StringGrid1->setColumnCount(4);
+  StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Group"),
+                                          QStringLiteral("X"), QStringLiteral("ln(CS)")});
+  StringGrid1->verticalHeader()->setFixedWidth(25);
+  for (const auto& [column, width] : {std::pair{0, 100}, {1, 40}, {2, 70}, {3, 70}})
+    StringGrid1->setColumnWidth(column, width);
+  StringGrid1->viewport()->setCursor(Qt::CrossCursor);  // the spreadsheet cursor
   StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   StringGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   MemoRegress = Named(new QPlainTextEdit(split), "MemoRegress");

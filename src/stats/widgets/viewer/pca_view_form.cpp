@@ -30,6 +30,7 @@
 #include "stats/plot/plot_settings.h"
 #include "stats/shape/shape_setting.h"
 #include "stats/widgets/plot/pca_view_plot.h"
+#include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_data_page.h"
 #include "stats/widgets/viewer/pca_display.h"
@@ -363,11 +364,11 @@ int32_t TPCAViewForm::ThePC() const
 void TPCAViewForm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
+  const TWaitCursor wait;
   pcaUpdating = false;
   const bool gl = OpenGLReady;
   GraphicsPage->setTabVisible(GraphicsPage->indexOf(Graphics3D), gl);
   PgCtrl->setTabVisible(PgCtrl->indexOf(TabPlot), gl);
-  ActionExportImage->setEnabled(true);
   TakeSavedPlotView();
   Zoom3DPanel->setText(Q(Format("%.2f\u00D7", {kZoomReference / zooms.plotZoom})));
   const size_t models = theXRType ? theXRType->ElementList(xrPCA).size() : 0;
@@ -405,6 +406,7 @@ void TPCAViewForm::done(int result)
   pcaRegress = TLinearRegressions{};
   movie.MovieFrames.clear();
   if (StatisticsPage) StatisticsPage->result = TPermutationResult{};
+  if (PlotOptionsForm) PlotOptionsForm->close();
   if (ShapeOptForm) ShapeOptForm->close();
   if (shapeWindow) {
     const bool checked = ActionShowHideShapeWin->isChecked();
@@ -576,6 +578,10 @@ void TPCAViewForm::UpdateMenuEnabling()
 {
   QWidget* page = PgCtrl->currentWidget();
   const bool graph2D = page == TabGraph && GraphicsPage->currentWidget() == Graphics2D;
+  const bool shown3D = page == TabPlot || (page == TabGraph && GraphicsPage->currentWidget() == Graphics3D);
+  if (!OpenGLReady) ActionExportImage->setEnabled(false);
+  ActionExportPDF3D->setEnabled(shown3D);
+  ActionCopy3DImage->setEnabled(shown3D);
   ActionExportMetafile->setEnabled(graph2D);
   ActionCopyMetafile->setEnabled(graph2D);
 }
