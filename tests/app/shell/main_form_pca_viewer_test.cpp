@@ -32,6 +32,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
+#include "document/elements/value_text.h"
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "stats/shape/pca_results_text.h"
@@ -140,7 +141,7 @@ TEST_F(MainFormPCAViewerTest, ResultsFileLoadsAndSavesBackUnchanged)
   }
   model_->Samples = 4;
   const std::string input = folder_.File("input.txt");
-  WriteFileAtomically(input, PCAResultsFileText(*model_, table));
+  WriteFileAtomically(input, PCAResultsFileText(*model_, table, ValueFormatSettings));
   const std::string output = folder_.File("output.txt");
   const std::string broken = folder_.File("broken.txt");
   const std::string empty = folder_.File("empty.txt");
@@ -390,4 +391,34 @@ TEST_F(MainFormPCAViewerTest, MenusFollowTheShownViewAndClosingClosesTheOptionWi
   EXPECT_TRUE(!seen[2].metafile && !seen[2].pdf && !seen[2].copy3D);
   EXPECT_TRUE(!seen[3].metafile && seen[3].pdf && seen[3].copy3D);
   EXPECT_TRUE(optionsClosed);
+}
+
+TEST_F(MainFormPCAViewerTest, SavingWhereTheFileCannotBeMadeAsksToRetry)
+{
+  OpenCurrentDataset();
+  // The folder is missing at first; it is made while the question is open.
+  const std::string folder = folder_.File("later");
+  const std::string file = folder + "/results.txt";
+  std::vector<std::string> questions, explanations;
+  int asked = 0;
+  RunViewer({[&](TPCAViewForm& v) { v.ActionSaveData->trigger(); }},
+            [&](QWidget* dialog) {
+              if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                ChooseFile(*chooser, QString::fromStdString(file));
+                return;
+              }
+              auto* title = dialog->findChild<QLabel*>("MainInstruction");
+              auto* text = dialog->findChild<QLabel*>("Content");
+              questions.push_back(title ? title->text().toStdString() : "");
+              explanations.push_back(text ? text->text().toStdString() : "");
+              if (++asked == 1) std::filesystem::create_directory(folder);
+              if (auto* b = dialog->findChild<QAbstractButton*>("Retry"))
+                QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+            });
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Could not write to file " + file + ". Retry?");
+  EXPECT_EQ(explanations[0],
+            "File may be in use.\r\nClose the file from any other program that may be using it and "
+            "try again.");
+  EXPECT_NE(ReadWholeFile(file).find("Space:\r\n0\r\n"), std::string::npos);
 }
