@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "app/state/open_patients.h"
 #include "document/measure/shape_model.h"
@@ -111,6 +112,19 @@ TEST_F(MainFormPCAViewerTest, PagesAndWheelZoom)
     QTest::keyClick(v.Zoom3DEd, Qt::Key_Return);
     EXPECT_FLOAT_EQ(v.zooms.plotZoom, 500);
     EXPECT_EQ(v.Zoom3DPanel->text(), QString::fromUtf8("2.00\u00D7"));
+    // 100 and a negative factor reach the lower bound, 0 (an infinite extent) the upper;
+    // a text that is no number leaves the zoom.
+    for (const auto& [typed, zoom, caption] :
+         {std::tuple{"100", 50.0f, "20.00\u00D7"}, std::tuple{"0", 3000.0f, "0.33\u00D7"},
+          std::tuple{"-3", 50.0f, "20.00\u00D7"}, std::tuple{"x", 50.0f, "20.00\u00D7"}}) {
+      QTest::mouseClick(v.Zoom3DPanel, Qt::LeftButton);
+      v.Zoom3DEd->clear();
+      QTest::keyClicks(v.Zoom3DEd, typed);
+      QTest::keyClick(v.Zoom3DEd, Qt::Key_Return);
+      EXPECT_FALSE(v.Zoom3DEd->isVisible());
+      EXPECT_FLOAT_EQ(v.zooms.plotZoom, zoom) << typed;
+      EXPECT_EQ(v.Zoom3DPanel->text(), QString::fromUtf8(caption)) << typed;
+    }
     // A permutation test in progress keeps its page.
     v.permutationRunning = true;
     v.PgCtrl->setCurrentWidget(v.TabGraph);
@@ -124,6 +138,10 @@ TEST_F(MainFormPCAViewerTest, PagesAndWheelZoom)
     QApplication::sendEvent(v.Display, &forward);
     EXPECT_EQ(v.zooms.pcaHalfExtent, 850);
     v.zooms.pcaHalfExtent = 1000;
+    v.GraphicsPage->setCurrentWidget(v.Graphics3D);
+    QApplication::sendEvent(&v, &forward);
+    EXPECT_FLOAT_EQ(v.zooms.pcaShapeZoom, 1275);
+    v.zooms.pcaShapeZoom = 1500;
   }});
 }
 

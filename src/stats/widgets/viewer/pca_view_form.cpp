@@ -24,6 +24,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/log_file.h"
 #include "framework/widgets/control_helpers.h"
 #include "render/opengl_camera.h"
 #include "render/render_foundation.h"
@@ -367,6 +368,10 @@ void TPCAViewForm::showEvent(QShowEvent* event)
   const TWaitCursor wait;
   pcaUpdating = false;
   const bool gl = OpenGLReady;
+  if (pcaShapeSetupPending) {
+    WriteLog(LogFileName, "PCAViewForm - Setup OpenGL");
+    pcaShapeSetupPending = !gl;
+  }
   GraphicsPage->setTabVisible(GraphicsPage->indexOf(Graphics3D), gl);
   PgCtrl->setTabVisible(PgCtrl->indexOf(TabPlot), gl);
   TakeSavedPlotView();
