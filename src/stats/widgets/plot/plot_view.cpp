@@ -221,9 +221,12 @@ bool TPlotView::RecordPlot(VDrawCanvas& canvas)
   if (!built_ || !data_.source.table) return false;
   const QFontMetrics metrics(font());
   const float pixel = PixelSize();
-  const TPlotScene scene = BuildPlotScene(SceneInput(metrics, pixel), TPlotScenePart::Whole);
+  const TPlotSceneInput sceneInput = SceneInput(metrics, pixel);
+  const TPlotScene scene = BuildPlotScene(sceneInput, TPlotScenePart::WithoutTicks);
+  const TPlotScene axisLabels = RecordedAxisLabels(sceneInput);
   TPlotRecordInput in;
   in.scene = &scene;
+  in.axisLabels = &axisLabels;
   in.rowGroups = &data_.source.table->GroupsData;
   in.side = camera_->cameraPos.side;
   in.up = camera_->cameraPos.up;

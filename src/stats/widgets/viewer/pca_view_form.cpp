@@ -372,6 +372,10 @@ void TPCAViewForm::showEvent(QShowEvent* event)
     WriteLog(LogFileName, "PCAViewForm - Setup OpenGL");
     pcaShapeSetupPending = !gl;
   }
+  if (plotSetupPending) {
+    WriteLog(LogFileName, "PCAViewForm - Setup OpenGL - Plot");
+    plotSetupPending = !gl;
+  }
   GraphicsPage->setTabVisible(GraphicsPage->indexOf(Graphics3D), gl);
   PgCtrl->setTabVisible(PgCtrl->indexOf(TabPlot), gl);
   TakeSavedPlotView();
