@@ -388,6 +388,8 @@ TEST_F(MainFormPCAViewerTest, MenusFollowTheShownViewAndClosingClosesTheOptionWi
                v.PgCtrl->setCurrentWidget(v.TabPlot);
                look();
                EXPECT_TRUE(v.ActionExportImage->isEnabled());  // OpenGL is there
+               EXPECT_EQ(v.ActionExportPlotVolume->statusTip(),
+                         "Export the Plot as a Volume of the X values.");
                v.ActionPlotOptions->trigger();
                plotOptions = v.PlotOptionsForm;
                ASSERT_NE(plotOptions, nullptr);

@@ -290,6 +290,8 @@ void TPCAViewForm::BuildMenus()
   ActionExportPDF3D = MakeAction(this, "ActionExportPDF3D", "Export as 3D-PDF...");
   ActionSaveVectorFile = MakeAction(this, "ActionSaveVectorFile", "Save as &Vector File...");
   ActionExportPlotVolume = MakeAction(this, "ActionExportPlotVolume", "Export Plot as Volume...");
+  ActionExportPlotVolume->setToolTip(QStringLiteral("Export Plot as Volume"));
+  ActionExportPlotVolume->setStatusTip(QStringLiteral("Export the Plot as a Volume of the X values."));
   ActionCreateMovie = MakeAction(this, "ActionCreateMovie", "Create &Movie...");
   ActionExit = MakeAction(this, "ActionExit", "E&xit");
   ActionCopyMetafile = MakeAction(this, "ActionCopyMetafile", "&Copy 2D as Metafile");
