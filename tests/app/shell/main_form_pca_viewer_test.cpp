@@ -390,7 +390,11 @@ TEST_F(MainFormPCAViewerTest, MenusFollowTheShownViewAndClosingClosesTheOptionWi
                EXPECT_TRUE(v.ActionExportImage->isEnabled());  // OpenGL is there
                EXPECT_EQ(v.ActionExportPlotVolume->statusTip(),
                          "Export the Plot as a Volume of the X values.");
-               v.ActionPlotOptions->trigger();
+               // A double click on the regressions of the page "Data" opens the plot options.
+               v.PgCtrl->setCurrentWidget(v.TabData);
+               auto* regressions = v.findChild<QPlainTextEdit*>("MemoRegress");
+               ASSERT_NE(regressions, nullptr);
+               QTest::mouseDClick(regressions->viewport(), Qt::LeftButton);
                plotOptions = v.PlotOptionsForm;
                ASSERT_NE(plotOptions, nullptr);
                EXPECT_TRUE(plotOptions->isVisible());

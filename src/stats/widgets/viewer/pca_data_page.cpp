@@ -58,6 +58,26 @@ private:
   std::function<void()> clear_;
 };
 
+// Runs an action on a double click of the watched widget.
+class TDoubleClickAction : public QObject {
+public:
+  TDoubleClickAction(QWidget* watched, QAction* action) : QObject(watched), action_(action)
+  {
+    watched->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() != QEvent::MouseButtonDblClick) return false;
+    action_->trigger();
+    return true;
+  }
+
+private:
+  QAction* action_;
+};
+
 uint32_t DataPageClockSeed()
 {
   return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -104,6 +124,8 @@ TPCADataPage::TPCADataPage(TPCAViewForm& form) : QObject(&form), form_(form)
   MemoRegress = Named(new QPlainTextEdit(split), "MemoRegress");
   MemoRegress->setReadOnly(true);
   MemoRegress->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A double click on the regressions opens the plot's options, where they are chosen.
+  new TDoubleClickAction(MemoRegress->viewport(), form_.ActionPlotOptions);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 1);
   layout->addWidget(split, 1);
