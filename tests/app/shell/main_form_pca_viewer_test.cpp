@@ -2,6 +2,7 @@
 // template, its component controls, pages, zoom, results file and pictures.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QPushButton>
 #include <QCheckBox>
@@ -231,6 +232,27 @@ TEST_F(MainFormPCAViewerTest, PictureOfThe2DViewShowsTheShapeWhereItStands)
          EXPECT_EQ(v.ShapeOptForm->DrawingListCB->itemText(0), "<none>");
          v.ShapeOptForm->XRayColorsCB->setCurrentIndex(4);
          EXPECT_EQ(v.options.pcaDrawingStyle, 3);
+         {
+           // The open style list shows a sample line of each style after its caption:
+           // style 1 is blue, "Draw as in Template" has none.
+           QComboBox* styles = v.ShapeOptForm->XRayColorsCB;
+           styles->showPopup();
+           QApplication::processEvents();
+           QAbstractItemView* list = styles->view();
+           const auto lineAt = [&](int row) {
+             const QRect r = list->visualRect(list->model()->index(row, 0));
+             const QImage shot = list->viewport()->grab(r).toImage();
+             int blue = 0;
+             for (int x = shot.width() / 2; x < shot.width() - 3; ++x) {
+               const QColor c = shot.pixelColor(x, shot.height() / 2);
+               if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++blue;
+             }
+             return blue;
+           };
+           EXPECT_GT(lineAt(2), 10);
+           EXPECT_EQ(lineAt(0), 0);
+           styles->hidePopup();
+         }
          v.ShapeOptForm->close();
          v.TrackBarPC->setValue(20);  // PC 1 at +2 SD
          size = v.Display->size();
