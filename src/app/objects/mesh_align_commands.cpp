@@ -49,7 +49,7 @@ TImagePosDlg& PositionWindow(TCommandContext& window, const std::function<bool()
   host.pivotMatrix = [] { return GizmoMatrix; };
   host.camera = [] { return MainCamera ? MainCamera->cameraPos : TGLCameraPos{}; };
   positionWindow = CreateForm<TImagePosDlg>(std::move(host), window.DialogParent());
-  open.AddOpenWindowRefresh([] { RefreshPositionWindow(); });
+  open.AddOpenWindowRefresh(TOpenWindowStep::objectPosition, [] { RefreshPositionWindow(); });
   return *positionWindow;
 }
 
@@ -77,8 +77,8 @@ TMeshAlignFrm& AlignWindow(TCommandContext& window)
   };
   host.zoomExtent = [] { return Zoom3D; };
   alignWindow = CreateForm<TMeshAlignFrm>(std::move(host), window.DialogParent());
-  open.AddOpenWindowRefresh([] {
-    if (alignWindow) alignWindow->MyUpdate();
+  open.AddOpenWindowRefresh(TOpenWindowStep::meshAlign, [] {
+    if (alignWindow && alignWindow->isVisible()) alignWindow->MyUpdate();
   });
   return *alignWindow;
 }

@@ -11,6 +11,7 @@
 #include "app/panels/mesh_page.h"
 #include "app/panels/property_pages.h"
 #include "app/state/action_catalogue.h"
+#include "app/state/open_patients.h"
 #include "framework/program/long_run.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
@@ -95,6 +96,15 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
     if (coloursDlg->isVisible()) coloursDlg->MyUpdate();
     if (isolinesDlg->isVisible()) isolinesDlg->MyUpdate();
   };
+  window.OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::meshIsolines, [isolinesDlg] {
+    if (isolinesDlg->isVisible()) isolinesDlg->MyUpdate();
+  });
+  window.OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::meshAttrColours, [coloursDlg] {
+    if (coloursDlg->isVisible()) coloursDlg->MyUpdate();
+  });
+  window.OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::meshAttrSelect, [selectDlg] {
+    if (selectDlg->isVisible()) selectDlg->MyUpdate();
+  });
   // A shown window whose mesh is no longer the selected one (another record selected,
   // the mesh closed) re-reads the selection, so that it never works on a closed mesh.
   commands.AddRuleInputs([selectedMesh, selectDlg, coloursDlg, isolinesDlg](TActionInputs&) {

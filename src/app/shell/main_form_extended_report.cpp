@@ -103,7 +103,7 @@ void TMainForm::InstallExtendedReport()
     graphDetailForm_->raise();
     graphDetailForm_->MyUpdate();
   });
-  OpenPatients().AddOpenWindowRefresh([this] {
+  OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::extendedReport, [this] {
     if (graphDetailForm_) graphDetailForm_->MyUpdate();
   });
 }

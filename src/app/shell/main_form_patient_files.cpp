@@ -16,6 +16,10 @@ TMovementForm& TMainForm::MovementWindow()
 {
   if (movementForm_) return *movementForm_;
   movementForm_ = new TMovementForm(*openPatients_, FileQuestions(), this);
+  openPatients_->AddOpenWindowRefresh(TOpenWindowStep::movements, [this] {
+    if (TQXPatient* patient = openPatients_->CurrentPatient)
+      movementForm_->GetMovements(patient->SelectedChild);
+  });
   // "Window Movement" of the settings: where it opens, and where it was when closed.
   const TWindowRect& r = ToolWindowPositions.movement;
   movementForm_->setGeometry(r.left, r.top, r.width, r.height);

@@ -168,8 +168,9 @@ void TMainForm::WireWindowParts()
   // The Create page's lists follow the records the tree shows.
   TCreatePage& createPage = *properties_->Pages().TabCreate;
   connect(IconListBox, &TObjectTree::RowsRebuilt, this, [this, &createPage] {
-    createPage.FillVolumes(openPatients_->CurrentPatient);
-    createPage.FillCloudSources(openPatients_->CurrentPatient);
+    const std::vector<TQXPatient*> patients = OpenPatientsInOrder(*openPatients_);
+    createPage.FillVolumes(patients);
+    createPage.FillCloudSources(patients);
   });
   RegisterVolumeProcessingCommands(commands, commands);
   InstallSliceCommands();
@@ -226,6 +227,7 @@ void TMainForm::WireWindowParts()
   RegisterPresetViewCommands(commands, commands, View3D());
   RegisterPdfExportCommands(commands, commands, View3D());
   timeline_ = std::make_unique<TMainFormTimeline>(*this);
+  OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::timeline, [this] { timeline_->MyUpdate(); });
   commands.Register(ActionId::ActionTimeLine, [this] { timeline_->ActionTimeLineExecute(); });
   customViews_ = std::make_unique<TMainFormCustomViews>(*this);
   commands.Register(ActionId::Action3DViewCustomWin, [this] {

@@ -39,7 +39,7 @@ std::function<void()> RegisterMoveDetailedCommand(TCommandRegistry& commands,
     (*form)->raise();
     (*form)->MyUpdate();
   });
-  open.AddOpenWindowRefresh([form] {
+  open.AddOpenWindowRefresh(TOpenWindowStep::moveDetailed, [form] {
     if (*form) (*form)->MyUpdate();
   });
   return [form] {
