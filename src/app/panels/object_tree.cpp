@@ -158,6 +158,8 @@ void TObjectTree::ShowViewsMenu(TRadChild* record)
     item->setChecked(static_cast<int32_t>(i) == menu.checked);
     QObject::connect(item, &QAction::triggered, this,
                      [command, view] { command(TViewsCommand::ApplyView, view); });
+    QObject::connect(item, &QAction::hovered, this,
+                     [command, view] { command(TViewsCommand::PreviewView, view); });
   }
   viewsMenu->popup(QCursor::pos());
 }

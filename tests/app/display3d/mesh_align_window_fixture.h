@@ -69,7 +69,9 @@ protected:
   {
     auto mesh = std::make_unique<TMeshSurface>();
     // As "Open Mesh..." reads it: normals, winding and connectivity made after the reader.
-    mesh->LoadFromFile(std::string(MORVANE_TEST_DATA) + "/mesh/compare/" + file, nullptr, true);
+    std::string path = MORVANE_TEST_DATA;
+    path.append("/mesh/compare/").append(file);
+    mesh->LoadFromFile(path, nullptr, true);
     return AddMesh(std::move(mesh), name);
   }
   // Source selected, target the reference object.
