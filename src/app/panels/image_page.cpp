@@ -37,7 +37,7 @@ TImagePage::TImagePage(TOpenPatients& state, TPropertyPageLinks& links, const bo
 {
   setObjectName(QStringLiteral("TabImage"));
   auto* form = new QFormLayout(this);
-  RadAuxImageNameEd = Named(new QLineEdit(this), "RadAuxImageNameEd");
+  RadAuxImageNameEd = NameEdit("RadAuxImageNameEd");
   form->addRow(QStringLiteral("Name:"), RadAuxImageNameEd);
   RadAuxImageSizeLbl = Named(new QLabel(this), "RadAuxImageSizeLbl");
   form->addRow(RadAuxImageSizeLbl);
@@ -70,7 +70,6 @@ TImagePage::TImagePage(TOpenPatients& state, TPropertyPageLinks& links, const bo
   form->addRow(points);
   connect(Button5, &QPushButton::clicked, this, &TImagePage::Button5Click);
   connect(Button6, &QPushButton::clicked, this, &TImagePage::Button6Click);
-  connect(RadAuxImageNameEd, &QLineEdit::editingFinished, this, &TImagePage::RadAuxChildNameEdExit);
   connect(ImageAuxTransparencyTB, &QSlider::valueChanged, this, &TImagePage::TransparencyTBChange);
   connect(ImageAuxPixAlphaCB, &QCheckBox::toggled, this, &TImagePage::ImageAuxPixAlphaCBClick);
   connect(ImageAuxRot, &QPushButton::clicked, this, &TImagePage::ImageAuxRotClick);
@@ -101,16 +100,6 @@ void TImagePage::Fill(TRadChild& record)
   ImageAuxPixAlphaCB->setChecked(image.ignoreAlpha);
   ImageSelectTransTB->setValue(
       static_cast<int>(std::lround((1 - SelectionOpacity) * kTransparencyMax)));
-}
-
-void TImagePage::RadAuxChildNameEdExit()
-{
-  TRadChild* record = EditedRecord();
-  if (!record || !RadAuxImageNameEd->isModified()) return;
-  RadAuxImageNameEd->setModified(false);
-  record->name = RadAuxImageNameEd->text().toStdString();
-  record->SetLinkDirty(true, d_ObjectModified, "");
-  links.UpdateIconArea();
 }
 
 void TImagePage::TransparencyTBChange()

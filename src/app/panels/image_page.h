@@ -22,8 +22,6 @@ public:
   bool Shows(const TRadChild& record) const override;
   void Fill(TRadChild& record) override;
 
-  // Renames the image on Enter or when the field is left.
-  void RadAuxChildNameEdExit();
   void TransparencyTBChange();
   void ImageAuxPixAlphaCBClick();
   // "Mirror / Rotate / Flip": the main window's PopupMenuImageRot under the button.

@@ -66,6 +66,7 @@
 #include "app/options/options_commands.h"
 #include "app/options/options_host.h"
 #include "app/panels/create_page.h"
+#include "app/panels/dataset_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/property_commands.h"
 #include "app/panels/property_pages.h"
@@ -250,6 +251,9 @@ TCommandContext& TMainForm::CommandContext()
 void TMainForm::WireSettingsDependentParts()
 {
   RegisterTracingCommands(*commandHost_, *commandHost_);
+  properties_->Pages().TabDataset->PlaceEdgeLockCommands(
+      {Action(ActionId::ActionEdgeNone), Action(ActionId::ActionEdgeOrient),
+       Action(ActionId::ActionEdgeAuto)});
   RegisterPlacementCommands(*commandHost_, *commandHost_);
   movementWindow_ = std::make_unique<TMainFormMovementWindow>(*this);
   RegisterMovementCommands(*commandHost_, *commandHost_, *movementWindow_);
