@@ -254,6 +254,14 @@ TEST_F(TracingCommandTest, OptionSwitchesFlipTheirStateAndTheirCheckMark)
   EXPECT_EQ(form->Tools2D().Tools().Selection.TranslateConstraint, 2);
   EXPECT_TRUE(alongY->isChecked());
   EXPECT_FALSE(constraints->actions().at(0)->isChecked());
+  // The tool's button shows the constraint (its image, and the axis after its name).
+  QAction* translate = form->Action(ActionId::ActionTranslate);
+  EXPECT_EQ(translate->property("ImageIndex").toInt(), 60);
+  EXPECT_EQ(translate->iconText(), QStringLiteral("Translate Y"));
+  EXPECT_EQ(translate->text(), QStringLiteral("Translate")) << "the menus keep the caption";
+  constraints->actions().at(0)->trigger();
+  EXPECT_EQ(translate->property("ImageIndex").toInt(), 1);
+  EXPECT_EQ(translate->iconText(), QStringLiteral("Translate"));
 }
 
 TEST_F(TracingCommandTest, OptionSwitchesStartCheckedAsTheSettingsSay)
