@@ -2,7 +2,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -14,6 +16,7 @@
 #include "app/commands/exchange/dataset_import.h"
 #include "app/commands/exchange/export_form.h"
 #include "app/commands/exchange/export_sheet_writer.h"
+#include "app/commands/exchange/point_source_list.h"
 #include "app/commands/exchange/import_form.h"
 #include "document/patient/patient.h"
 #include "exchange_test_support.h"
@@ -112,6 +115,40 @@ TEST_F(ExportFormTest, ChecksRefuseBeforeAnythingIsWritten)
   EXPECT_EQ(Read(out),
             "\xEF\xBB\xBFID\tX S\tY S\tX N\tY N\tX Ar\tY "
             "Ar\r\nP01\t10.25\t-3.5\tnil\tnil\t1.2346\t7\r\n");
+}
+
+// The point list: each source with its kind's icon, a chosen item on the selection fill,
+// and a drop-down as wide as its longest item.
+TEST_F(ExportFormTest, ThePointListShowsKindIconsAndSelectionAndWidensItsDropDown)
+{
+  QComboBox& list = *form->PointsObjCB;
+  ASSERT_GE(list.count(), 1);
+  EXPECT_EQ(list.itemText(0), QStringLiteral("<All Points>"));
+  const auto pixels = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+  EXPECT_EQ(pixels(list.itemIcon(0)), pixels(ElementKindIcon(xrDigSnake)));
+  EXPECT_NE(pixels(ElementKindIcon(xrDrawing)), pixels(ElementKindIcon(xrAllPoints)));
+
+  QImage item(200, 20, QImage::Format_ARGB32);
+  QStyleOptionViewItem option;
+  option.rect = item.rect();
+  option.state = QStyle::State_Selected | QStyle::State_Enabled;
+  {
+    QPainter painter(&item);
+    list.itemDelegate()->paint(&painter, option, list.model()->index(0, 0));
+  }
+  EXPECT_EQ(item.pixelColor(190, 10), QColor(198, 211, 239));
+  option.state = QStyle::State_Enabled;
+  {
+    QPainter painter(&item);
+    list.itemDelegate()->paint(&painter, option, list.model()->index(0, 0));
+  }
+  EXPECT_EQ(item.pixelColor(190, 10), QColor(Qt::white));
+
+  list.addItem(ElementKindIcon(xrDrawing), QString(60, QLatin1Char('W')));
+  list.showPopup();
+  EXPECT_GE(list.view()->minimumWidth(),
+            list.fontMetrics().horizontalAdvance(list.itemText(list.count() - 1)));
+  list.hidePopup();
 }
 
 TEST_F(ExportFormTest, ClosingDuringARunStopsItAndKeepsWhatTheRunUses)

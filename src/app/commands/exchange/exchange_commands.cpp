@@ -77,6 +77,8 @@ void RegisterExchangeCommands(TCommandRegistry& commands, TCommandContext& windo
     }
     windows->exportForm->exec();
   });
+  commands.Action(ActionId::ActionExport)
+      .setStatusTip(QStringLiteral("Analyze datasets from a file and export the results."));
   commands.Register(ActionId::ActionImport, [&window, windows] {
     if (!windows->importForm)
       windows->importForm = CreateForm<TImportDataForm>(window.DialogParent());
