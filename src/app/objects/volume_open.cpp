@@ -45,10 +45,6 @@ void Post(const std::string& line, uint8_t priority)
   MainServices().PostToConsole(line, priority, -1);
 }
 
-const char* const NoTransferFunctionWarning =
-    "There is no transfer function for performing Transfer Function rendering. Load or define a "
-    "transfer function, and then apply it.";
-
 }  // namespace
 
 namespace {
@@ -135,11 +131,7 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
               record->xnum * double(pixel[0]) / 10, record->ynum * double(pixel[1]) / 10,
               record->znum * double(pixel[2]) / 10}),
       0);
-  if (TransferWidgets.empty()) {
-    Post(NoTransferFunctionWarning, 1);
-  } else {
-    record->FillLUT();
-  }
+  ApplyTransferFunctionAfterLoad(*record);
   return record;
 }
 
@@ -198,10 +190,10 @@ bool ReloadVolume(TRawVolume& aVol, TFileQuestions& ask)
       aVol.CalculateHistogramForTransferFunct(gauge.Bar());
     }
     if (TransferWidgets.empty()) {
-      Post(NoTransferFunctionWarning, 1);
+      ApplyTransferFunctionAfterLoad(aVol);  // the warning
     } else {
       const TGaugeScope gauge(" Applying transfer function... ", 0);
-      aVol.FillLUT();
+      ApplyTransferFunctionAfterLoad(aVol);
     }
     return true;
   } catch (const std::exception&) {

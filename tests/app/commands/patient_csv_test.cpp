@@ -86,6 +86,21 @@ TEST_F(PatientCsv, AnUnreadableLineTakesNoSlotAndIsReported)
                   "not be read."));
 }
 
+// Coordinates that do not fit the template (status 11) are told as such.
+TEST_F(PatientCsv, CoordinatesThatDoNotFitTheTemplateAreTold)
+{
+  const std::string file = work.File("coords.csv");
+  // More coordinates than the template has points.
+  std::string line = kFirst;
+  line.replace(line.find("\r\n"), 2, ",7,8,9,10\r\n");
+  Write(file, line);
+  EXPECT_EQ(MainOpenPatientArray(open, &ask, file, {1}, false), -11);
+  ASSERT_EQ(ask.asked.size(), 1u);
+  EXPECT_EQ(ask.asked[0],
+            "Error loading dataset. Error number: 11 | Error loading the coordinates.\r\nCheck "
+            "that the Template corresponds to the file.");
+}
+
 TEST_F(PatientCsv, TheImageOfALineBecomesARecordThatWritesTheSameBlock)
 {
   RegisterImageRecordType();
