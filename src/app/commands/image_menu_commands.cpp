@@ -1,5 +1,6 @@
 #include "app/commands/image_menu_commands.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -72,6 +73,19 @@ void SelectionToImage(TCommandContext& window)
 void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& window)
 {
   commands.Register(ActionId::ActionImageSelectionToImage, [&window] { SelectionToImage(window); });
+  // "Blending Mode": the drawn selected image is blended by maximum while checked.
+  QAction& blend = commands.Action(ActionId::ActionImBlendMode);
+  blend.setCheckable(true);
+  commands.Register(ActionId::ActionImBlendMode, [&window, &blend] {
+    TQXPatient* patient = window.OpenPatients().CurrentPatient;
+    auto* image = patient ? dynamic_cast<TRawImage*>(patient->GetSelectedImage()) : nullptr;
+    if (!image) {
+      blend.setChecked(!blend.isChecked());  // the click's own toggle is taken back
+      return;
+    }
+    image->blendingMode = blend.isChecked() ? tImBlend_Max : tImBlend_Alpha;
+    window.DrawDisplay();
+  });
   // Runs body on the selected image when there is one, then refreshes.
   auto onImage = [&commands, &window](ActionId id, auto body) {
     commands.Register(id, [&window, body] {

@@ -1,5 +1,6 @@
 #include "app/panels/image_page.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 #include <cmath>
 
 #include "app/panels/prop_edits.h"
@@ -98,6 +100,7 @@ void TImagePage::Fill(TRadChild& record)
   ImageAuxTransparencyTB->setValue(
       static_cast<int>(std::lround((1 - image.opacity()) * kTransparencyMax)));
   ImageAuxPixAlphaCB->setChecked(image.ignoreAlpha);
+  if (blendMode_) blendMode_->setChecked(image.blendingMode == tImBlend_Max);
   ImageSelectTransTB->setValue(
       static_cast<int>(std::lround((1 - SelectionOpacity) * kTransparencyMax)));
 }
@@ -169,4 +172,12 @@ void TImagePage::Button5Click()
 void TImagePage::Button6Click()
 {
   InterestPoints(EditedRecord(), true);
+}
+
+void TImagePage::PlaceBlendModeCommand(QAction* blendMode)
+{
+  blendMode_ = blendMode;
+  ImageBlendModeBut = Named(new QToolButton(this), "ImageBlendModeBut");
+  ImageBlendModeBut->setDefaultAction(blendMode);
+  static_cast<QFormLayout*>(layout())->insertRow(5, ImageBlendModeBut);
 }

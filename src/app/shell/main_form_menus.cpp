@@ -178,7 +178,7 @@ void TMainForm::CreateMenus()
         ActionId::ActionImageFreeRotate});
   fill(MenuImage, {ActionId::ActionImageFlipResampleX, ActionId::ActionImageFlipResampleY,
                    ActionId::ActionImageDownsample, ActionId::ActionImageCrop,
-                   ActionId::ActionImagePolar,
+                   ActionId::ActionImagePolar, ActionId::ActionImBlendMode,
                    ActionId::ActionImageImageToSelection, ActionId::ActionImageCopyClipboard, Sep,
                    ActionId::ActionImageUndoRedo, ActionId::ActionImageReset, Sep,
                    ActionId::ActionImageMorph, ActionId::ActionImageAlignImage});

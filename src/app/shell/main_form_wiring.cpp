@@ -67,6 +67,7 @@
 #include "app/options/options_host.h"
 #include "app/panels/create_page.h"
 #include "app/panels/dataset_page.h"
+#include "app/panels/image_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/property_commands.h"
 #include "app/panels/property_pages.h"
@@ -206,6 +207,7 @@ void TMainForm::WireWindowParts()
     TheStatusBar->SetPanelText(0, QString::fromStdString(text));
   };
   properties_->Pages().TabMesh->PlaceHolesCommand(Action(ActionId::ActionMeshCloseHoles));
+  properties_->Pages().TabImage->PlaceBlendModeCommand(Action(ActionId::ActionImBlendMode));
   RegisterMeshAlignCommands(commands, commands, [this] { return Display3DMode(); });
   properties_->Pages().TabMesh->PlaceRegistrationCommand(Action(ActionId::ActionMeshAlign));
   RegisterMeshFlattenCommand(commands, commands);
