@@ -8,13 +8,13 @@
 #include <QPalette>
 #include <algorithm>
 
-#include "app/panels/object_tree_glyphs.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
 #include "document/measure/render/position_styles.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/date_time.h"
+#include "framework/widgets/icon_area_images.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "image/record/raw_image.h"
 #include "platform/bitmap.h"
@@ -255,7 +255,7 @@ void TObjectTree::PaintPatientRow(QPainter& painter, const TTreeRow& row) const
     if (auto* shown = dynamic_cast<TRadiograph*>(row.patient->CurrentRad))
       painter.drawImage(QPoint(PatientIconRect.left, base), TracingIcon(*shown));
   for (const TPlacedTreeImage& placed : picture.images)
-    PaintTreeImage(painter, placed.image, QPoint(placed.x, base + placed.y));
+    PaintIconAreaImage(painter, placed.image, QPoint(placed.x, base + placed.y));
   QFont font = painter.font();
   font.setPixelSize(PatientContentHeight / 2 - 4);
   painter.setFont(font);
@@ -291,7 +291,7 @@ void TObjectTree::PaintRecordRow(QPainter& painter, int32_t index) const
   painter.setFont(font);
   PaintMainIconUnder(painter, row, picture.under, secondLine);
   for (const TPlacedTreeImage& placed : picture.images)
-    PaintTreeImage(painter, placed.image, QPoint(placed.x, placed.y));
+    PaintIconAreaImage(painter, placed.image, QPoint(placed.x, placed.y));
 
   const int32_t mid = RecordRowHeight / 2;
   painter.setPen(palette().color(QPalette::WindowText));

@@ -10,6 +10,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/record_link.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/icon_area_images.h"
 
 class TQXPatient;
 class TRadChild;
@@ -104,18 +105,6 @@ TTreeHitArea TreeHitTest(const std::vector<TTreeRow>& rows, int32_t index, int32
 // Areas that show the hand cursor.
 bool IsClickableArea(TTreeHitArea area);
 
-// The image-list indexes of the row glyphs.
-namespace TreeImage {
-constexpr int32_t LineFromAbove = 0, LineToBelow = 1, ReferenceDatasetSet = 2, TemplateOverlay = 3,
-                  EyeOpen = 4, EyeClosed = 5, Volume = 7, Mesh = 8, MeshWarping = 9,
-                  PointCloudWarping = 10, ImageNoData = 11, VolumeNoData = 12, MeshNoData = 13,
-                  PatientMale = 14, PointCloud = 15, PointCloudNoData = 16, PatientFemale = 17,
-                  VolumeSlice = 18, VolumeSliceNoData = 19, VolumeLabels = 20, LinkClip = 21,
-                  LinkedAbove = 22, LinkedBelow = 23, ReferenceUnset = 24, ReferenceObjectSet = 25,
-                  Caution = 26, HiddenPatient = 27, HiddenRecord = 28, GroupEnd = 29,
-                  GroupStart = 30, GroupMiddle = 31, Pinned = 32, NotPinned = 33;
-constexpr int32_t Count = 36;
-}
 
 // An image of the tree's image list at its place in a row, in design pixels: a record
 // row's places from its top-left corner, a patient row's from the left of its content base.

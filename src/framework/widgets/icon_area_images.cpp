@@ -1,11 +1,11 @@
-#include "app/panels/object_tree_glyphs.h"
+#include "framework/widgets/icon_area_images.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPoint>
 #include <QPolygonF>
 
-#include "app/panels/object_tree_rows.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ void GlyphTemplateMark(QPainter& p)
 
 }  // namespace
 
-void PaintTreeImage(QPainter& painter, int32_t image, const QPoint& at)
+void PaintIconAreaImage(QPainter& painter, int32_t image, const QPoint& at)
 {
   using namespace TreeImage;
   painter.save();
@@ -191,7 +191,7 @@ void PaintTreeImage(QPainter& painter, int32_t image, const QPoint& at)
     case EyeOpen: GlyphEye(p, true); break;
     case EyeClosed: GlyphEye(p, false); break;
     case TemplateOverlay: GlyphTemplateMark(p); break;
-    case 6: GlyphPictureFrame(p, ink, false); break;
+    case Picture: GlyphPictureFrame(p, ink, false); break;
     case Volume: GlyphCube(p, ink, false); break;
     case VolumeLabels:
       p.fillRect(QRectF(8, 18, 6, 8), QColor(230, 60, 60));
@@ -220,4 +220,13 @@ void PaintTreeImage(QPainter& painter, int32_t image, const QPoint& at)
     default: break;
   }
   painter.restore();
+}
+
+QPixmap IconAreaPixmap(int32_t image)
+{
+  QPixmap pixmap(TreeImage::Side, TreeImage::Side);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  PaintIconAreaImage(painter, image, QPoint(0, 0));
+  return pixmap;
 }
