@@ -18,6 +18,7 @@
 #include "app/commands/exchange/export_sheet_writer.h"
 #include "app/commands/exchange/point_source_list.h"
 #include "app/commands/exchange/import_form.h"
+#include "app/commands/template_names_combo.h"
 #include "document/patient/patient.h"
 #include "exchange_test_support.h"
 

@@ -85,6 +85,9 @@ void RegisterExchangeCommands(TCommandRegistry& commands, TCommandContext& windo
     windows->importForm->DefaultType = RadiographSettings.defaultType;
     windows->importForm->exec();
   });
+  QAction& import = commands.Action(ActionId::ActionImport);
+  import.setToolTip(QStringLiteral("Import from Text File"));
+  import.setStatusTip(QStringLiteral("Import coordinates from a text file and create Datasets."));
   QAction& convert = commands.Action(ActionId::ActionConvert);
   convert.setToolTip(QStringLiteral("Convert Template"));
   convert.setStatusTip(QStringLiteral("Convert from one Template to another."));
