@@ -184,3 +184,9 @@ void LiveWarpDragEnd(bool cancelled)
   }
   LiveDrag = {};
 }
+
+void RepeatSlideProject(TCommandRegistry& commands)
+{
+  if (!LiveWarpWindow) commands.Action(ActionId::ActionWarpTPS).trigger();
+  if (LiveWarpWindow) LiveWarpWindow->ActionRepeatSlideProject->trigger();
+}

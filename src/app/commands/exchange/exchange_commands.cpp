@@ -11,6 +11,7 @@
 #include "app/commands/exchange/export_form.h"
 #include "app/commands/exchange/import_form.h"
 #include "app/commands/patient_browser.h"
+#include "app/commands/warp_commands.h"
 #include "app/settings/settings_values.h"
 #include "framework/widgets/base_form.h"
 
@@ -28,6 +29,10 @@ struct TExchangeWindows {
 // not offered.
 std::vector<TBatchCommand> BatchCommands(TCommandRegistry& commands)
 {
+  std::vector<TBatchCommand> available;
+  if (commands.Has(ActionId::ActionWarpTPS))
+    available.push_back(
+        {"Slide and Project Semilandmarks", [&commands] { RepeatSlideProject(commands); }});
   const std::pair<ActionId, const char*> table[] = {
       {ActionId::ActionDatasetsAllRecalcPoints, "Reset and Add Digitized Points"},
       {ActionId::ActionGetFromTypeTPS, "Get Remaining Point Coords from Template via TPS"},
@@ -41,9 +46,9 @@ std::vector<TBatchCommand> BatchCommands(TCommandRegistry& commands)
       {ActionId::ActionObjectFlipY, "Mirror Object Y"},
       {ActionId::ActionObjectFlipZ, "Mirror Object Z"},
       {ActionId::ActionSelectAll, "Select all Dataset Points"},
+      {ActionId::ActionLockAllChildren, "Lock all objects together"},
       {ActionId::ActionSuperimposeOnRef,
        "Superimpose all datasets on Reference dataset (default superimposition)"}};
-  std::vector<TBatchCommand> available;
   for (const auto& [id, caption] : table)
     if (commands.Has(id))
       available.push_back({caption, [action = &commands.Action(id)] { action->trigger(); }});
