@@ -107,8 +107,7 @@ const TQXPatient* OpenCopyOf(const TOpenPatients& open, const TQXPatient& aPat)
 }
 
 // The passes after a read: datasets initialised (the last becomes current), linked
-// objects read from their files (a volume only when "Load Linked Volumes" says so, and it
-// becomes the selected record), the patient made current.
+// objects read from their files, the patient made current.
 void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
 {
   for (auto& child : target.Children)
@@ -117,6 +116,21 @@ void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
       target.CurrentRad = xray;
       xray->Initialize();
     }
+  LoadLinkedRecordFiles(open, target, {ImagePath});
+  open.SetSelected(&target, nullptr);
+}
+
+bool Matches(const std::string& stored, const std::string& wanted, bool partial)
+{
+  if (wanted.empty()) return true;
+  return partial ? stored.find(wanted) != std::string::npos : stored == wanted;
+}
+
+}  // namespace
+
+void LoadLinkedRecordFiles(TOpenPatients& open, TQXPatient& target,
+                           const std::vector<std::string>& folders)
+{
   for (auto& child : target.Children) {
     if (!child->isExternal) continue;
     const std::string kind = child->XMLTypeName();
@@ -125,7 +139,9 @@ void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
       if (!GeneralSettings.loadLinkedVolumes) continue;
       open.SetSelected(&target, child.get());
     }
-    const std::string located = CheckLinkedFileName(*child, ImagePath);
+    std::string located;
+    for (const std::string& folder : folders)
+      if (located.empty()) located = CheckLinkedFileName(*child, folder);
     if (located.empty()) continue;
     if (!SameTextIgnoringCase(located, child->fileName))
       MainServices().PostToConsole(
@@ -148,16 +164,7 @@ void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
     }
     MainServices().DrawDisplay();
   }
-  open.SetSelected(&target, nullptr);
 }
-
-bool Matches(const std::string& stored, const std::string& wanted, bool partial)
-{
-  if (wanted.empty()) return true;
-  return partial ? stored.find(wanted) != std::string::npos : stored == wanted;
-}
-
-}  // namespace
 
 int32_t NewPatientByCommand(TOpenPatients& open, const std::string& theID,
                             const std::string& theName)

@@ -54,8 +54,7 @@ void TMainForm::InstallTracingSelectors()
   RegisterToggle(*commandHost_, *commandHost_, ActionId::ActionSnakeIcons, CurveIconsIn2D, true);
   RegisterToggle(*commandHost_, *commandHost_, ActionId::ActionAnalysisToggle,
                  GeneralSettings.analysisOn, true);
-  Action(ActionId::ActionAnalysisToggle)->setStatusTip(QStringLiteral("Show or Hide the Analysis."));
-  Action(ActionId::ActionAnalysisToggle)->setToolTip(QStringLiteral("Show or Hide the Analysis."));
+
   connect(AnalysisCB, &QComboBox::activated, this, &TMainForm::AnalysisCBChange);
   connect(AnalysisCB, &QComboBox::highlighted, this, &TMainForm::AnalysisCBPreview);
   new TCloseUpWatch(*AnalysisCB, [this] { AnalysisCBCloseUp(); });

@@ -295,6 +295,19 @@ TEST_F(MainFormActionsTest, TheViewListOfTheCurrentDatasetSetsItsView)
 
 // The tree's views menu: a highlighted view item becomes the dataset's view at once (a
 // preview), and stays so when the menu closes without a click.
+// Hints: the short part the tool tip, the long part the status-bar hint.
+TEST_F(MainFormActionsTest, ActionsCarryTheirHints)
+{
+  QAction* newType = Form().Action(ActionId::ActionNewType);
+  EXPECT_EQ(newType->toolTip(), QStringLiteral("New Template"));
+  EXPECT_EQ(newType->statusTip(), QStringLiteral("Create a new Template."));
+  QAction* analysis = Form().Action(ActionId::ActionAnalysisToggle);
+  EXPECT_EQ(analysis->toolTip(), QStringLiteral("Show or Hide the Analysis."));
+  EXPECT_EQ(analysis->statusTip(), QStringLiteral("Show or Hide the Analysis."));
+  EXPECT_EQ(Form().Action(ActionId::ActionImport)->statusTip(),
+            QStringLiteral("Import coordinates from a text file and create Datasets."));
+}
+
 TEST_F(MainFormActionsTest, HoveringAViewOfTheTreesViewsMenuPreviewsIt)
 {
   TQXPatient* patient = AddPatient("1");

@@ -82,20 +82,14 @@ void RegisterExchangeCommands(TCommandRegistry& commands, TCommandContext& windo
     }
     windows->exportForm->exec();
   });
-  commands.Action(ActionId::ActionExport)
-      .setStatusTip(QStringLiteral("Analyze datasets from a file and export the results."));
+
   commands.Register(ActionId::ActionImport, [&window, windows] {
     if (!windows->importForm)
       windows->importForm = CreateForm<TImportDataForm>(window.DialogParent());
     windows->importForm->DefaultType = RadiographSettings.defaultType;
     windows->importForm->exec();
   });
-  QAction& import = commands.Action(ActionId::ActionImport);
-  import.setToolTip(QStringLiteral("Import from Text File"));
-  import.setStatusTip(QStringLiteral("Import coordinates from a text file and create Datasets."));
-  QAction& convert = commands.Action(ActionId::ActionConvert);
-  convert.setToolTip(QStringLiteral("Convert Template"));
-  convert.setStatusTip(QStringLiteral("Convert from one Template to another."));
+
   commands.Register(ActionId::ActionConvert, [&window, windows, pick] {
     if (!windows->convertForm) {
       windows->convertForm = CreateForm<TConvertTypeForm>(window.DialogParent());
