@@ -24,6 +24,36 @@ std::string_view ActionHint(ActionId action)
       {ActionId::ActionImport,
        "Import from Text File|Import coordinates from a text file and create Datasets."},
       {ActionId::ActionConvert, "Convert Template|Convert from one Template to another."},
+      {ActionId::ActionSelectArea, "Select an area and/or points."},
+      {ActionId::ActionSelectInverse, "Invert selection."},
+      {ActionId::ActionGetCoords,
+       "Get Selected Coordinates from Reference|Get coordinates of selected points from Reference "
+       "dataset."},
+      {ActionId::ActionGetFromType,
+       "Get All Coords from Template|Get coordinates of all points and curves from the Dataset "
+       "Template."},
+      {ActionId::ActionGetFromTypeTPS,
+       "Get Remaining Coords via TPS warping|Get coordinates of all non-digitized points and "
+       "curves from the Dataset Template or Reference via Thin-Plate-Spline warping."},
+      {ActionId::ActionEdgeAuto, "AutoEdge Lock|Automatic Edge Lock."},
+      {ActionId::ActionEdgeOrient, "Orientation Cursor|Orientation Cursor only."},
+      {ActionId::ActionEdgeNone, "Digitiser Cursor|Plain Digitiser cursor, no helpers."},
+      {ActionId::ActionDigCoordsRandomOnObj,
+       "|Requires a Mesh as the Reference Object. Points are placed at random positions on the "
+       "selected part of the mesh."},
+      {ActionId::ActionDigCoordsRepulsionOnObj,
+       "|Requires a Mesh as the Reference Object. Points diffuse to maximize distance between "
+       "them on the selected part of the mesh."},
+      {ActionId::ActionDigCoordsRelocateOnObj,
+       "Relocate selected points and curves|Requires an appropriate Reference Object. Points and "
+       "curves are relocated based on their definition."},
+      {ActionId::ActionCoordsProject,
+       "Project points and curves on the surface|Project all selected points and curves on the "
+       "reference surface."},
+      {ActionId::ActionDigDots, "Show / Hide digitized points."},
+      {ActionId::ActionDigitizerLock,
+       "Keep Curve Points on Object|Keeps curve points on Reference Object when sliding them with "
+       "the Digitizer tool."},
   };
   for (const auto& [id, hint] : hints)
     if (id == action) return hint;
