@@ -51,6 +51,7 @@ std::string_view ActionHint(ActionId action)
        "Project points and curves on the surface|Project all selected points and curves on the "
        "reference surface."},
       {ActionId::ActionDigDots, "Show / Hide digitized points."},
+      {ActionId::ActionObjectPin, "Pinned objects cannot be moved."},
       {ActionId::ActionDigitizerLock,
        "Keep Curve Points on Object|Keeps curve points on Reference Object when sliding them with "
        "the Digitizer tool."},
