@@ -131,6 +131,15 @@ QTreeWidget* MakeList(const char* const captions[BrowserColumnCount])
   return list;
 }
 
+// "short|long": the tool tip, then the status-bar hint.
+void SetBrowserHint(QAction* action, const char* hint)
+{
+  const QString text(hint);
+  const qsizetype bar = text.indexOf(QLatin1Char('|'));
+  action->setToolTip(text.left(bar));
+  action->setStatusTip(text.mid(bar + 1));
+}
+
 QToolButton* ToolFor(QAction* action)
 {
   auto* b = new QToolButton;
@@ -156,7 +165,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   FileNameLabel->setTextFormat(Qt::PlainText);
   FileNameLabel->setMinimumWidth(1);
   ActionFileOpen = new QAction("&Open File...", this);
-  ActionFileOpen->setStatusTip("Open a patient or dataset file.");
+  SetBrowserHint(ActionFileOpen, "Open File|Open a patient or dataset file.");
   auto* openBut = new QPushButton("&Open File...");
   connect(openBut, &QPushButton::clicked, ActionFileOpen, &QAction::trigger);
   fileRow->addWidget(openBut);
@@ -190,23 +199,23 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   layout->addWidget(GridTitle);
 
   ActionLoad = new QAction("&Load", this);
-  ActionLoad->setStatusTip("Load selected patients.");
+  SetBrowserHint(ActionLoad, "Load|Load selected patients.");
   ActionLoadDatasets = new QAction("Load &Datasets", this);
-  ActionLoadDatasets->setStatusTip("Load selected datasets into current patient.");
+  SetBrowserHint(ActionLoadDatasets, "Load Datasets|Load selected datasets into current patient.");
   ActionDelete = new QAction("&Delete...", this);
-  ActionDelete->setStatusTip("Delete selected patients.");
+  SetBrowserHint(ActionDelete, "Delete|Delete selected patients.");
   ActionCopyTo = new QAction("&Copy to...", this);
-  ActionCopyTo->setStatusTip("Copy selected items to another file.");
+  SetBrowserHint(ActionCopyTo, "Copy to File|Copy selected items to another file.");
   ActionConvert = new QAction("Convert to UTF-8", this);
-  ActionConvert->setStatusTip("Convert character encoding to UTF-8.");
+  SetBrowserHint(ActionConvert, "Convert encoding|Convert character encoding to UTF-8.");
   ActionSelectAll = new QAction("Select &All", this);
-  ActionSelectAll->setStatusTip("Select all radiographs.");
+  SetBrowserHint(ActionSelectAll, "Select All|Select all radiographs.");
   ActionSelectNone = new QAction("Select &None", this);
-  ActionSelectNone->setStatusTip("Deselect all radiographs.");
+  SetBrowserHint(ActionSelectNone, "Select None|Deselect all radiographs.");
   ActionSelectInverse = new QAction("Select &Inverse", this);
-  ActionSelectInverse->setStatusTip("Inverse the selection of radiographs.");
+  SetBrowserHint(ActionSelectInverse, "Select Inverse|Inverse the selection of radiographs.");
   ActionIncludeImage = new QAction("&Include Objects", this);
-  ActionIncludeImage->setStatusTip("Include linked objects when loading radiographs.");
+  SetBrowserHint(ActionIncludeImage, "Include Linked Objects|Include linked objects when loading radiographs.");
   ActionIncludeImage->setCheckable(true);
   ActionIncludeImage->setChecked(true);
   ActionCopyList = new QAction("Copy List to Clipboard", this);
@@ -256,10 +265,12 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
 
   connect(ActionFileOpen, &QAction::triggered, this, [this] {
     const QString name = QFileDialog::getOpenFileName(
-        this, "Open", Q(FFileName.empty() ? DataFilePath : FFileName),
+        this, "Open", Q(dialogFolder.empty() ? DataFilePath : dialogFolder),
         "Patients (*.xml;*.csv) (*.xml *.csv);;Patients (*.xml) (*.xml);;Datasets (old format) "
         "(*.csv) (*.csv);;All files (*.*) (*)");
-    if (!name.isEmpty()) FileOpen(name.toStdString());
+    if (name.isEmpty()) return;
+    dialogFolder = std::filesystem::path(name.toStdString()).parent_path().string();
+    FileOpen(name.toStdString());
   });
   connect(loadBut, &QPushButton::clicked, ActionLoad, &QAction::trigger);
   connect(loadDatasetsBut, &QPushButton::clicked, ActionLoadDatasets, &QAction::trigger);
@@ -506,13 +517,14 @@ void TOpenXRayDlg::CopyToFile()
 {
   const std::vector<int32_t> selected = SelectedRecords();
   if (selected.empty()) return;
-  if (copyFolder.empty()) copyFolder = std::filesystem::path(FFileName).parent_path().string();
-  const std::string dest = FileAsk().SaveFile(
-      "Select the destination file", copyFolder,
+  std::string dest = FileAsk().SaveFile(
+      "Select the destination file", dialogFolder.empty() ? DataFilePath : dialogFolder,
       "Patients (*.xml;*.csv)|*.xml;*.csv|Patients (*.xml)|*.xml|Datasets (old format) "
       "(*.csv)|*.csv|All files (*.*)|*.*");
   if (dest.empty()) return;
-  copyFolder = std::filesystem::path(dest).parent_path().string();
+  // The default extension.
+  if (!std::filesystem::path(dest).has_extension()) dest += ".xml";
+  dialogFolder = std::filesystem::path(dest).parent_path().string();
   CopyRowsToFile(FFileName, dest, selected, FileAsk());
 }
 
