@@ -166,8 +166,9 @@ TEST_F(ExportFormTest, ClosingDuringARunStopsItAndKeepsWhatTheRunUses)
   form->FileOutButClick();
   form->SendFileRB->setChecked(true);
   int steps = 0;
+  // Steps: the start, the first patient's start tag, the first patient written.
   form->onRunStep = [&] {
-    if (++steps == 2) {
+    if (++steps == 3) {
       form->close();
       form->reject();
     }
