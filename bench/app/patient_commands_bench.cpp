@@ -24,7 +24,7 @@ public:
   bool ConfirmOverwritePatient(const std::string&) override { return true; }
   bool ConfirmReplaceObjectFiles(const std::string&) override { return true; }
   bool ConfirmSaveWithoutObjects() override { return true; }
-  bool AskYesNo(const std::string&, const std::string&) override { return true; }
+  bool AskYesNo(const std::string&, const std::string&, bool) override { return true; }
   void ShowMessage(const std::string&, const std::string&, bool) override {}
 };
 

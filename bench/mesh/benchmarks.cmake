@@ -45,8 +45,10 @@ target_link_libraries(mesh_smoothing_bench PRIVATE morvane_mesh benchmark::bench
 # caps, and 100 parallel sections of it; cutting_vs_vtk.py times vtkClipPolyData (with
 # vtkCutter, vtkStripper and vtkContourTriangulator for the caps) and vtkCutter with
 # vtkStripper on the same torus in the same run.
+# The capped crop of VTK's sphere at five resolutions, for the growth with the mesh.
 add_executable(mesh_cutting_bench ${CMAKE_CURRENT_LIST_DIR}/cutting_bench.cpp)
 target_link_libraries(mesh_cutting_bench PRIVATE morvane_mesh benchmark::benchmark)
+target_include_directories(mesh_cutting_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 
 # Decimation of a torus of 0.5, 1 and 2 million triangles to a tenth and one isotropic
 # remeshing iteration; resample_vs_vtk_open3d.sh times VTK's vtkQuadricDecimation and

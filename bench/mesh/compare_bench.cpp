@@ -1,15 +1,16 @@
 // Rigid ICP of a moved copy of a 500 thousand vertex torus onto the torus to convergence
 // (nearest vertex, every vertex a sample, each step a TMyAlignThread as the alignment runs
-// make them, the steps sharing the run's memory), the same with the foot on the tangent
-// plane of the nearest vertex on a torus of 1 million vertices (point to plane), and one
+// make them, the steps sharing the run's memory), the same onto the tangent plane of the
+// nearest vertex on a torus of 1 million vertices and on the first (point to plane), and one
 // signed distance map of a second torus against it (every core), with the share of the
 // map spent on the target's copy and triangle tree, and on the tree alone.
 // With --write-mesh=DIR the meshes are written for compare_vs_open3d.sh as raw
 // little-endian data: torus.f32 and other.f32 (x, y, z per vertex), torus.i32 (three
 // vertex indices per triangle), move.f64 (the copy's row-vector matrix), ours.txt (steps
 // and the final correction of our ICP, the distances' mean absolute value), and for the
-// point-to-plane run plane.f32 and plane_normals.f32 (the 1 million vertex torus and its
-// vertex normals) and plane.txt (steps and correction).
+// point-to-plane runs plane.f32 and plane_normals.f32 (the 1 million vertex torus and its
+// vertex normals), torus_normals.f32 (those of the 500 thousand vertex torus), plane.txt
+// and plane_half.txt (steps and correction on each).
 
 #include <cmath>
 #include <fstream>
@@ -67,7 +68,8 @@ struct TIcpRun {
   TMatrix4d correction{};
 };
 
-// Steps until the mean squared residual falls by less than a millionth of itself.
+// Steps until the root mean squared residual changes by less than a millionth (the
+// change Open3D's registration_icp stops at), or at most 100.
 TIcpRun RunIcp(TMeshSurface& source, const TMeshSurface& target, int32_t matching)
 {
   const TAlignStepSettings s{
@@ -78,14 +80,15 @@ TIcpRun RunIcp(TMeshSurface& source, const TMeshSurface& target, int32_t matchin
   const TMatrix4d start = source.theMatrix;
   TIcpRun run;
   double last = MissingDistance;
-  for (; run.steps < 100; ++run.steps) {
+  while (run.steps < 100) {
     TMyAlignThread step(source, target, s, targetCopy, sourceCopy, memory);
     step.Start();
     step.WaitFor();
     const TAlignStepResult& r = step.Result();
     if (!r.Usable()) break;
     source.theMatrix = MatrixMultiply4x4D(source.theMatrix, r.theMatrix);
-    if (last - r.MSD < 1e-6 * last) break;
+    ++run.steps;
+    if (std::abs(std::sqrt(r.MSD) - std::sqrt(last)) < 1e-6) break;
     last = r.MSD;
   }
   run.correction = MatrixMultiply4x4D(MatrixInverse4x4D(start), source.theMatrix);
@@ -149,16 +152,25 @@ void BM_RigidIcp(benchmark::State& state)
   WriteRun(run, "ours.txt", std::ios::out);
 }
 
-void BM_PlaneIcp(benchmark::State& state)
+// Point to plane on a lumpy torus of rows x 500 vertices; with --write-mesh its vertex
+// normals go to normalsFile (and its positions to positionsFile, when named) and the run
+// to runFile.
+void PlaneIcpOn(benchmark::State& state, int32_t rows, const char* positionsFile, const char* normalsFile,
+                const char* runFile)
 {
   TMeshSurface target;
-  BuildLumpyTorus(target, 2000, 500, 0);
+  BuildLumpyTorus(target, rows, 500, 0);
   const TIcpRun run = TimeIcp(state, target, amNormalPlane);
   if (writeFolder.empty()) return;
-  WritePositions(target, "plane.f32");
-  WriteNormals(target, "plane_normals.f32");
-  WriteRun(run, "plane.txt", std::ios::out);
+  if (positionsFile) WritePositions(target, positionsFile);
+  WriteNormals(target, normalsFile);
+  WriteRun(run, runFile, std::ios::out);
 }
+
+void BM_PlaneIcp(benchmark::State& state) { PlaneIcpOn(state, 2000, "plane.f32", "plane_normals.f32", "plane.txt"); }
+
+// The same on the 500 thousand vertex torus of the point-to-point run.
+void BM_PlaneIcpHalf(benchmark::State& state) { PlaneIcpOn(state, 1000, nullptr, "torus_normals.f32", "plane_half.txt"); }
 
 void BM_DistanceMap(benchmark::State& state)
 {
@@ -192,6 +204,7 @@ void BM_TriangleTree(benchmark::State& state)
 
 BENCHMARK(BM_RigidIcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PlaneIcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlaneIcpHalf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DistanceMap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DistanceTargetTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_TriangleTree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Times rigid ICP of a moved copy of a 500 thousand vertex torus back onto it (nearest
 # points, every vertex, to convergence), the same point to plane on a torus of 1 million
-# vertices, and one distance map between two 500 thousand vertex tori, ours
+# vertices and on the first, and one distance map between two 500 thousand vertex tori, ours
 # (build/bench/mesh_compare_bench, every core) against Open3D's registration_icp
 # (point-to-point, and point-to-plane with our vertex normals as the target's, stopping
-# at a relative change of a millionth as ours) and
+# as ours does once the root mean squared residual changes by less than a millionth) and
 # compute_point_cloud_distance (distances to the nearest point, where ours are signed
 # distances to the nearest point of the surface) on the same tori in the same run, and
 # prints the ratios, the steps each ICP took and how far the two corrections lie apart.
@@ -65,23 +65,30 @@ print("rigid ICP, 500k onto 500k: ours %.3f s (%d steps), Open3D %.3f s; Open3D 
          icp_time / ours["BM_RigidIcp/iterations:1/real_time"]))
 print("  largest difference of the corrections %.2e; from the true one: ours %.2e, Open3D %.2e"
       % (np.abs(our_correction - theirs).max(), np.abs(our_correction - truth).max(), np.abs(theirs - truth).max()))
-plane_pts = np.fromfile(folder + "/plane.f32", dtype="<f4").reshape(-1, 3).astype(np.float64)
-plane_normals = np.fromfile(folder + "/plane_normals.f32", dtype="<f4").reshape(-1, 3).astype(np.float64)
-plane_line = [float(x) for x in open(folder + "/plane.txt").read().split()]
-plane_steps, plane_correction = int(plane_line[0]), np.array(plane_line[1:17]).reshape(4, 4)
-plane_target = o3d.geometry.PointCloud(o3d.utility.Vector3dVector(plane_pts))
-plane_target.normals = o3d.utility.Vector3dVector(plane_normals)
-plane_source = o3d.geometry.PointCloud(o3d.utility.Vector3dVector(plane_pts @ move[:3, :3] + move[3, :3]))
-plane_time, plane_result = timed(lambda: o3d.pipelines.registration.registration_icp(
-    plane_source, plane_target, 10.0, np.eye(4), o3d.pipelines.registration.TransformationEstimationPointToPlane(),
-    criteria))
-plane_theirs = plane_result.transformation.T
-ours_plane = ours["BM_PlaneIcp/iterations:1/real_time"]
-print("point-to-plane ICP, 1M onto 1M: ours %.3f s (%d steps), Open3D %.3f s; Open3D / ours %.2f"
-      % (ours_plane, plane_steps, plane_time, plane_time / ours_plane))
-print("  largest difference of the corrections %.2e; from the true one: ours %.2e, Open3D %.2e"
-      % (np.abs(plane_correction - plane_theirs).max(), np.abs(plane_correction - truth).max(),
-         np.abs(plane_theirs - truth).max()))
+
+
+def plane_run(label, positions, normals_file, run_file, bench_name):
+    """Open3D's point-to-plane registration beside ours on one torus."""
+    normals = np.fromfile(folder + "/" + normals_file, dtype="<f4").reshape(-1, 3).astype(np.float64)
+    line = [float(x) for x in open(folder + "/" + run_file).read().split()]
+    steps, correction = int(line[0]), np.array(line[1:17]).reshape(4, 4)
+    cloud = o3d.geometry.PointCloud(o3d.utility.Vector3dVector(positions))
+    cloud.normals = o3d.utility.Vector3dVector(normals)
+    moved = o3d.geometry.PointCloud(o3d.utility.Vector3dVector(positions @ move[:3, :3] + move[3, :3]))
+    seconds, result = timed(lambda: o3d.pipelines.registration.registration_icp(
+        moved, cloud, 10.0, np.eye(4), o3d.pipelines.registration.TransformationEstimationPointToPlane(), criteria))
+    theirs_plane = result.transformation.T
+    ours_seconds = ours[bench_name + "/iterations:1/real_time"]
+    print("point-to-plane ICP, %s: ours %.3f s (%d steps), Open3D %.3f s; Open3D / ours %.2f"
+          % (label, ours_seconds, steps, seconds, seconds / ours_seconds))
+    print("  largest difference of the corrections %.2e; from the true one: ours %.2e, Open3D %.2e"
+          % (np.abs(correction - theirs_plane).max(), np.abs(correction - truth).max(),
+             np.abs(theirs_plane - truth).max()))
+
+
+plane_run("1M onto 1M", np.fromfile(folder + "/plane.f32", dtype="<f4").reshape(-1, 3).astype(np.float64),
+          "plane_normals.f32", "plane.txt", "BM_PlaneIcp")
+plane_run("500k onto 500k", pts, "torus_normals.f32", "plane_half.txt", "BM_PlaneIcpHalf")
 print("distance map, 500k vertices: ours %.3f s (to the surface, signed), Open3D %.3f s (to the nearest point);"
       " Open3D / ours %.2f" % (ours["BM_DistanceMap/iterations:1/real_time"], dist_time,
                                dist_time / ours["BM_DistanceMap/iterations:1/real_time"]))

@@ -1,6 +1,8 @@
 // Cropping a closed torus of 2 million triangles (and 0.5 and 1 million, for the growth:
 // the split and the deletion should be linear in triangles) to a box whose top face cuts
-// it, with and without caps, and 100 parallel plane sections of it.
+// it, with and without caps, and 100 parallel plane sections of it. The capped crop at
+// z = 0 of VTK's sphere of radius 20 mm at theta x phi resolutions from 1800 x 600 (2.15
+// million triangles) to 2240 x 2240 (10 million), whose sections nearly share one circle.
 // With --write-mesh=DIR the 2-million-triangle torus is written for cutting_vs_vtk.py as
 // raw little-endian data: torus.f32 (x, y, z per vertex), torus.i32 (three vertex indices
 // per triangle).
@@ -15,6 +17,7 @@
 #include "bench_torus.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/support/uv_sphere.h"
 
 namespace {
 
@@ -49,6 +52,31 @@ void BM_CropCapped(benchmark::State& state)
 }
 BENCHMARK(BM_CropStraight)->Arg(1000)->Arg(1414)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CropCapped)->Arg(1000)->Arg(1414)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CropCappedUvSphere(benchmark::State& state)
+{
+  TMeshSurface original;
+  BuildUvSphere(original, int32_t(state.range(0)), int32_t(state.range(1)), 20);
+  TMeshSurface sphere;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sphere.CopyDataFrom(original);
+    sphere.clip = sphere.boundingCoords;
+    sphere.clip[1][2] = 0;
+    state.ResumeTiming();
+    sphere.CropToClippedCapped();
+  }
+  state.counters["triangles"] = double(original.TriangleCount());
+  state.counters["kept"] = double(sphere.TriangleCount());
+}
+BENCHMARK(BM_CropCappedUvSphere)
+    ->Args({1800, 600})
+    ->Args({1800, 1000})
+    ->Args({1414, 1414})
+    ->Args({1800, 1800})
+    ->Args({2240, 2240})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // 100 planes z = -39.5 + 0.79 k.
 void BM_HundredSections(benchmark::State& state)

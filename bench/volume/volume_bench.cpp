@@ -1,5 +1,6 @@
 // Volume loading, bricks and histograms, median filter and region growing on the
-// 512 x 512 x 400 volume named by MORVANE_BENCH_NIFTI (plain) and MORVANE_BENCH_NIFTI_GZ;
+// 512 x 512 x 400 volume named by MORVANE_BENCH_NIFTI (plain), MORVANE_BENCH_NIFTI_GZ and
+// MORVANE_BENCH_NIFTI_SIGNED (plain, the same values less 1024 as signed samples);
 // region growing through a sponge on the 256^3 raw volume named by MORVANE_BENCH_GROW_RAW.
 #include <cstdlib>
 #include <fstream>
@@ -23,7 +24,7 @@ std::unique_ptr<TRawVolume> Loaded(benchmark::State& state, const char* env)
 {
   auto v = std::make_unique<TRawVolume>();
   if (v->LoadFromFile(EnvFile(env), nullptr) != EC_NoError || !v->HasValidData()) {
-    state.SkipWithError("set MORVANE_BENCH_NIFTI and MORVANE_BENCH_NIFTI_GZ (volume_vs_scipy.sh)");
+    state.SkipWithError("set MORVANE_BENCH_NIFTI, MORVANE_BENCH_NIFTI_GZ and MORVANE_BENCH_NIFTI_SIGNED (volume_vs_scipy.sh)");
     return nullptr;
   }
   return v;
@@ -43,6 +44,14 @@ BENCHMARK_CAPTURE(BM_LoadNifti, plain, "MORVANE_BENCH_NIFTI")
 BENCHMARK_CAPTURE(BM_LoadNifti, gzip, "MORVANE_BENCH_NIFTI_GZ")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+// The first load of a process, as a user opening a file meets it (volume_vs_scipy.sh runs
+// each in a process of its own): the plain volume as unsigned and as signed samples.
+BENCHMARK_CAPTURE(BM_LoadNifti, first_unsigned, "MORVANE_BENCH_NIFTI")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_LoadNifti, first_signed, "MORVANE_BENCH_NIFTI_SIGNED")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_HistogramPass(benchmark::State& state)
 {
@@ -68,7 +77,7 @@ void BM_RegionGrowHalf(benchmark::State& state)
   if (!v) return;
   v->AddLabels();
   v->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // seed in voxel coordinates
-  RGMaxVoxels = std::numeric_limits<int32_t>::max() - 1;
+  RGThresArea = std::numeric_limits<int32_t>::max() - 1;
   for (auto _ : state) {
     state.PauseTiming();
     v->ClearLabels();
@@ -94,8 +103,8 @@ void BM_RegionGrowSponge(benchmark::State& state)
   }
   v->AddLabels();
   v->theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // seed in voxel coordinates
-  RGMaxVoxels = std::numeric_limits<int32_t>::max() - 1;
-  RGSpreadDir = 0;
+  RGThresArea = std::numeric_limits<int32_t>::max() - 1;
+  RGThresDir = 0;
   for (auto _ : state) {
     state.PauseTiming();
     v->ClearLabels();

@@ -22,6 +22,17 @@ const char* KindName(const TQXmObject& v)
   return v.ClassName();
 }
 
+// The name of an index element for a message: the element named last, the indices
+// between ("[...]" each) and its own, as in "s[3]" or "a[...][2]".
+std::string IndexName(const std::string& named, int32_t indexedSince, const TQXmParams& params)
+{
+  std::string name = named;
+  for (int32_t k = 0; k < indexedSince; ++k) name += "[...]";
+  name += "[";
+  for (size_t k = 0; k < params.size(); ++k) name += (k ? ", " : "") + params[k]->Print();
+  return name + "]";
+}
+
 [[noreturn]] void Mismatch(TTokenType op, const TQXmObject& a, const TQXmObject& b)
 {
   throw EScriptError("Operator " + TokenToText(op) + " cannot be applied to " + KindName(a) + " and " +
@@ -33,32 +44,15 @@ TQXmObjectPtr MakeVector2(double x, double y) { return std::make_unique<TQXmVect
 
 bool Both(const TQXmObject& a, const TQXmObject& b, tqxmObjType t) { return a.Has(t) && b.Has(t); }
 
-// The whole number a number holds, for DIV, MOD, SHL and SHR.
-int64_t Whole(TTokenType op, const TQXmObject& v)
-{
-  const double x = v.num;
-  if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0) || std::trunc(x) != x)
-    throw EScriptError("Operator " + TokenToText(op) + " needs whole numbers");
-  return static_cast<int64_t>(x);
-}
-
 TQXmObjectPtr IntegerOperation(TTokenType op, const TQXmObject& a, const TQXmObject& b)
 {
-  const int64_t x = Whole(op, a);
-  const int64_t y = Whole(op, b);
-  switch (op) {
-    case ttIntDiv:
-    case ttMod:
-      if (y == 0) throw EScriptError("Division by zero in " + TokenToText(op));
-      if (x == std::numeric_limits<int64_t>::min() && y == -1) throw EScriptError("Integer overflow in " + TokenToText(op));
-      // Toward zero, the remainder taking the dividend's sign.
-      return MakeNumber(static_cast<double>(op == ttIntDiv ? x / y : x % y));
-    default: {
-      if (y < 0 || y > 63) throw EScriptError("Shift count out of range in " + TokenToText(op));
-      const auto bits = static_cast<uint64_t>(x);
-      const uint64_t shifted = op == ttShl ? bits << y : bits >> y;
-      return MakeNumber(static_cast<double>(static_cast<int64_t>(shifted)));
-    }
+  double result = 0;
+  switch (WholeNumberOperation(op, a.num, b.num, result)) {
+    case TWholeFault::none: return MakeNumber(result);
+    case TWholeFault::notWhole: throw EScriptError("Operator " + TokenToText(op) + " needs whole numbers");
+    case TWholeFault::divisionByZero: throw EScriptError("Division by zero in " + TokenToText(op));
+    case TWholeFault::overflow: throw EScriptError("Integer overflow in " + TokenToText(op));
+    default: throw EScriptError("Shift count out of range in " + TokenToText(op));
   }
 }
 
@@ -285,9 +279,8 @@ void ResolveDesignator(TASTNode_Designator& element)
   element.builtin = FindBuiltin(element.lowerIdent);
 }
 
-TStepInterpreter::TVariable* TStepInterpreter::FindVariable(TASTNode_Designator& element)
+TStepInterpreter::TVariable* TStepInterpreter::LookUpVariable(TASTNode_Designator& element)
 {
-  if (element.variableOwner == id_) return static_cast<TVariable*>(element.variable);
   const auto it = VariablesList.find(element.lowerIdent);
   if (it == VariablesList.end()) return nullptr;
   // Entries are never removed while the interpreter lives, so the slot stays valid.
@@ -305,22 +298,38 @@ TValueRef TStepInterpreter::EvaluateDesignator(TASTNode_Designator& designator)
     TQXmParams params;
     EvaluateArguments(designator, values, params);
     if (designator.builtin >= 0)
-      if (TQXmObjectPtr result = CallBuiltin(designator.builtin, &params, context_))
+      if (TQXmObjectPtr result = Call([&] { return designator.ident; }, [&] {
+            return CallBuiltin(designator.builtin, &params, context_);
+          }))
         current = TValueRef::Own(std::move(result));
   }
   if (!current.ptr && !designator.right)
     if (TVariable* variable = FindVariable(designator))
       current = TValueRef::Lend(variable->value.get(), &variable->value);
   if (!current.ptr) Fail("Cannot find: " + designator.ident);
+  // An index element has no name of its own: a message names it by the last named element
+  // and the indices since (made only when needed, as loops index all the time).
+  const std::string* named = &designator.ident;
+  int32_t indexedSince = 0;
   for (TASTNode_Designator* e = designator.left.get(); e; e = e->left.get()) {
     ResolveDesignator(*e);
     std::vector<TValueRef> values;
     TQXmParams params;
     EvaluateArguments(*e, values, params);
     current->CheckRecordsPresent();
-    TQXmObjectPtr result = current->CallFunctionGetProperty(e->lowerIdent, params);
-    if (!result) Fail("Function failed: " + e->ident);
+    const auto name = [&] {
+      return e->ident.empty() ? IndexName(*named, indexedSince, params) : e->ident;
+    };
+    TQXmObjectPtr result =
+        Call(name, [&] { return current->CallFunctionGetProperty(e->lowerIdent, params); });
+    if (!result) Fail("Function failed: " + name());
     current = TValueRef::Own(std::move(result));
+    if (e->ident.empty()) {
+      ++indexedSince;
+    } else {
+      named = &e->ident;
+      indexedSince = 0;
+    }
   }
   return current;
 }

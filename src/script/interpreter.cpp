@@ -57,7 +57,7 @@ void TStepInterpreter::ExecuteBody(TASTNode* node)
       return;
     case TASTKind::Assign: {
       auto& assign = static_cast<TASTNode_Assign&>(*node);
-      if (AppendInPlace(assign) || AssignNumber(assign)) return;
+      if (AssignNumber(assign) || AppendInPlace(assign)) return;
       AssignTo(*assign.left, Evaluate(assign.right.get()));
       return;
     }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -105,6 +106,17 @@ private:
     if (!Tick()) Fail("Running interrupted by user");
   }
   [[noreturn]] void Fail(const std::string& description);
+  // The result of a built-in or member call; memory running out in it stops the run with
+  // the function's name (asked of function only then).
+  template <class Name, class Body>
+  TQXmObjectPtr Call(Name&& function, Body&& body)
+  {
+    try {
+      return body();
+    } catch (const std::bad_alloc&) {
+      Fail("Out of memory in function: " + function());
+    }
+  }
 
   void ExecuteFor(TASTNode_For& node);
   void ExecuteWhile(TASTNode_While& node);
@@ -133,10 +145,10 @@ private:
   bool AppendInPlace(TASTNode_Assign& assign);
 
   // Plain arithmetic without making values (numeric_path.cpp): literals, variables that
-  // hold numbers, + - * / and signs over them, and comparisons of such numbers. Each
-  // answers false, having changed nothing the script can see, when the node has another
-  // shape, a value is no number or the run must stop: the general path then takes the
-  // node and gives its result or its error.
+  // hold numbers, + - * / DIV MOD SHL SHR and signs over them, and comparisons of such
+  // numbers. Each answers false, having changed nothing the script can see, when the node
+  // has another shape, a value is no number, an operator would fail or the run must stop:
+  // the general path then takes the node and gives its result or its error.
 
   // A comparison in a condition.
   bool ComparisonOf(TASTNode* node, bool& value);
@@ -146,14 +158,30 @@ private:
   // steps, compiled first when they are not yet those of this interpreter.
   bool RunCode(TASTNode* root, double& value);
   bool EmitSteps(TASTNode* node, TNumericCode& code);
+  // The steps that give node's value as the operand of op.
+  bool EmitOperand(TASTNode* node, uint8_t op, TNumericCode& code);
   // The variable a plain name (no built-in) stands for when it holds a number, or null.
   TVariable* NumberVariable(TASTNode_Designator& target);
   // Stores a number into a variable holding one, as the general path would; fresh: the
   // number is a computed result rather than one lent by a literal or a FOR counter.
-  void StoreNumber(TVariable& variable, double value, bool fresh);
+  void StoreNumber(TVariable& variable, double value, bool fresh)
+  {
+    TQXmObject& held = *variable.value;
+    held.num = value;
+    held.boolean = false;
+    held.vect = {0, 0, 0};
+    // A new result hands over its empty text; a lent number leaves the held text alone.
+    if (fresh) held.str.clear();
+  }
   // The ticks of nodes evaluated at once, with messages when they pass a multiple of
   // 1024; false once the run is asked to stop.
-  bool Ticks(int32_t nodes);
+  bool Ticks(int32_t nodes)
+  {
+    const uint32_t before = ticks_;
+    ticks_ += uint32_t(nodes);
+    if ((before >> 10) != (ticks_ >> 10)) context_.KeepResponsive();
+    return running;
+  }
   // Window messages every 1024 nodes at most, and then only every ~20 ms; false once the
   // run is asked to stop.
   bool Tick()
@@ -161,7 +189,14 @@ private:
     if ((++ticks_ & 1023) == 0) context_.KeepResponsive();
     return running;
   }
-  TVariable* FindVariable(TASTNode_Designator& element);
+  // The variable a name stands for, or null; found by name once, then through the slot
+  // the name keeps for this interpreter.
+  TVariable* FindVariable(TASTNode_Designator& element)
+  {
+    if (element.variableOwner == id_) return static_cast<TVariable*>(element.variable);
+    return LookUpVariable(element);
+  }
+  TVariable* LookUpVariable(TASTNode_Designator& element);
 
   TScriptContext& context_;
   std::unordered_map<std::string, TVariable> VariablesList;  // keyed by lower-cased name

@@ -1,20 +1,20 @@
 // The interpreter's path for plain arithmetic: loops of number variables run without
 // making, lending and freeing a value object for every node. An expression of literals,
-// plain names, + - * / and signs (a comparison at most at its root) is compiled once into
-// postfix steps bound to the variables' slots. Results, the ticks that keep the program
-// responsive and the stop request are those of the general path; anything else (errors
-// among them) is left to it.
-#include <array>
-
+// plain names, + - * / DIV MOD SHL SHR and signs (a comparison at most at its root) is
+// compiled once into postfix steps bound to the variables' slots. Results, the ticks that
+// keep the program responsive and the stop request are those of the general path;
+// anything else (errors among them) is left to it.
 #include "script/expressions.h"
 #include "script/interpreter.h"
 
 namespace {
 
 enum TNumericOp : uint8_t {
-  opConst, opVariable, opNegate, opAdd, opSubtract, opMultiply, opDivide, opLess, opLessEqual,
-  opGreater, opGreaterEqual, opEqual, opNotEqual,
+  opPush, opNegate, opAdd, opSubtract, opMultiply, opDivide, opIntDiv, opMod, opShl, opShr, opLess,
+  opLessEqual, opGreater, opGreaterEqual, opEqual, opNotEqual, opNone,
 };
+
+enum TOperandSource : uint8_t { fromStack, fromLiteral, fromVariable };
 
 // Deeper expressions take the general path, which bounds nesting as a whole.
 constexpr int kCodeDepth = 64;
@@ -26,17 +26,22 @@ TNumericOp OperatorOf(TTokenType op)
     case ttMinus: return opSubtract;
     case ttMul: return opMultiply;
     case ttDiv: return opDivide;
+    case ttIntDiv: return opIntDiv;
+    case ttMod: return opMod;
+    case ttShl: return opShl;
+    case ttShr: return opShr;
     case ttLT: return opLess;
     case ttLE: return opLessEqual;
     case ttGT: return opGreater;
     case ttGE: return opGreaterEqual;
     case ttEqual: return opEqual;
     case ttNotEqual: return opNotEqual;
-    default: return opConst;
+    default: return opNone;
   }
 }
 
 bool IsComparison(TNumericOp op) { return op >= opLess; }
+
 
 // The plain name a node reads (no arguments, members or built-in), or null.
 TASTNode_Designator* PlainName(TASTNode* node)
@@ -68,7 +73,7 @@ bool PlainShape(TASTNode* node, int depth, bool root)
     case TASTKind::BinOp: {
       auto& binary = static_cast<TASTNode_BinOp&>(*node);
       const TNumericOp op = OperatorOf(binary.op);
-      return op != opConst && (root || !IsComparison(op)) && PlainShape(binary.left.get(), depth + 1, false) &&
+      return op != opNone && (root || !IsComparison(op)) && PlainShape(binary.left.get(), depth + 1, false) &&
              PlainShape(binary.right.get(), depth + 1, false);
     }
     default: return false;
@@ -85,40 +90,42 @@ TNumericCode* CodeOf(TASTNode* node)
 
 }  // namespace
 
-bool TStepInterpreter::Ticks(int32_t nodes)
+bool TStepInterpreter::EmitOperand(TASTNode* node, uint8_t op, TNumericCode& code)
 {
-  const uint32_t before = ticks_;
-  ticks_ += uint32_t(nodes);
-  if ((before >> 10) != (ticks_ >> 10)) context_.KeepResponsive();
-  return running;
+  if (node->kind == TASTKind::Num) {
+    ++code.nodes;
+    code.steps.push_back({op, fromLiteral, static_cast<TASTNode_Num*>(node)->num, nullptr});
+    return true;
+  }
+  if (node->kind == TASTKind::Designator || node->kind == TASTKind::FunctionCall) {
+    ++code.nodes;
+    // A name not yet a variable: the general path reports it.
+    TVariable* variable = FindVariable(*PlainName(node));
+    if (!variable) return false;
+    code.steps.push_back({op, fromVariable, 0, variable});
+    return true;
+  }
+  if (!EmitSteps(node, code)) return false;
+  code.steps.push_back({op, fromStack, 0, nullptr});
+  return true;
 }
 
 bool TStepInterpreter::EmitSteps(TASTNode* node, TNumericCode& code)
 {
-  ++code.nodes;
   switch (node->kind) {
-    case TASTKind::Num:
-      code.steps.push_back({opConst, static_cast<TASTNode_Num*>(node)->num, nullptr});
-      return true;
     case TASTKind::Unary: {
       auto& unary = static_cast<TASTNode_Unary&>(*node);
-      if (!EmitSteps(unary.expr.get(), code)) return false;
-      if (unary.op == ttMinus) code.steps.push_back({opNegate, 0, nullptr});
-      return true;
+      ++code.nodes;
+      if (unary.op == ttPlus) return EmitSteps(unary.expr.get(), code);
+      return EmitOperand(unary.expr.get(), opNegate, code);
     }
     case TASTKind::BinOp: {
       auto& binary = static_cast<TASTNode_BinOp&>(*node);
-      if (!EmitSteps(binary.left.get(), code) || !EmitSteps(binary.right.get(), code)) return false;
-      code.steps.push_back({OperatorOf(binary.op), 0, nullptr});
-      return true;
+      ++code.nodes;
+      return EmitSteps(binary.left.get(), code) && EmitOperand(binary.right.get(), OperatorOf(binary.op), code);
     }
-    default: {
-      // A name not yet a variable: the general path reports it.
-      TVariable* variable = FindVariable(*PlainName(node));
-      if (!variable) return false;
-      code.steps.push_back({opVariable, 0, variable});
-      return true;
-    }
+    default:
+      return EmitOperand(node, opPush, code);
   }
 }
 
@@ -135,41 +142,63 @@ bool TStepInterpreter::RunCode(TASTNode* root, double& value)
     code->owner = id_;
   }
   if (!Ticks(code->nodes)) return false;
-  std::array<double, kCodeDepth + 2> stack;
-  size_t top = 0;
+  // The value on top is held in `top` (in a register); those under it wait on the
+  // stack, at most one per level of the expression (the first push also parks the
+  // unused start value there).
+  double stack[kCodeDepth + 3];
+  double* under = stack;
+  double top = 0;
   for (const TNumericStep& step : code->steps) {
-    switch (step.op) {
-      case opConst:
-        stack[top++] = step.value;
-        continue;
-      case opVariable: {
-        const TQXmObject* held = static_cast<const TVariable*>(step.variable)->value.get();
-        if (!held || held->objType != QXmKind(qxmoNumber)) return false;
-        stack[top++] = held->num;
+    double a, b;
+    if (step.source == fromStack) {
+      b = top;
+      if (step.op == opNegate) {
+        top = 0 - b;
         continue;
       }
-      case opNegate:
-        stack[top - 1] = 0 - stack[top - 1];
+      a = *--under;
+    } else {
+      if (step.source == fromLiteral) {
+        b = step.value;
+      } else {
+        const TQXmObject* held = static_cast<const TVariable*>(step.variable)->value.get();
+        if (!held || held->objType != QXmKind(qxmoNumber)) return false;
+        b = held->num;
+      }
+      if (step.op == opPush || step.op == opNegate) {
+        *under++ = top;
+        top = step.op == opPush ? b : 0 - b;
         continue;
-      default:
-        break;
+      }
+      a = top;
     }
-    const double b = stack[--top];
-    double& a = stack[top - 1];
     switch (step.op) {
-      case opAdd: a = a + b; break;
-      case opSubtract: a = a - b; break;
-      case opMultiply: a = a * b; break;
-      case opDivide: a = a / b; break;
-      case opLess: a = a < b; break;
-      case opLessEqual: a = a <= b; break;
-      case opGreater: a = a > b; break;
-      case opGreaterEqual: a = a >= b; break;
-      case opEqual: a = a == b; break;
-      default: a = a != b; break;
+      case opAdd: top = a + b; break;
+      case opSubtract: top = a - b; break;
+      case opMultiply: top = a * b; break;
+      case opDivide: top = a / b; break;
+      // A fault is reported by the general path.
+      case opIntDiv:
+        if (WholeNumberOperation(ttIntDiv, a, b, top) != TWholeFault::none) return false;
+        break;
+      case opMod:
+        if (WholeNumberOperation(ttMod, a, b, top) != TWholeFault::none) return false;
+        break;
+      case opShl:
+        if (WholeNumberOperation(ttShl, a, b, top) != TWholeFault::none) return false;
+        break;
+      case opShr:
+        if (WholeNumberOperation(ttShr, a, b, top) != TWholeFault::none) return false;
+        break;
+      case opLess: top = a < b; break;
+      case opLessEqual: top = a <= b; break;
+      case opGreater: top = a > b; break;
+      case opGreaterEqual: top = a >= b; break;
+      case opEqual: top = a == b; break;
+      default: top = a != b; break;
     }
   }
-  value = stack[0];
+  value = top;
   return true;
 }
 
@@ -186,21 +215,11 @@ bool TStepInterpreter::ComparisonOf(TASTNode* node, bool& value)
 TStepInterpreter::TVariable* TStepInterpreter::NumberVariable(TASTNode_Designator& target)
 {
   if (target.left || target.right) return nullptr;
-  ResolveDesignator(target);
+  if (target.builtin == -2) ResolveDesignator(target);
   if (target.builtin >= 0) return nullptr;
   TVariable* variable = FindVariable(target);
   if (!variable || !variable->value || variable->value->objType != QXmKind(qxmoNumber)) return nullptr;
   return variable;
-}
-
-void TStepInterpreter::StoreNumber(TVariable& variable, double value, bool fresh)
-{
-  TQXmObject& held = *variable.value;
-  held.num = value;
-  held.boolean = false;
-  held.vect = {0, 0, 0};
-  // A new result hands over its empty text; a lent number leaves the held text alone.
-  if (fresh) held.str.clear();
 }
 
 bool TStepInterpreter::AssignNumber(TASTNode_Assign& assign)

@@ -170,10 +170,13 @@ public:
 class TQXmObject;
 
 // Plain arithmetic (a comparison at most at its root) compiled for the interpreter's
-// numeric path: its literals and variables in postfix order with their operators, made
-// on first evaluation for the interpreter of that id.
+// numeric path: postfix steps, made on first evaluation for the interpreter of that id.
+// Each step takes one operand from its source (the stack, a literal or a variable):
+// pushed as it is or negated, or as the right side of an operator whose left side is
+// the top of the stack.
 struct TNumericStep {
   uint8_t op = 0;
+  uint8_t source = 0;
   double value = 0;  // a literal's
   void* variable = nullptr;  // a variable's slot in the interpreter
 };

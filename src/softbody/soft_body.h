@@ -66,7 +66,8 @@ public:
   int32_t LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge);
   int32_t LoadFromTETFile(const std::string& theFileName, TProgressGauge* aGauge);
   int32_t LoadFromHEXFile(const std::string& theFileName, TProgressGauge* aGauge);
-  // Written whole or not at all.
+  // Written whole or not at all. Each file holds one kind of element: a body with
+  // elements of the other kind is refused, so that none is lost.
   int32_t SaveToTETFile(const std::string& theFileName);
   int32_t SaveToHEXFile(const std::string& theFileName);
   // Loads fileName when a patient opens; a failure goes to the console.

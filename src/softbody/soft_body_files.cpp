@@ -230,6 +230,7 @@ int32_t TSoftBody::LoadFromTETFile(const std::string& theFileName, TProgressGaug
     tetras = std::move(oldTetras);
     return -1;
   }
+  hexas.clear();
   return 0;
 }
 
@@ -238,6 +239,7 @@ int32_t TSoftBody::LoadFromHEXFile(const std::string& theFileName, TProgressGaug
   TParsedBody parsed;
   if (!ReadBodyFile(TBodyFile::Hexa, theFileName, aGauge, parsed, lastFileStatus)) return -1;
   vertices = std::move(parsed.particles);
+  tetras.clear();
   hexas.assign(parsed.elements.size(), THexaSoft{});
   for (size_t e = 0; e < hexas.size(); ++e) {
     hexas[e].parent = this;
@@ -249,6 +251,12 @@ int32_t TSoftBody::LoadFromHEXFile(const std::string& theFileName, TProgressGaug
 
 int32_t TSoftBody::SaveToTETFile(const std::string& theFileName)
 {
+  if (!hexas.empty()) {
+    lastFileStatus = TStatus::Invalid(Format(
+        "\"%s\" is made of hexahedra, which a .tet file cannot hold: save it as a .hex file.",
+        {name}));
+    return -1;
+  }
   std::string out = ParticleLines(vertices);
   out += Format("# %d tetrahedra\r\n", {int32_t(tetras.size())});
   for (const TTetraSoft& t : tetras)
@@ -259,6 +267,12 @@ int32_t TSoftBody::SaveToTETFile(const std::string& theFileName)
 
 int32_t TSoftBody::SaveToHEXFile(const std::string& theFileName)
 {
+  if (!tetras.empty()) {
+    lastFileStatus = TStatus::Invalid(Format(
+        "\"%s\" is made of tetrahedra, which a .hex file cannot hold: save it as a .tet file.",
+        {name}));
+    return -1;
+  }
   std::string out = ParticleLines(vertices);
   out += Format("# %d hexahedra\r\n", {int32_t(hexas.size())});
   for (const THexaSoft& h : hexas) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,30 @@ TEST(Format, BadDirectivesRaise)
   EXPECT_THROW(Format("%s %s", {"one"}), EConvertError);
   EXPECT_THROW(Format("%q", {1}), EConvertError);
   EXPECT_THROW(Format("50%", {}), EConvertError);
+}
+
+// Widths and precisions up to the limit make their text; beyond it (also past the range
+// of an int) the directive is refused before any text is made, with its reason.
+TEST(Format, WidthsAndPrecisionsAreBounded)
+{
+  EXPECT_EQ(Format("%.1000000f", {1.5}).size(), 1000002u);
+  EXPECT_EQ(Format("%1000000s", {"a"}).size(), 1000000u);
+  EXPECT_EQ(Format("%*d", {1000000, 7}).size(), 1000000u);
+  const std::pair<const char*, TFormatArg> refused[] = {
+      {"%.1000001f", 1.5},       {"%.2000000000f", 1.5}, {"%1000000000f", 1.5},
+      {"%99999999999999999999d", 1}, {"%.3000000000d", 1},   {"%2000000000s", "x"},
+  };
+  for (const auto& [format, arg] : refused) {
+    SCOPED_TRACE(format);
+    try {
+      Format(format, {arg});
+      ADD_FAILURE() << "not refused";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Format '") + format +
+                                           "': a width or precision above 1000000 is not supported");
+    }
+  }
+  EXPECT_THROW(Format("%*d", {1000001, 7}), EConvertError);
 }
 
 TEST(Format, UsesTheSettingsDecimalSeparator)

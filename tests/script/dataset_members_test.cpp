@@ -11,8 +11,10 @@
 #include "document/tracing/xray_type.h"
 #include "listed_patients.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "script_runner.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ TEST_F(DatasetMembers, CurvesAndPointsAreProjectedOntoAMesh)
                    "e := d.digpoints(2); e.project(m);"
                    " writeln(round(e.x * 1000), ' ', round(e.y * 1000), ' ', round(e.z * 1000))"),
             "0 5 0\n(0, 0, 5)(10, 0, 5)\n1000 3000 5000\n");
-  for (const char* wrong : {"c.project(d)", "c.project(m, true)", "c.project(m, false, 'x')", "c.project()",
+  for (const char* wrong : {"c.project(d)", "c.project(m, 1)", "c.project(m, false, 'x')", "c.project()",
                             "c.projectpoint(m)", "c.projectpoint('a', m)",
                             "d.digpoints(0).project(d.digpoints(1))", "d.digpoints(0).project(m, 'x')",
                             "d.derpoints(0).project(m)"}) {
@@ -134,6 +136,33 @@ TEST_F(DatasetMembers, CurvesAndPointsAreProjectedOntoAMesh)
         wrong + " END.");
     EXPECT_EQ(failed.run.returnType, rtFatal) << wrong;
   }
+}
+
+// OnSelected keeps a mesh search to the active selection group; a slice takes the plane
+// SlicePlane names.
+TEST_F(DatasetMembers, CurvesAreProjectedOntoTheSelectedPartOfAMeshAndOntoSlicePlanes)
+{
+  // Two squares under the curve, at z = 5 mm and, selected, at z = 8 mm.
+  auto* mesh = static_cast<TMeshSurface*>(program_.open[0]->AddChild(&NewRecord<TMeshSurface>));
+  mesh->name = "two";
+  BuildMesh(*mesh,
+            {{-100, -100, 50}, {200, -100, 50}, {200, 200, 50}, {-100, 200, 50}, {-100, -100, 80},
+             {200, -100, 80}, {200, 200, 80}, {-100, 200, 80}},
+            {{0, 1, 2}, {0, 2, 3}, {4, 5, 6}, {4, 6, 7}});
+  mesh->groupingTris[2] = mesh->groupingTris[3] = uint8_t(ActiveSelection);
+  auto* slice = static_cast<TVolSlice*>(program_.open[0]->AddChild(&NewRecord<TVolSlice>));
+  slice->name = "slice";
+  EXPECT_EQ(Output("c := d.curves(0); m := patients[0].objects['two']; p := c.points;\n"
+                   "c.project(m); write(p[2].z); c.project(m, true); write(' ', p[2].z);\n"
+                   "c.project(m, false); writeln(' ', p[2].z);\n"
+                   "s := patients[0].objects['slice']; c.project(s, false, 0);"
+                   " write(round(p[2].x * 1000), ' ', p[2].z); c.project(s); writeln(' ', p[2].z)"),
+            "5 8 8\n0 8 0\n");
+  // Without a selected triangle the whole mesh is searched.
+  mesh->groupingTris[2] = mesh->groupingTris[3] = 0;
+  EXPECT_EQ(Output("c := d.curves(0); c.projectpoint(1, patients[0].objects['two'], true);"
+                   " writeln(c.points[1].z)"),
+            "5\n");
 }
 
 TEST_F(DatasetMembers, DistributedPointsAreEquallySpaced)

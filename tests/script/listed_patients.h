@@ -59,6 +59,7 @@ public:
   void VolumeDenoise(TRawVolume*) override {}
   void VolumeHistogramClip(TRawVolume*, double, bool) override {}
   void VolumeRender(TRawVolume*, bool) override {}
+  void VolumeRenderMode(TRawVolume*, int32_t) override {}
   void SliceSetNormal(TVolSlice*, const vectord3&) override {}
   void OrientateDataset(TRadiograph*, const std::string&) override {}
   void DigitizeByWarping(TRadiograph*, TRadiograph*, uint8_t) override {}

@@ -1,8 +1,11 @@
 // Small programs with the text they print, covering every statement, operator and
 // built-in; run-time errors with their position.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "script_runner.h"
+#include "support/memory_cap.h"
 
 namespace {
 
@@ -104,7 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "BEGIN x := 1; x := x + 1; x := 'a'; x := x + 'b'; write(x, ' '); x := 2; x := x * 3; write(x) END.", "ab 6"},
     ProgramCase{"CounterChangedInTheBody", "BEGIN FOR i := 1 TO 3 DO BEGIN write(i); i := 'x' END; write(i) END.", "1234"},
     ProgramCase{"SystemNameInArithmetic", "BEGIN x := 1; x := x + pi; write(x > 4, ' ', x < 4.2) END.", "TRUE TRUE"},
-    ProgramCase{"LiteralIntoANumber", "BEGIN x := 1; x := 2.5; x := x * 2; write(x) END.", "5"}));
+    ProgramCase{"LiteralIntoANumber", "BEGIN x := 1; x := 2.5; x := x * 2; write(x) END.", "5"},
+    // Whole-number operators toward zero, as Python's integers give them truncated.
+    ProgramCase{"WholeNumbersInLoops",
+                "BEGIN s := 0; FOR i := -5 TO 5 DO s := s * 3 + i MOD 3 + i DIV 2 + i SHL 2 + (i + 8) SHR 1; write(s) END.",
+                "-1781463"},
+    // i = 3, 10, ..., 94: 14 terms summing to 14 * 97 / 2.
+    ProgramCase{"RemainderInACondition",
+                "BEGIN c := 0; FOR i := 1 TO 100 DO IF i MOD 7 = 3 THEN c := c + i; write(c) END.", "679"}));
 
 INSTANTIATE_TEST_SUITE_P(
   Builtins, Programs,
@@ -178,6 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
     RunErrorCase{"DivNeedsWholeNumbers", "BEGIN x := 7.5 DIV 2 END.", "Error at line: 1, column: 16\r\nOperator DIV needs whole numbers"},
     RunErrorCase{"ModByZero", "BEGIN x := 7 MOD 0 END.", "Error at line: 1, column: 14\r\nDivision by zero in MOD"},
     RunErrorCase{"ShiftRange", "BEGIN x := 1 SHL 64 END.", "Error at line: 1, column: 14\r\nShift count out of range in SHL"},
+    // The same faults where the variables already hold numbers.
+    RunErrorCase{"ModByZeroInALoop", "BEGIN x := 1; FOR i := 1 TO 3 DO x := x MOD (2 - i) END.",
+                 "Error at line: 1, column: 41\r\nDivision by zero in MOD"},
+    RunErrorCase{"DivOfAFraction", "BEGIN x := 0.5; y := 1; y := x DIV 2 END.",
+                 "Error at line: 1, column: 32\r\nOperator DIV needs whole numbers"},
+    RunErrorCase{"DivOverflow", "BEGIN x := 0; m := -9223372036854775808; x := m DIV (0 - 1) END.",
+                 "Error at line: 1, column: 49\r\nInteger overflow in DIV"},
+    RunErrorCase{"ShiftRangeInALoop", "BEGIN x := 1; FOR i := 62 TO 65 DO x := 1 SHL i END.",
+                 "Error at line: 1, column: 43\r\nShift count out of range in SHL"},
     RunErrorCase{"XorOfNumbers", "BEGIN x := 1 XOR 2 END.",
               "Error at line: 1, column: 14\r\nOperator XOR cannot be applied to a number and a number"},
     RunErrorCase{"AsWrongKind", "BEGIN x := 1 AS MESH END.", "Error at line: 1, column: 14\r\nInvalid type cast with AS: a number"},
@@ -195,7 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
               "Error at line: 1, column: 38\r\nOperator + cannot be applied to a number and a string"},
     RunErrorCase{"MismatchInsideAChain", "BEGIN x := 1 + 2 + 'a' + 4 END.",
               "Error at line: 1, column: 18\r\nOperator + cannot be applied to a number and a string"},
-    RunErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"}));
+    RunErrorCase{"FormatWithoutValue", "BEGIN x := format('%s') END.", "Error at line: 1, column: 12\r\nCannot find: format"},
+    RunErrorCase{"FormatPrecisionTooLarge", "BEGIN x := format('%.2000000000f', 1.5) END.",
+              "Error at line: 1, column: 12\r\nFormat '%.2000000000f': a width or precision above 1000000 is "
+              "not supported"},
+    RunErrorCase{"FormatWidthTooLarge", "BEGIN x := format('%1000000000f', 1.5) END.",
+              "Error at line: 1, column: 12\r\nFormat '%1000000000f': a width or precision above 1000000 is "
+              "not supported"},
+    RunErrorCase{"IndexOfAString", "BEGIN s := 'abc'; x := s[100000] END.",
+              "Error at line: 1, column: 24\r\nFunction failed: s[100000]"},
+    RunErrorCase{"IndexOfAnIndex", "BEGIN v := vector3(1, 2, 3); x := v[0][2, 'a'] END.",
+              "Error at line: 1, column: 35\r\nFunction failed: v[...][2, a]"}));
 
 TEST(Builtins, CallSystemFunctionFindsTheBuiltinInAnyCaseAndChecksTheArgumentCount)
 {
@@ -207,6 +236,19 @@ TEST(Builtins, CallSystemFunctionFindsTheBuiltinInAnyCaseAndChecksTheArgumentCou
   EXPECT_EQ(context.output[0], "hello");
   EXPECT_EQ(CallSystemFunction("NoSuchBuiltin", &one, context), nullptr);
   EXPECT_EQ(CallSystemFunction("FileExists", nullptr, context), nullptr) << "one argument needed";
+}
+
+// Memory running out stops the run with its position and reason: in a built-in, naming it;
+// in an operator, saying that memory ran out.
+TEST(Interpreter, MemoryRunningOutIsToldWithTheFunction)
+{
+  const auto told = [](const std::string& script) {
+    return TextUnderMemoryCap(rlim_t(512) << 20, [&] { return RunScript(script).run.subtitle; });
+  };
+  EXPECT_EQ(told("BEGIN s := 'ab';\nWHILE 1 = 1 DO s := format('%s%s', s, s) END."),
+            "Error at line: 2, column: 21\r\nOut of memory in function: format");
+  EXPECT_EQ(told("BEGIN s := 'ab';\nWHILE 1 = 1 DO s := s + s END."),
+            "Error at line: 2, column: 16\r\nOut of memory");
 }
 
 TEST(Interpreter, VariableNamesIgnoreCase)
@@ -244,7 +286,8 @@ TEST(Interpreter, LongChainsOfOperatorsRun)
 TEST(Interpreter, StopRequestEndsALongLoop)
 {
   for (const char* text : {"BEGIN WHILE TRUE DO x := 1 END.", "BEGIN i := 0; WHILE i >= 0 DO i := i + 1 END.",
-                           "BEGIN s := 0; FOR i := 1 TO 1e15 DO s := s + i END."}) {
+                           "BEGIN s := 0; FOR i := 1 TO 1e15 DO s := s + i END.",
+                           "BEGIN s := 0; FOR i := 1 TO 1e15 DO IF i MOD 3 = 0 THEN s := s + i DIV 3 END."}) {
     TParser parser(SplitTextLines(text));
     TReturnStruct rs;
     parser.Parse(rs);

@@ -16,6 +16,9 @@ public:
   void StatusText(const std::string&) override {}
   void ItemText(const std::string&) override {}
   void ZoomCaption(const std::string&) override {}
+  void WheelFrame(TWheelImage, int32_t) override {}
+  void RotationLockImage(bool) override {}
+  void VolumeRenderProgress(int32_t) override {}
   void ErrorBox(const std::string&) override {}
 
   int32_t CurrentTool() override { return 0; }
@@ -35,6 +38,8 @@ public:
   void AlignmentPoint(TRadChild&, double, double) override {}
   bool MeshUndoStep(TMeshSurface&, const std::string&) override { return true; }
   void HolesChanged() override {}
+  void ObjectPoseChanged() override {}
+  void MeshSelectionChanged() override {}
   bool AlignmentPairRay(const vectord3&, const vectord3&) override { return false; }
   void DrawAlignmentPairs() override {}
 

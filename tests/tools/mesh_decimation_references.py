@@ -2,7 +2,11 @@
 """Reference figures for the decimation tests: a bumpy closed sphere (written as OFF) and
 the symmetric Hausdorff distance, vertex to vertex (vtkHausdorffDistancePointSetFilter),
 between it and vtkQuadricDecimation's and Open3D's simplify_quadric_decimation results at
-50 % and 90 % of the vertices removed.
+50 % and 90 % of the vertices removed; and for two meshes made elsewhere
+(sphere_inside_box_b.ply, a sphere of 4416 triangles, and gear_hole_across_crease.ply, a
+gear of 4617 triangles with two holes, both from the third review's inputs) the symmetric
+Hausdorff distance from the vertices of each mesh to the other's surface (point to cell)
+at 90 % removed.
 
 Run from the repository root: /usr/bin/python3 tests/tools/mesh_decimation_references.py
 """
@@ -49,13 +53,37 @@ def to_vtk(v, f):
     return poly
 
 
-def hausdorff(a, b):
+def hausdorff(a, b, to_surface=False):
+    """Vertex to nearest vertex, or with to_surface vertex to the other's surface."""
     h = vtk.vtkHausdorffDistancePointSetFilter()
     h.SetInputData(0, a)
     h.SetInputData(1, b)
-    h.SetTargetDistanceMethodToPointToPoint()
+    if to_surface:
+        h.SetTargetDistanceMethodToPointToCell()
+    else:
+        h.SetTargetDistanceMethodToPointToPoint()
     h.Update()
     return h.GetHausdorffDistance()
+
+
+def read_ply(path):
+    mesh = o3d.io.read_triangle_mesh(path)
+    return np.asarray(mesh.vertices), np.asarray(mesh.triangles)
+
+
+def outside_mesh_figures(lines):
+    for name in ("sphere_inside_box_b", "gear_hole_across_crease"):
+        v, f = read_ply(os.path.join(OUT, name + ".ply"))
+        source = to_vtk(v, f)
+        q = vtk.vtkQuadricDecimation()
+        q.SetInputData(source)
+        q.SetTargetReduction(0.9)
+        q.Update()
+        mesh = o3d.geometry.TriangleMesh(o3d.utility.Vector3dVector(v), o3d.utility.Vector3iVector(f))
+        o3d_mesh = mesh.simplify_quadric_decimation(target_number_of_triangles=int(round(len(f) * 0.1)))
+        o3d_result = to_vtk(np.asarray(o3d_mesh.vertices), np.asarray(o3d_mesh.triangles))
+        lines.append("%s_vtk_90 %.6f" % (name, hausdorff(source, q.GetOutput(), True)))
+        lines.append("%s_open3d_90 %.6f" % (name, hausdorff(source, o3d_result, True)))
 
 
 def vertex_count(poly):
@@ -82,6 +110,7 @@ def main():
         lines.append("vtk_vertices_%d %d" % (percent, vertex_count(vtk_result)))
         lines.append("open3d_%d %.6f" % (percent, hausdorff(source, o3d_result)))
         lines.append("open3d_vertices_%d %d" % (percent, len(o3d_mesh.vertices)))
+    outside_mesh_figures(lines)
     with open(os.path.join(OUT, "decimation_hausdorff.txt"), "w") as out:
         out.write("\n".join(lines) + "\n")
     print("\n".join(lines))

@@ -7,6 +7,7 @@
 #include "app/commands/command_host.h"
 #include "app/commands/image_menu_commands.h"
 #include "app/commands/image_morph_sources.h"
+#include "app/commands/tool_window_place.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
@@ -143,6 +144,7 @@ TMorphInteractive* MakeMorphWindow(TCommandContext& window, QAction& command)
   };
   host.closed = [&command] { command.setChecked(false); };
   auto* morph = CreateForm<TMorphInteractive>(std::move(host), window.DialogParent());
+  KeepToolWindowPlace(*morph, ToolWindowPositions.interactiveMorph);
   open.AddOpenWindowRefresh(TOpenWindowStep::morphInteractive, [morph] { morph->Prepare(); });
   return morph;
 }
@@ -196,6 +198,9 @@ void RegisterImageAnalysisCommands(TCommandRegistry& commands, TCommandContext& 
     interactive.setChecked(morph.isVisible());
   });
 
+  QAction& align = commands.Action(ActionId::ActionImageAlignImage);
+  align.setToolTip(QStringLiteral("Align to Image"));
+  align.setStatusTip(QStringLiteral("Align current image to the reference image."));
   commands.Register(ActionId::ActionImageAlignImage, [&window, &windows] {
     TRawImage* moving = SelectedImage(window);
     TRawImage* fixed = dynamic_cast<TRawImage*>(window.OpenPatients().ReferenceObject);

@@ -52,7 +52,7 @@ void PasteImage(TCommandContext& window)
   RefreshImageView(window);
 }
 
-void ScannerCapture(TCommandContext& window)
+void CaptureIntoPatient(TCommandContext& window)
 {
   auto record = std::make_unique<TRawImage>();
   int32_t dpiX = 0, dpiY = 0;
@@ -85,6 +85,16 @@ void ScannerCapture(TCommandContext& window)
   window.UpdateActionsAndMenus();
   window.UpdateIconArea();
   window.DrawDisplay();
+}
+
+// A failure while the scan is taken in ends the command quietly: the acquisition window has
+// reported what went wrong with the scanner.
+void ScannerCapture(TCommandContext& window)
+{
+  try {
+    CaptureIntoPatient(window);
+  } catch (const std::exception&) {
+  }
 }
 
 void SelectScannerSource(TCommandContext& window)

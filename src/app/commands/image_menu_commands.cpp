@@ -72,6 +72,23 @@ void SelectionToImage(TCommandContext& window)
 
 void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& window)
 {
+  // Short hint (tool tip) and long hint (status bar) of the adjustment dialogs' commands.
+  struct THint {
+    ActionId action;
+    const char* tip;
+    const char* status;
+  };
+  static constexpr THint hints[] = {
+      {ActionId::ActionImageLevels, "Adjust Levels",
+       "Adjust the levels from the histogram of the image."},
+      {ActionId::ActionImageBright, "Brightness/Contrast/Gamma",
+       "Adjust brightness, contrast and gamma."},
+  };
+  for (const THint& hint : hints) {
+    QAction& action = commands.Action(hint.action);
+    action.setToolTip(QString::fromLatin1(hint.tip));
+    action.setStatusTip(QString::fromLatin1(hint.status));
+  }
   commands.Register(ActionId::ActionImageSelectionToImage, [&window] { SelectionToImage(window); });
   // "Blending Mode": the drawn selected image is blended by maximum while checked.
   QAction& blend = commands.Action(ActionId::ActionImBlendMode);
@@ -136,12 +153,11 @@ void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& wind
 
   onImage(ActionId::ActionImageFuzzyHistoHyper, [&window](TRawImage& image) {
     WarnAboutColorDepth(window.DialogParent());
-    std::unique_ptr<TFuzzyHistoHyperOptFrm> options(
-        CreateForm<TFuzzyHistoHyperOptFrm>(window.DialogParent()));
-    if (!options->Execute()) return;
+    TFuzzyHistoHyperOptFrm& options = KeptForm<TFuzzyHistoHyperOptFrm>(window.DialogParent());
+    if (!options.Execute()) return;
     int32_t membership = 0;
     double beta = 0, sigmoidGamma = 0, sigmoidX0 = 0, gaussSigma = 0;
-    options->ReturnValues(membership, beta, sigmoidGamma, sigmoidX0, gaussSigma);
+    options.ReturnValues(membership, beta, sigmoidGamma, sigmoidX0, gaussSigma);
     TWaitCursor wait;
     FuzzyHyperbolizeImage(image, membership, beta, sigmoidGamma, sigmoidX0, gaussSigma);
   });
@@ -151,20 +167,16 @@ void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& wind
   });
   onImage(ActionId::ActionImageBright, [&window](TRawImage& image) {
     WarnAboutColorDepth(window.DialogParent());
-    std::unique_ptr<TConBrightAdjDlg> dialog(CreateForm<TConBrightAdjDlg>(window.DialogParent()));
-    dialog->Execute(&image);
+    KeptForm<TConBrightAdjDlg>(window.DialogParent()).Execute(&image);
   });
   onImage(ActionId::ActionImageLevels, [&window](TRawImage& image) {
-    std::unique_ptr<THistoAdjDlg> dialog(CreateForm<THistoAdjDlg>(window.DialogParent()));
-    dialog->Execute(&image);
+    KeptForm<THistoAdjDlg>(window.DialogParent()).Execute(&image);
   });
   onImage(ActionId::ActionImageThreshold, [&window](TRawImage& image) {
-    std::unique_ptr<TThresholdDlg> dialog(CreateForm<TThresholdDlg>(window.DialogParent()));
-    dialog->Execute(&image);
+    KeptForm<TThresholdDlg>(window.DialogParent()).Execute(&image);
   });
   onImage(ActionId::ActionImageColorize, [&window](TRawImage& image) {
-    std::unique_ptr<TColorizeDlg> dialog(CreateForm<TColorizeDlg>(window.DialogParent()));
-    dialog->Execute(&image);
+    KeptForm<TColorizeDlg>(window.DialogParent()).Execute(&image);
   });
   onImage(ActionId::ActionImageCopyClipboard, [](TRawImage& image) {
     const Bitmap& bitmap = image.RI_bitmap;
@@ -180,15 +192,15 @@ void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& wind
     });
   onImage(ActionId::ActionImageFreeRotate, [&window](TRawImage& image) {
     if (!image.HasValidData()) return;
-    std::unique_ptr<TImageRotateDlg> dialog(CreateForm<TImageRotateDlg>(window.DialogParent()));
-    if (!dialog->Execute(&image)) return;
+    TImageRotateDlg& dialog = KeptForm<TImageRotateDlg>(window.DialogParent());
+    if (!dialog.Execute(&image)) return;
     TWaitCursor wait;
-    RotateImageFree(image, dialog->RotEd->text().trimmed().toStdString());
+    RotateImageFree(image, dialog.RotEd->text().trimmed().toStdString());
   });
   onImage(ActionId::ActionImageDownsample, [&window](TRawImage& image) {
-    std::unique_ptr<TImageDownForm> dialog(CreateForm<TImageDownForm>(window.DialogParent()));
-    if (!dialog->Execute(&image)) return;
-    const std::string line = DownsampleImage(image, dialog->scalex, dialog->scaley);
+    TImageDownForm& dialog = KeptForm<TImageDownForm>(window.DialogParent());
+    if (!dialog.Execute(&image)) return;
+    const std::string line = DownsampleImage(image, dialog.scalex, dialog.scaley);
     if (!line.empty()) window.PostToConsole(line, 0);
   });
   onImage(ActionId::ActionImageCrop, [&window](TRawImage& image) {

@@ -1,5 +1,6 @@
 #include "app/commands/linked_object_commands.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <memory>
 
@@ -16,6 +17,8 @@
 void RegisterLinkedObjectCommands(TCommandRegistry& commands, TCommandContext& window,
                                   TLinkedObjectSaving& saving)
 {
+  commands.Action(ActionId::ActionObjectSave)
+      .setStatusTip(QStringLiteral("Save the object to a file."));
   commands.Register(ActionId::ActionObjectSave, [&window, &saving] {
     if (TRadChild* record = SelectedRecord(window)) saving.SaveLinkedObject(*record);
   });

@@ -17,6 +17,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "render/primitives/manipulators.h"
 #include "stats/derived/average_dataset.h"
@@ -140,7 +141,10 @@ void ShowPCAViewer(TCommandContext& window, TPCAViewForm& viewer)
       ShowTaskMessage(parent, QString::fromUtf8(kNoShapes), QString(), tdiNone, tcbClose);
       return;
     }
-    dataset->TransferTo();
+    {
+      const TWaitCursor wait;
+      dataset->TransferTo();
+    }
     viewer.theXRType = dataset->xRType;
     viewer.CenterInOwner();
     viewer.exec();

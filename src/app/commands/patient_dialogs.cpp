@@ -64,9 +64,10 @@ bool TPatientDialogs::ConfirmSaveWithoutObjects()
              QString(), tdiNone, true, mrCancel) == mrYes;
 }
 
-bool TPatientDialogs::AskYesNo(const std::string& title, const std::string& text)
+bool TPatientDialogs::AskYesNo(const std::string& title, const std::string& text, bool warning)
 {
-  return ShowTaskMessage(owner, Q(title), Q(text), tdiNone, tcbYes | tcbNo, tcbNo) == mrYes;
+  return ShowTaskMessage(owner, Q(title), Q(text), warning ? tdiWarning : tdiNone, tcbYes | tcbNo,
+                         tcbNo) == mrYes;
 }
 
 int TPatientDialogs::AskChoice(const std::string& title, const std::string& text,

@@ -16,7 +16,7 @@ public:
   bool ConfirmOverwritePatient(const std::string& title) override;
   bool ConfirmReplaceObjectFiles(const std::string& folder) override;
   bool ConfirmSaveWithoutObjects() override;
-  bool AskYesNo(const std::string& title, const std::string& text) override;
+  bool AskYesNo(const std::string& title, const std::string& text, bool warning) override;
   int AskChoice(const std::string& title, const std::string& text,
                 const std::vector<std::string>& buttons) override;
   void ShowMessage(const std::string& title, const std::string& text, bool isError) override;

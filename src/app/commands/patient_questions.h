@@ -29,8 +29,9 @@ public:
   virtual bool ConfirmReplaceObjectFiles(const std::string& folder) = 0;
   // "Objects cannot be linked to CSV files. Continue anyway?"; true for "Continue".
   virtual bool ConfirmSaveWithoutObjects() = 0;
-  // A question answered with Yes (true) or No.
-  virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+  // A question answered with Yes (true) or No, with the warning icon when warning.
+  virtual bool AskYesNo(const std::string& title, const std::string& text,
+                        bool warning = false) = 0;
   // A question with buttons of its own: the index of the button chosen, -1 when the box
   // was closed otherwise (what answerers without such boxes give).
   virtual int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&)

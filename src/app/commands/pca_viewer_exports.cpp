@@ -8,22 +8,19 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "export/avi_writer.h"
 #include "export/pdf_file.h"
 #include "export/pdf_views.h"
 #include "export/scene_names.h"
 #include "export/scene_recording.h"
 #include "export/u3d_file.h"
 #include "framework/files/streams.h"
-#include "framework/program/long_run.h"
-#include "framework/program/progress_gauge.h"
+#include "framework/program/program_folders.h"
 #include "framework/status.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
@@ -37,6 +34,7 @@
 #include "stats/widgets/viewer/pca_view_3d.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "stats/widgets/viewer/pca_view_movie.h"
+#include "ui/export/movie_write_form.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "ui/export/save3d_image_opt_form.h"
 
@@ -184,71 +182,6 @@ void ActionExportPDF3DExecute(TPCAViewForm& form)
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
 }
 
-enum class TMovieFormat { Bitmap, JPEG, AVI };
-
-struct TMovieJob {
-  TMovieFormat format = TMovieFormat::AVI;
-  std::string name;  // path without the extension
-  std::string ext;  // with its dot, as typed
-  int32_t quality = 90;
-  bool gray = false;
-  int32_t width = 0, height = 0;
-  int32_t startFrame = 0, endFrame = 0;
-  bool plot = false;
-};
-
-// Renders and writes the job's frames; answers the frames written, or -1 when stopped
-// (everything written removed). Raises on a write error, the output removed.
-int32_t WriteMovie(TPCAViewForm& form, const TMovieJob& job, TProgressGauge* gauge)
-{
-  const int32_t total = job.endFrame - job.startFrame + 1;
-  if (gauge) gauge->SetMax(std::max(1, total));
-  std::unique_ptr<TAviWriter> avi;
-  std::vector<std::string> files;
-  const auto removeFiles = [&files] {
-    std::error_code ignored;
-    for (const std::string& f : files) std::filesystem::remove(f, ignored);
-  };
-  if (job.format == TMovieFormat::AVI) {
-    TAviOptions options;
-    options.jpegQuality = job.quality;
-    avi = std::make_unique<TAviWriter>(job.name + job.ext, job.width, job.height, options);
-  }
-  Bitmap picture;
-  int32_t written = 0;
-  try {
-    for (int32_t f = job.startFrame; f <= job.endFrame; ++f) {
-      if (!LongProcessStep(gauge, f - job.startFrame)) {
-        removeFiles();
-        return -1;  // the unfinished movie goes with its writer
-      }
-      if (!SetToMovieFrames(form, picture, f, job.width, job.height)) break;
-      if (avi) {
-        avi->AddFrame(picture);
-      } else {
-        char number[16];
-        std::snprintf(number, sizeof number, "%.4d", written);
-        const std::string file = job.name + number + job.ext;
-        ImageSaveOptions options;
-        options.jpegQuality = job.quality;
-        options.jpegGrayscale = job.gray;
-        options.keepAlpha = false;
-        picture.SaveToFile(file,
-                           job.format == TMovieFormat::Bitmap ? ImageFileFormat::BMP : ImageFileFormat::JPEG,
-                           options);
-        files.push_back(file);
-      }
-      ++written;
-    }
-    if (written == 0) throw EAviError("No frame could be rendered");
-    if (avi) avi->Finish();
-  } catch (...) {
-    removeFiles();
-    throw;
-  }
-  return written;
-}
-
 void ActionCreateMovieExecute(TPCAViewForm& form)
 {
   if (!Is3DExport(form) &&
@@ -259,21 +192,19 @@ void ActionCreateMovieExecute(TPCAViewForm& form)
       form,
       "AVI files (*.avi);;JPEG Image files (*.jpg *.jpeg);;Bitmap files (*.bmp);;"
       "All (*.avi *.jpg *.jpeg *.bmp)",
-      "avi");
+      "avi", ImagePath);
   if (file.empty()) return;
-  TMovieJob job;
-  job.ext = std::filesystem::path(file).extension().string();
-  job.name = file.substr(0, file.size() - job.ext.size());
+  auto writer = std::unique_ptr<TMovieWriteFrm>(CreateForm<TMovieWriteFrm>(&form));
+  writer->theExt = std::filesystem::path(file).extension().string();
+  writer->theFileName = file.substr(0, file.size() - writer->theExt.size());
+  if (writer->theExt.empty()) writer->theExt = ".avi";
   const std::string ext = LowerExtensionOf(file);
-  job.format = ext == ".bmp"                       ? TMovieFormat::Bitmap
-               : ext == ".jpg" || ext == ".jpeg" ? TMovieFormat::JPEG
-                                                   : TMovieFormat::AVI;
-  if (ext.empty()) job.ext = ".avi";
-  if (job.format == TMovieFormat::JPEG) {
+  writer->saveFormat = ext == ".bmp" ? msfBitmap : ext == ".jpg" || ext == ".jpeg" ? msfJPEG : msfAVI;
+  if (writer->saveFormat == msfJPEG) {
     const auto choice = AskJPEGOptions(&form);
     if (!choice) return;
-    job.quality = choice->quality;
-    job.gray = choice->grayscale;
+    writer->jpegQuality = choice->quality;
+    writer->jpegGray = choice->grayscale;
   }
   form.movie.CalcMovieFrames();
   const int32_t frames = int32_t(form.movie.MovieFrames.size());
@@ -282,24 +213,22 @@ void ActionCreateMovieExecute(TPCAViewForm& form)
     form.MovieTrackBar->setRange(1, std::max(1, frames));
     form.MovieTrackBar->setEnabled(form.movie.Keyframes.size() >= 2);
   }
-  job.plot = PlotShown(form);
-  const QWidget* panel = job.plot ? form.PlotPanel : form.OpenGLPanel3D;
-  job.width = panel->width();
-  job.height = panel->height();
+  const bool plot = PlotShown(form);
+  const QWidget* panel = plot ? form.PlotPanel : form.OpenGLPanel3D;
+  writer->movieWidth = panel->width();
+  writer->movieHeight = panel->height();
   const int32_t count = frames > 0 ? frames : form.movie.MovieFrameCount;
-  job.endFrame = form.movieSettings.pcaMovieSkipLast ? count - 2 : count - 1;
-  std::string error;
-  RunLongProcess(
-      [&](TLongProcessStruct& s) {
-        try {
-          WriteMovie(form, job, s.gauge);
-        } catch (const std::exception& e) {
-          error = e.what();
-        }
-      },
-      {}, {.message = "Writing the movie...", .butCaption = "Stop"});
-  if (!error.empty())
-    ShowTaskMessage(&form, Q(error), QString(), tdiError, tcbClose, tcbClose);
+  writer->startFrame = 0;
+  writer->endFrame = form.movieSettings.pcaMovieSkipLast ? count - 2 : count - 1;
+  writer->renderFrame = [&form, &writer](int32_t f, Bitmap& picture) {
+    return SetToMovieFrames(form, picture, f, writer->movieWidth, writer->movieHeight);
+  };
+  writer->showMessage = [&form](const std::string& title) {
+    ShowTaskMessage(&form, Q(title), QString(), tdiError, tcbClose, tcbClose);
+  };
+  writer->CenterInOwner();
+  writer->exec();
+  writer.reset();
   form.DrawDisplay();
 }
 

@@ -27,6 +27,7 @@
 #include "render/shader_programs.h"
 #include "platform/gl/gl_surfaces.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace {
 

@@ -46,6 +46,12 @@ void ShowMove(TQXPatient& patient, TRadChild& record, const TMatrix4d& move)
   movement->Redo(record);
 }
 
+// One wheel frame on in the direction against the step's sign, wrapped to 0..5.
+void TurnWheel(int32_t& frame, double step)
+{
+  frame = (frame - (step > 0 ? 1 : -1) + 6) % 6;
+}
+
 }  // namespace
 
 void ShapeMultiaxisReport(const TMultiaxisReport& report, int32_t speed, vector3& transV,
@@ -64,12 +70,25 @@ void TView3D::ZoomIn3DMode(double delta)
   if (double(z) == Zoom3D) return;
   Zoom3D = z;
   links_.feedback.ZoomCaption(Format("%.2f×", {Zoom3DReference / Zoom3D}));
+  if (delta != 0) {
+    TurnWheel(WheelFrameZoom, -delta);
+    links_.feedback.WheelFrame(TWheelImage::Zoom, WheelFrameZoom);
+  }
 }
 
 void TView3D::PanIn3DMode(double dX, double dY, bool zoomAdjust)
 {
   const double a = zoomAdjust ? 2.0 * Zoom3D / std::min(ViewWidth(), ViewHeight()) : 1.0;
   camera_->Translate(float(-dX * a), float(dY * a), 0.0f);
+  if (!Rotation3DLocked) return;
+  if (dX != 0) {
+    TurnWheel(WheelFrameHorz, dX);
+    links_.feedback.WheelFrame(TWheelImage::LeftRight, WheelFrameHorz + 6);
+  }
+  if (dY != 0) {
+    TurnWheel(WheelFrameVert, dY);
+    links_.feedback.WheelFrame(TWheelImage::UpDown, WheelFrameVert + 6);
+  }
 }
 
 void TView3D::OrbitIn3DMode(double dX, double dY, const vector3& rotV, bool rotVector)
@@ -78,6 +97,14 @@ void TView3D::OrbitIn3DMode(double dX, double dY, const vector3& rotV, bool rotV
     camera_->OrbitVector(rotV);
   else
     camera_->Orbit(float(-dX), float(dY), std::min(ViewWidth(), ViewHeight()));
+  if (dX != 0) {
+    TurnWheel(WheelFrameHorz, dX);
+    links_.feedback.WheelFrame(TWheelImage::LeftRight, WheelFrameHorz);
+  }
+  if (dY != 0) {
+    TurnWheel(WheelFrameVert, dY);
+    links_.feedback.WheelFrame(TWheelImage::UpDown, WheelFrameVert);
+  }
 }
 
 void TView3D::Process3DMouseData(const vector3& transV, const vector3& rotV)

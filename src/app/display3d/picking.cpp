@@ -137,7 +137,7 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
     // A selected mesh with a cut line or shown hole outlines: its surface hides the
     // markers and outlines behind it.
     if (auto* mesh = dynamic_cast<TMeshSurface*>(selected);
-        mesh && (mesh->cutLinePtsN > 0 || (MeshHolesWindowShowing && !mesh->meshHoles.empty()))) {
+        mesh && (mesh->HasCutLine() || (MeshHolesWindowShowing && !mesh->meshHoles.empty()))) {
       mesh->showHoles = MeshHolesWindowShowing;
       mesh->DrawOgl();
     }

@@ -132,8 +132,11 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   if (softVolume && (options & spoVolumes) && !DrawPass.HighlightPass) {
     // The driver renders nothing outside a series.
     softStageRan_ = ProgressivePassesLeft >= 1 && ProgressivePassesLeft <= ProgressivePassCount;
+    if (softStageRan_) links_.feedback.VolumeRenderProgress(ProgressivePassCount - ProgressivePassesLeft);
     RunSoftRayStages(*volume, ProgressivePassesLeft, ViewMoving3D != 0);
   }
+  // The picture goes with the series' last stage, or with the volume that stopped showing.
+  if (!softStageRan_ || ProgressivePassesLeft <= 1) links_.feedback.VolumeRenderProgress(-1);
 
   if (ViewSettings.viewGrid) {
     const float spacing = float(ViewSettings.gridDensity * 10);
@@ -173,8 +176,8 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
       const vector3 step = volume->PixelSize();
       SetCurrentColor4f(1, 1, 0, 1);
       GLDrawWireBox(float(BrushCursorPos[0]), float(BrushCursorPos[1]), float(BrushCursorPos[2]),
-                    step[0] * float(BrushSizeX), step[1] * float(BrushSizeY),
-                    step[2] * float(BrushSizeZ));
+                    step[0] * float(BrushXSize), step[1] * float(BrushYSize),
+                    step[2] * float(BrushZSize));
     }
   }
   if (LightDirDragging) {

@@ -93,6 +93,14 @@ int32_t ToolCursor3D(int32_t code, int32_t tool, bool ctrl, int32_t axisMode, in
   return ToolOwnCursor(tool, ctrl, axisMode, current);
 }
 
+void TView3D::ShowToolChosen(int32_t cursor, const std::string& help)
+{
+  toolCursor_ = cursor;
+  if (!paintBox_) return;
+  paintBox_->setCursor(ProgramCursorShape(cursor));
+  paintBox_->setStatusTip(QString::fromStdString(help.size() > 1 ? help.substr(1) : std::string()));
+}
+
 void TView3D::SetToolCursor(Qt::KeyboardModifiers keys, int32_t code)
 {
   const int32_t axisMode = links_.tools.TranslateAxisMode();

@@ -152,6 +152,7 @@ void TView3D::Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
                {parts.angles[0] * r, parts.angles[1] * r, parts.angles[2] * r,
                 parts.translation[0] / LengthUnitFactor, parts.translation[1] / LengthUnitFactor,
                 parts.translation[2] / LengthUnitFactor}));
+    links_.reactions.ObjectPoseChanged();
   }
   LastPoint3D = {float(x), float(y), 0.0f};
   if (RulerIntersectionsShown) CalcRuler3DIntersections();

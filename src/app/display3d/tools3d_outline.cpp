@@ -66,6 +66,7 @@ void TView3D::SegmentOutlineAreaSelect(Qt::KeyboardModifiers keys, int32_t x, in
   }
   PreviousAreaOutline = std::move(AreaOutline);
   AreaOutline.clear();
+  links_.reactions.MeshSelectionChanged();
   links_.reactions.PropertiesChanged();
   links_.reactions.DrawDisplay();
 }

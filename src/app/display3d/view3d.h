@@ -208,6 +208,10 @@ public:
   void ChooserShowHintVariable(int32_t x, int32_t y);
   // The paint box's cursor for the handle code under the mouse and the current tool.
   void SetToolCursor(Qt::KeyboardModifiers keys, int32_t code);
+  // A tool was chosen: the paint box shows its cursor (a program cursor number) until a
+  // handle under the mouse asks for another, and its help text ("|" and the status bar's
+  // text) while the mouse is over it.
+  void ShowToolChosen(int32_t cursor, const std::string& help);
   // The program cursor number (TToolCursor) the paint box shows.
   int32_t ToolCursor() const { return toolCursor_; }
   // The Scale button of the Digitizer: a horizontal drag scales the curve being digitized
@@ -239,6 +243,9 @@ public:
   // Crossings on (the ruler shown, the crossings listed on the console) or off.
   void ActionToggleRulerIntersectExecute();
   void ActionZoomInOutExecute(bool zoomIn);
+  // The lock image and the two orbit wheels show the state of Rotation3DLocked: the
+  // locked icon and the pan-wheel frames, or the unlocked icon and the orbit-wheel frames.
+  void ShowRotationLock();
   // Recomputes the ruler's crossings.
   void CalcRuler3DIntersections();
 

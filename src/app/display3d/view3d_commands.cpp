@@ -49,9 +49,11 @@ void RegisterView3DCommands(TCommandRegistry& commands, TCommandContext& window,
   });
   QAction& lock = commands.Action(ActionId::ActionLock2D);
   lock.setCheckable(true);
-  commands.Register(ActionId::ActionLock2D, [&lock] {
+  // No redraw: only the lock and wheel images change.
+  commands.Register(ActionId::ActionLock2D, [&lock, &view] {
     Rotation3DLocked = !Rotation3DLocked;
     lock.setChecked(Rotation3DLocked);
+    view.ShowRotationLock();
   });
   // The area handles are markers: every dataset's are rebuilt before the redraw.
   QAction& areaHandles = commands.Action(ActionId::ActionViewAreaHandles);

@@ -5,6 +5,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 bool OpenGLSetupPending = true;
 TVolRenderingEngine VolRenderingEngine = vreSoftRay;
@@ -14,7 +15,6 @@ bool VertexBuffersAvailable = false;
 bool BlendEquationAvailable = false;
 TGLFramebuffer MainFramebuffer;
 std::array<int32_t, 2> MaxViewportDims{};
-int32_t Max3DTextureSize = 0;
 std::string AntialiasingText;
 const std::array<const char*, 5> SampleCountNames{"No multisampling", "2x MSAA", "4x MSAA",
                                                   "8x MSAA", "16x MSAA"};
@@ -56,6 +56,9 @@ int32_t PivotSizeIndex = 1;
 bool PivotZoomsWithView = false;
 int32_t PivotDisplayMode = 0;
 bool Rotation3DLocked = false;
+int32_t WheelFrameHorz = 0;
+int32_t WheelFrameVert = 0;
+int32_t WheelFrameZoom = 0;
 bool MultiaxisMoveActive = false;
 TMatrix4d MultiaxisMoveMatrix = MatrixIdentity4x4D();
 TMatrix4d SavedPivotMatrix = MatrixIdentity4x4D();
@@ -108,6 +111,7 @@ void ResetView3DGlobals()
   PivotZoomsWithView = false;
   PivotDisplayMode = 0;
   Rotation3DLocked = false;
+  WheelFrameHorz = WheelFrameVert = WheelFrameZoom = 0;
   MultiaxisMoveActive = false;
   MultiaxisMoveMatrix = SavedPivotMatrix = MatrixIdentity4x4D();
   ClipBoxVisible = false;

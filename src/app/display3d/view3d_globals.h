@@ -30,7 +30,6 @@ extern bool BlendEquationAvailable;
 // The frame buffer of the picking and off-screen passes (empty before the set-up).
 extern TGLFramebuffer MainFramebuffer;
 extern std::array<int32_t, 2> MaxViewportDims;
-extern int32_t Max3DTextureSize;
 // "Supported samples/pixel: ... Active: ..." of the last set-up.
 extern std::string AntialiasingText;
 inline constexpr std::array<int32_t, 5> SampleCounts{1, 2, 4, 8, 16};
@@ -136,6 +135,11 @@ extern int32_t PivotDisplayMode;
 // The pivot's size in world units.
 double PivotSize();
 extern bool Rotation3DLocked;
+// The frames 0..5 the left-right, up-down and zoom wheel images of the 3D tool bar show;
+// each orbit, pan or zoom step turns its wheel by one frame.
+extern int32_t WheelFrameHorz;
+extern int32_t WheelFrameVert;
+extern int32_t WheelFrameZoom;
 extern bool MultiaxisMoveActive;
 extern TMatrix4d MultiaxisMoveMatrix;
 extern TMatrix4d SavedPivotMatrix;

@@ -31,7 +31,12 @@ struct TChooserItems {
   bool addToSelection = false;
 };
 
-// Texts the view shows through the window: console, log, status bar, zoom, errors.
+// The wheel images of the 3D tool bar: the left-right and up-down strips (orbit-wheel
+// frames 0..5, pan-wheel frames 6..11) and the zoom strip (frames 0..5).
+enum class TWheelImage { LeftRight, UpDown, Zoom };
+
+// Texts and pictures the view shows through the window: console, log, status bar, zoom,
+// the wheel and lock images, errors.
 class TView3DFeedback {
 public:
   virtual ~TView3DFeedback() = default;
@@ -45,6 +50,13 @@ public:
   virtual void ItemText(const std::string& text) = 0;
   // The zoom factor text of the 3D page changed.
   virtual void ZoomCaption(const std::string& text) = 0;
+  // A wheel image shows one of its frames.
+  virtual void WheelFrame(TWheelImage wheel, int32_t frame) = 0;
+  // The lock image shows the locked or the unlocked icon.
+  virtual void RotationLockImage(bool locked) = 0;
+  // The software volume renderer's progress picture shows its picture 0..15 (the stages
+  // done of a series); -1 hides it.
+  virtual void VolumeRenderProgress(int32_t picture) = 0;
   // The message box "OpenGL Error: %d".
   virtual void ErrorBox(const std::string& text) = 0;
 };
@@ -93,6 +105,11 @@ public:
   virtual bool MeshUndoStep(TMeshSurface& mesh, const std::string& caption) = 0;
   // The selected mesh's holes or their selection changed (the holes window follows).
   virtual void HolesChanged() = 0;
+  // The selected record moved during a handle drag (the position dialog follows).
+  virtual void ObjectPoseChanged() = 0;
+  // The selected mesh's triangle selection changed (the mesh alignment window's count of
+  // selected vertices follows).
+  virtual void MeshSelectionChanged() = 0;
   // A digitizer ray (from depth 0 towards depth 1): while the mesh alignment window is
   // shown it takes a pair point there and the answer is true.
   virtual bool AlignmentPairRay(const vectord3& origin, const vectord3& direction) = 0;

@@ -9,6 +9,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
@@ -31,10 +32,14 @@ void TView3D::ActionLightDirExecute(int32_t tag)
 
 namespace {
 
+const ResourceString SIntersections{"view_commands.SIntersections", "Intersections (mm): "};
+const ResourceString SClipSize{"view_commands.SClipSize",
+                               "Clip size: x: %.3f y: %.3f z: %.3f (mm)"};
+
 void ShowClipSize(TView3DFeedback& feedback, const TRadChild& record)
 {
   const auto& c = record.clip;
-  feedback.StatusText(Format("Clip size: x: %.3f y: %.3f z: %.3f (mm)",
+  feedback.StatusText(Format(SClipSize.str(),
                              {std::abs(c[1][0] - c[0][0]) / LengthUnitFactor,
                               std::abs(c[1][1] - c[0][1]) / LengthUnitFactor,
                               std::abs(c[1][2] - c[0][2]) / LengthUnitFactor}));
@@ -63,6 +68,14 @@ void TView3D::ActionClipTargetExecute()
   links_.reactions.DrawDisplay();
 }
 
+void TView3D::ShowRotationLock()
+{
+  const int32_t pan = Rotation3DLocked ? 6 : 0;
+  links_.feedback.RotationLockImage(Rotation3DLocked);
+  links_.feedback.WheelFrame(TWheelImage::LeftRight, WheelFrameHorz + pan);
+  links_.feedback.WheelFrame(TWheelImage::UpDown, WheelFrameVert + pan);
+}
+
 void TView3D::CalcRuler3DIntersections()
 {
   ::CalcRuler3DIntersections(open_);
@@ -71,7 +84,7 @@ void TView3D::CalcRuler3DIntersections()
 void TView3D::PostRulerIntersections()
 {
   if (RulerIntersections.empty()) return;
-  std::string text = "Intersections (mm): ";
+  std::string text = SIntersections.str();
   for (const TRulerIntersection& hit : RulerIntersections)
     text += RulerCrossingText(hit.distance) + " ";
   links_.feedback.PostToConsole(text, 0);

@@ -131,6 +131,14 @@ TVd3Array SelectedDatasetPoints(TRadiograph& dataset)
 
 }  // namespace
 
+void ReportCloudBuild(const TPointCloud& cloud)
+{
+  if (cloud.lastBuildStatus.Ok()) return;
+  MainServices().PostToConsole(Format("The point cloud \"%s\" could not be completed: %s",
+                                      {cloud.name, cloud.lastBuildStatus.Message()}),
+                               2, -1);
+}
+
 TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, TRadChild& source,
                              int32_t threshold, const std::string& name, tagRGBTRIPLE colour)
 {
@@ -158,6 +166,7 @@ TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, TRadChild
         }
       },
       {}, {.message = " Constructing point cloud... ", .butCaption = ""});
+  ReportCloudBuild(*cloud);
   cloud->theMatrix = source.theMatrix;
   open.SetSelected(&patient, cloud);
   cloud->FreezeTransform();

@@ -36,6 +36,10 @@ bool CropPointCloud(TPointCloud& cloud, TFileQuestions& ask);
 // identity; its file needs saving.
 void FreezeCloudTransform(TPointCloud& cloud);
 
+// Tells on the console why the cloud's last construction or append stopped short, when
+// it did (the cloud keeps the points made until then).
+void ReportCloudBuild(const TPointCloud& cloud);
+
 // "Create Point Cloud": a new cloud of the patient named `name` and coloured `colour`
 // from a volume (threshold 0 or 1: one point per boundary cell at the primary or
 // secondary threshold; 2: one point per labelled voxel), from a mesh (one point per
@@ -43,6 +47,6 @@ void FreezeCloudTransform(TPointCloud& cloud);
 // its selection, areas' landmarks included, taken after the dataset's coordinates went to
 // its template), placed as its source and selected; the offered colour moves on. A
 // construction that yields no point leaves an empty cloud. Null, nothing added, for a
-// source of another kind.
+// source of another kind. A construction that stops short is told (ReportCloudBuild).
 TPointCloud* CreateCloudFrom(TOpenPatients& open, TQXPatient& patient, TRadChild& source,
                              int32_t threshold, const std::string& name, tagRGBTRIPLE colour);

@@ -132,6 +132,15 @@ void RegisterVolumeSourceCommands(TCommandRegistry& commands, TCommandContext& w
       created();
   });
   page.CreateCloudBut->setDefaultAction(&commands.Action(ActionId::ActionPtCloudCreateFrom));
+  // Not the action's own button: its enabling follows the source, not the action rules.
+  QAction& histogram = commands.Action(ActionId::ActionVTransferFunctDlg);
+  QToolButton* sticky = page.ShowHistoStickButCloud;
+  sticky->setText(histogram.text());
+  QObject::connect(sticky, &QToolButton::clicked, &histogram, [&histogram, sticky] {
+    histogram.trigger();
+    sticky->setChecked(histogram.isChecked());
+  });
+  QObject::connect(&histogram, &QAction::toggled, sticky, &QToolButton::setChecked);
   page.CreateMeshThresholdBut->setDefaultAction(&commands.Action(ActionId::ActionMeshCreateFrom));
   page.CreateMeshSegBut->setDefaultAction(&commands.Action(ActionId::ActionMeshCreateSeg));
 }

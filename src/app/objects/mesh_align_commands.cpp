@@ -77,9 +77,7 @@ TMeshAlignFrm& AlignWindow(TCommandContext& window)
   };
   host.zoomExtent = [] { return Zoom3D; };
   alignWindow = CreateForm<TMeshAlignFrm>(std::move(host), window.DialogParent());
-  open.AddOpenWindowRefresh(TOpenWindowStep::meshAlign, [] {
-    if (alignWindow && alignWindow->isVisible()) alignWindow->MyUpdate();
-  });
+  open.AddOpenWindowRefresh(TOpenWindowStep::meshAlign, [] { RefreshAlignWindow(); });
   return *alignWindow;
 }
 
@@ -112,11 +110,21 @@ void RegisterMeshAlignCommands(TCommandRegistry& commands, TCommandContext& wind
   });
 }
 
+void CloseMeshAlignWindow()
+{
+  if (alignWindow && alignWindow->isVisible()) alignWindow->close();
+}
+
 TMeshAlignFrm& MeshAligner(TCommandContext& window) { return AlignWindow(window); }
 
 void RefreshPositionWindow()
 {
   if (positionWindow) positionWindow->MyUpdate();
+}
+
+void RefreshAlignWindow()
+{
+  if (alignWindow) alignWindow->MyUpdate();
 }
 
 bool AlignmentPairRay(const vectord3& origin, const vectord3& direction)

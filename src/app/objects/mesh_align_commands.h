@@ -17,6 +17,8 @@ void RegisterMeshAlignCommands(TCommandRegistry& commands, TCommandContext& wind
 
 // The position dialog follows the selected record's pose, when it is shown.
 void RefreshPositionWindow();
+// The Align Meshes window follows the selection (its counts), when it is shown.
+void RefreshAlignWindow();
 // A ray of the 3D digitizer: while the Align Meshes window is shown it takes a pair point
 // there (true); otherwise false and nothing happens.
 bool AlignmentPairRay(const vectord3& origin, const vectord3& direction);
@@ -25,5 +27,7 @@ bool AlignmentPairRay(const vectord3& origin, const vectord3& direction);
 bool PressAutoAlignButton();
 // The Align Meshes window's pair points in the 3D view, while it is shown.
 void DrawAlignmentPairs();
+// Closes the Align Meshes window when it is shown (the program is ending).
+void CloseMeshAlignWindow();
 // The program's Align Meshes window, made hidden at its first use: the aligner of scripts.
 TMeshAlignFrm& MeshAligner(TCommandContext& window);

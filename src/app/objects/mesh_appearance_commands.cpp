@@ -84,11 +84,11 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
     window.UpdateRadAuxPages();
     window.DrawDisplay();
   };
-  auto* selectDlg = new TMeshAttrSelDlg(selectedMesh, redraw, window.DialogParent());
+  auto* selectDlg = CreateForm<TMeshAttrSelDlg>(selectedMesh, redraw, window.DialogParent());
   selectDlg->setObjectName(QStringLiteral("MeshAttrSelDlg"));
-  auto* coloursDlg = new TMeshAttrVColsDlg(selectedMesh, refresh, window.DialogParent());
+  auto* coloursDlg = CreateForm<TMeshAttrVColsDlg>(selectedMesh, refresh, window.DialogParent());
   coloursDlg->setObjectName(QStringLiteral("MeshAttrVColsDlg"));
-  auto* isolinesDlg = new TMeshIsolinesDlg(selectedMesh, redraw, window.DialogParent());
+  auto* isolinesDlg = CreateForm<TMeshIsolinesDlg>(selectedMesh, redraw, window.DialogParent());
   isolinesDlg->setObjectName(QStringLiteral("MeshIsolinesDlg"));
   // The attribute windows shown follow a change of the attributes made elsewhere.
   const auto updateOpenWindows = [selectDlg, coloursDlg, isolinesDlg] {
@@ -130,7 +130,12 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
          [selectDlg](TMeshSurface& mesh) { ShowFor(*selectDlg, mesh); });
   const ActionId filters[] = {ActionId::ActionMeshFilterVAttributesAverage,
                               ActionId::ActionMeshFilterVAttributesMedian};
-  for (int32_t kind = 0; kind < 2; ++kind)
+  const char* const filterHints[] = {
+      "Compute the average of vertex attributes over a 1-ring neighbourhood.",
+      "Compute the median of vertex attributes over a 1-ring neighbourhood."};
+  for (int32_t kind = 0; kind < 2; ++kind) {
+    commands.Action(filters[kind]).setStatusTip(QString::fromLatin1(filterHints[kind]));
+    commands.Action(filters[kind]).setToolTip(QString::fromLatin1(filterHints[kind]));
     onMesh(filters[kind], [refresh, updateOpenWindows, kind](TMeshSurface& mesh) {
       {
         const TWaitCursor wait;
@@ -139,6 +144,10 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
       refresh();
       updateOpenWindows();
     });
+  }
+  QAction& depth = commands.Action(ActionId::ActionMeshInternalDepth);
+  depth.setToolTip(QStringLiteral("Compute Internal Depth"));
+  depth.setStatusTip(QStringLiteral("Distance to opposite surface along vertex normal."));
   // The curvature measures and the internal depth: the action's tag is the quantity.
   for (const ActionId action :
        {ActionId::ActionMeshCurvatureMean, ActionId::ActionMeshCurvatureGaussian,

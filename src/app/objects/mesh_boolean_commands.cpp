@@ -41,6 +41,8 @@ void MeshBooleanWith(const TMeshPartnerContext& context, TMeshSurface& partner, 
       },
       {}, {.message = " Applying Boolean to Mesh... "});
   if (result.returnType == rtOK) {
+    // A result worth a word (an empty one) is said on the console.
+    if (!result.subtitle.empty()) window.PostToConsole(result.subtitle, 1);
     MeshTopologyCheck(*mesh);
   } else {
     DropUndoStep(*mesh, steps);

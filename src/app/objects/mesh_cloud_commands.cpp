@@ -2,6 +2,7 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/file_questions.h"
+#include "app/objects/cloud_commands.h"
 #include "app/objects/object_create.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -21,6 +22,7 @@ void AddCloud(TCommandContext& window, const TMeshSurface& mesh, const TVd3Array
   cloud.SetColor(CreationColor());
   NextCreationColor();
   cloud.GetPointsFromArray(points, mesh.theMatrix);
+  ReportCloudBuild(cloud);
   window.UpdateActionsAndMenus();
   window.UpdateIconArea();
   window.DrawDisplay();

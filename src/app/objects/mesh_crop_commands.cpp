@@ -15,22 +15,39 @@
 
 namespace {
 
-// One crop as one undo step, then the triangle counts and the topology check.
+// One crop as one undo step under Stop, then the triangle counts and the topology check. A
+// stopped crop brings the mesh back from its undo step; without one, the mesh keeps what
+// was cut.
 void Crop(TCommandContext& window, TMeshSurface& mesh, bool (TMeshSurface::*crop)())
 {
-  TWaitCursor wait;
-  if (!SnapshotMeshOrAsk(mesh, {uatMeshAll}, "Cropping", window.FileQuestions())) return;
+  bool kept = false;
+  {
+    TWaitCursor wait;
+    if (!SnapshotMeshOrAsk(mesh, {uatMeshAll}, "Cropping", window.FileQuestions(), &kept)) return;
+  }
   const int32_t before = mesh.TriangleCount();
-  if (!(mesh.*crop)())
-    window.PostToConsole("Not enough memory to remove the cropped part of the mesh.", 2);
-  const int32_t after = mesh.TriangleCount();
-  mesh.SetDirty(true, d_ObjectCropped, "");
-  mesh.SetLinkDirty(true, d_ObjectCropped, "");
-  window.PostToConsole(
-      Format("Mesh Cropped. Triangles reduced from: %d to: %d (%.0f%% of original).",
-             {before, after, before > 0 ? 100.0 * after / before : 100.0}),
-      0);
-  MeshTopologyCheck(mesh);
+  bool deleted = true, stopped = false;
+  RunLongProcess(
+      [&](TLongProcessStruct&) {
+        deleted = (mesh.*crop)();
+        stopped = !LongProcessGoOn();
+      },
+      {}, {.message = " Cropping... ", .butCaption = "Stop"});
+  if (stopped && kept && mesh.ObjectUndo().returnType == rtOK) {
+    window.PostToConsole("Cropping stopped. The mesh is unchanged.", 1);
+  } else {
+    if (stopped) window.PostToConsole("Cropping stopped. The mesh is cropped in part.", 1);
+    if (!deleted) window.PostToConsole("Not enough memory to remove the cropped part of the mesh.", 2);
+    const int32_t after = mesh.TriangleCount();
+    mesh.SetDirty(true, d_ObjectCropped, "");
+    mesh.SetLinkDirty(true, d_ObjectCropped, "");
+    window.PostToConsole(
+        Format("Mesh Cropped. Triangles reduced from: %d to: %d (%.0f%% of original).",
+               {before, after, before > 0 ? 100.0 * after / before : 100.0}),
+        0);
+    MeshTopologyCheck(mesh);
+  }
+  window.OpenPatients().UpdateAllOpenWindows();  // the holes window follows
   window.UpdateActionsAndMenus();
   window.DrawDisplay();
 }

@@ -41,13 +41,12 @@ void RegisterMeshCutLineCommands(QMenu& menu, TCommandRegistry& commands, TComma
   commands.Register(ActionId::ActionMeshCutLineClear, [&window, selectedMesh] {
     TMeshSurface* mesh = selectedMesh();
     if (!mesh) return;
-    mesh->cutLineTriPts.clear();
-    mesh->cutLinePtsN = 0;
+    mesh->ClearCutLine();
     window.DrawDisplay();
   });
   commands.Register(ActionId::ActionMeshCutLineCopy, [selectedMesh, buffer] {
     TMeshSurface* mesh = selectedMesh();
-    if (!mesh || mesh->cutLineTriPts.empty()) return;
+    if (!mesh || !mesh->HasCutLine()) return;
     buffer->points = Transformed(mesh->cutLineTriPts, mesh->theMatrix);
     buffer->count = mesh->cutLinePtsN;
   });

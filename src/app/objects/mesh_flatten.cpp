@@ -42,7 +42,7 @@ void FlattenMesh(TMeshSurface& aMesh, const TFlattenMeshToZOptForm& dialog, TCom
   }
   if (result.returnType != rtOK) {
     window.PostToConsole(
-        Format("Error during mesh flattening: %s.", {FlattenErrorReason(result.errorCode)}), 1);
+        Format("Error during mesh flattening: %s.", {FlattenErrorReason(result.errorCode)}), 2);
   } else {
     aMesh.CalculateVertexNormalsFromFaces(true);
     aMesh.SetDirty(true, d_MeshNormalsCalc, "");
@@ -61,6 +61,11 @@ void RegisterMeshFlattenCommand(TCommandRegistry& commands, TCommandContext& win
     if (dialog.exec() != QDialog::Accepted) return;
     FlattenMesh(*mesh, dialog, window);
     window.UpdateActionsAndMenus();
+    window.DrawDisplay();
+  });
+  commands.Register(ActionId::ActionMeshCurvatures, [&window] {
+    if (!dynamic_cast<TMeshSurface*>(SelectedRecord(window))) return;
+    TWaitCursor wait;
     window.DrawDisplay();
   });
 }

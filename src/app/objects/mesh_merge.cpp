@@ -299,3 +299,10 @@ TMeshSurface* MeshCreateFromMeshes(TOpenPatients& open, TQXPatient& patient,
   MainServices().PostToConsole("Volumetric Mesh Merging. " + VoxelsText(grid), 0, -1);
   return mesh;
 }
+
+TMeshSurface* MeshCreateFromMeshesNormalVolume(TOpenPatients& open, TQXPatient& patient,
+                                               const TMeshMergeOptions& options,
+                                               const std::string& name, tagRGBTRIPLE colour)
+{
+  return MeshCreateFromMeshes(open, patient, options, name, colour);
+}

@@ -55,3 +55,7 @@ T1DSmallIntVector MeshMergeSample(const std::vector<TMeshSurface*>& meshes,
 TMeshSurface* MeshCreateFromMeshes(TOpenPatients& open, TQXPatient& patient,
                                    const TMeshMergeOptions& options, const std::string& name,
                                    tagRGBTRIPLE colour);
+// The same merge under its second name (no command uses it).
+TMeshSurface* MeshCreateFromMeshesNormalVolume(TOpenPatients& open, TQXPatient& patient,
+                                               const TMeshMergeOptions& options,
+                                               const std::string& name, tagRGBTRIPLE colour);

@@ -11,6 +11,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace fs = std::filesystem;
@@ -62,8 +63,8 @@ TMeshSurface* AddMeshFromFile(TOpenPatients& open, TQXPatient& patient, const st
           result = mesh->LoadFromFile(fileName, s.gauge, false);
         } catch (const std::bad_alloc&) {
           result = {rtFatal, EC_NoMemory, {}, {}};
-        } catch (const std::exception&) {
-          result = {rtFatal, EC_Unknown, {}, {}};
+        } catch (const std::exception& e) {
+          result = MeshFileReadFailure(fileName, TStatus::FromException(e));
         }
         if (Failed(result) && !LongProcessGoOn()) result = {rtFatal, EC_UserCancelled, {}, {}};
       },

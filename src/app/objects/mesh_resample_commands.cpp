@@ -13,6 +13,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/resample/decimation.h"
 #include "mesh/resample/sqrt3_subdivision.h"
 #include "ui/mesh/mesh_decimate_opt_frm.h"
 #include "ui/mesh/mesh_remesh_opt_frm.h"
@@ -79,14 +80,19 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     params.bool1 = dialog.RespectBorderCB->isChecked();
     params.bool2 = dialog.PreventFlipCB->isChecked();
     const int32_t before = int32_t(mesh->vertices.size());
-    RunLongProcess([mesh](TLongProcessStruct& s) { mesh->Decimate(s); }, params,
-                   {.message = " Decimating mesh... ", .butCaption = "Stop"});
+    const TLongProcessStruct result = RunLongProcess([mesh](TLongProcessStruct& s) { mesh->Decimate(s); },
+                                                     params, {.message = " Decimating mesh... ", .butCaption = "Stop"});
     mesh->SetDirty(true, d_MeshDecimated, "");
     const int32_t after = int32_t(mesh->vertices.size());
     window.PostToConsole(
         Format("Mesh decimated. Vertices reduced from: %d to: %d (%.0f%% of original).",
                {before, after, before > 0 ? 100.0f * float(after) / float(before) : 0.0f}),
         0);
+    if (result.returnType == rtWarning)
+      window.PostToConsole(Format("Decimation stopped short of the %d vertices asked: no further edge can "
+                                  "be collapsed with these options.",
+                                  {DecimationTarget(before, params.int1)}),
+                           1);
     if (dialog.RecalcNormalsCB->isChecked()) {
       mesh->CalculateVertexNormalsFromFaces(true);
       mesh->SetDirty(true, d_MeshNormalsCalc, "");
@@ -110,7 +116,7 @@ void RegisterMeshResampleCommands(TCommandRegistry& commands, TCommandContext& w
     params.int2 = ActiveSelection;
     params.single1 = float(mesh->AverageEdgeLength() * dialog.LengthTB->value() / 100);
     RunLongProcess([mesh](TLongProcessStruct& s) { mesh->RefineRemeshMesh(s); }, params,
-                   {.message = " Remeshing... ", .butCaption = "Stop"});
+                   {.message = " Remeshing... ", .butCaption = "Stop", .drawsAsItGoes = true});
     mesh->SetDirty(true, d_MeshSmoothed, "");
     changed();
   });
@@ -158,7 +164,7 @@ void MeshOptimizeEdges(TCommandContext& window, TMeshSurface& mesh)
   if (!mesh.HasValidData() || !SnapshotWholeMesh(window, mesh, "Remeshing")) return;
   const TLongProcessStruct result =
       RunLongProcess([&mesh](TLongProcessStruct& s) { mesh.OptimizeEdges(s); }, TLongProcessStruct{},
-                     {.message = " Optimizing edges... ", .butCaption = "Stop"});
+                     {.message = " Optimizing edges... ", .butCaption = "Stop", .drawsAsItGoes = true});
   window.PostToConsole(Format("Edge swaps performed: %d.", {result.int1}), 0);
   mesh.SetDirty(true, d_ObjectModified, "");
   window.UpdateActionsAndMenus();

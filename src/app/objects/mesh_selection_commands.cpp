@@ -146,6 +146,8 @@ void RegisterMeshSelectionCommands(TCommandRegistry& commands, TCommandContext& 
     commands.Register(id, [&window, selectedMesh, deletion] {
       TMeshSurface* mesh = selectedMesh();
       if (!mesh || !deletion(*mesh, window.FileQuestions())) return;
+      // The holes and the Align Meshes window's counts follow.
+      window.OpenPatients().UpdateAllOpenWindows();
       window.UpdateActionsAndMenus();
       window.UpdateRadAuxPages();
       window.DrawDisplay();

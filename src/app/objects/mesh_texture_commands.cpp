@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QSlider>
 #include <QToolButton>
+#include <memory>
 
 #include "app/commands/command_host.h"
 #include "app/commands/file_questions.h"
@@ -100,10 +101,14 @@ void RegisterMeshTextureCommands(TCommandRegistry& commands, TCommandContext& wi
     window.UpdateRadAuxPages();
     redrawIfVisible(*mesh);
   });
-  commands.Register(ActionId::ActionMeshTexProperties, [&window, selectedMesh, redrawIfVisible] {
+  // One dialog for the window's lifetime: the ratio lock stays as the user left it.
+  auto texProperties = std::make_shared<TMeshTexPropFrm*>(nullptr);
+  commands.Register(ActionId::ActionMeshTexProperties, [&window, selectedMesh, redrawIfVisible,
+                                                        texProperties] {
     TMeshSurface* mesh = selectedMesh();
     if (!mesh) return;
-    TMeshTexPropFrm dialog(window.DialogParent());
+    if (!*texProperties) *texProperties = CreateForm<TMeshTexPropFrm>(window.DialogParent());
+    TMeshTexPropFrm& dialog = **texProperties;
     dialog.SetTiles(mesh->texTileX, mesh->texTileY);
     dialog.ClampCB->setChecked(mesh->texClamp);
     if (dialog.exec() != QDialog::Accepted) return;

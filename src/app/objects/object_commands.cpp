@@ -270,6 +270,12 @@ void RegisterObjectCommands(TCommandRegistry& commands, TCommandContext& window)
   };
   commands.Register(ActionId::ActionVolumeOpen, openVolume(VolumeMainOpen));
   commands.Register(ActionId::ActionVolumeOpenDICOMFolder, openVolume(VolumeOpenDICOMFolder));
+  const auto hint = [&commands](ActionId id, const char* tip, const char* status) {
+    commands.Action(id).setToolTip(QString::fromLatin1(tip));
+    commands.Action(id).setStatusTip(QString::fromLatin1(status));
+  };
+  hint(ActionId::ActionVolumeOpen, "Open Volume", "Load volume from file.");
+  hint(ActionId::ActionVolumeOpenDICOMFolder, "DICOM Files", "Load volume from DICOM files in folder.");
 
   QAction* crop = &commands.Action(ActionId::ActionPtCloudCrop);
   crop->setToolTip(QStringLiteral("Crop to Clipped"));

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <filesystem>
 #include <memory>
 
@@ -27,6 +28,8 @@ const char* const VolumeSaveFilter =
     "(*.hdr;*.img)|*.hdr;*.img";
 const char* const CloudSaveFilter = "OBJ files (*.obj)|*.obj";
 const char* const SoftBodySaveFilter = "TET files (*.tet)|*.tet|HEX files (*.hex)|*.hex";
+const char* const TetraBodySaveFilter = "TET files (*.tet)|*.tet";
+const char* const HexaBodySaveFilter = "HEX files (*.hex)|*.hex";
 
 namespace {
 
@@ -74,10 +77,17 @@ std::string ChooseSaveFile(TFileQuestions& ask, const TRadChild& record, const c
   return chosen;
 }
 
+// The window's one instance of an options dialog, made at its first use; it keeps the
+// user's choices from one use to the next and goes with its owner.
 template <class T>
-std::unique_ptr<T> Dialog(QWidget* owner)
+T* Dialog(QWidget* owner)
 {
-  return std::unique_ptr<T>(CreateForm<T>(owner));
+  static QPointer<T> dialog;
+  if (!dialog || dialog->parent() != owner) {
+    delete dialog.data();
+    dialog = CreateForm<T>(owner);
+  }
+  return dialog.data();
 }
 
 // Model units per unit of the file for the row of a units group.
@@ -94,45 +104,46 @@ int32_t WriteMesh(const TMeshSurface& mesh, const std::string& chosen, const std
 {
   cancelled = true;
   if (ext == ".STL") {
-    auto options = Dialog<TSTLSaveOptions>(owner);
+    TSTLSaveOptions* options = Dialog<TSTLSaveOptions>(owner);
     options->UnitsRG->SetItemIndex(MeshDefaultUnits);
     if (options->exec() != QDialog::Accepted) return 0;
     cancelled = false;
+    const TWaitCursor wait;
     return mesh.SaveToSTLFile(chosen, options->FileFormatRG->ItemIndex() == 1,
                               UnitFactor(*options->UnitsRG));
   }
   if (ext == ".OBJ") {
-    auto options = Dialog<TOBJSaveOptions>(owner);
-    options->IncludeTextureCB->setEnabled(mesh.HasTexture());
-    options->IncludeTextureCB->setChecked(mesh.HasTexture());
-    options->SaveVertexColsCB->setEnabled(mesh.HasVariousVertexColors());
-    options->SaveVertexColsCB->setChecked(mesh.HasVariousVertexColors());
+    TOBJSaveOptions* options = Dialog<TOBJSaveOptions>(owner);
+    options->theFileName = chosen;
+    options->theObject = &mesh;
     if (options->exec() != QDialog::Accepted) return 0;
     cancelled = false;
-    const auto on = [](const QCheckBox* box) { return box->isEnabled() && box->isChecked(); };
+    const TWaitCursor wait;
     return mesh.SaveToOBJFile(
-        chosen, options->IncludeNormalsCB->isChecked(), on(options->IncludeTextureCB),
-        options->IncludeSelectionsCB->isChecked(), on(options->SaveVertexColsCB),
+        chosen, options->IncludeNormalsCB->isChecked(), options->IncludeTextureCB->isChecked(),
+        options->IncludeSelectionsCB->isChecked(), options->SaveVertexColsCB->isChecked(),
         options->VertexColorsFormat->ItemIndex() == 1);
   }
   if (ext == ".SUR") {
     cancelled = false;
+    const TWaitCursor wait;
     return mesh.SaveToSURFile(chosen);
   }
   if (ext == ".PLY") {
-    auto options = Dialog<TPLYSaveOptions>(owner);
+    TPLYSaveOptions* options = Dialog<TPLYSaveOptions>(owner);
     options->UnitsRG->SetItemIndex(MeshDefaultUnits);
     options->SaveVertexColsCB->setChecked(mesh.HasVariousVertexColors());
     options->SaveVertexAttrCB->setEnabled(mesh.HasVertexAttributes());
     options->SaveVertexAttrCB->setChecked(mesh.HasVertexAttributes());
     options->SaveVertexAoCB->setChecked(mesh.ambientOcclusion());
-    const std::string texture = fs::path(chosen).replace_extension(".png").string();
-    options->TexFileLbl->setText(QString::fromStdString(fs::path(texture).filename().string()));
+    // The writer's own name of the texture beside the file.
+    const std::string textureName = CompanionFileName(chosen, ".png");
+    const std::string texture = CompanionFileInFolder(chosen, textureName);
+    options->TexFileLbl->setText(QString::fromStdString(textureName));
     options->SaveTextureCB->setEnabled(mesh.HasTexture());
     options->SaveTextureCB->setChecked(mesh.HasTexture());
     if (options->exec() != QDialog::Accepted) return 0;
-    const bool saveTexture =
-        options->SaveTextureCB->isEnabled() && options->SaveTextureCB->isChecked();
+    const bool saveTexture = options->SaveTextureCB->isChecked();
     std::error_code ec;
     if (saveTexture && fs::exists(texture, ec) &&
         !ask.AskYes(
@@ -142,6 +153,7 @@ int32_t WriteMesh(const TMeshSurface& mesh, const std::string& chosen, const std
       return 0;
     }
     cancelled = false;
+    const TWaitCursor wait;
     return mesh.SaveToPLYFile(
         chosen, options->FileFormatRG->ItemIndex() == 1, options->SaveVertexNormalsCB->isChecked(),
         options->SaveVertexColsCB->isChecked(), options->SaveVertexAttrCB->isChecked(), saveTexture,
@@ -184,7 +196,7 @@ bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask)
   if (chosen.empty()) return false;
   TWaitCursor wait;
   if (volume.SaveToFileAnalyze(chosen) != 0) {
-    ask.Message("Error, could not save volume", volume.lastWriteStatus.Message(), true);
+    ask.Message("Error, could not save volume", volume.lastWriteStatus.Message(), false);
     return false;
   }
   MarkLinkedObjectSaved(volume, chosen);
@@ -199,15 +211,15 @@ bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner)
                   "Continue?", false))
     return false;
   const std::string chosen = ChooseSaveFile(ask, cloud, CloudSaveFilter, ".obj");
-  if (chosen.empty()) return false;
-  // The OBJ writer is the only one for clouds, whatever extension the name was given.
-  auto options = Dialog<TOBJSaveOptions>(owner);
-  options->IncludeTextureCB->setEnabled(false);
-  options->IncludeSelectionsCB->setEnabled(false);
+  // OBJ is the only format a cloud is written in: another extension writes nothing, so
+  // that the patient never links to a file its reader would not read.
+  if (chosen.empty() || UpperPathExtension(chosen) != ".OBJ") return false;
+  TOBJSaveOptions* options = Dialog<TOBJSaveOptions>(owner);
+  options->theFileName = chosen;
+  options->theObject = &cloud;
   if (options->exec() != QDialog::Accepted) return false;
-  const bool colours =
-      options->SaveVertexColsCB->isEnabled() && options->SaveVertexColsCB->isChecked();
-  if (cloud.SaveToOBJFile(chosen, options->IncludeNormalsCB->isChecked(), colours) != 0) {
+  if (cloud.SaveToOBJFile(chosen, options->IncludeNormalsCB->isChecked(),
+                          options->SaveVertexColsCB->isChecked()) != 0) {
     MainServices().PostToConsole(
         Format("Could not save object: %s. %s", {cloud.name, cloud.lastFileStatus.Message()}), 2, -1);
     return false;
@@ -218,9 +230,16 @@ bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner)
 
 bool SaveLinkedSoftBody(TSoftBody& body, TFileQuestions& ask)
 {
-  const std::string chosen = ChooseSaveFile(ask, body, SoftBodySaveFilter, ".tet");
-  if (chosen.empty()) return false;
-  const bool hexa = UpperPathExtension(chosen) == ".HEX";
+  // A body is offered the one format that holds its elements (an empty body both).
+  const bool hexaBody = body.tetras.empty() && !body.hexas.empty();
+  const char* filter = body.tetras.empty() && body.hexas.empty() ? SoftBodySaveFilter
+                       : hexaBody                                 ? HexaBodySaveFilter
+                                                                  : TetraBodySaveFilter;
+  const std::string chosen = ChooseSaveFile(ask, body, filter, hexaBody ? ".hex" : ".tet");
+  const std::string ext = chosen.empty() ? "" : UpperPathExtension(chosen);
+  // Another extension writes nothing: the reader is chosen by the extension.
+  if (ext != ".TET" && ext != ".HEX") return false;
+  const bool hexa = ext == ".HEX";
   if ((hexa ? body.SaveToHEXFile(chosen) : body.SaveToTETFile(chosen)) != 0) {
     ask.Message(Format("Could not save object: %s", {body.name}), body.lastFileStatus.Message(),
                 true);

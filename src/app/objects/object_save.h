@@ -11,11 +11,13 @@ class TRawVolume;
 class TSoftBody;
 
 // The save dialog's offers: meshes by writer, volumes as NIfTI-1 or Analyze 7.5, point
-// clouds as OBJ.
+// clouds as OBJ, soft bodies in the format of their elements (an empty body either).
 extern const char* const MeshSaveFilter;
 extern const char* const VolumeSaveFilter;
 extern const char* const CloudSaveFilter;
 extern const char* const SoftBodySaveFilter;
+extern const char* const TetraBodySaveFilter;
+extern const char* const HexaBodySaveFilter;
 
 // A record's file was written: it is clean, and when the file is a new one the record
 // links to it and the patient has a link to store.
@@ -34,11 +36,14 @@ bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask);
 
 // Saves the point cloud as OBJ to a file the user chooses, normals and vertex colours as
 // the options dialog over owner says; a cloud drawn with sphere markers is written as a
-// mesh of spheres only after the user agrees. A file not written is told on the console
-// and leaves the record as it was. True when written.
+// mesh of spheres only after the user agrees. A name that does not end in ".obj" writes
+// nothing. A file not written is told on the console and leaves the record as it was.
+// True when written.
 bool SaveLinkedCloud(TPointCloud& cloud, TFileQuestions& ask, QWidget* owner);
 
-// Saves the soft body to a file the user chooses, as tetrahedra (".tet", the default) or
-// hexahedra (".hex") by its extension; the file is written whole or not at all, and a
-// failure is told in a message box with its reason. True when written.
+// Saves the soft body to a file the user chooses, as tetrahedra (".tet") or hexahedra
+// (".hex") by its extension, the dialog offering the format of the body's elements; another
+// extension writes nothing. The file is written whole or not at all, and a failure (also a
+// format that cannot hold the body's elements) is told in a message box with its reason.
+// True when written.
 bool SaveLinkedSoftBody(TSoftBody& body, TFileQuestions& ask);

@@ -22,7 +22,9 @@
 
 namespace fs = std::filesystem;
 
-const char* const SoftBodyOpenFilter = "TET files (*.tet)|*.tet|HEX files (*.hex)|*.hex";
+const char* const SoftBodyOpenFilter =
+    "All (*.tet; *.hex)|*.tet;*.hex|TET files (*.tet)|*.tet|HEX files (*.hex)|*.hex|All files "
+    "(*.*)|*.*";
 
 TSoftBody* AddSoftBodyFromFile(TOpenPatients& open, TQXPatient& patient, const std::string& fileName,
                                std::string& why)
@@ -158,6 +160,9 @@ void RegisterSoftBodyCommands(TCommandRegistry& commands, TCommandContext& windo
     running = false;
     window.UpdateActionsAndMenus();
   });
+  TCreatePage& create = *window.Pages().TabCreate;
+  create.CreateSoftBdBut->setDefaultAction(&commands.Action(ActionId::ActionSoftBdCreate));
+  create.OpenSoftBdBut->setDefaultAction(&commands.Action(ActionId::ActionSoftBodyOpen));
   TSoftBodyPage& page = *window.Pages().TabSoftBd;
   page.SoftBdResetBut->setDefaultAction(&commands.Action(ActionId::ActionSoftBdReset));
   page.SoftBdRunBut->setDefaultAction(&commands.Action(ActionId::ActionSoftBodyRun));

@@ -13,7 +13,8 @@ bool DeleteVolumeLabels(TRawVolume& aVol, const TVolumeQuestions& ask)
 {
   if (!ask.ask ||
       !ask.ask("This will delete all Segmentation information.\r\n\r\nNo Undo is available. Are "
-               "you sure?"))
+               "you sure?",
+               ""))
     return false;
   aVol.DeleteLabels();
   aVol.renderingObject = 0;
@@ -24,12 +25,13 @@ bool DeleteVolumeLabels(TRawVolume& aVol, const TVolumeQuestions& ask)
 bool ToggleVolumeMultiSelection(TRawVolume& aVol, const TVolumeQuestions& ask)
 {
   const bool undoOn = aVol.undoSegMode;
-  const char* const question =
-      undoOn ? "Disable Undo during volume segmentation?\r\n\r\nThis will allow multiple "
-               "selections but the undo function will not be available"
-             : "Delete other segmentation selections?\r\n\r\nThis will delete all other "
-               "selections except the active one and will enable the undo function";
-  if (!ask.ask || !ask.ask(question)) return false;
+  const char* const question = undoOn ? "Disable Undo during volume segmentation?"
+                                      : "Delete other segmentation selections?";
+  const char* const text =
+      undoOn ? "This will allow multiple selections but the undo function will not be available"
+             : "This will delete all other selections except the active one and will enable the "
+               "undo function";
+  if (!ask.ask || !ask.ask(question, text)) return false;
   aVol.SetUndoMode(!undoOn);
   return true;
 }
@@ -42,6 +44,9 @@ void RegisterVolumeLabelCommands(TCommandRegistry& commands, TCommandContext& wi
     const TRawVolume* v = volume();
     inputs.selectedVolumeHasLabels = v && v->HasLabels;
   });
+  QAction& clear = commands.Action(ActionId::ActionVolDeleteLabels);
+  clear.setToolTip(QStringLiteral("Clear Segmentation Data"));
+  clear.setStatusTip(QStringLiteral("Delete all segmentation data and free memory."));
   commands.Register(ActionId::ActionVolDeleteLabels, [&window, volume, questions] {
     TRawVolume* v = volume();
     if (!v || !DeleteVolumeLabels(*v, questions)) return;

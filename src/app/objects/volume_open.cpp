@@ -20,6 +20,7 @@
 #include "image/processing/auto_thresholds.h"
 #include "math/geometry/matrix_ops.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -131,6 +132,12 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
               record->xnum * double(pixel[0]) / 10, record->ynum * double(pixel[1]) / 10,
               record->znum * double(pixel[2]) / 10}),
       0);
+  if (Max3DTextureSize > 0 &&
+      std::max({record->xnum, record->ynum, record->znum}) > Max3DTextureSize)
+    Post(Format("The volume is larger than the largest 3D texture of the graphics adapter (%d "
+                "voxels along an axis): GPU rendering cannot hold it whole.",
+                {Max3DTextureSize}),
+         1);
   ApplyTransferFunctionAfterLoad(*record);
   return record;
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "app/commands/command_host.h"
 #include "app/objects/volume_labels.h"
@@ -28,26 +27,42 @@ struct TFilterTexts {
   const char* question;
   const char* caption;
   const char* noMemory;
+  const char* noContrast;  // the volume or its filtered sums hold a single value
   const char* done;
 };
 
 const std::array<TFilterTexts, 5> FilterTexts{{
     {"This will apply a filter to reduce noise.\r\n\r\nNo Undo is available. Are you sure?",
      " Applying de-noise filter... ", "Not enough memory for De-noise Filter.",
+     "Every voxel of the volume has the same value: the De-noise Filter has nothing to smooth. "
+     "The volume is unchanged.",
      "De-noise Filter applied to volume. Undo not available."},
     {"This will apply a mean filter.\r\n\r\nNo Undo is available. Are you sure?",
-     " Applying mean filter... ", "Not enough memory for mean Filter.",
+     " Applying mean filter... ", "Not enough memory for mean Filter.", "",
      "Mean Filter applied to volume. Undo not available."},
     {"This will apply a median filter to reduce noise.\r\n\r\nNo Undo is available. Are you sure?",
-     " Applying median filter... ", "Not enough memory for median Filter.",
+     " Applying median filter... ", "Not enough memory for median Filter.", "",
      "Median Filter applied to volume. Undo not available."},
     {"This will apply a sharpen filter.\r\n\r\nNo Undo is available. Are you sure?",
-     " Applying sharpen filter... ", "Not enough memory for sharpen Filter.",
+     " Applying sharpen filter... ", "Not enough memory for sharpen Filter.", "",
      "Sharpen Filter applied to volume. Undo not available."},
     {"This will apply a filter to enhance edges.\r\n\r\nNo Undo is available. Are you sure?",
      " Applying edges filter... ", "Not enough memory for Edges Filter.",
+     "The Edges Filter finds the same response at every voxel (the volume has no edges), so "
+     "there is nothing to enhance. The volume is unchanged.",
      "Edges Filter applied to volume. Undo not available."},
 }};
+
+// What the user is told when the filter left the volume as it was.
+std::string FilterRefusal(const TFilterTexts& texts, int32_t result)
+{
+  switch (result) {
+    case vf_NoMemory: return texts.noMemory;
+    case vf_NoContrast: return texts.noContrast;
+    case vf_NoVoxels: return "The volume has no voxels to filter.";
+    default: return "The filter could not be applied. The volume is unchanged.";
+  }
+}
 
 void PostLine(const std::string& line, uint8_t priority)
 {
@@ -56,7 +71,7 @@ void PostLine(const std::string& line, uint8_t priority)
 
 bool Confirmed(const TVolumeQuestions& ask, const std::string& question)
 {
-  return !ask.ask || ask.ask(question);
+  return !ask.ask || ask.ask(question, "");
 }
 
 std::string Sizes(const std::array<int32_t, 3>& n)
@@ -93,8 +108,7 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
 {
   const TFilterTexts& texts = FilterTexts[size_t(std::clamp(filter, 0, 4))];
   if (!Confirmed(ask, texts.question)) return false;
-  int32_t result = -1;
-  bool stopped = false;
+  int32_t result = vf_Done;
   RunLongProcess(
       [&](TLongProcessStruct& s) {
         switch (filter) {
@@ -104,13 +118,12 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
           case 3: result = aVol.SharpenFilter(r, s.gauge); break;
           default: result = aVol.ZeroCrossingFilter(r, s.gauge); break;
         }
-        stopped = result < 0 && !LongProcessGoOn();
       },
       {}, {.message = texts.caption, .offThread = true});
   // Stopped, the volume is as it was.
-  if (stopped) return false;
-  if (result < 0) {
-    if (ask.tell) ask.tell(texts.noMemory);
+  if (result == vf_Stopped) return false;
+  if (result != vf_Done) {
+    if (ask.tell) ask.tell(FilterRefusal(texts, result));
     return false;
   }
   RefreshVolumeRendering(aVol);
@@ -253,8 +266,9 @@ void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContex
   const auto volume = [&window] { return dynamic_cast<TRawVolume*>(SelectedRecord(window)); };
   QWidget* parent = window.DialogParent();
   TVolumeQuestions questions;
-  questions.ask = [parent](const std::string& question) {
-    return ShowTaskMessage(parent, QString::fromStdString(question), QString(), tdiNone,
+  questions.ask = [parent](const std::string& question, const std::string& text) {
+    return ShowTaskMessage(parent, QString::fromStdString(question), QString::fromStdString(text),
+                           tdiNone,
                            TTaskDialogCommonButtons(tcbYes | tcbNo), tcbNo) == mrYes;
   };
   questions.tell = [parent](const std::string& message) {
@@ -363,10 +377,9 @@ void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContex
   commands.Register(ActionId::ActionVolMIPColorize, [&window, volume] {
     TRawVolume* v = volume();
     if (!v) return;
-    std::unique_ptr<TColorizeDlg> dialog(CreateForm<TColorizeDlg>(window.DialogParent()));
-    dialog->ExecuteVolumeMap(&v->mipLUT);
+    KeptForm<TColorizeDlg>(window.DialogParent()).ExecuteVolumeMap(&v->mipLUT);
     window.DrawDisplay();
   });
-  page.VolumeDownsampleBut->setDefaultAction(downsample);
+  page.VolumeDownHalfBut->setDefaultAction(downsample);
   page.VolumeCropClippedBut->setDefaultAction(crop);
 }

@@ -13,7 +13,8 @@ class TRawVolume;
 // the console and leaves the redraw to the caller. The long ones run under the cancel
 // window; stopped, they leave the volume as it was and report nothing.
 struct TVolumeQuestions {
-  std::function<bool(const std::string& question)> ask;
+  // A Yes/No question: its title and a text under it (empty for none).
+  std::function<bool(const std::string& question, const std::string& text)> ask;
   std::function<void(const std::string& message)> tell;
 };
 

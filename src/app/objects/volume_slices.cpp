@@ -72,8 +72,13 @@ TErrorCode LoadFromSlices(TRawVolume& volume, const std::string& aFileName, bool
   if (!userMode) {
     // A command asks nobody: what the window would say goes to the console, and its
     // questions are answered No.
-    dialog.showMessage = [](const QString& text) { MainServices().PostToConsole(text.toStdString(), 1, -1); };
-    dialog.askYesNo = [](const QString&, const QString&) { return false; };
+    dialog.taskMessage = [](const QString& title, const QString& text, TTaskDialogIcon,
+                            TTaskDialogCommonButtons buttons) {
+      if (buttons & tcbYes) return int(mrNo);
+      const QString line = text.isEmpty() ? title : title + " " + text;
+      MainServices().PostToConsole(line.toStdString(), 1, -1);
+      return int(mrClose);
+    };
   }
   const TErrorCode code = RunSlicesWindow(dialog, volume, true);
   if (code != EC_NoError) return code;

@@ -118,6 +118,10 @@ void RegisterVolumeWindowCommands(TCommandRegistry& commands, TCommandContext& w
   });
   // "Save Image Stack..." keeps its dialog, made at the first use.
   auto stackForm = std::make_shared<TVolumeSaveStackForm*>(nullptr);
+  QAction& saveStack = commands.Action(ActionId::ActionVolSaveImageStack);
+  saveStack.setToolTip(QStringLiteral("Save Volume as an Image Stack"));
+  saveStack.setStatusTip(
+      QStringLiteral("Save the Z slices of the volume as a stack of images. Specify a folder for saving."));
   commands.Register(ActionId::ActionVolSaveImageStack, [&window, stackForm] {
     TRawVolume* volume = SelectedVolume(window);
     if (!volume) return;

@@ -2,34 +2,20 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <set>
 
 #include "framework/program/program_folders.h"
+#include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
 
-std::vector<TSystemLocale> SystemLocales()
-{
-  std::vector<TSystemLocale> locales;
-  std::set<std::string> seen;
-  for (const QLocale& locale :
-       QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
-    if (locale.language() == QLocale::C) continue;
-    const QString language = QLocale::languageToCode(locale.language(), QLocale::ISO639Part1);
-    const QString territory = QLocale::territoryToCode(locale.territory());
-    if (language.size() != 2 || territory.isEmpty()) continue;
-    const std::string code = (language + territory.left(1)).toUpper().toStdString();
-    if (!seen.insert(code).second) continue;
-    const QString name =
-        QStringLiteral("%1 (%2)").arg(QLocale::languageToString(locale.language()),
-                                      QLocale::territoryToString(locale.territory()));
-    locales.push_back({name.toStdString(), code});
-  }
-  return locales;
-}
+namespace {
+
+const ResourceString SBuiltInLanguage{"language_dlg.SBuiltInLanguage",
+                                      "English (United Kingdom) (default)"};
+
+}  // namespace
 
 std::string TranslationFileName(const std::string& abbreviation)
 {
@@ -58,15 +44,14 @@ TSelectLangDlg::TSelectLangDlg(QWidget* owner) : TBaseForm(owner)
 void TSelectLangDlg::FillList()
 {
   ListBox1->clear();
-  locales_ = SystemLocales();
-  auto* builtIn =
-      new QListWidgetItem(QStringLiteral("English (United Kingdom) (default)"), ListBox1);
+  const std::vector<TSystemLocale>& locales = SystemLocales();
+  auto* builtIn = new QListWidgetItem(Q(SBuiltInLanguage.str()), ListBox1);
   builtIn->setData(Qt::UserRole, -1);
-  for (size_t i = 0; i < locales_.size(); ++i) {
+  for (size_t i = 0; i < locales.size(); ++i) {
     std::error_code error;
     // A link counts when its target exists.
-    if (!std::filesystem::exists(TranslationFileName(locales_[i].abbreviation), error)) continue;
-    auto* item = new QListWidgetItem(Q(locales_[i].displayName), ListBox1);
+    if (!std::filesystem::exists(TranslationFileName(locales[i].abbreviation), error)) continue;
+    auto* item = new QListWidgetItem(Q(locales[i].displayName), ListBox1);
     item->setData(Qt::UserRole, static_cast<int>(i));
   }
   ListBox1->setCurrentRow(0);
@@ -77,8 +62,9 @@ std::string TSelectLangDlg::SelectedLocaleExt() const
   const QListWidgetItem* item = ListBox1->currentItem();
   if (!item) return {};
   const int index = item->data(Qt::UserRole).toInt();
-  if (index < 0 || index >= static_cast<int>(locales_.size())) return {};
-  return locales_[static_cast<size_t>(index)].abbreviation;
+  const std::vector<TSystemLocale>& locales = SystemLocales();
+  if (index < 0 || index >= static_cast<int>(locales.size())) return {};
+  return locales[static_cast<size_t>(index)].abbreviation;
 }
 
 void TSelectLangDlg::showEvent(QShowEvent* event)

@@ -4,19 +4,11 @@
 #include <vector>
 
 #include "framework/widgets/base_form.h"
+#include "platform/system_locales.h"
 
 class QListWidget;
 class QPushButton;
 
-// A locale of the system: its display name and the three-letter code that names its
-// translation file (the language's two-letter code and the first letter of the
-// territory, upper case: "ENG" for English (United Kingdom), "DED" for German (Germany)).
-struct TSystemLocale {
-  std::string displayName;
-  std::string abbreviation;
-};
-// The system's locales, one per language and territory, in a fixed order.
-std::vector<TSystemLocale> SystemLocales();
 // ExeFolder + "res_" + the program file name without extension + "_" + code + ".txt".
 std::string TranslationFileName(const std::string& abbreviation);
 
@@ -37,7 +29,4 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
-
-private:
-  std::vector<TSystemLocale> locales_;
 };

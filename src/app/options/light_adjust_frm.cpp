@@ -8,6 +8,7 @@
 #include "app/options/options_host.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/track_bar_tip.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
 
@@ -19,6 +20,7 @@ QSlider* LightTrack(QWidget* parent, const char* name, const char* hint, int lo,
   track->setRange(lo, hi);
   track->setPageStep(10);
   track->setToolTip(QLatin1String(hint));
+  ShowPositionTipWhileDragged(track);
   return track;
 }
 

@@ -214,7 +214,8 @@ void BuildView2D(TQXOptions& dialog)
       "Draws an outline around the fonts, so that they stand out on a dark background."));
   auto* outlineColour = new TColourPanel(font, "OutlineColorPanel");
   outlineColour->setToolTip(QStringLiteral("Click here to change the colour of the font outline."));
-  fontForm->addRow(outline, outlineColour);
+  fontForm->addRow(outline);
+  fontForm->addRow(QStringLiteral("Outline Colour"), outlineColour);
   dialog.OnFill([outlineColour] { outlineColour->SetColour(FontOutlineColor2D); });
   outlineColour->changed = [outlineColour] {
     FontOutlineColor2D = outlineColour->Colour();

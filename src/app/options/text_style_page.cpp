@@ -3,16 +3,17 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <cmath>
 
 #include "app/options/option_controls.h"
 #include "app/options/options_dialog.h"
 #include "app/options/options_pages.h"
 #include "app/settings/text_styles.h"
-#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 
 namespace {
@@ -43,6 +44,27 @@ void ShowStyleItem(QListWidgetItem* item, const TMyStyles& style)
   item->setSizeHint(QSize(0, static_cast<int>(std::lround(2.2 * style.Size))));
 }
 
+// Draws a style's item: white, or light blue while selected, under its caption in the
+// style's own font and colour, on one line, vertically centred, aligned as the style says
+// (an ampersand shows as it is).
+class TStyleItemDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* canvas, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override
+  {
+    canvas->save();
+    canvas->fillRect(option.rect, option.state & QStyle::State_Selected
+                                      ? QColor(0xA6, 0xCA, 0xF0)
+                                      : QColor(Qt::white));
+    canvas->setFont(index.data(Qt::FontRole).value<QFont>());
+    canvas->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
+    canvas->drawText(option.rect, index.data(Qt::TextAlignmentRole).toInt() | Qt::TextSingleLine,
+                     index.data().toString());
+    canvas->restore();
+  }
+};
+
 }  // namespace
 
 void BuildStylesPage(TQXOptions& dialog)
@@ -52,6 +74,7 @@ void BuildStylesPage(TQXOptions& dialog)
   layout->addWidget(new QLabel(QStringLiteral("Select a Style, then edit its properties:"), page));
   auto* list = Named(new QListWidget(page), "SampleStyleLB");
   list->setFrameShape(QFrame::NoFrame);
+  list->setItemDelegate(new TStyleItemDelegate(list));
   for (const TMyStyles& style : TextStyles) ShowStyleItem(new QListWidgetItem(list), style);
   layout->addWidget(new QLabel(QStringLiteral("S&tyles:"), page));
   layout->addWidget(list, 1);
@@ -63,9 +86,11 @@ void BuildStylesPage(TQXOptions& dialog)
   form->addRow(QStringLiteral("A&lignment:"), alignment);
   const char* indentNames[] = {"FirstLineEd", "LeftIndentEd", "RightIndentEd"};
   const char* indentLabels[] = {"&First Line:", "Left &Indent:", "Right I&ndent:"};
-  std::array<QLineEdit*, 3> indents{};
+  // Each indent edit with its up-down, 0 to 200.
+  std::array<QSpinBox*, 3> indents{};
   for (size_t i = 0; i < 3; ++i) {
-    indents[i] = Named(new QLineEdit(group), indentNames[i]);
+    indents[i] = Named(new QSpinBox(group), indentNames[i]);
+    indents[i]->setRange(0, 200);
     form->addRow(QLatin1String(indentLabels[i]), indents[i]);
   }
   auto* font = Named(new QPushButton(QStringLiteral("&Font..."), group), "StyleFontBut");
@@ -93,10 +118,7 @@ void BuildStylesPage(TQXOptions& dialog)
     dialog.Updating = true;
     alignment->setCurrentIndex(style->Alignment);
     const std::array<int32_t, 3> values{style->FirstIndent, style->LeftIndent, style->RightIndent};
-    for (size_t i = 0; i < 3; ++i) {
-      indents[i]->setStyleSheet(QString());
-      indents[i]->setText(QString::number(values[i]));
-    }
+    for (size_t i = 0; i < 3; ++i) indents[i]->setValue(values[i]);
     asterisks->setChecked(style->Asterisks);
     varColour->setChecked(style->VarColor);
     dialog.Updating = saved;
@@ -114,30 +136,14 @@ void BuildStylesPage(TQXOptions& dialog)
     style->Alignment = static_cast<TStyleAlignment>(index);
     repaint();
   });
-  // An indent is a whole number from 0 to 200; other text is refused with a tip and
-  // leaves the field as it was.
   for (size_t i = 0; i < 3; ++i)
-    QObject::connect(
-        indents[i], &QLineEdit::textEdited, indents[i], [=, &dialog](const QString& text) {
-          TMyStyles* style = selected();
-          if (dialog.Updating || !style) return;
-          bool whole = false;
-          const int value = text.trimmed().toInt(&whole);
-          if (!whole || value < 0 || value > 200) {
-            indents[i]->setStyleSheet(
-                QStringLiteral("QLineEdit { background: red; color: white; }"));
-            if (BalloonTip)
-              BalloonTip->Show(
-                  indents[i], 2, QString(),
-                  QStringLiteral(
-                      "Enter a whole number from 0 to 200; the indent was not changed."));
-            return;
-          }
-          indents[i]->setStyleSheet(QString());
-          int32_t* fields[] = {&style->FirstIndent, &style->LeftIndent, &style->RightIndent};
-          *fields[i] = value;
-          repaint();
-        });
+    QObject::connect(indents[i], &QSpinBox::valueChanged, indents[i], [=, &dialog](int value) {
+      TMyStyles* style = selected();
+      if (dialog.Updating || !style) return;
+      int32_t* fields[] = {&style->FirstIndent, &style->LeftIndent, &style->RightIndent};
+      *fields[i] = value;
+      repaint();
+    });
   for (QCheckBox* box : {asterisks, varColour})
     QObject::connect(box, &QCheckBox::toggled, box, [=, &dialog] {
       TMyStyles* style = selected();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,7 @@ TCreatePage::TCreatePage(TPropertyPageLinks& links, QWidget* parent)
   auto* thresholding =
       Named(new QGroupBox(QStringLiteral("Thresholding"), CreateMeshTS), "CreateMeshThresholdGB");
   auto* thresholdLayout = new QVBoxLayout(thresholding);
+  thresholdLayout->addWidget(new QLabel(QStringLiteral("Threshold:"), thresholding));
   const char* const thresholds[3][2] = {{"MeshCreateThresholdPrimary", "Primary"},
                                         {"MeshCreateThresholdSecondary", "Secondary"},
                                         {"MeshCreateThresholdAdaptive", "Adaptive"}};
@@ -100,22 +102,22 @@ TCreatePage::TCreatePage(TPropertyPageLinks& links, QWidget* parent)
   mergeForm->addRow(MeshMergeBut);
   form->addRow(merge);
 
-  RadAuxCreateCloudBut =
-      Named(new QPushButton(QStringLiteral("Point Cloud..."), this), "RadAuxCreateCloudBut");
-  RadAuxCreateCloudBut->setCheckable(true);
-  layout->insertWidget(1, RadAuxCreateCloudBut);
-  CreateCloudTS = Named(new QWidget(CreateChildPgCtrl), "CreateCloudTS");
-  CreateChildPgCtrl->addTab(CreateCloudTS, QStringLiteral("Pt. Cloud"));
-  auto* cloudForm = new QFormLayout(CreateCloudTS);
-  CloudCreateNameEd = Named(new QLineEdit(CreateCloudTS), "CloudCreateNameEd");
+  RadAuxCreatePtCloudBut =
+      Named(new QPushButton(QStringLiteral("Point Cloud..."), this), "RadAuxCreatePtCloudBut");
+  RadAuxCreatePtCloudBut->setCheckable(true);
+  layout->insertWidget(1, RadAuxCreatePtCloudBut);
+  CreatePtCloudTS = Named(new QWidget(CreateChildPgCtrl), "CreatePtCloudTS");
+  CreateChildPgCtrl->addTab(CreatePtCloudTS, QStringLiteral("Pt. Cloud"));
+  auto* cloudForm = new QFormLayout(CreatePtCloudTS);
+  CloudCreateNameEd = Named(new QLineEdit(CreatePtCloudTS), "CloudCreateNameEd");
   cloudForm->addRow(QStringLiteral("Name:"), CloudCreateNameEd);
-  CloudCreateColorPanel = Named(new QPushButton(CreateCloudTS), "CloudCreateColorPanel");
+  CloudCreateColorPanel = Named(new QPushButton(CreatePtCloudTS), "CloudCreateColorPanel");
   cloudForm->addRow(QStringLiteral("Colour:"), CloudCreateColorPanel);
-  PtCloudSelectSourceCB = Named(new QComboBox(CreateCloudTS), "PtCloudSelectSourceCB");
+  PtCloudSelectSourceCB = Named(new QComboBox(CreatePtCloudTS), "PtCloudSelectSourceCB");
   PtCloudSelectSourceCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cloudForm->addRow(QStringLiteral("Create from:"), PtCloudSelectSourceCB);
   CloudCreateThresholdRG =
-      Named(new QGroupBox(QStringLiteral("Threshold:"), CreateCloudTS), "CloudCreateThresholdRG");
+      Named(new QGroupBox(QStringLiteral("Threshold:"), CreatePtCloudTS), "CloudCreateThresholdRG");
   auto* cloudThresholds = new QVBoxLayout(CloudCreateThresholdRG);
   const char* const cloudItems[3] = {"Primary Threshold", "Secondary Threshold", "Selected Voxels"};
   for (int i = 0; i < 3; ++i) {
@@ -125,17 +127,25 @@ TCreatePage::TCreatePage(TPropertyPageLinks& links, QWidget* parent)
   }
   CloudCreateThresholds[0]->setChecked(true);
   cloudForm->addRow(CloudCreateThresholdRG);
-  CreateCloudBut = Named(new QToolButton(CreateCloudTS), "CreateCloudBut");
-  cloudForm->addRow(CreateCloudBut);
+  CreateCloudBut = Named(new QToolButton(CreatePtCloudTS), "CreateCloudBut");
+  ShowHistoStickButCloud = Named(new QToolButton(CreatePtCloudTS), "ShowHistoStickButCloud");
+  ShowHistoStickButCloud->setCheckable(true);
+  ShowHistoStickButCloud->setEnabled(false);
+  auto* cloudButtons = new QHBoxLayout;
+  cloudButtons->addWidget(CreateCloudBut);
+  cloudButtons->addWidget(ShowHistoStickButCloud);
+  cloudButtons->addStretch();
+  cloudForm->addRow(cloudButtons);
 
   BuildMeshFromImageGroup();
   BuildSliceSheet(*layout);
   BuildImageSheet(*layout);
+  BuildSoftBodySheet(*layout);
 
   connect(RadAuxCreateMeshBut, &QPushButton::toggled, this,
           [this](bool down) { ShowSheet(CreateMeshTS, down); });
-  connect(RadAuxCreateCloudBut, &QPushButton::toggled, this,
-          [this](bool down) { ShowSheet(CreateCloudTS, down); });
+  connect(RadAuxCreatePtCloudBut, &QPushButton::toggled, this,
+          [this](bool down) { ShowSheet(CreatePtCloudTS, down); });
   connect(CloudCreateColorPanel, &QPushButton::clicked, this, &TCreatePage::CreateColorPanelClick);
   connect(PtCloudSelectSourceCB, &QComboBox::currentIndexChanged, this,
           &TCreatePage::PtCloudSelectSourceCBChange);
@@ -156,9 +166,10 @@ void TCreatePage::SetCreateColor(const QColor& colour)
 void TCreatePage::ShowSheet(QWidget* sheet, bool show)
 {
   const std::pair<QPushButton*, QWidget*> buttons[] = {{RadAuxCreateMeshBut, CreateMeshTS},
-                                                       {RadAuxCreateCloudBut, CreateCloudTS},
+                                                       {RadAuxCreatePtCloudBut, CreatePtCloudTS},
                                                        {RadAuxCreateVSliceBut, CreateVSliceTS},
-                                                       {RadAuxCreateImageBut, CreateImageTS}};
+                                                       {RadAuxCreateImageBut, CreateImageTS},
+                                                       {RadAuxCreateSoftBdBut, CreateSoftBdTS}};
   for (const auto& [other, otherSheet] : buttons)
     if (show && otherSheet != sheet && other->isChecked()) {
       const QSignalBlocker block(other);
@@ -267,5 +278,7 @@ void TCreatePage::PtCloudSelectSourceCBChange()
   if (PtCloudSelectSourceCB->currentIndex() < 0) return;
   const auto* record =
       static_cast<const TRadChild*>(PtCloudSelectSourceCB->currentData().value<void*>());
-  CloudCreateThresholdRG->setEnabled(dynamic_cast<const TRawVolume*>(record) != nullptr);
+  const bool volume = dynamic_cast<const TRawVolume*>(record) != nullptr;
+  CloudCreateThresholdRG->setEnabled(volume);
+  ShowHistoStickButCloud->setEnabled(volume);
 }

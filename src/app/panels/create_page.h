@@ -24,7 +24,8 @@ class TRawVolume;
 // (its isosurface by "Thresholding", its current label by "Segmentation"); the "Point
 // Cloud..." button shows the sheet of new point clouds made from a volume or a mesh; the
 // "Slice..." button the sheet of new slices, "Image..." that of new images (of the 3D
-// view, a composite of the patient's images, a slice of a volume).
+// view, a composite of the patient's images, a slice of a volume), "Soft Body..." that of
+// new soft bodies (an empty one, or one read from a file).
 class TCreatePage : public QWidget {
   Q_OBJECT
 public:
@@ -68,14 +69,17 @@ public:
   QCheckBox* MeshMergeUseWeightsCB;
   QToolButton* MeshMergeBut;
 
-  QPushButton* RadAuxCreateCloudBut;
-  QWidget* CreateCloudTS;
+  QPushButton* RadAuxCreatePtCloudBut;
+  QWidget* CreatePtCloudTS;
   QLineEdit* CloudCreateNameEd;
   QPushButton* CloudCreateColorPanel;
   QComboBox* PtCloudSelectSourceCB;
   class QGroupBox* CloudCreateThresholdRG;
   QRadioButton* CloudCreateThresholds[3];
   QToolButton* CreateCloudBut;  // "ActionPtCloudCreateFrom"
+  // Shows or hides the transfer-function window ("ActionVTransferFunctDlg"), down while it
+  // is shown; enabled for volume sources only.
+  QToolButton* ShowHistoStickButCloud;
 
   QToolButton* CreateMeshFromImBut;  // "ActionMeshCreateFromIm"
 
@@ -97,6 +101,11 @@ public:
   QToolButton* ImageCreateCompositeBut;  // "ActionImageCreateComposite"
   QRadioButton* ImageVolSliceRG[3];  // "X", "Y", "Z"
   QToolButton* ImageCreateVolSliceBut;  // "ActionImageCreateVolSlice"
+
+  QPushButton* RadAuxCreateSoftBdBut;
+  QWidget* CreateSoftBdTS;
+  QToolButton* CreateSoftBdBut;  // "ActionSoftBdCreate"
+  QToolButton* OpenSoftBdBut;    // "ActionSoftBodyOpen"
   // The plane chosen in "Slice:" (0 X, 1 Y, 2 Z); -1 for none.
   int32_t ImageVolSlicePlane() const;
 
@@ -104,6 +113,12 @@ private:
   void BuildMeshFromImageGroup();
   void BuildSliceSheet(class QVBoxLayout& layout);
   void BuildImageSheet(class QVBoxLayout& layout);
+  void BuildSoftBodySheet(class QVBoxLayout& layout);
+  // A button of the page (inserted at at) that shows its sheet, a new tab of the sheets;
+  // the sheet's form layout.
+  class QFormLayout* AddSheet(class QVBoxLayout& layout, int at, QPushButton*& button,
+                              const char* buttonName, const QString& caption, QWidget*& sheet,
+                              const char* sheetName, const QString& tab);
   void CreateColorPanelClick();
   void ShowSheet(QWidget* sheet, bool show);
   void PtCloudSelectSourceCBChange();

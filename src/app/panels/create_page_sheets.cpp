@@ -1,5 +1,5 @@
-// The "Slice..." and "Image..." sheets of the Create page, and the mesh sheet's group of
-// height-field meshes from an image.
+// The "Slice...", "Image..." and "Soft Body..." sheets of the Create page, and the mesh
+// sheet's group of height-field meshes from an image.
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -25,32 +25,36 @@ void TCreatePage::BuildMeshFromImageGroup()
   static_cast<QFormLayout*>(CreateMeshTS->layout())->addRow(group);
 }
 
+QFormLayout* TCreatePage::AddSheet(QVBoxLayout& layout, int at, QPushButton*& button,
+                                   const char* buttonName, const QString& caption,
+                                   QWidget*& sheet, const char* sheetName, const QString& tab)
+{
+  button = Named(new QPushButton(caption, this), buttonName);
+  button->setCheckable(true);
+  layout.insertWidget(at, button);
+  sheet = Named(new QWidget(CreateChildPgCtrl), sheetName);
+  CreateChildPgCtrl->addTab(sheet, tab);
+  QWidget* shown = sheet;
+  connect(button, &QPushButton::toggled, this, [this, shown](bool down) { ShowSheet(shown, down); });
+  return new QFormLayout(sheet);
+}
+
 void TCreatePage::BuildSliceSheet(QVBoxLayout& layout)
 {
-  RadAuxCreateVSliceBut =
-      Named(new QPushButton(QStringLiteral("Slice..."), this), "RadAuxCreateVSliceBut");
-  RadAuxCreateVSliceBut->setCheckable(true);
-  layout.insertWidget(2, RadAuxCreateVSliceBut);
-  CreateVSliceTS = Named(new QWidget(CreateChildPgCtrl), "CreateVSliceTS");
-  CreateChildPgCtrl->addTab(CreateVSliceTS, QStringLiteral("Slice"));
-  auto* form = new QFormLayout(CreateVSliceTS);
+  QFormLayout* form = AddSheet(layout, 2, RadAuxCreateVSliceBut, "RadAuxCreateVSliceBut",
+                               QStringLiteral("Slice..."), CreateVSliceTS, "CreateVSliceTS",
+                               QStringLiteral("Slice"));
   SliceCreateNameEd = Named(new QLineEdit(CreateVSliceTS), "SliceCreateNameEd");
   form->addRow(QStringLiteral("Name:"), SliceCreateNameEd);
   CreateSliceBut = Named(new QToolButton(CreateVSliceTS), "CreateSliceBut");
   form->addRow(CreateSliceBut);
-  connect(RadAuxCreateVSliceBut, &QPushButton::toggled, this,
-          [this](bool down) { ShowSheet(CreateVSliceTS, down); });
 }
 
 void TCreatePage::BuildImageSheet(QVBoxLayout& layout)
 {
-  RadAuxCreateImageBut =
-      Named(new QPushButton(QStringLiteral("Image..."), this), "RadAuxCreateImageBut");
-  RadAuxCreateImageBut->setCheckable(true);
-  layout.insertWidget(3, RadAuxCreateImageBut);
-  CreateImageTS = Named(new QWidget(CreateChildPgCtrl), "CreateImageTS");
-  CreateChildPgCtrl->addTab(CreateImageTS, QStringLiteral("Image"));
-  auto* form = new QFormLayout(CreateImageTS);
+  QFormLayout* form = AddSheet(layout, 3, RadAuxCreateImageBut, "RadAuxCreateImageBut",
+                               QStringLiteral("Image..."), CreateImageTS, "CreateImageTS",
+                               QStringLiteral("Image"));
   ImageCreateNameEd = Named(new QLineEdit(CreateImageTS), "ImageCreateNameEd");
   form->addRow(QStringLiteral("Name:"), ImageCreateNameEd);
 
@@ -101,8 +105,17 @@ void TCreatePage::BuildImageSheet(QVBoxLayout& layout)
   volSliceForm->addRow(ImageCreateVolSliceBut);
   form->addRow(volSlice);
 
-  connect(RadAuxCreateImageBut, &QPushButton::toggled, this,
-          [this](bool down) { ShowSheet(CreateImageTS, down); });
+}
+
+void TCreatePage::BuildSoftBodySheet(QVBoxLayout& layout)
+{
+  QFormLayout* form = AddSheet(layout, 4, RadAuxCreateSoftBdBut, "RadAuxCreateSoftBdBut",
+                               QStringLiteral("Soft Body..."), CreateSoftBdTS, "CreateSoftBdTS",
+                               QStringLiteral("Soft Body"));
+  CreateSoftBdBut = Named(new QToolButton(CreateSoftBdTS), "CreateSoftBdBut");
+  form->addRow(CreateSoftBdBut);
+  OpenSoftBdBut = Named(new QToolButton(CreateSoftBdTS), "OpenSoftBdBut");
+  form->addRow(OpenSoftBdBut);
 }
 
 int32_t TCreatePage::ImageVolSlicePlane() const

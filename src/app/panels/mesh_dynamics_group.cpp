@@ -75,7 +75,7 @@ TMeshDynamicsGroup::TMeshDynamicsGroup(QWidget* parent)
     PopMenuDynamicsGroundPlaneAxis[size_t(DynamicsPlane)]->setChecked(true);
   });
   connect(MeshDynModeBut, &QToolButton::clicked, this, [this] {
-    PopupDynamicsMode->popup(MeshDynModeBut->mapToGlobal(MeshDynModeBut->rect().bottomLeft()));
+    if (showMenu) showMenu(*MeshDynModeBut, *PopupDynamicsMode);
   });
 
   PopupDynConstraints = new QMenu(this);
@@ -111,8 +111,7 @@ TMeshDynamicsGroup::TMeshDynamicsGroup(QWidget* parent)
     }
   });
   connect(MeshDynConstraintsBut, &QToolButton::clicked, this, [this] {
-    PopupDynConstraints->popup(
-        MeshDynConstraintsBut->mapToGlobal(MeshDynConstraintsBut->rect().bottomLeft()));
+    if (showMenu) showMenu(*MeshDynConstraintsBut, *PopupDynConstraints);
   });
   connect(MeshDynViewBut, &QToolButton::toggled, this, [this](bool down) {
     DynamicsViewOn = down;

@@ -37,6 +37,9 @@ public:
   std::function<void()> modeChanged;
   // After the View switch changed.
   std::function<void()> viewChanged;
+  // Drops a menu under its button, unless one of the window's button menus closed less
+  // than 500 ms ago.
+  std::function<void(QToolButton& button, QMenu& menu)> showMenu;
 
   // Copies the settings into the switch and the mode button.
   void Refresh();

@@ -199,6 +199,7 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   PopMenuMeshAODoubleSide->setObjectName(QStringLiteral("PopMenuMeshAODoubleSide"));
   PopMenuMeshAODoubleSide->setCheckable(true);
   PopMenuMeshAODoubleSide->setChecked(AmbientOcclusionDoubleSided);
+  PopMenuMeshAODoubleSide->setToolTip(QStringLiteral("Ignore Normals"));
   PopMenuMeshAODoubleSide->setStatusTip(
       QStringLiteral("Ignore normals and assume triangles are visible from both sides."));
   connect(PopMenuMeshAODoubleSide, &QAction::triggered, this,
@@ -266,6 +267,7 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
             [this, operation = operation] {
               if (TMeshSurface* mesh = EditedMesh()) {
                 (mesh->*operation)();
+                this->links.MeshSelectionChanged();
                 Redraw();
               }
             });
@@ -343,6 +345,9 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
   layout->addLayout(editing);
   editing_ = editing;
   MeshDynamicsP = new TMeshDynamicsGroup(this);
+  MeshDynamicsP->showMenu = [this](QToolButton& button, QMenu& menu) {
+    this->links.PopupMenu(button, menu.objectName().toStdString());
+  };
   layout->addWidget(MeshDynamicsP);
   layout->addStretch();
 }

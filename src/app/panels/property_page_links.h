@@ -28,6 +28,9 @@ public:
   virtual std::string LoadedTransferFunction() = 0;
   // Loads the transfer function of that file name from the rendering folder and applies it.
   virtual void ChooseTransferFunction(const std::string& name) = 0;
+  // A mesh's vertex or triangle selection changed: the Align Meshes window's counts and
+  // the pages follow.
+  virtual void MeshSelectionChanged() = 0;
   // Bakes the mesh's ambient occlusion with the 3D view's context.
   virtual void BakeAmbientOcclusion(TMeshSurface& mesh) = 0;
   // The number (from 1) of the path control point the next Edit Path click places.

@@ -72,7 +72,7 @@ TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const 
   form->addRow(RadAuxVolSizesLbl);
   BuildOrthoSlices(*form);
   RadAuxVolRenderCB =
-      Named(new QCheckBox(QStringLiteral("Render Volume"), this), "RadAuxVolRenderCB");
+      Named(new QCheckBox(QStringLiteral("Render:"), this), "RadAuxVolRenderCB");
   RadAuxVolRenderCB->setEnabled(false);
   // Beside it, the slices' isolines and gradient display, switched by the main window.
   auto* renderRow = new QHBoxLayout;
@@ -115,7 +115,7 @@ TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const 
   connect(VolumeFilterBut, &QToolButton::clicked, this,
           [this] { this->links.PopupMenu(*VolumeFilterBut, "PopupMenuVolFilter"); });
   VolumeCropClippedBut = filterButton("VolumeCropClippedBut", QStringLiteral("Crop"));
-  VolumeDownsampleBut = filterButton("VolumeDownsampleBut", QStringLiteral("1/2 Size"));
+  VolumeDownHalfBut = filterButton("VolumeDownHalfBut", QStringLiteral("1/2 Size"));
   filters->addStretch();
   LabelsPanel = new TVolumeLabelsPanel(this);
   column->addWidget(LabelsPanel);
@@ -183,14 +183,14 @@ TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const 
   RadAuxVolIso2RB =
       Named(new QRadioButton(QStringLiteral("Secondary"), RenderOptTabIso), "RadAuxVolIso2RB");
   RadAuxVolIso12RB =
-      Named(new QRadioButton(QStringLiteral("Both"), RenderOptTabIso), "RadAuxVolIso12RB");
+      Named(new QRadioButton(QStringLiteral(" Both Isosurfaces"), RenderOptTabIso), "RadAuxVolIso12RB");
   auto* isoChoice = new QHBoxLayout;
   isoChoice->addWidget(RadAuxVolIso1RB);
   isoChoice->addWidget(RadAuxVolIso2RB);
   isoChoice->addWidget(RadAuxVolIso12RB);
   iso->addRow(isoChoice);
   RadAuxIsoPeelingTB = Bar(RenderOptTabIso, "RadAuxIsoPeelingTB", 0, 10);
-  iso->addRow(QStringLiteral("Peeling"), RadAuxIsoPeelingTB);
+  iso->addRow(QStringLiteral("Layer peeling"), RadAuxIsoPeelingTB);
   auto* isoDialogs = new QHBoxLayout;
   RenderOptIso1But =
       Named(new QPushButton(QStringLiteral("Primary..."), RenderOptTabIso), "RenderOptIso1But");
@@ -212,16 +212,16 @@ TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const 
   RadAuxSamplingCB = SamplingList(RenderOptTabTransfer, "RadAuxSamplingCB", true);
   soft->addRow(QStringLiteral("Sampling"), RadAuxSamplingCB);
   RadAuxTransferPeelingTB = Bar(RenderOptTabTransfer, "RadAuxTransferPeelingTB", 0, 10);
-  soft->addRow(QStringLiteral("Peeling"), RadAuxTransferPeelingTB);
+  soft->addRow(QStringLiteral("Layer peeling"), RadAuxTransferPeelingTB);
   RadAuxVolTransferMIDAgammaTB = Bar(RenderOptTabTransfer, "RadAuxVolTransferMIDAgammaTB", 0, 100);
-  soft->addRow(QStringLiteral("MIDA"), RadAuxVolTransferMIDAgammaTB);
+  soft->addRow(QStringLiteral("MIDA effect"), RadAuxVolTransferMIDAgammaTB);
 
   auto* gpu = new QFormLayout(RenderOptTabTransferGPU);
   gpu->addRow(QStringLiteral("Function"), TransferFunctionLists[1]);
   RadAuxSamplingGPUCB = SamplingList(RenderOptTabTransferGPU, "RadAuxSamplingGPUCB", false);
   gpu->addRow(QStringLiteral("Sampling"), RadAuxSamplingGPUCB);
   RadAuxTransferGPUShadeCB =
-      Named(new QCheckBox(QStringLiteral("Shading"), RenderOptTabTransferGPU),
+      Named(new QCheckBox(QStringLiteral("Shading (+2D Transfer)"), RenderOptTabTransferGPU),
             "RadAuxTransferGPUShadeCB");
   gpu->addRow(RadAuxTransferGPUShadeCB);
 
@@ -230,7 +230,7 @@ TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const 
   RadAuxTransferGPUTB = Bar(RenderOptTabTransferSlice, "RadAuxTransferGPUTB", 100, 1000);
   slices->addRow(QStringLiteral("Slices"), RadAuxTransferGPUTB);
   RadAuxTransferGPUSliceShadeCB =
-      Named(new QCheckBox(QStringLiteral("Shading"), RenderOptTabTransferSlice),
+      Named(new QCheckBox(QStringLiteral("Shading (+2D Transfer)"), RenderOptTabTransferSlice),
             "RadAuxTransferGPUSliceShadeCB");
   slices->addRow(RadAuxTransferGPUSliceShadeCB);
 
@@ -238,7 +238,7 @@ TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const 
   Detail_MIP_BrightTB = Bar(RenderOptTabMIP, "Detail_MIP_BrightTB", 0, 20);
   mip->addRow(QStringLiteral("Brightness"), Detail_MIP_BrightTB);
   Detail_MIP_DepthCueCB =
-      Named(new QCheckBox(QStringLiteral("Depth Cue"), RenderOptTabMIP), "Detail_MIP_DepthCueCB");
+      Named(new QCheckBox(QStringLiteral("Depth Cue:"), RenderOptTabMIP), "Detail_MIP_DepthCueCB");
   Detail_MIP_DepthCueTB = Bar(RenderOptTabMIP, "Detail_MIP_DepthCueTB", 1, 1500);
   mip->addRow(Detail_MIP_DepthCueCB, Detail_MIP_DepthCueTB);
   RadAuxGPUMIPQualLbl =
@@ -271,7 +271,7 @@ TVolumePage::TVolumePage(TOpenPatients& state, TPropertyPageLinks& links, const 
   RadVolSpecularTB = Bar(this, "RadVolSpecularTB", 0, 100);
   common->addRow(QStringLiteral("Shininess"), RadVolSpecularTB);
   RadVolLabelsAlphaTB = Bar(this, "RadVolLabelsAlphaTB", 0, 100);
-  common->addRow(QStringLiteral("Selection"), RadVolLabelsAlphaTB);
+  common->addRow(QStringLiteral("Transparency"), RadVolLabelsAlphaTB);
   column->addStretch();
 
   connect(RadAuxVolNameEd, &QLineEdit::editingFinished, this, &TVolumePage::RadAuxChildNameEdExit);

@@ -135,7 +135,7 @@ public:
   QPushButton* RenderOptIso2But;
   QToolButton* VolumeFilterBut;
   QToolButton* VolumeCropClippedBut;
-  QToolButton* VolumeDownsampleBut;
+  QToolButton* VolumeDownHalfBut;
   // The transfer functions of the rendering folder on the software, GPU ray-casting and
   // GPU slice tabs; each shows the function loaded, and a choice loads and applies it.
   std::array<TTransferFunctionCombo*, 3>

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QToolTip>
 
 #include "app/panels/volume_page.h"
 #include "app/state/open_patients.h"
@@ -36,6 +37,12 @@ void TVolumePage::BuildOrthoSlices(QFormLayout& form)
     form.addRow(Draw3DSlice[a], row);
     connect(Draw3DSliceTrack[a], &QSlider::valueChanged, this,
             [this, a] { Draw3DSliceTrackChange(a); });
+    // The position shows in a tip above the bar while it is dragged.
+    QSlider* track = Draw3DSliceTrack[a];
+    connect(track, &QSlider::sliderMoved, track, [track](int value) {
+      const QPoint above = track->mapToGlobal(QPoint(track->width() / 2, 0));
+      QToolTip::showText(above, QString::number(value), track);
+    });
     connect(Draw3DSlice[a], &QCheckBox::clicked, this, &TVolumePage::Draw3DSliceCheckClick);
   }
 }

@@ -57,11 +57,19 @@ std::string BuiltInStyleLine(int styleNumber)
   return kBuiltInStyleLines.at(styleNumber - 1);
 }
 
+std::string StyleCaption(int styleNumber)
+{
+  if (styleNumber == 11) return "Default Printing Style 11";
+  if (styleNumber == 12) return "Headers / Footers Style 12";
+  return "Style " + IntToStr(styleNumber);
+}
+
 void ResetTextStyles()
 {
   for (int n = 1; n <= 12; ++n) {
     TextStyles[n - 1] = TMyStyles{};
     StyleFromLine(BuiltInStyleLine(n), TextStyles[n - 1]);
+    TextStyles[n - 1].Caption = StyleCaption(n);
   }
 }
 

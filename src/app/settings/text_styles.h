@@ -37,7 +37,10 @@ extern std::array<TMyStyles, 12> TextStyles;
 
 // The built-in text of key "Style " + N, N = 1..12.
 std::string BuiltInStyleLine(int styleNumber);
-// Restores the built-in styles.
+// The name style N (1..12) shows in lists: "Style N", "Default Printing Style 11",
+// "Headers / Footers Style 12".
+std::string StyleCaption(int styleNumber);
+// Restores the built-in styles, captions included.
 void ResetTextStyles();
 
 // The stored line: twelve blank-separated items, quoted where they hold a blank or quote.

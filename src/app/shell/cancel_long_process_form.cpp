@@ -72,6 +72,7 @@ void TCancelLongProcessForm::SetUp(TLongProcedure aCallBack, const TLongProcessS
   MyGauge->setRange(0, 100);
   MyGauge->setValue(0);
   offThread_ = false;
+  holdDisplays_ = true;
   runPending_ = true;
 }
 
@@ -82,6 +83,7 @@ TLongProcessStruct TCancelLongProcessForm::Run(const TLongProcedure& operation,
   SetUp(operation, params, QString::fromStdString(options.message),
         QString::fromStdString(options.butCaption));
   offThread_ = options.offThread;
+  holdDisplays_ = !options.drawsAsItGoes;
   runPending_ = false;
   Start();
   // Waits for a worker; automation and second starts wait for the end, as the steps of a
@@ -120,7 +122,7 @@ void TCancelLongProcessForm::Start()
   // The hourglass until the window shows its button, for the whole run without one.
   waitCursor_ = !isVisible() || !CancelBut->isVisibleTo(this);
   if (waitCursor_) QApplication::setOverrideCursor(Qt::WaitCursor);
-  scope_ = std::make_unique<TLongRunScope>(this, gauge_.get(), MessageLbl, true,
+  scope_ = std::make_unique<TLongRunScope>(this, gauge_.get(), MessageLbl, holdDisplays_,
                                            [this] { LetEventsThrough(); });
   ShowIfLong();
   if (!offThread_) {

@@ -78,6 +78,7 @@ private:
   QElapsedTimer sinceStart_;
   std::exception_ptr error_;
   bool offThread_ = false;
+  bool holdDisplays_ = true;  // the other windows hold their picture during the run
   bool runPending_ = false;
   bool running_ = false;
   bool waitCursor_ = false;

@@ -59,10 +59,12 @@
 #include "app/state/action_rules.h"
 #include "app/state/console_lines.h"
 #include "app/state/open_patients.h"
+#include "document/tracing/xray.h"
 #include "framework/program/long_run.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/translation.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/task_message.h"
@@ -191,6 +193,7 @@ void TMainForm::FormCreate()
   HelpFileName = ChooseHelpFolder(ExeFolder, ActiveLanguageCode);
 
   WireWindowParts();
+  WriteLog(LogFileName, "OpenGL Font - Created");
   MainFormPixelsPerInch = ScreenPixelsPerInch();
   RotationCentre3D = {0.0f, 0.0f, 0.0f};
   RotationAxisPt3D = {0.0f, 0.0f, 1000.0f};
@@ -242,12 +245,17 @@ void TMainForm::FormShow()
   for (const TConsoleLine& line : CheckOpenGLVersion(OpenGLNumVersion))
     PostToConsole(line.text, line.priority, line.imIdx);
   if (OpenGLReady) Display2D->SetRenderingContext(View3D().MainDC(), View3D().MainRC());
+  WriteLog(LogFileName, "Updating Printer Data");
   Display2D->UpdatePrinterData();
+  WriteLog(LogFileName, "Updated Printer Data");
   if (!OpenGLReady) {
     DisplayPageCtrl->setCurrentWidget(TabSheet2D);
     DisplayPageCtrl->setTabVisible(DisplayPageCtrl->indexOf(TabSheet3D), false);
   }
+  SelectTool(Action(ActionId::Action3DOrbit));
+  UpdateIconArea();
   UpdateActionsAndMenus();
+  SetAutoLifeSize(ShowLifeSize);
 
   if (!idleInstalled_) {
     idleInstalled_ = true;
@@ -347,11 +355,14 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::FinishClosing()
 {
+  const TWaitCursor wait;
+  CloseMeshAlignWindow();
+  if (updateChecker_->Running()) {
+    PostToConsole("Checking for updates, please wait while we close all connections...", 1);
+    QCoreApplication::processEvents();
+    updateChecker_->Stop();
+  }
   StopDropSimulation();
-  if (!updateChecker_->Running()) return;
-  PostToConsole("Checking for updates, please wait while we close all connections...", 1);
-  QCoreApplication::processEvents();
-  updateChecker_->Stop();
 }
 
 void TMainForm::RestartApplication()

@@ -39,6 +39,7 @@ class QWidget;
 class TObjectTree;
 class TToolsPanel;
 class TDeviationLegend;
+class TOrbitStrip;
 class TDisplay2D;
 class TPrintouts;
 class TQXPrintDialog;
@@ -268,10 +269,13 @@ public:
   // The Volume page's labels panel: its buttons and check boxes run the segmentation
   // actions; the list chooses the current label.
   void InstallVolumeLabelsPanel();
-  // "Render Volume" of the Volume page, and its "Show Isolines" and "Show Gradient".
+  // "Render:" of the Volume page, and its "Show Isolines" and "Show Gradient".
   void InstallVolumeDisplaySwitches();
   // Volume rendering of aVol on or off, then the actions and the views follow.
   void VolumeRenderToggle(TRawVolume& aVol, bool flag);
+  // The volume's rendering mode, clamped to iso..x-ray; the window follows only a change
+  // (true).
+  bool VolumeRenderMode(TRawVolume& aVol, int32_t mode);
   // The adaptive threshold's levels' menu (PopupMenuVolAdapLevels, the right button of
   // button).
   void InstallAdaptiveLevelMenu(class QToolButton& button);
@@ -562,6 +566,13 @@ public:
   // The deviation-colour legends at the right of the 2D and the 3D view.
   TDeviationLegend* VarColorsImage2D = nullptr;
   TDeviationLegend* VarColorsImage = nullptr;
+  // The 3D tool bar's lock image and its wheel images (left-right, up-down, zoom).
+  QToolButton* Orbit3DImage = nullptr;
+  TOrbitStrip* WheelImages[3] = {};
+  // The software volume renderer's progress through a series, hidden outside one by its
+  // tool-bar action.
+  QLabel* VolumeRenderProgressIm = nullptr;
+  QAction* VolumeRenderProgressAct = nullptr;
   QToolBar* ToolBarDataset;
   QComboBox* ZoomCB;
   // The dataset's analysis, superimposition and view lists.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "app/commands/tool_window_place.h"
 #include "app/display3d/views/captured_views.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
@@ -20,6 +21,8 @@ void TMainFormCustomViews::Action3DViewCustomWinExecute(bool checked)
     window_ = std::make_unique<TCustom3DViewForm>(*this, &form_);
     window_->AfterConstruction();
     window_->CenterInOwner();
+    KeepToolWindowPosition(*window_, ToolWindowPositions.custom3DViews,
+                           ToolWindowPositions.custom3DViewsSet);
   }
   window_->MyUpdate();
   window_->show();

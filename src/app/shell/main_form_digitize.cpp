@@ -19,14 +19,32 @@
 #include "document/patient/rad_child.h"
 #include "document/tracing/radiograph.h"
 #include "framework/widgets/task_message.h"
+#include "mesh/model/mesh_surface.h"
 #include "ui/digitize/dig_stats_dlg.h"
 #include "ui/digitize/digitize_windows.h"
+#include "volume/record/raw_volume.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
 bool IsImage(const TRadChild& aRecord)
 {
   return aRecord.IsImageRecord();
+}
+
+bool IsMesh(const TRadChild& aRecord)
+{
+  return dynamic_cast<const TMeshSurface*>(&aRecord) != nullptr;
+}
+
+bool IsVolume(const TRadChild& aRecord)
+{
+  return dynamic_cast<const TRawVolume*>(&aRecord) != nullptr;
+}
+
+bool IsSlice(const TRadChild& aRecord)
+{
+  return dynamic_cast<const TVolSlice*>(&aRecord) != nullptr;
 }
 
 }  // namespace
@@ -60,13 +78,13 @@ void TMainFormDigitizeLinks::Beep()
   QApplication::beep();
 }
 
-// Images are the only reference objects a curve is relocated on so far; meshes, volumes
-// and slices join the classes as they come.
 TRadChild* TMainFormDigitizeLinks::ReferenceOfClass(int32_t classes)
 {
-  if (classes == 2) return nullptr;
+  std::vector<TRecordKindTest> kinds{IsMesh, IsVolume, IsImage, IsSlice};
+  if (classes == 1) kinds = {IsImage};
+  if (classes == 2) kinds = {IsMesh};
   TOpenPatients& open = form_.OpenPatients();
-  if (!open.SelectObjectClassAsReference({IsImage})) return nullptr;
+  if (!open.SelectObjectClassAsReference(kinds)) return nullptr;
   return open.ReferenceObject;
 }
 

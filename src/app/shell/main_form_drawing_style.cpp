@@ -20,17 +20,6 @@ namespace {
 constexpr int kSampleWidth = 100;
 const char* const kStyleProperty = "drawingStyle";
 
-Qt::PenStyle PenStyleOf(DashStyle dash)
-{
-  switch (dash) {
-    case DashStyleDash: return Qt::DashLine;
-    case DashStyleDot: return Qt::DotLine;
-    case DashStyleDashDot: return Qt::DashDotLine;
-    case DashStyleDashDotDot: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
-  }
-}
-
 // The style number a menu item's caption names ("Style 3"), -1 for any other item.
 int StyleOfCaption(const QString& caption)
 {
@@ -57,7 +46,7 @@ public:
     const int left = r.left() + item->maxIconWidth + 6 +
                      item->fontMetrics.horizontalAdvance(QString(item->text).remove('&')) + 5;
     QPen pen(ToQColor(ColorToRGBTriple(style.color)), std::max(1, style.width),
-             PenStyleOf(style.dashStyle));
+             ToQPenStyle(style.dashStyle));
     painter->save();
     painter->setPen(pen);
     const int y = r.top() + r.height() / 2;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands/command_host.h"
+#include "app/commands/tool_window_place.h"
 #include "app/display2d/display_2d.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/text_styles.h"
@@ -83,6 +84,7 @@ void TMainForm::InstallExtendedReport()
     if (!graphDetailForm_) {
       graphDetailForm_.reset(CreateForm<TGraphDetailForm>(this, ExtAnalysisSettings));
       TGraphDetailForm& form = *graphDetailForm_;
+      KeepToolWindowPlace(form, ToolWindowPositions.extendedAnalysis);
       form.chooseDatasets = [this](int32_t viewOption) {
         const TOpenPatients& open = OpenPatients();
         return GetXRaysForExt(open.CurrentPatient, open.CurrentRadiograph,

@@ -38,6 +38,9 @@ void TMainForm::InstallMeshAppearanceMenu()
     curvature->addAction(Action(measure));
   menu->addAction(Action(ActionId::ActionMeshInternalDepth));
 
+  QMenu& vertices = *properties_->Pages().TabMesh->PopupMenuMeshVSelect;
+  vertices.addSeparator();
+  vertices.addAction(Action(ActionId::ActionMeshCloudFromSelectedVertices));
   properties_->Pages().TabMesh->PlaceAmbientCommands(Action(ActionId::ActionMeshAmbientRecalc),
                                                      Action(ActionId::ActionMeshAmbientToTex),
                                                      Action(ActionId::ActionMeshAmbientToVCols));

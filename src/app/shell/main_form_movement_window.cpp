@@ -3,6 +3,7 @@
 #include <QTabWidget>
 
 #include "app/commands/movement_form.h"
+#include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/shell/main_form.h"
 
 TMovementForm& TMainFormMovementWindow::MovementWindow()
@@ -21,4 +22,9 @@ void TMainFormMovementWindow::ShowMovementWindow()
 void TMainFormMovementWindow::RepaintDisplayNow()
 {
   form_.DisplayPageCtrl->currentWidget()->repaint();
+}
+
+void TMainFormMovementWindow::RulerMoved()
+{
+  if (form_.RulerCoordsDlg) form_.RulerCoordsDlg->MyUpdate();
 }

@@ -12,6 +12,7 @@ public:
   TMovementForm& MovementWindow() override;
   void ShowMovementWindow() override;
   void RepaintDisplayNow() override;
+  void RulerMoved() override;
 
 private:
   TMainForm& form_;

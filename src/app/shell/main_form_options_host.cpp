@@ -9,6 +9,7 @@
 #include "app/shell/program_entry.h"
 #include "app/shell/shell_links.h"
 #include "app/state/open_patients.h"
+#include "document/patient/patient.h"
 
 TMainFormOptionsHost::~TMainFormOptionsHost()
 {
@@ -24,6 +25,15 @@ void TMainFormOptionsHost::ReadSettings()
 {
   SettingsLink().ReadIniSettings();
   form_.UpdateBitmapsForDevColors();
+}
+
+void TMainFormOptionsHost::ChildrenNotifyAmbientOcclusion()
+{
+  TOpenPatients& open = form_.OpenPatients();
+  for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot)
+    if (TQXPatient* patient = open.Slot(slot))
+      for (int32_t i = 0; i < patient->ChildCount(); ++i)
+        patient->Child(i)->SetRenderUpdate(nruAmbient);
 }
 
 void TMainFormOptionsHost::UpdateBitmapsForDevColors()

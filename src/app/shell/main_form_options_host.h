@@ -25,8 +25,9 @@ public:
   void ShowPrintOptions(int which) override;
   TRadiograph* ActiveRadiograph() override;
   void UpdateBitmapsForDevColors() override;
-  // The scene reads the light at every pass; no object keeps a shading of its own yet.
-  void ChildrenNotifyAmbientOcclusion() override {}
+  // Meshes keep the occlusion they show in their draw arrays: every record of the open
+  // patients rebuilds it at its next drawing.
+  void ChildrenNotifyAmbientOcclusion() override;
   bool SetDigitizeCursor(const std::string& fileName) override;
   TOptionsDialogs& Dialogs() override { return dialogs_; }
 

@@ -5,6 +5,7 @@
 
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
+#include "app/objects/mesh_align_commands.h"
 #include "app/objects/object_rendering.h"
 #include "app/shell/main_form.h"
 #include "framework/program/program_folders.h"
@@ -69,4 +70,10 @@ int32_t TMainFormPageLinks::SlicePathPointToSet()
 void TMainFormPageLinks::SetSlicePathPointToSet(int32_t number)
 {
   ::SlicePathPointToSet = number;
+}
+
+void TMainFormPageLinks::MeshSelectionChanged()
+{
+  RefreshAlignWindow();
+  form_.UpdateRadAuxPages();
 }

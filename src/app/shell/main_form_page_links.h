@@ -23,6 +23,7 @@ public:
   void RulerCrossingsChanged() override;
   std::string LoadedTransferFunction() override;
   void ChooseTransferFunction(const std::string& name) override;
+  void MeshSelectionChanged() override;
   void BakeAmbientOcclusion(TMeshSurface& mesh) override;
   int32_t SlicePathPointToSet() override;
   void SetSlicePathPointToSet(int32_t number) override;

@@ -1,5 +1,6 @@
 #include "app/commands/file_dialogs.h"
 #include "app/commands/movement_form.h"
+#include "app/commands/tool_window_place.h"
 #include "app/settings/window_positions.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
@@ -20,13 +21,7 @@ TMovementForm& TMainForm::MovementWindow()
     if (TQXPatient* patient = openPatients_->CurrentPatient)
       movementForm_->GetMovements(patient->SelectedChild);
   });
-  // "Window Movement" of the settings: where it opens, and where it was when closed.
-  const TWindowRect& r = ToolWindowPositions.movement;
-  movementForm_->setGeometry(r.left, r.top, r.width, r.height);
-  connect(movementForm_, &QDialog::finished, this, [this] {
-    const QRect g = movementForm_->geometry();
-    ToolWindowPositions.movement = {g.left(), g.top(), g.width(), g.height()};
-  });
+  KeepToolWindowPlace(*movementForm_, ToolWindowPositions.movement);
   return *movementForm_;
 }
 

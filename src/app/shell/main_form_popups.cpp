@@ -201,6 +201,13 @@ void TMainForm::InstallMeshEditingMenus()
   add(select, ActionId::ActionMeshSelAmbient);
   select.addSeparator();
   add(select, ActionId::ActionMeshSelectFromVertices);
+  // The point cloud of the selected vertices under this menu's own caption.
+  QAction* cloud = Action(ActionId::ActionMeshCloudFromSelectedVertices);
+  QAction* fromVertices = select.addAction(QStringLiteral("Create Point Cloud from Vertices"));
+  fromVertices->setObjectName(QStringLiteral("MenuMeshCloudFromVertices"));
+  OnAction(fromVertices, [cloud] { cloud->trigger(); });
+  connect(cloud, &QAction::changed, fromVertices,
+          [cloud, fromVertices] { fromVertices->setEnabled(cloud->isEnabled()); });
   add(select, ActionId::ActionMeshRegionGrow);
   select.addSeparator();
   add(*select.addMenu(QStringLiteral("Delete Selection")), ActionId::ActionMeshSelDelete);
@@ -221,6 +228,9 @@ void TMainForm::InstallMeshEditingMenus()
   vertices.addSeparator();
   add(vertices, ActionId::ActionMeshProject);
   add(vertices, ActionId::ActionMeshFlattenRigid);
+  // Kept hidden: it computes nothing.
+  add(vertices, ActionId::ActionMeshCurvatures);
+  Action(ActionId::ActionMeshCurvatures)->setVisible(false);
   // "Mesh Operations" of the mesh page.
   QMenu& operations = *menu("PopupMeshBool", "Mesh Operations");
   add(operations, ActionId::ActionMeshCreateSeparate);
@@ -231,6 +241,8 @@ void TMainForm::InstallMeshEditingMenus()
   operations.addSeparator();
   add(operations, ActionId::ActionMeshConvexHull);
   add(operations, ActionId::ActionMeshBallPivot);
+  operations.addSection(QStringLiteral("Symmetry"));
+  add(operations, ActionId::ActionSliceSymmetry);
   operations.addSection(QStringLiteral("Inset / Offset"));
   add(operations, ActionId::ActionMeshHollow);
 }

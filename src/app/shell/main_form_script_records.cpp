@@ -163,6 +163,11 @@ void TMainFormScriptProgram::VolumeRender(TRawVolume* volume, bool flag)
   Refresh();
 }
 
+void TMainFormScriptProgram::VolumeRenderMode(TRawVolume* volume, int32_t mode)
+{
+  if (form_.VolumeRenderMode(*volume, mode)) volume->SetDirty(true, d_ChangedProperties, "");
+}
+
 void TMainFormScriptProgram::SliceSetNormal(TVolSlice* slice, const vectord3& direction)
 {
   if (!slice) return;

@@ -154,7 +154,8 @@ void TMainFormScriptProgram::RemeshMesh(TMeshSurface* mesh, const TScriptRemesh&
     form_.PostToConsole(fault, 2);
     return;
   }
-  if (!SnapshotMeshOrAsk(*mesh, {uatMeshAll}, "Remeshing", form_.FileQuestions())) return;
+  // A script asks nothing: without memory for the undo step it goes on without one.
+  mesh->SnapshotForUndo({uatMeshAll}, "Remeshing");
   TLongProcessStruct params;
   params.bool1 = options.selectedOnly;
   params.bool2 = options.keepBorders;
@@ -163,7 +164,7 @@ void TMainFormScriptProgram::RemeshMesh(TMeshSurface* mesh, const TScriptRemesh&
   params.single1 = static_cast<float>(options.absolute ? options.edgeLength * 10
                                                        : mesh->AverageEdgeLength() * options.edgeLength / 100);
   RunLongProcess([mesh](TLongProcessStruct& s) { mesh->RefineRemeshMesh(s); }, params,
-                 {.message = " Remeshing... ", .butCaption = "Stop"});
+                 {.message = " Remeshing... ", .butCaption = "Stop", .drawsAsItGoes = true});
   mesh->SetDirty(true, d_MeshSmoothed, "");
   Refresh();
 }

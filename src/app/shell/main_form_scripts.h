@@ -46,6 +46,7 @@ public:
   void VolumeDenoise(TRawVolume* volume) override;
   void VolumeHistogramClip(TRawVolume* volume, double fraction, bool maximum) override;
   void VolumeRender(TRawVolume* volume, bool flag) override;
+  void VolumeRenderMode(TRawVolume* volume, int32_t mode) override;
   void SliceSetNormal(TVolSlice* slice, const vectord3& direction) override;
   void OrientateDataset(TRadiograph* dataset, const std::string& orientation) override;
   void DigitizeByWarping(TRadiograph* dataset, TRadiograph* reference, uint8_t mode) override;

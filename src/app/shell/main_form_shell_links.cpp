@@ -47,7 +47,13 @@ void TMainFormShellLinks::ShowPatientProperties()
 }
 
 bool TMainFormShellLinks::ScriptsDirty() { return form_.ScriptWindow().IsDirty(); }
-bool TMainFormShellLinks::CloseScripts() { return form_.ScriptWindow().CloseQuery(); }
+bool TMainFormShellLinks::CloseScripts()
+{
+  // The user sees the scripts the questions are about.
+  TScriptForm& scripts = form_.ScriptWindow();
+  if (!scripts.isVisible()) scripts.show();
+  return scripts.CloseQuery();
+}
 int TMainFormShellLinks::PageCount() { return form_.ScriptWindow().PageCount(); }
 std::string TMainFormShellLinks::PageCaption(int page) { return form_.ScriptWindow().PageCaption(page); }
 void TMainFormShellLinks::RunPage(int page) { form_.ScriptWindow().RunPage(page); }

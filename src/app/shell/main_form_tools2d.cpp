@@ -56,7 +56,8 @@ void TMainForm::BuildTools2DMenus()
   }
   SetToolButtonMenu(ActionId::ActionTranslate, *constraints);
 
-  // The ruler's commands: under "View Ruler" in the View menu and in the Ruler button's menu.
+  // The ruler's commands: under "View Ruler" in the View menu and in the Ruler button's menu,
+  // which also switches the 3D ruler's crossings.
   QAction* coords = Action(ActionId::ActionRulerCoordinates);
   QAction* flipRuler = Action(ActionId::ActionFlipRuler);
   const QList<QAction*> viewItems = MenuView->actions();
@@ -65,7 +66,7 @@ void TMainForm::BuildTools2DMenus()
                           {coords, flipRuler});
   auto* rulerMenu = new QMenu(this);
   rulerMenu->setObjectName("PopupMenuAlignToAxis");
-  rulerMenu->addActions({coords, flipRuler});
+  rulerMenu->addActions({coords, flipRuler, Action(ActionId::ActionToggleRulerIntersect)});
   SetToolButtonMenu(ActionId::ActionRuler, *rulerMenu);
   // The Digitizer button's menu; its options' commands come with the tracing commands.
   auto* digitizerMenu = new QMenu(this);

@@ -37,7 +37,15 @@ void TMainFormTools2DWindow::Ruler3DEdited()
   form_.View3D().UpdateRuler3D();
 }
 
+void TMainFormTools2DWindow::ShowToolIn3DView(int32_t cursor, const std::string& help)
+{
+  form_.View3D().ShowToolChosen(cursor, help);
+}
+
 QPoint TMainFormTools2DWindow::DisplayTopLeft()
 {
-  return form_.Display2D->mapToGlobal(QPoint(0, 0));
+  // The display shown: the 3D view's panel on the 3D page.
+  QWidget* shown = form_.Display3DMode() ? static_cast<QWidget*>(form_.OpenGLPanel3D)
+                                         : static_cast<QWidget*>(form_.Display2D);
+  return shown->mapToGlobal(QPoint(0, 0));
 }

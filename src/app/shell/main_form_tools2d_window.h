@@ -14,6 +14,7 @@ public:
   void Ruler3DFlipped() override;
   void Ruler3DEdited() override;
   QPoint DisplayTopLeft() override;
+  void ShowToolIn3DView(int32_t cursor, const std::string& help) override;
 
 private:
   TMainForm& form_;

@@ -20,6 +20,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "mesh/model/mesh_surface.h"
 #include "ui/digitize/get_coords_tps_form.h"
 #include "ui/digitize/point_coords_frm.h"
 #include "ui/editors/browser/template_browser_form.h"
@@ -186,7 +187,7 @@ bool TMainFormTracingQuestions::EditPointCoordinates(TRadiograph& aRad, TRadChil
   if (!aRad.xRType) return false;
   if (!pointCoords_) pointCoords_ = CreateForm<TPointCoordsFrm>(&form_);
   pointCoords_->theRad = &aRad;
-  pointCoords_->theMesh = mesh;
+  pointCoords_->theMesh = dynamic_cast<TMeshSurface*>(mesh);
   return pointCoords_->exec() == QDialog::Accepted;
 }
 

@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
+#include <QToolButton>
 
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/view3d.h"
+#include "app/display3d/views/orbit_strips.h"
+#include "app/display3d/views/wheel_images.h"
 #include "app/display3d/zoom_field.h"
 #include "app/objects/mesh_align_commands.h"
 #include "app/objects/mesh_undo_step.h"
@@ -140,6 +144,33 @@ void TMainFormView3DLinks::ZoomCaption(const std::string& text)
   zoomField_.Zoom3DPanel->setText(QString::fromStdString(text));
 }
 
+void TMainFormView3DLinks::WheelFrame(TWheelImage wheel, int32_t frame)
+{
+  if (TOrbitStrip* strip = form_.WheelImages[int(wheel)]) strip->ShowFrame(frame);
+}
+
+void TMainFormView3DLinks::RotationLockImage(bool locked)
+{
+  if (form_.Orbit3DImage) form_.Orbit3DImage->setIcon(RotationLockIcon(locked));
+}
+
+void TMainFormView3DLinks::VolumeRenderProgress(int32_t picture)
+{
+  QLabel* image = form_.VolumeRenderProgressIm;
+  QAction* shown = form_.VolumeRenderProgressAct;
+  if (!image || !shown) return;
+  // Only a change reaches the label, so a series repaints it once per stage.
+  if (picture < 0) {
+    if (shown->isVisible()) shown->setVisible(false);
+    return;
+  }
+  if (image->property("picture").toInt() != picture || !shown->isVisible()) {
+    image->setProperty("picture", picture);
+    image->setPixmap(VolumeProgressPicture(picture));
+    shown->setVisible(true);
+  }
+}
+
 void TMainFormView3DLinks::ErrorBox(const std::string& text)
 {
   ShowTaskMessage(&form_, QString::fromStdString(text), QString(), tdiError, tcbClose, tcbClose);
@@ -234,6 +265,16 @@ bool TMainFormView3DLinks::MeshUndoStep(TMeshSurface& mesh, const std::string& c
 void TMainFormView3DLinks::HolesChanged()
 {
   form_.OpenPatients().UpdateAllOpenWindows();
+}
+
+void TMainFormView3DLinks::ObjectPoseChanged()
+{
+  RefreshPositionWindow();
+}
+
+void TMainFormView3DLinks::MeshSelectionChanged()
+{
+  RefreshAlignWindow();
 }
 
 bool TMainFormView3DLinks::AlignmentPairRay(const vectord3& origin, const vectord3& direction)

@@ -25,6 +25,9 @@ public:
   void StatusText(const std::string& text) override;
   void ItemText(const std::string& text) override;
   void ZoomCaption(const std::string& text) override;
+  void WheelFrame(TWheelImage wheel, int32_t frame) override;
+  void RotationLockImage(bool locked) override;
+  void VolumeRenderProgress(int32_t picture) override;
   void ErrorBox(const std::string& text) override;
 
   int32_t CurrentTool() override;
@@ -44,6 +47,8 @@ public:
   void AlignmentPoint(TRadChild& dataset, double x, double y) override;
   bool MeshUndoStep(TMeshSurface& mesh, const std::string& caption) override;
   void HolesChanged() override;
+  void ObjectPoseChanged() override;
+  void MeshSelectionChanged() override;
   bool AlignmentPairRay(const vectord3& origin, const vectord3& direction) override;
   void DrawAlignmentPairs() override;
 

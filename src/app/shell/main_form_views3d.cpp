@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -18,11 +19,10 @@
 #include "app/display3d/views/captured_views.h"
 #include "app/display3d/views/movie_channels.h"
 #include "app/display3d/views/orbit_strips.h"
+#include "app/display3d/views/wheel_images.h"
 #include "app/options/options_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
-
-#include "app/shell/deviation_legend.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_orient.h"
@@ -148,6 +148,11 @@ void TMainForm::InstallViews3DCommands()
 
   InstallOrbitStrips(*bar3D);
   InstallLightDirImage(*bar3D);
+  VolumeRenderProgressIm = new QLabel(bar3D);
+  VolumeRenderProgressIm->setObjectName(QStringLiteral("VolumeRenderProgressIm"));
+  VolumeRenderProgressIm->setToolTip(QStringLiteral("Volume rendering in progress"));
+  VolumeRenderProgressAct = bar3D->addWidget(VolumeRenderProgressIm);
+  VolumeRenderProgressAct->setVisible(false);
 
   movieWindows_ = std::make_unique<TMainFormMovieWindows>(*this, OptionsWindows());
   movieChannels_ = std::make_unique<TMainMovieChannels>(View3D(), *movieWindows_);
@@ -162,13 +167,15 @@ void TMainForm::InstallOrbitStrips(QToolBar& bar)
     control->setStatusTip(QString::fromUtf8(status));
   };
   bar.addSeparator();
-  auto* lock = new QToolButton(&bar);
-  hint(lock, "Orbit3DImage", "Click to lock/unlock 3D rotation", "Lock/Unlock 3D rotation.");
-  lock->setFixedSize(22, 22);
-  lock->setText(QStringLiteral("\u27F3"));
+  Orbit3DImage = new QToolButton(&bar);
+  hint(Orbit3DImage, "Orbit3DImage", "Click to lock/unlock 3D rotation",
+       "Lock/Unlock 3D rotation.");
+  Orbit3DImage->setFixedSize(22, 22);
+  Orbit3DImage->setIcon(RotationLockIcon(false));
   // Orbit3DImageClick
-  connect(lock, &QToolButton::clicked, this, [this] { Action(ActionId::ActionLock2D)->trigger(); });
-  bar.addWidget(lock);
+  connect(Orbit3DImage, &QToolButton::clicked, this,
+          [this] { Action(ActionId::ActionLock2D)->trigger(); });
+  bar.addWidget(Orbit3DImage);
   const struct {
     TOrbitStripKind kind;
     const char *name, *tip, *status;
@@ -192,6 +199,7 @@ void TMainForm::InstallOrbitStrips(QToolBar& bar)
   for (const auto& strip : strips) {
     auto* control = new TOrbitStrip(View3D(), strip.kind, TabSheet3D);
     hint(control, strip.name, strip.tip, strip.status);
+    WheelImages[int(strip.kind)] = control;
     if (strip.kind == TOrbitStripKind::UpDown)
       column->addWidget(control);
     else
@@ -272,6 +280,7 @@ void TMainForm::SetToMovieFrames(int32_t frame)
     SetToFrame(frame);
     ForEachRecord(*openPatients_, [frame](TRadChild& record) { record.SetToFrame(frame); });
   }
+  // The action update refreshes the pages and the transfer-function window.
   UpdateActionsAndMenus();
   DrawDisplay();
 }

@@ -115,6 +115,16 @@ void TMainForm::VolumeRenderToggle(TRawVolume& aVol, bool flag)
   DrawDisplay();
 }
 
+bool TMainForm::VolumeRenderMode(TRawVolume& aVol, int32_t mode)
+{
+  const auto m = static_cast<TVolRenderingMode>(std::clamp(mode, int32_t(vrmIso), int32_t(vrmXRay)));
+  if (m == aVol.renderingMode) return false;
+  aVol.renderingMode = m;
+  UpdateActionsAndMenus();
+  DrawDisplay();
+  return true;
+}
+
 void TMainForm::InstallVolumeDisplaySwitches()
 {
   TVolumePage& page = *properties_->Pages().TabVolume;

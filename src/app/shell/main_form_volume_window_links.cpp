@@ -79,9 +79,9 @@ void TMainFormTransferFunctLinks::UpdateActions()
   form_.UpdateActionsAndMenus();
 }
 
-void TMainFormTransferFunctLinks::ThresholdsChanged()
+bool TMainFormTransferFunctLinks::RendererReady()
 {
-  form_.DrawDisplay();
+  return OpenGLReady;
 }
 
 void TMainFormTransferFunctLinks::Closed()

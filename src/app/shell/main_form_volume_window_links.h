@@ -34,7 +34,7 @@ public:
   void DrawDisplay() override;
   void DrawDisplayConditional(TDrawChangeParam change, int32_t extra) override;
   void UpdateActions() override;
-  void ThresholdsChanged() override;
+  bool RendererReady() override;
   void Closed() override;
   void FunctionFileChanged() override;
   bool EditThreshold(TRawVolume& volume, int32_t index) override;

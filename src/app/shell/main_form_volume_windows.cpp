@@ -25,7 +25,8 @@ void TMainForm::InstallVolumeWindows()
       auto* volume = patient ? dynamic_cast<TRawVolume*>(patient->SelectedChild) : nullptr;
       if (volume && EditThreshold(*volume, index)) {
         UpdateActionsAndMenus();
-        DrawDisplay();
+        if (TransferFunctDlg) TransferFunctDlg->UpdateData();
+        DrawDisplayConditional(dcpIsovalue, index);
       }
     });
 }

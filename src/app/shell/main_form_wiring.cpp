@@ -92,6 +92,7 @@
 #include "app/state/open_patients.h"
 #include "app/update/update_commands.h"
 #include "framework/program/services.h"
+#include "mesh/io/mesh_file_common.h"
 #include "volume/slices/vol_slice.h"
 
 void TMainForm::WireWindowParts()
@@ -126,10 +127,16 @@ void TMainForm::WireWindowParts()
     return MakeSliceWindow(slice, *sliceWindows_, this);
   };
   connect(this, &QObject::destroyed, [] { TVolSlice::MakeWindow = nullptr; });
+  // A mesh reloaded over baked occlusion with other geometry is baked again.
+  MeshBakeAmbientOcclusion = [this](TMeshSurface& mesh) {
+    objectRendering_->BakeAmbientOcclusion(mesh);
+  };
+  connect(this, &QObject::destroyed, [] { MeshBakeAmbientOcclusion = nullptr; });
   // The window's own commands and the script shortcuts.
   RegisterWindowCommands(commands, commands, *this);
   RegisterScriptCommands(commands);
   commands.Register(ActionId::ActionShowScripter, [this] {
+    if (scriptForm_->isMinimized()) scriptForm_->showNormal();
     scriptForm_->show();
     scriptForm_->raise();
     scriptForm_->activateWindow();

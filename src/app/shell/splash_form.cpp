@@ -15,6 +15,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/form_translation.h"
 
 TSplashForm* SplashForm = nullptr;
 
@@ -95,6 +96,7 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
   OKBut->hide();
   gauge_ = new TProgressBarGauge(ProgressBar1);
   ProgressBar1->setMaximum(ProgressMax);
+  TranslateForm(this);
   FormShow();
 }
 

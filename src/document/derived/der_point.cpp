@@ -43,11 +43,11 @@ TDerPointKind TDerPoint::GetKind() const
 }
 std::string TDerPoint::UserKind() const
 {
-  return DerivedPointKinds[FKindIdx].caption;
+  return DerivedPointKinds[FKindIdx].Caption();
 }
 std::string TDerPoint::AuxLabels() const
 {
-  return DerivedPointKinds[FKindIdx].auxLabels;
+  return DerivedPointKinds[FKindIdx].AuxLabels();
 }
 array5ElementType TDerPoint::GetPointsTypes() const
 {

@@ -1,16 +1,25 @@
 #pragma once
 
+#include <string>
+
 #include "document/derived/der_point.h"
+
+class ResourceString;
 
 // One row of the derived point kinds table.
 struct TDerPointKindRow {
   TDerPointKind kind;
   // The key of the kind in both template formats; never translated.
   const char* storedName;
-  const char* caption;
+  const ResourceString* caption;
   array5ElementType slots;
   // Up to three captions for aux1..aux3 separated by "|"; "*" marks a yes/no parameter.
-  const char* auxLabels;
+  // Null for a kind without parameters ("|").
+  const ResourceString* auxLabels;
+
+  // The caption and the parameter captions as the user reads them.
+  std::string Caption() const;
+  std::string AuxLabels() const;
 };
 
 inline constexpr int kDerPointKindCount = 31;

@@ -45,7 +45,7 @@ void TXRGraphic::SetKind(int tempKind)
 
 std::string TXRGraphic::GetUserKindStr() const
 {
-  return kGraphicKinds[FKind].caption;
+  return GraphicKindText(kGraphicKinds[FKind].caption);
 }
 TElementType TXRGraphic::GetPointsType() const
 {
@@ -62,8 +62,8 @@ int TXRGraphic::MinNumPoints() const
 
 std::string TXRGraphic::AuxLbl(int idx) const
 {
-  if (idx == 1) return kGraphicKinds[FKind].aux1Caption;
-  if (idx == 2) return kGraphicKinds[FKind].aux2Caption;
+  if (idx == 1) return GraphicKindText(kGraphicKinds[FKind].aux1Caption);
+  if (idx == 2) return GraphicKindText(kGraphicKinds[FKind].aux2Caption);
   return {};
 }
 
@@ -71,7 +71,7 @@ std::vector<std::string> TXRGraphic::TemplateStrings() const
 {
   std::vector<std::string> result;
   for (const char* s : kGraphicKinds[FKind].slots)
-    if (HasText(s)) result.emplace_back(s);
+    if (HasText(s)) result.push_back(GraphicKindText(s));
   return result;
 }
 
@@ -81,9 +81,9 @@ void TXRGraphic::OptionsStrings(std::string& theHeader, std::vector<std::string>
   theStr.clear();
   const TGraphicKindRow& row = kGraphicKinds[FKind];
   if (!HasText(row.optionHeader)) return;
-  theHeader = row.optionHeader;
+  theHeader = GraphicKindText(row.optionHeader);
   for (const char* s : row.options)
-    if (HasText(s)) theStr.emplace_back(s);
+    if (HasText(s)) theStr.push_back(GraphicKindText(s));
 }
 
 TGraphicInfo TXRGraphic::GraphicInfo() const

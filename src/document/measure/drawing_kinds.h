@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "document/measure/drawing.h"
 
 // One row of the drawing kinds table; row index = TGraphicKind.
@@ -18,3 +20,7 @@ struct TGraphicKindRow {
 };
 
 extern const TGraphicKindRow kGraphicKinds[32];
+
+// A caption of the table (a kind, parameter, option or reference slot) as the user reads
+// it; empty for an empty caption.
+std::string GraphicKindText(const char* text);

@@ -136,7 +136,8 @@ public:
                             const TTextEncoding& theEncoding, int64_t StartBytePos,
                             int64_t EndBytePos);
   // Inserts ready-made patient blocks (UTF-8 text) after the "patients" start tag,
-  // re-encoded to the file's encoding, or creates the file around them.
+  // re-encoded to the file's encoding, or creates the file around them. A failure is
+  // rtFatal with the failed stage's title naming the file and, in subtitle, the reason.
   static TReturnStruct SaveBlockToXMLFileAppend(const std::string& aFileName,
                                                 const std::string& aStream);
   // Creates or overwrites a file of head, the block (already in theEncoding) and tail; 0.

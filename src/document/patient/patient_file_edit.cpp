@@ -226,8 +226,10 @@ TReturnStruct TQXPatient::SaveBlockToXMLFileAppend(const std::string& aFileName,
       result.title = "File error creating " + aFileName;
       SaveBlockToXMLFileCreate(aFileName, aStream, TTextEncoding::UTF8());
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     result.returnType = rtFatal;
+    // The stage's title, then what the file layer said (the file and the system's cause).
+    if (result.title != e.what()) result.subtitle = e.what();
   }
   return result;
 }

@@ -58,11 +58,11 @@ TDigPointKind TDigPoint::GetKind() const
 }
 std::string TDigPoint::UserKind() const
 {
-  return kDigPointKinds[FKindIdx].caption;
+  return kDigPointKinds[FKindIdx].Caption();
 }
 std::string TDigPoint::AuxLabels() const
 {
-  return kDigPointKinds[FKindIdx].auxLabels;
+  return kDigPointKinds[FKindIdx].AuxLabels();
 }
 array5ElementType TDigPoint::GetPointsTypes() const
 {

@@ -129,6 +129,10 @@ protected:
 
 private:
   void ResetEdgeSettings();
+  // The record the object kinds are placed on: refObject, else the reference object.
+  TRadChild* PlacementObject() const;
+  // The object kinds that need a mesh; false, nothing changed, without one.
+  bool PlaceOnMesh(TDigPointKind kind, double& x, double& y, double& z);
   // The red reference-direction arrow of the extreme kinds, from the landmark.
   void DrawReferenceArrows(TShapeCanvas* aCanvas);
 

@@ -1,6 +1,7 @@
 // Placement of computed landmarks and the directions used to project and relocate them.
 
 #include <cmath>
+#include <exception>
 
 #include "document/construct/curve_constructions.h"
 #include "document/construct/curve_points.h"
@@ -83,8 +84,11 @@ void TDigPoint::calcXY()
     case dk_WalkAbsolute:
       placed = WalkAlongCurve(element, start, end, aux1, reverse, kind == dk_WalkPercent, x, y, z);
       break;
+    case dk_ObjExtreme:
+    case dk_ObjRandom:
+    case dk_ObjAreaCentroid: placed = PlaceOnMesh(kind, x, y, z); break;
     case dk_ObjFixed: {
-      TRadChild* object = refObject ? refObject : TracingContext().ReferenceObject();
+      TRadChild* object = PlacementObject();
       if (!object) break;
       const TVector4f p =
           MatrixProjectVector4S({float(aux1), float(aux2), float(aux3), 1.0f}, object->theMatrix);
@@ -97,6 +101,33 @@ void TDigPoint::calcXY()
   if (!placed) return;
   SetXYZ(x, y, z);
   SetValid(true);
+}
+
+TRadChild* TDigPoint::PlacementObject() const
+{
+  return refObject ? refObject : TracingContext().ReferenceObject();
+}
+
+bool TDigPoint::PlaceOnMesh(TDigPointKind kind, double& x, double& y, double& z)
+{
+  TMeshSurfaceProjector* mesh = MeshProjectorOf(PlacementObject());
+  if (!mesh) return false;
+  vectord3 found{};
+  bool placed = false;
+  if (kind == dk_ObjExtreme) {
+    TXRPoint *from = ValidPoint(points[0]), *to = ValidPoint(points[1]);
+    placed = from && to &&
+             mesh->ExtremeVertexAlongDir(VectorSub3D(PointCoords(*to), PointCoords(*from)), found);
+  } else {
+    // A failing mesh operation leaves the landmark where it was.
+    try {
+      placed = kind == dk_ObjRandom ? mesh->RandomSurfacePoint(found) : mesh->AreaCentroid(found);
+    } catch (const std::exception&) {
+      placed = false;
+    }
+  }
+  if (placed) x = found[0], y = found[1], z = found[2];
+  return placed;
 }
 
 bool TDigPoint::calcSurfaceDir(vectord3& theDir)

@@ -9,7 +9,10 @@
 #include "framework/translation/resource_string.h"
 
 namespace {
-const ResourceString SCurvePointName{"dig_snake.SCurvePointName", "Point %d on %s"};
+
+const ResourceString SVertexName{"dig_snake.SVertexName", "Point %d on %s"};
+const ResourceString SReadVertexName{"dig_snake.SReadVertexName", "Point on %s"};
+
 }  // namespace
 
 const char* const kCurveRelocationNames[3] = {"None", "Image Gradient", "Loop Constriction"};
@@ -23,7 +26,12 @@ std::unique_ptr<TXROwnedPoint> TDigSnake::NewVertex()
 
 void TDigSnake::NameVertex(TXROwnedPoint* p, int number) const
 {
-  p->name = Format(SCurvePointName.str(), {number, name});
+  p->name = Format(SVertexName.str(), {number, name});
+}
+
+void TDigSnake::NameReadVertex(TXROwnedPoint* p) const
+{
+  p->name = Format(SReadVertexName.str(), {name});
 }
 
 void TDigSnake::ClearVertices()

@@ -89,17 +89,20 @@ public:
   // active vertices without consecutive duplicates; a closed curve's closing interval
   // gives the last vertex. One sample: v at it, idx 0, true.
   bool ClosestToCurvePt(double x, double y, double z, vectord3& v, int32_t& idx);
-  // Moves every active vertex onto aChild: orthogonally onto an image's plane, to the
-  // closest point of a mesh (searched over the whole mesh) or of a volume's isosurface
-  // (a vertex the search misses stays). When a mesh offers no triangle the projection
-  // stops there, vertices already moved staying moved, and isDirty is left alone; a
-  // record of another kind changes nothing. Otherwise sets isDirty.
-  // (curve_projection.cpp)
-  void ProjectPoints(TRadChild* aChild);
+  // Moves every active vertex onto aChild: orthogonally onto an image's plane or onto
+  // plane slicePlane of a volume slice (0 to 2, another value its active plane), to the
+  // closest point of a mesh or of a volume's isosurface (a vertex the isosurface search
+  // misses stays). The mesh search keeps to the active selection group when selectedOnly
+  // and takes the whole mesh when the group has no triangle. When a mesh offers no
+  // triangle the projection stops there, vertices already moved staying moved, and
+  // isDirty is left alone; a record of another kind changes nothing. Otherwise sets
+  // isDirty. (curve_projection.cpp)
+  void ProjectPoints(TRadChild* aChild, bool selectedOnly = false, int32_t slicePlane = -1);
   // The same for active vertex ptIdx alone (nothing for an index out of range, or when a
   // mesh offers no triangle). With a record of another kind the vertex is rewritten in
   // place, which makes it valid; isDirty is set all the same.
-  void ProjectPoint(int32_t ptIdx, TRadChild* aChild);
+  void ProjectPoint(int32_t ptIdx, TRadChild* aChild, bool selectedOnly = false,
+                    int32_t slicePlane = -1);
   // Relocates the vertices by relocateKind onto aChild for aR, the template or dataset
   // whose template holds this curve. Kind 2 "Loop Constriction" needs a closed curve of
   // three or more vertices (else -1) on a mesh: the vertices go onto the surface, then
@@ -190,6 +193,8 @@ private:
   // A new vertex owned by this curve, not yet in either list.
   std::unique_ptr<TXROwnedPoint> NewVertex();
   void NameVertex(TXROwnedPoint* p, int number) const;
+  // A vertex read from a template file, which is named without its number.
+  void NameReadVertex(TXROwnedPoint* p) const;
   // Frees every vertex and empties both lists.
   void ClearVertices();
   // Makes the vertices read from a file the curve's vertices.

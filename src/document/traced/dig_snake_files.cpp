@@ -108,7 +108,7 @@ void TDigSnake::ReadCoordsFromString(const std::string& coordStr, TPointList& aL
     if (k + 2 >= v.size()) throw std::out_of_range("Coordinate list ends inside a triple.");
     auto p = NewVertex();
     p->SetXYZ(v[k], v[k + 1], v[k + 2]);
-    p->name = Format("Point on %s", {name});
+    NameReadVertex(p.get());
     aList.push_back(std::move(p));
   }
 }
@@ -175,7 +175,7 @@ void TDigSnake::ReadCoordsFromFile(TTextLineReader& file, TPointList& aList)
       if (f[i] == "end") return;
       auto p = NewVertex();
       p->SetXYZ(FloatOrZero(f, i), FloatOrZero(f, i + 1), is3D ? FloatOrZero(f, i + 2) : 0.0);
-      p->name = Format("Point on %s", {name});
+      NameReadVertex(p.get());
       aList.push_back(std::move(p));
     }
   }

@@ -43,7 +43,7 @@ TLongProcessStruct RunWithoutWindow(const TLongProcedure& operation,
     return block;
   }
   const TGaugeScope gauge(options.message, 0);
-  const TLongRunFrame frame(gauge.Bar(), {});
+  const TLongRunFrame frame(gauge.Bar(), {}, {}, !options.drawsAsItGoes);
   TLongProcessStruct block = params;
   block.gauge = gauge.Bar();
   operation(block);

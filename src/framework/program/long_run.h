@@ -19,6 +19,9 @@ struct TLongRunOptions {
   // another thread changes; the caller applies its result after the run returns. Its
   // console lines are posted when it ends.
   bool offThread = false;
+  // The operation redraws the displays itself at steps where what they show is whole
+  // (DrawDisplay between passes): the displays do not hold their picture for this run.
+  bool drawsAsItGoes = false;
 };
 
 // Runs a long operation under the installed runner and answers its parameter block as

@@ -46,6 +46,12 @@ namespace {
   throw EConvertError("Format '" + std::string(format) + "' invalid or incompatible with argument");
 }
 
+[[noreturn]] void FieldTooLarge(std::string_view format)
+{
+  throw EConvertError("Format '" + std::string(format) + "': a width or precision above " +
+                      std::to_string(kFormatFieldLimit) + " is not supported");
+}
+
 std::string NonFinite(double v)
 {
   if (std::isnan(v)) return "NAN";
@@ -236,17 +242,22 @@ std::string Format(std::string_view format, const std::vector<TFormatArg>& list,
   std::string out;
   size_t next = 0;
   size_t i = 0;
+  // A width or precision beyond kFormatFieldLimit is refused before any text is made.
   auto readNumber = [&](int& target) {
     if (i < format.size() && format[i] == '*') {
       ++i;
       if (next >= list.size() || list[next].kind() != TFormatArg::Kind::Int) BadFormat(format);
-      target = static_cast<int>(list[next++].asInt());
+      const int64_t value = list[next++].asInt();
+      if (value > kFormatFieldLimit || value < -kFormatFieldLimit) FieldTooLarge(format);
+      target = static_cast<int>(value);
       return;
     }
     if (i >= format.size() || format[i] < '0' || format[i] > '9') return;
     target = 0;
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9')
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
       target = target * 10 + (format[i++] - '0');
+      if (target > kFormatFieldLimit) FieldTooLarge(format);
+    }
   };
   while (i < format.size()) {
     const char c = format[i++];

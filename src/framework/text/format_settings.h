@@ -78,9 +78,14 @@ private:
   std::string_view s_;
 };
 
+// The largest width or precision of a directive: larger ones would make texts of
+// gigabytes.
+constexpr int kFormatFieldLimit = 1000000;
+
 // Formats like the classic Format routine (see above). Raises EConvertError
 // ("Format '...' invalid or incompatible with argument") on a bad directive,
-// a missing argument or an argument of the wrong kind.
+// a missing argument or an argument of the wrong kind, and when a width or precision is
+// above kFormatFieldLimit.
 std::string Format(std::string_view format, std::initializer_list<TFormatArg> args,
                    const TFormatSettings& settings = FileFormatSettings);
 // The same with arguments gathered at run time (a script's values).

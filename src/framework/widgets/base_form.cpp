@@ -19,6 +19,7 @@
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/kz_expand_panel.h"
 #include "framework/widgets/screen_placement.h"
+#include "framework/widgets/window_order.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ TBaseForm::TBaseForm(QWidget* owner) : QDialog(owner)
   setObjectName(QStringLiteral("BaseForm"));
   setWindowTitle(QStringLiteral("BaseForm"));
   installEventFilter(new TScreenKeeper(this));
+  TrackWindowOrder();
 }
 
 void TBaseForm::AfterConstruction()

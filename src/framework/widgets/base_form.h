@@ -66,6 +66,16 @@ T* CreateForm(Args&&... args)
   return form;
 }
 
+// The window of kind T that owner keeps for the program's life: made by CreateForm at the
+// first call, found among owner's children at every later one (so that what the user set in
+// it stays set at the next showing), and freed with owner.
+template <class T>
+T& KeptForm(QWidget* owner)
+{
+  if (T* kept = owner->findChild<T*>(QString(), Qt::FindDirectChildrenOnly)) return *kept;
+  return *CreateForm<T>(owner);
+}
+
 // Width of a check box's check mark in `widget`'s style.
 int CheckMarkWidth(const QWidget* widget);
 // Width a check box needs for its caption: text + check mark + the style's gap + 4.

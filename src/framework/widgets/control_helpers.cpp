@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLayout>
@@ -56,6 +57,38 @@ void OnBarThread(QProgressBar* bar, F work)
     work();
   else
     QMetaObject::invokeMethod(bar, work, Qt::BlockingQueuedConnection);
+}
+
+const char* const DropDownExtraProperty = "dropDownExtra";
+
+// Fits a combo's drop-down list (with the combo's own extra width) before the press that
+// drops it is handled.
+class TDropDownFitter : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+        type == QEvent::KeyPress)
+      FitComboDropDownWidth(qobject_cast<QWidget*>(watched),
+                            watched->property(DropDownExtraProperty).toInt());
+    return false;
+  }
+};
+
+// The one fitter of a window, made on first use.
+QObject* DropDownFitterOf(QWidget* form)
+{
+  const QString fitterName = QStringLiteral("qt_dropDownFitter");
+  QObject* fitter = form->findChild<QObject*>(fitterName, Qt::FindDirectChildrenOnly);
+  if (!fitter) {
+    fitter = new TDropDownFitter(form);
+    fitter->setObjectName(fitterName);
+  }
+  return fitter;
 }
 
 }  // namespace
@@ -164,6 +197,32 @@ void FitComboDropDownWidth(QWidget* control, int extra)
   combo->view()->setMinimumWidth(w);
 }
 
+void FitComboDropDownsOnDrop(QWidget* form)
+{
+  QObject* fitter = DropDownFitterOf(form);
+  for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+    combo->removeEventFilter(fitter);
+    combo->installEventFilter(fitter);
+  }
+}
+
+void FitComboDropDownOnDrop(QComboBox* combo, int extra)
+{
+  // Kept when the combo's window fits all its combos: the fitter reads the extra width.
+  combo->setProperty(DropDownExtraProperty, extra);
+  QObject* fitter = DropDownFitterOf(combo);
+  combo->removeEventFilter(fitter);
+  combo->installEventFilter(fitter);
+}
+
+void SetControlHint(QWidget* control, const QString& hint)
+{
+  const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+  const QString shortHint = bar < 0 ? hint : hint.left(bar);
+  control->setToolTip(QString(shortHint).replace(QLatin1String("##"), QLatin1String("\n")));
+  control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
 void FitCheckBoxWidth(QCheckBox* checkBox)
 {
   if (!checkBox->text().isEmpty())
@@ -250,4 +309,26 @@ void SetFileText(QLineEdit* edit, const QString& text, bool italic)
   edit->setFont(font);
   edit->setText(text);
   edit->setCursorPosition(static_cast<int>(text.size()));
+}
+
+QString MinimizeName(const QString& path, const QFontMetrics& metrics, int maxWidth)
+{
+  const auto fits = [&](const QString& s) { return metrics.horizontalAdvance(s) <= maxWidth; };
+  if (fits(path)) return path;
+  const QChar sep = path.contains('\\') && !path.contains('/') ? QChar('\\') : QChar('/');
+  QStringList parts = path.split(sep);
+  const QString name = parts.takeLast();
+  const QString root = parts.isEmpty() ? QString() : parts.takeFirst();
+  const QString ellipsis = QStringLiteral("...");
+  for (qsizetype dropped = 1; dropped <= parts.size(); ++dropped) {
+    QStringList kept = parts.mid(dropped);
+    kept.prepend(ellipsis);
+    kept.prepend(root);
+    kept.append(name);
+    const QString candidate = kept.join(sep);
+    if (fits(candidate)) return candidate;
+  }
+  const QString bare = ellipsis + sep + name;
+  if (fits(bare)) return bare;
+  return metrics.elidedText(bare, Qt::ElideRight, maxWidth);
 }

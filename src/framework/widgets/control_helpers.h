@@ -11,7 +11,9 @@ class QAction;
 class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QDialog;
+class QFontMetrics;
 class QGroupBox;
 class QKeySequence;
 class QLineEdit;
@@ -94,6 +96,15 @@ int IndexOfTextExact(const QStringList& list, const QString& text);
 // (+ a scroll bar when there are more items than visible rows), never narrower than the
 // combo box itself. Other controls are left alone.
 void FitComboDropDownWidth(QWidget* control, int extra);
+// Every combo box below `form` fits its drop-down list to its items (FitComboDropDownWidth
+// with no extra width) each time the user is about to drop it down (a click or a key on
+// the combo).
+void FitComboDropDownsOnDrop(QWidget* form);
+// The same for one combo box, with `extra` pixels for what it draws beside its items.
+void FitComboDropDownOnDrop(QComboBox* combo, int extra);
+// A control's hint of the form "short|long": the short part (where "##" breaks a line) as
+// its tool tip, the long part (the whole text when it has no "|") as its status tip.
+void SetControlHint(QWidget* control, const QString& hint);
 // A check box with a caption becomes as wide as its caption needs.
 void FitCheckBoxWidth(QCheckBox* checkBox);
 
@@ -117,5 +128,9 @@ QRadioButton* Radio(QGroupBox* box, const char* name, const char* caption, QButt
 // A dialog's bottom row: "OK" (OKBut, the default button) and "Cancel" (CancelBut, which
 // rejects the dialog) at the right of the layout. The caller connects OK.
 void AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel);
+// The path shortened to fit maxWidth pixels of the font: the folders after the root give
+// way to "..." one by one from the first, then the root; a name still too wide loses
+// its end to an ellipsis.
+QString MinimizeName(const QString& path, const QFontMetrics& metrics, int maxWidth);
 // Shows a file name (italic for a hint rather than a chosen file) with its end in view.
 void SetFileText(QLineEdit* edit, const QString& text, bool italic);

@@ -256,3 +256,18 @@ QSize TMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option
                     height);
   return QSize(width, height);
 }
+
+QAction* AddMenuTitle(QMenu* menu, const QString& caption, const char* name)
+{
+  QAction* title = menu->addAction(caption);
+  title->setObjectName(QLatin1String(name));
+  title->setEnabled(false);
+  return title;
+}
+
+void DrawMenusByProgram(QWidget* window)
+{
+  auto* style = new TMenuStyle;
+  style->setParent(window);
+  for (QMenu* menu : window->findChildren<QMenu*>()) menu->setStyle(style);
+}

@@ -7,6 +7,8 @@
 #include <QString>
 
 class QAction;
+class QMenu;
+class QWidget;
 class QFontMetrics;
 class QPainter;
 
@@ -76,3 +78,8 @@ public:
 private:
   QSize imageSize_;
 };
+
+// A menu's title item: a disabled item named `name` (which must end in "Title") with the caption.
+QAction* AddMenuTitle(QMenu* menu, const QString& caption, const char* name);
+// Every menu below `window` is drawn by the program (one TMenuStyle, owned by the window).
+void DrawMenusByProgram(QWidget* window);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/graphics/colour_conversions.h"
+#include "framework/graphics/gdiplus_enums.h"
 #include "framework/shared_records.h"
 
 // A record's colour as the widgets show it, and back.
@@ -25,4 +26,16 @@ inline tagRGBTRIPLE ToRgbTriple(const QColor& colour)
   rgb.rgbtGreen = uint8_t(colour.green());
   rgb.rgbtBlue = uint8_t(colour.blue());
   return rgb;
+}
+
+// A drawing style's dashes as a widget's pen draws them (a custom pattern as solid).
+inline Qt::PenStyle ToQPenStyle(DashStyle dash)
+{
+  switch (dash) {
+    case DashStyleDash: return Qt::DashLine;
+    case DashStyleDot: return Qt::DotLine;
+    case DashStyleDashDot: return Qt::DashDotLine;
+    case DashStyleDashDotDot: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+  }
 }

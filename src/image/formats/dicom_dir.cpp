@@ -139,9 +139,9 @@ void ReadRecord(std::string_view data, uint64_t offset, TDDIRStruct& r)
       }
       DICOMSkipElement(true, true, cur, h);
     }
-    if (!delimited) return;
-    length = cur.Position() - first;
-    contentLength = length - 8;
+    // A record cut off by the end of the file without its delimiter is read as far as it goes.
+    length = std::min<uint64_t>(cur.Position(), data.size()) - first;
+    contentLength = delimited ? length - 8 : length;
   }
   if (first + contentLength > data.size()) return;
   ReadRecordElements(data.substr(first, contentLength), r);

@@ -25,7 +25,7 @@ public:
       if (Byte() != 0xFF) throw EJpegError("A marker is missing");
       uint8_t code = Byte();
       while (code == 0xFF) code = Byte();
-      if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;
+      if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;
       if (code == 0xD9) throw EJpegError("The image ends before its scan");
       const uint32_t length = Word();
       if (length < 2 || length - 2 > data_.size() - pos_)

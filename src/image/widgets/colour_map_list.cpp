@@ -85,15 +85,23 @@ void TColorMapList::Fill()
 
 TLutArray TColorMapList::ChosenMap() const
 {
-  const int index = currentIndex();
-  if (index < BuiltInCount()) return ColorMapOfEntry(index, currentText().toStdString());
   TLutArray map;
+  map.fill({255, 255, 255});
+  ReadChosenMap(map);
+  return map;
+}
+
+bool TColorMapList::ReadChosenMap(TLutArray& map) const
+{
+  const int index = currentIndex();
+  if (index < BuiltInCount()) return ReadColorMapOfEntry(index, currentText().toStdString(), map);
+  bool read = false;
   {
     const TWaitCursor wait;
-    map = ColorMapOfEntry(index, currentText().toStdString());
+    read = ReadColorMapOfEntry(index, currentText().toStdString(), map);
   }
   RefreshMouseCursor();
-  return map;
+  return read;
 }
 
 void TColorMapList::showPopup()
@@ -106,11 +114,14 @@ TLutArray ColorMapOfEntry(int index, const std::string& text)
 {
   TLutArray map;
   map.fill({255, 255, 255});
-  if (index < TColorMapList::BuiltInCount())
-    IncludedColorMap(index, map);
-  else
-    LoadColorMapFile(map, RenderingFolder + text);
+  ReadColorMapOfEntry(index, text, map);
   return map;
+}
+
+bool ReadColorMapOfEntry(int index, const std::string& text, TLutArray& map)
+{
+  if (index >= TColorMapList::BuiltInCount()) return LoadColorMapFile(map, RenderingFolder + text);
+  return IncludedColorMap(index, map);
 }
 
 void DrawColorBar(QPainter& canvas, const QRect& rect, const TLutArray& map)

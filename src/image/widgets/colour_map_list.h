@@ -21,6 +21,8 @@ public:
   void Fill();
   // The map of the chosen entry (see ColorMapOfEntry); a file is read under the wait cursor.
   TLutArray ChosenMap() const;
+  // The same read into map; false, with map unchanged, for a file that cannot be read.
+  bool ReadChosenMap(TLutArray& map) const;
 
   // Number of the built-in maps; entries past them are colour-map files.
   static int BuiltInCount();
@@ -33,6 +35,9 @@ public:
 // index or, past the built-in maps, the colour-map file of that name in the rendering
 // folder (a file that cannot be read leaves it white).
 TLutArray ColorMapOfEntry(int index, const std::string& text);
+// The built-in map or the colour-map file of the entry into map; false, with map
+// unchanged, when the file cannot be read.
+bool ReadColorMapOfEntry(int index, const std::string& text, TLutArray& map);
 
 // The map as a 256 x 1 picture stretched smoothly over the rectangle.
 void DrawColorBar(QPainter& canvas, const QRect& rect, const TLutArray& map);

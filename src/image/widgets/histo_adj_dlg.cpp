@@ -76,6 +76,7 @@ THistoAdjDlg::THistoAdjDlg(QWidget* owner) : TBaseForm(owner)
   DisplayArrowsSmall = Named(new TPaintBox(SmallPanel), "DisplayArrowsSmall");
   DisplayArrowsSmall->setGeometry(4, 70, 260, 30);
   DisplayArrowsSmall->setToolTip(QStringLiteral("Double-click for auto-bracketing"));
+  DisplayArrowsSmall->setStatusTip(QStringLiteral("Double-click for auto-bracketing."));
   AutoBracketBut = Named(new QPushButton(QStringLiteral("Auto"), SmallPanel), "AutoBracketBut");
   AutoBracketBut->setGeometry(272, 70, 70, 25);
   ExtLeftLbl = Named(new QLabel(SmallPanel), "ExtLeftLbl");

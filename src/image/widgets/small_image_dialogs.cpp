@@ -335,7 +335,7 @@ void TImageRotateDlg::SetCurRotButClick()
   if (!aRawImage) return;
   const double z = MatrixDecompose4x4D(aRawImage->theMatrix).angles[2];
   RotEd->setText(
-      QString::fromStdString(Format("%g", {RadiansToDegrees(z)}, DefaultLocaleFormatSettings())));
+      QString::fromStdString(Format("%.15g", {RadiansToDegrees(z)}, DefaultLocaleFormatSettings())));
 }
 
 TSaveAsImageDlg::TSaveAsImageDlg(QWidget* owner) : TBaseForm(owner)

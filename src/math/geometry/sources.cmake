@@ -14,10 +14,11 @@ list(APPEND MATH_SOURCES
 )
 list(APPEND MATH_SOURCES
   geometry/predicates.cpp
+  geometry/exact_number.cpp
   geometry/triangle_contact.cpp
 )
 # The error-free sums and products must not be fused into multiply-adds.
-set_source_files_properties(geometry/predicates.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+set_source_files_properties(geometry/predicates.cpp geometry/exact_number.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
 list(APPEND MATH_SOURCES
   geometry/curves.cpp
   geometry/box_ray.cpp

@@ -1,6 +1,7 @@
 #include "math/linalg/procrustes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "math/geometry/matrix_ops.h"
@@ -21,8 +22,31 @@ T2DRealArray Zeros(size_t rows, size_t cols)
   return m;
 }
 
-// Column means over the first k columns, three entries (zeros beyond k).
-vectord3 Centroid(const T2DRealArray& X, size_t k)
+// Landmarks of K coordinates, packed one after another.
+template <size_t K>
+using Points = std::vector<std::array<double, K>>;
+
+// The first K coordinates of each row (rows checked long enough).
+template <size_t K>
+Points<K> Pack(const T2DRealArray& X)
+{
+  Points<K> points(X.size());
+  for (size_t i = 0; i < X.size(); ++i)
+    for (size_t j = 0; j < K; ++j) points[i][j] = X[i][j];
+  return points;
+}
+
+template <size_t K>
+void Unpack(const Points<K>& points, T2DRealArray& X)
+{
+  for (size_t i = 0; i < X.size(); ++i)
+    for (size_t j = 0; j < K; ++j) X[i][j] = points[i][j];
+}
+
+// Column means over the first k columns, three entries (zeros beyond k). Rows are
+// T2DRealArray rows or packed points.
+template <class Rows>
+vectord3 Centroid(const Rows& X, size_t k)
 {
   vectord3 c{0, 0, 0};
   if (X.empty()) return c;
@@ -42,7 +66,8 @@ int LargestExponent(double largest)
 }
 
 // Largest finite magnitude among the first k columns.
-double LargestMagnitude(const T2DRealArray& X, size_t k)
+template <class Rows>
+double LargestMagnitude(const Rows& X, size_t k)
 {
   double largest = 0;
   for (const auto& row : X)
@@ -51,9 +76,28 @@ double LargestMagnitude(const T2DRealArray& X, size_t k)
   return largest;
 }
 
+// Multiplies by 2^-exponent. A factor that is a normal power of two gives ldexp's exact
+// result through one product, at a fraction of its cost; exponents beyond that range
+// keep ldexp.
+class PowerOfTwoScale {
+public:
+  explicit PowerOfTwoScale(int exponent)
+      : exponent_(exponent), inRange_(std::abs(exponent) < 1000),
+        factor_(inRange_ ? std::ldexp(1.0, -exponent) : 0.0)
+  {
+  }
+  double operator()(double x) const { return inRange_ ? x * factor_ : std::ldexp(x, -exponent_); }
+
+private:
+  int exponent_;
+  bool inRange_;
+  double factor_;
+};
+
 // The squares are summed over offsets scaled by a power of two near the largest one,
 // so that sizes of tiny or huge configurations neither underflow to 0 nor overflow.
-double CentroidSize(const T2DRealArray& X, size_t k)
+template <class Rows>
+double CentroidSize(const Rows& X, size_t k)
 {
   const vectord3 c = Centroid(X, k);
   double largest = 0;
@@ -63,10 +107,11 @@ double CentroidSize(const T2DRealArray& X, size_t k)
       if (std::isfinite(d)) largest = std::max(largest, d);
     }
   const int exponent = LargestExponent(largest);
+  const PowerOfTwoScale scale(exponent);
   double s = 0;
   for (const auto& row : X)
     for (size_t j = 0; j < k; ++j) {
-      const double d = std::ldexp(row[j] - c[j], -exponent);
+      const double d = scale(row[j] - c[j]);
       s += d * d;
     }
   return std::ldexp(std::sqrt(s), exponent);
@@ -175,6 +220,101 @@ T2DRealArray ProcrustesRotation(T2DRealArray C)
   return rot;
 }
 
+namespace {
+
+// The fit of ProcrustesFit for K coordinates, its passes over packed copies of A and B,
+// which receive the results. The coordinate loops are unrolled so that each row's
+// values stay in registers.
+template <size_t K>
+void FitPacked(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& sizeA, double& sizeB,
+               int32_t options)
+{
+  Points<K> a = Pack<K>(A), b = Pack<K>(B);
+  const vectord3 cA = Centroid(a, K), cB = Centroid(b, K);
+  for (size_t i = 0; i < a.size(); ++i)
+#pragma GCC unroll 3
+    for (size_t j = 0; j < K; ++j) {
+      a[i][j] -= cA[j];
+      b[i][j] -= cB[j];
+    }
+  sizeA = CentroidSize(a, K);
+  sizeB = CentroidSize(b, K);
+  if (sizeA == 0 || sizeB == 0) {
+    Unpack(a, A);
+    Unpack(b, B);
+    return;
+  }
+
+  double divisor = sizeB;
+  if (options & kProcrustesKeepReferenceSize) {
+    divisor = sizeB / sizeA;
+  } else {
+    for (auto& row : a)
+#pragma GCC unroll 3
+      for (double& v : row) v /= sizeA;
+  }
+  if (!(options & kProcrustesNoScaling))
+    for (auto& row : b)
+#pragma GCC unroll 3
+      for (double& v : row) v /= divisor;
+
+  // C = A^T B over the K coordinates; R = V D U^T from C = U diag(w) V^T. Unscaled
+  // configurations may be huge or tiny: C is formed from copies scaled by powers of
+  // two, a positive factor that changes neither U, V nor the reflection rule.
+  const PowerOfTwoScale scaleA(LargestExponent(LargestMagnitude(a, K)));
+  const PowerOfTwoScale scaleB(LargestExponent(LargestMagnitude(b, K)));
+  double sums[K][K] = {};
+  for (size_t i = 0; i < a.size(); ++i) {
+    double p[K], q[K];
+#pragma GCC unroll 3
+    for (size_t j = 0; j < K; ++j) {
+      p[j] = scaleA(a[i][j]);
+      q[j] = scaleB(b[i][j]);
+    }
+#pragma GCC unroll 3
+    for (size_t r = 0; r < K; ++r)
+#pragma GCC unroll 3
+      for (size_t c = 0; c < K; ++c) sums[r][c] += p[r] * q[c];
+  }
+  T2DRealArray C = Zeros(K, K);
+  for (size_t r = 0; r < K; ++r)
+    for (size_t c = 0; c < K; ++c) C[r][c] = sums[r][c];
+  const T2DRealArray rot = ProcrustesRotation(std::move(C));
+  double turn[K][K];
+  for (size_t r = 0; r < K; ++r)
+    for (size_t c = 0; c < K; ++c) turn[r][c] = rot[r][c];
+
+  for (auto& row : b) {
+    std::array<double, K> moved{};
+#pragma GCC unroll 3
+    for (size_t j = 0; j < K; ++j)
+#pragma GCC unroll 3
+      for (size_t t = 0; t < K; ++t) moved[j] += row[t] * turn[t][j];
+    row = moved;
+  }
+  if (options & kProcrustesMoveToReference)
+    for (auto& row : b)
+#pragma GCC unroll 3
+      for (size_t j = 0; j < K; ++j) row[j] += cA[j];
+  if (options & kProcrustesRestoreReference)
+    for (auto& row : a)
+#pragma GCC unroll 3
+      for (size_t j = 0; j < K; ++j) row[j] += cA[j];
+  Unpack(a, A);
+  Unpack(b, B);
+
+  T2DRealArray result = Zeros(5, 3);
+  for (size_t i = 0; i < K; ++i)
+    for (size_t j = 0; j < K; ++j) result[i][j] = rot[i][j];
+  for (size_t j = 0; j < 3; ++j) {
+    result[3][j] = cB[j];
+    result[4][j] = cA[j];
+  }
+  R = std::move(result);
+}
+
+}  // namespace
+
 void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& sizeA, double& sizeB,
                    int32_t options)
 {
@@ -187,64 +327,10 @@ void ProcrustesFit(T2DRealArray& A, T2DRealArray& B, T2DRealArray& R, double& si
   for (size_t i = 0; i < n; ++i)
     Require(A[i].size() >= k && B[i].size() >= k, "ProcrustesFit",
             "landmark with too few coordinates");
-
-  const vectord3 cA = Centroid(A, k), cB = Centroid(B, k);
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = 0; j < k; ++j) {
-      A[i][j] -= cA[j];
-      B[i][j] -= cB[j];
-    }
-  sizeA = CentroidSize(A, k);
-  sizeB = CentroidSize(B, k);
-  if (sizeA == 0 || sizeB == 0) return;
-
-  double divisor = sizeB;
-  if (options & kProcrustesKeepReferenceSize) {
-    divisor = sizeB / sizeA;
-  } else {
-    for (auto& row : A)
-      for (size_t j = 0; j < k; ++j) row[j] /= sizeA;
-  }
-  if (!(options & kProcrustesNoScaling))
-    for (auto& row : B)
-      for (size_t j = 0; j < k; ++j) row[j] /= divisor;
-
-  // C = A^T B over the k coordinates; R = V D U^T from C = U diag(w) V^T. Unscaled
-  // configurations may be huge or tiny: C is formed from copies scaled by powers of
-  // two, a positive factor that changes neither U, V nor the reflection rule.
-  const int aExponent = LargestExponent(LargestMagnitude(A, k));
-  const int bExponent = LargestExponent(LargestMagnitude(B, k));
-  T2DRealArray C = Zeros(k, k);
-  for (size_t a = 0; a < k; ++a)
-    for (size_t b = 0; b < k; ++b) {
-      double s = 0;
-      for (size_t i = 0; i < n; ++i)
-        s += std::ldexp(A[i][a], -aExponent) * std::ldexp(B[i][b], -bExponent);
-      C[a][b] = s;
-    }
-  const T2DRealArray rot = ProcrustesRotation(std::move(C));
-
-  for (auto& row : B) {
-    double moved[3] = {0, 0, 0};
-    for (size_t j = 0; j < k; ++j)
-      for (size_t t = 0; t < k; ++t) moved[j] += row[t] * rot[t][j];
-    for (size_t j = 0; j < k; ++j) row[j] = moved[j];
-  }
-  if (options & kProcrustesMoveToReference)
-    for (auto& row : B)
-      for (size_t j = 0; j < k; ++j) row[j] += cA[j];
-  if (options & kProcrustesRestoreReference)
-    for (auto& row : A)
-      for (size_t j = 0; j < k; ++j) row[j] += cA[j];
-
-  T2DRealArray result = Zeros(5, 3);
-  for (size_t i = 0; i < k; ++i)
-    for (size_t j = 0; j < k; ++j) result[i][j] = rot[i][j];
-  for (size_t j = 0; j < 3; ++j) {
-    result[3][j] = cB[j];
-    result[4][j] = cA[j];
-  }
-  R = std::move(result);
+  if (k == 2)
+    FitPacked<2>(A, B, R, sizeA, sizeB, options);
+  else
+    FitPacked<3>(A, B, R, sizeA, sizeB, options);
 }
 
 void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M)
@@ -267,14 +353,7 @@ void RigidAlignPoints(const TVd3Array& P, const TVd3Array& Q, TMatrix4d& M)
   // that its products neither underflow for tiny coordinates nor overflow for huge
   // ones; a positive factor on H changes neither U, V nor the reflection rule.
   const int pExponent = OffsetExponent(P, cP), qExponent = OffsetExponent(Q, cQ);
-  // A factor that is a normal power of two scales exactly as ldexp does, at a fraction
-  // of its cost; exponents beyond its range keep ldexp.
-  const auto scaler = [](int exponent) {
-    const bool inRange = std::abs(exponent) < 1000;
-    const double factor = inRange ? std::ldexp(1.0, -exponent) : 0.0;
-    return [inRange, factor, exponent](double x) { return inRange ? x * factor : std::ldexp(x, -exponent); };
-  };
-  const auto scaleP = scaler(pExponent), scaleQ = scaler(qExponent);
+  const PowerOfTwoScale scaleP(pExponent), scaleQ(qExponent);
   double h[3][3] = {};
   for (size_t i = 0; i < n; ++i) {
     const double p[3] = {scaleP(P[i][0] - cP[0]), scaleP(P[i][1] - cP[1]), scaleP(P[i][2] - cP[2])};

@@ -9,6 +9,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "math/linalg/procrustes.h"
+#include "math/linalg/svd.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/spatial/kd_tree.h"
 #include "mesh/spatial/kd_tree_tri.h"
@@ -87,7 +88,8 @@ bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vect
 }
 
 bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vector3& sNormal,
-                   const TAlignStepSettings& settings, vectord3& q, float& d, int32_t& hint)
+                   const TAlignStepSettings& settings, vectord3& q, float& d, int32_t& hint,
+                   vectord3* plane)
 {
   const TMeshSurface& mesh = target.mesh;
   if (settings.matchingOpt == amMeshSurface) {
@@ -120,6 +122,7 @@ bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vect
   const double h = VectorDot3D(s, n) - VectorDot3D(p, n);
   q = {s[0] - h * n[0], s[1] - h * n[1], s[2] - h * n[2]};
   d = float(VectorDistanceSq3D(q, s));
+  if (plane) *plane = n;
   return true;
 }
 
@@ -257,6 +260,131 @@ void FitPairs(const TVd3Array& sources, const TVd3Array& targets, TAlignStepResu
     double squares = 0, roots = 0;
     for (size_t i = begin; i < end; ++i) {
       const float sq = float(VectorDistanceSq3D(MatrixTransformPoint3D(sources[i], M), targets[i]));
+      result.theDistances[i] = sq;
+      squares += sq;
+      roots += std::sqrt(double(sq));
+    }
+    part[b].sq = squares;
+    part[b].root = roots;
+  });
+  double sum = 0, sumRoot = 0;
+  for (const TBlockSums& p : part) {
+    sum += p.sq;
+    sumRoot += p.root;
+  }
+  result.MSD = sum / double(n);
+  result.AveDist = sumRoot / double(n);
+  result.ptCountS = int32_t(n);
+}
+
+namespace {
+
+// The rotation by the small angles w (radians about x, y and z, turning p by w x p) taken
+// whole: w's length about w's direction, as a row-vector matrix about `centre` followed
+// by the translation t.
+TMatrix4d MotionFromAngles(const double (&w)[3], const vectord3& t, const vectord3& centre)
+{
+  const double angle = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+  TMatrix4d M = MatrixRotationAxis4x4D(angle, w[0], w[1], w[2]);
+  for (int j = 0; j < 3; ++j) {
+    double turned = 0;
+    for (int i = 0; i < 3; ++i) turned += centre[i] * M[size_t(4 * i + j)];
+    M[size_t(12 + j)] = centre[j] - turned + t[j];
+  }
+  return M;
+}
+
+}  // namespace
+
+void FitPairsToPlanes(const TVd3Array& sources, const TVd3Array& targets, const TVd3Array& normals,
+                      TAlignStepResult& result)
+{
+  const size_t n = sources.size();
+  const size_t blocks = (n + FitBlock - 1) / FitBlock;
+  // Each block's sums, written once at its end, on a cache line of their own: the upper
+  // triangle of J^T J (21 entries) and J^T r for the rows J = (d x n, n) and residuals
+  // r = (s - q) . n, d the source's offset from the centroid.
+  struct alignas(64) TBlockSums {
+    vectord3 source{};
+    double largest = 0;
+    double jj[21] = {}, jr[6] = {};
+    double sq = 0, root = 0;
+  };
+  std::vector<TBlockSums> part(blocks);
+  TWorkCrew crew;
+  ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+    vectord3 u{0, 0, 0};
+    for (size_t i = begin; i < end; ++i)
+      for (int j = 0; j < 3; ++j) u[j] += sources[i][j];
+    part[b].source = u;
+  });
+  vectord3 c{0, 0, 0};
+  for (const TBlockSums& p : part)
+    for (int j = 0; j < 3; ++j) c[j] += p.source[j];
+  for (int j = 0; j < 3; ++j) c[j] /= double(n);
+  ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+    double largest = 0;
+    for (size_t i = begin; i < end; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const double d = std::fabs(sources[i][j] - c[j]);
+        if (std::isfinite(d)) largest = std::max(largest, d);
+      }
+    part[b].largest = largest;
+  });
+  double largest = 0;
+  for (const TBlockSums& p : part) largest = std::max(largest, p.largest);
+  // Lengths in units of a power of two near the largest offset, so that the angles' and
+  // the translation's columns are of one size and no product leaves the double range.
+  const double scale = OffsetScale(largest);
+  ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+    double jj[21] = {}, jr[6] = {};
+    for (size_t i = begin; i < end; ++i) {
+      const vectord3& m = normals[i];
+      const double d[3] = {(sources[i][0] - c[0]) * scale, (sources[i][1] - c[1]) * scale,
+                           (sources[i][2] - c[2]) * scale};
+      const double r = ((sources[i][0] - targets[i][0]) * m[0] + (sources[i][1] - targets[i][1]) * m[1] +
+                        (sources[i][2] - targets[i][2]) * m[2]) *
+                       scale;
+      const double row[6] = {d[1] * m[2] - d[2] * m[1], d[2] * m[0] - d[0] * m[2], d[0] * m[1] - d[1] * m[0],
+                             m[0], m[1], m[2]};
+      size_t k = 0;
+      for (int a = 0; a < 6; ++a) {
+        for (int e = a; e < 6; ++e) jj[k++] += row[a] * row[e];
+        jr[a] += row[a] * r;
+      }
+    }
+    std::copy(jj, jj + 21, part[b].jj);
+    std::copy(jr, jr + 6, part[b].jr);
+  });
+  T2DRealArray A(6);
+  for (auto& row : A) row.assign(6, 0.0);
+  double b[6] = {};
+  for (const TBlockSums& p : part) {
+    size_t k = 0;
+    for (int a = 0; a < 6; ++a) {
+      for (int e = a; e < 6; ++e) A[size_t(a)][size_t(e)] += p.jj[k++];
+      b[a] += p.jr[a];
+    }
+  }
+  for (size_t a = 0; a < 6; ++a)
+    for (size_t e = 0; e < a; ++e) A[a][e] = A[e][a];
+  // x = -A+ b: the least-squares step, zero along the motions the planes leave free.
+  RealMatrixPseudoInverse(A);
+  double x[6] = {};
+  for (size_t a = 0; a < 6; ++a)
+    for (size_t e = 0; e < 6; ++e) x[a] -= A[a][e] * b[e];
+  const double w[3] = {x[0], x[1], x[2]};
+  const vectord3 t{x[3] / scale, x[4] / scale, x[5] / scale};
+  const TMatrix4d M = MotionFromAngles(w, t, c);
+  result.theMatrix = M;
+  result.theDistances.resize(n);
+  ForEachFitBlock(crew, n, [&](size_t b, size_t begin, size_t end) {
+    double squares = 0, roots = 0;
+    for (size_t i = begin; i < end; ++i) {
+      const vectord3 moved = MatrixTransformPoint3D(sources[i], M);
+      const double h = (moved[0] - targets[i][0]) * normals[i][0] + (moved[1] - targets[i][1]) * normals[i][1] +
+                       (moved[2] - targets[i][2]) * normals[i][2];
+      const auto sq = float(h * h);
       result.theDistances[i] = sq;
       squares += sq;
       roots += std::sqrt(double(sq));

@@ -34,9 +34,11 @@ bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vect
                    const TAlignStepSettings& settings, vectord3& q, float& d);
 // The same, the exact nearest vertex search (searchExact 2) started from hint, a place in
 // the target's point tree as a neighbouring or earlier match left it (-1 for none); the
-// match is the one without it. hint becomes the place of this match's vertex.
+// match is the one without it. hint becomes the place of this match's vertex. With
+// plane, a match on a tangent plane (amNormalPlane) also gives the plane's unit normal.
 bool MatchOnTarget(const TAlignTargetView& target, const vectord3& s, const vector3& sNormal,
-                   const TAlignStepSettings& settings, vectord3& q, float& d, int32_t& hint);
+                   const TAlignStepSettings& settings, vectord3& q, float& d, int32_t& hint,
+                   vectord3* plane = nullptr);
 
 // The distance quantile of the squared pair distances: the sorted value at
 // round((m - 1) * overlap), halves to even. m must be at least 1.
@@ -52,3 +54,12 @@ inline bool PairKept(float d, float cut, double hardThreshold)
 // Fits the source points onto the target points (least squares, rigid) and fills the
 // result's matrix, residuals, MSD and AveDist. Lists of at least one pair.
 void FitPairs(const TVd3Array& sources, const TVd3Array& targets, TAlignStepResult& result);
+// Fits the source points onto the planes through the target points with the given unit
+// normals: the rigid motion that minimises the sum of squared distances to the planes,
+// linearised about the present pose (one Gauss-Newton step: the rotation's small angles
+// and the translation from the 6 x 6 normal equations, the rotation then taken whole
+// about the sources' centroid). Motions the planes do not fix (a slide along a flat
+// target) are left out. The residuals are the distances of the moved sources to their
+// planes. Lists of at least one pair.
+void FitPairsToPlanes(const TVd3Array& sources, const TVd3Array& targets, const TVd3Array& normals,
+                      TAlignStepResult& result);

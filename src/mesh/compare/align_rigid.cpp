@@ -16,28 +16,34 @@
 namespace {
 
 // Matches sample i at s into q and d; false when unmatched. hint is the previous match's
-// place in the target's point tree, for the nearest-vertex search to start from.
-using TMatcher = std::function<bool(size_t i, const vectord3& s, vectord3& q, float& d, int32_t& hint)>;
+// place in the target's point tree, for the nearest-vertex search to start from; plane,
+// when given, takes the unit normal of a tangent plane matched on.
+using TMatcher =
+    std::function<bool(size_t i, const vectord3& s, vectord3& q, float& d, int32_t& hint, vectord3* plane)>;
 
 // Samples a core matches at a time.
 constexpr size_t MatchBlock = 4096;
 
 // Matches every sample (over every core, in blocks), keeps the pairs that pass
-// the trimming in sample order and fits them. With keepPoints the result lists the
-// source points used. memory, when given, lends the buffers; nearest, when not empty,
+// the trimming in sample order and fits them: onto the matched points, or with onPlanes
+// onto the tangent planes matched on. With keepPoints the result lists the source points
+// used. memory, when given, lends the buffers; nearest, when not empty,
 // holds per sample where its search starts and takes where it ended.
 TAlignStepResult MatchTrimFit(TVd3Array samples, const TMatcher& match,
                               const TAlignStepSettings& settings, std::stop_token stop,
-                              bool keepPoints, TAlignRunMemory* memory = nullptr,
+                              bool onPlanes, bool keepPoints, TAlignRunMemory* memory = nullptr,
                               std::span<int32_t> nearest = {})
 {
   TAlignStepResult result;
   TVd3Array ownMatched;
   T1DSingleVector ownPairD;
+  TVd3Array ownPlanes;
   TVd3Array& matched = memory ? memory->matched : ownMatched;
   T1DSingleVector& pairD = memory ? memory->pairD : ownPairD;
+  TVd3Array& planes = memory ? memory->planes : ownPlanes;
   matched.resize(samples.size());
   pairD.resize(samples.size());
+  planes.resize(onPlanes ? samples.size() : 0);
   // Blocks go to whichever core is free, so a core the machine lends elsewhere delays
   // only its own block; each nearest-vertex search starts from the sample's match of the
   // run's previous step, or else from the core's previous match.
@@ -50,7 +56,7 @@ TAlignStepResult MatchTrimFit(TVd3Array samples, const TMatcher& match,
     if (stop.stop_requested()) return false;
     float di;
     int32_t& hint = nearest.empty() ? hints[size_t(thread)].place : nearest[i];
-    pairD[i] = match(i, samples[i], matched[i], di, hint) ? di : -1.0f;
+    pairD[i] = match(i, samples[i], matched[i], di, hint, onPlanes ? &planes[i] : nullptr) ? di : -1.0f;
     return true;
   });
   if (!finished) {
@@ -76,13 +82,19 @@ TAlignStepResult MatchTrimFit(TVd3Array samples, const TMatcher& match,
     if (kept != i) {
       sources[kept] = sources[i];
       targets[kept] = targets[i];
+      if (onPlanes) planes[kept] = planes[i];
     }
     ++kept;
   }
   sources.resize(kept);
   targets.resize(kept);
   if (sources.empty()) return result;
-  FitPairs(sources, targets, result);
+  if (onPlanes) {
+    planes.resize(kept);
+    FitPairsToPlanes(sources, targets, planes, result);
+  } else {
+    FitPairs(sources, targets, result);
+  }
   if (keepPoints) result.thePoints = std::move(sources);
   return result;
 }
@@ -146,10 +158,10 @@ TAlignStepResult AlignRigid(const TAlignStepInput& in, const TAlignStepSettings&
   const vector3 noNormal{0, 0, 0};
   return MatchTrimFit(
       std::move(points),
-      [&](size_t i, const vectord3& s, vectord3& q, float& d, int32_t& hint) {
-        return MatchOnTarget(target, s, withNormals ? normals[i] : noNormal, settings, q, d, hint);
+      [&](size_t i, const vectord3& s, vectord3& q, float& d, int32_t& hint, vectord3* plane) {
+        return MatchOnTarget(target, s, withNormals ? normals[i] : noNormal, settings, q, d, hint, plane);
       },
-      settings, stop, true, in.memory, nearest);
+      settings, stop, settings.matchingOpt == amNormalPlane, true, in.memory, nearest);
 }
 
 TAlignStepResult AlignIsoPoints(const TAlignStepInput& in, const TAlignStepSettings& settings,
@@ -167,7 +179,7 @@ TAlignStepResult AlignIsoPoints(const TAlignStepInput& in, const TAlignStepSetti
   }
   return MatchTrimFit(
       std::move(points),
-      [&](size_t, const vectord3& s, vectord3& q, float& d, int32_t&) {
+      [&](size_t, const vectord3& s, vectord3& q, float& d, int32_t&, vectord3*) {
         double sq;
         const int32_t j = target.ClosestIsoPointIdx(s[0], s[1], s[2], sq, settings.searchExact);
         if (j < 0) return false;
@@ -176,7 +188,7 @@ TAlignStepResult AlignIsoPoints(const TAlignStepInput& in, const TAlignStepSetti
         d = float(sq);
         return true;
       },
-      settings, stop, true);
+      settings, stop, false, true);
 }
 
 TAlignStepResult AlignDigitizedPoints(const TAlignStepInput& in, const TAlignStepSettings& settings,
@@ -187,10 +199,10 @@ TAlignStepResult AlignDigitizedPoints(const TAlignStepInput& in, const TAlignSte
   const vector3 noNormal{0, 0, 0};
   return MatchTrimFit(
       in.digitizedPoints,
-      [&](size_t, const vectord3& s, vectord3& q, float& d, int32_t& hint) {
-        return MatchOnTarget(target, s, noNormal, settings, q, d, hint);
+      [&](size_t, const vectord3& s, vectord3& q, float& d, int32_t& hint, vectord3* plane) {
+        return MatchOnTarget(target, s, noNormal, settings, q, d, hint, plane);
       },
-      settings, stop, false);
+      settings, stop, settings.matchingOpt == amNormalPlane, false);
 }
 
 TAlignStepResult AlignVertexToVertex(const TAlignStepInput& in, const TAlignStepSettings& settings)

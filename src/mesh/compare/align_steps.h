@@ -21,6 +21,7 @@ struct TAlignRunMemory {
   std::vector<int32_t> nearest;
   TVd3Array matched;
   T1DSingleVector pairD;
+  TVd3Array planes;  // the matched tangent planes' normals (amNormalPlane)
 };
 
 struct TAlignStepInput {
@@ -34,7 +35,8 @@ struct TAlignStepInput {
 
 // Rigid ICP step: samples ptCountS source vertices at random (the selection group's
 // corners with selectedOnly, when it holds any), matches them, keeps the pairs under
-// the overlap quantile and the threshold and fits them. A stop request during matching
+// the overlap quantile and the threshold and fits them (onto the matched tangent planes
+// with amNormalPlane, the residuals then being the distances to those planes). A stop request during matching
 // gives terminatedFlag and nothing else.
 TAlignStepResult AlignRigid(const TAlignStepInput& in, const TAlignStepSettings& settings,
                             std::stop_token stop);

@@ -16,8 +16,8 @@ enum TMeshAlignMode : int32_t { mamRigid, mamNonRigid, mamV2V, mamIsoPoints, mam
 inline constexpr float MissingDistance = std::numeric_limits<float>::max();
 
 // How a source point is matched on the target (matchingOpt): the nearest vertex, the
-// closest point on the triangles around it, the foot on its tangent plane, the closest
-// point of the whole surface.
+// closest point on the triangles around it, the foot on its tangent plane (the rigid
+// steps then fit the points onto those planes), the closest point of the whole surface.
 enum TAlignMatching : int32_t { amPoint, amPointNeighbourhood, amNormalPlane, amMeshSurface };
 
 struct TAlignStepSettings {

@@ -10,17 +10,21 @@
 #include <bit>
 #include <vector>
 
+#include "framework/program/long_process.h"
+#include "math/geometry/predicates.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/resample/resample_common.h"
 
 namespace {
 
 constexpr uint8_t kFlipCapMark = 64;
+// Edges examined between two questions whether to go on.
+constexpr int32_t FlipStopInterval = 4096;
 
 class TCapFlips {
 public:
-  TCapFlips(TMeshSurface& m, int32_t first, int32_t end)
-      : m_(m), first_(first), n_(end - first)
+  TCapFlips(TMeshSurface& m, int32_t first, int32_t end, int32_t planeIdx)
+      : m_(m), first_(first), n_(end - first), plane_(planeIdx)
   {
   }
 
@@ -42,16 +46,18 @@ public:
   }
 
   // The sweeps of SwapEdges over the caps' inner edges; false when a flip meets a case the
-  // copy does not follow.
+  // copy does not follow. A stop ends them where they are: every cap triangle is whole.
   bool Flip()
   {
     std::vector<uint64_t> pending(size_t(n_ + 63) / 64, 0);
     for (int32_t i = 0; i < n_; ++i)
       if (h_[size_t(i)].e >= 0) Set(pending, i);
     // A half-edge pended above the one examined joins this sweep, one below it the next.
+    int32_t examined = 0;
     for (bool any = true; any;) {
       any = false;
       for (int32_t h = NextSet(pending, 0); h < n_; h = NextSet(pending, h + 1)) {
+        if (++examined % FlipStopInterval == 0 && !LongProcessGoOn()) return true;
         any = true;
         Clear(pending, h);
         const int32_t g = h_[size_t(h)].e;
@@ -63,11 +69,7 @@ public:
         if (A == B || A == C || A == D || B == C || B == D || C == D) return false;
         if (Valence(B) < 4 || Valence(A) < 4) continue;
         if (Joined(C, D)) continue;
-        if (!AngleTestFlipsByCosines(SideCosine(dir_[size_t(hp)], Reverse(hn)),
-                                     SideCosine(Reverse(gn), dir_[size_t(gp)]),
-                                     SideCosine(Reverse(hp), dir_[size_t(gn)]),
-                                     SideCosine(dir_[size_t(hn)], Reverse(gp))))
-          continue;
+        if (!CapEdgeFlips(uv_[size_t(A)], uv_[size_t(B)], uv_[size_t(C)], uv_[size_t(D)])) continue;
         FlipEdge(h);
         if (Valence(C) > FanLimit || Valence(D) > FanLimit) return false;
         for (int32_t side : {hn, hp, gn, gp}) Set(pending, side);
@@ -107,22 +109,16 @@ private:
   static constexpr int32_t FanLimit = MeshWalkLimit;
 
   TMeshSurface& m_;
-  int32_t first_, n_;
+  int32_t first_, n_, plane_;
   std::vector<THalf> h_;
   std::vector<int32_t> verts_;  // the cap vertices' indices in the mesh, ascending
-  std::vector<vector3> pos_;
-  // Each cap half-edge's unit direction, as the angle test takes the quadrilaterals' sides.
-  std::vector<vector3> dir_;
+  std::vector<vectord2> uv_;  // the cap vertices in the face frame
   std::vector<std::vector<int32_t>> capOut_;  // heads of the cap half-edges leaving each
   std::vector<int32_t> outside_;              // half-edges of the fan outside the caps
   std::vector<int32_t> reachStart_, reach_;   // cap vertices those half-edges lead to
   std::vector<int32_t> stored_;               // the vertex's new leaving half-edge, or -1
+  std::vector<int32_t> ring_, back_;          // a fan walked both ways round, while loading
 
-  vector3 Reverse(int32_t i) const
-  {
-    const vector3& d = dir_[size_t(i)];
-    return {-d[0], -d[1], -d[2]};
-  }
   int32_t Tail(int32_t i) const { return h_[size_t(MeshPrev(i))].v; }
   int32_t Valence(int32_t v) const { return outside_[size_t(v)] + int32_t(capOut_[size_t(v)].size()); }
 
@@ -160,11 +156,8 @@ private:
       const bool inCaps = e.e >= first_ && e.e < first_ + n_;
       h_[size_t(i)] = {Local(e.v), inCaps ? e.e - first_ : -1 - e.e};
     }
-    pos_.reserve(verts_.size());
-    for (int32_t v : verts_) pos_.push_back(VertexPosition(m_, v));
-    dir_.resize(size_t(n_));
-    for (int32_t i = 0; i < n_; ++i)
-      dir_[size_t(i)] = SideDirection(pos_[size_t(Tail(i))], pos_[size_t(h_[size_t(i)].v)]);
+    uv_.reserve(verts_.size());
+    for (int32_t v : verts_) uv_.push_back(CapFaceCoords(plane_, m_.vertices[size_t(v)]));
     return true;
   }
 
@@ -178,7 +171,10 @@ private:
     };
     const int32_t e0 = m_.vertices[size_t(verts_[v])].e;
     if (e0 < 0) return false;
-    std::vector<int32_t> ring, back;
+    std::vector<int32_t>& ring = ring_;
+    std::vector<int32_t>& back = back_;
+    ring.clear();
+    back.clear();
     for (int32_t e = e0;;) {
       ring.push_back(e);
       const int32_t t = twin(e);
@@ -238,14 +234,6 @@ private:
     h_[size_t(g)] = {D, h};
     h_[size_t(gn)] = {B, ogp.e};
     h_[size_t(gp)] = {C, ohn.e};
-    const vector3 dhn = dir_[size_t(hn)], dhp = dir_[size_t(hp)];
-    const vector3 dgn = dir_[size_t(gn)], dgp = dir_[size_t(gp)];
-    dir_[size_t(h)] = SideDirection(pos_[size_t(D)], pos_[size_t(C)]);
-    dir_[size_t(hn)] = dhp;
-    dir_[size_t(hp)] = dgn;
-    dir_[size_t(g)] = Reverse(h);
-    dir_[size_t(gn)] = dgp;
-    dir_[size_t(gp)] = dhn;
     if (ohp.e >= 0) h_[size_t(ohp.e)].e = hn;
     if (ogn.e >= 0) h_[size_t(ogn.e)].e = hp;
     if (ogp.e >= 0) h_[size_t(ogp.e)].e = gn;
@@ -287,9 +275,40 @@ private:
 
 }  // namespace
 
-bool FlipCapEdges(TMeshSurface& m, int32_t first, int32_t end)
+vectord2 CapFaceCoords(int32_t planeIdx, const TMeshVertex& v)
 {
-  TCapFlips flips(m, first, end);
+  switch (planeIdx) {
+    case 0: return {v.x, v.y};
+    case 1: return {-double(v.x), v.z};
+    case 2: return {v.y, v.z};
+    case 3: return {-double(v.x), v.y};
+    case 4: return {v.x, v.z};
+    case 5: return {-double(v.y), v.z};
+    default: return {0, 0};
+  }
+}
+
+bool CapEdgeFlips(const vectord2& a, const vectord2& b, const vectord2& c, const vectord2& d)
+{
+  return InCircle(a, b, c, d) > 0;
+}
+
+void FlipCapEdgesOnMesh(TMeshSurface& m, int32_t planeIdx)
+{
+  const auto uv = [&](int32_t v) { return CapFaceCoords(planeIdx, m.vertices[size_t(v)]); };
+  int32_t asked = 0;
+  bool goOn = true;
+  SwapEdgesWhere(
+      m, 0, [](uint8_t b) { return ExactGroupOrMarks(b, kFlipCapMark); },
+      [&](int32_t a, int32_t b, int32_t c, int32_t d) {
+        if (goOn && ++asked % FlipStopInterval == 0) goOn = LongProcessGoOn();
+        return goOn && CapEdgeFlips(uv(a), uv(b), uv(c), uv(d));
+      });
+}
+
+bool FlipCapEdges(TMeshSurface& m, int32_t first, int32_t end, int32_t planeIdx)
+{
+  TCapFlips flips(m, first, end, planeIdx);
   if (!flips.Load() || !flips.Flip()) return false;
   flips.Store();
   return true;

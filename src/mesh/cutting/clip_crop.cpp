@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/predicates.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/cutting/plane_split.h"
 #include "mesh/model/mesh_surface.h"
@@ -41,6 +43,30 @@ void SplitByFace(TMeshSurface& mesh, const TClipFace& f, const TClipAr& clip)
   n[a] = f.maximum ? 1 : -1;
   p[a] = clip[f.maximum ? 1 : 0][a];
   SplitByPlaneDroppingFront(mesh, n[0], n[1], n[2], p[0], p[1], p[2]);
+}
+
+// Marks the triangles lying in the face's plane that face into the box: the solid they
+// bound lies outside, so nothing of them is kept, and a cap over their outline would lie
+// on them, a sheet of no volume. Those facing out bound the solid inside and stay.
+void MarkFacesLookingIn(TMeshSurface& mesh, const TClipFace& f, const TClipAr& clip)
+{
+  const auto a = size_t(f.axis), u = (a + 1) % 3, v = (a + 2) % 3;
+  const double at = clip[f.maximum ? 1 : 0][a];
+  const auto coord = [](const TMeshVertex& p, size_t i) { return double(i == 0 ? p.x : i == 1 ? p.y : p.z); };
+  for (size_t t = 0; t < mesh.groupingTris.size(); ++t) {
+    if ((mesh.groupingTris[t] & kCropCutMark) != 0) continue;
+    const TMeshVertex* c[3];
+    bool inPlane = true;
+    for (size_t k = 0; k < 3 && inPlane; ++k) {
+      c[k] = &mesh.vertices[size_t(mesh.edges[3 * t + k].v)];
+      inPlane = coord(*c[k], a) == at;
+    }
+    if (!inPlane) continue;
+    // The triangle's normal along the axis, exactly: its winding in the (u, v) plane.
+    const double along = Orient2D({coord(*c[0], u), coord(*c[0], v)}, {coord(*c[1], u), coord(*c[1], v)},
+                                  {coord(*c[2], u), coord(*c[2], v)});
+    if (f.maximum ? along < 0 : along > 0) mesh.groupingTris[t] |= kCropCutMark;
+  }
 }
 
 void ClearCutMarks(T1DByteVector& groups)
@@ -90,8 +116,10 @@ bool CropToClippedCapped(TMeshSurface& mesh)
   const TClipAr box = mesh.clip;
   bool deleted = true, updated = false;
   for (const TClipFace& f : CappedFaces) {
+    if (!LongProcessGoOn()) break;
     if (!FaceCuts(f, box, mesh.boundingCoords)) continue;
     SplitByFace(mesh, f, box);
+    MarkFacesLookingIn(mesh, f, box);
     mesh.CapPlaneCut(f.capPlane, true);
     if (!DeleteMarked(mesh, updated)) deleted = false;
   }

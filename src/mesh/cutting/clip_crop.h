@@ -13,6 +13,11 @@ class TMeshSurface;
 // whole. False, nothing deleted (the mesh may be split), without memory (clip_crop.cpp).
 bool CropToClipped(TMeshSurface& mesh);
 
+// With caps, triangles lying in a face's plane go when they face into the box (the solid
+// they bound lies outside it) and stay when they face out, so a box meeting the solid only
+// in such a face keeps nothing. A stop asked of the run under way ends the capped crop
+// within the face being cut, its opening closed as far as the caps got (plane_caps.h) and
+// its outside removed; the faces after it are not cut.
 bool CropToClippedCapped(TMeshSurface& mesh);
 
 bool CropToClippedJagged(TMeshSurface& mesh);

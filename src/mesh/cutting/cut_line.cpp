@@ -23,6 +23,27 @@ TMeshCutLinePt CutPointOn(const TMeshSurface& mesh, int32_t tri, const vectord3&
 
 }  // namespace
 
+void ClearCutLine(TMeshSurface& mesh)
+{
+  mesh.cutLineTriPts.clear();
+  mesh.cutLinePtsN = 0;
+}
+
+void TMeshSurface::ClearCutLine()
+{
+  ::ClearCutLine(*this);
+}
+
+bool HasCutLine(const TMeshSurface& mesh)
+{
+  return !mesh.cutLineTriPts.empty();
+}
+
+bool TMeshSurface::HasCutLine() const
+{
+  return ::HasCutLine(*this);
+}
+
 void AddCutLinePt(TMeshSurface& mesh, const vectord3& thePt, const vectord3& theDir)
 {
   vectord3 hit{};

@@ -11,6 +11,11 @@ class TMeshSurface;
 // the triangles around their triangle. Rays are in world coordinates; a ray that misses,
 // or an index past the points, changes nothing.
 
+// Empties the line.
+void ClearCutLine(TMeshSurface& mesh);
+// Whether the line's array holds an entry.
+bool HasCutLine(const TMeshSurface& mesh);
+
 void AddCutLinePt(TMeshSurface& mesh, const vectord3& thePt, const vectord3& theDir);
 
 void MoveCutLinePt(TMeshSurface& mesh, int32_t idx, const vectord3& thePt, const vectord3& theDir);

@@ -13,20 +13,22 @@
 #include <utility>
 
 #include "document/calc/polygon_measures.h"
+#include "framework/program/long_process.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "math/geometry/containment.h"
 #include "math/geometry/predicates.h"
 #include "mesh/cutting/cap_flips.h"
-#include "mesh/cutting/point_grid_2d.h"
+#include "mesh/cutting/point_tree_2d.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
-#include "mesh/resample/edge_swap.h"
 
 namespace {
 
 constexpr uint8_t CutMark = 32;
 constexpr uint8_t CapMark = 64;
+// Ears clipped between two questions whether to go on.
+constexpr size_t EarStopInterval = 4096;
 
 // One point of a loop; e leads to the next point: a half-edge, or -k for bridge k.
 struct TLoopPoint {
@@ -46,20 +48,6 @@ struct TLoop {
   bool bridgeFailed = false;
 };
 
-// The face plane's 2D frame, right-handed seen from the removed side.
-vectord2 FaceCoords(int32_t planeIdx, const TMeshVertex& v)
-{
-  switch (planeIdx) {
-    case 0: return {v.x, v.y};
-    case 1: return {-double(v.x), v.z};
-    case 2: return {v.y, v.z};
-    case 3: return {-double(v.x), v.y};
-    case 4: return {v.x, v.z};
-    case 5: return {-double(v.y), v.z};
-    default: return {0, 0};
-  }
-}
-
 TVd2Array Polygon(const TLoop& loop)
 {
   TVd2Array poly;
@@ -69,17 +57,15 @@ TVd2Array Polygon(const TLoop& loop)
 }
 
 // A loop being clipped: its points keep their places, the clipped ones leave the ring, and
-// a grid over them finds the points near an ear.
+// a tree over the points left finds those near an ear.
 struct TRing {
   std::vector<TLoopPoint>& l;
   std::vector<size_t> prev, next;
-  std::vector<bool> alive;
   std::set<std::pair<float, size_t>> ears;
-  TPointGrid2D grid;
+  TPointTree2D left;
 
   explicit TRing(std::vector<TLoopPoint>& loop)
-      : l(loop), prev(loop.size()), next(loop.size()), alive(loop.size(), true),
-        grid(Coords(loop))
+      : l(loop), prev(loop.size()), next(loop.size()), left(Coords(loop))
   {
     for (size_t i = 0; i < l.size(); ++i) {
       prev[i] = i == 0 ? l.size() - 1 : i - 1;
@@ -90,7 +76,7 @@ struct TRing {
   void Remove(size_t k)
   {
     if (l[k].isEar && l[k].quality < FLT_MAX) ears.erase({l[k].quality, k});
-    alive[k] = false;
+    left.Remove(k);
     next[prev[k]] = next[k];
     prev[next[k]] = prev[k];
   }
@@ -117,7 +103,7 @@ public:
     for (const TLoop& loop : loops_)
       for (const TLoopPoint& q : loop.p) m_.vertices[size_t(q.v)].e = q.e;
     for (TLoop& loop : loops_) {
-      for (TLoopPoint& q : loop.p) q.coords = FaceCoords(plane_, m_.vertices[size_t(q.v)]);
+      for (TLoopPoint& q : loop.p) q.coords = CapFaceCoords(plane_, m_.vertices[size_t(q.v)]);
       loop.area = PolygonArea2D(Polygon(loop));  // positive for a clockwise loop
     }
     Nest();
@@ -131,15 +117,13 @@ public:
     first_ = static_cast<int32_t>(m_.edges.size());
     next_ = first_;
     m_.SetEdgesLength(first_ + static_cast<int32_t>(3 * room));
-    for (size_t i = 0; i < loops_.size(); ++i) Clip(i);
+    for (size_t i = 0; i < loops_.size() && LongProcessGoOn(); ++i) Clip(i);
     m_.SetEdgesLength(next_);
     // Only edges between two caps may flip: the caps alone carry the cap mark. The flips
     // on a copy of the caps are the mesh's own, without walking its fans for every edge.
-    if (next_ > first_) {
-      if (FlipCapEdges(m_, first_, next_))
-        m_.SetRenderUpdate(nruFull);
-      else
-        m_.SwapEdges(swapSelectionOnly | swapDelaunayAngle, CapMark);
+    if (next_ > first_ && LongProcessGoOn()) {
+      if (!FlipCapEdges(m_, first_, next_, plane_)) FlipCapEdgesOnMesh(m_, plane_);
+      m_.SetRenderUpdate(nruFull);
     }
     for (int32_t t = first_ / 3; t < next_ / 3; ++t)
       m_.groupingTris[size_t(t)] = toActiveSelection ? uint8_t(ActiveSelection) : 0;
@@ -316,15 +300,15 @@ private:
   }
 
   // Whether no other point of the ring lies strictly inside the triangle of i and its
-  // neighbours; only the points in the grid cells of the triangle's box can.
+  // neighbours; only the points left in the triangle's box can.
   static bool Ear(const TRing& r, size_t i)
   {
     const size_t ip = r.prev[i], in = r.next[i];
     const vectord2 &a = r.l[ip].coords, &b = r.l[i].coords, &c = r.l[in].coords;
     const vectord2 lo{std::min({a[0], b[0], c[0]}), std::min({a[1], b[1], c[1]})};
     const vectord2 hi{std::max({a[0], b[0], c[0]}), std::max({a[1], b[1], c[1]})};
-    return !r.grid.AnyNear(lo, hi, [&](size_t j) {
-      if (!r.alive[j] || j == i || j == ip || j == in) return false;
+    return !r.left.AnyNear(lo, hi, [&](size_t j) {
+      if (j == i || j == ip || j == in) return false;
       const vectord2& q = r.l[j].coords;
       const double o1 = Orient2D(a, b, q), o2 = Orient2D(b, c, q), o3 = Orient2D(c, a, q);
       return (o1 > 0 && o2 > 0 && o3 > 0) || (o1 < 0 && o2 < 0 && o3 < 0);
@@ -392,6 +376,8 @@ private:
     for (size_t i = 0; i < r.l.size(); ++i) Examine(r, i);
     size_t left = r.l.size(), last = 0;
     while (left > 3) {
+      // Stopped, the loop stays open as far as it is clipped, as one without an ear does.
+      if (left % EarStopInterval == 0 && !LongProcessGoOn()) return;
       if (r.ears.empty()) {
         MainServices().PostToConsole(Format("Error capping %d", {int32_t(li)}), 1, -1);
         return;

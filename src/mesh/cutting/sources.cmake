@@ -8,5 +8,5 @@ list(APPEND MESH_SOURCES
   cutting/mesh_sections.cpp
   cutting/plane_caps.cpp
   cutting/plane_split.cpp
-  cutting/point_grid_2d.cpp
+  cutting/point_tree_2d.cpp
   cutting/section_walk.cpp)

@@ -6,6 +6,7 @@
 
 #include "framework/files/streams.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -15,9 +16,13 @@
 
 namespace {
 
+const ResourceString SNormalsObject{"mesh_scene_export.SNormalsObject", " Normals"};
+const ResourceString SMeshObject{"mesh_scene_export.SMeshObject", " Mesh"};
+const ResourceString SSelectionObject{"mesh_scene_export.SSelectionObject", " Selection %d"};
+
 void RecordNormals(VDrawCanvas& rec, const TMeshSurface& m)
 {
-  rec.AddObject(" Normals", MatrixIdentity4x4D());
+  rec.AddObject(SNormalsObject.str(), MatrixIdentity4x4D());
   const auto& [lower, upper] = m.boundingCoords;
   const float s = 0.05f * float(std::max({std::abs(upper[0] - lower[0]), std::abs(upper[1] - lower[1]),
                                           std::abs(upper[2] - lower[2])}));
@@ -82,7 +87,7 @@ void TMeshSurface::DrawVirtualCanvas()
   auto corner = [&](size_t c) {
     rec.Normal(OGLTrisNormals[c].nx, OGLTrisNormals[c].ny, OGLTrisNormals[c].nz);
   };
-  rec.AddObject(" Mesh", MatrixIdentity4x4D());
+  rec.AddObject(SMeshObject.str(), MatrixIdentity4x4D());
   rec.BeginTriangles();
   const tagRGBTRIPLE own = color();
   for (size_t c = 0; c < tris * 3; ++c) {
@@ -97,7 +102,7 @@ void TMeshSurface::DrawVirtualCanvas()
 
   for (int32_t g = 1; g <= MaxSelections; ++g) {
     if (!used[size_t(g - 1)]) continue;
-    rec.AddObject(Format(" Selection %d", {g}), MatrixIdentity4x4D());
+    rec.AddObject(Format(SSelectionObject.str(), {g}), MatrixIdentity4x4D());
     rec.BeginTriangles();
     const tagRGBTRIPLE p = SelectionColors[size_t(g - 1)];
     for (size_t t = 0; t < tris; ++t) {

@@ -12,6 +12,7 @@
 #include "framework/program/services.h"
 #include "framework/program/work_crew.h"
 #include "framework/text/format_settings.h"
+#include "mesh/holes/fill_crossings.h"
 #include "mesh/holes/hole_stitch.h"
 #include "mesh/holes/min_area_table.h"
 #include "mesh/holes/stitch_apart.h"
@@ -69,9 +70,10 @@ struct TFoundFill {
   bool stitched = false;
 };
 
-// The fill of a hole that passed the fault check, found already when `found` is given.
+// The fill of a hole that passed the fault check, found already when `found` is given; a
+// fill that would cross the surface is not written, the hole left open.
 int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
-                        const TFoundFill* found)
+                        const TFoundFill* found, const TFillCrossings& crossings)
 {
   const T1DIntegerArray loop = mesh.meshHoles[size_t(holesIdx)];
   const auto n = int32_t(loop.size());
@@ -82,10 +84,17 @@ int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
         ConsoleWarning, -1);
     const int32_t before = mesh.TriangleCount();
     if (found && found->stitched) {
+      const std::vector<TMeshEdge>& added = found->stitch.added;
+      std::vector<TFillTriangle> triangles;
+      for (size_t h = 0; h + 2 < added.size(); h += 3) triangles.push_back({added[h].v, added[h + 1].v, added[h + 2].v});
+      if (crossings.Crosses(triangles, before)) {
+        PostFillLeftOpen(loop.size());
+        return 0;
+      }
       WriteLoopStitch(mesh, found->stitch);
       ShowStitch(mesh, before, selectHole);
     } else {
-      mesh.CloseHolesStitch(holesIdx, selectHole, 0);
+      CloseHoleStitchUncrossed(mesh, holesIdx, selectHole, 0, &crossings);
     }
     return mesh.TriangleCount() - before;
   }
@@ -107,6 +116,13 @@ int32_t FillCheckedHole(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
   }
   // Every triangulation would double an edge the mesh already has: left open.
   if (fill.triangles.empty()) return 0;
+  std::vector<TFillTriangle> triangles;
+  triangles.reserve(fill.triangles.size());
+  for (const auto& [i, m, k] : fill.triangles) triangles.push_back({loop[size_t(k)], loop[size_t(m)], loop[size_t(i)]});
+  if (crossings.Crosses(triangles, mesh.TriangleCount())) {
+    PostFillLeftOpen(loop.size());
+    return 0;
+  }
   return WriteTriangulation(mesh, loop, fill, selectHole);
 }
 
@@ -147,7 +163,7 @@ double FindingCost(size_t n)
 int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectHole)
 {
   if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return 0;
-  return FillCheckedHole(mesh, holesIdx, selectHole, nullptr);
+  return FillCheckedHole(mesh, holesIdx, selectHole, nullptr, TFillCrossings(mesh));
 }
 
 int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_t>& holes,
@@ -192,11 +208,12 @@ int32_t CloseListedHolesMinimumArea(TMeshSurface& mesh, const std::vector<int32_
     for (const size_t j : first) ready[j] = true;
   }
   int32_t added = 0;
+  const TFillCrossings crossings(mesh);
   for (size_t j = 0; j < holes.size(); ++j) {
     if (!LongProcessGoOn()) break;
     // A hole found first was fit, and no fill before it touched its loop: it still is.
     if (!ready[j] && !mesh.HoleFault(holes[j], THoleCheck::Fill).empty()) continue;
-    added += FillCheckedHole(mesh, holes[j], selectHole, ready[j] ? &found[j] : nullptr);
+    added += FillCheckedHole(mesh, holes[j], selectHole, ready[j] ? &found[j] : nullptr, crossings);
   }
   return added;
 }

@@ -13,7 +13,8 @@ constexpr int32_t MinimumAreaFillLimit = 400;
 
 // The triangulation of the loop with the smallest sum of squared areas, no diagonal
 // doubling an existing edge; loops longer than MinimumAreaFillLimit are stitched instead
-// (said on the console). Returns the triangles added.
+// (said on the console). A fill that would cross the surface (FillCrossesSurface) is not
+// made: the hole stays open and the console says so. Returns the triangles added.
 int32_t CloseHolesMinimumArea(TMeshSurface& mesh, int32_t holesIdx, bool selectHole);
 
 // The holes of the list filled in the order given, each as CloseHolesMinimumArea would fill

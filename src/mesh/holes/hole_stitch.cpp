@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "math/geometry/vector_ops.h"
+#include "mesh/holes/fill_crossings.h"
 #include "mesh/holes/stitch_front.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -176,6 +177,25 @@ bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int
   if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
   const auto firstTri = int32_t(mesh.edges.size() / 3);
   StitchLoopCorners(mesh, mesh.meshHoles[size_t(holesIdx)], costFunction);
+  RenewNormalsAroundAddedTriangles(mesh, firstTri);
+  ShowStitch(mesh, firstTri, selectHole);
+  return true;
+}
+
+bool CloseHoleStitchUncrossed(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
+                              int32_t costFunction, const TFillCrossings* crossings)
+{
+  if (!mesh.HoleFault(holesIdx, THoleCheck::Fill).empty()) return false;
+  const T1DIntegerArray& loop = mesh.meshHoles[size_t(holesIdx)];
+  const TLoopSides sides = LoopSides(mesh, loop);
+  const auto firstTri = int32_t(mesh.edges.size() / 3);
+  StitchLoopCorners(mesh, loop, costFunction);
+  const std::vector<TFillTriangle> fill = TrianglesFrom(mesh, firstTri);
+  if (crossings ? crossings->Crosses(fill, firstTri) : FillCrossesSurface(mesh, firstTri, fill)) {
+    TakeBackFill(mesh, firstTri, sides);
+    PostFillLeftOpen(loop.size());
+    return false;
+  }
   RenewNormalsAroundAddedTriangles(mesh, firstTri);
   ShowStitch(mesh, firstTri, selectHole);
   return true;

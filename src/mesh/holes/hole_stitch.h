@@ -7,6 +7,7 @@
 #include "framework/vector_types.h"
 
 class TMeshSurface;
+class TFillCrossings;
 
 // Clips the cheapest corner of the loop until it is closed: cost 0 the hole's opening angle
 // measured in the surface around the corner, 1 the larger angle between the new triangle's normal
@@ -15,6 +16,12 @@ class TMeshSurface;
 // is never cut (the fill may then stop early and leave the rest open). New triangles go into
 // ActiveSelection with selectHole. False for a bad index or a refused hole.
 bool CloseHolesStitch(TMeshSurface& mesh, int32_t holesIdx, bool selectHole, int32_t costFunction);
+// The same stitch for a fill the user asks for: a stitch that would cross the surface
+// (FillCrossesSurface, asked of crossings when given, which the caller filling several
+// holes keeps for them all) is taken back, the hole left open and the console told. False
+// then, as for a refused hole.
+bool CloseHoleStitchUncrossed(TMeshSurface& mesh, int32_t holesIdx, bool selectHole,
+                              int32_t costFunction, const TFillCrossings* crossings = nullptr);
 
 // The stitching of CloseHolesStitch without the fault check and what follows it: the
 // corners of loop cut off as triangles appended to the mesh until it is closed or no corner

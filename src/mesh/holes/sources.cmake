@@ -2,6 +2,7 @@
 list(APPEND MESH_SOURCES
   holes/bridge_refine.cpp
   holes/bridge_stitch.cpp
+  holes/fill_crossings.cpp
   holes/hole_editing.cpp
   holes/hole_list.cpp
   holes/hole_min_area.cpp

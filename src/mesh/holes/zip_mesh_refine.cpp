@@ -4,16 +4,13 @@
 
 #include "mesh/holes/zip_mesh_refine.h"
 
-#include <random>
-
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
 
 constexpr size_t VoteSamples = 50;
-// The draws of the samples of long holes: fixed, so that a join can be repeated.
-constexpr uint32_t VoteSeed = 25208;
 
 struct TPoint {
   double x, y, z;
@@ -46,18 +43,18 @@ TLoopPoints LoopPoints(const TMeshSurface& m, const TMatrix4d* placement)
 }
 
 // For each hole of `voters` the hole of `others` that most of its samples lie nearest to
-// (the earlier of equal counts).
-std::vector<int32_t> Vote(const TLoopPoints& voters, const TLoopPoints& others,
-                          std::mt19937& random)
+// (the earlier of equal counts). A long hole votes with samples drawn from the program's
+// generator, whose state is left as the draws leave it.
+std::vector<int32_t> Vote(const TLoopPoints& voters, const TLoopPoints& others)
 {
   std::vector<int32_t> best(voters.size(), 0);
   for (size_t j = 0; j < voters.size(); ++j) {
     const std::vector<TPoint>& hole = voters[j];
     std::vector<int32_t> votes(others.size(), 0);
-    std::uniform_int_distribution<size_t> draw(0, hole.size() - 1);
     const size_t samples = std::min(hole.size(), VoteSamples);
     for (size_t s = 0; s < samples; ++s) {
-      const TPoint& p = hole.size() <= VoteSamples ? hole[s] : hole[draw(random)];
+      const TPoint& p =
+          hole.size() <= VoteSamples ? hole[s] : hole[size_t(MeshRandom(int32_t(hole.size())))];
       int32_t nearest = 0;
       double nearestD = -1;
       for (size_t k = 0; k < others.size(); ++k)
@@ -83,9 +80,8 @@ bool ZipMeshRefine(TMeshSurface& mesh, TMeshSurface& aMesh)
   if (mesh.DetectHoles(0) == 0 || aMesh.DetectHoles(0) == 0) return false;
   const TMatrix4d toHere = MatrixMultiply4x4D(aMesh.theMatrix, MatrixInverse4x4D(mesh.theMatrix));
   const TLoopPoints mine = LoopPoints(mesh, nullptr), theirs = LoopPoints(aMesh, &toHere);
-  std::mt19937 random(VoteSeed);
-  const std::vector<int32_t> best1 = Vote(mine, theirs, random);
-  const std::vector<int32_t> best2 = Vote(theirs, mine, random);
+  const std::vector<int32_t> best1 = Vote(mine, theirs);
+  const std::vector<int32_t> best2 = Vote(theirs, mine);
   int32_t sel = -1;
   for (size_t j = 0; j < best1.size(); ++j)
     if (best2[size_t(best1[j])] == int32_t(j) &&

@@ -10,12 +10,14 @@
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/program/silent_abort.h"
+#include "framework/text/ansi_codepage.h"
 #include "framework/text/format_settings.h"
 #include "mesh/model/mesh_surface.h"
 
 int32_t MeshDefaultUnits = 1;
 const std::array<float, 5> MeshUnitScales{1, 10, 100, 10000, 254};
 const std::array<const char*, 5> MeshUnitNames{"tenths of mm", "mm", "cm", "m", "inches"};
+std::function<void(TMeshSurface&)> MeshBakeAmbientOcclusion;
 
 namespace {
 
@@ -52,8 +54,37 @@ TStatus ReadMeshFileBytes(const std::string& fileName, std::string& bytes)
 
 TReturnStruct MeshFileReadFailure(const std::string& fileName, const TStatus& why)
 {
+  // The system failed to give the bytes: the file, not its data, is at fault.
+  if (why.SystemCause()) return MeshFileAccessFailure(fileName, why);
   return {rtFatal, EC_FileLoadError, Format("Could not read data from file:\r\n%s", {fileName}),
           why.Ok() ? std::string(ReadReasons) : why.Message()};
+}
+
+TStatus MeshLoadStatus(const TReturnStruct& result)
+{
+  if (!result.title.empty())
+    return TStatus::Invalid(result.subtitle.empty() ? result.title
+                                                    : result.title + "\r\n" + result.subtitle);
+  switch (result.errorCode) {
+    case EC_NoMemory: return TStatus::Failure("Not enough memory to load the mesh.");
+    case EC_UserCancelled: return TStatus::Failure("The load was stopped.");
+    case EC_UnrecognizedFormat: return TStatus::Invalid("The file is of no mesh format.");
+    default: return TStatus::Invalid("The file holds no mesh.");
+  }
+}
+
+TReturnStruct TMeshSurface::ReadFailure(const std::string& theFileName, const TStatus& why)
+{
+  const TReturnStruct result = MeshFileReadFailure(theFileName, why);
+  lastReadStatus = why.Ok() ? MeshLoadStatus(result) : why;
+  return result;
+}
+
+TReturnStruct TMeshSurface::AccessFailure(const std::string& theFileName, const TStatus& why)
+{
+  const TReturnStruct result = MeshFileAccessFailure(theFileName, why);
+  lastReadStatus = why.Ok() ? MeshLoadStatus(result) : why;
+  return result;
 }
 
 void SetNoMeshUnitsWarning(TReturnStruct& result)
@@ -84,6 +115,16 @@ void TMeshByteReader::Skip(size_t n)
 {
   Need(n);
   pos_ += n;
+}
+
+void DecodeByteOrderMark(std::string& text)
+{
+  if (text.starts_with("\xFF\xFE"))
+    text = Utf16ToUtf8(std::string_view(text).substr(2), false);
+  else if (text.starts_with("\xFE\xFF"))
+    text = Utf16ToUtf8(std::string_view(text).substr(2), true);
+  else if (text.starts_with("\xEF\xBB\xBF"))
+    text.erase(0, 3);
 }
 
 std::vector<std::string_view> SplitMeshTokens(std::string_view line, std::string_view separators)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,10 @@ extern int32_t MeshDefaultUnits;
 extern const std::array<float, 5> MeshUnitScales;
 extern const std::array<const char*, 5> MeshUnitNames;
 
+// Bakes new ambient occlusion for a mesh whose computed values a load replaced with other
+// geometry; installed by the main window (nothing is baked without it).
+extern std::function<void(class TMeshSurface&)> MeshBakeAmbientOcclusion;
+
 // Raised by the readers for content that cannot be read; the reader turns it into the
 // read failure.
 class EMeshFileFormat : public std::runtime_error {
@@ -40,8 +45,12 @@ TReturnStruct MeshFileAccessFailure(const std::string& fileName, const TStatus& 
 // (MeshFileAccessFailure then says so).
 TStatus ReadMeshFileBytes(const std::string& fileName, std::string& bytes);
 // rtFatal, EC_FileLoadError, "Could not read data from file" with its possible reasons, or
-// with the reason why gives (what the reader found wrong) when there is one.
+// with the reason why gives (what the reader found wrong) when there is one. A why with a
+// system cause (the bytes could not be read) is an access failure (MeshFileAccessFailure).
 TReturnStruct MeshFileReadFailure(const std::string& fileName, const TStatus& why = {});
+// The status of a failed load's result, for a failure no reader explained: its texts, or
+// what its error code says.
+TStatus MeshLoadStatus(const TReturnStruct& result);
 // rtWarning, ECW_NoMeshUnits with the default unit's name; the subtitle is kept.
 void SetNoMeshUnitsWarning(TReturnStruct& result);
 // The scale of coordinates in files without a unit.
@@ -79,6 +88,10 @@ private:
   size_t pos_ = 0;
   bool big_;
 };
+
+// Text read from a file as UTF-8: a UTF-16 byte-order mark (either order) converts the
+// rest, a UTF-8 mark is dropped, text without a mark stays as it is.
+void DecodeByteOrderMark(std::string& text);
 
 // Blank- and tab-separated tokens of a line (further separators may be given).
 std::vector<std::string_view> SplitMeshTokens(std::string_view line, std::string_view separators = " \t");

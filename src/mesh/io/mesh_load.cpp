@@ -41,15 +41,21 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
                                          bool silent)
 {
   TReturnStruct result;
+  lastReadStatus = {};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(theFileName, ec)) {
     result.returnType = rtFatal;
     result.errorCode = EC_FileNotFound;
+    lastReadStatus = TStatus::Failure(
+        "\"" + theFileName + "\" is no file that can be read.",
+        ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory));
     return result;
   }
   if (std::filesystem::file_size(theFileName, ec) == 0 || ec) {
     result.returnType = rtFatal;
     result.errorCode = ec ? EC_FileNotFound : EC_FileZeroSize;
+    lastReadStatus = ec ? TStatus::Failure("\"" + theFileName + "\" cannot be read.", ec)
+                        : TStatus::Invalid("\"" + theFileName + "\" is empty.");
     return result;
   }
 
@@ -98,12 +104,14 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   } catch (const std::bad_alloc&) {
     result = {rtFatal, EC_NoMemory, {}, {}};
   } catch (const std::exception& e) {
-    result = MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    result = ReadFailure(theFileName, TStatus::FromException(e));
   }
 
-  auto fail = [&clearContent](TReturnStruct r) {
+  // Every failed load keeps its status: the reader's own, else one of the result.
+  auto fail = [this, &clearContent](TReturnStruct r) {
     r.returnType = rtFatal;
     clearContent();
+    if (lastReadStatus.Ok()) lastReadStatus = MeshLoadStatus(r);
     return r;
   };
   if (result.returnType == rtFatal) return fail(result);
@@ -114,13 +122,12 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
   try {
     CheckMeshIndices(edges, vertices.size(), texVertices.size());
   } catch (const EMeshFileFormat& e) {
-    return fail(MeshFileReadFailure(theFileName, TStatus::FromException(e)));
+    return fail(ReadFailure(theFileName, TStatus::FromException(e)));
   }
   // Such a position would spread through every operation that averages positions.
   if (const int64_t bad = FirstNonFiniteVertex(vertices); bad >= 0) {
-    TReturnStruct refused = MeshFileReadFailure(theFileName);
-    refused.subtitle = Format("Vertex %d has a coordinate that is not a finite number.", {bad + 1});
-    return fail(refused);
+    return fail(ReadFailure(theFileName, TStatus::Invalid(Format(
+        "Vertex %d has a coordinate that is not a finite number.", {bad + 1}))));
   }
   if (groupingTris.size() != edges.size() / 3) groupingTris.resize(edges.size() / 3, 0);
 
@@ -161,11 +168,14 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
                              2, -1);
     if (AutoCorrectMeshTopology) FixNonManifold(4, nullptr);
     // The repair deletes the triangles of non-manifold edges: none may be left.
-    if (edges.empty() || vertices.empty()) return fail(MeshFileReadFailure(theFileName));
+    if (edges.empty() || vertices.empty()) return fail(ReadFailure(theFileName));
   }
   CalculateVertexNormalsFromFaces(false);
   FixWindingNormalsCompatibility();
   NormalizeNormals();
+  // Computed values held before the load are baked again for other geometry, once the
+  // new geometry is marked for drawing.
+  bool bake = false;
   if (readAO) {
     SetAmbientOcclusion(true);
     needsAmbientRecalc = false;
@@ -173,8 +183,10 @@ TReturnStruct TMeshSurface::LoadFromFile(const std::string& theFileName, TProgre
     for (size_t i = 0; i < vertices.size(); ++i) vertices[i].ao = heldOcclusion[i];
     needsAmbientRecalc = false;
   } else {
+    bake = !heldPositions.empty();
     needsAmbientRecalc = true;
   }
   SurfaceHasChangedSoUpdateDependents({tcHoles, tcBounding, tcDynamics});
+  if (bake && MeshBakeAmbientOcclusion) MeshBakeAmbientOcclusion(*this);
   return result;
 }

@@ -85,7 +85,8 @@ void LoadMaterialTexture(TMeshSurface& mesh, const std::string& objFileName, con
   std::string texture;
   try {
     if (material.empty()) throw EMeshFileFormat("a material file outside the folder");
-    const std::string text = ReadWholeFile(material);
+    std::string text = ReadWholeFile(material);
+    DecodeByteOrderMark(text);
     for (std::string_view raw : SplitObjLines(text)) {
       const std::string_view line = TrimMeshLine(raw);
       if (line.size() > 7 && HasKeyword(line, "map_kd") && line[6] == ' ') texture = std::string(line.substr(7));
@@ -109,7 +110,8 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
   readNormals = false;
   std::string bytes;
   if (TStatus read = ReadMeshFileBytes(theFileName, bytes); !read)
-    return MeshFileAccessFailure(theFileName, read);
+    return AccessFailure(theFileName, read);
+  DecodeByteOrderMark(bytes);
   const float scale = DefaultMeshUnitScale();
   TMeshVertexArray verts;
   std::vector<std::array<float, 3>> normals;
@@ -206,7 +208,7 @@ TReturnStruct TMeshSurface::LoadFromOBJFile(const std::string& theFileName, TPro
       }
     }
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   if (verts.empty() || corners.empty()) return {rtFatal, EC_NoMeshData, {}, {}};
   vertices = std::move(verts);

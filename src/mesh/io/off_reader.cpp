@@ -74,9 +74,9 @@ TReturnStruct TMeshSurface::LoadFromOFFFile(const std::string& theFileName, TPro
     if (contentLine < nV + 2 + nF) throw EMeshFileFormat("fewer vertex or face lines than announced");
     SetEdgesLength(static_cast<int32_t>(nextEdge));
   } catch (const EStreamError& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }

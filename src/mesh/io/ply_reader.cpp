@@ -298,9 +298,9 @@ TReturnStruct TMeshSurface::LoadFromPLYFile(const std::string& theFileName, TPro
     if (reader.HasTextureCoordinates() && !header.textureFile.empty())
       LoadNamedTexture(*this, theFileName, header.textureFile, result);
   } catch (const EStreamError& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   return result;
 }

@@ -4,6 +4,7 @@
 // vertex count; a file that ends early is an error.
 
 #include <limits>
+#include <new>
 
 #include "framework/files/file_io.h"
 #include "framework/text/format_settings.h"
@@ -39,15 +40,22 @@ TReturnStruct TMeshSurface::LoadFromOPMFile(const std::string& theFileName, TPro
   readNormals = false;
   std::string bytes;
   if (TStatus read = ReadMeshFileBytes(theFileName, bytes); !read)
-    return MeshFileAccessFailure(theFileName, read);
+    return AccessFailure(theFileName, read);
   try {
     TMeshByteReader r(bytes, false);
     const int32_t nv = r.Read<int32_t>();
     const int32_t nt = r.Read<int32_t>();
     r.Skip(4);
-    if (nv < 0 || nt < 0 || uint64_t(nv) * 12 + uint64_t(nt) * 12 > r.Remaining())
+    if (nv < 0 || nt < 0 || uint64_t(nv) * 12 + uint64_t(nt) * 12 > r.Remaining() ||
+        int64_t(nt) * 3 > std::numeric_limits<int32_t>::max())
       throw EMeshFileFormat("counts beyond the file");
-    SetVerticesLength(nv);
+    try {
+      SetVerticesLength(nv);
+      SetEdgesLength(3 * nt);
+    } catch (const std::bad_alloc&) {
+      return {rtFatal, EC_NoMemory,
+              Format("Could not allocate memory for %d vertices and %d triangles", {nv, nt}), {}};
+    }
     for (TMeshVertex& v : vertices) {
       v.x = static_cast<float>(r.Read<float>() * 10.0);
       v.y = static_cast<float>(r.Read<float>() * 10.0);
@@ -55,7 +63,7 @@ TReturnStruct TMeshSurface::LoadFromOPMFile(const std::string& theFileName, TPro
     }
     ReadScanTriangles(r, *this, nt, false);
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }
@@ -79,9 +87,9 @@ TReturnStruct TMeshSurface::LoadFromTR0File(const std::string& theFileName, TPro
     }
     ReadScanTriangles(r, *this, ReadScanCount(r, 16), true);
   } catch (const EStreamError& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }

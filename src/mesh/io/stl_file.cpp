@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -31,16 +33,15 @@ public:
     ReserveLargeVector(edges_, 3 * facets);
   }
 
-  // Appends a facet unless two of its corners are equal or a coordinate is NaN; an
-  // infinite coordinate fails the load.
+  // Appends a facet unless two of its corners are equal. A facet with a coordinate that
+  // is not a finite number is always kept, so that the check of the loaded positions
+  // refuses the file and names the vertex, as for every other format.
   void Add(const TStlCorner (&f)[3])
   {
-    for (const TStlCorner& c : f)
-      for (float x : c) {
-        if (std::isnan(x)) return;
-        if (std::isinf(x)) throw EMeshFileFormat("an infinite coordinate");
-      }
-    if (SameCorner(f[0], f[1]) || SameCorner(f[1], f[2]) || SameCorner(f[0], f[2])) return;
+    const bool finite = std::all_of(std::begin(f), std::end(f), [](const TStlCorner& c) {
+      return std::isfinite(c[0]) && std::isfinite(c[1]) && std::isfinite(c[2]);
+    });
+    if (finite && (SameCorner(f[0], f[1]) || SameCorner(f[1], f[2]) || SameCorner(f[0], f[2]))) return;
     if (edges_.size() + 3 > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
       throw EMeshFileFormat("too many facets");
     for (const TStlCorner& c : f) edges_.push_back({weld_.VertexOf(c), TwinOpen, 0});
@@ -155,7 +156,7 @@ TReturnStruct TMeshSurface::LoadFromSTLFile(const std::string& theFileName, TPro
   try {
     file.emplace(theFileName);
   } catch (const EStreamError& e) {
-    return MeshFileAccessFailure(theFileName, TStatus::FromException(e));
+    return AccessFailure(theFileName, TStatus::FromException(e));
   }
   try {
     const std::string_view bytes = file->Bytes();
@@ -166,7 +167,7 @@ TReturnStruct TMeshSurface::LoadFromSTLFile(const std::string& theFileName, TPro
     if (!file->Intact()) throw EMeshFileFormat("the file was cut short while it was read");
     merger->MoveInto(*this, DefaultMeshUnitScale());
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   TReturnStruct result;
   SetNoMeshUnitsWarning(result);

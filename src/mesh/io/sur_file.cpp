@@ -41,7 +41,7 @@ TReturnStruct TMeshSurface::LoadFromSURFile(const std::string& theFileName, TPro
   readNormals = false;
   std::string bytes;
   if (TStatus read = ReadMeshFileBytes(theFileName, bytes); !read)
-    return MeshFileAccessFailure(theFileName, read);
+    return AccessFailure(theFileName, read);
   try {
     size_t pos = 0;
     const std::vector<std::string_view> points = BlockGroups(bytes, pos, "points");
@@ -69,7 +69,7 @@ TReturnStruct TMeshSurface::LoadFromSURFile(const std::string& theFileName, TPro
       }
     }
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }

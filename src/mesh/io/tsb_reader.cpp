@@ -41,7 +41,7 @@ TReturnStruct TMeshSurface::LoadFromTSBFile(const std::string& theFileName, TPro
   readNormals = false;
   std::string bytes;
   if (TStatus read = ReadMeshFileBytes(theFileName, bytes); !read)
-    return MeshFileAccessFailure(theFileName, read);
+    return AccessFailure(theFileName, read);
   try {
     TMeshByteReader r(bytes, false);
     r.Skip(2);
@@ -102,7 +102,7 @@ TReturnStruct TMeshSurface::LoadFromTSBFile(const std::string& theFileName, TPro
     texWidth = texW;
     texHeight = texH;
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }

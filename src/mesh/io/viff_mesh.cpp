@@ -42,7 +42,7 @@ TReturnStruct TMeshSurface::LoadFromVIFFFile(const std::string& theFileName, TPr
   try {
     file.LoadFromFile(theFileName);
   } catch (const EStreamError& e) {
-    return MeshFileAccessFailure(theFileName, TStatus::FromException(e));
+    return AccessFailure(theFileName, TStatus::FromException(e));
   }
   TVIFFLoadChoices options = VIFFLoadChoices;
   if (AskVIFFMeshLoadOptions) {

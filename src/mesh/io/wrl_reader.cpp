@@ -70,9 +70,9 @@ TReturnStruct TMeshSurface::LoadFromWRLFile(const std::string& theFileName, TPro
     edges = std::move(corners);
     groupingTris.assign(edges.size() / 3, 0);
   } catch (const EStreamError& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   } catch (const EMeshFileFormat& e) {
-    return MeshFileReadFailure(theFileName, TStatus::FromException(e));
+    return ReadFailure(theFileName, TStatus::FromException(e));
   }
   return {};
 }

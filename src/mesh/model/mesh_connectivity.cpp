@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "mesh/model/mesh_helper_array.h"
 #include "mesh/model/mesh_surface.h"
@@ -141,6 +143,57 @@ int32_t TMeshSurface::CountNonManifoldEdges(int32_t& numEdges, int32_t& numTris,
   return 0;
 }
 
+namespace {
+
+using TVertexPair = std::pair<int32_t, int32_t>;
+
+TVertexPair EdgeKey(const TMeshEdgeArray& edges, int32_t h)
+{
+  const TMeshHelper m = MakeMeshHelper(edges, h);
+  return {m.va, m.vb};
+}
+
+// The edges that keep a half-edge marked TwinNonManifold and lose one of theirs with the
+// removal: their marks were given for half-edges that go, so their twins are decided
+// again on what stays. Sorted.
+std::vector<TVertexPair> EdgesToPairAgain(const TMeshEdgeArray& edges, const std::vector<bool>& toBeDeleted)
+{
+  std::vector<TVertexPair> marked;
+  const auto n = static_cast<int32_t>(edges.size() / 3 * 3);
+  for (int32_t h = 0; h < n; ++h)
+    if (!toBeDeleted[size_t(h) / 3] && edges[size_t(h)].e == TwinNonManifold) marked.push_back(EdgeKey(edges, h));
+  if (marked.empty()) return marked;
+  std::sort(marked.begin(), marked.end());
+  marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+  std::vector<bool> losing(marked.size(), false);
+  for (int32_t h = 0; h < n; ++h) {
+    if (!toBeDeleted[size_t(h) / 3]) continue;
+    const auto at = std::lower_bound(marked.begin(), marked.end(), EdgeKey(edges, h));
+    if (at != marked.end() && *at == EdgeKey(edges, h)) losing[size_t(at - marked.begin())] = true;
+  }
+  std::vector<TVertexPair> result;
+  for (size_t k = 0; k < marked.size(); ++k)
+    if (losing[k]) result.push_back(marked[k]);
+  return result;
+}
+
+bool OnListedEdge(const TMeshEdgeArray& edges, int32_t h, const std::vector<TVertexPair>& keys)
+{
+  return std::binary_search(keys.begin(), keys.end(), EdgeKey(edges, h));
+}
+
+// Pairs the half-edges of the listed edges (sorted) as Consolidate does, in A (room made).
+void PairEdgesAgain(TMeshEdgeArray& edges, const std::vector<TVertexPair>& keys, TMeshHelperArray& A)
+{
+  const auto n = static_cast<int32_t>(edges.size() / 3 * 3);
+  for (int32_t h = 0; h < n; ++h)
+    if (OnListedEdge(edges, h, keys)) A.push_back(MakeMeshHelper(edges, h));
+  std::sort(A.begin(), A.end(), HelperLess);
+  ForEachHelperRun(A, [&](size_t first, size_t count) { PairRun(edges, A, first, count); });
+}
+
+}  // namespace
+
 bool RemoveTriangles(TMeshSurface& mesh, const std::vector<bool>& toBeDeleted)
 {
   TMeshEdgeArray& edges = mesh.edges;
@@ -149,12 +202,19 @@ bool RemoveTriangles(TMeshSurface& mesh, const std::vector<bool>& toBeDeleted)
   if (toBeDeleted.size() < triCount) return false;
   if (std::none_of(toBeDeleted.begin(), toBeDeleted.end(), [](bool b) { return b; }))
     return true;
-  // Both maps (new place of each triangle and each vertex) are allocated before anything
-  // changes, so running out of memory leaves the mesh as it was.
+  // The maps (new place of each triangle and each vertex) and the edges to pair again are
+  // made before anything changes, so running out of memory leaves the mesh as it was.
   std::vector<int32_t> map, vmap;
+  std::vector<TVertexPair> pairAgain;
+  TMeshHelperArray pairing;
   try {
     map.assign(triCount, -1);
     vmap.assign(vertices.size(), -1);
+    pairAgain = EdgesToPairAgain(edges, toBeDeleted);
+    size_t staying = 0;
+    for (size_t h = 0; !pairAgain.empty() && h < 3 * triCount; ++h)
+      staying += !toBeDeleted[h / 3] && OnListedEdge(edges, static_cast<int32_t>(h), pairAgain);
+    pairing.reserve(staying);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -200,6 +260,10 @@ bool RemoveTriangles(TMeshSurface& mesh, const std::vector<bool>& toBeDeleted)
   for (size_t h = 0; h < 3 * size_t(next); ++h) edges[h].v = vmap[static_cast<size_t>(edges[h].v)];
   mesh.SetEdgesLength(3 * next);
   mesh.SetVerticesLength(kept);
+  // Both vertices of such an edge stay (a half-edge on it does), and the renumbering keeps
+  // the order of vertices and half-edges.
+  for (TVertexPair& k : pairAgain) k = {vmap[size_t(k.first)], vmap[size_t(k.second)]};
+  if (!pairAgain.empty()) PairEdgesAgain(edges, pairAgain, pairing);
   return true;
 }
 

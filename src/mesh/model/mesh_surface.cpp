@@ -10,6 +10,7 @@
 #include "framework/files/streams.h"
 #include "framework/text/format_settings.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/spatial/bounding_volume.h"
 #include "mesh/spatial/kd_tree.h"
 #include "mesh/spatial/kd_tree_tri.h"
 

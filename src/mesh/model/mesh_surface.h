@@ -223,6 +223,13 @@ public:
   // index checked; LoadFromFile clears the record, picks the reader by extension and
   // builds the connectivity. A failed load leaves no vertices and no half-edges.
   TReturnStruct LoadFromFile(const std::string& theFileName, TProgressGauge* aGauge, bool silent);
+  // How the last load failed, as the reader knew it: what it found wrong, or the file and
+  // the system's cause; success after a load that worked.
+  TStatus lastReadStatus;
+  // A reader's failure (MeshFileReadFailure, MeshFileAccessFailure) with why kept in
+  // lastReadStatus (a status of the result's texts when there is no why).
+  TReturnStruct ReadFailure(const std::string& theFileName, const TStatus& why = {});
+  TReturnStruct AccessFailure(const std::string& theFileName, const TStatus& why);
   TReturnStruct LoadFromPLYFile(const std::string& theFileName, TProgressGauge* aGauge,
                                 bool& readNormals, bool& readAO);
   TReturnStruct LoadFromSTLFile(const std::string& theFileName, TProgressGauge* aGauge,
@@ -577,6 +584,8 @@ public:
   void CreateAmbientTexture();
 
   // -- the cut line (cutting/cut_line.h, cutting/cut_line_cut.h)
+  void ClearCutLine();
+  bool HasCutLine() const;
   void AddCutLinePt(const vectord3& thePt, const vectord3& theDir);
   void MoveCutLinePt(int32_t idx, const vectord3& thePt, const vectord3& theDir);
   void DeleteCutLinePt(int32_t idx);
@@ -644,6 +653,12 @@ public:
   void ConstructKdTree();
   void ConstructKdTreeIsoPoints();
   void ConstructKdTreeTri();
+  // Replaces theBV by a hierarchy over all triangles, or over those whose extended
+  // selection bits (group AND $E0) equal selection, their corners through aMatrix, at
+  // most maxTrisInLeaf triangles in a leaf.
+  void ConstructBoundingVolume(const TMatrix4d& aMatrix, int32_t maxTrisInLeaf);
+  void ConstructBoundingVolumeSelect(const TMatrix4d& aMatrix, int32_t maxTrisInLeaf,
+                                     const T1DByteVector& groupings, uint8_t selection);
 
   // -- vertex lookups, line hits, boundary distance, extremes (query/vertex_lookups.h)
   int32_t ClosestVertexIdx(double x, double y, double z, const vector3& nv, double& theDistance,
@@ -721,12 +736,17 @@ public:
   bool ClosestToPtNN(const vectord3& p, const vectord3& dir, vectord3& closest) override;
   vectord3 ClosestToPt(const vectord3& p) override;
   float AverageTriangleSize() override;
+  bool ExtremeVertexAlongDir(const vectord3& dir, vectord3& found) override;
+  bool RandomSurfacePoint(vectord3& found) override;
+  bool AreaCentroid(vectord3& found) override;
   bool TangentAtPt(const vectord3& p, vectord3& v, vectord3& w) override;
+  bool ClosestToPtOnSelection(const vectord3& p, vectord3& closest) override;
 
   TMeshVertexArray vertices;
   TMeshEdgeArray edges;
   std::unique_ptr<TkdTree> theKdTree;
   std::unique_ptr<TkdTreeTri> theKdTreeTri;
+  std::unique_ptr<TBoundingVolume> theBV;  // none until first built
   TVd3Array originalVertices;
   int32_t ptSize = 3;
   vector3 scannerDir{0, 0, 0};

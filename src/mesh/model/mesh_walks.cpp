@@ -29,9 +29,10 @@ int32_t Tri(int32_t h)
 
 // Counter-clockwise from e0 over the half-edges leaving the vertex, calling emit for
 // each; then, after an open edge and when twin(e0) is not open, clockwise from twin(e0)
-// calling emitBack with each arriving half-edge c. steps continues between the walks.
+// calling emitBack with each arriving half-edge c. The step count continues into the
+// second walk unless freshCount.
 template <class Emit, class EmitBack>
-void TwoWayWalk(const Walk& w, int32_t e0, Emit emit, EmitBack emitBack)
+void TwoWayWalk(const Walk& w, int32_t e0, Emit emit, EmitBack emitBack, bool freshCount = false)
 {
   int32_t steps = 0;
   int32_t e = e0;
@@ -47,6 +48,7 @@ void TwoWayWalk(const Walk& w, int32_t e0, Emit emit, EmitBack emitBack)
     if (e == e0 || ++steps > MeshWalkLimit) break;
   }
   if (!open || w.Twin(e0) < 0) return;
+  if (freshCount) steps = 0;
   for (int32_t c = w.Twin(e0);;) {
     emitBack(c);
     c = w.Twin(MeshNext(c));
@@ -247,7 +249,8 @@ void TMeshSurface::GetEmanatingEdges(int32_t aV, T1DIntegerArray& edgesAr) const
       [&edgesAr, &lastForward](int32_t c) {
         if (!lastForward) lastForward = edgesAr.size() - 1;
         edgesAr.push_back(MeshNext(c));
-      });
+      },
+      true);
   if (lastForward)
     std::reverse(edgesAr.begin() + static_cast<std::ptrdiff_t>(s),
                  edgesAr.begin() + static_cast<std::ptrdiff_t>(*lastForward) + 1);

@@ -7,6 +7,7 @@
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "framework/xml/qx_sax.h"
 #include "framework/xml/xml_escape.h"
 #include "framework/xml/xml_lists.h"
@@ -14,6 +15,10 @@
 #include "mesh/model/mesh_surface.h"
 
 namespace {
+
+const ResourceString SFillModeChannel{"mesh_xml.SFillModeChannel", "Fill Mode"};
+const ResourceString SNormalsVisibleChannel{"mesh_xml.SNormalsVisibleChannel", "Normals Visible"};
+const ResourceString SPositionChannel{"mesh_xml.SPositionChannel", "Position"};
 
 std::string ReplaceAll(std::string s, const std::string& from, const std::string& to)
 {
@@ -150,9 +155,9 @@ TMovieAttributeArray TMeshSurface::GetMovieStructure()
   TMovieAttributeArray s(5);
   s[0].kind = mfObject;
   s[1] = {nullptr, MovieVisibleTitle, 1, 0, 0, mfBoolean};
-  s[2] = {nullptr, "Fill Mode", 1, 0, 0, mfIntegerCode};
-  s[3] = {nullptr, "Normals Visible", 1, 0, 0, mfBoolean};
-  s[4] = {nullptr, "Position", 1, 0, 0, mfMatrix};
+  s[2] = {nullptr, SFillModeChannel, 1, 0, 0, mfIntegerCode};
+  s[3] = {nullptr, SNormalsVisibleChannel, 1, 0, 0, mfBoolean};
+  s[4] = {nullptr, SPositionChannel, 1, 0, 0, mfMatrix};
   return s;
 }
 

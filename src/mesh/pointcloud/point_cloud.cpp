@@ -7,6 +7,7 @@
 
 #include "document/patient/record_types.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/sym_eigen3.h"
@@ -15,6 +16,8 @@
 #include "mesh/model/vertex_warp.h"
 
 namespace {
+
+const ResourceString SCloudName{"point_cloud.SCloudName", "Pt. Cloud %d"};
 
 size_t CapturedViewSlot(int32_t Idx)
 {
@@ -56,6 +59,11 @@ TPointCloud::TPointCloud()
 }
 
 TPointCloud::~TPointCloud() = default;
+
+std::string TPointCloud::NameTemplate() const
+{
+  return SCloudName.str();
+}
 
 void TPointCloud::NormalizeNormals()
 {

@@ -44,7 +44,7 @@ public:
   ~TPointCloud() override;
 
   // -- record (point_cloud.cpp)
-  std::string NameTemplate() const override { return "Pt. Cloud %d"; }
+  std::string NameTemplate() const override;
   std::string XMLTypeName() const override { return "PointCloud"; }
   // False while the linked file could not be read and nothing filled the cloud since:
   // the patient then keeps that file rather than write an empty one over it.
@@ -105,7 +105,8 @@ public:
   // system's cause; success after one that worked.
   mutable TStatus lastFileStatus;
 
-  // -- construction (point_cloud_build.cpp); results 0, or -1 when filling failed.
+  // -- construction (point_cloud_build.cpp); results 0, or -1 when filling failed: the
+  // points then hold what was filled so far, and lastBuildStatus says why.
   // One point per boundary cell of the voxels (x fastest) on the iso-surface at
   // athreshold, in voxel index units, normals the unnormalised cell gradients.
   int32_t ConstructMesh_SurfaceNets(int32_t athreshold, const T3D16bitArray& theVoxels16,
@@ -119,6 +120,10 @@ public:
   int32_t GetPointsFromMeshVertices(const TMeshVertexArray& meshVertices, const TMatrix4d& aMat);
   int32_t GetPointsFromCloudVertices(const TPtCloudVertexArray& cloudVertices,
                                      const TMatrix4d& aMat);
+  // Why the last construction or append stopped short; success after one that worked.
+  TStatus lastBuildStatus;
+  // Keeps the reason a construction stopped short; -1.
+  int32_t BuildFailed(const std::exception& e);
 
   // -- drawing (point_cloud_draw.cpp): the points inside the clip box into the current
   // context, as screen points or spheres, with optional normal lines. In a picking pass

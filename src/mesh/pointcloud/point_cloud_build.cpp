@@ -2,8 +2,10 @@
 // points, and by appending the vertices of a mesh or the points of another cloud.
 
 #include <cmath>
+#include <new>
 
 #include "framework/program/progress_gauge.h"
+#include "framework/text/format_settings.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/pointcloud/point_cloud.h"
 
@@ -90,9 +92,20 @@ int32_t TPointCloud::ConstructMesh_SurfaceNets(int32_t athreshold, const T3D16bi
   return 0;
 }
 
+int32_t TPointCloud::BuildFailed(const std::exception& e)
+{
+  lastBuildStatus =
+      dynamic_cast<const std::bad_alloc*>(&e)
+          ? TStatus::Failure(Format("Not enough memory for the points of \"%s\" (%d made).",
+                                    {name, int64_t(vertices.size())}))
+          : TStatus::FromException(e);
+  return -1;
+}
+
 int32_t TPointCloud::CreateFromMesh(const TMeshVertexArray& meshVertices)
 {
   int32_t result = 0;
+  lastBuildStatus = {};
   try {
     vertices.clear();
     vertices.reserve(meshVertices.size());
@@ -110,8 +123,8 @@ int32_t TPointCloud::CreateFromMesh(const TMeshVertexArray& meshVertices)
       v.visible = true;
       vertices.push_back(v);
     }
-  } catch (const std::exception&) {
-    result = -1;
+  } catch (const std::exception& e) {
+    result = BuildFailed(e);
   }
   FinishCreation(d_ObjectCreated, true, false);
   return result;
@@ -120,13 +133,14 @@ int32_t TPointCloud::CreateFromMesh(const TMeshVertexArray& meshVertices)
 int32_t TPointCloud::GetPointsFromArray(const TVd3Array& theVertices, const TMatrix4d& aMat)
 {
   int32_t result = 0;
+  lastBuildStatus = {};
   try {
     vertices.clear();
     vertices.reserve(theVertices.size());
     for (const vectord3& p : theVertices)
       vertices.push_back(PlacedPoint(float(p[0]), float(p[1]), float(p[2]), aMat));
-  } catch (const std::exception&) {
-    result = -1;
+  } catch (const std::exception& e) {
+    result = BuildFailed(e);
   }
   FinishCreation(d_ObjectCreated, true, false);
   return result;
@@ -137,6 +151,7 @@ template <class TSourceVertices>
 int32_t TPointCloud::AppendPlacedPoints(const TSourceVertices& source, const TMatrix4d& aMat)
 {
   int32_t result = 0;
+  lastBuildStatus = {};
   try {
     const TMatrix4d T = MatrixMultiply4x4D(aMat, MatrixInverse4x4D(theMatrix));
     vertices.reserve(vertices.size() + source.size());
@@ -148,8 +163,8 @@ int32_t TPointCloud::AppendPlacedPoints(const TSourceVertices& source, const TMa
       v.nz = n[2];
       vertices.push_back(v);
     }
-  } catch (const std::exception&) {
-    result = -1;
+  } catch (const std::exception& e) {
+    result = BuildFailed(e);
   }
   FinishCreation(d_PointsImported, false, true);
   return result;

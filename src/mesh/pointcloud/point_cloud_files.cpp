@@ -119,7 +119,8 @@ int32_t TPointCloud::LoadFromOBJFile(const std::string& theFileName, TProgressGa
   readNormals = false;
   const double factor = DefaultMeshUnitScale();
   try {
-    const std::string bytes = ReadWholeFile(theFileName);
+    std::string bytes = ReadWholeFile(theFileName);
+    DecodeByteOrderMark(bytes);
     const std::vector<std::string_view> lines = SplitLineViews(bytes);
     size_t count = 0;
     for (std::string_view line : lines) {
@@ -166,7 +167,8 @@ int32_t TPointCloud::LoadFromASCFile(const std::string& theFileName, TProgressGa
 {
   const double factor = DefaultMeshUnitScale();
   try {
-    const std::string bytes = ReadWholeFile(theFileName);
+    std::string bytes = ReadWholeFile(theFileName);
+    DecodeByteOrderMark(bytes);
     const std::vector<std::string_view> lines = SplitLineViews(bytes);
     vertices.assign(lines.size(), FreshPoint());
     size_t points = 0;

@@ -77,20 +77,22 @@ int32_t ClosestToPt(const TMeshSurface& mesh, double x, double y, double z, vect
     if (SphereLowerBound(P, v0, v1, v2) > best) continue;
     const vectord3 u = VectorSub3D(v2, v0), v = VectorSub3D(v1, v0), n = VectorCross3D(u, v);
     const double n2 = VectorDot3D(n, n);
-    if (n2 == 0) continue;
-    const vectord3 Q = VectorAdd3D(P, VectorScale3D(n, (VectorDot3D(v0, n) - VectorDot3D(P, n)) / n2));
-    const vectord3 w = VectorSub3D(Q, v0);
-    const double a = VectorDot3D(u, u), b = VectorDot3D(u, v), c = VectorDot3D(v, v), d = VectorDot3D(w, v),
-                 e = VectorDot3D(w, u), D = a * c - b * b;
-    if (D == 0) continue;
-    const double w2 = (c * e - b * d) / D, w1 = (a * d - b * e) / D, w0 = 1 - w1 - w2;
-    auto within = [](double k) { return k >= -1e-4 && k <= 1.0001; };
-    if (within(w0) && within(w1) && within(w2)) {
-      const double d2 = VectorDistanceSq3D(P, Q);
-      if (best > d2 && !(enforceInside && d2 * d2 > n2)) {
-        result = t, best = d2, found = Q;
+    const double a = VectorDot3D(u, u), b = VectorDot3D(u, v), c = VectorDot3D(v, v), D = a * c - b * b;
+    // A triangle without area, or so thin that its plane system is rounding noise, has no
+    // inside: it is the segments it covers (the weights of such a plane are meaningless).
+    if (n2 > 0 && D > 1e-12 * a * c) {
+      const vectord3 Q = VectorAdd3D(P, VectorScale3D(n, (VectorDot3D(v0, n) - VectorDot3D(P, n)) / n2));
+      const vectord3 w = VectorSub3D(Q, v0);
+      const double d = VectorDot3D(w, v), e = VectorDot3D(w, u);
+      const double w2 = (c * e - b * d) / D, w1 = (a * d - b * e) / D, w0 = 1 - w1 - w2;
+      auto within = [](double k) { return k >= -1e-4 && k <= 1.0001; };
+      if (within(w0) && within(w1) && within(w2)) {
+        const double d2 = VectorDistanceSq3D(P, Q);
+        if (best > d2 && !(enforceInside && d2 * d2 > n2)) {
+          result = t, best = d2, found = Q;
+        }
+        continue;
       }
-      continue;
     }
     if (enforceInside) continue;
     for (const auto& [ea, eb] : {std::pair{v0, v1}, std::pair{v0, v2}, std::pair{v1, v2}}) {

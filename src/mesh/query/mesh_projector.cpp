@@ -22,6 +22,33 @@ float TMeshSurface::AverageTriangleSize()
   return std::as_const(*this).AverageTriangleSize();
 }
 
+bool TMeshSurface::ClosestToPtOnSelection(const vectord3& p, vectord3& closest)
+{
+  return std::as_const(*this).ClosestToPt(p[0], p[1], p[2], closest, true, false, true) >= 0;
+}
+
+bool TMeshSurface::ExtremeVertexAlongDir(const vectord3& dir, vectord3& found)
+{
+  int32_t vertex = -1;
+  return ExtremeAlongDir(dir, 0, found, vertex);
+}
+
+bool TMeshSurface::RandomSurfacePoint(vectord3& found)
+{
+  TVd3Array one(1);
+  if (!DistributePointsRandom(one, 1)) return false;
+  found = one[0];
+  return true;
+}
+
+bool TMeshSurface::AreaCentroid(vectord3& found)
+{
+  vectord3 centroid{};
+  if (!MeshCentroid(centroid, true, true)) return false;
+  found = centroid;
+  return true;
+}
+
 bool TMeshSurface::TangentAtPt(const vectord3& p, vectord3& v, vectord3& w)
 {
   return std::as_const(*this).TangentAtPt(p[0], p[1], p[2], v, w);

@@ -1,8 +1,10 @@
-// The kd-trees of a mesh, built in world coordinates (through theMatrix).
+// The spatial indexes of a mesh: the kd-trees, built in world coordinates (through
+// theMatrix), and the bounding-volume hierarchy, in the frame its builder gives.
 
 #include "mesh/query/mesh_spatial_index.h"
 
 #include "mesh/model/mesh_surface.h"
+#include "mesh/spatial/bounding_volume.h"
 #include "mesh/spatial/kd_tree.h"
 #include "mesh/spatial/kd_tree_tri.h"
 
@@ -37,4 +39,19 @@ void TMeshSurface::ConstructKdTreeIsoPoints()
 void TMeshSurface::ConstructKdTreeTri()
 {
   ::ConstructKdTreeTri(*this);
+}
+
+void TMeshSurface::ConstructBoundingVolume(const TMatrix4d& aMatrix, int32_t maxTrisInLeaf)
+{
+  theBV = std::make_unique<TBoundingVolume>();
+  theBV->SetMaxTrisInLeaf(maxTrisInLeaf);
+  theBV->BuildHierarchy(edges, vertices, aMatrix);
+}
+
+void TMeshSurface::ConstructBoundingVolumeSelect(const TMatrix4d& aMatrix, int32_t maxTrisInLeaf,
+                                                 const T1DByteVector& groupings, uint8_t selection)
+{
+  theBV = std::make_unique<TBoundingVolume>();
+  theBV->SetMaxTrisInLeaf(maxTrisInLeaf);
+  theBV->BuildHierarchySelect(edges, vertices, groupings, selection, aMatrix);
 }

@@ -11,6 +11,7 @@
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/repair/piece_orientation.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ vectord3 UnitNormal(const TMeshSurface& m, size_t t)
   const vectord3 a{p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
   const vectord3 b{p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
   return VectorNormalize3D({a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]});
-}
-
-// h and its twin w run in opposite directions.
-bool Consistent(const TMeshSurface& m, int32_t h, int32_t w)
-{
-  const auto V = [&](int32_t x) { return m.edges[static_cast<size_t>(x)].v; };
-  return V(h) == V(MeshPrev(w)) && V(MeshPrev(h)) == V(w);
 }
 
 }  // namespace
@@ -137,7 +131,7 @@ bool IsConsistentlyOriented(const TMeshSurface& mesh)
 {
   for (int32_t h = 0; h < static_cast<int32_t>(mesh.edges.size() / 3 * 3); ++h) {
     const int32_t w = mesh.edges[static_cast<size_t>(h)].e;
-    if (w >= 0 && !Consistent(mesh, h, w)) return false;
+    if (w >= 0 && !TwinsRunOpposite(mesh, h, w)) return false;
   }
   return true;
 }
@@ -178,33 +172,11 @@ std::string ResamplingFault(const TMeshSurface& mesh)
 
 bool FixOrientable(TMeshSurface& mesh)
 {
-  const size_t n = mesh.edges.size() / 3;
-  std::vector<bool> visited(n, false);
-  std::vector<int32_t> stack;
-  bool result = true;
-  for (size_t start = 0; start < n; ++start) {
-    if (visited[start]) continue;
-    visited[start] = true;
-    stack.push_back(static_cast<int32_t>(start));
-    while (!stack.empty()) {
-      const int32_t t = stack.back();
-      stack.pop_back();
-      for (int32_t h = 3 * t; h < 3 * t + 3; ++h) {
-        const int32_t w = mesh.edges[static_cast<size_t>(h)].e;
-        if (w < 0) continue;
-        const size_t u = static_cast<size_t>(w / 3);
-        const bool consistent = Consistent(mesh, h, w);
-        if (!visited[u]) {
-          if (!consistent) mesh.FlipTriangle(w / 3);
-          visited[u] = true;
-          stack.push_back(w / 3);
-        } else if (!consistent) {
-          result = false;
-        }
-      }
-    }
+  try {
+    return OrientPieces(mesh);
+  } catch (const std::bad_alloc&) {
+    return false;  // nothing was flipped
   }
-  return result;
 }
 
 // The members of the mesh record forward to the functions above.

@@ -28,6 +28,7 @@ int32_t DeleteRepeatedCornerTris(TMeshSurface& mesh);
 // when they can.
 std::string ResamplingFault(const TMeshSurface& mesh);
 
-// Flips triangles so that each connected component follows its lowest triangle; false when
-// a component cannot be oriented (the flips made stay).
+// Orients every connected piece consistently, a repaired closed piece facing away from the
+// solid it bounds (`OrientPieces`); false when a piece cannot be oriented (the flips made
+// stay) or memory ran out (nothing flipped).
 bool FixOrientable(TMeshSurface& mesh);

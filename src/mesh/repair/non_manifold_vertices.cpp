@@ -11,6 +11,7 @@
 #include "framework/program/progress_gauge.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/repair/fan_counts.h"
+#include "mesh/repair/piece_orientation.h"
 
 namespace {
 
@@ -36,32 +37,6 @@ int32_t FirstLeaving(const TMeshSurface& m, int32_t t, int32_t v)
   for (int32_t h = 3 * t; h < 3 * t + 3; ++h)
     if (m.edges[static_cast<size_t>(h)].v == v) return MeshNext(h);
   return -1;
-}
-
-// Flips triangles so that every connected component follows its lowest-numbered triangle.
-void OrientComponents(TMeshSurface& m)
-{
-  const size_t n = m.edges.size() / 3;
-  std::vector<bool> visited(n, false);
-  std::vector<int32_t> stack;
-  stack.reserve(n);
-  for (size_t start = 0; start < n; ++start) {
-    if (visited[start]) continue;
-    visited[start] = true;
-    stack.push_back(static_cast<int32_t>(start));
-    while (!stack.empty()) {
-      const int32_t t = stack.back();
-      stack.pop_back();
-      for (int32_t c = 0; c < 3; ++c) {
-        const int32_t h = 3 * t + c;
-        const int32_t w = m.edges[static_cast<size_t>(h)].e;
-        if (w < 0 || visited[static_cast<size_t>(w / 3)]) continue;
-        if (m.edges[static_cast<size_t>(h)].v == m.edges[static_cast<size_t>(w)].v) m.FlipTriangle(w / 3);
-        visited[static_cast<size_t>(w / 3)] = true;
-        stack.push_back(w / 3);
-      }
-    }
-  }
 }
 
 // Calls visit with each non-manifold vertex in order; the number visited, or -1 with
@@ -148,7 +123,7 @@ int32_t RepairNonManifoldVertex(TMeshSurface& mesh, TProgressGauge* aGauge)
   mesh.vertices.shrink_to_fit();
   if (added > 0) mesh.ClearMeshHolesInfo();
   try {
-    OrientComponents(mesh);
+    OrientPieces(mesh);
   } catch (const std::bad_alloc&) {
     // The orientation pass is best effort; the split vertices stay.
   }

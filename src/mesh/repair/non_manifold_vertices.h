@@ -7,8 +7,8 @@
 class TMeshSurface;
 class TProgressGauge;
 
-// Gives every further fan of a vertex a copy of it, then orients each connected component after
-// its lowest triangle; returns the vertices added, -1 without memory. Raises std::logic_error
+// Gives every further fan of a vertex a copy of it, then orients each connected piece
+// (`OrientPieces`); returns the vertices added, -1 without memory. Raises std::logic_error
 // "Unreferenced vertex", before any change, when a vertex has no corner.
 int32_t RepairNonManifoldVertex(TMeshSurface& mesh, TProgressGauge* aGauge);
 int32_t SelectNonManifoldVertices(TMeshSurface& mesh);

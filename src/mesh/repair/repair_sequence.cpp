@@ -4,7 +4,25 @@
 
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "mesh/model/mesh_surface.h"
+
+namespace {
+
+const ResourceString SRepeatedCornerTris{"repair_sequence.SRepeatedCornerTris",
+                                         "Triangles with a repeated corner found and deleted: %d."};
+const ResourceString SUnreferencedDeleted{"repair_sequence.SUnreferencedDeleted",
+                                          "Unreferenced vertices found and deleted: %d."};
+const ResourceString SNonManifoldEdgesDeleted{
+    "repair_sequence.SNonManifoldEdgesDeleted",
+    "Triangles with non-manifold edges found and deleted: %d."};
+const ResourceString SNonManifoldVerticesRepaired{
+    "repair_sequence.SNonManifoldVerticesRepaired",
+    "Non-manifold vertices repaired. Vertices added: %d."};
+const ResourceString SNotOrientable{"repair_sequence.SNotOrientable",
+                                    "Mesh is not consistently oriented and cannot be fixed."};
+
+}  // namespace
 
 int32_t FixNonManifold(TMeshSurface& mesh, uint8_t, TProgressGauge* aGauge)
 {
@@ -12,13 +30,13 @@ int32_t FixNonManifold(TMeshSurface& mesh, uint8_t, TProgressGauge* aGauge)
   const int32_t repeated = mesh.DeleteRepeatedCornerTris();
   if (repeated != 0)
     services.PostToConsole(
-        Format("Triangles with a repeated corner found and deleted: %d.", {repeated}), 0, -1);
+        Format(SRepeatedCornerTris.str(), {repeated}), 0, -1);
   const int32_t unreferenced = mesh.DeleteUnreferencedVertices();
-  services.PostToConsole(Format("Unreferenced vertices found and deleted: %d.", {unreferenced}), 0, -1);
+  services.PostToConsole(Format(SUnreferencedDeleted.str(), {unreferenced}), 0, -1);
 
   int32_t numEdges = 0, numVertices = 0, deletedTris = 0;
   mesh.TestManifold(numEdges, numVertices, true, true, nullptr, {}, &deletedTris);
-  services.PostToConsole(Format("Triangles with non-manifold edges found and deleted: %d.", {deletedTris}), 0, -1);
+  services.PostToConsole(Format(SNonManifoldEdgesDeleted.str(), {deletedTris}), 0, -1);
 
   int32_t added;
   try {
@@ -26,11 +44,11 @@ int32_t FixNonManifold(TMeshSurface& mesh, uint8_t, TProgressGauge* aGauge)
   } catch (const std::logic_error&) {
     added = -1;  // unreferenced vertices remain when their deletion ran out of memory
   }
-  services.PostToConsole(Format("Non-manifold vertices repaired. Vertices added: %d.", {added}), 0, -1);
+  services.PostToConsole(Format(SNonManifoldVerticesRepaired.str(), {added}), 0, -1);
 
   mesh.TestManifold(numEdges, numVertices, false, false, nullptr, {});
   if (!mesh.FixOrientable())
-    services.PostToConsole("Mesh is not consistently oriented and cannot be fixed.", 1, -1);
+    services.PostToConsole(SNotOrientable.str(), 1, -1);
   mesh.SurfaceHasChangedSoUpdateDependents({tcAll});
   return 0;
 }

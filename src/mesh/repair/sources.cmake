@@ -4,5 +4,6 @@ list(APPEND MESH_SOURCES
   repair/manifold_test.cpp
   repair/mesh_checks.cpp
   repair/non_manifold_vertices.cpp
+  repair/piece_orientation.cpp
   repair/repair_sequence.cpp
 )

@@ -1,8 +1,7 @@
 #pragma once
-// The tests of an edge collapse in parts, for callers that test many edges at once and
-// overlap their memory waits: the rings of a vertex walked a step at a time, the
-// topological tests on the two ends' rings, and the flip test. EdgeCollapsible is the
-// three in a row.
+// The parts of the edge collapse tests: the rings of a vertex walked a step at a time (two
+// walks in step overlap their memory waits), the flip tests, and the vertices no collapse
+// may touch.
 
 #include <cstdint>
 #include <utility>
@@ -36,46 +35,34 @@ inline void PrefetchTriangle(const TMeshSurface& m, int32_t h)
 }
 
 // One vertex's ring neighbours, walked a step at a time, in the order and with the border
-// answer of GetRingNeighbourhood; with fan, also the half-edges leaving the vertex that
-// GetEmanatingEdges lists (in another order on a border).
+// answer of GetRingNeighbourhood.
 class TRingWalk {
 public:
-  TRingWalk(const TMeshSurface& m, int32_t v, T1DIntegerArray& ring, T1DIntegerArray* fan = nullptr)
-      : TRingWalk(m, m.vertices[size_t(v)].e, ring, fan, 0)
+  TRingWalk(const TMeshSurface& m, int32_t v, T1DIntegerArray& ring) : m_(m), ring_(ring)
   {
-  }
-  // The walk from a given half-edge leaving the vertex instead of the one the vertex
-  // stores: it needs no read of the vertex record. On a vertex whose triangles form one
-  // fan the same neighbours and leaving half-edges come, in another order, when the stored
-  // half-edge is among those leaving ones and the walk was not Cut.
-  static TRingWalk FromEdge(const TMeshSurface& m, int32_t leaving, T1DIntegerArray& ring,
-                            T1DIntegerArray& fan)
-  {
-    return TRingWalk(m, leaving, ring, &fan, 0);
+    ring_.clear();
+    e0_ = e_ = m.vertices[size_t(v)].e;
+    if (e0_ < 0)
+      phase_ = Done;
+    else
+      PrefetchTriangle(m_, e0_);
   }
   bool Border() const { return border_; }
-  // Whether the walk ended before its fan did (a vertex of more than MeshWalkLimit triangles).
-  bool Cut() const { return cut_; }
 
   // One turn of the walk; false once it has ended.
   bool Step()
   {
     if (phase_ == Forward) {
       ring_.push_back(m_.edges[size_t(e_)].v);
-      if (fan_) fan_->push_back(e_);
       const int32_t p = MeshPrev(e_);
       e_ = Twin(p);
       if (e_ < 0) {
         border_ = true;
         ring_.push_back(m_.edges[size_t(MeshPrev(p))].v);
         c_ = Twin(e0_);
-        fanSteps_ = steps_;
         steps_ = 0;
         phase_ = Back;
-      } else if (e_ == e0_) {
-        phase_ = Done;
-      } else if (++steps_ > MeshWalkLimit) {
-        cut_ = true;
+      } else if (e_ == e0_ || ++steps_ > MeshWalkLimit) {
         phase_ = Done;
       } else {
         // The next turn reads e_ and the half-edge before it, maybe on another line.
@@ -84,15 +71,10 @@ public:
       }
     } else if (phase_ == Back) {
       if (c_ < 0 || steps_ > MeshWalkLimit) {
-        cut_ = c_ >= 0;
         phase_ = Done;
       } else {
         ring_.push_back(m_.edges[size_t(MeshNext(c_))].v);
-        if (fan_ && fanGoing_) fan_->push_back(MeshNext(c_));
         c_ = Twin(MeshNext(c_));
-        // The leaving half-edges share one turn count over both ways round.
-        if (c_ >= 0 && fanGoing_ && fanSteps_ + 1 > MeshWalkLimit) cut_ = true;
-        if (c_ < 0 || ++fanSteps_ > MeshWalkLimit) fanGoing_ = false;
         if (c_ >= 0) __builtin_prefetch(&m_.edges[size_t(MeshNext(c_))]);
         ++steps_;
       }
@@ -101,17 +83,6 @@ public:
   }
 
 private:
-  TRingWalk(const TMeshSurface& m, int32_t start, T1DIntegerArray& ring, T1DIntegerArray* fan, int)
-      : m_(m), ring_(ring), fan_(fan)
-  {
-    ring_.clear();
-    if (fan_) fan_->clear();
-    e0_ = e_ = start;
-    if (e0_ < 0)
-      phase_ = Done;
-    else
-      PrefetchTriangle(m_, e0_);
-  }
   enum TPhase { Forward, Back, Done };
   int32_t Twin(int32_t h) const
   {
@@ -120,23 +91,18 @@ private:
   }
   const TMeshSurface& m_;
   T1DIntegerArray& ring_;
-  T1DIntegerArray* fan_;
-  int32_t e0_ = -1, e_ = -1, c_ = -1, steps_ = 0, fanSteps_ = 0;
+  int32_t e0_ = -1, e_ = -1, c_ = -1, steps_ = 0;
   TPhase phase_ = Forward;
-  bool border_ = false, fanGoing_ = true, cut_ = false;
+  bool border_ = false;
 };
 
-// The topological tests of EdgeCollapsible(theEdge, aV, respectBoundary, ...) given the
-// rings and border answers of aV (ringOfAV) and of the edge's other end.
-bool CollapseTopologyAllows(const TMeshSurface& m, int32_t theEdge, bool respectBoundary,
-                            const T1DIntegerArray& ringOfAV, bool aVBorder,
-                            const T1DIntegerArray& ringOfOther, bool otherBorder);
-
-// The flip test of EdgeCollapsible: both ends moved to the midpoint turn no triangle
-// around them by about 20 degrees or more. fanOfAV and fanOfOther: the half-edges leaving
-// each end, in any order.
-bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV,
-                         const T1DIntegerArray& fanOfAV, const T1DIntegerArray& fanOfOther);
+// For a collapse that moves both ends of theEdge to at: every triangle around them that
+// stays keeps the cosine between its normals before and after at leastCosine or above
+// (0.94: it turns by less than about 20 degrees; the least positive number: it neither
+// folds over nor flattens to a line). fanOfAV, fanOfOther: the half-edges leaving aV and
+// the other end, in any order.
+bool CollapseToKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV, const vector3& at,
+                           const T1DIntegerArray& fanOfAV, const T1DIntegerArray& fanOfOther, float leastCosine);
 
 // The vertices where triangle fans only touch (a vertex whose corners form more than one
 // fan). A collapse renames and moves the one fan it walks, so none of these may be an

@@ -1,118 +1,33 @@
-// Decimation by repeated edge collapses: each collapse takes the cheapest of 20 randomly
-// drawn collapsible edges, the cost being the edge length weighted by how much the surface
-// bends around the vertex that goes, so flat regions thin out first and creases last.
+// Decimation by repeated edge collapses, always the cheapest collapse of the whole mesh.
+// A collapse moves the vertex at an edge's head onto its tail, which keeps its place. Its
+// cost is the error quadric of the two ends at the tail: the summed squared distances,
+// weighted by area, from the planes of the triangles the two vertices stood for (those of
+// the original mesh around them and of the vertices collapsed into them), and from planes
+// standing on the border edges. Flat regions, straight creases and straight borders thin
+// out first at no cost and without changing the shape; corners go last.
 
 #include "mesh/resample/decimation.h"
 
 #include <algorithm>
-#include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <optional>
 
 #include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
 #include "math/geometry/vector_ops.h"
-#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/resample/collapse_tests.h"
-#include "mesh/resample/resample_common.h"
+#include "mesh/resample/edge_collapse.h"
 
 namespace {
 
-constexpr int32_t CandidatesPerCollapse = 20;
-
-// The next draws of the generator, each tested as EdgeCollapsible(h, head of h, ..., pinched)
-// would, side by side: on a large mesh every draw lands on a cold part of memory, and
-// walking all their rings a step at a time over all of them lets those cache misses overlap
-// instead of following one another.
-class TCandidateBatch {
-public:
-  void Test(const TMeshSurface& m, int32_t count, bool respectBoundary, bool preventFlip,
-            const TPinchedVertices& pinched)
-  {
-    const int32_t halves = int32_t(m.edges.size());
-    if (draws_.size() < size_t(count)) draws_.resize(size_t(count));
-    walks_.clear();
-    for (int32_t i = 0; i < count; ++i) {
-      draws_[size_t(i)].h = MeshRandom(halves);
-      PrefetchTriangle(m, draws_[size_t(i)].h);
-    }
-    // Both ends' walks start in the drawn triangle itself, while the ends' vertex records,
-    // which only check the start, are on their way.
-    for (int32_t i = 0; i < count; ++i) {
-      TDraw& d = draws_[size_t(i)];
-      d.accepted = m.edges[size_t(d.h)].e >= TwinOpen && !pinched.Touch(m, d.h);
-      if (!d.accepted) continue;
-      d.head = m.edges[size_t(d.h)].v;
-      d.tail = m.edges[size_t(MeshPrev(d.h))].v;
-      PrefetchVertex(m, d.head);
-      PrefetchVertex(m, d.tail);
-      d.walk = walks_.size();
-      walks_.push_back(TRingWalk::FromEdge(m, MeshNext(d.h), d.ringOfHead, d.fanOfHead));
-      walks_.push_back(TRingWalk::FromEdge(m, d.h, d.ringOfTail, d.fanOfTail));
-    }
-    for (bool going = true; going;) {
-      going = false;
-      for (TRingWalk& w : walks_) going = w.Step() || going;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-      TDraw& d = draws_[size_t(i)];
-      if (!d.accepted) continue;
-      const bool headBorder = Settle(m, walks_[d.walk], d.head, d.ringOfHead, d.fanOfHead),
-                 tailBorder = Settle(m, walks_[d.walk + 1], d.tail, d.ringOfTail, d.fanOfTail);
-      d.accepted = CollapseTopologyAllows(m, d.h, respectBoundary, d.ringOfHead, headBorder,
-                                          d.ringOfTail, tailBorder);
-      if (d.accepted && preventFlip) {
-        for (int32_t v : d.ringOfHead) PrefetchPosition(m, v);
-        for (int32_t v : d.ringOfTail) PrefetchPosition(m, v);
-      }
-    }
-    if (!preventFlip) return;
-    for (int32_t i = 0; i < count; ++i) {
-      TDraw& d = draws_[size_t(i)];
-      if (d.accepted)
-        d.accepted = CollapseKeepsFacing(m, d.h, m.edges[size_t(d.h)].v, d.fanOfHead, d.fanOfTail);
-    }
-  }
-  // Asks for the half-edges of the first draws the next collapse will make, on a mesh of
-  // halves half-edges, leaving the generator as it was: the draws are fixed by the
-  // generator alone, so they can be fetched while this collapse is carried out.
-  static void PrefetchNextDraws(const TMeshSurface& m, int32_t halves)
-  {
-    if (halves <= 0) return;
-    const uint32_t seed = MeshRandSeed;
-    for (int32_t i = 0; i < CandidatesPerCollapse; ++i) PrefetchTriangle(m, MeshRandom(halves));
-    MeshRandSeed = seed;
-  }
-  int32_t Edge(int32_t i) const { return draws_[size_t(i)].h; }
-  // The half-edges leaving the head of draw i, when it was accepted.
-  const T1DIntegerArray& FanOfHead(int32_t i) const { return draws_[size_t(i)].fanOfHead; }
-  bool Accepted(int32_t i) const { return draws_[size_t(i)].accepted; }
-
-private:
-  // The border answer of v's walk, walked again from the half-edge v stores when the walk
-  // from the drawn triangle did not pass that half-edge or was cut short: ring and fan are
-  // then exactly those of EdgeCollapsible.
-  static bool Settle(const TMeshSurface& m, const TRingWalk& walk, int32_t v,
-                     T1DIntegerArray& ring, T1DIntegerArray& fan)
-  {
-    const int32_t stored = m.vertices[size_t(v)].e;
-    if (!walk.Cut() && std::find(fan.begin(), fan.end(), stored) != fan.end())
-      return walk.Border();
-    TRingWalk again(m, v, ring, &fan);
-    while (again.Step()) {
-    }
-    return again.Border();
-  }
-  struct TDraw {
-    int32_t h = 0, head = 0, tail = 0;
-    bool accepted = false;
-    size_t walk = 0;  // the head's walk; the tail's follows
-    T1DIntegerArray ringOfHead, ringOfTail, fanOfHead, fanOfTail;
-  };
-  std::vector<TDraw> draws_;
-  std::vector<TRingWalk> walks_;
-};
+constexpr float NoCollapse = INFINITY;
+// The cosine a triangle's normal may turn to with the flip test (about 20 degrees), and
+// without it (anything short of folding over or flattening).
+constexpr float FlipTestCosine = 0.94f, FoldCosine = FLT_MIN;
 
 // Every corner gets its own texture coordinate, a copy of the one it used.
 void TextureCoordinatePerCorner(TMeshSurface& m)
@@ -127,15 +42,13 @@ void TextureCoordinatePerCorner(TMeshSurface& m)
   m.texVertices = std::move(own);
 }
 
-// When every corner uses the same texture coordinate (an untextured mesh), the midpoints the
-// collapses write are that coordinate again, bit for bit: the corners can share one entry
-// until the end instead of writing a list as long as the half-edges all over at each
-// collapse. Not for NaN, whose halving need not keep its bits.
+// When every corner uses the same texture coordinate (an untextured mesh), the corners can
+// share one entry until the end: a collapse gives the removed vertex's corners the
+// survivor's coordinate, which is that one again.
 bool ShareOneTextureCoordinate(TMeshSurface& m)
 {
   if (m.edges.empty()) return false;
   const TMeshTexVertex first = m.texVertices[size_t(m.edges[0].t)];
-  if (std::isnan(first.tx) || std::isnan(first.ty)) return false;
   for (const TMeshEdge& e : m.edges) {
     const TMeshTexVertex c = m.texVertices[size_t(e.t)];
     if (std::memcmp(&c, &first, sizeof c) != 0) return false;
@@ -145,46 +58,257 @@ bool ShareOneTextureCoordinate(TMeshSurface& m)
   return true;
 }
 
-vector3 TriangleNormal(const TMeshSurface& m, int32_t tri)
+vectord3 Position(const TMeshSurface& m, int32_t v)
 {
-  const vector3 c0 = VertexPosition(m, m.edges[size_t(3 * tri)].v);
-  const vector3 c1 = VertexPosition(m, m.edges[size_t(3 * tri + 1)].v);
-  const vector3 c2 = VertexPosition(m, m.edges[size_t(3 * tri + 2)].v);
-  return VectorNormalize3S(VectorCross3S(VectorSub3S(c1, c0), VectorSub3S(c2, c0)));
+  const TMeshVertex& p = m.vertices[size_t(v)];
+  return {p.x, p.y, p.z};
 }
 
-struct TCandidate {
-  int32_t h = -1, removed = -1;
-  float cost = 0;
+// The sum over planes n.x + d = 0 (n of unit length), each with a weight w, of
+// w (n.x + d)^2: the ten entries of its symmetric 4 x 4 matrix.
+struct TQuadric {
+  double xx = 0, xy = 0, xz = 0, xw = 0, yy = 0, yz = 0, yw = 0, zz = 0, zw = 0, ww = 0;
+
+  void AddPlane(const vectord3& n, double d, double w)
+  {
+    xx += w * n[0] * n[0], xy += w * n[0] * n[1], xz += w * n[0] * n[2], xw += w * n[0] * d;
+    yy += w * n[1] * n[1], yz += w * n[1] * n[2], yw += w * n[1] * d;
+    zz += w * n[2] * n[2], zw += w * n[2] * d, ww += w * d * d;
+  }
+  // The plane through p with normal n (any length), weighted by w.
+  void AddPlaneThrough(const vectord3& p, const vectord3& n, double w)
+  {
+    const double length = std::sqrt(VectorDot3D(n, n));
+    if (length == 0) return;
+    const vectord3 unit{n[0] / length, n[1] / length, n[2] / length};
+    AddPlane(unit, -VectorDot3D(unit, p), w);
+  }
+  TQuadric& operator+=(const TQuadric& q)
+  {
+    xx += q.xx, xy += q.xy, xz += q.xz, xw += q.xw, yy += q.yy, yz += q.yz, yw += q.yw;
+    zz += q.zz, zw += q.zw, ww += q.ww;
+    return *this;
+  }
+  // The point where the sum is least, when the planes pin one down (they do not meet
+  // along a line or in a plane, nor nearly so).
+  std::optional<vectord3> Least() const
+  {
+    const double det = xx * (yy * zz - yz * yz) - xy * (xy * zz - yz * xz) + xz * (xy * yz - yy * xz);
+    const double scale = (xx + yy + zz) / 3;
+    if (!(det > 1e-6 * scale * scale * scale)) return std::nullopt;
+    // Cramer's rule on the 3 x 3 system of the gradient.
+    const double bx = -xw, by = -yw, bz = -zw;
+    return vectord3{(bx * (yy * zz - yz * yz) - xy * (by * zz - yz * bz) + xz * (by * yz - yy * bz)) / det,
+                    (xx * (by * zz - yz * bz) - bx * (xy * zz - yz * xz) + xz * (xy * bz - by * xz)) / det,
+                    (xx * (yy * bz - by * yz) - xy * (xy * bz - by * xz) + bx * (xy * yz - yy * xz)) / det};
+  }
+  double At(const vectord3& p) const
+  {
+    const double x = p[0], y = p[1], z = p[2];
+    const double e = x * (xx * x + 2 * (xy * y + xz * z + xw)) + y * (yy * y + 2 * (yz * z + yw)) +
+                     z * (zz * z + 2 * zw) + ww;
+    return std::max(e, 0.0);
+  }
 };
 
-// The length of h weighted by the largest, over the triangles staying around its head, of
-// the smallest normal deviation from the two triangles that go.
-// fan: the half-edges leaving the head of h, in any order.
-float CollapseCost(const TMeshSurface& m, int32_t h, const T1DIntegerArray& fan)
-{
-  const int32_t B = m.edges[size_t(h)].v, A = m.edges[size_t(MeshPrev(h))].v;
-  const int32_t tw = m.edges[size_t(h)].e;
-  const int32_t deadOwn = h / 3, deadTwin = tw >= 0 ? tw / 3 : -1;
-  const vector3 nOwn = TriangleNormal(m, deadOwn);
-  const vector3 nTwin = deadTwin >= 0 ? TriangleNormal(m, deadTwin) : vector3{};
-  double bend = 0;
-  bool remains = false;
-  for (int32_t g : fan) {
-    const int32_t tri = g / 3;
-    if (tri == deadOwn || tri == deadTwin) continue;
-    remains = true;
-    if (deadTwin < 0) break;
-    const vector3 n = TriangleNormal(m, tri);
-    const double own = (1 - double(VectorDot3S(n, nOwn))) / 2,
-                 twin = (1 - double(VectorDot3S(n, nTwin))) / 2;
-    bend = std::max(bend, std::min(own, twin));
+// Where a collapse puts the survivor, and its cost there.
+struct TPlacement {
+  vector3 at;
+  double cost;
+};
+
+struct TQueued {
+  float cost;
+  int32_t h;
+};
+
+// The cheapest first; on equal costs the lower half-edge, so runs repeat exactly.
+struct TLater {
+  bool operator()(const TQueued& a, const TQueued& b) const
+  {
+    return a.cost != b.cost ? a.cost > b.cost : a.h > b.h;
   }
-  if (remains && deadTwin < 0) bend = 1;
-  return float(std::sqrt(SquaredVertexDistance(m, A, B)) * bend);
-}
+};
+
+// The quadric of every vertex and the cost of moving each half-edge's head onto its tail,
+// kept current as the mesh changes, in a heap whose entries are good while the cost they
+// carry is the half-edge's.
+class TCollapseQueue {
+public:
+  // Raises std::bad_alloc when memory runs out, before the caller changes anything.
+  explicit TCollapseQueue(const TMeshSurface& m) : m_(m)
+  {
+    ReserveLargeVector(quadrics_, m.vertices.size());
+    quadrics_.resize(m.vertices.size());
+    ReserveLargeVector(cost_, m.edges.size());
+    cost_.assign(m.edges.size(), NoCollapse);
+    ReserveLargeVector(heap_, m.edges.size());
+    for (int32_t t = 0; t < int32_t(m.edges.size() / 3); ++t) {
+      const vectord3 p0 = Position(m, m.edges[size_t(3 * t)].v), p1 = Position(m, m.edges[size_t(3 * t + 1)].v),
+                     p2 = Position(m, m.edges[size_t(3 * t + 2)].v);
+      const vectord3 n = VectorCross3D(VectorSub3D(p1, p0), VectorSub3D(p2, p0));
+      const double area = std::sqrt(VectorDot3D(n, n)) / 2;
+      TQuadric q;
+      q.AddPlaneThrough(p0, n, area);
+      for (int32_t c = 0; c < 3; ++c) {
+        const int32_t h = 3 * t + c;
+        quadrics_[size_t(m.edges[size_t(h)].v)] += q;
+        if (m.edges[size_t(h)].e >= 0) continue;
+        // A plane standing on the border edge, across the triangle, holds the border.
+        const int32_t a = m.edges[size_t(MeshPrev(h))].v, b = m.edges[size_t(h)].v;
+        const vectord3 pa = Position(m, a), along = VectorSub3D(Position(m, b), pa);
+        TQuadric border;
+        border.AddPlaneThrough(pa, VectorCross3D(along, n), VectorDot3D(along, along));
+        quadrics_[size_t(a)] += border;
+        quadrics_[size_t(b)] += border;
+      }
+    }
+    // A Stop leaves the rest uncosted; the collapse loop then ends at once.
+    for (int32_t h = 0; h < int32_t(m.edges.size()); ++h) {
+      if (h % 65536 == 0 && !LongProcessGoOn()) break;
+      Cost(h);
+    }
+    std::make_heap(heap_.begin(), heap_.end(), TLater{});
+    heaped_ = true;
+  }
+
+  // The cheapest half-edge whose collapse accept allows, or -1 when none is left. A refused
+  // one leaves the heap until a change near it costs it again.
+  template <class Accept>
+  int32_t Cheapest(Accept&& accept)
+  {
+    while (!heap_.empty()) {
+      std::pop_heap(heap_.begin(), heap_.end(), TLater{});
+      const TQueued top = heap_.back();
+      heap_.pop_back();
+      if (size_t(top.h) >= cost_.size() || cost_[size_t(top.h)] != top.cost) continue;
+      // Its entry is gone either way.
+      cost_[size_t(top.h)] = NoCollapse;
+      if (accept(top.h)) return top.h;
+    }
+    return -1;
+  }
+
+  // Where the collapse of h puts its ends, and the cost there: the tail, the head or the
+  // edge's middle, whichever the two ends' quadrics find least (in that order on equal
+  // sums), or the point where their sum is least, when it lies near the edge and is
+  // clearly better; so a collapse keeps the mesh's own points wherever that costs nothing.
+  TPlacement Place(int32_t h) const
+  {
+    const int32_t B = m_.edges[size_t(h)].v, A = m_.edges[size_t(MeshPrev(h))].v;
+    TQuadric q = quadrics_[size_t(A)];
+    q += quadrics_[size_t(B)];
+    const vectord3 a = Position(m_, A), b = Position(m_, B);
+    const vectord3 mid{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    const double onA = q.At(a), onB = q.At(b), onMid = q.At(mid);
+    TPlacement best{VertexPosition(A), onA};
+    if (onB < best.cost) best = {VertexPosition(B), onB};
+    if (onMid < best.cost) best = {ToSingle(mid), onMid};
+    if (const std::optional<vectord3> least = q.Least()) {
+      const vectord3 edge = VectorSub3D(b, a), off = VectorSub3D(*least, mid);
+      const vector3 at = ToSingle(*least);
+      const double there = q.At({at[0], at[1], at[2]});
+      if (VectorDot3D(off, off) <= VectorDot3D(edge, edge) && there < best.cost - 1e-9 * (onA + onB))
+        best = {at, there};
+    }
+    return best;
+  }
+
+  // Before removed goes onto survivor: the survivor stands for both from now on.
+  void Merge(int32_t survivor, int32_t removed) { quadrics_[size_t(survivor)] += quadrics_[size_t(removed)]; }
+
+  // After the collapse onto survivor (-1 when the collapse took it too, as a lone
+  // triangle's does): the vertices and triangles moved into freed slots keep their
+  // quadrics and costs under their new numbers, every half-edge around the survivor is
+  // costed again, and so is every refused one around its neighbours, whose surroundings
+  // changed. Raises std::bad_alloc when memory runs out; the heap may then lack entries.
+  void Update(int32_t survivor, const vectori4& vShifted, const vectori4& vShiftTo, const TTriangleMoves& moves)
+  {
+    std::array<TQuadric, 4> moved;
+    for (size_t k = 0; k < 4; ++k)
+      if (vShifted[k] >= 0) moved[k] = quadrics_[size_t(vShifted[k])];
+    for (size_t k = 0; k < 4; ++k)
+      if (vShifted[k] >= 0) quadrics_[size_t(vShiftTo[k])] = moved[k];
+    quadrics_.resize(m_.vertices.size());
+    for (size_t z = 0; z < 2; ++z)
+      if (moves.from[z] >= 0)
+        for (int32_t k = 0; k < 3; ++k) Set(moves.to[z] + k, cost_[size_t(moves.from[z] + k)]);
+    cost_.resize(m_.edges.size());
+    if (survivor < 0) return;
+    around_.clear();
+    m_.GetEmanatingEdges(survivor, around_);
+    CostsAround(survivor, false);
+    for (int32_t g : around_) {
+      CostsAround(m_.edges[size_t(g)].v, true);
+      // On a border the last neighbour is reached only across the triangle's far side.
+      if (m_.edges[size_t(MeshPrev(g))].e < 0) CostsAround(m_.edges[size_t(MeshNext(g))].v, true);
+    }
+    // Entries of costs since changed are dropped once they outnumber the live ones.
+    if (heap_.size() > 2 * cost_.size() + 64) {
+      heap_.clear();
+      for (size_t h = 0; h < cost_.size(); ++h)
+        if (cost_[h] != NoCollapse) heap_.push_back({cost_[h], int32_t(h)});
+      std::make_heap(heap_.begin(), heap_.end(), TLater{});
+    }
+  }
+
+  // Whether the collapse of h to at keeps every triangle around its ends facing as
+  // leastCosine asks.
+  bool KeepsFacing(int32_t h, const vector3& at, float leastCosine)
+  {
+    const int32_t B = m_.edges[size_t(h)].v, A = m_.edges[size_t(MeshPrev(h))].v;
+    fan_.clear();
+    m_.GetEmanatingEdges(B, fan_);
+    around_.clear();
+    m_.GetEmanatingEdges(A, around_);
+    return CollapseToKeepsFacing(m_, h, B, at, fan_, around_, leastCosine);
+  }
+
+private:
+  // Every finite cost has its entry in the heap: an unchanged one keeps it.
+  void Set(int32_t h, float cost)
+  {
+    if (cost_[size_t(h)] == cost) return;
+    cost_[size_t(h)] = cost;
+    if (cost == NoCollapse) return;
+    heap_.push_back({cost, h});
+    if (heaped_) std::push_heap(heap_.begin(), heap_.end(), TLater{});
+  }
+
+  void Cost(int32_t h) { Set(h, float(Place(h).cost)); }
+
+  vector3 VertexPosition(int32_t v) const
+  {
+    const TMeshVertex& p = m_.vertices[size_t(v)];
+    return {p.x, p.y, p.z};
+  }
+
+  static vector3 ToSingle(const vectord3& p) { return {float(p[0]), float(p[1]), float(p[2])}; }
+
+  // Every half-edge leaving or entering v, or only the refused ones.
+  void CostsAround(int32_t v, bool refusedOnly)
+  {
+    fan_.clear();
+    m_.GetEmanatingEdges(v, fan_);
+    for (int32_t g : fan_)
+      for (int32_t h : {g, MeshPrev(g)})
+        if (!refusedOnly || cost_[size_t(h)] == NoCollapse) Cost(h);
+  }
+
+  const TMeshSurface& m_;
+  std::vector<TQuadric> quadrics_;
+  std::vector<float> cost_;
+  std::vector<TQueued> heap_;
+  bool heaped_ = false;  // the constructor heaps its entries at once
+  T1DIntegerArray fan_, around_;
+};
 
 }  // namespace
+
+int32_t DecimationTarget(int32_t vertices, int32_t percent)
+{
+  return std::max(4, int32_t(std::nearbyint(double(vertices) * (100 - percent) / 100)));
+}
 
 void Decimate(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
@@ -195,55 +319,62 @@ void Decimate(TMeshSurface& mesh, TLongProcessStruct& aStruct)
     aStruct.errorCode = EC_InvalidBoundary;
     return;
   }
+  // Quadrics and costs follow the vertices and half-edges as the pinched vertices are
+  // renumbered below, since positions and half-edges go with them.
+  std::optional<TCollapseQueue> queue;
+  try {
+    queue.emplace(mesh);
+  } catch (const std::bad_alloc&) {
+    RefuseLongProcess(aStruct, EC_NoMemory);
+    return;
+  }
   mesh.ClearMeshHolesInfo();
   std::fill(mesh.groupingTris.begin(), mesh.groupingTris.end(), uint8_t(0));
   const TPinchedVertices pinched(mesh);
   if (!ShareOneTextureCoordinate(mesh)) TextureCoordinatePerCorner(mesh);
   int32_t n = int32_t(mesh.vertices.size());
-  const int32_t target = std::max(4, int32_t(std::nearbyint(double(n) * (100 - percent) / 100)));
-  MeshRandSeed = 2;
+  const int32_t target = DecimationTarget(n, percent);
   LongProcessStep(aStruct.gauge, 0);
   const int32_t step = (n - target) / 100;
   const int32_t reduction = std::max(1, n - target), start = n;
   int32_t sinceStep = 0;
-  TCandidateBatch batch;
   vectori4 vDeleted, vShifted, vShiftTo;
-  do {
-    if (!LongProcessGoOn()) break;
-    const int32_t halves = int32_t(mesh.edges.size()), drawLimit = halves / 2 + 1;
-    TCandidate best;
-    bool found = halves > 0;
-    int32_t accepted = 0, missed = 0;
-    while (found && accepted < CandidatesPerCollapse) {
-      const uint32_t seed = MeshRandSeed;
-      const int32_t count = CandidatesPerCollapse - accepted;
-      batch.Test(mesh, count, aStruct.bool1, aStruct.bool2, pinched);
-      for (int32_t i = 0; i < count; ++i) {
-        if (!batch.Accepted(i)) {
-          if (++missed < drawLimit) continue;
-          // No collapsible edge within the allowed draws: the generator is left just
-          // after the last of them.
-          MeshRandSeed = seed;
-          for (int32_t j = 0; j <= i; ++j) MeshRandom(halves);
-          found = false;
+  TTriangleMoves moves;
+  const float leastCosine = aStruct.bool2 ? FlipTestCosine : FoldCosine;
+  const auto accept = [&](int32_t h) {
+    return mesh.EdgeCollapsible(h, mesh.edges[size_t(h)].v, aStruct.bool1, false, &pinched) &&
+           queue->KeepsFacing(h, queue->Place(h).at, leastCosine);
+  };
+  bool stuck = false;
+  try {
+    do {
+      if (!LongProcessGoOn()) break;
+      const int32_t h = queue->Cheapest(accept);
+      if (h < 0) {
+        stuck = true;
+        break;
+      }
+      const int32_t removed = mesh.edges[size_t(h)].v;
+      int32_t survivor = mesh.edges[size_t(MeshPrev(h))].v;
+      const vector3 at = queue->Place(h).at;
+      queue->Merge(survivor, removed);
+      n -= CollapseEdgeTo(mesh, h, removed, at, vDeleted, vShifted, vShiftTo, moves);
+      for (size_t k = 0; k < 4; ++k)
+        if (vShifted[k] == survivor) {
+          survivor = vShiftTo[k];
           break;
         }
-        missed = 0;
-        ++accepted;
-        const int32_t h = batch.Edge(i);
-        const float cost = CollapseCost(mesh, h, batch.FanOfHead(i));
-        if (best.h < 0 || cost < best.cost) best = {h, mesh.edges[size_t(h)].v, cost};
+      if (vDeleted[1] >= 0) survivor = -1;
+      queue->Update(survivor, vShifted, vShiftTo, moves);
+      if (++sinceStep > step) {
+        sinceStep = 0;
+        LongProcessStep(aStruct.gauge, int32_t(int64_t(100) * (start - n) / reduction));
       }
-    }
-    if (!found) break;
-    // The collapse removes the edge's triangle and its twin's, when it has one.
-    TCandidateBatch::PrefetchNextDraws(mesh, halves - (mesh.edges[size_t(best.h)].e >= 0 ? 6 : 3));
-    n -= mesh.CollapseEdgeComplete(best.h, best.removed, vDeleted, vShifted, vShiftTo, false);
-    if (++sinceStep > step) {
-      sinceStep = 0;
-      LongProcessStep(aStruct.gauge, int32_t(int64_t(100) * (start - n) / reduction));
-    }
-  } while (n > target);
+    } while (n > target);
+  } catch (const std::bad_alloc&) {
+    // The collapses made stay; the mesh is whole between two of them.
+  }
+  if (stuck) aStruct.returnType = rtWarning;
   TextureCoordinatePerCorner(mesh);
   mesh.CalculateBoundingCoords();
   mesh.ClipReset(0);

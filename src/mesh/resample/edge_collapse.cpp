@@ -5,6 +5,7 @@
 #include "mesh/resample/edge_collapse.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
@@ -18,10 +19,11 @@ namespace {
 thread_local T1DIntegerArray ringA, ringB, fanScratch, otherFan, lastFan;
 thread_local std::array<T1DIntegerArray, 4> collapseFans;
 
-// Every triangle around centre that does not hold other turns its normal by less than
-// about 20 degrees when centre moves to mid.
+// Every triangle around centre that does not hold other keeps the cosine between its
+// normals before and after centre moves to mid at leastCosine or above (0.94: a turn of
+// less than about 20 degrees).
 bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const vector3& mid,
-                    const T1DIntegerArray& fan)
+                    const T1DIntegerArray& fan, float leastCosine = 0.94f)
 {
   const vector3 c = VertexPosition(m, centre);
   for (int32_t g : fan) {
@@ -31,7 +33,7 @@ bool FanKeepsFacing(const TMeshSurface& m, int32_t centre, int32_t other, const 
     const vector3 before = VectorNormalize3S(VectorCross3S(VectorSub3S(a, c), VectorSub3S(b, c)));
     const vector3 after =
         VectorNormalize3S(VectorCross3S(VectorSub3S(a, mid), VectorSub3S(b, mid)));
-    if (VectorDot3S(before, after) < 0.94f) return false;
+    if (VectorDot3S(before, after) < leastCosine) return false;
   }
   return true;
 }
@@ -63,8 +65,8 @@ void WalkBothRings(const TMeshSurface& m, int32_t a, int32_t b, bool& aBorder, b
   bBorder = walkB.Border();
 }
 
-}  // namespace
-
+// The topological tests of EdgeCollapsible(theEdge, aV, respectBoundary, ...) given the
+// rings and border answers of aV (ringOfAV) and of the edge's other end.
 bool CollapseTopologyAllows(const TMeshSurface& m, int32_t theEdge, bool respectBoundary,
                             const T1DIntegerArray& ringOfAV, bool aVBorder,
                             const T1DIntegerArray& ringOfOther, bool otherBorder)
@@ -88,6 +90,8 @@ bool CollapseTopologyAllows(const TMeshSurface& m, int32_t theEdge, bool respect
   return tw < 0 ? shared == 1 : (shared == 2 && ringOfAV.size() != 3);
 }
 
+// The flip test of EdgeCollapsible: both ends moved to the midpoint turn no triangle
+// around them by about 20 degrees or more.
 bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV,
                          const T1DIntegerArray& fanOfAV, const T1DIntegerArray& fanOfOther)
 {
@@ -97,6 +101,16 @@ bool CollapseKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV,
                     float((double(p.z) + q.z) / 2)};
   return FanKeepsFacing(m, aV, other, mid, fanOfAV) &&
          FanKeepsFacing(m, other, aV, mid, fanOfOther);
+}
+
+}  // namespace
+
+bool CollapseToKeepsFacing(const TMeshSurface& m, int32_t theEdge, int32_t aV, const vector3& at,
+                           const T1DIntegerArray& fanOfAV, const T1DIntegerArray& fanOfOther, float leastCosine)
+{
+  const int32_t other = OtherEnd(m, theEdge, aV);
+  return FanKeepsFacing(m, aV, other, at, fanOfAV, leastCosine) &&
+         FanKeepsFacing(m, other, aV, at, fanOfOther, leastCosine);
 }
 
 TPinchedVertices::TPinchedVertices(TMeshSurface& m)
@@ -164,9 +178,20 @@ bool TMeshSurface::EdgeCollapsible(int32_t theEdge, int32_t aV, bool respectBoun
   return ::EdgeCollapsible(*this, theEdge, aV, respectBoundary, preventFlip, pinched);
 }
 
-int32_t CollapseEdgeComplete(TMeshSurface& mesh, int32_t theEdge, int32_t aV, vectori4& vDeleted,
-                             vectori4& vShifted, vectori4& vShiftTo, bool retainBorder)
+namespace {
+
+enum class TSurvivorPlace { Midpoint, BorderEnd, Given };
+
+uint8_t Between(uint8_t a, uint8_t b, double t)
 {
+  return uint8_t(std::lround(a + t * (double(b) - a)));
+}
+
+// place Given: the survivor goes to at.
+int32_t Collapse(TMeshSurface& mesh, int32_t theEdge, int32_t aV, vectori4& vDeleted, vectori4& vShifted,
+                 vectori4& vShiftTo, TSurvivorPlace place, const vector3& at, TTriangleMoves* moves)
+{
+  const bool retainBorder = place == TSurvivorPlace::BorderEnd;
   vDeleted.fill(-1);
   vShifted.fill(-1);
   vShiftTo.fill(-1);
@@ -174,16 +199,45 @@ int32_t CollapseEdgeComplete(TMeshSurface& mesh, int32_t theEdge, int32_t aV, ve
   std::array<int32_t, 2> dead{theEdge - theEdge % 3, tw >= 0 ? tw - tw % 3 : -1};
   std::array<int32_t, 4> quad = CollapseQuad(mesh, theEdge);
   if (aV == quad[1]) std::swap(quad[0], quad[1]);
+  // The corners of theEdge's triangle at its head and at its tail; at the removed vertex
+  // and at the survivor.
+  const TMeshTexVertex t1 = mesh.texVertices[size_t(mesh.edges[size_t(theEdge)].t)];
+  const TMeshTexVertex t2 = mesh.texVertices[size_t(mesh.edges[size_t(MeshPrev(theEdge))].t)];
+  const bool headGoes = aV == mesh.edges[size_t(theEdge)].v;
+  const TMeshTexVertex atRemoved = headGoes ? t1 : t2, atSurvivor = headGoes ? t2 : t1;
 
-  // The survivor takes the midpoint, or with retainBorder the border end's place.
-  int32_t s1 = quad[0], s2 = quad[1];
-  if (retainBorder) {
-    const bool removedOnBorder = mesh.VertexOnBoundary(quad[0]),
-               survivorOnBorder = mesh.VertexOnBoundary(quad[1]);
-    if (removedOnBorder && !survivorOnBorder) s2 = s1;
-    if (survivorOnBorder && !removedOnBorder) s1 = s2;
+  std::array<T1DIntegerArray, 4>& fan = collapseFans;
+  for (size_t p = 0; p < 4; ++p) {
+    fan[p].clear();
+    if (quad[p] >= 0) mesh.GetEmanatingEdges(quad[p], fan[p]);
   }
-  {
+  const auto setCorners = [&mesh](const T1DIntegerArray& fanOf, const TMeshTexVertex& t) {
+    for (int32_t g : fanOf) mesh.texVertices[size_t(mesh.edges[size_t(MeshPrev(g))].t)] = t;
+  };
+  if (place == TSurvivorPlace::Given) {
+    // Colour, occlusion and the corners' texture coordinate go by where at lies between
+    // the survivor (0) and the removed vertex (1); at an end the corners there keep theirs.
+    const TMeshVertex r = mesh.vertices[size_t(quad[0])];
+    TMeshVertex& s = mesh.vertices[size_t(quad[1])];
+    const vector3 ps{s.x, s.y, s.z}, pr{r.x, r.y, r.z};
+    const vector3 d = VectorSub3S(pr, ps);
+    const double length2 = double(VectorDot3S(d, d));
+    const double t = length2 > 0 ? std::clamp(double(VectorDot3S(VectorSub3S(at, ps), d)) / length2, 0.0, 1.0) : 0;
+    s.x = at[0], s.y = at[1], s.z = at[2];
+    s.ao = Between(s.ao, r.ao, t), s.r = Between(s.r, r.r, t), s.g = Between(s.g, r.g, t), s.b = Between(s.b, r.b, t);
+    const TMeshTexVertex between{float(atSurvivor.tx + t * (double(atRemoved.tx) - atSurvivor.tx)),
+                                 float(atSurvivor.ty + t * (double(atRemoved.ty) - atSurvivor.ty))};
+    if (t > 0) setCorners(fan[1], between);
+    if (t < 1) setCorners(fan[0], between);
+  } else {
+    // The survivor takes the midpoint, or with retainBorder the border end's place.
+    int32_t s1 = quad[0], s2 = quad[1];
+    if (retainBorder) {
+      const bool removedOnBorder = mesh.VertexOnBoundary(quad[0]),
+                 survivorOnBorder = mesh.VertexOnBoundary(quad[1]);
+      if (removedOnBorder && !survivorOnBorder) s2 = s1;
+      if (survivorOnBorder && !removedOnBorder) s1 = s2;
+    }
     const TMeshVertex a = mesh.vertices[size_t(s1)], b = mesh.vertices[size_t(s2)];
     TMeshVertex& s = mesh.vertices[size_t(quad[1])];
     s.x = float((double(a.x) + b.x) * 0.5);
@@ -193,19 +247,10 @@ int32_t CollapseEdgeComplete(TMeshSurface& mesh, int32_t theEdge, int32_t aV, ve
     s.r = uint8_t((a.r + b.r) / 2);
     s.g = uint8_t((a.g + b.g) / 2);
     s.b = uint8_t((a.b + b.b) / 2);
+    const TMeshTexVertex mid{float((double(t1.tx) + t2.tx) * 0.5), float((double(t1.ty) + t2.ty) * 0.5)};
+    setCorners(fan[0], mid);
+    setCorners(fan[1], mid);
   }
-  const TMeshTexVertex t1 = mesh.texVertices[size_t(mesh.edges[size_t(theEdge)].t)];
-  const TMeshTexVertex t2 = mesh.texVertices[size_t(mesh.edges[size_t(MeshPrev(theEdge))].t)];
-  const TMeshTexVertex mid{float((double(t1.tx) + t2.tx) * 0.5),
-                           float((double(t1.ty) + t2.ty) * 0.5)};
-
-  std::array<T1DIntegerArray, 4>& fan = collapseFans;
-  for (size_t p = 0; p < 4; ++p) {
-    fan[p].clear();
-    if (quad[p] >= 0) mesh.GetEmanatingEdges(quad[p], fan[p]);
-  }
-  for (size_t p = 0; p < 2; ++p)
-    for (int32_t g : fan[p]) mesh.texVertices[size_t(mesh.edges[size_t(MeshPrev(g))].t)] = mid;
 
   const auto isDead = [&](int32_t h) { return h - h % 3 == dead[0] || h - h % 3 == dead[1]; };
   const auto firstAlive = [&](const T1DIntegerArray& list) {
@@ -268,12 +313,17 @@ int32_t CollapseEdgeComplete(TMeshSurface& mesh, int32_t theEdge, int32_t aV, ve
   }
 
   // The last live triangles move into the dead slots.
+  if (moves) *moves = {};
   for (size_t z = 0; z < 2; ++z) {
     if (dead[z] < 0) continue;
     const int32_t otherDead = dead[1 - z];
     int32_t last = int32_t(mesh.edges.size()) - 3;
     while (last >= 0 && last == otherDead) last -= 3;
     if (last != dead[z] && last >= 0) {
+      if (moves) {
+        moves->from[z] = last;
+        moves->to[z] = dead[z];
+      }
       for (int32_t n = 0; n < 3; ++n) {
         const int32_t t = mesh.edges[size_t(last + n)].e;
         if (t >= 0) mesh.edges[size_t(t)].e = dead[z] + n;
@@ -289,6 +339,21 @@ int32_t CollapseEdgeComplete(TMeshSurface& mesh, int32_t theEdge, int32_t aV, ve
   mesh.SetVerticesLength(int32_t(mesh.vertices.size()) - count);
   mesh.SetEdgesLength(int32_t(mesh.edges.size()) - 3 * ((dead[0] >= 0) + (dead[1] >= 0)));
   return count;
+}
+
+}  // namespace
+
+int32_t CollapseEdgeComplete(TMeshSurface& mesh, int32_t theEdge, int32_t aV, vectori4& vDeleted,
+                             vectori4& vShifted, vectori4& vShiftTo, bool retainBorder)
+{
+  return Collapse(mesh, theEdge, aV, vDeleted, vShifted, vShiftTo,
+                  retainBorder ? TSurvivorPlace::BorderEnd : TSurvivorPlace::Midpoint, {}, nullptr);
+}
+
+int32_t CollapseEdgeTo(TMeshSurface& mesh, int32_t theEdge, int32_t aV, const vector3& at, vectori4& vDeleted,
+                       vectori4& vShifted, vectori4& vShiftTo, TTriangleMoves& moves)
+{
+  return Collapse(mesh, theEdge, aV, vDeleted, vShifted, vShiftTo, TSurvivorPlace::Given, at, &moves);
 }
 
 int32_t TMeshSurface::CollapseEdgeComplete(int32_t theEdge, int32_t aV, vectori4& vDeleted,

@@ -1,8 +1,10 @@
 #pragma once
 // The edge collapse test and the complete collapse.
 
+#include <array>
 #include <cstdint>
 
+#include "framework/vector_types.h"
 #include "mesh/mesh_types.h"
 
 class TMeshSurface;
@@ -26,3 +28,16 @@ bool EdgeCollapsible(const TMeshSurface& mesh, int32_t theEdge, int32_t aV, bool
 // apexes) vDeleted holds a removed index, vShifted and vShiftTo a vertex moved to fill one.
 int32_t CollapseEdgeComplete(TMeshSurface& mesh, int32_t theEdge, int32_t aV, vectori4& vDeleted,
                              vectori4& vShifted, vectori4& vShiftTo, bool retainBorder);
+
+// The live triangles a collapse moved into the slots of its dead ones (first half-edges;
+// -1 where none moved).
+struct TTriangleMoves {
+  std::array<int32_t, 2> from{-1, -1}, to{-1, -1};
+};
+
+// CollapseEdgeComplete with the survivor moved to at (on the edge's line or off it), its
+// colour and occlusion and the corners' texture coordinate taken from where at lies along
+// the edge (at an end, the corners of that end keep theirs), and the triangles moved to
+// fill the dead slots reported.
+int32_t CollapseEdgeTo(TMeshSurface& mesh, int32_t theEdge, int32_t aV, const vector3& at, vectori4& vDeleted,
+                       vectori4& vShifted, vectori4& vShiftTo, TTriangleMoves& moves);

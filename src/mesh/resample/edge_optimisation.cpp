@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/program/long_process.h"
+#include "framework/program/services.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
@@ -113,7 +114,9 @@ void OptimizeEdges(TMeshSurface& mesh, TLongProcessStruct& aStruct)
         if (at[i] >= 0) place(at[i], now[i]);
     }
     goOn = LongProcessStep(aStruct.gauge, 100 * (pass + 1) / Passes) && goOn;
+    // The mesh is whole between passes: the user sees each pass's flips.
     mesh.SetRenderUpdate(nruFull);
+    MainServices().DrawDisplay();
   }
   mesh.CalculateVertexNormalsFromFaces(true);
   mesh.SetRenderUpdate(nruFull);

@@ -125,10 +125,11 @@ void TMeshSurface::FlipEdge(int32_t h)
   ::FlipEdge(*this, h);
 }
 
-void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(uint8_t)>& inGroup)
+void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(uint8_t)>& inGroup,
+                    const TFlipTest& flips)
 {
   const bool selectionOnly = static_cast<bool>(inGroup);
-  const bool angleTest = (options & swapDelaunayAngle) != 0;
+  const bool angleTest = (options & swapDelaunayAngle) != 0 || flips;
   const bool valenceTest = (options & swapValence) != 0;
   const bool keepCreases = (options & swapKeepCreases) != 0;
   // Without a test every edge would flip back and forth for ever: nothing to decide.
@@ -176,8 +177,9 @@ void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(u
       if (valB < 4 || valA < 4) continue;
       if (m.GetConnectingEdge(C, D, false) >= 0 || m.GetConnectingEdge(D, C, false) >= 0) continue;
       if (keepCreases && !CoplanarAcross(m, h)) continue;
-      if (angleTest && !AngleTestFlips(VertexPosition(m, A), VertexPosition(m, B),
-                                       VertexPosition(m, C), VertexPosition(m, D)))
+      if (flips ? !flips(A, B, C, D)
+                : angleTest && !AngleTestFlips(VertexPosition(m, A), VertexPosition(m, B),
+                                               VertexPosition(m, C), VertexPosition(m, D)))
         continue;
       if (valenceTest) {
         const int32_t valC = m.VertexValence(C), valD = m.VertexValence(D);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/program/long_process.h"
+#include "framework/program/services.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/resample/collapse_tests.h"
 #include "mesh/resample/edge_split.h"
@@ -137,6 +138,9 @@ void RefineRemeshMesh(TMeshSurface& mesh, TLongProcessStruct& aStruct)
     if (!LongProcessGoOn()) break;
     const bool goOn = RelaxTangentially(mesh, sel);
     mesh.CalculateVertexNormalsFromFaces(true);
+    // The user watches the mesh change, iteration by iteration.
+    mesh.SetRenderUpdate(nruFull);
+    MainServices().DrawDisplay();
     if (!goOn) break;
   }
   mesh.SetRenderUpdate(nruFull);

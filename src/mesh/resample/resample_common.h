@@ -45,7 +45,13 @@ double SideCosine(const vector3& u, const vector3& w);
 constexpr double CreaseAngleDegrees = 1.0;
 bool CoplanarAcross(const TMeshSurface& m, int32_t h);
 
+// A caller's own flip test in place of the angle test: whether the edge a-b flips, where
+// a, b, c is the triangle of one side (in winding order) and d the apex of the other.
+using TFlipTest = std::function<bool(int32_t a, int32_t b, int32_t c, int32_t d)>;
+
 // The flips of SwapEdges by the tests options names (swapDelaunayAngle, swapValence), over
 // the interior edges both of whose triangles have a group byte inGroup accepts, or over
-// all edges when inGroup is empty. No render update (edge_swap.cpp).
-void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(uint8_t)>& inGroup);
+// all edges when inGroup is empty; flips, when given, decides instead of the angle test.
+// No render update (edge_swap.cpp).
+void SwapEdgesWhere(TMeshSurface& m, int32_t options, const std::function<bool(uint8_t)>& inGroup,
+                    const TFlipTest& flips = {});

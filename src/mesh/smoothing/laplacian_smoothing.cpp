@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <new>
 
+#include "framework/files/large_buffer.h"
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "mesh/model/mesh_settings.h"
@@ -15,30 +16,62 @@
 
 namespace {
 
-// A vertex's next position from its one-ring mean, given the positions at the start of
-// the pass.
-using TStep = vectord3 (*)(const TMeshVertex& vertex, const vector3& p, const vectord3& toMean,
-                           double t);
-
 // The free step: the Laplacian scaled by t.
-vectord3 FreeStep(const TMeshVertex&, const vector3& p, const vectord3& toMean, double t)
-{
-  return {p[0] + toMean[0] * t, p[1] + toMean[1] * t, p[2] + toMean[2] * t};
-}
+struct TFreeStep {
+  // Neighbours are summed in Single.
+  using TSum = float;
+  static vectord3 Next(const TMeshVertex&, const vector3& p, const vectord3& toMean, double t)
+  {
+    return {p[0] + toMean[0] * t, p[1] + toMean[1] * t, p[2] + toMean[2] * t};
+  }
+};
 
 // Only the Laplacian's component along the vertex's stored normal; a zero normal stays.
-vectord3 NormalStep(const TMeshVertex& vertex, const vector3& p, const vectord3& toMean, double t)
+struct TNormalStep {
+  // Neighbours are summed in Double.
+  using TSum = double;
+  static vectord3 Next(const TMeshVertex& vertex, const vector3& p, const vectord3& toMean, double t)
+  {
+    const double m[3] = {vertex.nx, vertex.ny, vertex.nz};
+    const double mm = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    if (mm == 0) return {p[0], p[1], p[2]};
+    const double along = (toMean[0] * m[0] + toMean[1] * m[1] + toMean[2] * m[2]) / mm;
+    return {p[0] + m[0] * along * t, p[1] + m[1] * along * t, p[2] + m[2] * along * t};
+  }
+};
+
+// One pass over the vertices begin..end-1 from the positions `current` into `next`.
+template <class Step>
+void MovePart(const TMeshSurface& mesh, const TVertexRings& rings, const vector3* current, vector3* next,
+              int32_t begin, int32_t end, double t, bool keepBorder, bool restricted)
 {
-  const double m[3] = {vertex.nx, vertex.ny, vertex.nz};
-  const double mm = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
-  if (mm == 0) return {p[0], p[1], p[2]};
-  const double along = (toMean[0] * m[0] + toMean[1] * m[1] + toMean[2] * m[2]) / mm;
-  return {p[0] + m[0] * along * t, p[1] + m[1] * along * t, p[2] + m[2] * along * t};
+  const int32_t* start = rings.start.data();
+  const int32_t* neighbours = rings.neighbours.data();
+  const uint8_t* flagsOf = rings.flags.data();
+  for (int32_t v = begin; v < end; ++v) {
+    const vector3& p = current[v];
+    next[v] = p;
+    const uint8_t flags = flagsOf[v];
+    const int32_t count = start[v + 1] - start[v];
+    if ((restricted && !(flags & RingAnySelected)) || count == 0 || (keepBorder && (flags & RingOnBoundary)))
+      continue;
+    const int32_t* ring = neighbours + start[v];
+    typename Step::TSum s[3] = {0, 0, 0};
+    for (int32_t k = 0; k < count; ++k) {
+      const vector3& q = current[ring[k]];
+      for (int c = 0; c < 3; ++c) s[c] += q[c];
+    }
+    const double inverse = float(1.0 / count);
+    const vectord3 toMean{double(s[0]) * inverse - p[0], double(s[1]) * inverse - p[1],
+                          double(s[2]) * inverse - p[2]};
+    const vectord3 q = Step::Next(mesh.vertices[size_t(v)], p, toMean, t);
+    next[v] = {float(q[0]), float(q[1]), float(q[2])};
+  }
 }
 
-// The passes of both kinds: stepOf(pass) gives the pass's factor; sumInSingle sums the
-// neighbours in Single (free smoothing) rather than in Double (along the normals).
-void RunSmoothing(TMeshSurface& mesh, TLongProcessStruct& aStruct, TStep step, bool sumInSingle,
+// The passes of both kinds: stepOf(pass) gives the pass's factor.
+template <class Step>
+void RunSmoothing(TMeshSurface& mesh, TLongProcessStruct& aStruct,
                   float (*stepOf)(const TLongProcessStruct&, int32_t pass))
 {
   if (HasNonManifoldEdges(mesh)) return RefuseLongProcess(aStruct, EC_InvalidBoundary);
@@ -61,7 +94,11 @@ void RunSmoothing(TMeshSurface& mesh, TLongProcessStruct& aStruct, TStep step, b
     if (!GatherVertexRings(mesh, restricted ? ActiveSelection : 0, rings,
                            [](int64_t) { return LongProcessGoOn(); }))
       return RefuseLongProcess(aStruct, EC_UserCancelled);
-    std::vector<vector3> current(static_cast<size_t>(n)), next(static_cast<size_t>(n));
+    std::vector<vector3> current, next;
+    ReserveLargeVector(current, size_t(n));
+    ReserveLargeVector(next, size_t(n));
+    current.resize(size_t(n));
+    next.resize(size_t(n));
     for (int32_t v = 0; v < n; ++v) {
       const TMeshVertex& vertex = mesh.vertices[size_t(v)];
       current[size_t(v)] = {vertex.x, vertex.y, vertex.z};
@@ -69,31 +106,7 @@ void RunSmoothing(TMeshSurface& mesh, TLongProcessStruct& aStruct, TStep step, b
     for (int32_t pass = 0; pass < passes; ++pass) {
       const double t = stepOf(aStruct, pass);
       const auto move = [&](int32_t begin, int32_t end) {
-        for (int32_t v = begin; v < end; ++v) {
-          const vector3& p = current[size_t(v)];
-          next[size_t(v)] = p;
-          const uint8_t flags = rings.flags[size_t(v)];
-          const int32_t count = rings.Count(v);
-          if ((restricted && !(flags & RingAnySelected)) || count == 0 ||
-              (keepBorder && (flags & RingOnBoundary)))
-            continue;
-          const int32_t* ring = rings.Ring(v);
-          double sum[3] = {0, 0, 0};
-          if (sumInSingle) {
-            float s[3] = {0, 0, 0};
-            for (int32_t k = 0; k < count; ++k)
-              for (int c = 0; c < 3; ++c) s[c] += current[size_t(ring[k])][c];
-            std::copy(s, s + 3, sum);
-          } else {
-            for (int32_t k = 0; k < count; ++k)
-              for (int c = 0; c < 3; ++c) sum[c] += current[size_t(ring[k])][c];
-          }
-          const double inverse = float(1.0 / count);
-          const vectord3 toMean{sum[0] * inverse - p[0], sum[1] * inverse - p[1],
-                                sum[2] * inverse - p[2]};
-          const vectord3 q = step(mesh.vertices[size_t(v)], p, toMean, t);
-          next[size_t(v)] = {float(q[0]), float(q[1]), float(q[2])};
-        }
+        MovePart<Step>(mesh, rings, current.data(), next.data(), begin, end, t, keepBorder, restricted);
       };
       if (!ShareVertexBlocks(n, move, goOn)) return RefuseLongProcess(aStruct, EC_UserCancelled);
       current.swap(next);
@@ -119,15 +132,14 @@ void SmoothMesh(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
   // Shrinking steps of 0.9 f, and in every second pass an inflating step of -f unless
   // aggressive.
-  RunSmoothing(mesh, aStruct, FreeStep, true, [](const TLongProcessStruct& s, int32_t pass) {
+  RunSmoothing<TFreeStep>(mesh, aStruct, [](const TLongProcessStruct& s, int32_t pass) {
     return pass % 2 == 0 || s.bool2 ? float(0.9 * double(s.single1)) : -s.single1;
   });
 }
 
 void SmoothMeshAlongNormals(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
-  RunSmoothing(mesh, aStruct, NormalStep, false,
-               [](const TLongProcessStruct& s, int32_t) { return s.single1; });
+  RunSmoothing<TNormalStep>(mesh, aStruct, [](const TLongProcessStruct& s, int32_t) { return s.single1; });
 }
 
 // The members of the mesh record forward to the functions above.

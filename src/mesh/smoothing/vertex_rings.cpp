@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "framework/files/large_buffer.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -68,18 +69,23 @@ bool GatherVertexRings(const TMeshSurface& mesh, int32_t selection, TVertexRings
                        const TGoOn& goOn)
 {
   const int32_t n = int32_t(mesh.vertices.size());
+  ReserveLargeVector(rings.start, size_t(n) + 1);
   rings.start.assign(size_t(n) + 1, 0);
   rings.flags.assign(size_t(n), 0);
   const auto selected = [&](int32_t h) { return mesh.groupingTris[size_t(h / 3)] == selection; };
-  // First the sizes and flags, then, at the places the sizes give, the neighbours.
-  const bool counted = ShareVertexBlocks(
+  // Each block's rings one after another, walked once; then each block's list is moved to
+  // the place the sizes before it give.
+  std::vector<std::vector<int32_t>> found(size_t((n + kBlock - 1) / kBlock));
+  const bool walked = ShareVertexBlocks(
       n,
       [&](int32_t begin, int32_t end) {
+        std::vector<int32_t>& list = found[size_t(begin / kBlock)];
         T1DIntegerArray ring, leaving;
         for (int32_t v = begin; v < end; ++v) {
           bool onBoundary = false;
           mesh.GetRingNeighbourhood(v, ring, onBoundary);
           rings.start[size_t(v) + 1] = int32_t(ring.size());
+          list.insert(list.end(), ring.begin(), ring.end());
           uint8_t flags = onBoundary ? RingOnBoundary : 0;
           if (selection != 0) {
             leaving.clear();
@@ -91,18 +97,16 @@ bool GatherVertexRings(const TMeshSurface& mesh, int32_t selection, TVertexRings
         }
       },
       goOn);
-  if (!counted) return false;
+  if (!walked) return false;
   for (int32_t v = 0; v < n; ++v) rings.start[size_t(v) + 1] += rings.start[size_t(v)];
+  ReserveLargeVector(rings.neighbours, size_t(rings.start[size_t(n)]));
   rings.neighbours.resize(size_t(rings.start[size_t(n)]));
   return ShareVertexBlocks(
       n,
-      [&](int32_t begin, int32_t end) {
-        T1DIntegerArray ring;
-        for (int32_t v = begin; v < end; ++v) {
-          bool onBoundary = false;
-          mesh.GetRingNeighbourhood(v, ring, onBoundary);
-          std::copy(ring.begin(), ring.end(), rings.neighbours.begin() + rings.start[size_t(v)]);
-        }
+      [&](int32_t begin, int32_t) {
+        std::vector<int32_t>& list = found[size_t(begin / kBlock)];
+        std::copy(list.begin(), list.end(), rings.neighbours.begin() + rings.start[size_t(begin)]);
+        std::vector<int32_t>().swap(list);
       },
       [&](int64_t done) { return goOn(n + done); });
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The stages of the mesh boolean (boolean.cpp) and the state they share. While a boolean
-// runs, the top three bits of each triangle's group byte carry its label: bit 7 the input
-// (0 this mesh A, 1 the appended copy of B), bits 6 and 5 the state (0 untouched,
-// 1 retained or former band, 2 removed, 3 band). The low five bits, the selection group,
-// are kept.
+// The band stages of the mesh boolean and the state they share: the band of crossing
+// triangles, found and refined to the seam width (what the boolean's select-only setting
+// selects, boolean.cpp), and the band-based cut that used to follow it (classification, seam
+// pairs, zipping): no longer called, since the boolean now cuts along the exact crossing
+// curves (boolean_arrangement.h), and kept built and tested. While they run, the top three bits
+// of each triangle's group byte carry its label: bit 7 the input (0 this mesh A, 1 the
+// appended copy of B), bits 6 and 5 the state (0 untouched, 1 retained or former band,
+// 2 removed, 3 band). The low five bits, the selection group, are kept.
 
 #include <algorithm>
 #include <array>
@@ -41,6 +44,12 @@ inline std::array<vectord3, 3> Corners(const TMeshSurface& m, int32_t t)
   return {Corner(m, 3 * t), Corner(m, 3 * t + 1), Corner(m, 3 * t + 2)};
 }
 bool TrianglesCross(const std::array<vectord3, 3>& g, const std::array<vectord3, 3>& f);
+
+// A key for the directed side from vertex `from` to vertex `to`.
+inline uint64_t DirectedEdgeKey(int32_t from, int32_t to)
+{
+  return (uint64_t(uint32_t(from)) << 32) | uint32_t(to);
+}
 
 // Exact positions as keys (a negative zero counts as zero).
 struct TPositionKey {
@@ -114,10 +123,6 @@ struct TBooleanWork {
   std::vector<TPair> pairs;
   // Whether the classification retained ([0]) and removed ([1]) some piece of A and of B.
   std::array<bool, 2> piecesOfA{}, piecesOfB{};
-  // Per triangle, whether the seam stages made or changed it (UntangleSeam on).
-  std::vector<bool> seam;
-  // Whether the untangling's last pass found no seam triangle crossing another.
-  bool seamClean = false;
   bool stopped = false;
   // Moves the bar one step on; false, and stopped set, once the run is to stop.
   bool Step();
@@ -157,13 +162,5 @@ void ZipSeams(TBooleanWork& w);
 // Closes the openings at pairs where no strip starts, then any boundary loop left along
 // the cut edges or the triangles added from half-edge firstNew on.
 void CloseSeamHoles(TBooleanWork& w, const std::vector<int32_t>& cut, size_t firstNew);
-// Flips sides of the triangles added from half-edge firstNew on while that lowers how
-// many triangles they cross (boolean_untangle.cpp), and notes in w.seam the triangles
-// added or flipped and in w.seamClean whether none crosses. Stop ends it with w.stopped set.
-void UntangleSeam(TBooleanWork& w, size_t firstNew);
-// Fills again, by triangles that cross nothing, the disks around the seam triangles that
-// still cross another (boolean_mend.cpp); keeps w.seam up to date. True when no seam
-// triangle crosses any more; false also on Stop, with w.stopped set.
-bool MendSeamCrossings(TBooleanWork& w);
 
 }  // namespace boolean_stages

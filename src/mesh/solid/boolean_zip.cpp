@@ -16,11 +16,6 @@ namespace {
 constexpr int32_t HoleTraceLimit = 1000;
 constexpr int32_t HoleClosingPasses = 3;
 
-uint64_t DirectedEdgeKey(int32_t from, int32_t to)
-{
-  return (uint64_t(uint32_t(from)) << 32) | uint32_t(to);
-}
-
 class TZipper {
 public:
   explicit TZipper(TBooleanWork& w) : w_(w), m_(w.m)

@@ -4,11 +4,15 @@
 
 #include "document/traced/dig_snake.h"
 #include "document/tracing/radiograph.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "script/script_error.h"
 #include "script/wrappers/script_program.h"
 #include "script/wrappers/wrappers.h"
 
 namespace {
+
+const ResourceString SPointOnCurve{"script.SPointOnCurve", "Point %d on %s"};
 
 struct TCurveOfPoint {
   TRadiograph& dataset;
@@ -80,7 +84,7 @@ TQXmObjectPtr TQXmCurvePoint::CallFunctionGetProperty(const std::string& name, c
   if (name == "name") {
     owner.dataset.TransferTo();
     if (index < 0 || size_t(index) >= owner.curve.activePoints.size()) return std::make_unique<TQXmString>("");
-    return std::make_unique<TQXmString>("Point " + std::to_string(index + 1) + " on " + owner.curve.name);
+    return std::make_unique<TQXmString>(Format(SPointOnCurve.str(), {int32_t(index + 1), owner.curve.name}));
   }
   if (name == "x" || name == "y" || name == "z" || name == "coords") {
     const vectord3 coords = CoordsMM(owner, index);

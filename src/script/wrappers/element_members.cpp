@@ -75,21 +75,36 @@ TQXmObjectPtr CurveMember(TRadiograph& dataset, TDigSnake& curve, const std::str
   return nullptr;
 }
 
-// The record a curve is projected onto: a mesh, image or volume wrapper's record, else
-// null. The arguments after it, OnSelected and SlicePlane, must be a Boolean and a number
-// when given; the program projects onto the whole record, so a true OnSelected gives null.
-TRadChild* ProjectionTarget(const TQXmParams& params, size_t first)
+// Where a curve is projected: a mesh, image, slice or volume wrapper's record, whether
+// a mesh is searched on its active selection group only (OnSelected, false when absent)
+// and the plane of a slice (SlicePlane rounded, 2 when absent).
+struct TProjectionTarget {
+  TRadChild* record = nullptr;
+  bool onSelected = false;
+  int32_t slicePlane = 2;
+};
+
+// The target from the arguments from `first` on; a null record when they do not fit.
+TProjectionTarget ProjectionTarget(const TQXmParams& params, size_t first)
 {
-  if (params.size() < first + 1 || params.size() > first + 3) return nullptr;
+  TProjectionTarget t;
+  if (params.size() < first + 1 || params.size() > first + 3) return t;
   const auto* target = ArgumentOf<TQXmPatientObject>(params, first);
-  if (!target || !(target->Has(qxmoMesh) || target->Has(qxmoImage) || target->Has(qxmoVolume))) return nullptr;
+  if (!target || !(target->Has(qxmoMesh) || target->Has(qxmoImage) || target->Has(qxmoSlice) ||
+                   target->Has(qxmoVolume)))
+    return t;
   if (params.size() > first + 1) {
     const auto* onSelected = ArgumentOf<TQXmBool>(params, first + 1);
-    if (!onSelected || onSelected->boolean) return nullptr;
+    if (!onSelected) return t;
+    t.onSelected = onSelected->boolean;
   }
-  if (params.size() > first + 2 && !ArgumentOf<TQXmNumber>(params, first + 2)) return nullptr;
+  if (params.size() > first + 2) {
+    if (!ArgumentOf<TQXmNumber>(params, first + 2)) return t;
+    t.slicePlane = RoundIndex(params[first + 2]->num);
+  }
   target->CheckRecordsPresent();
-  return target->Record();
+  t.record = target->Record();
+  return t;
 }
 
 // "project" and "projectpoint": the curve's points, or the one at an index, moved onto a
@@ -99,11 +114,14 @@ TQXmObjectPtr ProjectMember(TRadiograph& dataset, TDigSnake& curve, const std::s
 {
   const bool one = name == "projectpoint";
   if (one && !ArgumentOf<TQXmNumber>(params, 0)) return nullptr;
-  TRadChild* target = ProjectionTarget(params, one ? 1 : 0);
-  if (!target) return nullptr;
+  const TProjectionTarget target = ProjectionTarget(params, one ? 1 : 0);
+  if (!target.record) return nullptr;
   dataset.TransferTo();
-  if (one) curve.ProjectPoint(RoundIndex(params[0]->num), target);
-  else curve.ProjectPoints(target);
+  if (one)
+    curve.ProjectPoint(RoundIndex(params[0]->num), target.record, target.onSelected,
+                       target.slicePlane);
+  else
+    curve.ProjectPoints(target.record, target.onSelected, target.slicePlane);
   dataset.TransferFrom();
   ScriptProgram().Refresh();
   return MakeNil();

@@ -136,6 +136,8 @@ public:
   virtual void VolumeHistogramClip(TRawVolume* volume, double fraction, bool maximum) = 0;
   // Switches the volume's rendering on or off.
   virtual void VolumeRender(TRawVolume* volume, bool flag) = 0;
+  // Sets the volume's rendering mode (0 iso .. 3 x-ray, other numbers clamped to that).
+  virtual void VolumeRenderMode(TRawVolume* volume, int32_t mode) = 0;
   // Turns the slice about its origin so that its normal becomes direction, as one undoable
   // movement; nothing for a zero direction.
   virtual void SliceSetNormal(TVolSlice* slice, const vectord3& direction) = 0;

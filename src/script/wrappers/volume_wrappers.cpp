@@ -53,10 +53,8 @@ bool TQXmVolume::SetOwnProperty(const std::string& name, const TQXmObject& value
     return true;
   }
   if (name == "rendermode") {
-    if (dynamic_cast<const TQXmNumber*>(&value)) {
-      volume->renderingMode = static_cast<TVolRenderingMode>(std::clamp(RoundIndex(value.num), 0, int32_t(vrmXRay)));
-      volume->SetDirty(true, d_ChangedProperties, "");
-    }
+    if (dynamic_cast<const TQXmNumber*>(&value))
+      ScriptProgram().VolumeRenderMode(volume, RoundIndex(value.num));
     return true;
   }
   return false;

@@ -1,5 +1,7 @@
 #include "stats/derived/average_run.h"
 
+#include <new>
+
 #include "document/patient/patient.h"
 #include "document/tracing/dataset_csv.h"
 #include "document/tracing/xray.h"
@@ -43,16 +45,20 @@ private:
   }
   void Start(size_t steps) { StartGauge(gauge_, static_cast<int32_t>(steps)); }
 
-  // Superimposes and sums d; a dataset that cannot be used is reported (name).
+  // Superimposes and sums d; a dataset that cannot be used is reported (name, and what
+  // went wrong when it was no missing point).
   bool Add(TAverageBuilder& builder, TXRay& d, const std::string& name)
   {
     bool added = false;
+    std::string why;
     try {
       added = builder.Add(d);
-    } catch (const std::exception&) {
-      added = false;
+    } catch (const std::bad_alloc&) {
+      why = "not enough memory";
+    } catch (const std::exception& e) {
+      why = e.what();
     }
-    if (!added && feedback_.unusable && !feedback_.unusable(name)) stopped_ = true;
+    if (!added && feedback_.unusable && !feedback_.unusable(name, why)) stopped_ = true;
     return added;
   }
 

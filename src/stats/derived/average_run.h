@@ -48,10 +48,10 @@ enum class TAverageOutcome {
 };
 
 // unusable is told the name of each dataset that cannot be superimposed (a reference
-// point missing) and answers whether to go on; status receives the progress lines; goOn
-// false stops.
+// point missing; why is then empty) or could not be added (why says what went wrong) and
+// answers whether to go on; status receives the progress lines; goOn false stops.
 struct TAverageFeedback {
-  std::function<bool(const std::string& name)> unusable;
+  std::function<bool(const std::string& name, const std::string& why)> unusable;
   std::function<void(const std::string& text)> status;
   std::function<bool()> goOn;
 };

@@ -48,10 +48,12 @@ public:
   }
 
 private:
-  TRandomDatasetsRun Ended(TRandomDatasetsOutcome outcome, std::string error = {})
+  TRandomDatasetsRun Ended(TRandomDatasetsOutcome outcome, std::string error = {},
+                           std::string reason = {})
   {
     run_.outcome = outcome;
     run_.error = std::move(error);
+    run_.reason = std::move(reason);
     return run_;
   }
   bool GoOn()
@@ -149,16 +151,30 @@ private:
     Status("Writing...");
     if (xml) {
       const TReturnStruct result = TQXPatient::SaveBlockToXMLFileAppend(o_.outputFileName, block);
-      if (result.returnType != rtOK) Ended(TRandomDatasetsOutcome::WriteFailed, result.title);
-    } else {
-      AppendWholeText(o_.outputFileName, block);
+      if (result.returnType != rtOK)
+        return void(Ended(TRandomDatasetsOutcome::WriteFailed, result.title, result.subtitle));
+    } else if (!Appended(o_.outputFileName, block)) {
+      return;
     }
     if (random && !o_.spreadFileName.empty()) {
       Status("Writing average and standard deviations.");
       std::vector<std::string> names;
       if (work_->xRType)
         for (auto& p : work_->xRType->DigPoints) names.push_back(p->name);
-      AppendWholeText(o_.spreadFileName, SpreadText(spreads, names));
+      Appended(o_.spreadFileName, SpreadText(spreads, names));
+    }
+  }
+
+  // Appends text to the file; a file that cannot be written ends the run as WriteFailed
+  // with the reason, as a patients file does.
+  bool Appended(const std::string& fileName, const std::string& text)
+  {
+    try {
+      AppendWholeText(fileName, text);
+      return true;
+    } catch (const std::exception& e) {
+      Ended(TRandomDatasetsOutcome::WriteFailed, "File error writing to " + fileName, e.what());
+      return false;
     }
   }
 
@@ -214,7 +230,7 @@ private:
       }
     }
     Status("Writing correlations.");
-    AppendWholeText(o_.outputFileName, CorrelationText(pairNames, inUse, table));
+    Appended(o_.outputFileName, CorrelationText(pairNames, inUse, table));
   }
 
   const TRandomDatasetsOptions& o_;

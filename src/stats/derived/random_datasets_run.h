@@ -43,7 +43,7 @@ enum class TRandomDatasetsOutcome {
   ReadFailed,  // the source could not be read: error says why
   NoDatasets,  // no dataset of the template was read
   NoAnalysis,  // the analysis is not one of the template's
-  WriteFailed,  // the patients file could not be appended to: error says why
+  WriteFailed,  // an output file could not be appended to: error names it, reason says why
 };
 
 // unusable is told the name of each dataset that cannot be superimposed and answers
@@ -58,9 +58,9 @@ struct TRandomDatasetsFeedback {
 struct TRandomDatasetsRun {
   TRandomDatasetsOutcome outcome = TRandomDatasetsOutcome::Done;
   std::string error;  // with ReadFailed and WriteFailed
+  std::string reason;  // with WriteFailed: what the file layer said
 };
 
-// Runs the page of options. Raises std::runtime_error when a datasets or text file
-// cannot be written (the file is then unchanged).
+// Runs the page of options. A file that cannot be written is left unchanged.
 TRandomDatasetsRun RunRandomDatasets(const TRandomDatasetsOptions& options,
                                      const TRandomDatasetsFeedback& feedback);

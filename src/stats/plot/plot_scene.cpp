@@ -11,6 +11,8 @@ namespace {
 
 // Outline widths are given in drawing units of this many per plot unit.
 constexpr float kDrawingScale = 10;
+// The colour of 3D labels, opaque black.
+constexpr v4Byte kLabelText{0, 0, 0, 255};
 
 vector3 Add(const vector3& a, const vector3& b, float f = 1)
 {
@@ -47,6 +49,31 @@ public:
       hi_[a] = static_cast<float>(l_.MapUnits(a, l_.axisMax[a]));
       zero_[a] = static_cast<float>(l_.MapUnits(a, 0));
     }
+  }
+
+  TPlotScene RecordedLabels()
+  {
+    if (!st_.axesLabels && !st_.tickmarks && !st_.axesTitles) return {};
+    const v4Byte black = kLabelText;
+    static const char* const names[3] = {"X", "Y", "Z"};
+    for (int32_t a = 0; a < 3; ++a) {
+      // Out from the lower corner along the two other axes.
+      vector3 out{-15, -15, -15};
+      out[a] = 0;
+      vector3 end{};
+      int32_t i = 0;
+      for (double u : PlotTicks(l_, a)) {
+        vector3 p = lo_;
+        p[a] = static_cast<float>(l_.MapUnits(a, u));
+        end = Add(p, out);
+        Batch(1, "Axes Tick Marks").Add(p, black, end, black);
+        scene_.labels.push_back({end, TickText(u, l_.decimals[a]), black,
+                                 "Label " + std::string(names[a]) + " " + std::to_string(++i)});
+      }
+      end[a] = hi_[a] + 100;
+      scene_.labels.push_back({end, in_.titles[a], black, "Label " + std::string(names[a]) + " axis"});
+    }
+    return std::move(scene_);
   }
 
   TPlotScene Build(TPlotScenePart part)
@@ -175,14 +202,14 @@ private:
         vector3 p = base;
         p[a] = static_cast<float>(l_.MapUnits(a, u));
         if (st_.axesLabels && !alongView)
-          scene_.labels.push_back({Add(p, dir, 25 + h + 15), TickText(u, l_.decimals[a])});
+          scene_.labels.push_back({Add(p, dir, 25 + h + 15), TickText(u, l_.decimals[a]), kLabelText, {}});
         if (st_.tickmarks) b.Add(p, c, Add(p, dir, 25), c);
       }
       if (st_.axesTitles && !alongView) {
         vector3 p = base;
         p[a] = hi_[a] + 100;
         const float th = in_.halfTextSize(in_.titles[a]);
-        scene_.labels.push_back({Add(p, dir, 25 + th + 15), in_.titles[a]});
+        scene_.labels.push_back({Add(p, dir, 25 + th + 15), in_.titles[a], kLabelText, {}});
       }
     }
   }
@@ -463,6 +490,12 @@ TPlotScene BuildPlotScene(const TPlotSceneInput& in, TPlotScenePart part)
 {
   if (!in.source || !in.layout || !in.settings || !in.source->table) return {};
   return TSceneBuilder(in).Build(part);
+}
+
+TPlotScene RecordedAxisLabels(const TPlotSceneInput& in)
+{
+  if (!in.source || !in.layout || !in.settings || !in.source->table) return {};
+  return TSceneBuilder(in).RecordedLabels();
 }
 
 void AppendMarkerTriangles(const TPlotMarker& m, const vector3& side, const vector3& up, bool pick,

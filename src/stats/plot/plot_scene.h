@@ -44,6 +44,7 @@ struct TPlotLabel {
   vector3 pos{};
   std::string text;
   v4Byte color{0, 0, 0, 255};
+  std::string object;  // its name in a 3D PDF's scene, when it has one
 };
 
 // A filled convex polygon (back planes, the connection's normal disk).
@@ -82,6 +83,13 @@ enum class TPlotScenePart { Whole, Ticks, WithoutTicks };
 
 // Pick identifiers: row r + 1 for a specimen, rows + 2 + g for the average of group g.
 TPlotScene BuildPlotScene(const TPlotSceneInput& in, TPlotScenePart part = TPlotScenePart::Whole);
+
+// The frame's tick marks, tick labels and axis titles as a 3D PDF records them whenever
+// one of the three is shown: every tick runs from the axis at the lower corner 15 units
+// out along both other axes, one batch per tick, its label ("Label X 1", ...) and the
+// axis title ("Label X axis", 100 units past the axis' end) at the tick's end, all black;
+// where the screen puts them (label position, turning ticks) does not move them.
+TPlotScene RecordedAxisLabels(const TPlotSceneInput& in);
 
 // The flat figure of a marker seen with the screen's side and up vectors, as triangles
 // with one colour per vertex: the fill, then the outline band (width centred on the

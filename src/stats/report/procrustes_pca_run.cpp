@@ -28,8 +28,10 @@ TProcrustesPCARun RunProcrustesPCA(const TBatchInput& input, const TProcrustesPC
   if (fit.stopped || !goOn()) return ended(TProcrustesPCAOutcome::Stopped);
   if (feedback.superimposed) feedback.superimposed(fit);
 
-  if (!ComputeShapePCA(run.table, options.space, run.pca) || !goOn())
+  if (!ComputeShapePCA(run.table, options.space, run.pca))
     return ended(TProcrustesPCAOutcome::Stopped);
+  // The components are complete: from here on the run ends with its report, a stop only
+  // leaving out what was not computed yet.
   if (options.sections.stoppingCriteria && goOn()) {
     if (feedback.criteriaStarting) feedback.criteriaStarting();
     if (feedback.batch.status) feedback.batch.status("Calculating PCA stopping criteria...");

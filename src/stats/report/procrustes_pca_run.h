@@ -26,8 +26,8 @@ struct TProcrustesPCAOptions {
 };
 
 enum class TProcrustesPCAOutcome {
-  Done,
-  Stopped,  // a stop request, or the read stopped by the caller
+  Done,  // also after a stop once the components were complete: what was left out is missing
+  Stopped,  // a stop request before the components were complete, or the read stopped
   ReadFailed,  // the file could not be read: error says why
   NoDatasets,  // no dataset of the template in the chosen entries
   OneDataset,  // a superimposition needs two

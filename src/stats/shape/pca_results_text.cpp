@@ -121,9 +121,9 @@ std::vector<std::string> PCAResultsLines(TXRPCA& m, const std::string& title,
   return lines;
 }
 
-std::string PCAResultsFileText(const TXRPCA& m, const TSpecimenTable& table)
+std::string PCAResultsFileText(const TXRPCA& m, const TSpecimenTable& table,
+                               const TFormatSettings& fs)
 {
-  const TFormatSettings& fs = FileFormatSettings;
   const auto value = [&](double v) { return Format("%16.8e", {v}, fs); };
   const size_t dim = static_cast<size_t>(m.Dimensions());
   const size_t np = m.Consensus.size() / dim;

@@ -20,6 +20,8 @@ std::vector<std::string> PCAResultsLines(TXRPCA& m, const std::string& title,
                                          const TFormatSettings& settings, bool& valid);
 
 // The results file of model m with the specimens of table: UTF-8 with byte-order mark,
-// CR LF, numbers in the program's fixed file format (decimal point) so that the file
-// reads the same on every installation. Every component of the model is written.
-std::string PCAResultsFileText(const TXRPCA& m, const TSpecimenTable& table);
+// CR LF, numbers in the user's regional format fs (the reader takes either decimal
+// separator). Every component of the model is written, so that none is lost when the
+// model has more components than landmarks or specimens.
+std::string PCAResultsFileText(const TXRPCA& m, const TSpecimenTable& table,
+                               const TFormatSettings& fs);

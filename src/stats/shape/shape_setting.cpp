@@ -74,7 +74,8 @@ double DisplayZoom2D(const TXRPCA& m)
   const size_t first = m.formSpace ? 1 : 0;
   const size_t p = static_cast<size_t>(std::max(0, m.NumOfPCs()));
   double e = 0;
-  for (size_t c = 0; c < p; ++c) {
+  // A form-space model's scale leaves its first component out.
+  for (size_t c = first; c < p; ++c) {
     const double sd4 = 4 * std::sqrt(m.Variances[c]);
     for (size_t j = 0; j < n; ++j)
       for (size_t a = 0; a < dim; ++a) {

@@ -350,10 +350,12 @@ TAverageFeedback TMeanForm::Feedback()
   TAverageFeedback feedback;
   feedback.goOn = [this] { return Run.Running; };
   feedback.status = [this](const std::string& text) { Run.Progress(Q(text)); };
-  feedback.unusable = [this](const std::string& name) {
-    MainServices().PostToConsole("Could not use dataset \"" + name + "\"", 2, -1);
+  feedback.unusable = [this](const std::string& name, const std::string& why) {
+    MainServices().PostToConsole(
+        "Could not use dataset \"" + name + "\"" + (why.empty() ? "" : ": " + why), 2, -1);
     if (continueAsked_) return true;
-    if (Message(QStringLiteral("Cannot use dataset \"%1\": some points are missing").arg(Q(name)),
+    if (Message(QStringLiteral("Cannot use dataset \"%1\": %2")
+                    .arg(Q(name), why.empty() ? QStringLiteral("some points are missing") : Q(why)),
                 tdiError, tcbYes | tcbNo,
                 QStringLiteral("Continue processing remaining datasets?")) != mrYes) {
       Run.Running = false;

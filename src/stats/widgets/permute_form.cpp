@@ -303,14 +303,14 @@ void TPermuteForm::OKBtnClick()
         Message(QStringLiteral("Selected Analysis invalid."));
         break;
       case TRandomDatasetsOutcome::WriteFailed:
-        Message(Q(run.error));
+        Run.Message(Q(run.error), tdiError, tcbClose, Q(run.reason));
         break;
       case TRandomDatasetsOutcome::Done:
       case TRandomDatasetsOutcome::Stopped:
         break;
     }
   } catch (const std::exception& e) {
-    Run.Message(QStringLiteral("Could not write to file %1").arg(Q(output)), tdiError, tcbClose,
+    Run.Message(QStringLiteral("Sorry, an unexpected error occurred"), tdiError, tcbClose,
                 QString::fromStdString(e.what()));
   }
   Run.Progress(QStringLiteral("Completed"));

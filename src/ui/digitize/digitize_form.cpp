@@ -23,6 +23,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/window_utilities.h"
 #include "ui/digitize/dig_statistics.h"
 #include "ui/digitize/guess_placement.h"
@@ -236,6 +237,13 @@ void TDigitizeForm::BuildControls()
   layout->addWidget(finish);
   // Enter in the number edits must not press a button of the window.
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+  // Dropped down, the lists show their longest item; the points' list also its marks.
+  FitComboDropDownOnDrop(CBProtocols, 0);
+  QFont boldList = CBPoints->font();
+  boldList.setBold(true);
+  FitComboDropDownOnDrop(CBPoints,
+                         QFontMetrics(boldList).horizontalAdvance(QStringLiteral("88.")) + 2);
+  DrawMenusByProgram(this);
   SetAppearance();
 }
 

@@ -14,6 +14,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "ui/digitize/digitize_form.h"
 
 namespace {
@@ -56,7 +57,7 @@ void TDigitizeForm::BuildProfileBar(QWidget* panel)
   barLayout->setContentsMargins(0, 0, 0, 0);
   ToolButtonGraph = Named(new QToolButton(bar), "ToolButtonGraph");
   PopupMenuGraph = Named(new QMenu(ToolButtonGraph), "PopupMenuGraph");
-  PopupMenuGraph->addSection(QStringLiteral("Plot:"));
+  AddMenuTitle(PopupMenuGraph, QStringLiteral("Plot:"), "PlotTitle");
   auto* kinds = new QActionGroup(PopupMenuGraph);
   for (const TProfileItem& item : ProfileItems) {
     QAction* action = PopupMenuGraph->addAction(QString::fromUtf8(item.caption));

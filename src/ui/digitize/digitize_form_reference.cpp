@@ -18,6 +18,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "ui/digitize/digitize_form.h"
 #include "ui/digitize/reference_commands.h"
 
@@ -53,7 +54,7 @@ void TDigitizeForm::BuildReferenceControls(QHBoxLayout* row)
 
   QMenu* menu = PopupMenuDigitizeTPS = Named(new QMenu(AutoDigitizeTPSBut), "PopupMenuDigitizeTPS");
   menu->setToolTipsVisible(true);
-  menu->addSection(QStringLiteral("Auto Digitize"));
+  AddMenuTitle(menu, QStringLiteral("Auto Digitize"), "AutoDigitizeTitle");
   connect(MenuItem(menu, "Digitise Remaining via TPS Warping and Project...",
                    "Digitise remaining protocol points via TPS warping, then project on surface",
                    "Digitise all remaining points and curves of Protocol via TPS warping, then "

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "document/elements/xray_point.h"
 #include "document/patient/rad_dirty.h"
@@ -25,7 +26,9 @@
 #include "framework/program/services.h"
 #include "framework/text/text_lines.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
+#include "mesh/model/mesh_surface.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "ui/digitize/point_coords_text.h"
 
@@ -101,8 +104,8 @@ TPointCoordsFrm::TPointCoordsFrm(QWidget* owner) : TBaseForm(owner)
           QStringLiteral("Adjust Curve's number of points on Pasting (maximum 1000 points)"), this),
       "ChangeSnakePtNumBut");
   ChangeSnakePtNumBut->setChecked(true);
-  ChangeSnakePtNumBut->setToolTip(
-      QStringLiteral("Adjust number of points according to pasted data."));
+  SetControlHint(ChangeSnakePtNumBut,
+                 QStringLiteral("Resize Curve|Adjust number of points according to pasted data."));
   layout->addWidget(ChangeSnakePtNumBut);
   auto* buttons = new QHBoxLayout;
   ApplyBut = Named(new QPushButton(QStringLiteral("Apply"), this), "ApplyBut");
@@ -176,6 +179,12 @@ TPointCoordsFrm::TPointCoordsFrm(QWidget* owner) : TBaseForm(owner)
     StringGrid1->setRangeSelected(
         QTableWidgetSelectionRange(0, 1, StringGrid1->rowCount() - 1, kZColumn), true);
   });
+  PopupMenu1->addSeparator();
+  connect(AddAction("ActionDistributeMeshRnd", QStringLiteral("Distribute on Mesh (Random)"), -1),
+          &QAction::triggered, this, [this] { DistributeMeshRnd(); });
+  connect(AddAction("ActionUniformRepulsion", QStringLiteral("Diffuse Points Uniformly"), -1),
+          &QAction::triggered, this, [this] { UniformRepulsion(); });
+  DrawMenusByProgram(this);
 
   connect(DataCB, &QComboBox::currentIndexChanged, this, [this] {
     if (!filling_) FillGrid();
@@ -525,5 +534,66 @@ void TPointCoordsFrm::PopupMenu(const QPoint& at)
   findChild<QAction*>(QStringLiteral("ActionClearSnakePts"))->setEnabled(enabled && curve);
   findChild<QAction*>(QStringLiteral("ActionPasteLabels"))
       ->setEnabled(enabled && !curve && dynamic_cast<TXRayType*>(theRad));
+  for (const char* name : {"ActionDistributeMeshRnd", "ActionUniformRepulsion"})
+    findChild<QAction*>(QLatin1String(name))->setEnabled(enabled && !curve && theMesh);
   PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
+}
+
+bool TPointCoordsFrm::SelectedRows(int& top, int& count) const
+{
+  const auto ranges = StringGrid1->selectedRanges();
+  if (ranges.isEmpty()) return false;
+  top = ranges.first().topRow();
+  count = ranges.first().bottomRow() - top + 1;
+  return count >= 2;
+}
+
+void TPointCoordsFrm::ShowPointsInRows(int top, const TVd3Array& points)
+{
+  for (size_t i = 0; i < points.size(); ++i)
+    for (int c = 0; c < 3; ++c)
+      Cell(top + int(i), c + 1)->setText(GeneralNumber(points[i][size_t(c)] / UnitsPerMillimetre));
+}
+
+void TPointCoordsFrm::DistributeMeshRnd()
+{
+  int top = 0, count = 0;
+  if (!theMesh || !SelectedRows(top, count)) return;
+  TVd3Array points(size_t(count), vectord3{0, 0, 0});
+  if (!theMesh->DistributePointsRandom(points, count)) return;
+  ShowPointsInRows(top, points);
+  UpdateRadData();
+  MainServices().DrawDisplay();
+}
+
+void TPointCoordsFrm::UniformRepulsion()
+{
+  int top = 0, count = 0;
+  if (!theMesh || !SelectedRows(top, count)) return;
+  TVd3Array points(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    for (int c = 0; c < 3; ++c) {
+      double value = 0;
+      if (!ReadNumber(Cell(top + i, c + 1)->text(), value)) return;
+      points[size_t(i)][size_t(c)] = value * 10;
+    }
+  {
+    const TWaitCursor wait;
+    double previousEnergy = std::numeric_limits<double>::max();
+    double damping = 0;
+    constexpr int kSteps = 50;
+    for (int step = 0; step < kSteps; ++step) {
+      TVd3Array moved = points;
+      const double energy = theMesh->SlidePointsByRepulsion(moved, damping);
+      if (energy > previousEnergy) damping += 0.1;
+      // Damped this far the spreading has settled: the last step is not kept.
+      if (damping > 0.99) break;
+      previousEnergy = energy;
+      points = std::move(moved);
+      ShowPointsInRows(top, points);
+      UpdateRadData();
+      MainServices().DrawDisplay();
+    }
+  }
+  RefreshMouseCursor();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/vector_types.h"
 #include "framework/widgets/base_form.h"
 
 class QAction;
@@ -13,7 +14,7 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class TDigSnake;
-class TRadChild;
+class TMeshSurface;
 class TRadiograph;
 
 // "Coordinates": the digitized points of a tracing, or the points of one of its curves,
@@ -34,10 +35,10 @@ public:
   // x, y, z; 6-9 as 0 and 3-5 with the lines reversed.
   void PasteSmart(int32_t pasteOption);
 
-  // The dataset or template edited; the mesh the point-spreading commands would use
-  // (they wait for surface meshes).
+  // The dataset or template edited; the mesh the two point-spreading commands use (none:
+  // they are not offered).
   TRadiograph* theRad = nullptr;
-  TRadChild* theMesh = nullptr;
+  TMeshSurface* theMesh = nullptr;
 
 protected:
   void FormCreate() override;
@@ -60,6 +61,13 @@ private:
   void ClearCurvePoints();
   void Apply();
   void PopupMenu(const QPoint& at);
+  // The grid rows of the selection (top and count); false with fewer than two.
+  bool SelectedRows(int& top, int& count) const;
+  // Writes points (data units) into the x, y, z cells of rows from `top` on.
+  void ShowPointsInRows(int top, const TVd3Array& points);
+  // "Distribute on Mesh (Random)" and "Diffuse Points Uniformly".
+  void DistributeMeshRnd();
+  void UniformRepulsion();
   QAction* AddAction(const char* name, const QString& caption, int32_t tag);
 
   QComboBox* DataCB;

@@ -1,5 +1,6 @@
 #include "ui/mesh/ball_pivot_opt_form.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "ui/mesh/smoothing_dialog_layout.h"
 
 namespace {
 
@@ -34,10 +36,11 @@ TBallPivotOptForm::TBallPivotOptForm(QWidget* owner) : TBaseForm(owner)
   BackRB->setGeometry(10, 42, 260, 20);
   FrontRB->setChecked(true);
   OKBut = Named(new QPushButton(QStringLiteral("Apply"), this), "OKBut");
-  OKBut->setGeometry(116, 136, 84, 26);
+  OKBut->setGeometry(24, 136, 84, 26);
   OKBut->setDefault(true);
   CancelBut = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
-  CancelBut->setGeometry(208, 136, 84, 26);
+  CancelBut->setGeometry(116, 136, 84, 26);
+  HelpButton(*this, HelpContext)->setGeometry(208, 136, 84, 26);
   connect(OKBut, &QPushButton::clicked, this, &TBallPivotOptForm::OKButClick);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -62,4 +65,11 @@ void TBallPivotOptForm::OKButClick()
     BalloonTip->Show(RadiusEd, 0, QStringLiteral("Entry is not valid"),
                      QStringLiteral("Enter a number greater than zero and smaller or equal to %1.")
                          .arg(int(MaxRadius)));
+}
+
+void TBallPivotOptForm::changeEvent(QEvent* event)
+{
+  // The balloon belongs to the window as it stands: switching applications closes it.
+  if (event->type() == QEvent::ActivationChange && BalloonTip) BalloonTip->Close();
+  TBaseForm::changeEvent(event);
 }

@@ -11,6 +11,8 @@ class QRadioButton;
 class TBallPivotOptForm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 319;
   explicit TBallPivotOptForm(QWidget* owner = nullptr);
 
   QLineEdit* RadiusEd;
@@ -21,6 +23,9 @@ public:
 
   // The radius typed, in millimetres; 0 while it is no valid entry.
   double Radius() const;
+
+protected:
+  void changeEvent(QEvent* event) override;
 
 private:
   void OKButClick();

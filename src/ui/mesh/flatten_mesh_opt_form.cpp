@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "framework/widgets/control_helpers.h"
+#include "ui/mesh/smoothing_dialog_layout.h"
 
 namespace {
 
@@ -57,10 +58,11 @@ TFlattenMeshToZOptForm::TFlattenMeshToZOptForm(QWidget* owner) : TBaseForm(owner
   SimpleProjSelectedOnlyCB->setGeometry(24, 234, 308, 20);
   SimpleProjSelectedOnlyCB->setChecked(true);
   OKBut = Named(new QPushButton(QStringLiteral("Apply"), this), "OKBut");
-  OKBut->setGeometry(156, 292, 84, 26);
+  OKBut->setGeometry(64, 292, 84, 26);
   OKBut->setDefault(true);
   CancelBut = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
-  CancelBut->setGeometry(248, 292, 84, 26);
+  CancelBut->setGeometry(156, 292, 84, 26);
+  HelpButton(*this, HelpContext)->setGeometry(248, 292, 84, 26);
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -13,6 +13,8 @@ class QRadioButton;
 class TFlattenMeshToZOptForm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 321;
   explicit TFlattenMeshToZOptForm(QWidget* owner = nullptr);
 
   QRadioButton* Option1PlainProjectionRB;

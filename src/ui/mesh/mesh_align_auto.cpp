@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr double UnitsPerMM = 10;
 constexpr const char* AlignCaption = "Align";
 constexpr const char* AligningCaption = "Aligning... Click to Stop";
 constexpr const char* NoPairsText = "No usable point pairs were found.";
@@ -92,7 +91,7 @@ TAlignStepSettings TMeshAlignFrm::ModeSettings(TMeshAlignMode mode, int32_t samp
     return s;
   }
   s.overlap = float(c.overlap->value() / 100.0);
-  s.hardThreshold = ThresholdValue(c.threshold) * UnitsPerMM;
+  s.hardThreshold = ThresholdValue(c.threshold) * LengthUnitFactor;
   s.ptCountS = samples;
   if (c.matching) s.matchingOpt = c.matching->ItemIndex();
   if (c.nearest) s.searchExact = c.nearest->currentIndex();
@@ -135,7 +134,7 @@ void TMeshAlignFrm::PostStepLine(int32_t count, const TAlignStepResult& r)
   host_.postToConsole(
       Format("Aligning on %d points. Root Mean Squared Distance (mm): %.6g,  Average distance "
              "(mm): %.6g.",
-             {count, std::sqrt(r.MSD) / UnitsPerMM, r.AveDist / UnitsPerMM}));
+             {count, std::sqrt(r.MSD) / LengthUnitFactor, r.AveDist / LengthUnitFactor}));
 }
 
 void TMeshAlignFrm::RunRigidAlignment()
@@ -360,7 +359,7 @@ void TMeshAlignFrm::RunDatasetAlignment()
       ApplyStep(*dataset, r.theMatrix);
       host_.postToConsole(
           Format("Root Mean Squared Distance (mm): %.6g,  Average distance (mm): %.6g.",
-                 {std::sqrt(r.MSD) / UnitsPerMM, r.AveDist / UnitsPerMM}));
+                 {std::sqrt(r.MSD) / LengthUnitFactor, r.AveDist / LengthUnitFactor}));
     } else {
       host_.postToConsole(NoPairsText);
     }
@@ -389,7 +388,9 @@ void TMeshAlignFrm::RecordPair(TMeshSurface& source, TMeshSurface& target, const
 void TMeshAlignFrm::CopyPairDistances()
 {
   if (PairDistances.empty()) return;
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
   QStringList lines;
-  for (float d : PairDistances) lines << Q(FloatToStr(std::sqrt(double(d)) / UnitsPerMM));
+  for (float d : PairDistances)
+    lines << Q(FloatToStr(std::sqrt(double(d)) / LengthUnitFactor, locale));
   QApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
 }

@@ -26,6 +26,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
 #include "mesh/compare/distance_thread.h"
 #include "mesh/model/mesh_surface.h"
@@ -37,15 +38,18 @@ namespace {
 constexpr int StartColourMap = 7;
 constexpr const char* CalculateCaption = "Calculate";
 
-// Values of the clipboard: up to 15 significant digits with a decimal point.
+// Values of the clipboard: up to 15 significant digits in the user's number format.
 QString General(double value)
 {
-  return Q(FloatToStr(value));
+  return Q(FloatToStr(value, DefaultLocaleFormatSettings()));
 }
 
-QIcon ColourMapIcon(const TLutArray& lut)
+// A colour map of the list: its bar for the drawn items, and as the icon the closed list
+// shows beside the name.
+void AddColourMapItem(QComboBox* list, const TLutArray& lut, const QString& name)
 {
-  return QIcon(QPixmap::fromImage(ColourBarImage(lut).scaled(64, 12)));
+  const QImage bar = ColourBarImage(lut);
+  list->addItem(QIcon(QPixmap::fromImage(bar.scaled(64, 12))), name, bar);
 }
 
 }  // namespace
@@ -123,21 +127,21 @@ void TMeshAlignFrm::BuildDistancePage(QWidget* page)
   auto* bottom = new QHBoxLayout;
   LogAxisHistoCB = Named(new QCheckBox(QStringLiteral("Log axis"), page), "LogAxisHistoCB");
   LUTComboBox = Named(new QComboBox(page), "LUTComboBox");
+  colourMapItems_ = new TColourMapItemDelegate(LUTComboBox, MulDivDPI(18));
+  LUTComboBox->setItemDelegate(colourMapItems_);
   FlipBut = Named(new QPushButton(QStringLiteral("Flip Colours"), page), "FlipBut");
   ApplyDistanceMapToTex = Named(new QToolButton(page), "ApplyDistanceMapToTex");
   ApplyDistanceMapToTex->setText(QStringLiteral("Apply"));
-  ApplyDistanceMapToTex->setPopupMode(QToolButton::InstantPopup);
   ApplyDistanceMapToTex->setEnabled(false);
   CopyClipboardBut = Named(new QToolButton(page), "CopyClipboardBut");
   CopyClipboardBut->setText(QStringLiteral("Copy"));
-  CopyClipboardBut->setPopupMode(QToolButton::InstantPopup);
   for (QWidget* w : std::initializer_list<QWidget*>{LogAxisHistoCB, LUTComboBox, FlipBut,
                                                     ApplyDistanceMapToTex, CopyClipboardBut})
     bottom->addWidget(w);
   layout->addLayout(bottom);
 
   TextureMenu = Named(new QMenu(ApplyDistanceMapToTex), "TextureMenu");
-  TextureMenu->addSection(QStringLiteral("Texture Region"));
+  AddMenuTitle(TextureMenu, QStringLiteral("Texture Region"), "TextureRegionTitle");
   QAction* applyTex =
       Named(TextureMenu->addAction(QStringLiteral("Apply as Texture")), "ApplyAsTexture");
   TextureMenu->addSeparator();
@@ -147,11 +151,12 @@ void TMeshAlignFrm::BuildDistancePage(QWidget* page)
       Named(TextureMenu->addAction(QStringLiteral("Texture Extended")), "TextureExtended");
   TextureWithinLimits->setCheckable(true);
   TextureExtendedItem->setCheckable(true);
-  TextureMenu->addSection(QStringLiteral("Vertex Attributes"));
+  AddMenuTitle(TextureMenu, QStringLiteral("Vertex Attributes"), "VertexAttributesTitle");
   QAction* asAttribute =
       Named(TextureMenu->addAction(QStringLiteral("Set Distance as Vertex Attribute")),
             "SetDistanceAsAttribute");
-  ApplyDistanceMapToTex->setMenu(TextureMenu);
+  connect(ApplyDistanceMapToTex, &QToolButton::clicked, this,
+          [this] { PopupGuardedMenu(*TimerPopup, *TextureMenu, *ApplyDistanceMapToTex); });
   connect(TextureMenu, &QMenu::aboutToShow, this, [this] {
     TextureExtendedItem->setChecked(TextureExtended);
     TextureWithinLimits->setChecked(!TextureExtended);
@@ -168,14 +173,15 @@ void TMeshAlignFrm::BuildDistancePage(QWidget* page)
   connect(asAttribute, &QAction::triggered, this, [this] { SetDistanceAsAttribute(); });
 
   MenuCopy = Named(new QMenu(CopyClipboardBut), "MenuCopy");
-  MenuCopy->addSection(QStringLiteral("Copy to Clipboard"));
+  AddMenuTitle(MenuCopy, QStringLiteral("Copy to Clipboard"), "CopyToClipboardTitle");
   connect(Named(MenuCopy->addAction(QStringLiteral("Vertex Distances")), "CopyVertexDistances"),
           &QAction::triggered, this, [this] { CopyVertexDistances(); });
   connect(Named(MenuCopy->addAction(QStringLiteral("Results")), "CopyResults"), &QAction::triggered,
           this, [this] { CopyResults(); });
   connect(Named(MenuCopy->addAction(QStringLiteral("Colour Map as Bitmap")), "CopyColourMap"),
           &QAction::triggered, this, [this] { CopyColourMap(); });
-  CopyClipboardBut->setMenu(MenuCopy);
+  connect(CopyClipboardBut, &QToolButton::clicked, this,
+          [this] { PopupGuardedMenu(*TimerPopup, *MenuCopy, *CopyClipboardBut); });
 
   connect(CalcDistancesBut, &QPushButton::clicked, this, [this] { CalcDistancesButClick(); });
   connect(HistoMinEd, &QLineEdit::editingFinished, this, [this] { LimitsEntered(); });
@@ -413,7 +419,7 @@ void TMeshAlignFrm::FillLUTList()
   for (int i = 0; i < IncludedColorMapCount(); ++i) {
     TLutArray map{};
     IncludedColorMap(i, map);
-    LUTComboBox->addItem(ColourMapIcon(map), Q(IncludedColorMapName(i)));
+    AddColourMapItem(LUTComboBox, map, Q(IncludedColorMapName(i)));
   }
   const QDir folder(Q(RenderingFolder));
   for (const QString& file : folder.entryList({QStringLiteral("*.lut")}, QDir::Files)) {
@@ -421,9 +427,10 @@ void TMeshAlignFrm::FillLUTList()
     TLutArray map{};
     map.fill({255, 255, 255});
     LoadColorMapFile(map, (folder.filePath(file)).toStdString());
-    LUTComboBox->addItem(ColourMapIcon(map), file);
+    AddColourMapItem(LUTComboBox, map, file);
   }
   LUTComboBox->setCurrentIndex(noted < LUTComboBox->count() ? noted : StartColourMap);
+  FitComboDropDownOnDrop(LUTComboBox, colourMapItems_->BarWidth());
   LUTComboBoxChange();
 }
 

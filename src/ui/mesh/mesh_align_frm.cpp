@@ -17,6 +17,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -26,10 +28,12 @@
 
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/kz_controls.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/compare/align_thread.h"
@@ -86,6 +90,14 @@ void AddTrack(QGridLayout* grid, int row, const QString& caption, TkzTrackBar* b
   grid->addWidget(value, row, 2);
 }
 
+constexpr int HelpContext = 172;
+
+// The glyph of a button that cannot act.
+QIcon WarningGlyph()
+{
+  return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+}
+
 QLineEdit* Threshold(QWidget* owner, const char* name)
 {
   auto* box = Named(new QLineEdit(QStringLiteral("0"), owner), name);
@@ -128,6 +140,7 @@ void TChoiceGroup::SetItemIndex(int index)
 TMeshAlignFrm::TMeshAlignFrm(TMeshAlignHost host, QWidget* owner)
     : TBaseForm(owner), host_(std::move(host))
 {
+  TimerPopup = NewPopupGuard(this);
   setObjectName(QStringLiteral("MeshAlignFrm"));
   setWindowTitle(QStringLiteral("Align Meshes"));
   setWindowFlag(Qt::Tool);
@@ -151,6 +164,9 @@ TMeshAlignFrm::TMeshAlignFrm(TMeshAlignHost host, QWidget* owner)
   ProgressBar = Named(new QProgressBar(this), "ProgressBar");
   ProgressBar->setValue(0);
   layout->addWidget(ProgressBar);
+  DrawMenusByProgram(this);
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [] { MainServices().ShowHelpTopic(HelpContext); });
 }
 
 TMeshAlignFrm::~TMeshAlignFrm() = default;
@@ -196,10 +212,10 @@ void TMeshAlignFrm::BuildManualPage(QWidget* page)
     });
     layout->addWidget(group);
   };
-  pointsGroup("SourceGB", QStringLiteral("Source points"), MeshPtsLbl, SourceClearBut,
-              SourceDeleteLastBut, "SourceClearBut", "SourceDeleteLastBut", theSourcePoints);
-  pointsGroup("TargetGB", QStringLiteral("Target points"), TargetPtsLbl, TargetClearBut,
-              TargetDeleteLastBut, "TargetClearBut", "TargetDeleteLastBut", theTargetPoints);
+  pointsGroup("SourceGB", QStringLiteral("Source points"), MeshPtsLbl, ClearMeshPtsBut,
+              DelLastMeshBut, "ClearMeshPtsBut", "DelLastMeshBut", theSourcePoints);
+  pointsGroup("TargetGB", QStringLiteral("Target points"), TargetPtsLbl, ClearTargetPtsBut,
+              DelLastTargetBut, "ClearTargetPtsBut", "DelLastTargetBut", theTargetPoints);
   auto* row = new QHBoxLayout;
   ManualClearAllBut = Button(page, "ManualClearAllBut", QStringLiteral("Clear All"));
   ManualAlignBut = Button(page, "ManualAlignBut", QStringLiteral("Align"));
@@ -223,10 +239,15 @@ void TMeshAlignFrm::BuildAutoPage(QWidget* page)
 {
   auto* layout = new QVBoxLayout(page);
   AlignModeCB = Named(new QComboBox(page), "AlignModeCB");
-  AlignModeCB->addItems({QStringLiteral("Rigid alignment"), QStringLiteral("Non-rigid alignment"),
-                         QStringLiteral("Vertex to vertex"), QStringLiteral("Isoline points"),
-                         QStringLiteral("Dataset to mesh")});
-  layout->addWidget(AlignModeCB);
+  AlignModeCB->addItems({QStringLiteral("ICP:   Mesh-to-mesh rigid alignment"),
+                         QStringLiteral("ICP:   Mesh-to-mesh non-rigid alignment"),
+                         QStringLiteral("Vertex-to-vertex alignment"),
+                         QStringLiteral("ICP:   Isopoints rigid alignment"),
+                         QStringLiteral("ICP:   Dataset digitized points to reference mesh")});
+  auto* modeRow = new QHBoxLayout;
+  modeRow->addWidget(Named(new QLabel(QStringLiteral("Align:"), page), "AlignModeLbl"));
+  modeRow->addWidget(AlignModeCB, 1);
+  layout->addLayout(modeRow);
   ModePages = Named(new QStackedWidget(page), "ModePages");
   layout->addWidget(ModePages);
 
@@ -336,20 +357,25 @@ void TMeshAlignFrm::BuildAutoPage(QWidget* page)
   connect(AlignModeCB, &QComboBox::currentIndexChanged, this, [this] { MyUpdate(); });
 
   auto* buttons = new QHBoxLayout;
-  WarningImg = Named(new QLabel(QStringLiteral("\u26A0"), page), "WarningImg");
-  WarningImg->hide();
+  AlignAutoWarningIm = Named(new QLabel(page), "AlignAutoWarningIm");
+  AlignAutoWarningIm->setPixmap(WarningGlyph().pixmap(16, 16));
+  AlignAutoWarningIm->hide();
   AutoAlignBut = Button(page, "AutoAlignBut", QStringLiteral("Align"));
   ResultsBut = Named(new QToolButton(page), "ResultsBut");
   ResultsBut->setText(QStringLiteral("Results"));
-  ResultsBut->setPopupMode(QToolButton::InstantPopup);
   ResultsMenu = Named(new QMenu(ResultsBut), "ResultsMenu");
-  ResultsPopCopyDistances =
-      Named(ResultsMenu->addAction(QStringLiteral("Copy Distances to Clipboard")),
-            "ResultsPopCopyDistances");
+  AddMenuTitle(ResultsMenu, QStringLiteral("Results"), "ResultsTitle");
   ResultsPopRetainGlobal =
       Named(ResultsMenu->addAction(QStringLiteral("Keep for Global Alignment")),
             "ResultsPopRetainGlobal");
-  ResultsBut->setMenu(ResultsMenu);
+  ResultsPopCopyDistances =
+      Named(ResultsMenu->addAction(QStringLiteral("Copy Distances to Clipboard")),
+            "ResultsPopCopyDistances");
+  ResultsPopCopyDistances->setToolTip(QStringLiteral("Copy Distances"));
+  ResultsPopCopyDistances->setStatusTip(
+      QStringLiteral("Copy distances between corresponding points to the Clipboard."));
+  connect(ResultsBut, &QToolButton::clicked, this,
+          [this] { PopupGuardedMenu(*TimerPopup, *ResultsMenu, *ResultsBut); });
   connect(ResultsMenu, &QMenu::aboutToShow, this, [this] {
     ResultsPopCopyDistances->setEnabled(!PairDistances.empty());
     ResultsPopRetainGlobal->setEnabled(LastICPResult.source && LastICPResult.target &&
@@ -358,7 +384,7 @@ void TMeshAlignFrm::BuildAutoPage(QWidget* page)
   connect(ResultsPopCopyDistances, &QAction::triggered, this, [this] { CopyPairDistances(); });
   connect(ResultsPopRetainGlobal, &QAction::triggered, this,
           [this] { ResultsPopRetainGlobalClick(); });
-  buttons->addWidget(WarningImg);
+  buttons->addWidget(AlignAutoWarningIm);
   buttons->addWidget(AutoAlignBut, 1);
   buttons->addWidget(ResultsBut);
   layout->addLayout(buttons);
@@ -418,6 +444,9 @@ void TMeshAlignFrm::showEvent(QShowEvent* event)
   DistMapPageCtrl->setTabText(0, Histo.linearAxis ? QStringLiteral("Histogram (linear axis)")
                                                   : QStringLiteral("Histogram (log axis)"));
   AutoRangeClick();
+  FitComboDropDownOnDrop(AlignModeCB, MulDivDPI(80));
+  for (const TAutoModeControls& c : modeControls)
+    if (c.nearest) FitComboDropDownOnDrop(c.nearest, 0);
   MyUpdate();
 }
 
@@ -462,6 +491,10 @@ void TMeshAlignFrm::MyUpdate()
       NumSelectedVerticesLbl->setText(Q(Format("Selected vertices: %d", {selected})));
     }
   }
+  // The buttons that cannot act show the warning glyph.
+  const QIcon blocked = o.source && o.target && o.source != o.target ? QIcon() : WarningGlyph();
+  ManualAlignBut->setIcon(blocked);
+  CalcDistancesBut->setIcon(blocked);
   UpdateWarning(o);
 }
 
@@ -493,9 +526,9 @@ void TMeshAlignFrm::UpdateWarning(const TAlignObjects& o)
         "The two meshes do not have the same number of vertices.##The selected alignment mode "
         "is a vertex-to-vertex alignment.|");
   }
-  WarningImg->setVisible(!hint.isEmpty());
-  WarningImg->setToolTip(
-      hint.replace(QStringLiteral("##"), QStringLiteral("\n")).remove(QLatin1Char('|')));
+  AlignAutoWarningIm->setVisible(!hint.isEmpty());
+  SetControlHint(AlignAutoWarningIm, hint);
+  AutoAlignBut->setIcon(hint.isEmpty() ? QIcon() : WarningGlyph());
 }
 
 void TMeshAlignFrm::Refuse(const char* title, const char* text)

@@ -33,6 +33,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class TMeshSurface;
 class TMovement;
@@ -144,10 +145,10 @@ public:
   TChoiceGroup* ManualAlignOptionsRG;
   QLabel* MeshPtsLbl;
   QLabel* TargetPtsLbl;
-  QPushButton* SourceClearBut;
-  QPushButton* SourceDeleteLastBut;
-  QPushButton* TargetClearBut;
-  QPushButton* TargetDeleteLastBut;
+  QPushButton* ClearMeshPtsBut;
+  QPushButton* DelLastMeshBut;
+  QPushButton* ClearTargetPtsBut;
+  QPushButton* DelLastTargetBut;
   QPushButton* ManualClearAllBut;
   QPushButton* ManualAlignBut;
   QCheckBox* AfterClearAll;
@@ -164,13 +165,15 @@ public:
   TkzTrackBar* NonRRingTB;
   QLabel* NumSelectedVerticesLbl;
   QCheckBox* AutoV2VSelectedOnlyCB;
-  QLabel* WarningImg;
+  QLabel* AlignAutoWarningIm;
   QPushButton* AutoAlignBut;
   QToolButton* ResultsBut;
   QMenu* ResultsMenu;
   QAction* ResultsPopCopyDistances;
   QAction* ResultsPopRetainGlobal;
   QProgressBar* ProgressBar;
+  // The guard of the pop-up buttons "Results", "Apply" and "Copy": 500 ms, one shot.
+  QTimer* TimerPopup = nullptr;
   // global page
   QListWidget* GlobalObjectsLB;
   QMenu* GlobalListMenu;
@@ -300,4 +303,5 @@ private:
   bool jobOpen_ = false;  // between StartJob and EndJob
   TMyAlignThread* alignThread_ = nullptr;
   TMeshDistanceRun* distanceRun_ = nullptr;
+  TColourMapItemDelegate* colourMapItems_ = nullptr;
 };

@@ -14,12 +14,12 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/linalg/procrustes.h"
 #include "math/linalg/thin_plate_spline.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/mesh_align_frm.h"
 
 namespace {
 
-constexpr double kPairsUnitsPerMM = 10;
 
 T2DRealArray Rows(const TVd3Array& points, size_t n)
 {
@@ -251,6 +251,6 @@ void TMeshAlignFrm::GlobalAlignButClick()
   }
   if (count > 0)
     host_.postToConsole(Format("Root Mean Squared Distance (mm): %g.",
-                               {std::sqrt(sum / double(count)) / kPairsUnitsPerMM}));
+                               {std::sqrt(sum / double(count)) / LengthUnitFactor}));
   ProgressBar->setValue(0);
 }

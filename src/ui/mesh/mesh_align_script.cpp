@@ -7,6 +7,7 @@
 
 #include "framework/program/long_run.h"
 #include "mesh/compare/align_thread.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/mesh_align_frm.h"
 
@@ -23,11 +24,10 @@ void TMeshAlignFrm::AlignMeshToMesh(TMeshSurface* target, TMeshSurface* source, 
   if (locked || hardThreshold < 0 || pointSampling <= 0 || overlap <= 0 || matchingOpt < 0 || matchingOpt > 3 ||
       searchExact < 0 || searchExact > 3 || (excludeOverhang && !target->HasConnectivity()))
     return;
-  constexpr double UnitsPerMM = 10;
   TAlignStepSettings settings;
   settings.alignMode = mamRigid;
   settings.overlap = float(std::clamp(overlap, 0, 100) / 100.0);
-  settings.hardThreshold = hardThreshold * UnitsPerMM;
+  settings.hardThreshold = hardThreshold * LengthUnitFactor;
   settings.ptCountS = std::min(pointSampling, int32_t(source->vertices.size()));
   settings.matchingOpt = matchingOpt;
   settings.searchExact = searchExact;

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "image/widgets/colorize_dlg.h"
+#include "image/widgets/colour_map_list.h"
 #include "image/widgets/paint_box.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -94,7 +94,7 @@ TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh
   PaintBoxLUT = Named(new TPaintBox(lutPanel), "PaintBoxLUT");
   PaintBoxLUT->setGeometry(2, 2, 375, 15);
   PaintBoxLUT->OnPaint = [this](QPainter& canvas) { PaintLUT(canvas); };
-  LUTNamesCB = Named(new QComboBox(this), "LUTNamesCB");
+  LUTNamesCB = Named(new TColorMapList(this, this), "LUTNamesCB");
   LUTNamesCB->setGeometry(8, 304, 379, 24);
   FlipBut = Named(new QPushButton(QStringLiteral("Flip Colours"), this), "FlipBut");
   FlipBut->setGeometry(8, 336, 120, 26);
@@ -122,6 +122,8 @@ void TMeshAttrVColsDlg::showEvent(QShowEvent* event)
   TBaseForm::showEvent(event);
   histogram.assign(kColourBins, 0);
   arrows.Release();
+  // TransformCBDropDown: the list opens as wide as its longest (translated) item.
+  FitComboDropDownWidth(TransformCB, 0);
   FillColorMapList();
   LUTNamesCBChange();
   MyUpdate();
@@ -137,13 +139,7 @@ void TMeshAttrVColsDlg::FillColorMapList()
 {
   const QSignalBlocker block(LUTNamesCB);
   const int remembered = LUTNamesCB->currentIndex() < 0 ? DefaultMap : LUTNamesCB->currentIndex();
-  LUTNamesCB->clear();
-  for (int i = 0; i < IncludedColorMapCount(); ++i)
-    LUTNamesCB->addItem(QString::fromStdString(IncludedColorMapName(i)));
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(RenderingFolder, error))
-    if (IsColorMapFile(entry.path()))
-      LUTNamesCB->addItem(QString::fromStdString(entry.path().filename().string()));
+  LUTNamesCB->Fill();
   LUTNamesCB->setCurrentIndex(remembered < LUTNamesCB->count() ? remembered : DefaultMap);
 }
 
@@ -210,8 +206,13 @@ void TMeshAttrVColsDlg::LUTNamesCBChange()
   const int index = LUTNamesCB->currentIndex();
   if (index >= IncludedColorMapCount()) {
     TLutArray map{};
-    if (LoadColorMapFile(map, RenderingFolder + LUTNamesCB->currentText().toStdString()))
-      theLUT = map;
+    bool read = false;
+    {
+      const TWaitCursor wait;
+      read = LoadColorMapFile(map, RenderingFolder + LUTNamesCB->currentText().toStdString());
+    }
+    RefreshMouseCursor();
+    if (read) theLUT = map;
   } else if (index >= 0) {
     IncludedColorMap(index, theLUT);
   }

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TColorMapList;
 class TMeshSurface;
 class TPaintBox;
 
@@ -52,7 +53,8 @@ public:
   QLineEdit* ThresholdEd;
   QLineEdit* ThresholdEd2;
   TPaintBox* PaintBoxLUT;
-  QComboBox* LUTNamesCB;
+  // Each map drawn as its colour bar beside its name.
+  TColorMapList* LUTNamesCB;
   QPushButton* FlipBut;
   QCheckBox* ExtendRangeCB;
   QPushButton* ApplyBUT;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "mesh/model/mesh_settings.h"
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshCutOptFrm::TMeshCutOptFrm(std::function<void()> redraw, QWidget* owner)
@@ -25,6 +25,10 @@ TMeshCutOptFrm::TMeshCutOptFrm(std::function<void()> redraw, QWidget* owner)
   for (QWidget* control : std::initializer_list<QWidget*>{
            Label1, CutDepthTB, Label2, CutThicknessTB, SelectOnlyBut, PathClosedCB, PathExtCB})
     layout->addWidget(control);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(HelpButton(*this, HelpContext));
+  layout->addLayout(buttons);
   connect(CutDepthTB, &QSlider::valueChanged, this, &TMeshCutOptFrm::CutDepthTBChange);
   connect(CutThicknessTB, &QSlider::valueChanged, this, &TMeshCutOptFrm::CutThicknessTBChange);
   connect(SelectOnlyBut, &QCheckBox::clicked, this,

@@ -14,6 +14,8 @@ class QSlider;
 class TMeshCutOptFrm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 315;
   // redraw is called after a change that shows in the 3D view.
   explicit TMeshCutOptFrm(std::function<void()> redraw, QWidget* owner = nullptr);
 

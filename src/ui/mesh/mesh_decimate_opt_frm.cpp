@@ -1,6 +1,6 @@
 #include "ui/mesh/mesh_decimate_opt_frm.h"
 
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshDecimateOptFrm::TMeshDecimateOptFrm(QWidget* owner) : TBaseForm(owner)
@@ -28,5 +28,5 @@ TMeshDecimateOptFrm::TMeshDecimateOptFrm(QWidget* owner) : TBaseForm(owner)
   layout->addWidget(RecalcNormalsCB);
   layout->addWidget(RespectBorderCB);
   layout->addWidget(PreventFlipCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
 }

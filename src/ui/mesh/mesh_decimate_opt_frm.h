@@ -11,6 +11,8 @@ class QSlider;
 class TMeshDecimateOptFrm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 171;
   explicit TMeshDecimateOptFrm(QWidget* owner = nullptr);
 
   QSlider* MeshDecimateTrackBar;  // percent of the vertices to remove

@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshExpandOptFrm::TMeshExpandOptFrm(QWidget* owner) : TBaseForm(owner)
@@ -31,7 +31,7 @@ TMeshExpandOptFrm::TMeshExpandOptFrm(QWidget* owner) : TBaseForm(owner)
   OverwriteCB = HintedCheckBox(this, "OverwriteCB", QStringLiteral("Overwrite neighbouring selections"),
                                true, QStringLiteral("Apply to selected part of the mesh only"));
   layout->addWidget(OverwriteCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
   connect(RepeatsTB, &QSlider::valueChanged, this,
           [this](int position) { RepeatsNumLbl->setNum(position); });
 }

@@ -14,6 +14,8 @@ class QSlider;
 class TMeshExpandOptFrm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 0;
   explicit TMeshExpandOptFrm(QWidget* owner = nullptr);
 
   QGroupBox* MainOptionRG;  // "Expand" or "Contract"

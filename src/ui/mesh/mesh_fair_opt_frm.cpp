@@ -25,7 +25,7 @@ TMeshFairOptFrm::TMeshFairOptFrm(QWidget* owner) : TBaseForm(owner)
       this, "RecalcNormalsCB", QStringLiteral("&Recalculate normals after fairing"), true,
       QStringLiteral("Recalculate vertex normals for correct smooth lighting"));
   layout->addWidget(RecalcNormalsCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
 }
 
 int32_t TMeshFairOptFrm::Iterations() const

@@ -12,6 +12,8 @@ class TSmoothingEffectGroup;
 class TMeshFairOptFrm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 203;
   explicit TMeshFairOptFrm(QWidget* owner = nullptr);
 
   QCheckBox* RespectBorderCB;

@@ -19,7 +19,9 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/task_message.h"
+#include "mesh/holes/fill_crossings.h"
 #include "mesh/holes/hole_min_area.h"
+#include "mesh/holes/hole_stitch.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -268,11 +270,14 @@ void TMeshHolesForm::StitchButClick()
     const TWaitCursor wait;
     // The minimum-area fills of the ticked holes together: their tables are found side by
     // side, with the same triangles as one after the other.
-    if (!StitchSimpleRB->isChecked() && !StitchSimple2RB->isChecked())
+    if (!StitchSimpleRB->isChecked() && !StitchSimple2RB->isChecked()) {
       CloseListedHolesMinimumArea(*mesh, holes, SelectCB->isChecked());
-    else
+    } else {
+      const TFillCrossings crossings(*mesh);
       for (int32_t hole : holes)
-        mesh->CloseHolesStitch(hole, SelectCB->isChecked(), StitchSimpleRB->isChecked() ? 0 : 2);
+        CloseHoleStitchUncrossed(*mesh, hole, SelectCB->isChecked(), StitchSimpleRB->isChecked() ? 0 : 2,
+                                 &crossings);
+    }
   }
   AfterChange(*mesh);
 }

@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshHollowOptFrm::TMeshHollowOptFrm(QWidget* owner) : TBaseForm(owner)
@@ -45,7 +45,7 @@ TMeshHollowOptFrm::TMeshHollowOptFrm(QWidget* owner) : TBaseForm(owner)
       HintedCheckBox(this, "CreateNewCB", QStringLiteral("Create as New Mesh"), false, {});
   layout->addWidget(SelectCB);
   layout->addWidget(CreateNewCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
   connect(ThicknessTB, &QSlider::valueChanged, this, &TMeshHollowOptFrm::Refresh);
   connect(DetailTB, &QSlider::valueChanged, this, &TMeshHollowOptFrm::Refresh);
   connect(CreateNewCB, &QCheckBox::clicked, this, &TMeshHollowOptFrm::Refresh);

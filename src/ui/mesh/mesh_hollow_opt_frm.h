@@ -14,6 +14,8 @@ class QSlider;
 class TMeshHollowOptFrm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 203;
   explicit TMeshHollowOptFrm(QWidget* owner = nullptr);
 
   QSlider* ThicknessTB;  // the offset distance in tenths of a millimetre

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "mesh/model/mesh_settings.h"
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshIntersectOptFrm::TMeshIntersectOptFrm(QWidget* owner) : TBaseForm(owner)
@@ -20,7 +20,7 @@ TMeshIntersectOptFrm::TMeshIntersectOptFrm(QWidget* owner) : TBaseForm(owner)
   SelectSeamsCB = HintedCheckBox(this, "SelectSeamsCB", QStringLiteral("Select connection area"), false, {});
   layout->addWidget(SelectOnlyBut);
   layout->addWidget(SelectSeamsCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
   connect(CutThicknessTB, &QSlider::valueChanged, this, &TMeshIntersectOptFrm::CutThicknessTBChange);
 }
 

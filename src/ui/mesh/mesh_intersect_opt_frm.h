@@ -13,6 +13,8 @@ class QSlider;
 class TMeshIntersectOptFrm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 203;
   explicit TMeshIntersectOptFrm(QWidget* owner = nullptr);
 
   // Shows the dialog preset from the three settings; on Apply stores them back and answers

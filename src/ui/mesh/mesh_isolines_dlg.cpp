@@ -98,8 +98,10 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh,
     rangeMax = extentMax;
     MyUpdate();
   });
-  connect(SmallHistoBut, &QPushButton::clicked, this, [this] {
-    SmallHistoPopupMenu->popup(SmallHistoBut->mapToGlobal(SmallHistoBut->rect().bottomLeft()));
+  // SmallHistoButClick: the click that closes the menu does not open it again.
+  QTimer* popupGuard = NewPopupGuard(this);
+  connect(SmallHistoBut, &QPushButton::clicked, this, [this, popupGuard] {
+    PopupGuardedMenu(*popupGuard, *SmallHistoPopupMenu, *SmallHistoBut);
   });
 
   QFrame* zoomed = whitePanel("DisplayPanel", {8, 68, 379, 170});

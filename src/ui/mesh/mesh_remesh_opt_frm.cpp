@@ -1,6 +1,6 @@
 #include "ui/mesh/mesh_remesh_opt_frm.h"
 
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshRemeshOptFrm::TMeshRemeshOptFrm(QWidget* owner) : TBaseForm(owner)
@@ -22,7 +22,7 @@ TMeshRemeshOptFrm::TMeshRemeshOptFrm(QWidget* owner) : TBaseForm(owner)
                                       QStringLiteral("Do not change border edges"), false, {});
   layout->addWidget(SelectionOnlyCB);
   layout->addWidget(DoNotTouchBorderCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
 }
 
 int32_t TMeshRemeshOptFrm::Iterations() const

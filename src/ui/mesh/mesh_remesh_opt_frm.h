@@ -12,6 +12,8 @@ class QSlider;
 class TMeshRemeshOptFrm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 203;
   explicit TMeshRemeshOptFrm(QWidget* owner = nullptr);
 
   QComboBox* IterationsCB;

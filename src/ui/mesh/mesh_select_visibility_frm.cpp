@@ -1,6 +1,6 @@
 #include "ui/mesh/mesh_select_visibility_frm.h"
 
-#include "ui/mesh/position_tip.h"
+#include "framework/widgets/position_tip.h"
 #include "ui/mesh/smoothing_dialog_layout.h"
 
 TMeshSelectVisibilityFrm::TMeshSelectVisibilityFrm(QWidget* owner) : TBaseForm(owner)
@@ -16,6 +16,6 @@ TMeshSelectVisibilityFrm::TMeshSelectVisibilityFrm(QWidget* owner) : TBaseForm(o
   RecalcOcclusionCB =
       HintedCheckBox(this, "RecalcOcclusionCB", QStringLiteral("Recalculate Visibility"), false, {});
   layout->addWidget(RecalcOcclusionCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
   OKBut->setText(QStringLiteral("OK"));
 }

@@ -11,6 +11,8 @@ class QSlider;
 class TMeshSelectVisibilityFrm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 231;
   explicit TMeshSelectVisibilityFrm(QWidget* owner = nullptr);
 
   QSlider* VisibilityTB;  // percent of full visibility

@@ -25,7 +25,7 @@ TMeshSmoothOptFrm::TMeshSmoothOptFrm(QWidget* owner) : TBaseForm(owner)
       this, "RecalcNormalsCB", QStringLiteral("&Recalculate normals after smoothing"), true,
       QStringLiteral("Recalculate vertex normals for correct smooth lighting"));
   layout->addWidget(RecalcNormalsCB);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
 }
 
 int32_t TMeshSmoothOptFrm::Iterations() const

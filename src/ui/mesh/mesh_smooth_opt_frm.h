@@ -13,6 +13,8 @@ class TSmoothingEffectGroup;
 class TMeshSmoothOptFrm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 176;
   explicit TMeshSmoothOptFrm(QWidget* owner = nullptr);
 
   QCheckBox* RespectBorderCB;

@@ -63,7 +63,7 @@ TMeshSubdivideOptFrm::TMeshSubdivideOptFrm(QWidget* owner) : TBaseForm(owner)
                                QStringLiteral("Selected part only (current selection colour)")},
                               1);
   layout->addWidget(SelectionOptRG);
-  ApplyCancelRow(*this, *layout, OKBut, CancelBut);
+  ApplyCancelRow(*this, *layout, OKBut, CancelBut, HelpContext);
 }
 
 int TMeshSubdivideOptFrm::ItemIndex(const QGroupBox* group)

@@ -14,6 +14,8 @@ class QRadioButton;
 class TMeshSubdivideOptFrm : public TBaseForm {
   Q_OBJECT
 public:
+  // The help topic of the window's Help button.
+  static constexpr int HelpContext = 203;
   explicit TMeshSubdivideOptFrm(QWidget* owner = nullptr);
 
   QGroupBox* GB1;

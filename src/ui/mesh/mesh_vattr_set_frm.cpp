@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
@@ -59,7 +60,8 @@ TMeshVAttrSetFrm::TMeshVAttrSetFrm(QWidget* owner) : TBaseForm(owner)
 
 bool ExecuteSetVertexAttributes(TMeshSurface& mesh, QWidget* owner)
 {
-  TMeshVAttrSetFrm frm(owner);
+  const std::unique_ptr<TMeshVAttrSetFrm> dialog(CreateForm<TMeshVAttrSetFrm>(owner));
+  TMeshVAttrSetFrm& frm = *dialog;
   const bool anySelected = std::any_of(mesh.vertices.begin(), mesh.vertices.end(),
                                        [](const TMeshVertex& v) { return v.bitFlag & 1; });
   frm.ApplyToRG->setEnabled(anySelected);

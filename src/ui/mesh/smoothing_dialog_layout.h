@@ -1,7 +1,7 @@
 #pragma once
 // The layout the smoothing and fairing dialogs share: check boxes, the iterations list,
-// the effect group, "Recalculate normals" and the Apply and Cancel buttons. Private to
-// those dialogs.
+// the effect group, "Recalculate normals" and the Apply, Cancel and Help buttons. Private
+// to the mesh option dialogs.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "ui/mesh/smoothing_effect_group.h"
 
@@ -43,9 +44,19 @@ inline QComboBox* IterationsList(QDialog& owner, QVBoxLayout& layout, const char
   return list;
 }
 
-// Apply (default, accepts) and Cancel (rejects).
+// "Help", opening the help topic helpContext.
+inline QPushButton* HelpButton(QWidget& owner, int helpContext)
+{
+  auto* help = Named(new QPushButton(QStringLiteral("Help"), &owner), "HelpBut");
+  help->setAutoDefault(false);
+  QObject::connect(help, &QPushButton::clicked, &owner,
+                   [helpContext] { MainServices().ShowHelpTopic(helpContext); });
+  return help;
+}
+
+// Apply (default, accepts), Cancel (rejects) and Help (topic helpContext).
 inline void ApplyCancelRow(QDialog& owner, QVBoxLayout& layout, QPushButton*& ok,
-                           QPushButton*& cancel)
+                           QPushButton*& cancel, int helpContext)
 {
   auto* row = new QHBoxLayout;
   row->addStretch();
@@ -54,6 +65,7 @@ inline void ApplyCancelRow(QDialog& owner, QVBoxLayout& layout, QPushButton*& ok
   cancel = Named(new QPushButton(QStringLiteral("Cancel"), &owner), "CancelBut");
   row->addWidget(ok);
   row->addWidget(cancel);
+  row->addWidget(HelpButton(owner, helpContext));
   layout.addLayout(row);
   QObject::connect(ok, &QPushButton::clicked, &owner, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &owner, &QDialog::reject);

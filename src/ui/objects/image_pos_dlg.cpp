@@ -22,6 +22,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/kz_controls.h"
+#include "framework/widgets/track_bar_tip.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/rotation_builders.h"
@@ -67,11 +68,12 @@ void WriteWhenDifferent(QLineEdit* edit, const std::string& text)
   SetInvalid(edit, false);
 }
 
-// Clipboard values: up to 15 significant digits with a decimal point.
+// Clipboard values: up to 15 significant digits in the user's number format.
 QString Joined(const std::vector<double>& values)
 {
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
   QStringList parts;
-  for (double v : values) parts << Q(FloatToStr(v));
+  for (double v : values) parts << Q(FloatToStr(v, locale));
   return parts.join(QLatin1Char('\t'));
 }
 
@@ -134,6 +136,7 @@ TImagePosDlg::TImagePosDlg(TImagePosHost host, QWidget* owner)
     rotTrack[a]->setOrientation(Qt::Horizontal);
     rotTrack[a]->setRange(-180, 180);
     rotTrack[a]->setPageStep(10);
+    ShowPositionTipWhileDragged(rotTrack[a]);
     rotM[a] = new QLineEdit(rotGB);
     rotM[a]->setObjectName(name(Axes[a], "RotM"));
     rotM[a]->setReadOnly(true);
@@ -204,6 +207,11 @@ TImagePosDlg::TImagePosDlg(TImagePosHost host, QWidget* owner)
 void TImagePosDlg::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
+  // The first showing places the window over the centre of the main window.
+  if (!placed_) {
+    placed_ = true;
+    CenterInOwner();
+  }
   rotAngle = {0, 0, 0};
   MyUpdate();
 }

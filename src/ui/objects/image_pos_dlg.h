@@ -90,6 +90,7 @@ private:
   TRecordLink<TRadChild> posObject;
   bool posUpdating = true;
   bool applying_ = false;
+  bool placed_ = false;
   std::array<bool, 3> rotPending{};
   std::array<double, 3> rotAngle{};
   TMatrix4d rotPendingMatrix;

@@ -1,4 +1,7 @@
 #pragma once
+// The option dialogs of saving a mesh or a point cloud as STL, OBJ or PLY. Each is made
+// once per owner window and keeps the user's choices from one use to the next; the saving
+// command presets what depends on the object, shows it and reads the choices on OK.
 
 #include <QGroupBox>
 #include <optional>
@@ -10,6 +13,7 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class TRadChild;
 
 // A titled group of radio buttons; the checked row is its item index.
 class TSaveRadioGroup : public QGroupBox {
@@ -31,22 +35,38 @@ public:
   explicit TSTLSaveOptions(QWidget* owner = nullptr);
   TSaveRadioGroup* FileFormatRG;
   TSaveRadioGroup* UnitsRG;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
+  QPushButton* OKBut;
+  QPushButton* CancelBut;
 };
 
-// "OBJ Save Options": what the file holds besides the triangles.
+// "OBJ Save Options": what the file holds besides the triangles. The caller sets
+// theFileName and theObject (a mesh or a point cloud) before showing it; the showing sets
+// the texture, colour and selection choices from the object.
 class TOBJSaveOptions : public TBaseForm {
   Q_OBJECT
 public:
   explicit TOBJSaveOptions(QWidget* owner = nullptr);
   QCheckBox* IncludeNormalsCB;
+  QGroupBox* TextureGroupBox;
   QCheckBox* IncludeTextureCB;
-  QCheckBox* IncludeSelectionsCB;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
   QCheckBox* SaveVertexColsCB;
   TSaveRadioGroup* VertexColorsFormat;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
+  QCheckBox* IncludeSelectionsCB;
+  QPushButton* OKBut;
+  QPushButton* CancelBut;
+  std::string theFileName;
+  const TRadChild* theObject = nullptr;
+
+  // Texture and selections only for a mesh that has them, colours as the object has them.
+  void FormShow();
+  // The colour format can be chosen exactly while colours are saved.
+  void SaveVertexColsCBClick();
+
+protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 // "PLY Save Options": ASCII or binary, the unit, and the data the file holds.
@@ -56,13 +76,24 @@ public:
   explicit TPLYSaveOptions(QWidget* owner = nullptr);
   TSaveRadioGroup* FileFormatRG;
   TSaveRadioGroup* UnitsRG;
-  QCheckBox* SaveTextureCB;
-  QCheckBox* SaveVertexAttrCB;
-  QCheckBox* SaveVertexColsCB;
+  QGroupBox* IncludeGB;
   QCheckBox* SaveVertexNormalsCB;
-  QCheckBox* SaveVertexAoCB;
+  QCheckBox* SaveVertexColsCB;
+  QCheckBox* SaveVertexAttrCB;
   QCheckBox* SaveSelectionsCB;
+  QCheckBox* SaveVertexAoCB;
+  QCheckBox* SaveTextureCB;
+  QLabel* TexWarnLbl;
   QLabel* TexFileLbl;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
+  // Shown while the texture file's name holds a character outside printable ASCII.
+  QLabel* WarningImObj;
+  QPushButton* OKBut;
+  QPushButton* CancelBut;
+
+  void FormShow();
+  // The texture labels follow "Texture"; the warning follows the texture file's name.
+  void SaveTextureCBClick();
+
+protected:
+  void showEvent(QShowEvent* event) override;
 };

@@ -371,6 +371,9 @@ void TRadObjPropDlg::PickColour(QPushButton* panel, QColor& colour)
                                                  : QColor())
                                           : QColorDialog::getColor(colour, this);
   if (!chosen.isValid()) return;
+  if (chosen.alpha() == 0 && BalloonTip)
+    BalloonTip->Show(panel, 0, QString(),
+                     QStringLiteral("Colour is completely transparent and may not show."));
   colour = chosen;
   panel->setStyleSheet(QStringLiteral("background-color: %1").arg(chosen.name()));
 }

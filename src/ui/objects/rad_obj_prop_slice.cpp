@@ -125,6 +125,11 @@ void TRadObjPropDlg::BuildSlicePage()
       path));
   StringGrid1 = Grid(path, "StringGrid1", {"#", "x", "y", "z"});
   StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked);
+  // The numbers column as wide as three digits; x, y and z share the rest.
+  const QFontMetrics pathFont(StringGrid1->font());
+  StringGrid1->setColumnWidth(0, pathFont.horizontalAdvance(QStringLiteral("999")) + 5);
+  for (int c = 1; c <= 3; ++c)
+    StringGrid1->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
   p->addWidget(StringGrid1);
 
   QWidget* sections = Page(tabs, "SliceTabSections", "Sections");
@@ -132,6 +137,11 @@ void TRadObjPropDlg::BuildSlicePage()
   SliceSectionsGrid = Grid(sections, "SliceSectionsGrid", {"#", "Position", "Total"});
   SliceSectionsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SliceSectionsGrid->verticalHeader()->setDefaultSectionSize(24);
+  const QFontMetrics sectionsFont(SliceSectionsGrid->font());
+  const QString widthTexts[] = {QStringLiteral("999XX"), QStringLiteral("PositionXX"),
+                                QStringLiteral("TotalXX")};
+  for (int c = 0; c < 3; ++c)
+    SliceSectionsGrid->setColumnWidth(c, sectionsFont.horizontalAdvance(widthTexts[c]) + 5);
   s->addWidget(SliceSectionsGrid, 1);
   auto* side = new QVBoxLayout;
   auto* show = new QGroupBox(QStringLiteral("Show:"), sections);

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "framework/files/file_io.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/task_message.h"
@@ -245,10 +246,12 @@ void TScriptForm::FileOpen(const std::string& fileName)
 void TScriptForm::OpenCommand()
 {
   if (static_cast<int>(pages_.size()) >= kMaxTabs) return;
-  const QString name = QFileDialog::getOpenFileName(
-      this, QStringLiteral("Open"), QString(),
-      QStringLiteral("Code files (*.pas *.txt);;Pascal files (*.pas);;Text files (*.txt);;All files (*)"));
-  if (name.isEmpty()) return;
+  QFileDialog dialog(this, QStringLiteral("Open"), QString::fromStdString(DataFilePath),
+                     QStringLiteral("Code files (*.pas *.txt);;Pascal files (*.pas);;Text files (*.txt);;All files (*)"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString name = dialog.selectedFiles().first();
   try {
     FileOpen(name.toStdString());
   } catch (const std::exception& e) {
@@ -273,7 +276,7 @@ bool TScriptForm::SaveActive()
 
 bool TScriptForm::SaveActiveAs()
 {
-  QFileDialog dialog(this, QStringLiteral("Save As"), QString(),
+  QFileDialog dialog(this, QStringLiteral("Save As"), QString::fromStdString(DataFilePath),
                      QStringLiteral("Pascal files (*.pas);;Text files (*.txt)"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("txt"));

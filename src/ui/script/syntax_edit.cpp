@@ -11,11 +11,22 @@
 
 #include "framework/files/file_io.h"
 #include "framework/text/ansi_codepage.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "script/lexer.h"
 #include "ui/script/syntax_combo.h"
 #include "ui/script/syntax_scheme.h"
 
 namespace {
+
+// The captions of the undo steps.
+const ResourceString SUndoDelete{"syntaxedit.SUndoDelete", "Undo deleting text \"%s\""};
+const ResourceString SUndoLineBreak{"syntaxedit.SUndoLineBreak", "Undo inserting a line break"};
+const ResourceString SUndoInsert{"syntaxedit.SUndoInsert", "Undo inserting \"%s\""};
+const ResourceString SUndoCaret{"syntaxedit.SUndoCaret", "Undo movement of text cursor"};
+const ResourceString SUndoSelect{"syntaxedit.SUndoSelect", "Undo selecting text"};
+const ResourceString SUndoTyping{"syntaxedit.SUndoTyping", "Undo typing \"%s\""};
+const ResourceString SUndoBackspace{"syntaxedit.SUndoBackspace", "Undo backspace, erasing \"%s\""};
 
 constexpr int32_t kMaxCaretColumn = 2000;
 
@@ -338,18 +349,16 @@ std::vector<std::string> TSyntaxEdit::UndoList() const
   std::vector<std::string> captions;
   for (auto it = fUndoArray.rbegin(); it != fUndoArray.rend(); ++it) {
     const std::string shown = UndoShown(it->str);
+    const auto with = [&shown](const ResourceString& caption) { return Format(caption.str(), {shown}); };
     switch (it->action) {
-      case uuDelete: captions.push_back("Undo deleting text \"" + shown + "\""); break;
-      case uuInsert:
-        captions.push_back(it->str == "\r" ? "Undo inserting a line break"
-                                           : "Undo inserting \"" + shown + "\"");
-        break;
+      case uuDelete: captions.push_back(with(SUndoDelete)); break;
+      case uuInsert: captions.push_back(it->str == "\r" ? SUndoLineBreak.str() : with(SUndoInsert)); break;
       case uuCaret:
-        captions.push_back(it->startX == it->stopX && it->startY == it->stopY ? "Undo movement of text cursor"
-                                                                              : "Undo selecting text");
+        captions.push_back(it->startX == it->stopX && it->startY == it->stopY ? SUndoCaret.str()
+                                                                              : SUndoSelect.str());
         break;
-      case uuChar: captions.push_back("Undo typing \"" + shown + "\""); break;
-      case uuBack: captions.push_back("Undo backspace, erasing \"" + shown + "\""); break;
+      case uuChar: captions.push_back(with(SUndoTyping)); break;
+      case uuBack: captions.push_back(with(SUndoBackspace)); break;
     }
   }
   return captions;

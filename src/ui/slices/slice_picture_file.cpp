@@ -20,11 +20,11 @@ TSlicePictureSave SaveSlicePicture(
   } else if (ext == ".PNG") {
     format = ImageFileFormat::PNG;
   } else if (ext == ".JPG" || ext == ".JPEG") {
-    const auto choice = askJpeg();
-    if (!choice) return TSlicePictureSave::Cancelled;
     format = ImageFileFormat::JPEG;
-    options.jpegQuality = choice->quality;
-    options.jpegGrayscale = choice->grayscale;
+    if (const auto choice = askJpeg()) {
+      options.jpegQuality = choice->quality;
+      options.jpegGrayscale = choice->grayscale;
+    }
   } else {
     return TSlicePictureSave::UnknownExtension;
   }

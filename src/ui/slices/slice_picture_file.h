@@ -8,11 +8,11 @@
 #include "framework/widgets/jpg_options_dlg.h"
 #include "platform/bitmap.h"
 
-enum class TSlicePictureSave { Saved, Cancelled, UnknownExtension, WriteFailed };
+enum class TSlicePictureSave { Saved, UnknownExtension, WriteFailed };
 
 // ".bmp", ".png", ".jpg" or ".jpeg" in any case. For JPEG askJpeg gives the quality and
-// grey-scale choice; no choice (the options cancelled) cancels the save. The file is
-// written whole or not at all.
+// grey-scale choice; without one (the options cancelled) the writer's defaults are used.
+// The file is written whole or not at all.
 TSlicePictureSave SaveSlicePicture(
     const Bitmap& picture, const std::string& fileName,
     const std::function<std::optional<TJPGOptionsDlg::TJPEGChoice>()>& askJpeg);

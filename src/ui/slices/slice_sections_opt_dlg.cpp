@@ -16,6 +16,7 @@
 
 #include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/position_tip.h"
 #include "mesh/model/mesh_surface.h"
 
 QString LastSectionsLUTName;
@@ -44,24 +45,21 @@ TSliceSectionsOptDlg::TSliceSectionsOptDlg(QWidget* owner) : TBaseForm(owner)
   layout->addLayout(form);
   MeshesCB = new QComboBox(this);
   MeshesCB->setObjectName(QStringLiteral("MeshesCB"));
-  form->addRow(QStringLiteral("Select Mesh:"), MeshesCB);
+  form->addRow(Named(new QLabel(QStringLiteral("Select Mesh:"), this), "Label2"), MeshesCB);
   auto* count = new QHBoxLayout;
-  NumberOfSectionTB = new QSlider(Qt::Horizontal, this);
-  NumberOfSectionTB->setObjectName(QStringLiteral("NumberOfSectionTB"));
-  NumberOfSectionTB->setRange(2, 500);
-  NumberOfSectionTB->setPageStep(10);
-  NumberOfSectionTB->setTickInterval(50);
-  NumberOfSectionTB->setTickPosition(QSlider::TicksBelow);
-  NumberOfSectionTB->setValue(100);
+  NumberOfSectionTB = PositionTrackBar(this, "NumberOfSectionTB", 2, 500, 100, 10, 50);
   NumberOfSectionsLbl = new QLabel(this);
   NumberOfSectionsLbl->setObjectName(QStringLiteral("NumberOfSectionsLbl"));
   count->addWidget(NumberOfSectionTB);
   count->addWidget(NumberOfSectionsLbl);
-  form->addRow(QStringLiteral("Number of Sections:"), count);
+  form->addRow(Named(new QLabel(QStringLiteral("Number of Sections:"), this), "Label3"), count);
+  form->addRow(Named(new QLabel(QStringLiteral("Colour scheme:"), this), "Label1"));
   LUTComboBox = new QComboBox(this);
   LUTComboBox->setObjectName(QStringLiteral("LUTComboBox"));
   LUTComboBox->setIconSize(QSize(96, 12));
-  form->addRow(QStringLiteral("Colour scheme:"), LUTComboBox);
+  auto* select = Named(new QLabel(QStringLiteral("Select:"), this), "SelectLbl");
+  select->setBuddy(LUTComboBox);
+  form->addRow(select, LUTComboBox);
   PaintBox1 = new QWidget(this);
   PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
   PaintBox1->setMinimumHeight(20);
@@ -127,6 +125,7 @@ void TSliceSectionsOptDlg::LUTComboBoxChange()
   if (index < IncludedColorMapCount()) {
     IncludedColorMap(index, theLUT);
   } else {
+    const TWaitCursor wait;
     TLutArray map = theLUT;
     if (LoadColorMapFile(map, RenderingFolder + LUTComboBox->currentText().toStdString()))
       theLUT = map;

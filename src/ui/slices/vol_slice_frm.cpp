@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "ui/slices/slice_picture_file.h"
@@ -59,6 +60,9 @@ TVolSliceFrm::TVolSliceFrm(TVolSlice* slice, TSliceWindowHost& host, QWidget* ow
   ActionSave = action("ActionSave", "Save...");
   ActionCopy->setShortcut(QKeySequence("Ctrl+C"));
   ActionSave->setShortcut(QKeySequence("Ctrl+S"));
+  ActionResetView->setToolTip("Reset Zoom/Pan");
+  ActionCopy->setToolTip("Copy");
+  ActionSave->setToolTip("Save");
   ActionCopy->setStatusTip("Copy to Clipboard.");
   ActionSave->setStatusTip("Save image to a file.");
   auto* group = new QActionGroup(this);
@@ -93,11 +97,13 @@ TVolSliceFrm::TVolSliceFrm(TVolSlice* slice, TSliceWindowHost& host, QWidget* ow
   CheckViewAction();
 
   AskSaveFileName = [this] {
-    QFileDialog dialog(this);
+    QFileDialog dialog(this, QString(), QString::fromStdString(ImagePath));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("JPEG files (*.jpg *.jpeg)"),
-                           QStringLiteral("Bitmap files (*.bmp)"),
-                           QStringLiteral("PNG files (*.png)")});
+    const QStringList filters{QStringLiteral("JPEG files (*.jpg *.jpeg)"),
+                              QStringLiteral("Bitmap files (*.bmp)"),
+                              QStringLiteral("PNG files (*.png)")};
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters[1]);
     // A name typed without extension is saved as JPEG.
     dialog.setDefaultSuffix(QStringLiteral("jpg"));
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
@@ -233,7 +239,10 @@ bool TVolSliceFrm::eventFilter(QObject* watched, QEvent* event)
 void TVolSliceFrm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
-  if (theSlice) resize(theSlice->width, theSlice->height + 24);
+  // The panel, not the window, gets the slice's size.
+  if (theSlice)
+    resize(theSlice->width + width() - PanelDisplay->width(),
+           theSlice->height + height() - PanelDisplay->height());
   PanelDisplay->setVisible(host_.OpenGLAvailable());
   EnablePictureActions();
   RepaintOpenGL();

@@ -183,6 +183,11 @@ bool TDigitizer::OpenSerial()
   while (!serial_.Open(Port, error))
     if (Message("Unable to Connect with Digitizer.\r\n\r\nError: " + error, RetryCancel) != mrRetry)
       return false;
+  if (!serial_.ReadState(error)) {
+    Message("Unable to Get Comm State.\r\n\r\n" + error, CloseButton);
+    serial_.Close();
+    return false;
+  }
   if (!serial_.Configure(int32_t(std::stoll(Baud)), Parity, DataBits, StopBits, error)) {
     Message("Unable to Set Comm State.\r\n\r\n" + error, CloseButton);
     serial_.Close();

@@ -82,6 +82,14 @@ bool TSerialPort::Open(std::string_view port, std::string& error)
   return true;
 }
 
+bool TSerialPort::ReadState(std::string& error) const
+{
+  termios tio{};
+  if (tcgetattr(fd_, &tio) == 0) return true;
+  error = SystemText(errno);
+  return false;
+}
+
 bool TSerialPort::Configure(int32_t baud, uint8_t parity, uint8_t dataBits, uint8_t stopBits,
                             std::string& error)
 {

@@ -19,6 +19,8 @@ public:
   // The device a port name opens; empty when the name is refused.
   static std::string DevicePath(std::string_view port);
   bool Open(std::string_view port, std::string& error);
+  // Whether the port's present line settings can be read.
+  bool ReadState(std::string& error) const;
   // parity: 0 none, 1 odd, 2 even, 3 mark, 4 space; stopBits: 0 one, 1 one and a half
   // (sent as two: the line discipline has no half bit), 2 two.
   bool Configure(int32_t baud, uint8_t parity, uint8_t dataBits, uint8_t stopBits,

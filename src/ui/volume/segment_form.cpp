@@ -28,6 +28,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/position_tip.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "framework/widgets/task_message.h"
 #include "image/processing/auto_thresholds.h"
@@ -86,6 +87,16 @@ QIcon LabelSwatch(const tagRGBTRIPLE& c)
   return QIcon(square);
 }
 
+// The captions under the low and the high end of a track bar.
+void EndLabels(QWidget* parent, QBoxLayout* layout, const QString& low, const QString& high)
+{
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(low, parent));
+  row->addStretch();
+  row->addWidget(new QLabel(high, parent));
+  layout->addLayout(row);
+}
+
 const char* const SpreadDirections[] = {"3D", "YZ plane", "XZ plane", "XY plane"};
 
 }  // namespace
@@ -99,6 +110,8 @@ TSegmentForm::TSegmentForm(TSegmentFormLinks& links, QWidget* owner)
   setModal(false);
   updating_ = true;
   auto* layout = new QHBoxLayout(this);
+  // The window is as wide as what shows: narrower with the drawer closed or out of sight.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(MakeMainPanel());
   DrawerBut = Button(this, "DrawerImage", QStringLiteral(">"));
   DrawerBut->setFixedWidth(14);
@@ -219,10 +232,7 @@ QWidget* TSegmentForm::MakeMainPanel()
   };
   auto spread = [this](QWidget* p, QLayout* l, int k, const char* name) {
     l->addWidget(new QLabel(QStringLiteral("Spread (kilo-voxels):"), p));
-    RGThresAreaTB[k] = Track(p, name, 1, 200, 10);
-    RGThresAreaTB[k]->setPageStep(10);
-    RGThresAreaTB[k]->setTickInterval(10);
-    RGThresAreaTB[k]->setTickPosition(QSlider::TicksBelow);
+    RGThresAreaTB[k] = PositionTrackBar(p, name, 1, 200, 10, 10, 10);
     l->addWidget(RGThresAreaTB[k]);
   };
   auto directions = [this](QWidget* p, QLayout* l, int k, const char* name) {
@@ -271,12 +281,14 @@ QWidget* TSegmentForm::MakeMainPanel()
          "Grows region from seed by accumulating voxels that are similar to the seed voxel. Similarity can be "
          "weighted by density or gradient. Use [Right-click] to set the seed on an Ortho Slice or an Isosurface "
          "rendering.");
-  st->addWidget(new QLabel(QStringLiteral("Similarity: (Strict - Relaxed)"), stats));
+  st->addWidget(new QLabel(QStringLiteral("Similarity:"), stats));
   RGStatsKappaTB = Track(stats, "RGStatsKappaTB", 1, 100, 10);
   st->addWidget(RGStatsKappaTB);
-  st->addWidget(new QLabel(QStringLiteral("Similarity Preference: (Gradient - Density)"), stats));
+  EndLabels(stats, st, QStringLiteral("Strict"), QStringLiteral("Relaxed"));
+  st->addWidget(new QLabel(QStringLiteral("Similarity Preference:"), stats));
   RGStatsWeightPTB = Track(stats, "RGStatsWeightPTB", 0, 100, 50);
   st->addWidget(RGStatsWeightPTB);
+  EndLabels(stats, st, QStringLiteral("Gradient"), QStringLiteral("Density"));
   spread(stats, st, 3, "RGThresAreaTB4");
   directions(stats, st, 2, "RGThresDirRG2");
   StatsStickBut = Button(stats, "StatsStickBut", QStringLiteral("Statistics"));
@@ -371,7 +383,6 @@ QWidget* TSegmentForm::MakeMainPanel()
             v.Erode();
             v.PushLabels();
           }));
-  connect(UndoBut, &QPushButton::clicked, this, onVolume([](TRawVolume& v) { v.PopLabels(); }));
   connect(SelectThresholdMinBut, &QPushButton::clicked, this, [this] { SelectByThreshold(0); });
   connect(ThresholdApplySB, &QPushButton::clicked, this, [this] { SelectByThreshold(1); });
   connect(SelectThresholdMaxBut, &QPushButton::clicked, this, [this] { SelectByThreshold(2); });
@@ -411,13 +422,13 @@ QWidget* TSegmentForm::MakeMainPanel()
   for (QSlider* area : RGThresAreaTB)
     connect(area, &QSlider::valueChanged, this, [this](int position) {
       if (updating_) return;
-      RGMaxVoxels = position * 1000;
+      RGThresArea = position * 1000;
       UpdateContents();
     });
   for (QButtonGroup* group : RGThresDirRG)
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
       if (updating_) return;
-      RGSpreadDir = uint8_t(id);
+      RGThresDir = uint8_t(id);
       UpdateContents();
     });
   connect(RGStatsKappaTB, &QSlider::valueChanged, this, [this](int position) {
@@ -429,9 +440,9 @@ QWidget* TSegmentForm::MakeMainPanel()
   for (QSpinBox* size : {BrushXSizeUD, BrushYSizeUD, BrushZSizeUD})
     connect(size, &QSpinBox::valueChanged, this, [this] {
       if (updating_) return;
-      BrushSizeX = BrushXSizeUD->value();
-      BrushSizeY = BrushYSizeUD->value();
-      BrushSizeZ = BrushZSizeUD->value();
+      BrushXSize = BrushXSizeUD->value();
+      BrushYSize = BrushYSizeUD->value();
+      BrushZSize = BrushZSizeUD->value();
     });
   connect(BrushShapeRG, &QButtonGroup::idClicked, this, [this](int id) {
     if (!updating_) BrushShape = id;
@@ -469,17 +480,23 @@ void TSegmentForm::BindToolActions()
       {PaintBrushStickBut, "ActionLabelBrush"}, {IsoSurfaceStickBut, "ActionRGSurface"},
       {ThresholdStickBut, "ActionRGThreshold"},  {ThreshGradStickBut, "ActionRGThresholdGrad"},
       {StatsStickBut, "ActionRGStats"},          {GradientStickBut, "ActionRGMaxGrad"}};
-  for (const auto& [button, name] : sticky) {
-    QAction* action = links_.ToolAction(name);
-    button->setCheckable(true);
-    button->setEnabled(action != nullptr);
-    if (!action) continue;
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button, [button, action] {
-      button->setChecked(action->isChecked());
-      button->setEnabled(action->isEnabled());
-    });
-  }
+  // Undo is the program's "Undo" of the selection.
+  BindAction(UndoBut, links_.ToolAction("ActionVolSegUndo"), false);
+  for (const auto& [button, name] : sticky) BindAction(button, links_.ToolAction(name), true);
+}
+
+void TSegmentForm::BindAction(QPushButton* button, QAction* action, bool sticky)
+{
+  button->setCheckable(sticky);
+  button->setEnabled(action != nullptr);
+  if (!action) return;
+  connect(button, &QPushButton::clicked, action, &QAction::trigger);
+  const auto follow = [button, action] {
+    button->setChecked(button->isCheckable() && action->isChecked());
+    button->setEnabled(action->isEnabled());
+  };
+  connect(action, &QAction::changed, button, follow);
+  follow();
 }
 
 void TSegmentForm::showEvent(QShowEvent* event)
@@ -513,13 +530,13 @@ void TSegmentForm::UpdateContents()
   PanelTempColor->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(current).name()));
   if (VolLabelsCB->currentIndex() < 0) VolLabelsCB->setCurrentIndex(0);
   for (QSlider* area : RGThresAreaTB)
-    area->setValue(std::clamp(int(std::nearbyint(RGMaxVoxels / 1000.0)), area->minimum(), area->maximum()));
-  for (QButtonGroup* group : RGThresDirRG) SetChecked(group, RGSpreadDir);
+    area->setValue(std::clamp(int(std::nearbyint(RGThresArea / 1000.0)), area->minimum(), area->maximum()));
+  for (QButtonGroup* group : RGThresDirRG) SetChecked(group, RGThresDir);
   RGStatsWeightPTB->setValue(std::clamp(int(std::nearbyint(RGStatsWeightP * 100)), 0, 100));
   RGStatsKappaTB->setValue(std::clamp(int(std::nearbyint(RGStatsKappa * 10)), 1, 100));
-  BrushXSizeUD->setValue(BrushSizeX);
-  BrushYSizeUD->setValue(BrushSizeY);
-  BrushZSizeUD->setValue(BrushSizeZ);
+  BrushXSizeUD->setValue(BrushXSize);
+  BrushYSizeUD->setValue(BrushYSize);
+  BrushZSizeUD->setValue(BrushZSize);
   SetChecked(BrushShapeRG, BrushShape);
   updating_ = false;
 }
@@ -634,6 +651,9 @@ void TSegmentForm::ChooseLabelColour()
   SharedColorDialog->setCurrentColor(ToQColor(info.color));
   if (SharedColorDialog->exec() != QDialog::Accepted) return;
   const QColor chosen = SharedColorDialog->currentColor();
+  if (chosen.alpha() == 0 && BalloonTip)
+    BalloonTip->Show(PanelTempColor, 0, QString(),
+                     QStringLiteral("Colour is completely transparent and may not show."));
   info.color = {uint8_t(chosen.blue()), uint8_t(chosen.green()), uint8_t(chosen.red())};
   UpdateContents();
   Refresh();

@@ -109,6 +109,8 @@ private:
   QWidget* MakeDrawer();
   // Puts the tool actions of the program on the sticky buttons.
   void BindToolActions();
+  // The button runs the action and follows its enabling (and, when sticky, its check).
+  void BindAction(QPushButton* button, QAction* action, bool sticky);
   void FillLabelCombo(QComboBox* combo);
   void Refresh();
   void SelectByThreshold(int tag);

@@ -21,7 +21,7 @@ public:
   virtual void ShowMultipleSelectionsOn() = 0;
   // A Yes / No question (No by default); true for Yes.
   virtual bool AskYesNo(const QString& question) = 0;
-  // The program's action of a tool by its name (for the sticky buttons); null when it has
-  // none.
+  // The program's action by its name (the tools of the sticky buttons, the selection's
+  // Undo); null when it has none.
   virtual QAction* ToolAction(const char* name) = 0;
 };

@@ -21,6 +21,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/position_tip.h"
 #include "math/text/text_helpers.h"
 #include "volume/record/raw_volume.h"
 
@@ -104,18 +105,11 @@ TThresholdPropDlg::TThresholdPropDlg(QWidget* owner) : TBaseForm(owner)
   ThresholdRangeLbl = new QLabel(this);
   ThresholdRangeLbl->setObjectName(QStringLiteral("ThresholdRangeLbl"));
   grid->addWidget(ThresholdRangeLbl, 0, 2);
-  ThresholdTB = new QSlider(Qt::Horizontal, this);
-  ThresholdTB->setObjectName(QStringLiteral("ThresholdTB"));
-  ThresholdTB->setTickPosition(QSlider::NoTicks);
+  ThresholdTB = PositionTrackBar(this, "ThresholdTB", 0, 0, 0, 1, 1, QSlider::NoTicks);
   grid->addWidget(ThresholdTB, 1, 0, 1, 3);
 
   grid->addWidget(new QLabel(QStringLiteral("Transparency:"), this), 2, 0);
-  TransparencyTB = new QSlider(Qt::Horizontal, this);
-  TransparencyTB->setObjectName(QStringLiteral("TransparencyTB"));
-  TransparencyTB->setRange(0, 100);
-  TransparencyTB->setPageStep(10);
-  TransparencyTB->setTickInterval(10);
-  TransparencyTB->setTickPosition(QSlider::TicksBelow);
+  TransparencyTB = PositionTrackBar(this, "TransparencyTB", 0, 100, 0, 10, 10);
   grid->addWidget(TransparencyTB, 2, 1);
   TransLbl = new QLabel(this);
   TransLbl->setObjectName(QStringLiteral("TransLbl"));
@@ -143,6 +137,10 @@ TThresholdPropDlg::TThresholdPropDlg(QWidget* owner) : TBaseForm(owner)
   connect(ColorPanel, &QPushButton::clicked, this, [this] { ColorPanelClick(); });
   connect(TexturesCB, &QComboBox::currentIndexChanged, this, [this] { TexturesCBChange(); });
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
+  // The program becoming active or inactive closes the shared balloon tip of a shown dialog.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] {
+    if (isVisible() && BalloonTip) BalloonTip->Close();
+  });
 }
 
 void TThresholdPropDlg::SetPanelColor(TColor color)
@@ -212,6 +210,12 @@ void TThresholdPropDlg::showEvent(QShowEvent* event)
   TBaseForm::showEvent(event);
 }
 
+void TThresholdPropDlg::resizeEvent(QResizeEvent* event)
+{
+  TBaseForm::resizeEvent(event);
+  if (BalloonTip) BalloonTip->Close();
+}
+
 void TThresholdPropDlg::IsovalueEdChange()
 {
   if (updating_ || !theVol) return;
@@ -252,6 +256,9 @@ void TThresholdPropDlg::ColorPanelClick()
   SharedColorDialog->setCurrentColor(ToQColor(panelColor_));
   if (SharedColorDialog->exec() != QDialog::Accepted) return;
   const QColor chosen = SharedColorDialog->currentColor();
+  if (chosen.alpha() == 0 && BalloonTip)
+    BalloonTip->Show(ColorPanel, 0, QString(),
+                     QStringLiteral("Colour is completely transparent and may not show."));
   const TColor color = TColor(chosen.red()) | TColor(chosen.green()) << 8 | TColor(chosen.blue()) << 16;
   SetPanelColor(color);
   theVol->isoLinesColors[size_t(tIndex & 1)] = ColorToRGBTriple(color);

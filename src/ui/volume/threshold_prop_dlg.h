@@ -61,6 +61,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  // Resizing closes the shared balloon tip (moving does in the base).
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   // The stored isovalue of the edit when it is an integer within the display window.

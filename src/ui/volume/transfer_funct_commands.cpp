@@ -179,7 +179,6 @@ void TTransferFunctDlg::AutoThresholds(int method)
   RepaintOpenGLUpper();
   RepaintOpenGLLower();
   links_.UpdateActions();
-  links_.ThresholdsChanged();
   links_.DrawDisplay();
 }
 

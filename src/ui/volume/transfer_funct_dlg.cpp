@@ -382,6 +382,8 @@ void TTransferFunctDlg::SetCaption()
 void TTransferFunctDlg::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
+  // Without the program's renderer the panes cannot be drawn: they are left out.
+  Splitter1->setVisible(links_.RendererReady());
   UpdateData();
 }
 

@@ -21,13 +21,13 @@ public:
   // target is linear and unblended. False when it cannot draw.
   virtual bool RenderPane(int w, int h, bool picking, const std::function<void()>& draw,
                           Bitmap& picture) = 0;
+  // The program's rendering context is set up (else the panes are hidden when shown).
+  virtual bool RendererReady() = 0;
   virtual void DrawDisplay() = 0;
   // Redraws the main display when the change shows in the 3D view.
   virtual void DrawDisplayConditional(TDrawChangeParam change, int32_t extra) = 0;
   // The program's actions and menus follow.
   virtual void UpdateActions() = 0;
-  // The volume's thresholds changed by a command or the threshold dialog (the views redraw).
-  virtual void ThresholdsChanged() = 0;
   // The window was hidden (closed, Escape or the program's toggle).
   virtual void Closed() = 0;
   // The file of the transfer function changed (the side panel's lists follow).

@@ -15,6 +15,7 @@
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
+#include "render/primitives/draw_settings.h"
 #include "render/primitives/vertex_primitives.h"
 #include "ui/volume/histogram_pane.h"
 #include "ui/volume/histogram_pane_rules.h"
@@ -90,6 +91,18 @@ public:
   TPickingScope& operator=(const TPickingScope&) = delete;
 };
 
+// Puts a key light in place for a scope.
+class TKeyLightScope {
+public:
+  explicit TKeyLightScope(const vector4& light) : saved_(KeyLightVector) { KeyLightVector = light; }
+  ~TKeyLightScope() { KeyLightVector = saved_; }
+  TKeyLightScope(const TKeyLightScope&) = delete;
+  TKeyLightScope& operator=(const TKeyLightScope&) = delete;
+
+private:
+  vector4 saved_;
+};
+
 Qt::CursorShape ShapeOf(int32_t cursor)
 {
   switch (cursor) {
@@ -131,6 +144,8 @@ void TTransferFunctDlg::RepaintOpenGLUpper()
   const bool drawn = links_.RenderPane(
       w, h, false,
       [&] {
+        // The handles are lit from the viewer's side of the pane.
+        const TKeyLightScope light({0, 0, 1, 1});
         Clear();
         LoadView(view);
         Blending();
@@ -266,7 +281,7 @@ void TTransferFunctDlg::AfterThresholdDialog(TRawVolume& volume, int32_t code)
   RepaintOpenGLUpper();
   RepaintOpenGLLower();
   links_.UpdateActions();
-  links_.ThresholdsChanged();
+  links_.DrawDisplayConditional(dcpIsovalue, code - 1);
 }
 
 void TTransferFunctDlg::UpperMouseMove(int X, int Y, const QPoint& global)
@@ -459,5 +474,5 @@ void TTransferFunctDlg::ApplyMinMaxButClick()
   ApplyMinMaxBut->setEnabled(false);
   ShowPendingWindow();
   links_.UpdateActions();
-  links_.DrawDisplay();
+  links_.DrawDisplayConditional(dcpHistoRecalc, 0);
 }

@@ -36,7 +36,9 @@ TVolumeSaveStackForm::TVolumeSaveStackForm(QWidget* owner) : TBaseForm(owner)
   DirEd->setObjectName(QStringLiteral("DirEd"));
   DirEd->setReadOnly(true);
   DirEd->setFocusPolicy(Qt::NoFocus);
-  DirEd->setBackgroundRole(QPalette::Button);
+  QPalette face = DirEd->palette();
+  face.setColor(QPalette::Base, face.color(QPalette::Button));
+  DirEd->setPalette(face);
   folderRow->addWidget(FolderBut);
   folderRow->addWidget(DirEd, 1);
   layout->addLayout(folderRow);
@@ -138,12 +140,5 @@ void TVolumeSaveStackForm::OKBtnClick()
                         .arg(report.written)
                         .arg(QString::fromStdString(report.failedFile), QString::fromStdString(report.error)),
                     tdiError, tcbOk);
-  else if (!report.skipped.empty())
-    ShowTaskMessage(this, QStringLiteral("Existing files were not overwritten."),
-                    QStringLiteral("%1 files were written; %2 existed already and were skipped, the first:\n%3")
-                        .arg(report.written)
-                        .arg(report.skipped.size())
-                        .arg(QString::fromStdString(report.skipped.front())),
-                    tdiInformation, tcbOk);
   accept();
 }

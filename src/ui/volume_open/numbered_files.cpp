@@ -126,7 +126,9 @@ void BuildNumberedTree(TVolumeOpenTree& tree, const std::string& folder,
   TDCMInfoStruct series;
   series.RecordType = dcmSeries;
   series.NumberOfFrames = count;
-  series.SeriesThickness = count;
+  // The slices lie 1 mm apart until the user gives their distance.
+  const double extent = std::max(count - 1, 0);
+  series.SeriesThickness = extent;
   const int32_t node = tree.Add(-1, series, "SERIES (images: " + std::to_string(count) + ")");
   for (int32_t i = 0; i < count; ++i) {
     TDCMInfoStruct image;
@@ -135,9 +137,10 @@ void BuildNumberedTree(TVolumeOpenTree& tree, const std::string& folder,
     image.InstanceNumber = i + 1;
     image.NumberOfFrames = 1;
     image.SliceThickness = 1.0;
-    image.SeriesThickness = count;
+    image.SeriesThickness = extent;
     image.PixelX = image.PixelY = 1.0;
-    tree.Add(node, image,
-             std::to_string(i + 1) + ": IMAGE: " + std::to_string(i + 1) + ": " + names[size_t(i)]);
+    const int32_t added = tree.Add(node, image, std::to_string(i + 1) + ": IMAGE: " +
+                                                    std::to_string(i + 1) + ": " + image.FileName);
+    tree.nodes[size_t(added)].path = image.FileName;
   }
 }

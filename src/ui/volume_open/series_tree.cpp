@@ -46,11 +46,6 @@ TDCMInfoStruct WithType(TDCMInfoStruct r, int32_t type)
   return r;
 }
 
-std::string ShortName(const std::string& path)
-{
-  return std::filesystem::path(path).filename().string();
-}
-
 // The distance from the first to the last image along the first image's normal; each
 // image gets it and its place in its label.
 void SeriesExtent(TVolumeOpenTree& tree, int32_t series)
@@ -67,13 +62,15 @@ void SeriesExtent(TVolumeOpenTree& tree, int32_t series)
     TVolumeOpenNode& image = tree.nodes[s.children[i]];
     image.info.SeriesThickness = s.info.SeriesThickness;
     image.label = std::to_string(i + 1) + ": IMAGE: " + std::to_string(image.info.InstanceNumber) +
-                  ": " + ShortName(image.info.FileName);
+                  ": " + image.info.FileName;
+    image.path = image.info.FileName;
   }
 }
 
 // Frames under an image node, their missing positions spaced by the slice thickness
 // along the image's normal, in slice order.
-void AddFrames(TVolumeOpenTree& tree, int32_t imageNode, TDCMFrameArray frames)
+void AddFrames(TVolumeOpenTree& tree, int32_t imageNode, TDCMFrameArray frames,
+               const TDiscoveryProgress& progress = nullptr)
 {
   const TDCMInfoStruct image = tree.nodes[imageNode].info;
   const vector3 n = Cross(image.ImageOrientationPatient[0], image.ImageOrientationPatient[1]);
@@ -91,6 +88,7 @@ void AddFrames(TVolumeOpenTree& tree, int32_t imageNode, TDCMFrameArray frames)
     r.StackID = f.StackID;
     r.InStackPositionNumber = f.InStackPositionNumber;
     tree.Add(imageNode, r, "FRAME: " + std::to_string(j + 1));
+    if (progress) progress(int32_t(j) + 1, int32_t(frames.size()));
   }
   ApplySliceOrder(tree, imageNode, true);
   const auto& children = tree.nodes[imageNode].children;
@@ -137,7 +135,7 @@ void TVolumeOpenTree::Clear()
 int32_t TVolumeOpenTree::Add(int32_t parent, const TDCMInfoStruct& info, const std::string& label)
 {
   const auto index = int32_t(nodes.size());
-  nodes.push_back({info, label, parent, {}});
+  nodes.push_back({info, label, {}, parent, {}});
   (parent < 0 ? roots : nodes[parent].children).push_back(index);
   return index;
 }
@@ -309,10 +307,13 @@ void ApplySliceOrder(TVolumeOpenTree& tree, int32_t node, bool byStackPosition)
     std::stable_sort(children.begin(), children.end(), [&](int32_t a, int32_t b) { return compare(b, a); });
 }
 
-void BuildFolderTree(TVolumeOpenTree& tree, const std::vector<TDCMInfoStruct>& records)
+void BuildFolderTree(TVolumeOpenTree& tree, const std::vector<TDCMInfoStruct>& records,
+                     const TDiscoveryProgress& progress)
 {
   tree.Clear();
+  int32_t done = 0;
   for (TDCMInfoStruct record : records) {
+    if (progress) progress(done++, int32_t(records.size()));
     record.RecordType = dcmImage;
     int32_t match = -1;
     for (int32_t n : tree.DepthFirst()) {
@@ -351,7 +352,7 @@ void BuildFolderTree(TVolumeOpenTree& tree, const std::vector<TDCMInfoStruct>& r
 }
 
 void BuildMultiframeTree(TVolumeOpenTree& tree, const TDCMInfoStruct& image,
-                         TDCMFrameArray frames, const std::string& shortName)
+                         TDCMFrameArray frames, const TDiscoveryProgress& progress)
 {
   tree.Clear();
   TDCMInfoStruct r = image;
@@ -362,13 +363,15 @@ void BuildMultiframeTree(TVolumeOpenTree& tree, const TDCMInfoStruct& image,
   TDCMInfoStruct seriesRecord = WithType(r, dcmSeries);
   seriesRecord.NumberOfFrames = 1;
   const int32_t series = tree.Add(study, seriesRecord, SeriesLabel(r));
-  const int32_t node = tree.Add(series, WithType(r, dcmImage), "IMAGE: " + shortName);
+  const int32_t node = tree.Add(series, WithType(r, dcmImage), "IMAGE: " + r.FileName);
+  tree.nodes[node].path = r.FileName;
   frames.resize(size_t(std::max(r.NumberOfFrames, 0)));
-  AddFrames(tree, node, frames);
+  AddFrames(tree, node, frames, progress);
   AppendCounts(tree);
 }
 
-bool BuildDicomDirTree(TVolumeOpenTree& tree, const std::string& dicomDirFile)
+bool BuildDicomDirTree(TVolumeOpenTree& tree, const std::string& dicomDirFile,
+                       const TDiscoveryProgress& progress)
 {
   tree.Clear();
   TDICOMDir dir;
@@ -381,6 +384,9 @@ bool BuildDicomDirTree(TVolumeOpenTree& tree, const std::string& dicomDirFile)
   }
   const std::string folder = std::filesystem::path(dicomDirFile).parent_path().string();
   std::vector<int32_t> mapped;
+  const auto records = int32_t(dir.theTree.size());
+  int32_t read = 0;
+  if (progress) progress(0, records);
   for (const TDicomDirNode& record : dir.theTree) {
     TDCMInfoStruct info = record.info;
     std::string label = info.RecordTypeName;
@@ -395,7 +401,10 @@ bool BuildDicomDirTree(TVolumeOpenTree& tree, const std::string& dicomDirFile)
       info.FileName = path ? *path : (std::filesystem::path(folder) / info.FileName).string();
       TDCMInfoStruct file;
       TDCMFrameArray frames;
-      if (path && PeekDICOMImageEx(*path, file, frames)) info = file;
+      if (path && PeekDICOMImageEx(*path, file, frames)) {
+        info = file;
+        if (progress) progress(++read, records);
+      }
       label = info.RecordTypeName.empty() ? "IMAGE" : info.RecordTypeName;
     }
     mapped.push_back(tree.Add(record.parent < 0 ? -1 : mapped[size_t(record.parent)], info, label));

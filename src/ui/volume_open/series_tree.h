@@ -14,6 +14,7 @@
 struct TVolumeOpenNode {
   TDCMInfoStruct info;
   std::string label;
+  std::string path;  // the file's full name inside the label, shortened when shown
   int32_t parent = -1;
   std::vector<int32_t> children;
 };
@@ -56,6 +57,9 @@ bool PeekDICOMImageEx(const std::string& fileName, TDCMInfoStruct& info, TDCMFra
 std::string LeftOutSummary(const std::vector<TLeftOutFile>& files, size_t scanned,
                            const std::string& folder);
 
+// Discovery steps: done of total.
+using TDiscoveryProgress = std::function<void(int32_t done, int32_t total)>;
+
 // Every regular file of folder and its subfolders, sorted by path.
 std::vector<std::string> ListFilesBelow(const std::string& folder);
 
@@ -63,15 +67,18 @@ std::vector<std::string> ListFilesBelow(const std::string& folder);
 // grouped by patient (name and ID), study and series UID; every series in slice order
 // with its extent; multi-frame images with their frames (read again through
 // PeekDICOMImageEx); count suffixes on the labels.
-void BuildFolderTree(TVolumeOpenTree& tree, const std::vector<TDCMInfoStruct>& records);
+void BuildFolderTree(TVolumeOpenTree& tree, const std::vector<TDCMInfoStruct>& records,
+                     const TDiscoveryProgress& progress = nullptr);
 // The tree of a DICOMDIR: its records, each image completed with the header of its file,
 // missing patient, study and series levels added above, series in slice order,
 // multi-frame images with their frames as in a folder. False, with the tree empty, when
 // the file is no readable DICOMDIR.
-bool BuildDicomDirTree(TVolumeOpenTree& tree, const std::string& dicomDirFile);
-// The tree of one multi-frame file.
+// progress counts the records, advancing for each image whose file was read.
+bool BuildDicomDirTree(TVolumeOpenTree& tree, const std::string& dicomDirFile,
+                       const TDiscoveryProgress& progress = nullptr);
+// The tree of one multi-frame file; progress counts its frames.
 void BuildMultiframeTree(TVolumeOpenTree& tree, const TDCMInfoStruct& image,
-                         TDCMFrameArray frames, const std::string& shortName);
+                         TDCMFrameArray frames, const TDiscoveryProgress& progress = nullptr);
 
 // Puts the children of node in slice order: along the normal of the first child's
 // orientation, sagittal stacks towards the patient's right, coronal towards anterior,

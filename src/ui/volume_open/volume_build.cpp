@@ -11,6 +11,7 @@
 
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
+#include "framework/program/services.h"
 #include "image/formats/dicom_image.h"
 #include "image/formats/image_readers.h"
 #include "image/formats/nnt_image.h"
@@ -104,6 +105,8 @@ bool ReadDicom(const std::string& bytes, int32_t frame, TSliceImage& image, std:
     image.winMin = dicom.winCenter - dicom.winWidth / 2;
     image.winMax = dicom.winCenter + dicom.winWidth / 2;
   }
+  image.thicknessKnown = true;
+  image.orientationKnown = dicom.imageOrientation[0] != 0 && dicom.imageOrientation[1] != 0;
   return true;
 }
 
@@ -136,6 +139,7 @@ void SetWindowOfSlices(TRawVolume& volume, int32_t low, int32_t high)
 
 bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason)
 {
+  image.thicknessKnown = image.orientationKnown = false;
   std::string bytes;
   try {
     bytes = ReadWholeFile(source.fileName);
@@ -168,12 +172,15 @@ bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string&
   } catch (const std::exception& e) {
     reason = e.what();
     read = false;
+    MainServices().PostToConsole("Error loading image from file \"" + source.fileName + "\"", 2, -1);
   }
+  if (read) image.thicknessKnown = image.thicknessKnown || ext == ".tif" || ext == ".tiff" ||
+                                   ext == ".viff" || ext == ".bmp" || ext == ".jpg" || ext == ".jpeg";
   return read;
 }
 
 TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
-                                 const std::function<bool(int32_t)>& progress,
+                                 const std::function<bool(int32_t, const TSliceImage&)>& progress,
                                  std::string& message, const std::function<bool()>& keepPartial)
 {
   if (!OrientationUsable(build.orientTop, build.orientRight)) {
@@ -262,7 +269,7 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
       }
     }
     if (planes) builder.AddRows(reinterpret_cast<const uint8_t*>(voxels.data()), size_t(g.counts[1]));
-    if (progress && !progress(loaded + 1) && loaded + 1 < count) {
+    if (progress && !progress(loaded + 1, image) && loaded + 1 < count) {
       if (!keepPartial || !keepPartial()) {
         message = "The build was cancelled";
         return EC_UserCancelled;

@@ -30,6 +30,10 @@ struct TSliceImage {
   int32_t winMin = 0, winMax = 255;
   std::string samples;
   int32_t valueOffset = 0;
+  // The file gives a slice thickness (DICOM, TIFF, VIFF, BMP, JPEG); a DICOM file names
+  // the directions of both the top and the right edge.
+  bool thicknessKnown = false;
+  bool orientationKnown = false;
 
   // The largest sample value of the file's depth: the grey levels less one.
   int32_t MaxValue() const { return int32_t((int64_t(1) << std::min(bitsPerSample, 16)) - 1); }
@@ -39,7 +43,8 @@ struct TSliceImage {
 // other as DICOM, or as NNT when it is no DICOM image. Colour pixels give their green
 // sample. DICOM samples have the bits stored rounded up to whole bytes, and the file's
 // window centre and width give the window. False with the reason when no reader takes
-// the file or its pixels are neither grey nor colour of 8 to 16 bits.
+// the file or its pixels are neither grey nor colour of 8 to 16 bits; a reader that
+// fails with an error also posts it to the console.
 bool ReadSliceImage(const TSliceSource& source, TSliceImage& image, std::string& reason);
 
 struct TSliceBuild {
@@ -53,11 +58,12 @@ struct TSliceBuild {
 
 // Fills volume with the slices, its voxel sizes from the build and its window from the
 // windows of the slices read (from the lowest to the highest, within the voxels' range).
-// progress receives the number of slices read and returns false to cancel;
+// progress receives the number of slices read and the last one, and returns false to
+// cancel;
 // keepPartial, asked then, may keep the slices read so far (the rest zero). On any
 // failure (a slice that cannot be read or has other sizes, named in message; unusable
 // orientation; a cancel not kept; memory) the volume is left as it was.
 TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
-                                 const std::function<bool(int32_t)>& progress,
+                                 const std::function<bool(int32_t, const TSliceImage&)>& progress,
                                  std::string& message,
                                  const std::function<bool()>& keepPartial = nullptr);

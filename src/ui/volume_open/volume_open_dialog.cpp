@@ -3,47 +3,37 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
-#include <QMenu>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpression>
-#include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <optional>
 
 #include "framework/files/streams.h"
 #include "framework/program/long_process.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
 #include "image/formats/dicom_image.h"
 #include "math/text/text_helpers.h"
-#include "ui/volume_open/level_arrows.h"
 #include "ui/volume_open/numbered_files.h"
 #include "ui/volume_open/volume_build.h"
-#include "ui/volume_open/volume_geometry.h"
-#include "volume/record/raw_volume.h"
 
 namespace {
 
 constexpr int NodeRole = Qt::UserRole + 1;
 
 }  // namespace
+
+int32_t TVolumeOpenSlicesDlg::orientTop_ = 1;
+int32_t TVolumeOpenSlicesDlg::orientRight_ = 3;
 
 QString DecimalText(double v, int decimals)
 {
@@ -55,212 +45,9 @@ QString DecimalText(double v, int decimals)
   return s;
 }
 
-TVolumeOpenSlicesDlg::TVolumeOpenSlicesDlg(QWidget* parent) : QDialog(parent)
-{
-  setObjectName("VolumeOpenSlicesDlg");
-  showMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
-  askYesNo = [this](const QString& question, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, this);
-    box.setInformativeText(text);
-    return box.exec() == QMessageBox::Yes;
-  };
-  auto* top = new QHBoxLayout(this);
-
-  GroupBoxFiles = new QGroupBox("Images", this);
-  GroupBoxFiles->setObjectName("GroupBoxFiles");
-  auto* filesLayout = new QVBoxLayout(GroupBoxFiles);
-  TreeView1 = new QTreeWidget(GroupBoxFiles);
-  TreeView1->setObjectName("TreeView1");
-  TreeView1->setHeaderHidden(true);
-  FileNamePatternEd = new QLineEdit(GroupBoxFiles);
-  FileNamePatternEd->setObjectName("FileNamePatternEd");
-  FileNamePatternEd->setToolTip(
-      "Use a pattern code between brackets. E.g.:\n For file names like CT001.tif use "
-      "CT[3].tif\n For file names like CT123.0001.bmp use CT[3#.#4].bmp");
-  FileListRefreshBut = new QPushButton("Refresh List", GroupBoxFiles);
-  FileListRefreshBut->setObjectName("FileListRefreshBut");
-  auto* patternRow = new QHBoxLayout;
-  FileNamePatternLbl = new QLabel("&File name pattern:", GroupBoxFiles);
-  FileNamePatternLbl->setBuddy(FileNamePatternEd);
-  patternRow->addWidget(FileNamePatternLbl);
-  patternRow->addWidget(FileNamePatternEd, 1);
-  patternRow->addWidget(FileListRefreshBut);
-  filesLayout->addLayout(patternRow);
-  filesLayout->addWidget(TreeView1);
-  top->addWidget(GroupBoxFiles, 2);
-
-  auto* right = new QVBoxLayout;
-  SelectedFileGB = new QGroupBox("Selected image", this);
-  SelectedFileGB->setObjectName("SelectedFileGB");
-  auto* selected = new QFormLayout(SelectedFileGB);
-  SlicePosLbl = new QLabel("Slice Location: -", SelectedFileGB);
-  SlicePosLbl->setObjectName("SlicePosLbl");
-  SliceThickLbl = new QLabel("Slice Thickness: -", SelectedFileGB);
-  SliceThickLbl->setObjectName("SliceThickLbl");
-  ImageWarnOrientLbl = new QLabel("Images do not contain orientation info", SelectedFileGB);
-  ImageWarnOrientLbl->setObjectName("ImageWarnOrientLbl");
-  ImageWarnOrientLbl->setVisible(false);
-  selected->addRow(SlicePosLbl);
-  selected->addRow(SliceThickLbl);
-  selected->addRow(ImageWarnOrientLbl);
-  ImageWarnSizeLbl = new QLabel("Images do not contain size info", SelectedFileGB);
-  ImageWarnSizeLbl->setObjectName("ImageWarnSizeLbl");
-  selected->addRow(ImageWarnSizeLbl);
-  ToolButtonOrientTop = new QToolButton(SelectedFileGB);
-  ToolButtonOrientTop->setObjectName("ToolButtonOrientTop");
-  ToolButtonOrientRight = new QToolButton(SelectedFileGB);
-  ToolButtonOrientRight->setObjectName("ToolButtonOrientRight");
-  for (bool isTop : {true, false}) {
-    QToolButton* button = isTop ? ToolButtonOrientTop : ToolButtonOrientRight;
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(button);
-    for (int32_t code = 1; code <= 6; ++code) {
-      QAction* action = menu->addAction(OrientationName(code));
-      action->setData(code);
-      connect(action, &QAction::triggered, this, [this, isTop, code] { SetOrientation(isTop, code); });
-      if (code % 2 == 0 && code < 6) menu->addSeparator();
-    }
-    button->setMenu(menu);
-  }
-  DisplayPB = new QLabel(SelectedFileGB);
-  DisplayPB->setObjectName("DisplayPB");
-  DisplayPB->setFixedSize(256, 256);
-  DisplayPB->setAlignment(Qt::AlignCenter);
-  DisplayPB->setToolTip("Drag red lines to crop. Right click for menu.");
-  DisplayPB->installEventFilter(this);
-  DisplayPB->setMouseTracking(true);
-  selected->addRow(DisplayPB);
-  CropBut = new QToolButton(SelectedFileGB);
-  CropBut->setObjectName("CropBut");
-  CropBut->setText("Crop");
-  CropBut->setToolTip("Crop");
-  CropBut->setPopupMode(QToolButton::InstantPopup);
-  auto* cropMenu = new QMenu(CropBut);
-  for (const char* name : {"Reset Crop Extents", "Crop to 512 Width", "Crop to 512 Height"}) {
-    QAction* action = cropMenu->addAction(name);
-    connect(action, &QAction::triggered, this, [this, name] { CropCommand(name); });
-  }
-  CropBut->setMenu(cropMenu);
-  DisplayPB->setContextMenuPolicy(Qt::ActionsContextMenu);
-  DisplayPB->addActions(cropMenu->actions());
-  auto* levelsGB = new QGroupBox("Adjust levels", SelectedFileGB);
-  auto* levels = new QVBoxLayout(levelsGB);
-  HistoPB = new QLabel(levelsGB);
-  HistoPB->setObjectName("HistoPB");
-  HistoPB->setFixedSize(256, 64);
-  DisplayArrows = new TLevelArrows(levels_, levelsGB);
-  DisplayArrows->setObjectName("DisplayArrows");
-  DisplayArrows->setFixedWidth(256);
-  DisplayArrows->released = [this] { ApplyArrows(); };
-  auto* histoToolBar = new QToolBar(levelsGB);
-  const std::pair<const char*, const char*> commands[] = {
-      {"ActionFitAllHisto", "Zoom Fit &All"},
-      {"ActionAutoFitHisto", "Zoom &Auto Fit"},
-      {"ActionResetLevels", "Reset Levels"},
-      {"ActionAutoSet", "Auto Set Levels"}};
-  for (const auto& [objectName, text] : commands) {
-    QAction* action = histoToolBar->addAction(text);
-    action->setObjectName(objectName);
-    connect(action, &QAction::triggered, this, [this, objectName] { LevelsCommand(objectName); });
-    levelActions_ << action;
-  }
-  AdjustLevelsCBox = new QCheckBox("&Manual levels: (for viewing here only)", levelsGB);
-  AdjustLevelsCBox->setObjectName("AdjustLevelsCBox");
-  connect(AdjustLevelsCBox, &QCheckBox::toggled, this, [this] { AdjustLevelsCBoxClick(); });
-  levels->addWidget(AdjustLevelsCBox);
-  levels->addWidget(HistoPB);
-  levels->addWidget(DisplayArrows);
-  levels->addWidget(histoToolBar);
-  selected->addRow(levelsGB);
-  AdjustLevelsCBoxClick();
-  auto* cropRow = new QHBoxLayout;
-  cropRow->addWidget(CropBut);
-  for (int i = 0; i < 4; ++i) {
-    CropLbl[i] = new QLabel(SelectedFileGB);
-    CropLbl[i]->setObjectName(QString("CropLbl%1").arg(i + 1));
-    cropRow->addWidget(CropLbl[i]);
-  }
-  selected->addRow(cropRow);
-  selected->addRow("Top edge:", ToolButtonOrientTop);
-  selected->addRow("Right edge:", ToolButtonOrientRight);
-  right->addWidget(SelectedFileGB);
-
-  auto* volumeGB = new QGroupBox("Volume", this);
-  auto* volume = new QFormLayout(volumeGB);
-  PixelXEd = new QLineEdit("1", volumeGB);
-  PixelXEd->setObjectName("PixelXEd");
-  PixelYEd = new QLineEdit("1", volumeGB);
-  PixelYEd->setObjectName("PixelYEd");
-  SliceDistanceEd = new QLineEdit("1", volumeGB);
-  SliceDistanceEd->setObjectName("SliceDistanceEd");
-  volume->addRow("&X size:", PixelXEd);
-  volume->addRow("&Y size:", PixelYEd);
-  volume->addRow("&Z size (interslice):", SliceDistanceEd);
-  SlicesAllRB = new QRadioButton("All slices", volumeGB);
-  SlicesAllRB->setObjectName("SlicesAllRB");
-  SlicesAllRB->setChecked(true);
-  SlicesRangeRB = new QRadioButton("Slices:", volumeGB);
-  SlicesRangeRB->setObjectName("SlicesRangeRB");
-  FromToEd = new QLineEdit(volumeGB);
-  FromToEd->setObjectName("FromToEd");
-  FromToEd->setToolTip("Enter starting and ending numbers. For example: 1 - 100");
-  FromToEd->setValidator(nullptr);
-  volume->addRow(SlicesAllRB);
-  volume->addRow(SlicesRangeRB, FromToEd);
-  SkipSlicesCB = new QComboBox(volumeGB);
-  SkipSlicesCB->setObjectName("SkipSlicesCB");
-  SkipSlicesCB->addItems({"Don't skip", "1", "2", "3", "4", "5"});
-  volume->addRow("Skip slices:", SkipSlicesCB);
-  ReversedSlicesCB = new QCheckBox("Reverse slices", volumeGB);
-  ReversedSlicesCB->setObjectName("ReversedSlicesCB");
-  volume->addRow(ReversedSlicesCB);
-  PaintBox1 = new QLabel(volumeGB);
-  PaintBox1->setObjectName("PaintBox1");
-  PaintBox1->setFixedSize(200, 200);
-  volume->addRow(PaintBox1);
-  VolDataLbl = new QLabel(volumeGB);
-  VolDataLbl->setObjectName("VolDataLbl");
-  VolSizeLbl = new QLabel(volumeGB);
-  VolSizeLbl->setObjectName("VolSizeLbl");
-  volume->addRow(VolDataLbl);
-  volume->addRow(VolSizeLbl);
-  ProgressBar1 = new QProgressBar(volumeGB);
-  ProgressBar1->setObjectName("ProgressBar1");
-  volume->addRow(ProgressBar1);
-  OKBtn = new QPushButton("Build Volume", volumeGB);
-  OKBtn->setObjectName("OKBtn");
-  ImageOKBut = new QPushButton("&Load Image", volumeGB);
-  ImageOKBut->setObjectName("ImageOKBut");
-  volume->addRow(OKBtn);
-  volume->addRow(ImageOKBut);
-  right->addWidget(volumeGB);
-  right->addStretch();
-  top->addLayout(right, 1);
-
-  connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
-  connect(SlicesAllRB, &QRadioButton::toggled, this, [this] { UpdateVolumeData(); });
-  connect(FromToEd, &QLineEdit::textEdited, this, [this] {
-    // Only digits, blanks and "-" stay; typing a range chooses it.
-    QString text = FromToEd->text();
-    text.remove(QRegularExpression("[^0-9 \\-]"));
-    if (text != FromToEd->text()) FromToEd->setText(text);
-    SlicesRangeRB->setChecked(true);
-    UpdateVolumeData();
-  });
-  connect(SkipSlicesCB, &QComboBox::currentIndexChanged, this, [this] { UpdateVolumeData(); });
-  connect(ReversedSlicesCB, &QCheckBox::toggled, this, [this] { Draw3DVolume(); });
-  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(FileListRefreshBut, &QPushButton::clicked, this, [this] { FileListRefreshButClick(); });
-  connect(FileNamePatternEd, &QLineEdit::returnPressed, this, [this] { FileListRefreshButClick(); });
-  for (QLineEdit* edit : {PixelXEd, PixelYEd, SliceDistanceEd})
-    connect(edit, &QLineEdit::textEdited, this, [this] { VolumeDataEdChange(); });
-  connect(ImageOKBut, &QPushButton::clicked, this, [this] { ImageOKButClick(); });
-  resize(760, 520);
-}
-
 void TVolumeOpenSlicesDlg::showEvent(QShowEvent* event)
 {
-  QDialog::showEvent(event);
+  TBaseForm::showEvent(event);
   FormShow();
   // Discovery runs once the window is drawn.
   QTimer::singleShot(0, this, [this] { StartDiscovery(); });
@@ -268,30 +55,33 @@ void TVolumeOpenSlicesDlg::showEvent(QShowEvent* event)
 
 void TVolumeOpenSlicesDlg::FormShow()
 {
+  sourceKind_ = 2;
   buildingVolume_ = cancelRequested_ = selectionValid_ = started_ = false;
   OKBtn->setText("Build Volume");
+  OKBtn->setProperty("ImageIndex", 100);
   ProgressBar1->setValue(0);
+  levels_ = TPreviewLevels();
+  updatingControls_ = true;
   tree_.Clear();
   TreeView1->clear();
+  updatingControls_ = false;
   xsize = ysize = zsize = 0;
   selectedFile.clear();
   selectedFrame = 0;
   scanSummary_.clear();
-  sliceDistance_ = pixelSizeX_ = pixelSizeY_ = 1;
-  sliceCount_ = firstSlice_ = lastSlice_ = 0;
-  seriesNode_ = -1;
-  VolDataLbl->clear();
-  VolSizeLbl->clear();
-  levels_ = TPreviewLevels();
-  ClearImageData();
-  numberedFiles_ = false;
   const int32_t noCrop[6] = {0, -1, -1, 0, -1, -1};
   std::copy(noCrop, noCrop + 6, cropRect_);
-  UpdateCropLabels();
-  ShowControls();
+  thicknessKnown_ = orientationKnown_ = false;
+  sliceDistance_ = pixelSizeX_ = pixelSizeY_ = 1;
+  sliceCount_ = firstSlice_ = lastSlice_ = selectedImageIndex_ = 0;
+  sliceStep_ = SkipSlicesCB->currentIndex() + 1;
+  seriesNode_ = -1;
+  updatingControls_ = true;
+  for (QLineEdit* edit : {PixelXEd, PixelYEd, SliceDistanceEd}) edit->clear();
+  updatingControls_ = false;
+  ClearImageData();
   const bool volume = modeResult == vom_volume;
-  OKBtn->setVisible(volume);
-  ImageOKBut->setVisible(!volume);
+  PgCtrl->setCurrentWidget(volume ? TabVolume : TabImage);
   setWindowTitle(volume ? "Load Volume" : "Load Image");
   EnableDisableControls(false);
 }
@@ -300,10 +90,13 @@ void TVolumeOpenSlicesDlg::StartDiscovery()
 {
   if (started_) return;
   started_ = true;
+  repaint();
   switch (modeSource) {
     case vom_dicomdir:
+      sourceKind_ = 0;
+      ShowControls();
       if (!UpdateFileListDICOMDIR()) {
-        showMessage("Error loading DICOMDIR file");
+        taskMessage("Error loading DICOMDIR file", {}, tdiError, tcbClose);
         reject();
         return;
       }
@@ -312,7 +105,7 @@ void TVolumeOpenSlicesDlg::StartDiscovery()
       TDCMInfoStruct info;
       TDCMFrameArray frames;
       if (!PeekDICOMImageEx(theFileName, info, frames)) {
-        numberedFiles_ = true;
+        sourceKind_ = 2;
         ShowControls();
         if (theFilePat.empty()) {
           int32_t first = 0, last = 0;
@@ -321,27 +114,35 @@ void TVolumeOpenSlicesDlg::StartDiscovery()
         }
         FileNamePatternEd->setText(QString::fromStdString(theFilePat));
         UpdateFileListNonDICOM();
-      } else if (info.NumberOfFrames > 1)
-        BuildMultiframeTree(tree_, info, frames,
-                            std::filesystem::path(theFileName).filename().string());
-      else
+        break;
+      }
+      sourceKind_ = 0;
+      ShowControls();
+      if (info.NumberOfFrames > 1) {
+        const auto progress = StartProgress();
+        BuildMultiframeTree(tree_, info, frames, progress);
+        HideStartProgress();
+      } else {
         UpdateFileListDICOMFolder();
+      }
       break;
     }
     case vom_dicomFolder:
+      sourceKind_ = 0;
+      ShowControls();
       UpdateFileListDICOMFolder();
       break;
   }
   FillTreeWidget();
   ExpandTree();
   UpdateVolumeData();
-  if (!scanSummary_.empty()) showMessage(QString::fromStdString(scanSummary_));
+  if (!scanSummary_.empty()) Message(QString::fromStdString(scanSummary_));
   if (modeCommand != vom_command) return;
   for (int32_t n : tree_.DepthFirst()) {
     if (tree_.nodes[n].info.RecordType != dcmSeries) continue;
-    const auto items = TreeView1->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive);
-    for (QTreeWidgetItem* item : items)
-      if (item->data(0, NodeRole).toInt() == n) TreeView1->setCurrentItem(item);
+    // The first series, or its only image standing for it.
+    const std::vector<int32_t>& children = tree_.nodes[n].children;
+    SelectNode(children.size() == 1 ? children[0] : n);
     OKBtnClick();
     if (result() != QDialog::Accepted) reject();
     return;
@@ -349,18 +150,45 @@ void TVolumeOpenSlicesDlg::StartDiscovery()
   reject();
 }
 
+std::function<void(int32_t, int32_t)> TVolumeOpenSlicesDlg::StartProgress()
+{
+  GroupBoxFiles->layout()->activate();
+  ProgressBarStart->setGeometry(TreeView1->geometry());
+  ProgressBarStart->setRange(0, 1);
+  ProgressBarStart->setValue(0);
+  ProgressBarStart->raise();
+  ProgressBarStart->show();
+  ProgressBarStart->repaint();
+  return [this](int32_t done, int32_t total) {
+    const int32_t shownBefore = ProgressBarStart->value() * 100 / std::max(ProgressBarStart->maximum(), 1);
+    ProgressBarStart->setMaximum(std::max(total, 1));
+    ProgressBarStart->setValue(std::min(done, ProgressBarStart->maximum()));
+    // Repainted at each whole percent.
+    if (ProgressBarStart->value() * 100 / ProgressBarStart->maximum() != shownBefore)
+      ProgressBarStart->repaint();
+  };
+}
+
+void TVolumeOpenSlicesDlg::HideStartProgress() { ProgressBarStart->hide(); }
+
 bool TVolumeOpenSlicesDlg::UpdateFileListDICOMDIR()
 {
-  return BuildDicomDirTree(tree_, theFileName);
+  const auto progress = StartProgress();
+  const bool read = BuildDicomDirTree(tree_, theFileName, progress);
+  HideStartProgress();
+  return read;
 }
 
 void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
 {
   const std::vector<std::string> files = ListFilesBelow(thePath);
   std::vector<TDCMInfoStruct> records;
+  records.reserve(files.size());
   std::vector<TLeftOutFile> leftOut;
-  ProgressBar1->setMaximum(int(files.size()));
+  const auto progress = StartProgress();
+  progress(0, int32_t(files.size()));
   OKBtn->setText("Cancel");
+  OKBtn->setProperty("ImageIndex", 91);
   EnableDisableControls(true);
   cancelRequested_ = false;
   buildingVolume_ = true;
@@ -369,8 +197,7 @@ void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
   size_t scanned = 0;
   for (; scanned < files.size() && !cancelRequested_; ++scanned) {
     const std::string& file = files[scanned];
-    GroupBoxFiles->setTitle(
-        QString::fromStdString(std::filesystem::path(file).filename().string()));
+    GroupBoxFiles->setTitle(QString::fromStdString(std::filesystem::path(file).filename().string()));
     TDCMInfoStruct info;
     TDCMFrameArray frames;
     TLeftOutFile why;
@@ -378,29 +205,34 @@ void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
       records.push_back(info);
     else
       leftOut.push_back(why);
-    ProgressBar1->setValue(int(scanned + 1));
+    progress(int32_t(scanned + 1), int32_t(files.size()));
     LongProcessGoOn();
   }
   run.reset();
   GroupBoxFiles->setTitle(caption);
   buildingVolume_ = false;
   OKBtn->setText("Build Volume");
-  ProgressBar1->setValue(0);
+  OKBtn->setProperty("ImageIndex", 100);
   EnableDisableControls(false);
-  BuildFolderTree(tree_, records);
+  BuildFolderTree(tree_, records, progress);
+  HideStartProgress();
   scanSummary_ = LeftOutSummary(leftOut, scanned, thePath);
 }
 
 void TVolumeOpenSlicesDlg::ShowControls()
 {
-  FileNamePatternLbl->setVisible(numberedFiles_);
-  FileNamePatternEd->setVisible(numberedFiles_);
-  FileListRefreshBut->setVisible(numberedFiles_);
-  for (QLineEdit* edit : {PixelXEd, PixelYEd, SliceDistanceEd}) edit->setEnabled(numberedFiles_);
-  ReversedSlicesCB->setVisible(numberedFiles_);
-  ImageWarnOrientLbl->setVisible(numberedFiles_);
-  ImageWarnSizeLbl->setVisible(numberedFiles_);
+  const bool numbered = sourceKind_ > 1;
+  for (QWidget* w : std::initializer_list<QWidget*>{ToolButtonOrientRight, ToolButtonOrientTop,
+                                                     SliceDistanceEd, PixelXEd, PixelYEd})
+    w->setEnabled(numbered);
+  for (QWidget* w : std::initializer_list<QWidget*>{ImageWarnOrientIm, ImageWarnOrientLbl,
+                                                     ImageWarnSizeIm, ImageWarnSizeLbl,
+                                                     ReversedSlicesCB})
+    w->setVisible(numbered);
   ReversedSlicesCB->setChecked(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{FileNamePatternLbl, FileNamePatternEd,
+                                                     FileListRefreshBut})
+    w->setVisible(sourceKind_ == 2);
 }
 
 void TVolumeOpenSlicesDlg::UpdateFileListNonDICOM()
@@ -421,16 +253,27 @@ void TVolumeOpenSlicesDlg::FileListRefreshButClick()
 
 void TVolumeOpenSlicesDlg::FillTreeWidget()
 {
+  updatingControls_ = true;
   TreeView1->clear();
+  // File names fit one and a half times the tree's width.
+  const int pathWidth = TreeView1->width() * 3 / 2;
   std::vector<QTreeWidgetItem*> items(tree_.nodes.size(), nullptr);
   for (int32_t n : tree_.DepthFirst()) {
     const TVolumeOpenNode& node = tree_.nodes[n];
     auto* item = node.parent < 0 ? new QTreeWidgetItem(TreeView1)
                                  : new QTreeWidgetItem(items[size_t(node.parent)]);
-    item->setText(0, QString::fromStdString(node.label));
+    QString label = QString::fromStdString(node.label);
+    if (!node.path.empty()) {
+      const QString path = QString::fromStdString(node.path);
+      const qsizetype at = label.indexOf(path);
+      if (at >= 0) label.replace(at, path.size(), MinimizeName(path, TreeView1->fontMetrics(), pathWidth));
+    }
+    item->setText(0, label);
+    item->setToolTip(0, QString::fromStdString(node.path));
     item->setData(0, NodeRole, n);
     items[size_t(n)] = item;
   }
+  updatingControls_ = false;
 }
 
 void TVolumeOpenSlicesDlg::ExpandTree()
@@ -451,6 +294,17 @@ void TVolumeOpenSlicesDlg::ExpandTree()
   TreeView1->setCurrentItem(taken);
 }
 
+void TVolumeOpenSlicesDlg::SelectNode(int32_t node)
+{
+  for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+    if ((*it)->data(0, NodeRole).toInt() == node) {
+      for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) up->setExpanded(true);
+      (*it)->setExpanded(true);
+      TreeView1->setCurrentItem(*it);
+      return;
+    }
+}
+
 int32_t TVolumeOpenSlicesDlg::SelectedNode() const
 {
   const QTreeWidgetItem* item = TreeView1->currentItem();
@@ -459,18 +313,30 @@ int32_t TVolumeOpenSlicesDlg::SelectedNode() const
 
 void TVolumeOpenSlicesDlg::ClearImageData()
 {
+  updatingControls_ = true;
   previewValues_.clear();
-  DisplayPB->clear();
+  previewWidth_ = previewHeight_ = 0;
+  previewImage_ = QImage();
   histogram_.fill(0);
   DrawHisto();
+  thicknessKnown_ = orientationKnown_ = false;
   SlicePosLbl->setText("Slice Location: -");
   SliceThickLbl->setText("Slice Thickness: -");
-  SelectedFileGB->setTitle("Selected image");
+  geometry_ = TVolumeGeometry();
+  sliceDistance_ = pixelSizeX_ = pixelSizeY_ = 1;
+  sliceCount_ = 0;
+  SelectedFileGB->setTitle({});
+  VolDataLbl->clear();
+  VolSizeLbl->clear();
   seriesImageCount_ = selectedImageIndex_ = 0;
+  UpdateCropLabels();
+  DrawPreview();
+  updatingControls_ = false;
 }
 
 void TVolumeOpenSlicesDlg::SelectionChanged()
 {
+  if (updatingControls_) return;
   // Every selection starts from no image, so one that gives none shows none.
   selectionValid_ = false;
   ClearImageData();
@@ -484,48 +350,44 @@ void TVolumeOpenSlicesDlg::SelectionChanged()
   seriesImageCount_ = int32_t(series.children.size());
   selectedImageIndex_ = int32_t(
       std::find(series.children.begin(), series.children.end(), shown) - series.children.begin());
-  const int32_t frame = info.RecordType == dcmFrame ? info.InstanceNumber - 1 : 0;
-  TSliceImage image;
-  std::string reason;
-  const bool read = ReadSliceImage({info.FileName, frame}, image, reason);
-  if (numberedFiles_) {
-    selectionValid_ = read;
-    imageWidth_ = image.width;
-    imageHeight_ = image.height;
-    FitCropToImage();
-    ShowPreview(image);
-    SelectedFileGB->setTitle(QString("Selected Image [%1 x %2]").arg(imageWidth_).arg(imageHeight_));
-    VolumeDataEdChange();
-    return;
-  }
-  TDICOMImage header;
-  try {
-    FileStream file(info.FileName, FileMode::OpenRead);
-    if (!header.LoadFromStream(file, frame, false)) {
-      UpdateVolumeData();
-      return;
-    }
-  } catch (const std::exception&) {
-    UpdateVolumeData();
-    return;
-  }
-  imageWidth_ = header.width;
-  imageHeight_ = header.height;
-  // Pixel spacing gives the distance between rows first, then between columns.
-  pixelSizeX_ = header.InfoStruct.PixelY > 0 ? header.InfoStruct.PixelY : 1;
-  pixelSizeY_ = header.InfoStruct.PixelX > 0 ? header.InfoStruct.PixelX : 1;
+  sliceThickness_ = info.SliceThickness;
+  sliceLocation_ = info.ImageDistance;
   const double extent = series.info.SeriesThickness;
   sliceDistance_ = seriesImageCount_ > 1 && extent > 0
                        ? extent / (seriesImageCount_ - 1)
                        : (info.SliceThickness > 0 ? info.SliceThickness : 1);
-  if (header.imageOrientation[0] != 0) orientTop_ = header.imageOrientation[0];
-  if (header.imageOrientation[1] != 0) orientRight_ = header.imageOrientation[1];
-  ImageWarnOrientLbl->setVisible(header.imageOrientation[0] == 0 || header.imageOrientation[1] == 0);
+  const int32_t frame = info.RecordType == dcmFrame ? info.InstanceNumber - 1 : 0;
+  SelectedFileGB->setTitle("Selected Image [0 x 0]");
+  TSliceImage image;
+  std::string reason;
+  const bool read = ReadSliceImage({info.FileName, frame}, image, reason);
+  thicknessKnown_ = read && image.thicknessKnown;
+  if (sourceKind_ == 2) {
+    pixelSizeX_ = info.PixelX > 0 ? info.PixelX : 1;
+    pixelSizeY_ = info.PixelY > 0 ? info.PixelY : 1;
+    imageWidth_ = image.width;
+    imageHeight_ = image.height;
+  } else {
+    // Pixel spacing gives the distance between rows first, then between columns.
+    pixelSizeX_ = info.PixelY > 0 ? info.PixelY : 1;
+    pixelSizeY_ = info.PixelX > 0 ? info.PixelX : 1;
+    TDICOMImage header;
+    try {
+      FileStream file(info.FileName, FileMode::OpenRead);
+      if (!header.LoadFromStream(file, frame, false)) return UpdateVolumeData();
+    } catch (const std::exception&) {
+      return UpdateVolumeData();
+    }
+    imageWidth_ = header.width;
+    imageHeight_ = header.height;
+    if (header.imageOrientation[0] != 0) orientTop_ = header.imageOrientation[0];
+    if (header.imageOrientation[1] != 0) orientRight_ = header.imageOrientation[1];
+    orientationKnown_ = header.imageOrientation[0] != 0 && header.imageOrientation[1] != 0;
+  }
+  if (imageWidth_ < 1 || imageHeight_ < 1) return UpdateVolumeData();
+  selectionValid_ = true;
   SelectedFileGB->setTitle(QString("Selected Image [%1 x %2]").arg(imageWidth_).arg(imageHeight_));
   FitCropToImage();
   if (read) ShowPreview(image);
-  SlicePosLbl->setText("Slice Location: " + DecimalText(info.ImageDistance, 3));
-  SliceThickLbl->setText("Slice Thickness: " + DecimalText(info.SliceThickness, 4));
-  selectionValid_ = imageWidth_ > 0 && imageHeight_ > 0;
   UpdateVolumeData();
 }

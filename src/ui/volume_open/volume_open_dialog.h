@@ -1,28 +1,39 @@
 #pragma once
 // The volume-open window: finds the DICOM series of a folder, a DICOMDIR or one
-// multi-frame file, lists them as a tree of patients, studies, series, images and
-// frames, and builds a volume from the chosen series (slice range, step, reversal and
-// the directions of the image edges) or accepts one image.
+// multi-frame file, or a numbered series of image files, lists them as a tree of
+// patients, studies, series, images and frames, and builds a volume from the chosen
+// series (slice range, step, reversal, crop and the directions of the image edges) or
+// accepts one image.
 
-#include <QDialog>
+#include <QImage>
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "framework/widgets/base_form.h"
+#include "framework/widgets/task_message.h"
 #include "ui/volume_open/preview_levels.h"
 #include "ui/volume_open/series_tree.h"
 #include "ui/volume_open/volume_geometry.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TLevelArrows;
+class TMenuStyle;
 class TRawVolume;
 struct TSliceImage;
 
@@ -33,10 +44,11 @@ enum TVolOpenModeSource { vom_dicomdir, vom_file, vom_dicomFolder };
 enum TVolOpenModeResult { vom_volume, vom_image };
 enum TVolOpenModeCommand { vom_user, vom_command };
 
-class TVolumeOpenSlicesDlg : public QDialog {
+class TVolumeOpenSlicesDlg : public TBaseForm {
   Q_OBJECT
 public:
   explicit TVolumeOpenSlicesDlg(QWidget* parent = nullptr);
+  ~TVolumeOpenSlicesDlg() override;
 
   // Set by the caller before exec().
   std::string thePath;      // the folder to scan, or the folder of theFileName
@@ -51,11 +63,11 @@ public:
   float xsize = 0, ysize = 0, zsize = 0;
   std::string selectedFile;
   int32_t selectedFrame = 0;
-  // Shows a message to the user (a message box unless replaced): refusals, and after a
-  // folder scan the files it left out.
-  std::function<void(const QString&)> showMessage;
-  // Asks a question with an explanation; true for Yes (a message box unless replaced).
-  std::function<bool(const QString& question, const QString& text)> askYesNo;
+  // The window's message boxes: title, text, icon and buttons; answers the modal result
+  // (ShowTaskMessage unless replaced).
+  std::function<int(const QString& title, const QString& text, TTaskDialogIcon icon,
+                    TTaskDialogCommonButtons buttons)>
+      taskMessage;
 
   const TVolumeOpenTree& Tree() const { return tree_; }
 
@@ -65,30 +77,43 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void CreateControls();
+  QWidget* CreateSelectedImageBox();
+  QWidget* CreateVolumePage();
+  QWidget* CreateImagePage();
+  void Message(const QString& title, const QString& text = {});
+  bool AskYesNo(const QString& title, const QString& text, TTaskDialogIcon icon);
+
   void FormShow();
   void StartDiscovery();
   bool UpdateFileListDICOMDIR();
   void UpdateFileListDICOMFolder();
   void UpdateFileListNonDICOM();
   void FileListRefreshButClick();
+  // ProgressBarStart over the tree: shown with its maximum, stepped, hidden.
+  std::function<void(int32_t done, int32_t total)> StartProgress();
+  void HideStartProgress();
   void VolumeDataEdChange();
   void ShowControls();
   void FillTreeWidget();
   void ExpandTree();
+  void SelectNode(int32_t node);
   void ClearImageData();
   void SelectionChanged();
   void UpdateVolumeData();
-  void UpdateVolumeLabels();
   void OKBtnClick();
   void ImageOKButClick();
   void EnableDisableControls(bool building);
-  void SetOrientation(bool top, int32_t code);
+  void PopOrientTopClick(int32_t tag);
+  void PopOrientRightClick(int32_t tag);
   void FitCropToImage();
   void CropCommand(const QString& name);
   void UpdateCropLabels();
   void ShowPreview(const TSliceImage& image);
-  // Where the crop lines lie on the preview: top, right, bottom, left.
-  QRectF PreviewImageRect() const;
+  // Where column c (row r) of the image lies on the preview, which shows the image
+  // stretched over it: bw * c / lastCol (bh * r / lastRow), rounded.
+  int32_t PreviewX(int32_t column) const;
+  int32_t PreviewY(int32_t row) const;
   int32_t CropLineAt(const QPointF& point) const;
   void DragCropLine(const QPointF& point);
   void DrawPreview();
@@ -100,56 +125,86 @@ private:
   int32_t SelectedNode() const;
 
   TVolumeOpenTree tree_;
+  std::unique_ptr<TMenuStyle> menuStyle_;
+  QTimer* TimerPopup;
+  QGroupBox* GroupBoxFiles;
   QTreeWidget* TreeView1;
+  QProgressBar* ProgressBarStart;
   QLabel* FileNamePatternLbl;
   QLineEdit* FileNamePatternEd;
   QPushButton* FileListRefreshBut;
-  QLineEdit* PixelXEd;
-  QLineEdit* PixelYEd;
-  QLineEdit* SliceDistanceEd;
-  QGroupBox* GroupBoxFiles;
   QGroupBox* SelectedFileGB;
   QLabel* SlicePosLbl;
   QLabel* SliceThickLbl;
+  QLabel* ImageWarnOrientIm;
   QLabel* ImageWarnOrientLbl;
-  QLabel* ImageWarnSizeLbl;
   QToolButton* ToolButtonOrientTop;
   QToolButton* ToolButtonOrientRight;
+  QMenu* MenuOrientTop;
+  QMenu* MenuOrientRight;
+  QLabel* DisplayPB;
+  QLabel* CropLbl[4];
+  QFrame* BevelTop;
+  QFrame* BevelRight;
+  QToolButton* CropBut;
+  QMenu* MenuCrop;
+  QGroupBox* LevelsGB;
+  QCheckBox* AdjustLevelsCBox;
+  QLabel* HistoPB;
+  TLevelArrows* DisplayArrows;
+  QList<QAction*> levelActions_;
+  QStackedWidget* PgCtrl;
+  QWidget* TabImage;
+  QWidget* TabVolume;
+  QLineEdit* ImagePixelXEd;
+  QLineEdit* ImagePixelYEd;
+  QCheckBox* AutoPixelCB;
+  QPushButton* ImageOKBut;
+  QLabel* SliceThicknessLbl;
+  QLabel* PixelXLbl;
+  QLabel* PixelYLbl;
+  QLineEdit* PixelXEd;
+  QLineEdit* PixelYEd;
+  QLineEdit* SliceDistanceEd;
+  QLabel* ImageWarnSizeIm;
+  QLabel* ImageWarnSizeLbl;
   QRadioButton* SlicesAllRB;
   QRadioButton* SlicesRangeRB;
   QLineEdit* FromToEd;
   QComboBox* SkipSlicesCB;
   QCheckBox* ReversedSlicesCB;
-  QLabel* DisplayPB;
-  QCheckBox* AdjustLevelsCBox;
-  QLabel* HistoPB;
-  TLevelArrows* DisplayArrows;
-  QList<QAction*> levelActions_;
-  QToolButton* CropBut;
-  QLabel* CropLbl[4];
   QLabel* PaintBox1;
   QLabel* VolDataLbl;
   QLabel* VolSizeLbl;
   QProgressBar* ProgressBar1;
   QPushButton* OKBtn;
-  QPushButton* ImageOKBut;
+
+  // The directions the image's top and right edges face (1 Anterior ... 6 Inferior),
+  // kept from one use of the window to the next.
+  static int32_t orientTop_, orientRight_;
 
   bool buildingVolume_ = false, cancelRequested_ = false, selectionValid_ = false;
+  bool updatingControls_ = false;
   bool started_ = false;
   std::string scanSummary_;  // the files the folder scan left out
-  bool numberedFiles_ = false;  // the user supplies orientation and sizes
-  int32_t orientTop_ = 1, orientRight_ = 3;
+  // 0: DICOM images give orientation and sizes; 2: numbered image files, the user does.
+  uint8_t sourceKind_ = 2;
+  // The selected image carries a slice thickness; the last DICOM image carried both
+  // edge directions.
+  bool thicknessKnown_ = false, orientationKnown_ = false;
+  double sliceLocation_ = 0, sliceThickness_ = 0;
   int32_t imageWidth_ = 0, imageHeight_ = 0;
   // Crop: top row, right column, bottom row, left column (inclusive), last column, last
   // row; -1 where no image has been seen.
   int32_t cropRect_[6] = {0, -1, -1, 0, -1, -1};
   int32_t draggedCropLine_ = 0;  // 1 top, 2 right, 3 bottom, 4 left
   // The previewed slice: its values, the largest value its depth allows, the window of
-  // its file and the window and gamma it is shown with.
+  // its file and the window and gamma it is shown with, and its picture through them.
   std::vector<int32_t> previewValues_;
   int32_t previewWidth_ = 0, previewHeight_ = 0, maxValue_ = 255;
   int32_t origWinMin_ = 0, origWinMax_ = 255, winMin_ = 0, winMax_ = 255;
   double gamma_ = 1;
+  QImage previewImage_;
   TPreviewLevels levels_;
   std::array<int32_t, 256> histogram_{};
   double sliceDistance_ = 1, pixelSizeX_ = 1, pixelSizeY_ = 1;

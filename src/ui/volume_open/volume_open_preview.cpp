@@ -34,6 +34,7 @@ void TVolumeOpenSlicesDlg::FitCropToImage()
 
 void TVolumeOpenSlicesDlg::CropCommand(const QString& name)
 {
+  draggedCropLine_ = 0;
   if (cropRect_[4] < 0) return;
   const int32_t lastCol = cropRect_[4], lastRow = cropRect_[5];
   if (name == "Reset Crop Extents") {
@@ -48,7 +49,6 @@ void TVolumeOpenSlicesDlg::CropCommand(const QString& name)
     cropRect_[0] = lastRow <= 511 ? 0 : (lastRow + 1 - 512) / 2;
     cropRect_[2] = lastRow <= 511 ? lastRow : cropRect_[0] + 511;
   }
-  UpdateCropLabels();
   DrawPreview();
   UpdateVolumeData();
 }
@@ -57,7 +57,7 @@ void TVolumeOpenSlicesDlg::UpdateCropLabels()
 {
   const int32_t shown[4] = {cropRect_[3], cropRect_[1], cropRect_[0], cropRect_[2]};
   for (int i = 0; i < 4; ++i)
-    CropLbl[i]->setText(cropRect_[4] >= 0 ? QString::number(shown[i]) : QString());
+    CropLbl[i]->setText(selectionValid_ ? QString::number(shown[i]) : QString());
 }
 
 void TVolumeOpenSlicesDlg::ShowPreview(const TSliceImage& image)
@@ -91,22 +91,56 @@ void TVolumeOpenSlicesDlg::ShowPreview(const TSliceImage& image)
   DrawPreview();
 }
 
+int32_t TVolumeOpenSlicesDlg::PreviewX(int32_t column) const
+{
+  return int32_t(std::nearbyint(double(DisplayPB->width()) * column / cropRect_[4]));
+}
+
+int32_t TVolumeOpenSlicesDlg::PreviewY(int32_t row) const
+{
+  return int32_t(std::nearbyint(double(DisplayPB->height()) * row / cropRect_[5]));
+}
+
 void TVolumeOpenSlicesDlg::DrawPreview()
 {
-  if (previewValues_.empty()) return;
-  QImage grey(previewWidth_, previewHeight_, QImage::Format_RGB32);
-  for (int y = 0; y < previewHeight_; ++y)
+  // The slice through its window and gamma, stretched over the whole preview; the crop
+  // as dotted red lines across it and a red rectangle. An axis one pixel long has no
+  // lines to show.
+  const int bw = DisplayPB->width(), bh = DisplayPB->height();
+  QPixmap pixmap(bw, bh);
+  pixmap.fill(palette().color(QPalette::Button));
+  if (previewValues_.empty()) {
+    previewImage_ = QImage();
+    DisplayPB->setPixmap(pixmap);
+    return;
+  }
+  previewImage_ = QImage(previewWidth_, previewHeight_, QImage::Format_RGB32);
+  for (int y = 0; y < previewHeight_; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(previewImage_.scanLine(y));
     for (int x = 0; x < previewWidth_; ++x) {
       const int g = ShownGrey(previewValues_[size_t(y) * previewWidth_ + x], winMin_, winMax_, gamma_);
-      grey.setPixel(x, y, qRgb(g, g, g));
+      line[x] = qRgb(g, g, g);
     }
-  QPixmap pixmap = QPixmap::fromImage(grey.scaled(DisplayPB->size(), Qt::KeepAspectRatio));
+  }
   QPainter painter(&pixmap);
-  painter.setPen(Qt::red);
-  const QRectF r = PreviewImageRect();
-  const double sx = r.width() / previewWidth_, sy = r.height() / previewHeight_;
-  painter.drawRect(QRectF(cropRect_[3] * sx, cropRect_[0] * sy, (cropRect_[1] - cropRect_[3] + 1) * sx - 1,
-                          (cropRect_[2] - cropRect_[0] + 1) * sy - 1));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRect(0, 0, bw, bh), previewImage_);
+  const int32_t lastCol = cropRect_[4], lastRow = cropRect_[5];
+  QPen dotted(Qt::red, 0, Qt::DotLine);
+  painter.setPen(dotted);
+  if (lastRow > 0) {
+    painter.drawLine(0, PreviewY(cropRect_[0]), bw, PreviewY(cropRect_[0]));
+    painter.drawLine(0, PreviewY(cropRect_[2]) - 1, bw, PreviewY(cropRect_[2]) - 1);
+  }
+  if (lastCol > 0) {
+    painter.drawLine(PreviewX(cropRect_[1]) - 1, 0, PreviewX(cropRect_[1]) - 1, bh);
+    painter.drawLine(PreviewX(cropRect_[3]), 0, PreviewX(cropRect_[3]), bh);
+  }
+  if (lastRow > 0 && lastCol > 0) {
+    painter.setPen(QPen(Qt::red, 0));
+    painter.drawRect(QRect(QPoint(PreviewX(cropRect_[3]), PreviewY(cropRect_[0])),
+                           QPoint(PreviewX(cropRect_[1]) - 1, PreviewY(cropRect_[2]) - 1)));
+  }
   painter.end();
   DisplayPB->setPixmap(pixmap);
 }
@@ -135,6 +169,7 @@ void TVolumeOpenSlicesDlg::ApplyArrows()
   winMax_ = ArrowValue(levels_, levels_.whiteArrow);
   gamma_ = levels_.gammaValue;
   DrawPreview();
+  Draw3DVolume();
 }
 
 void TVolumeOpenSlicesDlg::AdjustLevelsCBoxClick()
@@ -150,6 +185,7 @@ void TVolumeOpenSlicesDlg::AdjustLevelsCBoxClick()
   winMax_ = origWinMax_;
   gamma_ = 1;
   DrawPreview();
+  Draw3DVolume();
 }
 
 void TVolumeOpenSlicesDlg::LevelsCommand(const QString& name)
@@ -185,57 +221,46 @@ void TVolumeOpenSlicesDlg::LevelsCommand(const QString& name)
   DrawHisto();
 }
 
-QRectF TVolumeOpenSlicesDlg::PreviewImageRect() const
-{
-  // The slice is scaled to fit the preview, keeping its shape, and centred.
-  if (previewWidth_ < 1 || previewHeight_ < 1) return {};
-  const QSizeF fitted = QSizeF(previewWidth_, previewHeight_).scaled(DisplayPB->size(), Qt::KeepAspectRatio);
-  const QSize whole = fitted.toSize();
-  return QRectF((DisplayPB->width() - whole.width()) / 2, (DisplayPB->height() - whole.height()) / 2,
-                whole.width(), whole.height());
-}
-
 int32_t TVolumeOpenSlicesDlg::CropLineAt(const QPointF& point) const
 {
-  const QRectF r = PreviewImageRect();
-  if (r.isEmpty() || cropRect_[4] < 0) return 0;
+  if (previewValues_.empty() || cropRect_[4] < 0) return 0;
   constexpr double Grab = 7;
-  const double sx = r.width() / previewWidth_, sy = r.height() / previewHeight_;
-  const double lines[4] = {r.top() + cropRect_[0] * sy, r.left() + (cropRect_[1] + 1) * sx,
-                           r.top() + (cropRect_[2] + 1) * sy, r.left() + cropRect_[3] * sx};
+  const bool rows = cropRect_[5] > 0, columns = cropRect_[4] > 0;
   int32_t line = 0;  // a later match wins
-  if (std::fabs(point.y() - lines[0]) <= Grab) line = 1;
-  if (std::fabs(point.x() - lines[1]) <= Grab) line = 2;
-  if (std::fabs(point.y() - lines[2]) <= Grab) line = 3;
-  if (std::fabs(point.x() - lines[3]) <= Grab) line = 4;
+  if (rows && std::fabs(point.y() - PreviewY(cropRect_[0])) < Grab) line = 1;
+  if (columns && std::fabs(point.x() - PreviewX(cropRect_[1])) < Grab) line = 2;
+  if (rows && std::fabs(point.y() - PreviewY(cropRect_[2])) < Grab) line = 3;
+  if (columns && std::fabs(point.x() - PreviewX(cropRect_[3])) < Grab) line = 4;
   return line;
 }
 
 void TVolumeOpenSlicesDlg::DragCropLine(const QPointF& point)
 {
-  const QRectF r = PreviewImageRect();
-  const double sx = r.width() / previewWidth_, sy = r.height() / previewHeight_;
-  const auto column = int32_t(std::lround((point.x() - r.left()) / sx));
-  const auto row = int32_t(std::lround((point.y() - r.top()) / sy));
+  const int32_t lastCol = cropRect_[4], lastRow = cropRect_[5];
+  const auto row = int32_t(std::nearbyint(point.y() * lastRow / DisplayPB->height()));
+  const auto column = int32_t(std::nearbyint(point.x() * lastCol / DisplayPB->width()));
   int32_t& top = cropRect_[0];
   int32_t& right = cropRect_[1];
   int32_t& bottom = cropRect_[2];
   int32_t& left = cropRect_[3];
-  const int32_t lastCol = cropRect_[4], lastRow = cropRect_[5];
-  // Each line stays inside the image and keeps at least one pixel to its opposite line;
-  // in an image one pixel wide (or high) the lines across that side have no room to move.
-  const auto move = [](int32_t& edge, int32_t value, int32_t lo, int32_t hi) {
-    if (lo <= hi) edge = std::clamp(value, lo, hi);
+  // A value is taken only when the rectangle stays inside the image and each line keeps
+  // at least one pixel to its opposite line.
+  bool moved = false;
+  const auto take = [&moved](int32_t& edge, int32_t value, bool valid) {
+    if (!valid || edge == value) return;
+    edge = value;
+    moved = true;
   };
   switch (draggedCropLine_) {
-    case 1: move(top, row, 0, bottom - 1); break;
-    case 2: move(right, column - 1, left + 1, lastCol); break;
-    case 3: move(bottom, row - 1, top + 1, lastRow); break;
-    case 4: move(left, column, 0, right - 1); break;
+    case 1: take(top, row, 0 <= row && row < bottom && row < lastRow); break;
+    case 2: take(right, column, left < column && column <= lastCol && column >= 0); break;
+    case 3: take(bottom, row, top < row && row <= lastRow && row >= 0); break;
+    case 4: take(left, column, 0 <= column && column < right && column < lastCol); break;
     default: return;
   }
-  UpdateCropLabels();
+  if (!moved) return;
   DrawPreview();
+  UpdateVolumeData();
 }
 
 bool TVolumeOpenSlicesDlg::eventFilter(QObject* watched, QEvent* event)
@@ -255,7 +280,6 @@ bool TVolumeOpenSlicesDlg::eventFilter(QObject* watched, QEvent* event)
       return true;
     }
     case QEvent::MouseButtonRelease:
-      if (draggedCropLine_) UpdateVolumeData();
       draggedCropLine_ = 0;
       return true;
     case QEvent::MouseButtonDblClick:
@@ -268,6 +292,7 @@ bool TVolumeOpenSlicesDlg::eventFilter(QObject* watched, QEvent* event)
 
 void TVolumeOpenSlicesDlg::Draw3DVolume()
 {
+  if (!isVisible()) return;
   QPixmap pixmap(PaintBox1->size());
   pixmap.fill(QColor::fromRgbF(0.8f, 0.8f, 0.8f));
   QPainter painter(&pixmap);
@@ -298,20 +323,17 @@ void TVolumeOpenSlicesDlg::Draw3DVolume()
       PreviewBox(geometry_, orientTop_, orientRight_, f, ReversedSlicesCB->isChecked());
   if (box.valid) {
     // The slice, its crop stretched over the quad.
-    if (!previewValues_.empty() && cropRect_[4] >= 0) {
-      const QPixmap shown = DisplayPB->pixmap();
-      const QRectF r = PreviewImageRect();
-      const double sx = r.width() / previewWidth_, sy = r.height() / previewHeight_;
-      const QRectF crop(r.left() + cropRect_[3] * sx, r.top() + cropRect_[0] * sy,
-                        (cropRect_[1] - cropRect_[3] + 1) * sx, (cropRect_[2] - cropRect_[0] + 1) * sy);
+    if (!previewImage_.isNull() && cropRect_[4] >= 0) {
+      const QRectF crop(cropRect_[3], cropRect_[0], cropRect_[1] - cropRect_[3] + 1,
+                        cropRect_[2] - cropRect_[0] + 1);
       const QPolygonF from({crop.topLeft(), crop.topRight(), crop.bottomRight(), crop.bottomLeft()});
       const QPolygonF to({at(box.slice[0], 1000), at(box.slice[1], 1000), at(box.slice[3], 1000),
                           at(box.slice[2], 1000)});
       QTransform map;
-      if (!shown.isNull() && QTransform::quadToQuad(from, to, map)) {
+      if (QTransform::quadToQuad(from, to, map)) {
         painter.save();
         painter.setTransform(map);
-        painter.drawPixmap(crop, shown, crop);
+        painter.drawImage(crop, previewImage_, crop);
         painter.restore();
       }
     }

@@ -19,12 +19,13 @@ uint16_t RoundWord(float v)
 
 int32_t TRawVolume::BilateralFilter(int32_t r, TProgressGauge* aGauge)
 {
-  if (r < 1 || theVoxels16.empty() || globalMax <= globalMin) return -1;
+  if (r < 1 || theVoxels16.empty()) return vf_NoVoxels;
+  if (globalMax <= globalMin) return vf_NoContrast;
   std::vector<float> out;
   try {
     out.assign(theVoxels16.size(), 0.0f);
   } catch (const std::bad_alloc&) {
-    return -1;
+    return vf_NoMemory;
   }
   const float sr = float(globalMax - globalMin) * 0.5f, ss = float(r) * 0.5f;
   const float sr2 = sr * sr, ss2 = ss * ss;
@@ -46,7 +47,7 @@ int32_t TRawVolume::BilateralFilter(int32_t r, TProgressGauge* aGauge)
             }
         out[VoxelAddress(x, y, z)] = weights > 0 ? sum / weights : c;
       }
-    if (!LongProcessStep(aGauge, z + 1)) return -1;
+    if (!LongProcessStep(aGauge, z + 1)) return vf_Stopped;
   }
   for (int32_t z = 0; z < znum; ++z)
     for (int32_t y = 0; y < ynum; ++y)
@@ -55,18 +56,19 @@ int32_t TRawVolume::BilateralFilter(int32_t r, TProgressGauge* aGauge)
         theVoxels16[a] = RoundWord(out[a]);
       }
   SetLinkDirty(true, d_VoxelsChanged, "");
-  return 0;
+  return vf_Done;
 }
 
 int32_t TRawVolume::BilateralFilter25(int32_t r, TProgressGauge* aGauge)
 {
-  if (r < 1 || theVoxels16.empty() || globalMax <= globalMin) return -1;
+  if (r < 1 || theVoxels16.empty()) return vf_NoVoxels;
+  if (globalMax <= globalMin) return vf_NoContrast;
   // Filtered slices go to a copy, swapped in once every slice is done.
   T3D16bitArray filtered;
   try {
     filtered = theVoxels16;
   } catch (const std::bad_alloc&) {
-    return -1;
+    return vf_NoMemory;
   }
   const float ss = float(r) * 0.5f, sr = float(globalMax - globalMin) * 0.5f;
   const int32_t w = 2 * r + 1;
@@ -95,9 +97,9 @@ int32_t TRawVolume::BilateralFilter25(int32_t r, TProgressGauge* aGauge)
           }
         filtered[VoxelAddress(x, y, z)] = RoundWord(weights > 0 ? sum / weights : float(c));
       }
-    if (!LongProcessStep(aGauge, z + 1)) return -1;
+    if (!LongProcessStep(aGauge, z + 1)) return vf_Stopped;
   }
   theVoxels16.swap(filtered);
   SetLinkDirty(true, d_VoxelsChanged, "");
-  return 0;
+  return vf_Done;
 }

@@ -35,12 +35,12 @@ std::vector<float> LoGKernel(int32_t r)
 
 int32_t TRawVolume::ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge)
 {
-  if (r < 1 || theVoxels16.empty()) return -1;
+  if (r < 1 || theVoxels16.empty()) return vf_NoVoxels;
   std::vector<float> sums;
   try {
     sums.assign(theVoxels16.size(), 0.0f);
   } catch (const std::bad_alloc&) {
-    return -1;
+    return vf_NoMemory;
   }
   const std::vector<float> kernel = LoGKernel(r);
   const int32_t w = 2 * r + 1;
@@ -62,10 +62,10 @@ int32_t TRawVolume::ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge)
         lo = std::min(lo, sum);
         hi = std::max(hi, sum);
       }
-    if (!LongProcessStep(aGauge, z + 1)) return -1;
+    if (!LongProcessStep(aGauge, z + 1)) return vf_Stopped;
   }
   // Equal sums everywhere cannot be rescaled: the volume keeps its values.
-  if (!(hi > lo)) return -1;
+  if (!(hi > lo)) return vf_NoContrast;
   const float factor = 65535 / (hi - lo);
   for (int32_t z = 0; z < znum; ++z)
     for (int32_t y = 0; y < ynum; ++y)
@@ -79,5 +79,5 @@ int32_t TRawVolume::ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge)
   the1DHisto.assign(65536, 0.0f);
   CalcWin16LookUp();
   SetLinkDirty(true, d_VoxelsChanged, "");
-  return 0;
+  return vf_Done;
 }

@@ -85,11 +85,33 @@ int32_t OffsetOfRange(double rawLo, double rawHi, double slope, double intercept
   return static_cast<int32_t>(std::clamp(offset, -limit, limit));
 }
 
-// Flips the sign bit of every little-endian 16-bit sample: signed values become the
-// unsigned ones 32768 higher, and back.
+// Flips the sign bit of every little-endian 16-bit sample from `in` into `out` (the same
+// place or apart): signed values become the unsigned ones 32768 higher, and back. Blocks
+// of 32 bytes through a mask laid out as bytes, which holds on any host and compiles to
+// vector operations.
+void FlipSignBits(const uint8_t* in, uint8_t* out, size_t count)
+{
+  constexpr uint8_t highBytes[8] = {0, 0x80, 0, 0x80, 0, 0x80, 0, 0x80};
+  uint64_t mask;
+  std::memcpy(&mask, highBytes, sizeof mask);
+  const size_t bytes = 2 * count;
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    uint64_t words[4];
+    std::memcpy(words, in + i, sizeof words);
+#pragma GCC unroll 4
+    for (uint64_t& word : words) word ^= mask;
+    std::memcpy(out + i, words, sizeof words);
+  }
+  for (; i < bytes; i += 2) {
+    out[i] = in[i];
+    out[i + 1] = in[i + 1] ^ 0x80;
+  }
+}
+
 void FlipSignBits(uint8_t* p, size_t count)
 {
-  for (size_t i = 0; i < count; ++i) p[2 * i + 1] ^= 0x80;
+  FlipSignBits(p, p, count);
 }
 
 }  // namespace
@@ -300,7 +322,10 @@ void TAnalyze::ConvertSamples(const uint8_t* in, uint8_t* out, size_t count) con
   }
   if (unscaled && dataType == DT_INT16 && valueOffset == -32768) {
     // Flipping the sign bit adds 32768.
-    for (size_t i = 0; i < count; ++i) put(i, raw(i) ^ 0x8000);
+    if (byteOrder)
+      FlipSignBits(in, out, count);
+    else
+      for (size_t i = 0; i < count; ++i) put(i, raw(i) ^ 0x8000);
     return;
   }
   for (size_t i = 0; i < count; ++i) {

@@ -115,7 +115,14 @@ bool TFileByteStream::Read(char* out, size_t room, size_t& got)
   got = 0;
   if (!zipped_) {
     while (got < room && !ended_) {
-      if (blockUsed_ == blockHave_ && !Refill()) return false;
+      if (blockUsed_ == blockHave_) {
+        // Once the block is used up, a plain file is read straight into the caller's room.
+        const size_t n = std::fread(out + got, 1, room - got, file_);
+        if (std::ferror(file_)) return false;
+        if (n == 0) ended_ = true;
+        got += n;
+        continue;
+      }
       const size_t n = std::min(room - got, blockHave_ - blockUsed_);
       std::memcpy(out + got, block_.data() + blockUsed_, n);
       blockUsed_ += n;

@@ -8,17 +8,15 @@
 
 int32_t CreateFromVolumeLabels(TPointCloud& cloud, const TRawVolume& aVolume)
 {
-  int32_t result = 0;
   TVd3Array points;
   try {
     TV3Array voxels;
     aVolume.ExportSelectedVoxels(voxels);
     points.reserve(voxels.size());
     for (const vector3& v : voxels) points.push_back({v[0], v[1], v[2]});
-  } catch (const std::exception&) {
-    points.clear();
-    result = -1;
+  } catch (const std::exception& e) {
+    cloud.GetPointsFromArray({}, MatrixIdentity4x4D());
+    return cloud.BuildFailed(e);
   }
-  if (cloud.GetPointsFromArray(points, MatrixIdentity4x4D()) != 0) result = -1;
-  return result;
+  return cloud.GetPointsFromArray(points, MatrixIdentity4x4D());
 }

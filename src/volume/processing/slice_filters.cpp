@@ -48,9 +48,13 @@ bool ValidSlice(const TRawVolume& v, int32_t plane, int32_t slice)
 void TRawVolume::ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, int32_t slice,
                                 int32_t plane) const
 {
-  if (!ValidSlice(*this, plane, slice)) return;
+  if (plane < 0 || plane > 2) return;
   const PlaneAxes p = AxesOf(*this, plane);
-  bitArray.assign(size_t(p.na + ex), std::vector<uint16_t>(size_t(p.nb + ey), 0));
+  // Grown to the slice and its border; cells that were there keep their values (a border
+  // the caller filled before stays), new ones are 0.
+  bitArray.resize(size_t(p.na + ex));
+  for (std::vector<uint16_t>& column : bitArray) column.resize(size_t(p.nb + ey), 0);
+  ValidSlice(*this, plane, slice);
   for (int32_t a = 0; a < p.na; ++a)
     for (int32_t b = 0; b < p.nb; ++b) {
       const auto c = p.voxel(a, b, slice);

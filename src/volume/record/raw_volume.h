@@ -46,6 +46,14 @@ struct TVolLocalThresholdPt {
 using TVolLocalThresholdPtArray = std::vector<TVolLocalThresholdPt>;
 
 enum TVolRenderingMode : uint8_t { vrmIso, vrmTransfer, vrmMIP, vrmXRay };
+// Results of the neighbourhood filters: done, or why the volume was left as it was.
+enum TVolFilterResult : int32_t {
+  vf_Done = 0,
+  vf_NoMemory = -1,
+  vf_Stopped = -2,
+  vf_NoContrast = -3,
+  vf_NoVoxels = -4,
+};
 enum TVolRenderingEngine : uint8_t { vreGPURay, vreGPUSlice, vreSoftRay };
 enum TVolSetValueType : uint8_t {
   vstZero,
@@ -75,8 +83,8 @@ extern std::array<tagRGBTRIPLE, 3> IsolineColorSettings;
 extern const std::array<int32_t, 2> DefaultVolThresholds;
 // Region growing: voxel limit, neighbourhood (0 3D, 1 YZ, 2 XZ, 3 XY plane), and the
 // tolerance and value weight of growing by similarity.
-extern int32_t RGMaxVoxels;
-extern uint8_t RGSpreadDir;
+extern int32_t RGThresArea;
+extern uint8_t RGThresDir;
 extern float RGStatsKappa;
 extern float RGStatsWeightP;
 // The engine of the 3D view for every volume; the other rendering settings shared by
@@ -86,7 +94,7 @@ extern TVolRenderingEngine VolumeRenderEngine;
 inline constexpr double VolumeUnitsPerMM = 10;
 // Half-extents in voxels of the label brushes, and the brush of the brush tool: 0 round
 // (MarkVoxelsSphere), 1 square (MarkVoxels).
-extern int32_t BrushSizeX, BrushSizeY, BrushSizeZ;
+extern int32_t BrushXSize, BrushYSize, BrushZSize;
 extern int32_t BrushShape;
 
 // One cell of the transfer lookup: colour (red, green, blue; the fourth byte unused)
@@ -250,7 +258,7 @@ public:
   void ClearLabels();
   void InvertLabels();
   int32_t CountLabels() const;
-  // Box and ellipsoid brushes of half-extents BrushSizeX/Y/Z around a world point.
+  // Box and ellipsoid brushes of half-extents BrushXSize/Y/Z around a world point.
   void MarkVoxels(float x, float y, float z, bool setFlag);
   void MarkVoxelsSphere(float x, float y, float z, bool setFlag);
   // Count, volume (mm^3), surface (mm^2) and mean real values of all and of surface voxels.
@@ -305,9 +313,9 @@ public:
   void PopLabels();
   void SetUndoMode(bool flag);
   // Region growing from the seed voxel at a world point into the current label
-  // (volume/segmentation): a breadth-first flood over the RGSpreadDir neighbourhood that
+  // (volume/segmentation): a breadth-first flood over the RGThresDir neighbourhood that
   // admits voxels by value range, value range and gradient limit, gradient ridge, or
-  // similarity to the seed, and stops after RGMaxVoxels admitted voxels. Each growth
+  // similarity to the seed, and stops after RGThresArea admitted voxels. Each growth
   // asks whether to go on (LongProcessGoOn) and ends early when the run is stopped, the
   // voxels selected so far kept; the caller puts the labels back.
   void RegionGrow3DThreshold(float x, float y, float z, int32_t minT, int32_t maxT);
@@ -317,7 +325,7 @@ public:
   void RegionGrow3DStats(float x, float y, float z);
   // Selects the voxels on both sides of the sheet of the isosurface at isoValue that
   // passes next to the seed voxel at a world point, following the surface square by
-  // square through the lattice, up to RGMaxVoxels + 1 voxels.
+  // square through the lattice, up to RGThresArea + 1 voxels.
   void RegionGrow3DSurface(float x, float y, float z, int32_t isoValue);
   // The voxel holding a world point (floor of its voxel coordinates; may lie outside).
   vectori3 WorldToVoxel(float x, float y, float z) const;
@@ -353,17 +361,19 @@ public:
 
   // Neighbourhood filters over the (2r+1)^3 box (the six face neighbours for sharpening);
   // positions outside the volume are skipped. Each steps aGauge once a z slice and returns
-  // 0, or -1 with the volume unchanged when its working array cannot be allocated or the
-  // run is stopped (LongProcessStep). Sharpening and the Laplacian of Gaussian
-  // (ZeroCrossingFilter) also reset the range and window.
+  // vf_Done, or with the volume unchanged vf_NoMemory when its working array cannot be
+  // allocated, vf_Stopped when the run is stopped (LongProcessStep), vf_NoVoxels for an
+  // empty volume or r below 1. The Laplacian of Gaussian (ZeroCrossingFilter) answers
+  // vf_NoContrast when all its sums are equal, which cannot be rescaled. Sharpening and
+  // the Laplacian of Gaussian also reset the range and window.
   int32_t SharpenFilter(int32_t r, TProgressGauge* aGauge);
   int32_t MedianFilter(int32_t r, TProgressGauge* aGauge);
   int32_t MeanFilter(int32_t r, TProgressGauge* aGauge);
   int32_t ZeroCrossingFilter(int32_t r, TProgressGauge* aGauge);
   // Bilateral filters without the centre voxel: over the box, or inside each z slice
   // ("De-noise"). The intensity deviation is half the value range, the spatial one r/2.
-  // -1, the volume unchanged, when the range is a single value, memory is short or the
-  // run is stopped.
+  // Results as above; vf_NoContrast, the volume unchanged, when the range is a single
+  // value (there is nothing to smooth).
   int32_t BilateralFilter(int32_t r, TProgressGauge* aGauge);
   int32_t BilateralFilter25(int32_t r, TProgressGauge* aGauge);
 

@@ -48,6 +48,39 @@ TAddrLUT AddressTable(uint32_t nx, uint32_t ny, uint32_t nz)
   return lut;
 }
 
+// Widens lo..hi to the lowest and highest of `count` native 16-bit words at src. The
+// words are compared as signed ones with the sign bit flipped, in lanes of 16, which
+// compiles to vector minima and maxima of the base instruction set.
+void WidenWordRange(const uint8_t* src, size_t count, uint16_t& lo, uint16_t& hi)
+{
+  constexpr size_t Lanes = 16;
+  constexpr uint16_t Sign = 0x8000;
+  int16_t los[Lanes], his[Lanes];
+  std::fill(los, los + Lanes, static_cast<int16_t>(lo ^ Sign));
+  std::fill(his, his + Lanes, static_cast<int16_t>(hi ^ Sign));
+  size_t i = 0;
+  for (; i + Lanes <= count; i += Lanes) {
+    uint16_t words[Lanes];
+    std::memcpy(words, src + 2 * i, sizeof words);
+#pragma GCC unroll 16
+    for (size_t k = 0; k < Lanes; ++k) {
+      const auto flipped = static_cast<int16_t>(words[k] ^ Sign);
+      los[k] = std::min(los[k], flipped);
+      his[k] = std::max(his[k], flipped);
+    }
+  }
+  for (size_t k = 0; k < Lanes; ++k) {
+    lo = std::min(lo, static_cast<uint16_t>(static_cast<uint16_t>(los[k]) ^ Sign));
+    hi = std::max(hi, static_cast<uint16_t>(static_cast<uint16_t>(his[k]) ^ Sign));
+  }
+  for (; i < count; ++i) {
+    uint16_t v;
+    std::memcpy(&v, src + 2 * i, 2);
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+}
+
 // Meta-brick edge and count along an axis of n voxels (n >= 1).
 void MetaBrickAxis(int32_t n, int32_t& edge, int32_t& count)
 {
@@ -131,12 +164,7 @@ void TVoxelBricksBuilder::AddRows(const uint8_t* src, size_t rows)
       uint32_t x = 0;
       for (; x + SubEdge <= nx_; x += SubEdge) std::memcpy(rowOut + lx[x], src + 2 * x, 2 * SubEdge);
       if (x < nx_) std::memcpy(rowOut + lx[x], src + 2 * x, 2 * (nx_ - x));
-      for (x = 0; x < nx_; ++x) {
-        uint16_t v;
-        std::memcpy(&v, src + 2 * x, 2);
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-      }
+      WidenWordRange(src, nx_, lo, hi);
       src += 2 * size_t(nx_);
     } else {
       for (uint32_t x = 0; x < nx_; ++x) {

@@ -59,6 +59,7 @@ void TRawVolume::DrawHistogram(bool drawIntHisto, bool drawGradHisto, bool drawL
 {
   if (theMaxHisto == 0 || theHistogram.empty()) return;
   const std::vector<tagRGBTRIPLE> image = HistogramImage();
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glActiveTexture(GL_TEXTURE0);
   const TGLTexture texture = TGLTexture::Generate();
   glBindTexture(GL_TEXTURE_2D, texture.Name());

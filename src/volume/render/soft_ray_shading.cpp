@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/geometry/curves.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/lookup_tables.h"
 #include "render/primitives/draw_settings.h"
@@ -99,7 +100,7 @@ vec3f CellGradient(const TRawVolume& v, const vec3f& q, bool windowed)
 vec3f UnitNormal(const TSoftLighting& l, const vec3f& g)
 {
   const vec3f s{g[0] * l.invPix[0], g[1] * l.invPix[1], g[2] * l.invPix[2]};
-  const float inv = 1.0f / std::sqrt(Dot(s, s) + 1e-6f);
+  const float inv = FastInvSqrt(Dot(s, s) + 1e-6f);
   return {s[0] * inv, s[1] * inv, s[2] * inv};
 }
 

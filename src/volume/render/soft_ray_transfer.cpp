@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "math/geometry/curves.h"
 #include "render/lookup_tables.h"
 #include "volume/render/soft_ray_parallel.h"
 #include "volume/render/soft_ray_present.h"
@@ -33,6 +34,14 @@ uint8_t WindowedSample(const TRawVolume& v, const vec3f& q)
   return uint8_t(std::clamp(std::nearbyint(value), 0.0f, 255.0f));
 }
 
+// The jitter's random numbers run on from stage to stage and frame to frame, so a still
+// view is sampled anew each time it is drawn.
+std::mt19937& JitterRandom()
+{
+  static std::mt19937 random{std::random_device{}()};
+  return random;
+}
+
 }  // namespace
 
 void TRawVolume::CastTransferStage(int32_t stage, const TSoftRayView& view)
@@ -47,7 +56,7 @@ void TRawVolume::CastTransferStage(int32_t stage, const TSoftRayView& view)
   const int32_t sampling = std::clamp(VoxelSampling, 0, int32_t(RaySamplingFactors.size()) - 1);
   const float baseStep = 1.0f / RaySamplingFactors[size_t(sampling)];
   const float fineStep = sampling < 6 ? 1.0f / RaySamplingFactors[size_t(sampling) + 1] : baseStep;
-  std::mt19937 random{uint32_t(stage)};
+  std::mt19937& random = JitterRandom();
   std::uniform_real_distribution<float> jitter(0.5f, 1.5f);
   const size_t guard = 8 * (size_t(xnum) + ynum + znum) * size_t(1.0f / baseStep * 2 + 1) + 64;
   float f = baseStep;
@@ -76,7 +85,7 @@ void TRawVolume::CastTransferStage(int32_t stage, const TSoftRayView& view)
             if (theSimpleLUT[N]) {
               const vec3f g = CellGradient(*this, q, true);
               const float m2 = g[0] * g[0] + g[1] * g[1] + g[2] * g[2] + 1e-6f;
-              u = std::clamp(int32_t(std::nearbyint(std::sqrt(m2) * 0.57735f)), 0, 255);
+              u = std::clamp(int32_t(std::nearbyint(m2 * FastInvSqrt(m2) * 0.57735f)), 0, 255);
               const TTransferQuad& quad = theLUT[size_t(N) * 256 + size_t(u)];
               const std::array<uint8_t, 3> linear{SRGBToLinearTable[quad.colors[0]],
                                                   SRGBToLinearTable[quad.colors[1]],

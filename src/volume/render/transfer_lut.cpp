@@ -112,9 +112,8 @@ void TTransferWidget::FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT
       for (size_t i = 0; i + 1 < nc; ++i)
         for (int32_t x = RoundInt(ox + double(w) * colorPos[i]);
              x <= RoundInt(ox + double(w) * colorPos[i + 1]); ++x) {
-          const double t = std::clamp(
-              SafeRatio(SafeRatio(x - ox, w) - colorPos[i], double(colorPos[i + 1]) - colorPos[i]), 0.0,
-              1.0);
+          const double t =
+              SafeRatio(SafeRatio(x - ox, w) - colorPos[i], double(colorPos[i + 1]) - colorPos[i]);
           const auto rgb = Blend(colors[i], colors[i + 1], t);
           for (int32_t y = oy; y <= oy + h; ++y) put(x, y, &rgb, nullptr);
         }
@@ -122,9 +121,8 @@ void TTransferWidget::FillLUT(TTransferLUT& aLUT, TTransferSimpleLUT& aSimpleLUT
       for (size_t j = 0; j + 1 < na; ++j)
         for (int32_t x = RoundInt(ox + double(w) * alphaPos[j]);
              x <= RoundInt(ox + double(w) * alphaPos[j + 1]); ++x) {
-          const double t = std::clamp(
-              SafeRatio(SafeRatio(x - ox, w) - alphaPos[j], double(alphaPos[j + 1]) - alphaPos[j]), 0.0,
-              1.0);
+          const double t =
+              SafeRatio(SafeRatio(x - ox, w) - alphaPos[j], double(alphaPos[j + 1]) - alphaPos[j]);
           const auto a = static_cast<float>(
               std::clamp(alphas[j] * (1 - t) + alphas[j + 1] * t, 0.0, 1.0) * tr);
           if (a > 0) mark(x);

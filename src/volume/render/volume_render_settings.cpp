@@ -15,6 +15,7 @@ float VolumeLabelsOpacity = 0.5f;
 bool SliceGradientsShow = false;
 bool IsolinesShow = true;
 bool AdaptiveThresholdToolActive = false;
+int32_t Max3DTextureSize = 0;
 
 namespace {
 

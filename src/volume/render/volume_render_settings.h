@@ -27,6 +27,9 @@ extern float VolumeLabelsOpacity;  // 0..1
 extern bool SliceGradientsShow;
 extern bool IsolinesShow;
 extern bool AdaptiveThresholdToolActive;
+// The largest side of a 3D texture of the program's rendering context, read when OpenGL
+// is set up (0 before); a volume larger along an axis cannot be held in one texture.
+extern int32_t Max3DTextureSize;
 
 // Sets every setting to its start value.
 void ResetVolumeRenderSettings();

@@ -184,7 +184,7 @@ void main()
 }
 )";
 
-// The sharpened value stays in the texture's own range 0..1.
+// The sharpened value is kept at or above 0; above full scale it counts as it is.
 constexpr const char* kXRay = R"(uniform sampler1D lutTex;
 uniform float exposure;
 uniform float brightness;
@@ -202,7 +202,7 @@ void main()
       v = 7.0 * v - texture(volTex, pos - vec3(texel.x, 0.0, 0.0)).r - texture(volTex, pos + vec3(texel.x, 0.0, 0.0)).r -
           texture(volTex, pos - vec3(0.0, texel.y, 0.0)).r - texture(volTex, pos + vec3(0.0, texel.y, 0.0)).r -
           texture(volTex, pos - vec3(0.0, 0.0, texel.z)).r - texture(volTex, pos + vec3(0.0, 0.0, texel.z)).r;
-      v = clamp(v, 0.0, 1.0);
+      v = clamp(v, 0.0, 65535.0);
     }
     S += pow(v, exposure) * opacCor;
     pos += stepSize;

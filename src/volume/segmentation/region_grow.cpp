@@ -2,10 +2,10 @@
 // A voxel is tested when it leaves the queue. Every admission rule depends on the voxel
 // alone, so testing it again when another neighbour reaches it would give the same
 // answer: each voxel is queued once. The queue grows as needed, so a large region is
-// never cut short by a full queue; RGMaxVoxels bounds the work.
+// never cut short by a full queue; RGThresArea bounds the work.
 //
 // The flood therefore selects the seed's connected part of the admitted voxels not
-// selected before, unless it stops at RGMaxVoxels + 1 voxels. Each voxel is tested once,
+// selected before, unless it stops at RGThresArea + 1 voxels. Each voxel is tested once,
 // into a bit mask filled slab by slab on every core as the flood reaches it; the part is
 // first filled run by run along x over the mask's words, which visits far fewer
 // neighbours than the queue; only when the part turns out larger than the limit, where
@@ -19,8 +19,8 @@
 #include "volume/record/raw_volume.h"
 #include "volume/segmentation/grow_mask.h"
 
-int32_t RGMaxVoxels = 10000;
-uint8_t RGSpreadDir = 0;
+int32_t RGThresArea = 10000;
+uint8_t RGThresDir = 0;
 float RGStatsKappa = 1.0f;
 float RGStatsWeightP = 0.5f;
 
@@ -140,7 +140,7 @@ public:
   template <class Admit>
   void Run(const Voxel& seed, const Admit& admit)
   {
-    const std::vector<Voxel> offsets = Neighbours(RGSpreadDir);
+    const std::vector<Voxel> offsets = Neighbours(RGThresDir);
     TWorkCrew crew;
     TGrowMask open(crew, v.xnum, v.ynum, v.znum);
     auto isOpen = [&](int32_t x, int32_t y, int32_t z) {
@@ -163,7 +163,7 @@ public:
     Take(v.VoxelAddress(seed[0], seed[1], seed[2]));
     int32_t count = 1;
     Enqueue(seed, offsets);
-    while (!queue.empty() && count <= RGMaxVoxels) {
+    while (!queue.empty() && count <= RGThresArea) {
       if ((count & kAskEvery) == 0 && !LongProcessGoOn()) return;
       const Voxel p = queue.pop();
       if (!open.Ready(p[2], isOpen)) return;
@@ -182,7 +182,7 @@ private:
   enum class Fill { Complete, TooLarge, Stopped };
 
   // Fills the seed's connected part run by run into runs, each voxel claimed (its open
-  // bit cleared) once: Complete when the part holds at most RGMaxVoxels + 1 voxels,
+  // bit cleared) once: Complete when the part holds at most RGThresArea + 1 voxels,
   // TooLarge when it holds more. The labels are untouched.
   template <class Open>
   Fill FillRuns(const Voxel& seed, const std::vector<Voxel>& offsets, TGrowMask& open,
@@ -200,7 +200,7 @@ private:
       const std::array<int32_t, 2> r{d[1], d[2]};
       if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
     }
-    const int64_t limit = int64_t(RGMaxVoxels) + 1;
+    const int64_t limit = int64_t(RGThresArea) + 1;
     int64_t count = 0;
     // Room for runs of four voxels on average, reserved, not touched, so that a large region
     // rarely moves the list.

@@ -3,7 +3,7 @@
 // lattice edge and follows the contour out of each square through its second crossed
 // edge, queuing the voxels of both crossings. The queue grows as needed (at most 16
 // entries per selected voxel), so the growth ends only when the sheet is exhausted or
-// RGMaxVoxels is passed, never because a fixed queue filled up.
+// RGThresArea is passed, never because a fixed queue filled up.
 #include <deque>
 
 #include "framework/program/long_process.h"
@@ -105,7 +105,7 @@ void TRawVolume::RegionGrow3DSurface(float x, float y, float z, int32_t isoValue
   std::deque<Crossing> queue;
   queue.push_back({uint16_t(s[0]), uint16_t(s[1]), uint16_t(s[2]), uint8_t(start)});
   int32_t count = 0;
-  while (!queue.empty() && count <= RGMaxVoxels) {
+  while (!queue.empty() && count <= RGThresArea) {
     const Crossing c = queue.front();
     queue.pop_front();
     if (selected(c.x, c.y, c.z)) continue;

@@ -6,6 +6,7 @@
 #include "document/elements/xray_point.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
+#include "framework/translation/resource_string.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -17,6 +18,10 @@ size_t ViewIndex(int32_t Idx)
 }
 
 constexpr int32_t SectionsColorMap = 7;
+
+const ResourceString SSliceName{"vol_slice.SSliceName", "Slice %d"};
+const ResourceString SSliceVisible{"vol_slice.SSliceVisible", "Visible"};
+const ResourceString SSlicePathPosition{"vol_slice.SSlicePathPosition", "Path Position"};
 
 template <class Frame>
 Frame* SliceFrameOf(TRadChild& record, const TMovieAttrRec& entry, int32_t frame)
@@ -31,6 +36,11 @@ Frame* SliceFrameOf(TRadChild& record, const TMovieAttrRec& entry, int32_t frame
 }  // namespace
 
 std::function<std::unique_ptr<TSliceWindowHandle>(TVolSlice&)> TVolSlice::MakeWindow;
+
+std::string TVolSlice::NameTemplate() const
+{
+  return SSliceName;
+}
 
 TVolSlice::TVolSlice()
 {
@@ -67,10 +77,10 @@ TMovieAttributeArray TVolSlice::GetMovieStructure()
 {
   TMovieAttributeArray s(3);
   s[0].kind = mfObject;
-  s[1].title = "Visible";
+  s[1].title = SSliceVisible;
   s[1].level = 1;
   s[1].kind = mfBoolean;
-  s[2].title = "Path Position";
+  s[2].title = SSlicePathPosition;
   s[2].level = 1;
   s[2].kind = mfSingle;
   return s;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/patient/rad_child.h"
+#include "document/patient/surface_projector.h"
 #include "image/processing/colour_maps.h"
 #include "image/record/raw_image.h"
 #include "mesh/mesh_types.h"
@@ -54,13 +55,13 @@ struct TSliceSectionGroup {
   double position = 0;
 };
 
-class TVolSlice : public TRadChild {
+class TVolSlice : public TRadChild, public TSlicePlaneProjector {
 public:
   TVolSlice();
   ~TVolSlice() override;
 
   // -- record (vol_slice.cpp)
-  std::string NameTemplate() const override { return "Slice %d"; }
+  std::string NameTemplate() const override;
   std::string XMLElementName() const override { return "internalObject"; }
   std::string XMLTypeName() const override { return "VolumeSlice"; }
   TMovieAttributeArray GetMovieStructure() override;
@@ -110,9 +111,14 @@ public:
   TMatrix4d MatrixAtInterpolatedPos(float aPos) const;
   // Box pixel coordinates to world.
   TMatrix4d ImageMatrix() const;
-  // Plane-local coordinates of plane 0 to 2 to world (any other value: path frame only).
+  // Plane-local coordinates of plane 0 to 2 to world (any other value: the scaled path
+  // frame, with neither the plane's offset nor its turn).
   TMatrix4d SliceMatrix(int32_t slice) const;
   void ProjectPtOnPlane(double x, double y, double z, int32_t thePlane, vectord3& foundPt) const;
+  void ProjectPtOnSlicePlane(const vectord3& p, int32_t thePlane, vectord3& found) const override
+  {
+    ProjectPtOnPlane(p[0], p[1], p[2], thePlane, found);
+  }
   int32_t TriRayIntersections(const vectord3& thePt, const vectord3& theDir,
                               TRulerIntersectionArray& foundPts) const;
   // Columns of the panoramic strip: Round(pathLength / pixelDims[2]).

@@ -9,6 +9,7 @@
 #include "document/elements/xray_point.h"
 #include "framework/graphics/graphic_info.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/rotation_builders.h"
 #include "math/geometry/vector_ops.h"
@@ -33,6 +34,10 @@ namespace {
 constexpr uint32_t LabelTextColor = 0x000000FF;
 constexpr uint32_t LabelRectColor = 0xFFFFFFDF;
 constexpr double BigRatio = std::numeric_limits<double>::max();
+
+const ResourceString SLabelArea{"vol_slice_draw.SLabelArea", "Area (mm²): %.2f"};
+const ResourceString SLabelPerimeter{"vol_slice_draw.SLabelPerimeter", "Perimeter (mm): %.2f"};
+const ResourceString SLabelRatio{"vol_slice_draw.SLabelRatio", "Perimeter/Area (1/mm): %.2f"};
 
 // Flat shading for one element, put back however it ends.
 class TFlatShading {
@@ -182,7 +187,7 @@ void TVolSlice::DrawOgl()
       rec.textRect = true;
       rec.rectColor = LabelRectColor;
       rec.depthAlways = true;
-      LabelFont3D->Print(FormatFloat("0.00", sum, DefaultLocaleFormatSettings()), rec);
+      LabelFont3D->Print(Format("%.2f", {sum}, DefaultLocaleFormatSettings()), rec);
     }
   }
   if (showSectionsGroup && !sliceSectionsGroup.empty()) DrawSectionsGroup();
@@ -221,11 +226,11 @@ void TVolSlice::PrintSectionLabel(const TSliceLine& line) const
   const TFormatSettings fs = DefaultLocaleFormatSettings();
   std::string text;
   if (sliceSectionsMeasure == 0 && line.closed) {
-    text = "Area (mm²): " + FormatFloat("0.00", area, fs);
+    text = Format(SLabelArea.str(), {area}, fs);
   } else if (sliceSectionsMeasure == 1) {
-    text = "Perimeter (mm): " + FormatFloat("0.00", length, fs);
+    text = Format(SLabelPerimeter.str(), {length}, fs);
   } else if (sliceSectionsMeasure == 2 && line.closed && area != 0) {
-    text = "Perimeter/Area (1/mm): " + FormatFloat("0.00", length / std::sqrt(std::abs(area)), fs);
+    text = Format(SLabelRatio.str(), {length / std::sqrt(std::abs(area))}, fs);
   }
   if (text.empty()) return;
   TOpenGLFontPrintPos rec;

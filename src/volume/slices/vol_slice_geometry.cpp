@@ -218,7 +218,7 @@ TMatrix4d TVolSlice::SliceMatrix(int32_t slice) const
       R = MatrixRotationAboutLine4x4D({0, 0, 0, 1}, {1, 0, 0, 1}, std::numbers::pi / 2, true);
       break;
     case 2: T = Translation(-w, -h, d * sliceOffsets[2]); break;
-    default: return Chain({MatrixAtInterpolatedPos(pathPosition), theMatrix});
+    default: break;
   }
   return Chain({R, T, Scale(pixelDims), MatrixAtInterpolatedPos(pathPosition), theMatrix});
 }

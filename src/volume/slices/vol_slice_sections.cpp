@@ -6,6 +6,7 @@
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_surface.h"
@@ -16,6 +17,13 @@ namespace {
 
 constexpr double kSectionNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double UnitsSq = VolumeUnitsPerMM * VolumeUnitsPerMM;
+
+const ResourceString SSectionPosition{"vol_slice_sections.SSectionPosition", "Position"};
+const ResourceString SSectionTotal{"vol_slice_sections.SSectionTotal", "Total"};
+const ResourceString SSectionArea{"vol_slice_sections.SSectionArea", "Area %d"};
+const ResourceString SSectionPerimeter{"vol_slice_sections.SSectionPerimeter", "Perimeter %d"};
+const ResourceString SSectionRatio{"vol_slice_sections.SSectionRatio", "Ratio %d"};
+const ResourceString SSectionPlane{"vol_slice_sections.SSectionPlane", "Plane: %d"};
 
 std::string Number(const char* picture, double v)
 {
@@ -108,11 +116,11 @@ std::string TVolSlice::SectionDataText(int32_t option) const
       }
     }
   }
-  std::string header = "Position\tTotal";
-  const char* names[3] = {"Area %d", "Perimeter %d", "Ratio %d"};
+  std::string header = SSectionPosition.str() + "\t" + SSectionTotal.str();
+  const ResourceString* names[3] = {&SSectionArea, &SSectionPerimeter, &SSectionRatio};
   if (option >= 0 && option <= 2)
     for (size_t k = 1; k <= columns; ++k)
-      header += "\t" + Format(names[option], {static_cast<int32_t>(k)});
+      header += "\t" + Format(names[option]->str(), {static_cast<int32_t>(k)});
   return header + "\r\n" + rows;
 }
 
@@ -126,7 +134,7 @@ std::string TVolSlice::SliceMeasurementsText() const
       if (!activeSlice[static_cast<size_t>(p)]) continue;
       if (!text.empty()) text += "\r\n";
       text += Number("0.##", pathPosition * pathLength / VolumeUnitsPerMM) + "\t" +
-              Format("Plane: %d", {p});
+              Format(SSectionPlane.str(), {p});
       for (const TSliceLine& line : mesh->SliceSections(SliceMatrix(p))) {
         if (sliceSectionsMeasure == 0 && line.closed) {
           text += "\t" + Number("0.####", AreaMM(line));

@@ -41,7 +41,7 @@ bool TFakeQuestions::ConfirmSaveWithoutObjects()
   return saveWithoutObjects;
 }
 
-bool TFakeQuestions::AskYesNo(const std::string& title, const std::string&)
+bool TFakeQuestions::AskYesNo(const std::string& title, const std::string&, bool)
 {
   asked.push_back(title);
   return yes;

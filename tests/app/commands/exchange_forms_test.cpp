@@ -26,12 +26,16 @@ namespace {
 
 // Records the message boxes and answers them.
 struct TMessages {
-  std::vector<QString> titles;
+  std::vector<QString> titles, texts;
+  std::vector<TTaskDialogIcon> icons;
   int answer = mrYes;
   auto Recorder()
   {
-    return [this](const QString& title, const QString&, TTaskDialogIcon, TTaskDialogCommonButtons) {
+    return [this](const QString& title, const QString& text, TTaskDialogIcon icon,
+                  TTaskDialogCommonButtons) {
       titles.push_back(title);
+      texts.push_back(text);
+      icons.push_back(icon);
       return answer;
     };
   }
@@ -150,6 +154,55 @@ TEST_F(ExportFormTest, ThePointListShowsKindIconsAndSelectionAndWidensItsDropDow
   EXPECT_GE(list.view()->minimumWidth(),
             list.fontMetrics().horizontalAdvance(list.itemText(list.count() - 1)));
   list.hidePopup();
+}
+
+// An export that cannot be completed says so with the reason and leaves the output as it
+// was: a file that cannot be written (its folder is missing, or it is read-only), and a
+// source file that cannot be read, which would have given an export without its datasets.
+// No count of exported datasets follows.
+TEST_F(ExportFormTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas)
+{
+  OpenWorkedExample();
+  form->SendFileRB->setChecked(true);
+  const std::string readOnly = work.File("read_only.txt");
+  Write(readOnly, "kept");
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  const std::string damaged = work.File("damaged.xml");
+  Write(damaged, "<?xml version=\"1.0\"?>\n<patients>\n<patient><dataset");
+  const struct {
+    std::string source;  // empty: the open patients
+    std::string output;
+    std::string reason;  // part of the message's text
+  } cases[] = {
+      {"", work.File("missing/out.txt"), work.File("missing/out.txt")},
+      {"", readOnly, readOnly},
+      {work.File("gone.csv"), work.File("from_gone.txt"), work.File("gone.csv")},
+      {damaged, work.File("from_damaged.txt"), damaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    if (c.source.empty()) {
+      form->GetDataLoadedRB->setChecked(true);
+    } else {
+      PickFile(c.source, {1});
+      form->GetFileRB->setChecked(true);
+    }
+    form->chooseOutputFile = [&] { return c.output; };
+    form->FileOutButClick();
+    messages.titles.clear();
+    form->OKBtnClick();
+    ASSERT_FALSE(messages.titles.empty());
+    EXPECT_EQ(messages.titles.back().toStdString(), "The datasets could not be exported");
+    EXPECT_EQ(messages.icons.back(), tdiError);
+    EXPECT_TRUE(messages.texts.back().contains(QString::fromStdString(c.reason)))
+        << messages.texts.back().toStdString();
+    for (const QString& title : messages.titles)
+      EXPECT_FALSE(title.startsWith("Total Datasets exported")) << title.toStdString();
+    if (c.output == readOnly)
+      EXPECT_EQ(Read(readOnly), "kept");
+    else
+      EXPECT_FALSE(std::filesystem::exists(c.output));
+  }
 }
 
 TEST_F(ExportFormTest, ClosingDuringARunStopsItAndKeepsWhatTheRunUses)

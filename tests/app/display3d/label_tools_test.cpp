@@ -24,7 +24,7 @@ protected:
   void TearDown() override
   {
     Current2DTool = 0;
-    BrushSizeX = BrushSizeY = BrushSizeZ = 1;
+    BrushXSize = BrushYSize = BrushZSize = 1;
     BrushShape = 0;
     View3DWindow::TearDown();
   }
@@ -45,7 +45,7 @@ TEST_F(LabelTools3D, ThePaintbrushPaintsAboutTheSurfacePointAsOneUndoStep)
 {
   ChooseTool("ActionLabelBrush", 14);
   BrushShape = 1;  // a box of 3 x 3 x 3 voxels
-  BrushSizeX = BrushSizeY = BrushSizeZ = 1;
+  BrushXSize = BrushYSize = BrushZSize = 1;
 
   Click(Qt::RightButton, PixelOf(0, 300));
   EXPECT_TRUE(Labelled().empty()) << "the background was painted";

@@ -69,7 +69,7 @@ protected:
   {
     auto mesh = std::make_unique<TMeshSurface>();
     // As "Open Mesh..." reads it: normals, winding and connectivity made after the reader.
-    std::string path = MORVANE_TEST_DATA;
+    std::string path(MORVANE_TEST_DATA);
     path.append("/mesh/compare/").append(file);
     mesh->LoadFromFile(path, nullptr, true);
     return AddMesh(std::move(mesh), name);

@@ -33,11 +33,13 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/kz_controls.h"
+#include "framework/widgets/track_bar_tip.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh_align_window_fixture.h"
 #include "support/box_soup.h"
+#include "support/slider_drag.h"
 #include "ui/mesh/mesh_align_frm.h"
 #include "ui/objects/image_pos_dlg.h"
 
@@ -55,7 +57,7 @@ TEST_F(MeshAlignWindow, PairsPickedWithTheDigitizerMoveTheSourceOntoTheTargetAnd
   ChooseTool("ActionDig", 8);
 
   // "Delete Last Point" on an empty list changes nothing.
-  QTest::mouseClick(w.SourceDeleteLastBut, Qt::LeftButton);
+  QTest::mouseClick(w.DelLastMeshBut, Qt::LeftButton);
   EXPECT_EQ(w.MeshPtsLbl->text(), "Source points: 0");
   // Three corners' neighbourhoods of the top face, on the target and on the moved copy.
   const std::pair<double, double> spots[] = {{-200, -60}, {-90, 70}, {-160, 80}};
@@ -346,7 +348,7 @@ TEST_F(MeshAlignWindow, VertexToVertexPutsACopyOnItsOriginalInOneMove)
   Choose(source, target);
   TMeshAlignFrm& w = ShowWindow();
   w.AlignModeCB->setCurrentIndex(mamV2V);
-  EXPECT_TRUE(w.WarningImg->isHidden());
+  EXPECT_TRUE(w.AlignAutoWarningIm->isHidden());
   const size_t steps = source.TotalUndo.size();
   QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
   EXPECT_EQ(source.TotalUndo.size(), steps + 1);
@@ -552,4 +554,163 @@ TEST_F(MeshAlignWindow, AKeptPairShowsItsPointsInRedOnItsVisibleMeshes)
   EXPECT_FALSE(IsRed(frame.pixel(onSource)));
   w.close();
   EXPECT_FALSE(IsRed(Frame().pixel(onTarget)));
+}
+
+namespace {
+
+bool HasIcon(const QAbstractButton* button)
+{
+  return !button->icon().isNull();
+}
+
+}  // namespace
+
+// The buttons that cannot act carry the warning glyph and the warning's hint tells why;
+// the mode list holds the five modes by their names.
+TEST_F(MeshAlignWindow, ButtonsThatCannotActCarryTheWarningGlyph)
+{
+  TMeshAlignFrm& w = ShowWindow();
+  ASSERT_EQ(w.AlignModeCB->count(), 5);
+  EXPECT_EQ(w.AlignModeCB->itemText(0), "ICP:   Mesh-to-mesh rigid alignment");
+  EXPECT_EQ(w.AlignModeCB->itemText(1), "ICP:   Mesh-to-mesh non-rigid alignment");
+  EXPECT_EQ(w.AlignModeCB->itemText(2), "Vertex-to-vertex alignment");
+  EXPECT_EQ(w.AlignModeCB->itemText(3), "ICP:   Isopoints rigid alignment");
+  EXPECT_EQ(w.AlignModeCB->itemText(4), "ICP:   Dataset digitized points to reference mesh");
+  // Nothing selected: all three buttons warn, the hint names the missing mesh.
+  EXPECT_TRUE(HasIcon(w.ManualAlignBut));
+  EXPECT_TRUE(HasIcon(w.CalcDistancesBut));
+  EXPECT_TRUE(HasIcon(w.AutoAlignBut));
+  EXPECT_FALSE(w.AlignAutoWarningIm->isHidden());
+  EXPECT_EQ(w.AlignAutoWarningIm->toolTip(),
+            "The currently selected object is a Dataset and it is not compatible with this "
+            "alignment mode.\nPlease choose a Dataset alignment mode, or select a Mesh object.");
+
+  TMeshSurface& target = AddBox({0, 0, 0}, {10, 10, 10}, "target");
+  TMeshSurface& source = AddBox({0, 0, 0}, {10, 10, 10}, "source");
+  Choose(source, source);
+  w.MyUpdate();
+  EXPECT_TRUE(HasIcon(w.ManualAlignBut)) << "the source is its own target";
+  EXPECT_TRUE(w.AlignAutoWarningIm->toolTip().startsWith("The mesh is the same as the target mesh."));
+  Choose(source, target);
+  w.MyUpdate();
+  EXPECT_FALSE(HasIcon(w.ManualAlignBut));
+  EXPECT_FALSE(HasIcon(w.CalcDistancesBut));
+  EXPECT_FALSE(HasIcon(w.AutoAlignBut));
+  EXPECT_TRUE(w.AlignAutoWarningIm->isHidden());
+
+  // Vertex to vertex needs equal vertex counts; the dataset mode a dataset.
+  source.vertices.push_back(source.vertices[0]);
+  w.AlignModeCB->setCurrentIndex(mamV2V);
+  EXPECT_TRUE(HasIcon(w.AutoAlignBut));
+  EXPECT_FALSE(HasIcon(w.ManualAlignBut));
+  EXPECT_EQ(w.AlignAutoWarningIm->toolTip(),
+            "The two meshes do not have the same number of vertices.\nThe selected alignment "
+            "mode is a vertex-to-vertex alignment.");
+  w.AlignModeCB->setCurrentIndex(mamDigPoints);
+  EXPECT_TRUE(HasIcon(w.AutoAlignBut));
+  EXPECT_TRUE(w.AlignAutoWarningIm->toolTip().startsWith(
+      "The currently selected object is a Mesh and it is not compatible"));
+}
+
+// "Results", "Apply" and "Copy" drop their menu under themselves, titled, and a click
+// within half a second of its closing does not drop it again.
+TEST_F(MeshAlignWindow, MenuButtonsDropTheirTitledMenusOnceInHalfASecond)
+{
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(1);
+  QTest::mouseClick(w.ResultsBut, Qt::LeftButton);
+  ASSERT_TRUE(w.ResultsMenu->isVisible());
+  EXPECT_EQ(w.ResultsMenu->pos(), w.ResultsBut->mapToGlobal(QPoint(0, w.ResultsBut->height())));
+  const QList<QAction*> items = w.ResultsMenu->actions();
+  ASSERT_GE(items.size(), 3);
+  EXPECT_EQ(items[0]->text(), "Results");
+  EXPECT_FALSE(items[0]->isEnabled()) << "a title";
+  EXPECT_EQ(items[1]->objectName(), "ResultsPopRetainGlobal");
+  EXPECT_FALSE(items[2]->isEnabled()) << "no pair distances yet";
+  EXPECT_EQ(items[2]->statusTip(),
+            "Copy distances between corresponding points to the Clipboard.");
+  w.ResultsMenu->hide();
+  QTest::mouseClick(w.ResultsBut, Qt::LeftButton);
+  EXPECT_FALSE(w.ResultsMenu->isVisible()) << "the closing click does not reopen it";
+  QTest::qWait(600);
+  QTest::mouseClick(w.ResultsBut, Qt::LeftButton);
+  EXPECT_TRUE(w.ResultsMenu->isVisible());
+  w.ResultsMenu->hide();
+
+  w.PgCtrl->setCurrentIndex(3);
+  QTest::qWait(600);
+  QTest::mouseClick(w.CopyClipboardBut, Qt::LeftButton);
+  ASSERT_TRUE(w.MenuCopy->isVisible());
+  EXPECT_EQ(w.MenuCopy->actions()[0]->text(), "Copy to Clipboard");
+  w.MenuCopy->hide();
+  QStringList titles;
+  for (QAction* a : w.TextureMenu->actions())
+    if (a->objectName().endsWith("Title")) titles << a->text();
+  EXPECT_EQ(titles, QStringList({"Texture Region", "Vertex Attributes"}));
+}
+
+// The colour-map list draws each map as a bar over six tenths of its width with the name
+// after it, the highlighted one on pale blue.
+TEST_F(MeshAlignWindow, TheColourMapListDrawsEachMapAsABar)
+{
+  TMeshAlignFrm& w = ShowWindow();
+  w.PgCtrl->setCurrentIndex(3);
+  QComboBox* list = w.LUTComboBox;
+  EXPECT_EQ(list->currentIndex(), 7);
+  QTest::mouseClick(list, Qt::LeftButton);
+  QAbstractItemView* view = list->view();
+  ASSERT_TRUE(view->isVisible());
+  QTest::qWait(50);
+  const QModelIndex chosen = view->model()->index(7, 0);
+  view->scrollTo(chosen);
+  const QRect row = view->visualRect(chosen);
+  EXPECT_EQ(row.height(), w.MulDivDPI(18));
+  // The item under the pointer is the one highlighted.
+  QTest::mouseMove(view->viewport(), row.center());
+  QTest::qWait(50);
+  const QImage picture = view->viewport()->grab(row).toImage();
+  TLutArray map{};
+  ASSERT_TRUE(IncludedColorMap(7, map));
+  const int bar = int(std::lround(0.6 * list->width()));
+  // Colour 128 half way along the bar (within the blend of its neighbours).
+  const QColor mid = picture.pixelColor(2 + bar / 2, row.height() / 2);
+  EXPECT_NEAR(mid.red(), map[128].rgbtRed, 12);
+  EXPECT_NEAR(mid.green(), map[128].rgbtGreen, 12);
+  EXPECT_NEAR(mid.blue(), map[128].rgbtBlue, 12);
+  // The drop-down is widened to hold bar and name.
+  EXPECT_GE(view->viewport()->width(), row.width());
+  EXPECT_EQ(picture.pixelColor(row.width() - 2, 1), QColor(198, 211, 239)) << "highlighted";
+  list->hidePopup();
+}
+
+// The position dialog opens over the centre of the main window, and dragging a turn's
+// track bar shows its angle above the thumb while the turn is previewed.
+TEST_F(MeshAlignWindow, ThePositionDialogOpensCentredAndTipsTheAngleOfADraggedTurn)
+{
+  TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
+  Open().SetSelected(patient_, &mesh);
+  Show3DPage();
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionObjectPos)->trigger();
+  auto* d = Form().findChild<TImagePosDlg*>();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  const QPoint centre = Form().frameGeometry().center(), placed = d->frameGeometry().center();
+  EXPECT_LE((centre - placed).manhattanLength(), 40);
+
+  QSlider* bar = d->rotTrack[2];
+  const QRect thumb = SliderThumb(*bar);
+  const QPoint to = thumb.center() + QPoint(bar->width() / 4, 0);
+  SendSliderMouse(bar, QEvent::MouseButtonPress, thumb.center());
+  SendSliderMouse(bar, QEvent::MouseMove, to);
+  QLabel* tip = TrackBarPositionTip(bar);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->isVisible());
+  ASSERT_GT(bar->value(), 0);
+  EXPECT_EQ(tip->text(), QString::number(bar->value()));
+  EXPECT_EQ(d->angleEd[2]->text(), QString::number(bar->value()));
+  EXPECT_NEAR(std::atan2(mesh.theMatrix[1], mesh.theMatrix[0]) * 180 / M_PI, bar->value(), 1e-3)
+      << "the turn is previewed";
+  SendSliderMouse(bar, QEvent::MouseButtonRelease, to);
+  EXPECT_FALSE(tip->isVisible());
 }

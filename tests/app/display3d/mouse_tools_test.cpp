@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -350,6 +351,19 @@ TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
   }
   Form().Action(ActionId::ActionObjTransformObj)->trigger();
   GizmoMatrix = MatrixIdentity4x4D();
+
+  // The position dialog follows the record during the drag, before the release.
+  Form().Action(ActionId::ActionObjectPos)->trigger();
+  auto* zField = Form().findChild<QLineEdit*>(QStringLiteral("ZEd"));
+  ASSERT_NE(zField, nullptr);
+  ASSERT_TRUE(zField->isVisible());
+  const QString before = zField->text();
+  Press(Qt::LeftButton, pivot);
+  Move(pivot + QPoint(30, 0), Qt::LeftButton);
+  EXPECT_NE(zField->text(), before) << "the dialog shows the live place";
+  EXPECT_NEAR(zField->text().toDouble(), mesh_->theMatrix[14] / LengthUnitFactor, 1e-3);
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, pivot + QPoint(30, 0));
+  Form().findChild<QWidget*>(QStringLiteral("ImagePosDlg"))->hide();
 }
 
 TEST_F(MouseTools3D, ALeftDragOnEmptySpaceMovesTheCamera)
@@ -774,6 +788,11 @@ TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
   ASSERT_TRUE(menu && projectOn);
   EXPECT_TRUE(menu->isVisible());
   EXPECT_TRUE(menu->actions().contains(Form().Action(ActionId::ActionToggleRulerIntersect)));
+  // The ruler button's menu switches the crossings too, beside "Ruler Coordinates...".
+  auto* buttonMenu = Form().findChild<QMenu*>(QStringLiteral("PopupMenuAlignToAxis"));
+  ASSERT_NE(buttonMenu, nullptr);
+  EXPECT_TRUE(buttonMenu->actions().contains(Form().Action(ActionId::ActionToggleRulerIntersect)));
+  EXPECT_TRUE(buttonMenu->actions().contains(Form().Action(ActionId::ActionRulerCoordinates)));
   ASSERT_EQ(projectOn->actions().size(), 1);
   EXPECT_EQ(projectOn->actions()[0]->text().toStdString(),
             patient_->Title() + ": " + mesh_->Title());

@@ -41,7 +41,9 @@
 #include "stats/widgets/plot/plot_popup_menu.h"
 #include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_data_page.h"
+#include "platform/bitmap.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
+#include "stats/widgets/viewer/pca_view_3d.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
@@ -329,6 +331,33 @@ TEST_F(PCAPlotWindowTest, ThePlotOpensWithTheSavedViewAndKeepsItsOwnThere)
   EXPECT_FLOAT_EQ(View3DSettings.default3DPCAView.zoomExtent, 500);
   EXPECT_EQ(View3DSettings.default3DPCAView.pos.eye, (vector3{0, -1, 0}));
   View3DSettings.default3DPCAView = saved;
+}
+
+// Pictures of the plot are rendered at the asked size, not scaled from the screen: at
+// twice the panel's size every specimen stands at twice its pixel; "Copy 3D as Image"
+// puts the panel-sized picture on the clipboard; the view keeps its own picture.
+TEST_F(PCAPlotWindowTest, PicturesOfThePlotAreRenderedAtTheirSize)
+{
+  RunPlot([](TPCAViewForm& v) {
+    v.DrawDisplay();
+    TPlotView& view = *v.PlotPaintBox;
+    ASSERT_NE(view.Layout(), nullptr);
+    const QSize shown = view.Picture().size();
+    Bitmap big;
+    ASSERT_TRUE(GetOpenGL3D_OffScreen(v, big, 2 * shown.width(), 2 * shown.height(), true));
+    ASSERT_EQ(big.Width(), 2 * shown.width());
+    ASSERT_EQ(big.Height(), 2 * shown.height());
+    const QImage image(reinterpret_cast<const uchar*>(big.Bits()), big.Width(), big.Height(),
+                       big.Width() * 4, QImage::Format_ARGB32);
+    for (size_t r = 0; r < 8; ++r) {
+      const QPoint at = PixelOfRow(v, r) * 2;
+      EXPECT_TRUE(HasColor(image, at, PlotSettings().groupColor[r / 4])) << r;
+    }
+    EXPECT_EQ(view.Picture().size(), shown);
+    QApplication::clipboard()->clear();
+    v.ActionCopy3DImage->trigger();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), v.PlotPanel->size());
+  });
 }
 
 // "3D" on the plot page's tool bar draws the plot for red/cyan glasses: its red channel is

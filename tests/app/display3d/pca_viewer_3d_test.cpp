@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/shell/cancel_long_process_form.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/record_types.h"
 #include "document/tracing/template_files.h"
@@ -42,7 +42,7 @@
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "support/exchange_template.h"
 #include "support/outside_tool.h"
-#include "support/stop_clicker.h"
+#include "ui/export/movie_write_form.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
 
@@ -583,31 +583,46 @@ TEST_F(PCAViewer3D, MovieAlongTwoKeyframesHasTheFramesAndTheSize)
   }
 }
 
-// Stop on the long-run window ends a long movie within a second and leaves no file.
-TEST_F(PCAViewer3D, StopEndsAMovieWithinASecondAndLeavesNoFile)
+// The movie is written by the program's movie writer, which shows each frame; its Cancel
+// ends a long movie within a second, and the frames written so far make a finished movie.
+TEST_F(PCAViewer3D, TheMovieWriterShowsTheFramesAndCancelEndsWithinASecond)
 {
-  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
-  CancelLongProcessForm->ShowAfterMs = 0;
   const std::string movie = folder_.File("long.avi");
-  qint64 stoppedAfter = -1;
-  bool clicked = false;
+  QElapsedTimer sinceCancel;
+  int32_t written = 0;
+  bool frameShown = false;
   RunViewer({[&](TPCAViewForm& v) {
                v.movie.Keyframes = {{0, 0}, {3, 0}, {-3, 0}};
                v.movie.MovieFramesWanted = 5000;
                v.chooseSaveFile = [&](const std::string&, const std::string&) { return movie; };
-               StopClicker user;
+               QTimer watcher;
+               watcher.setInterval(0);
+               QObject::connect(&watcher, &QTimer::timeout, [&] {
+                 auto* writer = v.findChild<TMovieWriteFrm*>();
+                 if (!writer || sinceCancel.isValid() || writer->FramesWritten() < 3) return;
+                 frameShown = !writer->Image1->pixmap().isNull();
+                 written = writer->FramesWritten();
+                 sinceCancel.start();
+                 writer->CancelBut->click();
+               });
+               watcher.start();
                v.ActionCreateMovie->trigger();
-               stoppedAfter = user.SinceClick();
-               clicked = user.clicked;
+               EXPECT_EQ(v.findChild<TMovieWriteFrm*>(), nullptr);  // released
              }});
-  delete CancelLongProcessForm;
-  CancelLongProcessForm = nullptr;
-  ASSERT_TRUE(clicked);
-  EXPECT_GE(stoppedAfter, 0);
-  EXPECT_LT(stoppedAfter, 1000);
-  EXPECT_FALSE(fs::exists(movie));
-  for (const auto& entry : fs::directory_iterator(folder_.Str()))
-    EXPECT_EQ(entry.path().string().find("long"), std::string::npos) << entry.path();
+  ASSERT_TRUE(sinceCancel.isValid());
+  EXPECT_LT(sinceCancel.elapsed(), 1000);
+  EXPECT_TRUE(frameShown);
+  ASSERT_TRUE(fs::exists(movie));
+  if (fs::exists("/usr/bin/ffprobe")) {
+    int code = 0;
+    const std::string probe = RunCommand(
+        "/usr/bin/ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=nb_read_frames -of csv=p=0 " + Quote(movie),
+        code);
+    EXPECT_EQ(code, 0);
+    EXPECT_GE(std::stoi(probe), written);
+    EXPECT_LT(std::stoi(probe), 100);
+  }
 }
 
 }  // namespace

@@ -239,8 +239,9 @@ TEST_F(SliceWindowRender, SavedPicturesAreWholeAndRefusalsAreTold)
   save("slice.jpeg", "OKBtn");
   EXPECT_EQ(boxes, 1) << "the JPEG options were asked";
   EXPECT_TRUE(std::filesystem::exists(folder_.File("slice.jpeg")));
-  save("cancelled.jpg", "CancelBtn");
-  EXPECT_FALSE(std::filesystem::exists(folder_.File("cancelled.jpg")));
+  // Options cancelled: the writer's own settings.
+  save("defaults.jpg", "CancelBtn");
+  EXPECT_TRUE(std::filesystem::exists(folder_.File("defaults.jpg")));
   boxes = 0;
   save("slice.tif", "");
   EXPECT_EQ(boxes, 1) << "an unknown extension is told";

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -171,6 +172,64 @@ TEST_F(SoftBodyWindow, OpenRunStopResetSaveAndOpenAgain)
     EXPECT_EQ(again->vertices[i].mode, body->vertices[i].mode);
     for (size_t a = 0; a < 3; ++a) EXPECT_NEAR(again->vertices[i].pos[a], stopped[i][a], 1e-3);
   }
+}
+
+// "Save As..." offers the one format that holds the body's elements; a name of another
+// extension writes nothing and leaves the link as it was (the reader is chosen by the
+// extension, so the patient would link to a file it cannot read), and a name of the other
+// format is refused with the reason, since that file would lose the elements.
+TEST_F(SoftBodyWindow, SaveAsWritesOnlyAFormatThatHoldsTheBody)
+{
+  TSoftBody* tetra = OpenBody(Beam("beam.tet", true));
+  ASSERT_NE(tetra, nullptr);
+  const std::string hexFile = folder_.File("cube.hex");
+  std::ofstream(hexFile, std::ios::binary)
+      << "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvc 0 0 1\nvc 1 0 1\nvc 1 1 1\nvc 0 1 1\n"
+         "f 1 2 3 4 5 6 7 8\n";
+  TSoftBody* hexa = OpenBody(hexFile);
+  ASSERT_NE(hexa, nullptr);
+  ASSERT_EQ(hexa->hexas.size(), 1u);
+  const struct {
+    TSoftBody* body;
+    const char* filter;
+    const char* other;  // the format that cannot hold it
+    const char* reason;
+  } cases[] = {
+      {tetra, "TET files (*.tet)|*.tet", "other.hex", "made of tetrahedra"},
+      {hexa, "HEX files (*.hex)|*.hex", "other.tet", "made of hexahedra"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    const std::string linked = c.body->fileName;
+    const bool linkChanged = c.body->DirtyLink;
+    Form().OpenPatients().SetSelected(patient_, c.body);
+    for (const char* name : {"body.ply", "body.obj", c.other}) {
+      SCOPED_TRACE(name);
+      files_.saveFile = folder_.File(name);
+      const size_t told = files_.messageTexts.size();
+      ASSERT_TRUE(Trigger("ActionObjectSave"));
+      EXPECT_EQ(files_.dialogFilter, c.filter);
+      EXPECT_FALSE(std::filesystem::exists(files_.saveFile));
+      EXPECT_EQ(c.body->fileName, linked);
+      EXPECT_EQ(c.body->DirtyLink, linkChanged);
+      if (files_.saveFile.ends_with(c.other)) {
+        ASSERT_EQ(files_.messageTexts.size(), told + 1);
+        EXPECT_NE(files_.messageTexts.back().find(c.reason), std::string::npos)
+            << files_.messageTexts.back();
+      } else {
+        EXPECT_EQ(files_.messageTexts.size(), told);
+      }
+    }
+  }
+  // A name without extension gets the body's own.
+  Form().OpenPatients().SetSelected(patient_, hexa);
+  files_.saveFile = folder_.File("again");
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_EQ(hexa->fileName, folder_.File("again.hex"));
+  TSoftBody back;
+  ASSERT_EQ(back.LoadFromFile(hexa->fileName, nullptr), 0) << back.lastFileStatus.Message();
+  EXPECT_EQ(back.hexas.size(), 1u);
+  EXPECT_EQ(back.vertices.size(), 8u);
 }
 
 TEST_F(SoftBodyWindow, BadFilesAndBodiesThatCannotRunAreToldWhy)

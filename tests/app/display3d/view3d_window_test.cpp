@@ -1,6 +1,8 @@
 // The 3D view in the real main window: its context, the scene on the 3D page, the
 // mouse, the wheel, picking, off-screen pictures, the view's commands and the arrow keys.
 
+#include <QAction>
+#include <QLabel>
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
@@ -348,11 +350,17 @@ TEST_F(View3DWindow, TheSoftwareEngineRefinesTheVolumeOverASeriesAndPicksItsSurf
   VolRenderingEngine = vreSoftRay;
   RenderSteps = 0;  // one stage a pass
   const int32_t before = View().PresentCount();
+  QLabel* progress = Form().VolumeRenderProgressIm;
+  ASSERT_NE(progress, nullptr);
   Form().DrawDisplay();
   EXPECT_GT(ProgressivePassesLeft, 0) << "the series ended with its full pass";
+  EXPECT_TRUE(Form().VolumeRenderProgressAct->isVisible()) << "no progress picture";
+  EXPECT_EQ(progress->property("picture").toInt(), 0) << "the full pass shows the first picture";
   ASSERT_TRUE(WaitUntil([] { return ProgressivePassesLeft == 0; }))
       << "the idle work did not finish the series";
   EXPECT_GT(View().PresentCount() - before, 1) << "no continuation pass was shown";
+  EXPECT_GT(progress->property("picture").toInt(), 10) << "the picture followed the stages";
+  EXPECT_FALSE(Form().VolumeRenderProgressAct->isVisible()) << "hidden at the series' end";
   const QImage frame = View().PresentedFrame();
   const QPoint centre = PixelOf(0, 0);
   EXPECT_NE(frame.pixel(centre), qRgb(255, 255, 255)) << "no ball at the centre";

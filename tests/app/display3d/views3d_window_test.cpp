@@ -21,6 +21,8 @@
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/views/captured_views.h"
 #include "app/display3d/views/movie_channels.h"
+#include "app/display3d/views/orbit_strips.h"
+#include "app/display3d/views/wheel_images.h"
 #include "app/panels/property_pages.h"
 #include "app/settings/load_defaults.h"
 #include "app/settings/settings_values.h"
@@ -424,6 +426,75 @@ TEST_F(Views3DWindow, TheOrbitStripsTurnAndZoomByATenthOfTheirOwnDirection)
   EXPECT_LT(Camera().cameraPos.pos[0], -1.0f) << "panned by the drag";
   lock->click();
   EXPECT_FALSE(Rotation3DLocked);
+}
+
+TEST_F(Views3DWindow, TheWheelImagesTurnWithEachStepAndShowThePanWheelWhileRotationIsLocked)
+{
+  auto strip = [this](const char* name) {
+    auto* control = Form().findChild<TOrbitStrip*>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  };
+  TOrbitStrip* leftRight = strip("OrbitLeftRightIm");
+  TOrbitStrip* upDown = strip("OrbitUpDownIm");
+  TOrbitStrip* zoom = strip("OrbitZoomIm");
+  auto* lock = Form().findChild<QToolButton*>(QStringLiteral("Orbit3DImage"));
+  ASSERT_TRUE(leftRight && upDown && zoom && lock);
+  const auto picture = [](QWidget* control) { return control->grab().toImage(); };
+  const auto icon = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
+  EXPECT_EQ(icon(lock->icon()), icon(RotationLockIcon(false)));
+  EXPECT_NE(icon(RotationLockIcon(true)), icon(RotationLockIcon(false)));
+  // An orbit step to the right turns the left-right wheel back by one frame, wrapping
+  // from 0 to 5; a step down turns the upright wheel; the pictures are the list's frames.
+  WheelFrameHorz = WheelFrameVert = WheelFrameZoom = 0;
+  View().OrbitIn3DMode(4, -3, {0, 0, 0}, false);
+  EXPECT_EQ(WheelFrameHorz, 5);
+  EXPECT_EQ(WheelFrameVert, 1);
+  EXPECT_EQ(leftRight->Frame(), 5);
+  EXPECT_EQ(upDown->Frame(), 1);
+  EXPECT_EQ(picture(leftRight), WheelListFrame(TWheelList::Horz, 5));
+  EXPECT_EQ(picture(upDown), TurnedRight(WheelListFrame(TWheelList::Horz, 1)));
+  // Unlocked, a pan turns no wheel.
+  View().PanIn3DMode(5, 5, true);
+  EXPECT_EQ(leftRight->Frame(), 5);
+  EXPECT_EQ(upDown->Frame(), 1);
+  // Zoom in turns the zoom wheel back, zoom out forward; a step the limit stops turns none.
+  View().ZoomIn3DMode(-0.15);
+  EXPECT_EQ(zoom->Frame(), 5);
+  View().ZoomIn3DMode(0.15);
+  View().ZoomIn3DMode(0.15);
+  EXPECT_EQ(zoom->Frame(), 1);
+  Zoom3D = 5000;
+  View().ZoomIn3DMode(0.15);
+  EXPECT_EQ(zoom->Frame(), 1);
+  EXPECT_EQ(picture(zoom), WheelListFrame(TWheelList::Zoom, 1));
+
+  // Locking shows the locked icon and both pan frames at once, without moving or drawing
+  // the view.
+  const TGLCameraPos before = Camera().cameraPos;
+  QApplication::processEvents();
+  const int32_t presented = View().PresentCount();
+  lock->click();
+  ASSERT_TRUE(Rotation3DLocked);
+  EXPECT_EQ(icon(lock->icon()), icon(RotationLockIcon(true)));
+  EXPECT_EQ(leftRight->Frame(), 11);
+  EXPECT_EQ(upDown->Frame(), 7);
+  EXPECT_EQ(picture(leftRight), WheelListFrame(TWheelList::Horz, 11));
+  EXPECT_NE(WheelListFrame(TWheelList::Horz, 11), WheelListFrame(TWheelList::Horz, 5));
+  ExpectVector(Camera().cameraPos.pos, before.pos, "target");
+  ExpectVector(Camera().cameraPos.eye, before.eye, "eye");
+  QApplication::processEvents();
+  EXPECT_EQ(View().PresentCount(), presented);
+  // Locked, a pan to the left turns the pan wheel forward.
+  View().PanIn3DMode(-5, 0, true);
+  EXPECT_EQ(WheelFrameHorz, 0);
+  EXPECT_EQ(leftRight->Frame(), 6);
+  EXPECT_EQ(upDown->Frame(), 7);
+  // Unlocking brings back the unlocked icon and the orbit frames.
+  lock->click();
+  EXPECT_EQ(icon(lock->icon()), icon(RotationLockIcon(false)));
+  EXPECT_EQ(leftRight->Frame(), 0);
+  EXPECT_EQ(upDown->Frame(), 1);
 }
 
 TEST_F(Views3DWindow, TheOrthoSliceControlsSetTheSelectedVolumesSlices)

@@ -153,7 +153,7 @@ TEST_F(CloudTest, SaveAsWritesAnOBJThatReadsBackAndRelinksTheCloud)
     EXPECT_FALSE(dialog->findChild<QCheckBox*>("IncludeTextureCB")->isEnabled());
     dialog->findChild<QCheckBox*>("IncludeNormalsCB")->setChecked(true);
     dialog->findChild<QCheckBox*>("SaveVertexColsCB")->setChecked(true);
-    dialog->findChild<QAbstractButton*>("OKBtn")->click();
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
   });
   ASSERT_TRUE(Trigger("ActionObjectSave"));
   EXPECT_EQ(cloud->fileName, file);
@@ -168,6 +168,39 @@ TEST_F(CloudTest, SaveAsWritesAnOBJThatReadsBackAndRelinksTheCloud)
     EXPECT_NEAR(back.vertices[i].z, cloud->vertices[i].z, 1e-3) << i;
     EXPECT_EQ(back.vertices[i].r, cloud->vertices[i].r) << i;
   }
+}
+
+// Clouds are written as OBJ only, the one format the dialog offers: a name of another
+// extension writes nothing, asks no options and keeps the cloud linked to its file, since
+// reopening the patient picks the reader by the extension.
+TEST_F(CloudTest, SaveAsUnderANameThatIsNotOBJWritesNothing)
+{
+  TPointCloud* cloud = OpenCloud(Open3dCloud());
+  ASSERT_NE(cloud, nullptr);
+  const bool linkChanged = cloud->DirtyLink;
+  int optionsShown = 0;
+  for (const char* name : {"saved.ply", "saved.asc", "saved.obj.txt"}) {
+    SCOPED_TRACE(name);
+    files_.saveFile = folder_.File(name);
+    AnswerModals([&] { ASSERT_TRUE(Trigger("ActionObjectSave")); },
+                 [&](QWidget* dialog) {
+                   ++optionsShown;
+                   dialog->close();
+                 });
+    EXPECT_EQ(files_.dialogFilter, "OBJ files (*.obj)|*.obj");
+    EXPECT_FALSE(fs::exists(files_.saveFile));
+    EXPECT_EQ(cloud->fileName, Open3dCloud());
+    EXPECT_EQ(cloud->DirtyLink, linkChanged);
+  }
+  EXPECT_EQ(optionsShown, 0);
+  // Written as "saved.OBJ", it reads back.
+  files_.saveFile = folder_.File("saved.OBJ");
+  WhenModalShown([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("OKBut")->click(); });
+  ASSERT_TRUE(Trigger("ActionObjectSave"));
+  EXPECT_EQ(cloud->fileName, files_.saveFile);
+  TPointCloud back;
+  EXPECT_EQ(back.LoadFromFile(files_.saveFile, nullptr), 0) << back.lastFileStatus.Message();
+  EXPECT_EQ(back.vertices.size(), cloud->vertices.size());
 }
 
 TEST_F(CloudTest, ACloudOfSphereMarkersIsSavedOnlyAfterTheUserAgrees)
@@ -195,8 +228,8 @@ TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
   mesh->threshold = 7;
   mesh->theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, 50, false);
   files_.asked.clear();
-  page.RadAuxCreateCloudBut->click();
-  EXPECT_TRUE(page.CreateCloudTS->isVisibleTo(&page));
+  page.RadAuxCreatePtCloudBut->click();
+  EXPECT_TRUE(page.CreatePtCloudTS->isVisibleTo(&page));
   ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 1);
   EXPECT_FALSE(page.CloudCreateThresholdRG->isEnabled()) << "thresholds are for volumes";
   page.CloudCreateNameEd->setText(QStringLiteral("Vertices"));
@@ -222,8 +255,16 @@ TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
   volume->currentLabel = 0;
   volume->LabelVoxelsByThreshold(128, 255);
   ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 2) << "clouds are no source";
+  EXPECT_FALSE(page.ShowHistoStickButCloud->isEnabled()) << "the histogram is for volumes";
   page.PtCloudSelectSourceCB->setCurrentIndex(1);
   EXPECT_TRUE(page.CloudCreateThresholdRG->isEnabled());
+  // The sticky histogram button shows the transfer-function window and stays down.
+  ASSERT_TRUE(page.ShowHistoStickButCloud->isEnabled());
+  page.ShowHistoStickButCloud->click();
+  EXPECT_TRUE(page.ShowHistoStickButCloud->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionVTransferFunctDlg)->isChecked());
+  page.ShowHistoStickButCloud->click();
+  EXPECT_FALSE(page.ShowHistoStickButCloud->isChecked());
   page.CloudCreateThresholds[2]->setChecked(true);
   Form().UpdateActionsAndMenus();
   page.CreateCloudBut->click();

@@ -80,8 +80,9 @@ protected:
   }
 };
 
-// Each of the three commands gives one closed mesh of OpenSCAD's volume (within the seam's
-// share) whose triangles do not pass through one another, as one undo step that restores the mesh exactly; the partner stays as it was.
+// Each of the three commands gives one closed mesh of OpenSCAD's volume whose triangles do not
+// pass through one another, as one undo step that restores the mesh exactly; the partner stays
+// as it was.
 TEST_F(MeshBooleanTest, EachBooleanIsOneUndoStep)
 {
   const struct {
@@ -110,7 +111,7 @@ TEST_F(MeshBooleanTest, EachBooleanIsOneUndoStep)
     EXPECT_EQ(IntersectSeamWidth, 2.0);
     EXPECT_EQ(a->GetObjectUndoCaption(), row.caption);
     EXPECT_TRUE(std::all_of(a->edges.begin(), a->edges.end(), [](const TMeshEdge& e) { return e.e >= 0; }));
-    EXPECT_NEAR(SignedVolume(*a) / volumes.at(row.reference), 1.0, 5e-4);
+    EXPECT_NEAR(SignedVolume(*a) / volumes.at(row.reference), 1.0, 5e-6);
     EXPECT_EQ(CrossingTrianglePairs(*a), 0);
     EXPECT_TRUE(SameGeometry(*b, partnerBefore));
     ASSERT_TRUE(Trigger("ActionObjectUndo"));
@@ -160,35 +161,57 @@ TEST_F(MeshBooleanTest, CancelledSettingsChangeNothing)
   EXPECT_TRUE(SameGeometry(*a, before));
 }
 
-// Meshes that do not cross are said to on the console and keep no undo step. Solids that
-// overlap in coplanar faces only touch there, so their first cut leaks; the second try,
-// with the partner moved by a hair, cuts them soundly: OpenSCAD's union (10^7, a tenth of a
-// millimetre cubed, tests/data/mesh/solid/references.txt) as one undo step.
-TEST_F(MeshBooleanTest, NothingToCutKeepsTheMeshesAndCoplanarFacesStillCut)
+// Meshes apart are said to on the console and keep no undo step. A sphere inside another
+// gives the outer one with the inner one's surface turned inward (OpenSCAD's difference,
+// tests/data/mesh/solid/references.txt), a sphere minus its copy is empty, said on the
+// console, and solids overlapping in faces of one plane join into OpenSCAD's union (10^7, a
+// tenth of a millimetre cubed): each one undo step that restores the mesh exactly.
+TEST_F(MeshBooleanTest, ApartNestedSelfAndCoplanarMeshes)
 {
-  TMeshSurface* outer = AddMesh("inside_a");
-  TMeshSurface* inner = AddMesh("inside_b");
-  Open().SetSelected(Patient(), outer);
+  TMeshSurface* sphere = AddMesh("spheres_a");
+  TMeshSurface* far = AddMesh("spheres_a");
+  for (TMeshVertex& v : far->vertices) v.x += 500;
+  far->CalculateBoundingCoords();
+  Open().SetSelected(Patient(), sphere);
   TMeshSurface before;
-  before.CopyDataFrom(*outer);
-  const size_t steps = outer->undoStack.size();
-  Combine("MenuMeshBoolDiff", *inner, 2);
+  before.CopyDataFrom(*sphere);
+  size_t steps = sphere->undoStack.size();
+  Combine("MenuMeshBoolUnion", *far, 2);
   EXPECT_TRUE(ConsoleHas("The two meshes do not cross; nothing was changed."));
-  EXPECT_EQ(outer->undoStack.size(), steps);
-  EXPECT_TRUE(SameGeometry(*outer, before));
+  EXPECT_EQ(sphere->undoStack.size(), steps);
+  EXPECT_TRUE(SameGeometry(*sphere, before));
 
-  TMeshSurface* cube = AddMesh("coplanar_faces_a");
-  TMeshSurface* turned = AddMesh("coplanar_faces_b");
-  Open().SetSelected(Patient(), cube);
-  before.CopyDataFrom(*cube);
-  files_.asked.clear();
-  Combine("MenuMeshBoolUnion", *turned, 2);
-  EXPECT_TRUE(files_.asked.empty());
-  EXPECT_EQ(cube->GetObjectUndoCaption(), "Mesh Union");
-  EXPECT_TRUE(std::all_of(cube->edges.begin(), cube->edges.end(), [](const TMeshEdge& e) { return e.e >= 0; }));
-  EXPECT_NEAR(SignedVolume(*cube) / 1e7, 1.0, 2e-3);
-  ASSERT_TRUE(Trigger("ActionObjectUndo"));
-  EXPECT_TRUE(SameGeometry(*cube, before));
+  const struct {
+    const char* a;
+    const char* b;
+    const char* menu;
+    const char* caption;
+    double volume;  // 0: empty
+    int32_t parts;
+  } rows[] = {{"inside_a", "inside_b", "MenuMeshBoolDiff", "Mesh Difference", 3579782.283, 2},
+              {"spheres_a", "spheres_a", "MenuMeshBoolDiff", "Mesh Difference", 0, 0},
+              {"coplanar_faces_a", "coplanar_faces_b", "MenuMeshBoolUnion", "Mesh Union", 1e7, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.a + std::string(" ") + row.caption);
+    TMeshSurface* a = AddMesh(row.a);
+    TMeshSurface* b = AddMesh(row.b);
+    Open().SetSelected(Patient(), a);
+    before.CopyDataFrom(*a);
+    files_.asked.clear();
+    Combine(row.menu, *b, 2);
+    EXPECT_TRUE(files_.asked.empty());
+    EXPECT_EQ(a->GetObjectUndoCaption(), row.caption);
+    if (row.volume == 0) {
+      EXPECT_EQ(a->TriangleCount(), 0);
+      EXPECT_TRUE(ConsoleHas("The result is empty: no part of the first mesh lies outside the second."));
+    } else {
+      EXPECT_TRUE(std::all_of(a->edges.begin(), a->edges.end(), [](const TMeshEdge& e) { return e.e >= 0; }));
+      EXPECT_EQ(Components(*a), row.parts);
+      EXPECT_NEAR(SignedVolume(*a) / row.volume, 1.0, 5e-6);
+    }
+    ASSERT_TRUE(Trigger("ActionObjectUndo"));
+    EXPECT_TRUE(SameGeometry(*a, before));
+  }
 }
 
 }  // namespace

@@ -180,6 +180,14 @@ TEST_F(MeshCreationTest, MergingTwoCoincidingCubesGivesTheirTopAndBottomFaces)
   }
   EXPECT_GT(top, 0);
   EXPECT_EQ(top, bottom) << "both faces sampled alike";
+
+  // The merge's second name gives the same mesh.
+  merged->SetVisible(false);
+  const TMeshSurface* again = MeshCreateFromMeshesNormalVolume(
+      Open(), *Patient(), TMeshMergeOptions{.maxVoxels = 50}, "again", merged->color());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->vertices.size(), merged->vertices.size());
+  EXPECT_EQ(Triangles(*again), Triangles(*merged));
 }
 
 TEST_F(MeshCreationTest, AnAutomaticGridOverAMeshWithoutTrianglesIsRefused)

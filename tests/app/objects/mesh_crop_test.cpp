@@ -1,7 +1,8 @@
 // The "Crop / Slice Mesh" commands through the real window: the OpenSCAD sphere cropped to
 // its lower half with caps is closed with half the volume (the sphere is symmetric about
 // z = 0); the straight and jagged crops keep the box; one undo step restores the mesh
-// exactly; "Slice" splits the mesh by the plane of its slice into two objects and lists
+// exactly; a capped crop beyond a flat face leaves nothing; Stop ends a capped crop with a
+// long cap within a second and leaves the mesh as it was; "Slice" splits the mesh by the plane of its slice into two objects and lists
 // the openings as holes.
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 
 #include "app/panels/mesh_page.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/support/uv_sphere.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_holes_form.h"
 #include "volume/slices/vol_slice.h"
@@ -85,6 +87,49 @@ TEST_F(MeshCropTest, StraightAndJaggedCropsKeepTheBox)
     ASSERT_TRUE(Trigger("ActionObjectUndo"));
     EXPECT_TRUE(Restored()) << action;
   }
+}
+
+// A rounded box cropped to the region beyond its flat top, which it meets only in that
+// face: nothing is left, as the console's counts say.
+TEST_F(MeshCropTest, CappedCropBeyondAFlatFaceLeavesNothing)
+{
+  files_.openFiles = {MORVANE_TEST_DATA "/mesh/solid/drill_roundbox_a.ply"};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* box = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box, mesh_);
+  const int32_t before = box->TriangleCount();
+  box->clip = box->boundingCoords;
+  box->clip[0][2] = box->boundingCoords[1][2];
+  FromMenu("PopupMenuMeshCrop", "ActionMeshCropCaps");
+  EXPECT_EQ(box->TriangleCount(), 0);
+  EXPECT_TRUE(ConsoleHas("Mesh Cropped. Triangles reduced from: " + std::to_string(before) +
+                         " to: 0 (0% of original)."));
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_EQ(box->TriangleCount(), before);
+}
+
+// A sphere of 160,000 meridians and two rings cut between them: one cap of 320,000 points.
+TEST_F(MeshCropTest, StopEndsACappedCropWithinASecondAndLeavesTheMeshAsItWas)
+{
+  auto* sphere = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  BuildUvSphere(*sphere, 160000, 4, 20);
+  Open().SetSelected(Patient(), sphere);
+  Form().UpdateRadAuxPages();
+  const std::vector<TMeshVertex> vertices = sphere->vertices;
+  const std::vector<TMeshEdge> edges = sphere->edges;
+  const size_t steps = sphere->undoStack.size();
+  sphere->SetDirty(false, d_ObjectLoaded, "");
+  sphere->clip = sphere->boundingCoords;
+  sphere->clip[1][2] = 1;
+  StopThroughMenu("PopupMenuMeshCrop", "ActionMeshCropCaps");
+  EXPECT_TRUE(ConsoleHas("Cropping stopped. The mesh is unchanged."));
+  ASSERT_EQ(sphere->vertices.size(), vertices.size());
+  ASSERT_EQ(sphere->edges.size(), edges.size());
+  EXPECT_EQ(std::memcmp(sphere->vertices.data(), vertices.data(), vertices.size() * sizeof(TMeshVertex)), 0);
+  EXPECT_EQ(std::memcmp(sphere->edges.data(), edges.data(), edges.size() * sizeof(TMeshEdge)), 0);
+  EXPECT_EQ(sphere->undoStack.size(), steps);
+  EXPECT_FALSE(sphere->Dirty);
 }
 
 // Without a slice the command says so; with one attached the mesh and a new copy each

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QObject>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -159,6 +160,20 @@ TEST_F(MeshDynamicsTest, StartWithoutAReferenceDoesNothingAndMenusSetTheSettings
   EXPECT_TRUE(DynamicsViewOn);
   group_->MeshDynViewBut->click();
   EXPECT_FALSE(DynamicsViewOn);
+
+  // "Constraints" drops its menu; a click within 500 ms of the menu closing opens nothing.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Form().TimerPopup->isActive(); }, 5000));
+  int shown = 0;
+  QObject::connect(group_->PopupDynConstraints, &QMenu::aboutToShow, [&shown] { ++shown; });
+  group_->MeshDynConstraintsBut->click();
+  EXPECT_EQ(shown, 1);
+  group_->PopupDynConstraints->close();
+  group_->MeshDynConstraintsBut->click();
+  EXPECT_EQ(shown, 1);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Form().TimerPopup->isActive(); }, 5000));
+  group_->MeshDynConstraintsBut->click();
+  EXPECT_EQ(shown, 2);
+  group_->PopupDynConstraints->close();
 }
 
 }  // namespace

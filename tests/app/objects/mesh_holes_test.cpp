@@ -1,7 +1,8 @@
 // The Mesh Holes window through the real main window: "Holes..." on the mesh page shows it
 // with the holes of the selected mesh listed by size (the largest unticked), "Fill" and
 // "Zip" change the mesh as one undo step each, a zip of other than two outlines or a list
-// the mesh no longer fits changes nothing, the list's menu ticks and unticks, "Reset List"
+// the mesh no longer fits changes nothing, a fill that would cross the surface leaves its
+// hole open, the list's menu ticks and unticks, "Reset List"
 // leaves edit mode, and closing the window unchecks its command. A depth image opened as
 // a mesh asks for its load options, and Cancel opens nothing.
 
@@ -159,6 +160,36 @@ TEST_F(MeshHolesTest, FillClosesTheTickedHolesAsOneUndoStep)
   EXPECT_EQ(mesh_->TriangleCount(), triangles + 6);
   EXPECT_EQ(mesh_->SelectionTriCount(3), 0);
   EXPECT_EQ(Items(), (std::vector<std::string>{"24+"})) << "a single hole stays ticked";
+}
+
+// A gear with two holes side by side: the minimum-area fill of either would cross the
+// gear, so "Fill" leaves both open and says so; "Simple stitch 2" closes the larger one.
+TEST_F(MeshHolesTest, FillLeavesOpenAHoleWhoseFillWouldCrossTheSurface)
+{
+  files_.openFiles = {MORVANE_TEST_DATA "/mesh/holes/gear_hole_across_crease.ply"};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  mesh_ = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(mesh_, nullptr);
+  Form().UpdateRadAuxPages();
+  PressHoles();
+  ASSERT_EQ(Items(), (std::vector<std::string>{"97+", "128-"}));
+  Tick(1, true);
+  const TGeometry before(*mesh_);
+  window_->StitchBut->click();  // "Minimize area (slow)"
+  EXPECT_TRUE(TGeometry(*mesh_) == before);
+  for (const char* size : {"97", "128"})
+    EXPECT_TRUE(ConsoleHas(std::string("A hole of ") + size +
+                           " vertices was left open: its fill would cross the surface."))
+        << size;
+  EXPECT_EQ(Items(), (std::vector<std::string>{"97+", "128-"}));
+
+  window_->StitchSimple2RB->setChecked(true);
+  Tick(0, false);
+  Tick(1, true);
+  const int32_t triangles = mesh_->TriangleCount();
+  window_->StitchBut->click();
+  EXPECT_EQ(mesh_->TriangleCount(), triangles + 126);
+  EXPECT_EQ(Items(), (std::vector<std::string>{"97+"})) << "the one hole left, ticked";
 }
 
 TEST_F(MeshHolesTest, ZipTakesExactlyTwoOutlinesAndRefusesAStaleList)

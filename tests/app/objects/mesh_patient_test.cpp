@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/display3d/view3d_globals.h"
 #include "framework/files/streams.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
+#include "render/render_foundation.h"
 #include "softbody/soft_body.h"
 #include "volume/record/raw_volume.h"
 
@@ -215,10 +217,16 @@ TEST_F(MeshPatientTest, AmbientOcclusionSurvivesReloadAndReopening)
   bake(*mesh);
   ASSERT_TRUE(Trigger("ActionObjectReload"));
   EXPECT_TRUE(kept(*mesh)) << "reloaded from its STL";
-  // Geometry that differs from the file's gets its occlusion baked again.
+  // Geometry that differs from the file's gets its occlusion baked again (where the view
+  // can bake; otherwise it waits for a bake).
   mesh->vertices[0].x += 1;
   ASSERT_TRUE(Trigger("ActionObjectReload"));
-  EXPECT_TRUE(mesh->needsAmbientRecalc);
+  if (OpenGLReady && OcclusionQueriesAvailable) {
+    EXPECT_FALSE(mesh->needsAmbientRecalc) << "baked again";
+    EXPECT_FALSE(kept(*mesh));
+  } else {
+    EXPECT_TRUE(mesh->needsAmbientRecalc);
+  }
 
   bake(*mesh);
   ASSERT_TRUE(Trigger("ActionSave"));

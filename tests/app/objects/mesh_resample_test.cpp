@@ -155,6 +155,39 @@ TEST_F(MeshResampleTest, ASphereWithReversedTrianglesIsMendedOnLoadOrRefused)
   EXPECT_TRUE(before.SameAs(*raw));
 }
 
+// A 20 mm box with a grid on its faces, opened as a user opens it, decimated to 10 % of its
+// vertices keeps its eight corners; a plain cube, which cannot lose a vertex without
+// turning a triangle, is left whole with a warning that says why the count was not met.
+TEST_F(MeshResampleTest, DecimateKeepsABoxAndSaysWhenItStopsShort)
+{
+  const std::string data = std::string(MORVANE_TEST_DATA) + "/mesh/";
+  files_.openFiles = {data + "resample/box_self.ply"};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* box = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(box, nullptr);
+  float corner = 0;  // the box's far corner, in model units
+  for (const TMeshVertex& v : box->vertices) corner = std::max(corner, v.x);
+  Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm& f) { f.MeshDecimateTrackBar->setValue(90); });
+  FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
+  EXPECT_TRUE(ConsoleHas("Mesh decimated. Vertices reduced from: 98 to: 10 (10% of original)."));
+  EXPECT_TRUE(Closed(*box));
+  int32_t corners = 0;
+  for (const TMeshVertex& v : box->vertices)
+    corners += (v.x == 0 || v.x == corner) && (v.y == 0 || v.y == corner) && (v.z == 0 || v.z == corner);
+  EXPECT_EQ(corners, 8);
+
+  files_.openFiles = {data + "cases/cube_clean.ply"};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* cube = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(cube, nullptr);
+  ASSERT_NE(cube, box);
+  Answer<TMeshDecimateOptFrm>([](TMeshDecimateOptFrm&) {});
+  FromMenu("PopupMenuMeshVert", "ActionMeshDecimate");
+  EXPECT_EQ(cube->vertices.size(), 8u);
+  EXPECT_TRUE(ConsoleHas("Decimation stopped short of the 4 vertices asked: no further edge can be "
+                         "collapsed with these options."));
+}
+
 // After "Decimate..." the tool bar's Undo names the decimation as the Object menu does,
 // and a click on it brings the mesh back; then there is nothing to undo. Ctrl+Z undoes a
 // decimation as well.

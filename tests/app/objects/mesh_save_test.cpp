@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/files/file_io.h"
+#include "framework/files/streams.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
@@ -30,7 +32,7 @@ void AnswerOptions(std::vector<QString> check, bool ok = true)
   WhenModalShown([check = std::move(check), ok](QWidget* dialog) {
     for (const QString& name : check)
       if (auto* button = dialog->findChild<QAbstractButton*>(name)) button->setChecked(true);
-    dialog->findChild<QAbstractButton*>(ok ? "OKBtn" : "CancelBtn")->click();
+    dialog->findChild<QAbstractButton*>(ok ? "OKBut" : "CancelBut")->click();
   });
 }
 
@@ -142,6 +144,92 @@ TEST_F(MeshSaveTest, WhatIsNotWrittenLeavesTheRecordAsItWas)
   EXPECT_TRUE(mesh_->Dirty);
   EXPECT_EQ(mesh_->fileName, original);
   EXPECT_TRUE(ConsoleHas("Could not save object: " + mesh_->name));
+}
+
+// The OBJ options follow the mesh as they show: the texture group with the two companion
+// names only for a textured mesh, selections only when a triangle is in a group, the
+// colour format only while colours are saved; what is chosen is what is written.
+TEST_F(MeshSaveTest, TheObjOptionsShowWhatTheMeshHolds)
+{
+  struct TShown {
+    bool textureGroup = false, texture = false, labels = false, selections = false;
+    bool selectionsChecked = false, colours = false, formatEnabled = false;
+    QString mtl, png;
+  } shown;
+  const auto look = [&shown](bool ok) {
+    WhenModalShown([&shown, ok](QWidget* dialog) {
+      const auto box = [dialog](const char* name) {
+        return dialog->findChild<QAbstractButton*>(name);
+      };
+      shown.textureGroup = dialog->findChild<QWidget*>("TextureGroupBox")->isEnabled();
+      shown.texture = box("IncludeTextureCB")->isEnabled() && box("IncludeTextureCB")->isChecked();
+      shown.labels = dialog->findChild<QLabel*>("Label1")->isVisible();
+      shown.mtl = dialog->findChild<QLabel*>("Label2")->text();
+      shown.png = dialog->findChild<QLabel*>("Label3")->text();
+      shown.selections = box("IncludeSelectionsCB")->isEnabled();
+      shown.selectionsChecked = box("IncludeSelectionsCB")->isChecked();
+      shown.colours = box("SaveVertexColsCB")->isEnabled();
+      shown.formatEnabled = dialog->findChild<QWidget*>("VertexColorsFormat")->isEnabled();
+      box(ok ? "OKBut" : "CancelBut")->click();
+    });
+  };
+  // A plain mesh: nothing but the triangles to choose from; colours stay off.
+  SaveAs("plain.obj", [&] { look(false); });
+  EXPECT_FALSE(shown.textureGroup || shown.texture || shown.labels || shown.selections ||
+               shown.selectionsChecked || shown.colours || shown.formatEnabled);
+
+  // Textured and with a selection group: the companions are named as the writer names
+  // them, and all three files are written.
+  mesh_->texWidth = mesh_->texHeight = 2;
+  mesh_->texPixelsMS = std::make_unique<MemoryStream>();
+  mesh_->texPixelsMS->SetSize(16);
+  mesh_->groupingTris[0] = 2;
+  const std::string file = SaveAs("skull model.obj", [&] { look(true); });
+  EXPECT_TRUE(shown.textureGroup && shown.texture && shown.labels && shown.selections &&
+              shown.selectionsChecked);
+  EXPECT_EQ(shown.mtl, "skull_model.mtl");
+  EXPECT_EQ(shown.png, "skull_model.png");
+  EXPECT_TRUE(fs::exists(folder_.File("skull_model.mtl")));
+  EXPECT_TRUE(fs::exists(folder_.File("skull_model.png")));
+  const std::string text = ReadWholeFile(file);
+  EXPECT_NE(text.find("mtllib skull_model.mtl\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\ng 2\r\n"), std::string::npos);
+}
+
+// The PLY options keep the user's choices between uses; the texture line greys and the
+// warning shows for a name outside printable ASCII only while "Texture" is checked.
+TEST_F(MeshSaveTest, ThePlyOptionsKeepTheirChoicesAndWarnOfForeignTextureNames)
+{
+  mesh_->texWidth = mesh_->texHeight = 2;
+  mesh_->texPixelsMS = std::make_unique<MemoryStream>();
+  mesh_->texPixelsMS->SetSize(16);
+  bool warned = false, greyed = false, binary = false;
+  WhenModalShown([&](QWidget* dialog) {
+    binary = dialog->findChild<QAbstractButton*>("FileFormatRG1")->isChecked();
+    warned = dialog->findChild<QWidget*>("WarningImObj")->isVisible();
+    dialog->findChild<QAbstractButton*>("SaveVertexNormalsCB")->setChecked(false);
+    dialog->findChild<QAbstractButton*>("SaveTextureCB")->click();
+    greyed = !dialog->findChild<QWidget*>("TexFileLbl")->isEnabled() &&
+             !dialog->findChild<QWidget*>("TexWarnLbl")->isEnabled() &&
+             dialog->findChild<QWidget*>("WarningImObj")->isHidden();
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  const std::string file = SaveAs("t\u00EAte.ply");
+  EXPECT_TRUE(binary) << "binary from the start";
+  EXPECT_TRUE(warned);
+  EXPECT_TRUE(greyed);
+  EXPECT_FALSE(fs::exists(folder_.File("t\u00EAte.png"))) << "texture unchecked";
+  EXPECT_EQ(ReadWholeFile(file).find("property float nx"), std::string::npos);
+
+  bool normals = true;
+  WhenModalShown([&](QWidget* dialog) {
+    normals = dialog->findChild<QAbstractButton*>("SaveVertexNormalsCB")->isChecked();
+    warned = dialog->findChild<QWidget*>("WarningImObj")->isVisible();
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  SaveAs("plain.ply");
+  EXPECT_FALSE(normals) << "the last choice kept";
+  EXPECT_FALSE(warned);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
+#include "softbody/soft_body.h"
 
 namespace {
 
@@ -171,6 +173,32 @@ TEST_F(ObjectCommandsTest, AlignToAxesPutsTheLongestAxisAlongXAndToReferenceFoll
 namespace {
 
 using CreateShapeTest = ObjectWindowTest;
+
+// The Create page's "Soft Body..." button shows its sheet alone (the mesh sheet's button
+// goes up), and the sheet's button creates an empty soft body in the current patient.
+TEST_F(CreateShapeTest, TheSoftBodySheetCreatesAnEmptySoftBody)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, nullptr);
+  Form().UpdateActionsAndMenus();
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  page.RadAuxCreateSoftBdBut->click();
+  EXPECT_FALSE(page.RadAuxCreateMeshBut->isChecked());
+  EXPECT_TRUE(page.CreateChildPgCtrl->isVisibleTo(&page));
+  EXPECT_EQ(page.CreateChildPgCtrl->currentWidget(), page.CreateSoftBdTS);
+  const QColor offered = page.CreateColor();
+  page.CreateSoftBdBut->click();
+  ASSERT_EQ(p->ChildCount(), 1);
+  auto* body = dynamic_cast<TSoftBody*>(p->SelectedChild);
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->vertices.empty());
+  EXPECT_NE(page.CreateColor(), offered) << "the next colour is offered";
+  page.RadAuxCreateSoftBdBut->click();
+  EXPECT_FALSE(page.CreateChildPgCtrl->isVisibleTo(&page));
+}
 
 // "Create Shape" from the Create page: each primitive a closed, outward-facing mesh of the
 // current patient with the page's name and colour (volume positive and near the solid's:

@@ -238,6 +238,11 @@ TEST_F(SliceCommandsTest, ThePropertiesSectionsGridShowsTheChosenMeasureAndCopie
     const auto text = [dialog](const char* name) {
       return dialog->findChild<QLineEdit*>(name)->text();
     };
+    // "#", "Position" and "Total" as wide as their texts with two letters more.
+    const QFontMetrics font(grid->font());
+    EXPECT_EQ(grid->columnWidth(0), font.horizontalAdvance("999XX") + 5);
+    EXPECT_EQ(grid->columnWidth(1), font.horizontalAdvance("PositionXX") + 5);
+    EXPECT_EQ(grid->columnWidth(2), font.horizontalAdvance("TotalXX") + 5);
     seen << QString::number(grid->rowCount()) << grid->horizontalHeaderItem(3)->text() << cell(4, 1)
          << cell(0, 2) << cell(0, 3) << text("SliceMinAreaEd") << text("SliceMinAreaPosEd")
          << text("SliceMaxAreaPosEd");

@@ -7,8 +7,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,45 @@ TEST_F(VolumeProcessingTest, AFilterChangesTheVoxelsAndMarksTheVolumeChanged)
   ASSERT_TRUE(Answered("ActionVolMeanFilter", "Yes"));
   EXPECT_TRUE(volume_->Dirty);
   EXPECT_TRUE(ConsoleHas("Mean Filter applied to volume. Undo not available."));
+}
+
+// On a volume of one value "De-noise" has nothing to smooth and "Edges" finds the same sum
+// at every voxel: each says so (not that memory ran short) and leaves the volume as it was.
+TEST_F(VolumeProcessingTest, AFilterWithNothingToWorkOnSaysSoAndChangesNothing)
+{
+  std::fill(volume_->theVoxels16.begin(), volume_->theVoxels16.end(), uint16_t(0));
+  volume_->globalMin = volume_->globalMax = 0;
+  const struct {
+    const char* action;
+    const char* told;
+  } cases[] = {
+      {"ActionVolBilateralFilter25",
+       "Every voxel of the volume has the same value: the De-noise Filter has nothing to "
+       "smooth. The volume is unchanged."},
+      {"ActionVolLoGFilter",
+       "The Edges Filter finds the same response at every voxel (the volume has no edges), so "
+       "there is nothing to enhance. The volume is unchanged."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    std::vector<std::string> told;
+    AnswerModals([&] { ASSERT_TRUE(Trigger(c.action)); },
+                 [&](QWidget* dialog) {
+                   if (auto* yes = dialog->findChild<QAbstractButton*>("Yes")) {
+                     QMetaObject::invokeMethod(yes, &QAbstractButton::click, Qt::QueuedConnection);
+                     return;
+                   }
+                   auto* title = dialog->findChild<QLabel*>("MainInstruction");
+                   told.push_back(title ? title->text().toStdString() : "");
+                   if (auto* close = dialog->findChild<QAbstractButton*>("Close"))
+                     QMetaObject::invokeMethod(close, &QAbstractButton::click, Qt::QueuedConnection);
+                 });
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], c.told);
+    EXPECT_FALSE(volume_->Dirty);
+    EXPECT_TRUE(std::all_of(volume_->theVoxels16.begin(), volume_->theVoxels16.end(),
+                            [](uint16_t v) { return v == 0; }));
+  }
 }
 
 // 4 x 5 x 7 halved is 2 x 2 x 3; the command says that it succeeded.

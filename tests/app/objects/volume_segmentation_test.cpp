@@ -211,7 +211,7 @@ TEST_F(VolumeSegmentationTest, TheAdaptiveLevelsMenuEditsTheLocalThresholds)
   EXPECT_EQ(ShowAdaptiveMarkers, shown);
 }
 
-// "Render Volume" switches the volume's rendering; "Show Isolines" and "Show Gradient"
+// "Render:" switches the volume's rendering; "Show Isolines" and "Show Gradient"
 // switch the slices' displays and show their state.
 TEST_F(VolumeSegmentationTest, TheVolumePageSwitchesRenderingIsolinesAndGradient)
 {

@@ -20,6 +20,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "object_window_fixture.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +78,22 @@ TEST_F(VolumeTest, ReloadReadsTheVolumeAgainAndTellsAFailedLoad)
   volume->fileName = Write("broken.nii", "not a volume");
   ASSERT_TRUE(Trigger("ActionObjectReload"));
   EXPECT_EQ(files_.asked, std::vector<std::string>{"Error during volume loading. Loading aborted."});
+}
+
+// The console warns when an axis of the volume (7 voxels at most) exceeds the largest 3D
+// texture of the rendering context.
+TEST_F(VolumeTest, AVolumeBeyondTheLargest3DTextureIsWarnedAbout)
+{
+  const int32_t saved = Max3DTextureSize;
+  for (const auto& [limit, warned] : {std::pair{7, false}, std::pair{6, true}}) {
+    Max3DTextureSize = limit;
+    files_.openFile = NibabelVolume();
+    ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+    EXPECT_EQ(ConsoleHas("largest 3D texture of the graphics adapter (" + std::to_string(limit)),
+              warned)
+        << limit;
+  }
+  Max3DTextureSize = saved;
 }
 
 TEST_F(VolumeTest, AFileThatDoesNotLoadIsToldAndLeavesNothing)

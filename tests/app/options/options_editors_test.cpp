@@ -2,7 +2,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
@@ -41,27 +45,54 @@ TEST_F(OptionsTest, StyleItemsAreDrawnInTheirStyle)
   for (size_t i : {0u, 1u, 3u}) EXPECT_EQ(TextStyles[i], before[i]) << i;
 }
 
-TEST_F(OptionsTest, IndentsTakeWholeNumbersOnly)
+// The list names every style by its caption and draws the selected one on light blue, the
+// others on white.
+TEST_F(OptionsTest, StyleListShowsTheCaptionsAndTheSelection)
 {
   auto* list = Find<QListWidget>("SampleStyleLB");
-  auto* first = Find<QLineEdit>("FirstLineEd");
+  ASSERT_EQ(list->count(), 12);
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("Style 1"));
+  EXPECT_EQ(list->item(9)->text(), QStringLiteral("Style 10"));
+  EXPECT_EQ(list->item(10)->text(), QStringLiteral("Default Printing Style 11"));
+  EXPECT_EQ(list->item(11)->text(), QStringLiteral("Headers / Footers Style 12"));
+  // Each item as the list's drawing paints it, selected or not.
+  const auto leftEdge = [list](int row, bool selected) {
+    QImage picture(200, 30, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter canvas(&picture);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = picture.rect();
+    option.state = selected ? QStyle::State_Selected : QStyle::State_None;
+    list->itemDelegate()->paint(&canvas, option, list->model()->index(row, 0));
+    canvas.end();
+    return picture.pixelColor(1, 1);
+  };
+  EXPECT_EQ(leftEdge(1, true), QColor(0xA6, 0xCA, 0xF0));
+  EXPECT_EQ(leftEdge(0, false), QColor(Qt::white));
+}
+
+TEST_F(OptionsTest, IndentsAreWholeNumbersFromZeroTo200)
+{
+  auto* list = Find<QListWidget>("SampleStyleLB");
+  auto* first = Find<QSpinBox>("FirstLineEd");
+  EXPECT_EQ(first->minimum(), 0);
+  EXPECT_EQ(first->maximum(), 200);
   list->setCurrentRow(1);
-  TypeInto(first, "12");
+  first->selectAll();
+  QTest::keyClicks(first, QStringLiteral("12"));
   EXPECT_EQ(TextStyles[1].FirstIndent, 12);
-  for (const char* text : {"1.5", "abc", "", "201", "-1"}) {
-    TypeInto(first, QLatin1String(text));
-    EXPECT_EQ(TextStyles[1].FirstIndent, 12) << text;
-    EXPECT_FALSE(first->styleSheet().isEmpty()) << text;
-    ASSERT_NE(BalloonTip, nullptr);
-    EXPECT_EQ(BalloonTip->ti.text,
-              QStringLiteral("Enter a whole number from 0 to 200; the indent was not changed."));
-  }
+  first->stepUp();
+  EXPECT_EQ(TextStyles[1].FirstIndent, 13);
+  first->selectAll();
+  QTest::keyClicks(first, QStringLiteral("-x"));
+  EXPECT_EQ(TextStyles[1].FirstIndent, 13);
   // Selecting another style shows its own indent and copies nothing into it.
   const int32_t other = TextStyles[4].FirstIndent;
   list->setCurrentRow(4);
-  EXPECT_EQ(first->text(), QString::number(other));
+  EXPECT_EQ(first->value(), other);
   EXPECT_EQ(TextStyles[4].FirstIndent, other);
-  EXPECT_EQ(TextStyles[1].FirstIndent, 12);
+  EXPECT_EQ(TextStyles[1].FirstIndent, 13);
 }
 
 // Digitizer tablets and start-up scripts.

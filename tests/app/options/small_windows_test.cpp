@@ -55,23 +55,47 @@ TEST_F(LanguageTest, OnlyLocalesWithATranslationFileAreOffered)
   EXPECT_EQ(dialog.ListBox1->item(0)->text(), QStringLiteral("English (United Kingdom) (default)"));
   EXPECT_EQ(dialog.SelectedLocaleExt(), "");
 
-  const std::vector<TSystemLocale> locales = SystemLocales();
-  const auto german = std::find_if(locales.begin(), locales.end(),
-                                   [](const TSystemLocale& l) { return l.abbreviation == "DED"; });
-  ASSERT_NE(german, locales.end());
-  EXPECT_EQ(german->displayName, "German (Germany)");
-  AddTranslation("DED");
+  AddTranslation("DEU");
   AddTranslation("QQQ");  // names no locale
-  std::filesystem::create_symlink(TranslationFileName("DED"), TranslationFileName("FRF"));
+  AddTranslation("DED");  // language and territory letters: no locale is named so
+  std::filesystem::create_symlink(TranslationFileName("DEU"), TranslationFileName("FRA"));
+  std::filesystem::create_symlink(folder_.Str() + "/missing", TranslationFileName("ITA"));
   dialog.FillList();
   ASSERT_EQ(dialog.ListBox1->count(), 3);
   EXPECT_EQ(dialog.ListBox1->currentRow(), 0);
-  EXPECT_EQ(TranslationFileName("DED"), folder_.Str() + "/res_morvane_DED.txt");
-  dialog.ListBox1->setCurrentRow(1);
-  const std::string first = dialog.SelectedLocaleExt();
-  dialog.ListBox1->setCurrentRow(2);
-  const std::string second = dialog.SelectedLocaleExt();
-  EXPECT_EQ((std::set<std::string>{first, second}), (std::set<std::string>{"DED", "FRF"}));
+  EXPECT_EQ(TranslationFileName("DEU"), folder_.Str() + "/res_morvane_DEU.txt");
+  // In the order of the system's locales: German (0x0407) before French (0x040C).
+  const std::pair<QString, std::string> expected[] = {{"German (Germany)", "DEU"},
+                                                      {"French (France)", "FRA"}};
+  for (int row = 1; row <= 2; ++row) {
+    dialog.ListBox1->setCurrentRow(row);
+    EXPECT_EQ(dialog.ListBox1->item(row)->text(), expected[row - 1].first);
+    EXPECT_EQ(dialog.SelectedLocaleExt(), expected[row - 1].second);
+  }
+}
+
+// The abbreviated language names the translation files are named after.
+TEST(SystemLocaleTable, NamesTheTranslationFilesByAbbreviatedLanguageName)
+{
+  const std::pair<uint32_t, std::string> known[] = {
+      {0x0407, "DEU"}, {0x0807, "DES"}, {0x0C07, "DEA"}, {0x040C, "FRA"}, {0x0C0C, "FRC"},
+      {0x0C0A, "ESN"}, {0x080A, "ESM"}, {0x0410, "ITA"}, {0x0413, "NLD"}, {0x0409, "ENU"},
+      {0x0809, "ENG"}, {0x0416, "PTB"}, {0x0816, "PTG"}, {0x0411, "JPN"}, {0x0804, "CHS"}};
+  const std::vector<TSystemLocale>& locales = SystemLocales();
+  for (const auto& [identifier, abbreviation] : known) {
+    const auto locale = std::find_if(locales.begin(), locales.end(), [&](const TSystemLocale& l) {
+      return l.identifier == identifier;
+    });
+    ASSERT_NE(locale, locales.end()) << identifier;
+    EXPECT_EQ(locale->abbreviation, abbreviation);
+  }
+  std::set<std::string> names;
+  for (size_t i = 0; i < locales.size(); ++i) {
+    EXPECT_TRUE(names.insert(locales[i].abbreviation).second) << locales[i].abbreviation;
+    if (i > 0) {
+      EXPECT_LT(locales[i - 1].identifier, locales[i].identifier);
+    }
+  }
 }
 
 // Light adjustment.

@@ -33,6 +33,7 @@ public:
   void RulerCrossingsChanged() override {}
   std::string LoadedTransferFunction() override { return {}; }
   void ChooseTransferFunction(const std::string&) override {}
+  void MeshSelectionChanged() override {}
   void BakeAmbientOcclusion(TMeshSurface&) override {}
   int32_t SlicePathPointToSet() override { return pointToSet; }
   void SetSlicePathPointToSet(int32_t number) override { pointToSet = number; }

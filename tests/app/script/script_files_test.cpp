@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 
 #include "framework/files/file_io.h"
+#include "framework/program/program_folders.h"
 #include "framework/widgets/modal_driver.h"
 #include "script_window_fixture.h"
 
@@ -20,9 +22,11 @@ protected:
   // Opens the file through "Open..." and its file dialog.
   void Open(const std::string& file)
   {
-    WhenModalShown([file](QWidget* dialog) {
-      if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
+    WhenModalShown([this, file](QWidget* dialog) {
+      if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+        folders_.push_back(chooser->directory().absolutePath());
         ChooseFile(*chooser, QString::fromStdString(file));
+      }
     });
     Command("ActionFileOpen")->trigger();
   }
@@ -30,9 +34,11 @@ protected:
   // Saves the active tab under the file through "Save As..." and its file dialog.
   void SaveAs(const std::string& file)
   {
-    WhenModalShown([file](QWidget* dialog) {
-      if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
+    WhenModalShown([this, file](QWidget* dialog) {
+      if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+        folders_.push_back(chooser->directory().absolutePath());
         ChooseFile(*chooser, QString::fromStdString(file));
+      }
     });
     Command("ActionFileSaveAs")->trigger();
   }
@@ -44,6 +50,8 @@ protected:
     Editor().SelectAllText();
     Command("ActionPaste")->trigger();
   }
+
+  std::vector<QString> folders_;  // where the file dialogs opened
 };
 
 // A UTF-8 file without byte-order mark reads as UTF-8 (not "cafÃ©") and is written back
@@ -80,6 +88,9 @@ TEST_F(ScriptFilesTest, FilesReadAsWhatTheyHoldAndSavingLosesNoCharacter)
 // A new script is written as UTF-8 with its byte-order mark, and reads back the same.
 TEST_F(ScriptFilesTest, ANewScriptIsSavedInUtf8)
 {
+  // The file dialogs open in the data folder.
+  const std::string savedData = DataFilePath;
+  DataFilePath = folder_.Str();
   const std::string text = "begin\r\nwriteln('\xCF\x80 \xE2\x89\x88 3.14159, caf\xC3\xA9')\r\nend.";
   Window().ActionFileNew->trigger();
   PasteOver(text);
@@ -90,6 +101,9 @@ TEST_F(ScriptFilesTest, ANewScriptIsSavedInUtf8)
   Open(file);
   EXPECT_EQ(Window().Tabs().count(), 3);
   EXPECT_EQ(Editor().Lines(), lines);
+  DataFilePath = savedData;
+  const QString data = QDir(QString::fromStdString(folder_.Str())).absolutePath();
+  EXPECT_EQ(folders_, (std::vector<QString>{data, data}));
 }
 
 }  // namespace

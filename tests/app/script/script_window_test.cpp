@@ -782,3 +782,34 @@ TEST_F(ScriptRecordsTest, WrappersOfClosedRecordsAndWrongArgumentsStopTheRunWith
 }
 
 }  // namespace
+
+namespace {
+
+// Closing the program with changed scripts in a hidden Code Editor shows the editor before
+// asking about them; Cancel keeps the program running.
+TEST_F(ScriptWindowTest, ClosingTheProgramShowsTheHiddenCodeEditorBeforeAskingAboutItsChanges)
+{
+  Form().InstallShellLinks();
+  TypeScript("begin end.");
+  Window().hide();
+  bool editorShown = false;
+  QString asked;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    editorShown = Window().isVisible();
+    if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("MainInstruction")))
+      asked = title->text();
+    for (auto* button : dialog->findChildren<QPushButton*>())
+      if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Cancel")) button->click();
+  });
+  poll.start(20);
+  Form().close();
+  poll.stop();
+  EXPECT_EQ(asked, QStringLiteral("Code [<Untitled>] has changed"));
+  EXPECT_TRUE(editorShown);
+  EXPECT_TRUE(Form().isVisible());
+}
+
+}  // namespace

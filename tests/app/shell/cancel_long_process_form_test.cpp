@@ -121,16 +121,23 @@ TEST_F(CancelWindow, OtherWindowsHoldTheirPictureUntilTheRunEnds)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
   PaintCounter otherPaints(&other);
   int32_t paintsDuringRun = -1;
-  RunLongProcess(
-      [&](TLongProcessStruct& s) {
-        other.update();
-        QElapsedTimer spent;
-        spent.start();
-        while (spent.elapsed() < 300) s.gauge->Step(1);
-        paintsDuringRun = otherPaints.paints;
-      },
-      {}, {.message = "Working", .butCaption = "Stop"});
+  bool heldDuringRun = false;
+  const auto run = [&](TLongProcessStruct& s) {
+    other.update();
+    QElapsedTimer spent;
+    spent.start();
+    while (spent.elapsed() < 300) s.gauge->Step(1);
+    paintsDuringRun = otherPaints.paints;
+    heldDuringRun = LongProcessHoldsDisplays();
+  };
+  // A run that redraws at its own steps lets the others draw meanwhile.
+  RunLongProcess(run, {}, {.message = "Working", .butCaption = "Stop", .drawsAsItGoes = true});
+  EXPECT_GT(paintsDuringRun, 0);
+  EXPECT_FALSE(heldDuringRun);
+  otherPaints.paints = 0;
+  RunLongProcess(run, {}, {.message = "Working", .butCaption = "Stop"});
   EXPECT_EQ(paintsDuringRun, 0);
+  EXPECT_TRUE(heldDuringRun);
   QElapsedTimer wait;
   wait.start();
   while (otherPaints.paints == 0 && wait.elapsed() < 5000) QApplication::processEvents();

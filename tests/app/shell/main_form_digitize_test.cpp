@@ -45,6 +45,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/xml/xml_escape.h"
 #include "image/record/raw_image.h"
+#include "mesh/model/mesh_surface.h"
 #include "support/temp_folder.h"
 #include "ui/digitize/digitize_form.h"
 #include "ui/digitize/digitize_windows.h"
@@ -336,6 +337,59 @@ TEST_F(MainFormDigitize, AutoDigitizeMenuUsesTheMainWindowsDialogAndReferenceObj
   EXPECT_DOUBLE_EQ(dataset.Points[0]->GetX(), 100);
   EXPECT_NEAR(dataset.Points[0]->GetZ(), image_->theMatrix[14], 1e-9) << "on the picture's plane";
   EXPECT_EQ(window.Clicks(0).size(), 1u);
+}
+
+// The curve buttons find a mesh as the reference object: "Project" puts the curve on
+// the surface, "Fit" of a closed loop-constriction curve tightens it on the surface.
+TEST_F(MainFormDigitize, TheCurveButtonsProjectAndFitTheCurveOntoTheReferenceMesh)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph();
+  TDigitizeForm& window = Window(dataset);
+  // The plane z = 30 over [0, 400]^2 as squares of side 20 split in two triangles, the
+  // only mesh of the patient.
+  auto& mesh = static_cast<TMeshSurface&>(
+      *form_->OpenPatients().Slot(0)->AddChild(&NewRecord<TMeshSurface>));
+  constexpr int32_t n = 21;
+  mesh.SetVerticesLength(n * n);
+  for (int32_t i = 0; i < n * n; ++i) {
+    mesh.vertices[size_t(i)].x = float(20 * (i % n));
+    mesh.vertices[size_t(i)].y = float(20 * (i / n));
+    mesh.vertices[size_t(i)].z = 30;
+  }
+  mesh.SetEdgesLength(6 * (n - 1) * (n - 1));
+  size_t e = 0;
+  for (int32_t r = 0; r + 1 < n; ++r)
+    for (int32_t c = 0; c + 1 < n; ++c) {
+      const int32_t a = r * n + c;
+      for (int32_t v : {a, a + 1, a + n + 1, a, a + n + 1, a + n}) mesh.edges[e++] = {v, -1, 0};
+    }
+  form_->OpenPatients().ReferenceObject = &mesh;
+
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  ASSERT_EQ(window.DigMode(), xrDigSnake);
+  for (auto [x, y] : {std::pair{100.0, 100.0}, {300.0, 100.0}, {300.0, 300.0}, {100.0, 300.0}})
+    dataset.DigitizePoint(x, y, 0, nullptr, false);
+  TDigSnake& curve = *dataset.Snakes[0];
+  ASSERT_EQ(curve.activePoints.size(), 4u);
+  QTest::mouseClick(window.findChild<QPushButton*>("SnakeDropBut"), Qt::LeftButton);
+  for (TXROwnedPoint* p : curve.activePoints) EXPECT_NEAR(p->GetZ(), 30, 1e-4);
+  EXPECT_NEAR(curve.activePoints[1]->GetX(), 300, 1e-3);
+
+  // Fitting by loop constriction pulls each corner towards its neighbours.
+  for (auto& c : dataset.xRType->DigSnakes) {
+    auto& t = static_cast<TDigSnake&>(*c);
+    t.relocateKind = 2;
+    t.isClosed = true;
+  }
+  curve.relocateKind = 2;
+  curve.isClosed = true;
+  QTest::mouseClick(window.findChild<QPushButton*>("FitSnakeBut"), Qt::LeftButton);
+  EXPECT_GT(curve.activePoints[0]->GetX(), 100);
+  EXPECT_LT(curve.activePoints[1]->GetX(), 300);
+  for (TXROwnedPoint* p : curve.activePoints) EXPECT_NEAR(p->GetZ(), 30, 1e-4);
+  EXPECT_EQ(form_->OpenPatients().ReferenceObject, &mesh);
 }
 
 // A user's whole path: a patient made from the command line, a radiograph added, a dataset

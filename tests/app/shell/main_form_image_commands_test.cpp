@@ -1,8 +1,11 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -11,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -327,6 +331,110 @@ TEST_F(MainFormImageCommands, ImagePageBlendingModeSwitchesTheImagesBlending)
   image.blendingMode = tImBlend_Max;
   Form().UpdateRadAuxPages();
   EXPECT_TRUE(blend->isChecked()) << "the page shows the image's mode";
+}
+
+}  // namespace
+
+namespace {
+
+// The image dialogs are kept for the program's life: what the user set in one stays set at
+// its next showing (the rotation angle, the threshold method, the fuzzy parameters, the
+// levels mode, a switched-off adjustment), while the values a showing refills start again.
+TEST_F(MainFormImageCommands, ImageDialogsKeepWhatTheUserSetBetweenShowings)
+{
+  TRawImage& image = SelectedImage();
+  struct Case {
+    ActionId action;
+    std::function<void(QWidget*)> first;   // sets something, then closes the dialog
+    std::function<void(QWidget*)> second;  // checks it, then cancels
+  };
+  auto child = [](QWidget* dialog, const char* name) {
+    QWidget* found = dialog->findChild<QWidget*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  };
+  auto cancel = [child](QWidget* dialog) {
+    static_cast<QPushButton*>(child(dialog, "CancelBut"))->click();
+  };
+  const Case cases[] = {
+      {ActionId::ActionImageFreeRotate,
+       [&](QWidget* d) {
+         static_cast<QLineEdit*>(child(d, "RotEd"))->setText(QStringLiteral("33"));
+         cancel(d);
+       },
+       [&](QWidget* d) {
+         EXPECT_EQ(static_cast<QLineEdit*>(child(d, "RotEd"))->text(), QStringLiteral("33"));
+         cancel(d);
+       }},
+      {ActionId::ActionImageThreshold,
+       [&](QWidget* d) {
+         static_cast<QAbstractButton*>(child(d, "OutlineRB"))->click();
+         static_cast<QLineEdit*>(child(d, "ThresholdEd"))->setText(QStringLiteral("40"));
+         cancel(d);
+       },
+       [&](QWidget* d) {
+         EXPECT_TRUE(static_cast<QAbstractButton*>(child(d, "OutlineRB"))->isChecked());
+         EXPECT_EQ(static_cast<QLineEdit*>(child(d, "ThresholdEd"))->text(),
+                   QStringLiteral("127"));
+         cancel(d);
+       }},
+      {ActionId::ActionImageFuzzyHistoHyper,
+       [&](QWidget* d) {
+         static_cast<QSlider*>(child(d, "BetaTB"))->setValue(20);
+         cancel(d);
+       },
+       [&](QWidget* d) {
+         EXPECT_EQ(static_cast<QSlider*>(child(d, "BetaTB"))->value(), 20);
+         EXPECT_EQ(static_cast<QLabel*>(child(d, "BetaLbl"))->text(), QStringLiteral("2.0"));
+         cancel(d);
+       }},
+      {ActionId::ActionImageBright,
+       [&](QWidget* d) {
+         static_cast<QAbstractButton*>(child(d, "CheckBox2"))->click();
+         static_cast<QSlider*>(child(d, "BrightnessTB"))->setValue(50);
+         cancel(d);
+       },
+       [&](QWidget* d) {
+         EXPECT_FALSE(static_cast<QAbstractButton*>(child(d, "CheckBox2"))->isChecked());
+         EXPECT_EQ(static_cast<QSlider*>(child(d, "BrightnessTB"))->value(), 0);
+         cancel(d);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ActionEntry(c.action).caption));
+    for (const auto* step : {&c.first, &c.second}) {
+      WhenModalShown(*step);
+      Form().Action(c.action)->trigger();
+    }
+  }
+  EXPECT_EQ(image.RI_bitmap.Pixel(0, 0), 0xFF404040u) << "every dialog was cancelled";
+}
+
+}  // namespace
+
+namespace {
+
+// The adjustment and alignment commands carry their short hint (tool tip) and long hint
+// (status bar).
+TEST_F(MainFormImageCommands, AdjustmentCommandsCarryTheirHints)
+{
+  const struct {
+    ActionId action;
+    const char* tip;
+    const char* status;
+  } cases[] = {
+      {ActionId::ActionImageLevels, "Adjust Levels",
+       "Adjust the levels from the histogram of the image."},
+      {ActionId::ActionImageBright, "Brightness/Contrast/Gamma",
+       "Adjust brightness, contrast and gamma."},
+      {ActionId::ActionImageAlignImage, "Align to Image",
+       "Align current image to the reference image."},
+  };
+  for (const auto& c : cases) {
+    QAction* action = Form().Action(c.action);
+    EXPECT_EQ(action->toolTip(), QLatin1String(c.tip));
+    EXPECT_EQ(action->statusTip(), QLatin1String(c.status));
+  }
 }
 
 }  // namespace

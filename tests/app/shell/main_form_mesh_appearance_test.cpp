@@ -3,7 +3,11 @@
 // occlusion menu and the isoline colour, each checked on the mesh.
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -21,6 +25,8 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
+#include "image/processing/colour_maps.h"
+#include "image/widgets/colour_map_list.h"
 #include "main_window_fixture.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/mesh_attr_sel_dlg.h"
@@ -254,6 +260,75 @@ TEST_F(MainFormMeshAppearance, IsolineColourIsStoredAndAFullyTransparentOneWarne
   EXPECT_EQ(BalloonTip->ti.text,
             QStringLiteral("Colour is completely transparent and may not show."));
   BalloonTip->Close();
+}
+
+// The attribute windows shown follow the main window's refresh of its open windows, as
+// after a repair or a change of selection.
+TEST_F(MainFormMeshAppearance, OpenAttributeWindowsFollowTheWindowsRefresh)
+{
+  TMeshSurface& mesh = SelectedMesh();
+  Run("ActionMeshSetAttrAsVCols");
+  auto& dlg = Window<TMeshAttrVColsDlg>("MeshAttrVColsDlg");
+  dlg.TransformCB->setCurrentIndex(0);
+  ASSERT_DOUBLE_EQ(dlg.arrows.maximum, 6);
+  for (TMeshVertex& v : mesh.vertices) v.attr *= 2;
+  Form().OpenPatients().UpdateAllOpenWindows();
+  EXPECT_DOUBLE_EQ(dlg.arrows.maximum, 12);
+  EXPECT_DOUBLE_EQ(dlg.arrows.high, 12);
+  dlg.hide();
+}
+
+// Each colour map of the list is drawn as its colour bar over 60 % of the list's width
+// beside its name, on white.
+TEST_F(MainFormMeshAppearance, TheColourMapListShowsEachMapAsItsBar)
+{
+  SelectedMesh();
+  Run("ActionMeshSetAttrAsVCols");
+  auto& dlg = Window<TMeshAttrVColsDlg>("MeshAttrVColsDlg");
+  QAbstractItemView* view = dlg.LUTNamesCB->view();
+  const QModelIndex item = view->model()->index(7, 0);
+  QStyleOptionViewItem option;
+  option.initFrom(view);
+  option.rect = QRect(0, 0, dlg.LUTNamesCB->width(), 18);
+  QImage picture(option.rect.size(), QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  {
+    QPainter canvas(&picture);
+    view->itemDelegate()->paint(&canvas, option, item);
+  }
+  EXPECT_EQ(view->itemDelegate()->sizeHint(option, item).height(), 18);
+  TLutArray map{};
+  IncludedColorMap(7, map);
+  const QColor first(map[0].rgbtRed, map[0].rgbtGreen, map[0].rgbtBlue);
+  const QColor last(map[255].rgbtRed, map[255].rgbtGreen, map[255].rgbtBlue);
+  const int bar = int(std::lround(0.6 * dlg.LUTNamesCB->width()));
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <= 24;
+  };
+  EXPECT_TRUE(near(picture.pixelColor(3, 9), first)) << picture.pixelColor(3, 9).name().toStdString();
+  EXPECT_TRUE(near(picture.pixelColor(bar, 9), last)) << picture.pixelColor(bar, 9).name().toStdString();
+  EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white));
+  dlg.hide();
+}
+
+// The overview's menu button: the click that closes its menu does not open it again.
+TEST_F(MainFormMeshAppearance, TheIsolineOverviewMenuIsNotReopenedByItsClosingClick)
+{
+  SelectedMesh();
+  Run("ActionMeshIsolinesCreate");
+  auto& dlg = Window<TMeshIsolinesDlg>("MeshIsolinesDlg");
+  QTest::mouseClick(dlg.SmallHistoBut, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.SmallHistoPopupMenu->isVisible(); }, 2000));
+  dlg.SmallHistoPopupMenu->hide();
+  QTest::mouseClick(dlg.SmallHistoBut, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(dlg.SmallHistoPopupMenu->isVisible());
+  QTest::qWait(600);
+  QTest::mouseClick(dlg.SmallHistoBut, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&dlg] { return dlg.SmallHistoPopupMenu->isVisible(); }, 2000));
+  dlg.SmallHistoPopupMenu->hide();
+  dlg.hide();
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ TEST_F(ObjectExtrasTest, ColourizeGivesTheVolumeTheChosenColourTableAndCancelKee
   EXPECT_EQ(volume.mipLUT[10].rgbtRed, 10);
   EXPECT_EQ(volume.mipLUT[10].rgbtGreen, 0);
 
-  // Flipped grey: entry i is 255 - i.
-  Colourize(0, true, "OKBut");
+  // Flipped grey: entry i is 255 - i. The dialog is kept, so "Flip Colours" is still
+  // checked from the last showing.
+  Colourize(0, false, "OKBut");
   EXPECT_EQ(volume.mipLUT[0].rgbtRed, 255);
   EXPECT_EQ(volume.mipLUT[200].rgbtBlue, 55);
 }

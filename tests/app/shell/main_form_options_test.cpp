@@ -2,18 +2,27 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
+#include <fstream>
 
 #include "app/options/language_dlg.h"
 #include "app/options/light_adjust_frm.h"
 #include "app/options/options_commands.h"
 #include "app/options/options_dialog.h"
 #include "app/settings/load_defaults.h"
+#include "framework/widgets/track_bar_tip.h"
+#include "app/state/open_patients.h"
+#include "document/patient/patient.h"
 #include "main_window_fixture.h"
+#include "mesh/model/mesh_settings.h"
+#include "mesh/model/mesh_surface.h"
 #include "platform/ini_file.h"
 #include "render/primitives/draw_settings.h"
+#include "support/slider_drag.h"
 
 namespace {
 
@@ -52,21 +61,64 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
 
 TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
 {
-  GeneralSettings.languageSetting = "DED";
+  const std::pair<std::string, std::string> saved{ExeFolder, ExeFileName};
+  ExeFolder = folder_.Str() + "/";
+  ExeFileName = "morvane";
+  std::ofstream(folder_.Path() / "res_morvane_DEU.txt") << "[STRINGS]\n";
+
+  // A double click on German chooses it at once.
+  GeneralSettings.languageSetting = "";
   QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<TSelectLangDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->ListBox1->count(), 2);
+    QListWidgetItem* german = dialog->ListBox1->item(1);
+    EXPECT_EQ(german->text(), QStringLiteral("German (Germany)"));
+    const QPoint at = dialog->ListBox1->visualItemRect(german).center();
+    QTest::mouseClick(dialog->ListBox1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dialog->ListBox1->viewport(), Qt::LeftButton, {}, at);
+  });
+  Form().Action(ActionId::ActionSetLanguage)->trigger();
+  EXPECT_EQ(GeneralSettings.languageSetting, "DEU");
+
+  // OK on the built-in entry, which is selected when the dialog shows, gives the empty code.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TSelectLangDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ListBox1->currentRow(), 0);
     dialog->OKBut->click();
   });
   Form().Action(ActionId::ActionSetLanguage)->trigger();
   EXPECT_EQ(GeneralSettings.languageSetting, "");
+  ExeFolder = saved.first;
+  ExeFileName = saved.second;
 }
 
-TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindow)
+TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindowWhoseBarsTipTheirPosition)
 {
   Form().Action(ActionId::ActionLightAdjust)->trigger();
-  ASSERT_NE(Form().findChild<TLightAdjustFrm*>(), nullptr);
-  EXPECT_TRUE(Form().findChild<TLightAdjustFrm*>()->isVisible());
+  auto* light = Form().findChild<TLightAdjustFrm*>();
+  ASSERT_NE(light, nullptr);
+  EXPECT_TRUE(light->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(light));
+
+  for (QSlider* bar : {light->DiffuseTB, light->DiffuseFillTB, light->SkylightTB,
+                       light->GroundSkyTB, light->AmbientOcclGammTB}) {
+    SCOPED_TRACE(bar->objectName().toStdString());
+    EXPECT_EQ(bar->pageStep(), 10);
+    bar->setValue(bar->minimum());
+    const QRect thumb = SliderThumb(*bar);
+    SendSliderMouse(bar, QEvent::MouseButtonPress, thumb.center());
+    SendSliderMouse(bar, QEvent::MouseMove, thumb.center() + QPoint(bar->width() / 2, 0));
+    QLabel* tip = TrackBarPositionTip(bar);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_GT(bar->value(), bar->minimum());
+    EXPECT_EQ(tip->text(), QString::number(bar->value()));
+    EXPECT_LE(tip->geometry().bottom(), bar->mapToGlobal(QPoint(0, 0)).y() + thumb.top());
+    SendSliderMouse(bar, QEvent::MouseButtonRelease, thumb.center() + QPoint(bar->width() / 2, 0));
+    EXPECT_FALSE(tip->isVisible());
+  }
 }
 
 // A movie frame's light intensity shows on the slider of the light window the command made.
@@ -84,6 +136,25 @@ TEST_F(MainFormOptionsTest, TheLightWindowShowsTheLightIntensityOfAMovieFrame)
   Form().SetToMovieFrames(4);
   EXPECT_EQ(LightSettings.lightIntensity, 35);
   EXPECT_EQ(light->DiffuseTB->value(), 35);
+}
+
+// A new ambient-occlusion gamma in the light window marks every mesh of the open patients
+// to rebuild the occlusion it shows.
+TEST_F(MainFormOptionsTest, TheLightWindowsOcclusionGammaRebuildsTheMeshesOcclusion)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  auto mesh = std::make_unique<TMeshSurface>();
+  TMeshSurface* raw = mesh.get();
+  p->InsertChildLastPos(std::move(mesh));
+  Form().OpenPatients().PlacePatient(0, patient);
+  raw->SetRenderUpdate(nruNo);
+  Form().Action(ActionId::ActionLightAdjust)->trigger();
+  TLightAdjustFrm* light = Form().findChild<TLightAdjustFrm*>();
+  ASSERT_NE(light, nullptr);
+  light->AmbientOcclGammTB->setValue(light->AmbientOcclGammTB->value() == 30 ? 31 : 30);
+  EXPECT_NE(raw->needRenderUpdate() & RenderUpdateBit(nruAmbient), 0);
+  AmbientOcclusionGamma = 0;
 }
 
 }  // namespace

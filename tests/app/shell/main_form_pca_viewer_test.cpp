@@ -2,6 +2,7 @@
 // template, its component controls, pages, zoom, results file and pictures.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QPushButton>
 #include <QCheckBox>
@@ -13,12 +14,17 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "app/state/open_patients.h"
 #include "document/measure/shape_model.h"
@@ -28,9 +34,11 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
+#include "document/elements/value_text.h"
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "stats/shape/pca_results_text.h"
+#include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_movie_options.h"
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
@@ -105,6 +113,19 @@ TEST_F(MainFormPCAViewerTest, PagesAndWheelZoom)
     QTest::keyClick(v.Zoom3DEd, Qt::Key_Return);
     EXPECT_FLOAT_EQ(v.zooms.plotZoom, 500);
     EXPECT_EQ(v.Zoom3DPanel->text(), QString::fromUtf8("2.00\u00D7"));
+    // 100 and a negative factor reach the lower bound, 0 (an infinite extent) the upper;
+    // a text that is no number leaves the zoom.
+    for (const auto& [typed, zoom, caption] :
+         {std::tuple{"100", 50.0f, "20.00\u00D7"}, std::tuple{"0", 3000.0f, "0.33\u00D7"},
+          std::tuple{"-3", 50.0f, "20.00\u00D7"}, std::tuple{"x", 50.0f, "20.00\u00D7"}}) {
+      QTest::mouseClick(v.Zoom3DPanel, Qt::LeftButton);
+      v.Zoom3DEd->clear();
+      QTest::keyClicks(v.Zoom3DEd, typed);
+      QTest::keyClick(v.Zoom3DEd, Qt::Key_Return);
+      EXPECT_FALSE(v.Zoom3DEd->isVisible());
+      EXPECT_FLOAT_EQ(v.zooms.plotZoom, zoom) << typed;
+      EXPECT_EQ(v.Zoom3DPanel->text(), QString::fromUtf8(caption)) << typed;
+    }
     // A permutation test in progress keeps its page.
     v.permutationRunning = true;
     v.PgCtrl->setCurrentWidget(v.TabGraph);
@@ -118,6 +139,10 @@ TEST_F(MainFormPCAViewerTest, PagesAndWheelZoom)
     QApplication::sendEvent(v.Display, &forward);
     EXPECT_EQ(v.zooms.pcaHalfExtent, 850);
     v.zooms.pcaHalfExtent = 1000;
+    v.GraphicsPage->setCurrentWidget(v.Graphics3D);
+    QApplication::sendEvent(&v, &forward);
+    EXPECT_FLOAT_EQ(v.zooms.pcaShapeZoom, 1275);
+    v.zooms.pcaShapeZoom = 1500;
   }});
 }
 
@@ -135,7 +160,7 @@ TEST_F(MainFormPCAViewerTest, ResultsFileLoadsAndSavesBackUnchanged)
   }
   model_->Samples = 4;
   const std::string input = folder_.File("input.txt");
-  WriteFileAtomically(input, PCAResultsFileText(*model_, table));
+  WriteFileAtomically(input, PCAResultsFileText(*model_, table, ValueFormatSettings));
   const std::string output = folder_.File("output.txt");
   const std::string broken = folder_.File("broken.txt");
   const std::string empty = folder_.File("empty.txt");
@@ -207,6 +232,27 @@ TEST_F(MainFormPCAViewerTest, PictureOfThe2DViewShowsTheShapeWhereItStands)
          EXPECT_EQ(v.ShapeOptForm->DrawingListCB->itemText(0), "<none>");
          v.ShapeOptForm->XRayColorsCB->setCurrentIndex(4);
          EXPECT_EQ(v.options.pcaDrawingStyle, 3);
+         {
+           // The open style list shows a sample line of each style after its caption:
+           // style 1 is blue, "Draw as in Template" has none.
+           QComboBox* styles = v.ShapeOptForm->XRayColorsCB;
+           styles->showPopup();
+           QApplication::processEvents();
+           QAbstractItemView* list = styles->view();
+           const auto lineAt = [&](int row) {
+             const QRect r = list->visualRect(list->model()->index(row, 0));
+             const QImage shot = list->viewport()->grab(r).toImage();
+             int blue = 0;
+             for (int x = shot.width() / 2; x < shot.width() - 3; ++x) {
+               const QColor c = shot.pixelColor(x, shot.height() / 2);
+               if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++blue;
+             }
+             return blue;
+           };
+           EXPECT_GT(lineAt(2), 10);
+           EXPECT_EQ(lineAt(0), 0);
+           styles->hidePopup();
+         }
          v.ShapeOptForm->close();
          v.TrackBarPC->setValue(20);  // PC 1 at +2 SD
          size = v.Display->size();
@@ -334,4 +380,91 @@ TEST_F(MainFormPCAViewerTest, ARegionalSettingsChangeShowsTheModelAgain)
     EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 0.0);
     EXPECT_NE(v.Memo1->toPlainText().indexOf("Data from 10 samples."), -1);
   }});
+}
+
+TEST_F(MainFormPCAViewerTest, MenusFollowTheShownViewAndClosingClosesTheOptionWindows)
+{
+  OpenCurrentDataset();
+  struct Enabled {
+    bool metafile, copyMetafile, pdf, copy3D;
+  };
+  std::vector<Enabled> seen;
+  bool optionsClosed = false;
+  QWidget* plotOptions = nullptr;
+  RunViewer({[&](TPCAViewForm& v) {
+               QMenu* file = v.MainMenu->actions().at(0)->menu();
+               const auto look = [&] {
+                 file->popup(v.mapToGlobal(QPoint(0, 0)));
+                 QApplication::processEvents();
+                 file->hide();
+                 seen.push_back({v.ActionExportMetafile->isEnabled(), v.ActionCopyMetafile->isEnabled(),
+                                 v.ActionExportPDF3D->isEnabled(), v.ActionCopy3DImage->isEnabled()});
+               };
+               v.PgCtrl->setCurrentWidget(v.TabGraph);
+               v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+               look();
+               v.GraphicsPage->setCurrentWidget(v.Graphics3D);
+               look();
+               v.PgCtrl->setCurrentWidget(v.TabText);
+               look();
+               v.PgCtrl->setCurrentWidget(v.TabPlot);
+               look();
+               EXPECT_TRUE(v.ActionExportImage->isEnabled());  // OpenGL is there
+               EXPECT_EQ(v.ActionExportPlotVolume->statusTip(),
+                         "Export the Plot as a Volume of the X values.");
+               // A double click on the regressions of the page "Data" opens the plot options.
+               v.PgCtrl->setCurrentWidget(v.TabData);
+               auto* regressions = v.findChild<QPlainTextEdit*>("MemoRegress");
+               ASSERT_NE(regressions, nullptr);
+               QTest::mouseDClick(regressions->viewport(), Qt::LeftButton);
+               plotOptions = v.PlotOptionsForm;
+               ASSERT_NE(plotOptions, nullptr);
+               EXPECT_TRUE(plotOptions->isVisible());
+               // The data table's header row as it opens.
+               auto* grid = v.findChild<QTableWidget*>("StringGrid1");
+               ASSERT_NE(grid, nullptr);
+               EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Name");
+               EXPECT_EQ(grid->columnWidth(0), 100);
+               EXPECT_EQ(grid->columnWidth(1), 40);
+               EXPECT_EQ(grid->columnWidth(3), 70);
+               EXPECT_EQ(grid->verticalHeader()->width(), 25);
+             }});
+  optionsClosed = plotOptions && !plotOptions->isVisible();
+  ASSERT_EQ(seen.size(), 4u);
+  // Graph 2D: the metafile commands; Graph 3D and Plot: the 3D ones; Text: none.
+  EXPECT_TRUE(seen[0].metafile && seen[0].copyMetafile && !seen[0].pdf && !seen[0].copy3D);
+  EXPECT_TRUE(!seen[1].metafile && !seen[1].copyMetafile && seen[1].pdf && seen[1].copy3D);
+  EXPECT_TRUE(!seen[2].metafile && !seen[2].pdf && !seen[2].copy3D);
+  EXPECT_TRUE(!seen[3].metafile && seen[3].pdf && seen[3].copy3D);
+  EXPECT_TRUE(optionsClosed);
+}
+
+TEST_F(MainFormPCAViewerTest, SavingWhereTheFileCannotBeMadeAsksToRetry)
+{
+  OpenCurrentDataset();
+  // The folder is missing at first; it is made while the question is open.
+  const std::string folder = folder_.File("later");
+  const std::string file = folder + "/results.txt";
+  std::vector<std::string> questions, explanations;
+  int asked = 0;
+  RunViewer({[&](TPCAViewForm& v) { v.ActionSaveData->trigger(); }},
+            [&](QWidget* dialog) {
+              if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) {
+                ChooseFile(*chooser, QString::fromStdString(file));
+                return;
+              }
+              auto* title = dialog->findChild<QLabel*>("MainInstruction");
+              auto* text = dialog->findChild<QLabel*>("Content");
+              questions.push_back(title ? title->text().toStdString() : "");
+              explanations.push_back(text ? text->text().toStdString() : "");
+              if (++asked == 1) std::filesystem::create_directory(folder);
+              if (auto* b = dialog->findChild<QAbstractButton*>("Retry"))
+                QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+            });
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Could not write to file " + file + ". Retry?");
+  EXPECT_EQ(explanations[0],
+            "File may be in use.\r\nClose the file from any other program that may be using it and "
+            "try again.");
+  EXPECT_NE(ReadWholeFile(file).find("Space:\r\n0\r\n"), std::string::npos);
 }

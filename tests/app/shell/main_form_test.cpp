@@ -29,6 +29,7 @@
 #include "app/shell/console_rows.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
+#include "app/shell/status_panels.h"
 #include "app/state/open_patients.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
@@ -348,6 +349,25 @@ std::string LogText()
 {
   std::ifstream log(LogFileName);
   return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+}
+
+// The log follows creation and the first show step by step; the first show chooses the
+// orbit tool and shows the life-size state in the status bar.
+TEST_F(MainFormTest, CreationAndFirstShowLogTheirSteps)
+{
+  TestMainForm& form = Show();
+  EXPECT_TRUE(form.Action(ActionId::Action3DOrbit)->isChecked());
+  EXPECT_EQ(form.TheStatusBar->Panels[2]->text(),
+            ShowLifeSize ? QStringLiteral("LIFE") : QStringLiteral("XRAY"));
+  const std::string log = LogText();
+  size_t at = 0;
+  for (const char* line : {"START LOG", "MainForm - Creating", "OpenGL Font - Created",
+                           "Ini Settings - Loaded", "MainForm - Showing First Time",
+                           "Updating Printer Data", "Updated Printer Data"}) {
+    const size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after position " << at << "\n" << log;
+    at = found;
+  }
 }
 
 TEST_F(MainFormTest, TheThreeDMouseIsRegisteredAtCreationAndItsReportsReachTheThreeDView)

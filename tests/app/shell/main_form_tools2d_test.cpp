@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
@@ -20,7 +21,9 @@
 #include "app/display2d/display_2d.h"
 #include "app/display2d/image_layer.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
+#include "app/display3d/view3d.h"
 #include "app/panels/image_page.h"
 #include "app/panels/property_pages.h"
 #include "app/settings/settings_values.h"
@@ -38,6 +41,8 @@
 #include "document/tracing/xray_type.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "framework/program/program_folders.h"
+#include "framework/text/format_settings.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/translation/log_file.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
@@ -213,6 +218,13 @@ TEST_F(MainFormTools, ToolActionsChooseTheToolAndChoosingItAgainGivesOrbit)
   }
   EXPECT_TRUE(Ruler3DVisible) << "choosing the Ruler turns the ruler view on";
   EXPECT_TRUE(form_->ActionRulerView->isChecked());
+
+  // An outline left by Area Select becomes the previous one when another tool is chosen.
+  AreaOutline = {{1, 2, 0}, {5, 2, 0}, {5, 7, 0}};
+  PreviousAreaOutline.clear();
+  form_->Action(ActionId::ActionNone)->trigger();
+  EXPECT_TRUE(AreaOutline.empty());
+  EXPECT_EQ(PreviousAreaOutline.size(), 3u);
 }
 
 TEST_F(MainFormTools, EscapeCancelsATranslateDragOnTheDisplay)
@@ -337,6 +349,92 @@ TEST_F(MainFormTools, TheToolsHintsShowInTheStatusBarOverTheDisplay)
   EXPECT_EQ(Status(), QStringLiteral("[Right-click]: Change measurement label position."));
   form_->Action(ActionId::ActionZoom)->trigger();
   EXPECT_EQ(Status(), QString());
+}
+
+// The 3D view takes the chosen tool's cursor and help at once, before the mouse moves.
+TEST_F(MainFormTools, TheChosenToolsCursorAndHelpGoToThe3DView)
+{
+  AddDataset();
+  QWidget* view = form_->View3D().PaintBox();
+  ASSERT_TRUE(view);
+  form_->Action(ActionId::ActionZoom)->trigger();
+  EXPECT_EQ(form_->View3D().ToolCursor(), crZoomGL);
+  EXPECT_EQ(view->cursor().shape(), ProgramCursorShape(crZoomGL));
+  EXPECT_EQ(view->statusTip(), QString());
+  form_->Action(ActionId::ActionRotate)->trigger();
+  EXPECT_EQ(view->statusTip(), QStringLiteral("[Right-drag]: Move selected area."));
+  form_->Action(ActionId::ActionRotate)->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolOrbit) << "chosen again";
+  EXPECT_EQ(form_->View3D().ToolCursor(), crOrbit3D);
+  EXPECT_EQ(view->statusTip(),
+            QStringLiteral("[Left-drag]: Rotate,  [Middle-drag] or [Shift]+[Left-drag]: Pan,  "
+                           "[Wheel] or [Ctrl]+[Left-drag]: Zoom,  [Alt]+[Left-drag]: Roll,  "
+                           "[Right-click]: Target."));
+}
+
+// A right click of the Select / Move tool lists the areas under the mouse above the fixed
+// items, in a menu drawn like the window's others.
+TEST_F(MainFormTools, TheRightClickMenuListsTheAreasUnderTheMouse)
+{
+  AddDataset();
+  form_->Action(ActionId::ActionChooser)->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolChooser);
+  QStringList items;
+  bool ownerDrawn = false;
+  QString name;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    name = menu->objectName();
+    ownerDrawn = dynamic_cast<TMenuStyle*>(menu->style()) != nullptr;
+    for (QAction* item : menu->actions())
+      items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    menu->close();
+  });
+  QTest::mouseClick(Box(), Qt::RightButton, {}, Device(300, 100));
+  EXPECT_EQ(name, QStringLiteral("PopupMenuRightTool"));
+  EXPECT_TRUE(ownerDrawn);
+  ASSERT_EQ(items.size(), 8) << items.join(',').toStdString();
+  EXPECT_EQ(items.mid(0, 3), QStringList({"Back", "-", form_->Action(ActionId::ActionSelectAll)->text()}));
+}
+
+// The flicker rate window opens at the top-left corner of the display shown.
+TEST_F(MainFormTools, TheFlickerRateWindowOpensOverTheShownDisplay)
+{
+  AddImage();
+  for (const bool page3D : {false, true}) {
+    form_->DisplayPageCtrl->setCurrentWidget(page3D ? form_->TabSheet3D : form_->TabSheet2D);
+    QApplication::processEvents();
+    ASSERT_EQ(form_->Display3DMode(), page3D);
+    form_->Action(ActionId::ActionFlickerToggle)->trigger();
+    auto* rate = form_->findChild<TFlickerRateFrm*>();
+    ASSERT_TRUE(rate) << page3D;
+    QWidget* shown = page3D ? form_->OpenGLPanel3D : static_cast<QWidget*>(form_->Display2D);
+    EXPECT_EQ(rate->pos(), shown->mapToGlobal(QPoint(0, 0))) << page3D;
+    form_->Action(ActionId::ActionFlickerToggle)->trigger();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form_->findChild<TFlickerRateFrm*>()) << page3D;
+  }
+}
+
+// Aligning the selected object by the 3D ruler moves the ruler with it: the shown
+// coordinates window follows.
+TEST_F(MainFormTools, AligningByTheRulerRefreshesTheRulerCoordinates)
+{
+  AddImage();
+  Ruler3DPoints = {0, 0, 0, 100, 100, 0};
+  form_->Action(ActionId::ActionRulerCoordinates)->trigger();
+  auto* dialog = form_->findChild<TRulerCoordsDlg*>();
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  auto* x2 = dialog->findChild<QLineEdit*>("X2Ed");
+  ASSERT_EQ(x2->text(), "10");
+  form_->Action(ActionId::ActionAlignAxisX)->trigger();
+  ASSERT_NE(Ruler3DPoints[4], 100.0f) << "the ruler turned with the image";
+  EXPECT_EQ(x2->text().toStdString(),
+            FormatFloat("0.####", Ruler3DPoints[3] / 10.0, DefaultLocaleFormatSettings()));
+  dialog->hide();
+  Ruler3DPoints = {};
 }
 
 // A tool change fills the property pages again from the selected record.

@@ -87,6 +87,7 @@ TEST_F(MainFormVolumeWindows, SaveImageStackWritesTheSlicesIntoTheChosenFolder)
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->DirEd->text().toStdString(), folder + "/");
   EXPECT_EQ(form->ExampleLbl->text().toStdString(), folder + "/ct01.PNG");
+  EXPECT_EQ(action->toolTip(), QStringLiteral("Save Volume as an Image Stack"));
   for (int z = 0; z < 12; ++z) {
     const std::string name = folder + "/ct" + (z < 10 ? "0" : "") + std::to_string(z) + ".png";
     ASSERT_TRUE(std::filesystem::exists(name)) << name;
@@ -95,12 +96,14 @@ TEST_F(MainFormVolumeWindows, SaveImageStackWritesTheSlicesIntoTheChosenFolder)
     EXPECT_EQ(picture.Pixel(2, 1), 0xFF000000u | uint32_t(10 * z + 2) * 0x010101u) << name;
   }
 
-  // Again into the same folder, kept from the last time: nothing overwritten, reported.
+  // Again into the same folder, kept from the last time: existing files are skipped
+  // silently, the missing one is written.
+  const auto kept = std::filesystem::last_write_time(folder + "/ct04.png");
   std::filesystem::remove(folder + "/ct05.png");
   SaveStack(std::string(), QStringLiteral("ct"), messages);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], QStringLiteral("Existing files were not overwritten."));
+  EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(std::filesystem::exists(folder + "/ct05.png")) << "the missing slice is written";
+  EXPECT_EQ(std::filesystem::last_write_time(folder + "/ct04.png"), kept) << "not overwritten";
 }
 
 // "Primary..." and "Secondary..." of the Volume page open the threshold properties of the

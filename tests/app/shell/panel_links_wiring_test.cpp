@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -80,6 +81,8 @@ TEST_F(MainWindowTest, FlickerAndCheckerboardShowTheirStateOnTheWindowsActions)
   auto* rate = Form().findChild<TFlickerRateFrm*>(QStringLiteral("FlickerRateFrm"));
   ASSERT_NE(rate, nullptr);
   ASSERT_TRUE(rate->isVisible());
+  EXPECT_EQ(rate->size(), rate->TrackBar1->size());
+  EXPECT_EQ(rate->TrackBar1->pos(), QPoint(0, 0));
   rate->close();
   EXPECT_TRUE(QTest::qWaitFor([] { return !FlickerOn; }, 5000));
   EXPECT_FALSE(flicker->isChecked());

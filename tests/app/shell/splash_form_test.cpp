@@ -5,7 +5,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
+
+#include "framework/translation/log_file.h"
+#include "framework/translation/translation.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -41,6 +48,23 @@ TEST(SplashWindow, VersionAndProductLinesSitOnThePicturesLowerEdge)
   EXPECT_LE(pictureBottom, splash.Panel2->y());
   EXPECT_LE(splash.Panel2->y() + splash.Panel2->height(), splash.ProgressBar1->y());
   EXPECT_LE(splash.ProgressBar1->y() + splash.ProgressBar1->height(), splash.height());
+}
+
+// The splash window is translated from its section of the language file, as every other
+// window is.
+TEST(SplashWindow, IsTranslatedFromTheLanguageFile)
+{
+  TempFolder folder;
+  const std::string saved[2] = {LanguageFile, LogFileName};
+  LanguageFile = folder.Str() + "/res_morvane_DEU.txt";
+  LogFileName = folder.Str() + "/log.txt";
+  std::ofstream(LanguageFile, std::ios::binary) << "[TSplashForm]\r\nSplashForm.OKBut.Caption=Gut\r\n";
+  {
+    TSplashForm splash;
+    EXPECT_EQ(splash.OKBut->text(), QStringLiteral("Gut"));
+  }
+  LanguageFile = saved[0];
+  LogFileName = saved[1];
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "../elements/template_fixture.h"
 #include "document/measure/variable.h"
+#include "document/support/translated_text.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 
@@ -326,6 +327,33 @@ TEST(DrawingPoints, MorphPointsByKindAndSettings)
   }
   MorphQuality = savedQuality;
   WarpFunction = savedWarp;
+}
+
+}  // namespace
+
+namespace {
+
+// The captions of the kinds table come from the translation; stored names do not.
+TEST(Drawing, KindCaptionsAreTranslated)
+{
+  const TranslatedText sector("drawing_kinds.SCircleSector", "Kreissektor");
+  const TranslatedText radius("drawing_kinds.SRadiusMm", "Radius (mm):");
+  const TranslatedText centre("drawing_kinds.SCentre", "Zentrum");
+  const TranslatedText mode("drawing_kinds.SDrawingMode", "Zeichenart:");
+  const TranslatedText chord("drawing_kinds.SChord", "Sehne");
+  TXRGraphic g;
+  g.SetGraphicKind(gk_CircleSeg);
+  EXPECT_EQ(g.GetUserKindStr(), "Kreissektor");
+  EXPECT_EQ(g.AuxLbl(1), "Radius (mm):");
+  EXPECT_EQ(g.AuxLbl(2), "Angle (degrees):");
+  EXPECT_EQ(g.TemplateStrings().front(), "Zentrum");
+  std::string header;
+  std::vector<std::string> options;
+  g.OptionsStrings(header, options);
+  EXPECT_EQ(header, "Zeichenart:");
+  EXPECT_EQ(options, (std::vector<std::string>{"Arc", "Pie", "Sehne"}));
+  g.SetGraphicKind(gk_SnakeCurve);
+  EXPECT_EQ(g.GetUserKindStr(), "Curve");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "document/derived/der_point.h"
 #include "document/elements/element_io.h"
 #include "document/elements/template_fixture.h"
 #include "document/measure/drawing.h"
+#include "document/support/translated_text.h"
 #include "document/traced/dig_snake.h"
 
 namespace {
@@ -174,6 +176,34 @@ TEST(DigPointFiles, XmlTypeParamsWithoutReferences)
   for (TXRayElement* e : p->points) EXPECT_EQ(e, nullptr);
   EXPECT_EQ(p->edgeTrans, 0);
   EXPECT_FALSE(p->IsDirty());
+}
+
+}  // namespace
+
+namespace {
+
+// Kind captions, parameter captions and vertex names come from the translation; the
+// stored names written to the files do not.
+TEST(DigPointFiles, KindCaptionsAndVertexNamesAreTranslatedButStoredNamesAreNot)
+{
+  const TranslatedText copy("dig_point_kinds.SDuplicate", "Koordinaten kopieren");
+  const TranslatedText walk("der_point_kinds.SAuxDistReverse", "&Strecke:|*&Umgekehrt");
+  const TranslatedText vertex("dig_snake.SVertexName", "Punkt %d auf %s");
+  TElementContainer c;
+  auto* p = Add<TDigPoint>(c, "Go");
+  p->SetKind(dk_Duplicate);
+  EXPECT_EQ(p->UserKind(), "Koordinaten kopieren");
+  EXPECT_EQ(p->AuxLabels(), "|");
+  auto* d = Add<TDerPoint>(c, "W");
+  d->SetKind(ek_WalkAbsolute);
+  EXPECT_EQ(d->UserKind(), "Walk (mm)");
+  EXPECT_EQ(d->AuxLabels(), "&Strecke:|*&Umgekehrt");
+  auto* curve = Add<TDigSnake>(c, "Profil");
+  curve->AddPoint(1, 2, 0, -1);
+  EXPECT_EQ(curve->activePoints[0]->name, "Punkt 1 auf Profil");
+  const std::string xml = WriteTemplateXml(c);
+  EXPECT_NE(xml.find("<type>Duplicate</type>"), std::string::npos);
+  EXPECT_NE(xml.find("<type>Walk (mm)</type>"), std::string::npos);
 }
 
 }  // namespace

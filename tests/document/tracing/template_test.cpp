@@ -327,7 +327,7 @@ TEST(Template, UserTextsFollowTheTranslation)
   const TranslatedText used("xray_type.SNameUsed", "\"%s\" : Name schon vergeben");
   const TranslatedText templateName("xray_type.SDatasetTemplate", "Datensatzvorlage");
   const TranslatedText point("element_types.SListPoint", "Punkt");
-  const TranslatedText vertex("dig_snake.SCurvePointName", "Punkt %d auf %s");
+  const TranslatedText vertex("dig_snake.SVertexName", "Punkt %d auf %s");
   const TranslatedText dataset("radiograph.SDatasetName", "Datensatz %d");
   const TranslatedText female("variable_calc.SFemale", "weiblich");
   const TranslatedText move("movement.SMoveFlipH", "Horizontal gespiegelt: %s");

@@ -7,6 +7,7 @@
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
 #include "image/formats/formats_test_support.h"
+#include "support/dicom_test_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -101,6 +102,47 @@ TEST(DicomFileRecords, ClearingEmptiesTheTextsAndKeepsTheNumbers)
             "");
   EXPECT_EQ(info.InstanceNumber, 7);
   EXPECT_EQ(info.SliceThickness, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+// A record without a study description shows the one read before it; a record of another
+// type is code -1 with no file; an item of undefined length is measured by its delimiter,
+// or by the end of the file when it has none.
+TEST(DicomDir, RecordsKeepTheirOrderAndTheirValues)
+{
+  const std::vector<TTestDirRecord> roots = {
+      {"PATIENT",
+       "Doe^Jane",
+       "",
+       {{"STUDY",
+         "Head CT",
+         "",
+         {{"SERIES", "axial", "", {{"IMAGE", "", "IMAGES\\S0I0", {}}, {"SR DOCUMENT", "", "SR\\A", {}}}}}}}}};
+  const std::string bytes = TestDicomDirFile(roots);
+  // The last record's item made undefined, its delimiter before the sequence's.
+  const size_t lastItem = bytes.rfind(std::string("\xFE\xFF\x00\xE0", 4));
+  std::string undefined = bytes;
+  undefined.replace(lastItem + 4, 4, std::string("\xFF\xFF\xFF\xFF", 4));
+  undefined.insert(undefined.size() - 8, std::string("\xFE\xFF\x0D\xE0\0\0\0\0", 8));
+  const std::string cut = undefined.substr(0, undefined.size() - 16);
+  for (const std::string* file : {&bytes, &std::as_const(undefined), &cut}) {
+    MemoryStream stream(*file);
+    TDICOMDir dir;
+    ASSERT_TRUE(dir.LoadFromStream(stream));
+    EXPECT_EQ(dir.walkStopReason, "");
+    ASSERT_EQ(dir.theTree.size(), 5u);
+    const std::vector<int32_t> parents{-1, 0, 1, 2, 2};
+    for (size_t i = 0; i < parents.size(); ++i) EXPECT_EQ(dir.theTree[i].parent, parents[i]);
+    EXPECT_EQ(dir.theTree[2].info.StudyDescription, "Head CT ");  // texts keep their padding
+    EXPECT_EQ(dir.theTree[2].info.SeriesDescription, "axial ");
+    EXPECT_EQ(dir.theTree[3].info.FileName, "IMAGES\\S0I0");
+    EXPECT_EQ(dir.theTree[4].info.RecordType, -1);
+    EXPECT_EQ(dir.theTree[4].info.RecordTypeName, "SR DOCUMENT");
+    EXPECT_EQ(dir.theTree[4].info.FileName, "");
+  }
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ TEST(LosslessJpeg, HandWorkedStreams)
   const Case cases[] = {
       // Four zero differences from the first prediction 2^(8-1).
       {"8-bit zeros", Jpeg(8, 2, 2, "\x0F"), {128, 128, 128, 128}},
+      // FF 00 where a marker stands carries no segment.
+      {"FF 00 between segments", Jpeg(8, 2, 2, "\x0F").insert(2, std::string("\xFF\x00", 2)),
+       {128, 128, 128, 128}},
       // Category 16 adds 32768 without further bits; sums wrap modulo 65536.
       {"category 16", Jpeg(16, 2, 1, "\xAF"), {0, 32768}},
       // 2048 + 32768, and the second line starts from the sample above.

@@ -12,6 +12,7 @@ list(APPEND MATH_TEST_SOURCES
 )
 list(APPEND MATH_TEST_SOURCES
   geometry/predicates_test.cpp
+  geometry/exact_number_test.cpp
   geometry/triangle_contact_test.cpp
 )
 list(APPEND MATH_TEST_SOURCES

@@ -67,11 +67,12 @@ TEST(ProcrustesFit, RotatedScaledCopyFitsBackOntoTheReference)
 }
 
 // Squares and products of coordinates below 1e-154 or above 1e154 leave the double
-// range; such configurations must fit exactly like their unit-sized copies.
+// range; such configurations must fit exactly like their unit-sized copies, also near
+// the ends of the range, where the scaling power of two is itself out of range.
 TEST(ProcrustesFit, TinyAndHugeConfigurationsFitLikeOrdinaryOnes)
 {
   const double t = M_PI / 6, c = std::cos(t), s = std::sin(t);
-  for (double scale : {1e-170, 1e170}) {
+  for (double scale : {1e-170, 1e170, 1e-305, 1e300}) {
     for (int32_t options : {0, 2}) {
       SCOPED_TRACE(testing::Message() << "scale " << scale << " options " << options);
       T2DRealArray a, b, r;

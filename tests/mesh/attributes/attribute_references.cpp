@@ -9,7 +9,8 @@ namespace {
 
 std::string DataPath(const std::string& name)
 {
-  return std::string(MORVANE_TEST_DATA) + "/mesh/attributes/" + name;
+  std::string path = MORVANE_TEST_DATA "/mesh/attributes/";
+  return path += name;
 }
 
 }  // namespace

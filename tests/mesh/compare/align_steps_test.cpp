@@ -109,6 +109,99 @@ TEST(AlignFit, TheFitInBlocksIsTheFitOfThePointLists)
   }
 }
 
+// Points of an ellipsoid moved off it, fitted onto its tangent planes at the points
+// they came from: the linearised steps come back to the exact motion within a few steps,
+// the residual vanishing with it; on a flat target the slide it cannot see is left out.
+TEST(AlignFit, PlaneStepsComeBackToTheExactMotion)
+{
+  TVd3Array onSurface, normals;
+  for (int i = 0; i < 50000; ++i) {
+    const double u = std::fmod(i * 0.618034, 1.0) * 2 * M_PI, v = std::acos(1 - 2 * (i + 0.5) / 50000);
+    const vectord3 p{40 * std::sin(v) * std::cos(u), 25 * std::sin(v) * std::sin(u), 15 * std::cos(v)};
+    onSurface.push_back({p[0] + 100, p[1] - 20, p[2] + 5});
+    const vectord3 n{p[0] / (40 * 40), p[1] / (25 * 25), p[2] / (15 * 15)};
+    const double length = std::sqrt(VectorDot3D(n, n));
+    normals.push_back({n[0] / length, n[1] / length, n[2] / length});
+  }
+  const TMatrix4d move = MatrixTranslate4x4D(MatrixRotationAxis4x4D(0.05, 0.3, -0.5, 0.8), 0.8, -0.6, 0.5, true);
+  const TMatrix4d truth = MatrixInverse4x4D(move);
+  TVd3Array sources;
+  for (const vectord3& p : onSurface) sources.push_back(MatrixTransformPoint3D(p, move));
+  TMatrix4d total = MatrixIdentity4x4D();
+  TAlignStepResult r;
+  for (int step = 0; step < 8; ++step) {
+    FitPairsToPlanes(sources, onSurface, normals, r);
+    for (vectord3& s : sources) s = MatrixTransformPoint3D(s, r.theMatrix);
+    total = MatrixMultiply4x4D(total, r.theMatrix);
+  }
+  EXPECT_LT(MatrixDifference(total, truth), 1e-12);
+  EXPECT_LT(r.MSD, 1e-20);
+  EXPECT_EQ(r.ptCountS, 50000);
+
+  // Points of the plane z = 3 lifted by 2 and shifted along it: the step lowers them
+  // onto it and leaves the shift along it alone.
+  TVd3Array flat, up, lifted;
+  for (int i = 0; i < 400; ++i) {
+    flat.push_back({double(i % 20), double(i / 20), 3});
+    up.push_back({0, 0, 1});
+    lifted.push_back({i % 20 + 0.5, i / 20 - 0.25, 5});
+  }
+  FitPairsToPlanes(lifted, flat, up, r);
+  const TMatrix4d down = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0, 0, -2, true);
+  EXPECT_LT(MatrixDifference(r.theMatrix, down), 1e-12);
+  EXPECT_LT(r.MSD, 1e-20);
+}
+
+// A lumpy torus with noisy vertices and a copy moved by a degree and a millimetre: the
+// point-to-plane run, stopped as Open3D's registration_icp stops (a change of the root
+// mean squared residual under a millionth), ends on the exact correction, the inverse of
+// the move, as Open3D's does; the planes alone settle at the noise and stop short of it.
+TEST(AlignRun, PointToPlaneStepsEndOnTheExactCorrection)
+{
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> noise(-0.3, 0.3);
+  std::vector<vector3> points;
+  std::vector<Tri> triangles;
+  const int32_t rows = 120, columns = 60;
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      const double u = 2 * M_PI * i / rows, v = 2 * M_PI * j / columns;
+      const double r = 40 + 6 * std::sin(3 * u) * std::cos(2 * v) + 3 * std::cos(u) + noise(random);
+      points.push_back({float((100 + r * std::cos(v)) * std::cos(u)), float((100 + r * std::cos(v)) * std::sin(u)),
+                        float(r * std::sin(v))});
+    }
+  const auto at = [&](int32_t i, int32_t j) { return (i % rows) * columns + j % columns; };
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t j = 0; j < columns; ++j) {
+      triangles.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+      triangles.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+    }
+  TMeshSurface target, source;
+  BuildMesh(target, points, triangles);
+  target.CalculateVertexNormalsFromFaces(true);
+  source.CopyDataFrom(target);
+  const TMatrix4d move = MatrixTranslate4x4D(MatrixRotationAxis4x4D(M_PI / 180, 0.3, -0.5, 0.8), 0.8, -0.6, 0.5, true);
+  source.theMatrix = move;
+  const TAlignStepSettings s{.ptCountS = int32_t(target.vertices.size()), .matchingOpt = amNormalPlane, .searchExact = 2};
+  const auto targetCopy = MeshWorkCopy(target, AlignTargetTree(s));
+  double last = MissingDistance;
+  int32_t steps = 0;
+  while (steps < 100) {
+    TMyAlignThread step(source, target, s, targetCopy, {}, nullptr);
+    step.Start();
+    step.WaitFor();
+    const TAlignStepResult& r = step.Result();
+    ASSERT_TRUE(r.Usable());
+    source.theMatrix = MatrixMultiply4x4D(source.theMatrix, r.theMatrix);
+    ++steps;
+    if (std::abs(std::sqrt(r.MSD) - std::sqrt(last)) < 1e-6) break;
+    last = r.MSD;
+  }
+  EXPECT_LT(steps, 100);
+  // The run's correction, inverse(move) * pose, is inverse(move): the pose is the identity.
+  EXPECT_LT(MatrixDifference(source.theMatrix, MatrixIdentity4x4D()), 1e-12) << steps << " steps";
+}
+
 TEST_F(AlignSteps, IsolinePointsAlignLikeVertices)
 {
   TV3Array points;

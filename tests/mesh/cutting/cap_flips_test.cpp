@@ -1,5 +1,7 @@
-// The caps' flips on their compact copy against SwapEdges on the mesh itself: prisms whose
-// top is a fan of cap-marked triangles, flipped both ways and compared array for array.
+// The caps' flips on their compact copy against the same flips walked on the mesh itself:
+// prisms whose top is a fan of cap-marked triangles, flipped both ways and compared array
+// for array; the flipped top checked against the empty-circle property of a Delaunay
+// triangulation, computed here in long double.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "mesh/cutting/cap_flips.h"
-#include "mesh/resample/edge_swap.h"
 #include "mesh/resample/resample_checks.h"
 
 namespace {
@@ -55,12 +56,12 @@ Polygon Circle(int32_t n, float rx, float ry, uint32_t seed)
   return p;
 }
 
-Polygon Regular(int32_t n)
+Polygon Regular(int32_t n, float radius = 1)
 {
   Polygon p;
   for (int32_t i = 0; i < n; ++i) {
     const double a = 2 * std::numbers::pi * i / n;
-    p.push_back({float(std::cos(a)), float(std::sin(a))});
+    p.push_back({float(radius * std::cos(a)), float(radius * std::sin(a))});
   }
   return p;
 }
@@ -89,19 +90,58 @@ std::string Difference(const TMeshSurface& a, const TMeshSurface& b)
   return a.groupingTris == b.groupingTris ? "" : "group bytes";
 }
 
-TEST(CapFlips, MakeTheFlipsOfSwapEdges)
+// The number of cap triangles whose circumcircle holds another vertex of the top more
+// than rounding inside, the circles found in long double.
+int32_t CrowdedCircles(const TMeshSurface& m, const Polygon& polygon)
+{
+  using Real = long double;
+  int32_t crowded = 0;
+  const int32_t n = int32_t(polygon.size());
+  for (size_t t = 0; t < m.groupingTris.size(); ++t) {
+    if (m.groupingTris[t] != CapMark) continue;
+    Real x[3], y[3];
+    int32_t corner[3];
+    for (size_t k = 0; k < 3; ++k) {
+      corner[k] = m.edges[3 * t + k].v - n;
+      x[k] = polygon[size_t(corner[k])][0];
+      y[k] = polygon[size_t(corner[k])][1];
+    }
+    const Real d = 2 * (x[0] * (y[1] - y[2]) + x[1] * (y[2] - y[0]) + x[2] * (y[0] - y[1]));
+    if (d == 0) {
+      ++crowded;  // a flat triangle has no circle
+      continue;
+    }
+    const auto sq = [&](size_t k) { return x[k] * x[k] + y[k] * y[k]; };
+    const Real cx = (sq(0) * (y[1] - y[2]) + sq(1) * (y[2] - y[0]) + sq(2) * (y[0] - y[1])) / d;
+    const Real cy = (sq(0) * (x[2] - x[1]) + sq(1) * (x[0] - x[2]) + sq(2) * (x[1] - x[0])) / d;
+    const Real r = std::hypot(x[0] - cx, y[0] - cy);
+    for (int32_t q = 0; q < n; ++q) {
+      if (q == corner[0] || q == corner[1] || q == corner[2]) continue;
+      const Real dq = std::hypot(polygon[size_t(q)][0] - cx, polygon[size_t(q)][1] - cy);
+      if (dq < r * (1 - 1e-6L)) {
+        ++crowded;
+        break;
+      }
+    }
+  }
+  return crowded;
+}
+
+TEST(CapFlips, MakeTheFlipsOfTheMeshWalkAndEndDelaunay)
 {
   struct Case {
     const char* what;
     Polygon polygon;
     bool flips;
   } cases[] = {
-      // Every point on one circle: every quadrilateral a tie, which flips nothing.
-      {"regular 48-gon", Regular(48), false},
       {"ellipse at uneven angles", Circle(120, 3, 1, 7), true},
       {"ellipse of 1000 points, a long cap", Circle(1000, 2, 1, 3), true},
       {"thin ellipse", Circle(300, 50, 1, 11), true},
       {"rectangle with flat fan triangles", Rectangle(), true},
+      // Rounded to Single, the points lie off their circle by the rounding alone: the
+      // flips follow the rounded points exactly and end.
+      {"regular 48-gon", Regular(48), true},
+      {"regular 1800-gon of radius 200", Regular(1800, 200), true},
   };
   for (const Case& c : cases) {
     TMeshSurface onMesh, onCopy, start;
@@ -110,12 +150,28 @@ TEST(CapFlips, MakeTheFlipsOfSwapEdges)
     BuildCappedPrism(start, c.polygon);
     const int32_t capEnd = int32_t(onCopy.edges.size());
     const int32_t capFirst = capEnd - 3 * (int32_t(c.polygon.size()) - 2);
-    onMesh.SwapEdges(swapSelectionOnly | swapDelaunayAngle, CapMark);
-    ASSERT_TRUE(FlipCapEdges(onCopy, capFirst, capEnd)) << c.what;
+    FlipCapEdgesOnMesh(onMesh, 0);
+    ASSERT_TRUE(FlipCapEdges(onCopy, capFirst, capEnd, 0)) << c.what;
     EXPECT_EQ(Difference(start, onMesh) != "", c.flips) << c.what << ": whether the fan flips";
     EXPECT_EQ(Difference(onMesh, onCopy), "") << c.what;
     EXPECT_EQ(MeshFault(onCopy), "") << c.what;
+    EXPECT_EQ(CrowdedCircles(onCopy, c.polygon), 0) << c.what;
   }
+}
+
+// The exact test on four points that tie, nearly tie or lie on one line.
+TEST(CapFlips, EdgeFlipsOnlyForAPointStrictlyInsideTheCircle)
+{
+  const vectord2 a{0, 0}, b{2, 0}, c{1, 1};  // counter-clockwise; circle centre (1, 0), radius 1
+  EXPECT_TRUE(CapEdgeFlips(a, b, c, {1, -0.5}));
+  EXPECT_FALSE(CapEdgeFlips(a, b, c, {1, -1})) << "on the circle: a tie does not flip";
+  EXPECT_FALSE(CapEdgeFlips(a, b, c, {1, -1 - 1e-15}));
+  EXPECT_TRUE(CapEdgeFlips(a, b, c, {1, -1 + 1e-15}));
+  // A flat triangle with its apex between the ends flips towards any apex beyond the
+  // edge; with its apex outside them it never does.
+  EXPECT_TRUE(CapEdgeFlips(a, b, {1, 0}, {1, -5}));
+  EXPECT_FALSE(CapEdgeFlips(a, b, {3, 0}, {1, -5}));
+  EXPECT_FALSE(CapEdgeFlips(a, b, {-1, 0}, {1, -5}));
 }
 
 // Caps the copy would not follow are left to the mesh's own flips, untouched.
@@ -135,7 +191,7 @@ TEST(CapFlips, LeaveCapsTheyCannotFollowUntouched)
     if (c.staleMark != 0) m.groupingTris[c.staleMark] |= CapMark;
     BuildCappedPrism(start, Regular(20), c.walls);
     const int32_t end = int32_t(m.edges.size());
-    EXPECT_FALSE(FlipCapEdges(m, end - 3 * 18, end)) << c.what;
+    EXPECT_FALSE(FlipCapEdges(m, end - 3 * 18, end, 0)) << c.what;
     EXPECT_EQ(Difference(start, m), c.staleMark != 0 ? "group bytes" : "") << c.what;
   }
 }

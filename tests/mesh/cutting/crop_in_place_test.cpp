@@ -1,8 +1,8 @@
 // The crop's split that first drops the triangles wholly in front, followed by the deletion
 // of the marked triangles, must keep exactly the surface behind the plane (its area worked
 // out triangle by triangle by clipping each one to the half-space); the caps of a comb-shaped outline (many
-// reflex corners, ears tested through the point grid) must close it with the hand-worked
-// volume and every cap triangle facing out; the point grid must find every point in a box.
+// reflex corners, ears tested through the point tree) must close it with the hand-worked
+// volume and every cap triangle facing out; the point tree must find every point left in a box.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "mesh/cutting/plane_split.h"
-#include "mesh/cutting/point_grid_2d.h"
+#include "mesh/cutting/point_tree_2d.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "mesh/support/uv_sphere.h"
 
 namespace {
 
@@ -196,12 +197,89 @@ TEST(CropToClip, CappedCombClosesWithOutwardCaps)
   EXPECT_EQ(caps, onTop - 2 + onBottom - 2);
 }
 
-// Every point inside a box is among those visited, whatever the spread of the points.
-TEST(PointGrid2D, VisitsEveryPointInTheBox)
+// The volume of the solid behind the plane: each triangle clipped to the half-space as in
+// AreaBehind, its piece's tetrahedra summed from a point of the plane, where the cap over
+// the section adds nothing.
+double VolumeBehind(const TMeshSurface& m, const TPlaneCase& c)
+{
+  double volume = 0;
+  for (size_t t = 0; t < m.groupingTris.size(); ++t) {
+    std::vector<vectord3> piece;
+    for (size_t k = 0; k < 3; ++k) {
+      const vectord3 a = Position(m, m.edges[3 * t + k].v), b = Position(m, m.edges[3 * t + (k + 1) % 3].v);
+      const double ha = Height(c, a), hb = Height(c, b);
+      if (ha <= 0) piece.push_back(a);
+      if ((ha < 0 && hb > 0) || (ha > 0 && hb < 0)) {
+        const double s = ha / (ha - hb);
+        piece.push_back({a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1]), a[2] + s * (b[2] - a[2])});
+      }
+    }
+    for (size_t k = 1; k + 1 < piece.size(); ++k) {
+      vectord3 u, v, w;
+      for (size_t i = 0; i < 3; ++i) {
+        u[i] = piece[0][i] - c.p[i];
+        v[i] = piece[k][i] - c.p[i];
+        w[i] = piece[k + 1][i] - c.p[i];
+      }
+      volume += (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+                 u[2] * (v[0] * w[1] - v[1] * w[0])) / 6;
+    }
+  }
+  return volume;
+}
+
+// The largest amount (radians) by which the two angles facing an edge between two caps of
+// group g on the plane z = const pass pi, in long double: at most rounding for a Delaunay cap.
+double WorstCapAngleExcess(const TMeshSurface& m, uint8_t g)
+{
+  using Real = long double;
+  const auto angle = [&](int32_t apex, int32_t a, int32_t b) {
+    const TMeshVertex &p = m.vertices[size_t(apex)], &q = m.vertices[size_t(a)], &r = m.vertices[size_t(b)];
+    const Real ux = Real(q.x) - p.x, uy = Real(q.y) - p.y, wx = Real(r.x) - p.x, wy = Real(r.y) - p.y;
+    return std::atan2(std::abs(ux * wy - uy * wx), ux * wx + uy * wy);
+  };
+  double worst = -M_PI;
+  for (size_t h = 0; h < m.edges.size(); ++h) {
+    const int32_t t = m.edges[h].e;
+    if (t < 0 || m.groupingTris[h / 3] != g || m.groupingTris[size_t(t) / 3] != g) continue;
+    const int32_t b = m.edges[h].v, a = m.edges[size_t(t)].v;
+    const int32_t c = m.edges[size_t(MeshNext(int32_t(h)))].v, d = m.edges[size_t(MeshNext(t))].v;
+    worst = std::max(worst, double(angle(c, a, b) + angle(d, a, b) - Real(M_PI)));
+  }
+  return worst;
+}
+
+// Spheres as VTK's sphere source makes them, cut between two rings near the equator: every
+// other point of the section lies on the chord between its neighbours and the rest on one
+// circle, so that rounded angles tie both ways round. The crop ends with a closed solid of
+// the volume behind the plane and Delaunay caps.
+TEST(CropToClip, CappedUvSphereCutBesideItsEquator)
+{
+  const ActiveSelectionScope caps(3);
+  struct Case {
+    int32_t theta, phi;
+    float z;
+  } cases[] = {{400, 4, 1}, {900, 8, 0.5f}, {1800, 8, 0.5f}};
+  for (const Case& c : cases) {
+    TMeshSurface m;
+    BuildUvSphere(m, c.theta, c.phi, 20);
+    const double behind = VolumeBehind(m, {"", {0, 0, 1}, {0, 0, c.z}, false});
+    m.clip = m.boundingCoords;
+    m.clip[1][2] = c.z;
+    m.CropToClippedCapped();
+    EXPECT_EQ(OpenHalfEdges(m), 0) << c.theta;
+    EXPECT_NEAR(SignedVolume(m), behind, 1e-6 * behind) << c.theta;
+    EXPECT_LT(WorstCapAngleExcess(m, 3), 1e-9) << c.theta;
+  }
+}
+
+// Exactly the points left inside a box are visited, whatever the spread of the points,
+// before and after a third of them are taken out.
+TEST(PointTree2D, VisitsThePointsLeftInTheBox)
 {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> unit(0, 1);
-  std::vector<std::vector<vectord2>> sets(4);
+  std::vector<std::vector<vectord2>> sets(5);
   for (int i = 0; i < 400; ++i) sets[0].push_back({100 * unit(random), 3 * unit(random)});
   for (int i = 0; i < 50; ++i) sets[1].push_back({2.5, 10 * unit(random)});  // on one line
   sets[2].assign(30, vectord2{1, 1});                                         // all alike
@@ -209,28 +287,36 @@ TEST(PointGrid2D, VisitsEveryPointInTheBox)
     const double a = 2 * M_PI * unit(random);
     sets[3].push_back({50 * std::cos(a), 50 * std::sin(a)});
   }
+  sets[4].push_back({-1, 4});  // a single point
   for (const auto& points : sets) {
-    const TPointGrid2D grid(points);
-    for (int b = 0; b < 200; ++b) {
-      const vectord2 p = points[size_t(random()) % points.size()],
-                     q = points[size_t(random()) % points.size()];
-      const vectord2 lo{std::min(p[0], q[0]), std::min(p[1], q[1])},
-          hi{std::max(p[0], q[0]), std::max(p[1], q[1])};
-      std::set<size_t> seen;
-      EXPECT_FALSE(grid.AnyNear(lo, hi, [&](size_t i) {
-        seen.insert(i);
-        return false;
-      }));
-      for (size_t i = 0; i < points.size(); ++i) {
-        const vectord2& q = points[i];
-        if (q[0] >= lo[0] && q[0] <= hi[0] && q[1] >= lo[1] && q[1] <= hi[1]) {
-          ASSERT_EQ(seen.count(i), 1u) << i;
+    TPointTree2D tree(points);
+    std::vector<bool> out(points.size(), false);
+    for (int round = 0; round < 2; ++round) {
+      for (int b = 0; b < 200; ++b) {
+        const vectord2 p = points[size_t(random()) % points.size()],
+                       q = points[size_t(random()) % points.size()];
+        const vectord2 lo{std::min(p[0], q[0]), std::min(p[1], q[1])},
+            hi{std::max(p[0], q[0]), std::max(p[1], q[1])};
+        std::multiset<size_t> seen;
+        EXPECT_FALSE(tree.AnyNear(lo, hi, [&](size_t i) {
+          seen.insert(i);
+          return false;
+        }));
+        std::multiset<size_t> inside;
+        for (size_t i = 0; i < points.size(); ++i) {
+          const vectord2& r = points[i];
+          if (!out[i] && r[0] >= lo[0] && r[0] <= hi[0] && r[1] >= lo[1] && r[1] <= hi[1]) inside.insert(i);
         }
+        ASSERT_EQ(seen, inside);
+      }
+      for (size_t i = 0; i < points.size(); i += 3) {
+        tree.Remove(i);
+        out[i] = true;
       }
     }
     size_t calls = 0;
-    EXPECT_TRUE(grid.AnyNear(points[0], points[0], [&](size_t) { return ++calls == 1; }));
-    EXPECT_EQ(calls, 1u);
+    const vectord2& last = points.back();
+    EXPECT_EQ(tree.AnyNear(last, last, [&](size_t) { return ++calls == 1; }), !out.back());
   }
 }
 

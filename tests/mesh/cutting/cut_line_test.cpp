@@ -27,7 +27,9 @@ TEST_F(CutLine, PointsLieWhereTheRaysMeetTheSurfaceInMeshCoordinates)
 {
   AddAt(50, 5);  // beside the mesh
   EXPECT_EQ(mesh_.cutLinePtsN, 0);
+  EXPECT_FALSE(mesh_.HasCutLine());
   AddAt(102, 3);
+  EXPECT_TRUE(mesh_.HasCutLine()) << "the first point makes a line";
   AddAt(108, 3);
   AddAt(108, 9);
   ASSERT_EQ(mesh_.cutLinePtsN, 3);
@@ -47,6 +49,13 @@ TEST_F(CutLine, PointsLieWhereTheRaysMeetTheSurfaceInMeshCoordinates)
   EXPECT_EQ(mesh_.cutLinePtsN, 2);
   EXPECT_EQ(mesh_.cutLineTriPts.size(), 2u);
   EXPECT_NEAR(Point(0)[0], 5, 1e-9);
+  mesh_.DeleteCutLinePt(1);
+  mesh_.DeleteCutLinePt(0);
+  EXPECT_FALSE(mesh_.HasCutLine()) << "deleting the only point leaves no line";
+  AddAt(102, 3);
+  mesh_.ClearCutLine();
+  EXPECT_FALSE(mesh_.HasCutLine());
+  EXPECT_EQ(mesh_.cutLinePtsN, 0);
 }
 
 TEST_F(CutLine, APointInsertedAfterAnotherLiesHalfwayToTheNextOnTheSurface)

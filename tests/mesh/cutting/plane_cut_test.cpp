@@ -6,6 +6,7 @@
 
 #include "math/geometry/matrix_ops.h"
 #include "mesh/cutting/plane_split.h"
+#include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
 
@@ -364,17 +365,58 @@ TEST(DeleteByPlane, RemovesWholeTrianglesBehindThePlane)
 }
 
 // A step (2 x 1 x 0.5 below, 1 x 1 x 0.5 above it) cut along the plane of its lower top:
-// the top stays and the cap closes the upper block's section beside it.
+// kept below, that top stays and the cap closes the upper block's section beside it; kept
+// above, that top goes with the block it bounds and the upper block alone is closed, its
+// area 4 as worked by hand.
 TEST(CropToClip, CappedAlongAFacePlane)
 {
-  for (const auto& [top, volume] : {std::pair{0.5, 1.0}, std::pair{0.75, 1.25}}) {
+  struct Case {
+    vectord3 lo, hi;
+    double volume, area;
+  } cases[] = {{{0, 0, 0}, {2, 1, 0.5}, 1, 7},
+               {{0, 0, 0}, {2, 1, 0.75}, 1.25, 8},
+               {{0, 0, 0.5}, {2, 1, 1}, 0.5, 4}};
+  for (const Case& c : cases) {
     TMeshSurface m;
     ASSERT_TRUE(m.CreateFromTriSoup(ReadOffSoup("cutting/step.off")));
     ASSERT_NEAR(SignedVolume(m), 1.5, 1e-12);
-    SetClip(m, {0, 0, 0}, {2, 1, top});
+    SetClip(m, c.lo, c.hi);
     m.CropToClippedCapped();
-    EXPECT_EQ(OpenHalfEdges(m), 0) << top;
+    EXPECT_EQ(OpenHalfEdges(m), 0) << c.hi[2];
     ExpectConsistent(m);
-    EXPECT_NEAR(SignedVolume(m), volume, 1e-7) << top;
+    EXPECT_NEAR(SignedVolume(m), c.volume, 1e-7) << c.hi[2];
+    EXPECT_NEAR(SummedTriangleArea(m), c.area, 1e-7) << c.hi[2];
   }
+}
+
+// A PLY file of tests/data/mesh/solid read as the user reads it, its units taken as the
+// program's own.
+void LoadSolidPly(TMeshSurface& m, const char* name)
+{
+  const int32_t units = MeshDefaultUnits;
+  MeshDefaultUnits = 0;
+  const std::string path = std::string(MORVANE_TEST_DATA "/mesh/solid/") + name + ".ply";
+  const TReturnStruct r = m.LoadFromFile(path, nullptr, true);
+  MeshDefaultUnits = units;
+  ASSERT_NE(r.returnType, rtFatal) << name;
+}
+
+// A rounded box (VTK's, 9,596 triangles) cropped to the outside of each of its six flat
+// faces, the clip face lying exactly on it: the solid meets that region only in the face,
+// so nothing is left, as an outside tool's clip also leaves nothing.
+TEST(CropToClip, CappedOnAFlatFaceFromOutsideLeavesNothing)
+{
+  TMeshSurface box;
+  LoadSolidPly(box, "drill_roundbox_a");
+  ASSERT_NEAR(SignedVolume(box), 49097.9, 0.1);
+  for (size_t axis = 0; axis < 3; ++axis)
+    for (size_t end = 0; end < 2; ++end) {
+      TMeshSurface m;
+      m.CopyDataFrom(box);
+      m.CalculateBoundingCoords();
+      m.clip = m.boundingCoords;
+      m.clip[1 - end][axis] = m.boundingCoords[end][axis];
+      m.CropToClippedCapped();
+      EXPECT_EQ(m.TriangleCount(), 0) << "axis " << axis << (end == 0 ? ", low" : ", high");
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "math/geometry/matrix_ops.h"
 #include "mesh/holes/hole_fixtures.h"
+#include "mesh/model/mesh_settings.h"
 
 namespace {
 
@@ -196,21 +197,26 @@ TEST(HoleZipMeshes, TheZipsSewFacingBordersWithinTheThreshold)
   }
 }
 
-TEST(HoleZipMeshes, FacingTubeEndsAreJoinedRepeatably)
+TEST(HoleZipMeshes, FacingTubeEndsAreJoinedWhateverTheDraws)
 {
   for (int32_t sides : {16, 64}) {
     TMeshSurface first, second;
-    for (TMeshSurface* lower : {&first, &second}) {
+    // Holes longer than 50 vertices vote with draws from the program's generator, which
+    // the join does not reset; holes up to 50 vote with every vertex and draw nothing.
+    const std::pair<TMeshSurface*, uint32_t> runs[] = {{&first, 7u}, {&second, 123456u}};
+    for (const auto& [lower, seed] : runs) {
       TMeshSurface other;
       BuildTube(*lower, sides, 0, 1);
       BuildTube(other, sides, 1.3f, 2.3f);
+      MeshRandSeed = seed;
       EXPECT_TRUE(lower->ZipMeshRefine(other));
+      EXPECT_EQ(MeshRandSeed != seed, sides > 50) << sides << " sides";
       EXPECT_EQ(other.vertices.size(), size_t(2 * sides)) << "the other mesh stays";
     }
     EXPECT_EQ(first.vertices.size(), size_t(3 * sides));
     EXPECT_EQ(OpenHalfEdges(first), 2 * sides);
     EXPECT_TRUE(TwinsAgree(first));
-    EXPECT_TRUE(SameGeometry(first, second)) << "holes of " << sides << " vote the same each time";
+    EXPECT_TRUE(SameGeometry(first, second)) << "holes of " << sides << " vote alike for any draws";
   }
 }
 

@@ -1,16 +1,23 @@
 // Filling holes by stitching and by minimum-area triangulation, checked against
 // hand-worked holes, closed forms and the fill of an outside tool (vtkFillHolesFilter,
-// tests/tools/mesh_holes_fixtures.py).
+// tests/tools/mesh_holes_fixtures.py); fills that would cross the surface, below.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "mesh/holes/fill_crossings.h"
 #include "mesh/holes/hole_fixtures.h"
 #include "mesh/holes/hole_min_area.h"
+#include "mesh/holes/hole_stitch.h"
+#include "mesh/holes/min_area_table.h"
+#include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
 
 namespace {
@@ -240,3 +247,265 @@ TEST(HoleFill, FillingAllPunchedHolesClosesTheShapeLikeAnOutsideTool)
 }
 
 }  // namespace
+
+// Fills that would cross the surface they close: a gear with two holes beside each other,
+// the larger across the crease between its top and its bore, where some fills of either
+// hole pass through the gear's own triangles. The crossing pairs are counted here by a test
+// of its own (the intervals two triangles cut on the line where their planes meet, in long
+// double): the unchecked stitches with cost 0 and 2 and the minimum area cross in 70, 2 and
+// 450 pairs for the hole of 97 vertices, in 5, 0 and 12 for the hole of 128. CGAL 5.5's
+// exact predicates, coincident points merged, find the same fills meeting the surface
+// (counting touching too: 126, 14, 480 and 20, 0, 24 pairs). A fill the user asks for either
+// closes its hole without a crossing or leaves the mesh as it was and says why.
+namespace fill_crossing_pairs {
+
+
+using Real = long double;
+using Point = std::array<Real, 3>;
+
+Point Sub(const Point& a, const Point& b)
+{
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+Point CrossOf(const Point& a, const Point& b)
+{
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Real Dot(const Point& a, const Point& b)
+{
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// A triangle by its corners and the numbers of their positions (coincident vertices of
+// the mesh have one number, so that meeting there counts as sharing a corner).
+struct TTri {
+  Point p[3];
+  int32_t id[3];
+};
+
+// The area two triangles of one plane have in common, seen along the axis dropped: the
+// first clipped by the three sides of the second.
+Real CommonArea(const TTri& a, const TTri& b, size_t drop)
+{
+  const size_t u = (drop + 1) % 3, v = (drop + 2) % 3;
+  using P2 = std::array<Real, 2>;
+  const auto flat = [&](const Point& p) { return P2{p[u], p[v]}; };
+  const auto side = [](const P2& p, const P2& q, const P2& x) {
+    return (q[0] - p[0]) * (x[1] - p[1]) - (q[1] - p[1]) * (x[0] - p[0]);
+  };
+  std::vector<P2> poly{flat(a.p[0]), flat(a.p[1]), flat(a.p[2])};
+  P2 c[3] = {flat(b.p[0]), flat(b.p[1]), flat(b.p[2])};
+  if (side(c[0], c[1], c[2]) < 0) std::swap(c[1], c[2]);
+  for (size_t k = 0; k < 3 && !poly.empty(); ++k) {
+    const P2 &p = c[k], &q = c[(k + 1) % 3];
+    std::vector<P2> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const P2 &x = poly[i], &y = poly[(i + 1) % poly.size()];
+      const Real sx = side(p, q, x), sy = side(p, q, y);
+      if (sx >= 0) out.push_back(x);
+      if ((sx > 0 && sy < 0) || (sx < 0 && sy > 0)) {
+        const Real t = sx / (sx - sy);
+        out.push_back({x[0] + t * (y[0] - x[0]), x[1] + t * (y[1] - x[1])});
+      }
+    }
+    poly = out;
+  }
+  Real area = 0;
+  for (size_t i = 1; i + 1 < poly.size(); ++i) area += side(poly[0], poly[i], poly[i + 1]) / 2;
+  return std::abs(area);
+}
+
+// Whether the insides of two triangles meet: not lying in one plane, each reaches beyond
+// both sides of the other's plane and the intervals they cut on the line where the planes
+// meet overlap (Moller's test); in one plane, they have area in common. Neighbours across
+// an edge meet only there unless they lie in one plane.
+bool Crossing(const TTri& a, const TTri& b)
+{
+  int shared = 0;
+  for (int32_t i : a.id)
+    for (int32_t j : b.id) shared += i == j;
+  const Point na = CrossOf(Sub(a.p[1], a.p[0]), Sub(a.p[2], a.p[0]));
+  const Point nb = CrossOf(Sub(b.p[1], b.p[0]), Sub(b.p[2], b.p[0]));
+  const Real la = std::sqrt(Dot(na, na)), lb = std::sqrt(Dot(nb, nb));
+  if (la == 0 || lb == 0) return false;
+  Real db[3], da[3];
+  for (size_t k = 0; k < 3; ++k) {
+    db[k] = Dot(na, Sub(b.p[k], a.p[0])) / la;
+    da[k] = Dot(nb, Sub(a.p[k], b.p[0])) / lb;
+  }
+  const Real eps = 1e-9L;
+  const auto flat = [eps](const Real* d) { return std::abs(d[0]) <= eps && std::abs(d[1]) <= eps && std::abs(d[2]) <= eps; };
+  if (flat(db)) {
+    size_t drop = 0;
+    for (size_t k = 1; k < 3; ++k)
+      if (std::abs(na[k]) > std::abs(na[drop])) drop = k;
+    return CommonArea(a, b, drop) > 1e-9L * std::max(la, lb);
+  }
+  if (shared >= 2) return false;
+  const auto straddles = [eps](const Real* d) {
+    return std::max({d[0], d[1], d[2]}) > eps && std::min({d[0], d[1], d[2]}) < -eps;
+  };
+  if (!straddles(db) || !straddles(da)) return false;
+  const Point line = CrossOf(na, nb);
+  const Real ll = std::sqrt(Dot(line, line));
+  // Each triangle's interval on the line: where its edges pass the other's plane.
+  const auto interval = [&](const TTri& t, const Real* d, Real& lo, Real& hi) {
+    lo = INFINITY;
+    hi = -INFINITY;
+    for (size_t k = 0; k < 3; ++k) {
+      const size_t l = (k + 1) % 3;
+      if ((d[k] <= 0 && d[l] >= 0) || (d[k] >= 0 && d[l] <= 0)) {
+        const Real s = d[k] == d[l] ? 0 : d[k] / (d[k] - d[l]);
+        const Point q{t.p[k][0] + s * (t.p[l][0] - t.p[k][0]), t.p[k][1] + s * (t.p[l][1] - t.p[k][1]),
+                      t.p[k][2] + s * (t.p[l][2] - t.p[k][2])};
+        const Real x = Dot(line, q) / ll;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+  };
+  Real a0, a1, b0, b1;
+  interval(a, da, a0, a1);
+  interval(b, db, b0, b1);
+  return std::min(a1, b1) - std::max(a0, b0) > 1e-7L;
+}
+
+// Pairs of crossing triangles with at least one of the triangles from firstTri on.
+int32_t CrossingPairs(const TMeshSurface& m, int32_t firstTri)
+{
+  std::map<std::array<float, 3>, int32_t> number;
+  std::vector<TTri> tris(m.groupingTris.size());
+  for (size_t t = 0; t < tris.size(); ++t)
+    for (size_t k = 0; k < 3; ++k) {
+      const TMeshVertex& v = m.vertices[size_t(m.edges[3 * t + k].v)];
+      tris[t].p[k] = {v.x, v.y, v.z};
+      tris[t].id[k] = number.emplace(std::array<float, 3>{v.x, v.y, v.z}, int32_t(number.size())).first->second;
+    }
+  const auto apart = [&tris](size_t a, size_t b) {
+    for (size_t k = 0; k < 3; ++k) {
+      const auto [alo, ahi] = std::minmax({tris[a].p[0][k], tris[a].p[1][k], tris[a].p[2][k]});
+      const auto [blo, bhi] = std::minmax({tris[b].p[0][k], tris[b].p[1][k], tris[b].p[2][k]});
+      if (ahi < blo || bhi < alo) return true;
+    }
+    return false;
+  };
+  int32_t pairs = 0;
+  for (size_t a = size_t(firstTri); a < tris.size(); ++a)
+    for (size_t b = 0; b < tris.size(); ++b)
+      if ((b < size_t(firstTri) || b > a) && !apart(a, b) && Crossing(tris[a], tris[b])) ++pairs;
+  return pairs;
+}
+
+void LoadGear(TMeshSurface& m)
+{
+  const int32_t units = MeshDefaultUnits;
+  MeshDefaultUnits = 0;
+  const TReturnStruct r = m.LoadFromFile(MORVANE_TEST_DATA "/mesh/holes/gear_hole_across_crease.ply", nullptr, true);
+  MeshDefaultUnits = units;
+  ASSERT_NE(r.returnType, rtFatal);
+  ASSERT_EQ(m.DetectHoles(0), 2);
+}
+
+// The hole of the list with that many vertices.
+int32_t HoleOfSize(const TMeshSurface& m, size_t size)
+{
+  for (size_t i = 0; i < m.meshHoles.size(); ++i)
+    if (m.meshHoles[i].size() == size) return int32_t(i);
+  return -1;
+}
+
+// The minimum-area triangulation the table finds, written as the fill would be without
+// the crossing test.
+void WriteMinimumAreaUnchecked(TMeshSurface& m, int32_t hole)
+{
+  const T1DIntegerArray loop = m.meshHoles[size_t(hole)];
+  TMinAreaTable table;
+  TMinAreaTriangulation fill;
+  TriangulateMinimumArea(m, loop, table, fill);
+  std::vector<Tri> tris;
+  for (const auto& [i, k, l] : fill.triangles) tris.push_back({loop[size_t(l)], loop[size_t(k)], loop[size_t(i)]});
+  const auto first = size_t(m.TriangleCount());
+  m.SetEdgesLength(int32_t(3 * (first + tris.size())));
+  for (size_t t = 0; t < tris.size(); ++t)
+    for (size_t c = 0; c < 3; ++c) m.edges[3 * (first + t) + c] = {tris[t][c], -1, 0};
+}
+
+TEST(FillCrossings, FillsThatWouldCrossLeaveTheHoleOpenAndTheOthersCloseIt)
+{
+  struct Case {
+    size_t hole;
+    int32_t method;  // stitch cost 0 or 2, or -1 for the minimum area
+    bool crosses;    // the unchecked fill crosses (CGAL's count above 0)
+  } cases[] = {{97, 0, true}, {97, 2, true}, {97, -1, true},
+               {128, 0, true}, {128, 2, false}, {128, -1, true}};
+  TMeshSurface gear;
+  LoadGear(gear);
+  ASSERT_EQ(CrossingPairs(gear, 0), 0) << "the gear itself";
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.hole) + " vertices, method " + std::to_string(c.method);
+    TMeshSurface unchecked, checked;
+    unchecked.CopyDataFrom(gear);
+    checked.CopyDataFrom(gear);
+    for (TMeshSurface* m : {&unchecked, &checked}) ASSERT_EQ(m->DetectHoles(0), 2);
+    const int32_t hole = HoleOfSize(gear, c.hole), first = gear.TriangleCount();
+    ASSERT_GE(hole, 0);
+    if (c.method < 0)
+      WriteMinimumAreaUnchecked(unchecked, hole);
+    else
+      unchecked.CloseHolesStitch(hole, false, c.method);
+    ASSERT_EQ(unchecked.TriangleCount(), first + int32_t(c.hole) - 2) << what;
+    EXPECT_EQ(CrossingPairs(unchecked, first) > 0, c.crosses) << what;
+
+    RecordingServices console;
+    if (c.method < 0)
+      checked.CloseHolesMinimumArea(hole, false);
+    else
+      CloseHoleStitchUncrossed(checked, hole, false, c.method);
+    if (c.crosses) {
+      EXPECT_TRUE(SameGeometry(checked, gear)) << what;
+      ASSERT_EQ(console.lines.size(), 1u) << what;
+      EXPECT_EQ(console.lines[0], "A hole of " + std::to_string(c.hole) +
+                                      " vertices was left open: its fill would cross the surface. "
+                                      "Try another fill, or divide the hole in edit mode.");
+    } else {
+      EXPECT_EQ(checked.TriangleCount(), first + int32_t(c.hole) - 2) << what;
+      EXPECT_EQ(CrossingPairs(checked, first), 0) << what;
+      EXPECT_TRUE(console.lines.empty()) << what;
+    }
+  }
+}
+
+// Hand-made pairs: a triangle through another, one lying on another in its plane, and
+// neighbours that only touch.
+TEST(FillCrossings, CrossingIsMeetingInsideNotTouching)
+{
+  TMeshSurface m;
+  BuildMesh(m,
+            {{0, 0, 0}, {4, 0, 0}, {0, 4, 0},  // the surface: one triangle in z = 0
+             {1, 1, -1}, {1, 1, 1}, {3, 3, 1},  // through it
+             {1, 1, 0}, {2, 1, 0}, {1, 2, 0},   // on it, in its plane
+             {4, 4, 0}, {4, 0, 1}},             // beside it
+            {{0, 1, 2}});
+  struct Case {
+    const char* what;
+    TFillTriangle fill;
+    bool crosses;
+  } cases[] = {
+      {"through", {3, 4, 5}, true},
+      {"inside, in the plane", {6, 7, 8}, true},
+      {"the triangle again", {0, 1, 2}, true},
+      {"across the shared edge", {1, 9, 2}, false},
+      {"standing on the edge", {1, 2, 10}, false},
+      {"a corner on the edge", {6, 9, 10}, false},
+  };
+  // Asked one by one, and of one checker for all, which reads the mesh at the first
+  // question and puts it in a grid at the second.
+  const TFillCrossings shared(m);
+  for (const Case& c : cases) {
+    EXPECT_EQ(FillCrossesSurface(m, 1, {c.fill}), c.crosses) << c.what;
+    EXPECT_EQ(shared.Crosses({c.fill}, 1), c.crosses) << c.what;
+  }
+  EXPECT_TRUE(FillCrossesSurface(m, 0, {{3, 4, 5}, {0, 1, 2}})) << "two of the fill's own";
+}
+
+}  // namespace fill_crossing_pairs

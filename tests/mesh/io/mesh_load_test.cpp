@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mesh/io/mesh_file_common.h"
 #include "mesh/io/mesh_io_support.h"
 #include "mesh/support/mesh_fixtures.h"
 
@@ -46,6 +47,37 @@ TEST(MeshLoad, ExtensionAndFileChecks)
   BuildCube(m);
   EXPECT_EQ(m.LoadFromFile(dir.Path("missing.off"), nullptr, true).errorCode, EC_FileNotFound);
   EXPECT_EQ(m.vertices.size(), 8u);
+}
+
+// A load keeps its status as the reader knew it: a file the system could not give has its
+// cause and is an access failure, not a data one; a file of bad data says what was wrong;
+// a load that works clears the status.
+TEST(MeshLoad, TheReadersStatusIsKeptWithItsCause)
+{
+  ScratchFolder dir;
+  std::filesystem::create_directories(dir.Path("folder.ply"));
+  TMeshSurface m;
+  m.LoadFromFile(dir.Path("missing.ply"), nullptr, true);
+  EXPECT_EQ(m.lastReadStatus.SystemCause(), std::errc::no_such_file_or_directory);
+  m.LoadFromFile(dir.Path("folder.ply"), nullptr, true);
+  EXPECT_FALSE(m.lastReadStatus.Ok());
+  const TReturnStruct bad =
+      m.LoadFromFile(dir.Write("bad.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n"), nullptr, true);
+  EXPECT_EQ(m.lastReadStatus.Message(), bad.subtitle);
+  EXPECT_FALSE(m.lastReadStatus.SystemCause());
+  ASSERT_EQ(m.LoadFromFile(dir.Write("good.off", Off), nullptr, true).returnType, rtOK);
+  EXPECT_TRUE(m.lastReadStatus.Ok());
+
+  // The reader's entry: a status with a system cause names the file as not accessible and
+  // gives the system's reason; the mesh keeps the status itself.
+  const TStatus io = TStatus::Failure("Could not read \"x.ply\": Input/output error",
+                                      std::make_error_code(std::errc::io_error));
+  const TReturnStruct r = m.ReadFailure("x.ply", io);
+  EXPECT_EQ(r.title, "Could not access file:\r\nx.ply");
+  EXPECT_EQ(r.subtitle, io.Message());
+  EXPECT_EQ(m.lastReadStatus.SystemCause(), std::errc::io_error);
+  EXPECT_EQ(MeshFileReadFailure("x.ply", TStatus::Invalid("the file ends early")).title,
+            "Could not read data from file:\r\nx.ply");
 }
 
 std::string BinaryStlWithCorner(float z)
@@ -93,10 +125,7 @@ TEST(MeshLoad, NonFiniteCoordinatesAreRefused)
     EXPECT_EQ(r.returnType, rtFatal);
     EXPECT_TRUE(m.vertices.empty());
     EXPECT_TRUE(m.edges.empty());
-    // A reader that takes the number leaves the refusal to the check of the positions.
-    if (r.subtitle.find("not a finite number") != std::string::npos) {
-      EXPECT_EQ(r.subtitle, "Vertex 3 has a coordinate that is not a finite number.");
-    }
+    EXPECT_EQ(r.subtitle, "Vertex 3 has a coordinate that is not a finite number.");
   }
   TMeshSurface m;
   const TReturnStruct r = m.LoadFromFile(

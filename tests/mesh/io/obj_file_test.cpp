@@ -42,6 +42,20 @@ TEST_F(ObjFile, ReadsColoursGroupsFansAndNormals)
   EXPECT_FLOAT_EQ(m.vertices[1].x, 10);
 }
 
+// A byte-order mark names the text's encoding: the first line is read as any other.
+TEST_F(ObjFile, AByteOrderMarkIsReadAsTheEncodingItNames)
+{
+  const std::string text = "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n";
+  std::string utf16le = "\xFF\xFE";
+  for (char c : text) utf16le += std::string{c, '\0'};
+  for (const std::string& bytes : {"\xEF\xBB\xBF" + text, utf16le}) {
+    TMeshSurface m;
+    ASSERT_NE(m.LoadFromFile(dir.Write("bom.obj", bytes), nullptr, true).returnType, rtFatal);
+    EXPECT_EQ(m.vertices.size(), 3u);
+    EXPECT_EQ(m.TriangleCount(), 1);
+  }
+}
+
 TEST_F(ObjFile, BadFilesFailWhole)
 {
   const struct {

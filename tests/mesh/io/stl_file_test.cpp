@@ -1,6 +1,6 @@
 // STL files: both encodings round trip and merge equal corners; the binary count must
-// match the file's length; blank lines are accepted in text; degenerate facets are
-// dropped, infinite coordinates refused.
+// match the file's length; blank lines are accepted in text; facets with two equal corners
+// are dropped; a corner that is not a finite number refuses the file, naming its vertex.
 
 #include <cmath>
 #include <cstring>
@@ -90,11 +90,9 @@ TEST(StlFile, TextAcceptsBlankLinesAndCapitals)
 
 TEST(StlFile, DegenerateFacetsAreDroppedAndTheRestLoads)
 {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
   ScratchFolder dir;
   TMeshSurface m;
   const std::string f = dir.Write("d.stl", BinaryStl({{0, 0, 0, 0, 0, 0, 0, 1, 0},
-                                                      {nan, 0, 0, 1, 0, 0, 0, 1, 0},
                                                       {0, 0, 0, 1, 0, 0, 0, 1, 0},
                                                       {1, 0, 0, 1, 1, 0, -0.0f, 1, 0}}));
   ASSERT_EQ(m.LoadFromFile(f, nullptr, true).returnType, rtWarning);
@@ -102,9 +100,38 @@ TEST(StlFile, DegenerateFacetsAreDroppedAndTheRestLoads)
   EXPECT_EQ(m.vertices.size(), 4u);  // -0 and +0 are one corner
 }
 
+// Vertices are numbered by first use: the NaN corner (third of the first facet in both
+// files) is vertex 3. A facet with two equal corners is not dropped when its third is NaN.
+TEST(StlFile, ACornerThatIsNotANumberRefusesTheFileByItsVertex)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  ScratchFolder dir;
+  const struct {
+    std::string file;
+    int32_t vertex;
+  } cases[] = {
+      {MORVANE_TEST_DATA "/mesh/cases/tri_nan.stl", 3},
+      {MORVANE_TEST_DATA "/mesh/cases/tri_nan_bin.stl", 3},
+      {dir.Write("inf.stl", BinaryStl({{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, inf, 0, 0, 0, 0, 1}})), 4},
+      {dir.Write("equal.stl", BinaryStl({{0, 0, 0, 1, 0, 0, 0, 1, 0}, {1, 1, 1, 1, 1, 1, nan, 0, 0}})), 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMeshSurface m;
+    BuildCube(m);
+    const TReturnStruct r = m.LoadFromFile(c.file, nullptr, true);
+    EXPECT_EQ(r.returnType, rtFatal);
+    EXPECT_EQ(r.errorCode, EC_FileLoadError);
+    EXPECT_NE(r.title.find("Could not read data from file"), std::string::npos);
+    EXPECT_EQ(r.subtitle, "Vertex " + std::to_string(c.vertex) + " has a coordinate that is not a finite number.");
+    EXPECT_TRUE(m.vertices.empty());
+    EXPECT_TRUE(m.edges.empty());
+  }
+}
+
 TEST(StlFile, BadFilesFail)
 {
-  const float inf = std::numeric_limits<float>::infinity();
   std::string shortFile = BinaryStl({{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 1, 0, 0, 0, 0, 1}});
   shortFile.resize(shortFile.size() - 1);
   std::string countTooLarge = BinaryStl({{0, 0, 0, 1, 0, 0, 0, 1, 0}});
@@ -116,7 +143,6 @@ TEST(StlFile, BadFilesFail)
       {"short binary", shortFile},
       {"count beyond the length", countTooLarge},
       {"count 0", BinaryStl({})},
-      {"infinite coordinate", BinaryStl({{0, 0, 0, inf, 0, 0, 0, 1, 0}})},
       {"empty text", "solid x\nendsolid x\n"},
       {"two corners", "solid\nfacet\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nendloop\nendfacet\nendsolid\n"},
       {"no number", "solid\nfacet\nouter loop\nvertex 0 0 0\nvertex 1 0 a\nvertex 0 1 0\nendloop\nendfacet\n"},

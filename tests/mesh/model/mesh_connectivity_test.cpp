@@ -54,6 +54,36 @@ TEST(MeshConnectivity, ThreeTrianglesOnOneEdge)
   EXPECT_EQ(m.CountOpenEdges(), 7);  // -1 and -2 alike
 }
 
+// Three and four triangles on edge 0-1 (its half-edges 1, 4, 7, 10): deleting triangles
+// leaves the twins a fresh pairing of what stays gives (two twins, one open, a third
+// marked), not the mark given for half-edges that went.
+TEST(MeshConnectivity, DeletingFromAnEdgeOfThreeOrMorePairsWhatStays)
+{
+  const struct {
+    int triangles;
+    std::vector<bool> deleted;
+    std::vector<int32_t> edgeTwins;  // of half-edge 1 of each triangle left
+  } cases[] = {
+      {3, {false, false, true}, {4, 1}},
+      {3, {true, false, false}, {4, 1}},
+      {3, {false, true, false}, {4, 1}},
+      {3, {true, true, false}, {TwinOpen}},
+      {3, {false, true, true}, {TwinOpen}},
+      {4, {false, true, false, false}, {4, 1, TwinNonManifold}},
+      {4, {true, false, true, false}, {4, 1}},
+  };
+  for (const auto& c : cases) {
+    TMeshSurface m;
+    const std::vector<Tri> all{{0, 1, 2}, {1, 0, 3}, {0, 1, 4}, {1, 0, 5}};
+    BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
+              std::vector<Tri>(all.begin(), all.begin() + c.triangles));
+    ASSERT_TRUE(m.DeleteTriangles(c.deleted));
+    std::vector<int32_t> edgeTwins;
+    for (int32_t t = 0; t < m.TriangleCount(); ++t) edgeTwins.push_back(m.edges[size_t(3 * t + 1)].e);
+    EXPECT_EQ(edgeTwins, c.edgeTwins) << testing::PrintToString(c.deleted);
+  }
+}
+
 TEST(MeshConnectivity, HoleFillEdgesPairAmongThemselves)
 {
   TMeshSurface m;
@@ -176,6 +206,19 @@ TEST(MeshConnectivity, RunningOutOfMemoryLeavesTheMeshAsItWas)
   EXPECT_GT(failures, 0);
   EXPECT_TRUE(ok);
   EXPECT_EQ(m.TriangleCount(), 11);
+
+  // Also when an edge of three half-edges is paired again.
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}}, {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
+  before.CopyDataFrom(m);
+  const std::vector<bool> first{true, false, false};
+  failures = RunWithEachAllocationFailing([&] { ok = m.DeleteTriangles(first); }, [&](bool failed) {
+    if (!failed) return;
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(SameGeometry(m, before));
+  });
+  EXPECT_GT(failures, 0);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Twins(m)[1], 4);
 }
 
 TEST(MeshConnectivity, QuickSortAndTheLinearSortAgree)

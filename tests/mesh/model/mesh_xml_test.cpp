@@ -11,6 +11,7 @@
 #include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 #include "framework/xml/text_encoding.h"
+#include "framework/translation/resource_string.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
@@ -212,6 +213,23 @@ TEST(MeshMovie, ChannelsRecordAndReplay)
   EXPECT_TRUE(m.showNormals);
   EXPECT_EQ(m.theMatrix[12], 1);  // recorded with an empty key
   EXPECT_THROW(m.RecordFrame(1, MovieLength, true), std::out_of_range);
+  // The channel titles are user texts: a translation replaces them.
+  const std::string translated[3] = {"Füllmodus", "Normalen sichtbar", "Lage"};
+  const char* const names[3] = {"mesh_xml.SFillModeChannel", "mesh_xml.SNormalsVisibleChannel",
+                                "mesh_xml.SPositionChannel"};
+  std::vector<const ResourceString*> texts;
+  for (int k = 0; k < 3; ++k)
+    for (const ResourceString* s : ResourceString::All())
+      if (s->Name() == names[k]) {
+        s->SetTranslated(&translated[k]);
+        texts.push_back(s);
+      }
+  const TMovieAttributeArray s = m.GetMovieStructure();
+  for (const ResourceString* t : texts) t->SetTranslated(nullptr);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(s[2].title, "Füllmodus");
+  EXPECT_EQ(s[3].title, "Normalen sichtbar");
+  EXPECT_EQ(s[4].title, "Lage");
 }
 
 }  // namespace

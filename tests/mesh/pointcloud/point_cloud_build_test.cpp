@@ -7,6 +7,7 @@
 
 #include "math/geometry/matrix_ops.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "support/memory_cap.h"
 
 namespace {
 
@@ -141,6 +142,25 @@ TEST(PointCloudBuild, FromMeshArrayAndAppendedObjects)
   EXPECT_EQ(p.vertices[0].z, 3.3f);
   EXPECT_TRUE(p.vertices[0].visible);
   EXPECT_EQ(p.vertices[0].nx, 0);
+}
+
+// A construction that runs out of memory answers -1 and says why, naming the cloud; the
+// next one that works clears the reason.
+TEST(PointCloudBuild, MemoryRunningOutIsKeptAsTheReason)
+{
+  const TVd3Array points(4000000, vectord3{1, 2, 3});
+  const std::string told = TextUnderMemoryCap(rlim_t(64) << 20, [&] {
+    TPointCloud c;
+    c.name = "Big";
+    const int32_t result = c.GetPointsFromArray(points, MatrixIdentity4x4D());
+    return std::to_string(result) + " " + c.lastBuildStatus.Message();
+  });
+  EXPECT_EQ(told, "-1 Not enough memory for the points of \"Big\" (0 made).");
+
+  TPointCloud c;
+  c.lastBuildStatus = TStatus::Failure("before");
+  ASSERT_EQ(c.GetPointsFromArray({{1, 2, 3}}, MatrixIdentity4x4D()), 0);
+  EXPECT_TRUE(c.lastBuildStatus.Ok());
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 
 #include <cfloat>
 #include <cmath>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/closest_point.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/query/mesh_frames.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/query_references.h"
 #include "mesh/support/similarity.h"
@@ -54,6 +57,44 @@ TEST(ClosestPoint, WholeSurfaceMatchesRaycastingScene)
       EXPECT_NEAR(Distance(found, q), SimilarityScale * ref.distance, 50 * tolerance);
     }
   }
+}
+
+// A sphere of radius 20 and, 100 above it, a folded pair of triangles whose corners lie on
+// one line (their area is rounding noise): each of 2000 points far and near gets the
+// brute-force closest distance (tests/tools/mesh_closest_point_reference.py), the pair
+// counting as the segments it covers; the point found lies on the triangle answered.
+TEST(ClosestPoint, ATriangleWithoutAreaCountsAsItsSegments)
+{
+  const std::string cases = MORVANE_TEST_DATA "/mesh/cases/";
+  MeshDefaultUnits = 0;
+  TMeshSurface m;
+  const TReturnStruct loaded = m.LoadFromFile(cases + "closest_degenerate.ply", nullptr, true);
+  MeshDefaultUnits = 1;
+  ASSERT_NE(loaded.returnType, rtFatal);
+  std::ifstream queries(cases + "closest_degenerate_qry.f64", std::ios::binary);
+  std::ifstream distances(cases + "closest_degenerate_dist.txt");
+  using mesh_query::PosD;
+  int32_t checked = 0, onSegments = 0;
+  for (double q[3], reference; queries.read(reinterpret_cast<char*>(q), sizeof q) && distances >> reference;) {
+    SCOPED_TRACE(checked);
+    // The query rounds its point to Singles, as the reference does: the distances may
+    // differ by that rounding.
+    const vectord3 p{q[0], q[1], q[2]};
+    vectord3 found{};
+    const int32_t t = m.ClosestToPt(p[0], p[1], p[2], found, false, false, false);
+    ASSERT_GE(t, 0);
+    EXPECT_NEAR(Distance(found, p), reference, 1e-9 * reference + 2e-7 * Distance(p, {0, 0, 0}));
+    double sq;
+    int32_t region;
+    vectord3 onTriangle, bary;
+    ClosestPointOnTriangle3D(found[0], found[1], found[2], PosD(m, 3 * t), PosD(m, 3 * t + 1), PosD(m, 3 * t + 2),
+                             sq, region, onTriangle, bary);
+    EXPECT_LT(sq, 1e-8);  // the face takes projections up to 1e-4 of its weights outside
+    onSegments += PosD(m, 3 * t)[2] > 100;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2000);
+  EXPECT_GT(onSegments, 600);  // the points nearer to the pair than to the sphere
 }
 
 TEST(ClosestPoint, EnforceInsideAndSelectionFilterTriangles)

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "document/patient/surface_projector.h"
+#include "document/traced/dig_point.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/similarity.h"
 
@@ -122,4 +124,70 @@ TEST(MeshProjector, MovedSphereProjectsInWorldCoordinates)
   EXPECT_EQ(MeshProjectorOf(&empty)->ClosestToPt(vectord3{1, 2, 3}), (vectord3{1, 2, 3}));
   EXPECT_FALSE(MeshProjectorOf(&empty)->ClosestToPtNN(vectord3{0, 0, 0}, vectord3{0, 0, 1}, found));
   EXPECT_EQ(found, (vectord3{1, 2, 3}));
+}
+
+// Landmarks of the object kinds placed on a mesh record moved by (10, 0, 0): the square
+// [0, 4]^2 in z = 0 as the triangles (0, 1, 2) and (0, 2, 3).
+TEST(MeshProjector, ObjectLandmarksArePlacedOnTheMovedMesh)
+{
+  TMeshSurface square;
+  BuildMesh(square, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {{0, 1, 2}, {0, 2, 3}});
+  square.theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+  const auto from = TXRPoint::Build3D(0, 0, 0), along = TXRPoint::Build3D(1, 1, 0);
+  auto landmark = [&](TDigPointKind kind) {
+    auto p = std::make_unique<TDigPoint>();
+    p->SetXYZ(-1, -1, -1);
+    p->SetKind(kind);
+    p->points[0] = from.get();
+    p->points[1] = along.get();
+    p->refObject = &square;
+    return p;
+  };
+  auto at = [](TDigPoint& p) { return vectord3{p.GetX(), p.GetY(), p.GetZ()}; };
+
+  auto extreme = landmark(dk_ObjExtreme);
+  EXPECT_EQ(at(*extreme), (vectord3{14, 4, 0})) << "the corner farthest along (1, 1, 0)";
+  EXPECT_TRUE(extreme->GetValid());
+  auto centroid = landmark(dk_ObjAreaCentroid);
+  EXPECT_EQ(at(*centroid), (vectord3{12, 2, 0}));
+  {
+    // With the active group held by the first triangle, only its area counts.
+    ActiveSelectionScope active(1);
+    square.groupingTris[0] = 1;
+    centroid->MakeDirty();
+    const vectord3 c = at(*centroid);
+    EXPECT_NEAR(c[0], 10 + 8.0 / 3, 1e-12);
+    EXPECT_NEAR(c[1], 4.0 / 3, 1e-12);
+    auto random = landmark(dk_ObjRandom);
+    for (int i = 0; i < 20; ++i) {
+      random->MakeDirty();
+      const vectord3 r = at(*random);
+      EXPECT_GE(r[0] - 10, r[1] - 1e-9) << "inside the first triangle";
+      EXPECT_LE(r[0], 14 + 1e-9);
+      EXPECT_GE(r[1], -1e-9);
+      EXPECT_EQ(r[2], 0);
+    }
+    square.groupingTris[0] = 0;
+  }
+
+  // Without a mesh, with an invalid direction point, or on a mesh without area the
+  // landmark keeps its coordinates.
+  TPointCloud cloud;
+  TMeshSurface flat;
+  BuildMesh(flat, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{0, 1, 2}}, false);
+  for (TDigPointKind kind : {dk_ObjExtreme, dk_ObjRandom, dk_ObjAreaCentroid}) {
+    SCOPED_TRACE(kind);
+    auto onCloud = landmark(kind);
+    onCloud->refObject = &cloud;
+    EXPECT_EQ(at(*onCloud), (vectord3{-1, -1, -1}));
+    auto noArea = landmark(kind);
+    noArea->refObject = &flat;
+    if (kind != dk_ObjExtreme) {
+      EXPECT_EQ(at(*noArea), (vectord3{-1, -1, -1}));
+    }
+  }
+  TXRPoint invalid;
+  auto blind = landmark(dk_ObjExtreme);
+  blind->points[1] = &invalid;
+  EXPECT_EQ(at(*blind), (vectord3{-1, -1, -1}));
 }

@@ -28,15 +28,24 @@ int32_t Start(const TMeshSurface& m, int32_t h)
 }
 
 // Every twin points back and joins the same two vertices; the open half-edges are exactly
-// the vertex pairs only one half-edge joins.
+// the vertex pairs only one half-edge joins, and a half-edge is marked as a further one of
+// its edge only where three or more join the same two vertices.
 ::testing::AssertionResult ConsistentTwins(const TMeshSurface& m)
 {
   std::map<std::pair<int32_t, int32_t>, int32_t> uses;
+  const auto key = [&m](int32_t h) {
+    const int32_t a = Start(m, h), b = m.edges[static_cast<size_t>(h)].v;
+    return std::pair{std::min(a, b), std::max(a, b)};
+  };
+  for (int32_t h = 0; h < static_cast<int32_t>(m.edges.size()); ++h) ++uses[key(h)];
   int32_t open = 0;
   for (int32_t h = 0; h < static_cast<int32_t>(m.edges.size()); ++h) {
     const int32_t a = Start(m, h), b = m.edges[static_cast<size_t>(h)].v;
-    ++uses[{std::min(a, b), std::max(a, b)}];
     const int32_t w = m.edges[static_cast<size_t>(h)].e;
+    if (w == TwinNonManifold && uses[key(h)] < 3)
+      return ::testing::AssertionFailure() << "half-edge " << h << " (" << a << "-" << b
+                                           << ") is marked non-manifold on an edge of "
+                                           << uses[key(h)] << " half-edges";
     if (w < 0) {
       ++open;
       continue;
@@ -110,14 +119,32 @@ TEST_F(RepairOnLoad, OnlyTheSecondFanTakesTheCopy)
   EXPECT_TRUE(m.IsConsistentlyOriented());
 }
 
-// The same four facets as a binary STL (vertices welded by position), and a sphere of six
-// segments with 8 flipped triangles and 6 hanging from single vertices.
+// The same four facets as a binary STL (vertices welded by position), a sphere of six
+// segments with 8 flipped triangles and 6 hanging from single vertices, and a sphere whose
+// triangle (a, b, a) puts a third half-edge on the edge a-b until the repair drops it.
 TEST_F(RepairOnLoad, CaseFilesRepairToConsistentTwins)
 {
-  for (const char* name : {"repair_twin_across_split_fuzz.stl", "repair_twin_sphere_example.ply"}) {
+  for (const char* name : {"repair_twin_across_split_fuzz.stl", "repair_twin_sphere_example.ply",
+                           "small_repeated_corner.ply"}) {
     SCOPED_TRACE(name);
     TMeshSurface m;
     LoadRepairedAndReload(CaseFile(name), m);
+  }
+}
+
+// A cube of 10 file units (millimetres) with triangle 0 or triangle 5 reversed, and a
+// sphere with one reversed: each loads facing outward, its signed volume positive (the
+// cube's 1000 mm^3; the sphere's the measure's absolute value). Model units are 0.1 mm.
+TEST_F(RepairOnLoad, AClosedMeshLoadsFacingOutwardWhicheverTriangleIsReversed)
+{
+  for (const char* file : {"cube_first_reversed.ply", "cube_sixth_reversed.ply", "small_flip1.ply"}) {
+    SCOPED_TRACE(file);
+    TMeshSurface m;
+    LoadRepairedAndReload(CaseFile(file), m);
+    EXPECT_TRUE(m.IsConsistentlyOriented());
+    const double volume = SignedVolume(m) * 0.001;
+    EXPECT_GT(volume, 0);
+    EXPECT_NEAR(volume, file[0] == 'c' ? 1000 : m.MeshVolume(), 1e-9 * m.MeshVolume());
   }
 }
 

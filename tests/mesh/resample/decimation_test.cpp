@@ -1,6 +1,7 @@
 // Decimation: the vertex count reached exactly (the target rounded half to even), a closed
 // surface kept closed and manifold with its Euler characteristic, repeatable runs, kept
-// borders, and what a stop or a tiny mesh leaves.
+// borders, what a stop or a tiny mesh leaves, a box kept exactly, a run that cannot reach
+// its target, and the distance from the original against VTK's and Open3D's decimations.
 
 #include <atomic>
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
+#include "mesh/io/mesh_file_common.h"
+#include "mesh/resample/decimation.h"
 #include "mesh/resample/resample_checks.h"
 #include "mesh/smoothing/smoothing_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -112,75 +115,99 @@ TEST(Decimation, StopsAndSmallMeshes)
   EXPECT_EQ(none.groupingTris[0], 2);
 }
 
-// FNV-1a over the vertex, half-edge and texture-coordinate arrays as they lie in memory.
-uint64_t Fingerprint(const TMeshSurface& m)
+// Loads a mesh of tests/data/mesh/resample in its file's units.
+void LoadResampleCase(TMeshSurface& m, const std::string& name)
 {
-  uint64_t h = 1469598103934665603ull;
-  const auto mix = [&h](const void* data, size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  mix(m.vertices.data(), m.vertices.size() * sizeof(TMeshVertex));
-  mix(m.edges.data(), m.edges.size() * sizeof(TMeshEdge));
-  mix(m.texVertices.data(), m.texVertices.size() * sizeof(TMeshTexVertex));
-  return h;
+  MeshDefaultUnits = 0;
+  const TReturnStruct r = m.LoadFromFile(std::string(MORVANE_TEST_DATA) + "/mesh/resample/" + name, nullptr, true);
+  MeshDefaultUnits = 1;
+  ASSERT_NE(r.returnType, rtFatal) << name;
 }
 
-// The exact arrays the straightforward one-collapse-at-a-time run gave (recorded before the
-// loop was made faster): the draw sequence, the choice among candidates, the survivor's
-// place and the compaction order must all stay as they were, on a closed surface and on a
-// wavy sheet with a border, with and without the flip test.
-TEST(Decimation, GivesExactlyTheArraysOfTheStraightforwardRun)
+// A 20 mm box with a 4 x 4 grid on each face (98 vertices): 90 % off asks for 10. The
+// collapses that leave the box as it was (along a face, along a straight edge) cost
+// nothing and come first, so with every option the eight corners stay where they were,
+// every vertex stays on the box and the volume stays 20^3.
+TEST(Decimation, ABoxKeepsItsCornersAndItsVolume)
 {
-  struct Case {
-    bool sheet, keepBorder, preventFlip;
-    int32_t percent;
-    size_t vertices;
-    uint64_t fingerprint;
-  } cases[] = {{false, false, true, 90, 312, 13767161951247362614ull},
-               {false, false, false, 60, 1249, 15368845868772712756ull},
-               {true, false, true, 80, 336, 9977748284408431096ull},
-               {true, true, true, 50, 840, 11095994739056433142ull}};
-  for (const Case& c : cases) {
-    TMeshSurface m;
-    if (c.sheet) {
-      BuildGrid(m, 40);
-      for (TMeshVertex& p : m.vertices) p.z = float(std::sin(p.x * 0.7) * std::cos(p.y * 0.5));
-    } else {
-      ReadSmoothingFixture(m, "../resample/bumpy_sphere.off");
+  for (const bool keepBorder : {false, true})
+    for (const bool preventFlip : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "border " << keepBorder << ", flip test " << preventFlip);
+      TMeshSurface m;
+      LoadResampleCase(m, "box_self.ply");
+      ASSERT_EQ(m.vertices.size(), 98u);
+      TLongProcessStruct s = DecimateParams(90, keepBorder, preventFlip);
+      m.Decimate(s);
+      EXPECT_EQ(s.returnType, rtOK);
+      EXPECT_EQ(m.vertices.size(), 10u);
+      EXPECT_EQ(m.TriangleCount(), 16);
+      EXPECT_EQ(MeshFault(m), "");
+      EXPECT_EQ(OpenHalfEdges(m), 0);
+      EXPECT_NEAR(SignedVolume(m), 8000, 1e-9);
+      std::set<std::array<float, 3>> points;
+      for (const TMeshVertex& v : m.vertices) {
+        points.insert({v.x, v.y, v.z});
+        EXPECT_TRUE(v.x == 0 || v.x == 20 || v.y == 0 || v.y == 20 || v.z == 0 || v.z == 20);
+      }
+      for (float x : {0.0f, 20.0f})
+        for (float y : {0.0f, 20.0f})
+          for (float z : {0.0f, 20.0f}) EXPECT_EQ(points.count({x, y, z}), 1u) << x << " " << y << " " << z;
     }
-    TLongProcessStruct s = DecimateParams(c.percent, c.keepBorder, c.preventFlip);
-    m.Decimate(s);
-    EXPECT_EQ(MeshFault(m), "");
-    EXPECT_EQ(m.vertices.size(), c.vertices) << c.sheet << " " << c.percent;
-    EXPECT_EQ(Fingerprint(m), c.fingerprint) << c.sheet << " " << c.percent;
+}
+
+// A flat 12 x 12 sheet whose texture coordinates are its positions over 12: decimated by
+// 90 % without keeping its border, it keeps its square (the border's corners, its area
+// 144) and every corner the coordinate of the point it ends at.
+TEST(Decimation, AFlatSheetKeepsItsOutlineAndItsTexture)
+{
+  TMeshSurface m;
+  BuildGrid(m, 12);
+  m.texVertices.resize(m.edges.size());
+  for (size_t h = 0; h < m.edges.size(); ++h) {
+    const TMeshVertex& v = m.vertices[size_t(m.edges[h].v)];
+    m.edges[h].t = int32_t(h);
+    m.texVertices[h] = {v.x / 12, v.y / 12};
+  }
+  TLongProcessStruct s = DecimateParams(90, false, true);
+  m.Decimate(s);
+  EXPECT_EQ(m.vertices.size(), 17u);
+  EXPECT_EQ(MeshFault(m), "");
+  EXPECT_NEAR(SummedTriangleArea(m), 144, 1e-9);
+  std::set<std::pair<float, float>> points;
+  for (const TMeshVertex& v : m.vertices) {
+    points.insert({v.x, v.y});
+    EXPECT_EQ(v.z, 0);
+  }
+  for (float x : {0.0f, 12.0f})
+    for (float y : {0.0f, 12.0f}) EXPECT_EQ(points.count({x, y}), 1u) << x << " " << y;
+  for (size_t h = 0; h < m.edges.size(); ++h) {
+    const TMeshVertex& v = m.vertices[size_t(m.edges[h].v)];
+    EXPECT_NEAR(m.texVertices[size_t(m.edges[h].t)].tx, v.x / 12, 1e-6) << h;
+    EXPECT_NEAR(m.texVertices[size_t(m.edges[h].t)].ty, v.y / 12, 1e-6) << h;
   }
 }
 
-// Two wavy sheets touching at one corner: the vertex there has two separate fans, so a
-// ring walk started from a drawn triangle in the other fan sees other neighbours than
-// the one started from the half-edge the vertex stores. The arrays must stay those of the
-// straightforward run with the corner kept out of every collapse and numbered first.
-TEST(Decimation, SheetsTouchingAtACornerGiveTheStraightforwardArrays)
+// A cube of 8 vertices cannot lose one without changing its shape: with the flip test
+// every collapse turns a triangle by 45 degrees or more, so the run ends at once, short of
+// the 4 vertices asked, and says so; without it the collapses go on, short of folding a
+// triangle over.
+TEST(Decimation, EndsShortAndSaysSoWhenNoCollapseIsAllowed)
 {
-  const TwoSheets sheets;
-  struct Case {
-    bool preventFlip;
-    int32_t percent;
-    size_t vertices;
-    uint64_t fingerprint;
-  } cases[] = {{false, 10, 303, 17532331070751020233ull},
-               {false, 40, 202, 10020031910767498200ull},
-               {true, 40, 202, 16741830794022278926ull}};
-  for (const Case& c : cases) {
-    TMeshSurface m;
-    BuildMesh(m, sheets.points, sheets.triangles);
-    TLongProcessStruct s = DecimateParams(c.percent, false, c.preventFlip);
-    m.Decimate(s);
-    EXPECT_EQ(MeshFault(m), "");
-    EXPECT_EQ(m.vertices.size(), c.vertices) << c.percent;
-    EXPECT_EQ(Fingerprint(m), c.fingerprint) << c.preventFlip << " " << c.percent;
-  }
+  TMeshSurface cube;
+  BuildCube(cube);
+  TLongProcessStruct s = DecimateParams(50, false, true);
+  cube.Decimate(s);
+  EXPECT_EQ(s.returnType, rtWarning);
+  EXPECT_EQ(cube.vertices.size(), 8u);
+  EXPECT_EQ(MeshFault(cube), "");
+
+  BuildCube(cube);
+  s = DecimateParams(50, false, false);
+  cube.Decimate(s);
+  EXPECT_LT(cube.vertices.size(), 8u);
+  EXPECT_EQ(MeshFault(cube), "");
+  EXPECT_EQ(OpenHalfEdges(cube), 0);
+  EXPECT_GT(SignedVolume(cube), 0);
 }
 
 // From 40 % on, collapses reach the corner: they are refused there, so the corner stays
@@ -232,8 +259,8 @@ double Hausdorff(const TMeshSurface& a, const TMeshSurface& b)
 
 // The bumpy sphere of tests/tools/mesh_decimation_references.py decimated by 50 % and
 // 90 %: the vertex count asked (VTK's and Open3D's quadric decimations come within a
-// few vertices of it), and a Hausdorff
-// distance from the original no worse than theirs.
+// few vertices of it), and a Hausdorff distance from the original no worse than theirs
+// (within the rounding of the figures).
 TEST(Decimation, HausdorffDistanceAgainstQuadricDecimations)
 {
   for (int32_t percent : {50, 90}) {
@@ -253,9 +280,47 @@ TEST(Decimation, HausdorffDistanceAgainstQuadricDecimations)
     EXPECT_EQ(OpenHalfEdges(m), 0);
     const double ours = Hausdorff(original, m);
     const double theirs = std::max(HausdorffFigure("vtk_" + p), HausdorffFigure("open3d_" + p));
-    EXPECT_LE(ours, 1.6 * theirs) << p << "%: ours " << ours << ", VTK "
+    EXPECT_LE(ours, 1.001 * theirs) << p << "%: ours " << ours << ", VTK "
                                   << HausdorffFigure("vtk_" + p) << ", Open3D "
                                   << HausdorffFigure("open3d_" + p);
+  }
+}
+
+// The larger of the two directed distances from one mesh's vertices to the other's
+// surface, as vtkHausdorffDistancePointSetFilter measures with its point-to-cell method.
+double HausdorffToSurface(const TMeshSurface& a, const TMeshSurface& b)
+{
+  const auto directed = [](const TMeshSurface& from, const TMeshSurface& to) {
+    double worst = 0;
+    for (const TMeshVertex& p : from.vertices) {
+      vectord3 found{};
+      if (to.ClosestToPt(p.x, p.y, p.z, found, false, false, false) >= 0)
+        worst = std::max(worst, Distance(found, {p.x, p.y, p.z}));
+    }
+    return worst;
+  };
+  return std::max(directed(a, b), directed(b, a));
+}
+
+// A sphere and a gear with two holes, made elsewhere, decimated by 90 % with the flip
+// test: each vertex of either mesh comes as near to the other's surface as with VTK's and
+// Open3D's quadric decimations (tests/tools/mesh_decimation_references.py), the gear's
+// holes kept open.
+TEST(Decimation, NoFartherFromOutsideMeshesThanQuadricDecimations)
+{
+  for (const std::string name : {"sphere_inside_box_b", "gear_hole_across_crease"}) {
+    SCOPED_TRACE(name);
+    TMeshSurface original, m;
+    LoadResampleCase(original, name + ".ply");
+    LoadResampleCase(m, name + ".ply");
+    TLongProcessStruct s = DecimateParams(90, false, true);
+    m.Decimate(s);
+    EXPECT_EQ(m.vertices.size(), size_t(DecimationTarget(int32_t(original.vertices.size()), 90)));
+    EXPECT_EQ(MeshFault(m), "");
+    EXPECT_EQ(OpenHalfEdges(m) > 0, OpenHalfEdges(original) > 0);
+    const double ours = HausdorffToSurface(original, m);
+    const double vtk = HausdorffFigure(name + "_vtk_90"), open3d = HausdorffFigure(name + "_open3d_90");
+    EXPECT_LE(ours, 1.25 * std::min(vtk, open3d)) << "ours " << ours << ", VTK " << vtk << ", Open3D " << open3d;
   }
 }
 

@@ -49,7 +49,11 @@ TEST(EdgeOptimisation, FlatGridKeepsItsEdgesAndGetsItsNormals)
   for (auto& v : m.vertices) v.nx = v.ny = v.nz = 0;
   const std::vector<TMeshEdge> before = m.edges;
   TLongProcessStruct s;
-  m.OptimizeEdges(s);
+  {
+    const RecordingServices services;
+    m.OptimizeEdges(s);
+    EXPECT_EQ(services.draws, 11) << "the display is redrawn after each of the 11 passes";
+  }
   EXPECT_EQ(s.int1, 0);
   for (size_t h = 0; h < before.size(); ++h) EXPECT_EQ(m.edges[h].v, before[h].v);
   for (const auto& v : m.vertices) EXPECT_FLOAT_EQ(v.nz, 1.0f);

@@ -46,7 +46,11 @@ TEST(IsotropicRemeshing, EvensOutAClosedSurfaceAndKeepsItClosed)
     m.CalculateVertexNormalsFromFaces(true);
     const double L = m.AverageEdgeLength() * factor;
     TLongProcessStruct s = RemeshParams(5, L, false, false);
-    m.RefineRemeshMesh(s);
+    {
+      const RecordingServices services;
+      m.RefineRemeshMesh(s);
+      EXPECT_EQ(services.draws, 5) << "the display is redrawn after each iteration";
+    }
     EXPECT_EQ(MeshFault(m), "") << factor;
     EXPECT_EQ(OpenHalfEdges(m), 0) << factor;
     int32_t V, E, F;

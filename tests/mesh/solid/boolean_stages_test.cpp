@@ -1,4 +1,5 @@
-// The stages of the mesh boolean on small hand-made cases.
+// The stages of the mesh boolean on small hand-made cases, and the exact points where two
+// meshes meet.
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "math/geometry/vector_ops.h"
 
 #include "mesh/solid/boolean_stages.h"
+#include "mesh/solid/crossing_points.h"
 #include "support/crossing_pairs.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -157,46 +159,96 @@ TEST(BooleanBand, BandHoldsTheWholeCrossingCurve)
 
 namespace {
 
-// Mends every crossing of m, all its triangles counted as seam.
-bool MendAll(TMeshSurface& m)
+// OpenSCAD's union of the two spheres (tests/data/mesh/solid/references.txt).
+double SpheresUnionReference()
 {
-  TBooleanWork w(m, 0, nullptr);
-  w.seam.assign(size_t(m.TriangleCount()), true);
-  const bool clean = MendSeamCrossings(w);
-  EXPECT_EQ(w.seam.size(), size_t(m.TriangleCount()));
-  return clean;
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/mesh/solid/references.txt");
+  std::string line, name, op;
+  double volume = 0;
+  while (std::getline(in, line))
+    if (std::istringstream(line) >> name >> op >> volume && name == "spheres" && op == "union")
+      return volume;
+  return 0;
 }
 
 }  // namespace
 
-// The coarse sphere (radius 10000, a flat cap of 12 vertices at the top) with one cap vertex
-// pushed down through its bottom: that vertex's fan, cut out with the ring of triangles
-// around it, leaves a disk that is filled again, so the spike is gone and the surface
-// closed, one fan at every vertex, with no crossing. A box with a corner pushed through it
-// has no disk around its crossings (the ring around them is the whole box): it stays as it
-// was, and the answer says it still crosses.
-TEST(BooleanMend, SpikeIsCutOffWhereADiskHoldsIt)
+// The band stages run one after another on two crossing spheres as the band-based union
+// chains them: a band refined to the seam width, every bordering piece labelled (a kept and a
+// dropped one on each input), a rung per stretch of the future cut edges, the band deleted
+// and the two cut edges zipped and closed into one closed surface whose volume is OpenSCAD's
+// within the seam strip's share.
+TEST(BooleanBandStages, ChainedTheyCloseTheSeamOfTwoSpheres)
 {
-  TMeshSurface sphere;
-  LoadCoarseSphere(sphere, 0);
-  const double whole = SignedVolume(sphere);
-  auto top = std::max_element(sphere.vertices.begin(), sphere.vertices.end(),
-                              [](const TMeshVertex& p, const TMeshVertex& q) { return p.z < q.z; });
-  top->z = -1.2f * top->z;
-  ASSERT_GT(CrossingTrianglePairs(sphere), 0);
-  EXPECT_TRUE(MendAll(sphere));
-  EXPECT_EQ(CrossingTrianglePairs(sphere), 0);
-  EXPECT_EQ(OpenHalfEdges(sphere), 0);
-  int32_t edges = 0, vertices = 0;
-  EXPECT_EQ(sphere.TestManifold(edges, vertices, true, false, nullptr, {}), 0);
-  EXPECT_LT(SignedVolume(sphere), whole);
-  EXPECT_GT(SignedVolume(sphere), 0.9 * whole);
-
-  TMeshSurface box, before;
-  BuildBox(box, {0, 0, 0}, {10, 10, 10});
-  for (TMeshVertex& v : box.vertices)
-    if (v.x == 0 && v.y == 0 && v.z == 0) v.x = 13, v.y = 1, v.z = 1;
-  before.CopyDataFrom(box);
-  EXPECT_FALSE(MendAll(box));
-  EXPECT_TRUE(SameGeometry(box, before));
+  TMeshSurface m, b;
+  LoadSolidOff(m, "spheres_a");
+  LoadSolidOff(b, "spheres_b");
+  const int32_t firstB = m.TriangleCount();
+  ASSERT_TRUE(m.UnionMesh(b));
+  for (int32_t t = firstB; t < m.TriangleCount(); ++t) m.groupingTris[size_t(t)] = LabelB;
+  TBooleanWork w(m, 0, nullptr);
+  ASSERT_TRUE(MarkIntersectingTriangles(w, LabelA, LabelB, LabelABand, LabelBBand));
+  ASSERT_TRUE(RefineBands(w, 2.0));
+  ASSERT_TRUE(ClassifyPieces(w));
+  EXPECT_TRUE(PiecesOnBothSides(w));
+  BuildSeamPairs(w);
+  EXPECT_GT(w.pairs.size(), 20u);
+  bool ok = false;
+  const std::vector<int32_t> cut = RemoveBandAndPieces(w, ok);
+  ASSERT_TRUE(ok);
+  ASSERT_FALSE(cut.empty());
+  const size_t firstNew = m.edges.size();
+  ZipSeams(w);
+  CloseSeamHoles(w, cut, firstNew);
+  EXPECT_EQ(OpenHalfEdges(m), 0);
+  EXPECT_NEAR(SignedVolume(m) / SpheresUnionReference(), 1.0, 5e-4);
 }
+
+// Points where two meshes meet, built exactly from vertices: hand-worked constructions whose
+// coordinates Double cannot hold, compared and oriented exactly.
+namespace {
+
+// The diagonal line L from (0, 0, 0) to (1, 1, 1) meets the plane x + y + z = 1 at (1/3, 1/3,
+// 1/3); the line M from (1, 0, 0) to (0, 1/2, 1/2) lies in that plane and crosses L there too.
+// The two constructions are one point: equal on every axis, on one line with L's ends, and on
+// the same side of every line as each other; the plane x = 1/2 (through (1/2, 0, 0), (1/2, 1,
+// 0), (1/2, 0, 1)) meets L at (1/2, 1/2, 1/2), beyond them.
+TEST(CrossingPoints, OnePointBuiltTwoWaysIsOnePoint)
+{
+  const std::vector<vectord3> pos{{0, 0, 0},   {1, 1, 1},   {1, 0, 0},   {0, 1, 0},
+                                  {0, 0, 1},   {0, 0.5, 0.5}, {0.5, 0, 0}, {0.5, 1, 0},
+                                  {0.5, 0, 1}, {1, 0, 1}};
+  const TCrossGeometry g(pos);
+  const TCrossPoint byPlane = g.EdgeFace(0, 1, 2, 3, 4), byLine = g.EdgeEdge(0, 1, 2, 5);
+  const TCrossPoint half = g.EdgeFace(0, 1, 6, 7, 8);
+  ASSERT_NE(byPlane.weightSign, 0);
+  ASSERT_NE(byLine.weightSign, 0);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(g.CompareOnAxis(byPlane, byLine, axis), 0);
+    EXPECT_EQ(g.CompareOnAxis(byPlane, half, axis), 1);
+    EXPECT_NEAR(g.Approximate(byLine)[size_t(axis)], 1.0 / 3, 1e-16);
+    EXPECT_EQ(g.Orient2D(TCrossGeometry::Vertex(0), byPlane, TCrossGeometry::Vertex(1), axis), 0);
+    EXPECT_EQ(g.Orient2D(TCrossGeometry::Vertex(0), byLine, half, axis), 0);
+  }
+  // Against the line from (1, 0, 0) to (1, 0, 1), seen down each axis.
+  for (int axis = 0; axis < 3; ++axis)
+    EXPECT_EQ(g.Orient2D(TCrossGeometry::Vertex(2), TCrossGeometry::Vertex(9), byPlane, axis),
+              g.Orient2D(TCrossGeometry::Vertex(2), TCrossGeometry::Vertex(9), byLine, axis));
+  // Along the line where the planes x + y + z = 1 and x = 1/2 meet (direction (0, 1, -1) up
+  // to sign), the points (1/2, 0, 1/2) and (1/2, 1/2, 0) lie apart, each on the other's side.
+  const TCrossPoint p = g.EdgeFace(2, 4, 6, 7, 8), q = g.EdgeFace(2, 3, 6, 7, 8);
+  const int forward = g.CompareAlongPlanes(p, q, {2, 3, 4}, {6, 7, 8});
+  EXPECT_NE(forward, 0);
+  EXPECT_EQ(g.CompareAlongPlanes(q, p, {2, 3, 4}, {6, 7, 8}), -forward);
+  EXPECT_EQ(g.CompareAlongPlanes(p, p, {2, 3, 4}, {6, 7, 8}), 0);
+}
+
+// A line parallel to the plane has no crossing: the weight is null.
+TEST(CrossingPoints, ParallelLineHasNoCrossing)
+{
+  const std::vector<vectord3> pos{{0, 0, 2}, {1, 1, 2}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const TCrossGeometry g(pos);
+  EXPECT_EQ(g.EdgeFace(0, 1, 2, 3, 4).weightSign, 0);
+}
+
+}  // namespace

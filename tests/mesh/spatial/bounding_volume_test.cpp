@@ -181,3 +181,25 @@ TEST(Octree, VoxelCoverOfAMeshStartsFromItsBoundingCube)
   EXPECT_FALSE(alone->HasChildren());
   OctreeMaxDepth = saved;
 }
+
+TEST(BoundingVolume, TheMeshKeepsTheHierarchyItLastBuilt)
+{
+  TMeshSurface row;
+  BuildRow(row, 12);
+  EXPECT_EQ(row.theBV, nullptr);
+  row.ConstructBoundingVolume(MatrixIdentity4x4D(), 4);
+  ASSERT_NE(row.theBV, nullptr);
+  EXPECT_EQ(row.theBV->maxTrisInLeaf(), 4);
+  ExpectCovers(*row.theBV, row, 12);
+  TMatrix4d shifted = MatrixIdentity4x4D();
+  shifted[12] = 100;
+  row.ConstructBoundingVolume(shifted, 4);
+  EXPECT_FLOAT_EQ(row.theBV->Nodes()[0].min[0], 100);  // corners through the matrix
+  // Triangles 0 to 4 carry the extended bit 32: a new hierarchy over them alone.
+  T1DByteVector groups(12, 0);
+  for (int t = 0; t < 5; ++t) groups[t] = 32 | 3;
+  row.ConstructBoundingVolumeSelect(MatrixIdentity4x4D(), 10, groups, 32);
+  ASSERT_EQ(row.theBV->Nodes().size(), 1u);
+  EXPECT_EQ(row.theBV->Nodes()[0].binLen, 5);
+  EXPECT_FLOAT_EQ(row.theBV->Nodes()[0].max[0], 4.5f);
+}

@@ -45,7 +45,7 @@ private:
   int32_t saved_;
 };
 
-// Console lines posted while it lives.
+// Console lines posted and redraws asked while it lives.
 class RecordingServices : public TMainServices {
 public:
   RecordingServices() { InstallMainServices(this); }
@@ -55,8 +55,10 @@ public:
     lines.push_back(text);
     priorities.push_back(priority);
   }
+  void DrawDisplay() override { ++draws; }
   std::vector<std::string> lines;
   std::vector<uint8_t> priorities;
+  int32_t draws = 0;
 };
 
 // Exact comparison of everything the connectivity and undo operations change.

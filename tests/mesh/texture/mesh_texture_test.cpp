@@ -43,6 +43,20 @@ TEST(MeshTexture, StoredBottomUpInPowersOfTwo)
   EXPECT_EQ(m.texWidth, 4);
 }
 
+// A JPEG whose frame names its components R, G and B holds them without the colour
+// transform; its colours come out as stored, red staying red.
+TEST(MeshTexture, AJpegOfRgbComponentsKeepsItsColours)
+{
+  TMeshSurface m;
+  ASSERT_EQ(m.LoadTexture(std::string(MORVANE_TEST_DATA) + "/mesh/texture/rgb_components_red_blue.jpg"), 0);
+  ASSERT_EQ(m.texWidth, 2);
+  const uint32_t red = StoredPixel(m, 0, 0), blue = StoredPixel(m, 1, 0);
+  EXPECT_GT(red >> 16 & 0xFF, 200u) << std::hex << red;
+  EXPECT_LT(red & 0xFF, 60u) << std::hex << red;
+  EXPECT_GT(blue & 0xFF, 200u) << std::hex << blue;
+  EXPECT_LT(blue >> 16 & 0xFF, 60u) << std::hex << blue;
+}
+
 TEST(MeshTexture, TravelsWithPlyAndObjFiles)
 {
   ScratchFolder dir;

@@ -9,6 +9,7 @@
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/long_process.h"
 #include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
@@ -249,6 +250,51 @@ TEST_F(DatasetBatchTest, ProcrustesPCARunNamesHowItEnded)
     EXPECT_EQ(run.outcome, c.outcome) << c.input.fileName << " " << c.input.entries.size();
     EXPECT_EQ(run.error.empty(), c.outcome != TProcrustesPCAOutcome::ReadFailed);
   }
+}
+
+// A stop that lands once the components are complete still ends in a report: the
+// components come back whole, and what was asked for but not yet computed (the stopping
+// criteria, the bending warps) is left out. A stop the components see ends the run
+// without one.
+TEST_F(DatasetBatchTest, AStopAfterTheComponentsKeepsThemForTheReport)
+{
+  auto ref = LoadReference("triangles");
+  std::vector<int32_t> entries;
+  const std::string file = SaveCases(ref["configs"], entries);
+  TProcrustesPCAOptions options;
+  options.projection = TTangentProjection::None;
+  options.sections.stoppingCriteria = true;
+  options.sections.bendingMatrix = true;
+  TProcrustesPCAFeedback feedback;
+  feedback.batch.unusable = [](const std::string&) { return true; };
+  bool stopAsked = false;
+  feedback.batch.goOn = [&] { return !stopAsked; };
+  feedback.superimposed = [&](const TProcrustesResult&) { stopAsked = true; };
+
+  const TProcrustesPCARun kept = RunProcrustesPCA(Input(file, entries), options, feedback, nullptr);
+  ASSERT_EQ(kept.outcome, TProcrustesPCAOutcome::Done);
+  const TProcrustesPCARun whole = [&] {
+    TProcrustesPCAFeedback going = feedback;
+    going.superimposed = {};
+    stopAsked = false;
+    return RunProcrustesPCA(Input(file, entries), options, going, nullptr);
+  }();
+  ASSERT_EQ(whole.outcome, TProcrustesPCAOutcome::Done);
+  ASSERT_EQ(kept.pca.PCCount, whole.pca.PCCount);
+  for (int32_t c = 0; c < kept.pca.PCCount; ++c)
+    EXPECT_NEAR(kept.pca.VarianceTable[c][vcVariance], whole.pca.VarianceTable[c][vcVariance],
+                1e-12);
+  EXPECT_FALSE(kept.pca.criteriaDone);
+  EXPECT_TRUE(whole.pca.criteriaDone);
+  EXPECT_FALSE(kept.warps.Valid());
+  EXPECT_TRUE(whole.warps.Valid());
+
+  // Asked while the components are computed, the stop ends the run.
+  feedback.superimposed = [](const TProcrustesResult&) { LongProcessStop = true; };
+  const TProcrustesPCARun stopped =
+      RunProcrustesPCA(Input(file, entries), options, feedback, nullptr);
+  LongProcessStop = false;
+  EXPECT_EQ(stopped.outcome, TProcrustesPCAOutcome::Stopped);
 }
 
 }  // namespace

@@ -100,6 +100,32 @@ TEST_F(RandomDatasetsRunTest, RandomPageWritesThePointsMeansAndDeviations)
   EXPECT_EQ(last.GetName(), "Permutation 5");
 }
 
+// An output that cannot be written ends the run the same way whatever its kind (patients
+// file, datasets file, correlations text, or the means and deviations beside the datasets):
+// WriteFailed, the error naming the file and the reason saying why; no file is left.
+TEST_F(RandomDatasetsRunTest, EveryOutputThatCannotBeWrittenIsToldAlike)
+{
+  const std::string missing = work_.File("no such folder");
+  TRandomDatasetsOptions spread = Options(TRandomDatasetsKind::Random, "random.xml");
+  spread.spreadFileName = missing + "/spread.txt";
+  const TRandomDatasetsOptions cases[] = {
+      Options(TRandomDatasetsKind::Permutation, "no such folder/out.xml"),
+      Options(TRandomDatasetsKind::Permutation, "no such folder/out.txt"),
+      Options(TRandomDatasetsKind::Correlation, "no such folder/corr.txt"),
+      spread,
+  };
+  for (TRandomDatasetsOptions o : cases) {
+    o.count = 3;
+    const std::string failed = o.spreadFileName.empty() ? o.outputFileName : o.spreadFileName;
+    SCOPED_TRACE(failed);
+    const TRandomDatasetsRun run = RunRandomDatasets(o, {});
+    EXPECT_EQ(run.outcome, TRandomDatasetsOutcome::WriteFailed);
+    EXPECT_NE(run.error.find(failed), std::string::npos) << run.error;
+    EXPECT_NE(run.reason.find("No such file or directory"), std::string::npos) << run.reason;
+    EXPECT_FALSE(std::filesystem::exists(failed));
+  }
+}
+
 // A stop during the correlations writes the samples not computed as zeros; a stop while
 // creating datasets writes none; an analysis or template the batch lacks and an unreadable
 // source are reported.

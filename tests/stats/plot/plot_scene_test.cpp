@@ -115,3 +115,43 @@ TEST_F(PlotSceneTest, SolidMarkersExportTheirSolidShadedByItsFacing)
 }
 
 }  // namespace
+
+namespace {
+
+// The 3D export's frame labels: whenever one of tick marks, tick labels and titles is
+// shown, every tick, label and title is recorded, out from the lower corner by 15 units
+// along both other axes, whatever the screen's label position; none when all are off.
+TEST_F(PlotSceneTest, RecordedAxisLabelsStandAtTheLowerCornerWhateverTheLabelPosition)
+{
+  settings.axesLabels = false;
+  settings.axesTitles = false;
+  settings.tickmarks = true;
+  settings.labelPosition = 2;  // front on the screen
+  Build();
+  in.titles = {"PC 1", "PC 2", "PC 3"};
+  const TPlotScene rec = RecordedAxisLabels(in);
+  size_t expected = 0;
+  for (int32_t a = 0; a < 3; ++a) expected += PlotTicks(layout, a).size() + 1;
+  ASSERT_EQ(rec.labels.size(), expected);
+  ASSERT_EQ(rec.lines.size(), expected - 3);  // one batch per tick
+  const std::vector<double> xTicks = PlotTicks(layout, 0);
+  const float y0 = float(layout.MapUnits(1, layout.axisMin[1]));
+  const float z0 = float(layout.MapUnits(2, layout.axisMin[2]));
+  const TPlotLabel& first = rec.labels.front();
+  EXPECT_EQ(first.object, "Label X 1");
+  EXPECT_FLOAT_EQ(first.pos[0], float(layout.MapUnits(0, xTicks[0])));
+  EXPECT_FLOAT_EQ(first.pos[1], y0 - 15);
+  EXPECT_FLOAT_EQ(first.pos[2], z0 - 15);
+  const TPlotLabel& title = rec.labels[xTicks.size()];
+  EXPECT_EQ(title.object, "Label X axis");
+  EXPECT_EQ(title.text, "PC 1");
+  EXPECT_FLOAT_EQ(title.pos[0], float(layout.MapUnits(0, layout.axisMax[0])) + 100);
+  EXPECT_EQ(rec.labels.back().object, "Label Z axis");
+  EXPECT_EQ(rec.lines.front().object, "Axes Tick Marks");
+  EXPECT_EQ(rec.lines.front().vertices[1][1], y0 - 15);
+
+  settings.tickmarks = false;
+  EXPECT_TRUE(RecordedAxisLabels(in).labels.empty());
+}
+
+}  // namespace

@@ -52,17 +52,19 @@ protected:
   TempFolder folder_;
 };
 
-TEST_F(PCAResultsText, FileUsesTheFixedFormatAndReadsBackExactly)
+TEST_F(PCAResultsText, FileUsesTheRegionalFormatAndReadsBackExactly)
 {
   TFormatSettings comma = FileFormatSettings;
   comma.DecimalSeparator = ',';
-  const std::string text = PCAResultsFileText(m_, table_);
+  comma.ThousandSeparator = '.';
+  const std::string text = PCAResultsFileText(m_, table_, comma);
   EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_EQ(text.substr(3, 8), "Space:\r\n");
-  // "%16.8e": the negative value is one blank and 15 characters, with a decimal point.
-  EXPECT_NE(text.find("Sum of Squared Procrustes distances:\r\n -1.2345678E+002\r\n"),
+  // "%16.8e": the negative value is one blank and 15 characters, with the user's
+  // decimal separator.
+  EXPECT_NE(text.find("Sum of Squared Procrustes distances:\r\n -1,2345678E+002\r\n"),
             std::string::npos);
-  EXPECT_NE(text.find("\"Case with blanks\"  3.0000000E-001"), std::string::npos);
+  EXPECT_NE(text.find("\"Case with blanks\"  3,0000000E-001"), std::string::npos);
   EXPECT_NE(text.find("\"Case with blanks\" 2\r\n"), std::string::npos);
 
   const std::string file = folder_.File("results.txt");
@@ -90,13 +92,13 @@ TEST_F(PCAResultsText, FileUsesTheFixedFormatAndReadsBackExactly)
     for (size_t c = 2; c < 7; ++c) EXPECT_NEAR(read.PCScoresData[s][c], table_.PCScoresData[s][c], 1e-9);
   }
   // What was read writes a file that reads back to the same text.
-  WriteFileAtomically(file, PCAResultsFileText(back, read));
+  WriteFileAtomically(file, PCAResultsFileText(back, read, comma));
   TXRPCA again;
   again.points = back.points;
   TSpecimenTable read2;
   LoadDataFromFileExtended(again, file, read2.PCScoresData, read2.GroupsData, read2.NamesData,
                            read2.XData, true);
-  EXPECT_EQ(PCAResultsFileText(again, read2), PCAResultsFileText(back, read));
+  EXPECT_EQ(PCAResultsFileText(again, read2, comma), PCAResultsFileText(back, read, comma));
 }
 
 TEST_F(PCAResultsText, ResultsLines)

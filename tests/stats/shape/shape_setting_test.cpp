@@ -42,7 +42,7 @@ TEST(ShapeSetting, FormSpaceShapeScalesByExpOfSizeScore)
   EXPECT_NEAR(t.minus[0][0], 0.6, 1e-12);
 }
 
-TEST(ShapeSetting, DisplayZoomCountsEveryComponent)
+TEST(ShapeSetting, DisplayZoomOfTheComponents)
 {
   struct Case {
     const char* what;
@@ -58,10 +58,10 @@ TEST(ShapeSetting, DisplayZoomCountsEveryComponent)
        }(), 1000.0 / 100},
       // |1 + 4 sqrt(0.04) 1| = 1.8, 5 % more.
       {"shape space", TwoPoints(false, {0.04}, {{1}, {0}, {0}, {0}}), 1000 / (1.8 * 1.05)},
-      // PC 1 (sd 1, loading 0.5) reaches 3; PC 2 only 1.04. The first component of a
-      // form-space model counts like every other.
-      {"form space, PC 1 widest", TwoPoints(true, {1, 0.01}, {{0, 0}, {0.5, 0.1}, {0, 0}, {0, 0}, {0, 0}}),
-       1000 / (3 * 1.05)},
+      // PC 1 (sd 1, loading 0.5) would reach 3, but a form-space model's scale starts
+      // with PC 2, which reaches |1 + 4 * 0.1 * 0.1| = 1.04.
+      {"form space skips PC 1", TwoPoints(true, {1, 0.01}, {{0, 0}, {0.5, 0.1}, {0, 0}, {0, 0}, {0, 0}}),
+       1000 / (1.04 * 1.05)},
   };
   for (const Case& c : cases) EXPECT_NEAR(DisplayZoom2D(*c.m), c.zoom, 1e-9) << c.what;
 }

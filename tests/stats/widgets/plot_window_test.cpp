@@ -240,7 +240,7 @@ TEST_F(PlotWindowTest, MouseTurnsAndZoomsTheView)
   EXPECT_NEAR(zoom, 720, 1e-3);
 }
 
-TEST_F(PlotWindowTest, OptionsApplyAtOnceAndRefuseANonIntegerSize)
+TEST_F(PlotWindowTest, OptionsApplyAtOnceAndSizesAreKeptInTheirRange)
 {
   int prepared = 0;
   TPCAPlotOptionsForm form(TPlotOptionsHost{[&](bool prepare, bool) {
@@ -260,28 +260,39 @@ TEST_F(PlotWindowTest, OptionsApplyAtOnceAndRefuseANonIntegerSize)
   EXPECT_EQ(prepared, 1);
   EXPECT_EQ(view->Layout()->groupCount[1], 0);
 
+  // Typed sizes are kept in 2..40 at once, the text as typed until the edit is left; an
+  // emptied edit counts as 2; letters are not taken.
   auto* size = form.findChild<QLineEdit*>("GSize0");
   ASSERT_NE(size, nullptr);
-  QString message;
-  int shown = 0;
-  AnswerModals(
-      [&] {
-        size->setText("4.5");
-        Q_EMIT size->editingFinished();
-      },
-      [&](QWidget* dialog) {
-        ++shown;
-        for (auto* label : dialog->findChildren<QLabel*>()) message += label->text();
-        for (auto* b : dialog->findChildren<QPushButton*>())
-          if (b->text().remove('&') == "OK") QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
-      });
-  EXPECT_EQ(shown, 1);
-  EXPECT_TRUE(message.contains("'4.5' is not a valid integer value.")) << message.toStdString();
-  EXPECT_EQ(PlotSettings().groupSize[0], 3);
-  EXPECT_EQ(size->text(), "3");
-  size->setText("55");
+  size->setFocus();
+  size->selectAll();
+  QTest::keyClicks(size, "45");
+  EXPECT_EQ(PlotSettings().groupSize[0], 40);
+  EXPECT_EQ(size->text(), "45");
   Q_EMIT size->editingFinished();
-  EXPECT_EQ(PlotSettings().groupSize[0], 40);  // kept in 2..40
+  EXPECT_EQ(size->text(), "40");
+  QTest::keyClicks(size, "x");
+  EXPECT_EQ(size->text(), "40");
+  size->clear();
+  Q_EMIT size->editingFinished();
+  EXPECT_EQ(PlotSettings().groupSize[0], 2);
+  EXPECT_EQ(size->text(), "2");
+
+  // Hints: the short text shows over the control, the long one in the status line.
+  auto* panel = form.findChild<QWidget*>("PanelBackPlaneColor1");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->toolTip(), "Colour");
+  EXPECT_EQ(panel->statusTip(), "Click here to change the colour.");
+  auto* current = form.findChild<QCheckBox*>("CurrentVisibleCB");
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->toolTip(), "Visible");
+  EXPECT_EQ(current->statusTip(), "Set visibility of the frame position in movie.");
+  EXPECT_EQ(form.findChild<QCheckBox*>("G2dCB3")->statusTip(), "Toggle between 2D and 3D mode.");
+  auto* close = form.findChild<QPushButton*>("OKBut");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->text(), "Close");
+  close->click();
+  EXPECT_FALSE(form.isVisible());
 }
 
 // The options window's colour panels, line widths, size arrows, keyframe row and colour
@@ -371,6 +382,37 @@ TEST_F(PlotWindowTest, OptionsPanelsWidthsArrowsKeyframesAndColourMap)
   form.LoadSettings();
   EXPECT_TRUE(Same(PlotSettings().colorMap[255], PlotRGB(255, 0, 0)));
 
+  RenderingFolder = savedRendering;
+  std::filesystem::remove_all(dir);
+}
+
+// A colour-map file that is removed after the list was filled, or is too short to be a
+// map, leaves the plot's map as it was when chosen; its name is still recorded, so that
+// the next showing falls back to the first map.
+TEST_F(PlotWindowTest, AColourMapFileThatCannotBeReadLeavesTheMapAsItWas)
+{
+  const auto dir = std::filesystem::temp_directory_path() / ("plot_bad_maps_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string savedRendering = RenderingFolder;
+  RenderingFolder = dir.string() + "/";
+  std::ofstream(dir / "gone.lut", std::ios::binary) << std::string(768, '\x40');
+  std::ofstream(dir / "short.lut", std::ios::binary) << std::string(767, '\x40');
+  TPCAPlotOptionsForm form(TPlotOptionsHost{[&](bool, bool) { view->DrawPlotDisplay(); }});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* maps = form.findChild<QComboBox*>("LUTComboBox");
+  maps->setCurrentIndex(7);
+  const TPlotColorMap before = PlotSettings().colorMap;
+  ASSERT_FALSE(Same(before[0], PlotRGB(255, 255, 255)));
+  std::filesystem::remove(dir / "gone.lut");
+  for (const char* name : {"gone.lut", "short.lut"}) {
+    SCOPED_TRACE(name);
+    const int at = maps->findText(name);
+    ASSERT_GE(at, IncludedColorMapCount());
+    maps->setCurrentIndex(at);
+    EXPECT_EQ(PlotSettings().colorMapName, name);
+    for (int k = 0; k < 256; ++k) ASSERT_TRUE(Same(PlotSettings().colorMap[k], before[k])) << k;
+  }
   RenderingFolder = savedRendering;
   std::filesystem::remove_all(dir);
 }

@@ -1,12 +1,16 @@
 // The digitize window driven as the records drive it: digitized positions through the
 // dataset, its buttons and lists as the user meets them.
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include "digitize_fixture.h"
+#include "mesh/model/mesh_surface.h"
+#include "framework/widgets/owner_drawn_menus.h"
 
 TEST_F(DigitizeWindowTest, RepeatedClicksAverageAndScatterBeyondTheMarginBeeps)
 {
@@ -130,6 +134,31 @@ TEST_F(DigitizeWindowTest, ClosingAsksWithStatisticsAndNoKeepsDigitizing)
   EXPECT_EQ(windows_.FormOf(*dataset_), nullptr);
 }
 
+// A landmark placed on its object is computed from the mesh the user clicked, whatever
+// position the click had: the area centroid of the square [0, 4]^2 moved by (10, 0, 0).
+TEST_F(DigitizeWindowTest, ALandmarkOnAnObjectIsComputedOnTheClickedMesh)
+{
+  type_->DigPointAt(0)->SetKind(dk_ObjAreaCentroid);
+  TMeshSurface square;
+  square.SetVerticesLength(4);
+  const double corners[4][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  for (size_t i = 0; i < 4; ++i) {
+    square.vertices[i].x = float(corners[i][0]);
+    square.vertices[i].y = float(corners[i][1]);
+  }
+  square.SetEdgesLength(6);
+  const int32_t tris[6] = {0, 1, 2, 0, 2, 3};
+  for (size_t e = 0; e < 6; ++e) square.edges[e] = {tris[e], -1, 0};
+  square.theMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+  Start();
+  dataset_->DigitizePoint(1, 1, 0, &square, false);
+  EXPECT_TRUE(Point(0).GetValid());
+  EXPECT_DOUBLE_EQ(Point(0).GetX(), 12);
+  EXPECT_DOUBLE_EQ(Point(0).GetY(), 2);
+  EXPECT_EQ(type_->DigPointAt(0)->refObject, &square);
+  type_->DigPointAt(0)->refObject = nullptr;
+}
+
 TEST_F(DigitizeWindowTest, EdgeSettingsFollowTheCurrentLandmark)
 {
   TDigPoint& a = *type_->DigPointAt(0);
@@ -180,4 +209,29 @@ TEST_F(DigitizeWindowTest, ProfileBoxKeepsItsProfileAndDrawsTheMarks)
   EXPECT_TRUE(lineAt(130, Qt::blue));
   EXPECT_TRUE(lineAt(60, QColor(0, 128, 0)));
   EXPECT_FALSE(lineAt(30, QColor(0, 128, 0)));
+}
+
+TEST_F(DigitizeWindowTest, ListsDropDownToTheirLongestItemAndMenusAreDrawnByTheProgram)
+{
+  TDigitizeForm& form = Start();
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  auto* protocols = Control<QComboBox>(form, "CBProtocols");
+  for (QComboBox* combo : {points, protocols}) {
+    combo->setFixedWidth(30);
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+      widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    QTest::mouseClick(combo, Qt::LeftButton);
+    EXPECT_GE(combo->view()->minimumWidth(), widest + 10) << combo->objectName().toStdString();
+    combo->hidePopup();
+  }
+  QFont bold = points->font();
+  bold.setBold(true);
+  const int marks = QFontMetrics(bold).horizontalAdvance(QStringLiteral("88.")) + 2;
+  EXPECT_GE(points->view()->minimumWidth(),
+            points->fontMetrics().horizontalAdvance(points->itemText(0)) + marks + 10);
+  const QList<QMenu*> menus = form.findChildren<QMenu*>();
+  ASSERT_FALSE(menus.isEmpty());
+  for (QMenu* menu : menus)
+    EXPECT_TRUE(dynamic_cast<TMenuStyle*>(menu->style())) << menu->objectName().toStdString();
 }

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QMenu>
+#include <QAction>
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,8 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/text_lines.h"
+#include "framework/widgets/owner_drawn_menus.h"
+#include "mesh/support/mesh_fixtures.h"
 #include "ui/digitize/point_coords_text.h"
 
 namespace {
@@ -185,6 +190,77 @@ TEST_F(PointCoordsTest, APasteGivesACurveItsLinesAndNeverGrowsThePointList)
   PasteAt(0, 1, "0 0 0\n0 0 0\n0 0 0\n0 0 0", 0);
   Ok();
   EXPECT_EQ(curve.activePoints.size(), 10u);
+}
+
+// The two mesh commands place the selected points on the window's mesh: at random, then
+// spread apart; the point list must be the source and at least two rows selected.
+TEST_F(PointCoordsTest, MeshCommandsPlaceTheSelectedPointsOnTheMesh)
+{
+  // The square [0, 40]^2 mm in z = 0 (data units of a tenth of a millimetre).
+  TMeshSurface mesh;
+  BuildHeightField(mesh, 5, 5, 0, 0, 100, [](double) { return 0.0; });
+  auto* distribute = window->findChild<QAction*>("ActionDistributeMeshRnd");
+  auto* diffuse = window->findChild<QAction*>("ActionUniformRepulsion");
+  ASSERT_TRUE(distribute && diffuse);
+  auto* menu = window->findChild<QMenu*>("PopupMenu1");
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(dynamic_cast<TMenuStyle*>(menu->style())) << "drawn by the program";
+  EXPECT_EQ(menu->actions().indexOf(diffuse), menu->actions().indexOf(distribute) + 1);
+  const auto openMenu = [&] {
+    QTimer::singleShot(0, menu, [menu] { menu->close(); });
+    QMetaObject::invokeMethod(grid, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+  };
+  openMenu();
+  EXPECT_FALSE(distribute->isEnabled()) << "no mesh";
+
+  window->theMesh = &mesh;
+  openMenu();
+  EXPECT_TRUE(distribute->isEnabled());
+  EXPECT_TRUE(diffuse->isEnabled());
+
+  // One selected row: nothing.
+  grid->clearSelection();
+  grid->setRangeSelected(QTableWidgetSelectionRange(2, 1, 2, 3), true);
+  distribute->trigger();
+  EXPECT_FALSE(dataset->Points[2]->GetValid());
+
+  grid->clearSelection();
+  grid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 3, 3), true);
+  distribute->trigger();
+  const auto onSquare = [&](int i) {
+    TDigPoint& p = *dataset->Points[size_t(i)];
+    return p.GetValid() && p.GetX() >= -1e-6 && p.GetX() <= 400 + 1e-6 && p.GetY() >= -1e-6 &&
+           p.GetY() <= 400 + 1e-6 && std::fabs(p.GetZ()) < 1e-6;
+  };
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(onSquare(i)) << i;
+  EXPECT_EQ(Cell(2, 1).toDouble() * 10, dataset->Points[2]->GetX()) << "the grid shows it in mm";
+
+  // All four points at one corner: the spreading moves them apart and keeps them on it.
+  for (int row = 0; row < 4; ++row)
+    for (int c = 1; c <= 3; ++c) grid->item(row, c)->setText(row == 0 || c == 3 ? "0" : "0.1");
+  grid->item(0, 1)->setText("0.2");
+  diffuse->trigger();
+  double closest = 1e300;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(onSquare(i)) << i;
+    for (int j = i + 1; j < 4; ++j)
+      closest = std::min(closest, std::hypot(dataset->Points[size_t(i)]->GetX() -
+                                                 dataset->Points[size_t(j)]->GetX(),
+                                             dataset->Points[size_t(i)]->GetY() -
+                                                 dataset->Points[size_t(j)]->GetY()));
+  }
+  EXPECT_GT(closest, 2.0) << "spread apart from the corner";
+
+  // A cell that is no number: nothing changes.
+  const double before = dataset->Points[0]->GetX();
+  grid->item(1, 2)->setText("x");
+  diffuse->trigger();
+  EXPECT_EQ(dataset->Points[0]->GetX(), before);
+
+  // A curve as the data source offers neither.
+  window->findChild<QComboBox*>("DataCB")->setCurrentIndex(1);
+  openMenu();
+  EXPECT_FALSE(distribute->isEnabled());
 }
 
 }  // namespace

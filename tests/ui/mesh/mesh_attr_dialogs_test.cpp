@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "image/widgets/colour_map_list.h"
 #include "image/widgets/paint_box.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/mesh_attr_sel_dlg.h"

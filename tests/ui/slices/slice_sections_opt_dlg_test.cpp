@@ -3,6 +3,7 @@
 // a map file read when chosen, and Flip.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 #include <fstream>
 
@@ -34,6 +35,12 @@ TEST(SliceSectionsOptDlg, OffersTheAttachedMeshesAndTheColourMaps)
   dialog.theMeshes = {&volume, &jaw, &skull};
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const auto* select = dialog.findChild<QLabel*>(QStringLiteral("SelectLbl"));
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->text(), QStringLiteral("Select:"));
+  EXPECT_EQ(select->buddy(), dialog.LUTComboBox) << "the label gives the focus to the list";
+  for (const char* label : {"Label1", "Label2", "Label3"})
+    EXPECT_NE(dialog.findChild<QLabel*>(QString::fromLatin1(label)), nullptr) << label;
   ASSERT_EQ(dialog.MeshesCB->count(), 2);
   EXPECT_EQ(dialog.MeshesCB->itemText(0), QStringLiteral("Jaw"));
   EXPECT_EQ(dialog.ChosenMesh(), 1);

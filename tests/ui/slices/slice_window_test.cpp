@@ -1,5 +1,5 @@
 // The slice window: plane choice through its View menu, pan and zoom with the mouse and
-// wheel, and saving the picture by extension (cancelled JPEG options, unknown extension
+// wheel, and saving the picture by extension (JPEG with or without options, unknown extension
 // and failed writes told apart).
 #include <QAction>
 #include <QApplication>
@@ -45,6 +45,8 @@ TEST_F(SliceWindowTest, ViewMenuChoosesThePlaneAndMarksTheSlice)
   TVolSliceFrm w(&slice, host);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  // Shown, the picture area takes the slice's size.
+  EXPECT_EQ(w.PanelDisplay->size(), QSize(slice.width, slice.height));
   EXPECT_TRUE(w.ActionViewZ->isChecked());
   EXPECT_EQ(w.picture.Pixel(5, 5), 0xFF780000u);
   w.ActionViewY->trigger();
@@ -100,8 +102,9 @@ TEST_F(SliceWindowTest, PictureIsSavedByItsExtension)
   EXPECT_EQ(SaveSlicePicture(picture, folder.File("a.PNG"), never), TSlicePictureSave::Saved);
   EXPECT_EQ(SaveSlicePicture(picture, folder.File("a.bmp"), never), TSlicePictureSave::Saved);
   EXPECT_EQ(SaveSlicePicture(picture, folder.File("a.Jpeg"), quality), TSlicePictureSave::Saved);
-  EXPECT_EQ(SaveSlicePicture(picture, folder.File("b.jpg"), never), TSlicePictureSave::Cancelled);
-  EXPECT_FALSE(std::filesystem::exists(folder.File("b.jpg")));
+  // Options cancelled: still a JPEG, with the writer's defaults.
+  EXPECT_EQ(SaveSlicePicture(picture, folder.File("b.jpg"), never), TSlicePictureSave::Saved);
+  EXPECT_TRUE(std::filesystem::exists(folder.File("b.jpg")));
   EXPECT_EQ(SaveSlicePicture(picture, folder.File("c.tif"), never),
             TSlicePictureSave::UnknownExtension);
   EXPECT_EQ(SaveSlicePicture(picture, folder.File("missing/d.png"), never),

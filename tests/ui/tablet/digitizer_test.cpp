@@ -184,6 +184,13 @@ TEST(DigitizerLine, APortThatCannotBeOpenedAsksToRetryAndOtherPathsAreRefused)
   EXPECT_EQ(TSerialPort::DevicePath("/dev/ttyUSB0"), "/dev/ttyUSB0");
   EXPECT_EQ(TSerialPort::DevicePath("/tmp/tablet"), "");
 
+  // A device that is no serial line: its line settings cannot be read.
+  tablet.Port = "/dev/null";
+  EXPECT_FALSE(tablet.Open());
+  EXPECT_FALSE(tablet.IsOpen());
+  ASSERT_EQ(messages.texts.size(), 5u);
+  EXPECT_EQ(messages.texts[4].rfind("Unable to Get Comm State.\r\n\r\n", 0), 0u);
+
   tablet.Port = "COM2";
   tablet.Resolution = 0;
   EXPECT_FALSE(tablet.Open()) << "a resolution of 0 would divide by zero";

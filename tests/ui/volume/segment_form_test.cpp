@@ -7,11 +7,13 @@
 #include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@
 namespace {
 
 // The program as the window sees it: counts the redraws and "Multiple Selection" runs and
-// answers the question as told; it has no tool actions.
+// answers the question as told; of its actions it has only the selection's Undo.
 class FakeSegmentFormLinks final : public TSegmentFormLinks {
 public:
   void RedrawViews() override { ++redraws; }
@@ -34,7 +36,12 @@ public:
     ++questions;
     return answer;
   }
-  QAction* ToolAction(const char*) override { return nullptr; }
+  QAction* ToolAction(const char* name) override
+  {
+    return std::string_view(name) == "ActionVolSegUndo" ? &undo : nullptr;
+  }
+
+  QAction undo;
 
   int redraws = 0, thresholdChanges = 0, toggles = 0, shownOn = 0, questions = 0;
   bool answer = false;
@@ -49,12 +56,12 @@ protected:
     ASSERT_TRUE(row_ && row_->AddLabels());
     row_->SetUndoMode(false);
     form_.theVol = row_.get();
-    saved_ = {RGMaxVoxels, RGSpreadDir};
+    saved_ = {RGThresArea, RGThresDir};
   }
   void TearDown() override
   {
-    RGMaxVoxels = saved_.first;
-    RGSpreadDir = saved_.second;
+    RGThresArea = saved_.first;
+    RGThresDir = saved_.second;
   }
   // The x positions carrying bit `label`.
   std::vector<int> Selected(const TRawVolume& v, int label, int n) const
@@ -63,6 +70,13 @@ protected:
     for (int x = 0; x < n; ++x)
       if (v.theLabelVoxels[v.VoxelAddress(x, 0, 0)] & (1 << label)) xs.push_back(x);
     return xs;
+  }
+
+  // The window's width once its layout has followed what shows.
+  int Width()
+  {
+    form_.layout()->activate();
+    return form_.width();
   }
 
   std::unique_ptr<TRawVolume> row_;
@@ -178,15 +192,15 @@ TEST_F(SegmentFormTest, AutomaticClassesReplaceTheSelectionsAfterAsking)
 
 TEST_F(SegmentFormTest, RegionGrowingControlsShareTheirSettings)
 {
-  RGMaxVoxels = 10000;
-  RGSpreadDir = 0;
+  RGThresArea = 10000;
+  RGThresDir = 0;
   form_.UpdateContents();
   for (QSlider* area : form_.RGThresAreaTB) EXPECT_EQ(area->value(), 10);
   form_.RGThresAreaTB[3]->setValue(25);
-  EXPECT_EQ(RGMaxVoxels, 25000);
+  EXPECT_EQ(RGThresArea, 25000);
   for (QSlider* area : form_.RGThresAreaTB) EXPECT_EQ(area->value(), 25);
   form_.RGThresDirRG[2]->button(3)->click();
-  EXPECT_EQ(RGSpreadDir, 3);
+  EXPECT_EQ(RGThresDir, 3);
   for (QButtonGroup* group : form_.RGThresDirRG) EXPECT_EQ(group->checkedId(), 3);
   EXPECT_EQ(form_.RGStatsKappaTB->value(), int(std::nearbyint(RGStatsKappa * 10)));
 }
@@ -210,6 +224,39 @@ TEST_F(SegmentFormTest, SetValueMenuIsNotReopenedByTheClickThatClosedIt)
   form_.findChild<QAction*>("ActionSetValue0")->trigger();
   EXPECT_EQ(row_->theVoxels16[row_->VoxelAddress(3, 0, 0)], 0);
   EXPECT_EQ(row_->theVoxels16[row_->VoxelAddress(5, 0, 0)], 500);
+}
+
+// Single selection shows Undo (the program's action) and hides the label choice, colour,
+// rename and drawer, so the window is narrower; multiple selections show them with the
+// drawer closed, and its handle opens it.
+TEST_F(SegmentFormTest, SelectionModeDecidesWhatShowsAndTheWindowsWidth)
+{
+  int undos = 0;
+  QObject::connect(&links_.undo, &QAction::triggered, [&] { ++undos; });
+  form_.show();
+  const int multipleWidth = Width();
+  EXPECT_TRUE(form_.ActiveSelCB->isVisible());
+  EXPECT_TRUE(form_.DrawerBut->isVisible());
+  EXPECT_FALSE(form_.PCopy->isVisible()) << "shown with the drawer closed";
+  EXPECT_FALSE(form_.UndoBut->isVisible());
+  form_.DrawerBut->click();
+  EXPECT_TRUE(form_.PCopy->isVisible());
+  EXPECT_GT(Width(), multipleWidth);
+  form_.DrawerBut->click();
+  EXPECT_EQ(Width(), multipleWidth);
+
+  row_->SetUndoMode(true);
+  form_.UpdateContents();
+  EXPECT_FALSE(form_.ActiveSelCB->isVisible());
+  EXPECT_FALSE(form_.PanelTempColor->isVisible());
+  EXPECT_FALSE(form_.RenameBut->isVisible());
+  EXPECT_FALSE(form_.DrawerBut->isVisible());
+  EXPECT_TRUE(form_.UndoBut->isVisible());
+  EXPECT_LT(Width(), multipleWidth);
+  form_.UndoBut->click();
+  EXPECT_EQ(undos, 1);
+  links_.undo.setEnabled(false);
+  EXPECT_FALSE(form_.UndoBut->isEnabled()) << "follows the program's Undo";
 }
 
 }  // namespace

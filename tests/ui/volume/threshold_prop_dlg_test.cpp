@@ -1,6 +1,7 @@
 // "Threshold Properties": live changes, the isovalue bounded by the display window, OK
 // keeping and Cancel restoring, the texture pictures of the rendering folder.
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/program/program_folders.h"
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
+#include "framework/widgets/modal_driver.h"
 #include "support/temp_folder.h"
 #include "ui/volume/threshold_prop_dlg.h"
 #include "volume/record/raw_volume.h"
@@ -110,6 +114,33 @@ TEST_F(ThresholdPropDlgTest, OkKeepsTheEditedThreshold)
   EXPECT_FLOAT_EQ(volume_.volThresholdsTransparency[1], 0.7f);
   EXPECT_EQ(volume_.isoLinesColors[1].rgbtRed, 255);
   EXPECT_EQ(volume_.volThresholds[0], 500);
+}
+
+// The colour panel opens the shared colour dialog at the panel's colour; a fully
+// transparent choice is applied with the balloon warning at the panel.
+TEST_F(ThresholdPropDlgTest, ColourPanelAppliesTheChosenColourAndWarnsOfATransparentOne)
+{
+  dialog_.show();
+  QColor offered;
+  WhenModalShown([&](QWidget* shown) {
+    auto* colours = qobject_cast<QColorDialog*>(shown);
+    ASSERT_NE(colours, nullptr);
+    offered = colours->currentColor();
+    colours->setOption(QColorDialog::ShowAlphaChannel, true);
+    colours->setCurrentColor(QColor(200, 100, 50, 0));
+    colours->accept();
+  });
+  dialog_.ColorPanel->click();
+  SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, false);
+  EXPECT_EQ(offered.rgb(), qRgb(30, 20, 10));
+  EXPECT_EQ(volume_.isoLinesColors[0].rgbtRed, 200);
+  EXPECT_EQ(volume_.isoLinesColors[0].rgbtBlue, 50);
+  EXPECT_EQ(changes_, 1);
+  ASSERT_NE(BalloonTip, nullptr);
+  EXPECT_FALSE(BalloonTip->hWndTip.isNull());
+  EXPECT_EQ(BalloonTip->ti.text, QStringLiteral("Colour is completely transparent and may not show."));
+  EXPECT_EQ(BalloonTip->ti.hwnd, dialog_.ColorPanel);
+  BalloonTip->Close();
 }
 
 TEST_F(ThresholdPropDlgTest, SignedVolumesShowAndTakeTheirRealValues)

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +42,10 @@ class FakeTransferFunctLinks final : public TTransferFunctLinks {
 public:
   TRawVolume* SelectedVolume() override { return selected; }
   bool RenderPane(int, int, bool, const std::function<void()>&, Bitmap&) override { return false; }
+  bool RendererReady() override { return ready; }
   void DrawDisplay() override {}
   void DrawDisplayConditional(TDrawChangeParam change, int32_t) override { changes.push_back(change); }
   void UpdateActions() override {}
-  void ThresholdsChanged() override {}
   void Closed() override {}
   void FunctionFileChanged() override {}
   bool EditThreshold(TRawVolume&, int32_t) override { return false; }
@@ -53,6 +54,7 @@ public:
   void SetDefault(const std::string& name) override { defaultName = name; }
 
   TRawVolume* selected = nullptr;
+  bool ready = false;
   std::vector<TDrawChangeParam> changes;
   int segmentationsShown = 0;
   std::string defaultName;
@@ -194,7 +196,9 @@ TEST_F(TransferFunctDlgTest, BottomBarStepsAndAppliesThePendingWindow)
   EXPECT_EQ(volume_.tempwinMin, 99);
   EXPECT_EQ(dialog_.WinMinLbl->text(), QStringLiteral("99"));
   ASSERT_TRUE(dialog_.ApplyMinMaxBut->isEnabled());
+  links_.changes.clear();
   dialog_.ApplyMinMaxBut->click();
+  EXPECT_EQ(links_.changes, std::vector<TDrawChangeParam>{dcpHistoRecalc}) << "the views that show it redraw";
   EXPECT_EQ(volume_.winMin, 99);
   EXPECT_EQ(volume_.winMax, 355);
   EXPECT_FALSE(volume_.dirtyWinMinMax);
@@ -344,6 +348,18 @@ TEST_F(TransferFunctDlgTest, LoadAndApplyAppliesWhateverAutoApplySays)
   EXPECT_TRUE(TransferWidgets.empty());
   EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Histogram and Transfer Function"));
   EXPECT_EQ(volume_.theLUT[127 * 256 + 10].opacity, 0);
+}
+
+// Without the program's renderer the panes are left out of the window; with it they show.
+TEST_F(TransferFunctDlgTest, PanesShowOnlyWithTheRenderer)
+{
+  dialog_.show();
+  EXPECT_FALSE(dialog_.Splitter1->isVisible());
+  dialog_.hide();
+  links_.ready = true;
+  dialog_.show();
+  EXPECT_TRUE(dialog_.Splitter1->isVisible());
+  dialog_.hide();
 }
 
 }  // namespace

@@ -66,7 +66,10 @@ TEST(NumberedFiles, TreeOfOneSeries)
   const TVolumeOpenNode& series = tree.nodes[tree.roots[0]];
   EXPECT_EQ(series.label, "SERIES (images: 2)");
   ASSERT_EQ(series.children.size(), 2u);
-  EXPECT_EQ(tree.nodes[series.children[1]].label, "2: IMAGE: 2: CT2.png");
+  EXPECT_EQ(tree.nodes[series.children[1]].label, "2: IMAGE: 2: /d/CT2.png");
+  EXPECT_EQ(tree.nodes[series.children[1]].path, "/d/CT2.png");
+  // Slices 1 mm apart until the user says otherwise: first to last is count - 1.
+  EXPECT_EQ(series.info.SeriesThickness, 1.0);
   EXPECT_EQ(tree.nodes[series.children[1]].info.FileName, "/d/CT2.png");
   int32_t image = -1, built = -1;
   ASSERT_TRUE(tree.SelectionOf(series.children[1], image, built));

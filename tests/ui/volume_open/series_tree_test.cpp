@@ -97,6 +97,7 @@ TEST(SeriesTree, FramesOfStacksAndWithoutPositions)
   TDCMInfoStruct image = Record("P", "1", "s", "m", {0, 0, 10}, kAxial);
   image.NumberOfFrames = 3;
   image.SliceThickness = 2;
+  image.FileName = "/d/m.dcm";
   TDCMFrameArray frames(3);
   const uint32_t positions[3] = {3, 1, 2};
   for (int j = 0; j < 3; ++j) {
@@ -106,19 +107,20 @@ TEST(SeriesTree, FramesOfStacksAndWithoutPositions)
     frames[j].ImagePositionPatient = {0, 0, 2.0f * float(positions[j])};
   }
   TVolumeOpenTree tree;
-  BuildMultiframeTree(tree, image, frames, "m.dcm");
+  BuildMultiframeTree(tree, image, frames);
   const int32_t imageNode = tree.nodes[tree.nodes[tree.nodes[tree.roots[0]].children[0]].children[0]].children[0];
   const auto& children = tree.nodes[imageNode].children;
   ASSERT_EQ(children.size(), 3u);
   EXPECT_EQ(tree.nodes[children[0]].label, "1: FRAME: 2");
   EXPECT_EQ(tree.nodes[children[2]].label, "3: FRAME: 1");
-  EXPECT_EQ(tree.nodes[imageNode].label, "IMAGE: m.dcm (frames: 3)");
+  EXPECT_EQ(tree.nodes[imageNode].label, "IMAGE: /d/m.dcm (frames: 3)");
+  EXPECT_EQ(tree.nodes[imageNode].path, "/d/m.dcm");
   EXPECT_EQ(tree.nodes[children[1]].info.ImagePositionPatient, (vector3{0, 0, 4}));
   // Frames without orientation: positions spaced by the thickness along the normal, or
   // against it; then sorted upwards.
   for (bool reverse : {false, true}) {
     image.ReverseFramesZ = reverse;
-    BuildMultiframeTree(tree, image, TDCMFrameArray(3), "m.dcm");
+    BuildMultiframeTree(tree, image, TDCMFrameArray(3));
     const int32_t again = tree.nodes[tree.nodes[tree.nodes[tree.roots[0]].children[0]].children[0]].children[0];
     const auto& listed = tree.nodes[again].children;
     EXPECT_EQ(tree.nodes[listed[0]].info.ImagePositionPatient, (vector3{0, 0, reverse ? 6.0f : 10.0f}));
@@ -143,7 +145,8 @@ TEST(SeriesTree, FolderOfPydicomSeries)
   const int32_t axial = tree.nodes[study].children[0];
   EXPECT_EQ(tree.nodes[axial].label, "SERIES: axial (images: 4)");
   // Named against the slice order: the files come back upwards.
-  EXPECT_EQ(tree.nodes[tree.nodes[axial].children[0]].label, "1: IMAGE: 1: a004.dcm");
+  EXPECT_EQ(tree.nodes[tree.nodes[axial].children[0]].label,
+            "1: IMAGE: 1: " + VolumeOpenFixture("series/a004.dcm"));
   EXPECT_NEAR(tree.nodes[axial].info.SeriesThickness, 6, 1e-9);
   const int32_t downward = tree.nodes[study].children[1];
   EXPECT_EQ(tree.nodes[tree.nodes[downward].children[0]].info.InstanceNumber, 5);

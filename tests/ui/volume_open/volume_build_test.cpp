@@ -74,7 +74,7 @@ TEST(VolumeBuild, SeriesGiveTheirSourceVolumes)
     TRawVolume v;
     std::string message;
     int32_t calls = 0;
-    ASSERT_EQ(BuildVolumeFromSlices(v, build, [&](int32_t) { return ++calls > 0; }, message),
+    ASSERT_EQ(BuildVolumeFromSlices(v, build, [&](int32_t, const TSliceImage&) { return ++calls > 0; }, message),
               EC_NoError)
         << message;
     EXPECT_EQ(calls, int32_t(build.slices.size()));
@@ -158,7 +158,7 @@ TEST(VolumeBuild, RefusalsLeaveTheVolume)
   sameAxis.orientTop = 1;
   sameAxis.orientRight = 2;  // anterior and posterior: one axis
   EXPECT_NE(BuildVolumeFromSlices(v, sameAxis, nullptr, message), EC_NoError);
-  EXPECT_EQ(BuildVolumeFromSlices(v, build, [](int32_t n) { return n < 2; }, message),
+  EXPECT_EQ(BuildVolumeFromSlices(v, build, [](int32_t n, const TSliceImage&) { return n < 2; }, message),
             EC_UserCancelled);
   TSliceBuild mixed = build;
   mixed.slices.push_back({VolumeOpenFixture("series/b001.dcm"), 0});

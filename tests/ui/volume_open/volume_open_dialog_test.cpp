@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,8 @@ TEST(VolumeOpenDialog, BuildsTheChosenSeries)
   QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
   EXPECT_EQ(d.dlg.result(), QDialog::Accepted);
   EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join("\n").toStdString();
+  EXPECT_TRUE(d.questions.isEmpty());  // the files gave both edge directions
+  EXPECT_EQ(d.Tree()->currentItem(), axial->child(3));  // the tree followed the build
   EXPECT_FLOAT_EQ(d.dlg.xsize, 0.5f);
   EXPECT_FLOAT_EQ(d.dlg.ysize, 0.8f);
   EXPECT_FLOAT_EQ(d.dlg.zsize, 2.0f);
@@ -140,7 +143,7 @@ TEST(VolumeOpenDialog, DicomDirListsItsSeriesFromTheFiles)
   for (QTreeWidgetItemIterator it(d.Tree()); *it; ++it) labels << (*it)->text(0);
   ASSERT_EQ(series.size(), 1) << labels.join("\n").toStdString();
   EXPECT_EQ(series[0]->text(0), "SERIES 1:  (images: 4)");
-  EXPECT_TRUE(series[0]->child(0)->text(0).endsWith(": A004")) << series[0]->child(0)->text(0).toStdString();
+  EXPECT_TRUE(series[0]->child(0)->text(0).endsWith("A004")) << series[0]->child(0)->text(0).toStdString();
   d.Tree()->setCurrentItem(series[0]->child(2));  // an image stands for its series
   QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
   ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
@@ -188,36 +191,74 @@ void ChooseOrientation(Dialog& d, const char* button, const QString& name)
     if (action->text() == name) action->trigger();
 }
 
+QStringList MenuTexts(Dialog& d, const char* button)
+{
+  QStringList texts;
+  for (QAction* action : d.Child<QToolButton>(button)->menu()->actions())
+    texts << (action->isSeparator() ? QString("-") : action->text());
+  return texts;
+}
+
 TEST(VolumeOpenDialog, EdgeDirectionsChosenFromTheMenus)
 {
-  Dialog d;
-  ASSERT_TRUE(d.Discover());
-  d.Tree()->setCurrentItem(d.Series("axial"));
-  // The files say: top edge posterior, right edge the patient's left.
-  EXPECT_EQ(d.Child<QToolButton>("ToolButtonOrientTop")->text(), "Posterior");
-  EXPECT_EQ(d.Child<QToolButton>("ToolButtonOrientRight")->text(), "Left");
-  ChooseOrientation(d, "ToolButtonOrientRight", "Anterior");  // two directions on one axis
-  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "The top and right edges face along one axis");
-  QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
-  EXPECT_NE(d.dlg.result(), QDialog::Accepted);
-  EXPECT_FALSE(d.volume.HasValidData());
-  ASSERT_EQ(d.messages.size(), 1);
+  // DICOM images give the directions: the buttons show them greyed, also once the
+  // folder scan has given the controls back.
+  Dialog dicom;
+  ASSERT_TRUE(dicom.Discover());
+  dicom.Tree()->setCurrentItem(dicom.Series("axial"));
+  auto* top = dicom.Child<QToolButton>("ToolButtonOrientTop");
+  auto* right = dicom.Child<QToolButton>("ToolButtonOrientRight");
+  EXPECT_EQ(top->text(), "Posterior");
+  EXPECT_EQ(right->text(), "Left");
+  EXPECT_FALSE(top->isEnabled());
+  EXPECT_FALSE(right->isEnabled());
+  EXPECT_FALSE(dicom.Child<QLineEdit>("PixelXEd")->isEnabled());
 
-  // Right edge to the patient's right: the volume is mirrored along x.
-  ChooseOrientation(d, "ToolButtonOrientRight", "Right");
-  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4");
+  // Numbered image files: the user says.
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = VolumeOpenFixture("numbered");
+  d.dlg.theFileName = VolumeOpenFixture("numbered/CT001.png");
+  ASSERT_TRUE(d.Discover());
+  top = d.Child<QToolButton>("ToolButtonOrientTop");
+  right = d.Child<QToolButton>("ToolButtonOrientRight");
+  EXPECT_TRUE(top->isEnabled());
+  EXPECT_TRUE(right->isEnabled());
+  EXPECT_EQ(MenuTexts(d, "ToolButtonOrientTop"),
+            QStringList({"Anterior", "Posterior", "-", "Right", "Left", "-", "Superior", "Inferior"}));
+  EXPECT_EQ(MenuTexts(d, "ToolButtonOrientRight"),
+            QStringList({"Right", "Left", "-", "Superior", "Inferior", "-", "Anterior", "Posterior"}));
+  auto* voxels = d.Child<QLabel>("VolDataLbl");
+  // An edge set to the other's axis moves the other: to Right from anterior or
+  // posterior, else to Anterior.
+  ChooseOrientation(d, "ToolButtonOrientRight", "Anterior");
+  EXPECT_EQ(top->text(), "Right");
+  EXPECT_EQ(voxels->text(), "Voxels: 4 x 5 x 3");
+  ChooseOrientation(d, "ToolButtonOrientTop", "Posterior");
+  EXPECT_EQ(right->text(), "Right");
+  ChooseOrientation(d, "ToolButtonOrientTop", "Superior");
+  EXPECT_EQ(right->text(), "Right");
+  EXPECT_EQ(voxels->text(), "Voxels: 5 x 3 x 4");  // slices along y
+  ChooseOrientation(d, "ToolButtonOrientRight", "Superior");
+  EXPECT_EQ(top->text(), "Anterior");
+  ChooseOrientation(d, "ToolButtonOrientTop", "Posterior");
+  ChooseOrientation(d, "ToolButtonOrientRight", "Left");
+  EXPECT_EQ(voxels->text(), "Voxels: 5 x 4 x 3");
+
+  // Right edge to the patient's left, top edge posterior: x runs against the columns,
+  // y with the rows.
   QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
   ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
-  const TCanonicalVolume c = Canonical("axial");
-  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(0, 2, 1)], c.values[5 + 6 * (2 + 5 * 1)]);
-  EXPECT_EQ(d.volume.theVoxels16[d.volume.VoxelAddress(5, 4, 3)], c.values[0 + 6 * (4 + 5 * 3)]);
-
-  // Superior as the top edge puts the slices along y.
-  Dialog s;
-  ASSERT_TRUE(s.Discover());
-  s.Tree()->setCurrentItem(s.Series("axial"));
-  ChooseOrientation(s, "ToolButtonOrientTop", "Superior");
-  EXPECT_EQ(s.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 4 x 5");
+  std::ifstream in(VolumeOpenFixture("numbered.txt"));
+  std::vector<int> stack;
+  for (int v; in >> v;) stack.push_back(v);
+  ASSERT_EQ(stack.size(), 60u);
+  int mismatches = 0;
+  for (int z = 0; z < 3; ++z)
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 5; ++c)
+        mismatches += d.volume.theVoxels16[d.volume.VoxelAddress(4 - c, r, z)] != stack[size_t(c + 5 * (r + 4 * z))];
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
@@ -285,10 +326,26 @@ TEST(VolumeOpenDialog, CropCommandsCentreA512Square)
   }));
   EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 1030 x 520 x 3");
   EXPECT_EQ(d.Child<QLabel>("CropLbl2")->text(), "1029");
+  // The crop button drops the crop menu under it, titled "Crop"; the click that closes
+  // it does not open it again. A right click on the preview opens it too.
   auto* crop = d.Child<QToolButton>("CropBut");
+  auto* menu = d.dlg.findChild<QMenu*>("MenuCrop");
+  QTest::mouseClick(crop, Qt::LeftButton);
+  ASSERT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->actions().value(0)->text(), "Crop");
+  EXPECT_EQ(menu->actions().value(0)->objectName(), "MenuCropTitle");
+  EXPECT_EQ(menu->pos(), crop->mapToGlobal(QPoint(0, crop->height())));
+  menu->hide();
+  QTest::mouseClick(crop, Qt::LeftButton);
+  EXPECT_FALSE(menu->isVisible());
+  auto* preview = d.Child<QLabel>("DisplayPB");
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10), preview->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(preview, &rightClick);
+  ASSERT_TRUE(menu->isVisible());
   for (const char* name : {"Crop to 512 Width", "Crop to 512 Height"})
-    for (QAction* action : crop->menu()->actions())
+    for (QAction* action : menu->actions())
       if (action->text() == name) action->trigger();
+  menu->hide();
   EXPECT_EQ(d.Child<QLabel>("CropLbl1")->text(), "259");
   EXPECT_EQ(d.Child<QLabel>("CropLbl2")->text(), "770");
   EXPECT_EQ(d.Child<QLabel>("CropLbl3")->text(), "4");
@@ -365,11 +422,23 @@ TEST(VolumeOpenDialog, CancelledBuildsAskWhetherToKeepThePart)
     ASSERT_TRUE(d.Discover());
     d.Tree()->setCurrentItem(d.Series("axial"));
     auto* ok = d.Child<QPushButton>("OKBtn");
-    // Pressed again while the first slice is read, the button cancels.
-    QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+    // Pressed again while the first slice is read, the button cancels; the other
+    // controls are greyed meanwhile.
+    QStringList enabledWhileBuilding;
+    QTimer::singleShot(0, ok, [&d, ok, &enabledWhileBuilding] {
+      for (QWidget* w : d.dlg.findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && !w->objectName().isEmpty() &&
+            w->objectName() != "OKBtn" && !w->objectName().startsWith("qt_") &&
+            (w->inherits("QAbstractButton") || w->inherits("QLineEdit") || w->inherits("QComboBox") ||
+             w->inherits("QTreeWidget") || w->inherits("QGroupBox")))
+          enabledWhileBuilding << w->objectName();
+      EXPECT_EQ(ok->text(), "Cancel");
+      QTest::mouseClick(ok, Qt::LeftButton);
+    });
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(d.questions.value(0), "Partial loading of volume. Do you want to load volume anyway?");
     EXPECT_EQ(ok->text(), "Build Volume");
+    EXPECT_EQ(enabledWhileBuilding, QStringList({"GroupBoxFiles", "SelectedFileGB", "VolumeGB"}));
     EXPECT_EQ(d.dlg.result() == QDialog::Accepted, keep);
     EXPECT_EQ(d.volume.HasValidData(), keep);
     if (!keep) continue;
@@ -390,6 +459,10 @@ TEST(VolumeOpenDialog, NumberedFilesAskAboutOrientation)
   EXPECT_TRUE(d.Child<QLabel>("ImageWarnSizeLbl")->isVisible());
   QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
   EXPECT_EQ(d.questions.value(0), "Are you sure orientation and size are correct?");
+  ASSERT_EQ(d.boxes.size(), 1u);
+  EXPECT_EQ(d.boxes[0].text, "Orientation and size information could not be obtained from the images.");
+  EXPECT_EQ(d.boxes[0].icon, tdiWarning);
+  EXPECT_EQ(d.boxes[0].buttons, TTaskDialogCommonButtons(tcbYes | tcbNo));
   EXPECT_NE(d.dlg.result(), QDialog::Accepted);
   EXPECT_TRUE(d.dlg.isVisible());
 }
@@ -411,7 +484,8 @@ TEST(VolumeOpenDialog, MultiFrameFileListsAndBuildsItsFrames)
   ASSERT_TRUE(d.Discover());
   QTreeWidgetItem* image = d.Tree()->currentItem();
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->text(0), "IMAGE: enhanced_implicit.dcm (frames: 3)");
+  EXPECT_TRUE(image->text(0).startsWith("IMAGE: /")) << image->text(0).toStdString();
+  EXPECT_TRUE(image->text(0).endsWith("/enhanced_implicit.dcm (frames: 3)"));
   // Listed towards anterior: the last frame first.
   EXPECT_EQ(image->child(0)->text(0), "1: FRAME: 3");
   EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 5 x 3 x 4");
@@ -451,16 +525,33 @@ TEST(VolumeOpenDialog, CropLinesDraggedOnThePreview)
   Dialog d;
   ASSERT_TRUE(d.Discover());
   d.Tree()->setCurrentItem(d.Series("axial"));
-  // 6 x 5 pixels shown 256 x 213 (42.67 a pixel), centred: rows start at y = 21.
+  // 6 x 5 pixels stretched over 256 x 256: column c lies at x = 256 c / 5, row r at
+  // y = 256 r / 4.
   auto* preview = d.Child<QLabel>("DisplayPB");
-  Drag(preview, {0, 120}, {85, 120});      // left line to column 2
-  Drag(preview, {120, 234}, {120, 149});   // bottom line up to row 2
-  EXPECT_EQ(d.Child<QLabel>("CropLbl1")->text(), "2");
-  EXPECT_EQ(d.Child<QLabel>("CropLbl4")->text(), "2");
-  Drag(preview, {120, 21}, {120, 240});    // the top line cannot pass the bottom one
-  EXPECT_EQ(d.Child<QLabel>("CropLbl3")->text(), "1");
-  Drag(preview, {120, 64}, {120, 21});
-  EXPECT_EQ(d.Child<QLabel>("VolDataLbl")->text(), "Voxels: 4 x 3 x 4");
+  const auto label = [&](const char* name) { return d.Child<QLabel>(name)->text(); };
+  Drag(preview, {0, 120}, {102, 120});     // left line to column 2
+  Drag(preview, {120, 255}, {120, 128});   // bottom line up to row 2
+  EXPECT_EQ(label("CropLbl1"), "2");
+  EXPECT_EQ(label("CropLbl4"), "2");
+  EXPECT_EQ(label("VolDataLbl"), "Voxels: 4 x 3 x 4");
+  // Dotted lines run across the whole preview; the slice fills it, its shape not kept.
+  const QImage picture = preview->pixmap().toImage();
+  int red = 0;
+  for (int y = 140; y < 256; ++y) red += picture.pixel(102, y) == qRgb(255, 0, 0);
+  EXPECT_GT(red, 20);
+  EXPECT_LT(red, 116);
+  EXPECT_NE(picture.pixel(250, 250), d.dlg.palette().color(QPalette::Button).rgb());
+  Drag(preview, {120, 0}, {120, 250});     // the top line cannot pass the bottom one
+  EXPECT_EQ(label("CropLbl3"), "0");
+  Drag(preview, {120, 0}, {120, 128});     // nor reach it
+  EXPECT_EQ(label("CropLbl3"), "0");
+  Drag(preview, {120, 0}, {120, 64});
+  EXPECT_EQ(label("CropLbl3"), "1");
+  Drag(preview, {120, 64}, {120, 3});
+  EXPECT_EQ(label("CropLbl3"), "0");
+  Drag(preview, {120, 128}, {120, 256});   // the bottom line may reach the last row
+  EXPECT_EQ(label("CropLbl4"), "4");
+  Drag(preview, {120, 256}, {120, 128});
   QTest::mouseClick(d.Child<QPushButton>("OKBtn"), Qt::LeftButton);
   ASSERT_EQ(d.dlg.result(), QDialog::Accepted) << d.messages.join("\n").toStdString();
   const TCanonicalVolume c = Canonical("axial");
@@ -475,7 +566,7 @@ TEST(VolumeOpenDialog, CropLinesDraggedOnThePreview)
   ASSERT_TRUE(again.Discover());
   again.Tree()->setCurrentItem(again.Series("axial"));
   auto* shown = again.Child<QLabel>("DisplayPB");
-  Drag(shown, {0, 120}, {85, 120});
+  Drag(shown, {0, 120}, {102, 120});
   QTest::mouseDClick(shown, Qt::LeftButton, {}, {120, 120});  // double click: whole image
   EXPECT_EQ(again.Child<QLabel>("CropLbl1")->text(), "0");
   EXPECT_EQ(again.Child<QLabel>("VolDataLbl")->text(), "Voxels: 6 x 5 x 4");

@@ -1,10 +1,12 @@
 #pragma once
 // The volume-open window with its messages and questions recorded, driven as a user would.
 
+#include <QAction>
 #include <QDialog>
 #include <QStringList>
 #include <QTest>
 #include <QTreeWidget>
+#include <vector>
 
 #include "ui/volume_open/volume_open_dialog.h"
 #include "volume/record/raw_volume.h"
@@ -13,17 +15,32 @@
 struct Dialog {
   TVolumeOpenSlicesDlg dlg;
   TRawVolume volume;
+  // The titles of the messages and of the questions (Yes/No), and how each box looked.
   QStringList messages;
   QStringList questions;
+  struct Box {
+    QString title, text;
+    TTaskDialogIcon icon;
+    TTaskDialogCommonButtons buttons;
+  };
+  std::vector<Box> boxes;
   bool answer = true;
 
   explicit Dialog(TVolOpenModeCommand command = vom_user)
   {
-    dlg.showMessage = [this](const QString& m) { messages << m; };
-    dlg.askYesNo = [this](const QString& q, const QString&) {
-      questions << q;
-      return answer;
+    dlg.taskMessage = [this](const QString& title, const QString& text, TTaskDialogIcon icon,
+                             TTaskDialogCommonButtons buttons) {
+      boxes.push_back({title, text, icon, buttons});
+      if (!(buttons & tcbYes)) {
+        messages << title;
+        return int(mrClose);
+      }
+      questions << title;
+      return int(answer ? mrYes : mrNo);
     };
+    // The window keeps the edge directions of its last use: start from an axial stack.
+    dlg.findChild<QAction*>("PopOrientT1")->trigger();
+    dlg.findChild<QAction*>("PopOrientR3")->trigger();
     dlg.thePath = VolumeOpenFixture("series");
     dlg.modeSource = vom_dicomFolder;
     dlg.modeCommand = command;

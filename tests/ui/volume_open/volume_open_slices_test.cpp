@@ -123,7 +123,10 @@ TEST(VolumeOpenSlices, APatientOrStudyOfOneSeriesShowsIt)
   ASSERT_TRUE(two.Discover());
   two.Tree()->setCurrentItem(two.Series("axial"));
   two.Tree()->setCurrentItem(two.Series("axial")->parent());
-  EXPECT_TRUE(two.Child<QLabel>("DisplayPB")->pixmap().isNull());
+  // The preview shows no image: only the button face.
+  const QImage blank = two.Child<QLabel>("DisplayPB")->pixmap().toImage();
+  EXPECT_EQ(blank.pixel(0, 0), blank.pixel(blank.width() / 2, blank.height() / 2));
+  EXPECT_EQ(blank.pixel(0, 0), two.dlg.palette().color(QPalette::Button).rgb());
   EXPECT_EQ(two.Child<QLabel>("VolDataLbl")->text(), "");
 }
 

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
+#include "volume/filters/mean_filter_ring.h"
 #include "volume/io/volume_fixtures.h"
 #include "volume/volume_samples.h"
 
@@ -66,6 +68,28 @@ TEST(NeighbourhoodFilters, MedianAndMeanMatchScipyInside)
   }
 }
 
+// The ring of r + 1 slices, the mean's way when memory is short, gives every voxel of the
+// whole-volume path, borders included.
+TEST(NeighbourhoodFilters, TheMeanThroughARingOfSlicesEqualsTheWholeVolumePath)
+{
+  for (int r : {1, 2, 3}) {
+    auto whole = FilterInput();
+    auto ring = FilterInput();
+    ring->DirtyLink = false;
+    ASSERT_EQ(whole->MeanFilter(r, nullptr), 0);
+    ASSERT_EQ(MeanFilterInRing(*ring, r, nullptr), 0);
+    EXPECT_TRUE(ring->DirtyLink);
+    for (int z = 0; z < FilterNZ; ++z)
+      for (int y = 0; y < FilterNY; ++y)
+        for (int x = 0; x < FilterNX; ++x)
+          ASSERT_EQ(VoxelAt(*ring, x, y, z), VoxelAt(*whole, x, y, z))
+              << "r " << r << " at " << x << ", " << y << ", " << z;
+  }
+  auto v = FilterInput();
+  ASSERT_EQ(MeanFilterInRing(*v, 2, nullptr), 0);
+  ExpectInteriorMatches(*v, "filter_mean_r2.raw", 2);
+}
+
 TEST(NeighbourhoodFilters, MedianAtACornerTakesTheUpperMiddleOfItsEightValues)
 {
   auto v = MakeVolume(3, 3, 3, [](int x, int y, int z) { return x + 3 * y + 9 * z; });
@@ -95,7 +119,7 @@ TEST(NeighbourhoodFilters, LaplacianOfGaussianMatchesScipyCorrelation)
   EXPECT_EQ(v->winMax, 65535);
 
   auto flat = MakeVolume(4, 4, 4, [](int, int, int) { return 0; });
-  EXPECT_EQ(flat->ZeroCrossingFilter(1, nullptr), -1);  // nothing to rescale
+  EXPECT_EQ(flat->ZeroCrossingFilter(1, nullptr), vf_NoContrast);  // nothing to rescale
   EXPECT_EQ(VoxelAt(*flat, 1, 1, 1), 0);
 }
 
@@ -144,7 +168,7 @@ TEST(NeighbourhoodFilters, BilateralFiltersWorkedByHand)
   EXPECT_EQ(VoxelAt(*single, 0, 0, 0), 100);
   auto flat =
       MakeVolume(2, 2, 2, [](int, int, int) { return 300; });  // one value: nothing to weigh
-  EXPECT_EQ(flat->BilateralFilter25(1, nullptr), -1);
+  EXPECT_EQ(flat->BilateralFilter25(1, nullptr), vf_NoContrast);
 }
 
 // A gauge that asks to stop once the filter has done two slices (ProgressBarStep to 2
@@ -165,28 +189,32 @@ private:
   int32_t max_ = 0;
 };
 
-// Stopped part way, every filter answers -1 and leaves the voxels and range as they were
-// (the slices already filtered included).
+// Stopped part way, every filter answers that it was stopped (the neighbourhood filters
+// vf_Stopped, the adaptive levels -1) and leaves the voxels and range as they were (the
+// slices already filtered included).
 TEST(NeighbourhoodFilters, AStoppedFilterLeavesTheVolumeAsItWas)
 {
   using TFilter = int32_t (*)(TRawVolume&, TProgressGauge*);
-  const std::pair<const char*, TFilter> filters[] = {
-      {"median", [](TRawVolume& v, TProgressGauge* g) { return v.MedianFilter(1, g); }},
-      {"mean", [](TRawVolume& v, TProgressGauge* g) { return v.MeanFilter(1, g); }},
-      {"sharpen", [](TRawVolume& v, TProgressGauge* g) { return v.SharpenFilter(1, g); }},
-      {"edges", [](TRawVolume& v, TProgressGauge* g) { return v.ZeroCrossingFilter(1, g); }},
-      {"bilateral", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter(1, g); }},
-      {"de-noise", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter25(1, g); }},
+  const std::tuple<const char*, TFilter, int32_t> filters[] = {
+      {"median", [](TRawVolume& v, TProgressGauge* g) { return v.MedianFilter(1, g); }, vf_Stopped},
+      {"mean", [](TRawVolume& v, TProgressGauge* g) { return v.MeanFilter(1, g); }, vf_Stopped},
+      {"sharpen", [](TRawVolume& v, TProgressGauge* g) { return v.SharpenFilter(1, g); }, vf_Stopped},
+      {"edges", [](TRawVolume& v, TProgressGauge* g) { return v.ZeroCrossingFilter(1, g); },
+       vf_Stopped},
+      {"bilateral", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter(1, g); },
+       vf_Stopped},
+      {"de-noise", [](TRawVolume& v, TProgressGauge* g) { return v.BilateralFilter25(1, g); },
+       vf_Stopped},
       {"adaptive levels",
-       [](TRawVolume& v, TProgressGauge* g) { return v.ClaheBySlice(2, 25, 2, g); }},
+       [](TRawVolume& v, TProgressGauge* g) { return v.ClaheBySlice(2, 25, 2, g); }, -1},
   };
-  for (const auto& [name, filter] : filters) {
+  for (const auto& [name, filter, stopped] : filters) {
     SCOPED_TRACE(name);
     auto v = FilterInput();
     const T3D16bitArray before = v->theVoxels16;
     const uint16_t globalMax = v->globalMax, winMax = v->winMax;
     StopAfterTwoSlices gauge;
-    EXPECT_EQ(filter(*v, &gauge), -1);
+    EXPECT_EQ(filter(*v, &gauge), stopped);
     LongProcessStop = false;
     EXPECT_EQ(gauge.Position(), 2);
     EXPECT_EQ(v->theVoxels16, before);

@@ -212,14 +212,15 @@ TEST(VolumeNifti, LoadsVolumesWrittenByNibabelAndByItself)
   EXPECT_EQ(back.LoadFromFile(folder.File("none.nii"), nullptr), EC_FileNotFound);
 }
 
-// A volume of several reading pieces, whose rows (602 bytes) straddle the pieces, loads
-// voxel for voxel, plain, compressed and with an extension block before the samples; the
-// same files cut short are refused, the volume kept.
+// A volume of several reading pieces, whose rows (602 bytes) straddle the pieces and
+// whose samples run past the reader's first block of 4 MiB, loads voxel for voxel, plain,
+// compressed and with an extension block before the samples; the same files cut short
+// are refused, the volume kept.
 TEST(VolumeNifti, VolumesOfManyPiecesAndCutShort)
 {
   TempFolder folder;
   auto value = [](int x, int y, int z) { return (x * 7 + y * 131 + z * 1009) % 4096; };
-  auto big = MakeVolume(301, 67, 40, value);
+  auto big = MakeVolume(301, 67, 110, value);
   big->SaveDefault(folder.File("big.nii"));
   big->SaveDefault(folder.File("big.nii.gz"));
   // The plain file with 48 more bytes of extension: the samples start at 400.
@@ -235,8 +236,8 @@ TEST(VolumeNifti, VolumesOfManyPiecesAndCutShort)
     TRawVolume back;
     ASSERT_EQ(back.LoadFromFile(folder.File(name), nullptr), EC_NoError) << name;
     ASSERT_EQ(back.xnum, 301);
-    ASSERT_EQ(back.znum, 40);
-    for (int z = 0; z < 40; ++z)
+    ASSERT_EQ(back.znum, 110);
+    for (int z = 0; z < 110; ++z)
       for (int y = 0; y < 67; ++y)
         for (int x = 0; x < 301; ++x) ASSERT_EQ(VoxelAt(back, x, y, z), value(x, y, z)) << name;
     EXPECT_EQ(back.globalMax, 4095);
@@ -248,7 +249,7 @@ TEST(VolumeNifti, VolumesOfManyPiecesAndCutShort)
     }
     EXPECT_NE(back.LoadFromFile(cut, nullptr), EC_NoError) << name;
     EXPECT_EQ(back.xnum, 301);
-    EXPECT_EQ(VoxelAt(back, 300, 66, 39), value(300, 66, 39));
+    EXPECT_EQ(VoxelAt(back, 300, 66, 109), value(300, 66, 109));
   }
 }
 

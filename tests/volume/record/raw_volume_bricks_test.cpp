@@ -1,4 +1,5 @@
 // Brick storage, address table, meta-bricks, value range and window lookup.
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -94,6 +95,43 @@ TEST(VolumeBricks, GlobalRange)
   EXPECT_EQ(small.globalMin, 20);
   EXPECT_EQ(small.globalMax, 255);
   EXPECT_EQ(small.theVoxels16[small.VoxelAddress(1, 1, 0)], 100);
+}
+
+// Rows are scanned for their range sixteen voxels at a time and the rest one by one: the
+// ends of the range are found in either part, down to 0 and up to 65535.
+TEST(VolumeBricks, GlobalRangeWhereverItsEndsLie)
+{
+  struct Case {
+    uint16_t width;
+    size_t lowAt, highAt;
+    uint16_t low, high;
+  };
+  const Case cases[] = {
+      {16, 0, 15, 0, 65535},  // a row of one block: its first and last voxels
+      {37, 36, 5, 1, 40000},  // lowest in the rest of the last row, highest in a block
+      {37, 20, 33, 30000, 30001},  // both in the second row: a block and the rest
+      {5, 7, 14, 12, 65534},  // rows shorter than a block
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "width " << c.width << " low at " << c.lowAt << " high at "
+                                    << c.highAt);
+    std::string s;
+    for (size_t i = 0; i < size_t{c.width} * 3 * 2; ++i) {
+      const uint16_t w = i == c.lowAt ? c.low : i == c.highAt ? c.high : uint16_t(c.low + 1);
+      s += static_cast<char>(w & 0xFF);
+      s += static_cast<char>(w >> 8);
+    }
+    auto v = Sized(c.width, 3, 2);
+    ASSERT_EQ(v->RestructureToBricksMetaBricks(s, 0, 2, nullptr), EC_NoError);
+    EXPECT_EQ(v->globalMin, c.low);
+    EXPECT_EQ(v->globalMax, std::max<uint16_t>(c.high, 255));
+    const auto at = [&](size_t i) {
+      return v->theVoxels16[v->VoxelAddress(int32_t(i % c.width), int32_t(i / c.width % 3),
+                                            int32_t(i / c.width / 3))];
+    };
+    EXPECT_EQ(at(c.lowAt), c.low);
+    EXPECT_EQ(at(c.highAt), c.high);
+  }
 }
 
 TEST(VolumeBricks, ShortStreamOrBadSizeLeavesTheVolumeAsItWas)

@@ -31,6 +31,13 @@ TEST(SliceArrays, BordersPlanesAndRange)
   a[1 + 6][2] = 7;
   v->ArrayToSlice(a, 3, 0, 4, 0);
   EXPECT_EQ(VoxelAt(*v, 4, 6, 2), 7);
+  // Passed again at the same size, the border keeps what the caller put there.
+  T2DWordArray bordered;
+  v->ArrayFromSlice(bordered, 2, 2, 1, 2);
+  bordered[0][0] = 5;
+  v->ArrayFromSlice(bordered, 2, 2, 2, 2);
+  EXPECT_EQ(bordered[0][0], 5);
+  EXPECT_EQ(bordered[1 + 3][1 + 4], Value(3, 4, 2));
   T2DWordArray kept{{9}};
   v->ArrayFromSlice(kept, 0, 0, 0, 3);
   EXPECT_EQ(kept, (T2DWordArray{{9}})) << "no plane 3";

@@ -109,6 +109,29 @@ TEST(TransferLUT, MultiPointRampsAndCircularSlice)
   EXPECT_FALSE((*box)[86][0]);
 }
 
+// A column a segment starts on before its exact point interpolates beyond it: colour
+// points 100, 200, 0 (red) at 0, 0.33, 1 over 10 cells give column 3 (3.3 rounded, the
+// second segment's) 200 * (1 + 0.03 / 0.67) rounded = 209; column 2 of the first segment
+// 100 + 100 * 0.2 / 0.33 rounded = 161.
+TEST(TransferLUT, MultiPointColumnsFollowTheirSegmentsLine)
+{
+  Tables t;
+  TTransferWidget w = OfKind(twtOneD);
+  w.origin = {0, 0};
+  w.width = 10;
+  w.height = 2;
+  tagRGBTRIPLE c{};
+  w.colors.assign(3, c);
+  w.colors[0].rgbtRed = 100;
+  w.colors[1].rgbtRed = 200;
+  w.colorPos = {0, 0.33f, 1};
+  w.numColors = 3;
+  w.FillLUT(t.lut, t.simple);
+  EXPECT_EQ(t.At(2, 1).colors[0], 161);
+  EXPECT_EQ(t.At(3, 1).colors[0], 209);
+  EXPECT_EQ(t.At(10, 1).colors[0], 0);
+}
+
 TEST(TransferLUT, DegenerateWidgetsStayFiniteAndInside)
 {
   Tables t;

@@ -200,10 +200,10 @@ TEST_F(VolumeGLTest, PickingRayFindsTheNearSideOfTheBall)
   EXPECT_FALSE(v->RayCastHitVolume(20, 20, 0, true, 2, x, y, z)) << "no surface selected";
 }
 
-TEST_F(VolumeGLTest, XRaySharpeningStaysInTheTextureRange)
+TEST_F(VolumeGLTest, XRaySharpeningKeepsValuesAboveFullScale)
 {
-  // One bright voxel in a dark 8^3 volume: sharpened it is 7 times full scale, clamped
-  // to 1, so its ray sums 1 (one sample per voxel) and shows 1 - exp(-0.1).
+  // One bright voxel in a dark 8^3 volume: sharpened it is 7 times full scale, so its ray
+  // sums 7 (one sample per voxel) and shows 1 - exp(-0.7).
   std::string voxels(8 * 8 * 8 * 2, '\0');
   voxels[2 * (4 + 8 * 4 + 64 * 4)] = char(255);
   auto v = std::make_unique<TRawVolume>();
@@ -224,7 +224,7 @@ TEST_F(VolumeGLTest, XRaySharpeningStaysInTheTextureRange)
   ViewAlongZ(*v);
   v->Draw3DGPU(false);
   const auto pixels = ReadTarget();
-  EXPECT_NEAR(pixels[4 * 8 + 4][3], 255 * (1 - std::exp(-0.1)), 2);
+  EXPECT_NEAR(pixels[4 * 8 + 4][3], 255 * (1 - std::exp(-0.7)), 2);
   EXPECT_EQ(pixels[4 * 8 + 3][3], 0) << "the dark neighbour, -1 after sharpening, stays 0";
   v->Delete3DTexture();
 }

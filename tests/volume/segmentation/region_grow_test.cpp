@@ -17,8 +17,8 @@ constexpr int GrowNX = 16, GrowNY = 14, GrowNZ = 10;
 struct GrowSettings {
   ~GrowSettings()
   {
-    RGMaxVoxels = 10000;
-    RGSpreadDir = 0;
+    RGThresArea = 10000;
+    RGThresDir = 0;
     RGStatsKappa = 1.0f;
     RGStatsWeightP = 0.5f;
   }
@@ -49,7 +49,7 @@ TEST(RegionGrow, ThresholdRegionIsTheConnectedComponentOfTheSeed)
         v->RestructureToBricksMetaBricks(ReadVolumeFixtureBytes("region_input.raw"), 0, 2, nullptr),
         EC_NoError);
     ASSERT_TRUE(v->AddLabels());
-    RGSpreadDir = dir;
+    RGThresDir = dir;
     // The seed voxel (7, 9, 5) as a world point (identity matrix: voxel coordinates).
     v->RegionGrow3DThreshold(7.5f, 9.5f, 5.5f, 1100, 990);
     ExpectRegion(*v, reference);
@@ -61,10 +61,10 @@ TEST(RegionGrow, VoxelLimitAndSeedRules)
   GrowSettings restore;
   auto v = MakeVolume(20, 20, 20, [](int x, int, int) { return x < 15 ? 500 : 3000; });
   ASSERT_TRUE(v->AddLabels());
-  RGMaxVoxels = 1000;
+  RGThresArea = 1000;
   v->RegionGrow3DThreshold(5, 5, 5, 400, 600);
   EXPECT_EQ(v->CountLabels(), 1001);
-  RGMaxVoxels = 100000;
+  RGThresArea = 100000;
   v->ClearLabels();
   v->theLabelVoxels[v->VoxelAddress(5, 5, 5)] = 1;
   v->RegionGrow3DThreshold(5, 5, 5, 400, 600);  // an already selected seed still grows
@@ -82,7 +82,7 @@ TEST(RegionGrow, VoxelLimitAndSeedRules)
 TEST(RegionGrow, HomogeneousRegionHasNoGradient)
 {
   GrowSettings restore;
-  RGMaxVoxels = 100000;
+  RGThresArea = 100000;
   auto v = MakeVolume(12, 12, 12, [](int x, int, int) { return x < 6 ? 800 : 2000; });
   v->winMin = 0;
   v->winMax = 2550;
@@ -102,7 +102,7 @@ TEST(RegionGrow, HomogeneousRegionHasNoGradient)
 TEST(RegionGrow, SimilarityToAHomogeneousSeedAdmitsOnlyItsValue)
 {
   GrowSettings restore;
-  RGMaxVoxels = 100000;
+  RGThresArea = 100000;
   auto v = MakeVolume(10, 10, 10, [](int x, int y, int) { return x < 5 ? 1000 : 1000 + y; });
   ASSERT_TRUE(v->AddLabels());
   v->RegionGrow3DStats(1, 1, 1);
@@ -170,8 +170,8 @@ TEST(RegionGrow, ComponentAroundSelectedVoxelsInEveryNeighbourhood)
           }
     }
     ASSERT_GT(size, 20) << int(dir);
-    RGSpreadDir = dir;
-    RGMaxVoxels = 100000;
+    RGThresDir = dir;
+    RGThresArea = 100000;
     v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
     EXPECT_EQ(v->CountLabels(), selectedBefore + size - (walls[at(sx, sy, sz)] ? 1 : 0))
         << int(dir);
@@ -186,7 +186,7 @@ TEST(RegionGrow, ComponentAroundSelectedVoxelsInEveryNeighbourhood)
       for (int y = 0; y < Y; ++y)
         for (int x = 0; x < X; ++x)
           v->theLabelVoxels[v->VoxelAddress(x, y, z)] = walls[at(x, y, z)];
-    RGMaxVoxels = size / 2;
+    RGThresArea = size / 2;
     v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
     int grown = 0;
     for (int z = 0; z < Z; ++z)
@@ -238,7 +238,7 @@ TEST(RegionGrow, LargeVolumeOnEveryCoreMatchesAPlainFlood)
         }
   }
   ASSERT_GT(size, X * Y * Z / 4);
-  RGMaxVoxels = X * Y * Z;
+  RGThresArea = X * Y * Z;
   v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
   EXPECT_EQ(v->CountLabels(), size);
   for (int z = 0; z < Z; ++z)
@@ -247,7 +247,7 @@ TEST(RegionGrow, LargeVolumeOnEveryCoreMatchesAPlainFlood)
         ASSERT_EQ(v->theLabelVoxels[v->VoxelAddress(x, y, z)] != 0, bool(in[at(x, y, z)]))
             << x << "," << y << "," << z;
   v->ClearLabels();
-  RGMaxVoxels = size / 3;
+  RGThresArea = size / 3;
   v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
   EXPECT_EQ(v->CountLabels(), size / 3 + 1);
   for (int z = 0; z < Z; ++z)
@@ -257,7 +257,7 @@ TEST(RegionGrow, LargeVolumeOnEveryCoreMatchesAPlainFlood)
           ASSERT_TRUE(in[at(x, y, z)]);
         }
   v->ClearLabels();
-  RGMaxVoxels = X * Y * Z;
+  RGThresArea = X * Y * Z;
   LongProcessStop = true;
   v->RegionGrow3DThreshold(sx + 0.5f, sy + 0.5f, sz + 0.5f, 1, 2);
   LongProcessStop = false;

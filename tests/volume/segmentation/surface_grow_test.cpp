@@ -7,8 +7,8 @@
 namespace {
 
 struct MaxVoxels {
-  explicit MaxVoxels(int32_t n) { RGMaxVoxels = n; }
-  ~MaxVoxels() { RGMaxVoxels = 10000; }
+  explicit MaxVoxels(int32_t n) { RGThresArea = n; }
+  ~MaxVoxels() { RGThresArea = 10000; }
 };
 
 // Voxels with a face neighbour on the other side of the level (values > iso vs not).

@@ -183,6 +183,9 @@ TEST(VolSlicePlanes, SliceMatricesPlaceThePlanesInTheBox)
   const vectord3 o1 = MatrixTransformPoint3D({0, 0, 0}, m1);
   ExpectPt(MatrixTransformPoint3D({0, 1, 0}, m1), o1[0], o1[1], o1[2] + 2.5);
   ExpectPt(MatrixTransformPoint3D({0, 0, 1}, m1), o1[0], o1[1] - 2.5, o1[2]);
+  // The strip has no plane of its own: the path frame at the box position, scaled.
+  s.pathPosition = 0.5f;
+  ExpectPt(MatrixTransformPoint3D({1, 2, 3}, s.SliceMatrix(3)), 2.5, 5, 1007.5);
 }
 
 TEST(VolSlicePlanes, ProjectionMovesAlongThePlaneNormal)

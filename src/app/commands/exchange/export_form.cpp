@@ -488,8 +488,9 @@ bool TExportForm::KeepRunning()
   return LongProcessGoOn() && ExportRunning;
 }
 
-void TExportForm::RunVisit(TExportWriter& writer, const TExportOptions& options)
+std::string TExportForm::RunVisit(TExportWriter& writer, const TExportOptions& options)
 {
+  std::string error;
   ExportRunning = runActive_ = true;
   OKBtn->setText(QStringLiteral("Cancel"));
   for (QWidget* w : runLocked_) w->setEnabled(false);
@@ -509,9 +510,10 @@ void TExportForm::RunVisit(TExportWriter& writer, const TExportOptions& options)
       writer.WriteHeaders(ExportTemplate.get());
     }
     if (GetFileRB->isChecked()) {
-      std::string error;
-      if (!ExportFromPatientFile(ExportInFileName, ExportRecords, options, writer, feedback, error))
-        MainServices().PostToConsole(error, 2, -1);
+      if (!ExportFromPatientFile(ExportInFileName, ExportRecords, options, writer, feedback,
+                                 error) &&
+          error.empty())
+        error = "The file " + ExportInFileName + " could not be read.";
     } else {
       ExportFromOpenPatients(open_, options, writer, feedback);
     }
@@ -523,6 +525,12 @@ void TExportForm::RunVisit(TExportWriter& writer, const TExportOptions& options)
   for (QWidget* w : runLocked_) w->setEnabled(true);
   EnableFormCloseCommand(this, true);
   UpdateControls();
+  return error;
+}
+
+void TExportForm::ExportFailed(const std::string& reason)
+{
+  Message(QStringLiteral("The datasets could not be exported"), tdiError, tcbClose, Q(reason));
 }
 
 void TExportForm::ExportToFile()
@@ -547,17 +555,14 @@ void TExportForm::ExportToFile()
     return;
   const TExportOptions options = Options();
   TTextExportWriter writer(options);
-  RunVisit(writer, options);
+  // A source that could not be read to its end leaves the file as it was: an export
+  // missing datasets would pass for a whole one.
+  if (const std::string unread = RunVisit(writer, options); !unread.empty())
+    return ExportFailed(unread + " Nothing was written to " + ExportOutFileName + ".");
   try {
     writer.Finish(ExportOutFileName);
-  } catch (const EFileReplace&) {
-    const bool folderMissing =
-        !std::filesystem::is_directory(std::filesystem::path(ExportOutFileName).parent_path(), ec);
-    Message(folderMissing ? QStringLiteral("File error. File not found")
-                          : QStringLiteral("File error. File may be in use by another programme"),
-            tdiError);
-    Message(QStringLiteral("Total Datasets exported to file: %1").arg(0));
-    return;
+  } catch (const EFileReplace& e) {
+    return ExportFailed(e.what());
   }
   Message(QStringLiteral("Total Datasets exported to file: %1").arg(writer.Count()));
 }
@@ -590,12 +595,16 @@ void TExportForm::ExportToSheet()
     Message(QStringLiteral("Could not create new Worksheet in Excel."), tdiError);
     return;
   }
-  RunVisit(writer, options);
+  const std::string unread = RunVisit(writer, options);
   std::string error;
-  const bool written = writer.Finish(error);
-  if (!written) MainServices().PostToConsole("The worksheet could not be written: " + error, 2, -1);
-  Message(QStringLiteral("Total Datasets exported to Excel: %1").arg(written ? writer.Count() : 0));
-  if (written && openDocument) openDocument(ExportSheetFile);
+  const bool written = unread.empty() && writer.Finish(error);
+  if (!written) {
+    std::error_code ec;
+    std::filesystem::remove(ExportSheetFile, ec);
+    return ExportFailed(unread.empty() ? "The worksheet could not be written: " + error : unread);
+  }
+  Message(QStringLiteral("Total Datasets exported to Excel: %1").arg(writer.Count()));
+  if (openDocument) openDocument(ExportSheetFile);
 }
 
 void TExportForm::closeEvent(QCloseEvent* event)

@@ -123,8 +123,11 @@ private:
   void ExportToFile();
   void ExportToSheet();
   // Disables the controls of the options, captions the Export button, runs the visit of
-  // the chosen source with the writer and restores the controls.
-  void RunVisit(class TExportWriter& writer, const TExportOptions& options);
+  // the chosen source with the writer and restores the controls. The reason the source
+  // file could not be read, empty when it was.
+  std::string RunVisit(class TExportWriter& writer, const TExportOptions& options);
+  // The export ended without its file: the error message with the reason.
+  void ExportFailed(const std::string& reason);
   bool KeepRunning();
 
   TOpenPatients& open_;

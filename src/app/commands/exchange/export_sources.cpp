@@ -35,11 +35,13 @@ void StepGauge(const TRunFeedback& feedback)
 
 bool ExportFromCsvFile(const std::string& aFileName, const std::vector<int32_t>& records,
                        const TExportOptions& options, TExportWriter& writer,
-                       const TRunFeedback& feedback)
+                       const TRunFeedback& feedback, std::string& error)
 {
-  // A file that cannot be read has no record to read; the records are still counted.
   std::vector<std::string> lines;
-  if (!ReadCsvDatasetLines(aFileName, lines)) lines.clear();
+  if (!ReadCsvDatasetLines(aFileName, lines)) {
+    error = "The datasets file " + aFileName + " could not be read.";
+    return false;
+  }
   for (int32_t record : records) {
     if (!feedback.KeepGoing()) break;
     StepGauge(feedback);
@@ -77,7 +79,7 @@ bool ExportFromPatientFile(const std::string& aFileName, const std::vector<int32
   TReadScale scale(options.lifeSize);
   StartGauge(feedback, records.size());
   if (!IsPatientsXmlFile(aFileName))
-    return ExportFromCsvFile(aFileName, records, options, writer, feedback);
+    return ExportFromCsvFile(aFileName, records, options, writer, feedback, error);
   if (!feedback.KeepGoing()) return true;
   auto visit = [&](std::unique_ptr<TQXPatient> patient, int32_t) {
     StepGauge(feedback);

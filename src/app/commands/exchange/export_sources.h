@@ -35,8 +35,8 @@ bool IsPatientsXmlFile(const std::string& aFileName);
 // order given). Datasets are read at the scale the options ask for. The feedback is asked
 // before every record, at every patient start tag and after every patient written; the
 // gauge counts the records of an old file and the patients read. Records that cannot
-// be read, and datasets of other templates, are passed over. False with error when a
-// patients file cannot be opened or parsed (what was written stays written).
+// be read, and datasets of other templates, are passed over. False with error when the
+// file cannot be read, or a patients file cannot be parsed (what was written stays written).
 bool ExportFromPatientFile(const std::string& aFileName, const std::vector<int32_t>& records,
                            const TExportOptions& options, TExportWriter& writer,
                            const TRunFeedback& feedback, std::string& error);

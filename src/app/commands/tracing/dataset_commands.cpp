@@ -21,6 +21,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
+#include "mesh/model/mesh_surface.h"
 
 namespace {
 
@@ -201,6 +202,14 @@ void ActionSelectAreaExecute(TOpenPatients& open, TTracingQuestions& ask)
   MainServices().DrawDisplay();
 }
 
+TRadChild* CoordinatesMesh(const TOpenPatients& open)
+{
+  TRadChild* selected = open.CurrentPatient ? open.CurrentPatient->SelectedChild : nullptr;
+  if (dynamic_cast<TMeshSurface*>(selected)) return selected;
+  if (dynamic_cast<TMeshSurface*>(open.ReferenceObject)) return open.ReferenceObject;
+  return nullptr;
+}
+
 void ActionDigCoordsExecute(TOpenPatients& open, TTracingQuestions& ask, TRadChild* mesh)
 {
   TRadiograph* dataset = open.CurrentRadiograph;
@@ -223,7 +232,8 @@ namespace {
 bool IsProjectionTarget(const TRadChild& aRecord)
 {
   auto* record = const_cast<TRadChild*>(&aRecord);
-  return MeshProjectorOf(record) || IsosurfaceProjectorOf(record) || ImagePlaneOf(record);
+  return MeshProjectorOf(record) || IsosurfaceProjectorOf(record) || ImagePlaneOf(record) ||
+         SlicePlaneProjectorOf(record);
 }
 
 // The closest place of the reference object to a valid point.
@@ -239,6 +249,8 @@ vectord3 ProjectedPoint(TXRPoint& point, TRadChild& ref)
     volume->ClosestToPt(at, found);
   } else if (TImagePlane* plane = ImagePlaneOf(&ref)) {
     plane->ProjectPtOnPlane(at[0], at[1], at[2], found);
+  } else if (TSlicePlaneProjector* slice = SlicePlaneProjectorOf(&ref)) {
+    slice->ProjectPtOnSlicePlane(at, -1, found);  // the active plane
   }
   return found;
 }

@@ -40,6 +40,9 @@ void ActionSelectAreaExecute(TOpenPatients& open, TTracingQuestions& ask);
 // "Edit Point Coordinates...": kept as one undo step on OK, put back exactly otherwise.
 // mesh: the mesh the window may distribute points on, or null.
 void ActionDigCoordsExecute(TOpenPatients& open, TTracingQuestions& ask, TRadChild* mesh);
+// The mesh that window works on: the current patient's selected record when it is a
+// surface mesh, else the reference object when it is one; null otherwise.
+TRadChild* CoordinatesMesh(const TOpenPatients& open);
 
 // "Project Points / Curves": the selected points and curves moved onto the reference
 // object (chosen automatically when only one candidate is shown): the closest surface

@@ -115,12 +115,16 @@ void RegisterMovementCommands(TCommandRegistry& commands, TCommandContext& windo
   RegisterByPosition(
       commands,
       {ActionId::ActionAlignAxisX, ActionId::ActionAlignAxisY, ActionId::ActionAlignAxisZ},
-      [&open, frame](int32_t axis) { AlignAxis(open, axis, Ruler3DPoints, frame); });
+      [&open, &movements, frame](int32_t axis) {
+        if (AlignAxis(open, axis, Ruler3DPoints, frame)) movements.RulerMoved();
+      });
   RegisterByPosition(
       commands,
       {ActionId::ActionAlignZtoZX, ActionId::ActionAlignZtoZY, ActionId::ActionAlignXtoXZ,
        ActionId::ActionAlignXtoXY, ActionId::ActionAlignYtoYZ, ActionId::ActionAlignYtoYX},
-      [&open, frame](int32_t tag) { AlignAxisToPlane(open, tag, Ruler3DPoints, frame); });
+      [&open, &movements, frame](int32_t tag) {
+        if (AlignAxisToPlane(open, tag, Ruler3DPoints, frame)) movements.RulerMoved();
+      });
 
   RegisterByPosition(
       commands,

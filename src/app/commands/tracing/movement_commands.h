@@ -14,6 +14,9 @@ public:
   // Shows and raises the movements window, filled with the selected record's movements.
   virtual void ShowMovementWindow() = 0;
   virtual void RepaintDisplayNow() = 0;
+  // The 3D ruler's ends moved with the object they were aligned by: the window of its
+  // coordinates follows.
+  virtual void RulerMoved() = 0;
 };
 
 // The commands that move records and what they read: Undo and Redo of the selected

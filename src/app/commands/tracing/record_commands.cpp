@@ -119,7 +119,7 @@ bool ObjectClose(TOpenPatients& open, TPatientQuestions& ask, TRadChild* aChild)
   if (!aChild || !aChild->parent) return false;
   if (aChild->Dirty) {
     const bool keep = dynamic_cast<TRadiograph*>(aChild)
-                          ? !ask.AskYesNo("Remove the dataset?", "The dataset has been modified.")
+                          ? !ask.AskYesNo("Remove the dataset?", "The dataset has been modified.", true)
                           : !ask.AskToSave(*aChild->parent, aChild, sdmObject, scmClose);
     if (keep) return false;
   }

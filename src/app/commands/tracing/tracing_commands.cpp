@@ -69,9 +69,8 @@ void RegisterTracingCommands(TCommandRegistry& commands, TCommandContext& window
                  GeneralSettings.autoEdgeLock, false);
   commands.Register(ActionId::ActionSelectArea,
                     [&window, &open] { ActionSelectAreaExecute(open, window.TracingQuestions()); });
-  // No mesh record exists yet to offer the coordinates window.
   commands.Register(ActionId::ActionDigCoords, [&window, &open] {
-    ActionDigCoordsExecute(open, window.TracingQuestions(), nullptr);
+    ActionDigCoordsExecute(open, window.TracingQuestions(), CoordinatesMesh(open));
   });
   commands.Register(ActionId::ActionCoordsProject, [&window, &open] {
     ActionCoordsProjectExecute(open, window.TracingQuestions());

@@ -20,6 +20,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "platform/drawing_graphics.h"
@@ -96,9 +97,9 @@ TDisplayToolHost::~TDisplayToolHost()
   display_.SetTool(nullptr);
 }
 
-void TDisplayToolHost::SelectTool(uint8_t tag)
+TToolLook TDisplayToolHost::SelectTool(uint8_t tag, bool meshSelected)
 {
-  const TToolLook look = tools_.Selection.Select(tag);
+  const TToolLook look = tools_.Selection.Select(tag, meshSelected);
   if (TToolSelection::FreesProtractorArm(tag)) tools_.FreeProtractorArms();
   SetDisplayCursor(tools_.Selection.Cursor2D());
   SetDisplayHint(look.help2D);
@@ -109,6 +110,7 @@ void TDisplayToolHost::SelectTool(uint8_t tag)
     QCoreApplication::sendEvent(box, &tip);
   }
   DrawDisplay();
+  return look;
 }
 
 void TDisplayToolHost::SyncToolState()
@@ -314,6 +316,11 @@ void TDisplayToolHost::ShowToolMenu(int32_t x, int32_t y, const std::vector<TXRa
                                     bool shift)
 {
   QMenu menu(display_.PaintBox());
+  menu.setObjectName(QStringLiteral("PopupMenuRightTool"));
+  // Drawn like the main window's other menus.
+  auto* style = new TMenuStyle;
+  style->setParent(&menu);
+  menu.setStyle(style);
   for (TXRayElement* area : areas) {
     const std::string name = area->name;
     menu.addAction(QString::fromStdString(name),
@@ -365,14 +372,14 @@ void TDisplayToolHost::OrbitTool(int32_t phase, const TToolMouse& m)
     orbitPress_ = {std::round(m.x), std::round(m.y)};
     clipEdge_ = image ? image->PointInClippingBox(float(m.x), float(m.y)) : 0;
     if (image) clipAtDown_ = image->clip;
-    SetDisplayCursor(clipEdge_ != 0 ? crMover : crHand);
+    SetDisplayCursor(clipEdge_ != 0 ? crClip3D : crHand);
     return;
   }
   if (phase == 1) {
     if (!orbitPressed_) {
       // Hovering only shows what a press would take.
       clipEdge_ = image ? image->PointInClippingBox(float(m.x), float(m.y)) : 0;
-      SetDisplayCursor(clipEdge_ != 0 ? crMover : crHand);
+      SetDisplayCursor(clipEdge_ != 0 ? crClip3D : crHand);
       return;
     }
     if (clipEdge_ != 0) {

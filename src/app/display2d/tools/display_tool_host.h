@@ -34,8 +34,9 @@ public:
   TTools2D& Tools() { return tools_; }
   const TToolWindowLinks& Links() const { return links_; }
   // Chooses the tool (the main window's tool actions): its cursor on the display, the
-  // protractor arm freed where the tool asks for it; the display redraws.
-  void SelectTool(uint8_t tag);
+  // protractor arm freed where the tool asks for it; the display redraws. Answers what the
+  // tool shows in both views (meshSelected: the selected object is a mesh).
+  TToolLook SelectTool(uint8_t tag, bool meshSelected = false);
   // Tells the display what the tools are doing (before each frame).
   void SyncToolState();
   // The magnification dialog; created on first use.

@@ -23,7 +23,10 @@ TFlickerRateFrm::TFlickerRateFrm(QWidget* owner) : TBaseForm(owner)
   TrackBar1->setTickPosition(QSlider::TicksAbove);
   TrackBar1->setFocusPolicy(Qt::NoFocus);
   TrackBar1->setToolTip(QStringLiteral("Adjust Flicker Rate"));
+  // The client area is exactly the track bar.
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(TrackBar1);
   AfterConstruction();
 }

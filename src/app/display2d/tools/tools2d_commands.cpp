@@ -13,6 +13,7 @@
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display2d/tools/ruler_dialogs.h"
 #include "framework/widgets/control_helpers.h"
+#include "mesh/model/mesh_surface.h"
 
 TTools2DCommands::TTools2DCommands(TCommandRegistry& commands, TCommandContext& window,
                                    TTools2DWindow& toolsWindow, TDisplayToolHost& tools)
@@ -26,6 +27,9 @@ TTools2DCommands::TTools2DCommands(TCommandRegistry& commands, TCommandContext& 
     group->addAction(action);
     commands.Register(entry.id, [this, action] { ChooseTool(action); });
   }
+  // The 3D ruler's first end is set by a right click, its second by a Ctrl+right click.
+  commands.Action(ActionId::ActionRuler)
+      .setStatusTip(QStringLiteral("click and Ctrl-click (in 3D)"));
 
   TFlickerLinks& flickerLinks = *this;
   flicker_ =
@@ -55,9 +59,16 @@ TTools2DCommands::~TTools2DCommands() = default;
 void TTools2DCommands::ChooseTool(QAction* sender)
 {
   TToolSelection& selection = tools_.Tools().Selection;
-  const uint8_t tag =
-      toolsWindow_.ToolChosen(selection.ToolFor(sender ? Tag(sender) : 0, sender != nullptr));
-  tools_.SelectTool(tag);
+  const uint8_t asked = selection.ToolFor(sender ? Tag(sender) : 0, sender != nullptr);
+  // Leaving Area Select keeps its outline as the previous one and starts an empty one.
+  if (asked != toolVolAreaSelect && !AreaOutline.empty()) {
+    PreviousAreaOutline = std::move(AreaOutline);
+    AreaOutline.clear();
+  }
+  const uint8_t tag = toolsWindow_.ToolChosen(asked);
+  const bool meshSelected = dynamic_cast<const TMeshSurface*>(SelectedRecord(window_)) != nullptr;
+  const TToolLook look = tools_.SelectTool(tag, meshSelected);
+  toolsWindow_.ShowToolIn3DView(look.cursor3D, look.help3D);
   if (selection.ShowRuler3D && tag == toolRuler) toolsWindow_.ShowRuler3D();
   // The chosen action keeps its check; Orbit chosen in its place gets it.
   if (sender && Tag(sender) == tag) {

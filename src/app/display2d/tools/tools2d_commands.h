@@ -31,6 +31,9 @@ public:
   virtual void Ruler3DEdited() = 0;
   // The 2D display's top-left corner on the screen.
   virtual QPoint DisplayTopLeft() = 0;
+  // The chosen tool's cursor (a program cursor number) and help text ("|" and the text
+  // the status bar shows while the mouse is over it) in the 3D view.
+  virtual void ShowToolIn3DView(int32_t cursor, const std::string& help) = 0;
 };
 
 // The 2D tools' commands, and the windows only they open: the flicker rate window,

@@ -5,13 +5,28 @@
 
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
+#include "app/display3d/views/wheel_images.h"
 
 TOrbitStrip::TOrbitStrip(TView3D& view, TOrbitStripKind kind, QWidget* parent)
     : QWidget(parent), view_(view), kind_(kind)
 {
   const bool vertical = kind == TOrbitStripKind::UpDown;
-  setFixedSize(vertical ? QSize(13, 126) : QSize(126, 13));
+  setFixedSize(vertical ? QSize(WheelImageThickness, WheelImageLength)
+                        : QSize(WheelImageLength, WheelImageThickness));
   setCursor(vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+  ShowFrame(0);
+}
+
+void TOrbitStrip::ShowFrame(int32_t frame)
+{
+  frame_ = frame;
+  if (kind_ == TOrbitStripKind::Zoom)
+    picture_ = WheelListFrame(TWheelList::Zoom, frame);
+  else if (kind_ == TOrbitStripKind::UpDown)
+    picture_ = TurnedRight(WheelListFrame(TWheelList::Horz, frame));
+  else
+    picture_ = WheelListFrame(TWheelList::Horz, frame);
+  update();
 }
 
 QSize TOrbitStrip::sizeHint() const
@@ -21,19 +36,7 @@ QSize TOrbitStrip::sizeHint() const
 
 void TOrbitStrip::paintEvent(QPaintEvent*)
 {
-  // A groove with notches every ten pixels along the strip.
-  QPainter painter(this);
-  painter.fillRect(rect(), palette().button());
-  painter.setPen(palette().color(QPalette::Mid));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  const bool vertical = kind_ == TOrbitStripKind::UpDown;
-  const int length = vertical ? height() : width();
-  for (int p = 5; p < length; p += 10) {
-    if (vertical)
-      painter.drawLine(3, p, width() - 4, p);
-    else
-      painter.drawLine(p, 3, p, height() - 4);
-  }
+  QPainter(this).drawImage(0, 0, picture_);
 }
 
 void TOrbitStrip::mousePressEvent(QMouseEvent* event)

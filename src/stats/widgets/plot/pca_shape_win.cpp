@@ -9,8 +9,10 @@
 #include <algorithm>
 
 #include "document/measure/shape_model.h"
+#include "framework/translation/log_file.h"
 #include "platform/bitmap.h"
 #include "render/camera_presets.h"
+#include "render/render_foundation.h"
 #include "stats/shape/pca_view_state.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
@@ -30,7 +32,10 @@ TPCAShapeWin::TPCAShapeWin(TPCAViewForm& viewer)
   PlotHintLbl2 = new QLabel(PanelTop);
   PlotHintLbl2->setObjectName("PlotHintLbl2");
   PlotHintLbl2->move(4, 20);
-  for (QLabel* l : {PlotHintLbl1, PlotHintLbl2}) l->setMinimumWidth(240);
+  for (QLabel* l : {PlotHintLbl1, PlotHintLbl2}) {
+    l->setMinimumWidth(240);
+    l->setForegroundRole(QPalette::ToolTipText);  // the info text colour
+  }
   PlotHintPaintBox = new QWidget(this);
   PlotHintPaintBox->setObjectName("PlotHintPaintBox");
   PlotHintPaintBox->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -56,6 +61,15 @@ void TPCAShapeWin::DrawPlotHint(int32_t thePicked, const std::string& t1, const 
 
 void TPCAShapeWin::showEvent(QShowEvent* event)
 {
+  if (hintSetupPending) {
+    WriteLog(LogFileName, "PCAShapeWin - Setup OpenGL - PlotShapeWin");
+    hintSetupPending = !OpenGLReady;
+  }
+  if (!placed_) {
+    // The first showing stands centred on the viewer.
+    placed_ = true;
+    move(viewer_.frameGeometry().center() - QPoint(width() / 2, height() / 2));
+  }
   hintPick = 0;
   hintText1.clear();
   hintText2.clear();

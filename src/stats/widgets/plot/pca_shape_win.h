@@ -44,4 +44,7 @@ private:
   QImage picture_;
   bool hintDragging = false;
   QPoint hintMouse;
+  // True until the window was shown once with OpenGL available.
+  bool hintSetupPending = true;
+  bool placed_ = false;
 };

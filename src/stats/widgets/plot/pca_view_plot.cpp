@@ -105,6 +105,7 @@ void InstallPlot(TPCAViewForm& form, TPlotRenderPane renderPane)
             form.DrawDisplay();
           }},
           &form);
+      form.PlotOptionsForm->CenterInOwner();
     }
     form.PlotOptionsForm->LoadSettings();
     form.PlotOptionsForm->show();

@@ -17,7 +17,6 @@
 #include <algorithm>
 
 #include "framework/widgets/control_helpers.h"
-#include "framework/widgets/task_message.h"
 #include "image/widgets/colour_map_list.h"
 #include "image/widgets/paint_box.h"
 #include "stats/plot/plot_settings.h"
@@ -80,7 +79,7 @@ TPCAPlotOptionsForm::TPCAPlotOptionsForm(TPlotOptionsHost host, QWidget* owner)
   BuildDrawingTab(tabs);
   BuildKeyframesTab(tabs);
   auto* close = new QPushButton("Close", this);
-  close->setObjectName("CloseBut");
+  close->setObjectName("OKBut");
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   layout->addWidget(close, 0, Qt::AlignRight);
   LoadSettings();
@@ -104,9 +103,9 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
     MarkerCB[g] = Combo("ComboBox" + n, markers, page);
     GFillCB[g] = OptionCheck("GFillCB" + n, {}, page);
     GLineCB[g] = OptionCheck("GLineCB" + n, {}, page);
-    Panel[g] = NewColorPanel("Panel" + n, "Click here to change the marker colour.", page);
+    Panel[g] = NewColorPanel("Panel" + n, "Colour|Click here to change the marker colour.", page);
     PanelLine[g] =
-        NewColorPanel("PanelLine" + n, "Click here to change the marker line colour.", page);
+        NewColorPanel("PanelLine" + n, "Colour|Click here to change the marker line colour.", page);
     GSize[g] = new QLineEdit(page);
     GSize[g]->setObjectName("GSize" + n);
     GSize[g]->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), GSize[g]));
@@ -116,9 +115,10 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
     GSizeUD[g]->setInvertedAppearance(true);  // the upper arrow counts up
     GSizeUD[g]->setFixedHeight(GSize[g]->sizeHint().height());
     G2dCB[g] = OptionCheck("G2dCB" + n, {}, page);
-    for (QCheckBox* box : {VisibleCB[g], GFillCB[g]}) box->setToolTip("Set visibility of this group.");
-    GLineCB[g]->setToolTip("Draw the outline, if in 2D mode.");
-    G2dCB[g]->setToolTip("Toggle between 2D and 3D mode.");
+    for (QCheckBox* box : {VisibleCB[g], GFillCB[g]})
+      SetControlHint(box, "Visible|Set visibility of this group.");
+    SetControlHint(GLineCB[g], "Line|Draw the outline, if in 2D mode.");
+    SetControlHint(G2dCB[g], "2D / 3D|Toggle between 2D and 3D mode.");
     RegressionCB[g] = Combo("ComboBox" + QString::number(10 + g),
                             {"<none>", "Linear", "Quadratic", "Cubic"}, page);
     int col = 0;
@@ -200,7 +200,7 @@ void TPCAPlotOptionsForm::BuildAxesTab(QTabWidget* tabs)
   checks->addLayout(lines);
   lines->addWidget(new QLabel("Line:", page));
   AxesLineWidthCB = NewWidthCombo("AxesLineWidthCB", page);
-  AxesLineColorP = NewColorPanel("AxesLineColorP", "Click here to change the line colour.", page);
+  AxesLineColorP = NewColorPanel("AxesLineColorP", "Colour|Click here to change the line colour.", page);
   lines->addWidget(AxesLineWidthCB);
   lines->addWidget(AxesLineColorP);
   auto* planesBox = new QGroupBox("Back planes", page);
@@ -213,11 +213,11 @@ void TPCAPlotOptionsForm::BuildAxesTab(QTabWidget* tabs)
     const QString n = QString::number(i);
     BackPlaneCB[i] = OptionCheck("BackPlaneCB" + n, planes[i], planesBox);
     PanelBackPlaneColor[i] = NewColorPanel("PanelBackPlaneColor" + QString::number(i + 1),
-                                           "Click here to change the colour of the plane.", planesBox);
+                                           "Colour|Click here to change the colour.", planesBox);
     BackPlaneGridCB[i] = OptionCheck("BackPlaneGridCB" + n, planes[i], planesBox);
     PanelBackPlaneOutlineColor[i] =
         NewColorPanel("PanelBackPlaneOutlineColor" + QString::number(i + 1),
-                      "Click here to change the colour of the grid lines.", planesBox);
+                      "Colour|Click here to change the colour of the grid lines.", planesBox);
     planesGrid->addWidget(BackPlaneCB[i], i + 1, 0);
     planesGrid->addWidget(PanelBackPlaneColor[i], i + 1, 1);
     planesGrid->addWidget(BackPlaneGridCB[i], i + 1, 2);
@@ -277,18 +277,20 @@ void TPCAPlotOptionsForm::BuildDrawingTab(QTabWidget* tabs)
   DropXY = OptionCheck("DropXY", "X-Y plane", page);
   DropYZ = OptionCheck("DropYZ", "Y-Z plane", page);
   DropLineWidthCB = NewWidthCombo("DropLineWidthCB", page);
-  PanelDropLineColor = NewColorPanel("PanelDropLineColor", "Click here to change the line colour.", page);
+  PanelDropLineColor =
+      NewColorPanel("PanelDropLineColor", "Colour|Click here to change the line colour.", page);
   section("Drop lines", {{DropXZ, DropXY, DropYZ}, {label("Drop-line:"), DropLineWidthCB, PanelDropLineColor}});
   AllometryCB = OptionCheck("AllometryCB", "In Form Space: Show pure size axis", page);
   LineWidthCB = NewWidthCombo("LineWidthCB", page);
-  PanelCSLineColor = NewColorPanel("PanelCSLineColor", "Click here to change the line colour.", page);
+  PanelCSLineColor =
+      NewColorPanel("PanelCSLineColor", "Colour|Click here to change the line colour.", page);
   section("Size axis", {{AllometryCB}, {label("Line:"), LineWidthCB, PanelCSLineColor}});
   ColorByXCB = OptionCheck("ColorByXCB", "Colour by X Value:", page);
   LUTComboBox = Named(new TColorMapList(this, page), "LUTComboBox");
   LUTComboBox->setMinimumWidth(220);
   FlipBut = Named(new QPushButton("Flip Colours", page), "FlipBut");
   SaveLUTBut = Named(new QPushButton("Save...", page), "SaveLUTBut");
-  SaveLUTBut->setToolTip("Save colour map to a file");
+  SetControlHint(SaveLUTBut, "Save colour map to a file");
   section("Individual colouring", {{ColorByXCB, LUTComboBox}, {FlipBut, SaveLUTBut}});
   ConnectGrCB = OptionCheck("ConnectGrCB", "Connect Groups:", page);
   QStringList digits;
@@ -297,7 +299,8 @@ void TPCAPlotOptionsForm::BuildDrawingTab(QTabWidget* tabs)
   ConnectGr1 = Combo("ConnectGr1", digits, page);
   ConnectGrShowNormal = OptionCheck("ConnectGrShowNormal", "Add Normal Plane", page);
   ConnectGrLineWidthCB = NewWidthCombo("ConnectGrLineWidthCB", page);
-  ConnectGrLineColor = NewColorPanel("ConnectGrLineColor", "Click here to change the line colour.", page);
+  ConnectGrLineColor =
+      NewColorPanel("ConnectGrLineColor", "Colour|Click here to change the line colour.", page);
   section("Connect groups", {{ConnectGrCB, ConnectGr0, ConnectGr1, ConnectGrShowNormal},
                              {label("Line:"), ConnectGrLineWidthCB, ConnectGrLineColor}});
   for (QCheckBox* b : {DropXZ, DropXY, DropYZ, AllometryCB, ColorByXCB, ConnectGrCB, ConnectGrShowNormal})
@@ -371,15 +374,8 @@ void TPCAPlotOptionsForm::StoreSize(int g)
   if (plotOptionsLoading) return;
   bool ok = false;
   const int value = GSize[g]->text().trimmed().toInt(&ok);
-  if (!ok) {
-    // Keep the value the setting has and say why the text was refused.
-    const QString text = GSize[g]->text();
-    GSize[g]->setText(QString::number(PlotSettings().groupSize[g]));
-    ShowTaskMessage(this, "Plot Options", "'" + text + "' is not a valid integer value.",
-                    tdiError, tcbOk);
-    return;
-  }
-  PlotSettings().groupSize[g] = std::clamp(value, 2, 40);
+  // A text that is no whole number (an emptied edit) counts as the smallest size.
+  PlotSettings().groupSize[g] = ok ? std::clamp(value, 2, 40) : 2;
   {
     const QSignalBlocker block(GSize[g]);
     GSize[g]->setText(QString::number(PlotSettings().groupSize[g]));

@@ -94,7 +94,7 @@ TColorPanel* TPCAPlotOptionsForm::NewColorPanel(const QString& name, const QStri
 {
   auto* panel = Named(new TColorPanel(parent), name.toUtf8().constData());
   panel->setFixedSize(24, 18);
-  panel->setToolTip(hint);
+  SetControlHint(panel, hint);
   panel->OnClick = [this, panel] { ColorPanelClick(panel); };
   return panel;
 }
@@ -117,23 +117,25 @@ void TPCAPlotOptionsForm::BuildKeyframesTab(QTabWidget* tabs)
   QStringList markers;
   for (const char* m : MarkerTypeNames) markers << m;
   const auto row = [&](int r, const char* caption, const char* shape, const char* colour,
-                       const char* visible, QComboBox*& shapeBox, TColorPanel*& panel,
-                       QCheckBox*& show) {
+                       const char* visible, const char* hint, QComboBox*& shapeBox,
+                       TColorPanel*& panel, QCheckBox*& show) {
     grid->addWidget(new QLabel(caption, page), r, 0);
     shapeBox = Named(new QComboBox(page), shape);
     shapeBox->addItems(markers);
-    panel = NewColorPanel(colour, "Click here to change the marker colour.", page);
+    panel = NewColorPanel(colour, "Colour|Click here to change the marker colour.", page);
     show = Named(new QCheckBox("Visible", page), visible);
+    SetControlHint(show, hint);
     grid->addWidget(shapeBox, r, 1);
     grid->addWidget(panel, r, 2);
     grid->addWidget(show, r, 3);
     connect(shapeBox, &QComboBox::currentIndexChanged, this, [this] { StoreFrames(); });
     connect(show, &QCheckBox::clicked, this, [this] { StoreFrames(); });
   };
-  row(0, "Keyframes:", "KeyframeShapeCB", "KeyframeColorP", "KeyframeVisibleCB", KeyframeShapeCB,
-      KeyframeColorP, KeyframeVisibleCB);
-  row(1, "Current frame:", "CurrentShapeCB", "CurrentColorP", "CurrentVisibleCB", CurrentShapeCB,
-      CurrentColorP, CurrentVisibleCB);
+  row(0, "Keyframes:", "KeyframeShapeCB", "KeyframeColorP", "KeyframeVisibleCB",
+      "Visible|Set visibility of keyframes.", KeyframeShapeCB, KeyframeColorP, KeyframeVisibleCB);
+  row(1, "Current frame:", "CurrentShapeCB", "CurrentColorP", "CurrentVisibleCB",
+      "Visible|Set visibility of the frame position in movie.", CurrentShapeCB, CurrentColorP,
+      CurrentVisibleCB);
   auto* box = Named(new QGroupBox("Markers", page), "Markers2D3DRG");
   auto* radios = new QHBoxLayout(box);
   Markers2D3DRG = new QButtonGroup(box);
@@ -295,8 +297,8 @@ void TPCAPlotOptionsForm::ColorMapChange()
 {
   if (LUTComboBox->currentIndex() < 0) return;
   TPlotSettings& s = PlotSettings();
-  const TLutArray map = LUTComboBox->ChosenMap();
-  std::copy(map.begin(), map.end(), s.colorMap.begin());
+  // A colour-map file that cannot be read leaves the plot's map as it was.
+  LUTComboBox->ReadChosenMap(s.colorMap);
   s.colorMapName = LUTComboBox->currentText().toStdString();
   Changed(false);
 }
@@ -310,10 +312,12 @@ void TPCAPlotOptionsForm::FlipColorMap()
 
 void TPCAPlotOptionsForm::SaveColorMap()
 {
-  const QString file = QFileDialog::getSaveFileName(
-      this, "Save colour map", QString::fromStdString(ImagePath),
-      "PNG files (*.png);;JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp)");
-  if (file.isEmpty()) return;
+  QFileDialog dialog(this, "Save colour map", QString::fromStdString(ImagePath),
+                     "PNG files (*.png);;JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp)");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("png");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString file = dialog.selectedFiles().first();
   const QString ext = QFileInfo(file).suffix().toLower();
   ImageSaveOptions options;
   ImageFileFormat format = ImageFileFormat::PNG;

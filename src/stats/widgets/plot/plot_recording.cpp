@@ -8,10 +8,10 @@
 
 namespace {
 
-void Lines(const TPlotLineBatch& b, VDrawCanvas& canvas)
+void Lines(const TPlotLineBatch& b, VDrawCanvas& canvas, bool black = false)
 {
   if (b.vertices.empty()) return;
-  const v4Byte& c = b.colors.front();
+  const v4Byte c = black ? v4Byte{0, 0, 0, 255} : b.colors.front();
   canvas.ColorUB(c[0], c[1], c[2], 255);
   canvas.BeginLines();
   for (const vector3& v : b.vertices) canvas.Vertex(v[0], v[1], v[2]);
@@ -48,25 +48,24 @@ void RecordPlotScene(const TPlotRecordInput& in, VDrawCanvas& canvas)
   for (const TPlotLineBatch& b : scene.lines)
     if (b.object == "Axes") {
       Object(canvas, b.object);
-      Lines(b, canvas);
+      Lines(b, canvas, true);
       canvas.Close();
     }
-  Object(canvas, "Axes Labels");
-  canvas.BeginChild();
-  for (const TPlotLineBatch& b : scene.lines)
-    if (b.object == "Axes Tick Marks") {
-      Object(canvas, b.object);
-      Lines(b, canvas);
-      canvas.Close();
-    }
-  for (size_t i = 0; i < scene.labels.size(); ++i) {
-    const TPlotLabel& label = scene.labels[i];
-    Object(canvas, "Label " + std::to_string(i + 1));
-    const vector3 extents = in.textExtents ? in.textExtents(label.text) : vector3{};
-    canvas.AddLabel({TColorString{label.text, 0}}, label.pos, extents);
+  if (in.axisLabels && !in.axisLabels->labels.empty()) {
+    Object(canvas, "Axes Labels");
+    canvas.BeginChild();
+    Object(canvas, "Axes Tick Marks");
+    for (const TPlotLineBatch& b : in.axisLabels->lines) Lines(b, canvas, true);
     canvas.Close();
+    for (const TPlotLabel& label : in.axisLabels->labels) {
+      Object(canvas, label.object);
+      canvas.ColorUB(0, 0, 0, 255);
+      const vector3 extents = in.textExtents ? in.textExtents(label.text) : vector3{};
+      canvas.AddLabel({TColorString{label.text, 0}}, label.pos, extents);
+      canvas.Close();
+    }
+    canvas.EndChild();
   }
-  canvas.EndChild();
 
   std::map<int32_t, std::vector<const TPlotMarker*>> groups;
   for (const TPlotMarker& m : scene.markers) {

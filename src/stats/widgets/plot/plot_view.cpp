@@ -30,10 +30,15 @@ TPlotView::~TPlotView() = default;
 
 float TPlotView::PixelSize() const
 {
-  return static_cast<float>(2 * Zoom() / std::max(1, std::min(width(), height())));
+  return PixelSize(width(), height());
 }
 
-TPlotSceneInput TPlotView::SceneInput(const QFontMetrics& metrics) const
+float TPlotView::PixelSize(int w, int h) const
+{
+  return static_cast<float>(2 * Zoom() / std::max(1, std::min(w, h)));
+}
+
+TPlotSceneInput TPlotView::SceneInput(const QFontMetrics& metrics, float pixel) const
 {
   TPlotSceneInput in;
   in.source = &data_.source;
@@ -44,7 +49,6 @@ TPlotSceneInput TPlotView::SceneInput(const QFontMetrics& metrics) const
   in.framePosition = data_.framePosition;
   in.titles = data_.titles;
   in.eye = camera_->cameraPos.eye;
-  const float pixel = PixelSize();
   in.halfTextSize = [&metrics, pixel](const std::string& text) {
     const QRect r = metrics.boundingRect(QString::fromStdString(text));
     return static_cast<float>(std::max(r.width(), r.height())) * pixel / 2;
@@ -54,7 +58,13 @@ TPlotSceneInput TPlotView::SceneInput(const QFontMetrics& metrics) const
 
 void TPlotView::Render(bool rebuild)
 {
-  const int w = std::max(1, width()), h = std::max(1, height());
+  Render(rebuild, width(), height());
+}
+
+void TPlotView::Render(bool rebuild, int width, int height)
+{
+  const int w = std::max(1, width), h = std::max(1, height);
+  const float pixel = PixelSize(w, h);
   rendered_ = false;
   picture_ = QImage(w, h, QImage::Format_ARGB32);
   picture_.fill(Qt::white);
@@ -70,11 +80,10 @@ void TPlotView::Render(bool rebuild)
       *host_.plotDirty = !valid_;
     }
     if (!valid_ || !host_.renderPane) return;
-    gl_.SetScene(BuildPlotScene(SceneInput(metrics), TPlotScenePart::WithoutTicks));
+    gl_.SetScene(BuildPlotScene(SceneInput(metrics, pixel), TPlotScenePart::WithoutTicks));
     built_ = true;
   }
-  gl_.SetTicks(BuildPlotScene(SceneInput(metrics), TPlotScenePart::Ticks));
-  const float pixel = PixelSize();
+  gl_.SetTicks(BuildPlotScene(SceneInput(metrics, pixel), TPlotScenePart::Ticks));
   projection_ = PlotProjection(Zoom(), w, h);
   const TGLCameraPos& pos = camera_->cameraPos;
   Bitmap picture;
@@ -142,13 +151,32 @@ void TPlotView::DrawPlotView()
   update();
 }
 
+bool TPlotView::RenderPicture(int w, int h, QImage& picture)
+{
+  Render(true, w, h);
+  const bool drawn = rendered_;
+  if (drawn) {
+    picture = picture_;
+    QPainter painter(&picture);
+    painter.setFont(font());
+    DrawLabels(painter);
+  }
+  // The view goes back to its own size.
+  Render(true);
+  update();
+  return drawn;
+}
+
 void TPlotView::paintEvent(QPaintEvent*)
 {
   if (picture_.size() != size()) Render(true);
   QPainter painter(this);
   painter.drawImage(0, 0, picture_);
-  if (!rendered_) return;
-  painter.setPen(Qt::black);
+  if (rendered_) DrawLabels(painter);
+}
+
+void TPlotView::DrawLabels(QPainter& painter) const
+{
   const QFontMetrics metrics(font());
   for (const TPlotLabel& l : gl_.Ticks().labels) {
     const QPointF at = PixelOf(l.pos);
@@ -192,10 +220,13 @@ bool TPlotView::RecordPlot(VDrawCanvas& canvas)
   if (!built_) Render(true);
   if (!built_ || !data_.source.table) return false;
   const QFontMetrics metrics(font());
-  const TPlotScene scene = BuildPlotScene(SceneInput(metrics), TPlotScenePart::Whole);
   const float pixel = PixelSize();
+  const TPlotSceneInput sceneInput = SceneInput(metrics, pixel);
+  const TPlotScene scene = BuildPlotScene(sceneInput, TPlotScenePart::WithoutTicks);
+  const TPlotScene axisLabels = RecordedAxisLabels(sceneInput);
   TPlotRecordInput in;
   in.scene = &scene;
+  in.axisLabels = &axisLabels;
   in.rowGroups = &data_.source.table->GroupsData;
   in.side = camera_->cameraPos.side;
   in.up = camera_->cameraPos.up;
@@ -213,7 +244,7 @@ bool TPlotView::SaveEPS(const std::string& fileName)
   if (!built_) return false;
   const TGLCameraPos& pos = camera_->cameraPos;
   const QFontMetrics metrics(font());
-  WritePlotEPS(BuildPlotScene(SceneInput(metrics)), modelView_, projection_,
+  WritePlotEPS(BuildPlotScene(SceneInput(metrics, PixelSize())), modelView_, projection_,
                {0, 0, picture_.width(), picture_.height()}, pos.side, pos.up, fileName);
   return true;
 }

@@ -18,6 +18,7 @@
 
 class Bitmap;
 class QFontMetrics;
+class QPainter;
 class TOpenGlCamera;
 
 // What the plot reads of the viewer at every pass.
@@ -63,6 +64,9 @@ public:
   void DrawPlotDisplay();
   // Renders the plot after a turn, move or zoom of the view: the data is not read again.
   void DrawPlotView();
+  // The plot with its labels at w x h pixels, without showing it; false when it cannot be
+  // drawn.
+  bool RenderPicture(int w, int h, QImage& picture);
   // The pick identifier under pixel (x, y): 0 nothing, row + 1, rows + 2 + g.
   int32_t SelectPlotDisplay(int x, int y);
   // Writes the plot as the view shows it; false, nothing written, when there is no plot.
@@ -94,12 +98,15 @@ private:
   // rebuild: read the viewer's data and build the plot again; otherwise only the parts
   // that follow the camera.
   void Render(bool rebuild);
+  void Render(bool rebuild, int width, int height);
+  void DrawLabels(QPainter& painter) const;
   // The plot twice, red and cyan, from either side of the camera (viewSize: the shorter
   // side of the view in pixels).
   void DrawAnaglyph(int32_t viewSize, float pixel);
-  TPlotSceneInput SceneInput(const QFontMetrics& metrics) const;
+  TPlotSceneInput SceneInput(const QFontMetrics& metrics, float pixel) const;
   void Hover(const QPoint& at);
   float PixelSize() const;
+  float PixelSize(int w, int h) const;
   double Zoom() const { return *host_.plotZoom; }
 
   TPlotViewHost host_;

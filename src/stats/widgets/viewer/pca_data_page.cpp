@@ -58,6 +58,26 @@ private:
   std::function<void()> clear_;
 };
 
+// Runs an action on a double click of the watched widget.
+class TDoubleClickAction : public QObject {
+public:
+  TDoubleClickAction(QWidget* watched, QAction* action) : QObject(watched), action_(action)
+  {
+    watched->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() != QEvent::MouseButtonDblClick) return false;
+    action_->trigger();
+    return true;
+  }
+
+private:
+  QAction* action_;
+};
+
 uint32_t DataPageClockSeed()
 {
   return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -91,11 +111,21 @@ TPCADataPage::TPCADataPage(TPCAViewForm& form) : QObject(&form), form_(form)
   StringGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
   StringGrid1->verticalHeader()->setDefaultSectionSize(22);
+  // The header row and its widths before the first table: number, Name, Group, X, ln(CS).
+  StringGrid1->setColumnCount(4);
+  StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Group"),
+                                          QStringLiteral("X"), QStringLiteral("ln(CS)")});
+  StringGrid1->verticalHeader()->setFixedWidth(25);
+  for (const auto& [column, width] : {std::pair{0, 100}, {1, 40}, {2, 70}, {3, 70}})
+    StringGrid1->setColumnWidth(column, width);
+  StringGrid1->viewport()->setCursor(Qt::CrossCursor);  // the spreadsheet cursor
   StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   StringGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   MemoRegress = Named(new QPlainTextEdit(split), "MemoRegress");
   MemoRegress->setReadOnly(true);
   MemoRegress->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A double click on the regressions opens the plot's options, where they are chosen.
+  new TDoubleClickAction(MemoRegress->viewport(), form_.ActionPlotOptions);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 1);
   layout->addWidget(split, 1);

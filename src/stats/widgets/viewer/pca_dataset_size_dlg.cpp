@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "framework/widgets/control_helpers.h"
@@ -28,6 +29,14 @@ TDatasetSizeOptForm::TDatasetSizeOptForm(QWidget* owner) : TBaseForm(owner)
   top->addWidget(SizeRG);
   AddOkCancelRow(this, top, OKBut, CancelBut);
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TDatasetSizeOptForm::showEvent(QShowEvent* event)
+{
+  TBaseForm::showEvent(event);
+  // Centred on the screen, not on the viewer.
+  if (const QScreen* screen = this->screen())
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 int TDatasetSizeOptForm::ItemIndex() const

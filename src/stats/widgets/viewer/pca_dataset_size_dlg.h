@@ -32,4 +32,7 @@ public:
   void SetItemEnabled(int index, bool enabled);
   // The size code of the chosen item.
   int SizeCode() const;
+
+protected:
+  void showEvent(QShowEvent* event) override;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "document/elements/value_text.h"
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 
@@ -56,8 +57,11 @@ TPCAMovieOptions::TPCAMovieOptions(QWidget* owner) : TBaseForm(owner)
   top->addWidget(SkipLastFrame);
   top->addWidget(LoopCB);
   AddOkCancelRow(this, top, OKBut, CancelBut);
+  HelpBut = Named(new QPushButton(QStringLiteral("Help"), this), "HelpBut");
+  static_cast<QBoxLayout*>(top->itemAt(top->count() - 1)->layout())->addWidget(HelpBut);
 
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
+  connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
   connect(NumFramesEdit, &QLineEdit::textChanged, this, [this] { NumFramesEditChange(); });
   connect(SizeXEd, &QLineEdit::editingFinished, this, [this] { SizeEdExit(); });
   connect(SizeYEd, &QLineEdit::editingFinished, this, [this] { SizeEdExit(); });

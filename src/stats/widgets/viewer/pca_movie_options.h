@@ -30,6 +30,7 @@ public:
   QComboBox* AdjustMovieSize;
   QPushButton* OKBut;
   QPushButton* CancelBut;
+  QPushButton* HelpBut;
 
   void NumFramesEditChange();
   // Takes a positive integer typed in either size edit, raised to the chosen multiple;

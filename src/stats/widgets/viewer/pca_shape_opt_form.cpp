@@ -5,12 +5,52 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QPainter>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "document/measure/render/position_styles.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/qcolor_conversions.h"
 #include "stats/widgets/viewer/pca_view_form.h"
+
+namespace {
+
+// The items of the view style list: the caption, and for "Style n" a sample line of that
+// drawing style's colour, width and dashes from after the caption to the item's end.
+class TDrawingStyleItems final : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override
+  {
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    QStyledItemDelegate::paint(painter, item, index);
+    const QRect r = option.rect;
+    painter->save();
+    painter->setPen(option.state & QStyle::State_Selected
+                        ? option.palette.color(QPalette::HighlightedText)
+                        : option.palette.color(QPalette::Text));
+    painter->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    const int n = index.row() - 1;
+    if (n >= 0 && n < int(PositionStyles.size())) {
+      const TPositionStyle& style = PositionStyles[size_t(n)];
+      painter->setPen(QPen(ToQColor(style.color), std::max(1, style.width),
+                           ToQPenStyle(style.dashStyle)));
+      const int y = r.top() + r.height() / 2;
+      painter->drawLine(r.left() + option.fontMetrics.horizontalAdvance(text) + 7, y, r.right() - 2, y);
+    }
+    painter->restore();
+  }
+};
+
+}  // namespace
 
 TPCAShapeOptForm::TPCAShapeOptForm(TPCAViewForm& viewer, QWidget* owner)
     : TBaseForm(owner), viewer_(viewer)
@@ -47,6 +87,8 @@ TPCAShapeOptForm::TPCAShapeOptForm(TPCAViewForm& viewer, QWidget* owner)
   XRayColorsCB->addItem(QStringLiteral("Draw as in Template"));
   for (int s = 0; s <= 9; ++s) XRayColorsCB->addItem(QStringLiteral("Style %1").arg(s));
   XRayColorsCB->setMaxVisibleItems(11);
+  XRayColorsCB->setItemDelegate(new TDrawingStyleItems(XRayColorsCB));
+  XRayColorsCB->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Draw as in Template")) + 60);
   grid->addWidget(new QLabel(QStringLiteral("Line width:"), this), 0, 0);
   grid->addWidget(LinesWidthCB, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Marker size:"), this), 1, 0);

@@ -54,10 +54,12 @@ std::string LowerExtensionOf(const std::string& fileName)
   return ext;
 }
 
-std::string ChooseSaveFile(TPCAViewForm& form, const char* filter, const char* defaultExt)
+std::string ChooseSaveFile(TPCAViewForm& form, const char* filter, const char* defaultExt,
+                           const std::string& folder)
 {
   if (form.chooseSaveFile) return form.chooseSaveFile(filter, defaultExt);
-  return QFileDialog::getSaveFileName(&form, QString(), QString(), QString::fromUtf8(filter))
+  return QFileDialog::getSaveFileName(&form, QString(), QString::fromStdString(folder),
+                                      QString::fromUtf8(filter))
       .toStdString();
 }
 
@@ -86,14 +88,10 @@ bool GetOpenGL3D_OffScreen(TPCAViewForm& form, Bitmap& picture, int w, int h, bo
     picture = std::move(made);
     return true;
   }
-  // The plot as it shows, with its labels, at the asked size.
+  // The plot with its labels, rendered at the asked size.
   TPlotView* view = form.PlotPaintBox;
-  if (!view || view->width() <= 0 || view->height() <= 0) return false;
-  view->DrawPlotDisplay();
-  QImage image = view->grab().toImage();
-  if (image.isNull()) return false;
-  if (image.width() != w || image.height() != h)
-    image = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage image;
+  if (!view || !view->RenderPicture(w, h, image)) return false;
   picture = FromImage(image);
   return true;
 }

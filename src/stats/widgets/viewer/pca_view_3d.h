@@ -23,6 +23,7 @@ bool GetOpenGL3D_OffScreen(TPCAViewForm& form, Bitmap& picture, int w, int h, bo
 void ActionCopy3DImageExecute(TPCAViewForm& form);
 
 // The file chosen in the window's save dialog (Qt filter), empty when cancelled.
-std::string ChooseSaveFile(TPCAViewForm& form, const char* filter, const char* defaultExt);
+std::string ChooseSaveFile(TPCAViewForm& form, const char* filter, const char* defaultExt,
+                           const std::string& folder = {});
 // The file name's extension with its dot, in lower case; empty without one.
 std::string LowerExtensionOf(const std::string& fileName);

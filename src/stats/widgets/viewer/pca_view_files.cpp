@@ -79,17 +79,17 @@ void TPCAViewForm::SavePCAResults(const std::string& fileName)
   TXRPCA* m = ActivePCA();
   TSpecimenTable* table = ActiveTable();
   if (!m) return;
-  const std::string text = PCAResultsFileText(*m, table ? *table : TSpecimenTable{});
+  const std::string text =
+      PCAResultsFileText(*m, table ? *table : TSpecimenTable{}, ValueFormatSettings);
   for (;;) {
     try {
       WriteFileAtomically(fileName, text);
       return;
-    } catch (const EFCreateError& e) {
+    } catch (const EFCreateError&) {
       if (Message(Format("Could not write to file %s. Retry?", {fileName}), tdiNone,
                   tcbRetry | tcbCancel,
-                  std::string(e.what()) +
-                      "\r\n\r\nFile may be in use.\r\nClose the file from any other program "
-                      "that may be using it and try again.") != mrRetry)
+                  "File may be in use.\r\nClose the file from any other program "
+                  "that may be using it and try again.") != mrRetry)
         return;
     } catch (const std::exception& e) {
       Message("Sorry, an unexpected error occurred", tdiError, tcbClose, e.what());

@@ -24,12 +24,14 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/log_file.h"
 #include "framework/widgets/control_helpers.h"
 #include "render/opengl_camera.h"
 #include "render/render_foundation.h"
 #include "stats/plot/plot_settings.h"
 #include "stats/shape/shape_setting.h"
 #include "stats/widgets/plot/pca_view_plot.h"
+#include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_data_page.h"
 #include "stats/widgets/viewer/pca_display.h"
@@ -288,6 +290,8 @@ void TPCAViewForm::BuildMenus()
   ActionExportPDF3D = MakeAction(this, "ActionExportPDF3D", "Export as 3D-PDF...");
   ActionSaveVectorFile = MakeAction(this, "ActionSaveVectorFile", "Save as &Vector File...");
   ActionExportPlotVolume = MakeAction(this, "ActionExportPlotVolume", "Export Plot as Volume...");
+  ActionExportPlotVolume->setToolTip(QStringLiteral("Export Plot as Volume"));
+  ActionExportPlotVolume->setStatusTip(QStringLiteral("Export the Plot as a Volume of the X values."));
   ActionCreateMovie = MakeAction(this, "ActionCreateMovie", "Create &Movie...");
   ActionExit = MakeAction(this, "ActionExit", "E&xit");
   ActionCopyMetafile = MakeAction(this, "ActionCopyMetafile", "&Copy 2D as Metafile");
@@ -363,11 +367,19 @@ int32_t TPCAViewForm::ThePC() const
 void TPCAViewForm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
+  const TWaitCursor wait;
   pcaUpdating = false;
   const bool gl = OpenGLReady;
+  if (pcaShapeSetupPending) {
+    WriteLog(LogFileName, "PCAViewForm - Setup OpenGL");
+    pcaShapeSetupPending = !gl;
+  }
+  if (plotSetupPending) {
+    WriteLog(LogFileName, "PCAViewForm - Setup OpenGL - Plot");
+    plotSetupPending = !gl;
+  }
   GraphicsPage->setTabVisible(GraphicsPage->indexOf(Graphics3D), gl);
   PgCtrl->setTabVisible(PgCtrl->indexOf(TabPlot), gl);
-  ActionExportImage->setEnabled(true);
   TakeSavedPlotView();
   Zoom3DPanel->setText(Q(Format("%.2f\u00D7", {kZoomReference / zooms.plotZoom})));
   const size_t models = theXRType ? theXRType->ElementList(xrPCA).size() : 0;
@@ -405,6 +417,7 @@ void TPCAViewForm::done(int result)
   pcaRegress = TLinearRegressions{};
   movie.MovieFrames.clear();
   if (StatisticsPage) StatisticsPage->result = TPermutationResult{};
+  if (PlotOptionsForm) PlotOptionsForm->close();
   if (ShapeOptForm) ShapeOptForm->close();
   if (shapeWindow) {
     const bool checked = ActionShowHideShapeWin->isChecked();
@@ -576,6 +589,10 @@ void TPCAViewForm::UpdateMenuEnabling()
 {
   QWidget* page = PgCtrl->currentWidget();
   const bool graph2D = page == TabGraph && GraphicsPage->currentWidget() == Graphics2D;
+  const bool shown3D = page == TabPlot || (page == TabGraph && GraphicsPage->currentWidget() == Graphics3D);
+  if (!OpenGLReady) ActionExportImage->setEnabled(false);
+  ActionExportPDF3D->setEnabled(shown3D);
+  ActionCopy3DImage->setEnabled(shown3D);
   ActionExportMetafile->setEnabled(graph2D);
   ActionCopyMetafile->setEnabled(graph2D);
 }

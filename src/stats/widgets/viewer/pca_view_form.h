@@ -131,6 +131,9 @@ public:
   T1DSingleVector pcaFramePosition;
   TLinearRegressions pcaRegress;
   TGroupRegressions groupRegressions;
+  // True until the 3D shape view's and the plot's set-up ran once with OpenGL available.
+  bool pcaShapeSetupPending = true;
+  bool plotSetupPending = true;
   bool plotDirty = true;
   bool plotAnaglyph = false;  // the plot in red/cyan for 3D glasses
   bool permutationRunning = false;

@@ -2,6 +2,7 @@
 // patients its commands make.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <cmath>
 
@@ -26,6 +27,14 @@ void TPCAViewForm::BuildDataPages()
   CreateFromPCBut->setToolTip(QStringLiteral(
       "Create a consensus dataset plus two datasets: at the selected PC setting and at its opposite."));
   connect(CreateFromPCBut, &QPushButton::clicked, this, [this] { CreateFromPCButClick(); });
+  // The components of the angle test are chosen like the plot's axes: the regressions and
+  // the plot are made again.
+  connect(StatisticsPage->PCsForAngleCB, &QComboBox::activated, this, [this] {
+    if (pcaUpdating) return;
+    CalcAllRegressions();
+    plotDirty = true;
+    DrawDisplay();
+  });
 }
 
 void TPCAViewForm::ShowTableOnPages()

@@ -18,7 +18,7 @@ std::vector<std::string> VariableKindCaptions()
 std::vector<std::string> DerPointKindCaptions()
 {
   std::vector<std::string> captions;
-  for (const TDerPointKindRow& row : DerivedPointKinds) captions.emplace_back(row.caption);
+  for (const TDerPointKindRow& row : DerivedPointKinds) captions.push_back(row.Caption());
   return captions;
 }
 

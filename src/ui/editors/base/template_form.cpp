@@ -18,6 +18,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "framework/widgets/window_order.h"
 #include "ui/editors/base/arrange_form.h"
 #include "ui/editors/base/copy_names.h"
 #include "ui/editors/base/editor_dialogs.h"
@@ -46,6 +47,18 @@ bool IsOwnControl(const QWidget* w)
 {
   const QString name = w->objectName();
   return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
+}
+
+// The open editor of the template nearest the front of the screen; null when none is open.
+TTemplateEditor* FrontEditorOf(const TXRayType& type)
+{
+  for (QWidget* window : WindowsFrontToBack()) {
+    auto* form = qobject_cast<TTemplateForm*>(window);
+    if (form && form->theXRType == &type && form->EditorLink() &&
+        type.Editor(form->theElementType) == form->EditorLink())
+      return form->EditorLink();
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -325,6 +338,7 @@ void TTemplateForm::showEvent(QShowEvent* event)
   if (!placed_) {
     placed_ = true;
     CenterInOwner();
+    FitComboDropDownsOnDrop(this);
   }
   FormShow();
 }
@@ -347,10 +361,6 @@ void TTemplateForm::closeEvent(QCloseEvent* event)
   // The template frees its link, which unbinds this window and lets it go.
   type->ClosedDefiningDlg(theElementType);
   type->SetActiveTypeDlg(nullptr);
-  for (TElementType kind : kElementListOrder)
-    if (TTemplateEditor* other = type->Editor(kind)) {
-      other->ShowEditor(true);
-      break;
-    }
+  if (TTemplateEditor* next = FrontEditorOf(*type)) next->ShowEditor(true);
   MainServices().DrawDisplay();
 }

@@ -163,6 +163,10 @@ void TDrawingForm::BuildStylePage(QWidget* page)
   grid->addWidget(DisplayOption, 2, 1);
   grid->addWidget(MorphCB, 3, 1);
 
+  // Dropped down, the pickers leave room for their samples beside the names.
+  constexpr int kSampleWidth = 50;
+  FitComboDropDownOnDrop(LineStyleCB, kSampleWidth);
+  FitComboDropDownOnDrop(BrushStyleCB, kSampleWidth);
   connect(LineStyleCB, &QComboBox::activated, this, &TDrawingForm::StyleCBChange);
   connect(BrushStyleCB, &QComboBox::activated, this, &TDrawingForm::StyleCBChange);
   connect(LineUnitsMM, &QRadioButton::clicked, this, &TDrawingForm::StyleCBChange);

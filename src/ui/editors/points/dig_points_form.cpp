@@ -26,6 +26,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
 #include "ui/editors/points/point_kind_schematic.h"
 #include "ui/editors/points/point_kind_table.h"
@@ -69,7 +70,7 @@ QComboBox* Combo(QWidget* parent, const char* name, bool sorted = false)
 
 QStringList AuxLabels(TDigPointKind kind)
 {
-  QStringList labels = QString::fromUtf8(KindAuxLabels(kind)).split('|');
+  QStringList labels = QString::fromStdString(KindAuxLabels(kind)).split('|');
   while (labels.size() < 3) labels << QString();
   return labels;
 }
@@ -248,7 +249,7 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   miscGrid->addWidget(SymmetryCB, 3, 1);
   SymmetryPairsBut = Button(misc, "SymmetryPairsBut", "Symmetry Pairs...");
   SymmetryMenu = new QMenu(QStringLiteral("Symmetry Pairs"), this);
-  SymmetryMenu->addSection(QStringLiteral("Symmetry Pairs"));
+  AddMenuTitle(SymmetryMenu, QStringLiteral("Symmetry Pairs"), "SymmetryPairsTitle");
   connect(SymmetryMenu->addAction(QStringLiteral("Find All")), &QAction::triggered, this,
           [this] { FindAllPairs(); });
   connect(SymmetryMenu->addAction(QStringLiteral("Clear All")), &QAction::triggered, this,
@@ -270,7 +271,7 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   miscGrid->addWidget(SurfaceDirCB2, 6, 1);
   SurfaceDirBut = Button(misc, "SurfaceDirBut", "Surface Direction...");
   SurfaceDirMenu = new QMenu(QStringLiteral("Surface Direction"), this);
-  SurfaceDirMenu->addSection(QStringLiteral("Surface Direction"));
+  AddMenuTitle(SurfaceDirMenu, QStringLiteral("Surface Direction"), "SurfaceDirectionTitle");
   connect(SurfaceDirMenu->addAction(QStringLiteral("Clear All")), &QAction::triggered, this,
           [this] { ClearAllSurfaceDirs(); });
   SurfaceDirMenu->addSeparator();
@@ -300,6 +301,7 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   connect(SymmetryCB, &QComboBox::activated, this, [this] { SymmetryChange(); });
   connect(SurfaceDirCB1, &QComboBox::activated, this, [this] { SurfaceDirChange(0); });
   connect(SurfaceDirCB2, &QComboBox::activated, this, [this] { SurfaceDirChange(1); });
+  DrawMenusByProgram(this);
 }
 
 TDigPointsForm::~TDigPointsForm() = default;
@@ -309,7 +311,7 @@ void TDigPointsForm::FormShow()
   nowChanging = true;
   DigKindCB->clear();
   for (int row = 0; row < KindRowCount(); ++row)
-    DigKindCB->addItem(QString::fromUtf8(KindCaption(row)), row);
+    DigKindCB->addItem(QString::fromStdString(KindCaption(row)), row);
   DigKindCB->setCurrentIndex(0);
   RefineTypeCB->clear();
   for (const char* caption : kRelocationCaptions) RefineTypeCB->addItem(QString::fromUtf8(caption));

@@ -40,7 +40,8 @@ QPushButton* SnakeButton(QWidget* parent, const char* name, const char* caption)
 
 bool IsProjectionTarget(TRadChild* ref)
 {
-  return ref && (MeshProjectorOf(ref) || IsosurfaceProjectorOf(ref) || ImagePlaneOf(ref));
+  return ref && (MeshProjectorOf(ref) || IsosurfaceProjectorOf(ref) || ImagePlaneOf(ref) ||
+                 SlicePlaneProjectorOf(ref));
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ TDigSnakesForm::TDigSnakesForm(QWidget* owner) : TTemplateForm(owner), undo_(new
   LockBiasUD->setSingleStep(10);
   LockBiasUD->Associate(LockBiasEd);
   RelocateBut = SnakeButton(gradient, "RelocateBut", "Relocate");
-  RelocateBut->setToolTip(QStringLiteral("Relocate current curve."));
+  SetControlHint(RelocateBut, QStringLiteral("Relocate curve|Relocate current curve."));
   UndoGradientBut = SnakeButton(gradient, "UndoGradientBut", "&Undo");
   auto* gradGrid = new QGridLayout(gradient);
   gradGrid->addWidget(hotLabel, 0, 0);

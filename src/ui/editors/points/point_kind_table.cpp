@@ -23,9 +23,9 @@ TDigPointKind KindOfRow(int32_t row)
   return kDigPointKinds[row].kind;
 }
 
-const char* KindCaption(int32_t row)
+std::string KindCaption(int32_t row)
 {
-  return kDigPointKinds[row].caption;
+  return kDigPointKinds[row].Caption();
 }
 
 TElementType KindSlotType(TDigPointKind kind, int32_t slot)
@@ -34,8 +34,8 @@ TElementType KindSlotType(TDigPointKind kind, int32_t slot)
   return row && slot >= 0 && slot < 5 ? row->slots[size_t(slot)] : xrNone;
 }
 
-const char* KindAuxLabels(TDigPointKind kind)
+std::string KindAuxLabels(TDigPointKind kind)
 {
   const TDigPointKindRow* row = RowOf(kind);
-  return row ? row->auxLabels : "";
+  return row ? row->AuxLabels() : "";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "document/elements/element_types.h"
 #include "document/traced/dig_point.h"
@@ -12,8 +13,8 @@
 // row `row` (0 .. KindRowCount() - 1).
 int32_t KindRowCount();
 TDigPointKind KindOfRow(int32_t row);
-const char* KindCaption(int32_t row);
+std::string KindCaption(int32_t row);
 // The element kind expected in reference slot 0..4 of a kind; xrNone for none.
 TElementType KindSlotType(TDigPointKind kind, int32_t slot);
 // The auxiliary labels of a kind, separated by "|"; empty for an unknown kind.
-const char* KindAuxLabels(TDigPointKind kind);
+std::string KindAuxLabels(TDigPointKind kind);

@@ -21,7 +21,7 @@ QToolButton* GridButton(QToolBar* bar, const char* name, const char* caption, co
 {
   auto* button = Named(new QToolButton(bar), name);
   button->setText(QLatin1String(caption));
-  button->setToolTip(QLatin1String(hint));
+  SetControlHint(button, QLatin1String(hint));
   SetTag(button, tag);
   bar->addWidget(button);
   return button;
@@ -46,13 +46,13 @@ TNormGrid::TNormGrid(QWidget* parent, bool male) : QWidget(parent)
   ToolBar = Named(new QToolBar(this), male ? "ToolBarMaleGrid" : "ToolBarFemaleGrid");
   ToolBar->setOrientation(Qt::Vertical);
   ToolButtonCopy = GridButton(ToolBar, male ? "ToolButtonCopyM" : "ToolButtonCopyF", "Copy",
-                              "Copy all to clipboard", tag);
+                              "Copy|Copy all to clipboard", tag);
   ToolButtonPaste = GridButton(ToolBar, male ? "ToolButtonPasteM" : "ToolButtonPasteF", "Paste",
-                               "Paste all from clipboard", tag);
+                               "Paste|Paste all from clipboard", tag);
   ToolButtonClear = GridButton(ToolBar, male ? "ToolButtonClearM" : "ToolButtonClearF", "Clear",
-                               "Clear all", tag);
+                               "Clear|Clear all", tag);
   ToolButtonAdd = GridButton(ToolBar, male ? "ToolButtonAddM" : "ToolButtonAddF", "Add Line",
-                             "Add a new row", tag);
+                             "Add Line|Add a new row", tag);
   SetRowCount(1);
 
   auto* column = new QVBoxLayout(this);

@@ -41,7 +41,8 @@ const char* const kNumberFormats[] = {"0",       "0.0",       "0.00",     "0.000
 const QString kVariablesFormNone = QStringLiteral("<none>");
 
 const char* const kTextCodesHint =
-    "You may use the codes: @m: Mean, @s: Standard Deviation, @z: Z-score, @g: Text graph.";
+    "@m: Mean##@s: Standard Deviation##@z: Z-score##@g: Text Graph|You may use the codes: @m: "
+    "Mean, @s: Standard Deviation, @z: Z-score, @g: Text graph.";
 
 QComboBox* DropDown(QWidget* parent, const char* name, int lines)
 {
@@ -173,7 +174,7 @@ QWidget* TVariablesForm::BuildDisplayPage()
   TextBefEdit = Named(new QLineEdit(page), "TextBefEdit");
   TextAftEdit = Named(new QLineEdit(page), "TextAftEdit");
   for (QLineEdit* edit : {TextBefEdit, TextAftEdit}) {
-    edit->setToolTip(QLatin1String(kTextCodesHint));
+    SetControlHint(edit, QLatin1String(kTextCodesHint));
     connect(edit, &QLineEdit::textChanged, this, [this] { TextBefAftEditChange(); });
     edit->installEventFilter(this);
   }

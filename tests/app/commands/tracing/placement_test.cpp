@@ -14,11 +14,13 @@
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "support/nan_value.h"
+#include "volume/slices/vol_slice.h"
 #include "tracing_test_support.h"
 
 namespace {
@@ -375,6 +377,29 @@ TEST_F(TracingCommandTest, ProjectionMovesTheSelectionOntoTheReferenceImagesPlan
   ASSERT_EQ(dataset.TotalUndo.size(), 1u);
   dataset.TotalUndo.back()->Undo(dataset);
   EXPECT_EQ(dataset.Points[2]->GetZ(), 2.5);
+}
+
+// A volume slice as the reference object: points and curves go onto its active plane.
+TEST_F(TracingCommandTest, ProjectionOntoAVolumeSliceTakesItsActivePlane)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& dataset = NewDataset(patient, EveryKind, {{10, 20}, {60, 25}});
+  auto& slice = static_cast<TVolSlice&>(*patient.AddChild(&NewRecord<TVolSlice>));
+  slice.activeSlice = {true, false, false, false};  // plane 0 lies in x = 0
+  TDigSnake& curve = *dataset.Snakes[0];
+  curve.SetNumberOfPoints(0);
+  for (double x : {30.0, 50.0}) curve.AddPoint(x, 40, 0, -1);
+  curve.isDirty = true;
+  open->SetSelected(&patient, &dataset);
+  dataset.currentArea = {dataset.xRType->DigPoints[1].get(), dataset.xRType->DigSnakes[0].get()};
+  Trigger("ActionCoordsProject");
+  EXPECT_EQ(open->ReferenceObject, &slice) << "the only slice is taken";
+  EXPECT_NEAR(dataset.Points[1]->GetX(), 0, 1e-9);
+  EXPECT_NEAR(dataset.Points[1]->GetY(), 25, 1e-9);
+  for (TXROwnedPoint* p : curve.activePoints) {
+    EXPECT_NEAR(p->GetX(), 0, 1e-9);
+    EXPECT_NEAR(p->GetY(), 40, 1e-9);
+  }
 }
 
 TEST_F(TracingCommandTest, RelocationNeedsAReferenceAndASelectionAndIsOneUndoStep)

@@ -22,6 +22,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "framework/text/date_time.h"
+#include "mesh/model/mesh_surface.h"
 #include "tracing_test_support.h"
 
 namespace {
@@ -101,6 +102,26 @@ TEST_F(TracingCommandTest, TheCoordinatesWindowWritesTypedMillimetresAsOneUndoSt
   ActionDigCoordsExecute(*open, dialogs, nullptr);
   EXPECT_EQ(XY(dataset, 0), (std::array<double, 2>{10, 20}));
   EXPECT_EQ(dataset.TotalUndo.size(), 1u);
+}
+
+// The window's mesh: the selected record when it is a surface mesh, else the reference
+// object when it is one.
+TEST_F(TracingCommandTest, TheCoordinatesWindowWorksOnTheSelectedOrTheReferenceMesh)
+{
+  TQXPatient& patient = NewPatient("1");
+  TXRay& dataset = NewDataset(patient, EveryKind, {{10, 20}});
+  open->CurrentRadiograph = &dataset;
+  EXPECT_EQ(CoordinatesMesh(*open), nullptr);
+  auto owned = std::make_unique<TMeshSurface>();
+  TMeshSurface* mesh = owned.get();
+  patient.InsertChildLastPos(std::move(owned));
+  open->ReferenceObject = mesh;
+  EXPECT_EQ(CoordinatesMesh(*open), mesh);
+  open->ReferenceObject = &dataset;
+  EXPECT_EQ(CoordinatesMesh(*open), nullptr) << "a dataset as reference is no mesh";
+  open->SetSelected(&patient, mesh);
+  EXPECT_EQ(CoordinatesMesh(*open), mesh);
+  open->ReferenceObject = nullptr;
 }
 
 TEST_F(TracingCommandTest, TheNewDatasetDialogGivesTheTemplateAndTheDateItAccepted)

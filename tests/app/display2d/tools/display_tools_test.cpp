@@ -2,6 +2,7 @@
 // composed with the image layer, the result read from the tools and from the pixels.
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -210,6 +211,51 @@ TEST_F(DisplayTools, OrbitPanStopsAtTheRangeAndTurnsBackAtOnce)
   QTest::mouseMove(Box(), press + QPoint(520, 0));
   EXPECT_EQ(nav.Horz().position, 20);
   QTest::mouseRelease(Box(), Qt::LeftButton, {}, press + QPoint(520, 0));
+}
+
+// While "Clip Object" shows the clip box, the Orbit tool on an edge of the selected image's
+// box drags that edge: whole image pixels, never past the opposite edge, with the clip
+// cursor over the edge and the hand elsewhere.
+TEST_F(DisplayTools, OrbitDragsAnEdgeOfTheShownClipBox)
+{
+  host_->Tools().ShowMoveWidget = false;
+  host_->SelectTool(toolOrbit);
+  ShowClipBox2D = true;
+  const int w = image_->RI_bitmap.Width(), h = image_->RI_bitmap.Height();
+  image_->clip = {{{0, 0, 0}, {double(w), double(h), 0}}};
+  Compose();
+  // A point on the maximum-x edge's handle, found from the right along the middle row.
+  const double y = ImageTop + h / 2.0 * PixelSize;
+  double right = ImageLeft + w * PixelSize + 50;
+  while (right > ImageLeft && image_->PointInClippingBox(float(right), float(y)) != 21)
+    right -= 0.25;
+  ASSERT_GT(right, ImageLeft) << "the edge handle lies on the middle row";
+  double left = right;
+  while (image_->PointInClippingBox(float(left - 0.25), float(y)) == 21) left -= 0.25;
+  const QPoint edge = Device((left + right) / 2, y);
+  // Moves without a button, delivered at once.
+  auto hover = [this](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), Box()->mapToGlobal(QPointF(at)),
+                     Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(Box(), &move);
+  };
+  hover(edge);
+  EXPECT_EQ(Box()->cursor().shape(), Qt::SizeFDiagCursor);
+  const QPoint away(5, 5);
+  const TFloatPoint awayData = display_->Mapping().DeviceToData(away.x(), away.y());
+  ASSERT_EQ(image_->PointInClippingBox(float(awayData.x), float(awayData.y)), 0u);
+  hover(away);
+  EXPECT_EQ(Box()->cursor().shape(), Qt::OpenHandCursor);
+
+  QTest::mousePress(Box(), Qt::LeftButton, {}, edge);
+  QTest::mouseMove(Box(), edge - QPoint(200, 0));
+  // 200 device pixels are 200 data units at 100 %, 200 / PixelSize image pixels.
+  EXPECT_EQ(image_->clip[1][0], w - std::round(200 / PixelSize));
+  EXPECT_EQ(image_->clip[0][0], 0);
+  QTest::mouseMove(Box(), edge - QPoint(3000, 0));
+  EXPECT_EQ(image_->clip[1][0], image_->clip[0][0]) << "stops at the minimum edge";
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, edge - QPoint(3000, 0));
+  ShowClipBox2D = false;
 }
 
 // The Orbit tool moves the selected image: dragged by (50, 30) pixels, undone; dragged

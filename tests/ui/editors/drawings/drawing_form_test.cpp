@@ -4,6 +4,7 @@
 
 #include "ui/editors/drawings/drawing_form.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -239,6 +240,22 @@ TEST_F(DrawingFormTest, LineStyleSamplesHaveTheirDashRunsTwoPixelsWide)
     const QImage face = form->LineStyleCB->grab().toImage();
     std::vector<int> runs = RunsAlongLine(face, 0, 56);
     EXPECT_EQ(runs, c.runs) << "style " << c.style;
+  }
+}
+
+// Dropped down, the style pickers leave 50 pixels for their samples before the names.
+TEST_F(DrawingFormTest, StylePickersDropDownWithRoomForTheirSamples)
+{
+  form->PageControl1->setCurrentIndex(1);
+  for (QComboBox* combo : {static_cast<QComboBox*>(form->LineStyleCB),
+                           static_cast<QComboBox*>(form->BrushStyleCB)}) {
+    combo->setFixedWidth(20);
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+      widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    QTest::mouseClick(combo, Qt::LeftButton);
+    EXPECT_GE(combo->view()->minimumWidth(), widest + 50) << combo->objectName().toStdString();
+    combo->hidePopup();
   }
 }
 

@@ -15,7 +15,9 @@
 #include "document/analysis/xr_analysis.h"
 #include "document/elements/area_protocol.h"
 #include "document/measure/drawing.h"
+#include "framework/widgets/window_order.h"
 #include "support/temp_folder.h"
+#include "ui/editors/drawings/drawing_form.h"
 #include "ui/editors/lists/analyses_form.h"
 #include "ui/editors/lists/protocols_form.h"
 #include "ui/editors/support/editor_test_support.h"
@@ -165,6 +167,45 @@ TEST_F(ListEditorTest, ProtocolsListTheRemainingPointsAndKeepTheirOptionsInTheFi
   EXPECT_FALSE(read->AutoAdvance);
   EXPECT_TRUE(read->Beep);
   EXPECT_DOUBLE_EQ(read->ErrorMargin, 1.5);
+}
+
+TEST_F(ListEditorTest, ClosingAnEditorBringsForwardTheFrontmostOtherOfItsTemplate)
+{
+  // Shown in kind order, then the analyses editor comes forward again: the screen holds
+  // analyses, protocols, graphics from the front.
+  auto* drawings = Open<TDrawingForm>(xrDrawing, "G3");
+  auto* analyses = Open<TAnalysesForm>(xrAnalysis, "Main");
+  auto* protocols = Open<TProtocolsForm>(xrProtocol, "Guide");
+  ASSERT_TRUE(drawings && analyses && protocols);
+  analyses->raise();
+  analyses->activateWindow();
+  QTest::qWait(20);
+  ASSERT_EQ(WindowsFrontToBack().value(0), analyses);
+
+  analyses->close();
+  QTest::qWait(20);
+  EXPECT_EQ(WindowsFrontToBack().value(0), protocols) << "not the first editor by kind";
+  EXPECT_EQ(QApplication::activeWindow(), protocols);
+  EXPECT_EQ(type.theActiveTypeDlg, protocols->EditorLink());
+}
+
+TEST_F(ListEditorTest, EveryComboOfAnEditorDropsDownAsWideAsItsLongestItem)
+{
+  const std::string longName(60, 'W');
+  type.AddElement(longName, xrAnalysis);
+  auto* form = Open<TAnalysesForm>(xrAnalysis, "Main");
+  ASSERT_TRUE(form);
+  const QList<QComboBox*> combos = form->findChildren<QComboBox*>();
+  ASSERT_TRUE(combos.contains(form->MainCB));
+  for (QComboBox* combo : combos) {
+    if (combo->count() == 0) continue;
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+      widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    QTest::mouseClick(combo, Qt::LeftButton);
+    EXPECT_GE(combo->view()->minimumWidth(), widest) << combo->objectName().toStdString();
+    combo->hidePopup();
+  }
 }
 
 }  // namespace

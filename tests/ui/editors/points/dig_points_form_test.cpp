@@ -25,6 +25,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/modal_driver.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/xml/text_encoding.h"
 #include "support/temp_folder.h"
 #include "ui/editors/points/point_kind_schematic.h"
@@ -187,7 +188,13 @@ TEST_F(DigPointsFormTest, SymmetryPairsAreFoundAndChosenOnBothPoints)
   AddLandmark(type, "Go l", 10, 0);
   AddLandmark(type, "Me", 0, 50);
   Open();
-  form->SymmetryMenu->actions()[1]->trigger();  // after the section heading: Find All
+  // The menus are drawn by the program, each headed by its title.
+  for (QMenu* menu : {form->SymmetryMenu, form->SurfaceDirMenu}) {
+    EXPECT_TRUE(dynamic_cast<TMenuStyle*>(menu->style()));
+    EXPECT_TRUE(menu->actions()[0]->objectName().endsWith(QStringLiteral("Title")));
+    EXPECT_EQ(menu->actions()[0]->text(), menu->title());
+  }
+  form->SymmetryMenu->actions()[1]->trigger();  // after the title: Find All
   EXPECT_EQ(Landmark(type, "Go r").symmetryPair, &Landmark(type, "Go l"));
   EXPECT_EQ(Landmark(type, "Go l").symmetryPair, &Landmark(type, "Go r"));
   EXPECT_EQ(Landmark(type, "Me").symmetryPair, nullptr);

@@ -61,6 +61,11 @@ TEST_F(VariablesForm, OpensFromTheTemplateEmptyWithOnlyNew)
   EXPECT_FALSE(form->OffsetX->isEnabled());
   EXPECT_EQ(form->VarKindCB->count(), 90);
   EXPECT_EQ(form->VarKindCB->itemText(46), "[R] Angle 180");
+  // A hint "short|long": the codes one a line as the tip, the sentence in the status bar.
+  EXPECT_EQ(form->TextBefEdit->toolTip(),
+            "@m: Mean\n@s: Standard Deviation\n@z: Z-score\n@g: Text Graph");
+  EXPECT_EQ(form->TextAftEdit->statusTip(), "You may use the codes: @m: Mean, @s: Standard "
+                                            "Deviation, @z: Z-score, @g: Text graph.");
 }
 
 TEST_F(VariablesForm, KindShowsItsSlotsLabelsAndParameter)

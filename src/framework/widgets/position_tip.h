@@ -1,11 +1,10 @@
 #pragma once
 // A track bar that shows its position in a tool tip while it is dragged.
 
-#include <QCursor>
 #include <QSlider>
-#include <QToolTip>
 
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/track_bar_tip.h"
 
 // A horizontal track bar over min..max at position, paged by page with ticks every tick.
 inline QSlider* PositionTrackBar(QWidget* owner, const char* name, int min, int max, int position,
@@ -18,8 +17,6 @@ inline QSlider* PositionTrackBar(QWidget* owner, const char* name, int min, int 
   bar->setPageStep(page);
   bar->setTickInterval(tick);
   bar->setTickPosition(ticks);
-  QObject::connect(bar, &QSlider::sliderMoved, bar, [bar](int value) {
-    QToolTip::showText(QCursor::pos(), QString::number(value), bar);
-  });
+  ShowPositionTipWhileDragged(bar);
   return bar;
 }
