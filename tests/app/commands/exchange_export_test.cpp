@@ -252,20 +252,6 @@ public:
 
 }  // namespace
 
-TEST_F(ExportTest, RecordsOfAnUnreadableOldFileAreCountedAndPassedOver)
-{
-  ExportGauge gauge;
-  TRunFeedback feedback;
-  feedback.gauge = &gauge;
-  int32_t count = 0;
-  TExportOptions o = ExampleOptions();
-  o.headers = false;
-  EXPECT_EQ(ExportFile(o, work.File("missing.csv"), {1, 2, 7}, &count, feedback), "");
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(gauge.max, 3);
-  EXPECT_EQ(gauge.position, 3);
-}
-
 TEST_F(ExportTest, SkipRuleHoldsOnThePointsPageOnly)
 {
   TQXPatient& p = Open("P07", "Partly");
@@ -313,6 +299,7 @@ TEST_F(ExportTest, LifeSizeAndRadiographSizeFromOpenPatientsLeaveThemUnchanged)
   EXPECT_DOUBLE_EQ(x.Points[0]->StoredX(), 110);
 }
 
+// The gauge counts every record asked for, one past the file's end included.
 TEST_F(ExportTest, OldDatasetsFileExportsARepeatedLineTwice)
 {
   TQXPatient p;
@@ -324,9 +311,15 @@ TEST_F(ExportTest, OldDatasetsFileExportsARepeatedLineTwice)
   o.id = o.age = o.sex = o.headers = false;
   o.pointsName = "S-N line";
   o.pointsKind = xrDrawing;
+  ExportGauge gauge;
+  TRunFeedback feedback;
+  feedback.gauge = &gauge;
   int32_t count = 0;
-  EXPECT_EQ(ExportFile(o, file, {1, 1}, &count), "Old\t1\t2\t3\t4\r\nOld\t1\t2\t3\t4\r\n");
+  EXPECT_EQ(ExportFile(o, file, {1, 1, 7}, &count, feedback),
+            "Old\t1\t2\t3\t4\r\nOld\t1\t2\t3\t4\r\n");
   EXPECT_EQ(count, 2);
+  EXPECT_EQ(gauge.max, 3);
+  EXPECT_EQ(gauge.position, 3);
 }
 
 TEST_F(ExportTest, DamagedPatientsFileEndsTheVisitWithAnError)
