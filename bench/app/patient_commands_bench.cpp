@@ -23,6 +23,7 @@ public:
   bool AskToSave(TQXPatient&, TRadChild*, TSaveDlgMode, TCallMode) override { return true; }
   bool ConfirmOverwritePatient(const std::string&) override { return true; }
   bool ConfirmReplaceObjectFiles(const std::string&) override { return true; }
+  bool ConfirmSaveWithoutObjects() override { return true; }
   bool AskYesNo(const std::string&, const std::string&, bool) override { return true; }
   void ShowMessage(const std::string&, const std::string&, bool) override {}
 };

@@ -145,7 +145,7 @@ TMorphInteractive* MakeMorphWindow(TCommandContext& window, QAction& command)
   host.closed = [&command] { command.setChecked(false); };
   auto* morph = CreateForm<TMorphInteractive>(std::move(host), window.DialogParent());
   KeepToolWindowPlace(*morph, ToolWindowPositions.interactiveMorph);
-  open.AddOpenWindowRefresh([morph] { morph->Prepare(); });
+  open.AddOpenWindowRefresh(TOpenWindowStep::morphInteractive, [morph] { morph->Prepare(); });
   return morph;
 }
 

@@ -90,6 +90,19 @@ void RegisterImageMenuCommands(TCommandRegistry& commands, TCommandContext& wind
     action.setStatusTip(QString::fromLatin1(hint.status));
   }
   commands.Register(ActionId::ActionImageSelectionToImage, [&window] { SelectionToImage(window); });
+  // "Blending Mode": the drawn selected image is blended by maximum while checked.
+  QAction& blend = commands.Action(ActionId::ActionImBlendMode);
+  blend.setCheckable(true);
+  commands.Register(ActionId::ActionImBlendMode, [&window, &blend] {
+    TQXPatient* patient = window.OpenPatients().CurrentPatient;
+    auto* image = patient ? dynamic_cast<TRawImage*>(patient->GetSelectedImage()) : nullptr;
+    if (!image) {
+      blend.setChecked(!blend.isChecked());  // the click's own toggle is taken back
+      return;
+    }
+    image->blendingMode = blend.isChecked() ? tImBlend_Max : tImBlend_Alpha;
+    window.DrawDisplay();
+  });
   // Runs body on the selected image when there is one, then refreshes.
   auto onImage = [&commands, &window](ActionId id, auto body) {
     commands.Register(id, [&window, body] {

@@ -12,7 +12,8 @@
 uint8_t ObjTransformMode = 0;
 bool ObjTransformIntegrate = true;
 
-bool ActionObjectReloadExecute(TOpenPatients& open, TFileQuestions& ask)
+bool ActionObjectReloadExecute(TOpenPatients& open, TFileQuestions& ask,
+                               const std::function<bool(TRadChild&)>& reloadRecord)
 {
   TQXPatient* patient = open.CurrentPatient;
   TRadChild* record = patient ? patient->SelectedChild : nullptr;
@@ -36,7 +37,7 @@ bool ActionObjectReloadExecute(TOpenPatients& open, TFileQuestions& ask)
     GeneralSettings.dicomPatientData = 0;
     loaded = LoadRawImageFromFile(open.ImageReaders, *image, &ask);
   } else {
-    loaded = record->ReloadFromFile();
+    loaded = reloadRecord(*record);
   }
   record->ClipReset(0);
   MainServices().UpdateIconArea();

@@ -11,12 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <set>
 
@@ -32,6 +35,7 @@
 #include "document/patient/patient_file.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/icon_area_images.h"
 #include "framework/xml/text_encoding.h"
 
 namespace {
@@ -42,17 +46,65 @@ const char* const CsvColumnCaptions[BrowserColumnCount] = {"#",        "Name",  
                                                            "Template", "Comments", "Objects"};
 const char* const ObjectKinds[] = {"Image", "Mesh", "Volume", "PointCloud", "VolumeSlice"};
 
-// The "Objects" cell: the count of each known kind, in the fixed kind order.
+// The count of each known kind of the objects text, in the fixed kind order.
+std::array<int, 5> ObjectKindCounts(const QString& kinds)
+{
+  const QStringList words = kinds.split(QRegularExpression("[ ,]"), Qt::SkipEmptyParts);
+  std::array<int, 5> counts{};
+  for (size_t k = 0; k < counts.size(); ++k) counts[k] = int(words.count(ObjectKinds[k]));
+  return counts;
+}
+
+// The "Objects" cell in words: the count of each known kind ("Mesh 2  Volume 1").
 QString ObjectCounts(const std::string& kinds)
 {
-  QStringList words = Q(kinds).split(QRegularExpression("[ ,]"), Qt::SkipEmptyParts);
+  const std::array<int, 5> counts = ObjectKindCounts(Q(kinds));
   QStringList parts;
-  for (const char* kind : ObjectKinds) {
-    const auto n = words.count(kind);
-    if (n > 0) parts << QString("%1 %2").arg(kind).arg(n);
-  }
+  for (size_t k = 0; k < counts.size(); ++k)
+    if (counts[k] > 0) parts << QString("%1 %2").arg(ObjectKinds[k]).arg(counts[k]);
   return parts.join("  ");
 }
+
+constexpr int ObjectsRole = Qt::UserRole + 1;  // the patient's objects text
+
+// The "Objects" cell of the patients list drawn: per known kind an icon and the count, the
+// icons greyed while "Include Objects" is off.
+class TObjectsCellDelegate : public QStyledItemDelegate {
+public:
+  TObjectsCellDelegate(QObject* parent, const bool& included)
+      : QStyledItemDelegate(parent), included_(included)
+  {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override
+  {
+    QStyleOptionViewItem plain = option;
+    plain.text.clear();
+    QStyledItemDelegate::paint(painter, plain, index);
+    static const int32_t icons[] = {TreeImage::Picture, TreeImage::Mesh, TreeImage::Volume,
+                                    TreeImage::PointCloud, TreeImage::VolumeSlice};
+    const std::array<int, 5> counts = ObjectKindCounts(index.data(ObjectsRole).toString());
+    const QFontMetrics metrics(option.font);
+    const int side = std::min(16, option.rect.height());
+    int x = option.rect.left() + metrics.horizontalAdvance('8');
+    painter->save();
+    for (size_t k = 0; k < counts.size(); ++k) {
+      if (counts[k] == 0) continue;
+      const QIcon icon(IconAreaPixmap(icons[k]));
+      icon.paint(painter, QRect(x, option.rect.top(), side, side), Qt::AlignCenter,
+                 included_ ? QIcon::Normal : QIcon::Disabled);
+      x += side + metrics.horizontalAdvance('8') / 2;
+      const QString count = QString::number(counts[k]);
+      painter->drawText(QRect(x, option.rect.top(), metrics.horizontalAdvance(count + "8"),
+                              option.rect.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, count);
+      x += metrics.horizontalAdvance(count + "8");
+    }
+    painter->restore();
+  }
+
+private:
+  const bool& included_;
+};
 
 bool IsXmlFile(const std::string& file)
 {
@@ -67,7 +119,8 @@ QTreeWidget* MakeList(const char* const captions[BrowserColumnCount])
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setToolTip("Double-click to load a radiograph\nClick on column header to sort");
+  list->setToolTip(
+      "Double-click to load a radiograph\nClick on column header to sort\nRight-click for menu");
   list->setColumnCount(BrowserColumnCount);
   QStringList headers;
   for (int c = 0; c < BrowserColumnCount; ++c) headers << captions[c];
@@ -76,6 +129,15 @@ QTreeWidget* MakeList(const char* const captions[BrowserColumnCount])
   list->header()->setSortIndicatorShown(true);
   list->setContextMenuPolicy(Qt::ActionsContextMenu);
   return list;
+}
+
+// "short|long": the tool tip, then the status-bar hint.
+void SetBrowserHint(QAction* action, const char* hint)
+{
+  const QString text(hint);
+  const qsizetype bar = text.indexOf(QLatin1Char('|'));
+  action->setToolTip(text.left(bar));
+  action->setStatusTip(text.mid(bar + 1));
 }
 
 QToolButton* ToolFor(QAction* action)
@@ -103,7 +165,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   FileNameLabel->setTextFormat(Qt::PlainText);
   FileNameLabel->setMinimumWidth(1);
   ActionFileOpen = new QAction("&Open File...", this);
-  ActionFileOpen->setStatusTip("Open a patient or dataset file.");
+  SetBrowserHint(ActionFileOpen, "Open File|Open a patient or dataset file.");
   auto* openBut = new QPushButton("&Open File...");
   connect(openBut, &QPushButton::clicked, ActionFileOpen, &QAction::trigger);
   fileRow->addWidget(openBut);
@@ -137,20 +199,23 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   layout->addWidget(GridTitle);
 
   ActionLoad = new QAction("&Load", this);
-  ActionLoad->setStatusTip("Load selected patients.");
+  SetBrowserHint(ActionLoad, "Load|Load selected patients.");
   ActionLoadDatasets = new QAction("Load &Datasets", this);
-  ActionLoadDatasets->setStatusTip("Load selected datasets into current patient.");
+  SetBrowserHint(ActionLoadDatasets, "Load Datasets|Load selected datasets into current patient.");
   ActionDelete = new QAction("&Delete...", this);
-  ActionDelete->setStatusTip("Delete selected patients.");
+  SetBrowserHint(ActionDelete, "Delete|Delete selected patients.");
   ActionCopyTo = new QAction("&Copy to...", this);
-  ActionCopyTo->setStatusTip("Copy selected items to another file.");
+  SetBrowserHint(ActionCopyTo, "Copy to File|Copy selected items to another file.");
   ActionConvert = new QAction("Convert to UTF-8", this);
-  ActionConvert->setStatusTip("Convert character encoding to UTF-8.");
+  SetBrowserHint(ActionConvert, "Convert encoding|Convert character encoding to UTF-8.");
   ActionSelectAll = new QAction("Select &All", this);
+  SetBrowserHint(ActionSelectAll, "Select All|Select all radiographs.");
   ActionSelectNone = new QAction("Select &None", this);
+  SetBrowserHint(ActionSelectNone, "Select None|Deselect all radiographs.");
   ActionSelectInverse = new QAction("Select &Inverse", this);
+  SetBrowserHint(ActionSelectInverse, "Select Inverse|Inverse the selection of radiographs.");
   ActionIncludeImage = new QAction("&Include Objects", this);
-  ActionIncludeImage->setStatusTip("Include linked objects when loading radiographs.");
+  SetBrowserHint(ActionIncludeImage, "Include Linked Objects|Include linked objects when loading radiographs.");
   ActionIncludeImage->setCheckable(true);
   ActionIncludeImage->setChecked(true);
   ActionCopyList = new QAction("Copy List to Clipboard", this);
@@ -164,6 +229,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
 
   ListViewXML = MakeList(ColumnCaptions);
   ListViewXML->setObjectName("ListViewXML");
+  ListViewXML->setItemDelegateForColumn(bcObjects, new TObjectsCellDelegate(ListViewXML, IncludeImage));
   ListView = MakeList(CsvColumnCaptions);
   ListView->setObjectName("ListView");
   ListView->setVisible(false);
@@ -199,10 +265,12 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
 
   connect(ActionFileOpen, &QAction::triggered, this, [this] {
     const QString name = QFileDialog::getOpenFileName(
-        this, "Open", Q(FFileName.empty() ? DataFilePath : FFileName),
+        this, "Open", Q(dialogFolder.empty() ? DataFilePath : dialogFolder),
         "Patients (*.xml;*.csv) (*.xml *.csv);;Patients (*.xml) (*.xml);;Datasets (old format) "
         "(*.csv) (*.csv);;All files (*.*) (*)");
-    if (!name.isEmpty()) FileOpen(name.toStdString());
+    if (name.isEmpty()) return;
+    dialogFolder = std::filesystem::path(name.toStdString()).parent_path().string();
+    FileOpen(name.toStdString());
   });
   connect(loadBut, &QPushButton::clicked, ActionLoad, &QAction::trigger);
   connect(loadDatasetsBut, &QPushButton::clicked, ActionLoadDatasets, &QAction::trigger);
@@ -359,6 +427,7 @@ void TOpenXRayDlg::FillList()
     auto* item = new QTreeWidgetItem;
     for (int c = 0; c < bcObjects; ++c) item->setText(c, Q(BrowserCell(row, c)));
     item->setText(bcObjects, ObjectCounts(row.objects));
+    item->setData(bcObjects, ObjectsRole, Q(row.objects));
     items << item;
     numbers.push_back(row.index);
   }
@@ -370,8 +439,13 @@ void TOpenXRayDlg::FillList()
   }
   for (QTreeWidgetItem* item : items) {
     item->setBackground(sortColumn, palette().button());
-    if (!IncludeImage)
+    if (!IncludeImage) {
+      // The objects are not loaded: greyed and, in the old-format list, struck out.
       item->setForeground(bcObjects, palette().brush(QPalette::Disabled, QPalette::Text));
+      QFont struck = item->font(bcObjects);
+      struck.setStrikeOut(list == ListView);
+      item->setFont(bcObjects, struck);
+    }
   }
   list->addTopLevelItems(items);
   for (int i = 0; i < items.size(); ++i)
@@ -443,13 +517,14 @@ void TOpenXRayDlg::CopyToFile()
 {
   const std::vector<int32_t> selected = SelectedRecords();
   if (selected.empty()) return;
-  if (copyFolder.empty()) copyFolder = std::filesystem::path(FFileName).parent_path().string();
-  const std::string dest = FileAsk().SaveFile(
-      "Select the destination file", copyFolder,
+  std::string dest = FileAsk().SaveFile(
+      "Select the destination file", dialogFolder.empty() ? DataFilePath : dialogFolder,
       "Patients (*.xml;*.csv)|*.xml;*.csv|Patients (*.xml)|*.xml|Datasets (old format) "
       "(*.csv)|*.csv|All files (*.*)|*.*");
   if (dest.empty()) return;
-  copyFolder = std::filesystem::path(dest).parent_path().string();
+  // The default extension.
+  if (!std::filesystem::path(dest).has_extension()) dest += ".xml";
+  dialogFolder = std::filesystem::path(dest).parent_path().string();
   CopyRowsToFile(FFileName, dest, selected, FileAsk());
 }
 

@@ -106,7 +106,9 @@ private:
   QLabel* FilterLabels[3];
   TFileQuestions* fileAsk = nullptr;
   std::unique_ptr<TFileDialogs> ownFileDialogs;
-  std::string copyFolder;  // the folder "Copy to..." offers
+  // The folder the file dialogs ("Open File...", "Copy to...") open in: the folder of the
+  // last chosen file, the default patient-file folder before any.
+  std::string dialogFolder;
   int sortColumn = bcID;
   bool sortAscending = true;
   bool filterChanged = false;

@@ -4,7 +4,9 @@
 
 #include "app/commands/patient_questions.h"
 #include "app/state/open_patients.h"
+#include "document/elements/element_clipboard.h"
 #include "document/patient/patient.h"
+#include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 
 bool ForceCloseAll = false;
@@ -15,6 +17,11 @@ bool PatientClose(TOpenPatients& open, TPatientQuestions& ask, TQXPatient* aPat,
   if (askToSave && aPat->GetDeepDirty() &&
       !ask.AskToSave(*aPat, nullptr, sdmPackOrSeparate, scmClose) && !ForceCloseAll)
     return false;
+  // An element put aside for pasting goes with the template it came from.
+  if (CopiedElementTemplate && CopiedElementTemplate->parent == aPat) {
+    CopiedElement = nullptr;
+    CopiedElementTemplate = nullptr;
+  }
   // RemovePatient clears the current and reference objects of the patient, packs the
   // slots and selects slot 0's patient.
   std::unique_ptr<TQXPatient> closed = open.RemovePatient(aPat);

@@ -32,7 +32,10 @@ void NewPatientFromDialog(TCommandContext& window, TNewPatientDialog& dialog, bo
 
 void ClosePatients(TCommandContext& window, bool closeAll)
 {
+  const int32_t before = window.OpenPatients().NumberOfPatients();
   ActionCloseExecute(window.OpenPatients(), window.PatientQuestions(), closeAll);
+  // A closed patient takes the current tool's work with it.
+  if (window.OpenPatients().NumberOfPatients() < before) window.ChooseTool(ActionId::ActionNone);
   window.PostCurrentPatient();
 }
 

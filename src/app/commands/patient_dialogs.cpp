@@ -50,6 +50,20 @@ bool TPatientDialogs::ConfirmReplaceObjectFiles(const std::string& folder)
              "Patient data will be saved anyway.", tdiInformation, true, mrNo) == mrYes;
 }
 
+bool TPatientDialogs::ConfirmSaveWithoutObjects()
+{
+  return ShowTaskMessageButtons(
+             owner, "Objects cannot be linked to CSV files. Continue anyway?",
+             "CSV files are deprecated; objects cannot be linked to patients in such files.\r\nIt "
+             "is recommended to save to an XML file instead.\r\nTo save to an XML file, change "
+             "the file name extension.",
+             tdiWarning,
+             {{"Continue", "Only the Dataset will be saved. Links to objects will not be saved.",
+               mrYes},
+              {"Cancel", "Do not save patient.", mrCancel}},
+             QString(), tdiNone, true, mrCancel) == mrYes;
+}
+
 bool TPatientDialogs::AskYesNo(const std::string& title, const std::string& text, bool warning)
 {
   return ShowTaskMessage(owner, Q(title), Q(text), warning ? tdiWarning : tdiNone, tcbYes | tcbNo,

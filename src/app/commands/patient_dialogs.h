@@ -15,6 +15,7 @@ public:
   bool AskToSave(TQXPatient& aPat, TRadChild* aChild, TSaveDlgMode aMode, TCallMode aCall) override;
   bool ConfirmOverwritePatient(const std::string& title) override;
   bool ConfirmReplaceObjectFiles(const std::string& folder) override;
+  bool ConfirmSaveWithoutObjects() override;
   bool AskYesNo(const std::string& title, const std::string& text, bool warning) override;
   int AskChoice(const std::string& title, const std::string& text,
                 const std::vector<std::string>& buttons) override;

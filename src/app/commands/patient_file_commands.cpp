@@ -2,7 +2,6 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/image_open.h"
-#include "app/commands/object_reload.h"
 #include "app/commands/update_dicom_dlg.h"
 
 void RegisterPatientFileCommands(TCommandRegistry& commands, TCommandContext& window)
@@ -13,8 +12,5 @@ void RegisterPatientFileCommands(TCommandRegistry& commands, TCommandContext& wi
                   DicomUpdateDialog(window.DialogParent()));
     window.PostCurrentPatient();
     window.DrawDisplay();
-  });
-  commands.Register(ActionId::ActionObjectReload, [&window] {
-    ActionObjectReloadExecute(window.OpenPatients(), window.FileQuestions());
   });
 }

@@ -33,9 +33,20 @@ void ReportDeleteError(TPatientQuestions& ask, TErrorCode code, const std::strin
     case EC_PatientDelete_TempFileCreate:
       ask.ShowMessage("Could not create temporary file", NoPatientDeleted, true);
       break;
-    case EC_PatientDelete_TempFileCopy:
-      ask.ShowMessage("Could not copy to temporary file", NoPatientDeleted, true);
+    case EC_PatientDelete_TempFileCopy: {
+      // The temporary file goes first; when it cannot, its name is told.
+      std::error_code ec;
+      const bool removed = tempFileName.empty() || !fs::exists(tempFileName, ec) ||
+                           fs::remove(tempFileName, ec);
+      ask.ShowMessage("Could not copy to temporary file",
+                      removed ? std::string(NoPatientDeleted)
+                              : std::string(NoPatientDeleted) +
+                                    "\r\nA temporary file was created in the process, but could "
+                                    "not be removed:\r\n" +
+                                    tempFileName,
+                      true);
       break;
+    }
     case EC_PatientDelete_FileDelete:
       ask.ShowMessage("Unable to delete original file:\r\n" + aFileName, resultIn, true);
       break;

@@ -1,12 +1,20 @@
 #include "app/commands/patient_file_transfer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/commands/file_questions.h"
 #include "document/patient/file_encoding.h"
 #include "document/patient/file_replace.h"
 #include "document/patient/patient.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/xml/qx_sax.h"
 #include "framework/xml/text_encoding.h"
 #include "math/text/text_helpers.h"
@@ -46,6 +54,52 @@ std::string LowerExtension(const std::string& file)
   return ext;
 }
 
+mode_t TransferUmask()
+{
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// Writes data to the new file fd, gives it `permissions`, flushes it to disk and closes it.
+bool WriteTransferFile(int fd, const std::string& data, mode_t permissions)
+{
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fchmod(fd, permissions) == 0 && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+// The file can be deleted: it has write permission and its folder can be changed.
+bool Deletable(const std::string& file)
+{
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return true;
+  if ((info.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) return false;
+  fs::path folder = fs::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// Makes a rename in the file's folder durable.
+void SyncFolderOf(const std::string& file)
+{
+  fs::path folder = fs::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
 void CopyFailed(TFileQuestions& ask, const std::string& title)
 {
   ask.Message(title, "", true);
@@ -81,71 +135,103 @@ bool CopyRowsToFile(const std::string& listed, const std::string& dest,
 bool CopyDatasetLines(const std::string& source, const std::string& dest,
                       const std::vector<int32_t>& lines, TFileQuestions& ask)
 {
-  if (TempFileNameInFolder(dest, ".bak").empty()) {
+  const std::string temp = TempFileNameInFolder(dest, ".bak");
+  if (temp.empty()) {
     ask.Message("Cannot copy: Cannot create temporary file name.", "", true);
     return false;
   }
-  std::string sourceText, destText;
-  if (!TryReadWholeFile(source, sourceText)) {
-    CopyFailed(ask, "File error reading " + source);
+  // The wait cursor while the files are worked on; boxes are shown with the usual one.
+  std::optional<TWaitCursor> wait;
+  wait.emplace();
+  const auto message = [&](const std::string& title, bool isError) {
+    wait.reset();
+    ask.Message(title, "", isError);
+    wait.emplace();
+  };
+  const auto failed = [&](const std::string& title) {
+    wait.reset();
+    CopyFailed(ask, title);
     return false;
-  }
-  std::error_code ec;
-  const bool destExists = fs::exists(dest, ec);
-  if (destExists && !TryReadWholeFile(dest, destText)) {
-    CopyFailed(ask, "File error reading " + dest);
-    return false;
-  }
-  const std::vector<std::string> sourceLines = SplitLines(sourceText);
-  const std::vector<std::string> destLines = SplitLines(destText);
-  std::vector<int32_t> decisions(lines.size(), Append);
-  int mode = 1;  // ask
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int32_t n = lines[i];
-    if (n < 1 || static_cast<size_t>(n) > sourceLines.size()) {
-      CopyFailed(ask, "File error reading " + source);
-      return false;
-    }
-    const std::string head = Header(sourceLines[n - 1]);
-    const auto found = std::find_if(destLines.begin(), destLines.end(),
-                                    [&](const std::string& l) { return Header(l) == head; });
-    if (found == destLines.end()) continue;
-    int answer = mode;
-    if (mode == 1)
-      answer = ask.AskReplace(Trim(sourceLines[n - 1].substr(0, 30)) +
-                              ": Radiograph is already present in the destination file.\r\n\r\nDo "
-                              "you want to replace it?");
-    if (answer == rqYes || answer == rqYesToAll) {
-      decisions[i] = static_cast<int32_t>(found - destLines.begin()) + 1;
-      if (answer == rqYesToAll) mode = rqYesToAll;
-    } else if (answer == rqNo || answer == rqNoToAll) {
-      decisions[i] = LeaveOut;
-      if (answer == rqNoToAll) mode = rqNoToAll;
-    } else {
-      ask.Message("Copying cancelled. Original files have not been changed.", "", false);
-      return false;
-    }
-  }
-  std::string out;
-  for (size_t d = 0; d < destLines.size(); ++d)
-    if (std::find(decisions.begin(), decisions.end(), static_cast<int32_t>(d + 1)) ==
-        decisions.end())
-      out += destLines[d] + "\r\n";
-  for (size_t s = 0; s < sourceLines.size(); ++s)
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (lines[i] == static_cast<int32_t>(s + 1) && decisions[i] != LeaveOut) {
-        out += sourceLines[s] + "\r\n";
-        break;
-      }
+  };
   try {
-    ReplaceFileAtomically(dest, out);
-  } catch (const EFileReplace& e) {
-    CopyFailed(ask, e.stage == EFileReplace::Rename
-                        ? "Error copying. Destination file may be Read-only."
-                        : "File error writing to " + dest);
+    std::string sourceText, destText;
+    if (!TryReadWholeFile(source, sourceText)) return failed("File error reading " + source);
+    std::error_code ec;
+    const bool destExists = fs::exists(dest, ec);
+    if (destExists && !TryReadWholeFile(dest, destText))
+      return failed("File error reading " + dest);
+    const std::vector<std::string> sourceLines = SplitLines(sourceText);
+    const std::vector<std::string> destLines = SplitLines(destText);
+    std::vector<int32_t> decisions(lines.size(), Append);
+    int mode = 1;  // ask
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int32_t n = lines[i];
+      if (n < 1 || static_cast<size_t>(n) > sourceLines.size())
+        return failed("File error reading " + source);
+      const std::string head = Header(sourceLines[n - 1]);
+      const auto found = std::find_if(destLines.begin(), destLines.end(),
+                                      [&](const std::string& l) { return Header(l) == head; });
+      if (found == destLines.end()) continue;
+      int answer = mode;
+      if (mode == 1) {
+        wait.reset();
+        answer = ask.AskReplace(Trim(sourceLines[n - 1].substr(0, 30)) +
+                                ": Radiograph is already present in the destination "
+                                "file.\r\n\r\nDo you want to replace it?");
+        wait.emplace();
+      }
+      if (answer == rqYes || answer == rqYesToAll) {
+        decisions[i] = static_cast<int32_t>(found - destLines.begin()) + 1;
+        if (answer == rqYesToAll) mode = rqYesToAll;
+      } else if (answer == rqNo || answer == rqNoToAll) {
+        decisions[i] = LeaveOut;
+        if (answer == rqNoToAll) mode = rqNoToAll;
+      } else {
+        message("Copying cancelled. Original files have not been changed.", false);
+        return false;
+      }
+    }
+    mode_t permissions = 0666 & ~TransferUmask();
+    if (!destExists) {
+      const int fd = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+      if (fd < 0) return failed("File error creating " + dest);
+      ::close(fd);
+    }
+    struct stat info {};
+    if (::stat(dest.c_str(), &info) == 0) permissions = info.st_mode & 07777;
+    std::string out;
+    for (size_t d = 0; d < destLines.size(); ++d)
+      if (std::find(decisions.begin(), decisions.end(), static_cast<int32_t>(d + 1)) ==
+          decisions.end())
+        out += destLines[d] + "\r\n";
+    for (size_t s = 0; s < sourceLines.size(); ++s)
+      for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == static_cast<int32_t>(s + 1) && decisions[i] != LeaveOut) {
+          out += sourceLines[s] + "\r\n";
+          break;
+        }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || !WriteTransferFile(fd, out, permissions)) {
+      ::unlink(temp.c_str());
+      return failed("File error writing to " + temp);
+    }
+    // The destination is replaced by renaming over it, so it is never missing; a file that
+    // could not be deleted (read-only, or in a folder that cannot be changed) is refused.
+    if (!Deletable(dest)) {
+      ::unlink(temp.c_str());
+      return failed("Error copying. Destination file may be Read-only.");
+    }
+    if (::rename(temp.c_str(), dest.c_str()) != 0) {
+      message("Error renaming file.\r\n\r\nYour data is in file: " + temp, true);
+      return false;
+    }
+    SyncFolderOf(dest);
+    return true;
+  } catch (const std::exception&) {
+    wait.reset();
+    ask.Message("Error during copying. Original files have not been changed.", "", true);
     return false;
   }
-  return true;
 }
 
 std::string ConvertedToUTF8(const std::string& bytes, const TTextEncoding& encoding)
@@ -185,32 +271,55 @@ std::string ConversionBackupName(const std::string& listed)
 
 bool ConvertToUTF8(const std::string& listed, const TTextEncoding& encoding, TFileQuestions& ask)
 {
-  std::string bytes;
-  if (!TryReadWholeFile(listed, bytes)) {
-    ask.Message("Could not open file for reading", "", true);
-    return false;
-  }
-  std::string converted;
-  try {
-    converted = ConvertedToUTF8(bytes, encoding);
-  } catch (const std::exception&) {
-    ask.Message("Could not open file for reading", "", true);
-    return false;
-  }
-  const std::string backup = ConversionBackupName(listed);
-  try {
-    ReplaceFileAtomically(backup, bytes);
-  } catch (const EFileReplace&) {
+  fs::path folder = fs::path(listed).parent_path();
+  if (folder.empty()) folder = ".";
+  std::string temp = (folder / "qxXXXXXX").string();
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
     ask.Message("Unable to create temporary file", "", true);
     return false;
   }
-  try {
-    ReplaceFileAtomically(listed, converted);
-  } catch (const EFileReplace&) {
-    std::error_code ec;
-    fs::remove(backup, ec);
-    ask.Message("Unable to rename converted file", "", true);
+  // A conversion that fails leaves no temporary file behind.
+  const auto failed = [&](const char* title) {
+    ::unlink(temp.c_str());
+    ask.Message(title, "", true);
     return false;
+  };
+  std::string bytes, converted;
+  bool read = false;
+  {
+    const TWaitCursor wait;
+    read = TryReadWholeFile(listed, bytes);
+    if (read) {
+      try {
+        converted = ConvertedToUTF8(bytes, encoding);
+      } catch (const std::exception&) {
+        read = false;
+      }
+    }
   }
+  if (!read) {
+    ::close(fd);
+    return failed("Could not open file for reading");
+  }
+  struct stat info {};
+  const mode_t permissions =
+      ::stat(listed.c_str(), &info) == 0 ? info.st_mode & 07777 : 0666 & ~TransferUmask();
+  bool written = false;
+  {
+    const TWaitCursor wait;
+    written = WriteTransferFile(fd, converted, permissions);
+  }
+  RefreshMouseCursor();
+  if (!written) return failed("Could not open temporary file for writing");
+  const std::string backup = ConversionBackupName(listed);
+  if (::rename(listed.c_str(), backup.c_str()) != 0)
+    return failed("Unable to rename converted file");
+  if (::rename(temp.c_str(), listed.c_str()) != 0) {
+    // The listed file is put back under its own name.
+    ::rename(backup.c_str(), listed.c_str());
+    return failed("Unable to rename converted file");
+  }
+  SyncFolderOf(listed);
   return true;
 }

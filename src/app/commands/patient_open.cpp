@@ -116,21 +116,7 @@ void AcceptLoadedRecords(TOpenPatients& open, TQXPatient& target)
       target.CurrentRad = xray;
       xray->Initialize();
     }
-  for (auto& child : target.Children) {
-    if (!child->isExternal) continue;
-    const std::string located = CheckLinkedFileName(*child, ImagePath);
-    if (located.empty()) continue;
-    if (located != child->fileName)
-      MainServices().PostToConsole(
-          "Object not found in original folder and loaded from: " + located, 1, -1);
-    child->fileName = located;
-    // A volume left unread keeps its file and link; "Reload" reads it when wanted.
-    if (!GeneralSettings.loadLinkedVolumes && child->XMLTypeName() == "Volume") continue;
-    if (auto* image = dynamic_cast<TRawImage*>(child.get()))
-      LoadRawImageFromFile(open.ImageReaders, *image, nullptr);
-    else
-      child->ReloadFromFile();
-  }
+  LoadLinkedRecordFiles(open, target, {ImagePath});
   open.SetSelected(&target, nullptr);
 }
 
@@ -141,6 +127,44 @@ bool Matches(const std::string& stored, const std::string& wanted, bool partial)
 }
 
 }  // namespace
+
+void LoadLinkedRecordFiles(TOpenPatients& open, TQXPatient& target,
+                           const std::vector<std::string>& folders)
+{
+  for (auto& child : target.Children) {
+    if (!child->isExternal) continue;
+    const std::string kind = child->XMLTypeName();
+    // A volume left unread keeps its file and link; "Reload" reads it when wanted.
+    if (kind == "Volume") {
+      if (!GeneralSettings.loadLinkedVolumes) continue;
+      open.SetSelected(&target, child.get());
+    }
+    std::string located;
+    for (const std::string& folder : folders)
+      if (located.empty()) located = CheckLinkedFileName(*child, folder);
+    if (located.empty()) continue;
+    if (!SameTextIgnoringCase(located, child->fileName))
+      MainServices().PostToConsole(
+          "Object not found in original folder and loaded from: " + located, 1, -1);
+    child->fileName = located;
+    if (auto* image = dynamic_cast<TRawImage*>(child.get())) {
+      // A linked image never gives the patient data of its DICOM tags; the setting comes
+      // back however the load ends.
+      struct TKeepSetting {
+        int32_t saved = GeneralSettings.dicomPatientData;
+        ~TKeepSetting() { GeneralSettings.dicomPatientData = saved; }
+      } keep;
+      GeneralSettings.dicomPatientData = 0;
+      LoadRawImageFromFile(open.ImageReaders, *image, nullptr);
+    } else if (kind == "Mesh" || kind == "PointCloud") {
+      const TGaugeScope gauge(kind == "Mesh" ? " Loading mesh... " : " Loading point cloud... ", 0);
+      child->ReloadFromFile();
+    } else {
+      child->ReloadFromFile();
+    }
+    MainServices().DrawDisplay();
+  }
+}
 
 int32_t NewPatientByCommand(TOpenPatients& open, const std::string& theID,
                             const std::string& theName)
@@ -294,8 +318,13 @@ int32_t MainOpenPatientArray(TOpenPatients& open, TPatientQuestions* ask,
     if (status != 0) {
       result = -status;
       const std::string title = "Error loading dataset. Error number: " + std::to_string(status);
+      // 11: the datasets file's coordinates did not fit the template.
+      const std::string text =
+          status == 11
+              ? "Error loading the coordinates.\r\nCheck that the Template corresponds to the file."
+              : target->LastReadError;
       MainServices().PostToConsole(title + " " + target->LastReadError, 2, -1);
-      if (!silent && ask) ask->ShowMessage(title, target->LastReadError, true);
+      if (!silent && ask) ask->ShowMessage(title, text, true);
       continue;
     }
     if (created) {

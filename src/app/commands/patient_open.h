@@ -60,6 +60,14 @@ int32_t NewDatasetFromFields(TOpenPatients& open, const TNewPatientFields& field
 // Frees the loaded templates that no dataset of an open patient uses.
 void PurgeTypesList(const TOpenPatients& open);
 
+// Reads the files of the patient's linked objects: each found where it was stored or under
+// the first of the folders that holds it (the console says where when it moved), an image
+// without taking patient data from its DICOM tags, a mesh or point cloud under the gauge,
+// a volume only when "Load Linked Volumes" says so (it becomes the selected record). An
+// object whose file is found nowhere stays without its data.
+void LoadLinkedRecordFiles(TOpenPatients& open, TQXPatient& target,
+                           const std::vector<std::string>& folders);
+
 // Reads the patients with the given row numbers of a patients file into the lowest empty
 // slots (or, with LoadIntoCurrentPatient, into the current patient) and loads the files
 // of their linked objects. Stops silently when no slot is free. A patient that fails to

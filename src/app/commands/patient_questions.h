@@ -27,6 +27,8 @@ public:
   virtual bool ConfirmOverwritePatient(const std::string& title) = 0;
   // "Replace existing object files?" for the objects folder; true for "Overwrite".
   virtual bool ConfirmReplaceObjectFiles(const std::string& folder) = 0;
+  // "Objects cannot be linked to CSV files. Continue anyway?"; true for "Continue".
+  virtual bool ConfirmSaveWithoutObjects() = 0;
   // A question answered with Yes (true) or No, with the warning icon when warning.
   virtual bool AskYesNo(const std::string& title, const std::string& text,
                         bool warning = false) = 0;

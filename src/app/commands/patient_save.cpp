@@ -295,7 +295,7 @@ void ForgetSavedTemplate(const TQXPatient& pat, const TOpenPatients& open, TSave
 
 // A template patient in its XML or text template file; the file is written whole or not
 // at all.
-bool SaveToTemplateFile(TQXPatient& pat, std::string ext, TSaveReport& report,
+bool SaveToTemplateFile(TQXPatient& pat, std::string ext, bool saveObjects, TSaveReport& report,
                         const TOpenPatients* open)
 {
   if (ext != ".qxrx" && ext != ".qxr") {
@@ -330,6 +330,9 @@ bool SaveToTemplateFile(TQXPatient& pat, std::string ext, TSaveReport& report,
       return false;
     }
   }
+  // The objects first, so that the template file names their new files.
+  TStagedObjects objects;
+  if (saveObjects) objects.Write(pat, report);
   std::string error = "The template could not be written.";
   int32_t result = -1;
   try {
@@ -338,7 +341,12 @@ bool SaveToTemplateFile(TQXPatient& pat, std::string ext, TSaveReport& report,
   } catch (const std::exception& e) {
     error = e.what();
   }
-  if (result != 0) report.Error("Saving failed.", "Could not save", error);
+  if (result == 0) {
+    objects.Commit(pat);
+  } else {
+    objects.Rollback();
+    report.Error("Saving failed.", "Could not save", error);
+  }
   if (open) ForgetSavedTemplate(pat, *open, report);
   return result == 0;
 }
@@ -352,8 +360,14 @@ bool SavePatientComplete(TPatientQuestions& ask, TQXPatient* aPat, bool saveObje
   if (!aPat) return false;
   TSaveReport report(ask, consoleOnlyErrors);
   const std::string ext = SaveFileExtension(aPat->FileName);
-  if (aPat->isTemplate) return SaveToTemplateFile(*aPat, ext, report, open);
-  if (ext == ".csv") return SaveToDatasetsFile(*aPat, checkExisting, report);
+  if (aPat->isTemplate) return SaveToTemplateFile(*aPat, ext, saveObjects, report, open);
+  if (ext == ".csv") {
+    if (saveObjects && !ask.ConfirmSaveWithoutObjects()) {
+      report.Console("Saving cancelled.", 0);
+      return false;
+    }
+    return SaveToDatasetsFile(*aPat, checkExisting, report);
+  }
   if (ext != ".xml") {
     const std::string text = "Error saving Patient. File must have the .XML or .CSV extension";
     report.Error(text, text, "");

@@ -5,13 +5,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "app/commands/patient_close.h"
 #include "app/commands/patient_save.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
+#include "document/tracing/radiograph.h"
+#include "framework/widgets/icon_area_images.h"
+#include "image/record/raw_image.h"
+#include "platform/bitmap.h"
+#include "platform/drawing_graphics.h"
+#include "render/shapes2d/shape_canvas.h"
 #include "framework/text/date_time.h"
 #include "framework/widgets/control_helpers.h"
 #include "math/text/age_format.h"
@@ -45,6 +54,22 @@ QListWidget* PromptList(QWidget* parent, const char* name)
   return list;
 }
 
+QLabel* IconLabel(QWidget* parent, const char* name)
+{
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setFixedSize(TreeImage::Side, TreeImage::Side);
+  return label;
+}
+
+// A path shortened inside with an ellipsis to fit the label, 16 pixels kept free.
+void ShowPath(QLabel* label, const QString& path, int width)
+{
+  label->setToolTip(path);
+  label->setText(width > 16 ? label->fontMetrics().elidedText(path, Qt::ElideMiddle, width - 16)
+                            : path);
+}
+
 // The letter a linked object is listed with: image, volume, mesh, point cloud.
 QString KindLetter(const TRadChild& record)
 {
@@ -57,13 +82,75 @@ QString KindLetter(const TRadChild& record)
 
 QListWidgetItem* ObjectItem(QListWidget* list, TRadChild& record)
 {
-  const QString modified = record.Dirty ? " *" : "";
-  auto* item = new QListWidgetItem(KindLetter(record) + "  " + Q(record.name) + modified + "\n" +
-                                       QFileInfo(Q(record.fileName)).fileName(),
-                                   list);
+  auto* item = new QListWidgetItem(Q(record.name), list);
   item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(&record)));
+  item->setSizeHint(QSize(0, TreeImage::Side + 4));
   return item;
 }
+
+// The picture of a linked object: an image's thumbnail, else its kind's image of the icon
+// area (the no-data one for an object without data).
+void PaintObjectPicture(QPainter& painter, TRadChild& record, const QPoint& at)
+{
+  using namespace TreeImage;
+  const bool valid = record.HasValidData();
+  const QString kind = KindLetter(record);
+  if (kind == "I") {
+    auto* image = dynamic_cast<TRawImage*>(&record);
+    const int w = image ? image->RI_bitmap.Width() : 0, h = image ? image->RI_bitmap.Height() : 0;
+    if (!valid || w <= 0 || h <= 0) return PaintIconAreaImage(painter, ImageNoData, at);
+    const int tw = w >= h ? Side : std::max(1, int(std::lround(double(Side) * w / h)));
+    const int th = w >= h ? std::max(1, int(std::lround(double(Side) * h / w))) : Side;
+    Bitmap thumbnail;
+    image->DrawTextureOnCanvas(tw, th, &thumbnail);
+    const QImage picture(reinterpret_cast<const uchar*>(thumbnail.Bits()), thumbnail.Width(),
+                         thumbnail.Height(), QImage::Format_ARGB32);
+    painter.drawImage(at + QPoint((Side - tw) / 2, (Side - th) / 2), picture);
+    return;
+  }
+  const int32_t picture = kind == "V"   ? (valid ? Volume : VolumeNoData)
+                          : kind == "C" ? (valid ? PointCloud : PointCloudNoData)
+                                        : (valid ? Mesh : MeshNoData);
+  PaintIconAreaImage(painter, picture, at);
+}
+
+// The items of the object lists: the object's picture, its name and, below, its file; a
+// selected item on light blue when the object is modified, else on light grey; a modified
+// object carries the warning picture at the right.
+class TObjectItemDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override
+  {
+    auto* record = static_cast<TRadChild*>(index.data(Qt::UserRole).value<void*>());
+    if (!record) return;
+    const QRect r = option.rect;
+    painter->save();
+    QColor fill(Qt::white);
+    if (option.state & QStyle::State_Selected)
+      fill = record->Dirty ? QColor(198, 211, 239) : QColor(247, 247, 247);
+    painter->fillRect(r, fill);
+    PaintObjectPicture(*painter, *record, r.topLeft() + QPoint(2, 0));
+    int right = r.right() - 4;
+    if (record->Dirty) {
+      const QIcon warning = option.widget ? option.widget->style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                                          : QIcon();
+      const QRect mark(r.right() - 4 - 16, r.top() + (r.height() - 16) / 2, 16, 16);
+      warning.paint(painter, mark);
+      right = mark.left() - 4;
+    }
+    const int mid = r.top() + r.height() / 2;
+    const QPalette& palette = option.palette;
+    painter->setPen(palette.color(QPalette::WindowText));
+    painter->drawText(QRect(QPoint(r.left() + 38, r.top()), QPoint(right, mid)),
+                      Qt::AlignLeft | Qt::AlignBottom, Q(record->name));
+    painter->setPen(palette.color(QPalette::PlaceholderText));
+    painter->drawText(QRect(QPoint(r.left() + 38, mid), QPoint(right, r.bottom())),
+                      Qt::AlignLeft | Qt::AlignTop, QFileInfo(Q(record->fileName)).fileName());
+    painter->restore();
+  }
+};
 
 void FillStrings(QListWidget* list, const std::vector<std::string>& lines)
 {
@@ -87,6 +174,7 @@ TDirtyAsk::TDirtyAsk(TPatientQuestions& ask, QWidget* owner) : TBaseForm(owner),
   SaveLbl1 = new QLabel(PanelPack);
   SaveLbl1->setObjectName("SaveLbl1");
   FileNameLbl1 = BoldLabel(PanelPack, "FileNameLbl1");
+  ImageIcon2 = IconLabel(PanelPack, "ImageIcon2");
   TextLbl2 = new QLabel(PanelPack);
   TextLbl2->setObjectName("TextLbl2");
   FolderNameLbl = BoldLabel(PanelPack, "FolderNameLbl");
@@ -97,7 +185,7 @@ TDirtyAsk::TDirtyAsk(TPatientQuestions& ask, QWidget* owner) : TBaseForm(owner),
       PromptButton(PanelPack, "LinkSeparate", "Alternatively: Specify where and if each object is saved");
   toSeparate->setFlat(true);
   for (QWidget* w :
-       std::initializer_list<QWidget*>{SaveLbl1, FileNameLbl1, TextLbl2, FolderNameLbl,
+       std::initializer_list<QWidget*>{SaveLbl1, FileNameLbl1, ImageIcon2, TextLbl2, FolderNameLbl,
                                        SavePackageBut, changeFile1, changeFolder, toSeparate})
     pack->addWidget(w);
 
@@ -106,21 +194,29 @@ TDirtyAsk::TDirtyAsk(TPatientQuestions& ask, QWidget* owner) : TBaseForm(owner),
   auto* objects = new QVBoxLayout(PanelObjects);
   objects->addWidget(new QLabel("Linked objects (saved in external files)", PanelObjects));
   ListBoxObjects = PromptList(PanelObjects, "ListBoxObjects");
+  ListBoxObjects->setItemDelegate(new TObjectItemDelegate(ListBoxObjects));
   objects->addWidget(ListBoxObjects);
   objects->addWidget(new QLabel("Details:", PanelObjects));
   ChangesLB = PromptList(PanelObjects, "ChangesLB");
   objects->addWidget(ChangesLB);
   SaveObjectBut = PromptButton(PanelObjects, "SaveObjectBut", "Save &Object");
   objects->addWidget(SaveObjectBut);
+  auto* warning = new QHBoxLayout;
+  WarningImObj = IconLabel(PanelObjects, "WarningImObj");
+  WarningImObj->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(TreeImage::Side));
   WarningLbl = new QLabel(
       "To ensure that links are valid, save objects first, then save the patient.", PanelObjects);
   WarningLbl->setObjectName("WarningLbl");
-  objects->addWidget(WarningLbl);
+  WarningLbl->setWordWrap(true);
+  warning->addWidget(WarningImObj);
+  warning->addWidget(WarningLbl, 1);
+  objects->addLayout(warning);
 
   PanelPatient = new QWidget(this);
   PanelPatient->setObjectName("PanelPatient");
   auto* patient = new QVBoxLayout(PanelPatient);
   PatientGB = BoldLabel(PanelPatient, "PatientGB");
+  ImageIcon = IconLabel(PanelPatient, "ImageIcon");
   TextLbl = new QLabel(PanelPatient);
   TextLbl->setObjectName("TextLbl");
   SaveLbl2 = new QLabel(PanelPatient);
@@ -132,7 +228,7 @@ TDirtyAsk::TDirtyAsk(TPatientQuestions& ask, QWidget* owner) : TBaseForm(owner),
   auto* toPack = PromptButton(PanelPatient, "LinkPack", "Alternatively: Save all objects in one folder");
   toPack->setFlat(true);
   for (QWidget* w :
-       std::initializer_list<QWidget*>{PatientGB, TextLbl, SaveLbl2, FileNameLbl2, PatChangesLB,
+       std::initializer_list<QWidget*>{PatientGB, ImageIcon, TextLbl, SaveLbl2, FileNameLbl2, PatChangesLB,
                                        SaveTracingBut, changeFile2, toPack})
     patient->addWidget(w);
 
@@ -140,6 +236,7 @@ TDirtyAsk::TDirtyAsk(TPatientQuestions& ask, QWidget* owner) : TBaseForm(owner),
   PanelSingleObj->setObjectName("PanelSingleObj");
   auto* single = new QVBoxLayout(PanelSingleObj);
   ListBoxSingleObject = PromptList(PanelSingleObj, "ListBoxSingleObject");
+  ListBoxSingleObject->setItemDelegate(new TObjectItemDelegate(ListBoxSingleObject));
   single->addWidget(ListBoxSingleObject);
   single->addWidget(new QLabel("Details:", PanelSingleObj));
   ChangesObjLB = PromptList(PanelSingleObj, "ChangesObjLB");
@@ -228,9 +325,7 @@ void TDirtyAsk::FormShow()
   PanelPatient->setVisible(FMode == sdmSeparate || FMode == sdmPatient);
   PanelSingleObj->setVisible(FMode == sdmObject);
   if (FMode == sdmObject && theChild) NoBut->setVisible(FCall == scmClose && theChild->Dirty);
-  const QString file = Q(thePat->FileName);
-  FileNameLbl1->setText(file);
-  FileNameLbl2->setText(file);
+  ShowFileNames();
   FillObjects();
   TextLbl->setText(PatientSummary());
   TextLbl2->setText(TextLbl->text());
@@ -246,11 +341,45 @@ void TDirtyAsk::FormShow()
     PatientGB->setText("Patient data, datasets, slices and links (saved in XML file)");
   }
   SaveLbl2->setText(SaveLbl1->text());
-  FolderNameLbl->setText(Q(thePat->GetObjectFolderName()));
+  ShowPatientIcons();
   FillStrings(PatChangesLB, thePat->DirtyStrings());
   CancelBtn->setVisible(!ForceCloseAll);
   if (!ForceCloseAll) CancelBtn->setFocus();
   adjustSize();
+}
+
+void TDirtyAsk::ShowFileNames()
+{
+  const int room = std::max(width(), sizeHint().width());
+  ShowPath(FileNameLbl1, Q(thePat->FileName), room);
+  ShowPath(FileNameLbl2, Q(thePat->FileName), room);
+  ShowPath(FolderNameLbl, Q(thePat->GetObjectFolderName()), room);
+}
+
+// A template patient: the template's own icon with the template mark over it; another
+// patient: the patient card of the patient's sex.
+void TDirtyAsk::ShowPatientIcons()
+{
+  QPixmap icon(TreeImage::Side, TreeImage::Side);
+  icon.fill(palette().color(QPalette::Window));
+  QPainter painter(&icon);
+  auto* shown = dynamic_cast<TRadiograph*>(thePat->CurrentRad);
+  if (thePat->isTemplate && shown) {
+    Bitmap picture(TreeImage::Side, TreeImage::Side, 0x00FFFFFFu);
+    TGPGraphics graphics(picture);
+    shown->DrawMainIcon(TShapeCanvas{&graphics, &picture, 1.0, {}}, 0, 0, TreeImage::Side,
+                        TreeImage::Side);
+    painter.drawImage(QPoint(0, 0),
+                      QImage(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(),
+                             picture.Height(), QImage::Format_ARGB32));
+    PaintIconAreaImage(painter, TreeImage::TemplateOverlay, QPoint(0, 0));
+  } else if (!thePat->isTemplate) {
+    PaintIconAreaImage(painter, thePat->Sex ? TreeImage::PatientFemale : TreeImage::PatientMale,
+                       QPoint(0, 0));
+  }
+  painter.end();
+  ImageIcon->setPixmap(icon);
+  ImageIcon2->setPixmap(icon);
 }
 
 void TDirtyAsk::FillObjects()
@@ -271,6 +400,7 @@ void TDirtyAsk::FillObjects()
   }
   SaveTracingBut->setEnabled(true);
   WarningLbl->setVisible(thePat->GetChildExternalDirty());
+  WarningImObj->setVisible(WarningLbl->isVisibleTo(PanelObjects));
 }
 
 TRadChild* TDirtyAsk::SelectedObject() const
@@ -339,8 +469,7 @@ void TDirtyAsk::ActionChangeFileExecute()
                        current.filePath());
   if (chosen.isEmpty()) return;
   thePat->FileName = chosen.toStdString();
-  FileNameLbl1->setText(chosen);
-  FileNameLbl2->setText(chosen);
+  ShowFileNames();
 }
 
 void TDirtyAsk::ActionChangeObjFolderExecute()
@@ -348,5 +477,5 @@ void TDirtyAsk::ActionChangeObjFolderExecute()
   const QString chosen = chooseFolder(Q(thePat->GetObjectFolderName()));
   if (chosen.isEmpty()) return;
   thePat->ObjectsFolder = chosen.toStdString();
-  FolderNameLbl->setText(Q(thePat->GetObjectFolderName()));
+  ShowFileNames();
 }

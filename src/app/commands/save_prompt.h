@@ -51,12 +51,14 @@ private:
   void FillObjects();
   void ShowSelectedChanges();
   QString PatientSummary() const;
+  void ShowPatientIcons();
+  void ShowFileNames();
   TRadChild* SelectedObject() const;
 
   TPatientQuestions& ask;
   QWidget *PanelPack, *PanelObjects, *PanelPatient, *PanelSingleObj, *PanelBottom;
   QLabel *SaveLbl1, *SaveLbl2, *FileNameLbl1, *FileNameLbl2, *TextLbl, *TextLbl2, *FolderNameLbl;
-  QLabel *WarningLbl, *PatientGB;
+  QLabel *WarningLbl, *WarningImObj, *PatientGB, *ImageIcon, *ImageIcon2;
   QListWidget *ListBoxObjects, *ChangesLB, *PatChangesLB, *ListBoxSingleObject, *ChangesObjLB;
   QPushButton *SavePackageBut, *SaveTracingBut, *SaveObjectBut, *SaveSingleObjectBut, *NoBut,
       *CancelBtn;

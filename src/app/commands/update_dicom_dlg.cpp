@@ -11,14 +11,10 @@
 #include "document/patient/patient.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
+#include "document/tracing/radiograph.h"
 #include "framework/widgets/control_helpers.h"
 
 namespace {
-
-QString SexText(bool female)
-{
-  return female ? "Female" : "Male";
-}
 
 QString DateText(double date)
 {
@@ -84,11 +80,11 @@ void TUpdateDICMDlg::Prepare(const TQXPatient& thePat, const TDicomPatientData& 
   data = theDicom;
   NameLbl->setText("Name: " + Q(thePat.GetName()));
   PatIDLbl->setText("ID: " + Q(thePat.GetID()));
-  SexLbl->setText("Sex: " + SexText(thePat.Sex));
+  SexLbl->setText("Sex: " + QString::fromStdString(SexText(thePat.Sex)));
   DOBLbl->setText("Date of Birth: " + DateText(thePat.DateOfBirth));
   Offer(NameLbl, NameCB, data.nameFlag, Q(data.name));
   Offer(PatIDLbl, PatientIDCB, data.idFlag, Q(data.id));
-  Offer(SexLbl, SexCB, data.sexFlag, SexText(data.female));
+  Offer(SexLbl, SexCB, data.sexFlag, QString::fromStdString(SexText(data.female)));
   Offer(DOBLbl, DOBCB, data.dobFlag, DateText(data.dob));
 }
 

@@ -137,7 +137,8 @@ void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window)
       *warp = CreateForm<TWarpTPSForm>(WarpHost(window), window.DialogParent());
       TWarpTPSForm* form = *warp;
       LiveWarpWindow = form;
-      window.OpenPatients().AddOpenWindowRefresh([form] { form->MyUpdate(false); });
+      window.OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::warpTPS,
+                                                 [form] { form->MyUpdate(false); });
     }
     (*warp)->show();
     (*warp)->raise();
@@ -155,7 +156,8 @@ void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window)
       *grids = CreateForm<TTPSViewForm>([&window] { return SelectedRecord(window); },
                                         window.DialogParent());
       TTPSViewForm* form = *grids;
-      window.OpenPatients().AddOpenWindowRefresh([form] { form->MyUpdate(false); });
+      window.OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::tpsGrids,
+                                                 [form] { form->MyUpdate(false); });
     }
     (*grids)->MyUpdate(true);
     (*grids)->show();
@@ -181,4 +183,10 @@ void LiveWarpDragEnd(bool cancelled)
     PutShapesBack(LiveDrag.clouds);
   }
   LiveDrag = {};
+}
+
+void RepeatSlideProject(TCommandRegistry& commands)
+{
+  if (!LiveWarpWindow) commands.Action(ActionId::ActionWarpTPS).trigger();
+  if (LiveWarpWindow) LiveWarpWindow->ActionRepeatSlideProject->trigger();
 }

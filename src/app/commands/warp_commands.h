@@ -18,3 +18,6 @@ void LiveWarpMatch();
 void LiveWarpDragBegin();
 // The drag ends; a cancelled one puts the kept shapes back where they were.
 void LiveWarpDragEnd(bool cancelled);
+// The warping window's "Repeat" (slide and project the number of times it is set to) on
+// the current dataset; the window is shown first when it was not made yet.
+void RepeatSlideProject(TCommandRegistry& commands);

@@ -8,7 +8,6 @@
 #include "app/commands/command_host.h"
 #include "app/display3d/view3d.h"
 #include "framework/text/format_settings.h"
-#include "framework/widgets/task_message.h"
 #include "mesh/model/mesh_settings.h"
 
 namespace {
@@ -32,8 +31,8 @@ void TakeUpPaintbrush(TCommandRegistry& commands, TView3D& view)
     brush.trigger();
 }
 
-// "Set Size...": the typed area becomes the brush's, which then works by area; what is no
-// area above 0 is refused with a message.
+// "Set Size...": the typed area becomes the brush's, which then works by area; a text that
+// is no number, or no area above 0, changes nothing.
 void AskBrushArea(TCommandContext& window, QAction& area)
 {
   bool ok = false;
@@ -44,12 +43,8 @@ void AskBrushArea(TCommandContext& window, QAction& area)
   if (!ok) return;
   double value = 0;
   if (!TryStrToFloat(text.trimmed().toStdString(), value, DefaultLocaleFormatSettings()) ||
-      !std::isfinite(value) || value <= 0) {
-    ShowTaskMessage(window.DialogParent(), QStringLiteral("\"%1\" is not a brush size.").arg(text),
-                    QStringLiteral("Type an area above 0 in mm², such as 100."), tdiError, tcbClose,
-                    tcbClose);
+      !std::isfinite(value) || value <= 0)
     return;
-  }
   MeshBrushAreaSize = value;
   area.setText(AreaCaption());
   area.trigger();

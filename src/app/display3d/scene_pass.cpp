@@ -12,6 +12,7 @@
 #include "app/display3d/view_frame.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
+#include "document/elements/xray_element.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
@@ -294,6 +295,7 @@ void TView3D::DrawTracings()
   if (!dataset) return;
   dataset->Draw3DMarkers(eye);
   dataset->Draw(nullptr, dataset->DrawingStyle, eye);
+  if (PreviewSupimp) PreviewSupimp->DrawHighlight(nullptr, dataset, false, eye);
   if (!GeneralSettings.analysisOn) return;
   DrawCurrentAnalyses(open_, *current, *dataset);
   if (HintVariable) HintVariable->DrawHintDrawing(nullptr, dataset, eye);

@@ -65,6 +65,7 @@ TMatrix4d SavedPivotMatrix = MatrixIdentity4x4D();
 bool ClipBoxVisible = false;
 bool LightDirDragging = false;
 TXRVariable* HintVariable = nullptr;
+TXRayElement* PreviewSupimp = nullptr;
 
 void ResetView3DGlobals()
 {
@@ -117,6 +118,7 @@ void ResetView3DGlobals()
   CutLineEndExtensions = false;
   LightDirDragging = false;
   HintVariable = nullptr;
+  PreviewSupimp = nullptr;
 }
 
 double PivotSize()

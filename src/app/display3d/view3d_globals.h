@@ -151,5 +151,9 @@ extern bool LightDirDragging;
 // construction over the current dataset's analysis (set for one redraw).
 class TXRVariable;
 extern TXRVariable* HintVariable;
+// The superimposition the superimposition list previews: the pass draws it highlighted on
+// the current dataset (set for one redraw).
+class TXRayElement;
+extern TXRayElement* PreviewSupimp;
 
 void ResetView3DGlobals();

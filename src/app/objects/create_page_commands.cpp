@@ -69,7 +69,7 @@ void RegisterVolumeSourceCommands(TCommandRegistry& commands, TCommandContext& w
   TCreatePage& page = *window.Pages().TabCreate;
   // The page's volume: told when there is none to choose.
   const auto chosenVolume = [&window, &page]() -> const TRawVolume* {
-    const TRawVolume* volume = page.ChosenVolume(window.OpenPatients().CurrentPatient);
+    const TRawVolume* volume = page.ChosenVolume(OpenPatientsInOrder(window.OpenPatients()));
     if (volume) return volume;
     window.FileQuestions().Message(
         page.MeshSelectVolumeCB->count() == 0
@@ -117,7 +117,7 @@ void RegisterVolumeSourceCommands(TCommandRegistry& commands, TCommandContext& w
   commands.Register(ActionId::ActionPtCloudCreateFrom, [&window, &page, created] {
     TQXPatient* patient = window.OpenPatients().CurrentPatient;
     if (!patient) return;
-    TRadChild* source = page.ChosenCloudSource(patient);
+    TRadChild* source = page.ChosenCloudSource(OpenPatientsInOrder(window.OpenPatients()));
     if (!source) {
       window.FileQuestions().Message(
           page.PtCloudSelectSourceCB->count() == 0

@@ -49,7 +49,7 @@ TImagePosDlg& PositionWindow(TCommandContext& window, const std::function<bool()
   host.pivotMatrix = [] { return GizmoMatrix; };
   host.camera = [] { return MainCamera ? MainCamera->cameraPos : TGLCameraPos{}; };
   positionWindow = CreateForm<TImagePosDlg>(std::move(host), window.DialogParent());
-  open.AddOpenWindowRefresh([] { RefreshPositionWindow(); });
+  open.AddOpenWindowRefresh(TOpenWindowStep::objectPosition, [] { RefreshPositionWindow(); });
   return *positionWindow;
 }
 
@@ -77,7 +77,7 @@ TMeshAlignFrm& AlignWindow(TCommandContext& window)
   };
   host.zoomExtent = [] { return Zoom3D; };
   alignWindow = CreateForm<TMeshAlignFrm>(std::move(host), window.DialogParent());
-  open.AddOpenWindowRefresh([] { RefreshAlignWindow(); });
+  open.AddOpenWindowRefresh(TOpenWindowStep::meshAlign, [] { RefreshAlignWindow(); });
   return *alignWindow;
 }
 

@@ -96,7 +96,15 @@ void RegisterMeshAppearanceCommands(TCommandRegistry& commands, TCommandContext&
     if (coloursDlg->isVisible()) coloursDlg->MyUpdate();
     if (isolinesDlg->isVisible()) isolinesDlg->MyUpdate();
   };
-  window.OpenPatients().AddOpenWindowRefresh(updateOpenWindows);
+  window.OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::meshIsolines, [isolinesDlg] {
+    if (isolinesDlg->isVisible()) isolinesDlg->MyUpdate();
+  });
+  window.OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::meshAttrColours, [coloursDlg] {
+    if (coloursDlg->isVisible()) coloursDlg->MyUpdate();
+  });
+  window.OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::meshAttrSelect, [selectDlg] {
+    if (selectDlg->isVisible()) selectDlg->MyUpdate();
+  });
   // A shown window whose mesh is no longer the selected one (another record selected,
   // the mesh closed) re-reads the selection, so that it never works on a closed mesh.
   commands.AddRuleInputs([selectedMesh, selectDlg, coloursDlg, isolinesDlg](TActionInputs&) {

@@ -30,7 +30,11 @@ TMeshHolesForm* MakeHolesWindow(TCommandContext& window, QAction& command)
   host.drawDisplay = [&window] { window.DrawDisplay(); };
   host.closed = [&command] { command.setChecked(false); };
   auto* form = CreateForm<TMeshHolesForm>(std::move(host), window.DialogParent());
-  window.OpenPatients().AddOpenWindowRefresh([form] { form->MyUpdate(); });
+  window.OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::meshHoles, [form, &window] {
+    if (!form->isVisible()) return;
+    form->MyUpdate();
+    window.DrawDisplay();
+  });
   return form;
 }
 

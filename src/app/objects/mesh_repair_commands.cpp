@@ -2,6 +2,8 @@
 
 #include "app/commands/command_host.h"
 #include "app/objects/mesh_undo_step.h"
+#include "app/panels/mesh_page.h"
+#include "app/panels/property_pages.h"
 #include "app/state/open_patients.h"
 #include "framework/program/long_run.h"
 #include "framework/text/format_settings.h"
@@ -107,6 +109,7 @@ void RegisterMeshRepairCommands(TCommandRegistry& commands, TCommandContext& win
   };
   onMesh(ActionId::ActionMeshManifoldTest, Diagnose);
   onMesh(ActionId::ActionMeshManifold, MeshRepair);
+  window.Pages().TabMesh->ShowManifoldStateOn(&commands.Action(ActionId::ActionMeshManifold));
   onMesh(ActionId::ActionMeshCalcNormals, MeshCalcNormals);
   onMesh(ActionId::ActionMeshFlipNormals,
          [](TCommandContext& w, TMeshSurface& m) { MeshFlipNormals(w, m, 0); });

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "app/commands/command_host.h"
+#include "app/commands/object_reload.h"
 #include "app/commands/patient_questions.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/objects/cloud_commands.h"
@@ -19,6 +20,7 @@
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
@@ -27,6 +29,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "softbody/soft_body.h"
+#include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 
 namespace {
@@ -229,6 +232,17 @@ void OpenFor3D(TCommandContext& window, const std::function<void()>& open)
 
 void RegisterObjectCommands(TCommandRegistry& commands, TCommandContext& window)
 {
+  // "Reload from File": a volume is read and prepared for rendering again; meshes and
+  // point clouds read with the gauge showing.
+  commands.Register(ActionId::ActionObjectReload, [&window] {
+    ActionObjectReloadExecute(window.OpenPatients(), window.FileQuestions(), [&window](TRadChild& r) {
+      if (auto* volume = dynamic_cast<TRawVolume*>(&r)) return ReloadVolume(*volume, window.FileQuestions());
+      if (!dynamic_cast<TMeshSurface*>(&r) && !dynamic_cast<TPointCloud*>(&r)) return r.ReloadFromFile();
+      const TGaugeScope gauge(" Loading mesh... ", 0);
+      return r.ReloadFromFile();
+    });
+  });
+
   commands.Register(ActionId::ActionMeshOpen, [&window] {
     const auto newPatient = [&window] { return window.NewPatientForObject(); };
     const auto refresh = [&window] {

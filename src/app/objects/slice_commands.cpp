@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QSlider>
 #include <QToolButton>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "app/commands/command_host.h"
 #include "app/commands/file_questions.h"
+#include "app/commands/tracing/object_placement.h"
 #include "app/panels/create_page.h"
 #include "app/panels/property_pages.h"
 #include "app/state/open_patients.h"
@@ -22,7 +24,10 @@
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
+#include "document/elements/movement.h"
+#include "math/geometry/matrix_ops.h"
 #include "math/geometry/rotation_builders.h"
+#include "math/linalg/svd.h"
 #include "ui/slices/slice_sections_opt_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
@@ -261,4 +266,41 @@ void RegisterSliceCommands(TCommandRegistry& commands, TCommandContext& window)
     }
     QApplication::clipboard()->setText(QString::fromStdString(text));
   });
+}
+
+void SliceSetNormal(TOpenPatients& open, TVolSlice& slice, const vectord3& direction)
+{
+  const double length =
+      std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+  if (!(length > 0)) return;
+  const vectord3 to{direction[0] / length, direction[1] / length, direction[2] / length};
+
+  // P: the placement with its 3 x 3 block replaced by U * V^T of its singular value
+  // decomposition A = U * diag(w) * V^T.
+  TMatrix4d P = slice.theMatrix;
+  T2DRealArray A(3, std::vector<double>(3)), V;
+  T1DRealVector w;
+  for (size_t r = 0; r < 3; ++r)
+    for (size_t c = 0; c < 3; ++c) A[r][c] = P[4 * r + c];
+  RealMatrixSVD(A, w, V, false);
+  for (size_t r = 0; r < 3; ++r)
+    for (size_t c = 0; c < 3; ++c) {
+      double sum = 0;
+      for (size_t k = 0; k < 3; ++k) sum += A[r][k] * V[c][k];
+      P[4 * r + c] = sum;
+    }
+
+  // N: P's rotation, then the turn of its normal onto the direction, at P's position.
+  TMatrix4d rotation = P;
+  rotation[12] = rotation[13] = rotation[14] = 0;
+  const vectord3 normal = MatrixTransformDirection3D({0, 0, 1}, rotation);
+  TMatrix4d turn = MatrixIdentity4x4D();
+  MatrixRotationBetween4x4D(normal, to, turn);
+  TMatrix4d N = MatrixMultiply4x4D(rotation, turn);
+  for (size_t i = 12; i < 15; ++i) N[i] = P[i];
+
+  const std::unique_ptr<TMovement> move = TMovement::BuildGeneric(mTransAll, nullptr);
+  move->theMatrix = MatrixMultiply4x4D(MatrixInverse4x4D(P), N);
+  slice.theMatrix = P;
+  DoTheMovement(open, *move, slice);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/vector_types.h"
 #include "image/processing/colour_maps.h"
 
 class TCommandContext;
@@ -19,6 +20,13 @@ class TVolSlice;
 // attachTo attached when that is a mesh or a volume (other records attach nothing).
 TVolSlice* SliceCreate(TOpenPatients& open, TQXPatient& patient, const std::string* name,
                        TRadChild* attachTo);
+
+// Turns the slice so that its plane's normal (its +z axis) points along direction; a zero
+// direction does nothing. Its orientation is first made orthonormal (scale and shear
+// dropped by the polar factor of its 3 x 3 block, the position kept), which is not recorded;
+// then the turn about its origin is one movement on its undo list, so that undoing it
+// returns to the orthonormal placement.
+void SliceSetNormal(TOpenPatients& open, TVolSlice& slice, const vectord3& direction);
 
 // The meshes sections can be made of: the slice's attached meshes.
 bool SliceHasAttachedMesh(const TVolSlice& slice);

@@ -18,6 +18,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "image/processing/auto_thresholds.h"
+#include "math/geometry/matrix_ops.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
 
@@ -137,15 +138,7 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
                 "voxels along an axis): GPU rendering cannot hold it whole.",
                 {Max3DTextureSize}),
          1);
-  if (TransferWidgets.empty()) {
-    Post(
-        "There is no transfer function for performing Transfer Function rendering. Load or define "
-        "a "
-        "transfer function, and then apply it.",
-        1);
-  } else {
-    record->FillLUT();
-  }
+  ApplyTransferFunctionAfterLoad(*record);
   return record;
 }
 
@@ -181,6 +174,38 @@ bool VolumeOpenDICOMFolder(TOpenPatients& open, TFileQuestions& ask, const std::
     return false;
   }
   return true;
+}
+
+bool ReloadVolume(TRawVolume& aVol, TFileQuestions& ask)
+{
+  const TWaitCursor wait;
+  try {
+    // A placed volume keeps its place: readers that place a new volume must not do it again.
+    const TMatrix4d placed = aVol.theMatrix;
+    TErrorCode code = EC_NoError;
+    {
+      const TGaugeScope gauge(" Loading volume... ", 0);
+      code = aVol.LoadFromFile(aVol.fileName, gauge.Bar());
+    }
+    if (placed != MatrixIdentity4x4D()) aVol.theMatrix = placed;
+    if (code != EC_NoError) {
+      ask.Message("Error during volume loading. Loading aborted.", "", true);
+      return false;
+    }
+    {
+      const TGaugeScope gauge(" Calculating histogram... ", 0);
+      aVol.CalculateHistogramForTransferFunct(gauge.Bar());
+    }
+    if (TransferWidgets.empty()) {
+      ApplyTransferFunctionAfterLoad(aVol);  // the warning
+    } else {
+      const TGaugeScope gauge(" Applying transfer function... ", 0);
+      ApplyTransferFunctionAfterLoad(aVol);
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void ReportVolumeLoad(TErrorCode code, const std::string& fileName, TFileQuestions& ask)

@@ -26,6 +26,13 @@ TRawVolume* AddVolumeFromFile(TOpenPatients& open, TQXPatient& patient, const st
 // message box with the likely reasons.
 void ReportVolumeLoad(TErrorCode code, const std::string& fileName, TFileQuestions& ask);
 
+// "Reload from File" of a volume: reads its file again (its placement kept) with the
+// gauge's " Loading volume... ", rebuilds its histogram and applies the transfer function,
+// or warns on the console that there is none. A failed load is told in a message box
+// ("Error during volume loading. Loading aborted.") and rebuilds nothing; an exception ends
+// the reload quietly. True when the volume was reloaded.
+bool ReloadVolume(TRawVolume& aVol, TFileQuestions& ask);
+
 // Sets the two thresholds of the volume from the histogram of its window split into
 // `clusters` classes (clamped to 2..4) by multi-level Otsu thresholding.
 void AutoVolThreshold(TRawVolume& aVol, int32_t clusters);

@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
 
+#include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/pointcloud/point_cloud.h"
 
@@ -16,8 +19,16 @@ TCloudPage::TCloudPage(TOpenPatients& state, TPropertyPageLinks& links, const bo
 {
   setObjectName(QStringLiteral("TabPointCloud"));
   auto* form = new QFormLayout(this);
-  RadAuxCloudNameEd = Named(new QLineEdit(this), "RadAuxCloudNameEd");
-  form->addRow(QStringLiteral("Name:"), RadAuxCloudNameEd);
+  RadAuxCloudNameEd = NameEdit("RadAuxCloudNameEd");
+  RadAuxCloudColorP = ColourPanel("RadAuxCloudColorP");
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(RadAuxCloudNameEd, 1);
+  nameRow->addWidget(RadAuxCloudColorP);
+  form->addRow(QStringLiteral("Name:"), nameRow);
+  RadAuxCloudVertLbl = Named(new QLabel(this), "RadAuxCloudVertLbl");
+  RadAuxCloudSizeLbl = Named(new QLabel(this), "RadAuxCloudSizeLbl");
+  form->addRow(RadAuxCloudVertLbl);
+  form->addRow(RadAuxCloudSizeLbl);
   CloudCropClippedBut = Named(new QToolButton(this), "CloudCropClippedBut");
   form->addRow(CloudCropClippedBut);
   CloudConvexHullBut = Named(new QToolButton(this), "CloudConvexHullBut");
@@ -44,7 +55,6 @@ TCloudPage::TCloudPage(TOpenPatients& state, TPropertyPageLinks& links, const bo
     if (box != RadAuxShowCloudNormsCB) form->addRow(box);
     connect(box, &QCheckBox::toggled, this, &TCloudPage::RadAuxCloudLightCBClick);
   }
-  connect(RadAuxCloudNameEd, &QLineEdit::editingFinished, this, &TCloudPage::RadAuxChildNameEdExit);
   connect(CloudPtSizeTB, &QSlider::valueChanged, this, &TCloudPage::CloudPtSizeTBChange);
 }
 
@@ -62,6 +72,10 @@ void TCloudPage::Fill(TRadChild& record)
 {
   auto& cloud = static_cast<TPointCloud&>(record);
   RadAuxCloudNameEd->setText(QString::fromStdString(cloud.name));
+  ShowPanelColour(RadAuxCloudColorP, cloud.color());
+  RadAuxCloudVertLbl->setText(
+      QString::fromStdString(Format("Points: %.0n", {double(cloud.vertices.size())})));
+  RadAuxCloudSizeLbl->setText(SizeText(cloud));
   CloudPtSizeTB->setValue(cloud.PtSize);
   RadAuxCloudLightCB->setChecked(cloud.lighting);
   RadAuxShowCloudNormsCB->setChecked(cloud.showNormals);
@@ -72,17 +86,6 @@ void TCloudPage::Fill(TRadChild& record)
 TPointCloud* TCloudPage::EditedCloud() const
 {
   return dynamic_cast<TPointCloud*>(EditedRecord());
-}
-
-void TCloudPage::RadAuxChildNameEdExit()
-{
-  TPointCloud* cloud = EditedCloud();
-  if (!cloud) return;
-  const std::string name = RadAuxCloudNameEd->text().toStdString();
-  if (name == cloud->name) return;
-  cloud->name = name;
-  cloud->SetLinkDirty(true, d_ObjectModified, "");
-  links.UpdateIconArea();
 }
 
 void TCloudPage::CloudPtSizeTBChange()

@@ -3,13 +3,15 @@
 #include "app/panels/property_page.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QSlider;
 class QToolButton;
 class TPointCloud;
 
-// The "Point Cloud" page: the selected cloud's name, "Crop" and "Create Convex Hull" (the
-// main window gives their commands), the point size and the display switches.
+// The "Point Cloud" page: the selected cloud's name, colour, point count and size, "Crop"
+// and "Create Convex Hull" (the main window gives their commands), the point size and the
+// display switches.
 class TCloudPage : public TPropertyPage {
   Q_OBJECT
 public:
@@ -21,6 +23,10 @@ public:
   void Fill(TRadChild& record) override;
 
   QLineEdit* RadAuxCloudNameEd;
+  QToolButton* RadAuxCloudColorP;
+  // "Points: n" and "mm: x x y x z".
+  QLabel* RadAuxCloudVertLbl;
+  QLabel* RadAuxCloudSizeLbl;
   QToolButton* CloudCropClippedBut;
   // "Create Convex Hull" of the cloud (the main window gives its command).
   QToolButton* CloudConvexHullBut;
@@ -35,8 +41,6 @@ public:
 
 private:
   TPointCloud* EditedCloud() const;
-  // The edit's text becomes the cloud's name; its file has to be saved again.
-  void RadAuxChildNameEdExit();
   void CloudPtSizeTBChange();
   // The four switches read together at every click; not a change to save.
   void RadAuxCloudLightCBClick();

@@ -191,28 +191,58 @@ void TCreatePage::CreateColorPanelClick()
   if (chosen.isValid()) SetCreateColor(chosen);
 }
 
-void TCreatePage::FillVolumes(const TQXPatient* patient)
+namespace {
+
+// Refills a picker with the records of the open patients that pass the test, each as
+// "patient - record" with the record as its object, and chooses the one chosen before again
+// (else the first).
+void FillPicker(QComboBox& picker, const std::vector<TQXPatient*>& patients,
+                bool (*listed)(const TRadChild&))
 {
-  const void* chosen = MeshSelectVolumeCB->currentData().value<void*>();
-  MeshSelectVolumeCB->clear();
-  if (!patient) return;
-  for (int32_t i = 0; i < patient->ChildCount(); ++i)
-    if (auto* volume = dynamic_cast<TRawVolume*>(patient->Child(i)))
-      MeshSelectVolumeCB->addItem(
-          QString::fromStdString(volume->name),
-          QVariant::fromValue(static_cast<void*>(static_cast<TRadChild*>(volume))));
-  const int index = MeshSelectVolumeCB->findData(QVariant::fromValue(const_cast<void*>(chosen)));
-  MeshSelectVolumeCB->setCurrentIndex(index >= 0 ? index : 0);
+  const void* chosen = picker.currentData().value<void*>();
+  const QSignalBlocker block(&picker);
+  picker.clear();
+  for (const TQXPatient* patient : patients)
+    for (int32_t i = 0; i < patient->ChildCount(); ++i)
+      if (TRadChild* record = patient->Child(i); listed(*record))
+        picker.addItem(QString::fromStdString(patient->Title() + " - " + record->name),
+                       QVariant::fromValue(static_cast<void*>(record)));
+  const int index = picker.findData(QVariant::fromValue(const_cast<void*>(chosen)));
+  picker.setCurrentIndex(index >= 0 ? index : 0);
 }
 
-TRawVolume* TCreatePage::ChosenVolume(const TQXPatient* patient) const
+// The picker's chosen record while it is still a record of an open patient.
+TRadChild* PickedRecord(const QComboBox& picker, const std::vector<TQXPatient*>& patients)
 {
-  const void* chosen = MeshSelectVolumeCB->currentData().value<void*>();
-  if (!patient || !chosen) return nullptr;
-  for (int32_t i = 0; i < patient->ChildCount(); ++i)
-    if (static_cast<const void*>(patient->Child(i)) == chosen)
-      return dynamic_cast<TRawVolume*>(patient->Child(i));
+  const void* chosen = picker.currentData().value<void*>();
+  if (!chosen) return nullptr;
+  for (const TQXPatient* patient : patients)
+    for (int32_t i = 0; i < patient->ChildCount(); ++i)
+      if (static_cast<const void*>(patient->Child(i)) == chosen) return patient->Child(i);
   return nullptr;
+}
+
+bool IsVolume(const TRadChild& r)
+{
+  return dynamic_cast<const TRawVolume*>(&r) != nullptr;
+}
+
+bool IsCloudSource(const TRadChild& r)
+{
+  return IsVolume(r) || dynamic_cast<const TMeshSurface*>(&r) ||
+         dynamic_cast<const TRadiograph*>(&r);
+}
+
+}  // namespace
+
+void TCreatePage::FillVolumes(const std::vector<TQXPatient*>& patients)
+{
+  FillPicker(*MeshSelectVolumeCB, patients, &IsVolume);
+}
+
+TRawVolume* TCreatePage::ChosenVolume(const std::vector<TQXPatient*>& patients) const
+{
+  return dynamic_cast<TRawVolume*>(PickedRecord(*MeshSelectVolumeCB, patients));
 }
 
 TVolumeMeshOptions TCreatePage::MeshOptions() const
@@ -225,34 +255,15 @@ TVolumeMeshOptions TCreatePage::MeshOptions() const
   return options;
 }
 
-void TCreatePage::FillCloudSources(const TQXPatient* patient)
+void TCreatePage::FillCloudSources(const std::vector<TQXPatient*>& patients)
 {
-  const void* chosen = PtCloudSelectSourceCB->currentData().value<void*>();
-  {
-    const QSignalBlocker block(PtCloudSelectSourceCB);
-    PtCloudSelectSourceCB->clear();
-    if (patient)
-      for (int32_t i = 0; i < patient->ChildCount(); ++i) {
-        TRadChild* record = patient->Child(i);
-        if (dynamic_cast<TRawVolume*>(record) || dynamic_cast<TMeshSurface*>(record) ||
-            dynamic_cast<TRadiograph*>(record))
-          PtCloudSelectSourceCB->addItem(QString::fromStdString(record->name),
-                                         QVariant::fromValue(static_cast<void*>(record)));
-      }
-    const int index =
-        PtCloudSelectSourceCB->findData(QVariant::fromValue(const_cast<void*>(chosen)));
-    PtCloudSelectSourceCB->setCurrentIndex(index >= 0 ? index : 0);
-  }
+  FillPicker(*PtCloudSelectSourceCB, patients, &IsCloudSource);
   PtCloudSelectSourceCBChange();
 }
 
-TRadChild* TCreatePage::ChosenCloudSource(const TQXPatient* patient) const
+TRadChild* TCreatePage::ChosenCloudSource(const std::vector<TQXPatient*>& patients) const
 {
-  const void* chosen = PtCloudSelectSourceCB->currentData().value<void*>();
-  if (!patient || !chosen) return nullptr;
-  for (int32_t i = 0; i < patient->ChildCount(); ++i)
-    if (static_cast<const void*>(patient->Child(i)) == chosen) return patient->Child(i);
-  return nullptr;
+  return PickedRecord(*PtCloudSelectSourceCB, patients);
 }
 
 int32_t TCreatePage::CloudThreshold() const

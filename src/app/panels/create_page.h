@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QWidget>
+#include <vector>
 
 #include "app/panels/property_page_links.h"
 #include "volume/record/volume_voxel_source.h"
@@ -34,18 +35,19 @@ public:
   QColor CreateColor() const { return colour_; }
   void SetCreateColor(const QColor& colour);
 
-  // Lists the patient's volumes, the one chosen before staying chosen (else the first).
-  void FillVolumes(const TQXPatient* patient);
-  // The chosen volume while it is still one of the patient's records; null otherwise.
-  TRawVolume* ChosenVolume(const TQXPatient* patient) const;
+  // Lists the volumes of the open patients (in slot order), the one chosen before staying
+  // chosen (else the first).
+  void FillVolumes(const std::vector<TQXPatient*>& patients);
+  // The chosen volume while it is still a record of one of the patients; null otherwise.
+  TRawVolume* ChosenVolume(const std::vector<TQXPatient*>& patients) const;
   // The isosurface the "Threshold:" choice and the two check boxes ask for.
   TVolumeMeshOptions MeshOptions() const;
-  // Lists the patient's volumes, meshes and datasets as sources of a point cloud, the one
-  // chosen before staying chosen (else the first); the threshold choice is offered for
-  // volumes.
-  void FillCloudSources(const TQXPatient* patient);
-  // The chosen source while it is still one of the patient's records; null otherwise.
-  TRadChild* ChosenCloudSource(const TQXPatient* patient) const;
+  // Lists the volumes, meshes, datasets and templates of the open patients as sources of a
+  // point cloud, the one chosen before staying chosen (else the first); the threshold
+  // choice is offered for volumes.
+  void FillCloudSources(const std::vector<TQXPatient*>& patients);
+  // The chosen source while it is still a record of one of the patients; null otherwise.
+  TRadChild* ChosenCloudSource(const std::vector<TQXPatient*>& patients) const;
   // 0 "Primary Threshold", 1 "Secondary Threshold", 2 "Selected Voxels".
   int32_t CloudThreshold() const;
 

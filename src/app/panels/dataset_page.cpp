@@ -3,6 +3,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <cmath>
 
 #include "app/panels/prop_edits.h"
@@ -30,6 +32,12 @@ TDatasetPage::TDatasetPage(TOpenPatients& state, TPropertyPageLinks& links,
   form->addRow(QStringLiteral("Date taken:"), RAuxDatasetDateEd);
   RAuxDatasetMagnEd = Named(new QLineEdit(this), "RAuxDatasetMagnEd");
   form->addRow(QStringLiteral("Magnification:"), RAuxDatasetMagnEd);
+  ToolButtonDatasetEdgeLock = Named(new QToolButton(this), "ToolButtonDatasetEdgeLock");
+  ToolButtonDatasetEdgeLock->setToolTip(QStringLiteral("Digitizing Help"));
+  EdgeLockPopup = Named(new QMenu(this), "EdgeLockPopup");
+  ToolButtonDatasetEdgeLock->setMenu(EdgeLockPopup);
+  ToolButtonDatasetEdgeLock->setPopupMode(QToolButton::InstantPopup);
+  form->addRow(QStringLiteral("Digitizing Help:"), ToolButtonDatasetEdgeLock);
   connect(RAuxDatasetDateEd, &QLineEdit::editingFinished, this,
           &TDatasetPage::RAuxDatasetDateEdExit);
   connect(RAuxDatasetMagnEd, &QLineEdit::editingFinished, this,
@@ -54,6 +62,15 @@ void TDatasetPage::Fill(TRadChild& record)
       QString::fromStdString(Format(STemplateName.str(), {templateName})));
   RAuxDatasetDateEd->setText(UserShortDate(tracing.DateTaken));
   RAuxDatasetMagnEd->setText(MagnificationText(tracing.Magn));
+  for (QAction* mode : edgeLockModes_)
+    if (mode && mode->isChecked()) ToolButtonDatasetEdgeLock->setText(mode->text());
+}
+
+void TDatasetPage::PlaceEdgeLockCommands(const std::array<QAction*, 3>& modes)
+{
+  edgeLockModes_ = modes;
+  for (QAction* mode : modes) EdgeLockPopup->addAction(mode);
+  ToolButtonDatasetEdgeLock->setText(modes[0]->text());
 }
 
 void TDatasetPage::RAuxDatasetDateEdExit()

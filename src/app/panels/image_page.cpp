@@ -1,5 +1,6 @@
 #include "app/panels/image_page.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 #include <cmath>
 
 #include "app/panels/prop_edits.h"
@@ -37,7 +39,7 @@ TImagePage::TImagePage(TOpenPatients& state, TPropertyPageLinks& links, const bo
 {
   setObjectName(QStringLiteral("TabImage"));
   auto* form = new QFormLayout(this);
-  RadAuxImageNameEd = Named(new QLineEdit(this), "RadAuxImageNameEd");
+  RadAuxImageNameEd = NameEdit("RadAuxImageNameEd");
   form->addRow(QStringLiteral("Name:"), RadAuxImageNameEd);
   RadAuxImageSizeLbl = Named(new QLabel(this), "RadAuxImageSizeLbl");
   form->addRow(RadAuxImageSizeLbl);
@@ -70,7 +72,6 @@ TImagePage::TImagePage(TOpenPatients& state, TPropertyPageLinks& links, const bo
   form->addRow(points);
   connect(Button5, &QPushButton::clicked, this, &TImagePage::Button5Click);
   connect(Button6, &QPushButton::clicked, this, &TImagePage::Button6Click);
-  connect(RadAuxImageNameEd, &QLineEdit::editingFinished, this, &TImagePage::RadAuxChildNameEdExit);
   connect(ImageAuxTransparencyTB, &QSlider::valueChanged, this, &TImagePage::TransparencyTBChange);
   connect(ImageAuxPixAlphaCB, &QCheckBox::toggled, this, &TImagePage::ImageAuxPixAlphaCBClick);
   connect(ImageAuxRot, &QPushButton::clicked, this, &TImagePage::ImageAuxRotClick);
@@ -99,18 +100,9 @@ void TImagePage::Fill(TRadChild& record)
   ImageAuxTransparencyTB->setValue(
       static_cast<int>(std::lround((1 - image.opacity()) * kTransparencyMax)));
   ImageAuxPixAlphaCB->setChecked(image.ignoreAlpha);
+  if (blendMode_) blendMode_->setChecked(image.blendingMode == tImBlend_Max);
   ImageSelectTransTB->setValue(
       static_cast<int>(std::lround((1 - SelectionOpacity) * kTransparencyMax)));
-}
-
-void TImagePage::RadAuxChildNameEdExit()
-{
-  TRadChild* record = EditedRecord();
-  if (!record || !RadAuxImageNameEd->isModified()) return;
-  RadAuxImageNameEd->setModified(false);
-  record->name = RadAuxImageNameEd->text().toStdString();
-  record->SetLinkDirty(true, d_ObjectModified, "");
-  links.UpdateIconArea();
 }
 
 void TImagePage::TransparencyTBChange()
@@ -180,4 +172,12 @@ void TImagePage::Button5Click()
 void TImagePage::Button6Click()
 {
   InterestPoints(EditedRecord(), true);
+}
+
+void TImagePage::PlaceBlendModeCommand(QAction* blendMode)
+{
+  blendMode_ = blendMode;
+  ImageBlendModeBut = Named(new QToolButton(this), "ImageBlendModeBut");
+  ImageBlendModeBut->setDefaultAction(blendMode);
+  static_cast<QFormLayout*>(layout())->insertRow(5, ImageBlendModeBut);
 }

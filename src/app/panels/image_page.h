@@ -2,11 +2,13 @@
 
 #include "app/panels/property_page.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QToolButton;
 
 // The "Image" page: an image's name, size, resolution, transparency and whether its
 // pixels' own transparency is ignored, the images' selection transparency, the menus of
@@ -22,8 +24,6 @@ public:
   bool Shows(const TRadChild& record) const override;
   void Fill(TRadChild& record) override;
 
-  // Renames the image on Enter or when the field is left.
-  void RadAuxChildNameEdExit();
   void TransparencyTBChange();
   void ImageAuxPixAlphaCBClick();
   // "Mirror / Rotate / Flip": the main window's PopupMenuImageRot under the button.
@@ -50,6 +50,12 @@ public:
   QPushButton* RadImBrushSizeBut;
   QPushButton* Button5;
   QPushButton* Button6;
+  // The main window's "Blending Mode" on its button; checked while the image blends by maximum.
+  QToolButton* ImageBlendModeBut = nullptr;
+  void PlaceBlendModeCommand(QAction* blendMode);
+
+private:
+  QAction* blendMode_ = nullptr;
 };
 
 // The resolution label of an image whose pixels are pixelSize world units (0.1 mm) wide.

@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QLineEdit>
 #include <QSlider>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
@@ -22,6 +24,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/color_dialog.h"
+#include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -42,6 +45,20 @@ QMenu* TitledMenu(QWidget* parent, const char* name, const QString& title)
 
 // The fill modes of the menu's items, in item order.
 constexpr std::array<int32_t, 5> FillModeOfItem{1, 3, 2, 4, 5};
+
+// What the fill-mode button shows for fill modes 1 to 5, and the shading button for 0 to 2.
+QString FillModeCaption(int32_t mode)
+{
+  static const char* const captions[] = {"Fill", "Wireframe", "Fill & Wireframe", "Vertices",
+                                         "None"};
+  return QString::fromLatin1(captions[mode >= 1 && mode <= 5 ? mode - 1 : 0]);
+}
+
+QString ShadingModeCaption(int32_t mode)
+{
+  static const char* const captions[] = {"Smooth (vertex)", "Faceted (face)", "No Shading"};
+  return QString::fromLatin1(captions[mode >= 0 && mode <= 2 ? mode : 0]);
+}
 
 }  // namespace
 
@@ -87,6 +104,19 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
 {
   setObjectName(QStringLiteral("TabMesh"));
   auto* layout = new QVBoxLayout(this);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(new QLabel(QStringLiteral("Name:"), this));
+  RadAuxMeshNameEd = NameEdit("RadAuxMeshNameEd");
+  nameRow->addWidget(RadAuxMeshNameEd, 1);
+  RadAuxMeshColorP = ColourPanel("RadAuxMeshColorP");
+  nameRow->addWidget(RadAuxMeshColorP);
+  layout->addLayout(nameRow);
+  RadAuxMeshTriLbl = new QLabel(this);
+  RadAuxMeshTriLbl->setObjectName(QStringLiteral("RadAuxMeshTriLbl"));
+  RadAuxMeshSizeLbl = new QLabel(this);
+  RadAuxMeshSizeLbl->setObjectName(QStringLiteral("RadAuxMeshSizeLbl"));
+  layout->addWidget(RadAuxMeshTriLbl);
+  layout->addWidget(RadAuxMeshSizeLbl);
   // The switches in rows of three, so that the page keeps the side panel narrow.
   auto* bar = new QGridLayout;
   layout->addLayout(bar);
@@ -100,11 +130,11 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
                            QStringLiteral("None")};
   for (int tag = 0; tag < 5; ++tag)
     connect(PopupMenuMeshRender->addAction(fills[tag]), &QAction::triggered, this,
-            [this, tag, redraw, fills] {
+            [this, tag, redraw] {
               OnMesh([&](TMeshSurface& mesh) {
                 MeshFillMode(mesh, FillModeOfItem[size_t(tag)], redraw());
+                ShowFillMode(mesh);
               });
-              MeshRenderBut->setToolTip(fills[tag]);
             });
   MeshRenderBut->setMenu(PopupMenuMeshRender);
   MeshRenderBut->setPopupMode(QToolButton::InstantPopup);
@@ -116,9 +146,11 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
                             QStringLiteral("No Shading")};
   for (int tag = 0; tag < 3; ++tag)
     connect(PopupMenuMeshShade->addAction(shades[tag]), &QAction::triggered, this,
-            [this, tag, redraw, shades] {
-              OnMesh([&](TMeshSurface& mesh) { MeshShadeMode(mesh, tag, redraw()); });
-              MeshRenderShadeBut->setToolTip(shades[tag]);
+            [this, tag, redraw] {
+              OnMesh([&](TMeshSurface& mesh) {
+                MeshShadeMode(mesh, tag, redraw());
+                ShowFillMode(mesh);
+              });
             });
   MeshRenderShadeBut->setMenu(PopupMenuMeshShade);
   MeshRenderShadeBut->setPopupMode(QToolButton::InstantPopup);
@@ -382,6 +414,8 @@ void TMeshPage::FillSelectionGroups(const TMeshSurface& mesh)
                                                : std::to_string(group)));
   }
   RadMeshActiveSelCB->setCurrentIndex(ActiveSelection - 1);
+  // Room for the swatch beside the longest item.
+  FitComboDropDownWidth(RadMeshActiveSelCB, RadMeshActiveSelCB->iconSize().width() + 5);
 }
 
 // The shared colour dialog carries transparency in its alpha (255 - the mesh colour's
@@ -428,9 +462,29 @@ bool TMeshPage::Shows(const TRadChild& record) const
   return dynamic_cast<const TMeshSurface*>(&record) != nullptr;
 }
 
+void TMeshPage::ShowFillMode(const TMeshSurface& mesh)
+{
+  MeshRenderBut->setText(FillModeCaption(mesh.fillMode()));
+  MeshRenderBut->setToolTip(MeshRenderBut->text());
+  MeshRenderShadeBut->setText(ShadingModeCaption(mesh.shadingMode()));
+  MeshRenderShadeBut->setToolTip(MeshRenderShadeBut->text());
+}
+
 void TMeshPage::Fill(TRadChild& record)
 {
   auto& mesh = static_cast<TMeshSurface&>(record);
+  RadAuxMeshNameEd->setText(QString::fromStdString(mesh.name));
+  ShowPanelColour(RadAuxMeshColorP, mesh.color());
+  RadAuxMeshTriLbl->setText(QString::fromStdString(
+      Format("V's: %.0n  Tri's: %.0n", {double(mesh.vertices.size()), double(mesh.edges.size() / 3)})));
+  RadAuxMeshSizeLbl->setText(SizeText(mesh));
+  ShowFillMode(mesh);
+  // The non-manifold mark on "Repair" and its menu's "Repair Mesh".
+  const QIcon mark = mesh.isNonManifold ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon();
+  MeshManifoldBut->setIcon(mark);
+  MeshManifoldBut->setToolButtonStyle(mesh.isNonManifold ? Qt::ToolButtonTextBesideIcon
+                                                         : Qt::ToolButtonTextOnly);
+  if (repairAction_) repairAction_->setIcon(mark);
   MeshRenderTransBut->setChecked(mesh.opacity() < 1);
   MeshRenderNormalsBut->setChecked(mesh.showNormals);
   MeshRenderIsolinesBut->setChecked(mesh.showIsolines);

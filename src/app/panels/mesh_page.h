@@ -9,6 +9,7 @@ class QAction;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QSlider;
 class QToolButton;
@@ -43,6 +44,12 @@ public:
   bool Shows(const TRadChild& record) const override;
   void Fill(TRadChild& record) override;
 
+  QLineEdit* RadAuxMeshNameEd;
+  QToolButton* RadAuxMeshColorP;
+  // "V's: n  Tri's: n" and "mm: x x y x z".
+  QLabel* RadAuxMeshTriLbl;
+  QLabel* RadAuxMeshSizeLbl;
+  // Shows the fill mode (its caption) and drops the fill-mode menu.
   QToolButton* MeshRenderBut;
   QMenu* PopupMenuMeshRender;
   QToolButton* MeshRenderShadeBut;
@@ -100,6 +107,9 @@ public:
   void PlaceHolesCommand(QAction* holes);
   // Puts the main window's "Mesh Registration..." on its button, in a row under "Holes...".
   void PlaceRegistrationCommand(QAction* align);
+  // The main window's "Repair Mesh": it carries the non-manifold mark while the shown mesh
+  // is non-manifold, as the page's "Repair" button does.
+  void ShowManifoldStateOn(QAction* repair) { repairAction_ = repair; }
 
 private:
   TMeshSurface* EditedMesh() const;
@@ -110,6 +120,8 @@ private:
   QToolButton* Switch(const char* name, const QString& caption);
   void MeshIsolinesRenderColorClick();
   void FillSelectionGroups(const TMeshSurface& mesh);
+  void ShowFillMode(const TMeshSurface& mesh);
   QAction* ambientSeparator_;
+  QAction* repairAction_ = nullptr;
   std::array<QAction*, 4> mappings_{};
 };

@@ -11,8 +11,12 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
+#include "document/measure/render/position_styles.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/date_time.h"
+#include "framework/widgets/icon_area_images.h"
+#include "framework/widgets/qcolor_conversions.h"
+#include "image/record/raw_image.h"
 #include "platform/bitmap.h"
 #include "platform/drawing_graphics.h"
 #include "render/shapes2d/shape_canvas.h"
@@ -30,21 +34,7 @@ TTreeButton ButtonOf(const QMouseEvent* event)
   return TTreeButton::Other;
 }
 
-QRect ToRect(const TTreeRect& r, int32_t dy)
-{
-  return QRect(QPoint(r.left, r.top + dy), QPoint(r.right, r.bottom + dy));
-}
-
-// The glyphs drawn in place of the icon images: an eye, a pin, a reference marker.
-void PaintEye(QPainter& painter, const QRect& rect, bool open)
-{
-  painter.setPen(Qt::black);
-  painter.setBrush(open ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
-  painter.drawEllipse(rect.adjusted(2, 2, -2, -2));
-}
-
-// The icon a tracing draws of itself (a template's stored picture), with the "T" of a
-// template over it.
+// The icon a tracing draws of itself (a template's stored picture).
 QImage TracingIcon(TRadiograph& tracing)
 {
   Bitmap picture(32, 32, 0x00FFFFFFu);
@@ -55,14 +45,15 @@ QImage TracingIcon(TRadiograph& tracing)
   return icon.copy();
 }
 
-void PaintTemplateMark(QPainter& painter, const QRect& icon)
+Qt::PenStyle PenStyleOf(DashStyle dash)
 {
-  QFont font = painter.font();
-  font.setPixelSize(14);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(QColor(200, 40, 40));
-  painter.drawText(icon.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignBottom, "T");
+  switch (dash) {
+    case DashStyleDash: return Qt::DashLine;
+    case DashStyleDot: return Qt::DotLine;
+    case DashStyleDashDot: return Qt::DashDotLine;
+    case DashStyleDashDotDot: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+  }
 }
 
 }  // namespace
@@ -167,6 +158,8 @@ void TObjectTree::ShowViewsMenu(TRadChild* record)
     item->setChecked(static_cast<int32_t>(i) == menu.checked);
     QObject::connect(item, &QAction::triggered, this,
                      [command, view] { command(TViewsCommand::ApplyView, view); });
+    QObject::connect(item, &QAction::hovered, this,
+                     [command, view] { command(TViewsCommand::PreviewView, view); });
   }
   viewsMenu->popup(QCursor::pos());
 }
@@ -257,18 +250,12 @@ void TObjectTree::PaintPatientRow(QPainter& painter, const TTreeRow& row) const
                      CurrentPatientBackground);
     painter.fillRect(b, SelectionFill);
   }
-  PaintEye(painter, ToRect(PatientEyeRect, base), row.patient->Visible);
-  const QRect icon = ToRect(PatientIconRect, base);
-  auto* shown = dynamic_cast<TRadiograph*>(row.patient->CurrentRad);
-  if (row.patient->isTemplate && shown) {
-    painter.drawImage(icon.topLeft(), TracingIcon(*shown));
-    PaintTemplateMark(painter, icon);
-  } else {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(row.patient->Sex ? QColor(240, 150, 190) : QColor(90, 140, 220));
-    painter.drawRoundedRect(icon.adjusted(3, 5, -3, -5), 3, 3);
-  }
-  if (!row.patient->Visible) painter.fillRect(icon, QColor(128, 128, 128, 140));
+  const TRowPicture picture = PatientRowPicture(row);
+  if (picture.under == TMainIconUnder::TracingIcon)
+    if (auto* shown = dynamic_cast<TRadiograph*>(row.patient->CurrentRad))
+      painter.drawImage(QPoint(PatientIconRect.left, base), TracingIcon(*shown));
+  for (const TPlacedTreeImage& placed : picture.images)
+    PaintIconAreaImage(painter, placed.image, QPoint(placed.x, base + placed.y));
   QFont font = painter.font();
   font.setPixelSize(PatientContentHeight / 2 - 4);
   painter.setFont(font);
@@ -296,51 +283,70 @@ void TObjectTree::PaintRecordRow(QPainter& painter, int32_t index) const
     painter.fillRect(QRect(0, 0, right, RecordRowHeight), CurrentPatientBackground);
     if (row.patient->SelectedChild == row.record) painter.fillRect(b, SelectionFill);
   }
-  const QRect icon = ToRect(MainIconRect, 0);
-  painter.setPen(Qt::darkGray);
-  painter.setBrush(Qt::NoBrush);
-  if (auto* tracing = dynamic_cast<TRadiograph*>(row.record.get())) {
-    painter.drawImage(icon.topLeft(), TracingIcon(*tracing));
-    if (dynamic_cast<TXRayType*>(tracing)) PaintTemplateMark(painter, icon);
-    painter.setPen(Qt::darkGray);
-  } else {
-    painter.drawRect(icon.adjusted(2, 2, -2, -2));
-    painter.drawText(icon, Qt::AlignCenter, TreeRowKindText(row.kind));
-  }
-  if (RecordVeiled(row)) painter.fillRect(icon, QColor(128, 128, 128, 140));
-
-  const bool referenceSet = ReferenceImage(state, row) != TreeImage::ReferenceUnset;
-  painter.setPen(Qt::black);
-  painter.setBrush(referenceSet ? QBrush(CurrentFrame) : QBrush(Qt::NoBrush));
-  painter.drawEllipse(ToRect(ReferenceRect, 0).adjusted(1, 4, -1, -4));
-  painter.setBrush(row.record->pinned ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
-  painter.drawRect(ToRect(PinRect, 0).adjusted(2, 4, -2, -8));
-  PaintEye(painter, ToRect(EyeRect, 0), row.record->visible());
-
-  const TTreeLinks linked = TreeRowLinks(rows, index);
-  const int32_t lineX = LockColumnX + 6;
-  painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
-  painter.drawLine(lineX, 0, lineX, RecordRowHeight / 2);
-  if (linked.belowIsRecord) painter.drawLine(lineX, RecordRowHeight / 2, lineX, RecordRowHeight);
-  painter.setPen(QPen(CurrentFrame, 2));
-  if (linked.aboveLinked) painter.drawLine(lineX, 0, lineX, RecordRowHeight / 2);
-  if (linked.belowLinked) painter.drawLine(lineX, RecordRowHeight / 2, lineX, RecordRowHeight);
-
+  const TRowPicture picture = RecordRowPicture(state, rows, index);
+  const QString secondLine =
+      QString::fromStdString(TreeRowSecondLine(row, Date(), DefaultLocaleFormatSettings()));
   QFont font = painter.font();
   font.setPixelSize(RecordRowHeight / 2 - 4);
   painter.setFont(font);
+  PaintMainIconUnder(painter, row, picture.under, secondLine);
+  for (const TPlacedTreeImage& placed : picture.images)
+    PaintIconAreaImage(painter, placed.image, QPoint(placed.x, placed.y));
+
   const int32_t mid = RecordRowHeight / 2;
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawText(QRect(RecordTextX, 1, right, mid - 1), Qt::AlignBottom | Qt::AlignLeft,
                    QString::fromStdString(TreeRowTitle(row)));
   painter.setPen(palette().color(QPalette::PlaceholderText));
-  painter.drawText(
-      QRect(RecordTextX, mid, right, mid), Qt::AlignTop | Qt::AlignLeft,
-      QString::fromStdString(TreeRowSecondLine(row, Date(), DefaultLocaleFormatSettings())));
+  painter.drawText(QRect(RecordTextX, mid, right, mid), Qt::AlignTop | Qt::AlignLeft, secondLine);
   if (row.kind == TTreeRowKind::Radiograph && row.patient->CurrentRad == row.record &&
       row.patient->Current) {
     painter.setPen(CurrentFrame);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(b);
   }
+}
+
+void TObjectTree::PaintMainIconUnder(QPainter& painter, const TTreeRow& row, TMainIconUnder under,
+                                     const QString& secondLine) const
+{
+  TRadChild& record = *row.record;
+  const QPoint at(MainIconRect.left, MainIconRect.top);
+  painter.save();
+  switch (under) {
+    case TMainIconUnder::TracingIcon: {
+      auto& tracing = static_cast<TRadiograph&>(record);
+      painter.drawImage(at, TracingIcon(tracing));
+      if (tracing.DrawingStyle < 0 || tracing.DrawingStyle >= int32_t(PositionStyles.size())) break;
+      // A sample of the dataset's position style under its texts.
+      const TPositionStyle& style = PositionStyles[size_t(tracing.DrawingStyle)];
+      const int32_t length = painter.fontMetrics().horizontalAdvance(secondLine + "WWWW");
+      QPen pen(ToQColor(style.color), style.width >= 2 ? 2 : 1, PenStyleOf(style.dashStyle));
+      painter.setPen(pen);
+      painter.drawLine(RecordTextX, RecordRowHeight - 3, RecordTextX + length, RecordRowHeight - 3);
+      break;
+    }
+    case TMainIconUnder::Thumbnail:
+      if (auto* image = dynamic_cast<TRawImage*>(&record)) {
+        const auto [w, h] = TreeThumbnailSize(image->RI_bitmap.Width(), image->RI_bitmap.Height());
+        const QSize size(w, h);
+        if (size.isEmpty()) break;
+        Bitmap thumbnail;
+        image->DrawTextureOnCanvas(size.width(), size.height(), &thumbnail);
+        const QImage picture(reinterpret_cast<const uchar*>(thumbnail.Bits()), thumbnail.Width(),
+                             thumbnail.Height(), QImage::Format_ARGB32);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(at + QPoint((32 - size.width()) / 2, (32 - size.height()) / 2), picture);
+      }
+      break;
+    case TMainIconUnder::Swatch: {
+      const QColor colour = ToQColor(record.color());
+      painter.setPen(colour);
+      painter.setBrush(colour);
+      painter.drawRect(QRect(QPoint(81, 2), QPoint(110, 30)));
+      break;
+    }
+    case TMainIconUnder::Nothing: break;
+  }
+  painter.restore();
 }

@@ -62,6 +62,8 @@ private:
   void ShowViewsMenu(TRadChild* record) override;
   void PaintPatientRow(class QPainter& painter, const TTreeRow& row) const;
   void PaintRecordRow(class QPainter& painter, int32_t index) const;
+  void PaintMainIconUnder(class QPainter& painter, const TTreeRow& row, TMainIconUnder under,
+                          const QString& secondLine) const;
 
   TOpenPatients& state;
   TObjectTreeHost& host;

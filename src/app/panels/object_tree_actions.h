@@ -14,7 +14,9 @@ enum class TTreePopup { Patient, Template, Dataset, Object, Views };
 enum class TTreeButton { Left, Right, Other };
 // The commands of the views menu of a record: "Hide All Others", "Show All", and applying
 // the view named by the item ("<all>", "<none>" or a view of the template).
-enum class TViewsCommand { HideAllOthers, ShowAll, ApplyView };
+// ApplyView: a view item clicked; PreviewView: a view item highlighted, which makes the
+// view current and redraws without refreshing the actions.
+enum class TViewsCommand { HideAllOthers, ShowAll, ApplyView, PreviewView };
 
 // The view items of a record's views menu: only a tracing has them.
 struct TViewsMenu {

@@ -1,14 +1,19 @@
 #include "app/panels/object_tree_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "app/panels/record_caution.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
 #include "document/tracing/radiograph.h"
 #include "framework/text/date_time.h"
+#include "document/tracing/xray_type.h"
 #include "math/text/age_format.h"
+#include "mesh/model/mesh_surface.h"
+#include "volume/record/raw_volume.h"
 
 namespace {
 
@@ -133,6 +138,119 @@ int32_t ReferenceImage(const TOpenPatients& state, const TTreeRow& row)
                                                 : TreeImage::ReferenceUnset;
   return state.ReferenceObject == row.record ? TreeImage::ReferenceObjectSet
                                              : TreeImage::ReferenceUnset;
+}
+
+TRowPicture PatientRowPicture(const TTreeRow& row)
+{
+  using namespace TreeImage;
+  const TQXPatient& patient = *row.patient;
+  TRowPicture picture;
+  picture.images.push_back({patient.Visible ? EyeOpen : EyeClosed, 4, 7});
+  const int32_t x = PatientIconRect.left;
+  if (patient.isTemplate && patient.CurrentRad) {
+    picture.under = TMainIconUnder::TracingIcon;
+    picture.images.push_back({TemplateOverlay, x, 0});
+    if (!patient.Visible) picture.images.push_back({HiddenRecord, x, 0});
+  } else if (!patient.isTemplate) {
+    picture.images.push_back({patient.Sex ? PatientFemale : PatientMale, x, 0});
+    if (!patient.Visible) picture.images.push_back({HiddenPatient, x, 0});
+  }
+  return picture;
+}
+
+namespace {
+
+// The main icon of a record row: what lies under it and its images at (80, 0).
+void AddMainIcon(const TTreeRow& row, TRowPicture& picture)
+{
+  using namespace TreeImage;
+  const TRadChild& record = *row.record;
+  const bool valid = record.HasValidData();
+  const auto add = [&picture](int32_t image) {
+    picture.images.push_back({image, MainIconRect.left, MainIconRect.top});
+  };
+  switch (row.kind) {
+    case TTreeRowKind::Radiograph:
+      picture.under = TMainIconUnder::TracingIcon;
+      if (dynamic_cast<const TXRayType*>(&record)) add(TemplateOverlay);
+      break;
+    case TTreeRowKind::Image:
+      if (!valid) {
+        add(ImageNoData);
+        break;
+      }
+      picture.under = TMainIconUnder::Thumbnail;
+      if (!RecordCaution(record).empty()) add(Caution);
+      break;
+    case TTreeRowKind::Volume: {
+      const auto* volume = dynamic_cast<const TRawVolume*>(&record);
+      add(!valid ? VolumeNoData : volume && volume->HasLabels ? VolumeLabels : Volume);
+      break;
+    }
+    case TTreeRowKind::Mesh: {
+      picture.under = TMainIconUnder::Swatch;
+      add(!valid ? MeshNoData : record.WarpingEnabled ? MeshWarping : Mesh);
+      const auto* mesh = dynamic_cast<const TMeshSurface*>(&record);
+      if (mesh && mesh->isNonManifold) add(Caution);
+      break;
+    }
+    case TTreeRowKind::PointCloud:
+      picture.under = TMainIconUnder::Swatch;
+      add(!valid ? PointCloudNoData : record.WarpingEnabled ? PointCloudWarping : PointCloud);
+      break;
+    case TTreeRowKind::SoftBody:
+      picture.under = TMainIconUnder::Swatch;
+      add(valid ? PointCloud : PointCloudNoData);
+      break;
+    case TTreeRowKind::VolumeSlice: add(valid ? VolumeSlice : VolumeSliceNoData); break;
+    case TTreeRowKind::Patient: break;
+  }
+}
+
+}  // namespace
+
+TRowPicture RecordRowPicture(const TOpenPatients& state, const std::vector<TTreeRow>& rows,
+                             int32_t index)
+{
+  using namespace TreeImage;
+  TRowPicture picture;
+  if (!IsRecordRow(rows, index) || !rows[index].record) return picture;
+  const TTreeRow& row = rows[index];
+  auto& images = picture.images;
+  AddMainIcon(row, picture);
+  images.push_back({ReferenceImage(state, row), ReferenceRect.left, ReferenceRect.top});
+  images.push_back({row.record->pinned ? Pinned : NotPinned, PinRect.left, PinRect.top});
+  images.push_back({row.record->visible() ? EyeOpen : EyeClosed, EyeRect.left, EyeRect.top});
+  if (RecordVeiled(row)) images.push_back({HiddenRecord, MainIconRect.left, MainIconRect.top});
+
+  const TTreeLinks links = TreeRowLinks(rows, index);
+  const auto column = [&images](int32_t image) { images.push_back({image, LockColumnX, 0}); };
+  if (links.aboveLinked && links.belowLinked) {
+    column(GroupMiddle);
+  } else if (links.aboveLinked) {
+    column(GroupEnd);
+    if (links.belowIsRecord) column(LineToBelow);
+  } else if (links.belowLinked) {
+    column(LineFromAbove);
+    column(GroupStart);
+  } else {
+    column(LineFromAbove);
+    if (links.belowIsRecord) column(LineToBelow);
+  }
+  if (links.aboveIsRecord)
+    images.push_back({links.aboveLinked ? LinkedAbove : LinkClip, LinkAboveRect.left, 0});
+  if (links.belowIsRecord)
+    images.push_back(
+        {links.belowLinked ? LinkedBelow : LinkClip, LinkBelowRect.left, LinkBelowRect.top});
+  return picture;
+}
+
+std::pair<int32_t, int32_t> TreeThumbnailSize(int32_t width, int32_t height)
+{
+  if (width <= 0 || height <= 0) return {0, 0};
+  if (width >= height)
+    return {32, std::max(1, static_cast<int32_t>(std::lround(32.0 * height / width)))};
+  return {std::max(1, static_cast<int32_t>(std::lround(32.0 * width / height))), 32};
 }
 
 bool RecordVeiled(const TTreeRow& row)

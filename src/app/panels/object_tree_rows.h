@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/state/open_patients.h"
 #include "document/patient/record_link.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/icon_area_images.h"
 
 class TQXPatient;
 class TRadChild;
@@ -103,17 +105,27 @@ TTreeHitArea TreeHitTest(const std::vector<TTreeRow>& rows, int32_t index, int32
 // Areas that show the hand cursor.
 bool IsClickableArea(TTreeHitArea area);
 
-// The image-list indexes of the row glyphs.
-namespace TreeImage {
-constexpr int32_t LineFromAbove = 0, LineToBelow = 1, ReferenceDatasetSet = 2, TemplateOverlay = 3,
-                  EyeOpen = 4, EyeClosed = 5, Volume = 7, Mesh = 8, MeshWarping = 9,
-                  PointCloudWarping = 10, ImageNoData = 11, VolumeNoData = 12, MeshNoData = 13,
-                  PatientMale = 14, PointCloud = 15, PointCloudNoData = 16, PatientFemale = 17,
-                  VolumeSlice = 18, VolumeSliceNoData = 19, VolumeLabels = 20, LinkClip = 21,
-                  LinkedAbove = 22, LinkedBelow = 23, ReferenceUnset = 24, ReferenceObjectSet = 25,
-                  Caution = 26, HiddenPatient = 27, HiddenRecord = 28, GroupEnd = 29,
-                  GroupStart = 30, GroupMiddle = 31, Pinned = 32, NotPinned = 33;
-}
+
+// An image of the tree's image list at its place in a row, in design pixels: a record
+// row's places from its top-left corner, a patient row's from the left of its content base.
+struct TPlacedTreeImage {
+  int32_t image, x, y;
+  bool operator==(const TPlacedTreeImage&) const = default;
+};
+// What the main icon's images are drawn over: the tracing's own icon, the image's
+// thumbnail, or a swatch of the record's colour.
+enum class TMainIconUnder { Nothing, TracingIcon, Thumbnail, Swatch };
+struct TRowPicture {
+  TMainIconUnder under = TMainIconUnder::Nothing;
+  std::vector<TPlacedTreeImage> images;  // in drawing order
+};
+TRowPicture PatientRowPicture(const TTreeRow& row);
+TRowPicture RecordRowPicture(const TOpenPatients& state, const std::vector<TTreeRow>& rows,
+                             int32_t index);
+
+// An image's thumbnail in the 32 x 32 main icon: its longer side 32, the other rounded;
+// 0 x 0 for an empty image.
+std::pair<int32_t, int32_t> TreeThumbnailSize(int32_t width, int32_t height);
 
 // Lock-group neighbours of a record row.
 struct TTreeLinks {
@@ -121,7 +133,7 @@ struct TTreeLinks {
 };
 TTreeLinks TreeRowLinks(const std::vector<TTreeRow>& rows, int32_t index);
 
-// The glyphs of a record row that do not depend on drawing the record itself.
+// The reference marker of a record row.
 int32_t ReferenceImage(const TOpenPatients& state, const TTreeRow& row);
 // The record is hidden, or its patient is: the grey veil goes over the main icon.
 bool RecordVeiled(const TTreeRow& row);

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/panels/template_names_combo.h"
+#include "app/commands/template_names_combo.h"
 #include "app/settings/settings_values.h"
 #include "document/patient/patient.h"
 #include "framework/program/services.h"

@@ -4,9 +4,12 @@
 
 #include "app/panels/property_page_links.h"
 
+class QLineEdit;
+class QToolButton;
 class TOpenPatients;
 class TRadChild;
 class TVolSlice;
+struct tagRGBTRIPLE;
 
 // The property page of one kind of record in the side panel: it shows the selected
 // record of the current patient when that is of its kind, fills its controls from the
@@ -31,10 +34,24 @@ protected:
   TRadChild* EditedRecord() const;
   // True while a page is being filled: edits are then not written back.
   bool Updating() const { return pageUpdating_; }
+  // The page's name edit: on Enter or when left, a changed name renames the selected
+  // record, marks its linked file modified and rebuilds the object tree.
+  QLineEdit* NameEdit(const char* objectName);
+  // The page's colour panel: a click chooses the selected record's colour in the shared
+  // colour dialog (RadAuxChildColorPClick).
+  QToolButton* ColourPanel(const char* objectName);
+  // Shows a colour on a colour panel (also the background colour panel of a slice).
+  static void ShowPanelColour(QToolButton* panel, const tagRGBTRIPLE& colour);
+  static tagRGBTRIPLE PanelColour(const QToolButton* panel);
+  // "mm: x x y x z": the record's bounds scaled by its placement, in millimetres.
+  static QString SizeText(const TRadChild& record);
 
   TOpenPatients& state;
   TPropertyPageLinks& links;
 
 private:
+  void RadAuxChildNameEdExit(QLineEdit* edit);
+  void RadAuxChildColorPClick(QToolButton* panel);
+
   const bool& pageUpdating_;
 };

@@ -31,6 +31,13 @@ TSlicePage::TSlicePage(TOpenPatients& state, TPropertyPageLinks& links, const bo
 {
   setObjectName(QStringLiteral("TabSlice"));
   auto* layout = new QVBoxLayout(this);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(new QLabel(QStringLiteral("Name:"), this));
+  RadAuxSliceNameEd = NameEdit("RadAuxSliceNameEd");
+  nameRow->addWidget(RadAuxSliceNameEd, 1);
+  RadAuxSliceColorP = ColourPanel("RadAuxSliceColorP");
+  nameRow->addWidget(RadAuxSliceColorP);
+  layout->addLayout(nameRow);
   SliceShowWindowBut = Named(new QToolButton(this), "SliceShowWindowBut");
   SliceShowWindowBut->setText(QStringLiteral("Slice Viewer"));
   SliceShowWindowBut->setCheckable(true);
@@ -95,6 +102,8 @@ bool TSlicePage::Shows(const TRadChild& record) const
 void TSlicePage::Fill(TRadChild& record)
 {
   auto& slice = static_cast<TVolSlice&>(record);
+  RadAuxSliceNameEd->setText(QString::fromStdString(slice.name));
+  ShowPanelColour(RadAuxSliceColorP, slice.color());
   SliceShowWindowBut->setChecked(slice.imageForm && slice.imageForm->Shown());
   SliceShowPathCB->setChecked(slice.showPath);
   for (size_t i = 0; i < 4; ++i) {

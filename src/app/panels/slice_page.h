@@ -14,7 +14,7 @@ class QToolButton;
 class QVBoxLayout;
 class TVolSlice;
 
-// The "Slice" page: the selected slice's window ("Slice Viewer"), the menus of its
+// The "Slice" page: the selected slice's name and colour, its window ("Slice Viewer"), the menus of its
 // attached records and of its sections (the main window's PopupMenuSliceAttach and
 // PopupMenuSliceSections, dropped under their buttons), whether its path is drawn, the
 // visible and active planes X, Y, Z and P (the path plane) and the background colour;
@@ -39,6 +39,8 @@ public:
   // The slice's path drawn or not; a redraw when the slice is shown.
   void SliceShowPathCBClick();
 
+  QLineEdit* RadAuxSliceNameEd;
+  QToolButton* RadAuxSliceColorP;
   QToolButton* SliceShowWindowBut;
   QToolButton* SliceAttachedBut;
   QToolButton* SliceSectionMenuBut;

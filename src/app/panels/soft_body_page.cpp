@@ -1,6 +1,7 @@
 #include "app/panels/soft_body_page.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
@@ -14,8 +15,12 @@ TSoftBodyPage::TSoftBodyPage(TOpenPatients& state, TPropertyPageLinks& links,
 {
   setObjectName(QStringLiteral("TabSoftBd"));
   auto* form = new QFormLayout(this);
-  RadAuxSoftBdNameEd = Named(new QLineEdit(this), "RadAuxSoftBdNameEd");
-  form->addRow(QStringLiteral("Name:"), RadAuxSoftBdNameEd);
+  RadAuxSoftBdNameEd = NameEdit("RadAuxSoftBdNameEd");
+  RadAuxSoftBdColorP = ColourPanel("RadAuxSoftBdColorP");
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(RadAuxSoftBdNameEd, 1);
+  nameRow->addWidget(RadAuxSoftBdColorP);
+  form->addRow(QStringLiteral("Name:"), nameRow);
   TrackBar1 = Named(new QSlider(Qt::Horizontal, this), "TrackBar1");
   TrackBar1->setRange(0, 100);
   TrackBar1->setTickInterval(10);
@@ -28,8 +33,6 @@ TSoftBodyPage::TSoftBodyPage(TOpenPatients& state, TPropertyPageLinks& links,
   SoftBdRunBut = Named(new QToolButton(this), "SoftBdRunBut");
   SoftBdStopBut = Named(new QToolButton(this), "SoftBdStopBut");
   for (QToolButton* b : {SoftBdRunBut, SoftBdStopBut, SoftBdResetBut}) form->addRow(b);
-  connect(RadAuxSoftBdNameEd, &QLineEdit::editingFinished, this,
-          &TSoftBodyPage::RadAuxChildNameEdExit);
   SoftBodyHost.Install(this);
 }
 
@@ -51,6 +54,7 @@ bool TSoftBodyPage::Shows(const TRadChild& record) const
 void TSoftBodyPage::Fill(TRadChild& record)
 {
   RadAuxSoftBdNameEd->setText(QString::fromStdString(record.name));
+  ShowPanelColour(RadAuxSoftBdColorP, record.color());
 }
 
 vectord3 TSoftBodyPage::PullForce() const
@@ -63,13 +67,3 @@ void TSoftBodyPage::ShowReadout(const std::string& text)
   if (showStatus) showStatus(text);
 }
 
-void TSoftBodyPage::RadAuxChildNameEdExit()
-{
-  TRadChild* body = EditedRecord();
-  if (!body) return;
-  const std::string name = RadAuxSoftBdNameEd->text().toStdString();
-  if (name == body->name) return;
-  body->name = name;
-  body->SetLinkDirty(true, d_ObjectModified, "");
-  links.UpdateIconArea();
-}

@@ -31,13 +31,10 @@ public:
   std::function<void(const std::string&)> showStatus;
 
   QLineEdit* RadAuxSoftBdNameEd;
+  QToolButton* RadAuxSoftBdColorP;
   QSlider* TrackBar1;
   QSlider* TrackBar2;
   QToolButton* SoftBdResetBut;
   QToolButton* SoftBdRunBut;
   QToolButton* SoftBdStopBut;
-
-private:
-  // The edit's text becomes the body's name; its link has to be saved again.
-  void RadAuxChildNameEdExit();
 };

@@ -68,8 +68,11 @@ void TVolumeLabelsPanel::Fill(const TRawVolume& volume)
 {
   const QSignalBlocker quiet(VolLabelsCB);
   VolLabelsCB->clear();
+  // In the segmentation's undo mode there is no label to choose.
+  const bool choosable = volume.HasLabels && !volume.undoSegMode;
+  VolLabelsCB->setEnabled(choosable);
+  if (!choosable) return;
   for (const VolumeLabelInfoStruct& label : volume.theLabelsInfo)
     VolLabelsCB->addItem(Swatch(label.color), QString::fromStdString(label.name));
   VolLabelsCB->setCurrentIndex(volume.currentLabel);
-  VolLabelsCB->setEnabled(volume.HasLabels);
 }

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/panels/template_names_combo.h"
+#include "app/commands/template_names_combo.h"
 #include "app/settings/settings_values.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"

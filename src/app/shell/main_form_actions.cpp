@@ -9,6 +9,8 @@
 #include <QTabWidget>
 
 #include "app/commands/object_reload.h"
+#include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
 #include "app/shell/main_form_services.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
@@ -20,7 +22,9 @@
 #include "app/state/waiting_actions.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "framework/widgets/control_helpers.h"
 #include "ui/volume/segment_form.h"
+#include "volume/render/volume_render_settings.h"
 
 namespace {
 
@@ -173,8 +177,10 @@ void TMainForm::UpdateActionsAndMenus()
     else
       Current2DTool = update.fallbackTool;
   }
+  AdaptiveThresholdToolActive = update.adaptiveThresholdActive;
   ActionRulerView->setChecked(Ruler3DVisible);
   UpdateRadAuxPages();
+  if (RulerIntersectionsShown && view3D_) View3D().CalcRuler3DIntersections();
 }
 
 void TMainForm::RebuildWindowsMenu(const std::vector<TDatasetMenuEntry>& entries)
@@ -213,6 +219,7 @@ void TMainForm::RefillDatasetLists(const TDatasetPanel& panel)
   FillList(AnalysisCB, panel.analyses, panel.listsEnabled);
   FillList(SupimpCB, panel.superimpositions, panel.listsEnabled);
   FillList(ViewCB, panel.views, panel.listsEnabled);
+  FitComboDropDownWidth(ViewCB, 0);
 }
 
 void TMainForm::ViewCBChange()

@@ -13,6 +13,7 @@
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/state/action_catalogue.h"
+#include "app/state/action_hints.h"
 #include "framework/program/single_instance.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
@@ -63,6 +64,13 @@ void TMainForm::CreateActions()
         QString::fromUtf8(entry.caption.data(), static_cast<int>(entry.caption.size())), this);
     action->setObjectName(QLatin1String(entry.name.data(), static_cast<int>(entry.name.size())));
     SetTag(action, entry.tag);
+    // "short|long": the tool tip, then the status-bar hint.
+    if (const std::string_view hint = ActionHint(entry.id); !hint.empty()) {
+      const QString text = QString::fromUtf8(hint.data(), static_cast<int>(hint.size()));
+      const qsizetype bar = text.indexOf(QLatin1Char('|'));
+      action->setToolTip(bar < 0 ? text : text.left(bar));
+      action->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
+    }
     ActList.push_back(action);
   }
   CreatePatientActions();

@@ -12,7 +12,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/status_panels.h"
 #include "app/state/console_lines.h"
-#include "app/state/record_caution.h"
+#include "app/panels/record_caution.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "framework/widgets/balloon_tip.h"

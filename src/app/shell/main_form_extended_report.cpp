@@ -80,9 +80,6 @@ TExtTracingDrawer ExtTracingDrawer(TDisplay2D& display)
 void TMainForm::InstallExtendedReport()
 {
   TMainFormCommandHost& commands = *commandHost_;
-  QAction& show = commands.Action(ActionId::ActionShowExtended);
-  show.setStatusTip(QStringLiteral("Shows an extended report of up to four datasets."));
-  show.setToolTip(QStringLiteral("Open the Extended Report window"));
   commands.Register(ActionId::ActionShowExtended, [this] {
     if (!graphDetailForm_) {
       graphDetailForm_.reset(CreateForm<TGraphDetailForm>(this, ExtAnalysisSettings));
@@ -105,7 +102,7 @@ void TMainForm::InstallExtendedReport()
     graphDetailForm_->raise();
     graphDetailForm_->MyUpdate();
   });
-  OpenPatients().AddOpenWindowRefresh([this] {
+  OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::extendedReport, [this] {
     if (graphDetailForm_) graphDetailForm_->MyUpdate();
   });
 }

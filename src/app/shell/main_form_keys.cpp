@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
+#include "app/objects/mesh_align_commands.h"
 #include "app/shell/main_form.h"
 
 namespace {
@@ -105,4 +106,5 @@ void TMainForm::DisplayPageCtrlChange()
 {
   if (!Display3DMode()) DisplayControl().PanelDisplayResize();
   UpdateActionsAndMenus();
+  RefreshPositionWindow();
 }

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "app/options/options_commands.h"
 #include "app/shell/main_form.h"
 #include "app/shell/menu_entries.h"
 #include "app/state/action_catalogue.h"
@@ -119,9 +120,14 @@ void TMainForm::CreateMenus()
        {ActionId::Action3DAxesStyleTri, ActionId::Action3DAxesStyleCross,
         ActionId::Action3DaxesIntegrated, Sep, ActionId::ActionAxisPlaneX,
         ActionId::ActionAxisPlaneY, ActionId::ActionAxisPlaneZ});
-  fill(AddMenu(MenuView, "MenuGrids", QStringLiteral("Grids")),
-       {ActionId::ActionGridScreen, ActionId::ActionGridXY, ActionId::ActionGridXZ,
-        ActionId::ActionGridYZ});
+  QMenu* grids = AddMenu(MenuView, "MenuGrids", QStringLiteral("Grids"));
+  fill(grids, {ActionId::ActionGridScreen, ActionId::ActionGridXY, ActionId::ActionGridXZ,
+               ActionId::ActionGridYZ});
+  // The options dialog opened at its grid page.
+  grids->addSeparator();
+  QAction* gridSettings = grids->addAction(QStringLiteral("Settings..."));
+  gridSettings->setObjectName(QStringLiteral("MenuGridSettings"));
+  OnAction(gridSettings, [this] { OptionsWindows().ShowOptionsAtNode(2); });
   fill(AddMenu(MenuView, "MenuRotationAxis", QStringLiteral("Rotation Axis")),
        {ActionId::ActionRot3DAlignX, ActionId::ActionRot3DAlignY, ActionId::ActionRot3DAlignZ});
   fill(
@@ -178,7 +184,7 @@ void TMainForm::CreateMenus()
         ActionId::ActionImageFreeRotate});
   fill(MenuImage, {ActionId::ActionImageFlipResampleX, ActionId::ActionImageFlipResampleY,
                    ActionId::ActionImageDownsample, ActionId::ActionImageCrop,
-                   ActionId::ActionImagePolar,
+                   ActionId::ActionImagePolar, ActionId::ActionImBlendMode,
                    ActionId::ActionImageImageToSelection, ActionId::ActionImageCopyClipboard, Sep,
                    ActionId::ActionImageUndoRedo, ActionId::ActionImageReset, Sep,
                    ActionId::ActionImageMorph, ActionId::ActionImageAlignImage});

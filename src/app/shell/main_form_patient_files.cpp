@@ -17,6 +17,10 @@ TMovementForm& TMainForm::MovementWindow()
 {
   if (movementForm_) return *movementForm_;
   movementForm_ = new TMovementForm(*openPatients_, FileQuestions(), this);
+  openPatients_->AddOpenWindowRefresh(TOpenWindowStep::movements, [this] {
+    if (TQXPatient* patient = openPatients_->CurrentPatient)
+      movementForm_->GetMovements(patient->SelectedChild);
+  });
   KeepToolWindowPlace(*movementForm_, ToolWindowPositions.movement);
   return *movementForm_;
 }

@@ -145,12 +145,13 @@ void TMainForm::ViewsCommand(TViewsCommand which, TRadChild* record, const std::
       UpdateActionsAndMenus();
       DrawDisplay();
       return;
-    case TViewsCommand::ApplyView: {
+    case TViewsCommand::ApplyView:
+    case TViewsCommand::PreviewView: {
       auto* tracing = dynamic_cast<TRadiograph*>(record);
       if (!tracing) return;
       tracing->SetCurrentView(view);
       if (tracing->visible()) DrawDisplay();
-      if (tracing->Current()) UpdateActionsAndMenus();
+      if (which == TViewsCommand::ApplyView && tracing->Current()) UpdateActionsAndMenus();
       return;
     }
   }

@@ -33,17 +33,6 @@
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 
-namespace {
-
-vectord3 Normalized(const vectord3& v)
-{
-  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  if (!(length > 0)) return {0, 0, 0};
-  return {v[0] / length, v[1] / length, v[2] / length};
-}
-
-}  // namespace
-
 std::array<int32_t, 4> TMainFormScriptProgram::WindowGeometry()
 {
   return {form_.x(), form_.y(), form_.width(), form_.height()};
@@ -181,27 +170,8 @@ void TMainFormScriptProgram::VolumeRenderMode(TRawVolume* volume, int32_t mode)
 
 void TMainFormScriptProgram::SliceSetNormal(TVolSlice* slice, const vectord3& direction)
 {
-  const vectord3 to = Normalized(direction);
-  if (to == vectord3{0, 0, 0}) return;
-  const vectord3 from = Normalized(MatrixTransformDirection3D({0, 0, 1}, slice->theMatrix));
-  const vectord3 axis{to[1] * from[2] - to[2] * from[1], to[2] * from[0] - to[0] * from[2],
-                      to[0] * from[1] - to[1] * from[0]};
-  const double sine = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-  const double cosine = to[0] * from[0] + to[1] * from[1] + to[2] * from[2];
-  TRotationSpec spec;
-  spec.centre = MatrixTransformPoint3D({0, 0, 0}, slice->theMatrix);
-  spec.axisIsDirection = true;
-  if (sine < 1e-12) {
-    if (cosine > 0) return;
-    // Turned over: half a turn about the slice's own x axis.
-    spec.axis = Normalized(MatrixTransformDirection3D({1, 0, 0}, slice->theMatrix));
-    spec.theta = -M_PI;
-  } else {
-    spec.axis = {axis[0] / sine, axis[1] / sine, axis[2] / sine};
-    spec.theta = -std::atan2(sine, cosine);
-  }
-  const std::unique_ptr<TMovement> turn = TMovement::BuildRotation(mRotAll, nullptr, spec);
-  DoTheMovement(form_.OpenPatients(), *turn, *slice);
+  if (!slice) return;
+  ::SliceSetNormal(form_.OpenPatients(), *slice, direction);
   Refresh();
 }
 

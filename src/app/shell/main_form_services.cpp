@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include "app/commands/file_questions.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display3d/view3d.h"
 #include "app/display2d/display_2d.h"
@@ -45,6 +46,11 @@ TProgressGauge* TMainFormServices::InitializeGauge(const std::string& caption, i
 void TMainFormServices::CloseGauge()
 {
   form_.CloseGauge();
+}
+
+void TMainFormServices::ShowErrorMessage(const std::string& title)
+{
+  form_.FileQuestions().Message(title, "", true);
 }
 
 void TMainFormServices::ShowHelpTopic(int32_t helpContext)

@@ -28,6 +28,7 @@ public:
   void UpdateIconArea() override;
   TProgressGauge* InitializeGauge(const std::string& caption, int32_t max) override;
   void CloseGauge() override;
+  void ShowErrorMessage(const std::string& title) override;
   void ShowHelpTopic(int32_t helpContext) override;
   void ShowHelpKeyword(const std::string& keyword) override;
   float GetBackgroundContrastGrey() override;

@@ -36,13 +36,23 @@ void TMainForm::BuildTools2DMenus()
                                                        {"PopTransX", "Constrain along &X-axis"},
                                                        {"PopTransY", "Constrain along &Y-axis"},
                                                        {"PopTransZ", "Constrain along &Z-axis"}};
+  // The Translate tool's button shows its constraint: these image indexes, and in place of
+  // the images (the buttons show texts) the axis after the tool's name.
+  static constexpr int32_t constraintImages[] = {1, 59, 60, 47};
+  static const char* const constraintMarks[] = {"", " X", " Y", " Z"};
   for (int32_t tag = 0; tag < 4; ++tag) {
     QAction* item = constraints->addAction(QString::fromLatin1(items[tag].second));
     item->setObjectName(QLatin1String(items[tag].first));
     item->setCheckable(true);
     item->setChecked(tag == 0);
     constraintGroup->addAction(item);
-    OnAction(item, [this, tag] { tools2DCommands_->SetTranslateConstraint(tag); });
+    OnAction(item, [this, tag] {
+      tools2DCommands_->SetTranslateConstraint(tag);
+      QAction* translate = Action(ActionId::ActionTranslate);
+      translate->setProperty("ImageIndex", constraintImages[tag]);
+      translate->setIconText(translate->text().remove(QLatin1Char('&')) +
+                             QLatin1String(constraintMarks[tag]));
+    });
   }
   SetToolButtonMenu(ActionId::ActionTranslate, *constraints);
 

@@ -9,6 +9,7 @@
 #include "app/commands/command_host.h"
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/display3d/view3d_globals.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_command_host.h"
@@ -53,6 +54,7 @@ void TMainForm::InstallTracingSelectors()
   RegisterToggle(*commandHost_, *commandHost_, ActionId::ActionSnakeIcons, CurveIconsIn2D, true);
   RegisterToggle(*commandHost_, *commandHost_, ActionId::ActionAnalysisToggle,
                  GeneralSettings.analysisOn, true);
+
   connect(AnalysisCB, &QComboBox::activated, this, &TMainForm::AnalysisCBChange);
   connect(AnalysisCB, &QComboBox::highlighted, this, &TMainForm::AnalysisCBPreview);
   new TCloseUpWatch(*AnalysisCB, [this] { AnalysisCBCloseUp(); });
@@ -114,7 +116,14 @@ void TMainForm::SupimpCBPreview(int index)
   if (!dataset || !dataset->xRType || index < 0) return;
   TXRayElement* supimp =
       dataset->xRType->FindElement(SupimpCB->itemText(index).toStdString(), xrSupImp);
-  if (!supimp || Display3DMode()) return;
+  if (!supimp) return;
+  if (Display3DMode()) {
+    PreviewSupimp = supimp;
+    DrawDisplay();
+    DisplayPageCtrl->currentWidget()->repaint();
+    PreviewSupimp = nullptr;
+    return;
+  }
   // Drawn over the display's picture, which stays as it is.
   dataset->TransferTo();
   TShapeCanvas canvas = Tools2D().BeginOverlay();

@@ -9,6 +9,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/shell/main_form_volume_window_links.h"
+#include "app/state/open_patients.h"
 #include "framework/program/program_folders.h"
 #include "ui/volume/segment_form.h"
 #include "ui/volume/transfer_funct_dlg.h"
@@ -18,6 +19,9 @@
 void TMainForm::InstallTransferFunctionWindow()
 {
   TransferFunctDlg = new TTransferFunctDlg(*transferFunctLinks_, this);
+  OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::transferFunction, [this] {
+    if (TransferFunctDlg) TransferFunctDlg->UpdateData();
+  });
 }
 
 void TMainForm::LoadDefaultTransferFunction()

@@ -66,6 +66,8 @@
 #include "app/options/options_commands.h"
 #include "app/options/options_host.h"
 #include "app/panels/create_page.h"
+#include "app/panels/dataset_page.h"
+#include "app/panels/image_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/property_commands.h"
 #include "app/panels/property_pages.h"
@@ -175,8 +177,9 @@ void TMainForm::WireWindowParts()
   // The Create page's lists follow the records the tree shows.
   TCreatePage& createPage = *properties_->Pages().TabCreate;
   connect(IconListBox, &TObjectTree::RowsRebuilt, this, [this, &createPage] {
-    createPage.FillVolumes(openPatients_->CurrentPatient);
-    createPage.FillCloudSources(openPatients_->CurrentPatient);
+    const std::vector<TQXPatient*> patients = OpenPatientsInOrder(*openPatients_);
+    createPage.FillVolumes(patients);
+    createPage.FillCloudSources(patients);
   });
   RegisterVolumeProcessingCommands(commands, commands);
   InstallSliceCommands();
@@ -211,6 +214,7 @@ void TMainForm::WireWindowParts()
     TheStatusBar->SetPanelText(0, QString::fromStdString(text));
   };
   properties_->Pages().TabMesh->PlaceHolesCommand(Action(ActionId::ActionMeshCloseHoles));
+  properties_->Pages().TabImage->PlaceBlendModeCommand(Action(ActionId::ActionImBlendMode));
   RegisterMeshAlignCommands(commands, commands, [this] { return Display3DMode(); });
   properties_->Pages().TabMesh->PlaceRegistrationCommand(Action(ActionId::ActionMeshAlign));
   RegisterMeshFlattenCommand(commands, commands);
@@ -233,6 +237,7 @@ void TMainForm::WireWindowParts()
   RegisterPresetViewCommands(commands, commands, View3D());
   RegisterPdfExportCommands(commands, commands, View3D());
   timeline_ = std::make_unique<TMainFormTimeline>(*this);
+  OpenPatients().AddOpenWindowRefresh(TOpenWindowStep::timeline, [this] { timeline_->MyUpdate(); });
   commands.Register(ActionId::ActionTimeLine, [this] { timeline_->ActionTimeLineExecute(); });
   customViews_ = std::make_unique<TMainFormCustomViews>(*this);
   commands.Register(ActionId::Action3DViewCustomWin, [this] {
@@ -255,6 +260,9 @@ TCommandContext& TMainForm::CommandContext()
 void TMainForm::WireSettingsDependentParts()
 {
   RegisterTracingCommands(*commandHost_, *commandHost_);
+  properties_->Pages().TabDataset->PlaceEdgeLockCommands(
+      {Action(ActionId::ActionEdgeNone), Action(ActionId::ActionEdgeOrient),
+       Action(ActionId::ActionEdgeAuto)});
   RegisterPlacementCommands(*commandHost_, *commandHost_);
   movementWindow_ = std::make_unique<TMainFormMovementWindow>(*this);
   RegisterMovementCommands(*commandHost_, *commandHost_, *movementWindow_);

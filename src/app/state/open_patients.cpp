@@ -160,12 +160,17 @@ void TOpenPatients::SetCurrent(TRadiograph* curObj)
 
 void TOpenPatients::UpdateAllOpenWindows()
 {
-  for (const auto& refresh : openWindowRefreshes) refresh();
+  // A copy: a refresh may make a window that registers its own.
+  const auto refreshes = openWindowRefreshes;
+  for (const auto& [step, refresh] : refreshes) refresh();
 }
 
-void TOpenPatients::AddOpenWindowRefresh(std::function<void()> refresh)
+void TOpenPatients::AddOpenWindowRefresh(TOpenWindowStep step, std::function<void()> refresh)
 {
-  openWindowRefreshes.push_back(std::move(refresh));
+  const auto after = std::upper_bound(
+      openWindowRefreshes.begin(), openWindowRefreshes.end(), step,
+      [](TOpenWindowStep s, const auto& entry) { return s < entry.first; });
+  openWindowRefreshes.insert(after, {step, std::move(refresh)});
 }
 
 bool TOpenPatients::ObjectSetRef(TRadChild* aRecord, bool flag)

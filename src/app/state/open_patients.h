@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/state/image_format_readers.h"
@@ -24,6 +25,24 @@ struct TOpenFolders {
   std::string meshes;  // meshes and point clouds
   std::string volumes;  // volume files and DICOM folders
   std::string textures;  // "Load Texture" of a mesh
+};
+
+// The tool windows that follow the current objects, in the order they are refreshed.
+enum class TOpenWindowStep {
+  movements,
+  moveDetailed,
+  warpTPS,
+  tpsGrids,
+  timeline,
+  transferFunction,
+  extendedReport,
+  objectPosition,
+  meshHoles,
+  morphInteractive,
+  meshAlign,
+  meshIsolines,
+  meshAttrColours,
+  meshAttrSelect,
 };
 
 // A dataset (not a template).
@@ -64,7 +83,7 @@ public:
   void SetSelected(TQXPatient* thePat, TRadChild* theChild);
   // Makes a dataset or template the current one of its patient and that patient current.
   void SetCurrent(TRadiograph* curObj);
-  // Refreshes the tool windows that show the current objects, in registration order.
+  // Refreshes the tool windows that show the current objects, in step order.
   void UpdateAllOpenWindows();
   // Records that can be the reference object: the targets of curve projection, curve
   // fitting, mesh tools and alignment (images, and the kinds their owners install at
@@ -86,8 +105,9 @@ public:
   int32_t NumberOfPatients() const;
   void RefreshPatientsList();
 
-  // Tool windows that follow the current objects register their refresh here.
-  void AddOpenWindowRefresh(std::function<void()> refresh);
+  // Tool windows that follow the current objects register their refresh here, at their
+  // window's step.
+  void AddOpenWindowRefresh(TOpenWindowStep step, std::function<void()> refresh);
 
   std::vector<TQXPatient*> PatientsList;
   TQXPatient* CurrentPatient = nullptr;
@@ -104,7 +124,7 @@ private:
                                   int32_t& count) const;
 
   std::array<std::unique_ptr<TQXPatient>, SlotCount> OpenPatients;
-  std::vector<std::function<void()>> openWindowRefreshes;
+  std::vector<std::pair<TOpenWindowStep, std::function<void()>>> openWindowRefreshes;
   std::vector<TRecordKindTest> referenceKinds;
 };
 

@@ -95,11 +95,14 @@ public:
   // each to visit with its number; visit returns false to stop the pass. A patient that
   // fails to resolve is reported on the console and passed over. 0 when the pass ended
   // or was stopped; -1 with error when the file cannot be opened or parsed (patients
-  // handed over before stay handed over).
+  // handed over before stay handed over). atPatientStart, when given, runs at every
+  // patient start tag, wanted or not; false stops the pass there, dropping the patient
+  // being read.
   using TPatientVisitor = std::function<bool(std::unique_ptr<TQXPatient> patient, int32_t index)>;
   static int32_t VisitXMLFilePatients(const std::string& aFileName,
                                       const std::vector<int32_t>& indices,
-                                      const TPatientVisitor& visit, std::string& error);
+                                      const TPatientVisitor& visit, std::string& error,
+                                      const std::function<bool()>& atPatientStart = nullptr);
   // A linked object a read skipped (IncludeLinkedObjects off): its raw XML and the number
   // of records read before it. Written back unchanged at that place among the records,
   // so that saving the patient keeps it and the order of the records (lock groups are

@@ -273,7 +273,8 @@ bool TQXPatient::FinishXMLRead(const std::string& aFileName, int32_t index, bool
 
 int32_t TQXPatient::VisitXMLFilePatients(const std::string& aFileName,
                                          const std::vector<int32_t>& indices,
-                                         const TPatientVisitor& visit, std::string& error)
+                                         const TPatientVisitor& visit, std::string& error,
+                                         const std::function<bool()>& atPatientStart)
 {
   error.clear();
   std::ifstream in(aFileName, std::ios::binary);
@@ -289,9 +290,17 @@ int32_t TQXPatient::VisitXMLFilePatients(const std::string& aFileName,
   TqxSAX sax(nullptr, nullptr, nullptr, nullptr, [&](TqxSAX& s, const TqxSAXTag& t) {
     RefuseForeignRoot(s, t);
     const std::string& path = s.XMLStack.DelimitedText();
-    if (!reader && BeginsPatient(path, t) && wanted.count(++count)) {
-      current = std::make_unique<TQXPatient>();
-      reader.emplace(TPatientReader{*current, 1});
+    if (!reader && BeginsPatient(path, t)) {
+      if (wanted.count(++count)) {
+        current = std::make_unique<TQXPatient>();
+        reader.emplace(TPatientReader{*current, 1});
+      }
+      if (atPatientStart && !atPatientStart()) {
+        s.StopParsing = stopped = true;
+        reader.reset();
+        current.reset();
+        return;
+      }
     }
     if (!reader) return;
     if (!EndsPatient(path, t)) {

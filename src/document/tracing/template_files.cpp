@@ -59,7 +59,7 @@ std::string ReadName(const std::string& aFileName)
   }
   if (ext != ".qxrx") return SUntitled.str();
   std::ifstream in(aFileName, std::ios::binary);
-  if (!in) return {};
+  if (!in) return SUntitled.str();
   std::string result;
   try {
     TqxSAX sax(nullptr, nullptr, nullptr, nullptr, [&result](TqxSAX& s, const TqxSAXTag& t) {
@@ -70,9 +70,8 @@ std::string ReadName(const std::string& aFileName)
     });
     sax.ParseStream(&in);
   } catch (const std::exception&) {
-    return result;
   }
-  return result;
+  return result.empty() ? SUntitled.str() : result;
 }
 
 TTemplateFileNameArray GetTemplates()
@@ -124,43 +123,52 @@ std::vector<std::unique_ptr<TXRayType>>& LoadedTypes()
 
 TXRayType* GetOrLoadType(const std::string& aName, const std::string& aFileName, bool silent)
 {
-  auto& loaded = LoadedTypes();
-  TDateTime date = 0;
-  const bool exists = !aFileName.empty() && TemplateFileDate(aFileName, date);
-  for (auto& t : loaded)
-    if (t->name == aName && t->FileName == aFileName && (!exists || t->fileDateModified == date))
-      return t.get();
-  auto load = [&](const std::string& file) -> TXRayType* {
-    auto t = std::make_unique<TXRayType>();
-    if (!t->ReadFromFile(file)) return nullptr;
-    t->FileName = file;
-    loaded.push_back(std::move(t));
-    return loaded.back().get();
-  };
-  if (exists && SameName(ReadName(aFileName), aName))
-    if (TXRayType* t = load(aFileName)) return t;
-  if (!silent)
-    MainServices().PostToConsole(
-        "Dataset template file not found or of another template: " + aFileName, 1, -1);
-  std::vector<std::string> holders;
-  GetTemplateFileNames(aName, holders);
-  if (!holders.empty()) {
-    const std::string& other = holders.front();
+  constexpr int32_t warningIcon = 164;
+  const auto namePart = [](const std::string& file) { return fs::path(file).filename().string(); };
+  std::string chosen;
+  if (!namePart(aFileName).empty()) {
+    const std::string stored = ReadName(aFileName);
+    if (stored == SUntitled.str())
+      MainServices().PostToConsole("Template file \"" + namePart(aFileName) +
+                                       "\" could not be found. Searching all files for template [" +
+                                       aName + "].",
+                                   1, warningIcon);
+    else if (SameName(stored, aName))
+      chosen = aFileName;
+    else
+      MainServices().PostToConsole("File \"" + namePart(aFileName) + "\" does not contain template [" +
+                                       aName + "]. Searching all template files.",
+                                   2, warningIcon);
+  }
+  if (chosen.empty()) {
+    std::vector<std::string> holders;
+    GetTemplateFileNames(aName, holders);
     if (holders.size() > 1)
       MainServices().PostToConsole("Caution: " + std::to_string(holders.size()) +
                                        " template files of the template [" + aName +
-                                       "] were found. Loading file \"" + other + "\".",
-                                   1, -1);
-    for (auto& t : loaded)
-      if (t->FileName == other && SameName(t->name, aName)) return t.get();
-    if (TXRayType* t = load(other)) return t;
+                                       "] were found. Loading file \"" + namePart(holders.front()) +
+                                       "\".",
+                                   1, warningIcon);
+    if (!holders.empty()) chosen = holders.front();
   }
-  if (!silent)
-    MainServices().PostToConsole("No dataset template file holds the template " + aName, 1, -1);
-  auto empty = std::make_unique<TXRayType>();
-  empty->name = aName;
-  empty->FileName = aFileName;
-  empty->fileMissing = true;
-  loaded.push_back(std::move(empty));
+  TDateTime date = 0;
+  const bool exists = !chosen.empty() && TemplateFileDate(chosen, date);
+  if (!exists && !silent)
+    MainServices().ShowErrorMessage("Could not find file for \"" + aName + "\"\r\nin Directory: " +
+                                    TemplatesFolderPath() +
+                                    "\r\n\r\nMake sure the Default Directory for Template files is "
+                                    "correct.");
+  auto& loaded = LoadedTypes();
+  for (auto& t : loaded)
+    if (t->name == aName && (chosen.empty() || t->FileName == chosen) &&
+        (!exists || t->fileDateModified == date))
+      return t.get();
+  // A file that cannot be read leaves an empty template of that name.
+  auto made = std::make_unique<TXRayType>();
+  made->FileName = chosen;
+  made->name = aName;
+  if (exists) made->ReadFromFile(chosen);
+  made->fileMissing = !exists;
+  loaded.push_back(std::move(made));
   return loaded.back().get();
 }

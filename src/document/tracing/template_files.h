@@ -26,8 +26,8 @@ std::string TemplatesFolderPath();
 std::string TemplateReadError(const TqxSAX& sax, const std::exception& e);
 
 // The template name stored in a file: the first line of a ".qxr" file, the name of the
-// root patientTemplate of a ".qxrx" file (empty when it cannot be read); "(Untitled)"
-// for other extensions and unreadable text files.
+// root patientTemplate of a ".qxrx" file; "(Untitled)" for other extensions and for files
+// that cannot be read or hold no name.
 std::string ReadName(const std::string& aFileName);
 // One entry per ".qxr" / ".qxrx" file of the templates folder (case-insensitive).
 TTemplateFileNameArray GetTemplates();
@@ -42,10 +42,13 @@ bool TemplateFileDate(const std::string& aFileName, TDateTime& modified);
 // ".qxrx" names are accepted. Empty when no such name remains.
 std::string ResolveTemplateFile(const std::string& fileAttribute);
 
-// The loaded template of that name and file: one already in memory with the same name,
-// file and file date; else the file read; else the first template file holding that
-// name; else a new empty template named aName. Missing and mismatched files are posted
-// to the console unless silent. The template stays in LoadedTypes.
+// The loaded template of that name and file. The file is taken when it holds the template
+// (names compared ignoring case); else the first file of the templates folder holding it,
+// with console lines for a missing or mismatched file and for several holders. A missing
+// file is also told in a message box unless silent. The result is the template in memory
+// of that name (exact), file and file date, else the file read into a new template of
+// that name (left empty when the file cannot be read, or marked fileMissing when none was
+// found). The template stays in LoadedTypes.
 TXRayType* GetOrLoadType(const std::string& aName, const std::string& aFileName, bool silent);
 // The templates loaded by GetOrLoadType; the program frees them when they are no longer used.
 std::vector<std::unique_ptr<TXRayType>>& LoadedTypes();

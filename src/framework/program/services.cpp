@@ -14,6 +14,7 @@ TProgressGauge* TMainServices::InitializeGauge(const std::string&, int32_t)
 void TMainServices::CloseGauge() {}
 void TMainServices::UpdateActionsAndMenus() {}
 void TMainServices::UpdateIconArea() {}
+void TMainServices::ShowErrorMessage(const std::string&) {}
 void TMainServices::ShowHelpTopic(int32_t) {}
 void TMainServices::ShowHelpKeyword(const std::string&) {}
 void TMainServices::BeginSearchSegments() {}

@@ -27,6 +27,8 @@ public:
   // Callers hold it through TGaugeScope, which closes it on every path.
   virtual TProgressGauge* InitializeGauge(const std::string& caption, int32_t max);
   virtual void CloseGauge();
+  // A message box with the error icon, the title as its message and one Close button.
+  virtual void ShowErrorMessage(const std::string& title);
   // Opens the help topic of a window's help context.
   virtual void ShowHelpTopic(int32_t helpContext);
   // Opens the help topic of that key ("Language_Reference").

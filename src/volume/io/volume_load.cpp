@@ -105,6 +105,18 @@ TErrorCode TRawVolume::LoadFromFile(const std::string& aFileName, TProgressGauge
   return result;
 }
 
+void ApplyTransferFunctionAfterLoad(TRawVolume& volume)
+{
+  if (!TransferWidgets.empty()) {
+    volume.FillLUT();
+    return;
+  }
+  MainServices().PostToConsole(
+      "There is no transfer function for performing Transfer Function rendering. Load or define a "
+      "transfer function, and then apply it.",
+      1, -1);
+}
+
 bool TRawVolume::ReloadFromFile()
 {
   // A placed volume keeps its place (read from the patients file, or where the user left
@@ -114,6 +126,7 @@ bool TRawVolume::ReloadFromFile()
   if (placed != MatrixIdentity4x4D()) theMatrix = placed;
   if (code == EC_NoError && HasValidData()) {
     CalculateHistogramForTransferFunct(nullptr);
+    ApplyTransferFunctionAfterLoad(*this);
     return true;
   }
   MainServices().PostToConsole("The volume \"" + name + "\" could not be loaded from \"" + fileName + "\".", 2, -1);

@@ -112,6 +112,10 @@ using TTransferLUTBoolean = std::array<std::array<bool, 256>, 256>;
 class TTransferWidget;  // volume/render/transfer_widget.h
 // The widgets shared by all volumes; a later widget wins where widgets overlap.
 extern std::vector<std::unique_ptr<TTransferWidget>> TransferWidgets;
+class TRawVolume;
+// After a volume was read: the transfer function applied to it (FillLUT), or, while there is
+// none, the console warning that one has to be loaded or defined.
+void ApplyTransferFunctionAfterLoad(TRawVolume& volume);
 
 using TIsoTextureData = std::array<tagRGBTRIPLE, 256 * 256>;
 // A pixel of the software renderer: red, green, blue, alpha.

@@ -35,6 +35,12 @@ bool TFakeQuestions::ConfirmReplaceObjectFiles(const std::string&)
   return replaceObjectFiles;
 }
 
+bool TFakeQuestions::ConfirmSaveWithoutObjects()
+{
+  asked.push_back("Objects cannot be linked to CSV files. Continue anyway?");
+  return saveWithoutObjects;
+}
+
 bool TFakeQuestions::AskYesNo(const std::string& title, const std::string&, bool)
 {
   asked.push_back(title);

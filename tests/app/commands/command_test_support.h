@@ -23,6 +23,7 @@ public:
   bool AskToSave(TQXPatient& aPat, TRadChild*, TSaveDlgMode aMode, TCallMode aCall) override;
   bool ConfirmOverwritePatient(const std::string& title) override;
   bool ConfirmReplaceObjectFiles(const std::string& folder) override;
+  bool ConfirmSaveWithoutObjects() override;
   bool AskYesNo(const std::string& title, const std::string& text, bool warning) override;
   int AskChoice(const std::string& title, const std::string& text,
                 const std::vector<std::string>& buttons) override;
@@ -33,6 +34,7 @@ public:
   std::function<bool(TQXPatient&)> onSavePrompt;
   bool overwritePatient = true;
   bool replaceObjectFiles = true;
+  bool saveWithoutObjects = true;
   bool yes = true;
   std::deque<int> choices;  // answers of AskChoice in turn, then 1 (the second button)
   std::vector<std::string> asked;  // every question and message, by title

@@ -12,6 +12,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "exchange_test_support.h"
+#include "framework/program/progress_gauge.h"
 #include "support/outside_tool.h"
 
 class ExportTest : public ExchangeTest {
@@ -212,10 +213,72 @@ TEST_F(ExportTest, PatientsFileIsReadOnceInFileOrderAndStopsWhenAsked)
   EXPECT_EQ(ExportFile(o, patientsFile, {3, 1, 1}, &count), "P3\t1\t1\t2\t2\r\nP1\t1\t1\t2\t2\r\n");
   EXPECT_EQ(count, 2);
 
-  int32_t asked = 0;
+  // A stop asked for while the first patient is written ends the pass after it.
+  bool stop = false;
   TRunFeedback stopAfterFirst;
-  stopAfterFirst.keepGoing = [&asked] { return ++asked < 2; };
+  stopAfterFirst.keepGoing = [&stop] { return !stop; };
+  stopAfterFirst.status = [&stop](const std::string&) { stop = true; };
   EXPECT_EQ(ExportFile(o, patientsFile, {1, 2, 3}, &count, stopAfterFirst), "P3\t1\t1\t2\t2\r\n");
+
+  // The queue also runs at every patient start tag: a stop seen there drops the patient
+  // being read. Calls: the start of the visit, then the first patient's start tag.
+  int32_t asked = 0;
+  TRunFeedback stopAtFirstTag;
+  stopAtFirstTag.keepGoing = [&asked] { return ++asked < 2; };
+  EXPECT_EQ(ExportFile(o, patientsFile, {1, 2, 3}, &count, stopAtFirstTag), "");
+  EXPECT_EQ(asked, 2);
+  // Passed-over patients count too: three start tags, two exported patients, one start.
+  asked = 0;
+  TRunFeedback counting;
+  counting.keepGoing = [&asked] {
+    ++asked;
+    return true;
+  };
+  ExportFile(o, patientsFile, {1, 3}, &count, counting);
+  EXPECT_EQ(asked, 1 + 3 + 2);
+}
+
+namespace {
+
+class ExportGauge : public TProgressGauge {
+public:
+  int32_t Position() const override { return position; }
+  void SetPosition(int32_t p) override { position = p; }
+  int32_t Max() const override { return max; }
+  void SetMax(int32_t m) override { max = m; }
+  int32_t position = 0;
+  int32_t max = 0;
+};
+
+}  // namespace
+
+TEST_F(ExportTest, SkipRuleHoldsOnThePointsPageOnly)
+{
+  TQXPatient& p = Open("P07", "Partly");
+  AddDataset(p, {{0, 0}, {30, 40}, {NAN, NAN}});
+  TExportOptions o = ExampleOptions();
+  o.id = o.name = o.age = o.sex = false;
+  o.skipMissingPoints = true;
+  o.page = TExportPage::Measurements;
+  o.analysisName = "Basic";
+  EXPECT_EQ(ExportOpen(o), "S-N\r\n50\r\n");
+  o.page = TExportPage::Points;
+  o.headers = false;
+  EXPECT_EQ(ExportOpen(o), "");
+}
+
+TEST_F(ExportTest, DatasetBeingDigitizedStaysAtRadiographSizeForALifeSizeRun)
+{
+  TQXPatient& p = Open("P08", "Digitizing");
+  TXRay& x = AddDataset(p, {{11, 22}});
+  x.Magn = 10;
+  x.Digitizing = true;
+  TExportOptions o = ExampleOptions();
+  o.id = o.name = o.age = o.sex = o.headers = false;
+  o.pointsName = "S-N line";
+  o.pointsKind = xrDrawing;
+  o.lifeSize = true;
+  EXPECT_EQ(ExportOpen(o), "11\t22\tnil\tnil\r\n");
 }
 
 TEST_F(ExportTest, LifeSizeAndRadiographSizeFromOpenPatientsLeaveThemUnchanged)
@@ -236,6 +299,7 @@ TEST_F(ExportTest, LifeSizeAndRadiographSizeFromOpenPatientsLeaveThemUnchanged)
   EXPECT_DOUBLE_EQ(x.Points[0]->StoredX(), 110);
 }
 
+// The gauge counts every record asked for, one past the file's end included.
 TEST_F(ExportTest, OldDatasetsFileExportsARepeatedLineTwice)
 {
   TQXPatient p;
@@ -247,9 +311,15 @@ TEST_F(ExportTest, OldDatasetsFileExportsARepeatedLineTwice)
   o.id = o.age = o.sex = o.headers = false;
   o.pointsName = "S-N line";
   o.pointsKind = xrDrawing;
+  ExportGauge gauge;
+  TRunFeedback feedback;
+  feedback.gauge = &gauge;
   int32_t count = 0;
-  EXPECT_EQ(ExportFile(o, file, {1, 1}, &count), "Old\t1\t2\t3\t4\r\nOld\t1\t2\t3\t4\r\n");
+  EXPECT_EQ(ExportFile(o, file, {1, 1, 7}, &count, feedback),
+            "Old\t1\t2\t3\t4\r\nOld\t1\t2\t3\t4\r\n");
   EXPECT_EQ(count, 2);
+  EXPECT_EQ(gauge.max, 3);
+  EXPECT_EQ(gauge.position, 3);
 }
 
 TEST_F(ExportTest, DamagedPatientsFileEndsTheVisitWithAnError)

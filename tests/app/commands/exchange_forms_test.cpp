@@ -2,7 +2,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -14,7 +16,9 @@
 #include "app/commands/exchange/dataset_import.h"
 #include "app/commands/exchange/export_form.h"
 #include "app/commands/exchange/export_sheet_writer.h"
+#include "app/commands/exchange/point_source_list.h"
 #include "app/commands/exchange/import_form.h"
+#include "app/commands/template_names_combo.h"
 #include "document/patient/patient.h"
 #include "exchange_test_support.h"
 
@@ -118,6 +122,40 @@ TEST_F(ExportFormTest, ChecksRefuseBeforeAnythingIsWritten)
             "Ar\r\nP01\t10.25\t-3.5\tnil\tnil\t1.2346\t7\r\n");
 }
 
+// The point list: each source with its kind's icon, a chosen item on the selection fill,
+// and a drop-down as wide as its longest item.
+TEST_F(ExportFormTest, ThePointListShowsKindIconsAndSelectionAndWidensItsDropDown)
+{
+  QComboBox& list = *form->PointsObjCB;
+  ASSERT_GE(list.count(), 1);
+  EXPECT_EQ(list.itemText(0), QStringLiteral("<All Points>"));
+  const auto pixels = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+  EXPECT_EQ(pixels(list.itemIcon(0)), pixels(ElementKindIcon(xrDigSnake)));
+  EXPECT_NE(pixels(ElementKindIcon(xrDrawing)), pixels(ElementKindIcon(xrAllPoints)));
+
+  QImage item(200, 20, QImage::Format_ARGB32);
+  QStyleOptionViewItem option;
+  option.rect = item.rect();
+  option.state = QStyle::State_Selected | QStyle::State_Enabled;
+  {
+    QPainter painter(&item);
+    list.itemDelegate()->paint(&painter, option, list.model()->index(0, 0));
+  }
+  EXPECT_EQ(item.pixelColor(190, 10), QColor(198, 211, 239));
+  option.state = QStyle::State_Enabled;
+  {
+    QPainter painter(&item);
+    list.itemDelegate()->paint(&painter, option, list.model()->index(0, 0));
+  }
+  EXPECT_EQ(item.pixelColor(190, 10), QColor(Qt::white));
+
+  list.addItem(ElementKindIcon(xrDrawing), QString(60, QLatin1Char('W')));
+  list.showPopup();
+  EXPECT_GE(list.view()->minimumWidth(),
+            list.fontMetrics().horizontalAdvance(list.itemText(list.count() - 1)));
+  list.hidePopup();
+}
+
 // An export that cannot be completed says so with the reason and leaves the output as it
 // was: a file that cannot be written (its folder is missing, or it is read-only), and a
 // source file that cannot be read, which would have given an export without its datasets.
@@ -181,8 +219,9 @@ TEST_F(ExportFormTest, ClosingDuringARunStopsItAndKeepsWhatTheRunUses)
   form->FileOutButClick();
   form->SendFileRB->setChecked(true);
   int steps = 0;
+  // Steps: the start, the first patient's start tag, the first patient written.
   form->onRunStep = [&] {
-    if (++steps == 2) {
+    if (++steps == 3) {
       form->close();
       form->reject();
     }

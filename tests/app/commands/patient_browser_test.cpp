@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,6 +75,42 @@ protected:
 };
 
 using Listed = std::vector<std::string>;
+
+// The "Objects" cell draws an icon and a count per known kind, greyed while the objects
+// are not to be loaded.
+TEST_F(PatientBrowser, TheObjectsCellDrawsKindIconsGreyedWhenNotIncluded)
+{
+  Write(patientsFile,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<patients>\n<patient><ID>1</ID><name>A</name>"
+        "<linkedObject type=\"Mesh\"/><linkedObject type=\"Mesh\"/>"
+        "<linkedObject type=\"Volume\"/><linkedObject type=\"Other\"/></patient>\n"
+        "<patient><ID>2</ID><name>B</name></patient>\n</patients>\n");
+  TOpenXRayDlg dlg(open, ask);
+  dlg.resize(900, 400);
+  dlg.show();
+  dlg.FileOpen(patientsFile);
+  QTreeWidget& list = *dlg.ListViewXML;
+  ASSERT_EQ(list.topLevelItemCount(), 2);
+  EXPECT_EQ(list.topLevelItem(0)->text(bcObjects), QStringLiteral("Mesh 2  Volume 1"));
+  const auto cell = [&list](int row) {
+    const QRect r = list.visualItemRect(list.topLevelItem(row));
+    const int left = list.header()->sectionViewportPosition(bcObjects);
+    return list.viewport()->grab(QRect(left, r.top(), list.header()->sectionSize(bcObjects), r.height()))
+        .toImage();
+  };
+  const auto inked = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 160;
+    return n;
+  };
+  list.clearSelection();
+  const QImage drawn = cell(0);
+  EXPECT_GT(inked(drawn), 20) << "icons and counts";
+  EXPECT_EQ(inked(cell(1)), 0) << "a patient without objects";
+  dlg.ActionIncludeImage->trigger();
+  EXPECT_NE(cell(0), drawn) << "greyed";
+}
 
 TEST_F(PatientBrowser, ListsFiltersSortsAndOpensByPositionInTheFile)
 {

@@ -2,7 +2,9 @@
 
 #include "app/commands/patient_open.h"
 #include "command_test_support.h"
+#include "document/elements/element_clipboard.h"
 #include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
 
 namespace {
 
@@ -66,6 +68,23 @@ TEST_F(PatientClose, AnUnchangedPatientClosesWithoutAskingAndClearsItsReferences
   EXPECT_EQ(open.ReferenceDataset, nullptr);
   EXPECT_EQ(open.CurrentPatient, &keep);
   EXPECT_FALSE(::PatientClose(open, ask, &p, true));
+}
+
+// An element put aside for pasting is dropped with the template patient it came from, and
+// kept while another patient closes.
+TEST_F(PatientClose, TheCopiedElementGoesWithItsTemplatesPatient)
+{
+  TQXPatient& other = Open("other", "P");
+  TQXPatient& holder = Open("holder", "P");
+  auto* type = static_cast<TXRayType*>(holder.AddChild(&NewRecord<TXRayType>));
+  ASSERT_EQ(type->AddElement("Note", xrAnalysis).returnType, rtOK);
+  CopiedElementTemplate = type;
+  CopiedElement = type->FindElement("Note", xrAnalysis);
+  ::PatientClose(open, ask, &other, false);
+  EXPECT_EQ(CopiedElementTemplate, type);
+  ::PatientClose(open, ask, &holder, false);
+  EXPECT_EQ(CopiedElementTemplate, nullptr);
+  EXPECT_EQ(CopiedElement, nullptr);
 }
 
 TEST_F(PatientClose, ExitStopsAtTheFirstCancelledPrompt)

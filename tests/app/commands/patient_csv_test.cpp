@@ -75,6 +75,24 @@ TEST_F(PatientCsv, DeclinedOverwriteLeavesTheFileAndANewDatasetIsAppended)
   EXPECT_EQ(all.substr(kFirst.size() + kSecond.size() + 61, 12), "second visit");
 }
 
+// Objects cannot go with an old datasets file: saving with them asks first; "Cancel"
+// saves nothing, "Continue" saves the dataset alone.
+TEST_F(PatientCsv, SavingWithObjectsAsksFirst)
+{
+  const std::string file = File();
+  ASSERT_EQ(MainOpenPatientArray(open, &ask, file, {1}, false), 1);
+  TQXPatient* p = open.CurrentPatient;
+  static_cast<TXRay*>(p->CurrentRad)->Comments = "changed";
+  ask.saveWithoutObjects = false;
+  EXPECT_FALSE(SavePatientComplete(ask, p, true, false, false, false));
+  EXPECT_EQ(ask.asked.back(), "Objects cannot be linked to CSV files. Continue anyway?");
+  EXPECT_TRUE(console.Has("0 Saving cancelled."));
+  EXPECT_EQ(Read(file), kFirst + kSecond);
+  ask.saveWithoutObjects = true;
+  EXPECT_TRUE(SavePatientComplete(ask, p, true, false, false, false));
+  EXPECT_NE(Read(file).find("changed"), std::string::npos);
+}
+
 TEST_F(PatientCsv, AnUnreadableLineTakesNoSlotAndIsReported)
 {
   const std::string file = work.File("bad.csv");
@@ -84,6 +102,21 @@ TEST_F(PatientCsv, AnUnreadableLineTakesNoSlotAndIsReported)
   EXPECT_TRUE(
       console.Has("2 Error loading dataset. Error number: 9 Line 1 of the datasets file could "
                   "not be read."));
+}
+
+// Coordinates that do not fit the template (status 11) are told as such.
+TEST_F(PatientCsv, CoordinatesThatDoNotFitTheTemplateAreTold)
+{
+  const std::string file = work.File("coords.csv");
+  // More coordinates than the template has points.
+  std::string line = kFirst;
+  line.replace(line.find("\r\n"), 2, ",7,8,9,10\r\n");
+  Write(file, line);
+  EXPECT_EQ(MainOpenPatientArray(open, &ask, file, {1}, false), -11);
+  ASSERT_EQ(ask.asked.size(), 1u);
+  EXPECT_EQ(ask.asked[0],
+            "Error loading dataset. Error number: 11 | Error loading the coordinates.\r\nCheck "
+            "that the Template corresponds to the file.");
 }
 
 TEST_F(PatientCsv, TheImageOfALineBecomesARecordThatWritesTheSameBlock)

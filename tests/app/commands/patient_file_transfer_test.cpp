@@ -9,6 +9,7 @@
 #include "app/commands/patient_browser_rows.h"
 #include "command_test_support.h"
 #include "fake_file_questions.h"
+#include "framework/program/program_folders.h"
 #include "framework/xml/text_encoding.h"
 #include "support/outside_tool.h"
 
@@ -38,6 +39,16 @@ protected:
     return name +
            ": Radiograph is already present in the destination file.\r\n\r\nDo you want "
            "to replace it?";
+  }
+  // The names of the folder's files that start with "~qx" or "qx".
+  std::vector<std::string> TemporaryFiles()
+  {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work.File("")))
+      if (const std::string name = entry.path().filename().string();
+          name.rfind("~qx", 0) == 0 || name.rfind("qx", 0) == 0)
+        names.push_back(name);
+    return names;
   }
   TFakeFileQuestions files;
 };
@@ -117,7 +128,32 @@ TEST_F(PatientFileTransfer, ReadOnlyDestinationIsLeftWhole)
   EXPECT_FALSE(CopyRowsToFile(src, dst, {1}, files));
   std::filesystem::permissions(dst, std::filesystem::perms::owner_all);
   EXPECT_EQ(Read(dst), Line("Bob", "2"));
-  EXPECT_EQ(files.asked.back(), "Error during copying. Original files have not been changed.");
+  EXPECT_EQ(files.asked,
+            (std::vector<std::string>{
+                "Error copying. Destination file may be Read-only.",
+                "Error during copying. Original files have not been changed."}));
+  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+}
+
+// The copy goes through a temporary file beside the destination that is gone afterwards;
+// the destination keeps its permissions.
+TEST_F(PatientFileTransfer, CopyLeavesNoTemporaryFileAndKeepsPermissions)
+{
+  namespace fs = std::filesystem;
+  const std::string src = Csv("source.csv", Line("Ann", "1") + Line("Bob", "2"));
+  const std::string dst = Csv("dest.csv", Line("Bob", "old"));
+  fs::permissions(dst, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  files.replaceAnswers = {rqYes};
+  ASSERT_TRUE(CopyRowsToFile(src, dst, {1, 2}, files));
+  EXPECT_EQ(Read(dst), Line("Ann", "1") + Line("Bob", "2"));
+  EXPECT_EQ(fs::status(dst).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+  // An occupied temporary name is passed over.
+  Write(work.File("~qx0001.bak"), "x");
+  ASSERT_TRUE(CopyRowsToFile(src, work.File("other.csv"), {2}, files));
+  EXPECT_EQ(Read(work.File("other.csv")), Line("Bob", "2"));
+  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{"~qx0001.bak"});
 }
 
 // The patients copied into a patients file are where every reader counts them: xmllint's
@@ -170,6 +206,8 @@ TEST_F(PatientFileTransfer, ConversionDecodesKeepsTheRootTagAndBacksUp)
   EXPECT_EQ(Read(file), cases[0].after);
   EXPECT_EQ(Read(work.File("patients.~2")), cases[0].before);
   EXPECT_EQ(Read(work.File("patients.~1")), "older");
+  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+  EXPECT_TRUE(files.asked.empty());
 }
 
 TEST_F(PatientFileTransfer, BrowserOffersConversionOnlyForOtherEncodingsAndListsOldFiles)
@@ -180,6 +218,10 @@ TEST_F(PatientFileTransfer, BrowserOffersConversionOnlyForOtherEncodingsAndLists
       "</name></patient>\n</patients>\n");
   TOpenXRayDlg browser(open, ask);
   browser.SetFileQuestions(&files);
+  EXPECT_EQ(browser.ActionCopyTo->toolTip(), "Copy to File");
+  EXPECT_EQ(browser.ActionCopyTo->statusTip(), "Copy selected items to another file.");
+  EXPECT_EQ(browser.ActionConvert->toolTip(), "Convert encoding");
+  EXPECT_EQ(browser.ActionConvert->statusTip(), "Convert character encoding to UTF-8.");
   browser.FileOpen(file);
   EXPECT_FALSE(browser.ConvertBut->isHidden());
   browser.ActionConvert->trigger();
@@ -198,10 +240,24 @@ TEST_F(PatientFileTransfer, BrowserOffersConversionOnlyForOtherEncodingsAndLists
   EXPECT_EQ(browser.ListView->topLevelItem(1)->text(6), "img.png");
   browser.ListView->topLevelItem(1)->setSelected(true);
   EXPECT_EQ(browser.SelectedRecords(), std::vector<int32_t>{2});
-  // "Copy to..." of the selected line.
+  // "Copy to..." of the selected line: the dialog opens first in the default patient-file
+  // folder, then where the last file was chosen.
   files.saveFile = work.File("copy.csv");
+  files.asked.clear();
   browser.ActionCopyTo->trigger();
+  EXPECT_EQ(files.asked, std::vector<std::string>{"Select the destination file"});
+  EXPECT_EQ(files.dialogFolder, DataFilePath);
   EXPECT_EQ(Read(work.File("copy.csv")), Line("Bob", "2,\"img.png\""));
+  // A name without extension gets ".xml", which is not the listed file's format.
+  files.saveFile = work.File("plain");
+  files.asked.clear();
+  browser.ActionCopyTo->trigger();
+  EXPECT_EQ(files.dialogFolder, std::filesystem::path(work.File("copy.csv")).parent_path().string());
+  ASSERT_EQ(files.asked.size(), 2u);
+  EXPECT_EQ(files.asked[1],
+            "Cannot copy: Source and destination files need to be of the same format:\r\nboth "
+            "CSV, or both XML.");
+  EXPECT_FALSE(std::filesystem::exists(work.File("plain.xml")));
 }
 
 }  // namespace

@@ -127,11 +127,18 @@ TEST_F(SavePrompt, SavingAnObjectStaysOpenWhileThePatientHasChanges)
   EXPECT_TRUE(Shown("WarningLbl"));
   auto* list = Find<QListWidget>("ListBoxObjects");
   ASSERT_EQ(list->count(), 1);
-  EXPECT_TRUE(list->item(0)->text().contains(" *"));
+  EXPECT_TRUE(Shown("WarningImObj"));
+  // The selected item of a modified object lies on light blue, of a saved one on light grey.
+  const auto itemFill = [list] {
+    const QRect item = list->visualItemRect(list->item(0));
+    return list->viewport()->grab().toImage().pixelColor(item.right() - 40, item.top() + 2);
+  };
+  EXPECT_EQ(itemFill(), QColor(198, 211, 239));
   QTest::mouseClick(Find<QPushButton>("SaveObjectBut"), Qt::LeftButton);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_FALSE(Shown("WarningLbl"));
-  EXPECT_FALSE(list->item(0)->text().contains(" *"));
+  EXPECT_FALSE(Shown("WarningImObj"));
+  EXPECT_EQ(itemFill(), QColor(247, 247, 247));
   QTest::mouseClick(Find<QPushButton>("NoBut"), Qt::LeftButton);
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_FALSE(std::filesystem::exists(patientsFile));

@@ -382,6 +382,26 @@ TEST_F(MeshAlignWindow, TheNonRigidRunBendsTheSourceAsOneUndoStep)
   }
 }
 
+// The position window offers the z position and the turns out of the plane only on the
+// 3D page, and follows a switch of the page at once.
+TEST_F(MeshAlignWindow, ThePositionWindowFollowsTheDisplayPage)
+{
+  TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
+  Open().SetSelected(patient_, &mesh);
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionObjectPos)->trigger();
+  auto* d = Form().findChild<TImagePosDlg*>();
+  ASSERT_NE(d, nullptr);
+  Show3DPage();
+  EXPECT_TRUE(d->posEd[2]->isEnabled());
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
+  EXPECT_FALSE(d->posEd[2]->isEnabled());
+  EXPECT_TRUE(d->posEd[0]->isEnabled());
+  Show3DPage();
+  EXPECT_TRUE(d->angleEd[0]->isEnabled());
+  d->close();
+}
+
 TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNumpyComputed)
 {
   TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");

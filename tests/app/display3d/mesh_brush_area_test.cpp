@@ -1,6 +1,6 @@
 // The mesh paintbrush's menu on the real window: the sizes by triangles or shares, and the
 // area mode, in which a brush click on a regular grid selects the triangles whose total
-// area first reaches the typed area; "Set Size..." refuses what is no area; the modes
+// area first reaches the typed area; "Set Size..." ignores what is no area; the modes
 // "Smart Brush" and "Flat Brush", the flat one stopping at a fold.
 
 #include <QAbstractButton>
@@ -172,10 +172,10 @@ TEST_F(MeshBrushArea, AClickSelectsTrianglesUpToTheTypedArea)
   EXPECT_EQ(Selected().size(), 10u);
 }
 
-TEST_F(MeshBrushArea, SetSizeRefusesWhatIsNoAreaAndKeepsTheSize)
+TEST_F(MeshBrushArea, SetSizeIgnoresWhatIsNoAreaSilentlyAndKeepsTheSize)
 {
   for (const char* text : {"abc", "0", "-3", "", "1e999"}) {
-    EXPECT_EQ(SetSize(QString::fromLatin1(text)), 1) << '"' << text << "\" is told";
+    EXPECT_EQ(SetSize(QString::fromLatin1(text)), 0) << '"' << text << "\" shows nothing";
     EXPECT_DOUBLE_EQ(MeshBrushAreaSize, 100) << text;
     EXPECT_FALSE(MeshBrushByArea) << text;
     EXPECT_EQ(Item("MenuItemBrushSizeAreaSize")->text(), QStringLiteral("Size (mm²): 100.0"));

@@ -213,7 +213,8 @@ TEST_F(MeshCreateTest, TheCreatePageMakesMeshesOfTheChosenVolume)
   TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
   page.RadAuxCreateMeshBut->click();
   ASSERT_EQ(page.MeshSelectVolumeCB->count(), 1);
-  EXPECT_EQ(page.MeshSelectVolumeCB->currentText(), QStringLiteral("nibabel_standard.nii.gz"));
+  EXPECT_EQ(page.MeshSelectVolumeCB->currentText(),
+            QString::fromStdString(Patient()->Title() + " - nibabel_standard.nii.gz"));
   EXPECT_TRUE(page.MeshCreateThresholdRG[0]->isChecked());
   EXPECT_TRUE(page.CreateMeshMCCapCB->isChecked());
   EXPECT_FALSE(page.CreateMeshMCQualityCB->isChecked());

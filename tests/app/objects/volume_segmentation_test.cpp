@@ -151,6 +151,14 @@ TEST_F(VolumeSegmentationTest, TheLabelsPanelLoadsSavesAndChoosesTheLabel)
   ASSERT_EQ(panel.VolLabelsCB->count(), 8);
   panel.VolLabelsCB->setCurrentIndex(2);
   EXPECT_EQ(volume_->currentLabel, 2);
+  // In the segmentation's undo mode the list is empty and disabled.
+  volume_->undoSegMode = true;
+  Form().UpdateRadAuxPages();
+  EXPECT_FALSE(panel.VolLabelsCB->isEnabled());
+  EXPECT_EQ(panel.VolLabelsCB->count(), 0);
+  volume_->undoSegMode = false;
+  Form().UpdateRadAuxPages();
+  EXPECT_EQ(panel.VolLabelsCB->currentIndex(), 2);
 
   const bool shown = ShowVolumeLabels;
   panel.VolShowLabelsCB->click();

@@ -30,7 +30,7 @@ class VolumeTest : public ObjectWindowTest {
 protected:
   static std::string NibabelVolume()
   {
-    return std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+    return MORVANE_TEST_DATA "/volume/nibabel_standard.nii.gz";
   }
 };
 
@@ -53,6 +53,31 @@ TEST_F(VolumeTest, OpensIntoANewPatientAndReportsItsSize)
   bool listed = false;
   for (const TTreeRow& row : Form().IconListBox->Rows()) listed = listed || row.record == volume;
   EXPECT_TRUE(listed);
+}
+
+// "Reload from File" reads the volume again with its histogram, warns of the missing
+// transfer function, keeps a moved volume where it is, and tells a failed load in a box.
+TEST_F(VolumeTest, ReloadReadsTheVolumeAgainAndTellsAFailedLoad)
+{
+  files_.openFile = NibabelVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
+  ASSERT_NE(volume, nullptr);
+  volume->theMatrix[12] += 50;
+  const TMatrix4d placed = volume->theMatrix;
+  volume->theHistogram.clear();
+  const size_t lines = ConsoleLines(Form()).size();
+  ASSERT_TRUE(Trigger("ActionObjectReload"));
+  EXPECT_EQ(volume->theMatrix, placed);
+  EXPECT_FALSE(volume->theHistogram.empty()) << "the histogram is built again";
+  const std::vector<std::string> console = ConsoleLines(Form());
+  ASSERT_GT(console.size(), lines);
+  EXPECT_EQ(console.back().rfind("There is no transfer function", 0), 0u);
+
+  files_.asked.clear();
+  volume->fileName = Write("broken.nii", "not a volume");
+  ASSERT_TRUE(Trigger("ActionObjectReload"));
+  EXPECT_EQ(files_.asked, std::vector<std::string>{"Error during volume loading. Loading aborted."});
 }
 
 // The console warns when an axis of the volume (7 voxels at most) exceeds the largest 3D

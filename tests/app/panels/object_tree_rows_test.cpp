@@ -2,6 +2,7 @@
 
 #include "document/patient/record_types.h"
 #include "framework/text/date_time.h"
+#include "math/geometry/matrix_ops.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -122,6 +123,98 @@ TEST_F(ObjectTreeRows, GlyphsFollowTheRecordAndTheReferences)
   image->SetVisible(false);
   EXPECT_TRUE(RecordVeiled(rows[2]));
 
+}
+
+// The images of the lock-group column and the link clips: a group of three meshes
+// followed by a record of no group and the next patient.
+TEST_F(ObjectTreeRows, LockGroupsAndLinksPickTheirImages)
+{
+  rowKinds.Set(TTreeRowKind::Mesh, &IsStubMesh);
+  TQXPatient* p = Open();
+  std::vector<TRadChild*> r;
+  for (int i = 0; i < 4; ++i) r.push_back(p->AddChild(&NewRecord<TStubMeshKind>));
+  for (int i : {0, 1, 2}) r[i]->lockGroup = 3;
+  Open();
+  const auto rows = Rows();
+  const auto column = [&](int32_t index) {
+    std::vector<int32_t> images;
+    for (const TPlacedTreeImage& placed : RecordRowPicture(state, rows, index).images)
+      if (placed.x == LockColumnX || placed.x == LinkAboveRect.left)
+        images.push_back(placed.image * 100 + placed.y);
+    return images;
+  };
+  using namespace TreeImage;
+  // image * 100 + its top in the row
+  EXPECT_EQ(column(1), (std::vector<int32_t>{LineFromAbove * 100, GroupStart * 100,
+                                              LinkedBelow * 100 + 23}));
+  EXPECT_EQ(column(2), (std::vector<int32_t>{GroupMiddle * 100, LinkedAbove * 100,
+                                              LinkedBelow * 100 + 23}));
+  EXPECT_EQ(column(3), (std::vector<int32_t>{GroupEnd * 100, LineToBelow * 100,
+                                              LinkedAbove * 100, LinkClip * 100 + 23}));
+  EXPECT_EQ(column(4), (std::vector<int32_t>{LineFromAbove * 100, LinkClip * 100}));
+  EXPECT_TRUE(RecordRowPicture(state, rows, 0).images.empty()) << "a patient row";
+}
+
+TEST_F(ObjectTreeRows, MainIconsShowTheKindItsDataAndItsCautions)
+{
+  rowKinds.Set(TTreeRowKind::Mesh, &IsStubMesh);
+  TQXPatient* p = Open();
+  TRadChild* image = AddImage(p);
+  TRadChild* mesh = p->AddChild(&NewRecord<TStubMeshKind>);
+  TRadChild* empty = p->AddChild(&NewRecord<TNoDataRecord>);
+  rowKinds.Set(TTreeRowKind::VolumeSlice,
+               [](const TRadChild& r) { return dynamic_cast<const TNoDataRecord*>(&r) != nullptr; });
+  TXRayType* templ = AddTemplate(p);
+  const auto mainIcon = [&](TRadChild* record) {
+    const auto rows = Rows();
+    for (int32_t i = 0; i < int32_t(rows.size()); ++i)
+      if (rows[i].record == record) {
+        const TRowPicture picture = RecordRowPicture(state, rows, i);
+        std::vector<int32_t> images{int32_t(picture.under)};
+        for (const TPlacedTreeImage& placed : picture.images)
+          if (placed.x == MainIconRect.left) images.push_back(placed.image);
+        return images;
+      }
+    return std::vector<int32_t>{};
+  };
+  using namespace TreeImage;
+  const auto under = [](TMainIconUnder u) { return int32_t(u); };
+  EXPECT_EQ(mainIcon(image), (std::vector<int32_t>{under(TMainIconUnder::Thumbnail)}));
+  image->theMatrix = MatrixIdentity4x4D();
+  image->theMatrix[0] = 1.0002;  // x and y scales apart by more than 0.0001
+  EXPECT_EQ(mainIcon(image), (std::vector<int32_t>{under(TMainIconUnder::Thumbnail), Caution}));
+  image->theMatrix[0] = 1.00005;
+  EXPECT_EQ(mainIcon(image), (std::vector<int32_t>{under(TMainIconUnder::Thumbnail)}));
+  EXPECT_EQ(mainIcon(mesh), (std::vector<int32_t>{under(TMainIconUnder::Swatch), Mesh}));
+  mesh->WarpingEnabled = true;
+  mesh->SetVisible(false);
+  EXPECT_EQ(mainIcon(mesh),
+            (std::vector<int32_t>{under(TMainIconUnder::Swatch), MeshWarping, HiddenRecord}));
+  EXPECT_EQ(mainIcon(empty), (std::vector<int32_t>{under(TMainIconUnder::Nothing),
+                                                   VolumeSliceNoData}));
+  EXPECT_EQ(mainIcon(templ),
+            (std::vector<int32_t>{under(TMainIconUnder::TracingIcon), TemplateOverlay}));
+
+  // The patient's card, veiled while the patient is hidden.
+  const auto patientImages = [&] {
+    std::vector<int32_t> images;
+    for (const TPlacedTreeImage& placed : PatientRowPicture(Rows()[0]).images)
+      images.push_back(placed.image);
+    return images;
+  };
+  p->Sex = true;
+  EXPECT_EQ(patientImages(), (std::vector<int32_t>{EyeOpen, PatientFemale}));
+  p->Visible = false;
+  p->Sex = false;
+  EXPECT_EQ(patientImages(), (std::vector<int32_t>{EyeClosed, PatientMale, HiddenPatient}));
+}
+
+TEST_F(ObjectTreeRows, ThumbnailsKeepTheAspectWithTheLongerSide32)
+{
+  EXPECT_EQ(TreeThumbnailSize(640, 480), std::make_pair(32, 24));
+  EXPECT_EQ(TreeThumbnailSize(100, 300), std::make_pair(11, 32));  // 10.67 rounds up
+  EXPECT_EQ(TreeThumbnailSize(5000, 10), std::make_pair(32, 1));
+  EXPECT_EQ(TreeThumbnailSize(0, 10), std::make_pair(0, 0));
 }
 
 TEST_F(ObjectTreeRows, SecondLineGivesTheDateAndTheAgeAtIt)

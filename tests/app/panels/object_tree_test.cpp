@@ -67,6 +67,28 @@ TEST_F(ObjectTree, PaintsTheCurrentPatientAndItsSelection)
   EXPECT_EQ(shot.pixelColor(At(3, 150, 9)), Qt::white);  // another patient
 }
 
+class TColouredKind : public TStubRecord {};
+
+// A mesh's row shows a swatch of its colour under its glyph; an image row its thumbnail.
+TEST_F(ObjectTree, PaintsTheRecordsColourAndPicture)
+{
+  tree->RowKinds().Set(TTreeRowKind::Mesh, [](const TRadChild& r) {
+    return dynamic_cast<const TColouredKind*>(&r) != nullptr;
+  });
+  TRadChild* mesh = b->AddChild(&NewRecord<TColouredKind>);
+  tagRGBTRIPLE colour{};
+  colour.rgbtRed = 200;
+  colour.rgbtGreen = 120;
+  colour.rgbtBlue = 30;
+  mesh->SetColor(colour);
+  tree->UpdateIconArea();
+  ASSERT_EQ(tree->Rows().size(), 5u);
+  const QImage shot = tree->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(At(4, 83, 4)), QColor(200, 120, 30));
+  EXPECT_EQ(shot.pixelColor(At(4, 109, 29)), QColor(200, 120, 30));
+  EXPECT_EQ(shot.pixelColor(At(4, 113, 16)), Qt::white) << "right of the swatch";
+}
+
 TEST_F(ObjectTree, ClicksActOnTheRowUnderTheMouseAndRebuild)
 {
   QTest::mouseClick(tree.get(), Qt::LeftButton, {}, At(3, 100, 20));  // patient b

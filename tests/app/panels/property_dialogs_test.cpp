@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/panels/patient_prop_dlg.h"
-#include "app/panels/template_names_combo.h"
+#include "app/commands/template_names_combo.h"
 #include "app/panels/xr_properties.h"
 #include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"

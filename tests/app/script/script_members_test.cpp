@@ -243,8 +243,8 @@ TEST_F(ScriptMembersTest, SlicesTakeOriginNormalPixelSizeAndAttachments)
   EXPECT_EQ(run.output, "(10, 0, 0)\n010000000(10, 0, 0)\n-1000000\n(0.5, 0.25, 2)\n(10, 0, 0)\nTRUETRUE\n");
   auto& slice = dynamic_cast<TVolSlice&>(Record(1));
   EXPECT_EQ(slice.theAttachedAr().size(), 1u) << "attached once";
-  // A move, and the two turns about the same axis through the origin, which join into one.
-  EXPECT_EQ(slice.TotalUndo.size(), 2u);
+  // The move and the two turns, all whole-object transforms, join into one step.
+  EXPECT_EQ(slice.TotalUndo.size(), 1u);
   EXPECT_EQ(Run("begin s := patients[0].objects[1]; writeln(s.attach(patients[0].objects[0], false)) end.").output,
             "TRUE\n");
   EXPECT_TRUE(slice.theAttachedAr().empty());

@@ -77,6 +77,16 @@ TEST_F(DeviationLegendTest, TheLegendsShowTheSchemeAndOpenTheColourCoding)
   options->findChild<QRadioButton*>(QStringLiteral("VarViewRG_1"))->click();
   ExpectScheme(*legend2D, 1, true);
   ExpectScheme(*legend3D, 1, true);
+
+  // View > Grids > "Settings..." opens the same page.
+  options->close();
+  options->TreeView1->setCurrentItem(options->TreeView1->topLevelItem(0));
+  ASSERT_NE(options->PgCtrl->currentIndex(), TabView);
+  QAction* gridSettings = Form().findChild<QAction*>(QStringLiteral("MenuGridSettings"));
+  ASSERT_NE(gridSettings, nullptr);
+  gridSettings->trigger();
+  EXPECT_TRUE(options->isVisible());
+  EXPECT_EQ(options->PgCtrl->currentIndex(), TabView);
 }
 
 }  // namespace

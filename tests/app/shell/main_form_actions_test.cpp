@@ -16,6 +16,7 @@
 #include <set>
 
 #include "app/commands/patient_open.h"
+#include "app/panels/object_tree.h"
 #include "app/panels/object_tree_actions.h"
 #include "app/shell/console_list_box.h"
 #include "app/state/action_catalogue.h"
@@ -290,6 +291,46 @@ TEST_F(MainFormActionsTest, TheViewListOfTheCurrentDatasetSetsItsView)
   CloseAll();
   EXPECT_FALSE(views->isEnabled());
   EXPECT_EQ(views->count(), 2);
+}
+
+// The tree's views menu: a highlighted view item becomes the dataset's view at once (a
+// preview), and stays so when the menu closes without a click.
+// Hints: the short part the tool tip, the long part the status-bar hint.
+TEST_F(MainFormActionsTest, ActionsCarryTheirHints)
+{
+  QAction* newType = Form().Action(ActionId::ActionNewType);
+  EXPECT_EQ(newType->toolTip(), QStringLiteral("New Template"));
+  EXPECT_EQ(newType->statusTip(), QStringLiteral("Create a new Template."));
+  QAction* analysis = Form().Action(ActionId::ActionAnalysisToggle);
+  EXPECT_EQ(analysis->toolTip(), QStringLiteral("Show or Hide the Analysis."));
+  EXPECT_EQ(analysis->statusTip(), QStringLiteral("Show or Hide the Analysis."));
+  EXPECT_EQ(Form().Action(ActionId::ActionImport)->statusTip(),
+            QStringLiteral("Import coordinates from a text file and create Datasets."));
+}
+
+TEST_F(MainFormActionsTest, HoveringAViewOfTheTreesViewsMenuPreviewsIt)
+{
+  TQXPatient* patient = AddPatient("1");
+  auto* dataset = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  Form().OpenPatients().SetSelected(patient, dataset);
+  Form().UpdateIconArea();
+  TObjectTree& tree = *Form().IconListBox;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  const double scale = tree.logicalDpiY() / 96.0;
+  const QPoint eye(static_cast<int>(50 * scale), tree.RowTop(1) + static_cast<int>(15 * scale));
+  QTest::mouseClick(&tree, Qt::RightButton, {}, eye);
+  QMenu* menu = tree.ViewsMenu();
+  ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+  QAction* none = nullptr;
+  for (QAction* item : menu->actions())
+    if (item->text() == QStringLiteral("<none>")) none = item;
+  ASSERT_NE(none, nullptr);
+  ASSERT_EQ(dataset->currentView, nullptr);
+  menu->setActiveAction(none);
+  EXPECT_NE(dataset->currentView, nullptr) << "<none> previews the shared empty view";
+  QTest::keyClick(menu, Qt::Key_Escape);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_NE(dataset->currentView, nullptr) << "the previewed view stays";
 }
 
 // Editor windows that exist as far as the template can tell.

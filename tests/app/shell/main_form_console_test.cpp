@@ -23,6 +23,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/dpi_scale.h"
 #include "image/record/raw_image.h"
+#include "mesh/model/mesh_surface.h"
 #include "main_window_fixture.h"
 #include "recording_display_control.h"
 
@@ -211,6 +212,12 @@ TEST_F(MainFormConsoleTest, TheObjectTreeHintsRowsThatDoNotFitOrCarryACaution)
       << imageHint.toStdString();
   image->theMatrix = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   EXPECT_EQ(hintAt(1), QString()) << "uniform scaling carries no caution";
+
+  auto* mesh = static_cast<TMeshSurface*>(open.CurrentPatient->AddChild(&NewRecord<TMeshSurface>));
+  Form().UpdateIconArea();
+  EXPECT_EQ(hintAt(2), QString());
+  mesh->isNonManifold = true;
+  EXPECT_TRUE(hintAt(2).endsWith(QStringLiteral("\nCaution: mesh is non-manifold")));
   QToolTip::hideText();
 }
 

@@ -23,7 +23,7 @@
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
-#include "app/panels/template_names_combo.h"
+#include "app/commands/template_names_combo.h"
 #include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"

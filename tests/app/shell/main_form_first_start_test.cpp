@@ -16,7 +16,7 @@
 
 #include "app/commands/patient_browser.h"
 #include "app/commands/patient_open.h"
-#include "app/panels/template_names_combo.h"
+#include "app/commands/template_names_combo.h"
 #include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"

@@ -313,6 +313,26 @@ TEST_F(MainFormImageCommands, ImagePageSelectionBarSetsTheSelectionOpacity)
   SelectionOpacity = saved;
 }
 
+// The image page's "Blending Mode" button blends the selected image by maximum while checked
+// and shows each image's own mode.
+TEST_F(MainFormImageCommands, ImagePageBlendingModeSwitchesTheImagesBlending)
+{
+  TRawImage& image = SelectedImage();
+  auto* page = Form().findChild<TImagePage*>("TabImage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->ImageBlendModeBut, nullptr);
+  QAction* blend = Form().Action(ActionId::ActionImBlendMode);
+  EXPECT_FALSE(blend->isChecked());
+  page->ImageBlendModeBut->click();
+  EXPECT_EQ(image.blendingMode, tImBlend_Max);
+  EXPECT_TRUE(blend->isChecked());
+  page->ImageBlendModeBut->click();
+  EXPECT_EQ(image.blendingMode, tImBlend_Alpha);
+  image.blendingMode = tImBlend_Max;
+  Form().UpdateRadAuxPages();
+  EXPECT_TRUE(blend->isChecked()) << "the page shows the image's mode";
+}
+
 }  // namespace
 
 namespace {

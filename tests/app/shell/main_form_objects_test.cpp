@@ -243,10 +243,22 @@ TEST_F(MainFormObjectsTest, BatchProcessingOffersTheRemovalsOfRecords)
     batch->CancelBut->click();
   });
   Run("ActionBatchProcess");
-  for (const char* removal :
-       {"Remove all Objects except Datasets", "Remove all Datasets except compatible to Reference",
-        "Remove all Datasets except first"})
-    EXPECT_TRUE(offered.contains(QLatin1String(removal))) << removal;
+  // Every command of the batch table, in its order.
+  const QStringList table{"Slide and Project Semilandmarks",
+                          "Reset and Add Digitized Points",
+                          "Get Remaining Point Coords from Template via TPS",
+                          "Close Patient",
+                          "Remove all Objects except Datasets",
+                          "Remove all Datasets except compatible to Reference",
+                          "Remove all Datasets except first",
+                          "Orientate all Datasets (default orientation)",
+                          "Mirror Object X",
+                          "Mirror Object Y",
+                          "Mirror Object Z",
+                          "Select all Dataset Points",
+                          "Lock all objects together",
+                          "Superimpose all datasets on Reference dataset (default superimposition)"};
+  EXPECT_EQ(offered, table);
 }
 
 }  // namespace

@@ -125,13 +125,31 @@ TEST_F(OpenPatients, PatientOutsideTheSlotsNeverBecomesCurrent)
 TEST_F(OpenPatients, NilArgumentsChangeAndRefreshNothing)
 {
   int refreshes = 0;
-  state.AddOpenWindowRefresh([&] { ++refreshes; });
+  state.AddOpenWindowRefresh(TOpenWindowStep::movements, [&] { ++refreshes; });
   state.SetSelected(nullptr, nullptr);
   state.SetCurrent(nullptr);
   TXRay orphan;
   state.SetCurrent(&orphan);
   EXPECT_EQ(refreshes, 0);
   EXPECT_EQ(services.actionUpdates, 0);
+}
+
+TEST_F(OpenPatients, ToolWindowsRefreshInTheirStepOrderWhateverTheOrderTheyWereMade)
+{
+  std::vector<int> order;
+  state.AddOpenWindowRefresh(TOpenWindowStep::meshAttrSelect, [&] { order.push_back(14); });
+  state.AddOpenWindowRefresh(TOpenWindowStep::objectPosition, [&] { order.push_back(8); });
+  state.AddOpenWindowRefresh(TOpenWindowStep::movements, [&] { order.push_back(1); });
+  state.AddOpenWindowRefresh(TOpenWindowStep::meshHoles, [&] {
+    order.push_back(9);
+    // A window made during a refresh waits for the next one.
+    state.AddOpenWindowRefresh(TOpenWindowStep::timeline, [&] { order.push_back(5); });
+  });
+  state.UpdateAllOpenWindows();
+  EXPECT_EQ(order, (std::vector<int>{1, 8, 9, 14}));
+  order.clear();
+  state.UpdateAllOpenWindows();
+  EXPECT_EQ(order, (std::vector<int>{1, 5, 8, 9, 14}));
 }
 
 TEST_F(OpenPatients, SetCurrentKeepsTheSelectedRecordAndRefreshes)
@@ -144,7 +162,7 @@ TEST_F(OpenPatients, SetCurrentKeepsTheSelectedRecordAndRefreshes)
   state.SetSelected(nullptr, other);
   state.SetSelected(a, image);
   int refreshes = 0;
-  state.AddOpenWindowRefresh([&] { ++refreshes; });
+  state.AddOpenWindowRefresh(TOpenWindowStep::movements, [&] { ++refreshes; });
 
   state.SetCurrent(d);
   EXPECT_EQ(a->SelectedChild, image);

@@ -212,10 +212,18 @@ TEST_F(DatasetFile, WhatTheTemplateCannotPlaceIsWrittenBackAsRead)
     EXPECT_EQ(d.Comments, "a \"note\" & more");  // the fields are still read for display
     if (name == "dataset_of_missing_template.xml") {
       EXPECT_TRUE(d.Points.empty());
-      ASSERT_EQ(console.lines.size(), 1u);
-      EXPECT_NE(console.lines[0].find("\"No such template\""), std::string::npos)
-          << console.lines[0];
-      EXPECT_NE(console.lines[0].find("gone.qxrx"), std::string::npos) << console.lines[0];
+      // The template lookup's line for each of its two datasets; the reader's line once.
+      int lookups = 0;
+      std::vector<std::string> told;
+      for (const std::string& line : console.lines)
+        if (line.rfind("Template file \"gone.qxrx\" could not be found.", 0) == 0)
+          ++lookups;
+        else
+          told.push_back(line);
+      EXPECT_EQ(lookups, 2);
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find("\"No such template\""), std::string::npos) << told[0];
+      EXPECT_NE(told[0].find("gone.qxrx"), std::string::npos) << told[0];
     } else {
       EXPECT_TRUE(console.lines.empty());
       EXPECT_TRUE(d.Points[0]->GetValid());

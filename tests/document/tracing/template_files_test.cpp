@@ -23,7 +23,9 @@ struct ConsoleLog : TMainServices {
   {
     lines.push_back(std::to_string(priority) + ":" + text);
   }
+  void ShowErrorMessage(const std::string& title) override { boxes.push_back(title); }
   std::vector<std::string> lines;
+  std::vector<std::string> boxes;
 };
 
 class TemplateFiles : public ::testing::Test {
@@ -236,7 +238,7 @@ TEST_F(TemplateFiles, FolderSearchAndNameLookups)
   EXPECT_EQ(ReadName(folder.File("one.qxrx")), "Ceph & <Test>");
   EXPECT_EQ(ReadName(folder.File("x.txt")), "(Untitled)");
   EXPECT_EQ(ReadName(folder.File("missing.qxr")), "(Untitled)");
-  EXPECT_EQ(ReadName(folder.File("missing.qxrx")), "");
+  EXPECT_EQ(ReadName(folder.File("missing.qxrx")), "(Untitled)");
   EXPECT_EQ(GetTemplates().size(), 3u);
   std::vector<std::string> files;
   GetTemplateFileNames("CEPH & <test>", files);
@@ -279,6 +281,31 @@ TEST_F(TemplateFiles, LoadedTemplatesAreSharedAndMissingOnesComeBackEmpty)
   LoadedTypes().clear();
 }
 
+// A file of another template is told as an error and the template found by its name; with
+// no file at all the message box (unless silent) names the templates folder, and any
+// loaded template of that name is used again.
+TEST_F(TemplateFiles, AMismatchedOrMissingFileIsToldAndTheTemplateSearchedByName)
+{
+  WriteBytes(folder.File("one.qxrx"), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
+  LoadedTypes().clear();
+  TXRayType* found = GetOrLoadType("Other", folder.File("one.qxrx"), true);
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_EQ(console.lines[0],
+            "2:File \"one.qxrx\" does not contain template [Other]. Searching all template files.");
+  EXPECT_EQ(found->name, "Other");
+  EXPECT_TRUE(found->fileMissing);
+  EXPECT_TRUE(console.boxes.empty()) << "silent";
+
+  GetOrLoadType("Other", "", false);
+  ASSERT_EQ(console.boxes.size(), 1u);
+  EXPECT_EQ(console.boxes[0], "Could not find file for \"Other\"\r\nin Directory: " +
+                                  TemplatesFolderPath() +
+                                  "\r\n\r\nMake sure the Default Directory for Template files is "
+                                  "correct.");
+  EXPECT_EQ(GetOrLoadType("Other", "", true), found) << "the empty one is used again";
+  LoadedTypes().clear();
+}
+
 // Several files of the templates folder hold the template: the first is loaded, with a
 // caution naming it.
 TEST_F(TemplateFiles, ATemplateInSeveralFilesIsLoadedWithACaution)
@@ -287,11 +314,14 @@ TEST_F(TemplateFiles, ATemplateInSeveralFilesIsLoadedWithACaution)
     WriteBytes(folder.File(name), ReadBytes(kTracingFixtures + "sample_template.qxrx"));
   LoadedTypes().clear();
   TXRayType* found = GetOrLoadType("Ceph & <Test>", folder.File("moved.qxrx"), true);
-  ASSERT_EQ(console.lines.size(), 1u);
+  ASSERT_EQ(console.lines.size(), 2u);
+  EXPECT_EQ(console.lines[0],
+            "1:Template file \"moved.qxrx\" could not be found. Searching all files for template "
+            "[Ceph & <Test>].");
   const std::string caution =
       "1:Caution: 2 template files of the template [Ceph & <Test>] were found. Loading file \"" +
-      found->FileName + "\".";
-  EXPECT_EQ(console.lines[0], caution);
+      std::filesystem::path(found->FileName).filename().string() + "\".";
+  EXPECT_EQ(console.lines[1], caution);
   const std::string loaded = std::filesystem::path(found->FileName).filename().string();
   EXPECT_TRUE(loaded == "one.qxrx" || loaded == "two.qxrx") << found->FileName;
   LoadedTypes().clear();

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -69,6 +70,11 @@ TConvertTypeForm::TConvertTypeForm(QWidget* owner) : TBaseForm(owner)
   types->addWidget(Named(new QLabel(QStringLiteral("Convert To:"), this), "Label3"));
   TargetTypeNamesCB = Named(new QComboBox(this), "TargetTypeNamesCB");
   types->addWidget(TargetTypeNamesCB, 1);
+  // The arrow between the two templates: from the source on the right to the target.
+  auto* arrow = Named(new QLabel(this), "Image1");
+  arrow->setPixmap(style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(16, 16));
+  arrow->setAlignment(Qt::AlignCenter);
+  types->addWidget(arrow);
   types->addWidget(Named(new QLabel(QStringLiteral("Convert From:"), this), "Label2"));
   TypeNamesCB = Named(new QComboBox(this), "TypeNamesCB");
   types->addWidget(TypeNamesCB, 1);
@@ -90,14 +96,18 @@ TConvertTypeForm::TConvertTypeForm(QWidget* owner) : TBaseForm(owner)
                    0, 0);
   grids->addWidget(Named(new QLabel(QStringLiteral("Select corresponding point:"), this), "Label7"),
                    0, 1);
-  grids->addWidget(StringGrid1, 1, 0);
-  grids->addWidget(TargetPtLB, 1, 1);
+  grids->addWidget(Named(new QLabel(QStringLiteral("Select the point to set:"), this), "Label6"),
+                   1, 0);
+  grids->addWidget(StringGrid1, 2, 0);
+  grids->addWidget(TargetPtLB, 2, 1);
   grids->addWidget(Named(new QLabel(QStringLiteral("Set curve correspondences:"), this), "Label8"),
-                   2, 0);
+                   3, 0);
   grids->addWidget(Named(new QLabel(QStringLiteral("Select corresponding curve:"), this), "Label9"),
-                   2, 1);
-  grids->addWidget(StringGrid2, 3, 0);
-  grids->addWidget(TargetCurveLB, 3, 1);
+                   3, 1);
+  grids->addWidget(Named(new QLabel(QStringLiteral("Select the curve to set:"), this), "Label10"),
+                   4, 0);
+  grids->addWidget(StringGrid2, 5, 0);
+  grids->addWidget(TargetCurveLB, 5, 1);
   top->addLayout(grids);
 
   auto* out = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "app/commands/exchange/export_form.h"
 #include "app/commands/exchange/import_form.h"
 #include "app/commands/patient_browser.h"
+#include "app/commands/warp_commands.h"
 #include "app/settings/settings_values.h"
 #include "framework/widgets/base_form.h"
 
@@ -28,6 +29,10 @@ struct TExchangeWindows {
 // not offered.
 std::vector<TBatchCommand> BatchCommands(TCommandRegistry& commands)
 {
+  std::vector<TBatchCommand> available;
+  if (commands.Has(ActionId::ActionWarpTPS))
+    available.push_back(
+        {"Slide and Project Semilandmarks", [&commands] { RepeatSlideProject(commands); }});
   const std::pair<ActionId, const char*> table[] = {
       {ActionId::ActionDatasetsAllRecalcPoints, "Reset and Add Digitized Points"},
       {ActionId::ActionGetFromTypeTPS, "Get Remaining Point Coords from Template via TPS"},
@@ -41,9 +46,9 @@ std::vector<TBatchCommand> BatchCommands(TCommandRegistry& commands)
       {ActionId::ActionObjectFlipY, "Mirror Object Y"},
       {ActionId::ActionObjectFlipZ, "Mirror Object Z"},
       {ActionId::ActionSelectAll, "Select all Dataset Points"},
+      {ActionId::ActionLockAllChildren, "Lock all objects together"},
       {ActionId::ActionSuperimposeOnRef,
        "Superimpose all datasets on Reference dataset (default superimposition)"}};
-  std::vector<TBatchCommand> available;
   for (const auto& [id, caption] : table)
     if (commands.Has(id))
       available.push_back({caption, [action = &commands.Action(id)] { action->trigger(); }});
@@ -77,15 +82,14 @@ void RegisterExchangeCommands(TCommandRegistry& commands, TCommandContext& windo
     }
     windows->exportForm->exec();
   });
+
   commands.Register(ActionId::ActionImport, [&window, windows] {
     if (!windows->importForm)
       windows->importForm = CreateForm<TImportDataForm>(window.DialogParent());
     windows->importForm->DefaultType = RadiographSettings.defaultType;
     windows->importForm->exec();
   });
-  QAction& convert = commands.Action(ActionId::ActionConvert);
-  convert.setToolTip(QStringLiteral("Convert Template"));
-  convert.setStatusTip(QStringLiteral("Convert from one Template to another."));
+
   commands.Register(ActionId::ActionConvert, [&window, windows, pick] {
     if (!windows->convertForm) {
       windows->convertForm = CreateForm<TConvertTypeForm>(window.DialogParent());

@@ -27,6 +27,7 @@
 #include "app/commands/exchange/export_sheet_writer.h"
 #include "app/commands/exchange/export_sources.h"
 #include "app/commands/exchange/export_writer.h"
+#include "app/commands/exchange/point_source_list.h"
 #include "app/commands/patient_open.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
@@ -121,6 +122,7 @@ void TExportForm::BuildControls()
   auto* pt = new QGridLayout(TabPoints);
   pt->addWidget(new QLabel(QStringLiteral("Points:"), TabPoints), 0, 0);
   PointsObjCB = Named(new QComboBox(TabPoints), "PointsObjCB");
+  MakePointSourceList(*PointsObjCB);
   pt->addWidget(PointsObjCB, 0, 1);
   DrawingLblPoints = Named(new QLabel(TabPoints), "DrawingLblPoints");
   pt->addWidget(DrawingLblPoints, 0, 2);
@@ -308,11 +310,12 @@ void TExportForm::TypeNamesCBChange()
     const int at =
         AnalysesCB->findText(Q(ExportAnalysisName), Qt::MatchExactly | Qt::MatchCaseSensitive);
     AnalysesCB->setCurrentIndex(at >= 0 ? at : (AnalysesCB->count() > 0 ? 0 : -1));
-    PointsObjCB->addItem(QStringLiteral("<All Points>"), static_cast<int>(xrNone));
+    PointsObjCB->addItem(ElementKindIcon(xrDigSnake), QStringLiteral("<All Points>"),
+                         static_cast<int>(xrNone));
     for (const std::string& n : ExportTemplate->ElementNames({xrDrawing}))
-      PointsObjCB->addItem(Q(n), static_cast<int>(xrDrawing));
+      PointsObjCB->addItem(ElementKindIcon(xrDrawing), Q(n), static_cast<int>(xrDrawing));
     for (const std::string& n : ExportTemplate->ElementNames({xrPCA}))
-      PointsObjCB->addItem(Q(n), static_cast<int>(xrPCA));
+      PointsObjCB->addItem(ElementKindIcon(xrAllPoints), Q(n), static_cast<int>(xrPCA));
     PointsObjCB->setCurrentIndex(0);
   }
   PointsObjCBChange();

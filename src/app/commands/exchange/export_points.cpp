@@ -53,7 +53,8 @@ bool ExportPointList(TXRayType& aType, const TExportOptions& options, std::vecto
 
 bool PassesSkipRule(TXRay& aXRay, const TExportOptions& options)
 {
-  if (!options.skipMissingPoints || !aXRay.xRType) return true;
+  if (!options.skipMissingPoints || options.page != TExportPage::Points || !aXRay.xRType)
+    return true;
   TXRayType& t = *aXRay.xRType;
   if (options.pointsName.empty())
     return aXRay.ValidDigPoints() == static_cast<int32_t>(t.DigPoints.size());

@@ -21,8 +21,8 @@ struct TPreparedPoints {
 // drawing (curves expanded) or shape of that name. False when aType has no such element.
 bool ExportPointList(TXRayType& aType, const TExportOptions& options, std::vector<TXRPoint*>& list);
 
-// The skip rule ("Skip datasets with missing points") on a dataset transferred into its
-// template: true when the dataset is to be written.
+// The skip rule ("Skip datasets with missing points", points page only) on a dataset
+// transferred into its template: true when the dataset is to be written.
 bool PassesSkipRule(TXRay& aXRay, const TExportOptions& options);
 
 // The dataset's point list and prepared coordinates; reflects across the middle of its

@@ -91,7 +91,9 @@ bool ExportFromPatientFile(const std::string& aFileName, const std::vector<int32
     }
     return feedback.KeepGoing();
   };
-  return TQXPatient::VisitXMLFilePatients(aFileName, records, visit, error) == 0;
+  // The queue runs, and a stop request is seen, at every patient start tag as well.
+  return TQXPatient::VisitXMLFilePatients(aFileName, records, visit, error,
+                                          [&feedback] { return feedback.KeepGoing(); }) == 0;
 }
 
 void ExportFromOpenPatients(const TOpenPatients& open, const TExportOptions& options,
@@ -104,7 +106,9 @@ void ExportFromOpenPatients(const TOpenPatients& open, const TExportOptions& opt
     for (auto& child : patient->Children) {
       auto* x = dynamic_cast<TXRay*>(child.get());
       if (!x || !OfTemplate(*x, options)) continue;
-      if (x->lifeSize == options.lifeSize) {
+      // As the main window's life-size switch would have it: a dataset being digitized is
+      // not brought to life size.
+      if (x->lifeSize == options.lifeSize || (options.lifeSize && x->Digitizing)) {
         writer.WriteDataset(*x, patient, false);
         continue;
       }

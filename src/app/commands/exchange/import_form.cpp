@@ -21,24 +21,12 @@
 
 #include "app/commands/exchange/dataset_import.h"
 #include "app/commands/exchange/export_sources.h"
+#include "app/commands/template_names_combo.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
-
-namespace {
-
-// The selected catalogue entry; null when none.
-const TTemplateFileName* Selected(const QComboBox* box, const TTemplateFileNameArray& templates)
-{
-  const int at = box->currentData().toInt();
-  return box->currentIndex() >= 0 && at >= 0 && at < static_cast<int>(templates.size())
-             ? &templates[static_cast<size_t>(at)]
-             : nullptr;
-}
-
-}  // namespace
 
 TImportDataForm::TImportDataForm(QWidget* owner) : TBaseForm(owner)
 {
@@ -64,7 +52,7 @@ TImportDataForm::TImportDataForm(QWidget* owner) : TBaseForm(owner)
   top->addWidget(GetDataGB);
 
   top->addWidget(new QLabel(QStringLiteral("Create Datasets using this &Template:"), this));
-  TypeNamesCB = Named(new QComboBox(this), "TypeNamesCB");
+  TypeNamesCB = Named(new TTemplateNamesCombo(this), "TypeNamesCB");
   top->addWidget(TypeNamesCB);
   CopyHeadBut =
       Named(new QPushButton(QStringLiteral("Copy Headers to Clipboard"), this), "CopyHeadBut");
@@ -165,13 +153,7 @@ void TImportDataForm::FormShow()
 
 void TImportDataForm::UpdateTypeList()
 {
-  Templates = GetTemplates();
-  TypeNamesCB->clear();
-  for (size_t i = 0; i < Templates.size(); ++i)
-    TypeNamesCB->addItem(Q(Templates[i].templateName), static_cast<int>(i));
-  TypeNamesCB->model()->sort(0);
-  const int at = TypeNamesCB->findText(Q(DefaultType), Qt::MatchExactly | Qt::MatchCaseSensitive);
-  TypeNamesCB->setCurrentIndex(at >= 0 ? at : (TypeNamesCB->count() > 0 ? 0 : -1));
+  TypeNamesCB->Fill(GetTemplates(), DefaultType);
 }
 
 char TImportDataForm::DelimiterChar() const
@@ -196,10 +178,10 @@ void TImportDataForm::Balloon(QWidget* control, const QString& title, const QStr
 
 void TImportDataForm::CopyHeadButClick()
 {
-  const TTemplateFileName* entry = Selected(TypeNamesCB, Templates);
-  if (!entry || entry->fileName.empty()) return;
+  TTemplateFileName entry;
+  if (!TypeNamesCB->SelectedEntry(entry) || entry.fileName.empty()) return;
   TXRayType t;
-  if (!t.ReadFromFile(entry->fileName)) {
+  if (!t.ReadFromFile(entry.fileName)) {
     showMessage(QStringLiteral("Could not read Template file"), tdiError, tcbClose);
     return;
   }
@@ -250,10 +232,10 @@ void TImportDataForm::OKBtnClick()
   Running = active_ = true;
   SetLocked(true);
   TXRayType t;
-  if (const TTemplateFileName* entry = Selected(TypeNamesCB, Templates)) {
-    t.FileName = entry->fileName;
-    t.name = entry->templateName;
-    t.ReadFromFile(entry->fileName);
+  if (TTemplateFileName entry; TypeNamesCB->SelectedEntry(entry)) {
+    t.FileName = entry.fileName;
+    t.name = entry.templateName;
+    t.ReadFromFile(entry.fileName);
   }
   std::string text;
   if (GetClipboardRB->isChecked())

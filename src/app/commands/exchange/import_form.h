@@ -16,6 +16,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class TTemplateNamesCombo;
 
 // "Import Datasets": lines of delimited text from a file or the clipboard become patients
 // with one dataset of the chosen template each, added to a patients file. Nothing is
@@ -46,13 +47,12 @@ public:
 
   std::string InputFileName, OutputFileName;
   bool Running = false;
-  TTemplateFileNameArray Templates;
 
   QGroupBox* GetDataGB;
   QRadioButton *GetFileRB, *GetClipboardRB;
   QPushButton* FileInBut;
   QLineEdit* FileInEd;
-  QComboBox* TypeNamesCB;
+  TTemplateNamesCombo* TypeNamesCB;
   QPushButton* CopyHeadBut;
   QCheckBox* HeadersCB;
   QGroupBox *DelimiterRG, *DecimalRG;

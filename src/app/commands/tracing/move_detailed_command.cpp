@@ -15,7 +15,6 @@ std::function<void()> RegisterMoveDetailedCommand(TCommandRegistry& commands,
 {
   auto form = std::make_shared<TMoveDetailedForm*>(nullptr);
   TOpenPatients& open = window.OpenPatients();
-  commands.Action(ActionId::ActionMove).setStatusTip(QStringLiteral("Specify movement of selected area."));
   commands.Register(ActionId::ActionMove, [&window, &open, form, rotationPoint] {
     if (!*form) {
       TMoveDetailedHost host;
@@ -39,7 +38,7 @@ std::function<void()> RegisterMoveDetailedCommand(TCommandRegistry& commands,
     (*form)->raise();
     (*form)->MyUpdate();
   });
-  open.AddOpenWindowRefresh([form] {
+  open.AddOpenWindowRefresh(TOpenWindowStep::moveDetailed, [form] {
     if (*form) (*form)->MyUpdate();
   });
   return [form] {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/commands/patient_open.h"
 #include "app/commands/tracing/superimpose_orient.h"
 #include "app/commands/tracing/tracing_questions.h"
 #include "app/commands/tracing/tracing_state.h"
@@ -15,6 +16,7 @@
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
 
@@ -133,6 +135,8 @@ void ActionOpenTypeExecute(TOpenPatients& open, TTracingQuestions& ask)
       patient->CurrentRad = tracing;
     }
   }
+  // Its linked objects, looked for in the templates folder first, then the images folder.
+  LoadLinkedRecordFiles(open, *patient, {TemplatesFolderPath(), ImagePath});
   TQXPatient* placed = patient.get();
   if (!open.PlacePatient(open.EmptyPlaceAtBelow(0), patient)) return;
   open.SetSelected(placed, nullptr);

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,10 @@
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "image/record/raw_image.h"
+#include "document/tracing/patient_template_file.h"
+#include "framework/program/program_folders.h"
+#include "support/temp_folder.h"
 #include "support/shell_link_fakes.h"
 #include "tracing_test_support.h"
 
@@ -108,6 +113,41 @@ TEST_F(TracingCommandTest, OpenTemplateReadsBothFormatsAndAnUnreadableFileOpensN
   std::ofstream(*ask->file) << "<patientTemplate";
   Trigger("ActionOpenType");
   EXPECT_EQ(open->NumberOfPatients(), 2);
+}
+
+// A template patient's linked image that moved is looked for in the templates folder, then
+// in the images folder, and read from where it was found.
+TEST_F(TracingCommandTest, OpenTemplateReadsItsLinkedObjectsFromWhereTheyAreFound)
+{
+  RegisterImageRecordType();
+  TempFolder images;
+  const std::string savedImagePath = ImagePath;
+  ImagePath = images.Path().string() + "/";
+  QImage picture(6, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(images.File("pic.png"))));
+  {
+    TQXPatient made;
+    made.isTemplate = true;
+    made.SetName(EveryKind);
+    auto* type = static_cast<TXRayType*>(made.AddChild(&NewRecord<TXRayType>));
+    ASSERT_TRUE(type->ReadFromFile(templates.File("every.qxrx")));
+    made.CurrentRad = type;
+    TRadChild* image = made.AddChild(&NewRecord<TRawImage>);
+    image->fileName = work.File("moved away/pic.png");
+    ASSERT_EQ(SavePatientTemplateXml(made, work.File("linked.qxrx")), 0);
+  }
+  ask->file = work.File("linked.qxrx");
+  Trigger("ActionOpenType");
+  ASSERT_NE(open->CurrentPatient, nullptr);
+  TRawImage* image = nullptr;
+  for (const auto& child : open->CurrentPatient->Children)
+    if (auto* i = dynamic_cast<TRawImage*>(child.get())) image = i;
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->RI_bitmap.Width(), 6);
+  EXPECT_EQ(image->fileName, images.File("pic.png"));
+  EXPECT_TRUE(ConsoleHas("Object not found in original folder and loaded from: " + images.File("pic.png")));
+  ImagePath = savedImagePath;
 }
 
 // An element block inside another element's block (its end tag lost, or moved down a
@@ -254,6 +294,14 @@ TEST_F(TracingCommandTest, OptionSwitchesFlipTheirStateAndTheirCheckMark)
   EXPECT_EQ(form->Tools2D().Tools().Selection.TranslateConstraint, 2);
   EXPECT_TRUE(alongY->isChecked());
   EXPECT_FALSE(constraints->actions().at(0)->isChecked());
+  // The tool's button shows the constraint (its image, and the axis after its name).
+  QAction* translate = form->Action(ActionId::ActionTranslate);
+  EXPECT_EQ(translate->property("ImageIndex").toInt(), 60);
+  EXPECT_EQ(translate->iconText(), QStringLiteral("Translate Y"));
+  EXPECT_EQ(translate->text(), QStringLiteral("Translate")) << "the menus keep the caption";
+  constraints->actions().at(0)->trigger();
+  EXPECT_EQ(translate->property("ImageIndex").toInt(), 1);
+  EXPECT_EQ(translate->iconText(), QStringLiteral("Translate"));
 }
 
 TEST_F(TracingCommandTest, OptionSwitchesStartCheckedAsTheSettingsSay)

@@ -1,4 +1,4 @@
-#include "app/panels/template_names_combo.h"
+#include "app/commands/template_names_combo.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
