@@ -6,14 +6,12 @@
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/tracing/radiograph.h"
+#include "framework/program/services.h"
 #include "platform/drawing_graphics.h"
 #include "render/shapes2d/my_shape.h"
 #include "render/shapes2d/ruler_double_arrow.h"
 
 namespace {
-
-// Pixel height of the main window's font; the labels are 1.4 times as high.
-constexpr double WindowFontPixels = 13;
 
 double Length(const TMyShape& s)
 {
@@ -27,7 +25,7 @@ void TTools2D::DrawRubberLabel(const std::string& text, TFloatPoint a, TFloatPoi
   TShapeCanvas canvas = host_.BeginOverlay();
   // The display font's face at 1.4 times the window font's height.
   if (!ViewSettings.font.name.empty()) canvas.font.name = ViewSettings.font.name;
-  canvas.font.size = 1.4 * WindowFontPixels * canvas.logicalPerPixel * 72 / 96;
+  canvas.font.size = 1.4 * host_.WindowFontPixels() * canvas.logicalPerPixel * 72 / 96;
   if (!canvas.graphics) return host_.ShowOverlay();
   if (RubberShape) RubberShape->Draw(canvas);
   if (ProtractorArm1) ProtractorArm1->Draw(canvas);
@@ -102,6 +100,7 @@ void TTools2D::RulerUp()
   if (rad && host_.AskMagnification(FormatFloat("0.##", RulerLength / DataUnitsPerMM, UserFormat()),
                                     magnification)) {
     rad->SetMagn(magnification);
+    MainServices().UpdateActionsAndMenus();
     host_.DrawDisplay();
   }
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -57,6 +58,14 @@ public:
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(r.adjusted(8 + mark, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     painter->restore();
+  }
+
+  // The larger of the font's and a 16-pixel picture's height, and 2 design pixels.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    const int dpi = option.widget ? option.widget->logicalDpiY() : 96;
+    const int height = std::max(option.fontMetrics.height(), 16 * dpi / 96) + 2 * dpi / 96;
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height};
   }
 
 private:

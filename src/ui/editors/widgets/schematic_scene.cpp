@@ -94,9 +94,9 @@ void TSchematicScene::Polyline(const std::vector<TSceneVec>& points, const QColo
 }
 
 void TSchematicScene::Arrow(const TSceneVec& a, const TSceneVec& b, const QColor& color,
-                            double head)
+                            double head, double width)
 {
-  Line(a, b, color);
+  Line(a, b, color, width);
   const QPointF from = Project(a), to = Project(b);
   const QPointF d = to - from;
   const double length = std::hypot(d.x(), d.y());

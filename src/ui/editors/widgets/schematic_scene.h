@@ -27,8 +27,9 @@ public:
   void Marker(const TSceneVec& p, const QColor& color, double size);
   void Line(const TSceneVec& a, const TSceneVec& b, const QColor& color, double width = 1.5);
   void Polyline(const std::vector<TSceneVec>& points, const QColor& color, bool closed = false);
-  // A line with an open head of `head` scene units at b.
-  void Arrow(const TSceneVec& a, const TSceneVec& b, const QColor& color, double head = 15);
+  // A line `width` pixels wide with a filled head of `head` scene units at b.
+  void Arrow(const TSceneVec& a, const TSceneVec& b, const QColor& color, double head = 15,
+             double width = 1.5);
   void Fill(const std::vector<TSceneVec>& points, const QColor& color);
   // A circle of the radius about centre in the plane spanned by the unit vectors u and v.
   void Circle(const TSceneVec& centre, double radius, const TSceneVec& u, const TSceneVec& v,

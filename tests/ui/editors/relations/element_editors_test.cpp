@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <QImage>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,7 @@
 #include "ui/editors/relations/supimps_form.h"
 #include "ui/editors/support/editor_test_support.h"
 #include "ui/editors/support/template_fixture.h"
+#include "ui/editors/widgets/schematic_box.h"
 
 namespace {
 
@@ -191,6 +196,63 @@ TEST_F(SupimpsEditorTest, KindChangesKeepFittingSlotsAndTheFileKeepsTheChoice)
   EXPECT_EQ(back->points[0], saved->FindElement("Shape", xrPCA));
   Choose(form->Slots.combos[0], "<none>");
   EXPECT_EQ(s.points[0], nullptr);
+}
+
+// Pixels of a colour (within a small tolerance) in a picture.
+int PixelsOf(const QImage& image, const QColor& colour)
+{
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+               std::abs(c.blue() - colour.blue()) <
+           12;
+    }
+  return n;
+}
+
+// The kind's picture follows the current element's kind: both tracings and the movement
+// for a point kind, the bare ground for "<Align to Image>" and without an element.
+TEST_F(OrientEditorTest, TheKindsPictureFollowsTheKind)
+{
+  const QColor red(235, 60, 60), green(0, 140, 0);
+  const auto picture = [this] { return form->OpenGLPaintBox->grab().toImage(); };
+  New("Level");
+  Choose(form->OrientKindCB, "Set Horizontal");
+  EXPECT_GT(PixelsOf(picture(), red), 50);
+  EXPECT_GT(PixelsOf(picture(), green), 20);
+  const QImage horizontal = picture();
+  Choose(form->OrientKindCB, "Set Vertical");
+  EXPECT_NE(picture(), horizontal);
+  Choose(form->OrientKindCB, "<Align to Image>");
+  EXPECT_EQ(PixelsOf(picture(), red), 0);
+  EXPECT_EQ(PixelsOf(picture(), green), 0);
+  EXPECT_TRUE(form->OpenGLPaintBox->toolTip().isEmpty()) << "the picture is still";
+}
+
+TEST_F(SupimpsEditorTest, TheKindsPictureShowsBothTracingsAndTheMovement)
+{
+  const QColor red(235, 60, 60), blue(60, 60, 235), green(0, 140, 0);
+  const auto picture = [this] { return form->OpenGLPaintBox->grab().toImage(); };
+  Choose(form->MainCB, "On S-N at S");
+  Choose(form->SupimpKindCB, "Point to point");
+  const QImage points = picture();
+  for (const QColor& c : {red, blue, green}) EXPECT_GT(PixelsOf(points, c), 30);
+  // The shaded landmarks: greenish blue, far from every colour of the lines.
+  const auto landmarkPixels = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        n += c.red() < 90 && c.green() > 120 && c.blue() > 120;
+      }
+    return n;
+  };
+  EXPECT_GT(landmarkPixels(points), 20);
+  Choose(form->SupimpKindCB, "Best fit");
+  EXPECT_EQ(landmarkPixels(picture()), 0) << "a drawing kind shows no landmarks";
+  EXPECT_GT(PixelsOf(picture(), red), 30);
 }
 
 TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
