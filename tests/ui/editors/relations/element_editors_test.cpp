@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -285,6 +286,14 @@ TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
   EXPECT_EQ(form->AnchorPtCB->currentText(), QStringLiteral("Me \"menton\""));
   EXPECT_EQ(NameList(h.points).size(), 3);
 
+  // The shares lie around the cross: -X left of +X, -Y above +Y.
+  form->PageControl1->setCurrentIndex(1);
+  QApplication::processEvents();
+  const auto at = [this](QWidget* w) { return w->mapTo(form, QPoint(0, 0)); };
+  EXPECT_LT(at(form->EditMX).x(), at(form->EditPX).x());
+  EXPECT_LT(at(form->EditMY).y(), at(form->EditPY).y());
+  EXPECT_EQ(at(form->EditMX).y(), at(form->EditPX).y());
+
   form->EditPX->setText("150");
   form->EditMY->setText("-20");
   form->EditR->setText("");
@@ -345,6 +354,21 @@ TEST_F(SlidingEditorTest, ModesAndCurvesOfTheSelectionAndNoChangeFromAPlainClick
   EXPECT_EQ(NameList(back->points), (QStringList{"Go", "N"}));
   EXPECT_EQ(back->slidingModes, (T1DIntegerArray{1, 1}));
   EXPECT_EQ(NameList(back->slidingCurves), (QStringList{"Profile", "Profile"}));
+}
+
+// The points list is drawn by the editor: rows on white, the selected one in light blue,
+// each as high as the larger of its font and its 16-pixel picture plus 4 pixels.
+TEST_F(SlidingEditorTest, RowsOnWhiteWithTheSelectionInLightBlue)
+{
+  Choose(form->MainCB, "Slide profile");
+  SelectRowsNamed(form->PointsLB, {"S"});
+  QApplication::processEvents();
+  const QImage rows = form->PointsLB->viewport()->grab().toImage();
+  EXPECT_GT(PixelsOf(rows, QColor(198, 211, 239)), 50);
+  EXPECT_GT(PixelsOf(rows, Qt::white), 50);
+  const QRect row = form->PointsLB->visualItemRect(form->PointsLB->item(0));
+  EXPECT_GE(row.height(),
+            std::max(form->PointsLB->fontMetrics().height(), 16) + 4);
 }
 
 TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
