@@ -6,7 +6,6 @@
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/tracing/radiograph.h"
-#include "framework/program/services.h"
 #include "platform/drawing_graphics.h"
 #include "render/shapes2d/my_shape.h"
 #include "render/shapes2d/ruler_double_arrow.h"
@@ -100,7 +99,6 @@ void TTools2D::RulerUp()
   if (rad && host_.AskMagnification(FormatFloat("0.##", RulerLength / DataUnitsPerMM, UserFormat()),
                                     magnification)) {
     rad->SetMagn(magnification);
-    MainServices().UpdateActionsAndMenus();
     host_.DrawDisplay();
   }
 }
