@@ -11,10 +11,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <QImage>
 #include <cstdlib>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +314,13 @@ TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
   EXPECT_EQ(NameList(back->points), (QStringList{"N", "S"}));
   EXPECT_EQ(static_cast<TXRayElement*>(back->Master),
             saved->FindElement("Me \"menton\"", xrDigPoint));
+
+  // A new relationship shows its zero shares, not what the edits held before.
+  New("Upper lip");
+  for (QLineEdit* edit : {form->EditMX, form->EditPX, form->EditMY, form->EditPY, form->EditR})
+    EXPECT_EQ(edit->text(), QStringLiteral("0")) << edit->objectName().toStdString();
+  EXPECT_FALSE(form->RotationCB->isChecked());
+  EXPECT_EQ(form->AreasInP->count(), 0);
 }
 
 TEST_F(SlidingEditorTest, ModesAndCurvesOfTheSelectionAndNoChangeFromAPlainClick)
@@ -354,6 +363,24 @@ TEST_F(SlidingEditorTest, ModesAndCurvesOfTheSelectionAndNoChangeFromAPlainClick
   EXPECT_EQ(NameList(back->points), (QStringList{"Go", "N"}));
   EXPECT_EQ(back->slidingModes, (T1DIntegerArray{1, 1}));
   EXPECT_EQ(NameList(back->slidingCurves), (QStringList{"Profile", "Profile"}));
+}
+
+// "Se&lect..." drops its menu below itself; a click within half a second of the menu
+// closing (the click that closed it) does not open it again.
+TEST_F(SlidingEditorTest, SelectButtonMenuIsHeldOffRightAfterItCloses)
+{
+  Choose(form->MainCB, "Slide profile");
+  form->SelectBut->click();
+  ASSERT_TRUE(form->PopupMenu1->isVisible());
+  EXPECT_EQ(form->PopupMenu1->pos().y(),
+            form->SelectBut->mapToGlobal(QPoint(0, form->SelectBut->height())).y());
+  form->PopupMenu1->hide();
+  form->SelectBut->click();
+  EXPECT_FALSE(form->PopupMenu1->isVisible());
+  QTest::qWait(600);
+  form->SelectBut->click();
+  EXPECT_TRUE(form->PopupMenu1->isVisible());
+  form->PopupMenu1->hide();
 }
 
 // The points list is drawn by the editor: rows on white, the selected one in light blue,
@@ -410,6 +437,46 @@ TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->data3D);
   EXPECT_EQ(NameList(back->points), (QStringList{"S", "N", "Go", "Mid S-N"}));
+}
+
+// An imported model is kept by the 2-D/3-D switch and removed by any change of the points;
+// a file that is not a model is reported and leaves no data.
+TEST_F(PCAsEditorTest, ImportThroughTheWindowAndWhatRemovesTheModel)
+{
+  Choose(form->MainCB, "Shape");
+  auto& s = Element<TXRPCA>("Shape", xrPCA);
+  form->PopupMenuSelect->actions()[3]->trigger();  // "U&ncheck All"
+  for (const char* name : {"Go", "Mid S-N", "N", "S"})
+    form->PointsCLB->findItems(name, Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+  ASSERT_EQ(s.points.size(), 4u);
+
+  std::string file = std::string(MORVANE_TEST_DATA) + "/document/measure/shape_results_2d.txt";
+  form->OpenDialog = [&file] { return std::optional<std::string>(file); };
+  QString title;
+  AnswerDialogs({Answer("Close", &title)});
+  form->GetDataBut->click();
+  EXPECT_EQ(title, QStringLiteral("Data successfully imported"));
+  EXPECT_TRUE(s.dataValid());
+  EXPECT_TRUE(form->DataLbl->isHidden());
+
+  form->DimensionsButtons->button(1)->click();
+  EXPECT_TRUE(s.dataValid()) << "the switch keeps the model";
+  EXPECT_TRUE(form->DataLbl->isHidden());
+  form->DimensionsButtons->button(0)->click();
+
+  form->PointsCLB->findItems("Go", Qt::MatchExactly).front()->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(s.dataValid());
+  EXPECT_FALSE(form->DataLbl->isHidden());
+
+  form->PointsCLB->findItems("Go", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+  const TempFolder scratch;
+  file = scratch.File("not a model.txt");
+  std::ofstream(file) << "Sum of nothing\n";
+  AnswerDialogs({Answer("Close", &title)});
+  form->GetDataBut->click();
+  EXPECT_EQ(title, QStringLiteral("Error loading Shape file."));
+  EXPECT_FALSE(s.dataValid());
+  EXPECT_FALSE(form->DataLbl->isHidden());
 }
 
 TEST_F(AreasEditorTest, TicksToggleMembersAndMenuRebuildsInNameOrder)
