@@ -36,6 +36,7 @@
 #include "ui/editors/relations/pcas_form.h"
 #include "ui/editors/relations/sliding_group_form.h"
 #include "ui/editors/relations/supimps_form.h"
+#include "ui/editors/drawings/drawing_form.h"
 #include "ui/editors/support/editor_test_support.h"
 #include "ui/editors/support/template_fixture.h"
 #include "ui/editors/widgets/schematic_box.h"
@@ -518,6 +519,48 @@ TEST_F(ViewsEditorTest, DrawingsAndVariablesOfAViewInTemplateOrder)
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(NameList(back->points), (QStringList{"S-N line", "Triangle"}));
   EXPECT_EQ(NameList(back->viewVars), (QStringList{"Mid-Me"}));
+}
+
+// The views editor refills its lists when it is activated coming from another editor of
+// its template (here the drawings editor, where a drawing got a new name), not when the
+// user only switches between it and another window.
+TEST(ViewsEditorActivation, ListsRefillComingFromAnotherEditorOfTheTemplate)
+{
+  TEditorWindows windows;
+  TXRayType type;
+  type.AddElement("Profile line", xrDrawing);
+  type.AddElement("All", xrView);
+  const auto activate = [](QWidget* w) {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, 1000) && QApplication::activeWindow() == w;
+  };
+  type.OpenDefiningDlg(xrView);
+  auto* views = EditorWindow<TViewsForm>(type);
+  type.OpenDefiningDlg(xrDrawing);
+  auto* drawings = EditorWindow<TDrawingForm>(type);
+  ASSERT_TRUE(views && drawings);
+  views->show();
+  drawings->show();
+  ASSERT_TRUE(activate(views));
+  EXPECT_EQ(Lines(views->GraphicsCLB), (QStringList{"[ ] Profile line"}));
+
+  ASSERT_TRUE(activate(drawings));
+  AnswerDialogs({TypeName("Chin line")});
+  drawings->ToolButtonRename->click();
+  ASSERT_NE(type.FindElement("Chin line", xrDrawing), nullptr);
+  ASSERT_TRUE(activate(views));
+  EXPECT_EQ(Lines(views->GraphicsCLB), (QStringList{"[ ] Chin line"}));
+
+  QWidget other;
+  other.show();
+  ASSERT_EQ(type.RenameElement("Chin line", "Lip line", xrDrawing).returnType, rtOK);
+  ASSERT_TRUE(activate(&other));
+  ASSERT_TRUE(activate(views));
+  EXPECT_EQ(Lines(views->GraphicsCLB), (QStringList{"[ ] Chin line"}))
+      << "the views editor was its template's last active editor";
+  views->close();
+  drawings->close();
+  FlushDeletes();
 }
 
 }  // namespace
