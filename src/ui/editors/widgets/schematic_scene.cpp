@@ -54,10 +54,11 @@ QPointF TSchematicScene::Project(const TSceneVec& p) const
   return {width_ / 2.0 + xr * Scale(), height_ / 2.0 - yr * Scale()};
 }
 
-void TSchematicScene::Background(const QColor& top, const QColor& bottom)
+void TSchematicScene::Background(const QColor& top, const QColor& middle, const QColor& bottom)
 {
   QLinearGradient gradient(0, 0, 0, height_);
   gradient.setColorAt(0, top);
+  gradient.setColorAt(0.5, middle);
   gradient.setColorAt(1, bottom);
   painter_.fillRect(0, 0, width_, height_, gradient);
 }
@@ -81,11 +82,11 @@ void TSchematicScene::Line(const TSceneVec& a, const TSceneVec& b, const QColor&
 }
 
 void TSchematicScene::Polyline(const std::vector<TSceneVec>& points, const QColor& color,
-                               bool closed)
+                               bool closed, double width)
 {
   QPolygonF polygon;
   for (const TSceneVec& p : points) polygon << Project(p);
-  painter_.setPen(QPen(color, 1.5));
+  painter_.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter_.setBrush(Qt::NoBrush);
   if (closed)
     painter_.drawPolygon(polygon);
