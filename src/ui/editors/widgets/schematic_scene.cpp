@@ -135,9 +135,16 @@ void TSchematicScene::Circle(const TSceneVec& centre, double radius, const TScen
 
 void TSchematicScene::Label(const TSceneVec& p, const QString& text, const QColor& color)
 {
+  labels_.push_back({Project(p) + QPointF(8 * Scale(), -8 * Scale()), text, color});
+}
+
+TSchematicScene::~TSchematicScene()
+{
   QFont font = painter_.font();
   font.setPixelSize(std::max(8, int(14 * Scale())));
   painter_.setFont(font);
-  painter_.setPen(color);
-  painter_.drawText(Project(p) + QPointF(8 * Scale(), -8 * Scale()), text);
+  for (const TLabel& label : labels_) {
+    painter_.setPen(label.color);
+    painter_.drawText(label.at, label.text);
+  }
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
 #include <QString>
 #include <array>
 #include <vector>
 
 class QPainter;
-class QPointF;
 
 // A small 3D scene painted flat for the editors' construction pictures: points in scene
 // units, about -100..100 on each axis, seen orthographically after the scene is shifted,
@@ -29,6 +29,10 @@ class TSchematicScene {
 public:
   // Paints onto `painter`, whose device is width x height pixels; yaw and tilt in degrees.
   TSchematicScene(QPainter& painter, int width, int height, double yaw, double tilt);
+  // Draws the labels, in front of everything else.
+  ~TSchematicScene();
+  TSchematicScene(const TSchematicScene&) = delete;
+  TSchematicScene& operator=(const TSchematicScene&) = delete;
 
   // Shifts every following point; turn: the scene turned 90 degrees about x first.
   void SetShift(const TSceneVec& shift, bool turnAboutX = false);
@@ -49,7 +53,7 @@ public:
   // A circle of the radius about centre in the plane spanned by the unit vectors u and v.
   void Circle(const TSceneVec& centre, double radius, const TSceneVec& u, const TSceneVec& v,
               const QColor& color);
-  // White text beside the point.
+  // White text beside the point, drawn in front when the scene ends.
   void Label(const TSceneVec& p, const QString& text, const QColor& color = Qt::white);
 
   // Where a scene point lands on the device.
@@ -63,4 +67,10 @@ private:
   double cosYaw_, sinYaw_, cosTilt_, sinTilt_;
   TSceneVec shift_{};
   bool turnAboutX_ = false;
+  struct TLabel {
+    QPointF at;
+    QString text;
+    QColor color;
+  };
+  std::vector<TLabel> labels_;
 };
