@@ -69,9 +69,8 @@ void AppendImages(const TQXPatient& patient, bool withSelected,
   }
 }
 
-// The visible slices of the visible patients drawn: theList's (drawAll) and topMost's.
-std::vector<TVolSlice*> VisibleSlices(const std::vector<TQXPatient*>& theList, TQXPatient* topMost,
-                                      bool drawAll)
+// The visible slices of every visible patient, in list order: they lie under the images.
+std::vector<TVolSlice*> VisibleSlices(const std::vector<TQXPatient*>& theList, TQXPatient* topMost)
 {
   std::vector<TVolSlice*> slices;
   auto append = [&slices](const TQXPatient& patient) {
@@ -79,10 +78,11 @@ std::vector<TVolSlice*> VisibleSlices(const std::vector<TQXPatient*>& theList, T
       if (auto* slice = dynamic_cast<TVolSlice*>(patient.Child(i)); slice && slice->visible())
         slices.push_back(slice);
   };
-  if (drawAll)
-    for (TQXPatient* p : theList)
-      if (p && p != topMost && p->Visible) append(*p);
-  if (topMost && topMost->Visible) append(*topMost);
+  for (TQXPatient* p : theList)
+    if (p && p->Visible) append(*p);
+  if (topMost && topMost->Visible &&
+      std::find(theList.begin(), theList.end(), topMost) == theList.end())
+    append(*topMost);
   return slices;
 }
 
@@ -160,7 +160,7 @@ bool TImageLayer::DrawBitmaps(Bitmap& target, const TDisplayMapping& mapping, bo
   for (const auto& [image, squares] : images)
     key.images.push_back({image, image->theMatrix, image->clip, image->opacity(), image->visible(),
                           int32_t(image->blendingMode), squares});
-  const std::vector<TVolSlice*> slices = VisibleSlices(theList, topMost, drawAll);
+  const std::vector<TVolSlice*> slices = VisibleSlices(theList, topMost);
   if (contentValid_ && key == frameKey_ && slices.empty() && !frameHasSlices_) {
     target = frame_;
     return true;
@@ -220,8 +220,8 @@ bool TImageLayer::Render(Bitmap& target, const TDisplayMapping& mapping,
     const TViewSettings& v = ViewSettings;
     GLDrawBackground(v.backgroundStyle, v.backgroundGradientStyle, v.backgroundColors[0],
                      v.backgroundColors[1], v.backgroundColors[2]);
-    DrawImages(images, true);
     for (TVolSlice* slice : slices) slice->DrawOgl2D(false);
+    DrawImages(images, true);
     if (clipBoxImage) clipBoxImage->DrawClippingBox(true);
     return true;
   };
@@ -235,9 +235,11 @@ bool TImageLayer::DrawBitmapsForEdgelock(Bitmap& target, double x, double y, dou
 {
   if (!rc_) return false;
   std::vector<std::pair<TRawImage*, int32_t>> images;
+  std::vector<TVolSlice*> slices;
   if (drawAll || topMost || !referenceObject || !referenceObject->IsImageRecord()) {
     images = DrawingOrder(theList, topMost, drawAll);
     for (auto& entry : images) entry.second = 0;
+    slices = VisibleSlices(theList, topMost);
   } else {
     images.emplace_back(static_cast<TRawImage*>(referenceObject), 0);
   }
@@ -247,8 +249,11 @@ bool TImageLayer::DrawBitmapsForEdgelock(Bitmap& target, double x, double y, dou
     ModelViewStack->Rotate(theAngle, 0, 0, 1);
     ModelViewStack->Translate(-x, -y, 0);
   };
-  return RenderScene(target, target.Width(), target.Height(), view,
-                     [&] { return DrawImages(images, false); });
+  return RenderScene(target, target.Width(), target.Height(), view, [&] {
+    bool drew = false;
+    for (TVolSlice* slice : slices) drew |= slice->DrawOgl2D(false);
+    return DrawImages(images, false) || drew;
+  });
 }
 
 bool TImageLayer::DrawImages(const std::vector<std::pair<TRawImage*, int32_t>>& images,

@@ -51,16 +51,16 @@ public:
     texturesStale_ = true;
   }
 
-  // Draws the images of the patients of theList (drawAll) and of topMost into target,
-  // whose size is the mapping's, and over them the visible slices of those patients
-  // (sampled afresh: a frame with slices is never kept). False, leaving target as it was,
-  // without a context or frame buffer.
+  // Draws the visible slices of the visible patients of theList into target, whose size
+  // is the mapping's (sampled afresh: a frame with slices is never kept), and over them
+  // the images of those patients (drawAll) and of topMost. False, leaving target as it
+  // was, without a context or frame buffer.
   bool DrawBitmaps(Bitmap& target, const TDisplayMapping& mapping, bool drawAll,
                    const std::vector<TQXPatient*>& theList, TQXPatient* topMost);
   // Renders into the whole of target (its size is the pixel size) the window of extentW
   // x extentH data units centred on (x, y), turned by theAngle degrees about the view
-  // axis, without background, checkerboard, flicker or clipping box: the images of
-  // theList and topMost as DrawBitmaps does, or only referenceObject when it is an image
+  // axis, without background, checkerboard, flicker or clipping box: the slices and images
+  // of theList and topMost as DrawBitmaps does, or only referenceObject when it is an image
   // and neither drawAll nor topMost is given. False, target untouched, when nothing drew.
   bool DrawBitmapsForEdgelock(Bitmap& target, double x, double y, double extentW, double extentH,
                               double theAngle, bool drawAll,

@@ -32,6 +32,8 @@ int32_t ReadShapeModel(TEditedTemplate& t, TXRPCA& s, const std::string& fileNam
   } catch (const std::exception&) {
     // A file that cannot be read leaves the model as it was: reported as a failed load.
   }
+  // A text without every section of the model reads without error but holds no model.
+  if (!s.dataValid()) result |= kShapeImportModelFailed;
   t.MarkEdited(d_ChangedPCA, s.name);
   return result;
 }

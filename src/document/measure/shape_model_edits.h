@@ -16,5 +16,6 @@ void SetShapePoints(TEditedTemplate& t, TXRPCA& s, const std::vector<TXRayElemen
 bool SetShapeDimensions(TEditedTemplate& t, TXRPCA& s, bool data3D);
 // Reads the shape's model from a results file (LoadDataFromFileExtended, the model part
 // only) and answers its result bits; a file that cannot be read is a failed model, the
-// shape left as it was. Marks the template whatever the outcome.
+// shape left as it was, and so is a text that lacks a section of the model (the shape
+// then holds no valid model). Marks the template whatever the outcome.
 int32_t ReadShapeModel(TEditedTemplate& t, TXRPCA& s, const std::string& fileName);

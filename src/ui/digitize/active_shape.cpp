@@ -149,6 +149,17 @@ void TActiveShape::AverageFound(double& x, double& y) const
   if (n > 0) x /= n, y /= n;
 }
 
+double TActiveShape::NormCG() const
+{
+  double cx, cy;
+  Average(cx, cy);
+  double e = 0;
+  for (size_t i = 0; i < points.size(); ++i)
+    if (foundPoints[i]->GetValid())
+      e += std::pow(points[i]->GetX() - cx, 2) + std::pow(points[i]->GetY() - cy, 2);
+  return e;
+}
+
 void TActiveShape::Translate(double dx, double dy)
 {
   for (auto& p : points) p->SetXY(p->GetX() + dx, p->GetY() + dy);
@@ -203,12 +214,12 @@ void TActiveShape::BestFit()
   double gx, gy, fx, fy;
   Average(gx, gy);
   AverageFound(fx, fy);
-  double e = 0, a = 0, b = 0;
+  const double e = NormCG();
+  double a = 0, b = 0;
   for (size_t i = 0; i < points.size(); ++i) {
     if (!foundPoints[i]->GetValid()) continue;
     const double px = points[i]->GetX() - gx, py = points[i]->GetY() - gy;
     const double qx = foundPoints[i]->GetX() - fx, qy = foundPoints[i]->GetY() - fy;
-    e += px * px + py * py;
     a += px * qx + py * qy;
     b += px * qy - py * qx;
   }

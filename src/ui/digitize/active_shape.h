@@ -42,6 +42,8 @@ public:
   // (0, 0) when none is valid.
   void Average(double& x, double& y) const;
   void AverageFound(double& x, double& y) const;
+  // Sum of the squared distances of those shape points from Average (no square root).
+  double NormCG() const;
   void Translate(double dx, double dy);
   // Scales every shape point by aScale about Average.
   void ScaleCG(double aScale);

@@ -54,6 +54,14 @@ void Finish(TXRay& dataset)
   dataset.SetDirty(true, d_XRay_TypeDigitizedPt, "");
 }
 
+bool SamePoints(const TDigSnake& a, const TDigSnake& b)
+{
+  if (a.activePoints.size() != b.activePoints.size()) return false;
+  for (size_t j = 0; j < a.activePoints.size(); ++j)
+    if (At(*a.activePoints[j]) != At(*b.activePoints[j])) return false;
+  return true;
+}
+
 }  // namespace
 
 TXRPoint* SourcePointOf(TXRay& dataset, TRadiograph* source, const std::string& name)
@@ -184,7 +192,20 @@ void DigitizeRemainingByTps(TXRay& dataset, TRadiograph* source, const TXRProtoc
       kept->CopySnake(dataset.Snakes[i].get());
       curves.emplace_back(dataset.Snakes[i].get(), std::move(kept));
     }
+  // The protocol's curves the warp may place: a placed one counts as digitized, so that
+  // selecting it does not put it back at its guessed position.
+  std::vector<std::pair<TDigSnake*, std::unique_ptr<TDigSnake>>> open;
+  for (size_t i = 0; i < dataset.Snakes.size() && i < type.DigSnakes.size(); ++i) {
+    TDigSnake* curve = dataset.Snakes[i].get();
+    if (inProtocol(type.DigSnakes[i].get()) && !(curve->isDirty && !curve->activePoints.empty())) {
+      auto before = std::make_unique<TDigSnake>();
+      before->CopySnake(curve);
+      open.emplace_back(curve, std::move(before));
+    }
+  }
   dataset.AutoDigitizeTPSWithCurves(source, mode);
+  for (auto& [curve, before] : open)
+    if (!SamePoints(*curve, *before)) curve->isDirty = true;
   for (auto& [point, at, valid] : points) {
     point->SetXYZ(at[0], at[1], at[2]);
     point->SetValid(valid);

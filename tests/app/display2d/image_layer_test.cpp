@@ -267,10 +267,10 @@ TEST_F(DisplayTest, WithoutOpenGLTheImagesAreLeftOutAndTheRestIsDrawn)
 
 namespace {
 
-// A visible slice draws its picture over the images, sampled at every frame: here the
+// A visible slice draws its picture under the images, sampled at every frame: here the
 // outline where its plane Z cuts an attached box (600 x 400 units about the path), in the
-// box's red; a hidden slice draws nothing.
-TEST_F(ImageDisplay, VisibleSlicesDrawTheirCutsOverTheImagesAtEveryFrame)
+// box's red, hidden where an image covers it; a hidden slice draws nothing.
+TEST_F(ImageDisplay, VisibleSlicesDrawTheirCutsUnderTheImagesAtEveryFrame)
 {
   TQXPatient& patient = Patient();
   Image(patient, 100, 100, 1, 0, 0, {0, 0, -1, -1});
@@ -296,6 +296,8 @@ TEST_F(ImageDisplay, VisibleSlicesDrawTheirCutsOverTheImagesAtEveryFrame)
   const int32_t rendered = display->ImageLayer().RenderCount();
   reds();
   EXPECT_GT(display->ImageLayer().RenderCount(), rendered) << "a frame with a slice is drawn anew";
+  Image(patient, 20, 20, 50, -500, -500, {0, 0, -1, -1});
+  EXPECT_EQ(reds(), 0) << "an image covering the slice lies over it";
   s->SetVisible(false);
   EXPECT_EQ(reds(), 0);
 }

@@ -11,6 +11,7 @@
 #include "document/patient/patient.h"
 #include "document/patient/surface_projector.h"
 #include "document/traced/dig_point.h"
+#include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
@@ -149,6 +150,38 @@ TEST_F(ReferenceCoordsTest, TheWarpPlacesOnlyTheProtocolsMissingPoints)
   EXPECT_FALSE(outside->Points[3]->GetValid()) << "D is not in the protocol";
   DigitizeRemainingByTps(*outside, nullptr, nullptr, 5);
   EXPECT_FALSE(outside->Points[3]->GetValid()) << "nothing without a protocol";
+}
+
+}  // namespace
+
+namespace {
+
+// A protocol curve the warp places counts as digitized afterwards, so that selecting it
+// in the digitize window keeps the warped points instead of guessing again.
+TEST_F(ReferenceCoordsTest, TheWarpedProtocolCurveIsMarkedDigitized)
+{
+  type->AddElement("K", xrDigSnake);
+  TDigSnake& stored = *type->DigSnakeAt(0);
+  for (const auto& [x, y] : {std::pair{15.0, 20.0}, {25.0, 30.0}, {40.0, 35.0}})
+    stored.AddPoint(x, y, 0, -1);
+  type->RebuildWorkingCopies();
+  protocol->points.push_back(type->DigSnakeAt(0));
+  auto d = Dataset();
+  for (size_t i = 0; i < 4; ++i) {
+    TXRPoint& t = *type->DigPointAt(i);
+    d->Points[i]->SetXYZ(t.GetX() + 5, t.GetY() + 7, 0);
+  }
+  DigitizeRemainingByTps(*d, nullptr, protocol, 1 | 8);
+  TDigSnake& placed = *d->Snakes[0];
+  ASSERT_EQ(placed.activePoints.size(), 3u);
+  EXPECT_NEAR(placed.activePoints[1]->GetX(), 30, 1e-6);
+  EXPECT_NEAR(placed.activePoints[1]->GetY(), 37, 1e-6);
+  EXPECT_TRUE(placed.isDirty);
+
+  auto none = Dataset();
+  none->Points[0]->SetXYZ(15, 17, 0);
+  DigitizeRemainingByTps(*none, nullptr, protocol, 1 | 8);
+  EXPECT_FALSE(none->Snakes[0]->isDirty) << "no warp (one anchor): the curve stays undigitized";
 }
 
 }  // namespace

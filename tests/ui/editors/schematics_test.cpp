@@ -7,6 +7,7 @@
 
 #include "ui/editors/points/der_point_schematic.h"
 #include "ui/editors/variables/variable_schematic.h"
+#include "ui/editors/widgets/schematic_scene.h"
 
 namespace {
 
@@ -74,6 +75,24 @@ TEST(DerPointSchematic, TurnsWithTheAngleAndStandsStillBetweenFrames)
 {
   EXPECT_EQ(DerPicture(ek_Average, 40), DerPicture(ek_Average, 40));
   EXPECT_NE(DerPicture(ek_Midpoint, 0), DerPicture(ek_Midpoint, 90));
+}
+
+// Labels stay readable: a marker drawn after a label does not cover it.
+TEST(SchematicScene, LabelsAreDrawnInFrontOfWhatFollowsThem)
+{
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    TSchematicScene scene(painter, kSize, kSize, 0, 0);
+    scene.Label({0, 0, 0}, QStringLiteral("WWW"));
+    scene.Marker({10, 10, 0}, QColor(0, 0, 255), 40);
+  }
+  int white = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if (image.pixelColor(x, y).lightness() > 230) ++white;
+  EXPECT_GT(white, 10);
 }
 
 TEST(VariableSchematic, KindsWithAPictureDrawOnTheGround)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QStatusTipEvent>
 #include <QToolTip>
@@ -258,6 +259,12 @@ TFloatPoint TDisplayToolHost::DesignPixelsToData(int32_t pixels)
   const int32_t device = display_.PaintBox()->logicalDpiX() * pixels / 96;
   const TFloatPoint a = DeviceToData(0, 0), b = DeviceToData(device, device);
   return {b.x - a.x, b.y - a.y};
+}
+
+double TDisplayToolHost::WindowFontPixels()
+{
+  const QWidget* window = display_.PaintBox()->window();
+  return QFontMetrics(window->font()).height();
 }
 
 void TDisplayToolHost::SetStatus(int32_t panel, const std::string& text)

@@ -71,6 +71,7 @@ public:
   void PanDisplay(int32_t dx, int32_t dy) override;
   double Zoom2D() override;
   TFloatPoint DesignPixelsToData(int32_t pixels) override;
+  double WindowFontPixels() override;
   void SetStatus(int32_t panel, const std::string& text) override;
   std::string Status(int32_t panel) override;
   void SetDisplayHint(const std::string& hint) override;

@@ -42,6 +42,8 @@ public:
   virtual double Zoom2D() = 0;
   // A distance of design pixels in data units, separately in x and y.
   virtual TFloatPoint DesignPixelsToData(int32_t pixels) = 0;
+  // The height in pixels of the main window's font (the measuring labels are 1.4 times it).
+  virtual double WindowFontPixels() { return 13; }
 
   // Status bar panel text (0 read-out, 1 element name, 3 position).
   virtual void SetStatus(int32_t panel, const std::string& text) = 0;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Pixel height of the main window's font; the labels are 1.4 times as high.
-constexpr double WindowFontPixels = 13;
-
 double Length(const TMyShape& s)
 {
   return std::hypot(s.Width(), s.Height());
@@ -27,7 +24,7 @@ void TTools2D::DrawRubberLabel(const std::string& text, TFloatPoint a, TFloatPoi
   TShapeCanvas canvas = host_.BeginOverlay();
   // The display font's face at 1.4 times the window font's height.
   if (!ViewSettings.font.name.empty()) canvas.font.name = ViewSettings.font.name;
-  canvas.font.size = 1.4 * WindowFontPixels * canvas.logicalPerPixel * 72 / 96;
+  canvas.font.size = 1.4 * host_.WindowFontPixels() * canvas.logicalPerPixel * 72 / 96;
   if (!canvas.graphics) return host_.ShowOverlay();
   if (RubberShape) RubberShape->Draw(canvas);
   if (ProtractorArm1) ProtractorArm1->Draw(canvas);

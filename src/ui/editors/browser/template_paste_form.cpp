@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -17,6 +19,27 @@ namespace {
 
 constexpr int kHelpContext = 126;
 const char* const kCreateNew = "<- create new ->";
+constexpr int kIconSize = 16;
+
+// The picture of an element kind: the initial of its list name on a square of the kind's
+// own colour, so that landmarks and derived points differ too.
+QPixmap KindPicture(TElementType kind)
+{
+  QPixmap pixmap(kIconSize, kIconSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromHsv((int(kind) * 47) % 360, 150, 200));
+  painter.drawRoundedRect(QRectF(0.5, 0.5, kIconSize - 1, kIconSize - 1), 3, 3);
+  painter.setPen(Qt::white);
+  QFont font = painter.font();
+  font.setPixelSize(kIconSize - 5);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, Q(ElementListName(kind)).left(1));
+  return pixmap;
+}
 
 }  // namespace
 
@@ -30,6 +53,7 @@ TTemplatePasteForm::TTemplatePasteForm(QWidget* owner) : TBaseForm(owner)
   MainGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   MainGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MainGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  MainGrid->horizontalHeader()->setMinimumSectionSize(kIconSize);
   layout->addWidget(MainGrid);
   MainCB = Named(new QComboBox(MainGrid->viewport()), "MainCB");
   MainCB->setMaxVisibleItems(16);
@@ -55,7 +79,13 @@ TTemplatePasteForm::TTemplatePasteForm(QWidget* owner) : TBaseForm(owner)
 void TTemplatePasteForm::FormCreate()
 {
   TBaseForm::FormCreate();
-  MainGrid->verticalHeader()->setDefaultSectionSize(MainCB->sizeHint().height());
+  const int rowHeight = MainCB->sizeHint().height();
+  MainGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
+  // The grid shows whole rows: the window loses what a part row would take.
+  layout()->activate();
+  const int rowsArea = MainGrid->height() - 2 * MainGrid->frameWidth() -
+                       MainGrid->horizontalHeader()->sizeHint().height();
+  resize(width(), height() - rowsArea % rowHeight);
 }
 
 void TTemplatePasteForm::showEvent(QShowEvent* event)
@@ -67,7 +97,7 @@ void TTemplatePasteForm::showEvent(QShowEvent* event)
 void TTemplatePasteForm::resizeEvent(QResizeEvent* event)
 {
   TBaseForm::resizeEvent(event);
-  const int icon = 24;
+  const int icon = kIconSize * 3 / 2;
   MainGrid->setColumnWidth(0, icon);
   const int rest = MainGrid->viewport()->width() - icon - 3 * MainGrid->lineWidth();
   MainGrid->setColumnWidth(1, rest / 2);
@@ -85,7 +115,13 @@ void TTemplatePasteForm::FillGrid()
                                        bTemplate ? Q(bTemplate->name) : QString()});
   for (size_t i = 0; i < aList.size(); ++i) {
     const int row = int(i);
-    MainGrid->setItem(row, 0, new QTableWidgetItem(Q(ElementListName(aList[i]->ElementType()))));
+    const TElementType kind = aList[i]->ElementType();
+    auto* picture = new QLabel(MainGrid);
+    picture->setPixmap(KindPicture(kind));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setToolTip(Q(ElementListName(kind)));
+    MainGrid->setItem(row, 0, new QTableWidgetItem);
+    MainGrid->setCellWidget(row, 0, picture);
     MainGrid->setItem(row, 1, new QTableWidgetItem(Q(aList[i]->name)));
     MainGrid->setItem(row, 2, new QTableWidgetItem(bList[i] ? Q(bList[i]->name) : kCreateNew));
   }

@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <functional>
 #include <set>
@@ -18,50 +17,29 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "ui/editors/widgets/editor_controls.h"
+#include "ui/editors/widgets/element_row_delegate.h"
 #include "ui/editors/widgets/list_page.h"
 #include "ui/editors/widgets/ref_list_box.h"
 #include "ui/editors/widgets/template_names.h"
 
 namespace {
 
-// Items on white, the selected one filled and framed in light blue, a mark telling
-// landmarks (a dot) from curves (a stroke) before the name.
-class TProtocolItemDelegate : public QStyledItemDelegate {
-public:
-  TProtocolItemDelegate(QObject* parent, std::function<bool(int row, const QString&)> isCurve)
-      : QStyledItemDelegate(parent), isCurve_(std::move(isCurve))
-  {}
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override
-  {
-    const QRect r = option.rect;
-    painter->save();
-    painter->fillRect(r, Qt::white);
-    if (option.state & QStyle::State_Selected) {
-      painter->setPen(QColor(198, 211, 239));
-      painter->setBrush(QColor(198, 211, 239));
-      painter->drawRect(r.adjusted(0, 0, -1, -1));
-    }
-    const QString text = index.data().toString();
-    const int mark = r.height() - 4;
-    const QRect icon(r.left() + 4, r.top() + 2, mark, mark);
-    painter->setPen(QPen(Qt::darkBlue, 1.5));
-    painter->setRenderHint(QPainter::Antialiasing);
-    if (isCurve_(index.row(), text)) {
-      painter->setBrush(Qt::NoBrush);
-      painter->drawArc(icon, 30 * 16, 120 * 16);
-    } else {
-      painter->setBrush(Qt::darkBlue);
-      painter->drawEllipse(icon.center(), mark / 5, mark / 5);
-    }
-    painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(r.adjusted(8 + mark, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
-    painter->restore();
+// The mark telling landmarks (a dot) from curves (a stroke), in the picture's square.
+void ProtocolMark(QPainter& painter, const QRect& square, bool curve)
+{
+  painter.setPen(QPen(Qt::darkBlue, 1.5));
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (curve) {
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(square.adjusted(1, 2, -1, 6), 30 * 16, 120 * 16);
+  } else {
+    painter.setBrush(Qt::darkBlue);
+    painter.drawEllipse(QPointF(square.center()), square.width() / 5.0, square.width() / 5.0);
   }
+}
 
-private:
-  std::function<bool(int, const QString&)> isCurve_;
-};
+// The picture 4 design pixels in, the name 4 pixels after it, 2 pixels of room.
+constexpr TElementRowDelegate::TPlaces kProtocolRows{4, 24, 2};
 
 // A number with at most one decimal, a trailing zero dropped ("0.#"), in the user's format.
 QString FormatTenths(double value)
@@ -113,16 +91,25 @@ TProtocolsForm::TProtocolsForm(QWidget* owner) : TTemplateForm(owner)
   options->addWidget(EditError, 1, 2);
   client->addLayout(options);
 
-  AreasAllP->setItemDelegate(new TProtocolItemDelegate(AreasAllP, [this](int, const QString& name) {
-    return theXRType && !theXRType->FindElement(name.toStdString(), xrDigPoint) &&
-           theXRType->FindElement(name.toStdString(), xrDigSnake);
-  }));
-  AreasInP->setItemDelegate(new TProtocolItemDelegate(AreasInP, [this](int row, const QString&) {
-    TXRProtocol* protocol = Protocol();
-    if (!protocol || row < 0 || static_cast<size_t>(row) >= protocol->points.size()) return false;
-    const TXRayElement* e = protocol->points[static_cast<size_t>(row)];
-    return e && e->ElementType() == xrDigSnake;
-  }));
+  AreasAllP->setItemDelegate(new TElementRowDelegate(
+      AreasAllP,
+      [this](QPainter& painter, const QRect& square, const QModelIndex& index) {
+        const std::string name = index.data().toString().toStdString();
+        ProtocolMark(painter, square,
+                     theXRType && !theXRType->FindElement(name, xrDigPoint) &&
+                         theXRType->FindElement(name, xrDigSnake));
+      },
+      kProtocolRows));
+  AreasInP->setItemDelegate(new TElementRowDelegate(
+      AreasInP,
+      [this](QPainter& painter, const QRect& square, const QModelIndex& index) {
+        const TXRProtocol* protocol = Protocol();
+        const size_t row = static_cast<size_t>(index.row());
+        const TXRayElement* e =
+            protocol && row < protocol->points.size() ? protocol->points[row] : nullptr;
+        ProtocolMark(painter, square, e && e->ElementType() == xrDigSnake);
+      },
+      kProtocolRows));
 
   connect(ButAreaInclude, &QPushButton::clicked, this, &TProtocolsForm::ButAreaIncludeClick);
   connect(AreasAllP, &QListWidget::itemDoubleClicked, this, &TProtocolsForm::ButAreaIncludeClick);

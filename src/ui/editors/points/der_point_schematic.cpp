@@ -19,15 +19,12 @@ const QColor kResult(0, 255, 255);
 const QColor kDarkCyan(0, 178, 178);
 const QColor kDerPointSchematicRed(255, 0, 0);
 
-constexpr TSceneVec kDerPointSchematicSampleCurve[7] = {{-20, 50, 50}, {-40, 85, 80}, {0, 120, 70}, {70, 85, 40},
-                                       {30, 50, 50},  {120, 30, 70}, {80, 0, 50}};
-
 // The sample curve as a spline drawing through its own points, for the constructions.
 class TSampleCurve {
 public:
   TSampleCurve()
   {
-    for (const TSceneVec& p : kDerPointSchematicSampleCurve) {
+    for (const TSceneVec& p : kSchematicSampleCurve) {
       auto point = std::make_unique<TXRPoint>();
       point->SetXYZ(p[0], p[1], p[2]);
       drawing_.points.push_back(point.get());
@@ -141,9 +138,8 @@ void TDerPointPicture::CircleIntersection()
   Source(p3, 3);
   Source(p4, 4);
   Result({80, 50, 80});
-  const double r = std::sqrt(2700.0);
-  s_.Circle(p1, r, {1, 0, 0}, {0, 1, 0}, QColor(255, 255, 0, 102));
-  s_.Circle(p1, r, {0, 0, 1}, {0, 1, 0}, QColor(255, 255, 0, 102));
+  // Last, the see-through sphere about p1 through p2.
+  s_.Marker(p1, QColor(255, 255, 0, 102), std::sqrt(2700.0));
 }
 
 void TDerPointPicture::Average()
@@ -186,7 +182,7 @@ void TDerPointPicture::BestFit(TDerPointKind kind)
 {
   TSampleCurve curve;
   TFreePoint p2({0, 100, 0});
-  for (const TSceneVec& p : kDerPointSchematicSampleCurve) Source(p, 0);
+  for (const TSceneVec& p : kSchematicSampleCurve) Source(p, 0);
   Source({0, 100, 0}, 2);
   double x, y, z;
   if (kind == ek_BestFitLine) {
@@ -434,7 +430,7 @@ void PaintDerPointSchematic(QPainter& painter, int width, int height, TDerPointK
 {
   const bool tilted = kind == ek_Fixed || kind == ek_CrossProduct;
   TSchematicScene scene(painter, width, height, angle, tilted ? 18 : 0);
-  scene.Background(QColor(17, 34, 62), QColor(181, 183, 198));
+  scene.Background(kSchematicSky, kSchematicSky, kSchematicGround);
   scene.SetShift(KindShift(kind), kind == ek_BestFitPlane || kind == ek_BestFitPlaneNormal);
   TDerPointPicture(scene).Draw(kind);
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "document/analysis/slot_kind_element.h"
@@ -14,6 +15,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "ui/editors/widgets/editor_controls.h"
+#include "ui/editors/widgets/schematic_box.h"
 
 namespace {
 
@@ -125,4 +127,18 @@ QMenu* CheckListMenu(QListWidget* list, std::function<void(int)> run)
   QObject::connect(list, &QWidget::customContextMenuRequested, menu,
                    [list, menu](const QPoint& at) { menu->popup(list->mapToGlobal(at)); });
   return menu;
+}
+
+QWidget* SchematicPanel(QWidget* parent, TSchematicBox*& box,
+                        std::function<void(QPainter&, int, int)> paint)
+{
+  auto* panel = Named(new QWidget(parent), "PanelType");
+  auto* glPanel = Named(new QWidget(panel), "OpenGLPanel");
+  box = Named(new TSchematicBox(glPanel, std::move(paint), [] {}), "OpenGLPaintBox");
+  box->setToolTip(QString());  // still: a click does nothing
+  (new QVBoxLayout(glPanel))->addWidget(box);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(glPanel);
+  return panel;
 }

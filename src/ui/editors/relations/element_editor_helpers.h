@@ -13,6 +13,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPainter;
+class QWidget;
+class TSchematicBox;
 class TXRSlotKindElement;
 class TXRayElement;
 class TXRayType;
@@ -51,3 +54,8 @@ bool TickedAfter(int command, bool ticked, bool selected);
 // Gives a check list its pop-up menu (hint "Right-click for menu") with the five commands
 // in their design order; each runs `run` with its command number (1..5).
 QMenu* CheckListMenu(QListWidget* list, std::function<void(int)> run);
+
+// The still picture of a kind (PanelType holding OpenGLPanel holding OpenGLPaintBox):
+// `box` is set to the paint box, which paints with `paint`; the panel is returned.
+QWidget* SchematicPanel(QWidget* parent, TSchematicBox*& box,
+                        std::function<void(QPainter&, int, int)> paint);

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,15 +71,39 @@ THardSoftForm::THardSoftForm(QWidget* owner) : TTemplateForm(owner)
   PageControl1->addTab(points, QStringLiteral("&Points"));
 
   auto* movement = Named(new QWidget(PageControl1), "TabMovement");
-  auto* form = new QFormLayout(movement);
-  form->addRow(new QLabel(QStringLiteral("Percent Translation:"), movement));
-  const std::pair<QLineEdit**, const char*> edits[] = {
-      {&EditMX, "EditMX"}, {&EditPX, "EditPX"}, {&EditMY, "EditMY"}, {&EditPY, "EditPY"}};
-  const char* captions[] = {"-X", "+X", "-Y", "+Y"};
-  for (size_t i = 0; i < 4; ++i) {
-    *edits[i].first = Named(new QLineEdit(QStringLiteral("90"), movement), edits[i].second);
-    form->addRow(BuddyLabel(captions[i], *edits[i].first, movement), *edits[i].first);
+  auto* movementLayout = new QVBoxLayout(movement);
+  movementLayout->addWidget(new QLabel(QStringLiteral("Percent Translation:"), movement));
+  // The four translation shares around a cross: -X left, +X right, -Y above, +Y below.
+  auto* cross = new QGridLayout;
+  movementLayout->addLayout(cross);
+  struct TShareEdit {
+    QLineEdit** edit;
+    const char* name;
+    const char* caption;
+    int row, column;
+  };
+  const TShareEdit edits[] = {{&EditMX, "EditMX", "-X", 1, 0},
+                              {&EditPX, "EditPX", "+X", 1, 2},
+                              {&EditMY, "EditMY", "-Y", 0, 1},
+                              {&EditPY, "EditPY", "+Y", 2, 1}};
+  for (const TShareEdit& e : edits) {
+    *e.edit = Named(new QLineEdit(QStringLiteral("90"), movement), e.name);
+    auto* cell = new QHBoxLayout;
+    cell->addWidget(BuddyLabel(e.caption, *e.edit, movement));
+    cell->addWidget(*e.edit);
+    cross->addLayout(cell, e.row, e.column);
   }
+  for (const auto& [name, shape] :
+       {std::pair{"Shape1", QFrame::HLine}, std::pair{"Shape2", QFrame::VLine}}) {
+    auto* line = Named(new QFrame(movement), name);
+    line->setFrameShape(shape);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(2);
+    cross->addWidget(line, 1, 1);
+  }
+  auto* form = new QFormLayout;
+  movementLayout->addLayout(form);
+  movementLayout->addStretch(1);
   EditR = Named(new QLineEdit(QStringLiteral("90"), movement), "EditR");
   form->addRow(BuddyLabel("% R&otation:", EditR, movement), EditR);
   RotationCB = Named(new QCheckBox(QStringLiteral("Treat Rotation as &Translation"), movement),

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +16,9 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "ui/editors/relations/relation_schematics.h"
 #include "ui/editors/widgets/editor_controls.h"
+#include "ui/editors/widgets/schematic_box.h"
 #include "ui/editors/widgets/template_names.h"
 
 namespace {
@@ -37,7 +40,13 @@ TOrientForm::TOrientForm(QWidget* owner) : TTemplateForm(owner)
   layout->addWidget(PageControl1);
 
   auto* definition = Named(new QWidget(PageControl1), "TabDefinition");
-  auto* form = new QFormLayout(definition);
+  auto* columns = new QHBoxLayout(definition);
+  auto* form = new QFormLayout;
+  columns->addLayout(form, 1);
+  columns->addWidget(SchematicPanel(definition, OpenGLPaintBox, [this](QPainter& painter, int w, int h) {
+    const TXROrient* o = Current();
+    PaintOrientSchematic(painter, w, h, o ? o->GetKind() : -1);
+  }));
   OrientKindCB = Named(new QComboBox(definition), "OrientKindCB");
   OrientKindCB->setMaxVisibleItems(10);
   for (const char* kind : kOrientKinds) OrientKindCB->addItem(QString::fromLatin1(kind));
@@ -139,6 +148,7 @@ void TOrientForm::MainCBChange(QObject*)
     updating_ = false;
   }
   MainServices().DrawDisplay();
+  OpenGLPaintBox->update();
 }
 
 void TOrientForm::OrientKindCBChange(int index)

@@ -6,6 +6,7 @@
 class QButtonGroup;
 class QGroupBox;
 class QTabWidget;
+class TSchematicBox;
 class TXROrient;
 
 // "Orientations": the kind of the current orientation, its reference points or
@@ -27,6 +28,8 @@ public:
   QGroupBox* AffectRG = nullptr;
   QButtonGroup* AffectButtons = nullptr;
   QComboBox* AreasCB = nullptr;
+  // The kind's picture (PanelType, OpenGLPanel).
+  TSchematicBox* OpenGLPaintBox = nullptr;
 
 private:
   TXROrient* Current() const;

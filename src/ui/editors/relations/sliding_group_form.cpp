@@ -19,6 +19,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "ui/editors/widgets/element_row_delegate.h"
 #include "ui/editors/widgets/template_names.h"
 
 namespace {
@@ -31,13 +32,13 @@ QIcon ModeIcon(int mode)
 {
   static const QColor colours[] = {QColor(220, 40, 40), QColor(230, 200, 0), QColor(0, 160, 0),
                                    QColor(90, 170, 235), QColor(190, 190, 190)};
-  QPixmap pixmap(12, 12);
+  QPixmap pixmap(16, 16);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(colours[std::clamp(mode, 0, kIgnored)]);
   painter.setPen(Qt::darkGray);
-  painter.drawEllipse(1, 1, 10, 10);
+  painter.drawEllipse(3, 3, 10, 10);
   return QIcon(pixmap);
 }
 
@@ -53,6 +54,13 @@ TSlidingGroupForm::TSlidingGroupForm(QWidget* owner) : TTemplateForm(owner)
   PointsLB = Named(new QListWidget(ClientArea()), "PointsLB");
   PointsLB->setSelectionMode(QAbstractItemView::ExtendedSelection);
   PointsLB->setToolTip(QStringLiteral("Right-click for selection menu."));
+  // The mode's picture at the left edge, the name after it, 4 design pixels of room.
+  PointsLB->setItemDelegate(new TElementRowDelegate(
+      PointsLB,
+      [](QPainter& painter, const QRect& square, const QModelIndex& index) {
+        index.data(Qt::DecorationRole).value<QIcon>().paint(&painter, square);
+      },
+      {0, 16, 4}));
   auto* label = Named(
       new QLabel(QStringLiteral("Select &points and set their sliding parameters:"), ClientArea()),
       "Label1");

@@ -5,6 +5,7 @@ list(APPEND EDITORS_SOURCES
   relations/hard_soft_form.cpp
   relations/orient_form.cpp
   relations/pcas_form.cpp
+  relations/relation_schematics.cpp
   relations/sliding_group_form.cpp
   relations/supimps_form.cpp
 )

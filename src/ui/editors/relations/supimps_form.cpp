@@ -2,12 +2,18 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QLabel>
 
 #include "document/analysis/supimp_edits.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "ui/editors/relations/relation_schematics.h"
+#include "ui/editors/widgets/schematic_box.h"
 
 namespace {
 
@@ -21,19 +27,32 @@ TSupimpsForm::TSupimpsForm(QWidget* owner) : TTemplateForm(owner)
   setObjectName(QStringLiteral("SupimpsForm"));
   setWindowTitle(QStringLiteral("Superimpositions"));
   theElementType = xrSupImp;
-  auto* form = new QFormLayout(ClientArea());
-  SupimpKindCB = Named(new QComboBox(ClientArea()), "SupimpKindCB");
+  auto* client = new QVBoxLayout(ClientArea());
+  client->setContentsMargins(0, 0, 0, 0);
+  auto* pages = Named(new QTabWidget(ClientArea()), "PageControl1");
+  pages->tabBar()->hide();
+  client->addWidget(pages);
+  QWidget* page = Named(new QWidget(pages), "TabDefinition");
+  pages->addTab(page, QString());
+  auto* columns = new QHBoxLayout(page);
+  auto* form = new QFormLayout;
+  columns->addLayout(form, 1);
+  columns->addWidget(SchematicPanel(page, OpenGLPaintBox, [this](QPainter& painter, int w, int h) {
+    const TXRSupimp* s = Current();
+    PaintSupimpSchematic(painter, w, h, s ? s->GetKind() : -1);
+  }));
+  SupimpKindCB = Named(new QComboBox(page), "SupimpKindCB");
   SupimpKindCB->setMaxVisibleItems(10);
   for (const char* kind : kSupimpKinds) SupimpKindCB->addItem(QString::fromLatin1(kind));
-  auto* kindLabel = Named(new QLabel(QStringLiteral("&Type:"), ClientArea()), "KindLbl");
+  auto* kindLabel = Named(new QLabel(QStringLiteral("&Type:"), page), "KindLbl");
   kindLabel->setBuddy(SupimpKindCB);
   form->addRow(kindLabel, SupimpKindCB);
   for (int i = 0; i < 4; ++i) {
     const QByteArray n = QByteArray::number(i + 1);
-    auto* combo = Named(new QComboBox(ClientArea()), ("VarCB" + n).constData());
+    auto* combo = Named(new QComboBox(page), ("VarCB" + n).constData());
     combo->setMaxVisibleItems(15);
     SetTag(combo, i + 1);
-    auto* label = Named(new QLabel(ClientArea()), ("VarLabel" + n).constData());
+    auto* label = Named(new QLabel(page), ("VarLabel" + n).constData());
     label->setBuddy(combo);
     Slots.combos[size_t(i)] = combo;
     Slots.labels[size_t(i)] = label;
@@ -59,6 +78,7 @@ void TSupimpsForm::MainCBChange(QObject*)
     HideSlots(Slots);
   }
   MainServices().DrawDisplay();
+  OpenGLPaintBox->update();
 }
 
 void TSupimpsForm::SupimpKindCBChange(int index)

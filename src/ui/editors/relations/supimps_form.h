@@ -3,6 +3,7 @@
 #include "ui/editors/base/template_form.h"
 #include "ui/editors/relations/element_editor_helpers.h"
 
+class TSchematicBox;
 class TXRSupimp;
 
 // "Superimpositions": the kind of the current superimposition and its reference points,
@@ -16,6 +17,8 @@ public:
 
   QComboBox* SupimpKindCB = nullptr;
   TSlotControls Slots;
+  // The kind's picture (PanelType, OpenGLPanel).
+  TSchematicBox* OpenGLPaintBox = nullptr;
 
 private:
   TXRSupimp* Current() const;

@@ -54,10 +54,11 @@ QPointF TSchematicScene::Project(const TSceneVec& p) const
   return {width_ / 2.0 + xr * Scale(), height_ / 2.0 - yr * Scale()};
 }
 
-void TSchematicScene::Background(const QColor& top, const QColor& bottom)
+void TSchematicScene::Background(const QColor& top, const QColor& middle, const QColor& bottom)
 {
   QLinearGradient gradient(0, 0, 0, height_);
   gradient.setColorAt(0, top);
+  gradient.setColorAt(0.5, middle);
   gradient.setColorAt(1, bottom);
   painter_.fillRect(0, 0, width_, height_, gradient);
 }
@@ -81,11 +82,11 @@ void TSchematicScene::Line(const TSceneVec& a, const TSceneVec& b, const QColor&
 }
 
 void TSchematicScene::Polyline(const std::vector<TSceneVec>& points, const QColor& color,
-                               bool closed)
+                               bool closed, double width)
 {
   QPolygonF polygon;
   for (const TSceneVec& p : points) polygon << Project(p);
-  painter_.setPen(QPen(color, 1.5));
+  painter_.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter_.setBrush(Qt::NoBrush);
   if (closed)
     painter_.drawPolygon(polygon);
@@ -94,9 +95,9 @@ void TSchematicScene::Polyline(const std::vector<TSceneVec>& points, const QColo
 }
 
 void TSchematicScene::Arrow(const TSceneVec& a, const TSceneVec& b, const QColor& color,
-                            double head)
+                            double head, double width)
 {
-  Line(a, b, color);
+  Line(a, b, color, width);
   const QPointF from = Project(a), to = Project(b);
   const QPointF d = to - from;
   const double length = std::hypot(d.x(), d.y());
@@ -134,9 +135,16 @@ void TSchematicScene::Circle(const TSceneVec& centre, double radius, const TScen
 
 void TSchematicScene::Label(const TSceneVec& p, const QString& text, const QColor& color)
 {
+  labels_.push_back({Project(p) + QPointF(8 * Scale(), -8 * Scale()), text, color});
+}
+
+TSchematicScene::~TSchematicScene()
+{
   QFont font = painter_.font();
   font.setPixelSize(std::max(8, int(14 * Scale())));
   painter_.setFont(font);
-  painter_.setPen(color);
-  painter_.drawText(Project(p) + QPointF(8 * Scale(), -8 * Scale()), text);
+  for (const TLabel& label : labels_) {
+    painter_.setPen(label.color);
+    painter_.drawText(label.at, label.text);
+  }
 }

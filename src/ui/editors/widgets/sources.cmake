@@ -2,6 +2,7 @@
 list(APPEND EDITORS_SOURCES
   widgets/editor_controls.cpp
   widgets/editor_edits.cpp
+  widgets/element_row_delegate.cpp
   widgets/list_page.cpp
   widgets/ref_list_box.cpp
   widgets/schematic_box.cpp

@@ -3,6 +3,7 @@
 #include "app/display2d/tools/ruler_readouts.h"
 #include "app/settings/settings_values.h"
 #include "document/tracing/xray.h"
+#include "framework/program/services.h"
 #include "tools_fixture.h"
 
 namespace {
@@ -129,8 +130,17 @@ TEST(RulerTools, DraggingOutsideThePaintBoxScrolls)
   EXPECT_EQ(host.pans[0].y, 20);
 }
 
+// Counts the refreshes of the action rules.
+class TActionRefreshes : public TMainServices {
+public:
+  void UpdateActionsAndMenus() override { ++count; }
+  int count = 0;
+};
+
 TEST(RulerTools, MagnificationAsksAndSetsTheDatasetsMagnification)
 {
+  TActionRefreshes refreshes;
+  InstallMainServices(&refreshes);
   TFakeToolHost host;
   TTools2D tools(host);
   tools.Selection.Select(toolMagn);
@@ -142,6 +152,8 @@ TEST(RulerTools, MagnificationAsksAndSetsTheDatasetsMagnification)
   tools.DisplayMouseUp(Press(mbLeft, 523, 0));
   EXPECT_EQ(host.asked, (std::vector<std::string>{"52.3"}));
   EXPECT_DOUBLE_EQ(host.dataset->Magn, 4.6);
+  const int refreshed = refreshes.count;
+  EXPECT_GE(refreshed, 1) << "the changed dataset's actions follow";
 
   host.confirmMagnification = false;
   host.typedMagnification = 9;
@@ -149,6 +161,8 @@ TEST(RulerTools, MagnificationAsksAndSetsTheDatasetsMagnification)
   tools.DisplayMouseMove(Drag(100, 0));
   tools.DisplayMouseUp(Press(mbLeft, 100, 0));
   EXPECT_DOUBLE_EQ(host.dataset->Magn, 4.6) << "cancelled";
+  EXPECT_EQ(refreshes.count, refreshed);
+  InstallMainServices(nullptr);
 }
 
 TEST(RulerTools, ProtractorMeasuresBetweenTwoArms)

@@ -1,6 +1,9 @@
 #include "ui/editors/browser/template_paste_form.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTest>
 
@@ -38,6 +41,21 @@ TEST(TemplatePasteForm, RowsStartMappedByNameAndChoicesRedirectThePastedReferenc
     auto& form = *static_cast<TTemplatePasteForm*>(dialog);
     for (int row = 0; row < form.MainGrid->rowCount(); ++row)
       shown << form.MainGrid->item(row, 1)->text() + " -> " + form.MainGrid->item(row, 2)->text();
+    // Each row shows its kind's picture, centred in the first column; the grid shows
+    // whole rows only.
+    const auto picture = [&form](int row) {
+      auto* label = qobject_cast<QLabel*>(form.MainGrid->cellWidget(row, 0));
+      EXPECT_NE(label, nullptr);
+      return label ? label->pixmap().toImage() : QImage();
+    };
+    EXPECT_FALSE(picture(0).isNull());
+    EXPECT_NE(picture(0), picture(1)) << "a derived point and a landmark";
+    EXPECT_EQ(picture(1), picture(2));
+    EXPECT_EQ(qobject_cast<QLabel*>(form.MainGrid->cellWidget(1, 0))->toolTip(), "Point");
+    EXPECT_EQ(form.MainGrid->columnWidth(0), 24);
+    const int rows = form.MainGrid->height() - 2 * form.MainGrid->frameWidth() -
+                     form.MainGrid->horizontalHeader()->height();
+    EXPECT_EQ(rows % form.MainGrid->rowHeight(0), 0) << rows;
     // The combo offers the target's points of the row's kind; a second copy of S is made.
     form.MainGrid->setCurrentCell(1, 2);
     QStringList offered;

@@ -385,4 +385,54 @@ TEST(PointKindSchematic, TurnsOnlyWhileAllowedAndAClickToggles)
   EXPECT_TRUE(schematic.Animating());
 }
 
+// The kind's picture in the editor: it shows the current landmark's kind, turns while its
+// window is the template's active editor and stands at its angle otherwise; another
+// template's editor keeps its own picture; a click stops and restarts the turning.
+TEST_F(DigPointsFormTest, ThePictureTurnsOnlyWhileItsWindowIsActive)
+{
+  AddLandmark(type, "Me", 0, 0);
+  Open();
+  form->show();
+  Choose("Me");
+  Pick(form->DigKindCB, "Normal");
+  const QImage background = form->OpenGLPaintBox->grab().toImage();
+  Pick(form->DigKindCB, "Extreme");
+  EXPECT_EQ(form->OpenGLPaintBox->Kind(), dk_Extreme);
+  EXPECT_NE(form->OpenGLPaintBox->grab().toImage(), background);
+
+  const auto activate = [](QWidget* w) {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, 1000);
+  };
+  TXRayType other;
+  AddLandmark(other, "Go", 0, 0);
+  other.OpenDefiningDlg(xrDigPoint);
+  auto* second = EditorWindow<TDigPointsForm>(other);
+  ASSERT_NE(second, nullptr);
+  second->show();
+
+  ASSERT_TRUE(activate(form));
+  QTest::qWait(200);
+  const double turned = form->OpenGLPaintBox->rotationAngle;
+  EXPECT_GT(turned, 0);
+  ASSERT_TRUE(activate(second));
+  const double stood = form->OpenGLPaintBox->rotationAngle;
+  QTest::qWait(200);
+  EXPECT_EQ(form->OpenGLPaintBox->rotationAngle, stood) << "stands while another window is active";
+  EXPECT_GT(second->OpenGLPaintBox->rotationAngle, 0);
+  second->close();
+  FlushDeletes();
+
+  ASSERT_TRUE(activate(form));
+  QTest::qWait(100);
+  EXPECT_GT(form->OpenGLPaintBox->rotationAngle, stood) << "goes on from where it stood";
+  QTest::mouseClick(form->OpenGLPaintBox, Qt::LeftButton);
+  const double stopped = form->OpenGLPaintBox->rotationAngle;
+  QTest::qWait(100);
+  EXPECT_EQ(form->OpenGLPaintBox->rotationAngle, stopped) << "a click stops it";
+  QTest::mouseClick(form->OpenGLPaintBox, Qt::LeftButton);
+  QTest::qWait(100);
+  EXPECT_GT(form->OpenGLPaintBox->rotationAngle, stopped);
+}
+
 }  // namespace

@@ -1,15 +1,22 @@
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
+
+#include <QImage>
+#include <cstdlib>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +36,10 @@
 #include "ui/editors/relations/pcas_form.h"
 #include "ui/editors/relations/sliding_group_form.h"
 #include "ui/editors/relations/supimps_form.h"
+#include "ui/editors/drawings/drawing_form.h"
 #include "ui/editors/support/editor_test_support.h"
 #include "ui/editors/support/template_fixture.h"
+#include "ui/editors/widgets/schematic_box.h"
 
 namespace {
 
@@ -193,6 +202,63 @@ TEST_F(SupimpsEditorTest, KindChangesKeepFittingSlotsAndTheFileKeepsTheChoice)
   EXPECT_EQ(s.points[0], nullptr);
 }
 
+// Pixels of a colour (within a small tolerance) in a picture.
+int PixelsOf(const QImage& image, const QColor& colour)
+{
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+               std::abs(c.blue() - colour.blue()) <
+           12;
+    }
+  return n;
+}
+
+// The kind's picture follows the current element's kind: both tracings and the movement
+// for a point kind, the bare ground for "<Align to Image>" and without an element.
+TEST_F(OrientEditorTest, TheKindsPictureFollowsTheKind)
+{
+  const QColor red(235, 60, 60), green(0, 140, 0);
+  const auto picture = [this] { return form->OpenGLPaintBox->grab().toImage(); };
+  New("Level");
+  Choose(form->OrientKindCB, "Set Horizontal");
+  EXPECT_GT(PixelsOf(picture(), red), 50);
+  EXPECT_GT(PixelsOf(picture(), green), 20);
+  const QImage horizontal = picture();
+  Choose(form->OrientKindCB, "Set Vertical");
+  EXPECT_NE(picture(), horizontal);
+  Choose(form->OrientKindCB, "<Align to Image>");
+  EXPECT_EQ(PixelsOf(picture(), red), 0);
+  EXPECT_EQ(PixelsOf(picture(), green), 0);
+  EXPECT_TRUE(form->OpenGLPaintBox->toolTip().isEmpty()) << "the picture is still";
+}
+
+TEST_F(SupimpsEditorTest, TheKindsPictureShowsBothTracingsAndTheMovement)
+{
+  const QColor red(235, 60, 60), blue(60, 60, 235), green(0, 140, 0);
+  const auto picture = [this] { return form->OpenGLPaintBox->grab().toImage(); };
+  Choose(form->MainCB, "On S-N at S");
+  Choose(form->SupimpKindCB, "Point to point");
+  const QImage points = picture();
+  for (const QColor& c : {red, blue, green}) EXPECT_GT(PixelsOf(points, c), 30);
+  // The shaded landmarks: greenish blue, far from every colour of the lines.
+  const auto landmarkPixels = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        n += c.red() < 90 && c.green() > 120 && c.blue() > 120;
+      }
+    return n;
+  };
+  EXPECT_GT(landmarkPixels(points), 20);
+  Choose(form->SupimpKindCB, "Best fit");
+  EXPECT_EQ(landmarkPixels(picture()), 0) << "a drawing kind shows no landmarks";
+  EXPECT_GT(PixelsOf(picture(), red), 30);
+}
+
 TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
 {
   Choose(form->MainCB, "Soft chin");
@@ -223,6 +289,14 @@ TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
   EXPECT_EQ(form->AnchorPtCB->currentText(), QStringLiteral("Me \"menton\""));
   EXPECT_EQ(NameList(h.points).size(), 3);
 
+  // The shares lie around the cross: -X left of +X, -Y above +Y.
+  form->PageControl1->setCurrentIndex(1);
+  QApplication::processEvents();
+  const auto at = [this](QWidget* w) { return w->mapTo(form, QPoint(0, 0)); };
+  EXPECT_LT(at(form->EditMX).x(), at(form->EditPX).x());
+  EXPECT_LT(at(form->EditMY).y(), at(form->EditPY).y());
+  EXPECT_EQ(at(form->EditMX).y(), at(form->EditPX).y());
+
   form->EditPX->setText("150");
   form->EditMY->setText("-20");
   form->EditR->setText("");
@@ -241,6 +315,13 @@ TEST_F(HardSoftEditorTest, FollowersPercentagesAndTheMasterRules)
   EXPECT_EQ(NameList(back->points), (QStringList{"N", "S"}));
   EXPECT_EQ(static_cast<TXRayElement*>(back->Master),
             saved->FindElement("Me \"menton\"", xrDigPoint));
+
+  // A new relationship shows its zero shares, not what the edits held before.
+  New("Upper lip");
+  for (QLineEdit* edit : {form->EditMX, form->EditPX, form->EditMY, form->EditPY, form->EditR})
+    EXPECT_EQ(edit->text(), QStringLiteral("0")) << edit->objectName().toStdString();
+  EXPECT_FALSE(form->RotationCB->isChecked());
+  EXPECT_EQ(form->AreasInP->count(), 0);
 }
 
 TEST_F(SlidingEditorTest, ModesAndCurvesOfTheSelectionAndNoChangeFromAPlainClick)
@@ -285,6 +366,39 @@ TEST_F(SlidingEditorTest, ModesAndCurvesOfTheSelectionAndNoChangeFromAPlainClick
   EXPECT_EQ(NameList(back->slidingCurves), (QStringList{"Profile", "Profile"}));
 }
 
+// "Se&lect..." drops its menu below itself; a click within half a second of the menu
+// closing (the click that closed it) does not open it again.
+TEST_F(SlidingEditorTest, SelectButtonMenuIsHeldOffRightAfterItCloses)
+{
+  Choose(form->MainCB, "Slide profile");
+  form->SelectBut->click();
+  ASSERT_TRUE(form->PopupMenu1->isVisible());
+  EXPECT_EQ(form->PopupMenu1->pos().y(),
+            form->SelectBut->mapToGlobal(QPoint(0, form->SelectBut->height())).y());
+  form->PopupMenu1->hide();
+  form->SelectBut->click();
+  EXPECT_FALSE(form->PopupMenu1->isVisible());
+  QTest::qWait(600);
+  form->SelectBut->click();
+  EXPECT_TRUE(form->PopupMenu1->isVisible());
+  form->PopupMenu1->hide();
+}
+
+// The points list is drawn by the editor: rows on white, the selected one in light blue,
+// each as high as the larger of its font and its 16-pixel picture plus 4 pixels.
+TEST_F(SlidingEditorTest, RowsOnWhiteWithTheSelectionInLightBlue)
+{
+  Choose(form->MainCB, "Slide profile");
+  SelectRowsNamed(form->PointsLB, {"S"});
+  QApplication::processEvents();
+  const QImage rows = form->PointsLB->viewport()->grab().toImage();
+  EXPECT_GT(PixelsOf(rows, QColor(198, 211, 239)), 50);
+  EXPECT_GT(PixelsOf(rows, Qt::white), 50);
+  const QRect row = form->PointsLB->visualItemRect(form->PointsLB->item(0));
+  EXPECT_GE(row.height(),
+            std::max(form->PointsLB->fontMetrics().height(), 16) + 4);
+}
+
 TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
 {
   Choose(form->MainCB, "Shape");
@@ -326,6 +440,46 @@ TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
   EXPECT_EQ(NameList(back->points), (QStringList{"S", "N", "Go", "Mid S-N"}));
 }
 
+// An imported model is kept by the 2-D/3-D switch and removed by any change of the points;
+// a file that is not a model is reported and leaves no data.
+TEST_F(PCAsEditorTest, ImportThroughTheWindowAndWhatRemovesTheModel)
+{
+  Choose(form->MainCB, "Shape");
+  auto& s = Element<TXRPCA>("Shape", xrPCA);
+  form->PopupMenuSelect->actions()[3]->trigger();  // "U&ncheck All"
+  for (const char* name : {"Go", "Mid S-N", "N", "S"})
+    form->PointsCLB->findItems(name, Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+  ASSERT_EQ(s.points.size(), 4u);
+
+  std::string file = std::string(MORVANE_TEST_DATA) + "/document/measure/shape_results_2d.txt";
+  form->OpenDialog = [&file] { return std::optional<std::string>(file); };
+  QString title;
+  AnswerDialogs({Answer("Close", &title)});
+  form->GetDataBut->click();
+  EXPECT_EQ(title, QStringLiteral("Data successfully imported"));
+  EXPECT_TRUE(s.dataValid());
+  EXPECT_TRUE(form->DataLbl->isHidden());
+
+  form->DimensionsButtons->button(1)->click();
+  EXPECT_TRUE(s.dataValid()) << "the switch keeps the model";
+  EXPECT_TRUE(form->DataLbl->isHidden());
+  form->DimensionsButtons->button(0)->click();
+
+  form->PointsCLB->findItems("Go", Qt::MatchExactly).front()->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(s.dataValid());
+  EXPECT_FALSE(form->DataLbl->isHidden());
+
+  form->PointsCLB->findItems("Go", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+  const TempFolder scratch;
+  file = scratch.File("not a model.txt");
+  std::ofstream(file) << "Sum of nothing\n";
+  AnswerDialogs({Answer("Close", &title)});
+  form->GetDataBut->click();
+  EXPECT_EQ(title, QStringLiteral("Error loading Shape file."));
+  EXPECT_FALSE(s.dataValid());
+  EXPECT_FALSE(form->DataLbl->isHidden());
+}
+
 TEST_F(AreasEditorTest, TicksToggleMembersAndMenuRebuildsInNameOrder)
 {
   Choose(form->MainCB, "Face");
@@ -365,6 +519,48 @@ TEST_F(ViewsEditorTest, DrawingsAndVariablesOfAViewInTemplateOrder)
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(NameList(back->points), (QStringList{"S-N line", "Triangle"}));
   EXPECT_EQ(NameList(back->viewVars), (QStringList{"Mid-Me"}));
+}
+
+// The views editor refills its lists when it is activated coming from another editor of
+// its template (here the drawings editor, where a drawing got a new name), not when the
+// user only switches between it and another window.
+TEST(ViewsEditorActivation, ListsRefillComingFromAnotherEditorOfTheTemplate)
+{
+  TEditorWindows windows;
+  TXRayType type;
+  type.AddElement("Profile line", xrDrawing);
+  type.AddElement("All", xrView);
+  const auto activate = [](QWidget* w) {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, 1000) && QApplication::activeWindow() == w;
+  };
+  type.OpenDefiningDlg(xrView);
+  auto* views = EditorWindow<TViewsForm>(type);
+  type.OpenDefiningDlg(xrDrawing);
+  auto* drawings = EditorWindow<TDrawingForm>(type);
+  ASSERT_TRUE(views && drawings);
+  views->show();
+  drawings->show();
+  ASSERT_TRUE(activate(views));
+  EXPECT_EQ(Lines(views->GraphicsCLB), (QStringList{"[ ] Profile line"}));
+
+  ASSERT_TRUE(activate(drawings));
+  AnswerDialogs({TypeName("Chin line")});
+  drawings->ToolButtonRename->click();
+  ASSERT_NE(type.FindElement("Chin line", xrDrawing), nullptr);
+  ASSERT_TRUE(activate(views));
+  EXPECT_EQ(Lines(views->GraphicsCLB), (QStringList{"[ ] Chin line"}));
+
+  QWidget other;
+  other.show();
+  ASSERT_EQ(type.RenameElement("Chin line", "Lip line", xrDrawing).returnType, rtOK);
+  ASSERT_TRUE(activate(&other));
+  ASSERT_TRUE(activate(views));
+  EXPECT_EQ(Lines(views->GraphicsCLB), (QStringList{"[ ] Chin line"}))
+      << "the views editor was its template's last active editor";
+  views->close();
+  drawings->close();
+  FlushDeletes();
 }
 
 }  // namespace
