@@ -377,6 +377,7 @@ public:
   void InstallMeshBrushSizeMenu();
   // The Cut Line tool's button with its menu "PopupMeshCutLine" (same file).
   void InstallMeshCutLineMenu();
+  void InstallAreaSelectMenu();
   TView3D& View3D() { return *view3D_; }
   // Draws the 3D page: a new series of scene passes; the zoom field follows.
   void DrawDisplay3D();

@@ -1,6 +1,6 @@
-// The menus of two mesh tools on the 3D page's buttons: the paintbrush's sizes and modes
-// (the commands: display3d/mesh_brush_commands.cpp) and the cut line's commands
-// (objects/mesh_cut_line_commands.cpp).
+// The menus of three tools on the 3D page's buttons: the paintbrush's sizes and modes
+// (the commands: display3d/mesh_brush_commands.cpp), the cut line's commands
+// (objects/mesh_cut_line_commands.cpp) and the area outline's (display3d/outline_commands.cpp).
 
 #include <QAction>
 #include <QActionGroup>
@@ -60,6 +60,28 @@ void TMainForm::InstallMeshCutLineMenu()
   auto* button = new QToolButton(bar);
   button->setObjectName(QStringLiteral("ToolButton3DCutLine"));
   button->setDefaultAction(Action(ActionId::ActionCutLine));
+  button->setPopupMode(QToolButton::MenuButtonPopup);
+  button->setMenu(menu);
+  bar->addWidget(button);
+}
+
+void TMainForm::InstallAreaSelectMenu()
+{
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("PopupMenuAreaSelect"));
+  menu->addActions({Action(ActionId::ActionAreaSelectClear),
+                    Action(ActionId::ActionAreaSelectPrevious)});
+  menu->addSeparator();
+  menu->addActions({Action(ActionId::ActionAreaSelectInside),
+                    Action(ActionId::ActionAreaDeselectInside),
+                    Action(ActionId::ActionAreaSelectOutside)});
+  menu->addSeparator();
+  menu->addAction(Action(ActionId::ActionAreaTriVertToggle));
+  // A click takes up the Area Select tool, its arrow drops the outline's commands.
+  auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar3DPage"));
+  auto* button = new QToolButton(bar);
+  button->setObjectName(QStringLiteral("ToolButton3DAreaSelect"));
+  button->setDefaultAction(Action(ActionId::ActionVolAreaSelect));
   button->setPopupMode(QToolButton::MenuButtonPopup);
   button->setMenu(menu);
   bar->addWidget(button);

@@ -16,7 +16,6 @@
 #include "app/commands/results_commands.h"
 #include "app/commands/tracing/move_detailed_command.h"
 #include "app/commands/tracing/movement_commands.h"
-#include "app/commands/tracing/outline_commands.h"
 #include "app/commands/tracing/placement_commands.h"
 #include "app/commands/tracing/record_commands.h"
 #include "app/commands/tracing/tracing_commands.h"
@@ -26,6 +25,7 @@
 #include "app/display2d/tools/tools2d_commands.h"
 #include "app/display3d/axis_commands.h"
 #include "app/display3d/mesh_brush_commands.h"
+#include "app/display3d/outline_commands.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_commands.h"
 #include "app/display3d/view3d_globals.h"
@@ -248,6 +248,7 @@ void TMainForm::WireWindowParts()
   RegisterMeshBrushCommands(commands, commands, View3D());
   InstallMeshBrushSizeMenu();
   InstallMeshCutLineMenu();
+  InstallAreaSelectMenu();
   RegisterSlicePageCommands(commands, commands);
   InstallSlicePageCommands();
 }
@@ -266,7 +267,7 @@ void TMainForm::WireSettingsDependentParts()
   RegisterPlacementCommands(*commandHost_, *commandHost_);
   movementWindow_ = std::make_unique<TMainFormMovementWindow>(*this);
   RegisterMovementCommands(*commandHost_, *commandHost_, *movementWindow_);
-  RegisterOutlineCommands(*commandHost_, *commandHost_);
+  RegisterOutlineCommands(*commandHost_, *commandHost_, View3D());
   RegisterAxisCommands(*commandHost_, *commandHost_, View3D());
   InstallTracingSelectors();
 }

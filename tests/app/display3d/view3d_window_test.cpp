@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QSlider>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -530,6 +531,86 @@ TEST_F(View3DWindow, AreaSelectDrawsItsOutlineWhileDraggingWithTheRightButton)
   // The outline stays for the selection commands; a repeated point is not taken.
   EXPECT_EQ(AreaOutline.size(), 3u);
   AreaOutline.clear();
+  Current2DTool = 0;
+}
+
+// The Area Select button on the 3D page takes up the tool; its menu applies the outline
+// to the selected mesh on the side it names and brings the last outline back. A sheet of
+// 21 x 21 vertices 30 apart in x and 20 in y: the outline x -105..105, y -90..90 holds
+// 7 x 9 of them.
+TEST_F(View3DWindow, TheAreaSelectMenuSelectsInsideOrOutsideTheOutline)
+{
+  TVd3Array soup;
+  const auto at = [](int i, int j) { return vectord3{-300.0 + 30 * i, -200.0 + 20 * j, 0}; };
+  for (int i = 0; i < 20; ++i)
+    for (int j = 0; j < 20; ++j)
+      soup.insert(soup.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1),
+                               at(i, j + 1)});
+  auto sheet = std::make_unique<TMeshSurface>();
+  ASSERT_TRUE(sheet->CreateFromTriSoup(soup));
+  sheet->CalculateBoundingCoords();
+  TMeshSurface& mesh = PlaceSelected(Form().OpenPatients(), std::move(sheet));
+  ASSERT_EQ(mesh.vertices.size(), 441u);
+  Show3DPage();
+  auto* button = Form().findChild<QToolButton*>(QStringLiteral("ToolButton3DAreaSelect"));
+  ASSERT_NE(button, nullptr);
+  Form().UpdateActionsAndMenus();
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
+  ASSERT_EQ(Current2DTool, 20);
+  QMenu* menu = button->menu();
+  ASSERT_NE(menu, nullptr);
+  const auto item = [menu](const char* caption) {
+    for (QAction* a : menu->actions())
+      if (a->text() == QLatin1String(caption)) return a;
+    ADD_FAILURE() << caption << " is not in the menu";
+    return static_cast<QAction*>(nullptr);
+  };
+  const auto drawOutline = [this] {
+    const QPoint corners[] = {PixelOf(-105, -90), PixelOf(105, -90), PixelOf(105, 90),
+                              PixelOf(-105, 90)};
+    QTest::mousePress(PaintBox(), Qt::RightButton, Qt::NoModifier, corners[0]);
+    for (const QPoint& p : corners) Move(p, Qt::RightButton);
+    QTest::mouseRelease(PaintBox(), Qt::RightButton, Qt::NoModifier, corners[3]);
+    ASSERT_EQ(AreaOutline.size(), 4u);
+  };
+  const auto selectedVertices = [&mesh] {
+    return std::count_if(mesh.vertices.begin(), mesh.vertices.end(),
+                         [](const TMeshVertex& v) { return (v.bitFlag & 1) != 0; });
+  };
+  const auto selectedTriangles = [&mesh] {
+    return std::count_if(mesh.groupingTris.begin(), mesh.groupingTris.end(),
+                         [](uint8_t g) { return g != 0; });
+  };
+
+  item("Select Vertices")->trigger();
+  ASSERT_TRUE(OutlineSelectsVertices);
+  drawOutline();
+  item("Select Inside")->trigger();
+  EXPECT_EQ(selectedVertices(), 63);
+  EXPECT_TRUE(AreaOutline.empty()) << "the outline is used up";
+  item("Previous Outline")->trigger();
+  item("Deselect Inside")->trigger();
+  EXPECT_EQ(selectedVertices(), 0);
+  item("Previous Outline")->trigger();
+  item("Select Outside")->trigger();
+  EXPECT_EQ(selectedVertices(), 441 - 63);
+  item("Select Vertices")->trigger();
+  ASSERT_FALSE(OutlineSelectsVertices);
+
+  // Triangles: every one with a corner on the chosen side.
+  drawOutline();
+  item("Select Inside")->trigger();
+  const auto inside = selectedTriangles();
+  EXPECT_GT(inside, 6 * 8 * 2) << "the cells wholly inside";
+  EXPECT_LT(inside, 8 * 10 * 2) << "the cells touching an inside vertex";
+  EXPECT_EQ(mesh.groupingTris.front(), 0) << "a corner cell";
+  item("Previous Outline")->trigger();
+  item("Clear Outline")->trigger();
+  item("Clear Outline")->trigger();
+  item("Previous Outline")->trigger();
+  ASSERT_EQ(AreaOutline.size(), 4u) << "a second clear keeps the outline";
+  item("Deselect Inside")->trigger();
+  EXPECT_EQ(selectedTriangles(), 0);
   Current2DTool = 0;
 }
 
