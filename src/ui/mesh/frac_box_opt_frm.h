@@ -101,9 +101,13 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   // Zooms the box plot while its page is active.
   void wheelEvent(QWheelEvent* event) override;
+  // Both close the balloon tip of a refused size.
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void UpdateSearchPositions();
+  void SizeGridColumns();
   void FillGrid();
   void SetRunning(bool running);
   bool ReadSize(QLineEdit* edit, double& value);
