@@ -50,7 +50,8 @@ bool TBatchRun::RequestStop()
 void TBatchRun::Progress(const QString& text)
 {
   if (!progress_) return;
-  progress_->setText(text);
+  progress_->setText(pathEllipsis ? MinimizeName(text, progress_->fontMetrics(), progress_->width())
+                                  : text);
   progress_->repaint();
 }
 

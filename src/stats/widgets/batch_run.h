@@ -33,6 +33,9 @@ public:
   std::vector<QWidget*> locked;
   // Replaceable in tests.
   TShowMessage showMessage;
+  // Progress texts too wide for their label are shortened as paths are (the label then
+  // never widens its window).
+  bool pathEllipsis = false;
 
   // Locks the controls and the window's Close command and recaptions the start button
   // (or the reverse).

@@ -226,6 +226,7 @@ TFracBoxOptFrm::TFracBoxOptFrm(TBoxPlotHost boxPlotHost, QWidget* owner) : TBase
   connect(CountsGrid, &QTableWidget::itemSelectionChanged, this, [this] { RedrawPlot(); });
   connect(PgCtrl, &QTabWidget::currentChanged, this, [this] { RedrawPlot(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  CloseBalloonTipWithWindow(this);
 }
 
 void TFracBoxOptFrm::UpdateSearchPositions()
@@ -274,18 +275,6 @@ void TFracBoxOptFrm::SizeGridColumns()
   const int first = (client - line) / 10;
   CountsGrid->setColumnWidth(0, first);
   for (int c = 1; c < 4; ++c) CountsGrid->setColumnWidth(c, (client - first - 4 * line) / 3);
-}
-
-void TFracBoxOptFrm::resizeEvent(QResizeEvent* event)
-{
-  TBaseForm::resizeEvent(event);
-  if (BalloonTip) BalloonTip->Close();
-}
-
-void TFracBoxOptFrm::changeEvent(QEvent* event)
-{
-  TBaseForm::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && BalloonTip) BalloonTip->Close();
 }
 
 void TFracBoxOptFrm::RedrawPlot()

@@ -101,9 +101,6 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   // Zooms the box plot while its page is active.
   void wheelEvent(QWheelEvent* event) override;
-  // Both close the balloon tip of a refused size.
-  void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
 private:
   void UpdateSearchPositions();

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QFileDialog>
@@ -545,12 +546,25 @@ TEST_F(MainFormMorphometricsTest, TheSourceIsNeverTheOutput)
 TEST_F(MainFormMorphometricsTest, CriteriaAndBendingEnergyOnRequest)
 {
   const std::string output = folder_.File("criteria.txt");
-  RunDialog(output, [](TProcForm& form) {
+  std::unique_ptr<PaintedTexts> painted;
+  std::vector<int> maxima;
+  RunDialog(output, [&](TProcForm& form) {
     form.StoppingCriteriaCB->setChecked(true);
     form.RandomNumCB->setCurrentText(QStringLiteral("500"));
     form.BendingMatrixCB->setChecked(true);
     form.PartialWarpsCB->setChecked(true);
+    painted = std::make_unique<PaintedTexts>(*form.ProgressLbl);
+    QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, form.ProgressBar1,
+                     [&maxima, bar = form.ProgressBar1] { maxima.push_back(bar->maximum()); });
   });
+  // The read steps the bar over the eight chosen patients + 1; the criteria name the
+  // permutation under way.
+  EXPECT_NE(std::find(maxima.begin(), maxima.end(), 9), maxima.end());
+  ASSERT_NE(painted, nullptr);
+  EXPECT_NE(std::find(painted->texts.begin(), painted->texts.end(),
+                      "Calculating PCA stopping criteria: Permutation 1."),
+            painted->texts.end())
+      << ::testing::PrintToString(painted->texts);
   const auto lines = ReportLines(ReadWholeFile(output).substr(3));
   const auto criteria = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.rfind("Stopping Criteria based on 500 permutations:", 0) == 0;
