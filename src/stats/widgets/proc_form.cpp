@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,14 +57,9 @@ TProcForm::TProcForm(QWidget* owner) : TBaseForm(owner)
   BuildControls();
   CloseBalloonTipWithWindow(this);
   chooseOutputFile = [this] {
-    QFileDialog dialog(this, QString(), Q(DataFilePath),
-                       QStringLiteral("Text files (*.txt);;Data files (*.dat);;All files (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().front().toStdString()
-               : std::string();
+    return ChooseSaveFile(this, Q(DataFilePath),
+                          QStringLiteral("Text files (*.txt);;Data files (*.dat);;All files (*)"),
+                          QStringLiteral("txt"));
   };
 }
 

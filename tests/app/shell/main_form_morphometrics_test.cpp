@@ -1,5 +1,7 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -7,6 +9,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -643,7 +646,18 @@ TEST_F(MainFormMorphometricsTest, SortByShapeWritesTheRanking)
   OpenCurrentTriangle();
   const std::string output = folder_.File("sorted.txt");
   const auto messages = RunSort(true, output, [](TShapeForm& form) {
+    // A count left empty becomes 1; writing all greys the count and lights the file row.
+    auto* count = form.NumberEd->findChild<QLineEdit*>();
+    ASSERT_NE(count, nullptr);
+    count->clear();
+    form.NumberEd->interpretText();
+    EXPECT_EQ(form.NumberEd->value(), 1);
+    form.NumberEd->setValue(5);
+    form.OptionsRG[0]->setChecked(true);
+    EXPECT_FALSE(form.Label4->isEnabled());
     form.OptionsRG[2]->setChecked(true);
+    EXPECT_TRUE(form.Label4->isEnabled());
+    EXPECT_FALSE(form.NumberLbl->isEnabled());
     form.ExcludeCB->setChecked(false);
   });
   EXPECT_EQ(messages, (std::vector<std::string>{"Datasets processed: 6\r\n\r\nCould not use some "
@@ -1080,6 +1094,35 @@ TEST_F(MainFormMorphometricsTest, StopEndsALargeCorrelationRunWithinASecond)
   ASSERT_EQ(lines.size(), 10001u);
   EXPECT_EQ(lines[0], "S-N vs. S-Ar");
   EXPECT_EQ(std::stod(lines.back()), 0.0);
+}
+
+// Closing the window during a run (its title-bar button) lets the run go on; the window
+// closes once the run has ended (here by Stop).
+TEST_F(MainFormMorphometricsTest, ClosingRandomDatasetsDuringARunClosesItAfterTheRun)
+{
+  WritePatients("complete.xml", {{"C1", {0}}, {"C2", {1}}, {"C4", {3}}});
+  int configured = 0;
+  bool stillRunning = false;
+  RunPermute(folder_.File("closed.txt"),
+             [&](TPermuteForm& form) {
+               form.PgCtrl->setCurrentIndex(2);
+               form.NumOfSamplesCorEd->setText(QStringLiteral("10000"));
+               form.NumOfDatasetsCorEd->setText(QStringLiteral("10000"));
+               if (++configured != 2) return;
+               QTimer::singleShot(300, &form, [&form, &stillRunning] {
+                 QCloseEvent close;
+                 QSpontaneKeyEvent::setSpontaneous(&close);
+                 QApplication::instance()->notify(&form, &close);
+                 QApplication::processEvents();
+                 stillRunning = form.Run.Running && form.isVisible();
+                 form.OKBtn->click();
+               });
+             },
+             [&](TPermuteForm& form) {
+               EXPECT_FALSE(form.Run.Running);
+               EXPECT_FALSE(form.isVisible());
+             });
+  EXPECT_TRUE(stillRunning);
 }
 
 }  // namespace
