@@ -23,6 +23,7 @@
 #include "export/u3d_file.h"
 #include "framework/files/streams.h"
 #include "framework/program/long_run.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/status.h"
 #include "framework/widgets/base_form.h"
@@ -31,6 +32,7 @@
 #include "framework/widgets/task_message.h"
 #include "platform/bitmap.h"
 #include "render/recorder/vdraw_canvas.h"
+#include "stats/widgets/batch_run.h"
 #include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
@@ -91,14 +93,14 @@ bool ActionExport3DImageExecute(TPCAViewForm& form)
   const char* filter = transparency
                            ? "PNG files (*.png);;Bitmap files ARGB 32bit format (*.bmp)"
                            : "PNG files (*.png);;JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp)";
-  const std::string file = ChooseSaveFile(form, filter, "png");
+  const std::string file = ChooseSaveFile(form, filter, "png", ImagePath);
   if (file.empty()) return true;
   Bitmap picture;
   {
     const TWaitCursor wait;
     if (!GetOpenGL3D_OffScreen(form, picture, options->userX, options->userY, plot)) return true;
   }
-  const std::string ext = LowerExtensionOf(file);
+  const std::string ext = LowerExtension(file);
   ImageSaveOptions save;
   save.keepAlpha = transparency;
   ImageFileFormat format = ImageFileFormat::PNG;
@@ -264,7 +266,7 @@ void ActionCreateMovieExecute(TPCAViewForm& form)
   TMovieJob job;
   job.ext = std::filesystem::path(file).extension().string();
   job.name = file.substr(0, file.size() - job.ext.size());
-  const std::string ext = LowerExtensionOf(file);
+  const std::string ext = LowerExtension(file);
   job.format = ext == ".bmp"                       ? TMovieFormat::Bitmap
                : ext == ".jpg" || ext == ".jpeg" ? TMovieFormat::JPEG
                                                    : TMovieFormat::AVI;

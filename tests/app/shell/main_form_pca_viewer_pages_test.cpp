@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -172,6 +173,26 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
          const TSpecimenTable& t = v.pcaDataTables[0];
          ASSERT_EQ(grid.rowCount(), 8);
          ASSERT_EQ(grid.columnCount(), 4 + 6);
+         // Name, Group, X and ln(CS) as the window was made, the PCs at the default width.
+         EXPECT_EQ((std::vector<int>{grid.columnWidth(0), grid.columnWidth(1), grid.columnWidth(2),
+                                     grid.columnWidth(3), grid.columnWidth(4)}),
+                   (std::vector<int>{100, 40, 70, 70, 64}));
+         // The window's Help opens its topic.
+         std::vector<std::string> opened;
+         const auto openHelp = Form().OpenHelpPage;
+         Form().OpenHelpPage = [&opened](const std::string& page) { opened.push_back(page); };
+         v.HelpBut->click();
+         ASSERT_EQ(opened.size(), 1u);
+         EXPECT_NE(opened[0].find("206"), std::string::npos) << opened[0];
+         Form().OpenHelpPage = openHelp;
+         // Restored from the task bar, the window keeps its table and choices.
+         v.PCNumCB->setCurrentIndex(2);
+         QShowEvent restored;
+         QSpontaneKeyEvent::setSpontaneous(&restored);
+         QApplication::instance()->notify(&v, &restored);
+         EXPECT_EQ(v.PCNumCB->currentIndex(), 2);
+         v.PCNumCB->setCurrentIndex(1);
+         ASSERT_EQ(t.Count(), 8u);
          EXPECT_EQ(grid.horizontalHeaderItem(3)->text(), "ln(CS)");
          EXPECT_EQ(grid.horizontalHeaderItem(4)->text(), "PC 1");
          EXPECT_EQ(grid.item(1, 4)->text(), "0.25");

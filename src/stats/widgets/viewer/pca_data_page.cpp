@@ -91,6 +91,11 @@ TPCADataPage::TPCADataPage(TPCAViewForm& form) : QObject(&form), form_(form)
   StringGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
   StringGrid1->verticalHeader()->setDefaultSectionSize(22);
+  // Name, Group, X and ln(CS) as the window is made; the PC columns take the default.
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(64);
+  StringGrid1->setColumnCount(4);
+  for (const auto& [column, width] : {std::pair{0, 100}, {1, 40}, {2, 70}, {3, 70}})
+    StringGrid1->setColumnWidth(column, width);
   StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   StringGrid1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   MemoRegress = Named(new QPlainTextEdit(split), "MemoRegress");
@@ -285,6 +290,7 @@ void TPCADataPage::ActionDataDeleteExecute()
   if (ShowTaskMessage(&form_, QStringLiteral("Delete the selected rows?"), QString(), tdiWarning,
                       tcbYes | tcbNo, tcbNo) != mrYes)
     return;
+  const TWaitCursor wait;
   GridDeleteRows(*table, grid_, r.top, r.bottom, ValueFormatSettings);
   TableChanged();
 }
@@ -304,15 +310,15 @@ void TPCADataPage::ActionDataPasteExecute(bool newRows)
     col = r.left;
     row = r.top;
   }
-  if (col < 1) return;
+  if (col < 1 || (!newRows && table->Count() == 0)) return;
   bool failed = false;
-  if (newRows) {
-    failed = GridPasteNewRows(*table, grid_, text, col, row, m->NumOfPCs(), ValueFormatSettings);
-  } else {
-    if (table->Count() == 0) return;
-    failed = GridPaste(*table, grid_, text, col, row, ValueFormatSettings);
+  {
+    const TWaitCursor wait;
+    failed = newRows
+                 ? GridPasteNewRows(*table, grid_, text, col, row, m->NumOfPCs(), ValueFormatSettings)
+                 : GridPaste(*table, grid_, text, col, row, ValueFormatSettings);
+    TableChanged();
   }
-  TableChanged();
   if (failed)
     ShowTaskMessage(&form_, QString::fromUtf8(kPasteFailedTitle), QString::fromUtf8(kPasteFailedText),
                     tdiNone, tcbClose, tcbClose);
@@ -328,6 +334,7 @@ void TPCADataPage::DataSort(bool ascending)
 {
   TSpecimenTable* table = form_.ActiveTable();
   if (!table) return;
+  const TWaitCursor wait;
   ::DataSort(*table, grid_, GridMenuCol, ascending, ValueFormatSettings);
   ShowGrid();
   form_.plotDirty = true;

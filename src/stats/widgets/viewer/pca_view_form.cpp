@@ -134,10 +134,13 @@ void TPCAViewForm::BuildControls()
   MovieTrackBar->setTickInterval(10);
   MovieTrackBar->setTickPosition(QSlider::TicksBelow);
   MovieTrackBar->setEnabled(false);
+  HelpBut = Named(new QPushButton(QStringLiteral("Help"), PanelBottom), "HelpBut");
   bottom->addWidget(KeyframesBut);
   bottom->addWidget(KeyframesCB);
   bottom->addWidget(MovieTrackBar, 1);
+  bottom->addWidget(HelpBut);
   top->addWidget(PanelBottom);
+  connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
 
   // Enter in an edit must not press a button of the window.
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
@@ -286,6 +289,8 @@ void TPCAViewForm::BuildMenus()
   ActionExportImage = MakeAction(this, "ActionExportImage", "Export as &Image...");
   ActionExportMetafile = MakeAction(this, "ActionExportMetafile", "&Export 2D as Metafile...");
   ActionExportPDF3D = MakeAction(this, "ActionExportPDF3D", "Export as 3D-PDF...");
+  ActionExportPDF3D->setToolTip(QStringLiteral("Export to 3D PDF File"));
+  ActionExportPDF3D->setStatusTip(QStringLiteral("Export objects to a 3D PDF file."));
   ActionSaveVectorFile = MakeAction(this, "ActionSaveVectorFile", "Save as &Vector File...");
   ActionExportPlotVolume = MakeAction(this, "ActionExportPlotVolume", "Export Plot as Volume...");
   ActionCreateMovie = MakeAction(this, "ActionCreateMovie", "Create &Movie...");
@@ -363,6 +368,8 @@ int32_t TPCAViewForm::ThePC() const
 void TPCAViewForm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
+  // A window restored from the task bar keeps its tables and choices.
+  if (event->spontaneous()) return;
   pcaUpdating = false;
   const bool gl = OpenGLReady;
   GraphicsPage->setTabVisible(GraphicsPage->indexOf(Graphics3D), gl);
@@ -371,7 +378,7 @@ void TPCAViewForm::showEvent(QShowEvent* event)
   TakeSavedPlotView();
   Zoom3DPanel->setText(Q(Format("%.2f\u00D7", {kZoomReference / zooms.plotZoom})));
   const size_t models = theXRType ? theXRType->ElementList(xrPCA).size() : 0;
-  pcaDataTables.assign(models, TSpecimenTable{});
+  pcaDataTables.resize(models);
   pcaPlotAxes.assign(models, {2, 3, 4});
   {
     const QSignalBlocker block(PCACombo);
