@@ -24,6 +24,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/dataset_csv.h"
 #include "pca_viewer_fixture.h"
+#include "stats/plot/plot_settings.h"
 #include "stats/widgets/viewer/pca_data_page.h"
 #include "stats/widgets/viewer/pca_dataset_size_dlg.h"
 #include "stats/widgets/viewer/pca_misc_page.h"
@@ -202,6 +203,20 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
          EXPECT_FLOAT_EQ(t.XData[1], 1.5f);
          EXPECT_DOUBLE_EQ(t.XMax, 1.5);
          EXPECT_NEAR(v.pcaRegress.XMean, 1.5 / 8, 1e-12);
+         // Group 1's line on the Y axis chosen as ln(CS): named as the list shows it, slope 0
+         // and the ln(20) of every specimen as intercept.
+         PlotSettings().groupRegression[1] = 1;
+         v.PlotYCB->setCurrentIndex(1);
+         Q_EMIT v.PlotYCB->activated(1);
+         const QStringList memo = page.MemoRegress->toPlainText().split('\n');
+         ASSERT_GE(memo.size(), 4);
+         EXPECT_EQ(memo[0], "Group 1:");
+         EXPECT_TRUE(memo[1].startsWith("PC 1 = ")) << memo[1].toStdString();
+         EXPECT_EQ(memo[2], "ln(CS) = 0 X  +  2.99573227355399");
+         EXPECT_TRUE(memo[3].startsWith("PC 3 = ")) << memo[3].toStdString();
+         PlotSettings().groupRegression[1] = 0;
+         v.PlotYCB->setCurrentIndex(3);
+         Q_EMIT v.PlotYCB->activated(3);
          // A group that does not read shows and stores 0; Delete clears a cell to 0.
          TypeIntoCell(grid, 1, 1, "x");
          EXPECT_EQ(grid.item(1, 1)->text(), "0");

@@ -130,7 +130,12 @@ void TPCAMiscPage::CalcResidButClick()
   for (int i = 0; i < 4; ++i)
     if (ResidualModes[size_t(i)]->isChecked()) mode = i;
   const TRegressionKinds kinds = PlotSettings().groupRegression;
-  Finish(CalcResiduals(*table, static_cast<TResidualMode>(mode), kinds, m->NumOfPCs()));
+  std::string problem;
+  {
+    const TWaitCursor wait;
+    problem = CalcResiduals(*table, static_cast<TResidualMode>(mode), kinds, m->NumOfPCs());
+  }
+  Finish(problem);
 }
 
 void TPCAMiscPage::AddSpecimenFromAverageButClick()

@@ -470,6 +470,9 @@ void TPCAViewForm::CalcAllRegressions()
   if (!table) return;
   TPlotAxes axes;
   if (size_t(pcaActiveIndex) < pcaPlotAxes.size()) axes.columns = pcaPlotAxes[size_t(pcaActiveIndex)];
+  // The equations name the columns as the axis lists show them.
+  const std::array<const QComboBox*, 3> lists{PlotXCB, PlotYCB, PlotZCB};
+  for (size_t a = 0; a < 3; ++a) axes.names[a] = lists[a]->currentText().toStdString();
   CalcRegressions(*table, PlotSettings().groupRegression, axes, ValueFormatSettings, groupRegressions);
   if (DataPage) DataPage->ShowRegressions();
   pcaRegress.LinearRegressionsValid = false;
