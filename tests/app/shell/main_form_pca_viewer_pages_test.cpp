@@ -363,11 +363,13 @@ TEST_F(MainFormPCAViewerTest, PermutationTestAgreesWithTheExactDistribution)
              if (picture.pixelColor(x, y) == QColor(255, 0, 0)) ++red;
          EXPECT_GE(red, picture.height() - 2);
 
-         // Refusals: equal groups silently, an empty group with a message.
+         // Refusals: equal groups silently, the last run's text kept; an empty group with a
+         // message.
          answers.messages.clear();
          page.GroupBCB->setCurrentIndex(0);
          QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
          EXPECT_TRUE(answers.messages.empty());
+         EXPECT_EQ(page.StatsMemo->toPlainText(), memo);
          page.GroupBCB->setCurrentIndex(5);
          QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
          EXPECT_EQ(answers.messages,
@@ -464,7 +466,8 @@ TEST_F(MainFormPCAViewerTest, CancelStopsAPermutationTestWithinASecond)
          bool runningSeen = false;
          QTimer::singleShot(400, &v, [&] {
            runningSeen = v.permutationRunning && page.CalcPermuteBut->text() == "Cancel" &&
-                         !v.PCACombo->isEnabled() && !page.PermutationsEd->isEnabled();
+                         !v.PCACombo->isEnabled() && !v.PCALbl->isEnabled() &&
+                         !page.PermutationsEd->isEnabled();
            // The page cannot be left meanwhile.
            v.PgCtrl->setCurrentWidget(v.TabData);
            runningSeen = runningSeen && v.PgCtrl->currentWidget() == v.TabStatistics;

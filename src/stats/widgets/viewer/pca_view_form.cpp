@@ -87,14 +87,14 @@ void TPCAViewForm::BuildControls()
   auto* topBar = Named(new QWidget(this), "PanelTop");
   topBar->setFixedHeight(41);
   auto* topRow = new QHBoxLayout(topBar);
-  auto* shapeLbl = new QLabel(QStringLiteral("&Shape:"), topBar);
+  PCALbl = Named(new QLabel(QStringLiteral("&Shape:"), topBar), "PCALbl");
   PCACombo = Named(new QComboBox(topBar), "PCACombo");
   PCACombo->setMinimumWidth(200);
-  shapeLbl->setBuddy(PCACombo);
+  PCALbl->setBuddy(PCACombo);
   InvalidDataLbl = Named(new QLabel(QStringLiteral("No Data!"), topBar), "InvalidDataLbl");
   InvalidDataLbl->setStyleSheet(QStringLiteral("color: red;"));
   InvalidDataLbl->hide();
-  topRow->addWidget(shapeLbl);
+  topRow->addWidget(PCALbl);
   topRow->addWidget(PCACombo);
   topRow->addWidget(InvalidDataLbl);
   topRow->addStretch();

@@ -139,6 +139,7 @@ public:
 
   // Controls.
   QMenuBar* MainMenu;
+  QLabel* PCALbl;
   QComboBox* PCACombo;
   QLabel* InvalidDataLbl;
   QTabWidget* PgCtrl;
