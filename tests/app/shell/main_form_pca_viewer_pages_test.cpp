@@ -311,6 +311,15 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
          ASSERT_TRUE(ReadCsvDatasetLines(answers.file, lines));
          ASSERT_EQ(lines.size(), 5u);
          EXPECT_EQ(lines[0].rfind("1 ", 0), 0u) << lines[0];
+         // A name typed without an extension gives a patients file, one patient a specimen.
+         answers.file = folder_.File("specimens");
+         QTest::mouseClick(page.CreateDatasetsFromDataBut, Qt::LeftButton);
+         const std::string patients = ReadWholeFile(folder_.File("specimens.xml"));
+         EXPECT_EQ(patients.rfind("<?xml", 0), 0u);
+         size_t count = 0;
+         for (size_t at = patients.find("<patient"); at != std::string::npos; at = patients.find("<patient", at + 1))
+           if (patients.compare(at, 9, "<patients") != 0) ++count;
+         EXPECT_EQ(count, 5u);
 
          // Deleting every row leaves an empty, disabled grid; then there is nothing to write.
          Select(*page.StringGrid1, 0, 0, 4, 0);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -25,6 +24,7 @@
 #include "stats/shape/data_grid_commands.h"
 #include "stats/shape/shape_datasets.h"
 #include "stats/shape/synthetic_specimens.h"
+#include "stats/widgets/viewer/pca_view_3d.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
 namespace {
@@ -354,6 +354,7 @@ void TPCADataPage::CreateRandomButClick()
   if (!ok) return;
   int32_t count = 0;
   if (!TryStrToInt(text.toStdString(), count)) return;
+  const TWaitCursor wait;
   if (!FillRandom(*table, *m, count, DataPageClockSeed())) return;
   FillGrid();
   TableChanged();
@@ -368,18 +369,14 @@ void TPCADataPage::CreateDatasetsFromDataButClick()
     ShowTaskMessage(&form_, QStringLiteral("No data are loaded"), QString(), tdiNone, tcbClose, tcbClose);
     return;
   }
-  const char* filter = "Dataset (*.xml *.csv);;All files (*)";
-  std::string file = form_.chooseSaveFile
-                         ? form_.chooseSaveFile(filter, "xml")
-                         : QFileDialog::getSaveFileName(&form_, QString(), QString(), QString::fromUtf8(filter))
-                               .toStdString();
+  // A name typed without an extension becomes a patients file.
+  const std::string file = ChooseSaveFile(form_, "Dataset (*.xml *.csv);;All files (*)", "xml");
   if (file.empty()) return;
-  const size_t slash = file.find_last_of('/');
-  const size_t dot = file.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".xml";
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TWriteProblem problem = WriteSpecimenDatasets(file, *table, *m, *form_.theXRType, Now());
-  QApplication::restoreOverrideCursor();
+  TWriteProblem problem;
+  {
+    const TWaitCursor wait;
+    problem = WriteSpecimenDatasets(file, *table, *m, *form_.theXRType, Now());
+  }
   if (!problem.title.empty())
     ShowTaskMessage(&form_, Q(problem.title), Q(problem.text), tdiError, tcbClose, tcbClose);
 }
