@@ -210,9 +210,9 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
          Q_EMIT v.PlotYCB->activated(1);
          const QStringList memo = page.MemoRegress->toPlainText().split('\n');
          ASSERT_GE(memo.size(), 4);
-         EXPECT_EQ(memo[0], "Group 1:");
+         EXPECT_EQ(memo[0].toStdString(), "Group 1:");
          EXPECT_TRUE(memo[1].startsWith("PC 1 = ")) << memo[1].toStdString();
-         EXPECT_EQ(memo[2], "ln(CS) = 0 X  +  2.99573227355399");
+         EXPECT_EQ(memo[2].toStdString(), "ln(CS) = 0 X  +  2.99573227355399");
          EXPECT_TRUE(memo[3].startsWith("PC 3 = ")) << memo[3].toStdString();
          PlotSettings().groupRegression[1] = 0;
          v.PlotYCB->setCurrentIndex(3);

@@ -143,6 +143,7 @@ TPCAStatisticsPage::TPCAStatisticsPage(TPCAViewForm& form) : QObject(&form), for
   layout->addWidget(PermutePBar);
   StatsMemo = Named(new QPlainTextEdit(page), "StatsMemo");
   StatsMemo->setReadOnly(true);
+  StatsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   StatsMemo->setMaximumHeight(90);
   layout->addWidget(StatsMemo);
   StatsDisplay = Named(new TPermutationHistogramBox(result, page), "StatsDisplay");
