@@ -28,6 +28,7 @@
 #include "framework/widgets/task_message.h"
 #include "platform/bitmap.h"
 #include "render/recorder/vdraw_canvas.h"
+#include "stats/widgets/batch_run.h"
 #include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_display.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
@@ -89,14 +90,14 @@ bool ActionExport3DImageExecute(TPCAViewForm& form)
   const char* filter = transparency
                            ? "PNG files (*.png);;Bitmap files ARGB 32bit format (*.bmp)"
                            : "PNG files (*.png);;JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp)";
-  const std::string file = ChooseSaveFile(form, filter, "png");
+  const std::string file = ChooseSaveFile(form, filter, "png", ImagePath);
   if (file.empty()) return true;
   Bitmap picture;
   {
     const TWaitCursor wait;
     if (!GetOpenGL3D_OffScreen(form, picture, options->userX, options->userY, plot)) return true;
   }
-  const std::string ext = LowerExtensionOf(file);
+  const std::string ext = LowerExtension(file);
   ImageSaveOptions save;
   save.keepAlpha = transparency;
   ImageFileFormat format = ImageFileFormat::PNG;
@@ -198,7 +199,7 @@ void ActionCreateMovieExecute(TPCAViewForm& form)
   writer->theExt = std::filesystem::path(file).extension().string();
   writer->theFileName = file.substr(0, file.size() - writer->theExt.size());
   if (writer->theExt.empty()) writer->theExt = ".avi";
-  const std::string ext = LowerExtensionOf(file);
+  const std::string ext = LowerExtension(file);
   writer->saveFormat = ext == ".bmp" ? msfBitmap : ext == ".jpg" || ext == ".jpeg" ? msfJPEG : msfAVI;
   if (writer->saveFormat == msfJPEG) {
     const auto choice = AskJPEGOptions(&form);

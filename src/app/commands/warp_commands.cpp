@@ -98,6 +98,12 @@ TWarpHost WarpHost(TCommandContext& window)
     window.UpdateIconArea();
     window.UpdateActionsAndMenus();
   };
+  host.selectRecord = [&window, &open](TRadChild* record) {
+    open.SetSelected(open.CurrentPatient, record);
+    window.UpdateActionsAndMenus();
+    window.UpdateIconArea();
+    window.DrawDisplay();
+  };
   return host;
 }
 

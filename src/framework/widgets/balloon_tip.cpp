@@ -25,7 +25,31 @@ QStyle::StandardPixmap TitleIcon(int icon)
   }
 }
 
+// Closes the shared tip when its window is resized.
+class TBalloonCloser : public QObject {
+public:
+  explicit TBalloonCloser(QWidget* window) : QObject(window)
+  {
+    window->installEventFilter(this);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [window] {
+      if (window->isVisible() && BalloonTip) BalloonTip->Close();
+    });
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::Resize && BalloonTip) BalloonTip->Close();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
+
+void CloseBalloonTipWithWindow(QWidget* window)
+{
+  new TBalloonCloser(window);
+}
 
 // The tip's own window: title with icon and text, a balloon with a stem or a plain box.
 class TBalloonWindow : public QWidget {

@@ -56,6 +56,10 @@ private:
 // The one tip of the program (created by InitializeWindowKit).
 extern TMyBalloonTip* BalloonTip;
 
+// The shared tip closes when window is resized or the program is activated or deactivated
+// (moving a base form closes it already).
+void CloseBalloonTipWithWindow(QWidget* window);
+
 // Tip positions from a control's screen rectangle (integer halves truncate).
 QPoint BalloonTrackPosition(const QRect& r);
 QRect ToolButtonRect(const QRect& toolBar, int buttonIndex, int buttonWidth);

@@ -55,6 +55,14 @@ void TkzExpandPanel::SetExpand(bool value)
 {
   if (value == FExpand) return;
   FExpand = value;
+  if (layout()) {
+    FButton->setFrameStyle(value ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+    for (QObject* child : children())
+      if (auto* widget = qobject_cast<QWidget*>(child); widget && widget != FButton)
+        widget->setVisible(value);
+    Q_EMIT ExpandChanged(value);
+    return;
+  }
   const int h = height();
   int delta;
   if (value) {
@@ -68,7 +76,10 @@ void TkzExpandPanel::SetExpand(bool value)
     delta = h - FButton->height() - 4;
   }
   QWidget* parent = parentWidget();
-  if (!parent) return;
+  if (!parent) {
+    Q_EMIT ExpandChanged(value);
+    return;
+  }
   for (QObject* child : parent->children()) {
     auto* panel = qobject_cast<TkzExpandPanel*>(child);
     if (!panel || panel == this) continue;
@@ -76,6 +87,7 @@ void TkzExpandPanel::SetExpand(bool value)
     if (panel->y() >= y() + h && panel->x() == x() && panel->width() == width())
       panel->move(panel->x(), panel->y() - delta);
   }
+  Q_EMIT ExpandChanged(value);
 }
 
 void TkzExpandPanel::SetCollapsible(bool value)

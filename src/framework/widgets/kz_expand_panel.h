@@ -41,6 +41,10 @@ public:
   // The header button (objectName "Button").
   QLabel* HeaderButton() const { return FButton; }
 
+Q_SIGNALS:
+  // After the panel expanded or collapsed.
+  void ExpandChanged(bool expanded);
+
 protected:
   void resizeEvent(QResizeEvent* event) override;
 

@@ -92,7 +92,8 @@ TBoxCountFit FitBoxCounts(const TBoxCountArray& counts)
 
 void RunBoxCounts(TProgressGauge* gauge, const TVd3Array& points, const TBoxCountSettings& settings,
                   TBoxCountArray& counts, std::vector<std::string>& failures,
-                  const std::function<void()>& sizeDone)
+                  const std::function<void()>& sizeDone,
+                  const std::function<void(const std::vector<std::string>&)>& sizeFailed)
 {
   for (size_t i = 0; i < counts.size();) {
     TBoxCount& box = counts[i];
@@ -111,8 +112,10 @@ void RunBoxCounts(TProgressGauge* gauge, const TVd3Array& points, const TBoxCoun
     }
     // A failed size has no count (or only that of the placements tried before a stop):
     // it leaves the run, and a stop leaves the sizes after it too.
-    failures.push_back(result.title);
-    if (!result.subtitle.empty()) failures.push_back(result.subtitle);
+    std::vector<std::string> lines{result.title};
+    if (!result.subtitle.empty()) lines.push_back(result.subtitle);
+    failures.insert(failures.end(), lines.begin(), lines.end());
+    if (sizeFailed) sizeFailed(lines);
     const bool stopped = !LongProcessGoOn();
     counts.erase(counts.begin() + static_cast<std::ptrdiff_t>(i),
                  stopped ? counts.end() : counts.begin() + static_cast<std::ptrdiff_t>(i) + 1);

@@ -61,11 +61,13 @@ double BoxCountLog(int32_t count);
 
 // Counts every size of counts in turn (smallest first), storing each covering; a size
 // whose counting fails ("Too many boxes...") is removed from counts and adds its title and
-// subtitle (when not empty) to failures. sizeDone runs after each size that succeeded.
+// subtitle (when not empty) to failures. sizeDone runs after each size that succeeded,
+// sizeFailed after each failure with the lines it added.
 // A stopped run removes the size under way and every later one, and reports the stop once.
 void RunBoxCounts(TProgressGauge* gauge, const TVd3Array& points, const TBoxCountSettings& settings,
                   TBoxCountArray& counts, std::vector<std::string>& failures,
-                  const std::function<void()>& sizeDone);
+                  const std::function<void()>& sizeDone,
+                  const std::function<void(const std::vector<std::string>&)>& sizeFailed = {});
 
 // The result lines of a run: the two fitted curves and the dimension, or
 // "Could not calculate fractal dimension.".

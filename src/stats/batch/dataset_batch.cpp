@@ -37,6 +37,12 @@ public:
     if (feedback_.status) feedback_.status(text);
   }
 
+  void Progress(int32_t position) const
+  {
+    if (feedback_.progress)
+      feedback_.progress(position, static_cast<int32_t>(in_.entries.size()) + 1);
+  }
+
   // Adds x when it is of the chosen template; answers whether to go on.
   void Add(TXRay& x, const TQXPatient* patient)
   {
@@ -58,9 +64,11 @@ public:
   TStatus ReadPatients()
   {
     Status("Reading...");
+    int32_t read = 0;
     auto visit = [&](std::unique_ptr<TQXPatient> patient, int32_t) {
       if (!GoOn()) return false;
       Status("Calculating: " + patient->GetName());
+      Progress(++read);
       for (auto& child : patient->Children) {
         auto* x = dynamic_cast<TXRay*>(child.get());
         if (!x) continue;
@@ -150,5 +158,6 @@ TStatus ReadDatasetBatch(const TBatchInput& input, TDatasetTable& table,
   table = TDatasetTable();
   TReadScale scale(input.lifeSize);
   TBatchReader reader(input, table, feedback);
+  reader.Progress(0);
   return IsPatientsFile(input.fileName) ? reader.ReadPatients() : reader.ReadCsv();
 }

@@ -46,10 +46,13 @@ struct TBatchInput {
 // How a read talks to its caller. unusable is asked for each dataset that cannot be
 // used (shape missing or a shape point invalid), with the patient's (or dataset's)
 // name; false stops the read. status receives progress lines, goOn false stops.
+// progress gets the position and maximum of a bar: 0 of the entries + 1 at the start,
+// one step after each chosen patient of a patients file.
 struct TBatchFeedback {
   std::function<bool(const std::string& name)> unusable;
   std::function<void(const std::string& text)> status;
   std::function<bool()> goOn;
+  std::function<void(int32_t position, int32_t max)> progress;
 };
 
 // The coordinates (millimetres, point by point) of the shape named shapeName in x's

@@ -145,10 +145,10 @@ private:
       }
       TXRay* added = AppendNamed(out, std::move(dataset));
       added->name = name;
+      Status("Writing: " + name);
       if (xml) out.WriteXMLStream(block, encoding);
       else block += CsvDatasetLine(*added);
     }
-    Status("Writing...");
     if (xml) {
       const TReturnStruct result = TQXPatient::SaveBlockToXMLFileAppend(o_.outputFileName, block);
       if (result.returnType != rtOK)

@@ -144,6 +144,7 @@ private:
           if (feedback_.open) feedback_.open(std::move(patient), x);
           continue;
         }
+        if (feedback_.status) feedback_.status("Writing... " + x->name);
         entry.dataStr = QuotedField(x->name) + (x->OV_Sex ? "F" : "M") + " " +
                         DateToValueText(x->OV_DateOfBirth) + QuotedField(x->Comments) +
                         DateToValueText(x->DateTaken) + " ";

@@ -49,14 +49,24 @@ void ShuffleOrder(std::vector<uint32_t>& order, TShuffleRandom& random)
 }
 
 void ComputeStoppingCriteria(TShapePCA& pca, int32_t permutations, uint32_t seed,
-                             TProgressGauge* gauge)
+                             TProgressGauge* gauge,
+                             const std::function<void(int32_t round)>& permutation)
 {
   const size_t m = pca.VarianceTable.size();
   const int32_t rounds = std::max(0, permutations - 1);
   std::vector<T1DRealVector> random(static_cast<size_t>(rounds));
   std::vector<char> finished(static_cast<size_t>(rounds), 0);
   std::atomic<int32_t> done{0};
-  const TShareWatch watch{.asks = true, .gauge = gauge, .progress = [&done, rounds] {
+  int32_t told = 0;
+  const auto tell = [&permutation, &told, rounds](int32_t finished) {
+    const int32_t round = std::min(finished + 1, rounds);
+    if (!permutation || round == told) return;
+    told = round;
+    permutation(round);
+  };
+  tell(0);
+  const TShareWatch watch{.asks = true, .gauge = gauge, .progress = [&done, rounds, &tell] {
+                            tell(done);
                             return rounds ? static_cast<int32_t>(100.0 * done / rounds) : 100;
                           }};
   TWorkCrew crew;

@@ -4,6 +4,7 @@
 // table compared with the observed ones; with the broken-stick percentages.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "stats/pca/shape_pca.h"
@@ -32,7 +33,9 @@ void ShuffleOrder(std::vector<uint32_t>& order, TShuffleRandom& random);
 // vcBrokenStick, vcAverageRandom and vcPValue of pca.VarianceTable from the rounds
 // finished; PermutationsDone counts them. Round p draws from a generator seeded from
 // seed and p, so a run is repeatable. Steps gauge 0..100 and stops (keeping the rounds
-// finished) when LongProcessStep answers false. Raises EEigenFailure when a round's
-// decomposition fails.
+// finished) when LongProcessStep answers false; permutation (may be empty) hears, on the
+// calling thread, the number of the round under way as the rounds go. Raises
+// EEigenFailure when a round's decomposition fails.
 void ComputeStoppingCriteria(TShapePCA& pca, int32_t permutations, uint32_t seed,
-                             TProgressGauge* gauge);
+                             TProgressGauge* gauge,
+                             const std::function<void(int32_t round)>& permutation = {});

@@ -1,5 +1,6 @@
 #include "stats/report/procrustes_pca_run.h"
 
+#include "framework/program/progress_gauge.h"
 #include "stats/pca/stopping_criteria.h"
 
 TProcrustesPCARun RunProcrustesPCA(const TBatchInput& input, const TProcrustesPCAOptions& options,
@@ -23,6 +24,7 @@ TProcrustesPCARun RunProcrustesPCA(const TBatchInput& input, const TProcrustesPC
     feedback.batch.status("Datasets: " + std::to_string(run.table.Count()) +
                           ", points: " + std::to_string(run.table.PointCount) +
                           ", dimensions: " + std::to_string(run.table.Dims) + ". Calculating...");
+  if (gauge) gauge->SetPosition(0);
   const TProcrustesResult fit =
       GeneralizedProcrustes(run.table, options.kind, options.projection);
   if (fit.stopped || !goOn()) return ended(TProcrustesPCAOutcome::Stopped);
@@ -34,8 +36,13 @@ TProcrustesPCARun RunProcrustesPCA(const TBatchInput& input, const TProcrustesPC
   // leaving out what was not computed yet.
   if (options.sections.stoppingCriteria && goOn()) {
     if (feedback.criteriaStarting) feedback.criteriaStarting();
-    if (feedback.batch.status) feedback.batch.status("Calculating PCA stopping criteria...");
-    ComputeStoppingCriteria(run.pca, options.permutations, options.seed, gauge);
+    const auto status = feedback.batch.status;
+    ComputeStoppingCriteria(run.pca, options.permutations, options.seed, gauge,
+                            [&status](int32_t round) {
+                              if (status)
+                                status("Calculating PCA stopping criteria: Permutation " +
+                                       std::to_string(round) + ".");
+                            });
   }
   if ((options.sections.bendingMatrix || options.sections.partialWarps) && goOn())
     ComputeBendingWarps(run.table, options.sections.partialWarps, run.warps);

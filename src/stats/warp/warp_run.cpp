@@ -75,8 +75,11 @@ void LoadCoords(TRadiograph& record, const TCoords& coords)
   record.RefreshAfterChange();
 }
 
-void RandomizeAndRepeat(const TWarpTarget& target, TXRSlidingGroup& group,
-                        const TWarpRunOptions& o, const TWarpRunHooks& hooks)
+// Slides the chosen group from several starts; a start after the first randomizes the
+// groups Randomize would (every template group with applyToAll, else the chosen one).
+void RandomizeAndRepeat(const TWarpTarget& target, const std::vector<TXRSlidingGroup*>& groups,
+                        TXRSlidingGroup& group, const TWarpRunOptions& o,
+                        const TWarpRunHooks& hooks)
 {
   auto* current = dynamic_cast<TXRay*>(target.current);
   if (!current) return;
@@ -92,7 +95,10 @@ void RandomizeAndRepeat(const TWarpTarget& target, TXRSlidingGroup& group,
     if (k > 0) {
       std::optional<uint64_t> seed;
       if (hooks.seed) seed = *hooks.seed + uint64_t(k);
-      RandomizeGroup(target, group, seed);
+      if (o.applyToAll)
+        for (TXRSlidingGroup* each : groups) RandomizeGroup(target, *each, seed);
+      else
+        RandomizeGroup(target, group, seed);
       Redraw(hooks);
     }
     auto trial = StartMovement(*current);
@@ -149,7 +155,7 @@ void RunWarp(const TWarpTarget& target, const std::vector<TXRSlidingGroup*>& gro
              TXRSlidingGroup* chosen, const TWarpRunOptions& o, const TWarpRunHooks& hooks)
 {
   if (o.mode == wxmRndRepeat) {
-    if (chosen) RandomizeAndRepeat(target, *chosen, o, hooks);
+    if (chosen) RandomizeAndRepeat(target, groups, *chosen, o, hooks);
     return;
   }
   const int32_t n = o.mode == wxmRepeat ? o.repetitions : 1;

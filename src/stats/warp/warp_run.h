@@ -25,7 +25,7 @@ struct TWarpRunOptions {
   int32_t trials = 10;  // trials of Randomize & Repeat, the first unrandomized
   int32_t minimize = 0;  // 0 bending energy, 1 Procrustes distance
   int32_t stepSchedule = 6;  // SlidingStepFraction
-  bool applyToAll = false;  // every template group in turn (not Randomize & Repeat)
+  bool applyToAll = false;  // every template group in turn (Randomize & Repeat: randomizes them)
   bool createDatasets = false;  // Randomize & Repeat keeps every trial as a new dataset
 };
 

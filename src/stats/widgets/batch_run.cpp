@@ -1,5 +1,6 @@
 #include "stats/widgets/batch_run.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +35,7 @@ void TBatchRun::SetRunning(bool running)
 {
   Running = running;
   for (QWidget* w : locked) w->setEnabled(!running);
-  EnableFormCloseCommand(form_, !running);
+  if (lockCloseCommand) EnableFormCloseCommand(form_, !running);
   start_->setText(running ? busy_ : idle_);
   start_->setEnabled(true);
 }
@@ -50,7 +51,8 @@ bool TBatchRun::RequestStop()
 void TBatchRun::Progress(const QString& text)
 {
   if (!progress_) return;
-  progress_->setText(text);
+  progress_->setText(pathEllipsis ? MinimizeName(text, progress_->fontMetrics(), progress_->width())
+                                  : text);
   progress_->repaint();
 }
 
@@ -72,6 +74,18 @@ bool TBatchRun::PickRecords(const TPickRecords& pick, std::string& fileName,
   label->setText(labelFormat.arg(chosen.size()));
   SetFileText(edit, Q(file), false);
   return true;
+}
+
+std::string ChooseSaveFile(QWidget* parent, const QString& folder, const QString& filter,
+                           const QString& suffix, bool confirmOverwrite)
+{
+  QFileDialog dialog(parent, QString(), folder, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().front().toStdString()
+             : std::string();
 }
 
 std::string LowerExtension(const std::string& fileName)

@@ -33,9 +33,15 @@ public:
   std::vector<QWidget*> locked;
   // Replaceable in tests.
   TShowMessage showMessage;
+  // Progress texts too wide for their label are shortened as paths are (the label then
+  // never widens its window).
+  bool pathEllipsis = false;
+  // The window's Close command is greyed during a run (else the window handles a close
+  // itself).
+  bool lockCloseCommand = true;
 
-  // Locks the controls and the window's Close command and recaptions the start button
-  // (or the reverse).
+  // Locks the controls (and the window's Close command, with lockCloseCommand) and
+  // recaptions the start button (or the reverse).
   void SetRunning(bool running);
   // A click on the start button during a run asks the run to stop (Running cleared, the
   // long-run flag set); false when no run goes on.
@@ -56,6 +62,12 @@ private:
   QLabel* progress_ = nullptr;
   QString idle_, busy_;
 };
+
+// The save dialog of the batch dialogs: in folder, with filter (Qt's form) and the default
+// extension suffix; asks about an existing file only with confirmOverwrite (the other
+// dialogs ask at run time). Empty when cancelled.
+std::string ChooseSaveFile(QWidget* parent, const QString& folder, const QString& filter,
+                           const QString& suffix, bool confirmOverwrite = false);
 
 // Two names of one file, however spelled (relative parts, links, "..").
 bool SameFile(const std::string& a, const std::string& b);

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +30,7 @@ TMeanForm::TMeanForm(TDatasetHost host, QWidget* owner) : TBaseForm(owner), host
   setObjectName(QStringLiteral("MeanForm"));
   setWindowTitle(QStringLiteral("Average"));
   BuildControls();
+  CloseBalloonTipWithWindow(this);
 }
 
 TMeanForm::~TMeanForm() = default;
@@ -183,11 +183,9 @@ void TMeanForm::FileInButClick()
 
 void TMeanForm::FileOutButClick()
 {
-  const std::string file =
-      QFileDialog::getSaveFileName(this, QString(), Q(DataFilePath),
-                                   QStringLiteral("Dataset (*.xml *.csv);;All files (*)"), nullptr,
-                                   QFileDialog::DontConfirmOverwrite)
-          .toStdString();
+  const std::string file = ChooseSaveFile(
+      this, Q(DataFilePath), QStringLiteral("Dataset (*.xml *.csv);;All files (*)"),
+      QStringLiteral("xml"));
   if (file.empty()) return;
   OutputFileName = file;
   SetFileText(FileOutEd, Q(file), false);
@@ -317,6 +315,8 @@ void TMeanForm::OKBtnClick()
   const bool completed = Run.Running;
   Run.SetRunning(false);
   UpdateControls();
+  MainServices().UpdateIconArea();
+  MainServices().DrawDisplay();
   if (completed) accept();
 }
 

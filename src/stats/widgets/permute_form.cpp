@@ -3,7 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QRegularExpressionValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,12 +48,11 @@ TPermuteForm::TPermuteForm(TDatasetHost host, QWidget* owner) : TBaseForm(owner)
   setWindowTitle(QStringLiteral("Create Random Datasets"));
   BuildControls();
   chooseFile = [this](bool datasets) {
-    return QFileDialog::getSaveFileName(
-               this, QString(), Q(UserDataFolder),
-               datasets ? QStringLiteral("Dataset (*.xml *.csv);;All files (*)")
-                        : QStringLiteral("Text file (*.txt)"),
-               nullptr, QFileDialog::DontConfirmOverwrite)
-        .toStdString();
+    return datasets ? ChooseSaveFile(this, Q(DataFilePath),
+                                     QStringLiteral("Dataset (*.xml *.csv);;All files (*)"),
+                                     QStringLiteral("xml"))
+                    : ChooseSaveFile(this, Q(UserDataFolder), QStringLiteral("Text file (*.txt)"),
+                                     QStringLiteral("txt"));
   };
   seed = [] {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -163,22 +162,32 @@ void TPermuteForm::BuildControls()
   for (QPushButton* b : {OKBtn, CancelBut, HelpBut}) buttons->addWidget(b);
   top->addLayout(buttons);
   Run.Attach(this, OKBtn, ProgressPanel, QStringLiteral("&Calculate"), QStringLiteral("Cancel"));
+  Run.lockCloseCommand = false;
+  // The counts take digits only.
+  const QRegularExpression digits(QStringLiteral("[0-9]*"));
+  for (QLineEdit* count :
+       {NumOfDatasetsEd, NumOfDatasetsRndEd, NumOfSamplesCorEd, NumOfDatasetsCorEd})
+    count->setValidator(new QRegularExpressionValidator(digits, count));
   Run.locked = {FileInBut, FileInEd, TypeNamesCB, SupimpsCB, UseReferenceCB, magn, datasets, PgCtrl, CancelBut};
 
   connect(FileInBut, &QPushButton::clicked, this, &TPermuteForm::FileInButClick);
   connect(TypeNamesCB, &QComboBox::activated, this, &TPermuteForm::TypeNamesCBChange);
-  auto output = [this] {
+  const auto show = [](QLineEdit* edit, const std::string& file) {
+    edit->setText(Q(file));
+    edit->setCursorPosition(int(edit->text().size()));
+  };
+  auto output = [this, show] {
     const std::string file = chooseFile(true);
     if (file.empty()) return;
-    FileOutEd->setText(Q(file));
-    FileOutRndEd->setText(Q(file));
+    show(FileOutEd, file);
+    show(FileOutRndEd, file);
   };
   connect(FileOutBut, &QPushButton::clicked, this, output);
   connect(FileOutRndBut, &QPushButton::clicked, this, output);
   for (auto [button, edit] : {std::pair{FileAuxBut, FileAuxEd}, {FileOutCorBut, FileOutCorEd}})
-    connect(button, &QPushButton::clicked, this, [this, edit = edit] {
+    connect(button, &QPushButton::clicked, this, [this, show, edit = edit] {
       const std::string file = chooseFile(false);
-      if (!file.empty()) edit->setText(Q(file));
+      if (!file.empty()) show(edit, file);
     });
   connect(ExtraOutputCB, &QCheckBox::toggled, this, &TPermuteForm::UpdateControls);
   connect(OKBtn, &QPushButton::clicked, this, &TPermuteForm::OKBtnClick);
@@ -191,6 +200,7 @@ void TPermuteForm::showEvent(QShowEvent* event)
   TBaseForm::showEvent(event);
   if (showing_) return;
   showing_ = true;
+  closeAfterRun_ = false;
   SelRecArray.clear();
   for (QLabel* l : {ProgressPanel, FileInLbl}) l->clear();
   for (QLineEdit* e : {FileInEd, FileOutEd, CommentsEd, FileOutRndEd, FileAuxEd, FileOutCorEd})
@@ -205,7 +215,11 @@ void TPermuteForm::showEvent(QShowEvent* event)
 
 void TPermuteForm::done(int result)
 {
-  if (Run.Running) return;
+  // Closed during a run: the run goes on, and the window closes when it has ended.
+  if (Run.Running) {
+    closeAfterRun_ = true;
+    return;
+  }
   showing_ = false;
   SelRecArray.clear();
   TBaseForm::done(result);
@@ -316,6 +330,10 @@ void TPermuteForm::OKBtnClick()
   Run.Progress(QStringLiteral("Completed"));
   Run.SetRunning(false);
   UpdateControls();
+  if (closeAfterRun_) {
+    closeAfterRun_ = false;
+    reject();
+  }
 }
 
 TRandomDatasetsOptions TPermuteForm::Options(const std::string& output, int32_t count,

@@ -79,4 +79,5 @@ private:
 
   TDatasetHost host_;
   bool showing_ = false;
+  bool closeAfterRun_ = false;  // closed during a run: closes once the run has ended
 };

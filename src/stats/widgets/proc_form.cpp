@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,12 +55,11 @@ TProcForm::TProcForm(QWidget* owner) : TBaseForm(owner)
   setObjectName(QStringLiteral("ProcForm"));
   setWindowTitle(QStringLiteral("Generalized Procrustes and PCA"));
   BuildControls();
+  CloseBalloonTipWithWindow(this);
   chooseOutputFile = [this] {
-    return QFileDialog::getSaveFileName(
-               this, QString(), Q(DataFilePath),
-               QStringLiteral("Text files (*.txt);;Data files (*.dat);;All files (*)"), nullptr,
-               QFileDialog::DontConfirmOverwrite)
-        .toStdString();
+    return ChooseSaveFile(this, Q(DataFilePath),
+                          QStringLiteral("Text files (*.txt);;Data files (*.dat);;All files (*)"),
+                          QStringLiteral("txt"));
   };
 }
 
@@ -184,6 +182,7 @@ void TProcForm::BuildControls()
 
   auto* progress = new QHBoxLayout;
   ProgressLbl = Named(new QLabel(this), "ProgressLbl");
+  ProgressLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
@@ -200,6 +199,9 @@ void TProcForm::BuildControls()
   top->addLayout(buttons);
 
   Run.Attach(this, OKBtn, ProgressLbl, QStringLiteral("&Calculate"), QStringLiteral("Cancel"));
+  Run.pathEllipsis = true;
+  OKBtn->setProperty("ImageIndex", CalculateImage);
+  top->setSizeConstraint(QLayout::SetFixedSize);
   for (QWidget* w : findChildren<QWidget*>())
     if (w != OKBtn && w != HelpBut && w != ProgressLbl && w != ProgressBar1 &&
         !qobject_cast<QGroupBox*>(w->parentWidget()) && w->parentWidget() == this)
@@ -221,13 +223,14 @@ void TProcForm::showEvent(QShowEvent* event)
   // Changing the window's Close command shows it again; only a new showing starts over.
   if (showing_) return;
   showing_ = true;
-  ProgressLbl->setText(QStringLiteral("Ready"));
+  Run.Progress(QStringLiteral("Ready"));
   FileInLbl->clear();
   SourceFileName.clear();
   SetFileText(FileInEd, QStringLiteral("No datasets or patients selected"), true);
   UpdateTypeList();
   TypeNamesCBChange();
   OKBtn->setText(QStringLiteral("&Calculate"));
+  OKBtn->setProperty("ImageIndex", CalculateImage);
   RandomNumCB->clear();
   for (const char* n : {"100", "500", "1000", "5000", "10000"})
     RandomNumCB->addItem(QString::fromLatin1(n));
@@ -376,10 +379,12 @@ void TProcForm::OKBtnClick()
   }
   if (!ReadyToRun()) return;
   Run.SetRunning(true);
+  OKBtn->setProperty("ImageIndex", StopImage);
   continueAsked_ = false;
   TProgressBarGauge gauge(ProgressBar1);
   try {
     const TLongRunScope scope(this, &gauge);
+    const TWaitCursor wait;
     Calculate(gauge);
   } catch (const TRunEnded&) {
   } catch (const EProcrustesInput& e) {
@@ -395,6 +400,7 @@ void TProcForm::OKBtnClick()
   Run.Progress(QStringLiteral("Completed"));
   ProgressBar1->setValue(0);
   Run.SetRunning(false);
+  OKBtn->setProperty("ImageIndex", CalculateImage);
 }
 
 void TProcForm::Calculate(TProgressGauge& gauge)
@@ -402,6 +408,10 @@ void TProcForm::Calculate(TProgressGauge& gauge)
   TProcrustesPCAFeedback feedback;
   feedback.batch.goOn = [this] { return Run.Running && LongProcessGoOn(); };
   feedback.batch.status = [this](const std::string& text) { Run.Progress(Q(text)); };
+  feedback.batch.progress = [&gauge](int32_t position, int32_t max) {
+    gauge.SetMax(max);
+    gauge.SetPosition(position);
+  };
   feedback.batch.unusable = [this](const std::string& name) {
     MainServices().PostToConsole("Could not use dataset \"" + name + "\"", 2, -1);
     if (continueAsked_) return true;

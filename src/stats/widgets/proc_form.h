@@ -32,6 +32,8 @@ class TProcForm : public TBaseForm {
   Q_OBJECT
 public:
   static constexpr int HelpContext = 212;
+  // The start button's pictures in the main window's image list: idle, and during a run.
+  static constexpr int CalculateImage = 54, StopImage = 7;
 
   explicit TProcForm(QWidget* owner = nullptr);
   ~TProcForm() override;

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +13,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "document/analysis/xr_supimp.h"
 #include "document/measure/drawing.h"
@@ -26,6 +26,21 @@
 #include "framework/widgets/long_run_scope.h"
 
 namespace {
+
+// The count to load or write: a text that is no number becomes the least count on leaving
+// the field.
+class TNumberEdit : public QSpinBox {
+public:
+  using QSpinBox::QSpinBox;
+
+protected:
+  void fixup(QString& input) const override
+  {
+    bool number = false;
+    const int value = input.trimmed().toInt(&number);
+    input = QString::number(number ? std::clamp(value, minimum(), maximum()) : minimum());
+  }
+};
 
 // A page of the page control with a list under each caption.
 QWidget* Page(QTabWidget* pages, const char* name, const char* caption,
@@ -51,9 +66,8 @@ TShapeForm::TShapeForm(TDatasetHost host, QWidget* owner) : TBaseForm(owner), ho
   setWindowTitle(QStringLiteral("Sort by Shape"));
   BuildControls();
   chooseOutputFile = [this] {
-    return QFileDialog::getSaveFileName(this, QString(), Q(UserDataFolder),
-                                        QStringLiteral("Text file (*.txt)"))
-        .toStdString();
+    return ChooseSaveFile(this, Q(UserDataFolder), QStringLiteral("Text file (*.txt)"),
+                          QStringLiteral("txt"), true);
   };
 }
 
@@ -95,8 +109,10 @@ void TShapeForm::BuildControls()
   OptionsRG[0]->setChecked(true);
   top->addWidget(options);
   auto* number = new QHBoxLayout;
-  auto* numberLbl = new QLabel(QStringLiteral("&Number to load or write:"), this);
-  NumberEd = Named(new QSpinBox(this), "NumberEd");
+  auto* numberLbl = NumberLbl =
+      Named(new QLabel(QStringLiteral("&Number to load or write:"), this), "NumberLbl");
+  NumberEd = Named(new TNumberEdit(this), "NumberEd");
+  numberLbl->setBuddy(NumberEd);
   NumberEd->setRange(1, 100);
   NumberEd->setValue(5);
   number->addWidget(numberLbl);
@@ -121,7 +137,9 @@ void TShapeForm::BuildControls()
   datasets->layout()->addWidget(CommentsEd);
   top->addWidget(datasets);
 
-  top->addWidget(new QLabel(QStringLiteral("3. Select text file to write list of results:"), this));
+  Label4 = Named(new QLabel(QStringLiteral("3. Select text file to write list of results:"), this),
+                 "Label4");
+  top->addWidget(Label4);
   auto* output = new QHBoxLayout;
   FileOutBut = Named(new QPushButton(QStringLiteral("F&ile..."), this), "FileOutBut");
   FileOutEd = Named(new QLineEdit(this), "FileOutEd");
@@ -142,7 +160,7 @@ void TShapeForm::BuildControls()
 
   Run.Attach(this, OKBtn, ProgressPanel, QStringLiteral("S&can"), QStringLiteral("Stop Scanning"));
   Run.locked = {FileInBut, FileInLbl, FileInEd,  PCAsCB,     SupimpsCB, GraphicsCB, AnalysesCB,
-                options,   numberLbl, NumberEd,  ExcludeCB, FileOutBut, FileOutEd};
+                options,   numberLbl, NumberEd,  ExcludeCB, Label4,     FileOutBut, FileOutEd};
 
   connect(FileInBut, &QPushButton::clicked, this, &TShapeForm::FileInButClick);
   connect(FileOutBut, &QPushButton::clicked, this, &TShapeForm::FileOutButClick);
@@ -185,6 +203,7 @@ void TShapeForm::FileOutButClick()
 {
   const std::string file = chooseOutputFile ? chooseOutputFile() : std::string();
   if (!file.empty()) FileOutEd->setText(Q(file));
+  FileOutEd->setCursorPosition(int(FileOutEd->text().size()));
 }
 
 void TShapeForm::FillCBs()
@@ -219,8 +238,9 @@ void TShapeForm::UpdateControls()
   for (QRadioButton* b : DatasetsRG) b->setEnabled(xml);
   CommentsEd->setEnabled(xml);
   const int32_t option = Option();
-  FileOutBut->setEnabled(option >= 2);
-  FileOutEd->setEnabled(option >= 2);
+  for (QWidget* w : std::initializer_list<QWidget*>{Label4, FileOutBut, FileOutEd})
+    w->setEnabled(option >= 2);
+  NumberLbl->setEnabled(option != 2);
   NumberEd->setEnabled(option != 2);
 }
 

@@ -56,10 +56,12 @@ public:
   QTabWidget* PgCtrl;
   QComboBox *PCAsCB, *SupimpsCB, *GraphicsCB, *AnalysesCB;
   std::vector<QRadioButton*> OptionsRG;  // load best, load worst, write all, best, worst
+  QLabel* NumberLbl;
   QSpinBox* NumberEd;
   QCheckBox* ExcludeCB;
   std::vector<QRadioButton*> DatasetsRG;  // earliest, latest, with comments
   QLineEdit* CommentsEd;
+  QLabel* Label4;  // "3. Select text file to write list of results:"
   QPushButton* FileOutBut;
   QLineEdit* FileOutEd;
   QPushButton *OKBtn, *CancelBut, *HelpBut;

@@ -90,7 +90,8 @@ TBoxPlotView::TBoxPlotView(const TFracBoxOptFrm& form, TBoxPlotHost host, QWidge
   ToolButton3DToggleAxes = new QToolButton(ToolBarMarginR);
   ToolButton3DToggleAxes->setObjectName(QStringLiteral("ToolButton3DToggleAxes"));
   ToolButton3DToggleAxes->setText(QStringLiteral("Axes"));
-  ToolButton3DToggleAxes->setToolTip(QStringLiteral("Show or hide the x, y, z axes."));
+  ToolButton3DToggleAxes->setToolTip(QStringLiteral("Axes"));
+  ToolButton3DToggleAxes->setStatusTip(QStringLiteral("Show or hide the x, y, z axes."));
   ToolButton3DToggleAxes->setCheckable(true);
   ToolButton3DToggleAxes->setChecked(BoxPlotSettings.ShowAxes);
   ToolButton3DToggleOrientCube = new QToolButton(ToolBarMarginR);

@@ -174,7 +174,8 @@ TFracBoxOptFrm::TFracBoxOptFrm(TBoxPlotHost boxPlotHost, QWidget* owner) : TBase
   CountsGrid->verticalHeader()->hide();
   CountsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   CountsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  CountsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  CountsGrid->horizontalHeader()->setStretchLastSection(true);
+  CountsGrid->viewport()->setCursor(Qt::CrossCursor);  // the spreadsheet cursor
   LogResultsCB = Named(new QCheckBox(QStringLiteral("Logarithmic Values (log10)"), this), "LogResultsCB");
   CopyBut = Named(new QPushButton(QStringLiteral("Copy"), this), "CopyBut");
 
@@ -225,6 +226,7 @@ TFracBoxOptFrm::TFracBoxOptFrm(TBoxPlotHost boxPlotHost, QWidget* owner) : TBase
   connect(CountsGrid, &QTableWidget::itemSelectionChanged, this, [this] { RedrawPlot(); });
   connect(PgCtrl, &QTabWidget::currentChanged, this, [this] { RedrawPlot(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  CloseBalloonTipWithWindow(this);
 }
 
 void TFracBoxOptFrm::UpdateSearchPositions()
@@ -242,13 +244,13 @@ void TFracBoxOptFrm::UpdateSearchPositions()
 void TFracBoxOptFrm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
-  // Greying the Close command during a run shows the window again: only the first
-  // showing after the points were handed in starts afresh.
+  // Only the first showing after the points were handed in starts afresh.
   if (event->spontaneous() || !freshPoints_) return;
   freshPoints_ = false;
   BoxCounts.clear();
   BoxCountingRunning = false;
   ApplyBut->setText(QStringLiteral("Calculate"));
+  SizeGridColumns();
   FillGrid();
   if (MinSizeEd->text().isEmpty()) MinSizeEd->setText(Q(Format("%.2f", {5.0})));
   if (MaxSizeEd->text().isEmpty()) MaxSizeEd->setText(Q(Format("%.2f", {25.0})));
@@ -263,6 +265,16 @@ void TFracBoxOptFrm::showEvent(QShowEvent* event)
   BoxPlotSettings.ViewZoom = float(Zoom3D);
   PgCtrl->setTabVisible(PgCtrl->indexOf(TabSheetBoxPlot), OpenGLPanel3D->Available());
   RedrawPlot();
+}
+
+void TFracBoxOptFrm::SizeGridColumns()
+{
+  // The row numbers take a tenth, the three values share the rest.
+  const int line = CountsGrid->showGrid() ? 1 : 0;
+  const int client = CountsGrid->viewport()->width();
+  const int first = (client - line) / 10;
+  CountsGrid->setColumnWidth(0, first);
+  for (int c = 1; c < 4; ++c) CountsGrid->setColumnWidth(c, (client - first - 4 * line) / 3);
 }
 
 void TFracBoxOptFrm::RedrawPlot()
@@ -288,6 +300,8 @@ void TFracBoxOptFrm::wheelEvent(QWheelEvent* event)
 
 void TFracBoxOptFrm::closeEvent(QCloseEvent* event)
 {
+  // Closing is always allowed; a run under way stops at its next step (it counts a copy of
+  // the points).
   if (BoxCountingRunning) {
     BoxCountingRunning = false;
     LongProcessStop = true;
@@ -312,7 +326,6 @@ void TFracBoxOptFrm::SetRunning(bool running)
 {
   BoxCountingRunning = running;
   EnableControlsWithTag(this, 1, !running);
-  EnableFormCloseCommand(this, !running);
   ApplyBut->setText(running ? QStringLiteral("Calculating... Click to Cancel")
                             : QStringLiteral("Calculate"));
   ProgressBar1->setVisible(running);
@@ -351,11 +364,16 @@ void TFracBoxOptFrm::ApplyButClick()
     TProgressBarGauge gauge(ProgressBar1);
     const TLongRunScope scope(this, &gauge, nullptr, false);
     const TVd3Array counted = points;
-    RunBoxCounts(&gauge, counted, settings, BoxCounts, failures, [this] {
-      Fit = FitBoxCounts(BoxCounts);
-      FillGrid();
-      RedrawPlot();
-    });
+    RunBoxCounts(
+        &gauge, counted, settings, BoxCounts, failures,
+        [this] {
+          Fit = FitBoxCounts(BoxCounts);
+          FillGrid();
+          RedrawPlot();
+        },
+        [this](const std::vector<std::string>& lines) {
+          for (const std::string& line : lines) ResultsMemo->appendPlainText(Q(line));
+        });
   } catch (...) {
     SetRunning(false);
     throw;

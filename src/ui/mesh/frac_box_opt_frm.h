@@ -104,6 +104,7 @@ protected:
 
 private:
   void UpdateSearchPositions();
+  void SizeGridColumns();
   void FillGrid();
   void SetRunning(bool running);
   bool ReadSize(QLineEdit* edit, double& value);

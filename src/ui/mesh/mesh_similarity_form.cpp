@@ -30,6 +30,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/kz_expand_panel.h"
 #include "framework/widgets/long_run_scope.h"
 #include "framework/xml/text_encoding.h"
 #include "document/patient/patient.h"
@@ -87,7 +88,12 @@ TMeshSimilarityForm::TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* ow
   groups->addRow(ReferenceMeshBut, ReferenceMeshEd);
   layout->addLayout(groups);
 
-  auto* options = Named(new QGroupBox(QStringLiteral("Options \u00bb"), this), "OptionsPanel");
+  OptionsPanel = Named(new TkzExpandPanel(this), "OptionsPanel");
+  OptionsPanel->SetButtonCaption(QStringLiteral("Options \u00bb"));
+  auto* panelLayout = new QVBoxLayout(OptionsPanel);
+  panelLayout->setContentsMargins(2, OptionsPanel->ButtonHeight() + 2, 2, 2);
+  auto* options = Named(new QWidget(OptionsPanel), "OptionsContent");
+  panelLayout->addWidget(options);
   auto* form = new QFormLayout(options);
   RandomPositionsTB = SimilaritySlider(options, "RandomPositionsTB", 1, 100, 10);
   form->addRow(QStringLiteral("Starting positions for rough alignment:"), RandomPositionsTB);
@@ -138,7 +144,14 @@ TMeshSimilarityForm::TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* ow
   alignmentsRow->addWidget(XMLFileOutBut);
   alignmentsRow->addWidget(XMLFileOutEd, 1);
   form->addRow(alignmentsRow);
-  layout->addWidget(options);
+  layout->addWidget(OptionsPanel);
+  // Folding the options shortens the window to what it shows.
+  connect(OptionsPanel, &TkzExpandPanel::ExpandChanged, this, [this] {
+    OptionsPanel->layout()->activate();
+    this->layout()->invalidate();
+    this->layout()->activate();
+    resize(width(), sizeHint().height());
+  });
 
   auto* send = Named(new QGroupBox(QStringLiteral("Send data to:"), this), "SendDataToGB");
   auto* sendLayout = new QVBoxLayout(send);
@@ -190,6 +203,8 @@ TMeshSimilarityForm::TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* ow
   auto* status = new QHBoxLayout;
   StatusLbl = Named(new QLabel(this), "StatusBar1");
   ElapsedLbl = Named(new QLabel(this), "ElapsedLbl");
+  ElapsedLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ElapsedLbl->setMinimumWidth(ElapsedLbl->fontMetrics().horizontalAdvance(QStringLiteral("  88:88:88  ")));
   status->addWidget(StatusLbl, 1);
   status->addWidget(ElapsedLbl);
   layout->addLayout(status);
@@ -335,9 +350,11 @@ void TMeshSimilarityForm::SetRunning(bool running)
 {
   MeshSimilarityRunning = running;
   for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(!running);
+  // The options can still be folded during a run.
   if (running)
     for (QWidget* w : std::initializer_list<QWidget*>{OKBtn, StatusLbl, ElapsedLbl, ProgressBar1,
-                                                      ProgressBar2})
+                                                      ProgressBar2, OptionsPanel,
+                                                      OptionsPanel->HeaderButton()})
       w->setEnabled(true);
   else {
     NearestNCB->setEnabled(MatchingOptCB->currentIndex() != MeshSurfaceMatching);
@@ -516,6 +533,13 @@ void TMeshSimilarityForm::Export(const std::vector<std::vector<vectord2>>& resul
   }
   SheetFile = sheet.fileName().toStdString();
   sheet.close();
+  const int columns = (int(Group2Meshes.size()) + 1) * 2 + 1;
+  if (columns > SheetColumnLimit &&
+      Message(QStringLiteral("You are exporting %1 columns. This exceeds the limit of your Excel "
+                             "version.\r\nContinue anyway?")
+                  .arg(columns),
+              QString(), tdiWarning, tcbYes | tcbNo) != mrYes)
+    return;
   std::string error;
   const QString caption = OutputAverageRB->isChecked() ? OutputAverageRB->text() : OutputRmsRB->text();
   if (!WriteSimilarityWorkbook(SheetFile, caption.toStdString(), results, Group1Meshes,

@@ -25,6 +25,7 @@ class QCheckBox;
 class QComboBox;
 class QSlider;
 class QTimer;
+class TkzExpandPanel;
 class TMeshSurface;
 class TMyAlignThread;
 
@@ -47,6 +48,8 @@ class TMeshSimilarityForm : public TBaseForm {
   Q_OBJECT
 public:
   static constexpr int HelpContext = 286;
+  // The columns a worksheet holds; a wider export asks first and loses what lies beyond.
+  static constexpr int SheetColumnLimit = 16384;
 
   TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* owner = nullptr);
 
@@ -69,6 +72,7 @@ public:
   QPushButton* ReferenceMeshBut;
   QLineEdit* MeshFolderEd;
   QLineEdit* ReferenceMeshEd;
+  TkzExpandPanel* OptionsPanel;
   QSlider* RandomPositionsTB;
   QComboBox* PtSamplingCB;
   QComboBox* PtSamplingCBFinal;

@@ -15,6 +15,8 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
+#include <QCloseEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,41 @@ TEST_F(FractalBoxTest, ASizeThatFailsIsLeftOutAndTheMemoSaysWhy)
     }
     const double slope = (3 * sxy - sx * sy) / (3 * sxx - sx * sx);
     EXPECT_EQ(memo[4], QStringLiteral("Fractal dimension: %1").arg(-slope, 0, 'f', 4));
+  });
+}
+
+// The failure of the first size shows in the memo while the others are counted, and a
+// close from the window system during the run is let through and stops it.
+TEST_F(FractalBoxTest, FailuresShowDuringTheRunAndClosingStopsIt)
+{
+  ASSERT_NE(OpenSphereMesh(), nullptr);
+  InWindow([&](TFracBoxOptFrm& form) {
+    Set(form, "0.02", "50", 4);
+    form.NumOffsetsTB->setValue(20);
+    form.NumOffsetsRotTB->setValue(100);
+    form.SizePercentRB->click();
+    bool seen = false, accepted = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+      if (!form.BoxCountingRunning || seen) return;
+      seen = form.ResultsMemo->toPlainText().startsWith(
+          QStringLiteral("Error in calculating box counts.\nToo many boxes."));
+      if (!seen) return;
+      QCloseEvent event;
+      QSpontaneKeyEvent::setSpontaneous(&event);
+      QApplication::instance()->notify(&form, &event);
+      accepted = event.isAccepted();
+    });
+    poll.start(10);
+    form.ApplyBut->click();
+    poll.stop();
+    form.SizeAbsoluteRB->click();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(form.BoxCountingRunning);
+    EXPECT_TRUE(form.points.empty());
+    EXPECT_TRUE(form.ResultsMemo->toPlainText().contains(QStringLiteral("Box counting interrupted by user.")));
+    EXPECT_TRUE(form.BoxCounts.empty());
   });
 }
 

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <QtTest/qtestmouse.h>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/files/file_io.h"
+#include "framework/widgets/kz_expand_panel.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "object_window_fixture.h"
@@ -282,6 +284,17 @@ TEST_F(MeshSimilarityWindowTest, StopEndsTheRunAndExportsTheUnmeasuredCellsEmpty
       EXPECT_EQ(form.OKBtn->text(), QStringLiteral("Stop"));
       EXPECT_FALSE(form.MeshFolderBut->isEnabled());
       EXPECT_EQ(Open().NumberOfPatients(), patients + 1);
+      // The options stay foldable while their controls are greyed; folding shortens the window.
+      EXPECT_FALSE(form.RandomPositionsTB->isEnabled());
+      ASSERT_TRUE(form.OptionsPanel->HeaderButton()->isEnabled());
+      const int tall = form.height();
+      QTest::mouseClick(form.OptionsPanel->HeaderButton(), Qt::LeftButton);
+      EXPECT_FALSE(form.OptionsPanel->Expand());
+      EXPECT_FALSE(form.RandomPositionsTB->isVisible());
+      EXPECT_LT(form.height(), tall);
+      QTest::mouseClick(form.OptionsPanel->HeaderButton(), Qt::LeftButton);
+      EXPECT_TRUE(form.RandomPositionsTB->isVisible());
+      EXPECT_EQ(form.height(), tall);
       form.OKBtn->click();
     });
     form.OKBtn->click();
@@ -320,6 +333,30 @@ TEST_F(MeshSimilarityWindowTest, ClosingTheComparisonPatientStopsTheRunCleanly)
   EXPECT_EQ(Open().NumberOfPatients(), patients);
   EXPECT_EQ(ReadWholeFile(folder_.File("similarity.txt")),
             "\ttorus_scaled.off\r\ntorus.off\t\r\ntorus.off\t\r\n");
+}
+
+// A worksheet wider than a sheet holds asks first; No writes and opens nothing.
+TEST_F(MeshSimilarityWindowTest, AWorksheetWiderThanASheetAsksFirst)
+{
+  std::vector<std::string> many;
+  for (int i = 0; i < TMeshSimilarityForm::SheetColumnLimit / 2; ++i)
+    many.push_back(folder_.File("missing" + std::to_string(i) + ".off"));
+  InWindow([&](TMeshSimilarityForm& form) {
+    Prepare(form, {Meshes + "torus.off"}, many);
+    form.SendExcelRB->click();
+    form.showMessage = [this](const QString& title, const QString&, TTaskDialogIcon icon,
+                              TTaskDialogCommonButtons buttons) {
+      messages_.push_back(title.toStdString());
+      EXPECT_EQ(icon, tdiWarning);
+      EXPECT_EQ(buttons, tcbYes | tcbNo);
+      return int(mrNo);
+    };
+    form.OKBtn->click();
+  });
+  EXPECT_EQ(messages_, std::vector<std::string>{
+                           "You are exporting 16387 columns. This exceeds the limit of your Excel "
+                           "version.\r\nContinue anyway?"});
+  EXPECT_TRUE(opened_.empty());
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -545,12 +549,25 @@ TEST_F(MainFormMorphometricsTest, TheSourceIsNeverTheOutput)
 TEST_F(MainFormMorphometricsTest, CriteriaAndBendingEnergyOnRequest)
 {
   const std::string output = folder_.File("criteria.txt");
-  RunDialog(output, [](TProcForm& form) {
+  std::unique_ptr<PaintedTexts> painted;
+  std::vector<int> maxima;
+  RunDialog(output, [&](TProcForm& form) {
     form.StoppingCriteriaCB->setChecked(true);
     form.RandomNumCB->setCurrentText(QStringLiteral("500"));
     form.BendingMatrixCB->setChecked(true);
     form.PartialWarpsCB->setChecked(true);
+    painted = std::make_unique<PaintedTexts>(*form.ProgressLbl);
+    QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, form.ProgressBar1,
+                     [&maxima, bar = form.ProgressBar1] { maxima.push_back(bar->maximum()); });
   });
+  // The read steps the bar over the eight chosen patients + 1; the criteria name the
+  // permutation under way.
+  EXPECT_NE(std::find(maxima.begin(), maxima.end(), 9), maxima.end());
+  ASSERT_NE(painted, nullptr);
+  EXPECT_NE(std::find(painted->texts.begin(), painted->texts.end(),
+                      "Calculating PCA stopping criteria: Permutation 1."),
+            painted->texts.end())
+      << ::testing::PrintToString(painted->texts);
   const auto lines = ReportLines(ReadWholeFile(output).substr(3));
   const auto criteria = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.rfind("Stopping Criteria based on 500 permutations:", 0) == 0;
@@ -629,7 +646,18 @@ TEST_F(MainFormMorphometricsTest, SortByShapeWritesTheRanking)
   OpenCurrentTriangle();
   const std::string output = folder_.File("sorted.txt");
   const auto messages = RunSort(true, output, [](TShapeForm& form) {
+    // A count left empty becomes 1; writing all greys the count and lights the file row.
+    auto* count = form.NumberEd->findChild<QLineEdit*>();
+    ASSERT_NE(count, nullptr);
+    count->clear();
+    form.NumberEd->interpretText();
+    EXPECT_EQ(form.NumberEd->value(), 1);
+    form.NumberEd->setValue(5);
+    form.OptionsRG[0]->setChecked(true);
+    EXPECT_FALSE(form.Label4->isEnabled());
     form.OptionsRG[2]->setChecked(true);
+    EXPECT_TRUE(form.Label4->isEnabled());
+    EXPECT_FALSE(form.NumberLbl->isEnabled());
     form.ExcludeCB->setChecked(false);
   });
   EXPECT_EQ(messages, (std::vector<std::string>{"Datasets processed: 6\r\n\r\nCould not use some "
@@ -1066,6 +1094,35 @@ TEST_F(MainFormMorphometricsTest, StopEndsALargeCorrelationRunWithinASecond)
   ASSERT_EQ(lines.size(), 10001u);
   EXPECT_EQ(lines[0], "S-N vs. S-Ar");
   EXPECT_EQ(std::stod(lines.back()), 0.0);
+}
+
+// Closing the window during a run (its title-bar button) lets the run go on; the window
+// closes once the run has ended (here by Stop).
+TEST_F(MainFormMorphometricsTest, ClosingRandomDatasetsDuringARunClosesItAfterTheRun)
+{
+  WritePatients("complete.xml", {{"C1", {0}}, {"C2", {1}}, {"C4", {3}}});
+  int configured = 0;
+  bool stillRunning = false;
+  RunPermute(folder_.File("closed.txt"),
+             [&](TPermuteForm& form) {
+               form.PgCtrl->setCurrentIndex(2);
+               form.NumOfSamplesCorEd->setText(QStringLiteral("10000"));
+               form.NumOfDatasetsCorEd->setText(QStringLiteral("10000"));
+               if (++configured != 2) return;
+               QTimer::singleShot(300, &form, [&form, &stillRunning] {
+                 QCloseEvent close;
+                 QSpontaneKeyEvent::setSpontaneous(&close);
+                 QApplication::instance()->notify(&form, &close);
+                 QApplication::processEvents();
+                 stillRunning = form.Run.Running && form.isVisible();
+                 form.OKBtn->click();
+               });
+             },
+             [&](TPermuteForm& form) {
+               EXPECT_FALSE(form.Run.Running);
+               EXPECT_FALSE(form.isVisible());
+             });
+  EXPECT_TRUE(stillRunning);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/dataset_csv.h"
 #include "pca_viewer_fixture.h"
+#include "stats/plot/plot_settings.h"
 #include "stats/widgets/viewer/pca_data_page.h"
 #include "stats/widgets/viewer/pca_dataset_size_dlg.h"
 #include "stats/widgets/viewer/pca_misc_page.h"
@@ -172,6 +174,26 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
          const TSpecimenTable& t = v.pcaDataTables[0];
          ASSERT_EQ(grid.rowCount(), 8);
          ASSERT_EQ(grid.columnCount(), 4 + 6);
+         // Name, Group, X and ln(CS) as the window was made, the PCs at the default width.
+         EXPECT_EQ((std::vector<int>{grid.columnWidth(0), grid.columnWidth(1), grid.columnWidth(2),
+                                     grid.columnWidth(3), grid.columnWidth(4)}),
+                   (std::vector<int>{100, 40, 70, 70, 64}));
+         // The window's Help opens its topic.
+         std::vector<std::string> opened;
+         const auto openHelp = Form().OpenHelpPage;
+         Form().OpenHelpPage = [&opened](const std::string& page) { opened.push_back(page); };
+         v.HelpBut->click();
+         ASSERT_EQ(opened.size(), 1u);
+         EXPECT_NE(opened[0].find("206"), std::string::npos) << opened[0];
+         Form().OpenHelpPage = openHelp;
+         // Restored from the task bar, the window keeps its table and choices.
+         v.PCNumCB->setCurrentIndex(2);
+         QShowEvent restored;
+         QSpontaneKeyEvent::setSpontaneous(&restored);
+         QApplication::instance()->notify(&v, &restored);
+         EXPECT_EQ(v.PCNumCB->currentIndex(), 2);
+         v.PCNumCB->setCurrentIndex(1);
+         ASSERT_EQ(t.Count(), 8u);
          EXPECT_EQ(grid.horizontalHeaderItem(3)->text(), "ln(CS)");
          EXPECT_EQ(grid.horizontalHeaderItem(4)->text(), "PC 1");
          EXPECT_EQ(grid.item(1, 4)->text(), "0.25");
@@ -181,6 +203,20 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
          EXPECT_FLOAT_EQ(t.XData[1], 1.5f);
          EXPECT_DOUBLE_EQ(t.XMax, 1.5);
          EXPECT_NEAR(v.pcaRegress.XMean, 1.5 / 8, 1e-12);
+         // Group 1's line on the Y axis chosen as ln(CS): named as the list shows it, slope 0
+         // and the ln(20) of every specimen as intercept.
+         PlotSettings().groupRegression[1] = 1;
+         v.PlotYCB->setCurrentIndex(1);
+         Q_EMIT v.PlotYCB->activated(1);
+         const QStringList memo = page.MemoRegress->toPlainText().split('\n');
+         ASSERT_GE(memo.size(), 4);
+         EXPECT_EQ(memo[0].toStdString(), "Group 1:");
+         EXPECT_TRUE(memo[1].startsWith("PC 1 = ")) << memo[1].toStdString();
+         EXPECT_EQ(memo[2].toStdString(), "ln(CS) = 0 X  +  2.99573227355399");
+         EXPECT_TRUE(memo[3].startsWith("PC 3 = ")) << memo[3].toStdString();
+         PlotSettings().groupRegression[1] = 0;
+         v.PlotYCB->setCurrentIndex(3);
+         Q_EMIT v.PlotYCB->activated(3);
          // A group that does not read shows and stores 0; Delete clears a cell to 0.
          TypeIntoCell(grid, 1, 1, "x");
          EXPECT_EQ(grid.item(1, 1)->text(), "0");
@@ -275,6 +311,15 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
          ASSERT_TRUE(ReadCsvDatasetLines(answers.file, lines));
          ASSERT_EQ(lines.size(), 5u);
          EXPECT_EQ(lines[0].rfind("1 ", 0), 0u) << lines[0];
+         // A name typed without an extension gives a patients file, one patient a specimen.
+         answers.file = folder_.File("specimens");
+         QTest::mouseClick(page.CreateDatasetsFromDataBut, Qt::LeftButton);
+         const std::string patients = ReadWholeFile(folder_.File("specimens.xml"));
+         EXPECT_EQ(patients.rfind("<?xml", 0), 0u);
+         size_t count = 0;
+         for (size_t at = patients.find("<patient"); at != std::string::npos; at = patients.find("<patient", at + 1))
+           if (patients.compare(at, 9, "<patients") != 0) ++count;
+         EXPECT_EQ(count, 5u);
 
          // Deleting every row leaves an empty, disabled grid; then there is nothing to write.
          Select(*page.StringGrid1, 0, 0, 4, 0);
@@ -327,11 +372,13 @@ TEST_F(MainFormPCAViewerTest, PermutationTestAgreesWithTheExactDistribution)
              if (picture.pixelColor(x, y) == QColor(255, 0, 0)) ++red;
          EXPECT_GE(red, picture.height() - 2);
 
-         // Refusals: equal groups silently, an empty group with a message.
+         // Refusals: equal groups silently, the last run's text kept; an empty group with a
+         // message.
          answers.messages.clear();
          page.GroupBCB->setCurrentIndex(0);
          QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
          EXPECT_TRUE(answers.messages.empty());
+         EXPECT_EQ(page.StatsMemo->toPlainText(), memo);
          page.GroupBCB->setCurrentIndex(5);
          QTest::mouseClick(page.CalcPermuteBut, Qt::LeftButton);
          EXPECT_EQ(answers.messages,
@@ -428,7 +475,8 @@ TEST_F(MainFormPCAViewerTest, CancelStopsAPermutationTestWithinASecond)
          bool runningSeen = false;
          QTimer::singleShot(400, &v, [&] {
            runningSeen = v.permutationRunning && page.CalcPermuteBut->text() == "Cancel" &&
-                         !v.PCACombo->isEnabled() && !page.PermutationsEd->isEnabled();
+                         !v.PCACombo->isEnabled() && !v.PCALbl->isEnabled() &&
+                         !page.PermutationsEd->isEnabled();
            // The page cannot be left meanwhile.
            v.PgCtrl->setCurrentWidget(v.TabData);
            runningSeen = runningSeen && v.PgCtrl->currentWidget() == v.TabStatistics;

@@ -215,6 +215,7 @@ TEST_F(MainFormPCAViewerTest, PictureOfThe2DViewShowsTheShapeWhereItStands)
   const std::string svg = folder_.File("shape.svg");
   std::vector<std::string> messages;
   std::string answerFile;
+  std::vector<QString> suffixes;
   QSize size;
   double zoom2D = 0;
   OpenCurrentDataset();
@@ -265,8 +266,14 @@ TEST_F(MainFormPCAViewerTest, PictureOfThe2DViewShowsTheShapeWhereItStands)
          v.GraphicsPage->setCurrentWidget(v.Graphics2D);
          v.ActionExportMetafile->trigger();
        }},
-      [&](QWidget* dialog) { Answering(answerFile, messages)(dialog); });
+      [&](QWidget* dialog) {
+        if (auto* chooser = qobject_cast<QFileDialog*>(dialog)) suffixes.push_back(chooser->defaultSuffix());
+        Answering(answerFile, messages)(dialog);
+      });
   EXPECT_TRUE(messages.empty());
+  // A picture's name typed without an extension becomes a JPEG.
+  ASSERT_FALSE(suffixes.empty());
+  EXPECT_EQ(suffixes[0], "jpg");
   QImage picture(QString::fromStdString(png));
   ASSERT_FALSE(picture.isNull());
   ASSERT_EQ(picture.size(), size);

@@ -149,6 +149,25 @@ TEST_F(MainFormWarpTest, SlideReachesTheClosedFormMinimumAsOneUndoStep)
   EXPECT_FALSE(w.StopBut->isEnabled());
 }
 
+// Repeat for all datasets (no control of its own): each dataset of the patient is made the
+// selected one and repeated in turn, one undo step each (the reference, which cannot
+// slide onto itself, is projected onto its curve first); the target slides onto it and is
+// selected at the end.
+TEST_F(MainFormWarpTest, RepeatForAllDatasetsSelectsAndRepeatsEachInTurn)
+{
+  TWarpTPSForm& w = OpenWarpWindow("Group");
+  Form().OpenPatients().SetSelected(patient_, reference_);
+  w.MyUpdate(true);
+  const size_t steps = target_->TotalUndo.size(), referenceSteps = reference_->TotalUndo.size();
+  auto* all = w.findChild<QAction*>(QStringLiteral("ActionRepeatSlideProjectAll"));
+  ASSERT_NE(all, nullptr);
+  all->trigger();
+  EXPECT_EQ(reference_->TotalUndo.size(), referenceSteps + 1);
+  EXPECT_EQ(target_->TotalUndo.size(), steps + 1);
+  EXPECT_GT(std::fabs(PositionsOf(*target_)[4][0] - case_.target[4][0]), 0.1);
+  EXPECT_EQ(Form().OpenPatients().CurrentRadiograph, target_);
+}
+
 // "Warp": with the corners of the target the reference's moved by (5, 7), the spline is
 // that translation, so the curve points land on the reference's moved by (5, 7).
 TEST_F(MainFormWarpTest, WarpCarriesTheReferenceByTheSplineOfTheFixedPoints)

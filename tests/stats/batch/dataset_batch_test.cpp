@@ -146,7 +146,12 @@ TEST_F(DatasetBatchTest, RowsFollowTheChosenPatientsAndOptions)
   in.flipY = true;
   in.label.name = in.label.sexLetter = in.label.comments = true;
   TDatasetTable t;
-  ASSERT_TRUE(ReadDatasetBatch(in, t, {}).Ok());
+  // The bar runs over the chosen entries + 1, a step per chosen patient.
+  std::vector<std::pair<int32_t, int32_t>> bar;
+  TBatchFeedback progress;
+  progress.progress = [&bar](int32_t position, int32_t max) { bar.emplace_back(position, max); };
+  ASSERT_TRUE(ReadDatasetBatch(in, t, progress).Ok());
+  EXPECT_EQ(bar, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}, {1, 3}, {2, 3}}));
   ASSERT_EQ(t.Count(), 3);  // Anna twice and Carl's complete dataset; Bert not chosen
   EXPECT_EQ(t.labels[1], "Anna F ");  // an empty comment still adds its blank
   EXPECT_EQ(t.labels[2], "Anna F second");

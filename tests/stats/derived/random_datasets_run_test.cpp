@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
 #include <sstream>
@@ -48,7 +49,9 @@ TEST_F(RandomDatasetsRunTest, NonRandomPermutationRepeatsTheDatasetsInTurn)
     feedback.status = [&](const std::string& text) { read.push_back(text); };
     ASSERT_EQ(RunRandomDatasets(o, feedback).outcome, TRandomDatasetsOutcome::Done);
     EXPECT_EQ(read.front(), "Reading: Case 1");
-    EXPECT_EQ(read.back(), "Writing...");
+    // Each created dataset is named as it is written.
+    EXPECT_EQ(read.back(), "Writing: Permutation 10");
+    EXPECT_EQ(std::count(read.begin(), read.end(), "Writing: Permutation 1"), 1);
     for (int32_t i = 1; i <= 10; ++i) {
       TQXPatient p;
       TXRay* x = nullptr;

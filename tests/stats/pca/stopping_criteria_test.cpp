@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -65,9 +66,15 @@ TEST(StoppingCriteria, IsRepeatable)
 {
   auto ref = LoadReference("permutation");
   TShapePCA a = PCAOfData(ref["data"]), b = a;
-  ComputeStoppingCriteria(a, 100, 5, nullptr);
+  std::vector<int32_t> told;
+  ComputeStoppingCriteria(a, 100, 5, nullptr, [&told](int32_t round) { told.push_back(round); });
   ComputeStoppingCriteria(b, 100, 5, nullptr);
   EXPECT_EQ(a.VarianceTable, b.VarianceTable);
+  // The round under way is told as the rounds go, the first before any has finished.
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front(), 1);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_LE(told.back(), 99);
   // With no exceedance the P value is 1 / (C + 1) and Avg-Rnd includes the observed one.
   EXPECT_EQ(a.PermutationsDone, 99);
   EXPECT_DOUBLE_EQ(a.VarianceTable[0][vcPValue], 1.0 / 100);

@@ -1,6 +1,7 @@
 #include "stats/warp/warp_run.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "document/elements/movement.h"
 #include "framework/program/services.h"
+#include "document/traced/sliding_group.h"
+#include "document/tracing/xray.h"
 #include "stats/warp/warp_group.h"
 #include "stats/warp/warp_scene.h"
 
@@ -173,6 +176,43 @@ TEST_F(WarpRunTest, RandomizeAndRepeatKeepsTheBestTrial)
   // Every trial ends at the same minimum; the earliest is kept.
   EXPECT_EQ(console_.lines.back().first, "Best Result: 1");
   ExpectAt(case_.slid, 1e-4);
+}
+
+// With "Apply to all groups" each trial after the first randomizes every template group,
+// as Randomize does, while only the chosen group slides: here the chosen group holds the
+// fixed points only, so the curve point moves in the second trial's dataset just then.
+TEST_F(WarpRunTest, RandomizeAndRepeatRandomizesTheGroupsRandomizeWould)
+{
+  TXRSlidingGroup fixedOnly, curveOnly;
+  for (size_t i = 0; i < 4; ++i) fixedOnly.AddPoint(type_->DigPointAt(i));
+  const size_t k = size_t(curveOnly.AddPoint(type_->DigPointAt(6)));
+  curveOnly.slidingModes[k] = 1;
+  curveOnly.slidingCurves[k] = type_->DigSnakeAt(0);
+  const vectord3 start = PositionsOf(*target_)[6];
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all);
+    std::vector<std::unique_ptr<TXRay>> made;
+    TWarpRunHooks hooks;
+    hooks.keep = [](TMovement& m, TRadChild& r) { m.Keep(r); };
+    hooks.newDataset = [&made, this]() -> TXRay* {
+      made.push_back(std::make_unique<TXRay>());
+      made.back()->xRType = type_.get();
+      made.back()->InitializeType();
+      return made.back().get();
+    };
+    hooks.seed = 11;
+    TWarpRunOptions o;
+    o.mode = wxmRndRepeat;
+    o.repetitions = 1;
+    o.trials = 2;
+    o.applyToAll = all;
+    o.createDatasets = true;
+    RunWarp(Target(), {&curveOnly}, &fixedOnly, o, hooks);
+    ASSERT_EQ(made.size(), 2u);
+    const vectord3 moved = PositionsOf(*made[1])[6];
+    EXPECT_EQ(std::hypot(moved[0] - start[0], moved[1] - start[1]) > 1e-6, all);
+    EXPECT_EQ(made[1]->Comments, "Randomized result 2");
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -25,6 +24,7 @@
 #include "stats/shape/data_grid_commands.h"
 #include "stats/shape/shape_datasets.h"
 #include "stats/shape/synthetic_specimens.h"
+#include "stats/widgets/viewer/pca_view_3d.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
 namespace {
@@ -111,7 +111,9 @@ TPCADataPage::TPCADataPage(TPCAViewForm& form) : QObject(&form), form_(form)
   StringGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
   StringGrid1->verticalHeader()->setDefaultSectionSize(22);
-  // The header row and its widths before the first table: number, Name, Group, X, ln(CS).
+  // The header row and its widths before the first table: number, Name, Group, X, ln(CS);
+  // the PC columns take the default.
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(64);
   StringGrid1->setColumnCount(4);
   StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Group"),
                                           QStringLiteral("X"), QStringLiteral("ln(CS)")});
@@ -315,6 +317,7 @@ void TPCADataPage::ActionDataDeleteExecute()
   if (ShowTaskMessage(&form_, QStringLiteral("Delete the selected rows?"), QString(), tdiWarning,
                       tcbYes | tcbNo, tcbNo) != mrYes)
     return;
+  const TWaitCursor wait;
   GridDeleteRows(*table, grid_, r.top, r.bottom, ValueFormatSettings);
   TableChanged();
 }
@@ -334,15 +337,15 @@ void TPCADataPage::ActionDataPasteExecute(bool newRows)
     col = r.left;
     row = r.top;
   }
-  if (col < 1) return;
+  if (col < 1 || (!newRows && table->Count() == 0)) return;
   bool failed = false;
-  if (newRows) {
-    failed = GridPasteNewRows(*table, grid_, text, col, row, m->NumOfPCs(), ValueFormatSettings);
-  } else {
-    if (table->Count() == 0) return;
-    failed = GridPaste(*table, grid_, text, col, row, ValueFormatSettings);
+  {
+    const TWaitCursor wait;
+    failed = newRows
+                 ? GridPasteNewRows(*table, grid_, text, col, row, m->NumOfPCs(), ValueFormatSettings)
+                 : GridPaste(*table, grid_, text, col, row, ValueFormatSettings);
+    TableChanged();
   }
-  TableChanged();
   if (failed)
     ShowTaskMessage(&form_, QString::fromUtf8(kPasteFailedTitle), QString::fromUtf8(kPasteFailedText),
                     tdiNone, tcbClose, tcbClose);
@@ -358,6 +361,7 @@ void TPCADataPage::DataSort(bool ascending)
 {
   TSpecimenTable* table = form_.ActiveTable();
   if (!table) return;
+  const TWaitCursor wait;
   ::DataSort(*table, grid_, GridMenuCol, ascending, ValueFormatSettings);
   ShowGrid();
   form_.plotDirty = true;
@@ -377,6 +381,7 @@ void TPCADataPage::CreateRandomButClick()
   if (!ok) return;
   int32_t count = 0;
   if (!TryStrToInt(text.toStdString(), count)) return;
+  const TWaitCursor wait;
   if (!FillRandom(*table, *m, count, DataPageClockSeed())) return;
   FillGrid();
   TableChanged();
@@ -391,18 +396,14 @@ void TPCADataPage::CreateDatasetsFromDataButClick()
     ShowTaskMessage(&form_, QStringLiteral("No data are loaded"), QString(), tdiNone, tcbClose, tcbClose);
     return;
   }
-  const char* filter = "Dataset (*.xml *.csv);;All files (*)";
-  std::string file = form_.chooseSaveFile
-                         ? form_.chooseSaveFile(filter, "xml")
-                         : QFileDialog::getSaveFileName(&form_, QString(), QString(), QString::fromUtf8(filter))
-                               .toStdString();
+  // A name typed without an extension becomes a patients file.
+  const std::string file = ChooseSaveFile(form_, "Dataset (*.xml *.csv);;All files (*)", "xml");
   if (file.empty()) return;
-  const size_t slash = file.find_last_of('/');
-  const size_t dot = file.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) file += ".xml";
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TWriteProblem problem = WriteSpecimenDatasets(file, *table, *m, *form_.theXRType, Now());
-  QApplication::restoreOverrideCursor();
+  TWriteProblem problem;
+  {
+    const TWaitCursor wait;
+    problem = WriteSpecimenDatasets(file, *table, *m, *form_.theXRType, Now());
+  }
   if (!problem.title.empty())
     ShowTaskMessage(&form_, Q(problem.title), Q(problem.text), tdiError, tcbClose, tcbClose);
 }

@@ -130,7 +130,12 @@ void TPCAMiscPage::CalcResidButClick()
   for (int i = 0; i < 4; ++i)
     if (ResidualModes[size_t(i)]->isChecked()) mode = i;
   const TRegressionKinds kinds = PlotSettings().groupRegression;
-  Finish(CalcResiduals(*table, static_cast<TResidualMode>(mode), kinds, m->NumOfPCs()));
+  std::string problem;
+  {
+    const TWaitCursor wait;
+    problem = CalcResiduals(*table, static_cast<TResidualMode>(mode), kinds, m->NumOfPCs());
+  }
+  Finish(problem);
 }
 
 void TPCAMiscPage::AddSpecimenFromAverageButClick()
@@ -138,7 +143,12 @@ void TPCAMiscPage::AddSpecimenFromAverageButClick()
   TSpecimenTable* table = form_.ActiveTable();
   const TXRPCA* m = form_.ActivePCA();
   if (!m || !table) return;
-  Finish(AddSpecimenFromAverage(*table, GroupAveCB->currentIndex(), size_t(m->NumOfPCs())));
+  std::string problem;
+  {
+    const TWaitCursor wait;
+    problem = AddSpecimenFromAverage(*table, GroupAveCB->currentIndex(), size_t(m->NumOfPCs()));
+  }
+  Finish(problem);
 }
 
 void TPCAMiscPage::AddSpecimensExaggerateButClick()
@@ -151,7 +161,12 @@ void TPCAMiscPage::AddSpecimensExaggerateButClick()
   const int g2 = ExaGroup2cb->currentIndex();
   const TXRPCA* m = form_.ActivePCA();
   if (g1 != g2 && !m) return;
-  Finish(AddSpecimensExaggerate(*table, g1, g2, factor, m ? size_t(m->NumOfPCs()) : 0));
+  std::string problem;
+  {
+    const TWaitCursor wait;
+    problem = AddSpecimensExaggerate(*table, g1, g2, factor, m ? size_t(m->NumOfPCs()) : 0);
+  }
+  Finish(problem);
 }
 
 void TPCAMiscPage::AddPatientFromAverageButClick()
@@ -164,6 +179,7 @@ void TPCAMiscPage::AddPatientFromAverageButClick()
   dlg.SetItemEnabled(0, true);
   dlg.SetItemEnabled(1, true);
   if (dlg.exec() != QDialog::Accepted) return;
+  const TWaitCursor wait;
   const T1DRealVector mean = GroupConsensus(*table, *m, g);
   if (mean.empty()) return;
   double size = dlg.SizeCode();

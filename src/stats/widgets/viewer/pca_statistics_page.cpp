@@ -143,6 +143,7 @@ TPCAStatisticsPage::TPCAStatisticsPage(TPCAViewForm& form) : QObject(&form), for
   layout->addWidget(PermutePBar);
   StatsMemo = Named(new QPlainTextEdit(page), "StatsMemo");
   StatsMemo->setReadOnly(true);
+  StatsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   StatsMemo->setMaximumHeight(90);
   layout->addWidget(StatsMemo);
   StatsDisplay = Named(new TPermutationHistogramBox(result, page), "StatsDisplay");
@@ -174,6 +175,7 @@ void TPCAStatisticsPage::SetRunning(bool running)
 {
   form_.permutationRunning = running;
   for (QWidget* w : locked_) w->setEnabled(!running);
+  form_.PCALbl->setEnabled(!running);
   form_.PCACombo->setEnabled(!running);
   form_.MainMenu->setEnabled(!running);
   CalcPermuteBut->setText(running ? QStringLiteral("Cancel") : QStringLiteral("Calculate"));
@@ -198,6 +200,8 @@ void TPCAStatisticsPage::CalcPermuteButClick()
   settings.regressGroup = RegressGroupCB->currentIndex() - 1;
   settings.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 
+  // A test the input rules out leaves the last run's text.
+  const QString lastText = StatsMemo->toPlainText();
   PermutePBar->setValue(0);
   StatsMemo->setPlainText(QStringLiteral("No Results"));
   SetRunning(true);
@@ -216,7 +220,7 @@ void TPCAStatisticsPage::CalcPermuteButClick()
   SetRunning(false);
   PermutePBar->setValue(0);
   if (!run.ran) {
-    StatsMemo->clear();
+    StatsMemo->setPlainText(lastText);
     if (!run.message.empty())
       ShowTaskMessage(&form_, Q(run.message), Q(run.detail), tdiNone, tcbClose, tcbClose);
     return;

@@ -3,18 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QImage>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <filesystem>
 
 #include "framework/program/services.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "platform/bitmap.h"
+#include "stats/widgets/batch_run.h"
 #include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
@@ -46,21 +44,12 @@ QWidget* ShownPanel(const TPCAViewForm& form)
 
 }  // namespace
 
-std::string LowerExtensionOf(const std::string& fileName)
-{
-  const std::filesystem::path path(fileName);
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
-
 std::string ChooseSaveFile(TPCAViewForm& form, const char* filter, const char* defaultExt,
                            const std::string& folder)
 {
   if (form.chooseSaveFile) return form.chooseSaveFile(filter, defaultExt);
-  return QFileDialog::getSaveFileName(&form, QString(), QString::fromStdString(folder),
-                                      QString::fromUtf8(filter))
-      .toStdString();
+  return ChooseSaveFile(&form, QString::fromStdString(folder), QString::fromUtf8(filter),
+                        QString::fromUtf8(defaultExt), true);
 }
 
 bool PlotShown(const TPCAViewForm& form)

@@ -22,8 +22,8 @@ bool GetOpenGL3D_OffScreen(TPCAViewForm& form, Bitmap& picture, int w, int h, bo
 // "Copy 3D as Image": the shown 3D view at its panel's size to the clipboard.
 void ActionCopy3DImageExecute(TPCAViewForm& form);
 
-// The file chosen in the window's save dialog (Qt filter), empty when cancelled.
+// The file chosen in the window's save dialog (Qt filter; a name typed without an
+// extension gets defaultExt; an existing file is asked about), starting in folder (the
+// dialog's own choice when empty); empty when cancelled.
 std::string ChooseSaveFile(TPCAViewForm& form, const char* filter, const char* defaultExt,
                            const std::string& folder = {});
-// The file name's extension with its dot, in lower case; empty without one.
-std::string LowerExtensionOf(const std::string& fileName);

@@ -29,6 +29,7 @@
 #include "framework/widgets/task_message.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "stats/shape/pca_results_text.h"
+#include "stats/widgets/viewer/pca_view_3d.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
 namespace {
@@ -156,13 +157,8 @@ void TPCAViewForm::ActionLoadDataExecute()
 void TPCAViewForm::ActionExportImageExecute()
 {
   if (exportImage3D && exportImage3D()) return;
-  const std::string file =
-      chooseSaveFile
-          ? chooseSaveFile("JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp);;PNG files (*.png)", "jpg")
-          : QFileDialog::getSaveFileName(
-                this, QString(), QString(),
-                QStringLiteral("JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp);;PNG files (*.png)"))
-                .toStdString();
+  const std::string file = ChooseSaveFile(
+      *this, "JPEG files (*.jpg *.jpeg);;Bitmap files (*.bmp);;PNG files (*.png)", "jpg");
   if (file.empty()) return;
   Draw2DDisplay();
   QImage picture = pcaBitmap2D.convertToFormat(QImage::Format_RGB888);

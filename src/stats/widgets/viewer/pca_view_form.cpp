@@ -89,14 +89,14 @@ void TPCAViewForm::BuildControls()
   auto* topBar = Named(new QWidget(this), "PanelTop");
   topBar->setFixedHeight(41);
   auto* topRow = new QHBoxLayout(topBar);
-  auto* shapeLbl = new QLabel(QStringLiteral("&Shape:"), topBar);
+  PCALbl = Named(new QLabel(QStringLiteral("&Shape:"), topBar), "PCALbl");
   PCACombo = Named(new QComboBox(topBar), "PCACombo");
   PCACombo->setMinimumWidth(200);
-  shapeLbl->setBuddy(PCACombo);
+  PCALbl->setBuddy(PCACombo);
   InvalidDataLbl = Named(new QLabel(QStringLiteral("No Data!"), topBar), "InvalidDataLbl");
   InvalidDataLbl->setStyleSheet(QStringLiteral("color: red;"));
   InvalidDataLbl->hide();
-  topRow->addWidget(shapeLbl);
+  topRow->addWidget(PCALbl);
   topRow->addWidget(PCACombo);
   topRow->addWidget(InvalidDataLbl);
   topRow->addStretch();
@@ -136,10 +136,13 @@ void TPCAViewForm::BuildControls()
   MovieTrackBar->setTickInterval(10);
   MovieTrackBar->setTickPosition(QSlider::TicksBelow);
   MovieTrackBar->setEnabled(false);
+  HelpBut = Named(new QPushButton(QStringLiteral("Help"), PanelBottom), "HelpBut");
   bottom->addWidget(KeyframesBut);
   bottom->addWidget(KeyframesCB);
   bottom->addWidget(MovieTrackBar, 1);
+  bottom->addWidget(HelpBut);
   top->addWidget(PanelBottom);
+  connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
 
   // Enter in an edit must not press a button of the window.
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
@@ -288,6 +291,8 @@ void TPCAViewForm::BuildMenus()
   ActionExportImage = MakeAction(this, "ActionExportImage", "Export as &Image...");
   ActionExportMetafile = MakeAction(this, "ActionExportMetafile", "&Export 2D as Metafile...");
   ActionExportPDF3D = MakeAction(this, "ActionExportPDF3D", "Export as 3D-PDF...");
+  ActionExportPDF3D->setToolTip(QStringLiteral("Export to 3D PDF File"));
+  ActionExportPDF3D->setStatusTip(QStringLiteral("Export objects to a 3D PDF file."));
   ActionSaveVectorFile = MakeAction(this, "ActionSaveVectorFile", "Save as &Vector File...");
   ActionExportPlotVolume = MakeAction(this, "ActionExportPlotVolume", "Export Plot as Volume...");
   ActionExportPlotVolume->setToolTip(QStringLiteral("Export Plot as Volume"));
@@ -367,6 +372,8 @@ int32_t TPCAViewForm::ThePC() const
 void TPCAViewForm::showEvent(QShowEvent* event)
 {
   TBaseForm::showEvent(event);
+  // A window restored from the task bar keeps its tables and choices.
+  if (event->spontaneous()) return;
   const TWaitCursor wait;
   pcaUpdating = false;
   const bool gl = OpenGLReady;
@@ -383,7 +390,7 @@ void TPCAViewForm::showEvent(QShowEvent* event)
   TakeSavedPlotView();
   Zoom3DPanel->setText(Q(Format("%.2f\u00D7", {kZoomReference / zooms.plotZoom})));
   const size_t models = theXRType ? theXRType->ElementList(xrPCA).size() : 0;
-  pcaDataTables.assign(models, TSpecimenTable{});
+  pcaDataTables.resize(models);
   pcaPlotAxes.assign(models, {2, 3, 4});
   {
     const QSignalBlocker block(PCACombo);
@@ -476,6 +483,9 @@ void TPCAViewForm::CalcAllRegressions()
   if (!table) return;
   TPlotAxes axes;
   if (size_t(pcaActiveIndex) < pcaPlotAxes.size()) axes.columns = pcaPlotAxes[size_t(pcaActiveIndex)];
+  // The equations name the columns as the axis lists show them.
+  const std::array<const QComboBox*, 3> lists{PlotXCB, PlotYCB, PlotZCB};
+  for (size_t a = 0; a < 3; ++a) axes.names[a] = lists[a]->currentText().toStdString();
   CalcRegressions(*table, PlotSettings().groupRegression, axes, ValueFormatSettings, groupRegressions);
   if (DataPage) DataPage->ShowRegressions();
   pcaRegress.LinearRegressionsValid = false;

@@ -74,6 +74,8 @@ struct TPCAViewHost {
 class TPCAViewForm : public TBaseForm {
   Q_OBJECT
 public:
+  static constexpr int HelpContext = 206;
+
   explicit TPCAViewForm(TPCAViewHost host, QWidget* owner = nullptr);
   ~TPCAViewForm() override;
 
@@ -140,6 +142,7 @@ public:
 
   // Controls.
   QMenuBar* MainMenu;
+  QLabel* PCALbl;
   QComboBox* PCACombo;
   QLabel* InvalidDataLbl;
   QTabWidget* PgCtrl;
@@ -164,6 +167,7 @@ public:
   QWidget* PlotPanel;
   QWidget* PanelBottom;
   QPushButton* KeyframesBut;
+  QPushButton* HelpBut;
   QComboBox* KeyframesCB;
   QSlider* MovieTrackBar;
   // The keyframe button's menu and the list's choice.

@@ -11,6 +11,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/date_time.h"
+#include "framework/widgets/control_helpers.h"
 #include "stats/shape/shape_datasets.h"
 #include "stats/shape/synthetic_specimens.h"
 #include "stats/widgets/viewer/pca_data_page.h"
@@ -76,6 +77,7 @@ void TPCAViewForm::CreateFromPCButClick()
   dlg.SetItemEnabled(1, sampleSize);
   if (!sampleSize && dlg.ItemIndex() == 1) dlg.SetItemIndex(2);
   if (dlg.exec() != QDialog::Accepted) return;
+  const TWaitCursor wait;
   double size = dlg.SizeCode();
   if (size == -1) size = std::exp(m->ConsensusLnCS);
   const TPCValueShapes shapes = PCValueShapes(*m, item, pcaPCValue, pcaPCValues, pcaRegress, size);

@@ -28,4 +28,7 @@ struct TWarpHost {
   std::function<TXRay*()> newDataset;
   // The object tree and actions after records were added.
   std::function<void()> refreshTree;
+  // Makes the record of the current patient its selected one (SetSelected), the views
+  // following.
+  std::function<void(TRadChild* record)> selectRecord;
 };

@@ -156,6 +156,12 @@ void TWarpTPSForm::BuildControls()
           [this] { SlideProjectRepeatEntry(wxmRepeat); });
   connect(ActionRndRepeat, &QAction::triggered, this,
           [this] { SlideProjectRepeatEntry(wxmRndRepeat); });
+  // No control is bound to it.
+  ActionRepeatSlideProjectAll = Named(new QAction(QStringLiteral("Repeat for all datasets"), this),
+                                      "ActionRepeatSlideProjectAll");
+  SetTag(ActionRepeatSlideProjectAll, 1);
+  connect(ActionRepeatSlideProjectAll, &QAction::triggered, this,
+          &TWarpTPSForm::RepeatSlideProjectAll);
   connect(ActionRandomize, &QAction::triggered, this, [this] {
     TWaitCursor wait;
     RecordedStep([this] { DoRandomize_Entry(); });
@@ -273,6 +279,12 @@ void TWarpTPSForm::BuildControls()
   auto* pointsCol = new QVBoxLayout;
   PointsLB = Named(new QListWidget, "PointsLB");
   PointsLB->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // White lines, a selected one filled and framed in pale blue.
+  PointsLB->setStyleSheet(QStringLiteral(
+      "QListWidget { background: white; }"
+      "QListWidget::item { padding-top: 2px; padding-bottom: 2px; }"
+      "QListWidget::item:selected { background: rgb(198, 211, 239); color: black;"
+      " border: 1px solid rgb(198, 211, 239); }"));
   PointsLB->setContextMenuPolicy(Qt::ActionsContextMenu);
   PointsLB->addActions({ActionSelectAll, ActionSelectInverse});
   SetTag(PointsLB, 1);
@@ -666,6 +678,24 @@ void TWarpTPSForm::changeEvent(QEvent* event)
       StopButClick();
   }
   TBaseForm::changeEvent(event);
+}
+
+void TWarpTPSForm::RepeatSlideProjectAll()
+{
+  TQXPatient* patient = host_.currentPatient();
+  if (running_ || !patient || !host_.selectRecord) return;
+  std::vector<std::unique_ptr<TRecordLink<TXRay>>> datasets;
+  for (int32_t i = 0; i < patient->ChildCount(); ++i)
+    if (auto* x = dynamic_cast<TXRay*>(patient->Child(i)))
+      datasets.push_back(std::make_unique<TRecordLink<TXRay>>(x));
+  for (const auto& link : datasets) {
+    TXRay* x = link->get();
+    if (!x) continue;
+    host_.selectRecord(x);
+    MyUpdate(true);
+    SlideProjectRepeatEntry(wxmRepeat);
+    if (stop_.stop_requested()) break;
+  }
 }
 
 void TWarpTPSForm::SlideProjectRepeatEntry(warpExecMode mode)

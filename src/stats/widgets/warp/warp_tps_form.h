@@ -79,7 +79,8 @@ public:
   QToolButton* DrawerHandle;
   QWidget* DetailsPanel;
   QAction *ActionSlide, *ActionProject, *ActionRepeatSlideProject, *ActionRndRepeat,
-      *ActionRandomize, *ActionProjectWarp, *ActionSelectAll, *ActionSelectInverse;
+      *ActionRandomize, *ActionProjectWarp, *ActionSelectAll, *ActionSelectInverse,
+      *ActionRepeatSlideProjectAll;
   std::vector<QAction*> ActionSel;  // "&Fixed" .. "&Ignored", Tag 0..4
   QPushButton* CopyAttributesBut;
 
@@ -99,6 +100,9 @@ private:
   void SelectByType(int32_t type);
   void CopyAttributesFrom(TXRSlidingGroup& source);
   void SlideProjectRepeatEntry(warpExecMode mode);
+  // Repeat on every dataset of the current patient in turn, each made the selected
+  // record first; a stop ends the sequence.
+  void RepeatSlideProjectAll();
   void StopButClick();
   // Runs change as one undo step of the current record, then redraws.
   template <class Change>
