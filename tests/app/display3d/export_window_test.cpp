@@ -276,10 +276,18 @@ TEST_F(ExportWindow, AMovieOverAReadOnlyFileIsRefusedAndTheFileKept)
   ClickWhenShown("OKBut");
   Press(timeline, "WriteMovieBut");
   ASSERT_FALSE(files_.asked.empty());
-  const std::string told = files_.asked.back();
-  EXPECT_NE(told.find(movie), std::string::npos) << told;
-  EXPECT_NE(told.find("Permission denied"), std::string::npos) << told;
+  EXPECT_EQ(files_.asked.back(), "Could not overwrite file " + movie);
+  EXPECT_FALSE(files_.messageErrors.back()) << "shown without an icon";
   EXPECT_EQ(ReadAll(movie), "the older movie");
+
+  // The codec choice cancelled: said so, nothing written.
+  const std::string fresh = folder_.File("fresh.avi");
+  files_.saveFile = fresh;
+  ClickWhenShown("CancelBut");
+  Press(timeline, "WriteMovieBut");
+  EXPECT_EQ(files_.asked.back(), "User aborted or could not use selected codec");
+  EXPECT_TRUE(files_.messageErrors.back());
+  EXPECT_FALSE(fs::exists(fresh));
   timeline.close();
   MovieLength = 100;
 }
