@@ -21,6 +21,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QToolBar>
 #include <QToolButton>
 #include <cerrno>
 #include <cstdlib>
@@ -371,6 +373,21 @@ TEST_F(MainFormPrintingTest, ThePrintDialogPrintsTheChosenPrintoutsOnly)
     ASSERT_NE(form, nullptr);
     toggles = !form->findChild<QToolButton*>("ToolButton_2D")->isChecked() &&
               form->findChild<QToolButton*>("ToolButton_Txt")->isChecked();
+    // "Print" right of the group box, "Close" above "Help" at the bottom right, each
+    // options button centred under its quarter of the tool bar.
+    const QRect group = form->GB->geometry();
+    EXPECT_GT(form->OKBut->x(), group.right());
+    EXPECT_EQ(form->CancelBut->x(), form->OKBut->x());
+    EXPECT_EQ(form->HelpBut->x(), form->OKBut->x());
+    EXPECT_LT(form->CancelBut->geometry().bottom(), form->HelpBut->y());
+    EXPECT_EQ(form->HelpBut->geometry().bottom() + 1 + 8, form->height());
+    EXPECT_TRUE(form->HelpBut->isEnabled());
+    const QRect bar = form->ToolBar1->geometry();
+    for (int i = 0; i < 4; ++i) {
+      const QRect button = form->OptionButtons[size_t(i)]->geometry();
+      EXPECT_NEAR(button.center().x(), bar.x() + bar.width() * (2 * i + 1) / 8, 2) << i;
+      EXPECT_GT(button.y(), bar.bottom());
+    }
     QMetaObject::invokeMethod(form->CancelBut, "click", Qt::QueuedConnection);
   });
   print->trigger();
