@@ -117,7 +117,7 @@ THeadFootData HeadFootData(const TOpenPatients& patients, int32_t page)
   if (TQXPatient* patient = patients.CurrentPatient) {
     data.id = patient->GetID();
     data.name = patient->GetName();
-    data.sex = patient->Sex ? "Female" : "Male";
+    data.sex = SexText(patient->Sex);  // the user text, translated
     const TFormatSettings locale = DefaultLocaleFormatSettings();
     data.birthDate = FormatDateTime(locale.ShortDateFormat, patient->DateOfBirth, locale);
   }
@@ -146,6 +146,9 @@ struct THeadFoot {
   int32_t headerPosition = 1, footerPosition = 0;
   double headerMargin = 0.4, footerMargin = 0.4;  // inches from the top and bottom edges
   double left = 0.5, right = 0.5;  // the printout's page margins
+  // The 2D and 3D printouts draw in the style's colour; the text analysis keeps the
+  // page's black.
+  bool styleColour = true;
 };
 
 // The header and footer of the job's current page in text style 12: one line each between
@@ -156,7 +159,7 @@ void DrawHeadFoot(TPrintJob& job, const TOpenPatients& patients, const THeadFoot
   const TMyStyles& style = TextStyles[11];
   p.save();
   p.setFont(HeadFootFont(style));
-  p.setPen(StyleColor(static_cast<uint32_t>(style.Color)));
+  p.setPen(hf.styleColour ? StyleColor(static_cast<uint32_t>(style.Color)) : QColor(Qt::black));
   const double lineHeight = 2 * std::nearbyint(p.font().pointSizeF() / 72 * job.DpiY());
   const double left = hf.left * job.DpiX();
   const double right = (job.PaperWidth() - hf.right) * job.DpiX();
@@ -426,7 +429,7 @@ void TPrintouts::PrintTextAnalysis()
     TPrintJob job(s.textPortrait, "Morvane Text");
     const THeadFoot headFoot{s.pageHeader,         s.pageFooter,   s.pageHeaderPosition,
                              s.pageFooterPosition, s.headerMargin, s.footerMargin,
-                             s.leftMargin,         s.rightMargin};
+                             s.leftMargin,         s.rightMargin,  false};
     const TSheetArea plain{s.leftMargin, s.topMargin, job.PaperWidth() - s.rightMargin,
                            job.PaperHeight() - s.bottomMargin};
     TPageMargins margins;

@@ -1,5 +1,8 @@
-#include "framework/widgets/control_helpers.h"
 #include "print/widgets/page_options.h"
+
+#include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
+#include "framework/widgets/page_images.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,8 +72,10 @@ protected:
   }
   void mousePressEvent(QMouseEvent* event) override
   {
-    dragging_ = event->button() == Qt::LeftButton;
+    if (event->button() != Qt::LeftButton || form_.kind_ == TPageLayoutForm::TKind::View3D) return;
+    dragging_ = true;
     last_ = event->position();
+    setCursor(Qt::ClosedHandCursor);  // the hand while the tracing is dragged
   }
   void mouseMoveEvent(QMouseEvent* event) override
   {
@@ -79,7 +84,11 @@ protected:
     form_.Drag(at.x() - last_.x(), at.y() - last_.y());
     last_ = at;
   }
-  void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+  void mouseReleaseEvent(QMouseEvent*) override
+  {
+    if (dragging_) setCursor(Qt::SizeAllCursor);
+    dragging_ = false;
+  }
   void mouseDoubleClickEvent(QMouseEvent*) override
   {
     form_.working_.pageOffset = {0, 0};
@@ -107,6 +116,8 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   auto* pageLayout = new QVBoxLayout(page);
   auto* orientation = Named(new QGroupBox(QStringLiteral("Orientation"), page), "OrientationGB");
   auto* orientationLayout = new QHBoxLayout(orientation);
+  OrientationImage = Named(new QLabel(orientation), "OrientationImage");
+  orientationLayout->addWidget(OrientationImage);
   PortraitRB = Named(new QRadioButton(QStringLiteral("Portr&ait"), orientation), "PortraitRB");
   LandscapeRB = Named(new QRadioButton(QStringLiteral("Lan&dscape"), orientation), "LandscapeRB");
   orientationLayout->addWidget(PortraitRB);
@@ -173,7 +184,7 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   auto* ok = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
   auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
   auto* help = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
-  help->setEnabled(false);
+  connect(help, &QPushButton::clicked, this, [this] { MainServices().ShowHelpTopic(HelpContext()); });
   ok->setDefault(true);
   buttons->addStretch();
   buttons->addWidget(ok);
@@ -228,9 +239,21 @@ bool TPageLayoutForm::Execute(TPageLayoutValues& values)
   return true;
 }
 
+int TPageLayoutForm::HelpContext() const
+{
+  switch (kind_) {
+    case TKind::Text: return 249;
+    case TKind::Tracing: return 252;
+    case TKind::View3D: return 100;
+    case TKind::Report: return 144;
+  }
+  return 0;
+}
+
 void TPageLayoutForm::OrientationClick()
 {
   working_.portrait = PortraitRB->isChecked();
+  ShowPageOrientation(OrientationImage, !working_.portrait);
   metrics_ = pageMetrics ? pageMetrics(working_.portrait) : DefaultPageMetrics(working_.portrait);
   Repaint();
 }

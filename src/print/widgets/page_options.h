@@ -62,12 +62,15 @@ public:
   std::function<void(QPainter& painter, const QRectF& area, const TPageLayoutValues& values)>
       drawContent;
 
+  // The help topic of the dialog.
+  int HelpContext() const;
   // Shows the dialog modally on values; true (values updated) on OK.
   bool Execute(TPageLayoutValues& values);
   const TPageLayoutValues& Working() const { return working_; }
   const TPageMetrics& Metrics() const { return metrics_; }
 
   QTabWidget* PageControl;
+  QLabel* OrientationImage;
   QRadioButton* PortraitRB;
   QRadioButton* LandscapeRB;
   QLineEdit* TopEd;

@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTest>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -35,6 +38,7 @@
 #include "app/commands/patient_open.h"
 #include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
+#include "print/page_setup.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/variable.h"
@@ -659,6 +663,68 @@ TEST_F(MainFormPrintingTest, TheOptionsDialogsEditThePrintSettingsOnOkOnly)
   EXPECT_NEAR(boxShown.toDouble(), 15.92, 0.02) << boxShown.toStdString();
   EXPECT_NE(PrintSettings.pageHeader, "changed");
   EXPECT_FALSE(PrintSettings.tracingShow);
+}
+
+// The 2D display's page dialog: the orientation picture follows the buttons, the tracing
+// follows a drag in the preview (10 mm on paper at zoom 0.50 is 200 tenths of a
+// millimetre of the tracing), a double click puts it back, and Cancel keeps the stored
+// offset.
+TEST_F(MainFormPrintingTest, ThePreviewDragsTheTracingAndCancelKeepsTheStoredOffset)
+{
+  PrintSettings.tracingPortrait = true;
+  PrintSettings.tracingZoom = 0.5;
+  PrintSettings.tracingPage = {30, 40};
+  int printDialogShown = 0;
+  std::array<int32_t, 2> dragged{}, afterDoubleClick{1, 1};
+  int32_t expectedX = 0;
+  int pictureBefore = -1, pictureAfter = -1;
+  bool helpEnabled = false;
+  AnswerModals([this] { Form().Action(ActionId::ActionPrint)->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* print = qobject_cast<TQXPrintDialog*>(dialog)) {
+                   ++printDialogShown;
+                   const char* next = printDialogShown == 1 ? "TracOptBut" : "CancelBut";
+                   QMetaObject::invokeMethod(print->findChild<QPushButton*>(next), "click",
+                                             Qt::QueuedConnection);
+                 } else if (auto* tracing = qobject_cast<TTracPageOptDlg*>(dialog)) {
+                   helpEnabled = tracing->findChild<QPushButton*>("HelpBut")->isEnabled();
+                   pictureBefore = tracing->OrientationImage->property("pageImage").toInt();
+                   tracing->LandscapeRB->click();
+                   pictureAfter = tracing->OrientationImage->property("pageImage").toInt();
+                   tracing->PortraitRB->click();
+                   QWidget* preview = tracing->PreviewPB;
+                   const TPageMetrics& page = tracing->Metrics();
+                   const double scale =
+                       PreviewMapping(page, preview->width(), preview->height()).scale;
+                   // 10 mm of paper in preview pixels, a whole number of them.
+                   const int dx = int(std::lround(10 / 25.4 * page.resolutionX * scale));
+                   const QPoint from = preview->rect().center();
+                   QTest::mousePress(preview, Qt::LeftButton, {}, from);
+                   QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(dx, 0)),
+                                    preview->mapToGlobal(QPointF(from + QPoint(dx, 0))),
+                                    Qt::NoButton, Qt::LeftButton, {});
+                   QApplication::sendEvent(preview, &move);
+                   QTest::mouseRelease(preview, Qt::LeftButton, {}, from + QPoint(dx, 0));
+                   // The preview's own rounding of 10 mm: dx pixels back to tenths of a mm.
+                   const double tenths = dx / scale / page.resolutionX * 254 / 0.5;
+                   dragged = tracing->Working().pageOffset;
+                   expectedX = 30 - int32_t(std::lround(tenths));
+                   EXPECT_NEAR(tenths, 200, 254 / 0.5 / page.resolutionX / scale);
+                   QTest::mouseDClick(preview, Qt::LeftButton, {}, from);
+                   afterDoubleClick = tracing->Working().pageOffset;
+                   QMetaObject::invokeMethod(tracing->findChild<QPushButton*>("CancelBut"),
+                                             "click", Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_EQ(printDialogShown, 2);
+  EXPECT_TRUE(helpEnabled);
+  EXPECT_EQ(pictureBefore, 0);
+  EXPECT_EQ(pictureAfter, 1);
+  EXPECT_EQ(dragged[0], expectedX) << "the offset moves against the drag by its length";
+  EXPECT_LT(dragged[0], -150);
+  EXPECT_EQ(dragged[1], 40);
+  EXPECT_EQ(afterDoubleClick, (std::array<int32_t, 2>{0, 0}));
+  EXPECT_EQ(PrintSettings.tracingPage, (std::array<int32_t, 2>{30, 40}));
 }
 
 // A printer that cannot start the job: the error is reported, nothing is written and the
