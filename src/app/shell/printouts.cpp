@@ -22,6 +22,8 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/progress_gauge.h"
+#include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/replacing_write.h"
@@ -234,17 +236,14 @@ std::vector<TReportLine> AnalysisLines(TRadiograph& dataset)
 {
   const TPrintSettings& p = PrintSettings;
   const int flags = p.textFormat & 3;
-  std::vector<TReportLine> lines;
-  auto add = [&lines](const TTextReport& report) {
-    lines.insert(lines.end(), report.lines.begin(), report.lines.end());
-  };
-  if (p.allAnalyses && dataset.xRType) {
+  const bool all = p.allAnalyses && dataset.xRType;
+  std::vector<TTextReport> reports;
+  if (all) {
     TXRayElement* saved = dataset.currentAnalysis;
     try {
       for (const auto& analysis : dataset.xRType->Analyses) {
         dataset.currentAnalysis = analysis.get();
-        add(BuildTextReport(dataset, flags));
-        lines.push_back(TReportLine{std::string(), TextReportSettings().Style(1), 0});
+        reports.push_back(BuildTextReport(dataset, flags));
       }
     } catch (...) {
       dataset.currentAnalysis = saved;
@@ -252,8 +251,23 @@ std::vector<TReportLine> AnalysisLines(TRadiograph& dataset)
     }
     dataset.currentAnalysis = saved;
   } else {
-    add(BuildTextReport(dataset, flags));
+    reports.push_back(BuildTextReport(dataset, flags));
   }
+  // The gauge counts the lines as they go into the text, the empty line after each
+  // analysis too.
+  size_t count = 0;
+  for (const TTextReport& report : reports) count += report.lines.size() + (all ? 1 : 0);
+  TProgressGauge* gauge = MainServices().InitializeGauge(" Printing... ", int32_t(count));
+  std::vector<TReportLine> lines;
+  const auto add = [&lines, gauge](const TReportLine& line) {
+    lines.push_back(line);
+    if (gauge) gauge->SetPosition(int32_t(lines.size()));
+  };
+  for (const TTextReport& report : reports) {
+    for (const TReportLine& line : report.lines) add(line);
+    if (all) add(TReportLine{std::string(), TextReportSettings().Style(1), 0});
+  }
+  MainServices().CloseGauge();
   if (p.useDefaultStyle) {
     const TReportTextStyle style = TextReportSettings().Style(11);
     for (TReportLine& line : lines) {

@@ -173,6 +173,11 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
     ZoomTB->setTickInterval(10);
     ZoomTB->setTickPosition(QSlider::TicksBelow);
     ZoomLbl = Named(new QLabel(OptionsPage), "ZoomLbl");
+    if (kind_ == TKind::Tracing) {
+      auto* caption = new QLabel(QStringLiteral("&Zoom:"), OptionsPage);
+      caption->setBuddy(ZoomTB);
+      zoomRow->addWidget(caption);
+    }
     zoomRow->addWidget(ZoomTB);
     zoomRow->addWidget(ZoomLbl);
     options->addLayout(zoomRow);
@@ -204,6 +209,33 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   connect(PortraitRB, &QRadioButton::toggled, this, &TPageLayoutForm::OrientationClick);
   for (QComboBox* box : {HeaderPosCB, FooterPosCB})
     connect(box, &QComboBox::currentIndexChanged, this, &TPageLayoutForm::Repaint);
+  NameControls();
+}
+
+void TPageLayoutForm::NameControls()
+{
+  // Each dialog of the family names the shared controls after its printout.
+  const bool tracing = kind_ == TKind::Tracing || kind_ == TKind::View3D;
+  if (kind_ == TKind::Text) {
+    PortraitRB->setObjectName(QStringLiteral("TextP"));
+    LandscapeRB->setObjectName(QStringLiteral("TextL"));
+    OrientationImage->setObjectName(QStringLiteral("TextImage"));
+    PreviewPB->setObjectName(QStringLiteral("TextPB"));
+  } else if (tracing) {
+    PortraitRB->setObjectName(QStringLiteral("TracingP"));
+    LandscapeRB->setObjectName(QStringLiteral("TracingL"));
+    OrientationImage->setObjectName(QStringLiteral("TracingImage"));
+    PreviewPB->setObjectName(QStringLiteral("TracingPB"));
+    TopEd->setObjectName(QStringLiteral("TrTopEd"));
+    BottomEd->setObjectName(QStringLiteral("TrBottomEd"));
+    LeftEd->setObjectName(QStringLiteral("TrLeftEd"));
+    RightEd->setObjectName(QStringLiteral("TrRightEd"));
+  }
+  if (ZoomTB) {
+    const bool text = kind_ == TKind::Text;
+    ZoomTB->setObjectName(text ? QStringLiteral("TextZoomTB") : QStringLiteral("TracZoomTB"));
+    ZoomLbl->setObjectName(text ? QStringLiteral("TextZoomLbl") : QStringLiteral("TracZoomLbl"));
+  }
 }
 
 bool TPageLayoutForm::Execute(TPageLayoutValues& values)
@@ -327,10 +359,12 @@ QRectF TPageLayoutForm::ContentArea() const
 
 void TPageLayoutForm::Drag(double dx, double dy)
 {
-  if (kind_ == TKind::View3D || mapping_.scale <= 0 || working_.zoom <= 0) return;
+  // The mapping of the preview as it is now sized, also before its first painting.
+  const TPreviewMapping mapping = PreviewMapping(metrics_, PreviewPB->width(), PreviewPB->height());
+  if (kind_ == TKind::View3D || mapping.scale <= 0 || working_.zoom <= 0) return;
   // Device pixels to page pixels to tenths of a millimetre of the tracing.
-  const double ux = dx / mapping_.scale / metrics_.resolutionX * 254 / working_.zoom;
-  const double uy = dy / mapping_.scale / metrics_.resolutionY * 254 / working_.zoom;
+  const double ux = dx / mapping.scale / metrics_.resolutionX * 254 / working_.zoom;
+  const double uy = dy / mapping.scale / metrics_.resolutionY * 254 / working_.zoom;
   working_.pageOffset[0] -= int32_t(std::lround(ux));
   working_.pageOffset[1] -= int32_t(std::lround(uy));
   Repaint();
@@ -340,11 +374,11 @@ void TPageLayoutForm::PaintPreview(QPainter& painter, double width, double heigh
 {
   const TPageMetrics& p = metrics_;
   const TPageMargins& m = working_.margins;
-  mapping_ = PreviewMapping(p, width, height);
+  const TPreviewMapping mapping = PreviewMapping(p, width, height);
   painter.fillRect(QRectF(0, 0, width, height), palette().window());
   painter.save();
-  painter.scale(mapping_.scale, mapping_.scale);
-  painter.translate(mapping_.originX, mapping_.originY);
+  painter.scale(mapping.scale, mapping.scale);
+  painter.translate(mapping.originX, mapping.originY);
   // The sheet and its shadow.
   painter.fillRect(QRectF(0, 0, p.pageWidth, p.pageHeight), Qt::white);
   const double s = std::floor(p.resolutionX / 10);
@@ -476,9 +510,15 @@ TPageSetupDlg::TPageSetupDlg(QWidget* owner)
   grid->addWidget(ShowTracingCB, 0, 0, 1, 2);
   TrWidthEd = Named(new QLineEdit(dataset), "TrWidthEd");
   TrHeightEd = Named(new QLineEdit(dataset), "TrHeightEd");
-  grid->addWidget(new QLabel(QStringLiteral("&Width:"), dataset), 1, 0);
+  const auto label = [this, dataset](const char* caption, QWidget* buddy) {
+    auto* l = new QLabel(QString::fromLatin1(caption), dataset);
+    l->setBuddy(buddy);
+    boxLabels_.push_back(l);
+    return l;
+  };
+  grid->addWidget(label("&Width:", TrWidthEd), 1, 0);
   grid->addWidget(TrWidthEd, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("&Height:"), dataset), 2, 0);
+  grid->addWidget(label("&Height:", TrHeightEd), 2, 0);
   grid->addWidget(TrHeightEd, 2, 1);
   TracingCB = Named(new QComboBox(dataset), "TracingCB");
   TracingCB->addItems({QStringLiteral("Top - Left"), QStringLiteral("Top - Centre"),
@@ -486,7 +526,7 @@ TPageSetupDlg::TPageSetupDlg(QWidget* owner)
                        QStringLiteral("Middle - Centre"), QStringLiteral("Middle - Right"),
                        QStringLiteral("Bottom - Left"), QStringLiteral("Bottom - Centre"),
                        QStringLiteral("Bottom - Right")});
-  grid->addWidget(new QLabel(QStringLiteral("Po&sition:"), dataset), 3, 0);
+  grid->addWidget(label("Po&sition:", TracingCB), 3, 0);
   grid->addWidget(TracingCB, 3, 1);
   OverlapCB = Named(new QCheckBox(QStringLiteral("O&verlap Text"), dataset), "OverlapCB");
   grid->addWidget(OverlapCB, 4, 0, 1, 2);
@@ -531,7 +571,9 @@ void TPageSetupDlg::ShowTracingCBClick()
   working_.showTracing = on;
   for (QWidget* w : std::initializer_list<QWidget*>{TracingCB, TrWidthEd, TrHeightEd, OverlapCB})
     w->setEnabled(on);
+  for (QLabel* l : boxLabels_) l->setEnabled(on);
   if (ZoomTB) ZoomTB->setEnabled(on);
+  if (ZoomLbl) ZoomLbl->setEnabled(on);
   Repaint();
 }
 

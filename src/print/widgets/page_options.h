@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/widgets/base_form.h"
 #include "print/page_setup.h"
@@ -103,13 +104,13 @@ protected:
 
 private:
   friend class TPagePreview;
+  void NameControls();
   void OrientationClick();
   void ZoomChange();
   void PaintPreview(QPainter& painter, double width, double height);
   void Drag(double dx, double dy);
   TKind kind_;
   TPageMetrics metrics_;
-  TPreviewMapping mapping_;
   std::vector<QLineEdit*> marginEdits_;
 };
 
@@ -149,6 +150,7 @@ protected:
 
 private:
   void ShowTracingCBClick();
+  std::vector<QLabel*> boxLabels_;  // enabled with the dataset box
 };
 
 // "3D Display Printing Options".
