@@ -224,6 +224,10 @@ void TMainForm::InstallPrintingCommands()
   // A PDF file can always be printed to, with or without a system printer.
   commands.AddRuleInputs([](TActionInputs& inputs) { inputs.printerAvailable = true; });
 
+  for (ActionId id : {ActionId::ActionPrint, ActionId::ActionQuickPrint}) {
+    Action(id)->setToolTip(QStringLiteral("Print"));
+    Action(id)->setStatusTip(QStringLiteral("Print."));
+  }
   commands.Register(ActionId::ActionQuickPrint, [this] {
     PrintOrAskPdfFile(this, [this] {
       if (Display3DMode())
@@ -484,6 +488,14 @@ void TMainForm::DrawVectorPicture(QPainter& painter)
 void TMainForm::RegisterPictureCommands()
 {
   TMainFormCommandHost& commands = *commandHost_;
+  const auto hint = [this](ActionId id, const char* text) {
+    Action(id)->setStatusTip(QString::fromUtf8(text));
+  };
+  hint(ActionId::ActionSaveBitmap, "Save display as a bitmap image.");
+  Action(ActionId::ActionSaveBitmap)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  hint(ActionId::ActionCopyBitmap3D, "Copy display to clipboard as a bitmap image.");
+  hint(ActionId::ActionSaveVector, "Save the drawing as a vector graphics file.");
+  hint(ActionId::ActionCopyPicture, "Copy the dataset drawing to the Clipboard as a vector image.");
 
   commands.Register(ActionId::ActionSaveVector, [this] {
     if (Display3DMode()) return;

@@ -27,6 +27,8 @@
 #include <QGroupBox>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -824,6 +826,46 @@ TEST_F(MainFormPrintingTest, The3DPrintoutWithoutARenderingPrintsNothing)
 {
   Form().Print3DDisplay();
   EXPECT_FALSE(std::filesystem::exists(pdf_));
+}
+
+
+// The grid button's "Grid Options": the four 3D grids, each toggled by its item, and
+// "Settings..." opening the options dialog at its third page; the picture and print
+// commands carry their hints and Ctrl+E exports a picture.
+TEST_F(MainFormPrintingTest, GridOptionsMenuAndThePictureCommandsHints)
+{
+  auto* button = Form().findChild<QToolButton*>("ToolButtonGrid");
+  ASSERT_NE(button, nullptr);
+  QMenu* menu = button->menu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), QStringLiteral("Grid Options"));
+  QStringList items;
+  for (QAction* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(items, (QStringList{"Grid on Screen", "Grid on X-Y", "Grid on X-Z", "Grid on Y-Z", "-",
+                                "Settings..."}));
+  const int32_t before = ViewSettings.axisGrid;
+  QAction* xz = menu->actions().at(2);
+  xz->trigger();
+  EXPECT_TRUE(xz->isChecked());
+  xz->trigger();
+  EXPECT_EQ(ViewSettings.axisGrid, before) << "twice leaves the grids as they were";
+
+  menu->actions().last()->trigger();
+  auto* options = Form().findChild<QDialog*>("QXOptions");
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->isVisible());
+  auto* tree = options->findChild<QTreeWidget*>("TreeView1");
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItemIterator third(tree);
+  ++third;
+  ++third;
+  EXPECT_EQ(tree->currentItem(), *third);
+  options->close();
+
+  EXPECT_EQ(Form().Action(ActionId::ActionSaveBitmap)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_EQ(Form().Action(ActionId::ActionSaveBitmap)->statusTip(),
+            QStringLiteral("Save display as a bitmap image."));
+  EXPECT_EQ(Form().Action(ActionId::ActionPrint)->statusTip(), QStringLiteral("Print."));
 }
 
 }  // namespace
