@@ -28,6 +28,7 @@
 #include "document/tracing/radiograph.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/jpg_options_dlg.h"
+#include "framework/files/streams.h"
 #include "framework/widgets/replacing_write.h"
 #include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
@@ -337,7 +338,16 @@ bool TMainForm::SaveBitmapToFile(const Bitmap& picture, const std::string& fileN
   const char* format = nullptr;
   int quality = -1;
   if (suffix == QLatin1String("bmp")) {
-    format = "BMP";
+    // The program's own BMP: 32 bits with the alpha for a picture with transparency.
+    MemoryStream bytes;
+    ImageSaveOptions options;
+    options.keepAlpha = transparency;
+    picture.SaveToStream(bytes, ImageFileFormat::BMP, options);
+    const QString failed = WriteReplacing(
+        QString::fromStdString(fileName),
+        QByteArray(bytes.Bytes().data(), qsizetype(bytes.Bytes().size())));
+    if (!failed.isEmpty()) PictureWriteFailed(fileName, failed);
+    return failed.isEmpty();
   } else if (suffix == QLatin1String("png")) {
     format = "PNG";
   } else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {

@@ -4,11 +4,13 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QImage>
 #include <QTreeWidget>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app/display3d/views/captured_views.h"
 #include "export/export_fixtures.h"
@@ -309,6 +311,45 @@ TEST_F(ExportWindow, CustomViewsWindowCapturesIntoTheNextSlotAndUnchecksItsActio
   EXPECT_FALSE(CapturedView3D(3).set);
   window->close();
   EXPECT_FALSE(action->isChecked());
+}
+
+// The pictures the scripts ask for: the 2D display at a resolution (nothing on the 3D
+// page, nothing of an empty best fit, the whole 30 cm area at 254 dots per inch is 3000
+// pixels square) and the 3D view at its own size, with or without its alpha.
+TEST_F(ExportWindow, PicturesOfTheDisplaysAtTheirSizesAndWithTheirAlpha)
+{
+  const std::string whole = folder_.File("whole.png"), fit = folder_.File("fit.png");
+  EXPECT_FALSE(Form().Save2dAsImage(fit, 0, 150)) << "nothing visible: an empty best fit";
+  EXPECT_FALSE(fs::exists(fit));
+  EXPECT_FALSE(Form().Save2dAsImage(whole, 2, 0));
+  ASSERT_TRUE(Form().Save2dAsImage(whole, 2, 254));
+  EXPECT_EQ(QImage(QString::fromStdString(whole)).size(), QSize(3000, 3000));
+  const std::string early = folder_.File("early.png");
+  Form().Save3dAsBitmap(early, false, 0, 0);
+  EXPECT_FALSE(fs::exists(early)) << "the 3D picture only from the 3D page";
+
+  AddBoxMesh();
+  Show3DPage();
+  EXPECT_FALSE(Form().Save2dAsImage(folder_.File("on3d.png"), 2, 254));
+  const QSize panel = PaintBox()->size();
+  const std::string opaque = folder_.File("opaque.png"), clear = folder_.File("clear.png"),
+                    argb = folder_.File("argb.bmp");
+  Form().Save3dAsBitmap(opaque, false, 0, 0);
+  Form().Save3dAsBitmap(clear, true, 0, 0);
+  Form().Save3dAsBitmap(argb, true, 320, 200);
+  const QImage o(QString::fromStdString(opaque)), c(QString::fromStdString(clear)),
+      b(QString::fromStdString(argb));
+  EXPECT_EQ(o.size(), panel);
+  EXPECT_FALSE(o.hasAlphaChannel());
+  EXPECT_EQ(c.size(), panel);
+  EXPECT_TRUE(c.hasAlphaChannel());
+  EXPECT_EQ(qAlpha(c.pixel(1, 1)), 0) << "the background is transparent";
+  EXPECT_EQ(qAlpha(c.pixel(c.width() / 2, c.height() / 2)), 255) << "the box is not";
+  EXPECT_EQ(b.size(), QSize(320, 200));
+  std::ifstream bmp(argb, std::ios::binary);
+  char header[30] = {};
+  bmp.read(header, sizeof header);
+  EXPECT_EQ(int(header[28]), 32) << "a 32-bit BMP";
 }
 
 #include "export_window_test.moc"
