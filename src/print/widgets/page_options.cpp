@@ -147,16 +147,21 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   HeaderEd = Named(new QLineEdit(headFoot), "HeaderEd");
   FooterEd = Named(new QLineEdit(headFoot), "FooterEd");
   for (QLineEdit* e : {HeaderEd, FooterEd}) e->setToolTip(QString::fromLatin1(HeadFootHint));
-  hfGrid->addWidget(new QLabel(QStringLiteral("&Header:"), headFoot), 0, 0);
+  const auto headFootLabel = [headFoot](const char* text, QWidget* buddy) {
+    auto* label = new QLabel(QString::fromLatin1(text), headFoot);
+    label->setBuddy(buddy);
+    return label;
+  };
+  hfGrid->addWidget(headFootLabel("&Header:", HeaderEd), 0, 0);
   hfGrid->addWidget(HeaderEd, 0, 1, 1, 3);
   HeaderPosCB = PositionBox(headFoot, "HeaderPosCB");
-  hfGrid->addWidget(new QLabel(QStringLiteral("Positio&n:"), headFoot), 1, 0);
+  hfGrid->addWidget(headFootLabel("Positio&n:", HeaderPosCB), 1, 0);
   hfGrid->addWidget(HeaderPosCB, 1, 1);
   HeaderMarginEd = edit(headFoot, hfGrid, 1, 2, "F&rom Top:", "HeaderMarginEd");
-  hfGrid->addWidget(new QLabel(QStringLiteral("&Footer:"), headFoot), 2, 0);
+  hfGrid->addWidget(headFootLabel("&Footer:", FooterEd), 2, 0);
   hfGrid->addWidget(FooterEd, 2, 1, 1, 3);
   FooterPosCB = PositionBox(headFoot, "FooterPosCB");
-  hfGrid->addWidget(new QLabel(QStringLiteral("Po&sition:"), headFoot), 3, 0);
+  hfGrid->addWidget(headFootLabel("Po&sition:", FooterPosCB), 3, 0);
   hfGrid->addWidget(FooterPosCB, 3, 1);
   FooterMarginEd = edit(headFoot, hfGrid, 3, 2, "Fro&m Bottom:", "FooterMarginEd");
   pageLayout->addWidget(headFoot);
