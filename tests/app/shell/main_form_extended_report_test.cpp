@@ -438,6 +438,15 @@ TEST_F(MainFormExtendedReportTest, TheTracingSectionDrawsOnlyTheReportsDatasets)
   const QByteArray both = tracing();
   EXPECT_TRUE(both.contains("12.5"));
   EXPECT_TRUE(both.contains("20.0"));
+  // The grid lies under the tracings.
+  const TViewSettings savedView = ViewSettings;
+  ViewSettings.viewGrid = true;
+  ViewSettings.gridColor = 0x123456;
+  const QByteArray gridded = tracing();
+  ViewSettings = savedView;
+  const qsizetype grid = gridded.indexOf("#563412");
+  ASSERT_GE(grid, 0);
+  EXPECT_LT(grid, gridded.indexOf("12.5"));
   GeneralSettings = saved;
 }
 

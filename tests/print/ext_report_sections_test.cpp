@@ -1,6 +1,7 @@
-// The extended report's header section: which texts it writes where, the number boxes,
-// the interval lines and how far it moves the current line, against layouts worked by hand
-// (10-point style at 300 dpi: font 42 pixels, line 50 pixels).
+// The extended report's header and measurement sections: which texts and cells they draw
+// where, the number boxes, the interval lines, colours, grid lines and how far they move the
+// current line, against layouts worked by hand (10-point style at 300 dpi: font 42 pixels,
+// header line 50 pixels, table row 84 pixels).
 
 // clang-format off
 // Before anything that may pull Qt, whose keyword macros clash with the kinds table.
@@ -33,7 +34,18 @@ public:
   TRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
   bool begin(QPaintDevice*) override { return true; }
   bool end() override { return true; }
-  void updateState(const QPaintEngineState&) override {}
+  void updateState(const QPaintEngineState& state) override
+  {
+    if (state.state() & QPaintEngine::DirtyBrush) brush_ = state.brush();
+  }
+  void drawLines(const QLine* l, int count) override
+  {
+    for (int i = 0; i < count; ++i) lines.push_back(l[i]);
+  }
+  void drawLines(const QLineF* l, int count) override
+  {
+    for (int i = 0; i < count; ++i) lines.push_back(l[i].toLine());
+  }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
   void drawTextItem(const QPointF& at, const QTextItem& item) override
@@ -42,16 +54,27 @@ public:
   }
   void drawRects(const QRect* r, int count) override
   {
-    for (int i = 0; i < count; ++i) rects.push_back(r[i]);
+    for (int i = 0; i < count; ++i) {
+      rects.push_back(r[i]);
+      fills.push_back(brush_.style() == Qt::NoBrush ? QColor() : brush_.color());
+    }
   }
   void drawRects(const QRectF* r, int count) override
   {
-    for (int i = 0; i < count; ++i) rects.push_back(r[i].toRect());
+    for (int i = 0; i < count; ++i) {
+      const QRect whole = r[i].toRect();
+      drawRects(&whole, 1);
+    }
   }
   Type type() const override { return QPaintEngine::User; }
 
   std::vector<TText> texts;
   std::vector<QRect> rects;
+  std::vector<QColor> fills;  // the brush of each rectangle, invalid when none
+  std::vector<QLine> lines;
+
+private:
+  QBrush brush_;
 };
 
 class TRecordingPage : public QPaintDevice {
@@ -82,7 +105,7 @@ protected:
 
 constexpr int32_t kLeft = 200, kTop = 200, kRight = 2280, kBottom = 3300, kLine = 50;
 
-class ExtReportHeaderTest : public ::testing::Test {
+class ExtReportSectionsTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -108,7 +131,7 @@ protected:
     return dataset;
   }
   // Draws the section from the top of the text area; returns the lines it moved down.
-  double Draw(std::array<TRadiograph*, 4> datasets)
+  double Draw(std::array<TRadiograph*, 4> datasets, int32_t code = 1, int32_t from = kTop)
   {
     TRecordingPage page;
     QPainter painter(&page);
@@ -116,16 +139,17 @@ protected:
     info.aInfo.theCanvas = &painter;
     info.aInfo.gdMrg = {kLeft, kTop, kRight, kBottom, 0, 0};
     info.aInfo.aXRay = datasets;
-    info.aInfo.currentY = kTop;
+    info.aInfo.currentY = from;
     info.advancePageProc = [this](TExtAnalInfo& a) {
       ++pages_;
       a.currentY = kTop;
     };
-    const TExtAnalData data;
-    TExtReportDrawer(layout_, styles_, data, nullptr).ExtAnalDrawHeaders(info);
+    TExtReportDrawer(layout_, styles_, data_, nullptr).DrawSection(info, code);
     painter.end();
     texts_ = page.engine.texts;
     rects_ = page.engine.rects;
+    fills_ = page.engine.fills;
+    lines_ = page.engine.lines;
     return double(info.aInfo.currentY - kTop) / kLine;
   }
   std::vector<QString> Texts() const
@@ -147,12 +171,15 @@ protected:
   std::array<TExtTextStyle, 12> styles_{};
   std::vector<TRecordingEngine::TText> texts_;
   std::vector<QRect> rects_;
+  std::vector<QColor> fills_;
+  std::vector<QLine> lines_;
+  TExtAnalData data_;
   int pages_ = 0;
 };
 
 // One dataset: no number box, its lines from the left edge, the patient's items first
 // without the extra empty line, no intervals even when asked for.
-TEST_F(ExtReportHeaderTest, OneDatasetHasNoBoxAndStartsAtTheLeftEdge)
+TEST_F(ExtReportSectionsTest, OneDatasetHasNoBoxAndStartsAtTheLeftEdge)
 {
   first_.SetID("P-7");
   layout_.intervals = 2;
@@ -172,7 +199,7 @@ TEST_F(ExtReportHeaderTest, OneDatasetHasNoBoxAndStartsAtTheLeftEdge)
 
 // Datasets of two patients are never grouped; hidden slots take no line; the slot order
 // decides the line order; "One column" with two datasets keeps two empty rows.
-TEST_F(ExtReportHeaderTest, DifferentPatientsRepeatTheirItemsInSlotOrder)
+TEST_F(ExtReportSectionsTest, DifferentPatientsRepeatTheirItemsInSlotOrder)
 {
   first_.SetID("P-1");
   second_.SetID("P-2");
@@ -196,7 +223,7 @@ TEST_F(ExtReportHeaderTest, DifferentPatientsRepeatTheirItemsInSlotOrder)
 
 // "All comparisons" of four datasets: six lines, consecutive pairs first; the boxes carry
 // the numbers and the report colours.
-TEST_F(ExtReportHeaderTest, AllComparisonsOfFourDatasetsInTheirOrder)
+TEST_F(ExtReportSectionsTest, AllComparisonsOfFourDatasetsInTheirOrder)
 {
   layout_.intervals = 2;
   layout_.headerData = {1, 2, 3, 4, 5, -6, -7, -8};
@@ -217,7 +244,7 @@ TEST_F(ExtReportHeaderTest, AllComparisonsOfFourDatasetsInTheirOrder)
 }
 
 // Near the bottom of the text area each line that would pass it starts a new page first.
-TEST_F(ExtReportHeaderTest, ALineThatWouldPassTheBottomStartsANewPage)
+TEST_F(ExtReportSectionsTest, ALineThatWouldPassTheBottomStartsANewPage)
 {
   layout_.headerData = {1, 2, 3, 4, 5, 6, 7, 8};
   TXRay* only = Add(first_, "Start", 10);
@@ -237,6 +264,42 @@ TEST_F(ExtReportHeaderTest, ALineThatWouldPassTheBottomStartsANewPage)
   EXPECT_EQ(pages_, 1);
   // Two lines on the old page, six lines, the row's and the section's empty lines on the new.
   EXPECT_EQ(info.aInfo.currentY, kTop + 8 * kLine);
+}
+
+// Alternating rows take colours 0 to 4 and 5 to 9; one dataset keeps the column unit of
+// two; "Box" closes the outline at the first and last row only, also across a page break.
+TEST_F(ExtReportSectionsTest, MeasurementRowsAlternateAndTheBoxStaysOpenAtAPageBreak)
+{
+  layout_.sectionHeadings[2].clear();
+  layout_.measurementsAlter = true;
+  layout_.measurementsGrid = 1;
+  for (uint32_t i = 0; i < 10; ++i) layout_.measurementsBackColors[i] = 0x10 * (i + 1);
+  data_ = TExtAnalData(6, std::vector<std::string>(3));
+  data_[0] = {"SNA", "SNB", "Label"};
+  data_[2] = {"82.0", "80.0", ""};
+  TXRay* only = Add(first_, "Start", 10);
+  // Row 0 fits above the bottom, row 1 starts a new page.
+  const int32_t rowH = 84;
+  Draw({only, nullptr, nullptr, nullptr}, 3, kBottom - rowH - 10);
+  EXPECT_EQ(pages_, 1);
+  // Each row: the name cell and four cells of the dataset.
+  ASSERT_EQ(rects_.size(), 15u);
+  const int32_t u = 173;  // round(2080 / 12)
+  EXPECT_EQ(rects_[0], QRect(kLeft, kBottom - rowH - 10, 4 * u, rowH));
+  EXPECT_EQ(rects_[4].right() + 1, kLeft + 8 * u);
+  const auto colour = [](uint32_t i) { return ExtColor(0x10 * (i + 1)); };
+  for (size_t row = 0; row < 3; ++row)
+    for (size_t cell = 0; cell < 5; ++cell)
+      EXPECT_EQ(fills_[row * 5 + cell], colour(uint32_t((row % 2) * 5 + cell))) << row << cell;
+  EXPECT_EQ(rects_[5].top(), kTop);
+  std::vector<int> horizontals;
+  for (const QLine& l : lines_)
+    if (l.dy() == 0) {
+      EXPECT_EQ(l.x2() - l.x1(), 8 * u);
+      horizontals.push_back(l.y1());
+    }
+  EXPECT_EQ(horizontals, (std::vector<int>{kBottom - rowH - 10, kTop + 2 * rowH}));
+  ASSERT_NE(Find(QStringLiteral("82.0")), nullptr);
 }
 
 }  // namespace
