@@ -30,6 +30,7 @@ public:
   struct TText {
     QPointF at;
     QString text;
+    QColor colour;
   };
   TRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
   bool begin(QPaintDevice*) override { return true; }
@@ -37,6 +38,7 @@ public:
   void updateState(const QPaintEngineState& state) override
   {
     if (state.state() & QPaintEngine::DirtyBrush) brush_ = state.brush();
+    if (state.state() & QPaintEngine::DirtyPen) pen_ = state.pen();
   }
   void drawLines(const QLine* l, int count) override
   {
@@ -47,10 +49,17 @@ public:
     for (int i = 0; i < count; ++i) lines.push_back(l[i].toLine());
   }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
+  {
+    polygons.emplace_back(points, points + count);
+  }
+  void drawPolygon(const QPoint* points, int count, PolygonDrawMode) override
+  {
+    polygons.emplace_back(points, points + count);
+  }
   void drawTextItem(const QPointF& at, const QTextItem& item) override
   {
-    texts.push_back({at, item.text()});
+    texts.push_back({at, item.text(), pen_.color()});
   }
   void drawRects(const QRect* r, int count) override
   {
@@ -72,9 +81,11 @@ public:
   std::vector<QRect> rects;
   std::vector<QColor> fills;  // the brush of each rectangle, invalid when none
   std::vector<QLine> lines;
+  std::vector<std::vector<QPointF>> polygons;
 
 private:
   QBrush brush_;
+  QPen pen_;
 };
 
 class TRecordingPage : public QPaintDevice {
@@ -150,6 +161,7 @@ protected:
     rects_ = page.engine.rects;
     fills_ = page.engine.fills;
     lines_ = page.engine.lines;
+    polygons_ = page.engine.polygons;
     return double(info.aInfo.currentY - kTop) / kLine;
   }
   std::vector<QString> Texts() const
@@ -173,6 +185,7 @@ protected:
   std::vector<QRect> rects_;
   std::vector<QColor> fills_;
   std::vector<QLine> lines_;
+  std::vector<std::vector<QPointF>> polygons_;
   TExtAnalData data_;
   int pages_ = 0;
 };
@@ -300,6 +313,42 @@ TEST_F(ExtReportSectionsTest, MeasurementRowsAlternateAndTheBoxStaysOpenAtAPageB
     }
   EXPECT_EQ(horizontals, (std::vector<int>{kBottom - rowH - 10, kTop + 2 * rowH}));
   ASSERT_NE(Find(QStringLiteral("82.0")), nullptr);
+}
+
+// The variable graph of one dataset (S = 3): a label row titles the block in the style's
+// colour and takes two font heights; 5 standard deviations above the norm end at the scale's
+// edge (3.5 of them); a measurement without a norm gets no bar but its value.
+TEST_F(ExtReportSectionsTest, VariableGraphBreaksAtLabelsAndClampsTheBars)
+{
+  layout_.sectionHeadings[3].clear();
+  layout_.variablesStDev = 3;
+  layout_.variablesBreak = true;
+  layout_.variablesShowValue = true;
+  styles_[size_t(layout_.styles[3] - 1)].color = 0x0000FF;  // red
+  data_ = TExtAnalData(7, std::vector<std::string>(3));
+  data_[0] = {"Skeletal", "SNA", "Flat"};
+  data_[1] = {"", "95", "10"};
+  data_[2] = {"", "95.0", "10.0"};
+  data_[3] = {"", "80", "0"};
+  data_[4] = {"", "3", ""};
+  data_[6] = {"Label", "Angle", "Angle"};
+  TXRay* only = Add(first_, "Start", 10);
+  // Label row 2P = 84; rows of one 4-mm bar (47) with 2 mm (24) above and below: 95.
+  EXPECT_EQ(Draw({only, nullptr, nullptr, nullptr}, 4) * kLine, 84 + 95 + 95 + 95);
+  ASSERT_EQ(polygons_.size(), 1u);
+  // u = 160, xG = 1000, mean 1640, 183 pixels per standard deviation: 1640 + round(640.5).
+  const std::vector<QPointF>& bar = polygons_[0];
+  ASSERT_EQ(bar.size(), 4u);
+  EXPECT_EQ(bar[0], QPointF(1640, kTop + 84 + 24));
+  EXPECT_EQ(bar[1], QPointF(kRight, kTop + 84 + 24));
+  EXPECT_EQ(bar[2].y() - bar[1].y(), 47);
+  for (const char* text : {" Skeletal ", "95.0", "10.0"}) {
+    const auto* drawn = Find(QString::fromLatin1(text));
+    ASSERT_NE(drawn, nullptr) << text;
+    EXPECT_EQ(drawn->colour, QColor(Qt::red)) << text;
+  }
+  // Nothing but the title's text in the label row.
+  for (const QRect& r : rects_) EXPECT_GE(r.top(), kTop + 84);
 }
 
 }  // namespace
