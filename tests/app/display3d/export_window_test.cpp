@@ -168,7 +168,8 @@ TEST_F(ExportWindow, MeshToPdfThenKeyedTurnSavedReloadedAndWrittenAsMovie)
 }
 
 // A 3D PDF that cannot be written (an older one of the name is read-only) is reported, and
-// the older file is neither replaced nor opened as if it were the new one.
+// the older file is neither replaced nor opened as if it were the new one; the U3D file
+// beside it is still written.
 TEST_F(ExportWindow, APdfThatCannotBeWrittenIsReportedAndNotOpened)
 {
   AddBoxMesh();
@@ -179,12 +180,20 @@ TEST_F(ExportWindow, APdfThatCannotBeWrittenIsReportedAndNotOpened)
   DesktopStandIn desktop;
   WhenModalShown([](QWidget* dialog) {
     dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(true);
-    dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(false);
+    dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(true);
     dialog->findChild<QAbstractButton*>("OKBut")->click();
   });
   Trigger(ActionId::ActionExportPDF3D);
   ASSERT_FALSE(files_.asked.empty());
   EXPECT_EQ(files_.asked.back(), "File error writing to " + pdf);
+  // The U3D file is written all the same.
+  EXPECT_EQ(ReadAll(folder_.File("older.u3d")).substr(0, 3), "U3D");
+  EXPECT_EQ(Form().Action(ActionId::ActionExportPDF3D)->toolTip(),
+            QStringLiteral("Export to 3D PDF File"));
+  EXPECT_EQ(Form().Action(ActionId::ActionExportPDF3D)->statusTip(),
+            QStringLiteral("Export objects to a 3D PDF file."));
+  EXPECT_EQ(Form().Action(ActionId::ActionExport)->statusTip(),
+            QStringLiteral("Analyze datasets from a file and export the results."));
   EXPECT_EQ(files_.messageTexts.back(),
             "Cannot create file \"" + pdf + "\". " + std::strerror(EACCES));
   EXPECT_TRUE(desktop.opened.isEmpty());
