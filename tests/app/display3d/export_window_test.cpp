@@ -178,11 +178,24 @@ TEST_F(ExportWindow, APdfThatCannotBeWrittenIsReportedAndNotOpened)
   ReadOnlyFile(pdf, "%PDF-1.4 the older document");
   files_.saveFile = pdf;
   DesktopStandIn desktop;
-  WhenModalShown([](QWidget* dialog) {
-    dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(true);
-    dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(true);
-    dialog->findChild<QAbstractButton*>("OKBut")->click();
-  });
+  const auto answerOptions = [] {
+    WhenModalShown([](QWidget* dialog) {
+      dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(true);
+      dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(true);
+      dialog->findChild<QAbstractButton*>("OKBut")->click();
+    });
+  };
+  // Not replacing the older file ends the command there.
+  answerOptions();
+  files_.yesAnswers = {false};
+  Trigger(ActionId::ActionExportPDF3D);
+  ASSERT_FALSE(files_.asked.empty());
+  EXPECT_EQ(files_.asked.back(), "Confirm Save As");
+  EXPECT_EQ(files_.texts.back(), pdf + " already exists.\r\nDo you want to replace it?");
+  EXPECT_FALSE(fs::exists(folder_.File("older.u3d")));
+
+  answerOptions();
+  files_.yesAnswers = {true};
   Trigger(ActionId::ActionExportPDF3D);
   ASSERT_FALSE(files_.asked.empty());
   EXPECT_EQ(files_.asked.back(), "File error writing to " + pdf);

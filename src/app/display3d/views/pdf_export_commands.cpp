@@ -118,6 +118,11 @@ public:
     if (file.empty()) return;
     std::filesystem::path path(file);
     if (path.extension().empty()) path += ".pdf";
+    std::error_code exists;
+    if (std::filesystem::exists(path, exists) &&
+        !ask.AskYes("Confirm Save As",
+                    path.string() + " already exists.\r\nDo you want to replace it?", false))
+      return;
     folder_ = path.parent_path().string();
     bool pdfWritten = true;
     try {
