@@ -386,7 +386,7 @@ void TMainForm::CreateToolBars()
   PopupMenuGrid->addSeparator();
   QAction* gridSettings = PopupMenuGrid->addAction(QStringLiteral("Settings..."));
   gridSettings->setObjectName(QStringLiteral("GridSettingsItem"));
-  connect(gridSettings, &QAction::triggered, this, [this] { OptionsWindows().ShowOptionsAtNode(2); });
+  OnAction(gridSettings, [this] { OptionsWindows().ShowOptionsAtNode(2); });
   if (auto* gridButton = qobject_cast<QToolButton*>(
           ToolBar2DMarginR->widgetForAction(Action(ActionId::ActionToggleGrid)))) {
     gridButton->setObjectName(QStringLiteral("ToolButtonGrid"));

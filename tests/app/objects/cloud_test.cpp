@@ -195,7 +195,7 @@ TEST_F(CloudTest, SaveAsUnderANameThatIsNotOBJWritesNothing)
   EXPECT_EQ(optionsShown, 0);
   // Written as "saved.OBJ", it reads back.
   files_.saveFile = folder_.File("saved.OBJ");
-  WhenModalShown([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("OKBtn")->click(); });
+  WhenModalShown([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("OKBut")->click(); });
   ASSERT_TRUE(Trigger("ActionObjectSave"));
   EXPECT_EQ(cloud->fileName, files_.saveFile);
   TPointCloud back;
