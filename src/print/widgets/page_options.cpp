@@ -72,7 +72,9 @@ protected:
   }
   void mousePressEvent(QMouseEvent* event) override
   {
-    if (event->button() != Qt::LeftButton || form_.kind_ == TPageLayoutForm::TKind::View3D) return;
+    if (event->button() != Qt::LeftButton || form_.kind_ == TPageLayoutForm::TKind::View3D ||
+        form_.ReportPageShown())
+      return;
     dragging_ = true;
     last_ = event->position();
     setCursor(Qt::ClosedHandCursor);  // the hand while the tracing is dragged
@@ -91,6 +93,7 @@ protected:
   }
   void mouseDoubleClickEvent(QMouseEvent*) override
   {
+    if (form_.ReportPageShown()) return;
     form_.working_.pageOffset = {0, 0};
     update();
   }
@@ -166,6 +169,7 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   FooterMarginEd = edit(headFoot, hfGrid, 3, 2, "Fro&m Bottom:", "FooterMarginEd");
   pageLayout->addWidget(headFoot);
   PageControl->addTab(page, QStringLiteral("&Page"));
+  pageTab_ = page;
   marginEdits_ = {TopEd, BottomEd, LeftEd, RightEd, HeaderMarginEd, FooterMarginEd};
 
   if (kind_ != TKind::View3D) {
@@ -211,10 +215,27 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   previewLayout->addWidget(PreviewPB);
   layout->addWidget(preview, 1);
 
+  if (kind_ == TKind::Report)
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            &TPageLayoutForm::ReportPreviewFollowsTab);
   connect(PortraitRB, &QRadioButton::toggled, this, &TPageLayoutForm::OrientationClick);
   for (QComboBox* box : {HeaderPosCB, FooterPosCB})
     connect(box, &QComboBox::currentIndexChanged, this, &TPageLayoutForm::Repaint);
   NameControls();
+  if (kind_ == TKind::Report) ReportPreviewFollowsTab();
+}
+
+bool TPageLayoutForm::ReportPageShown() const
+{
+  return kind_ == TKind::Report && PageControl->currentWidget() == pageTab_;
+}
+
+void TPageLayoutForm::ReportPreviewFollowsTab()
+{
+  const bool page = ReportPageShown();
+  PreviewPB->setObjectName(page ? QStringLiteral("TextPB") : QStringLiteral("TracingPB"));
+  PreviewPB->setCursor(page ? Qt::ArrowCursor : Qt::SizeAllCursor);
+  Repaint();
 }
 
 void TPageLayoutForm::NameControls()
@@ -239,7 +260,8 @@ void TPageLayoutForm::NameControls()
   if (ZoomTB) {
     const bool text = kind_ == TKind::Text;
     ZoomTB->setObjectName(text ? QStringLiteral("TextZoomTB") : QStringLiteral("TracZoomTB"));
-    ZoomLbl->setObjectName(text ? QStringLiteral("TextZoomLbl") : QStringLiteral("TracZoomLbl"));
+    ZoomLbl->setObjectName(kind_ == TKind::Tracing ? QStringLiteral("TracZoomLbl")
+                                                   : QStringLiteral("TextZoomLbl"));
   }
 }
 
@@ -436,7 +458,7 @@ void TPageLayoutForm::PaintPreview(QPainter& painter, double width, double heigh
       y += std::nearbyint(2 * h);
     } while (y + h < limit);
   }
-  if (kind_ == TKind::Report) {
+  if (ReportPageShown()) {
     // Grey bars stand for the lines of the report's text.
     const double h = p.pageHeight / 50;
     double y = std::nearbyint(t + h);
@@ -445,14 +467,14 @@ void TPageLayoutForm::PaintPreview(QPainter& painter, double width, double heigh
       y += std::nearbyint(2 * h);
     } while (y + h < b);
   }
-  if (drawContent && (kind_ != TKind::Text || working_.showTracing) && area.width() > 0 &&
-      area.height() > 0) {
+  if (drawContent && (kind_ != TKind::Text || working_.showTracing) && !ReportPageShown() &&
+      area.width() > 0 && area.height() > 0) {
     painter.save();
     painter.setClipRect(area.adjusted(1, 1, -1, -1));
     drawContent(painter, area, working_);
     painter.restore();
   }
-  if (kind_ == TKind::Report && working_.drawBox) {
+  if (kind_ == TKind::Report && !ReportPageShown() && working_.drawBox) {
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area);

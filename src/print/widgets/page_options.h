@@ -109,6 +109,11 @@ private:
   void ZoomChange();
   void PaintPreview(QPainter& painter, double width, double height);
   void Drag(double dx, double dy);
+  // The report's page preview (its text lines) while its page tab shows, else its tracing
+  // preview (the tracing box, dragged with the mouse).
+  bool ReportPageShown() const;
+  void ReportPreviewFollowsTab();
+  QWidget* pageTab_ = nullptr;
   TKind kind_;
   TPageMetrics metrics_;
   std::vector<QLineEdit*> marginEdits_;

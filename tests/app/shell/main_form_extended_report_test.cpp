@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -321,6 +322,25 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
                                                label->text() == QStringLiteral("T&op:"));
                  EXPECT_TRUE(topCaption);
                  EXPECT_FALSE(form->SectionsLB->item(0)->icon().isNull());
+                 // The page tab previews the text lines, the tracing tab the tracing box.
+                 const auto greyPixels = [](QWidget& preview) {
+                   const QImage picture = preview.grab().toImage();
+                   int count = 0;
+                   for (int y = 0; y < picture.height(); ++y)
+                     for (int x = 0; x < picture.width(); ++x)
+                       count += picture.pixelColor(x, y) == QColor(192, 192, 192);
+                   return count;
+                 };
+                 form->PageControl->setCurrentIndex(0);
+                 QWidget* preview = form->findChild<QWidget*>(QStringLiteral("TextPB"));
+                 ASSERT_NE(preview, nullptr);
+                 EXPECT_GT(greyPixels(*preview), 1000);
+                 for (int tab = 0; tab < form->PageControl->count(); ++tab)
+                   if (form->PageControl->tabText(tab) == QStringLiteral("&Tracing"))
+                     form->PageControl->setCurrentIndex(tab);
+                 EXPECT_EQ(preview->objectName(), QStringLiteral("TracingPB"));
+                 EXPECT_EQ(greyPixels(*preview), 0);
+                 form->PageControl->setCurrentIndex(0);
                  // Any button opens the colour dialog; a transparent choice is taken with a warning.
                  WhenModalShown([](QWidget* shown) {
                    auto* colours = qobject_cast<QColorDialog*>(shown);
