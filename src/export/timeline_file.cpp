@@ -88,7 +88,7 @@ TTimelineData ReadTimelineFile(const std::string& fileName)
     if (path == "frames" && tag.TagType == tagStart) {
       int32_t count = 0;
       if (!TryStrToInt(tag.Attributes->Values("count"), count) || count < 1 ||
-          count > MaxMovieLength)
+          count > MaxTimelineFileLength)
         refuse("invalid frame count");
       data.count = count;
       sawFrames = true;

@@ -12,8 +12,12 @@
 
 #include "document/patient/movie_frames.h"
 
-// Longest movie a file may set, as the Movie Properties dialog allows.
+// Longest movie the Movie Properties dialog sets.
 constexpr int32_t MaxMovieLength = 1000;
+// Longest movie a file may set: files may hold longer movies than the dialog makes, but a
+// count that would have every channel of every record allocate millions of frames is
+// taken for a damaged file.
+constexpr int32_t MaxTimelineFileLength = 100000;
 
 class ETimelineFileError : public std::runtime_error {
 public:
@@ -32,7 +36,7 @@ std::string TimelineFileText(int32_t movieLength, const std::vector<TMovieFrameC
 // Writes the text, complete or not at all; raises EStreamError when it cannot.
 void SaveTimelineFile(const std::string& fileName, const std::string& text);
 // Parses a timeline file. Raises ETimelineFileError for a file that cannot be opened or
-// parsed, a missing or invalid count (not 1..MaxMovieLength), a frame index outside it or
+// parsed, a missing or invalid count (not 1..MaxTimelineFileLength), a frame index outside it or
 // a key value that is NaN, infinite or beyond single precision; a refused tag's reason
 // starts with its line ("line 3: ...").
 TTimelineData ReadTimelineFile(const std::string& fileName);

@@ -71,6 +71,14 @@ TEST(TimelineFile, EmptyChannelAndShortVector)
   ASSERT_EQ(data.keys.size(), 1u);
   EXPECT_EQ(data.keys[0].second.cameraPosition.eye, (vector3{0, 0, 0}));
   EXPECT_EQ(data.keys[0].second.cameraPosition.up, (vector3{0, 1, 0}));
+
+  // A file may hold a longer movie than the Movie Properties dialog makes.
+  Write(file, "<frames count=\"5000\"><cameraFrames><frame idx=\"4999\" eye=\"0 0 1\" up=\"0 1 0\" "
+              "pos=\"0 0 0\" dist=\"1\" zoom=\"1\"/></cameraFrames></frames>");
+  data = ReadTimelineFile(file);
+  EXPECT_EQ(data.count, 5000);
+  ASSERT_EQ(data.keys.size(), 1u);
+  EXPECT_EQ(data.keys[0].first, 4999);
 }
 
 TEST(TimelineFile, RefusedFiles)
@@ -79,7 +87,7 @@ TEST(TimelineFile, RefusedFiles)
   const std::string file = folder.File("bad.qxmx");
   const char* texts[] = {
       "<frames count=\"-1\"><cameraFrames/></frames>",
-      "<frames count=\"5000\"><cameraFrames/></frames>",  // beyond the longest movie
+      "<frames count=\"200000\"><cameraFrames/></frames>",  // a damaged count
       "<frames count=\"abc\"></frames>",
       "<frames count=\"10\"><cameraFrames><frame idx=\"10\" eye=\"0 0 1\"/></cameraFrames></frames>",
       "<frames count=\"10\"><cameraFrames><frame idx=\"2\"/></frames>",  // mismatched end tag

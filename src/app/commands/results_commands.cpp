@@ -1,5 +1,6 @@
 #include "app/commands/results_commands.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -50,4 +51,8 @@ void RegisterResultsCommands(TCommandRegistry& commands, TCommandContext& window
 {
   commands.Register(ActionId::ActionCopyResults, [&window] { CopyResults(window); });
   commands.Register(ActionId::ActionSaveResults, [&window] { SaveResults(window); });
+  commands.Action(ActionId::ActionCopyResults)
+      .setStatusTip(QStringLiteral("Copy the measurements to the Clipboard."));
+  commands.Action(ActionId::ActionSaveResults)
+      .setStatusTip(QStringLiteral("Save the measurements to a text file."));
 }

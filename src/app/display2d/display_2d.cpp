@@ -319,12 +319,15 @@ void TDisplay2D::DrawPictureShapes(const TShapeCanvas& canvas, double ppmm,
                                    const TPictureOptions& options)
 {
   const TPrintedDrawing printedDrawing(options);
+  const TViewSettings& view = ViewSettings;
+  // The report lays its tracings over the grid; printouts and pictures draw it over them.
+  const bool gridUnder = options.datasets != nullptr;
+  if (view.viewGrid && gridUnder) DrawGrid(canvas, view.gridDensity, view.gridColor);
   if (options.datasets)
     DrawReportTracings(*options.datasets, canvas);
   else
     DrawLoaded(patients_, canvas, options.printed, nullptr);
-  const TViewSettings& view = ViewSettings;
-  if (view.viewGrid) DrawGrid(canvas, view.gridDensity, view.gridColor);
+  if (view.viewGrid && !gridUnder) DrawGrid(canvas, view.gridDensity, view.gridColor);
   if (options.rotationPoint) DrawRotationPt(canvas, ToolState.rotationPt, ppmm, 1000);
 }
 

@@ -555,6 +555,8 @@ public:
   // "Acquire..." on the main tool bar; its arrow drops PopupMenuTWAIN ("Select Source...").
   QToolButton* ToolButtonImageAcquire;
   QMenu* PopupMenuTWAIN;
+  // The arrow of the grid button on the 2D view's tool bar: "Grid Options".
+  QMenu* PopupMenuGrid;
   // "Create Morph" on the main tool bar; its arrow drops PopupMenuImMorph: the warping
   // functions, "Morph Quality" and "Morph Options..." (main_form_morph_menu.cpp).
   QToolButton* ToolButtonImageMorph;

@@ -382,6 +382,22 @@ void TMainForm::CreateToolBars()
   ToolBar2DMarginR->addActions({Action(ActionId::ActionFitAll), Action(ActionId::ActionViewBestFit),
                                 Action(ActionId::ActionToggleGrid),
                                 Action(ActionId::ActionRulerView)});
+  // The grid button's arrow drops "Grid Options": the 3D view's four grids and the grid
+  // settings of the options dialog.
+  PopupMenuGrid = new QMenu(QStringLiteral("Grid Options"), this);
+  PopupMenuGrid->setObjectName(QStringLiteral("PopupMenuGrid"));
+  PopupMenuGrid->addActions({Action(ActionId::ActionGridScreen), Action(ActionId::ActionGridXY),
+                             Action(ActionId::ActionGridXZ), Action(ActionId::ActionGridYZ)});
+  PopupMenuGrid->addSeparator();
+  QAction* gridSettings = PopupMenuGrid->addAction(QStringLiteral("Settings..."));
+  gridSettings->setObjectName(QStringLiteral("GridSettingsItem"));
+  OnAction(gridSettings, [this] { OptionsWindows().ShowOptionsAtNode(2); });
+  if (auto* gridButton = qobject_cast<QToolButton*>(
+          ToolBar2DMarginR->widgetForAction(Action(ActionId::ActionToggleGrid)))) {
+    gridButton->setObjectName(QStringLiteral("ToolButtonGrid"));
+    gridButton->setPopupMode(QToolButton::MenuButtonPopup);
+    gridButton->setMenu(PopupMenuGrid);
+  }
   ToolBarMarginR = bar(
       "ToolBarMarginR", QStringLiteral("3D View"),
       {ActionId::ActionShow3DPrinter, ActionId::ActionExportPDF3D, ActionId::Action3DTargetObject});

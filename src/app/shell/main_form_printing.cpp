@@ -28,6 +28,7 @@
 #include "document/tracing/radiograph.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/jpg_options_dlg.h"
+#include "framework/files/streams.h"
 #include "framework/widgets/replacing_write.h"
 #include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
@@ -224,6 +225,10 @@ void TMainForm::InstallPrintingCommands()
   // A PDF file can always be printed to, with or without a system printer.
   commands.AddRuleInputs([](TActionInputs& inputs) { inputs.printerAvailable = true; });
 
+  for (ActionId id : {ActionId::ActionPrint, ActionId::ActionQuickPrint}) {
+    Action(id)->setToolTip(QStringLiteral("Print"));
+    Action(id)->setStatusTip(QStringLiteral("Print."));
+  }
   commands.Register(ActionId::ActionQuickPrint, [this] {
     PrintOrAskPdfFile(this, [this] {
       if (Display3DMode())
@@ -333,7 +338,16 @@ bool TMainForm::SaveBitmapToFile(const Bitmap& picture, const std::string& fileN
   const char* format = nullptr;
   int quality = -1;
   if (suffix == QLatin1String("bmp")) {
-    format = "BMP";
+    // The program's own BMP: 32 bits with the alpha for a picture with transparency.
+    MemoryStream bytes;
+    ImageSaveOptions options;
+    options.keepAlpha = transparency;
+    picture.SaveToStream(bytes, ImageFileFormat::BMP, options);
+    const QString failed = WriteReplacing(
+        QString::fromStdString(fileName),
+        QByteArray(bytes.Bytes().data(), qsizetype(bytes.Bytes().size())));
+    if (!failed.isEmpty()) PictureWriteFailed(fileName, failed);
+    return failed.isEmpty();
   } else if (suffix == QLatin1String("png")) {
     format = "PNG";
   } else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
@@ -484,6 +498,14 @@ void TMainForm::DrawVectorPicture(QPainter& painter)
 void TMainForm::RegisterPictureCommands()
 {
   TMainFormCommandHost& commands = *commandHost_;
+  const auto hint = [this](ActionId id, const char* text) {
+    Action(id)->setStatusTip(QString::fromUtf8(text));
+  };
+  hint(ActionId::ActionSaveBitmap, "Save display as a bitmap image.");
+  Action(ActionId::ActionSaveBitmap)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  hint(ActionId::ActionCopyBitmap3D, "Copy display to clipboard as a bitmap image.");
+  hint(ActionId::ActionSaveVector, "Save the drawing as a vector graphics file.");
+  hint(ActionId::ActionCopyPicture, "Copy the dataset drawing to the Clipboard as a vector image.");
 
   commands.Register(ActionId::ActionSaveVector, [this] {
     if (Display3DMode()) return;

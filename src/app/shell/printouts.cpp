@@ -22,6 +22,8 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/progress_gauge.h"
+#include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/replacing_write.h"
@@ -117,7 +119,7 @@ THeadFootData HeadFootData(const TOpenPatients& patients, int32_t page)
   if (TQXPatient* patient = patients.CurrentPatient) {
     data.id = patient->GetID();
     data.name = patient->GetName();
-    data.sex = patient->Sex ? "Female" : "Male";
+    data.sex = SexText(patient->Sex);  // the user text, translated
     const TFormatSettings locale = DefaultLocaleFormatSettings();
     data.birthDate = FormatDateTime(locale.ShortDateFormat, patient->DateOfBirth, locale);
   }
@@ -146,6 +148,9 @@ struct THeadFoot {
   int32_t headerPosition = 1, footerPosition = 0;
   double headerMargin = 0.4, footerMargin = 0.4;  // inches from the top and bottom edges
   double left = 0.5, right = 0.5;  // the printout's page margins
+  // The 2D and 3D printouts draw in the style's colour; the text analysis keeps the
+  // page's black.
+  bool styleColour = true;
 };
 
 // The header and footer of the job's current page in text style 12: one line each between
@@ -156,7 +161,7 @@ void DrawHeadFoot(TPrintJob& job, const TOpenPatients& patients, const THeadFoot
   const TMyStyles& style = TextStyles[11];
   p.save();
   p.setFont(HeadFootFont(style));
-  p.setPen(StyleColor(static_cast<uint32_t>(style.Color)));
+  p.setPen(hf.styleColour ? StyleColor(static_cast<uint32_t>(style.Color)) : QColor(Qt::black));
   const double lineHeight = 2 * std::nearbyint(p.font().pointSizeF() / 72 * job.DpiY());
   const double left = hf.left * job.DpiX();
   const double right = (job.PaperWidth() - hf.right) * job.DpiX();
@@ -231,17 +236,14 @@ std::vector<TReportLine> AnalysisLines(TRadiograph& dataset)
 {
   const TPrintSettings& p = PrintSettings;
   const int flags = p.textFormat & 3;
-  std::vector<TReportLine> lines;
-  auto add = [&lines](const TTextReport& report) {
-    lines.insert(lines.end(), report.lines.begin(), report.lines.end());
-  };
-  if (p.allAnalyses && dataset.xRType) {
+  const bool all = p.allAnalyses && dataset.xRType;
+  std::vector<TTextReport> reports;
+  if (all) {
     TXRayElement* saved = dataset.currentAnalysis;
     try {
       for (const auto& analysis : dataset.xRType->Analyses) {
         dataset.currentAnalysis = analysis.get();
-        add(BuildTextReport(dataset, flags));
-        lines.push_back(TReportLine{std::string(), TextReportSettings().Style(1), 0});
+        reports.push_back(BuildTextReport(dataset, flags));
       }
     } catch (...) {
       dataset.currentAnalysis = saved;
@@ -249,8 +251,23 @@ std::vector<TReportLine> AnalysisLines(TRadiograph& dataset)
     }
     dataset.currentAnalysis = saved;
   } else {
-    add(BuildTextReport(dataset, flags));
+    reports.push_back(BuildTextReport(dataset, flags));
   }
+  // The gauge counts the lines as they go into the text, the empty line after each
+  // analysis too.
+  size_t count = 0;
+  for (const TTextReport& report : reports) count += report.lines.size() + (all ? 1 : 0);
+  TProgressGauge* gauge = MainServices().InitializeGauge(" Printing... ", int32_t(count));
+  std::vector<TReportLine> lines;
+  const auto add = [&lines, gauge](const TReportLine& line) {
+    lines.push_back(line);
+    if (gauge) gauge->SetPosition(int32_t(lines.size()));
+  };
+  for (const TTextReport& report : reports) {
+    for (const TReportLine& line : report.lines) add(line);
+    if (all) add(TReportLine{std::string(), TextReportSettings().Style(1), 0});
+  }
+  MainServices().CloseGauge();
   if (p.useDefaultStyle) {
     const TReportTextStyle style = TextReportSettings().Style(11);
     for (TReportLine& line : lines) {
@@ -426,7 +443,7 @@ void TPrintouts::PrintTextAnalysis()
     TPrintJob job(s.textPortrait, "Morvane Text");
     const THeadFoot headFoot{s.pageHeader,         s.pageFooter,   s.pageHeaderPosition,
                              s.pageFooterPosition, s.headerMargin, s.footerMargin,
-                             s.leftMargin,         s.rightMargin};
+                             s.leftMargin,         s.rightMargin,  false};
     const TSheetArea plain{s.leftMargin, s.topMargin, job.PaperWidth() - s.rightMargin,
                            job.PaperHeight() - s.bottomMargin};
     TPageMargins margins;

@@ -31,6 +31,7 @@
 #include "framework/program/long_run.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/program/program_folders.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "image/io/png_encoder.h"
 #include "image/record/raw_image.h"
@@ -178,6 +179,7 @@ public:
     workbook.activeRow = layout.transpose ? row : row + count;
     workbook.activeColumn = layout.transpose ? column + count : column;
     try {
+      const TWaitCursor wait;
       WriteWorkbookFile(workbook, target->file);
     } catch (const EStreamError& error) {
       return Failed("The workbook could not be written.", error.what());
@@ -200,6 +202,7 @@ public:
     for (const TMeasurementLine& line : *lines)
       paragraphs.push_back(WordParagraph(line, {o.wordVarNames, o.wordNormals}));
     try {
+      const TWaitCursor wait;
       WriteFileAtomically(target->file, WordDocumentPackage(paragraphs));
     } catch (const EStreamError& error) {
       return Failed("The document could not be written.", error.what());
@@ -253,6 +256,7 @@ public:
           {std::move(slide.Shapes)});
     }
     try {
+      const TWaitCursor wait;
       WriteFileAtomically(target->file, PresentationPackage(presentation));
     } catch (const EStreamError& e) {
       return Failed("The presentation could not be written.", e.what());

@@ -1,5 +1,8 @@
-#include "framework/widgets/control_helpers.h"
 #include "print/widgets/page_options.h"
+
+#include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
+#include "framework/widgets/page_images.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,8 +72,12 @@ protected:
   }
   void mousePressEvent(QMouseEvent* event) override
   {
-    dragging_ = event->button() == Qt::LeftButton;
+    if (event->button() != Qt::LeftButton || form_.kind_ == TPageLayoutForm::TKind::View3D ||
+        form_.ReportPageShown())
+      return;
+    dragging_ = true;
     last_ = event->position();
+    setCursor(Qt::ClosedHandCursor);  // the hand while the tracing is dragged
   }
   void mouseMoveEvent(QMouseEvent* event) override
   {
@@ -79,9 +86,14 @@ protected:
     form_.Drag(at.x() - last_.x(), at.y() - last_.y());
     last_ = at;
   }
-  void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+  void mouseReleaseEvent(QMouseEvent*) override
+  {
+    if (dragging_) setCursor(Qt::SizeAllCursor);
+    dragging_ = false;
+  }
   void mouseDoubleClickEvent(QMouseEvent*) override
   {
+    if (form_.ReportPageShown()) return;
     form_.working_.pageOffset = {0, 0};
     update();
   }
@@ -107,6 +119,8 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   auto* pageLayout = new QVBoxLayout(page);
   auto* orientation = Named(new QGroupBox(QStringLiteral("Orientation"), page), "OrientationGB");
   auto* orientationLayout = new QHBoxLayout(orientation);
+  OrientationImage = Named(new QLabel(orientation), "OrientationImage");
+  orientationLayout->addWidget(OrientationImage);
   PortraitRB = Named(new QRadioButton(QStringLiteral("Portr&ait"), orientation), "PortraitRB");
   LandscapeRB = Named(new QRadioButton(QStringLiteral("Lan&dscape"), orientation), "LandscapeRB");
   orientationLayout->addWidget(PortraitRB);
@@ -136,20 +150,26 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   HeaderEd = Named(new QLineEdit(headFoot), "HeaderEd");
   FooterEd = Named(new QLineEdit(headFoot), "FooterEd");
   for (QLineEdit* e : {HeaderEd, FooterEd}) e->setToolTip(QString::fromLatin1(HeadFootHint));
-  hfGrid->addWidget(new QLabel(QStringLiteral("&Header:"), headFoot), 0, 0);
+  const auto headFootLabel = [headFoot](const char* text, QWidget* buddy) {
+    auto* label = new QLabel(QString::fromLatin1(text), headFoot);
+    label->setBuddy(buddy);
+    return label;
+  };
+  hfGrid->addWidget(headFootLabel("&Header:", HeaderEd), 0, 0);
   hfGrid->addWidget(HeaderEd, 0, 1, 1, 3);
   HeaderPosCB = PositionBox(headFoot, "HeaderPosCB");
-  hfGrid->addWidget(new QLabel(QStringLiteral("Positio&n:"), headFoot), 1, 0);
+  hfGrid->addWidget(headFootLabel("Positio&n:", HeaderPosCB), 1, 0);
   hfGrid->addWidget(HeaderPosCB, 1, 1);
   HeaderMarginEd = edit(headFoot, hfGrid, 1, 2, "F&rom Top:", "HeaderMarginEd");
-  hfGrid->addWidget(new QLabel(QStringLiteral("&Footer:"), headFoot), 2, 0);
+  hfGrid->addWidget(headFootLabel("&Footer:", FooterEd), 2, 0);
   hfGrid->addWidget(FooterEd, 2, 1, 1, 3);
   FooterPosCB = PositionBox(headFoot, "FooterPosCB");
-  hfGrid->addWidget(new QLabel(QStringLiteral("Po&sition:"), headFoot), 3, 0);
+  hfGrid->addWidget(headFootLabel("Po&sition:", FooterPosCB), 3, 0);
   hfGrid->addWidget(FooterPosCB, 3, 1);
   FooterMarginEd = edit(headFoot, hfGrid, 3, 2, "Fro&m Bottom:", "FooterMarginEd");
   pageLayout->addWidget(headFoot);
   PageControl->addTab(page, QStringLiteral("&Page"));
+  pageTab_ = page;
   marginEdits_ = {TopEd, BottomEd, LeftEd, RightEd, HeaderMarginEd, FooterMarginEd};
 
   if (kind_ != TKind::View3D) {
@@ -162,6 +182,11 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
     ZoomTB->setTickInterval(10);
     ZoomTB->setTickPosition(QSlider::TicksBelow);
     ZoomLbl = Named(new QLabel(OptionsPage), "ZoomLbl");
+    if (kind_ == TKind::Tracing) {
+      auto* caption = new QLabel(QStringLiteral("&Zoom:"), OptionsPage);
+      caption->setBuddy(ZoomTB);
+      zoomRow->addWidget(caption);
+    }
     zoomRow->addWidget(ZoomTB);
     zoomRow->addWidget(ZoomLbl);
     options->addLayout(zoomRow);
@@ -173,7 +198,7 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   auto* ok = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
   auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
   auto* help = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
-  help->setEnabled(false);
+  connect(help, &QPushButton::clicked, this, [this] { MainServices().ShowHelpTopic(HelpContext()); });
   ok->setDefault(true);
   buttons->addStretch();
   buttons->addWidget(ok);
@@ -190,9 +215,54 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   previewLayout->addWidget(PreviewPB);
   layout->addWidget(preview, 1);
 
+  if (kind_ == TKind::Report)
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            &TPageLayoutForm::ReportPreviewFollowsTab);
   connect(PortraitRB, &QRadioButton::toggled, this, &TPageLayoutForm::OrientationClick);
   for (QComboBox* box : {HeaderPosCB, FooterPosCB})
     connect(box, &QComboBox::currentIndexChanged, this, &TPageLayoutForm::Repaint);
+  NameControls();
+  if (kind_ == TKind::Report) ReportPreviewFollowsTab();
+}
+
+bool TPageLayoutForm::ReportPageShown() const
+{
+  return kind_ == TKind::Report && PageControl->currentWidget() == pageTab_;
+}
+
+void TPageLayoutForm::ReportPreviewFollowsTab()
+{
+  const bool page = ReportPageShown();
+  PreviewPB->setObjectName(page ? QStringLiteral("TextPB") : QStringLiteral("TracingPB"));
+  PreviewPB->setCursor(page ? Qt::ArrowCursor : Qt::SizeAllCursor);
+  Repaint();
+}
+
+void TPageLayoutForm::NameControls()
+{
+  // Each dialog of the family names the shared controls after its printout.
+  const bool tracing = kind_ == TKind::Tracing || kind_ == TKind::View3D;
+  if (kind_ == TKind::Text) {
+    PortraitRB->setObjectName(QStringLiteral("TextP"));
+    LandscapeRB->setObjectName(QStringLiteral("TextL"));
+    OrientationImage->setObjectName(QStringLiteral("TextImage"));
+    PreviewPB->setObjectName(QStringLiteral("TextPB"));
+  } else if (tracing) {
+    PortraitRB->setObjectName(QStringLiteral("TracingP"));
+    LandscapeRB->setObjectName(QStringLiteral("TracingL"));
+    OrientationImage->setObjectName(QStringLiteral("TracingImage"));
+    PreviewPB->setObjectName(QStringLiteral("TracingPB"));
+    TopEd->setObjectName(QStringLiteral("TrTopEd"));
+    BottomEd->setObjectName(QStringLiteral("TrBottomEd"));
+    LeftEd->setObjectName(QStringLiteral("TrLeftEd"));
+    RightEd->setObjectName(QStringLiteral("TrRightEd"));
+  }
+  if (ZoomTB) {
+    const bool text = kind_ == TKind::Text;
+    ZoomTB->setObjectName(text ? QStringLiteral("TextZoomTB") : QStringLiteral("TracZoomTB"));
+    ZoomLbl->setObjectName(kind_ == TKind::Tracing ? QStringLiteral("TracZoomLbl")
+                                                   : QStringLiteral("TextZoomLbl"));
+  }
 }
 
 bool TPageLayoutForm::Execute(TPageLayoutValues& values)
@@ -228,9 +298,21 @@ bool TPageLayoutForm::Execute(TPageLayoutValues& values)
   return true;
 }
 
+int TPageLayoutForm::HelpContext() const
+{
+  switch (kind_) {
+    case TKind::Text: return 249;
+    case TKind::Tracing: return 252;
+    case TKind::View3D: return 100;
+    case TKind::Report: return 144;
+  }
+  return 0;
+}
+
 void TPageLayoutForm::OrientationClick()
 {
   working_.portrait = PortraitRB->isChecked();
+  ShowPageOrientation(OrientationImage, !working_.portrait);
   metrics_ = pageMetrics ? pageMetrics(working_.portrait) : DefaultPageMetrics(working_.portrait);
   Repaint();
 }
@@ -304,10 +386,12 @@ QRectF TPageLayoutForm::ContentArea() const
 
 void TPageLayoutForm::Drag(double dx, double dy)
 {
-  if (kind_ == TKind::View3D || mapping_.scale <= 0 || working_.zoom <= 0) return;
+  // The mapping of the preview as it is now sized, also before its first painting.
+  const TPreviewMapping mapping = PreviewMapping(metrics_, PreviewPB->width(), PreviewPB->height());
+  if (kind_ == TKind::View3D || mapping.scale <= 0 || working_.zoom <= 0) return;
   // Device pixels to page pixels to tenths of a millimetre of the tracing.
-  const double ux = dx / mapping_.scale / metrics_.resolutionX * 254 / working_.zoom;
-  const double uy = dy / mapping_.scale / metrics_.resolutionY * 254 / working_.zoom;
+  const double ux = dx / mapping.scale / metrics_.resolutionX * 254 / working_.zoom;
+  const double uy = dy / mapping.scale / metrics_.resolutionY * 254 / working_.zoom;
   working_.pageOffset[0] -= int32_t(std::lround(ux));
   working_.pageOffset[1] -= int32_t(std::lround(uy));
   Repaint();
@@ -317,11 +401,11 @@ void TPageLayoutForm::PaintPreview(QPainter& painter, double width, double heigh
 {
   const TPageMetrics& p = metrics_;
   const TPageMargins& m = working_.margins;
-  mapping_ = PreviewMapping(p, width, height);
+  const TPreviewMapping mapping = PreviewMapping(p, width, height);
   painter.fillRect(QRectF(0, 0, width, height), palette().window());
   painter.save();
-  painter.scale(mapping_.scale, mapping_.scale);
-  painter.translate(mapping_.originX, mapping_.originY);
+  painter.scale(mapping.scale, mapping.scale);
+  painter.translate(mapping.originX, mapping.originY);
   // The sheet and its shadow.
   painter.fillRect(QRectF(0, 0, p.pageWidth, p.pageHeight), Qt::white);
   const double s = std::floor(p.resolutionX / 10);
@@ -374,7 +458,7 @@ void TPageLayoutForm::PaintPreview(QPainter& painter, double width, double heigh
       y += std::nearbyint(2 * h);
     } while (y + h < limit);
   }
-  if (kind_ == TKind::Report) {
+  if (ReportPageShown()) {
     // Grey bars stand for the lines of the report's text.
     const double h = p.pageHeight / 50;
     double y = std::nearbyint(t + h);
@@ -383,14 +467,14 @@ void TPageLayoutForm::PaintPreview(QPainter& painter, double width, double heigh
       y += std::nearbyint(2 * h);
     } while (y + h < b);
   }
-  if (drawContent && (kind_ != TKind::Text || working_.showTracing) && area.width() > 0 &&
-      area.height() > 0) {
+  if (drawContent && (kind_ != TKind::Text || working_.showTracing) && !ReportPageShown() &&
+      area.width() > 0 && area.height() > 0) {
     painter.save();
     painter.setClipRect(area.adjusted(1, 1, -1, -1));
     drawContent(painter, area, working_);
     painter.restore();
   }
-  if (kind_ == TKind::Report && working_.drawBox) {
+  if (kind_ == TKind::Report && !ReportPageShown() && working_.drawBox) {
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area);
@@ -453,9 +537,15 @@ TPageSetupDlg::TPageSetupDlg(QWidget* owner)
   grid->addWidget(ShowTracingCB, 0, 0, 1, 2);
   TrWidthEd = Named(new QLineEdit(dataset), "TrWidthEd");
   TrHeightEd = Named(new QLineEdit(dataset), "TrHeightEd");
-  grid->addWidget(new QLabel(QStringLiteral("&Width:"), dataset), 1, 0);
+  const auto label = [this, dataset](const char* caption, QWidget* buddy) {
+    auto* l = new QLabel(QString::fromLatin1(caption), dataset);
+    l->setBuddy(buddy);
+    boxLabels_.push_back(l);
+    return l;
+  };
+  grid->addWidget(label("&Width:", TrWidthEd), 1, 0);
   grid->addWidget(TrWidthEd, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("&Height:"), dataset), 2, 0);
+  grid->addWidget(label("&Height:", TrHeightEd), 2, 0);
   grid->addWidget(TrHeightEd, 2, 1);
   TracingCB = Named(new QComboBox(dataset), "TracingCB");
   TracingCB->addItems({QStringLiteral("Top - Left"), QStringLiteral("Top - Centre"),
@@ -463,7 +553,7 @@ TPageSetupDlg::TPageSetupDlg(QWidget* owner)
                        QStringLiteral("Middle - Centre"), QStringLiteral("Middle - Right"),
                        QStringLiteral("Bottom - Left"), QStringLiteral("Bottom - Centre"),
                        QStringLiteral("Bottom - Right")});
-  grid->addWidget(new QLabel(QStringLiteral("Po&sition:"), dataset), 3, 0);
+  grid->addWidget(label("Po&sition:", TracingCB), 3, 0);
   grid->addWidget(TracingCB, 3, 1);
   OverlapCB = Named(new QCheckBox(QStringLiteral("O&verlap Text"), dataset), "OverlapCB");
   grid->addWidget(OverlapCB, 4, 0, 1, 2);
@@ -508,7 +598,9 @@ void TPageSetupDlg::ShowTracingCBClick()
   working_.showTracing = on;
   for (QWidget* w : std::initializer_list<QWidget*>{TracingCB, TrWidthEd, TrHeightEd, OverlapCB})
     w->setEnabled(on);
+  for (QLabel* l : boxLabels_) l->setEnabled(on);
   if (ZoomTB) ZoomTB->setEnabled(on);
+  if (ZoomLbl) ZoomLbl->setEnabled(on);
   Repaint();
 }
 

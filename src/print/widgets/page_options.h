@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/widgets/base_form.h"
 #include "print/page_setup.h"
@@ -62,12 +63,15 @@ public:
   std::function<void(QPainter& painter, const QRectF& area, const TPageLayoutValues& values)>
       drawContent;
 
+  // The help topic of the dialog.
+  int HelpContext() const;
   // Shows the dialog modally on values; true (values updated) on OK.
   bool Execute(TPageLayoutValues& values);
   const TPageLayoutValues& Working() const { return working_; }
   const TPageMetrics& Metrics() const { return metrics_; }
 
   QTabWidget* PageControl;
+  QLabel* OrientationImage;
   QRadioButton* PortraitRB;
   QRadioButton* LandscapeRB;
   QLineEdit* TopEd;
@@ -100,13 +104,18 @@ protected:
 
 private:
   friend class TPagePreview;
+  void NameControls();
   void OrientationClick();
   void ZoomChange();
   void PaintPreview(QPainter& painter, double width, double height);
   void Drag(double dx, double dy);
+  // The report's page preview (its text lines) while its page tab shows, else its tracing
+  // preview (the tracing box, dragged with the mouse).
+  bool ReportPageShown() const;
+  void ReportPreviewFollowsTab();
+  QWidget* pageTab_ = nullptr;
   TKind kind_;
   TPageMetrics metrics_;
-  TPreviewMapping mapping_;
   std::vector<QLineEdit*> marginEdits_;
 };
 
@@ -146,6 +155,7 @@ protected:
 
 private:
   void ShowTracingCBClick();
+  std::vector<QLabel*> boxLabels_;  // enabled with the dataset box
 };
 
 // "3D Display Printing Options".

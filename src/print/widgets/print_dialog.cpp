@@ -1,5 +1,7 @@
-#include "framework/widgets/control_helpers.h"
 #include "print/widgets/print_dialog.h"
+
+#include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,7 +14,6 @@ TQXPrintDialog::TQXPrintDialog(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("QXPrintDialog"));
   setWindowTitle(QStringLiteral("Print"));
-  setFixedSize(500, 230);
   PrintersLbl = Named(new QLabel(QStringLiteral("&Printer:"), this), "PrintersLbl");
   PrintersLbl->setGeometry(8, 12, 60, 20);
   PrintersCB = Named(new QComboBox(this), "PrintersCB");
@@ -55,7 +56,7 @@ TQXPrintDialog::TQXPrintDialog(QWidget* owner) : TBaseForm(owner)
   CancelBut->setGeometry(316, 192, 84, 28);
   HelpBut = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
   HelpBut->setGeometry(406, 192, 84, 28);
-  HelpBut->setEnabled(false);
+  connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
 
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
@@ -88,8 +89,39 @@ void TQXPrintDialog::showEvent(QShowEvent* event)
   FormShow();
 }
 
+void TQXPrintDialog::LayOut()
+{
+  const int gap = MulDivDPI(8);
+  QToolBar* bar = ToolBar1;
+  bar->resize(bar->sizeHint());
+  bar->move(MulDivDPI(6), MulDivDPI(20));
+  const int barLeft = bar->x(), barWidth = bar->width();
+  GB->move(gap, ButSetup->geometry().bottom() + 1 + gap);
+  const int buttonWidth = OptionButtons[0]->width();
+  const int d = (barWidth - 4 * buttonWidth) / 8;
+  int left = barLeft + d;
+  for (QPushButton* button : OptionButtons) {
+    button->move(left, bar->geometry().bottom() + 1 + gap);
+    left += buttonWidth + 2 * d;
+  }
+  GB->resize(2 * barLeft + barWidth, OptionButtons[0]->geometry().bottom() + 1 + gap);
+  const int column = GB->geometry().right() + 1 + gap;
+  OKBut->move(column, GB->y());
+  CancelBut->move(column, 0);
+  HelpBut->move(column, 0);
+  const int clientHeight = GB->geometry().bottom() + 1 + gap;
+  const int clientWidth = OKBut->geometry().right() + 1 + gap;
+  HelpBut->move(column, clientHeight - HelpBut->height() - gap);
+  CancelBut->move(column, HelpBut->y() - CancelBut->height() - gap);
+  // The printer row spans the group box: label, list, set-up button at its right edge.
+  ButSetup->move(GB->geometry().right() + 1 - ButSetup->width(), ButSetup->y());
+  PrintersCB->resize(ButSetup->x() - gap - PrintersCB->x(), PrintersCB->height());
+  setFixedSize(clientWidth, clientHeight);
+}
+
 void TQXPrintDialog::FormShow()
 {
+  LayOut();
   const QStringList names = printerNames ? printerNames() : QStringList();
   if (!names.isEmpty()) {
     PrintersCB->clear();

@@ -20,6 +20,7 @@ class TQXPrintDialog : public TBaseForm {
   Q_OBJECT
 public:
   explicit TQXPrintDialog(QWidget* owner = nullptr);
+  static constexpr int HelpContext = 211;
 
   // The printer list and the selected entry, filled when the dialog shows.
   std::function<QStringList()> printerNames;
@@ -52,5 +53,8 @@ protected:
 
 private:
   void FormShow();
+  // The group box fits the tool bar, the options buttons stand centred under its quarters,
+  // "Print" right of the group box and "Close" above "Help" at the bottom right.
+  void LayOut();
   bool selectionSet_ = false;
 };

@@ -4,13 +4,16 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "framework/widgets/owner_drawn_menus.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -18,6 +21,33 @@ namespace {
 const char* const kCaptureHint = "Click to capture current view\r\nRight-click for menu";
 const char* const kRestoreHint = "Click to set as current view\r\nRight-click for menu";
 constexpr int kThumbnail = 82;
+
+// The slot pictures of the program's image list: an empty slot (a dashed frame with a
+// plus) and a slot filled in an earlier run, whose thumbnail is gone (a framed cube).
+QIcon SlotImage(bool filled, int size)
+{
+  QPixmap picture(size, size);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double u = size / 16.0;
+  if (!filled) {
+    painter.setPen(QPen(Qt::gray, u, Qt::DashLine));
+    painter.drawRect(QRectF(2 * u, 2 * u, 12 * u, 12 * u));
+    painter.setPen(QPen(Qt::darkGray, 1.5 * u));
+    painter.drawLine(QPointF(8 * u, 5 * u), QPointF(8 * u, 11 * u));
+    painter.drawLine(QPointF(5 * u, 8 * u), QPointF(11 * u, 8 * u));
+  } else {
+    painter.setPen(QPen(Qt::darkBlue, u));
+    painter.setBrush(QColor(200, 215, 240));
+    painter.drawRect(QRectF(3 * u, 6 * u, 7 * u, 7 * u));
+    painter.drawPolygon(QPolygonF({QPointF(3 * u, 6 * u), QPointF(6 * u, 3 * u),
+                                   QPointF(13 * u, 3 * u), QPointF(10 * u, 6 * u)}));
+    painter.drawPolygon(QPolygonF({QPointF(10 * u, 6 * u), QPointF(13 * u, 3 * u),
+                                   QPointF(13 * u, 10 * u), QPointF(10 * u, 13 * u)}));
+  }
+  return QIcon(picture);
+}
 
 void CheckSlot(int32_t idx)
 {
@@ -65,9 +95,13 @@ TCustom3DViewForm::TCustom3DViewForm(TCustomViewsHost& host, QWidget* owner)
   layout->addWidget(bar);
   auto* grid = new QGridLayout;
   for (int32_t i = 1; i <= 8; ++i) {
-    auto* image = new QToolButton(this);
+    auto* panel = new QGroupBox(QString::number(i), this);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+    auto* panelLayout = new QVBoxLayout(panel);
+    auto* image = new QToolButton(panel);
     image->setObjectName(QStringLiteral("Image%1").arg(i));
-    image->setText(QString::number(i));
+    image->setAutoRaise(true);
+    panelLayout->addWidget(image);
     image->setFixedSize(MulDivDPI(kThumbnail + 8), MulDivDPI(kThumbnail + 8));
     image->setIconSize(QSize(MulDivDPI(kThumbnail), MulDivDPI(kThumbnail)));
     image->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -76,7 +110,7 @@ TCustom3DViewForm::TCustom3DViewForm(TCustomViewsHost& host, QWidget* owner)
       menuSlot_ = i;
       PopMenu->popup(image->mapToGlobal(at));
     });
-    grid->addWidget(image, (i - 1) / 4, (i - 1) % 4);
+    grid->addWidget(panel, (i - 1) / 4, (i - 1) % 4);
     Images[size_t(i - 1)] = image;
   }
   layout->addLayout(grid);
@@ -87,6 +121,7 @@ TCustom3DViewForm::TCustom3DViewForm(TCustomViewsHost& host, QWidget* owner)
   PopMenu->addAction(ActionRemove);
   QMenu* all = PopMenu->addMenu(QStringLiteral("Remove &All"));
   all->addAction(ActionRemoveAll);
+  DrawMenusByProgram(this);
 
   connect(ActionCapture, &QAction::triggered, this, [this] {
     const int32_t next = GetNextAvailable();
@@ -111,8 +146,9 @@ TCustom3DViewForm::TCustom3DViewForm(TCustomViewsHost& host, QWidget* owner)
 void TCustom3DViewForm::ShowEmpty(int32_t idx)
 {
   QToolButton* image = Images[size_t(idx - 1)];
-  image->setIcon(QIcon());
+  image->setIcon(SlotImage(false, image->iconSize().width()));
   image->setToolTip(QString::fromLatin1(kCaptureHint));
+  thumbnails_[size_t(idx - 1)] = false;
 }
 
 void TCustom3DViewForm::MyUpdate()
@@ -122,7 +158,9 @@ void TCustom3DViewForm::MyUpdate()
       ShowEmpty(i);
       continue;
     }
-    Images[size_t(i - 1)]->setToolTip(QString::fromLatin1(kRestoreHint));
+    QToolButton* image = Images[size_t(i - 1)];
+    if (!thumbnails_[size_t(i - 1)]) image->setIcon(SlotImage(true, image->iconSize().width()));
+    image->setToolTip(QString::fromLatin1(kRestoreHint));
   }
 }
 
@@ -142,6 +180,7 @@ void TCustom3DViewForm::CaptureMain(int32_t idx)
     const QImage picture(reinterpret_cast<const uchar*>(thumbnail.Bits()), thumbnail.Width(),
                          thumbnail.Height(), QImage::Format_ARGB32);
     image->setIcon(QIcon(QPixmap::fromImage(picture.copy())));
+    thumbnails_[size_t(idx - 1)] = true;
   }
   host_.Capture(idx);
   image->setToolTip(QString::fromLatin1(kRestoreHint));

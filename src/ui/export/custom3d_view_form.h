@@ -58,4 +58,5 @@ private:
   void ShowEmpty(int32_t idx);
   TCustomViewsHost& host_;
   int32_t menuSlot_ = 1;
+  std::array<bool, 8> thumbnails_{};  // the slot shows a thumbnail captured in this run
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -10,6 +11,9 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "framework/status.h"
@@ -42,20 +46,34 @@ TMovieWriteFrm::TMovieWriteFrm(QWidget* owner) : TBaseForm(owner)
   setObjectName(QStringLiteral("MovieWriteFrm"));
   setWindowTitle(QStringLiteral("Write Movie"));
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
   PanelTop = new QLabel(this);
   PanelTop->setObjectName(QStringLiteral("PanelTop"));
+  PanelTop->setFixedHeight(MulDivDPI(33));
+  PanelTop->setAlignment(Qt::AlignCenter);
+  PanelTop->setFrameShape(QFrame::StyledPanel);
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setMinimumSize(320, 240);
   Image1->setAlignment(Qt::AlignCenter);
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  CancelBut = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* bottom = new QFrame(this);
+  bottom->setObjectName(QStringLiteral("PanelBottom"));
+  bottom->setFixedHeight(MulDivDPI(58));
+  bottom->setFrameShape(QFrame::StyledPanel);
+  auto* bottomLayout = new QVBoxLayout(bottom);
+  bottomLayout->setContentsMargins(0, MulDivDPI(4), 0, 0);
+  CancelBut = new QPushButton(QStringLiteral("Cancel"), bottom);
   CancelBut->setObjectName(QStringLiteral("CancelBut"));
+  ProgressBar1 = new QProgressBar(bottom);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setFixedHeight(MulDivDPI(17));
+  ProgressBar1->setTextVisible(false);
+  bottomLayout->addWidget(CancelBut, 0, Qt::AlignHCenter);
+  bottomLayout->addStretch();
+  bottomLayout->addWidget(ProgressBar1);
   layout->addWidget(PanelTop);
   layout->addWidget(Image1, 1);
-  layout->addWidget(ProgressBar1);
-  layout->addWidget(CancelBut, 0, Qt::AlignHCenter);
+  layout->addWidget(bottom);
+  resize(MulDivDPI(500), MulDivDPI(350));
   connect(CancelBut, &QPushButton::clicked, this, [this] { MovieWriting = false; });
 }
 
@@ -129,13 +147,20 @@ void TMovieWriteFrm::WriteImageFiles()
                          options);
     });
   } catch (const std::exception& e) {
-    if (showMessage) showMessage("Error writing image file. " + TStatus::FromException(e).Message());
+    if (showMessage) showMessage("Error writing image file. " + TStatus::FromException(e).Message(), true);
   }
 }
 
 void TMovieWriteFrm::WriteAVI()
 {
   const std::string name = theFileName + theExt;
+  // An older movie of the name that is not writable stays; the user is told.
+  struct stat info {};
+  if (::stat(name.c_str(), &info) == 0 &&
+      ((info.st_mode & 0222) == 0 || ::access(name.c_str(), W_OK) != 0)) {
+    if (showMessage) showMessage("Could not overwrite file " + name, false);
+    return;
+  }
   try {
     TAviOptions options;
     options.codec = aviCodec;
@@ -145,6 +170,6 @@ void TMovieWriteFrm::WriteAVI()
     if (writer.FrameCount() == 0) throw EAviError("No frame could be rendered");
     writer.Finish();
   } catch (const std::exception& e) {
-    if (showMessage) showMessage(e.what());
+    if (showMessage) showMessage(e.what(), true);
   }
 }

@@ -44,8 +44,8 @@ public:
   int32_t startFrame = 0, endFrame = 0;
   // Sets the scene to the frame and renders it; false ends the writing silently.
   std::function<bool(int32_t frame, Bitmap& picture)> renderFrame;
-  // Shows a message of the writer (title, error icon).
-  std::function<void(const std::string& title)> showMessage;
+  // Shows a message of the writer: its title, with the error icon or none.
+  std::function<void(const std::string& title, bool isError)> showMessage;
 
   // Writes every frame; runs when the window is first shown.
   void MovieCreate();

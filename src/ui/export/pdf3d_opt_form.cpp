@@ -17,7 +17,9 @@
 #include <cmath>
 
 #include "export/pdf_views.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/page_images.h"
 #include "framework/widgets/task_message.h"
 #include "render/lookup_tables.h"
 #include "render/recorder/vdraw_canvas.h"
@@ -91,6 +93,7 @@ TPDF3DOptForm::TPDF3DOptForm(QWidget* owner) : TBaseForm(owner)
   CompressionTrackBar = Named(new QSlider(Qt::Horizontal), "CompressionTrackBar");
   CompressionTrackBar->setRange(1, 100);
   CompressionTrackBar->setTickInterval(5);
+  CompressionTrackBar->setTickPosition(QSlider::TicksBelow);
   CompressionTrackBar->setValue(50);
   auto* ends = new QHBoxLayout;
   ends->addWidget(new QLabel(QStringLiteral("Highest Compression")));
@@ -126,6 +129,9 @@ TPDF3DOptForm::TPDF3DOptForm(QWidget* owner) : TBaseForm(owner)
   PageOrientationP = Named(new QRadioButton(QStringLiteral("Portrait")), "PageOrientationP");
   PageOrientationL = Named(new QRadioButton(QStringLiteral("Landscape")), "PageOrientationL");
   PageOrientationP->setChecked(true);
+  PageOrientImage = Named(new QLabel, "PageOrientImage");
+  ShowPageOrientation(PageOrientImage, false);
+  o->addWidget(PageOrientImage);
   o->addWidget(PageOrientationP);
   o->addWidget(PageOrientationL);
   p->addWidget(orientation);
@@ -164,6 +170,9 @@ TPDF3DOptForm::TPDF3DOptForm(QWidget* owner) : TBaseForm(owner)
   tabs->addTab(views, QStringLiteral("Views"));
 
   AddOkCancelRow(this, layout, OKBut, CancelBut);
+  HelpBut = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
+  static_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout())->insertWidget(2, HelpBut);
+  connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
 
   connect(OKBut, &QPushButton::clicked, this, [this] { OKButClick(); });
   connect(CompressionTrackBar, &QSlider::valueChanged, this, [this](int value) {
@@ -210,6 +219,7 @@ void TPDF3DOptForm::ShowPageSize()
   HeightEd->setText(Number(DlgLandscape ? DlgPageWidth : DlgPageHeight));
   PageOrientationL->setChecked(DlgLandscape);
   PageOrientationP->setChecked(!DlgLandscape);
+  ShowPageOrientation(PageOrientImage, DlgLandscape);
 }
 
 void TPDF3DOptForm::PageOrientationClick()

@@ -30,6 +30,7 @@ public:
   // reset (views 7..14 included when their custom slot is filled), view 0 shown.
   void Load(const VDrawCanvas& canvas, const std::array<bool, 8>& customFilled);
 
+  static constexpr int HelpContext = 285;
   bool DefaultViewOnly = false;
 
   // General
@@ -45,6 +46,7 @@ public:
   // Page
   QRadioButton* PageOrientationP;
   QRadioButton* PageOrientationL;
+  QLabel* PageOrientImage;
   QComboBox* PageSizeCB;
   QLineEdit* WidthEd;
   QLineEdit* HeightEd;
@@ -57,6 +59,7 @@ public:
   QTreeWidget* ObjectsTreeV;
   QPushButton* OKBut;
   QPushButton* CancelBut;
+  QPushButton* HelpBut;
 
 private:
   void OKButClick();

@@ -1,4 +1,5 @@
 #include "ui/export/save3d_image_opt_form.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@ TSave3DImageOptForm::TSave3DImageOptForm(QWidget* owner) : TBaseForm(owner)
   SizeXEd->setObjectName(QStringLiteral("SizeXEd"));
   SizeYEd = new QLineEdit(this);
   SizeYEd->setObjectName(QStringLiteral("SizeYEd"));
+  form->setLabelAlignment(Qt::AlignRight);
   form->addRow(QStringLiteral("Width (pixels):"), SizeXEd);
   form->addRow(QStringLiteral("Height (pixels):"), SizeYEd);
   layout->addLayout(form);
@@ -42,6 +44,9 @@ TSave3DImageOptForm::TSave3DImageOptForm(QWidget* owner) : TBaseForm(owner)
   TransparencyCB->setObjectName(QStringLiteral("TransparencyCB"));
   layout->addWidget(TransparencyCB);
   AddOkCancelRow(this, layout, OKBut, CancelBut);
+  HelpBut = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
+  layout->itemAt(layout->count() - 1)->layout()->addWidget(HelpBut);
+  connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(SizeXEd, &QLineEdit::editingFinished, this, [this] { SizeXEdExit(); });
   connect(SizeYEd, &QLineEdit::editingFinished, this, [this] { SizeYEdExit(); });

@@ -14,6 +14,7 @@ class TSave3DImageOptForm : public TBaseForm {
 public:
   explicit TSave3DImageOptForm(QWidget* owner = nullptr);
 
+  static constexpr int HelpContext = 223;
   int32_t defX = 0, defY = 0;  // the 3D view's size, set by the caller
   int32_t userX = 0, userY = 0;  // chosen, set when the dialog closes
 
@@ -22,6 +23,7 @@ public:
   QCheckBox* TransparencyCB;
   QPushButton* OKBut;
   QPushButton* CancelBut;
+  QPushButton* HelpBut;
 
   void SizeXEdExit();
   void SizeYEdExit();

@@ -13,9 +13,12 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -25,7 +28,9 @@
 #include "document/patient/rad_child.h"
 #include "export/timeline_file.h"
 #include "export/timeline_interp.h"
+#include "framework/program/services.h"
 #include "framework/widgets/jpg_options_dlg.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "ui/export/movie_write_form.h"
 #include "ui/export/timeline_host.h"
 
@@ -35,8 +40,17 @@ bool MovieRunning = false;
 namespace {
 
 constexpr int kColumnWidth = 10;
+// Help topic of the Timeline window and of its Movie Properties dialog, opened by F1.
+constexpr int kTimelineHelpContext = 283;
 constexpr int kRulerHeight = 21;
 const QColor kSkyBlue(166, 202, 240);
+
+void AddHelpKey(QWidget* window)
+{
+  auto* help = new QShortcut(QKeySequence::HelpContents, window);
+  QObject::connect(help, &QShortcut::activated, window,
+                   [] { MainServices().ShowHelpTopic(kTimelineHelpContext); });
+}
 
 TMovieAttrRec* RowOf(const QTreeWidgetItem* node)
 {
@@ -297,6 +311,7 @@ TMoviePropFrm::TMoviePropFrm(QWidget* owner) : TBaseForm(owner)
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddHelpKey(this);
 }
 
 int TMoviePropFrm::AdjustIndex() const
@@ -373,8 +388,11 @@ TTimeLineForm::TTimeLineForm(TTimelineHost& host, QWidget* owner) : TBaseForm(ow
   button(ActionNotInterpolation, "NotSmoothBut");
   button(ActionInterpolation, "SmoothBut");
   bar->addSeparator();
-  button(ActionPlay, "PlayStopBut");
-  button(ActionStop, "StopBut");
+  // One button plays and, while the movie plays, stops it.
+  PlayStopBut = new QToolButton(bar);
+  PlayStopBut->setObjectName(QStringLiteral("PlayStopBut"));
+  PlayStopBut->setDefaultAction(ActionPlay);
+  bar->addWidget(PlayStopBut);
   button(ActionRewind, "RewindBut");
   bar->addSeparator();
   button(ActionMovieCreate, "WriteMovieBut");
@@ -405,6 +423,11 @@ TTimeLineForm::TTimeLineForm(TTimelineHost& host, QWidget* owner) : TBaseForm(ow
           [this] { AlignGridToTree(); });
   splitter->setSizes({121, 500});
   layout->addWidget(splitter, 1);
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  layout->addWidget(StatusBar1);
+  DrawMenusByProgram(this);
+  AddHelpKey(this);
   resize(640, 320);
 
   connect(ActionSetKeyframe, &QAction::triggered, this, [this] { SetKey(true); });
@@ -668,6 +691,7 @@ void TTimeLineForm::RunControls(bool running)
                      ActionInterpolation, ActionPlay, ActionSave, ActionOpen, ActionRewind})
     a->setEnabled(!running);
   ActionStop->setEnabled(running);
+  PlayStopBut->setDefaultAction(running ? ActionStop : ActionPlay);
 }
 
 void TTimeLineForm::ActionPlayExecute()
@@ -751,7 +775,10 @@ void TTimeLineForm::ActionMovieCreateExecute()
   } else if (writer.saveFormat == msfAVI) {
     TAviCodecDlg codec(this);
     codec.AfterConstruction();
-    if (codec.exec() != QDialog::Accepted) return;
+    if (codec.exec() != QDialog::Accepted) {
+      host_.Message("User aborted or could not use selected codec", "", true);
+      return;
+    }
     writer.aviCodec = codec.Codec();
   }
   writer.theFileName = path.replace_extension().string();
@@ -764,7 +791,9 @@ void TTimeLineForm::ActionMovieCreateExecute()
     host_.SetToMovieFrames(frame);
     return host_.RenderFrame(picture);
   };
-  writer.showMessage = [this](const std::string& title) { host_.Message(title, "", true); };
+  writer.showMessage = [this](const std::string& title, bool isError) {
+    host_.Message(title, "", isError);
+  };
   writer.exec();
   host_.SetToMovieFrames(CurrentFrame);
 }

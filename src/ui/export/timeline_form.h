@@ -17,6 +17,8 @@ class QLabel;
 class QRadioButton;
 class QScrollArea;
 class QSpinBox;
+class QStatusBar;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFrameGrid;
@@ -72,6 +74,8 @@ public:
   QAction* ActionStop;
   QAction* ActionRewind;
   QAction* ActionMovieCreate;
+  QToolButton* PlayStopBut;
+  QStatusBar* StatusBar1;
   QTreeWidget* TreeView1;
   TFrameGrid* DrawGrid1 = nullptr;
   // The grid's columns scroll here; its rows scroll with the tree.

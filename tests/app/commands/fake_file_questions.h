@@ -26,10 +26,11 @@ public:
     replaceAnswers.pop_front();
     return answer;
   }
-  void Message(const std::string& title, const std::string& text, bool) override
+  void Message(const std::string& title, const std::string& text, bool isError) override
   {
     asked.push_back(title);
     messageTexts.push_back(text);
+    messageErrors.push_back(isError);
   }
   std::string OpenFile(const std::string& title, const std::string& folder,
                        const std::string& proposed, const std::string& filter) override
@@ -69,5 +70,6 @@ public:
   std::string openFile, saveFile, pickedFolder;
   std::vector<std::string> openFiles;
   std::vector<std::string> asked, texts, messageTexts;
+  std::vector<bool> messageErrors;  // the error icon of each message
   std::string dialogFolder, dialogProposed, dialogFilter;
 };

@@ -4,11 +4,13 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QImage>
 #include <QTreeWidget>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app/display3d/views/captured_views.h"
 #include "export/export_fixtures.h"
@@ -166,7 +168,8 @@ TEST_F(ExportWindow, MeshToPdfThenKeyedTurnSavedReloadedAndWrittenAsMovie)
 }
 
 // A 3D PDF that cannot be written (an older one of the name is read-only) is reported, and
-// the older file is neither replaced nor opened as if it were the new one.
+// the older file is neither replaced nor opened as if it were the new one; the U3D file
+// beside it is still written.
 TEST_F(ExportWindow, APdfThatCannotBeWrittenIsReportedAndNotOpened)
 {
   AddBoxMesh();
@@ -175,14 +178,35 @@ TEST_F(ExportWindow, APdfThatCannotBeWrittenIsReportedAndNotOpened)
   ReadOnlyFile(pdf, "%PDF-1.4 the older document");
   files_.saveFile = pdf;
   DesktopStandIn desktop;
-  WhenModalShown([](QWidget* dialog) {
-    dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(true);
-    dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(false);
-    dialog->findChild<QAbstractButton*>("OKBut")->click();
-  });
+  const auto answerOptions = [] {
+    WhenModalShown([](QWidget* dialog) {
+      dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(true);
+      dialog->findChild<QCheckBox*>("SaveU3DFileCB")->setChecked(true);
+      dialog->findChild<QAbstractButton*>("OKBut")->click();
+    });
+  };
+  // Not replacing the older file ends the command there.
+  answerOptions();
+  files_.yesAnswers = {false};
+  Trigger(ActionId::ActionExportPDF3D);
+  ASSERT_FALSE(files_.asked.empty());
+  EXPECT_EQ(files_.asked.back(), "Confirm Save As");
+  EXPECT_EQ(files_.texts.back(), pdf + " already exists.\r\nDo you want to replace it?");
+  EXPECT_FALSE(fs::exists(folder_.File("older.u3d")));
+
+  answerOptions();
+  files_.yesAnswers = {true};
   Trigger(ActionId::ActionExportPDF3D);
   ASSERT_FALSE(files_.asked.empty());
   EXPECT_EQ(files_.asked.back(), "File error writing to " + pdf);
+  // The U3D file is written all the same.
+  EXPECT_EQ(ReadAll(folder_.File("older.u3d")).substr(0, 3), "U3D");
+  EXPECT_EQ(Form().Action(ActionId::ActionExportPDF3D)->toolTip(),
+            QStringLiteral("Export to 3D PDF File"));
+  EXPECT_EQ(Form().Action(ActionId::ActionExportPDF3D)->statusTip(),
+            QStringLiteral("Export objects to a 3D PDF file."));
+  EXPECT_EQ(Form().Action(ActionId::ActionExport)->statusTip(),
+            QStringLiteral("Analyze datasets from a file and export the results."));
   EXPECT_EQ(files_.messageTexts.back(),
             "Cannot create file \"" + pdf + "\". " + std::strerror(EACCES));
   EXPECT_TRUE(desktop.opened.isEmpty());
@@ -276,10 +300,18 @@ TEST_F(ExportWindow, AMovieOverAReadOnlyFileIsRefusedAndTheFileKept)
   ClickWhenShown("OKBut");
   Press(timeline, "WriteMovieBut");
   ASSERT_FALSE(files_.asked.empty());
-  const std::string told = files_.asked.back();
-  EXPECT_NE(told.find(movie), std::string::npos) << told;
-  EXPECT_NE(told.find("Permission denied"), std::string::npos) << told;
+  EXPECT_EQ(files_.asked.back(), "Could not overwrite file " + movie);
+  EXPECT_FALSE(files_.messageErrors.back()) << "shown without an icon";
   EXPECT_EQ(ReadAll(movie), "the older movie");
+
+  // The codec choice cancelled: said so, nothing written.
+  const std::string fresh = folder_.File("fresh.avi");
+  files_.saveFile = fresh;
+  ClickWhenShown("CancelBut");
+  Press(timeline, "WriteMovieBut");
+  EXPECT_EQ(files_.asked.back(), "User aborted or could not use selected codec");
+  EXPECT_TRUE(files_.messageErrors.back());
+  EXPECT_FALSE(fs::exists(fresh));
   timeline.close();
   MovieLength = 100;
 }
@@ -301,6 +333,45 @@ TEST_F(ExportWindow, CustomViewsWindowCapturesIntoTheNextSlotAndUnchecksItsActio
   EXPECT_FALSE(CapturedView3D(3).set);
   window->close();
   EXPECT_FALSE(action->isChecked());
+}
+
+// The pictures the scripts ask for: the 2D display at a resolution (nothing on the 3D
+// page, nothing of an empty best fit, the whole 30 cm area at 254 dots per inch is 3000
+// pixels square) and the 3D view at its own size, with or without its alpha.
+TEST_F(ExportWindow, PicturesOfTheDisplaysAtTheirSizesAndWithTheirAlpha)
+{
+  const std::string whole = folder_.File("whole.png"), fit = folder_.File("fit.png");
+  EXPECT_FALSE(Form().Save2dAsImage(fit, 0, 150)) << "nothing visible: an empty best fit";
+  EXPECT_FALSE(fs::exists(fit));
+  EXPECT_FALSE(Form().Save2dAsImage(whole, 2, 0));
+  ASSERT_TRUE(Form().Save2dAsImage(whole, 2, 254));
+  EXPECT_EQ(QImage(QString::fromStdString(whole)).size(), QSize(3000, 3000));
+  const std::string early = folder_.File("early.png");
+  Form().Save3dAsBitmap(early, false, 0, 0);
+  EXPECT_FALSE(fs::exists(early)) << "the 3D picture only from the 3D page";
+
+  AddBoxMesh();
+  Show3DPage();
+  EXPECT_FALSE(Form().Save2dAsImage(folder_.File("on3d.png"), 2, 254));
+  const QSize panel = PaintBox()->size();
+  const std::string opaque = folder_.File("opaque.png"), clear = folder_.File("clear.png"),
+                    argb = folder_.File("argb.bmp");
+  Form().Save3dAsBitmap(opaque, false, 0, 0);
+  Form().Save3dAsBitmap(clear, true, 0, 0);
+  Form().Save3dAsBitmap(argb, true, 320, 200);
+  const QImage o(QString::fromStdString(opaque)), c(QString::fromStdString(clear)),
+      b(QString::fromStdString(argb));
+  EXPECT_EQ(o.size(), panel);
+  EXPECT_FALSE(o.hasAlphaChannel());
+  EXPECT_EQ(c.size(), panel);
+  EXPECT_TRUE(c.hasAlphaChannel());
+  EXPECT_EQ(qAlpha(c.pixel(1, 1)), 0) << "the background is transparent";
+  EXPECT_EQ(qAlpha(c.pixel(c.width() / 2, c.height() / 2)), 255) << "the box is not";
+  EXPECT_EQ(b.size(), QSize(320, 200));
+  std::ifstream bmp(argb, std::ios::binary);
+  char header[30] = {};
+  bmp.read(header, sizeof header);
+  EXPECT_EQ(int(header[28]), 32) << "a 32-bit BMP";
 }
 
 #include "export_window_test.moc"

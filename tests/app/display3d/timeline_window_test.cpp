@@ -97,12 +97,13 @@ TEST_F(TimelineWindow, PlayShowsFrameAfterFrameStopHaltsAndRewindReturnsToTheSta
     seen.push_back(CurrentFrame);
     cameraFollows = cameraFollows && ViewEye() == FrameEye(CurrentFrame);
     controlsSwitched = controlsSwitched && !timeline_->ActionPlay->isEnabled() &&
-                       !timeline_->ActionRewind->isEnabled() && timeline_->ActionStop->isEnabled();
+                       !timeline_->ActionRewind->isEnabled() && timeline_->ActionStop->isEnabled() &&
+                       timeline_->PlayStopBut->defaultAction() == timeline_->ActionStop;
     if (CurrentFrame >= 10 && CurrentFrame < 20) PickOnRuler(45);
     if (CurrentFrame >= 20 && stoppedAt < 0) {
       stoppedAt = CurrentFrame;
       stopClicked = std::chrono::steady_clock::now();
-      Press(*timeline_, "StopBut");
+      Press(*timeline_, "PlayStopBut");  // the play button stops while playing
     }
   });
   EXPECT_LT(std::chrono::steady_clock::now() - stopClicked, std::chrono::seconds(1));
@@ -118,6 +119,7 @@ TEST_F(TimelineWindow, PlayShowsFrameAfterFrameStopHaltsAndRewindReturnsToTheSta
   EXPECT_FALSE(MovieRunning);
   EXPECT_TRUE(timeline_->ActionPlay->isEnabled());
   EXPECT_FALSE(timeline_->ActionStop->isEnabled());
+  EXPECT_EQ(timeline_->PlayStopBut->defaultAction(), timeline_->ActionPlay);
 
   // Play again: on from where it stopped to the last frame, where the view then is.
   seen.clear();
@@ -386,6 +388,63 @@ TEST_F(TimelineWindow, AClickBesideARowKeysThatRowAtTheClickedFrameWhateverTheSc
   QTest::mouseDClick(Grid(), Qt::LeftButton, {}, QPoint(7 * 10 + 5, besideY(visible)));
   EXPECT_EQ(key(last, 1, 7), movFRec);
   EXPECT_EQ(keysSet(), 3);
+}
+
+// Keys go only where a channel is: not on the heading, the patient or the record's own
+// row; a script's key at frame -2 lands on the current frame and one past the end on the
+// last; Delete All asks first; a shorter movie drops the keys beyond its end.
+TEST_F(TimelineWindow, KeysOnlyOnChannelsScriptKeysClampedAndShorteningDropsKeys)
+{
+  TQXPatient* patient = Form().OpenPatients().CurrentPatient;
+  ASSERT_NE(patient, nullptr);
+  auto* mesh = static_cast<TMeshSurface*>(patient->AddChild(&NewRecord<TMeshSurface>));
+  ASSERT_TRUE(mesh->CreateFromTriSoup(BoxSoup({-300, -200, -50}, {300, 200, 50})));
+  Form().UpdateIconArea();
+  ASSERT_GE(mesh->MovieStructure().size(), 2u);
+  const auto keyCount = [this, mesh] {
+    int count = 0;
+    for (const TMovieAttrRec& channel : mesh->MovieStructure())
+      for (int f = 0; f < MovieLength; ++f) count += timeline_->KeyState(channel, f) == movFRec;
+    for (const TMovieAttrRec& channel : Form().MovieChannels().MainMovieStructure)
+      for (int f = 0; f < MovieLength; ++f) count += timeline_->KeyState(channel, f) == movFRec;
+    return count;
+  };
+  const auto nodes = timeline_->VisibleNodes();
+  int visibleRow = -1;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    TMovieAttrRec* row = timeline_->RowChannel(int(i));
+    ASSERT_NE(row, nullptr);
+    if (row->kind == mfObject || row->kind == mfLabel) {  // General, the patient, the mesh
+      timeline_->SelectCell(3, int(i));
+      Press(*timeline_, "SetKeyBut");
+    }
+    if (row == &mesh->MovieStructure()[1]) visibleRow = int(i);
+  }
+  EXPECT_EQ(keyCount(), 0);
+  ASSERT_GE(visibleRow, 0);
+
+  CurrentFrame = 7;
+  timeline_->SetKeyframe(mesh, -2, 1);
+  EXPECT_EQ(timeline_->KeyState(mesh->MovieStructure()[1], 7), movFRec);
+  timeline_->SetKeyframe(mesh, 500, 1);
+  EXPECT_EQ(timeline_->KeyState(mesh->MovieStructure()[1], MovieLength - 1), movFRec);
+  timeline_->SetKeyframe(mesh, 20, 99);  // no such channel
+  timeline_->SetKeyframe(nullptr, 20, 1);
+  EXPECT_EQ(keyCount(), 2);
+
+  timeline_->SelectCell(0, visibleRow);
+  files_.yesAnswers = {false};
+  timeline_->ActionDeleteAllKeys->trigger();
+  EXPECT_EQ(keyCount(), 2) << "No keeps the keys";
+
+  WhenModalShown([](QWidget* dialog) {
+    dialog->findChild<QSpinBox*>("NumFramesEd")->setValue(50);
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  Press(*timeline_, "MoviePropertiesBut");
+  ASSERT_EQ(MovieLength, 50);
+  EXPECT_EQ(keyCount(), 1) << "the key at frame 99 is gone, the one at 7 kept";
+  EXPECT_EQ(timeline_->KeyState(mesh->MovieStructure()[1], 7), movFRec);
 }
 
 }  // namespace

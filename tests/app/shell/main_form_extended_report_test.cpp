@@ -12,8 +12,11 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +38,7 @@
 #include "app/commands/patient_open.h"
 #include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
+#include "app/shell/shell_steps.h"
 #include "app/settings/text_styles.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
@@ -42,6 +47,8 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "print/widgets/report/gr_detail_options_form.h"
@@ -252,6 +259,13 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
   TextStyles[11].Size = 24;
   TGraphDetailForm* report = ShowReport();
   ASSERT_NE(report, nullptr);
+  // F1 opens the report window's help page.
+  std::string helpPage;
+  Form().OpenHelpPage = [&helpPage](const std::string& page) { helpPage = page; };
+  report->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+  QTest::keyClick(report, Qt::Key_F1);
+  EXPECT_EQ(helpPage, HelpPageFor(261));
   QAction* options = MenuAction(*report, "View1", report->ActionOptions);
   ASSERT_NE(options, nullptr);
   AnswerModals([options] { options->trigger(); },
@@ -289,6 +303,62 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
                  auto* form = qobject_cast<TGrDetailOptionsForm*>(dialog);
                  ASSERT_NE(form, nullptr);
                  EXPECT_EQ(form->HeadersLB->item(2)->checkState(), Qt::Unchecked);
+                 // The caption of "Title" moves with it.
+                 form->HeadersLB->setCurrentRow(4);
+                 form->HeadersCaption->setText(QStringLiteral("Film: "));
+                 Q_EMIT form->HeadersCaption->editingFinished();
+                 form->findChild<QPushButton*>("MoveUpHeadBut")->click();
+                 EXPECT_EQ(form->HeadersLB->item(3)->text(), QStringLiteral("Title"));
+                 EXPECT_EQ(form->HeadersCaption->text(), QStringLiteral("Film: "));
+                 // The hints of the two kinds of colour panel, the page tab's captions.
+                 EXPECT_EQ(form->findChild<QFrame*>(QStringLiteral("RadColor0"))->toolTip(),
+                           QStringLiteral("Click here to change the colour"));
+                 EXPECT_TRUE(form->findChild<QFrame*>(QStringLiteral("BackP0"))
+                                 ->toolTip()
+                                 .contains(QStringLiteral("Right-click")));
+                 bool topCaption = false;
+                 for (QLabel* label : form->findChildren<QLabel*>())
+                   topCaption = topCaption || (label->buddy() == form->TopEd &&
+                                               label->text() == QStringLiteral("T&op:"));
+                 EXPECT_TRUE(topCaption);
+                 EXPECT_FALSE(form->SectionsLB->item(0)->icon().isNull());
+                 // The page tab previews the text lines, the tracing tab the tracing box.
+                 const auto greyPixels = [](QWidget& preview) {
+                   const QImage picture = preview.grab().toImage();
+                   int count = 0;
+                   for (int y = 0; y < picture.height(); ++y)
+                     for (int x = 0; x < picture.width(); ++x)
+                       count += picture.pixelColor(x, y) == QColor(192, 192, 192);
+                   return count;
+                 };
+                 form->PageControl->setCurrentIndex(0);
+                 QWidget* preview = form->findChild<QWidget*>(QStringLiteral("TextPB"));
+                 ASSERT_NE(preview, nullptr);
+                 EXPECT_GT(greyPixels(*preview), 1000);
+                 for (int tab = 0; tab < form->PageControl->count(); ++tab)
+                   if (form->PageControl->tabText(tab) == QStringLiteral("&Tracing"))
+                     form->PageControl->setCurrentIndex(tab);
+                 EXPECT_EQ(preview->objectName(), QStringLiteral("TracingPB"));
+                 EXPECT_EQ(greyPixels(*preview), 0);
+                 form->PageControl->setCurrentIndex(0);
+                 // Any button opens the colour dialog; a transparent choice is taken with a warning.
+                 WhenModalShown([](QWidget* shown) {
+                   auto* colours = qobject_cast<QColorDialog*>(shown);
+                   ASSERT_NE(colours, nullptr);
+                   colours->setOption(QColorDialog::ShowAlphaChannel, true);
+                   colours->setCurrentColor(QColor(10, 20, 30, 0));
+                   colours->accept();
+                 });
+                 auto* panel = form->findChild<QFrame*>(QStringLiteral("RadColor0"));
+                 ASSERT_NE(panel, nullptr);
+                 QTest::mouseClick(panel, Qt::RightButton);
+                 if (SharedColorDialog) SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, false);
+                 EXPECT_EQ(panel->palette().color(QPalette::Window).rgb(), qRgb(10, 20, 30));
+                 ASSERT_NE(BalloonTip, nullptr);
+                 EXPECT_EQ(BalloonTip->ti.text,
+                           QStringLiteral("Colour is completely transparent and may not show."));
+                 EXPECT_EQ(BalloonTip->ti.hwnd, panel);
+                 BalloonTip->Close();
                  form->SectionsLB->setCurrentRow(0);
                  form->RemoveSectBut->click();
                  form->XRStDevUD->setValue(6);
@@ -297,6 +367,7 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
                });
   EXPECT_EQ(ExtAnalysisSettings.sections, before.sections);
   EXPECT_EQ(ExtAnalysisSettings.xraysStDev, before.xraysStDev);
+  EXPECT_EQ(ExtAnalysisSettings.cephColors, before.cephColors);
 }
 
 // Pictures of the report: "Save as Metafile..." writes one sheet as SVG; "Copy Section"
@@ -387,6 +458,15 @@ TEST_F(MainFormExtendedReportTest, TheTracingSectionDrawsOnlyTheReportsDatasets)
   const QByteArray both = tracing();
   EXPECT_TRUE(both.contains("12.5"));
   EXPECT_TRUE(both.contains("20.0"));
+  // The grid lies under the tracings.
+  const TViewSettings savedView = ViewSettings;
+  ViewSettings.viewGrid = true;
+  ViewSettings.gridColor = 0x123456;
+  const QByteArray gridded = tracing();
+  ViewSettings = savedView;
+  const qsizetype grid = gridded.indexOf("#563412");
+  ASSERT_GE(grid, 0);
+  EXPECT_LT(grid, gridded.indexOf("12.5"));
   GeneralSettings = saved;
 }
 

@@ -18,10 +18,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTest>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +40,7 @@
 #include "app/commands/patient_open.h"
 #include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
+#include "print/page_setup.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/variable.h"
@@ -371,6 +379,21 @@ TEST_F(MainFormPrintingTest, ThePrintDialogPrintsTheChosenPrintoutsOnly)
     ASSERT_NE(form, nullptr);
     toggles = !form->findChild<QToolButton*>("ToolButton_2D")->isChecked() &&
               form->findChild<QToolButton*>("ToolButton_Txt")->isChecked();
+    // "Print" right of the group box, "Close" above "Help" at the bottom right, each
+    // options button centred under its quarter of the tool bar.
+    const QRect group = form->GB->geometry();
+    EXPECT_GT(form->OKBut->x(), group.right());
+    EXPECT_EQ(form->CancelBut->x(), form->OKBut->x());
+    EXPECT_EQ(form->HelpBut->x(), form->OKBut->x());
+    EXPECT_LT(form->CancelBut->geometry().bottom(), form->HelpBut->y());
+    EXPECT_EQ(form->HelpBut->geometry().bottom() + 1 + 8, form->height());
+    EXPECT_TRUE(form->HelpBut->isEnabled());
+    const QRect bar = form->ToolBar1->geometry();
+    for (int i = 0; i < 4; ++i) {
+      const QRect button = form->OptionButtons[size_t(i)]->geometry();
+      EXPECT_NEAR(button.center().x(), bar.x() + bar.width() * (2 * i + 1) / 8, 2) << i;
+      EXPECT_GT(button.y(), bar.bottom());
+    }
     QMetaObject::invokeMethod(form->CancelBut, "click", Qt::QueuedConnection);
   });
   print->trigger();
@@ -644,6 +667,68 @@ TEST_F(MainFormPrintingTest, TheOptionsDialogsEditThePrintSettingsOnOkOnly)
   EXPECT_FALSE(PrintSettings.tracingShow);
 }
 
+// The 2D display's page dialog: the orientation picture follows the buttons, the tracing
+// follows a drag in the preview (10 mm on paper at zoom 0.50 is 200 tenths of a
+// millimetre of the tracing), a double click puts it back, and Cancel keeps the stored
+// offset.
+TEST_F(MainFormPrintingTest, ThePreviewDragsTheTracingAndCancelKeepsTheStoredOffset)
+{
+  PrintSettings.tracingPortrait = true;
+  PrintSettings.tracingZoom = 0.5;
+  PrintSettings.tracingPage = {30, 40};
+  int printDialogShown = 0;
+  std::array<int32_t, 2> dragged{}, afterDoubleClick{1, 1};
+  int32_t expectedX = 0;
+  int pictureBefore = -1, pictureAfter = -1;
+  bool helpEnabled = false;
+  AnswerModals([this] { Form().Action(ActionId::ActionPrint)->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* print = qobject_cast<TQXPrintDialog*>(dialog)) {
+                   ++printDialogShown;
+                   const char* next = printDialogShown == 1 ? "TracOptBut" : "CancelBut";
+                   QMetaObject::invokeMethod(print->findChild<QPushButton*>(next), "click",
+                                             Qt::QueuedConnection);
+                 } else if (auto* tracing = qobject_cast<TTracPageOptDlg*>(dialog)) {
+                   helpEnabled = tracing->findChild<QPushButton*>("HelpBut")->isEnabled();
+                   pictureBefore = tracing->OrientationImage->property("pageImage").toInt();
+                   tracing->LandscapeRB->click();
+                   pictureAfter = tracing->OrientationImage->property("pageImage").toInt();
+                   tracing->PortraitRB->click();
+                   QWidget* preview = tracing->PreviewPB;
+                   const TPageMetrics& page = tracing->Metrics();
+                   const double scale =
+                       PreviewMapping(page, preview->width(), preview->height()).scale;
+                   // 10 mm of paper in preview pixels, a whole number of them.
+                   const int dx = int(std::lround(10 / 25.4 * page.resolutionX * scale));
+                   const QPoint from = preview->rect().center();
+                   QTest::mousePress(preview, Qt::LeftButton, {}, from);
+                   QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(dx, 0)),
+                                    preview->mapToGlobal(QPointF(from + QPoint(dx, 0))),
+                                    Qt::NoButton, Qt::LeftButton, {});
+                   QApplication::sendEvent(preview, &move);
+                   QTest::mouseRelease(preview, Qt::LeftButton, {}, from + QPoint(dx, 0));
+                   // The preview's own rounding of 10 mm: dx pixels back to tenths of a mm.
+                   const double tenths = dx / scale / page.resolutionX * 254 / 0.5;
+                   dragged = tracing->Working().pageOffset;
+                   expectedX = 30 - int32_t(std::lround(tenths));
+                   EXPECT_NEAR(tenths, 200, 254 / 0.5 / page.resolutionX / scale);
+                   QTest::mouseDClick(preview, Qt::LeftButton, {}, from);
+                   afterDoubleClick = tracing->Working().pageOffset;
+                   QMetaObject::invokeMethod(tracing->findChild<QPushButton*>("CancelBut"),
+                                             "click", Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_EQ(printDialogShown, 2);
+  EXPECT_TRUE(helpEnabled);
+  EXPECT_EQ(pictureBefore, 0);
+  EXPECT_EQ(pictureAfter, 1);
+  EXPECT_EQ(dragged[0], expectedX) << "the offset moves against the drag by its length";
+  EXPECT_LT(dragged[0], -150);
+  EXPECT_EQ(dragged[1], 40);
+  EXPECT_EQ(afterDoubleClick, (std::array<int32_t, 2>{0, 0}));
+  EXPECT_EQ(PrintSettings.tracingPage, (std::array<int32_t, 2>{30, 40}));
+}
+
 // A printer that cannot start the job: the error is reported, nothing is written and the
 // printer keeps its orientation.
 TEST_F(MainFormPrintingTest, AFailedJobIsReportedAndRestoresTheOrientation)
@@ -741,6 +826,46 @@ TEST_F(MainFormPrintingTest, The3DPrintoutWithoutARenderingPrintsNothing)
 {
   Form().Print3DDisplay();
   EXPECT_FALSE(std::filesystem::exists(pdf_));
+}
+
+
+// The grid button's "Grid Options": the four 3D grids, each toggled by its item, and
+// "Settings..." opening the options dialog at its third page; the picture and print
+// commands carry their hints and Ctrl+E exports a picture.
+TEST_F(MainFormPrintingTest, GridOptionsMenuAndThePictureCommandsHints)
+{
+  auto* button = Form().findChild<QToolButton*>("ToolButtonGrid");
+  ASSERT_NE(button, nullptr);
+  QMenu* menu = button->menu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), QStringLiteral("Grid Options"));
+  QStringList items;
+  for (QAction* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(items, (QStringList{"Grid on Screen", "Grid on X-Y", "Grid on X-Z", "Grid on Y-Z", "-",
+                                "Settings..."}));
+  const int32_t before = ViewSettings.axisGrid;
+  QAction* xz = menu->actions().at(2);
+  xz->trigger();
+  EXPECT_TRUE(xz->isChecked());
+  xz->trigger();
+  EXPECT_EQ(ViewSettings.axisGrid, before) << "twice leaves the grids as they were";
+
+  menu->actions().last()->trigger();
+  auto* options = Form().findChild<QDialog*>("QXOptions");
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->isVisible());
+  auto* tree = options->findChild<QTreeWidget*>("TreeView1");
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItemIterator third(tree);
+  ++third;
+  ++third;
+  EXPECT_EQ(tree->currentItem(), *third);
+  options->close();
+
+  EXPECT_EQ(Form().Action(ActionId::ActionSaveBitmap)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_EQ(Form().Action(ActionId::ActionSaveBitmap)->statusTip(),
+            QStringLiteral("Save display as a bitmap image."));
+  EXPECT_EQ(Form().Action(ActionId::ActionPrint)->statusTip(), QStringLiteral("Print."));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "export/pdf_views.h"
+#include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/recorder/vdraw_canvas.h"
@@ -106,6 +108,31 @@ TEST_F(PDF3DOptFormTest, LabelDirectionsOnOneAxisAreRefused)
   form_.OKBut->click();
   EXPECT_EQ(vdLabelXDir, (vector3{0, 0, 1}));
   EXPECT_EQ(form_.result(), int(QDialog::Accepted));
+}
+
+class HelpRecorder : public TMainServices {
+public:
+  void ShowHelpTopic(int32_t helpContext) override { topic = helpContext; }
+  int32_t topic = 0;
+};
+
+TEST_F(PDF3DOptFormTest, OrientationPictureFollowsThePageAndHelpOpensItsTopic)
+{
+  PDFLandscape = true;
+  form_.Load(canvas_, {});
+  EXPECT_EQ(form_.PageOrientImage->property("pageImage").toInt(), 1);
+  form_.PageOrientationP->click();
+  EXPECT_EQ(form_.PageOrientImage->property("pageImage").toInt(), 0);
+  EXPECT_FALSE(form_.PageOrientImage->pixmap().isNull());
+  Type(form_.WidthEd, "300");  // 300 x 210: landscape
+  EXPECT_EQ(form_.PageOrientImage->property("pageImage").toInt(), 1);
+
+  HelpRecorder help;
+  InstallMainServices(&help);
+  form_.HelpBut->click();
+  InstallMainServices(nullptr);
+  EXPECT_EQ(help.topic, 285);
+  EXPECT_EQ(form_.HelpBut->text(), "&Help");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
 #include "ui/export/save3d_image_opt_form.h"
 
@@ -63,4 +64,19 @@ TEST(Save3DImageOptForm, ShowingSetsTheViewsSizeAndClosingFillsTheChoice)
     form.CancelBut->click();
   });
   form.exec();
+}
+
+TEST(Save3DImageOptForm, HelpButtonOpensItsTopicAndComesLastInTheTabOrder)
+{
+  struct HelpRecorder : TMainServices {
+    void ShowHelpTopic(int32_t helpContext) override { topic = helpContext; }
+    int32_t topic = 0;
+  } help;
+  TSave3DImageOptForm form;
+  InstallMainServices(&help);
+  form.HelpBut->click();
+  InstallMainServices(nullptr);
+  EXPECT_EQ(help.topic, 223);
+  EXPECT_EQ(form.HelpBut->text(), "&Help");
+  EXPECT_EQ(form.CancelBut->nextInFocusChain(), form.HelpBut);
 }

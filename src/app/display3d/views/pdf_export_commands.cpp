@@ -1,5 +1,6 @@
 #include "app/display3d/views/pdf_export_commands.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QUrl>
@@ -117,12 +118,18 @@ public:
     if (file.empty()) return;
     std::filesystem::path path(file);
     if (path.extension().empty()) path += ".pdf";
+    std::error_code exists;
+    if (std::filesystem::exists(path, exists) &&
+        !ask.AskYes("Confirm Save As",
+                    path.string() + " already exists.\r\nDo you want to replace it?", false))
+      return;
     folder_ = path.parent_path().string();
+    bool pdfWritten = true;
     try {
       pdf.SaveToFile(path.string());
     } catch (const std::exception& e) {
-      // Nothing more: an older file of that name must not be shown as this one.
-      return error("File error writing to " + path.string(), TStatus::FromException(e));
+      pdfWritten = false;
+      error("File error writing to " + path.string(), TStatus::FromException(e));
     }
     if (PDFSaveU3D) {
       const std::string u3dFile = std::filesystem::path(path).replace_extension(".u3d").string();
@@ -132,7 +139,8 @@ public:
         error("File error writing to " + u3dFile, TStatus::FromException(e));
       }
     }
-    if (form_->OpenPDFCB->isChecked())
+    // An older file of that name must not be shown as this one.
+    if (pdfWritten && form_->OpenPDFCB->isChecked())
       QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
   }
 
@@ -148,6 +156,9 @@ private:
 void RegisterPdfExportCommands(TCommandRegistry& commands, TCommandContext& window, TView3D& view)
 {
   auto exporter = std::make_shared<TPdfExport>(window, view);
+  QAction& action = commands.Action(ActionId::ActionExportPDF3D);
+  action.setToolTip(QStringLiteral("Export to 3D PDF File"));
+  action.setStatusTip(QStringLiteral("Export objects to a 3D PDF file."));
   commands.Register(ActionId::ActionExportPDF3D,
                     [exporter] { exporter->ActionExportPDF3DExecute(); });
 }

@@ -20,6 +20,7 @@ struct TBar {
   int32_t top = 0, height = 0;
   int32_t minX = 0, maxX = 0;  // room for the value text
   QColor fill, back;
+  QColor text;  // the section style's colour
 };
 
 void DrawScale(QPainter& p, const TBar& bar, int32_t y, int32_t rowH)
@@ -60,19 +61,20 @@ void DrawBar(QPainter& p, const TBar& bar, double v, double mean, double sd,
     p.setBrush(bar.back);
     p.drawRect(rect);
   }
-  p.setPen(Qt::black);
+  p.setPen(bar.text);
   p.setBrush(Qt::NoBrush);
   p.drawText(rect, int(Qt::AlignCenter | Qt::TextSingleLine), text);
 }
 
-void DrawNameCell(QPainter& p, const QRect& rect, const QColor* fill, const std::string& name)
+void DrawNameCell(QPainter& p, const QRect& rect, const QColor* fill, const QColor& text,
+                  const std::string& name)
 {
   if (fill) {
     p.setPen(Qt::NoPen);
     p.setBrush(*fill);
     p.drawRect(rect);
   }
-  p.setPen(Qt::black);
+  p.setPen(text);
   p.setBrush(Qt::NoBrush);
   const QString elided = p.fontMetrics().elidedText(QString::fromStdString(" " + name + " "),
                                                     Qt::ElideRight, std::max(0, rect.width()));
@@ -89,6 +91,7 @@ void TExtReportDrawer::ExtAnalDrawGraphVar(TExtAnalInfoExt& info) const
   ExtAnalDrawPageHeading(info, 3);
   QPainter& p = *a.theCanvas;
   QFont font = StyleFont(layout_.styles[3], a.yr, false);
+  const QColor textColor = ExtColor(Style(layout_.styles[3]).color);
   font.setBold(true);
   p.setFont(font);
   const int32_t P = font.pixelSize();
@@ -114,7 +117,7 @@ void TExtReportDrawer::ExtAnalDrawGraphVar(TExtAnalInfoExt& info) const
     const QColor nameColor = ExtColor(layout_.variablesBackColors[size_t(c)]);
     const QColor areaColor = ExtColor(layout_.variablesBackColors[size_t(c + 1)]);
     DrawNameCell(p, QRect(left, y, g.xG - left, rowH), labelBreak ? nullptr : &nameColor,
-                 data_[0][i]);
+                 textColor, data_[0][i]);
     if (!labelBreak) {
       p.setPen(Qt::NoPen);
       p.setBrush(areaColor);
@@ -127,6 +130,7 @@ void TExtReportDrawer::ExtAnalDrawGraphVar(TExtAnalInfoExt& info) const
       bar.minX = g.xG;
       bar.maxX = right;
       bar.back = areaColor;
+      bar.text = textColor;
       DrawScale(p, bar, y, rowH);
       if (grid > 0) {
         p.setPen(QPen(Qt::black, 0));
@@ -159,6 +163,7 @@ void TExtReportDrawer::ExtAnalDrawGraphXRay(TExtAnalInfoExt& info) const
   ExtAnalDrawPageHeading(info, 4);
   QPainter& p = *a.theCanvas;
   QFont font = StyleFont(layout_.styles[4], a.yr, false);
+  const QColor textColor = ExtColor(Style(layout_.styles[4]).color);
   font.setBold(true);
   p.setFont(font);
   const int32_t P = font.pixelSize();
@@ -182,7 +187,7 @@ void TExtReportDrawer::ExtAnalDrawGraphXRay(TExtAnalInfoExt& info) const
     const int32_t y = a.currentY;
     const QColor nameColor = ExtColor(layout_.xraysBackColors[size_t(c)]);
     DrawNameCell(p, QRect(left, y, g.xG - left, rowH), labelBreak ? nullptr : &nameColor,
-                 data_[0][i]);
+                 textColor, data_[0][i]);
     if (!labelBreak) {
       for (int32_t d = 0; d < n; ++d) {
         p.setPen(Qt::NoPen);
@@ -214,6 +219,7 @@ void TExtReportDrawer::ExtAnalDrawGraphXRay(TExtAnalInfoExt& info) const
       bar.maxX = g.xG + (d + 1) * g.groupW;
       bar.fill = ExtColor(layout_.cephColors[size_t(d)]);
       bar.back = ExtColor(layout_.xraysBackColors[size_t(c + 1 + d)]);
+      bar.text = textColor;
       DrawScale(p, bar, y, rowH);
       DrawBar(p, bar, NumberOf(data_[size_t(5 * d + 1)][i]), NumberOf(data_[size_t(5 * d + 3)][i]),
               NumberOf(data_[size_t(5 * d + 4)][i]), data_[size_t(5 * d + 2)][i],

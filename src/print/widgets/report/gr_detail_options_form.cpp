@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -22,9 +23,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 
-// A colour swatch; a click opens the colour dialog preset to it and takes the choice.
+// A colour swatch; a click of any button opens the program's colour dialog preset to it
+// and takes the choice; a completely transparent choice is taken with a warning.
 class TReportColorPanel : public QFrame {
 public:
   explicit TReportColorPanel(QWidget* parent) : QFrame(parent)
@@ -45,11 +49,22 @@ public:
 protected:
   void mousePressEvent(QMouseEvent*) override
   {
-    QColorDialog dialog(ExtColor(color_), this);
-    dialog.setObjectName(QStringLiteral("ColorDialog"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    const QColor c = dialog.selectedColor();
-    SetColor(uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16);
+    QColor chosen;
+    if (SharedColorDialog) {
+      SharedColorDialog->setCurrentColor(ExtColor(color_));
+      if (SharedColorDialog->exec() == QDialog::Accepted) chosen = SharedColorDialog->currentColor();
+    } else {
+      chosen = QColorDialog::getColor(ExtColor(color_), this);
+    }
+    if (!chosen.isValid()) return;
+    uint32_t bgr = uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
+    if (chosen.alpha() == 0) {
+      bgr |= 0xFF000000u;  // the high byte 255: completely transparent
+      if (BalloonTip)
+        BalloonTip->Show(this, 0, QString(),
+                         QStringLiteral("Colour is completely transparent and may not show."));
+    }
+    SetColor(bgr);
   }
 
 private:
@@ -106,14 +121,19 @@ void HeadingRow(QWidget* parent, QVBoxLayout* into, const char* prefix, QLineEdi
 }
 
 // Colour panels in a grid under their captions.
+const char* const kDatasetColourHint = "Click here to change the colour";
+const char* const kBackColourHint =
+    "Click here to change the colour.\nRight-click to copy colour to Colour Dialog.";
+
 template <size_t N>
 void ColorRow(QWidget* parent, QGridLayout* grid, int row, std::array<TReportColorPanel*, N>& panels,
-              size_t from, const std::vector<const char*>& captions, const char* prefix)
+              size_t from, const std::vector<const char*>& captions, const char* prefix,
+              const char* hint = kBackColourHint)
 {
   for (size_t i = 0; i < captions.size(); ++i) {
     auto* panel = new TReportColorPanel(parent);
     panel->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(from + i));
-    panel->setToolTip(QStringLiteral("Click here to change the colour."));
+    panel->setToolTip(QString::fromUtf8(hint));
     panels[from + i] = panel;
     grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), parent), row, int(i));
     grid->addWidget(panel, row + 1, int(i));
@@ -147,10 +167,50 @@ Qt::Alignment StyleAlignment(int32_t alignment)
   return alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
+// The picture of a section code in the sections list and its menu: a page break, header
+// lines, a tracing, a table, horizontal bars, vertical bars.
+QIcon SectionIcon(int32_t code)
+{
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setPen(QPen(QColor(0, 0, 128), 1));
+  switch (code) {
+    case 0:
+      p.setPen(QPen(QColor(0, 0, 128), 1, Qt::DashLine));
+      p.drawLine(1, 8, 14, 8);
+      break;
+    case 1:
+      for (int y : {3, 7, 11}) p.drawLine(2, y, y == 3 ? 13 : 9, y);
+      break;
+    case 2:
+      p.drawArc(QRect(2, 2, 11, 11), 30 * 16, 250 * 16);
+      p.drawPoint(8, 8);
+      break;
+    case 3:
+      p.drawRect(1, 2, 13, 11);
+      p.drawLine(1, 6, 14, 6);
+      p.drawLine(1, 10, 14, 10);
+      p.drawLine(6, 2, 6, 13);
+      break;
+    case 4:
+      p.fillRect(QRect(2, 3, 10, 3), QColor(0, 128, 0));
+      p.fillRect(QRect(2, 9, 6, 3), QColor(0, 128, 0));
+      break;
+    case 5:
+      p.fillRect(QRect(3, 6, 3, 8), QColor(128, 0, 0));
+      p.fillRect(QRect(9, 2, 3, 12), QColor(128, 0, 0));
+      break;
+    default:
+      break;
+  }
+  return QIcon(picture);
+}
+
 QListWidgetItem* SectionItem(int32_t code)
 {
   auto* item = new QListWidgetItem(
-      QString::fromUtf8(code >= 0 && code <= 5 ? SectionNames[size_t(code)] : "?"));
+      SectionIcon(code), QString::fromUtf8(code >= 0 && code <= 5 ? SectionNames[size_t(code)] : "?"));
   item->setData(Qt::UserRole, code);
   return item;
 }
@@ -161,6 +221,13 @@ TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
     : TPageLayoutForm(TKind::Report, "GrDetailOptionsForm", "Options", owner)
 {
   for (QLineEdit* e : {HeaderEd, FooterEd}) e->setToolTip(QStringLiteral("@p: Page Number"));
+  // This dialog's own captions of the shared page controls.
+  const std::pair<QWidget*, const char*> captions[] = {
+      {TopEd, "T&op:"},          {HeaderEd, "H&eader:"},        {FooterEd, "&Footer:"},
+      {HeaderMarginEd, "From Top:"}, {FooterMarginEd, "From Bottom:"}};
+  for (const auto& [control, caption] : captions)
+    for (QLabel* label : findChildren<QLabel*>())
+      if (label->buddy() == control) label->setText(QString::fromUtf8(caption));
 
   // "&Layout": the sections, the datasets and their colours.
   auto* layoutTab = new QWidget(PageControl);
@@ -184,13 +251,14 @@ TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
   layoutBox->addLayout(sectionsRow);
   PopupMenuSections = Named(new QMenu(this), "PopupMenuSections");
   for (int32_t code = 0; code <= 5; ++code) {
-    QAction* item = PopupMenuSections->addAction(QString::fromUtf8(SectionNames[size_t(code)]));
+    QAction* item =
+        PopupMenuSections->addAction(SectionIcon(code), QString::fromUtf8(SectionNames[size_t(code)]));
     item->setObjectName(QStringLiteral("MenuSection%1").arg(code));
     connect(item, &QAction::triggered, this, [this, code] { AddSection(code); });
   }
-  connect(AddSectBut, &QPushButton::clicked, this, [this] {
-    PopupMenuSections->popup(AddSectBut->mapToGlobal(AddSectBut->rect().bottomLeft()));
-  });
+  TimerPopup = NewPopupGuard(this);
+  connect(AddSectBut, &QPushButton::clicked, this,
+          [this] { PopupGuardedMenu(*TimerPopup, *PopupMenuSections, *AddSectBut); });
   connect(RemoveSectBut, &QPushButton::clicked, this, &TGrDetailOptionsForm::RemoveSection);
   connect(MoveUpSectBut, &QPushButton::clicked, this, [this] { MoveSection(-1); });
   connect(MoveDownSectBut, &QPushButton::clicked, this, [this] { MoveSection(1); });
@@ -199,7 +267,8 @@ TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
                          "Current patient and other patients (up to 4)"});
   auto* colours = Named(new QGroupBox(QStringLiteral("Colours:"), layoutTab), "ColoursGB");
   auto* colourGrid = new QGridLayout(colours);
-  ColorRow(colours, colourGrid, 0, RadColors, 0, {"&1:", "&2:", "&3:", "&4:"}, "RadColor");
+  ColorRow(colours, colourGrid, 0, RadColors, 0, {"&1:", "&2:", "&3:", "&4:"}, "RadColor",
+           kDatasetColourHint);
   layoutBox->addWidget(colours);
   PageControl->addTab(layoutTab, QStringLiteral("&Layout"));
 

@@ -14,6 +14,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 class TReportColorPanel;
 
 // The extended report's options: the page, the sections and their order, the datasets,
@@ -35,6 +36,7 @@ public:
   QPushButton* MoveUpSectBut;
   QPushButton* MoveDownSectBut;
   QMenu* PopupMenuSections;
+  QTimer* TimerPopup;  // keeps the click that closes the sections menu from reopening it
   QButtonGroup* RadOptRG;
   std::array<TReportColorPanel*, 4> RadColors{};
   // "&Headers"

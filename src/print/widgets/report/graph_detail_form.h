@@ -33,6 +33,7 @@ class TGraphDetailForm : public TBaseForm {
   Q_OBJECT
 public:
   TGraphDetailForm(QWidget* owner, TExtAnalysisSettings& layout);
+  static constexpr int HelpContext = 261;  // opened by F1
   ~TGraphDetailForm() override;
 
   // What the program supplies: the report's datasets by a view option, the twelve text

@@ -1,0 +1,354 @@
+// The extended report's header and measurement sections: which texts and cells they draw
+// where, the number boxes, the interval lines, colours, grid lines and how far they move the
+// current line, against layouts worked by hand (10-point style at 300 dpi: font 42 pixels,
+// header line 50 pixels, table row 84 pixels).
+
+// clang-format off
+// Before anything that may pull Qt, whose keyword macros clash with the kinds table.
+#include "document/measure/variable_kinds.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QPaintEngine>
+#include <QPaintDevice>
+#include <QPainter>
+#include <memory>
+#include <vector>
+
+#include "document/patient/display_defaults.h"
+#include "document/patient/patient.h"
+#include "document/tracing/xray.h"
+#include "document/tracing/xray_type.h"
+#include "print/widgets/report/ext_report_drawer.h"
+
+namespace {
+
+// A 300 dpi A4 page that keeps the texts and rectangles drawn on it.
+class TRecordingEngine : public QPaintEngine {
+public:
+  struct TText {
+    QPointF at;
+    QString text;
+    QColor colour;
+  };
+  TRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState& state) override
+  {
+    if (state.state() & QPaintEngine::DirtyBrush) brush_ = state.brush();
+    if (state.state() & QPaintEngine::DirtyPen) pen_ = state.pen();
+  }
+  void drawLines(const QLine* l, int count) override
+  {
+    for (int i = 0; i < count; ++i) lines.push_back(l[i]);
+  }
+  void drawLines(const QLineF* l, int count) override
+  {
+    for (int i = 0; i < count; ++i) lines.push_back(l[i].toLine());
+  }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
+  {
+    polygons.emplace_back(points, points + count);
+  }
+  void drawPolygon(const QPoint* points, int count, PolygonDrawMode) override
+  {
+    polygons.emplace_back(points, points + count);
+  }
+  void drawTextItem(const QPointF& at, const QTextItem& item) override
+  {
+    texts.push_back({at, item.text(), pen_.color()});
+  }
+  void drawRects(const QRect* r, int count) override
+  {
+    for (int i = 0; i < count; ++i) {
+      rects.push_back(r[i]);
+      fills.push_back(brush_.style() == Qt::NoBrush ? QColor() : brush_.color());
+    }
+  }
+  void drawRects(const QRectF* r, int count) override
+  {
+    for (int i = 0; i < count; ++i) {
+      const QRect whole = r[i].toRect();
+      drawRects(&whole, 1);
+    }
+  }
+  Type type() const override { return QPaintEngine::User; }
+
+  std::vector<TText> texts;
+  std::vector<QRect> rects;
+  std::vector<QColor> fills;  // the brush of each rectangle, invalid when none
+  std::vector<QLine> lines;
+  std::vector<std::vector<QPointF>> polygons;
+
+private:
+  QBrush brush_;
+  QPen pen_;
+};
+
+class TRecordingPage : public QPaintDevice {
+public:
+  QPaintEngine* paintEngine() const override { return &engine; }
+  mutable TRecordingEngine engine;
+
+protected:
+  int metric(PaintDeviceMetric m) const override
+  {
+    switch (m) {
+      case PdmWidth: return 2480;
+      case PdmHeight: return 3508;
+      case PdmWidthMM: return 210;
+      case PdmHeightMM: return 297;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 300;
+      case PdmDepth: return 32;
+      case PdmNumColors: return 256;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+      default: return 0;
+    }
+  }
+};
+
+constexpr int32_t kLeft = 200, kTop = 200, kRight = 2280, kBottom = 3300, kLine = 50;
+
+class ExtReportSectionsTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetDisplayDefaults();
+    type_.name = "A";
+    type_.RebuildWorkingCopies();
+    layout_.sectionHeadings[0].clear();
+    layout_.intervals = 0;
+    for (TExtTextStyle& s : styles_) s = {"DejaVu Sans", 0, 10, 0, 0};
+  }
+  void TearDown() override
+  {
+    for (TQXPatient* p : {&first_, &second_})
+      while (p->ChildCount() > 0) p->DeleteChildbyRef(p->Child(0));
+  }
+  TXRay* Add(TQXPatient& patient, const char* stage, double years)
+  {
+    auto* dataset = static_cast<TXRay*>(patient.AddChild(&NewRecord<TXRay>));
+    dataset->xRType = &type_;
+    dataset->InitializeType();
+    dataset->Comments = stage;
+    dataset->DateTaken = 30000 + years * 365.2425;
+    return dataset;
+  }
+  // Draws the section from the top of the text area; returns the lines it moved down.
+  double Draw(std::array<TRadiograph*, 4> datasets, int32_t code = 1, int32_t from = kTop)
+  {
+    TRecordingPage page;
+    QPainter painter(&page);
+    TExtAnalInfoExt info;
+    info.aInfo.theCanvas = &painter;
+    info.aInfo.gdMrg = {kLeft, kTop, kRight, kBottom, 0, 0};
+    info.aInfo.aXRay = datasets;
+    info.aInfo.currentY = from;
+    info.advancePageProc = [this](TExtAnalInfo& a) {
+      ++pages_;
+      a.currentY = kTop;
+    };
+    TExtReportDrawer(layout_, styles_, data_, nullptr).DrawSection(info, code);
+    painter.end();
+    texts_ = page.engine.texts;
+    rects_ = page.engine.rects;
+    fills_ = page.engine.fills;
+    lines_ = page.engine.lines;
+    polygons_ = page.engine.polygons;
+    return double(info.aInfo.currentY - kTop) / kLine;
+  }
+  std::vector<QString> Texts() const
+  {
+    std::vector<QString> all;
+    for (const auto& t : texts_) all.push_back(t.text);
+    return all;
+  }
+  const TRecordingEngine::TText* Find(const QString& text) const
+  {
+    for (const auto& t : texts_)
+      if (t.text == text) return &t;
+    return nullptr;
+  }
+
+  TXRayType type_;
+  TQXPatient first_, second_;
+  TExtAnalysisSettings layout_;
+  std::array<TExtTextStyle, 12> styles_{};
+  std::vector<TRecordingEngine::TText> texts_;
+  std::vector<QRect> rects_;
+  std::vector<QColor> fills_;
+  std::vector<QLine> lines_;
+  std::vector<std::vector<QPointF>> polygons_;
+  TExtAnalData data_;
+  int pages_ = 0;
+};
+
+// One dataset: no number box, its lines from the left edge, the patient's items first
+// without the extra empty line, no intervals even when asked for.
+TEST_F(ExtReportSectionsTest, OneDatasetHasNoBoxAndStartsAtTheLeftEdge)
+{
+  first_.SetID("P-7");
+  layout_.intervals = 2;
+  TXRay* only = Add(first_, "Start", 10);
+  // 4 grouped lines, 4 dataset lines, the row's empty line, the section's empty line.
+  EXPECT_EQ(Draw({only, nullptr, nullptr, nullptr}), 10);
+  EXPECT_TRUE(rects_.empty());
+  const auto* id = Find(QStringLiteral("ID: P-7"));
+  ASSERT_NE(id, nullptr);
+  EXPECT_EQ(id->at.x(), kLeft);
+  const auto* stage = Find(QStringLiteral("Stage: Start"));
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->at.x(), kLeft);
+  EXPECT_GT(stage->at.y(), id->at.y() + 3.5 * kLine);
+  EXPECT_EQ(Find(QStringLiteral("Time differences: ")), nullptr);
+}
+
+// Datasets of two patients are never grouped; hidden slots take no line; the slot order
+// decides the line order; "One column" with two datasets keeps two empty rows.
+TEST_F(ExtReportSectionsTest, DifferentPatientsRepeatTheirItemsInSlotOrder)
+{
+  first_.SetID("P-1");
+  second_.SetID("P-2");
+  layout_.arrangeHeaders = 2;
+  layout_.headerData = {7, 1, -2, -3, -4, -6, 0, -8};
+  TXRay* a = Add(first_, "Before", 10);
+  TXRay* b = Add(second_, "After", 12);
+  // Two rows of two lines and their empty lines, two empty rows, the section's empty line.
+  EXPECT_EQ(Draw({a, b, nullptr, nullptr}), 2 * 3 + 2 + 1);
+  ASSERT_EQ(rects_.size(), 2u);
+  EXPECT_EQ(rects_[0].left(), kLeft);
+  EXPECT_EQ(rects_[1].top() - rects_[0].top(), 3 * kLine);
+  const std::vector<QString> lines{QStringLiteral("Stage: Before"), QStringLiteral("ID: P-1"),
+                                   QStringLiteral("Stage: After"), QStringLiteral("ID: P-2")};
+  std::vector<QString> written;
+  for (const QString& t : Texts())
+    if (t.contains(QLatin1Char(' '))) written.push_back(t);
+  EXPECT_EQ(written, lines);
+  EXPECT_EQ(Find(QStringLiteral("Name: ")), nullptr);
+}
+
+// "All comparisons" of four datasets: six lines, consecutive pairs first; the boxes carry
+// the numbers and the report colours.
+TEST_F(ExtReportSectionsTest, AllComparisonsOfFourDatasetsInTheirOrder)
+{
+  layout_.intervals = 2;
+  layout_.headerData = {1, 2, 3, 4, 5, -6, -7, -8};
+  std::array<TRadiograph*, 4> datasets{};
+  for (int i = 0; i < 4; ++i) datasets[size_t(i)] = Add(first_, "R", 10 + i);
+  // 4 grouped lines and the empty line; one row with one line and its empty line;
+  // the caption and six intervals; the section's empty line.
+  EXPECT_EQ(Draw(datasets), 5 + 2 + 7 + 1);
+  ASSERT_EQ(rects_.size(), 4u);
+  const int32_t w = 520;  // 2080 / 4
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rects_[size_t(i)].left(), kLeft + i * w);
+  std::vector<QString> pairs;
+  for (const QString& t : Texts())
+    if (t.size() == 7 && t.at(2) == QLatin1Char('-')) pairs.push_back(t);
+  EXPECT_EQ(pairs, (std::vector<QString>{"1 - 2: ", "2 - 3: ", "3 - 4: ", "1 - 3: ", "1 - 4: ",
+                                         "2 - 4: "}));
+  for (const char* number : {"1:", "2:", "3:", "4:"}) EXPECT_NE(Find(QString::fromLatin1(number)), nullptr);
+}
+
+// Near the bottom of the text area each line that would pass it starts a new page first.
+TEST_F(ExtReportSectionsTest, ALineThatWouldPassTheBottomStartsANewPage)
+{
+  layout_.headerData = {1, 2, 3, 4, 5, 6, 7, 8};
+  TXRay* only = Add(first_, "Start", 10);
+  TRecordingPage page;
+  QPainter painter(&page);
+  TExtAnalInfoExt info;
+  info.aInfo.theCanvas = &painter;
+  info.aInfo.gdMrg = {kLeft, kTop, kRight, kBottom, 0, 0};
+  info.aInfo.aXRay = {only, nullptr, nullptr, nullptr};
+  info.aInfo.currentY = kBottom - 2 * kLine;  // room for two lines
+  info.advancePageProc = [this](TExtAnalInfo& a) {
+    ++pages_;
+    a.currentY = kTop;
+  };
+  const TExtAnalData data;
+  TExtReportDrawer(layout_, styles_, data, nullptr).ExtAnalDrawHeaders(info);
+  EXPECT_EQ(pages_, 1);
+  // Two lines on the old page, six lines, the row's and the section's empty lines on the new.
+  EXPECT_EQ(info.aInfo.currentY, kTop + 8 * kLine);
+}
+
+// Alternating rows take colours 0 to 4 and 5 to 9; one dataset keeps the column unit of
+// two; "Box" closes the outline at the first and last row only, also across a page break.
+TEST_F(ExtReportSectionsTest, MeasurementRowsAlternateAndTheBoxStaysOpenAtAPageBreak)
+{
+  layout_.sectionHeadings[2].clear();
+  layout_.measurementsAlter = true;
+  layout_.measurementsGrid = 1;
+  for (uint32_t i = 0; i < 10; ++i) layout_.measurementsBackColors[i] = 0x10 * (i + 1);
+  data_ = TExtAnalData(6, std::vector<std::string>(3));
+  data_[0] = {"SNA", "SNB", "Label"};
+  data_[2] = {"82.0", "80.0", ""};
+  TXRay* only = Add(first_, "Start", 10);
+  // Row 0 fits above the bottom, row 1 starts a new page.
+  const int32_t rowH = 84;
+  Draw({only, nullptr, nullptr, nullptr}, 3, kBottom - rowH - 10);
+  EXPECT_EQ(pages_, 1);
+  // Each row: the name cell and four cells of the dataset.
+  ASSERT_EQ(rects_.size(), 15u);
+  const int32_t u = 173;  // round(2080 / 12)
+  EXPECT_EQ(rects_[0], QRect(kLeft, kBottom - rowH - 10, 4 * u, rowH));
+  EXPECT_EQ(rects_[4].right() + 1, kLeft + 8 * u);
+  const auto colour = [](uint32_t i) { return ExtColor(0x10 * (i + 1)); };
+  for (size_t row = 0; row < 3; ++row)
+    for (size_t cell = 0; cell < 5; ++cell)
+      EXPECT_EQ(fills_[row * 5 + cell], colour(uint32_t((row % 2) * 5 + cell))) << row << cell;
+  EXPECT_EQ(rects_[5].top(), kTop);
+  std::vector<int> horizontals;
+  for (const QLine& l : lines_)
+    if (l.dy() == 0) {
+      EXPECT_EQ(l.x2() - l.x1(), 8 * u);
+      horizontals.push_back(l.y1());
+    }
+  EXPECT_EQ(horizontals, (std::vector<int>{kBottom - rowH - 10, kTop + 2 * rowH}));
+  ASSERT_NE(Find(QStringLiteral("82.0")), nullptr);
+}
+
+// The variable graph of one dataset (S = 3): a label row titles the block in the style's
+// colour and takes two font heights; 5 standard deviations above the norm end at the scale's
+// edge (3.5 of them); a measurement without a norm gets no bar but its value.
+TEST_F(ExtReportSectionsTest, VariableGraphBreaksAtLabelsAndClampsTheBars)
+{
+  layout_.sectionHeadings[3].clear();
+  layout_.variablesStDev = 3;
+  layout_.variablesBreak = true;
+  layout_.variablesShowValue = true;
+  styles_[size_t(layout_.styles[3] - 1)].color = 0x0000FF;  // red
+  data_ = TExtAnalData(7, std::vector<std::string>(3));
+  data_[0] = {"Skeletal", "SNA", "Flat"};
+  data_[1] = {"", "95", "10"};
+  data_[2] = {"", "95.0", "10.0"};
+  data_[3] = {"", "80", "0"};
+  data_[4] = {"", "3", ""};
+  data_[6] = {"Label", "Angle", "Angle"};
+  TXRay* only = Add(first_, "Start", 10);
+  // Label row 2P = 84; rows of one 4-mm bar (47) with 2 mm (24) above and below: 95.
+  EXPECT_EQ(Draw({only, nullptr, nullptr, nullptr}, 4) * kLine, 84 + 95 + 95 + 95);
+  ASSERT_EQ(polygons_.size(), 1u);
+  // u = 160, xG = 1000, mean 1640, 183 pixels per standard deviation: 1640 + round(640.5).
+  const std::vector<QPointF>& bar = polygons_[0];
+  ASSERT_EQ(bar.size(), 4u);
+  EXPECT_EQ(bar[0], QPointF(1640, kTop + 84 + 24));
+  EXPECT_EQ(bar[1], QPointF(kRight, kTop + 84 + 24));
+  EXPECT_EQ(bar[2].y() - bar[1].y(), 47);
+  for (const char* text : {" Skeletal ", "95.0", "10.0"}) {
+    const auto* drawn = Find(QString::fromLatin1(text));
+    ASSERT_NE(drawn, nullptr) << text;
+    EXPECT_EQ(drawn->colour, QColor(Qt::red)) << text;
+  }
+  // Nothing but the title's text in the label row.
+  for (const QRect& r : rects_) EXPECT_GE(r.top(), kTop + 84);
+}
+
+}  // namespace
