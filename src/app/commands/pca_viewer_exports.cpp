@@ -224,8 +224,8 @@ void ActionCreateMovieExecute(TPCAViewForm& form)
   writer->renderFrame = [&form, &writer](int32_t f, Bitmap& picture) {
     return SetToMovieFrames(form, picture, f, writer->movieWidth, writer->movieHeight);
   };
-  writer->showMessage = [&form](const std::string& title) {
-    ShowTaskMessage(&form, Q(title), QString(), tdiError, tcbClose, tcbClose);
+  writer->showMessage = [&form](const std::string& title, bool isError) {
+    ShowTaskMessage(&form, Q(title), QString(), isError ? tdiError : tdiNone, tcbClose, tcbClose);
   };
   writer->CenterInOwner();
   writer->exec();
