@@ -9,18 +9,9 @@
 #include "framework/program/long_worker.h"
 #include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
+#include "support/recording_gauge.h"
 
 namespace {
-
-class RecordingGauge : public TProgressGauge {
-public:
-  int32_t Position() const override { return position; }
-  void SetPosition(int32_t p) override { position = p; }
-  int32_t Max() const override { return max; }
-  void SetMax(int32_t m) override { max = m; }
-  int32_t position = 0;
-  int32_t max = 100;
-};
 
 class ConsoleServices : public TMainServices {
 public:
@@ -37,7 +28,7 @@ public:
   std::vector<std::string> lines;
   std::vector<std::thread::id> threads;
   std::vector<std::string> captions;
-  RecordingGauge gauge;
+  TRecordingGauge gauge{0, 100};
 };
 
 // Work held for the end of a run is done at once only when no run is under way.
@@ -111,7 +102,7 @@ TEST_F(LongRun, ARunInsideARunSharesItsBarAndHeldWorkWaitsForTheOuterEnd)
 // status bar's gauge is left alone.
 TEST_F(LongRun, AGaugeScopeInsideARunIsTheRunsBarAndMessage)
 {
-  RecordingGauge bar;
+  TRecordingGauge bar{0, 100};
   std::vector<std::string> messages;
   TProgressGauge* scoped = nullptr;
   {

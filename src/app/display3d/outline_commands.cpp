@@ -25,8 +25,7 @@ void RegisterOutlineCommands(TCommandRegistry& commands, TCommandContext& window
     const int32_t tag = ActionEntry(id).tag;
     commands.Register(id, [&view, tag] {
       const int32_t inOut = tag <= 1 ? 1 : -1;
-      const Qt::KeyboardModifiers keys =
-          tag == 1 || tag == 3 ? Qt::ShiftModifier : Qt::NoModifier;
+      const Qt::KeyboardModifiers keys = tag == 1 || tag == 3 ? Qt::ShiftModifier : Qt::NoModifier;
       view.SegmentOutlineAreaSelect(keys, 0, 0, inOut);
     });
   }

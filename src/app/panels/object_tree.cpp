@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "app/state/open_patients.h"
+#include "document/measure/render/position_styles.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
-#include "document/measure/render/position_styles.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/date_time.h"
 #include "framework/widgets/icon_area_images.h"
@@ -43,17 +43,6 @@ QImage TracingIcon(TRadiograph& tracing)
   QImage icon(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(), picture.Height(),
               QImage::Format_ARGB32);
   return icon.copy();
-}
-
-Qt::PenStyle PenStyleOf(DashStyle dash)
-{
-  switch (dash) {
-    case DashStyleDash: return Qt::DashLine;
-    case DashStyleDot: return Qt::DotLine;
-    case DashStyleDashDot: return Qt::DashDotLine;
-    case DashStyleDashDotDot: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
-  }
 }
 
 }  // namespace
@@ -221,7 +210,8 @@ void TObjectTree::paintEvent(QPaintEvent*)
   // The rebuild asks for a paint of the new rows.
   if (RebuildIfARecordWent()) return;
   QPainter painter(this);
-  painter.fillRect(rect(), pickHighlight ? palette().color(QPalette::Highlight) : QColor(Qt::white));
+  painter.fillRect(rect(),
+                   pickHighlight ? palette().color(QPalette::Highlight) : QColor(Qt::white));
   painter.setRenderHint(QPainter::Antialiasing);
   const double scale = Scale();
   for (int32_t i = 0; i < static_cast<int32_t>(rows.size()); ++i) {
@@ -321,7 +311,7 @@ void TObjectTree::PaintMainIconUnder(QPainter& painter, const TTreeRow& row, TMa
       // A sample of the dataset's position style under its texts.
       const TPositionStyle& style = PositionStyles[size_t(tracing.DrawingStyle)];
       const int32_t length = painter.fontMetrics().horizontalAdvance(secondLine + "WWWW");
-      QPen pen(ToQColor(style.color), style.width >= 2 ? 2 : 1, PenStyleOf(style.dashStyle));
+      QPen pen(ToQColor(style.color), style.width >= 2 ? 2 : 1, ToQPenStyle(style.dashStyle));
       painter.setPen(pen);
       painter.drawLine(RecordTextX, RecordRowHeight - 3, RecordTextX + length, RecordRowHeight - 3);
       break;

@@ -10,8 +10,25 @@
 
 #include "app/display3d/mesh_brush_commands.h"
 #include "app/objects/mesh_cut_line_commands.h"
-#include "app/shell/main_form_command_host.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_command_host.h"
+
+namespace {
+
+// A button of the 3D page's tool bar: a click runs the action (takes up its tool), its
+// arrow drops the menu.
+void AddToolButton3DPage(TMainForm& form, const char* name, QAction* action, QMenu& menu)
+{
+  auto* bar = form.findChild<QToolBar*>(QStringLiteral("ToolBar3DPage"));
+  auto* button = new QToolButton(bar);
+  button->setObjectName(QLatin1String(name));
+  button->setDefaultAction(action);
+  button->setPopupMode(QToolButton::MenuButtonPopup);
+  button->setMenu(&menu);
+  bar->addWidget(button);
+}
+
+}  // namespace
 
 void TMainForm::InstallMeshBrushSizeMenu()
 {
@@ -41,13 +58,7 @@ void TMainForm::InstallMeshBrushSizeMenu()
   menu->addAction(Action(ActionId::ActionToggleMeshFlatBrush));
   // Reached from the 3D page's Paintbrush button: a click takes up the brush, its arrow
   // drops the sizes.
-  auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar3DPage"));
-  auto* brush = new QToolButton(bar);
-  brush->setObjectName(QStringLiteral("ToolButton3DPaintbrush"));
-  brush->setDefaultAction(Action(ActionId::ActionLabelBrush));
-  brush->setPopupMode(QToolButton::MenuButtonPopup);
-  brush->setMenu(menu);
-  bar->addWidget(brush);
+  AddToolButton3DPage(*this, "ToolButton3DPaintbrush", Action(ActionId::ActionLabelBrush), *menu);
 }
 
 void TMainForm::InstallMeshCutLineMenu()
@@ -56,21 +67,15 @@ void TMainForm::InstallMeshCutLineMenu()
   menu->setObjectName(QStringLiteral("PopupMeshCutLine"));
   RegisterMeshCutLineCommands(*menu, *commandHost_, *commandHost_);
   // A click takes up the Cut Line tool, its arrow drops the line's commands.
-  auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar3DPage"));
-  auto* button = new QToolButton(bar);
-  button->setObjectName(QStringLiteral("ToolButton3DCutLine"));
-  button->setDefaultAction(Action(ActionId::ActionCutLine));
-  button->setPopupMode(QToolButton::MenuButtonPopup);
-  button->setMenu(menu);
-  bar->addWidget(button);
+  AddToolButton3DPage(*this, "ToolButton3DCutLine", Action(ActionId::ActionCutLine), *menu);
 }
 
 void TMainForm::InstallAreaSelectMenu()
 {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("PopupMenuAreaSelect"));
-  menu->addActions({Action(ActionId::ActionAreaSelectClear),
-                    Action(ActionId::ActionAreaSelectPrevious)});
+  menu->addActions(
+      {Action(ActionId::ActionAreaSelectClear), Action(ActionId::ActionAreaSelectPrevious)});
   menu->addSeparator();
   menu->addActions({Action(ActionId::ActionAreaSelectInside),
                     Action(ActionId::ActionAreaDeselectInside),
@@ -78,11 +83,6 @@ void TMainForm::InstallAreaSelectMenu()
   menu->addSeparator();
   menu->addAction(Action(ActionId::ActionAreaTriVertToggle));
   // A click takes up the Area Select tool, its arrow drops the outline's commands.
-  auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar3DPage"));
-  auto* button = new QToolButton(bar);
-  button->setObjectName(QStringLiteral("ToolButton3DAreaSelect"));
-  button->setDefaultAction(Action(ActionId::ActionVolAreaSelect));
-  button->setPopupMode(QToolButton::MenuButtonPopup);
-  button->setMenu(menu);
-  bar->addWidget(button);
+  AddToolButton3DPage(*this, "ToolButton3DAreaSelect", Action(ActionId::ActionVolAreaSelect),
+                      *menu);
 }

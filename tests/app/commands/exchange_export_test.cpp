@@ -14,6 +14,7 @@
 #include "exchange_test_support.h"
 #include "framework/program/progress_gauge.h"
 #include "support/outside_tool.h"
+#include "support/recording_gauge.h"
 
 class ExportTest : public ExchangeTest {
 protected:
@@ -238,20 +239,6 @@ TEST_F(ExportTest, PatientsFileIsReadOnceInFileOrderAndStopsWhenAsked)
   EXPECT_EQ(asked, 1 + 3 + 2);
 }
 
-namespace {
-
-class ExportGauge : public TProgressGauge {
-public:
-  int32_t Position() const override { return position; }
-  void SetPosition(int32_t p) override { position = p; }
-  int32_t Max() const override { return max; }
-  void SetMax(int32_t m) override { max = m; }
-  int32_t position = 0;
-  int32_t max = 0;
-};
-
-}  // namespace
-
 TEST_F(ExportTest, SkipRuleHoldsOnThePointsPageOnly)
 {
   TQXPatient& p = Open("P07", "Partly");
@@ -311,7 +298,7 @@ TEST_F(ExportTest, OldDatasetsFileExportsARepeatedLineTwice)
   o.id = o.age = o.sex = o.headers = false;
   o.pointsName = "S-N line";
   o.pointsKind = xrDrawing;
-  ExportGauge gauge;
+  TRecordingGauge gauge;
   TRunFeedback feedback;
   feedback.gauge = &gauge;
   int32_t count = 0;

@@ -21,6 +21,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/progress_gauge.h"
 #include "support/nan_value.h"
+#include "support/recording_gauge.h"
 
 namespace {
 
@@ -55,15 +56,6 @@ public:
 
 private:
   vectord3 v_, w_;
-};
-
-class RecordingGauge : public TProgressGauge {
-public:
-  int32_t Position() const override { return position; }
-  void SetPosition(int32_t p) override { position = p; }
-  int32_t Max() const override { return max; }
-  void SetMax(int32_t m) override { max = m; }
-  int32_t position = -1, max = -1;
 };
 
 // One point of a scene: its kind, reference and dataset position, and directions (a
@@ -456,7 +448,7 @@ TEST(Sliding, ProcrustesSlideMatchesScipy)
     ASSERT_EQ(scene.dataset.CalculateProcrustesDistance(&scene.reference, scene.arrays.landmarks,
                                                         measured),
               0);
-    RecordingGauge gauge;
+    TRecordingGauge gauge{-1, -1};
     ASSERT_EQ(scene.Procrustes(c.step, &scene.reference, d0, d1, &gauge), 0);
     ExpectPositions(scene.Positions(), c.moved, 1e-5);
     EXPECT_NEAR(d0, c.e0, 1e-12);
@@ -489,7 +481,7 @@ TEST(Sliding, ProgressAndCancel)
     for (int32_t k = 1; k <= 8; ++k) want.emplace_back(2, k);
     want.emplace_back(3, 0);
     EXPECT_EQ(seen, want);
-    RecordingGauge gauge;
+    TRecordingGauge gauge{-1, -1};
     TScene dense(c.points);
     ASSERT_EQ(dense.Dense(&dense.reference, e0, e1, &gauge), 0);
     EXPECT_EQ(gauge.position, 10);

@@ -4,20 +4,7 @@
 
 #include "analysis_fixtures.h"
 #include "framework/program/long_process.h"
-#include "framework/program/progress_gauge.h"
-
-namespace {
-
-class LastPositionGauge : public TProgressGauge {
-public:
-  int32_t Position() const override { return position; }
-  void SetPosition(int32_t p) override { position = p; }
-  int32_t Max() const override { return max; }
-  void SetMax(int32_t m) override { max = m; }
-  int32_t position = -1, max = 0;
-};
-
-}  // namespace
+#include "support/recording_gauge.h"
 
 TEST(NonLocalMeans, DenoisesAboutAsWellAsTheReferenceImplementation)
 {
@@ -26,7 +13,7 @@ TEST(NonLocalMeans, DenoisesAboutAsWellAsTheReferenceImplementation)
   const double before = ReferenceValue("nlm.txt", "psnr_noisy");
   const double reference = ReferenceValue("nlm.txt", "psnr_skimage");
   ASSERT_NEAR(Psnr(clean, noisy), before, 0.01);
-  LastPositionGauge gauge;
+  TRecordingGauge gauge{-1, 0};
   ASSERT_TRUE(NonLocalMeansBitmap(&noisy, 4, 3, &gauge));
   EXPECT_EQ(gauge.max, 9);
   EXPECT_EQ(gauge.position, 9);
