@@ -100,7 +100,7 @@ void TView3D::Child3DMoveKeyboard(double dx, double dy, double dtheta)
     M = planeMove(O[0], O[1]);
   }
   MultiaxisMoveMatrix = M;
-  Orthonormalise(MultiaxisMoveMatrix);
+  ReorthonormalizeRotationBlock(MultiaxisMoveMatrix);
   const bool handle = state >= 1 && state <= 16;
   if (handle && (ObjTransformMode == 1 || ObjTransformMode == 2))
     GizmoMatrix = MatrixMultiply4x4D(GizmoMatrix, MultiaxisMoveMatrix);

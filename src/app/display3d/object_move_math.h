@@ -9,7 +9,7 @@
 #include "framework/vector_types.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/rotation_builders.h"
-#include "math/linalg/svd.h"
+#include "math/geometry/orthonormalize.h"
 
 namespace object_move {
 
@@ -70,23 +70,6 @@ inline TMatrix4d RotationAbout(const vector3& p, const vector3& d, float a)
 inline TMatrix4d RotationThrough(const vector3& p, const vector3& q, float a)
 {
   return MatrixRotationAboutLine4x4D(Point(p), Point(q), a, false);
-}
-
-// The upper-left 3 x 3 block made a pure rotation: U V^T of its decomposition.
-inline void Orthonormalise(TMatrix4d& m)
-{
-  T2DRealArray A(3, std::vector<double>(3));
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) A[i][j] = m[4 * i + j];
-  T1DRealVector w;
-  T2DRealArray V;
-  RealMatrixSVD(A, w, V, true);
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      double sum = 0;
-      for (int k = 0; k < 3; ++k) sum += A[i][k] * V[j][k];
-      m[4 * i + j] = sum;
-    }
 }
 
 // What the handles of a record's widgets move along: the pivot's origin, the ends of its

@@ -138,7 +138,7 @@ void TView3D::Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
     T = planeMove(O[0], O[1]);
   }
   ObjectDragMatrix = MatrixMultiply4x4D(ObjectDragMatrix, T);
-  Orthonormalise(ObjectDragMatrix);
+  ReorthonormalizeRotationBlock(ObjectDragMatrix);
   const bool manipulator = code >= 1 && code <= 16;
   const bool alt = keys.testFlag(Qt::AltModifier);
   if (manipulator && (alt || ObjTransformMode == 1 || ObjTransformMode == 2))

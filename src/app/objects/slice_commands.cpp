@@ -26,8 +26,8 @@
 #include "mesh/model/mesh_surface.h"
 #include "document/elements/movement.h"
 #include "math/geometry/matrix_ops.h"
+#include "math/geometry/orthonormalize.h"
 #include "math/geometry/rotation_builders.h"
-#include "math/linalg/svd.h"
 #include "ui/slices/slice_sections_opt_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
@@ -278,17 +278,7 @@ void SliceSetNormal(TOpenPatients& open, TVolSlice& slice, const vectord3& direc
   // P: the placement with its 3 x 3 block replaced by U * V^T of its singular value
   // decomposition A = U * diag(w) * V^T.
   TMatrix4d P = slice.theMatrix;
-  T2DRealArray A(3, std::vector<double>(3)), V;
-  T1DRealVector w;
-  for (size_t r = 0; r < 3; ++r)
-    for (size_t c = 0; c < 3; ++c) A[r][c] = P[4 * r + c];
-  RealMatrixSVD(A, w, V, false);
-  for (size_t r = 0; r < 3; ++r)
-    for (size_t c = 0; c < 3; ++c) {
-      double sum = 0;
-      for (size_t k = 0; k < 3; ++k) sum += A[r][k] * V[c][k];
-      P[4 * r + c] = sum;
-    }
+  ReorthonormalizeRotationBlock(P);
 
   // N: P's rotation, then the turn of its normal onto the direction, at P's position.
   TMatrix4d rotation = P;
