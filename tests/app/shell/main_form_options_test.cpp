@@ -16,7 +16,6 @@
 #include "app/options/options_commands.h"
 #include "app/options/options_dialog.h"
 #include "app/settings/load_defaults.h"
-#include "framework/widgets/track_bar_tip.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "main_window_fixture.h"
@@ -24,7 +23,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "platform/ini_file.h"
 #include "render/primitives/draw_settings.h"
-#include "support/slider_drag.h"
+#include "support/position_tip_drag.h"
 
 namespace {
 
@@ -109,17 +108,7 @@ TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindowWhoseBarsTipTheirPosi
     SCOPED_TRACE(bar->objectName().toStdString());
     EXPECT_EQ(bar->pageStep(), 10);
     bar->setValue(bar->minimum());
-    const QRect thumb = SliderThumb(*bar);
-    SendSliderMouse(bar, QEvent::MouseButtonPress, thumb.center());
-    SendSliderMouse(bar, QEvent::MouseMove, thumb.center() + QPoint(bar->width() / 2, 0));
-    QLabel* tip = TrackBarPositionTip(bar);
-    ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(tip->isVisible());
-    EXPECT_GT(bar->value(), bar->minimum());
-    EXPECT_EQ(tip->text(), QString::number(bar->value()));
-    EXPECT_LE(tip->geometry().bottom(), bar->mapToGlobal(QPoint(0, 0)).y() + thumb.top());
-    SendSliderMouse(bar, QEvent::MouseButtonRelease, thumb.center() + QPoint(bar->width() / 2, 0));
-    EXPECT_FALSE(tip->isVisible());
+    DragExpectingPositionTip(bar, bar->width() / 2);
   }
 }
 
@@ -176,18 +165,7 @@ TEST_F(MainFormOptionsTest, MeshTransparencyTrackTipsItsPositionAndSetsTheFactor
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->value(), 0);
-  const QRect thumb = SliderThumb(*bar);
-  const QPoint to = thumb.center() + QPoint(bar->width() / 4, 0);
-  SendSliderMouse(bar, QEvent::MouseButtonPress, thumb.center());
-  SendSliderMouse(bar, QEvent::MouseMove, to);
-  QLabel* tip = TrackBarPositionTip(bar);
-  ASSERT_NE(tip, nullptr);
-  EXPECT_TRUE(tip->isVisible());
-  EXPECT_GT(bar->value(), 0);
-  EXPECT_EQ(tip->text(), QString::number(bar->value()));
-  EXPECT_LE(tip->geometry().bottom(), bar->mapToGlobal(QPoint(0, 0)).y() + thumb.top());
-  SendSliderMouse(bar, QEvent::MouseButtonRelease, to);
-  EXPECT_FALSE(tip->isVisible());
+  DragExpectingPositionTip(bar, bar->width() / 4);
   EXPECT_NEAR(TransparencyFactor, std::pow(10.0, bar->value() / 100.0), 1e-12);
   options->CancelBut->click();
   TransparencyFactor = 1;
