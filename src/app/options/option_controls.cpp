@@ -120,7 +120,10 @@ void TNumberEdit::Edited(const QString& text)
 void TNumberEdit::focusOutEvent(QFocusEvent* event)
 {
   SetInvalid(false);
-  ShowValue();
+  if (left)
+    left();
+  else
+    ShowValue();
   QLineEdit::focusOutEvent(event);
 }
 

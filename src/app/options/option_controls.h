@@ -19,13 +19,15 @@ class QButtonGroup;
 // A number typed in the user's locale. Each edit by the user is parsed: a text that is no
 // number or lies outside the valid range turns the edit red with white text and stores
 // nothing; a valid one restores the normal colours and is stored. Leaving the edit
-// restores the colours and rewrites the text from the setting with the pattern.
+// restores the colours and rewrites the text from the setting with the pattern, or runs
+// `left` where that is set (edits shown together rewrite each other).
 class TNumberEdit : public QLineEdit {
 public:
   TNumberEdit(QWidget* parent, const char* name, const char* pattern);
   std::function<bool(double)> valid;
   std::function<double()> read;
   std::function<void(double)> store;
+  std::function<void()> left;
   // The setting's value as text with the pattern.
   void ShowValue();
   bool Invalid() const { return invalid_; }

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 #include "app/objects/mesh_merge.h"
 #include "app/options/option_controls.h"
@@ -18,6 +20,8 @@
 #include "app/settings/settings_values.h"
 #include "document/measure/drawing.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/track_bar_tip.h"
+#include "image/analysis/image_morph.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_settings.h"
 #include "volume/record/raw_volume.h"
@@ -46,7 +50,8 @@ QPixmap MorphPreview(int function, int p1, int p2)
     QPolygon curve;
     for (int i = 0; i <= 10; ++i) {
       const double x = 10.0 * i;
-      const int y = static_cast<int>(std::lround(100 - 100 * std::exp(-x * x / (double(p2) * p2))));
+      const int y =
+          static_cast<int>(std::nearbyint(100 - 100 * std::exp(-x * x / (double(p2) * p2))));
       curve << QPoint(static_cast<int>(x) + 5, y + 5);
     }
     painter.drawPolyline(curve);
@@ -61,7 +66,7 @@ void BuildMorph(TQXOptions& dialog)
   auto* group = Named(new QGroupBox(QStringLiteral("Parameters"), page), "MorphParamsGB");
   auto* form = new QFormLayout(group);
   auto* function = Named(new QComboBox(group), "MorphFadeCB");
-  function->addItems({"Linear", "S-curve", "Exponential", "Triangle interpolation"});
+  for (int32_t i = 0; i < 4; ++i) function->addItem(Q(WarpFunctionName(i)));
   form->addRow(QStringLiteral("&Warping function:"), function);
   auto* label1 = Named(new QLabel(group), "MorphPar1Lbl");
   auto* track1 = Track(group, "MorphTrack1", 1, 200, 20);
@@ -78,6 +83,7 @@ void BuildMorph(TQXOptions& dialog)
   form->addRow(label1, row1);
   auto* label4 = Named(new QLabel(QStringLiteral("Smooth&ness:"), group), "MorphPar4Lbl");
   auto* track4 = Track(group, "MorphTrack4", 1, 200, 20);
+  label4->setBuddy(track4);
   auto* value4 = Named(new QLabel(group), "MorphParR4");
   auto* row4 = new QHBoxLayout;
   row4->addWidget(track4, 1);
@@ -86,13 +92,18 @@ void BuildMorph(TQXOptions& dialog)
   auto* blockLabel =
       Named(new QLabel(QStringLiteral("&Block Size (for low quality):"), group), "MorphParBlLbl");
   auto* block = Track(group, "MorphBlock", 2, 100, 10);
+  blockLabel->setBuddy(block);
   auto* blockValue = Named(new QLabel(group), "MorphBlockLbl");
   auto* blockRow = new QHBoxLayout;
   blockRow->addWidget(block, 1);
   blockRow->addWidget(blockValue);
   form->addRow(blockLabel, blockRow);
-  auto* preview = Named(new QLabel(group), "MorphPaint");
-  form->addRow(preview);
+  // The frame MorphShape holds the curve MorphPaint; both show and hide together.
+  auto* frame = Named(new QFrame(group), "MorphShape");
+  frame->setFrameShape(QFrame::Box);
+  auto* preview = Named(new QLabel(frame), "MorphPaint");
+  (new QVBoxLayout(frame))->addWidget(preview);
+  form->addRow(frame);
   dialog.PageLayout(TabMorph)->addWidget(group);
 
   auto repaint = [=] {
@@ -121,8 +132,8 @@ void BuildMorph(TQXOptions& dialog)
   // Shows the parameter rows of the chosen function and stores it.
   auto chooseFunction = [=] {
     for (QWidget* w :
-         std::initializer_list<QWidget*>{track1, track2, track3, track4, preview, label1, label4,
-                                         value1, value4, blockLabel, block, blockValue})
+         std::initializer_list<QWidget*>{track1, track2, track3, track4, frame, preview, label1,
+                                         label4, value1, value4, blockLabel, block, blockValue})
       w->hide();
     blockSize();
     const int index = function->currentIndex();
@@ -135,12 +146,14 @@ void BuildMorph(TQXOptions& dialog)
       label1->setText(QStringLiteral("Distance &limit:"));
       label1->setBuddy(track1);
       track1->show();
+      frame->show();
       preview->show();
       param1();
     } else if (index == 1) {
       label1->setText(QStringLiteral("Distance fa&ll off:"));
       label1->setBuddy(track2);
       track2->show();
+      frame->show();
       preview->show();
       param2();
     } else if (index == 2) {
@@ -220,11 +233,15 @@ void BuildMesh(TQXOptions& dialog)
   units->setToolTip(QStringLiteral(
       "Mesh Units for loading and saving meshes in file formats that are unitless."));
   dialog.OnFill([units] { units->SetItemIndex(MeshDefaultUnits); });
-  units->clicked = [units] { MeshDefaultUnits = units->ItemIndex(); };
+  units->clicked = [units] {
+    MeshDefaultUnits = units->ItemIndex();
+    OptionsRedraw();
+  };
   layout->addWidget(units);
 
   auto* form = new QFormLayout;
   auto* brightness = Track(page, "MeshTransparencyBrightnessTB", -50, 50, 10);
+  ShowPositionTipWhileDragged(brightness);
   form->addRow(QStringLiteral("Transparency brightness:"), brightness);
   dialog.OnFill([brightness] {
     brightness->setValue(static_cast<int>(std::lround(100 * std::log10(TransparencyFactor))));
@@ -244,6 +261,7 @@ void BuildMesh(TQXOptions& dialog)
 
   auto* merge = Named(new QGroupBox(QStringLiteral("Mesh merging:"), page), "MeshMergeGB");
   auto* mergeForm = new QFormLayout(merge);
+  std::vector<TNumberEdit*> mergeEdits;
   for (auto [name, label, value] :
        std::initializer_list<std::tuple<const char*, const char*, float*>>{
            {"MeshMergeErrorEd", "Error range (mm):", &MeshMergeErrorRange},
@@ -254,7 +272,13 @@ void BuildMesh(TQXOptions& dialog)
     edit->store = [value = value](double v) { *value = static_cast<float>(v); };
     dialog.OnFill([edit] { edit->ShowValue(); });
     mergeForm->addRow(QLatin1String(label), edit);
+    mergeEdits.push_back(edit);
   }
+  // Leaving either edit rewrites both.
+  for (TNumberEdit* edit : mergeEdits)
+    edit->left = [mergeEdits] {
+      for (TNumberEdit* each : mergeEdits) each->ShowValue();
+    };
   layout->addWidget(merge);
 }
 

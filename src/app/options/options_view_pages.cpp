@@ -299,6 +299,7 @@ void BuildPrinterBox(TQXOptions& dialog, QWidget* page, QVBoxLayout* layout)
   };
   auto* sizes = new QHBoxLayout;
   const char* names[] = {"PBoxX", "PBoxY", "PBoxZ"};
+  std::array<TNumberEdit*, 3> edits{};
   for (size_t axis = 0; axis < 3; ++axis) {
     auto* edit = new TNumberEdit(box, names[axis], "0.#");
     edit->valid = [](double v) { return v >= 1 && v <= 1000; };
@@ -310,7 +311,13 @@ void BuildPrinterBox(TQXOptions& dialog, QWidget* page, QVBoxLayout* layout)
     };
     dialog.OnFill([edit] { edit->ShowValue(); });
     sizes->addWidget(edit);
+    edits[axis] = edit;
   }
+  // Leaving any of the three rewrites all three.
+  for (TNumberEdit* edit : edits)
+    edit->left = [edits] {
+      for (TNumberEdit* each : edits) each->ShowValue();
+    };
   form->addRow(QStringLiteral("Size X, Y, Z (mm):"), sizes);
   auto* origin = Named(new QComboBox(box), "PrinterBoxOriginCB");
   origin->addItems({"Corner at X, Y, Z = 0", "Centred at X, Y = 0"});

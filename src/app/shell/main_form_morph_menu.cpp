@@ -13,6 +13,7 @@
 #include "app/shell/main_form.h"
 #include "document/measure/drawing.h"
 #include "framework/widgets/control_helpers.h"
+#include "image/analysis/image_morph.h"
 
 void TMainForm::InstallImageMorphMenu()
 {
@@ -20,9 +21,8 @@ void TMainForm::InstallImageMorphMenu()
   PopupMenuImMorph->setObjectName(QStringLiteral("PopupMenuImMorph"));
   PopupMenuImMorph->setStyle(MenuImage->style());
   auto* functions = new QActionGroup(PopupMenuImMorph);
-  const char* const captions[] = {"Linear", "S-curve", "Exponential", "Triangle interpolation"};
   for (int32_t function = 0; function < 4; ++function) {
-    QAction* item = PopupMenuImMorph->addAction(QString::fromLatin1(captions[function]));
+    QAction* item = PopupMenuImMorph->addAction(Q(WarpFunctionName(function)));
     item->setObjectName(QStringLiteral("MorphWarpFunction%1").arg(function));
     SetTag(item, function);
     item->setCheckable(true);

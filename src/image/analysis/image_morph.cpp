@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/translation/resource_string.h"
 #include "math/geometry/delaunay.h"
 #include "platform/bitmap.h"
 #include "platform/bitmap_utilities.h"
 
 namespace {
+
+const ResourceString SLinear{"image_morph.SLinear", "Linear"};
+const ResourceString SSCurve{"image_morph.SSCurve", "S-curve"};
+const ResourceString SExponential{"image_morph.SExponential", "Exponential"};
+const ResourceString STriangle{"image_morph.STriangle", "Triangle interpolation"};
 
 double Distance(const vectord3& a, const vectord3& b)
 {
@@ -142,6 +148,13 @@ bool TriangleWarp(const Bitmap& source, Bitmap& target, const TMorphPoints& star
 }
 
 }  // namespace
+
+std::string WarpFunctionName(int32_t function)
+{
+  const std::array<const ResourceString*, 4> names{&SLinear, &SSCurve, &SExponential, &STriangle};
+  if (function < 0 || function >= static_cast<int32_t>(names.size())) return {};
+  return names[static_cast<size_t>(function)]->str();
+}
 
 vectord2 MorphMapPoint(const TMorphPoints& start, const TMorphPoints& end,
                        const TMorphSettings& settings, const vectord2& point)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/vector_types.h"
@@ -26,6 +27,10 @@ struct TMorphSettings {
   double offset = 500;
   int32_t blockSize = 10;
 };
+
+// The translatable name of a warping function ("Linear", "S-curve", "Exponential",
+// "Triangle interpolation"); empty for any other index.
+std::string WarpFunctionName(int32_t function);
 
 // Called at each checkpoint with the progress position and maximum; false stops the warp
 // (rows not reached keep the target's pixels).

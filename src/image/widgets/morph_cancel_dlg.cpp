@@ -17,10 +17,6 @@ namespace {
 const ResourceString SWarping{"morph_cancel_dlg.SWarping", "Warping function: "};
 const ResourceString SQuality{"morph_cancel_dlg.SQuality", "Quality: "};
 const ResourceString SStandard{"morph_cancel_dlg.SStandard", "Standard"};
-const ResourceString SLinear{"morph_cancel_dlg.SLinear", "Linear"};
-const ResourceString SSCurve{"morph_cancel_dlg.SSCurve", "S-curve"};
-const ResourceString SExponential{"morph_cancel_dlg.SExponential", "Exponential"};
-const ResourceString STriangle{"morph_cancel_dlg.STriangle", "Triangle interpolation"};
 const ResourceString SLow{"morph_cancel_dlg.SLow", "Low"};
 const ResourceString SMedium{"morph_cancel_dlg.SMedium", "Medium"};
 const ResourceString SHigh{"morph_cancel_dlg.SHigh", "High"};
@@ -82,8 +78,7 @@ void TMorphCancelDlg::showEvent(QShowEvent* event)
 
 void TMorphCancelDlg::FormShow()
 {
-  MainLbl->setText(Q(SWarping.str()) +
-                   Pick(settings_.warpFunction, {&SLinear, &SSCurve, &SExponential, &STriangle}));
+  MainLbl->setText(Q(SWarping.str()) + Q(WarpFunctionName(settings_.warpFunction)));
   MainLbl2->setText(Q(SQuality.str()) + (settings_.warpFunction == 3
                                              ? Q(SStandard.str())
                                              : Pick(settings_.quality, {&SLow, &SMedium, &SHigh})));

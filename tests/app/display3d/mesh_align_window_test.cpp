@@ -33,13 +33,12 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/kz_controls.h"
-#include "framework/widgets/track_bar_tip.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh_align_window_fixture.h"
 #include "support/box_soup.h"
-#include "support/slider_drag.h"
+#include "support/position_tip_drag.h"
 #include "ui/mesh/mesh_align_frm.h"
 #include "ui/objects/image_pos_dlg.h"
 
@@ -699,18 +698,9 @@ TEST_F(MeshAlignWindow, ThePositionDialogOpensCentredAndTipsTheAngleOfADraggedTu
   EXPECT_LE((centre - placed).manhattanLength(), 40);
 
   QSlider* bar = d->rotTrack[2];
-  const QRect thumb = SliderThumb(*bar);
-  const QPoint to = thumb.center() + QPoint(bar->width() / 4, 0);
-  SendSliderMouse(bar, QEvent::MouseButtonPress, thumb.center());
-  SendSliderMouse(bar, QEvent::MouseMove, to);
-  QLabel* tip = TrackBarPositionTip(bar);
-  ASSERT_NE(tip, nullptr);
-  EXPECT_TRUE(tip->isVisible());
-  ASSERT_GT(bar->value(), 0);
-  EXPECT_EQ(tip->text(), QString::number(bar->value()));
-  EXPECT_EQ(d->angleEd[2]->text(), QString::number(bar->value()));
-  EXPECT_NEAR(std::atan2(mesh.theMatrix[1], mesh.theMatrix[0]) * 180 / M_PI, bar->value(), 1e-3)
-      << "the turn is previewed";
-  SendSliderMouse(bar, QEvent::MouseButtonRelease, to);
-  EXPECT_FALSE(tip->isVisible());
+  DragExpectingPositionTip(bar, bar->width() / 4, [&] {
+    EXPECT_EQ(d->angleEd[2]->text(), QString::number(bar->value()));
+    EXPECT_NEAR(std::atan2(mesh.theMatrix[1], mesh.theMatrix[0]) * 180 / M_PI, bar->value(), 1e-3)
+        << "the turn is previewed";
+  });
 }

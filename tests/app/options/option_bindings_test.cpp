@@ -755,3 +755,52 @@ TEST_F(OptionBindingsTest, DeviationModeOutOfRangeIsReadWithinTheThreeChoices)
 }
 
 }  // namespace
+
+namespace {
+
+struct TRedrawCase {
+  const char* name;
+  TSet set;
+  bool redraws;
+};
+
+// A change of a setting the views show redraws the display at once; the settings that
+// show only in later work (loading, merging, rendering steps, new isosurfaces) do not.
+TEST_F(OptionBindingsTest, VisibleDisplaySettingsRedrawAtOnce)
+{
+  const std::vector<TRedrawCase> cases{
+      {"grid density", Pick("GridDensityCB", 4), true},
+      {"ruler ticks", Tick("RulerTicksCB", false), false},
+      {"2D background style", Click("Back2DGradientOptTwo"), true},
+      {"2D gradient direction", Pick("Back2DStyle", 3), true},
+      {"3D gradient colour", Colour("Panel3DBackGrad2", 0x123456), true},
+      {"axis plane", Tick("AxisPlane1cb", true), true},
+      {"printer box size", Type("PBoxZ", "77"), true},
+      // The origin choice lives for the session: the other one.
+      {"printer box origin",
+       [](TQXOptions& t) {
+         auto* origin = Control<QComboBox>(t, "PrinterBoxOriginCB");
+         origin->setCurrentIndex(1 - origin->currentIndex());
+       },
+       true},
+      {"PCF filter size", Pick("PCFShadowFilterSizeCB", 2), true},
+      {"mesh back style", Click("MeshBackColorRB"), true},
+      {"mesh default units", Choose("MeshUnitsRG", 2), true},
+      {"mesh transparency", Slide("MeshTransparencyBrightnessTB", 20), true},
+      {"flat brush threshold", Type("MeshFlatBrushAngleEd", "45"), false},
+      {"mesh merge ramp", Type("MeshMergeRampEd", "2"), false},
+      {"ray sampling", Pick("RadAuxSamplingCB", 4), false},
+      {"ray jitter", Tick("RayJitterCB", false), false},
+      {"draft volumes", Tick("DraftVolumesCB", true), true},
+      {"isosurface colour", Colour("Panel3DIsolinesCol1", 0x654321), false},
+  };
+  for (const TRedrawCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    redraws_ = 0;
+    c.set(Dialog());
+    EXPECT_EQ(redraws_ > 0, c.redraws);
+  }
+}
+
+}  // namespace

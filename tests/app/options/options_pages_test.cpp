@@ -8,7 +8,11 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "app/objects/mesh_merge.h"
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
 #include "app/settings/settings_values.h"
@@ -17,6 +21,8 @@
 #include "document/measure/render/position_styles.h"
 #include "document/patient/display_defaults.h"
 #include "fake_options_host.h"
+#include "framework/translation/resource_string.h"
+#include "framework/widgets/base_form.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
@@ -212,6 +218,123 @@ TEST_F(OptionsTest, CentralAverageNeedsThreeScans)
   Find<QRadioButton>("NoiseReductionRG_0")->click();
   EXPECT_EQ(scans->minimum(), 1);
   EXPECT_EQ(GeneralSettings.multiscan, 3);
+}
+
+struct WarpRowsCase {
+  int function;
+  const char* label;  // the first row's label, bound to `track`; none when hidden
+  const char* track;
+  std::vector<const char*> shown, hidden;
+};
+
+// Each warping function shows its own parameter rows; the curve of the linear and
+// S-curve weights is drawn in the framed preview. Hand-worked points of the curve: the
+// linear line runs from (5, 5) to (p1 + 5, 105), so with p1 = 100 it passes (55, 55); the
+// S-curve with p2 = 50 passes (x + 5, Round(100 - 100 exp(-x^2 / 2500)) + 5), at x = 50
+// (55, 68) and at x = 20 (25, 5 + Round(14.79)) = (25, 20).
+TEST_F(OptionsTest, WarpingFunctionShowsItsParameterRowsAndCurve)
+{
+  const std::vector<const char*> blockRow{"MorphParBlLbl", "MorphBlock", "MorphBlockLbl"};
+  const std::vector<WarpRowsCase> cases{
+      {0,
+       "Distance &limit:",
+       "MorphTrack1",
+       {"MorphTrack1", "MorphShape", "MorphPaint", "MorphPar1Lbl", "MorphParR1"},
+       {"MorphTrack2", "MorphTrack3", "MorphTrack4", "MorphPar4Lbl", "MorphParR4"}},
+      {1,
+       "Distance fa&ll off:",
+       "MorphTrack2",
+       {"MorphTrack2", "MorphShape", "MorphPaint", "MorphPar1Lbl", "MorphParR1"},
+       {"MorphTrack1", "MorphTrack3", "MorphTrack4", "MorphPar4Lbl", "MorphParR4"}},
+      {2,
+       "Distance fa&ll off:",
+       "MorphTrack3",
+       {"MorphTrack3", "MorphTrack4", "MorphPar4Lbl", "MorphParR4", "MorphPar1Lbl", "MorphParR1"},
+       {"MorphTrack1", "MorphTrack2", "MorphShape", "MorphPaint"}},
+      {3,
+       nullptr,
+       nullptr,
+       {},
+       {"MorphTrack1", "MorphTrack2", "MorphTrack3", "MorphTrack4", "MorphShape", "MorphPar1Lbl",
+        "MorphParR1", "MorphPar4Lbl", "MorphParR4", "MorphParBlLbl", "MorphBlock",
+        "MorphBlockLbl"}},
+  };
+  Find<QSlider>("MorphTrack1")->setValue(100);
+  Find<QSlider>("MorphTrack2")->setValue(50);
+  auto* function = Find<QComboBox>("MorphFadeCB");
+  for (const WarpRowsCase& c : cases) {
+    SCOPED_TRACE(c.function);
+    function->setCurrentIndex(c.function);
+    EXPECT_EQ(WarpFunction, c.function);
+    std::vector<const char*> shown = c.shown;
+    if (c.function < 3) shown.insert(shown.end(), blockRow.begin(), blockRow.end());
+    for (const char* name : shown) EXPECT_FALSE(Find<QWidget>(name)->isHidden()) << name;
+    for (const char* name : c.hidden) EXPECT_TRUE(Find<QWidget>(name)->isHidden()) << name;
+    if (c.label) {
+      auto* label = Find<QLabel>("MorphPar1Lbl");
+      EXPECT_EQ(label->text(), QLatin1String(c.label));
+      EXPECT_EQ(label->buddy(), Find<QSlider>(c.track));
+    }
+  }
+  EXPECT_EQ(Find<QLabel>("MorphPar4Lbl")->buddy(), Find<QSlider>("MorphTrack4"));
+  EXPECT_EQ(Find<QLabel>("MorphParBlLbl")->buddy(), Find<QSlider>("MorphBlock"));
+
+  const auto dark = [this](QPoint at) {
+    const QImage curve = Find<QLabel>("MorphPaint")->pixmap().toImage();
+    return qGray(curve.pixel(at)) < 128;
+  };
+  function->setCurrentIndex(0);
+  EXPECT_TRUE(dark({55, 55}));
+  EXPECT_FALSE(dark({55, 68}));
+  function->setCurrentIndex(1);
+  EXPECT_TRUE(dark({55, 68}));
+  EXPECT_TRUE(dark({25, 20}));
+  EXPECT_FALSE(dark({55, 55}));
+  // A new S-curve width redraws the curve: with p2 = 100, x = 50 gives Round(22.12) = 22.
+  Find<QSlider>("MorphTrack2")->setValue(100);
+  EXPECT_DOUBLE_EQ(GeneralSettings.morphParam2, 100);
+  EXPECT_TRUE(dark({55, 27}));
+  EXPECT_FALSE(dark({55, 68}));
+}
+
+// The warping functions are listed by their translated names.
+TEST_F(OptionsTest, WarpingFunctionNamesFollowTheTranslation)
+{
+  const ResourceString* sCurve = nullptr;
+  for (const ResourceString* text : ResourceString::All())
+    if (text->Name() == "image_morph.SSCurve") sCurve = text;
+  ASSERT_NE(sCurve, nullptr);
+  const std::string translated = "S-Kurve";
+  sCurve->SetTranslated(&translated);
+  std::unique_ptr<TQXOptions> dialog(CreateForm<TQXOptions>());
+  sCurve->SetTranslated(nullptr);
+  auto* function = dialog->findChild<QComboBox*>(QStringLiteral("MorphFadeCB"));
+  ASSERT_NE(function, nullptr);
+  ASSERT_EQ(function->count(), 4);
+  EXPECT_EQ(function->itemText(0), QStringLiteral("Linear"));
+  EXPECT_EQ(function->itemText(1), QStringLiteral("S-Kurve"));
+  EXPECT_EQ(function->itemText(3), QStringLiteral("Triangle interpolation"));
+}
+
+// Edits shown as one group rewrite every member from its setting when any one is left:
+// the three printer box sizes, the two mesh merging distances.
+TEST_F(OptionsTest, LeavingAGroupedEditRewritesTheWholeGroup)
+{
+  auto* y = Find<TNumberEdit>("PBoxY");
+  auto* z = Find<TNumberEdit>("PBoxZ");
+  y->setText("abc");
+  z->setText("");
+  PrinterBoxSettings.size = vectord3{10, 20.25, 30};
+  LeaveEdit(Find<TNumberEdit>("PBoxX"));
+  EXPECT_EQ(y->text(), QStringLiteral("20.3"));
+  EXPECT_EQ(z->text(), QStringLiteral("30"));
+
+  auto* ramp = Find<TNumberEdit>("MeshMergeRampEd");
+  ramp->setText("x");
+  MeshMergeRamp = 2.5f;
+  LeaveEdit(Find<TNumberEdit>("MeshMergeErrorEd"));
+  EXPECT_EQ(ramp->text(), QStringLiteral("2.500"));
+  EXPECT_EQ(Find<TNumberEdit>("MeshMergeErrorEd")->text(), QStringLiteral("0.500"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <cmath>
 #include <fstream>
 
 #include "app/options/language_dlg.h"
@@ -14,7 +16,6 @@
 #include "app/options/options_commands.h"
 #include "app/options/options_dialog.h"
 #include "app/settings/load_defaults.h"
-#include "framework/widgets/track_bar_tip.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "main_window_fixture.h"
@@ -22,7 +23,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "platform/ini_file.h"
 #include "render/primitives/draw_settings.h"
-#include "support/slider_drag.h"
+#include "support/position_tip_drag.h"
 
 namespace {
 
@@ -107,17 +108,7 @@ TEST_F(MainFormOptionsTest, LightCommandShowsTheLightWindowWhoseBarsTipTheirPosi
     SCOPED_TRACE(bar->objectName().toStdString());
     EXPECT_EQ(bar->pageStep(), 10);
     bar->setValue(bar->minimum());
-    const QRect thumb = SliderThumb(*bar);
-    SendSliderMouse(bar, QEvent::MouseButtonPress, thumb.center());
-    SendSliderMouse(bar, QEvent::MouseMove, thumb.center() + QPoint(bar->width() / 2, 0));
-    QLabel* tip = TrackBarPositionTip(bar);
-    ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(tip->isVisible());
-    EXPECT_GT(bar->value(), bar->minimum());
-    EXPECT_EQ(tip->text(), QString::number(bar->value()));
-    EXPECT_LE(tip->geometry().bottom(), bar->mapToGlobal(QPoint(0, 0)).y() + thumb.top());
-    SendSliderMouse(bar, QEvent::MouseButtonRelease, thumb.center() + QPoint(bar->width() / 2, 0));
-    EXPECT_FALSE(tip->isVisible());
+    DragExpectingPositionTip(bar, bar->width() / 2);
   }
 }
 
@@ -155,6 +146,29 @@ TEST_F(MainFormOptionsTest, TheLightWindowsOcclusionGammaRebuildsTheMeshesOcclus
   light->AmbientOcclGammTB->setValue(light->AmbientOcclGammTB->value() == 30 ? 31 : 30);
   EXPECT_NE(raw->needRenderUpdate() & RenderUpdateBit(nruAmbient), 0);
   AmbientOcclusionGamma = 0;
+}
+
+// On the options' Mesh page the transparency brightness track tips its position above the
+// thumb while dragged, and the position let go is the brightness the meshes are drawn
+// with: factor 10^(position / 100).
+TEST_F(MainFormOptionsTest, MeshTransparencyTrackTipsItsPositionAndSetsTheFactor)
+{
+  Form().Action(ActionId::ActionOptionsDlg)->trigger();
+  auto* options = Form().findChild<TQXOptions*>();
+  ASSERT_NE(options, nullptr);
+  const QList<QTreeWidgetItem*> mesh =
+      options->TreeView1->findItems(QStringLiteral("Mesh"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(mesh.size(), 1);
+  options->TreeView1->setCurrentItem(mesh.front());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+  auto* bar = options->findChild<QSlider*>(QStringLiteral("MeshTransparencyBrightnessTB"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->value(), 0);
+  DragExpectingPositionTip(bar, bar->width() / 4);
+  EXPECT_NEAR(TransparencyFactor, std::pow(10.0, bar->value() / 100.0), 1e-12);
+  options->CancelBut->click();
+  TransparencyFactor = 1;
 }
 
 }  // namespace
