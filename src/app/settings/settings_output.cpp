@@ -130,7 +130,7 @@ TSettingsSection PrintSection()
   const char* pattern = "0.##";
   TSettingsKeys keys{
       Bool(kPrint, "Use Default Style", p.useDefaultStyle),
-      Int(kPrint, "Deviation from Mean", p.deviationFromMean),
+      ClampedInt(kPrint, "Deviation from Mean", p.deviationFromMean, 0, 2),
       Int(kPrint, "Text Format", p.textFormat),
       Bool(kPrint, "All Tracings", p.allTracings),
       Bool(kPrint, "All Analyses", p.allAnalyses),

@@ -738,19 +738,23 @@ TEST_F(OptionBindingsTest, TheMarchingCubesTableChosenInTheDialogBuildsTheIsosur
 
 namespace {
 
-// A deviation mode outside 0..2 in the settings file is kept within it on reading, so a
-// measurement is always marked and the dialog's choice always shows one row.
+// A deviation mode outside 0..2 in the settings file, of the views or of printing, is kept
+// within it on reading, so a measurement is always marked and the dialog's choice always
+// shows one row.
 TEST_F(OptionBindingsTest, DeviationModeOutOfRangeIsReadWithinTheThreeChoices)
 {
   for (auto [text, mode] : {std::pair{"5", 2}, std::pair{"3", 2}, std::pair{"-1", 0}}) {
     SCOPED_TRACE(text);
     Restart();
     const std::string file = folder_.File("deviation.ini");
-    std::ofstream(file) << "[View]\nDeviation from Mean=" << text << "\n";
+    std::ofstream(file) << "[View]\nDeviation from Mean=" << text
+                        << "\n[Print]\nDeviation from Mean=" << text << "\n";
     ReadIniSettings(file);
     EXPECT_EQ(DeviationDisplayMode, mode);
+    EXPECT_EQ(PrintSettings.deviationFromMean, mode);
     Dialog().FormActivate();
     EXPECT_EQ(Find<TRadioGroup>("VarViewRG")->ItemIndex(), mode);
+    EXPECT_EQ(Find<TRadioGroup>("PrintDevMeanRG")->ItemIndex(), mode);
   }
 }
 
