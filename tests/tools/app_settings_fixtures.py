@@ -30,6 +30,7 @@ SPECIAL = {
     ("General", "Window 3D Custom Views"): "5 6",
     ("General", "Window Digitize"): "7 8",
     ("View", "Deviation from Mean"): "1",  # one of the three choices
+    ("Print", "Deviation from Mean"): "1",  # one of the three choices
     ("Digitizer", "Digitizer"): "Numonics JOE",
     ("ExtAnalysis", "Sections"): "4,1,3",
     ("Styles", "Style 1"): '"Lucida Console" 10 Fixed "Bold Underline" 255 Right 1 2 3 0 0 0',
