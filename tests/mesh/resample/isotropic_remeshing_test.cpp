@@ -100,6 +100,18 @@ TEST(IsotropicRemeshing, KeepsBordersExactlyWhenAsked)
   EXPECT_EQ(MeshFault(m), "");
 }
 
+// The triangles a split makes carry the byte of the triangle they came from.
+TEST(IsotropicRemeshing, NewTrianglesKeepTheirGroup)
+{
+  TMeshSurface m;
+  BuildGrid(m, 4);
+  m.groupingTris.assign(m.groupingTris.size(), 3);
+  TLongProcessStruct s = RemeshParams(1, 0.5, false, false);
+  m.RefineRemeshMesh(s);
+  ASSERT_GT(s.int3, 0);
+  for (uint8_t byte : m.groupingTris) EXPECT_EQ(byte, 3);
+}
+
 TEST(IsotropicRemeshing, ZeroIterationsAndStop)
 {
   TMeshSurface m;
