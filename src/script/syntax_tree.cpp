@@ -41,7 +41,13 @@ std::vector<const TASTNode*> TASTNode_StatementList::Children() const
   return out;
 }
 
-std::vector<const TASTNode*> TASTNode_Compound::Children() const { return {statementList.get()}; }
+std::vector<const TASTNode*> TASTNode_Compound::Children() const
+{
+  std::vector<const TASTNode*> out;
+  Add(out, statementList.get());
+  return out;
+}
+
 std::vector<const TASTNode*> TASTNode_Program::Children() const
 {
   std::vector<const TASTNode*> out;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/resample/collapse_tests.h"
@@ -126,9 +127,9 @@ void RefineRemeshMesh(TMeshSurface& mesh, TLongProcessStruct& aStruct)
   const TRemeshSelection sel(mesh, aStruct.bool1 && mesh.ContainsSelection(group), group);
   const double target = std::fabs(double(aStruct.single1));
   const double splitLength = target * 4 / 3, collapseLength = target * 4 / 5;
-  LongProcessStep(aStruct.gauge, 0);
+  StartGauge(aStruct.gauge, iterations);
   for (int32_t i = 0; i < iterations; ++i) {
-    if (!LongProcessStep(aStruct.gauge, 100 * i / iterations)) break;
+    if (!LongProcessStep(aStruct.gauge, i + 1)) break;
     aStruct.int3 = SplitLongEdges(
         mesh, splitLength, keepBorders,
         [&](int32_t h) { return !sel.active() || sel.Triangle(h / 3); }, true);

@@ -25,12 +25,14 @@ std::string CalcResiduals(TSpecimenTable& table, TResidualMode mode, const TRegr
            "are valid";
   table.EqualizeLengths();
 
+  // The overall line is fitted in every mode; where it cannot be, nothing is computed.
+  TLinearRegressions lines;
+  CalcLinearRegressions(table, lines);
+  if (!lines.LinearRegressionsValid) return lines.problem;
+
   const bool byGroup = mode == TResidualMode::ByGroupReplace || mode == TResidualMode::ByGroupAdd;
   T2DRealArray residuals = table.PCScoresData;
   if (!byGroup) {
-    TLinearRegressions lines;
-    CalcLinearRegressions(table, lines);
-    if (!lines.LinearRegressionsValid) return lines.problem;
     for (size_t i = 0; i < S; ++i) {
       const double x = table.XData[i];
       for (size_t c = 2; c < residuals[i].size() && c - 2 < lines.LinearRegressions.size(); ++c)

@@ -17,7 +17,7 @@ enum class TResidualMode {
 // Runs the mode on the table; K is the shape model's number of PCs (the length of new
 // rows is K + 2). Answers "" on success, else the message for the user with the table
 // untouched: no specimens, no X values, X values not matching the specimens, no overall
-// line (fewer than two specimens, equal X values), or a group of non-zero kind whose
+// line in any mode (fewer than two specimens, equal X values), or a group of non-zero kind whose
 // curve cannot be fitted. Specimens of a group outside 0..9 keep their scores. On
 // success XMin and XMax are 0 and PlotDataChanged is set; the caller recomputes the
 // regressions.

@@ -445,6 +445,29 @@ TEST_F(TimelineWindow, KeysOnlyOnChannelsScriptKeysClampedAndShorteningDropsKeys
   ASSERT_EQ(MovieLength, 50);
   EXPECT_EQ(keyCount(), 1) << "the key at frame 99 is gone, the one at 7 kept";
   EXPECT_EQ(timeline_->KeyState(mesh->MovieStructure()[1], 7), movFRec);
+
+  // Deleting the only key empties the channel.
+  timeline_->SelectCell(7, visibleRow);
+  Press(*timeline_, "DeleteKeyBut");
+  EXPECT_EQ(keyCount(), 0);
+
+  // Delete All, answered Yes, empties every frame of a placement channel, those
+  // interpolated between its keys included.
+  int32_t positionRow = -1, position = -1;
+  const auto rows = timeline_->VisibleNodes();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    TMovieAttrRec* row = timeline_->RowChannel(int(i));
+    if (row && row->theObject == mesh && row->kind == mfMatrix) positionRow = int32_t(i), position = row->idx;
+  }
+  ASSERT_GE(positionRow, 0);
+  timeline_->SetKeyframe(mesh, 2, position);
+  timeline_->SetKeyframe(mesh, 9, position);
+  const TMovieAttrRec& placement = mesh->MovieStructure()[size_t(position)];
+  ASSERT_EQ(timeline_->KeyState(placement, 5), movFInter);
+  timeline_->SelectCell(0, positionRow);
+  files_.yesAnswers = {true};
+  timeline_->ActionDeleteAllKeys->trigger();
+  for (int f = 0; f < MovieLength; ++f) EXPECT_EQ(timeline_->KeyState(placement, f), movFEmpty) << f;
 }
 
 }  // namespace

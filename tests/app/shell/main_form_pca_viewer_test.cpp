@@ -307,6 +307,58 @@ TEST_F(MainFormPCAViewerTest, PictureOfThe2DViewShowsTheShapeWhereItStands)
   EXPECT_NE(vector.find("</svg>"), std::string::npos);
 }
 
+// The consensus in grey and a data-table specimen whose raw PC 1 score of 0.2 moves the
+// first landmark 0.2 along x; the specimen's markers lie over the consensus and take the
+// colour of their landmark. The current dataset, whose landmarks are not placed, cannot
+// be superimposed: it adds nothing and takes nothing away.
+TEST_F(MainFormPCAViewerTest, TheConsensusAndTheDataTableInTheTwoDView)
+{
+  OpenCurrentDataset();
+  QImage picture;
+  double zoom2D = 0;
+  RunViewer({[&](TPCAViewForm& v) {
+    v.ActionShapeOptions->trigger();
+    ASSERT_NE(v.ShapeOptForm, nullptr);
+    for (QCheckBox* box : {v.ShapeOptForm->AxesCB, v.ShapeOptForm->LinesCB, v.ShapeOptForm->PosExtremesCB,
+                           v.ShapeOptForm->ConsensusCB, v.ShapeOptForm->CurrentCB, v.ShapeOptForm->TableDataCB})
+      box->click();
+    v.ShapeOptForm->MarkerSizeTB->setValue(100);
+    v.ShapeOptForm->close();
+    ASSERT_TRUE(v.options.pcaShowConsensus && v.options.pcaShowTableData && !v.options.pcaShowPositive);
+    TSpecimenTable table;
+    table.PCScoresData = {{20, std::log(20.0), 0.2, 0, 0, 0, 0, 0}};
+    table.GroupsData = {0};
+    table.NamesData = {"S1"};
+    table.XData = {0};
+    v.pcaDataTables[0] = std::move(table);
+    v.PCAComboChange();
+    v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+    v.DrawDisplay();
+    picture = v.pcaBitmap2D.copy();
+    zoom2D = v.pcaZoom2D;
+  }});
+  ASSERT_FALSE(picture.isNull());
+  const double k = std::min(picture.width(), picture.height()) / 2000.0;
+  const auto colourAt = [&](double x, double y) {
+    return picture.pixelColor(int(std::lround(picture.width() / 2 + x * zoom2D * k)),
+                              int(std::lround(picture.height() / 2 + y * zoom2D * k)));
+  };
+  struct Case {
+    double x, y;
+    QColor colour;
+  };
+  const Case cases[] = {{0, -0.5, QColor(128, 128, 128)},    // the consensus of landmark 1
+                        {0.2, -0.5, QColor(166, 206, 227)},  // the specimen's landmark 1
+                        {0.5, 0.25, QColor(31, 120, 180)},   // landmark 2, over the consensus
+                        {-0.5, 0.25, QColor(178, 223, 138)}};
+  for (const Case& c : cases) {
+    const QColor got = colourAt(c.x, c.y);
+    EXPECT_NEAR(got.red(), c.colour.red(), 2) << c.x << " " << c.y;
+    EXPECT_NEAR(got.green(), c.colour.green(), 2) << c.x << " " << c.y;
+    EXPECT_NEAR(got.blue(), c.colour.blue(), 2) << c.x << " " << c.y;
+  }
+}
+
 TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)
 {
   // The template file holds no model data for the shape; it still lists the shape.

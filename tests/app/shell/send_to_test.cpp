@@ -242,6 +242,23 @@ TEST_F(SendToTest, WordTypesOneParagraphPerMeasurementIntoTheActiveDocument)
     EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
 }
 
+// A label is typed as a paragraph of its own unless "Word Skip Labels" is on.
+TEST_F(SendToTest, WordSkipLabelsLeavesTheLabelsOut)
+{
+  type_->AddElement("Heading", xrVariable);
+  auto* label = static_cast<TXRVariable*>(type_->FindElement("Heading", xrVariable));
+  label->SetKind(VarKindOfName("Label"));
+  auto* main = static_cast<TXRAnalysis*>(type_->FindElement("Main", xrAnalysis));
+  main->points.insert(main->points.begin(), label);
+  SendTo("ActionWordConnect");
+  OfficeExportSettings.wordSkipLabels = true;
+  SendTo("ActionWordConnect");
+  ASSERT_EQ(opened_.size(), 2u);
+  const std::string body = ZipEntry(Opened(1), "word/document.xml");
+  EXPECT_EQ(Count(body, "<w:p>"), 5u) << body;
+  EXPECT_EQ(Count(body, "Heading"), 1u) << body;
+}
+
 // The grid every 10 mm (31 lines each way) and the tracing's shapes form one group that
 // "PPT Scale" brings to 95 % of the slide's height (the grid is square) and "PPT Align
 // Middle" centres; the next export with "PPT Slide" beyond the slides draws on the same one.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "mesh/resample/resample_checks.h"
 #include "mesh/smoothing/smoothing_fixtures.h"
 
@@ -22,6 +23,17 @@ TLongProcessStruct RemeshParams(int32_t iterations, double length, bool selectio
   s.single1 = float(length);
   return s;
 }
+
+class RecordingGauge : public TProgressGauge {
+public:
+  int32_t Position() const override { return position_; }
+  void SetPosition(int32_t position) override { position_ = position; }
+  int32_t Max() const override { return max_; }
+  void SetMax(int32_t max) override { max_ = max; }
+
+private:
+  int32_t position_ = 0, max_ = 100;
+};
 
 // The share of edges (each counted once) with lengths within [lo, hi].
 double ShareWithin(const TMeshSurface& m, double lo, double hi)
@@ -46,11 +58,16 @@ TEST(IsotropicRemeshing, EvensOutAClosedSurfaceAndKeepsItClosed)
     m.CalculateVertexNormalsFromFaces(true);
     const double L = m.AverageEdgeLength() * factor;
     TLongProcessStruct s = RemeshParams(5, L, false, false);
+    RecordingGauge gauge;
+    s.gauge = &gauge;
     {
       const RecordingServices services;
       m.RefineRemeshMesh(s);
       EXPECT_EQ(services.draws, 5) << "the display is redrawn after each iteration";
     }
+    // The bar counts iterations and stands full after the last.
+    EXPECT_EQ(gauge.Max(), 5);
+    EXPECT_EQ(gauge.Position(), 5);
     EXPECT_EQ(MeshFault(m), "") << factor;
     EXPECT_EQ(OpenHalfEdges(m), 0) << factor;
     int32_t V, E, F;
@@ -81,6 +98,18 @@ TEST(IsotropicRemeshing, KeepsBordersExactlyWhenAsked)
   EXPECT_EQ(after, border);
   EXPECT_EQ(OpenHalfEdges(m), 40);
   EXPECT_EQ(MeshFault(m), "");
+}
+
+// The triangles a split makes carry the byte of the triangle they came from.
+TEST(IsotropicRemeshing, NewTrianglesKeepTheirGroup)
+{
+  TMeshSurface m;
+  BuildGrid(m, 4);
+  m.groupingTris.assign(m.groupingTris.size(), 3);
+  TLongProcessStruct s = RemeshParams(1, 0.5, false, false);
+  m.RefineRemeshMesh(s);
+  ASSERT_GT(s.int3, 0);
+  for (uint8_t byte : m.groupingTris) EXPECT_EQ(byte, 3);
 }
 
 TEST(IsotropicRemeshing, ZeroIterationsAndStop)

@@ -73,9 +73,10 @@ TEST(RemeshMeshSelection, NoIterationsTheSelectionAndStopKeepThePlaces)
   for (const Case& c : cases) {
     TMeshSurface m;
     BuildPulledGrid(m);
-    // One triangle around vertex 4 outside the group: it is not eligible.
+    // One triangle around vertex 4 carries a mark bit beside the group: the byte is not
+    // the group's, so the vertex is not eligible.
     m.groupingTris.assign(8, 2);
-    m.groupingTris[0] = 3;
+    m.groupingTris[0] = 2 | 32;
     TLongProcessStruct s = Relaxation(c.iterations, true, c.selection);
     LongProcessStop = c.stop;
     m.RemeshMeshSelection(s);

@@ -55,4 +55,38 @@ TEST(Residuals, AddAppendsResidualCopies)
   }
 }
 
+// Every mode ends with its message and the table as it was: the checks of the input, and
+// the overall line that cannot be fitted, even by groups whose kinds fit nothing.
+TEST(Residuals, RefusalsLeaveTheTable)
+{
+  const auto ref = LoadReference("shape_table");
+  const TSpecimenTable good = SpecimenTableOf(ref);
+  struct Case {
+    const char* what;
+    std::function<void(TSpecimenTable&)> spoil;
+    TResidualMode mode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no X", [](TSpecimenTable& t) { t.XData.clear(); }, TResidualMode::OverallReplace,
+       "There are no assigned X values for computing the regression"},
+      {"short X", [](TSpecimenTable& t) { t.XData.pop_back(); }, TResidualMode::ByGroupAdd,
+       "Caution: X values were not equal to the number of specimens.\nPlease make sure they are valid"},
+      {"equal X by groups", [](TSpecimenTable& t) { t.XData.assign(t.XData.size(), 3.0f); },
+       TResidualMode::ByGroupAdd, "All X values are equal: there is no regression on X"},
+      {"one specimen by groups", [](TSpecimenTable& t) { t.DeleteRows(1, t.Count() - 1); },
+       TResidualMode::ByGroupReplace, "At least two specimens are needed for a regression on X"},
+  };
+  for (const Case& c : cases) {
+    TSpecimenTable table = good;
+    c.spoil(table);
+    const TSpecimenTable before = table;
+    EXPECT_EQ(CalcResiduals(table, c.mode, TRegressionKinds{}, 4), c.message) << c.what;
+    EXPECT_EQ(table.PCScoresData, before.PCScoresData) << c.what;
+    EXPECT_EQ(table.Count(), before.Count()) << c.what;
+  }
+  TSpecimenTable empty;
+  EXPECT_EQ(CalcResiduals(empty, TResidualMode::OverallAdd, TRegressionKinds{}, 4), "There are no valid specimens");
+}
+
 }  // namespace
