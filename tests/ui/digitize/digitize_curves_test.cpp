@@ -129,3 +129,32 @@ TEST_F(DigitizeWindowTest, NumberOfPointsRedistributesWithoutEditing)
   EXPECT_NEAR(At(arc, 1).x, 25, 0.5);
   EXPECT_FALSE(arc.isDirty);
 }
+
+TEST_F(DigitizeWindowTest, FitWithoutTheReferenceItNeedsSaysWhichAndLeavesTheCurve)
+{
+  TDigitizeForm& form = Start();
+  auto* points = Control<QComboBox>(form, "CBPoints");
+  points->setCurrentIndex(3);
+  Q_EMIT points->activated(3);
+  TDigSnake& arc = *type_->DigSnakeAt(0);
+  const double x1 = At(arc, 1).x;
+  struct TCase {
+    uint8_t kind;
+    const char* text;
+  };
+  for (const TCase c : {TCase{1, "Set an Image as the Reference Object."},
+                        TCase{2, "Set a Mesh as the Reference Object."}}) {
+    arc.relocateKind = c.kind;
+    QString shown;
+    AnswerNextMessage(shown, "Close");
+    QTest::mouseClick(Control<QPushButton>(form, "FitSnakeBut"), Qt::LeftButton);
+    EXPECT_TRUE(shown.contains("Cannot relocate curve points")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(c.text)) << shown.toStdString();
+    EXPECT_FALSE(arc.isDirty);
+    EXPECT_EQ(At(arc, 1).x, x1);
+  }
+  // A curve that needs no object: nothing happens.
+  arc.relocateKind = 0;
+  QTest::mouseClick(Control<QPushButton>(form, "FitSnakeBut"), Qt::LeftButton);
+  EXPECT_FALSE(arc.isDirty);
+}
