@@ -250,10 +250,14 @@ void TImportDataForm::OKBtnClick()
     t.ReadFromFile(entry.fileName);
   }
   std::string text;
-  if (GetClipboardRB->isChecked())
+  bool read = true;
+  if (GetClipboardRB->isChecked()) {
     text = QGuiApplication::clipboard()->text().toStdString();
-  else if (!ReadImportFile(InputFileName, text))
-    showMessage(QStringLiteral("Could not read from the input file"), tdiError, tcbClose);
+  } else {
+    const TWaitCursor wait;
+    read = ReadImportFile(InputFileName, text);
+  }
+  if (!read) showMessage(QStringLiteral("Could not read from the input file"), tdiError, tcbClose);
   TProgressBarGauge gauge(ProgressBar1);
   TRunFeedback feedback;
   feedback.gauge = &gauge;
