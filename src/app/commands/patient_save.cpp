@@ -12,6 +12,7 @@
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/exception_class.h"
 #include "framework/program/services.h"
 #include "framework/translation/text_lines.h"
 
@@ -51,7 +52,7 @@ public:
 class TStagedObjects {
 public:
   void Write(TQXPatient& pat, TSaveReport& report);
-  void Commit(TQXPatient& pat);
+  void Commit(TQXPatient& pat, TSaveReport& report);
   void Rollback();
 
 private:
@@ -109,7 +110,7 @@ void TStagedObjects::Write(TQXPatient& pat, TSaveReport& report)
   }
 }
 
-void TStagedObjects::Commit(TQXPatient& pat)
+void TStagedObjects::Commit(TQXPatient& pat, TSaveReport& report)
 {
   for (const TWritten& w : written) w.record->SetDirty(false, d_ObjectSaved, "");
   // Older files stay while anything the patient holds still names them: records not
@@ -123,10 +124,21 @@ void TStagedObjects::Commit(TQXPatient& pat)
       if (skipped.xml.find(name) != std::string::npos) return true;
     return false;
   };
+  bool left = false;
   for (const fs::path& file : olderFiles) {
     std::error_code ec;
-    if (!stillNamed(file)) fs::remove(file, ec);
+    if (!stillNamed(file) && !fs::remove(file, ec) && ec) left = true;
   }
+  if (left)
+    report.Error(
+        "Some patient's objects may not have been saved. Could not delete older files "
+        "in folder " +
+            folder + ".",
+        "Could not empty folder for saving patient's objects",
+        "Could not delete older files in folder " + folder +
+            ".\r\n\r\nYou may not have access permission to this folder, or some "
+            "files may be locked by another programme.\r\nSome object files may not "
+            "be updated.");
 }
 
 void TStagedObjects::Rollback()
@@ -198,25 +210,41 @@ bool LocatePatient(TQXPatient& pat, bool checkExisting, TSaveReport& report, TPa
   return true;
 }
 
+// Why the patients file could not be written: a new file that could not be made, an
+// existing one that could not be opened for writing, or the writer's own reason.
+std::string PatientsFileWriteError(const EFileReplace& e, const std::string& file, bool isNew)
+{
+  if (e.stage != EFileReplace::TempCreate) return e.what();
+  if (isNew) return "Could not create file " + Quoted(file) + ".";
+  return "Could not get access to write to file " + Quoted(file) +
+         ".\r\nFile may be in use by another programme.";
+}
+
 bool SaveToPatientsFile(TQXPatient& pat, bool saveObjects, bool checkExisting, bool saveBackupXML,
                         TSaveReport& report)
 {
   TPatientPlace place;
   bool cancelled = false;
+  std::error_code ec;
+  const bool isNew = !fs::exists(pat.FileName, ec);
   if (!LocatePatient(pat, checkExisting, report, place, cancelled)) return false;
   TStagedObjects objects;
   if (saveObjects) objects.Write(pat, report);
   try {
     pat.SaveToXMLFileReplace(pat.FileName, place.bytes, *place.encoding, place.start, place.end);
+  } catch (const EFileReplace& e) {
+    objects.Rollback();
+    report.Error("Saving failed.", "Could not save",
+                 PatientsFileWriteError(e, pat.FileName, isNew));
+    return false;
   } catch (const std::exception& e) {
     objects.Rollback();
-    report.Error("Saving failed.", "Could not save", e.what());
+    report.Error("Saving failed.", "Could not save", MessageWithExceptionClass(e));
     return false;
   }
-  objects.Commit(pat);
+  objects.Commit(pat, report);
   if (saveBackupXML && saveObjects) {
     const std::string backup = (fs::path(pat.GetObjectFolderName()) / BackupFileName).string();
-    std::error_code ec;
     if (!fs::is_directory(fs::path(backup).parent_path(), ec) ||
         pat.SaveToXMLEmptyFile(backup) != EC_NoError)
       report.Console("Could not save patient in backup file: " + backup + ".", 2);
@@ -299,8 +327,8 @@ bool SaveToTemplateFile(TQXPatient& pat, std::string ext, bool saveObjects, TSav
                         const TOpenPatients* open)
 {
   if (ext != ".qxrx" && ext != ".qxr") {
-    const std::string text = "Error saving Template. File must have the .QXRX or .QXR extension";
-    report.Error(text, text, "");
+    report.ask.ShowMessage("Error saving Template. File must have the .QXRX or .QXR extension", "",
+                           false);
     return false;
   }
   if (ext == ".qxr") {
@@ -339,10 +367,10 @@ bool SaveToTemplateFile(TQXPatient& pat, std::string ext, bool saveObjects, TSav
     result = ext == ".qxrx" ? SavePatientTemplateXml(pat, pat.FileName)
                             : SavePatientTemplateText(pat, pat.FileName);
   } catch (const std::exception& e) {
-    error = e.what();
+    error = MessageWithExceptionClass(e);
   }
   if (result == 0) {
-    objects.Commit(pat);
+    objects.Commit(pat, report);
   } else {
     objects.Rollback();
     report.Error("Saving failed.", "Could not save", error);

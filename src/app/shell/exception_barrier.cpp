@@ -1,14 +1,12 @@
 #include "app/shell/exception_barrier.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
+#include <exception>
 #include <new>
 #include <stdexcept>
-#include <typeinfo>
 
 #include "app/shell/main_form.h"
+#include "framework/program/exception_class.h"
 #include "framework/program/services.h"
 #include "framework/program/silent_abort.h"
 #include "framework/translation/log_file.h"
@@ -21,15 +19,6 @@ const ResourceString SOutOfMemory{"exception_barrier.SOutOfMemory", "Out of memo
 const ResourceString SUnknownError{"exception_barrier.SUnknownError", "Unknown error."};
 
 bool boxShown = false;
-
-std::string ClassName(const std::exception& error)
-{
-  const char* mangled = typeid(error).name();
-  int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> readable(
-      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-  return status == 0 && readable ? readable.get() : mangled;
-}
 
 bool IsSilentAbort(const std::exception_ptr& error)
 {
@@ -60,7 +49,7 @@ std::string ExceptionText(const std::exception_ptr& error)
   } catch (const std::runtime_error& e) {
     return e.what();
   } catch (const std::exception& e) {
-    return std::string(e.what()) + " (" + ClassName(e) + ").";
+    return std::string(e.what()) + " (" + ExceptionClassName(e) + ").";
   } catch (...) {
     return SUnknownError;
   }

@@ -1,4 +1,5 @@
 #include <QSocketNotifier>
+#include <vector>
 
 #include "app/shell/main_form.h"
 #include "framework/program/program_folders.h"
@@ -22,8 +23,9 @@ void TMainForm::RegisterRawInputDevice(std::unique_ptr<TMultiaxisDevice> device)
 void TMainForm::WMInput()
 {
   if (!multiaxis_) return;
-  for (const TMultiaxisReport& report : multiaxis_->ReadReports())
-    if (MultiaxisReport) MultiaxisReport(report);
+  // Everything that arrived is one sample: the latest state of the axes.
+  const std::vector<TMultiaxisReport> reports = multiaxis_->ReadReports();
+  if (!reports.empty() && MultiaxisReport) MultiaxisReport(reports.back());
   // An unplugged device stays readable for ever: stop watching it.
   if (multiaxis_->Ended()) {
     multiaxisNotifier_.reset();

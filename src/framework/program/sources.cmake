@@ -1,4 +1,5 @@
 list(APPEND FRAMEWORK_PART_SOURCES
+  program/exception_class.cpp
   program/long_process.cpp
   program/long_run.cpp
   program/long_worker.cpp

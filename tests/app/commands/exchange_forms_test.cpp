@@ -279,6 +279,13 @@ TEST_F(ExchangeTest, ImportFormReadsTheChosenFileIntoTheOutputFile)
   TQXPatient second;
   ASSERT_EQ(second.LoadFromXMLFile(patientsFile, 2), 0);
   EXPECT_EQ(second.GetID(), "P2");
+  // Names typed without an extension get the dialogs' default ones.
+  form.chooseInputFile = [&] { return work.File("data"); };
+  form.chooseOutputFile = [&] { return work.File("more"); };
+  form.FileInBut->click();
+  form.FileOutBut->click();
+  EXPECT_EQ(form.FileInEd->text().toStdString(), work.File("data.txt"));
+  EXPECT_EQ(form.FileOutEd->text().toStdString(), work.File("more.xml"));
 }
 
 TEST_F(ExportFormTest, TooManyWorksheetColumnsAskFirst)

@@ -125,6 +125,68 @@ TEST_F(PatientSave, AnObjectThatWritesNoFileKeepsItsOldFile)
   EXPECT_EQ(Read(silent.fileName), "original");
 }
 
+// A linked object that, while it is written, puts a non-empty folder in the place of one of
+// the older object files, so that the older file cannot be deleted afterwards.
+class TBlockingObject : public TTestLinkedObject {
+public:
+  void SaveDefault(const std::string& aFileName) override
+  {
+    TTestLinkedObject::SaveDefault(aFileName);
+    fs::remove(blocked);
+    fs::create_directories(fs::path(blocked) / "inside");
+  }
+  std::string blocked;
+};
+
+TEST_F(PatientSave, OlderObjectFilesThatStayAreReported)
+{
+  TQXPatient& p = Open("1", "Ann");
+  ASSERT_TRUE(SavePatientComplete(ask, &p, true, true, false, false));
+  const std::string folder = p.GetObjectFolderName();
+  const std::string stale = (fs::path(folder) / "Obj009_00000000.tob").string();
+  Write(stale, "stale");
+  auto& blocking = static_cast<TBlockingObject&>(*p.AddChild(&NewRecord<TBlockingObject>));
+  blocking.loaded = true;
+  blocking.data = "new";
+  blocking.blocked = stale;
+  ask.asked.clear();
+  EXPECT_TRUE(SavePatientComplete(ask, &p, true, true, false, false));
+  EXPECT_TRUE(
+      console.Has("2 Some patient's objects may not have been saved. Could not delete "
+                  "older files in folder " +
+                  folder + "."));
+  EXPECT_EQ(ask.asked.back(),
+            "Could not empty folder for saving patient's objects | Could not delete older files "
+            "in folder " +
+                folder +
+                ".\r\n\r\nYou may not have access permission to this folder, "
+                "or some files may be locked by another programme.\r\nSome object files may not be "
+                "updated.");
+  EXPECT_EQ(Read(blocking.fileName), "new");
+  EXPECT_TRUE(console.Has("0 Patient saved."));
+}
+
+TEST_F(PatientSave, PatientsFilesThatCannotBeWrittenAreNamed)
+{
+  TQXPatient& p = Open("1", "Ann");
+  const std::string missing = work.File("no folder/p.xml");
+  p.FileName = missing;
+  EXPECT_FALSE(SavePatientComplete(ask, &p, false, true, false, false));
+  EXPECT_EQ(ask.asked.back(), "Could not save | Could not create file \"" + missing + "\".");
+  EXPECT_TRUE(console.Has("2 Saving failed."));
+
+  p.FileName = patientsFile;
+  ASSERT_TRUE(SavePatientComplete(ask, &p, false, true, false, false));
+  const std::string before = Read(patientsFile);
+  fs::permissions(patientsFile, fs::perms::owner_read | fs::perms::group_read);
+  p.SetName("Anna");
+  EXPECT_FALSE(SavePatientComplete(ask, &p, false, true, false, false));
+  EXPECT_EQ(ask.asked.back(), "Could not save | Could not get access to write to file \"" +
+                                  patientsFile + "\".\r\nFile may be in use by another programme.");
+  fs::permissions(patientsFile, fs::perms::owner_all);
+  EXPECT_EQ(Read(patientsFile), before);
+}
+
 TEST_F(PatientSave, DecliningTheObjectFolderStillSavesThePatient)
 {
   TQXPatient& p = Open("1", "Ann");

@@ -52,6 +52,21 @@ TEST_F(TemplateSave, OldFormatIsOfferedTheSwitchToTheNewOne)
   }
 }
 
+TEST_F(TemplateSave, AnotherExtensionIsRefusedWithABoxEvenForConsoleOnlyErrors)
+{
+  TQXPatient& p = Template();
+  p.FileName = work.File("t.xml");
+  for (const bool consoleOnlyErrors : {false, true}) {
+    ask.asked.clear();
+    console.lines.clear();
+    EXPECT_FALSE(SavePatientComplete(ask, &p, false, true, consoleOnlyErrors, false, &open));
+    EXPECT_EQ(ask.asked, std::vector<std::string>{
+                             "Error saving Template. File must have the .QXRX or .QXR extension"});
+    EXPECT_TRUE(console.lines.empty());
+    EXPECT_FALSE(std::filesystem::exists(p.FileName));
+  }
+}
+
 TEST_F(TemplateSave, ExistingFileIsBackedUpUnderTheFirstFreeNumber)
 {
   TQXPatient& p = Template();

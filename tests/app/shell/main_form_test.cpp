@@ -397,7 +397,9 @@ TEST_F(MainFormTest, TheThreeDMouseIsRegisteredAtCreationAndItsReportsReachTheTh
 
   std::vector<TMultiaxisReport> received;
   form_->MultiaxisReport = [&](const TMultiaxisReport& report) { received.push_back(report); };
-  play({{{}, EV_REL, REL_RZ, -12}, {{}, EV_KEY, BTN_0, 1}, {{}, EV_SYN, SYN_REPORT, 0}});
+  // Two reports read together make one sample, the later one.
+  play({{{}, EV_REL, REL_X, 7}, {{}, EV_SYN, SYN_REPORT, 0}, {{}, EV_REL, REL_RZ, -12},
+        {{}, EV_KEY, BTN_0, 1}, {{}, EV_SYN, SYN_REPORT, 0}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 5000));
   EXPECT_EQ(received, (std::vector<TMultiaxisReport>{{{0, 0, 0}, {0, 0, -12}, 1}}));
   close(fds[1]);

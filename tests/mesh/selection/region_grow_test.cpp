@@ -64,6 +64,27 @@ TEST(RegionGrow, OneSeedLabelsItsEdgeConnectedComponentOnly)
   EXPECT_EQ(m.groupingTris, (T1DByteVector{32, 32, 0, 0}));
 }
 
+TEST(RegionGrow, OnFlatGroundTheFirstSeedGrowsDepthFirst)
+{
+  // A flat strip of 8 triangles chained T1 T0 T3 T2 T5 T4 T7 T6, group 1 at one end and
+  // group 2 at the other. All costs are 0: the seeds are taken in the order they were
+  // added and the newest growth candidate goes next, so group 1 runs to the far end.
+  TMeshSurface strip;
+  std::vector<vector3> pts;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < 5; ++i) pts.push_back({float(i), float(row), 0});
+  std::vector<Tri> tris;
+  for (int i = 0; i < 4; ++i) {
+    tris.push_back({i, i + 1, 6 + i});
+    tris.push_back({i, 6 + i, 5 + i});
+  }
+  BuildMesh(strip, pts, tris);
+  strip.groupingTris[1] = 1;
+  strip.groupingTris[6] = 2;
+  strip.RegionGrow();
+  EXPECT_EQ(strip.groupingTris, (T1DByteVector{1, 1, 1, 1, 1, 1, 2, 1}));
+}
+
 TEST(RegionGrow, CreaseAwareBrush)
 {
   ActiveSelectionScope active(1);

@@ -16,6 +16,15 @@ TFloatPoint At(const TDigSnake& curve, size_t i)
   return {curve.activePoints[i]->GetX(), curve.activePoints[i]->GetY()};
 }
 
+// Chooses the curve "Arc" (the fourth element) in the window's element list.
+TDigSnake& ChooseArc(TDigitizeForm& form, TXRayType& type)
+{
+  auto* points = form.findChild<QComboBox*>(QStringLiteral("CBPoints"));
+  points->setCurrentIndex(3);
+  Q_EMIT points->activated(3);
+  return *type.DigSnakeAt(0);
+}
+
 }  // namespace
 
 TEST(GuessPlacement, ExpectedPositionInvertsTheSimilarity)
@@ -75,10 +84,7 @@ TEST_F(DigitizeWindowTest, CurveWithOneLandmarkKeepsTheStoredShape)
 {
   TDigitizeForm& form = Start();
   Click(500, 500);
-  auto* points = Control<QComboBox>(form, "CBPoints");
-  points->setCurrentIndex(3);
-  Q_EMIT points->activated(3);
-  const TDigSnake& arc = *type_->DigSnakeAt(0);
+  const TDigSnake& arc = ChooseArc(form, *type_);
   EXPECT_NEAR(At(arc, 2).x, 100, 1e-6);
   EXPECT_NEAR(At(arc, 2).y, 50, 1e-6);
 }
@@ -86,10 +92,7 @@ TEST_F(DigitizeWindowTest, CurveWithOneLandmarkKeepsTheStoredShape)
 TEST_F(DigitizeWindowTest, ClicksOnACurveAppendInsertAndDeleteMarkItEdited)
 {
   TDigitizeForm& form = Start();
-  auto* points = Control<QComboBox>(form, "CBPoints");
-  points->setCurrentIndex(3);
-  Q_EMIT points->activated(3);
-  TDigSnake& arc = *type_->DigSnakeAt(0);
+  TDigSnake& arc = ChooseArc(form, *type_);
   QTest::mouseClick(Control<QAbstractButton>(form, "DeleteSnakePtBut"), Qt::LeftButton);
   EXPECT_TRUE(arc.isDirty);
   EXPECT_EQ(arc.activePoints.size(), 2u);
@@ -115,10 +118,7 @@ TEST_F(DigitizeWindowTest, ClicksOnACurveAppendInsertAndDeleteMarkItEdited)
 TEST_F(DigitizeWindowTest, NumberOfPointsRedistributesWithoutEditing)
 {
   TDigitizeForm& form = Start();
-  auto* points = Control<QComboBox>(form, "CBPoints");
-  points->setCurrentIndex(3);
-  Q_EMIT points->activated(3);
-  TDigSnake& arc = *type_->DigSnakeAt(0);
+  TDigSnake& arc = ChooseArc(form, *type_);
   auto* number = Control<QLineEdit>(form, "NumPEd");
   number->setText("2");
   QTest::keyClick(number, Qt::Key_Return);
@@ -127,5 +127,31 @@ TEST_F(DigitizeWindowTest, NumberOfPointsRedistributesWithoutEditing)
   QTest::keyClick(number, Qt::Key_Return);
   ASSERT_EQ(arc.activePoints.size(), 5u);
   EXPECT_NEAR(At(arc, 1).x, 25, 0.5);
+  EXPECT_FALSE(arc.isDirty);
+}
+
+TEST_F(DigitizeWindowTest, FitWithoutTheReferenceItNeedsSaysWhichAndLeavesTheCurve)
+{
+  TDigitizeForm& form = Start();
+  TDigSnake& arc = ChooseArc(form, *type_);
+  const double x1 = At(arc, 1).x;
+  struct TCase {
+    uint8_t kind;
+    const char* text;
+  };
+  for (const TCase c : {TCase{1, "Set an Image as the Reference Object."},
+                        TCase{2, "Set a Mesh as the Reference Object."}}) {
+    arc.relocateKind = c.kind;
+    QString shown;
+    AnswerNextMessage(shown, "Close");
+    QTest::mouseClick(Control<QPushButton>(form, "FitSnakeBut"), Qt::LeftButton);
+    EXPECT_TRUE(shown.contains("Cannot relocate curve points")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(c.text)) << shown.toStdString();
+    EXPECT_FALSE(arc.isDirty);
+    EXPECT_EQ(At(arc, 1).x, x1);
+  }
+  // A curve that needs no object: nothing happens.
+  arc.relocateKind = 0;
+  QTest::mouseClick(Control<QPushButton>(form, "FitSnakeBut"), Qt::LeftButton);
   EXPECT_FALSE(arc.isDirty);
 }

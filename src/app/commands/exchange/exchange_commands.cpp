@@ -14,6 +14,7 @@
 #include "app/commands/warp_commands.h"
 #include "app/settings/settings_values.h"
 #include "framework/widgets/base_form.h"
+#include "framework/widgets/control_helpers.h"
 
 namespace {
 
@@ -86,9 +87,12 @@ void RegisterExchangeCommands(TCommandRegistry& commands, TCommandContext& windo
   });
 
   commands.Register(ActionId::ActionImport, [&window, windows] {
-    if (!windows->importForm)
-      windows->importForm = CreateForm<TImportDataForm>(window.DialogParent());
-    windows->importForm->DefaultType = RadiographSettings.defaultType;
+    {
+      const TWaitCursor wait;
+      if (!windows->importForm)
+        windows->importForm = CreateForm<TImportDataForm>(window.DialogParent());
+      windows->importForm->DefaultType = RadiographSettings.defaultType;
+    }
     windows->importForm->exec();
   });
 

@@ -23,10 +23,22 @@
 #include "app/commands/exchange/export_sources.h"
 #include "app/commands/template_names_combo.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
+
+namespace {
+
+// A chosen name without an extension gets the dialog's default one.
+std::string WithDefaultExtension(const std::string& file, const char* extension)
+{
+  if (file.empty() || std::filesystem::path(file).has_extension()) return file;
+  return file + extension;
+}
+
+}  // namespace
 
 TImportDataForm::TImportDataForm(QWidget* owner) : TBaseForm(owner)
 {
@@ -116,18 +128,18 @@ TImportDataForm::TImportDataForm(QWidget* owner) : TBaseForm(owner)
         .toStdString();
   };
   chooseOutputFile = [this] {
-    return QFileDialog::getSaveFileName(this, QString(), QString(),
+    return QFileDialog::getSaveFileName(this, QString(), Q(DataFilePath),
                                         QStringLiteral("Dataset (*.xml *.csv);;All files (*)"))
         .toStdString();
   };
   connect(FileInBut, &QPushButton::clicked, this, [this] {
-    const std::string file = chooseInputFile();
+    const std::string file = WithDefaultExtension(chooseInputFile(), ".txt");
     if (file.empty()) return;
     InputFileName = file;
     SetFileText(FileInEd, Q(file), false);
   });
   connect(FileOutBut, &QPushButton::clicked, this, [this] {
-    const std::string file = chooseOutputFile();
+    const std::string file = WithDefaultExtension(chooseOutputFile(), ".xml");
     if (file.empty()) return;
     OutputFileName = file;
     SetFileText(FileOutEd, Q(file), false);
@@ -238,10 +250,14 @@ void TImportDataForm::OKBtnClick()
     t.ReadFromFile(entry.fileName);
   }
   std::string text;
-  if (GetClipboardRB->isChecked())
+  bool read = true;
+  if (GetClipboardRB->isChecked()) {
     text = QGuiApplication::clipboard()->text().toStdString();
-  else if (!ReadImportFile(InputFileName, text))
-    showMessage(QStringLiteral("Could not read from the input file"), tdiError, tcbClose);
+  } else {
+    const TWaitCursor wait;
+    read = ReadImportFile(InputFileName, text);
+  }
+  if (!read) showMessage(QStringLiteral("Could not read from the input file"), tdiError, tcbClose);
   TProgressBarGauge gauge(ProgressBar1);
   TRunFeedback feedback;
   feedback.gauge = &gauge;
