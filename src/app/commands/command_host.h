@@ -71,9 +71,6 @@ public:
   virtual void ChooseTool(ActionId tool) = 0;
   // Brings the 3D display to the front, where the program has one.
   virtual void Show3DDisplay() = 0;
-  // The histogram and transfer-function window shows the selected volume anew (its
-  // histograms, range and window) after its voxels or window changed.
-  virtual void UpdateTransferFunctionWindow() = 0;
 };
 
 // The current patient's selected record; null without a current patient or selection.

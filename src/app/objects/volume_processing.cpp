@@ -279,7 +279,6 @@ void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContex
     window.UpdateActionsAndMenus();
     window.UpdateIconArea();
     window.DrawDisplay();
-    window.UpdateTransferFunctionWindow();
   };
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("PopupMenuVolFilter"));
@@ -326,7 +325,6 @@ void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContex
         VolumeSliceFilter(*v, edges);
         window.UpdateActionsAndMenus();
         window.DrawDisplay();
-        window.UpdateTransferFunctionWindow();
       }
     });
   };
@@ -350,7 +348,6 @@ void RegisterVolumeProcessingCommands(TCommandRegistry& commands, TCommandContex
       VolumeClaheByZ(*v);
       window.UpdateActionsAndMenus();
       window.DrawDisplay();
-      window.UpdateTransferFunctionWindow();
     }
   });
   sliceFilter(ActionId::ActionVolFilterSusanEnhance, true);

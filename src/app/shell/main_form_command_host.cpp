@@ -8,7 +8,6 @@
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_properties.h"
 #include "app/state/open_patients.h"
-#include "ui/volume/transfer_funct_dlg.h"
 
 void TMainFormCommandHost::Register(ActionId action, std::function<void()> run)
 {
@@ -132,9 +131,4 @@ void TMainFormCommandHost::Show3DDisplay()
   QTabWidget& pages = *form_.DisplayPageCtrl;
   // Without OpenGL the 3D page has no tab and stays behind.
   if (pages.isTabVisible(pages.indexOf(form_.TabSheet3D))) pages.setCurrentWidget(form_.TabSheet3D);
-}
-
-void TMainFormCommandHost::UpdateTransferFunctionWindow()
-{
-  if (form_.TransferFunctDlg) form_.TransferFunctDlg->UpdateData();
 }

@@ -38,7 +38,6 @@ public:
   void PostCurrentPatient() override;
   void ChooseTool(ActionId tool) override;
   void Show3DDisplay() override;
-  void UpdateTransferFunctionWindow() override;
 
   bool AskNewPatient(TNewPatientFields& fields, bool withDataset) override;
   void SaveLinkedObject(TRadChild& record) override;

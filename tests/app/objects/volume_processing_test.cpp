@@ -154,12 +154,17 @@ TEST_F(VolumeProcessingTest, TheHistogramWindowAndTheLookupFollowTheVoxels)
   ASSERT_TRUE(dialog->isVisible());
   auto* maximum = dialog->findChild<QLabel*>("GlobalMaxLbl");
   ASSERT_EQ(maximum->text(), QStringLiteral("1000"));
-  ASSERT_TRUE(Trigger("ActionVolConvert8bit"));
+  // "CLAHE by Z" leaves grey levels 0..255.
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  ASSERT_TRUE(Trigger("ActionVolFilterCLAHE"));
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
   EXPECT_EQ(maximum->text(), QStringLiteral("255"));
   dialog->hide();
 
   std::vector<std::unique_ptr<TTransferWidget>> widgets;
   std::swap(widgets, TransferWidgets);
+  volume_->FillLUT();
   volume_->theLUT[0].opacity = 1;
   ASSERT_TRUE(Answered("ActionVolMeanFilter", "Yes"));
   EXPECT_EQ(volume_->theLUT[0].opacity, 0);
