@@ -86,7 +86,7 @@ std::array<int32_t, 3> SizesOf(const TRawVolume& v)
 
 }  // namespace
 
-void RefreshVolumeRendering(TRawVolume& aVol)
+void RefreshVolumeRendering(TRawVolume& aVol, bool fillEmptyLUT)
 {
   // Runs to its end: a histogram half made is none.
   bool failed = false;
@@ -100,7 +100,7 @@ void RefreshVolumeRendering(TRawVolume& aVol)
       },
       {}, {.message = " Calculating histogram... ", .butCaption = "", .offThread = true});
   if (failed) PostLine("Could not create histogram of the volume. Loading aborted.", 2);
-  if (!TransferWidgets.empty()) aVol.FillLUT();
+  if (fillEmptyLUT || !TransferWidgets.empty()) aVol.FillLUT();
 }
 
 bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
@@ -126,7 +126,7 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
     if (ask.tell) ask.tell(FilterRefusal(texts, result));
     return false;
   }
-  RefreshVolumeRendering(aVol);
+  RefreshVolumeRendering(aVol, true);
   PostLine(texts.done, 0);
   aVol.SetDirty(true, d_VoxelsChanged, "");
   return true;
@@ -136,7 +136,7 @@ void VolumeInvert(TRawVolume& aVol)
 {
   RunLongProcess([&aVol](TLongProcessStruct& s) { aVol.InvertFilter(s.gauge); }, {},
                  {.message = " Inverting... ", .butCaption = "", .offThread = true});
-  RefreshVolumeRendering(aVol);
+  RefreshVolumeRendering(aVol, true);
   PostLine("Voxels inverted.", 0);
   aVol.SetDirty(true, d_VoxelsChanged, "");
 }
@@ -215,7 +215,7 @@ bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask)
       PostLine("Not enough memory for Downsampling.", 2);
     return false;
   }
-  RefreshVolumeRendering(aVol);
+  RefreshVolumeRendering(aVol, true);
   aVol.SetDirty(true, d_ObjectDownsampled, "");
   aVol.SetLinkDirty(true, d_ObjectDownsampled, "");
   PostLine("Volume downsampled by 1/8 from: " + Sizes(before) + " to: " + Sizes(SizesOf(aVol)) +
@@ -246,7 +246,7 @@ bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask)
     PostLine("Error in volume crop.", 2);
     return false;
   }
-  RefreshVolumeRendering(aVol);
+  RefreshVolumeRendering(aVol, true);
   aVol.SetDirty(true, d_ObjectCropped, "");
   aVol.SetLinkDirty(true, d_ObjectCropped, "");
   const std::array<int32_t, 3> after = SizesOf(aVol);

@@ -40,8 +40,9 @@ bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask);
 // "Crop": to the clip box after a confirmation; true when cropped.
 bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask);
 // The histograms and the transfer lookup computed again after the voxels or the window
-// changed; a failure is told on the console.
-void RefreshVolumeRendering(TRawVolume& aVol);
+// changed; a failure is told on the console. Without transfer widgets the lookup is
+// cleared only with fillEmptyLUT.
+void RefreshVolumeRendering(TRawVolume& aVol, bool fillEmptyLUT = false);
 
 // The volume filters, "Invert", the value mappings, "CLAHE by Z", "1/2 Size" and "Crop" of
 // the selected volume with the Volume page's filter menu and buttons, its label commands

@@ -55,6 +55,8 @@ TCreatePage::TCreatePage(TPropertyPageLinks& links, QWidget* parent)
 
   MeshSelectVolumeCB = Named(new QComboBox(CreateMeshTS), "MeshSelectVolumeCB");
   MeshSelectVolumeCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // Its list drops as wide as the longest "patient - volume" name.
+  FitComboDropDownOnDrop(MeshSelectVolumeCB, 0);
   form->addRow(QStringLiteral("Volume:"), MeshSelectVolumeCB);
   auto* thresholding =
       Named(new QGroupBox(QStringLiteral("Thresholding"), CreateMeshTS), "CreateMeshThresholdGB");

@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/io/viff_mesh.h"
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr double DefaultDepthUnits = 1000;
+constexpr int32_t HelpContext = 167;
 
 }  // namespace
 
@@ -59,6 +62,9 @@ TVIFFMeshLoadOptions::TVIFFMeshLoadOptions(QWidget* owner) : TBaseForm(owner)
   AddOkCancelRow(this, layout, OKBut, CancelBut);
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   setFixedSize(sizeHint());
+  // F1 opens the dialog's help page.
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [] { MainServices().ShowHelpTopic(HelpContext); });
 }
 
 bool TVIFFMeshLoadOptions::Execute(TVIFFLoadChoices& choices)

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractItemView>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <zlib.h>
 
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "app/objects/object_create.h"
+#include "math/geometry/matrix_ops.h"
 #include "app/panels/create_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
@@ -204,6 +207,59 @@ TEST_F(MeshCreateTest, ALabelMeshOfAVolumeWithoutLabelsIsRefusedAndAddsNothing)
             nullptr);
   EXPECT_EQ(Patient()->ChildCount(), 1);
   EXPECT_EQ(files_.asked.back(), "Could not create mesh");
+}
+
+// "Adaptive" builds the surface of the volume's local thresholds. With one point of 128
+// the threshold is 128.0001 everywhere, so each vertex sits 128.0001 / 255 of the way
+// from a voxel of 0 to one of 255 along one grid axis: one coordinate ends in .50196 or
+// .49804 in grid units, the others are whole. Without local thresholds nothing is built.
+TEST_F(MeshCreateTest, AdaptiveThresholdingBuildsTheSurfaceOfTheLocalThresholds)
+{
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  page.MeshCreateThresholdRG[2]->click();
+  volume_->localThresholds.clear();
+  files_.asked.clear();
+  Form().UpdateActionsAndMenus();
+  page.CreateMeshThresholdBut->click();
+  EXPECT_EQ(Patient()->ChildCount(), 1);
+  EXPECT_EQ(files_.asked, std::vector<std::string>{"Could not create mesh"});
+
+  volume_->localThresholds = {{1, 2, 3, 128}};
+  page.CreateMeshThresholdBut->click();
+  auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_GT(mesh->TriangleCount(), 0);
+  // The mesh is placed on the voxel centres of the volume, its transform frozen in.
+  const TMatrix4d toGrid =
+      MatrixInverse4x4D(MatrixTranslate4x4D(volume_->theMatrix, 0.5, 0.5, 0.5, false));
+  const double s = 128.0001 / 255;
+  for (const TMeshVertex& v : mesh->vertices) {
+    const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, toGrid);
+    int whole = 0, crossing = 0;
+    for (const double c : p) {
+      const double f = c - std::floor(c);
+      whole += f < 1e-4 || f > 1 - 1e-4;
+      crossing += std::abs(f - s) < 1e-4 || std::abs(f - (1 - s)) < 1e-4;
+    }
+    ASSERT_EQ(whole, 2) << p[0] << " " << p[1] << " " << p[2];
+    ASSERT_EQ(crossing, 1) << p[0] << " " << p[1] << " " << p[2];
+  }
+}
+
+// The page's list of volumes drops as wide as its longest name, however narrow it is.
+TEST_F(MeshCreateTest, TheVolumeListDropsToItsLongestName)
+{
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  QComboBox* list = page.MeshSelectVolumeCB;
+  ASSERT_EQ(list->count(), 1);
+  list->setFixedWidth(30);
+  const int widest = list->fontMetrics().horizontalAdvance(list->itemText(0));
+  ASSERT_GT(widest, 30);
+  QTest::mouseClick(list, Qt::LeftButton);
+  EXPECT_GE(list->view()->minimumWidth(), widest + 10);
+  list->hidePopup();
 }
 
 // The Create page's "Thresholding" and "Segmentation" buttons: the volume chosen in its

@@ -18,7 +18,9 @@
 #include "app/shell/cancel_long_process_form.h"
 #include "framework/widgets/modal_driver.h"
 #include "object_window_fixture.h"
+#include "ui/volume/transfer_funct_dlg.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/transfer_widget.h"
 #include "volume/render/volume_render_settings.h"
 
 namespace {
@@ -138,6 +140,35 @@ TEST_F(VolumeProcessingTest, ConvertingTheValuesMarksTheVolumeChanged)
 {
   ASSERT_TRUE(Trigger("ActionVolConvert8bit"));
   EXPECT_TRUE(volume_->Dirty);
+}
+
+// After a command the histogram window shows the volume's new range; a neighbourhood
+// filter fills the transfer lookup even without transfer widgets, which clears it.
+TEST_F(VolumeProcessingTest, TheHistogramWindowAndTheLookupFollowTheVoxels)
+{
+  ASSERT_EQ(volume_->valueOffset, 0);
+  volume_->globalMax = 1000;
+  ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
+  auto* dialog = Form().findChild<TTransferFunctDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  auto* maximum = dialog->findChild<QLabel*>("GlobalMaxLbl");
+  ASSERT_EQ(maximum->text(), QStringLiteral("1000"));
+  // "CLAHE by Z" leaves grey levels 0..255.
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  ASSERT_TRUE(Trigger("ActionVolFilterCLAHE"));
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
+  EXPECT_EQ(maximum->text(), QStringLiteral("255"));
+  dialog->hide();
+
+  std::vector<std::unique_ptr<TTransferWidget>> widgets;
+  std::swap(widgets, TransferWidgets);
+  volume_->FillLUT();
+  volume_->theLUT[0].opacity = 1;
+  ASSERT_TRUE(Answered("ActionVolMeanFilter", "Yes"));
+  EXPECT_EQ(volume_->theLUT[0].opacity, 0);
+  std::swap(widgets, TransferWidgets);
 }
 
 // "NLM De-noise" and "Enhance on Edges" run slice by slice in the cancel window; "CLAHE by

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "ui/mesh/mesh_select_visibility_frm.h"
 #include "ui/mesh/mesh_smooth_opt_frm.h"
 #include "ui/mesh/mesh_subdivide_opt_frm.h"
+#include "ui/mesh/viff_mesh_load_options.h"
 
 namespace {
 
@@ -76,6 +78,18 @@ TEST(MeshOptionDialogs, EachHelpButtonOpensTheWindowsOwnTopic)
     EXPECT_EQ(help.topics, std::vector<int32_t>{c.topic}) << c.form;
     EXPECT_TRUE(form->isVisible()) << c.form << ": Help leaves the window open";
   }
+}
+
+// The VIFF load options have no Help button: F1 opens their page.
+TEST(MeshOptionDialogs, TheViffLoadOptionsOpenTheirHelpOnF1)
+{
+  const HelpTopics help;
+  TVIFFMeshLoadOptions form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{167});
 }
 
 TEST(MeshOptionDialogs, TheRadiusBalloonClosesWhenTheApplicationIsSwitched)

@@ -111,6 +111,43 @@ TEST_F(VolumeGLTest, EveryModeDrawsTheBall)
   v->Delete3DTexture();
 }
 
+// The opaque isosurface writes the depth of its surface, as a mesh would: the sphere of
+// radius 13 round (19.8, 20.6, 20.2) in the volume's frame, seen along -z through the
+// orthographic depth range -1000..1000 (window depth 0.5 - z / 2000). Peeling one crossing
+// shows the far side; a ray that meets no surface writes neither colour nor depth.
+TEST_F(VolumeGLTest, OpaqueIsosurfaceWritesTheDepthOfItsSurface)
+{
+  auto v = LoadRenderFixture("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  v->renderingMode = vrmIso;
+  v->volThresholds = {1000, 1900};
+  v->volThresholdsTransparency = {0, 0};
+  const double dx = 20.5 - 19.8, dy = 20.5 - 20.6;
+  const double half = std::sqrt(13.0 * 13.0 - dx * dx - dy * dy);
+  for (const int32_t peeling : {0, 1}) {
+    SCOPED_TRACE(peeling);
+    v->peelingCount = peeling;
+    MakeTarget(40, 40);
+    ViewAlongZ(*v);
+    v->Draw3DGPU(true);
+    std::vector<float> depth(40 * 40);
+    glReadPixels(0, 0, 40, 40, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    const auto pixels = ReadTarget();
+    const double z = 20.2 + (peeling == 0 ? half : -half);
+    EXPECT_NEAR(depth[20 * 40 + 20], 0.5 - z / 2000, 0.5 / 2000);
+    EXPECT_EQ(pixels[20 * 40 + 20][3], 255);
+    EXPECT_EQ(depth[1 * 40 + 1], 1.0f) << "beside the ball";
+    EXPECT_EQ(pixels[1 * 40 + 1][3], 0) << "beside the ball";
+    glDeleteFramebuffersEXT(1, &fbo);
+    glDeleteRenderbuffersEXT(1, &colorRb);
+    glDeleteRenderbuffersEXT(1, &depthRb);
+    fbo = 0;
+  }
+  EXPECT_TRUE(console.posts.empty()) << console.posts.front();
+  v->peelingCount = 0;
+  v->Delete3DTexture();
+}
+
 TEST_F(VolumeGLTest, FailedUploadIsReportedOnceAndNotRetried)
 {
   GLint maxSize = 0;
