@@ -1,6 +1,6 @@
 // An automation client drives the program's own main window through the program's
-// service on a private bus: "In View" of a patient, closing a record with and without
-// its save prompt, running the Code Editor's active tab.
+// service on a private bus: "In View" of a patient, closing a record or a patient with
+// and without its save prompt, running the Code Editor's active tab.
 
 #include "app/shell/main_form_automation.h"
 
@@ -144,6 +144,41 @@ TEST_F(MainFormAutomationTest, ObjectCloseClosesTheRecordThroughTheWindowsComman
   ASSERT_EQ(patient.ChildCount(), 1);
   EXPECT_EQ(patient.Child(0), &kept);
   EXPECT_EQ(Call(ObjectsPath(patientPath), "org.morvane.RadObjects.Count").out, "(1,)");
+}
+
+// Without the prompt a patient whose only change is its own is closed at once; a record
+// holding unsaved changes still brings the save prompt, whose Cancel keeps the patient.
+TEST_F(MainFormAutomationTest, PatientCloseWithoutPromptAsksOnlyAboutChangedRecords)
+{
+  int prompts = 0;
+  // Every save prompt is counted and cancelled.
+  const auto closeWithoutPrompt = [&](const QString& path) {
+    TBusCallResult result;
+    AnswerModals([&] { result = Call(path, "org.morvane.Patient.Close", {"false"}); },
+                 [&prompts](QWidget* dialog) {
+                   if (qobject_cast<TDirtyAsk*>(dialog)) ++prompts;
+                   if (auto* cancel = dialog->findChild<QAbstractButton*>("CancelBtn"))
+                     cancel->click();
+                 });
+    return result;
+  };
+
+  NewPatient("Ann");
+  const QString annPath = CurrentPatientPath();
+  EXPECT_EQ(Call(annPath, "org.morvane.Patient.SetName", {"Anna"}).exitCode, 0);
+  ASSERT_TRUE(Form().OpenPatients().CurrentPatient->Dirty);
+  const TBusCallResult closeAnn = closeWithoutPrompt(annPath);
+  EXPECT_EQ(closeAnn.exitCode, 0) << closeAnn.err;
+  EXPECT_EQ(prompts, 0);
+  EXPECT_EQ(Call("/Patients", "org.morvane.Patients.Count").out, "(0,)");
+
+  TQXPatient& bob = NewPatient("Bob");
+  const QString bobPath = CurrentPatientPath();
+  AddModifiedImage(bob);
+  EXPECT_EQ(closeWithoutPrompt(bobPath).exitCode, 0);
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(Form().OpenPatients().CurrentPatient, &bob);
+  EXPECT_EQ(Call("/Patients", "org.morvane.Patients.Count").out, "(1,)");
 }
 
 // The outside "run the active tab" message: the client is answered at once, and the script

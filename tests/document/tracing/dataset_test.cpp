@@ -48,6 +48,13 @@ TEST(Dataset, LendsCoordinatesAndTakesChangesBack)
   d->TransferTo();
   EXPECT_FALSE(Landmark(*t, 3).GetValid());
   EXPECT_EQ(d->Points.size(), 3u);
+  // A curve the dataset has no counterpart for keeps what the template holds.
+  t->AddElement("Chin", xrDigSnake);
+  Curve(*t, 1).AddPoint(5, 6, 0, 0);
+  d->TransferTo();
+  ASSERT_EQ(Curve(*t, 1).activePoints.size(), 1u);
+  EXPECT_DOUBLE_EQ(Curve(*t, 1).activePoints[0]->GetY(), 6);
+  EXPECT_EQ(d->Snakes.size(), 1u);
 }
 
 TEST(Dataset, SelectionIsTheDatasetsOwnAndMovesOnlyItsPoints)
@@ -131,6 +138,27 @@ TEST(Dataset, TitleModes)
   EXPECT_EQ(d->Title(), " - note");  // no patient, no age
   DatasetTitleMode = 3;
   EXPECT_EQ(d->Title(), "note");
+
+  // With a patient: the age in days (a hand count: 2020 is a leap year, so 1 January
+  // to 1 March is 31 + 29 = 60 days) and the date in the user's short format.
+  TQXPatient patient;
+  patient.DateOfBirth = EncodeDate(2020, 1, 1);
+  d->parent = &patient;
+  d->DateTaken = EncodeDate(2020, 3, 1);
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
+  const std::string date = FormatDateTime(locale.ShortDateFormat, d->DateTaken, locale);
+  const int32_t savedAge = AgeFormatMode;
+  AgeFormatMode = 4;
+  const struct {
+    int32_t mode;
+    std::string title;
+  } cases[] = {{1, date}, {2, "60"}, {4, "60 - note"}, {5, date + " - note"}, {9, "note"}};
+  for (const auto& c : cases) {
+    DatasetTitleMode = c.mode;
+    EXPECT_EQ(d->Title(), c.title) << "mode " << c.mode;
+  }
+  d->parent = nullptr;
+  AgeFormatMode = savedAge;
   DatasetTitleMode = saved;
 }
 
