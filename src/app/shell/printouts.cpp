@@ -236,6 +236,8 @@ std::vector<TReportLine> AnalysisLines(TRadiograph& dataset)
 {
   const TPrintSettings& p = PrintSettings;
   const int flags = p.textFormat & 3;
+  // "Use Default Style": every line in text style 11, coloured by that style's rule.
+  const int everyLineStyle = p.useDefaultStyle ? 11 : 0;
   const bool all = p.allAnalyses && dataset.xRType;
   std::vector<TTextReport> reports;
   if (all) {
@@ -243,7 +245,7 @@ std::vector<TReportLine> AnalysisLines(TRadiograph& dataset)
     try {
       for (const auto& analysis : dataset.xRType->Analyses) {
         dataset.currentAnalysis = analysis.get();
-        reports.push_back(BuildTextReport(dataset, flags));
+        reports.push_back(BuildTextReport(dataset, flags, everyLineStyle));
       }
     } catch (...) {
       dataset.currentAnalysis = saved;
@@ -251,7 +253,7 @@ std::vector<TReportLine> AnalysisLines(TRadiograph& dataset)
     }
     dataset.currentAnalysis = saved;
   } else {
-    reports.push_back(BuildTextReport(dataset, flags));
+    reports.push_back(BuildTextReport(dataset, flags, everyLineStyle));
   }
   // The gauge counts the lines as they go into the text, the empty line after each
   // analysis too.
@@ -268,13 +270,6 @@ std::vector<TReportLine> AnalysisLines(TRadiograph& dataset)
     if (all) add(TReportLine{std::string(), TextReportSettings().Style(1), 0});
   }
   MainServices().CloseGauge();
-  if (p.useDefaultStyle) {
-    const TReportTextStyle style = TextReportSettings().Style(11);
-    for (TReportLine& line : lines) {
-      line.color = style.varColor ? line.color : style.color;
-      line.style = style;
-    }
-  }
   return lines;
 }
 

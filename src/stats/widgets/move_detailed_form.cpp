@@ -172,7 +172,10 @@ void TMoveDetailedForm::BuildControls()
 void TMoveDetailedForm::changeEvent(QEvent* event)
 {
   TBaseForm::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) MyUpdate();
+  // Activation and a change of the regional formats both refresh the whole window.
+  if ((event->type() == QEvent::ActivationChange && isActiveWindow()) ||
+      event->type() == QEvent::LocaleChange)
+    MyUpdate();
 }
 
 bool TMoveDetailedForm::eventFilter(QObject* watched, QEvent* event)

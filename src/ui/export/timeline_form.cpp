@@ -641,6 +641,10 @@ void TTimeLineForm::ActionSaveExecute()
   std::string file = host_.SaveFile("Save Timeline", "", "Morvane Timeline (*.qxmx)|*.qxmx");
   if (file.empty()) return;
   if (std::filesystem::path(file).extension().empty()) file += ".qxmx";
+  std::error_code error;
+  if (std::filesystem::exists(file, error) &&
+      !host_.AskYes(file + " already exists.\r\nDo you want to replace it?"))
+    return;
   const TMovieAttributeArray& structure = host_.MainStructure();
   std::vector<TMovieFrameCamera> camera;
   for (const TMovieAttrRec& row : structure)

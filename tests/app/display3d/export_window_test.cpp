@@ -135,6 +135,17 @@ TEST_F(ExportWindow, MeshToPdfThenKeyedTurnSavedReloadedAndWrittenAsMovie)
   files_.saveFile = path;
   Press(*timeline, "FileSaveBut");
   ASSERT_TRUE(fs::exists(path));
+  // Saving over the file asks first; No keeps it as it was, Yes replaces it.
+  const std::string saved = ReadAll(path);
+  std::ofstream(path, std::ios::binary) << "older";
+  for (const bool replace : {false, true}) {
+    files_.asked.clear();
+    files_.yesAnswers = {replace};
+    Press(*timeline, "FileSaveBut");
+    EXPECT_EQ(files_.asked, (std::vector<std::string>{
+                                "Save Timeline", path + " already exists.\r\nDo you want to replace it?"}));
+    EXPECT_EQ(ReadAll(path), replace ? saved : "older");
+  }
   files_.yesAnswers = {true};
   timeline->ActionDeleteAllKeys->trigger();
   EXPECT_EQ(frames[0].key, movFEmpty);

@@ -395,6 +395,15 @@ TEST_F(MainFormShapeToolsTest, Move2DTranslatesAndRotatesTheSelection)
   move.RotateBut->click();
   EXPECT_NEAR(x_->Points[0]->GetX(), 700, 1e-3);
 
+  // A change of the regional formats refreshes the window as the main window's refresh does.
+  x_->Digitizing = true;
+  QEvent localeChange(QEvent::LocaleChange);
+  QApplication::sendEvent(&move, &localeChange);
+  EXPECT_FALSE(move.TranslateBut->isEnabled());
+  x_->Digitizing = false;
+  Form().OpenPatients().UpdateAllOpenWindows();
+  EXPECT_TRUE(move.TranslateBut->isEnabled());
+
   x_->Digitizing = true;
   Form().OpenPatients().UpdateAllOpenWindows();
   EXPECT_FALSE(move.TranslateBut->isEnabled());

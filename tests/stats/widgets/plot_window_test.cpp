@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utility>
 
 #include "framework/program/program_folders.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
 #include "framework/widgets/task_message.h"
@@ -344,6 +346,28 @@ TEST_F(PlotWindowTest, OptionsPanelsWidthsArrowsKeyframesAndColourMap)
   auto* markers = form.findChild<QComboBox*>("ComboBox" + QString::number(g));
   const QImage square = markers->itemIcon(1).pixmap(15, 15).toImage();
   EXPECT_EQ(square.pixelColor(7, 7), QColor(10, 200, 30));
+
+  // A completely transparent choice is taken, with the warning at the clicked panel.
+  TMyBalloonTip balloon;
+  TMyBalloonTip* const savedBalloon = std::exchange(BalloonTip, &balloon);
+  auto* axes = form.findChild<TColorPanel*>("AxesLineColorP");
+  ASSERT_NE(axes, nullptr);
+  WhenModalShown([](QWidget* dialog) {
+    auto* colours = qobject_cast<QColorDialog*>(dialog);
+    ASSERT_NE(colours, nullptr);
+    colours->setOption(QColorDialog::ShowAlphaChannel, true);
+    colours->setCurrentColor(QColor(40, 50, 60, 0));
+    QMetaObject::invokeMethod(colours, "accept", Qt::QueuedConnection);
+  });
+  QTest::mouseClick(axes, Qt::LeftButton);
+  SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, false);
+  EXPECT_EQ(balloon.ti.text, QStringLiteral("Colour is completely transparent and may not show."));
+  EXPECT_EQ(balloon.ti.hwnd, axes);
+  EXPECT_EQ(PlotSettings().axesColor.rgbtRed, 40);
+  EXPECT_EQ(PlotSettings().axesColor.rgbtBlue, 60);
+  EXPECT_TRUE(Near(qRgb(10, 200, 30), PlotSettings().groupColor[g]));  // read back unchanged
+  balloon.Close();
+  BalloonTip = savedBalloon;
 
   // Widths, the size arrows and the keyframe row.
   form.findChild<QComboBox*>("AxesLineWidthCB")->setCurrentIndex(2);

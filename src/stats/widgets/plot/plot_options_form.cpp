@@ -131,7 +131,11 @@ void TPCAPlotOptionsForm::BuildGroupsTab(QTabWidget* tabs)
       StoreGroups();
       Changed(true);
     });
-    connect(MarkerCB[g], &QComboBox::currentIndexChanged, this, [this] { StoreGroups(); Changed(false); });
+    connect(MarkerCB[g], &QComboBox::currentIndexChanged, this, [this] {
+      if (plotOptionsLoading) return;
+      StoreGroups();
+      Changed(false);
+    });
     for (QCheckBox* box : {GFillCB[g], GLineCB[g], G2dCB[g]})
       connect(box, &QCheckBox::clicked, this, [this] { StoreGroups(); Changed(false); });
     connect(RegressionCB[g], &QComboBox::activated, this, [this] {

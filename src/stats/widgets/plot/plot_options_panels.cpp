@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +23,8 @@
 
 #include "framework/graphics/colour_conversions.h"
 #include "framework/program/program_folders.h"
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "image/widgets/colour_map_list.h"
@@ -202,6 +205,10 @@ void TPCAPlotOptionsForm::LoadPanelsAndWidths()
 void TPCAPlotOptionsForm::ColorPanelClick(TColorPanel* panel)
 {
   if (!PickPanelColor(panel)) return;
+  // A completely transparent choice is taken all the same, with a warning at the panel.
+  if (SharedColorDialog->currentColor().alpha() == 0 && BalloonTip)
+    BalloonTip->Show(panel, 2, QString(),
+                     QStringLiteral("Colour is completely transparent and may not show."));
   DrawMarkerItems();
   StoreColors();
 }

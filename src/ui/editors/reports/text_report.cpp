@@ -26,7 +26,7 @@ void InstallTextReportSettings(TTextReportSettings* settings)
   installed = settings;
 }
 
-TTextReport BuildTextReport(TRadiograph& record, int formatFlags)
+TTextReport BuildTextReport(TRadiograph& record, int formatFlags, int everyLineStyle)
 {
   TTextReport report;
   auto* analysis = dynamic_cast<TXRAnalysis*>(record.currentAnalysis);
@@ -40,8 +40,8 @@ TTextReport BuildTextReport(TRadiograph& record, int formatFlags)
     record.TransferTo();
     std::string text = variable->Text(&record, formatFlags);
     if (text.empty()) continue;
-    const int number =
-        variable->textStyle >= 1 && variable->textStyle <= 12 ? variable->textStyle : 1;
+    const int own = everyLineStyle >= 1 && everyLineStyle <= 12 ? everyLineStyle : variable->textStyle;
+    const int number = own >= 1 && own <= 12 ? own : 1;
     TReportLine line{std::move(text), TextReportSettings().Style(number), 0};
     line.color = line.style.varColor ? variable->TextDrawColor(&record) : line.style.color;
     report.lines.push_back(std::move(line));

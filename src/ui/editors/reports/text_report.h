@@ -63,5 +63,6 @@ struct TTextReport {
 
 // The report of the record's current analysis with the format flags (1 normal values,
 // 2 graph). A variable whose line is empty is left out; a text style outside 1..12
-// counts as style 1.
-TTextReport BuildTextReport(TRadiograph& record, int formatFlags);
+// counts as style 1. A style number 1..12 as `everyLineStyle` sets every line in that
+// style (the printouts' default style), its colour rule included.
+TTextReport BuildTextReport(TRadiograph& record, int formatFlags, int everyLineStyle = 0);

@@ -93,6 +93,18 @@ TEST_F(TextAnalysis, ReportHasOneStyledLinePerShownVariable)
   EXPECT_EQ(report.lines[1].style.fontName, "Courier New");
   EXPECT_EQ(report.lines[1].color, 0x0000FFu);
 
+  // One style for every line (the printouts' default style) brings its colour rule: a
+  // deviation colour for every line, or the style's own colour for every line.
+  const TTextReport deviations = BuildTextReport(*set, 3, 3);
+  ASSERT_EQ(deviations.lines.size(), 2u);
+  EXPECT_TRUE(deviations.lines[1].style.varColor);
+  EXPECT_EQ(deviations.lines[1].color, snb->TextDrawColor(set.get()));
+  const TTextReport plain = BuildTextReport(*set, 3, 2);
+  ASSERT_EQ(plain.lines.size(), 2u);
+  EXPECT_EQ(plain.lines[0].style.fontName, "Courier New");
+  EXPECT_EQ(plain.lines[0].color, 0x0000FFu);
+  EXPECT_EQ(snb->textStyle, 2);  // the variables keep their own styles
+
   EXPECT_EQ(BuildTextReport(*set, 0).lines[0].text, "SNA:\t84.0\t**");
   snb->textStyle = 40;  // out of range: style 1
   settings.asked.clear();
