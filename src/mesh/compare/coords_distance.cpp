@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/compare/align_types.h"
@@ -17,7 +18,8 @@ int32_t Coords2MeshDistance(const TMeshSurface& mesh, const TVd3Array& coords, b
                             T1DSingleVector& distancesAr)
 {
   T1DSingleVector found(coords.size(), MissingDistance);
-  if (!LongProcessStep(aGauge, 0)) return -1;
+  StartGauge(aGauge, 100);
+  if (!LongProcessGoOn()) return -1;
   // The points are carried into the mesh's own frame and searched on a tree of its own
   // frame built for this call, so the signs from the stored normals agree with it.
   TkdTreeTri tree;

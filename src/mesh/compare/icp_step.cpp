@@ -44,10 +44,11 @@ T1DIntegerArray IcpSamples(const TMeshSurface& source, int32_t count, bool sourc
     for (size_t v = 0; v < source.vertices.size(); ++v) candidates.push_back(int32_t(v));
   const auto c = int32_t(candidates.size());
   count = std::min(count, c);
+  if (count <= 0) return {};
   if (count == c) return candidates;
   std::mt19937 random(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::uniform_int_distribution<int32_t> pick(0, c - 1);
-  T1DIntegerArray samples(size_t(std::max(count, 0)));
+  T1DIntegerArray samples(static_cast<size_t>(count));
   for (int32_t& s : samples) s = candidates[size_t(pick(random))];
   return samples;
 }

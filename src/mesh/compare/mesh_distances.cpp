@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/compare/align_types.h"
@@ -19,6 +20,7 @@ int32_t Mesh2MeshDistance(const TMeshSurface& mesh, const TMeshSurface& theTarge
                           bool sourceSelection, bool excludeOverhang, bool absoluteValues,
                           TProgressGauge* aGauge, T1DSingleVector& distancesAr)
 {
+  StartGauge(aGauge, 100);
   TMeshDistanceRun run(mesh, theTarget, sourceSelection, excludeOverhang, absoluteValues);
   run.Start();
   bool goOn = true;

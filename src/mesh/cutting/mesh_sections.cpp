@@ -4,6 +4,7 @@
 #include "mesh/cutting/mesh_sections.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -30,7 +31,11 @@ struct Segment {
 struct PlaneCut {
   std::map<CutKey, CutPoint> points;
   std::vector<Segment> segments;  // one a cut triangle, in triangle order
+  std::vector<double> height;     // of each vertex above the plane
 };
+
+// A line's points and, between each two, the segment joining them.
+using Chain = std::pair<std::vector<CutKey>, std::vector<size_t>>;
 
 // At most this many section lines are returned, the first found.
 constexpr size_t MaxSectionLines = 100;
@@ -41,7 +46,8 @@ PlaneCut CutMesh(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix)
 {
   PlaneCut cut;
   const TMatrix4d toPlane = MatrixMultiply4x4D(mesh.theMatrix, MatrixInverse4x4D(sliceMatrix));
-  std::vector<double> height(mesh.vertices.size());
+  std::vector<double>& height = cut.height;
+  height.resize(mesh.vertices.size());
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const TMeshVertex& v = mesh.vertices[i];
     height[i] = MatrixTransformPoint3D({v.x, v.y, v.z}, toPlane)[2];
@@ -92,6 +98,61 @@ PlaneCut CutMesh(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix)
     if (keys.size() == 2 && keys[0] != keys[1]) cut.segments.push_back({keys[0], keys[1], t});
   }
   return cut;
+}
+
+// Which of the two cut points of triangle t a line leaves it by, first in the order:
+// a side crossed strictly (corners 2-0, 0-1, 1-2), then a corner on the plane (0, 1, 2).
+// 0 for a, 1 for b, -1 when neither is such a point.
+int ExitOf(const TMeshSurface& mesh, const PlaneCut& cut, size_t t, CutKey a, CutKey b)
+{
+  int32_t c[3];
+  double h[3];
+  for (size_t k = 0; k < 3; ++k) {
+    c[k] = mesh.edges[3 * t + k].v;
+    h[k] = cut.height[size_t(c[k])];
+  }
+  std::vector<CutKey> order;
+  for (const auto& [i, j] : {std::pair{2, 0}, {0, 1}, {1, 2}})
+    if (h[i] * h[j] < 0) order.push_back({std::min(c[i], c[j]), std::max(c[i], c[j])});
+  for (int k = 0; k < 3; ++k)
+    if (h[k] == 0) order.push_back({c[k], c[k]});
+  for (const CutKey& key : order) {
+    if (key == a) return 0;
+    if (key == b) return 1;
+  }
+  return -1;
+}
+
+// Turns a line as a walk from its first triangle (the lowest-numbered) finds it: a loop
+// starts where the walk leaves that triangle and comes back through it last; an open line
+// starts at the end that lies beyond that exit. Returns the first triangle.
+size_t OrientAsWalked(const TMeshSurface& mesh, const PlaneCut& cut, Chain& chain, bool closed)
+{
+  auto& [keys, segs] = chain;
+  size_t i = 0;
+  for (size_t j = 1; j < segs.size(); ++j)
+    if (cut.segments[segs[j]].triangle < cut.segments[segs[i]].triangle) i = j;
+  const size_t first = cut.segments[segs[i]].triangle;
+  const int exit = ExitOf(mesh, cut, first, keys[i], keys[i + 1]);
+  if (exit < 0) return first;
+  if (!closed) {
+    if (exit == 1) {
+      std::reverse(keys.begin(), keys.end());
+      std::reverse(segs.begin(), segs.end());
+    }
+    return first;
+  }
+  if (exit == 0) {
+    std::reverse(keys.begin(), keys.end());
+    std::reverse(segs.begin(), segs.end());
+    i = segs.size() - 1 - i;
+  }
+  // Start at the exit point, so that the first triangle's segment comes last.
+  keys.pop_back();
+  std::rotate(keys.begin(), keys.begin() + std::ptrdiff_t((i + 1) % keys.size()), keys.end());
+  std::rotate(segs.begin(), segs.begin() + std::ptrdiff_t((i + 1) % segs.size()), segs.end());
+  keys.push_back(keys.front());
+  return first;
 }
 
 }  // namespace
@@ -164,7 +225,7 @@ TSliceLines SliceSections(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix
   std::vector<bool> used(cut.segments.size(), false);
   // The chain of points from `from` and the segments between them.
   auto walk = [&](CutKey from, size_t firstSegment) {
-    std::pair<std::vector<CutKey>, std::vector<size_t>> chain{{from}, {}};
+    Chain chain{{from}, {}};
     size_t s = firstSegment;
     while (true) {
       used[s] = true;
@@ -195,11 +256,10 @@ TSliceLines SliceSections(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix
   auto single = [](const vectord3& v) {
     return vector3{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
   };
-  auto emit = [&](const std::pair<std::vector<CutKey>, std::vector<size_t>>& chain,
-                  TSliceLines& lines) {
+  auto emit = [&](const Chain& chain, bool closed, TSliceLines& lines) {
     const auto& [keys, segs] = chain;
     TSliceLine line;
-    line.closed = keys.size() > 2 && keys.front() == keys.back();
+    line.closed = closed;
     for (size_t j = 0; j < keys.size(); ++j) {
       line.ptCoords.push_back(single(MatrixTransformPoint3D(cut.points.at(keys[j]).p, m)));
       // The segments before and after the point; a loop's ends wrap around.
@@ -215,13 +275,29 @@ TSliceLines SliceSections(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix
     if (line.closed) line.normCoords.back() = line.normCoords.front();
     lines.push_back(std::move(line));
   };
-  TSliceLines lines;
-  // Open lines start at their ends, then what is left are loops.
+  // Open lines are followed from their ends, then what is left are loops.
+  std::vector<Chain> chains;
   for (const auto& [key, segs] : touching)
-    if (segs.size() == 1 && !used[segs[0]] && lines.size() < MaxSectionLines)
-      emit(walk(key, segs[0]), lines);
-  for (size_t s = 0; s < cut.segments.size() && lines.size() < MaxSectionLines; ++s)
-    if (!used[s]) emit(walk(cut.segments[s].first, s), lines);
+    if (segs.size() == 1 && !used[segs[0]]) chains.push_back(walk(key, segs[0]));
+  for (size_t s = 0; s < cut.segments.size(); ++s)
+    if (!used[s]) chains.push_back(walk(cut.segments[s].first, s));
+  // In the order of their first triangles; past the limit the later ones are dropped.
+  struct Found {
+    size_t first;
+    bool closed;
+    Chain chain;
+  };
+  std::vector<Found> found;
+  for (Chain& chain : chains) {
+    const bool closed = chain.first.size() > 2 && chain.first.front() == chain.first.back();
+    const size_t first = OrientAsWalked(mesh, cut, chain, closed);
+    found.push_back({first, closed, std::move(chain)});
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Found& a, const Found& b) { return a.first < b.first; });
+  if (found.size() > MaxSectionLines) found.resize(MaxSectionLines);
+  TSliceLines lines;
+  for (const Found& f : found) emit(f.chain, f.closed, lines);
   return lines;
 }
 

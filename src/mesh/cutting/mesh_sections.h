@@ -16,5 +16,8 @@ TV3Array SliceSection(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix);
 // theMatrix.
 
 // The cut as polylines in world coordinates, each with the world surface normals at
-// its points and closed set for a loop; empty when the plane misses the mesh.
+// its points and closed set for a loop; empty when the plane misses the mesh. The lines
+// come in the order of their lowest-numbered triangles, at most 100, each as a walk from
+// that triangle finds it: a loop starts where the walk leaves it, an open line at the end
+// beyond that exit.
 TSliceLines SliceSections(const TMeshSurface& mesh, const TMatrix4d& sliceMatrix);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
 #include "math/geometry/vector_ops.h"
 #include "mesh/model/mesh_settings.h"
@@ -71,7 +72,8 @@ double SwapCostChange(const TMeshSurface& m, int32_t h)
 void OptimizeEdges(TMeshSurface& mesh, TLongProcessStruct& aStruct)
 {
   MeshRandSeed = 0;
-  LongProcessStep(aStruct.gauge, 0);
+  // The bar counts the passes over a maximum of 10 (the eleventh raises it).
+  StartGauge(aStruct.gauge, 10);
   // One entry per edge: each open half-edge, and the lower half-edge of each inner edge.
   std::vector<int32_t> list, slot(mesh.edges.size(), -1);
   for (int32_t k = 0; k < int32_t(mesh.edges.size()); ++k) {
@@ -113,7 +115,7 @@ void OptimizeEdges(TMeshSurface& mesh, TLongProcessStruct& aStruct)
       for (int i = 0; i < 4; ++i)
         if (at[i] >= 0) place(at[i], now[i]);
     }
-    goOn = LongProcessStep(aStruct.gauge, 100 * (pass + 1) / Passes) && goOn;
+    goOn = LongProcessStep(aStruct.gauge, pass + 1) && goOn;
     // The mesh is whole between passes: the user sees each pass's flips.
     mesh.SetRenderUpdate(nruFull);
     MainServices().DrawDisplay();

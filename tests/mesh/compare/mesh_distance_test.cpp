@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "framework/program/long_process.h"
+#include "framework/program/progress_gauge.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/compare/align_types.h"
 #include "mesh/compare/compare_fixtures.h"
@@ -47,6 +48,36 @@ TEST(MeshDistances, SignedDistancesAreVtksInMillimetres)
   T1DSingleVector moved;
   shell.Mesh2MeshDistance(blob, false, false, false, nullptr, moved);
   for (size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(moved[i], d[i], 1e-5);
+}
+
+// A bar left by an earlier run at another scale is set back to 0 of 100 and ends full.
+TEST(MeshDistances, TheBarRunsFromZeroToAHundred)
+{
+  class Bar : public TProgressGauge {
+  public:
+    int32_t Position() const override { return position; }
+    void SetPosition(int32_t p) override
+    {
+      position = p;
+      lowest = std::min(lowest, p);
+    }
+    int32_t Max() const override { return max; }
+    void SetMax(int32_t m) override { max = m; }
+    int32_t position = 5, lowest = 5, max = 7;
+  };
+  TMeshSurface blob, shell;
+  LoadCompareMesh(blob, "blob");
+  LoadCompareMesh(shell, "shell");
+  T1DSingleVector d;
+  Bar map;
+  shell.Mesh2MeshDistance(blob, false, false, false, &map, d);
+  EXPECT_EQ(map.max, 100);
+  EXPECT_EQ(map.lowest, 0);
+  EXPECT_EQ(map.position, 100);
+  Bar points;
+  blob.Coords2MeshDistance({{0, 0, 0}, {1, 2, 3}}, false, false, &points, d);
+  EXPECT_EQ(points.max, 100);
+  EXPECT_EQ(points.lowest, 0);
 }
 
 TEST(MeshDistances, AStoppedMapLeavesTheOldOne)
@@ -242,6 +273,11 @@ TEST_F(IcpStepTest, NothingKeptOrStoppedGivesTheIdentity)
     EXPECT_TRUE(MatrixIsIdentity4x4D(T));
     EXPECT_EQ(msd, (TVector4d{largest, largest, largest, largest}));
   }
+  // No sample asked of a mesh without vertices.
+  TMeshSurface empty;
+  msd = {7, 7, 7, 7};
+  EXPECT_TRUE(MatrixIsIdentity4x4D(empty.AlignByICP(target, 1, 0, -1, 0, 2, false, false, msd, ave)));
+  EXPECT_EQ(msd[1], largest);
   msd = {7, 7, 7, 7};
   source.breakLoop = true;
   EXPECT_TRUE(MatrixIsIdentity4x4D(Step(1, 0, 0)));

@@ -167,3 +167,57 @@ TEST(MeshSections, FaceNormalsAndAtMostAHundredLines)
   BuildMesh(many, pts, tris);
   EXPECT_EQ(many.SliceSections(PlaneAt(0.25)).size(), 100u);
 }
+
+// Lines come as a walk from their lowest-numbered triangle finds them, hand-worked on the
+// unit cube: a loop starts where the walk leaves that triangle (triangle 4, corners 0, 1,
+// 5, left across its side 5-0) and passes through it last; an open line starts at the end
+// beyond that exit; lines follow the order of their first triangles, loops and open ones
+// alike.
+TEST(MeshSections, LinesStartWhereTheWalkFromTheirFirstTriangleLeavesIt)
+{
+  TMeshSurface cube;
+  BuildCube(cube);
+  const TSliceLines loop = cube.SliceSections(PlaneAt(0.5));
+  ASSERT_EQ(loop.size(), 1u);
+  const TV3Array& p = loop[0].ptCoords;
+  ASSERT_EQ(p.size(), 9u);
+  EXPECT_EQ(p[0], (vector3{0.5f, 0, 0.5f}));
+  EXPECT_EQ(p[1], (vector3{0, 0, 0.5f}));
+  EXPECT_EQ(p[7], (vector3{1, 0, 0.5f}));
+  EXPECT_EQ(p[8], p[0]);
+
+  // The cube's walls without top and bottom, cut by the plane x = 0.5: two open lines,
+  // the one on the wall y = 0 first, from its top end down.
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  AppendBox(pts, tris, 0, 1, 0, 1, false);
+  tris.erase(tris.begin(), tris.begin() + 4);
+  TMeshSurface tube;
+  BuildMesh(tube, pts, tris);
+  TMatrix4d across = MatrixIdentity4x4D();
+  across[0] = 0, across[1] = 1, across[2] = 0;   // x axis (0, 1, 0)
+  across[4] = 0, across[5] = 0, across[6] = 1;   // y axis (0, 0, 1)
+  across[8] = 1, across[9] = 0, across[10] = 0;  // z axis, the normal
+  across[12] = 0.5;
+  const TSliceLines open = tube.SliceSections(across);
+  ASSERT_EQ(open.size(), 2u);
+  for (const TSliceLine& l : open) EXPECT_FALSE(l.closed);
+  ASSERT_EQ(open[0].ptCoords.size(), 3u);
+  EXPECT_EQ(open[0].ptCoords[0], (vector3{0.5f, 0, 1}));
+  EXPECT_EQ(open[0].ptCoords[1], (vector3{0.5f, 0, 0.5f}));
+  EXPECT_EQ(open[0].ptCoords[2], (vector3{0.5f, 0, 0}));
+  EXPECT_EQ(open[1].ptCoords[0][1], 1);
+
+  // A sheet numbered after the cube: the cube's loop comes first.
+  pts.clear();
+  tris.clear();
+  AppendBox(pts, tris, 0, 1, 0, 1, false);
+  for (const vector3& q : {vector3{3, 0, 0}, {5, 0, 0}, {5, 0, 2}, {3, 0, 2}}) pts.push_back(q);
+  for (const Tri& t : {Tri{8, 9, 10}, {8, 10, 11}}) tris.push_back(t);
+  TMeshSurface both;
+  BuildMesh(both, pts, tris);
+  const TSliceLines lines = both.SliceSections(PlaneAt(0.5));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].closed);
+  EXPECT_FALSE(lines[1].closed);
+}

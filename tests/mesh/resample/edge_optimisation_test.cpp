@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/program/progress_gauge.h"
 #include "mesh/resample/resample_checks.h"
 #include "mesh/smoothing/smoothing_fixtures.h"
 
@@ -89,6 +90,60 @@ TEST(EdgeOptimisation, LowersTheSummedSharpnessAndRepeats)
   b.OptimizeEdges(t);
   EXPECT_EQ(t.int1, s.int1);
   for (size_t h = 0; h < a.edges.size(); ++h) EXPECT_EQ(a.edges[h].v, b.edges[h].v);
+}
+
+// Counts the passes on a bar of 10 and, when asked, stops the run at the end of a pass.
+class PassGauge : public TProgressGauge {
+public:
+  explicit PassGauge(int32_t stopAt) : stopAt_(stopAt) {}
+  int32_t Position() const override { return position_; }
+  void SetPosition(int32_t position) override
+  {
+    position_ = position;
+    if (stopAt_ > 0 && position == stopAt_) LongProcessStop = true;
+  }
+  int32_t Max() const override { return max_; }
+  void SetMax(int32_t max) override
+  {
+    max_ = max;
+    if (firstMax_ < 0) firstMax_ = max;
+  }
+  int32_t firstMax_ = -1, max_ = 100, position_ = -1;
+
+private:
+  int32_t stopAt_;
+};
+
+TEST(EdgeOptimisation, TheBarCountsPassesAndAStopEndsThemWithTheWorkKept)
+{
+  TMeshSurface whole;
+  BuildSaddle(whole);
+  PassGauge bar(0);
+  TLongProcessStruct s;
+  s.gauge = &bar;
+  whole.OptimizeEdges(s);
+  EXPECT_EQ(bar.firstMax_, 10);
+  EXPECT_EQ(bar.position_, 11);
+
+  // Stopped after the first pass: its flips are counted and kept, no second pass runs,
+  // and the normals are still recomputed.
+  TMeshSurface stopped;
+  BuildSaddle(stopped);
+  for (auto& v : stopped.vertices) v.nx = v.ny = v.nz = 0;
+  PassGauge stopper(1);
+  TLongProcessStruct t;
+  t.gauge = &stopper;
+  {
+    const RecordingServices services;
+    stopped.OptimizeEdges(t);
+    EXPECT_EQ(services.draws, 1);
+  }
+  LongProcessStop = false;
+  EXPECT_GT(t.int1, 0);
+  EXPECT_LE(t.int1, s.int1);
+  EXPECT_EQ(stopper.position_, 1);
+  EXPECT_EQ(MeshFault(stopped), "");
+  for (const auto& v : stopped.vertices) EXPECT_GT(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz, 0.5f);
 }
 
 }  // namespace
