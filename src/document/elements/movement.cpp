@@ -63,6 +63,20 @@ bool SameXYZ(const TXRPoint& a, const TXRPoint& b)
   return a.StoredX() == b.StoredX() && a.StoredY() == b.StoredY() && a.StoredZ() == b.StoredZ();
 }
 
+// Two rotations about the same axis direction turn about the same line when their
+// centres agree in x and y and, unless that axis is the z axis (along which the
+// centres may then differ), in z.
+bool SameRotationLine(const TMovement& a, const TMovement& b)
+{
+  if (!SameXYZ(*a.secondRotPt, *b.secondRotPt)) return false;
+  if (a.rotationPt->StoredX() != b.rotationPt->StoredX() ||
+      a.rotationPt->StoredY() != b.rotationPt->StoredY())
+    return false;
+  const TXRPoint& axis = *a.secondRotPt;
+  const bool alongZ = axis.StoredX() == 0 && axis.StoredY() == 0 && axis.StoredZ() != 0;
+  return alongZ || a.rotationPt->StoredZ() == b.rotationPt->StoredZ();
+}
+
 bool IsWholeObject(TMovementType t)
 {
   return t == mTransAll || t == mRotAll || t == mFlipVAll || t == mFlipHAll || t == mFlipZAll;
@@ -355,9 +369,7 @@ std::unique_ptr<TMovement> TMovement::CombineWith(const TMovement& last) const
     return nullptr;
   if (theArea && last.theArea && *theArea != *last.theArea) return nullptr;
   const bool rotation = moveType == mRot || moveType == mRotAll;
-  if (rotation &&
-      (!SameXYZ(*rotationPt, *last.rotationPt) || !SameXYZ(*secondRotPt, *last.secondRotPt)))
-    return nullptr;
+  if (rotation && !SameRotationLine(*this, last)) return nullptr;
   auto m = BuildGeneric(moveType, theArea.get());
   m->theMatrix = MatrixMultiply4x4D(last.theMatrix, theMatrix);
   if (rotation) {

@@ -95,7 +95,8 @@ public:
   // True for a translation of length 0 (x, y and z), a rotation by 0, a scaling by 1.
   bool IsZero() const;
   // last followed by this movement; null unless both are translations, or both rotations
-  // about the same centre (x, y and z) and axis, of one type over the same area.
+  // about the same line (same axis, centres equal in x and y, and in z unless the axis
+  // is the z axis), of one type over the same area.
   std::unique_ptr<TMovement> CombineWith(const TMovement& last) const;
 
   // Clears aElem from the area of every movement alive.

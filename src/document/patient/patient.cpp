@@ -151,6 +151,7 @@ TRadChild* TQXPatient::AddChild(TRadChildClass aChildClass)
   Children.push_back(aChildClass());
   TRadChild* child = Children.back().get();
   child->parent = this;
+  child->EnsureFrameData();
   NameChild(*child);
   return child;
 }
@@ -160,6 +161,7 @@ void TQXPatient::InsertChildLastPos(std::unique_ptr<TRadChild> aChild)
   TRadChild* child = aChild.get();
   Children.push_back(std::move(aChild));
   child->parent = this;
+  child->EnsureFrameData();
   NameChild(*child);
 }
 

@@ -45,6 +45,7 @@ void TQXPatient::InsertChildToChildren(std::unique_ptr<TRadChild> aChild, int32_
   TRadChild* child = aChild.get();
   Children.insert(Children.begin() + a, std::move(aChild));
   child->parent = this;
+  child->EnsureFrameData();
   const int32_t c = child->lockGroup;
   TRadChild* before = a > 0 ? Children[a - 1].get() : nullptr;
   TRadChild* after = a + 1 < ChildCount() ? Children[a + 1].get() : nullptr;

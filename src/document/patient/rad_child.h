@@ -97,6 +97,12 @@ public:
   // by the factory right after the kind's constructor (a constructor cannot reach the
   // kind's virtual GetMovieStructure).
   void InitializeFrameData();
+  // Builds the movie channels of a record made without the factory; a record that has
+  // them keeps them (and its keys). A patient calls it for every record it takes.
+  void EnsureFrameData()
+  {
+    if (theMovieStructure.empty()) InitializeFrameData();
+  }
   // Unique for the program's run (see serial_number.h).
   uint64_t SerialNumber() const { return serialNumber; }
 

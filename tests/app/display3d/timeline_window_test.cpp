@@ -13,6 +13,7 @@
 
 #include "export_window_fixture.h"
 #include "document/patient/patient.h"
+#include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/export/movie_write_form.h"
 
@@ -277,6 +278,37 @@ TEST_F(TimelineWindow, CancelKeepsTheFilesWrittenAndWritesNoMore)
   EXPECT_TRUE(fs::exists(Numbered(folder_, "part", 1, ".bmp")));
   EXPECT_FALSE(fs::exists(Numbered(folder_, "part", 2, ".bmp")));
   EXPECT_EQ(timeline_->findChild<TMovieWriteFrm*>(), nullptr);
+}
+
+// A record read from a file has its movie channels like one made by the program: an
+// opened image shows its "Visible" row in the timeline, and its cell picked beside that
+// row and Set Key key the image's visibility.
+TEST_F(TimelineWindow, AnOpenedImageHasItsVisibilityChannel)
+{
+  files_.openFiles = {folder_.File("scan.pgm")};
+  std::ofstream(files_.openFiles[0], std::ios::binary) << std::string("P5\n2 2\n255\n") + "\x01\x02\x03\x04";
+  Trigger(ActionId::ActionImageOpen);
+  auto* image = dynamic_cast<TRawImage*>(Form().OpenPatients().CurrentPatient->SelectedChild);
+  ASSERT_NE(image, nullptr);
+  Form().UpdateIconArea();
+  QApplication::processEvents();
+  ASSERT_EQ(image->MovieStructure().size(), 2u);
+  EXPECT_EQ(image->MovieStructure()[1].title, "Visible");
+  int row = -1;
+  const auto nodes = timeline_->VisibleNodes();
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (timeline_->RowChannel(int(i)) == &image->MovieStructure()[1]) row = int(i);
+  ASSERT_GE(row, 0) << "the image's Visible row is listed";
+  EXPECT_EQ(nodes.at(size_t(row))->text(0), "Visible");
+  EXPECT_EQ(nodes.at(size_t(row - 1))->text(0), QString::fromStdString(image->name));
+  timeline_->TreeView1->scrollToItem(nodes.at(size_t(row)));
+  QApplication::processEvents();
+  ClickCell(*timeline_, 7, row);
+  Press(*timeline_, "SetKeyBut");
+  EXPECT_EQ(timeline_->KeyState(image->MovieStructure()[1], 7), movFRec);
+  const auto& frames = dynamic_cast<TMovieFrameArrayBoolean&>(*image->theMovieFrames[0]).theFrames;
+  ASSERT_EQ(frames.size(), size_t(MovieLength));
+  EXPECT_EQ(frames[7].key, movFRec);
 }
 
 // The grid's rows scroll with the channel tree: a click beside a tree row, with the tree

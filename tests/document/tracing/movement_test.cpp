@@ -113,11 +113,18 @@ TEST(Movement, MergesTranslationsAndOnlyRotationsAboutTheSameAxis)
   TMovement::BuildRotation(
       mRotAll, nullptr,
       {.centre = {0, 0, 5}, .axis = {0, 0, 1}, .theta = 0.2, .axisIsDirection = true})
-      ->Keep(record);  // other z
+      ->Keep(record);  // other z on the same z axis line: merged
+  ASSERT_EQ(record.TotalUndo.size(), 2u);
+  EXPECT_NEAR(record.TotalUndo[1]->dtheta, 0.5, 1e-12);
+  ExpectNear(Apply(*record.TotalUndo[1], {1, 0, 7}), {std::cos(0.5), std::sin(0.5), 7});
   TMovement::BuildRotation(
       mRotAll, nullptr,
       {.centre = {0, 0, 5}, .axis = {1, 0, 0}, .theta = 0.2, .axisIsDirection = true})
       ->Keep(record);  // other axis
+  TMovement::BuildRotation(
+      mRotAll, nullptr,
+      {.centre = {0, 0, 9}, .axis = {1, 0, 0}, .theta = 0.2, .axisIsDirection = true})
+      ->Keep(record);  // other z off the x axis line
   EXPECT_EQ(record.TotalUndo.size(), 4u);
 
   CompileMovements = false;

@@ -104,8 +104,14 @@ TEST_F(ElementArcsDrawn, SectorFillFollowsTheBrushType)
   GLDrawAngleSector({150, 20, 0}, {210, 20, 0}, {150, 90, 0}, {0, 0, 1}, 50, pen, {0, 0, 1}, true);
   GLDrawCircleSegment(0, {100, 100, 0}, {120, 100, 0}, {0, 0, 1}, {0, 0, 1}, 20, 180, pen,
                       {0, 0, 1}, false);
+  pen.brushType = BrushTypeHatchFill;
+  pen.hatchStyle = HatchStyleHorizontal;
+  GLDrawAngleSector({210, 20, 0}, {250, 20, 0}, {210, 90, 0}, {0, 0, 1}, 40, pen, {0, 0, 1}, true);
   EXPECT_EQ(DrawPass.CurrentColor, (TVector4f{1, 1, 1, 1}));
   Read();
+  // Horizontal hatch: one row in eight of the sector's inside is brushed.
+  EXPECT_EQ(Count(214, 26, 230, 49, 0x00FF00), 3 * 17);
+  EXPECT_EQ(Pixel(230, 20), 0xFFFFFFu);  // the hatched sector's radius is outlined
   EXPECT_EQ(Pixel(40, 40), 0x00FF00u);  // inside the filled sector
   EXPECT_EQ(Pixel(45, 20), 0xFFFFFFu);  // the radius along AB is outlined
   EXPECT_EQ(Pixel(170, 40), 0u);  // no fill for a gradient brush
