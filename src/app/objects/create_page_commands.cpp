@@ -15,9 +15,11 @@
 #include "app/panels/property_pages.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/text/format_settings.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -151,6 +153,11 @@ void RegisterCreatePageCommands(TCommandRegistry& commands, TCommandContext& win
 {
   TCreatePage& page = *window.Pages().TabCreate;
   page.SetCreateColor(ToQColor(CreationColor()));
+  // The name fields offer the first default names.
+  page.MeshCreateNameEd->setText(
+      QString::fromStdString(Format(TMeshSurface().NameTemplate(), {1})));
+  page.CloudCreateNameEd->setText(
+      QString::fromStdString(Format(TPointCloud().NameTemplate(), {1})));
   const std::function<void()> created = [&window, &page] {
     page.SetCreateColor(ToQColor(CreationColor()));
     window.UpdateActionsAndMenus();

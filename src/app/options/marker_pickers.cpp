@@ -1,5 +1,6 @@
 #include "app/options/marker_pickers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -115,19 +117,50 @@ void BuildMarkerKind(TQXOptions& dialog, QWidget* parent, QHBoxLayout* row, cons
     });
 }
 
-// The eight colours of a scheme as a row of swatches.
-QIcon SchemeIcon(int scheme)
+// A scheme's menu picture: the warning image of the schemes that may not suit colour-
+// impaired users, then seven 15 px swatches of the bands on a 16 px pitch and, 8 px further
+// on, the swatch of "no normative data"; the scheme in use is framed in red on yellow.
+constexpr int SchemeIconWidth = 163;
+constexpr int SchemeIconHeight = 22;
+
+QPixmap SchemeMenuPicture(int scheme, bool inUse, bool unsafe)
 {
-  QPixmap picture(8 * 16 + 8, 16);
+  QPixmap picture(SchemeIconWidth, SchemeIconHeight);
   picture.fill(Qt::white);
   QPainter painter(&picture);
+  if (unsafe)
+    painter.drawPixmap(0, 3, QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                                 .pixmap(16, 16));
+  const QRect swatches(23, 3, 137, 15);
+  if (inUse) {
+    painter.setPen(Qt::red);
+    painter.setBrush(QColor(0xFF, 0xDE, 0x79));
+    painter.drawRect(swatches.adjusted(-3, -3, 2, 2));
+  }
   painter.setPen(Qt::gray);
   const auto& colours = DeviationSchemeColors.at(static_cast<size_t>(scheme));
   for (int k = 0; k < 8; ++k) {
     painter.setBrush(ToQColor(colours[static_cast<size_t>(k)]));
-    painter.drawRect(k * 16 + (k == 7 ? 8 : 0), 0, 14, 15);
+    painter.drawRect(swatches.left() + 1 + k * 16 + (k == 7 ? 8 : 0), swatches.top(), 14,
+                     swatches.height() - 1);
   }
-  return QIcon(picture);
+  return picture;
+}
+
+// The palette box: the seven band colours of the scheme in use as squares of the box's
+// height with gaps of 2 px.
+QPixmap PalettePicture(int side)
+{
+  QPixmap picture(7 * side + 12, side);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(Qt::gray);
+  const auto& colours = DeviationSchemeColors.at(static_cast<size_t>(DeviationColorScheme));
+  for (int k = 0; k < 7; ++k) {
+    painter.setBrush(ToQColor(colours[static_cast<size_t>(k)]));
+    painter.drawRect(k * (side + 2), 0, side - 1, side - 1);
+  }
+  return picture;
 }
 
 }  // namespace
@@ -227,7 +260,7 @@ void BuildColourSchemes(TQXOptions& dialog, QWidget* parent, QVBoxLayout* layout
   layout->addWidget(group);
 
   auto showScheme = [palette, warning] {
-    palette->setPixmap(SchemeIcon(DeviationColorScheme).pixmap(8 * 16 + 8, 16));
+    palette->setPixmap(PalettePicture(16));
     warning->setVisible(DeviationColorScheme != 1 && DeviationColorScheme != 2);
   };
   dialog.OnFill(showScheme);
@@ -292,10 +325,12 @@ void BuildColourSchemes(TQXOptions& dialog, QWidget* parent, QVBoxLayout* layout
       const int scheme = name == QLatin1String("MenuCustom")             ? 0
                          : name.startsWith(QLatin1String("MenuPalette")) ? name.right(1).toInt()
                                                                          : -1;
-      if (scheme >= 0) action->setIcon(SchemeIcon(scheme));
+      if (scheme >= 0)
+        action->setIcon(SchemeMenuPicture(scheme, scheme == DeviationColorScheme,
+                                          scheme == 0 || scheme == 3));
     }
   });
-  menu->setStyleSheet(QStringLiteral("QMenu { icon-size: 136px; }"));
+  menu->setStyleSheet(QStringLiteral("QMenu { icon-size: %1px; }").arg(SchemeIconWidth));
   QObject::connect(button, &QPushButton::clicked, button, [button, menu] {
     menu->exec(button->mapToGlobal(QPoint(0, button->height())));
   });

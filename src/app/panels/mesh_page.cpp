@@ -292,6 +292,9 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
     RadMeshActiveSelCB->addItem(QIcon(swatch), QString::number(group));
   }
   RadMeshActiveSelCB->setCurrentIndex(ActiveSelection - 1);
+  // The list drops as wide as its longest group text, with room for the colour swatch.
+  FitComboDropDownOnDrop(RadMeshActiveSelCB,
+                         RadMeshActiveSelCB->iconSize().width() + 5 * logicalDpiX() / 96);
   connect(RadMeshActiveSelCB, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (Updating() || index < 0) return;
     ActiveSelection = index + 1;

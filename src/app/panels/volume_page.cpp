@@ -590,14 +590,14 @@ void TVolumePage::Detail_MIP_DepthCueCBClick()
 {
   if (Filling()) return;
   MIPDepthCueOn = Detail_MIP_DepthCueCB->isChecked();
-  links.DrawDisplay();
+  links.DrawDisplayConditional(dcpMIPBrightness, 0);
 }
 
 void TVolumePage::Detail_MIP_DepthCueTBChange()
 {
   if (Filling()) return;
   MIPDepthCue = static_cast<float>(Detail_MIP_DepthCueTB->value());
-  links.DrawDisplay();
+  links.DrawDisplayConditional(dcpMIPBrightness, 0);
 }
 
 void TVolumePage::ActionVolXRaySharpenExecute()

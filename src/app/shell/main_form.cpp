@@ -209,6 +209,10 @@ void TMainForm::FormCreate()
   // After the settings: the option switches start checked as the settings say.
   WireSettingsDependentParts();
   WriteLog(LogFileName, "Ini Settings - Loaded");
+  // The printable area, which reports and the page tool rely on also before a first show.
+  WriteLog(LogFileName, "Updating Printer Data");
+  Display2D->UpdatePrinterData();
+  WriteLog(LogFileName, "Updated Printer Data");
 
   if (StartMode == smAutomation) {
     setVisible(false);
@@ -245,9 +249,6 @@ void TMainForm::FormShow()
   for (const TConsoleLine& line : CheckOpenGLVersion(OpenGLNumVersion))
     PostToConsole(line.text, line.priority, line.imIdx);
   if (OpenGLReady) Display2D->SetRenderingContext(View3D().MainDC(), View3D().MainRC());
-  WriteLog(LogFileName, "Updating Printer Data");
-  Display2D->UpdatePrinterData();
-  WriteLog(LogFileName, "Updated Printer Data");
   if (!OpenGLReady) {
     DisplayPageCtrl->setCurrentWidget(TabSheet2D);
     DisplayPageCtrl->setTabVisible(DisplayPageCtrl->indexOf(TabSheet3D), false);

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemView>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -101,6 +103,14 @@ TEST_F(MeshCommandsTest, TheActiveGroupListTellsEachGroupAndTheCommandsActOnIt)
   EXPECT_EQ(page_->RadMeshActiveSelCB->itemText(0).toStdString(),
             Format("1: 10 tris, %.3f mm²", {area / 100}));
   EXPECT_EQ(page_->RadMeshActiveSelCB->itemText(1), QStringLiteral("2"));
+  // The list drops as wide as its longest text beside the colour swatches.
+  QComboBox* groups = page_->RadMeshActiveSelCB;
+  groups->setFixedWidth(30);
+  QTest::mouseClick(groups, Qt::LeftButton);
+  EXPECT_GE(groups->view()->minimumWidth(),
+            groups->fontMetrics().horizontalAdvance(groups->itemText(0)) +
+                groups->iconSize().width() + 10);
+  groups->hidePopup();
 
   page_->RadMeshActiveSelCB->setCurrentIndex(1);
   EXPECT_EQ(ActiveSelection, 2);

@@ -117,6 +117,8 @@ TEST_F(SliceCommandsTest, TheCreatePageNamesTheSliceFromItsField)
   TCreatePage& page = CreatePage();
   EXPECT_EQ(page.SliceCreateNameEd->text(), QStringLiteral("Slice 1")) << "the first default name";
   EXPECT_EQ(page.ImageCreateNameEd->text(), QStringLiteral("Image 1"));
+  EXPECT_EQ(page.MeshCreateNameEd->text(), QStringLiteral("Mesh 1"));
+  EXPECT_EQ(page.CloudCreateNameEd->text(), QStringLiteral("Pt. Cloud 1"));
   page.RadAuxCreateVSliceBut->click();
   EXPECT_TRUE(page.CreateChildPgCtrl->isVisibleTo(&page));
   EXPECT_EQ(page.CreateChildPgCtrl->currentWidget(), page.CreateVSliceTS);

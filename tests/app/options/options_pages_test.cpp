@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include "fake_options_host.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/base_form.h"
+#include "framework/widgets/qcolor_conversions.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_settings.h"
@@ -167,6 +169,40 @@ TEST_F(OptionsTest, UnsafeColourSchemesWarn)
   Find<QAction>("MenuPalette2")->trigger();
   EXPECT_EQ(DeviationColorScheme, 2);
   EXPECT_TRUE(warning->isHidden());
+}
+
+// The palette box shows the seven band colours of the scheme in use; the menu's pictures
+// frame the scheme in use and mark the two schemes that may not suit colour-impaired users.
+TEST_F(OptionsTest, SchemePicturesShowTheBandsAndTheSchemeInUse)
+{
+  Find<QAction>("MenuPalette1")->trigger();
+  ASSERT_EQ(DeviationColorScheme, 1);
+  const QImage palette = Find<QLabel>("ColorPalettePB")->pixmap().toImage();
+  ASSERT_EQ(palette.width(), 7 * palette.height() + 12) << "seven squares, six gaps of 2 px";
+  const int side = palette.height();
+  for (int k = 0; k < 7; ++k)
+    EXPECT_EQ(palette.pixelColor(k * (side + 2) + side / 2, side / 2).rgb(),
+              QColor(ToQColor(DeviationSchemeColors[1][size_t(k)])).rgb())
+        << "band " << k;
+
+  auto* menu = Find<QMenu>("MenuColPalettes");
+  Q_EMIT menu->aboutToShow();
+  struct Case {
+    const char* item;
+    bool inUse, warned;
+  };
+  for (const Case& c : {Case{"MenuCustom", false, true}, Case{"MenuPalette1", true, false},
+                        Case{"MenuPalette2", false, false}, Case{"MenuPalette3", false, true}}) {
+    SCOPED_TRACE(c.item);
+    const QImage picture = Find<QAction>(c.item)->icon().pixmap(163, 22).toImage();
+    ASSERT_EQ(picture.width(), 163);
+    // Inside the frame, outside the swatches.
+    EXPECT_EQ(picture.pixelColor(21, 1) == QColor(0xFF, 0xDE, 0x79), c.inUse);
+    bool marked = false;
+    for (int y = 0; y < 22; ++y)
+      for (int x = 0; x < 16; ++x) marked = marked || picture.pixelColor(x, y) != Qt::white;
+    EXPECT_EQ(marked, c.warned);
+  }
 }
 
 TEST_F(OptionsTest, CustomSchemeColourChangesOnlyItsEntry)

@@ -362,8 +362,8 @@ TEST_F(MainFormTest, CreationAndFirstShowLogTheirSteps)
   const std::string log = LogText();
   size_t at = 0;
   for (const char* line : {"START LOG", "MainForm - Creating", "OpenGL Font - Created",
-                           "Ini Settings - Loaded", "MainForm - Showing First Time",
-                           "Updating Printer Data", "Updated Printer Data"}) {
+                           "Ini Settings - Loaded", "Updating Printer Data",
+                           "Updated Printer Data", "MainForm - Showing First Time"}) {
     const size_t found = log.find(line, at);
     ASSERT_NE(found, std::string::npos) << line << " after position " << at << "\n" << log;
     at = found;
@@ -412,6 +412,8 @@ TEST_F(MainFormTest, AutomationStartKeepsTheWindowHiddenAndClosingOnlyHidesIt)
   std::ifstream log(LogFileName);
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("OLE Start Mode: smAutomation"), std::string::npos);
+  // The printable area is known without a first show.
+  EXPECT_LT(text.find("Updated Printer Data"), text.find("OLE Start Mode: smAutomation"));
   form_->show();
   QApplication::processEvents();
   rec_.settingsWrites.clear();

@@ -189,6 +189,8 @@ TEST_F(MainFormVolumePage, ModeAndEngineChooseTheOptionsPage)
   EXPECT_TRUE(MIPDepthCueOn);
   page.Detail_MIP_DepthCueTB->setValue(900);
   EXPECT_FLOAT_EQ(MIPDepthCue, 900);
+  EXPECT_EQ(FramesOf([&] { page.Detail_MIP_DepthCueTB->setValue(800); }), 0)
+      << "the depth cue shows only on a volume rendered by maximum intensity";
   MIPDetailBright = 0;
   MIPDepthCueOn = false;
   MIPDepthCue = 400;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/commands/movement_form.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/tracing_questions.h"
 #include "app/state/open_patients.h"
@@ -13,6 +14,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ void SuperimposeOnCurrentDataset(TOpenPatients& open, TTracingQuestions& ask,
     ask.ShowMessage("Cannot superimpose. Points not valid.", "", TMessageIcon::None);
     return;
   }
+  const TWaitCursor wait;
   for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot) {
     TQXPatient* patient = open.Slot(slot);
     if (!patient || !patient->Visible) continue;
@@ -92,6 +95,7 @@ void SuperimposeOnReference(TOpenPatients& open)
     MainServices().PostToConsole("Cannot superimpose. Points not valid.", 2, -1);
     return;
   }
+  const TWaitCursor wait;
   for (int32_t i = 0; i < patient->ChildCount(); ++i) {
     auto* dataset = dynamic_cast<TXRay*>(patient->Child(i));
     if (dataset && dataset != ref && !dataset->Digitizing)
@@ -156,7 +160,12 @@ void OrientateCurrent(TOpenPatients& open)
   if (!cur || !cur->xRType || cur->xRType->Orients.empty()) return;
   auto& o = static_cast<TXROrient&>(*cur->xRType->Orients.front());
   if (o.GetKind() == AlignToImageKind || !o.ValidPoints(cur)) return;
-  for (const auto& move : o.Movements(*cur)) move->RedoAndKeep(*cur);
+  {
+    const TWaitCursor wait;
+    for (const auto& move : o.Movements(*cur)) move->RedoAndKeep(*cur);
+  }
+  // The movement history shows the new steps.
+  TMovementForm::RefreshShown();
   MainServices().UpdateActionsAndMenus();
   cur->UpdateMarkers();
 }

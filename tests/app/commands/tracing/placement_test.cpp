@@ -1,14 +1,17 @@
 #include <QAction>
+#include <QListWidget>
 #include <cmath>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/commands/movement_form.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/commands/tracing/superimpose_orient.h"
 #include "app/commands/tracing/tracing_state.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/console_rows.h"
+#include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "document/elements/movement.h"
 #include "document/patient/display_defaults.h"
@@ -158,10 +161,16 @@ TEST_F(TracingCommandTest, OrientateCurrentAppliesTheFirstOrientationSilently)
   EXPECT_TRUE(invalid.TotalUndo.empty());
   EXPECT_TRUE(ask->shown.empty());
   TXRay& dataset = NewDataset(patient, EveryKind, {{0, 0}, {30, 40}});
+  Trigger("ActionShowMovementWin");
+  TMovementForm& history = form->MovementWindow();
+  ASSERT_TRUE(history.isVisible());
+  ASSERT_EQ(history.ListBox->count(), 0);
   OrientateCurrent(*open);
   EXPECT_NEAR(XY(dataset, 0)[1], XY(dataset, 1)[1], 1e-6);
   EXPECT_NEAR(Distance(XY(dataset, 0), XY(dataset, 1)), 50, 1e-6);
   EXPECT_FALSE(dataset.TotalUndo.empty());
+  EXPECT_GT(history.ListBox->count(), 0) << "the movement history shows the orientation";
+  history.close();
 
   // "Auto Orientate" after a failed Open Template leaves the current dataset alone.
   RadiographSettings.autoOrientate = true;
