@@ -94,7 +94,10 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
     // A file of no known format reads nothing without saying so.
     if (code == EC_NoError && !volume->HasValidData()) code = EC_UnrecognizedFormat;
   };
-  if (!offThread) read(nullptr);
+  if (!offThread) {
+    const TGaugeScope gauge(" Loading volume... ", 0);
+    read(gauge.Bar());
+  }
   bool histogramFailed = false;
   bool stopped = false;
   // Nothing is taken unless the run says so.

@@ -305,7 +305,14 @@ TEST_F(VolumeTest, ADicomFolderIsBuiltInTheVolumeOpenWindow)
 {
   files_.pickedFolder = SeriesFixture("series");
   BuildAxialSeriesWhenShown();
-  ASSERT_TRUE(Trigger("ActionVolumeOpenDICOMFolder"));
+  TMainServices& window = MainServices();
+  GaugeCaptions captions(window);
+  InstallMainServices(&captions);
+  const bool opened = Trigger("ActionVolumeOpenDICOMFolder");
+  InstallMainServices(&window);
+  ASSERT_TRUE(opened);
+  ASSERT_FALSE(captions.shown.empty());
+  EXPECT_EQ(captions.shown.front(), " Loading volume... ");
   EXPECT_EQ(files_.asked.front(), "Select folder containing DICOM files");
   auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
   ASSERT_NE(volume, nullptr);
