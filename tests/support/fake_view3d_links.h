@@ -41,6 +41,7 @@ public:
   void ObjectPoseChanged() override {}
   void MeshSelectionChanged() override {}
   bool AlignmentPairRay(const vectord3&, const vectord3&) override { return false; }
+  bool AlignmentWindowShown() override { return false; }
   void DrawAlignmentPairs() override {}
 
   void ChooserMenu(const TChooserItems&, int32_t, int32_t) override {}

@@ -206,6 +206,7 @@ void TView3D::Digitizer3DDown(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
 
 void TView3D::Digitizer3DMove(int32_t x, int32_t y)
 {
+  if (links_.reactions.AlignmentWindowShown()) return;
   auto* dataset = dynamic_cast<TXRay*>(open_.CurrentRadiograph);
   if (!dataset || dataset->Aligning || !dataset->xRType || !GeneralSettings.showHintGraphic) return;
   TDigPoint* point = links_.reactions.DigitizeWindowPoint(*dataset);

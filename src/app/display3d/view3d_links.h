@@ -113,6 +113,8 @@ public:
   // A digitizer ray (from depth 0 towards depth 1): while the mesh alignment window is
   // shown it takes a pair point there and the answer is true.
   virtual bool AlignmentPairRay(const vectord3& origin, const vectord3& direction) = 0;
+  // Whether the mesh alignment window is shown (the digitizer's hover preview pauses).
+  virtual bool AlignmentWindowShown() = 0;
   // Draws the mesh alignment window's pair points while it is shown.
   virtual void DrawAlignmentPairs() = 0;
 };

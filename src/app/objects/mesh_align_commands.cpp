@@ -127,9 +127,14 @@ void RefreshAlignWindow()
   if (alignWindow) alignWindow->MyUpdate();
 }
 
+bool AlignmentWindowShown()
+{
+  return alignWindow && alignWindow->isVisible();
+}
+
 bool AlignmentPairRay(const vectord3& origin, const vectord3& direction)
 {
-  if (!alignWindow || !alignWindow->isVisible()) return false;
+  if (!AlignmentWindowShown()) return false;
   alignWindow->DigitizePoint(origin, direction);
   return true;
 }

@@ -22,6 +22,8 @@ void RefreshAlignWindow();
 // A ray of the 3D digitizer: while the Align Meshes window is shown it takes a pair point
 // there (true); otherwise false and nothing happens.
 bool AlignmentPairRay(const vectord3& origin, const vectord3& direction);
+// Whether the Align Meshes window is shown.
+bool AlignmentWindowShown();
 // Presses the Align Meshes window's Align button while the window is shown (true);
 // otherwise false and nothing happens.
 bool PressAutoAlignButton();

@@ -46,6 +46,18 @@ void Post(const std::string& line, uint8_t priority)
   MainServices().PostToConsole(line, priority, -1);
 }
 
+// The volume's transfer lookup from the transfer function, under the gauge; without a
+// transfer function only the console's warning.
+void ApplyTransferFunction(TRawVolume& volume)
+{
+  if (TransferWidgets.empty()) {
+    ApplyTransferFunctionAfterLoad(volume);
+    return;
+  }
+  const TGaugeScope gauge(" Applying transfer function... ", 0);
+  ApplyTransferFunctionAfterLoad(volume);
+}
+
 }  // namespace
 
 namespace {
@@ -82,7 +94,10 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
     // A file of no known format reads nothing without saying so.
     if (code == EC_NoError && !volume->HasValidData()) code = EC_UnrecognizedFormat;
   };
-  if (!offThread) read(nullptr);
+  if (!offThread) {
+    const TGaugeScope gauge(" Loading volume... ", 0);
+    read(gauge.Bar());
+  }
   bool histogramFailed = false;
   bool stopped = false;
   // Nothing is taken unless the run says so.
@@ -138,7 +153,7 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
                 "voxels along an axis): GPU rendering cannot hold it whole.",
                 {Max3DTextureSize}),
          1);
-  ApplyTransferFunctionAfterLoad(*record);
+  ApplyTransferFunction(*record);
   return record;
 }
 
@@ -196,12 +211,7 @@ bool ReloadVolume(TRawVolume& aVol, TFileQuestions& ask)
       const TGaugeScope gauge(" Calculating histogram... ", 0);
       aVol.CalculateHistogramForTransferFunct(gauge.Bar());
     }
-    if (TransferWidgets.empty()) {
-      ApplyTransferFunctionAfterLoad(aVol);  // the warning
-    } else {
-      const TGaugeScope gauge(" Applying transfer function... ", 0);
-      ApplyTransferFunctionAfterLoad(aVol);
-    }
+    ApplyTransferFunction(aVol);
     return true;
   } catch (const std::exception&) {
     return false;

@@ -282,6 +282,11 @@ bool TMainFormView3DLinks::AlignmentPairRay(const vectord3& origin, const vector
   return ::AlignmentPairRay(origin, direction);
 }
 
+bool TMainFormView3DLinks::AlignmentWindowShown()
+{
+  return ::AlignmentWindowShown();
+}
+
 void TMainFormView3DLinks::DrawAlignmentPairs()
 {
   ::DrawAlignmentPairs();

@@ -50,6 +50,7 @@ public:
   void ObjectPoseChanged() override;
   void MeshSelectionChanged() override;
   bool AlignmentPairRay(const vectord3& origin, const vectord3& direction) override;
+  bool AlignmentWindowShown() override;
   void DrawAlignmentPairs() override;
 
   void ChooserMenu(const TChooserItems& items, int32_t x, int32_t y) override;

@@ -34,6 +34,7 @@
 #include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
 #include "stats/widgets/warp/warp_tps_form.h"
+#include "ui/mesh/mesh_align_frm.h"
 #include "document/traced/sliding_group.h"
 #include "stats/warp/warp_scene.h"
 #include "view3d_window_fixture.h"
@@ -195,6 +196,15 @@ TEST_F(MouseTools3D, TheDigitizerPlacesALandmarkWhereTheRayThroughThePixelMeetsT
   EXPECT_GT(View().PresentCount(), presented);
   EXPECT_FALSE(dataset.Points[0]->GetValid());
   EXPECT_EQ(type.DigPointAt(0)->hintGraphic, type.FindElement("Guide", xrDrawing));
+  // While the mesh alignment window is shown the hover previews nothing.
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionMeshAlign)->trigger();
+  auto* align = Form().findChild<TMeshAlignFrm*>();
+  ASSERT_TRUE(align && align->isVisible());
+  const int32_t beforeAlign = View().PresentCount();
+  Hover(PixelOf(-30, 30));
+  EXPECT_EQ(View().PresentCount(), beforeAlign);
+  align->close();
 
   // A click on the background places nothing: the ray meets no record.
   Click(Qt::RightButton, Background());

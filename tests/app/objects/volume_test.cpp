@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,10 +17,12 @@
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
 #include "app/shell/console_rows.h"
+#include "framework/program/services.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
 #include "object_window_fixture.h"
 #include "volume/record/raw_volume.h"
+#include "volume/render/transfer_widget.h"
 #include "volume/render/volume_render_settings.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +56,50 @@ TEST_F(VolumeTest, OpensIntoANewPatientAndReportsItsSize)
   bool listed = false;
   for (const TTreeRow& row : Form().IconListBox->Rows()) listed = listed || row.record == volume;
   EXPECT_TRUE(listed);
+}
+
+// Records the progress captions on their way to the main window's services.
+class GaugeCaptions : public TMainServices {
+public:
+  explicit GaugeCaptions(TMainServices& window) : window_(window) {}
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx) override
+  {
+    window_.PostToConsole(text, priority, imIdx);
+  }
+  TProgressGauge* InitializeGauge(const std::string& caption, int32_t max) override
+  {
+    shown.push_back(caption);
+    return window_.InitializeGauge(caption, max);
+  }
+  void CloseGauge() override { window_.CloseGauge(); }
+  void DrawDisplay() override { window_.DrawDisplay(); }
+  void UpdateActionsAndMenus() override { window_.UpdateActionsAndMenus(); }
+  void UpdateIconArea() override { window_.UpdateIconArea(); }
+  void ShowErrorMessage(const std::string& title) override { window_.ShowErrorMessage(title); }
+
+  std::vector<std::string> shown;
+
+private:
+  TMainServices& window_;
+};
+
+// With a transfer function the new volume's lookup is filled under its own progress text,
+// and no warning is posted.
+TEST_F(VolumeTest, OpeningAppliesTheTransferFunctionUnderItsProgressText)
+{
+  TransferWidgets.push_back(std::make_unique<TTransferWidget>());
+  TMainServices& window = MainServices();
+  GaugeCaptions captions(window);
+  InstallMainServices(&captions);
+  files_.openFile = NibabelVolume();
+  const bool opened = Trigger("ActionVolumeOpen");
+  InstallMainServices(&window);
+  TransferWidgets.clear();
+  ASSERT_TRUE(opened);
+  EXPECT_NE(std::find(captions.shown.begin(), captions.shown.end(),
+                      " Applying transfer function... "),
+            captions.shown.end());
+  EXPECT_FALSE(ConsoleHas("There is no transfer function"));
 }
 
 // "Reload from File" reads the volume again with its histogram, warns of the missing
@@ -258,7 +305,14 @@ TEST_F(VolumeTest, ADicomFolderIsBuiltInTheVolumeOpenWindow)
 {
   files_.pickedFolder = SeriesFixture("series");
   BuildAxialSeriesWhenShown();
-  ASSERT_TRUE(Trigger("ActionVolumeOpenDICOMFolder"));
+  TMainServices& window = MainServices();
+  GaugeCaptions captions(window);
+  InstallMainServices(&captions);
+  const bool opened = Trigger("ActionVolumeOpenDICOMFolder");
+  InstallMainServices(&window);
+  ASSERT_TRUE(opened);
+  ASSERT_FALSE(captions.shown.empty());
+  EXPECT_EQ(captions.shown.front(), " Loading volume... ");
   EXPECT_EQ(files_.asked.front(), "Select folder containing DICOM files");
   auto* volume = dynamic_cast<TRawVolume*>(Patient()->SelectedChild);
   ASSERT_NE(volume, nullptr);
