@@ -45,7 +45,6 @@ public:
 
   // The help topic F1 opens while this window is active (0: the help's index).
   void SetHelpContext(int32_t context) { helpContext_ = context; }
-  int32_t HelpContext() const { return helpContext_; }
 
   // Disables every named control but ToolButtonNew and its tool bar / enables them all.
   void DisableAllButNew();
