@@ -188,8 +188,7 @@ int InkInRow(QListWidget* list, int row)
 // names a point or curve is drawn empty.
 TEST_F(ListEditorTest, ProtocolsTakePointsFirstAndLeaveStaleRowsEmpty)
 {
-  // Names are unique when given in an editor; a template file may still hold a curve
-  // named as a point.
+  // A curve named as a point (AddElement refuses a taken name, so it is renamed after).
   type.AddElement("N2", xrDigSnake);
   type.FindElement("N2", xrDigSnake)->name = "N";
   auto* form = Open<TProtocolsForm>(xrProtocol, "Guide");
