@@ -358,6 +358,7 @@ void TVolumeOpenSlicesDlg::SelectionChanged()
                        : (info.SliceThickness > 0 ? info.SliceThickness : 1);
   const int32_t frame = info.RecordType == dcmFrame ? info.InstanceNumber - 1 : 0;
   SelectedFileGB->setTitle("Selected Image [0 x 0]");
+  const TWaitCursor wait;  // a large slice takes a moment to read
   TSliceImage image;
   std::string reason;
   const bool read = ReadSliceImage({info.FileName, frame}, image, reason);

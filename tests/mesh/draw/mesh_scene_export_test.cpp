@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "framework/files/streams.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "platform/bitmap.h"
 #include "render/draw_pass.h"
 #include "render/recorder/draw_object.h"
 #include "render/recorder/vdraw_canvas.h"
@@ -78,4 +80,59 @@ TEST(MeshSceneExport, NormalsOnlyInsideTheClipBoxAndNothingForAnEmptyMesh)
   TMeshSurface empty;
   VDrawCanvas none;
   EXPECT_TRUE(Record(empty, none).empty());
+}
+
+// The shown texture goes with the surface as a JPEG picture: its first stream row is the
+// picture's bottom row, and each texel is flattened over the mesh colour by its alpha.
+TEST(MeshSceneExport, TheTextureIsFlattenedOverTheMeshColourBottomRowFirst)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  m.SetColor({40, 200, 20});  // blue, green, red
+  m.texVertices = {{0.25f, 0.75f}};
+  for (TMeshEdge& e : m.edges) e.t = 0;
+  // 32 x 32 texels (blue, green, red, alpha), stream rows from the bottom: the lower
+  // half has red with alpha 0 on the left and white with alpha 128 on the right; the
+  // upper half is opaque blue.
+  constexpr int side = 32;
+  std::string texels;
+  for (int row = 0; row < side; ++row)
+    for (int x = 0; x < side; ++x) {
+      const bool lower = row < side / 2, left = x < side / 2;
+      const char texel[4] = {lower ? (left ? '\x00' : '\xff') : '\xff',
+                             lower && !left ? '\xff' : '\x00',
+                             lower ? '\xff' : '\x00',
+                             lower ? (left ? '\x00' : '\x80') : '\xff'};
+      texels.append(texel, 4);
+    }
+  m.texWidth = m.texHeight = side;
+  m.texPixelsMS = std::make_unique<MemoryStream>(texels);
+  m.SetShowTexture(true);
+  const int32_t quality = vdJPEGQuality;
+  vdJPEGQuality = 100;
+  VDrawCanvas canvas;
+  const std::vector<const TDrawObject*> objects = Record(m, canvas);
+  vdJPEGQuality = quality;
+  ASSERT_EQ(objects.size(), 2u);
+  const TDrawObject& surface = *objects[1];
+  ASSERT_TRUE(surface.tex);
+  EXPECT_EQ(surface.texType, vdt_JPEG24);
+  EXPECT_EQ(surface.texDims, (vectori2{side, side}));
+  EXPECT_EQ(surface.trNTex, 1);  // every corner at one texture coordinate
+
+  Bitmap picture;
+  const std::string jpeg = surface.tex->Bytes();
+  picture.LoadFromMemory(jpeg.data(), jpeg.size());
+  ASSERT_EQ(picture.Width(), side);
+  // Hand-worked: white at alpha 128 over (20, 200, 40) is
+  // round((c * 127 + 255 * 128) / 255) = (138, 228, 148).
+  const struct {
+    int x, y, r, g, b;
+  } expected[] = {{8, 24, 20, 200, 40}, {24, 24, 138, 228, 148}, {8, 8, 0, 0, 255}, {24, 8, 0, 0, 255}};
+  for (const auto& e : expected) {
+    const uint32_t p = picture.Pixel(e.x, e.y);
+    EXPECT_NEAR(int(p >> 16 & 255), e.r, 8) << e.x << "," << e.y;
+    EXPECT_NEAR(int(p >> 8 & 255), e.g, 8) << e.x << "," << e.y;
+    EXPECT_NEAR(int(p & 255), e.b, 8) << e.x << "," << e.y;
+  }
 }

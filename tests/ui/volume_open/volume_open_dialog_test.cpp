@@ -365,6 +365,40 @@ TEST(VolumeOpenDialog, CropCommandsCentreA512Square)
 
 namespace {
 
+// An image of another size keeps the crop of the previous one where it fits and clamps
+// the rest to itself.
+TEST(VolumeOpenDialog, TheCropFollowsAnImageOfAnotherSize)
+{
+  TempFolder folder;
+  Dialog d;
+  const std::array<QSize, 3> sizes = {QSize(1030, 520), QSize(600, 300), QSize(200, 100)};
+  ASSERT_TRUE(OpenPictures(d, folder, 3, [&sizes](int k) {
+    QImage picture(sizes[size_t(k)], QImage::Format_Grayscale8);
+    picture.fill(30 * (k + 1));
+    return picture;
+  }));
+  auto* menu = d.dlg.findChild<QMenu*>("MenuCrop");
+  for (const char* name : {"Crop to 512 Width", "Crop to 512 Height"})
+    for (QAction* action : menu->actions())
+      if (action->text() == name) action->trigger();
+  const auto crop = [&d] {
+    QStringList values;
+    for (const char* name : {"CropLbl1", "CropLbl2", "CropLbl3", "CropLbl4"})
+      values << d.Child<QLabel>(name)->text();
+    return values.join(' ');  // left, right, top, bottom
+  };
+  EXPECT_EQ(crop(), "259 770 4 515");
+  // 600 x 300: left and top fit, right and bottom go to the last column and row.
+  d.Tree()->setCurrentItem(d.Tree()->topLevelItem(0)->child(1));
+  EXPECT_EQ(crop(), "259 599 4 299");
+  // 200 x 100: the left column lies beyond the image and starts again at 0.
+  d.Tree()->setCurrentItem(d.Tree()->topLevelItem(0)->child(2));
+  EXPECT_EQ(crop(), "0 199 4 99");
+  // Back to the large image: the small crop fits and stays.
+  d.Tree()->setCurrentItem(d.Tree()->topLevelItem(0)->child(0));
+  EXPECT_EQ(crop(), "0 199 4 99");
+}
+
 TEST(VolumeOpenDialog, ManualLevelsChangeOnlyThePreview)
 {
   Dialog d;

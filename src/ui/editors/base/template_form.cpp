@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,6 +96,9 @@ TTemplateForm::TTemplateForm(QWidget* owner) : TBaseForm(owner)
   connect(ToolButtonCopy, &QToolButton::clicked, this, [this] { ToolButtonCopyClick(); });
   connect(RearrangeBut, &QPushButton::clicked, this, [this] { RearrangeButClick(); });
   connect(MainCB, &QComboBox::activated, this, [this] { MainCBChange(MainCB); });
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this,
+          [this] { MainServices().ShowHelpTopic(helpContext_); });
 }
 
 TTemplateForm::~TTemplateForm() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "document/elements/element_types.h"
@@ -41,6 +42,9 @@ public:
   virtual void SaveToUndo() {}
   virtual void SetAnchorOffset(int32_t dx, int32_t dy);
   virtual int32_t ShowAllOptions() const;
+
+  // The help topic F1 opens while this window is active (0: the help's index).
+  void SetHelpContext(int32_t context) { helpContext_ = context; }
 
   // Disables every named control but ToolButtonNew and its tool bar / enables them all.
   void DisableAllButNew();
@@ -106,4 +110,5 @@ private:
   QWidget* client_ = nullptr;
   TTemplateEditor* link_ = nullptr;
   bool placed_ = false;
+  int32_t helpContext_ = 0;
 };

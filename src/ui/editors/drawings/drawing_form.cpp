@@ -148,6 +148,7 @@ TDrawingForm::TDrawingForm(QWidget* owner) : TTemplateForm(owner)
   setObjectName(QStringLiteral("DrawingForm"));
   setWindowTitle(QStringLiteral("Graphics"));
   theElementType = xrDrawing;
+  SetHelpContext(141);
 
   // The kind and its inputs, with the preview beside them.
   Label8 = Named(new QLabel(QStringLiteral("Type:")), "Label8");

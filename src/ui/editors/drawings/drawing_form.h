@@ -28,7 +28,6 @@ class TXRGraphic;
 class TDrawingForm : public TTemplateForm {
   Q_OBJECT
 public:
-  static constexpr int HelpContext = 141;
   explicit TDrawingForm(QWidget* owner = nullptr);
   ~TDrawingForm() override;
 

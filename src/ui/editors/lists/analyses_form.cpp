@@ -18,6 +18,7 @@ TAnalysesForm::TAnalysesForm(QWidget* owner) : TTemplateForm(owner)
   setObjectName(QStringLiteral("AnalysesForm"));
   setWindowTitle(QStringLiteral("Analyses"));
   theElementType = xrAnalysis;
+  SetHelpContext(107);
 
   PgCtrl = Named(new QTabWidget(ClientArea()), "PgCtrl");
   auto* client = new QVBoxLayout(ClientArea());

@@ -14,7 +14,6 @@ class TXRAnalysis;
 class TAnalysesForm : public TTemplateForm {
   Q_OBJECT
 public:
-  static constexpr int HelpContext = 107;
   explicit TAnalysesForm(QWidget* owner = nullptr);
 
   void MainCBChange(QObject* Sender) override;

@@ -58,6 +58,7 @@ TProtocolsForm::TProtocolsForm(QWidget* owner) : TTemplateForm(owner)
   setObjectName(QStringLiteral("ProtocolsForm"));
   setWindowTitle(QStringLiteral("Protocols"));
   theElementType = xrProtocol;
+  SetHelpContext(214);
 
   auto* pages = Named(new QTabWidget(ClientArea()), "PgCtrl");
   pages->tabBar()->hide();
@@ -91,25 +92,28 @@ TProtocolsForm::TProtocolsForm(QWidget* owner) : TTemplateForm(owner)
   options->addWidget(EditError, 1, 2);
   client->addLayout(options);
 
+  // A row whose name no longer names a point or curve stays empty.
+  const auto candidateAt = [this](const QModelIndex& index) {
+    return PointOrCurve(index.data().toString());
+  };
   AreasAllP->setItemDelegate(new TElementRowDelegate(
       AreasAllP,
-      [this](QPainter& painter, const QRect& square, const QModelIndex& index) {
-        const std::string name = index.data().toString().toStdString();
-        ProtocolMark(painter, square,
-                     theXRType && !theXRType->FindElement(name, xrDigPoint) &&
-                         theXRType->FindElement(name, xrDigSnake));
+      [candidateAt](QPainter& painter, const QRect& square, const QModelIndex& index) {
+        ProtocolMark(painter, square, candidateAt(index)->ElementType() == xrDigSnake);
       },
-      kProtocolRows));
+      kProtocolRows,
+      [candidateAt](const QModelIndex& index) { return candidateAt(index) != nullptr; }));
+  const auto memberAt = [this](const QModelIndex& index) -> const TXRayElement* {
+    const TXRProtocol* protocol = Protocol();
+    const size_t row = static_cast<size_t>(index.row());
+    return protocol && row < protocol->points.size() ? protocol->points[row] : nullptr;
+  };
   AreasInP->setItemDelegate(new TElementRowDelegate(
       AreasInP,
-      [this](QPainter& painter, const QRect& square, const QModelIndex& index) {
-        const TXRProtocol* protocol = Protocol();
-        const size_t row = static_cast<size_t>(index.row());
-        const TXRayElement* e =
-            protocol && row < protocol->points.size() ? protocol->points[row] : nullptr;
-        ProtocolMark(painter, square, e && e->ElementType() == xrDigSnake);
+      [memberAt](QPainter& painter, const QRect& square, const QModelIndex& index) {
+        ProtocolMark(painter, square, memberAt(index)->ElementType() == xrDigSnake);
       },
-      kProtocolRows));
+      kProtocolRows, [memberAt](const QModelIndex& index) { return memberAt(index) != nullptr; }));
 
   connect(ButAreaInclude, &QPushButton::clicked, this, &TProtocolsForm::ButAreaIncludeClick);
   connect(AreasAllP, &QListWidget::itemDoubleClicked, this, &TProtocolsForm::ButAreaIncludeClick);

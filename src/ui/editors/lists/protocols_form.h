@@ -15,7 +15,6 @@ class TXRProtocol;
 class TProtocolsForm : public TTemplateForm {
   Q_OBJECT
 public:
-  static constexpr int HelpContext = 214;
   explicit TProtocolsForm(QWidget* owner = nullptr);
 
   void MainCBChange(QObject* Sender) override;

@@ -55,6 +55,7 @@ TDerPointsForm::TDerPointsForm(QWidget* owner) : TTemplateForm(owner)
 {
   setWindowTitle(QStringLiteral("Derived Points"));
   theElementType = xrDerPoint;
+  SetHelpContext(127);
   RearrangeBut->hide();
 
   QWidget* page = ClientArea();

@@ -82,6 +82,7 @@ TDigPointsForm::TDigPointsForm(QWidget* owner) : TTemplateForm(owner)
   setObjectName(QStringLiteral("DigPointsForm"));
   setWindowTitle(QStringLiteral("Digitized Points"));
   theElementType = xrDigPoint;
+  SetHelpContext(133);
   RearrangeBut->hide();
 
   PageControl1 = Named(new QTabWidget(ClientArea()), "PageControl1");

@@ -21,7 +21,6 @@ class TUpDown;
 class TDigPointsForm : public TTemplateForm {
   Q_OBJECT
 public:
-  static constexpr int HelpContext = 133;
 
   explicit TDigPointsForm(QWidget* owner = nullptr);
   ~TDigPointsForm() override;

@@ -51,6 +51,7 @@ TDigSnakesForm::TDigSnakesForm(QWidget* owner) : TTemplateForm(owner), undo_(new
   setObjectName(QStringLiteral("DigSnakesForm"));
   setWindowTitle(QStringLiteral("Curves"));
   theElementType = xrDigSnake;
+  SetHelpContext(124);
   RearrangeBut->hide();
 
   PageControl1 = Named(new QTabWidget(ClientArea()), "PageControl1");

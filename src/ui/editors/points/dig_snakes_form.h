@@ -20,7 +20,6 @@ class TUpDown;
 class TDigSnakesForm : public TTemplateForm {
   Q_OBJECT
 public:
-  static constexpr int HelpContext = 124;
 
   explicit TDigSnakesForm(QWidget* owner = nullptr);
   ~TDigSnakesForm() override;

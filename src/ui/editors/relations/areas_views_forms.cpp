@@ -135,6 +135,7 @@ TAreasForm::TAreasForm(QWidget* owner) : TMembershipForm(owner)
   setObjectName(QStringLiteral("AreasForm"));
   setWindowTitle(QStringLiteral("Areas"));
   theElementType = xrArea;
+  SetHelpContext(108);
   RearrangeBut->hide();
   PointsCLB = AddCheckList("PointsCLB", "&Points:",
                            {nullptr,
@@ -168,6 +169,7 @@ TViewsForm::TViewsForm(QWidget* owner) : TMembershipForm(owner)
   setObjectName(QStringLiteral("ViewsForm"));
   setWindowTitle(QStringLiteral("Views"));
   theElementType = xrView;
+  SetHelpContext(269);
   GraphicsCLB = AddCheckList(
       "GraphicsCLB", "&Graphics:",
       {nullptr, [this] { return Pointers(theXRType->Xgraphics); },

@@ -44,6 +44,7 @@ THardSoftForm::THardSoftForm(QWidget* owner) : TTemplateForm(owner)
   setObjectName(QStringLiteral("HardSoftForm"));
   setWindowTitle(QStringLiteral("VTO Relationships"));
   theElementType = xrHardSoft;
+  SetHelpContext(275);
   RearrangeBut->hide();
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(0, 0, 0, 0);

@@ -34,6 +34,7 @@ TOrientForm::TOrientForm(QWidget* owner) : TTemplateForm(owner)
   setObjectName(QStringLiteral("OrientForm"));
   setWindowTitle(QStringLiteral("Orientations"));
   theElementType = xrOrient;
+  SetHelpContext(200);
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(0, 0, 0, 0);
   PageControl1 = Named(new QTabWidget(ClientArea()), "PageControl1");

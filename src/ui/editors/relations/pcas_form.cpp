@@ -27,6 +27,7 @@ TPCAsForm::TPCAsForm(QWidget* owner) : TTemplateForm(owner)
   setObjectName(QStringLiteral("PCAsForm"));
   setWindowTitle(QStringLiteral("Shapes"));
   theElementType = xrPCA;
+  SetHelpContext(207);
   RearrangeBut->hide();
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(0, 0, 0, 0);

@@ -49,18 +49,20 @@ TSlidingGroupForm::TSlidingGroupForm(QWidget* owner) : TTemplateForm(owner)
   setObjectName(QStringLiteral("SlidingGroupForm"));
   setWindowTitle(QStringLiteral("Sliding Groups"));
   theElementType = xrSlidingGroup;
+  SetHelpContext(236);
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(0, 0, 0, 0);
   PointsLB = Named(new QListWidget(ClientArea()), "PointsLB");
   PointsLB->setSelectionMode(QAbstractItemView::ExtendedSelection);
   PointsLB->setToolTip(QStringLiteral("Right-click for selection menu."));
-  // The mode's picture at the left edge, the name after it, 4 design pixels of room.
+  // The mode's picture at the left edge, the name after it, 4 design pixels of room;
+  // without a group the rows stay empty.
   PointsLB->setItemDelegate(new TElementRowDelegate(
       PointsLB,
       [](QPainter& painter, const QRect& square, const QModelIndex& index) {
         index.data(Qt::DecorationRole).value<QIcon>().paint(&painter, square);
       },
-      {0, 16, 4}));
+      {0, 16, 4}, [this](const QModelIndex&) { return Current() != nullptr; }));
   auto* label = Named(
       new QLabel(QStringLiteral("Select &points and set their sliding parameters:"), ClientArea()),
       "Label1");

@@ -27,6 +27,7 @@ TSupimpsForm::TSupimpsForm(QWidget* owner) : TTemplateForm(owner)
   setObjectName(QStringLiteral("SupimpsForm"));
   setWindowTitle(QStringLiteral("Superimpositions"));
   theElementType = xrSupImp;
+  SetHelpContext(246);
   auto* client = new QVBoxLayout(ClientArea());
   client->setContentsMargins(0, 0, 0, 0);
   auto* pages = Named(new QTabWidget(ClientArea()), "PageControl1");

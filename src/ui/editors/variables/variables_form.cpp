@@ -57,6 +57,7 @@ TVariablesForm::TVariablesForm(QWidget* owner) : TTemplateForm(owner)
 {
   setWindowTitle(QStringLiteral("Variables"));
   theElementType = xrVariable;
+  SetHelpContext(257);
   RearrangeBut->hide();
 
   PgCtrl = Named(new QTabWidget(ClientArea()), "PgCtrl");

@@ -16,13 +16,18 @@ int Scaled(const QStyleOptionViewItem& option, int designPixels)
 
 }  // namespace
 
-TElementRowDelegate::TElementRowDelegate(QObject* parent, TPicture picture, TPlaces places)
-    : QStyledItemDelegate(parent), picture_(std::move(picture)), places_(places)
+TElementRowDelegate::TElementRowDelegate(QObject* parent, TPicture picture, TPlaces places,
+                                         TShown shown)
+    : QStyledItemDelegate(parent),
+      picture_(std::move(picture)),
+      places_(places),
+      shown_(std::move(shown))
 {}
 
 void TElementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const
 {
+  if (shown_ && !shown_(index)) return;
   const QRect r = option.rect;
   painter->save();
   painter->fillRect(r, Qt::white);

@@ -1,10 +1,12 @@
 #include "ui/editors/base/template_form.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "document/elements/element_clipboard.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
 #include "ui/editors/base/arrange_form.h"
 #include "ui/editors/base/editor_dialogs.h"
@@ -311,6 +314,41 @@ TEST(EditorDialogs, AreSharedPerWindowAndGoWithIt)
   first.reset();
   EXPECT_TRUE(name.isNull());
   EXPECT_TRUE(arrange.isNull());
+}
+
+class HelpTopics : public TMainServices {
+public:
+  HelpTopics() { InstallMainServices(this); }
+  ~HelpTopics() override { InstallMainServices(nullptr); }
+  void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
+  std::vector<int32_t> topics;
+};
+
+// F1 in an element editor opens the help topic of its kind.
+TEST(TemplateEditorHelp, F1OpensTheTopicOfTheEditorsKind)
+{
+  const std::pair<TElementType, int32_t> cases[] = {
+      {xrDigPoint, 133}, {xrDerPoint, 127}, {xrVariable, 257},     {xrOrient, 200},
+      {xrSupImp, 246},   {xrHardSoft, 275}, {xrSlidingGroup, 236}, {xrPCA, 207},
+      {xrArea, 108},     {xrView, 269},     {xrDigSnake, 124},     {xrDrawing, 141},
+      {xrProtocol, 214}, {xrAnalysis, 107}};
+  TEditorWindows windows;
+  TXRayType type;
+  for (const auto& [kind, topic] : cases) {
+    const HelpTopics help;
+    type.OpenDefiningDlg(kind);
+    TTemplateForm* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = dynamic_cast<TTemplateForm*>(w); f && f->theElementType == kind) form = f;
+    ASSERT_NE(form, nullptr) << ElementListName(kind);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form)) << ElementListName(kind);
+    QTest::keyClick(form, Qt::Key_F1);
+    EXPECT_EQ(help.topics, std::vector<int32_t>{topic}) << ElementListName(kind);
+    form->close();
+    FlushDeletes();
+  }
 }
 
 }  // namespace

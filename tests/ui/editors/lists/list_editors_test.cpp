@@ -1,8 +1,10 @@
 // The analyses and protocols editors driven through their controls, then through a saved
 // and reloaded template file.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -167,6 +169,43 @@ TEST_F(ListEditorTest, ProtocolsListTheRemainingPointsAndKeepTheirOptionsInTheFi
   EXPECT_FALSE(read->AutoAdvance);
   EXPECT_TRUE(read->Beep);
   EXPECT_DOUBLE_EQ(read->ErrorMargin, 1.5);
+}
+
+// Pixels of a list row that are not white.
+int InkInRow(QListWidget* list, int row)
+{
+  QApplication::processEvents();
+  const QImage shown = list->viewport()->grab().toImage();
+  const QRect r = list->visualItemRect(list->item(row));
+  int ink = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (shown.pixelColor(x, y) != QColor(Qt::white)) ++ink;
+  return ink;
+}
+
+// A point and a curve of one name are taken as the point; a row whose name no longer
+// names a point or curve is drawn empty.
+TEST_F(ListEditorTest, ProtocolsTakePointsFirstAndLeaveStaleRowsEmpty)
+{
+  // A curve named as a point (AddElement refuses a taken name, so it is renamed after).
+  type.AddElement("N2", xrDigSnake);
+  type.FindElement("N2", xrDigSnake)->name = "N";
+  auto* form = Open<TProtocolsForm>(xrProtocol, "Guide");
+  ASSERT_TRUE(form);
+  auto* protocol = static_cast<TXRProtocol*>(type.FindElement("Guide", xrProtocol));
+  EXPECT_EQ(Rows(form->AreasAllP), QStringList({"A", "N", "N", "Profile", "S"}));
+  Select(form->AreasAllP, {"N"});
+  form->ButAreaInclude->click();
+  ASSERT_EQ(protocol->points.size(), 2u);
+  for (const TXRayElement* e : protocol->points) EXPECT_EQ(e->ElementType(), xrDigPoint);
+
+  ASSERT_EQ(form->AreasAllP->item(0)->text(), QStringLiteral("A"));
+  EXPECT_GT(InkInRow(form->AreasAllP, 0), 0);
+  type.FindElement("A", xrDigPoint)->name = "Z";  // renamed elsewhere, not yet refilled
+  form->AreasAllP->viewport()->update();
+  EXPECT_EQ(InkInRow(form->AreasAllP, 0), 0);
+  EXPECT_GT(InkInRow(form->AreasAllP, 1), 0) << "\"Profile\" is still drawn";
 }
 
 TEST_F(ListEditorTest, ClosingAnEditorBringsForwardTheFrontmostOtherOfItsTemplate)

@@ -397,6 +397,13 @@ TEST_F(SlidingEditorTest, RowsOnWhiteWithTheSelectionInLightBlue)
   const QRect row = form->PointsLB->visualItemRect(form->PointsLB->item(0));
   EXPECT_GE(row.height(),
             std::max(form->PointsLB->fontMetrics().height(), 16) + 4);
+
+  // Without a group the rows stay empty.
+  form->MainCB->clear();
+  form->MainCBChange(nullptr);
+  QApplication::processEvents();
+  const QImage empty = form->PointsLB->viewport()->grab().toImage();
+  EXPECT_EQ(PixelsOf(empty, QColor(198, 211, 239)), 0) << "the selected row is not drawn";
 }
 
 TEST_F(PCAsEditorTest, TicksFollowListOrderAndTheDimensionSwitchIsKept)
