@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/program/long_process.h"
-#include "framework/program/progress_gauge.h"
 #include "mesh/resample/resample_checks.h"
 #include "mesh/smoothing/smoothing_fixtures.h"
+#include "support/recording_gauge.h"
 
 namespace {
 
@@ -23,17 +23,6 @@ TLongProcessStruct RemeshParams(int32_t iterations, double length, bool selectio
   s.single1 = float(length);
   return s;
 }
-
-class RecordingGauge : public TProgressGauge {
-public:
-  int32_t Position() const override { return position_; }
-  void SetPosition(int32_t position) override { position_ = position; }
-  int32_t Max() const override { return max_; }
-  void SetMax(int32_t max) override { max_ = max; }
-
-private:
-  int32_t position_ = 0, max_ = 100;
-};
 
 // The share of edges (each counted once) with lengths within [lo, hi].
 double ShareWithin(const TMeshSurface& m, double lo, double hi)
@@ -58,7 +47,7 @@ TEST(IsotropicRemeshing, EvensOutAClosedSurfaceAndKeepsItClosed)
     m.CalculateVertexNormalsFromFaces(true);
     const double L = m.AverageEdgeLength() * factor;
     TLongProcessStruct s = RemeshParams(5, L, false, false);
-    RecordingGauge gauge;
+    TRecordingGauge gauge{0, 100};
     s.gauge = &gauge;
     {
       const RecordingServices services;
