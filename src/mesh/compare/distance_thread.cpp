@@ -63,6 +63,16 @@ void TMyDistanceThread::Execute(std::stop_token stop)
   }
 }
 
+std::vector<std::pair<int32_t, int32_t>> DistanceThreadRanges(size_t vertexCount)
+{
+  const auto v = int32_t(vertexCount);
+  const int32_t threads = v >= 10000 ? 4 : 1, q = v / threads;
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+  for (int32_t t = 0; t < threads; ++t)
+    ranges.emplace_back(q * t, t + 1 == threads ? v - 1 : q * t + q - 1);
+  return ranges;
+}
+
 TMeshDistanceRun::TMeshDistanceRun(const TMeshSurface& source, const TMeshSurface& target,
                                    bool sourceSelection, bool excludeOverhang, bool absoluteDist)
     : vertexCount_(source.vertices.size())
@@ -82,15 +92,10 @@ TMeshDistanceRun::TMeshDistanceRun(const TMeshSurface& source, const TMeshSurfac
   sourceCopy->vertices.assign(source.vertices.begin(), source.vertices.end());
   sourceCopy->theMatrix = source.theMatrix;
   const auto targetCopy = MeshWorkCopy(target, TWorkTree::Triangles);
-  const size_t parts =
-      std::clamp<size_t>(vertexCount_ / 2048, 1, std::max(1u, std::thread::hardware_concurrency()));
-  const size_t step = vertexCount_ / parts;
-  for (size_t p = 0; p < parts; ++p) {
-    const size_t begin = p * step, end = p + 1 == parts ? vertexCount_ : begin + step;
+  for (const auto& [first, last] : DistanceThreadRanges(vertexCount_))
     threads_.push_back(std::make_unique<TMyDistanceThread>(sourceCopy, targetCopy, flags,
-                                                           excludeOverhang, absoluteDist,
-                                                           int32_t(begin), int32_t(end) - 1));
-  }
+                                                           excludeOverhang, absoluteDist, first,
+                                                           last));
 }
 
 void TMeshDistanceRun::Start()

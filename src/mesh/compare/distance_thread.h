@@ -1,6 +1,6 @@
 #pragma once
 // Mesh-to-mesh distances on worker threads: TMyDistanceThread measures one range of
-// source vertices; TMeshDistanceRun splits a whole map over every core. The threads read
+// source vertices; TMeshDistanceRun splits a whole map over up to four. The threads read
 // copies made on the user-interface thread when the run was made and write only their
 // own arrays, so the records may be drawn, changed or closed while they run.
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/vector_types.h"
@@ -51,8 +52,12 @@ private:
   std::jthread worker_;
 };
 
+// The first and last vertex of each thread's range in a map of vertexCount vertices: four
+// equal ranges from 10000 vertices on, the last taking the remainder; one range below.
+std::vector<std::pair<int32_t, int32_t>> DistanceThreadRanges(size_t vertexCount);
+
 // A distance map of every (or every selected) vertex of source to target's surface,
-// one thread per core on disjoint ranges.
+// on the disjoint ranges of DistanceThreadRanges.
 class TMeshDistanceRun {
 public:
   // Copies both meshes and builds the target's triangle tree (user-interface thread).

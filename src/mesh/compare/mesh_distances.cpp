@@ -1,4 +1,5 @@
-// Mesh-to-mesh distances of TMeshSurface: the map over every core, and vertex to vertex.
+// Mesh-to-mesh distances of TMeshSurface: the map on the distance threads, and vertex
+// to vertex.
 
 #include "mesh/compare/mesh_distances.h"
 

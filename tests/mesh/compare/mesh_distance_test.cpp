@@ -13,6 +13,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/compare/align_types.h"
 #include "mesh/compare/compare_fixtures.h"
+#include "mesh/compare/distance_thread.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -48,6 +49,18 @@ TEST(MeshDistances, SignedDistancesAreVtksInMillimetres)
   T1DSingleVector moved;
   shell.Mesh2MeshDistance(blob, false, false, false, nullptr, moved);
   for (size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(moved[i], d[i], 1e-5);
+}
+
+TEST(MeshDistances, ThreadRangesAreFourFromTenThousandVertices)
+{
+  using TRanges = std::vector<std::pair<int32_t, int32_t>>;
+  const std::pair<size_t, TRanges> cases[] = {
+      {10000, {{0, 2499}, {2500, 4999}, {5000, 7499}, {7500, 9999}}},
+      {10001, {{0, 2499}, {2500, 4999}, {5000, 7499}, {7500, 10000}}},
+      {9999, {{0, 9998}}},
+      {0, {{0, -1}}},
+  };
+  for (const auto& [count, ranges] : cases) EXPECT_EQ(DistanceThreadRanges(count), ranges) << count;
 }
 
 // A bar left by an earlier run at another scale is set back to 0 of 100 and ends full.
