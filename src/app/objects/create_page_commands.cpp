@@ -41,7 +41,7 @@ void RegisterShapeCommands(TCommandRegistry& commands, TCommandContext& window,
       if (!patient) return;
       if (CreateShapeMesh(window.OpenPatients(), *patient,
                           page.MeshCreateNameEd->text().toStdString(),
-                          ToRgbTriple(page.CreateColor()), kind))
+                          ToRgbTriple(page.MeshCreateColor()), kind))
         created();
     });
   }
@@ -59,7 +59,7 @@ void RegisterMeshFromImageCommand(TCommandRegistry& commands, TCommandContext& w
     if (!image) return;
     if (CreateMeshFromImage(window.OpenPatients(), *patient, *image,
                             page.MeshCreateNameEd->text().toStdString(),
-                            ToRgbTriple(page.CreateColor())))
+                            ToRgbTriple(page.MeshCreateColor())))
       created();
   });
   page.CreateMeshFromImBut->setDefaultAction(&action);
@@ -90,7 +90,7 @@ void RegisterVolumeSourceCommands(TCommandRegistry& commands, TCommandContext& w
     if (!patient) return;
     if (const TRawVolume* volume = chosenVolume())
       meshCreated(CreateMeshFromVolume(window.OpenPatients(), *patient, *volume,
-                                       page.MeshOptions(), ToRgbTriple(page.CreateColor()),
+                                       page.MeshOptions(), ToRgbTriple(page.MeshCreateColor()),
                                        window.FileQuestions()),
                   true);
   });
@@ -99,7 +99,7 @@ void RegisterVolumeSourceCommands(TCommandRegistry& commands, TCommandContext& w
     if (!patient) return;
     if (const TRawVolume* volume = chosenVolume())
       meshCreated(CreateMeshFromVolumeLabel(window.OpenPatients(), *patient, *volume,
-                                            ToRgbTriple(page.CreateColor()),
+                                            ToRgbTriple(page.MeshCreateColor()),
                                             window.FileQuestions()),
                   true);
   });
@@ -113,7 +113,7 @@ void RegisterVolumeSourceCommands(TCommandRegistry& commands, TCommandContext& w
       return;
     }
     meshCreated(CreateMeshFromVolume(window.OpenPatients(), *patient, *volume, page.MeshOptions(),
-                                     ToRgbTriple(page.CreateColor()), window.FileQuestions()),
+                                     ToRgbTriple(page.MeshCreateColor()), window.FileQuestions()),
                 false);
   });
   commands.Register(ActionId::ActionPtCloudCreateFrom, [&window, &page, created] {
@@ -130,7 +130,7 @@ void RegisterVolumeSourceCommands(TCommandRegistry& commands, TCommandContext& w
     }
     if (CreateCloudFrom(window.OpenPatients(), *patient, *source, page.CloudThreshold(),
                         page.CloudCreateNameEd->text().toStdString(),
-                        ToRgbTriple(page.CreateColor())))
+                        ToRgbTriple(page.CloudCreateColor())))
       created();
   });
   page.CreateCloudBut->setDefaultAction(&commands.Action(ActionId::ActionPtCloudCreateFrom));

@@ -80,14 +80,14 @@ void RegisterMeshCreationCommands(TCommandRegistry& commands, TCommandContext& w
     options.errorRange = MeshMergeErrorRange;
     options.ramp = MeshMergeRamp;
     MeshCreateFromMeshes(window.OpenPatients(), *patient, options,
-                         page.MeshCreateNameEd->text().toStdString(), ToRgbTriple(page.CreateColor()));
+                         page.MeshCreateNameEd->text().toStdString(), ToRgbTriple(page.MeshCreateColor()));
     created();
   });
   page.MeshMergeBut->setDefaultAction(&commands.Action(ActionId::ActionMeshCreateMergeMeshes));
 
   const auto look = [&page] {
     return TNewMeshLook{page.MeshCreateNameEd->text().toStdString(),
-                        ToRgbTriple(page.CreateColor())};
+                        ToRgbTriple(page.MeshCreateColor())};
   };
   commands.Register(ActionId::ActionMeshConvexHull, [&window, selectedMesh, created, look] {
     if (TMeshSurface* mesh = selectedMesh(); mesh && CreateConvexHull(window.OpenPatients(), *mesh, look()))

@@ -69,7 +69,7 @@ void RegisterMeshHollowCommands(TCommandRegistry& commands, TCommandContext& win
       if (!SnapshotMeshOrAsk(*mesh, {uatMeshAll}, "Inset / Offset", window.FileQuestions())) return;
     }
     const TNewMeshLook look{page.MeshCreateNameEd->text().toStdString(),
-                            ToRgbTriple(page.CreateColor())};
+                            ToRgbTriple(page.MeshCreateColor())};
     MeshHollow(window.OpenPatients(), *mesh, form.Direction(), form.ThicknessTB->value(),
                form.DetailTB->value(), form.SelectCB->isChecked(), form.CreateNewCB->isChecked(),
                look);

@@ -1,7 +1,7 @@
 #include "app/panels/create_page.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,7 +17,7 @@
 
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
-#include "framework/widgets/color_dialog.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
@@ -148,20 +148,30 @@ TCreatePage::TCreatePage(TPropertyPageLinks& links, QWidget* parent)
           [this](bool down) { ShowSheet(CreateMeshTS, down); });
   connect(RadAuxCreatePtCloudBut, &QPushButton::toggled, this,
           [this](bool down) { ShowSheet(CreatePtCloudTS, down); });
-  connect(CloudCreateColorPanel, &QPushButton::clicked, this, &TCreatePage::CreateColorPanelClick);
+  connect(CloudCreateColorPanel, &QPushButton::clicked, this,
+          [this] { CreateColorPanelClick(CloudCreateColorPanel, cloudColour_); });
   connect(PtCloudSelectSourceCB, &QComboBox::currentIndexChanged, this,
           &TCreatePage::PtCloudSelectSourceCBChange);
-  connect(MeshCreateColorPanel, &QPushButton::clicked, this, &TCreatePage::CreateColorPanelClick);
+  connect(MeshCreateColorPanel, &QPushButton::clicked, this,
+          [this] { CreateColorPanelClick(MeshCreateColorPanel, meshColour_); });
   connect(CreateMeshShapesBut, &QPushButton::clicked, this,
           [this] { links_.PopupMenu(*CreateMeshShapesBut, "PopupMenuCreateShapes"); });
 }
 
+namespace {
+
+void ShowColour(QPushButton* panel, const QColor& colour)
+{
+  panel->setStyleSheet(QStringLiteral("background-color: %1").arg(colour.name()));
+}
+
+}  // namespace
+
 void TCreatePage::SetCreateColor(const QColor& colour)
 {
-  colour_ = colour;
-  const QString style = QStringLiteral("background-color: %1").arg(colour.name());
-  MeshCreateColorPanel->setStyleSheet(style);
-  CloudCreateColorPanel->setStyleSheet(style);
+  meshColour_ = cloudColour_ = colour;
+  ShowColour(MeshCreateColorPanel, colour);
+  ShowColour(CloudCreateColorPanel, colour);
 }
 
 // One sheet at a time: pressing one button releases the others.
@@ -181,16 +191,12 @@ void TCreatePage::ShowSheet(QWidget* sheet, bool show)
   CreateChildPgCtrl->setVisible(show);
 }
 
-void TCreatePage::CreateColorPanelClick()
+void TCreatePage::CreateColorPanelClick(QPushButton* panel, QColor& colour)
 {
-  QColor chosen;
-  if (SharedColorDialog) {
-    SharedColorDialog->setCurrentColor(colour_);
-    if (SharedColorDialog->exec() == QDialog::Accepted) chosen = SharedColorDialog->currentColor();
-  } else {
-    chosen = QColorDialog::getColor(colour_, this);
-  }
-  if (chosen.isValid()) SetCreateColor(chosen);
+  const QColor chosen = ChooseSharedColor(panel, colour);
+  if (!chosen.isValid()) return;
+  colour = chosen;
+  ShowColour(panel, chosen);
 }
 
 namespace {

@@ -31,8 +31,10 @@ class TCreatePage : public QWidget {
 public:
   TCreatePage(TPropertyPageLinks& links, QWidget* parent);
 
-  // The colour the next new mesh takes; the colour dialog changes it.
-  QColor CreateColor() const { return colour_; }
+  // The colours the next new mesh and point cloud take, each chosen at its own panel;
+  // SetCreateColor offers one colour at both (the colour cycle).
+  QColor MeshCreateColor() const { return meshColour_; }
+  QColor CloudCreateColor() const { return cloudColour_; }
   void SetCreateColor(const QColor& colour);
 
   // Lists the volumes of the open patients (in slot order), the one chosen before staying
@@ -119,9 +121,10 @@ private:
   class QFormLayout* AddSheet(class QVBoxLayout& layout, int at, QPushButton*& button,
                               const char* buttonName, const QString& caption, QWidget*& sheet,
                               const char* sheetName, const QString& tab);
-  void CreateColorPanelClick();
+  void CreateColorPanelClick(QPushButton* panel, QColor& colour);
   void ShowSheet(QWidget* sheet, bool show);
   void PtCloudSelectSourceCBChange();
   TPropertyPageLinks& links_;
-  QColor colour_;
+  QColor meshColour_;
+  QColor cloudColour_;
 };

@@ -3,7 +3,6 @@
 #include "app/panels/mesh_dynamics_group.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QPixmap>
 #include <QGridLayout>
@@ -21,8 +20,8 @@
 
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
-#include "framework/widgets/balloon_tip.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_settings.h"
@@ -428,17 +427,9 @@ void TMeshPage::MeshIsolinesRenderColorClick()
   TMeshSurface* mesh = EditedMesh();
   if (!mesh || !SharedColorDialog) return;
   TMeshColor4& colour = mesh->isoLinesColor;
-  const bool hadAlpha = SharedColorDialog->testOption(QColorDialog::ShowAlphaChannel);
-  SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, true);
-  SharedColorDialog->setCurrentColor(
-      QColor(colour.red, colour.green, colour.blue, 255 - colour.alpha));
-  const bool accepted = SharedColorDialog->exec() == QDialog::Accepted;
-  SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, hadAlpha);
-  if (!accepted) return;
-  const QColor chosen = SharedColorDialog->currentColor();
-  if (chosen.alpha() == 0 && BalloonTip)
-    BalloonTip->Show(window(), 0, QString(),
-                     QStringLiteral("Colour is completely transparent and may not show."));
+  const QColor chosen =
+      ChooseSharedColor(window(), QColor(colour.red, colour.green, colour.blue, 255 - colour.alpha));
+  if (!chosen.isValid()) return;
   colour.red = uint8_t(chosen.red());
   colour.green = uint8_t(chosen.green());
   colour.blue = uint8_t(chosen.blue());

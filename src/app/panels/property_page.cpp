@@ -1,6 +1,5 @@
 #include "app/panels/property_page.h"
 
-#include <QColorDialog>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -11,7 +10,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
-#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/text/format_settings.h"
@@ -87,16 +86,8 @@ tagRGBTRIPLE TPropertyPage::PanelColour(const QToolButton* panel)
 void TPropertyPage::RadAuxChildColorPClick(QToolButton* panel)
 {
   if (!SharedColorDialog || !state.CurrentPatient) return;
-  const bool hadAlpha = SharedColorDialog->testOption(QColorDialog::ShowAlphaChannel);
-  SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, true);
-  SharedColorDialog->setCurrentColor(ToQColor(PanelColour(panel)));
-  const bool accepted = SharedColorDialog->exec() == QDialog::Accepted;
-  SharedColorDialog->setOption(QColorDialog::ShowAlphaChannel, hadAlpha);
-  if (!accepted) return;
-  const QColor chosen = SharedColorDialog->currentColor();
-  if (chosen.alpha() == 0 && BalloonTip)
-    BalloonTip->Show(panel, 0, QString(),
-                     QStringLiteral("Colour is completely transparent and may not show."));
+  const QColor chosen = ChooseSharedColor(panel, ToQColor(PanelColour(panel)));
+  if (!chosen.isValid()) return;
   const tagRGBTRIPLE colour = ToRgbTriple(chosen);
   ShowPanelColour(panel, colour);
   TRadChild* record = state.CurrentPatient->SelectedChild;

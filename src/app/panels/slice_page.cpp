@@ -1,14 +1,14 @@
 #include "app/panels/slice_page.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
+#include <QColor>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "framework/widgets/color_dialog.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/control_helpers.h"
 #include "volume/slices/vol_slice.h"
 
@@ -167,14 +167,8 @@ void TSlicePage::RadAuxSliceColorBackClick()
   TVolSlice* slice = EditedSlice();
   if (!slice) return;
   const tagRGBTRIPLE c = slice->backColor;
-  const QColor current(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
-  QColor chosen;
-  if (SharedColorDialog) {
-    SharedColorDialog->setCurrentColor(current);
-    if (SharedColorDialog->exec() == QDialog::Accepted) chosen = SharedColorDialog->currentColor();
-  } else {
-    chosen = QColorDialog::getColor(current, this);
-  }
+  const QColor chosen =
+      ChooseSharedColor(RadAuxSliceColorBack, QColor(c.rgbtRed, c.rgbtGreen, c.rgbtBlue));
   if (!chosen.isValid()) return;
   ShowBackColour(chosen);
   slice->backColor = {uint8_t(chosen.blue()), uint8_t(chosen.green()), uint8_t(chosen.red())};

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -33,7 +32,7 @@
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
-#include "framework/widgets/color_dialog.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
@@ -365,15 +364,8 @@ QWidget* TRadObjPropDlg::ClipRow(QWidget* page, QGridLayout* grid, int row, cons
 
 void TRadObjPropDlg::PickColour(QPushButton* panel, QColor& colour)
 {
-  const QColor chosen = SharedColorDialog ? (SharedColorDialog->setCurrentColor(colour),
-                                             SharedColorDialog->exec() == QDialog::Accepted
-                                                 ? SharedColorDialog->currentColor()
-                                                 : QColor())
-                                          : QColorDialog::getColor(colour, this);
+  const QColor chosen = ChooseSharedColor(panel, colour);
   if (!chosen.isValid()) return;
-  if (chosen.alpha() == 0 && BalloonTip)
-    BalloonTip->Show(panel, 0, QString(),
-                     QStringLiteral("Colour is completely transparent and may not show."));
   colour = chosen;
   panel->setStyleSheet(QStringLiteral("background-color: %1").arg(chosen.name()));
 }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -25,7 +24,7 @@
 #include <cmath>
 
 #include "framework/graphics/colour_conversions.h"
-#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/position_tip.h"
@@ -648,12 +647,8 @@ void TSegmentForm::ChooseLabelColour()
 {
   if (!theVol || !SharedColorDialog) return;
   VolumeLabelInfoStruct& info = theVol->theLabelsInfo[size_t(std::clamp(theVol->currentLabel, 0, 7))];
-  SharedColorDialog->setCurrentColor(ToQColor(info.color));
-  if (SharedColorDialog->exec() != QDialog::Accepted) return;
-  const QColor chosen = SharedColorDialog->currentColor();
-  if (chosen.alpha() == 0 && BalloonTip)
-    BalloonTip->Show(PanelTempColor, 0, QString(),
-                     QStringLiteral("Colour is completely transparent and may not show."));
+  const QColor chosen = ChooseSharedColor(PanelTempColor, ToQColor(info.color));
+  if (!chosen.isValid()) return;
   info.color = {uint8_t(chosen.blue()), uint8_t(chosen.green()), uint8_t(chosen.red())};
   UpdateContents();
   Refresh();

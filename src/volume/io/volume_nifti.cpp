@@ -1,5 +1,6 @@
 // The volume's voxels and labels as NIfTI-1 files or Analyze 7.5 pairs.
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 
 #include "framework/program/silent_abort.h"
@@ -165,7 +166,12 @@ int32_t TRawVolume::LoadLabelsFromFileAnalyze(const std::string& aFileName, std:
         "Segmentation data are read from \".nii\", \".nii.gz\", \".hdr\" or \".img\" "
         "files.");
   TAnalyze in;
-  const TErrorCode read = in.LoadFromFile(aFileName);
+  TErrorCode read = EC_Unknown;
+  try {
+    read = in.LoadFromFile(aFileName);
+  } catch (const std::exception&) {
+    // A file too large for memory, or otherwise unreadable: the labels stay as they are.
+  }
   if (read != EC_NoError || in.IsRGB())
     return refuse("The file could not be read as a NIfTI-1 or Analyze 7.5 file.");
   if (in.xnum != xnum || in.ynum != ynum || in.znum != znum || in.bytesPerSample != 1 ||

@@ -233,7 +233,7 @@ TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
   ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 1);
   EXPECT_FALSE(page.CloudCreateThresholdRG->isEnabled()) << "thresholds are for volumes";
   page.CloudCreateNameEd->setText(QStringLiteral("Vertices"));
-  const QColor offered = page.CreateColor();
+  const QColor offered = page.CloudCreateColor();
   Form().UpdateActionsAndMenus();
   page.CreateCloudBut->click();
   auto* cloud = dynamic_cast<TPointCloud*>(Patient()->SelectedChild);

@@ -276,7 +276,7 @@ TEST_F(MeshCreateTest, TheCreatePageMakesMeshesOfTheChosenVolume)
   EXPECT_FALSE(page.CreateMeshMCQualityCB->isChecked());
 
   page.MeshCreateNameEd->setText(QStringLiteral("Bone"));
-  const QColor offered = page.CreateColor();
+  const QColor offered = page.MeshCreateColor();
   page.CreateMeshMCQualityCB->setChecked(true);
   Form().UpdateActionsAndMenus();
   page.CreateMeshThresholdBut->click();
@@ -285,7 +285,7 @@ TEST_F(MeshCreateTest, TheCreatePageMakesMeshesOfTheChosenVolume)
   EXPECT_EQ(iso->name, "Bone");
   EXPECT_EQ(iso->color().rgbtGreen, offered.green());
   EXPECT_GT(iso->TriangleCount(), 0);
-  EXPECT_NE(page.CreateColor(), offered);
+  EXPECT_NE(page.MeshCreateColor(), offered);
   EXPECT_EQ(page.MeshSelectVolumeCB->count(), 1) << "the list keeps volumes only";
 
   // Segmentation: the volume's current label, here the voxels above the threshold.

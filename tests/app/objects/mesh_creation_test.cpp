@@ -117,7 +117,7 @@ TEST_F(MeshCreationTest, SeparateCopiesEachPartOfMoreThanTenTriangles)
   EXPECT_DOUBLE_EQ(MinX(*Child(2)), 300);
   for (uint8_t group : source->groupingTris) EXPECT_EQ(group, 0);
   EXPECT_EQ(DefaultObjectColorIndex, (offeredIndex + 2) % 6) << "once per copy";
-  const QColor panel = Form().findChild<TCreatePage*>("TabCreate")->CreateColor();
+  const QColor panel = Form().findChild<TCreatePage*>("TabCreate")->MeshCreateColor();
   EXPECT_EQ(panel.green(), CreationColor().rgbtGreen);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QColorDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "app/panels/create_page.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
@@ -189,13 +191,13 @@ TEST_F(CreateShapeTest, TheSoftBodySheetCreatesAnEmptySoftBody)
   EXPECT_FALSE(page.RadAuxCreateMeshBut->isChecked());
   EXPECT_TRUE(page.CreateChildPgCtrl->isVisibleTo(&page));
   EXPECT_EQ(page.CreateChildPgCtrl->currentWidget(), page.CreateSoftBdTS);
-  const QColor offered = page.CreateColor();
+  const QColor offered = page.MeshCreateColor();
   page.CreateSoftBdBut->click();
   ASSERT_EQ(p->ChildCount(), 1);
   auto* body = dynamic_cast<TSoftBody*>(p->SelectedChild);
   ASSERT_NE(body, nullptr);
   EXPECT_TRUE(body->vertices.empty());
-  EXPECT_NE(page.CreateColor(), offered) << "the next colour is offered";
+  EXPECT_NE(page.MeshCreateColor(), offered) << "the next colour is offered";
   page.RadAuxCreateSoftBdBut->click();
   EXPECT_FALSE(page.CreateChildPgCtrl->isVisibleTo(&page));
 }
@@ -231,7 +233,7 @@ TEST_F(CreateShapeTest, EachShapeIsAClosedMeshWithThePagesNameAndColour)
   double lastSphere = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
-    const QColor offered = page.CreateColor();
+    const QColor offered = page.MeshCreateColor();
     ASSERT_TRUE(menu->actions().contains(Form().Action(ActionNamed(c.action))));
     ASSERT_TRUE(Trigger(c.action));
     auto* mesh = dynamic_cast<TMeshSurface*>(p->SelectedChild);
@@ -239,7 +241,7 @@ TEST_F(CreateShapeTest, EachShapeIsAClosedMeshWithThePagesNameAndColour)
     EXPECT_EQ(mesh->name, "Shape");
     EXPECT_EQ(mesh->color().rgbtRed, offered.red());
     EXPECT_EQ(mesh->color().rgbtBlue, offered.blue());
-    EXPECT_NE(page.CreateColor(), offered) << "the next colour is offered";
+    EXPECT_NE(page.MeshCreateColor(), offered) << "the next colour is offered";
     EXPECT_EQ(mesh->TriangleCount(), c.triangles);
     EXPECT_EQ(mesh->CountOpenEdges(), 0);
     const double volume = mesh->MeshVolume();
@@ -251,6 +253,44 @@ TEST_F(CreateShapeTest, EachShapeIsAClosedMeshWithThePagesNameAndColour)
     }
   }
   EXPECT_EQ(p->ChildCount(), 5);
+}
+
+// Each colour panel of the Create page chooses its own kind's colour; a completely
+// transparent choice is taken but warned of at the panel; the next creation offers the
+// next colour at both panels.
+TEST_F(CreateShapeTest, EachColourPanelChoosesItsOwnColourAndWarnsOfTransparency)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* p = patient.get();
+  Open().PlacePatient(0, patient);
+  Open().SetSelected(p, nullptr);
+  Form().UpdateActionsAndMenus();
+  TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
+  page.RadAuxCreateMeshBut->click();
+  const QColor offered = page.CloudCreateColor();
+  if (BalloonTip) BalloonTip->Close();
+  AnswerModals([&page] { page.MeshCreateColorPanel->click(); },
+               [](QWidget* w) {
+                 if (auto* d = qobject_cast<QColorDialog*>(w)) {
+                   d->setCurrentColor(QColor(10, 20, 30, 0));
+                   QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_EQ(page.MeshCreateColor().rgb(), QColor(10, 20, 30).rgb());
+  EXPECT_EQ(page.CloudCreateColor(), offered) << "the point-cloud panel keeps its colour";
+  ASSERT_NE(BalloonTip, nullptr);
+  EXPECT_TRUE(BalloonTip->hWndTip);
+  EXPECT_EQ(BalloonTip->ti.text, QStringLiteral("Colour is completely transparent and may not show."));
+  BalloonTip->Close();
+
+  ASSERT_TRUE(Trigger("ActionShapeCube"));
+  auto* mesh = dynamic_cast<TMeshSurface*>(p->SelectedChild);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->color().rgbtRed, 10);
+  EXPECT_EQ(mesh->color().rgbtGreen, 20);
+  EXPECT_EQ(mesh->color().rgbtBlue, 30);
+  EXPECT_EQ(page.MeshCreateColor(), page.CloudCreateColor()) << "both panels offer the next colour";
+  EXPECT_NE(page.MeshCreateColor().rgb(), QColor(10, 20, 30).rgb());
 }
 
 }  // namespace

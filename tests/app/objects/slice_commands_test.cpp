@@ -31,6 +31,7 @@
 #include "app/panels/object_tree_rows.h"
 #include "app/panels/slice_page.h"
 #include "document/elements/xray_point.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "mesh/pointcloud/point_cloud.h"
@@ -355,6 +356,7 @@ TEST_F(SliceCommandsTest, TheSlicePageSetsVisibleAndActivePlanes)
   EXPECT_FALSE(page.SliceShowWindowBut->isChecked());
 
   slice->DirtyLink = false;
+  if (BalloonTip) BalloonTip->Close();
   AnswerModals([&page] { page.RadAuxSliceColorBack->click(); },
                [](QWidget* w) {
                  if (auto* d = qobject_cast<QColorDialog*>(w)) {
@@ -366,6 +368,21 @@ TEST_F(SliceCommandsTest, TheSlicePageSetsVisibleAndActivePlanes)
   EXPECT_EQ(slice->backColor.rgbtGreen, 20);
   EXPECT_EQ(slice->backColor.rgbtBlue, 30);
   EXPECT_TRUE(slice->DirtyLink);
+  EXPECT_FALSE(BalloonTip && BalloonTip->hWndTip) << "an opaque colour is not warned of";
+
+  // A completely transparent background is taken, with the warning at the panel.
+  AnswerModals([&page] { page.RadAuxSliceColorBack->click(); },
+               [](QWidget* w) {
+                 if (auto* d = qobject_cast<QColorDialog*>(w)) {
+                   d->setCurrentColor(QColor(40, 50, 60, 0));
+                   QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+                 }
+               });
+  EXPECT_EQ(slice->backColor.rgbtRed, 40);
+  ASSERT_NE(BalloonTip, nullptr);
+  EXPECT_TRUE(BalloonTip->hWndTip);
+  EXPECT_EQ(BalloonTip->ti.text, QStringLiteral("Colour is completely transparent and may not show."));
+  BalloonTip->Close();
 }
 
 // The default path runs 200 mm (2000 units) along z; the box is 60 mm x 40 mm across it.
@@ -546,14 +563,14 @@ TEST_F(SliceCommandsTest, AnImagesHeightFieldBecomesAMesh)
   image->DrawToBitmap(&image->RI_bitmap);
   image->Resize(2.0f, 5.0f, 1.0f);
   CreatePage().MeshCreateNameEd->setText(QStringLiteral("Relief"));
-  const QColor offered = CreatePage().CreateColor();
+  const QColor offered = CreatePage().MeshCreateColor();
   Form().UpdateActionsAndMenus();
   CreatePage().CreateMeshFromImBut->click();
   auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->name, "Relief");
   EXPECT_EQ(mesh->color().rgbtRed, offered.red());
-  EXPECT_NE(CreatePage().CreateColor(), offered) << "the next colour is offered";
+  EXPECT_NE(CreatePage().MeshCreateColor(), offered) << "the next colour is offered";
   ASSERT_EQ(mesh->vertices.size(), 6u);
   EXPECT_EQ(mesh->TriangleCount(), 4);
   const TMeshVertex& white = mesh->vertices[5];  // row 1, column 2

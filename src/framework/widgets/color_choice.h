@@ -1,0 +1,8 @@
+#pragma once
+
+class QColor;
+class QWidget;
+
+// Runs the shared colour dialog, transparency shown, starting from current; a completely
+// transparent choice is taken but warned of in a balloon at panel. Invalid on Cancel.
+QColor ChooseSharedColor(QWidget* panel, const QColor& current);
