@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "ui/digitize/dig_statistics.h"
 
 namespace {
@@ -67,6 +68,7 @@ TDigStatsDlg::TDigStatsDlg(QWidget* owner, const TDigStatistics& s) : TBaseForm(
   buttons->addWidget(yes);
   buttons->addWidget(no);
   layout->addLayout(buttons);
+  AddHelpKey(this, HelpContext);
 }
 
 bool TDigStatsDlg::Ask(QWidget* owner, const TDigStatistics& stats)

@@ -9,6 +9,7 @@ struct TDigStatistics;
 class TDigStatsDlg : public TBaseForm {
   Q_OBJECT
 public:
+  static constexpr int32_t HelpContext = 132;
   TDigStatsDlg(QWidget* owner, const TDigStatistics& stats);
   // Shows the dialog modally; true for "&Yes".
   static bool Ask(QWidget* owner, const TDigStatistics& stats);

@@ -23,6 +23,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/window_utilities.h"
 #include "ui/digitize/dig_statistics.h"
@@ -114,6 +115,7 @@ TDigitizeForm::TDigitizeForm(QWidget* owner, TXRay& dataset, int32_t redigFlag,
   setWindowFlag(Qt::Tool);
   setModal(false);
   BuildControls();
+  AddHelpKey(this, HelpContext);
   adjustSize();
   std::optional<std::pair<int, int>> position = links_.RememberedPosition();
   if (!position) position = links_.DefaultPosition();

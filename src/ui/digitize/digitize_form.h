@@ -46,6 +46,7 @@ public:
   // adjustment (two orientation clicks first).
   TDigitizeForm(QWidget* owner, TXRay& dataset, int32_t redigFlag, TDigitizeLinks& links);
   ~TDigitizeForm() override;
+  static constexpr int32_t HelpContext = 131;
 
   TXRay& theXRay() { return xray_; }
   // What is being digitized: xrDigSnake when the element named is a curve, else

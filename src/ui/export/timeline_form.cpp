@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -28,7 +27,7 @@
 #include "document/patient/rad_child.h"
 #include "export/timeline_file.h"
 #include "export/timeline_interp.h"
-#include "framework/program/services.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/jpg_options_dlg.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "ui/export/movie_write_form.h"
@@ -44,13 +43,6 @@ constexpr int kColumnWidth = 10;
 constexpr int kTimelineHelpContext = 283;
 constexpr int kRulerHeight = 21;
 const QColor kSkyBlue(166, 202, 240);
-
-void AddHelpKey(QWidget* window)
-{
-  auto* help = new QShortcut(QKeySequence::HelpContents, window);
-  QObject::connect(help, &QShortcut::activated, window,
-                   [] { MainServices().ShowHelpTopic(kTimelineHelpContext); });
-}
 
 TMovieAttrRec* RowOf(const QTreeWidgetItem* node)
 {
@@ -311,7 +303,7 @@ TMoviePropFrm::TMoviePropFrm(QWidget* owner) : TBaseForm(owner)
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  AddHelpKey(this);
+  AddHelpKey(this, kTimelineHelpContext);
 }
 
 int TMoviePropFrm::AdjustIndex() const
@@ -427,7 +419,7 @@ TTimeLineForm::TTimeLineForm(TTimelineHost& host, QWidget* owner) : TBaseForm(ow
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   layout->addWidget(StatusBar1);
   DrawMenusByProgram(this);
-  AddHelpKey(this);
+  AddHelpKey(this, kTimelineHelpContext);
   resize(640, 320);
 
   connect(ActionSetKeyframe, &QAction::triggered, this, [this] { SetKey(true); });

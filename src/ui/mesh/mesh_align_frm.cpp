@@ -17,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QStyle>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -28,10 +27,10 @@
 
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
-#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/kz_controls.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
@@ -165,8 +164,7 @@ TMeshAlignFrm::TMeshAlignFrm(TMeshAlignHost host, QWidget* owner)
   ProgressBar->setValue(0);
   layout->addWidget(ProgressBar);
   DrawMenusByProgram(this);
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 TMeshAlignFrm::~TMeshAlignFrm() = default;

@@ -8,13 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "mesh/io/viff_mesh.h"
 
 namespace {
@@ -63,8 +62,7 @@ TVIFFMeshLoadOptions::TVIFFMeshLoadOptions(QWidget* owner) : TBaseForm(owner)
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   setFixedSize(sizeHint());
   // F1 opens the dialog's help page.
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 bool TVIFFMeshLoadOptions::Execute(TVIFFLoadChoices& choices)

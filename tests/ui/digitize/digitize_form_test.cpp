@@ -10,7 +10,10 @@
 
 #include "digitize_fixture.h"
 #include "mesh/model/mesh_surface.h"
+#include "framework/program/services.h"
 #include "framework/widgets/owner_drawn_menus.h"
+#include "ui/digitize/dig_stats_dlg.h"
+#include "ui/digitize/dig_statistics.h"
 
 TEST_F(DigitizeWindowTest, RepeatedClicksAverageAndScatterBeyondTheMarginBeeps)
 {
@@ -234,4 +237,24 @@ TEST_F(DigitizeWindowTest, ListsDropDownToTheirLongestItemAndMenusAreDrawnByTheP
   ASSERT_FALSE(menus.isEmpty());
   for (QMenu* menu : menus)
     EXPECT_TRUE(dynamic_cast<TMenuStyle*>(menu->style())) << menu->objectName().toStdString();
+}
+
+// F1 opens the help page of the digitize window and of its statistics dialog.
+TEST_F(DigitizeWindowTest, F1OpensTheHelpOfTheWindowAndOfItsStatistics)
+{
+  struct HelpTopics : TMainServices {
+    HelpTopics() { InstallMainServices(this); }
+    ~HelpTopics() override { InstallMainServices(nullptr); }
+    void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
+    std::vector<int32_t> topics;
+  } help;
+  TDigitizeForm& form = Start();
+  TDigStatsDlg statistics(nullptr, TDigStatistics{});
+  for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&statistics)}) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_F1);
+  }
+  EXPECT_EQ(help.topics, (std::vector<int32_t>{131, 132}));
 }

@@ -14,13 +14,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/replacing_write.h"
 #include "framework/widgets/task_message.h"
@@ -156,8 +155,7 @@ TGraphDetailForm::TGraphDetailForm(QWidget* owner, TExtAnalysisSettings& layout)
   connect(ActionOptions, &QAction::triggered, this, [this] {
     if (showOptions && showOptions()) MyUpdate();
   });
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
   UpdateActionsMenus();
 }
 
