@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <filesystem>
 #include <functional>
 
@@ -171,6 +172,23 @@ TEST_F(HistogramWindow, OpensFromItsActionAndTheMouseDragsWidgetsAndThresholds)
   Drag(window.OpenGLPBLower, threshold, LowerPixel(volume, 600));
   EXPECT_NEAR(volume.volThresholds[0], 600, 10);
   EXPECT_EQ(volume.volThresholds[1], 800);
+
+  // Hovering the primary threshold's line in the upper pane shows its value at once;
+  // moving off the line takes the value away.
+  volume.volThresholds = {(volume.winMin + volume.winMax) / 2, volume.winMax};
+  window.UpdateData();
+  QPoint line(-1, -1);
+  for (int y = 0; y < window.OpenGLPBUpper->height() && line.x() < 0; y += 8)
+    for (int x = 0; x < window.OpenGLPBUpper->width() && line.x() < 0; ++x)
+      if (window.SelectPaintUpper(x, y) == PickPrimary) line = QPoint(x, y);
+  ASSERT_GE(line.x(), 0);
+  QTest::mouseMove(window.OpenGLPBUpper, line);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), QString::number(volume.RealValue(volume.volThresholds[0])));
+  const QPoint empty = UpperPixel(220, 250);
+  ASSERT_EQ(window.SelectPaintUpper(empty.x(), empty.y()), 0);
+  QTest::mouseMove(window.OpenGLPBUpper, empty);
+  EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }, 2000)) << "well before it expires";
 
   // A right click on a colour point of a multi-point widget opens the colour-point menu,
   // whose "Add Colour" inserts a point after it.

@@ -2,6 +2,7 @@
 // pictures of an axis-aligned orthographic view against numpy
 // (tests/tools/volume_render_references.py) on nibabel's anatomical volume and a ball.
 #include "volume/render/soft_ray.h"
+#include "volume/render/soft_ray_shading.h"
 
 #include <cmath>
 #include <fstream>
@@ -242,3 +243,41 @@ TEST_F(SoftRay, IsosurfaceAndTransferFunctionFindTheBall)
 }
 
 }  // namespace
+
+TEST(SoftRaySetup, DirectionShininessAndVoxelSizeRules)
+{
+  TRawVolume v;
+  v.xnum = v.ynum = v.znum = 10;
+  v.theMatrix = MatrixIdentity4x4D();
+  v.CalculateBoundingCoords();
+  // Looking straight along z: the zero x and y components become 1e-5 before the
+  // direction is scaled to one voxel per step along z.
+  TSoftRayView view;
+  view.modelView = MatrixIdentity4x4D();
+  T3DMatrixStack projection;
+  projection.Ortho(0, 10, 0, 10, 1000, -1000);  // depth 0..1 spans 2000 units of z
+  view.projection = projection.GetMatrix();
+  view.viewport = {0, 0, 10, 10};
+  const TSoftRaySetup s = PrepareSoftRays(v, view);
+  EXPECT_EQ(s.h, 2);
+  EXPECT_EQ(std::fabs(s.D[2]), 1.0f);
+  EXPECT_NEAR(s.D[0], 1e-5 / 2000, 1e-12);
+  EXPECT_NEAR(s.D[1], 1e-5 / 2000, 1e-12);
+  EXPECT_FLOAT_EQ(s.hi[0], 10 - 1.0001f);
+
+  // 2^(13 s) - 1 inside 0..1, no specular light outside it.
+  for (const auto& [shininess, exponent] :
+       {std::pair{0.0f, 0.0f}, {0.5f, 89.5097f}, {1.0f, 8191.0f}, {1.5f, 0.0f}, {-0.1f, 0.0f}}) {
+    v.FShininessFactor = shininess;
+    EXPECT_NEAR(PrepareLighting(v).specExp, exponent, 1e-3) << shininess;
+  }
+  // Anisotropic voxels scale the normals; a zero voxel size leaves them unscaled.
+  v.theMatrix[0] = 2;
+  EXPECT_FLOAT_EQ(PrepareLighting(v).invPix[0], 0.5f);
+  v.theMatrix[10] = 0;
+  EXPECT_EQ(PrepareLighting(v).invPix, (vec3f{1, 1, 1}));
+
+  // The +1 neighbour of the last voxel mirrors to n - 2.
+  EXPECT_EQ(UpperNeighbour(9, 10), 8);
+  EXPECT_EQ(UpperNeighbour(3, 10), 4);
+}

@@ -103,6 +103,19 @@ TEST(TransferLUT, MultiPointRampsAndCircularSlice)
     for (int y = 0; y < 256; ++y)
       ASSERT_EQ((*covered)[size_t(x)][size_t(y)], c.At(x, y).opacity > 0) << x << "," << y;
 
+  // A sector wholly right of the vertical (10 to 80 degrees) marks the intensity table
+  // only from the outer arc's start, round(87 + 70 sin 10) = 99, to its end,
+  // round(87 + 70 sin 80) = 156: column 97 is covered (r 51, 11.3 degrees) but not marked.
+  Tables side;
+  TTransferWidget right = slice;
+  right.aux[2] = 10;
+  right.aux[3] = 70;
+  right.FillLUT(side.lut, side.simple);
+  EXPECT_GT(side.At(97, 50).opacity, 0);
+  for (const auto& [x, marked] : {std::pair{97, false}, {98, false}, {99, true}, {156, true},
+                                  {157, false}})
+    EXPECT_EQ(side.simple[size_t(x)], marked) << x;
+
   auto box = std::make_unique<TTransferLUTBoolean>();
   TTransferWidget().FillLUTBoolean(*box);
   EXPECT_TRUE((*box)[87][0]) << "zero-opacity columns are covered";
