@@ -556,7 +556,7 @@ std::vector<TBinding> Bindings(const std::string& folder)
        "Cross.cur", [] { return GeneralSettings.digitizeCursor == "Cross.cur"; }},
       // Text styles
       {"style 1 alignment", Pick("AlignmentCB", 2), "Styles", "Style 1",
-       "\"Courier New\" 9 Default Normal 0 Center 0 0 0 1 1 1",
+       "\"Courier New\" 9 Default Normal 0 Center 0 0 0 1 1 0",
        [] { return TextStyles[0].Alignment == 2; }},
       // Hardware
       {"OpenGL version", DeclineRestart(Pick("OpenGLVersionCB", 6)), "General",
