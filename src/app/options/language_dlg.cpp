@@ -31,6 +31,7 @@ TSelectLangDlg::TSelectLangDlg(QWidget* owner) : TBaseForm(owner)
   ListBox1 = Named(new QListWidget(this), "ListBox1");
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(Named(new QLabel(QStringLiteral("Available languages:"), this), "Label1"));
   layout->addWidget(ListBox1);
   layout->addWidget(Named(

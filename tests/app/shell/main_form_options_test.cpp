@@ -82,11 +82,17 @@ TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
   Form().Action(ActionId::ActionSetLanguage)->trigger();
   EXPECT_EQ(GeneralSettings.languageSetting, "DEU");
 
-  // OK on the built-in entry, which is selected when the dialog shows, gives the empty code.
-  QTimer::singleShot(0, [] {
+  // OK on the built-in entry, which is selected when the dialog shows, gives the empty code;
+  // the dialog, of fixed size, stands in the middle of the main window wherever that went.
+  Form().move(Form().pos() + QPoint(40, 30));
+  QTimer::singleShot(0, [this] {
     auto* dialog = qobject_cast<TSelectLangDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->ListBox1->currentRow(), 0);
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    const QPoint offset =
+        dialog->frameGeometry().center() - Form().frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
     dialog->OKBut->click();
   });
   Form().Action(ActionId::ActionSetLanguage)->trigger();
