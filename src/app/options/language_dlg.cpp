@@ -33,7 +33,8 @@ TSelectLangDlg::TSelectLangDlg(QWidget* owner) : TBaseForm(owner)
   setWindowTitle(QStringLiteral("Select Language"));
   // F1 opens the dialog's help page.
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [] { MainServices().ShowHelpTopic(LanguageHelpContext); });
+  connect(help, &QShortcut::activated, this,
+          [] { MainServices().ShowHelpTopic(LanguageHelpContext); });
   ListBox1 = Named(new QListWidget(this), "ListBox1");
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);

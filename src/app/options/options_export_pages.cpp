@@ -54,18 +54,20 @@ void AddFileRow(TQXOptions& dialog, QFormLayout* form, const char* editName, con
   row->addWidget(browse);
   form->addRow(QStringLiteral("&File Name:"), row);
   dialog.OnFill([edit, &setting] { edit->setText(Q(setting)); });
-  QObject::connect(browse, &QPushButton::clicked, browse, [&dialog, edit, browse, filter, defaultSuffix] {
-    // Starts in the folder of the patient-files folder edit.
-    std::string start;
-    if (auto* folder = dialog.findChild<QLineEdit*>(QStringLiteral("DirCSVEd")))
-      start = std::filesystem::path(folder->text().toStdString()).parent_path().string();
-    std::string chosen;
-    if (!OptionsDialogs().PickFile ||
-        !OptionsDialogs().PickFile(browse->window(), filter, start, defaultSuffix, true, chosen))
-      return;
-    edit->setText(Q(chosen));
-    edit->Store();
-  });
+  QObject::connect(
+      browse, &QPushButton::clicked, browse, [&dialog, edit, browse, filter, defaultSuffix] {
+        // Starts in the folder of the patient-files folder edit.
+        std::string start;
+        if (auto* folder = dialog.findChild<QLineEdit*>(QStringLiteral("DirCSVEd")))
+          start = std::filesystem::path(folder->text().toStdString()).parent_path().string();
+        std::string chosen;
+        if (!OptionsDialogs().PickFile ||
+            !OptionsDialogs().PickFile(browse->window(), filter, start, defaultSuffix, true,
+                                       chosen))
+          return;
+        edit->setText(Q(chosen));
+        edit->Store();
+      });
 }
 
 void BuildExport(TQXOptions& dialog)

@@ -164,8 +164,8 @@ TEST_F(OptionsTest, FullyTransparentColourIsWarnedOfAndTakenAsItsColour)
   auto* panel = Find<TColourPanel>("PosStyleColor");
   ASSERT_NE(BalloonTip, nullptr);
   const QString warning = QStringLiteral("Colour is completely transparent and may not show.");
-  for (auto [picked, warned] : {std::pair{kTransparentColourMark | 0x00FF00u, true},
-                                std::pair{0x0000FFu, false}}) {
+  for (auto [picked, warned] :
+       {std::pair{kTransparentColourMark | 0x00FF00u, true}, std::pair{0x0000FFu, false}}) {
     SCOPED_TRACE(picked);
     BalloonTip->ti.text.clear();
     OptionsDialogs().PickColour = [picked](QWidget*, TColor& colour) {

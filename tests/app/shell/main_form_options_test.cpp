@@ -93,8 +93,7 @@ TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->ListBox1->currentRow(), 0);
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
-    const QPoint offset =
-        dialog->frameGeometry().center() - Form().frameGeometry().center();
+    const QPoint offset = dialog->frameGeometry().center() - Form().frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2);
     dialog->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
