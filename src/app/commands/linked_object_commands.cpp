@@ -43,7 +43,12 @@ bool SaveImageToChosenFile(TCommandContext& window, TRawImage& image)
     quality = choice->quality;
     grayscale = choice->grayscale;
   }
-  if (SaveImageAs(image, fileName, kind, quality, grayscale) == 0) {
+  bool saved = false;
+  {
+    const TWaitCursor wait;
+    saved = SaveImageAs(image, fileName, kind, quality, grayscale) == 0;
+  }
+  if (saved) {
     window.UpdateIconArea();
     window.UpdateActionsAndMenus();
     window.DrawDisplay();

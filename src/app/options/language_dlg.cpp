@@ -3,14 +3,18 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "framework/program/program_folders.h"
+#include "framework/program/services.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
 
 namespace {
+
+constexpr int LanguageHelpContext = 281;
 
 const ResourceString SBuiltInLanguage{"language_dlg.SBuiltInLanguage",
                                       "English (United Kingdom) (default)"};
@@ -27,10 +31,14 @@ TSelectLangDlg::TSelectLangDlg(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("SelectLangDlg"));
   setWindowTitle(QStringLiteral("Select Language"));
-  setProperty("HelpContext", 281);
+  // F1 opens the dialog's help page.
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this,
+          [] { MainServices().ShowHelpTopic(LanguageHelpContext); });
   ListBox1 = Named(new QListWidget(this), "ListBox1");
   connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(Named(new QLabel(QStringLiteral("Available languages:"), this), "Label1"));
   layout->addWidget(ListBox1);
   layout->addWidget(Named(

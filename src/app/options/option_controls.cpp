@@ -10,6 +10,7 @@
 
 #include "app/options/options_host.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/qcolor_conversions.h"
@@ -21,11 +22,17 @@ TOptionsDialogs ProgramOptionsDialogs()
     QColorDialog* shared = SharedColorDialog;
     QColorDialog local(owner);
     QColorDialog& dialog = shared ? *shared : local;
+    // Transparency is offered only to be warned of: the settings keep the colour alone.
+    const bool hadAlpha = dialog.testOption(QColorDialog::ShowAlphaChannel);
+    dialog.setOption(QColorDialog::ShowAlphaChannel, true);
     dialog.setCurrentColor(ToQColor(colour));
-    if (dialog.exec() != QDialog::Accepted) return false;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    dialog.setOption(QColorDialog::ShowAlphaChannel, hadAlpha);
+    if (!accepted) return false;
     const QColor chosen = dialog.selectedColor();
     colour = MakeColorRGB(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
                           static_cast<uint8_t>(chosen.blue()));
+    if (chosen.alpha() == 0) colour |= kTransparentColourMark;
     return true;
   };
   dialogs.PickFolder = [](QWidget* owner, std::string& folder) {
@@ -46,6 +53,16 @@ TOptionsDialogs ProgramOptionsDialogs()
     files.clear();
     for (const QString& file : chosen) files.push_back(file.toStdString());
     return !files.empty();
+  };
+  dialogs.PickFile = [](QWidget* owner, const QString& filter, const std::string& start,
+                        const QString& defaultSuffix, bool mustExist, std::string& file) {
+    QFileDialog dialog(owner, QString(), Q(start), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    file = dialog.selectedFiles().front().toStdString();
+    return true;
   };
   dialogs.SaveFile = [](QWidget* owner, const QString& filter, const std::string& start,
                         const QString& defaultSuffix, std::string& file) {
@@ -147,6 +164,9 @@ void TColourPanel::Pick()
 {
   TColor colour = colour_;
   if (!OptionsDialogs().PickColour || !OptionsDialogs().PickColour(window(), colour)) return;
+  if ((colour & kTransparentColourMark) == kTransparentColourMark && BalloonTip)
+    BalloonTip->Show(this, 0, QString(),
+                     QStringLiteral("Colour is completely transparent and may not show."));
   SetColour(colour);
   if (changed) changed();
 }

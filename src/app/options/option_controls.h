@@ -74,10 +74,14 @@ private:
   QButtonGroup* group_;
 };
 
+// The highest byte of a colour the colour dialog returns fully transparent.
+inline constexpr TColor kTransparentColourMark = 0xFF000000;
+
 // The standard dialogs the options windows open. Each answers false when the user
 // cancelled, and so does one that is not set.
 struct TOptionsDialogs {
-  // The shared colour dialog preset to `colour`.
+  // The shared colour dialog preset to `colour`; a fully transparent choice comes back with
+  // the highest byte `kTransparentColourMark`.
   std::function<bool(QWidget* owner, TColor& colour)> PickColour;
   // A folder picker titled "Select Folder" starting in `folder`.
   std::function<bool(QWidget* owner, std::string& folder)> PickFolder;
@@ -85,6 +89,11 @@ struct TOptionsDialogs {
   std::function<bool(QWidget* owner, const QString& filter, const std::string& start, bool multiple,
                      std::vector<std::string>& files)>
       OpenFiles;
+  // A one-file open dialog: a name typed without an extension gets `defaultSuffix`; when
+  // `mustExist` only an existing file is taken, else any name in an existing folder.
+  std::function<bool(QWidget* owner, const QString& filter, const std::string& start,
+                     const QString& defaultSuffix, bool mustExist, std::string& file)>
+      PickFile;
   // A save dialog that asks before overwriting.
   std::function<bool(QWidget* owner, const QString& filter, const std::string& start,
                      const QString& defaultSuffix, std::string& file)>

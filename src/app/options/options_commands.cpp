@@ -42,6 +42,7 @@ void TOptionsWindows::ShowOptions()
 void TOptionsWindows::ChooseLanguage()
 {
   if (!language_) language_ = CreateForm<TSelectLangDlg>(&owner_);
+  language_->CenterInOwner();
   if (language_->exec() == QDialog::Accepted)
     GeneralSettings.languageSetting = language_->SelectedLocaleExt();
 }

@@ -44,7 +44,7 @@ private:
 };
 
 void AddFileRow(TQXOptions& dialog, QFormLayout* form, const char* editName, const char* buttonName,
-                std::string& setting, const QString& filter)
+                std::string& setting, const QString& filter, const QString& defaultSuffix)
 {
   auto* edit = new TFileNameEdit(form->parentWidget(), editName, setting);
   auto* browse =
@@ -54,18 +54,20 @@ void AddFileRow(TQXOptions& dialog, QFormLayout* form, const char* editName, con
   row->addWidget(browse);
   form->addRow(QStringLiteral("&File Name:"), row);
   dialog.OnFill([edit, &setting] { edit->setText(Q(setting)); });
-  QObject::connect(browse, &QPushButton::clicked, browse, [&dialog, edit, browse, filter] {
-    // Starts in the folder of the patient-files folder edit.
-    std::string start;
-    if (auto* folder = dialog.findChild<QLineEdit*>(QStringLiteral("DirCSVEd")))
-      start = std::filesystem::path(folder->text().toStdString()).parent_path().string();
-    std::vector<std::string> chosen;
-    if (!OptionsDialogs().OpenFiles ||
-        !OptionsDialogs().OpenFiles(browse->window(), filter, start, false, chosen))
-      return;
-    edit->setText(Q(chosen.front()));
-    edit->Store();
-  });
+  QObject::connect(
+      browse, &QPushButton::clicked, browse, [&dialog, edit, browse, filter, defaultSuffix] {
+        // Starts in the folder of the patient-files folder edit.
+        std::string start;
+        if (auto* folder = dialog.findChild<QLineEdit*>(QStringLiteral("DirCSVEd")))
+          start = std::filesystem::path(folder->text().toStdString()).parent_path().string();
+        std::string chosen;
+        if (!OptionsDialogs().PickFile ||
+            !OptionsDialogs().PickFile(browse->window(), filter, start, defaultSuffix, true,
+                                       chosen))
+          return;
+        edit->setText(Q(chosen));
+        edit->Store();
+      });
 }
 
 void BuildExport(TQXOptions& dialog)
@@ -126,7 +128,7 @@ void BuildExcel(TQXOptions& dialog)
                     {"ExcelOpenWB", "&Open a Workbook:"}}},
                   o.excelStart);
   AddFileRow(dialog, form, "ExcelFileNameEd", "ExcelBrowseBut", o.excelFile,
-             QStringLiteral("Excel files (*.xls);;All files (*)"));
+             QStringLiteral("Excel files (*.xls);;All files (*)"), QStringLiteral("xls"));
   for (auto [name, caption, value] :
        std::initializer_list<std::tuple<const char*, const char*, bool*>>{
            {"ExcelVarNamesCB", "Include Variable &Names", &o.excelVarNames},
@@ -171,7 +173,7 @@ void BuildPowerPoint(TQXOptions& dialog)
                     {"PPTOpenRB", "&Open a Presentation:"}}},
                   o.pptStart);
   AddFileRow(dialog, form, "PPTFileNameEd", "PPTBrowseBut", o.pptFile,
-             QStringLiteral("PowerPoint files (*.ppt);;All files (*)"));
+             QStringLiteral("PowerPoint files (*.ppt);;All files (*)"), QStringLiteral("ppt"));
   auto* current =
       Named(new QRadioButton(QStringLiteral("Place on current Slide"), group), "PPTCurrentSlideRB");
   auto* numbered =

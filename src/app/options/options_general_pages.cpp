@@ -244,14 +244,16 @@ void BuildPatient(TQXOptions& dialog)
     file->end(false);
   });
   QObject::connect(browse, &QPushButton::clicked, browse, [browse, file, &r] {
-    std::vector<std::string> chosen;
+    std::string chosen;
     const QString filter = QStringLiteral(
         "Patients (*.xml *.csv);;Patients (*.xml);;Datasets (old format) (*.csv);;All files (*)");
     const std::string start = std::filesystem::path(r.defaultFile).parent_path().string();
-    if (!OptionsDialogs().OpenFiles ||
-        !OptionsDialogs().OpenFiles(browse->window(), filter, start, false, chosen))
+    // A new file may be named here: the patients file is created when first saved.
+    if (!OptionsDialogs().PickFile ||
+        !OptionsDialogs().PickFile(browse->window(), filter, start, QStringLiteral("csv"), false,
+                                   chosen))
       return;
-    r.defaultFile = chosen.front();
+    r.defaultFile = chosen;
     file->setText(Q(r.defaultFile));
     file->end(false);
   });

@@ -247,7 +247,7 @@ void TObjectTree::PaintPatientRow(QPainter& painter, const TTreeRow& row) const
   for (const TPlacedTreeImage& placed : picture.images)
     PaintIconAreaImage(painter, placed.image, QPoint(placed.x, base + placed.y));
   QFont font = painter.font();
-  font.setPixelSize(PatientContentHeight / 2 - 4);
+  font.setPixelSize(TreeTextPixelSize(row));
   painter.setFont(font);
   const int32_t mid = base + PatientContentHeight / 2;
   painter.setPen(palette().color(QPalette::WindowText));
@@ -277,7 +277,7 @@ void TObjectTree::PaintRecordRow(QPainter& painter, int32_t index) const
   const QString secondLine =
       QString::fromStdString(TreeRowSecondLine(row, Date(), DefaultLocaleFormatSettings()));
   QFont font = painter.font();
-  font.setPixelSize(RecordRowHeight / 2 - 4);
+  font.setPixelSize(TreeTextPixelSize(row));
   painter.setFont(font);
   PaintMainIconUnder(painter, row, picture.under, secondLine);
   for (const TPlacedTreeImage& placed : picture.images)

@@ -71,6 +71,11 @@ int32_t TreeRowHeight(const TTreeRow& row)
   return row.kind == TTreeRowKind::Patient ? PatientRowHeight : RecordRowHeight;
 }
 
+int32_t TreeTextPixelSize(const TTreeRow& row)
+{
+  return (row.kind == TTreeRowKind::Patient ? PatientContentHeight : RecordRowHeight) / 2 - 4;
+}
+
 int32_t TreeRowTop(const std::vector<TTreeRow>& rows, int32_t index)
 {
   int32_t top = 0;

@@ -60,6 +60,8 @@ constexpr int32_t RecordRowHeight = 32;
 // The patient's content fills the lower part of its row, from this height above its bottom.
 constexpr int32_t PatientContentHeight = 35;
 int32_t TreeRowHeight(const TTreeRow& row);
+// The pixel size of a row's texts: the cell of half the text band, less its leading.
+int32_t TreeTextPixelSize(const TTreeRow& row);
 
 struct TTreeRect {
   int32_t left, top, right, bottom;

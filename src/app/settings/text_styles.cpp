@@ -9,7 +9,7 @@ std::array<TMyStyles, 12> TextStyles;
 namespace {
 
 constexpr std::array<const char*, 12> kBuiltInStyleLines{
-    "\"Courier New\" 9 Default Normal 0 Left 0 0 0 1 1 1",
+    "\"Courier New\" 9 Default Normal 0 Left 0 0 0 1 1 0",
     "\"Times New Roman\" 12 Default Italic 0 Center 0 0 0 0 0 1",
     "\"Times New Roman\" 18 Default Bold 0 Center 0 0 0 0 0 1",
     "\"Times New Roman\" 20 Default \"Bold Italic\" 0 Center 0 0 0 0 1 1",

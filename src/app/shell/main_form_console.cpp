@@ -147,7 +147,7 @@ bool TMainForm::ShowTreeRowHint(const QPoint& globalPos)
 
     const int content = design(PatientContentHeight);
     QFont font = tree.font();
-    font.setPixelSize(std::max(row.record ? height / 2 : content / 2, 1));
+    font.setPixelSize(std::max(design(TreeTextPixelSize(row)), 1));
     const QFontMetrics metrics(font);
     const int textHeight = metrics.height();
     const int x = design(row.record ? 117 : 61);

@@ -19,6 +19,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/control_helpers.h"
 #include "render/shapes2d/shape_canvas.h"
 
 namespace {
@@ -61,6 +62,9 @@ void TMainForm::InstallTracingSelectors()
   connect(SupimpCB, &QComboBox::activated, this, &TMainForm::ListCBChange);
   connect(SupimpCB, &QComboBox::highlighted, this, &TMainForm::SupimpCBPreview);
   new TCloseUpWatch(*SupimpCB, [this] { SupimpCBCloseUp(); });
+  // Template names can be longer than the side panel is wide.
+  FitComboDropDownOnDrop(AnalysisCB, 0);
+  FitComboDropDownOnDrop(SupimpCB, 0);
 }
 
 void TMainForm::AnalysisCBChange()

@@ -232,9 +232,9 @@ std::vector<TBinding> Bindings(const std::string& folder)
        [] { return !RadiographSettings.defaultSex; }},
       {"default patients file",
        [](TQXOptions& t) {
-         TestOptionsHost().dialogs.OpenFiles = [](QWidget*, const QString&, const std::string&,
-                                                  bool, std::vector<std::string>& files) {
-           files = {"/clinic/patients.xml"};
+         TestOptionsHost().dialogs.PickFile = [](QWidget*, const QString&, const std::string&,
+                                                 const QString&, bool, std::string& file) {
+           file = "/clinic/patients.xml";
            return true;
          };
          Click("ButDefFile")(t);
@@ -556,7 +556,7 @@ std::vector<TBinding> Bindings(const std::string& folder)
        "Cross.cur", [] { return GeneralSettings.digitizeCursor == "Cross.cur"; }},
       // Text styles
       {"style 1 alignment", Pick("AlignmentCB", 2), "Styles", "Style 1",
-       "\"Courier New\" 9 Default Normal 0 Center 0 0 0 1 1 1",
+       "\"Courier New\" 9 Default Normal 0 Center 0 0 0 1 1 0",
        [] { return TextStyles[0].Alignment == 2; }},
       // Hardware
       {"OpenGL version", DeclineRestart(Pick("OpenGLVersionCB", 6)), "General",
@@ -670,6 +670,43 @@ TEST_F(OptionBindingsTest, EachOptionReachesTheValueTheProgramReads)
     const std::string after = Written(b);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, b.text);
+  }
+}
+
+// Each file button opens its dialog with its filter and default extension; the patients
+// file may be new, the office files must exist.
+TEST_F(OptionBindingsTest, FileButtonsAskWithTheirFilterExtensionAndExistence)
+{
+  struct TCase {
+    const char* button;
+    const char* filterStart;
+    const char* suffix;
+    bool mustExist;
+    const std::string* setting;
+  };
+  const TCase cases[] = {
+      {"ButDefFile", "Patients (*.xml *.csv)", "csv", false, &RadiographSettings.defaultFile},
+      {"ExcelBrowseBut", "Excel files (*.xls)", "xls", true, &OfficeExportSettings.excelFile},
+      {"PPTBrowseBut", "PowerPoint files (*.ppt)", "ppt", true, &OfficeExportSettings.pptFile},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    Restart();
+    QString filter, suffix;
+    bool mustExist = !c.mustExist;
+    TestOptionsHost().dialogs.PickFile = [&](QWidget*, const QString& f, const std::string&,
+                                             const QString& s, bool exist, std::string& file) {
+      filter = f;
+      suffix = s;
+      mustExist = exist;
+      file = "/office/chosen.file";
+      return true;
+    };
+    Click(c.button)(Dialog());
+    EXPECT_TRUE(filter.startsWith(QLatin1String(c.filterStart))) << filter.toStdString();
+    EXPECT_EQ(suffix, QLatin1String(c.suffix));
+    EXPECT_EQ(mustExist, c.mustExist);
+    EXPECT_EQ(*c.setting, "/office/chosen.file");
   }
 }
 

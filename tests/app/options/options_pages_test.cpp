@@ -23,6 +23,7 @@
 #include "document/patient/display_defaults.h"
 #include "fake_options_host.h"
 #include "framework/translation/resource_string.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "framework/graphics/drawing_defaults.h"
@@ -155,6 +156,28 @@ TEST_F(OptionsTest, DrawingStylesEditTheSelectedStyle)
   Find<TColourPanel>("PosStyleColor")->click();
   EXPECT_EQ(PositionStyles[3].color, 0x00FF00u);
   EXPECT_EQ(SaveAndRead().ReadString("Radiograph", "Position Style 3", ""), "65280 2 10");
+}
+
+TEST_F(OptionsTest, FullyTransparentColourIsWarnedOfAndTakenAsItsColour)
+{
+  auto* styles = Find<QComboBox>("DSColorsCB");
+  auto* panel = Find<TColourPanel>("PosStyleColor");
+  ASSERT_NE(BalloonTip, nullptr);
+  const QString warning = QStringLiteral("Colour is completely transparent and may not show.");
+  for (auto [picked, warned] :
+       {std::pair{kTransparentColourMark | 0x00FF00u, true}, std::pair{0x0000FFu, false}}) {
+    SCOPED_TRACE(picked);
+    BalloonTip->ti.text.clear();
+    OptionsDialogs().PickColour = [picked](QWidget*, TColor& colour) {
+      colour = picked;
+      return true;
+    };
+    panel->click();
+    EXPECT_EQ(BalloonTip->ti.text == warning, warned);
+    EXPECT_EQ(panel->Colour(), picked & 0xFFFFFFu);
+    EXPECT_EQ(PositionStyles[static_cast<size_t>(styles->currentIndex())].color,
+              picked & 0xFFFFFFu);
+  }
 }
 
 TEST_F(OptionsTest, UnsafeColourSchemesWarn)

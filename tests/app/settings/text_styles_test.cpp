@@ -24,7 +24,7 @@ TEST(TextStyles, EveryBuiltInStyleHasTwelveItemsAndReadsAsWritten)
   EXPECT_EQ(first.Alignment, saLeft);
   EXPECT_TRUE(first.Asterisks);
   EXPECT_TRUE(first.VarColor);
-  EXPECT_EQ(first.Charset, 1);
+  EXPECT_EQ(first.Charset, 0);  // the eleven-item line of old files left it at 0
   const TMyStyles& fourth = TextStyles[3];
   EXPECT_EQ(fourth.Style, tsBold | tsItalic);
   EXPECT_EQ(fourth.Alignment, saCenter);

@@ -210,6 +210,9 @@ TEST_F(MainFormConsoleTest, TheObjectTreeHintsRowsThatDoNotFitOrCarryACaution)
 
   EXPECT_TRUE(imageHint.endsWith(QStringLiteral("\nCaution: image has non-uniform scaling")))
       << imageHint.toStdString();
+  // The hint lies over the row's title in the font the row draws it with.
+  EXPECT_EQ(QToolTip::font().pixelSize(),
+            static_cast<int>(TreeTextPixelSize(tree.Rows()[1]) * tree.logicalDpiY() / 96.0));
   image->theMatrix = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   EXPECT_EQ(hintAt(1), QString()) << "uniform scaling carries no caution";
 

@@ -16,6 +16,7 @@
 #include "app/options/options_commands.h"
 #include "app/options/options_dialog.h"
 #include "app/settings/load_defaults.h"
+#include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "main_window_fixture.h"
@@ -82,15 +83,26 @@ TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
   Form().Action(ActionId::ActionSetLanguage)->trigger();
   EXPECT_EQ(GeneralSettings.languageSetting, "DEU");
 
-  // OK on the built-in entry, which is selected when the dialog shows, gives the empty code.
-  QTimer::singleShot(0, [] {
+  // OK on the built-in entry, which is selected when the dialog shows, gives the empty code;
+  // the dialog, of fixed size, stands in the middle of the main window wherever that went.
+  Form().move(Form().pos() + QPoint(40, 30));
+  std::string helpPage;
+  Form().OpenHelpPage = [&helpPage](const std::string& page) { helpPage = page; };
+  QTimer::singleShot(0, [this] {
     auto* dialog = qobject_cast<TSelectLangDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->ListBox1->currentRow(), 0);
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    const QPoint offset = dialog->frameGeometry().center() - Form().frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog, Qt::Key_F1);
     dialog->OKBut->click();
   });
   Form().Action(ActionId::ActionSetLanguage)->trigger();
   EXPECT_EQ(GeneralSettings.languageSetting, "");
+  EXPECT_EQ(helpPage, HelpPageFor(281));  // F1 opened the dialog's help page
   ExeFolder = saved.first;
   ExeFileName = saved.second;
 }

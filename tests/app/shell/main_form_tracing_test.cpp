@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -121,6 +122,23 @@ TEST_F(MainFormTracingListsTest, TheChosenAnalysisIsShownAndKeptByItsDataset)
   EXPECT_EQ(other_->currentAnalysis->name, "Basic");
   MakeCurrent(*current_);
   EXPECT_EQ(list.currentText(), "Second");
+}
+
+// However narrow the side panel, both selectors drop as wide as their longest name.
+TEST_F(MainFormTracingListsTest, TheSelectorsDropToTheirLongestName)
+{
+  for (QComboBox* list : {Form().AnalysisCB, Form().SupimpCB}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    ASSERT_GT(list->count(), 0);
+    list->setFixedWidth(12);
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+      widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    ASSERT_GT(widest, 12);
+    QTest::mouseClick(list, Qt::LeftButton);
+    EXPECT_GE(list->view()->minimumWidth(), widest + 10);
+    list->hidePopup();
+  }
 }
 
 TEST_F(MainFormTracingListsTest, SuperimposeOnCurrentUsesTheSuperimpositionOfTheList)
