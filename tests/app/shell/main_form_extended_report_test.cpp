@@ -274,8 +274,7 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
                  ASSERT_NE(form, nullptr);
                  ASSERT_EQ(form->SectionsLB->count(), 8);
                  // A section row is 8 pixels higher than the taller of its icon and its
-                 // text; the list shows whole rows within 220 pixels, the headers list all
-                 // eight headers.
+                 // text; the list shows whole rows within 220 pixels.
                  QListWidget* sections = form->SectionsLB;
                  const int row = sections->sizeHintForRow(0);
                  EXPECT_EQ(row, std::max(16, sections->fontMetrics().height()) + form->MulDivDPI(8));
@@ -283,9 +282,6 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
                  EXPECT_EQ(inside % row, 0);
                  EXPECT_LE(inside, form->MulDivDPI(220));
                  EXPECT_GT(inside + row, form->MulDivDPI(220));
-                 QListWidget* headers = form->HeadersLB;
-                 ASSERT_EQ(headers->count(), 8);
-                 EXPECT_TRUE(headers->viewport()->rect().contains(headers->visualItemRect(headers->item(7))));
                  // "Style 12" in its 24-point font, in an item 48 pixels high.
                  QComboBox* styles = form->MeasStyleCB;
                  const QModelIndex style12 = styles->model()->index(11, 0);

@@ -465,17 +465,11 @@ TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
   for (QComboBox* box : PHStyleCB) styleBoxes_.push_back(box);
   for (QComboBox* box : styleBoxes_) box->setItemDelegate(new TStyleSampleDelegate(box));
 
-  // The sections list shows the whole rows that fit in 220 pixels, the headers list all
-  // eight headers and half a row more.
+  // The sections list shows the whole rows that fit in 220 pixels.
   SectionsLB->setIconSize(QSize(16, 16));
   SectionsLB->setItemDelegate(new TSectionRowDelegate(MulDivDPI(8), SectionsLB));
   const int sectionRow = std::max(16, SectionsLB->fontMetrics().height()) + MulDivDPI(8);
   SectionsLB->setFixedHeight(ListHeight(*SectionsLB, sectionRow, MulDivDPI(220) / sectionRow));
-  auto* probe = new QListWidgetItem(QStringLiteral("ID"), HeadersLB);
-  probe->setFlags(probe->flags() | Qt::ItemIsUserCheckable);
-  probe->setCheckState(Qt::Checked);
-  HeadersLB->setFixedHeight(ListHeight(*HeadersLB, HeadersLB->sizeHintForRow(0), 8.5));
-  HeadersLB->clear();
 }
 
 TGrDetailOptionsForm::~TGrDetailOptionsForm() = default;
