@@ -653,3 +653,29 @@ TEST_F(PCAPlotWindowTest, TheShapeWindowTurnsAndZoomsWithTheThreeDShapeView)
 }
 
 }  // namespace
+
+// The bottom panel belongs to "Plot" and "Graph", the shape window to "Plot" while its
+// action is checked.
+TEST_F(PCAPlotWindowTest, PagesShowTheBottomPanelAndTheShapeWindowWhereTheyBelong)
+{
+  RunPlot([](TPCAViewForm& v) {
+    v.ActionShowHideShapeWin->setChecked(true);
+    QWidget* shapeWin = v.shapeWindow;
+    ASSERT_NE(shapeWin, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shapeWin));
+    for (QWidget* page : {v.TabText, v.TabData, v.TabStatistics, v.TabMisc}) {
+      v.PgCtrl->setCurrentWidget(page);
+      EXPECT_FALSE(v.PanelBottom->isVisible()) << page->objectName().toStdString();
+      EXPECT_FALSE(shapeWin->isVisible()) << page->objectName().toStdString();
+      v.PgCtrl->setCurrentWidget(v.TabPlot);
+      EXPECT_TRUE(v.PanelBottom->isVisible());
+      EXPECT_TRUE(shapeWin->isVisible());
+    }
+    v.PgCtrl->setCurrentWidget(v.TabGraph);
+    EXPECT_TRUE(v.PanelBottom->isVisible());
+    EXPECT_FALSE(shapeWin->isVisible());
+    v.ActionShowHideShapeWin->setChecked(false);
+    v.PgCtrl->setCurrentWidget(v.TabPlot);
+    EXPECT_FALSE(shapeWin->isVisible());
+  });
+}

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "export_window_fixture.h"
+#include "export/timeline_interp.h"
 #include "document/patient/patient.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
@@ -500,6 +501,34 @@ TEST_F(TimelineWindow, KeysOnlyOnChannelsScriptKeysClampedAndShorteningDropsKeys
   files_.yesAnswers = {true};
   timeline_->ActionDeleteAllKeys->trigger();
   for (int f = 0; f < MovieLength; ++f) EXPECT_EQ(timeline_->KeyState(placement, f), movFEmpty) << f;
+}
+
+// The motion buttons recompute the channels at once: the light intensity keyed 0, 10, 0
+// at frames 0, 10, 20 is 7 at frames 5 and 15 along the natural spline (6.875) and 5 when
+// jagged.
+TEST_F(TimelineWindow, SmoothAndJaggedMotionRecomputeTheFramesAtOnce)
+{
+  auto& channels = Form().MovieChannels();
+  TMovieFrameArrayInteger* light = nullptr;
+  for (const TMovieAttrRec& row : channels.MainMovieStructure)
+    if (row.kind == mfInteger && row.framesIdx >= 0 && !light)
+      light = dynamic_cast<TMovieFrameArrayInteger*>(channels.MainFrameArrays.at(size_t(row.framesIdx)).get());
+  ASSERT_NE(light, nullptr);
+  auto& frames = light->theFrames;
+  ASSERT_GE(frames.size(), 21u);
+  for (auto [f, v] : {std::pair{0, 0}, std::pair{10, 10}, std::pair{20, 0}}) frames[size_t(f)] = {movFRec, v};
+  Press(*timeline_, "SmoothBut");
+  EXPECT_TRUE(SmoothMotion);
+  EXPECT_EQ(frames[5].vInteger, 7);
+  EXPECT_EQ(frames[15].vInteger, 7);
+  EXPECT_EQ(frames[5].key, movFInter);
+  EXPECT_EQ(frames[21].key, movFEmpty);
+  Press(*timeline_, "NotSmoothBut");
+  EXPECT_FALSE(SmoothMotion);
+  EXPECT_TRUE(timeline_->ActionNotInterpolation->isChecked());
+  EXPECT_FALSE(timeline_->ActionInterpolation->isChecked());
+  EXPECT_EQ(frames[5].vInteger, 5);
+  EXPECT_EQ(frames[15].vInteger, 5);
 }
 
 }  // namespace

@@ -260,3 +260,17 @@ TEST_F(FractalBoxTest, FailuresShowDuringTheRunAndClosingStopsIt)
 }
 
 }  // namespace
+
+// Sized below its limits, the window keeps the search-position group whole and 441 pixels
+// of height.
+TEST_F(FractalBoxTest, ResizingBelowTheLimitsSnapsBack)
+{
+  ASSERT_NE(OpenSphereMesh(), nullptr);
+  InWindow([](TFracBoxOptFrm& form) {
+    form.resize(50, 50);
+    QApplication::processEvents();
+    EXPECT_GE(form.height(), 441);
+    EXPECT_GE(form.SearchPosGB->width(), form.SearchPosGB->minimumSizeHint().width());
+    EXPECT_LE(form.SearchPosGB->geometry().right(), form.width());
+  });
+}

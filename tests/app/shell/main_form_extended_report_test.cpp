@@ -273,6 +273,15 @@ TEST_F(MainFormExtendedReportTest, TheOptionsDialogChangesTheReportOnOkOnly)
                  auto* form = qobject_cast<TGrDetailOptionsForm*>(dialog);
                  ASSERT_NE(form, nullptr);
                  ASSERT_EQ(form->SectionsLB->count(), 8);
+                 // A section row is 8 pixels higher than the taller of its icon and its
+                 // text; the list shows whole rows within 220 pixels.
+                 QListWidget* sections = form->SectionsLB;
+                 const int row = sections->sizeHintForRow(0);
+                 EXPECT_EQ(row, std::max(16, sections->fontMetrics().height()) + form->MulDivDPI(8));
+                 const int inside = sections->height() - 2 * sections->frameWidth();
+                 EXPECT_EQ(inside % row, 0);
+                 EXPECT_LE(inside, form->MulDivDPI(220));
+                 EXPECT_GT(inside + row, form->MulDivDPI(220));
                  // "Style 12" in its 24-point font, in an item 48 pixels high.
                  QComboBox* styles = form->MeasStyleCB;
                  const QModelIndex style12 = styles->model()->index(11, 0);

@@ -527,3 +527,35 @@ TEST_F(MainFormPCAViewerTest, SavingWhereTheFileCannotBeMadeAsksToRetry)
             "try again.");
   EXPECT_NE(ReadWholeFile(file).find("Space:\r\n0\r\n"), std::string::npos);
 }
+
+// PC 1 (SD 0.2) moves the first landmark along x: its blue segment runs from 3 SD along
+// the component, x = 0.6, to the consensus point (0, -0.5), its red one on to x = -0.6.
+// The second landmark does not move along PC 1: its segments have no length.
+TEST_F(MainFormPCAViewerTest, ComponentLinesRunThreeSDsEachWayFromTheConsensus)
+{
+  OpenCurrentDataset();
+  RunViewer({[](TPCAViewForm& v) {
+    v.options.pcaShowAxes = false;
+    v.options.pcaShowPositive = false;
+    v.options.pcaShowNegative = false;
+    v.options.pcaShowLines = true;
+    v.options.pcaLineWidth = 8;  // a pen of 16 drawing units, a few pixels wide
+    v.PgCtrl->setCurrentWidget(v.TabGraph);
+    v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+    v.PCNumCB->setCurrentIndex(1);
+    v.DrawDisplay();
+    const QImage& shot = v.pcaBitmap2D;
+    ASSERT_FALSE(shot.isNull());
+    const double k = std::min(shot.width(), shot.height()) / 2000.0;
+    const auto colour = [&](double x, double y) {
+      return shot.pixelColor(int(std::lround(shot.width() / 2 + x * v.pcaZoom2D * k)),
+                             int(std::lround(shot.height() / 2 + y * v.pcaZoom2D * k)));
+    };
+    const auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; };
+    const auto red = [](QColor c) { return c.red() > 200 && c.blue() < 80 && c.green() < 80; };
+    for (double x : {0.1, 0.3, 0.55}) EXPECT_TRUE(blue(colour(x, -0.5))) << x;
+    for (double x : {-0.1, -0.3, -0.55}) EXPECT_TRUE(red(colour(x, -0.5))) << x;
+    for (double x : {0.7, -0.7}) EXPECT_EQ(colour(x, -0.5), QColor(Qt::white)) << x;
+    EXPECT_EQ(colour(0.55, 0.25), QColor(Qt::white));
+  }});
+}

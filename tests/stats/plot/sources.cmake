@@ -3,4 +3,5 @@ list(APPEND STATS_TEST_SOURCES
   plot/plot_scene_test.cpp
   plot/plot_volume_test.cpp
   plot/plot_eps_test.cpp
+  plot/plot_settings_test.cpp
 )

@@ -21,6 +21,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "framework/widgets/balloon_tip.h"
@@ -161,6 +162,29 @@ protected:
     option->displayAlignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) | Qt::AlignVCenter;
   }
 };
+
+// A section row: its icon and name with a margin of pad around both, as high as the
+// taller of the two.
+class TSectionRowDelegate : public QStyledItemDelegate {
+public:
+  TSectionRowDelegate(int pad, QObject* parent) : QStyledItemDelegate(parent), pad_(pad) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(option.decorationSize.height(), option.fontMetrics.height()) + pad_);
+    return size;
+  }
+
+private:
+  int pad_;
+};
+
+// The height of a list showing rows whole rows.
+int ListHeight(const QListWidget& list, int rowHeight, double rows)
+{
+  return int(std::lround(rowHeight * rows)) + 2 * list.frameWidth();
+}
 
 Qt::Alignment StyleAlignment(int32_t alignment)
 {
@@ -440,6 +464,12 @@ TGrDetailOptionsForm::TGrDetailOptionsForm(QWidget* owner)
   styleBoxes_ = {HeaderStyleCB, MeasStyleCB, VarStyleCB, XRStyleCB};
   for (QComboBox* box : PHStyleCB) styleBoxes_.push_back(box);
   for (QComboBox* box : styleBoxes_) box->setItemDelegate(new TStyleSampleDelegate(box));
+
+  // The sections list shows the whole rows that fit in 220 pixels.
+  SectionsLB->setIconSize(QSize(16, 16));
+  SectionsLB->setItemDelegate(new TSectionRowDelegate(MulDivDPI(8), SectionsLB));
+  const int sectionRow = std::max(16, SectionsLB->fontMetrics().height()) + MulDivDPI(8);
+  SectionsLB->setFixedHeight(ListHeight(*SectionsLB, sectionRow, MulDivDPI(220) / sectionRow));
 }
 
 TGrDetailOptionsForm::~TGrDetailOptionsForm() = default;
