@@ -652,7 +652,6 @@ TEST_F(PCAPlotWindowTest, TheShapeWindowTurnsAndZoomsWithTheThreeDShapeView)
   });
 }
 
-}  // namespace
 
 // The bottom panel belongs to "Plot" and "Graph", the shape window to "Plot" while its
 // action is checked.
@@ -679,3 +678,5 @@ TEST_F(PCAPlotWindowTest, PagesShowTheBottomPanelAndTheShapeWindowWhereTheyBelon
     EXPECT_FALSE(shapeWin->isVisible());
   });
 }
+
+}  // namespace

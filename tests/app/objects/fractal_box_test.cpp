@@ -259,7 +259,6 @@ TEST_F(FractalBoxTest, FailuresShowDuringTheRunAndClosingStopsIt)
   });
 }
 
-}  // namespace
 
 // Sized below its limits, the window keeps the search-position group whole and 441 pixels
 // of height.
@@ -274,3 +273,5 @@ TEST_F(FractalBoxTest, ResizingBelowTheLimitsSnapsBack)
     EXPECT_LE(form.SearchPosGB->geometry().right(), form.width());
   });
 }
+
+}  // namespace
