@@ -21,10 +21,7 @@ TCloudPage::TCloudPage(TOpenPatients& state, TPropertyPageLinks& links, const bo
   auto* form = new QFormLayout(this);
   RadAuxCloudNameEd = NameEdit("RadAuxCloudNameEd");
   RadAuxCloudColorP = ColourPanel("RadAuxCloudColorP");
-  auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(RadAuxCloudNameEd, 1);
-  nameRow->addWidget(RadAuxCloudColorP);
-  form->addRow(QStringLiteral("Name:"), nameRow);
+  form->addRow(QStringLiteral("Name:"), NameAndColourRow(RadAuxCloudNameEd, RadAuxCloudColorP));
   RadAuxCloudVertLbl = Named(new QLabel(this), "RadAuxCloudVertLbl");
   RadAuxCloudSizeLbl = Named(new QLabel(this), "RadAuxCloudSizeLbl");
   form->addRow(RadAuxCloudVertLbl);

@@ -1,15 +1,13 @@
 #include "app/panels/mesh_page.h"
 
-#include "app/panels/mesh_dynamics_group.h"
-
 #include <QAction>
 #include <QComboBox>
-#include <QPixmap>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
@@ -18,6 +16,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "app/panels/mesh_dynamics_group.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/text/format_settings.h"
@@ -103,12 +102,10 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
 {
   setObjectName(QStringLiteral("TabMesh"));
   auto* layout = new QVBoxLayout(this);
-  auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(new QLabel(QStringLiteral("Name:"), this));
   RadAuxMeshNameEd = NameEdit("RadAuxMeshNameEd");
-  nameRow->addWidget(RadAuxMeshNameEd, 1);
   RadAuxMeshColorP = ColourPanel("RadAuxMeshColorP");
-  nameRow->addWidget(RadAuxMeshColorP);
+  QHBoxLayout* nameRow = NameAndColourRow(RadAuxMeshNameEd, RadAuxMeshColorP);
+  nameRow->insertWidget(0, new QLabel(QStringLiteral("Name:"), this));
   layout->addLayout(nameRow);
   RadAuxMeshTriLbl = new QLabel(this);
   RadAuxMeshTriLbl->setObjectName(QStringLiteral("RadAuxMeshTriLbl"));
@@ -427,8 +424,8 @@ void TMeshPage::MeshIsolinesRenderColorClick()
   TMeshSurface* mesh = EditedMesh();
   if (!mesh || !SharedColorDialog) return;
   TMeshColor4& colour = mesh->isoLinesColor;
-  const QColor chosen =
-      ChooseSharedColor(window(), QColor(colour.red, colour.green, colour.blue, 255 - colour.alpha));
+  const QColor chosen = ChooseSharedColor(
+      window(), QColor(colour.red, colour.green, colour.blue, 255 - colour.alpha));
   if (!chosen.isValid()) return;
   colour.red = uint8_t(chosen.red());
   colour.green = uint8_t(chosen.green());
@@ -469,12 +466,13 @@ void TMeshPage::Fill(TRadChild& record)
   auto& mesh = static_cast<TMeshSurface&>(record);
   RadAuxMeshNameEd->setText(QString::fromStdString(mesh.name));
   ShowPanelColour(RadAuxMeshColorP, mesh.color());
-  RadAuxMeshTriLbl->setText(QString::fromStdString(
-      Format("V's: %.0n  Tri's: %.0n", {double(mesh.vertices.size()), double(mesh.edges.size() / 3)})));
+  RadAuxMeshTriLbl->setText(QString::fromStdString(Format(
+      "V's: %.0n  Tri's: %.0n", {double(mesh.vertices.size()), double(mesh.edges.size() / 3)})));
   RadAuxMeshSizeLbl->setText(SizeText(mesh));
   ShowFillMode(mesh);
   // The non-manifold mark on "Repair" and its menu's "Repair Mesh".
-  const QIcon mark = mesh.isNonManifold ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon();
+  const QIcon mark =
+      mesh.isNonManifold ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon();
   MeshManifoldBut->setIcon(mark);
   MeshManifoldBut->setToolButtonStyle(mesh.isNonManifold ? Qt::ToolButtonTextBesideIcon
                                                          : Qt::ToolButtonTextOnly);

@@ -1,8 +1,8 @@
 #include "app/panels/property_page.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
-
 #include <array>
 #include <cmath>
 
@@ -10,10 +10,10 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
+#include "framework/text/format_settings.h"
 #include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
-#include "framework/text/format_settings.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "math/geometry/matrix_decompose.h"
 
@@ -68,12 +68,21 @@ QToolButton* TPropertyPage::ColourPanel(const char* objectName)
   return panel;
 }
 
+QHBoxLayout* TPropertyPage::NameAndColourRow(QLineEdit* nameEdit, QToolButton* colourPanel)
+{
+  auto* row = new QHBoxLayout;
+  row->addWidget(nameEdit, 1);
+  row->addWidget(colourPanel);
+  return row;
+}
+
 void TPropertyPage::ShowPanelColour(QToolButton* panel, const tagRGBTRIPLE& colour)
 {
   const QColor shown = ToQColor(colour);
   panel->setProperty("PanelColour", shown);
-  panel->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: 1px solid gray; }")
-                           .arg(shown.name()));
+  panel->setStyleSheet(
+      QStringLiteral("QToolButton { background-color: %1; border: 1px solid gray; }")
+          .arg(shown.name()));
 }
 
 tagRGBTRIPLE TPropertyPage::PanelColour(const QToolButton* panel)

@@ -4,6 +4,7 @@
 
 #include "app/panels/property_page_links.h"
 
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 class TOpenPatients;
@@ -40,6 +41,8 @@ protected:
   // The page's colour panel: a click chooses the selected record's colour in the shared
   // colour dialog (RadAuxChildColorPClick).
   QToolButton* ColourPanel(const char* objectName);
+  // The row of a record's name edit, widening with the page, and its colour panel.
+  QHBoxLayout* NameAndColourRow(QLineEdit* nameEdit, QToolButton* colourPanel);
   // Shows a colour on a colour panel (also the background colour panel of a slice).
   static void ShowPanelColour(QToolButton* panel, const tagRGBTRIPLE& colour);
   static tagRGBTRIPLE PanelColour(const QToolButton* panel);

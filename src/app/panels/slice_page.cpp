@@ -31,12 +31,10 @@ TSlicePage::TSlicePage(TOpenPatients& state, TPropertyPageLinks& links, const bo
 {
   setObjectName(QStringLiteral("TabSlice"));
   auto* layout = new QVBoxLayout(this);
-  auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(new QLabel(QStringLiteral("Name:"), this));
   RadAuxSliceNameEd = NameEdit("RadAuxSliceNameEd");
-  nameRow->addWidget(RadAuxSliceNameEd, 1);
   RadAuxSliceColorP = ColourPanel("RadAuxSliceColorP");
-  nameRow->addWidget(RadAuxSliceColorP);
+  QHBoxLayout* nameRow = NameAndColourRow(RadAuxSliceNameEd, RadAuxSliceColorP);
+  nameRow->insertWidget(0, new QLabel(QStringLiteral("Name:"), this));
   layout->addLayout(nameRow);
   SliceShowWindowBut = Named(new QToolButton(this), "SliceShowWindowBut");
   SliceShowWindowBut->setText(QStringLiteral("Slice Viewer"));

@@ -17,10 +17,7 @@ TSoftBodyPage::TSoftBodyPage(TOpenPatients& state, TPropertyPageLinks& links,
   auto* form = new QFormLayout(this);
   RadAuxSoftBdNameEd = NameEdit("RadAuxSoftBdNameEd");
   RadAuxSoftBdColorP = ColourPanel("RadAuxSoftBdColorP");
-  auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(RadAuxSoftBdNameEd, 1);
-  nameRow->addWidget(RadAuxSoftBdColorP);
-  form->addRow(QStringLiteral("Name:"), nameRow);
+  form->addRow(QStringLiteral("Name:"), NameAndColourRow(RadAuxSoftBdNameEd, RadAuxSoftBdColorP));
   TrackBar1 = Named(new QSlider(Qt::Horizontal, this), "TrackBar1");
   TrackBar1->setRange(0, 100);
   TrackBar1->setTickInterval(10);
@@ -66,4 +63,3 @@ void TSoftBodyPage::ShowReadout(const std::string& text)
 {
   if (showStatus) showStatus(text);
 }
-
