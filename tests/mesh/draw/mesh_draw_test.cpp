@@ -304,7 +304,9 @@ TEST_F(MeshDrawTest, AViewOfAClosedSurfaceNeedsOnlyTheTrianglesFacingTheEye)
   // Left half opaque red, right half clear.
   Bitmap halves(2, 1, 0xFFFF0000u);
   halves.SetPixel(1, 0, 0x00FFFFFFu);
-  halves.SaveToFile("halves.png", ImageFileFormat::PNG);
+  TempFolder folder;
+  const std::string halvesFile = folder.File("halves.png");
+  halves.SaveToFile(halvesFile, ImageFileFormat::PNG);
   for (const TCase& c : cases) {
     TMeshSurface torus;
     LoadMesh(torus, "torus.off");
@@ -312,7 +314,7 @@ TEST_F(MeshDrawTest, AViewOfAClosedSurfaceNeedsOnlyTheTrianglesFacingTheEye)
     if (c.mirrored) torus.theMatrix[0] = -1;
     if (c.transparent) torus.SetOpacity(0.5);
     if (c.alphaHoles) {
-      ASSERT_EQ(torus.LoadTexture("halves.png"), 0);
+      ASSERT_EQ(torus.LoadTexture(halvesFile), 0);
       torus.texVertices = {{0.25f, 0.5f}, {0.75f, 0.5f}};
       for (size_t k = 0; k < torus.edges.size(); ++k) torus.edges[k].t = int32_t(k / 3 % 2);
       torus.textureAlphaMesh = true;
