@@ -167,6 +167,7 @@ void MeshOptimizeEdges(TCommandContext& window, TMeshSurface& mesh)
                      {.message = " Optimizing edges... ", .butCaption = "Stop", .drawsAsItGoes = true});
   window.PostToConsole(Format("Edge swaps performed: %d.", {result.int1}), 0);
   mesh.SetDirty(true, d_ObjectModified, "");
+  window.OpenPatients().UpdateAllOpenWindows();
   window.UpdateActionsAndMenus();
   window.DrawDisplay();
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -19,11 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/panels/mesh_page.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/resample/resample_checks.h"
 #include "object_window_fixture.h"
 #include "ui/mesh/mesh_decimate_opt_frm.h"
+#include "ui/mesh/mesh_holes_form.h"
 #include "ui/mesh/mesh_remesh_opt_frm.h"
 #include "ui/mesh/mesh_subdivide_opt_frm.h"
 
@@ -377,14 +380,24 @@ TEST_F(MeshResampleTest, StopEndsADecimationWithinASecond)
   EXPECT_TRUE(before.SameAs(*grid));
 }
 
-// "Optimize Edges" of the mesh operations: flips counted on the console, one undo step.
+// "Optimize Edges" of the mesh operations: flips counted on the console, the open windows
+// refreshed, one undo step.
 TEST_F(MeshResampleTest, OptimizeEdgesReportsItsFlipsAndUndoRestoresTheMesh)
 {
+  Form().findChild<TMeshPage*>("TabMesh")->findChild<QToolButton*>("ToolButtonMeshHoles")->click();
+  auto* holes = Form().findChild<TMeshHolesForm*>("MeshHolesForm");
+  ASSERT_NE(holes, nullptr);
+  ASSERT_EQ(holes->HolesLB->count(), 0) << "the sphere is closed";
+  std::vector<bool> first(size_t(mesh_->TriangleCount()), false);
+  first[0] = true;
+  ASSERT_TRUE(mesh_->DeleteTriangles(first));
+  mesh_->meshHoles.clear();
   for (int32_t v = 0; v < int32_t(mesh_->vertices.size()); v += 7) mesh_->vertices[size_t(v)].z *= 1.1f;
   const TGroupedShapeCopy before(*mesh_);
   FromMenu("PopupMeshBool", "ActionMeshOptimizeEdges");
   EXPECT_TRUE(ConsoleHas("Edge swaps performed: "));
-  EXPECT_TRUE(Closed(*mesh_));
+  EXPECT_EQ(holes->HolesLB->count(), 1) << "the holes window shows the opened triangle";
+  holes->close();
   EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Remeshing");
   ASSERT_TRUE(Trigger("ActionObjectUndo"));
   EXPECT_TRUE(before.SameAs(*mesh_));
