@@ -2,11 +2,11 @@
 // The distance page's paint boxes: the 256-bin histogram coloured by the colour map, with
 // the zero line and a hint per bin, and the colour bar.
 
-#include <QStyledItemDelegate>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 
+#include "framework/widgets/colour_map_items.h"
 #include "image/processing/colour_maps.h"
 
 // What the histogram shows; the window owns it.
@@ -46,23 +46,6 @@ protected:
 
 private:
   const TLutArray& lut_;
-};
-
-// The items of the colour-map list: the map's bar (the item's UserRole picture) stretched
-// over six tenths of the list's width, the name after it; the selected item on a pale blue.
-class TColourMapItemDelegate : public QStyledItemDelegate {
-  Q_OBJECT
-public:
-  TColourMapItemDelegate(QWidget* list, int itemHeight);
-  // The bar's width for the list's width.
-  int BarWidth() const;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-  QWidget* list_;
-  int itemHeight_;
 };
 
 // A 256 x 1 picture of the map, left to right.

@@ -18,6 +18,7 @@
 #include "framework/program/long_run.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/kz_controls.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
 #include "mesh/holes/fill_crossings.h"
 #include "mesh/holes/hole_min_area.h"
@@ -144,6 +145,7 @@ TMeshHolesForm::TMeshHolesForm(TMeshHolesHost host, QWidget* owner)
   connect(HolesLB, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     PopupMenuSelect->popup(HolesLB->viewport()->mapToGlobal(at));
   });
+  DrawMenusByProgram(this);
 
   connect(HolesLB, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (!filling_) HolesLBClickCheck(HolesLB->row(item));

@@ -15,7 +15,9 @@
 #include <filesystem>
 
 #include "framework/program/program_folders.h"
+#include "framework/widgets/colour_map_items.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/position_tip.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -40,6 +42,7 @@ TSliceSectionsOptDlg::TSliceSectionsOptDlg(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("SliceSectionsOptDlg"));
   setWindowTitle(QStringLiteral("Slice Sections Options"));
+  AddHelpKey(this, HelpContext);
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   layout->addLayout(form);
@@ -57,6 +60,8 @@ TSliceSectionsOptDlg::TSliceSectionsOptDlg(QWidget* owner) : TBaseForm(owner)
   LUTComboBox = new QComboBox(this);
   LUTComboBox->setObjectName(QStringLiteral("LUTComboBox"));
   LUTComboBox->setIconSize(QSize(96, 12));
+  colourMapItems_ = new TColourMapItemDelegate(LUTComboBox, MulDivDPI(18));
+  LUTComboBox->setItemDelegate(colourMapItems_);
   auto* select = Named(new QLabel(QStringLiteral("Select:"), this), "SelectLbl");
   select->setBuddy(LUTComboBox);
   form->addRow(select, LUTComboBox);
@@ -89,8 +94,7 @@ void TSliceSectionsOptDlg::showEvent(QShowEvent* event)
     TLutArray map{};
     for (int i = 0; i < IncludedColorMapCount(); ++i) {
       IncludedColorMap(i, map);
-      LUTComboBox->addItem(QPixmap::fromImage(Ramp(map).scaled(96, 12)),
-                           QString::fromStdString(IncludedColorMapName(i)));
+      AddColourMapItem(map, QString::fromStdString(IncludedColorMapName(i)));
     }
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(RenderingFolder, error)) {
@@ -98,11 +102,11 @@ void TSliceSectionsOptDlg::showEvent(QShowEvent* event)
       // A file that cannot be read shows a white ramp.
       map.fill({255, 255, 255});
       LoadColorMapFile(map, entry.path().string());
-      LUTComboBox->addItem(QPixmap::fromImage(Ramp(map).scaled(96, 12)),
-                           QString::fromStdString(entry.path().filename().string()));
+      AddColourMapItem(map, QString::fromStdString(entry.path().filename().string()));
     }
     LUTComboBox->setCurrentIndex(std::max(0, LUTComboBox->findText(LastSectionsLUTName)));
-    FitComboDropDownWidth(LUTComboBox, LUTComboBox->iconSize().width());
+    // The drop-down list also holds the ramps beside the names.
+    FitComboDropDownOnDrop(LUTComboBox, colourMapItems_->BarWidth());
   }
   MeshesCB->clear();
   for (size_t i = 0; i < theMeshes.size(); ++i)
@@ -111,6 +115,13 @@ void TSliceSectionsOptDlg::showEvent(QShowEvent* event)
   MeshesCB->setCurrentIndex(0);
   NumberOfSectionsLbl->setText(QString::number(NumberOfSectionTB->value()));
   PaintBox1->update();
+}
+
+// The drawn list shows the ramp and the name; the closed box the ramp as the name's icon.
+void TSliceSectionsOptDlg::AddColourMapItem(const TLutArray& map, const QString& name)
+{
+  const QImage ramp = Ramp(map);
+  LUTComboBox->addItem(QPixmap::fromImage(ramp.scaled(LUTComboBox->iconSize())), name, ramp);
 }
 
 int TSliceSectionsOptDlg::ChosenMesh() const

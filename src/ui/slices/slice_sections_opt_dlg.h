@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class TColourMapItemDelegate;
 class TRadChild;
 
 // The name of the colour map chosen last, kept while the program runs.
@@ -20,6 +21,8 @@ extern QString LastSectionsLUTName;
 class TSliceSectionsOptDlg : public TBaseForm {
   Q_OBJECT
 public:
+  static constexpr int HelpContext = 349;
+
   explicit TSliceSectionsOptDlg(QWidget* owner = nullptr);
 
   // The slice's attached records (set before showing); the meshes among them are listed.
@@ -45,4 +48,6 @@ protected:
 
 private:
   void LUTComboBoxChange();
+  void AddColourMapItem(const TLutArray& map, const QString& name);
+  TColourMapItemDelegate* colourMapItems_;
 };

@@ -14,6 +14,8 @@
 
 #include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
 #include "ui/slices/slice_picture_file.h"
 #include "volume/slices/vol_slice.h"
@@ -35,9 +37,12 @@ TVolSliceFrm::TVolSliceFrm(TVolSlice* slice, TSliceWindowHost& host, QWidget* ow
   setObjectName("VolSliceFrm");
   setWindowTitle("Slice");
   resize(516, 361);
+  AddHelpKey(this, HelpContext);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QMenuBar(this);
+  menuBar_ = bar;
+  bar->installEventFilter(this);
   layout->setMenuBar(bar);
   PanelDisplay = new QWidget(this);
   PanelDisplay->setObjectName("PanelDisplay");
@@ -95,6 +100,7 @@ TVolSliceFrm::TVolSliceFrm(TVolSlice* slice, TSliceWindowHost& host, QWidget* ow
   connect(MenuFile, &QMenu::aboutToShow, this, [this] { EnablePictureActions(); });
   connect(MenuEdit, &QMenu::aboutToShow, this, [this] { EnablePictureActions(); });
   CheckViewAction();
+  DrawMenusByProgram(this);
 
   AskSaveFileName = [this] {
     QFileDialog dialog(this, QString(), QString::fromStdString(ImagePath));
@@ -187,6 +193,12 @@ void TVolSliceFrm::ActionSaveExecute()
 
 bool TVolSliceFrm::eventFilter(QObject* watched, QEvent* event)
 {
+  // The wheel zooms anywhere over the window, the menu bar as well as the picture.
+  if (event->type() == QEvent::Wheel && (watched == PanelDisplay || watched == menuBar_)) {
+    view.Wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+    RepaintOpenGL();
+    return true;
+  }
   if (watched != PanelDisplay) return TBaseForm::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Paint: {
@@ -228,10 +240,6 @@ bool TVolSliceFrm::eventFilter(QObject* watched, QEvent* event)
       PanelDisplay->setCursor(Qt::OpenHandCursor);
       return true;
     case QEvent::MouseButtonDblClick: ActionResetViewExecute(); return true;
-    case QEvent::Wheel:
-      view.Wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
-      RepaintOpenGL();
-      return true;
     default: return false;
   }
 }

@@ -36,6 +36,8 @@ public:
 class TVolSliceFrm : public TBaseForm {
   Q_OBJECT
 public:
+  static constexpr int HelpContext = 278;
+
   TVolSliceFrm(TVolSlice* slice, TSliceWindowHost& host, QWidget* owner = nullptr);
 
   void RepaintOpenGL();
@@ -64,6 +66,7 @@ protected:
 
 private:
   TSliceWindowHost& host_;
+  QWidget* menuBar_;
   bool nowDragging = false;
   int lastPx = 0, lastPy = 0;
   void CheckViewAction();

@@ -25,6 +25,7 @@
 
 #include "app/panels/mesh_page.h"
 #include "framework/widgets/kz_controls.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/formats/viff_image.h"
 #include "mesh/model/mesh_settings.h"
@@ -114,6 +115,8 @@ TEST_F(MeshHolesTest, HolesListsTheSelectedMeshsHolesBySizeAndClosingUnchecksIt)
   EXPECT_TRUE(Form().Action(ActionNamed("ActionMeshCloseHoles"))->isChecked());
   EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "24-"})) << "the largest unticked";
   EXPECT_FALSE(mesh_->IsHoleSelected(0)) << "the outer border starts at vertex 0";
+  EXPECT_TRUE(dynamic_cast<TMenuStyle*>(window_->PopupMenuSelect->style()))
+      << "the list's menu is drawn by the program";
 
   Menu("SelectAll");
   EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "24+"}));

@@ -3,6 +3,8 @@
 // bit-identical) and border splits worked by hand.
 
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,37 @@ TEST(Sqrt3Subdivision, KeepingCreasesARefinedBoxKeepsItsVolume)
         EXPECT_LE(Distance(corner(3 * t + k), corner(MeshPrev(3 * t + k))), 0.8 + 1e-6);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A side marked -2 (an extra half-edge of a non-manifold edge) counts as closed: both its
+// triangles get the centre split, the half-edge that takes over the side keeps the mark,
+// and no twin is written through it.
+TEST(Sqrt3Subdivision, ANonManifoldSideIsSplitAsClosedAndKeepsItsMark)
+{
+  TMeshSurface m;
+  ASSERT_TRUE(m.CreateShape(0));
+  const int32_t h = 0, g = m.edges[0].e;
+  ASSERT_GE(g, 0);
+  const auto ends = [&m](int32_t k) {
+    return std::pair(m.edges[size_t(MeshPrev(k))].v, m.edges[size_t(k)].v);
+  };
+  const std::set<std::pair<int32_t, int32_t>> marked{ends(h), ends(g)};
+  m.edges[size_t(h)].e = m.edges[size_t(g)].e = -2;
+  ASSERT_EQ(m.SubdivideMeshSqrt3(0, 0, 0, true), 24) << "twelve centre splits";
+  std::set<std::pair<int32_t, int32_t>> after;
+  for (int32_t k = 0; k < int32_t(m.edges.size()); ++k) {
+    const int32_t twin = m.edges[size_t(k)].e;
+    if (twin == -2) after.insert(ends(k));
+    ASSERT_NE(twin, -1) << "no side became open";
+    if (twin >= 0) {
+      EXPECT_EQ(m.edges[size_t(twin)].e, k) << "twins stay mutual";
+    }
+  }
+  EXPECT_EQ(after, marked);
 }
 
 }  // namespace

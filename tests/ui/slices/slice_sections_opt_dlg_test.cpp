@@ -2,15 +2,20 @@
 // attached records, the built-in colour maps and the ".lut" files of the rendering folder,
 // a map file read when chosen, and Flip.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "framework/program/program_folders.h"
+#include "framework/widgets/colour_map_items.h"
 #include "mesh/model/mesh_surface.h"
+#include "support/help_topics.h"
 #include "support/temp_folder.h"
 #include "ui/slices/slice_sections_opt_dlg.h"
 #include "volume/record/raw_volume.h"
@@ -65,6 +70,32 @@ TEST(SliceSectionsOptDlg, OffersTheAttachedMeshesAndTheColourMaps)
   EXPECT_EQ(dialog.theLUT[0].rgbtRed, 255) << "flipping twice restores the map";
   dialog.hide();
   RenderingFolder = saved;
+}
+
+// F1 opens the dialog's page; the colour maps' list draws each map's ramp beside its name
+// and drops down wide enough for the longest name and the ramp.
+TEST(SliceSectionsOptDlg, HelpAndTheDrawnColourMapList)
+{
+  const HelpTopics help;
+  TSliceSectionsOptDlg dialog;
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  QTest::keyClick(&dialog, Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{349});
+
+  QComboBox* list = dialog.LUTComboBox;
+  const auto* items = dynamic_cast<TColourMapItemDelegate*>(list->itemDelegate());
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(items->BarWidth(), std::lround(0.6 * list->width()));
+  int longest = 0;
+  for (int i = 0; i < list->count(); ++i)
+    longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+  QTest::mouseClick(list, Qt::LeftButton);
+  QWidget* dropDown = list->view()->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dropDown));
+  EXPECT_GE(dropDown->width(), longest + items->BarWidth());
+  list->hidePopup();
 }
 
 }  // namespace

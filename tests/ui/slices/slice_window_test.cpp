@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include "framework/widgets/owner_drawn_menus.h"
+#include "support/help_topics.h"
 #include "support/temp_folder.h"
 #include "ui/slices/slice_picture_file.h"
 #include "ui/slices/vol_slice_frm.h"
@@ -149,6 +152,30 @@ TEST_F(SliceWindowTest, ClosingTellsTheHostOnceAndAWindowWithoutItsSliceNothing)
   w.theSlice = nullptr;
   w.close();
   EXPECT_EQ(host.closed.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SliceWindowTest, F1HelpProgramDrawnMenusAndTheWheelOverTheMenuBar)
+{
+  const HelpTopics help;
+  TVolSliceFrm w(&slice, host);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(&w, Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{278});
+  for (QMenu* menu : {w.MenuFile, w.MenuEdit, w.MenuView})
+    EXPECT_TRUE(dynamic_cast<TMenuStyle*>(menu->style())) << "menus drawn by the program";
+
+  auto* bar = w.findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QWheelEvent e(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(bar, &e);
+  EXPECT_DOUBLE_EQ(w.view.zoom, 75);
 }
 
 }  // namespace
