@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/patient/patient.h"
+#include "mesh/model/mesh_surface.h"
 #include "script/wrappers/script_program.h"
 
 class ListedPatients final : public TScriptProgram {
@@ -88,6 +89,16 @@ public:
   void SuperimposeDatasets() override {}
   bool VolumeDownsample(TRawVolume*) override { return false; }
   void MeshCommand(TMeshSurface*, TScriptMeshCommand, int32_t) override {}
-  void MeshTransparency(TMeshSurface*, bool) override {}
+  // The switches as stored, without the page's clamps.
+  void MeshDisplay(TMeshSurface* mesh, TScriptMeshDisplay which, int32_t value) override
+  {
+    switch (which) {
+      case TScriptMeshDisplay::FillMode: mesh->SetFillMode(value); break;
+      case TScriptMeshDisplay::ShadeMode: mesh->SetShadingMode(value); break;
+      case TScriptMeshDisplay::Transparent: mesh->SetOpacity(value ? 0.5 : 1); break;
+      case TScriptMeshDisplay::NormalsVisible: mesh->showNormals = value != 0; break;
+      case TScriptMeshDisplay::IsolinesVisible: mesh->showIsolines = value != 0; break;
+    }
+  }
   void ScaleRecord(TRadChild*, double) override {}
 };
