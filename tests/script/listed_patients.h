@@ -13,6 +13,8 @@
 class ListedPatients final : public TScriptProgram {
 public:
   std::vector<std::unique_ptr<TQXPatient>> open;
+  TRadChild* referenceObject = nullptr;
+  TRadiograph* referenceDataset = nullptr;
 
   std::vector<TQXPatient*> Patients() override
   {
@@ -21,8 +23,8 @@ public:
     return list;
   }
   TQXPatient* ActivePatient() override { return open.empty() ? nullptr : open[0].get(); }
-  TRadChild* ReferenceObject() override { return nullptr; }
-  TRadiograph* ReferenceDataset() override { return nullptr; }
+  TRadChild* ReferenceObject() override { return referenceObject; }
+  TRadiograph* ReferenceDataset() override { return referenceDataset; }
   std::string Caption() override { return "Morvane"; }
   void SetCaption(const std::string&) override {}
   bool Display3D() override { return false; }

@@ -133,6 +133,16 @@ TEST_F(Wrappers, NamesFindTheLastScriptedRecordAndTheSelectedSliceIsAPlainRecord
   EXPECT_EQ(Value("patients[0].objects['cut'].origin"), "(0, 0, 0)");
   EXPECT_EQ(Value("patients[0].activeobject.class"), "6");
   EXPECT_EQ(Value("patients[0].activeobject.name"), "cut");
+  // A dataset is the reference when it is the reference dataset; other records by the
+  // reference object.
+  program_.referenceDataset = static_cast<TRadiograph*>(patient.Children[0].get());
+  program_.referenceObject = slice;
+  EXPECT_EQ(Value("patients[0].objects[0].reference"), "TRUE");
+  EXPECT_EQ(Value("patients[0].objects['cut'].reference"), "TRUE");
+  EXPECT_EQ(Value("patients[0].objects[1].reference"), "FALSE");
+  program_.referenceObject = patient.Children[0].get();
+  program_.referenceDataset = nullptr;
+  EXPECT_EQ(Value("patients[0].objects[0].reference"), "FALSE") << "a dataset is never the reference object";
   for (const char* text : {
            "BEGIN x := patients[0].objects['Cloud'] END.",  // names match with their case
            "BEGIN x := patients[0].activeobject.origin END.",  // the selected slice has the common members only

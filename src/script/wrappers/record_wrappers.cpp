@@ -235,6 +235,14 @@ TQXmObjectPtr TQXmPatientObject::CallFunctionGetProperty(const std::string& name
     program.Refresh();
     return MakeBool(true);
   }
+  if (name == "reference") {
+    // A dataset is compared with the reference dataset, any other record with the
+    // reference object.
+    const bool isReference = RecordClass(*record) == 1
+                                 ? static_cast<TRadChild*>(program.ReferenceDataset()) == record
+                                 : program.ReferenceObject() == record;
+    return MakeBool(isReference);
+  }
   if (name == "setreference") {
     const auto* flag = ArgumentOf<TQXmBool>(params, 0);
     if (!flag) return nullptr;

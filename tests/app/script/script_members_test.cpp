@@ -184,6 +184,8 @@ TEST_F(ScriptMembersTest, MirrorAndAlignmentToTheReferenceMesh)
   const auto& mesh = dynamic_cast<TMeshSurface&>(Record(0));
   EXPECT_EQ(run.output.substr(0, 10), "TRUE\nTRUE\n");
   EXPECT_LT(mesh.theMatrix[0], 0) << "x is mirrored";
+  EXPECT_EQ(Run("begin o := patients[0].objects; writeln(o[0].reference, o[1].reference) end.").output,
+            "TRUEFALSE\n");
 }
 
 TEST_F(ScriptMembersTest, IconIndexOrdersTheRecordsAndLocksJoinNeighbours)
