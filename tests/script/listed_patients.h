@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "document/patient/patient.h"
+#include "mesh/model/mesh_surface.h"
 #include "script/wrappers/script_program.h"
 
 class ListedPatients final : public TScriptProgram {
 public:
   std::vector<std::unique_ptr<TQXPatient>> open;
+  TRadChild* referenceObject = nullptr;
+  TRadiograph* referenceDataset = nullptr;
 
   std::vector<TQXPatient*> Patients() override
   {
@@ -20,8 +23,8 @@ public:
     return list;
   }
   TQXPatient* ActivePatient() override { return open.empty() ? nullptr : open[0].get(); }
-  TRadChild* ReferenceObject() override { return nullptr; }
-  TRadiograph* ReferenceDataset() override { return nullptr; }
+  TRadChild* ReferenceObject() override { return referenceObject; }
+  TRadiograph* ReferenceDataset() override { return referenceDataset; }
   std::string Caption() override { return "Morvane"; }
   void SetCaption(const std::string&) override {}
   bool Display3D() override { return false; }
@@ -88,6 +91,16 @@ public:
   void SuperimposeDatasets() override {}
   bool VolumeDownsample(TRawVolume*) override { return false; }
   void MeshCommand(TMeshSurface*, TScriptMeshCommand, int32_t) override {}
-  void MeshTransparency(TMeshSurface*, bool) override {}
+  // The switches as stored, without the page's clamps.
+  void MeshDisplay(TMeshSurface* mesh, TScriptMeshDisplay which, int32_t value) override
+  {
+    switch (which) {
+      case TScriptMeshDisplay::FillMode: mesh->SetFillMode(value); break;
+      case TScriptMeshDisplay::ShadeMode: mesh->SetShadingMode(value); break;
+      case TScriptMeshDisplay::Transparent: mesh->SetOpacity(value ? 0.5 : 1); break;
+      case TScriptMeshDisplay::NormalsVisible: mesh->showNormals = value != 0; break;
+      case TScriptMeshDisplay::IsolinesVisible: mesh->showIsolines = value != 0; break;
+    }
+  }
   void ScaleRecord(TRadChild*, double) override {}
 };

@@ -133,9 +133,13 @@ TEST_F(MeshWrapper, FarthestPointsAreFoundOverVerticesAndCoordinatePlanesInMilli
   const ScriptRun run = RunScript(
       "BEGIN m := patients[0].objects['grid']; p := vector3(1, 2, 0);"
       "writeln(m.farthestfrompoint(p, 0), ' ', m.farthestfrompoint(p, 1.2), ' ', m.farthestfrompoint(p, 2));"
-      "writeln(m.farthestfrompoint(p, 4)) END.");
+      "writeln(m.farthestfrompoint(0, 0)) END.");
   ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
-  EXPECT_EQ(run.output, "(8, 8, 0) (0, 8, 0) (8, 0, 0)\nTQXmNil\n");
+  EXPECT_EQ(run.output, "(8, 8, 0) (0, 8, 0) (8, 0, 0)\n(8, 8, 0)\n") << "a number stands for the zero vector";
+  // No coordinate plane 4: the search fails and so does the call.
+  const ScriptRun failed = RunScript("BEGIN x := patients[0].objects['grid'].farthestfrompoint(vector3(1, 2, 0), 4) END.");
+  EXPECT_EQ(failed.run.returnType, rtFatal);
+  EXPECT_NE(failed.run.subtitle.find("Function failed"), std::string::npos) << failed.run.subtitle;
 }
 
 TEST_F(MeshWrapper, PlaneWalksFollowTheSectionInMillimetres)
@@ -403,7 +407,6 @@ TEST_F(MeshWrapper, IsolinesAddedByHandAndDeleted)
 TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
 {
   for (const std::string& call : std::vector<std::string>{
-           "m.selectinbox(3, 1, vector3(0, 1, 0), vector3(0, 0, 1), vector3(0, 0, 0), 1, 1, 1)",
            "m.selectinbox(3, " + Axes + ", vector3(0, 0, 0), 1, 1)",
            "m.selectverticesinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 'a')",
            "m.trimselectinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 1)",  // number literals as outputs
@@ -413,15 +416,12 @@ TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
            "m.walkonmeshpathend(vector3(1, 4, 0), vector3(0, 0, 1), vector3(1, 0, 0), 3)",  // misses
            "m.steponcrest(vector3(1, 4, 0), vector3(1, 0, 0), 2, 4, v, v, v, 1, 2)",
            "m.aligntomeshbyviewpoints(5, vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1))",
-           "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), 2, vector3(0, 0, 1))",
            "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), vector3(0, 1, 0))",
            "m.attachcurveonmeshedge(v, vector3(1, 0, 0), 2, 4, 0, 1, 15)",  // a vector for the curve
            "m.closesttopoint(1, 2)",
            "m.computecurvature(0, 0)",
-           "m.computecurvaturedir(0, 1, 0, 0)",
            "m.closesttopoint(1, 2, vector3(0, 0, 0))",
            "m.extremevertex(vector3(1, 0, 0), 'a')",
-           "m.farthestfrompoint(1, 2)",
            "m.rayintersection(vector3(1, 1, 5), vector3(0, 0, -1), 3)",
            "m.vertices[81]",
            "m.vertices[0].setxyz(1, 2)",
@@ -431,7 +431,6 @@ TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
            "m.selectadjacenttriangles(0, 1, 1, FALSE)",
            "m.attributestatistics(FALSE, FALSE, FALSE, v, v, v, v)",  // vectors as number outputs
            "m.principaldirectionselectedvertices",  // nothing selected
-           "m.addisoline(vector3(0, 0, 0), 1)",
            "m.fillhole(0, 1)",
            "m.aligntomesh(3, FALSE, FALSE, 100, 0, 2, 100, 0, 5)",
            "m.aligntomesh(nil, 1, FALSE, 100, 0, 2, 100, 0, 5)",

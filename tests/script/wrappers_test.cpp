@@ -11,6 +11,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "volume/slices/vol_slice.h"
 #include "listed_patients.h"
 #include "script_runner.h"
 
@@ -117,6 +118,37 @@ TEST_F(Wrappers, WrappersOfClosedRecordsAndPatientsStopTheRun)
     const ScriptRun run = RunScript(c.text);
     EXPECT_EQ(run.run.returnType, rtFatal) << c.text;
     EXPECT_NE(run.run.subtitle.find(c.error), std::string::npos) << c.text << "\n" << run.run.subtitle;
+  }
+}
+
+TEST_F(Wrappers, NamesFindTheLastScriptedRecordAndTheSelectedSliceIsAPlainRecord)
+{
+  TQXPatient& patient = *program_.open[0];
+  patient.AddChild(&NewRecord<TPointCloud>)->name = "cloud";
+  patient.AddChild(&NewRecord<TXRayType>)->name = "cloud";  // a template: no scripted kind
+  TRadChild* slice = patient.AddChild(&NewRecord<TVolSlice>);
+  slice->name = "cut";
+  patient.SelectedChild = slice;
+  EXPECT_EQ(Value("patients[0].objects['cloud'].iconindex"), "2") << "the second cloud, not the template";
+  EXPECT_EQ(Value("patients[0].objects['cut'].origin"), "(0, 0, 0)");
+  EXPECT_EQ(Value("patients[0].activeobject.class"), "6");
+  EXPECT_EQ(Value("patients[0].activeobject.name"), "cut");
+  // A dataset is the reference when it is the reference dataset; other records by the
+  // reference object.
+  program_.referenceDataset = static_cast<TRadiograph*>(patient.Children[0].get());
+  program_.referenceObject = slice;
+  EXPECT_EQ(Value("patients[0].objects[0].reference"), "TRUE");
+  EXPECT_EQ(Value("patients[0].objects['cut'].reference"), "TRUE");
+  EXPECT_EQ(Value("patients[0].objects[1].reference"), "FALSE");
+  program_.referenceObject = patient.Children[0].get();
+  program_.referenceDataset = nullptr;
+  EXPECT_EQ(Value("patients[0].objects[0].reference"), "FALSE") << "a dataset is never the reference object";
+  for (const char* text : {
+           "BEGIN x := patients[0].objects['Cloud'] END.",  // names match with their case
+           "BEGIN x := patients[0].activeobject.origin END.",  // the selected slice has the common members only
+       }) {
+    const ScriptRun run = RunScript(text);
+    EXPECT_EQ(run.run.returnType, rtFatal) << text;
   }
 }
 

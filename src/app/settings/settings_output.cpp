@@ -199,27 +199,9 @@ TSettingsSection ExtAnalysisSection()
       Int(kExt, "Page Header Pos", e.pageHeaderPos),
       Int(kExt, "Page Footer Pos", e.pageFooterPos),
       Int(kExt, "View Option", e.viewOption),
+      QuotedTextsKey("Section Headings", e.sectionHeadings),
       Int(kExt, "Tracing Pos", e.tracingPos),
       Bool(kExt, "Tracing Box", e.tracingBox),
-      Bool(kExt, "Measurements Alter", e.measurementsAlter),
-      Bool(kExt, "Variables Alter", e.variablesAlter),
-      Bool(kExt, "XRays Alter", e.xraysAlter),
-      Bool(kExt, "Variables Show Value", e.variablesShowValue),
-      Bool(kExt, "XRays Show Value", e.xraysShowValue),
-      Bool(kExt, "Variables Break", e.variablesBreak),
-      Bool(kExt, "XRays Break", e.xraysBreak),
-      Bool(kExt, "Variables Keep Space", e.variablesKeepSpace),
-      Int(kExt, "Measurements Grid", e.measurementsGrid),
-      Int(kExt, "Variables Grid", e.variablesGrid),
-      Int(kExt, "XRays Grid", e.xraysGrid),
-      Int(kExt, "Variables Bar Height", e.variablesBarHeight),
-      Int(kExt, "XRays Bar Height", e.xraysBarHeight),
-      Int(kExt, "Variables StDev", e.variablesStDev),
-      Int(kExt, "XRays StDev", e.xraysStDev),
-      Int(kExt, "Variables Spacing", e.variablesSpacing),
-      Int(kExt, "Variables Line Spacing", e.variablesLineSpacing),
-      Int(kExt, "XRays Line Spacing", e.xraysLineSpacing),
-      QuotedTextsKey("Section Headings", e.sectionHeadings),
   };
   AddIndexed(keys, kExt, "Ceph Color ", e.cephColors);
   AddIndexed(keys, kExt, "Measurements Back Color ", e.measurementsBackColors);
@@ -227,13 +209,33 @@ TSettingsSection ExtAnalysisSection()
   AddIndexed(keys, kExt, "XRays Back Color ", e.xraysBackColors);
   AddIndexed(keys, kExt, "Style ", e.styles);
   AddIndexed(keys, kExt, "Header Style ", e.headerStyles);
+  keys.insert(keys.end(), {
+      Bool(kExt, "Measurements Alter", e.measurementsAlter),
+      Bool(kExt, "Variables Alter", e.variablesAlter),
+      Bool(kExt, "XRays Alter", e.xraysAlter),
+      Bool(kExt, "Variables Show Value", e.variablesShowValue),
+      Bool(kExt, "XRays Show Value", e.xraysShowValue),
+      Bool(kExt, "Variables Break", e.variablesBreak),
+      Bool(kExt, "Variables Keep Space", e.variablesKeepSpace),
+      Bool(kExt, "XRays Break", e.xraysBreak),
+      Int(kExt, "Measurements Grid", e.measurementsGrid),
+      Int(kExt, "Variables Grid", e.variablesGrid),
+      Int(kExt, "Variables Bar Height", e.variablesBarHeight),
+      Int(kExt, "Variables StDev", e.variablesStDev),
+      Int(kExt, "Variables Spacing", e.variablesSpacing),
+      Int(kExt, "Variables Line Spacing", e.variablesLineSpacing),
+      Int(kExt, "XRays Grid", e.xraysGrid),
+      Int(kExt, "XRays Bar Height", e.xraysBarHeight),
+      Int(kExt, "XRays StDev", e.xraysStDev),
+      Int(kExt, "XRays Line Spacing", e.xraysLineSpacing),
+  });
+  keys.push_back(SectionsKey());
   for (size_t i = 0; i < e.pageMargins.size(); ++i)
     keys.push_back(Number(kExt, "Page Margin " + IntToStr(static_cast<int64_t>(i)),
                           e.pageMargins[i], pattern));
   keys.push_back(Number(kExt, "Tracing Width", e.tracingWidth, pattern));
   keys.push_back(Number(kExt, "Tracing Height", e.tracingHeight, pattern));
   keys.push_back(Number(kExt, "Tracing Zoom", e.tracingZoom, "0.###"));
-  keys.push_back(SectionsKey());
   return {kExt, std::move(keys)};
 }
 

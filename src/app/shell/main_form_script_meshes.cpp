@@ -54,9 +54,16 @@ void TMainFormScriptProgram::MeshCommand(TMeshSurface* mesh, TScriptMeshCommand 
   }
 }
 
-void TMainFormScriptProgram::MeshTransparency(TMeshSurface* mesh, bool flag)
+void TMainFormScriptProgram::MeshDisplay(TMeshSurface* mesh, TScriptMeshDisplay which, int32_t value)
 {
-  ::MeshTransparency(*mesh, flag, [this] { form_.DrawDisplay(); });
+  const auto redraw = [this] { form_.DrawDisplay(); };
+  switch (which) {
+    case TScriptMeshDisplay::FillMode: MeshFillMode(*mesh, value, redraw); break;
+    case TScriptMeshDisplay::ShadeMode: MeshShadeMode(*mesh, value, redraw); break;
+    case TScriptMeshDisplay::Transparent: MeshTransparency(*mesh, value != 0, redraw); break;
+    case TScriptMeshDisplay::NormalsVisible: MeshNormalsShow(*mesh, value != 0, redraw); break;
+    case TScriptMeshDisplay::IsolinesVisible: MeshIsolinesShow(*mesh, value != 0, redraw); break;
+  }
 }
 
 void TMainFormScriptProgram::ScaleRecord(TRadChild* record, double factor)

@@ -78,7 +78,7 @@ public:
   void SuperimposeDatasets() override;
   bool VolumeDownsample(TRawVolume* volume) override;
   void MeshCommand(TMeshSurface* mesh, TScriptMeshCommand command, int32_t group) override;
-  void MeshTransparency(TMeshSurface* mesh, bool flag) override;
+  void MeshDisplay(TMeshSurface* mesh, TScriptMeshDisplay which, int32_t value) override;
   void ScaleRecord(TRadChild* record, double factor) override;
 
 private:

@@ -25,14 +25,15 @@ struct TScriptBox {
   double dx, dy, dz;
 };
 
-// The box from the arguments starting at `first`: four vectors then three numbers.
+// The box from the arguments starting at `first`: four vector-valued objects then three
+// numbers.
 bool ReadBox(const TQXmParams& params, size_t first, TScriptBox& box)
 {
-  if (!AllOf<TQXmVector>(params, first, 4) || !AllOf<TQXmNumber>(params, first + 4, 3)) return false;
-  box.xdir = params[first]->vect;
-  box.ydir = params[first + 1]->vect;
-  box.zdir = params[first + 2]->vect;
-  box.origin = ToStored(params[first + 3]->vect);
+  if (!AllOf<TQXmNumber>(params, first + 4, 3)) return false;
+  box.xdir = params[first]->GetVector();
+  box.ydir = params[first + 1]->GetVector();
+  box.zdir = params[first + 2]->GetVector();
+  box.origin = ToStored(params[first + 3]->GetVector());
   box.dx = params[first + 4]->num * kScriptUnitsPerMM;
   box.dy = params[first + 5]->num * kScriptUnitsPerMM;
   box.dz = params[first + 6]->num * kScriptUnitsPerMM;
@@ -201,17 +202,17 @@ TQXmObjectPtr QueryMember(TMeshSurface& mesh, const std::string& name, const TQX
     return Vector(ToMillimetres(found));
   }
   if (name == "farthestfrompoint") {
-    if (params.size() != 2 || !ArgumentOf<TQXmVector>(params, 0) || !ArgumentOf<TQXmNumber>(params, 1))
-      return nullptr;
-    const vectord3 origin = ToStored(params[0]->vect);
+    if (params.size() != 2 || !ArgumentOf<TQXmNumber>(params, 1)) return nullptr;
+    const vectord3 origin = ToStored(params[0]->GetVector());
     vectord3 found = origin;
-    if (!FarthestFromPoint(mesh, origin, RoundIndex(params[1]->num), found)) return std::make_unique<TQXmNil>();
+    if (!FarthestFromPoint(mesh, origin, RoundIndex(params[1]->num), found)) return nullptr;
     return Vector(ToMillimetres(found));
   }
   if (name == "rayintersection") {
-    if (params.size() != 3 || !AllOf<TQXmVector>(params, 0, 2) || !OutputOf<TQXmVector>(params, 2)) return nullptr;
+    if (params.size() != 3 || !OutputOf<TQXmVector>(params, 2)) return nullptr;
     vectord3 hit{};
-    if (mesh.TriRayIntersection(ToStored(params[0]->vect), params[1]->vect, hit, false) < 0) return Bool(false);
+    if (mesh.TriRayIntersection(ToStored(params[0]->GetVector()), params[1]->GetVector(), hit, false) < 0)
+      return Bool(false);
     params[2]->SetAsVector(ToMillimetres(hit));
     return Bool(true);
   }
@@ -225,22 +226,21 @@ TQXmObjectPtr CurvatureMember(TMeshSurface& mesh, const TQXmParams& params, bool
   const size_t first = withDirection ? 2 : 1;
   if (params.size() != first + 2 || !ArgumentOf<TQXmNumber>(params, 0) || !AllOf<TQXmNumber>(params, first, 2))
     return nullptr;
-  if (withDirection && !ArgumentOf<TQXmVector>(params, 1)) return nullptr;
-  const vectord3 direction = withDirection ? params[1]->vect : vectord3{0, 0, 0};
+  const vectord3 direction = withDirection ? params[1]->GetVector() : vectord3{0, 0, 0};
   ScriptProgram().ComputeMeshCurvature(&mesh, RoundIndex(params[0]->num), direction, RoundIndex(params[first]->num),
                                        params[first + 1]->num);
   return std::make_unique<TQXmNil>();
 }
 
 // "aligntomeshbyviewpoints": a target mesh (nil: the reference object), then at least
-// three view directions.
+// three vector-valued view directions.
 TQXmObjectPtr AlignByViewpoints(TMeshSurface& mesh, const TQXmParams& params)
 {
-  if (params.size() < 4 || !AllOf<TQXmVector>(params, 1, params.size() - 1)) return nullptr;
+  if (params.size() < 4) return nullptr;
   TMeshSurface* target = nullptr;
   if (!MeshArgument(params, 0, target)) return nullptr;
   TVd3Array directions;
-  for (size_t k = 1; k < params.size(); ++k) directions.push_back(params[k]->vect);
+  for (size_t k = 1; k < params.size(); ++k) directions.push_back(params[k]->GetVector());
   ScriptProgram().AlignMeshBySpinImages(&mesh, target, directions);
   return Bool(true);
 }
@@ -328,32 +328,27 @@ TQXmObjectPtr TQXmMesh::OwnMember(const std::string& name, const TQXmParams& par
   return WalkMember(*mesh, name, params);
 }
 
-// The display settings and the centroid size (millimetres, reached by scaling the mesh
-// about its centre as one undoable movement): a value of the wrong class is taken (true)
-// and changes nothing.
+// The display switches (through the mesh page's) and the centroid size (millimetres,
+// reached by scaling the mesh about its centre as one undoable movement): a value of the
+// wrong class is taken (true) and changes nothing.
 bool TQXmMesh::SetOwnProperty(const std::string& name, const TQXmObject& value)
 {
   auto* mesh = dynamic_cast<TMeshSurface*>(Record());
   if (!mesh) return false;
   const bool flag = dynamic_cast<const TQXmBool*>(&value) != nullptr;
   const bool number = dynamic_cast<const TQXmNumber*>(&value) != nullptr;
-  if (name == "isolinesvisible") {
-    if (flag) mesh->showIsolines = value.boolean;
-  } else if (name == "normalsvisible") {
-    if (flag) mesh->showNormals = value.boolean;
-  } else if (name == "fillmode") {
-    if (number) mesh->SetFillMode(RoundIndex(value.num));
-  } else if (name == "shademode") {
-    if (number) mesh->SetShadingMode(RoundIndex(value.num));
-  } else if (name == "transparent") {
-    if (flag) ScriptProgram().MeshTransparency(mesh, value.boolean);
-  } else if (name == "centroidsize") {
-    const double size = mesh->CentroidSize(true);
-    if (number && size != 0) ScriptProgram().ScaleRecord(mesh, value.num / size);
-  } else {
-    return false;
-  }
-  mesh->SetRenderUpdate(nruFull);
-  ScriptProgram().Refresh();
+  const auto display = [&](TScriptMeshDisplay which, bool taken, int32_t setting) {
+    if (taken) ScriptProgram().MeshDisplay(mesh, which, setting);
+    return true;
+  };
+  if (name == "isolinesvisible") return display(TScriptMeshDisplay::IsolinesVisible, flag, value.boolean);
+  if (name == "normalsvisible") return display(TScriptMeshDisplay::NormalsVisible, flag, value.boolean);
+  if (name == "transparent") return display(TScriptMeshDisplay::Transparent, flag, value.boolean);
+  if (name == "fillmode") return display(TScriptMeshDisplay::FillMode, number, number ? RoundIndex(value.num) : 0);
+  if (name == "shademode")
+    return display(TScriptMeshDisplay::ShadeMode, number, number ? RoundIndex(value.num) : 0);
+  if (name != "centroidsize") return false;
+  const double size = mesh->CentroidSize(true);
+  if (number && size != 0) ScriptProgram().ScaleRecord(mesh, value.num / size);
   return true;
 }

@@ -116,8 +116,8 @@ TQXmObjectPtr SelectionMember(TMeshSurface& mesh, const std::string& name, const
     return Vector(direction);
   }
   if (name == "addisoline") {
-    if (params.size() != 2 || !AllOf<TQXmVector>(params, 0, 2)) return nullptr;
-    mesh.AddIsoline(ToStored(params[0]->vect), ToStored(params[1]->vect));
+    if (params.size() != 2) return nullptr;
+    mesh.AddIsoline(ToStored(params[0]->GetVector()), ToStored(params[1]->GetVector()));
     return MakeNil();
   }
   if (name == "deleteisolines") {

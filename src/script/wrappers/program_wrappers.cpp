@@ -241,7 +241,7 @@ TQXmObjectPtr TQXmPatient::CallFunctionGetProperty(const std::string& name, cons
   if (name == "age") return MakeText(FormatAge(Date(), patient.DateOfBirth, AgeFormatMode));
   if (name == "visible") return MakeBool(patient.Visible);
   if (name == "filename") return MakeText(patient.FileName);
-  if (name == "activeobject") return WrapRecord(patient.SelectedChild, TreeWithPatient());
+  if (name == "activeobject") return WrapSelectedRecord(patient.SelectedChild, TreeWithPatient());
   if (name == "objects") {
     auto result = std::make_unique<TQXmPatientObjects>();
     result->tree = TreeWithPatient();
@@ -276,7 +276,7 @@ TQXmObjectPtr TQXmPatient::CallFunctionGetProperty(const std::string& name, cons
     const auto* object = ArgumentOf<TQXmPatientObject>(params, 0);
     if (params.size() != 1 || !object) return nullptr;
     object->CheckRecordsPresent();
-    return WrapRecord(program.DuplicateRecord(object->Record()), TreeWithPatient());
+    return WrapSelectedRecord(program.DuplicateRecord(object->Record()), TreeWithPatient());
   }
   if (name == "loadmesh" || name == "loadvolume") {
     const std::string* file = TextArgument(params, 0);
@@ -328,8 +328,9 @@ TQXmObjectPtr TQXmPatientObjects::CallFunctionGetProperty(const std::string& nam
     record = records[static_cast<size_t>(i)].get();
     if (!record) throw EScriptError("Object no longer exists: TQXmPatientObject");
   } else if (const std::string* wanted = TextArgument(params, 0)) {
+    // Only the records of the six scripted kinds are found by name.
     for (const auto& link : records)
-      if (link && link->name == *wanted) record = link.get();
+      if (link && link->name == *wanted && RecordClass(*link) != 0) record = link.get();
     if (!record) return nullptr;
   } else {
     return nullptr;

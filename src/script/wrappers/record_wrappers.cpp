@@ -18,10 +18,6 @@
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
 
-namespace {
-
-// The record kind's number of "class": 1 dataset, 2 image, 3 volume, 4 mesh, 5 point
-// cloud, 6 slice, 0 any other.
 int RecordClass(const TRadChild& record)
 {
   if (dynamic_cast<const TXRay*>(&record)) return 1;
@@ -32,6 +28,8 @@ int RecordClass(const TRadChild& record)
   if (dynamic_cast<const TVolSlice*>(&record)) return 6;
   return 0;
 }
+
+namespace {
 
 int32_t ColorNumber(const tagRGBTRIPLE& c)
 {
@@ -171,15 +169,33 @@ TQXmObjectPtr Make(TRadChild* record)
 
 }  // namespace
 
-TQXmObjectPtr WrapRecord(TRadChild* record, std::vector<TQXmTreeEntry> tree)
+namespace {
+
+TQXmObjectPtr Wrapped(TQXmObjectPtr wrapper, TRadChild* record, std::vector<TQXmTreeEntry> tree)
 {
-  if (!record) return std::make_unique<TQXmNil>();
-  TQXmObjectPtr wrapper = Make(record);
   wrapper->objPointer = record;
   wrapper->objRecord = record;
   wrapper->wrapsRecord = true;
   wrapper->tree = std::move(tree);
   return wrapper;
+}
+
+}  // namespace
+
+TQXmObjectPtr WrapRecord(TRadChild* record, std::vector<TQXmTreeEntry> tree)
+{
+  if (!record) return std::make_unique<TQXmNil>();
+  return Wrapped(Make(record), record, std::move(tree));
+}
+
+TQXmObjectPtr WrapSelectedRecord(TRadChild* record, std::vector<TQXmTreeEntry> tree)
+{
+  if (!record) return std::make_unique<TQXmNil>();
+  TQXmObjectPtr wrapper;
+  if (dynamic_cast<TRadiograph*>(record)) wrapper = std::make_unique<TQXmDataset>();
+  else if (dynamic_cast<TVolSlice*>(record)) wrapper = std::make_unique<TQXmPatientObject>();
+  else wrapper = Make(record);
+  return Wrapped(std::move(wrapper), record, std::move(tree));
 }
 
 TQXmObjectPtr TQXmPatientObject::CallFunctionGetProperty(const std::string& name, const TQXmParams& params)
@@ -218,6 +234,14 @@ TQXmObjectPtr TQXmPatientObject::CallFunctionGetProperty(const std::string& name
     program.SetSelected(nullptr, record);
     program.Refresh();
     return MakeBool(true);
+  }
+  if (name == "reference") {
+    // A dataset is compared with the reference dataset, any other record with the
+    // reference object.
+    const bool isReference = RecordClass(*record) == 1
+                                 ? static_cast<TRadChild*>(program.ReferenceDataset()) == record
+                                 : program.ReferenceObject() == record;
+    return MakeBool(isReference);
   }
   if (name == "setreference") {
     const auto* flag = ArgumentOf<TQXmBool>(params, 0);

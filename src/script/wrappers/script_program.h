@@ -45,6 +45,17 @@ enum class TScriptMeshCommand {
   OptimizeEdges,
 };
 
+// The mesh page's display switches on one mesh, as the page sets them: "Fill Mode" (1 to
+// 5, any other 1), "Shading" (0 to 2, any other 0), "Transparent", "Show Normals" and
+// "Show Isolines" (the value 0 or 1).
+enum class TScriptMeshDisplay {
+  FillMode,
+  ShadeMode,
+  Transparent,
+  NormalsVisible,
+  IsolinesVisible,
+};
+
 // The options of a remeshing run from a script.
 struct TScriptRemesh {
   bool selectedOnly = true;
@@ -203,8 +214,8 @@ public:
   virtual bool VolumeDownsample(TRawVolume* volume) = 0;
   // group is the selection group of FlipNormals, unused otherwise.
   virtual void MeshCommand(TMeshSurface* mesh, TScriptMeshCommand command, int32_t group) = 0;
-  // The mesh page's "Transparent" switch on this mesh.
-  virtual void MeshTransparency(TMeshSurface* mesh, bool flag) = 0;
+  // One of the mesh page's display switches on this mesh; redraws when the mesh is shown.
+  virtual void MeshDisplay(TMeshSurface* mesh, TScriptMeshDisplay which, int32_t value) = 0;
   // Scales the record by factor equally along x, y and z about its centre, as one
   // undoable movement.
   virtual void ScaleRecord(TRadChild* record, double factor) = 0;

@@ -94,6 +94,7 @@ TQXmObjectPtr TQXmSlice::OwnMember(const std::string& name, const TQXmParams& pa
     object->CheckRecordsPresent();
     if (!flag->boolean) slice->RemoveAttached(object->Record());
     else if (!slice->IsAttached(object->Record())) slice->AddAttached(object->Record());
+    ScriptProgram().UpdateRadAuxPages();
     ScriptProgram().Refresh();
     return MakeBool(true);
   }

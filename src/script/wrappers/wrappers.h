@@ -101,9 +101,16 @@ MORVANE_RECORD_WRAPPER(TQXmPointCloud, qxmoPointCloud)
 MORVANE_RECORD_WRAPPER(TQXmSlice, qxmoSlice)
 #undef MORVANE_RECORD_WRAPPER
 
+// The record kind's number of "class": 1 dataset, 2 image, 3 volume, 4 mesh, 5 point
+// cloud, 6 slice, 0 any other.
+int RecordClass(const TRadChild& record);
+
 // The wrapper of a record chosen by its class (dataset, image, mesh, volume, point cloud,
 // slice, else the common one) with that tree; TQXmNil for no record.
 TQXmObjectPtr WrapRecord(TRadChild* record, std::vector<TQXmTreeEntry> tree);
+// As WrapRecord for a patient's selected record or a copy: any tracing (a template
+// included) as a dataset, a volume slice as a plain record.
+TQXmObjectPtr WrapSelectedRecord(TRadChild* record, std::vector<TQXmTreeEntry> tree);
 
 // A collection of one kind of a dataset's template elements, and one element of it.
 class TQXmElements final : public TQXmObject {

@@ -184,6 +184,8 @@ TEST_F(ScriptMembersTest, MirrorAndAlignmentToTheReferenceMesh)
   const auto& mesh = dynamic_cast<TMeshSurface&>(Record(0));
   EXPECT_EQ(run.output.substr(0, 10), "TRUE\nTRUE\n");
   EXPECT_LT(mesh.theMatrix[0], 0) << "x is mirrored";
+  EXPECT_EQ(Run("begin o := patients[0].objects; writeln(o[0].reference, o[1].reference) end.").output,
+            "TRUEFALSE\n");
 }
 
 TEST_F(ScriptMembersTest, IconIndexOrdersTheRecordsAndLocksJoinNeighbours)
@@ -425,6 +427,20 @@ TEST_F(ScriptMembersTest, CentroidSizeScalesTheMeshAboutItsCentreAndTransparency
   }
   EXPECT_NEAR(lowest, -200, 1e-3) << "tenths";
   EXPECT_NEAR(highest, 200, 1e-3);
+}
+
+TEST_F(ScriptMembersTest, DisplaySwitchesTakeTheMeshPagesRanges)
+{
+  // Modes outside the page's lists fall back to "Fill" and "Smooth (vertex)", as on the page.
+  const TRun run = Run(WithMesh(kCube, "m.fillmode := 2; m.shademode := 1; write(m.fillmode, m.shademode, ' ');\n"
+                                       "m.fillmode := 7; m.shademode := -1; write(m.fillmode, m.shademode, ' ');\n"
+                                       "m.fillmode := 'x'; m.normalsvisible := true; m.isolinesvisible := true;\n"
+                                       "writeln(m.fillmode, m.normalsvisible)"));
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.output, "21 10 1TRUE\n");
+  const auto& mesh = dynamic_cast<TMeshSurface&>(Record(0));
+  EXPECT_TRUE(mesh.showNormals);
+  EXPECT_TRUE(mesh.showIsolines);
 }
 
 TEST_F(ScriptMembersTest, TheApplicationTellsItsDisplaySizeAndFolders)

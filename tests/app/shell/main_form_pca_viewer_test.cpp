@@ -87,6 +87,17 @@ TEST_F(MainFormPCAViewerTest, OpensTheCurrentTemplatesShapesAndSteersTheComponen
     v.ActionPCValReset->trigger();
     EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 0.0);
     EXPECT_FALSE(v.PCNumCB->itemData(1, Qt::BackgroundRole).isValid());
+    // A value halfway between two slider steps goes to the even one, when typed and when
+    // a held value is chosen again.
+    v.PCNumCB->setCurrentIndex(1);
+    for (const char* typed : {"0.25", "0.35"}) {
+      v.PCValueEd->clear();
+      QTest::keyClicks(v.PCValueEd, QString(typed).replace('.', ValueFormatSettings.DecimalSeparator));
+      v.ActionPCValHold->trigger();
+      v.PCNumCB->setCurrentIndex(2);
+      v.PCNumCB->setCurrentIndex(1);
+      EXPECT_EQ(v.TrackBarPC->value(), typed == std::string("0.25") ? 2 : 4) << typed;
+    }
   }});
 }
 

@@ -510,7 +510,7 @@ void TPCAViewForm::PCNumCBChange()
   const int i = PCNumCB->currentIndex();
   if (i < 0 || size_t(i) >= pcaPCValues.size()) return;
   pcaUpdating = true;
-  TrackBarPC->setValue(int(std::lround(pcaPCValues[size_t(i)] * 10)));
+  TrackBarPC->setValue(int(std::nearbyint(pcaPCValues[size_t(i)] * 10)));
   pcaPCValue = pcaPCValues[size_t(i)];
   PCValueEd->setText(Q(FormatFloat("0.##", pcaPCValue, ValueFormatSettings)));
   pcaUpdating = false;
@@ -539,7 +539,7 @@ void TPCAViewForm::PCValueEdChange()
   PCValueEd->setStyleSheet(QString());
   pcaUpdating = true;
   pcaPCValue = v;
-  TrackBarPC->setValue(int(std::lround(std::clamp(v * 10, -1e6, 1e6))));
+  TrackBarPC->setValue(int(std::nearbyint(std::clamp(v * 10, -1e6, 1e6))));
   pcaUpdating = false;
   DrawDisplay();
 }
