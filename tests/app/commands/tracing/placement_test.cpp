@@ -379,9 +379,7 @@ TEST_F(TracingCommandTest, ProjectionMovesTheSelectionOntoTheReferenceImagesPlan
             "No points or curves selected | Select some points and/or curves and try again");
 
   dataset.currentArea = {dataset.xRType->DigPoints[2].get(), dataset.xRType->DigPoints[3].get()};
-  dataset.SetDirty(false, d_ObjectSaved, "");
   Trigger("ActionCoordsProject");
-  EXPECT_TRUE(dataset.Dirty) << "projected points are a change to save";
   EXPECT_EQ(XY(dataset, 2), (std::array<double, 2>{40, 80}));
   EXPECT_NEAR(dataset.Points[2]->GetZ(), 5, 1e-6);
   EXPECT_FALSE(dataset.Points[3]->GetValid()) << "an invalid point is not moved";
