@@ -100,7 +100,7 @@ std::string LinkedFileFilter(const TRadChild& aChild)
   return "All files (*.*)|*.*";
 }
 
-bool CheckGetLinkedFileName(TRadChild& aChild, TFileQuestions& ask)
+bool CheckGetLinkedFileName(TRadChild& aChild, TFileQuestions& ask, std::string& dialogFolder)
 {
   std::string folder, name;
   SplitStored(aChild.fileName, folder, name);
@@ -122,9 +122,11 @@ bool CheckGetLinkedFileName(TRadChild& aChild, TFileQuestions& ask)
   const std::string title = aChild.XMLTypeName() == "Volume"
                                 ? "Select volume file or any of the slice files"
                                 : "Select file";
-  const std::string picked = ask.OpenFile(title, bmpPath, name, LinkedFileFilter(aChild));
+  if (dialogFolder.empty()) dialogFolder = bmpPath;
+  const std::string picked = ask.OpenFile(title, dialogFolder, name, LinkedFileFilter(aChild));
   if (picked.empty()) return false;
   const std::string pickedFolder = FolderOf(picked);
+  dialogFolder = pickedFolder;
   if (pickedFolder != bmpPath && ask.AskYes("Do you want this folder:\r\n" + pickedFolder +
                                                 "\r\nto be the default image folder?",
                                             "", false))

@@ -18,7 +18,9 @@ std::string CheckLinkedFileName(const TRadChild& aChild, const std::string& defa
 // for it and lets the user pick it, then offers the picked file's folder as the new "BMP
 // Path". Stores the path found or picked in the record's fileName and returns true; false
 // (fileName unchanged) when the record names no file or the user gave up.
-bool CheckGetLinkedFileName(TRadChild& aChild, TFileQuestions& ask);
+// dialogFolder: the folder the file dialog opens in ("BMP Path" while empty); it becomes
+// the folder of the file the user picks.
+bool CheckGetLinkedFileName(TRadChild& aChild, TFileQuestions& ask, std::string& dialogFolder);
 
 // The filter of the file dialog for the record's kind.
 std::string LinkedFileFilter(const TRadChild& aChild);

@@ -22,7 +22,12 @@ bool ActionObjectReloadExecute(TOpenPatients& open, TFileQuestions& ask,
     ask.Message("No file name. Close object and re-open it.", "", true);
     return false;
   }
-  if (!CheckGetLinkedFileName(*record, ask)) {
+  // The file dialog opens where the last one of the record's kind was left.
+  TOpenFolders& folders = open.OpenFolders;
+  std::string& dialogFolder = record->IsImageRecord()             ? folders.images
+                              : record->XMLTypeName() == "Volume" ? folders.volumes
+                                                                  : folders.meshes;
+  if (!CheckGetLinkedFileName(*record, ask, dialogFolder)) {
     ask.Message("File could not be found.", "", true);
     return false;
   }

@@ -34,7 +34,9 @@
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
 #include "framework/program/program_folders.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/icon_area_images.h"
 #include "framework/xml/text_encoding.h"
 
@@ -71,8 +73,8 @@ constexpr int ObjectsRole = Qt::UserRole + 1;  // the patient's objects text
 // icons greyed while "Include Objects" is off.
 class TObjectsCellDelegate : public QStyledItemDelegate {
 public:
-  TObjectsCellDelegate(QObject* parent, const bool& included)
-      : QStyledItemDelegate(parent), included_(included)
+  TObjectsCellDelegate(QObject* parent, const bool& included, int rowHeight)
+      : QStyledItemDelegate(parent), included_(included), rowHeight_(rowHeight)
   {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override
@@ -94,16 +96,24 @@ public:
                  included_ ? QIcon::Normal : QIcon::Disabled);
       x += side + metrics.horizontalAdvance('8') / 2;
       const QString count = QString::number(counts[k]);
-      painter->drawText(QRect(x, option.rect.top(), metrics.horizontalAdvance(count + "8"),
-                              option.rect.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter, count);
+      painter->drawText(
+          QRect(x, option.rect.top(), metrics.horizontalAdvance(count + "8"), option.rect.height()),
+          Qt::AlignLeft | Qt::AlignVCenter, count);
       x += metrics.horizontalAdvance(count + "8");
     }
     painter->restore();
   }
+  // Rows of the patients list are 22 px high, whatever the font.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), rowHeight_));
+    return size;
+  }
 
 private:
   const bool& included_;
+  int rowHeight_;
 };
 
 bool IsXmlFile(const std::string& file)
@@ -178,7 +188,10 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
 
   FilterCheck = new QCheckBox("Filter:");
   layout->addWidget(FilterCheck);
-  auto* filterGrid = new QGridLayout;
+  FilterGB = new QWidget;
+  FilterGB->setObjectName("FilterGB");
+  auto* filterGrid = new QGridLayout(FilterGB);
+  filterGrid->setContentsMargins(0, 0, 0, 0);
   const char* const filterLabels[3] = {"&ID:", "&Name:", "&Birth date:"};
   for (int i = 0; i < 3; ++i) {
     auto* label = FilterLabels[i] = new QLabel(filterLabels[i]);
@@ -193,7 +206,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   }
   ApplyBut = new QPushButton("&Apply");
   filterGrid->addWidget(ApplyBut, 0, 6);
-  layout->addLayout(filterGrid);
+  layout->addWidget(FilterGB);
 
   GridTitle = new QLabel;
   layout->addWidget(GridTitle);
@@ -215,10 +228,12 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   ActionSelectInverse = new QAction("Select &Inverse", this);
   SetBrowserHint(ActionSelectInverse, "Select Inverse|Inverse the selection of radiographs.");
   ActionIncludeImage = new QAction("&Include Objects", this);
-  SetBrowserHint(ActionIncludeImage, "Include Linked Objects|Include linked objects when loading radiographs.");
+  SetBrowserHint(ActionIncludeImage,
+                 "Include Linked Objects|Include linked objects when loading radiographs.");
   ActionIncludeImage->setCheckable(true);
   ActionIncludeImage->setChecked(true);
   ActionCopyList = new QAction("Copy List to Clipboard", this);
+  ActionHelp = new QAction("&Help", this);
 
   auto* tools = new QHBoxLayout;
   for (QAction* a : {ActionDelete, ActionCopyTo, ActionSelectAll, ActionSelectInverse,
@@ -229,7 +244,8 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
 
   ListViewXML = MakeList(ColumnCaptions);
   ListViewXML->setObjectName("ListViewXML");
-  ListViewXML->setItemDelegateForColumn(bcObjects, new TObjectsCellDelegate(ListViewXML, IncludeImage));
+  ListViewXML->setItemDelegateForColumn(
+      bcObjects, new TObjectsCellDelegate(ListViewXML, IncludeImage, MulDivDPI(22)));
   ListView = MakeList(CsvColumnCaptions);
   ListView->setObjectName("ListView");
   ListView->setVisible(false);
@@ -256,19 +272,28 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   auto* loadBut = new QPushButton("&Load");
   auto* cancelBut = new QPushButton("Cancel");
   auto* loadDatasetsBut = new QPushButton("Load &Datasets");
+  auto* helpBut = new QPushButton("&Help");
+  helpBut->setObjectName("HelpBut");
   loadBut->setDefault(true);
   buttons->addStretch(1);
   buttons->addWidget(loadDatasetsBut);
   buttons->addWidget(loadBut);
   buttons->addWidget(cancelBut);
+  buttons->addWidget(helpBut);
+  connect(helpBut, &QPushButton::clicked, ActionHelp, &QAction::trigger);
+  connect(ActionHelp, &QAction::triggered, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
   layout->addLayout(buttons);
 
   connect(ActionFileOpen, &QAction::triggered, this, [this] {
-    const QString name = QFileDialog::getOpenFileName(
-        this, "Open", Q(dialogFolder.empty() ? DataFilePath : dialogFolder),
-        "Patients (*.xml;*.csv) (*.xml *.csv);;Patients (*.xml) (*.xml);;Datasets (old format) "
-        "(*.csv) (*.csv);;All files (*.*) (*)");
-    if (name.isEmpty()) return;
+    QFileDialog dialog(this, "Open", Q(dialogFolder.empty() ? DataFilePath : dialogFolder),
+                       "Patients (*.xml;*.csv) (*.xml *.csv);;Patients (*.xml) (*.xml);;Datasets "
+                       "(old format) (*.csv) (*.csv);;All files (*.*) (*)");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("xml");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString name = dialog.selectedFiles().constFirst();
     dialogFolder = std::filesystem::path(name.toStdString()).parent_path().string();
     FileOpen(name.toStdString());
   });
@@ -453,11 +478,27 @@ void TOpenXRayDlg::FillList()
   list->header()->setSortIndicator(sortColumn,
                                    sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   for (int c = 0; c < BrowserColumnCount; ++c) list->resizeColumnToContents(c);
+  if (list == ListViewXML) FitPatientColumns();
   list->setUpdatesEnabled(true);
   list->setEnabled(!items.isEmpty());
   StatusTotal->setText(items.isEmpty() ? QString("No matching cases found.")
                                        : QString("Total count: %1").arg(items.size()));
   SelectionChanged();
+}
+
+void TOpenXRayDlg::FitPatientColumns()
+{
+  const QFontMetrics metrics(ListViewXML->font());
+  QHeaderView* header = ListViewXML->header();
+  for (int c = 0; c < bcObjects; ++c)
+    header->resizeSection(c,
+                          std::max(header->sectionSize(c),
+                                   metrics.horizontalAdvance(QString(ColumnCaptions[c]) + "XXX")));
+  // Room for an icon and a three-digit count of each of the five kinds.
+  const int eight = metrics.horizontalAdvance('8');
+  const int objects = 5 * (eight + MulDivDPI(22) + eight / 2 + metrics.horizontalAdvance("888"));
+  header->setSectionResizeMode(bcObjects, QHeaderView::Fixed);
+  header->resizeSection(bcObjects, objects);
 }
 
 std::vector<int32_t> TOpenXRayDlg::SelectedRecords() const
@@ -493,6 +534,8 @@ void TOpenXRayDlg::UpdateMenu()
   GridTitle->setText(filtering ? "  Patients in file (after filtering):" : "  Patients in file:");
   ApplyBut->setEnabled(filtering && filterChanged);
   for (QLineEdit* e : FilterEdits) e->setEnabled(filtering);
+  for (QLabel* l : FilterLabels) l->setEnabled(filtering);
+  FilterGB->setVisible(filtering);
 }
 
 void TOpenXRayDlg::SortBy(int column)

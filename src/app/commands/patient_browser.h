@@ -29,6 +29,8 @@ class TTextEncoding;
 class TOpenXRayDlg : public TBaseForm {
   Q_OBJECT
 public:
+  static constexpr int HelpContext = 184;
+
   TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget* owner = nullptr);
   ~TOpenXRayDlg() override;
 
@@ -69,6 +71,8 @@ public:
   QLabel* StatusSelected;
   QLabel* StatusCanLoad;
   QCheckBox* FilterCheck;
+  // The filter labels, edits and "Apply"; shown while "Filter:" is checked.
+  QWidget* FilterGB;
   QLineEdit* FilterEdits[3];
   QPushButton* ApplyBut;
   QAction* ActionFileOpen;
@@ -82,6 +86,7 @@ public:
   QAction* ActionSelectInverse;
   QAction* ActionIncludeImage;
   QAction* ActionCopyList;
+  QAction* ActionHelp;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +95,8 @@ private:
   // Shows FFileName in the label, shortened in the middle of the path when too long.
   void FitFileName();
   void FillList();
+  // Each column at least as wide as its caption and "XXX"; "Objects" fixed.
+  void FitPatientColumns();
   void SelectionChanged();
   void DeleteSelected();
   void ApplyFilter();

@@ -34,6 +34,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_choice.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 #include "image/record/raw_image.h"
 #include "math/text/age_format.h"
@@ -60,8 +61,9 @@ protected:
     if (counts.size() < 100) return;
     const int32_t m = std::max(1, *std::max_element(counts.begin(), counts.end()));
     QPainter painter(this);
-    painter.setPen(QColor(0xE3, 0xCD, 0xA6));
-    painter.setBrush(QColor(0xE3, 0xCD, 0xA6));
+    // Light blue, RGB A6CDE3.
+    painter.setPen(QColor(0xA6, 0xCD, 0xE3));
+    painter.setBrush(QColor(0xA6, 0xCD, 0xE3));
     const auto at = [this](double x, double y) {
       return QPointF(x * width() / 99.0, height() - y * height() / 100.0);
     };
@@ -137,6 +139,7 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("RadObjPropDlg"));
   setWindowTitle(QStringLiteral("Properties"));
+  AddHelpKey(this, HelpContext);
   theMeshHisto.assign(100, 0);
   theHistoValues.assign(100, 0);
   auto* layout = new QVBoxLayout(this);

@@ -49,8 +49,10 @@ public:
   {
     lines.push_back(std::to_string(priority) + " " + text);
   }
+  void ShowHelpTopic(int32_t helpContext) override { helpTopics.push_back(helpContext); }
   bool Has(const std::string& line) const;
   std::vector<std::string> lines;
+  std::vector<int32_t> helpTopics;
 };
 
 // A linked object standing for images, meshes and volumes: its data is one text kept in

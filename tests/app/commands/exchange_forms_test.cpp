@@ -1,13 +1,15 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
-#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <filesystem>
 #include <numeric>
 
@@ -16,11 +18,12 @@
 #include "app/commands/exchange/dataset_import.h"
 #include "app/commands/exchange/export_form.h"
 #include "app/commands/exchange/export_sheet_writer.h"
-#include "app/commands/exchange/point_source_list.h"
 #include "app/commands/exchange/import_form.h"
+#include "app/commands/exchange/point_source_list.h"
 #include "app/commands/template_names_combo.h"
 #include "document/patient/patient.h"
 #include "exchange_test_support.h"
+#include "framework/widgets/modal_driver.h"
 
 namespace {
 
@@ -122,6 +125,36 @@ TEST_F(ExportFormTest, ChecksRefuseBeforeAnythingIsWritten)
             "Ar\r\nP01\t10.25\t-3.5\tnil\tnil\t1.2346\t7\r\n");
 }
 
+// The output file chosen without an extension gets ".txt"; an existing file is not
+// questioned by the file dialog (the Export button asks).
+TEST_F(ExportFormTest, OutputFileDialogAddsTheTextExtension)
+{
+  QString suffix;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* chooser = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(chooser, nullptr);
+    suffix = chooser->defaultSuffix();
+    EXPECT_TRUE(chooser->testOption(QFileDialog::DontConfirmOverwrite));
+    ChooseFile(*chooser, QString::fromStdString(work.File("coordinates")));
+  });
+  form->SendFileRB->setChecked(true);
+  form->FileOutBut->click();
+  EXPECT_EQ(suffix, QStringLiteral("txt"));
+  EXPECT_EQ(form->ExportOutFileName, work.File("coordinates.txt"));
+  EXPECT_EQ(form->FileOutEd->text().toStdString(), work.File("coordinates.txt"));
+}
+
+// The dialog keeps its size; F1 opens its help page.
+TEST_F(ExportFormTest, FixedSizeWithHelpOnF1)
+{
+  EXPECT_EQ(form->minimumSize(), form->maximumSize());
+  console.helpTopics.clear();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTest::keyClick(form.get(), Qt::Key_F1);
+  EXPECT_EQ(console.helpTopics, std::vector<int32_t>{143});
+}
+
 // The point list: each source with its kind's icon, a chosen item on the selection fill,
 // and a drop-down as wide as its longest item.
 TEST_F(ExportFormTest, ThePointListShowsKindIconsAndSelectionAndWidensItsDropDown)
@@ -173,11 +206,14 @@ TEST_F(ExportFormTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas)
     std::string source;  // empty: the open patients
     std::string output;
     std::string reason;  // part of the message's text
+    std::string title;
   } cases[] = {
-      {"", work.File("missing/out.txt"), work.File("missing/out.txt")},
-      {"", readOnly, readOnly},
-      {work.File("gone.csv"), work.File("from_gone.txt"), work.File("gone.csv")},
-      {damaged, work.File("from_damaged.txt"), damaged},
+      {"", work.File("missing/out.txt"), work.File("missing/out.txt"),
+       "File error. File not found"},
+      {"", readOnly, readOnly, "File error. File may be in use by another programme"},
+      {work.File("gone.csv"), work.File("from_gone.txt"), work.File("gone.csv"),
+       "The datasets could not be exported"},
+      {damaged, work.File("from_damaged.txt"), damaged, "The datasets could not be exported"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
@@ -192,7 +228,7 @@ TEST_F(ExportFormTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas)
     messages.titles.clear();
     form->OKBtnClick();
     ASSERT_FALSE(messages.titles.empty());
-    EXPECT_EQ(messages.titles.back().toStdString(), "The datasets could not be exported");
+    EXPECT_EQ(messages.titles.back().toStdString(), c.title);
     EXPECT_EQ(messages.icons.back(), tdiError);
     EXPECT_TRUE(messages.texts.back().contains(QString::fromStdString(c.reason)))
         << messages.texts.back().toStdString();

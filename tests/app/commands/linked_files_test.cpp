@@ -75,7 +75,8 @@ TEST_F(LinkedFiles, GivingUpTheSearchFailsAndKeepsTheStoredName)
   for (bool searchAnswer : {false, true}) {
     files.yesAnswers = {searchAnswer};
     files.asked.clear();
-    EXPECT_FALSE(CheckGetLinkedFileName(o, files));
+    std::string dialogFolder;
+    EXPECT_FALSE(CheckGetLinkedFileName(o, files, dialogFolder));
     EXPECT_EQ(o.fileName, "/gone/away/m.ply");
     EXPECT_EQ(files.asked.front(),
               "Could not find file. Do you want to search for the file yourself?");
@@ -93,11 +94,16 @@ TEST_F(LinkedFiles, PickedFileIsStoredAndItsFolderOfferedAsTheImageFolder)
 {
   ImagePath = Img();
   const std::string picked = Touch("Elsewhere/m.png");
+  // The file dialog opens in "BMP Path" the first time, then where the user picked.
+  std::string dialogFolder;
   for (bool takeFolder : {false, true}) {
     TTestLinkedObject& o = Linked("m.png");
     files.yesAnswers = {true, takeFolder};
     files.openFile = picked;
-    EXPECT_TRUE(CheckGetLinkedFileName(o, files));
+    const std::string opensIn = dialogFolder.empty() ? Img() : dialogFolder;
+    EXPECT_TRUE(CheckGetLinkedFileName(o, files, dialogFolder));
+    EXPECT_EQ(files.dialogFolder, opensIn);
+    EXPECT_EQ(dialogFolder, work.Str() + "/Elsewhere/");
     EXPECT_EQ(o.fileName, picked);
     EXPECT_EQ(files.asked.back(), "Do you want this folder:\r\n" + work.Str() +
                                       "/Elsewhere/\r\nto be the default image folder?");
@@ -106,7 +112,7 @@ TEST_F(LinkedFiles, PickedFileIsStoredAndItsFolderOfferedAsTheImageFolder)
   // Found silently: nothing is asked.
   files.asked.clear();
   TTestLinkedObject& o = Linked("/old/place/m.png");
-  EXPECT_TRUE(CheckGetLinkedFileName(o, files));
+  EXPECT_TRUE(CheckGetLinkedFileName(o, files, dialogFolder));
   EXPECT_EQ(o.fileName, picked);
   EXPECT_TRUE(files.asked.empty());
 }

@@ -95,7 +95,8 @@ TEST_F(PatientBrowser, TheObjectsCellDrawsKindIconsGreyedWhenNotIncluded)
   const auto cell = [&list](int row) {
     const QRect r = list.visualItemRect(list.topLevelItem(row));
     const int left = list.header()->sectionViewportPosition(bcObjects);
-    return list.viewport()->grab(QRect(left, r.top(), list.header()->sectionSize(bcObjects), r.height()))
+    return list.viewport()
+        ->grab(QRect(left, r.top(), list.header()->sectionSize(bcObjects), r.height()))
         .toImage();
   };
   const auto inked = [](const QImage& image) {
@@ -110,6 +111,40 @@ TEST_F(PatientBrowser, TheObjectsCellDrawsKindIconsGreyedWhenNotIncluded)
   EXPECT_EQ(inked(cell(1)), 0) << "a patient without objects";
   dlg.ActionIncludeImage->trigger();
   EXPECT_NE(cell(0), drawn) << "greyed";
+}
+
+// The filter fields show only while "Filter:" is checked; columns are at least as wide as
+// their captions, rows 22 px high; the help opens by button and by F1.
+TEST_F(PatientBrowser, FilterFieldsColumnsAndHelp)
+{
+  SavePatients({{"a", "A", true}});
+  TOpenXRayDlg dlg(open, ask);
+  dlg.resize(900, 400);
+  dlg.show();
+  dlg.FileOpen(patientsFile);
+  EXPECT_FALSE(dlg.FilterGB->isVisible());
+  dlg.FilterCheck->setChecked(true);
+  EXPECT_TRUE(dlg.FilterGB->isVisible());
+  EXPECT_TRUE(dlg.FilterEdits[1]->isEnabled());
+  dlg.FilterCheck->setChecked(false);
+  EXPECT_FALSE(dlg.FilterGB->isVisible());
+
+  const QTreeWidget& list = *dlg.ListViewXML;
+  const QFontMetrics metrics(list.font());
+  for (int c = 0; c < bcObjects; ++c) {
+    const QString caption = list.headerItem()->text(c);
+    EXPECT_GE(list.header()->sectionSize(c), metrics.horizontalAdvance(caption + "XXX"))
+        << caption.toStdString();
+  }
+  EXPECT_EQ(list.header()->sectionResizeMode(bcObjects), QHeaderView::Fixed);
+  EXPECT_GE(list.visualItemRect(list.topLevelItem(0)).height(), 22);
+
+  console.helpTopics.clear();
+  QTest::mouseClick(dlg.findChild<QPushButton*>("HelpBut"), Qt::LeftButton);
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  QTest::keyClick(&dlg, Qt::Key_F1);
+  EXPECT_EQ(console.helpTopics, (std::vector<int32_t>{184, 184}));
 }
 
 TEST_F(PatientBrowser, ListsFiltersSortsAndOpensByPositionInTheFile)
@@ -253,15 +288,16 @@ TEST_F(PatientBrowser, MissingOrBrokenFilesListNothing)
   EXPECT_TRUE(Shown(dlg).empty());
   EXPECT_FALSE(dlg.ListViewXML->isEnabled());
   EXPECT_EQ(dlg.StatusTotal->text().toStdString(), "No matching cases found.");
-  EXPECT_EQ(ask.asked,
-            Listed{"Could not read file:\r\n" + broken + " | Bad XML: Mismatched tag end: \"name\""});
+  EXPECT_EQ(ask.asked, Listed{"Could not read file:\r\n" + broken +
+                              " | Bad XML: Mismatched tag end: \"name\""});
   QApplication::clipboard()->setText("old");
   dlg.ActionCopyList->trigger();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "");
 
   const std::string cut = work.File("cut.xml");
-  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/document/patient/patients_root_line_lost_and_cut.xml",
-                   std::ios::binary);
+  std::ifstream in(
+      std::string(MORVANE_TEST_DATA) + "/document/patient/patients_root_line_lost_and_cut.xml",
+      std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   Write(cut, bytes.str());

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,41 @@ TEST_F(ObjectPropertiesTest, AMeshShowsItsFiguresAndTakesWhatWasTyped)
   EXPECT_EQ(mesh->name, "Skull");
   EXPECT_EQ(mesh->scannerDir[0], 1.0f);
   EXPECT_EQ(mesh->scannerDir[1], 0.0f) << "an unreadable component is kept";
+}
+
+// The triangle histogram is drawn in light blue (RGB A6CDE3); F1 opens the dialog's help.
+TEST_F(ObjectPropertiesTest, TheHistogramIsLightBlueAndF1OpensTheHelp)
+{
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  std::string helpPage;
+  Form().OpenHelpPage = [&helpPage](const std::string& page) { helpPage = page; };
+  int blue = 0, other = 0;
+  WhenModalShown([&](QWidget* dialog) {
+    QApplication::setActiveWindow(dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog, Qt::Key_F1);
+    QWidget* page = dialog->findChild<QWidget*>("TabTriStats");
+    ASSERT_NE(page, nullptr);
+    for (QWidget* w = page->parentWidget(); w; w = w->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        tabs->setCurrentWidget(page);
+        break;
+      }
+    QWidget* box = dialog->findChild<QWidget*>("PaintBoxHisto");
+    const QImage picture = box->grab().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        blue += c == QColor(0xA6, 0xCD, 0xE3);
+        other += c == QColor(0xE3, 0xCD, 0xA6);
+      }
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_GT(blue, 100);
+  EXPECT_EQ(other, 0);
+  EXPECT_NE(helpPage.find("213"), std::string::npos) << helpPage;
 }
 
 // A record renamed in Properties has a change to save, so closing asks before losing it; OK

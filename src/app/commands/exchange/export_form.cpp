@@ -37,6 +37,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 
 namespace {
@@ -71,11 +72,15 @@ TExportForm::TExportForm(TOpenPatients& open, QWidget* owner) : TBaseForm(owner)
         (buttons & tcbYes) ? tcbYes : static_cast<TTaskDialogCommonButton>(buttons));
   };
   chooseOutputFile = [this] {
-    return QFileDialog::getSaveFileName(
-               this, QString(), QFileInfo(Q(RadiographSettings.defaultFile)).absolutePath(),
-               QStringLiteral("Text files (*.txt);;Data files (*.dat);;All files (*)"), nullptr,
-               QFileDialog::DontConfirmOverwrite)
-        .toStdString();
+    QFileDialog dialog(this, QString(), QFileInfo(Q(RadiographSettings.defaultFile)).absolutePath(),
+                       QStringLiteral("Text files (*.txt);;Data files (*.dat);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    // The Export button asks before overwriting.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return std::string();
+    return dialog.selectedFiles().constFirst().toStdString();
   };
   openDocument = [](const std::string& fileName) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(Q(fileName)));
@@ -87,6 +92,7 @@ TExportForm::~TExportForm() = default;
 void TExportForm::BuildControls()
 {
   auto* top = new QVBoxLayout(this);
+  top->setSizeConstraint(QLayout::SetFixedSize);
   auto* typeRow = new QHBoxLayout;
   typeRow->addWidget(new QLabel(QStringLiteral("&Template:"), this));
   TypeNamesCB = Named(new QComboBox(this), "TypeNamesCB");
@@ -259,6 +265,7 @@ void TExportForm::BuildControls()
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBut, &QPushButton::clicked, this, [this] { reject(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TExportForm::showEvent(QShowEvent* event)
@@ -562,7 +569,11 @@ void TExportForm::ExportToFile()
   try {
     writer.Finish(ExportOutFileName);
   } catch (const EFileReplace& e) {
-    return ExportFailed(e.what());
+    const bool folderMissing = !QFileInfo(Q(ExportOutFileName)).absoluteDir().exists();
+    Message(folderMissing ? QStringLiteral("File error. File not found")
+                          : QStringLiteral("File error. File may be in use by another programme"),
+            tdiError, tcbClose, QString::fromUtf8(e.what()));
+    return;
   }
   Message(QStringLiteral("Total Datasets exported to file: %1").arg(writer.Count()));
 }

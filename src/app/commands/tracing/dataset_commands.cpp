@@ -21,6 +21,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
@@ -86,8 +87,7 @@ void StartDigitizingNewDataset(TOpenPatients& open, TTracingQuestions& ask,
       1, 6);
 }
 
-void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask,
-                             TTabletDigitizing& tablet)
+void ActionRedigitizeExecute(TOpenPatients& open, TTracingQuestions& ask, TTabletDigitizing& tablet)
 {
   TXRay* dataset = CurrentDataset(open);
   if (!dataset || !dataset->xRType) return;
@@ -300,15 +300,22 @@ void ActionCoordsProjectExecute(TOpenPatients& open, TTracingQuestions& ask)
   TRadChild& ref = *open.ReferenceObject;
   const std::vector<TXRayElement*> items = SelectedItems(*dataset, ask);
   if (items.empty()) return;
+  const TWaitCursor wait;
   auto snapshot = TMovement::BuildSnapshot(mSnapshot);
   dataset->SaveTransformCoords(snapshot->undoPList);
-  for (TXRayElement* item : items) {
-    if (auto* point = dynamic_cast<TXRPoint*>(item)) {
-      if (!point->GetValid()) continue;
-      const vectord3 found = ProjectedPoint(*point, ref);
-      point->SetXYZ(found[0], found[1], found[2]);
-    } else if (auto* curve = dynamic_cast<TDigSnake*>(item)) {
-      curve->ProjectPoints(&ref);
+  {
+    const TGaugeScope gauge(" Projecting... ", static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (auto* point = dynamic_cast<TXRPoint*>(items[i])) {
+        if (point->GetValid()) {
+          const vectord3 found = ProjectedPoint(*point, ref);
+          point->SetXYZ(found[0], found[1], found[2]);
+        }
+        // An invalid point is not moved but counts as done.
+        if (gauge.Bar()) gauge.Bar()->SetPosition(static_cast<int32_t>(i));
+      } else if (auto* curve = dynamic_cast<TDigSnake*>(items[i])) {
+        curve->ProjectPoints(&ref);
+      }
     }
   }
   dataset->TransferFrom();
@@ -316,7 +323,9 @@ void ActionCoordsProjectExecute(TOpenPatients& open, TTracingQuestions& ask)
   KeepTheMovement(*snapshot, *dataset);
   dataset->UpdateMarkers();
   dataset->CalculateBoundingCoords();
+  dataset->SetDirty(true, d_Radiograph_PointTransform, "");
   MainServices().DrawDisplay();
+  RefreshMouseCursor();
 }
 
 void ActionDigCoordsRelocateOnObjExecute(TOpenPatients& open, TTracingQuestions& ask)
@@ -335,6 +344,7 @@ void ActionDigCoordsRelocateOnObjExecute(TOpenPatients& open, TTracingQuestions&
     if (const int32_t i = PositionIn(dataset->xRType->DigSnakes, item); i >= 0) curves.push_back(i);
   }
   T1DBooleanArray moved(landmarks.size(), false);
+  const TWaitCursor wait;
   constexpr int passes = 20;
   for (int pass = 0; pass < passes && !landmarks.empty(); ++pass) {
     dataset->RelocatePoints(landmarks, moved, ref);
@@ -350,6 +360,7 @@ void ActionDigCoordsRelocateOnObjExecute(TOpenPatients& open, TTracingQuestions&
   dataset->SaveTransformCoords(snapshot->redoPList);
   KeepTheMovement(*snapshot, *dataset);
   MainServices().DrawDisplay();
+  RefreshMouseCursor();
 }
 
 void ActionGetCoordsExecute(TOpenPatients& open, TTracingQuestions& ask)

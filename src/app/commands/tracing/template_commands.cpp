@@ -19,6 +19,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
+#include "framework/widgets/control_helpers.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ void ActionOpenTypeExecute(TOpenPatients& open, TTracingQuestions& ask)
       "Morvane 3-4.0 Templates (*.qxr)|*.qxr",
       TemplatesFolderPath(), "qxrx");
   if (!chosen) return;
+  // Reading the template and its linked objects can take a while.
+  const TWaitCursor wait;
   std::unique_ptr<TQXPatient> patient = ReadTemplatePatient(*chosen);
   if (!patient) return;
   patient->SetDirty(false, d_ObjectLoaded, "");

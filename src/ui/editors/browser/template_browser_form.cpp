@@ -5,18 +5,23 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "document/elements/xray_element.h"
+#include "document/traced/sliding_group.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
+#include "ui/editors/browser/template_browser_icons.h"
 #include "ui/editors/browser/template_browser_rows.h"
 
 namespace {
@@ -24,6 +29,62 @@ namespace {
 constexpr int kElementRole = Qt::UserRole;
 constexpr int kTemplateRole = Qt::UserRole + 1;
 constexpr int kLevelElement = 2;
+constexpr int kIconRole = Qt::UserRole + 2;  // the image index of a node or link
+
+// Property names on the button face, framed; sub-rows indented.
+class TPropertyNameDelegate : public QStyledItemDelegate {
+public:
+  TPropertyNameDelegate(QObject* parent, int propertyIndent, int subRowIndent)
+      : QStyledItemDelegate(parent), indent_{propertyIndent, subRowIndent}
+  {}
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override
+  {
+    const QRect cell = option.rect.adjusted(-1, -1, 0, 0);
+    p->save();
+    p->fillRect(cell, option.palette.button());
+    p->setPen(option.palette.color(QPalette::Mid));
+    p->drawRect(cell);
+    p->setPen(option.palette.color(QPalette::WindowText));
+    const int indent = indent_[index.data(kElementRole).toInt() == 1 ? 1 : 0];
+    p->drawText(option.rect.adjusted(indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                index.data().toString());
+    p->restore();
+  }
+
+private:
+  int indent_[2];
+};
+
+// Values on white, framed: plain ones in black, links in blue after their element's image.
+class TPropertyValueDelegate : public QStyledItemDelegate {
+public:
+  TPropertyValueDelegate(QObject* parent, int gap) : QStyledItemDelegate(parent), gap_(gap) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override
+  {
+    const QRect cell = option.rect.adjusted(-1, -1, 0, 0);
+    p->save();
+    p->fillRect(cell, Qt::white);
+    p->setPen(option.palette.color(QPalette::Mid));
+    p->drawRect(cell);
+    const QRect r = option.rect;
+    const bool link = index.data(kElementRole).value<void*>() != nullptr;
+    int left = r.left() + gap_;
+    if (link) {
+      const QPixmap icon = BrowserIcon(index.data(kIconRole).toInt());
+      p->drawPixmap(r.left(), r.top() + (r.height() - icon.height()) / 2, icon);
+      left = r.left() + BrowserIconSide + gap_;
+    }
+    p->setPen(link ? QColor(Qt::blue) : QColor(Qt::black));
+    p->drawText(QRect(left, r.top(), r.right() - left, r.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+    p->restore();
+  }
+
+private:
+  int gap_;
+};
 
 TXRayElement* ElementOf(const QTreeWidgetItem* node)
 {
@@ -68,18 +129,29 @@ TQXRBrowser::TQXRBrowser(QWidget* owner) : TBaseForm(owner)
   auto* right = new QWidget(splitter);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  HeaderLbl = Named(new QLabel(right), "HeaderLbl");
+  auto* header = Named(new QWidget(right), "PanelHeader");
+  auto* headerRow = new QHBoxLayout(header);
+  headerRow->setContentsMargins(MulDivDPI(4), MulDivDPI(4), MulDivDPI(4), MulDivDPI(4));
+  ImageIcon = Named(new QLabel(header), "ImageIcon");
+  ImageIcon->setFixedSize(BrowserIconSide, BrowserIconSide);
+  HeaderLbl = Named(new QLabel(header), "HeaderLbl");
   QFont bold = HeaderLbl->font();
   bold.setBold(true);
   HeaderLbl->setFont(bold);
-  rightLayout->addWidget(HeaderLbl);
+  headerRow->addWidget(ImageIcon);
+  headerRow->addWidget(HeaderLbl, 1);
+  rightLayout->addWidget(header);
   PageControl1 = Named(new QTabWidget(right), "PageControl1");
   auto* gridPanel = Named(new QSplitter(PageControl1), "GridPanel");
   PropGrid = SingleColumnGrid(gridPanel, "PropGrid");
   ValueGrid = SingleColumnGrid(gridPanel, "ValueGrid");
   PropGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  PropGrid->setItemDelegate(new TPropertyNameDelegate(PropGrid, MulDivDPI(4), MulDivDPI(20)));
+  ValueGrid->setItemDelegate(new TPropertyValueDelegate(ValueGrid, MulDivDPI(2)));
   PageControl1->addTab(gridPanel, QStringLiteral("&Properties"));
   RefLB = Named(new QListWidget(PageControl1), "RefLB");
+  RefLB->setIconSize(QSize(BrowserIconSide, BrowserIconSide));
+  RefLB->setUniformItemSizes(true);
   PageControl1->addTab(RefLB, QStringLiteral("&Referenced by"));
   PageControl1->setCurrentIndex(1);
   rightLayout->addWidget(PageControl1);
@@ -140,12 +212,16 @@ void TQXRBrowser::FillTree()
   for (TXRayType* type : theTypes) {
     // Each template goes before the ones already listed.
     auto* node = new QTreeWidgetItem(QStringList(Q(type->name)));
+    node->setIcon(0, BrowserIcon(200));
     node->setData(0, kTemplateRole, QVariant::fromValue(static_cast<void*>(type)));
     TreeView1->insertTopLevelItem(0, node);
     for (const TBrowserCategory& c : kBrowserCategories) {
       auto* category = new QTreeWidgetItem(node, QStringList(QString::fromLatin1(c.caption)));
+      const QPixmap icon = BrowserIcon(c.icon);
+      category->setIcon(0, icon);
       for (const auto& e : type->ElementList(c.kind)) {
         auto* leaf = new QTreeWidgetItem(category, QStringList(Q(e->name)));
+        leaf->setIcon(0, icon);
         leaf->setData(0, kElementRole, QVariant::fromValue(static_cast<void*>(e.get())));
       }
     }
@@ -162,16 +238,19 @@ TXRayElement* TQXRBrowser::SelectedElement() const
 void TQXRBrowser::TreeView1Change()
 {
   RefLB->clear();
+  ImageIcon->clear();
   TXRayElement* elem = SelectedElement();
   if (elem) {
     HeaderLbl->setText(Q(elem->name));
+    ImageIcon->setPixmap(TreeView1->currentItem()->icon(0).pixmap(BrowserIconSide));
     QTreeWidgetItem* top = TreeView1->currentItem();
     while (top->parent()) top = top->parent();
     auto* type = static_cast<TXRayType*>(top->data(0, kTemplateRole).value<void*>());
     FillProperties(elem);
     if (type)
       for (TXRayElement* e : ElementsReferring(*type, elem)) {
-        auto* item = new QListWidgetItem(Q(e->name), RefLB);
+        auto* item = new QListWidgetItem(BrowserIcon(CategoryIconIndex(e->ElementType())),
+                                         Q(e->name), RefLB);
         item->setForeground(Qt::blue);
         item->setData(kElementRole, QVariant::fromValue(static_cast<void*>(e)));
       }
@@ -183,20 +262,25 @@ void TQXRBrowser::TreeView1Change()
 }
 
 void TQXRBrowser::AddRow(const std::string& name, bool subRow, const std::string& value,
-                         TXRayElement* link)
+                         TXRayElement* link, int icon)
 {
   const int row = PropGrid->rowCount();
   PropGrid->setRowCount(row + 1);
   ValueGrid->setRowCount(row + 1);
-  auto* nameItem = new QTableWidgetItem((subRow ? QStringLiteral("    ") : QString()) + Q(name));
+  auto* nameItem = new QTableWidgetItem(Q(name));
   nameItem->setData(kElementRole, subRow ? 1 : 0);
   PropGrid->setItem(row, 0, nameItem);
   auto* valueItem = new QTableWidgetItem(Q(value));
   if (link) {
     valueItem->setForeground(Qt::blue);
     valueItem->setData(kElementRole, QVariant::fromValue(static_cast<void*>(link)));
+    valueItem->setData(kIconRole, icon);
   }
   ValueGrid->setItem(row, 0, valueItem);
+  const int height = ValueGrid->verticalHeader()->defaultSectionSize();
+  const int rowHeight = link ? std::max(height, BrowserIconSide) : height;
+  PropGrid->setRowHeight(row, rowHeight);
+  ValueGrid->setRowHeight(row, rowHeight);
 }
 
 void TQXRBrowser::FillProperties(TXRayElement* aElem)
@@ -204,10 +288,22 @@ void TQXRBrowser::FillProperties(TXRayElement* aElem)
   PropGrid->setRowCount(0);
   ValueGrid->setRowCount(0);
   if (!aElem) {
-    AddRow("", false, "", nullptr);
+    AddRow("", false, "", nullptr, 0);
     return;
   }
-  for (const TBrowserRow& r : ElementProperties(*aElem)) AddRow(r.name, r.subRow, r.value, r.link);
+  // The points of a sliding group show how each may slide.
+  const auto* group = dynamic_cast<const TXRSlidingGroup*>(aElem);
+  for (const TBrowserRow& r : ElementProperties(*aElem)) {
+    int icon = 0;
+    if (r.link && group) {
+      const auto at = std::find(group->points.begin(), group->points.end(), r.link);
+      const size_t i = static_cast<size_t>(at - group->points.begin());
+      icon = SlidingModeIconIndex(i < group->slidingModes.size() ? group->slidingModes[i] : -1);
+    } else if (r.link) {
+      icon = CategoryIconIndex(r.link->ElementType());
+    }
+    AddRow(r.name, r.subRow, r.value, r.link, icon);
+  }
 }
 
 void TQXRBrowser::UpdateActionsMenus()

@@ -38,6 +38,7 @@ public:
   TXRayElement* elemToCopy = nullptr;
 
   QTreeWidget* TreeView1 = nullptr;
+  QLabel* ImageIcon = nullptr;
   QLabel* HeaderLbl = nullptr;
   QTabWidget* PageControl1 = nullptr;
   QTableWidget* PropGrid = nullptr;
@@ -57,7 +58,9 @@ private:
   // A click on an element node or a link: recorded in the history, then shown.
   void Visit(TXRayElement* aElem);
   void ActionBackExecute();
-  void AddRow(const std::string& name, bool subRow, const std::string& value, TXRayElement* link);
+  // icon: the image shown before a link.
+  void AddRow(const std::string& name, bool subRow, const std::string& value, TXRayElement* link,
+              int icon);
   TXRayElement* SelectedElement() const;
 };
 

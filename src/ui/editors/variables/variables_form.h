@@ -47,8 +47,9 @@ public:
   void OpenGLPaintBoxClick();
   void Timer1Timer();
 
-  // The animation angle of the kind picture, in degrees.
-  float AnimationAngle = 0;
+  // The animation angle of the kind picture, in degrees; one for every variables editor,
+  // so the pictures of several templates turn together.
+  static inline float AnimationAngle = 0;
 
   QTabWidget* PgCtrl = nullptr;
   QComboBox* VarKindCB = nullptr;

@@ -9,6 +9,7 @@
 
 #include "document/tracing/xray_type.h"
 #include "ui/editors/browser/template_browser_form.h"
+#include "ui/editors/browser/template_browser_icons.h"
 #include "ui/editors/browser/template_browser_rows.h"
 #include "ui/editors/support/template_fixture.h"
 
@@ -99,6 +100,66 @@ TEST_F(TemplateBrowserTest, LinksLeadToElementsAndBackRetracesThem)
   EXPECT_TRUE(browser->theHistory.empty());
   EXPECT_FALSE(browser->ActionBack->isEnabled());
   EXPECT_EQ(browser->HeaderLbl->text(), QStringLiteral("Face")) << "the last Back does not move";
+}
+
+// Nodes, the header, links and referring elements carry the image of their category; the
+// points of a sliding group that of their sliding mode; sub-rows are indented.
+TEST_F(TemplateBrowserTest, ImagesOfNodesLinksAndReferences)
+{
+  const auto same = [](const QIcon& icon, int index) {
+    return icon.pixmap(BrowserIconSide).toImage() == BrowserIcon(index).toImage();
+  };
+  QTreeWidget& tree = *browser->TreeView1;
+  EXPECT_TRUE(same(tree.topLevelItem(0)->icon(0), 200));
+  QTreeWidgetItem* face = Node(tree, "Areas", "Face");
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(same(face->icon(0), 203));
+  ClickNode(face);
+  ASSERT_FALSE(browser->ImageIcon->pixmap().isNull());
+  EXPECT_EQ(browser->ImageIcon->pixmap().toImage(), BrowserIcon(203).toImage());
+
+  browser->PageControl1->setCurrentIndex(0);
+  QTableWidget& values = *browser->ValueGrid;
+  // Pixels of a colour in the value cell of a row.
+  const auto count = [&values](int row, const QColor& colour) {
+    const QImage cell =
+        values.viewport()->grab(values.visualItemRect(values.item(row, 0))).toImage();
+    int n = 0;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = 0; x < cell.width(); ++x) n += cell.pixelColor(x, y) == colour;
+    return n;
+  };
+  const QColor pointBadge = BrowserIcon(201).toImage().pixelColor(BrowserIconSide / 2, 2);
+  EXPECT_EQ(count(0, pointBadge), 0) << "no link, no image";
+  EXPECT_GT(count(1, pointBadge), 20) << "the link to the point S";
+  EXPECT_GE(values.rowHeight(1), BrowserIconSide);
+  EXPECT_EQ(values.item(1, 0)->foreground().color(), QColor(Qt::blue));
+
+  // "0" is a sub-row: its text starts further right than that of "Points".
+  const auto firstInk = [this](int row) {
+    QTableWidget& names = *browser->PropGrid;
+    const QImage cell = names.viewport()->grab(names.visualItemRect(names.item(row, 0))).toImage();
+    for (int x = 2; x < cell.width(); ++x)
+      for (int y = 2; y < cell.height() - 2; ++y)
+        if (qGray(cell.pixel(x, y)) < 100) return x;
+    return -1;
+  };
+  EXPECT_GT(firstInk(1), firstInk(0) + 10);
+
+  ClickNode(Node(tree, "Sliding Groups", "Slide profile"));
+  const QColor onCurve = BrowserIcon(SlidingModeIconIndex(1))
+                             .toImage()
+                             .pixelColor(BrowserIconSide / 2, BrowserIconSide / 2);
+  int linked = -1;
+  for (int row = 0; row < values.rowCount(); ++row)
+    if (values.item(row, 0) && values.item(row, 0)->foreground().color() == QColor(Qt::blue))
+      linked = row;
+  ASSERT_GE(linked, 0);
+  EXPECT_GT(count(linked, onCurve), 10) << "the point slides on a curve";
+
+  ClickNode(Node(tree, "Digitized Points", "S"));
+  ASSERT_GT(browser->RefLB->count(), 0);
+  EXPECT_FALSE(browser->RefLB->item(0)->icon().isNull());
 }
 
 TEST(TemplateBrowserRows, PropertiesOfEachKindAsTheUserReadsThem)
