@@ -44,6 +44,16 @@ void PaintBent(QPainter& p)
   p.drawPath(fold);
 }
 
+// A ring of `radius` with a cross reaching `reach` from its centre.
+void Crosshair(QPainter& p, const QColor& colour, const QPointF& c, double radius, double reach)
+{
+  p.setPen(QPen(colour, 1.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(c, radius, radius);
+  p.drawLine(c - QPointF(0, reach), c + QPointF(0, reach));
+  p.drawLine(c - QPointF(reach, 0), c + QPointF(reach, 0));
+}
+
 }  // namespace
 
 void PaintAlignGlyph(QPainter& p, TAlignGlyph glyph, const QPoint& at)
@@ -81,13 +91,7 @@ void PaintAlignGlyph(QPainter& p, TAlignGlyph glyph, const QPoint& at)
       p.drawPolygon(head, 3);
       break;
     }
-    case TAlignGlyph::TargetMark:
-      p.setPen(QPen(QColor(200, 0, 0), 1.5));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(15, 15), 3.5, 3.5);
-      p.drawLine(QPointF(15, 10), QPointF(15, 20));
-      p.drawLine(QPointF(10, 15), QPointF(20, 15));
-      break;
+    case TAlignGlyph::TargetMark: Crosshair(p, QColor(200, 0, 0), QPointF(15, 15), 3.5, 5); break;
     case TAlignGlyph::SourceMesh:
       PaintPatch(p);
       Dots(p, QColor(0, 200, 200), {QPointF(7, 11), QPointF(12, 8), QPointF(12, 14)});
@@ -96,13 +100,7 @@ void PaintAlignGlyph(QPainter& p, TAlignGlyph glyph, const QPoint& at)
       PaintPatch(p);
       Dots(p, QColor(220, 0, 0), {QPointF(7, 11), QPointF(12, 8), QPointF(12, 14)});
       break;
-    case TAlignGlyph::Digitizer:
-      p.setPen(QPen(QColor(30, 30, 30), 1.5));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(10, 10), 5, 5);
-      p.drawLine(QPointF(10, 1), QPointF(10, 19));
-      p.drawLine(QPointF(1, 10), QPointF(19, 10));
-      break;
+    case TAlignGlyph::Digitizer: Crosshair(p, QColor(30, 30, 30), QPointF(10, 10), 5, 9); break;
   }
   p.restore();
 }
