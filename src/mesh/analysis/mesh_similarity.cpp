@@ -27,8 +27,8 @@ std::string BaseName(const std::string& path)
 }
 
 // Up to `iterations` steps of source onto target from its current pose, each applied
-// when usable; answers the MSD of the last usable step (MissingDistance when none was)
-// and whether the run goes on.
+// when usable, ending at the first that is not; answers the MSD of the last step made
+// (MissingDistance when that one failed) and whether the run goes on.
 bool AlignSteps(TMeshSurface& target, TMeshSurface& source, const TAlignStepSettings& settings,
                 const std::shared_ptr<const TMeshSurface>& targetCopy, int32_t iterations,
                 const TSimilarityHost& host, const std::string& label, double& msd)
@@ -41,9 +41,9 @@ bool AlignSteps(TMeshSurface& target, TMeshSurface& source, const TAlignStepSett
     const bool goOn = host.runStep(step);
     const TAlignStepResult& r = step.Result();
     if (!goOn) return false;
+    msd = r.MSD;
     if (!r.Usable()) break;
     source.theMatrix = MatrixMultiply4x4D(source.theMatrix, r.theMatrix);
-    msd = r.MSD;
     host.status(Format("%s. RMSE: %.6f", {label, std::sqrt(r.MSD) / SceneUnitsPerMM}));
   }
   return true;
@@ -171,12 +171,13 @@ T2DV2dArray MeshSimilarityBatch(const std::vector<std::string>& group1,
                       std::vector<vectord2>(group2.size(), {UnmeasuredDistance, UnmeasuredDistance}));
   TMatrix4d mirror = MatrixIdentity4x4D();
   mirror[0] = -1;
-  int32_t done1 = 0;
+  // The bars show the position of the last mesh measured; a skipped mesh leaves them.
+  int32_t shown1 = 0, shown2 = 0;
   for (size_t j = 0; j < group1.size(); ++j) {
     if (!host.goOn()) break;
     if (!LoadMesh(meshA, group1[j], host)) continue;
-    int32_t done2 = 0;
-    host.progress(done1, done2);
+    shown2 = 0;
+    host.progress(shown1, shown2);
     for (size_t l = 0; l < group2.size(); ++l) {
       if (!host.goOn()) return results;
       if (group2[l] == group1[j] || !LoadMesh(meshB, group2[l], host)) continue;
@@ -190,9 +191,11 @@ T2DV2dArray MeshSimilarityBatch(const std::vector<std::string>& group1,
         if (!MeasurePair(meshA, meshB, options, host, results[j * k + 1][l])) return results;
         meshA.theMatrix = MatrixMultiply4x4D(meshA.theMatrix, mirror);
       }
-      host.progress(done1, ++done2);
+      shown2 = int32_t(l + 1);
+      host.progress(shown1, shown2);
     }
-    host.progress(++done1, 0);
+    shown1 = int32_t(j + 1);
+    host.progress(shown1, shown2);
   }
   return results;
 }

@@ -40,6 +40,8 @@ struct TSimilarityHost {
   // A pair kept its better direction: the mesh moved (B when movedB) stands at its best
   // pose; pairName is "moved - fixed". Before the moved mesh gets its pose back.
   std::function<void(bool movedB, const std::string& pairName)> pairAligned;
+  // The bars' positions: 1 + the index of the last group-1 mesh done, and of the last
+  // group-2 mesh measured against the current one (a skipped mesh advances neither).
   std::function<void(int32_t group1Done, int32_t group2Done)> progress;
 };
 
@@ -48,7 +50,8 @@ inline constexpr double UnmeasuredDistance = std::numeric_limits<double>::infini
 
 // Aligns source onto target (never moved) and answers the distance in mm of the aligned
 // source to the target, RMS or mean absolute; bestMat gets the source's best pose and the
-// source its old pose back. A candidate whose last step failed is never chosen as best.
+// source its old pose back. A starting pose is scored by its last step, so one whose
+// last step failed is never chosen as best.
 // Stopped (runStep false): +infinity, bestMat unset, and neither mesh is touched after the
 // stop, for the caller's records may be gone.
 double RobustAlign(TMeshSurface& target, TMeshSurface& source, const TSimilarityOptions& options,

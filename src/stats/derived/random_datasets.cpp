@@ -1,7 +1,9 @@
 #include "stats/derived/random_datasets.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "framework/text/format_settings.h"
+#include "stats/report/results_file.h"
 
 namespace {
 
@@ -18,11 +20,14 @@ void NormalPair(TUniformRandom& random, double& first, double& second)
   second = static_cast<float>(r * std::sin(kTwoPi * u2));
 }
 
-std::string Number(double v)
+// A value after a tab in the user's number format: one digit, the decimal separator and
+// 8 digits, "E", the exponent's sign and three digits, right-aligned in 16 characters.
+std::string Number(double v, const TFormatSettings& locale)
 {
-  char text[40];
-  std::snprintf(text, sizeof text, "\t%16.8e", v);
-  return text;
+  std::string s = ScientificText(v, 8);
+  if (const size_t point = s.find('.'); point != std::string::npos)
+    s[point] = locale.DecimalSeparator;
+  return "\t" + (s.size() < 16 ? std::string(16 - s.size(), ' ') + s : s);
 }
 
 }  // namespace
@@ -96,12 +101,14 @@ std::vector<TPointCoords> RandomPoints(const std::vector<TPointSpread>& spreads,
 
 std::string SpreadText(const std::vector<TPointSpread>& spreads, const std::vector<std::string>& names)
 {
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
   std::string text = "Name\tX\tY\tZ\tSD(X)\tSD(Y)\tSD(Z)\r\n";
   for (size_t p = 0; p < spreads.size(); ++p) {
     const TPointSpread& s = spreads[p];
     text += p < names.size() ? names[p] : std::string();
-    if (s.n >= 1) text += Number(s.mean.x) + Number(s.mean.y) + Number(s.mean.z);
-    if (s.n >= 2) text += Number(s.sd.x) + Number(s.sd.y) + Number(s.sd.z);
+    if (s.n >= 1)
+      text += Number(s.mean.x, locale) + Number(s.mean.y, locale) + Number(s.mean.z, locale);
+    if (s.n >= 2) text += Number(s.sd.x, locale) + Number(s.sd.y, locale) + Number(s.sd.z, locale);
     text += "\r\n";
   }
   return text;
@@ -137,8 +144,9 @@ std::string CorrelationText(const std::vector<std::string>& pairNames, const std
     }
     return text + "\r\n";
   };
+  const TFormatSettings locale = DefaultLocaleFormatSettings();
   std::string text = line([&](size_t l) { return pairNames[l]; });
   for (const auto& sample : samples)
-    text += line([&](size_t l) { return Number(sample[l]).substr(1); });
+    text += line([&](size_t l) { return Number(sample[l], locale).substr(1); });
   return text;
 }

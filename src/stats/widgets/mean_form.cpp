@@ -22,6 +22,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 #include "stats/derived/average_run.h"
 
@@ -148,6 +149,7 @@ void TMeanForm::BuildControls()
   connect(OKBtn, &QPushButton::clicked, this, &TMeanForm::OKBtnClick);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TMeanForm::showEvent(QShowEvent* event)

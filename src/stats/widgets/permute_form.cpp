@@ -22,6 +22,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 #include "stats/derived/random_datasets_run.h"
 
@@ -193,6 +194,7 @@ void TPermuteForm::BuildControls()
   connect(OKBtn, &QPushButton::clicked, this, &TPermuteForm::OKBtnClick);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TPermuteForm::showEvent(QShowEvent* event)

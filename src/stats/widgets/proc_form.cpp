@@ -25,6 +25,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 #include "stats/pca/symmetric_eigen.h"
 #include "stats/report/procrustes_pca_run.h"
@@ -215,6 +216,7 @@ void TProcForm::BuildControls()
   connect(OKBtn, &QPushButton::clicked, this, &TProcForm::OKBtnClick);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TProcForm::showEvent(QShowEvent* event)

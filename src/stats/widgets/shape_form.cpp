@@ -23,6 +23,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 
 namespace {
@@ -169,6 +170,7 @@ void TShapeForm::BuildControls()
   connect(OKBtn, &QPushButton::clicked, this, &TShapeForm::OKBtnClick);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TShapeForm::showEvent(QShowEvent* event)

@@ -187,6 +187,8 @@ void TMeshAlignFrm::RunRigidAlignment()
     TAlignStepResult last;
     for (int32_t i = 0; i < iterations && alive(); ++i) {
       TMyAlignThread thread(*source, *target, settings, targetCopy, sourceCopy, memory);
+      // A stopped step leaves no points: the pair then keeps none.
+      points.clear();
       last = RunStep(thread, true);
       if (!alive()) break;
       if (!last.terminatedFlag) points = last.thePoints;
@@ -249,6 +251,7 @@ void TMeshAlignFrm::RunNonRigidAlignment()
     alpha = NonRigidSmoothingSteps(i, iterations, start, end);
     settings.alpha = alpha;
     TMyAlignThread thread(*source, *target, settings, targetCopy);
+    points.clear();
     const TAlignStepResult r = RunStep(thread, true);
     if (r.terminatedFlag || !thread.ApplyNonRigid()) break;
     points = r.thePoints;
@@ -308,6 +311,7 @@ void TMeshAlignFrm::RunIsoPointsAlignment()
   TVd3Array points;
   for (int32_t i = 0; i < iterations && source && target; ++i) {
     TMyAlignThread thread(*source, *target, settings, targetCopy);
+    points.clear();
     const TAlignStepResult r = RunStep(thread, true);
     if (r.terminatedFlag || !source || !target) break;
     points = r.thePoints;

@@ -27,6 +27,7 @@
 
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
+#include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
@@ -43,6 +44,7 @@
 #include "render/matrix_stack.h"
 #include "render/primitives/point_markers.h"
 #include "render/primitives/vertex_primitives.h"
+#include "ui/mesh/mesh_align_glyphs.h"
 
 namespace {
 
@@ -162,7 +164,12 @@ TMeshAlignFrm::TMeshAlignFrm(TMeshAlignHost host, QWidget* owner)
   BuildDistancePage(sheets[3]);
   ProgressBar = Named(new QProgressBar(this), "ProgressBar");
   ProgressBar->setValue(0);
-  layout->addWidget(ProgressBar);
+  HelpBut = Button(this, "HelpBut", QStringLiteral("&Help"));
+  connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(ProgressBar, 1);
+  bottom->addWidget(HelpBut);
+  layout->addLayout(bottom);
   DrawMenusByProgram(this);
   AddHelpKey(this, HelpContext);
 }
@@ -177,7 +184,16 @@ void TMeshAlignFrm::BuildManualPage(QWidget* page)
                  page),
       "ManualInfoLbl");
   info->setWordWrap(true);
-  layout->addWidget(info);
+  const int glyph = MulDivDPI(GlyphSide);
+  const auto image = [&](const char* name, TAlignGlyph picture) {
+    auto* label = Named(new QLabel(page), name);
+    label->setPixmap(AlignGlyphPixmap(picture, glyph));
+    return label;
+  };
+  auto* infoRow = new QHBoxLayout;
+  infoRow->addWidget(image("ImageDigitizer", TAlignGlyph::Digitizer));
+  infoRow->addWidget(info, 1);
+  layout->addLayout(infoRow);
   ManualAlignOptionsRG =
       Named(new TChoiceGroup(QStringLiteral("Alignment options:"),
                              {QStringLiteral("Move only"), QStringLiteral("Move and scale"),
@@ -188,10 +204,12 @@ void TMeshAlignFrm::BuildManualPage(QWidget* page)
   layout->addWidget(ManualAlignOptionsRG);
   const auto pointsGroup = [&](const char* name, const QString& caption, QLabel*& counter,
                                QPushButton*& clear, QPushButton*& last, const char* clearName,
-                               const char* lastName, TVd3Array& list) {
+                               const char* lastName, TVd3Array& list, QLabel* picture) {
     auto* group = Named(new QGroupBox(caption, page), name);
     auto* row = new QHBoxLayout(group);
     counter = new QLabel(group);
+    picture->setParent(group);
+    row->addWidget(picture);
     clear = Button(group, clearName, QStringLiteral("Clear All"));
     last = Button(group, lastName, QStringLiteral("Delete Last Point"));
     row->addWidget(counter, 1);
@@ -211,9 +229,11 @@ void TMeshAlignFrm::BuildManualPage(QWidget* page)
     layout->addWidget(group);
   };
   pointsGroup("SourceGB", QStringLiteral("Source points"), MeshPtsLbl, ClearMeshPtsBut,
-              DelLastMeshBut, "ClearMeshPtsBut", "DelLastMeshBut", theSourcePoints);
+              DelLastMeshBut, "ClearMeshPtsBut", "DelLastMeshBut", theSourcePoints,
+              image("ImageSource", TAlignGlyph::SourceMesh));
   pointsGroup("TargetGB", QStringLiteral("Target points"), TargetPtsLbl, ClearTargetPtsBut,
-              DelLastTargetBut, "ClearTargetPtsBut", "DelLastTargetBut", theTargetPoints);
+              DelLastTargetBut, "ClearTargetPtsBut", "DelLastTargetBut", theTargetPoints,
+              image("ImageTarget", TAlignGlyph::TargetMesh));
   auto* row = new QHBoxLayout;
   ManualClearAllBut = Button(page, "ManualClearAllBut", QStringLiteral("Clear All"));
   ManualAlignBut = Button(page, "ManualAlignBut", QStringLiteral("Align"));
@@ -242,6 +262,12 @@ void TMeshAlignFrm::BuildAutoPage(QWidget* page)
                          QStringLiteral("Vertex-to-vertex alignment"),
                          QStringLiteral("ICP:   Isopoints rigid alignment"),
                          QStringLiteral("ICP:   Dataset digitized points to reference mesh")});
+  // Each item shows what it moves onto what; the closed list shows the same picture.
+  AlignModeCB->setItemDelegate(
+      new TAlignModeItemDelegate(AlignModeCB, [this](int v) { return MulDivDPI(v); }));
+  AlignModeCB->setIconSize(QSize(MulDivDPI(68), MulDivDPI(22)));
+  for (int i = 0; i < AlignModeCB->count(); ++i)
+    AlignModeCB->setItemIcon(i, QIcon(AlignModePictogram(i, MulDivDPI(1000) / 1000.0)));
   auto* modeRow = new QHBoxLayout;
   modeRow->addWidget(Named(new QLabel(QStringLiteral("Align:"), page), "AlignModeLbl"));
   modeRow->addWidget(AlignModeCB, 1);

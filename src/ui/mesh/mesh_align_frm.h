@@ -172,6 +172,7 @@ public:
   QAction* ResultsPopCopyDistances;
   QAction* ResultsPopRetainGlobal;
   QProgressBar* ProgressBar;
+  QPushButton* HelpBut;
   // The guard of the pop-up buttons "Results", "Apply" and "Copy": 500 ms, one shot.
   QTimer* TimerPopup = nullptr;
   // global page

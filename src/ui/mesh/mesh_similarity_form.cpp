@@ -30,6 +30,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/kz_expand_panel.h"
 #include "framework/widgets/long_run_scope.h"
 #include "framework/xml/text_encoding.h"
@@ -270,6 +271,7 @@ TMeshSimilarityForm::TMeshSimilarityForm(TMeshSimilarityLinks links, QWidget* ow
   });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
   UpdateInfoLbls();
   FormCreate();
 }

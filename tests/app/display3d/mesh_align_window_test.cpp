@@ -6,6 +6,7 @@
 // move is undone by "Undo".
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 
 #include "app/objects/mesh_align_commands.h"
 #include "app/shell/console_rows.h"
+#include "app/shell/shell_steps.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
@@ -336,6 +339,63 @@ TEST_F(MeshAlignWindow, TheAlignButtonStopsARunningJob)
   for (const std::string& line : ConsoleLines(Form())) lines += line.rfind("Aligning on ", 0) == 0;
   EXPECT_EQ(lines, 2) << "stopped after the second step";
   EXPECT_TRUE(w.LastICPResult.source) << "a stopped run keeps its pair";
+}
+
+// The window's Help button opens its page; the manual page shows its three pictures;
+// the mode list draws rows 26 high, each with the picture of what it moves onto what
+// before its text, which starts 80 pixels in.
+TEST_F(MeshAlignWindow, TheHelpButtonTheManualPicturesAndTheModeListRows)
+{
+  TMeshAlignFrm& w = ShowWindow();
+  std::string helpPage;
+  Form().OpenHelpPage = [&helpPage](const std::string& page) { helpPage = page; };
+  QTest::mouseClick(w.HelpBut, Qt::LeftButton);
+  EXPECT_EQ(helpPage, HelpPageFor(172));
+  for (const char* name : {"ImageSource", "ImageTarget", "ImageDigitizer"}) {
+    auto* picture = w.findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_FALSE(picture->pixmap().isNull()) << name;
+  }
+
+  QAbstractItemView* view = w.AlignModeCB->view();
+  const QColor base = view->palette().color(QPalette::Base);
+  // The columns of a row that hold anything but the list's background.
+  const auto drawnColumns = [&](int row) {
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    const QModelIndex index = view->model()->index(row, 0);
+    option.rect = QRect(QPoint(0, 0), view->itemDelegate()->sizeHint(option, index));
+    option.rect.setWidth(400);
+    EXPECT_EQ(option.rect.height(), w.MulDivDPI(26)) << row;
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    {
+      QPainter painter(&image);
+      view->itemDelegate()->paint(&painter, option, index);
+    }
+    std::vector<bool> drawn(size_t(image.width()), false);
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(x, y) != base) drawn[size_t(x)] = true;
+    return drawn;
+  };
+  const int text = w.MulDivDPI(80) - view->viewport()->mapTo(view, QPoint(0, 0)).x();
+  std::vector<std::vector<bool>> rows;
+  for (int row = 0; row < 5; ++row) {
+    rows.push_back(drawnColumns(row));
+    const std::vector<bool>& drawn = rows.back();
+    // Source glyph, arrow and target glyph; then a gap; then the text.
+    for (int x : {w.MulDivDPI(10), w.MulDivDPI(32), w.MulDivDPI(56)})
+      EXPECT_TRUE(drawn[size_t(x)]) << row << " at " << x;
+    EXPECT_FALSE(std::any_of(drawn.begin() + w.MulDivDPI(70), drawn.begin() + text,
+                             [](bool b) { return b; }))
+        << row;
+    EXPECT_TRUE(std::any_of(drawn.begin() + text, drawn.begin() + text + 8,
+                            [](bool b) { return b; }))
+        << row;
+  }
+  EXPECT_NE(rows[0], rows[1]) << "the non-rigid source is drawn bent";
 }
 
 // Vertex to vertex: one movement puts a moved copy onto the original.

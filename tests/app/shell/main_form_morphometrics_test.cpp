@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 #include <QFileDialog>
@@ -28,6 +29,7 @@
 
 #include "app/commands/patient_browser.h"
 #include "app/shell/console_rows.h"
+#include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/patient.h"
@@ -1123,6 +1125,32 @@ TEST_F(MainFormMorphometricsTest, ClosingRandomDatasetsDuringARunClosesItAfterTh
                EXPECT_FALSE(form.isVisible());
              });
   EXPECT_TRUE(stillRunning);
+}
+
+// F1 in each batch dialog opens its own help page, as its Help button does.
+TEST_F(MainFormMorphometricsTest, F1OpensEachBatchDialogsHelp)
+{
+  OpenCurrentTriangle();
+  std::vector<std::string> pages;
+  Form().OpenHelpPage = [&pages](const std::string& page) { pages.push_back(page); };
+  for (ActionId id : {ActionId::ActionProcrustes, ActionId::ActionMean, ActionId::ActionSortShape,
+                      ActionId::ActionPermutations}) {
+    Form().UpdateActionsAndMenus();
+    ASSERT_TRUE(Form().Action(id)->isEnabled());
+    AnswerModals([this, id] { Form().Action(id)->trigger(); }, [](QWidget* dialog) {
+      QMetaObject::invokeMethod(
+          dialog,
+          [dialog] {
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClick(dialog, Qt::Key_F1);
+            dialog->close();
+          },
+          Qt::QueuedConnection);
+    });
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{HelpPageFor(212), HelpPageFor(111), HelpPageFor(240),
+                                             HelpPageFor(208)}));
 }
 
 }  // namespace

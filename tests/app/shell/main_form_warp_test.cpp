@@ -21,6 +21,7 @@
 
 #include "app/display2d/display_2d.h"
 #include "app/shell/console_rows.h"
+#include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
@@ -427,6 +428,25 @@ TEST_F(MainFormWarpTest, TheGridsWindowEditsTheSelectedRecordsGrids)
   g->DeleteBut->click();
   EXPECT_TRUE(target_->arrayTPSGrids.empty());
   EXPECT_EQ(g->GridsLB->count(), 0);
+}
+
+// F1 in the warping window and in the grids window opens each one's own help page.
+TEST_F(MainFormWarpTest, F1OpensTheWarpingAndTheGridsWindowsHelp)
+{
+  std::vector<std::string> pages;
+  Form().OpenHelpPage = [&pages](const std::string& page) { pages.push_back(page); };
+  const auto pressF1 = [](QWidget* window) {
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_F1);
+    window->close();
+  };
+  RunFromMenu("MenuTools", ActionId::ActionWarpTPS);
+  pressF1(Form().findChild<TWarpTPSForm*>());
+  RunFromMenu("MenuObject", ActionId::ActionTPSOptions);
+  pressF1(Form().findChild<TTPSViewForm*>());
+  EXPECT_EQ(pages, (std::vector<std::string>{HelpPageFor(237), HelpPageFor(250)}));
 }
 
 }  // namespace

@@ -111,6 +111,26 @@ TEST(MeshSimilarity, StoppedRunsAndUnreadableFilesLeaveCellsUnmeasured)
   EXPECT_TRUE(std::isinf(missing[0][0][0]));
 }
 
+// The bars show the position of the last mesh measured: a group-1 mesh that does not
+// load leaves both, a group-2 mesh that does not load leaves the second, so the run
+// ends with both full.
+TEST(MeshSimilarity, TheBarsShowThePositionOfTheLastMeshMeasured)
+{
+  TSimilarityHost host = QuietHost();
+  std::vector<std::pair<int32_t, int32_t>> shown;
+  host.progress = [&shown](int32_t one, int32_t two) { shown.emplace_back(one, two); };
+  TSimilarityOptions quick;
+  quick.startPositions = 1;
+  quick.roughIterations = 1;
+  quick.finalIterations = 1;
+  TMeshSurface a, b;
+  MeshSimilarityBatch({kAnalysisData + "no_such.off", kAnalysisData + "torus.off"},
+                      {kAnalysisData + "no_such.off", kAnalysisData + "torus_moved.off"}, quick,
+                      a, b, host);
+  const std::vector<std::pair<int32_t, int32_t>> expected{{0, 0}, {0, 2}, {2, 2}};
+  EXPECT_EQ(shown, expected);
+}
+
 TEST(MeshSimilarity, NumbersAndTablesHaveTheFixedTextForm)
 {
   const struct {

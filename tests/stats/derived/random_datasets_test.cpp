@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/text/format_settings.h"
 #include "stats/derived/random_datasets.h"
 #include "stats/stats_reference.h"
 
@@ -38,7 +39,14 @@ TEST(RandomDatasets, PointSpreadsUseOnlyValidPoints)
   EXPECT_FALSE(created[2].valid);
   const std::string text = SpreadText(s, {"A", "B", "C"});
   EXPECT_EQ(text.substr(0, text.find("\r\n")), "Name\tX\tY\tZ\tSD(X)\tSD(Y)\tSD(Z)");
-  EXPECT_NE(text.find("\r\nB\t  5.00000000e+00\t  5.00000000e+00\t  0.00000000e+00\r\nC\r\n"),
+  // "%16.8e": one digit, the locale's separator, 8 digits, "E", sign, three digits.
+  const char sep = DefaultLocaleFormatSettings().DecimalSeparator;
+  const auto e16 = [sep](std::string text) {
+    text[text.find('.')] = sep;
+    return text;
+  };
+  EXPECT_NE(text.find("\r\nB\t" + e16(" 5.00000000E+000") + "\t" + e16(" 5.00000000E+000") + "\t" +
+                      e16(" 0.00000000E+000") + "\r\nC\r\n"),
             std::string::npos);
 }
 
@@ -109,9 +117,15 @@ TEST(RandomDatasets, OnePassCorrelationEqualsNumpy)
 TEST(RandomDatasets, CorrelationTextKeepsThePairsInUse)
 {
   const std::vector<std::vector<float>> samples{{0.5f, -0.25f, 1.0f}, {0.0f, 0.75f, 0.0f}};
+  // "%16.8e": one digit, the locale's separator, 8 digits, "E", sign, three digits.
+  const std::string sep(1, DefaultLocaleFormatSettings().DecimalSeparator);
+  const std::string expected = "a vs. b\tb vs. c\r\n"
+                               " 5" + sep + "00000000E-001\t 1" + sep + "00000000E+000\r\n"
+                               " 0" + sep + "00000000E+000\t 0" + sep + "00000000E+000\r\n";
   EXPECT_EQ(CorrelationText({"a vs. b", "a vs. c", "b vs. c"}, {true, false, true}, samples),
-            "a vs. b\tb vs. c\r\n"
-            "  5.00000000e-01\t  1.00000000e+00\r\n"
-            "  0.00000000e+00\t  0.00000000e+00\r\n");
+            expected);
+  // A negative value fills the 16 characters: no blank before its sign.
+  EXPECT_EQ(CorrelationText({"a vs. b"}, {true}, {{-0.25f}}),
+            "a vs. b\r\n-2" + sep + "50000000E-001\r\n");
   EXPECT_EQ(CorrelationText({}, {}, {{}, {}}), "\r\n\r\n\r\n");
 }

@@ -25,6 +25,7 @@
 #include "ui/mesh/mesh_remesh_opt_frm.h"
 #include "ui/mesh/mesh_select_visibility_frm.h"
 #include "ui/mesh/mesh_smooth_opt_frm.h"
+#include "ui/mesh/mesh_similarity_form.h"
 #include "ui/mesh/mesh_subdivide_opt_frm.h"
 #include "ui/mesh/viff_mesh_load_options.h"
 
@@ -90,6 +91,19 @@ TEST(MeshOptionDialogs, TheViffLoadOptionsOpenTheirHelpOnF1)
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(&form, Qt::Key_F1);
   EXPECT_EQ(help.topics, std::vector<int32_t>{167});
+}
+
+// The mesh similarity window opens its page by its Help button and on F1 alike.
+TEST(MeshOptionDialogs, TheSimilarityWindowOpensItsHelpByItsButtonAndOnF1)
+{
+  const HelpTopics help;
+  TMeshSimilarityForm form{TMeshSimilarityLinks{}};
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.HelpBut->click();
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_EQ(help.topics, (std::vector<int32_t>{286, 286}));
 }
 
 TEST(MeshOptionDialogs, TheRadiusBalloonClosesWhenTheApplicationIsSwitched)

@@ -26,6 +26,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/qcolor_conversions.h"
 
 namespace {
@@ -208,6 +209,7 @@ void TTPSViewForm::BuildControls()
     Redraw();
   });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TTPSViewForm::PickTarget()

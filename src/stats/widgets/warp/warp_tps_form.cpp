@@ -35,6 +35,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 #include "framework/widgets/task_message.h"
 #include "stats/warp/warp_group.h"
@@ -334,6 +335,7 @@ void TWarpTPSForm::BuildControls()
   top->addLayout(bottom);
   connect(StopBut, &QPushButton::clicked, this, &TWarpTPSForm::StopButClick);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
   runLocked_ = {SlidingGroupsCB, PgCtrl, PointsLB, SlidingRG, SlidingCurvesCB};
 }
 
