@@ -249,7 +249,11 @@ TEST_F(PropertyDialogTest, FileForSavingStartsInTheFolderOfTheShownFile)
     startFolders.push_back(folder);
     return chosen;
   };
-  dialog.defaultFile = [] { return std::string("/data/Sample.xml"); };
+  // A new patient's default file may lie elsewhere: the chooser starts in the
+  // default patient-file folder.
+  dialog.defaultFile = [] { return std::string("/elsewhere/Sample.xml"); };
+  const std::string savedDataPath = DataFilePath;
+  DataFilePath = "/data";
   dialog.Options = TPatientPropDlg::ppEditPatient;
   dialog.FileNameEd->setText(QStringLiteral("/clinic/2024/patients.xml"));
   Open(dialog);
@@ -261,6 +265,7 @@ TEST_F(PropertyDialogTest, FileForSavingStartsInTheFolderOfTheShownFile)
   dialog.FileNameEd->clear();
   dialog.ButFile->click();
   EXPECT_EQ(dialog.FileNameEd->text(), QString()) << "a cancelled choice changes nothing";
+  DataFilePath = savedDataPath;
   EXPECT_EQ(startFolders,
             (std::vector<QString>{QStringLiteral("/clinic/2024"), QStringLiteral("/data")}));
 }
