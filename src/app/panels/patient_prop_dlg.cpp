@@ -21,6 +21,7 @@
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 
 namespace {
@@ -78,6 +79,7 @@ TPatientPropDlg::TPatientPropDlg(QWidget* owner) : TPropertyDialog(owner)
   };
   defaultFile = [] { return RadiographSettings.defaultFile; };
   BuildControls();
+  AddHelpKey(this, kPatientPropDlgHelpContext);
 }
 
 TPatientPropDlg::~TPatientPropDlg() = default;

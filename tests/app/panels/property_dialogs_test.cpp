@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/program_folders.h"
+#include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/widgets/balloon_tip.h"
 #include "support/temp_folder.h"
@@ -268,6 +270,25 @@ TEST_F(PropertyDialogTest, FileForSavingStartsInTheFolderOfTheShownFile)
   DataFilePath = savedDataPath;
   EXPECT_EQ(startFolders,
             (std::vector<QString>{QStringLiteral("/clinic/2024"), QStringLiteral("/data")}));
+}
+
+// The Help button and F1 open the dialog's help topic.
+TEST_F(PropertyDialogTest, PatientDialogHelpByButtonAndF1)
+{
+  struct HelpTopics : TMainServices {
+    HelpTopics() { InstallMainServices(this); }
+    ~HelpTopics() override { InstallMainServices(nullptr); }
+    void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
+    std::vector<int32_t> topics;
+  } help;
+  TPatientPropDlg dialog;
+  dialog.Options = TPatientPropDlg::ppEditPatient;
+  Open(dialog);
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.HelpBut->click();
+  QTest::keyClick(&dialog, Qt::Key_F1);
+  EXPECT_EQ(help.topics, (std::vector<int32_t>{213, 213}));
 }
 
 TEST_F(PropertyDialogTest, TemplatePatientKeepsItsIdentityAndStartsInTheBirthDate)
