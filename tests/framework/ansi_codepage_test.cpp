@@ -1,5 +1,6 @@
 #include "framework/text/ansi_codepage.h"
 
+#include <clocale>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,21 @@ TEST(AnsiCodePage, Utf16BothOrders)
   EXPECT_EQ(Utf16ToUtf8(std::string("\x3D\xD8\x41\x00\x42", 5), false),
             "\xEF\xBF\xBD"
             "A");
+}
+
+// Letter case is ignored by the locale's rules: beyond A-Z only in a UTF-8 locale.
+TEST(AnsiCodePage, SameTextInLocale)
+{
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  EXPECT_TRUE(SameTextInLocale("Lateral Ceph", "lATERAL cEPH"));
+  EXPECT_FALSE(SameTextInLocale("Lateral", "Lateral ceph"));
+  EXPECT_FALSE(SameTextInLocale("ceph", "cepj"));
+  EXPECT_TRUE(SameTextInLocale("a\xFF" "b", "A\xFF" "B"));  // a stray byte matches itself
+  EXPECT_FALSE(SameTextInLocale("a\xFF", "a\xFE"));
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no UTF-8 locale";
+  EXPECT_TRUE(SameTextInLocale("\xC3\x84hnlich", "\xC3\xA4HNLICH"));  // Ä, ä
+  EXPECT_FALSE(SameTextInLocale("\xC3\x84", "\xC3\xB6"));            // Ä, ö
+  std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 }  // namespace

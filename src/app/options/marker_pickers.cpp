@@ -281,7 +281,10 @@ void BuildColourSchemes(TQXOptions& dialog, QWidget* parent, QVBoxLayout* layout
     schemesChanged();
   };
   menu->addSection(QStringLiteral("Colour-coding Schemes (-3 to +3 SD)"));
-  QAction* custom = menu->addAction(QStringLiteral("Custom"));
+  const auto schemeName = [](int scheme) {
+    return QString::fromStdString(DeviationSchemeNames[static_cast<size_t>(scheme)]);
+  };
+  QAction* custom = menu->addAction(schemeName(0));
   custom->setObjectName(QStringLiteral("MenuCustom"));
   QObject::connect(custom, &QAction::triggered, custom, [chooseScheme] { chooseScheme(0, true); });
   QMenu* customColours = menu->addMenu(QStringLiteral("Change Custom Scheme Colours"));
@@ -309,15 +312,11 @@ void BuildColourSchemes(TQXOptions& dialog, QWidget* parent, QVBoxLayout* layout
     });
   }
   menu->addSection(QStringLiteral("Built-In"));
-  for (auto [name, caption, scheme] :
-       std::initializer_list<std::tuple<const char*, const char*, int>>{
-           {"MenuPalette1", "Green - Magenta", 1},
-           {"MenuPalette2", "Blue - Red", 2},
-           {"MenuPalette3", "Green - Red", 3}}) {
-    QAction* item = menu->addAction(QLatin1String(caption));
-    item->setObjectName(QLatin1String(name));
+  for (int scheme = 1; scheme <= 3; ++scheme) {
+    QAction* item = menu->addAction(schemeName(scheme));
+    item->setObjectName(QStringLiteral("MenuPalette%1").arg(scheme));
     QObject::connect(item, &QAction::triggered, item,
-                     [chooseScheme, scheme = scheme] { chooseScheme(scheme, scheme == 3); });
+                     [chooseScheme, scheme] { chooseScheme(scheme, scheme == 3); });
   }
   QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
     for (QAction* action : menu->actions()) {

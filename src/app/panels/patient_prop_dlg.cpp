@@ -15,11 +15,13 @@
 #include "app/commands/template_names_combo.h"
 #include "app/settings/settings_values.h"
 #include "document/patient/patient.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/date_text.h"
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 
 namespace {
@@ -77,6 +79,7 @@ TPatientPropDlg::TPatientPropDlg(QWidget* owner) : TPropertyDialog(owner)
   };
   defaultFile = [] { return RadiographSettings.defaultFile; };
   BuildControls();
+  AddHelpKey(this, kPatientPropDlgHelpContext);
 }
 
 TPatientPropDlg::~TPatientPropDlg() = default;
@@ -227,9 +230,10 @@ void TPatientPropDlg::CreateDatasetCBClick()
 
 void TPatientPropDlg::ButFileClick()
 {
+  // The folder of the shown file, else the default patient-file folder.
   const std::string current = FileNameEd->text().toStdString();
   const std::string folder =
-      std::filesystem::path(current.empty() ? defaultFile() : current).parent_path().string();
+      current.empty() ? DataFilePath : std::filesystem::path(current).parent_path().string();
   const QString chosen = chooseFile(Q(folder));
   if (chosen.isEmpty()) return;
   FileNameEd->setText(chosen);

@@ -420,3 +420,29 @@ TReturnStruct SaveCsvBlockCreate(const std::string& aFileName, const std::string
   if (aFileName.empty()) return Fatal(kNoFileName);
   return WriteWhole(aFileName, lines + "\r\n");
 }
+
+TReturnStruct SaveCsvBlockAppend(const std::string& aFileName, const std::string& lines)
+{
+  if (aFileName.empty()) return Fatal(kNoFileName);
+  return AppendBytes(aFileName, lines + "\r\n");
+}
+
+bool ReadTextFileLine(const std::string& aFileName, int32_t n, std::string& s)
+{
+  std::vector<std::string> lines;
+  const size_t index = n <= 1 ? 0 : size_t(n - 1);
+  if (!ReadCsvDatasetLines(aFileName, lines) || index >= lines.size()) return false;
+  s = lines[index];
+  return true;
+}
+
+int32_t FindLineInTextFile(const std::string& aFileName, const std::string& text)
+{
+  std::error_code ec;
+  if (!std::filesystem::exists(aFileName, ec)) return 0;
+  std::vector<std::string> lines;
+  if (!ReadCsvDatasetLines(aFileName, lines)) return -1;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].substr(0, kHeadLength) == text) return int32_t(i + 1);
+  return 0;
+}

@@ -45,3 +45,14 @@ TReturnStruct SaveDatasetToCsvFileAppend(TXRay& aXRay, const std::string& aFileN
 // Writes lines made by CsvDatasetLine followed by one line break as the file's whole
 // content.
 TReturnStruct SaveCsvBlockCreate(const std::string& aFileName, const std::string& lines);
+// Adds lines made by CsvDatasetLine (without the last line's break), followed by one
+// line break, at the end of the file; creates the file when missing.
+TReturnStruct SaveCsvBlockAppend(const std::string& aFileName, const std::string& lines);
+
+// Line n of a text file (1-based; the first line when n <= 1), without its line end;
+// false when the file cannot be read or has fewer lines.
+bool ReadTextFileLine(const std::string& aFileName, int32_t n, std::string& s);
+// The 1-based number of the first line of the file whose first 112 characters (a
+// dataset's head) equal text exactly; 0 when no line does or the file does not exist;
+// -1 when the file cannot be read.
+int32_t FindLineInTextFile(const std::string& aFileName, const std::string& text);

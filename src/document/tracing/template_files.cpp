@@ -11,6 +11,7 @@
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
+#include "framework/text/ansi_codepage.h"
 #include "framework/translation/resource_string.h"
 #include "framework/xml/qx_sax.h"
 #include "math/text/text_helpers.h"
@@ -89,7 +90,7 @@ TTemplateFileNameArray GetTemplates()
 
 static bool SameName(const std::string& a, const std::string& b)
 {
-  return AsciiLower(a) == AsciiLower(b);
+  return SameTextInLocale(a, b);
 }
 
 std::string GetTemplateFileName(const std::string& aName)

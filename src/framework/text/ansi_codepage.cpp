@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cwctype>
 
 namespace {
 
@@ -209,4 +210,22 @@ std::size_t CodePointCount(std::string_view utf8)
   for (const char ch : utf8)
     if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
   return n;
+}
+
+bool SameTextInLocale(std::string_view a, std::string_view b)
+{
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const std::size_t fromA = i, fromB = j;
+    char32_t ca = 0, cb = 0;
+    const bool validA = NextCodePoint(a, i, ca), validB = NextCodePoint(b, j, cb);
+    if (!validA || !validB) {
+      if (a.substr(fromA, i - fromA) != b.substr(fromB, j - fromB)) return false;
+      continue;
+    }
+    if (ca != cb && std::towlower(static_cast<std::wint_t>(ca)) !=
+                        std::towlower(static_cast<std::wint_t>(cb)))
+      return false;
+  }
+  return i == a.size() && j == b.size();
 }

@@ -34,6 +34,11 @@ std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian);
 // encoded surrogate.
 bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& c);
 
+// Whether two UTF-8 texts are equal when letter case is ignored, by the case rules of
+// the current locale (the user's once the program has set it up); bytes that are not
+// UTF-8 compare as they are.
+bool SameTextInLocale(std::string_view a, std::string_view b);
+
 // Appends the UTF-8 form of one code point (at most 10FFFF).
 void AppendUtf8(char32_t c, std::string& out);
 

@@ -153,8 +153,15 @@ private:
       const TReturnStruct result = TQXPatient::SaveBlockToXMLFileAppend(o_.outputFileName, block);
       if (result.returnType != rtOK)
         return void(Ended(TRandomDatasetsOutcome::WriteFailed, result.title, result.subtitle));
-    } else if (!Appended(o_.outputFileName, block)) {
-      return;
+    } else if (!block.empty()) {
+      // The datasets writer ends the block with the last line's break itself.
+      block.resize(block.size() - 2);
+      // Named like the other outputs that cannot be written; the writer's words follow.
+      const TReturnStruct result = SaveCsvBlockAppend(o_.outputFileName, block);
+      if (result.returnType != rtOK)
+        return void(Ended(TRandomDatasetsOutcome::WriteFailed,
+                          "File error writing to " + o_.outputFileName,
+                          result.title + "\n" + result.subtitle));
     }
     if (random && !o_.spreadFileName.empty()) {
       Status("Writing average and standard deviations.");

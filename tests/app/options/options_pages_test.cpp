@@ -194,6 +194,20 @@ TEST_F(OptionsTest, UnsafeColourSchemesWarn)
   EXPECT_TRUE(warning->isHidden());
 }
 
+// The scheme menu names the schemes by their user texts, as the language of the start
+// gave them.
+TEST_F(OptionsTest, SchemeMenuShowsTheSchemeNames)
+{
+  DeviationSchemeNames = {"Eigenes", "Gr\xC3\xBCn - Magenta", "Blau - Rot", "Gr\xC3\xBCn - Rot"};
+  const std::unique_ptr<TQXOptions> dialog(CreateForm<TQXOptions>());
+  const char* const items[] = {"MenuCustom", "MenuPalette1", "MenuPalette2", "MenuPalette3"};
+  for (size_t k = 0; k < 4; ++k) {
+    auto* item = dialog->findChild<QAction*>(QLatin1String(items[k]));
+    ASSERT_NE(item, nullptr) << items[k];
+    EXPECT_EQ(item->text().toStdString(), DeviationSchemeNames[k]);
+  }
+}
+
 // The palette box shows the seven band colours of the scheme in use; the menu's pictures
 // frame the scheme in use and mark the two schemes that may not suit colour-impaired users.
 TEST_F(OptionsTest, SchemePicturesShowTheBandsAndTheSchemeInUse)

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/program_folders.h"
+#include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/widgets/balloon_tip.h"
 #include "support/temp_folder.h"
@@ -249,7 +251,11 @@ TEST_F(PropertyDialogTest, FileForSavingStartsInTheFolderOfTheShownFile)
     startFolders.push_back(folder);
     return chosen;
   };
-  dialog.defaultFile = [] { return std::string("/data/Sample.xml"); };
+  // A new patient's default file may lie elsewhere: the chooser starts in the
+  // default patient-file folder.
+  dialog.defaultFile = [] { return std::string("/elsewhere/Sample.xml"); };
+  const std::string savedDataPath = DataFilePath;
+  DataFilePath = "/data";
   dialog.Options = TPatientPropDlg::ppEditPatient;
   dialog.FileNameEd->setText(QStringLiteral("/clinic/2024/patients.xml"));
   Open(dialog);
@@ -261,8 +267,28 @@ TEST_F(PropertyDialogTest, FileForSavingStartsInTheFolderOfTheShownFile)
   dialog.FileNameEd->clear();
   dialog.ButFile->click();
   EXPECT_EQ(dialog.FileNameEd->text(), QString()) << "a cancelled choice changes nothing";
+  DataFilePath = savedDataPath;
   EXPECT_EQ(startFolders,
             (std::vector<QString>{QStringLiteral("/clinic/2024"), QStringLiteral("/data")}));
+}
+
+// The Help button and F1 open the dialog's help topic.
+TEST_F(PropertyDialogTest, PatientDialogHelpByButtonAndF1)
+{
+  struct HelpTopics : TMainServices {
+    HelpTopics() { InstallMainServices(this); }
+    ~HelpTopics() override { InstallMainServices(nullptr); }
+    void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
+    std::vector<int32_t> topics;
+  } help;
+  TPatientPropDlg dialog;
+  dialog.Options = TPatientPropDlg::ppEditPatient;
+  Open(dialog);
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.HelpBut->click();
+  QTest::keyClick(&dialog, Qt::Key_F1);
+  EXPECT_EQ(help.topics, (std::vector<int32_t>{213, 213}));
 }
 
 TEST_F(PropertyDialogTest, TemplatePatientKeepsItsIdentityAndStartsInTheBirthDate)

@@ -268,4 +268,37 @@ TEST_F(CsvDatasets, AppendAndBlocks)
   EXPECT_EQ(ReadBytes(file), kCsvDatasetLine + "\r\n");
 }
 
+// A block is appended ended by one line break, the file made when missing; the two
+// line helpers find lines by number and by a dataset's head.
+TEST_F(CsvDatasets, BlockAppendAndLineLookups)
+{
+  const std::string file = work.File("block.csv");
+  const std::string first = kCsvDatasetLine.substr(0, kCsvDatasetLine.size() - 2);
+  const std::string other = "Z" + first.substr(1);
+  EXPECT_EQ(FindLineInTextFile(file, first.substr(0, 112)), 0);
+  std::string s;
+  EXPECT_FALSE(ReadTextFileLine(file, 1, s));
+
+  ASSERT_EQ(SaveCsvBlockAppend(file, first).returnType, rtOK);
+  ASSERT_EQ(SaveCsvBlockAppend(file, first + "\r\n" + other).returnType, rtOK);
+  EXPECT_EQ(ReadBytes(file), kCsvDatasetLine + kCsvDatasetLine + other + "\r\n");
+  EXPECT_EQ(SaveCsvBlockAppend("", first).title, "No file name");
+
+  struct LineCase {
+    int32_t n;
+    bool found;
+    std::string text;
+  };
+  for (const LineCase& c : {LineCase{0, true, first}, LineCase{1, true, first},
+                            LineCase{3, true, other}, LineCase{4, false, ""}}) {
+    s.clear();
+    EXPECT_EQ(ReadTextFileLine(file, c.n, s), c.found) << c.n;
+    EXPECT_EQ(s, c.text) << c.n;
+  }
+  EXPECT_EQ(FindLineInTextFile(file, other.substr(0, 112)), 3);
+  EXPECT_EQ(FindLineInTextFile(file, first.substr(0, 112)), 1);
+  EXPECT_EQ(FindLineInTextFile(file, first.substr(0, 111)), 0);  // the whole head must agree
+  EXPECT_EQ(FindLineInTextFile(work.Str(), first.substr(0, 112)), -1);  // a folder cannot be read
+}
+
 }  // namespace
