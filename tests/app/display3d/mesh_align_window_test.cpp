@@ -401,6 +401,25 @@ TEST_F(MeshAlignWindow, ThePositionWindowFollowsTheDisplayPage)
   d->close();
 }
 
+// "Freeze Transform" puts the pose into the coordinates: the open position window shows
+// the record at the origin at once.
+TEST_F(MeshAlignWindow, ThePositionWindowFollowsAFrozenTransform)
+{
+  TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
+  Open().SetSelected(patient_, &mesh);
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionObjectPos)->trigger();
+  auto* d = Form().findChild<TImagePosDlg*>();
+  ASSERT_NE(d, nullptr);
+  Show3DPage();
+  Type(d->posEd[0], QStringLiteral("12"));
+  ASSERT_NEAR(mesh.theMatrix[12], 120, 1e-4);
+  Form().Action(ActionId::ActionObjFreezeTransform)->trigger();
+  EXPECT_EQ(mesh.theMatrix[12], 0);
+  EXPECT_EQ(d->posEd[0]->text(), "0");
+  d->close();
+}
+
 TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNumpyComputed)
 {
   TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
