@@ -65,12 +65,10 @@ void RegisterVolumeLabelCommands(TCommandRegistry& commands, TCommandContext& wi
   multi->setCheckable(true);
   commands.Register(ActionId::ActionVolMultiSelToggle, [&window, volume, questions, multi] {
     TRawVolume* v = volume();
-    const bool switched = v && ToggleVolumeMultiSelection(*v, questions);
+    if (v) ToggleVolumeMultiSelection(*v, questions);
     // The check tells whether several labels may be selected, whatever was answered.
     multi->setChecked(v && !v->undoSegMode);
     window.UpdateActionsAndMenus();
-    // The Volume page's label list and the segmentation window follow the new mode.
-    if (switched) window.UpdateRadAuxPages();
     window.DrawDisplay();
   });
 }
