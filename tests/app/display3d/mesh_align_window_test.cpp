@@ -385,11 +385,8 @@ TEST_F(MeshAlignWindow, TheNonRigidRunBendsTheSourceAsOneUndoStep)
 // 3D page, and follows a switch of the page at once.
 TEST_F(MeshAlignWindow, ThePositionWindowFollowsTheDisplayPage)
 {
-  TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
-  Open().SetSelected(patient_, &mesh);
-  Form().UpdateActionsAndMenus();
-  Form().Action(ActionId::ActionObjectPos)->trigger();
-  auto* d = Form().findChild<TImagePosDlg*>();
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
   ASSERT_NE(d, nullptr);
   Show3DPage();
   EXPECT_TRUE(d->posEd[2]->isEnabled());
@@ -405,12 +402,10 @@ TEST_F(MeshAlignWindow, ThePositionWindowFollowsTheDisplayPage)
 // the record at the origin at once.
 TEST_F(MeshAlignWindow, ThePositionWindowFollowsAFrozenTransform)
 {
-  TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
-  Open().SetSelected(patient_, &mesh);
-  Form().UpdateActionsAndMenus();
-  Form().Action(ActionId::ActionObjectPos)->trigger();
-  auto* d = Form().findChild<TImagePosDlg*>();
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
   ASSERT_NE(d, nullptr);
+  TMeshSurface& mesh = *box;
   Show3DPage();
   Type(d->posEd[0], QStringLiteral("12"));
   ASSERT_NEAR(mesh.theMatrix[12], 120, 1e-4);
@@ -422,12 +417,10 @@ TEST_F(MeshAlignWindow, ThePositionWindowFollowsAFrozenTransform)
 
 TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNumpyComputed)
 {
-  TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
-  Open().SetSelected(patient_, &mesh);
-  Form().UpdateActionsAndMenus();
-  Form().Action(ActionId::ActionObjectPos)->trigger();
-  auto* d = Form().findChild<TImagePosDlg*>();
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
   ASSERT_NE(d, nullptr);
+  TMeshSurface& mesh = *box;
   ASSERT_TRUE(d->isVisible());
   Show3DPage();
   d->MyUpdate();
