@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QWidget>
+#include <utility>
 
 #include "framework/program/services.h"
 
@@ -13,7 +14,10 @@ namespace {
 // whose own F1 would otherwise make the key ambiguous and open nothing.
 class THelpKey final : public QObject {
 public:
-  THelpKey(QWidget* window, int32_t helpContext) : QObject(window), helpContext_(helpContext) {}
+  THelpKey(QWidget* window, std::function<int32_t()> helpContext)
+      : QObject(window), helpContext_(std::move(helpContext))
+  {
+  }
 
 protected:
   bool eventFilter(QObject*, QEvent* event) override
@@ -22,17 +26,22 @@ protected:
     if (!override && event->type() != QEvent::KeyPress) return false;
     if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::HelpContents)) return false;
     event->accept();
-    if (!override) MainServices().ShowHelpTopic(helpContext_);
+    if (!override) MainServices().ShowHelpTopic(helpContext_());
     return true;
   }
 
 private:
-  int32_t helpContext_;
+  std::function<int32_t()> helpContext_;
 };
 
 }  // namespace
 
 void AddHelpKey(QWidget* window, int32_t helpContext)
 {
-  window->installEventFilter(new THelpKey(window, helpContext));
+  AddHelpKey(window, [helpContext] { return helpContext; });
+}
+
+void AddHelpKey(QWidget* window, std::function<int32_t()> helpContext)
+{
+  window->installEventFilter(new THelpKey(window, std::move(helpContext)));
 }
