@@ -116,6 +116,7 @@ void SliceMeshByPlane(TCommandContext& window, TQXPatient& patient, TMeshSurface
   if (!copy.Slice(plane, false) || !mesh.Slice(plane, true))
     window.PostToConsole("Not enough memory to remove the sliced part of the mesh.", 2);
   window.UpdateActionsAndMenus();
+  window.UpdateIconArea();  // the object tree lists the new part
   window.UpdateRadAuxPages();
   window.DrawDisplay();
 }

@@ -328,6 +328,8 @@ void RegisterObjectCommands(TCommandRegistry& commands, TCommandContext& window)
     } else if (!FreezeMeshTransform(selected(), continueWithoutUndo))
       return;
     window.UpdateActionsAndMenus();
+    // The position window shows the reset matrix, the holes window the moved outlines.
+    window.OpenPatients().UpdateAllOpenWindows();
     window.DrawDisplay();
   });
   const std::pair<ActionId, void (*)(TOpenPatients&, TRadChild*)> alignments[] = {

@@ -40,9 +40,12 @@ constexpr int32_t kAreaSelectTool = 20;
 void ShowSegmentation(TCommandContext& window, TSegmentFormLinks& links,
                       TSegmentForm*& segmentation, TRawVolume& volume)
 {
-  if (!segmentation) segmentation = new TSegmentForm(links, window.DialogParent());
+  const bool first = !segmentation;
+  if (first) segmentation = CreateForm<TSegmentForm>(links, window.DialogParent());
   segmentation->theVol = &volume;
   segmentation->show();
+  // The first showing stands centred on the main window; later ones keep where the user put it.
+  if (first) segmentation->CenterInOwner();
   segmentation->raise();
   segmentation->UpdateContents();
 }

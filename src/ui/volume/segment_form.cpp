@@ -27,6 +27,7 @@
 #include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/position_tip.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "framework/widgets/task_message.h"
@@ -98,6 +99,8 @@ void EndLabels(QWidget* parent, QBoxLayout* layout, const QString& low, const QS
 
 const char* const SpreadDirections[] = {"3D", "YZ plane", "XZ plane", "XY plane"};
 
+constexpr int32_t kSegmentationHelpContext = 227;
+
 }  // namespace
 
 TSegmentForm::TSegmentForm(TSegmentFormLinks& links, QWidget* owner)
@@ -123,6 +126,7 @@ TSegmentForm::TSegmentForm(TSegmentFormLinks& links, QWidget* owner)
     DrawerBut->setText(PCopy->isVisible() ? QStringLiteral("<") : QStringLiteral(">"));
   });
   BindToolActions();
+  AddHelpKey(this, kSegmentationHelpContext);
   updating_ = false;
 }
 

@@ -72,22 +72,6 @@ std::vector<std::string> ThresholdTextureFiles(const std::string& folder)
   return files;
 }
 
-bool LoadThresholdTexture(TRawVolume& volume, int32_t idx, const std::string& folder)
-{
-  const std::string& name = volume.isoLinesTexture[size_t(idx & 1)];
-  if (name.empty()) return false;
-  const QImage picture(QString::fromStdString(folder + name));
-  if (picture.isNull()) return false;
-  const QImage scaled =
-      picture.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-  TIsoTextureData& data = volume.isoLinesTextureData[size_t(idx & 1)];
-  for (int b = 0; b < 256; ++b) {
-    const auto* row = reinterpret_cast<const QRgb*>(scaled.constScanLine(b));
-    for (int a = 0; a < 256; ++a)
-      data[size_t(256 * a + b)] = {uint8_t(qBlue(row[a])), uint8_t(qGreen(row[a])), uint8_t(qRed(row[a]))};
-  }
-  return true;
-}
 
 TThresholdPropDlg::TThresholdPropDlg(QWidget* owner) : TBaseForm(owner)
 {
@@ -270,7 +254,7 @@ void TThresholdPropDlg::TexturesCBChange()
   if (updating_ || !theVol) return;
   const int item = TexturesCB->currentIndex();
   theVol->isoLinesTexture[size_t(tIndex & 1)] = item <= 0 ? std::string() : TexturesCB->itemText(item).toStdString();
-  LoadThresholdTexture(*theVol, tIndex, RenderingFolder);
+  LoadIsoTexture(*theVol, tIndex, RenderingFolder);
   Changed();
 }
 
@@ -296,14 +280,14 @@ void TThresholdPropDlg::done(int result)
     theVol->isoLinesColors[t] = ColorToRGBTriple(panelColor_);
     const int item = TexturesCB->currentIndex();
     theVol->isoLinesTexture[t] = item <= 0 ? std::string() : TexturesCB->itemText(item).toStdString();
-    LoadThresholdTexture(*theVol, tIndex, RenderingFolder);
+    LoadIsoTexture(*theVol, tIndex, RenderingFolder);
   } else {
     theVol->volThresholds[t] = keptIsovalue_;
     theVol->volThresholdsTransparency[t] = keptTransparency_;
     theVol->isoLinesColors[t] = keptColor_;
     if (theVol->isoLinesTexture[t] != keptTexture_) {
       theVol->isoLinesTexture[t] = keptTexture_;
-      LoadThresholdTexture(*theVol, tIndex, RenderingFolder);
+      LoadIsoTexture(*theVol, tIndex, RenderingFolder);
     }
     IsovalueChanged();
   }

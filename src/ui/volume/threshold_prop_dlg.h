@@ -24,10 +24,6 @@ class TRawVolume;
 // The texture pictures of a folder: its ".bmp", ".jpg", ".jpeg" and ".png" files (case
 // ignored), by extension in this order, each group sorted by name.
 std::vector<std::string> ThresholdTextureFiles(const std::string& folder);
-// Loads the picture named by the threshold's texture (from folder) into its 256 x 256
-// texture data (texel 256 * column + row, rows from the top); false, the data unchanged,
-// for an empty name or a picture that cannot be read.
-bool LoadThresholdTexture(TRawVolume& volume, int32_t idx, const std::string& folder);
 
 class TThresholdPropDlg : public TBaseForm {
   Q_OBJECT

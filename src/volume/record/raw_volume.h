@@ -245,6 +245,10 @@ public:
   // As GetVolumeByte with voxel centres at half-integer coordinates; sel receives the
   // interpolated presence (0..1) of the current label.
   void GetVolumeByteAndSelection(const vectord3& aPCoord, uint8_t& volByte, double& sel) const;
+  // Loads the picture of isosurface idx's texture from the rendering folder into
+  // isoLinesTextureData: 0, also without a texture; -1 when it cannot be read, and the
+  // texture name is then cleared.
+  int32_t GetTextureData(int32_t idx);
 
   // Creates empty label voxels when there are none; false when memory is short.
   bool AddLabels();
@@ -617,3 +621,8 @@ void RegisterVolumeRecordType();
 // Whether the volume has labels that the label operations may edit: a label layer as
 // large as the voxels and a current label 0..7.
 bool LabelsUsable(const TRawVolume& v);
+
+// Stretches the picture named by isosurface idx's texture, a ".bmp", ".png", ".jpg" or
+// ".jpeg" file of folder, onto its 256 x 256 texels (black for any other kind of file);
+// false, the texels unchanged, without a name or when the file cannot be read.
+bool LoadIsoTexture(TRawVolume& volume, int32_t idx, const std::string& folder);

@@ -113,6 +113,7 @@ void TRawVolume::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
       isoLinesColors[k].rgbtBlue = static_cast<uint8_t>(colour >> 16);
     }
     isoLinesTexture[k] = ReplaceAll(Attr(Tag, "texture"), "%20", " ");
+    GetTextureData(id);
   } else if (IsElement(Path, Tag, "localIsovalues", "localIso")) {
     int32_t id;
     if (!ReadInteger(Attr(Tag, "id"), id) || id < 0 || id > 999) return;

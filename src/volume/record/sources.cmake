@@ -5,6 +5,7 @@ list(APPEND VOLUME_SOURCES
   record/raw_volume_histograms.cpp
   record/raw_volume_labels.cpp
   record/raw_volume_sampling.cpp
+  record/raw_volume_texture.cpp
   record/raw_volume_movie.cpp
   record/raw_volume_xml.cpp
   record/volume_voxel_source.cpp)

@@ -9,6 +9,7 @@
 
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display3d/overlay_buttons.h"
+#include "app/shell/shell_steps.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
 #include "document/traced/dig_point.h"
@@ -253,6 +254,11 @@ TEST_F(Buttons3D, TheDigitizersButtonsShowForATemplatesCurveEditor)
   EXPECT_EQ(CodeAt(ButtonAt(-2)), 31);
   EXPECT_EQ(CodeAt(ButtonAt(0)), 30);
   EXPECT_EQ(CodeAt(ButtonAt(2)), 32);
+  // F1 in the editor, a tool window of the main window, opens the editor's own topic.
+  std::string helpPage;
+  Form().OpenHelpPage = [&helpPage](const std::string& page) { helpPage = page; };
+  QTest::keyClick(editor, Qt::Key_F1);
+  EXPECT_EQ(helpPage, HelpPageFor(124));
 }
 
 // The indicator's arrows and letters fit its square: arrows 7 units long with heads of 2.5

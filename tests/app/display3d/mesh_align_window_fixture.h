@@ -90,6 +90,17 @@ protected:
     EXPECT_TRUE(w->isVisible());
     return *w;
   }
+  // A 100-unit box selected and "Object Position" pressed; the position window.
+  TImagePosDlg* ShowPositionWindowForABox(TMeshSurface*& box)
+  {
+    box = &AddBox({-50, -50, -50}, {50, 50, 50}, "box");
+    Open().SetSelected(patient_, box);
+    Form().UpdateActionsAndMenus();
+    Form().Action(ActionId::ActionObjectPos)->trigger();
+    auto* d = Form().findChild<TImagePosDlg*>();
+    EXPECT_NE(d, nullptr);
+    return d;
+  }
   void Undo()
   {
     Form().UpdateActionsAndMenus();

@@ -445,11 +445,8 @@ TEST_F(MeshAlignWindow, TheNonRigidRunBendsTheSourceAsOneUndoStep)
 // 3D page, and follows a switch of the page at once.
 TEST_F(MeshAlignWindow, ThePositionWindowFollowsTheDisplayPage)
 {
-  TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
-  Open().SetSelected(patient_, &mesh);
-  Form().UpdateActionsAndMenus();
-  Form().Action(ActionId::ActionObjectPos)->trigger();
-  auto* d = Form().findChild<TImagePosDlg*>();
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
   ASSERT_NE(d, nullptr);
   Show3DPage();
   EXPECT_TRUE(d->posEd[2]->isEnabled());
@@ -461,14 +458,29 @@ TEST_F(MeshAlignWindow, ThePositionWindowFollowsTheDisplayPage)
   d->close();
 }
 
+// "Freeze Transform" puts the pose into the coordinates: the open position window shows
+// the record at the origin at once.
+TEST_F(MeshAlignWindow, ThePositionWindowFollowsAFrozenTransform)
+{
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
+  ASSERT_NE(d, nullptr);
+  TMeshSurface& mesh = *box;
+  Show3DPage();
+  Type(d->posEd[0], QStringLiteral("12"));
+  ASSERT_NEAR(mesh.theMatrix[12], 120, 1e-4);
+  Form().Action(ActionId::ActionObjFreezeTransform)->trigger();
+  EXPECT_EQ(mesh.theMatrix[12], 0);
+  EXPECT_EQ(d->posEd[0]->text(), "0");
+  d->close();
+}
+
 TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNumpyComputed)
 {
-  TMeshSurface& mesh = AddBox({-50, -50, -50}, {50, 50, 50}, "box");
-  Open().SetSelected(patient_, &mesh);
-  Form().UpdateActionsAndMenus();
-  Form().Action(ActionId::ActionObjectPos)->trigger();
-  auto* d = Form().findChild<TImagePosDlg*>();
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
   ASSERT_NE(d, nullptr);
+  TMeshSurface& mesh = *box;
   ASSERT_TRUE(d->isVisible());
   Show3DPage();
   d->MyUpdate();

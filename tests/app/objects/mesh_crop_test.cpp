@@ -8,11 +8,14 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "app/panels/mesh_page.h"
+#include "app/panels/object_tree.h"
+#include "app/panels/object_tree_rows.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/support/uv_sphere.h"
 #include "object_window_fixture.h"
@@ -162,6 +165,9 @@ TEST_F(MeshCropTest, SliceSplitsTheMeshIntoTwoObjectsEachWithItsOpeningAsAHole)
   EXPECT_GT(copy->TriangleCount(), 0);
   EXPECT_NEAR(mesh_->MeshArea() + copy->MeshArea(), area, area * 1e-6);
   EXPECT_EQ(Patient()->SelectedChild, mesh_);
+  const auto& rows = Form().IconListBox->Rows();
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [copy](const TTreeRow& row) { return row.record == copy; }))
+      << "the object tree lists the new part";
   for (const TMeshSurface* half : {mesh_, copy}) {
     ASSERT_EQ(half->meshHoles.size(), 1u);
     EXPECT_EQ(half->meshHolesInfo[0].size, OpenHalfEdges(*half))

@@ -176,6 +176,27 @@ TEST_F(VolumeSegmentationTest, TheLabelsPanelLoadsSavesAndChoosesTheLabel)
   EXPECT_TRUE(fs::exists(files_.saveFile));
 }
 
+// "Multiple Selection" of the Volume page answered Yes: the shown segmentation window takes
+// the new mode at once (label choice and drawer instead of Undo, and back).
+TEST_F(VolumeSegmentationTest, MultipleSelectionFromThePageRefreshesTheSegmentationWindow)
+{
+  ASSERT_TRUE(Trigger("ActionVolSegmentation"));
+  TSegmentForm& window = *Form().SegmentForm;
+  TVolumeLabelsPanel& panel = *Form().findChild<TVolumeLabelsPanel*>("VolLabelsPanel");
+  volume_->SetUndoMode(true);
+  Form().UpdateRadAuxPages();
+  ASSERT_TRUE(window.UndoBut->isVisible());
+  for (const bool multiple : {true, false}) {
+    WhenModalShown([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("Yes")->click(); });
+    panel.VolMultiSelCB->click();
+    EXPECT_EQ(volume_->undoSegMode, !multiple);
+    EXPECT_EQ(window.EnableMultipleCB->isChecked(), multiple);
+    EXPECT_EQ(window.ActiveSelCB->isVisible(), multiple);
+    EXPECT_EQ(window.UndoBut->isVisible(), !multiple);
+    EXPECT_EQ(panel.VolLabelsCB->isEnabled(), multiple) << "the page's label list follows";
+  }
+}
+
 // The adaptive threshold's levels from the right button of the labels panel's button:
 // "Delete All" leaves the eight corners at the primary threshold, "Set All to Secondary"
 // moves every level there, "Delete Last" drops one, "Show Adaptive Markers" switches them.

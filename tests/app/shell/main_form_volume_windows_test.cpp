@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/panels/volume_page.h"
 #include "app/shell/main_form_volume_window_links.h"
+#include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/widgets/modal_driver.h"
@@ -169,6 +171,28 @@ TEST_F(MainFormVolumeWindows, SegmentationWindowSelectsVoxelsOfTheSelectedVolume
   Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
   Form().UpdateActionsAndMenus();
   EXPECT_FALSE(form->isVisible()) << "hidden while Segmentation... is disabled";
+}
+
+// The segmentation window first stands in the middle of the main window, and F1 in it
+// opens its own help page.
+TEST_F(MainFormVolumeWindows, SegmentationWindowOpensCentredWithItsHelp)
+{
+  SelectVolume();
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet3D);
+  Form().UpdateActionsAndMenus();
+  Form().move(Form().pos() + QPoint(40, 30));
+  Form().Action(ActionId::ActionVolSegmentation)->trigger();
+  TSegmentForm* form = Form().SegmentForm;
+  ASSERT_NE(form, nullptr);
+  const QPoint offset = form->frameGeometry().center() - Form().frameGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 2);
+
+  std::string helpPage;
+  Form().OpenHelpPage = [&helpPage](const std::string& page) { helpPage = page; };
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QTest::keyClick(form, Qt::Key_F1);
+  EXPECT_EQ(helpPage, HelpPageFor(227));
 }
 
 // The histogram and segmentation windows are made with the window's own links: the sticky

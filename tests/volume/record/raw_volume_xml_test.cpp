@@ -2,14 +2,17 @@
 // and a round trip through a real patients file that xmllint accepts.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "document/patient/patient.h"
 #include "framework/files/file_io.h"
+#include "framework/program/program_folders.h"
 #include "framework/text/date_time.h"
 #include "framework/xml/qx_sax.h"
 #include "framework/xml/text_encoding.h"
+#include "platform/bitmap.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 #include "volume/record/raw_volume.h"
@@ -105,6 +108,27 @@ TEST(VolumeEntry, ReadingKeepsOrResetsBadValues)
   EXPECT_EQ(v.localThresholds[3].x, 0);
 }
 
+// An isosurface texture whose picture cannot be read loses its name; one of another kind
+// of file keeps it with black texels.
+TEST(VolumeEntry, ATextureWhosePictureIsMissingIsCleared)
+{
+  TempFolder folder;
+  const std::string rendering = RenderingFolder;
+  RenderingFolder = folder.File("");
+  std::ofstream(folder.File("notes.txt")) << "text";
+  TRawVolume v;
+  v.isoLinesTextureData[1].fill({1, 2, 3});
+  for (const auto& [name, kept] : {std::pair{"gone.png", ""}, std::pair{"notes.txt", "notes.txt"}}) {
+    TAttributes attributes;
+    attributes.Add("id", "1");
+    attributes.Add("texture", name);
+    Feed(v, "object isovalues", tagFull, "isovalue", &attributes);
+    EXPECT_EQ(v.isoLinesTexture[1], kept) << name;
+  }
+  EXPECT_EQ(v.isoLinesTextureData[1][0].rgbtBlue, 0) << "stretched from an empty picture";
+  RenderingFolder = rendering;
+}
+
 TEST(VolumeEntry, RoundTripThroughAPatientsFile)
 {
   RegisterVolumeRecordType();
@@ -124,6 +148,11 @@ TEST(VolumeEntry, RoundTripThroughAPatientsFile)
   v->volThresholds = {321, 2345};
   v->volThresholdsTransparency = {0.1f, 0.75f};
   v->isoLinesTexture = {"a b.png", "q\"&'<>.bmp"};
+  // The pictures in the rendering folder: reading the entry loads them.
+  const std::string rendering = RenderingFolder;
+  RenderingFolder = folder.File("");
+  Bitmap(2, 2, 0xFF102030u).SaveToFile(folder.File("a b.png"), ImageFileFormat::PNG);
+  Bitmap(1, 3, 0xFFC08040u).SaveToFile(folder.File("q\"&'<>.bmp"), ImageFileFormat::BMP);
   v->localThresholds = {{1, 2, 3, 4}, {5.125, 6, 7, 8.5}};
   v->SetVisible(false);
   const std::string file = folder.File("patients.xml");
@@ -140,6 +169,13 @@ TEST(VolumeEntry, RoundTripThroughAPatientsFile)
   EXPECT_EQ(read->volThresholds, v->volThresholds);
   EXPECT_EQ(read->volThresholdsTransparency, v->volThresholdsTransparency);
   EXPECT_EQ(read->isoLinesTexture, v->isoLinesTexture);
+  for (const size_t texel : {size_t(0), size_t(256 * 255 + 255)}) {
+    const tagRGBTRIPLE& a = read->isoLinesTextureData[0][texel];
+    EXPECT_EQ((std::array<int, 3>{a.rgbtRed, a.rgbtGreen, a.rgbtBlue}), (std::array<int, 3>{0x10, 0x20, 0x30}));
+    const tagRGBTRIPLE& b = read->isoLinesTextureData[1][texel];
+    EXPECT_EQ((std::array<int, 3>{b.rgbtRed, b.rgbtGreen, b.rgbtBlue}), (std::array<int, 3>{0xC0, 0x80, 0x40}));
+  }
+  RenderingFolder = rendering;
   ASSERT_EQ(read->localThresholds.size(), 2u);
   EXPECT_EQ(read->localThresholds[1].x, 5.125);
   EXPECT_EQ(read->localThresholds[1].value, 8.5f);

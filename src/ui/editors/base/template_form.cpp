@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 #include "framework/widgets/window_order.h"
 #include "ui/editors/base/arrange_form.h"
@@ -96,9 +96,7 @@ TTemplateForm::TTemplateForm(QWidget* owner) : TBaseForm(owner)
   connect(ToolButtonCopy, &QToolButton::clicked, this, [this] { ToolButtonCopyClick(); });
   connect(RearrangeBut, &QPushButton::clicked, this, [this] { RearrangeButClick(); });
   connect(MainCB, &QComboBox::activated, this, [this] { MainCBChange(MainCB); });
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this,
-          [this] { MainServices().ShowHelpTopic(helpContext_); });
+  AddHelpKey(this, [this] { return helpContext_; });
 }
 
 TTemplateForm::~TTemplateForm() = default;
