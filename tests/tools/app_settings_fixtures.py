@@ -25,6 +25,7 @@ FLOAT = re.compile(r"^-?\d+\.\d+$")
 SPECIAL = {
     ("General", "Version"): None,  # written from the running program
     ("General", "Language"): None,  # written from the language chosen at start
+    ("General", "Log"): None,  # every save turns the log off
     ("General", "Update Check Date"): "2024-02-29",
     ("General", "Morvane Rect"): "10 20 800 600",
     ("General", "Window 3D Custom Views"): "5 6",

@@ -21,9 +21,11 @@
 #include "app/options/option_controls.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
+#include "framework/widgets/base_form.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/replacing_write.h"
 #include "framework/widgets/task_message.h"
+#include "image/widgets/colour_map_list.h"
 
 namespace {
 
@@ -119,8 +121,9 @@ TColourMapEditor::TColourMapEditor(QWidget* parent) : QWidget(parent)
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addActions(ToolBar->actions());
 
-  LUTComboBox = Named(new QComboBox(this), "LUTComboBox");
-  LUTComboBox->setIconSize(QSize(120, 14));
+  LUTComboBox = Named(
+      new TColorMapList(dynamic_cast<TBaseForm*>(parent ? parent->window() : nullptr), this),
+      "LUTComboBox");
   connect(LUTComboBox, &QComboBox::activated, this, [this](int index) { SelectMap(index); });
 
   ColorMapGrid = Named(new QTableWidget(256, 3, this), "ColorMapGrid");
@@ -160,15 +163,9 @@ TColourMapEditor::TColourMapEditor(QWidget* parent) : QWidget(parent)
 void TColourMapEditor::RefillMapList()
 {
   LUTComboBox->clear();
-  for (int n = 0; n < IncludedColorMapCount(); ++n) {
-    TLutArray map;
-    map.fill({255, 255, 255});
-    IncludedColorMap(n, map);
-    LUTComboBox->addItem(QIcon(QPixmap::fromImage(MapImage(map).scaled(120, 14))),
-                         QStringLiteral("%1 %2").arg(n).arg(Q(IncludedColorMapName(n))));
-  }
+  for (int n = 0; n < IncludedColorMapCount(); ++n)
+    LUTComboBox->addItem(QStringLiteral("%1 %2").arg(n).arg(Q(IncludedColorMapName(n))));
   LUTComboBox->setCurrentIndex(0);
-  FitComboDropDownWidth(LUTComboBox, LUTComboBox->iconSize().width());
 }
 
 void TColourMapEditor::SelectMap(int index)
@@ -312,7 +309,7 @@ void TColourMapEditor::Preview()
   QPainter painter(&plot);
   const std::array<QColor, 3> colours{QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
   for (int c = 0; c < 3; ++c) {
-    QPolygon curve;
+    QPolygon curve{QPoint(0, 255 - Component(working_[0], c))};
     for (int i = 0; i < 256; ++i)
       curve << QPoint(i + 1, 255 - Component(working_[static_cast<size_t>(i)], c));
     painter.setPen(colours[static_cast<size_t>(c)]);

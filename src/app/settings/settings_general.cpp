@@ -169,7 +169,9 @@ TSettingsSection GeneralSection()
   keys.push_back(UpdateCheckDateKey());
   keys.push_back(Int(kGeneral, "Update Period", g.updatePeriod));
   keys.push_back(Text(kGeneral, "Update Host", g.updateHost));
-  keys.push_back(FixedInt(kGeneral, "Log", g.logSetting, 0, INT32_MIN, INT32_MAX));
+  // Every save turns the log off: only the first start, or one after "Log" was set by
+  // hand, writes a log.
+  keys.push_back(WriteOnly("Log", [] { return std::string("0"); }));
   keys.push_back(Int(kGeneral, "OpenGL Version Major", GLVersionMajor));
   keys.push_back(Int(kGeneral, "OpenGL Version Minor", GLVersionMinor));
   keys.push_back(Bool(kGeneral, "OpenGL Mode Core", GLCoreProfile));

@@ -23,7 +23,6 @@ struct TGeneralSettings {
   int32_t updatePeriod = 30;  // "Update Period": days between automatic update checks
   std::string updateHost;  // "Update Host": the maker's web server; empty turns the check off
   TDateTime updateCheckDate = 0;  // "Update Check Date": start of the run minus 30 days
-  int32_t logSetting = 0;  // "Log": kept as read, 0 when the file has none
   bool multisampleAntialiasing = false;
   bool noSRGBFramebuffer = true;
   std::string digitizeCursor = "Red Circle.ani";

@@ -208,6 +208,7 @@ void TMainForm::FormCreate()
   ApplyMainWindowLayout();
   // After the settings: the option switches start checked as the settings say.
   WireSettingsDependentParts();
+  ShowSettingSwitches();
   WriteLog(LogFileName, "Ini Settings - Loaded");
   // The printable area, which reports and the page tool rely on also before a first show.
   WriteLog(LogFileName, "Updating Printer Data");

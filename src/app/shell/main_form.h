@@ -392,6 +392,9 @@ public:
   TDeviationLegend* AddDeviationLegend(QBoxLayout& column, QWidget& page, const char* name);
   // Repaints both legends from the current scheme.
   void UpdateBitmapsForDevColors();
+  // The check marks and down states that show switches of the settings file; set after
+  // each reading of it.
+  void ShowSettingSwitches();
   // The light-direction image of the 3D page's tool bar with its menu (main_form_light.cpp).
   void InstallLightDirImage(QToolBar& bar);
   // A thumbnail of the 3D view into aBit (see TView3D::CaptureViewGetBitmap).

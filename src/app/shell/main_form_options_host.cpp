@@ -24,6 +24,7 @@ int TMainFormOptionsHost::WriteSettings(bool silent)
 void TMainFormOptionsHost::ReadSettings()
 {
   SettingsLink().ReadIniSettings();
+  form_.ShowSettingSwitches();
   form_.UpdateBitmapsForDevColors();
 }
 

@@ -72,6 +72,7 @@
 #include "app/panels/property_commands.h"
 #include "app/panels/property_pages.h"
 #include "app/panels/soft_body_page.h"
+#include "app/panels/volume_page.h"
 #include "app/shell/main_form_scripts.h"
 #include "ui/script/script_form.h"
 #include "app/shell/image_format_readers.h"
@@ -92,7 +93,11 @@
 #include "app/state/open_patients.h"
 #include "app/update/update_commands.h"
 #include "framework/program/services.h"
+#include "app/settings/settings_values.h"
+#include "document/elements/movement.h"
+#include "document/patient/display_defaults.h"
 #include "mesh/io/mesh_file_common.h"
+#include "volume/render/volume_render_settings.h"
 #include "volume/slices/vol_slice.h"
 
 void TMainForm::WireWindowParts()
@@ -256,6 +261,22 @@ void TMainForm::WireWindowParts()
 TCommandContext& TMainForm::CommandContext()
 {
   return *commandHost_;
+}
+
+void TMainForm::ShowSettingSwitches()
+{
+  const std::pair<ActionId, bool> checks[] = {
+      {ActionId::ActionToggleGrid, ViewSettings.viewGrid},
+      {ActionId::ActionToggle3DAxes, View3DSettings.drawAxes},
+      {ActionId::ActionToggle3DBBox, View3DSettings.drawBoundingBox},
+      {ActionId::ActionToggle3DOrientCube, View3DSettings.drawOrientationCube},
+      {ActionId::ActionAnalysisToggle, GeneralSettings.analysisOn},
+      {ActionId::ActionAutoVTO, AutoVTO},
+      {ActionId::ActionDatasetLockMove, LockedDatasetSelectedArea}};
+  for (const auto& [action, checked] : checks) Action(action)->setChecked(checked);
+  TVolumePage& volume = *properties_->Pages().TabVolume;
+  volume.VolRenderShowIsolinesBut->setChecked(IsolinesShow);
+  volume.VolRenderShowGradientBut->setChecked(SliceGradientsShow);
 }
 
 void TMainForm::WireSettingsDependentParts()

@@ -184,7 +184,8 @@ void TXRPCA::WriteToFile(std::string& file, const TElementList& all)
       file += "\r\n";
     }
   file += "\tend\r\n\tConsensusLnCS\r\n\t" + E16(ConsensusLnCS) + "\r\n\tend\r\n";
-  file += "\tSample data\r\n\t " + std::to_string(Samples) + E16(SumProcDist) + E16(SumSqProcDist) +
+  file += "\tSample data\r\n\t " + std::to_string(Samples) + E16(SumProcDist) + " " +
+          E16(SumSqProcDist) +
           "\r\n\tend\r\n";
   file += "\tVariances\r\n";
   if (FDataValid && n == (Variances.size() + static_cast<size_t>(DegreesLost())) / d)

@@ -7,6 +7,7 @@
 #include "framework/program/services.h"
 #include "framework/program/silent_abort.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_ops.h"
 
 int32_t MultiScanCombination = 0;
@@ -15,6 +16,8 @@ float SelectionOpacity = 1.0f;
 bool InterpolatePixels = false;
 
 namespace {
+
+const ResourceString SImageName{"raw_image.SImageName", "Image %d"};
 
 size_t ViewIndex(int32_t Idx)
 {
@@ -27,9 +30,14 @@ size_t ViewIndex(int32_t Idx)
 TRawImage::TRawImage()
 {
   isExternal = true;
-  name = "Image 1";
+  name = Format(NameTemplate(), {1});
   Clear();
   fileName.clear();
+}
+
+std::string TRawImage::NameTemplate() const
+{
+  return SImageName.str();
 }
 
 TRawImage::~TRawImage() = default;

@@ -71,7 +71,7 @@ public:
   ~TRawImage() override;
 
   // Record family.
-  std::string NameTemplate() const override { return "Image %d"; }
+  std::string NameTemplate() const override;
   std::string XMLTypeName() const override { return "Image"; }
   bool IsImageRecord() const override { return true; }
   // The display bitmap has a width and a height.

@@ -1,5 +1,6 @@
 #include "image/widgets/colour_map_list.h"
 
+#include <QAbstractItemView>
 #include <QImage>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -37,22 +38,25 @@ public:
     const int barWidth = int(std::nearbyint(0.6 * list_->width()));
     const QString text = index.data().toString();
     DrawColorBar(*canvas,
-                 QRect(form_->MulDivDPI(2), r.top() + form_->MulDivDPI(2), barWidth,
-                       r.height() - form_->MulDivDPI(4)),
+                 QRect(Scaled(2), r.top() + Scaled(2), barWidth,
+                       r.height() - Scaled(4)),
                  ColorMapOfEntry(index.row(), text.toStdString()));
     canvas->setPen(option.palette.color(QPalette::WindowText));
     const int textHeight = option.fontMetrics.height();
-    canvas->drawText(r.left() + barWidth + form_->MulDivDPI(4),
+    canvas->drawText(r.left() + barWidth + Scaled(4),
                      r.top() + int(std::nearbyint((r.height() - textHeight) / 2.0)) +
                          option.fontMetrics.ascent(),
                      text);
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
   {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), form_->MulDivDPI(kItemHeight)};
+    return {QStyledItemDelegate::sizeHint(option, index).width(), Scaled(kItemHeight)};
   }
 
 private:
+  // Margins at 96 DPI, scaled with the form when there is one.
+  int Scaled(int value) const { return form_ ? form_->MulDivDPI(value) : value; }
+
   TBaseForm* form_;
   QComboBox* list_;
 };
@@ -102,6 +106,17 @@ bool TColorMapList::ReadChosenMap(TLutArray& map) const
   }
   RefreshMouseCursor();
   return read;
+}
+
+void TColorMapList::paintEvent(QPaintEvent*)
+{
+  QPainter canvas(this);
+  QStyleOptionViewItem option;
+  option.initFrom(this);
+  option.rect = rect();
+  option.state = hasFocus() ? QStyle::State_Selected : QStyle::State_None;
+  if (currentIndex() >= 0) itemDelegate()->paint(&canvas, option, model()->index(currentIndex(), 0));
+  else canvas.fillRect(rect(), Qt::white);
 }
 
 void TColorMapList::showPopup()

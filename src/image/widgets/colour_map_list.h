@@ -1,7 +1,7 @@
 #pragma once
 // The drop-down list of colour maps that several dialogs share: the built-in maps, then
 // the ".lut" files of the rendering folder, each item drawn as its colour bar over 60 %
-// of the width followed by its name.
+// of the width followed by its name; the closed list shows its entry the same way.
 
 #include <QComboBox>
 #include <string>
@@ -13,7 +13,7 @@ class TBaseForm;
 
 class TColorMapList : public QComboBox {
 public:
-  // form: the dialog whose DPI scales the items' margins.
+  // form: the dialog whose DPI scales the items' margins (none: unscaled).
   TColorMapList(TBaseForm* form, QWidget* parent);
 
   // Fills the list: every built-in map, then the colour-map files of the rendering folder
@@ -29,6 +29,11 @@ public:
 
   // The list opens wider than the box, as wide as its widest item with its bar.
   void showPopup() override;
+
+protected:
+  // The closed list shows its chosen entry as the items are drawn, on light blue while
+  // it has the focus.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // The map of list entry `index` named `text`: all white, then the built-in map of that

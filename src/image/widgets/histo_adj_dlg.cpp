@@ -241,6 +241,7 @@ void THistoAdjDlg::ArrowMouseUpBusiness()
 {
   if (!image_) return;
   if (!Original()) {
+    const TWaitCursor wait;
     preview_.Restart();
     ApplyLevelTable(&image_->RI_bitmap, LevelsTable(LevelsBlack, LevelsWhite, LevelsGamma));
   } else {

@@ -1,8 +1,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +171,35 @@ TEST_F(ColourMapTest, PictureFormatFollowsTheExtension)
   editor_.SaveBitmapFile(File("map.bmp"));
   ASSERT_TRUE(picture.load(QString::fromStdString(File("map.bmp"))));
   EXPECT_EQ(picture.pixel(3, 0) & 0xFFFFFF, qRgb(9, 8, 7) & 0xFFFFFFu);
+}
+
+// Each entry of the map list shows its map's strip over 60 % of the list's width, then
+// its number and name; the selected entry lies on light blue.
+TEST_F(ColourMapTest, MapListDrawsEachMapsStripBeforeItsName)
+{
+  QComboBox& list = *editor_.LUTComboBox;
+  editor_.RefillMapList();
+  ASSERT_EQ(list.count(), 76);
+  EXPECT_EQ(list.itemText(3), QStringLiteral("3 blue"));
+  list.setCurrentIndex(3);
+  const QImage field = list.grab().toImage();
+  const int strip = static_cast<int>(std::lround(0.6 * list.width()));
+  const int middle = field.height() / 2;
+  EXPECT_EQ(field.pixel(1, middle), qRgb(255, 255, 255));
+  EXPECT_EQ(field.pixel(2 + strip - 1, middle) & 0xFFFF00u, 0u);  // blue at its bright end
+  EXPECT_GT(qBlue(field.pixel(2 + strip - 1, middle)), 240);
+  EXPECT_EQ(field.pixel(field.width() - 2, 1), qRgb(255, 255, 255));
+
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, list.width(), list.view()->sizeHintForRow(0));
+  EXPECT_EQ(option.rect.height(), 18);
+  option.state = QStyle::State_Selected;
+  QImage item(option.rect.size(), QImage::Format_RGB32);
+  QPainter painter(&item);
+  list.itemDelegate()->paint(&painter, option, list.model()->index(1, 0));
+  painter.end();
+  EXPECT_EQ(item.pixel(1, 9), qRgb(198, 211, 239));
+  EXPECT_GT(qRed(item.pixel(2 + strip - 1, 9)), 240);
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ TEST_F(SettingsFileTest, UnknownSectionsAndKeysSurviveAWrite)
   const IniFile ini(SettingsFile());
   EXPECT_EQ(ini.ReadString("Mine", "A", ""), "1");
   EXPECT_EQ(ini.ReadString("General", "Own Key", ""), "x");
-  // A log turned on by hand stays on.
-  EXPECT_EQ(ini.ReadString("General", "Log", ""), "1");
+  // A log turned on by hand serves the next start only: every save turns it off.
+  EXPECT_EQ(ini.ReadString("General", "Log", ""), "0");
 }
 
 TEST_F(SettingsFileTest, FailedWriteReturnsMinusOneAndWarnsUnlessSilent)

@@ -7,8 +7,10 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "app/options/language_dlg.h"
@@ -16,6 +18,7 @@
 #include "app/options/options_commands.h"
 #include "app/options/options_dialog.h"
 #include "app/settings/load_defaults.h"
+#include "app/settings/settings_file.h"
 #include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
@@ -181,6 +184,60 @@ TEST_F(MainFormOptionsTest, MeshTransparencyTrackTipsItsPositionAndSetsTheFactor
   EXPECT_NEAR(TransparencyFactor, std::pow(10.0, bar->value() / 100.0), 1e-12);
   options->CancelBut->click();
   TransparencyFactor = 1;
+}
+
+// The menu check marks and the volume page's buttons follow the settings file when the
+// window is made and when the options dialog reads the file again.
+TEST_F(MainFormOptionsTest, SwitchesShowTheSettingsReadAtStartAndOnRevert)
+{
+  const std::pair<const char*, const char*> keys[] = {
+      {"View", "View Grid"},        {"3D View", "Draw Axes"},
+      {"3D View", "Draw Bounding Box"}, {"3D View", "Draw Orientation Cube"},
+      {"General", "Analysis On"},   {"General", "Auto VTO"},
+      {"General", "Dataset Locked Move Selected"}, {"3D View", "Isolines Show"},
+      {"3D View", "Slice Gradients Show"}};
+  const ActionId actions[] = {ActionId::ActionToggleGrid,         ActionId::ActionToggle3DAxes,
+                              ActionId::ActionToggle3DBBox,       ActionId::ActionToggle3DOrientCube,
+                              ActionId::ActionAnalysisToggle,     ActionId::ActionAutoVTO,
+                              ActionId::ActionDatasetLockMove};
+  // Each switch stored as the opposite of its built-in value.
+  auto storeFlipped = [&](bool flipped) {
+    IniFile ini(SettingsFileName);
+    const bool builtIn[] = {false, true, true, true, true, false, false, true, false};
+    for (size_t i = 0; i < std::size(keys); ++i)
+      ini.WriteBool(keys[i].first, keys[i].second, builtIn[i] != flipped);
+    ini.UpdateFile();
+    return std::vector<bool>(std::begin(builtIn), std::end(builtIn));
+  };
+  auto expectShown = [&](const std::vector<bool>& builtIn, bool flipped) {
+    for (size_t i = 0; i < std::size(actions); ++i)
+      EXPECT_EQ(Form().Action(actions[i])->isChecked(), builtIn[i] != flipped) << keys[i].second;
+    auto* isolines = Form().findChild<QToolButton*>(QStringLiteral("VolRenderShowIsolinesBut"));
+    auto* gradient = Form().findChild<QToolButton*>(QStringLiteral("VolRenderShowGradientBut"));
+    ASSERT_TRUE(isolines && gradient);
+    EXPECT_EQ(isolines->isChecked(), builtIn[7] != flipped);
+    EXPECT_EQ(gradient->isChecked(), builtIn[8] != flipped);
+  };
+
+  form_.reset();
+  TestShellLinks().onReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
+  std::filesystem::create_directories(std::filesystem::path(SettingsFileName).parent_path());
+  const std::vector<bool> builtIn = storeFlipped(true);
+  form_ = std::make_unique<FixtureMainForm>();
+  form_->show();
+  QApplication::processEvents();
+  expectShown(builtIn, true);
+
+  storeFlipped(false);
+  Form().Action(ActionId::ActionOptionsDlg)->trigger();
+  TQXOptions* options = Form().findChild<TQXOptions*>();
+  ASSERT_NE(options, nullptr);
+  QTimer::singleShot(0, [] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->done(8);
+  });
+  options->RevertBut->click();
+  expectShown(builtIn, false);
+  options->CancelBut->click();
 }
 
 }  // namespace

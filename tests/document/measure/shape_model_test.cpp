@@ -153,7 +153,7 @@ TEST(ShapeModelFiles, OlderBlocks)
   e->SetDataValid(false);
   const std::string text = WriteTemplateText(empty);
   EXPECT_NE(text.find("\tConsensus\r\n\tend\r\n\tConsensusLnCS\r\n\t  0.0000000E+000\r\n\tend\r\n"
-                      "\tSample data\r\n\t 0  0.0000000E+000  0.0000000E+000\r\n\tend\r\n"
+                      "\tSample data\r\n\t 0  0.0000000E+000   0.0000000E+000\r\n\tend\r\n"
                       "\tVariances\r\n\tend\r\n\tLoadings\r\n\tend\r\n"),
             std::string::npos);
   const std::string xml = WriteTemplateXml(empty);

@@ -84,6 +84,7 @@ void RegisterMovementCommands(TCommandRegistry& commands, TCommandContext& windo
     in.selectedImageUndoFlag = image ? static_cast<int32_t>(image->imageUndoFlag) : 0;
     in.copiedElementTemplate = CopiedElementTemplate;
     in.pivotAutoObject = PivotAutoObject;
+    in.datasetLockedMoveSelected = LockedDatasetSelectedArea;
     in.pageAreaToMove = PageAreaToMove;
   });
 
