@@ -65,6 +65,43 @@ TEST_F(View3DWindow, ARecordDrawsWhereItIsAndPickingFindsIt)
   EXPECT_EQ(View().SelectChildPaint3D(inside.x(), inside.y()), nullptr) << "a hidden record";
 }
 
+// The selected image's comparison shows in 3D as in 2D: flicker hides it in the off
+// phase, the checkerboard draws it in squares.
+TEST_F(View3DWindow, TheSelectedImageFlickersAndShowsTheCheckerboard)
+{
+  AddRedImage(400);
+  Show3DPage();
+  const QPoint inside = PixelOf(200, 200);
+  auto redOnRow = [this] {
+    const QImage frame = Frame();
+    int red = 0, other = 0;
+    for (int x = PixelOf(5, 0).x(); x < PixelOf(395, 0).x(); ++x)
+      (IsRed(frame.pixel(x, PixelOf(0, 200).y())) ? red : other) += 1;
+    return std::pair{red, other};
+  };
+  EXPECT_EQ(redOnRow().second, 0);
+
+  QAction* checker = Form().Action(ActionId::ActionCheckerToggle);
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(checker->isEnabled());
+  checker->trigger();
+  const auto [red, gaps] = redOnRow();
+  EXPECT_GT(red, 0);
+  EXPECT_GT(gaps, 0) << "no squares left out";
+  checker->trigger();
+  EXPECT_EQ(redOnRow().second, 0);
+
+  QAction* flicker = Form().Action(ActionId::ActionFlickerToggle);
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(flicker->isEnabled());
+  flicker->trigger();
+  EXPECT_TRUE(
+      WaitUntil([&] { return View().PresentedFrame().pixel(inside) == qRgb(255, 255, 255); }, 5000))
+      << "the off phase still shows the image";
+  EXPECT_TRUE(WaitUntil([&] { return IsRed(View().PresentedFrame().pixel(inside)); }, 5000));
+  flicker->trigger();
+}
+
 TEST_F(View3DWindow, AMeshDrawsShadedWhereItIsAndPickingFindsIt)
 {
   TMeshSurface& mesh = AddBoxMesh();
