@@ -895,6 +895,49 @@ TEST_F(View3DWindow, LockAllRecordsAndTheSegmentationLibraryFolder)
   SegLibraryPath = saved;
 }
 
+// "Clip Target" with the camera's target beyond the box clips at the box's nearest end;
+// a reset of one axis gives that axis its full extent and keeps the others clipped; the
+// status bar shows the clip size in millimetres each time.
+TEST_F(View3DWindow, ClipTargetAndResetOfOneAxisShowTheClipSize)
+{
+  TMeshSurface& box = AddBoxMesh();
+  Show3DPage();
+  View().Camera().cameraPos.pos = {1000, 0, 0};
+  Form().Action(ActionId::ActionClipTarget)->trigger();
+  EXPECT_FLOAT_EQ(box.clip[1][0], 300);
+  EXPECT_GT(box.clip[0][0], 0);
+  EXPECT_LT(box.clip[1][1] - box.clip[0][1], 400);
+  auto status = [this] { return Form().TheStatusBar->Panels.at(0)->text().toStdString(); };
+  auto size = [&box](int a) { return std::abs(box.clip[1][a] - box.clip[0][a]) / 10; };
+  EXPECT_EQ(status(),
+            Format("Clip size: x: %.3f y: %.3f z: %.3f (mm)", {size(0), size(1), size(2)}));
+  const double clippedY = box.clip[1][1] - box.clip[0][1];
+
+  Form().Action(ActionId::ActionClipResetX)->trigger();
+  EXPECT_FLOAT_EQ(box.clip[0][0], -300);
+  EXPECT_FLOAT_EQ(box.clip[1][0], 300);
+  EXPECT_DOUBLE_EQ(box.clip[1][1] - box.clip[0][1], clippedY);
+  EXPECT_EQ(status().rfind("Clip size: x: 60.000 y: ", 0), 0u) << status();
+}
+
+// "Select In-View Only" flips its check mark and draws nothing.
+TEST_F(View3DWindow, SelectInViewOnlyChangesTheCheckMarkButNotThePicture)
+{
+  AddBoxMesh();
+  Show3DPage();
+  Settle();
+  QAction* facing = Form().Action(ActionId::ActionToggleMeshOutlineFacing);
+  ASSERT_TRUE(facing->isChecked()) << "on from the start";
+  const int32_t presented = View().PresentCount();
+  facing->trigger();
+  Settle();
+  EXPECT_FALSE(facing->isChecked());
+  EXPECT_FALSE(MeshOutlineFacingOnly);
+  EXPECT_EQ(View().PresentCount(), presented);
+  facing->trigger();
+  EXPECT_TRUE(MeshOutlineFacingOnly);
+}
+
 TEST_F(View3DWindow, TheRulerCrossingsFollowFlipRuler)
 {
   AddRedImage(400);
