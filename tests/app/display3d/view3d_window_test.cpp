@@ -197,6 +197,8 @@ TEST_F(View3DWindow, TheShadowMapIsKeptUntilTheLightOrACasterMoves)
 TEST_F(View3DWindow, SelectionGroupsShowTheirOwnColours)
 {
   TMeshSurface& mesh = AddBoxMesh();
+  // The first default colour, whichever one the records made by earlier tests left next.
+  mesh.SetColor(DefaultObjectColors[0]);
   Show3DPage();
   const QPoint centre = PixelOf(0, 0);
   struct TGroupCase {
