@@ -48,6 +48,15 @@ struct TObjectUndoStackStruct {
 // Frees the five streams and clears the caption.
 void FreeObjectUndoEntry(TObjectUndoStackStruct& entry);
 
+// Camera metadata of a photograph: make and model, the pixel size, the focal length and
+// the focal-plane resolutions with their unit (as the Exif tags give them).
+struct TExifStruct {
+  std::string make, model;
+  int32_t px = 0, py = 0;
+  double f = 0, fpx = 0, fpy = 0;
+  int32_t fru = 0;
+};
+
 // A 3D box, also an orthographic view volume.
 struct TRect3D {
   double Left = 0.0, Right = 0.0, Top = 0.0, Bottom = 0.0, ZNear = 0.0, ZFar = 0.0;

@@ -6,12 +6,14 @@
 #include <QWidget>
 #include <cmath>
 
+#include "app/display2d/image_layer.h"
 #include "app/display3d/paint_box.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/view_frame.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
+#include "document/elements/tracing_markers_3d.h"
 #include "document/elements/xray_element.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
@@ -55,6 +57,11 @@ std::vector<TQXPatient*> PassPatients(const TOpenPatients& open)
     if (*p && *p != open.CurrentPatient && (*p)->Visible) patients.push_back(*p);
   if (open.CurrentPatient && open.CurrentPatient->Visible) patients.push_back(open.CurrentPatient);
   return patients;
+}
+
+bool CurrentPatientShown(const TOpenPatients& open)
+{
+  return open.CurrentPatient && open.CurrentPatient->Visible;
 }
 
 class TDeactivateOnExit {
@@ -139,6 +146,9 @@ void TView3D::FullRepaint3D(int32_t)
     }
     if (options & spoTracings) DrawTracings();
     DrawRecords(transparent, true);
+    if ((options & spoTracings) && Marker3DTransparent && CurrentPatientShown(open_) &&
+        open_.CurrentRadiograph)
+      open_.CurrentRadiograph->Draw3DMarkers(camera_->cameraPos.eye);
   }
 
   DrawOverlays(passViewport_[2], passViewport_[3]);
@@ -203,7 +213,11 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
       glPolygonOffset(0.5f, 30.0f * float(std::max(imagesLeft_, 0)));
       --imagesLeft_;
     }
-    image->DrawOgl(0);
+    // The selected image of the current patient shows the comparison of the 2D display:
+    // hidden in the off phase of flicker, in squares while the checkerboard is on.
+    const bool compared = open_.CurrentPatient && image == open_.CurrentPatient->SelectedChild;
+    if (!(compared && FlickerOn && !FlickerPhase))
+      image->DrawOgl(compared && CheckerOn ? CheckerSquares : 0);
     glDisable(GL_POLYGON_OFFSET_FILL);
   } else if (auto* cloud = dynamic_cast<TPointCloud*>(&record)) {
     // A tool's depth pass draws no normals.
@@ -293,7 +307,8 @@ void TView3D::DrawTracings()
     if (dataset != open_.CurrentRadiograph) dataset->Draw(nullptr, dataset->DrawingStyle, eye);
   TRadiograph* dataset = open_.CurrentRadiograph;
   if (!dataset) return;
-  dataset->Draw3DMarkers(eye);
+  // Transparent markers are drawn after the transparent records, so they show through them.
+  if (!Marker3DTransparent) dataset->Draw3DMarkers(eye);
   dataset->Draw(nullptr, dataset->DrawingStyle, eye);
   if (PreviewSupimp) PreviewSupimp->DrawHighlight(nullptr, dataset, false, eye);
   if (!GeneralSettings.analysisOn) return;

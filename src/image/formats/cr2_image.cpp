@@ -75,8 +75,8 @@ bool TCR2Image::LoadFromStream(Stream& aMS)
         case 256: width = static_cast<int32_t>(file.Value(e)); break;
         case 257: height = static_cast<int32_t>(file.Value(e)); break;
         case 259: Compression = static_cast<int32_t>(file.Value(e)); break;
-        case 271: Make = file.Text(e); break;
-        case 272: Model = file.Text(e); break;
+        case 271: theEXIF.make = file.Text(e); break;
+        case 272: theEXIF.model = file.Text(e); break;
         case 34665: exif = e._Value; break;
         default: break;
       }
@@ -86,11 +86,13 @@ bool TCR2Image::LoadFromStream(Stream& aMS)
     uint32_t makerNote = 0;
     for (const TDirEntry& e : file.Directory(exif)) {
       switch (e._Tag) {
-        case 37386: FocalLength = file.Rational(e); break;
+        case 37386: theEXIF.f = FocalLength = file.Rational(e); break;
         case 37500: makerNote = e._Value, makerNoteFound = true; break;
-        case 41486: FocalPlaneXResolution = file.Rational(e); break;
-        case 41487: FocalPlaneYResolution = file.Rational(e); break;
-        case 41488: FocalPlaneResolutionUnit = static_cast<int32_t>(file.Value(e)); break;
+        case 41486: theEXIF.fpx = FocalPlaneXResolution = file.Rational(e); break;
+        case 41487: theEXIF.fpy = FocalPlaneYResolution = file.Rational(e); break;
+        case 41488:
+          theEXIF.fru = FocalPlaneResolutionUnit = static_cast<int32_t>(file.Value(e));
+          break;
         default: break;
       }
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/files/streams.h"
+#include "framework/shared_records.h"
 
 class TCR2Image {
 public:
@@ -30,7 +31,7 @@ public:
   double FocalPlaneXResolution = 0;
   double FocalPlaneYResolution = 0;
   int32_t FocalPlaneResolutionUnit = 0;
-  std::string Make;
-  std::string Model;
+  // The camera's make and model and the four values above (px and py are not set).
+  TExifStruct theEXIF;
   std::string errorText;
 };

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "framework/widgets/help_key.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
@@ -95,6 +96,7 @@ TSTLSaveOptions::TSTLSaveOptions(QWidget* owner) : TBaseForm(owner)
   layout->addWidget(UnitsRG);
   AddButtons(*this, layout, OKBut, CancelBut);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  AddHelpKey(this, HelpContext);
 }
 
 TOBJSaveOptions::TOBJSaveOptions(QWidget* owner) : TBaseForm(owner)
@@ -204,6 +206,7 @@ TPLYSaveOptions::TPLYSaveOptions(QWidget* owner) : TBaseForm(owner)
   AddButtons(*this, layout, OKBut, CancelBut);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(SaveTextureCB, &QCheckBox::clicked, this, [this] { SaveTextureCBClick(); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TPLYSaveOptions::showEvent(QShowEvent* event)

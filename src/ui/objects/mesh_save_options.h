@@ -33,6 +33,7 @@ class TSTLSaveOptions : public TBaseForm {
   Q_OBJECT
 public:
   explicit TSTLSaveOptions(QWidget* owner = nullptr);
+  static constexpr int HelpContext = 167;
   TSaveRadioGroup* FileFormatRG;
   TSaveRadioGroup* UnitsRG;
   QPushButton* OKBut;
@@ -74,6 +75,7 @@ class TPLYSaveOptions : public TBaseForm {
   Q_OBJECT
 public:
   explicit TPLYSaveOptions(QWidget* owner = nullptr);
+  static constexpr int HelpContext = 167;
   TSaveRadioGroup* FileFormatRG;
   TSaveRadioGroup* UnitsRG;
   QGroupBox* IncludeGB;

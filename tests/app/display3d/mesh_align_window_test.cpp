@@ -554,9 +554,17 @@ TEST_F(MeshAlignWindow, TheDatasetModeBringsADatasetsPointsDownOntoTheReferenceM
         dataset.theMatrix);
   };
 
-  TMeshAlignFrm& w = ShowWindow();
+  // "Align to Mesh..." opens the window in the dataset mode.
+  Form().UpdateActionsAndMenus();
+  QAction* alignToMesh = Form().Action(ActionId::ActionFitDatasetMesh);
+  ASSERT_TRUE(alignToMesh->isEnabled());
+  alignToMesh->trigger();
+  auto* shown = Form().findChild<TMeshAlignFrm*>();
+  ASSERT_NE(shown, nullptr);
+  TMeshAlignFrm& w = *shown;
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.AlignModeCB->currentIndex(), int(mamDigPoints));
   w.PgCtrl->setCurrentIndex(1);
-  w.AlignModeCB->setCurrentIndex(mamDigPoints);
   w.modeControls[mamDigPoints].iterations->setValue(5);
   QTest::mouseClick(w.AutoAlignBut, Qt::LeftButton);
   EXPECT_FALSE(w.JobRunning());

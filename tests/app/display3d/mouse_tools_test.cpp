@@ -22,21 +22,23 @@
 #include "document/analysis/xr_analysis.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
+#include "document/elements/tracing_markers_3d.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/variable.h"
 #include "document/measure/variable_kinds.h"
 #include "document/patient/display_defaults.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
+#include "document/traced/sliding_group.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
+#include "render/shapes2d/marker.h"
+#include "stats/warp/warp_scene.h"
 #include "stats/widgets/warp/warp_tps_form.h"
 #include "ui/mesh/mesh_align_frm.h"
-#include "document/traced/sliding_group.h"
-#include "stats/warp/warp_scene.h"
 #include "view3d_window_fixture.h"
 #include "volume/slices/vol_slice.h"
 
@@ -567,6 +569,34 @@ TEST_F(MouseTools3D, ALandmarkDraggedByItsMarkerLandsOnTheSurfaceUnderTheMouse)
   EXPECT_NEAR(at(0)[2], placed[2], 1e-3);  // kept in single precision
   EXPECT_NEAR(at(0)[0] - placed[0], under[0] - PixelCentre(grip, 0)[0], 1e-3);
   open.SetCurrent(nullptr);
+}
+
+// Transparent markers are drawn after the transparent records: a blue marker behind a
+// red see-through mesh keeps its blue, which the mesh's colour would filter out were the
+// marker drawn first.
+TEST_F(MouseTools3D, TransparentMarkersShowThroughTransparentRecords)
+{
+  const uint32_t fill = MarkerNormalFill;
+  MarkerNormalFill = 0xFF0000;  // blue
+  ASSERT_TRUE(Marker3DTransparent);
+  mesh_->SetColor({0, 0, 255});
+  mesh_->SetOpacity(0.5);
+  mesh_->SetRenderUpdate(nruFull);
+  ASSERT_TRUE(mesh_->HasTransparency());
+  const QPoint marker = PixelOf(-100, 50);
+  const int blueWithout = qBlue(Frame().pixel(marker));
+
+  TXRayType type;
+  type.AddElement("A", xrDigPoint);
+  type.AddElement("B", xrDigPoint);
+  TXRay& dataset = AddDataset(type, {-100, 50, -300}, {300, 300, -300});
+  TOpenPatients& open = Form().OpenPatients();
+  open.SetCurrent(&dataset);
+  dataset.currentArea = {type.DigPointAt(0), type.DigPointAt(1)};
+  const int blueWith = qBlue(Frame().pixel(marker));
+  EXPECT_GT(blueWith - blueWithout, 60) << blueWithout << " " << blueWith;
+  open.SetCurrent(nullptr);
+  MarkerNormalFill = fill;
 }
 
 // A curve point's marker (pick code 20000 + the point's index over the template's curves)

@@ -65,6 +65,43 @@ TEST_F(View3DWindow, ARecordDrawsWhereItIsAndPickingFindsIt)
   EXPECT_EQ(View().SelectChildPaint3D(inside.x(), inside.y()), nullptr) << "a hidden record";
 }
 
+// The selected image's comparison shows in 3D as in 2D: flicker hides it in the off
+// phase, the checkerboard draws it in squares.
+TEST_F(View3DWindow, TheSelectedImageFlickersAndShowsTheCheckerboard)
+{
+  AddRedImage(400);
+  Show3DPage();
+  const QPoint inside = PixelOf(200, 200);
+  auto redOnRow = [this] {
+    const QImage frame = Frame();
+    int red = 0, other = 0;
+    for (int x = PixelOf(5, 0).x(); x < PixelOf(395, 0).x(); ++x)
+      (IsRed(frame.pixel(x, PixelOf(0, 200).y())) ? red : other) += 1;
+    return std::pair{red, other};
+  };
+  EXPECT_EQ(redOnRow().second, 0);
+
+  QAction* checker = Form().Action(ActionId::ActionCheckerToggle);
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(checker->isEnabled());
+  checker->trigger();
+  const auto [red, gaps] = redOnRow();
+  EXPECT_GT(red, 0);
+  EXPECT_GT(gaps, 0) << "no squares left out";
+  checker->trigger();
+  EXPECT_EQ(redOnRow().second, 0);
+
+  QAction* flicker = Form().Action(ActionId::ActionFlickerToggle);
+  Form().UpdateActionsAndMenus();
+  ASSERT_TRUE(flicker->isEnabled());
+  flicker->trigger();
+  EXPECT_TRUE(
+      WaitUntil([&] { return View().PresentedFrame().pixel(inside) == qRgb(255, 255, 255); }, 5000))
+      << "the off phase still shows the image";
+  EXPECT_TRUE(WaitUntil([&] { return IsRed(View().PresentedFrame().pixel(inside)); }, 5000));
+  flicker->trigger();
+}
+
 TEST_F(View3DWindow, AMeshDrawsShadedWhereItIsAndPickingFindsIt)
 {
   TMeshSurface& mesh = AddBoxMesh();
@@ -160,6 +197,8 @@ TEST_F(View3DWindow, TheShadowMapIsKeptUntilTheLightOrACasterMoves)
 TEST_F(View3DWindow, SelectionGroupsShowTheirOwnColours)
 {
   TMeshSurface& mesh = AddBoxMesh();
+  // The first default colour, whichever one the records made by earlier tests left next.
+  mesh.SetColor(DefaultObjectColors[0]);
   Show3DPage();
   const QPoint centre = PixelOf(0, 0);
   struct TGroupCase {
@@ -856,6 +895,49 @@ TEST_F(View3DWindow, LockAllRecordsAndTheSegmentationLibraryFolder)
   EXPECT_EQ(SegLibraryPath, folder_.Str());
   Form().SetFileQuestions(nullptr);
   SegLibraryPath = saved;
+}
+
+// "Clip Target" with the camera's target beyond the box clips at the box's nearest end;
+// a reset of one axis gives that axis its full extent and keeps the others clipped; the
+// status bar shows the clip size in millimetres each time.
+TEST_F(View3DWindow, ClipTargetAndResetOfOneAxisShowTheClipSize)
+{
+  TMeshSurface& box = AddBoxMesh();
+  Show3DPage();
+  View().Camera().cameraPos.pos = {1000, 0, 0};
+  Form().Action(ActionId::ActionClipTarget)->trigger();
+  EXPECT_FLOAT_EQ(box.clip[1][0], 300);
+  EXPECT_GT(box.clip[0][0], 0);
+  EXPECT_LT(box.clip[1][1] - box.clip[0][1], 400);
+  auto status = [this] { return Form().TheStatusBar->Panels.at(0)->text().toStdString(); };
+  auto size = [&box](int a) { return std::abs(box.clip[1][a] - box.clip[0][a]) / 10; };
+  EXPECT_EQ(status(),
+            Format("Clip size: x: %.3f y: %.3f z: %.3f (mm)", {size(0), size(1), size(2)}));
+  const double clippedY = box.clip[1][1] - box.clip[0][1];
+
+  Form().Action(ActionId::ActionClipResetX)->trigger();
+  EXPECT_FLOAT_EQ(box.clip[0][0], -300);
+  EXPECT_FLOAT_EQ(box.clip[1][0], 300);
+  EXPECT_DOUBLE_EQ(box.clip[1][1] - box.clip[0][1], clippedY);
+  EXPECT_EQ(status().rfind("Clip size: x: 60.000 y: ", 0), 0u) << status();
+}
+
+// "Select In-View Only" flips its check mark and draws nothing.
+TEST_F(View3DWindow, SelectInViewOnlyChangesTheCheckMarkButNotThePicture)
+{
+  AddBoxMesh();
+  Show3DPage();
+  Settle();
+  QAction* facing = Form().Action(ActionId::ActionToggleMeshOutlineFacing);
+  ASSERT_TRUE(facing->isChecked()) << "on from the start";
+  const int32_t presented = View().PresentCount();
+  facing->trigger();
+  Settle();
+  EXPECT_FALSE(facing->isChecked());
+  EXPECT_FALSE(MeshOutlineFacingOnly);
+  EXPECT_EQ(View().PresentCount(), presented);
+  facing->trigger();
+  EXPECT_TRUE(MeshOutlineFacingOnly);
 }
 
 TEST_F(View3DWindow, TheRulerCrossingsFollowFlipRuler)

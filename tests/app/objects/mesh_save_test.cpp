@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/shell_steps.h"
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
 #include "framework/widgets/modal_driver.h"
@@ -230,6 +232,27 @@ TEST_F(MeshSaveTest, ThePlyOptionsKeepTheirChoicesAndWarnOfForeignTextureNames)
   SaveAs("plain.ply");
   EXPECT_FALSE(normals) << "the last choice kept";
   EXPECT_FALSE(warned);
+}
+
+// F1 in the STL and PLY options opens their help page.
+TEST_F(MeshSaveTest, TheStlAndPlyOptionsOpenTheirHelpOnF1)
+{
+  std::string helpPage;
+  const auto openHelp = Form().OpenHelpPage;
+  Form().OpenHelpPage = [&helpPage](const std::string& page) { helpPage = page; };
+  for (const char* name : {"help.stl", "help.ply"}) {
+    SCOPED_TRACE(name);
+    helpPage.clear();
+    WhenModalShown([](QWidget* dialog) {
+      dialog->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+      QTest::keyClick(dialog, Qt::Key_F1);
+      dialog->findChild<QAbstractButton*>("CancelBut")->click();
+    });
+    SaveAs(name);
+    EXPECT_EQ(helpPage, HelpPageFor(167));
+  }
+  Form().OpenHelpPage = openHelp;
 }
 
 }  // namespace

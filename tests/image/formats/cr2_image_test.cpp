@@ -24,9 +24,10 @@ TEST(CR2Image, FlatFieldGivesTheClosedFormColour)
 {
   TCR2Image image;
   ASSERT_TRUE(Load(image, FormatsFixtureBytes("cr2/flat.cr2"))) << image.errorText;
-  EXPECT_EQ(image.Make, "Canon");
-  EXPECT_EQ(image.Model, "Canon EOS Test");
+  EXPECT_EQ(image.theEXIF.make, "Canon");
+  EXPECT_EQ(image.theEXIF.model, "Canon EOS Test");
   EXPECT_DOUBLE_EQ(image.FocalLength, 50.0);
+  EXPECT_DOUBLE_EQ(image.theEXIF.f, 50.0);
   EXPECT_EQ(image.width, 8);
   EXPECT_EQ(image.height, 991);
   EXPECT_EQ(image.SamplesPerPixel, 3);

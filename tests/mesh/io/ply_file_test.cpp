@@ -10,6 +10,7 @@
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/io/mesh_io_support.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "platform/bitmap.h"
 
 namespace {
 
@@ -128,6 +129,42 @@ TEST(PlyFile, ColoursTypesAndPolygons)
   const int32_t expect[6] = {0, 1, 2, 0, 2, 3};
   for (size_t h = 0; h < 6; ++h) EXPECT_EQ(m.edges[h].v, expect[h]);
   EXPECT_EQ(m.groupingTris, (T1DByteVector{5, 5}));
+}
+
+// Items the mesh does not use are read past: a property of an unknown type name ("Float"),
+// an element of count 0, a camera element; a scanner direction is taken unscaled; a group
+// written before the corners sets no group byte; six texture values give each corner a pair;
+// a lower-case texture comment names its picture in the file's folder.
+TEST(PlyFile, HeaderRulesAndItemsTheMeshReadsPast)
+{
+  ScratchFolder dir;
+  Bitmap skin(2, 2);
+  skin.SaveToFile(dir.Path("skin.png"), ImageFileFormat::PNG);
+  const std::string f = dir.Write(
+      "h.ply",
+      "ply\nformat ascii 1.0\ncomment scaling 1\ncomment texturefile skin.png\n"
+      "element vertex 3\nproperty float x\nproperty Float y\nproperty float y\nproperty float z\n"
+      "property float quality\nelement empty 0\nproperty float x\n"
+      "element camera 1\nproperty float x\n"
+      "element face 1\nproperty uchar group\nproperty list uchar int vertex_indices\n"
+      "property list uchar float texcoord\nelement scannerdir 1\nproperty float x\n"
+      "property float y\nproperty float z\nend_header\n"
+      "0 9 0 0 NaN\n1 9 0 0 2.5\n0 9 1 0 x\n7\n4 3 0 1 2 6 0.1 0.2 0.3 0.4 0.5 0.6\n0 0 -1\n");
+  TMeshSurface m;
+  const TReturnStruct r = m.LoadFromFile(f, nullptr, true);
+  ASSERT_EQ(r.returnType, rtOK) << r.title;
+  EXPECT_FLOAT_EQ(m.vertices[2].y, 10);  // the "Float" column took its token and was dropped
+  EXPECT_TRUE(std::isnan(m.vertices[0].attr));
+  EXPECT_FLOAT_EQ(m.vertices[1].attr, 2.5f);
+  EXPECT_TRUE(std::isnan(m.vertices[2].attr));
+  EXPECT_EQ(m.groupingTris, (T1DByteVector{0}));
+  EXPECT_FLOAT_EQ(m.scannerDir[2], -1);
+  const float uv[3][2] = {{0.1f, 0.2f}, {0.3f, 0.4f}, {0.5f, 0.6f}};
+  for (size_t h = 0; h < 3; ++h) {
+    EXPECT_FLOAT_EQ(m.texVertices[m.edges[h].t].tx, uv[h][0]);
+    EXPECT_FLOAT_EQ(m.texVertices[m.edges[h].t].ty, uv[h][1]);
+  }
+  EXPECT_TRUE(m.HasTexture());
 }
 
 // The same triangle in both byte orders, with an int16 coordinate.
