@@ -80,6 +80,30 @@ TEST(LocalRefinement, CollapsesShortEdgesAndFollowsTrackedVertices)
   EXPECT_EQ(m.vertices[0].x, pts[6][0]);
 }
 
+// The fan's centre 0.45 from vertex 1 (every other edge longer than 0.8): a lower limit of
+// 0 or above half of lmax = 1 becomes 0.4, which keeps that edge; 0.46 as given takes it.
+TEST(LocalRefinement, LowerLimitFallsBackToFourTenthsOfTheUpper)
+{
+  const struct {
+    double lmin;
+    int32_t triangles;
+  } cases[] = {{0, 6}, {0.9, 6}, {0.46, 4}};
+  for (const auto& c : cases) {
+    TMeshSurface m;
+    std::vector<vector3> pts{{0, 0, 0}};
+    std::vector<Tri> tris;
+    for (int i = 0; i < 6; ++i) {
+      pts.push_back({float(std::cos(i * M_PI / 3)), float(std::sin(i * M_PI / 3)), 0});
+      tris.push_back({0, 1 + i, 1 + (i + 1) % 6});
+    }
+    pts[1] = {0.45f, 0, 0};
+    BuildMesh(m, pts, tris);
+    T1DIntegerArray tracked;
+    m.RefineMesh(0, 1, c.lmin, refineCollapse, tracked);
+    EXPECT_EQ(m.TriangleCount(), c.triangles) << "lmin " << c.lmin;
+  }
+}
+
 // Inside, half-way to the ring's mean (or away with the inward flag); on the border, to the
 // middle of the two border neighbours, never towards inner vertices.
 TEST(LocalRefinement, SmoothsInsideAndAlongTheBorder)
