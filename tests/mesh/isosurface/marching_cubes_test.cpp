@@ -289,6 +289,45 @@ TEST_F(MarchingCubesTest, NoiseVolumesGiveClosedSurfacesUnderBothTableSides)
   }
 }
 
+// The sliver-free capped builder classifies with the border at 0 but samples the stored
+// voxels: with a border already below the level it is the uncapped builder vertex for
+// vertex; changing only the border's stored values keeps its triangles.
+TEST_F(MarchingCubesTest, SliverFreeCapsClassifyByTheBorderRuleAndSampleTheStoredVolume)
+{
+  uint32_t state = 7;
+  const TestGrid noise = MakeGrid(9, 8, 10, [&](int, int, int) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<uint16_t>(state >> 24);
+  });
+  TestGrid bordered = noise;
+  for (int z = 0; z < noise.nz; ++z)
+    for (int y = 0; y < noise.ny; ++y)
+      for (int x = 0; x < noise.nx; ++x)
+        if (x == 0 || y == 0 || z == 0 || x == noise.nx - 1 || y == noise.ny - 1 ||
+            z == noise.nz - 1)
+          bordered.at(x, y, z) = 0;
+  const auto snapshot = [this] {
+    std::vector<float> positions;
+    for (const TMeshVertex& v : m.vertices) positions.insert(positions.end(), {v.x, v.y, v.z});
+    std::vector<int32_t> corners;
+    for (const TMeshEdge& e : m.edges) corners.push_back(e.v);
+    return std::pair{positions, corners};
+  };
+  ASSERT_EQ(Build(NoSkinny, 128, bordered), 0);
+  const auto uncapped = snapshot();
+  ASSERT_FALSE(uncapped.second.empty());
+  ASSERT_EQ(Build(NoSkinnyCapped, 128, bordered), 0);
+  const auto capped = snapshot();
+  EXPECT_EQ(capped.first, uncapped.first);
+  EXPECT_EQ(capped.second, uncapped.second);
+  ASSERT_EQ(Build(NoSkinnyCapped, 128, noise), 0);
+  const auto storedBorder = snapshot();
+  EXPECT_EQ(storedBorder.second, capped.second);
+  EXPECT_EQ(storedBorder.first.size(), capped.first.size());
+  EXPECT_NE(storedBorder.first, capped.first) << "the samplers read the stored border";
+  EXPECT_TRUE(ClosedAndConsistent(m));
+}
+
 // A deep volume is swept in slabs of z on several threads: the vertices, their order and
 // the triangles are those of one sweep over all slices, for every placement and border rule.
 TEST_F(MarchingCubesTest, SlabsOnSeveralThreadsGiveTheOneSweepResult)
