@@ -15,6 +15,7 @@
 
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "ui/mesh/smoothing_effect_group.h"
 
 // A check box with its hint (the tool tip before "|").
@@ -44,13 +45,14 @@ inline QComboBox* IterationsList(QDialog& owner, QVBoxLayout& layout, const char
   return list;
 }
 
-// "Help", opening the help topic helpContext.
+// "Help", opening the help topic helpContext, which F1 anywhere in owner opens too.
 inline QPushButton* HelpButton(QWidget& owner, int helpContext)
 {
   auto* help = Named(new QPushButton(QStringLiteral("Help"), &owner), "HelpBut");
   help->setAutoDefault(false);
   QObject::connect(help, &QPushButton::clicked, &owner,
                    [helpContext] { MainServices().ShowHelpTopic(helpContext); });
+  AddHelpKey(&owner, helpContext);
   return help;
 }
 

@@ -2,6 +2,7 @@
 // without result, a cancelled seed search, the points of an OpenSCAD sphere against
 // Open3D's reconstruction, and a ball far larger than the mesh.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -88,6 +89,58 @@ public:
   void SetMax(int32_t m) override { max = m; }
   int32_t position = 0, max = 0, calls = 0;
 };
+
+// The triangle (0,0) (1,0) (0,1) and a loose vertex (1.2, 1.2) beyond its long side, with a
+// far triangle of the same area: pivoting adds the triangle over the long side, unless Stop
+// comes while the kept triangles are written (the gauge presses it as the first one
+// shows), which ends the run with what it kept so far.
+TEST_F(BallPivotingTest, StopDuringTheKeptTrianglesReturnsThemWithoutPivoting)
+{
+  for (bool stop : {false, true}) {
+    TMeshSurface m;
+    BuildMesh(m,
+              {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {100, 0, 0}, {101, 0, 0}, {100, 1, 0},
+               {1.2f, 1.2f, 0}},
+              {{0, 1, 2}, {3, 4, 5}});
+    for (TMeshVertex& v : m.vertices) v.nz = 1;
+    m.CalculateBoundingCoords();
+    StoppingGauge gauge;
+    TLongProcessStruct s;
+    s.single1 = 2;
+    s.bool1 = true;
+    if (stop) s.gauge = &gauge;
+    m.MeshAwareBallPivot(s);
+    EXPECT_EQ(LongProcessStop, stop);
+    ASSERT_EQ(s.vd3.size(), stop ? 3u : 9u) << "stop " << stop;
+    if (!stop) {
+      EXPECT_EQ(s.vd3[8], (vectord3{1.2f, 1.2f, 0})) << "the pivoted triangle's new corner";
+    }
+    LongProcessStop = false;
+  }
+}
+
+// A dart o p m n (triangles o p m and o m n, all four on the open border) whose notch at m
+// the ball fills with p m n, closing onto the used vertex n; a loose vertex x lies beyond
+// p n. The new edge p n joins two border vertices of the source, so the mesh-aware run
+// keeps it off the front and never reaches x; the plain run pivots on over it.
+TEST_F(BallPivotingTest, AnEdgeClosedOntoTheSourcesBorderIsNotPivotedFurther)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {2, 0, 0}, {0.3f, 0.3f, 0}, {0, 2, 0}, {2.6f, 2.6f, 0}},
+            {{0, 1, 2}, {0, 2, 3}});
+  for (TMeshVertex& v : m.vertices) v.nz = 1;
+  m.CalculateBoundingCoords();
+  const vectord3 x{2.6f, 2.6f, 0};
+  for (PivotRun run : {&TMeshSurface::MeshAwareBallPivot, &TMeshSurface::BallPivot}) {
+    TLongProcessStruct s;
+    s.single1 = 3;
+    s.bool1 = true;
+    (m.*run)(s);
+    const bool aware = run == &TMeshSurface::MeshAwareBallPivot;
+    ASSERT_EQ(s.vd3.size(), aware ? 9u : 12u) << aware;
+    EXPECT_EQ(std::count(s.vd3.begin(), s.vd3.end(), x), aware ? 0 : 1) << aware;
+  }
+}
 
 // Vertices without triangles, with their normals: the seed search starts the surface.
 void SpherePoints(TMeshSurface& m)

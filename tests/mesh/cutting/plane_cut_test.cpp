@@ -61,19 +61,20 @@ void BuildUnitOctahedron(TMeshSurface& m)
             {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}});
 }
 
-// A closed ring of n sides: radii 1 and 2, z from 0 to 1, wound outwards.
-void BuildRing(TMeshSurface& m, int32_t n)
+// A closed ring of n sides about the z axis, radii outer and inner, z from 0 to 1, wound
+// outwards, appended to pts and tris.
+void AddRing(std::vector<vector3>& pts, std::vector<Tri>& tris, int32_t n, float outer,
+             float inner)
 {
-  std::vector<vector3> pts;
+  const auto base = int32_t(pts.size());
   for (int32_t i = 0; i < n; ++i) {
     const double a = 2 * M_PI * i / n;
-    for (float r : {2.0f, 1.0f})
+    for (float r : {outer, inner})
       for (float z : {0.0f, 1.0f})
         pts.push_back({float(r * std::cos(a)), float(r * std::sin(a)), z});
   }
   // Corner k of segment i: outer bottom 0, outer top 1, inner bottom 2, inner top 3.
-  const auto at = [n](int32_t i, int32_t k) { return 4 * (i % n) + k; };
-  std::vector<Tri> tris;
+  const auto at = [n, base](int32_t i, int32_t k) { return base + 4 * (i % n) + k; };
   const auto quad = [&tris](int32_t a, int32_t b, int32_t c, int32_t d) {
     tris.push_back({a, b, c});
     tris.push_back({a, c, d});
@@ -84,7 +85,36 @@ void BuildRing(TMeshSurface& m, int32_t n)
     quad(at(i, 1), at(i + 1, 1), at(i + 1, 3), at(i, 3));  // top
     quad(at(i, 0), at(i, 2), at(i + 1, 2), at(i + 1, 0));  // bottom
   }
+}
+
+// A closed ring of n sides: radii 1 and 2, z from 0 to 1, wound outwards.
+void BuildRing(TMeshSurface& m, int32_t n)
+{
+  std::vector<vector3> pts;
+  std::vector<Tri> tris;
+  AddRing(pts, tris, n, 2, 1);
   BuildMesh(m, pts, tris);
+}
+
+// A closed rod of n sides about the z axis, radius r, z from 0 to 1, its ends fans about
+// their centres, wound outwards, appended to pts and tris.
+void AddRod(std::vector<vector3>& pts, std::vector<Tri>& tris, int32_t n, float r)
+{
+  const auto base = int32_t(pts.size());
+  for (int32_t i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n;
+    for (float z : {0.0f, 1.0f}) pts.push_back({float(r * std::cos(a)), float(r * std::sin(a)), z});
+  }
+  const int32_t bottom = int32_t(pts.size()), top = bottom + 1;
+  pts.push_back({0, 0, 0});
+  pts.push_back({0, 0, 1});
+  const auto at = [n, base](int32_t i, int32_t k) { return base + 2 * (i % n) + k; };
+  for (int32_t i = 0; i < n; ++i) {
+    tris.push_back({at(i, 0), at(i + 1, 0), at(i + 1, 1)});
+    tris.push_back({at(i, 0), at(i + 1, 1), at(i, 1)});
+    tris.push_back({at(i, 1), at(i + 1, 1), top});
+    tris.push_back({at(i + 1, 0), at(i, 0), bottom});
+  }
 }
 
 }  // namespace
@@ -213,7 +243,7 @@ TEST(CropToClip, StraightKeepsTheBoxAndOpensTheMesh)
   BuildCube(m);
   SetClip(m, {0, 0, 0}, {1, 1, 0.5});
   EXPECT_TRUE(m.CropToClipped());
-  for (const TMeshVertex& v : m.vertices) EXPECT_LE(v.z, 0.5f);
+  for (const TMeshEdge& e : m.edges) EXPECT_LE(m.vertices[size_t(e.v)].z, 0.5f);
   EXPECT_EQ(OpenHalfEdges(m), 8);
   ExpectConsistent(m);
   EXPECT_EQ(m.boundingCoords[1][2], 0.5);
@@ -296,6 +326,58 @@ TEST(CropToClip, CappedRingBridgesItsHole)
       EXPECT_LE(opposite(h) + opposite(size_t(g)), M_PI + 1e-9);
     }
   }
+}
+
+// Loops nest by what lies directly inside them: a rod inside a ring has a cap of its own
+// while the ring's inner outline is the hole of the ring's outer one, and in two rings one
+// inside the other the inner ring's hole belongs to the inner ring, not to the outer
+// outline that also holds it. A wall of n quads cut across gives a loop of 2 n points (its
+// sides and its diagonals), so each ring's cap is 4 n triangles and the rod's 2 n - 2.
+TEST(CropToClip, CappedLoopsNestByWhatLiesDirectlyInside)
+{
+  const int32_t n = 16;
+  struct Case {
+    const char* what;
+    float innerOuter, innerInner;  // the inner body: a ring, or a rod when innerInner is 0
+    int32_t caps;
+  } cases[] = {{"rod inside a ring", 1, 0, 4 * n + 2 * n - 2},
+               {"ring inside a ring", 2, 1, 8 * n}};
+  for (const Case& c : cases) {
+    std::vector<vector3> pts;
+    std::vector<Tri> tris;
+    AddRing(pts, tris, n, 5, 4);
+    if (c.innerInner == 0)
+      AddRod(pts, tris, n, c.innerOuter);
+    else
+      AddRing(pts, tris, n, c.innerOuter, c.innerInner);
+    TMeshSurface m;
+    BuildMesh(m, pts, tris);
+    ASSERT_EQ(OpenHalfEdges(m), 0) << c.what;
+    const double full = SignedVolume(m);
+    SetClip(m, {-6, -6, -1}, {6, 6, 0.25});
+    m.CropToClippedCapped();
+    EXPECT_EQ(OpenHalfEdges(m), 0) << c.what;
+    ExpectConsistent(m);
+    EXPECT_NEAR(SignedVolume(m), full / 4, 1e-4) << c.what;
+    int32_t caps = 0;
+    for (uint8_t g : m.groupingTris) caps += g == ActiveSelection;
+    EXPECT_EQ(caps, c.caps) << c.what;
+  }
+}
+
+// A wall with open edges cut across: the opening runs from border to border and is left
+// without a cap and without a message.
+TEST(CropToClip, AnOpeningThatReachesTheBorderIsNotCapped)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 2}, {0, 2, 3}});
+  RecordingServices console;
+  SetClip(m, {-1, -1, -1}, {2, 2, 0.5});
+  m.CropToClippedCapped();
+  EXPECT_GT(m.TriangleCount(), 0);
+  for (uint8_t g : m.groupingTris) EXPECT_NE(g, ActiveSelection);
+  for (const TMeshEdge& e : m.edges) EXPECT_LE(m.vertices[size_t(e.v)].z, 0.5f);
+  for (const std::string& line : console.lines) EXPECT_EQ(line.find("Error capping"), std::string::npos);
 }
 
 TEST(CropToClip, JaggedRemovesWholeTriangles)

@@ -93,6 +93,29 @@ TEST(PositionBasedFlattening, AFlatMeshAboveThePlaneFallsRigidly)
   EXPECT_TRUE(m.showVertexColors());
 }
 
+// The plane holds what falls onto it: a flat mesh lying in z = 0 stays where it is, and a
+// vertex that starts below the plane ends the first step on or above it.
+TEST(PositionBasedFlattening, ThePlaneStopsWhatReachesIt)
+{
+  for (float start : {0.0f, -0.5f}) {
+    TMeshSurface m, before;
+    BuildGrid(m, 3, 3);
+    m.vertices[5].z = start;
+    BuildGrid(before, 3, 3);
+    StoppingServices console(1);
+    TLongProcessStruct s;
+    m.PBD_FlattenDraft(s);
+    for (size_t v = 0; v < m.vertices.size(); ++v) {
+      EXPECT_GE(m.vertices[v].z, 0) << start << " vertex " << v;
+      if (start == 0) {
+        EXPECT_EQ(m.vertices[v].x, before.vertices[v].x) << v;
+        EXPECT_EQ(m.vertices[v].y, before.vertices[v].y) << v;
+        EXPECT_EQ(m.vertices[v].z, 0) << v;
+      }
+    }
+  }
+}
+
 TEST(PositionBasedFlattening, AFoldedStripLandsFlat)
 {
   TMeshSurface m;

@@ -60,6 +60,27 @@ TestGrid CutBall()
   return SphereGrid(30, 30, 30, 4, 26, 15, 2000, 3);
 }
 
+// Voxels of a linear congruential sequence from seed, each its top bits above shift.
+TestGrid NoiseGrid(int nx, int ny, int nz, uint32_t seed, int shift)
+{
+  uint32_t state = seed;
+  return MakeGrid(nx, ny, nz, [&](int, int, int) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<uint16_t>(state >> shift);
+  });
+}
+
+// The grid with its six outer layers set to 0.
+TestGrid WithZeroBorder(TestGrid g)
+{
+  for (int z = 0; z < g.nz; ++z)
+    for (int y = 0; y < g.ny; ++y)
+      for (int x = 0; x < g.nx; ++x)
+        if (x == 0 || y == 0 || z == 0 || x == g.nx - 1 || y == g.ny - 1 || z == g.nz - 1)
+          g.at(x, y, z) = 0;
+  return g;
+}
+
 TEST(MarchingCubesTables, RowsMatchTheClassicTable)
 {
   int32_t total = 0;
@@ -262,18 +283,8 @@ TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
 // gives closed, consistently wound surfaces whose vertices all serve a triangle.
 TEST_F(MarchingCubesTest, NoiseVolumesGiveClosedSurfacesUnderBothTableSides)
 {
-  uint32_t state = 45;
-  const TestGrid noise = MakeGrid(11, 10, 9, [&](int, int, int) {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<uint16_t>(state >> 30);
-  });
-  TestGrid bordered = noise;
-  for (int z = 0; z < noise.nz; ++z)
-    for (int y = 0; y < noise.ny; ++y)
-      for (int x = 0; x < noise.nx; ++x)
-        if (x == 0 || y == 0 || z == 0 || x == noise.nx - 1 || y == noise.ny - 1 ||
-            z == noise.nz - 1)
-          bordered.at(x, y, z) = 0;
+  const TestGrid noise = NoiseGrid(11, 10, 9, 45, 30);
+  const TestGrid bordered = WithZeroBorder(noise);
   for (bool high : {false, true}) {
     MCSplitsHighVoxels = high;
     for (Builder b : {Capped, NoSkinnyCapped}) {
@@ -287,6 +298,35 @@ TEST_F(MarchingCubesTest, NoiseVolumesGiveClosedSurfacesUnderBothTableSides)
       }
     }
   }
+}
+
+// The sliver-free capped builder classifies with the border at 0 but samples the stored
+// voxels: with a border already below the level it is the uncapped builder vertex for
+// vertex; changing only the border's stored values keeps its triangles.
+TEST_F(MarchingCubesTest, SliverFreeCapsClassifyByTheBorderRuleAndSampleTheStoredVolume)
+{
+  const TestGrid noise = NoiseGrid(9, 8, 10, 7, 24);
+  const TestGrid bordered = WithZeroBorder(noise);
+  const auto snapshot = [this] {
+    std::vector<float> positions;
+    for (const TMeshVertex& v : m.vertices) positions.insert(positions.end(), {v.x, v.y, v.z});
+    std::vector<int32_t> corners;
+    for (const TMeshEdge& e : m.edges) corners.push_back(e.v);
+    return std::pair{positions, corners};
+  };
+  ASSERT_EQ(Build(NoSkinny, 128, bordered), 0);
+  const auto uncapped = snapshot();
+  ASSERT_FALSE(uncapped.second.empty());
+  ASSERT_EQ(Build(NoSkinnyCapped, 128, bordered), 0);
+  const auto capped = snapshot();
+  EXPECT_EQ(capped.first, uncapped.first);
+  EXPECT_EQ(capped.second, uncapped.second);
+  ASSERT_EQ(Build(NoSkinnyCapped, 128, noise), 0);
+  const auto storedBorder = snapshot();
+  EXPECT_EQ(storedBorder.second, capped.second);
+  EXPECT_EQ(storedBorder.first.size(), capped.first.size());
+  EXPECT_NE(storedBorder.first, capped.first) << "the samplers read the stored border";
+  EXPECT_TRUE(ClosedAndConsistent(m));
 }
 
 // A deep volume is swept in slabs of z on several threads: the vertices, their order and

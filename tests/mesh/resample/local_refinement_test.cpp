@@ -12,6 +12,20 @@
 
 namespace {
 
+// The unit hexagon fanned about its centre, vertex 0 at the origin; vertex 1, the corner on
+// +x, moved in to (x1, 0, 0).
+void BuildHexagonFan(TMeshSurface& m, float x1)
+{
+  std::vector<vector3> pts{{0, 0, 0}};
+  std::vector<Tri> tris;
+  for (int i = 0; i < 6; ++i) {
+    pts.push_back({float(std::cos(i * M_PI / 3)), float(std::sin(i * M_PI / 3)), 0});
+    tris.push_back({0, 1 + i, 1 + (i + 1) % 6});
+  }
+  pts[1] = {x1, 0, 0};
+  BuildMesh(m, pts, tris);
+}
+
 bool HasVertexAt(const TMeshSurface& m, float x, float y)
 {
   for (const auto& v : m.vertices)
@@ -62,14 +76,7 @@ TEST(LocalRefinement, SplitsTheEdgesAboveTheLimitOnce)
 TEST(LocalRefinement, CollapsesShortEdgesAndFollowsTrackedVertices)
 {
   TMeshSurface m;
-  std::vector<vector3> pts{{0, 0, 0}};
-  std::vector<Tri> tris;
-  for (int i = 0; i < 6; ++i) {
-    pts.push_back({float(std::cos(i * M_PI / 3)), float(std::sin(i * M_PI / 3)), 0});
-    tris.push_back({0, 1 + i, 1 + (i + 1) % 6});
-  }
-  pts[1] = {0.05f, 0, 0};
-  BuildMesh(m, pts, tris);
+  BuildHexagonFan(m, 0.05f);
   T1DIntegerArray tracked{0, 6, 3};
   m.RefineMesh(0, 1, 0.1, refineCollapse, tracked);
   EXPECT_EQ(m.vertices.size(), 6u);
@@ -77,7 +84,24 @@ TEST(LocalRefinement, CollapsesShortEdgesAndFollowsTrackedVertices)
   EXPECT_EQ(MeshFault(m), "");
   EXPECT_EQ(tracked, (T1DIntegerArray{1, 0, 3}));
   EXPECT_EQ(m.vertices[1].x, 0.05f);
-  EXPECT_EQ(m.vertices[0].x, pts[6][0]);
+  EXPECT_EQ(m.vertices[0].x, float(std::cos(5 * M_PI / 3))) << "the last vertex, 6, moved into slot 0";
+}
+
+// The fan's centre 0.45 from vertex 1 (every other edge longer than 0.8): a lower limit of
+// 0 or above half of lmax = 1 becomes 0.4, which keeps that edge; 0.46 as given takes it.
+TEST(LocalRefinement, LowerLimitFallsBackToFourTenthsOfTheUpper)
+{
+  const struct {
+    double lmin;
+    int32_t triangles;
+  } cases[] = {{0, 6}, {0.9, 6}, {0.46, 4}};
+  for (const auto& c : cases) {
+    TMeshSurface m;
+    BuildHexagonFan(m, 0.45f);
+    T1DIntegerArray tracked;
+    m.RefineMesh(0, 1, c.lmin, refineCollapse, tracked);
+    EXPECT_EQ(m.TriangleCount(), c.triangles) << "lmin " << c.lmin;
+  }
 }
 
 // Inside, half-way to the ring's mean (or away with the inward flag); on the border, to the

@@ -51,7 +51,7 @@ THelpCase Case(const char* name, int topic)
   return {name, topic, [] { return std::make_unique<Form>(); }};
 }
 
-TEST(MeshOptionDialogs, EachHelpButtonOpensTheWindowsOwnTopic)
+TEST(MeshOptionDialogs, TheHelpButtonAndF1OpenTheWindowsOwnTopic)
 {
   const std::vector<THelpCase> cases = {
       Case<TMeshSmoothOptFrm>("Mesh Smooth", 176),
@@ -78,6 +78,10 @@ TEST(MeshOptionDialogs, EachHelpButtonOpensTheWindowsOwnTopic)
     button->click();
     EXPECT_EQ(help.topics, std::vector<int32_t>{c.topic}) << c.form;
     EXPECT_TRUE(form->isVisible()) << c.form << ": Help leaves the window open";
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << c.form;
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(help.topics, (std::vector<int32_t>{c.topic, c.topic})) << c.form << ": F1";
   }
 }
 
