@@ -17,6 +17,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/translation/resource_string.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 
 namespace {
@@ -91,6 +92,7 @@ TXRProperties::TXRProperties(QWidget* owner) : TPropertyDialog(owner)
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, &TXRProperties::HelpButClick);
   connect(ImageBut, &QPushButton::clicked, this, &TXRProperties::ImageButClick);
+  AddHelpKey(this, kXrPropertiesHelpContext);
 }
 
 void TXRProperties::showEvent(QShowEvent* event)

@@ -21,6 +21,7 @@
 #include "framework/translation/resource_string.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 #include "math/text/age_format.h"
 
@@ -66,6 +67,7 @@ TXRayPropDlg::TXRayPropDlg(QWidget* owner) : TPropertyDialog(owner)
     ShowTaskMessage(this, title, text, tdiNone, tcbClose, tcbClose);
   };
   BuildControls();
+  AddHelpKey(this, kXrayPropDlgHelpContext);
 }
 
 void TXRayPropDlg::BuildControls()

@@ -25,6 +25,7 @@
 #include "framework/program/services.h"
 #include "framework/text/date_time.h"
 #include "framework/widgets/balloon_tip.h"
+#include "support/help_topics.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -272,23 +273,32 @@ TEST_F(PropertyDialogTest, FileForSavingStartsInTheFolderOfTheShownFile)
             (std::vector<QString>{QStringLiteral("/clinic/2024"), QStringLiteral("/data")}));
 }
 
-// The Help button and F1 open the dialog's help topic.
-TEST_F(PropertyDialogTest, PatientDialogHelpByButtonAndF1)
+// The Help button and F1 open each property dialog's help topic.
+TEST_F(PropertyDialogTest, PropertyDialogsHelpByButtonAndF1)
 {
-  struct HelpTopics : TMainServices {
-    HelpTopics() { InstallMainServices(this); }
-    ~HelpTopics() override { InstallMainServices(nullptr); }
-    void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
-    std::vector<int32_t> topics;
-  } help;
-  TPatientPropDlg dialog;
-  dialog.Options = TPatientPropDlg::ppEditPatient;
-  Open(dialog);
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  dialog.HelpBut->click();
-  QTest::keyClick(&dialog, Qt::Key_F1);
-  EXPECT_EQ(help.topics, (std::vector<int32_t>{213, 213}));
+  const HelpTopics help;
+  TPatientPropDlg patient;
+  patient.Options = TPatientPropDlg::ppEditPatient;
+  TXRayPropDlg dataset;
+  TXRayType type;
+  TXRProperties templateDialog;
+  templateDialog.theXRType = &type;
+  struct Case {
+    TBaseForm* dialog;
+    QPushButton* helpBut;
+    int32_t topic;
+  };
+  for (const Case& c : {Case{&patient, patient.HelpBut, 213}, Case{&dataset, dataset.HelpBut, 121},
+                        Case{&templateDialog, templateDialog.HelpBut, 126}}) {
+    SCOPED_TRACE(c.topic);
+    Open(*c.dialog);
+    c.dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.dialog));
+    c.helpBut->click();
+    QTest::keyClick(c.dialog, Qt::Key_F1);
+    c.dialog->hide();
+  }
+  EXPECT_EQ(help.topics, (std::vector<int32_t>{213, 213, 121, 121, 126, 126}));
 }
 
 TEST_F(PropertyDialogTest, TemplatePatientKeepsItsIdentityAndStartsInTheBirthDate)
