@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
 #include <cmath>
 
 #include "app/commands/patient_open.h"
@@ -13,6 +14,8 @@
 #include "document/patient/patient.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/modal_driver.h"
+#include "mesh/model/mesh_surface.h"
 #include "main_window_fixture.h"
 #include "ui/editors/points/dig_points_form.h"
 #include "ui/editors/points/dig_snakes_form.h"
@@ -64,6 +67,39 @@ TEST_F(MainFormTemplateEditorsTest, TemplateMenuOpensEditorsThatTakeDigitizedPos
   EXPECT_FALSE(type->Digitizing);
   EXPECT_TRUE(curves.isNull());
   EXPECT_TRUE(points.isNull());
+}
+
+// "Relocate" of a curve that slides on a mesh makes the patient's only mesh the
+// reference object instead of asking for one.
+TEST_F(MainFormTemplateEditorsTest, CurveRelocationTakesTheOnlyMeshAsReference)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  ASSERT_GE(NewPatientByCommand(open, "1", "Name 1"), 0);
+  TQXPatient* patient = open.CurrentPatient;
+  auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
+  ASSERT_EQ(type->AddElement("Profile", xrDigSnake).returnType, rtOK);
+  auto& profile = dynamic_cast<TDigSnake&>(*type->DigSnakes[0]);
+  for (double x : {100.0, 200.0, 300.0}) profile.AddPoint(x, 150, 0, -1);
+  profile.relocateKind = 2;
+  TRadChild* mesh = patient->AddChild(&NewRecord<TMeshSurface>);
+  mesh->SetVisible(true);
+  ASSERT_EQ(open.ReferenceObject, nullptr);
+  open.SetSelected(patient, type);
+  open.SetCurrent(type);
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionSnakes)->trigger();
+  QPointer<TDigSnakesForm> curves = OpenEditor<TDigSnakesForm>(*type);
+  ASSERT_NE(curves, nullptr);
+  curves->FormActivate();
+  std::vector<QString> shown;
+  AnswerModals([&] { curves->RelocateLoopBut->click(); },
+               [&](QWidget* dialog) {
+                 shown.push_back(dialog->windowTitle());
+                 QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+               });
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(open.ReferenceObject, mesh);
+  curves->close();
 }
 
 // A point handle of the template's curve dragged with the Digitizer is one step of the
