@@ -139,6 +139,8 @@ TEST_F(ConversionTest, OutputNameGetsTheDefaultExtensionAndF1OpensHelp)
   form.show();
   form.FileOutBut->click();
   EXPECT_EQ(form.FileOutEd->text().toStdString(), work.File("converted.xml"));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(&form, Qt::Key_F1);
   EXPECT_EQ(help.topics, std::vector<int32_t>{118});
 }

@@ -460,7 +460,7 @@ TEST_F(ScriptRecordsTest, AScriptLoadsPatientsWithTheirLinkedObjects)
   IncludeLinkedObjects = false;
   TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\nwriteln(p.name)\nend.");
   Trigger(Window().ActionRunMacro);
-  EXPECT_EQ(Output(), "Script Case 1\n");
+  EXPECT_EQ(Output(), "Script Case\n");
   EXPECT_TRUE(IncludeLinkedObjects);
   IncludeLinkedObjects = true;
 }

@@ -166,6 +166,8 @@ TEST_F(PointCoordsTest, TheNameColumnIsFixed)
 TEST_F(PointCoordsTest, F1OpensTheWindowsHelpTopic)
 {
   HelpTopics help;
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::keyClick(window, Qt::Key_F1);
   window->findChild<QPushButton*>("HelpBut")->click();
   EXPECT_EQ(help.topics, (std::vector<int32_t>{145, 145}));

@@ -358,6 +358,8 @@ TEST(TemplateEditorHelp, F1InTheNameDialogOpensItsTopic)
   QWidget owner;
   TNewCopyDlg& dialog = TEditorDialogs::Of(&owner).NewCopy();
   dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   QTest::keyClick(&dialog, Qt::Key_F1);
   EXPECT_EQ(help.topics, std::vector<int32_t>{126});
   dialog.hide();
