@@ -30,7 +30,33 @@ T* OpenEditor(TXRayType& type)
   return nullptr;
 }
 
-using MainFormTemplateEditorsTest = MainWindowTest;
+class MainFormTemplateEditorsTest : public MainWindowTest {
+protected:
+  // A new patient holding a template whose curve "Profile" has three points along y = 150.
+  TXRayType* TemplateWithProfile()
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    if (NewPatientByCommand(open, "1", "Name 1") < 0) return nullptr;
+    auto* type = static_cast<TXRayType*>(open.CurrentPatient->AddChild(&NewRecord<TXRayType>));
+    if (type->AddElement("Profile", xrDigSnake).returnType != rtOK) return nullptr;
+    auto& profile = dynamic_cast<TDigSnake&>(*type->DigSnakes[0]);
+    for (double x : {100.0, 200.0, 300.0}) profile.AddPoint(x, 150, 0, -1);
+    return type;
+  }
+
+  // The template made current and its curves editor opened from the Template menu.
+  TDigSnakesForm* OpenCurvesEditor(TXRayType& type)
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    open.SetSelected(open.CurrentPatient, &type);
+    open.SetCurrent(&type);
+    Form().UpdateActionsAndMenus();
+    Form().Action(ActionId::ActionSnakes)->trigger();
+    TDigSnakesForm* curves = OpenEditor<TDigSnakesForm>(type);
+    if (curves) curves->FormActivate();
+    return curves;
+  }
+};
 
 // The Template menu opens the editors above the main window; a digitized position on the
 // template reaches the curves editor; closing both ends digitizing.
@@ -73,24 +99,15 @@ TEST_F(MainFormTemplateEditorsTest, TemplateMenuOpensEditorsThatTakeDigitizedPos
 // reference object instead of asking for one.
 TEST_F(MainFormTemplateEditorsTest, CurveRelocationTakesTheOnlyMeshAsReference)
 {
+  TXRayType* type = TemplateWithProfile();
+  ASSERT_NE(type, nullptr);
+  dynamic_cast<TDigSnake&>(*type->DigSnakes[0]).relocateKind = 2;
   TOpenPatients& open = Form().OpenPatients();
-  ASSERT_GE(NewPatientByCommand(open, "1", "Name 1"), 0);
-  TQXPatient* patient = open.CurrentPatient;
-  auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
-  ASSERT_EQ(type->AddElement("Profile", xrDigSnake).returnType, rtOK);
-  auto& profile = dynamic_cast<TDigSnake&>(*type->DigSnakes[0]);
-  for (double x : {100.0, 200.0, 300.0}) profile.AddPoint(x, 150, 0, -1);
-  profile.relocateKind = 2;
-  TRadChild* mesh = patient->AddChild(&NewRecord<TMeshSurface>);
+  TRadChild* mesh = open.CurrentPatient->AddChild(&NewRecord<TMeshSurface>);
   mesh->SetVisible(true);
   ASSERT_EQ(open.ReferenceObject, nullptr);
-  open.SetSelected(patient, type);
-  open.SetCurrent(type);
-  Form().UpdateActionsAndMenus();
-  Form().Action(ActionId::ActionSnakes)->trigger();
-  QPointer<TDigSnakesForm> curves = OpenEditor<TDigSnakesForm>(*type);
+  QPointer<TDigSnakesForm> curves = OpenCurvesEditor(*type);
   ASSERT_NE(curves, nullptr);
-  curves->FormActivate();
   std::vector<QString> shown;
   AnswerModals([&] { curves->RelocateLoopBut->click(); },
                [&](QWidget* dialog) {
@@ -106,20 +123,11 @@ TEST_F(MainFormTemplateEditorsTest, CurveRelocationTakesTheOnlyMeshAsReference)
 // curves window's Undo.
 TEST_F(MainFormTemplateEditorsTest, ACurveHandleDragIsUndoneInTheCurvesWindow)
 {
-  TOpenPatients& open = Form().OpenPatients();
-  ASSERT_GE(NewPatientByCommand(open, "1", "Name 1"), 0);
-  TQXPatient* patient = open.CurrentPatient;
-  auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
-  ASSERT_EQ(type->AddElement("Profile", xrDigSnake).returnType, rtOK);
+  TXRayType* type = TemplateWithProfile();
+  ASSERT_NE(type, nullptr);
   auto& profile = dynamic_cast<TDigSnake&>(*type->DigSnakes[0]);
-  for (double x : {100.0, 200.0, 300.0}) profile.AddPoint(x, 150, 0, -1);
-  open.SetSelected(patient, type);
-  open.SetCurrent(type);
-  Form().UpdateActionsAndMenus();
-  Form().Action(ActionId::ActionSnakes)->trigger();
-  QPointer<TDigSnakesForm> curves = OpenEditor<TDigSnakesForm>(*type);
+  QPointer<TDigSnakesForm> curves = OpenCurvesEditor(*type);
   ASSERT_NE(curves, nullptr);
-  curves->FormActivate();
   ASSERT_EQ(curves->CurrentElement(), &profile);
   QAction* digitizer = Form().Action(ActionId::ActionDig);
   ASSERT_TRUE(digitizer->isEnabled());
