@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QStringList>
+#include <filesystem>
 
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
@@ -73,6 +74,12 @@ std::vector<std::string> TFileDialogs::OpenFiles(const std::string& title,
        QFileDialog::getOpenFileNames(owner, Q(title), Q(folder), QtFileFilter(filter)))
     files.push_back(f.toStdString());
   return files;
+}
+
+std::string WithDefaultExtension(const std::string& file, const char* extension)
+{
+  if (file.empty() || std::filesystem::path(file).has_extension()) return file;
+  return file + extension;
 }
 
 std::string TFileDialogs::SaveFile(const std::string& title, const std::string& folder,

@@ -27,5 +27,8 @@ private:
   QWidget* owner;
 };
 
+// A chosen name without an extension gets the dialog's default one (".xml").
+std::string WithDefaultExtension(const std::string& file, const char* extension);
+
 // "Caption|*.a;*.b|Other|*.c" as Qt's "Caption (*.a *.b);;Other (*.c)".
 QString QtFileFilter(const std::string& filter);

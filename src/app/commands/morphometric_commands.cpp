@@ -151,7 +151,11 @@ void ShowPCAViewer(TCommandContext& window, TPCAViewForm& viewer)
     viewer.theXRType = nullptr;
     return;
   }
-  TTemplateFileNameArray files = GetTemplates();
+  TTemplateFileNameArray files;
+  {
+    const TWaitCursor wait;
+    files = GetTemplates();
+  }
   if (files.empty()) {
     ShowTaskMessage(parent,
                     QString::fromStdString(Format("No Template files were found in %s",
@@ -172,8 +176,9 @@ void ShowPCAViewer(TCommandContext& window, TPCAViewForm& viewer)
   select->CenterInOwner();
   if (select->exec() != QDialog::Accepted || select->ListBox1->currentRow() < 0) return;
   auto type = std::make_unique<TXRayType>();
-  if (!type->ReadFromFile(files[size_t(select->ListBox1->currentRow())].fileName) ||
-      !HasShapes(*type)) {
+  // A file that cannot be read is passed over without a word.
+  if (!type->ReadFromFile(files[size_t(select->ListBox1->currentRow())].fileName)) return;
+  if (!HasShapes(*type)) {
     ShowTaskMessage(parent, QString::fromUtf8(kNoShapes), QString(), tdiNone, tcbClose);
     return;
   }

@@ -618,8 +618,13 @@ int32_t ActionOpenExecute(TOpenPatients& open, TPatientQuestions& ask, QWidget* 
   if (!browser) browser = new TOpenXRayDlg(open, ask, owner);
   browser->PrepareShow(RadiographSettings.defaultFile);
   const bool ok = browser->exec() == QDialog::Accepted;
+  IncludeLinkedObjects = browser->IncludeImage;  // kept also when the browser is cancelled
   int32_t read = 0;
-  if (ok) read = OpenBrowserSelection(open, &ask, *browser);
+  if (ok) {
+    // The area under the closed browser is drawn before the load starts.
+    if (owner) owner->repaint();
+    read = OpenBrowserSelection(open, &ask, *browser);
+  }
   if (!owner) delete browser;
   return read;
 }

@@ -22,6 +22,7 @@
 #include "framework/program/services.h"
 #include "framework/text/date_text.h"
 #include "framework/text/date_time.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/translation/text_lines.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/rotation_builders.h"
@@ -299,6 +300,7 @@ int32_t MainOpenPatientArray(TOpenPatients& open, TPatientQuestions* ask,
                              bool silent)
 {
   if (indexes.empty()) return 0;
+  const TWaitCursor wait;
   int32_t loaded = 0, result = 0;
   for (int32_t index : indexes) {
     if (open.NumberOfEmptyPlaces() == 0) break;

@@ -78,14 +78,18 @@ void TMainFormDigitizeLinks::Beep()
   QApplication::beep();
 }
 
-TRadChild* TMainFormDigitizeLinks::ReferenceOfClass(int32_t classes)
+TRadChild* MakeReferenceOfClass(TOpenPatients& open, int32_t classes)
 {
   std::vector<TRecordKindTest> kinds{IsMesh, IsVolume, IsImage, IsSlice};
   if (classes == 1) kinds = {IsImage};
   if (classes == 2) kinds = {IsMesh};
-  TOpenPatients& open = form_.OpenPatients();
   if (!open.SelectObjectClassAsReference(kinds)) return nullptr;
   return open.ReferenceObject;
+}
+
+TRadChild* TMainFormDigitizeLinks::ReferenceOfClass(int32_t classes)
+{
+  return MakeReferenceOfClass(form_.OpenPatients(), classes);
 }
 
 bool TMainFormDigitizeLinks::AskEndDigitizing(QWidget* parent, const TDigStatistics& stats)

@@ -3,6 +3,11 @@
 #include "ui/digitize/digitize_links.h"
 
 class TMainForm;
+class TOpenPatients;
+
+// Makes a record of the classes (1 image, 2 mesh, 3 mesh, volume, image or slice) the
+// reference object and returns it; null when none qualifies.
+TRadChild* MakeReferenceOfClass(TOpenPatients& open, int32_t classes);
 
 // The main window as the digitize windows see it: its 2D display for centring, the
 // settings, the reference object, the questions and the remembered window position.

@@ -30,6 +30,7 @@
 #include "document/patient/rad_dirty.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
+#include "document/patient/patient_file.h"
 #include "document/tracing/radiograph.h"
 #include "framework/text/format_settings.h"
 #include "framework/program/long_run.h"
@@ -86,6 +87,8 @@ TQXPatient* TMainFormScriptProgram::LoadPatient(const std::string& fileName, int
   if (rows.empty()) return nullptr;
   const int32_t row = rows.front();
   const std::vector<TQXPatient*> before = Patients();
+  // A script's patient comes with its linked objects, whatever the last open chose.
+  IncludeLinkedObjects = true;
   if (MainOpenPatientArray(form_.OpenPatients(), &form_.PatientQuestions(), fileName, {row}, true) <= 0)
     return nullptr;
   for (TQXPatient* patient : Patients())

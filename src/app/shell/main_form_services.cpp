@@ -10,6 +10,7 @@
 #include "app/display2d/display_2d.h"
 #include "app/objects/soft_body_commands.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_digitize_links.h"
 #include "app/shell/shell_globals.h"
 #include "app/state/open_patients.h"
 #include "document/elements/template_editor.h"
@@ -119,6 +120,11 @@ TRadChild* TMainFormTracingWindows::theReference()
 TRadChild* TMainFormTracingWindows::ReferenceObject()
 {
   return open_.ReferenceObject;
+}
+
+TRadChild* TMainFormTracingWindows::ReferenceOfClass(int32_t classes)
+{
+  return MakeReferenceOfClass(open_, classes);
 }
 
 std::unique_ptr<TTemplateEditor> TMainFormTracingWindows::NewTemplateEditor(TXRayType& aType,

@@ -58,6 +58,7 @@ public:
   bool DigitizedDotsShown() override;
   TRadChild* theReference() override;
   TRadChild* ReferenceObject() override;
+  TRadChild* ReferenceOfClass(int32_t classes) override;
   bool EditDatasetProperties(TRadChild& aRecord, std::string& dateTaken, std::string& magnification,
                              std::string& comments) override;
   bool EditTemplateProperties(TRadChild& aRecord, std::string& name, std::vector<uint8_t>& picture,

@@ -104,6 +104,14 @@ public:
   virtual int32_t Current2DTool() = 0;
   // The option "Digitized Dots": landmarks shown while digitizing.
   virtual bool DigitizedDotsShown() = 0;
+  // Makes an object of the classes (1 image, 2 mesh) the reference object when exactly
+  // one qualifies and returns the reference object; null when none qualifies. Without a
+  // main window the reference object as it is.
+  virtual TRadChild* ReferenceOfClass(int32_t classes)
+  {
+    (void)classes;
+    return ReferenceObject();
+  }
 };
 
 // The set installed in one call; a null member installs that concern's "no window"

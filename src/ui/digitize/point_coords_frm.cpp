@@ -26,6 +26,7 @@
 #include "framework/program/services.h"
 #include "framework/text/text_lines.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
 #include "mesh/model/mesh_surface.h"
@@ -90,6 +91,7 @@ TPointCoordsFrm::TPointCoordsFrm(QWidget* owner) : TBaseForm(owner)
   StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGrid1->setToolTip(QStringLiteral("Double-click to edit. Right-click for menu."));
   StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  StringGrid1->viewport()->setCursor(Qt::CrossCursor);  // the spreadsheet cursor
   const int dataWidth =
       StringGrid1->fontMetrics().horizontalAdvance(QStringLiteral("888.888888")) + 5;
   for (int c = 1; c <= kZColumn; ++c) StringGrid1->setColumnWidth(c, dataWidth);
@@ -204,6 +206,7 @@ TPointCoordsFrm::TPointCoordsFrm(QWidget* owner) : TBaseForm(owner)
   });
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(kPointCoordsFrmHelpContext); });
+  AddHelpKey(this, kPointCoordsFrmHelpContext);
 }
 
 TPointCoordsFrm::~TPointCoordsFrm() = default;
@@ -267,6 +270,8 @@ QTableWidgetItem* TPointCoordsFrm::Cell(int32_t row, int32_t column)
   QTableWidgetItem* item = StringGrid1->item(row, column);
   if (!item) {
     item = new QTableWidgetItem;
+    // The name column is fixed: neither selected nor edited.
+    if (column == kNameColumn) item->setFlags(Qt::ItemIsEnabled);
     StringGrid1->setItem(row, column, item);
   }
   return item;
@@ -421,7 +426,8 @@ void TPointCoordsFrm::CopySelection(bool withNames)
   for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
     QStringList cells;
     if (withNames) cells << Cell(row, kNameColumn)->text();
-    for (int c = r.leftColumn(); c <= r.rightColumn(); ++c) cells << Cell(row, c)->text();
+    for (int c = std::max(1, r.leftColumn()); c <= r.rightColumn(); ++c)
+      cells << Cell(row, c)->text();
     text += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
   }
   QApplication::clipboard()->setText(text);
@@ -437,10 +443,10 @@ void TPointCoordsFrm::PasteSmart(int32_t pasteOption)
     const auto ranges = StringGrid1->selectedRanges();
     if (!ranges.isEmpty()) {
       startRow = ranges.first().topRow();
-      startColumn = ranges.first().leftColumn();
+      startColumn = std::max(1, ranges.first().leftColumn());
     } else if (StringGrid1->currentRow() >= 0) {
       startRow = StringGrid1->currentRow();
-      startColumn = StringGrid1->currentColumn();
+      startColumn = std::max(1, StringGrid1->currentColumn());
     }
   } else {
     Cell(0, kNameColumn)->setText(QStringLiteral("1"));

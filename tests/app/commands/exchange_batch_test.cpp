@@ -1,4 +1,6 @@
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
 #include "exchange_test_support.h"
+#include "support/help_topics.h"
 
 class BatchTest : public ExchangeTest {
 protected:
@@ -129,4 +132,19 @@ TEST_F(BatchTest, DialogRefusesBeforeOpeningAnything)
   form.BatchOKBtnClick();
   EXPECT_EQ(titles.back(), "No room for more patients in Morvane");
   EXPECT_FALSE(std::filesystem::exists(work.File("out.XML")));
+}
+
+// An output name typed without an extension is a patients file; F1 opens the help topic.
+TEST_F(BatchTest, OutputNameGetsTheDefaultExtensionAndF1OpensHelp)
+{
+  HelpTopics help;
+  TBatchProcessFrm form(open, ask, {});
+  form.chooseOutputFile = [&] { return work.File("converted"); };
+  form.show();
+  form.FileOutBut->click();
+  EXPECT_EQ(form.FileOutEd->text().toStdString(), work.File("converted.xml"));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{284});
 }

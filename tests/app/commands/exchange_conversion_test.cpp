@@ -1,4 +1,6 @@
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTableWidget>
 #include <cmath>
 
@@ -14,6 +16,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "exchange_test_support.h"
+#include "support/help_topics.h"
 
 class ConversionTest : public ExchangeTest {
 protected:
@@ -125,4 +128,19 @@ TEST_F(ConversionTest, DialogChecksFormatsBeforeTouchingTheOutput)
   TQXPatient q;
   ASSERT_EQ(q.LoadFromXMLFile(work.File("OUT.XML"), 1), 0);
   EXPECT_EQ(q.GetID(), "P");
+}
+
+// An output name typed without an extension is a patients file; F1 opens the help topic.
+TEST_F(ConversionTest, OutputNameGetsTheDefaultExtensionAndF1OpensHelp)
+{
+  HelpTopics help;
+  TConvertTypeForm form;
+  form.chooseOutputFile = [&] { return work.File("converted"); };
+  form.show();
+  form.FileOutBut->click();
+  EXPECT_EQ(form.FileOutEd->text().toStdString(), work.File("converted.xml"));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{118});
 }

@@ -30,6 +30,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
+#include "document/patient/patient_file.h"
 #include "document/patient/record_types.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/template_files.h"
@@ -450,6 +451,18 @@ TEST_F(ScriptRecordsTest, AScriptOpensPatientsMeasuresDatasetsRemeshesSavesAndTh
   ASSERT_NE(remeshed, nullptr);
   const std::string header = ReadWholeFile(saved).substr(0, 400);
   EXPECT_NE(header.find("element face " + std::to_string(remeshed->edges.size() / 3)), std::string::npos) << header;
+}
+
+// A script's patient comes with its linked objects even after the user last opened
+// patients without them.
+TEST_F(ScriptRecordsTest, AScriptLoadsPatientsWithTheirLinkedObjects)
+{
+  IncludeLinkedObjects = false;
+  TypeScript("begin\np := app.loadpatient('" + patients_ + "', 0, nil, nil);\nwriteln(p.name)\nend.");
+  Trigger(Window().ActionRunMacro);
+  EXPECT_EQ(Output(), "Script Case\n");
+  EXPECT_TRUE(IncludeLinkedObjects);
+  IncludeLinkedObjects = true;
 }
 
 TEST_F(ScriptRecordsTest, TheRunButtonRunsMeshBoxSelectionsAndWalks)

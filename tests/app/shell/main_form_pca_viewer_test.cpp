@@ -395,6 +395,28 @@ TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)
   EXPECT_TRUE(shown);
 }
 
+// A chosen template file that does not read is passed over: no viewer, no message.
+TEST_F(MainFormPCAViewerTest, AChosenTemplateThatDoesNotReadIsPassedOverSilently)
+{
+  WriteFileAtomically(TemplatesFolderPath() + "broken.qxrx", "not a template");
+  std::vector<QString> others;
+  AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* select = qobject_cast<TSelectOneDlg*>(dialog)) {
+                   ASSERT_EQ(select->ListBox1->count(), 2);
+                   for (int row = 0; row < 2; ++row)
+                     if (select->ListBox1->item(row)->text().contains("broken.qxrx"))
+                       select->ListBox1->setCurrentRow(row);
+                   QMetaObject::invokeMethod(select->OKBut, &QAbstractButton::click,
+                                             Qt::QueuedConnection);
+                   return;
+                 }
+                 others.push_back(dialog->metaObject()->className());
+                 QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+               });
+  EXPECT_TRUE(others.empty()) << others.front().toStdString();
+}
+
 TEST_F(MainFormPCAViewerTest, MovieOptionsSetTheFramesAndTheSize)
 {
   OpenCurrentDataset();

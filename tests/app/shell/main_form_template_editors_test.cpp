@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
 #include <cmath>
 
 #include "app/commands/patient_open.h"
@@ -13,6 +14,8 @@
 #include "document/patient/patient.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/modal_driver.h"
+#include "mesh/model/mesh_surface.h"
 #include "main_window_fixture.h"
 #include "ui/editors/points/dig_points_form.h"
 #include "ui/editors/points/dig_snakes_form.h"
@@ -27,7 +30,33 @@ T* OpenEditor(TXRayType& type)
   return nullptr;
 }
 
-using MainFormTemplateEditorsTest = MainWindowTest;
+class MainFormTemplateEditorsTest : public MainWindowTest {
+protected:
+  // A new patient holding a template whose curve "Profile" has three points along y = 150.
+  TXRayType* TemplateWithProfile()
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    if (NewPatientByCommand(open, "1", "Name 1") < 0) return nullptr;
+    auto* type = static_cast<TXRayType*>(open.CurrentPatient->AddChild(&NewRecord<TXRayType>));
+    if (type->AddElement("Profile", xrDigSnake).returnType != rtOK) return nullptr;
+    auto& profile = dynamic_cast<TDigSnake&>(*type->DigSnakes[0]);
+    for (double x : {100.0, 200.0, 300.0}) profile.AddPoint(x, 150, 0, -1);
+    return type;
+  }
+
+  // The template made current and its curves editor opened from the Template menu.
+  TDigSnakesForm* OpenCurvesEditor(TXRayType& type)
+  {
+    TOpenPatients& open = Form().OpenPatients();
+    open.SetSelected(open.CurrentPatient, &type);
+    open.SetCurrent(&type);
+    Form().UpdateActionsAndMenus();
+    Form().Action(ActionId::ActionSnakes)->trigger();
+    TDigSnakesForm* curves = OpenEditor<TDigSnakesForm>(type);
+    if (curves) curves->FormActivate();
+    return curves;
+  }
+};
 
 // The Template menu opens the editors above the main window; a digitized position on the
 // template reaches the curves editor; closing both ends digitizing.
@@ -66,24 +95,39 @@ TEST_F(MainFormTemplateEditorsTest, TemplateMenuOpensEditorsThatTakeDigitizedPos
   EXPECT_TRUE(points.isNull());
 }
 
+// "Relocate" of a curve that slides on a mesh makes the patient's only mesh the
+// reference object instead of asking for one.
+TEST_F(MainFormTemplateEditorsTest, CurveRelocationTakesTheOnlyMeshAsReference)
+{
+  TXRayType* type = TemplateWithProfile();
+  ASSERT_NE(type, nullptr);
+  dynamic_cast<TDigSnake&>(*type->DigSnakes[0]).relocateKind = 2;
+  TOpenPatients& open = Form().OpenPatients();
+  TRadChild* mesh = open.CurrentPatient->AddChild(&NewRecord<TMeshSurface>);
+  mesh->SetVisible(true);
+  ASSERT_EQ(open.ReferenceObject, nullptr);
+  QPointer<TDigSnakesForm> curves = OpenCurvesEditor(*type);
+  ASSERT_NE(curves, nullptr);
+  std::vector<QString> shown;
+  AnswerModals([&] { curves->RelocateLoopBut->click(); },
+               [&](QWidget* dialog) {
+                 shown.push_back(dialog->windowTitle());
+                 QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+               });
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(open.ReferenceObject, mesh);
+  curves->close();
+}
+
 // A point handle of the template's curve dragged with the Digitizer is one step of the
 // curves window's Undo.
 TEST_F(MainFormTemplateEditorsTest, ACurveHandleDragIsUndoneInTheCurvesWindow)
 {
-  TOpenPatients& open = Form().OpenPatients();
-  ASSERT_GE(NewPatientByCommand(open, "1", "Name 1"), 0);
-  TQXPatient* patient = open.CurrentPatient;
-  auto* type = static_cast<TXRayType*>(patient->AddChild(&NewRecord<TXRayType>));
-  ASSERT_EQ(type->AddElement("Profile", xrDigSnake).returnType, rtOK);
+  TXRayType* type = TemplateWithProfile();
+  ASSERT_NE(type, nullptr);
   auto& profile = dynamic_cast<TDigSnake&>(*type->DigSnakes[0]);
-  for (double x : {100.0, 200.0, 300.0}) profile.AddPoint(x, 150, 0, -1);
-  open.SetSelected(patient, type);
-  open.SetCurrent(type);
-  Form().UpdateActionsAndMenus();
-  Form().Action(ActionId::ActionSnakes)->trigger();
-  QPointer<TDigSnakesForm> curves = OpenEditor<TDigSnakesForm>(*type);
+  QPointer<TDigSnakesForm> curves = OpenCurvesEditor(*type);
   ASSERT_NE(curves, nullptr);
-  curves->FormActivate();
   ASSERT_EQ(curves->CurrentElement(), &profile);
   QAction* digitizer = Form().Action(ActionId::ActionDig);
   ASSERT_TRUE(digitizer->isEnabled());

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QMenu>
 #include <QAction>
@@ -22,6 +23,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/text/text_lines.h"
 #include "framework/widgets/owner_drawn_menus.h"
+#include "support/help_topics.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "ui/digitize/point_coords_text.h"
 
@@ -144,6 +146,31 @@ TEST_F(PointCoordsTest, ItemsThatAreNoNumbersAreReportedAndLeftOut)
   EXPECT_EQ(Cell(2, 1), "1");
   EXPECT_EQ(Cell(2, 2), "");
   EXPECT_EQ(Cell(2, 3), "2");
+}
+
+// The name column is fixed: a selection dragged over it pastes and copies from x on,
+// and a name is neither selected nor edited.
+TEST_F(PointCoordsTest, TheNameColumnIsFixed)
+{
+  EXPECT_FALSE(grid->item(2, 0)->flags() & (Qt::ItemIsEditable | Qt::ItemIsSelectable));
+  grid->setRangeSelected(QTableWidgetSelectionRange(2, 0, 2, 3), true);
+  QApplication::clipboard()->setText("1 2 3");
+  window->PasteSmart(0);
+  EXPECT_EQ(Cell(2, 0), "C");
+  EXPECT_EQ(Cell(2, 1), "1");
+  EXPECT_EQ(Cell(2, 3), "3");
+  window->findChild<QAction*>("ActionCopyNames")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "C\t1\t2\t3\r\n");
+}
+
+TEST_F(PointCoordsTest, F1OpensTheWindowsHelpTopic)
+{
+  HelpTopics help;
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_F1);
+  window->findChild<QPushButton*>("HelpBut")->click();
+  EXPECT_EQ(help.topics, (std::vector<int32_t>{145, 145}));
 }
 
 TEST_F(PointCoordsTest, OkWritesTypedAndClearedRowsIntoTheDataset)

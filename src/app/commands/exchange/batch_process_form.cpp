@@ -14,9 +14,12 @@
 #include <filesystem>
 
 #include "app/commands/exchange/export_sources.h"
+#include "app/commands/file_dialogs.h"
 #include "app/state/open_patients.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 
 TBatchProcessFrm::TBatchProcessFrm(TOpenPatients& open, TPatientQuestions& ask,
@@ -77,7 +80,7 @@ TBatchProcessFrm::TBatchProcessFrm(TOpenPatients& open, TPatientQuestions& ask,
                            (b & tcbYes) ? tcbYes : static_cast<TTaskDialogCommonButton>(b));
   };
   chooseOutputFile = [this] {
-    return QFileDialog::getSaveFileName(this, QString(), QString(),
+    return QFileDialog::getSaveFileName(this, QString(), Q(DataFilePath),
                                         QStringLiteral("Dataset (*.xml *.csv);;All files (*)"),
                                         nullptr, QFileDialog::DontConfirmOverwrite)
         .toStdString();
@@ -88,12 +91,13 @@ TBatchProcessFrm::TBatchProcessFrm(TOpenPatients& open, TPatientQuestions& ask,
           [this] { ActionRemoveActionExecute(); });
   connect(FileInBut, &QPushButton::clicked, this, [this] { FileInButClick(); });
   connect(FileOutBut, &QPushButton::clicked, this, [this] {
-    const std::string file = chooseOutputFile();
+    const std::string file = WithDefaultExtension(chooseOutputFile(), ".xml");
     if (!file.empty()) FileOutEd->setText(Q(file));
   });
   connect(BatchOKBtn, &QPushButton::clicked, this, [this] { BatchOKBtnClick(); });
   connect(CancelBut, &QPushButton::clicked, this, [this] { reject(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TBatchProcessFrm::showEvent(QShowEvent* event)

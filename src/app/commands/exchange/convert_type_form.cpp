@@ -17,10 +17,13 @@
 #include <filesystem>
 
 #include "app/commands/exchange/export_sources.h"
+#include "app/commands/file_dialogs.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 
 namespace {
@@ -133,7 +136,7 @@ TConvertTypeForm::TConvertTypeForm(QWidget* owner) : TBaseForm(owner)
                            (b & tcbYes) ? tcbYes : static_cast<TTaskDialogCommonButton>(b));
   };
   chooseOutputFile = [this] {
-    return QFileDialog::getSaveFileName(this, QString(), QString(),
+    return QFileDialog::getSaveFileName(this, QString(), Q(DataFilePath),
                                         QStringLiteral("Dataset (*.xml *.csv);;All files (*)"),
                                         nullptr, QFileDialog::DontConfirmOverwrite)
         .toStdString();
@@ -144,12 +147,13 @@ TConvertTypeForm::TConvertTypeForm(QWidget* owner) : TBaseForm(owner)
   connect(TargetCurveLB, &QListWidget::itemClicked, this, [this] { TargetCurveLBClick(); });
   connect(FileInBut, &QPushButton::clicked, this, [this] { FileInButClick(); });
   connect(FileOutBut, &QPushButton::clicked, this, [this] {
-    const std::string file = chooseOutputFile();
+    const std::string file = WithDefaultExtension(chooseOutputFile(), ".xml");
     if (!file.empty()) FileOutEd->setText(Q(file));
   });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBut, &QPushButton::clicked, this, [this] { reject(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 TConvertTypeForm::~TConvertTypeForm() = default;

@@ -21,6 +21,7 @@
 
 #include "app/commands/exchange/dataset_import.h"
 #include "app/commands/exchange/export_sources.h"
+#include "app/commands/file_dialogs.h"
 #include "app/commands/template_names_combo.h"
 #include "document/tracing/xray_type.h"
 #include "framework/program/program_folders.h"
@@ -28,17 +29,6 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/long_run_scope.h"
-
-namespace {
-
-// A chosen name without an extension gets the dialog's default one.
-std::string WithDefaultExtension(const std::string& file, const char* extension)
-{
-  if (file.empty() || std::filesystem::path(file).has_extension()) return file;
-  return file + extension;
-}
-
-}  // namespace
 
 TImportDataForm::TImportDataForm(QWidget* owner) : TBaseForm(owner)
 {

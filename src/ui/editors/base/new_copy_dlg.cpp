@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "ui/editors/base/copy_names.h"
 #include "ui/editors/widgets/up_down.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kMinCopies = 1;
 constexpr int kMaxCopies = 500;
+constexpr int kNewCopyDlgHelpContext = 126;
 
 }  // namespace
 
@@ -24,6 +26,7 @@ TNewCopyDlg::TNewCopyDlg(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("NewCopyDlg"));
   setWindowTitle(QStringLiteral("Input"));
+  AddHelpKey(this, kNewCopyDlgHelpContext);
 
   Label1 = Named(new QLabel(QStringLiteral("Type a new &name:"), this), "Label1");
   InputEdit = Named(new QLineEdit(this), "InputEdit");

@@ -321,7 +321,8 @@ void TDigSnakesForm::RelocateClick()
   TDigSnake* c = Curve();
   if (!c) return;
   const bool wantsImage = c->relocateKind == 1;
-  TRadChild* ref = TracingContext().ReferenceObject();
+  // A suitable object becomes the reference object when the current one is not.
+  TRadChild* ref = TracingContext().ReferenceOfClass(wantsImage ? 1 : 2);
   const bool suitable =
       ref && (wantsImage ? ImagePlaneOf(ref) != nullptr : MeshProjectorOf(ref) != nullptr);
   if (!suitable) {

@@ -351,4 +351,18 @@ TEST(TemplateEditorHelp, F1OpensTheTopicOfTheEditorsKind)
   }
 }
 
+// F1 in the name dialog of New and Rename opens its own topic.
+TEST(TemplateEditorHelp, F1InTheNameDialogOpensItsTopic)
+{
+  const HelpTopics help;
+  QWidget owner;
+  TNewCopyDlg& dialog = TEditorDialogs::Of(&owner).NewCopy();
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  QTest::keyClick(&dialog, Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{126});
+  dialog.hide();
+}
+
 }  // namespace
