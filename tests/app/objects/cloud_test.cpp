@@ -3,7 +3,6 @@
 // writing an OBJ that reads back point for point.
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,9 +12,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTest>
 #include <QToolButton>
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -39,6 +36,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
+#include "support/drop_down_width.h"
 #include "volume/record/raw_volume.h"
 
 namespace fs = std::filesystem;
@@ -259,15 +257,7 @@ TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
   volume->LabelVoxelsByThreshold(128, 255);
   ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 2) << "clouds are no source";
   // The list drops as wide as its longest source name, however narrow the box is.
-  QComboBox* sources = page.PtCloudSelectSourceCB;
-  sources->setFixedWidth(30);
-  int widest = 0;
-  for (int i = 0; i < sources->count(); ++i)
-    widest = std::max(widest, sources->fontMetrics().horizontalAdvance(sources->itemText(i)));
-  ASSERT_GT(widest, 30);
-  QTest::mouseClick(sources, Qt::LeftButton);
-  EXPECT_GE(sources->view()->minimumWidth(), widest + 10);
-  sources->hidePopup();
+  ExpectDropsToLongestItem(*page.PtCloudSelectSourceCB, 30);
   EXPECT_FALSE(page.ShowHistoStickButCloud->isEnabled()) << "the histogram is for volumes";
   page.PtCloudSelectSourceCB->setCurrentIndex(1);
   EXPECT_TRUE(page.CloudCreateThresholdRG->isEnabled());
