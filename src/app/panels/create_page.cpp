@@ -117,6 +117,7 @@ TCreatePage::TCreatePage(TPropertyPageLinks& links, QWidget* parent)
   cloudForm->addRow(QStringLiteral("Colour:"), CloudCreateColorPanel);
   PtCloudSelectSourceCB = Named(new QComboBox(CreatePtCloudTS), "PtCloudSelectSourceCB");
   PtCloudSelectSourceCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  FitComboDropDownOnDrop(PtCloudSelectSourceCB, 0);
   cloudForm->addRow(QStringLiteral("Create from:"), PtCloudSelectSourceCB);
   CloudCreateThresholdRG =
       Named(new QGroupBox(QStringLiteral("Threshold:"), CreatePtCloudTS), "CloudCreateThresholdRG");

@@ -21,6 +21,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/position_tip.h"
 #include "math/text/text_helpers.h"
 #include "volume/record/raw_volume.h"
@@ -29,6 +30,7 @@ namespace {
 
 const QString UseColourStyle = QStringLiteral("[Use Colour style]");
 constexpr int ThumbnailSize = 20;
+constexpr int32_t HelpContext = 271;
 
 QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
@@ -114,6 +116,7 @@ TThresholdPropDlg::TThresholdPropDlg(QWidget* owner) : TBaseForm(owner)
   grid->addWidget(TexturesCB, 4, 1, 1, 2);
 
   AddOkCancelRow(this, layout, OKBut, CancelBut);
+  AddHelpKey(this, HelpContext);
 
   connect(IsovalueEd, &QLineEdit::textChanged, this, [this] { IsovalueEdChange(); });
   connect(ThresholdTB, &QSlider::valueChanged, this, [this] { ThresholdTBChange(); });

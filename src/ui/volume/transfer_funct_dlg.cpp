@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "ui/volume/histogram_pane.h"
 #include "ui/volume/histogram_pane_rules.h"
 #include "ui/volume/up_down_buttons.h"
@@ -27,6 +28,7 @@ bool LogarithmicHistograms = false;
 namespace {
 
 const QString Caption = QStringLiteral("Histogram and Transfer Function");
+constexpr int32_t HelpContext = 282;
 const QString Filter = QStringLiteral("Transfer Functions (*.vtf);;All files (*)");
 
 QAction* MakeAction(QObject* owner, const char* name, const QString& caption,
@@ -105,6 +107,7 @@ TTransferFunctDlg::TTransferFunctDlg(TTransferFunctLinks& links, QWidget* owner)
   SaveDialog = MakeFileDialog(this, "SaveDialog", QFileDialog::AcceptSave);
   SaveDialog->setWindowTitle(QStringLiteral("Save Transfer Function As"));
   SaveDialog->setDefaultSuffix(QStringLiteral("vtf"));
+  AddHelpKey(this, HelpContext);
 }
 
 void TTransferFunctDlg::BuildMenus()

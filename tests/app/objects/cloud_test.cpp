@@ -36,6 +36,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
+#include "support/drop_down_width.h"
 #include "volume/record/raw_volume.h"
 
 namespace fs = std::filesystem;
@@ -255,6 +256,8 @@ TEST_F(CloudTest, TheCreatePageMakesCloudsOfAMeshAndOfAVolume)
   volume->currentLabel = 0;
   volume->LabelVoxelsByThreshold(128, 255);
   ASSERT_EQ(page.PtCloudSelectSourceCB->count(), 2) << "clouds are no source";
+  // The list drops as wide as its longest source name, however narrow the box is.
+  ExpectDropsToLongestItem(*page.PtCloudSelectSourceCB, 30);
   EXPECT_FALSE(page.ShowHistoStickButCloud->isEnabled()) << "the histogram is for volumes";
   page.PtCloudSelectSourceCB->setCurrentIndex(1);
   EXPECT_TRUE(page.CloudCreateThresholdRG->isEnabled());

@@ -29,6 +29,7 @@
 #include "app/panels/object_tree_rows.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
+#include "support/drop_down_width.h"
 #include "volume/record/raw_volume.h"
 
 namespace {
@@ -252,14 +253,8 @@ TEST_F(MeshCreateTest, TheVolumeListDropsToItsLongestName)
 {
   TCreatePage& page = *Form().findChild<TCreatePage*>("TabCreate");
   page.RadAuxCreateMeshBut->click();
-  QComboBox* list = page.MeshSelectVolumeCB;
-  ASSERT_EQ(list->count(), 1);
-  list->setFixedWidth(30);
-  const int widest = list->fontMetrics().horizontalAdvance(list->itemText(0));
-  ASSERT_GT(widest, 30);
-  QTest::mouseClick(list, Qt::LeftButton);
-  EXPECT_GE(list->view()->minimumWidth(), widest + 10);
-  list->hidePopup();
+  ASSERT_EQ(page.MeshSelectVolumeCB->count(), 1);
+  ExpectDropsToLongestItem(*page.MeshSelectVolumeCB, 30);
 }
 
 // The Create page's "Thresholding" and "Segmentation" buttons: the volume chosen in its

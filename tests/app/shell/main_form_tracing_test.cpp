@@ -22,6 +22,7 @@
 #include "document/tracing/xray_type.h"
 #include "main_window_fixture.h"
 #include "render/opengl_camera.h"
+#include "support/drop_down_width.h"
 
 namespace {
 
@@ -129,15 +130,7 @@ TEST_F(MainFormTracingListsTest, TheSelectorsDropToTheirLongestName)
 {
   for (QComboBox* list : {Form().AnalysisCB, Form().SupimpCB}) {
     SCOPED_TRACE(list->objectName().toStdString());
-    ASSERT_GT(list->count(), 0);
-    list->setFixedWidth(12);
-    int widest = 0;
-    for (int i = 0; i < list->count(); ++i)
-      widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
-    ASSERT_GT(widest, 12);
-    QTest::mouseClick(list, Qt::LeftButton);
-    EXPECT_GE(list->view()->minimumWidth(), widest + 10);
-    list->hidePopup();
+    ExpectDropsToLongestItem(*list, 12);
   }
 }
 

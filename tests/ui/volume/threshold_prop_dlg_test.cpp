@@ -18,6 +18,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
+#include "support/help_topics.h"
 #include "support/temp_folder.h"
 #include "ui/volume/threshold_prop_dlg.h"
 #include "volume/record/raw_volume.h"
@@ -193,6 +194,18 @@ TEST_F(ThresholdPropDlgTest, TexturePicturesOfTheRenderingFolder)
   dialog_.show();
   dialog_.done(QDialog::Accepted);
   EXPECT_EQ(volume_.isoLinesTexture[0], "");
+}
+
+// F1 opens the dialog's page, whatever control has the focus.
+TEST_F(ThresholdPropDlgTest, HelpKeyOpensItsPage)
+{
+  const HelpTopics help;
+  dialog_.show();
+  dialog_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+  dialog_.IsovalueEd->setFocus();
+  QTest::keyClick(dialog_.IsovalueEd, Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{271});
 }
 
 }  // namespace

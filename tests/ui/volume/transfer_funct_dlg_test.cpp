@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/widgets/modal_driver.h"
 #include "platform/ini_file.h"
+#include "support/help_topics.h"
 #include "support/temp_folder.h"
 #include "ui/volume/histogram_pane_rules.h"
 #include "ui/volume/up_down_buttons.h"
@@ -359,6 +361,44 @@ TEST_F(TransferFunctDlgTest, PanesShowOnlyWithTheRenderer)
   links_.ready = true;
   dialog_.show();
   EXPECT_TRUE(dialog_.Splitter1->isVisible());
+  dialog_.hide();
+}
+
+// F1 opens the window's page; Delete removes the selected widget wherever the focus is;
+// hiding and showing again keep the selection and the file; the lower pane's height is
+// kept between 1 and the split's room.
+TEST_F(TransferFunctDlgTest, KeysReopeningAndTheSplit)
+{
+  const HelpTopics help;
+  dialog_.show();
+  dialog_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+  QTest::keyClick(&dialog_, Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{282});
+
+  AddBoxes(2);
+  dialog_.fileName = folder_.Str() + "/kept.vtf";
+  dialog_.hide();
+  dialog_.show();
+  EXPECT_EQ(dialog_.selWidgIdx, 1);
+  EXPECT_EQ(dialog_.fileName, folder_.Str() + "/kept.vtf");
+  dialog_.ApplyMinMaxBut->setEnabled(true);
+  dialog_.ApplyMinMaxBut->setFocus();
+  QTest::keyClick(dialog_.ApplyMinMaxBut, Qt::Key_Delete);
+  EXPECT_EQ(TransferWidgets.size(), 1u);
+  EXPECT_EQ(dialog_.selWidgIdx, -1);
+
+  links_.ready = true;
+  dialog_.hide();
+  dialog_.show();
+  QApplication::processEvents();
+  const int room = dialog_.Splitter1->height() - dialog_.Splitter1->handleWidth();
+  dialog_.SetPanelHeight(0);
+  EXPECT_EQ(dialog_.PanelHeight(), 1);
+  dialog_.SetPanelHeight(room - 2);
+  EXPECT_EQ(dialog_.PanelHeight(), room - 3);
+  dialog_.SetPanelHeight(80);
+  EXPECT_EQ(dialog_.PanelHeight(), 80);
   dialog_.hide();
 }
 
