@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/recorder/vdraw_canvas.h"
+#include "support/help_topics.h"
 #include "ui/export/pdf3d_opt_form.h"
 
 namespace {
@@ -110,13 +112,7 @@ TEST_F(PDF3DOptFormTest, LabelDirectionsOnOneAxisAreRefused)
   EXPECT_EQ(form_.result(), int(QDialog::Accepted));
 }
 
-class HelpRecorder : public TMainServices {
-public:
-  void ShowHelpTopic(int32_t helpContext) override { topic = helpContext; }
-  int32_t topic = 0;
-};
-
-TEST_F(PDF3DOptFormTest, OrientationPictureFollowsThePageAndHelpOpensItsTopic)
+TEST_F(PDF3DOptFormTest, OrientationPictureFollowsThePageAndHelpButtonAndF1OpenItsTopic)
 {
   PDFLandscape = true;
   form_.Load(canvas_, {});
@@ -127,11 +123,13 @@ TEST_F(PDF3DOptFormTest, OrientationPictureFollowsThePageAndHelpOpensItsTopic)
   Type(form_.WidthEd, "300");  // 300 x 210: landscape
   EXPECT_EQ(form_.PageOrientImage->property("pageImage").toInt(), 1);
 
-  HelpRecorder help;
-  InstallMainServices(&help);
+  HelpTopics help;
   form_.HelpBut->click();
-  InstallMainServices(nullptr);
-  EXPECT_EQ(help.topic, 285);
+  form_.show();
+  form_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  QTest::keyClick(&form_, Qt::Key_F1);
+  EXPECT_EQ(help.topics, (std::vector<int32_t>{285, 285}));
   EXPECT_EQ(form_.HelpBut->text(), "&Help");
 }
 
