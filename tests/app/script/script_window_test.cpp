@@ -905,6 +905,26 @@ void AnswerInTurn(const QStringList& answers, const std::function<void()>& act)
   EXPECT_EQ(next, answers.size());
 }
 
+// A file opened into the untouched untitled tab reuses it; once that tab was typed into,
+// a file gets a tab of its own; with 20 tabs New and Open do nothing.
+TEST_F(ScriptWindowTest, OpeningReusesTheUntouchedTabAndTwentyTabsTakeNoMore)
+{
+  const std::string script = folder_.File("first.pas");
+  std::ofstream(script, std::ios::binary) << "begin end.\r\n";
+  Window().FileOpen(script);
+  EXPECT_EQ(Window().Tabs().count(), 1);
+  EXPECT_EQ(Window().PageCaption(0), "first.pas");
+  Window().ActionFileNew->trigger();
+  QTest::keyClicks(&Editor(), QStringLiteral("x"));
+  Window().FileOpen(script);
+  EXPECT_EQ(Window().Tabs().count(), 3);
+  while (Window().Tabs().count() < TScriptForm::kMaxTabs) Window().ActionFileNew->trigger();
+  Window().ActionFileNew->trigger();
+  Window().FileOpen(script);
+  EXPECT_EQ(Window().Tabs().count(), TScriptForm::kMaxTabs);
+  EXPECT_EQ(Window().PageCaption(TScriptForm::kMaxTabs - 1), "<Untitled>");
+}
+
 // New and Close All Tabs bring the main window's Run menu up to date with the tabs; Close
 // All Tabs over three changed tabs, answered No and then Cancel, closes the first only.
 TEST_F(ScriptWindowTest, TabCommandsRefreshTheRunMenuAndCloseAllTabsKeepsWhatWasNotAnswered)
