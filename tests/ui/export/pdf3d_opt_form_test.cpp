@@ -112,6 +112,25 @@ TEST_F(PDF3DOptFormTest, LabelDirectionsOnOneAxisAreRefused)
   EXPECT_EQ(form_.result(), int(QDialog::Accepted));
 }
 
+// A Letter page selects "Letter" in either orientation; Cancel keeps the page values but
+// not the view edits, which went into the views at once.
+TEST_F(PDF3DOptFormTest, LetterInEitherOrientationAndCancelKeepsThePage)
+{
+  for (const auto& [w, h] : {std::pair{215.9, 279.4}, std::pair{279.4, 215.9}}) {
+    PDFPageWidth = w;
+    PDFPageHeight = h;
+    form_.Load(canvas_, {});
+    EXPECT_EQ(form_.PageSizeCB->currentText(), "Letter (8.5 x 11 in)") << w << " x " << h;
+  }
+  form_.WidthEd->setText("100");
+  Q_EMIT form_.WidthEd->editingFinished();
+  form_.ViewsCB->setCurrentIndex(2);
+  form_.ViewInPdfCB->click();
+  form_.CancelBut->click();
+  EXPECT_DOUBLE_EQ(PDFPageWidth, 279.4);
+  EXPECT_FALSE(PDFViews[2].include);
+}
+
 TEST_F(PDF3DOptFormTest, OrientationPictureFollowsThePageAndHelpButtonAndF1OpenItsTopic)
 {
   PDFLandscape = true;
