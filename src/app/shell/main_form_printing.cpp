@@ -27,6 +27,7 @@
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "framework/program/program_folders.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/jpg_options_dlg.h"
 #include "framework/files/streams.h"
 #include "framework/widgets/replacing_write.h"
@@ -544,6 +545,7 @@ void TMainForm::RegisterPictureCommands()
   });
 
   auto copy3D = [this] {
+    const TWaitCursor wait;
     Bitmap picture;
     if (View3D().GetOpenGL3D_OffScreen(picture, 0, 0) && !picture.Empty())
       QApplication::clipboard()->setImage(ImageOf(picture, false));
@@ -572,8 +574,12 @@ void TMainForm::Save3dAsBitmap(const std::string& fileName, bool transparency, i
   if (width < 1) width = panel->width();
   if (height < 1) height = panel->height();
   Bitmap picture;
-  if (View3D().GetOpenGL3D_OffScreen(picture, width, height, transparency))
-    SaveBitmapToFile(picture, fileName, transparency);
+  bool rendered = false;
+  {
+    const TWaitCursor wait;
+    rendered = View3D().GetOpenGL3D_OffScreen(picture, width, height, transparency);
+  }
+  if (rendered) SaveBitmapToFile(picture, fileName, transparency);
 }
 
 void TMainForm::SaveOrCopyPicture()

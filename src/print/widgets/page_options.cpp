@@ -2,6 +2,7 @@
 
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/page_images.h"
 
 #include <QCheckBox>
@@ -199,6 +200,7 @@ TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* capti
   auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBut");
   auto* help = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
   connect(help, &QPushButton::clicked, this, [this] { MainServices().ShowHelpTopic(HelpContext()); });
+  AddHelpKey(this, HelpContext());
   ok->setDefault(true);
   buttons->addStretch();
   buttons->addWidget(ok);

@@ -2,6 +2,7 @@
 
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -57,6 +58,7 @@ TQXPrintDialog::TQXPrintDialog(QWidget* owner) : TBaseForm(owner)
   HelpBut = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
   HelpBut->setGeometry(406, 192, 84, 28);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);

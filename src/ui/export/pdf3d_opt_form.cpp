@@ -19,6 +19,7 @@
 #include "export/pdf_views.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/page_images.h"
 #include "framework/widgets/task_message.h"
 #include "render/lookup_tables.h"
@@ -173,6 +174,7 @@ TPDF3DOptForm::TPDF3DOptForm(QWidget* owner) : TBaseForm(owner)
   HelpBut = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
   static_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout())->insertWidget(2, HelpBut);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 
   connect(OKBut, &QPushButton::clicked, this, [this] { OKButClick(); });
   connect(CompressionTrackBar, &QSlider::valueChanged, this, [this](int value) {

@@ -344,6 +344,9 @@ TTimeLineForm::TTimeLineForm(TTimelineHost& host, QWidget* owner) : TBaseForm(ow
   ActionRewind = action("ActionRewind", "Rewind", "Rewind|Rewind");
   ActionMovieCreate = action("ActionMovieCreate", "Create Movie...", "Create Movie|Create Movie");
   for (QAction* a : {ActionNotInterpolation, ActionInterpolation}) a->setCheckable(true);
+  // Images of the main window's image list.
+  ActionInterpolation->setProperty("ImageIndex", 180);
+  ActionNotInterpolation->setProperty("ImageIndex", 181);
   ActionStop->setEnabled(false);
 
   auto* layout = new QVBoxLayout(this);

@@ -26,6 +26,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 #include "script/interpreter.h"
 #include "script/lexer.h"
@@ -38,6 +39,10 @@ namespace {
 
 const char* const kSkeleton = "program Untitled;\r\nbegin\r\n \r\nend.";
 const char* const kUntitled = "<Untitled>";
+// Images of the main window's image list.
+constexpr int kRunImage = 54;
+constexpr int kStopImage = 7;
+constexpr int kHelpContext = 341;
 
 // The script classes of the help tree, in its order.
 const char* const kHelpTreeClasses[] = {
@@ -99,7 +104,6 @@ TScriptForm::TScriptForm(QWidget* owner) : TBaseForm(owner)
   connect(HelpTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { InsertHelpText(); });
   output_ = new QPlainTextEdit(splitter);
   output_->setObjectName(QStringLiteral("OutputMemo"));
-  output_->setReadOnly(true);
   output_->setLineWrapMode(QPlainTextEdit::NoWrap);
   output_->setFont(font_);
   splitter->setSizes({424, 106});
@@ -107,10 +111,13 @@ TScriptForm::TScriptForm(QWidget* owner) : TBaseForm(owner)
     const TScriptPage page = pages_[static_cast<size_t>(from)];
     pages_.erase(pages_.begin() + from);
     pages_.insert(pages_.begin() + to, page);
+    MainServices().UpdateActionsAndMenus();
   });
 
-  auto action = [this](const char* name, const QString& caption, QKeySequence key, auto handler) {
+  auto action = [this](const char* name, const QString& caption, QKeySequence key, auto handler,
+                       int image = -1) {
     auto* a = new QAction(caption, this);
+    if (image >= 0) a->setProperty("ImageIndex", image);
     a->setObjectName(QLatin1String(name));
     if (!key.isEmpty()) a->setShortcut(key);
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -118,32 +125,37 @@ TScriptForm::TScriptForm(QWidget* owner) : TBaseForm(owner)
     addAction(a);
     return a;
   };
-  ActionFileNew = action("ActionFileNew", "New", QKeySequence(QStringLiteral("Ctrl+N")), [this] { NewTab(); });
-  QAction* open = action("ActionFileOpen", "Open...", QKeySequence(QStringLiteral("Ctrl+O")), [this] { OpenCommand(); });
-  QAction* save = action("ActionFileSave", "Save", QKeySequence(QStringLiteral("Ctrl+S")), [this] { SaveActive(); });
+  ActionFileNew = action("ActionFileNew", "New", QKeySequence(QStringLiteral("Ctrl+N")),
+                         [this] {
+                           NewTab();
+                           MainServices().UpdateActionsAndMenus();
+                         },
+                         90);
+  QAction* open = action("ActionFileOpen", "Open...", QKeySequence(QStringLiteral("Ctrl+O")), [this] { OpenCommand(); }, 106);
+  QAction* save = action("ActionFileSave", "Save", QKeySequence(QStringLiteral("Ctrl+S")), [this] { SaveActive(); }, 18);
   QAction* saveAs = action("ActionFileSaveAs", "Save As...", {}, [this] { SaveActiveAs(); });
   QAction* closeTab = action("ActionCloseTab", "Close Tab", QKeySequence(QStringLiteral("Ctrl+W")), [this] { CloseTab(); });
   QAction* closeAll = action("ActionCloseAllTabs", "Close All Tabs", {}, [this] { CloseAllTabs(); });
-  QAction* closeWindow = action("ActionClose", "Close", {}, [this] { close(); });
-  QAction* cut = action("ActionCut", "Cut", QKeySequence(QStringLiteral("Ctrl+X")), [this] { Cut(); });
-  QAction* copy = action("ActionCopy", "Copy", QKeySequence(QStringLiteral("Ctrl+C")), [this] { Copy(); });
-  QAction* paste = action("ActionPaste", "Paste", QKeySequence(QStringLiteral("Ctrl+V")), [this] { Paste(); });
-  QAction* selectAll = action("ActionSelectAll", "Select All", QKeySequence(QStringLiteral("Ctrl+A")), [this] { SelectAll(); });
+  QAction* closeWindow = action("ActionClose", "Close", {}, [this] { close(); }, 27);
+  QAction* cut = action("ActionCut", "Cut", QKeySequence(QStringLiteral("Ctrl+X")), [this] { Cut(); }, 10);
+  QAction* copy = action("ActionCopy", "Copy", QKeySequence(QStringLiteral("Ctrl+C")), [this] { Copy(); }, 11);
+  QAction* paste = action("ActionPaste", "Paste", QKeySequence(QStringLiteral("Ctrl+V")), [this] { Paste(); }, 12);
+  QAction* selectAll = action("ActionSelectAll", "Select All", QKeySequence(QStringLiteral("Ctrl+A")), [this] { SelectAll(); }, 81);
   ActionUndo = action("ActionUndo", "Undo", QKeySequence(QStringLiteral("Ctrl+Z")),
-                      [this] { ActiveCombo().Editor().UndoText(0); });
+                      [this] { ActiveCombo().Editor().UndoText(0); }, 13);
   ActionSetDarkMode = action("ActionSetDarkMode", "Dark Mode", {}, [this](bool checked) {
     TSyntaxCombo::SetDarkMode(checked);
     ActiveCombo().Editor().update();
   });
   ActionSetDarkMode->setCheckable(true);
-  ActionRunMacro = action("ActionRunMacro", "Run", {}, [this] { RunCode(); });
-  ActionRunStep = action("ActionRunStep", "Step", {}, [this] { RunStep(); });
+  ActionRunMacro = action("ActionRunMacro", "Run", {}, [this] { RunCode(); }, kRunImage);
+  ActionRunStep = action("ActionRunStep", "Step", {}, [this] { RunStep(); }, 55);
   ActionShowHelp = action("ActionShowHelp", "Show Help", {},
                           [this](bool checked) { HelpTreeView->setVisible(checked); });
   ActionShowHelp->setCheckable(true);
   ActionShowHelp->setChecked(true);
   ActionHelpReference = action("ActionHelpReference", "Language Reference", {},
-                               [] { MainServices().ShowHelpKeyword("Language_Reference"); });
+                               [] { MainServices().ShowHelpKeyword("Language_Reference"); }, 26);
   copy->setShortcuts({QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))});
   paste->setShortcuts({QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins"))});
 
@@ -190,6 +202,7 @@ TScriptForm::TScriptForm(QWidget* owner) : TBaseForm(owner)
   toolBar->addSeparator();
   toolBar->addActions({ActionRunMacro, ActionRunStep});
 
+  AddHelpKey(this, kHelpContext);
   NewTab();
 }
 
@@ -258,6 +271,7 @@ void TScriptForm::OpenCommand()
     ShowTaskMessage(this, QStringLiteral("Cannot open the file"), QString::fromStdString(e.what()), tdiError, tcbClose,
                     tcbClose);
   }
+  MainServices().UpdateActionsAndMenus();
 }
 
 bool TScriptForm::SaveActive()
@@ -271,6 +285,7 @@ bool TScriptForm::SaveActive()
                     tcbClose);
     return false;
   }
+  MainServices().UpdateActionsAndMenus();
   return true;
 }
 
@@ -292,6 +307,7 @@ bool TScriptForm::SaveActiveAs()
   }
   page.fileName = name;
   tabs_->setTabText(tabs_->currentIndex(), FileCaption(name));
+  MainServices().UpdateActionsAndMenus();
   return true;
 }
 
@@ -322,6 +338,7 @@ void TScriptForm::CloseTab()
   }
   RemoveTab(index);
   if (pages_.empty()) NewTab();
+  MainServices().UpdateActionsAndMenus();
 }
 
 bool TScriptForm::CloseQuery()
@@ -344,12 +361,13 @@ bool TScriptForm::CloseQuery()
     } else if (answer == 7) {
       editor.SetDirty(false);
     } else if (answer == 14) {
+      // Every tab from here on is saved; the visit goes on, so a tab whose save failed
+      // is asked about again.
       for (size_t j = k; j < pages_.size(); ++j) {
         tabs_->setCurrentIndex(static_cast<int>(j));
         SaveActive();
         ok = ok && !pages_[j].combo->Editor().IsDirty();
       }
-      return ok;
     } else if (answer == 13) {
       for (TScriptPage& page : pages_) page.combo->Editor().SetDirty(false);
       return true;
@@ -367,6 +385,7 @@ void TScriptForm::CloseAllTabs()
     if (!pages_[static_cast<size_t>(k)].combo->Editor().IsDirty()) RemoveTab(k);
   if (pages_.empty()) NewTab();
   else tabs_->setCurrentIndex(0);
+  MainServices().UpdateActionsAndMenus();
 }
 
 void TScriptForm::closeEvent(QCloseEvent* event)
@@ -459,7 +478,10 @@ void TScriptForm::Copy()
 
 void TScriptForm::Cut()
 {
-  if (output_->hasFocus()) return;
+  if (output_->hasFocus()) {
+    output_->cut();
+    return;
+  }
   TSyntaxEdit& editor = ActiveCombo().Editor();
   const std::string text = editor.SelectedText();
   if (text.empty()) return;
@@ -496,7 +518,11 @@ void TScriptForm::InsertHelpText()
 void TScriptForm::Paste()
 {
   const QString text = QApplication::clipboard()->text();
-  if (text.isEmpty() || output_->hasFocus()) return;
+  if (text.isEmpty()) return;
+  if (output_->hasFocus()) {
+    output_->insertPlainText(text);
+    return;
+  }
   ActiveCombo().Editor().InsertText(text.toStdString(), false);
 }
 
@@ -525,7 +551,7 @@ void TScriptForm::ShowOutputLines(const TScriptContext& context)
   output_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-std::unique_ptr<TASTNode_Program> TScriptForm::Parse(const std::vector<std::string>& lines)
+std::unique_ptr<TASTNode_Program> TScriptForm::Parse(const std::vector<std::string>& lines, bool echoError)
 {
   TLexer lexer = TLexer::CreateStrings(lines);
   TToken token;
@@ -538,8 +564,10 @@ std::unique_ptr<TASTNode_Program> TScriptForm::Parse(const std::vector<std::stri
   TReturnStruct result;
   parser.Parse(result);
   if (result.returnType != rtOK) {
-    output_->appendPlainText(QString::fromStdString(result.title));
-    output_->appendPlainText(QString::fromStdString(result.subtitle));
+    if (echoError) {
+      output_->appendPlainText(QString::fromStdString(result.title));
+      output_->appendPlainText(QString::fromStdString(result.subtitle));
+    }
     ShowTaskMessage(this, QString::fromStdString(result.title), QString::fromStdString(result.subtitle), tdiNone,
                     tcbClose, tcbClose);
     return nullptr;
@@ -560,6 +588,7 @@ void TScriptForm::BeginRun(TStepInterpreter& interpreter)
 {
   activeInterpreter_ = &interpreter;
   ActionRunMacro->setText(QStringLiteral("Stop"));
+  ActionRunMacro->setProperty("ImageIndex", kStopImage);
   ActionRunStep->setEnabled(false);
   SetOthersEnabled(false);
 }
@@ -568,6 +597,7 @@ bool TScriptForm::EndRun()
 {
   activeInterpreter_ = nullptr;
   ActionRunMacro->setText(QStringLiteral("Run"));
+  ActionRunMacro->setProperty("ImageIndex", kRunImage);
   ActionRunStep->setEnabled(true);
   SetOthersEnabled(true);
   const bool quiet = std::exchange(quietStop_, false);
@@ -594,7 +624,7 @@ void TScriptForm::RunCode()
     return;
   }
   output_->clear();
-  std::unique_ptr<TASTNode_Program> tree = Parse(ActiveCombo().Editor().Lines());
+  std::unique_ptr<TASTNode_Program> tree = Parse(ActiveCombo().Editor().Lines(), true);
   if (!tree) return;
   TScriptContext context;
   context.processMessages = [this, &context] {
@@ -627,7 +657,7 @@ void TScriptForm::RunStep()
   if (activeInterpreter_) return;
   if (!stepInterpreter_) {
     output_->clear();
-    stepTree_ = Parse(ActiveCombo().Editor().Lines());
+    stepTree_ = Parse(ActiveCombo().Editor().Lines(), false);
     if (!stepTree_) return;
     stepContext_ = std::make_unique<TScriptContext>();
     stepContext_->processMessages = [] { QApplication::processEvents(); };

@@ -104,8 +104,8 @@ private:
   void InsertHelpText();
   void ShowOutputLines(const TScriptContext& context);
   // Checks the tokens (lexical errors go to the output) and parses; null after
-  // reporting a parse error.
-  std::unique_ptr<TASTNode_Program> Parse(const std::vector<std::string>& lines);
+  // reporting a parse error (also in the output when echoError).
+  std::unique_ptr<TASTNode_Program> Parse(const std::vector<std::string>& lines, bool echoError);
   void SetOthersEnabled(bool enabled);
   // A run or step of `interpreter` begins: Run shows Stop, Step and the other windows take
   // no input. EndRun undoes that and answers whether the run was stopped quietly.

@@ -623,8 +623,12 @@ void TSyntaxEdit::mouseMoveEvent(QMouseEvent* event)
 
 void TSyntaxEdit::mouseReleaseEvent(QMouseEvent*) { mouseSelecting_ = false; }
 
-void TSyntaxEdit::mouseDoubleClickEvent(QMouseEvent*)
+void TSyntaxEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
+  if (event->button() != Qt::LeftButton) {
+    mousePressEvent(event);
+    return;
+  }
   const std::string s = TrimRight(fLines[static_cast<size_t>(fCaretY)]);
   const auto length = static_cast<int32_t>(s.size());
   const int32_t c = std::min(fCaretX, length);
@@ -660,6 +664,10 @@ void TSyntaxEdit::mouseDoubleClickEvent(QMouseEvent*)
   fDoubleClicked = true;
   update();
   AddUndo(uuCaret, "", fCaretX, fSelectionX, fCaretY, fSelectionY);
+  // The second press of a double click arrives as this event and not as a press of its
+  // own: it is the press the word selection leaves alone, so that the next real click
+  // moves the caret again.
+  mousePressEvent(event);
 }
 
 void TSyntaxEdit::wheelEvent(QWheelEvent* event)

@@ -529,6 +529,8 @@ TEST_F(TimelineWindow, SmoothAndJaggedMotionRecomputeTheFramesAtOnce)
   EXPECT_FALSE(timeline_->ActionInterpolation->isChecked());
   EXPECT_EQ(frames[5].vInteger, 5);
   EXPECT_EQ(frames[15].vInteger, 5);
+  EXPECT_EQ(timeline_->ActionInterpolation->property("ImageIndex").toInt(), 180);
+  EXPECT_EQ(timeline_->ActionNotInterpolation->property("ImageIndex").toInt(), 181);
 }
 
 }  // namespace

@@ -87,6 +87,77 @@ TEST_F(ScriptWindowTest, TypingKeepsOneUndoStepPerRunAndUndoRestoresTheText)
   EXPECT_EQ(Editor().Lines()[0], "");
 }
 
+// Backspace runs, Shift+Delete, Delete in virtual space, an undo index beyond the list,
+// and the double click's word rules.
+TEST_F(ScriptWindowTest, BackspaceDeleteUndoAndDoubleClickFollowTheirRules)
+{
+  TypeScript("ab");
+  QTest::keyClicks(&Editor(), QStringLiteral("cde"));
+  for (int k = 0; k < 3; ++k) QTest::keyClick(&Editor(), Qt::Key_Backspace);
+  EXPECT_EQ(Editor().Lines()[0], "ab");
+  EXPECT_EQ(Editor().UndoList()[0], "Undo backspace, erasing \"cde\"");
+  Editor().UndoText(0);
+  EXPECT_EQ(Editor().Lines()[0], "abcde");
+
+  Editor().SetCaretToXY(1, 0);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&Editor(), Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(Editor().Lines()[0], "acde");
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("b"));
+
+  // Delete beyond the end of a line joins the next one at the caret's column.
+  TypeScript("ab\ncd");
+  Editor().SetCaretToXY(2, 0);
+  QTest::keyClick(&Editor(), Qt::Key_Right);
+  QTest::keyClick(&Editor(), Qt::Key_Right);
+  QTest::keyClick(&Editor(), Qt::Key_Delete);
+  EXPECT_EQ(Editor().Lines(), std::vector<std::string>{"ab  cd"});
+
+  const std::vector<std::string> before = Editor().Lines();
+  const size_t steps = Editor().UndoList().size();
+  Editor().UndoText(static_cast<int32_t>(steps));
+  EXPECT_EQ(Editor().Lines(), before);
+  EXPECT_EQ(Editor().UndoList().size(), steps);
+
+  // A double click in the leading spaces takes the word after them; on a line of spaces
+  // only it selects nothing. A click after a double click moves the caret as any click.
+  TypeScript("   word\n");
+  QTest::keyClicks(&Editor(), QStringLiteral("  "));
+  const auto cell = [this](int column, int line) {
+    return Editor().CellOrigin(column, line) + QPoint(0, Editor().TextHeight() / 2);
+  };
+  // As the window system delivers it: a press and a release, then the double click.
+  const auto doubleClick = [this](QPoint at) {
+    QTest::mouseClick(&Editor(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(&Editor(), Qt::LeftButton, {}, at);
+  };
+  doubleClick(cell(1, 0));
+  EXPECT_EQ(Editor().SelectedText(), "word");
+  QTest::mouseClick(&Editor(), Qt::LeftButton, {}, cell(2, 1));
+  EXPECT_EQ(Editor().CaretY(), 1);
+  EXPECT_EQ(Editor().CaretX(), 2);
+  doubleClick(cell(1, 1));
+  EXPECT_EQ(Editor().SelectedText(), "");
+}
+
+// A loaded file loses its trailing blanks and starts a fresh undo list; an empty file
+// gives one empty line.
+TEST_F(ScriptWindowTest, LoadingTrimsTheLinesAndEmptiesTheUndoList)
+{
+  const std::string script = folder_.File("trailing.pas"), empty = folder_.File("empty.pas");
+  std::ofstream(script, std::ios::binary) << "begin  \t\r\n  x := 1; \nend.\t\r\n";
+  std::ofstream(empty, std::ios::binary) << "";
+  TypeScript("x");
+  Editor().LoadFromFile(script);
+  EXPECT_EQ(Editor().Lines(), (std::vector<std::string>{"begin", "  x := 1;", "end."}));
+  EXPECT_TRUE(Editor().UndoList().empty());
+  Editor().UndoText(0);
+  EXPECT_EQ(Editor().Lines().size(), 3u);
+  EXPECT_FALSE(Editor().IsDirty());
+  Editor().LoadFromFile(empty);
+  EXPECT_EQ(Editor().Lines(), std::vector<std::string>{""});
+}
+
 TEST_F(ScriptWindowTest, AnOpenBraceCommentColoursTheLinesBelowUntilItCloses)
 {
   TypeScript("begin\nx := 1;\ny := 2;\nend.");
@@ -184,12 +255,14 @@ TEST_F(ScriptWindowTest, RunDuringARunStopsItAndTheMainWindowIsUsableAgain)
   QTimer::singleShot(300, [&] {
     disabledDuringRun = !Form().isEnabled();
     EXPECT_TRUE(Window().Running());
+    EXPECT_EQ(Window().ActionRunMacro->property("ImageIndex").toInt(), 7) << "the stop image";
     Window().ActionRunMacro->trigger();
   });
   const TShownMessage shown = Trigger(Window().ActionRunMacro);
   EXPECT_TRUE(disabledDuringRun);
   EXPECT_FALSE(Window().Running());
   EXPECT_TRUE(Form().isEnabled());
+  EXPECT_EQ(Window().ActionRunMacro->property("ImageIndex").toInt(), 54);
   EXPECT_EQ(shown.title, QStringLiteral("Run-time Error"));
   EXPECT_NE(shown.text.indexOf(QStringLiteral("Running interrupted by user")), -1) << shown.text.toStdString();
 }
@@ -823,6 +896,102 @@ TEST_F(ScriptWindowTest, ClosingTheProgramShowsTheHiddenCodeEditorBeforeAskingAb
   EXPECT_EQ(asked, QStringLiteral("Code [<Untitled>] has changed"));
   EXPECT_TRUE(editorShown);
   EXPECT_TRUE(Form().isVisible());
+}
+
+// Runs act while answering the save questions it asks with the given buttons in turn.
+void AnswerInTurn(const QStringList& answers, const std::function<void()>& act)
+{
+  int next = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || next >= answers.size()) return;
+    for (auto* button : dialog->findChildren<QPushButton*>())
+      if (button->text().remove(QLatin1Char('&')) == answers[next]) {
+        ++next;
+        button->click();
+        return;
+      }
+  });
+  poll.start(20);
+  act();
+  EXPECT_EQ(next, answers.size());
+}
+
+// A file opened into the untouched untitled tab reuses it; once that tab was typed into,
+// a file gets a tab of its own; with 20 tabs New and Open do nothing.
+TEST_F(ScriptWindowTest, OpeningReusesTheUntouchedTabAndTwentyTabsTakeNoMore)
+{
+  const std::string script = folder_.File("first.pas");
+  std::ofstream(script, std::ios::binary) << "begin end.\r\n";
+  Window().FileOpen(script);
+  EXPECT_EQ(Window().Tabs().count(), 1);
+  EXPECT_EQ(Window().PageCaption(0), "first.pas");
+  Window().ActionFileNew->trigger();
+  QTest::keyClicks(&Editor(), QStringLiteral("x"));
+  Window().FileOpen(script);
+  EXPECT_EQ(Window().Tabs().count(), 3);
+  while (Window().Tabs().count() < TScriptForm::kMaxTabs) Window().ActionFileNew->trigger();
+  Window().ActionFileNew->trigger();
+  Window().FileOpen(script);
+  EXPECT_EQ(Window().Tabs().count(), TScriptForm::kMaxTabs);
+  EXPECT_EQ(Window().PageCaption(TScriptForm::kMaxTabs - 1), "<Untitled>");
+}
+
+// New and Close All Tabs bring the main window's Run menu up to date with the tabs; Close
+// All Tabs over three changed tabs, answered No and then Cancel, closes the first only.
+TEST_F(ScriptWindowTest, TabCommandsRefreshTheRunMenuAndCloseAllTabsKeepsWhatWasNotAnswered)
+{
+  TypeScript("begin write(1) end.");
+  for (int k = 0; k < 2; ++k) {
+    Window().ActionFileNew->trigger();
+    TypeScript("begin write(2) end.");
+  }
+  ASSERT_EQ(Window().Tabs().count(), 3);
+  EXPECT_EQ(Form().MenuScriptsRun->actions().size(), 3);
+  auto* closeAll = Window().findChild<QAction*>(QStringLiteral("ActionCloseAllTabs"));
+  ASSERT_NE(closeAll, nullptr);
+  AnswerInTurn({QStringLiteral("No"), QStringLiteral("Cancel")}, [closeAll] { closeAll->trigger(); });
+  EXPECT_EQ(Window().Tabs().count(), 2);
+  EXPECT_TRUE(Window().IsDirty());
+  EXPECT_EQ(Form().MenuScriptsRun->actions().size(), 2);
+}
+
+// A first Step over a script that does not parse shows the parser's message and writes
+// only the lexical check's line; Run writes the message's lines too.
+TEST_F(ScriptWindowTest, AStepThatCannotParseWritesOnlyTheLexicalError)
+{
+  TypeScript("begin\n  x := 1 ?\nend.");
+  EXPECT_EQ(Trigger(Window().ActionRunStep).title, QStringLiteral("Parser error"));
+  EXPECT_EQ(Output(), "Error at line: 1, column: 9");
+  EXPECT_EQ(Trigger(Window().ActionRunMacro).title, QStringLiteral("Parser error"));
+  EXPECT_NE(Output().find("\nParser error\n"), std::string::npos) << Output();
+}
+
+// With the output pane focused, Paste and Cut work on it and leave the script alone; F1
+// opens the Code Editor's help page.
+TEST_F(ScriptWindowTest, EditCommandsWorkOnTheFocusedOutputPaneAndF1OpensTheHelp)
+{
+  const std::vector<std::string> script = Editor().Lines();
+  Window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  QPlainTextEdit& output = Window().Output();
+  output.setFocus();
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  Window().findChild<QAction*>(QStringLiteral("ActionPaste"))->trigger();
+  EXPECT_EQ(output.toPlainText(), QStringLiteral("pasted"));
+  output.selectAll();
+  QApplication::clipboard()->clear();
+  Window().findChild<QAction*>(QStringLiteral("ActionCut"))->trigger();
+  EXPECT_EQ(output.toPlainText(), QString());
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("pasted"));
+  EXPECT_EQ(Editor().Lines(), script);
+
+  std::string helpPage;
+  Form().OpenHelpPage = [&helpPage](const std::string& page) { helpPage = page; };
+  Editor().setFocus();
+  QTest::keyClick(&Editor(), Qt::Key_F1);
+  EXPECT_NE(helpPage.find("341"), std::string::npos) << helpPage;
 }
 
 }  // namespace

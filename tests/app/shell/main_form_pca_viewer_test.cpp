@@ -458,6 +458,37 @@ TEST_F(MainFormPCAViewerTest, MovieOptionsSetTheFramesAndTheSize)
   EXPECT_EQ(sizes, (QStringList{"1008", "1008", QString::number((defY + 15) / 16 * 16)}));
 }
 
+// F1 in Shape Options and in PCA Movie Options opens each one's help topic.
+TEST_F(MainFormPCAViewerTest, F1OpensTheTopicsOfShapeAndMovieOptions)
+{
+  OpenCurrentDataset();
+  std::vector<std::string> opened;
+  Form().OpenHelpPage = [&opened](const std::string& page) { opened.push_back(page); };
+  RunViewer({[](TPCAViewForm& v) {
+              v.ActionShapeOptions->trigger();
+              ASSERT_NE(v.ShapeOptForm, nullptr);
+              TPCAShapeOptForm& shape = *v.ShapeOptForm;
+              QApplication::setActiveWindow(&shape);
+              ASSERT_TRUE(QTest::qWaitForWindowActive(&shape));
+              QTest::keyClick(&shape, Qt::Key_F1);
+              shape.close();
+              v.ActionMovieOptions->trigger();
+            }},
+            [](QWidget* dialog) {
+              auto* o = qobject_cast<TPCAMovieOptions*>(dialog);
+              if (!o) return;
+              QMetaObject::invokeMethod(o, [o] {
+                QApplication::setActiveWindow(o);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(o));
+                QTest::keyClick(o, Qt::Key_F1);
+                o->CancelBut->click();
+              }, Qt::QueuedConnection);
+            });
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[0].find("206"), std::string::npos) << opened[0];
+  EXPECT_NE(opened[1].find("205"), std::string::npos) << opened[1];
+}
+
 TEST_F(MainFormPCAViewerTest, ARegionalSettingsChangeShowsTheModelAgain)
 {
   OpenCurrentDataset();

@@ -263,7 +263,7 @@ TEST_F(ProgramTracingPath, ANewUsersTemplateIsDigitizedSavedReopenedAndTheProgra
   Keys(main, "alt+f Down Return");
   const std::string browser = Window("^Load Patients / Datasets$");
   ASSERT_FALSE(browser.empty());
-  Click(browser, 118, 165);
+  Click(browser, 118, 142);  // the first row of the list
   Keys(browser, "Return");
   ASSERT_TRUE(Gone("^Load Patients / Datasets$"));
   ASSERT_TRUE(WaitFor([&] { return ShowsAPatient(main); })) << "the patient was not opened";

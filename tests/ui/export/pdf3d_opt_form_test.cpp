@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "render/recorder/vdraw_canvas.h"
+#include "support/help_topics.h"
 #include "ui/export/pdf3d_opt_form.h"
 
 namespace {
@@ -110,13 +112,26 @@ TEST_F(PDF3DOptFormTest, LabelDirectionsOnOneAxisAreRefused)
   EXPECT_EQ(form_.result(), int(QDialog::Accepted));
 }
 
-class HelpRecorder : public TMainServices {
-public:
-  void ShowHelpTopic(int32_t helpContext) override { topic = helpContext; }
-  int32_t topic = 0;
-};
+// A Letter page selects "Letter" in either orientation; Cancel keeps the page values but
+// not the view edits, which went into the views at once.
+TEST_F(PDF3DOptFormTest, LetterInEitherOrientationAndCancelKeepsThePage)
+{
+  for (const auto& [w, h] : {std::pair{215.9, 279.4}, std::pair{279.4, 215.9}}) {
+    PDFPageWidth = w;
+    PDFPageHeight = h;
+    form_.Load(canvas_, {});
+    EXPECT_EQ(form_.PageSizeCB->currentText(), "Letter (8.5 x 11 in)") << w << " x " << h;
+  }
+  form_.WidthEd->setText("100");
+  Q_EMIT form_.WidthEd->editingFinished();
+  form_.ViewsCB->setCurrentIndex(2);
+  form_.ViewInPdfCB->click();
+  form_.CancelBut->click();
+  EXPECT_DOUBLE_EQ(PDFPageWidth, 279.4);
+  EXPECT_FALSE(PDFViews[2].include);
+}
 
-TEST_F(PDF3DOptFormTest, OrientationPictureFollowsThePageAndHelpOpensItsTopic)
+TEST_F(PDF3DOptFormTest, OrientationPictureFollowsThePageAndHelpButtonAndF1OpenItsTopic)
 {
   PDFLandscape = true;
   form_.Load(canvas_, {});
@@ -127,11 +142,13 @@ TEST_F(PDF3DOptFormTest, OrientationPictureFollowsThePageAndHelpOpensItsTopic)
   Type(form_.WidthEd, "300");  // 300 x 210: landscape
   EXPECT_EQ(form_.PageOrientImage->property("pageImage").toInt(), 1);
 
-  HelpRecorder help;
-  InstallMainServices(&help);
+  HelpTopics help;
   form_.HelpBut->click();
-  InstallMainServices(nullptr);
-  EXPECT_EQ(help.topic, 285);
+  form_.show();
+  form_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  QTest::keyClick(&form_, Qt::Key_F1);
+  EXPECT_EQ(help.topics, (std::vector<int32_t>{285, 285}));
   EXPECT_EQ(form_.HelpBut->text(), "&Help");
 }
 

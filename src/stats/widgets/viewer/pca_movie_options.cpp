@@ -13,6 +13,7 @@
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TPCAMovieOptions::TPCAMovieOptions(QWidget* owner) : TBaseForm(owner)
 
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
   connect(NumFramesEdit, &QLineEdit::textChanged, this, [this] { NumFramesEditChange(); });
   connect(SizeXEd, &QLineEdit::editingFinished, this, [this] { SizeEdExit(); });
   connect(SizeYEd, &QLineEdit::editingFinished, this, [this] { SizeEdExit(); });

@@ -14,6 +14,7 @@
 #include "document/measure/render/position_styles.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 
@@ -102,6 +103,7 @@ TPCAShapeOptForm::TPCAShapeOptForm(TPCAViewForm& viewer, QWidget* owner)
   top->addWidget(OKBut);
 
   connect(OKBut, &QPushButton::clicked, this, &QWidget::close);
+  AddHelpKey(this, HelpContext);
   connect(LinesWidthCB, &QComboBox::currentIndexChanged, this, [this] {
     if (shapeOptionsLoading) return;
     viewer_.options.pcaLineWidth = LinesWidthCB->currentText().toInt();
