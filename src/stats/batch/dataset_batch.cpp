@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "document/elements/value_text.h"
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/patient.h"
@@ -139,15 +140,15 @@ std::string DatasetLabel(const TXRay& x, const TQXPatient* patient, const TLabel
     if (o.id) add(patient->GetID());
     if (o.name) add(patient->GetName());
     if (o.age) add(x.AgeString());
-    if (o.birthDate) add(DateToStr(patient->DateOfBirth));
+    if (o.birthDate) add(DateToStr(patient->DateOfBirth, ValueFormatSettings));
     if (o.sexLetter) add(patient->Sex ? "F" : "M");
     if (o.sexNumber) add(patient->Sex ? "1" : "0");
   } else if (o.name) {
     add(x.name);
   }
   if (o.comments) add(x.Comments);
-  if (o.magnification) add(FormatFloat("0.####", x.Magn));
-  if (o.dateTaken) add(DateToStr(x.DateTaken));
+  if (o.magnification) add(FormatFloat("0.####", x.Magn, ValueFormatSettings));
+  if (o.dateTaken) add(DateToStr(x.DateTaken, ValueFormatSettings));
   const size_t first = label.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : label.substr(first);
 }

@@ -61,7 +61,8 @@ struct TBatchFeedback {
 bool ShapeCoordinates(TXRay& x, const std::string& shapeName, bool flipY,
                       std::vector<double>& coords, int32_t& dims);
 
-// The label of x (of patient, or of no patient for an old datasets file).
+// The label of x (of patient, or of no patient for an old datasets file); dates and the
+// magnification in the user's format (ValueFormatSettings).
 std::string DatasetLabel(const TXRay& x, const TQXPatient* patient, const TLabelOptions& options);
 
 // Fills table with the usable datasets of the chosen entries, in reading order (a

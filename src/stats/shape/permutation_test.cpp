@@ -358,11 +358,8 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
   d.variances = pca.Variances;
   const bool regression = d.kind == TPermutationKind::VariancePredicted;
   const bool trajectories = d.kind == TPermutationKind::TrajectoryAngle;
-  if (regression || trajectories) {
-    if (table.XData.empty()) return result;
-    table.EqualizeLengths();
-  }
 
+  // The groups are checked first: an empty group is reported even without X values.
   std::vector<int32_t> A, B;
   std::vector<size_t> members;  // specimens whose configurations are built
   if (!regression) {
@@ -385,7 +382,8 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
     }
   } else {
     for (size_t i = 0; i < S; ++i)
-      if (settings.regressGroup < 0 || table.GroupsData[i] == settings.regressGroup)
+      if (settings.regressGroup < 0 ||
+          (i < table.GroupsData.size() ? table.GroupsData[i] : 0) == settings.regressGroup)
         A.push_back(static_cast<int32_t>(i));
     if (A.empty()) {
       result.message = kNoSpecimens;
@@ -396,6 +394,10 @@ TPermutationResult RunPermutationTest(TSpecimenTable& table, const TXRPCA& pca,
       return result;
     }
     B = A;
+  }
+  if (regression || trajectories) {
+    if (table.XData.empty()) return result;
+    table.EqualizeLengths();
   }
   d.nA = A.size();
   d.nB = B.size();

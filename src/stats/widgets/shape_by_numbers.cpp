@@ -30,6 +30,7 @@
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 #include "framework/widgets/task_message.h"
 #include "stats/derived/random_datasets.h"
@@ -168,6 +169,7 @@ void TShapeByNumbers::BuildControls()
   connect(OKBut, &QPushButton::clicked, this, &TShapeByNumbers::OKButClick);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TShapeByNumbers::showEvent(QShowEvent* event)

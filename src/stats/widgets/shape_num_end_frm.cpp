@@ -8,6 +8,7 @@
 
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 
 TShapeNumEndFrm::TShapeNumEndFrm(QWidget* owner) : TBaseForm(owner)
 {
@@ -42,6 +43,7 @@ TShapeNumEndFrm::TShapeNumEndFrm(QWidget* owner) : TBaseForm(owner)
   connect(DeleteInverseBut, &QPushButton::clicked, this, [choose] { choose(DeleteUnaffected); });
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TShapeNumEndFrm::showEvent(QShowEvent* event)

@@ -31,6 +31,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 #include "framework/widgets/task_message.h"
 #include "render/primitives/draw_settings.h"
@@ -226,6 +227,7 @@ TFracBoxOptFrm::TFracBoxOptFrm(TBoxPlotHost boxPlotHost, QWidget* owner) : TBase
   connect(CountsGrid, &QTableWidget::itemSelectionChanged, this, [this] { RedrawPlot(); });
   connect(PgCtrl, &QTabWidget::currentChanged, this, [this] { RedrawPlot(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
   CloseBalloonTipWithWindow(this);
 }
 

@@ -14,12 +14,14 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QCloseEvent>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
+#include "app/shell/shell_steps.h"
 #include "framework/widgets/modal_driver.h"
 #include "math/geometry/matrix_ops.h"
 #include "object_window_fixture.h"
@@ -114,6 +116,21 @@ TEST_F(FractalBoxTest, CountsTheMeshsWorldPointsAndFillsTableMemoAndClipboard)
     const double slope = (4 * sxy - sx * sy) / (4 * sxx - sx * sx);
     EXPECT_EQ(memo[2], QStringLiteral("Fractal dimension: %1").arg(-slope, 0, 'f', 4));
   });
+}
+
+// F1 anywhere in the window opens its help, as its Help button does.
+TEST_F(FractalBoxTest, F1AndTheHelpButtonOpenItsHelp)
+{
+  ASSERT_NE(OpenSphereMesh(), nullptr);
+  std::vector<std::string> pages;
+  Form().OpenHelpPage = [&pages](const std::string& page) { pages.push_back(page); };
+  InWindow([&](TFracBoxOptFrm& form) {
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F1);
+    form.HelpBut->click();
+  });
+  EXPECT_EQ(pages, (std::vector<std::string>{HelpPageFor(345), HelpPageFor(345)}));
 }
 
 // Percent sizes are of the points' largest extent: 10 % to 50 % of the sphere's width.

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -476,7 +477,9 @@ TEST_F(MainFormPCAViewerTest, CancelStopsAPermutationTestWithinASecond)
          QTimer::singleShot(400, &v, [&] {
            runningSeen = v.permutationRunning && page.CalcPermuteBut->text() == "Cancel" &&
                          !v.PCACombo->isEnabled() && !v.PCALbl->isEnabled() &&
-                         !page.PermutationsEd->isEnabled();
+                         !v.MainMenu->isEnabled() && !page.PermutationsEd->isEnabled() &&
+                         QApplication::overrideCursor() &&
+                         QApplication::overrideCursor()->shape() == Qt::WaitCursor;
            // The page cannot be left meanwhile.
            v.PgCtrl->setCurrentWidget(v.TabData);
            runningSeen = runningSeen && v.PgCtrl->currentWidget() == v.TabStatistics;
@@ -490,6 +493,8 @@ TEST_F(MainFormPCAViewerTest, CancelStopsAPermutationTestWithinASecond)
          EXPECT_LT(page.result.Regroupings(), 1000000);
          EXPECT_EQ(page.CalcPermuteBut->text(), "Calculate");
          EXPECT_TRUE(v.PCACombo->isEnabled());
+         EXPECT_TRUE(v.MainMenu->isEnabled());
+         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
          EXPECT_FALSE(v.permutationRunning);
        }},
       answers.Answer());

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include <fstream>
 
 #include "app/display2d/tools/display_tool_host.h"
+#include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/elements/value_text.h"
 #include "document/measure/shape_model.h"
@@ -346,6 +348,34 @@ TEST_F(MainFormShapeToolsTest, ShapeSpaceSearchMovesAndStopEndsASearch)
   EXPECT_LT(stopped.completedAt - stopAt, std::chrono::seconds(1));
   EXPECT_GT(SN(*x_), before + 1);
   EXPECT_EQ(x_->TotalUndo.size(), undoBefore + 2);
+}
+
+// F1 opens the help of Shape from Numbers in the dialog and in its completion dialog.
+TEST_F(MainFormShapeToolsTest, F1OpensTheHelpOfBothDialogs)
+{
+  std::vector<std::string> pages;
+  Form().OpenHelpPage = [&pages](const std::string& page) { pages.push_back(page); };
+  int shown = 0;
+  AnswerModals([this] { Form().Action(ActionId::ActionShapeFromNum)->trigger(); },
+               [&](QWidget* dialog) {
+                 auto* form = qobject_cast<TShapeByNumbers*>(dialog);
+                 if (form && form->Reshaping) return;
+                 const bool first = form && shown++ == 0;
+                 QMetaObject::invokeMethod(
+                     dialog,
+                     [dialog, form, first] {
+                       dialog->activateWindow();
+                       EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                       if (!form || first) QTest::keyClick(dialog, Qt::Key_F1);
+                       // Targets equal to the values: the search ends at once.
+                       if (first)
+                         form->OKBut->click();
+                       else
+                         dialog->close();
+                     },
+                     Qt::QueuedConnection);
+               });
+  EXPECT_EQ(pages, (std::vector<std::string>{HelpPageFor(233), HelpPageFor(233)}));
 }
 
 // "Move 2D...": typed translation (1 mm = 10 units) and rotation of the selection about

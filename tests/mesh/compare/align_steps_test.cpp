@@ -374,6 +374,79 @@ TEST(AlignStopping, AStoppedOrFailedStepIsNeverUsable)
   EXPECT_FALSE(none.Usable());
 }
 
+// A flat 5 x 5 grid (step 10) as the target and the same grid 1 above it as the source:
+// every source vertex lies over its own target vertex.
+class AlignSampling : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    BuildHeightField(target_, 5, 5, 0, 0, 10, [](double) { return 0.0; });
+    BuildHeightField(source_, 5, 5, 0, 0, 10, [](double) { return 1.0; });
+  }
+  TAlignStepResult Rigid(const TAlignStepSettings& s, int32_t group = 1)
+  {
+    const auto copy = MeshWorkCopy(target_, AlignTargetTree(s));
+    const TAlignStepInput in{.source = &source_, .target = copy.get(), .digitizedPoints = {},
+                             .selectionGroup = group};
+    return AlignRigid(in, s, {});
+  }
+  TAlignStepResult Points(const TAlignStepSettings& s, const TVd3Array& points)
+  {
+    const auto copy = MeshWorkCopy(target_, AlignTargetTree(s));
+    const TAlignStepInput in{.target = copy.get(), .digitizedPoints = points};
+    return AlignDigitizedPoints(in, s, {});
+  }
+  TMeshSurface target_, source_;
+};
+
+// With selectedOnly the sample is the corners of the triangles of the active group (the
+// group byte's low five bits), in ascending order when every one is taken; a group no
+// triangle is in leaves every vertex a candidate.
+TEST_F(AlignSampling, SelectedOnlySamplesTheCornersOfTheActiveGroup)
+{
+  source_.groupingTris.assign(size_t(source_.TriangleCount()), 0);
+  source_.groupingTris[0] = 1;  // corners 0, 1, 6
+  source_.groupingTris[1] = 32 + 1;  // corners 0, 6, 5
+  source_.groupingTris[2] = 2;
+  const TAlignStepSettings s{.ptCountS = 100, .searchExact = 2, .selectedOnly = true};
+  const TAlignStepResult r = Rigid(s);
+  ASSERT_EQ(r.thePoints.size(), 4u);
+  const int32_t corners[] = {0, 1, 5, 6};
+  for (size_t i = 0; i < 4; ++i) {
+    const TMeshVertex& v = source_.vertices[size_t(corners[i])];
+    EXPECT_EQ(r.thePoints[i], (vectord3{v.x, v.y, v.z})) << i;
+  }
+  EXPECT_EQ(Rigid(s, 5).thePoints.size(), 25u) << "no triangle in group 5: every vertex";
+  EXPECT_EQ(Rigid({.ptCountS = 100, .searchExact = 2}).thePoints.size(), 25u);
+}
+
+// excludeOverhang never matches on the open border: a nearest vertex on it, or a closest
+// surface point on an open edge or a border corner, leaves the sample unmatched; with
+// nothing matched the step is the identity with no pairs and no usable distance.
+TEST_F(AlignSampling, OverhangsAreNeverMatched)
+{
+  for (const int32_t matching : {amPoint, amNormalPlane}) {
+    SCOPED_TRACE(matching);
+    const TAlignStepSettings all{.ptCountS = 100, .matchingOpt = matching, .searchExact = 2};
+    TAlignStepSettings inner = all;
+    inner.excludeOverhang = true;
+    EXPECT_EQ(Rigid(all).ptCountS, 25);
+    EXPECT_EQ(Rigid(inner).ptCountS, 9) << "the 3 x 3 vertices off the border";
+  }
+  TAlignStepSettings surface{.matchingOpt = amMeshSurface, .excludeOverhang = true};
+  // Beside an open edge, beside a border corner, over the middle of the grid.
+  const TAlignStepResult mixed = Points(surface, {{5, -3, 1}, {-2, -2, 1}, {17, 13, 1}});
+  EXPECT_EQ(mixed.ptCountS, 1);
+  ASSERT_EQ(mixed.theDistances.size(), 1u);
+  const TVd3Array outside{{5, -3, 1}, {43, 25, 1}, {43, 43, 1}};
+  const TAlignStepResult border = Points(surface, outside);
+  EXPECT_EQ(border.ptCountS, 0);
+  EXPECT_EQ(border.MSD, double(MissingDistance));
+  EXPECT_TRUE(MatrixIsIdentity4x4D(border.theMatrix));
+  surface.excludeOverhang = false;
+  EXPECT_EQ(Points(surface, outside).ptCountS, 3);
+}
+
 TEST(AlignLinks, AStepWhoseSourceWentChangesNothing)
 {
   TMeshSurface target;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/elements/value_text.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/template_files.h"
@@ -165,6 +166,30 @@ TEST_F(DatasetBatchTest, RowsFollowTheChosenPatientsAndOptions)
   ASSERT_TRUE(ReadDatasetBatch(Input(file, {1, 2, 3, 4}), t, stop).Ok());
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(t.Count(), 3);  // Anna's two and Bert's; nothing after Carl's refusal
+}
+
+// A label is made of the checked options in their order, dates and the magnification in
+// the user's format; a dataset without a patient has only its name, comments,
+// magnification and date.
+TEST_F(DatasetBatchTest, LabelsUseTheUsersFormat)
+{
+  const TFormatSettings saved = ValueFormatSettings;
+  ValueFormatSettings.DecimalSeparator = ',';
+  ValueFormatSettings.DateSeparator = '/';
+  ValueFormatSettings.ShortDateFormat = "dd/mm/yyyy";
+  TQXPatient& anna = AddPatient("Anna", true);
+  TXRay& x = AddDataset(anna, {0, 0, 2, 0, 0, 3});
+  x.name = "scan";
+  x.Comments = "note";
+  x.Magn = 1.25;
+  x.DateTaken = EncodeDate(2020, 4, 3);
+  TLabelOptions all;
+  all.id = all.name = all.birthDate = all.sexLetter = all.sexNumber = all.comments =
+      all.magnification = all.dateTaken = true;
+  EXPECT_EQ(DatasetLabel(x, &anna, all), "ID-Anna Anna 02/01/2000 F 1 note 1,25 03/04/2020");
+  EXPECT_EQ(DatasetLabel(x, nullptr, all), "scan note 1,25 03/04/2020");
+  EXPECT_EQ(DatasetLabel(x, &anna, {}), "");
+  ValueFormatSettings = saved;
 }
 
 // A truncated patients file and an unreadable source are reported, never passed on as

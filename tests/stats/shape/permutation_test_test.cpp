@@ -88,7 +88,16 @@ TEST_F(PermutationTest, UnusableGroupsAreReported)
       table, pca, {.kind = TPermutationKind::VariancePredicted, .regressGroup = 3}, nullptr);
   EXPECT_EQ(single.message, "The test needs at least two specimens");
   table.XData.clear();
-  EXPECT_FALSE(RunPermutationTest(table, pca, {.kind = TPermutationKind::TrajectoryAngle}, nullptr).ran);
+  const TPermutationResult noX =
+      RunPermutationTest(table, pca, {.kind = TPermutationKind::TrajectoryAngle}, nullptr);
+  EXPECT_FALSE(noX.ran);
+  EXPECT_EQ(noX.message, "") << "no X values: nothing happens";
+  // An empty group is reported before the missing X values end the test silently.
+  for (const TPermutationSettings& s :
+       {TPermutationSettings{.kind = TPermutationKind::TrajectoryAngle, .groupB = 6},
+        TPermutationSettings{.kind = TPermutationKind::VariancePredicted, .regressGroup = 6}})
+    EXPECT_EQ(RunPermutationTest(table, pca, s, nullptr).message,
+              "There are no valid specimens in the selected group(s)");
 }
 
 TEST_F(PermutationTest, StopKeepsTheFinishedRegroupingsWithinASecond)

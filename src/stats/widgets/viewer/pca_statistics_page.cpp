@@ -209,6 +209,7 @@ void TPCAStatisticsPage::CalcPermuteButClick()
   try {
     TProgressBarGauge gauge(PermutePBar);
     const TLongRunScope scope(&form_, &gauge, nullptr, false);
+    const TWaitCursor wait;
     // The running count, from the loop that waits for the workers on this thread.
     run = RunPermutationTest(*table, *m, settings, &gauge, [this](int32_t larger, int32_t regroupings) {
       StatsMemo->setPlainText(Q(PermutationCountText(larger, regroupings, ValueFormatSettings)));
