@@ -254,10 +254,8 @@ void PurgeTypesList(const TOpenPatients& open)
                loaded.end());
 }
 
-// The image an old datasets line names, as a record placed the way the line stores it:
-// pixels scaled, then turned about z, then moved, so that saving the line again writes
-// the same numbers. Its pixels are read with the other linked records.
-static void AddCsvImageRecord(TQXPatient& target, const TXRay& x)
+// Placed so that saving an old datasets line again writes the same numbers.
+void AddOverlayImageRecord(TQXPatient& target, const TRadiograph& x)
 {
   const TRadChildClass kind = FindPatientRecordType("Image");
   if (x.OV_ImageFileName.empty() || !kind) return;
@@ -291,7 +289,7 @@ static int32_t LoadCsvDataset(TQXPatient& target, const std::string& aFileName, 
     target.Sex = xray->OV_Sex;
     target.SetDirty(false, d_ObjectLoaded, "");
   }
-  AddCsvImageRecord(target, *xray);
+  AddOverlayImageRecord(target, *xray);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 class TOpenPatients;
 class TPatientQuestions;
 class TQXPatient;
+class TRadiograph;
 
 // The patient commands read the settings "Default File" (the patients file of created
 // patients and of loads naming none), "Default DOB" and "Default Sex" (patients created by
@@ -59,6 +60,12 @@ int32_t NewDatasetFromFields(TOpenPatients& open, const TNewPatientFields& field
 
 // Frees the loaded templates that no dataset of an open patient uses.
 void PurgeTypesList(const TOpenPatients& open);
+
+// The background image an old datasets line or text template names (OV_ImageFileName),
+// as an image record of target placed the way the file stores it: pixels scaled, then
+// turned about z, then moved. Nothing when the name is empty. Its pixels are read with the
+// other linked records.
+void AddOverlayImageRecord(TQXPatient& target, const TRadiograph& tracing);
 
 // Reads the files of the patient's linked objects: each found where it was stored or under
 // the first of the folders that holds it (the console says where when it moved), an image

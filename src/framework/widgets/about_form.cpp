@@ -8,6 +8,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
 #include "framework/translation/translation.h"
+#include "framework/widgets/help_key.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ TAboutForm::TAboutForm(QWidget* owner) : TBaseForm(owner)
   OKBut->setGeometry(262, 119, 75, 25);
   OKBut->setDefault(true);
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
+  AddHelpKey(this, HelpContext);
 }
 
 QString TAboutForm::VersionLine()

@@ -9,6 +9,7 @@
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/translation/resource_string.h"
+#include "framework/widgets/help_key.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TJPGOptionsDlg::TJPGOptionsDlg(QWidget* owner) : TBaseForm(owner)
   connect(HelpBtn, &QPushButton::clicked, this, &TJPGOptionsDlg::HelpBtnClick);
   connect(CompressionTrackBar, &QSlider::valueChanged, this,
           &TJPGOptionsDlg::CompressionTrackBarChange);
+  AddHelpKey(this, HelpContext);
 }
 
 std::optional<TJPGOptionsDlg::TJPEGChoice> TJPGOptionsDlg::Execute(QWidget* owner)

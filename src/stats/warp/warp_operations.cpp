@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr const char* kSlideFailed = "Error in sliding. No movement applied.";
+
 void Report(const std::string& text, uint8_t priority)
 {
   MainServices().PostToConsole(text, priority, -1);
@@ -42,7 +44,7 @@ int32_t SlideByBendingEnergy(TXRay& dataset, const TWarpTarget& target, const TS
            "applied.",
            2);
   else if (status == -1)
-    Report("Error in sliding. No movement applied.", 2);
+    Report(kSlideFailed, 2);
   else if (status == 0)
     Report(Text("%s: Points relaxed. Bending Energy changed from: %g to %g.",
                 {groupName, e0, e1}),
@@ -74,9 +76,13 @@ int32_t SlideGroupStep(const TWarpTarget& target, const TXRSlidingGroup& group, 
     status = SlideByBendingEnergy(*dataset, target, a, group.name, step, hooks);
   } else if (minimize == 1) {
     double d0 = 0, d1 = 0;
-    dataset->SlideByProcrustesDist(target.reference, a.landmarks, a.slidingAr, a.slidingObjAr,
-                                   target.surface, d0, d1, step, nullptr);
-    Report(Text("Points relaxed. Procrustes distance changed from: %g to %g.", {d0, d1}), 0);
+    status = dataset->SlideByProcrustesDist(target.reference, a.landmarks, a.slidingAr,
+                                            a.slidingObjAr, target.surface, d0, d1, step, nullptr);
+    // A step that moved nothing has no distances to report.
+    if (status == 0)
+      Report(Text("Points relaxed. Procrustes distance changed from: %g to %g.", {d0, d1}), 0);
+    else
+      Report(kSlideFailed, 2);
   }
   if (hooks.progress) hooks.progress(3, 0);
   return status;

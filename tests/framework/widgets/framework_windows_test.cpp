@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "framework/widgets/jpg_options_dlg.h"
 #include "modal_driver.h"
 #include "screen_ppi.h"
+#include "support/help_topics.h"
 
 namespace {
 
@@ -52,12 +54,6 @@ TEST(TAboutForm, TellsTheDisplayResolution)
   EXPECT_EQ(form->height(), MulDivRound(311, 144, 96) + MulDivRound(463 - 311, 144, 96));
 }
 
-class HelpRecorder : public TMainServices {
-public:
-  void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
-  std::vector<int32_t> topics;
-};
-
 // The program's one dialog, asked by two windows in turn: the second asking (after the
 // first window is gone) shows the position and the check box the user left.
 TEST(TJPGOptionsDlg, QualityLabelFollowsTheTrackBarAndChoicesPersist)
@@ -90,21 +86,45 @@ TEST(TJPGOptionsDlg, QualityLabelFollowsTheTrackBarAndChoicesPersist)
 
   QWidget second;
   second.show();
-  HelpRecorder help;
-  InstallMainServices(&help);
+  const HelpTopics help;
   WhenModalShown([&](QWidget*) {
     shown = dialog->Label1->text();
     dialog->HelpBtn->click();
     dialog->OKBtn->click();
   });
   const auto choice = AskJPEGOptions(&second);
-  InstallMainServices(nullptr);
   ASSERT_TRUE(choice.has_value());
   EXPECT_EQ(choice->quality, 40);
   EXPECT_TRUE(choice->grayscale);
   EXPECT_EQ(shown, "Compression Quality: 40");  // the position left by the user
   EXPECT_EQ(dialog->parentWidget(), nullptr);
   EXPECT_EQ(help.topics, std::vector<int32_t>{223});
+}
+
+// F1 anywhere in either window opens its help topic.
+TEST(FrameworkWindows, F1OpensTheHelpTopic)
+{
+  const HelpTopics help;
+  auto pressF1 = [](QWidget* modal) {
+    modal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+    QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_F1);
+  };
+  std::unique_ptr<TAboutForm> about(CreateForm<TAboutForm>());
+  WhenModalShown([&](QWidget* modal) {
+    pressF1(modal);
+    about->OKBut->click();
+  });
+  about->exec();
+
+  QWidget owner;
+  owner.show();
+  WhenModalShown([&](QWidget* modal) {
+    pressF1(modal);
+    JPGOptionsDlg->CancelBtn->click();
+  });
+  EXPECT_FALSE(AskJPEGOptions(&owner).has_value());
+  EXPECT_EQ(help.topics, (std::vector<int32_t>{101, 223}));
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ TEST_F(WarpRunTest, AStepScheduleScalesTheMove)
 
 // A stop (and the solve's cancel) asked before the run leaves the points where they were;
 // a stop while a solve runs fails that step and moves nothing; a failed step (a
-// template as reference of another name) ends Repeat after its first repetition.
+// template as reference of another name) is reported and ends Repeat after its first
+// repetition.
 TEST_F(WarpRunTest, StopAndFailureEndTheRun)
 {
   std::stop_source stop;
@@ -132,16 +133,24 @@ TEST_F(WarpRunTest, StopAndFailureEndTheRun)
   ASSERT_EQ(console_.lines.size(), 1u);
   console_.lines.clear();
 
+  // Both the bending-energy and the Procrustes slide (which used to report a failed step
+  // as relaxed and go on).
   TXRayType other;
   other.name = "Other";
-  std::vector<int32_t> captions;
-  TWarpRunHooks counting;
-  counting.repeatCaption = [&captions](int32_t j) { captions.push_back(j); };
-  RunWarp({target_.get(), &other, nullptr}, {group_}, group_, o, counting);
-  EXPECT_EQ(captions, (std::vector<int32_t>{1}));
-  EXPECT_EQ(console_.lines.front().first, "Error in sliding. No movement applied.");
-  EXPECT_EQ(console_.lines.front().second, 2);
-  ExpectAt(case_.target, 0);
+  for (const int32_t minimize : {0, 1}) {
+    SCOPED_TRACE(minimize);
+    console_.lines.clear();
+    o.minimize = minimize;
+    std::vector<int32_t> captions;
+    TWarpRunHooks counting;
+    counting.repeatCaption = [&captions](int32_t j) { captions.push_back(j); };
+    RunWarp({target_.get(), &other, nullptr}, {group_}, group_, o, counting);
+    EXPECT_EQ(captions, (std::vector<int32_t>{1}));
+    ASSERT_FALSE(console_.lines.empty());
+    EXPECT_EQ(console_.lines.front().first, "Error in sliding. No movement applied.");
+    EXPECT_EQ(console_.lines.front().second, 2);
+    ExpectAt(case_.target, 0);
+  }
 }
 
 // Randomize & Repeat: the first trial starts from the configuration as it is, so with one

@@ -39,6 +39,20 @@ TXRayType& AddTemplateRecord(TQXPatient& patient)
   return static_cast<TXRayType&>(*patient.AddChild(&NewRecord<TXRayType>));
 }
 
+// The background image an old text template names, as an image record of the patient.
+// Old files separate folders with backslashes; a name without a folder lies beside the
+// template file.
+void AddBackgroundImage(TQXPatient& patient, TXRayType& type, const std::string& templateFile)
+{
+  if (type.OV_ImageFileName.empty()) return;
+  std::string image = type.OV_ImageFileName;
+  std::replace(image.begin(), image.end(), '\\', '/');
+  if (image.find('/') == std::string::npos)
+    image = (std::filesystem::path(templateFile).parent_path() / image).string();
+  type.OV_ImageFileName = image;
+  AddOverlayImageRecord(patient, type);
+}
+
 // Reads a template file into a new template patient; null when it cannot be read.
 std::unique_ptr<TQXPatient> ReadTemplatePatient(const std::string& path)
 {
@@ -61,6 +75,7 @@ std::unique_ptr<TQXPatient> ReadTemplatePatient(const std::string& path)
       return nullptr;
     }
     patient->SetName(type.name);
+    AddBackgroundImage(*patient, type, path);
     ReadPatientTemplateTextRecords(*patient, path);
   }
   // A file that ends before its template section holds no template: nothing was read.

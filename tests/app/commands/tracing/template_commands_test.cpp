@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,6 +37,24 @@ std::string FirstLine(const std::string& file)
   std::string line;
   std::getline(in, line);
   return line;
+}
+
+std::string EveryKindTextTemplate()
+{
+  std::ifstream in(std::string(MORVANE_TEST_DATA) + "/document/tracing/every_kind_template.qxr",
+                   std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The image record of a patient; null without patient or image.
+TRawImage* ImageRecordOf(const TQXPatient* patient)
+{
+  if (!patient) return nullptr;
+  for (const auto& child : patient->Children)
+    if (auto* image = dynamic_cast<TRawImage*>(child.get())) return image;
+  return nullptr;
 }
 
 TEST_F(TracingCommandTest, NewTemplateWritesTheFormatOfItsExtensionAndBecomesCurrent)
@@ -91,13 +110,7 @@ TEST_F(TracingCommandTest, NewTemplateOverAFileAsksAndWithoutAFreeSlotDoesNothin
 
 TEST_F(TracingCommandTest, OpenTemplateReadsBothFormatsAndAnUnreadableFileOpensNothing)
 {
-  std::ofstream(work.File("every.qxr"), std::ios::binary) << [] {
-    std::ifstream in(std::string(MORVANE_TEST_DATA) + "/document/tracing/every_kind_template.qxr",
-                     std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }();
+  std::ofstream(work.File("every.qxr"), std::ios::binary) << EveryKindTextTemplate();
   for (const std::string& file : {templates.File("every.qxrx"), work.File("every.qxr")}) {
     SCOPED_TRACE(file);
     ask->file = file;
@@ -139,15 +152,50 @@ TEST_F(TracingCommandTest, OpenTemplateReadsItsLinkedObjectsFromWhereTheyAreFoun
   }
   ask->file = work.File("linked.qxrx");
   Trigger("ActionOpenType");
-  ASSERT_NE(open->CurrentPatient, nullptr);
-  TRawImage* image = nullptr;
-  for (const auto& child : open->CurrentPatient->Children)
-    if (auto* i = dynamic_cast<TRawImage*>(child.get())) image = i;
+  TRawImage* image = ImageRecordOf(open->CurrentPatient);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->RI_bitmap.Width(), 6);
   EXPECT_EQ(image->fileName, images.File("pic.png"));
   EXPECT_TRUE(ConsoleHas("Object not found in original folder and loaded from: " + images.File("pic.png")));
   ImagePath = savedImagePath;
+}
+
+// An old text template naming a background image opens with that image, found beside the
+// template when named without a folder (old files write folders with backslashes), scaled
+// and moved as its line says.
+TEST_F(TracingCommandTest, OpenOldTemplateAddsTheBackgroundImageItNames)
+{
+  RegisterImageRecordType();
+  std::filesystem::create_directories(work.File("sub"));
+  QImage picture(6, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  struct TCase {
+    std::string named;
+    std::string found;
+  };
+  std::string backslashed = work.File("sub/pic.png");
+  std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+  for (const TCase& c :
+       {TCase{"pic.png", work.File("pic.png")}, TCase{backslashed, work.File("sub/pic.png")}}) {
+    SCOPED_TRACE(c.named);
+    ASSERT_TRUE(picture.save(QString::fromStdString(c.found)));
+    std::string text = EveryKindTextTemplate();
+    text.erase(text.find("Version 4.0\r\n"), 13);
+    text.insert(text.find("Image\r\n"), "ImageFile \"" + c.named + "\" 30 40 2 3 0 0 0 0\r\n");
+    std::ofstream(work.File("old.qxr"), std::ios::binary) << text;
+
+    ask->file = work.File("old.qxr");
+    Trigger("ActionOpenType");
+    TRawImage* image = ImageRecordOf(open->CurrentPatient);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->fileName, c.found);
+    EXPECT_EQ(image->RI_bitmap.Width(), 6);
+    // Pixel (1, 1) lands at (1 * 2 + 30, 1 * 3 + 40).
+    const TMatrix4d& m = image->theMatrix;
+    EXPECT_DOUBLE_EQ(m[0] + m[4] + m[12], 32.0);
+    EXPECT_DOUBLE_EQ(m[1] + m[5] + m[13], 43.0);
+    EXPECT_FALSE(open->CurrentPatient->GetDeepDirty());
+  }
 }
 
 // An element block inside another element's block (its end tag lost, or moved down a
