@@ -48,11 +48,6 @@ protected:
   }
   void mouseReleaseEvent(QMouseEvent*) override { form_->PanelMouseUp(); }
   void mouseDoubleClickEvent(QMouseEvent*) override { form_->PanelDblClick(); }
-  void wheelEvent(QWheelEvent* e) override
-  {
-    form_->Wheel(e->angleDelta().y());
-    e->accept();
-  }
 
 private:
   TMorphInteractive* form_;
@@ -115,6 +110,13 @@ void TMorphInteractive::showEvent(QShowEvent* event)
   texture_ = {};
   textureImage_ = {};
   Prepare();
+}
+
+// The wheel zooms wherever it turns over the window.
+void TMorphInteractive::wheelEvent(QWheelEvent* event)
+{
+  Wheel(event->angleDelta().y());
+  event->accept();
 }
 
 void TMorphInteractive::closeEvent(QCloseEvent* event)
