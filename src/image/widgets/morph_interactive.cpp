@@ -48,6 +48,11 @@ protected:
   }
   void mouseReleaseEvent(QMouseEvent*) override { form_->PanelMouseUp(); }
   void mouseDoubleClickEvent(QMouseEvent*) override { form_->PanelDblClick(); }
+  void wheelEvent(QWheelEvent* e) override
+  {
+    form_->Wheel(e->angleDelta().y());
+    e->accept();
+  }
 
 private:
   TMorphInteractive* form_;
@@ -112,7 +117,7 @@ void TMorphInteractive::showEvent(QShowEvent* event)
   Prepare();
 }
 
-// The wheel zooms wherever it turns over the window.
+// The wheel zooms wherever it turns over the window, not only over the picture.
 void TMorphInteractive::wheelEvent(QWheelEvent* event)
 {
   Wheel(event->angleDelta().y());

@@ -330,10 +330,11 @@ TEST_F(MainFormImageAnalysisTest, InteractiveMorphPansZoomsAndSwitchesThroughIts
   window.ToolButtonDrawTris->trigger();
   EXPECT_GT(DarkenedPixels(warped, panel.grab().toImage()), 10);
 
-  // The wheel zooms over the panel and over the rest of the window alike.
+  // The wheel zooms over the picture and over the rest of the window alike (a wheel over
+  // the tool bar or status bar reaches the window).
   TurnWheel(panel, 120);
   EXPECT_EQ(window.zoom, 180);
-  TurnWheel(*window.StatusBar1, -120);
+  TurnWheel(window, -120);
   EXPECT_EQ(window.zoom, 300);
 
   // Dragging pans by the mouse's way times zoom / 100; a double click resets the pan only.
