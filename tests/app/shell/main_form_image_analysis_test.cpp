@@ -96,6 +96,18 @@ protected:
     current_ = dataset(26, 18);
   }
 
+  // An image and the two datasets marked as the Morph Source Image and Dataset, the
+  // moved dataset current. Gives the image.
+  TRawImage* ReadyToMorph()
+  {
+    TRawImage* image = AddImage(50, 40);
+    AddDatasets();
+    Open().ObjectSetRef(image, true);
+    Open().ObjectSetRef(source_, true);
+    Open().SetCurrent(current_);
+    return image;
+  }
+
   // Landmarks A and B joined by a line marked for morphing: the Morph Source Dataset has
   // them at (28, 30) and (32, 30), the current one 2 pixels to the left.
   void AddSegmentDatasets()
@@ -217,11 +229,7 @@ TEST_F(MainFormImageAnalysisTest, MorphReadinessGivesTheFirstReasonThatApplies)
 
 TEST_F(MainFormImageAnalysisTest, CreateMorphWarpsACopyOfTheSourceIntoANewSelectedImage)
 {
-  TRawImage* image = AddImage(50, 40);
-  AddDatasets();
-  Open().ObjectSetRef(image, true);
-  Open().ObjectSetRef(source_, true);
-  Open().SetCurrent(current_);
+  TRawImage* image = ReadyToMorph();
   WarpFunction = 3;
   const size_t records = Open().CurrentPatient->Children.size();
   Form().UpdateActionsAndMenus();
@@ -306,11 +314,7 @@ void TurnWheel(QWidget& target, int delta)
 
 TEST_F(MainFormImageAnalysisTest, InteractiveMorphPansZoomsAndSwitchesThroughItsWindow)
 {
-  TRawImage* image = AddImage(50, 40);
-  AddDatasets();
-  Open().ObjectSetRef(image, true);
-  Open().ObjectSetRef(source_, true);
-  Open().SetCurrent(current_);
+  ReadyToMorph();
   Form().Action(ActionId::ActionImageMInteractive)->trigger();
   TMorphInteractive& window = *Form().ImageAnalysisWindows().MorphInteractive;
   QWidget& panel = *window.PanelDisplay;
