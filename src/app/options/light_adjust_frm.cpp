@@ -8,6 +8,7 @@
 #include "app/options/options_host.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/track_bar_tip.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
@@ -37,7 +38,7 @@ TLightAdjustFrm::TLightAdjustFrm(QWidget* owner) : TBaseForm(owner)
   setWindowTitle(QStringLiteral("Light Adjust"));
   setWindowFlags(Qt::Tool);
   setModal(false);
-  setProperty("HelpContext", 263);
+  AddHelpKey(this, 263);
   DiffuseTB = LightTrack(this, "DiffuseTB", "Key light intensity (main light)", 0, 100);
   DiffuseFillTB =
       LightTrack(this, "DiffuseFillTB", "Fill light intensity (secondary light)", 0, 100);

@@ -117,6 +117,13 @@ void TMorphInteractive::showEvent(QShowEvent* event)
   Prepare();
 }
 
+// The wheel zooms wherever it turns over the window, not only over the picture.
+void TMorphInteractive::wheelEvent(QWheelEvent* event)
+{
+  Wheel(event->angleDelta().y());
+  event->accept();
+}
+
 void TMorphInteractive::closeEvent(QCloseEvent* event)
 {
   hasStart = false;

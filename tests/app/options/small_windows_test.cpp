@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "framework/program/program_folders.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
+#include "support/help_topics.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 
@@ -156,6 +158,17 @@ TEST_F(LightTest, DefaultsRestoreTheDirectionsToo)
   EXPECT_TRUE(ShadowSettings.showShadows);
   EXPECT_EQ(window.DiffuseTB->value(), 90);
   EXPECT_EQ(notified_, 1);
+}
+
+TEST_F(LightTest, F1OpensTheLightWindowsHelpTopic)
+{
+  const HelpTopics help;
+  TLightAdjustFrm window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.SkylightTB->setFocus();
+  QTest::keyClick(window.SkylightTB, Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{263});
 }
 
 // Shader export.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <functional>
 #include <cmath>
 
@@ -92,6 +94,18 @@ protected:
     };
     source_ = dataset(30, 12);
     current_ = dataset(26, 18);
+  }
+
+  // An image and the two datasets marked as the Morph Source Image and Dataset, the
+  // moved dataset current. Gives the image.
+  TRawImage* ReadyToMorph()
+  {
+    TRawImage* image = AddImage(50, 40);
+    AddDatasets();
+    Open().ObjectSetRef(image, true);
+    Open().ObjectSetRef(source_, true);
+    Open().SetCurrent(current_);
+    return image;
   }
 
   // Landmarks A and B joined by a line marked for morphing: the Morph Source Dataset has
@@ -215,11 +229,7 @@ TEST_F(MainFormImageAnalysisTest, MorphReadinessGivesTheFirstReasonThatApplies)
 
 TEST_F(MainFormImageAnalysisTest, CreateMorphWarpsACopyOfTheSourceIntoANewSelectedImage)
 {
-  TRawImage* image = AddImage(50, 40);
-  AddDatasets();
-  Open().ObjectSetRef(image, true);
-  Open().ObjectSetRef(source_, true);
-  Open().SetCurrent(current_);
+  TRawImage* image = ReadyToMorph();
   WarpFunction = 3;
   const size_t records = Open().CurrentPatient->Children.size();
   Form().UpdateActionsAndMenus();
@@ -280,6 +290,81 @@ TEST_F(MainFormImageAnalysisTest, InteractiveMorphTogglesAndReportsWhyItCannotMo
   action->trigger();
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(action->isChecked());
+}
+
+// Pixels of `after` darker than in `before` (sum of red, green and blue at least 150 lower).
+int DarkenedPixels(const QImage& before, const QImage& after)
+{
+  int darker = 0;
+  for (int y = 0; y < std::min(before.height(), after.height()); ++y)
+    for (int x = 0; x < std::min(before.width(), after.width()); ++x) {
+      const QColor b = before.pixelColor(x, y), a = after.pixelColor(x, y);
+      if (b.red() + b.green() + b.blue() - (a.red() + a.green() + a.blue()) >= 150) ++darker;
+    }
+  return darker;
+}
+
+void TurnWheel(QWidget& target, int delta)
+{
+  const QPointF at(target.width() / 2.0, target.height() / 2.0);
+  QWheelEvent wheel(at, target.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&target, &wheel);
+}
+
+TEST_F(MainFormImageAnalysisTest, InteractiveMorphPansZoomsAndSwitchesThroughItsWindow)
+{
+  ReadyToMorph();
+  Form().Action(ActionId::ActionImageMInteractive)->trigger();
+  TMorphInteractive& window = *Form().ImageAnalysisWindows().MorphInteractive;
+  QWidget& panel = *window.PanelDisplay;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_EQ(window.StatusBar1->currentMessage(), QStringLiteral("Ready."));
+  EXPECT_EQ(window.ToolButtonMorph->toolTip(), QStringLiteral("Morphing On/Off"));
+  EXPECT_EQ(window.ToolButtonMorph->statusTip(), QStringLiteral("Turns morphing on/off."));
+  EXPECT_EQ(window.ToolButtonDrawTris->statusTip(), QStringLiteral("Show/Hide triangles."));
+
+  // The warped image is drawn; the outlines of its triangles only while asked for.
+  const QImage warped = panel.grab().toImage();
+  const QColor white(Qt::white);
+  int drawn = 0;
+  for (int y = 0; y < warped.height(); ++y)
+    for (int x = 0; x < warped.width(); ++x) drawn += warped.pixelColor(x, y) != white;
+  EXPECT_GT(drawn, 50);
+  window.ToolButtonDrawTris->trigger();
+  EXPECT_GT(DarkenedPixels(warped, panel.grab().toImage()), 10);
+
+  // The wheel zooms over the picture and over the rest of the window alike (a wheel over
+  // the tool bar or status bar reaches the window).
+  TurnWheel(panel, 120);
+  EXPECT_EQ(window.zoom, 180);
+  TurnWheel(window, -120);
+  EXPECT_EQ(window.zoom, 300);
+
+  // Dragging pans by the mouse's way times zoom / 100; a double click resets the pan only.
+  QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(40, 40));
+  QMouseEvent move(QEvent::MouseMove, QPointF(50, 35), panel.mapToGlobal(QPointF(50, 35)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&panel, &move);
+  QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(50, 35));
+  EXPECT_DOUBLE_EQ(window.ox, -30);
+  EXPECT_DOUBLE_EQ(window.oy, 15);
+  TurnWheel(panel, 120);
+  QTest::mouseDClick(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(window.ox, 0);
+  EXPECT_EQ(window.oy, 0);
+  EXPECT_EQ(window.zoom, 180);
+
+  // Morphing off: the status says so and moved landmarks are no longer followed.
+  window.ToolButtonMorph->trigger();
+  EXPECT_EQ(window.StatusBar1->currentMessage(), QStringLiteral("Morphing is Off."));
+  current_->Points[1]->SetXYZ(20, 25, 0);
+  Form().DrawDisplay();
+  ASSERT_TRUE(window.endPoints[1].has_value());
+  EXPECT_EQ((*window.endPoints[1])[1], 18);
+  window.ToolButtonMorph->trigger();
+  EXPECT_EQ((*window.endPoints[1])[1], 25);
+  window.close();
 }
 
 TEST_F(MainFormImageAnalysisTest, AlignmentWindowMovesTheImageOntoTheReferenceAsOneMovement)
