@@ -17,8 +17,8 @@
 void RegisterLinkedObjectCommands(TCommandRegistry& commands, TCommandContext& window,
                                   TLinkedObjectSaving& saving)
 {
-  commands.Action(ActionId::ActionObjectSave)
-      .setStatusTip(QStringLiteral("Save the object to a file."));
+  SetControlHint(&commands.Action(ActionId::ActionObjectSave),
+                 QStringLiteral("Save the object to a file."));
   commands.Register(ActionId::ActionObjectSave, [&window, &saving] {
     if (TRadChild* record = SelectedRecord(window)) saving.SaveLinkedObject(*record);
   });

@@ -79,9 +79,13 @@ public:
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override
   {
+    // The background and selection only: the cell's words are for copying the list.
     QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
     plain.text.clear();
-    QStyledItemDelegate::paint(painter, plain, index);
+    const QWidget* widget = option.widget;
+    (widget ? widget->style() : QApplication::style())
+        ->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
     static const int32_t icons[] = {TreeImage::Picture, TreeImage::Mesh, TreeImage::Volume,
                                     TreeImage::PointCloud, TreeImage::VolumeSlice};
     const std::array<int, 5> counts = ObjectKindCounts(index.data(ObjectsRole).toString());
@@ -141,15 +145,6 @@ QTreeWidget* MakeList(const char* const captions[BrowserColumnCount])
   return list;
 }
 
-// "short|long": the tool tip, then the status-bar hint.
-void SetBrowserHint(QAction* action, const char* hint)
-{
-  const QString text(hint);
-  const qsizetype bar = text.indexOf(QLatin1Char('|'));
-  action->setToolTip(text.left(bar));
-  action->setStatusTip(text.mid(bar + 1));
-}
-
 QToolButton* ToolFor(QAction* action)
 {
   auto* b = new QToolButton;
@@ -175,7 +170,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   FileNameLabel->setTextFormat(Qt::PlainText);
   FileNameLabel->setMinimumWidth(1);
   ActionFileOpen = new QAction("&Open File...", this);
-  SetBrowserHint(ActionFileOpen, "Open File|Open a patient or dataset file.");
+  SetControlHint(ActionFileOpen, QStringLiteral("Open File|Open a patient or dataset file."));
   auto* openBut = new QPushButton("&Open File...");
   connect(openBut, &QPushButton::clicked, ActionFileOpen, &QAction::trigger);
   fileRow->addWidget(openBut);
@@ -212,24 +207,28 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   layout->addWidget(GridTitle);
 
   ActionLoad = new QAction("&Load", this);
-  SetBrowserHint(ActionLoad, "Load|Load selected patients.");
+  SetControlHint(ActionLoad, QStringLiteral("Load|Load selected patients."));
   ActionLoadDatasets = new QAction("Load &Datasets", this);
-  SetBrowserHint(ActionLoadDatasets, "Load Datasets|Load selected datasets into current patient.");
+  SetControlHint(ActionLoadDatasets,
+                 QStringLiteral("Load Datasets|Load selected datasets into current patient."));
   ActionDelete = new QAction("&Delete...", this);
-  SetBrowserHint(ActionDelete, "Delete|Delete selected patients.");
+  SetControlHint(ActionDelete, QStringLiteral("Delete|Delete selected patients."));
   ActionCopyTo = new QAction("&Copy to...", this);
-  SetBrowserHint(ActionCopyTo, "Copy to File|Copy selected items to another file.");
+  SetControlHint(ActionCopyTo, QStringLiteral("Copy to File|Copy selected items to another file."));
   ActionConvert = new QAction("Convert to UTF-8", this);
-  SetBrowserHint(ActionConvert, "Convert encoding|Convert character encoding to UTF-8.");
+  SetControlHint(ActionConvert,
+                 QStringLiteral("Convert encoding|Convert character encoding to UTF-8."));
   ActionSelectAll = new QAction("Select &All", this);
-  SetBrowserHint(ActionSelectAll, "Select All|Select all radiographs.");
+  SetControlHint(ActionSelectAll, QStringLiteral("Select All|Select all radiographs."));
   ActionSelectNone = new QAction("Select &None", this);
-  SetBrowserHint(ActionSelectNone, "Select None|Deselect all radiographs.");
+  SetControlHint(ActionSelectNone, QStringLiteral("Select None|Deselect all radiographs."));
   ActionSelectInverse = new QAction("Select &Inverse", this);
-  SetBrowserHint(ActionSelectInverse, "Select Inverse|Inverse the selection of radiographs.");
+  SetControlHint(ActionSelectInverse,
+                 QStringLiteral("Select Inverse|Inverse the selection of radiographs."));
   ActionIncludeImage = new QAction("&Include Objects", this);
-  SetBrowserHint(ActionIncludeImage,
-                 "Include Linked Objects|Include linked objects when loading radiographs.");
+  SetControlHint(
+      ActionIncludeImage,
+      QStringLiteral("Include Linked Objects|Include linked objects when loading radiographs."));
   ActionIncludeImage->setCheckable(true);
   ActionIncludeImage->setChecked(true);
   ActionCopyList = new QAction("Copy List to Clipboard", this);

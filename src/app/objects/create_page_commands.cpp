@@ -16,6 +16,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
@@ -52,7 +53,7 @@ void RegisterMeshFromImageCommand(TCommandRegistry& commands, TCommandContext& w
 {
   TCreatePage& page = *window.Pages().TabCreate;
   QAction& action = commands.Action(ActionId::ActionMeshCreateFromIm);
-  action.setStatusTip(QStringLiteral("Create height field mesh from image"));
+  SetControlHint(&action, QStringLiteral("Create height field mesh from image"));
   commands.Register(ActionId::ActionMeshCreateFromIm, [&window, &page, created] {
     TQXPatient* patient = window.OpenPatients().CurrentPatient;
     const auto* image = dynamic_cast<const TRawImage*>(SelectedRecord(window));

@@ -16,6 +16,7 @@
 #include "app/panels/create_page.h"
 #include "app/panels/property_pages.h"
 #include "app/state/open_patients.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
@@ -44,15 +45,14 @@ void RegisterMeshCreationCommands(TCommandRegistry& commands, TCommandContext& w
     window.UpdateIconArea();
     window.DrawDisplay();
   };
-  const auto hint = [&commands](ActionId id, const char* tip, const char* status) {
-    QAction& action = commands.Action(id);
-    if (*tip) action.setToolTip(QString::fromLatin1(tip));
-    action.setStatusTip(QString::fromLatin1(status));
+  const auto hint = [&commands](ActionId id, const char* text) {
+    SetControlHint(&commands.Action(id), QString::fromLatin1(text));
   };
-  hint(ActionId::ActionMeshCreateFromSel, "", "Create a new mesh from the current selection.");
-  hint(ActionId::ActionMeshCreateAll, "", "Create a new mesh from each selection.");
-  hint(ActionId::ActionMeshCreateSeparate, "Separate into objects",
-       "Create a new mesh from each separate (non-connected) part. Selections are ignored.");
+  hint(ActionId::ActionMeshCreateFromSel, "Create a new mesh from the current selection.");
+  hint(ActionId::ActionMeshCreateAll, "Create a new mesh from each selection.");
+  hint(ActionId::ActionMeshCreateSeparate,
+       "Separate into objects|Create a new mesh from each separate (non-connected) part. "
+       "Selections are ignored.");
   commands.Register(ActionId::ActionMeshCreateFromSel, [&window, selectedMesh, created] {
     if (TMeshSurface* mesh = selectedMesh()) {
       MeshCreateFromSelection(window.OpenPatients(), *mesh);

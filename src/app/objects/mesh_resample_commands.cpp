@@ -8,6 +8,7 @@
 
 #include "app/commands/command_host.h"
 #include "app/objects/mesh_undo_step.h"
+#include "app/state/open_patients.h"
 #include "framework/program/long_run.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"

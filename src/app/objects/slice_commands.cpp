@@ -187,9 +187,9 @@ void RegisterSlicePageCommands(TCommandRegistry& commands, TCommandContext& wind
   commands.Register(ActionId::ActionSliceSymmetry, [&window] {
     MeshSliceSymmetry(window, dynamic_cast<TMeshSurface*>(SelectedRecord(window)), nullptr, false);
   });
-  commands.Action(ActionId::ActionSliceSymmetry)
-      .setStatusTip(
-          QStringLiteral("Create a symmetry plane. Requires two identical mirrored meshes."));
+  SetControlHint(
+      &commands.Action(ActionId::ActionSliceSymmetry),
+      QStringLiteral("Create a symmetry plane. Requires two identical mirrored meshes."));
 }
 
 void RegisterSliceCommands(TCommandRegistry& commands, TCommandContext& window)

@@ -28,15 +28,6 @@
 
 namespace {
 
-// "short|long": the short part is the tool tip, the long part the status-bar hint.
-void SetHint(QAction* action, const std::string& hint)
-{
-  const QString text = QString::fromStdString(hint);
-  const qsizetype bar = text.indexOf(QLatin1Char('|'));
-  action->setToolTip(bar < 0 ? text : text.left(bar));
-  action->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
-}
-
 // A waiting action says what it waits for, in its tool tip after its caption and as
 // its status-bar hint.
 void ShowWaitingHint(QAction* action, std::string_view capability)
@@ -147,7 +138,7 @@ void TMainForm::UpdateActionsAndMenus()
     if (const std::string_view waits = WaitingCapability(catalogue.at(position).id); !waits.empty())
       ShowWaitingHint(action, waits);
     else if (text.hint)
-      SetHint(action, *text.hint);
+      SetControlHint(action, QString::fromStdString(*text.hint));
     if (text.imageIndex) action->setProperty("ImageIndex", *text.imageIndex);
   }
 
@@ -193,7 +184,7 @@ void TMainForm::RebuildWindowsMenu(const std::vector<TDatasetMenuEntry>& entries
   windowsMenuItems_.clear();
   for (const TDatasetMenuEntry& entry : entries) {
     auto* item = new QAction(QString::fromStdString(entry.caption), MenuWindows);
-    item->setStatusTip(QStringLiteral("Open the Text Analysis window for this Dataset."));
+    SetControlHint(item, QStringLiteral("Open the Text Analysis window for this Dataset."));
     TRadiograph* record = entry.record;
     OnAction(item, [this, record] {
       if (ActionWinAnalExecute) ActionWinAnalExecute(record);

@@ -64,13 +64,8 @@ void TMainForm::CreateActions()
         QString::fromUtf8(entry.caption.data(), static_cast<int>(entry.caption.size())), this);
     action->setObjectName(QLatin1String(entry.name.data(), static_cast<int>(entry.name.size())));
     SetTag(action, entry.tag);
-    // "short|long": the tool tip, then the status-bar hint.
-    if (const std::string_view hint = ActionHint(entry.id); !hint.empty()) {
-      const QString text = QString::fromUtf8(hint.data(), static_cast<int>(hint.size()));
-      const qsizetype bar = text.indexOf(QLatin1Char('|'));
-      action->setToolTip(bar < 0 ? text : text.left(bar));
-      action->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
-    }
+    if (const std::string_view hint = ActionHint(entry.id); !hint.empty())
+      SetControlHint(action, QString::fromUtf8(hint.data(), static_cast<int>(hint.size())));
     ActList.push_back(action);
   }
   CreatePatientActions();

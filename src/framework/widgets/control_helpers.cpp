@@ -215,12 +215,27 @@ void FitComboDropDownOnDrop(QComboBox* combo, int extra)
   combo->installEventFilter(fitter);
 }
 
-void SetControlHint(QWidget* control, const QString& hint)
+namespace {
+
+template <class Control>
+void SetHintOf(Control* control, const QString& hint)
 {
   const qsizetype bar = hint.indexOf(QLatin1Char('|'));
   const QString shortHint = bar < 0 ? hint : hint.left(bar);
   control->setToolTip(QString(shortHint).replace(QLatin1String("##"), QLatin1String("\n")));
   control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+}  // namespace
+
+void SetControlHint(QWidget* control, const QString& hint)
+{
+  SetHintOf(control, hint);
+}
+
+void SetControlHint(QAction* action, const QString& hint)
+{
+  SetHintOf(action, hint);
 }
 
 void FitCheckBoxWidth(QCheckBox* checkBox)

@@ -105,6 +105,8 @@ void FitComboDropDownOnDrop(QComboBox* combo, int extra);
 // A control's hint of the form "short|long": the short part (where "##" breaks a line) as
 // its tool tip, the long part (the whole text when it has no "|") as its status tip.
 void SetControlHint(QWidget* control, const QString& hint);
+// The same for a command: its tool tip shows on the tool buttons that carry it.
+void SetControlHint(QAction* action, const QString& hint);
 // A check box with a caption becomes as wide as its caption needs.
 void FitCheckBoxWidth(QCheckBox* checkBox);
 

@@ -109,6 +109,8 @@ TEST_F(PatientBrowser, TheObjectsCellDrawsKindIconsGreyedWhenNotIncluded)
   const QImage drawn = cell(0);
   EXPECT_GT(inked(drawn), 20) << "icons and counts";
   EXPECT_EQ(inked(cell(1)), 0) << "a patient without objects";
+  list.topLevelItem(0)->setText(bcObjects, QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+  EXPECT_EQ(cell(0), drawn) << "the words are not drawn under the icons";
   dlg.ActionIncludeImage->trigger();
   EXPECT_NE(cell(0), drawn) << "greyed";
 }

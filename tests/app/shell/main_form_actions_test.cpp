@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <set>
 
@@ -306,6 +307,10 @@ TEST_F(MainFormActionsTest, ActionsCarryTheirHints)
   EXPECT_EQ(analysis->statusTip(), QStringLiteral("Show or Hide the Analysis."));
   EXPECT_EQ(Form().Action(ActionId::ActionImport)->statusTip(),
             QStringLiteral("Import coordinates from a text file and create Datasets."));
+  // A hint of one part given where the command is made is the tool button's tip too.
+  const QString heightField = QStringLiteral("Create height field mesh from image");
+  EXPECT_EQ(Form().Action(ActionId::ActionMeshCreateFromIm)->toolTip(), heightField);
+  EXPECT_EQ(Form().findChild<QToolButton*>("CreateMeshFromImBut")->toolTip(), heightField);
 }
 
 TEST_F(MainFormActionsTest, HoveringAViewOfTheTreesViewsMenuPreviewsIt)

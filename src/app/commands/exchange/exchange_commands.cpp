@@ -76,8 +76,8 @@ void RegisterExchangeCommands(TCommandRegistry& commands, TCommandContext& windo
   const auto pick = [&window](std::string& file, std::vector<int32_t>& records) {
     return PickPatientRecords(window, file, records);
   };
-  commands.Action(ActionId::ActionExport)
-      .setStatusTip(QStringLiteral("Analyze datasets from a file and export the results."));
+  SetControlHint(&commands.Action(ActionId::ActionExport),
+                 QStringLiteral("Analyze datasets from a file and export the results."));
   commands.Register(ActionId::ActionExport, [&window, windows, pick] {
     if (!windows->exportForm) {
       windows->exportForm = CreateForm<TExportForm>(window.OpenPatients(), window.DialogParent());

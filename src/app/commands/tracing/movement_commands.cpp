@@ -18,6 +18,7 @@
 #include "document/elements/movement.h"
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
+#include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
 
 namespace {
@@ -55,7 +56,7 @@ void RegisterTransformTarget(TCommandRegistry& commands, TCommandContext& window
   QAction& integrate = commands.Action(ActionId::ActionObjTransformIntegrate);
   integrate.setCheckable(true);
   integrate.setChecked(ObjTransformIntegrate);
-  integrate.setStatusTip(QStringLiteral("Show pivot integrated in 3D view."));
+  SetControlHint(&integrate, QStringLiteral("Show pivot integrated in 3D view."));
   commands.Register(ActionId::ActionObjTransformIntegrate, [&window, &integrate] {
     ObjTransformIntegrate = !ObjTransformIntegrate;
     integrate.setChecked(ObjTransformIntegrate);
