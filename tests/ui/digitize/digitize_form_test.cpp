@@ -12,6 +12,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "framework/program/services.h"
 #include "framework/widgets/owner_drawn_menus.h"
+#include "support/help_topics.h"
 #include "ui/digitize/dig_stats_dlg.h"
 #include "ui/digitize/dig_statistics.h"
 
@@ -242,12 +243,7 @@ TEST_F(DigitizeWindowTest, ListsDropDownToTheirLongestItemAndMenusAreDrawnByTheP
 // F1 opens the help page of the digitize window and of its statistics dialog.
 TEST_F(DigitizeWindowTest, F1OpensTheHelpOfTheWindowAndOfItsStatistics)
 {
-  struct HelpTopics : TMainServices {
-    HelpTopics() { InstallMainServices(this); }
-    ~HelpTopics() override { InstallMainServices(nullptr); }
-    void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
-    std::vector<int32_t> topics;
-  } help;
+  HelpTopics help;
   TDigitizeForm& form = Start();
   TDigStatsDlg statistics(nullptr, TDigStatistics{});
   for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&statistics)}) {

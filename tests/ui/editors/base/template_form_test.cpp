@@ -1,3 +1,4 @@
+#include "support/help_topics.h"
 #include "ui/editors/base/template_form.h"
 
 #include <QApplication>
@@ -315,14 +316,6 @@ TEST(EditorDialogs, AreSharedPerWindowAndGoWithIt)
   EXPECT_TRUE(name.isNull());
   EXPECT_TRUE(arrange.isNull());
 }
-
-class HelpTopics : public TMainServices {
-public:
-  HelpTopics() { InstallMainServices(this); }
-  ~HelpTopics() override { InstallMainServices(nullptr); }
-  void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
-  std::vector<int32_t> topics;
-};
 
 // F1 in an element editor opens the help topic of its kind.
 TEST(TemplateEditorHelp, F1OpensTheTopicOfTheEditorsKind)
