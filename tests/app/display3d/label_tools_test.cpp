@@ -4,6 +4,7 @@
 // label undo step, and none takes a point on the background.
 
 #include <QTabWidget>
+#include <functional>
 #include <tuple>
 
 #include "ui/volume/segment_form.h"
@@ -69,6 +70,42 @@ TEST_F(LabelTools3D, ThePaintbrushPaintsAboutTheSurfacePointAsOneUndoStep)
   EXPECT_EQ(Labelled().size(), 27u);
   Click(Qt::RightButton, PixelOf(50, 30), Qt::ShiftModifier);
   EXPECT_TRUE(Labelled().empty());
+}
+
+// While the paintbrush is held its reach shows in green at the painted point: the voxels it
+// takes and half a voxel more (a brush of size 1 reaches 1.5 voxels, 30 world units).
+TEST_F(LabelTools3D, ThePaintbrushShowsItsReachWhileHeld)
+{
+  ChooseTool("ActionLabelBrush", 14);
+  BrushXSize = BrushYSize = BrushZSize = 1;
+  const auto greenish = [](QRgb c) { return qGreen(c) > qRed(c) + 20 && qGreen(c) > qBlue(c) + 20; };
+  const auto pureGreen = [](QRgb c) { return qRed(c) < 40 && qBlue(c) < 40 && qGreen(c) > 120; };
+  // Whether a pixel within two of p passes.
+  const auto near = [](const QImage& frame, QPoint p, const std::function<bool(QRgb)>& passes) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (passes(frame.pixel(p + QPoint(dx, dy)))) return true;
+    return false;
+  };
+  const QRgb outsideBefore = Frame().pixel(PixelOf(50, 100));
+
+  BrushShape = 0;
+  Press(Qt::RightButton, PixelOf(50, 30));
+  ASSERT_TRUE(BrushCursorShown);
+  QImage frame = Frame();
+  EXPECT_TRUE(greenish(frame.pixel(PixelOf(50, 30)))) << std::hex << frame.pixel(PixelOf(50, 30));
+  EXPECT_EQ(frame.pixel(PixelOf(50, 100)), outsideBefore) << "drawn beyond the brush's reach";
+  QTest::mouseRelease(PaintBox(), Qt::RightButton, {}, PixelOf(50, 30));
+  EXPECT_FALSE(greenish(Frame().pixel(PixelOf(50, 30)))) << "the cursor stayed after the stroke";
+
+  // The square brush as the edges of its box, 30 world units either side of the point.
+  BrushShape = 1;
+  Press(Qt::RightButton, PixelOf(50, 30));
+  frame = Frame();
+  EXPECT_TRUE(near(frame, PixelOf(80, 30), pureGreen));
+  EXPECT_TRUE(near(frame, PixelOf(20, 30), pureGreen));
+  EXPECT_FALSE(near(frame, PixelOf(70, 30), pureGreen)) << "the box lies inside the reach";
+  QTest::mouseRelease(PaintBox(), Qt::RightButton, {}, PixelOf(50, 30));
 }
 
 // A right click on the light-direction image is no stroke of the paintbrush: no label
