@@ -115,6 +115,5 @@ void TView3D::Child3DMoveKeyboard(double dx, double dy, double dtheta)
                {parts.angles[0] * r, parts.angles[1] * r, parts.angles[2] * r,
                 parts.translation[0] / LengthUnitFactor, parts.translation[1] / LengthUnitFactor,
                 parts.translation[2] / LengthUnitFactor}));
-    links_.reactions.ObjectPoseChanged();
   }
 }
