@@ -204,6 +204,7 @@ void TView3D::SetupCoreOpenGL()
   glFrontFace(GL_CCW);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPointSize(1.0f);
   glDisable(GL_PROGRAM_POINT_SIZE);
   // One shadow-map texture for the whole run: a second set-up (the ambient-occlusion
   // bake calls this again) keeps it rather than leaking a new name each time.

@@ -26,6 +26,7 @@
 #include "render/draw_pass.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_projection.h"
+#include "render/lookup_tables.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
 #include "render/opengl_font.h"
@@ -61,6 +62,39 @@ void DrawEndMarkers(const vectord3& a, const vectord3& b, int32_t firstId, int32
   GLDrawMarker(float(b[0]), float(b[1]), float(b[2]), size, oglmCircle, nullptr);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+}
+
+// The label brush at the painted point: the voxels it reaches, half a voxel past the
+// brush size on each axis, in the volume's own frame; a translucent ellipsoid for the
+// round brush, a wire box for the square one.
+void DrawLabelBrushCursor(const TRawVolume& volume)
+{
+  const TVector4d at = MatrixProjectVector4D(
+      {BrushCursorPos[0], BrushCursorPos[1], BrushCursorPos[2], 1}, MatrixInverse4x4D(volume.theMatrix));
+  const float rx = float(BrushXSize) + 0.5f, ry = float(BrushYSize) + 0.5f,
+              rz = float(BrushZSize) + 0.5f;
+  ModelViewStack->PushMatrix();
+  ModelViewStack->MultMatrix(volume.theMatrix);
+  if (BrushShape == 0) {
+    glEnable(GL_BLEND);
+    if (glBlendFuncSeparate)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const int32_t quality = SphereQuality;
+    SphereQuality = 3;
+    glEnable(GL_CULL_FACE);
+    SetCurrentColor4f(0, 0.8f, 0, 0.4f);
+    GLDrawSphere(float(at[0]), float(at[1]), float(at[2]), rx, ry, rz);
+    glDisable(GL_CULL_FACE);
+    SphereQuality = quality;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+  } else {
+    SetCurrentColor4f(0, 0.8f, 0, 1);
+    GLDrawWireBox(float(at[0]), float(at[1]), float(at[2]), rx, ry, rz);
+  }
+  ModelViewStack->PopMatrix();
 }
 
 TOpenGLFontPrintPos LabelRecord(const vectord3& at, int32_t size)
@@ -124,6 +158,9 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     }
     if (softVolume && (options & spoVolumeDepth)) HitSoftVolume(*volume);
   }
+  TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
+  if (BrushCursorShown && tool == kPaintbrushTool && !(options & spoNoOverlays))
+    if (auto* brushed = dynamic_cast<TRawVolume*>(selected)) DrawLabelBrushCursor(*brushed);
   if (Ruler3DVisible) DrawRuler();
   if (!DrawPass.HighlightPass && !DrawPass.PickingPass) links_.reactions.DrawAlignmentPairs();
   if (tool == kAdaptiveThresholdTool && volume) volume->DrawLocalThresholds();
@@ -169,17 +206,7 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     DrawEndMarkers(a, b, 82, 83);
   }
   DrawObjectWidget(w, h, false);
-  TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
   if (ClipBoxVisible && selected) selected->DrawClippingBox(false);
-  if (BrushCursorShown) {
-    if (auto* volume = dynamic_cast<TRawVolume*>(selected)) {
-      const vector3 step = volume->PixelSize();
-      SetCurrentColor4f(1, 1, 0, 1);
-      GLDrawWireBox(float(BrushCursorPos[0]), float(BrushCursorPos[1]), float(BrushCursorPos[2]),
-                    step[0] * float(BrushXSize), step[1] * float(BrushYSize),
-                    step[2] * float(BrushZSize));
-    }
-  }
   if (LightDirDragging) {
     double x1 = w / 2.0 + 30, y1 = 60, z1 = 1, x2 = w / 2.0, y2 = 60, z2 = 1;
     UnProjectCoords(x1, y1, z1, false);

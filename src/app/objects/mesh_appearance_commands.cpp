@@ -22,15 +22,18 @@
 
 namespace {
 
-// Shows a window for the mesh; one shown already re-reads it.
+// Shows a window for the mesh, centred over the main window; one shown already re-reads
+// it where it is.
 template <class Window>
 void ShowFor(Window& window, TMeshSurface& mesh)
 {
   window.theMesh = &mesh;
-  if (window.isVisible())
+  if (window.isVisible()) {
     window.MyUpdate();
-  else
+  } else {
+    window.CenterInOwner();
     window.show();
+  }
   window.raise();
 }
 

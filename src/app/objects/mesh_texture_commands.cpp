@@ -111,6 +111,7 @@ void RegisterMeshTextureCommands(TCommandRegistry& commands, TCommandContext& wi
     TMeshTexPropFrm& dialog = **texProperties;
     dialog.SetTiles(mesh->texTileX, mesh->texTileY);
     dialog.ClampCB->setChecked(mesh->texClamp);
+    dialog.CenterInOwner();
     if (dialog.exec() != QDialog::Accepted) return;
     mesh->texTileX = dialog.TrackBarX->value() / 10.0;
     mesh->texTileY = dialog.TrackBarY->value() / 10.0;

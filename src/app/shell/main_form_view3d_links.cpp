@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
@@ -23,6 +24,7 @@
 #include "document/patient/patient.h"
 #include "framework/translation/log_file.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/icon_area_images.h"
 #include "framework/widgets/task_message.h"
 #include "document/traced/sliding_group.h"
 #include "document/tracing/xray_type.h"
@@ -48,11 +50,16 @@ void PopupRuler3DMenu(TMainForm& form, int32_t end, int32_t x, int32_t y)
   for (TQXPatient* patient : OpenPatientsInOrder(form.OpenPatients()))
     for (int32_t i = 0; i < patient->ChildCount(); ++i) {
       TRadChild* record = patient->Child(i);
-      const bool kind = dynamic_cast<TMeshSurface*>(record) || dynamic_cast<TRawVolume*>(record) ||
-                        dynamic_cast<TRawImage*>(record) || dynamic_cast<TVolSlice*>(record);
-      if (!kind || !record->visible()) continue;
-      QAction* item =
-          projectOn->addAction(QString::fromStdString(patient->Title() + ": " + record->Title()));
+      // Each item shows the object tree's picture of its record's kind.
+      const int32_t kind = dynamic_cast<TMeshSurface*>(record) ? TreeImage::Mesh
+                           : dynamic_cast<TRawVolume*>(record) ? TreeImage::Volume
+                           : dynamic_cast<TRawImage*>(record)  ? TreeImage::Picture
+                           : dynamic_cast<TVolSlice*>(record)  ? TreeImage::VolumeSlice
+                                                               : -1;
+      if (kind < 0 || !record->visible()) continue;
+      QAction* item = projectOn->addAction(
+          QIcon(IconAreaPixmap(kind)),
+          QString::fromStdString(patient->Title() + ": " + record->Title()));
       QObject::connect(item, &QAction::triggered, &form,
                        [&form, record, end] { form.View3D().ProjectRulerOnObject(*record, end); });
     }

@@ -7,9 +7,13 @@
 #include "framework/files/file_io.h"
 #include "framework/files/streams.h"
 #include "math/geometry/angles.h"
+#include "math/geometry/matrix_ops.h"
+#include "math/geometry/vector_ops.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 #include "platform/bitmap.h"
+#include "render/opengl_camera.h"
+#include "render/primitives/draw_settings.h"
 
 namespace {
 
@@ -21,6 +25,33 @@ std::string LowerExtension(const std::string& fileName)
   for (char& c : ext)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return ext;
+}
+
+// Reflection mapping: the view's right and up directions in the mesh's own coordinates
+// pick each vertex's pixel by its normal, as the texture is drawn.
+void SampleReflection(TMeshSurface& mesh)
+{
+  const TMatrix4d toMesh = MatrixInverse4x4D(mesh.theMatrix);
+  const vectord3 o = MatrixTransformPoint3D({0, 0, 0}, toMesh);
+  const auto inMesh = [&](const vector3& v) {
+    return VectorNormalize3D(VectorSub3D(MatrixTransformPoint3D({v[0], v[1], v[2]}, toMesh), o));
+  };
+  // Without a main view the view's own start: right +x, up +y.
+  const vectord3 a = inMesh(MainCamera ? MainCamera->cameraPos.side : vector3{1, 0, 0});
+  const vectord3 b = inMesh(MainCamera ? MainCamera->cameraPos.up : vector3{0, 1, 0});
+  const uint8_t* px = mesh.texPixelsMS->Memory();
+  for (TMeshVertex& v : mesh.vertices) {
+    const vectord3 n = VectorNormalize3D({v.nx, v.ny, v.nz});
+    const auto place = [](double along, int size) {
+      return std::clamp(int(std::nearbyint((along * 0.5 + 0.5) * size)), 0, size - 1);
+    };
+    const int col = place(VectorDot3D(n, a), mesh.texWidth);
+    const int row = place(VectorDot3D(n, b), mesh.texHeight);
+    const uint8_t* p = px + (size_t(row) * mesh.texWidth + col) * 4;
+    v.r = p[2];
+    v.g = p[1];
+    v.b = p[0];
+  }
 }
 
 }  // namespace
@@ -111,7 +142,9 @@ void TMeshSurface::SaveTextureToPNG(const std::string& theFileName) const
 
 void ConvertTexToVertexColors(TMeshSurface& mesh)
 {
-  if (!mesh.HasTexture() || mesh.texMapStyle == tmapReflect) return;
+  if (!mesh.HasTexture()) return;
+  mesh.SetRenderUpdate(nruVertexColors);
+  if (mesh.texMapStyle == tmapReflect) return SampleReflection(mesh);
   const uint8_t* px = mesh.texPixelsMS->Memory();
   std::vector<std::array<uint32_t, 4>> sums(mesh.vertices.size(), {0, 0, 0, 0});
   for (const TMeshEdge& e : mesh.edges) {
@@ -138,7 +171,11 @@ void ConvertTexToVertexColors(TMeshSurface& mesh)
   }
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const std::array<uint32_t, 4>& s = sums[i];
-    if (s[3] == 0) continue;
+    // A vertex of no triangle has no texture colour: it becomes black.
+    if (s[3] == 0) {
+      mesh.vertices[i].r = mesh.vertices[i].g = mesh.vertices[i].b = 0;
+      continue;
+    }
     auto mean = [&s](uint32_t sum) { return uint8_t(std::clamp(std::nearbyint(double(sum) / s[3]), 0.0, 255.0)); };
     mesh.vertices[i].r = mean(s[0]);
     mesh.vertices[i].g = mean(s[1]);

@@ -26,5 +26,7 @@ Bitmap TexturePicture(const TMeshSurface& mesh);
 // The texture as a PNG picture, top row first; raises EImageError or EStreamError.
 void SaveTextureToPNG(const TMeshSurface& mesh, const std::string& theFileName);
 
-// Every vertex takes the mean texture colour at its corners; nothing without a texture.
+// Every vertex takes the mean texture colour at its corners (black for a vertex of no
+// triangle); under reflection mapping the pixel its normal faces in the main view.
+// Nothing without a texture.
 void ConvertTexToVertexColors(TMeshSurface& mesh);

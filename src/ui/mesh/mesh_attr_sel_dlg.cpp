@@ -10,12 +10,14 @@
 #include <stdexcept>
 
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "image/widgets/paint_box.h"
 #include "mesh/model/mesh_surface.h"
 
 namespace {
 
 constexpr int32_t kSelectionBins = 100;
+constexpr int32_t SelectionHelpContext = 231;
 const QColor Chosen(31, 120, 180), Unchosen(166, 206, 227);
 
 }  // namespace
@@ -30,6 +32,7 @@ TMeshAttrSelDlg::TMeshAttrSelDlg(std::function<TMeshSurface*()> selectedMesh,
   setWindowTitle(QStringLiteral("Select Vertices by Attributes"));
   setWindowFlag(Qt::Tool);
   setFixedSize(395, 262);
+  AddHelpKey(this, SelectionHelpContext);
 
   auto* panel = Named(new QFrame(this), "Panel1");
   panel->setGeometry(8, 8, 379, 150);

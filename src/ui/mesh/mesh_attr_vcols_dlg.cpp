@@ -15,6 +15,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "image/widgets/colorize_dlg.h"
 #include "image/widgets/colour_map_list.h"
 #include "image/widgets/paint_box.h"
@@ -43,6 +44,7 @@ TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh
   setWindowTitle(QStringLiteral("Map Vertex Attributes"));
   setWindowFlag(Qt::Tool);
   setFixedSize(395, 448);
+  AddHelpKey(this, HelpContext);
 
   Named(new QLabel(QStringLiteral("Transform function:"), this), "Label1")
       ->setGeometry(8, 10, 130, 16);

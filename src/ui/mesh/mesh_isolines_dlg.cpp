@@ -1,6 +1,7 @@
 #include "ui/mesh/mesh_isolines_dlg.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -16,7 +17,10 @@
 #include <stdexcept>
 
 #include "framework/program/services.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
+#include "framework/widgets/track_bar_tip.h"
 #include "image/widgets/paint_box.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/attribute_histogram.h"
@@ -24,6 +28,7 @@
 namespace {
 
 constexpr int32_t kIsolineBins = 300;
+constexpr int32_t IsolinesHelpContext = 322;
 const QColor BarColour(166, 206, 227), OutsideColour(211, 211, 211), InsideColour(128, 128, 128);
 
 QString IsolineValueText(double value)
@@ -71,6 +76,7 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh,
   setWindowTitle(QStringLiteral("Mesh Isolines"));
   setWindowFlag(Qt::Tool);
   setFixedSize(395, 509);
+  AddHelpKey(this, IsolinesHelpContext);
 
   auto whitePanel = [this](const char* name, QRect r) {
     auto* panel = Named(new QFrame(this), name);
@@ -175,6 +181,7 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh,
   ContourLinesTB->setPageStep(10);
   ContourLinesTB->setTickInterval(10);
   ContourLinesTB->setTickPosition(QSlider::TicksBelow);
+  ShowPositionTipWhileDragged(ContourLinesTB);
   TrackLbl = Named(new QLabel(group), "TrackLbl");
   TrackLbl->setGeometry(336, 70, 36, 16);
   Named(new QLabel(QStringLiteral("Colours:"), group), "ColoursLbl")->setGeometry(10, 110, 150, 16);
@@ -194,6 +201,7 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh,
   TransparencyTB->setGeometry(170, 140, 160, 26);
   TransparencyTB->setRange(0, 10);
   TransparencyTB->setValue(5);
+  ShowPositionTipWhileDragged(TransparencyTB);
   AxisScale = Named(new QCheckBox(QStringLiteral("Log axis scaling"), this), "AxisScale");
   AxisScale->setGeometry(8, 480, 200, 20);
 
@@ -338,7 +346,13 @@ void TMeshIsolinesDlg::PopupFullExtendClick()
 
 void TMeshIsolinesDlg::ColPanelClick(TColorPanel* panel, int32_t tag)
 {
-  if (!theMesh || !PickPanelColor(panel)) return;
+  if (!theMesh) return;
+  // A fully transparent choice is taken all the same, with a warning at the panel.
+  const uint32_t shown = panel->Color();
+  const QColor chosen =
+      ChooseSharedColor(panel, QColor(shown & 0xFF, (shown >> 8) & 0xFF, (shown >> 16) & 0xFF));
+  if (!chosen.isValid()) return;
+  panel->SetColor(uint32_t(chosen.blue()) << 16 | uint32_t(chosen.green()) << 8 | chosen.red());
   TMeshColor4& target = tag < 0   ? theMesh->isoLinesColorNeg
                         : tag > 0 ? theMesh->isoLinesColorPos
                                   : theMesh->isoLinesColor;

@@ -1,6 +1,7 @@
 #include "ui/mesh/mesh_tex_prop_frm.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -9,9 +10,12 @@
 #include <cmath>
 
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/kz_controls.h"
 
 namespace {
+
+constexpr int32_t TexturePropertiesHelpContext = 174;
 
 // Twenty by twenty squares of half the preview's width, red and white like a chessboard
 // (white at the origin), two squares per tile along each axis.
@@ -63,8 +67,12 @@ TMeshTexPropFrm::TMeshTexPropFrm(QWidget* owner) : TBaseForm(owner)
   TrackBarX->setGeometry(8, 182, 150, 28);
   TrackBarY = TileBar(this, Qt::Vertical, "TrackBarY");
   TrackBarY->setGeometry(162, 30, 28, 150);
-  Display = Named(new TTilePreview(this, *TrackBarX, *TrackBarY), "Display");
-  Display->setGeometry(10, 32, 146, 146);
+  auto* displayPanel = new QFrame(this);
+  displayPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  displayPanel->setLineWidth(2);
+  displayPanel->setGeometry(8, 30, 150, 150);
+  Display = Named(new TTilePreview(displayPanel, *TrackBarX, *TrackBarY), "Display");
+  Display->setGeometry(2, 2, 146, 146);
   LabelX = Named(new QLabel(this), "LabelX");
   LabelX->setGeometry(8, 212, 70, 18);
   LabelY = Named(new QLabel(this), "LabelY");
@@ -96,6 +104,7 @@ TMeshTexPropFrm::TMeshTexPropFrm(QWidget* owner) : TBaseForm(owner)
   });
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
+  AddHelpKey(this, TexturePropertiesHelpContext);
   UpdateDisplay();
 }
 

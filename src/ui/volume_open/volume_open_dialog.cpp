@@ -206,7 +206,8 @@ void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
     else
       leftOut.push_back(why);
     progress(int32_t(scanned + 1), int32_t(files.size()));
-    LongProcessGoOn();
+    // The program's stop ends the scan as Cancel does.
+    if (!LongProcessGoOn()) cancelRequested_ = true;
   }
   run.reset();
   GroupBoxFiles->setTitle(caption);

@@ -4,6 +4,8 @@
 // label undo step, and none takes a point on the background.
 
 #include <QTabWidget>
+#include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "ui/volume/segment_form.h"
@@ -69,6 +71,58 @@ TEST_F(LabelTools3D, ThePaintbrushPaintsAboutTheSurfacePointAsOneUndoStep)
   EXPECT_EQ(Labelled().size(), 27u);
   Click(Qt::RightButton, PixelOf(50, 30), Qt::ShiftModifier);
   EXPECT_TRUE(Labelled().empty());
+}
+
+// While the paintbrush is held its reach shows in green at the painted point: the voxels it
+// takes and half a voxel more (a brush of size 1 reaches 1.5 voxels, 30 world units). The
+// strokes erase (Shift), so that no painted label colours the picture; the view is zoomed
+// in to 3 pixels per world unit or more.
+TEST_F(LabelTools3D, ThePaintbrushShowsItsReachWhileHeld)
+{
+  ChooseTool("ActionLabelBrush", 14);
+  BrushXSize = BrushYSize = BrushZSize = 1;
+  const float zoom = Zoom3D;
+  Zoom3D = 100;
+  // Whether a pixel within two of p passes.
+  const auto near = [](const QImage& frame, QPoint p, const std::function<bool(QRgb)>& passes) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (passes(frame.pixel(p + QPoint(dx, dy)))) return true;
+    return false;
+  };
+  const QImage before = Frame();
+  const QPoint at = PixelOf(50, 30);
+
+  // The round brush: the ball's surface seen through a translucent green ellipsoid within
+  // the reach (the old yellow box of the brush size drew nothing there but its edges) and
+  // untouched beyond it.
+  BrushShape = 0;
+  Press(Qt::RightButton, at, Qt::ShiftModifier);
+  ASSERT_TRUE(BrushCursorShown);
+  QImage frame = Frame();
+  for (const QPoint p : {at, PixelOf(70, 30), PixelOf(50, 10)}) {
+    const QRgb c = frame.pixel(p);
+    EXPECT_NE(c, before.pixel(p)) << "nothing drawn within the reach";
+    EXPECT_GT(qGreen(c), std::max(qRed(c), qBlue(c)) + 100) << std::hex << c;
+  }
+  for (const QPoint p : {PixelOf(90, 30), PixelOf(50, -10)})
+    EXPECT_EQ(frame.pixel(p), before.pixel(p)) << "drawn beyond the brush's reach";
+  QTest::mouseRelease(PaintBox(), Qt::RightButton, Qt::ShiftModifier, at);
+  EXPECT_EQ(Frame().pixel(at), before.pixel(at)) << "the cursor stayed after the stroke";
+
+  // The square brush: the edges of its box in (0, 0.8, 0), 30 world units either side.
+  const auto boxGreen = [](QRgb c) {
+    return qRed(c) < 8 && qBlue(c) < 8 && qGreen(c) > 190 && qGreen(c) < 220;
+  };
+  BrushShape = 1;
+  Press(Qt::RightButton, at, Qt::ShiftModifier);
+  frame = Frame();
+  EXPECT_TRUE(near(frame, PixelOf(80, 30), boxGreen));
+  EXPECT_TRUE(near(frame, PixelOf(20, 30), boxGreen));
+  EXPECT_FALSE(near(frame, PixelOf(70, 30), boxGreen)) << "the box lies inside the reach";
+  QTest::mouseRelease(PaintBox(), Qt::RightButton, Qt::ShiftModifier, at);
+  EXPECT_TRUE(Labelled().empty());
+  Zoom3D = zoom;
 }
 
 // A right click on the light-direction image is no stroke of the paintbrush: no label

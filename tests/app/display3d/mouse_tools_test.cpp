@@ -5,6 +5,8 @@
 // geometry and the mesh's own triangles.
 
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/icon_area_images.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
 #include "render/shapes2d/marker.h"
@@ -836,6 +839,10 @@ TEST_F(MouseTools3D, ARightClickOnARulerEndOffersToProjectItOnAVisibleRecord)
   ASSERT_EQ(projectOn->actions().size(), 1);
   EXPECT_EQ(projectOn->actions()[0]->text().toStdString(),
             patient_->Title() + ": " + mesh_->Title());
+  // The item shows the object tree's mesh picture.
+  EXPECT_EQ(projectOn->actions()[0]->icon().pixmap(TreeImage::Side).toImage().convertToFormat(
+                QImage::Format_ARGB32),
+            IconAreaPixmap(TreeImage::Mesh).toImage().convertToFormat(QImage::Format_ARGB32));
   projectOn->actions()[0]->trigger();
   menu->hide();
   // The sphere's vertex at (200, 0, 0) is the nearest surface point; the other end stays.

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
 #include <algorithm>
@@ -984,6 +985,17 @@ TEST_F(View3DWindow, ArrowKeysMoveTheSelectedRecordByTheActiveHandle)
   PickedObj3D = 0;
   press(Qt::Key_Right);
   EXPECT_NEAR(image.theMatrix[12], -89.0, 1e-9);
+
+  // The position window follows each step.
+  Form().Action(ActionId::ActionObjectPos)->trigger();
+  auto* xField = Form().findChild<QLineEdit*>(QStringLiteral("XEd"));
+  ASSERT_NE(xField, nullptr);
+  ASSERT_TRUE(xField->isVisible());
+  PickedObj3D = 1;
+  press(Qt::Key_Right);
+  EXPECT_NEAR(image.theMatrix[12], -79.0, 1e-9);
+  EXPECT_NEAR(xField->text().toDouble(), -79.0 / LengthUnitFactor, 1e-3) << xField->text().toStdString();
+  Form().findChild<QWidget*>(QStringLiteral("ImagePosDlg"))->hide();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
+#include "support/help_topics.h"
 #include "ui/mesh/mesh_tex_prop_frm.h"
 
 namespace {
@@ -104,6 +106,21 @@ TEST_F(MeshTextureTest, PropertiesSetTheTilingOnOkOnlyAndMapAgain)
     frm->CancelBut->click();
   });
   ASSERT_TRUE(Trigger("ActionMeshTexProperties"));
+}
+
+// The dialog opens centred over the main window, and F1 opens its help page.
+TEST_F(MeshTextureTest, PropertiesOpenCentredWithTheirHelpOnF1)
+{
+  const HelpTopics help;
+  QPoint offCentre;
+  WhenModalShown([&](QWidget* dialog) {
+    offCentre = dialog->frameGeometry().center() - Form().frameGeometry().center();
+    QTest::keyClick(dialog, Qt::Key_F1);
+    static_cast<TMeshTexPropFrm*>(dialog)->CancelBut->click();
+  });
+  ASSERT_TRUE(Trigger("ActionMeshTexProperties"));
+  EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << ", " << offCentre.y();
+  EXPECT_EQ(help.topics, std::vector<int32_t>{174});
 }
 
 TEST_F(MeshTextureTest, TransparencyTogglesTheTexturesAlphaAndItsCheck)

@@ -29,6 +29,7 @@
 #include "image/widgets/colour_map_list.h"
 #include "main_window_fixture.h"
 #include "mesh/model/mesh_surface.h"
+#include "support/help_topics.h"
 #include "ui/mesh/mesh_attr_sel_dlg.h"
 #include "ui/mesh/mesh_attr_vcols_dlg.h"
 #include "ui/mesh/mesh_isolines_dlg.h"
@@ -158,6 +159,32 @@ TEST_F(MainFormMeshAppearance, MapToVertexColoursColoursTheMesh)
   EXPECT_FALSE(low.r == high.r && low.g == high.g && low.b == high.b)
       << "the ends of the ramp take the two ends of the colour map";
   dlg.hide();
+}
+
+// Each attribute window opens centred over the main window, and F1 opens its help page.
+TEST_F(MainFormMeshAppearance, AttributeWindowsOpenCentredWithTheirHelpOnF1)
+{
+  SelectedMesh();
+  struct TCase {
+    const char* action;
+    const char* window;
+    int32_t topic;
+  };
+  const TCase cases[] = {{"ActionMeshVSelectByAttribute", "MeshAttrSelDlg", 231},
+                         {"ActionMeshSetAttrAsVCols", "MeshAttrVColsDlg", 324},
+                         {"ActionMeshIsolinesCreate", "MeshIsolinesDlg", 322}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.window);
+    const HelpTopics help;
+    Run(c.action);
+    auto& dlg = Window<QWidget>(c.window);
+    ASSERT_TRUE(dlg.isVisible());
+    const QPoint offCentre = dlg.frameGeometry().center() - Form().frameGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << ", " << offCentre.y();
+    QTest::keyClick(&dlg, Qt::Key_F1);
+    EXPECT_EQ(help.topics, std::vector<int32_t>{c.topic});
+    dlg.hide();
+  }
 }
 
 TEST_F(MainFormMeshAppearance, IsolinesAreMadeAndDeleted)

@@ -2,11 +2,15 @@
 // and read back through them; names that lead outside the file's folder and pictures
 // that do not load are reported; sampling at u = 1 stays on its row.
 
+#include <array>
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "mesh/io/mesh_io_support.h"
+#include "framework/files/streams.h"
+#include "math/geometry/matrix_ops.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "platform/bitmap.h"
 
@@ -129,6 +133,56 @@ TEST(MeshTexture, SamplingAtTheRightEdgeStaysOnItsRow)
   EXPECT_EQ(m.vertices[1].r, 0);     // bottom right, u = 1: black, not the top row's red
   EXPECT_EQ(m.vertices[1].g, 0);
   EXPECT_EQ(m.vertices[2].g, 0xFF);  // top row, stored column round(0.5 x 4) = 2: green
+}
+
+// A 2 x 2 texture stored bottom up: red, green; then blue, white.
+void SetFourColourTexture(TMeshSurface& m)
+{
+  const uint8_t px[16] = {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255};
+  m.texPixelsMS = std::make_unique<MemoryStream>(std::string(reinterpret_cast<const char*>(px), 16));
+  m.texWidth = m.texHeight = 2;
+}
+
+// Reflection mapping samples the pixel a vertex's normal faces in the view (right +x,
+// up +y without a main view), the mesh's matrix turning the normal; a vertex of no
+// triangle becomes black outside reflection mapping; the vertex colours are rebuilt.
+TEST(MeshTexture, SamplingByNormalsAndOfUnusedVertices)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {{0, 1, 2}}, false);
+  SetFourColourTexture(m);
+  m.texMapStyle = tmapReflect;
+  const float normals[4][3] = {{-1, 0, 0}, {0, -1, 0}, {-0.8f, -0.6f, 0}, {0, 0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    m.vertices[size_t(i)].nx = normals[i][0];
+    m.vertices[size_t(i)].ny = normals[i][1];
+    m.vertices[size_t(i)].nz = normals[i][2];
+  }
+  const auto colour = [&](int i) {
+    const TMeshVertex& v = m.vertices[size_t(i)];
+    return std::array<int, 3>{v.r, v.g, v.b};
+  };
+  m.theMatrix = MatrixIdentity4x4D();
+  m.SetRenderUpdate(nruNo);
+  m.ConvertTexToVertexColors();
+  EXPECT_NE(m.needRenderUpdate() & RenderUpdateBit(nruVertexColors), 0u);
+  // Column round((n.side / 2 + 0.5) x 2), row likewise with up, each kept inside.
+  EXPECT_EQ(colour(0), (std::array<int, 3>{0, 0, 255}));  // column 0, row 1: blue
+  EXPECT_EQ(colour(1), (std::array<int, 3>{0, 255, 0}));  // column 1, row 0: green
+  EXPECT_EQ(colour(2), (std::array<int, 3>{255, 0, 0}));  // column 0, row 0: red
+  EXPECT_EQ(colour(3), (std::array<int, 3>{255, 255, 255}));  // facing the view: white
+
+  // Turned a quarter about z (mesh x to world y), the normal -y faces the view's right.
+  m.theMatrix = MatrixIdentity4x4D();
+  m.theMatrix[0] = 0, m.theMatrix[1] = 1;  // row 0: mesh x goes to world y
+  m.theMatrix[4] = -1, m.theMatrix[5] = 0;  // row 1: mesh y goes to world -x
+  m.ConvertTexToVertexColors();
+  EXPECT_EQ(colour(1), (std::array<int, 3>{255, 255, 255}));
+
+  m.texMapStyle = tmapUV;
+  m.vertices[3].r = 10;
+  m.ConvertTexToVertexColors();
+  EXPECT_EQ(colour(3), (std::array<int, 3>{0, 0, 0}));
 }
 
 }  // namespace

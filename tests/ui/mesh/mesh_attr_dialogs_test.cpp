@@ -2,6 +2,7 @@
 // attributes a ramp from -2 to 6 over the vertex order.
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QComboBox>
@@ -19,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_dialog.h"
+#include "framework/widgets/modal_driver.h"
 #include "image/widgets/colour_map_list.h"
+#include "support/position_tip_drag.h"
 #include "image/widgets/paint_box.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/mesh_attr_sel_dlg.h"
@@ -207,6 +212,10 @@ TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
   EXPECT_EQ(dlg.threshold, 5);
   EXPECT_EQ(dlg.ThresholdEd->text(), "5.000");
 
+  // Both track bars show their position above the thumb while dragged.
+  DragExpectingPositionTip(dlg.ContourLinesTB, 40);
+  DragExpectingPositionTip(dlg.TransparencyTB, 40);
+
   double lo = 0, hi = 0;
   ASSERT_TRUE(mesh.VertexAttributesNiceRange(lo, hi, 2.5, 0, 0));
   dlg.SmallHistoPopupMenu->actions().at(0)->trigger();
@@ -218,6 +227,38 @@ TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
   selected = nullptr;
   dlg.MyUpdate();
   EXPECT_FALSE(dlg.hasData);
+}
+
+// A colour panel of the isolines window sets its own line colour of the mesh, keeping its
+// alpha; a fully transparent choice is taken and warned of at the panel.
+TEST_F(MeshAttrDialogs, IsolineColourPanelsSetTheirColourAndWarnOfATransparentOne)
+{
+  CreateSharedColorDialog();
+  TMyBalloonTip* const savedBalloon = BalloonTip;
+  TMyBalloonTip balloon;
+  BalloonTip = &balloon;
+  TMeshIsolinesDlg dlg([this] { return selected; }, [this] { ++redraws; });
+  dlg.show();
+  mesh.isoLinesColorPos = {1, 2, 3, 40};
+  const TMeshColor4 zero = mesh.isoLinesColor;
+  for (const QColor chosen : {QColor(200, 100, 50), QColor(20, 40, 60, 0)}) {
+    WhenModalShown([&](QWidget* dialog) {
+      auto* colours = qobject_cast<QColorDialog*>(dialog);
+      ASSERT_NE(colours, nullptr);
+      colours->setCurrentColor(chosen);
+      colours->accept();
+    });
+    const int before = redraws;
+    QTest::mouseClick(dlg.ColPosPanel, Qt::LeftButton);
+    EXPECT_EQ(mesh.isoLinesColorPos,
+              (TMeshColor4{uint8_t(chosen.blue()), uint8_t(chosen.green()), uint8_t(chosen.red()), 40}));
+    EXPECT_GT(redraws, before);
+    EXPECT_EQ(balloon.ti.text.isEmpty(), chosen.alpha() != 0);
+  }
+  EXPECT_EQ(balloon.ti.text, QStringLiteral("Colour is completely transparent and may not show."));
+  EXPECT_EQ(mesh.isoLinesColor, zero) << "only the panel's own colour changes";
+  balloon.Close();
+  BalloonTip = savedBalloon;
 }
 
 TEST(RangeArrows, PressOnBothArrowsAtAnEndTakesTheOneThatCanMove)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,31 @@ TEST(VolumeOpenSlices, FolderScanReportsTheFilesLeftOut)
   Dialog clean;
   ASSERT_TRUE(clean.Discover());
   EXPECT_TRUE(clean.messages.isEmpty()) << clean.messages.join("\n").toStdString();
+}
+
+// Cancel pressed while the folder is scanned stops the scan after the file being read:
+// the series of the files read so far are listed and the button builds again.
+TEST(VolumeOpenSlices, CancelDuringTheFolderScanListsTheFilesReadSoFar)
+{
+  TempFolder folder;
+  CopySeries(folder, {"a001.dcm", "a002.dcm", "a003.dcm", "a004.dcm"});
+  Dialog d;
+  d.dlg.thePath = folder.Str();
+  auto* build = d.Child<QPushButton>("OKBtn");
+  QTimer press;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    if (build->text() != "Cancel") return;
+    QTest::mouseClick(build, Qt::LeftButton);
+    press.stop();
+  });
+  press.start(0);
+  ASSERT_TRUE(d.Discover());
+  EXPECT_FALSE(press.isActive());
+  ASSERT_NE(d.Series("axial"), nullptr);
+  EXPECT_EQ(d.Series("axial")->text(0), "SERIES: axial (images: 1)");
+  EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join("\n").toStdString();
+  EXPECT_EQ(build->text(), "Build Volume");
+  EXPECT_TRUE(d.Tree()->isEnabled());
 }
 
 }  // namespace
