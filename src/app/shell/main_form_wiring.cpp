@@ -5,6 +5,8 @@
 // host when the panels are made (CreatePanels). The readers of image/formats go into the
 // open patients here, before any command can open an image.
 
+#include <QToolButton>
+
 #include "app/commands/exchange/exchange_commands.h"
 #include "app/commands/morphometric_commands.h"
 #include "app/commands/image_analysis_commands.h"
