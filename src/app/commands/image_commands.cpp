@@ -8,6 +8,7 @@
 #include "app/settings/settings_values.h"
 #include "document/patient/rad_dirty.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
 #include "image/processing/bitmap_rotation.h"
 #include "image/processing/bitmap_threshold.h"
 #include "image/processing/colour_maps.h"
@@ -135,6 +136,7 @@ void ImageThreshold(TRawImage& image, int32_t threshold)
 void ImageConvertPolar(TRawImage& image)
 {
   image.ImageToUndo(&image.RI_bitmap);
+  const TWaitCursor wait;
   Bitmap& bitmap = image.RI_bitmap;
   BitmapToPolar(&bitmap, bitmap.Width() / 2.0, bitmap.Height() / 2.0);
   image.CalculateBoundingCoords();

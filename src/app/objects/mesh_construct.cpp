@@ -8,6 +8,7 @@
 #include "document/patient/patient.h"
 #include "framework/program/long_run.h"
 #include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/text/format_settings.h"
 #include "math/geometry/convex_hull.h"
 #include "mesh/model/mesh_surface.h"
@@ -54,6 +55,7 @@ TMeshSurface* AddSoupMesh(TOpenPatients& open, TQXPatient& patient, const TVd3Ar
 
 TMeshSurface* CreateConvexHull(TOpenPatients& open, TRadChild& source, const TNewMeshLook& look)
 {
+  const TWaitCursor wait;
   TVd3Array points;
   if (!source.parent || !SourcePoints(source, points)) return nullptr;
   TVd3Array triangles;
@@ -79,6 +81,7 @@ TMeshSurface* CreateBallPivotSurface(TOpenPatients& open, TMeshSurface& aMesh, d
                                      bool front, const TNewMeshLook& look)
 {
   if (!aMesh.parent) return nullptr;
+  const TWaitCursor wait;
   TLongProcessStruct params;
   params.single1 = float(radiusMm * UnitsPerMillimetre);
   params.bool1 = front;

@@ -7,6 +7,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "framework/program/long_run.h"
+#include "framework/widgets/control_helpers.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "volume/record/raw_volume.h"
@@ -24,6 +25,7 @@ using TBuild = std::function<int32_t(TMeshSurface&, TProgressGauge*)>;
 TMeshSurface* AddBuiltMesh(TOpenPatients& open, TQXPatient& patient, const TRawVolume& volume,
                            tagRGBTRIPLE colour, const TBuild& build, bool& stopped)
 {
+  const TWaitCursor wait;
   auto* mesh = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
   int32_t result = -1;
   stopped = false;

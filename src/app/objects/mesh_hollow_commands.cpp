@@ -24,6 +24,7 @@ TMeshSurface* MeshHollow(TOpenPatients& open, TMeshSurface& aMesh, int32_t dir, 
                          const TNewMeshLook& look)
 {
   if (!(aMesh.MeshVolume() > 0) || !aMesh.parent) return nullptr;
+  const TWaitCursor wait;
   std::unique_ptr<TMeshSurface> surface = createNew ? std::make_unique<TMeshSurface>() : nullptr;
   int32_t added = -1;
   RunLongProcess(

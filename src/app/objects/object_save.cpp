@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <filesystem>
+#include <optional>
 #include <memory>
 
 #include "app/commands/file_questions.h"
@@ -194,8 +195,9 @@ bool SaveLinkedVolume(TRawVolume& volume, TFileQuestions& ask)
 {
   const std::string chosen = ChooseSaveFile(ask, volume, VolumeSaveFilter, ".nii", true);
   if (chosen.empty()) return false;
-  TWaitCursor wait;
+  std::optional<TWaitCursor> wait(std::in_place);
   if (volume.SaveToFileAnalyze(chosen) != 0) {
+    wait.reset();
     ask.Message("Error, could not save volume", volume.lastWriteStatus.Message(), false);
     return false;
   }

@@ -160,6 +160,7 @@ void FillAttachMenu(TCommandContext& window, QMenu& menu)
 // allocated first when it has none; failing that a console error and nothing marked).
 void SelectVoxels(TCommandContext& window)
 {
+  const TWaitCursor wait;
   TVolSlice* slice = SelectedSlice(window);
   TRawVolume* volume = slice ? slice->AttachedVolume() : nullptr;
   if (!volume) return;
@@ -233,12 +234,15 @@ void RegisterSliceCommands(TCommandRegistry& commands, TCommandContext& window)
     const auto* mesh = dynamic_cast<const TMeshSurface*>(offered[size_t(chosen)].get());
     if (!mesh) return;
     TSectionsResult result = TSectionsResult::Made;
-    RunLongProcess(
-        [&](TLongProcessStruct& s) {
-          result = SliceCreateSections(*slice, *mesh, dialog.NumberOfSectionTB->value(),
-                                       dialog.theLUT, s.gauge);
-        },
-        {}, {.message = " Creating sections... "});
+    {
+      const TWaitCursor wait;
+      RunLongProcess(
+          [&](TLongProcessStruct& s) {
+            result = SliceCreateSections(*slice, *mesh, dialog.NumberOfSectionTB->value(),
+                                         dialog.theLUT, s.gauge);
+          },
+          {}, {.message = " Creating sections... "});
+    }
     if (result == TSectionsResult::Stopped) return;
     if (result == TSectionsResult::NoPathLength) {
       window.FileQuestions().Message(

@@ -94,10 +94,12 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
     // A file of no known format reads nothing without saying so.
     if (code == EC_NoError && !volume->HasValidData()) code = EC_UnrecognizedFormat;
   };
+  // A load that asks the user does so without the wait cursor; the rest runs under it.
   if (!offThread) {
     const TGaugeScope gauge(" Loading volume... ", 0);
     read(gauge.Bar());
   }
+  const TWaitCursor wait;
   bool histogramFailed = false;
   bool stopped = false;
   // Nothing is taken unless the run says so.

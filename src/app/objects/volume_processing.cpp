@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "app/commands/command_host.h"
 #include "app/objects/volume_labels.h"
@@ -88,6 +89,7 @@ std::array<int32_t, 3> SizesOf(const TRawVolume& v)
 
 void RefreshVolumeRendering(TRawVolume& aVol, bool fillEmptyLUT)
 {
+  const TWaitCursor wait;
   // Runs to its end: a histogram half made is none.
   bool failed = false;
   RunLongProcess(
@@ -108,6 +110,7 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
 {
   const TFilterTexts& texts = FilterTexts[size_t(std::clamp(filter, 0, 4))];
   if (!Confirmed(ask, texts.question)) return false;
+  std::optional<TWaitCursor> wait(std::in_place);
   int32_t result = vf_Done;
   RunLongProcess(
       [&](TLongProcessStruct& s) {
@@ -123,6 +126,7 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
   // Stopped, the volume is as it was.
   if (result == vf_Stopped) return false;
   if (result != vf_Done) {
+    wait.reset();
     if (ask.tell) ask.tell(FilterRefusal(texts, result));
     return false;
   }
@@ -134,6 +138,7 @@ bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,
 
 void VolumeInvert(TRawVolume& aVol)
 {
+  const TWaitCursor wait;
   RunLongProcess([&aVol](TLongProcessStruct& s) { aVol.InvertFilter(s.gauge); }, {},
                  {.message = " Inverting... ", .butCaption = "", .offThread = true});
   RefreshVolumeRendering(aVol, true);
@@ -164,6 +169,7 @@ void VolumeSliceFilter(TRawVolume& aVol, bool edges)
 
 void VolumeClaheByZ(TRawVolume& aVol)
 {
+  const TWaitCursor wait;
   bool failed = false;
   bool stopped = false;
   RunLongProcess(
@@ -202,6 +208,7 @@ bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask)
                  "available. Are "
                  "you sure?"))
     return false;
+  std::optional<TWaitCursor> wait(std::in_place);
   const std::array<int32_t, 3> before = SizesOf(aVol);
   TErrorCode code = EC_Unknown;
   RunLongProcess([&aVol, &code](TLongProcessStruct& s) { code = aVol.DownsampleHalf(s.gauge); }, {},
@@ -209,6 +216,7 @@ bool VolumeDownsample(TRawVolume& aVol, const TVolumeQuestions& ask)
   // Stopped, the volume is as it was.
   if (code == EC_UserCancelled) return false;
   if (code != EC_NoError) {
+    wait.reset();
     if (ask.tell)
       ask.tell("Not enough memory for Downsampling.");
     else
@@ -231,6 +239,7 @@ bool VolumeCrop(TRawVolume& aVol, const TVolumeQuestions& ask)
           "This will crop the volume to the extents specified by the clipping box.\r\nAlso, any "
           "segmentation data will be deleted.\r\n\r\nNo Undo is available. Are you sure?"))
     return false;
+  const TWaitCursor wait;
   const std::array<int32_t, 3> before = SizesOf(aVol);
   bool cropped = false;
   bool stopped = false;

@@ -147,9 +147,14 @@ void TCancelLongProcessForm::ShowIfLong()
 {
   if (isVisible() || sinceStart_.elapsed() < ShowAfterMs) return;
   show();
-  if (waitCursor_ && CancelBut->isVisibleTo(this)) {
-    QApplication::restoreOverrideCursor();
+  if (CancelBut->isVisibleTo(this)) {
+    if (waitCursor_) QApplication::restoreOverrideCursor();
     waitCursor_ = false;
+    // Under the command's own wait cursor Stop still has the normal one.
+    if (QApplication::overrideCursor()) {
+      QApplication::setOverrideCursor(Qt::ArrowCursor);
+      arrowCursor_ = true;
+    }
   }
   // Drawn at once, so that the user sees what runs and where to stop it.
   repaint();
@@ -184,8 +189,9 @@ void TCancelLongProcessForm::Finished()
 {
   theStruct.gauge = gauge_.get();
   scope_.reset();
-  if (waitCursor_) QApplication::restoreOverrideCursor();
+  if (waitCursor_ || arrowCursor_) QApplication::restoreOverrideCursor();
   waitCursor_ = false;
+  arrowCursor_ = false;
   running_ = false;
   done(QDialog::Accepted);
 }

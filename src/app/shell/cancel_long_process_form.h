@@ -81,7 +81,8 @@ private:
   bool holdDisplays_ = true;  // the other windows hold their picture during the run
   bool runPending_ = false;
   bool running_ = false;
-  bool waitCursor_ = false;
+  bool waitCursor_ = false;   // the run's own hourglass, until Stop shows
+  bool arrowCursor_ = false;  // the normal cursor over Stop inside a caller's wait cursor
 };
 
 // The one cancel window, created at start.

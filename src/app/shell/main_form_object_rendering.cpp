@@ -9,6 +9,7 @@
 #include "app/shell/main_form.h"
 #include "framework/program/long_run.h"
 #include "framework/translation/resource_string.h"
+#include "framework/widgets/control_helpers.h"
 #include "mesh/model/mesh_surface.h"
 #include "render/gl_contexts.h"
 #include "render/render_foundation.h"
@@ -49,6 +50,7 @@ bool TMainFormObjectRendering::ScenePicture(Bitmap& picture, int32_t width, int3
 void TMainFormObjectRendering::BakeAmbientOcclusion(TMeshSurface& mesh)
 {
   if (!mesh.needsAmbientRecalc || !OpenGLReady || !OcclusionQueriesAvailable) return;
+  const TWaitCursor wait;
   TView3D& view = form_.View3D();
   // The bake renders into a target of the view's own context, the largest square that
   // fits the view (the context's surface itself is a single pixel).

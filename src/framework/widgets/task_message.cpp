@@ -131,6 +131,17 @@ private:
   bool cancellable_ = false;
 };
 
+// Shows the box modally; under a wait cursor the box has the normal one, since it waits
+// for the user, not the user for the program.
+int ExecWithNormalCursor(QDialog& dialog)
+{
+  const bool waiting = QGuiApplication::overrideCursor() != nullptr;
+  if (waiting) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int result = dialog.exec();
+  if (waiting) QGuiApplication::restoreOverrideCursor();
+  return result;
+}
+
 bool CanShowDialogs()
 {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
@@ -159,7 +170,7 @@ int ShowTaskMessage(QWidget* owner, const QString& title, const QString& text, T
         QLatin1String(common.name), QLatin1String(common.caption), QString(), common.result, false);
     if (common.bit == defaultButton) MakeDefault(button);
   }
-  return dialog.exec();
+  return ExecWithNormalCursor(dialog);
 }
 
 int ShowTaskMessageButtons(QWidget* owner, const QString& title, const QString& text,
@@ -176,5 +187,5 @@ int ShowTaskMessageButtons(QWidget* owner, const QString& title, const QString& 
     if (b.modalResult == defaultButton) MakeDefault(button);
   }
   if (!footer.isEmpty()) dialog.SetFooter(footer, footerIcon);
-  return dialog.exec();
+  return ExecWithNormalCursor(dialog);
 }

@@ -151,15 +151,18 @@ void TTransferFunctDlg::SelectVoxels()
     return;
   }
   if (!links_.AddLabels(*volume)) return;
-  bool selected = false;
-  RunLongProcess(
-      [&](TLongProcessStruct& s) {
-        selected = volume->SelectVoxelsByTransferWidget(*widget, true, s.gauge);
-      },
-      {}, {.message = " Selecting voxels... "});
-  // Stopped, the labels are as they were.
-  if (selected) volume->PushLabels();
-  links_.DrawDisplay();
+  {
+    const TWaitCursor wait;
+    bool selected = false;
+    RunLongProcess(
+        [&](TLongProcessStruct& s) {
+          selected = volume->SelectVoxelsByTransferWidget(*widget, true, s.gauge);
+        },
+        {}, {.message = " Selecting voxels... "});
+    // Stopped, the labels are as they were.
+    if (selected) volume->PushLabels();
+    links_.DrawDisplay();
+  }
   links_.ShowSegmentation(*volume);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <deque>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ public:
   bool AskYes(const std::string& title, const std::string& text, bool) override
   {
     asked.push_back(title);
+    boxUnderWaitCursor.push_back(Waiting());
     texts.push_back(text);
     if (yesAnswers.empty()) return false;
     const bool answer = yesAnswers.front();
@@ -29,6 +31,7 @@ public:
   void Message(const std::string& title, const std::string& text, bool isError) override
   {
     asked.push_back(title);
+    boxUnderWaitCursor.push_back(Waiting());
     messageTexts.push_back(text);
     messageErrors.push_back(isError);
   }
@@ -65,11 +68,19 @@ public:
     return pickedFolder;
   }
 
+  static bool Waiting()
+  {
+    return QGuiApplication::overrideCursor() &&
+           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+  }
+
   std::deque<bool> yesAnswers;  // then No
   std::deque<int> replaceAnswers;  // then Cancel
   std::string openFile, saveFile, pickedFolder;
   std::vector<std::string> openFiles;
   std::vector<std::string> asked, texts, messageTexts;
   std::vector<bool> messageErrors;  // the error icon of each message
+  // Of each question and message in turn: whether the program showed the wait cursor then.
+  std::vector<bool> boxUnderWaitCursor;
   std::string dialogFolder, dialogProposed, dialogFilter;
 };

@@ -241,8 +241,10 @@ TEST_F(MeshCommandsTest, TheHullOfAConvexMeshIsItsShapeAndAFlatOrTinyOneIsRefuse
   const size_t before = Meshes().size();
   const vectord3 a{0, 0, 0}, b{10, 0, 0}, c{10, 10, 0}, d{0, 10, 0};
   AddSoupMesh({a, b, c});
-  FromMenu("PopupMeshBool", "ActionMeshConvexHull");
-  EXPECT_TRUE(ConsoleHas("Convex hull could not be computed in 3D: too few points"));
+  EXPECT_EQ(CursorsWhenPosted("Convex hull could not be computed in 3D: too few points",
+                              [this] { FromMenu("PopupMeshBool", "ActionMeshConvexHull"); }),
+            std::vector<Qt::CursorShape>{Qt::WaitCursor})
+      << "said while the hull is sought, under the wait cursor";
   AddSoupMesh({a, b, c, a, c, d});
   FromMenu("PopupMeshBool", "ActionMeshConvexHull");
   EXPECT_TRUE(ConsoleHas("Convex hull could not be computed in 3D: all points are coplanar"));

@@ -225,6 +225,7 @@ TEST_F(MeshCreateTest, AdaptiveThresholdingBuildsTheSurfaceOfTheLocalThresholds)
   page.CreateMeshThresholdBut->click();
   EXPECT_EQ(Patient()->ChildCount(), 1);
   EXPECT_EQ(files_.asked, std::vector<std::string>{"Could not create mesh"});
+  EXPECT_EQ(files_.boxUnderWaitCursor, std::vector<bool>{false}) << "the wait is over before it";
 
   volume_->localThresholds = {{1, 2, 3, 128}};
   page.CreateMeshThresholdBut->click();

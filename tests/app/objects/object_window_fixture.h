@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/commands/fake_file_questions.h"
 #include "app/commands/patient_open.h"
@@ -125,6 +129,26 @@ protected:
     EXPECT_FALSE(CancelLongProcessForm->isVisible());
     delete CancelLongProcessForm;
     CancelLongProcessForm = nullptr;
+  }
+  // The cursor shown (the override cursor, else the arrow) at each console line holding
+  // text that run posts.
+  std::vector<Qt::CursorShape> CursorsWhenPosted(const std::string& text,
+                                                 const std::function<void()>& run)
+  {
+    std::vector<Qt::CursorShape> shapes;
+    const QListWidget& pane = *form_->ConsoleListBox;
+    const QMetaObject::Connection watch = QObject::connect(
+        pane.model(), &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex&, int first, int last) {
+          for (int row = first; row <= last; ++row)
+            if (pane.item(row)->text().toStdString().find(text) != std::string::npos)
+              shapes.push_back(QGuiApplication::overrideCursor()
+                                   ? QGuiApplication::overrideCursor()->shape()
+                                   : Qt::ArrowCursor);
+        });
+    run();
+    QObject::disconnect(watch);
+    return shapes;
   }
   bool ConsoleHas(const std::string& text) const
   {

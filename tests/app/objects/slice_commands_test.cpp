@@ -295,6 +295,7 @@ TEST_F(SliceCommandsTest, SectionsNeedAnAttachedMeshAndAPathOfSomeLength)
   EXPECT_TRUE(slice->sliceSectionsGroup.empty());
   ASSERT_FALSE(files_.asked.empty());
   EXPECT_EQ(files_.asked.back(), "Create Sections");
+  EXPECT_FALSE(files_.boxUnderWaitCursor.back()) << "the wait is over before the message";
 }
 
 TEST_F(SliceCommandsTest, TheSymmetrySliceLiesOnThePlaneBetweenAMeshAndItsMirrorImage)

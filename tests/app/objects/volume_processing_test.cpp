@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,41 @@ TEST_F(VolumeProcessingTest, CropKeepsTheClipBox)
   EXPECT_EQ(volume_->xnum, 2);
   EXPECT_TRUE(volume_->DirtyLink);
   EXPECT_TRUE(ConsoleHas("Voxels reduced from: 4 x 5 x 7 to: 2 x 5 x 7 (50% of original)."));
+}
+
+// Each command works under the wait cursor (its console report comes while it shows), asks
+// its question before it, and gives the normal cursor back when it is done.
+TEST_F(VolumeProcessingTest, TheCommandsWorkUnderTheWaitCursorAndAskBeforeIt)
+{
+  volume_->clip[0][0] = 1;
+  const struct {
+    const char* action;
+    bool asks;
+    const char* report;
+  } cases[] = {
+      {"ActionVolMeanFilter", true, "Mean Filter applied to volume."},
+      {"ActionVolInvertFilter", false, "Voxels inverted."},
+      {"ActionVolCrop", true, "Volume Cropped."},
+      {"ActionVolDownsampleHalf", true, "Volume downsampled by 1/8"},
+      {"ActionVolumeOpen", false, "Loaded Volume from file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    int asked = 0;
+    bool waitingWhenAsked = false;
+    if (c.asks)
+      WhenModalShown([&](QWidget* dialog) {
+        ++asked;
+        waitingWhenAsked = QGuiApplication::overrideCursor() != nullptr;
+        dialog->findChild<QAbstractButton*>("Yes")->click();
+      });
+    const std::vector<Qt::CursorShape> shapes =
+        CursorsWhenPosted(c.report, [&] { ASSERT_TRUE(Trigger(c.action)); });
+    EXPECT_EQ(shapes, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    EXPECT_EQ(asked, c.asks ? 1 : 0);
+    EXPECT_FALSE(waitingWhenAsked);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
 }
 
 // The value conversions change the voxels: the volume must be saved again.

@@ -197,6 +197,7 @@ TEST_F(VolumeTest, SavesAsNiftiThatNibabelReads)
   files_.saveFile = folder_.File("missing/again.nii");
   ASSERT_TRUE(Trigger("ActionObjectSave"));
   EXPECT_EQ(files_.asked.back(), "Error, could not save volume");
+  EXPECT_FALSE(files_.boxUnderWaitCursor.back()) << "the wait is over before the message";
   EXPECT_NE(files_.messageTexts.back().find("No such file or directory"), std::string::npos)
       << files_.messageTexts.back();
   EXPECT_EQ(volume->fileName, folder_.File("saved_volume.nii"));
@@ -222,6 +223,7 @@ TEST_F(VolumeTest, SavesAsAnAnalyzePairAskingBeforeReplacingEitherFile)
       << files_.dialogFilter;
   ASSERT_FALSE(files_.asked.empty());
   EXPECT_EQ(files_.asked.back(), "Overwrite files?");
+  EXPECT_FALSE(files_.boxUnderWaitCursor.back()) << "asked before the wait";
   EXPECT_EQ(files_.texts.back(), "One or both of these files:\r\n\r\n" + header + "\r\n" + image +
                                      "\r\n\r\nexist and will be overwritten. Are you sure?");
   EXPECT_EQ(ReadWholeFile(image), "an earlier image") << "declined: nothing written";

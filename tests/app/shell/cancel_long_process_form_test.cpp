@@ -21,6 +21,7 @@
 #include "framework/program/progress_gauge.h"
 #include "framework/program/services.h"
 #include "framework/widgets/base_form.h"
+#include "framework/widgets/control_helpers.h"
 #include "support/stop_clicker.h"
 
 namespace {
@@ -184,6 +185,31 @@ TEST_F(CancelWindow, WithoutCancelCaptionTheOperationRunsUnderAnHourglass)
   EXPECT_FALSE(cancelShown);
   EXPECT_TRUE(hourglass);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Inside a command's wait cursor: the hourglass until Stop shows, the normal cursor over
+// the window with Stop, and the command's wait cursor again when the run is done.
+TEST_F(CancelWindow, InsideAWaitCursorStopShowsTheNormalCursor)
+{
+  const auto shape = [] {
+    return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                          : Qt::BlankCursor;
+  };
+  CancelLongProcessForm->ShowAfterMs = 200;
+  const TWaitCursor wait;
+  Qt::CursorShape before = Qt::BlankCursor, whileStopShown = Qt::BlankCursor;
+  RunLongProcess(
+      [&](TLongProcessStruct& s) {
+        before = shape();
+        QElapsedTimer spent;
+        spent.start();
+        while (!CancelLongProcessForm->isVisible() && spent.elapsed() < 5000) s.gauge->Step(1);
+        whileStopShown = shape();
+      },
+      {}, {.message = "Working"});
+  EXPECT_EQ(before, Qt::WaitCursor);
+  EXPECT_EQ(whileStopShown, Qt::ArrowCursor);
+  EXPECT_EQ(shape(), Qt::WaitCursor);
 }
 
 class ConsoleServices : public TMainServices {

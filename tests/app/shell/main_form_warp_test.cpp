@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -363,6 +364,7 @@ TEST_F(MainFormWarpTest, StopEndsALongRepeatWithinASecond)
   w.IterateNumCB->setCurrentText(QStringLiteral("60"));
   QElapsedTimer sinceStop;
   QString stopCaption;
+  bool waitingAfterStop = false;
   int lastRepeat = 0;
   QTimer watch;
   watch.setInterval(5);
@@ -374,6 +376,8 @@ TEST_F(MainFormWarpTest, StopEndsALongRepeatWithinASecond)
       w.StopBut->click();
       sinceStop.start();
       stopCaption = w.StopBut->text();
+      waitingAfterStop = QGuiApplication::overrideCursor() &&
+                         QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
     }
   });
   watch.start();
@@ -383,6 +387,8 @@ TEST_F(MainFormWarpTest, StopEndsALongRepeatWithinASecond)
   EXPECT_LT(sinceStop.elapsed(), 1000);
   EXPECT_LT(lastRepeat, 60);
   EXPECT_EQ(stopCaption, QStringLiteral("Stopping..."));
+  EXPECT_TRUE(waitingAfterStop) << "the wait cursor while the run winds down";
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(w.StopBut->text(), QStringLiteral("Stop"));
   EXPECT_FALSE(w.StopBut->isEnabled());
   EXPECT_TRUE(w.SlidingGroupsCB->isEnabled());

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCommandLinkButton>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include "framework/widgets/control_helpers.h"
 #include "modal_driver.h"
 
 namespace {
@@ -96,6 +98,30 @@ TEST(ShowTaskMessageButtons, CustomButtonsAnswerTheirOwnResults)
   // Plain push buttons without command links.
   ClickWhenShown("Button0");
   EXPECT_EQ(ShowTaskMessageButtons(nullptr, "T", "", tdiNone, buttons, "", tdiNone, false, 0), 100);
+}
+
+TEST(ShowTaskMessage, ShowsTheNormalCursorOverAWaitCursorAndGivesTheWaitCursorBack)
+{
+  Qt::CursorShape shown = Qt::BlankCursor;
+  {
+    const TWaitCursor wait;
+    WhenModalShown([&](QWidget* dialog) {
+      shown = QGuiApplication::overrideCursor()->shape();
+      dialog->findChild<QAbstractButton*>("Close")->click();
+    });
+    ShowTaskMessage(nullptr, "Error, could not save volume", "", tdiNone, tcbClose);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(shown, Qt::ArrowCursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  // Without a wait cursor the box sets none.
+  WhenModalShown([&](QWidget* dialog) {
+    shown = QGuiApplication::overrideCursor() ? Qt::WaitCursor : Qt::ArrowCursor;
+    dialog->findChild<QAbstractButton*>("Close")->click();
+  });
+  ShowTaskMessage(nullptr, "T", "", tdiNone, tcbClose);
+  EXPECT_EQ(shown, Qt::ArrowCursor);
 }
 
 }  // namespace

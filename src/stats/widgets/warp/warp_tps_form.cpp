@@ -663,7 +663,8 @@ void TWarpTPSForm::SetRunLocked(bool locked)
 
 void TWarpTPSForm::StopButClick()
 {
-  if (!running_) return;
+  if (!running_ || stopping_) return;
+  stopping_.emplace();
   stop_.request_stop();
   cancel_ = true;
   StopBut->setText(QStringLiteral("Stopping..."));
@@ -786,6 +787,7 @@ void TWarpTPSForm::SlideProjectRepeatEntry(warpExecMode mode)
     current->SaveTransformCoords(mov->redoPList);
     host_.keepMovement(*mov, *current);
   }
+  stopping_.reset();
   running_ = false;
   SetRunLocked(false);
   ProgressBar1->setValue(0);

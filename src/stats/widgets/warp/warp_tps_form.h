@@ -9,11 +9,13 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "framework/widgets/base_form.h"
+#include "framework/widgets/control_helpers.h"
 #include "stats/warp/warp_run.h"
 #include "stats/widgets/warp/warp_host.h"
 
@@ -123,6 +125,8 @@ private:
   bool activeInRun_ = false;
   std::stop_source stop_;
   std::atomic<bool> cancel_{false};
+  // The wait cursor from a stop request until the run has ended.
+  std::optional<TWaitCursor> stopping_;
   bool SliderDragActive = false;
   std::unique_ptr<TMovement> SliderDragMovement;
 };
