@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "framework/translation/resource_string.h"
+#include "framework/widgets/arrow_over_wait.h"
 
 namespace {
 
@@ -125,6 +126,13 @@ public:
     if (cancellable_) done(mrCancel);
   }
 
+  // Runs the box modally; a wait cursor of the work that shows it is not left over the box.
+  int Run()
+  {
+    const TArrowOverWait arrow;
+    return exec();
+  }
+
 private:
   QVBoxLayout* links_;
   QHBoxLayout* row_;
@@ -159,7 +167,7 @@ int ShowTaskMessage(QWidget* owner, const QString& title, const QString& text, T
         QLatin1String(common.name), QLatin1String(common.caption), QString(), common.result, false);
     if (common.bit == defaultButton) MakeDefault(button);
   }
-  return dialog.exec();
+  return dialog.Run();
 }
 
 int ShowTaskMessageButtons(QWidget* owner, const QString& title, const QString& text,
@@ -176,5 +184,5 @@ int ShowTaskMessageButtons(QWidget* owner, const QString& title, const QString& 
     if (b.modalResult == defaultButton) MakeDefault(button);
   }
   if (!footer.isEmpty()) dialog.SetFooter(footer, footerIcon);
-  return dialog.exec();
+  return dialog.Run();
 }

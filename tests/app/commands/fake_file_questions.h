@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include "app/commands/file_questions.h"
 
 // Answers the file commands' questions as a test sets them and records every title.
@@ -31,6 +34,8 @@ public:
     asked.push_back(title);
     messageTexts.push_back(text);
     messageErrors.push_back(isError);
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    messagesUnderWait.push_back(cursor && cursor->shape() == Qt::WaitCursor);
   }
   std::string OpenFile(const std::string& title, const std::string& folder,
                        const std::string& proposed, const std::string& filter) override
@@ -71,5 +76,6 @@ public:
   std::vector<std::string> openFiles;
   std::vector<std::string> asked, texts, messageTexts;
   std::vector<bool> messageErrors;  // the error icon of each message
+  std::vector<bool> messagesUnderWait;  // whether the wait cursor showed at each message
   std::string dialogFolder, dialogProposed, dialogFilter;
 };

@@ -1,6 +1,7 @@
 #include "framework/widgets/task_message.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCommandLinkButton>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include "framework/widgets/control_helpers.h"
 #include "modal_driver.h"
 
 namespace {
@@ -96,6 +98,34 @@ TEST(ShowTaskMessageButtons, CustomButtonsAnswerTheirOwnResults)
   // Plain push buttons without command links.
   ClickWhenShown("Button0");
   EXPECT_EQ(ShowTaskMessageButtons(nullptr, "T", "", tdiNone, buttons, "", tdiNone, false, 0), 100);
+}
+
+TEST(ShowTaskMessage, ShowsTheArrowOverAWaitCursorAndGivesItBackAfter)
+{
+  auto shape = [] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor ? int(cursor->shape()) : -1;
+  };
+  int whileShown = -2;
+  {
+    const TWaitCursor wait;
+    WhenModalShown([&](QWidget* dialog) {
+      whileShown = shape();
+      dialog->findChild<QAbstractButton*>("Close")->click();
+    });
+    ShowTaskMessage(nullptr, "T", "", tdiError, tcbClose);
+    EXPECT_EQ(whileShown, int(Qt::ArrowCursor));
+    EXPECT_EQ(shape(), int(Qt::WaitCursor));
+  }
+  EXPECT_EQ(shape(), -1);
+  // Without a wait cursor the box sets none of its own.
+  WhenModalShown([&](QWidget* dialog) {
+    whileShown = shape();
+    dialog->findChild<QAbstractButton*>("OK")->click();
+  });
+  ShowTaskMessage(nullptr, "T", "", tdiNone, tcbOk);
+  EXPECT_EQ(whileShown, -1);
+  EXPECT_EQ(shape(), -1);
 }
 
 }  // namespace
