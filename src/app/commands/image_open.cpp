@@ -13,6 +13,7 @@
 #include "framework/files/mapped_file.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
+#include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
 #include "platform/bitmap.h"
 
@@ -217,8 +218,11 @@ bool LoadDigBitmap(TOpenPatients& open, TFileQuestions& ask,
       frame = pick.frame;
       picked = true;
     }
-    const TErrorCode code =
-        LoadDigBitmapFileName(open, file, picked ? TDicomUpdateQuestion() : askDicom, frame);
+    TErrorCode code = EC_NoError;
+    {
+      const TWaitCursor wait;
+      code = LoadDigBitmapFileName(open, file, picked ? TDicomUpdateQuestion() : askDicom, frame);
+    }
     uint8_t priority = 0;
     const std::string line = ImageLoadLine(code, file, open.CurrentPatient, priority);
     if (!line.empty()) MainServices().PostToConsole(line, priority, -1);
@@ -230,6 +234,7 @@ bool LoadRawImageFromFile(const TImageFormatReaders& readers, TRawImage& aRawIma
                           TFileQuestions* ask)
 {
   const std::string& file = aRawImage.fileName;
+  const TWaitCursor wait;
   try {
     const std::unique_ptr<MappedFile> bytes = OpenImageFile(file);
     if (!bytes) throw std::runtime_error("read");

@@ -398,6 +398,7 @@ void TOpenXRayDlg::resizeEvent(QResizeEvent* event)
 void TOpenXRayDlg::LoadGrid()
 {
   if (FFileName.empty()) return;
+  const TWaitCursor wait;
   TBrowserFilter filter;
   filter.enabled = FilterCheck->isChecked();
   filter.id = FilterEdits[0]->text().toStdString();

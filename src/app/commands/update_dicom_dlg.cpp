@@ -12,6 +12,7 @@
 #include "framework/text/date_time.h"
 #include "framework/text/format_settings.h"
 #include "document/tracing/radiograph.h"
+#include "framework/widgets/arrow_over_wait.h"
 #include "framework/widgets/control_helpers.h"
 
 namespace {
@@ -105,7 +106,11 @@ TDicomUpdateQuestion DicomUpdateDialog(QWidget* owner)
     auto* dialog = owner ? owner->findChild<TUpdateDICMDlg*>("UpdateDICMDlg") : nullptr;
     if (!dialog) dialog = new TUpdateDICMDlg(owner);
     dialog->Prepare(pat, data);
-    const bool ok = dialog->exec() == QDialog::Accepted;
+    bool ok = false;
+    {
+      const TArrowOverWait arrow;  // asked while the image loads under the wait cursor
+      ok = dialog->exec() == QDialog::Accepted;
+    }
     if (ok) data = dialog->Chosen();
     if (!owner) delete dialog;
     return ok;

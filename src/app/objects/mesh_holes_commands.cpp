@@ -7,6 +7,7 @@
 #include "app/objects/mesh_undo_step.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "framework/widgets/arrow_over_wait.h"
 #include "framework/widgets/control_helpers.h"
 #include "mesh/io/viff_mesh.h"
 #include "mesh/model/mesh_settings.h"
@@ -102,6 +103,7 @@ void RegisterMeshHolesCommands(TCommandRegistry& commands, TCommandContext& wind
   auto dialog = std::make_shared<TVIFFMeshLoadOptions*>(nullptr);
   AskVIFFMeshLoadOptions = [&window, dialog](TVIFFLoadChoices& choices) {
     if (!*dialog) *dialog = CreateForm<TVIFFMeshLoadOptions>(window.DialogParent());
+    const TArrowOverWait arrow;  // asked while the mesh loads under the wait cursor
     return (*dialog)->Execute(choices);
   };
 }

@@ -11,6 +11,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -57,6 +58,7 @@ TMeshSurface* AddMeshFromFile(TOpenPatients& open, TQXPatient& patient, const st
 {
   auto* mesh = static_cast<TMeshSurface*>(patient.AddChild(&NewRecord<TMeshSurface>));
   mesh->fileName = fileName;
+  const TWaitCursor wait;
   RunLongProcess(
       [&](TLongProcessStruct& s) {
         try {

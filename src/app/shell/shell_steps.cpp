@@ -14,6 +14,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
 #include "framework/translation/resource_string.h"
+#include "framework/widgets/control_helpers.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ TCloseDecision MainCloseQuery()
     if (!DocumentLink().AskAndSave()) return cdKeepRunning;
   }
   if (StartMode == smAutomation) return cdHide;
+  const TWaitCursor wait;
   SettingsLink().WriteIniSettings(true);
   return cdEnd;
 }

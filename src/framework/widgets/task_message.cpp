@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "framework/translation/resource_string.h"
+#include "framework/widgets/arrow_over_wait.h"
 
 namespace {
 
@@ -125,22 +126,18 @@ public:
     if (cancellable_) done(mrCancel);
   }
 
+  // Runs the box modally; a wait cursor of the work that shows it is not left over the box.
+  int Run()
+  {
+    const TArrowOverWait arrow;
+    return exec();
+  }
+
 private:
   QVBoxLayout* links_;
   QHBoxLayout* row_;
   bool cancellable_ = false;
 };
-
-// Shows the box modally; under a wait cursor the box has the normal one, since it waits
-// for the user, not the user for the program.
-int ExecWithNormalCursor(QDialog& dialog)
-{
-  const bool waiting = QGuiApplication::overrideCursor() != nullptr;
-  if (waiting) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-  const int result = dialog.exec();
-  if (waiting) QGuiApplication::restoreOverrideCursor();
-  return result;
-}
 
 bool CanShowDialogs()
 {
@@ -170,7 +167,7 @@ int ShowTaskMessage(QWidget* owner, const QString& title, const QString& text, T
         QLatin1String(common.name), QLatin1String(common.caption), QString(), common.result, false);
     if (common.bit == defaultButton) MakeDefault(button);
   }
-  return ExecWithNormalCursor(dialog);
+  return dialog.Run();
 }
 
 int ShowTaskMessageButtons(QWidget* owner, const QString& title, const QString& text,
@@ -187,5 +184,5 @@ int ShowTaskMessageButtons(QWidget* owner, const QString& title, const QString& 
     if (b.modalResult == defaultButton) MakeDefault(button);
   }
   if (!footer.isEmpty()) dialog.SetFooter(footer, footerIcon);
-  return ExecWithNormalCursor(dialog);
+  return dialog.Run();
 }

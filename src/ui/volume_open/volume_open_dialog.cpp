@@ -104,7 +104,12 @@ void TVolumeOpenSlicesDlg::StartDiscovery()
     case vom_file: {
       TDCMInfoStruct info;
       TDCMFrameArray frames;
-      if (!PeekDICOMImageEx(theFileName, info, frames)) {
+      bool peeked = false;
+      {
+        const TWaitCursor wait;
+        peeked = PeekDICOMImageEx(theFileName, info, frames);
+      }
+      if (!peeked) {
         sourceKind_ = 2;
         ShowControls();
         if (theFilePat.empty()) {
@@ -173,6 +178,7 @@ void TVolumeOpenSlicesDlg::HideStartProgress() { ProgressBarStart->hide(); }
 
 bool TVolumeOpenSlicesDlg::UpdateFileListDICOMDIR()
 {
+  const TWaitCursor wait;  // every image the directory names is read
   const auto progress = StartProgress();
   const bool read = BuildDicomDirTree(tree_, theFileName, progress);
   HideStartProgress();
@@ -181,6 +187,7 @@ bool TVolumeOpenSlicesDlg::UpdateFileListDICOMDIR()
 
 void TVolumeOpenSlicesDlg::UpdateFileListDICOMFolder()
 {
+  const TWaitCursor wait;  // every file below the folder is read
   const std::vector<std::string> files = ListFilesBelow(thePath);
   std::vector<TDCMInfoStruct> records;
   records.reserve(files.size());

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include "app/commands/patient_close.h"
@@ -60,6 +63,8 @@ int TFakeQuestions::AskChoice(const std::string& title, const std::string&,
 void TFakeQuestions::ShowMessage(const std::string& title, const std::string& text, bool)
 {
   asked.push_back(title + (text.empty() ? "" : " | " + text));
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  messagesUnderWait.push_back(cursor && cursor->shape() == Qt::WaitCursor);
 }
 
 bool TCommandConsole::Has(const std::string& line) const

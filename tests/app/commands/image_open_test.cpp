@@ -227,6 +227,9 @@ TEST_F(ImageOpen, ReloadReplacesPixelsOrKeepsThemWithAMessage)
   EXPECT_FALSE(LoadRawImageFromFile(open.ImageReaders, image, &files));
   EXPECT_EQ(image.theBits.Bytes(), "\x05\x06");
   EXPECT_EQ(files.asked, std::vector<std::string>{"Error loading image."});
+  // Read under the wait cursor, which ends with the reload.
+  EXPECT_EQ(files.boxUnderWaitCursor, std::vector<bool>{true});
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

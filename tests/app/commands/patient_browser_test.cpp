@@ -292,6 +292,9 @@ TEST_F(PatientBrowser, MissingOrBrokenFilesListNothing)
   EXPECT_EQ(dlg.StatusTotal->text().toStdString(), "No matching cases found.");
   EXPECT_EQ(ask.asked, Listed{"Could not read file:\r\n" + broken +
                               " | Bad XML: Mismatched tag end: \"name\""});
+  // The list is read under the wait cursor, which ends with the listing.
+  EXPECT_EQ(ask.messagesUnderWait, std::vector<bool>{true});
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   QApplication::clipboard()->setText("old");
   dlg.ActionCopyList->trigger();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "");

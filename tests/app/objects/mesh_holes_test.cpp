@@ -6,8 +6,10 @@
 // leaves edit mode, and closing the window unchecks its command. A depth image opened as
 // a mesh asks for its load options, and Cancel opens nothing.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -408,12 +410,18 @@ TEST_F(MeshHolesTest, ADepthImageAsksForItsLoadOptionsAndCancelOpensNothing)
   files_.openFiles = {Write("depth.viff", DepthImage())};
   const int32_t records = Patient()->ChildCount();
   QString title;
-  WhenModalShown([&title](QWidget* dialog) {
+  const QCursor* cursorOverOptions = nullptr;
+  WhenModalShown([&title, &cursorOverOptions](QWidget* dialog) {
     title = dialog->windowTitle();
+    cursorOverOptions = QApplication::overrideCursor();
+    // The load's wait cursor gives way to the arrow while the options are asked.
+    EXPECT_TRUE(cursorOverOptions && cursorOverOptions->shape() == Qt::ArrowCursor);
     qobject_cast<TVIFFMeshLoadOptions*>(dialog)->CancelBut->click();
   });
   Trigger("ActionMeshOpen");
   EXPECT_EQ(title, "VIFF Load Options");
+  EXPECT_NE(cursorOverOptions, nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(Patient()->ChildCount(), records);
 
   // Zero depths kept and depth in hundreds per millimetre: all 8 triangles, 50 mm deep.

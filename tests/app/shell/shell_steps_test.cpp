@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <QApplication>
+#include <QCursor>
+
 #include <gtest/gtest.h>
 
 #include "app/settings/settings_values.h"
@@ -123,6 +126,7 @@ struct CloseRecord {
   int asked = 0;
   int scriptQueries = 0;
   std::vector<bool> writes;  // the silent flag of each settings write
+  bool writtenUnderWait = true;
 };
 
 void InstallCloseFakes(CloseRecord& record, bool userSaves, bool scriptsDirty, bool scriptsClose)
@@ -136,7 +140,11 @@ void InstallCloseFakes(CloseRecord& record, bool userSaves, bool scriptsDirty, b
     ++record.scriptQueries;
     return scriptsClose;
   };
-  TestShellLinks().onWriteIniSettings = [&record](bool silent) { record.writes.push_back(silent); };
+  TestShellLinks().onWriteIniSettings = [&record](bool silent) {
+    record.writes.push_back(silent);
+    const QCursor* cursor = QApplication::overrideCursor();
+    record.writtenUnderWait &= cursor && cursor->shape() == Qt::WaitCursor;
+  };
 }
 
 TEST_F(ShellSteps, CloseQueryAsksBeforeEndingAndWritesTheSettingsOnlyWhenTheProgramEnds)
@@ -166,7 +174,9 @@ TEST_F(ShellSteps, CloseQueryAsksBeforeEndingAndWritesTheSettingsOnlyWhenTheProg
     EXPECT_EQ(record.asked, c.asked) << c.what;
     EXPECT_EQ(record.scriptQueries, c.scriptQueries) << c.what;
     EXPECT_EQ(record.writes, std::vector<bool>(c.writes, true)) << c.what;
+    EXPECT_TRUE(record.writtenUnderWait) << c.what;
   }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 class ShippedData : public ShellSteps {

@@ -1,8 +1,8 @@
 #include "framework/widgets/task_message.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCommandLinkButton>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -100,28 +100,32 @@ TEST(ShowTaskMessageButtons, CustomButtonsAnswerTheirOwnResults)
   EXPECT_EQ(ShowTaskMessageButtons(nullptr, "T", "", tdiNone, buttons, "", tdiNone, false, 0), 100);
 }
 
-TEST(ShowTaskMessage, ShowsTheNormalCursorOverAWaitCursorAndGivesTheWaitCursorBack)
+TEST(ShowTaskMessage, ShowsTheArrowOverAWaitCursorAndGivesItBackAfter)
 {
-  Qt::CursorShape shown = Qt::BlankCursor;
+  auto shape = [] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor ? int(cursor->shape()) : -1;
+  };
+  int whileShown = -2;
   {
     const TWaitCursor wait;
     WhenModalShown([&](QWidget* dialog) {
-      shown = QGuiApplication::overrideCursor()->shape();
+      whileShown = shape();
       dialog->findChild<QAbstractButton*>("Close")->click();
     });
-    ShowTaskMessage(nullptr, "Error, could not save volume", "", tdiNone, tcbClose);
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ShowTaskMessage(nullptr, "T", "", tdiError, tcbClose);
+    EXPECT_EQ(whileShown, int(Qt::ArrowCursor));
+    EXPECT_EQ(shape(), int(Qt::WaitCursor));
   }
-  EXPECT_EQ(shown, Qt::ArrowCursor);
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  // Without a wait cursor the box sets none.
+  EXPECT_EQ(shape(), -1);
+  // Without a wait cursor the box sets none of its own.
   WhenModalShown([&](QWidget* dialog) {
-    shown = QGuiApplication::overrideCursor() ? Qt::WaitCursor : Qt::ArrowCursor;
-    dialog->findChild<QAbstractButton*>("Close")->click();
+    whileShown = shape();
+    dialog->findChild<QAbstractButton*>("OK")->click();
   });
-  ShowTaskMessage(nullptr, "T", "", tdiNone, tcbClose);
-  EXPECT_EQ(shown, Qt::ArrowCursor);
+  ShowTaskMessage(nullptr, "T", "", tdiNone, tcbOk);
+  EXPECT_EQ(whileShown, -1);
+  EXPECT_EQ(shape(), -1);
 }
 
 }  // namespace

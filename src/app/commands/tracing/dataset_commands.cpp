@@ -406,7 +406,10 @@ void GetFromTypeTPS(TRadiograph* aRad, TRadiograph* aRefRad, uint8_t mode)
 {
   auto* dataset = dynamic_cast<TXRay*>(aRad);
   if (!dataset) return;
-  RecordedAsOneStep(*dataset, [&] { dataset->AutoDigitizeTPSWithCurves(aRefRad, mode); });
+  {
+    const TWaitCursor wait;
+    RecordedAsOneStep(*dataset, [&] { dataset->AutoDigitizeTPSWithCurves(aRefRad, mode); });
+  }
   MainServices().DrawDisplay();
 }
 
