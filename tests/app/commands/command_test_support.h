@@ -38,6 +38,7 @@ public:
   bool yes = true;
   std::deque<int> choices;  // answers of AskChoice in turn, then 1 (the second button)
   std::vector<std::string> asked;  // every question and message, by title
+  std::vector<std::string> warned;  // the questions asked with the warning icon, by title
   std::vector<TSaveDlgMode> promptModes;
   std::vector<TCallMode> promptCalls;
 };
