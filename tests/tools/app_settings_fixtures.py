@@ -30,6 +30,7 @@ SPECIAL = {
     ("General", "Morvane Rect"): "10 20 800 600",
     ("General", "Window 3D Custom Views"): "5 6",
     ("General", "Window Digitize"): "7 8",
+    ("General", "Auto Edge Lock"): "1",  # one of the three modes
     ("View", "Deviation from Mean"): "1",  # one of the three choices
     ("Print", "Deviation from Mean"): "1",  # one of the three choices
     ("Digitizer", "Digitizer"): "Numonics JOE",

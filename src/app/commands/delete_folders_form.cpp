@@ -10,7 +10,14 @@
 #include <filesystem>
 
 #include "app/commands/patient_file_delete.h"
+#include "framework/program/services.h"
 #include "framework/widgets/task_message.h"
+
+namespace {
+
+constexpr int32_t kDeleteFoldersFormHelpContext = 344;
+
+}  // namespace
 
 TDeleteFoldersForm::TDeleteFoldersForm(QWidget* owner) : TBaseForm(owner)
 {
@@ -43,6 +50,8 @@ TDeleteFoldersForm::TDeleteFoldersForm(QWidget* owner) : TBaseForm(owner)
   connect(button("DelBut", "Delete Selected"), &QPushButton::clicked, this,
           &TDeleteFoldersForm::DeleteSelected);
   connect(button("CancelBut", "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+  connect(button("HelpBut", "Help"), &QPushButton::clicked, this,
+          [] { MainServices().ShowHelpTopic(kDeleteFoldersFormHelpContext); });
   layout->addLayout(buttons);
   connect(FoldersCheckLB, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const auto folder = std::filesystem::path(baseFolder) / item->text().toStdString();

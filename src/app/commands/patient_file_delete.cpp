@@ -64,7 +64,8 @@ bool ActionDeleteExecute(TPatientQuestions& ask, const std::string& aFileName,
 {
   foldersToOffer.clear();
   if (rows.empty() ||
-      !ask.AskYesNo("This will permanently delete all selected radiographs", "Are you sure?"))
+      !ask.AskYesNo("This will permanently delete all selected radiographs", "Are you sure?",
+                    true))
     return false;
   std::string ext = fs::path(aFileName).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),

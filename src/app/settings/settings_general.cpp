@@ -190,7 +190,7 @@ TSettingsSection GeneralSection()
   keys.push_back(Int(kGeneral, "Levels Cutoff", g.levelsCutoff));
   keys.push_back(Number(kGeneral, "CLAHE clip", g.claheClip, "0.##"));
   keys.push_back(Bool(kGeneral, "Auto VTO", AutoVTO));
-  keys.push_back(Int(kGeneral, "Auto Edge Lock", g.autoEdgeLock));
+  keys.push_back(ClampedInt(kGeneral, "Auto Edge Lock", g.autoEdgeLock, 0, 2));
   keys.push_back(Bool(kGeneral, "Analysis On", g.analysisOn));
   keys.push_back(Int(kGeneral, "Analysis Mode", g.analysisMode));
   keys.push_back(FixedBool(kGeneral, "Tools3DPanelClosed", layout.tools3DPanelClosed, false));

@@ -22,6 +22,9 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
+#include "render/draw_pass.h"
+#include "render/primitives/point_markers.h"
+#include "render/shapes2d/marker.h"
 #include "render/shapes2d/plain_drawing.h"
 #include "render/shapes2d/shape_canvas.h"
 
@@ -128,6 +131,7 @@ TAlignTracingDlg::TAlignTracingDlg(TRadiograph& dataset, TAlignMoves moves, QWid
   RotateCB = SortedList("RotateCB", this);
   for (QComboBox* combo : {TranslateCB, RotateCB})
     combo->addItems({QStringLiteral("Image"), QStringLiteral("Dataset")});
+  for (QComboBox* combo : {ResizeCB, TranslateCB, RotateCB}) FitComboDropDownWidth(combo, 0);
   ResizeCB->setCurrentIndex(1);
   options->addRow(QStringLiteral("Re&size:"), ResizeCB);
   options->addRow(QStringLiteral("&Translate:"), TranslateCB);
@@ -355,7 +359,18 @@ void TAlignTracingDlg::Report(TAlignResult result, const char* command)
 
 void TAlignTracingDlg::DrawPoints(TShapeCanvas* aCanvas)
 {
-  if (!aCanvas) return;
+  if (!aCanvas) {
+    // The 3D view: a red cross at each pick; the picks take no part in picking.
+    if (DrawPass.PickingPass) return;
+    TGraphicInfo pen;
+    pen.penColor = pen.brushColor = ColorToARGB(kRed);
+    pen.penWidth = 1;
+    for (const TXRPoint* pick : {ap1.get(), ap2.get()})
+      if (pick)
+        GLDrawMarker(float(pick->StoredX()), float(pick->StoredY()), float(pick->StoredZ()),
+                     float(5 * MarkerNormalSize), oglmCross, &pen);
+    return;
+  }
   const TShapePen pen{kRed, 1, false};
   for (const TXRPoint* pick : {ap1.get(), ap2.get()}) {
     if (!pick) continue;

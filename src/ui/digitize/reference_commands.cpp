@@ -63,6 +63,12 @@ TPlacedPoints ProjectPointsCommand(QWidget* owner, TXRay& dataset, TRadChild* re
                     tcbClose, tcbClose);
     return placed;
   }
+  if (MeshProjectorOf(referenceObject) && !referenceObject->HasValidData()) {
+    ShowTaskMessage(owner, QStringLiteral("Cannot project points"),
+                    QStringLiteral("Reference mesh does not have a valid surface"), tdiError,
+                    tcbClose, tcbClose);
+    return placed;
+  }
   if (!protocol) return placed;
   RunLongProcess(
       [&](TLongProcessStruct& s) {

@@ -95,6 +95,8 @@ TDigitizerProperties::TDigitizerProperties(QWidget* owner) : TBaseForm(owner)
   MemoWinTab = Named(new QPlainTextEdit(PanelWinTab), "MemoWinTab");
   MemoWinTab->setReadOnly(true);
   MemoWinTab->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MemoWinTab->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoWinTab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   wintabLayout->addWidget(MemoWinTab);
   layout->addWidget(PanelWinTab);
 

@@ -44,9 +44,10 @@ bool TFakeQuestions::ConfirmSaveWithoutObjects()
   return saveWithoutObjects;
 }
 
-bool TFakeQuestions::AskYesNo(const std::string& title, const std::string&, bool)
+bool TFakeQuestions::AskYesNo(const std::string& title, const std::string&, bool warning)
 {
   asked.push_back(title);
+  if (warning) warned.push_back(title);
   return yes;
 }
 

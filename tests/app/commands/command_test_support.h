@@ -39,6 +39,7 @@ public:
   std::deque<int> choices;  // answers of AskChoice in turn, then 1 (the second button)
   std::vector<std::string> asked;  // every question and message, by title
   std::vector<bool> messagesUnderWait;  // whether the wait cursor showed at each message
+  std::vector<std::string> warned;  // the questions asked with the warning icon, by title
   std::vector<TSaveDlgMode> promptModes;
   std::vector<TCallMode> promptCalls;
 };

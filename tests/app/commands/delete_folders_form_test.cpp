@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/help_topics.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +46,16 @@ TEST(DeleteFoldersForm, DeletesOnlyCheckedFoldersAndClosesWhenNoneIsLeft)
   EXPECT_FALSE(fs::exists(base.File("a")));
   EXPECT_EQ(form->result(), QDialog::Rejected);
   EXPECT_EQ(list->count(), 0);
+}
+
+TEST(DeleteFoldersForm, HelpOpensItsTopic)
+{
+  HelpTopics help;
+  std::unique_ptr<TDeleteFoldersForm> form(CreateForm<TDeleteFoldersForm>());
+  form->show();
+  QTest::mouseClick(form->findChild<QPushButton*>("HelpBut"), Qt::LeftButton);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{344});
+  EXPECT_TRUE(form->isVisible());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST_F(PatientFileDelete, OffersOnlyExistingFoldersOfTheRemovedPatients)
   const Names offered = DeleteFromXMLFile(ask, patientsFile, {1, 2, 3});
   ASSERT_EQ(ask.asked.size(), 1u);
   EXPECT_EQ(ask.asked[0].substr(0, 17), "Patients deleted.");
+  EXPECT_TRUE(ask.warned.empty());  // the folder question has no icon
   EXPECT_EQ(offered, Names{fs::path(folderB).filename().string()});
   EXPECT_TRUE(DeleteObjectsFolder(work.Str(), offered[0]));
   EXPECT_FALSE(fs::exists(folderB));
@@ -81,6 +82,7 @@ TEST_F(PatientFileDelete, DeleteCommandAsksFirstAndPicksTheFileKind)
   ask.yes = false;
   EXPECT_FALSE(ActionDeleteExecute(ask, csv, {1}, folders));
   EXPECT_EQ(Read(csv), "one\ntwo\n");
+  EXPECT_EQ(ask.warned, Names{"This will permanently delete all selected radiographs"});
   ask.yes = true;
   EXPECT_TRUE(ActionDeleteExecute(ask, csv, {1}, folders));
   EXPECT_EQ(Read(csv), "two\n");

@@ -100,6 +100,10 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
          EXPECT_EQ(ScriptFont.charset, 1);
          EXPECT_TRUE(ScriptFont.bold);
        }},
+      {"edge lock above range", "[General]\nAuto Edge Lock=7",
+       [] { EXPECT_EQ(GeneralSettings.autoEdgeLock, 2); }},
+      {"edge lock below range", "[General]\nAuto Edge Lock=-3",
+       [] { EXPECT_EQ(GeneralSettings.autoEdgeLock, 0); }},
       {"deviation display above range", "[View]\nDeviation from Mean=5",
        [] { EXPECT_EQ(DeviationDisplayMode, 2); }},
       {"deviation display below range", "[View]\nDeviation from Mean=-1",

@@ -74,7 +74,9 @@ int PrimitiveTest::Count(int x0, int y0, int x1, int y1, uint32_t rgb) const
 
 void PrimitiveTest::ExpectMatchesReference(const char* name, int tolerance)
 {
-  const std::string file = std::string(MORVANE_TEST_DATA) + "/render/primitives/" + name + ".png";
+  // Appended in steps: the one-expression form trips a false -Warray-bounds of GCC 12.
+  std::string file = MORVANE_TEST_DATA;
+  file.append("/render/primitives/").append(name).append(".png");
   Bitmap frame(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) frame.SetPixel(x, kHeight - 1 - y, 0xFF000000u | Pixel(x, y));

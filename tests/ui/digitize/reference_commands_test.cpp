@@ -11,6 +11,7 @@
 #include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_surface.h"
 
 namespace {
 
@@ -56,19 +57,24 @@ TEST_F(ReferenceCommandsTest, ProjectionAndRelocationNameTheObjectTheyNeed)
 {
   struct TCase {
     bool relocate;
+    TRadChild* reference;
     const char* title;
     const char* text;
   };
   TXRay notAnObject;
+  TMeshSurface emptyMesh;
   for (const TCase& c :
-       {TCase{false, "Cannot project points",
+       {TCase{false, &notAnObject, "Cannot project points",
               "Set a mesh, volume or image as the Reference Object"},
-        TCase{true, "Cannot relocate points", "Set a Mesh as the Reference Object."}}) {
+        TCase{false, &emptyMesh, "Cannot project points",
+              "Reference mesh does not have a valid surface"},
+        TCase{true, &notAnObject, "Cannot relocate points",
+              "Set a Mesh as the Reference Object."}}) {
     QString shown;
     AnswerNextMessage(shown, "Close");
     const TPlacedPoints placed =
-        c.relocate ? RelocatePointsCommand(nullptr, *dataset, &notAnObject, protocol)
-                   : ProjectPointsCommand(nullptr, *dataset, &notAnObject, protocol, false);
+        c.relocate ? RelocatePointsCommand(nullptr, *dataset, c.reference, protocol)
+                   : ProjectPointsCommand(nullptr, *dataset, c.reference, protocol, false);
     EXPECT_TRUE(placed.empty());
     EXPECT_TRUE(shown.contains(c.title) && shown.contains(c.text)) << shown.toStdString();
   }
