@@ -266,6 +266,9 @@ bool DICOMReadStrings(TDicomCursor& cursor, uint32_t length, uint32_t limit,
   values.clear();
   std::string_view bytes;
   if (!TakeValue(cursor, length, 0, limit, bytes)) return false;
+  // A value of length zero holds no entries (an empty type-2 element), so callers
+  // keep their defaults rather than reading one empty string as 0 or "".
+  if (bytes.empty()) return false;
   values = SplitAt(bytes, '\\');
   return true;
 }

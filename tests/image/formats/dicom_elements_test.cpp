@@ -22,6 +22,15 @@ TEST(DicomValueReaders, StringsAreSplitAtBackslashesAndTrimmed)
   TDicomCursor c2(parts);
   ASSERT_TRUE(DICOMReadStrings(c2, 9, 200, values));
   EXPECT_EQ(values, (std::vector<std::string>{"a b", "", "c"}));
+
+  // An empty value has no entries: every array reader fails and leaves its array empty.
+  TDicomCursor empty(parts);
+  std::vector<double> decimals{1.0};
+  std::vector<int32_t> integers{1};
+  EXPECT_FALSE(DICOMReadStrings(empty, 0, 200, values));
+  EXPECT_FALSE(DICOMReadDecimals(empty, 0, decimals));
+  EXPECT_FALSE(DICOMReadIntegers(empty, 0, integers));
+  EXPECT_TRUE(values.empty() && decimals.empty() && integers.empty());
 }
 
 TEST(DicomValueReaders, LengthsOutsideTheLimitConsumeNothing)

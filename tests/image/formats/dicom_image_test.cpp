@@ -346,6 +346,14 @@ TEST(DicomImage, HeaderEdgeCases)
          EXPECT_FALSE(im.winCenterWidthFlag);
          EXPECT_EQ(im.winCenter, 1064);
        }},
+      // Empty values (type-2 elements, present without a value) keep the defaults.
+      {"empty values",
+       {{0x00180050, ""}, {0x00200013, ""}, {0x00280008, ""}},
+       [](const TDICOMImage& im) {
+         EXPECT_DOUBLE_EQ(im.sliceThickness, 1.0);
+         EXPECT_EQ(im.InfoStruct.NumberOfFrames, 1);
+         EXPECT_EQ(im.FramesInfo.size(), 1u);
+       }},
       {"long name skipped",
        {{0x00100010, std::string(200, 'A')}, {0x00100040, "F "}},
        [](const TDICOMImage& im) {
