@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "document/elements/value_text.h"
 #include "document/tracing/template_files.h"
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
@@ -426,7 +427,8 @@ void TProcForm::Calculate(TProgressGauge& gauge)
   feedback.superimposed = [](const TProcrustesResult& fit) {
     MainServices().PostToConsole("Generalized Procrustes alignment completed after " +
                                      std::to_string(fit.iterations) + " iterations at " +
-                                     ScientificText(fit.change, 4) + " accuracy.",
+                                     FormatFloat("0.0000E+000", fit.change, ValueFormatSettings) +
+                                     " accuracy.",
                                  0, -1);
   };
   feedback.criteriaStarting = [this] {

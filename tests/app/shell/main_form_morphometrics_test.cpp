@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <regex>
 #include <fstream>
 #include <sstream>
 
@@ -31,6 +32,7 @@
 #include "app/shell/console_rows.h"
 #include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
+#include "document/elements/value_text.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
@@ -423,9 +425,20 @@ TEST_F(MainFormMorphometricsTest, ProcrustesAndPCAWritesTheResultsOfTheChosenDat
   ASSERT_TRUE(Form().Action(ActionId::ActionProcrustes)->isEnabled());
   ASSERT_TRUE(Form().MenuTools->actions().contains(Form().Action(ActionId::ActionProcrustes)));
   const std::string output = folder_.File("results.txt");
+  // The console reports the superimposition's accuracy with the user's decimal separator.
+  const char separator = ValueFormatSettings.DecimalSeparator;
+  ValueFormatSettings.DecimalSeparator = ',';
   const auto messages = RunDialog(output);
+  ValueFormatSettings.DecimalSeparator = separator;
   EXPECT_EQ(messages, (std::vector<std::string>{"Cannot use dataset \"Case 3\": some points are missing"}));
   const auto console = ConsoleLines(Form());
+  EXPECT_NE(std::find_if(console.begin(), console.end(),
+                         [](const std::string& line) {
+                           static const std::regex done(
+                               R"(Generalized Procrustes alignment completed after \d+ iterations at \d,\d{4}E[+-]\d{3} accuracy\.)");
+                           return std::regex_match(line, done);
+                         }),
+            console.end());
   for (const char* name : {"Case 3", "Case 6"})
     EXPECT_NE(std::find(console.begin(), console.end(),
                         std::string("Could not use dataset \"") + name + "\""),

@@ -297,6 +297,12 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
          answers.input = "100001";
          QTest::mouseClick(page.CreateRandomBut, Qt::LeftButton);
          EXPECT_EQ(t.Count(), 8u);
+         // The number column widens to show four-digit specimen numbers whole.
+         answers.input = "1000";
+         QTest::mouseClick(page.CreateRandomBut, Qt::LeftButton);
+         ASSERT_EQ(t.Count(), 1000u);
+         const QHeaderView& numbers = *page.StringGrid1->verticalHeader();
+         EXPECT_GE(numbers.width(), numbers.fontMetrics().horizontalAdvance(QStringLiteral("1000")) + 8);
          answers.input = "5";
          QTest::mouseClick(page.CreateRandomBut, Qt::LeftButton);
          ASSERT_EQ(t.Count(), 5u);

@@ -11,6 +11,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/solid/solid_fixtures.h"
+#include "mesh/support/mesh_fixtures.h"
 
 namespace {
 
@@ -164,6 +165,43 @@ TEST_F(RigidBodyStep, DegenerateBodiesDoNoHarm)
   Step(line);
   for (const double e : line.theMatrix) EXPECT_TRUE(std::isfinite(e));
   for (const TImpulse& c : line.Impulses) EXPECT_EQ(c.Pn, 0);
+}
+
+// Contacts are thinned to 20 per cell of a grid of ten cells along the longest side, or
+// cut to the first 500 found, whichever list is longer.
+TEST_F(RigidBodyStep, ContactsAreThinnedPerCellOrCutToTheFirstFound)
+{
+  // A 25 x 25 patch of vertices just below the plane; a far triangle above sets the box.
+  const auto patch = [](TMeshSurface& m, double spacing) {
+    std::vector<vector3> pts;
+    std::vector<Tri> tris;
+    constexpr int32_t side = 25;
+    for (int32_t i = 0; i < side; ++i)
+      for (int32_t j = 0; j < side; ++j) pts.push_back({float(j * spacing), float(i * spacing), -0.001f});
+    for (int32_t i = 0; i + 1 < side; ++i)
+      for (int32_t j = 0; j + 1 < side; ++j) {
+        const int32_t a = i * side + j;
+        tris.push_back({a, a + 1, a + side + 1});
+        tris.push_back({a, a + side + 1, a + side});
+      }
+    const int32_t far = int32_t(pts.size());
+    pts.insert(pts.end(), {{100, 100, 50}, {101, 100, 50}, {100, 101, 50}});
+    tris.push_back({far, far + 1, far + 2});
+    BuildMesh(m, pts, tris);
+    m.CalculateBoundingCoords();
+    m.CalcDynamicsVariables();
+  };
+  // All 625 in one cell of 10 units: the thinned list keeps 20, the first-found 500.
+  TMeshSurface crowded;
+  patch(crowded, 0.01);
+  Step(crowded);
+  ASSERT_EQ(crowded.Impulses.size(), 500u);
+  for (size_t k = 0; k < 500; ++k) ASSERT_EQ(crowded.Impulses[k].vertex, int32_t(k));
+  // Spread over the box, at most 20 (here 9) in any cell: every one of them takes part.
+  TMeshSurface spread;
+  patch(spread, 100.0 / 24);
+  Step(spread);
+  EXPECT_EQ(spread.Impulses.size(), 625u);
 }
 
 // The plane form: gravity built in along the plane it is given, no damping; the same

@@ -210,6 +210,11 @@ void TPCADataPage::ShowGrid()
       item->setText(Q(grid_.Cell(c, r)));
     }
   StringGrid1->setEnabled(grid_.enabled);
+  // The number column fits the largest specimen number, grid lines and a margin included.
+  if (grid_.enabled)
+    StringGrid1->verticalHeader()->setFixedWidth(
+        StringGrid1->verticalHeader()->fontMetrics().horizontalAdvance(QString::number(rows)) +
+        2 * (StringGrid1->showGrid() ? 1 : 0) + 8);
   filling_ = false;
 }
 
