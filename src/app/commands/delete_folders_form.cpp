@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "app/commands/patient_file_delete.h"
+#include "framework/program/services.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 
 TDeleteFoldersForm::TDeleteFoldersForm(QWidget* owner) : TBaseForm(owner)
@@ -43,6 +45,9 @@ TDeleteFoldersForm::TDeleteFoldersForm(QWidget* owner) : TBaseForm(owner)
   connect(button("DelBut", "Delete Selected"), &QPushButton::clicked, this,
           &TDeleteFoldersForm::DeleteSelected);
   connect(button("CancelBut", "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+  connect(button("HelpBut", "Help"), &QPushButton::clicked, this,
+          [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
   layout->addLayout(buttons);
   connect(FoldersCheckLB, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const auto folder = std::filesystem::path(baseFolder) / item->text().toStdString();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "image/widgets/paint_box.h"
 #include "mesh/model/mesh_surface.h"
 
@@ -28,6 +29,7 @@ TMeshAttrSelDlg::TMeshAttrSelDlg(std::function<TMeshSurface*()> selectedMesh,
     throw std::logic_error("TMeshAttrSelDlg needs its mesh and display links");
   setObjectName(QStringLiteral("MeshAttrSelDlg"));
   setWindowTitle(QStringLiteral("Select Vertices by Attributes"));
+  AddHelpKey(this, HelpContext);
   setWindowFlag(Qt::Tool);
   setFixedSize(395, 262);
 

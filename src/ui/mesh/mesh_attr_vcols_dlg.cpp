@@ -15,6 +15,7 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "image/widgets/colorize_dlg.h"
 #include "image/widgets/colour_map_list.h"
 #include "image/widgets/paint_box.h"
@@ -115,6 +116,7 @@ TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh
   connect(FlipBut, &QPushButton::clicked, this, &TMeshAttrVColsDlg::FlipButClick);
   connect(ApplyBUT, &QPushButton::clicked, this, &TMeshAttrVColsDlg::ApplyBUTClick);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TMeshAttrVColsDlg::showEvent(QShowEvent* event)

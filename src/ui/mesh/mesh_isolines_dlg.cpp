@@ -17,6 +17,7 @@
 
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "image/widgets/paint_box.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/mesh/attribute_histogram.h"
@@ -69,6 +70,7 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh,
     throw std::logic_error("TMeshIsolinesDlg needs its mesh and display links");
   setObjectName(QStringLiteral("MeshIsolinesDlg"));
   setWindowTitle(QStringLiteral("Mesh Isolines"));
+  AddHelpKey(this, HelpContext);
   setWindowFlag(Qt::Tool);
   setFixedSize(395, 509);
 

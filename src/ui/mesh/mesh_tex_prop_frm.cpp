@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/kz_controls.h"
 
 namespace {
@@ -56,6 +57,7 @@ TMeshTexPropFrm::TMeshTexPropFrm(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("MeshTexPropFrm"));
   setWindowTitle(QStringLiteral("Texture Properties"));
+  AddHelpKey(this, HelpContext);
   setFixedSize(250, 300);
   Label1 = Named(new QLabel(QStringLiteral("Texture Tiling:"), this), "Label1");
   Label1->setGeometry(8, 8, 200, 18);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/help_and_f1.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +46,15 @@ TEST(DeleteFoldersForm, DeletesOnlyCheckedFoldersAndClosesWhenNoneIsLeft)
   EXPECT_FALSE(fs::exists(base.File("a")));
   EXPECT_EQ(form->result(), QDialog::Rejected);
   EXPECT_EQ(list->count(), 0);
+}
+
+TEST(DeleteFoldersForm, HelpButtonAndF1OpenTheDialogsTopic)
+{
+  TDeleteFoldersForm form;
+  auto* help = form.findChild<QPushButton*>("HelpBut");
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->text(), "Help");
+  EXPECT_EQ(TopicsOfHelpAndF1(form, help), (std::vector<int32_t>{344, 344}));
 }
 
 }  // namespace
