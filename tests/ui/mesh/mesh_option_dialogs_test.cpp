@@ -14,6 +14,7 @@
 
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
+#include "support/help_topics.h"
 #include "ui/mesh/ball_pivot_opt_form.h"
 #include "ui/mesh/flatten_mesh_opt_form.h"
 #include "ui/mesh/mesh_cut_opt_frm.h"
@@ -30,14 +31,6 @@
 #include "ui/mesh/viff_mesh_load_options.h"
 
 namespace {
-
-class HelpTopics : public TMainServices {
-public:
-  HelpTopics() { InstallMainServices(this); }
-  ~HelpTopics() override { InstallMainServices(nullptr); }
-  void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
-  std::vector<int32_t> topics;
-};
 
 struct THelpCase {
   const char* form;

@@ -17,6 +17,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
+#include "support/help_topics.h"
 #include "ui/editors/base/arrange_form.h"
 #include "ui/editors/base/editor_dialogs.h"
 #include "ui/editors/base/new_copy_dlg.h"
@@ -315,14 +316,6 @@ TEST(EditorDialogs, AreSharedPerWindowAndGoWithIt)
   EXPECT_TRUE(name.isNull());
   EXPECT_TRUE(arrange.isNull());
 }
-
-class HelpTopics : public TMainServices {
-public:
-  HelpTopics() { InstallMainServices(this); }
-  ~HelpTopics() override { InstallMainServices(nullptr); }
-  void ShowHelpTopic(int32_t helpContext) override { topics.push_back(helpContext); }
-  std::vector<int32_t> topics;
-};
 
 // F1 in an element editor opens the help topic of its kind.
 TEST(TemplateEditorHelp, F1OpensTheTopicOfTheEditorsKind)
