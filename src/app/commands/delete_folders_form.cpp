@@ -11,13 +11,8 @@
 
 #include "app/commands/patient_file_delete.h"
 #include "framework/program/services.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
-
-namespace {
-
-constexpr int32_t kDeleteFoldersFormHelpContext = 344;
-
-}  // namespace
 
 TDeleteFoldersForm::TDeleteFoldersForm(QWidget* owner) : TBaseForm(owner)
 {
@@ -51,7 +46,8 @@ TDeleteFoldersForm::TDeleteFoldersForm(QWidget* owner) : TBaseForm(owner)
           &TDeleteFoldersForm::DeleteSelected);
   connect(button("CancelBut", "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
   connect(button("HelpBut", "Help"), &QPushButton::clicked, this,
-          [] { MainServices().ShowHelpTopic(kDeleteFoldersFormHelpContext); });
+          [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
   layout->addLayout(buttons);
   connect(FoldersCheckLB, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const auto folder = std::filesystem::path(baseFolder) / item->text().toStdString();

@@ -16,6 +16,7 @@ class TDeleteFoldersForm : public TBaseForm {
   Q_OBJECT
 public:
   explicit TDeleteFoldersForm(QWidget* owner = nullptr);
+  static constexpr int HelpContext = 344;
 
   // Replaces the entries by the names, all unchecked.
   void FillList(const std::string& baseFolder, const std::vector<std::string>& folders);

@@ -16,6 +16,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ TScaleDlg::TScaleDlg(QWidget* owner) : TBaseForm(owner)
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, &TScaleDlg::HelpButClick);
+  AddHelpKey(this, HelpContext);
   AfterConstruction();
 }
 
@@ -182,6 +184,7 @@ TScaleObjectDlg::TScaleObjectDlg(QWidget* owner) : TBaseForm(owner)
   connect(OKBut, &QPushButton::clicked, this, &TScaleObjectDlg::OKButClick);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, &TScaleObjectDlg::HelpButClick);
+  AddHelpKey(this, HelpContext);
   AfterConstruction();
 }
 

@@ -9,6 +9,7 @@
 
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ TSelectArea::TSelectArea(QWidget* owner) : TBaseForm(owner)
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, &TSelectArea::HelpButClick);
+  AddHelpKey(this, HelpContext);
   AfterConstruction();
 }
 

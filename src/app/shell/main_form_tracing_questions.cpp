@@ -19,6 +19,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/digitize/get_coords_tps_form.h"
@@ -147,6 +148,7 @@ std::optional<int32_t> TMainFormTracingQuestions::AskInputSource(bool& sameNextT
   auto* help = new QPushButton(QStringLiteral("&Help"), &dialog);
   help->setObjectName(QStringLiteral("HelpBut"));
   QObject::connect(help, &QPushButton::clicked, &dialog, [] { MainServices().ShowHelpTopic(129); });
+  AddHelpKey(&dialog, 129);
   layout->addWidget(help);
   if (dialog.exec() != QDialog::Accepted || chosen == 0) return std::nullopt;
   sameNextTime = sameBox->isChecked();

@@ -8,6 +8,7 @@
 
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/help_key.h"
 #include "image/widgets/paint_box.h"
 
 namespace {
@@ -94,6 +95,7 @@ TFuzzyHistoHyperOptFrm::TFuzzyHistoHyperOptFrm(QWidget* owner) : TBaseForm(owner
   connect(ApplyBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
   connect(FunctionCB, &QComboBox::currentIndexChanged, this,
           &TFuzzyHistoHyperOptFrm::FunctionCBChange);
 }

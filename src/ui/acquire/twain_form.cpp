@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "image/record/raw_image.h"
 #include "ui/acquire/scanner_acquisition.h"
 
@@ -15,6 +16,7 @@ TTwainForm::TTwainForm(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("TwainForm"));
   setWindowTitle(QStringLiteral("Twain"));
+  AddHelpKey(this, HelpContext);
   auto* layout = new QVBoxLayout(this);
   Image1 = Named(new QLabel(this), "Image1");
   Image1->setFixedSize(84, 84);

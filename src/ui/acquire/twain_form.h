@@ -17,6 +17,7 @@ class TTwainForm : public TBaseForm {
   Q_OBJECT
 public:
   explicit TTwainForm(QWidget* owner = nullptr);
+  static constexpr int HelpContext = 129;
   ~TTwainForm() override;
 
   QLabel* Image1;

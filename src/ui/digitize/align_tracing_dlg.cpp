@@ -21,6 +21,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 #include "render/draw_pass.h"
 #include "render/primitives/point_markers.h"
@@ -160,6 +161,7 @@ TAlignTracingDlg::TAlignTracingDlg(TRadiograph& dataset, TAlignMoves moves, QWid
   connect(AutoRefineBut, &QPushButton::clicked, this, [this] { AutoRefineButClick(); });
   connect(AdjustPointsBut, &QPushButton::clicked, this, [this] { AdjustPointsButClick(); });
   connect(help, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(kAlignTracingDlgHelpContext); });
+  AddHelpKey(this, kAlignTracingDlgHelpContext);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -10,6 +10,7 @@
 
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ TGetCoordsTPSForm::TGetCoordsTPSForm(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("GetCoordsTPSForm"));
   setWindowTitle(QStringLiteral("Get Coordinates via Thin Plate Spline warping"));
+  AddHelpKey(this, kGetCoordsTpsFormHelpContext);
   auto* layout = new QVBoxLayout(this);
   SourceRG = RadioGroup(this, layout, "SourceRG", QStringLiteral("Get coordinates from:"),
                         {QStringLiteral("Template"), QStringLiteral("Reference")}, {0, 1}, 0);

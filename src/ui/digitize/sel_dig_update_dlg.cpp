@@ -11,6 +11,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ TSelDigUpdateDlg::TSelDigUpdateDlg(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("SelDigUpdateDlg"));
   setWindowTitle(QStringLiteral("Select Points to Update"));
+  AddHelpKey(this, kSelDigUpdateDlgHelpContext);
   auto* layout = new QHBoxLayout(this);
   DigPtLB = Named(new QListWidget(this), "DigPtLB");
   layout->addWidget(DigPtLB, 1);

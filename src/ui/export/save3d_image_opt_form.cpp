@@ -1,6 +1,7 @@
 #include "ui/export/save3d_image_opt_form.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -47,6 +48,7 @@ TSave3DImageOptForm::TSave3DImageOptForm(QWidget* owner) : TBaseForm(owner)
   HelpBut = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBut");
   layout->itemAt(layout->count() - 1)->layout()->addWidget(HelpBut);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(SizeXEd, &QLineEdit::editingFinished, this, [this] { SizeXEdExit(); });
   connect(SizeYEd, &QLineEdit::editingFinished, this, [this] { SizeYEdExit(); });

@@ -30,6 +30,7 @@ TMeshAttrSelDlg::TMeshAttrSelDlg(std::function<TMeshSurface*()> selectedMesh,
     throw std::logic_error("TMeshAttrSelDlg needs its mesh and display links");
   setObjectName(QStringLiteral("MeshAttrSelDlg"));
   setWindowTitle(QStringLiteral("Select Vertices by Attributes"));
+  AddHelpKey(this, HelpContext);
   setWindowFlag(Qt::Tool);
   setFixedSize(395, 262);
   AddHelpKey(this, SelectionHelpContext);

@@ -22,6 +22,7 @@ public:
   // drawDisplay redraws the main display after the selection changed.
   TMeshAttrSelDlg(std::function<TMeshSurface*()> selectedMesh, std::function<void()> drawDisplay,
                   QWidget* owner = nullptr);
+  static constexpr int HelpContext = 231;
 
   // Re-reads the selected mesh, its histogram and thresholds, and applies the selection.
   void MyUpdate();

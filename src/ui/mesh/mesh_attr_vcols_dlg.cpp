@@ -117,6 +117,7 @@ TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh
   connect(FlipBut, &QPushButton::clicked, this, &TMeshAttrVColsDlg::FlipButClick);
   connect(ApplyBUT, &QPushButton::clicked, this, &TMeshAttrVColsDlg::ApplyBUTClick);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TMeshAttrVColsDlg::showEvent(QShowEvent* event)

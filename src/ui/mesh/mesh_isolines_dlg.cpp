@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int32_t kIsolineBins = 300;
-constexpr int32_t IsolinesHelpContext = 322;
 const QColor BarColour(166, 206, 227), OutsideColour(211, 211, 211), InsideColour(128, 128, 128);
 
 QString IsolineValueText(double value)
@@ -74,9 +73,9 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh,
     throw std::logic_error("TMeshIsolinesDlg needs its mesh and display links");
   setObjectName(QStringLiteral("MeshIsolinesDlg"));
   setWindowTitle(QStringLiteral("Mesh Isolines"));
+  AddHelpKey(this, HelpContext);
   setWindowFlag(Qt::Tool);
   setFixedSize(395, 509);
-  AddHelpKey(this, IsolinesHelpContext);
 
   auto whitePanel = [this](const char* name, QRect r) {
     auto* panel = Named(new QFrame(this), name);

@@ -33,6 +33,7 @@ public:
   // drawDisplay redraws the main display.
   TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh, std::function<void()> drawDisplay,
                    QWidget* owner = nullptr);
+  static constexpr int HelpContext = 322;
 
   // Re-reads the mesh, both histograms, the step, colours and transparency, and
   // recomputes the isolines.

@@ -60,6 +60,7 @@ TMeshTexPropFrm::TMeshTexPropFrm(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("MeshTexPropFrm"));
   setWindowTitle(QStringLiteral("Texture Properties"));
+  AddHelpKey(this, HelpContext);
   setFixedSize(250, 300);
   Label1 = Named(new QLabel(QStringLiteral("Texture Tiling:"), this), "Label1");
   Label1->setGeometry(8, 8, 200, 18);

@@ -15,6 +15,7 @@ class TMeshTexPropFrm : public TBaseForm {
   Q_OBJECT
 public:
   explicit TMeshTexPropFrm(QWidget* owner = nullptr);
+  static constexpr int HelpContext = 174;
 
   // Track bars at round(10 x) and round(10 y); different values release the ratio lock.
   void SetTiles(double x, double y);

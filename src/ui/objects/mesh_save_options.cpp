@@ -103,6 +103,7 @@ TOBJSaveOptions::TOBJSaveOptions(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("OBJSaveOptions"));
   setWindowTitle(QStringLiteral("OBJ Save Options"));
+  AddHelpKey(this, HelpContext);
   auto* layout = new QVBoxLayout(this);
   IncludeNormalsCB = CheckBox(this, layout, "IncludeNormalsCB", "Include Normals", false);
   TextureGroupBox = new QGroupBox(QStringLiteral("Texture"), this);

@@ -47,6 +47,7 @@ class TOBJSaveOptions : public TBaseForm {
   Q_OBJECT
 public:
   explicit TOBJSaveOptions(QWidget* owner = nullptr);
+  static constexpr int HelpContext = 167;
   QCheckBox* IncludeNormalsCB;
   QGroupBox* TextureGroupBox;
   QCheckBox* IncludeTextureCB;

@@ -16,6 +16,7 @@
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 #include "ui/tablet/digitizer.h"
 
@@ -132,6 +133,7 @@ TDigitizerProperties::TDigitizerProperties(QWidget* owner) : TBaseForm(owner)
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 TDigitizerProperties::~TDigitizerProperties() = default;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/help_topics.h"
+#include "support/help_and_f1.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -48,14 +48,13 @@ TEST(DeleteFoldersForm, DeletesOnlyCheckedFoldersAndClosesWhenNoneIsLeft)
   EXPECT_EQ(list->count(), 0);
 }
 
-TEST(DeleteFoldersForm, HelpOpensItsTopic)
+TEST(DeleteFoldersForm, HelpButtonAndF1OpenTheDialogsTopic)
 {
-  HelpTopics help;
-  std::unique_ptr<TDeleteFoldersForm> form(CreateForm<TDeleteFoldersForm>());
-  form->show();
-  QTest::mouseClick(form->findChild<QPushButton*>("HelpBut"), Qt::LeftButton);
-  EXPECT_EQ(help.topics, std::vector<int32_t>{344});
-  EXPECT_TRUE(form->isVisible());
+  TDeleteFoldersForm form;
+  auto* help = form.findChild<QPushButton*>("HelpBut");
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->text(), "Help");
+  EXPECT_EQ(TopicsOfHelpAndF1(form, help), (std::vector<int32_t>{344, 344}));
 }
 
 }  // namespace

@@ -324,6 +324,17 @@ TEST_F(ExchangeTest, ImportFormReadsTheChosenFileIntoTheOutputFile)
   EXPECT_EQ(form.FileOutEd->text().toStdString(), work.File("more.xml"));
 }
 
+TEST_F(ExchangeTest, ImportFormsHelpButtonAndF1OpenItsTopic)
+{
+  TImportDataForm form;
+  form.show();
+  form.HelpBut->click();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_EQ(console.helpTopics, (std::vector<int32_t>{351, 351}));
+}
+
 TEST_F(ExportFormTest, TooManyWorksheetColumnsAskFirst)
 {
   std::vector<int32_t> records(TSheetExportWriter::ColumnLimit);

@@ -234,13 +234,13 @@ TEST_F(MeshSaveTest, ThePlyOptionsKeepTheirChoicesAndWarnOfForeignTextureNames)
   EXPECT_FALSE(warned);
 }
 
-// F1 in the STL and PLY options opens their help page.
-TEST_F(MeshSaveTest, TheStlAndPlyOptionsOpenTheirHelpOnF1)
+// F1 in the STL, OBJ and PLY options opens their help page.
+TEST_F(MeshSaveTest, TheSaveOptionsOpenTheirHelpOnF1)
 {
   std::string helpPage;
   const auto openHelp = Form().OpenHelpPage;
   Form().OpenHelpPage = [&helpPage](const std::string& page) { helpPage = page; };
-  for (const char* name : {"help.stl", "help.ply"}) {
+  for (const char* name : {"help.stl", "help.obj", "help.ply"}) {
     SCOPED_TRACE(name);
     helpPage.clear();
     WhenModalShown([](QWidget* dialog) {

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/patient.h"
@@ -622,4 +623,21 @@ TEST_F(MainFormPCAViewerTest, ComponentLinesRunThreeSDsEachWayFromTheConsensus)
     for (double x : {0.7, -0.7}) EXPECT_EQ(colour(x, -0.5), QColor(Qt::white)) << x;
     EXPECT_EQ(colour(0.55, 0.25), QColor(Qt::white));
   }});
+}
+
+// The viewer's Help button and F1 in it open its help page.
+TEST_F(MainFormPCAViewerTest, HelpButtonAndF1OpenTheViewersHelpPage)
+{
+  OpenCurrentDataset();
+  std::vector<std::string> pages;
+  const auto openHelp = Form().OpenHelpPage;
+  Form().OpenHelpPage = [&pages](const std::string& page) { pages.push_back(page); };
+  RunViewer({[](TPCAViewForm& v) {
+    v.HelpBut->click();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QTest::keyClick(v.focusWidget() ? v.focusWidget() : &v, Qt::Key_F1);
+  }});
+  Form().OpenHelpPage = openHelp;
+  EXPECT_EQ(pages, (std::vector<std::string>{HelpPageFor(206), HelpPageFor(206)}));
 }

@@ -335,4 +335,22 @@ TEST_F(MainFormResize, EachDialogsHelpButtonOpensItsTopic)
             (std::vector<std::string>{HelpPageFor(224), HelpPageFor(224), HelpPageFor(228)}));
 }
 
+TEST_F(MainFormResize, F1InEachDialogOpensItsTopic)
+{
+  std::vector<std::string> opened;
+  Form().OpenHelpPage = [&opened](const std::string& path) { opened.push_back(path); };
+  TScaleDlg scale(&Form());
+  TScaleObjectDlg scaleObject(&Form());
+  TSelectArea selectArea(&Form());
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&scale, &scaleObject, &selectArea}) {
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << dialog->windowTitle().toStdString();
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_F1);
+    dialog->hide();
+  }
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{HelpPageFor(224), HelpPageFor(224), HelpPageFor(228)}));
+}
+
 }  // namespace

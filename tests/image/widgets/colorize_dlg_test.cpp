@@ -19,6 +19,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "image/record/image_samples.h"
 #include "image/widgets/fuzzy_histo_hyper_opt_frm.h"
+#include "support/help_and_f1.h"
 
 namespace fs = std::filesystem;
 
@@ -182,6 +183,12 @@ TEST(FuzzyHistoHyperOptFrm, StartValuesLabelsAndEnablingRule)
   frm->ReturnValues(type, beta, gamma, x0, sigma);
   EXPECT_EQ(type, 3);
   EXPECT_DOUBLE_EQ(gamma, 7.0);
+}
+
+TEST(FuzzyHistoHyperOptFrm, HelpButtonAndF1OpenTheDialogsTopic)
+{
+  std::unique_ptr<TFuzzyHistoHyperOptFrm> frm(CreateForm<TFuzzyHistoHyperOptFrm>());
+  EXPECT_EQ(TopicsOfHelpAndF1(*frm, frm->HelpBut), (std::vector<int32_t>{155, 155}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "image/record/raw_image.h"
 #include "sane_test_device.h"
+#include "support/help_and_f1.h"
 #include "support/outside_tool.h"
 #include "ui/acquire/twain_form.h"
 
@@ -153,6 +154,13 @@ TEST(ScannerAcquisition, TheWindowClosesAfterAScanAndWaitsAfterAFailure)
   EXPECT_EQ(window.exec(), QDialog::Rejected);
   EXPECT_EQ(window.theImage, nullptr);
   TwainSourceName.clear();
+}
+
+// The window has no Help button: F1 opens its topic.
+TEST(ScannerAcquisition, F1OpensTheWindowsHelpTopic)
+{
+  TTwainForm window;
+  EXPECT_EQ(TopicsOfHelpAndF1(window), std::vector<int32_t>{129});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "document/tracing/xray_type.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "support/help_and_f1.h"
 
 namespace {
 
@@ -138,6 +139,13 @@ TEST_F(AlignTracingTest, TheDatasetCanBeMovedInsteadWithoutUndo)
   EXPECT_TRUE(dataset->TotalUndo.empty());
   EXPECT_TRUE(image->TotalUndo.empty());
   EXPECT_TRUE(MatrixIsIdentity4x4D(image->theMatrix));
+}
+
+TEST_F(AlignTracingTest, HelpButtonAndF1OpenTheWindowsTopic)
+{
+  auto* help = window->findChild<QPushButton*>("HelpBut");
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(TopicsOfHelpAndF1(*window, help), (std::vector<int32_t>{106, 106}));
 }
 
 TEST_F(AlignTracingTest, RefusalsMoveNothing)

@@ -10,6 +10,7 @@
 
 #include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
+#include "support/help_and_f1.h"
 #include "ui/export/save3d_image_opt_form.h"
 
 TEST(Save3DImageOptForm, SizesFollowTheViewsProportion)
@@ -79,4 +80,10 @@ TEST(Save3DImageOptForm, HelpButtonOpensItsTopicAndComesLastInTheTabOrder)
   EXPECT_EQ(help.topic, 223);
   EXPECT_EQ(form.HelpBut->text(), "&Help");
   EXPECT_EQ(form.CancelBut->nextInFocusChain(), form.HelpBut);
+}
+
+TEST(Save3DImageOptForm, F1OpensTheHelpButtonsTopic)
+{
+  TSave3DImageOptForm form;
+  EXPECT_EQ(TopicsOfHelpAndF1(form, form.HelpBut), (std::vector<int32_t>{223, 223}));
 }

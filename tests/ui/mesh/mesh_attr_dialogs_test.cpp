@@ -27,9 +27,11 @@
 #include "support/position_tip_drag.h"
 #include "image/widgets/paint_box.h"
 #include "mesh/model/mesh_surface.h"
+#include "support/help_and_f1.h"
 #include "ui/mesh/mesh_attr_sel_dlg.h"
 #include "ui/mesh/mesh_attr_vcols_dlg.h"
 #include "ui/mesh/mesh_isolines_dlg.h"
+#include "ui/mesh/mesh_tex_prop_frm.h"
 #include "ui/mesh/mesh_vattr_set_frm.h"
 
 namespace {
@@ -332,6 +334,19 @@ TEST_F(MeshAttrDialogs, SetVertexAttributesWindow)
   AnswerSetDialog([](TMeshVAttrSetFrm& frm) { frm.RemoveRB->setChecked(true); }, false);
   EXPECT_FALSE(ExecuteSetVertexAttributes(mesh));
   EXPECT_EQ(mesh.vertices[10].attr, 7);
+}
+
+// F1 opens each window's own help topic, and so does the Help button where there is one.
+TEST_F(MeshAttrDialogs, EachWindowOpensItsHelpTopicOnF1AndByItsHelpButton)
+{
+  TMeshAttrSelDlg selection([this] { return selected; }, [] {});
+  TMeshAttrVColsDlg colours([this] { return selected; }, [] {});
+  TMeshIsolinesDlg isolines([this] { return selected; }, [] {});
+  TMeshTexPropFrm texture;
+  EXPECT_EQ(TopicsOfHelpAndF1(selection), std::vector<int32_t>{231});
+  EXPECT_EQ(TopicsOfHelpAndF1(colours, colours.HelpBut), (std::vector<int32_t>{324, 324}));
+  EXPECT_EQ(TopicsOfHelpAndF1(isolines), std::vector<int32_t>{322});
+  EXPECT_EQ(TopicsOfHelpAndF1(texture), std::vector<int32_t>{174});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "support/help_and_f1.h"
 #include "support/outside_tool.h"
 #include "tablet_test_support.h"
 
@@ -191,6 +192,12 @@ TEST(DigitizerPropertiesDialog, TheTestShowsWhatATabletOnASerialLineSends)
   EXPECT_FALSE(tablet.Properties());
   EXPECT_TRUE(boxes.titles.empty()) << boxes.titles.join(' ').toStdString();
   EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+TEST(DigitizerPropertiesDialog, HelpButtonAndF1OpenTheDialogsTopic)
+{
+  TDigitizerProperties dialog;
+  EXPECT_EQ(TopicsOfHelpAndF1(dialog, dialog.HelpBtn), (std::vector<int32_t>{229, 229}));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/long_run_scope.h"
 
 TImportDataForm::TImportDataForm(QWidget* owner) : TBaseForm(owner)
@@ -138,6 +139,7 @@ TImportDataForm::TImportDataForm(QWidget* owner) : TBaseForm(owner)
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBut, &QPushButton::clicked, this, [this] { reject(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 }
 
 void TImportDataForm::showEvent(QShowEvent* event)

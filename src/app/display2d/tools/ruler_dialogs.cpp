@@ -10,6 +10,7 @@
 #include "app/display2d/tools/ruler_readouts.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/help_key.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ TRulerMagnDlg::TRulerMagnDlg(QWidget* owner) : TBaseForm(owner)
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, &TRulerMagnDlg::HelpButClick);
+  AddHelpKey(this, HelpContext);
   AfterConstruction();
 }
 
@@ -144,6 +146,7 @@ TRulerScaleDlg::TRulerScaleDlg(QWidget* owner) : TBaseForm(owner)
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBut, &QPushButton::clicked, this, &TRulerScaleDlg::HelpButClick);
+  AddHelpKey(this, HelpContext);
   AfterConstruction();
 }
 

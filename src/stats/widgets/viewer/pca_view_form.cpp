@@ -26,6 +26,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "render/opengl_camera.h"
 #include "render/render_foundation.h"
 #include "stats/plot/plot_settings.h"
@@ -143,6 +144,7 @@ void TPCAViewForm::BuildControls()
   bottom->addWidget(HelpBut);
   top->addWidget(PanelBottom);
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
+  AddHelpKey(this, HelpContext);
 
   // Enter in an edit must not press a button of the window.
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);

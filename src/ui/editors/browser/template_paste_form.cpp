@@ -14,6 +14,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TTemplatePasteForm::TTemplatePasteForm(QWidget* owner) : TBaseForm(owner)
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this,
           [] { MainServices().ShowHelpTopic(kHelpContext); });
+  AddHelpKey(this, kHelpContext);
   connect(MainGrid, &QTableWidget::currentCellChanged, this, [this] { PlaceCombo(); });
   connect(MainGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceCombo(); });
   connect(MainGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this,

@@ -21,6 +21,7 @@
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/help_key.h"
 #include "framework/widgets/replacing_write.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
@@ -57,6 +58,7 @@ TDetailedForm::TDetailedForm(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("DetailedForm"));
   setWindowTitle(QStringLiteral("Detailed Analysis"));
+  AddHelpKey(this, HelpContext);
   setWindowFlag(Qt::Window);
   resize(640, 420);
 

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 
@@ -17,6 +18,7 @@
 #include "app/panels/prop_edits.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form_tracing_questions.h"
+#include "app/shell/shell_steps.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
@@ -65,6 +67,23 @@ TEST_F(TracingCommandTest, TheWindowsOwnDialogsReturnWhatTheUserChose)
   ASSERT_TRUE(dialogs.AskSelectArea({"Face"}, {"S", "N"}, areas, points));
   EXPECT_TRUE(areas.empty());
   EXPECT_THAT(points, ElementsAre("N", "S")) << "in the order of the sorted list";
+}
+
+TEST_F(TracingCommandTest, TheInputSourceDialogOpensItsHelpByItsButtonAndOnF1)
+{
+  TMainFormTracingQuestions dialogs(*form);
+  std::vector<std::string> pages;
+  form->OpenHelpPage = [&pages](const std::string& page) { pages.push_back(page); };
+  WhenShown("SelectDigInput", [](QDialog& dialog) {
+    dialog.findChild<QPushButton*>("HelpBut")->click();
+    dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_F1);
+    dialog.reject();
+  });
+  bool same = false;
+  EXPECT_EQ(dialogs.AskInputSource(same), std::nullopt);
+  EXPECT_EQ(pages, (std::vector<std::string>{HelpPageFor(129), HelpPageFor(129)}));
 }
 
 // The coordinates window shows millimetres (tenths of the data units) and writes what

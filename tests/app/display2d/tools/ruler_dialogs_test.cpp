@@ -10,6 +10,7 @@
 
 #include "app/commands/tracing/tracing_state.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
+#include "support/help_and_f1.h"
 
 namespace {
 
@@ -113,4 +114,13 @@ TEST(RulerCoordsDlg, ShowsEditsAndCopiesTheRulerEnds)
   dlg.MyUpdate();
   EXPECT_EQ(dlg.Edits[3]->text(), "1");
   EXPECT_TRUE(dlg.Edits[3]->styleSheet().isEmpty());
+}
+
+TEST(RulerDialogs, HelpButtonAndF1OpenEachDialogsTopic)
+{
+  TRulerMagnDlg magnification;
+  TRulerScaleDlg resize;
+  EXPECT_EQ(TopicsOfHelpAndF1(magnification, magnification.HelpBut),
+            (std::vector<int32_t>{168, 168}));
+  EXPECT_EQ(TopicsOfHelpAndF1(resize, resize.HelpBut), (std::vector<int32_t>{161, 161}));
 }

@@ -18,6 +18,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
+#include "support/help_topics.h"
 #include "ui/editors/base/arrange_form.h"
 #include "ui/editors/base/editor_dialogs.h"
 #include "ui/editors/base/new_copy_dlg.h"

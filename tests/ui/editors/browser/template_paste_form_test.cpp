@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "document/derived/der_point.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/modal_driver.h"
+#include "support/help_topics.h"
 #include "support/temp_folder.h"
 #include "ui/editors/support/template_fixture.h"
 
@@ -106,6 +108,25 @@ TEST(TemplatePasteForm, CancelPastesNothingAndScrollingHidesTheCombo)
   // An analysis brings its variables, their points and a derived point: many rows.
   to.PasteElementFromTemplate(from->FindElement("Basic", xrAnalysis), from.get(), chooser);
   EXPECT_TRUE(to.AllElements().empty());
+}
+
+TEST(TemplatePasteForm, HelpButtonAndF1OpenTheDialogsTopic)
+{
+  auto from = FixtureTemplate("every_kind_template.qxrx");
+  TXRayType to;
+  const HelpTopics help;
+  WhenModalShown([](QWidget* dialog) {
+    dialog->findChild<QPushButton*>("HelpBut")->click();
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_F1);
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  auto chooser = [](const std::vector<TXRayElement*>& sources, std::vector<TXRayElement*>& targets,
+                    TXRayType& a,
+                    TXRayType& b) { return ChoosePasteTargets(nullptr, sources, targets, a, b); };
+  to.PasteElementFromTemplate(from->FindElement("Basic", xrAnalysis), from.get(), chooser);
+  EXPECT_EQ(help.topics, (std::vector<int32_t>{126, 126}));
 }
 
 }  // namespace

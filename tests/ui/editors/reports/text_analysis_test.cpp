@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/program/program_folders.h"
+#include "support/help_and_f1.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 #include "ui/editors/reports/detailed_form.h"
@@ -156,6 +157,13 @@ TEST_F(TextAnalysisWindow, ShowsTheReportInStylesAndFollowsTheOptions)
   form->ActionUpdate->trigger();
   EXPECT_EQ(form->windowTitle().toStdString(), set->Title() + ": No analysis selected");
   EXPECT_TRUE(PlainText().isEmpty());
+}
+
+// F1 in the report's text opens the window's help topic.
+TEST_F(TextAnalysisWindow, F1OpensTheWindowsHelpTopic)
+{
+  form->RichEdit1->setFocus();
+  EXPECT_EQ(TopicsOfHelpAndF1(*form), std::vector<int32_t>{265});
 }
 
 TEST_F(TextAnalysisWindow, ColumnsGiveTheTabsAndHiddenGroupsKeepTheirWidths)
