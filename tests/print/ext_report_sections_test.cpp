@@ -351,4 +351,46 @@ TEST_F(ExtReportSectionsTest, VariableGraphBreaksAtLabelsAndClampsTheBars)
   for (const QRect& r : rects_) EXPECT_GE(r.top(), kTop + 84);
 }
 
+// The dataset graph of two datasets, worked by hand: groups of 640 from x 1000, means at
+// 1320 and 1960, 91 pixels per standard deviation (S = 3), rows of a 59-pixel bar with 30
+// above and below (10 mm); a label row breaks the graph, and the box grid closes the block
+// above it and opens the one below.
+TEST_F(ExtReportSectionsTest, DatasetGraphPutsTheDatasetsSideBySideAndBoxesTheBlocks)
+{
+  layout_.sectionHeadings[4].clear();
+  layout_.xraysStDev = 3;
+  layout_.xraysGrid = 1;
+  layout_.xraysBreak = true;
+  layout_.xraysShowValue = false;
+  data_ = TExtAnalData(12, std::vector<std::string>(3));
+  data_[0] = {"SNA", "Skeletal", "SNB"};
+  data_[1] = {"82", "", "80"};
+  data_[3] = {"80", "", "80"};
+  data_[4] = {"2", "", "2"};
+  data_[6] = {"84", "", "76"};
+  data_[8] = {"80", "", "80"};
+  data_[9] = {"2", "", "2"};
+  data_[11] = {"Angle", "Label", "Angle"};
+  TXRay* a = Add(first_, "A", 10);
+  TXRay* b = Add(first_, "B", 12);
+  // Two rows of 119, the label row of 2P = 84, and the last row's height once more.
+  EXPECT_DOUBLE_EQ(Draw({a, b, nullptr, nullptr}, 5) * kLine, 119 + 84 + 119 + 119);
+  ASSERT_EQ(polygons_.size(), 4u);
+  const int32_t third = kTop + 119 + 84;
+  const std::vector<std::pair<QPointF, QPointF>> bars{
+      {QPointF(1320, kTop + 30), QPointF(1411, kTop + 30)},    // +1 SD
+      {QPointF(1960, kTop + 30), QPointF(2142, kTop + 30)},    // +2 SD
+      {QPointF(1320, third + 30), QPointF(1320, third + 30)},  // at the mean
+      {QPointF(1960, third + 30), QPointF(1778, third + 30)}}; // -2 SD
+  for (size_t i = 0; i < bars.size(); ++i) {
+    EXPECT_EQ(polygons_[i][0], bars[i].first) << i;
+    EXPECT_EQ(polygons_[i][1], bars[i].second) << i;
+    EXPECT_EQ(polygons_[i][2].y() - polygons_[i][1].y(), 59) << i;
+  }
+  std::vector<int> across;
+  for (const QLine& l : lines_)
+    if (l.y1() == l.y2() && l.x1() == kLeft && l.x2() == kRight) across.push_back(l.y1());
+  EXPECT_EQ(across, (std::vector<int>{kTop, kTop + 119, third, third + 119}));
+}
+
 }  // namespace

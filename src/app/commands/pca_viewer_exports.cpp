@@ -206,6 +206,14 @@ void ActionCreateMovieExecute(TPCAViewForm& form)
     if (!choice) return;
     writer->jpegQuality = choice->quality;
     writer->jpegGray = choice->grayscale;
+  } else if (writer->saveFormat == msfAVI) {
+    const auto codec = AskAviCodec(&form);
+    if (!codec) {
+      ShowTaskMessage(&form, QStringLiteral("User aborted or could not use selected codec"), QString(),
+                      tdiError, tcbClose, tcbClose);
+      return;
+    }
+    writer->aviCodec = *codec;
   }
   form.movie.CalcMovieFrames();
   const int32_t frames = int32_t(form.movie.MovieFrames.size());

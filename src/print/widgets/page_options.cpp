@@ -77,13 +77,13 @@ protected:
         form_.ReportPageShown())
       return;
     dragging_ = true;
-    last_ = event->position();
+    last_ = form_.TextLPoint(event->position());
     setCursor(Qt::ClosedHandCursor);  // the hand while the tracing is dragged
   }
   void mouseMoveEvent(QMouseEvent* event) override
   {
     if (!dragging_) return;
-    const QPointF at = event->position();
+    const QPoint at = form_.TextLPoint(event->position());
     form_.Drag(at.x() - last_.x(), at.y() - last_.y());
     last_ = at;
   }
@@ -102,7 +102,7 @@ protected:
 private:
   TPageLayoutForm& form_;
   bool dragging_ = false;
-  QPointF last_;
+  QPoint last_;  // tracing units
 };
 
 TPageLayoutForm::TPageLayoutForm(TKind kind, const char* name, const char* caption, QWidget* owner)
@@ -386,16 +386,22 @@ QRectF TPageLayoutForm::ContentArea() const
   return QRectF(topLeft, bottomRight);
 }
 
-void TPageLayoutForm::Drag(double dx, double dy)
+QPoint TPageLayoutForm::TextLPoint(const QPointF& device) const
 {
   // The mapping of the preview as it is now sized, also before its first painting.
   const TPreviewMapping mapping = PreviewMapping(metrics_, PreviewPB->width(), PreviewPB->height());
-  if (kind_ == TKind::View3D || mapping.scale <= 0 || working_.zoom <= 0) return;
+  if (mapping.scale <= 0 || working_.zoom <= 0) return {};
   // Device pixels to page pixels to tenths of a millimetre of the tracing.
-  const double ux = dx / mapping.scale / metrics_.resolutionX * 254 / working_.zoom;
-  const double uy = dy / mapping.scale / metrics_.resolutionY * 254 / working_.zoom;
-  working_.pageOffset[0] -= int32_t(std::lround(ux));
-  working_.pageOffset[1] -= int32_t(std::lround(uy));
+  const double x = (device.x() / mapping.scale - mapping.originX) / metrics_.resolutionX * 254;
+  const double y = (device.y() / mapping.scale - mapping.originY) / metrics_.resolutionY * 254;
+  return {int(std::lround(x / working_.zoom)), int(std::lround(y / working_.zoom))};
+}
+
+void TPageLayoutForm::Drag(int32_t dx, int32_t dy)
+{
+  if (kind_ == TKind::View3D) return;
+  working_.pageOffset[0] -= dx;
+  working_.pageOffset[1] -= dy;
   Repaint();
 }
 

@@ -14,6 +14,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPainter;
+class QPoint;
+class QPointF;
 class QRadioButton;
 class QRectF;
 class QSlider;
@@ -108,7 +110,10 @@ private:
   void OrientationClick();
   void ZoomChange();
   void PaintPreview(QPainter& painter, double width, double height);
-  void Drag(double dx, double dy);
+  // A preview pixel as a point of the tracing (tenths of a millimetre at the zoom); the
+  // drag moves the page offset by whole such points, so the tracing keeps to the mouse.
+  QPoint TextLPoint(const QPointF& device) const;
+  void Drag(int32_t dx, int32_t dy);
   // The report's page preview (its text lines) while its page tab shows, else its tracing
   // preview (the tracing box, dragged with the mouse).
   bool ReportPageShown() const;

@@ -41,6 +41,14 @@ TAviCodec TAviCodecDlg::Codec() const
   return UncompressedRB->isChecked() ? TAviCodec::Uncompressed : TAviCodec::MJPEG;
 }
 
+std::optional<TAviCodec> AskAviCodec(QWidget* owner)
+{
+  TAviCodecDlg codec(owner);
+  codec.AfterConstruction();
+  if (codec.exec() != QDialog::Accepted) return std::nullopt;
+  return codec.Codec();
+}
+
 TMovieWriteFrm::TMovieWriteFrm(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("MovieWriteFrm"));

@@ -4,6 +4,7 @@
 // Cancel stops after the frame in progress. An AVI that cannot be finished is removed.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "export/avi_writer.h"
@@ -28,6 +29,9 @@ public:
   QPushButton* OKBut;
   QPushButton* CancelBut;
 };
+
+// The codec the user chooses for an AVI movie; nothing when the choice was cancelled.
+std::optional<TAviCodec> AskAviCodec(QWidget* owner);
 
 class TMovieWriteFrm : public TBaseForm {
   Q_OBJECT

@@ -772,13 +772,12 @@ void TTimeLineForm::ActionMovieCreateExecute()
     writer.jpegQuality = choice->quality;
     writer.jpegGray = choice->grayscale;
   } else if (writer.saveFormat == msfAVI) {
-    TAviCodecDlg codec(this);
-    codec.AfterConstruction();
-    if (codec.exec() != QDialog::Accepted) {
+    const auto codec = AskAviCodec(this);
+    if (!codec) {
       host_.Message("User aborted or could not use selected codec", "", true);
       return;
     }
-    writer.aviCodec = codec.Codec();
+    writer.aviCodec = *codec;
   }
   writer.theFileName = path.replace_extension().string();
   writer.theExt = ext;

@@ -333,6 +333,30 @@ TEST_F(PCAPlotWindowTest, ThePlotOpensWithTheSavedViewAndKeepsItsOwnThere)
   View3DSettings.default3DPCAView = saved;
 }
 
+// Choosing an axis in its box stores the three choices for the model and draws the plot
+// on them; nothing changes while the window fills its boxes.
+TEST_F(PCAPlotWindowTest, TheAxisBoxesChooseWhatThePlotShows)
+{
+  RunPlot([](TPCAViewForm& v) {
+    v.DrawDisplay();
+    const std::array<int32_t, 3> before = v.pcaPlotAxes.at(0);
+    ASSERT_LT(v.PlotYCB->currentIndex() + 1, v.PlotYCB->count());
+    v.PlotYCB->setFocus();
+    QTest::keyClick(v.PlotYCB, Qt::Key_Down);
+    const std::array<int32_t, 3> chosen{before[0], before[1] + 1, before[2]};
+    EXPECT_EQ(v.pcaPlotAxes.at(0), chosen);
+    EXPECT_FALSE(v.plotDirty);  // prepared again and drawn
+    for (size_t r : {size_t(0), size_t(4)})
+      EXPECT_TRUE(HasColor(v.PlotPaintBox->Picture(), PixelOfRow(v, r),
+                           PlotSettings().groupColor[r / 4])) << r;
+
+    v.pcaUpdating = true;
+    QTest::keyClick(v.PlotYCB, Qt::Key_Up);
+    EXPECT_EQ(v.pcaPlotAxes.at(0), chosen);
+    v.pcaUpdating = false;
+  });
+}
+
 // Pictures of the plot are rendered at the asked size, not scaled from the screen: at
 // twice the panel's size every specimen stands at twice its pixel; "Copy 3D as Image"
 // puts the panel-sized picture on the clipboard; the view keeps its own picture.

@@ -539,6 +539,7 @@ TEST_F(PCAViewer3D, MovieAlongTwoKeyframesHasTheFramesAndTheSize)
   const std::string all = folder_.File("all.avi"), skipped = folder_.File("skipped.avi");
   QSize panel;
   bool skip = false;
+  int codecAsked = 0;
   RunViewer({[&](TPCAViewForm& v) {
                v.movie.Keyframes = {{0, 0}, {2, 0}};
                v.ActionMovieOptions->trigger();
@@ -557,7 +558,12 @@ TEST_F(PCAViewer3D, MovieAlongTwoKeyframesHasTheFramesAndTheSize)
                v.movieSettings.pcaMovieSkipLast = true;
                v.ActionCreateMovie->trigger();
              }},
-            [](QWidget* dialog) {
+            [&](QWidget* dialog) {
+              if (auto* codec = qobject_cast<TAviCodecDlg*>(dialog)) {
+                ++codecAsked;
+                QMetaObject::invokeMethod(codec->OKBut, "click", Qt::QueuedConnection);
+                return;
+              }
               auto* o = qobject_cast<TPCAMovieOptions*>(dialog);
               if (!o) return;
               QMetaObject::invokeMethod(o, [o] {
@@ -569,6 +575,7 @@ TEST_F(PCAViewer3D, MovieAlongTwoKeyframesHasTheFramesAndTheSize)
                 o->OKBut->click();
               }, Qt::QueuedConnection);
             });
+  EXPECT_EQ(codecAsked, 2);  // each AVI movie asks for its codec
   int code = 0;
   for (const auto& [file, frames] : {std::pair{all, 11}, std::pair{skipped, 10}}) {
     ASSERT_TRUE(fs::exists(file)) << file;
@@ -608,7 +615,11 @@ TEST_F(PCAViewer3D, TheMovieWriterShowsTheFramesAndCancelEndsWithinASecond)
                watcher.start();
                v.ActionCreateMovie->trigger();
                EXPECT_EQ(v.findChild<TMovieWriteFrm*>(), nullptr);  // released
-             }});
+             }},
+            [](QWidget* dialog) {
+              if (auto* codec = qobject_cast<TAviCodecDlg*>(dialog))
+                QMetaObject::invokeMethod(codec->OKBut, "click", Qt::QueuedConnection);
+            });
   ASSERT_TRUE(sinceCancel.isValid());
   EXPECT_LT(sinceCancel.elapsed(), 1000);
   EXPECT_TRUE(frameShown);
@@ -623,6 +634,28 @@ TEST_F(PCAViewer3D, TheMovieWriterShowsTheFramesAndCancelEndsWithinASecond)
     EXPECT_GE(std::stoi(probe), written);
     EXPECT_LT(std::stoi(probe), 100);
   }
+}
+
+// Cancelling the codec choice of an AVI movie says so and writes nothing.
+TEST_F(PCAViewer3D, ACancelledCodecChoiceWritesNoMovie)
+{
+  const std::string movie = folder_.File("none.avi");
+  QString told;
+  RunViewer({[&](TPCAViewForm& v) {
+               v.movie.Keyframes = {{0, 0}, {2, 0}};
+               v.chooseSaveFile = [&](const std::string&, const std::string&) { return movie; };
+               v.ActionCreateMovie->trigger();
+             }},
+            [&](QWidget* dialog) {
+              if (auto* codec = qobject_cast<TAviCodecDlg*>(dialog)) {
+                QMetaObject::invokeMethod(codec->CancelBut, "click", Qt::QueuedConnection);
+              } else if (auto* close = dialog->findChild<QAbstractButton*>("Close")) {
+                told = dialog->findChild<QLabel*>("MainInstruction")->text();
+                QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
+              }
+            });
+  EXPECT_EQ(told, QStringLiteral("User aborted or could not use selected codec"));
+  EXPECT_FALSE(fs::exists(movie));
 }
 
 }  // namespace

@@ -224,6 +224,41 @@ TEST_F(MainFormExtendedReportTest, TheReportShowsScrollsChoosesDatasetsAndPrints
   }
 }
 
+// A double-click on the display switches between whole page and page width, and the View
+// menu shows the matching check mark when it opens; with the page width filling the
+// display a large scroll step is the visible height in percent of a page, a small one a
+// tenth of that.
+TEST_F(MainFormExtendedReportTest, DoubleClickTogglesPageWidthAndTheViewMenuFollows)
+{
+  TGraphDetailForm* report = ShowReport();
+  ASSERT_NE(report, nullptr);
+  report->resize(400, 700);
+  QApplication::processEvents();
+  ASSERT_FALSE(report->PageWidthView());
+  const int wholeMaximum = report->ScrollBar1->maximum();
+  auto* view = report->findChild<QMenu*>(QStringLiteral("View1"));
+  ASSERT_NE(view, nullptr);
+
+  QTest::mouseDClick(report->GrDisplay, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_TRUE(report->PageWidthView());
+  report->ActionViewWholePage->setChecked(true);  // stale until the menu opens
+  QMetaObject::invokeMethod(view, "aboutToShow");
+  EXPECT_TRUE(report->ActionViewPageWidth->isChecked());
+  EXPECT_FALSE(report->ActionViewWholePage->isChecked());
+
+  // A portrait A4 sheet: 210 by 297 mm.
+  const double visible =
+      double(report->GrDisplay->height()) * 210 / report->GrDisplay->width() / 297 * 100;
+  EXPECT_NEAR(report->ScrollBar1->pageStep(), visible, 1);
+  EXPECT_EQ(report->ScrollBar1->singleStep(), report->ScrollBar1->pageStep() / 10);
+  EXPECT_GT(report->ScrollBar1->maximum(), wholeMaximum);
+
+  QTest::mouseDClick(report->GrDisplay, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_FALSE(report->PageWidthView());
+  QMetaObject::invokeMethod(view, "aboutToShow");
+  EXPECT_TRUE(report->ActionViewWholePage->isChecked());
+}
+
 // Without a system printer and a PDF file chosen, the report's File > Print asks for the
 // PDF file and writes the report there: qpdf finds it sound, pdftotext reads it back.
 TEST_F(MainFormExtendedReportTest, WithoutAPrinterTheReportPrintsToAPdfFileNamedOnPrinting)

@@ -677,7 +677,7 @@ TEST_F(MainFormPrintingTest, ThePreviewDragsTheTracingAndCancelKeepsTheStoredOff
   PrintSettings.tracingZoom = 0.5;
   PrintSettings.tracingPage = {30, 40};
   int printDialogShown = 0;
-  std::array<int32_t, 2> dragged{}, afterDoubleClick{1, 1};
+  std::array<int32_t, 2> dragged{}, draggedBack{}, afterDoubleClick{1, 1};
   int32_t expectedX = 0;
   int pictureBefore = -1, pictureAfter = -1;
   bool helpEnabled = false;
@@ -712,6 +712,17 @@ TEST_F(MainFormPrintingTest, ThePreviewDragsTheTracingAndCancelKeepsTheStoredOff
                    dragged = tracing->Working().pageOffset;
                    expectedX = 30 - int32_t(std::lround(tenths));
                    EXPECT_NEAR(tenths, 200, 254 / 0.5 / page.resolutionX / scale);
+                   // The same length dragged back pixel by pixel: the tracing keeps to the
+                   // mouse, whatever the rounding of each step.
+                   QTest::mousePress(preview, Qt::LeftButton, {}, from + QPoint(dx, 0));
+                   for (int x = dx - 1; x >= 0; --x) {
+                     QMouseEvent step(QEvent::MouseMove, QPointF(from + QPoint(x, 0)),
+                                      preview->mapToGlobal(QPointF(from + QPoint(x, 0))),
+                                      Qt::NoButton, Qt::LeftButton, {});
+                     QApplication::sendEvent(preview, &step);
+                   }
+                   QTest::mouseRelease(preview, Qt::LeftButton, {}, from);
+                   draggedBack = tracing->Working().pageOffset;
                    QTest::mouseDClick(preview, Qt::LeftButton, {}, from);
                    afterDoubleClick = tracing->Working().pageOffset;
                    QMetaObject::invokeMethod(tracing->findChild<QPushButton*>("CancelBut"),
@@ -722,7 +733,9 @@ TEST_F(MainFormPrintingTest, ThePreviewDragsTheTracingAndCancelKeepsTheStoredOff
   EXPECT_TRUE(helpEnabled);
   EXPECT_EQ(pictureBefore, 0);
   EXPECT_EQ(pictureAfter, 1);
-  EXPECT_EQ(dragged[0], expectedX) << "the offset moves against the drag by its length";
+  // Whole tracing points at both ends of the drag: within one of the length's rounding.
+  EXPECT_NEAR(dragged[0], expectedX, 1) << "the offset moves against the drag by its length";
+  EXPECT_EQ(draggedBack, (std::array<int32_t, 2>{30, 40}));
   EXPECT_LT(dragged[0], -150);
   EXPECT_EQ(dragged[1], 40);
   EXPECT_EQ(afterDoubleClick, (std::array<int32_t, 2>{0, 0}));

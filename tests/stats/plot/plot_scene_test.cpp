@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plot_fixture.h"
+#include <algorithm>
 #include <set>
 #include <cmath>
 
@@ -152,6 +153,85 @@ TEST_F(PlotSceneTest, RecordedAxisLabelsStandAtTheLowerCornerWhateverTheLabelPos
 
   settings.tickmarks = false;
   EXPECT_TRUE(RecordedAxisLabels(in).labels.empty());
+}
+
+// Looking straight along X hides X's tick labels and title but keeps its tick marks; with
+// the centre label position every tick stands on the mapped 0 of the axis across it.
+TEST_F(PlotSceneTest, FrameTicksFollowTheViewAndTheLabelPosition)
+{
+  settings.axesLabels = settings.tickmarks = settings.axesTitles = true;
+  settings.ticksAutoOrientation = false;
+  settings.labelPosition = 1;
+  in.eye = {1, 0, 0};
+  in.titles = {"PC 1", "PC 2", "PC 3"};
+  const TPlotScene scene = Build();
+  std::array<size_t, 3> ticks{};
+  for (int32_t a = 0; a < 3; ++a) ticks[a] = PlotTicks(layout, a).size();
+  EXPECT_EQ(scene.labels.size(), ticks[1] + ticks[2] + 2);
+  for (const TPlotLabel& label : scene.labels) EXPECT_NE(label.text, "PC 1");
+  const auto marks = std::find_if(scene.lines.begin(), scene.lines.end(),
+                                  [](const TPlotLineBatch& b) { return b.object == "Axes Tick Marks"; });
+  ASSERT_NE(marks, scene.lines.end());
+  ASSERT_EQ(marks->vertices.size(), 2 * (ticks[0] + ticks[1] + ticks[2]));
+  const float zeroX = float(layout.MapUnits(0, 0)), zeroZ = float(layout.MapUnits(2, 0));
+  // X ticks first, then Y (both across Z), then Z (across X); each runs 25 units out.
+  for (size_t i = 0; i < ticks[0] + ticks[1]; ++i) EXPECT_FLOAT_EQ(marks->vertices[2 * i][2], zeroZ);
+  for (size_t i = ticks[0] + ticks[1]; i < ticks[0] + ticks[1] + ticks[2]; ++i)
+    EXPECT_FLOAT_EQ(marks->vertices[2 * i][0], zeroX);
+  EXPECT_FLOAT_EQ(marks->vertices[0][1] - marks->vertices[1][1], 25);
+}
+
+// Rows of group 0 pair with group 1's in table order (a row left without a partner, and
+// odd group 3, start none), shading from one group's colour to the other's. Averages
+// alone hide specimens and pairs but keep the variability crosses.
+TEST(PlotScenePairs, EvenGroupsPairInTableOrderAndAveragesAloneHideThem)
+{
+  TSpecimenTable table;
+  const std::vector<int32_t> groups{0, 1, 0, 3, 1, 0};
+  for (size_t r = 0; r < groups.size(); ++r) {
+    const double v = double(r);
+    table.PCScoresData.push_back({1, 0, v, v * v / 4, 6 - v});
+    table.GroupsData.push_back(groups[r]);
+    table.XData.push_back(float(r));
+    table.NamesData.push_back("S" + std::to_string(r));
+  }
+  TPlotSource source;
+  source.table = &table;
+  source.variances = {1, 1, 1};
+  TPlotSettings settings;
+  settings.joinPairs = true;
+  settings.showGroups = 0;
+  TPlotLayout layout;
+  ASSERT_TRUE(PreparePlot(source, settings, layout));
+  TPlotSceneInput in;
+  in.source = &source;
+  in.layout = &layout;
+  in.settings = &settings;
+  const v4Byte c0 = PlotColorBytes(settings.groupColor[0]);
+  const v4Byte c1 = PlotColorBytes(settings.groupColor[1]);
+  const auto pairs = [&](const TPlotScene& scene) {
+    std::vector<std::array<vector3, 2>> found;
+    for (const TPlotLineBatch& b : scene.lines)
+      for (size_t i = 0; i + 1 < b.vertices.size(); i += 2)
+        if (b.colors[i] == c0 && b.colors[i + 1] == c1) found.push_back({b.vertices[i], b.vertices[i + 1]});
+    return found;
+  };
+  const auto point = [&](size_t r) { return layout.PlotPoint(table.PCScoresData[r], source.axes); };
+  const auto joined = pairs(BuildPlotScene(in));
+  ASSERT_EQ(joined.size(), 2u);
+  EXPECT_EQ(joined[0][0], point(0));
+  EXPECT_EQ(joined[0][1], point(1));
+  EXPECT_EQ(joined[1][0], point(2));
+  EXPECT_EQ(joined[1][1], point(4));
+
+  settings.showGroups = 1;
+  settings.variability = 1;
+  const TPlotScene averages = BuildPlotScene(in);
+  EXPECT_TRUE(pairs(averages).empty());
+  for (const TPlotMarker& m : averages.markers)
+    EXPECT_GT(m.pickId, int32_t(table.Count())) << "only averages";
+  EXPECT_TRUE(std::any_of(averages.lines.begin(), averages.lines.end(),
+                          [](const TPlotLineBatch& b) { return b.object == "Group SD 0"; }));
 }
 
 }  // namespace

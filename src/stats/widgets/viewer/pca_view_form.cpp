@@ -264,24 +264,8 @@ void TPCAViewForm::BuildPlotPage()
     }
   });
   connect(Zoom3DEd, &QLineEdit::editingFinished, Zoom3DEd, &QWidget::hide);
-  connect(PlotXCB, &QComboBox::activated, this, [this](int i) {
-    if (pcaActiveIndex < int32_t(pcaPlotAxes.size())) pcaPlotAxes[pcaActiveIndex][0] = i;
-    plotDirty = true;
-    CalcAllRegressions();
-    DrawDisplay();
-  });
-  connect(PlotYCB, &QComboBox::activated, this, [this](int i) {
-    if (pcaActiveIndex < int32_t(pcaPlotAxes.size())) pcaPlotAxes[pcaActiveIndex][1] = i;
-    plotDirty = true;
-    CalcAllRegressions();
-    DrawDisplay();
-  });
-  connect(PlotZCB, &QComboBox::activated, this, [this](int i) {
-    if (pcaActiveIndex < int32_t(pcaPlotAxes.size())) pcaPlotAxes[pcaActiveIndex][2] = i;
-    plotDirty = true;
-    CalcAllRegressions();
-    DrawDisplay();
-  });
+  for (QComboBox* axis : {PlotXCB, PlotYCB, PlotZCB})
+    connect(axis, &QComboBox::activated, this, [this] { PlotAxesChange(); });
 }
 
 void TPCAViewForm::BuildMenus()
@@ -474,6 +458,19 @@ void TPCAViewForm::PCAComboChange()
   }
   CalcAllRegressions();
   ShowTableOnPages();
+  pcaUpdating = false;
+  plotDirty = true;
+  DrawDisplay();
+}
+
+void TPCAViewForm::PlotAxesChange()
+{
+  if (pcaUpdating) return;
+  pcaUpdating = true;
+  if (size_t(pcaActiveIndex) < pcaPlotAxes.size())
+    pcaPlotAxes[size_t(pcaActiveIndex)] = {PlotXCB->currentIndex(), PlotYCB->currentIndex(),
+                                           PlotZCB->currentIndex()};
+  CalcAllRegressions();
   pcaUpdating = false;
   plotDirty = true;
   DrawDisplay();

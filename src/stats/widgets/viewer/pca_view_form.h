@@ -88,6 +88,9 @@ public:
   void DrawDisplay();
   // (Re)chooses the shape model named by PCACombo.
   void PCAComboChange();
+  // The chosen plot axes stored for the active model, its regressions made again, the
+  // plot prepared anew; nothing while the window fills its controls.
+  void PlotAxesChange();
   void FillMemo(TXRPCA* m);
   // A change of the regional settings shows the model again in the new number format.
   void UpdateRegionFormat();

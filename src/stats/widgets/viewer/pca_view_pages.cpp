@@ -30,12 +30,8 @@ void TPCAViewForm::BuildDataPages()
   connect(CreateFromPCBut, &QPushButton::clicked, this, [this] { CreateFromPCButClick(); });
   // The components of the angle test are chosen like the plot's axes: the regressions and
   // the plot are made again.
-  connect(StatisticsPage->PCsForAngleCB, &QComboBox::activated, this, [this] {
-    if (pcaUpdating) return;
-    CalcAllRegressions();
-    plotDirty = true;
-    DrawDisplay();
-  });
+  connect(StatisticsPage->PCsForAngleCB, &QComboBox::activated, this,
+          [this] { PlotAxesChange(); });
 }
 
 void TPCAViewForm::ShowTableOnPages()
