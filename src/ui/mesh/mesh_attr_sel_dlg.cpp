@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int32_t kSelectionBins = 100;
-constexpr int32_t SelectionHelpContext = 231;
 const QColor Chosen(31, 120, 180), Unchosen(166, 206, 227);
 
 }  // namespace
@@ -33,7 +32,6 @@ TMeshAttrSelDlg::TMeshAttrSelDlg(std::function<TMeshSurface*()> selectedMesh,
   AddHelpKey(this, HelpContext);
   setWindowFlag(Qt::Tool);
   setFixedSize(395, 262);
-  AddHelpKey(this, SelectionHelpContext);
 
   auto* panel = Named(new QFrame(this), "Panel1");
   panel->setGeometry(8, 8, 379, 150);

@@ -44,7 +44,6 @@ TMeshAttrVColsDlg::TMeshAttrVColsDlg(std::function<TMeshSurface*()> selectedMesh
   setWindowTitle(QStringLiteral("Map Vertex Attributes"));
   setWindowFlag(Qt::Tool);
   setFixedSize(395, 448);
-  AddHelpKey(this, HelpContext);
 
   Named(new QLabel(QStringLiteral("Transform function:"), this), "Label1")
       ->setGeometry(8, 10, 130, 16);

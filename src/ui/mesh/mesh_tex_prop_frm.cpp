@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t TexturePropertiesHelpContext = 174;
-
 // Twenty by twenty squares of half the preview's width, red and white like a chessboard
 // (white at the origin), two squares per tile along each axis.
 class TTilePreview : public QWidget {
@@ -105,7 +103,6 @@ TMeshTexPropFrm::TMeshTexPropFrm(QWidget* owner) : TBaseForm(owner)
   });
   connect(OKBut, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);
-  AddHelpKey(this, TexturePropertiesHelpContext);
   UpdateDisplay();
 }
 
