@@ -2,9 +2,14 @@
 
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QIcon>
 #include <QInputDialog>
+#include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -80,6 +85,45 @@ TOptionsDialogs ProgramOptionsDialogs()
         monospaced ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
     if (ok) font = chosen;
     return ok;
+  };
+  dialogs.PickFontAndColour = [](QWidget* owner, QFont& font, TColor& colour) {
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* fonts = new QFontDialog(font, &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOption(QFontDialog::NoButtons);
+    // Enter and Escape inside the embedded font chooser answer the whole dialog.
+    QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(fonts);
+    fonts->show();
+    TColor picked = colour;
+    auto* colourButton = Named(new QPushButton(QStringLiteral("&Colour..."), &dialog),
+                               "FontColourBut");
+    const auto showColour = [colourButton, &picked] {
+      QPixmap swatch(16, 16);
+      swatch.fill(ToQColor(picked));
+      colourButton->setIcon(QIcon(swatch));
+    };
+    showColour();
+    QObject::connect(colourButton, &QPushButton::clicked, &dialog, [&dialog, &picked, showColour] {
+      QColorDialog colours(ToQColor(picked), &dialog);
+      if (colours.exec() != QDialog::Accepted) return;
+      const QColor c = colours.selectedColor();
+      picked = MakeColorRGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                            static_cast<uint8_t>(c.blue()));
+      showColour();
+    });
+    layout->addWidget(colourButton);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    font = fonts->currentFont();
+    colour = picked;
+    return true;
   };
   dialogs.InputText = [](QWidget* owner, const QString& caption, const QString& prompt,
                          QString& text) {

@@ -100,6 +100,8 @@ struct TOptionsDialogs {
       SaveFile;
   // The font dialog preset to `font`; monospaced: fixed-pitch fonts only.
   std::function<bool(QWidget* owner, QFont& font, bool monospaced)> PickFont;
+  // The font dialog with a text colour among its effects, preset to `font` and `colour`.
+  std::function<bool(QWidget* owner, QFont& font, TColor& colour)> PickFontAndColour;
   // An input box with caption, prompt and editable text.
   std::function<bool(QWidget* owner, const QString& caption, const QString& prompt, QString& text)>
       InputText;

@@ -156,9 +156,12 @@ void BuildStylesPage(TQXOptions& dialog)
     TMyStyles* style = selected();
     if (!style) return;
     QFont chosen = StyleFont(*style);
-    if (!OptionsDialogs().PickFont || !OptionsDialogs().PickFont(font->window(), chosen, false))
+    TColor colour = style->Color;
+    const TOptionsDialogs& dialogs = OptionsDialogs();
+    if (!dialogs.PickFontAndColour || !dialogs.PickFontAndColour(font->window(), chosen, colour))
       return;
     style->Name = chosen.family().toStdString();
+    style->Color = colour;
     style->Size = chosen.pointSize();
     style->Style = static_cast<uint8_t>(
         (chosen.bold() ? tsBold : 0) | (chosen.italic() ? tsItalic : 0) |

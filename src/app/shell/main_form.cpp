@@ -316,6 +316,20 @@ void TMainForm::changeEvent(QEvent* event)
 {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  if (event->type() == QEvent::LocaleChange) RegionalFormatsChanged();
+}
+
+void TMainForm::RegionalFormatsChanged()
+{
+  // The formats are read from the locale wherever numbers and dates are shown; the tool
+  // windows refresh themselves on the same event. Before the first show nothing is drawn.
+  if (!MainFormShown) return;
+  try {
+    Display2D->UpdatePrinterData();
+    UpdateIconArea();
+    DrawDisplay();
+  } catch (const std::exception&) {
+  }
 }
 
 void TMainForm::FormActivate()

@@ -625,6 +625,8 @@ protected:
   // The window previews keys and the wheel over all its controls (main_form_keys.cpp).
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // A change of the system's regional formats: the window's texts and drawing again.
+  void RegionalFormatsChanged();
   void closeEvent(QCloseEvent* event) override;
 
   int32_t OpenGLNumVersion = 0;  // 330 for 3.3

@@ -220,6 +220,7 @@ void TImagePosDlg::changeEvent(QEvent* event)
 {
   TBaseForm::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) CommitRotation();
+  if (event->type() == QEvent::LocaleChange) MyUpdate();
 }
 
 bool TImagePosDlg::eventFilter(QObject* watched, QEvent* event)

@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -7,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
@@ -27,14 +32,21 @@ TEST_F(OptionsTest, StyleItemsAreDrawnInTheirStyle)
   TextStyles[0].Size = 10;
   Dialog().FormActivate();
   EXPECT_EQ(list->item(0)->sizeHint().height(), 22);
-  OptionsDialogs().PickFont = [](QWidget*, QFont& font, bool) {
+  TColor offered = 0;
+  OptionsDialogs().PickFontAndColour = [&offered](QWidget*, QFont& font, TColor& colour) {
+    offered = colour;
     font.setPointSize(20);
     font.setBold(true);
+    colour = 0x0000C0;
     return true;
   };
+  TextStyles[0].Color = 0x123456;
   Find<QPushButton>("StyleFontBut")->click();
+  EXPECT_EQ(offered, 0x123456u) << "the dialog starts from the style's colour";
   EXPECT_EQ(TextStyles[0].Size, 20);
   EXPECT_EQ(TextStyles[0].Style & tsBold, tsBold);
+  EXPECT_EQ(TextStyles[0].Color, 0x0000C0u);
+  EXPECT_EQ(list->item(0)->foreground().color(), QColor(0xC0, 0, 0)) << "drawn in the new colour";
   EXPECT_EQ(list->item(0)->sizeHint().height(), 44);
 
   const auto before = TextStyles;
@@ -93,6 +105,40 @@ TEST_F(OptionsTest, IndentsAreWholeNumbersFromZeroTo200)
   EXPECT_EQ(first->value(), other);
   EXPECT_EQ(TextStyles[4].FirstIndent, other);
   EXPECT_EQ(TextStyles[1].FirstIndent, 13);
+}
+
+// The program's font dialog of the styles: the font chooser with the text colour beside it;
+// OK takes both, Escape in the chooser cancels the whole dialog.
+TEST(StyleFontDialog, TakesTheFontAndKeepsTheColourUntilOk)
+{
+  const TOptionsDialogs dialogs = ProgramOptionsDialogs();
+  struct Answer {
+    bool ok;
+    int32_t pointSize;
+  };
+  for (const Answer answer : {Answer{true, 20}, Answer{false, 20}}) {
+    QFont font(QStringLiteral("Sans"), 10);
+    TColor colour = 0x123456;
+    QTimer::singleShot(0, [answer] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* chooser = dialog->findChild<QFontDialog*>();
+      ASSERT_NE(chooser, nullptr);
+      EXPECT_TRUE(chooser->isVisible());
+      EXPECT_NE(dialog->findChild<QPushButton*>("FontColourBut"), nullptr);
+      QFont chosen = chooser->currentFont();
+      chosen.setPointSize(answer.pointSize);
+      chooser->setCurrentFont(chosen);
+      if (answer.ok)
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      else
+        QTest::keyClick(chooser, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.PickFontAndColour(nullptr, font, colour), answer.ok);
+    EXPECT_EQ(font.pointSize(), answer.ok ? answer.pointSize : 10);
+    EXPECT_EQ(colour, 0x123456u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the whole dialog closed";
+  }
 }
 
 // Digitizer tablets and start-up scripts.

@@ -27,6 +27,7 @@
 #include "app/settings/window_positions.h"
 #include "app/shell/console_list_box.h"
 #include "app/shell/console_rows.h"
+#include "frame_counter.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/shell/status_panels.h"
@@ -237,6 +238,20 @@ TEST_F(MainFormTest, FirstShowFallsBackToTheTwoDDisplayWithoutUsableOpenGL)
     }
     EXPECT_TRUE(MainFormShown);
   }
+}
+
+// A change of the system's regional formats after the first show redraws the display.
+TEST_F(MainFormTest, RegionalFormatChangeRedrawsTheShownWindow)
+{
+  TestMainForm& form = Show(false, 0);
+  TFrameCounter counter(*form.Display2D);
+  QTest::qWait(300);
+  counter.frames = 0;
+  QTest::qWait(300);
+  ASSERT_EQ(counter.frames, 0) << "the window is at rest before the change";
+  QEvent change(QEvent::LocaleChange);
+  QApplication::sendEvent(&form, &change);
+  EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.frames > 0; }, 5000));
 }
 
 TEST_F(MainFormTest, FirstShowWritesAMissingSettingsFileOnlyOnce)
