@@ -62,3 +62,11 @@ TEST(ProcrustesHelpers, AverageMayWriteOneOfItsRows)
 }
 
 }  // namespace
+
+TEST(ProcrustesHelpers, RotationOntoCoincidentPointsOnlyCentres)
+{
+  T2DRealArray rows = {{0.5, 1, 2, 3, 6}, {0, 7, 7, 7, 7}};
+  LeastSquaresRotation(rows, 2, 0, 1);
+  EXPECT_EQ(rows[0], (T1DRealVector{0.5, -1, -2, 1, 2}));
+  EXPECT_EQ(rows[1], (T1DRealVector{0, 7, 7, 7, 7}));
+}
