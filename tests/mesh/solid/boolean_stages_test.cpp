@@ -93,6 +93,28 @@ TEST(BooleanClassify, FloodStopsAtItsBand)
   }
 }
 
+// A seed of A whose corners lie one on each side of the crossing triangle of B and one in
+// its plane (x = 3 y / 2) votes 0, which counts with the positive votes: removed in
+// a union, retained in a difference and an intersection.
+TEST(BooleanClassify, AVoteOfZeroCountsAsNotOutside)
+{
+  struct Case {
+    int32_t mode;
+    uint8_t label;
+  } cases[] = {{0, LabelAGone}, {1, LabelAKept}, {2, LabelAKept}};
+  for (const Case& c : cases) {
+    TMeshSurface m;
+    BuildMesh(m,
+              {{0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 2, 0}, {-3, -2, -5}, {6, 4, -5}, {1.5f, 1, 10}},
+              {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}});
+    m.groupingTris = {LabelA, LabelABand, LabelBBand};
+    TBooleanWork w(m, c.mode, nullptr);
+    ASSERT_TRUE(ClassifyPieces(w));
+    EXPECT_EQ(Label(m, 0), c.label) << "mode " << c.mode;
+    EXPECT_EQ(Label(m, 1), LabelABand);
+  }
+}
+
 using Triangle = std::array<vectord3, 3>;
 
 // The segment where triangle t meets the plane of triangle p, as parameters along the
@@ -249,6 +271,57 @@ TEST(CrossingPoints, ParallelLineHasNoCrossing)
   const std::vector<vectord3> pos{{0, 0, 2}, {1, 1, 2}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   const TCrossGeometry g(pos);
   EXPECT_EQ(g.EdgeFace(0, 1, 2, 3, 4).weightSign, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A's cut edge a0 a1 a2 on y = 0 (triangles below it) and B's b0 b1 b2 on y = 1, moved
+// sideways by shift (triangles above it), paired vertex by vertex from the right.
+void BuildFacingStrips(TMeshSurface& m, TBooleanWork& w, float shift)
+{
+  const float s = shift;
+  BuildMesh(m,
+            {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0.5f, -1, 0}, {1.5f, -1, 0},
+             {s, 1, 0}, {1 + s, 1, 0}, {2 + s, 1, 0}, {0.5f + s, 2, 0}, {1.5f + s, 2, 0}},
+            {{0, 3, 1}, {1, 4, 2}, {3, 4, 1}, {5, 6, 8}, {6, 7, 9}, {8, 6, 9}});
+  for (int32_t k : {2, 1, 0}) {
+    TPair p;
+    p.vidx = {k, 5 + k};
+    w.pairs.push_back(p);
+  }
+}
+
+// The third vertex of each strip's first triangle shows which side advanced: the
+// better-shaped triangle wins and A on a tie. Strips twin their shared rungs, and the
+// strips close every opening of the two facing strips.
+TEST(BooleanZip, StripsTakeTheBetterTriangleAndShareRungs)
+{
+  struct Case {
+    float shift;
+    int32_t firstThird;
+  } cases[] = {{0, 1}, {-0.5f, 1}, {0.5f, 6}};
+  for (const Case& c : cases) {
+    TMeshSurface m;
+    TBooleanWork w(m, 0, nullptr);
+    BuildFacingStrips(m, w, c.shift);
+    const int32_t firstNew = int32_t(m.edges.size());
+    ZipSeams(w);
+    const TPair &p0 = w.pairs[0], &p1 = w.pairs[1];
+    ASSERT_EQ(p0.e0to1, firstNew) << c.shift;
+    EXPECT_EQ(m.edges[size_t(firstNew)].v, 7) << "the first triangle starts at the pair";
+    EXPECT_EQ(m.edges[size_t(firstNew + 1)].v, c.firstThird) << c.shift;
+    EXPECT_EQ(m.edges[size_t(firstNew + 2)].v, 2);
+    ASSERT_GE(p1.e0to1, 0);
+    EXPECT_EQ(m.edges[size_t(p1.e0to1)].e, p1.e1to0) << "rung twinned both ways";
+    EXPECT_EQ(m.edges[size_t(p1.e1to0)].e, p1.e0to1);
+    for (size_t h = 0; h < m.edges.size(); ++h) {
+      if (m.edges[h].e < 0) continue;
+      EXPECT_EQ(m.edges[size_t(m.edges[h].e)].e, int32_t(h)) << h;
+    }
+    EXPECT_EQ(OpenHalfEdges(m), 0) << c.shift;
+  }
 }
 
 }  // namespace
