@@ -213,6 +213,28 @@ TEST_F(AlignSteps, IsolinePointsAlignLikeVertices)
   EXPECT_LT(MatrixDifference(Correction(), pointToPoint_), 1e-3);
 }
 
+// Asked for more samples than there are iso-line points, the step takes every point once,
+// in index order, and lowers the count to theirs.
+TEST_F(AlignSteps, IsolinePointsBeyondTheirCountAreAllTakenInOrder)
+{
+  TV3Array points;
+  for (size_t i = 0; i < target_.vertices.size(); i += 5)
+    points.push_back({target_.vertices[i].x, target_.vertices[i].y, target_.vertices[i].z});
+  target_.isoLinePoints = source_.isoLinePoints = points;
+  const auto targetCopy = MeshWorkCopy(target_, TWorkTree::IsoPoints);
+  TAlignStepInput in{.source = &source_, .target = targetCopy.get(), .digitizedPoints = {}};
+  in.sourceMatrix = source_.theMatrix;
+  const TAlignStepResult r =
+      AlignIsoPoints(in, {.alignMode = mamIsoPoints, .ptCountS = 1 << 20, .searchExact = 2}, {});
+  ASSERT_TRUE(r.Usable());
+  EXPECT_EQ(r.ptCountS, int32_t(points.size()));
+  ASSERT_EQ(r.thePoints.size(), points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    const vectord3 p = MatrixTransformPoint3D({points[i][0], points[i][1], points[i][2]}, move_);
+    EXPECT_EQ(r.thePoints[i], p) << i;
+  }
+}
+
 TEST_F(AlignSteps, VertexToVertexFitsInOneStepAsProcrustesDoes)
 {
   const TAlignStepSettings s{.alignMode = mamV2V, .selectedOnly = true};

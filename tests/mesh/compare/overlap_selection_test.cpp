@@ -86,6 +86,24 @@ TEST(SelectOverlapTris, OnlyClosestPointsInsideATriangleCount)
   EXPECT_EQ(m.groupingTris, (T1DByteVector{1, 4}));
 }
 
+// A closed surface has no open border to grow from: a tetrahedron under the cover, every
+// corner within reach of the cover's inside, is never examined.
+TEST(SelectOverlapTris, AClosedSurfaceWithoutMarkedNeighboursIsNotExamined)
+{
+  std::vector<vector3> pts = {{0.5f, 0.5f, 0.25f}, {1.5f, 0.5f, 0.25f}, {0.5f, 1.5f, 0.25f}, {0.5f, 0.5f, 1.25f}};
+  std::vector<Tri> tris = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+  AppendCover(pts, tris, 2, 0);
+  TMeshSurface m;
+  BuildMesh(m, pts, tris);
+  m.groupingTris = {1, 1, 1, 1, 4};
+  m.theKdTreeTri = std::make_unique<TkdTreeTri>();
+  m.theKdTreeTri->BuildTree(m.vertices, m.edges, MatrixIdentity4x4D());
+  EXPECT_EQ(m.SelectOverlapTris(1, 2, 4, 2.0f), 0);
+  EXPECT_EQ(m.groupingTris, (T1DByteVector{1, 1, 1, 1, 4}));
+  m.groupingTris[0] = 3;  // one marked face opens its neighbours to the search
+  EXPECT_EQ(m.SelectOverlapTris(1, 2, 4, 2.0f), 3);
+}
+
 // The grid placed by its matrix 10 along x over a cover stored there: its 10 triangles
 // with a side on the border take the active group, the inner ones keep their byte.
 TEST(SelectOverlappedTris, BorderTrianglesOnTheTargetTakeTheActiveGroup)

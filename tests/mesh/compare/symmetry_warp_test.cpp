@@ -94,6 +94,39 @@ TEST(SymmetryPlane, RefusalsNameTheirReason)
   EXPECT_NEAR(plane[0] * 5 + plane[3], 0, 1e-6);
 }
 
+// Only the first 100 vertex pairs count: pairs 0..99 mirror about x = 5, the twenty after
+// them are pulled far apart along x, which would make x the direction of most spread. The
+// origin is the mean of the two clip-box centres: narrowing one box along x moves it.
+TEST(SymmetryPlane, FirstHundredPairsGiveTheNormalClipBoxesTheOrigin)
+{
+  std::vector<vector3> pa, pb;
+  for (int32_t i = 0; i < 120; ++i) {
+    const vector3 v{float(1 + i % 3), float(i % 10), float(i / 10)};
+    pa.push_back(v);
+    pb.push_back(i < 100 ? vector3{10 - v[0], v[1], v[2]} : vector3{v[0] + 200.0f * float(i - 99), v[1], v[2]});
+  }
+  TMeshSurface a, b;
+  BuildMesh(a, pa, {{0, 1, 2}}, false);
+  BuildMesh(b, pb, {{0, 1, 2}}, false);
+  ASSERT_EQ(a.vertices.size(), 120u);
+  ASSERT_EQ(b.vertices.size(), 120u);
+  for (TMeshSurface* m : {&a, &b}) {
+    m->CalculateBoundingCoords();
+    m->ClipReset(0);
+  }
+  vectord4 plane;
+  vectord3 origin;
+  ASSERT_EQ(a.SymmetryPlane(&b, plane, origin).returnType, rtOK);
+  EXPECT_NEAR(std::abs(plane[0]), 1, 1e-9);
+  // Boxes x in [1, 3] and [7, 4003]: centres 2 and 2005.
+  EXPECT_NEAR(origin[0], (2.0 + 2005.0) / 2, 1e-3);
+  EXPECT_NEAR(plane[0] * origin[0] + plane[3], 0, 1e-6);
+  a.clip[1][0] = 2;  // a's box now x in [1, 2]: its centre 1.5
+  ASSERT_EQ(a.SymmetryPlane(&b, plane, origin).returnType, rtOK);
+  EXPECT_NEAR(origin[0], (1.5 + 2005.0) / 2, 1e-3);
+  EXPECT_NEAR(std::abs(plane[3]), (1.5 + 2005.0) / 2, 1e-3);
+}
+
 // A spline of datasets in the z = 0 plane has two columns: a mesh follows it in x and y
 // and keeps its world height. The four landmarks map by the affine (x, y) -> (x + 0.5 y + 5,
 // 2 y + 7), which a spline reproduces everywhere.
