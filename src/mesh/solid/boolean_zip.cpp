@@ -12,6 +12,12 @@ namespace boolean_stages {
 
 namespace {
 
+// A pair whose vertex went with the removed pieces has no cut edge to join.
+bool Joinable(const TPair& p)
+{
+  return p.vidx[0] >= 0 && p.vidx[1] >= 0;
+}
+
 // Boundary loops longer than this are not traced for closing.
 constexpr int32_t HoleTraceLimit = 1000;
 constexpr int32_t HoleClosingPasses = 3;
@@ -22,6 +28,7 @@ public:
   {
     for (int32_t i = 0; i < int32_t(w.pairs.size()); ++i) {
       const TPair& p = w.pairs[size_t(i)];
+      if (!Joinable(p)) continue;
       at_[p.vidx[0]].push_back(i);
       if (p.vidx[1] != p.vidx[0]) at_[p.vidx[1]].push_back(i);
     }
@@ -30,6 +37,7 @@ public:
   void ZipAll()
   {
     for (int32_t p = 0; p < int32_t(w_.pairs.size()); ++p) {
+      if (!Joinable(w_.pairs[size_t(p)])) continue;
       const int32_t q = NextPair(p);
       if (q >= 0) ZipBetweenPairs(p, q);
     }
@@ -259,7 +267,7 @@ void CloseSeamHoles(TBooleanWork& w, const std::vector<int32_t>& cut, size_t fir
   bool stitched = false;
   for (int32_t pass = 0; pass < HoleClosingPasses; ++pass)
     for (TPair& p : w.pairs) {
-      if (p.e0to1 >= 0) continue;
+      if (p.e0to1 >= 0 || !Joinable(p)) continue;
       const T1DIntegerArray loop = TraceOpening(m, p);
       if (loop.empty()) continue;
       m.meshHoles.push_back(loop);

@@ -324,4 +324,20 @@ TEST(BooleanZip, StripsTakeTheBetterTriangleAndShareRungs)
   }
 }
 
+// A pair that lost a vertex with the removed pieces joins nothing; the others still zip.
+TEST(BooleanZip, PairsWithoutAVertexArePassedOver)
+{
+  TMeshSurface m;
+  TBooleanWork w(m, 0, nullptr);
+  BuildFacingStrips(m, w, 0);
+  TPair lost;
+  lost.vidx = {-1, 6};
+  w.pairs.insert(w.pairs.begin() + 1, lost);
+  const size_t firstNew = m.edges.size();
+  ZipSeams(w);
+  CloseSeamHoles(w, {}, firstNew);
+  EXPECT_EQ(w.pairs[1].e0to1, -1);
+  EXPECT_EQ(OpenHalfEdges(m), 0);
+}
+
 }  // namespace
