@@ -104,6 +104,13 @@ TEST(FlatteningSystem, LaplacianEqualsScipyEntryByEntry)
   EXPECT_NEAR(total, 2 * M_PI, 1e-9);
 }
 
+bool BuildSystemOfLargestBoundary(const TMeshSurface& m, TFlatteningSystem& sys)
+{
+  T1DIntegerArray boundary;
+  m.GetEdgesOfLargestBoundary(boundary);
+  return BuildFlatteningSystem(m, Positions(m), boundary, sys);
+}
+
 double Entry(const TSparseMatrixSPD& A, int32_t row, int32_t column)
 {
   if (row > column) std::swap(row, column);
@@ -120,10 +127,8 @@ TEST(FlatteningSystem, HandWorkedObtuseTriangle)
 {
   TMeshSurface m;
   BuildMesh(m, {{0, 0, 0}, {4, 0, 0}, {1, 1, 0}}, {{0, 1, 2}});
-  T1DIntegerArray boundary;
-  m.GetEdgesOfLargestBoundary(boundary);
   TFlatteningSystem sys;
-  ASSERT_TRUE(BuildFlatteningSystem(m, Positions(m), boundary, sys));
+  ASSERT_TRUE(BuildSystemOfLargestBoundary(m, sys));
   EXPECT_EQ(sys.nI, 0);
   EXPECT_EQ(sys.nB, 3);
   EXPECT_EQ(sys.index, (T1DIntegerArray{2, 1, 0}));
@@ -151,10 +156,8 @@ TEST(FlatteningSystem, PlanarGridHasFlatInteriorAndStraightSides)
 {
   TMeshSurface m;
   BuildGrid(m, 4, 3);
-  T1DIntegerArray boundary;
-  m.GetEdgesOfLargestBoundary(boundary);
   TFlatteningSystem sys;
-  ASSERT_TRUE(BuildFlatteningSystem(m, Positions(m), boundary, sys));
+  ASSERT_TRUE(BuildSystemOfLargestBoundary(m, sys));
   EXPECT_EQ(sys.nI, 6);
   EXPECT_EQ(sys.nB, 14);
   for (double K : sys.K) EXPECT_NEAR(K, 0, 1e-12);
