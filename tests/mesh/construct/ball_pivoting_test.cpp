@@ -60,6 +60,39 @@ TEST_F(BallPivotingTest, KeptTrianglesKeepTheirOrderOnTheFrontAndSwapOnTheBack)
   EXPECT_EQ(smooth.vd3[0], (vectord3{0, 0, 0}));
 }
 
+// A small kept triangle, far from a sliver whose circumcircle no ball of radius 5 fits
+// and from a vertex without triangles: the smoothing pass pulls the sliver's unused
+// corners together at the centroids of their rings, leaves the rest alone, recomputes the
+// bounds, and the soup holds the kept triangle as it was, whichever side is asked for.
+TEST_F(BallPivotingTest, SmoothingMovesOnlyUnusedVerticesOfTriangles)
+{
+  for (bool side : {true, false}) {
+    TMeshSurface m;
+    BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {100, 0, 0}, {110, 0, 0}, {105, 0.1f, 0},
+                  {50, 50, 0}},
+              {{0, 1, 2}, {3, 4, 5}});
+    for (TMeshVertex& v : m.vertices) v.nz = 1;
+    m.vertices[6].e = -1;
+    m.CalculateBoundingCoords();
+    TLongProcessStruct s;
+    s.single1 = 5;
+    s.bool1 = side;
+    m.BallPivotSmooth(s);
+    ASSERT_EQ(s.vd3, (TVd3Array{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})) << side;
+    EXPECT_EQ(m.vertices[1].x, 1);
+    EXPECT_EQ(m.vertices[6].x, 50);
+    EXPECT_EQ(m.vertices[6].y, 50);
+    for (int32_t v : {4, 5}) {
+      EXPECT_NEAR(m.vertices[size_t(v)].x, m.vertices[3].x, 1e-3) << v;
+      EXPECT_NEAR(m.vertices[size_t(v)].y, m.vertices[3].y, 1e-3) << v;
+    }
+    EXPECT_GT(m.vertices[3].x, 100);
+    EXPECT_LT(m.vertices[3].x, 110);
+    EXPECT_FLOAT_EQ(float(m.boundingCoords[1][0]),
+                    std::max({m.vertices[3].x, m.vertices[4].x, m.vertices[5].x}));
+  }
+}
+
 TEST_F(BallPivotingTest, RunsWithoutAResultLeaveTheSoupAsPassed)
 {
   TMeshSurface m;

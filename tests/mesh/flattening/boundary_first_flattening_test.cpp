@@ -104,6 +104,76 @@ TEST(FlatteningSystem, LaplacianEqualsScipyEntryByEntry)
   EXPECT_NEAR(total, 2 * M_PI, 1e-9);
 }
 
+bool BuildSystemOfLargestBoundary(const TMeshSurface& m, TFlatteningSystem& sys)
+{
+  T1DIntegerArray boundary;
+  m.GetEdgesOfLargestBoundary(boundary);
+  return BuildFlatteningSystem(m, Positions(m), boundary, sys);
+}
+
+double Entry(const TSparseMatrixSPD& A, int32_t row, int32_t column)
+{
+  if (row > column) std::swap(row, column);
+  for (int32_t p = A.p_col[size_t(column)]; p < A.p_col[size_t(column) + 1]; ++p)
+    if (A.i_row[size_t(p)] == row) return A.x_val[size_t(p)];
+  ADD_FAILURE() << "no entry " << row << " " << column;
+  return 0;
+}
+
+// One obtuse triangle worked by hand: no interior vertex, the boundary numbered against
+// the direction of its open half-edges, k = pi - the corner angle, and the negative weight
+// of the obtuse corner kept as it is.
+TEST(FlatteningSystem, HandWorkedObtuseTriangle)
+{
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {4, 0, 0}, {1, 1, 0}}, {{0, 1, 2}});
+  TFlatteningSystem sys;
+  ASSERT_TRUE(BuildSystemOfLargestBoundary(m, sys));
+  EXPECT_EQ(sys.nI, 0);
+  EXPECT_EQ(sys.nB, 3);
+  EXPECT_EQ(sys.index, (T1DIntegerArray{2, 1, 0}));
+  EXPECT_EQ(sys.boundaryVertex, (T1DIntegerArray{2, 1, 0}));
+  const double at0 = M_PI / 4, at1 = std::atan(1.0 / 3), at2 = M_PI - at0 - at1;
+  EXPECT_NEAR(sys.k[0], M_PI - at2, 1e-12);
+  EXPECT_NEAR(sys.k[1], M_PI - at1, 1e-12);
+  EXPECT_NEAR(sys.k[2], M_PI - at0, 1e-12);
+  EXPECT_NEAR(sys.l[0], std::sqrt(10.0), 1e-12);
+  EXPECT_NEAR(sys.l[1], 4, 1e-12);
+  EXPECT_NEAR(sys.l[2], std::sqrt(2.0), 1e-12);
+  // Half the cotangents: -0.25 opposite the obtuse corner, 0.5 and 1.5 opposite the others.
+  const TSparseMatrixSPD& A = *sys.A;
+  EXPECT_NEAR(Entry(A, 2, 1), 0.25, 1e-12);
+  EXPECT_NEAR(Entry(A, 1, 0), -0.5, 1e-12);
+  EXPECT_NEAR(Entry(A, 0, 2), -1.5, 1e-12);
+  EXPECT_NEAR(Entry(A, 2, 2), 1.25 + 1e-8, 1e-12);
+  EXPECT_NEAR(Entry(A, 1, 1), 0.25 + 1e-8, 1e-12);
+  EXPECT_NEAR(Entry(A, 0, 0), 2.0 + 1e-8, 1e-12);
+}
+
+// A planar grid: no angle defect inside, no exterior angle on the straight sides, pi/2 at
+// the four corners.
+TEST(FlatteningSystem, PlanarGridHasFlatInteriorAndStraightSides)
+{
+  TMeshSurface m;
+  BuildGrid(m, 4, 3);
+  TFlatteningSystem sys;
+  ASSERT_TRUE(BuildSystemOfLargestBoundary(m, sys));
+  EXPECT_EQ(sys.nI, 6);
+  EXPECT_EQ(sys.nB, 14);
+  for (double K : sys.K) EXPECT_NEAR(K, 0, 1e-12);
+  int corners = 0;
+  for (double k : sys.k) {
+    if (std::abs(k - M_PI / 2) < 1e-12) ++corners;
+    else EXPECT_NEAR(k, 0, 1e-12);
+  }
+  EXPECT_EQ(corners, 4);
+  for (size_t v = 0; v < m.vertices.size(); ++v) {
+    const bool inside = m.vertices[v].x > 0 && m.vertices[v].x < 4 && m.vertices[v].y > 0 &&
+                        m.vertices[v].y < 3;
+    EXPECT_EQ(sys.index[v] < sys.nI, inside) << v;
+  }
+}
+
 TEST(BoundaryFirstFlattening, GivesScipysCoordinatesWithEitherPreconditioner)
 {
   std::vector<std::pair<double, double>> expected;

@@ -1,5 +1,7 @@
 // Hole detection and the hole list, on meshes whose loops are known by construction.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "mesh/holes/hole_fixtures.h"
@@ -77,6 +79,24 @@ TEST(HoleList, AGridOfManySquareHolesIsFoundHoleByHole)
       const int32_t a = (2 * r + 1) * N + 2 * c + 1;
       ASSERT_EQ(loop, (T1DIntegerArray{a, a + N, a + N + 1, a + 1})) << "row " << r << " column " << c;
     }
+}
+
+// The read-only queries leave the list alone; of two loops of one size the one whose
+// start vertex is lower is the largest.
+TEST(HoleList, LargestOfEqualLoopsIsTheOneStartingLower)
+{
+  TMeshSurface ring;
+  BuildRing(ring, RegularPolygon(5, 1));
+  EXPECT_EQ(ring.NumberOfHoles(), 2);
+  T1DIntegerArray loop;
+  ring.GetLargestHole(loop);
+  EXPECT_EQ(loop, (T1DIntegerArray{0, 4, 3, 2, 1}));
+  T1DIntegerArray edges;
+  ring.GetEdgesOfLargestBoundary(edges);
+  ASSERT_EQ(edges.size(), 5u);
+  EXPECT_EQ(edges[0], *std::min_element(edges.begin(), edges.end()));
+  EXPECT_TRUE(ring.meshHoles.empty());
+  EXPECT_TRUE(ring.meshHolesInfo.empty());
 }
 
 TEST(HoleList, SelectionFlagsAndEditModeFollowTheirCalls)

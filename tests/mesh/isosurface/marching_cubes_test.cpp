@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "mesh/isosurface/mc_frame.h"
@@ -327,6 +329,34 @@ TEST_F(MarchingCubesTest, SliverFreeCapsClassifyByTheBorderRuleAndSampleTheStore
   EXPECT_EQ(storedBorder.first.size(), capped.first.size());
   EXPECT_NE(storedBorder.first, capped.first) << "the samplers read the stored border";
   EXPECT_TRUE(ClosedAndConsistent(m));
+}
+
+// The capped builder is the plain one on a volume whose border already holds 0, normals
+// included; other stored border values below the level change only the normals.
+TEST_F(MarchingCubesTest, CapsAreThePlainMeshOfAZeroBorderedVolume)
+{
+  const TestGrid noise = NoiseGrid(9, 8, 10, 7, 24);
+  const TestGrid bordered = WithZeroBorder(noise);
+  const auto snapshot = [this] {
+    std::vector<float> positions, normals;
+    for (const TMeshVertex& v : m.vertices) {
+      positions.insert(positions.end(), {v.x, v.y, v.z});
+      normals.insert(normals.end(), {v.nx, v.ny, v.nz});
+    }
+    std::vector<int32_t> corners;
+    for (const TMeshEdge& e : m.edges) corners.push_back(e.v);
+    return std::tuple{positions, corners, normals};
+  };
+  ASSERT_EQ(Build(Plain, 128, bordered), 0);
+  const auto plain = snapshot();
+  ASSERT_FALSE(std::get<1>(plain).empty());
+  ASSERT_EQ(Build(Capped, 128, bordered), 0);
+  EXPECT_EQ(snapshot(), plain);
+  ASSERT_EQ(Build(Capped, 128, noise), 0);
+  const auto storedBorder = snapshot();
+  EXPECT_EQ(std::get<0>(storedBorder), std::get<0>(plain));
+  EXPECT_EQ(std::get<1>(storedBorder), std::get<1>(plain));
+  EXPECT_NE(std::get<2>(storedBorder), std::get<2>(plain)) << "normals read the stored border";
 }
 
 // A deep volume is swept in slabs of z on several threads: the vertices, their order and

@@ -85,6 +85,17 @@ TEST(Decimation, KeepsTheBorderWhenAsked)
   EXPECT_EQ(MeshFault(m), "");
 }
 
+// The target rounds halves to even and never goes below four vertices.
+TEST(Decimation, TargetRoundsHalvesToEvenWithFourAtLeast)
+{
+  struct Case {
+    int32_t vertices, percent, target;
+  };
+  for (const Case c : {Case{1001, 50, 500}, Case{1003, 50, 502}, Case{1000, 25, 750},
+                       Case{1000, 100, 4}, Case{6, 50, 4}, Case{3, 1, 4}})
+    EXPECT_EQ(DecimationTarget(c.vertices, c.percent), c.target) << c.vertices << " " << c.percent;
+}
+
 TEST(Decimation, StopsAndSmallMeshes)
 {
   // A stop before the first collapse: nothing collapsed, groups still cleared.

@@ -7,6 +7,7 @@
 
 #include "document/elements/xray_point.h"
 #include "framework/program/long_process.h"
+#include "math/geometry/matrix_ops.h"
 #include "volume/slices/vol_slice.h"
 #include "volume/volume_samples.h"
 
@@ -162,6 +163,54 @@ TEST(VolSliceSampling, LabelledPixelsTakeTheLabelColourAndCountTheirArea)
   EXPECT_EQ(px[0], grey);
   EXPECT_EQ(px[1], 255 - grey);
   EXPECT_EQ(px[2], 7);
+}
+
+// The plane set straight onto the voxel grid: pixel (c, r) with thickness t is the rounded
+// mean of the voxels (c, r, 4 - t) to (c, r, 4 + t), read here at their own points.
+TEST(VolSliceSampling, ThicknessAveragesAlongThePlaneNormal)
+{
+  auto v = MakeVolume(4, 4, 9, [](int, int, int z) { return z * z * 100; });
+  // The grey is read half a voxel back: voxel z = k + 4.
+  v->theMatrix[14] = -4.5;
+  TVolSlice s;
+  s.width = s.height = 4;
+  s.image.theMatrix = MatrixIdentity4x4D();
+  for (int32_t t : {0, 2}) {
+    s.sliceThickness = t;
+    s.GetBitsFromVolume(v.get(), 2, 0);
+    int sum = 0;
+    for (int z = 4 - t; z <= 4 + t; ++z) sum += v->GetVolumeByte({1, 2, double(z)});
+    const uint8_t* px = s.image.theBits.Memory() + (2 * 4 + 1) * 3;
+    EXPECT_EQ(px[0], std::nearbyint(sum / (2.0 * t + 1))) << t;
+    EXPECT_EQ(px[2], px[0]) << t;
+  }
+  EXPECT_NE(v->GetVolumeByte({1, 2, 4}), s.image.theBits.Memory()[(2 * 4 + 1) * 3]);
+}
+
+// Half a step off the voxel grid, the column between a labelled and an unlabelled voxel
+// has membership 0.5: the mean of label colour and grey, and half a pixel of area.
+TEST(VolSliceSampling, HalfMembershipBlendsAndCountsHalfAPixel)
+{
+  auto v = MakeVolume(5, 5, 3, [](int, int, int) { return 1000; });
+  v->theMatrix[14] = -1.5;
+  ASSERT_TRUE(v->AddLabels());
+  v->currentLabel = 0;
+  v->theLabelsInfo[0].color = {200, 100, 0};
+  for (int z = 0; z < 3; ++z)
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x <= 1; ++x) v->theLabelVoxels[v->VoxelAddress(x, y, z)] = 1;
+  TVolSlice s;
+  s.width = s.height = 4;
+  s.SetPixelDims(1, 1, 1);
+  s.image.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 0.5, 0, 0, true);
+  // Per row: membership 1, 0.5, 0, 0; pixels of 1 x 1 units, 100 square units a mm^2.
+  EXPECT_NEAR(s.GetBitsFromVolume(v.get(), 2, 0), 4 * 1.5 / 100, 1e-6);
+  const uint8_t grey = v->GetVolumeByte({2, 2, 1});
+  const uint8_t* px = s.image.theBits.Memory() + (4 + 1) * 3;
+  EXPECT_EQ(px[0], std::nearbyint(200 * 0.5 + grey * 0.5));
+  EXPECT_EQ(px[1], std::nearbyint(100 * 0.5 + grey * 0.5));
+  EXPECT_EQ(px[2], std::nearbyint(grey * 0.5));
+  EXPECT_EQ(px[3 * 2], grey);
 }
 
 TEST(VolSliceSampling, SelectVoxelsMarksTheBoxAlongThePath)
