@@ -85,6 +85,44 @@ TEST(DigPointPlace, FailedConstructionKeepsTheLandmark)
   }
 }
 
+TEST(DigPointPlace, PresetAndDuplicateStoreTheirCoordinatesAsValid)
+{
+  TDigPoint flat;
+  flat.is3D = false;
+  flat.SetKind(dk_Preset);
+  flat.aux1 = 7, flat.aux2 = -2, flat.aux3 = 5;
+  EXPECT_EQ(flat.GetX(), 7);
+  EXPECT_EQ(flat.GetY(), -2);
+  EXPECT_EQ(flat.GetZ(), 0);  // a 2D landmark keeps z = 0
+
+  TXRPoint invalidSource;
+  invalidSource.SetXYZ(4, 5, 6);
+  invalidSource.SetValid(false);
+  TDigPoint copy;
+  copy.SetKind(dk_Duplicate);
+  copy.points[0] = &invalidSource;
+  EXPECT_TRUE(copy.GetValid());
+  EXPECT_EQ(copy.GetX(), 4);
+  EXPECT_EQ(copy.GetZ(), 6);
+}
+
+TEST(DigPointPlace, EmptyElementSlotLeavesEveryCurveKindAsItWas)
+{
+  for (TDigPointKind kind :
+       {dk_Duplicate, dk_Extreme, dk_FirstExtreme, dk_SelfExtreme, dk_SelfFirstExtreme,
+        dk_LowestCurvature, dk_HighestCurvature, dk_Intersection, dk_WalkPercent,
+        dk_WalkAbsolute}) {
+    SCOPED_TRACE(int(kind));
+    TDigPoint p;
+    p.SetXYZ(3, 4, 5);
+    p.SetValid(false);
+    p.SetKind(kind);
+    EXPECT_EQ(p.GetX(), 3);
+    EXPECT_FALSE(p.GetValid());
+    EXPECT_FALSE(p.IsDirty());
+  }
+}
+
 TEST(DigPointPlace, FixedPointFollowsItsObject)
 {
   TXRayType moved;
