@@ -683,8 +683,9 @@ TEST_F(PCAViewer3D, ACancelledCodecChoiceWritesNoMovie)
 }
 
 // The movie slider sets the frame's components between its two keyframes: a keyframe
-// shorter than the components leaves the rest as they were, a frame at the start of a
-// segment is that keyframe, and the last frame is the last keyframe. Segment lengths
+// shorter than the components leaves the rest as they were (at either end of the
+// segment), a frame at the start of a segment is that keyframe, and the last frame is the
+// last keyframe. Segment lengths
 // sqrt(8) and 2 share 100 frames as 59 and 41, plus the end frame.
 TEST_F(PCAViewer3D, TheMovieSliderSetsTheComponentsBetweenKeyframes)
 {
@@ -702,7 +703,7 @@ TEST_F(PCAViewer3D, TheMovieSliderSetsTheComponentsBetweenKeyframes)
     };
     const double t = 1.0 / 59;
     for (const Case& c : {Case{2, 1 + 2 * t, 2 + 2 * t}, Case{101, 5, 2 + 2 * t},
-                          Case{60, 3, 4}}) {
+                          Case{60, 3, 2 + 2 * t}}) {
       v.MovieTrackBar->setValue(c.position);
       EXPECT_NEAR(v.pcaPCValues[1], c.pc1, 1e-6) << c.position;
       EXPECT_NEAR(v.pcaPCValues[2], c.pc2, 1e-6) << c.position;
