@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <QLabel>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
 
@@ -230,6 +231,15 @@ void RegisterMorphometricCommands(TCommandRegistry& commands, TCommandContext& w
         GLDrawBackground(View3DSettings.backgroundStyle, View3DSettings.backgroundGradientStyle,
                          View3DSettings.backgroundColors[0], View3DSettings.backgroundColors[1],
                          View3DSettings.backgroundColors[2]);
+      };
+      host.displayFont = [&window] {
+        const TSettingsFont& set = ViewSettings.font;
+        TCanvasFont font;
+        if (!set.name.empty()) font.name = set.name;
+        font.size = set.size * 96.0 / window.DialogParent()->logicalDpiY();
+        font.bold = set.bold;
+        font.italic = set.italic;
+        return font;
       };
       host.plotCamera = &View3DSettings.default3DPCAView.pos;
       host.plotExtent = &View3DSettings.default3DPCAView.zoomExtent;

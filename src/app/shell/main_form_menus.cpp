@@ -278,7 +278,7 @@ void TMainForm::CreateMenus()
   fill(MenuTools,
        {ActionId::ActionNewType, ActionId::ActionOpenType, ActionId::ActionTypeBrowser, Sep,
         ActionId::ActionMean, ActionId::ActionSortShape, ActionId::ActionProcrustes,
-        ActionId::ActionPermutations, ActionId::ActionConvert,
+        ActionId::ActionPermutations, ActionId::ActionConvert, ActionId::ActionExport,
         ActionId::ActionShapeFromNum, ActionId::ActionWarpTPS,
         ActionId::ActionPCAViewer, ActionId::ActionMeshSimilarity, Sep, ActionId::ActionShowScripter, ActionId::ActionOptionsDlg,
         ActionId::ActionSetLanguage, ActionId::ActionLightAdjust});

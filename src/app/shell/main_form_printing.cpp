@@ -524,6 +524,7 @@ void TMainForm::RegisterPictureCommands()
       if (!options) options = CreateForm<TSave3DImageOptForm>(this);
       options->defX = View3D().PaintBox()->width();
       options->defY = View3D().PaintBox()->height();
+      options->CenterInOwner();
       if (options->exec() != QDialog::Accepted) return;
       const bool transparent = options->TransparencyCB->isChecked();
       const std::string file = AskSaveFile(

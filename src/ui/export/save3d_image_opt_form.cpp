@@ -32,6 +32,7 @@ TSave3DImageOptForm::TSave3DImageOptForm(QWidget* owner) : TBaseForm(owner)
   setObjectName(QStringLiteral("Save3DImageOptForm"));
   setWindowTitle(QStringLiteral("Save Image Options"));
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* form = new QFormLayout;
   SizeXEd = new QLineEdit(this);
   SizeXEd->setObjectName(QStringLiteral("SizeXEd"));

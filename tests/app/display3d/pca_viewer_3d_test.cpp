@@ -40,6 +40,7 @@
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_form.h"
+#include "stats/widgets/viewer/pca_view_movie.h"
 #include "support/exchange_template.h"
 #include "support/outside_tool.h"
 #include "ui/export/movie_write_form.h"
@@ -392,6 +393,29 @@ TEST_F(PCAViewer3D, TheVectorFileOfTheThreeDTabIsTheShownShapeAsEps)
   EXPECT_TRUE(IsWhite(page.pixel(PixelAt(page, 250, -250))));
 }
 
+// With "Labels" on, the 3D view's labels, numbered from 0, are written into its EPS,
+// one per landmark of the model.
+TEST_F(PCAViewer3D, TheThreeDLabelsCountFromZero)
+{
+  const std::string eps = folder_.File("labels.eps");
+  std::vector<std::string> names;
+  RunViewer({[&](TPCAViewForm& v) {
+    for (const auto* p : model_->points) names.push_back(p ? p->name : std::string());
+    v.ActionShapeOptions->trigger();
+    QCheckBox* labels = v.ShapeOptForm->LabelsCB;
+    QTest::mouseClick(labels, Qt::LeftButton, {}, QPoint(6, labels->height() / 2));
+    v.ShapeOptForm->close();
+    ASSERT_TRUE(v.options.pcaShowLabels);
+    v.chooseSaveFile = [&](const std::string&, const std::string&) { return eps; };
+    v.ActionSaveVectorFile->trigger();
+  }});
+  ASSERT_EQ(names.size(), 3u);
+  const std::string text = ReadAll(eps);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_NE(text.find("(" + std::to_string(i) + ": " + names[i] + ") "), std::string::npos) << i;
+  EXPECT_EQ(text.find("(3: "), std::string::npos);
+}
+
 // A 3D PDF that cannot be written (an older one of the name is read-only) is reported, and
 // the older file is neither replaced nor opened as if it were the new one.
 TEST_F(PCAViewer3D, APdfThatCannotBeWrittenIsReportedAndNotOpened)
@@ -656,6 +680,65 @@ TEST_F(PCAViewer3D, ACancelledCodecChoiceWritesNoMovie)
             });
   EXPECT_EQ(told, QStringLiteral("User aborted or could not use selected codec"));
   EXPECT_FALSE(fs::exists(movie));
+}
+
+// The movie slider sets the frame's components between its two keyframes: a keyframe
+// shorter than the components leaves the rest as they were (at either end of the
+// segment), a frame at the start of a segment is that keyframe, and the last frame is the
+// last keyframe. Segment lengths
+// sqrt(8) and 2 share 100 frames as 59 and 41, plus the end frame.
+TEST_F(PCAViewer3D, TheMovieSliderSetsTheComponentsBetweenKeyframes)
+{
+  RunViewer({[&](TPCAViewForm& v) {
+    v.movie.Keyframes = {{1, 2}, {3, 4}, {5}};
+    v.PCNumCB->setCurrentIndex(2);
+    ASSERT_TRUE(CalcMovieFrames(v, false));
+    ASSERT_EQ(v.movie.MovieFrames.size(), 101u);
+    EXPECT_EQ(v.MovieTrackBar->value(), 1);
+    EXPECT_DOUBLE_EQ(v.pcaPCValues[1], 1);
+    EXPECT_DOUBLE_EQ(v.pcaPCValues[2], 2);
+    struct Case {
+      int position;
+      double pc1, pc2;
+    };
+    const double t = 1.0 / 59;
+    for (const Case& c : {Case{2, 1 + 2 * t, 2 + 2 * t}, Case{101, 5, 2 + 2 * t},
+                          Case{60, 3, 2 + 2 * t}}) {
+      v.MovieTrackBar->setValue(c.position);
+      EXPECT_NEAR(v.pcaPCValues[1], c.pc1, 1e-6) << c.position;
+      EXPECT_NEAR(v.pcaPCValues[2], c.pc2, 1e-6) << c.position;
+      EXPECT_DOUBLE_EQ(v.pcaPCValues[3], 0) << c.position;
+      EXPECT_DOUBLE_EQ(v.pcaPCValue, v.pcaPCValues[2]) << c.position;
+      EXPECT_NEAR(v.pcaFramePosition[0], c.pc1, 1e-6) << c.position;
+    }
+  }});
+}
+
+// Started from the page "Text", a movie asks first whether the 3D shape view should be
+// used; No ends it before the file is asked for, Yes goes on to the file.
+TEST_F(PCAViewer3D, AMovieFromTheTextPageAsksForTheShapeView)
+{
+  for (const char* answer : {"No", "Yes"}) {
+    QString asked;
+    int filesAsked = 0;
+    RunViewer({[&](TPCAViewForm& v) {
+                 v.movie.Keyframes = {{0, 0}, {2, 0}};
+                 v.PgCtrl->setCurrentWidget(v.TabText);
+                 v.chooseSaveFile = [&](const std::string&, const std::string&) {
+                   ++filesAsked;
+                   return std::string();
+                 };
+                 v.ActionCreateMovie->trigger();
+               }},
+              [&](QWidget* dialog) {
+                auto* button = dialog->findChild<QAbstractButton*>(answer);
+                if (!button) return;
+                asked = dialog->findChild<QLabel*>("MainInstruction")->text();
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+              });
+    EXPECT_EQ(asked, QStringLiteral("Movie will be created from the [Graph - 3D] panel.\r\nContinue?"));
+    EXPECT_EQ(filesAsked, std::string(answer) == "Yes" ? 1 : 0) << answer;
+  }
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST_F(View3DWindow, QuickPrintOnThe3DPagePrintsTheViewAsOnTheScreen)
 
 // "Export as Image..." on the 3D page asks for the picture's size (the view's, kept in its
 // proportions) before the file: the view at its size as PNG; half the width gives half the
-// height; with transparency the background is see-through; Cancel writes nothing.
+// height; with transparency the background is see-through; Cancel writes nothing. The
+// dialog is fixed in size and centred on the main window.
 TEST_F(View3DWindow, ExportAsImageWritesThe3DViewAtTheChosenSize)
 {
   TempFolder folder;
@@ -92,6 +93,10 @@ TEST_F(View3DWindow, ExportAsImageWritesThe3DViewAtTheChosenSize)
                    }
                    auto* options = qobject_cast<TSave3DImageOptForm*>(dialog);
                    ASSERT_NE(options, nullptr);
+                   // A fixed dialog centred on the main window.
+                   EXPECT_EQ(options->minimumSize(), options->maximumSize());
+                   EXPECT_LE((options->geometry().center() - Form().geometry().center())
+                                 .manhattanLength(), 8);
                    EXPECT_EQ(options->SizeXEd->text().toInt(), frame.width());
                    EXPECT_EQ(options->SizeYEd->text().toInt(), frame.height());
                    options->TransparencyCB->setChecked(transparent);

@@ -271,6 +271,20 @@ TEST_F(MainFormActionsTest, MenusReachEveryActionAndOpeningOneRefreshesTheStates
   EXPECT_FALSE(Enabled("ActionSave"));
 }
 
+// "Export..." stands in the Tools menu itself and "Export as 3D-PDF..." in the File menu,
+// each with its hint.
+TEST_F(MainFormActionsTest, TheExportCommandsStandInTheirMenus)
+{
+  QAction* exportData = Form().Action(ActionId::ActionExport);
+  QAction* exportPdf = Form().Action(ActionId::ActionExportPDF3D);
+  EXPECT_TRUE(Form().MenuTools->actions().contains(exportData));
+  EXPECT_TRUE(Form().MenuFile->actions().contains(exportPdf));
+  EXPECT_EQ(exportData->statusTip(),
+            QStringLiteral("Analyze datasets from a file and export the results."));
+  EXPECT_EQ(exportPdf->toolTip(), QStringLiteral("Export to 3D PDF File"));
+  EXPECT_EQ(exportPdf->statusTip(), QStringLiteral("Export objects to a 3D PDF file."));
+}
+
 TEST_F(MainFormActionsTest, TheViewListOfTheCurrentDatasetSetsItsView)
 {
   TQXPatient* patient = AddPatient("1");

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "app/settings/settings_values.h"
 #include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/measure/shape_model.h"
@@ -369,6 +370,37 @@ TEST_F(MainFormPCAViewerTest, TheConsensusAndTheDataTableInTheTwoDView)
     EXPECT_NEAR(got.green(), c.colour.green(), 2) << c.x << " " << c.y;
     EXPECT_NEAR(got.blue(), c.colour.blue(), 2) << c.x << " " << c.y;
   }
+}
+
+// The 2D labels are written in the font of the program's 2D drawings: with only the
+// labels shown, a font three times as large inks well over twice as many pixels.
+TEST_F(MainFormPCAViewerTest, TheTwoDLabelsUseTheDisplayFont)
+{
+  OpenCurrentDataset();
+  const TSettingsFont saved = ViewSettings.font;
+  std::vector<int> inked;
+  RunViewer({[&](TPCAViewForm& v) {
+    v.ActionShapeOptions->trigger();
+    for (QCheckBox* box : {v.ShapeOptForm->AxesCB, v.ShapeOptForm->LinesCB,
+                           v.ShapeOptForm->PosExtremesCB, v.ShapeOptForm->LabelsCB})
+      box->click();
+    v.ShapeOptForm->close();
+    ASSERT_TRUE(v.options.pcaShowLabels && !v.options.pcaShowPositive && !v.options.pcaShowLines);
+    v.GraphicsPage->setCurrentWidget(v.Graphics2D);
+    for (const int32_t size : {28, 84}) {
+      ViewSettings.font.size = size;
+      v.DrawDisplay();
+      int count = 0;
+      for (int y = 0; y < v.pcaBitmap2D.height(); ++y)
+        for (int x = 0; x < v.pcaBitmap2D.width(); ++x)
+          if (qGray(v.pcaBitmap2D.pixel(x, y)) < 128) ++count;
+      inked.push_back(count);
+    }
+  }});
+  ViewSettings.font = saved;
+  ASSERT_EQ(inked.size(), 2u);
+  EXPECT_GT(inked[0], 0);
+  EXPECT_GT(inked[1], 2 * inked[0]);
 }
 
 TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)

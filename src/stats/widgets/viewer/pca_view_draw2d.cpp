@@ -222,7 +222,7 @@ void TPCAViewForm::DrawExtremeLabels(QPainter& aCanvas, int32_t thePC)
     if (options.pcaShowPositive) anchors[i] = shape.plus[i];
   }
   TGPGraphics g(aCanvas);
-  TCanvasFont font;
+  TCanvasFont font = host_.displayFont ? host_.displayFont() : TCanvasFont{};
   font.size *= CanvasUnitScale;
   const double S = CanvasUnitScale;
   for (size_t i = 0; i < anchors.size(); ++i) {

@@ -14,6 +14,7 @@
 
 #include "framework/vector_types.h"
 #include "framework/widgets/base_form.h"
+#include "platform/canvas_font.h"
 #include "stats/shape/movie_frames.h"
 #include "stats/shape/pca_view_state.h"
 #include "stats/shape/regressions.h"
@@ -62,6 +63,9 @@ struct TPCAViewHost {
   // drawing into the current target.
   std::function<vector3()> backgroundColor;
   std::function<void()> drawBackground;
+  // The font of the program's 2D drawings at one logical unit per pixel; the canvas's own
+  // font when unset.
+  std::function<TCanvasFont()> displayFont;
   // Puts a new patient into the first free slot of the open patients; false when none.
   std::function<bool(std::unique_ptr<TQXPatient>)> openPatient;
   // The plot's saved view (the settings' "Default3DPCAView"): the camera and zoom extent
