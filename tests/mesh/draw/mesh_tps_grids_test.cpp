@@ -48,17 +48,8 @@ protected:
   // The line vertices recorded while the grids are drawn.
   std::vector<vector3> RecordedLinePoints()
   {
-    VDrawCanvas canvas;
-    DrawPass.vdRecording = true;
-    DrawPass.vdCanvas = &canvas;
-    Render([&] { mesh.DrawTPSGrids(); });
-    DrawPass.vdRecording = false;
-    DrawPass.vdCanvas = nullptr;
     std::vector<vector3> pts;
-    for (const auto& object : canvas.DrawObjects) {
-      EXPECT_EQ(object->name, "Grid 0");
-      for (int32_t i = 0; i < object->lnNPos; ++i) pts.push_back(object->linesArray[size_t(i)].pt);
-    }
+    for (const std::string& name : RecordedGrids(pts)) EXPECT_EQ(name, "Grid 0");
     return pts;
   }
 
