@@ -99,6 +99,13 @@ void AddGrid(const TTPSGridRec& grid, const TGridLayout& g, const TGridBox& box,
 
 }  // namespace
 
+bool TPSReferenceSpansXAndY(const T2DRealArray& reference)
+{
+  if (reference.empty()) return false;
+  const TGridBox box = ReferenceBox(reference);
+  return box.hi[0] > box.lo[0] && box.hi[1] > box.lo[1];
+}
+
 TTPSGridGeometry BuildTPSGrids(const std::vector<TTPSGridRec>& grids, const T2DRealArray& reference,
                                double margin)
 {
@@ -107,7 +114,6 @@ TTPSGridGeometry BuildTPSGrids(const std::vector<TTPSGridRec>& grids, const T2DR
   const TGridBox box = ReferenceBox(reference);
   std::array<double, 3> extent{};
   for (size_t c = 0; c < 3; ++c) extent[c] = double(box.hi[c]) - double(box.lo[c]);
-  if (extent[0] == 0 || extent[1] == 0) return out;
   for (size_t idx = 0; idx < grids.size(); ++idx) {
     const TTPSGridRec& grid = grids[idx];
     if (!grid.visible || grid.axis < 0 || grid.axis > 2) continue;

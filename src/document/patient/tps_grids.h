@@ -42,7 +42,11 @@ struct TTPSGridGeometry {
 
 // Lays out the visible grids around the box of the reference landmarks (rows x, y, z),
 // enlarged by margin times the geometric mean of the plane's two extents, the lines
-// centred on the box. Empty when the reference has no points or its x or y extent is 0;
-// a grid whose plane has a zero extent gets no lines.
+// centred on the box. Empty when the reference has no points; a grid whose plane has a
+// zero extent gets no lines, the others keep theirs.
 TTPSGridGeometry BuildTPSGrids(const std::vector<TTPSGridRec>& grids, const T2DRealArray& reference,
                                double margin);
+
+// True when the reference points (rows x, y, z) spread along both x and y: a tracing draws
+// no grid over a shape without width or height.
+bool TPSReferenceSpansXAndY(const T2DRealArray& reference);

@@ -136,7 +136,7 @@ void TRadiograph::DrawTPSGrids(TShapeCanvas* aCanvas)
     ConsensusPairs(*theTPSSource, pairs);
   else if (TPSGridSource == 1)
     ReferencePairs(*this, theTPSSource, pairs);
-  if (pairs.init.empty()) return;
+  if (!TPSReferenceSpansXAndY(pairs.init)) return;
   TTPSGridGeometry geo = BuildTPSGrids(arrayTPSGrids, pairs.init, TPSGridMargin);
   if (geo.grids.empty()) return;
   // A spline that cannot be built leaves the grid unwarped.

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -123,6 +124,37 @@ TEST_F(ObjectPropertiesTest, TheHistogramIsLightBlueAndF1OpensTheHelp)
   EXPECT_GT(blue, 100);
   EXPECT_EQ(other, 0);
   EXPECT_NE(helpPage.find("213"), std::string::npos) << helpPage;
+}
+
+// Each histogram of the combo box counts every triangle (140) or every edge (210) of the
+// closed sphere, as its copied text shows.
+TEST_F(ObjectPropertiesTest, TheHistogramComboPicksWhatIsCounted)
+{
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  std::vector<int> totals;
+  std::vector<QString> lastLines;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* combo = dialog->findChild<QComboBox*>("MeshHistoOptionCB");
+    for (int option : {1, 2, 0}) {
+      combo->setCurrentIndex(option);
+      dialog->findChild<QAction*>("MeshHistoMenuCopyClip")->trigger();
+      const QStringList lines = QApplication::clipboard()->text().split(
+          QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+      int total = 0;
+      for (const QString& line : lines) total += line.section(QLatin1Char('\t'), 0, 0).toInt();
+      totals.push_back(total);
+      lastLines.push_back(lines.value(99));
+    }
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(totals, (std::vector<int>{210, 140, 140}));
+  ASSERT_EQ(lastLines.size(), 3u);
+  EXPECT_TRUE(lastLines[2].endsWith(QStringLiteral("\t0.99")) ||
+              lastLines[2].endsWith(QStringLiteral("\t0,99")))
+      << lastLines[2].toStdString();
+  EXPECT_NE(lastLines[0], lastLines[1]);
 }
 
 // A record renamed in Properties has a change to save, so closing asks before losing it; OK

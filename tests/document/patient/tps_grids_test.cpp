@@ -90,9 +90,17 @@ TEST(TPSGrids, FlatReferencesAndHiddenGrids)
     g.visible = false;
     return g;
   }();
-  // x or y extent 0: nothing at all.
-  EXPECT_TRUE(BuildTPSGrids({Grid(0, true, 5, 0, 1)}, {{1, 0, 0}, {1, 5, 3}}, 0.2).lines.empty());
-  EXPECT_TRUE(BuildTPSGrids({Grid(1, true, 5, 0, 1)}, {{0, 2, 0}, {4, 2, 3}}, 0.2).lines.empty());
+  // x or y extent 0: only the grids across the flat axis get no lines; a tracing draws
+  // none over such a shape.
+  const T2DRealArray flatX{{1, 0, 0}, {1, 5, 3}}, flatY{{0, 2, 0}, {4, 2, 3}};
+  EXPECT_TRUE(BuildTPSGrids({Grid(0, true, 5, 0, 1)}, flatX, 0.2).lines.empty());
+  EXPECT_FALSE(BuildTPSGrids({Grid(2, true, 5, 0, 1)}, flatX, 0.2).lines.empty());
+  EXPECT_FALSE(BuildTPSGrids({Grid(1, true, 5, 0, 1)}, flatY, 0.2).lines.empty());
+  EXPECT_TRUE(BuildTPSGrids({Grid(2, true, 5, 0, 1)}, flatY, 0.2).lines.empty());
+  EXPECT_FALSE(TPSReferenceSpansXAndY(flatX));
+  EXPECT_FALSE(TPSReferenceSpansXAndY(flatY));
+  EXPECT_FALSE(TPSReferenceSpansXAndY({}));
+  EXPECT_TRUE(TPSReferenceSpansXAndY(Box()));
   EXPECT_TRUE(BuildTPSGrids({Grid(0, true, 5, 0, 1)}, {}, 0.2).lines.empty());
   // z extent 0: the X-Z and Y-Z grids get no lines, the X-Y grid keeps its index.
   const auto geo = BuildTPSGrids(

@@ -305,6 +305,45 @@ TEST(DicomImage, SignedMonochrome1IsInverted)
   EXPECT_EQ(loaded.image.winCenter, 32727);
 }
 
+// Stored bits moved down from the high bit, 12-bit samples packed low bits first, signed
+// 8-bit samples shifted with their sign, MONOCHROME1 turned over and RGB reordered, on
+// hand-worked samples.
+TEST(DicomImage, SampleLayoutsConvertToPlainSamples)
+{
+  const auto us = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+  struct Case {
+    const char* what;
+    const char* photometric;
+    int samplesPerPixel, columns, allocated, stored, highBit, signedSamples;
+    std::string pixels, expected;
+  };
+  const Case cases[] = {
+      {"12 of 16 bits at the bottom", "MONOCHROME2 ", 1, 2, 16, 12, 11, 0,
+       us(0x0ABC) + us(0x0123), us(0x0ABC) + us(0x0123)},
+      {"12 of 16 bits at the top", "MONOCHROME2 ", 1, 2, 16, 12, 15, 0,
+       us(0xABC0) + us(0x1230), us(0x0ABC) + us(0x0123)},
+      {"packed 12-bit", "MONOCHROME2 ", 1, 4, 12, 12, 11, 0, us(0xA123) + us(0xB456) + us(0xC789),
+       us(0x123) + us(0x56A) + us(0x9B4) + us(0xC78)},
+      {"signed 7 of 8 bits", "MONOCHROME2 ", 1, 2, 8, 7, 7, 1, "\x80\x7E", "\x40\xBF"},
+      {"inverted 8-bit", "MONOCHROME1 ", 1, 2, 8, 8, 7, 0, std::string("\x0A\x00", 2), "\xF5\xFF"},
+      {"RGB", "RGB ", 3, 1, 8, 8, 7, 0, "\x0A\x14\x1E", "\x1E\x14\x0A"},
+  };
+  for (const Case& c : cases) {
+    TLoaded loaded;
+    Load(loaded, DataSet({{0x00280002, us(uint16_t(c.samplesPerPixel))},
+                          {0x00280004, c.photometric},
+                          {0x00280010, us(1)},
+                          {0x00280011, us(uint16_t(c.columns))},
+                          {0x00280100, us(uint16_t(c.allocated))},
+                          {0x00280101, us(uint16_t(c.stored))},
+                          {0x00280102, us(uint16_t(c.highBit))},
+                          {0x00280103, us(uint16_t(c.signedSamples))}},
+                         c.pixels));
+    ASSERT_TRUE(loaded.ok) << c.what << ": " << loaded.image.errorText;
+    EXPECT_EQ(loaded.image.theStream.Bytes(), c.expected) << c.what;
+  }
+}
+
 TEST(DicomImage, HeaderEdgeCases)
 {
   struct Case {

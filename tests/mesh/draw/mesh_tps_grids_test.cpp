@@ -48,18 +48,26 @@ protected:
   // The line vertices recorded while the grids are drawn.
   std::vector<vector3> RecordedLinePoints()
   {
+    std::vector<vector3> pts;
+    for (const std::string& name : RecordedGrids(pts)) EXPECT_EQ(name, "Grid 0");
+    return pts;
+  }
+
+  // The names of the recorded grid objects and their line vertices.
+  std::vector<std::string> RecordedGrids(std::vector<vector3>& pts)
+  {
     VDrawCanvas canvas;
     DrawPass.vdRecording = true;
     DrawPass.vdCanvas = &canvas;
     Render([&] { mesh.DrawTPSGrids(); });
     DrawPass.vdRecording = false;
     DrawPass.vdCanvas = nullptr;
-    std::vector<vector3> pts;
+    std::vector<std::string> names;
     for (const auto& object : canvas.DrawObjects) {
-      EXPECT_EQ(object->name, "Grid 0");
+      names.push_back(object->name);
       for (int32_t i = 0; i < object->lnNPos; ++i) pts.push_back(object->linesArray[size_t(i)].pt);
     }
-    return pts;
+    return names;
   }
 
   ReferenceContext context;
@@ -98,6 +106,31 @@ TEST_F(MeshTPSGridsTest, NothingWithoutASuitableReference)
   context.reference = &reference;
   mesh.arrayTPSGrids[0].visible = false;
   EXPECT_TRUE(RecordedLinePoints().empty());
+}
+
+// Landmarks flat in x: the y-z grid is drawn, the x-y grid across the flat axis is not.
+TEST_F(MeshTPSGridsTest, AGridAcrossAFlatAxisIsSkippedAndTheOthersDraw)
+{
+  BuildMesh(reference, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {{0, 1, 2}, {0, 2, 3}});
+  BuildMesh(mesh, {{0, 0, 0}, {0, 2, 0}, {0, 2, 2}, {0, 0, 2}}, {{0, 1, 2}, {0, 2, 3}});
+  TTPSGridRec across;
+  across.numOfLinesX = 1;
+  across.numOfPoints = 0;
+  across.axis = 0;
+  TTPSGridRec plane = across;
+  plane.axis = 2;
+  mesh.arrayTPSGrids = {across, plane};
+  for (float amount : {0.0f, 1.0f}) {
+    TPSGridAmount = amount;
+    std::vector<vector3> pts;
+    EXPECT_EQ(RecordedGrids(pts), (std::vector<std::string>{"Grid 1"})) << amount;
+    ASSERT_EQ(pts.size(), 8u) << amount;
+    // Spacing 1.2 on the unit square, lines 0.6 either side of its centre, scaled by the warp.
+    for (const vector3& p : pts) {
+      EXPECT_NEAR(p[0], 0, 1e-5);
+      EXPECT_NEAR(std::abs(p[1] - (1 + amount) / 2), 0.6 * (1 + amount), 1e-4) << amount;
+    }
+  }
 }
 
 }  // namespace

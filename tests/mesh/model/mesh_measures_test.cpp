@@ -1,8 +1,11 @@
 // Whole-mesh measures against hand-worked cases, and freezing the object matrix.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
 
 namespace {
@@ -81,6 +84,43 @@ TEST(MeshMeasures, FreezingAMirrorKeepsNormalsOutwards)
   }
   EXPECT_DOUBLE_EQ(m.MeshVolume(), 0.001);
   EXPECT_TRUE(m.DirtyLink);
+}
+
+TEST(MeshMeasures, FreezingCarriesScannerDirectionAndIsolinesAndForgetsTheWarp)
+{
+  TMeshSurface m;
+  BuildCube(m);
+  m.theMatrix = MatrixIdentity4x4D();
+  m.theMatrix[0] = 2;  // x doubled, then moved by 5 along x
+  m.theMatrix[12] = 5;
+  m.scannerDir = {1, 1, 0};
+  m.isoLinePoints = {{1, 1, 1}};
+  m.originalVertices = {{0, 0, 0}};
+  m.WarpPrepared = true;
+  m.FreezeTransform();
+  EXPECT_NEAR(m.scannerDir[0], 2 / std::sqrt(5.0), 1e-6);  // a direction: not moved, renormalised
+  EXPECT_NEAR(m.scannerDir[1], 1 / std::sqrt(5.0), 1e-6);
+  EXPECT_EQ(m.isoLinePoints[0], (vector3{7, 1, 1}));
+  EXPECT_TRUE(m.originalVertices.empty());
+  EXPECT_FALSE(m.WarpPrepared);
+  EXPECT_DOUBLE_EQ(m.MeshVolume(), 0.002);
+}
+
+TEST(MeshMeasures, VertexMeanAndCentroidSize)
+{
+  // The cube's corners lie sqrt(3)/2 from their mean (0.5, 0.5, 0.5).
+  TMeshSurface m;
+  BuildCube(m);
+  vectord3 mean;
+  ASSERT_TRUE(m.VerticesAverage(mean, false, false));
+  EXPECT_EQ(mean, (vectord3{0.5, 0.5, 0.5}));
+  EXPECT_NEAR(m.CentroidSize(false) * LengthUnitFactor, std::sqrt(0.75), 1e-12);
+  m.theMatrix = MatrixIdentity4x4D();
+  m.theMatrix[0] = m.theMatrix[5] = m.theMatrix[10] = 4;
+  EXPECT_NEAR(m.CentroidSize(true) * LengthUnitFactor, 4 * std::sqrt(0.75), 1e-12);
+  TMeshSurface empty;
+  EXPECT_FALSE(empty.VerticesAverage(mean, false, false));
+  EXPECT_EQ(empty.CentroidSize(false), 0);
 }
 
 }  // namespace

@@ -54,6 +54,24 @@ TEST(TriangleMeasures, EdgeLengthHistogramOfAThreeFourFiveTriangle)
   }
 }
 
+TEST(TriangleMeasures, EdgeLengthsOfTheSelectionOrOfTheRest)
+{
+  // A selected 3-4-5 triangle and an unselected one with sides 6, 8, 10.
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {3, 0, 0}, {0, 4, 0}, {10, 0, 0}, {16, 0, 0}, {10, 8, 0}}, {{0, 1, 2}, {3, 4, 5}});
+  m.groupingTris[0] = static_cast<uint8_t>(ActiveSelection);
+  T1DIntegerArray histo(10);
+  T1DDoubleVector values(10);
+  m.CalcTriangleEdgeLengthPrivate(1, histo, values);
+  EXPECT_EQ(histo, (T1DIntegerArray{0, 0, 0, 0, 0, 1, 0, 1, 0, 1}));  // 3/5, 4/5, 5/5 of the longest
+  EXPECT_DOUBLE_EQ(values[9], 5);
+  m.CalcTriangleEdgeLengthPrivate(2, histo, values);
+  EXPECT_EQ(histo, (T1DIntegerArray{0, 0, 0, 0, 0, 1, 0, 1, 0, 1}));
+  EXPECT_DOUBLE_EQ(values[9], 10);
+  m.CalcTriangleEdgeLengthPrivate(0, histo, values);
+  EXPECT_EQ(histo, (T1DIntegerArray{0, 0, 1, 1, 1, 1, 0, 1, 0, 1}));  // 3, 4, 5 of 10 fall lower
+}
+
 TEST(TriangleMeasures, SharedAndHoleFillEdges)
 {
   TMeshSurface m;

@@ -95,6 +95,27 @@ TEST(MeshWalks, BoundaryFanRunsFromEndToEnd)
   EXPECT_EQ(l, (List{1, 2, 0}));
 }
 
+TEST(MeshWalks, HoleOfTwoEdges)
+{
+  // A closed fan of three triangles about vertex 0 with the edge 0-1 left unpaired: the
+  // hole through 0 is the two half-edges 0->1 and 1->0.
+  TMeshSurface m;
+  BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, -1, 0}}, {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}});
+  ASSERT_EQ(m.edges[1].e, 6);
+  m.edges[1].e = m.edges[6].e = -1;
+  EXPECT_TRUE(m.CheckTwoHole(0));
+  EXPECT_FALSE(m.CheckTwoHole(1));  // 1 now joins two fans, each open towards 2 or 3
+  EXPECT_FALSE(m.CheckTwoHole(2));  // its open edges lead to 1 and to 3
+  EXPECT_EQ(m.VertexValence(0), 4);
+  int32_t next, edge;
+  EXPECT_TRUE(m.NextVertexAlongBoundary(0, next, edge, true));
+  EXPECT_EQ(next, 1);
+  EXPECT_EQ(edge, 1);
+  EXPECT_TRUE(m.NextVertexAlongBoundary(0, next, edge, false));
+  EXPECT_EQ(next, 1);
+  EXPECT_EQ(edge, 6);
+}
+
 TEST(MeshWalks, OppositelyWoundNeighbours)
 {
   TMeshSurface m;

@@ -226,6 +226,32 @@ TEST(AnalyzeFile, GiplFiles)
   EXPECT_EQ(missing.LoadFromFile(Analyze("qform_oblique.nii")), EC_UnrecognizedFormat);
 }
 
+TEST(AnalyzeFile, GiplBlankNamesShortFilesAndOversizedDimensions)
+{
+  TGiplImageFile blank;
+  EXPECT_EQ(blank.LoadFromFile("   "), EC_NoError);
+  EXPECT_EQ(blank.xnum, 0);
+  EXPECT_TRUE(blank.theStream.empty());
+
+  // u8.gipl: 5 x 4 x 3 voxels of one byte after the 256-byte header.
+  const std::string whole = ReadBytes(Analyze("u8.gipl"));
+  TempFolder folder;
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(folder.File(name), std::ios::binary) << bytes;
+    return folder.File(name);
+  };
+  TGiplImageFile cut;  // the voxels are not counted against the dimensions
+  ASSERT_EQ(cut.LoadFromFile(write("cut.gipl", whole.substr(0, 256 + 7))), EC_NoError);
+  EXPECT_EQ(cut.xnum, 5);
+  EXPECT_EQ(cut.theStream, whole.substr(256, 7));
+
+  std::string wide = whole;
+  wide[0] = '\x80';  // xnum 0x8005 does not fit a signed 16-bit count
+  TGiplImageFile refused, headerOnly;
+  EXPECT_EQ(refused.LoadFromFile(write("wide.gipl", wide)), EC_Unknown);
+  EXPECT_EQ(headerOnly.LoadFromFile(write("head.gipl", whole.substr(0, 200))), EC_Unknown);
+}
+
 TEST(AnalyzeFile, GiplWrittenByPlastimatch)
 {
   // plastimatch stores the signed 16-bit source (values 0..2999) voxel for voxel.
