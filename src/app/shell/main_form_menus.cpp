@@ -216,7 +216,7 @@ void TMainForm::CreateMenus()
        {ActionId::ActionAlignAxisX, ActionId::ActionAlignAxisY, ActionId::ActionAlignAxisZ, Sep,
         ActionId::ActionAlignZtoZX, ActionId::ActionAlignZtoZY, ActionId::ActionAlignXtoXZ,
         ActionId::ActionAlignXtoXY, ActionId::ActionAlignYtoYZ, ActionId::ActionAlignYtoYX});
-  fill(AddMenu(MenuObject, "MenuTransform", QStringLiteral("Transform")),
+  fill(AddMenu(MenuObject, "MenuTransform", QStringLiteral("Transform...")),
        {ActionId::ActionObjTransformObj, ActionId::ActionObjTransformPivot,
         ActionId::ActionObjTransformObjPiv, Sep, ActionId::ActionObjTransformIntegrate,
         ActionId::ActionPivotAutoObject, ActionId::ActionObjPivotSizeScale});

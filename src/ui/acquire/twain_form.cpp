@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/help_key.h"
@@ -16,6 +17,8 @@ TTwainForm::TTwainForm(QWidget* owner) : TBaseForm(owner)
 {
   setObjectName(QStringLiteral("TwainForm"));
   setWindowTitle(QStringLiteral("Twain"));
+  // A dialog frame without border icons: only Close ends the window.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   AddHelpKey(this, HelpContext);
   auto* layout = new QVBoxLayout(this);
   Image1 = Named(new QLabel(this), "Image1");
@@ -60,13 +63,18 @@ void TTwainForm::Acquire()
   acquiring_ = false;
   if (acquired) {
     if (theRawImage->HasData()) {
-      theRawImage->SetLevelsToImageRange();
-      theRawImage->gamma = 1.0;
-      theImage = std::make_unique<Bitmap>(theRawImage->width, theRawImage->height);
-      theRawImage->DrawToBitmap(theImage.get());
-      theResolutionX = int32_t(info.resolutionX);
-      theResolutionY = int32_t(info.resolutionY);
-      bitsPerPixel = info.bitsPerSample;
+      // A preview that cannot be made leaves no image: the caller then adds none.
+      try {
+        theRawImage->SetLevelsToImageRange();
+        theRawImage->gamma = 1.0;
+        theImage = std::make_unique<Bitmap>(theRawImage->width, theRawImage->height);
+        theRawImage->DrawToBitmap(theImage.get());
+        theResolutionX = int32_t(info.resolutionX);
+        theResolutionY = int32_t(info.resolutionY);
+        bitsPerPixel = info.bitsPerSample;
+      } catch (const std::exception&) {
+        theImage.reset();
+      }
     }
     QTimer::singleShot(0, this, &QDialog::accept);
     return;

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -259,6 +260,13 @@ TEST_F(MainFormPatientFiles, ReloadNeverTakesPatientDataAndRestoresTheSetting)
 
 TEST_F(MainFormPatientFiles, TransformTargetIsARadioGroupAndIntegrateToggles)
 {
+  // The choices sit in the Object menu's "Transform..." submenu.
+  auto* submenu = form_->findChild<QMenu*>(QStringLiteral("MenuTransform"));
+  ASSERT_NE(submenu, nullptr);
+  EXPECT_EQ(submenu->title(), QStringLiteral("Transform..."));
+  for (ActionId id : {ActionId::ActionObjTransformObj, ActionId::ActionObjTransformPivot,
+                      ActionId::ActionObjTransformObjPiv, ActionId::ActionObjTransformIntegrate})
+    EXPECT_TRUE(submenu->actions().contains(form_->Action(id)));
   form_->Action(ActionId::ActionObjTransformPivot)->trigger();
   form_->Action(ActionId::ActionObjTransformObjPiv)->trigger();
   EXPECT_EQ(ObjTransformMode, 2);

@@ -163,4 +163,16 @@ TEST(ScannerAcquisition, F1OpensTheWindowsHelpTopic)
   EXPECT_EQ(TopicsOfHelpAndF1(window), std::vector<int32_t>{129});
 }
 
+// Only its Close button ends the window: its frame has no border icons.
+TEST(ScannerAcquisition, TheWindowHasNoBorderIcons)
+{
+  TTwainForm window;
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  for (Qt::WindowType icon : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                              Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint,
+                              Qt::WindowSystemMenuHint})
+    EXPECT_FALSE(flags.testFlag(icon)) << icon;
+}
+
 }  // namespace

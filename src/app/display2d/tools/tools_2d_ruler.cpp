@@ -17,6 +17,12 @@ double Length(const TMyShape& s)
   return std::hypot(s.Width(), s.Height());
 }
 
+// A protractor arm's pen: half a millimetre on the screen at every zoom.
+float ArmPenWidth(double zoom2D)
+{
+  return float(5000 / zoom2D * CanvasUnitScale);
+}
+
 }  // namespace
 
 void TTools2D::DrawRubberLabel(const std::string& text, TFloatPoint a, TFloatPoint b)
@@ -117,8 +123,7 @@ void TTools2D::ProtractorDown(TMouseButton button, double x, double y)
   arm->origin = arm->corner = {x, y};
   arm->grInfo.penColor = ColorToARGB(ViewSettings.rulerColor);
   arm->grInfo.penDashStyle = DashStyleDash;
-  // Half a millimetre on the screen at every zoom.
-  arm->grInfo.penWidth = float(5000 / host_.Zoom2D() * CanvasUnitScale);
+  arm->grInfo.penWidth = ArmPenWidth(host_.Zoom2D());
   ToolDragging = true;
   if (!ProtractorArm1) {
     ProtractorArm1 = std::move(arm);
@@ -133,6 +138,7 @@ void TTools2D::ProtractorMove(double x, double y)
   if (!ToolDragging || !ProtractorArm1) return;
   TLine& arm = ProtractorArm2 ? *ProtractorArm2 : *ProtractorArm1;
   arm.corner = {x, y};
+  arm.grInfo.penWidth = ArmPenWidth(host_.Zoom2D());
   if (!ProtractorArm2) {
     const TShapeCanvas canvas = host_.BeginOverlay();
     if (canvas.graphics) ProtractorArm1->Draw(canvas);

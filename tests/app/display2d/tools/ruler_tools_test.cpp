@@ -4,6 +4,8 @@
 #include "app/settings/settings_values.h"
 #include "document/tracing/xray.h"
 #include "framework/program/services.h"
+#include "render/shapes2d/my_shape.h"
+#include "render/shapes2d/shape_canvas.h"
 #include "tools_fixture.h"
 
 namespace {
@@ -188,4 +190,18 @@ TEST(RulerTools, ProtractorMeasuresBetweenTwoArms)
   ASSERT_TRUE(tools.ProtractorArm1);
   EXPECT_TRUE(TToolSelection::FreesProtractorArm(toolRuler));
   EXPECT_FALSE(TToolSelection::FreesProtractorArm(toolZoom));
+}
+
+TEST(RulerTools, ProtractorArmStaysHalfAMillimetreWideWhenTheZoomChanges)
+{
+  TFakeToolHost host;
+  TTools2D tools(host);
+  tools.Selection.Select(toolAngle);
+  tools.DisplayMouseDown(Press(mbLeft, 0, 0));
+  ASSERT_TRUE(tools.ProtractorArm1);
+  // 5000 / zoom data units times the canvas scale: 0.5 mm at 100 %, 0.25 mm at 200 %.
+  EXPECT_FLOAT_EQ(tools.ProtractorArm1->grInfo.penWidth, 5.0f * float(CanvasUnitScale));
+  host.zoom = 2000;
+  tools.DisplayMouseMove(Drag(100, 0));
+  EXPECT_FLOAT_EQ(tools.ProtractorArm1->grInfo.penWidth, 2.5f * float(CanvasUnitScale));
 }

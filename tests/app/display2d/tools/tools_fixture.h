@@ -35,7 +35,7 @@ public:
   int32_t DisplayWidth() override { return 800; }
   int32_t DisplayHeight() override { return 600; }
   void PanDisplay(int32_t dx, int32_t dy) override { pans.push_back({double(dx), double(dy)}); }
-  double Zoom2D() override { return 1000; }
+  double Zoom2D() override { return zoom; }
   TFloatPoint DesignPixelsToData(int32_t pixels) override
   {
     return {double(pixels), double(pixels)};
@@ -84,6 +84,7 @@ public:
   bool confirmMagnification = true;
   double typedMagnification = 0;
   TFloatPoint pages[3]{};
+  double zoom = 1000;
 };
 
 // Mouse events of the fake display (pixels are data units).
