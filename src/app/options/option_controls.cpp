@@ -15,7 +15,7 @@
 
 #include "app/options/options_host.h"
 #include "framework/text/format_settings.h"
-#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/qcolor_conversions.h"
@@ -208,9 +208,7 @@ void TColourPanel::Pick()
 {
   TColor colour = colour_;
   if (!OptionsDialogs().PickColour || !OptionsDialogs().PickColour(window(), colour)) return;
-  if ((colour & kTransparentColourMark) == kTransparentColourMark && BalloonTip)
-    BalloonTip->Show(this, 0, QString(),
-                     QStringLiteral("Colour is completely transparent and may not show."));
+  if ((colour & kTransparentColourMark) == kTransparentColourMark) WarnOfTransparentColour(this);
   SetColour(colour);
   if (changed) changed();
 }

@@ -17,8 +17,13 @@ QColor ChooseSharedColor(QWidget* panel, const QColor& current)
   } else {
     chosen = QColorDialog::getColor(current, panel, QString(), QColorDialog::ShowAlphaChannel);
   }
-  if (chosen.isValid() && chosen.alpha() == 0 && BalloonTip)
-    BalloonTip->Show(panel, 0, QString(),
-                     QStringLiteral("Colour is completely transparent and may not show."));
+  if (chosen.isValid() && chosen.alpha() == 0) WarnOfTransparentColour(panel);
   return chosen;
+}
+
+void WarnOfTransparentColour(QWidget* panel, int icon)
+{
+  if (BalloonTip)
+    BalloonTip->Show(panel, icon, QString(),
+                     QStringLiteral("Colour is completely transparent and may not show."));
 }

@@ -1,7 +1,7 @@
 #include "ui/volume/threshold_prop_dlg.h"
 
-#include <QColorDialog>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QImage>
@@ -19,6 +19,7 @@
 
 #include "framework/program/program_folders.h"
 #include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/help_key.h"
@@ -243,9 +244,7 @@ void TThresholdPropDlg::ColorPanelClick()
   SharedColorDialog->setCurrentColor(ToQColor(panelColor_));
   if (SharedColorDialog->exec() != QDialog::Accepted) return;
   const QColor chosen = SharedColorDialog->currentColor();
-  if (chosen.alpha() == 0 && BalloonTip)
-    BalloonTip->Show(ColorPanel, 0, QString(),
-                     QStringLiteral("Colour is completely transparent and may not show."));
+  if (chosen.alpha() == 0) WarnOfTransparentColour(ColorPanel);
   const TColor color = TColor(chosen.red()) | TColor(chosen.green()) << 8 | TColor(chosen.blue()) << 16;
   SetPanelColor(color);
   theVol->isoLinesColors[size_t(tIndex & 1)] = ColorToRGBTriple(color);

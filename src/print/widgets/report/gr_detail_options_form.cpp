@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 
@@ -61,9 +61,7 @@ protected:
     uint32_t bgr = uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
     if (chosen.alpha() == 0) {
       bgr |= 0xFF000000u;  // the high byte 255: completely transparent
-      if (BalloonTip)
-        BalloonTip->Show(this, 0, QString(),
-                         QStringLiteral("Colour is completely transparent and may not show."));
+      WarnOfTransparentColour(this);
     }
     SetColor(bgr);
   }

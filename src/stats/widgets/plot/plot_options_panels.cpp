@@ -23,7 +23,7 @@
 
 #include "framework/graphics/colour_conversions.h"
 #include "framework/program/program_folders.h"
-#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
@@ -206,9 +206,7 @@ void TPCAPlotOptionsForm::ColorPanelClick(TColorPanel* panel)
 {
   if (!PickPanelColor(panel)) return;
   // A completely transparent choice is taken all the same, with a warning at the panel.
-  if (SharedColorDialog->currentColor().alpha() == 0 && BalloonTip)
-    BalloonTip->Show(panel, 2, QString(),
-                     QStringLiteral("Colour is completely transparent and may not show."));
+  if (SharedColorDialog->currentColor().alpha() == 0) WarnOfTransparentColour(panel, 2);
   DrawMarkerItems();
   StoreColors();
 }

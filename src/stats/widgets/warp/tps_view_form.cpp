@@ -23,7 +23,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
-#include "framework/widgets/balloon_tip.h"
+#include "framework/widgets/color_choice.h"
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/help_key.h"
@@ -365,9 +365,7 @@ void TTPSViewForm::GridColorPanelClick()
   SharedColorDialog->setCurrentColor(GridColorPanel->palette().color(QPalette::Button));
   if (SharedColorDialog->exec() != QDialog::Accepted) return;
   const QColor c = SharedColorDialog->currentColor();
-  if (c.alpha() == 0 && BalloonTip)
-    BalloonTip->Show(GridColorPanel, 2, QString(),
-                     QStringLiteral("Colour is completely transparent and may not show."));
+  if (c.alpha() == 0) WarnOfTransparentColour(GridColorPanel, 2);
   SetPanelColor(c);
   TTPSGridRec* g = ChosenGrid();
   if (!g) return;
