@@ -152,11 +152,18 @@ protected:
     }};
     all.insert(all.end(), steps.begin(), steps.end());
     size_t next = 0;
+    bool stepping = false;
     AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
                  [&](QWidget* dialog) {
                    if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog)) {
-                     QMetaObject::invokeMethod(viewer, [viewer, &all, &next] {
+                     QMetaObject::invokeMethod(viewer, [viewer, &all, &next, &stepping] {
+                       // A step that opens windows of its own shows the viewer again
+                       // between them (a busy machine answers it then): the next step
+                       // and the exit wait until the step has ended.
+                       if (stepping) return;
+                       stepping = true;
                        if (next < all.size()) all[next++](*viewer);
+                       stepping = false;
                        if (next >= all.size()) viewer->ActionExit->trigger();
                      }, Qt::QueuedConnection);
                    } else if (answerOther) {
