@@ -164,7 +164,8 @@ void TColourMapEditor::RefillMapList()
 {
   LUTComboBox->clear();
   for (int n = 0; n < IncludedColorMapCount(); ++n)
-    LUTComboBox->addItem(QStringLiteral("%1 %2").arg(n).arg(Q(IncludedColorMapName(n))));
+    LUTComboBox->addItem(QStringLiteral("%1 %2").arg(n).arg(Q(IncludedColorMapName(n))),
+                         ColorMapImage(ColorMapOfEntry(n, IncludedColorMapName(n))));
   LUTComboBox->setCurrentIndex(0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "image/processing/colour_maps.h"
 
+class QImage;
 class QPainter;
 class TBaseForm;
 
@@ -34,6 +35,10 @@ protected:
   // The closed list shows its chosen entry as the items are drawn, on light blue while
   // it has the focus.
   void paintEvent(QPaintEvent* event) override;
+
+private:
+  // Adds the entry with its map's picture for the drawn item.
+  void AddEntry(const QString& name);
 };
 
 // The map of list entry `index` named `text`: all white, then the built-in map of that
@@ -44,5 +49,7 @@ TLutArray ColorMapOfEntry(int index, const std::string& text);
 // unchanged, when the file cannot be read.
 bool ReadColorMapOfEntry(int index, const std::string& text, TLutArray& map);
 
-// The map as a 256 x 1 picture stretched smoothly over the rectangle.
+// The map as a 256 x 1 picture, one pixel per entry.
+QImage ColorMapImage(const TLutArray& map);
+// The map's picture stretched smoothly over the rectangle.
 void DrawColorBar(QPainter& canvas, const QRect& rect, const TLutArray& map);

@@ -28,6 +28,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/owner_drawn_menus.h"
 #include "framework/widgets/task_message.h"
+#include "image/widgets/colour_map_list.h"
 #include "mesh/compare/distance_thread.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/texture/distance_texture.h"
@@ -48,7 +49,7 @@ QString General(double value)
 // shows beside the name.
 void AddColourMapItem(QComboBox* list, const TLutArray& lut, const QString& name)
 {
-  const QImage bar = ColourBarImage(lut);
+  const QImage bar = ColorMapImage(lut);
   list->addItem(QIcon(QPixmap::fromImage(bar.scaled(64, 12))), name, bar);
 }
 
@@ -541,5 +542,5 @@ void TMeshAlignFrm::CopyResults()
 
 void TMeshAlignFrm::CopyColourMap()
 {
-  QApplication::clipboard()->setImage(ColourBarImage(DistanceLUT));
+  QApplication::clipboard()->setImage(ColorMapImage(DistanceLUT));
 }

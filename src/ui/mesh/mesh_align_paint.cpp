@@ -9,6 +9,7 @@
 
 #include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
+#include "image/widgets/colour_map_list.h"
 
 namespace {
 
@@ -78,13 +79,6 @@ void TDistanceHistogram::mouseMoveEvent(QMouseEvent* event)
   QToolTip::showText(event->globalPosition().toPoint(), hint, this);
 }
 
-QImage ColourBarImage(const TLutArray& lut)
-{
-  QImage image(256, 1, QImage::Format_RGB888);
-  for (int i = 0; i < 256; ++i) image.setPixelColor(i, 0, PairColour(lut[size_t(i)]));
-  return image;
-}
-
 TColourBar::TColourBar(const TLutArray& lut, QWidget* owner) : QWidget(owner), lut_(lut)
 {
   setMinimumHeight(12);
@@ -94,5 +88,5 @@ void TColourBar::paintEvent(QPaintEvent*)
 {
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(rect(), ColourBarImage(lut_));
+  p.drawImage(rect(), ColorMapImage(lut_));
 }

@@ -47,6 +47,3 @@ protected:
 private:
   const TLutArray& lut_;
 };
-
-// A 256 x 1 picture of the map, left to right.
-QImage ColourBarImage(const TLutArray& lut);

@@ -19,6 +19,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/help_key.h"
 #include "framework/widgets/position_tip.h"
+#include "image/widgets/colour_map_list.h"
 #include "mesh/model/mesh_surface.h"
 
 QString LastSectionsLUTName;
@@ -26,15 +27,6 @@ QString LastSectionsLUTName;
 namespace {
 
 constexpr int DefaultMap = 7;
-
-QImage Ramp(const TLutArray& map)
-{
-  QImage ramp(256, 1, QImage::Format_RGB32);
-  for (int i = 0; i < 256; ++i)
-    ramp.setPixel(i, 0,
-                  qRgb(map[size_t(i)].rgbtRed, map[size_t(i)].rgbtGreen, map[size_t(i)].rgbtBlue));
-  return ramp;
-}
 
 }  // namespace
 
@@ -120,7 +112,7 @@ void TSliceSectionsOptDlg::showEvent(QShowEvent* event)
 // The drawn list shows the ramp and the name; the closed box the ramp as the name's icon.
 void TSliceSectionsOptDlg::AddColourMapItem(const TLutArray& map, const QString& name)
 {
-  const QImage ramp = Ramp(map);
+  const QImage ramp = ColorMapImage(map);
   LUTComboBox->addItem(QPixmap::fromImage(ramp.scaled(LUTComboBox->iconSize())), name, ramp);
 }
 
@@ -156,7 +148,7 @@ bool TSliceSectionsOptDlg::eventFilter(QObject* watched, QEvent* event)
   if (watched == PaintBox1 && event->type() == QEvent::Paint) {
     QPainter p(PaintBox1);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(PaintBox1->rect(), Ramp(theLUT));
+    p.drawImage(PaintBox1->rect(), ColorMapImage(theLUT));
     return true;
   }
   return TBaseForm::eventFilter(watched, event);
