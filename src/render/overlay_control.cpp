@@ -6,8 +6,6 @@
 #include "render/primitives/vertex_primitives.h"
 #include "render/shader_programs.h"
 
-namespace {}  // namespace
-
 void TOGLOverlayControl::Assign(const TOverlayImageList& aImList, int32_t Index)
 {
   Bitmap image;

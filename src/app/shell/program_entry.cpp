@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cfenv>
 #include <csignal>
 #include <cstdio>
 
@@ -29,6 +30,7 @@
 #include "framework/widgets/base_form.h"
 #include "framework/widgets/color_dialog.h"
 #include "image/record/raw_image.h"
+#include "math/geometry/predicates.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "softbody/soft_body.h"
@@ -118,6 +120,9 @@ int RunProgram(int argc, char** argv)
   TMorvaneApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Morvane"));
   InitializeWindowKit();
+  // The exact predicates rely on round-to-nearest arithmetic.
+  std::fesetround(FE_TONEAREST);
+  ExactInit();
 
   SplashForm = new TSplashForm;
   if (StartMode == smStandalone) {

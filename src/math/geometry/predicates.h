@@ -50,7 +50,7 @@ struct TExactConstants {
   double bound3D;  // (7 + 56 eps) eps
 };
 
-// Recomputes the constants from the arithmetic; they already hold these values
-// from compile time, so calling it is optional.
+// Recomputes the constants from the arithmetic (the program does so at start, after
+// selecting round-to-nearest); they already hold these values from compile time.
 void ExactInit();
 const TExactConstants& ExactConstants();
