@@ -1096,6 +1096,16 @@ TEST_F(MouseTools3D, HoleOutlinesAreSelectedByClicksAndDividedInEditMode)
   EXPECT_TRUE(selected->isChecked());
 
   mesh_->meshHolesEditMode = true;
+  // The same vertex twice cancels the division with a warning.
+  for (int32_t click = 0; click < 2; ++click) {
+    Frame();
+    Hover(first);
+    Click(Qt::LeftButton, first);
+  }
+  EXPECT_EQ(mesh_->meshHolesDividingInfo[0], -1);
+  EXPECT_EQ(mesh_->meshHoles.size(), 1u);
+  EXPECT_TRUE(ConsoleHasLineStarting("Cannot select this vertex"));
+
   Frame();
   Hover(first);
   Click(Qt::LeftButton, first);
