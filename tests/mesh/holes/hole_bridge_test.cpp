@@ -133,8 +133,6 @@ TEST(HoleBridge, PassesPullTheLoopsTogetherAndKeepTheUsersGroups)
   EXPECT_EQ(tubes.groupingTris[1], 7);
 }
 
-// The lower tube is this mesh, the upper one the other: their facing ends vote for each
-// other and are welded into one watertight tube with two open ends.
 // The stitched bridge of a triangular tube: one open triangle on every side of the first
 // end, its apex the vertex of the other end straight above the side's first vertex.
 TEST(HoleBridge, StitchHangsOneOpenTriangleOnEverySideOfTheFirstHole)
@@ -197,6 +195,8 @@ TEST(HoleZipMeshes, TheZipsSewFacingBordersWithinTheThreshold)
   }
 }
 
+// The lower tube is this mesh, the upper one the other: their facing ends vote for each
+// other and are welded into one tube open at its two far ends, whatever the draws.
 TEST(HoleZipMeshes, FacingTubeEndsAreJoinedWhateverTheDraws)
 {
   for (int32_t sides : {16, 64}) {
