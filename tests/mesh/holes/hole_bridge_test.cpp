@@ -288,7 +288,9 @@ TEST(HoleZipMeshes, AMeshWithoutHolesIsNotJoined)
   copy.CopyDataFrom(cube);
   EXPECT_FALSE(cube.ZipMeshRefine(tube));
   EXPECT_TRUE(SameGeometry(cube, copy));
+  copy.CopyDataFrom(tube);
   EXPECT_FALSE(tube.ZipMeshRefine(tube)) << "a mesh with itself";
+  EXPECT_TRUE(SameGeometry(tube, copy));
 }
 
 }  // namespace
