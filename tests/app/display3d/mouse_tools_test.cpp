@@ -36,12 +36,14 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/icon_area_images.h"
+#include "framework/widgets/kz_controls.h"
 #include "mesh/model/mesh_settings.h"
 #include "render/primitives/draw_settings.h"
 #include "render/shapes2d/marker.h"
 #include "stats/warp/warp_scene.h"
 #include "stats/widgets/warp/warp_tps_form.h"
 #include "ui/mesh/mesh_align_frm.h"
+#include "ui/mesh/mesh_holes_form.h"
 #include "view3d_window_fixture.h"
 #include "volume/slices/vol_slice.h"
 
@@ -1047,7 +1049,10 @@ TEST_F(MouseTools3D, CtrlWithTheCutLineCutsTheMeshAlongTheLine)
   for (int32_t t = 0; t < mesh_->TriangleCount(); ++t) parts += find(t) == t;
   EXPECT_EQ(parts, 2);
   EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Cut");
-  Form().Action(ActionId::ActionObjectUndo)->trigger();
+  Form().UpdateActionsAndMenus();
+  QAction* undo = Form().Action(ActionId::ActionObjectUndo);
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
   EXPECT_EQ(mesh_->TriangleCount(), triangles);
   EXPECT_EQ(std::memcmp(vertices.data(), mesh_->vertices.data(),
                         vertices.size() * sizeof(TMeshVertex)),
@@ -1096,6 +1101,16 @@ TEST_F(MouseTools3D, HoleOutlinesAreSelectedByClicksAndDividedInEditMode)
   EXPECT_TRUE(selected->isChecked());
 
   mesh_->meshHolesEditMode = true;
+  // The same vertex twice cancels the division with a warning.
+  for (int32_t click = 0; click < 2; ++click) {
+    Frame();
+    Hover(first);
+    Click(Qt::LeftButton, first);
+  }
+  EXPECT_EQ(mesh_->meshHolesDividingInfo[0], -1);
+  EXPECT_EQ(mesh_->meshHoles.size(), 1u);
+  EXPECT_TRUE(ConsoleHasLineStarting("Cannot select this vertex"));
+
   Frame();
   Hover(first);
   Click(Qt::LeftButton, first);
@@ -1115,6 +1130,61 @@ TEST_F(MouseTools3D, HoleOutlinesAreSelectedByClicksAndDividedInEditMode)
   EXPECT_EQ(mesh_->meshHoles[0].size() + mesh_->meshHoles[1].size(), loop.size() + 2);
   Form().Action(ActionId::ActionMeshCloseHoles)->trigger();
   EXPECT_FALSE(MeshHolesWindowShowing);
+}
+
+// Two round holes in the upper half of the sphere, left and right of the top: in edit mode
+// (the holes window's "Edit Mode") a click on each hole's vertex nearest the other bridges
+// them with two triangles into one hole as the undo step "Bridge Holes", and edit mode ends.
+TEST_F(MouseTools3D, ClicksOnTwoHolesInEditModeBridgeThemAsOneUndoStep)
+{
+  std::vector<bool> cut(size_t(mesh_->TriangleCount()), false);
+  for (int32_t t = 0; t < mesh_->TriangleCount(); ++t) {
+    bool inside = true;
+    for (int32_t c = 0; c < 3; ++c) {
+      const TMeshVertex& v = mesh_->vertices[size_t(mesh_->edges[size_t(3 * t + c)].v)];
+      inside = inside && v.z > 0 && std::hypot(std::abs(v.x) - 0.4 * kRadius, v.y) < 0.15 * kRadius;
+    }
+    cut[size_t(t)] = inside;
+  }
+  ASSERT_TRUE(mesh_->DeleteTriangles(cut));
+  Form().Action(ActionId::ActionMeshCloseHoles)->trigger();
+  auto* holes = Form().findChild<TMeshHolesForm*>("MeshHolesForm");
+  ASSERT_NE(holes, nullptr);
+  ASSERT_EQ(mesh_->meshHoles.size(), 2u);
+  // The vertex of each hole nearest the top, where the other hole lies beyond it.
+  std::array<QPoint, 2> inner;
+  for (size_t h = 0; h < 2; ++h) {
+    int32_t best = -1;
+    for (int32_t v : mesh_->meshHoles[h])
+      if (best < 0 ||
+          std::abs(mesh_->vertices[size_t(v)].x) < std::abs(mesh_->vertices[size_t(best)].x))
+        best = v;
+    inner[h] = PixelOf(mesh_->vertices[size_t(best)].x, mesh_->vertices[size_t(best)].y);
+    if (!mesh_->IsHoleSelected(int32_t(h))) {
+      Frame();
+      Hover(inner[h]);
+      Click(Qt::LeftButton, inner[h]);
+    }
+    ASSERT_TRUE(mesh_->IsHoleSelected(int32_t(h)));
+  }
+  holes->EditModeBut->click();
+  ASSERT_TRUE(mesh_->meshHolesEditMode);
+  const int32_t triangles = mesh_->TriangleCount();
+  for (const QPoint& at : inner) {
+    Frame();
+    Hover(at);
+    Click(Qt::LeftButton, at);
+  }
+  EXPECT_EQ(mesh_->TriangleCount(), triangles + 2);
+  EXPECT_EQ(mesh_->meshHoles.size(), 1u) << "one hole now";
+  EXPECT_FALSE(mesh_->meshHolesEditMode);
+  EXPECT_EQ(mesh_->GetObjectUndoCaption(), "Bridge Holes");
+  Form().UpdateActionsAndMenus();
+  QAction* undo = Form().Action(ActionId::ActionObjectUndo);
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
+  EXPECT_EQ(mesh_->TriangleCount(), triangles);
+  Form().Action(ActionId::ActionMeshCloseHoles)->trigger();
 }
 
 TEST_F(MouseTools3D, ARightClickWithSelectMoveOffersTheAreasAndThePointUnderTheMouse)

@@ -230,6 +230,44 @@ TEST_F(MeshHolesTest, ZipTakesExactlyTwoOutlinesAndRefusesAStaleList)
   EXPECT_TRUE(TGeometry(*mesh_) == before);
 }
 
+// Two tubes of 8 sides, radius 10, one above the other with their facing ends 3 apart and
+// vertex above vertex: "Refine" welds the two facing loops at once, so the 8 vertices of
+// one go and only the two far ends stay open ("Simple" would add a band and no vertex).
+TEST_F(MeshHolesTest, ZipWithRefineWeldsTwoFacingOutlines)
+{
+  TVd3Array soup;
+  const auto ring = [](int k, double z) {
+    const double a = 2 * M_PI * (k % 8) / 8;
+    return vectord3{10 * std::cos(a), 10 * std::sin(a), z};
+  };
+  for (const auto& [z0, z1] : {std::pair{0.0, 10.0}, std::pair{13.0, 23.0}})
+    for (int k = 0; k < 8; ++k)
+      for (const vectord3& p : {ring(k, z0), ring(k + 1, z0), ring(k + 1, z1), ring(k, z0),
+                                ring(k + 1, z1), ring(k, z1)})
+        soup.push_back(p);
+  auto* tubes = static_cast<TMeshSurface*>(Patient()->AddChild(&NewRecord<TMeshSurface>));
+  ASSERT_TRUE(tubes->CreateFromTriSoup(soup));
+  ASSERT_EQ(tubes->vertices.size(), 32u);
+  Open().SetSelected(Patient(), tubes);
+  Form().UpdateRadAuxPages();
+  PressHoles();
+  ASSERT_EQ(window_->HolesLB->count(), 4);
+  for (int row = 0; row < 4; ++row) {
+    const int32_t hole = window_->HolesLB->item(row)->data(Qt::UserRole).toInt();
+    const float z = tubes->vertices[size_t(tubes->meshHoles[size_t(hole)][0])].z;
+    Tick(row, z == 10 || z == 13);
+  }
+  const TGeometry before(*tubes);
+  window_->RefineFillRB->click();
+  window_->BridgeBut->click();
+  EXPECT_EQ(tubes->vertices.size(), 24u);
+  EXPECT_EQ(tubes->TriangleCount(), 32) << "no triangle added";
+  EXPECT_EQ(tubes->GetObjectUndoCaption(), "Zip Holes");
+  EXPECT_EQ(Items().size(), 2u) << "the two far ends";
+  ASSERT_TRUE(Trigger("ActionObjectUndo"));
+  EXPECT_TRUE(TGeometry(*tubes) == before);
+}
+
 TEST_F(MeshHolesTest, ProjectionMovesTheTickedHolesOntoTheXYPlane)
 {
   for (TMeshVertex& v : mesh_->vertices) v.z = 5;

@@ -133,8 +133,6 @@ TEST(HoleBridge, PassesPullTheLoopsTogetherAndKeepTheUsersGroups)
   EXPECT_EQ(tubes.groupingTris[1], 7);
 }
 
-// The lower tube is this mesh, the upper one the other: their facing ends vote for each
-// other and are welded into one watertight tube with two open ends.
 // The stitched bridge of a triangular tube: one open triangle on every side of the first
 // end, its apex the vertex of the other end straight above the side's first vertex.
 TEST(HoleBridge, StitchHangsOneOpenTriangleOnEverySideOfTheFirstHole)
@@ -197,6 +195,8 @@ TEST(HoleZipMeshes, TheZipsSewFacingBordersWithinTheThreshold)
   }
 }
 
+// The lower tube is this mesh, the upper one the other: their facing ends vote for each
+// other and are welded into one tube open at its two far ends, whatever the draws.
 TEST(HoleZipMeshes, FacingTubeEndsAreJoinedWhateverTheDraws)
 {
   for (int32_t sides : {16, 64}) {
@@ -220,6 +220,65 @@ TEST(HoleZipMeshes, FacingTubeEndsAreJoinedWhateverTheDraws)
   }
 }
 
+// Two tubes of 8 and of 16 sides side by side, below two such tubes: both facing pairs of
+// ends chose each other, and the pair whose hole in this mesh is longer is welded.
+TEST(HoleZipMeshes, OfTwoFacingPairsTheLongerHoleIsJoined)
+{
+  const auto twoTubes = [](TMeshSurface& m, float z0, float z1) {
+    BuildTube(m, 8, z0, z1);
+    TMeshSurface wide;
+    BuildTube(wide, 16, z0, z1);
+    for (TMeshVertex& v : wide.vertices) v.x += 10;
+    m.UnionMesh(wide);
+  };
+  TMeshSurface lower, upper;
+  twoTubes(lower, 0, 1);
+  twoTubes(upper, 1.3f, 2.3f);
+  EXPECT_TRUE(lower.ZipMeshRefine(upper));
+  // 48 vertices and 48 open sides in each mesh; the weld drops the 16 vertices of one loop
+  // and closes both loops of 16.
+  EXPECT_EQ(lower.vertices.size(), size_t(2 * 48 - 16));
+  EXPECT_EQ(OpenHalfEdges(lower), 2 * 48 - 32);
+  EXPECT_TRUE(TwinsAgree(lower));
+}
+
+// A sheet of 3 x 2 unit squares in z = 0 and a copy of 3 x 3 squares 0.05 above it, from
+// x = 2.3 on: the copy's triangles under this sheet's border band go, and this sheet's
+// corners above the inside of a copy triangle (those at x = 3) move halfway up to it.
+TEST(HoleZipMeshes, TheFullZipTrimsTheOverlapAndPullsItsCornersHalfway)
+{
+  const auto sheet = [](TMeshSurface& m, float x0, float y0, int32_t cols, int32_t rows, float z) {
+    std::vector<vector3> pts;
+    for (int32_t y = 0; y <= rows; ++y)
+      for (int32_t x = 0; x <= cols; ++x) pts.push_back({x0 + float(x), y0 + float(y), z});
+    std::vector<Tri> tris;
+    for (int32_t y = 0; y < rows; ++y)
+      for (int32_t x = 0; x < cols; ++x) {
+        const int32_t a = y * (cols + 1) + x;
+        tris.push_back({a, a + 1, a + cols + 2});
+        tris.push_back({a, a + cols + 2, a + cols + 1});
+      }
+    BuildMesh(m, pts, tris);
+  };
+  TMeshSurface mesh, copy;
+  sheet(mesh, 0, 0, 3, 2, 0);
+  sheet(copy, 2.3f, -0.5f, 3, 3, 0.05f);
+  mesh.ZipMeshes(copy, 0.2f);
+  for (int32_t v = 0; v < 12; ++v) {
+    const TMeshVertex& p = mesh.vertices[size_t(v)];
+    EXPECT_NEAR(p.z, p.x == 3 ? 0.025 : 0.0, 1e-6) << "vertex " << v;
+  }
+  int32_t own = 0, copied = 0;
+  for (uint8_t g : mesh.groupingTris) {
+    EXPECT_TRUE(g == 0 || g == 1 || g == 4) << int32_t(g);
+    own += g == 1;
+    copied += g == 4;
+  }
+  EXPECT_EQ(own, 12) << "this sheet keeps every triangle";
+  EXPECT_LT(copied, 18) << "the overlapped copy triangles are gone";
+  EXPECT_GT(copied, 0);
+}
+
 TEST(HoleZipMeshes, AMeshWithoutHolesIsNotJoined)
 {
   TMeshSurface cube, tube;
@@ -229,7 +288,9 @@ TEST(HoleZipMeshes, AMeshWithoutHolesIsNotJoined)
   copy.CopyDataFrom(cube);
   EXPECT_FALSE(cube.ZipMeshRefine(tube));
   EXPECT_TRUE(SameGeometry(cube, copy));
+  copy.CopyDataFrom(tube);
   EXPECT_FALSE(tube.ZipMeshRefine(tube)) << "a mesh with itself";
+  EXPECT_TRUE(SameGeometry(tube, copy));
 }
 
 }  // namespace
