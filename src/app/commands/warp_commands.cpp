@@ -8,6 +8,7 @@
 #include "app/commands/command_host.h"
 #include "app/commands/tracing/object_placement.h"
 #include "app/state/open_patients.h"
+#include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "document/patient/rad_child.h"
 #include "document/traced/dig_point.h"
@@ -174,6 +175,16 @@ void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window)
 void LiveWarpMatch()
 {
   if (LiveWarpWindow && LiveWarpWindow->InterWarpActive()) LiveWarpWindow->DoMatchTPS();
+}
+
+void LiveWarpMatchRecorded(TRadiograph& rad)
+{
+  if (!LiveWarpWindow || !LiveWarpWindow->InterWarpActive()) return;
+  auto snapshot = TMovement::BuildSnapshot(mSnapshot);
+  rad.SaveTransformCoords(snapshot->undoPList);
+  LiveWarpWindow->DoMatchTPS();
+  rad.SaveTransformCoords(snapshot->redoPList);
+  KeepTheMovement(*snapshot, rad);
 }
 
 void LiveWarpDragBegin()

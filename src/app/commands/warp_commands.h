@@ -2,6 +2,7 @@
 
 class TCommandContext;
 class TCommandRegistry;
+class TRadiograph;
 
 // "Semilandmarks..." (Tools) shows the warping window and "Thin Plate Spline Grids..."
 // (Object) the grids window, each made at its first use and kept, refreshed with the
@@ -13,6 +14,10 @@ void RegisterWarpCommands(TCommandRegistry& commands, TCommandContext& window);
 // warping window warps interactively (TWarpTPSForm::InterWarpActive) the dataset is
 // matched again; nothing before that window was made.
 void LiveWarpMatch();
+// The release of a 3D translate or rotate drag: while the window warps interactively the
+// dataset is matched again, and what the match moved is recorded as an undo step of its
+// own, so that undo takes back the match before the drag.
+void LiveWarpMatchRecorded(TRadiograph& rad);
 // A 2D translate or rotate drag begins: the shapes its matches change are kept as they
 // were before its first match.
 void LiveWarpDragBegin();

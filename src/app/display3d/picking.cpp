@@ -92,6 +92,12 @@ void DrawPickMarker(const vectord3& p, int32_t id)
   GLDrawMarker(float(p[0]), float(p[1]), float(p[2]), float(0.05 * Zoom3D), oglmCircle, nullptr);
 }
 
+bool MarkersArePicked(int32_t tool)
+{
+  return tool == kChooserTool || tool == kTranslateTool || tool == kRotateTool ||
+         tool == kDigitizerTool;
+}
+
 }  // namespace
 
 uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
@@ -130,8 +136,11 @@ uint32_t TView3D::SelectPaint3D(int32_t x, int32_t y)
         patient && patient->Visible && patient->SelectedChild && patient->SelectedChild->visible()
             ? patient->SelectedChild
             : nullptr;
-    if (TRadiograph* dataset = open_.CurrentRadiograph)
+    // The tracing's markers are handles only for the tools that move or place them.
+    if (TRadiograph* dataset = open_.CurrentRadiograph; dataset && MarkersArePicked(tool)) {
       dataset->Draw3DMarkers(camera_->cameraPos.eye);
+      dataset->DrawSelect();
+    }
     // Only the edited slice's handles: the path codes name the selected slice's points.
     if (TVolSlice* slice = PathEditedSlice()) slice->DrawOglPathPoints();
     // A selected mesh with a cut line or shown hole outlines: its surface hides the

@@ -3,11 +3,11 @@
 // the camera plane, or turned about the rotation axis (from the rotation centre through
 // its axis point) by a degree per pixel of horizontal travel. With the Digitizer the
 // buttons move only the curve being digitized, turned about its own centre in the screen
-// plane. A drag on a landmark's, a curve point's or an area's marker moves only that item; a translated
-// item lands on the surface under the mouse (in the screen plane with Ctrl, or off the
+// plane. A drag on a landmark's, a curve point's or an area's marker moves only that item; a
+// translated item lands on the surface under the mouse (in the screen plane with Ctrl, or off the
 // surfaces). Every step starts again from the coordinates of the press, so the steps never
 // add up rounding, and the release records the whole drag as one movement (and matches
-// an interactive warp again, as every step does).
+// an interactive warp again, as every step does, recording that match as a step of its own).
 
 #include <cmath>
 
@@ -226,7 +226,7 @@ void TView3D::Translate3DUp(int32_t x, int32_t y)
   ResetFromRevertList(*rad, *moveStart_);
   auto m = TMovement::BuildTranslation(mTrans, &rad->currentArea, d[0], d[1], d[2]);
   EndSelectionMove(*rad, *m, true);
-  LiveWarpMatch();
+  LiveWarpMatchRecorded(*rad);
   rad->UpdateMarkers();
 }
 
@@ -257,6 +257,6 @@ void TView3D::Rotate3DUp(int32_t x, int32_t)
   ResetFromRevertList(*rad, *moveStart_);
   auto m = RotationMovement(*rad, x - translatePressWindow_[0]);
   EndSelectionMove(*rad, *m, true);
-  LiveWarpMatch();
+  LiveWarpMatchRecorded(*rad);
   rad->UpdateMarkers();
 }

@@ -236,6 +236,7 @@ TErrorCode BuildVolumeFromSlices(TRawVolume& volume, const TSliceBuild& build,
       height = image.height;
       bytes = image.bytesPerSample;
       valueOffset = image.valueOffset;
+      if (bytes == 1) builder.MarkByteSamples();
       if (std::max(build.cropLeft, build.cropRight) >= width ||
           std::max(build.cropTop, build.cropBottom) >= height ||
           std::min({build.cropLeft, build.cropRight, build.cropTop, build.cropBottom}) < 0) {

@@ -146,6 +146,9 @@ public:
   // more rows and the grid stays incomplete.
   void AddRows(const uint8_t* src, size_t rows);
   bool Complete() const { return started_ && !stopped_ && row_ == uint64_t(ny_) * nz_; }
+  // The words placed hold samples of one byte: the volume takes the whole 8-bit range,
+  // as it does for samples placed as bytes.
+  void MarkByteSamples() { byteSamples_ = true; }
 
 private:
   friend class TRawVolume;
@@ -153,6 +156,7 @@ private:
   bool stopped_ = false;
   uint16_t nx_ = 0, ny_ = 0, nz_ = 0;
   uint8_t bytes_ = 1;
+  bool byteSamples_ = false;
   uint64_t row_ = 0;
   size_t slabVoxels_ = 0;  // the storage of 20 z slices
   uint32_t slabsReady_ = 0;  // slabs sized and zeroed so far

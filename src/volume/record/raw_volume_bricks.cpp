@@ -203,7 +203,7 @@ TErrorCode TRawVolume::TakeBricks(TVoxelBricksBuilder& builder)
 {
   if (!builder.Complete()) return builder.stopped_ ? EC_UserCancelled : EC_Unknown;
   uint16_t lo = builder.lo_, hi = builder.hi_;
-  if (builder.bytes_ == 1) {
+  if (builder.bytes_ == 1 || builder.byteSamples_) {
     lo = 0;
     hi = 255;
   }

@@ -228,6 +228,34 @@ TEST_F(Buttons3D, TheScaleButtonDoesNothingWithoutACurveBeingDigitized)
   EXPECT_FALSE(MouseDown3D);
 }
 
+// The tracing's markers are handles only for the tools that move or place them; the
+// vertices of the curve being digitized are handles while the Digitizer is chosen.
+TEST_F(Buttons3D, MarkersArePickedOnlyByTheToolsThatMoveThem)
+{
+  DigitizeCurve();
+  // Only the landmark is selected: the curve's vertices come from the digitizer alone.
+  dataset_->currentArea = {type_.DigPointAt(0)};
+  const QPoint landmark = PixelOf(100, 0), vertex = PixelOf(-100, 0), empty = PixelOf(0, -150);
+  auto codeAt = [&](QPoint p) {
+    CodeAt(empty);
+    return CodeAt(p);
+  };
+  EXPECT_EQ(codeAt(vertex), 20000);
+  EXPECT_EQ(codeAt(landmark), 10000);
+  struct TCase {
+    const char* action;
+    int32_t tool;
+    int32_t landmarkCode;
+  };
+  for (const TCase& t : {TCase{"ActionChooser", 1, 10000}, TCase{"ActionTranslate", 3, 10000},
+                         TCase{"ActionRotate", 4, 10000}, TCase{"ActionRotCenter", 5, 0},
+                         TCase{"ActionRuler", 6, 0}, TCase{"Action3DOrbit", 11, 0}}) {
+    ChooseTool(t.action, t.tool);
+    EXPECT_EQ(codeAt(landmark), t.landmarkCode) << t.action;
+    EXPECT_EQ(codeAt(vertex), 0) << t.action;
+  }
+}
+
 // A template's curve editor is a curve being digitized too: its buttons show over the view
 // while the template is current, as they do for a dataset's digitize window.
 TEST_F(Buttons3D, TheDigitizersButtonsShowForATemplatesCurveEditor)

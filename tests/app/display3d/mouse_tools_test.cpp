@@ -521,6 +521,8 @@ TEST_F(MouseTools3D, TheReleaseOfATranslateDragMatchesTheInteractiveWarpAgain)
   x->currentArea.clear();
   for (size_t i = 0; i < 4; ++i) x->currentArea.push_back(type->DigPointAt(i));
   ChooseTool("ActionTranslate", 3);
+  const std::vector<vectord3> before = PositionsOf(*x);
+  const size_t undo = x->TotalUndo.size();
   const QPoint from = Background();
   Drag(Qt::RightButton, from, from + QPoint(30, -20));
   const std::vector<vectord3> got = PositionsOf(*x);
@@ -531,6 +533,14 @@ TEST_F(MouseTools3D, TheReleaseOfATranslateDragMatchesTheInteractiveWarpAgain)
     EXPECT_NEAR(got[i][1], c.reference[i][1] + 7 + dy, 1e-4) << i;
   }
   warp->close();
+  // The drag and the release's match are two undo steps; undoing both puts every point,
+  // the matched ones included, back where it was before the drag.
+  ASSERT_EQ(x->TotalUndo.size(), undo + 2);
+  EXPECT_EQ(x->TotalUndo.back()->moveType, mSnapshot);
+  Form().Action(ActionId::ActionUndoLast)->trigger();
+  Form().Action(ActionId::ActionUndoLast)->trigger();
+  const std::vector<vectord3> back = PositionsOf(*x);
+  for (size_t i = 0; i < 7; ++i) EXPECT_LT(Distance3D(back[i], before[i]), 1e-4) << i;
   open.ReferenceDataset = nullptr;
   open.SetCurrent(nullptr);
   open.RemovePatient(patient_);

@@ -168,6 +168,54 @@ TEST(VolumeBuild, RefusalsLeaveTheVolume)
   EXPECT_EQ(Voxel(v, 1, 1, 1), kept);
 }
 
+// Two binary PGM slices of 3 x 2 pixels, values from low to high; 16-bit words are
+// written big-endian.
+TSliceBuild PgmStack(const TempFolder& folder, int maxValue, int low, int high)
+{
+  TSliceBuild build;
+  build.cropRight = 2;
+  build.cropBottom = 1;
+  for (int z = 0; z < 2; ++z) {
+    const std::string name = folder.File("s" + std::to_string(z) + ".pgm");
+    std::ofstream out(name, std::ios::binary);
+    out << "P5\n3 2\n" << maxValue << "\n";
+    for (int i = 0; i < 6; ++i) {
+      const int v = low + (high - low) * (i + 6 * z) / 11;
+      if (maxValue > 255) out.put(char(v >> 8));
+      out.put(char(v & 0xFF));
+    }
+    build.slices.push_back({name, 0});
+  }
+  return build;
+}
+
+// The window of the slices (0 to their largest value) is narrowed to the voxels' range;
+// slices of one byte a sample give the whole 8-bit range, whatever values they hold.
+TEST(VolumeBuild, TheWindowOfTheSlicesKeepsToTheVoxelsRange)
+{
+  struct Case {
+    int maxValue, low, high;
+    uint16_t globalMin, globalMax;
+  };
+  for (const Case& c : {Case{4000, 100, 3000, 100, 3000}, Case{255, 10, 200, 0, 255}}) {
+    TempFolder folder;
+    TRawVolume v;
+    std::string message;
+    ASSERT_EQ(
+        BuildVolumeFromSlices(v, PgmStack(folder, c.maxValue, c.low, c.high), nullptr, message),
+        EC_NoError)
+        << message;
+    EXPECT_EQ(v.globalMin, c.globalMin) << c.maxValue;
+    EXPECT_EQ(v.globalMax, c.globalMax) << c.maxValue;
+    EXPECT_EQ(v.winMin, c.globalMin) << c.maxValue;
+    EXPECT_EQ(v.winMax, c.globalMax) << c.maxValue;
+    EXPECT_EQ(v.origWinMin, c.globalMin) << c.maxValue;
+    EXPECT_EQ(v.origWinMax, c.globalMax) << c.maxValue;
+    EXPECT_EQ(v.the1DHisto.size(), size_t(c.globalMax - c.globalMin + 1)) << c.maxValue;
+    EXPECT_EQ(v.Win16bitLUT[c.globalMax], 255) << c.maxValue;
+  }
+}
+
 TEST(VolumeGeometry, AxesFollowTheEdges)
 {
   struct Case {
