@@ -63,6 +63,37 @@ TEST(CR2Image, SlicesFillTheMosaicColumnByColumn)
                EJpegError);
 }
 
+TEST(CR2Image, FourComponentsPredictFromTheirOwnLeftAndFromTheRowAbove)
+{
+  // 12 bits, 2 lines of 2 samples of 4 components. A first table segment is replaced by a
+  // second whose tables are numbered in order, whatever their identifiers: the scan uses
+  // table 1, {category 0: "00", 1: "01", 2: "10"}.
+  std::string j = "\xFF\xD8";
+  j += std::string{'\xFF', '\xC3', 0, 20, 12, 0, 2, 0, 2, 4};
+  for (char id = 1; id <= 4; ++id) j += std::string{id, 0x11, 0};
+  j += std::string{'\xFF', '\xC4', 0, 20, 0, 1} + std::string(15, '\0') + std::string(1, 16);
+  j += std::string{'\xFF', '\xC4', 0, 40, 0, 1} + std::string(15, '\0') + std::string(1, 0);
+  j += std::string{0, 0, 3} + std::string(14, '\0') + std::string{0, 1, 2};
+  j += std::string{'\xFF', '\xDA', 0, 14, 4};
+  for (char id = 1; id <= 4; ++id) j += std::string{id, 0x10};
+  j += std::string{1, 0, 0};
+  // Row 0: +1 -1 +2 0 +1 +1 -2 0; row 1: 0 0 0 +1 0 0 0 0; ones pad the last byte.
+  j += "\x6A\x86\xE4\x01\x80\x7F\xFF\xD9";
+  T2D_RGB16data mosaic;
+  int32_t bits = 0;
+  DecodeCR2Raw(j, {}, mosaic, bits);
+  ASSERT_EQ(mosaic.size(), 2u);
+  ASSERT_EQ(mosaic[0].size(), 8u);
+  std::vector<int> sites;
+  for (const auto& row : mosaic)
+    for (const RGBTriple16& e : row) sites.push_back(e.red + e.green + e.blue);
+  // Each component starts at 2048 and adds its own differences; row 1 starts from the
+  // first four samples of row 0.
+  const std::vector<int> expected = {2049, 2047, 2050, 2048, 2050, 2048, 2048, 2048,
+                                     2049, 2047, 2050, 2049, 2049, 2047, 2050, 2049};
+  EXPECT_EQ(sites, expected);
+}
+
 TEST(CR2Image, IncompleteFilesAreErrors)
 {
   struct Case {
