@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 #include "document/patient/display_defaults.h"
@@ -108,26 +109,30 @@ TReturnStruct TRadChild::ObjectUndo()
 TReturnStruct TRadChild::SnapshotWith(TUndoActionTypes theActions, const std::string& aCaption,
                                       const std::function<void(TObjectUndoStackStruct&)>& fill)
 {
-  TReturnStruct result;
-  if (ObjectUndoLevels == 0) return result;
+  if (ObjectUndoLevels == 0) return {};
   if (!undoStack.empty() && static_cast<int64_t>(undoStack.size()) >= ObjectUndoLevels) {
     FreeUndo(0);
     undoStack.erase(undoStack.begin());
   }
+  TReturnStruct noUndo;
+  noUndo.returnType = rtActionNoUndo;
+  noUndo.errorCode = EC_NoMemory;
+  // A stack that cannot grow is left as it is: the snapshots before stay.
   try {
     undoStack.emplace_back();
+  } catch (const std::bad_alloc&) {
+    return noUndo;
+  }
+  try {
     undoStack.back().actionTypes = theActions;
     undoStack.back().caption = aCaption;
     fill(undoStack.back());
-  } catch (const std::bad_alloc&) {
-    if (!undoStack.empty()) {
-      FreeUndo(static_cast<int32_t>(undoStack.size()) - 1);
-      undoStack.pop_back();
-    }
-    result.returnType = rtActionNoUndo;
-    result.errorCode = EC_NoMemory;
+  } catch (const std::exception&) {
+    FreeUndo(static_cast<int32_t>(undoStack.size()) - 1);
+    undoStack.pop_back();
+    return noUndo;
   }
-  return result;
+  return {};
 }
 
 std::string TRadChild::GetObjectUndoCaption() const

@@ -102,7 +102,9 @@ private:
 }
 
 // The samples after the first of a line below the first line of an interval, with the
-// predictor fixed so that the loop holds no choice.
+// predictor fixed so that the loop holds no choice. Predictors 5 and 6 halve a signed
+// difference rounding down (an arithmetic shift), as encoders compute them: halving
+// toward zero would decode their odd negative differences one too high.
 template <int Predictor>
 void DecodeLine(TBitReader& bits, const THuffmanTable& table, uint16_t* row, const uint16_t* above,
                 int32_t w)

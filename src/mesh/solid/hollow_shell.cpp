@@ -21,16 +21,19 @@ bool QuantiseField(const TSdfGrid& grid, double iso, T3D16bitData& volume, float
   if (lo == grid.dist.end()) return false;
   const double minD = *lo, maxD = *hi;
   if (!(maxD > minD)) return false;
-  const double scale = 65535 / (maxD - minD);
+  // Divided by the range before scaling, so that the largest distance is exactly 65535
+  // (the product with a precomputed 65535 / range can fall just below it).
+  const double range = maxD - minD;
   volume.assign(size_t(grid.nx), std::vector<std::vector<uint16_t>>(size_t(grid.ny)));
   for (int32_t x = 0; x < grid.nx; ++x)
     for (int32_t y = 0; y < grid.ny; ++y) {
       std::vector<uint16_t>& row = volume[size_t(x)][size_t(y)];
       row.resize(size_t(grid.nz));
       for (int32_t z = 0; z < grid.nz; ++z)
-        row[size_t(z)] = uint16_t(std::floor((grid.dist[grid.Index(x, y, z)] - minD) * scale));
+        row[size_t(z)] =
+            uint16_t(std::floor((grid.dist[grid.Index(x, y, z)] - minD) / range * 65535));
     }
-  isoValue = float(std::nearbyint((iso - minD) * scale));
+  isoValue = float(std::nearbyint((iso - minD) * 65535 / range));
   return true;
 }
 

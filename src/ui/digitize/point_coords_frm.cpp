@@ -566,7 +566,11 @@ void TPointCoordsFrm::DistributeMeshRnd()
   int top = 0, count = 0;
   if (!theMesh || !SelectedRows(top, count)) return;
   TVd3Array points(size_t(count), vectord3{0, 0, 0});
-  if (!theMesh->DistributePointsRandom(points, count)) return;
+  if (!theMesh->DistributePointsRandom(points, count)) {
+    ShowTaskMessage(this, QStringLiteral("Cannot distribute points"),
+                    QStringLiteral("The mesh has no surface area."), tdiError, tcbClose);
+    return;
+  }
   ShowPointsInRows(top, points);
   UpdateRadData();
   MainServices().DrawDisplay();

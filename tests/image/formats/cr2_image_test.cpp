@@ -63,6 +63,74 @@ TEST(CR2Image, SlicesFillTheMosaicColumnByColumn)
                EJpegError);
 }
 
+TEST(CR2Image, FourComponentsPredictFromTheirOwnLeftAndFromTheRowAbove)
+{
+  // 12 bits, 2 lines of 2 samples of 4 components. A first table segment is replaced by a
+  // second whose tables are numbered in order, whatever their identifiers: the scan uses
+  // table 1, {category 0: "00", 1: "01", 2: "10"}.
+  std::string j = "\xFF\xD8";
+  j += std::string{'\xFF', '\xC3', 0, 20, 12, 0, 2, 0, 2, 4};
+  for (char id = 1; id <= 4; ++id) j += std::string{id, 0x11, 0};
+  j += std::string{'\xFF', '\xC4', 0, 20, 0, 1} + std::string(15, '\0') + std::string(1, 16);
+  j += std::string{'\xFF', '\xC4', 0, 40, 0, 1} + std::string(15, '\0') + std::string(1, 0);
+  j += std::string{0, 0, 3} + std::string(14, '\0') + std::string{0, 1, 2};
+  j += std::string{'\xFF', '\xDA', 0, 14, 4};
+  for (char id = 1; id <= 4; ++id) j += std::string{id, 0x10};
+  j += std::string{1, 0, 0};
+  // Row 0: +1 -1 +2 0 +1 +1 -2 0; row 1: 0 0 0 +1 0 0 0 0; ones pad the last byte.
+  j += "\x6A\x86\xE4\x01\x80\x7F\xFF\xD9";
+  T2D_RGB16data mosaic;
+  int32_t bits = 0;
+  DecodeCR2Raw(j, {}, mosaic, bits);
+  ASSERT_EQ(mosaic.size(), 2u);
+  ASSERT_EQ(mosaic[0].size(), 8u);
+  std::vector<int> sites;
+  for (const auto& row : mosaic)
+    for (const RGBTriple16& e : row) sites.push_back(e.red + e.green + e.blue);
+  // Each component starts at 2048 and adds its own differences; row 1 starts from the
+  // first four samples of row 0.
+  const std::vector<int> expected = {2049, 2047, 2050, 2048, 2050, 2048, 2048, 2048,
+                                     2049, 2047, 2050, 2049, 2049, 2047, 2050, 2049};
+  EXPECT_EQ(sites, expected);
+}
+
+// A flat mosaic of 20000 at every site, with its masked border black (so the black levels
+// are 0) and unit gains, converted at 14 bits and cropped to columns 16 to 23. Away from the
+// border the written rows 5 to 1003 are 20000 in all three channels, clamped to 16383, up to
+// column 20: columns 21 and 22 are written from estimates that lack the colours of the
+// columns beyond. The first five and last six rows and the last column keep their single
+// site channel, also clamped.
+TEST(CR2Image, DemosaicingLeavesTheEdgesAndClampsToTheBitDepth)
+{
+  const int32_t rows = 1010, columns = 24;
+  T2D_RGB16data mosaic(rows, std::vector<RGBTriple16>(columns));
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < columns; ++c) {
+      const uint16_t v = r >= 10 && r <= 1000 && c >= 5 && c <= 10 ? 0 : 20000;
+      RGBTriple16& e = mosaic[r][c];
+      (r % 2 == 0 && c % 2 == 0 ? e.red : r % 2 == 1 && c % 2 == 1 ? e.blue : e.green) = v;
+    }
+  TCR2Sensor sensor;
+  sensor.left = 16, sensor.top = 0, sensor.right = 23, sensor.bottom = rows - 1;
+  sensor.red = sensor.green1 = sensor.green2 = sensor.blue = 1024;
+  ConvertCR2Mosaic(mosaic, 14, sensor);
+  ASSERT_EQ(mosaic.size(), size_t(rows));
+  ASSERT_EQ(mosaic[0].size(), 8u);
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < 8; ++c) {
+      const RGBTriple16& e = mosaic[r][c];
+      const std::vector<int> got = {e.red, e.green, e.blue};
+      for (int v : got) ASSERT_LE(v, 16383) << "row " << r << " column " << c;
+      std::vector<int> expected = {16383, 16383, 16383};
+      if (r >= 5 && r <= 1003 && (c == 5 || c == 6)) continue;
+      if (r < 5 || r > 1003 || c == 7) {
+        const bool red = r % 2 == 0 && c % 2 == 0, blue = r % 2 == 1 && c % 2 == 1;
+        expected = {red ? 16383 : 0, !red && !blue ? 16383 : 0, blue ? 16383 : 0};
+      }
+      ASSERT_EQ(got, expected) << "row " << r << " column " << c;
+    }
+}
+
 TEST(CR2Image, IncompleteFilesAreErrors)
 {
   struct Case {

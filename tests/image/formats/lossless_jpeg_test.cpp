@@ -74,6 +74,37 @@ TEST(LosslessJpeg, HandWorkedStreams)
   }
 }
 
+// A 2 x 2 8-bit stream with predictor ss, the table {category 0: "0", category 2: "10"}
+// and the given entropy-coded bytes.
+std::string WithPredictor(int ss, const std::string& data)
+{
+  std::string j = Jpeg(8, 2, 2, data);
+  std::string dht = {'\xFF', '\xC4', 0, 21, 0, 1, 1};
+  dht += std::string(14, '\0') + std::string{0, 2};
+  j.replace(j.find("\xFF\xC4"), 23, dht);
+  j[j.find("\xFF\xDA") + 7] = static_cast<char>(ss);
+  return j;
+}
+
+TEST(LosslessJpeg, HalvingPredictorsRoundDown)
+{
+  // The differences 0 0 -3 0 (bits 0 0 10|00 0, padded with a one) give Rc = 128, Rb = 128,
+  // Ra = 125: predictor 6 is 128 + floor(-3 / 2) = 126. The differences 0 -3 0 0 give
+  // Rc = 128, Rb = 125, Ra = 128: predictor 5 is 128 + floor(-3 / 2) = 126.
+  struct Case {
+    int ss;
+    const char* data;
+    std::vector<uint16_t> samples;
+  };
+  const Case cases[] = {{6, "\x21", {128, 128, 125, 126}}, {5, "\x41", {128, 125, 128, 126}}};
+  for (const Case& c : cases) {
+    TLosslessJpegResult r;
+    std::string reason;
+    ASSERT_TRUE(DecodeLosslessJPEG(WithPredictor(c.ss, c.data), r, &reason)) << reason;
+    EXPECT_EQ(r.samples, c.samples) << "predictor " << c.ss;
+  }
+}
+
 TEST(LosslessJpeg, DamagedOrForeignStreamsAreErrors)
 {
   const std::string dcm = FormatsFixtureBytes("dicom/restart_markers.dcm");

@@ -150,6 +150,30 @@ TEST_F(MeshUndo, RunningOutOfMemoryNeverHalfRestores)
   EXPECT_EQ(m.undoStack.size(), 1u);
 }
 
+// Fixed fault: a stack that could not grow dropped the newest snapshot already on it.
+TEST_F(MeshUndo, AFailedSnapshotKeepsTheEarlierOnes)
+{
+  ObjectUndoLevels = 10;
+  ASSERT_EQ(m.SnapshotForUndo({uatMeshGroups}, "first").returnType, rtOK);
+  TReturnStruct s;
+  RunWithEachAllocationFailing([&] { s = m.SnapshotForUndo({uatMeshAll}, "second"); },
+                               [&](bool failed) {
+                                 if (s.returnType == rtOK) {
+                                   ASSERT_EQ(m.undoStack.size(), 2u);
+                                   if (failed) {
+                                     m.FreeUndo(1);
+                                     m.undoStack.pop_back();
+                                   }
+                                   return;
+                                 }
+                                 EXPECT_EQ(s.returnType, rtActionNoUndo);
+                                 ASSERT_EQ(m.undoStack.size(), 1u);
+                                 EXPECT_EQ(m.GetObjectUndoCaption(), "first");
+                                 EXPECT_NE(m.undoStack[0].hold3, nullptr);
+                               });
+  EXPECT_EQ(m.GetObjectUndoCaption(), "second");
+}
+
 TEST_F(MeshUndo, SnapshotStreamsInflateWithPythonZlib)
 {
   REQUIRE_OUTSIDE_TOOL("/usr/bin/python3");

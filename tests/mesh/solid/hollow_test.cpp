@@ -8,6 +8,7 @@
 #include "framework/program/long_process.h"
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/solid/hollow_shell.h"
 #include "mesh/solid/solid_fixtures.h"
 #include "mesh/support/mesh_fixtures.h"
 
@@ -95,6 +96,22 @@ TEST_F(Hollow, WallIsInWorldUnitsThroughTheMatrixScale)
   EXPECT_EQ(inner.theMatrix, sphere.theMatrix);
   inner.theMatrix = MatrixIdentity4x4D();
   EXPECT_NEAR(Volume(inner), TessellatedBall(8), 0.01 * TessellatedBall(8));
+}
+
+// Fixed fault: scaling by a precomputed 65535 / range put the largest distance of a field
+// spanning 0 to 13 at 65534.
+TEST(HollowQuantising, TheFieldSpansTheWhole16BitRange)
+{
+  TSdfGrid grid;
+  grid.nx = 3, grid.ny = 1, grid.nz = 1;
+  grid.dist = {0, 6.5f, 13};
+  T3D16bitData volume;
+  float iso = 0;
+  ASSERT_TRUE(QuantiseField(grid, 2, volume, iso));
+  EXPECT_EQ(volume[0][0][0], 0);
+  EXPECT_EQ(volume[1][0][0], 32767);  // Floor(0.5 x 65535)
+  EXPECT_EQ(volume[2][0][0], 65535);
+  EXPECT_EQ(iso, 10082);  // Round(2 x 65535 / 13) = Round(10082.3)
 }
 
 TEST_F(Hollow, NothingToDoChangesNothing)

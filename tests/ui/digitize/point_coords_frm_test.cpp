@@ -290,4 +290,33 @@ TEST_F(PointCoordsTest, MeshCommandsPlaceTheSelectedPointsOnTheMesh)
   EXPECT_FALSE(distribute->isEnabled());
 }
 
+// A mesh whose every triangle is degenerate offers no surface: the points stay where they
+// were and an error says why.
+TEST_F(PointCoordsTest, RandomPointsOnAMeshWithoutAreaAreRefused)
+{
+  TMeshSurface mesh;
+  BuildMesh(mesh, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, {{0, 1, 2}});
+  window->theMesh = &mesh;
+  auto* menu = window->findChild<QMenu*>("PopupMenu1");
+  ASSERT_TRUE(menu);
+  QTimer::singleShot(0, menu, [menu] { menu->close(); });
+  QMetaObject::invokeMethod(grid, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+  auto* distribute = window->findChild<QAction*>("ActionDistributeMeshRnd");
+  ASSERT_TRUE(distribute->isEnabled());
+  grid->clearSelection();
+  grid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 3, 3), true);
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_TRUE(box) << "no message shown";
+    for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
+    for (QPushButton* button : box->findChildren<QPushButton*>())
+      if (button->text().remove('&') == "Close") button->click();
+  });
+  distribute->trigger();
+  EXPECT_TRUE(shown.contains("no surface area")) << shown.toStdString();
+  EXPECT_FALSE(dataset->Points[2]->GetValid());
+  EXPECT_EQ(Cell(2, 1), "");
+}
+
 }  // namespace

@@ -176,6 +176,22 @@ TEST_F(PointsOnMeshTest, RandomPointsLandOnTheSurfaceInOneUndoStep)
   EXPECT_FALSE(dataset.Points[3]->GetValid()) << "Go is invalid again";
 }
 
+// A reference mesh whose triangles have all collapsed onto one point offers no place for a
+// random point: the box says so and nothing moves.
+TEST_F(PointsOnMeshTest, RandomPointsOnAMeshWithoutAreaAreRefused)
+{
+  TXRay& dataset = Dataset(true);
+  for (TMeshVertex& v : mesh_->vertices) v.x = v.y = v.z = 5;
+  SelectAll(dataset);
+  const std::vector<vectord3> before = Positions(dataset);
+  Trigger("ActionDigCoordsRandomOnObj");
+  EXPECT_EQ(ask->shown, std::vector<std::string>{
+                            "Cannot distribute points | The reference mesh has no surface area."});
+  EXPECT_EQ(Positions(dataset), before);
+  EXPECT_FALSE(dataset.Points[3]->GetValid());
+  EXPECT_TRUE(dataset.TotalUndo.empty());
+}
+
 TEST_F(PointsOnMeshTest, DiffusionSpreadsCrowdedPointsOverTheSurfaceInOneUndoStep)
 {
   TXRay& dataset = Dataset(true);
