@@ -162,7 +162,9 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
   if (BrushCursorShown && tool == kPaintbrushTool && !(options & spoNoOverlays))
     if (auto* brushed = dynamic_cast<TRawVolume*>(selected)) DrawLabelBrushCursor(*brushed);
   if (Ruler3DVisible) DrawRuler();
-  if (!DrawPass.HighlightPass && !DrawPass.PickingPass) links_.reactions.DrawAlignmentPairs();
+  // The tools' hidden depth passes leave the alignment window's points out.
+  if (!DrawPass.HighlightPass && !DrawPass.PickingPass && !(options & spoNoSwap))
+    links_.reactions.DrawAlignmentPairs();
   if (tool == kAdaptiveThresholdTool && volume) volume->DrawLocalThresholds();
   DrawObjectWidget(w, h, true);
   softStageRan_ = false;
