@@ -137,14 +137,6 @@ TEST_F(BatchTest, DialogRefusesBeforeOpeningAnything)
 // An output name typed without an extension is a patients file; F1 opens the help topic.
 TEST_F(BatchTest, OutputNameGetsTheDefaultExtensionAndF1OpensHelp)
 {
-  HelpTopics help;
   TBatchProcessFrm form(open, ask, {});
-  form.chooseOutputFile = [&] { return work.File("converted"); };
-  form.show();
-  form.FileOutBut->click();
-  EXPECT_EQ(form.FileOutEd->text().toStdString(), work.File("converted.xml"));
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  QTest::keyClick(&form, Qt::Key_F1);
-  EXPECT_EQ(help.topics, std::vector<int32_t>{284});
+  ExpectXmlOutputNameAndHelpTopic(form, work.File("converted"), 284);
 }

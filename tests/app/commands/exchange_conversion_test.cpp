@@ -133,14 +133,6 @@ TEST_F(ConversionTest, DialogChecksFormatsBeforeTouchingTheOutput)
 // An output name typed without an extension is a patients file; F1 opens the help topic.
 TEST_F(ConversionTest, OutputNameGetsTheDefaultExtensionAndF1OpensHelp)
 {
-  HelpTopics help;
   TConvertTypeForm form;
-  form.chooseOutputFile = [&] { return work.File("converted"); };
-  form.show();
-  form.FileOutBut->click();
-  EXPECT_EQ(form.FileOutEd->text().toStdString(), work.File("converted.xml"));
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  QTest::keyClick(&form, Qt::Key_F1);
-  EXPECT_EQ(help.topics, std::vector<int32_t>{118});
+  ExpectXmlOutputNameAndHelpTopic(form, work.File("converted"), 118);
 }

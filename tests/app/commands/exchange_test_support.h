@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/commands/exchange/export_options.h"
 #include "command_test_support.h"
+#include "support/help_topics.h"
 
 class TXRay;
 class TXRayType;
@@ -28,3 +35,19 @@ protected:
   // standard output.
   std::string RunPython(const std::string& script);
 };
+
+// The output button of an exchange window: a name chosen without an extension gets
+// ".xml" (a patients file); F1 in the shown window opens its help topic.
+template <class TExchangeForm>
+void ExpectXmlOutputNameAndHelpTopic(TExchangeForm& form, const std::string& chosen, int32_t topic)
+{
+  HelpTopics help;
+  form.chooseOutputFile = [chosen] { return chosen; };
+  form.show();
+  form.FileOutBut->click();
+  EXPECT_EQ(form.FileOutEd->text().toStdString(), chosen + ".xml");
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_EQ(help.topics, std::vector<int32_t>{topic});
+}

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "digitize_fixture.h"
 #include "document/elements/movement.h"
 #include "document/measure/drawing.h"
 #include "document/patient/patient.h"
@@ -164,13 +165,7 @@ TEST_F(AlignTracingTest, RefusalsMoveNothing)
     Choose("CBPoints", c.first);
     Choose("CBPoints2", c.second);
     QString shown;
-    QTimer::singleShot(0, [&shown] {
-      QWidget* box = QApplication::activeModalWidget();
-      ASSERT_TRUE(box) << "no message shown";
-      for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
-      for (QPushButton* button : box->findChildren<QPushButton*>())
-        if (button->text().remove('&') == "Close") button->click();
-    });
+    AnswerNextMessage(shown, "Close");
     Pick(c.pick1[0], c.pick1[1]);
     Pick(c.pick2[0], c.pick2[1]);
     EXPECT_TRUE(shown.contains(c.message)) << shown.toStdString();
@@ -258,13 +253,7 @@ TEST_F(AutoRefineTest, RefusesAMissingDrawing)
 {
   rimType->DeleteElement("Rim", rimType->Xgraphics);
   QString shown;
-  QTimer::singleShot(0, [&shown] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_TRUE(box) << "no message shown";
-    for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
-    for (QPushButton* button : box->findChildren<QPushButton*>())
-      if (button->text().remove('&') == "Close") button->click();
-  });
+  AnswerNextMessage(shown, "Close");
   Click("AutoRefineBut");
   EXPECT_TRUE(shown.contains("Cannot refine. Graphic not valid.")) << shown.toStdString();
   EXPECT_TRUE(MatrixIsIdentity4x4D(image->theMatrix));

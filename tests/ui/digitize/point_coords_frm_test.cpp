@@ -1,30 +1,31 @@
 #include "ui/digitize/point_coords_frm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QMenu>
-#include <QAction>
 #include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "digitize_fixture.h"
 #include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/text_lines.h"
 #include "framework/widgets/owner_drawn_menus.h"
-#include "support/help_topics.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "support/help_topics.h"
 #include "ui/digitize/point_coords_text.h"
 
 namespace {
@@ -134,13 +135,7 @@ TEST_F(PointCoordsTest, PastesNumbersByTheOptionChosen)
 TEST_F(PointCoordsTest, ItemsThatAreNoNumbersAreReportedAndLeftOut)
 {
   QString shown;
-  QTimer::singleShot(0, [&shown] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_TRUE(box) << "no message shown";
-    for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
-    for (QPushButton* button : box->findChildren<QPushButton*>())
-      if (button->text().remove('&') == "Close") button->click();
-  });
+  AnswerNextMessage(shown, "Close");
   PasteAt(2, 1, "1  2", 0);
   EXPECT_TRUE(shown.contains("not recognized as a valid number")) << shown.toStdString();
   EXPECT_EQ(Cell(2, 1), "1");
@@ -306,13 +301,7 @@ TEST_F(PointCoordsTest, RandomPointsOnAMeshWithoutAreaAreRefused)
   grid->clearSelection();
   grid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 3, 3), true);
   QString shown;
-  QTimer::singleShot(0, [&shown] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_TRUE(box) << "no message shown";
-    for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
-    for (QPushButton* button : box->findChildren<QPushButton*>())
-      if (button->text().remove('&') == "Close") button->click();
-  });
+  AnswerNextMessage(shown, "Close");
   distribute->trigger();
   EXPECT_TRUE(shown.contains("no surface area")) << shown.toStdString();
   EXPECT_FALSE(dataset->Points[2]->GetValid());
