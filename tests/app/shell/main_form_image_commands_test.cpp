@@ -28,6 +28,7 @@
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
 #include "frame_counter.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "main_window_fixture.h"
@@ -408,6 +409,45 @@ TEST_F(MainFormImageCommands, ImageDialogsKeepWhatTheUserSetBetweenShowings)
     }
   }
   EXPECT_EQ(image.RI_bitmap.Pixel(0, 0), 0xFF404040u) << "every dialog was cancelled";
+}
+
+}  // namespace
+
+namespace {
+
+// "Downsample..." asks for a resolution no higher than the image's own: a higher one is
+// refused with a tip and the dialog stays; an accepted one halves the pixel counts and
+// doubles the pixel size, so the image keeps its extent in the scene.
+TEST_F(MainFormImageCommands, DownsampleTakesALowerResolutionAndKeepsTheExtent)
+{
+  TRawImage& image = SelectedImage();  // 4 x 2 pixels of 1 world unit: 254 dpi
+  QString shown, tip;
+  bool stayed = false;
+  WhenModalShown([&](QWidget* d) {
+    auto* res = d->findChild<QLineEdit*>(QStringLiteral("ResEdit"));
+    auto* ok = d->findChild<QPushButton*>(QStringLiteral("OKBut"));
+    ASSERT_TRUE(res && ok);
+    shown = res->text();
+    res->setText(QStringLiteral("300"));
+    ok->click();
+    stayed = d->isVisible();
+    if (auto* label = BalloonTip && BalloonTip->hWndTip
+                          ? BalloonTip->hWndTip->findChild<QLabel*>(QStringLiteral("TipText"))
+                          : nullptr)
+      tip = label->text();
+    res->setText(QStringLiteral("127"));
+    ok->click();
+  });
+  Form().Action(ActionId::ActionImageDownsample)->trigger();
+  EXPECT_EQ(shown, QStringLiteral("254"));
+  EXPECT_TRUE(stayed) << "a higher resolution does not close the dialog";
+  EXPECT_EQ(tip, QStringLiteral("Use a dpi value smaller than 254"));
+  EXPECT_EQ(image.RI_bitmap.Width(), 2);
+  EXPECT_EQ(image.RI_bitmap.Height(), 1);
+  EXPECT_NEAR(image.PixelSize()[0], 2, 1e-6);
+  EXPECT_NEAR(image.PixelSize()[1], 2, 1e-6);
+  EXPECT_TRUE(image.Dirty);
+  EXPECT_TRUE(ConsoleHas("Downsampled image from 4 x 2 to 2 x 1 pixels."));
 }
 
 }  // namespace

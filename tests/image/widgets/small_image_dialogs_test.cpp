@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,34 @@ TEST(ImageDownForm, AcceptsOnlyLowerOrEqualResolutions)
       EXPECT_EQ(tip, QLatin1String(c.tip)) << c.entry;
     }
   }
+}
+
+TEST(ImageDialogs, MovingTheDialogClosesTheValidationTip)
+{
+  TRawImage image;
+  SetImage(image, 2);
+  std::unique_ptr<TImageScaleForm> scale(CreateForm<TImageScaleForm>());
+  std::unique_ptr<TImageDownForm> down(CreateForm<TImageDownForm>());
+  // Shows the tip with an invalid entry, then moves the dialog.
+  auto invalidThenMove = [](QDialog* d, QLineEdit* edit, QPushButton* apply, bool& shown,
+                            bool& closed) {
+    edit->setText(QStringLiteral("-1"));
+    apply->click();
+    shown = !TipText().isEmpty();
+    d->move(d->pos() + QPoint(40, 30));
+    // The tip closes by itself after 5 s.
+    closed = QTest::qWaitFor([] { return TipText().isEmpty(); }, 2000);
+  };
+  bool shown = false, closed = false;
+  RunWith<TImageScaleForm>(
+      scale.get(), [&] { return scale->Execute(&image, 1, 1); },
+      [&](TImageScaleForm* d) { invalidThenMove(d, d->ResEdit, d->SetResBut, shown, closed); });
+  EXPECT_TRUE(shown && closed) << "scale";
+  shown = closed = false;
+  RunWith<TImageDownForm>(
+      down.get(), [&] { return down->Execute(&image); },
+      [&](TImageDownForm* d) { invalidThenMove(d, d->ResEdit, d->OKBut, shown, closed); });
+  EXPECT_TRUE(shown && closed) << "downsample";
 }
 
 TEST(ImageRotateDlg, TakesTheImagesZAngle)
