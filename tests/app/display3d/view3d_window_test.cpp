@@ -987,6 +987,7 @@ TEST_F(View3DWindow, ClipTargetAndResetOfOneAxisShowTheClipSize)
   TMeshSurface& box = AddBoxMesh();
   Show3DPage();
   View().Camera().cameraPos.pos = {1000, 0, 0};
+  EXPECT_EQ(Form().Action(ActionId::ActionClipTarget)->statusTip(), "Clip around target position.");
   Form().Action(ActionId::ActionClipTarget)->trigger();
   EXPECT_FLOAT_EQ(box.clip[1][0], 300);
   EXPECT_GT(box.clip[0][0], 0);
