@@ -190,6 +190,76 @@ TEST_F(ScriptWindowTest, AnOpenBraceCommentColoursTheLinesBelowUntilItCloses)
   EXPECT_EQ(picture.pixelColor(1, 1).rgb() & 0xFFFFFF, 0xF4F4F4u) << "gutter";
 }
 
+// The dark set: a brace comment over three lines with the caret on the middle one shows
+// that line on the caret band and the others on the background, all in the comment colour;
+// "patient" is plain text; a selection from column 3 of line 3 to column 0 of line 4 bands
+// line 3 to the right edge and leaves line 4 (the caret's, on its band); the gutter keeps its light
+// grey and is two digits wide for 9 lines, three for 100.
+TEST_F(ScriptWindowTest, TheDarkSetColoursCommentsCaretLineSelectionAndKeepsTheGutter)
+{
+  struct DarkScheme {
+    DarkScheme() { TSyntaxCombo::SetDarkMode(true); }
+    ~DarkScheme() { TSyntaxCombo::SetDarkMode(false); }
+  } dark;
+  const TSyntaxScheme& scheme = SyntaxScheme();
+  EXPECT_EQ(scheme.background, QColor(45, 47, 50));
+  TypeScript("{ one\ntwo\nthree }\npatient\nbegin end;\nx\ny\nz\nw");
+  Editor().SetCaretToXY(0, 1);
+  Editor().resize(400, 300);
+  const auto rgb = [](const QColor& c) { return c.rgb() & 0xFFFFFF; };
+  const auto grab = [&] { return Editor().grab().toImage(); };
+  QImage picture = grab();
+  const auto colours = [&](int column, int line, int cells) {
+    const QPoint origin = Editor().CellOrigin(column, line);
+    std::set<QRgb> found;
+    for (int x = origin.x(); x < origin.x() + cells * Editor().AveCharWidth(); ++x)
+      for (int y = origin.y(); y < origin.y() + Editor().TextHeight(); ++y)
+        found.insert(picture.pixelColor(x, y).rgb() & 0xFFFFFF);
+    return found;
+  };
+  // Right of the text every row shows its background alone.
+  const auto backOf = [&](int line) {
+    const QPoint origin = Editor().CellOrigin(30, line);
+    return picture.pixelColor(origin + QPoint(1, Editor().TextHeight() / 2)).rgb() & 0xFFFFFF;
+  };
+  EXPECT_EQ(backOf(0), rgb(scheme.background));
+  EXPECT_EQ(backOf(1), rgb(scheme.currentLine));
+  EXPECT_EQ(backOf(2), rgb(scheme.background));
+  for (int line = 0; line < 3; ++line) {
+    // Column 0 of the caret line holds the caret, drawn in the text colour.
+    EXPECT_TRUE(colours(1, line, 2).count(rgb(scheme.comment))) << line;
+    EXPECT_FALSE(colours(1, line, 2).count(rgb(scheme.text))) << line;
+    // Each part of the comment lies on its own line's background.
+    EXPECT_FALSE(colours(1, line, 2).count(rgb(line == 1 ? scheme.background : scheme.currentLine)))
+        << line;
+  }
+  EXPECT_TRUE(colours(0, 3, 7).count(rgb(scheme.text))) << "patient";
+  EXPECT_FALSE(colours(0, 3, 7).count(rgb(scheme.keyword))) << "patient";
+  EXPECT_TRUE(colours(0, 4, 5).count(rgb(scheme.keyword))) << "begin";
+  EXPECT_EQ(picture.pixelColor(1, 1).rgb() & 0xFFFFFF, 0xF4F4F4u) << "gutter";
+
+  Editor().SetCaretToXY(3, 2);
+  QTest::keyClick(&Editor(), Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&Editor(), Qt::Key_Home, Qt::ShiftModifier);
+  ASSERT_EQ(Editor().SelectedText(), "ee }\r\n");
+  picture = grab();
+  EXPECT_EQ(backOf(2), rgb(scheme.selection)) << "the selected line break bands to the edge";
+  EXPECT_TRUE(colours(3, 2, 4).count(rgb(scheme.selectedText)));
+  EXPECT_FALSE(colours(0, 2, 3).count(rgb(scheme.selection))) << "left of the selection";
+  EXPECT_EQ(backOf(3), rgb(scheme.currentLine)) << "nothing selected on the end line";
+  EXPECT_FALSE(colours(0, 3, 7).count(rgb(scheme.selection)));
+  const QFontMetrics metrics(Editor().font());
+  int digit = metrics.horizontalAdvance(QLatin1Char('x'));
+  for (char d = '0'; d <= '9'; ++d)
+    digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(d)));
+  EXPECT_EQ(Editor().GutterWidth(), 2 * digit + (digit / 2) * 2);
+  std::string hundred;
+  for (int i = 0; i < 99; ++i) hundred += "x\n";
+  TypeScript(hundred);
+  grab();
+  EXPECT_EQ(Editor().GutterWidth(), 3 * digit + (digit / 2) * 2);
+}
+
 TEST_F(ScriptWindowTest, TheScrollBarsFollowTheTextAndMoveIt)
 {
   std::string text;
@@ -217,6 +287,46 @@ TEST_F(ScriptWindowTest, TheScrollBarsFollowTheTextAndMoveIt)
   QApplication::sendEvent(&Editor(), &wheel);
   EXPECT_EQ(Editor().TopLine(), 13);
   EXPECT_EQ(Editor().CaretY(), caretLine);
+}
+
+// Two lines disable the vertical bar (its page covers its range); 40,000 lines scale it
+// to 32767 steps, so the thumb at 16384 shows about the middle: (N + R - 1) x 16384 /
+// 32767 rounded. The horizontal position stays within 0..2000.
+TEST_F(ScriptWindowTest, ShortAndLongTextsDisableOrScaleTheScrollBars)
+{
+  TSyntaxCombo& combo = Window().ActiveCombo();
+  combo.resize(400, 20 * Editor().TextHeight() + combo.HScrollBar().height());
+  QApplication::processEvents();
+  const auto replaceText = [&](const std::string& text) {
+    Editor().SelectAllText();
+    Editor().InsertText(text, false);
+    Editor().SetTopLine(0);
+    combo.UpdateScrollBars();
+  };
+  replaceText("x := 1;\ny := 2;");
+  EXPECT_FALSE(combo.VScrollBar().isEnabled());
+
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "x;\n";
+  replaceText(text);
+  const int lines = static_cast<int>(Editor().Lines().size());
+  const int rows = Editor().height() / Editor().TextHeight();
+  ASSERT_GT(lines + rows, 32767);
+  EXPECT_TRUE(combo.VScrollBar().isEnabled());
+  EXPECT_LE(combo.VScrollBar().maximum(), 32767);
+  combo.VScrollBar().setSliderPosition(16384);
+  EXPECT_EQ(Editor().TopLine(),
+            static_cast<int>(std::lround((lines + rows - 1) * 16384.0 / 32767)));
+
+  Editor().SetLeftPosition(0);
+  combo.HScrollBar().triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(Editor().LeftPosition(), 0);
+  combo.HScrollBar().triggerAction(QAbstractSlider::SliderPageStepAdd);
+  const int columns = (Editor().width() - Editor().GutterWidth()) / Editor().AveCharWidth();
+  EXPECT_EQ(Editor().LeftPosition(), columns);
+  Editor().SetLeftPosition(TSyntaxCombo::kColumns);
+  combo.HScrollBar().triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(Editor().LeftPosition(), TSyntaxCombo::kColumns);
 }
 
 // -- running
