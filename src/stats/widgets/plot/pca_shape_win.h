@@ -16,6 +16,7 @@ class TPCAViewForm;
 class TPCAShapeWin : public QWidget {
   Q_OBJECT
 public:
+  static constexpr int32_t HelpContext = 206;
   explicit TPCAShapeWin(TPCAViewForm& viewer);
 
   // Shows thePicked (data-table row thePicked - 1 when > 0, the average of group
