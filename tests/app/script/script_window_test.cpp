@@ -260,6 +260,34 @@ TEST_F(ScriptWindowTest, TheDarkSetColoursCommentsCaretLineSelectionAndKeepsTheG
   EXPECT_EQ(Editor().GutterWidth(), 3 * digit + (digit / 2) * 2);
 }
 
+// The gutter of a 30-line text with the caret on line 7 numbers lines 7, 10, 20 and 30,
+// marks 5, 15 and 25 alike with a dash, and every other line alike with a dot: cells with
+// the same mark are the same picture, cells with different marks differ.
+TEST_F(ScriptWindowTest, TheGutterNumbersTheCaretLineAndEveryTenth)
+{
+  std::string text;
+  for (int i = 1; i < 30; ++i) text += "x;\n";
+  TypeScript(text + "x;");
+  ASSERT_EQ(Editor().Lines().size(), 30u);
+  Editor().SetTopLine(0);
+  Editor().SetCaretToXY(0, 6);
+  Editor().resize(400, 31 * Editor().TextHeight());
+  const QImage picture = Editor().grab().toImage();
+  const auto cell = [&](int line) {
+    return picture.copy(0, line * Editor().TextHeight(), Editor().GutterWidth(),
+                        Editor().TextHeight());
+  };
+  const auto markOf = [](int n) {
+    if (n == 7 || n % 10 == 0) return std::to_string(n);
+    return std::string(n % 5 == 0 ? "-" : ".");
+  };
+  for (int a = 0; a < 30; ++a)
+    for (int b = a + 1; b < 30; ++b) {
+      const bool same = markOf(a + 1) == markOf(b + 1);
+      EXPECT_EQ(cell(a) == cell(b), same) << "lines " << a + 1 << " and " << b + 1;
+    }
+}
+
 TEST_F(ScriptWindowTest, TheScrollBarsFollowTheTextAndMoveIt)
 {
   std::string text;
