@@ -35,6 +35,7 @@
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
+#include "render/render_foundation.h"
 #include "stats/plot/plot_eps.h"
 #include "stats/plot/plot_settings.h"
 #include "stats/widgets/plot/pca_shape_win.h"
@@ -685,6 +686,14 @@ TEST_F(PCAPlotWindowTest, TheShapeWindowTurnsAndZoomsWithTheThreeDShapeView)
       EXPECT_EQ(help.topics, std::vector<int32_t>{206});
     }
     InstallMainServices(&window);
+
+    // Without OpenGL a new pick changes nothing, the labels included.
+    const QString label = shapeWin->PlotHintLbl1->text();
+    OpenGLReady = false;
+    shapeWin->DrawPlotHint(-1, "Average", "Group 1");
+    OpenGLReady = true;
+    EXPECT_EQ(shapeWin->hintPick, 5);
+    EXPECT_EQ(shapeWin->PlotHintLbl1->text(), label);
   });
 }
 

@@ -51,7 +51,7 @@ TPCAShapeWin::TPCAShapeWin(TPCAViewForm& viewer)
 
 void TPCAShapeWin::DrawPlotHint(int32_t thePicked, const std::string& t1, const std::string& t2)
 {
-  if (!isVisible()) return;
+  if (!isVisible() || !OpenGLReady) return;
   hintPick = thePicked;
   hintText1 = t1;
   hintText2 = t2;
