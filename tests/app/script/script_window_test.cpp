@@ -288,6 +288,39 @@ TEST_F(ScriptWindowTest, TheGutterNumbersTheCaretLineAndEveryTenth)
     }
 }
 
+// Scrolled 10 columns to the right, column 10 starts at the text's left edge and columns
+// 0 to 9 draw nowhere, not over the gutter either; "Show spaces" draws a space as a dot.
+TEST_F(ScriptWindowTest, ScrolledColumnsAreHiddenAndSpacesShowWhenAsked)
+{
+  TypeScript("xxxxxxxxxxab  c");
+  Editor().SetCaretToXY(0, 1);
+  Editor().resize(400, 200);
+  const QRgb text = SyntaxScheme().text.rgb() & 0xFFFFFF;
+  const auto inked = [&](const QImage& picture, int x0, int x1) {
+    for (int x = x0; x < x1; ++x)
+      for (int y = 0; y < Editor().TextHeight(); ++y)
+        if ((picture.pixelColor(x, y).rgb() & 0xFFFFFF) == text) return true;
+    return false;
+  };
+  const int ave = Editor().AveCharWidth();
+  Editor().SetLeftPosition(10);
+  QImage picture = Editor().grab().toImage();
+  const int left = Editor().GutterWidth() + ave / 2;
+  EXPECT_EQ(Editor().CellOrigin(10, 0).x(), left);
+  EXPECT_TRUE(inked(picture, left, left + ave)) << "column 10";
+  EXPECT_FALSE(inked(picture, 0, left)) << "a hidden column shows left of the text";
+
+  Editor().SetLeftPosition(0);
+  const int space = Editor().CellOrigin(12, 0).x();
+  picture = Editor().grab().toImage();
+  EXPECT_FALSE(inked(picture, space, space + 2 * ave));
+  Editor().SetShowSpaces(true);
+  picture = Editor().grab().toImage();
+  Editor().SetShowSpaces(false);
+  EXPECT_TRUE(inked(picture, space, space + ave));
+  EXPECT_TRUE(inked(picture, space + ave, space + 2 * ave));
+}
+
 TEST_F(ScriptWindowTest, TheScrollBarsFollowTheTextAndMoveIt)
 {
   std::string text;
