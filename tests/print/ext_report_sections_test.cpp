@@ -279,6 +279,45 @@ TEST_F(ExtReportSectionsTest, ALineThatWouldPassTheBottomStartsANewPage)
   EXPECT_EQ(info.aInfo.currentY, kTop + 8 * kLine);
 }
 
+// A heading of two lines in a 10-point style at 600 pixels per inch: font round(10 / 72 x
+// 600) = 83 pixels, line round(1.3 x 83) = 108, so the section goes on 3 x 108 below. In a
+// text area lower than one line each line takes a page of its own.
+TEST_F(ExtReportSectionsTest, HeadingLinesAndTheEmptyLineUnderThem)
+{
+  layout_.sectionHeadings[0] = "Dr. Doe@#Orthodontic Office";
+  const auto draw = [this](int32_t bottom) {
+    TRecordingPage page;
+    QPainter painter(&page);
+    TExtAnalInfoExt info;
+    info.aInfo.theCanvas = &painter;
+    info.aInfo.yr = 600;
+    info.aInfo.gdMrg = {kLeft, kTop, kRight, bottom, 0, 0};
+    info.aInfo.currentY = kTop;
+    info.advancePageProc = [this](TExtAnalInfo& a) {
+      ++pages_;
+      a.currentY = kTop;
+    };
+    TExtReportDrawer(layout_, styles_, data_, nullptr).ExtAnalDrawPageHeading(info, 0);
+    painter.end();
+    texts_ = page.engine.texts;
+    return info.aInfo.currentY - kTop;
+  };
+  EXPECT_EQ(draw(kBottom), 324);
+  EXPECT_EQ(pages_, 0);
+  EXPECT_EQ(Texts(), (std::vector<QString>{"Dr. Doe", "Orthodontic Office"}));
+  ASSERT_EQ(texts_.size(), 2u);
+  EXPECT_NEAR(texts_[1].at.y() - texts_[0].at.y(), 108, 1);
+
+  EXPECT_EQ(draw(kTop + 100), 216) << "the last line's page holds it and the empty line";
+  EXPECT_EQ(pages_, 2);
+  EXPECT_EQ(Texts().size(), 2u);
+
+  layout_.sectionHeadings[0].clear();
+  pages_ = 0;
+  EXPECT_EQ(draw(kBottom), 0) << "an empty heading takes no room";
+  EXPECT_TRUE(texts_.empty());
+}
+
 // Alternating rows take colours 0 to 4 and 5 to 9; one dataset keeps the column unit of
 // two; "Box" closes the outline at the first and last row only, also across a page break.
 TEST_F(ExtReportSectionsTest, MeasurementRowsAlternateAndTheBoxStaysOpenAtAPageBreak)

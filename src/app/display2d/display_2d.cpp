@@ -13,14 +13,15 @@
 #include "app/display2d/display_painting.h"
 #include "app/display2d/display_tool.h"
 #include "app/display2d/image_layer.h"
-#include "platform/drawing_graphics.h"
-#include "platform/drawing_matrix.h"
+#include "app/display2d/print_bitmap.h"
 #include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/patient/display_defaults.h"
 #include "document/patient/patient.h"
 #include "document/tracing/radiograph.h"
 #include "framework/graphics/drawing_defaults.h"
+#include "platform/drawing_graphics.h"
+#include "platform/drawing_matrix.h"
 #include "render/shapes2d/my_shape.h"
 #include "render/shapes2d/shape_canvas.h"
 #include "render/spline/poly_spline.h"
@@ -353,8 +354,7 @@ void TDisplay2D::DrawPictureOn(QPainter& painter, const QRectF& page, double lef
     Bitmap images;
     images.SetSize(imageWidth, imageHeight);
     DrawPictureImages(images, PictureMapping(imageWidth, imageHeight, left, top, width), options);
-    painter.drawImage(page, QImage(reinterpret_cast<const uchar*>(images.Bits()), imageWidth,
-                                   imageHeight, imageWidth * 4, QImage::Format_RGB32));
+    PrintBitmapAsDIB(painter, page, images);
   }
   const double drawScale = nav_.Mapping().drawScale;
   const double sx = page.width() / (width * drawScale);

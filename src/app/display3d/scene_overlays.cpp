@@ -159,13 +159,15 @@ void TView3D::DrawOverlays(int32_t w, int32_t h)
     if (softVolume && (options & spoVolumeDepth)) HitSoftVolume(*volume);
   }
   TRadChild* selected = open_.CurrentPatient ? open_.CurrentPatient->SelectedChild : nullptr;
-  if (BrushCursorShown && tool == kPaintbrushTool && !(options & spoNoOverlays))
-    if (auto* brushed = dynamic_cast<TRawVolume*>(selected)) DrawLabelBrushCursor(*brushed);
+  auto* selectedVolume = dynamic_cast<TRawVolume*>(selected);
+  if (BrushCursorShown && tool == kPaintbrushTool && !(options & spoNoOverlays) && selectedVolume)
+    DrawLabelBrushCursor(*selectedVolume);
   if (Ruler3DVisible) DrawRuler();
   // The tools' hidden depth passes leave the alignment window's points out.
   if (!DrawPass.HighlightPass && !DrawPass.PickingPass && !(options & spoNoSwap))
     links_.reactions.DrawAlignmentPairs();
-  if (tool == kAdaptiveThresholdTool && volume) volume->DrawLocalThresholds();
+  // The points are marked on the selected volume, so its markers show, whichever is ray cast.
+  if (tool == kAdaptiveThresholdTool && selectedVolume) selectedVolume->DrawLocalThresholds();
   DrawObjectWidget(w, h, true);
   softStageRan_ = false;
   if (softVolume && (options & spoVolumes) && !DrawPass.HighlightPass) {

@@ -1,13 +1,15 @@
 #include "app/shell/main_form_services.h"
 
+#include <QCursor>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QTabWidget>
 #include <QUrl>
 
 #include "app/commands/file_questions.h"
 #include "app/commands/tracing/tracing_state.h"
-#include "app/display3d/view3d.h"
 #include "app/display2d/display_2d.h"
+#include "app/display3d/view3d.h"
 #include "app/objects/soft_body_commands.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_digitize_links.h"
@@ -62,6 +64,14 @@ void TMainFormServices::ShowHelpTopic(int32_t helpContext)
 void TMainFormServices::ShowHelpKeyword(const std::string& keyword)
 {
   if (form_.OpenHelpPage) form_.OpenHelpPage(HelpFileName + keyword + ".html");
+}
+
+void TMainFormServices::SetWaitCursor(bool shown)
+{
+  if (shown)
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  else
+    QGuiApplication::restoreOverrideCursor();
 }
 
 float TMainFormServices::GetBackgroundContrastGrey()

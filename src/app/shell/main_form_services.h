@@ -35,6 +35,7 @@ public:
   void BeginSearchSegments() override;
   void ShowSearchSegment(double x0, double y0, double x1, double y1) override;
   void EndSearchSegments() override;
+  void SetWaitCursor(bool shown) override;
 
 private:
   TMainForm& form_;

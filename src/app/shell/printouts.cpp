@@ -15,6 +15,7 @@
 
 #include "app/display2d/display_2d.h"
 #include "app/display2d/page_layout.h"
+#include "app/display2d/print_bitmap.h"
 #include "app/display3d/view3d.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/text_styles.h"
@@ -178,12 +179,6 @@ void DrawHeadFoot(TPrintJob& job, const TOpenPatients& patients, const THeadFoot
              int(align(hf.footerPosition) | Qt::AlignBottom | Qt::TextSingleLine),
              QString::fromStdString(ParseHeadFoot(hf.footer, data)));
   p.restore();
-}
-
-QImage PictureImage(const Bitmap& bitmap)
-{
-  return QImage(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
-                bitmap.Width() * 4, QImage::Format_RGB32);
 }
 
 // The 2D display drawn into the rectangle (mleft, mtop)-(mright, mbottom) of the page, in
@@ -507,10 +502,11 @@ void TPrintouts::Print3DDisplay()
   const double aw = (job.PaperWidth() - s.left3DMargin - s.right3DMargin) * job.DpiX();
   const double ah = (job.PaperHeight() - s.top3DMargin - s.bottom3DMargin) * job.DpiY();
   const TPictureFit fit = FitPicture(aw, ah, picture.Width(), picture.Height());
-  job.Painter().drawImage(
+  PrintBitmapAsDIB(
+      job.Painter(),
       QRectF(s.left3DMargin * job.DpiX() + fit.offsetX, s.top3DMargin * job.DpiY() + fit.offsetY,
              std::round(aw) - 2 * fit.offsetX, std::round(ah) - 2 * fit.offsetY),
-      PictureImage(picture));
+      picture);
   job.Finish();
 }
 

@@ -20,6 +20,7 @@ void TMainServices::ShowHelpKeyword(const std::string&) {}
 void TMainServices::BeginSearchSegments() {}
 void TMainServices::ShowSearchSegment(double, double, double, double) {}
 void TMainServices::EndSearchSegments() {}
+void TMainServices::SetWaitCursor(bool) {}
 
 namespace {
 TMainServices defaultServices;

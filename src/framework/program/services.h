@@ -42,6 +42,9 @@ public:
   virtual void BeginSearchSegments();
   virtual void ShowSearchSegment(double x0, double y0, double x1, double y1);
   virtual void EndSearchSegments();
+  // Shows the wait cursor over the program's windows, or takes it away again; callers
+  // hold it through TServicesWaitCursor.
+  virtual void SetWaitCursor(bool shown);
 };
 
 // The main window's progress gauge while the object lives: shown with a caption and
@@ -70,3 +73,15 @@ void InstallMainServices(TMainServices* services);
 // Gives the calling thread services of its own (a long operation's worker, which must not
 // reach the windows); nullptr returns it to the installed ones.
 void InstallThreadServices(TMainServices* services);
+
+// The wait cursor while the object lives (long work on the user-interface thread).
+class TServicesWaitCursor {
+public:
+  TServicesWaitCursor() : services_(MainServices()) { services_.SetWaitCursor(true); }
+  ~TServicesWaitCursor() { services_.SetWaitCursor(false); }
+  TServicesWaitCursor(const TServicesWaitCursor&) = delete;
+  TServicesWaitCursor& operator=(const TServicesWaitCursor&) = delete;
+
+private:
+  TMainServices& services_;
+};

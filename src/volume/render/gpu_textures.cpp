@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "framework/program/services.h"
 #include "math/geometry/angles.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_errors.h"
@@ -62,6 +63,7 @@ bool TRawVolume::Create3DTextureLum()
 
 bool TRawVolume::Load3DTextureForShaders()
 {
+  const TServicesWaitCursor busy;
   texLumLoaded = false;
   if (texLumFailed) return false;
   if (!texLumCreated) Create3DTextureLum();

@@ -6,18 +6,18 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineF>
 #include <QPainter>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QWheelEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -31,23 +31,25 @@
 #include "export/u3d_reader.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
-#include "stats/plot/plot_eps.h"
-#include "stats/plot/plot_settings.h"
+#include "platform/bitmap.h"
 #include "render/gl_projection.h"
 #include "render/matrix_stack.h"
 #include "render/opengl_camera.h"
+#include "render/render_foundation.h"
+#include "stats/plot/plot_eps.h"
+#include "stats/plot/plot_settings.h"
 #include "stats/widgets/plot/pca_shape_win.h"
 #include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/plot/plot_popup_menu.h"
 #include "stats/widgets/plot/plot_view.h"
 #include "stats/widgets/viewer/pca_data_page.h"
-#include "platform/bitmap.h"
 #include "stats/widgets/viewer/pca_shape_view.h"
 #include "stats/widgets/viewer/pca_view_3d.h"
 #include "stats/widgets/viewer/pca_view_form.h"
+#include "support/exchange_template.h"
+#include "support/help_topics.h"
 #include "ui/export/pdf3d_opt_form.h"
 #include "view3d_window_fixture.h"
-#include "support/exchange_template.h"
 
 namespace {
 
@@ -673,6 +675,25 @@ TEST_F(PCAPlotWindowTest, TheShapeWindowTurnsAndZoomsWithTheThreeDShapeView)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(shapeWin, &wheel);
     EXPECT_FLOAT_EQ(v.zooms.pcaShapeZoom, 680);
+
+    // F1 in the window opens its help topic.
+    TMainServices& window = MainServices();
+    {
+      HelpTopics help;
+      shapeWin->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(shapeWin));
+      QTest::keyClick(shapeWin, Qt::Key_F1);
+      EXPECT_EQ(help.topics, std::vector<int32_t>{206});
+    }
+    InstallMainServices(&window);
+
+    // Without OpenGL a new pick changes nothing, the labels included.
+    const QString label = shapeWin->PlotHintLbl1->text();
+    OpenGLReady = false;
+    shapeWin->DrawPlotHint(-1, "Average", "Group 1");
+    OpenGLReady = true;
+    EXPECT_EQ(shapeWin->hintPick, 5);
+    EXPECT_EQ(shapeWin->PlotHintLbl1->text(), label);
   });
 }
 

@@ -2,6 +2,8 @@
 // mouse, the wheel, picking, off-screen pictures, the view's commands and the arrow keys.
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -18,6 +20,7 @@
 #include "app/state/running_simulation.h"
 #include "document/elements/element_view_settings.h"
 #include "framework/program/program_folders.h"
+#include "framework/program/services.h"
 #include "platform/ini_file.h"
 #include "view3d_window_fixture.h"
 
@@ -272,6 +275,47 @@ TEST_F(View3DWindow, APointCloudDrawsWhereItsPointsAreAndPickingFindsIt)
   EXPECT_EQ(View().SelectChildPaint3D(point.x(), point.y()), nullptr) << "a hidden cloud";
 }
 
+// Uploading a volume's texture shows the wait cursor through the window's services,
+// and takes it away when done.
+class CursorWatch : public TMainServices {
+public:
+  explicit CursorWatch(TMainServices& window) : window_(window) {}
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx) override
+  {
+    window_.PostToConsole(text, priority, imIdx);
+  }
+  void DrawDisplay() override { window_.DrawDisplay(); }
+  void UpdateActionsAndMenus() override { window_.UpdateActionsAndMenus(); }
+  void UpdateIconArea() override { window_.UpdateIconArea(); }
+  float GetBackgroundContrastGrey() override { return window_.GetBackgroundContrastGrey(); }
+  void SetWaitCursor(bool shown) override
+  {
+    window_.SetWaitCursor(shown);
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    shapes.push_back(cursor ? int(cursor->shape()) : -1);
+  }
+  std::vector<int> shapes;
+
+private:
+  TMainServices& window_;
+};
+
+TEST_F(View3DWindow, UploadingAVolumeShowsTheWaitCursor)
+{
+  AddBallVolume(Form().OpenPatients());
+  TMainServices& window = MainServices();
+  CursorWatch watch(window);
+  InstallMainServices(&watch);
+  Show3DPage();
+  Frame();
+  InstallMainServices(&window);
+  ASSERT_EQ(watch.shapes.size(), 2u) << "no upload, or more than one";
+  EXPECT_EQ(watch.shapes[0], int(Qt::WaitCursor));
+  EXPECT_EQ(watch.shapes[1], -1) << "the wait cursor stayed";
+  EXPECT_NE(Frame().pixel(PixelOf(0, 0)), qRgb(255, 255, 255)) << "no ball drawn";
+  EXPECT_EQ(watch.shapes.size(), 2u) << "an uploaded volume was uploaded again";
+}
+
 TEST_F(View3DWindow, AVolumeIsRayCastOnTheGPUWhereItIs)
 {
   TRawVolume& volume = AddBallVolume(Form().OpenPatients());
@@ -302,6 +346,43 @@ TEST_F(View3DWindow, AVolumeIsRayCastOnTheGPUWhereItIs)
   Current2DTool = 21;
   EXPECT_GT(markedNear(Frame(), -320, -320), 0) << "no local threshold point at the corner";
   Current2DTool = 0;
+}
+
+// The markers belong to the selected volume, where the tool marks its points, not to the
+// volume the scene ray casts: with the selected volume hidden the ray-cast one shows none,
+// and a selected volume shifted by 100 shows its own corners.
+TEST_F(View3DWindow, TheAdaptiveThresholdMarkersFollowTheSelectedVolume)
+{
+  TRawVolume& cast = AddBallVolume(Form().OpenPatients());
+  cast.ResetLocalThresholds(true);
+  auto shifted = MakeBallVolume();
+  shifted->theMatrix[12] += 100;
+  shifted->CalculateBoundingCoords();
+  shifted->renderVolumeFlag = false;
+  shifted->ResetLocalThresholds(true);
+  shifted->SetVisible(false);
+  TRawVolume& selected = *shifted;
+  TQXPatient* patient = Form().OpenPatients().CurrentPatient;
+  patient->InsertChildLastPos(std::move(shifted));
+  Form().OpenPatients().SetSelected(patient, &selected);
+  Show3DPage();
+  ChooseTool("ActionVolAdaptiveThreshold", 21);
+  auto markedNear = [this](double x, double y) {
+    const QImage image = Frame();
+    const QPoint at = PixelOf(x, y);
+    int marked = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx)
+        marked += image.pixel(at + QPoint(dx, dy)) != qRgb(255, 255, 255);
+    return marked;
+  };
+  EXPECT_NE(Frame().pixel(PixelOf(0, 0)), qRgb(255, 255, 255)) << "the other volume is not cast";
+  EXPECT_EQ(markedNear(-320, -320), 0) << "the ray-cast volume shows its markers";
+  EXPECT_EQ(markedNear(-220, -320), 0) << "a hidden volume shows its markers";
+  selected.SetVisible(true);
+  EXPECT_GT(markedNear(-220, -320), 0) << "no marker at the selected volume's corner";
+  EXPECT_EQ(markedNear(-320, -320), 0);
+  ChooseTool("Action3DOrbit", 11);
 }
 
 // "Set Adaptive Threshold" marks the point of the volume's surface under a right click;
@@ -906,6 +987,7 @@ TEST_F(View3DWindow, ClipTargetAndResetOfOneAxisShowTheClipSize)
   TMeshSurface& box = AddBoxMesh();
   Show3DPage();
   View().Camera().cameraPos.pos = {1000, 0, 0};
+  EXPECT_EQ(Form().Action(ActionId::ActionClipTarget)->statusTip(), "Clip around target position.");
   Form().Action(ActionId::ActionClipTarget)->trigger();
   EXPECT_FLOAT_EQ(box.clip[1][0], 300);
   EXPECT_GT(box.clip[0][0], 0);

@@ -190,6 +190,137 @@ TEST_F(ScriptWindowTest, AnOpenBraceCommentColoursTheLinesBelowUntilItCloses)
   EXPECT_EQ(picture.pixelColor(1, 1).rgb() & 0xFFFFFF, 0xF4F4F4u) << "gutter";
 }
 
+// The dark set: a brace comment over three lines with the caret on the middle one shows
+// that line on the caret band and the others on the background, all in the comment colour;
+// "patient" is plain text; a selection from column 3 of line 3 to column 0 of line 4 bands
+// line 3 to the right edge and leaves line 4 (the caret's, on its band); the gutter keeps its light
+// grey and is two digits wide for 9 lines, three for 100.
+TEST_F(ScriptWindowTest, TheDarkSetColoursCommentsCaretLineSelectionAndKeepsTheGutter)
+{
+  struct DarkScheme {
+    DarkScheme() { TSyntaxCombo::SetDarkMode(true); }
+    ~DarkScheme() { TSyntaxCombo::SetDarkMode(false); }
+  } dark;
+  const TSyntaxScheme& scheme = SyntaxScheme();
+  EXPECT_EQ(scheme.background, QColor(45, 47, 50));
+  TypeScript("{ one\ntwo\nthree }\npatient\nbegin end;\nx\ny\nz\nw");
+  Editor().SetCaretToXY(0, 1);
+  Editor().resize(400, 300);
+  const auto rgb = [](const QColor& c) { return c.rgb() & 0xFFFFFF; };
+  const auto grab = [&] { return Editor().grab().toImage(); };
+  QImage picture = grab();
+  const auto colours = [&](int column, int line, int cells) {
+    const QPoint origin = Editor().CellOrigin(column, line);
+    std::set<QRgb> found;
+    for (int x = origin.x(); x < origin.x() + cells * Editor().AveCharWidth(); ++x)
+      for (int y = origin.y(); y < origin.y() + Editor().TextHeight(); ++y)
+        found.insert(picture.pixelColor(x, y).rgb() & 0xFFFFFF);
+    return found;
+  };
+  // Right of the text every row shows its background alone.
+  const auto backOf = [&](int line) {
+    const QPoint origin = Editor().CellOrigin(30, line);
+    return picture.pixelColor(origin + QPoint(1, Editor().TextHeight() / 2)).rgb() & 0xFFFFFF;
+  };
+  EXPECT_EQ(backOf(0), rgb(scheme.background));
+  EXPECT_EQ(backOf(1), rgb(scheme.currentLine));
+  EXPECT_EQ(backOf(2), rgb(scheme.background));
+  for (int line = 0; line < 3; ++line) {
+    // Column 0 of the caret line holds the caret, drawn in the text colour.
+    EXPECT_TRUE(colours(1, line, 2).count(rgb(scheme.comment))) << line;
+    EXPECT_FALSE(colours(1, line, 2).count(rgb(scheme.text))) << line;
+    // Each part of the comment lies on its own line's background.
+    EXPECT_FALSE(colours(1, line, 2).count(rgb(line == 1 ? scheme.background : scheme.currentLine)))
+        << line;
+  }
+  EXPECT_TRUE(colours(0, 3, 7).count(rgb(scheme.text))) << "patient";
+  EXPECT_FALSE(colours(0, 3, 7).count(rgb(scheme.keyword))) << "patient";
+  EXPECT_TRUE(colours(0, 4, 5).count(rgb(scheme.keyword))) << "begin";
+  EXPECT_EQ(picture.pixelColor(1, 1).rgb() & 0xFFFFFF, 0xF4F4F4u) << "gutter";
+
+  Editor().SetCaretToXY(3, 2);
+  QTest::keyClick(&Editor(), Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&Editor(), Qt::Key_Home, Qt::ShiftModifier);
+  ASSERT_EQ(Editor().SelectedText(), "ee }\r\n");
+  picture = grab();
+  EXPECT_EQ(backOf(2), rgb(scheme.selection)) << "the selected line break bands to the edge";
+  EXPECT_TRUE(colours(3, 2, 4).count(rgb(scheme.selectedText)));
+  EXPECT_FALSE(colours(0, 2, 3).count(rgb(scheme.selection))) << "left of the selection";
+  EXPECT_EQ(backOf(3), rgb(scheme.currentLine)) << "nothing selected on the end line";
+  EXPECT_FALSE(colours(0, 3, 7).count(rgb(scheme.selection)));
+  const QFontMetrics metrics(Editor().font());
+  int digit = metrics.horizontalAdvance(QLatin1Char('x'));
+  for (char d = '0'; d <= '9'; ++d)
+    digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(d)));
+  EXPECT_EQ(Editor().GutterWidth(), 2 * digit + (digit / 2) * 2);
+  std::string hundred;
+  for (int i = 0; i < 99; ++i) hundred += "x\n";
+  TypeScript(hundred);
+  grab();
+  EXPECT_EQ(Editor().GutterWidth(), 3 * digit + (digit / 2) * 2);
+}
+
+// The gutter of a 30-line text with the caret on line 7 numbers lines 7, 10, 20 and 30,
+// marks 5, 15 and 25 alike with a dash, and every other line alike with a dot: cells with
+// the same mark are the same picture, cells with different marks differ.
+TEST_F(ScriptWindowTest, TheGutterNumbersTheCaretLineAndEveryTenth)
+{
+  std::string text;
+  for (int i = 1; i < 30; ++i) text += "x;\n";
+  TypeScript(text + "x;");
+  ASSERT_EQ(Editor().Lines().size(), 30u);
+  Editor().SetTopLine(0);
+  Editor().SetCaretToXY(0, 6);
+  Editor().resize(400, 31 * Editor().TextHeight());
+  const QImage picture = Editor().grab().toImage();
+  const auto cell = [&](int line) {
+    return picture.copy(0, line * Editor().TextHeight(), Editor().GutterWidth(),
+                        Editor().TextHeight());
+  };
+  const auto markOf = [](int n) {
+    if (n == 7 || n % 10 == 0) return std::to_string(n);
+    return std::string(n % 5 == 0 ? "-" : ".");
+  };
+  for (int a = 0; a < 30; ++a)
+    for (int b = a + 1; b < 30; ++b) {
+      const bool same = markOf(a + 1) == markOf(b + 1);
+      EXPECT_EQ(cell(a) == cell(b), same) << "lines " << a + 1 << " and " << b + 1;
+    }
+}
+
+// Scrolled 10 columns to the right, column 10 starts at the text's left edge and columns
+// 0 to 9 draw nowhere, not over the gutter either; "Show spaces" draws a space as a dot.
+TEST_F(ScriptWindowTest, ScrolledColumnsAreHiddenAndSpacesShowWhenAsked)
+{
+  TypeScript("xxxxxxxxxxab  c");
+  Editor().SetCaretToXY(0, 1);
+  Editor().resize(400, 200);
+  const QRgb text = SyntaxScheme().text.rgb() & 0xFFFFFF;
+  const auto inked = [&](const QImage& picture, int x0, int x1) {
+    for (int x = x0; x < x1; ++x)
+      for (int y = 0; y < Editor().TextHeight(); ++y)
+        if ((picture.pixelColor(x, y).rgb() & 0xFFFFFF) == text) return true;
+    return false;
+  };
+  const int ave = Editor().AveCharWidth();
+  Editor().SetLeftPosition(10);
+  QImage picture = Editor().grab().toImage();
+  const int left = Editor().GutterWidth() + ave / 2;
+  EXPECT_EQ(Editor().CellOrigin(10, 0).x(), left);
+  EXPECT_TRUE(inked(picture, left, left + ave)) << "column 10";
+  EXPECT_FALSE(inked(picture, 0, left)) << "a hidden column shows left of the text";
+
+  Editor().SetLeftPosition(0);
+  const int space = Editor().CellOrigin(12, 0).x();
+  picture = Editor().grab().toImage();
+  EXPECT_FALSE(inked(picture, space, space + 2 * ave));
+  Editor().SetShowSpaces(true);
+  picture = Editor().grab().toImage();
+  Editor().SetShowSpaces(false);
+  EXPECT_TRUE(inked(picture, space, space + ave));
+  EXPECT_TRUE(inked(picture, space + ave, space + 2 * ave));
+}
+
 TEST_F(ScriptWindowTest, TheScrollBarsFollowTheTextAndMoveIt)
 {
   std::string text;
@@ -217,6 +348,46 @@ TEST_F(ScriptWindowTest, TheScrollBarsFollowTheTextAndMoveIt)
   QApplication::sendEvent(&Editor(), &wheel);
   EXPECT_EQ(Editor().TopLine(), 13);
   EXPECT_EQ(Editor().CaretY(), caretLine);
+}
+
+// Two lines disable the vertical bar (its page covers its range); 40,000 lines scale it
+// to 32767 steps, so the thumb at 16384 shows about the middle: (N + R - 1) x 16384 /
+// 32767 rounded. The horizontal position stays within 0..2000.
+TEST_F(ScriptWindowTest, ShortAndLongTextsDisableOrScaleTheScrollBars)
+{
+  TSyntaxCombo& combo = Window().ActiveCombo();
+  combo.resize(400, 20 * Editor().TextHeight() + combo.HScrollBar().height());
+  QApplication::processEvents();
+  const auto replaceText = [&](const std::string& text) {
+    Editor().SelectAllText();
+    Editor().InsertText(text, false);
+    Editor().SetTopLine(0);
+    combo.UpdateScrollBars();
+  };
+  replaceText("x := 1;\ny := 2;");
+  EXPECT_FALSE(combo.VScrollBar().isEnabled());
+
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "x;\n";
+  replaceText(text);
+  const int lines = static_cast<int>(Editor().Lines().size());
+  const int rows = Editor().height() / Editor().TextHeight();
+  ASSERT_GT(lines + rows, 32767);
+  EXPECT_TRUE(combo.VScrollBar().isEnabled());
+  EXPECT_LE(combo.VScrollBar().maximum(), 32767);
+  combo.VScrollBar().setSliderPosition(16384);
+  EXPECT_EQ(Editor().TopLine(),
+            static_cast<int>(std::lround((lines + rows - 1) * 16384.0 / 32767)));
+
+  Editor().SetLeftPosition(0);
+  combo.HScrollBar().triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(Editor().LeftPosition(), 0);
+  combo.HScrollBar().triggerAction(QAbstractSlider::SliderPageStepAdd);
+  const int columns = (Editor().width() - Editor().GutterWidth()) / Editor().AveCharWidth();
+  EXPECT_EQ(Editor().LeftPosition(), columns);
+  Editor().SetLeftPosition(TSyntaxCombo::kColumns);
+  combo.HScrollBar().triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(Editor().LeftPosition(), TSyntaxCombo::kColumns);
 }
 
 // -- running

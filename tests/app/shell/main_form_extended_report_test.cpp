@@ -259,6 +259,42 @@ TEST_F(MainFormExtendedReportTest, DoubleClickTogglesPageWidthAndTheViewMenuFoll
   EXPECT_TRUE(report->ActionViewWholePage->isChecked());
 }
 
+// The report's pages come from its page breaks: no section gives one page of header and
+// footer alone, two breaks in a row an empty page between. Every "@p" of the footer is the
+// page's own number, "@P" stays; a landscape report leaves the printer's orientation.
+TEST_F(MainFormExtendedReportTest, PageBreaksMakeThePagesAndTheFooterNumbersEach)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdfinfo");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdftotext");
+  TGraphDetailForm* report = ShowReport();
+  ASSERT_NE(report, nullptr);
+  QAction* print = MenuAction(*report, "File1", report->ActionPrint);
+  ASSERT_NE(print, nullptr);
+  ExtAnalysisSettings.pageFooter = "@p/@p @P";
+  ExtAnalysisSettings.pageOrientation = false;
+  const struct {
+    std::vector<int32_t> sections;
+    int pages;
+  } cases[] = {{{}, 1}, {{0, 0}, 3}, {{1, 0, 0, 3}, 3}};
+  const QPageLayout::Orientation before = ProgramPrinter().pageLayout().orientation();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pages);
+    ExtAnalysisSettings.sections = c.sections;
+    std::filesystem::remove(pdf_);
+    print->trigger();
+    EXPECT_EQ(ProgramPrinter().pageLayout().orientation(), before);
+    const std::string info = PdfInfo();
+    EXPECT_NE(info.find("Pages:           " + std::to_string(c.pages) + "\n"), std::string::npos)
+        << info;
+    EXPECT_NE(info.find("Page size:       842 x 595 pts"), std::string::npos) << "landscape\n"
+                                                                              << info;
+    const std::string text = PdfText();
+    const std::string last = std::to_string(c.pages);
+    EXPECT_NE(text.find(last + "/" + last + " @P"), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::to_string(c.pages + 1) + "/"), std::string::npos) << text;
+  }
+}
+
 // Without a system printer and a PDF file chosen, the report's File > Print asks for the
 // PDF file and writes the report there: qpdf finds it sound, pdftotext reads it back.
 TEST_F(MainFormExtendedReportTest, WithoutAPrinterTheReportPrintsToAPdfFileNamedOnPrinting)

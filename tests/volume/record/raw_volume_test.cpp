@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "math/geometry/matrix_ops.h"
+
 namespace {
 
 TEST(VolumeRecord, NewVolumeDefaults)
@@ -62,6 +64,21 @@ TEST(VolumeRecord, ClipBox)
   v.clip = {{{-1, 25, 4}, {50, 6, 3}}};
   v.CalculateBoundingCoords();
   EXPECT_EQ(v.clip, (TClipAr{{{0, 0, 4}, {10, 6, 30}}}));
+}
+
+// At the centre of a 100-voxel cube h = 0.05 x sqrt(30000) = 8.66, so every axis clips to
+// round(41.34) .. round(58.66); a point beyond the box clips at its end, within the box.
+TEST(VolumeRecord, ClipAroundATarget)
+{
+  TRawVolume v;
+  v.xnum = v.ynum = v.znum = 100;
+  v.theMatrix = MatrixIdentity4x4D();
+  v.CalculateBoundingCoords();
+  v.ClipSetTarget(50, 50, 50);
+  EXPECT_EQ(v.clip, (TClipAr{{{41, 41, 41}, {59, 59, 59}}}));
+  v.theMatrix[12] = 1000;  // the volume moved 1000 along x
+  v.ClipSetTarget(1050, -20, 200);
+  EXPECT_EQ(v.clip, (TClipAr{{{41, 0, 91}, {59, 9, 100}}}));
 }
 
 TEST(VolumeRecord, CapturedViews)

@@ -2,7 +2,6 @@
 // pictures of an axis-aligned orthographic view against numpy
 // (tests/tools/volume_render_references.py) on nibabel's anatomical volume and a ball.
 #include "volume/render/soft_ray.h"
-#include "volume/render/soft_ray_shading.h"
 
 #include <cmath>
 #include <fstream>
@@ -10,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
+#include "render/lookup_tables.h"
 #include "render/matrix_stack.h"
 #include "render/shader_programs.h"
+#include "volume/render/soft_ray_shading.h"
 #include "volume/render/volume_render_settings.h"
 #include "volume/volume_samples.h"
 
@@ -240,6 +241,71 @@ TEST_F(SoftRay, IsosurfaceAndTransferFunctionFindTheBall)
   RenderAll(*v, view, Mode::Transfer);
   EXPECT_GE(v->renderAr[20 * 40 + 20][3], 250);
   EXPECT_EQ(v->renderAr[20 * 40 + 2][3], 0);
+}
+
+// The ball's 1000 level (radius 13) lies about half a voxel outside its 1500 level
+// (radius 12.45). Along the centre ray: the outer surface first, then peeled one
+// by one the inner near side, the inner far side, the outer far side, then nothing; two
+// equal thresholds show the secondary's colour.
+TEST_F(SoftRay, IsosurfacePeelingAndTheSecondaryOfTwoEqualThresholds)
+{
+  auto v = LoadFixtureVolume("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  const TSoftRayView view = AxisView(*v);
+  v->volThresholdsTransparency = {0, 0};
+  // Plain textures, which take no light: red for the primary, green for the secondary.
+  BuildSRGBTables();
+  for (size_t j = 0; j < 2; ++j) {
+    v->isoLinesTexture[j] = "plain.png";
+    v->isoLinesTextureData[j].fill(
+        {.rgbtBlue = 0, .rgbtGreen = uint8_t(255 * j), .rgbtRed = uint8_t(255 * (1 - j))});
+  }
+  v->isoRender = 2;
+  auto centre = [&](int32_t peel) {
+    v->peelingCount = peel;
+    RenderAll(*v, view, Mode::Iso);
+    const TRGBAPixel p = v->renderAr[20 * 40 + 20];
+    if (p[3] == 0) return 'n';
+    EXPECT_EQ(p[3], 255) << "peel " << peel;
+    return p[0] > p[1] ? 'r' : (p[1] > p[0] ? 'g' : '?');
+  };
+  v->volThresholds = {1000, 1500};
+  std::string seen;
+  for (int32_t peel = 0; peel <= 4; ++peel) seen += centre(peel);
+  EXPECT_EQ(seen, "rggrn") << "outer, inner, inner far side, outer far side, nothing";
+  v->volThresholds = {1000, 1000};
+  EXPECT_EQ(centre(0), 'g') << "the secondary threshold's hit comes first";
+}
+
+// Depth cueing over 20 voxels from a start plane 10000 units before the ball: voxel k of
+// the centre ray lies k + 0.5 beyond 10000 and weighs (20 - (k + 0.5)) / 20, so the far
+// half is never seen; the best weighted voxel is k = 8 (1856 x 0.575 = 1067.2 of 2000, byte
+// 136 from the ball's formula). A depth range of 0 becomes 1. With gamma 0 the X-ray sum
+// counts every sample (e each): 40 voxels of path give 1 - exp(-4) = 0.98, byte 250.
+TEST_F(SoftRay, DepthCueingAndAnXRayGammaOfZero)
+{
+  auto v = LoadFixtureVolume("ball", 40, 40, 40, 0, 2000);
+  ASSERT_TRUE(v);
+  TSoftRayView view = AxisView(*v);
+  T3DMatrixStack projection;
+  projection.Ortho(0.5, 40.5, 0.5, 40.5, 10000, -1000);
+  view.projection = projection.GetMatrix();
+  RenderAll(*v, view, Mode::MIP);
+  EXPECT_EQ(v->renderAr[20 * 40 + 20][3], 255);
+  MIPDepthCueOn = true;
+  MIPDepthCue = 20;
+  RenderAll(*v, view, Mode::MIP);
+  EXPECT_NEAR(v->renderAr[20 * 40 + 20][3], 136, 1);
+  MIPDepthCue = 0;
+  RenderAll(*v, view, Mode::MIP);
+  EXPECT_EQ(MIPDepthCue, 1.0f);
+  MIPDepthCueOn = false;
+
+  v->xrayGamma = 0;
+  v->xrayBright = 0.1f;
+  RenderAll(*v, AxisView(*v), Mode::XRay);
+  EXPECT_NEAR(v->renderAr[20 * 40 + 2][3], 250, 1) << "an empty voxel counts as much as the ball";
+  EXPECT_NEAR(v->renderAr[20 * 40 + 20][3], 250, 1);
 }
 
 }  // namespace

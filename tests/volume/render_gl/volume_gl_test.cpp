@@ -38,6 +38,28 @@ TEST_F(VolumeGLTest, EveryVolumeProgramBuilds)
     EXPECT_EQ(source.find("2.2"), std::string::npos);
 }
 
+// A program that does not build (the vertex source as its fragment shader compiles but
+// has no fragment main to link) stays 0 with one console message, its link error; the
+// other six build, and deleting twice leaves the table at 0.
+TEST_F(VolumeGLTest, AProgramThatFailsToBuildIsReportedOnceAndTheOthersBuild)
+{
+  TRawVolume::Delete3DShaders();
+  console.posts.clear();
+  VolumeShaderPrograms[vpMIP].fragmentSource = VolumeVertexSource;
+  TRawVolume::Load3DShaders();
+  VolumeShaderPrograms[vpMIP].fragmentSource = vpMIP;
+  for (int32_t k = 0; k < VolumeProgramCount; ++k)
+    EXPECT_EQ(VolumeShaderPrograms[size_t(k)].program == 0, k == vpMIP) << "program " << k;
+  ASSERT_EQ(console.posts.size(), 1u);
+  const std::string& post = console.posts.front();
+  const std::string tail = "\r\nProgram link error";
+  EXPECT_TRUE(post.size() > tail.size() && post.ends_with(tail)) << post;
+  EXPECT_EQ(post.find("Shader Compile error"), std::string::npos);
+  TRawVolume::Delete3DShaders();
+  TRawVolume::Delete3DShaders();
+  for (const TVolumeProgramEntry& e : VolumeShaderPrograms) EXPECT_EQ(e.program, 0u);
+}
+
 TEST_F(VolumeGLTest, GpuMaximumIntensityMatchesNumpy)
 {
   RayJitter = false;

@@ -114,3 +114,71 @@ TEST_F(VolumeGLTest, OutlineOnlyFillHardlyShows)
   EXPECT_EQ(pixels[size_t(100) * 256 + 50][2], 255) << "the blue left edge stays";
   glDisable(GL_BLEND);
 }
+
+// The other kinds' parts: a vertical box ramps along y, a multi-point widget picks its
+// opacity and colour points but not its curve or guide lines, and a circular slice picks
+// its radial edges and radius handles (the end edge wins when the extent is 0).
+TEST_F(VolumeGLTest, EachKindPicksItsOwnParts)
+{
+  MakeTarget(256, 256);
+  PaneView();
+  TDrawPassScope pass;
+  pass->PickingPass = true;
+  struct Case {
+    const char* what;
+    int x, y, code;
+  };
+  auto check = [this](const TTransferWidget& widget, std::initializer_list<Case> cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    widget.Draw();
+    const auto pixels = ReadTarget();
+    for (const Case& c : cases) EXPECT_EQ(PickAt(pixels, c.x, c.y), c.code) << c.what;
+  };
+
+  TTransferWidget vertical = Box(1);
+  vertical.kind = twtBoxVert;
+  check(vertical, {{"first ramp line at y = 80", 100, 80, 256 + 7},
+                   {"second ramp line at y = 120", 100, 120, 256 + 8},
+                   {"body between them", 100, 100, 256 + 11},
+                   {"transparency handle on the lower edge", 100, 61, 256 + 6}});
+
+  // Opacity 0 lies at 10 % of the height, opacity 1 at 90 %: rows 48.5 and 212.5.
+  TTransferWidget points;
+  points.kind = twtOneD;
+  points.IniToDefaults();
+  points.index = 2;
+  points.origin = {28, 28};
+  points.width = 200;
+  points.height = 205;
+  points.selected = true;
+  check(points, {{"first opacity point", 28, 48, 512 + 150},
+                 {"second opacity point, 20 % along", 68, 212, 512 + 151},
+                 {"third opacity point, 80 % along", 188, 212, 512 + 152},
+                 {"last opacity point", 227, 48, 512 + 153},
+                 {"first colour point on the upper edge", 28, 232, 512 + 100},
+                 {"second colour point", 227, 232, 512 + 101},
+                 {"the opacity curve hits nothing", 128, 212, 0},
+                 {"body below the curve", 128, 150, 512 + 11},
+                 {"left edge", 28, 150, 512 + 1}});
+  glClear(GL_COLOR_BUFFER_BIT);
+  points.Draw();
+  const auto pixels = ReadTarget();
+  int guide = 0;
+  for (int x = 60; x < 200; ++x) guide += PickAt(pixels, x, 48) == 0;
+  EXPECT_GT(guide, 0) << "the dashed guide line at opacity 0 carries a code";
+
+  // About (128, 30), radii 50 and 70, from -80 to +80 degrees from the gradient axis.
+  TTransferWidget slice;
+  slice.kind = twtCircularSlice;
+  slice.IniToDefaults();
+  slice.index = 3;
+  slice.origin = {128, 30};
+  slice.selected = true;
+  check(slice, {{"start edge at radius 60", 68, 40, 768 + 12},
+                {"end edge at radius 60", 187, 40, 768 + 13},
+                {"inner radius handle at the end angle", 177, 38, 768 + 9},
+                {"outer radius handle at the end angle", 196, 42, 768 + 10},
+                {"colour handle at the outer start", 59, 42, 768 + 5}});
+  slice.aux[3] = 0;
+  check(slice, {{"coinciding edges: the end edge", 68, 40, 768 + 13}});
+}

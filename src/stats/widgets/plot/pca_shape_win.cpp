@@ -10,6 +10,7 @@
 
 #include "document/measure/shape_model.h"
 #include "framework/translation/log_file.h"
+#include "framework/widgets/help_key.h"
 #include "platform/bitmap.h"
 #include "render/camera_presets.h"
 #include "render/render_foundation.h"
@@ -45,11 +46,12 @@ TPCAShapeWin::TPCAShapeWin(TPCAViewForm& viewer)
   layout->setSpacing(0);
   layout->addWidget(PanelTop);
   layout->addWidget(PlotHintPaintBox, 1);
+  AddHelpKey(this, HelpContext);
 }
 
 void TPCAShapeWin::DrawPlotHint(int32_t thePicked, const std::string& t1, const std::string& t2)
 {
-  if (!isVisible()) return;
+  if (!isVisible() || !OpenGLReady) return;
   hintPick = thePicked;
   hintText1 = t1;
   hintText2 = t2;

@@ -16,10 +16,12 @@ class TPCAViewForm;
 class TPCAShapeWin : public QWidget {
   Q_OBJECT
 public:
+  static constexpr int32_t HelpContext = 206;
   explicit TPCAShapeWin(TPCAViewForm& viewer);
 
   // Shows thePicked (data-table row thePicked - 1 when > 0, the average of group
-  // -thePicked - 1 when < 0, nothing for 0) with its two texts; nothing while hidden.
+  // -thePicked - 1 when < 0, nothing for 0) with its two texts; nothing while hidden or
+  // without OpenGL, the labels included.
   void DrawPlotHint(int32_t thePicked, const std::string& t1, const std::string& t2);
   // The last picture drawn in PlotHintPaintBox.
   const QImage& Picture() const { return picture_; }
