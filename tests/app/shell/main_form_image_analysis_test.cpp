@@ -196,11 +196,10 @@ TEST_F(MainFormImageAnalysisTest, BoxCountingPostsTheCountsTheDimensionAndTheNoi
   ASSERT_TRUE(Form().Action(ActionId::ActionImageBoxCount)->isEnabled());
   Form().Action(ActionId::ActionImageBoxCount)->trigger();
   const std::string lines = LastConsoleLines(3);
-  // Sides from 3 up to round(0.2 * 50) = 10; a 50-pixel line needs 17 or 18 boxes of side 3
-  // as the random origin falls.
-  EXPECT_TRUE(lines.find("Box counts (side: boxes): 3: 17 ") == 0 ||
-              lines.find("Box counts (side: boxes): 3: 18 ") == 0)
-      << lines;
+  // Sides from 3 up to round(0.2 * 50) = 10; the grid starts at the line's first pixel
+  // whatever the random-origin switch says, so the 50-pixel line fills ceil(50 / 3) = 17
+  // boxes of side 3 on every run.
+  EXPECT_EQ(lines.find("Box counts (side: boxes): 3: 17 "), 0u) << lines;
   EXPECT_NE(lines.find(" 10: "), std::string::npos) << lines;
   // A straight line has dimension 1; boxes this coarse against its length bias it low.
   const size_t at = lines.find("Fractal dimension (box counting): ");
