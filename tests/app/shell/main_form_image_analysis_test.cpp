@@ -205,6 +205,10 @@ TEST_F(MainFormImageAnalysisTest, BoxCountingPostsTheCountsTheDimensionAndTheNoi
   const size_t at = lines.find("Fractal dimension (box counting): ");
   ASSERT_NE(at, std::string::npos) << lines;
   EXPECT_NEAR(std::stod(lines.substr(at + 34)), 1.0, 0.2);
+  // The noise estimate, worked by hand: the Laplacian-type mask answers only at the line's
+  // two ends, 2 * (510 + 510 + 4 * 255) = 4080 in all, so sqrt(pi / 2) * 4080 / (6 * 58 * 48).
+  const size_t noise = lines.rfind('\n', lines.size() - 2);
+  EXPECT_NEAR(std::stod(lines.substr(noise + 1)), 0.3061255795, 1e-9) << lines;
 }
 
 TEST_F(MainFormImageAnalysisTest, MorphReadinessGivesTheFirstReasonThatApplies)
