@@ -253,7 +253,7 @@ TEST_F(MarchingCubesTest, SliverFreePlacementSearchesTheTricubicField)
 }
 
 // A progress bar that only keeps what it was told.
-class RecordingGauge : public TProgressGauge {
+class SliceBar : public TProgressGauge {
 public:
   int32_t Position() const override { return position_; }
   void SetPosition(int32_t position) override { position_ = position; }
@@ -273,7 +273,7 @@ TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
   EXPECT_TRUE(SameGeometry(m, nested));
   // A progress bar changes nothing of the mesh; it runs over the 12 slices of z. Every
   // vertex lies inside the grid.
-  RecordingGauge bar;
+  SliceBar bar;
   TMeshSurface shown;
   ASSERT_EQ(shown.ConstructMesh_TopologicalMCNoSkinny_Stream(1000, ball.Nested(), &bar), 0);
   EXPECT_TRUE(SameGeometry(shown, nested));
