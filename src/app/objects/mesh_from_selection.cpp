@@ -52,7 +52,7 @@ void CheckManifold(TMeshSurface& mesh)
   } else if (result > 0) {
     MainServices().PostToConsole(
         "This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].", 2, -1);
-    if (AutoCorrectMeshTopology) mesh.FixNonManifold(0, nullptr);
+    if (AutoCorrectMeshTopology) mesh.FixNonManifold(4, nullptr);
   }
 }
 

@@ -63,7 +63,7 @@ void MeshTopologyCheck(TMeshSurface& aMesh)
   if (!aMesh.isNonManifold) return;
   MainServices().PostToConsole(
       "This mesh is not 2-manifold. Some functions are not supported. Try [Repair Mesh].", 1, -1);
-  if (AutoCorrectMeshTopology) aMesh.FixNonManifold(0, nullptr);
+  if (AutoCorrectMeshTopology) aMesh.FixNonManifold(4, nullptr);
 }
 
 bool MeshSelectionDelete(TMeshSurface& aMesh, TFileQuestions& ask)

@@ -15,14 +15,6 @@ TV2IntegerArray BoxCountSides(const TBoxCountParams& params)
     sides[0] = {std::max(params.minSize, 1), 0};
     return sides;
   }
-  if (params.scale > 1) {
-    double v = params.minSize;
-    for (int i = 0; i < n; ++i) {
-      sides[i] = {std::max(std::min(RoundEven(v), std::max(params.maxSize, 1)), 1), 0};
-      v *= params.scale;
-    }
-    return sides;
-  }
   double v = params.minSize;
   const double step = static_cast<double>(params.maxSize - params.minSize) / (n - 1);
   for (int i = 0; i < n; ++i) {
@@ -33,7 +25,7 @@ TV2IntegerArray BoxCountSides(const TBoxCountParams& params)
 }
 
 void FractalBoxCountBitmap(const Bitmap& bitmap, const TBoxCountParams& params,
-                           std::mt19937& random, TV2IntegerArray& boxCounts)
+                           TV2IntegerArray& boxCounts)
 {
   boxCounts = BoxCountSides(params);
   const int w = bitmap.Width(), h = bitmap.Height();
@@ -57,15 +49,9 @@ void FractalBoxCountBitmap(const Bitmap& bitmap, const TBoxCountParams& params,
   IntegrateInPlace(mask);
   for (vectori2& entry : boxCounts) {
     const int side = entry[0];
-    int x0 = minX, y0 = minY;
-    if (params.randOrigin && side > 1) {
-      std::uniform_int_distribution<int> offset(0, side - 1);
-      x0 -= offset(random);
-      y0 -= offset(random);
-    }
     int count = 0;
-    for (int y = y0; y <= maxY || y == y0; y += side)
-      for (int x = x0; x <= maxX || x == x0; x += side)
+    for (int y = minY; y <= maxY || y == minY; y += side)
+      for (int x = minX; x <= maxX || x == minX; x += side)
         if (SumBoxIntegral(mask, x, y, side, side) > 0) ++count;
     entry[1] = count;
   }

@@ -84,7 +84,7 @@ bool NonLocalMeansBitmap(Bitmap* bitmap, int32_t s, int32_t a, TProgressGauge* g
   for (int y = 0; y < h; ++y) {
     uint32_t* line = bitmap->ScanLine(y);
     for (int x = 0; x < w; ++x)
-      line[x] = WithGrey(line[x], ClampByte(RoundEven(result[static_cast<size_t>(y) * w + x])));
+      line[x] = WithGrey(0xFF000000u, ClampByte(RoundEven(result[static_cast<size_t>(y) * w + x])));
   }
   return true;
 }

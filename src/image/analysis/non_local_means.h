@@ -13,7 +13,7 @@ class TProgressGauge;
 // the largest weight of its window. The gauge (may be null) gets maximum 2s + 1 and one
 // step per row of offsets. Returns false, leaving the bitmap as it was, when 2a + 1 is
 // not below both sides or when the run is stopped (LongProcessStep). The result is grey
-// with each pixel's alpha kept.
+// and opaque.
 bool NonLocalMeansBitmap(Bitmap* bitmap, int32_t s, int32_t a, TProgressGauge* gauge);
 
 // The same on the interior of a 16-bit slice that carries a margin of s cells on every

@@ -97,7 +97,8 @@ void PhaseCongruencyBitmap(Bitmap* bitmap)
   BitmapToGrayFloatArray(*bitmap, grey, 1.0);
   const int w = bitmap->Width(), h = bitmap->Height();
   const size_t count = static_cast<size_t>(w) * h;
-  std::vector<float> a(count, 0.0f), b(count, 0.0f), c(count, 0.0f);
+  // The moment sums stay in double precision across the six orientations.
+  std::vector<double> a(count, 0.0), b(count, 0.0), c(count, 0.0);
   std::array<std::array<T2DSingleArray, 2>, kScales> fr;
   for (int o = 0; o < kOrientations; ++o) {
     const double theta = o * std::numbers::pi / kOrientations;
@@ -131,9 +132,9 @@ void PhaseCongruencyBitmap(Bitmap* bitmap)
         const double weight = 1 / (1 + std::exp((0.5 - width) * 10));
         const double pc = weight * energy / (sumA + 0.01);
         const size_t i = static_cast<size_t>(y) * w + x;
-        a[i] += static_cast<float>((pc * co) * (pc * co));
-        b[i] += static_cast<float>((pc * so) * (pc * so));
-        c[i] += static_cast<float>((pc * co) * (pc * so));
+        a[i] += (pc * co) * (pc * co);
+        b[i] += (pc * so) * (pc * so);
+        c[i] += (pc * co) * (pc * so);
       }
   }
   for (int y = 0; y < h; ++y) {

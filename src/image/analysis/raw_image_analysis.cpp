@@ -1,5 +1,3 @@
-#include <random>
-
 #include "image/analysis/box_count_2d.h"
 #include "image/analysis/interest_points.h"
 #include "image/analysis/non_local_means.h"
@@ -55,13 +53,10 @@ bool TRawImage::IsMaximum3x3(const T3DSingleArray& filterData, int32_t sc, int32
   return ::IsMaximum3x3(filterData, sc, x, y);
 }
 
-bool TRawImage::FractalBoxCount(int32_t minSize, int32_t maxSize, int32_t numSizes, double scale,
-                                bool randOrigin, int32_t threshold, int32_t background,
-                                TV2IntegerArray& boxCounts) const
+bool TRawImage::FractalBoxCount(int32_t minSize, int32_t maxSize, int32_t numSizes,
+                                double /*scale*/, bool /*randOrigin*/, int32_t threshold,
+                                int32_t background, TV2IntegerArray& boxCounts) const
 {
-  static std::mt19937 random(std::random_device{}());
-  FractalBoxCountBitmap(RI_bitmap,
-                        {minSize, maxSize, numSizes, scale, randOrigin, threshold, background},
-                        random, boxCounts);
+  FractalBoxCountBitmap(RI_bitmap, {minSize, maxSize, numSizes, threshold, background}, boxCounts);
   return true;
 }

@@ -224,8 +224,8 @@ public:
   static void ComputeSURFInterestPoints(const T2DInt64Array& theIntImage, TInterestPtAr& theIntPtAr,
                                         int32_t minScale, int32_t maxScale);
   static bool IsMaximum3x3(const T3DSingleArray& filterData, int32_t sc, int32_t x, int32_t y);
-  // (box side, boxes holding foreground) for each size of the series; see box_count_2d.h
-  // for scale and randOrigin. Always true.
+  // (box side, boxes holding foreground) for each size of the series (box_count_2d.h);
+  // scale and randOrigin are accepted for callers and change nothing. Always true.
   bool FractalBoxCount(int32_t minSize, int32_t maxSize, int32_t numSizes, double scale,
                        bool randOrigin, int32_t threshold, int32_t background,
                        TV2IntegerArray& boxCounts) const;

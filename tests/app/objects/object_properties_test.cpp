@@ -20,6 +20,8 @@
 #include "document/elements/xray_point.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
+#include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "object_window_fixture.h"
@@ -89,6 +91,33 @@ TEST_F(ObjectPropertiesTest, AMeshShowsItsFiguresAndTakesWhatWasTyped)
   EXPECT_EQ(mesh->name, "Skull");
   EXPECT_EQ(mesh->scannerDir[0], 1.0f);
   EXPECT_EQ(mesh->scannerDir[1], 0.0f) << "an unreadable component is kept";
+}
+
+// "Calculate:" of an image fills "Noise SD:" with the noise estimate. A black picture
+// holding one white pixel, worked by hand: the Laplacian-type mask answers 4 * 255 at the
+// pixel, 2 * 255 at its four side neighbours and 255 at its four corners, 4080 in all, so
+// sqrt(pi / 2) * 4080 / (6 * 8 * 6) = 17.75528.
+TEST_F(ObjectPropertiesTest, AnImagesCalculateButtonShowsItsNoiseEstimate)
+{
+  ASSERT_GE(NewPatientByCommand(Open(), "1", "Name"), 0);
+  auto* image = static_cast<TRawImage*>(Patient()->AddChild(&NewRecord<TRawImage>));
+  image->RI_bitmap = Bitmap(10, 8);
+  image->RI_bitmap.Fill(0xFF000000u);
+  image->RI_bitmap.SetPixel(4, 3, 0xFFFFFFFFu);
+  image->theMatrix = MatrixIdentity4x4D();
+  Open().SetSelected(Patient(), image);
+  QString page, before, after;
+  WhenModalShown([&](QWidget* dialog) {
+    page = ShownPage(dialog);
+    before = TextOf(dialog, "ImageNoiseSD");
+    dialog->findChild<QAbstractButton*>("CalcImageProperties")->click();
+    after = TextOf(dialog, "ImageNoiseSD");
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(page, QStringLiteral("ImageTab"));
+  EXPECT_TRUE(before.isEmpty()) << before.toStdString();
+  EXPECT_EQ(after, QStringLiteral("17.75528"));
 }
 
 // The triangle histogram is drawn in light blue (RGB A6CDE3); F1 opens the dialog's help.

@@ -196,16 +196,19 @@ TEST_F(MainFormImageAnalysisTest, BoxCountingPostsTheCountsTheDimensionAndTheNoi
   ASSERT_TRUE(Form().Action(ActionId::ActionImageBoxCount)->isEnabled());
   Form().Action(ActionId::ActionImageBoxCount)->trigger();
   const std::string lines = LastConsoleLines(3);
-  // Sides from 3 up to round(0.2 * 50) = 10; a 50-pixel line needs 17 or 18 boxes of side 3
-  // as the random origin falls.
-  EXPECT_TRUE(lines.find("Box counts (side: boxes): 3: 17 ") == 0 ||
-              lines.find("Box counts (side: boxes): 3: 18 ") == 0)
-      << lines;
+  // Sides from 3 up to round(0.2 * 50) = 10; the grid starts at the line's first pixel
+  // whatever the random-origin switch says, so the 50-pixel line fills ceil(50 / 3) = 17
+  // boxes of side 3 on every run.
+  EXPECT_EQ(lines.find("Box counts (side: boxes): 3: 17 "), 0u) << lines;
   EXPECT_NE(lines.find(" 10: "), std::string::npos) << lines;
   // A straight line has dimension 1; boxes this coarse against its length bias it low.
   const size_t at = lines.find("Fractal dimension (box counting): ");
   ASSERT_NE(at, std::string::npos) << lines;
   EXPECT_NEAR(std::stod(lines.substr(at + 34)), 1.0, 0.2);
+  // The noise estimate, worked by hand: the Laplacian-type mask answers only at the line's
+  // two ends, 2 * (510 + 510 + 4 * 255) = 4080 in all, so sqrt(pi / 2) * 4080 / (6 * 58 * 48).
+  const size_t noise = lines.rfind('\n', lines.size() - 2);
+  EXPECT_NEAR(std::stod(lines.substr(noise + 1)), 0.3061255795, 1e-9) << lines;
 }
 
 TEST_F(MainFormImageAnalysisTest, MorphReadinessGivesTheFirstReasonThatApplies)

@@ -85,6 +85,39 @@ TEST_F(MainFormImageCommands, TheImageMenuWorksOnTheSelectedImage)
   EXPECT_TRUE(image.Dirty) << "closing would otherwise lose the thresholded picture";
 }
 
+// "Edge-Preserving Smoothing" and "Bilateral Filtering" of the Image menu on an even colour
+// (200, 100, 50) with alpha 0x80: both give its grey level (30 * 200 + 59 * 100 + 11 * 50)
+// div 100 = 124 and keep the alpha; the rotating masks blacken their two-pixel frame, the
+// bilateral filter (an image under 11 pixels) only turns the colour grey. Each is one undo
+// step.
+TEST_F(MainFormImageCommands, SmoothingCommandsTurnTheSelectedImageGreyWithOneUndoStep)
+{
+  TRawImage& image = SelectedImage();
+  const Bitmap colour(8, 8, 0x80C86432u);
+  struct Case {
+    ActionId action;
+    uint32_t centre, corner;
+  } cases[] = {
+      {ActionId::ActionImageSmoothEdgePreserv, 0x807C7C7Cu, 0x80000000u},
+      {ActionId::ActionImageSmartBlur, 0x807C7C7Cu, 0x807C7C7Cu},
+  };
+  for (const Case& c : cases) {
+    image.RI_bitmap = colour;
+    image.PrepareTexture();
+    image.Dirty = false;
+    Form().UpdateActionsAndMenus();
+    ASSERT_TRUE(Form().Action(c.action)->isEnabled());
+    Form().Action(c.action)->trigger();
+    EXPECT_EQ(image.RI_bitmap.Pixel(3, 4), c.centre);
+    EXPECT_EQ(image.RI_bitmap.Pixel(0, 7), c.corner);
+    EXPECT_EQ(image.RI_bitmap.Pixel(1, 1), c.corner) << "inside the two-pixel frame";
+    EXPECT_TRUE(image.Dirty);
+    ASSERT_TRUE(Form().Action(ActionId::ActionImageUndoRedo)->isEnabled());
+    Form().Action(ActionId::ActionImageUndoRedo)->trigger();
+    EXPECT_EQ(image.RI_bitmap, colour);
+  }
+}
+
 // "Convert to Polar Coordinates" of the Image menu: the 4 x 2 picture becomes 360 rows (one
 // per degree) of round(sqrt(4^2 + 2^2) / 2) = 2 columns; the centre sample of the even grey
 // stays that grey; one image undo step brings the picture back.

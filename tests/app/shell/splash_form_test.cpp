@@ -1,10 +1,10 @@
 #include "app/shell/splash_form.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +12,9 @@
 
 #include "framework/translation/log_file.h"
 #include "framework/translation/translation.h"
+#include "framework/widgets/about_form.h"
+#include "framework/widgets/modal_driver.h"
+#include "main_window_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -65,6 +68,48 @@ TEST(SplashWindow, IsTranslatedFromTheLanguageFile)
   }
   LanguageFile = saved[0];
   LogFileName = saved[1];
+}
+
+// The main window's first show fills the splash window's bar, frees the window and keeps
+// its picture, which the About window then shows.
+class SplashAtFirstShow : public MainWindowTest {
+protected:
+  void SetUp() override
+  {
+    SplashForm = new TSplashForm;
+    picture_ = SplashForm->Picture().toImage();
+    QObject::connect(SplashForm->ProgressBar1, &QProgressBar::valueChanged,
+                     [this](int value) { reached_ = value; });
+    QObject::connect(SplashForm, &QObject::destroyed, [this] { freed_ = true; });
+    SplashForm->DisplayText();
+    MainWindowTest::SetUp();
+  }
+  void TearDown() override
+  {
+    MainWindowTest::TearDown();
+    delete SplashForm;
+    SplashForm = nullptr;
+  }
+  QImage picture_;
+  int reached_ = 0;
+  bool freed_ = false;
+};
+
+TEST_F(SplashAtFirstShow, TheBarIsFullTheWindowFreedAndItsPictureShownByAbout)
+{
+  EXPECT_EQ(reached_, 118);
+  EXPECT_TRUE(freed_);
+  EXPECT_EQ(SplashForm, nullptr);
+  QImage shown;
+  WhenModalShown([&shown](QWidget* dialog) {
+    if (auto* about = qobject_cast<TAboutForm*>(dialog)) {
+      shown = about->ProgramIcon->pixmap().toImage();
+      about->reject();
+    }
+  });
+  Form().Action(ActionId::ActionHelpAbout)->trigger();
+  EXPECT_FALSE(shown.isNull());
+  EXPECT_EQ(shown, picture_);
 }
 
 }  // namespace

@@ -6,16 +6,16 @@
 #include "framework/program/long_process.h"
 #include "image/analysis/box_count_2d.h"
 #include "image/analysis/fractal_box_counting.h"
+#include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 
 TEST(BoxCount2D, MatchesTheNumpyReferenceOnASierpinskiCarpet)
 {
   const Bitmap carpet = LoadAnalysisPicture("carpet.png");
-  std::mt19937 random(1);
   TV2IntegerArray all;
   for (int side : {3, 5, 9, 13, 27}) {
     TV2IntegerArray counts;
-    FractalBoxCountBitmap(carpet, {side, side, 1, 0, false, 127, 0}, random, counts);
+    FractalBoxCountBitmap(carpet, {side, side, 1, 127, 0}, counts);
     ASSERT_EQ(counts.size(), 1u);
     EXPECT_EQ(counts[0][1], ReferenceValue("carpet.txt", std::to_string(side))) << side;
     all.push_back(counts[0]);
@@ -31,10 +31,10 @@ TEST(BoxCount2D, SideSeries)
     TBoxCountParams params;
     std::vector<int> sides;
   } cases[] = {
-      {{3, 10, 3, 0}, {3, 6, 10}},  // 6.5 rounds to 6
-      {{3, 0, 3, 0}, {3, 2, 1}},  // a picture under 3 pixels: never a side of 0
-      {{3, 40, 5, 2.0}, {3, 6, 12, 24, 40}},  // geometric series, capped at the maximum
-      {{4, 9, 1, 0}, {4}},
+      {{3, 10, 3}, {3, 6, 10}},  // 6.5 rounds to 6
+      {{3, 0, 3}, {3, 2, 1}},  // a picture under 3 pixels: never a side of 0
+      {{3, 5, 5}, {3, 4, 4, 4, 5}},  // the running sum 3, 3.5, 4, 4.5, 5 rounded
+      {{4, 9, 1}, {4}},
   };
   for (const Case& c : cases) {
     std::vector<int> sides;
@@ -43,38 +43,37 @@ TEST(BoxCount2D, SideSeries)
   }
 }
 
-TEST(BoxCount2D, EmptyAndSinglePixelForegroundsAndRandomOrigins)
+TEST(BoxCount2D, EmptyAndSinglePixelForegroundsAndFixedOrigins)
 {
-  std::mt19937 random(7);
   TV2IntegerArray counts;
   const Bitmap dark(30, 20, Grey(0));
-  FractalBoxCountBitmap(dark, {3, 10, 4, 0, false, 127, 0}, random, counts);
+  FractalBoxCountBitmap(dark, {3, 10, 4, 127, 0}, counts);
   for (const vectori2& e : counts) EXPECT_EQ(e[1], 0);
 
   Bitmap one = dark;
   one.SetPixel(17, 9, Grey(200));
-  FractalBoxCountBitmap(one, {1, 12, 12, 0, true, 127, 0}, random, counts);
+  FractalBoxCountBitmap(one, {1, 12, 12, 127, 0}, counts);
   for (const vectori2& e : counts) EXPECT_EQ(e[1], 1) << e[0];
 
   // A background brighter than the threshold makes the dark pixels the foreground.
-  FractalBoxCountBitmap(one, {1, 1, 1, 0, false, 127, 255}, random, counts);
+  FractalBoxCountBitmap(one, {1, 1, 1, 127, 255}, counts);
   EXPECT_EQ(counts[0][1], 30 * 20 - 1);
 
-  // Random origins move the grid: a 2 x 2 block is cut into 1, 2 or 4 boxes of side 2,
-  // and over many draws every one of them turns up.
-  Bitmap block = dark;
+  // The grid starts at the foreground's corner: the image's box counting with random
+  // origins and a scale asked for finds a 2 x 2 block in one box of side 2 every time, and
+  // the scale leaves the linear series of sides.
+  TRawImage image;
+  image.RI_bitmap = dark;
   for (int y = 5; y < 7; ++y)
-    for (int x = 5; x < 7; ++x) block.SetPixel(x, y, Grey(255));
-  std::set<int> seen;
-  for (int i = 0; i < 60; ++i) {
-    FractalBoxCountBitmap(block, {2, 2, 1, 0, true, 127, 0}, random, counts);
-    seen.insert(counts[0][1]);
+    for (int x = 5; x < 7; ++x) image.RI_bitmap.SetPixel(x, y, Grey(255));
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(image.FractalBoxCount(2, 4, 3, 2.0, true, 127, 0, counts));
+    ASSERT_EQ(counts, (TV2IntegerArray{{2, 1}, {3, 1}, {4, 1}}));
   }
-  EXPECT_EQ(seen, (std::set<int>{1, 2, 4}));
 
   // A 2 x 2 picture with the command's sizes (3 up to round(0.2 * 2) = 0) ends.
   const Bitmap tiny(2, 2, Grey(255));
-  FractalBoxCountBitmap(tiny, {3, 0, 30, 0, true, 127, 0}, random, counts);
+  FractalBoxCountBitmap(tiny, {3, 0, 30, 127, 0}, counts);
   ASSERT_EQ(counts.size(), 30u);
   for (const vectori2& e : counts) EXPECT_GE(e[0], 1);
 }

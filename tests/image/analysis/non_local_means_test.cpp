@@ -33,14 +33,14 @@ TEST(NonLocalMeans, KeepsUniformPicturesAndRefusesSmallOnes)
   EXPECT_EQ(narrow, before);
 }
 
-TEST(NonLocalMeans, KeepsEachPixelsAlphaAndStopsOnCancel)
+TEST(NonLocalMeans, ComesBackGreyAndOpaqueAndStopsOnCancel)
 {
   Bitmap picture = ColourBitmap(24, 20);
   const Bitmap before = picture;
   ASSERT_TRUE(NonLocalMeansBitmap(&picture, 2, 1, nullptr));
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 24; ++x) {
-      ASSERT_EQ(Alpha(picture.Pixel(x, y)), Alpha(before.Pixel(x, y)));
+      ASSERT_EQ(Alpha(picture.Pixel(x, y)), 255);
       ASSERT_TRUE(IsGrey(picture.Pixel(x, y)));
     }
 

@@ -336,6 +336,54 @@ TEST_F(AlignSteps, NonRigidStepsPullASphereOntoTheBlob)
   EXPECT_LT(worst, 1e-3) << "every vertex ends on the blob (mm)";
 }
 
+// Two parts, worked by hand. Part one, triangles (0, 1, 2) and (1, 3, 2), has target
+// vertices 1, 2 and 3 above its vertices 0, 1 and 2; vertex 3's nearest target vertex is
+// over 10 away, beyond the threshold of 5, so it takes the mean of its ring, vertices 1
+// and 2: 2.5. Part two, far off, keeps no match and no vertex of it moves.
+TEST(AlignNonRigidStep, UnmatchedVerticesTakeTheirRingsMeanAndSmoothingAveragesTheNRing)
+{
+  TMeshSurface source, target;
+  BuildMesh(
+      source,
+      {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}, {100, 0, 0}, {110, 0, 0}, {100, 10, 0}},
+      {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}});
+  BuildMesh(target, {{0, 0, 1}, {10, 0, 2}, {0, 10, 3}}, {});
+  const struct {
+    int32_t alpha;
+    std::vector<float> z;  // of vertices 0 to 3; vertices 4 to 6 stay at 0
+    double msd, aveDist;
+  } cases[] = {
+      // Unsmoothed: (1 + 4 + 9 + 6.25) / 4 and (1 + 2 + 3 + 2.5) / 4.
+      {0, {1, 2, 3, 2.5f}, 5.0625, 2.125},
+      // One pass over the one-rings with the vertex itself: {0, 1, 2} gives 2, {1, 0, 2, 3}
+      // and {2, 0, 1, 3} give 8.5 / 4, {3, 1, 2} gives 7.5 / 3.
+      {1, {2, 2.125f, 2.125f, 2.5f}, (4 + 2 * 2.125 * 2.125 + 6.25) / 4, 8.75 / 4},
+  };
+  for (const auto& c : cases) {
+    const TAlignStepSettings s{.alignMode = mamNonRigid,
+                               .alpha = c.alpha,
+                               .ring = 1,
+                               .hardThreshold = 5,
+                               .matchingOpt = amPoint,
+                               .searchExact = 2};
+    const auto copy = MeshWorkCopy(target, AlignTargetTree(s));
+    const TAlignStepInput in{.source = &source, .target = copy.get(), .digitizedPoints = {}};
+    const TAlignStepResult r = AlignNonRigid(in, s, {});
+    EXPECT_TRUE(MatrixIsIdentity4x4D(r.theMatrix));
+    EXPECT_EQ(r.ptCountS, 7);
+    EXPECT_NEAR(r.MSD, c.msd, 1e-6) << c.alpha;
+    EXPECT_NEAR(r.AveDist, c.aveDist, 1e-6) << c.alpha;
+    ASSERT_EQ(r.movedVertices.size(), 7u);
+    for (size_t v = 0; v < 7; ++v) {
+      const TMeshVertex& before = source.vertices[v];
+      const TMeshVertexCoordsNorms& after = r.movedVertices[v];
+      EXPECT_EQ(after.x, before.x) << v;
+      EXPECT_EQ(after.y, before.y) << v;
+      EXPECT_EQ(after.z, v < 4 ? c.z[v] : 0.0f) << "vertex " << v << ", alpha " << c.alpha;
+    }
+  }
+}
+
 TEST(AlignTrimming, TheOverlapCutIsTheQuantileRoundedHalfToEven)
 {
   std::vector<float> d(100);
@@ -345,6 +393,12 @@ TEST(AlignTrimming, TheOverlapCutIsTheQuantileRoundedHalfToEven)
   EXPECT_EQ(OverlapCut(d, 1.0f), 99.0f);
   const std::vector<float> four{3, 1, 2, 0};
   EXPECT_EQ(OverlapCut(four, 0.5f), 2.0f) << "index round(1.5) = 2";
+  // Unmatched vertices (-1) count in the quantile: with 51 of 101 unmatched the cut falls
+  // on -1 and keeps no pair.
+  std::vector<float> mostlyUnmatched(101, -1.0f);
+  for (size_t i = 0; i < 50; ++i) mostlyUnmatched[2 * i] = float(i + 1);
+  EXPECT_EQ(OverlapCut(mostlyUnmatched, 0.5f), -1.0f);
+  EXPECT_FALSE(PairKept(1.0f, -1.0f, 0));
 }
 
 TEST(AlignTrimming, TheThresholdIsALengthInEveryMode)

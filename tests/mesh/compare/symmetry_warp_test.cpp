@@ -191,4 +191,40 @@ TEST(WarpTPS, TheSplineCarriesLandmarksExactlyAndNeverAccumulates)
   }
 }
 
+// No snapshot is taken without permission; after FreezeTransform the next warp starts
+// from the warped shape of that moment, so amount 0 no longer restores the cube.
+TEST(WarpTPS, FreezingTakesTheShapeOfThatMomentAsTheUnwarpedOne)
+{
+  TMeshSurface mesh;
+  BuildCube(mesh);
+  mesh.theMatrix = MatrixTranslate4x4D(MatrixIdentity4x4D(), 5, 0, 0, true);
+  // Landmarks on five world corners, each moved by 0.25 along y: a pure shift.
+  T2DRealArray from, to, W, L;
+  for (size_t i : {0, 1, 3, 4, 6}) {
+    const TMeshVertex& v = mesh.vertices[i];
+    from.push_back({v.x + 5.0, double(v.y), double(v.z)});
+    to.push_back({v.x + 5.0, v.y + 0.25, double(v.z)});
+  }
+  ASSERT_EQ(TPSBuildMatrix(3, from, to, W, L), 0);
+  mesh.WarpTPS(from, W, 1);
+  EXPECT_FALSE(mesh.WarpPrepared);
+  EXPECT_TRUE(mesh.originalVertices.empty());
+
+  mesh.WarpingEnabled = true;
+  TMeshSurface cube;
+  cube.CopyDataFrom(mesh);
+  mesh.WarpTPS(from, W, 1);
+  mesh.FreezeTransform();  // vertices now in world coordinates, shifted by (5, 0.25, 0)
+  EXPECT_FALSE(mesh.WarpPrepared);
+  mesh.WarpTPS(from, W, 0);
+  EXPECT_TRUE(mesh.WarpPrepared);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const TMeshVertex& v = mesh.vertices[i];
+    const TMeshVertex& o = cube.vertices[i];
+    EXPECT_NEAR(v.x, o.x + 5, 1e-5) << i;
+    EXPECT_NEAR(v.y, o.y + 0.25, 1e-5) << i;
+    EXPECT_NEAR(v.z, o.z, 1e-5) << i;
+  }
+}
+
 }  // namespace

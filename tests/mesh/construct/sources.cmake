@@ -1,5 +1,6 @@
 # Appends this folder's files to MESH_TEST_SOURCES.
 list(APPEND MESH_TEST_SOURCES
+  construct/ball_pivot_context_test.cpp
   construct/ball_pivoting_test.cpp
   construct/height_field_test.cpp
   construct/label_mesh_test.cpp

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-
 #include <tuple>
 
 #include <gtest/gtest.h>
 
+#include "framework/program/progress_gauge.h"
 #include "mesh/isosurface/mc_frame.h"
 #include "mesh/isosurface/mc_tables.h"
 #include "mesh/model/mesh_settings.h"
@@ -252,6 +252,18 @@ TEST_F(MarchingCubesTest, SliverFreePlacementSearchesTheTricubicField)
   EXPECT_EQ(m.TriangleCount(), 4);
 }
 
+// A progress bar that only keeps what it was told.
+class SliceBar : public TProgressGauge {
+public:
+  int32_t Position() const override { return position_; }
+  void SetPosition(int32_t position) override { position_ = position; }
+  int32_t Max() const override { return max_; }
+  void SetMax(int32_t max) override { max_ = max; }
+
+private:
+  int32_t position_ = 0, max_ = 0;
+};
+
 TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
 {
   const TestGrid ball = SphereGrid(14, 13, 12, 7, 6, 5, 2000, 30);
@@ -259,6 +271,17 @@ TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
   TMeshSurface nested;
   ASSERT_EQ(nested.ConstructMesh_TopologicalMCNoSkinny_Stream(1000, ball.Nested(), nullptr), 0);
   EXPECT_TRUE(SameGeometry(m, nested));
+  // A progress bar changes nothing of the mesh; it runs over the 12 slices of z. Every
+  // vertex lies inside the grid.
+  SliceBar bar;
+  TMeshSurface shown;
+  ASSERT_EQ(shown.ConstructMesh_TopologicalMCNoSkinny_Stream(1000, ball.Nested(), &bar), 0);
+  EXPECT_TRUE(SameGeometry(shown, nested));
+  EXPECT_EQ(bar.Max(), 12);
+  for (const TMeshVertex& v : shown.vertices) {
+    ASSERT_TRUE(v.x >= 0 && v.x < 14 && v.y >= 0 && v.y < 13 && v.z >= 0 && v.z < 12)
+        << v.x << " " << v.y << " " << v.z;
+  }
 
   // The first index is x: voxels above only in voxelData[0].
   const TestGrid slab = MakeGrid(4, 4, 4, [](int x, int, int) { return x == 0 ? 500 : 0; });

@@ -1,5 +1,8 @@
 // The repair sequence and its console lines.
 
+#include <cmath>
+#include <numbers>
+
 #include <gtest/gtest.h>
 
 #include "mesh/support/mesh_fixtures.h"
@@ -74,6 +77,44 @@ TEST(RepairSequence, FixCodeDoesNotMatter)
   EXPECT_TRUE(SameGeometry(a, b));
   EXPECT_EQ(a.vertices.size(), 8u);
   EXPECT_TRUE(a.IsConsistentlyOriented());
+}
+
+}  // namespace
+
+namespace {
+
+// A Moebius strip of eight quads: 2-manifold, but no orientation fits all of it. The three
+// count lines say 0 and the warning follows.
+TEST(RepairSequence, AMoebiusStripEndsWithTheOrientationWarning)
+{
+  constexpr int n = 8;
+  std::vector<vector3> pts;
+  for (int i = 0; i < n; ++i) {
+    const double theta = 2 * std::numbers::pi * i / n, phi = theta / 2;
+    for (int side : {1, -1}) {
+      const double radial = 10 + 2 * side * std::cos(phi);
+      pts.push_back({float(radial * std::cos(theta)), float(radial * std::sin(theta)),
+                     float(2 * side * std::sin(phi))});
+    }
+  }
+  // Top i is 2i, bottom i is 2i + 1; after the half turn top n is bottom 0 and back.
+  std::vector<Tri> tris;
+  for (int i = 0; i < n; ++i) {
+    const int32_t t0 = 2 * i, b0 = 2 * i + 1;
+    const int32_t t1 = i + 1 < n ? 2 * (i + 1) : 1, b1 = i + 1 < n ? 2 * (i + 1) + 1 : 0;
+    tris.push_back({t0, b0, b1});
+    tris.push_back({t0, b1, t1});
+  }
+  TMeshSurface m;
+  BuildMesh(m, pts, tris);
+  RecordingServices console;
+  EXPECT_EQ(m.FixNonManifold(0, nullptr), 0);
+  std::vector<std::string> expected = Expected(0, 0, 0);
+  expected.push_back("Mesh is not consistently oriented and cannot be fixed.");
+  EXPECT_EQ(console.lines, expected);
+  EXPECT_EQ(console.priorities, (std::vector<uint8_t>{0, 0, 0, 1}));
+  EXPECT_EQ(m.TriangleCount(), 2 * n);
+  EXPECT_FALSE(m.isNonManifold);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ private:
 
   std::array<int, 3> auxMode_{};
   // Extras every landmark draws, not only the current one: bit 0 the surface direction,
-  // bit 1 the symmetry link. Set by the "Show All" items.
-  int32_t extrasMask_ = 0;
+  // bit 1 the symmetry link. Both at start; toggled by the "Show All" items.
+  int32_t extrasMask_ = 3;
   bool nowChanging = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/editors/points/dig_points_form.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -91,6 +92,26 @@ TEST_F(DigPointsFormTest, WithoutPointsOnlyNewIsOffered)
   EXPECT_FALSE(form->DigKindCB->isEnabled());
   for (QComboBox* combo : form->DigCB) EXPECT_TRUE(combo->isHidden());
   for (QLineEdit* edit : form->DigAux) EXPECT_TRUE(edit->isHidden());
+}
+
+// Every landmark shows its surface direction and symmetry link at start; each "Show All"
+// item turns its own aid off and on again.
+TEST_F(DigPointsFormTest, ShowAllStartsWithBothAidsAndEachItemTogglesItsOwn)
+{
+  Open();
+  auto* directions = form->findChild<QAction*>("ShowAllSurfaceDirs");
+  auto* pairs = form->findChild<QAction*>("ShowAllPairs");
+  ASSERT_TRUE(directions && pairs);
+  EXPECT_TRUE(directions->isChecked());
+  EXPECT_TRUE(pairs->isChecked());
+  EXPECT_EQ(form->ShowAllOptions(), 3);
+  directions->trigger();
+  EXPECT_FALSE(directions->isChecked());
+  EXPECT_EQ(form->ShowAllOptions(), 2);
+  pairs->trigger();
+  EXPECT_EQ(form->ShowAllOptions(), 0);
+  directions->trigger();
+  EXPECT_EQ(form->ShowAllOptions(), 1);
 }
 
 TEST_F(DigPointsFormTest, AKindShowsItsReferenceSlotsAndAuxiliaryFields)
