@@ -172,9 +172,9 @@ void TDisplay2D::BeginSearchSegments()
   searchShown_.start();
 }
 
-void TDisplay2D::ShowSearchSegment(TFloatPoint p0, TFloatPoint p1)
+void TDisplay2D::ShowSearchSegment(TFloatPoint p0, TFloatPoint p1, TSearchSegmentStyle style)
 {
-  searchSegments_.push_back({p0, p1});
+  searchSegments_.push_back({p0, p1, style});
   if (!composePending_ && shown_ == &displayBitmap_) {
     TDisplayCanvas surface(displayBitmap_, nav_.Mapping());
     DrawSearchSegments(surface.Canvas(), {searchSegments_.back()});

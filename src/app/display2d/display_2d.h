@@ -155,7 +155,8 @@ public:
   // at once (the fit runs without returning to the event loop); the segments stay through
   // every new frame until EndSearchSegments, and after it until the next new frame.
   void BeginSearchSegments();
-  void ShowSearchSegment(TFloatPoint p0, TFloatPoint p1);
+  void ShowSearchSegment(TFloatPoint p0, TFloatPoint p1,
+                         TSearchSegmentStyle style = TSearchSegmentStyle::FitSolidRed);
   void EndSearchSegments() { searchOpen_ = false; }
   const std::vector<TSearchSegment>& SearchSegments() const { return searchSegments_; }
 

@@ -129,10 +129,12 @@ void DrawRotationPt(const TShapeCanvas& canvas, TFloatPoint centre, double ppmm,
 void DrawSearchSegments(const TShapeCanvas& canvas, const std::vector<TSearchSegment>& segments)
 {
   if (segments.empty()) return;
-  TGPPen pen(0xFFFF0000u, 0);
+  TGPPen fit(0xFFFF0000u, 0), curve(0xFF008000u, 0);
+  curve.SetDashStyle(DashStyleDot);
   const float k = float(CanvasUnitScale);
   for (const TSearchSegment& s : segments)
-    canvas.graphics->DrawLine(&pen, float(s.p0.x) * k, float(s.p0.y) * k, float(s.p1.x) * k,
+    canvas.graphics->DrawLine(s.style == TSearchSegmentStyle::CurveDottedGreen ? &curve : &fit,
+                              float(s.p0.x) * k, float(s.p0.y) * k, float(s.p1.x) * k,
                               float(s.p1.y) * k);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/program/services.h"
 #include "framework/vector_types.h"
 
 class TDisplayToolLayers;
@@ -41,8 +42,9 @@ void DrawGrid(const TShapeCanvas& canvas, int32_t gridDensity, uint32_t gridColo
 // A search segment of a fit to image edges, from p0 to p1 (data units).
 struct TSearchSegment {
   TFloatPoint p0, p1;
+  TSearchSegmentStyle style = TSearchSegmentStyle::FitSolidRed;
 };
-// The search segments, red, one pixel wide.
+// The search segments, one pixel wide, in their styles.
 void DrawSearchSegments(const TShapeCanvas& canvas, const std::vector<TSearchSegment>& segments);
 
 // One printed layout on the work area: its top-left corner and size in data units.

@@ -192,7 +192,7 @@ void TMainForm::CreateMenus()
        {ActionId::ActionMorphQuality0, ActionId::ActionMorphQuality1,
         ActionId::ActionMorphQuality2});
 
-  MenuObject = top("MenuObject", QStringLiteral("&Object"));
+  MenuObject = top("MenuObject", QStringLiteral("O&bject"));
   fill(MenuObject, {ActionId::ActionUndoLast,           ActionId::ActionRedoLast,
                     ActionId::ActionObjectUndo,         Sep,
                     ActionId::ActionMoveOriginal,       ActionId::ActionMoveCurrent,

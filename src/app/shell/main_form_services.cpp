@@ -84,9 +84,10 @@ void TMainFormServices::BeginSearchSegments()
   form_.Display2D->BeginSearchSegments();
 }
 
-void TMainFormServices::ShowSearchSegment(double x0, double y0, double x1, double y1)
+void TMainFormServices::ShowSearchSegment(double x0, double y0, double x1, double y1,
+                                          TSearchSegmentStyle style)
 {
-  form_.Display2D->ShowSearchSegment({x0, y0}, {x1, y1});
+  form_.Display2D->ShowSearchSegment({x0, y0}, {x1, y1}, style);
 }
 
 void TMainFormServices::EndSearchSegments()

@@ -33,7 +33,8 @@ public:
   void ShowHelpKeyword(const std::string& keyword) override;
   float GetBackgroundContrastGrey() override;
   void BeginSearchSegments() override;
-  void ShowSearchSegment(double x0, double y0, double x1, double y1) override;
+  void ShowSearchSegment(double x0, double y0, double x1, double y1,
+                         TSearchSegmentStyle style) override;
   void EndSearchSegments() override;
   void SetWaitCursor(bool shown) override;
 

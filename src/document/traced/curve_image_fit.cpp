@@ -14,6 +14,7 @@
 #include "document/construct/point_lists.h"
 #include "document/patient/image_plane.h"
 #include "document/traced/dig_snake.h"
+#include "framework/program/services.h"
 #include "math/geometry/matrix_decompose.h"
 #include "math/geometry/matrix_ops.h"
 
@@ -141,6 +142,15 @@ TProfile StripProfile(const TPlaneSampler& sampler, const vectord2& p, const vec
   return profile;
 }
 
+// The search segment from a to b of the image's plane, shown on the 2D display in data
+// units as feedback while the relocation runs.
+void ShowSearch(const TMatrix4d& fromPlane, const vectord2& a, const vectord2& b)
+{
+  const vector3 p = MatrixTransformToSingle(a[0], a[1], 0, fromPlane);
+  const vector3 q = MatrixTransformToSingle(b[0], b[1], 0, fromPlane);
+  MainServices().ShowSearchSegment(p[0], p[1], q[0], q[1], TSearchSegmentStyle::CurveDottedGreen);
+}
+
 }  // namespace
 
 int32_t TDigSnake::AdaptToImage(TRadChild* aChild)
@@ -174,6 +184,8 @@ int32_t TDigSnake::AdaptToImage(TRadChild* aChild)
     const double len = std::hypot(next[0] - prev[0], next[1] - prev[1]);
     const vectord2 t{(next[0] - prev[0]) / len, (next[1] - prev[1]) / len};
     const vectord2 normal{-t[1], t[0]};
+    ShowSearch(fromPlane, {start[i][0] - hotZone * normal[0], start[i][1] - hotZone * normal[1]},
+               {start[i][0] + hotZone * normal[0], start[i][1] + hotZone * normal[1]});
     const TProfile profile = StripProfile(sampler, start[i], normal, t, step, g);
     const int c = EdgeColumn(profile, g, edgeTrans, lockBias);
     if (c < 0) continue;

@@ -114,6 +114,10 @@ public:
   // -2 when aChild is not of the kind the method needs. Other kinds: nothing. Returns 0
   // when done. (dig_snake_relocate.cpp)
   int32_t RelocatePoints(TElementHost& aR, TRadChild* aChild);
+  // The kind of record RelocatePoints fits to, as the reference classes of the tracing
+  // windows count them: 1 an image ("Image Gradient"), 2 a mesh ("Loop Constriction"), 0
+  // none (nothing to relocate).
+  int32_t RelocateObjectRequired() const;
   // "Image Gradient" relocation onto the image aChild (nothing unless it is an image and
   // hotZone is not 0). In the image's plane, at its own scale, each active vertex looks
   // along the normal of the chord between its neighbours (an open curve's end vertex: of
@@ -122,7 +126,9 @@ public:
   // white), shifted by lockBias per cent towards the neighbouring extreme of the second
   // derivative. Every vertex searches from the starting positions of its neighbours; a
   // vertex whose neighbours coincide, or that finds no edge, keeps its place in the plane.
-  // All active vertices end on the image plane. Returns 0. (curve_image_fit.cpp)
+  // All active vertices end on the image plane. Each vertex's search is shown on the 2D
+  // display, dotted green (callers keep it there through TSearchSegmentsShown). Returns 0.
+  // (curve_image_fit.cpp)
   int32_t AdaptToImage(TRadChild* aChild);
   // The samples of Polyspline at SplineStep as the curve's outline; false while isDirty
   // is clear or without samples.

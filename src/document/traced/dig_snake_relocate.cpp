@@ -46,6 +46,13 @@ double ConstrictOnce(std::vector<TXROwnedPoint*>& P, TMeshSurfaceProjector& mesh
 
 }  // namespace
 
+int32_t TDigSnake::RelocateObjectRequired() const
+{
+  if (relocateKind == kImageGradient) return 1;
+  if (relocateKind == kLoopConstriction) return 2;
+  return 0;
+}
+
 int32_t TDigSnake::RelocatePoints(TElementHost& aR, TRadChild* aChild)
 {
   if (relocateKind == kImageGradient) {
@@ -61,10 +68,7 @@ int32_t TDigSnake::RelocatePoints(TElementHost& aR, TRadChild* aChild)
   if (!mesh) return -2;
   const double smax = 0.5 * mesh->AverageTriangleSize();
   aR.TransferTo();
-  for (TXROwnedPoint* p : activePoints) {
-    const vectord3 f = mesh->ClosestToPt(PointCoords(*p));
-    p->SetXYZ(f[0], f[1], f[2]);
-  }
+  ProjectPoints(aChild, false, -1);
   isDirty = true;
   for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
     const double mmax = ConstrictOnce(activePoints, *mesh, smax);

@@ -18,7 +18,7 @@ void TMainServices::ShowErrorMessage(const std::string&) {}
 void TMainServices::ShowHelpTopic(int32_t) {}
 void TMainServices::ShowHelpKeyword(const std::string&) {}
 void TMainServices::BeginSearchSegments() {}
-void TMainServices::ShowSearchSegment(double, double, double, double) {}
+void TMainServices::ShowSearchSegment(double, double, double, double, TSearchSegmentStyle) {}
 void TMainServices::EndSearchSegments() {}
 void TMainServices::SetWaitCursor(bool) {}
 
@@ -46,6 +46,16 @@ TGaugeScope::TGaugeScope(const std::string& caption, int32_t max)
 TGaugeScope::~TGaugeScope()
 {
   if (!inRun_) MainServices().CloseGauge();
+}
+
+TSearchSegmentsShown::TSearchSegmentsShown()
+{
+  MainServices().BeginSearchSegments();
+}
+
+TSearchSegmentsShown::~TSearchSegmentsShown()
+{
+  MainServices().EndSearchSegments();
 }
 
 TMainServices& MainServices()

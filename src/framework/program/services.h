@@ -5,6 +5,10 @@
 
 class TProgressGauge;
 
+// How a search segment is drawn: a fit of landmarks to image edges solid red, the edge
+// search across a curve at one of its vertices dotted green.
+enum class TSearchSegmentStyle : uint8_t { FitSolidRed, CurveDottedGreen };
+
 // Program-wide upward calls from logic code to the main window: console, redraw, menus,
 // help and display-wide settings. The main window installs its implementation at start;
 // until then (and in tests that install nothing) every call is a no-op. Tests install a
@@ -36,11 +40,13 @@ public:
   // A grey level 0..1 contrasting with the 3D view's background; 0.67 suits the
   // default white background.
   virtual float GetBackgroundContrastGrey() { return 0.67f; }
-  // The search segments of a fit to image edges, drawn in red over the 2D display (data
-  // units). BeginSearchSegments drops the last fit's; each segment shown appears at once
-  // and stays through every redraw until EndSearchSegments, then until the next redraw.
+  // The search segments of a fit to image edges, drawn over the 2D display (data units)
+  // in their style. BeginSearchSegments drops the last fit's; each segment shown appears
+  // at once and stays through every redraw until EndSearchSegments, then until the next
+  // redraw.
   virtual void BeginSearchSegments();
-  virtual void ShowSearchSegment(double x0, double y0, double x1, double y1);
+  virtual void ShowSearchSegment(double x0, double y0, double x1, double y1,
+                                 TSearchSegmentStyle style);
   virtual void EndSearchSegments();
   // Shows the wait cursor over the program's windows, or takes it away again; callers
   // hold it through TServicesWaitCursor.
@@ -63,6 +69,17 @@ public:
 private:
   TProgressGauge* bar_ = nullptr;
   bool inRun_ = false;
+};
+
+// While a search against image edges runs, and its closing redraw is asked for, the
+// search segments it shows stay on the 2D display; the next redraw after the scope wipes
+// them. Opening it drops the last search's segments; scopes do not nest.
+class TSearchSegmentsShown {
+public:
+  TSearchSegmentsShown();
+  ~TSearchSegmentsShown();
+  TSearchSegmentsShown(const TSearchSegmentsShown&) = delete;
+  TSearchSegmentsShown& operator=(const TSearchSegmentsShown&) = delete;
 };
 
 // The services of the calling thread when it has its own, else the installed ones; never

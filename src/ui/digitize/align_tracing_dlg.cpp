@@ -59,20 +59,10 @@ void SelectName(QComboBox* combo, const TXRayElement* element)
   if (element) combo->setCurrentIndex(combo->findText(Q(element->name), Qt::MatchExactly));
 }
 
-// While a fit to image edges runs (and its closing redraw is asked for), its search
-// segments are shown on the main window's 2D display.
-class TSearchSegmentsShown {
-public:
-  TSearchSegmentsShown() { MainServices().BeginSearchSegments(); }
-  ~TSearchSegmentsShown() { MainServices().EndSearchSegments(); }
-  TSearchSegmentsShown(const TSearchSegmentsShown&) = delete;
-  TSearchSegmentsShown& operator=(const TSearchSegmentsShown&) = delete;
-
-  static void Show(double x0, double y0, double x1, double y1)
-  {
-    MainServices().ShowSearchSegment(x0, y0, x1, y1);
-  }
-};
+void ShowFitSegment(double x0, double y0, double x1, double y1)
+{
+  MainServices().ShowSearchSegment(x0, y0, x1, y1, TSearchSegmentStyle::FitSolidRed);
+}
 
 TRadChild* SelectedImage(TRadiograph& dataset)
 {
@@ -315,8 +305,7 @@ void TAlignTracingDlg::AutoRefineButClick()
   const TSearchSegmentsShown segments;
   {
     const TWaitCursor wait;
-    Report(AutoRefine(theXRay, image, Settings(CBDrawings), Options(), moves_,
-                      TSearchSegmentsShown::Show),
+    Report(AutoRefine(theXRay, image, Settings(CBDrawings), Options(), moves_, ShowFitSegment),
            "refine");
   }
   MainServices().DrawDisplay();
@@ -329,8 +318,7 @@ void TAlignTracingDlg::AdjustPointsButClick()
   const TSearchSegmentsShown segments;
   {
     const TWaitCursor wait;
-    Report(AdjustPoints(theXRay, image, Settings(CBDrawingsAdjust), moves_,
-                        TSearchSegmentsShown::Show),
+    Report(AdjustPoints(theXRay, image, Settings(CBDrawingsAdjust), moves_, ShowFitSegment),
            "adjust points");
   }
   MainServices().DrawDisplay();

@@ -17,6 +17,7 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "ui/digitize/digitize_form.h"
@@ -25,7 +26,7 @@
 namespace {
 
 // Classes of reference object a curve needs (TDigitizeLinks::ReferenceOfClass).
-constexpr int32_t ReferenceImage = 1, ReferenceMesh = 2, ReferenceAnySurface = 3;
+constexpr int32_t ReferenceImage = 1, ReferenceAnySurface = 3;
 
 void SetEditColour(QLineEdit* edit, bool good)
 {
@@ -161,9 +162,7 @@ void TDigitizeForm::FitSnakeButClick()
 {
   TDigSnake* curve = CurrentSnake();
   if (redigFlag_ != 0 || !curve) return;
-  const int32_t needs = curve->relocateKind == 1   ? ReferenceImage
-                        : curve->relocateKind == 2 ? ReferenceMesh
-                                                   : 0;
+  const int32_t needs = curve->RelocateObjectRequired();
   if (needs == 0) return;
   TRadChild* target = links_.ReferenceOfClass(needs);
   if (!target) {
@@ -174,6 +173,7 @@ void TDigitizeForm::FitSnakeButClick()
                     tdiNone, tcbClose, tcbClose);
     return;
   }
+  const TSearchSegmentsShown segments;
   xray_.TransferTo();
   {
     const TWaitCursor wait;

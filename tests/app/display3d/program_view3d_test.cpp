@@ -152,7 +152,7 @@ TEST_F(ProgramView3D, AWidgetDraggedInTheHistogramWindowIsSavedAndOpenedAgain)
   std::this_thread::sleep_for(1s);
 
   // Object, Volume (above Slice, the last item), Histogram (its first).
-  Keys(main, "alt+o Up Up Right Return");
+  Keys(main, "alt+b Up Up Right Return");
   const std::string window = session_->Window("^Histogram and Transfer Function - warm bone.vtf$");
   ASSERT_FALSE(window.empty()) << "the histogram window did not show";
   std::this_thread::sleep_for(1s);

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <map>
 #include <set>
 
 #include "app/commands/patient_open.h"
@@ -241,6 +242,27 @@ TEST_F(MainFormActionsTest, TheRunMenuOffersTheFirstTenScriptsWithCtrlDigitShort
   TestShellLinks().onPageCount = [] { return 1; };
   Form().UpdateActionsAndMenus();
   EXPECT_EQ(Form().MenuScriptsRun->actions().size(), 1);
+}
+
+// Each top-level menu opens by its own Alt key, which no action of the window takes as
+// a shortcut: Alt+B opens "Object".
+TEST_F(MainFormActionsTest, TopMenusHaveDistinctAltKeys)
+{
+  std::map<QChar, QString> keys;
+  for (QAction* top : Form().menuBar()->actions()) {
+    const QString title = top->text();
+    const qsizetype at = title.indexOf(QLatin1Char('&'));
+    ASSERT_GE(at, 0) << title.toStdString() << " has no Alt key";
+    const QChar key = title.at(at + 1).toUpper();
+    EXPECT_TRUE(keys.emplace(key, title).second)
+        << title.toStdString() << " and " << keys[key].toStdString() << " share Alt+"
+        << QString(key).toStdString();
+  }
+  EXPECT_EQ(keys[QLatin1Char('B')], QStringLiteral("O&bject"));
+  for (QAction* action : Form().ActList)
+    for (const auto& [key, title] : keys)
+      EXPECT_NE(action->shortcut(), QKeySequence(QStringLiteral("Alt+") + key))
+          << action->objectName().toStdString() << " takes the key of " << title.toStdString();
 }
 
 TEST_F(MainFormActionsTest, MenusReachEveryActionAndOpeningOneRefreshesTheStatesFirst)

@@ -392,6 +392,65 @@ TEST_F(MainFormDigitize, TheCurveButtonsProjectAndFitTheCurveOntoTheReferenceMes
   EXPECT_EQ(form_->OpenPatients().ReferenceObject, &mesh);
 }
 
+// "Fit" of an image-gradient curve with the radiograph as the reference object shows each
+// vertex's search across the curve on the display, dotted green, hot zone to either side,
+// and moves the vertices onto the step edge.
+TEST_F(MainFormDigitize, TheCurveFitShowsEachVertexsSearchAcrossTheCurve)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph();
+  TDigitizeForm& window = Window(dataset);
+  form_->OpenPatients().ReferenceObject = image_;
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  ASSERT_EQ(window.DigMode(), xrDigSnake);
+  const double edgeX = PixelCentre(EdgeColumn, 0).x - ImageUnitsPerPixel / 2;
+  const double startX = edgeX - 20;
+  const double rows[] = {PixelCentre(0, 40).y, PixelCentre(0, 60).y, PixelCentre(0, 80).y};
+  for (double y : rows) dataset.DigitizePoint(startX, y, 0, nullptr, false);
+  TDigSnake& curve = *dataset.Snakes[0];
+  ASSERT_EQ(curve.activePoints.size(), 3u);
+  // The dataset's curve carries the settings into the template's at every transfer.
+  for (TDigSnake* t : {&curve, static_cast<TDigSnake*>(dataset.xRType->DigSnakes[0].get())}) {
+    t->relocateKind = 1;
+    t->hotZone = 40;
+    t->edgeTrans = 1;
+    t->isClosed = false;
+  }
+
+  QTest::mouseClick(window.findChild<QPushButton*>("FitSnakeBut"), Qt::LeftButton);
+  const std::vector<TSearchSegment>& segments = form_->Display2D->SearchSegments();
+  ASSERT_EQ(segments.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(segments[i].style, TSearchSegmentStyle::CurveDottedGreen) << i;
+    EXPECT_NEAR(std::min(segments[i].p0.x, segments[i].p1.x), startX - 40, 1e-3) << i;
+    EXPECT_NEAR(std::max(segments[i].p0.x, segments[i].p1.x), startX + 40, 1e-3) << i;
+    EXPECT_NEAR(segments[i].p0.y, rows[i], 1e-3) << i;
+    EXPECT_NEAR(segments[i].p1.y, rows[i], 1e-3) << i;
+  }
+  QApplication::processEvents();
+  const QImage shot = Box()->grab().toImage();
+  const TFloatPoint from = form_->Tools2D().DataToDevice(startX - 30, rows[1]);
+  const TFloatPoint to = form_->Tools2D().DataToDevice(startX + 30, rows[1]);
+  // Green over the grey radiograph, whose channels are equal.
+  const auto greenAt = [&shot](int x, int y) {
+    const QColor c = shot.pixelColor(x, y);
+    return c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+  };
+  // Dotted: along the line green pixels are followed by gaps, which a solid line lacks.
+  int dotEnds = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    const int y = int(std::lround(from.y)) + dy;
+    for (int x = int(from.x); x < int(to.x); ++x) dotEnds += greenAt(x, y) && !greenAt(x + 1, y);
+  }
+  EXPECT_GT(dotEnds, 5) << "the search is drawn as a green dotted line";
+  for (TXROwnedPoint* p : dataset.Snakes[0]->activePoints)
+    EXPECT_NEAR(p->GetX(), edgeX, 0.8 * 2 * 40 / 100 + ImageUnitsPerPixel);
+
+  form_->DrawDisplay();
+  EXPECT_TRUE(form_->Display2D->SearchSegments().empty());
+}
+
 // A user's whole path: a patient made from the command line, a radiograph added, a dataset
 // of a template from the templates folder, two landmarks clicked, the distance measured,
 // the patient saved, closed and opened again with its tracing and measurement.

@@ -264,6 +264,8 @@ TEST_F(MainFormPatientFiles, TransformTargetIsARadioGroupAndIntegrateToggles)
   auto* submenu = form_->findChild<QMenu*>(QStringLiteral("MenuTransform"));
   ASSERT_NE(submenu, nullptr);
   EXPECT_EQ(submenu->title(), QStringLiteral("Transform..."));
+  ASSERT_NE(qobject_cast<QMenu*>(submenu->parent()), nullptr);
+  EXPECT_EQ(qobject_cast<QMenu*>(submenu->parent())->title(), QStringLiteral("O&bject"));
   for (ActionId id : {ActionId::ActionObjTransformObj, ActionId::ActionObjTransformPivot,
                       ActionId::ActionObjTransformObjPiv, ActionId::ActionObjTransformIntegrate})
     EXPECT_TRUE(submenu->actions().contains(form_->Action(id)));

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "app/commands/image_open.h"
 #include "app/commands/patient_open.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
@@ -15,8 +16,8 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/modal_driver.h"
-#include "mesh/model/mesh_surface.h"
 #include "main_window_fixture.h"
+#include "mesh/model/mesh_surface.h"
 #include "ui/editors/points/dig_points_form.h"
 #include "ui/editors/points/dig_snakes_form.h"
 
@@ -116,6 +117,45 @@ TEST_F(MainFormTemplateEditorsTest, CurveRelocationTakesTheOnlyMeshAsReference)
                });
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(open.ReferenceObject, mesh);
+  curves->close();
+}
+
+// "Relocate" of an image-gradient curve onto the patient's only image shows each vertex's
+// search across the curve on the display, dotted green, the hot zone to either side; the
+// searches stay through the editor's redraw until the next one.
+TEST_F(MainFormTemplateEditorsTest, ImageGradientRelocationShowsEachSearchUntilTheNextRedraw)
+{
+  TXRayType* type = TemplateWithProfile();
+  ASSERT_NE(type, nullptr);
+  auto& profile = dynamic_cast<TDigSnake&>(*type->DigSnakes[0]);
+  profile.relocateKind = 1;
+  profile.hotZone = 30;
+  TOpenPatients& open = Form().OpenPatients();
+  ASSERT_EQ(LoadDigBitmapFileName(open, MORVANE_TEST_DATA "/ui/digitize/radiograph.png", {}),
+            EC_NoError);
+  QPointer<TDigSnakesForm> curves = OpenCurvesEditor(*type);
+  ASSERT_NE(curves, nullptr);
+  std::vector<QString> shown;
+  AnswerModals([&] { curves->RelocateBut->click(); },
+               [&](QWidget* dialog) {
+                 shown.push_back(dialog->windowTitle());
+                 QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+               });
+  EXPECT_TRUE(shown.empty());
+
+  // The curve runs along y = 150: each search is vertical through its vertex.
+  const std::vector<TSearchSegment>& segments = Form().Display2D->SearchSegments();
+  ASSERT_EQ(segments.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const double x = 100.0 + 100.0 * double(i);
+    EXPECT_EQ(segments[i].style, TSearchSegmentStyle::CurveDottedGreen) << i;
+    EXPECT_NEAR(segments[i].p0.x, x, 1e-3) << i;
+    EXPECT_NEAR(segments[i].p1.x, x, 1e-3) << i;
+    EXPECT_NEAR(std::min(segments[i].p0.y, segments[i].p1.y), 120, 1e-3) << i;
+    EXPECT_NEAR(std::max(segments[i].p0.y, segments[i].p1.y), 180, 1e-3) << i;
+  }
+  Form().DrawDisplay();
+  EXPECT_TRUE(Form().Display2D->SearchSegments().empty());
   curves->close();
 }
 

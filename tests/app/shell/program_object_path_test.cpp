@@ -168,7 +168,7 @@ protected:
   // first group are disabled here).
   std::string OpenProperties()
   {
-    Keys(main_, "alt+o Down Down Down Down Down Return");
+    Keys(main_, "alt+b Down Down Down Down Down Return");
     return Window("^Properties$");
   }
   // The patients file the program wrote for the new patient, once it holds `text`.
@@ -251,9 +251,9 @@ TEST_F(ProgramObjectPath, AScanAndACtVolumeAreSeenMeasuredSavedAndOpenedAgain)
 
   // The volume's row, then Object > Create > Create Mesh and Create Slice.
   Click(main_, 132, 163);
-  Keys(main_, "alt+o Up Up Up Up Right Return");
+  Keys(main_, "alt+b Up Up Up Up Right Return");
   Click(main_, 132, 163);
-  Keys(main_, "alt+o Up Up Up Up Right Down Down Down Return");
+  Keys(main_, "alt+b Up Up Up Up Right Down Down Down Return");
 
   // File > Pack and Save: the patients file links the two meshes, the volume and the slice.
   Keys(main_, "alt+f Down Down Down Return");
@@ -301,7 +301,7 @@ TEST_F(ProgramObjectPath, AScanAndACtVolumeAreSeenMeasuredSavedAndOpenedAgain)
   ASSERT_TRUE(WaitForPicture([](const TShot& s) { return VividPixels(s, kView3D) == 0; }, deleted))
       << "the scan's triangles were not deleted";
   // The menu opens on its first enabled item, "Undo: Deletion".
-  Keys(main_, "alt+o Return");
+  Keys(main_, "alt+b Return");
   TShot restored;
   ASSERT_TRUE(WaitForPicture([](const TShot& s) { return VividPixels(s, kView3D) > 300; },
                              restored))

@@ -352,6 +352,8 @@ void ActionDigCoordsRelocateOnObjExecute(TOpenPatients& open, TTracingQuestions&
     dataset->CalculateBoundingCoords();
     MainServices().DrawDisplay();
   }
+  // The curves' searches stay shown through the closing redraw.
+  const TSearchSegmentsShown segments;
   if (!curves.empty()) {
     dataset->TransferTo();
     dataset->RelocateCurves(curves, ref);

@@ -320,9 +320,11 @@ void TDigSnakesForm::RelocateClick()
 {
   TDigSnake* c = Curve();
   if (!c) return;
-  const bool wantsImage = c->relocateKind == 1;
+  const int32_t needs = c->RelocateObjectRequired();
+  if (needs == 0) return;
+  const bool wantsImage = needs == 1;
   // A suitable object becomes the reference object when the current one is not.
-  TRadChild* ref = TracingContext().ReferenceOfClass(wantsImage ? 1 : 2);
+  TRadChild* ref = TracingContext().ReferenceOfClass(needs);
   const bool suitable =
       ref && (wantsImage ? ImagePlaneOf(ref) != nullptr : MeshProjectorOf(ref) != nullptr);
   if (!suitable) {
@@ -332,6 +334,7 @@ void TDigSnakesForm::RelocateClick()
                     tdiNone, tcbClose, tcbClose);
     return;
   }
+  const TSearchSegmentsShown segments;
   const TWaitCursor wait;
   SaveToUndo();
   RelocateCurve(*theXRType, *theXRType, *c, ref);
