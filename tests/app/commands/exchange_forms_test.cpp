@@ -23,6 +23,7 @@
 #include "app/commands/template_names_combo.h"
 #include "document/patient/patient.h"
 #include "exchange_test_support.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/modal_driver.h"
 
 namespace {
@@ -333,6 +334,18 @@ TEST_F(ExchangeTest, ImportFormsHelpButtonAndF1OpenItsTopic)
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(&form, Qt::Key_F1);
   EXPECT_EQ(console.helpTopics, (std::vector<int32_t>{351, 351}));
+}
+
+TEST_F(ExchangeTest, ImportFormsMissingFileBalloonClosesWhenTheDialogIsResized)
+{
+  ASSERT_NE(BalloonTip, nullptr);
+  TImportDataForm form;
+  form.show();
+  form.OKBtn->click();
+  ASSERT_FALSE(BalloonTip->hWndTip.isNull()) << "the missing input file shows its balloon";
+  EXPECT_EQ(BalloonTip->ti.hwnd, form.FileInBut);
+  form.resize(form.width() + 40, form.height() + 20);
+  EXPECT_TRUE(BalloonTip->hWndTip.isNull());
 }
 
 TEST_F(ExportFormTest, TooManyWorksheetColumnsAskFirst)
