@@ -202,7 +202,7 @@ void TImportDataForm::SetLocked(bool locked)
   for (QWidget* w : {static_cast<QWidget*>(GetDataGB), static_cast<QWidget*>(TypeNamesCB),
                      static_cast<QWidget*>(CopyHeadBut), static_cast<QWidget*>(DelimiterRG),
                      static_cast<QWidget*>(DecimalRG), static_cast<QWidget*>(FileOutBut),
-                     static_cast<QWidget*>(CancelBut)})
+                     static_cast<QWidget*>(FileOutEd), static_cast<QWidget*>(CancelBut)})
     w->setEnabled(!locked);
   EnableFormCloseCommand(this, !locked);
   OKBtn->setText(locked ? QStringLiteral("Cancel") : QStringLiteral("&Process"));
