@@ -164,15 +164,17 @@ void ShowPCAViewer(TCommandContext& window, TPCAViewForm& viewer)
                     QString(), tdiNone, tcbClose);
     return;
   }
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-    return a.templateName + a.fileName < b.templateName + b.fileName;
+  // The list is sorted as it reads, without regard to case.
+  const auto line = [](const TTemplateFileName& f) {
+    const std::string shortName = f.fileName.substr(f.fileName.find_last_of('/') + 1);
+    return QString::fromStdString(f.templateName + " - [" + shortName + "]");
+  };
+  std::stable_sort(files.begin(), files.end(), [&line](const auto& a, const auto& b) {
+    return QString::compare(line(a), line(b), Qt::CaseInsensitive) < 0;
   });
   std::unique_ptr<TSelectOneDlg> select(CreateForm<TSelectOneDlg>(parent));
   select->Label1->setText(QStringLiteral("Select a template for the PCA viewer:"));
-  for (const TTemplateFileName& f : files) {
-    const std::string shortName = f.fileName.substr(f.fileName.find_last_of('/') + 1);
-    select->ListBox1->addItem(QString::fromStdString(f.templateName + " - [" + shortName + "]"));
-  }
+  for (const TTemplateFileName& f : files) select->ListBox1->addItem(line(f));
   select->ListBox1->setCurrentRow(0);
   select->CenterInOwner();
   if (select->exec() != QDialog::Accepted || select->ListBox1->currentRow() < 0) return;

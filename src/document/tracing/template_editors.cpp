@@ -136,7 +136,7 @@ void TXRayType::DigitizePoint(double X, double Y, double Z, TRadChild* aChild)
         ax = int32_t(std::nearbyint(v->anchor->GetX()));
         ay = int32_t(std::nearbyint(v->anchor->GetY()));
       }
-      w->SetAnchorOffset(int32_t(std::nearbyint(X)) - ax, int32_t(std::nearbyint(Y)) - ay);
+      w->SetAnchorPtOffset(int32_t(std::nearbyint(X)) - ax, int32_t(std::nearbyint(Y)) - ay);
       SetDirty(true, d_ChangedVar, v->name);
       ResetVariables();
     });

@@ -57,9 +57,9 @@ public:
   {
     if (form_) form_->SaveToUndo();
   }
-  void SetAnchorOffset(int32_t dx, int32_t dy) override
+  void SetAnchorPtOffset(int32_t dx, int32_t dy) override
   {
-    if (form_) form_->SetAnchorOffset(dx, dy);
+    if (form_) form_->SetAnchorPtOffset(dx, dy);
   }
   int32_t ShowAllOptions() const override { return form_ ? form_->ShowAllOptions() : 0; }
 

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
 
@@ -23,6 +25,7 @@
 #include "app/commands/template_names_combo.h"
 #include "document/patient/patient.h"
 #include "exchange_test_support.h"
+#include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/modal_driver.h"
 
 namespace {
@@ -324,6 +327,55 @@ TEST_F(ExchangeTest, ImportFormReadsTheChosenFileIntoTheOutputFile)
   EXPECT_EQ(form.FileOutEd->text().toStdString(), work.File("more.xml"));
 }
 
+// While an import runs only Cancel, Help and the header box can be used; Cancel stops it
+// after the line being written and the count says how many were.
+TEST_F(ExchangeTest, ImportFormLocksItsSettingsWhileRunningAndCancelStopsIt)
+{
+  TImportDataForm form;
+  std::vector<QString> titles;
+  form.showMessage = [&](const QString& title, TTaskDialogIcon, TTaskDialogCommonButtons) {
+    titles.push_back(title);
+    return mrOk;
+  };
+  form.show();
+  form.TypeNamesCB->setCurrentIndex(form.TypeNamesCB->findText("Ceph Exchange"));
+  const std::string in = work.File("many.txt");
+  std::string lines;
+  for (int i = 1; i <= 50; ++i) lines += "P" + std::to_string(i) + "\tA\tF\t\t\t\t0\r\n";
+  Write(in, lines);
+  form.chooseInputFile = [&] { return in; };
+  form.chooseOutputFile = [&] { return patientsFile; };
+  form.FileInBut->click();
+  form.FileOutBut->click();
+  std::vector<QWidget*> enabledWhileRunning;
+  QString caption;
+  bool closed = true;
+  QTimer::singleShot(0, &form, [&] {
+    caption = form.OKBtn->text();
+    for (QWidget* w : form.findChildren<QWidget*>())
+      if (!w->objectName().isEmpty() &&
+          (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QLineEdit*>(w)))
+        if (w->isEnabled() && w->isVisibleTo(&form)) enabledWhileRunning.push_back(w);
+    form.reject();
+    closed = !form.isVisible();
+    form.OKBtn->click();
+  });
+  form.OKBtn->click();
+  EXPECT_EQ(caption, "Cancel");
+  std::vector<QWidget*> expected{form.HeadersCB, form.OKBtn, form.HelpBut};
+  std::sort(expected.begin(), expected.end());
+  std::sort(enabledWhileRunning.begin(), enabledWhileRunning.end());
+  EXPECT_EQ(enabledWhileRunning, expected);
+  EXPECT_FALSE(closed) << "the dialog cannot be closed while an import runs";
+  ASSERT_FALSE(titles.empty());
+  const int written = titles.back().section(QLatin1String(": "), 1).toInt();
+  EXPECT_GE(written, 1);
+  EXPECT_LT(written, 50) << titles.back().toStdString();
+  EXPECT_EQ(form.OKBtn->text(), "&Process");
+  EXPECT_TRUE(form.TypeNamesCB->isEnabled());
+}
+
 TEST_F(ExchangeTest, ImportFormsHelpButtonAndF1OpenItsTopic)
 {
   TImportDataForm form;
@@ -333,6 +385,18 @@ TEST_F(ExchangeTest, ImportFormsHelpButtonAndF1OpenItsTopic)
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(&form, Qt::Key_F1);
   EXPECT_EQ(console.helpTopics, (std::vector<int32_t>{351, 351}));
+}
+
+TEST_F(ExchangeTest, ImportFormsMissingFileBalloonClosesWhenTheDialogIsResized)
+{
+  ASSERT_NE(BalloonTip, nullptr);
+  TImportDataForm form;
+  form.show();
+  form.OKBtn->click();
+  ASSERT_FALSE(BalloonTip->hWndTip.isNull()) << "the missing input file shows its balloon";
+  EXPECT_EQ(BalloonTip->ti.hwnd, form.FileInBut);
+  form.resize(form.width() + 40, form.height() + 20);
+  EXPECT_TRUE(BalloonTip->hWndTip.isNull());
 }
 
 TEST_F(ExportFormTest, TooManyWorksheetColumnsAskFirst)

@@ -226,6 +226,37 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
   EXPECT_EQ(form_->DigitizeWindows().FormOf(dataset), nullptr);
 }
 
+// The edge-lock aid drawn around the mouse goes as soon as another mode is chosen.
+TEST_F(MainFormDigitize, ChoosingAnotherEdgeLockModeClearsTheCursorAid)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  TXRay& dataset = NewDatasetOnRadiograph();
+  form_->Action(ActionId::ActionEdgeAuto)->trigger();
+  form_->Action(ActionId::ActionDig)->trigger();
+  ClickAt(PixelCentre(50, 40));
+  QTest::mouseClick(Window(dataset).findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  const TFloatPoint data = PixelCentre(EdgeColumn - 8, 80);
+  const TFloatPoint device = form_->Tools2D().DataToDevice(data.x, data.y);
+  const QPoint at(int(std::lround(device.x)), int(std::lround(device.y)));
+  QTest::mouseMove(Box(), at);
+  QApplication::processEvents();
+  // The aid's search line is drawn in pure green; the radiograph is grey.
+  const auto aidShown = [this, at] {
+    const QImage picture = Box()->grab().toImage();
+    for (int dy = -40; dy <= 40; ++dy)
+      for (int dx = -40; dx <= 40; ++dx)
+        if (picture.valid(at + QPoint(dx, dy))) {
+          const QColor c = picture.pixelColor(at + QPoint(dx, dy));
+          if (c.green() > c.red() + 60 && c.green() > c.blue() + 60) return true;
+        }
+    return false;
+  };
+  ASSERT_TRUE(aidShown()) << "the edge-lock aid is drawn at the mouse";
+  form_->Action(ActionId::ActionEdgeNone)->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(aidShown());
+}
+
 // On a template without drawings the landmark clicked shows while digitizing; finishing
 // makes the dataset current again, puts the Digitizer down and reminds of the
 // magnification; selected, the landmark is dragged with Select/Move.

@@ -428,6 +428,23 @@ TEST_F(MainFormPCAViewerTest, WithoutCurrentDatasetATemplateIsChosen)
   EXPECT_TRUE(shown);
 }
 
+// The template list reads in order whatever the case of the names.
+TEST_F(MainFormPCAViewerTest, TheTemplateListIsSortedAsItReadsIgnoringCase)
+{
+  WriteFileAtomically(TemplatesFolderPath() + "a.qxr", "ceph b\r\n");
+  WriteFileAtomically(TemplatesFolderPath() + "c.qxr", "Ceph - X\r\n");
+  QStringList lines;
+  AnswerModals([this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
+               [&](QWidget* dialog) {
+                 if (auto* select = qobject_cast<TSelectOneDlg*>(dialog))
+                   for (int row = 0; row < select->ListBox1->count(); ++row)
+                     lines << select->ListBox1->item(row)->text();
+                 QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+               });
+  EXPECT_EQ(lines, (QStringList{"Ceph - X - [c.qxr]", "ceph b - [a.qxr]",
+                                "Ceph Exchange - [exchange.qxrx]"}));
+}
+
 // A chosen template file that does not read is passed over: no viewer, no message.
 TEST_F(MainFormPCAViewerTest, AChosenTemplateThatDoesNotReadIsPassedOverSilently)
 {

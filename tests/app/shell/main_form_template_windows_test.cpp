@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -108,6 +109,44 @@ TEST_F(TemplateWindowsTest, TheBrowserListsTheTemplatesOpenedFromTheFolder)
   Run("ActionTypeBrowser");
   EXPECT_EQ(listed,
             (QStringList{QString::fromStdString(ceph->name), QString::fromStdString(every->name)}));
+}
+
+TEST_F(TemplateWindowsTest, TheBrowserIsOneWindowWhoseBackKeepsItsStateAcrossShowings)
+{
+  TXRayType* ceph = OpenTemplate("sample_template.qxrx");
+  ASSERT_TRUE(ceph);
+  TQXRBrowser* first = nullptr;
+  WhenModalShown([&](QWidget* dialog) {
+    first = qobject_cast<TQXRBrowser*>(dialog);
+    ASSERT_NE(first, nullptr);
+    first->GotoElement(ceph->DigPoints.front().get());
+    QTreeWidgetItem* node = first->TreeView1->currentItem();
+    ASSERT_NE(node, nullptr);
+    node->parent()->setExpanded(true);
+    first->TreeView1->scrollToItem(node);
+    const QRect at = first->TreeView1->visualItemRect(node);
+    QTest::mouseClick(first->TreeView1->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_EQ(first->theHistory.size(), 1u);
+    EXPECT_TRUE(first->ActionBack->isEnabled());
+    first->ActionBack->trigger();
+    EXPECT_FALSE(first->ActionBack->isEnabled()) << "Back emptied the history";
+    first->reject();
+  });
+  Run("ActionTypeBrowser");
+  TQXRBrowser* second = nullptr;
+  bool backEnabled = true;
+  size_t history = 99;
+  WhenModalShown([&](QWidget* dialog) {
+    second = qobject_cast<TQXRBrowser*>(dialog);
+    ASSERT_NE(second, nullptr);
+    backEnabled = second->ActionBack->isEnabled();
+    history = second->theHistory.size();
+    second->reject();
+  });
+  Run("ActionTypeBrowser");
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(history, 0u);
+  EXPECT_FALSE(backEnabled) << "Back keeps its state until the first visit of the new showing";
 }
 
 TEST_F(TemplateWindowsTest, PasteAsksForTheTargetsThenCopiesWithTheChosenReferences)

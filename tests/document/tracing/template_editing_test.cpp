@@ -160,7 +160,7 @@ struct FakeEditor : TTemplateEditor {
   TXRayElement* CurrentElement() const override { return current; }
   void ShowAuxCoordinates(double x, double y, double z) override { aux = {x, y, z}; }
   void AddCurvePoint(double x, double, double) override { curveX.push_back(x); }
-  void SetAnchorOffset(int32_t x, int32_t y) override { offset = {x, y}; }
+  void SetAnchorPtOffset(int32_t x, int32_t y) override { offset = {x, y}; }
   TElementType kind;
   int* alive;
   bool shown = false;

@@ -54,8 +54,11 @@ TImportDataForm::TImportDataForm(QWidget* owner) : TBaseForm(owner)
   get->addWidget(GetClipboardRB, 1, 0);
   top->addWidget(GetDataGB);
 
-  top->addWidget(new QLabel(QStringLiteral("Create Datasets using this &Template:"), this));
+  auto* label2 =
+      Named(new QLabel(QStringLiteral("Create Datasets using this &Template:"), this), "Label2");
+  top->addWidget(label2);
   TypeNamesCB = Named(new TTemplateNamesCombo(this), "TypeNamesCB");
+  label2->setBuddy(TypeNamesCB);
   top->addWidget(TypeNamesCB);
   CopyHeadBut =
       Named(new QPushButton(QStringLiteral("Copy Headers to Clipboard"), this), "CopyHeadBut");
@@ -140,6 +143,7 @@ TImportDataForm::TImportDataForm(QWidget* owner) : TBaseForm(owner)
   connect(CancelBut, &QPushButton::clicked, this, [this] { reject(); });
   connect(HelpBut, &QPushButton::clicked, this, [] { MainServices().ShowHelpTopic(HelpContext); });
   AddHelpKey(this, HelpContext);
+  CloseBalloonTipWithWindow(this);
 }
 
 void TImportDataForm::showEvent(QShowEvent* event)
@@ -198,7 +202,7 @@ void TImportDataForm::SetLocked(bool locked)
   for (QWidget* w : {static_cast<QWidget*>(GetDataGB), static_cast<QWidget*>(TypeNamesCB),
                      static_cast<QWidget*>(CopyHeadBut), static_cast<QWidget*>(DelimiterRG),
                      static_cast<QWidget*>(DecimalRG), static_cast<QWidget*>(FileOutBut),
-                     static_cast<QWidget*>(CancelBut)})
+                     static_cast<QWidget*>(FileOutEd), static_cast<QWidget*>(CancelBut)})
     w->setEnabled(!locked);
   EnableFormCloseCommand(this, !locked);
   OKBtn->setText(locked ? QStringLiteral("Cancel") : QStringLiteral("&Process"));

@@ -121,7 +121,7 @@ void TTemplateForm::ShowAuxCoordinates(double, double, double) {}
 
 void TTemplateForm::AddCurvePoint(double, double, double) {}
 
-void TTemplateForm::SetAnchorOffset(int32_t, int32_t) {}
+void TTemplateForm::SetAnchorPtOffset(int32_t, int32_t) {}
 
 int32_t TTemplateForm::ShowAllOptions() const
 {

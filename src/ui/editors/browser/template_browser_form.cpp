@@ -343,8 +343,7 @@ void TQXRBrowser::ActionBackExecute()
 
 void ShowTemplateBrowser(QWidget* owner, const std::vector<TXRayType*>& types)
 {
-  TQXRBrowser* browser = CreateForm<TQXRBrowser>(owner);
-  browser->theTypes = types;
-  browser->exec();
-  delete browser;
+  TQXRBrowser& browser = KeptForm<TQXRBrowser>(owner);
+  browser.theTypes = types;
+  browser.exec();
 }

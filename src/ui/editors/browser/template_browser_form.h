@@ -64,5 +64,6 @@ private:
   TXRayElement* SelectedElement() const;
 };
 
-// Shows the browser modally over owner with the templates.
+// Shows the browser modally over owner with the templates. One browser serves every showing
+// (kept by owner), so Back keeps the state it had when the window last closed.
 void ShowTemplateBrowser(QWidget* owner, const std::vector<TXRayType*>& types);

@@ -446,7 +446,7 @@ void TVariablesForm::VarStyleCBChange()
   SetVariableTextStyle(*theXRType, *v, VarStyleCB->currentIndex() + 1);
 }
 
-void TVariablesForm::SetAnchorOffset(int32_t X, int32_t Y)
+void TVariablesForm::SetAnchorPtOffset(int32_t X, int32_t Y)
 {
   if (!CurrentVariable()) return;
   OffsetX->setText(QString::number(X));

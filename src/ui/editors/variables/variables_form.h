@@ -18,7 +18,7 @@ class TXRVariable;
 // The editor of a template's measurements ("Variables"): the kind and the elements a
 // variable is computed from, how its value is displayed, and its female and male norms.
 // A picture illustrates the kind. While it is the template's last active editor, a
-// digitizer click on the display places the current variable's text (SetAnchorOffset).
+// digitizer click on the display places the current variable's text (SetAnchorPtOffset).
 class TVariablesForm : public TTemplateForm {
   Q_OBJECT
 public:
@@ -28,7 +28,7 @@ public:
   void FormActivateExtra() override;
   // The offset of the current variable's text from its anchor, as a digitizer click
   // gives it; stored as if typed.
-  void SetAnchorOffset(int32_t X, int32_t Y) override;
+  void SetAnchorPtOffset(int32_t X, int32_t Y) override;
   // The variable MainCB names; null when none.
   TXRVariable* CurrentVariable() const;
 
