@@ -494,9 +494,15 @@ void TMeshPage::Fill(TRadChild& record)
       Format("Texture: %d x %d", {textured ? mesh.texWidth : 0, textured ? mesh.texHeight : 0})));
   MeshTexMappingBut->setEnabled(textured);
   MeshTextureDelete->setEnabled(textured);
+  // The mapping button shows the chosen mapping as its menu item does, and is never down.
   const int style = int(mesh.texMapStyle);
-  for (size_t i = 0; i < mappings_.size(); ++i)
-    if (mappings_[i] && int(i) + 1 == style) mappings_[i]->setChecked(true);
+  if (QAction* chosen = style >= 1 && style <= 4 ? mappings_[size_t(style - 1)] : nullptr) {
+    chosen->setChecked(true);
+    MeshTexMappingBut->setIcon(chosen->icon());
+    MeshTexMappingBut->setText(chosen->text());
+    MeshTexMappingBut->setToolTip(chosen->toolTip());
+  }
+  MeshTexMappingBut->setDown(false);
 }
 
 TMeshSurface* TMeshPage::EditedMesh() const

@@ -110,8 +110,9 @@ void TMeshTexPropFrm::SetTiles(double x, double y)
 {
   if (x != y) LockRatioBut->SetDown(false);
   changing_ = true;
-  TrackBarX->setValue(int(std::lround(10 * x)));
-  TrackBarY->setValue(int(std::lround(10 * y)));
+  // Halves round to the even neighbour.
+  TrackBarX->setValue(int(std::nearbyint(10 * x)));
+  TrackBarY->setValue(int(std::nearbyint(10 * y)));
   changing_ = false;
   UpdateDisplay();
 }

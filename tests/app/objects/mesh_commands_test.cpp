@@ -186,9 +186,15 @@ TEST_F(MeshCommandsTest, LeavingTheFilesCoordinatesAsksAndMatCapShowsTheTextureU
   files_.yesAnswers = {true};
   FromMenu("PopupMenuMeshTexMap", "ActionMeshMapSphere");
   EXPECT_EQ(mesh_->texMapStyle, tmapSphere);
+  // The mapping button shows the mapping chosen.
+  EXPECT_EQ(page_->MeshTexMappingBut->text(), QStringLiteral("Sphere"));
+  EXPECT_EQ(page_->MeshTexMappingBut->toolTip(),
+            Form().Action(ActionId::ActionMeshMapSphere)->toolTip());
+  EXPECT_FALSE(page_->MeshTexMappingBut->isDown());
   FromMenu("PopupMenuMeshTexMap", "ActionMeshMapSpecial");
   EXPECT_EQ(files_.texts.size(), 2u) << "only leaving the file's coordinates asks";
   EXPECT_EQ(mesh_->texMapStyle, tmapReflect);
+  EXPECT_EQ(page_->MeshTexMappingBut->text(), QStringLiteral("MatCap/Reflection"));
   EXPECT_EQ(mesh_->shadingMode(), 2);
   EXPECT_TRUE(Form().Action(ActionId::ActionMeshMapSpecial)->isChecked());
 }

@@ -106,6 +106,17 @@ TEST_F(MeshTextureTest, PropertiesSetTheTilingOnOkOnlyAndMapAgain)
     frm->CancelBut->click();
   });
   ASSERT_TRUE(Trigger("ActionMeshTexProperties"));
+
+  // Tiles from a file that the tenths of the track bars cannot hold: halves go to even.
+  mesh_->texTileX = 2.25;
+  mesh_->texTileY = 2.35;
+  WhenModalShown([](QWidget* dialog) {
+    auto* frm = static_cast<TMeshTexPropFrm*>(dialog);
+    EXPECT_EQ(frm->TrackBarX->value(), 22);
+    EXPECT_EQ(frm->TrackBarY->value(), 24);
+    frm->CancelBut->click();
+  });
+  ASSERT_TRUE(Trigger("ActionMeshTexProperties"));
 }
 
 // The dialog opens centred over the main window, and F1 opens its help page.
