@@ -226,8 +226,9 @@ private:
       // Written without a patient, so the line's name field holds the average's own name.
       const auto average = Finish(builder, magnSum, n);
       if (!average) continue;
+      // Each pair is appended on its own: one that cannot be does not hold back the next.
       const TReturnStruct result = SaveDatasetToCsvFileAppend(*average, o_.outputFileName);
-      if (result.returnType != rtOK) return Failed(TAverageOutcome::WriteFailed, result.title);
+      if (result.returnType != rtOK && feedback_.appendFailed) feedback_.appendFailed(result.title);
     }
   }
 

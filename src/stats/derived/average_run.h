@@ -44,16 +44,19 @@ enum class TAverageOutcome {
   Done,
   Stopped,  // a stop request, or unusable answered false: what was made is handed back
   ReadFailed,  // the source could not be read: error says why, nothing handed back
-  WriteFailed,  // the output file could not be written: error says why
+  WriteFailed,  // the output patients file could not be written: error says why
 };
 
 // unusable is told the name of each dataset that cannot be superimposed (a reference
 // point missing; why is then empty) or could not be added (why says what went wrong) and
-// answers whether to go on; status receives the progress lines; goOn false stops.
+// answers whether to go on; status receives the progress lines; goOn false stops;
+// appendFailed is told why a pair's average could not be appended to the output (the
+// run goes on with the next pair).
 struct TAverageFeedback {
   std::function<bool(const std::string& name, const std::string& why)> unusable;
   std::function<void(const std::string& text)> status;
   std::function<bool()> goOn;
+  std::function<void(const std::string& title)> appendFailed;
 };
 
 struct TAverageRun {

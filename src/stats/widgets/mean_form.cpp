@@ -366,6 +366,7 @@ TAverageFeedback TMeanForm::Feedback()
     continueAsked_ = true;
     return true;
   };
+  feedback.appendFailed = [this](const std::string& title) { Message(Q(title)); };
   return feedback;
 }
 
@@ -376,10 +377,8 @@ void TMeanForm::ShowOutcome(const TAverageOptions& options, TAverageRun run)
       Message(QStringLiteral("The datasets could not be read"), tdiError, tcbClose, Q(run.error));
       return;
     case TAverageOutcome::WriteFailed:
-      if (options.source == TAverageSource::CsvPairs)
-        Message(Q(run.error));
-      else
-        Message(QStringLiteral("Could not write to file %1").arg(Q(options.outputFileName)), tdiError);
+      Message(QStringLiteral("Could not write to file %1").arg(Q(options.outputFileName)),
+              tdiError);
       return;
     case TAverageOutcome::Done:
     case TAverageOutcome::Stopped:

@@ -843,7 +843,8 @@ TEST_F(MainFormMorphometricsTest, AverageWithinEachPatientWritesTheOutputFile)
 
 // Pairs of an old datasets file: five entries append two averages (the fifth has no
 // partner) to the output datasets file, each "Average Dataset" in the line's name field
-// and the mean of its pair; a second run appends two more.
+// and the mean of its pair; a second run appends two more. A pair that cannot be
+// appended is reported and the next pair is tried.
 TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
 {
   std::string lines;
@@ -879,6 +880,14 @@ TEST_F(MainFormMorphometricsTest, AveragePairsOfAnOldDatasetsFile)
   RunAverage(true, pairwise, output);
   ASSERT_TRUE(ReadCsvDatasetLines(output, written));
   EXPECT_EQ(written.size(), 4u);
+
+  // An output that cannot be written: each pair tells why, and the run still completes.
+  const std::string unwritable = folder_.File("no such folder/pairs.csv");
+  const std::vector<std::string> refused = RunAverage(true, pairwise, unwritable);
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[0], refused[1]);
+  EXPECT_FALSE(refused[0].empty());
+  EXPECT_FALSE(std::filesystem::exists(unwritable));
 }
 
 // "Reading: %s" shows, painted at once, for every dataset read: Random Datasets names

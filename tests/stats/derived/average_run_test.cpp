@@ -82,7 +82,8 @@ TEST_F(AverageRunTest, WithinPatientsWritesEachPatientWithItsAverage)
 
 // Pairs of an old datasets file: five entries give two averages (the fifth has no
 // partner), appended to the output; triangles 0-1 and 2-3 are the first two patients'
-// pairs above. Every other entry of an old datasets file goes into one average.
+// pairs above. A pair that cannot be appended does not end the run. Every other entry of
+// an old datasets file goes into one average.
 TEST_F(AverageRunTest, OldDatasetsFileInPairsOrWhole)
 {
   const std::string source = WriteCsv("triangles.csv", {0, 1, 2, 3, 6});
@@ -99,6 +100,16 @@ TEST_F(AverageRunTest, OldDatasetsFileInPairsOrWhole)
     EXPECT_EQ(x.name, "Average Dataset");
     ExpectPoints(x, ref_["within"][k], 1e-2, "pair " + std::to_string(k));
   }
+
+  // An output that cannot be written is told once per pair, and the run goes on.
+  o.outputFileName = work_.File("no such folder/pairs.csv");
+  std::vector<std::string> refused;
+  TAverageFeedback feedback;
+  feedback.appendFailed = [&](const std::string& title) { refused.push_back(title); };
+  EXPECT_EQ(RunAverage(o, feedback, nullptr).outcome, TAverageOutcome::Done);
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_FALSE(refused[0].empty());
+  EXPECT_FALSE(std::filesystem::exists(o.outputFileName));
 
   const std::string whole = WriteCsv("six.csv", {0, 1, 2, 3, 6, 7});
   TAverageRun run = RunAverage(Options(TAverageSource::CsvFile, whole, {1, 2, 3, 4, 5, 6}), {}, nullptr);
