@@ -12,11 +12,23 @@
 #include "framework/program/silent_abort.h"
 #include "framework/text/ansi_codepage.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "mesh/model/mesh_surface.h"
 
 int32_t MeshDefaultUnits = 1;
 const std::array<float, 5> MeshUnitScales{1, 10, 100, 10000, 254};
-const std::array<const char*, 5> MeshUnitNames{"tenths of mm", "mm", "cm", "m", "inches"};
+namespace {
+
+const ResourceString SUnitTenthsOfMm{"mesh_file_common.SUnitTenthsOfMm", "tenths of mm"};
+const ResourceString SUnitMm{"mesh_file_common.SUnitMm", "mm"};
+const ResourceString SUnitCm{"mesh_file_common.SUnitCm", "cm"};
+const ResourceString SUnitM{"mesh_file_common.SUnitM", "m"};
+const ResourceString SUnitInches{"mesh_file_common.SUnitInches", "inches"};
+
+}  // namespace
+
+const std::array<const ResourceString*, 5> MeshUnitNames{&SUnitTenthsOfMm, &SUnitMm, &SUnitCm,
+                                                         &SUnitM, &SUnitInches};
 std::function<void(TMeshSurface&)> MeshBakeAmbientOcclusion;
 
 namespace {
@@ -92,7 +104,7 @@ void SetNoMeshUnitsWarning(TReturnStruct& result)
   result.returnType = rtWarning;
   result.errorCode = ECW_NoMeshUnits;
   result.title = Format("Mesh file does not specify units of measurement. \"%s\" were assumed.",
-                        {MeshUnitNames[ValidUnitIndex()]});
+                        {MeshUnitNames[ValidUnitIndex()]->str()});
 }
 
 float DefaultMeshUnitScale()

@@ -18,14 +18,16 @@
 #include "framework/status.h"
 #include "mesh/mesh_types.h"
 
+class ResourceString;
 class TProgressGauge;
 
 // The unit of files that do not state theirs: an index into the two tables below
 // ("Mesh Default Units" of the settings file).
 extern int32_t MeshDefaultUnits;
-// Model units (tenths of a millimetre) per file unit, and the user's names of the units.
+// Model units (tenths of a millimetre) per file unit, and the user's names of the units
+// (translated texts).
 extern const std::array<float, 5> MeshUnitScales;
-extern const std::array<const char*, 5> MeshUnitNames;
+extern const std::array<const ResourceString*, 5> MeshUnitNames;
 
 // Bakes new ambient occlusion for a mesh whose computed values a load replaced with other
 // geometry; installed by the main window (nothing is baked without it).

@@ -12,6 +12,7 @@
 #include "framework/program/services.h"
 #include "framework/text/format_settings.h"
 #include "framework/text/text_lines.h"
+#include "framework/translation/resource_string.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/pointcloud/point_cloud.h"
 #include "render/primitives/solid_shapes.h"
@@ -40,7 +41,7 @@ void PostNoUnitsMessage()
   const int32_t u = MeshDefaultUnits >= 0 && MeshDefaultUnits < 5 ? MeshDefaultUnits : 1;
   MainServices().PostToConsole(
       Format("Point Cloud file does not specify units of measurement. \"%s\" were assumed.",
-             {MeshUnitNames[static_cast<size_t>(u)]}),
+             {MeshUnitNames[static_cast<size_t>(u)]->str()}),
       0, -1);
 }
 

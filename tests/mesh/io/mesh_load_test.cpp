@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/translation/resource_string.h"
 #include "mesh/io/mesh_file_common.h"
 #include "mesh/io/mesh_io_support.h"
 #include "mesh/support/mesh_fixtures.h"
@@ -151,6 +152,31 @@ TEST(MeshLoad, ConsoleLinesForASoup)
   ASSERT_EQ(quiet.LoadFromFile(f, nullptr, true).returnType, rtOK);
   EXPECT_TRUE(console.lines.empty());
   EXPECT_FLOAT_EQ(quiet.vertices[0].nz * quiet.vertices[0].nz, 1);  // normals completed
+}
+
+// A file without units is read in the default unit, and the warning names that unit in
+// the user's language.
+TEST(MeshLoad, UnitlessFilesWarnWithTheTranslatedDefaultUnit)
+{
+  ScratchFolder dir;
+  RecordingServices console;
+  const std::string f = dir.Write("t.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  const int32_t savedUnits = MeshDefaultUnits;
+  MeshDefaultUnits = 2;
+  const ResourceString* cm = MeshUnitNames[2];
+  const std::string translated = "Zentimeter";
+  TMeshSurface plain, german;
+  const TReturnStruct r = plain.LoadFromFile(f, nullptr, false);
+  cm->SetTranslated(&translated);
+  const TReturnStruct t = german.LoadFromFile(f, nullptr, false);
+  cm->SetTranslated(nullptr);
+  MeshDefaultUnits = savedUnits;
+  EXPECT_EQ(r.errorCode, ECW_NoMeshUnits);
+  EXPECT_EQ(r.title, "Mesh file does not specify units of measurement. \"cm\" were assumed.");
+  EXPECT_EQ(t.title,
+            "Mesh file does not specify units of measurement. \"Zentimeter\" were assumed.");
+  ASSERT_EQ(german.vertices.size(), 3u);
+  EXPECT_FLOAT_EQ(german.vertices[1].x + german.vertices[2].y, 200);  // 1 cm = 100 model units
 }
 
 TEST(MeshWriters, FailedWritesReportAndKeepTheOldFile)
