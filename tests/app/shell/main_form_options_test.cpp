@@ -264,7 +264,9 @@ TEST_F(MainFormOptionsTest, TheStoredDigitizingCursorIsLoadedOrForgotten)
     const bool isCursor = stored == cursor;
     EXPECT_EQ(GeneralSettings.digitizeCursor, isCursor ? cursor : std::string());
     EXPECT_EQ(ProgramCursor(crDigitizer).shape(), isCursor ? Qt::BitmapCursor : Qt::CrossCursor);
-    if (isCursor) EXPECT_EQ(ProgramCursor(crDigitizer).hotSpot(), QPoint(2, 3));
+    if (isCursor) {
+      EXPECT_EQ(ProgramCursor(crDigitizer).hotSpot(), QPoint(2, 3));
+    }
   }
 }
 
