@@ -196,4 +196,27 @@ TEST_F(LongRun, StepsLetEventsThroughAtMostEveryFiftyMilliseconds)
   EXPECT_LE(pumps, ms / 50 + 1);
 }
 
+// The tick count comes from the system clock; a call in a run lets its events through.
+TEST_F(LongRun, KeepingTheWindowResponsiveReadsTheClockAndLetsTheRunsEventsThrough)
+{
+  int32_t pumps = 0;
+  const TLongRunFrame frame(nullptr, [&pumps] { ++pumps; });
+  KeepUIResponsive();
+  EXPECT_EQ(pumps, 1);
+  auto clockMs = [] {
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count()));
+  };
+  int32_t before = 0, tick = 0, after = 1;
+  for (int attempt = 0; attempt < 100 && before != after; ++attempt) {
+    before = clockMs();
+    tick = KeepUIResponsive();
+    after = clockMs();
+  }
+  ASSERT_EQ(before, after) << "the clock never held still for one call";
+  EXPECT_EQ(tick, before);
+}
+
 }  // namespace

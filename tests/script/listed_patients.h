@@ -72,8 +72,16 @@ public:
   void ImageThreshold(TRawImage*, int32_t) override {}
   void ImageInvert(TRawImage*) override {}
   void ComputeMeshCurvature(TMeshSurface*, int32_t, const vectord3&, int32_t, double) override {}
-  void AlignMeshBySpinImages(TMeshSurface*, TMeshSurface*, const TVd3Array&) override {}
-  void AlignMeshToMesh(TMeshSurface*, TMeshSurface*, const TScriptMeshAlign&) override {}
+  void AlignMeshBySpinImages(TMeshSurface*, TMeshSurface* target, const TVd3Array&) override
+  {
+    alignTargets.push_back(target);
+  }
+  void AlignMeshToMesh(TMeshSurface*, TMeshSurface* target, const TScriptMeshAlign&) override
+  {
+    alignTargets.push_back(target);
+  }
+  // The targets the aligners were handed, null for none.
+  std::vector<TMeshSurface*> alignTargets;
   void ComputeMeshDistances(TMeshSurface*, TMeshSurface*) override {}
   void ApplyDistanceToAttributes(TMeshSurface*) override {}
   void MeshSelectionDelete(TMeshSurface*) override {}

@@ -406,41 +406,41 @@ TEST_F(MeshWrapper, IsolinesAddedByHandAndDeleted)
 
 TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
 {
-  for (const std::string& call : std::vector<std::string>{
-           "m.selectinbox(3, " + Axes + ", vector3(0, 0, 0), 1, 1)",
-           "m.selectverticesinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 'a')",
-           "m.trimselectinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 1)",  // number literals as outputs
-           "m.walkonmesh(vector3(1, 4, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3, 1)",
-           "m.walkonmesh(vector3(1, 4, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3, FALSE, 'yes')",
-           "m.walkonmeshpathend(vector3(1, 4, 0), 2, vector3(1, 0, 0), 3)",
-           "m.walkonmeshpathend(vector3(1, 4, 0), vector3(0, 0, 1), vector3(1, 0, 0), 3)",  // misses
-           "m.steponcrest(vector3(1, 4, 0), vector3(1, 0, 0), 2, 4, v, v, v, 1, 2)",
-           "m.aligntomeshbyviewpoints(5, vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1))",
-           "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), vector3(0, 1, 0))",
-           "m.attachcurveonmeshedge(v, vector3(1, 0, 0), 2, 4, 0, 1, 15)",  // a vector for the curve
-           "m.closesttopoint(1, 2)",
-           "m.computecurvature(0, 0)",
-           "m.closesttopoint(1, 2, vector3(0, 0, 0))",
-           "m.extremevertex(vector3(1, 0, 0), 'a')",
-           "m.rayintersection(vector3(1, 1, 5), vector3(0, 0, -1), 3)",
-           "m.vertices[81]",
-           "m.vertices[0].setxyz(1, 2)",
-           "m.vertices[0].setcoords(1, 2, 3)",
-           "m.vertices[0].setwxyz(vector3(1, 2, 3))",
-           "m.selectadjacenttriangles(128, 1, TRUE, FALSE)",
-           "m.selectadjacenttriangles(0, 1, 1, FALSE)",
-           "m.attributestatistics(FALSE, FALSE, FALSE, v, v, v, v)",  // vectors as number outputs
-           "m.principaldirectionselectedvertices",  // nothing selected
-           "m.fillhole(0, 1)",
-           "m.aligntomesh(3, FALSE, FALSE, 100, 0, 2, 100, 0, 5)",
-           "m.aligntomesh(nil, 1, FALSE, 100, 0, 2, 100, 0, 5)",
-           "m.aligntomesh(nil, FALSE, FALSE, 100, 0, 2, 100, 0)",
-           "m.distancetomesh(nil)",
-           "m.distancetomesh(v)",
-           "m.createoffsetsurface(0, 1)",
-           "m.createsliceatsymmetry(nil)",
-           "m.slicecut(m)",
-       }) {
+  for (
+      const std::string& call : std::vector<std::string>{
+          "m.selectinbox(3, " + Axes + ", vector3(0, 0, 0), 1, 1)",
+          "m.selectverticesinbox(" + Axes + ", vector3(0, 0, 0), 1, 1, 'a')",
+          "m.trimselectinbox(" + Axes +
+              ", vector3(0, 0, 0), 1, 1, 1)",  // number literals as outputs
+          "m.walkonmesh(vector3(1, 4, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3, 1)",
+          "m.walkonmesh(vector3(1, 4, 0), vector3(0, 1, 0), vector3(1, 0, 0), 3, FALSE, 'yes')",
+          "m.walkonmeshpathend(vector3(1, 4, 0), 2, vector3(1, 0, 0), 3)",
+          "m.walkonmeshpathend(vector3(1, 4, 0), vector3(0, 0, 1), vector3(1, 0, 0), 3)",  // misses
+          "m.steponcrest(vector3(1, 4, 0), vector3(1, 0, 0), 2, 4, v, v, v, 1, 2)",
+          "m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), vector3(0, 1, 0))",
+          "m.attachcurveonmeshedge(v, vector3(1, 0, 0), 2, 4, 0, 1, 15)",  // a vector for the curve
+          "m.closesttopoint(1, 2)",
+          "m.computecurvature(0, 0)",
+          "m.closesttopoint(1, 2, vector3(0, 0, 0))",
+          "m.extremevertex(vector3(1, 0, 0), 'a')",
+          "m.rayintersection(vector3(1, 1, 5), vector3(0, 0, -1), 3)",
+          "m.vertices[81]",
+          "m.vertices[0].setxyz(1, 2)",
+          "m.vertices[0].setcoords(1, 2, 3)",
+          "m.vertices[0].setwxyz(vector3(1, 2, 3))",
+          "m.selectadjacenttriangles(128, 1, TRUE, FALSE)",
+          "m.selectadjacenttriangles(0, 1, 1, FALSE)",
+          "m.attributestatistics(FALSE, FALSE, FALSE, v, v, v, v)",  // vectors as number outputs
+          "m.principaldirectionselectedvertices",  // nothing selected
+          "m.fillhole(0, 1)",
+          "m.aligntomesh(nil, 1, FALSE, 100, 0, 2, 100, 0, 5)",
+          "m.aligntomesh(nil, FALSE, FALSE, 100, 0, 2, 100, 0)",
+          "m.distancetomesh(nil)",
+          "m.distancetomesh(v)",
+          "m.createoffsetsurface(0, 1)",
+          "m.createsliceatsymmetry(nil)",
+          "m.slicecut(m)",
+      }) {
     const ScriptRun run = RunScript("BEGIN m := patients[0].objects['grid']; v := vector3(0, 0, 0); x := " +
                                     call + " END.");
     ASSERT_EQ(run.parse.returnType, rtOK) << call;
@@ -449,6 +449,23 @@ TEST_F(MeshWrapper, WrongArgumentsFailTheCallAndChangeNothing)
   }
   EXPECT_EQ(grid_->SelectedVerticesCount(), 0);
   for (const uint8_t group : grid_->groupingTris) EXPECT_EQ(group, 0);
+}
+
+// The aligners take the first argument's mesh, or none (then the reference object) for
+// anything else.
+TEST_F(MeshWrapper, AlignersTakeTheTargetMeshOrNone)
+{
+  const ScriptRun run = RunScript(
+      "BEGIN m := patients[0].objects['grid'];"
+      "a := m.aligntomesh(m, FALSE, FALSE, 100, 0, 2, 100, 0, 5);"
+      "b := m.aligntomesh(3, FALSE, FALSE, 100, 0, 2, 100, 0, 5);"
+      "c := m.aligntomeshbyviewpoints(nil, vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1));"
+      "d := m.aligntomeshbyviewpoints('x', vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1));"
+      "e := m.aligntomeshbyviewpoints(m, vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1)) "
+      "END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(program_.alignTargets,
+            (std::vector<TMeshSurface*>{grid_, nullptr, nullptr, nullptr, grid_}));
 }
 
 TEST_F(MeshWrapper, AWrapperOfAClosedMeshStopsTheRun)

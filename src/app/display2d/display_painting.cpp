@@ -153,11 +153,13 @@ void DrawGrid(const TShapeCanvas& canvas, int32_t gridDensity, uint32_t gridColo
   pen.SetDashStyle(DashStyleDot);
   const float k = float(CanvasUnitScale), end = WorkAreaUnits * k;
   const float f = PresentationPointsPerUnit;
+  // On a slide: the grid colour, dotted, of width 0 (the thinnest line).
+  TGraphicInfo slidePen;
+  slidePen.penColor = ColorToARGB(gridColor);
+  slidePen.penDashStyle = DashStyleDot;
   const auto slideLine = [&](float x1, float y1, float x2, float y2) {
     PresentationShape([&](TPresentationSlide& slide) {
-      TSlideLineFormat& line = slide.AddLine(x1 * f, y1 * f, x2 * f, y2 * f).shape.Line;
-      line.ForeColorRGB = PresentationColor(ColorToARGB(gridColor));
-      line.DashStyle = msoLineSquareDot;
+      PPTApplyLineStyle(slide.AddLine(x1 * f, y1 * f, x2 * f, y2 * f).shape, slidePen);
     });
   };
   for (const int32_t c : GridLines(gridDensity)) {

@@ -97,7 +97,7 @@ void TView3D::ShowToolChosen(int32_t cursor, const std::string& help)
 {
   toolCursor_ = cursor;
   if (!paintBox_) return;
-  paintBox_->setCursor(ProgramCursorShape(cursor));
+  paintBox_->setCursor(ProgramCursor(cursor));
   paintBox_->setStatusTip(QString::fromStdString(help.size() > 1 ? help.substr(1) : std::string()));
 }
 
@@ -106,6 +106,6 @@ void TView3D::SetToolCursor(Qt::KeyboardModifiers keys, int32_t code)
   const int32_t axisMode = links_.tools.TranslateAxisMode();
   toolCursor_ = ToolCursor3D(code, links_.tools.CurrentTool(), keys.testFlag(Qt::ControlModifier),
                              axisMode, toolCursor_);
-  if (paintBox_) paintBox_->setCursor(ProgramCursorShape(toolCursor_));
+  if (paintBox_) paintBox_->setCursor(ProgramCursor(toolCursor_));
   SkipNextMove3D = true;
 }

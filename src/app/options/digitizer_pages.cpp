@@ -13,6 +13,7 @@
 #include "app/options/options_pages.h"
 #include "app/settings/settings_values.h"
 #include "framework/program/program_folders.h"
+#include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "ui/tablet/digitizer.h"
@@ -38,9 +39,11 @@ protected:
   }
 };
 
+const ResourceString SNoDefaultDigitizer{"digitizer_pages.SNoDefaultDigitizer", "None"};
+
 QString DefaultLabel()
 {
-  return DigitizerInUse.empty() ? QStringLiteral("None") : Q(DigitizerInUse);
+  return Q(DigitizerInUse.empty() ? SNoDefaultDigitizer.str() : DigitizerInUse);
 }
 
 void BuildTablets(TQXOptions& dialog, QWidget* page, QVBoxLayout* layout)

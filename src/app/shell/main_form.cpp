@@ -203,6 +203,7 @@ void TMainForm::FormCreate()
   SettingsWarning = [this](const std::string& title) {
     ShowTaskMessage(this, QString::fromStdString(title), QString(), tdiWarning, tcbClose, tcbClose);
   };
+  DigitizeCursorLoader = LoadDigitizeCursor;
 
   SettingsLink().ReadIniSettings();
   ApplyMainWindowLayout();
@@ -401,6 +402,8 @@ void TMainForm::FormDestroy()
 {
   automation_.reset();
   SettingsWarning = nullptr;
+  DigitizeCursorLoader = nullptr;
+  LoadDigitizeCursor("");
   updateChecker_.reset();
   InstallMainServices(nullptr);
   InstallTracingWindows({});

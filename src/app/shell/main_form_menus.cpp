@@ -98,6 +98,7 @@ void TMainForm::CreateMenus()
                   Sep,
                   ActionId::ActionSaveBitmap,
                   ActionId::ActionSaveVector,
+                  ActionId::ActionSaveMetafile,
                   ActionId::ActionCopyImage,
                   ActionId::ActionCopyPicture,
                   ActionId::ActionCopyBitmap3D,

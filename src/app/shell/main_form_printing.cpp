@@ -506,14 +506,18 @@ void TMainForm::RegisterPictureCommands()
   Action(ActionId::ActionSaveBitmap)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   hint(ActionId::ActionCopyBitmap3D, "Copy display to clipboard as a bitmap image.");
   hint(ActionId::ActionSaveVector, "Save the drawing as a vector graphics file.");
+  hint(ActionId::ActionSaveMetafile, "Save the dataset drawing as a vector graphics file.");
   hint(ActionId::ActionCopyPicture, "Copy the dataset drawing to the Clipboard as a vector image.");
 
-  commands.Register(ActionId::ActionSaveVector, [this] {
+  // Both save the 2D display as a vector picture file.
+  const auto saveVector = [this] {
     if (Display3DMode()) return;
     const std::string file = AskSaveFile(
         this, QStringLiteral("SVG picture (*.svg);;PDF document (*.pdf)"), QStringLiteral("svg"));
     if (!file.empty()) WriteVectorPicture(file);
-  });
+  };
+  commands.Register(ActionId::ActionSaveVector, saveVector);
+  commands.Register(ActionId::ActionSaveMetafile, saveVector);
 
   commands.Register(ActionId::ActionCopyPicture, [this] { SaveOrCopyPicture(); });
 

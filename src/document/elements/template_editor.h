@@ -24,7 +24,4 @@ public:
   virtual void SaveToUndo() {}
   // Variables window: the offset of the current variable's text from its anchor.
   virtual void SetAnchorPtOffset(int32_t, int32_t) {}
-  // Points window: the extras drawn with every landmark (bit 0 surface directions,
-  // bit 1 symmetry pairs).
-  virtual int32_t ShowAllOptions() const { return 0; }
 };

@@ -3,6 +3,8 @@
 #include "document/elements/element_io.h"
 #include "document/traced/dig_point_kinds.h"
 
+int32_t PointExtrasMask = 3;
+
 const char* const kRelocationNames[6] = {"None",    "Direction",   "Repel",
                                          "Attract", "Repel(many)", "Attract(many)"};
 

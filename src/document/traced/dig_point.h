@@ -32,6 +32,11 @@ enum TDigPointKind : uint8_t {
 // Stored names of the relocation kinds 0..5.
 extern const char* const kRelocationNames[6];
 
+// The aids drawn with every landmark while one is edited, not only with the edited one:
+// bit 0 the surface direction, bit 1 the symmetry line. Set by the points editors' "Show
+// All" items; kept for the whole run. Both at start.
+extern int32_t PointExtrasMask;
+
 // A landmark: in a template its definition (kind, references, edge-lock and relocation
 // settings, counterpart, hint drawing), in a dataset its coordinates only. A 2D
 // landmark holds z at 0. Reading the coordinates of a dirty landmark computes it first.

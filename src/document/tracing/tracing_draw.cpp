@@ -125,12 +125,10 @@ void TXRayType::DrawEditing(TShapeCanvas* aCanvas, int32_t aPos, const vector3& 
   if (TXRayElement* current = editor ? editor->CurrentElement() : nullptr) {
     current->DrawHighlight(aCanvas, this, true, eye);
     if (dynamic_cast<TDigPoint*>(current)) {
-      // The landmark being edited shows every aid, the others those the points window asks for.
-      TTemplateEditor* points = Editor(xrDigPoint);
-      const int32_t extras = points ? points->ShowAllOptions() : 0;
+      // The landmark being edited shows every aid, the others those "Show All" asks for.
       for (auto& e : DigPoints)
         static_cast<TDigPoint&>(*e).DrawPlain(aCanvas, true,
-                                              e.get() == current ? kAllExtras : extras);
+                                              e.get() == current ? kAllExtras : PointExtrasMask);
     }
     if (auto* curve = dynamic_cast<TDigSnake*>(current)) {
       for (auto& e : DigSnakes)

@@ -57,3 +57,10 @@ using TLongProcedure = std::function<void(TLongProcessStruct& aStruct)>;
 bool LongProcessStep(TProgressGauge* gauge, int32_t position);
 // The same question without moving a bar.
 bool LongProcessGoOn();
+
+// The system tick count (milliseconds since start-up, wrapping after 49.7 days). When it
+// changed since the last call that looked, lets waiting events through as a step of the
+// run under way on this thread does (see LongProcessStep), so that the window keeps
+// answering the system during a loop that cannot stop; outside a run it only reads the
+// clock.
+int32_t KeepUIResponsive();

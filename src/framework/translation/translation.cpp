@@ -253,6 +253,16 @@ std::string TranslatedLoadResString(int64_t identifier)
   return std::to_string(identifier);
 }
 
+std::string TranslatedLoadStr(int64_t)
+{
+  return "SysUtilsLoadStr";
+}
+
+std::string TranslatedFmtLoadStr(int64_t identifier, std::initializer_list<TFormatArg> args)
+{
+  return Format(TranslatedLoadStr(identifier), args);
+}
+
 std::string ReadLanguageSetting()
 {
   std::vector<std::string> lines;

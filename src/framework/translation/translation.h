@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "framework/text/format_settings.h"
 
 // Translation of the program's user texts (see ResourceString). At start the program
 // reads a map file ("map_" + program file name, ".txt") of identifier=key lines and a
@@ -48,6 +51,12 @@ void DoneTranslation();
 // The table's text for an identifier; the identifier in decimal when it is not in the
 // table.
 std::string TranslatedLoadResString(int64_t identifier);
+
+// A string requested by bare number, not by a resource string, has no key of its own:
+// it reads "SysUtilsLoadStr" whatever the number. The formatting variant formats that
+// text with the arguments, which leaves it unchanged.
+std::string TranslatedLoadStr(int64_t identifier);
+std::string TranslatedFmtLoadStr(int64_t identifier, std::initializer_list<TFormatArg> args);
 
 // "major.minor.release.build" of the running program for an empty name or the name of
 // its own file; "0" for any other module (shared libraries carry no version resource).

@@ -38,6 +38,9 @@ T* OutputOf(const TQXmParams& params, size_t k)
 // The mesh of argument k: false when it is neither a mesh nor nil; mesh stays null for
 // nil (the member's default). A mesh whose record went stops the script.
 bool MeshArgument(const TQXmParams& params, size_t k, TMeshSurface*& mesh);
+// The mesh of argument k, or none (null) when the argument is no mesh: the aligners then
+// take the reference object.
+TMeshSurface* MeshOrNone(const TQXmParams& params, size_t k);
 
 // "vertices", "edges" and "holes": arrays over the mesh (mesh_wrappers_elements.cpp).
 TQXmObjectPtr ElementsMember(TMeshSurface& mesh, const TQXmMesh& wrapper, const std::string& name);

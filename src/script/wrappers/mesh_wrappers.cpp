@@ -237,8 +237,7 @@ TQXmObjectPtr CurvatureMember(TMeshSurface& mesh, const TQXmParams& params, bool
 TQXmObjectPtr AlignByViewpoints(TMeshSurface& mesh, const TQXmParams& params)
 {
   if (params.size() < 4) return nullptr;
-  TMeshSurface* target = nullptr;
-  if (!MeshArgument(params, 0, target)) return nullptr;
+  TMeshSurface* const target = MeshOrNone(params, 0);
   TVd3Array directions;
   for (size_t k = 1; k < params.size(); ++k) directions.push_back(params[k]->GetVector());
   ScriptProgram().AlignMeshBySpinImages(&mesh, target, directions);

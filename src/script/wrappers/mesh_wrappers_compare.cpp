@@ -18,16 +18,22 @@ bool MeshArgument(const TQXmParams& params, size_t k, TMeshSurface*& mesh)
   return mesh != nullptr;
 }
 
+TMeshSurface* MeshOrNone(const TQXmParams& params, size_t k)
+{
+  TMeshSurface* mesh = nullptr;
+  if (k < params.size() && dynamic_cast<const TQXmMesh*>(params[k])) MeshArgument(params, k, mesh);
+  return mesh;
+}
+
 namespace {
 
 // "aligntomesh": target (nil: the reference object), SelectionOnly, ExcludeOverhang,
 // Overlap%, Threshold (mm), Matching, PointSampling, Search, Iterations.
 TQXmObjectPtr AlignToMesh(TMeshSurface& mesh, const TQXmParams& params)
 {
-  TMeshSurface* target = nullptr;
-  if (params.size() != 9 || !MeshArgument(params, 0, target) || !AllOf<TQXmBool>(params, 1, 2) ||
-      !AllOf<TQXmNumber>(params, 3, 6))
+  if (params.size() != 9 || !AllOf<TQXmBool>(params, 1, 2) || !AllOf<TQXmNumber>(params, 3, 6))
     return nullptr;
+  TMeshSurface* const target = MeshOrNone(params, 0);
   TScriptMeshAlign options;
   options.selectionOnly = params[1]->boolean;
   options.excludeOverhang = params[2]->boolean;

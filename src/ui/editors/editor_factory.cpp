@@ -61,7 +61,6 @@ public:
   {
     if (form_) form_->SetAnchorPtOffset(dx, dy);
   }
-  int32_t ShowAllOptions() const override { return form_ ? form_->ShowAllOptions() : 0; }
 
 private:
   QPointer<TTemplateForm> form_;

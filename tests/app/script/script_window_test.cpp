@@ -813,10 +813,15 @@ TEST_F(ScriptRecordsTest, AlignToMeshBringsATurnedShiftedCopyBackInUndoableSteps
   EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
   EXPECT_EQ(Output(), "TRUETRUETRUE\n");
   for (size_t i = 0; i < 16; ++i) EXPECT_EQ(meshes[1]->theMatrix[i], aligned[i]) << i;
-  // A number where the target mesh goes stops the run.
-  TypeScript("begin\nobjs := patients[0].objects;\n"
-             "objs[objs.count - 1].aligntomesh(3, false, false, 100, 0, 2, 100, 0, 5)\nend.");
-  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).title, QStringLiteral("Run-time Error"));
+  // A number where the target mesh goes names none, so the reference object is taken:
+  // without one nothing moves.
+  ASSERT_EQ(Form().OpenPatients().ReferenceObject, nullptr);
+  TypeScript(
+      "begin\nobjs := patients[0].objects;\n"
+      "writeln(objs[objs.count - 1].aligntomesh(3, false, false, 100, 0, 2, 100, 0, 5))\nend.");
+  EXPECT_EQ(ClickToolButton(Window().ActionRunMacro).text, QString());
+  EXPECT_EQ(Output(), "TRUE\n");
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(meshes[1]->theMatrix[i], aligned[i]) << i;
 }
 
 TEST_F(ScriptRecordsTest, DistancesToAConcentricSphereAreTheRadiusDifferenceAsAttributes)

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/display2d/tools/program_cursors.h"
+#include "app/display2d/tools/tool_selection.h"
 #include "app/options/language_dlg.h"
 #include "app/options/light_adjust_frm.h"
 #include "app/options/options_commands.h"
@@ -27,6 +29,7 @@
 #include "mesh/model/mesh_surface.h"
 #include "platform/ini_file.h"
 #include "render/primitives/draw_settings.h"
+#include "support/cursor_files.h"
 #include "support/position_tip_drag.h"
 
 namespace {
@@ -238,6 +241,33 @@ TEST_F(MainFormOptionsTest, SwitchesShowTheSettingsReadAtStartAndOnRevert)
   options->RevertBut->click();
   expectShown(builtIn, false);
   options->CancelBut->click();
+}
+
+// The cursor file stored for digitizing is loaded at start; one that is no cursor is
+// forgotten, so the next save stores an empty name.
+TEST_F(MainFormOptionsTest, TheStoredDigitizingCursorIsLoadedOrForgotten)
+{
+  const std::string cursor = folder_.Str() + "/Red.cur", text = folder_.Str() + "/Red.txt";
+  for (const auto& [file, bytes] : {std::pair{cursor, cursor_files::StaticCursor(2, 3)},
+                                    std::pair{text, QByteArray("not a cursor")}}) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), bytes.size());
+  }
+  TestShellLinks().onReadIniSettings = [] { ReadIniSettings(SettingsFileName); };
+  std::filesystem::create_directories(std::filesystem::path(SettingsFileName).parent_path());
+  for (const std::string& stored : {cursor, text}) {
+    form_.reset();
+    IniFile ini(SettingsFileName);
+    ini.WriteString("General", "DigitizeCursor", stored);
+    ini.UpdateFile();
+    form_ = std::make_unique<FixtureMainForm>();
+    const bool isCursor = stored == cursor;
+    EXPECT_EQ(GeneralSettings.digitizeCursor, isCursor ? cursor : std::string());
+    EXPECT_EQ(ProgramCursor(crDigitizer).shape(), isCursor ? Qt::BitmapCursor : Qt::CrossCursor);
+    if (isCursor) {
+      EXPECT_EQ(ProgramCursor(crDigitizer).hotSpot(), QPoint(2, 3));
+    }
+  }
 }
 
 }  // namespace

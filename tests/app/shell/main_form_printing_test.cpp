@@ -14,17 +14,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QRadioButton>
-#include <QTest>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QGroupBox>
+#include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -34,13 +34,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "app/commands/patient_open.h"
 #include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
-#include "print/page_setup.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/variable.h"
@@ -51,6 +51,7 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
+#include "print/page_setup.h"
 #include "print/widgets/page_options.h"
 #include "print/widgets/print_dialog.h"
 #include "support/outside_tool.h"
@@ -818,6 +819,25 @@ TEST_F(MainFormPrintingTest, VectorPicturesAreWrittenWholeOrReported)
                });
   EXPECT_TRUE(told);
   EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+// "Save as Metafile..." of the File menu saves the same vector picture.
+TEST_F(MainFormPrintingTest, TheMetafileCommandSavesTheVectorPicture)
+{
+  QAction* save = MenuItem(Form().MenuFile, Form().Action(ActionId::ActionSaveMetafile));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->text(), QStringLiteral("Save as Metafile..."));
+  const std::string svg = folder_.File("metafile.svg");
+  WhenModalShown([svg](QWidget* dialog) {
+    auto* chooser = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(chooser, nullptr);
+    ChooseFile(*chooser, QString::fromStdString(svg));
+  });
+  save->trigger();
+  std::ifstream in(svg);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<svg"), std::string::npos);
+  EXPECT_NE(text.find("300mm"), std::string::npos) << "the 30 x 30 cm display area";
 }
 
 // "Copy 2D as Vector Image" offers the display as SVG and as a bitmap.

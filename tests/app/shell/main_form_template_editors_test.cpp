@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 #include <cmath>
+#include <map>
 
 #include "app/commands/image_open.h"
 #include "app/commands/patient_open.h"
@@ -13,6 +14,7 @@
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/state/open_patients.h"
 #include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/modal_driver.h"
@@ -94,6 +96,48 @@ TEST_F(MainFormTemplateEditorsTest, TemplateMenuOpensEditorsThatTakeDigitizedPos
   EXPECT_FALSE(type->Digitizing);
   EXPECT_TRUE(curves.isNull());
   EXPECT_TRUE(points.isNull());
+}
+
+// "Show All" of the points editor holds for the whole run: reopened, and in the editor
+// of another template, the item is still ticked.
+TEST_F(MainFormTemplateEditorsTest, ShowAllOfThePointsEditorOutlivesTheEditor)
+{
+  PointExtrasMask = 0;
+  TOpenPatients& open = Form().OpenPatients();
+  std::map<TXRayType*, TQXPatient*> patientOf;
+  TXRayType* first = TemplateWithProfile();
+  patientOf[first] = open.CurrentPatient;
+  TXRayType* second = TemplateWithProfile();
+  patientOf[second] = open.CurrentPatient;
+  ASSERT_TRUE(first && second);
+  auto openPoints = [&](TXRayType& type) {
+    open.SetSelected(patientOf[&type], &type);
+    open.SetCurrent(&type);
+    Form().UpdateActionsAndMenus();
+    Form().Action(ActionId::ActionDigPoints)->trigger();
+    return OpenEditor<TDigPointsForm>(type);
+  };
+  auto item = [](TDigPointsForm* form, const char* name) {
+    return form->findChild<QAction*>(QLatin1String(name));
+  };
+  QPointer<TDigPointsForm> points = openPoints(*first);
+  ASSERT_NE(points, nullptr);
+  item(points, "ShowAllPairs")->trigger();
+  EXPECT_TRUE(item(points, "ShowAllPairs")->isChecked());
+  points->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(points.isNull());
+
+  for (TXRayType* type : {first, second}) {
+    points = openPoints(*type);
+    ASSERT_NE(points, nullptr);
+    EXPECT_TRUE(item(points, "ShowAllPairs")->isChecked());
+    EXPECT_FALSE(item(points, "ShowAllSurfaceDirs")->isChecked());
+    points->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(PointExtrasMask, 2);
+  PointExtrasMask = 3;
 }
 
 // "Relocate" of a curve that slides on a mesh makes the patient's only mesh the

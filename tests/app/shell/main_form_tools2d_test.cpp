@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/ruler_coords_dlg.h"
 #include "app/display3d/view3d.h"
+#include "app/options/options_dialog.h"
 #include "app/panels/image_page.h"
 #include "app/panels/property_pages.h"
 #include "app/settings/settings_values.h"
@@ -42,11 +44,12 @@
 #include "framework/graphics/drawing_defaults.h"
 #include "framework/program/program_folders.h"
 #include "framework/text/format_settings.h"
-#include "framework/widgets/owner_drawn_menus.h"
 #include "framework/translation/log_file.h"
+#include "framework/widgets/owner_drawn_menus.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "support/command_defaults.h"
+#include "support/cursor_files.h"
 #include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 
@@ -682,6 +685,43 @@ TEST_F(MainFormTools, TheMiddleButtonDragsAnEdgeOfTheShownClipBox)
   send(QEvent::MouseMove, inside + QPoint(25, 0), Qt::NoButton, Qt::MiddleButton);
   send(QEvent::MouseButtonRelease, inside + QPoint(25, 0), Qt::MiddleButton, Qt::NoButton);
   EXPECT_EQ(image.clip, clip);
+}
+
+// A cursor file typed into the options is the digitizer tool's cursor on the display;
+// clearing the name brings the built-in cursor back.
+TEST_F(MainFormTools, TheDigitizingCursorChosenInTheOptionsShowsOnTheDisplay)
+{
+  const std::string file = folder_.Str() + "/Red.cur";
+  {
+    QFile out(QString::fromStdString(file));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(cursor_files::StaticCursor(1, 2));
+  }
+  AddDataset().Digitizing = true;
+  form_->UpdateActionsAndMenus();
+  form_->Action(ActionId::ActionOptionsDlg)->trigger();
+  auto* options = form_->findChild<TQXOptions*>();
+  ASSERT_NE(options, nullptr);
+  auto* edit = options->findChild<QLineEdit*>(QStringLiteral("DigCurTxt"));
+  ASSERT_NE(edit, nullptr);
+  auto leave = [edit](const QString& text) {
+    edit->setText(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+  };
+  leave(QString::fromStdString(file));
+  EXPECT_EQ(GeneralSettings.digitizeCursor, file);
+  form_->Action(ActionId::ActionDig)->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolDig);
+  EXPECT_EQ(Box()->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(Box()->cursor().hotSpot(), QPoint(1, 2));
+
+  leave(QString());
+  EXPECT_EQ(GeneralSettings.digitizeCursor, "");
+  form_->Action(ActionId::ActionNone)->trigger();
+  form_->Action(ActionId::ActionDig)->trigger();
+  EXPECT_EQ(Box()->cursor().shape(), Qt::CrossCursor);
+  options->CancelBut->click();
 }
 
 }  // namespace

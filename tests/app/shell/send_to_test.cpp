@@ -268,6 +268,8 @@ TEST_F(SendToTest, PowerPointDrawsTheDisplayAsOneGroupOfNativeShapes)
   static_cast<TXRay*>(Form().OpenPatients().CurrentRadiograph)->Points.at(0)->SetXYZ(1500, 1500, 0);
   ViewSettings.viewGrid = true;
   ViewSettings.gridDensity = 10;
+  const TColor gridColor = ViewSettings.gridColor;
+  ViewSettings.gridColor = 0xFF8040;  // red 40, green 80, blue FF
   OfficeExportSettings.pptScale = true;
   OfficeExportSettings.pptAlignMiddle = true;
   SendTo("ActionPPConnect");
@@ -276,6 +278,11 @@ TEST_F(SendToTest, PowerPointDrawsTheDisplayAsOneGroupOfNativeShapes)
   const std::string slide = ZipEntry(Opened(0), "ppt/slides/slide1.xml");
   EXPECT_EQ(Count(slide, "<p:grpSp>"), 1u);
   EXPECT_GE(Count(slide, "<p:cxnSp>"), 62u);
+  // The grid lines: dotted in the grid colour, of width 0.
+  const std::string gridLine =
+      "<a:ln w=\"0\"><a:solidFill><a:srgbClr val=\"4080FF\"/></a:solidFill>"
+      "<a:prstDash val=\"sysDot\"/>";
+  EXPECT_EQ(Count(slide, gridLine), 62u) << slide.substr(0, 3000);
   // 513 points high, (540 - 513) / 2 points from the slide's top.
   EXPECT_NE(slide.find("y=\"171450\"/><a:ext cx=\""), std::string::npos) << slide.substr(0, 1500);
   EXPECT_NE(slide.find("cy=\"6515100\"/><a:chOff"), std::string::npos)
@@ -288,6 +295,7 @@ TEST_F(SendToTest, PowerPointDrawsTheDisplayAsOneGroupOfNativeShapes)
   EXPECT_EQ(Count(ZipEntry(Opened(0), "ppt/slides/slide1.xml"), "<p:grpSp>"), 2u);
   EXPECT_TRUE(ZipEntry(Opened(0), "ppt/slides/slide2.xml").empty());
   ViewSettings.viewGrid = false;
+  ViewSettings.gridColor = gridColor;
 }
 
 // An image of 1000 pixels of 0.1 data units is 100 units, 28.346 points, wide (360000 EMU)

@@ -145,6 +145,14 @@ TEST_F(TranslationFiles, StartUpRoutesEveryResourceStringAndSetsTheLog)
   EXPECT_EQ(LogFileName, "") << "logging off";
 }
 
+TEST(BareNumberStrings, ReadTheFixedText)
+{
+  for (const int64_t identifier : {int64_t{0}, int64_t{65501}, SKeep.Identifier()}) {
+    EXPECT_EQ(TranslatedLoadStr(identifier), "SysUtilsLoadStr");
+    EXPECT_EQ(TranslatedFmtLoadStr(identifier, {42, "x"}), "SysUtilsLoadStr");
+  }
+}
+
 TEST(FormatPlaceholders, KindAndArgumentMustMatch)
 {
   struct Case {

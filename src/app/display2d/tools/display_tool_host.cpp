@@ -44,41 +44,6 @@ std::array<int32_t, 2>& PageSetting(int32_t layout)
 
 }  // namespace
 
-Qt::CursorShape ProgramCursorShape(int32_t cursor)
-{
-  switch (cursor) {
-    case -1: return Qt::BlankCursor;
-    case crMover:
-    case crSmallMover:
-    case crMoverLock:
-    case crSmallMoverLock:
-    case crMoverZ:
-    case crSmallMoverZ: return Qt::SizeAllCursor;
-    case crMoverH:
-    case crSmallMoverH:
-    case crSizeWE: return Qt::SizeHorCursor;
-    case crMoverV:
-    case crSmallMoverV:
-    case crSizeNS: return Qt::SizeVerCursor;
-    case crSizeNWSE: return Qt::SizeFDiagCursor;
-    case crSizeNESW: return Qt::SizeBDiagCursor;
-    case crAngle:
-    case crRuler:
-    case crDigitizer:
-    case crRotationPt:
-    case crZoom: return Qt::CrossCursor;
-    case crRotate:
-    case crSmallRotate:
-    case crRotateFree: return Qt::PointingHandCursor;
-    case crClip3D:
-    case crScale: return Qt::SizeFDiagCursor;
-    case crDeletePoint: return Qt::ForbiddenCursor;
-    case crOrbit3D: return Qt::ClosedHandCursor;
-    case crHand: return Qt::OpenHandCursor;
-    default: return Qt::ArrowCursor;
-  }
-}
-
 TDisplayToolHost::TDisplayToolHost(TDisplay2D& display, TOpenPatients& patients,
                                    const TToolWindowLinks& links)
     : display_(display), patients_(patients), links_(links), tools_(*this)
@@ -294,7 +259,7 @@ void TDisplayToolHost::ShowHintAt(double x, double y, const std::string& text)
 
 void TDisplayToolHost::SetDisplayCursor(int32_t cursor)
 {
-  display_.PaintBox()->setCursor(ProgramCursorShape(cursor));
+  display_.PaintBox()->setCursor(ProgramCursor(cursor));
 }
 
 void TDisplayToolHost::PostToConsole(const std::string& text, uint8_t priority)

@@ -1,20 +1,17 @@
 #pragma once
 
+#include <Qt>
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include <Qt>
-
 #include "app/display2d/display_links.h"
 #include "app/display2d/display_tool.h"
+#include "app/display2d/tools/program_cursors.h"
 #include "app/display2d/tools/tool_host.h"
 #include "app/display2d/tools/tool_window_links.h"
 #include "app/display2d/tools/tools_2d.h"
-
-// The program cursors (TToolCursor) as the system's cursor shapes.
-Qt::CursorShape ProgramCursorShape(int32_t cursor);
 
 class TDigitizerTool;
 class TDisplay2D;

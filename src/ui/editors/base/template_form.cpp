@@ -123,11 +123,6 @@ void TTemplateForm::AddCurvePoint(double, double, double) {}
 
 void TTemplateForm::SetAnchorPtOffset(int32_t, int32_t) {}
 
-int32_t TTemplateForm::ShowAllOptions() const
-{
-  return 0;
-}
-
 void TTemplateForm::DisableAllButNew()
 {
   for (QWidget* w : findChildren<QWidget*>())

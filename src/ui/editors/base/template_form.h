@@ -41,7 +41,6 @@ public:
   virtual void AddCurvePoint(double X, double Y, double Z);
   virtual void SaveToUndo() {}
   virtual void SetAnchorPtOffset(int32_t dx, int32_t dy);
-  virtual int32_t ShowAllOptions() const;
 
   // The help topic F1 opens while this window is active (0: the help's index).
   void SetHelpContext(int32_t context) { helpContext_ = context; }

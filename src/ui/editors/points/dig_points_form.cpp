@@ -318,8 +318,9 @@ void TDigPointsForm::FormShow()
   for (const char* caption : kRelocationCaptions) RefineTypeCB->addItem(QString::fromUtf8(caption));
   RefineTypeCB->setCurrentIndex(0);
   SurfaceDirMenu->findChild<QAction*>(QStringLiteral("ShowAllSurfaceDirs"))
-      ->setChecked(extrasMask_ & 1);
-  SymmetryMenu->findChild<QAction*>(QStringLiteral("ShowAllPairs"))->setChecked(extrasMask_ & 2);
+      ->setChecked(PointExtrasMask & 1);
+  SymmetryMenu->findChild<QAction*>(QStringLiteral("ShowAllPairs"))
+      ->setChecked(PointExtrasMask & 2);
   TTemplateForm::FormShow();
   nowChanging = false;
 }
@@ -699,16 +700,11 @@ void TDigPointsForm::ClearAllSurfaceDirs()
 void TDigPointsForm::ToggleShowAll(int bit)
 {
   if (bit == 0 && nowChanging) return;
-  extrasMask_ ^= 1 << bit;
+  PointExtrasMask ^= 1 << bit;
   QMenu* menu = bit == 0 ? SurfaceDirMenu : SymmetryMenu;
   const char* name = bit == 0 ? "ShowAllSurfaceDirs" : "ShowAllPairs";
-  menu->findChild<QAction*>(QLatin1String(name))->setChecked(extrasMask_ & (1 << bit));
+  menu->findChild<QAction*>(QLatin1String(name))->setChecked(PointExtrasMask & (1 << bit));
   MainServices().DrawDisplay();
-}
-
-int32_t TDigPointsForm::ShowAllOptions() const
-{
-  return extrasMask_;
 }
 
 void TDigPointsForm::ShowAuxCoordinates(double X, double Y, double Z)

@@ -30,7 +30,6 @@ public:
   // A preset or fixed-on-object point takes digitized coordinates into its aux edits.
   void ShowAuxCoordinates(double X, double Y, double Z) override;
   void SetAux(double X, double Y, double Z) { ShowAuxCoordinates(X, Y, Z); }
-  int32_t ShowAllOptions() const override;
   // Warns that datasets lose the point, then deletes as the base does.
   void ToolButtonDeleteClick() override;
 
@@ -110,8 +109,5 @@ private:
   void ToggleShowAll(int bit);
 
   std::array<int, 3> auxMode_{};
-  // Extras every landmark draws, not only the current one: bit 0 the surface direction,
-  // bit 1 the symmetry link. Both at start; toggled by the "Show All" items.
-  int32_t extrasMask_ = 3;
   bool nowChanging = false;
 };

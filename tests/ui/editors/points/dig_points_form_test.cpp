@@ -104,14 +104,15 @@ TEST_F(DigPointsFormTest, ShowAllStartsWithBothAidsAndEachItemTogglesItsOwn)
   ASSERT_TRUE(directions && pairs);
   EXPECT_TRUE(directions->isChecked());
   EXPECT_TRUE(pairs->isChecked());
-  EXPECT_EQ(form->ShowAllOptions(), 3);
+  EXPECT_EQ(PointExtrasMask, 3);
   directions->trigger();
   EXPECT_FALSE(directions->isChecked());
-  EXPECT_EQ(form->ShowAllOptions(), 2);
+  EXPECT_EQ(PointExtrasMask, 2);
   pairs->trigger();
-  EXPECT_EQ(form->ShowAllOptions(), 0);
+  EXPECT_EQ(PointExtrasMask, 0);
   directions->trigger();
-  EXPECT_EQ(form->ShowAllOptions(), 1);
+  EXPECT_EQ(PointExtrasMask, 1);
+  PointExtrasMask = 3;
 }
 
 TEST_F(DigPointsFormTest, AKindShowsItsReferenceSlotsAndAuxiliaryFields)
