@@ -473,6 +473,7 @@ public:
 
   // -- fold-aware region growing (selection/region_grow.h)
   void RegionGrow();
+  void RegionGrowWithinSub();
   void SelectAdjacentTrianglesBorders(int32_t aTri, double count, bool selectFlag, bool useArea, bool walls);
   std::string SelectionBorders(int32_t s1, int32_t s2) const;
 

@@ -86,6 +86,20 @@ void RegionGrow(TMeshSurface& mesh)
   mesh.SetRenderUpdate(nruSelection);
 }
 
+void RegionGrowWithinSub(TMeshSurface& mesh)
+{
+  // bit 7 marks the patch: 128 free, above 128 a label; outside it nothing is entered
+  std::vector<int32_t> labels(mesh.groupingTris.size());
+  for (size_t t = 0; t < labels.size(); ++t) {
+    const int32_t b = mesh.groupingTris[t];
+    labels[t] = b < 128 ? Closed : b == 128 ? 0 : b;
+  }
+  Grower(mesh, labels).Run();
+  for (size_t t = 0; t < labels.size(); ++t)
+    if (labels[t] != Closed) mesh.groupingTris[t] = static_cast<uint8_t>(labels[t]);
+  mesh.SetRenderUpdate(nruSelection);
+}
+
 void SelectAdjacentTrianglesBorders(TMeshSurface& mesh, int32_t aTri, double count, bool selectFlag,
                                     bool useArea, bool walls)
 {
@@ -148,6 +162,11 @@ std::string SelectionBorders(const TMeshSurface& mesh, int32_t s1, int32_t s2)
 void TMeshSurface::RegionGrow()
 {
   ::RegionGrow(*this);
+}
+
+void TMeshSurface::RegionGrowWithinSub()
+{
+  ::RegionGrowWithinSub(*this);
 }
 
 void TMeshSurface::SelectAdjacentTrianglesBorders(int32_t aTri, double count, bool selectFlag,

@@ -64,6 +64,22 @@ TEST(RegionGrow, OneSeedLabelsItsEdgeConnectedComponentOnly)
   EXPECT_EQ(m.groupingTris, (T1DByteVector{32, 32, 0, 0}));
 }
 
+TEST(RegionGrow, WithinSubStaysInsideThePatchOfBit7)
+{
+  // the patch is the bottom row of the valley (triangles 0 to 11); a label at each end
+  TMeshSurface valley;
+  BuildValley(valley);
+  for (int32_t t = 0; t < 12; ++t) valley.groupingTris[t] = 128;
+  valley.groupingTris[0] = 130;
+  valley.groupingTris[11] = 131;
+  valley.groupingTris[12] = 5;  // next to the patch, outside it
+  valley.RegionGrowWithinSub();
+  for (int32_t t = 0; t < 12; ++t)
+    EXPECT_EQ(valley.groupingTris[t], LeftOfValley(valley, t) ? 130 : 131) << t;
+  EXPECT_EQ(valley.groupingTris[12], 5);
+  for (int32_t t = 13; t < 36; ++t) EXPECT_EQ(valley.groupingTris[t], 0) << t;
+}
+
 TEST(RegionGrow, OnFlatGroundTheFirstSeedGrowsDepthFirst)
 {
   // A flat strip of 8 triangles chained T1 T0 T3 T2 T5 T4 T7 T6, group 1 at one end and
