@@ -7,12 +7,16 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "app/commands/object_reload.h"
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
-#include "app/shell/main_form_services.h"
+#include "app/panels/dataset_page.h"
+#include "app/panels/property_pages.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_properties.h"
+#include "app/shell/main_form_services.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/shell/status_panels.h"
@@ -157,6 +161,11 @@ void TMainForm::UpdateActionsAndMenus()
       action->setChecked(wanted.Checked);
     }
   }
+
+  // The edge-lock button shows the image of the chosen mode's command.
+  if (properties_)
+    properties_->Pages().TabDataset->ToolButtonDatasetEdgeLock->setProperty(
+        "ImageIndex", update.edgeLockImageIndex);
 
   RebuildWindowsMenu(update.windowsMenu);
   RebuildRunMenu(update.runMenu);

@@ -18,9 +18,12 @@
 #include <set>
 
 #include "app/commands/patient_open.h"
+#include "app/panels/dataset_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_actions.h"
+#include "app/panels/property_pages.h"
 #include "app/shell/console_list_box.h"
+#include "app/shell/main_form_properties.h"
 #include "app/state/action_catalogue.h"
 #include "app/state/open_patients.h"
 #include "document/elements/template_editor.h"
@@ -192,6 +195,21 @@ TEST_F(MainFormActionsTest, ASecondUpdateWithNothingChangedTouchesNoAction)
   Form().UpdateActionsAndMenus();
   for (size_t i = 0; i < spies.size(); ++i)
     EXPECT_EQ(spies[i]->count(), 0) << Form().ActList[i]->objectName().toStdString();
+}
+
+TEST_F(MainFormActionsTest, TheEdgeLockButtonShowsTheImageOfTheChosenMode)
+{
+  QToolButton* button = Form().Properties().Pages().TabDataset->ToolButtonDatasetEdgeLock;
+  const std::pair<const char*, int> modes[] = {
+      {"ActionEdgeOrient", 63}, {"ActionEdgeAuto", 37}, {"ActionEdgeNone", 64}};
+  for (const auto& [mode, image] : modes) {
+    // Chosen from the button's own menu, as the user does.
+    QAction* item = Form().Action(ActionNamed(mode));
+    ASSERT_TRUE(button->menu()->actions().contains(item)) << mode;
+    item->trigger();
+    Form().UpdateActionsAndMenus();
+    EXPECT_EQ(button->property("ImageIndex").toInt(), image) << mode;
+  }
 }
 
 TEST_F(MainFormActionsTest, TheWindowsMenuListsEveryDatasetAndOpensItsTextAnalysis)
