@@ -235,6 +235,20 @@ TEST_F(ImageDisplay, EdgeLockPictureAboutAPoint)
     EXPECT_EQ(target.Pixel(4, 10), c.left) << c.what;
     EXPECT_EQ(target.Pixel(15, 10), c.right) << c.what;
   }
+  // The comparison modes are for the eye: flicker in its hidden phase and the
+  // checkerboard leave the picture the edge search samples whole.
+  patient.Visible = true;
+  white.SetVisible(false);
+  FlickerOn = CheckerOn = true;
+  FlickerPhase = false;
+  Bitmap target(20, 20, kRed);
+  const bool drawn = display->DrawBitmapsForEdgelock(target, 10, 10, 20, 20, 0, false, true);
+  FlickerOn = CheckerOn = false;
+  ASSERT_TRUE(drawn);
+  int black = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 10; ++x) black += target.Pixel(x, y) == kBlack;
+  EXPECT_EQ(black, 200);
 }
 
 // The edge search along lines turned either way across a horizontal step edge: rows 0
