@@ -299,6 +299,7 @@ void TTools2D::PageTransDown(TMouseShift shift, double x, double y)
   // The picture without the dragged layout; from now on that layout's outline is shown.
   host_.ComposeNow();
   if (k >= 0 && k < int32_t(ViewSettings.viewPage.size())) ViewSettings.viewPage[size_t(k)] = true;
+  host_.UpdateActions();
   host_.DrawPageOutlines(host_.BeginOverlay());
   host_.ShowOverlay();
 }

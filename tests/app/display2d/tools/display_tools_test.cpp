@@ -65,6 +65,7 @@ public:
     CommitMovement(m, c, patients_.CurrentRadiograph);
   }
   void MovementsChanged() override {}
+  void UpdateActions() override {}
   void AddToolMenuItems(QMenu&) override {}
   TDigitizeForm* DigitizeWindow(TRadChild&) override { return nullptr; }
   void AlignmentPoint(TRadChild&, double, double) override {}
