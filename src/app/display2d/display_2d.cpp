@@ -224,8 +224,14 @@ void TDisplay2D::Compose()
 
   std::array<TPageArea, 3> pages = printerLayout_.pages;
   constexpr int32_t PageTranslateTool = 10;
-  DrawPage(canvas, printerLayout_.printerPresent, pages, view.viewPage,
-           ToolState.tool2D == PageTranslateTool ? ToolState.movingPage : -1, view.gridColor);
+  const bool pageTool = ToolState.tool2D == PageTranslateTool;
+  // The layout being dragged is drawn on the overlay only, at its new place.
+  std::array<bool, 3> shown = view.viewPage;
+  const bool pageDrag = pageTool && ToolState.toolDragging;
+  if (pageDrag && ToolState.movingPage >= 0 && ToolState.movingPage < 3)
+    shown[size_t(ToolState.movingPage)] = false;
+  DrawPage(canvas, printerLayout_.printerPresent, pages, shown,
+           pageTool && !pageDrag ? ToolState.movingPage : -1, view.gridColor);
   TDisplayToolLayers& layers = Links().layers;
   DrawLoaded(patients_, canvas, false, &layers);
   if (TRadiograph* current = patients_.CurrentRadiograph) {

@@ -54,13 +54,15 @@ uint64_t TexelHash(const MemoryStream& texels)
   return h ^ (h >> 32);
 }
 
-void AppendImages(const TQXPatient& patient, bool withSelected,
+// The patient's images, last first; with comparison the selected one is left out while
+// flicker hides it and is drawn as a checkerboard while that is on.
+void AppendImages(const TQXPatient& patient, bool comparison,
                   std::vector<std::pair<TRawImage*, int32_t>>& images)
 {
   for (int32_t i = patient.ChildCount() - 1; i >= 0; --i) {
     TRadChild* child = patient.Child(i);
     if (!child->IsImageRecord()) continue;
-    if (child == patient.SelectedChild && withSelected) {
+    if (child == patient.SelectedChild && comparison) {
       if (FlickerOn && !FlickerPhase) continue;
       images.emplace_back(static_cast<TRawImage*>(child), CheckerOn ? CheckerSquares : 0);
     } else {
@@ -134,13 +136,14 @@ void TImageLayer::SetContext(HDC dc, HGLRC rc)
 }
 
 std::vector<std::pair<TRawImage*, int32_t>> TImageLayer::DrawingOrder(
-    const std::vector<TQXPatient*>& theList, TQXPatient* topMost, bool drawAll) const
+    const std::vector<TQXPatient*>& theList, TQXPatient* topMost, bool drawAll,
+    bool comparison) const
 {
   std::vector<std::pair<TRawImage*, int32_t>> images;
   if (drawAll)
     for (auto p = theList.rbegin(); p != theList.rend(); ++p)
       if (*p && *p != topMost && (*p)->Visible) AppendImages(**p, false, images);
-  if (topMost && topMost->Visible) AppendImages(*topMost, true, images);
+  if (topMost && topMost->Visible) AppendImages(*topMost, comparison, images);
   return images;
 }
 
@@ -148,7 +151,7 @@ bool TImageLayer::DrawBitmaps(Bitmap& target, const TDisplayMapping& mapping, bo
                               const std::vector<TQXPatient*>& theList, TQXPatient* topMost)
 {
   if (!rc_) return false;
-  const auto images = DrawingOrder(theList, topMost, drawAll);
+  const auto images = DrawingOrder(theList, topMost, drawAll, true);
   TRawImage* clipBoxImage = nullptr;
   if (ShowClipBox2D && topMost && topMost->Visible && topMost->SelectedChild &&
       topMost->SelectedChild->IsImageRecord() && topMost->SelectedChild->visible())
@@ -237,8 +240,7 @@ bool TImageLayer::DrawBitmapsForEdgelock(Bitmap& target, double x, double y, dou
   std::vector<std::pair<TRawImage*, int32_t>> images;
   std::vector<TVolSlice*> slices;
   if (drawAll || topMost || !referenceObject || !referenceObject->IsImageRecord()) {
-    images = DrawingOrder(theList, topMost, drawAll);
-    for (auto& entry : images) entry.second = 0;
+    images = DrawingOrder(theList, topMost, drawAll, false);
     slices = VisibleSlices(theList, topMost);
   } else {
     images.emplace_back(static_cast<TRawImage*>(referenceObject), 0);

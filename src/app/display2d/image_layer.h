@@ -87,9 +87,11 @@ private:
     bool clipBox = false;
     bool operator==(const TFrameKey&) const = default;
   };
-  // The images in drawing order with the checkerboard squares each is drawn with.
+  // The images in drawing order with the checkerboard squares each is drawn with; only with
+  // comparison do flicker and the checkerboard act on topMost's selected image.
   std::vector<std::pair<TRawImage*, int32_t>> DrawingOrder(const std::vector<TQXPatient*>& theList,
-                                                           TQXPatient* topMost, bool drawAll) const;
+                                                           TQXPatient* topMost, bool drawAll,
+                                                           bool comparison) const;
   bool Render(Bitmap& target, const TDisplayMapping& mapping,
               const std::vector<std::pair<TRawImage*, int32_t>>& images, TRawImage* clipBoxImage,
               const std::vector<TVolSlice*>& slices);

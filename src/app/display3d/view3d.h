@@ -248,6 +248,8 @@ public:
   void ShowRotationLock();
   // Recomputes the ruler's crossings.
   void CalcRuler3DIntersections();
+  // One console line with the crossings' distances in millimetres, when there are any.
+  void PostRulerIntersections();
 
   // -- views (views/preset_views.cpp, views/view_capture.cpp)
   // A new camera (target at the origin, default distance) in preset view tag: 1
@@ -311,7 +313,6 @@ private:
   void DrawTracings();
   // True when a shadow map of at least one caster was made.
   bool RenderShadowMap();
-  void PostRulerIntersections();
   // The dataset a Translate or Rotate drag moves (its coordinates were saved at the press).
   TRadiograph* MovedDataset();
   // The press of a Translate or Rotate drag: on an item's marker only that item is

@@ -60,6 +60,8 @@ void TMainForm::InstallDigitizeCommands()
 
 void TMainFormDigitizeLinks::CentreDisplay(double x, double y)
 {
+  // The 3D view keeps its own camera; the hidden 2D view stays where the user left it.
+  if (form_.DisplayPageCtrl->currentWidget() != form_.TabSheet2D) return;
   form_.Display2D->CenterInDisplayRobust(int32_t(x), int32_t(y));
 }
 

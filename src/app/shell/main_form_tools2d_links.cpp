@@ -27,6 +27,11 @@ void TMainFormTools2DLinks::MovementsChanged()
   form_.RefreshMovementWindow();
 }
 
+void TMainFormTools2DLinks::UpdateActions()
+{
+  form_.UpdateActionsAndMenus();
+}
+
 void TMainFormTools2DLinks::AddToolMenuItems(QMenu& menu)
 {
   menu.addAction(form_.Action(ActionId::ActionSelectAll));

@@ -16,6 +16,7 @@ public:
   void PostToConsole(const std::string& text, uint8_t priority) override;
   void DoTheMovement(TMovement& movement, TRadChild& record) override;
   void MovementsChanged() override;
+  void UpdateActions() override;
   void AddToolMenuItems(QMenu& menu) override;
 
   TDigitizeForm* DigitizeWindow(TRadChild& dataset) override;

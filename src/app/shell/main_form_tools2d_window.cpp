@@ -29,7 +29,9 @@ void TMainFormTools2DWindow::ShowRuler3D()
 
 void TMainFormTools2DWindow::Ruler3DFlipped()
 {
-  if (RulerIntersectionsShown) form_.View3D().CalcRuler3DIntersections();
+  if (!RulerIntersectionsShown) return;
+  form_.View3D().CalcRuler3DIntersections();
+  form_.View3D().PostRulerIntersections();
 }
 
 void TMainFormTools2DWindow::Ruler3DEdited()

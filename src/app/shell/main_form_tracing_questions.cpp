@@ -4,12 +4,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QInputDialog>
-#include <QLabel>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include "app/commands/patient_open.h"
 #include "app/commands/select_area_dialog.h"
@@ -19,11 +15,11 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
-#include "framework/widgets/help_key.h"
 #include "framework/widgets/task_message.h"
 #include "mesh/model/mesh_surface.h"
 #include "ui/digitize/get_coords_tps_form.h"
 #include "ui/digitize/point_coords_frm.h"
+#include "ui/digitize/select_dig_input.h"
 #include "ui/editors/browser/template_browser_form.h"
 #include "ui/editors/browser/template_paste_form.h"
 
@@ -109,50 +105,11 @@ std::optional<int32_t> TMainFormTracingQuestions::ChooseOne(const std::string& l
 
 std::optional<int32_t> TMainFormTracingQuestions::AskInputSource(bool& sameNextTime)
 {
-  struct TSource {
-    int code;
-    const char* caption;
-    const char* label;
-  };
-  static constexpr TSource sources[] = {
-      {1, "None", ""},
-      {2, "&Digitizer", "Connect to an external digitizer tablet"},
-      {3, "&Image", "Load an image from a file"},
-      {4, "&Scanner", "Connect to a scanner"},
-      {5, "&Mesh", "Load a mesh from a file"},
-      {6, "&Point Cloud", "Load a point cloud from a file"},
-      {7, "&Volume", "Load a volume from a file"}};
-  QDialog dialog(&form_);
-  dialog.setObjectName(QStringLiteral("SelectDigInput"));
-  dialog.setWindowTitle(QStringLiteral("Select Digitizing Input"));
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(
-      new QLabel(QStringLiteral("Select an input source for the dataset, if needed:")));
-  int chosen = 0;
-  for (const TSource& source : sources) {
-    auto* row = new QHBoxLayout;
-    auto* button = new QPushButton(QString::fromUtf8(source.caption), &dialog);
-    SetTag(button, source.code);
-    QObject::connect(button, &QPushButton::clicked, &dialog,
-                     [&dialog, &chosen, code = source.code] {
-                       chosen = code;
-                       dialog.accept();
-                     });
-    row->addWidget(button);
-    row->addWidget(new QLabel(QString::fromUtf8(source.label), &dialog));
-    layout->addLayout(row);
-  }
-  auto* sameBox = new QCheckBox(QStringLiteral("Use the same choice next time"), &dialog);
-  sameBox->setObjectName(QStringLiteral("DefCB"));
-  layout->addWidget(sameBox);
-  auto* help = new QPushButton(QStringLiteral("&Help"), &dialog);
-  help->setObjectName(QStringLiteral("HelpBut"));
-  QObject::connect(help, &QPushButton::clicked, &dialog, [] { MainServices().ShowHelpTopic(129); });
-  AddHelpKey(&dialog, 129);
-  layout->addWidget(help);
-  if (dialog.exec() != QDialog::Accepted || chosen == 0) return std::nullopt;
-  sameNextTime = sameBox->isChecked();
-  return chosen;
+  TSelectDigInput& dialog = KeptForm<TSelectDigInput>(&form_);
+  dialog.theDevice = 0;
+  if (dialog.exec() != QDialog::Accepted || dialog.theDevice == 0) return std::nullopt;
+  sameNextTime = dialog.DefCB->isChecked();
+  return dialog.theDevice;
 }
 
 void TMainFormTracingQuestions::StartInputSource(int32_t code)

@@ -7,10 +7,10 @@ class TGetCoordsTPSForm;
 class TPointCoordsFrm;
 class TSelectArea;
 
-// The tracing commands' dialogs and message boxes over the main window. The input-source
-// dialog is a plain Qt dialog built here; the dataset dialog is the main window's; the
-// select-area dialog and the coordinates and thin-plate-spline windows are made once, at
-// their first use; the template browser and paste dialog are the editors' windows.
+// The tracing commands' dialogs and message boxes over the main window. The dataset dialog
+// is the main window's; the input-source and select-area dialogs and the coordinates and
+// thin-plate-spline windows are made once, at their first use; the template browser and
+// paste dialog are the editors' windows.
 class TMainFormTracingQuestions : public TTracingQuestions {
 public:
   explicit TMainFormTracingQuestions(TMainForm& form) : form_(form) {}

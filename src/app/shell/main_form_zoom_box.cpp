@@ -1,9 +1,11 @@
 #include "app/shell/main_form_zoom_box.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -42,6 +44,32 @@ private:
   std::function<void()> enter_;
 };
 
+// The list closing, chosen from or not: the box gives up the focus once the focus has
+// come back to it.
+class TZoomListClosed : public QObject {
+public:
+  TZoomListClosed(std::function<void()> closed, QObject* parent)
+      : QObject(parent), closed_(std::move(closed))
+  {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Hide) QTimer::singleShot(0, this, closed_);
+    return false;
+  }
+
+private:
+  std::function<void()> closed_;
+};
+
+// Takes the keyboard focus from the box (or its line edit) when it has it.
+void TakeFocusFrom(QComboBox& box)
+{
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == &box || box.isAncestorOf(focus))) focus->clearFocus();
+}
+
 }  // namespace
 
 TMainFormZoomBox::TMainFormZoomBox(QComboBox& box, TDisplay2D& display)
@@ -60,6 +88,8 @@ TMainFormZoomBox::TMainFormZoomBox(QComboBox& box, TDisplay2D& display)
   box_.setMinimumWidth(widest + box_.style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                        8 * box_.logicalDpiX() / 96);
   box_.installEventFilter(new TZoomBoxKeys([this] { Enter(); }, &box_));
+  box_.view()->window()->installEventFilter(
+      new TZoomListClosed([box = &box_] { TakeFocusFrom(*box); }, &box_));
   QObject::connect(&box_, &QComboBox::activated, &box_,
                    [this](int index) { Choose(box_.itemText(index)); });
   box_.setCurrentText(QString::fromStdString(ZoomText(display_.Zoom2D())));
@@ -90,6 +120,5 @@ void TMainFormZoomBox::ShowInvalidZoom(const std::string& message)
 
 void TMainFormZoomBox::LeaveBox()
 {
-  QWidget* focus = QApplication::focusWidget();
-  if (focus && (focus == &box_ || box_.isAncestorOf(focus))) focus->clearFocus();
+  TakeFocusFrom(box_);
 }

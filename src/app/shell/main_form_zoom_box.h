@@ -10,7 +10,8 @@ class QString;
 class TDisplay2D;
 
 // The 2D tool bar's zoom box: its list of zooms, typed zooms applied on Enter (digits and
-// "/" only), and the display's zoom shown in it.
+// "/" only), and the display's zoom shown in it. Choosing, Enter and closing the list all
+// take the focus from the box.
 class TMainFormZoomBox final : public TDisplayZoomBox {
 public:
   TMainFormZoomBox(QComboBox& box, TDisplay2D& display);

@@ -135,6 +135,28 @@ TEST_F(ImageDisplay, FlickerAndHiddenPatientsRemoveImages)
   FlickerOn = FlickerPhase = false;
 }
 
+// The checkerboard leaves out every other cell of the selected image alone: ten periods
+// across the viewport, so cells of a twentieth of its width, half of them shown.
+TEST_F(ImageDisplay, CheckerboardShowsTheSelectedImageInSquares)
+{
+  TQXPatient& patient = Patient();
+  TRawImage& selected = Image(patient, 200, 10, 10, 0, 0, {0, 0, 199, 9});
+  Image(patient, 200, 10, 10, 0, 150, {0, 0, 199, 9});
+  patients.SetSelected(&patient, &selected);
+  CheckerOn = true;
+  display->DrawDisplay();
+  display->Draw2DDisplay();
+  CheckerOn = false;
+  const int w = display->DisplayBitmap().Width();
+  const double period = w / 10.0;
+  const auto at = [&](double periods) { return int(std::lround(periods * period)); };
+  EXPECT_NEAR(InkInRow(20, 0, w - 1), w / 2, 2);
+  EXPECT_NE(Px(at(0.25), 20), Px(at(0.75), 20));
+  EXPECT_EQ(Px(at(0.25), 20), Px(at(1.25), 20));
+  EXPECT_EQ(Px(at(0.75), 20), Px(at(9.75), 20));
+  EXPECT_EQ(InkInRow(80, 0, w - 1), w) << "the other image stays whole";
+}
+
 TEST_F(ImageDisplay, DragReusesTheLayerUntilTheViewOrAnImageMoves)
 {
   TQXPatient& patient = Patient();
@@ -213,6 +235,20 @@ TEST_F(ImageDisplay, EdgeLockPictureAboutAPoint)
     EXPECT_EQ(target.Pixel(4, 10), c.left) << c.what;
     EXPECT_EQ(target.Pixel(15, 10), c.right) << c.what;
   }
+  // The comparison modes are for the eye: flicker in its hidden phase and the
+  // checkerboard leave the picture the edge search samples whole.
+  patient.Visible = true;
+  white.SetVisible(false);
+  FlickerOn = CheckerOn = true;
+  FlickerPhase = false;
+  Bitmap target(20, 20, kRed);
+  const bool drawn = display->DrawBitmapsForEdgelock(target, 10, 10, 20, 20, 0, false, true);
+  FlickerOn = CheckerOn = false;
+  ASSERT_TRUE(drawn);
+  int black = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 10; ++x) black += target.Pixel(x, y) == kBlack;
+  EXPECT_EQ(black, 200);
 }
 
 // The edge search along lines turned either way across a horizontal step edge: rows 0

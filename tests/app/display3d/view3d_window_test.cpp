@@ -1038,6 +1038,7 @@ TEST_F(View3DWindow, TheRulerCrossingsFollowFlipRuler)
   Form().Action(ActionId::ActionFlipRuler)->trigger();
   ASSERT_EQ(RulerIntersections.size(), 1u);
   EXPECT_NEAR(RulerIntersections[0].distance, 300.0, 1e-9) << "measured from the new first end";
+  EXPECT_TRUE(ConsoleHasLineStarting("Intersections (mm): 30.000 "));
   Form().Action(ActionId::ActionToggleRulerIntersect)->trigger();
   EXPECT_TRUE(RulerIntersections.empty());
 }

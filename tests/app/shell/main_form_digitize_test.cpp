@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -20,10 +21,10 @@
 #include "app/commands/image_open.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/save_prompt.h"
+#include "app/commands/template_names_combo.h"
 #include "app/commands/tracing/dataset_commands.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
-#include "app/commands/template_names_combo.h"
 #include "app/panels/xray_prop_dlg.h"
 #include "app/settings/settings_values.h"
 #include "app/settings/window_positions.h"
@@ -31,7 +32,6 @@
 #include "app/shell/main_form.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
-#include "support/shell_link_fakes.h"
 #include "app/state/open_patients.h"
 #include "document/elements/area_protocol.h"
 #include "document/measure/variable.h"
@@ -46,10 +46,11 @@
 #include "framework/xml/xml_escape.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
+#include "support/command_defaults.h"
+#include "support/shell_link_fakes.h"
 #include "support/temp_folder.h"
 #include "ui/digitize/digitize_form.h"
 #include "ui/digitize/digitize_windows.h"
-#include "support/command_defaults.h"
 
 namespace {
 
@@ -255,6 +256,48 @@ TEST_F(MainFormDigitize, ChoosingAnotherEdgeLockModeClearsTheCursorAid)
   form_->Action(ActionId::ActionEdgeNone)->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(aidShown());
+}
+
+// With "Auto Center Digitizing" choosing a curve keeps it in view on the 2D page; on the
+// 3D page the 2D view stays where it was.
+TEST_F(MainFormDigitize, AutoCentringMovesThe2DViewOnlyOnThe2DPage)
+{
+  ASSERT_TRUE(OpenGLReady) << "run under xvfb-run -a";
+  GeneralSettings.autoCenterDigitizing = true;
+  TXRay& dataset = NewDatasetOnRadiograph();
+  TDigitizeForm& window = Window(dataset);
+  form_->Action(ActionId::ActionDig)->trigger();
+  ClickAt(PixelCentre(50, 40));
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  ClickAt(PixelCentre(60, 80));
+  QTest::mouseClick(window.findChild<QPushButton*>("NextBut"), Qt::LeftButton);
+  ASSERT_EQ(window.DigMode(), xrDigSnake);
+  ClickAt(PixelCentre(30, 100));
+  ClickAt(PixelCentre(90, 110));
+
+  // Far from the curve, then the curve chosen again from the landmark before it.
+  auto* horz = form_->findChild<QScrollBar*>(QStringLiteral("ScrollBarHorz"));
+  auto* vert = form_->findChild<QScrollBar*>(QStringLiteral("ScrollBarVert"));
+  ASSERT_TRUE(horz && vert);
+  auto* elements = window.findChild<QComboBox*>(QStringLiteral("CBPoints"));
+  ASSERT_NE(elements, nullptr);
+  const auto chooseCurveAgain = [&] {
+    QTest::keyClick(elements, Qt::Key_Up);
+    ASSERT_NE(window.DigMode(), xrDigSnake);
+    form_->Display2D->ZoomCenterInDisplay(4000, 2500, 2500);
+    QTest::keyClick(elements, Qt::Key_Down);
+    ASSERT_EQ(window.DigMode(), xrDigSnake);
+  };
+  form_->DisplayPageCtrl->setCurrentWidget(form_->TabSheet3D);
+  form_->Display2D->ZoomCenterInDisplay(4000, 2500, 2500);
+  const std::pair far{horz->value(), vert->value()};
+  chooseCurveAgain();
+  EXPECT_EQ(std::pair(horz->value(), vert->value()), far);
+
+  form_->DisplayPageCtrl->setCurrentWidget(form_->TabSheet2D);
+  chooseCurveAgain();
+  EXPECT_LT(horz->value(), far.first - 500);
+  EXPECT_LT(vert->value(), far.second - 500);
 }
 
 // On a template without drawings the landmark clicked shows while digitizing; finishing

@@ -228,6 +228,19 @@ TEST_F(MainFormDisplay, ZoomBoxListsTheFitsAndPercentagesAndAppliesTheOneChosen)
               1.5);
   QWidget* focus = QApplication::focusWidget();
   EXPECT_FALSE(focus == &box || box.isAncestorOf(focus)) << "the box gives up the focus";
+  // The list closed without a choice: the zoom stays, the focus leaves the box too.
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  box.setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
+  box.showPopup();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }));
+  box.hidePopup();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    QWidget* now = QApplication::focusWidget();
+    return !(now == &box || box.isAncestorOf(now));
+  }));
+  EXPECT_EQ(form_->Display2D->Zoom2D(), 1500);
 
   // "Fit All": the 300 mm work area spans the display's shorter side (from its first to
   // its last pixel) from the origin.

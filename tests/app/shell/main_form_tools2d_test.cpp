@@ -506,12 +506,17 @@ TEST_F(MainFormTools, PageTranslateMovesTheAreaChosenForIt)
   const std::array<int32_t, 2> tracing = PrintSettings.tracingPage;
   const std::array<int32_t, 2> text = PrintSettings.tracingTextPage;
   const std::array<int32_t, 2> ext = ExtAnalysisSettings.tracingExtPage;
+  ViewSettings.viewPage = {false, false, false};
+  form_->UpdateActionsAndMenus();
   const QPoint from(100, 100);
   Item(areas, "Text Tracing Area")->trigger();
   ASSERT_EQ(Tools().Selection.Tool2D, toolPageT);
   Drag(from, from + QPoint(40, 20));  // 100 x 50 data units
   EXPECT_EQ(PrintSettings.tracingTextPage, (std::array<int32_t, 2>{text[0] + 100, text[1] + 50}));
   EXPECT_EQ(PrintSettings.tracingPage, tracing);
+  // The area moved stays shown, and its command says so.
+  EXPECT_TRUE(form_->Action(ActionId::ActionShowPageText)->isChecked());
+  EXPECT_FALSE(form_->Action(ActionId::ActionShowPageTracing)->isChecked());
 
   Item(areas, "Extended Tracing Area")->trigger();
   ASSERT_EQ(Tools().Selection.Tool2D, toolPageT);

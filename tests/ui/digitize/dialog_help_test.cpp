@@ -10,6 +10,7 @@
 #include "support/help_and_f1.h"
 #include "ui/digitize/get_coords_tps_form.h"
 #include "ui/digitize/sel_dig_update_dlg.h"
+#include "ui/digitize/select_dig_input.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ TEST(DigitizingDialogs, HelpButtonAndF1OpenTheDialogsTopic)
   const std::vector<THelpCase> cases = {
       {"Get Coordinates via Thin Plate Spline warping", 145,
        [] { return std::make_unique<TGetCoordsTPSForm>(); },
-       [](QWidget& w) {
-         return w.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
-       }},
+       [](QWidget& w) { return w.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help); }},
       {"Select Points to Update", 131, [] { return std::make_unique<TSelDigUpdateDlg>(); },
+       [](QWidget& w) { return w.findChild<QPushButton*>("HelpBut"); }},
+      {"Select Digitizing Input", 129, [] { return std::make_unique<TSelectDigInput>(); },
        [](QWidget& w) { return w.findChild<QPushButton*>("HelpBut"); }},
   };
   for (const THelpCase& c : cases) {

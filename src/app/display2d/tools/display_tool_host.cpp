@@ -277,6 +277,11 @@ void TDisplayToolHost::MovementsChanged()
   links_.window.MovementsChanged();
 }
 
+void TDisplayToolHost::UpdateActions()
+{
+  links_.window.UpdateActions();
+}
+
 bool TDisplayToolHost::AskMagnification(const std::string& measured, double& magnification)
 {
   if (AskMagnificationOverride) return AskMagnificationOverride(measured, magnification);

@@ -78,6 +78,7 @@ public:
   void PostToConsole(const std::string& text, uint8_t priority) override;
   void DoTheMovement(TMovement& aM, TRadChild& aChild) override;
   void MovementsChanged() override;
+  void UpdateActions() override;
   bool AskMagnification(const std::string& measured, double& magnification) override;
   void ShowToolMenu(int32_t x, int32_t y, const std::vector<TXRayElement*>& areas,
                     bool shift) override;

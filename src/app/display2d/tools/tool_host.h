@@ -63,6 +63,8 @@ public:
   virtual void DoTheMovement(TMovement& aM, TRadChild& aChild) = 0;
   // Windows that follow the current movement or image position.
   virtual void MovementsChanged() {}
+  // The commands' check marks follow the settings the tools changed.
+  virtual void UpdateActions() {}
 
   // Tools of the display and the 3D view that the display dispatch hands events to:
   // phase 0 down, 1 move, 2 up.

@@ -23,6 +23,8 @@ public:
   virtual void DoTheMovement(TMovement& movement, TRadChild& record) = 0;
   // The current movement or image position changed: the movements window follows.
   virtual void MovementsChanged() = 0;
+  // A setting that commands show changed (a print area shown): their check marks follow.
+  virtual void UpdateActions() = 0;
   // The right-click menu's fixed tool items, below the area items.
   virtual void AddToolMenuItems(QMenu& menu) = 0;
 };

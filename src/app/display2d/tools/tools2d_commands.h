@@ -25,7 +25,8 @@ public:
   virtual uint8_t ToolChosen(uint8_t tag) = 0;
   // The Ruler tool was chosen with the 3D ruler asked for: the 3D ruler is shown.
   virtual void ShowRuler3D() = 0;
-  // The 3D ruler's ends were swapped: its crossings, when shown, are measured again.
+  // The 3D ruler's ends were swapped: its crossings, when shown, are measured again and
+  // listed on the console.
   virtual void Ruler3DFlipped() = 0;
   // An end of the 3D ruler was typed in "Ruler Coordinates": the 3D view follows.
   virtual void Ruler3DEdited() = 0;

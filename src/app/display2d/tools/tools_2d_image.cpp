@@ -4,6 +4,7 @@
 #include "app/display2d/tools/ruler_readouts.h"
 #include "app/display2d/tools/tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
@@ -295,7 +296,12 @@ void TTools2D::PageTransDown(TMouseShift shift, double x, double y)
   }
   ToolDragging = true;
   MoveStartPt = MoveLastPt = {x, y};
+  // The picture without the dragged layout; from now on that layout's outline is shown.
   host_.ComposeNow();
+  if (k >= 0 && k < int32_t(ViewSettings.viewPage.size())) ViewSettings.viewPage[size_t(k)] = true;
+  host_.UpdateActions();
+  host_.DrawPageOutlines(host_.BeginOverlay());
+  host_.ShowOverlay();
 }
 
 void TTools2D::PageTransMove(double x, double y)

@@ -5,7 +5,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -29,6 +32,42 @@ QToolButton* GridButton(QToolBar* bar, const char* name, const char* caption, co
 
 }  // namespace
 
+// The cell editor reports every keystroke, so that the norms are stored while the user
+// types, and lends its text to the grid's rows until it closes.
+class TNormGrid::TCellDelegate : public QStyledItemDelegate {
+public:
+  TCellDelegate(QObject* parent, std::function<void()> changed)
+      : QStyledItemDelegate(parent), changed_(std::move(changed))
+  {
+    // Committed or reverted, the rows are the items' texts again.
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this] {
+      editor_ = nullptr;
+      changed_();
+    });
+  }
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override
+  {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      editor_ = line;
+      index_ = index;
+      connect(line, &QLineEdit::textEdited, this, [this] { changed_(); });
+    }
+    return editor;
+  }
+  // The text being typed into the cell, when its editor is open.
+  const QLineEdit* EditorOf(int row, int column) const
+  {
+    return editor_ && index_.row() == row && index_.column() == column ? editor_.data() : nullptr;
+  }
+
+private:
+  std::function<void()> changed_;
+  mutable QPointer<QLineEdit> editor_;
+  mutable QPersistentModelIndex index_;
+};
+
 TNormGrid::TNormGrid(QWidget* parent, bool male) : QWidget(parent)
 {
   const int tag = male ? 1 : 0;
@@ -42,6 +81,10 @@ TNormGrid::TNormGrid(QWidget* parent, bool male) : QWidget(parent)
   StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   StringGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
   StringGrid->setTabKeyNavigation(true);
+  cellDelegate_ = new TCellDelegate(this, [this] {
+    if (!loading_) Store();
+  });
+  StringGrid->setItemDelegate(cellDelegate_);
   Label->setBuddy(StringGrid);
   ToolBar = Named(new QToolBar(this), male ? "ToolBarMaleGrid" : "ToolBarFemaleGrid");
   ToolBar->setOrientation(Qt::Vertical);
@@ -108,7 +151,9 @@ std::vector<TNormCells> TNormGrid::Rows() const
   std::vector<TNormCells> rows(StringGrid->rowCount());
   for (int r = 0; r < StringGrid->rowCount(); ++r)
     for (int c = 0; c < 4; ++c)
-      if (const QTableWidgetItem* item = StringGrid->item(r, c))
+      if (const QLineEdit* editor = cellDelegate_->EditorOf(r, c))
+        rows[r][c] = editor->text().toStdString();
+      else if (const QTableWidgetItem* item = StringGrid->item(r, c))
         rows[r][c] = item->text().toStdString();
   return rows;
 }

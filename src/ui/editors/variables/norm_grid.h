@@ -13,8 +13,8 @@ class QToolButton;
 
 // One normal-value grid of the variables editor with its tool bar (Copy, Paste, Clear,
 // Add Line): From, To, Mean and St. Dev. per row, in the user's number format. While
-// `Editing` answers that a variable is shown, every change of the grid hands the norms
-// of its rows to `Stored` at once.
+// `Editing` answers that a variable is shown, every change of the grid, each keystroke in
+// a cell included, hands the norms of its rows to `Stored` at once.
 class TNormGrid : public QWidget {
   Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
 
   // Shows the norms of a list (at least one empty row).
   void Load(const TNormList& norms);
-  // The grid's data rows as typed.
+  // The grid's data rows as typed, the text of a cell being edited included.
   std::vector<TNormCells> Rows() const;
   // Hands the norms of the grid's rows to Stored.
   void Store();
@@ -49,6 +49,7 @@ public:
   QToolButton* ToolButtonAdd = nullptr;
 
 private:
+  class TCellDelegate;
   bool IsEditing() const;
   void SetRowCount(int dataRows);
   void SetCell(int row, int column, const QString& text);
@@ -57,4 +58,5 @@ private:
   // while a cell still shows them.
   std::vector<TNormalValue> loaded_;
   bool loading_ = false;
+  TCellDelegate* cellDelegate_ = nullptr;
 };

@@ -15,10 +15,12 @@
 #include "app/commands/tracing/object_placement.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/image_layer.h"
+#include "app/display2d/page_layout.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/flicker_control.h"
 #include "app/display2d/tools/movement_commit.h"
 #include "app/display2d/tools/ruler_readouts.h"
+#include "app/settings/settings_values.h"
 #include "app/state/open_patients.h"
 #include "document/elements/movement.h"
 #include "document/measure/drawing.h"
@@ -63,6 +65,7 @@ public:
     CommitMovement(m, c, patients_.CurrentRadiograph);
   }
   void MovementsChanged() override {}
+  void UpdateActions() override {}
   void AddToolMenuItems(QMenu&) override {}
   TDigitizeForm* DigitizeWindow(TRadChild&) override { return nullptr; }
   void AlignmentPoint(TRadChild&, double, double) override {}
@@ -404,6 +407,47 @@ TEST_F(DisplayTools, FlickerHidesTheImageAndCheckerboardShowsItInSquares)
   flicker.ActionCheckerToggleExecute();
   EXPECT_FALSE(marks.checker);
   EXPECT_EQ(darkCount(), full);
+}
+
+// Page Translate drags the layout's outline on the overlay only: the picture under it no
+// longer shows the outline where the drag began, and afterwards the layout stays shown.
+TEST_F(DisplayTools, PageTranslateDragsTheOutlineWithoutLeavingItBehind)
+{
+  const TPrintSettings savedPrint = PrintSettings;
+  const TViewSettings savedView = ViewSettings;
+  const TPrinterChoice savedPrinter = PrinterChoice;
+  PrinterChoice.pdfFile = ::testing::TempDir() + "page_translate.pdf";
+  PrintSettings.tracingPage = {100, 320};  // one pixel a data unit, below the image
+  ViewSettings.viewPage = {false, false, false};
+  display_->UpdatePrinterData();
+  ASSERT_TRUE(display_->PrinterLayout().printerPresent);
+  host_->SelectTool(toolPageT);
+  // Pixels off white in a column over rows 420 .. 620, away from the image.
+  const auto inkInColumn = [](const Bitmap& b, int x) {
+    int n = 0;
+    for (int y = 420; y <= 620; ++y) n += b.Pixel(x, y) != 0xFFFFFFFFu;
+    return n;
+  };
+  Compose();
+  ASSERT_GT(inkInColumn(display_->DisplayBitmap(), 100), 0) << "the layout being moved shows";
+
+  const QPoint from(600, 500);
+  QTest::mousePress(Box(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(Box(), from + QPoint(200, 30));
+  EXPECT_EQ(inkInColumn(display_->DisplayBitmap(), 100), 0);
+  EXPECT_EQ(inkInColumn(display_->OverlayBitmap(), 100), 0);
+  EXPECT_GT(inkInColumn(display_->OverlayBitmap(), 300), 0);
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, from + QPoint(200, 30));
+  EXPECT_EQ(PrintSettings.tracingPage, (std::array<int32_t, 2>{300, 350}));
+  EXPECT_TRUE(ViewSettings.viewPage[0]);
+  Compose();
+  EXPECT_EQ(inkInColumn(display_->DisplayBitmap(), 100), 0);
+  EXPECT_GT(inkInColumn(display_->DisplayBitmap(), 300), 0);
+
+  PrinterChoice = savedPrinter;
+  PrintSettings = savedPrint;
+  ViewSettings = savedView;
+  display_->UpdatePrinterData();
 }
 
 }  // namespace

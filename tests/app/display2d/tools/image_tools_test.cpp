@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/settings/settings_values.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
@@ -134,6 +135,8 @@ TEST(ImageTools, RotationCentreHandleAndDoubleClicks)
 
 TEST(ImageTools, PageTranslateMovesTheChosenLayout)
 {
+  const TViewSettings savedView = ViewSettings;
+  ViewSettings.viewPage = {false, false, false};
   TFakeToolHost host;
   TTools2D tools(host);
   tools.Selection.Select(toolPageT);
@@ -143,6 +146,9 @@ TEST(ImageTools, PageTranslateMovesTheChosenLayout)
   ExpectNearPoint(host.pages[1], 30, 20);
   ExpectNearPoint(host.pages[0], 0, 0);
   EXPECT_TRUE(host.dataset->TotalUndo.empty());
+  EXPECT_EQ(ViewSettings.viewPage, (std::array<bool, 3>{false, true, false}))
+      << "the layout moved stays shown";
   tools.DisplayMouseDown(Press(mbLeft, 10, 10, {.doubleClick = true}));
   ExpectNearPoint(host.pages[1], 0, 0);
+  ViewSettings = savedView;
 }

@@ -246,6 +246,31 @@ TEST_F(VariablesForm, NormGridsPasteTypeCopyClearAndAddLines)
   EXPECT_EQ(female.StringGrid->item(1, 3)->text(), "3.5");
 }
 
+// A cell's text is stored as it is typed, before the cell editor commits it; Escape, which
+// gives the cell back its text, stores the grid as it then shows.
+TEST_F(VariablesForm, NormGridStoresEachKeystrokeInACell)
+{
+  TXRVariable* v = NewVar("SNA", "Angle 180");
+  QTableWidget& grid = *form->GridFemale->StringGrid;
+  form->show();
+  for (int c = 1; c < 4; ++c) grid.item(0, c)->setText(QString::number(10 * c));
+  ASSERT_TRUE(v->femaleNormals.empty()) << "the start age is missing";
+  grid.setCurrentCell(0, 0);
+  grid.editItem(grid.item(0, 0));
+  auto* editor = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "6");
+  ASSERT_EQ(v->femaleNormals.size(), 1u);
+  EXPECT_EQ(v->femaleNormals[0]->StartAge, 6);
+  QTest::keyClicks(editor, "5");
+  EXPECT_EQ(v->femaleNormals[0]->StartAge, 65);
+  form->findChild<QToolButton*>("ToolButtonCopyF")->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), "65\t10\t20\t30\r\n");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(grid.item(0, 0)->text(), "");
+  EXPECT_TRUE(v->femaleNormals.empty());
+}
+
 TEST_F(VariablesForm, NormGridReadsAThousandLinesAndAddsNoLineBeyond)
 {
   TXRVariable* v = NewVar("SNA", "Angle 180");
