@@ -237,9 +237,11 @@ void RegisterObjectCommands(TCommandRegistry& commands, TCommandContext& window)
   commands.Register(ActionId::ActionObjectReload, [&window] {
     ActionObjectReloadExecute(window.OpenPatients(), window.FileQuestions(), [&window](TRadChild& r) {
       if (auto* volume = dynamic_cast<TRawVolume*>(&r)) return ReloadVolume(*volume, window.FileQuestions());
-      if (!dynamic_cast<TMeshSurface*>(&r) && !dynamic_cast<TPointCloud*>(&r)) return r.ReloadFromFile();
+      auto* mesh = dynamic_cast<TMeshSurface*>(&r);
+      auto* cloud = dynamic_cast<TPointCloud*>(&r);
+      if (!mesh && !cloud) return r.ReloadFromFile();
       const TGaugeScope gauge(" Loading mesh... ", 0);
-      return r.ReloadFromFile();
+      return mesh ? mesh->ReloadFromFile(gauge.Bar()) : cloud->ReloadFromFile(gauge.Bar());
     });
   });
 

@@ -27,10 +27,15 @@ std::string LoadFailureText(const TReturnStruct& r)
 // does not come back untextured.
 bool TMeshSurface::ReloadFromFile()
 {
+  return ReloadFromFile(nullptr);
+}
+
+bool TMeshSurface::ReloadFromFile(TProgressGauge* aGauge)
+{
   const std::string namedTexture = texFileName;
   TReturnStruct r;
   try {
-    r = LoadFromFile(fileName, nullptr, false);
+    r = LoadFromFile(fileName, aGauge, false);
   } catch (const std::exception& e) {
     r = {rtFatal, EC_Unknown, e.what(), {}};
     vertices.clear();

@@ -43,6 +43,8 @@ public:
   // The linked file (io/mesh_linked_file.cpp). A file that does not load is reported on
   // the console and leaves the record empty; nothing is raised, so the patient opens.
   bool ReloadFromFile() override;
+  // The same, the reading shown on aGauge (may be null).
+  bool ReloadFromFile(TProgressGauge* aGauge);
   // Writes binary PLY in millimetres beside aFileName's name (extension ".ply") with
   // everything the mesh holds; raises EAbort, the record's file kept, when it cannot.
   void SaveDefault(const std::string& aFileName) override;

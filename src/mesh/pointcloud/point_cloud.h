@@ -80,6 +80,8 @@ public:
   // Loads the points from fileName; a file that does not load is reported on the console
   // and leaves the cloud empty. Nothing is raised, so the patient opens.
   bool ReloadFromFile() override;
+  // The same, the reading shown on aGauge (may be null).
+  bool ReloadFromFile(TProgressGauge* aGauge);
   // Writes points, colours and normals as OBJ beside aFileName's name (extension
   // ".obj"); raises EAbort, the record's file kept, when it cannot.
   void SaveDefault(const std::string& aFileName) override;

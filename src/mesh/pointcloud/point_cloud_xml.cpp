@@ -58,9 +58,14 @@ void TPointCloud::ReadXMLStream(const std::string& Path, const TqxSAXTag& Tag)
 
 bool TPointCloud::ReloadFromFile()
 {
+  return ReloadFromFile(nullptr);
+}
+
+bool TPointCloud::ReloadFromFile(TProgressGauge* aGauge)
+{
   int32_t result;
   try {
-    result = LoadFromFile(fileName, nullptr);
+    result = LoadFromFile(fileName, aGauge);
   } catch (const std::exception& e) {
     lastFileStatus = TStatus::FromException(e);
     vertices.clear();

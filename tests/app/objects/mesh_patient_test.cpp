@@ -14,6 +14,8 @@
 
 #include "app/display3d/view3d_globals.h"
 #include "framework/files/streams.h"
+#include "framework/program/progress_gauge.h"
+#include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_surface.h"
 #include "object_window_fixture.h"
@@ -236,6 +238,61 @@ TEST_F(MeshPatientTest, AmbientOcclusionSurvivesReloadAndReopening)
   auto* back = dynamic_cast<TMeshSurface*>(Patient()->Child(0));
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(kept(*back)) << "reopened from the patient's file";
+}
+
+// A gauge that keeps what it was told.
+class RecordedGauge : public TProgressGauge {
+public:
+  int32_t Position() const override { return position; }
+  void SetPosition(int32_t p) override { position = p; }
+  int32_t Max() const override { return max; }
+  void SetMax(int32_t m) override { max = m; }
+
+  int32_t position = 0, max = 0;
+};
+
+// The window's services with a gauge of the test's own.
+class GaugeServices : public TMainServices {
+public:
+  explicit GaugeServices(TMainServices& window) : window_(window) {}
+  void PostToConsole(const std::string& text, uint8_t priority, int32_t imIdx) override
+  {
+    window_.PostToConsole(text, priority, imIdx);
+  }
+  TProgressGauge* InitializeGauge(const std::string& caption, int32_t) override
+  {
+    captions.push_back(caption);
+    return &gauge;
+  }
+  void CloseGauge() override {}
+  void DrawDisplay() override { window_.DrawDisplay(); }
+  void UpdateActionsAndMenus() override { window_.UpdateActionsAndMenus(); }
+  void UpdateIconArea() override { window_.UpdateIconArea(); }
+
+  std::vector<std::string> captions;
+  RecordedGauge gauge;
+
+private:
+  TMainServices& window_;
+};
+
+// "Reload from File" reads a mesh under " Loading mesh... " and its reader moves that bar.
+TEST_F(MeshPatientTest, ReloadingAMeshShowsTheReadingOnTheGauge)
+{
+  files_.openFiles = {Fixture("open3d_sphere_colours.ply")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* mesh = dynamic_cast<TMeshSurface*>(Patient()->SelectedChild);
+  ASSERT_NE(mesh, nullptr);
+  TMainServices& window = MainServices();
+  GaugeServices services(window);
+  InstallMainServices(&services);
+  const bool reloaded = Trigger("ActionObjectReload");
+  InstallMainServices(&window);
+  ASSERT_TRUE(reloaded);
+  EXPECT_EQ(services.captions, std::vector<std::string>{" Loading mesh... "});
+  EXPECT_GT(services.gauge.max, 0) << "the reader set up the bar";
+  EXPECT_GT(services.gauge.position, 0) << "and moved it";
+  EXPECT_EQ(mesh->vertices.size(), 72u);
 }
 
 }  // namespace

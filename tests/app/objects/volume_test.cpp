@@ -17,10 +17,11 @@
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_rows.h"
 #include "app/shell/console_rows.h"
-#include "framework/program/services.h"
 #include "framework/files/file_io.h"
+#include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
 #include "object_window_fixture.h"
+#include "ui/volume/transfer_funct_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/transfer_widget.h"
 #include "volume/render/volume_render_settings.h"
@@ -125,6 +126,24 @@ TEST_F(VolumeTest, ReloadReadsTheVolumeAgainAndTellsAFailedLoad)
   volume->fileName = Write("broken.nii", "not a volume");
   ASSERT_TRUE(Trigger("ActionObjectReload"));
   EXPECT_EQ(files_.asked, std::vector<std::string>{"Error during volume loading. Loading aborted."});
+}
+
+// The histogram window follows a reload (through the refresh of the property pages): its
+// range labels show the volume read again.
+TEST_F(VolumeTest, ReloadRefreshesTheHistogramWindow)
+{
+  files_.openFile = NibabelVolume();
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* histogram = Form().findChild<TTransferFunctDlg*>();
+  ASSERT_NE(histogram, nullptr);
+  ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
+  ASSERT_TRUE(histogram->isVisible());
+  const QString shown = histogram->GlobalMaxLbl->text();
+  ASSERT_FALSE(shown.isEmpty());
+  histogram->GlobalMaxLbl->clear();
+  ASSERT_TRUE(Trigger("ActionObjectReload"));
+  EXPECT_EQ(histogram->GlobalMaxLbl->text(), shown);
+  ASSERT_TRUE(Trigger("ActionVTransferFunctDlg"));
 }
 
 // The console warns when an axis of the volume (7 voxels at most) exceeds the largest 3D

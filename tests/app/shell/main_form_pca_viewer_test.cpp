@@ -583,7 +583,7 @@ TEST_F(MainFormPCAViewerTest, MenusFollowTheShownViewAndClosingClosesTheOptionWi
                v.PgCtrl->setCurrentWidget(v.TabPlot);
                look();
                EXPECT_TRUE(v.ActionExportImage->isEnabled());  // OpenGL is there
-               EXPECT_EQ(v.ActionExportPlotVolume->statusTip(),
+               EXPECT_EQ(v.ActionPlotVolume->statusTip(),
                          "Export the Plot as a Volume of the X values.");
                // A double click on the regressions of the page "Data" opens the plot options.
                v.PgCtrl->setCurrentWidget(v.TabData);

@@ -90,7 +90,7 @@ void InstallPlot(TPCAViewForm& form, TPlotRenderPane renderPane)
                            ExportUI(form));
     }
   });
-  QObject::connect(form.ActionExportPlotVolume, &QAction::triggered, &form, [&form] {
+  QObject::connect(form.ActionPlotVolume, &QAction::triggered, &form, [&form] {
     const auto index = static_cast<size_t>(form.pcaActiveIndex);
     if (index >= form.pcaDataTables.size() || index >= form.pcaPlotAxes.size()) return;
     ActionPlotVolumeExecute(form.pcaDataTables[index], form.pcaPlotAxes[index], ExportUI(form));

@@ -280,9 +280,9 @@ void TPCAViewForm::BuildMenus()
   ActionExportPDF3D->setToolTip(QStringLiteral("Export to 3D PDF File"));
   ActionExportPDF3D->setStatusTip(QStringLiteral("Export objects to a 3D PDF file."));
   ActionSaveVectorFile = MakeAction(this, "ActionSaveVectorFile", "Save as &Vector File...");
-  ActionExportPlotVolume = MakeAction(this, "ActionExportPlotVolume", "Export Plot as Volume...");
-  ActionExportPlotVolume->setToolTip(QStringLiteral("Export Plot as Volume"));
-  ActionExportPlotVolume->setStatusTip(QStringLiteral("Export the Plot as a Volume of the X values."));
+  ActionPlotVolume = MakeAction(this, "ActionPlotVolume", "Export Plot as Volume...");
+  ActionPlotVolume->setToolTip(QStringLiteral("Export Plot as Volume"));
+  ActionPlotVolume->setStatusTip(QStringLiteral("Export the Plot as a Volume of the X values."));
   ActionCreateMovie = MakeAction(this, "ActionCreateMovie", "Create &Movie...");
   ActionExit = MakeAction(this, "ActionExit", "E&xit");
   ActionCopyMetafile = MakeAction(this, "ActionCopyMetafile", "&Copy 2D as Metafile");
@@ -302,8 +302,7 @@ void TPCAViewForm::BuildMenus()
 
   QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
   file->addActions({ActionLoadData, ActionSaveData, ActionExportImage, ActionExportMetafile,
-                    ActionExportPDF3D, ActionSaveVectorFile, ActionExportPlotVolume,
-                    ActionCreateMovie});
+                    ActionExportPDF3D, ActionSaveVectorFile, ActionPlotVolume, ActionCreateMovie});
   file->addSeparator();
   file->addAction(ActionExit);
   QMenu* edit = MainMenu->addMenu(QStringLiteral("&Edit"));

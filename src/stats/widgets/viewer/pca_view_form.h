@@ -181,10 +181,10 @@ public:
   TPCAKeyframes* KeyframeControls = nullptr;
 
   QAction *ActionLoadData, *ActionSaveData, *ActionExportImage, *ActionExportMetafile,
-      *ActionExportPDF3D, *ActionSaveVectorFile, *ActionExportPlotVolume, *ActionCreateMovie,
-      *ActionExit, *ActionCopyMetafile, *ActionCopy3DImage, *ActionShapeOptions,
-      *ActionPlotOptions, *ActionMovieOptions, *ActionPCValHold, *ActionPCValReset,
-      *ActionPCValSet, *ActionAnaglyph, *ActionShowHideShapeWin;
+      *ActionExportPDF3D, *ActionSaveVectorFile, *ActionPlotVolume, *ActionCreateMovie, *ActionExit,
+      *ActionCopyMetafile, *ActionCopy3DImage, *ActionShapeOptions, *ActionPlotOptions,
+      *ActionMovieOptions, *ActionPCValHold, *ActionPCValReset, *ActionPCValSet, *ActionAnaglyph,
+      *ActionShowHideShapeWin;
   // The shape window of the plot; shown on the page "Plot" while "Shape Window" is checked.
   QWidget* shapeWindow = nullptr;
   TPCAShapeOptForm* ShapeOptForm = nullptr;
