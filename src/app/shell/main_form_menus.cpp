@@ -355,9 +355,9 @@ void TMainForm::CreateToolBars()
   };
   ToolBarMainFixed =
       bar("ToolBarMainFixed", QStringLiteral("Main"),
-          {ActionId::ActionNewPatient, ActionId::ActionOpenPatient, ActionId::ActionSave,
-           ActionId::ActionObjectSave, Sep, ActionId::ActionImageOpen, ActionId::ActionMeshOpen,
-           ActionId::ActionVolumeOpen, ActionId::ActionCloudOpen, Sep, ActionId::ActionUndoLast,
+          {ActionId::ActionNewPatient, ActionId::ActionOpenPatient, ActionId::ActionSave, Sep,
+           ActionId::ActionImageOpen, ActionId::ActionMeshOpen, ActionId::ActionVolumeOpen,
+           ActionId::ActionCloudOpen, ActionId::ActionObjectSave, Sep, ActionId::ActionUndoLast,
            ActionId::ActionRedoLast, Sep, ActionId::ActionHelpContents});
   // "Acquire..." with the choice of the scanner dropped from the button's arrow.
   PopupMenuTWAIN = new QMenu(this);

@@ -131,7 +131,8 @@ TEST_F(MeshSaveTest, ANewFileMarksTheLinkChangedAndTheSameFileDoesNot)
   EXPECT_FALSE(mesh_->DirtyLink);
 }
 
-// The main tool bar's "Save As..." button saves the selected object as the menu item does.
+// The main tool bar's "Save As..." button, after the open buttons, saves the selected object
+// as the menu item does.
 TEST_F(MeshSaveTest, TheToolBarButtonSavesTheSelectedObject)
 {
   Form().UpdateActionsAndMenus();
