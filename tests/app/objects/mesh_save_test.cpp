@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -127,6 +129,23 @@ TEST_F(MeshSaveTest, ANewFileMarksTheLinkChangedAndTheSameFileDoesNot)
   SaveAs("first.Stl", [] { AnswerOptions({"FileFormatRG0"}); });
   EXPECT_FALSE(mesh_->Dirty);
   EXPECT_FALSE(mesh_->DirtyLink);
+}
+
+// The main tool bar's "Save As..." button, after the open buttons, saves the selected object
+// as the menu item does.
+TEST_F(MeshSaveTest, TheToolBarButtonSavesTheSelectedObject)
+{
+  Form().UpdateActionsAndMenus();
+  auto* button = qobject_cast<QToolButton*>(
+      Form().ToolBarMainFixed->widgetForAction(Form().Action(ActionId::ActionObjectSave)));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  const std::string file = folder_.File("toolbar.sur");
+  files_.saveFile = file;
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(mesh_->fileName, file);
+  EXPECT_FALSE(mesh_->Dirty);
 }
 
 // Nothing written and the record as it was: an unknown extension (nothing said), a

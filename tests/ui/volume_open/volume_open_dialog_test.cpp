@@ -313,6 +313,22 @@ TEST(VolumeOpenDialog, NumberedImageFilesWithUserSizes)
 
 namespace {
 
+TEST(VolumeOpenDialog, EnterInThePatternListsAgainAndLeavesTheWindowOpen)
+{
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = VolumeOpenFixture("numbered");
+  d.dlg.theFileName = VolumeOpenFixture("numbered/CT002.png");
+  ASSERT_TRUE(d.Discover());
+  auto* pattern = d.Child<QLineEdit>("FileNamePatternEd");
+  pattern->setFocus();
+  pattern->setText("CT[2].png");
+  QTest::keyClick(pattern, Qt::Key_Return);
+  EXPECT_EQ(d.Tree()->topLevelItem(0)->text(0), "SERIES (images: 1)");
+  EXPECT_TRUE(d.dlg.isVisible());
+  EXPECT_EQ(d.dlg.result(), 0);
+}
+
 TEST(VolumeOpenDialog, CropCommandsCentreA512Square)
 {
   // Three 1030 x 520 grey pictures, value (x + 3y + 7k) mod 256.
