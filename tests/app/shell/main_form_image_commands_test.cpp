@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/image_menu_commands.h"
+#include "app/commands/patient_open.h"
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display2d/tools/tools_2d.h"
@@ -288,6 +289,50 @@ TEST_F(MainFormImageCommands, AcquireAddsTheScanSizedByTheScannersResolution)
   EXPECT_NEAR(scan->theMatrix[5], 254.0 / 300, 1e-6);
   EXPECT_TRUE(scan->Dirty);
   EXPECT_EQ(scan->RI_bitmap.Width(), 236);
+}
+
+// Without an open patient the scan asks for one: cancelled, the scan leaves nothing;
+// accepted, the new patient holds the scan. Without resolution detection the pixel size
+// is the "BMP Scale" setting's.
+TEST_F(MainFormImageCommands, AcquireWithoutAPatientAsksForOneFirst)
+{
+  SaneTestDevice sane;
+  TwainSourceName = "test:1";
+  const TGeneralSettings saved = GeneralSettings;
+  GeneralSettings.autoDetectResolution = false;
+  GeneralSettings.bmpScaleX = 2;
+  GeneralSettings.bmpScaleY = 3;
+  int asked = 0;
+  bool accept = false;
+  Form().AskNewPatient = [&](TNewPatientFields& fields, bool) {
+    ++asked;
+    fields.id = "9";
+    fields.name = "Scan";
+    fields.fileName = RadiographSettings.defaultFile;
+    return accept;
+  };
+  TOpenPatients& open = Form().OpenPatients();
+  Form().UpdateActionsAndMenus();
+  ASSERT_EQ(open.NumberOfPatients(), 0);
+  QToolButton* acquire = Form().ToolButtonImageAcquire;
+  ASSERT_TRUE(acquire->isEnabled());
+  QTest::mouseClick(acquire, Qt::LeftButton, {}, QPoint(4, acquire->height() / 2));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(open.NumberOfPatients(), 0) << "a cancelled New Patient dialog discards the scan";
+
+  accept = true;
+  QTest::mouseClick(acquire, Qt::LeftButton, {}, QPoint(4, acquire->height() / 2));
+  TwainSourceName.clear();
+  GeneralSettings = saved;
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(open.NumberOfPatients(), 1);
+  ASSERT_EQ(open.CurrentPatient->ChildCount(), 1);
+  auto* scan = dynamic_cast<TRawImage*>(open.CurrentPatient->SelectedChild);
+  ASSERT_NE(scan, nullptr);
+  EXPECT_GT(scan->width, 0);
+  EXPECT_NEAR(scan->theMatrix[0], 2.0, 1e-6);
+  EXPECT_NEAR(scan->theMatrix[5], 3.0, 1e-6);
+  EXPECT_TRUE(scan->Dirty);
 }
 
 // "Mirror / Rotate / Flip" drops the menu under the button once: a click while the
