@@ -533,8 +533,9 @@ TEST_F(TimelineWindow, SmoothAndJaggedMotionRecomputeTheFramesAtOnce)
   EXPECT_EQ(timeline_->ActionNotInterpolation->property("ImageIndex").toInt(), 181);
 }
 
-// Movie Properties shows the 3D view's size, takes 1000 frames, and with "Multiple of 16"
-// widens a 1001-pixel view by 7 pixels to 1008 (and its height to the next multiple).
+// Movie Properties opens centred on the main window, shows the 3D view's size, takes 1000
+// frames, and with "Multiple of 16" widens a 1001-pixel view by 7 pixels to 1008 (and its
+// height to the next multiple).
 TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMultiple)
 {
   QWidget& main = Form();
@@ -542,14 +543,19 @@ TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMult
   ASSERT_TRUE(WaitUntil([this] { return PaintBox()->width() == 1001; }));
   const int mainWidth = main.width(), h = PaintBox()->height();
   const int grownHeight = h % 16 ? h + 16 - h % 16 : h;
+  // The dialog opens centred on the main window, not on the timeline moved aside.
+  timeline_->move(main.geometry().topLeft());
   QString shownSize;
+  QPoint offCentre;
   WhenModalShown([&](QWidget* dialog) {
+    offCentre = dialog->geometry().center() - main.geometry().center();
     shownSize = dialog->findChild<QLabel*>("MovieSizeLbl")->text();
     dialog->findChild<QSpinBox*>("NumFramesEd")->setValue(1000);
     dialog->findChild<QAbstractButton*>("AdjustMovieSize4")->click();
     dialog->findChild<QAbstractButton*>("OKBut")->click();
   });
   Press(*timeline_, "MoviePropertiesBut");
+  EXPECT_LE(offCentre.manhattanLength(), 2);
   EXPECT_EQ(shownSize, QStringLiteral("Current Size: 1001 x %1").arg(h));
   EXPECT_EQ(MovieLength, 1000);
   EXPECT_EQ(CurrentFrame, 0);
