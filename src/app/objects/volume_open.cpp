@@ -135,7 +135,15 @@ TRawVolume* AddLoadedVolume(TOpenPatients& open, TQXPatient& patient, const std:
   }
   TRawVolume* record = volume.get();
   const std::string name = record->name;
-  patient.InsertChildLastPos(std::move(volume));
+  try {
+    patient.InsertChildLastPos(std::move(volume));
+  } catch (const std::bad_alloc&) {
+    // Memory ran out on the way: the half-added volume goes, the patient is as it was.
+    patient.RemoveChildbyRef(record);
+    Post("Could not add volume object to the patient.", 2);
+    code = EC_Unknown;
+    return nullptr;
+  }
   // The file's name, unless another record of the patient has it.
   bool taken = false;
   for (int32_t i = 0; i < patient.ChildCount(); ++i)

@@ -724,6 +724,11 @@ void TTimeLineForm::ActionMovieLengthExecute()
   MoviePropFrm->FramesUD->setValue(MovieLength);
   MoviePropFrm->MovieSizeLbl->setText(
       QStringLiteral("Current Size: %1 x %2").arg(host_.ViewWidth()).arg(host_.ViewHeight()));
+  // Centred on the main window, wherever the timeline stands.
+  if (const QWidget* main = parentWidget()) {
+    MoviePropFrm->adjustSize();
+    MoviePropFrm->move(main->geometry().center() - MoviePropFrm->rect().center());
+  }
   if (MoviePropFrm->exec() != QDialog::Accepted) return;
   const int32_t n = MoviePropFrm->FramesUD->value();
   if (n >= 1 && n <= MaxMovieLength) {

@@ -533,4 +533,58 @@ TEST_F(TimelineWindow, SmoothAndJaggedMotionRecomputeTheFramesAtOnce)
   EXPECT_EQ(timeline_->ActionNotInterpolation->property("ImageIndex").toInt(), 181);
 }
 
+// Movie Properties opens centred on the main window, shows the 3D view's size, takes 1000
+// frames, and with "Multiple of 16" widens a 1001-pixel view by 7 pixels to 1008 (and its
+// height to the next multiple).
+TEST_F(TimelineWindow, MoviePropertiesTakeTheLengthAndGrowTheViewToTheChosenMultiple)
+{
+  QWidget& main = Form();
+  main.resize(main.width() + 1001 - PaintBox()->width(), main.height());
+  ASSERT_TRUE(WaitUntil([this] { return PaintBox()->width() == 1001; }));
+  const int mainWidth = main.width(), h = PaintBox()->height();
+  const int grownHeight = h % 16 ? h + 16 - h % 16 : h;
+  // The dialog opens centred on the main window, not on the timeline moved aside.
+  timeline_->move(main.geometry().topLeft());
+  QString shownSize;
+  QPoint offCentre;
+  WhenModalShown([&](QWidget* dialog) {
+    offCentre = dialog->geometry().center() - main.geometry().center();
+    shownSize = dialog->findChild<QLabel*>("MovieSizeLbl")->text();
+    dialog->findChild<QSpinBox*>("NumFramesEd")->setValue(1000);
+    dialog->findChild<QAbstractButton*>("AdjustMovieSize4")->click();
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  Press(*timeline_, "MoviePropertiesBut");
+  EXPECT_LE(offCentre.manhattanLength(), 2);
+  EXPECT_EQ(shownSize, QStringLiteral("Current Size: 1001 x %1").arg(h));
+  EXPECT_EQ(MovieLength, 1000);
+  EXPECT_EQ(CurrentFrame, 0);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return PaintBox()->width() == 1008 && PaintBox()->height() == grownHeight; }));
+  EXPECT_EQ(main.width(), mainWidth + 7);
+
+  // The spin box holds no more than 1000 frames; Cancel changes nothing.
+  WhenModalShown([](QWidget* dialog) {
+    auto* frames = dialog->findChild<QSpinBox*>("NumFramesEd");
+    frames->setValue(1001);
+    EXPECT_EQ(frames->value(), 1000);
+    frames->setValue(5);
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  Press(*timeline_, "MoviePropertiesBut");
+  EXPECT_EQ(MovieLength, 1000);
+}
+
+// Create Movie away from the 3D display tells the user and asks for no file.
+TEST_F(TimelineWindow, CreateMovieOutsideThe3DDisplayOnlyTellsWhy)
+{
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
+  ASSERT_TRUE(WaitUntil([this] { return !PaintBox()->isVisible(); }));
+  files_.asked.clear();
+  Press(*timeline_, "WriteMovieBut");
+  ASSERT_EQ(files_.asked.size(), 1u);
+  EXPECT_EQ(files_.asked[0], "Movies are rendered from the 3D Display. Please switch to 3D.");
+  EXPECT_FALSE(files_.messageErrors.back());
+}
+
 }  // namespace
