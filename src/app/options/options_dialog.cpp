@@ -139,6 +139,9 @@ TQXOptions::TQXOptions(QWidget* owner) : TBaseForm(owner)
   BuildCodeEditorPage(*this);
 
   TreeView1->setCurrentItem(nodes[0]);
+  // A fixed border: the design size, or the pages' minimum where that is larger.
+  layout->activate();
+  setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 TQXOptions::~TQXOptions() = default;

@@ -39,10 +39,18 @@ TProjection ProjectOnto(TRadChild* aChild, bool selectedOnly, int32_t slicePlane
   return TProjection::kNoSurface;
 }
 
+// Whether aChild offers a surface or plane to project onto.
+bool OffersProjection(TRadChild* aChild)
+{
+  return ImagePlaneOf(aChild) || MeshProjectorOf(aChild) || IsosurfaceProjectorOf(aChild) ||
+         SlicePlaneProjectorOf(aChild);
+}
+
 }  // namespace
 
 void TDigSnake::ProjectPoints(TRadChild* aChild, bool selectedOnly, int32_t slicePlane)
 {
+  if (!OffersProjection(aChild)) return;
   for (TXROwnedPoint* vertex : activePoints) {
     vectord3 p = PointCoords(*vertex);
     const TProjection result = ProjectOnto(aChild, selectedOnly, slicePlane, p);

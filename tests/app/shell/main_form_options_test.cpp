@@ -43,6 +43,10 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
   TQXOptions* options = Form().findChild<TQXOptions*>();
   ASSERT_NE(options, nullptr);
   EXPECT_TRUE(options->isVisible());
+  // A fixed border at no less than the design size.
+  EXPECT_EQ(options->minimumSize(), options->maximumSize());
+  EXPECT_GE(options->width(), 692);
+  EXPECT_GE(options->height(), 581);
   auto* grid = options->findChild<QCheckBox*>(QStringLiteral("ViewGrid"));
   ASSERT_NE(grid, nullptr);
   EXPECT_FALSE(grid->isChecked());

@@ -100,6 +100,10 @@ TEST(CurveProjection, RecordsWithoutASurfaceAndIndicesOutOfRange)
   c.ProjectPoints(nullptr);
   EXPECT_FALSE(c.isDirty);
   EXPECT_FALSE(c.activePoints[1]->GetValid());
+  // Also a curve without vertices stays undigitized by a record without a surface.
+  TDigSnake bare;
+  bare.ProjectPoints(&plain);
+  EXPECT_FALSE(bare.isDirty);
 
   TRationedMesh mesh(5);
   for (int32_t outside : {-1, 2}) c.ProjectPoint(outside, &mesh);
