@@ -57,7 +57,7 @@ TPlacedPoints ProjectPointsCommand(QWidget* owner, TXRay& dataset, TRadChild* re
 {
   TPlacedPoints placed;
   if (!MeshProjectorOf(referenceObject) && !IsosurfaceProjectorOf(referenceObject) &&
-      !ImagePlaneOf(referenceObject)) {
+      !ImagePlaneOf(referenceObject) && !SlicePlaneProjectorOf(referenceObject)) {
     ShowTaskMessage(owner, QStringLiteral("Cannot project points"),
                     QStringLiteral("Set a mesh, volume or image as the Reference Object"), tdiError,
                     tcbClose, tcbClose);

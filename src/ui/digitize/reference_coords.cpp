@@ -112,7 +112,8 @@ TProjectResult PointsProject(TXRay& dataset, TRadChild* reference, const TXRProt
   TMeshSurfaceProjector* mesh = MeshProjectorOf(reference);
   TIsosurfaceProjector* volume = IsosurfaceProjectorOf(reference);
   TImagePlane* image = ImagePlaneOf(reference);
-  if (!mesh && !volume && !image) return TProjectResult::NoTarget;
+  TSlicePlaneProjector* slice = SlicePlaneProjectorOf(reference);
+  if (!mesh && !volume && !image && !slice) return TProjectResult::NoTarget;
   if (!dataset.xRType) return TProjectResult::Done;
   for (size_t k = 0; k < protocol.points.size(); ++k) {
     const int64_t index = IndexIn(dataset.xRType->DigPoints, protocol.points[k]);
@@ -129,9 +130,13 @@ TProjectResult PointsProject(TXRay& dataset, TRadChild* reference, const TXRProt
     } else if (volume) {
       vectord3 found;
       if (volume->ClosestToPt(p, found)) p = found;
-    } else {
+    } else if (image) {
       vectord3 found;
       image->ProjectPtOnPlane(p[0], p[1], p[2], found);
+      p = found;
+    } else {
+      vectord3 found;
+      slice->ProjectPtOnSlicePlane(p, -1, found);  // the active plane
       p = found;
     }
     point.SetXYZ(p[0], p[1], p[2]);

@@ -38,9 +38,10 @@ enum class TProjectResult : uint8_t { Done, NoTarget };
 // Projects every valid point of the protocol onto the reference object: the closest mesh
 // point (with compatible, only on surface parts facing the point's own surface
 // direction when it has one), the closest point of a volume's isosurface, or the foot
-// on an image's plane. placed lists every point handled (one found nothing keeps its
-// position). NoTarget, nothing changed, when the object is none of these. The gauge, when
-// given, is stepped to each handled point's index in the protocol.
+// on an image's plane or on a volume slice's active plane. placed lists every point
+// handled (one found nothing keeps its position). NoTarget, nothing changed, when the
+// object is none of these. The gauge, when given, is stepped to each handled point's
+// index in the protocol.
 TProjectResult PointsProject(TXRay& dataset, TRadChild* reference, const TXRProtocol& protocol,
                              bool compatible, TPlacedPoints& placed,
                              TProgressGauge* gauge = nullptr);

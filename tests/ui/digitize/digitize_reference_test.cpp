@@ -19,6 +19,7 @@
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
 #include "ui/digitize/sel_dig_update_dlg.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
@@ -282,6 +283,41 @@ TEST_F(DigitizeReferenceTest, ProjectionOntoAnImageKeepsOneRecordAndRelocationWa
   }
   Click(5, 6);
   EXPECT_DOUBLE_EQ(Point(0).GetX(), 4) << "later clicks average with the projected position";
+}
+
+// A volume slice projects onto its active plane (plane 1 here, the plane y = 0 of a new
+// slice); the compatible-direction item behaves as the plain one for it.
+TEST_F(DigitizeReferenceTest, ProjectionOntoAVolumeSliceUsesItsActivePlane)
+{
+  TVolSlice slice;
+  slice.activeSlice = {true, true, false, false};
+  routing_.referenceObject = &slice;
+  dataset_->Points[1]->SetXYZ(5, 6, 7);  // taken over
+  TDigitizeForm& form = Start();
+  dataset_->DigitizePoint(2, 4, 9, nullptr, false);
+  QString refused;  // a "Cannot project points" message, answered so that the test goes on
+  QTimer::singleShot(0, [&refused] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      for (QLabel* label : box->findChildren<QLabel*>()) refused += label->text();
+      for (QPushButton* b : box->findChildren<QPushButton*>())
+        if (b->text().remove('&') == "Close") b->click();
+    }
+  });
+  MenuAction(Control<QMenu>(form, "PopupMenuDigitizeTPS"), "Project Points on Compatible Surface")
+      ->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+  struct TCase {
+    size_t point;
+    double x, z;
+  };
+  for (const TCase& c : {TCase{0, 2, 9}, TCase{1, 5, 7}}) {
+    EXPECT_DOUBLE_EQ(Point(c.point).GetX(), c.x) << c.point;
+    EXPECT_NEAR(Point(c.point).GetY(), 0, 1e-9) << c.point;
+    EXPECT_DOUBLE_EQ(Point(c.point).GetZ(), c.z) << c.point;
+    ASSERT_EQ(form.Clicks(c.point).size(), 1u) << c.point;
+    EXPECT_NEAR(form.Clicks(c.point)[0][1], 0, 1e-9) << c.point;
+  }
 }
 
 // B relocates along A -> C on a flat mesh: its clicks give way to one record where it
