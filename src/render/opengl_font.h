@@ -38,6 +38,11 @@ struct TOpenGLFontPrintPos {
   bool depthAlways = false;  // draw over everything
 };
 
+// Colours of the 3D labels of points and measurements: opaque black text on a white
+// rectangle of alpha 223.
+inline constexpr uint32_t LabelTextColor = 0x000000FF;
+inline constexpr uint32_t LabelRectColor = 0xFFFFFFDF;
+
 // Pixels per inch of the main window (set when it is made); scales sizes given at 96 DPI.
 extern int32_t MainFormPixelsPerInch;
 // Settings "Font Outline" and "Font Outline Color" of the coloured-pieces text.

@@ -102,7 +102,7 @@ void TMainForm::DoTheMovement(TMovement& aM, TRadChild& aChild)
 
 void TMainForm::SetAutoLifeSize(bool flag)
 {
-  TheStatusBar->SetPanelText(2, flag ? QStringLiteral("LIFE") : QStringLiteral("XRAY"));
+  TheStatusBar->ShowLifeSize(flag);
   ::SetAutoLifeSize(*openPatients_, flag);
   DrawDisplay();
 }

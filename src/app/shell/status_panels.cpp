@@ -8,9 +8,18 @@
 #include <cmath>
 
 #include "framework/program/progress_bar_step.h"
+#include "framework/translation/resource_string.h"
 #include "framework/widgets/control_helpers.h"
 
 namespace {
+
+const ResourceString SLifeSize{"status_panels.SLifeSize", "LIFE"};
+const ResourceString SImageSize{"status_panels.SImageSize", "XRAY"};
+
+QString Text(const ResourceString& text)
+{
+  return QString::fromStdString(text.str());
+}
 
 QLabel* MakePanel(QWidget* parent, int index, Qt::Alignment alignment)
 {
@@ -46,6 +55,11 @@ void TStatusPanels::SetPanelText(int panel, const QString& text)
   Panels.at(panel)->setText(text);
 }
 
+void TStatusPanels::ShowLifeSize(bool lifeSize)
+{
+  SetPanelText(2, Text(lifeSize ? SLifeSize : SImageSize));
+}
+
 int TStatusPanels::TheStatusBarResize()
 {
   if (layingOut_) return height();
@@ -54,8 +68,10 @@ int TStatusPanels::TheStatusBarResize()
   const int barHeight = static_cast<int>(std::lround(1.5 * metrics.height()));
   setFixedHeight(barHeight);
   Panels[3]->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("_x: 888.8 y: 888.8_")) + 5);
-  Panels[2]->setFixedWidth(std::max(metrics.horizontalAdvance(QStringLiteral("_LIFE_")),
-                                    metrics.horizontalAdvance(QStringLiteral("_XRAY_"))) +
+  const auto framed = [&metrics](const ResourceString& text) {
+    return metrics.horizontalAdvance(QStringLiteral("_") + Text(text) + QStringLiteral("_"));
+  };
+  Panels[2]->setFixedWidth(std::max(framed(SLifeSize), framed(SImageSize)) +
                            5);
   Panels[1]->setFixedWidth(
       metrics.horizontalAdvance(QStringLiteral("Multiple Selection Maxilla Mandible")) + 5);

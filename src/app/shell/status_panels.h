@@ -19,6 +19,8 @@ public:
   explicit TStatusPanels(QWidget* parent);
 
   void SetPanelText(int panel, const QString& text);
+  // Panel 2: life size ("LIFE") or image scaling ("XRAY"), translated.
+  void ShowLifeSize(bool lifeSize);
   // Lays out the panels for the current font and width; returns the bar's height.
   int TheStatusBarResize();
 

@@ -12,9 +12,6 @@ namespace {
 
 constexpr uint32_t kYellow = 0x00FFFF;  // 0x00BBGGRR
 constexpr uint32_t kAqua = 0xFFFF00;
-// Background of 3D labels, RGBA.
-constexpr uint32_t LabelRectColor = 0xFFFFFFDF;
-
 // A disc of radius r drawing units about (x, y): black edge one drawing unit wide.
 void DrawDisc(const TShapeCanvas& canvas, double x, double y, double r, uint32_t fill)
 {

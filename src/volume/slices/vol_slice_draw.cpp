@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr uint32_t LabelTextColor = 0x000000FF;
-constexpr uint32_t LabelRectColor = 0xFFFFFFDF;
 constexpr double BigRatio = std::numeric_limits<double>::max();
 
 const ResourceString SLabelArea{"vol_slice_draw.SLabelArea", "Area (mm²): %.2f"};

@@ -231,6 +231,46 @@ TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
   EXPECT_FALSE(dlg.hasData);
 }
 
+// The zoomed range reaches out to a threshold stored in the mesh beyond the attributes
+// (-2..6 here), and a typed range end counts only inside the attributes' extent and on
+// its side of the other end.
+TEST_F(MeshAttrDialogs, IsolineRangeWidensToStoredThresholdsAndChecksTypedEnds)
+{
+  mesh.isoLinesThresholds = {-5, -4};
+  TMeshIsolinesDlg dlg([this] { return selected; }, [this] { ++redraws; });
+  dlg.show();
+  EXPECT_EQ(dlg.rangeMin, -5);
+  EXPECT_EQ(dlg.rangeMax, 6);
+  EXPECT_EQ(dlg.step, 1);
+  EXPECT_EQ(dlg.extentMin, -2);  // the zoomed histogram's own extent
+  EXPECT_EQ(dlg.HistoMinEd->text(), "-5.000");
+
+  struct Case {
+    QLineEdit* field;
+    const char* text;
+    bool taken;
+    double rangeMin, rangeMax;
+  };
+  const Case cases[] = {
+      {dlg.HistoMinEd, "-3", false, -5, 6},  // below the attributes
+      {dlg.HistoMinEd, "1", true, 1, 6},
+      {dlg.HistoMinEd, "6", false, 1, 6},  // not below the range maximum
+      {dlg.HistoMaxEd, "7", false, 1, 6},  // above the attributes
+      {dlg.HistoMaxEd, "1", false, 1, 6},  // not above the range minimum
+      {dlg.HistoMaxEd, "4", true, 1, 4},
+  };
+  for (const Case& c : cases) {
+    c.field->setText(QString::fromLatin1(c.text));
+    EXPECT_EQ(c.field->styleSheet().isEmpty(), c.taken) << c.text;
+    EXPECT_EQ(dlg.rangeMin, c.rangeMin) << c.text;
+    EXPECT_EQ(dlg.rangeMax, c.rangeMax) << c.text;
+  }
+  // Many lines stop at the range: from threshold 2 with step 1 only 1 below, 2 above.
+  QTest::mouseClick(dlg.ManyRB, Qt::LeftButton);
+  dlg.ThresholdEd->setText("2");
+  EXPECT_EQ(mesh.isoLinesThresholds, (T1DDoubleVector{2, 1, 3, 4}));
+}
+
 // A colour panel of the isolines window sets its own line colour of the mesh, keeping its
 // alpha; a fully transparent choice is taken and warned of at the panel.
 TEST_F(MeshAttrDialogs, IsolineColourPanelsSetTheirColourAndWarnOfATransparentOne)

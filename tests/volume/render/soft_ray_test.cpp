@@ -152,6 +152,44 @@ TEST(SoftRayFrame, InterpolationOfAPartialPicture)
   EXPECT_EQ(small[1][0], 0) << "a picture narrower than 5 is not interpolated";
 }
 
+// A linear ramp v = 20x + 40y + 8 (all sums even, so no rounding) is filled back
+// exactly after every partial stage, whatever pixels are cast; a cast pixel is never
+// changed, and the later rules read it as it is.
+TEST(SoftRayFrame, InterpolationRebuildsALinearRampAfterEveryStage)
+{
+  TRawVolume v;
+  v.ResizeRenderBuffers(5, 5, true);
+  std::fill(v.hitVolumeAr.begin(), v.hitVolumeAr.end(), 1);
+  const auto ramp = [](int x, int y) { return uint8_t(20 * x + 40 * y + 8); };
+  const auto castBy = [](int x, int y, int stage) {
+    for (int s = 1; s <= stage; ++s)
+      if (StageOffsetX[size_t(s)] == x % 4 && StageOffsetY[size_t(s)] == y % 4) return true;
+    return false;
+  };
+  for (int stage = 1; stage <= 16; ++stage) {
+    std::vector<TRGBAPixel> image(25, TRGBAPixel{0, 0, 0, 0});
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 5; ++x)
+        if (castBy(x, y, stage)) image[size_t(y * 5 + x)] = {ramp(x, y), 0, 0, 255};
+    v.InterpolateRendering16Opacity(stage, 5, 5, image);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const bool filled = stage < 16 || castBy(x, y, stage);
+        EXPECT_EQ(image[size_t(y * 5 + x)][0], filled ? ramp(x, y) : 0)
+            << "stage " << stage << " pixel " << x << "," << y;
+      }
+  }
+  // After stage 12 pixel (2, 3) (cast in 14) is the mean of (1, 3) and (3, 3), both cast.
+  std::vector<TRGBAPixel> image(25, TRGBAPixel{0, 0, 0, 0});
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x)
+      if (castBy(x, y, 12)) image[size_t(y * 5 + x)] = {ramp(x, y), 0, 0, 255};
+  image[3 * 5 + 1][0] = 200;
+  v.InterpolateRendering16Opacity(12, 5, 5, image);
+  EXPECT_EQ(image[3 * 5 + 1][0], 200);
+  EXPECT_EQ(image[3 * 5 + 2][0], (200 + ramp(3, 3)) / 2);
+}
+
 TEST_F(SoftRay, MaximumIntensityMatchesNumpy)
 {
   for (const auto& [name, nx, ny, nz, lo, hi] :

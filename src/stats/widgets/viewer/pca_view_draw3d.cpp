@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kLabelRectColor = 0xFFFFFFDF;
-
 // The export object of one layer while the recorder records: opened with its name and
 // colour, closed when the layer ends however it ends.
 class TExportObject {
@@ -207,14 +205,14 @@ void TPCAShapeView::DrawExtremeLabels(int32_t thePC)
     rec.x = float(anchor[0]);
     rec.y = float(anchor[1]);
     rec.z = float(anchor[2]);
-    rec.textColor = 0x000000FF;
+    rec.textColor = LabelTextColor;
     rec.noZoom = true;
     rec.noZoomSize = 18;
     rec.lineToPoint = true;
     rec.screenXOff = 15;
     rec.screenYOff = 15;
     rec.textRect = true;
-    rec.rectColor = kLabelRectColor;
+    rec.rectColor = LabelRectColor;
     rec.depthAlways = true;
     const std::string name = m->points[i] ? m->points[i]->name : std::string();
     const std::string text = std::to_string(i) + ": " + name;
