@@ -10,9 +10,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,36 @@ TEST_F(ObjectPropertiesTest, TheHistogramComboPicksWhatIsCounted)
               lastLines[2].endsWith(QStringLiteral("\t0,99")))
       << lastLines[2].toStdString();
   EXPECT_NE(lastLines[0], lastLines[1]);
+}
+
+// The histogram's menu button drops "Copy to Clipboard"; the click that follows the menu's
+// closing does not open it again, a click after the guard has run out does.
+TEST_F(ObjectPropertiesTest, TheHistogramMenuIsNotReopenedByTheClickThatClosedIt)
+{
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  std::vector<bool> shown;
+  WhenModalShown([&](QWidget* dialog) {
+    dialog->findChild<QTabWidget*>("PgCtrl")
+        ->currentWidget()
+        ->findChild<QTabWidget*>()
+        ->setCurrentIndex(2);
+    auto* button = dialog->findChild<QAbstractButton*>("MeshHistoBut");
+    auto* menu = dialog->findChild<QMenu*>("MeshHistoPopup");
+    auto* guard = dialog->findChild<QTimer*>("TimerPopup");
+    button->click();
+    shown.push_back(menu->isVisible());
+    menu->hide();
+    button->click();
+    shown.push_back(menu->isVisible());
+    guard->stop();
+    button->click();
+    shown.push_back(menu->isVisible());
+    menu->hide();
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
 }
 
 // A record renamed in Properties has a change to save, so closing asks before losing it; OK
