@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,31 @@ protected:
   std::unique_ptr<TAutomationModel> model_;
   TAutomationService service_;
 };
+
+// A client that hides the main window before it was ever shown: the window is shown once
+// (its first-show work runs) and ends hidden.
+TEST(MainFormAutomationFirstShow, HidingANeverShownWindowRunsItsFirstShowFirst)
+{
+  FreshHome home;
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/dbus-daemon");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/gdbus");
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
+  FixtureMainForm form;
+  TMainFormAutomation host(form);
+  TAutomationModel model(host);
+  TAutomationService service;
+  std::string error;
+  ASSERT_TRUE(service.Start(model, error, bus.address.toStdString())) << error;
+  ASSERT_FALSE(MainFormShown);
+
+  const TBusCallResult call = CallOverBus(bus.address, AutomationServiceName, "/Application",
+                                          "org.morvane.Application.SetVisible", {"false"});
+  EXPECT_EQ(call.exitCode, 0) << call.err;
+  EXPECT_TRUE(QTest::qWaitFor([] { return MainFormShown; }, 10000));
+  EXPECT_FALSE(form.isVisible());
+  service.Stop();
+}
 
 // "In View" put to a value ends there, on the patient made current first; the window's
 // command and its check mark follow.
