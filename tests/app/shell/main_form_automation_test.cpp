@@ -126,6 +126,32 @@ TEST(MainFormAutomationFirstShow, HidingANeverShownWindowRunsItsFirstShowFirst)
   service.Stop();
 }
 
+// DisplayMode put by a client: 3 turns the window to its 3D page, any other value to the
+// 2D page; putting the mode shown changes no page. The get reads the page shown.
+TEST_F(MainFormAutomationTest, DisplayModeTurnsTheWindowsPages)
+{
+  struct Case {
+    const char* put;
+    bool page3D;  // the page shown after it
+    int pageChanges;
+  };
+  const Case cases[] = {{"3", true, 1},  {"3", true, 0}, {"0", false, 1},
+                        {"1", false, 0}, {"3", true, 1}, {"2", false, 1}};
+  int changes = 0;
+  QObject::connect(Form().DisplayPageCtrl, &QTabWidget::currentChanged, Form().DisplayPageCtrl,
+                   [&changes] { ++changes; });
+  for (const Case& c : cases) {
+    changes = 0;
+    EXPECT_EQ(Call("/Application", "org.morvane.Application.SetDisplayMode", {c.put}).exitCode, 0);
+    EXPECT_EQ(Form().DisplayPageCtrl->currentWidget() == Form().TabSheet3D, c.page3D)
+        << "put " << c.put;
+    EXPECT_EQ(changes, c.pageChanges) << "put " << c.put;
+    EXPECT_EQ(Call("/Application", "org.morvane.Application.DisplayMode").out,
+              c.page3D ? "(3,)" : "(2,)")
+        << "put " << c.put;
+  }
+}
+
 // "In View" put to a value ends there, on the patient made current first; the window's
 // command and its check mark follow.
 TEST_F(MainFormAutomationTest, InViewShowsAndHidesAPatientThroughTheWindowsCommand)
