@@ -92,6 +92,8 @@ bool TMainFormAutomation::RunCommand(ActionId action)
 
 void TMainFormAutomation::SetMainWindowVisible(bool visible)
 {
+  // The first show comes first, so that its work runs whatever the client asks for.
+  if (!MainFormShown) form_.show();
   form_.setVisible(visible);
 }
 

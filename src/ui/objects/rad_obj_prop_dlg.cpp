@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -311,9 +312,9 @@ TRadObjPropDlg::TRadObjPropDlg(QWidget* owner) : TBaseForm(owner)
     copy->setObjectName(QStringLiteral("MeshHistoMenuCopyClip"));
     connect(copy, &QAction::triggered, this,
             [this] { QApplication::clipboard()->setText(HistoText()); });
-    connect(MeshHistoBut, &QToolButton::clicked, this, [this] {
-      MeshHistoPopup->popup(MeshHistoBut->mapToGlobal(QPoint(0, MeshHistoBut->height())));
-    });
+    TimerPopup = NewPopupGuard(this);
+    connect(MeshHistoBut, &QToolButton::clicked, this,
+            [this] { PopupGuardedMenu(*TimerPopup, *MeshHistoPopup, *MeshHistoBut); });
     top->addWidget(MeshHistoOptionCB, 1);
     top->addWidget(MeshHistoBut);
     s->addLayout(top);

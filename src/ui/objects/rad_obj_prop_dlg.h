@@ -13,6 +13,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 class QTabWidget;
 class QToolButton;
 class TRadChild;
@@ -81,6 +82,8 @@ public:
   QComboBox* MeshHistoOptionCB;
   QToolButton* MeshHistoBut;
   QMenu* MeshHistoPopup;
+  // Keeps the click that closes MeshHistoPopup from opening it again.
+  QTimer* TimerPopup;
   THistogramBox* PaintBoxHisto;
   QWidget* PtCloudTab;
   QPushButton* CloudColorP;

@@ -125,6 +125,7 @@ void TRadObjPropDlg::BuildSlicePage()
       path));
   StringGrid1 = Grid(path, "StringGrid1", {"#", "x", "y", "z"});
   StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked);
+  StringGrid1->viewport()->setCursor(Qt::CrossCursor);  // the spreadsheet cursor
   // The numbers column as wide as three digits; x, y and z share the rest.
   const QFontMetrics pathFont(StringGrid1->font());
   StringGrid1->setColumnWidth(0, pathFont.horizontalAdvance(QStringLiteral("999")) + 5);

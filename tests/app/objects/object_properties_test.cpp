@@ -10,9 +10,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,36 @@ TEST_F(ObjectPropertiesTest, TheHistogramComboPicksWhatIsCounted)
   EXPECT_NE(lastLines[0], lastLines[1]);
 }
 
+// The histogram's menu button drops "Copy to Clipboard"; the click that follows the menu's
+// closing does not open it again, a click after the guard has run out does.
+TEST_F(ObjectPropertiesTest, TheHistogramMenuIsNotReopenedByTheClickThatClosedIt)
+{
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  std::vector<bool> shown;
+  WhenModalShown([&](QWidget* dialog) {
+    dialog->findChild<QTabWidget*>("PgCtrl")
+        ->currentWidget()
+        ->findChild<QTabWidget*>()
+        ->setCurrentIndex(2);
+    auto* button = dialog->findChild<QAbstractButton*>("MeshHistoBut");
+    auto* menu = dialog->findChild<QMenu*>("MeshHistoPopup");
+    auto* guard = dialog->findChild<QTimer*>("TimerPopup");
+    button->click();
+    shown.push_back(menu->isVisible());
+    menu->hide();
+    button->click();
+    shown.push_back(menu->isVisible());
+    guard->stop();
+    button->click();
+    shown.push_back(menu->isVisible());
+    menu->hide();
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+}
+
 // A record renamed in Properties has a change to save, so closing asks before losing it; OK
 // with nothing changed leaves the record as saved.
 TEST_F(ObjectPropertiesTest, ARenameIsAChangeToSaveAndOkAloneIsNot)
@@ -233,6 +265,66 @@ TEST_F(ObjectPropertiesTest, AVolumeIsResizedToTheTypedVoxelSizeAndCancelChanges
   EXPECT_EQ(voxels, QStringLiteral("Voxels: 4 x 5 x 7"));
   EXPECT_EQ(sizeY, QStringLiteral("3.00000"));
   EXPECT_NEAR(volume->PixelSize()[0], 20, 1e-4) << "2 mm in tenths";
+}
+
+// The volume's Clip tab through the window: the plus-x up arrow clips one voxel off the
+// high border and shows 1; 500 typed on the minus side is limited to what is left, which
+// leaves no extent (label 0); a text that is no number shows the amount clipped again.
+// A mesh's 1.25 mm comes in 12.5 data units from its low border and shows 1.250.
+TEST_F(ObjectPropertiesTest, ClipEditsAndArrowsAreLimitedToTheBoundingBox)
+{
+  files_.openFile = std::string(MORVANE_TEST_DATA) + "/volume/nibabel_standard.nii.gz";
+  ASSERT_TRUE(Trigger("ActionVolumeOpen"));
+  auto* volume = static_cast<TRawVolume*>(Patient()->SelectedChild);
+  const TClipAr box = volume->boundingCoords;
+  ASSERT_EQ(volume->clip, box);
+  const double extent = box[1][0] - box[0][0];
+  ASSERT_GE(extent, 2);
+  struct Seen {
+    QString plus, label, minus, labelAfter, plusAgain;
+    double clipMax = 0, clipMin = 0;
+  } seen;
+  WhenModalShown([&](QWidget* dialog) {
+    dialog->findChild<QAbstractButton*>("VolPlusXudUp")->click();
+    seen.plus = TextOf(dialog, "VolPlusXEd");
+    seen.label = TextOf(dialog, "VolClipXLbl");
+    seen.clipMax = volume->clip[1][0];
+    auto* minus = dialog->findChild<QLineEdit*>("VolMinusXEd");
+    minus->setText(QStringLiteral("500"));
+    Q_EMIT minus->editingFinished();
+    seen.minus = minus->text();
+    seen.labelAfter = TextOf(dialog, "VolClipXLbl");
+    seen.clipMin = volume->clip[0][0];
+    auto* plus = dialog->findChild<QLineEdit*>("VolPlusXEd");
+    plus->setText(QStringLiteral("abc"));
+    Q_EMIT plus->editingFinished();
+    seen.plusAgain = plus->text();
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(seen.clipMax, box[1][0] - 1);
+  EXPECT_EQ(seen.plus, QStringLiteral("1"));
+  EXPECT_EQ(seen.label, QString::number(std::lround(extent - 1)));
+  EXPECT_EQ(seen.clipMin, box[1][0] - 1) << "limited to the clip maximum";
+  EXPECT_EQ(seen.minus, QString::number(std::lround(extent - 1)));
+  EXPECT_EQ(seen.labelAfter, QStringLiteral("0"));
+  EXPECT_EQ(seen.plusAgain, QStringLiteral("1"));
+  EXPECT_EQ(volume->clip[1][0], box[1][0] - 1) << "Cancel does not undo a clip";
+
+  files_.openFiles = {Fixture("openscad_sphere.stl")};
+  ASSERT_TRUE(Trigger("ActionMeshOpen"));
+  auto* mesh = static_cast<TMeshSurface*>(Patient()->SelectedChild);
+  QString meshMinus;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* minus = dialog->findChild<QLineEdit*>("MinusXEd");
+    minus->setText(QStringLiteral("1.25"));
+    Q_EMIT minus->editingFinished();
+    meshMinus = minus->text();
+    dialog->findChild<QAbstractButton*>("CancelBut")->click();
+  });
+  ASSERT_TRUE(Trigger("ActionObjectProperties"));
+  EXPECT_EQ(meshMinus, QStringLiteral("1.250"));
+  EXPECT_NEAR(mesh->clip[0][0] - mesh->boundingCoords[0][0], 12.5, 1e-9);
 }
 
 // An unreadable date keeps the dialog open; the record is not changed by it.

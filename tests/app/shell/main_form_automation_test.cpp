@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,57 @@ protected:
   std::unique_ptr<TAutomationModel> model_;
   TAutomationService service_;
 };
+
+// A client that hides the main window before it was ever shown: the window is shown once
+// (its first-show work runs) and ends hidden.
+TEST(MainFormAutomationFirstShow, HidingANeverShownWindowRunsItsFirstShowFirst)
+{
+  FreshHome home;
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/dbus-daemon");
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/gdbus");
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
+  FixtureMainForm form;
+  TMainFormAutomation host(form);
+  TAutomationModel model(host);
+  TAutomationService service;
+  std::string error;
+  ASSERT_TRUE(service.Start(model, error, bus.address.toStdString())) << error;
+  ASSERT_FALSE(MainFormShown);
+
+  const TBusCallResult call = CallOverBus(bus.address, AutomationServiceName, "/Application",
+                                          "org.morvane.Application.SetVisible", {"false"});
+  EXPECT_EQ(call.exitCode, 0) << call.err;
+  EXPECT_TRUE(QTest::qWaitFor([] { return MainFormShown; }, 10000));
+  EXPECT_FALSE(form.isVisible());
+  service.Stop();
+}
+
+// DisplayMode put by a client: 3 turns the window to its 3D page, any other value to the
+// 2D page; putting the mode shown changes no page. The get reads the page shown.
+TEST_F(MainFormAutomationTest, DisplayModeTurnsTheWindowsPages)
+{
+  struct Case {
+    const char* put;
+    bool page3D;  // the page shown after it
+    int pageChanges;
+  };
+  const Case cases[] = {{"3", true, 1},  {"3", true, 0}, {"0", false, 1},
+                        {"1", false, 0}, {"3", true, 1}, {"2", false, 1}};
+  int changes = 0;
+  QObject::connect(Form().DisplayPageCtrl, &QTabWidget::currentChanged, Form().DisplayPageCtrl,
+                   [&changes] { ++changes; });
+  for (const Case& c : cases) {
+    changes = 0;
+    EXPECT_EQ(Call("/Application", "org.morvane.Application.SetDisplayMode", {c.put}).exitCode, 0);
+    EXPECT_EQ(Form().DisplayPageCtrl->currentWidget() == Form().TabSheet3D, c.page3D)
+        << "put " << c.put;
+    EXPECT_EQ(changes, c.pageChanges) << "put " << c.put;
+    EXPECT_EQ(Call("/Application", "org.morvane.Application.DisplayMode").out,
+              c.page3D ? "(3,)" : "(2,)")
+        << "put " << c.put;
+  }
+}
 
 // "In View" put to a value ends there, on the patient made current first; the window's
 // command and its check mark follow.

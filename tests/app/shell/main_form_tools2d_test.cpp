@@ -421,6 +421,24 @@ TEST_F(MainFormTools, TheFlickerRateWindowOpensOverTheShownDisplay)
   }
 }
 
+// Closing the flicker rate window with its close button ends the comparison as the
+// command's second click does; the window is released after its close was handled.
+TEST_F(MainFormTools, ClosingTheFlickerRateWindowStopsTheFlicker)
+{
+  AddImage();
+  QAction* flicker = form_->Action(ActionId::ActionFlickerToggle);
+  flicker->trigger();
+  auto* rate = form_->findChild<TFlickerRateFrm*>();
+  ASSERT_TRUE(rate);
+  ASSERT_TRUE(FlickerOn);
+  ASSERT_TRUE(flicker->isChecked());
+  rate->close();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !FlickerOn; }, 5000));
+  EXPECT_FALSE(flicker->isChecked());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(form_->findChild<TFlickerRateFrm*>());
+}
+
 // Aligning the selected object by the 3D ruler moves the ruler with it: the shown
 // coordinates window follows.
 TEST_F(MainFormTools, AligningByTheRulerRefreshesTheRulerCoordinates)
