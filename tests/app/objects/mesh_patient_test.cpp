@@ -21,6 +21,7 @@
 #include "object_window_fixture.h"
 #include "render/render_foundation.h"
 #include "softbody/soft_body.h"
+#include "support/recording_gauge.h"
 #include "volume/record/raw_volume.h"
 
 namespace fs = std::filesystem;
@@ -240,17 +241,6 @@ TEST_F(MeshPatientTest, AmbientOcclusionSurvivesReloadAndReopening)
   EXPECT_TRUE(kept(*back)) << "reopened from the patient's file";
 }
 
-// A gauge that keeps what it was told.
-class RecordedGauge : public TProgressGauge {
-public:
-  int32_t Position() const override { return position; }
-  void SetPosition(int32_t p) override { position = p; }
-  int32_t Max() const override { return max; }
-  void SetMax(int32_t m) override { max = m; }
-
-  int32_t position = 0, max = 0;
-};
-
 // The window's services with a gauge of the test's own.
 class GaugeServices : public TMainServices {
 public:
@@ -270,7 +260,7 @@ public:
   void UpdateIconArea() override { window_.UpdateIconArea(); }
 
   std::vector<std::string> captions;
-  RecordedGauge gauge;
+  TRecordingGauge gauge;
 
 private:
   TMainServices& window_;

@@ -12,6 +12,7 @@
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "mesh/support/mesh_fixtures.h"
+#include "support/recording_gauge.h"
 
 namespace {
 
@@ -124,18 +125,6 @@ TEST(BallPivotContext, WriterNeverFacesAgainstItsDirection)
   EXPECT_EQ(ctx.EdgeTriangles(2, 0), 3);
 }
 
-// A bar that keeps its position and maximum.
-class PivotBar : public TProgressGauge {
-public:
-  int32_t Position() const override { return position_; }
-  void SetPosition(int32_t position) override { position_ = position; }
-  int32_t Max() const override { return max_; }
-  void SetMax(int32_t max) override { max_ = max; }
-
-private:
-  int32_t position_ = 0, max_ = 0;
-};
-
 // Progress is the written area against the mesh's own: a square of side 10 in two halves
 // of 50 square units. The mesh-aware run never shows less than it has shown; the others
 // show again whatever lies above the bar's current position.
@@ -144,7 +133,7 @@ TEST(BallPivotContext, ProgressIsTheWrittenShareOfTheMeshsArea)
   TMeshSurface m;
   Build(m, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {{0, 1, 2}, {0, 2, 3}});
   for (TPivotVariant variant : {TPivotVariant::MeshAware, TPivotVariant::VertexNormals}) {
-    PivotBar bar;
+    TRecordingGauge bar;
     bar.SetPosition(7);
     TBallPivotContext ctx(m, 20, 1, variant, &bar);
     EXPECT_EQ(bar.Position(), 0);

@@ -18,6 +18,7 @@
 #include "mesh/support/allocation_failures.h"
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/volume_grids.h"
+#include "support/recording_gauge.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -252,18 +253,6 @@ TEST_F(MarchingCubesTest, SliverFreePlacementSearchesTheTricubicField)
   EXPECT_EQ(m.TriangleCount(), 4);
 }
 
-// A progress bar that only keeps what it was told.
-class SliceBar : public TProgressGauge {
-public:
-  int32_t Position() const override { return position_; }
-  void SetPosition(int32_t position) override { position_ = position; }
-  int32_t Max() const override { return max_; }
-  void SetMax(int32_t max) override { max_ = max; }
-
-private:
-  int32_t position_ = 0, max_ = 0;
-};
-
 TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
 {
   const TestGrid ball = SphereGrid(14, 13, 12, 7, 6, 5, 2000, 30);
@@ -273,7 +262,7 @@ TEST_F(MarchingCubesTest, NestedRowsGiveTheFlatArraysMesh)
   EXPECT_TRUE(SameGeometry(m, nested));
   // A progress bar changes nothing of the mesh; it runs over the 12 slices of z. Every
   // vertex lies inside the grid.
-  SliceBar bar;
+  TRecordingGauge bar;
   TMeshSurface shown;
   ASSERT_EQ(shown.ConstructMesh_TopologicalMCNoSkinny_Stream(1000, ball.Nested(), &bar), 0);
   EXPECT_TRUE(SameGeometry(shown, nested));

@@ -18,6 +18,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "support/recording_gauge.h"
 #include "ui/digitize/sel_dig_update_dlg.h"
 #include "volume/slices/vol_slice.h"
 
@@ -36,14 +37,6 @@ QAction* MenuAction(QWidget* owner, const char* caption)
 // maximum the run gave it.
 class GaugeServices : public TMainServices {
 public:
-  class Gauge : public TProgressGauge {
-  public:
-    int32_t Position() const override { return position; }
-    void SetPosition(int32_t p) override { position = p; }
-    int32_t Max() const override { return max; }
-    void SetMax(int32_t m) override { max = m; }
-    int32_t position = 0, max = 0;
-  };
   TProgressGauge* InitializeGauge(const std::string& caption, int32_t max) override
   {
     shown.emplace_back(caption, max);
@@ -53,7 +46,7 @@ public:
   void CloseGauge() override { ++closed; }
 
   std::vector<std::pair<std::string, int32_t>> shown;
-  Gauge gauge;
+  TRecordingGauge gauge;
   int closed = 0;
 };
 
