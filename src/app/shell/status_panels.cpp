@@ -71,8 +71,7 @@ int TStatusPanels::TheStatusBarResize()
   const auto framed = [&metrics](const ResourceString& text) {
     return metrics.horizontalAdvance(QStringLiteral("_") + Text(text) + QStringLiteral("_"));
   };
-  Panels[2]->setFixedWidth(std::max(framed(SLifeSize), framed(SImageSize)) +
-                           5);
+  Panels[2]->setFixedWidth(std::max(framed(SLifeSize), framed(SImageSize)) + 5);
   Panels[1]->setFixedWidth(
       metrics.horizontalAdvance(QStringLiteral("Multiple Selection Maxilla Mandible")) + 5);
   layingOut_ = false;

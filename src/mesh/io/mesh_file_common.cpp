@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <filesystem>
+#include <limits>
 
 #include "framework/files/streams.h"
 #include "framework/program/long_process.h"
