@@ -1,8 +1,9 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QAbstractItemView>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
@@ -156,6 +157,27 @@ TEST_F(ColourMapTest, DeleteZeroesTheSelectionAndEnterMovesDown)
   QTest::keyClick(editor_.ColorMapGrid, Qt::Key_Return);
   QTest::keyClick(editor_.ColorMapGrid, Qt::Key_Return);
   EXPECT_EQ(editor_.ColorMapGrid->currentRow(), 255);
+}
+
+// Typing into a cell: only digits reach it, and Enter keeps the value, closes the cell's
+// editor and goes on to the cell below, as it does without an editor.
+TEST_F(ColourMapTest, EnterInACellsEditorKeepsTheDigitsAndMovesDown)
+{
+  editor_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor_));
+  QTableWidget& grid = *editor_.ColorMapGrid;
+  grid.setCurrentCell(4, 0);
+  grid.editItem(grid.item(4, 0));
+  auto* cell = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(cell, nullptr);
+  cell->selectAll();
+  QTest::keyClicks(cell, "2a-05");
+  QTest::keyClick(cell, Qt::Key_Return);
+  QTRY_COMPARE(grid.viewport()->findChild<QLineEdit*>(), nullptr);
+  EXPECT_EQ(Cell(4, 0), QStringLiteral("205"));
+  EXPECT_EQ(editor_.WorkingMap()[4].rgbtRed, 205);
+  EXPECT_EQ(grid.currentRow(), 5);
+  EXPECT_EQ(grid.currentColumn(), 0);
 }
 
 TEST_F(ColourMapTest, PictureFormatFollowsTheExtension)
