@@ -115,7 +115,7 @@ std::string TestDicomFile(const TTestDicom& d)
   return Head(sopClass, instance) + body;
 }
 
-std::string TestDicomDirFile(const std::vector<TTestDirRecord>& roots)
+std::string TestDicomDirFile(const std::vector<TTestDirRecord>& roots, bool withPreamble)
 {
   // The records depth first, each with the elements that follow its three offsets.
   struct TFlat {
@@ -152,7 +152,8 @@ std::string TestDicomDirFile(const std::vector<TTestDirRecord>& roots)
   };
   add(roots);
 
-  const std::string head = Head("1.2.840.10008.1.3.10", "1.2.826.0.1.3680043.2.9");
+  std::string head = Head("1.2.840.10008.1.3.10", "1.2.826.0.1.3680043.2.9");
+  if (!withPreamble) head.erase(0, 128 + 4);
   constexpr size_t RootOffsets = 12 + 12 + 10;  // (0004,1200), (0004,1202), (0004,1212)
   constexpr size_t SequenceHeader = 12;  // (0004,1220) of undefined length
   constexpr size_t OffsetElements = 8 + 12 + 10 + 12;  // item header, 1400, 1410, 1420

@@ -44,5 +44,6 @@ struct TTestDirRecord {
   std::vector<TTestDirRecord> children;
 };
 
-// The bytes of a DICOMDIR holding the records (offsets from the file's first byte).
-std::string TestDicomDirFile(const std::vector<TTestDirRecord>& roots);
+// The bytes of a DICOMDIR holding the records (offsets from the file's first byte), with
+// or without the 128-byte preamble and its "DICM" marker.
+std::string TestDicomDirFile(const std::vector<TTestDirRecord>& roots, bool withPreamble = true);

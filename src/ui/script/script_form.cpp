@@ -191,6 +191,7 @@ TScriptForm::TScriptForm(QWidget* owner) : TBaseForm(owner)
   tabs_->tabBar()->installEventFilter(this);
 
   undoMenu_ = new QMenu(this);
+  undoMenu_->setObjectName(QStringLiteral("PopupMenuUndo"));
   connect(undoMenu_, &QMenu::aboutToShow, this, &TScriptForm::FillUndoMenu);
   toolBar->addActions({ActionFileNew, open, save});
   toolBar->addSeparator();

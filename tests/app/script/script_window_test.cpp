@@ -16,11 +16,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -1168,6 +1170,90 @@ TEST_F(ScriptWindowTest, EditCommandsWorkOnTheFocusedOutputPaneAndF1OpensTheHelp
   Editor().setFocus();
   QTest::keyClick(&Editor(), Qt::Key_F1);
   EXPECT_NE(helpPage.find("341"), std::string::npos) << helpPage;
+}
+
+// The undo drop-down of the tool bar lists the 20 newest of 25 steps, newest first;
+// choosing its third entry undoes the three newest steps.
+TEST_F(ScriptWindowTest, TheUndoDropDownListsTwentyStepsAndAnEntryUndoesThroughIt)
+{
+  TypeScript("");
+  QApplication::clipboard()->setText(QStringLiteral("a"));
+  QAction* paste = Window().findChild<QAction*>(QStringLiteral("ActionPaste"));
+  for (int k = 0; k < 25; ++k) paste->trigger();
+  ASSERT_EQ(Editor().Lines()[0], std::string(25, 'a'));
+  const std::vector<std::string> captions = Editor().UndoList();
+  ASSERT_GE(captions.size(), 25u);
+  auto* button = qobject_cast<QToolButton*>(ToolButton(Window().ActionUndo));
+  ASSERT_NE(button, nullptr);
+  QMenu* dropDown = button->menu();
+  ASSERT_NE(dropDown, nullptr);
+  EXPECT_EQ(dropDown->objectName(), QStringLiteral("PopupMenuUndo"));
+  QStringList listed;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!dropDown->isVisible() || !listed.isEmpty()) return;
+    for (QAction* a : dropDown->actions()) listed << a->text();
+    QTest::mouseClick(dropDown, Qt::LeftButton, {},
+                      dropDown->actionGeometry(dropDown->actions()[2]).center());
+  });
+  poll.start(20);
+  // The arrow at the button's right edge opens the drop-down.
+  QTest::mousePress(button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
+  poll.stop();
+  ASSERT_EQ(listed.size(), 20);
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(listed[k].toStdString(), captions[size_t(k)]);
+  EXPECT_EQ(Editor().Lines()[0], std::string(22, 'a'));
+}
+
+// Closing the window over three changed tabs, answered "No to All" at the first
+// question, hides it with its tabs kept and none of them changed.
+TEST_F(ScriptWindowTest, NoToAllAtTheFirstQuestionHidesTheWindowWithNothingChanged)
+{
+  TypeScript("begin write(1) end.");
+  for (int k = 0; k < 2; ++k) {
+    Window().ActionFileNew->trigger();
+    TypeScript("begin write(2) end.");
+  }
+  ASSERT_EQ(Window().Tabs().count(), 3);
+  AnswerInTurn({QStringLiteral("No to All")}, [this] { Window().close(); });
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_FALSE(Window().IsDirty());
+  EXPECT_EQ(Window().Tabs().count(), 3);
+}
+
+// Dragging the first of three tabs onto the third makes it the third; Save then still
+// writes its own file.
+TEST_F(ScriptWindowTest, ADraggedTabKeepsItsFile)
+{
+  std::vector<std::string> files;
+  for (const char* name : {"a.pas", "b.pas", "c.pas"}) {
+    files.push_back(folder_.File(name));
+    std::ofstream(files.back(), std::ios::binary) << "begin end.\r\n";
+    Window().FileOpen(files.back());
+  }
+  ASSERT_EQ(Window().Tabs().count(), 3);
+  QTabBar* bar = Window().Tabs().tabBar();
+  const QPoint from = bar->tabRect(0).center(), to = bar->tabRect(2).center();
+  QTest::mousePress(bar, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 10; ++step) {
+    const QPoint at = from + (to - from) * step / 10;
+    QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+  }
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+  QTRY_COMPARE(Window().PageCaption(2), std::string("a.pas"));
+  EXPECT_EQ(Window().PageCaption(0), "b.pas");
+  Window().Tabs().setCurrentIndex(2);
+  QApplication::processEvents();
+  TypeScript("begin write(3) end.");
+  Window().findChild<QAction*>(QStringLiteral("ActionFileSave"))->trigger();
+  std::ifstream saved(files[0], std::ios::binary), other(files[2], std::ios::binary);
+  const std::string a((std::istreambuf_iterator<char>(saved)), {}),
+      c((std::istreambuf_iterator<char>(other)), {});
+  EXPECT_NE(a.find("write(3)"), std::string::npos) << a;
+  EXPECT_EQ(c, "begin end.\r\n");
+  EXPECT_FALSE(Window().IsDirty());
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ namespace {
 
 // A record without a study description shows the one read before it; a record of another
 // type is code -1 with no file; an item of undefined length is measured by its delimiter,
-// or by the end of the file when it has none.
+// or by the end of the file when it has none; a file without the preamble, its offsets
+// counted from its first byte, reads the same.
 TEST(DicomDir, RecordsKeepTheirOrderAndTheirValues)
 {
   const std::vector<TTestDirRecord> roots = {
@@ -128,7 +129,9 @@ TEST(DicomDir, RecordsKeepTheirOrderAndTheirValues)
   undefined.replace(lastItem + 4, 4, std::string("\xFF\xFF\xFF\xFF", 4));
   undefined.insert(undefined.size() - 8, std::string("\xFE\xFF\x0D\xE0\0\0\0\0", 8));
   const std::string cut = undefined.substr(0, undefined.size() - 16);
-  for (const std::string* file : {&bytes, &std::as_const(undefined), &cut}) {
+  const std::string bare = TestDicomDirFile(roots, false);
+  ASSERT_EQ(bare.size(), bytes.size() - 132);
+  for (const std::string* file : {&bytes, &std::as_const(undefined), &cut, &bare}) {
     MemoryStream stream(*file);
     TDICOMDir dir;
     ASSERT_TRUE(dir.LoadFromStream(stream));
