@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <limits>
-#include <new>
 
 #include "mesh/isosurface/mc_sweep.h"
 #include "mesh/isosurface/mc_tables.h"
@@ -139,8 +138,6 @@ int32_t ConstructMesh_TopologicalMC_RawVol(TMeshSurface& mesh, int32_t xnum, int
     out.vertices.resize(kept);
     for (TMeshEdge& e : out.edges) e.v = newIndex[static_cast<size_t>(e.v)];
     if (!InstallIsosurface(mesh, out, RoundThreshold(athreshold))) return -1;
-  } catch (const std::bad_alloc&) {
-    return -1;
   } catch (const TShortGrid&) {
     return -1;
   }
