@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "mesh/isosurface/mc_sweep.h"
 #include "mesh/isosurface/mc_tables.h"
@@ -137,7 +138,8 @@ int32_t ConstructMesh_TopologicalMC_RawVol(TMeshSurface& mesh, int32_t xnum, int
       }
     out.vertices.resize(kept);
     for (TMeshEdge& e : out.edges) e.v = newIndex[static_cast<size_t>(e.v)];
-    if (!InstallIsosurface(mesh, out, RoundThreshold(athreshold))) return -1;
+    // Installing fails only when memory runs out.
+    if (!InstallIsosurface(mesh, out, RoundThreshold(athreshold))) throw std::bad_alloc();
   } catch (const TShortGrid&) {
     return -1;
   }
