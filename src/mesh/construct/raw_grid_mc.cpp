@@ -138,9 +138,8 @@ int32_t ConstructMesh_TopologicalMC_RawVol(TMeshSurface& mesh, int32_t xnum, int
       }
     out.vertices.resize(kept);
     for (TMeshEdge& e : out.edges) e.v = newIndex[static_cast<size_t>(e.v)];
-    if (!InstallIsosurface(mesh, out, RoundThreshold(athreshold))) return -1;
-  } catch (const std::bad_alloc&) {
-    return -1;
+    // Installing fails only when memory runs out.
+    if (!InstallIsosurface(mesh, out, RoundThreshold(athreshold))) throw std::bad_alloc();
   } catch (const TShortGrid&) {
     return -1;
   }

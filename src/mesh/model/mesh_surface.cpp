@@ -9,12 +9,16 @@
 #include "framework/files/large_buffer.h"
 #include "framework/files/streams.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/spatial/bounding_volume.h"
 #include "mesh/spatial/kd_tree.h"
 #include "mesh/spatial/kd_tree_tri.h"
 
 namespace {
+
+// The pattern of default mesh names.
+const ResourceString SMeshName{"mesh_surface.SMeshName", "Mesh %d"};
 
 TMeshColor4 Opaque(const tagRGBTRIPLE& c)
 {
@@ -52,6 +56,11 @@ TMeshSurface::TMeshSurface()
 }
 
 TMeshSurface::~TMeshSurface() = default;
+
+std::string TMeshSurface::NameTemplate() const
+{
+  return SMeshName.str();
+}
 
 void TMeshSurface::SetColor(tagRGBTRIPLE Value)
 {

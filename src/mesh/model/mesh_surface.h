@@ -34,7 +34,7 @@ public:
   // -- record (mesh_surface.cpp)
   void SetColor(tagRGBTRIPLE Value) override;
   void SetOpacity(double Value) override;
-  std::string NameTemplate() const override { return "Mesh %d"; }
+  std::string NameTemplate() const override;
   void CopyDataFrom(const TRadChild& aChild) override;
   bool HasValidData() const override { return !vertices.empty(); }
   void SaveCapturedView(int32_t Idx) override;

@@ -1,7 +1,13 @@
 // Marching cubes on a raw signed grid: the worked octahedron, cubes removed by voxels
-// without data, run-length input equal to plain input, and refused grids.
+// without data, run-length input equal to plain input, refused grids, and running out of
+// memory.
+
+#include <fstream>
+#include <new>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "mesh/support/mesh_fixtures.h"
 #include "mesh/support/volume_grids.h"
@@ -90,6 +96,41 @@ TEST(RawGridTest, RefusedGridsLeaveTheMeshAlone)
   EXPECT_EQ(m.ConstructMesh_TopologicalMC_RawVol(3, 3, 3, {100, 30005}, 0, true, nullptr), -1);
   EXPECT_EQ(m.ConstructMesh_TopologicalMC_RawVol(2000, 2000, 2000, {1}, 0, false, nullptr), -1);
   EXPECT_TRUE(SameGeometry(m, before));
+}
+
+// The address space in use now, in bytes.
+rlim_t AddressSpaceInUse()
+{
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Builds a 20000 x 20000 grid, whose working planes (800 MB) do not fit a process held to
+// 200 MB more than it uses. Exits 0 when std::bad_alloc came out and the mesh is as it was.
+[[noreturn]] void BuildBeyondMemory()
+{
+  TMeshSurface m, before;
+  BuildCube(m);
+  BuildCube(before);
+  const rlim_t limit = AddressSpaceInUse() + (rlim_t{200} << 20);
+  const rlimit held{limit, limit};
+  if (setrlimit(RLIMIT_AS, &held) != 0) _exit(2);
+  try {
+    m.ConstructMesh_TopologicalMC_RawVol(20000, 20000, 2, {100}, 0, true, nullptr);
+  } catch (const std::bad_alloc&) {
+    _exit(SameGeometry(m, before) ? 0 : 3);
+  }
+  _exit(1);
+}
+
+// Out of memory the build raises and leaves the mesh alone, so that the merging command
+// reports the memory and not a grid without surface.
+TEST(RawGridDeathTest, RunningOutOfMemoryRaisesAndLeavesTheMeshAlone)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(BuildBeyondMemory(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

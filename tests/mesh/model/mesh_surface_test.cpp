@@ -1,12 +1,14 @@
 // The record's defaults, array resizing, accessors, copying, bounding box and change
 // propagation.
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "document/patient/patient.h"
 #include "framework/files/streams.h"
+#include "framework/translation/resource_string.h"
 #include "mesh/model/mesh_settings.h"
 #include "mesh/support/mesh_fixtures.h"
 
@@ -30,6 +32,20 @@ TEST(MeshSurface, NewMeshDefaults)
   EXPECT_FALSE(m.HasValidData());
   EXPECT_EQ(m.isoLinesColorNeg, (TMeshColor4{0, 0, 255, 76}));
   EXPECT_EQ(m.selectionColors[0].alpha, 255);
+}
+
+TEST(MeshSurface, DefaultNameFollowsTheTranslation)
+{
+  const auto texts = ResourceString::All();
+  const auto it = std::find_if(texts.begin(), texts.end(), [](const ResourceString* t) {
+    return t->Name() == "mesh_surface.SMeshName";
+  });
+  ASSERT_NE(it, texts.end());
+  const std::string translated = "Netz %d";
+  (*it)->SetTranslated(&translated);
+  TMeshSurface m;
+  (*it)->SetTranslated(nullptr);
+  EXPECT_EQ(m.name, "Netz 1");
 }
 
 TEST(MeshSurface, ResizingKeepsGroupsWithTriangles)
