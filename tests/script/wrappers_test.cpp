@@ -152,6 +152,24 @@ TEST_F(Wrappers, NamesFindTheLastScriptedRecordAndTheSelectedSliceIsAPlainRecord
   }
 }
 
+// A colour is red + 256 green + 65536 blue; the components are combined without clamping,
+// so a blue of 300 keeps its low byte, 44. A negative colour is applied but the write fails.
+TEST_F(Wrappers, ColoursAreOneNumberOfThreeBytes)
+{
+  const ScriptRun run = RunScript(
+      "BEGIN c := patients[0].objects['cloud'];"
+      "c.colorrgb := vector3(10, 20, 300); writeln(c.color, ' ', c.colorrgb);"
+      "c.color := 65536 * 7 + 256 * 8 + 9; writeln(c.colorrgb) END.");
+  ASSERT_EQ(run.run.returnType, rtOK) << run.run.subtitle;
+  EXPECT_EQ(run.output, "2888714 (10, 20, 44)\n(9, 8, 7)\n");
+
+  const ScriptRun negative = RunScript("BEGIN patients[0].objects['cloud'].color := -1 END.");
+  ASSERT_EQ(negative.parse.returnType, rtOK);
+  EXPECT_EQ(negative.run.returnType, rtFatal);
+  const tagRGBTRIPLE c = program_.open[0]->Children[1]->color();
+  EXPECT_EQ(c.rgbtRed + c.rgbtGreen + c.rgbtBlue, 3 * 255);
+}
+
 TEST(WrappersWithoutProgram, TheGlobalObjectsStopTheRunWithAReason)
 {
   const ScriptRun run = RunScript("BEGIN writeln(patients.count) END.");

@@ -288,6 +288,25 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
          EXPECT_EQ(t.GroupsData[0], 7);
          EXPECT_EQ(t.GroupsData[1], 7);
          EXPECT_EQ(t.GroupsData[2], 0);
+
+         // Clear, after its question, empties the name and zeroes the numbers of the cells.
+         ASSERT_EQ(t.NamesData[0], "S3");
+         ASSERT_FLOAT_EQ(t.XData[0], 1);
+         Select(grid, 0, 0, 0, 2);
+         CellCommand(page, page.ActionDataClear);
+         EXPECT_EQ(answers.messages.back(), "Clear the contents of the selected cells?");
+         EXPECT_EQ(t.NamesData[0], "");
+         EXPECT_EQ(t.GroupsData[0], 0);
+         EXPECT_FLOAT_EQ(t.XData[0], 0);
+         EXPECT_EQ(t.GroupsData[1], 7);
+         // Select All takes every data cell.
+         CellCommand(page, page.ActionDataSelectAll);
+         const QList<QTableWidgetSelectionRange> all = grid.selectedRanges();
+         ASSERT_EQ(all.size(), 1);
+         EXPECT_EQ(all[0].topRow(), 0);
+         EXPECT_EQ(all[0].leftColumn(), 0);
+         EXPECT_EQ(all[0].bottomRow(), grid.rowCount() - 1);
+         EXPECT_EQ(all[0].rightColumn(), grid.columnCount() - 1);
        },
        [&](TPCAViewForm& v) {
          TPCADataPage& page = *v.DataPage;

@@ -115,6 +115,37 @@ TEST(BooleanClassify, AVoteOfZeroCountsAsNotOutside)
   }
 }
 
+// Two band triangles of B with the same corners in opposite order cross the seed's
+// neighbour at the same centroid distance but vote oppositely (the seed has two corners on
+// the low side of x = 1.5 and one on the high side): the lower index decides.
+TEST(BooleanClassify, OfPartnersAtEqualDistanceTheFirstDecides)
+{
+  const std::array<int32_t, 3> facingPlusX{4, 5, 6}, facingMinusX{7, 9, 8};
+  struct Case {
+    std::array<int32_t, 3> first, second;
+    uint8_t label;  // in a union: a vote of +1 removes, -1 retains
+  } cases[] = {{facingPlusX, facingMinusX, LabelAGone}, {facingMinusX, facingPlusX, LabelAKept}};
+  for (const Case& c : cases) {
+    TMeshSurface m;
+    BuildMesh(m,
+              {{0, 0, 0},
+               {2, 0, 0},
+               {1, 1, 0},
+               {2, 2, 0},
+               {1.5f, -5, -5},
+               {1.5f, 5, -5},
+               {1.5f, 0, 10},
+               {1.5f, -5, -5},
+               {1.5f, 5, -5},
+               {1.5f, 0, 10}},
+              {{0, 1, 2}, {1, 3, 2}, c.first, c.second});
+    m.groupingTris = {LabelA, LabelABand, LabelBBand, LabelBBand};
+    TBooleanWork w(m, 0, nullptr);
+    ASSERT_TRUE(ClassifyPieces(w));
+    EXPECT_EQ(Label(m, 0), c.label);
+  }
+}
+
 using Triangle = std::array<vectord3, 3>;
 
 // The segment where triangle t meets the plane of triangle p, as parameters along the

@@ -1,5 +1,6 @@
 // NIfTI output of voxels and labels, read back here and by nibabel
 // (tests/tools/volume_nifti_fixtures.sh keeps the files nibabel checked).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -121,6 +122,19 @@ TEST(VolumeNifti, LabelsRoundTripAndLoadFromNibabel)
   EXPECT_EQ(grid->CountLabels(), 4);
   EXPECT_EQ(grid->theLabelVoxels[grid->VoxelAddress(21, 12, 5)], 1);
   EXPECT_EQ(grid->theLabelVoxels[grid->VoxelAddress(3, 4, 5)], 1);
+
+  // A file of zeros loads as it is and leaves the selection mode and label alone.
+  auto zeros = Sample();
+  std::fill(zeros->theLabelVoxels.begin(), zeros->theLabelVoxels.end(), uint8_t(0));
+  zeros->undoSegMode = false;
+  const std::string none = folder.File("none.nii");
+  ASSERT_EQ(zeros->SaveLabelsToFileAnalyze(none), 0);
+  v->undoSegMode = true;
+  v->currentLabel = 3;
+  EXPECT_EQ(v->LoadLabelsFromFileAnalyze(none), 0);
+  EXPECT_TRUE(v->undoSegMode);
+  EXPECT_EQ(v->currentLabel, 3);
+  EXPECT_EQ(v->theLabelVoxels[v->VoxelAddress(1, 2, 3)], 0);
 }
 
 // Labels go out and come back as an Analyze pair named by either file; a file that

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/derived/der_point.h"
 #include "document/measure/drawing.h"
 #include "document/measure/variable.h"
 #include "support/temp_folder.h"
@@ -155,6 +157,50 @@ TEST_F(DrawingFormTest, KindsBringTheirCandidatesAndInputs)
   EXPECT_EQ(graphic->aux2, 45.0);
   form->AuxRadios[1]->click();
   EXPECT_EQ(graphic->option1, 1);
+}
+
+// A derived point built on the drawing cannot become one of its points; the rest of the
+// same selection is included.
+TEST_F(DrawingFormTest, PointsBuiltOnTheDrawingAreRefused)
+{
+  type.AddElement("Centre", xrDerPoint);
+  auto* centre = static_cast<TDerPoint*>(type.FindElement("Centre", xrDerPoint));
+  centre->SetKind(ek_Average);
+  centre->points[0] = graphic;
+  form->MainCBChange(nullptr);
+  ASSERT_TRUE(Rows(form->DrawAllP).contains("Centre"));
+
+  QString title, text;
+  WhenModalShownRecord(&title, &text);
+  Include({"Centre", "P2"});
+  EXPECT_EQ(title, QStringLiteral("Circular reference detected"));
+  EXPECT_EQ(text, QStringLiteral("You attempted to derive \"Centre\" using itself."));
+  EXPECT_EQ(Names(graphic->points), "P2");
+}
+
+// Double clicks include a candidate and remove a row; the path text takes only the
+// characters of a path and no tab.
+TEST_F(DrawingFormTest, DoubleClicksAndThePathText)
+{
+  const auto doubleClick = [](QListWidget* list, int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    // A user's double click: a click, then the second press that Qt reports as double.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  };
+  doubleClick(form->DrawAllP, 2);
+  EXPECT_EQ(Names(graphic->points), "P3");
+  doubleClick(form->DrawInP, 0);
+  EXPECT_TRUE(graphic->points.empty());
+
+  Kind(gk_svgPath);
+  ASSERT_TRUE(form->AuxMemo->isVisible());
+  EXPECT_EQ(form->Aux3Lbl->text(), QStringLiteral("Path (svg):"));
+  form->AuxMemo->setFocus();
+  QTest::keyClicks(form->AuxMemo, QStringLiteral("M 1,2#L;3%z"));
+  QTest::keyClick(form->AuxMemo, Qt::Key_Tab);
+  QTest::keyClick(form->AuxMemo, Qt::Key_Backspace);
+  EXPECT_EQ(graphic->auxTxt, "M 1,2L3");
 }
 
 TEST_F(DrawingFormTest, WidthDashPatternColoursAndLinks)
