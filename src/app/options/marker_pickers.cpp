@@ -331,6 +331,6 @@ void BuildColourSchemes(TQXOptions& dialog, QWidget* parent, QVBoxLayout* layout
   });
   menu->setStyleSheet(QStringLiteral("QMenu { icon-size: %1px; }").arg(SchemeIconWidth));
   QObject::connect(button, &QPushButton::clicked, button, [button, menu] {
-    menu->exec(button->mapToGlobal(QPoint(0, button->height())));
+    PopupGuardedMenu(OptionsHost().PopupGuard(), *menu, *button);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+class QTimer;
 class TRadiograph;
 struct TOptionsDialogs;
 
@@ -41,6 +42,9 @@ public:
   virtual bool SetDigitizeCursor(const std::string& fileName) = 0;
   // The standard dialogs the options windows open.
   virtual TOptionsDialogs& Dialogs() = 0;
+  // The main window's pop-up guard: while it runs, a menu button opens no menu, so the
+  // click that closes a menu does not open it again.
+  virtual QTimer& PopupGuard() = 0;
 };
 
 // The installed host; throws ELinkNotInstalled when none is installed.

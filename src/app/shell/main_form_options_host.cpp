@@ -77,6 +77,11 @@ TRadiograph* TMainFormOptionsHost::ActiveRadiograph()
   return form_.OpenPatients().CurrentRadiograph;
 }
 
+QTimer& TMainFormOptionsHost::PopupGuard()
+{
+  return *form_.TimerPopup;
+}
+
 bool TMainFormOptionsHost::SetDigitizeCursor(const std::string& fileName)
 {
   return DigitizeCursorLoader && DigitizeCursorLoader(fileName);

@@ -30,6 +30,7 @@ public:
   void ChildrenNotifyAmbientOcclusion() override;
   bool SetDigitizeCursor(const std::string& fileName) override;
   TOptionsDialogs& Dialogs() override { return dialogs_; }
+  QTimer& PopupGuard() override;
 
 private:
   TMainForm& form_;

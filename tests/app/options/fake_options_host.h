@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
 #include "document/tracing/xray.h"
+#include "framework/widgets/control_helpers.h"
 
 // The options windows' host for tests: every call runs the function of its name, which a
 // test may replace. By default the settings file is neither written (-1) nor read, the
@@ -46,9 +49,16 @@ public:
     return onSetDigitizeCursor(fileName);
   }
   TOptionsDialogs& Dialogs() override { return dialogs; }
+  QTimer& PopupGuard() override
+  {
+    if (!popupGuard) popupGuard.reset(NewPopupGuard(nullptr));
+    return *popupGuard;
+  }
 
   // Unset: every dialog answers as cancelled.
   TOptionsDialogs dialogs;
+  // Made at first use, like the main window's.
+  std::shared_ptr<QTimer> popupGuard;
 };
 
 // The one fake of the test program, reset to its defaults and installed.

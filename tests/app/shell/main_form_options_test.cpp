@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -69,6 +70,31 @@ TEST_F(MainFormOptionsTest, OptionsCommandOpensTheDialogThatSavesTheSettingsFile
   EXPECT_FALSE(options->isVisible());
   Form().Action(ActionId::ActionOptionsDlg)->trigger();
   EXPECT_EQ(Form().findChild<TQXOptions*>(), options);
+}
+
+// The click that closes the colour-scheme menu does not open it again: the main window's
+// pop-up guard runs from the closing on.
+TEST_F(MainFormOptionsTest, ColourSchemeButtonWaitsForTheMainWindowsPopupGuard)
+{
+  Form().Action(ActionId::ActionOptionsDlg)->trigger();
+  TQXOptions* options = Form().findChild<TQXOptions*>();
+  ASSERT_NE(options, nullptr);
+  auto* button = options->findChild<QPushButton*>(QStringLiteral("PaletteBut"));
+  auto* menu = options->findChild<QMenu*>(QStringLiteral("MenuColPalettes"));
+  auto* guard = Form().findChild<QTimer*>(QStringLiteral("TimerPopup"));
+  ASSERT_TRUE(button && menu && guard);
+  guard->stop();
+  button->click();
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
+  EXPECT_TRUE(guard->isActive());
+  button->click();
+  EXPECT_FALSE(menu->isVisible());
+  guard->stop();
+  button->click();
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
+  options->CancelBut->click();
 }
 
 TEST_F(MainFormOptionsTest, LanguageCommandStoresTheChoiceForTheNextStart)
