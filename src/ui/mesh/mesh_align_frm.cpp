@@ -281,8 +281,7 @@ void TMeshAlignFrm::BuildAutoPage(QWidget* page)
     auto* grid = new QGridLayout(sheet);
     TAutoModeControls& c = modeControls[size_t(mode)];
     const std::string p(prefix);
-    c.overlap = AlignTrackBar(sheet, (p + (mode == mamNonRigid ? "OverlapTB" : "OverlapTB")).c_str(), 1,
-                         100, overlap);
+    c.overlap = AlignTrackBar(sheet, (p + "OverlapTB").c_str(), 1, 100, overlap);
     AddTrack(grid, 0,
              mode == mamNonRigid ? QStringLiteral("Keep inliers (%):")
                                  : QStringLiteral("Estimated &overlap (%):"),
@@ -313,7 +312,7 @@ void TMeshAlignFrm::BuildAutoPage(QWidget* page)
       grid->addWidget(c.nearest, row++, 1, 1, 2);
       QLabel* label = c.nearestLbl;
       QComboBox* list = c.nearest;
-      // The dataset page's choice drives the rigid page's list, as the design wires it.
+      // A search list has no use while points are matched to the mesh surface.
       connect(c.matching, &TChoiceGroup::Changed, this, [label, list](int item) {
         label->setEnabled(item != MeshSurfaceItem);
         list->setEnabled(item != MeshSurfaceItem);
