@@ -138,7 +138,7 @@ QPixmap SchemeMenuPicture(int scheme, bool inUse, bool unsafe)
     painter.drawRect(swatches.adjusted(-3, -3, 2, 2));
   }
   painter.setPen(Qt::gray);
-  const auto& colours = DeviationSchemeColors.at(static_cast<size_t>(scheme));
+  const auto& colours = DeviationColors.at(static_cast<size_t>(scheme));
   for (int k = 0; k < 8; ++k) {
     painter.setBrush(ToQColor(colours[static_cast<size_t>(k)]));
     painter.drawRect(swatches.left() + 1 + k * 16 + (k == 7 ? 8 : 0), swatches.top(), 14,
@@ -155,7 +155,7 @@ QPixmap PalettePicture(int side)
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setPen(Qt::gray);
-  const auto& colours = DeviationSchemeColors.at(static_cast<size_t>(DeviationColorScheme));
+  const auto& colours = DeviationColors.at(static_cast<size_t>(DeviationColorScheme));
   for (int k = 0; k < 7; ++k) {
     painter.setBrush(ToQColor(colours[static_cast<size_t>(k)]));
     painter.drawRect(k * (side + 2), 0, side - 1, side - 1);
@@ -304,10 +304,10 @@ void BuildColourSchemes(TQXOptions& dialog, QWidget* parent, QVBoxLayout* layout
     item->setObjectName(QLatin1String(band.name));
     const size_t entry = static_cast<size_t>(band.tag + 3);
     QObject::connect(item, &QAction::triggered, item, [button, entry, schemesChanged] {
-      TColor colour = DeviationSchemeColors[0][entry];
+      TColor colour = DeviationColors[0][entry];
       if (!OptionsDialogs().PickColour || !OptionsDialogs().PickColour(button->window(), colour))
         return;
-      DeviationSchemeColors[0][entry] = colour & 0xFFFFFF;
+      DeviationColors[0][entry] = colour & 0xFFFFFF;
       schemesChanged();
     });
   }

@@ -210,11 +210,11 @@ void BuildDataset(TQXOptions& dialog)
       QStringLiteral("The text that appears when a measurement cannot be calculated."));
   form->addRow(new QLabel(QStringLiteral("Text to show when measurement cannot be calculated:")));
   form->addRow(notAvailable);
-  dialog.OnFill([notAvailable] { notAvailable->setText(Q(NotAvailableText)); });
+  dialog.OnFill([notAvailable] { notAvailable->setText(Q(InvalidValueText)); });
   QObject::connect(notAvailable, &QLineEdit::textChanged, notAvailable,
                    [&dialog](const QString& text) {
                      if (dialog.Updating) return;
-                     NotAvailableText = text.toStdString();
+                     InvalidValueText = text.toStdString();
                      OptionsRedraw();
                    });
   layout->addWidget(defaults);

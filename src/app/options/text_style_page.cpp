@@ -76,7 +76,9 @@ void BuildStylesPage(TQXOptions& dialog)
   list->setFrameShape(QFrame::NoFrame);
   list->setItemDelegate(new TStyleItemDelegate(list));
   for (const TMyStyles& style : TextStyles) ShowStyleItem(new QListWidgetItem(list), style);
-  layout->addWidget(new QLabel(QStringLiteral("S&tyles:"), page));
+  auto* listLabel = new QLabel(QStringLiteral("S&tyles:"), page);
+  listLabel->setBuddy(list);
+  layout->addWidget(listLabel);
   layout->addWidget(list, 1);
 
   auto* group = Named(new QGroupBox(QStringLiteral("Properties"), page), "StylePropsGB");

@@ -189,7 +189,7 @@ TSettingsSection ViewSection()
   keys.push_back(Color(kView, "Font Outline Color", FontOutlineColor2D));
   for (int n = -3; n <= 4; ++n)
     keys.push_back(Color(kView, "Deviation Color " + IntToStr(n),
-                         DeviationSchemeColors[0][static_cast<size_t>(n + 3)]));
+                         DeviationColors[0][static_cast<size_t>(n + 3)]));
   keys.push_back({[](const IniFile& ini) {
                     const int32_t scheme =
                         ini.ReadInteger(kView, "Deviation Color Scheme", DeviationColorScheme);

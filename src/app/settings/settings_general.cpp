@@ -201,7 +201,7 @@ TSettingsSection GeneralSection()
   keys.push_back(Bool(kGeneral, "Auto Detect Resolution", g.autoDetectResolution));
   keys.push_back(Bool(kGeneral, "Auto Center Digitizing", g.autoCenterDigitizing));
   keys.push_back(Bool(kGeneral, "Show Hint Graphic", g.showHintGraphic));
-  keys.push_back(Text(kGeneral, "Not Available", NotAvailableText));
+  keys.push_back(Text(kGeneral, "Not Available", InvalidValueText));
   keys.push_back(Bool(kGeneral, "Load Linked Volumes", g.loadLinkedVolumes));
   keys.push_back(Int(kGeneral, "Object Title", ObjectTitleMode));
   keys.push_back(Int(kGeneral, "Patient Title", PatientTitleMode));

@@ -40,7 +40,7 @@ void TDeviationLegend::paintEvent(QPaintEvent*)
   painter.fillRect(rect(), palette().color(backgroundRole()));
   painter.setPen(QColor(0x80, 0x80, 0x80));
   const int scheme = DeviationColorScheme >= 0 && DeviationColorScheme <= 3 ? DeviationColorScheme : 0;
-  const auto& colours = DeviationSchemeColors[static_cast<size_t>(scheme)];
+  const auto& colours = DeviationColors[static_cast<size_t>(scheme)];
   const int w = width();
   for (int k = 0; k < kSquares; ++k) {
     const TColor colour = DeviationDisplayMode == kAsterisksOnly ? colours[7] : colours[k];

@@ -180,7 +180,7 @@ public:
   void ReadFromFile(TTextLineReader& file, const TElementList& all,
                     const std::string& line) override;
 
-  // The value text for record aXR (computed when dirty; NotAvailableText when invalid)
+  // The value text for record aXR (computed when dirty; InvalidValueText when invalid)
   // formatted with numFormat, with deviation asterisks when DeviationDisplayMode asks
   // for them, in the deviation colour or the no-norm colour of the scheme.
   TColorString GetColorString(TElementHost* aXR);

@@ -26,7 +26,7 @@ constexpr size_t kNoNormClass = 4 + 3;  // index of class 4 (no norm) in a schem
 
 uint32_t NoNormColor()
 {
-  return DeviationSchemeColors.at(size_t(DeviationColorScheme)).at(kNoNormClass);
+  return DeviationColors.at(size_t(DeviationColorScheme)).at(kNoNormClass);
 }
 
 // The cell TextOut fills behind a text, in world units.

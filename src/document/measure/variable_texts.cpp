@@ -128,7 +128,7 @@ std::string TXRVariable::expandText(bool flag, TElementHost* aXR)
 std::string TXRVariable::TextPlain(TElementHost* aXR, int aformat)
 {
   calcValue(aXR);
-  if (!Fvalid) return NotAvailableText;
+  if (!Fvalid) return InvalidValueText;
   double x;
   if (IsTextKind(GetVarKind()) || !TryTextToValue(FStrValue, x)) return FStrValue;
   if (aformat == -2) return ValueToText(x);
@@ -140,7 +140,7 @@ std::string TXRVariable::Text(TElementHost* aXR, int aformat)
 {
   if ((displayMode & 4) == 0) return "";
   calcValue(aXR);
-  std::string v = Fvalid ? FStrValue : NotAvailableText;
+  std::string v = Fvalid ? FStrValue : InvalidValueText;
   double x;
   if (Fvalid && !IsTextKind(GetVarKind()) && TryTextToValue(FStrValue, x)) {
     if (aformat == -2)
@@ -175,7 +175,7 @@ std::string TXRVariable::Text(TElementHost* aXR, int aformat)
 
 uint32_t TXRVariable::TextDrawColor(TElementHost* aXR)
 {
-  return DeviationSchemeColors.at(static_cast<size_t>(DeviationColorScheme))
+  return DeviationColors.at(static_cast<size_t>(DeviationColorScheme))
       .at(static_cast<size_t>(zDeviate(aXR) + 3));
 }
 

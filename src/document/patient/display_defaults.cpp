@@ -2,7 +2,7 @@
 
 #include "framework/translation/resource_string.h"
 
-std::string NotAvailableText;
+std::string InvalidValueText;
 bool AreaHandlesShown;
 int32_t DatasetTitleMode;
 int32_t PatientTitleMode;
@@ -10,7 +10,7 @@ int32_t AgeFormatMode;
 int32_t DeviationDisplayMode;
 bool AutoVTO;
 std::array<std::string, 4> DeviationSchemeNames;
-std::array<std::array<TColor, 8>, 4> DeviationSchemeColors;
+std::array<std::array<TColor, 8>, 4> DeviationColors;
 int32_t DeviationColorScheme;
 bool TPSGridsShown;
 int32_t TPSGridDensity;
@@ -37,7 +37,7 @@ void ResetDisplayDefaults()
                                              0xDFD0A4, 0x61AEFD, 0x1C19D7, 0x000000};
   constexpr std::array<TColor, 8> greenRed = {0x0000FF, 0xFF00FF, 0xFF0000, 0x008000,
                                               0xFF0000, 0xFF00FF, 0x0000FF, 0x000000};
-  NotAvailableText = "N/A";
+  InvalidValueText = "N/A";
   AreaHandlesShown = false;
   DatasetTitleMode = 2;
   PatientTitleMode = 2;
@@ -46,7 +46,7 @@ void ResetDisplayDefaults()
   AutoVTO = false;
   DeviationSchemeNames = {SSchemeCustom.str(), SSchemeGreenMagenta.str(), SSchemeBlueRed.str(),
                           SSchemeGreenRed.str()};
-  DeviationSchemeColors = {greenMagenta, greenMagenta, blueRed, greenRed};
+  DeviationColors = {greenMagenta, greenMagenta, blueRed, greenRed};
   DeviationColorScheme = 2;
   TPSGridsShown = false;
   TPSGridDensity = 10;

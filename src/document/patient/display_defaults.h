@@ -10,7 +10,7 @@
 // until the settings reader overwrites them; the options dialog and a few view
 // commands change them while the program runs.
 
-extern std::string NotAvailableText;  // "N/A": a measurement that cannot be calculated
+extern std::string InvalidValueText;  // "N/A": a measurement that cannot be calculated
 extern bool AreaHandlesShown;  // False
 extern int32_t DatasetTitleMode;  // 2: age at dataset
 extern int32_t PatientTitleMode;  // 2: "ID - Name"
@@ -19,7 +19,7 @@ extern int32_t DeviationDisplayMode;  // 2: colours and asterisks
 extern bool AutoVTO;  // False
 extern std::array<std::string, 4> DeviationSchemeNames;
 // Colour of each deviation class -3..4 (index class + 3) for each scheme.
-extern std::array<std::array<TColor, 8>, 4> DeviationSchemeColors;
+extern std::array<std::array<TColor, 8>, 4> DeviationColors;
 extern int32_t DeviationColorScheme;  // 2: "Blue - Red"
 extern bool TPSGridsShown;  // False
 extern int32_t TPSGridDensity;  // 10

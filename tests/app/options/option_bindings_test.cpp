@@ -274,7 +274,7 @@ std::vector<TBinding> Bindings(const std::string& folder)
       {"default template", PickText("DefaultTypeCB", "Frontal"), "Radiograph", "Default Type",
        "Frontal", [] { return RadiographSettings.defaultType == "Frontal"; }},
       {"not available text", Type("NAEd", "--"), "General", "Not Available", "--",
-       [] { return NotAvailableText == "--"; }},
+       [] { return InvalidValueText == "--"; }},
       {"snap movements", Tick("SnapGridCB", true), "View", "Snap Movements", "1",
        [] { return ViewSettings.snapMovements; }},
       // Image
@@ -348,7 +348,7 @@ std::vector<TBinding> Bindings(const std::string& folder)
          };
          MenuCommand("MenuColS1")(t);
        },
-       "View", "Deviation Color 3", "170", [] { return DeviationSchemeColors[0][6] == 0xAAu; }},
+       "View", "Deviation Color 3", "170", [] { return DeviationColors[0][6] == 0xAAu; }},
       {"handle names", Tick("AreaHandleNames", false), "View", "Handle Names", "0",
        [] { return !AreaHandleNames; }},
       {"measurement hints", Tick("VariableHints", false), "View", "Variable Hints", "0",

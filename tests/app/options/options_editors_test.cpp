@@ -7,11 +7,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
@@ -67,6 +68,12 @@ TEST_F(OptionsTest, StyleListShowsTheCaptionsAndTheSelection)
   EXPECT_EQ(list->item(9)->text(), QStringLiteral("Style 10"));
   EXPECT_EQ(list->item(10)->text(), QStringLiteral("Default Printing Style 11"));
   EXPECT_EQ(list->item(11)->text(), QStringLiteral("Headers / Footers Style 12"));
+  const QList<QLabel*> labels = Dialog().findChildren<QLabel*>();
+  const auto listLabel = std::find_if(labels.begin(), labels.end(), [](const QLabel* l) {
+    return l->text() == QStringLiteral("S&tyles:");
+  });
+  ASSERT_NE(listLabel, labels.end());
+  EXPECT_EQ((*listLabel)->buddy(), list) << "Alt+T goes to the list";
   // Each item as the list's drawing paints it, selected or not.
   const auto leftEdge = [list](int row, bool selected) {
     QImage picture(200, 30, QImage::Format_RGB32);

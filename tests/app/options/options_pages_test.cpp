@@ -219,7 +219,7 @@ TEST_F(OptionsTest, SchemePicturesShowTheBandsAndTheSchemeInUse)
   const int side = palette.height();
   for (int k = 0; k < 7; ++k)
     EXPECT_EQ(palette.pixelColor(k * (side + 2) + side / 2, side / 2).rgb(),
-              QColor(ToQColor(DeviationSchemeColors[1][size_t(k)])).rgb())
+              QColor(ToQColor(DeviationColors[1][size_t(k)])).rgb())
         << "band " << k;
 
   auto* menu = Find<QMenu>("MenuColPalettes");
@@ -244,7 +244,7 @@ TEST_F(OptionsTest, SchemePicturesShowTheBandsAndTheSchemeInUse)
 
 TEST_F(OptionsTest, CustomSchemeColourChangesOnlyItsEntry)
 {
-  const auto builtIn = DeviationSchemeColors;
+  const auto builtIn = DeviationColors;
   OptionsDialogs().PickColour = [](QWidget*, TColor& colour) {
     colour = 0x0A0B0C;
     return true;
@@ -254,7 +254,7 @@ TEST_F(OptionsTest, CustomSchemeColourChangesOnlyItsEntry)
   Find<QAction>("MenuColS7")->trigger();  // "< -3 St. Dev."
   auto expected = builtIn;
   expected[0][0] = 0x0A0B0C;
-  EXPECT_EQ(DeviationSchemeColors, expected);
+  EXPECT_EQ(DeviationColors, expected);
   EXPECT_EQ(rebuilt, 1);
   EXPECT_EQ(SaveAndRead().ReadString("View", "Deviation Color -3", ""), "658188");
 }

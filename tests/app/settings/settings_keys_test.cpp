@@ -117,7 +117,7 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
       {"ruler colour has a literal default", "[View]\nRuler Color=abc",
        [] { EXPECT_EQ(ViewSettings.rulerColor, 255u); }},
       {"deviation colour -3", "[View]\nDeviation Color -3=255",
-       [] { EXPECT_EQ(DeviationSchemeColors[0][0], 255u); }},
+       [] { EXPECT_EQ(DeviationColors[0][0], 255u); }},
       {"render steps", "[3D View]\nRender Steps=9", [] { EXPECT_EQ(RenderSteps, 3); }},
       {"slice display of volumes", "[3D View]\nIsolines Show=0\nSlice Gradients Show=1",
        [] {

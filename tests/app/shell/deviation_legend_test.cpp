@@ -37,7 +37,7 @@ protected:
   static void ExpectScheme(TDeviationLegend& legend, int scheme, bool oneColour)
   {
     for (int k = 0; k < 7; ++k)
-      EXPECT_EQ(SquareColour(legend, k), DeviationSchemeColors[scheme][oneColour ? 7 : k])
+      EXPECT_EQ(SquareColour(legend, k), DeviationColors[scheme][oneColour ? 7 : k])
           << legend.objectName().toStdString() << " square " << k;
   }
 };

@@ -22,7 +22,7 @@ namespace {
 
 uint32_t SchemeColour(int deviationClass)
 {
-  return DeviationSchemeColors.at(size_t(DeviationColorScheme)).at(size_t(deviationClass + 3));
+  return DeviationColors.at(size_t(DeviationColorScheme)).at(size_t(deviationClass + 3));
 }
 
 // A distance of 2.5 mm between A (0, 0) and B (25, 0) of a male patient's dataset.
@@ -71,7 +71,7 @@ TEST_F(VariableText, DeviationModesChooseMarksAndColours)
   DeviationDisplayMode = 2;
   Invalidate(1);
   set->TransferTo();
-  EXPECT_EQ(d->GetColorString(set.get()).str, NotAvailableText);
+  EXPECT_EQ(d->GetColorString(set.get()).str, InvalidValueText);
 }
 
 TEST_F(VariableText, RunsCompareOtherDatasets)

@@ -162,14 +162,14 @@ TEST(Patient, PlacementMovesLockGroupTogether)
 TEST(DisplayDefaults, StartValues)
 {
   ResetDisplayDefaults();
-  EXPECT_EQ(NotAvailableText, "N/A");
+  EXPECT_EQ(InvalidValueText, "N/A");
   EXPECT_EQ(DatasetTitleMode, 2);
   EXPECT_EQ(PatientTitleMode, 2);
   EXPECT_EQ(DeviationDisplayMode, 2);
   EXPECT_EQ(DeviationSchemeNames[DeviationColorScheme], "Blue - Red");
-  EXPECT_EQ(DeviationSchemeColors[DeviationColorScheme][0 + 3], 0xB67B2Cu);
-  EXPECT_EQ(DeviationSchemeColors[0], DeviationSchemeColors[1]);
-  EXPECT_EQ(DeviationSchemeColors[3][-3 + 3], 0x0000FFu);
+  EXPECT_EQ(DeviationColors[DeviationColorScheme][0 + 3], 0xB67B2Cu);
+  EXPECT_EQ(DeviationColors[0], DeviationColors[1]);
+  EXPECT_EQ(DeviationColors[3][-3 + 3], 0x0000FFu);
   EXPECT_EQ(TPSGridColor, 0x800000u);
   EXPECT_DOUBLE_EQ(TPSGridMargin, 0.2);
   EXPECT_TRUE(AnalysisAlwaysFront);
