@@ -167,10 +167,10 @@ void BuildMorph(TQXOptions& dialog)
   };
   dialog.OnFill([=, &g] {
     function->setCurrentIndex(WarpFunction);
-    track1->setValue(static_cast<int>(std::lround(g.morphParam1)));
-    track2->setValue(static_cast<int>(std::lround(g.morphParam2)));
-    track3->setValue(static_cast<int>(std::lround(g.morphParam3 * 10)));
-    track4->setValue(static_cast<int>(std::lround(g.morphParam4 / 10)));
+    track1->setValue(static_cast<int>(std::nearbyint(g.morphParam1)));
+    track2->setValue(static_cast<int>(std::nearbyint(g.morphParam2)));
+    track3->setValue(static_cast<int>(std::nearbyint(g.morphParam3 * 10)));
+    track4->setValue(static_cast<int>(std::nearbyint(g.morphParam4 / 10)));
     block->setValue(g.morphBlockSize);
   });
   dialog.OnFilled(chooseFunction);
@@ -244,7 +244,7 @@ void BuildMesh(TQXOptions& dialog)
   ShowPositionTipWhileDragged(brightness);
   form->addRow(QStringLiteral("Transparency brightness:"), brightness);
   dialog.OnFill([brightness] {
-    brightness->setValue(static_cast<int>(std::lround(100 * std::log10(TransparencyFactor))));
+    brightness->setValue(static_cast<int>(std::nearbyint(100 * std::log10(TransparencyFactor))));
   });
   QObject::connect(brightness, &QSlider::valueChanged, brightness, [&dialog](int position) {
     if (dialog.Updating) return;
@@ -368,7 +368,7 @@ void BuildDynamics(TQXOptions& dialog)
       [](int v) { DynamicsVelocityDamping = v; }};
   const std::array<std::function<int()>, 3> reads{
       [] { return DynamicsCollisionResolution; },
-      [] { return static_cast<int>(std::lround(DynamicsPenetration)); },
+      [] { return static_cast<int>(std::nearbyint(DynamicsPenetration)); },
       [] { return DynamicsVelocityDamping; }};
   for (size_t i = 0; i < tracks.size(); ++i) {
     const TTrack& t = tracks[i];

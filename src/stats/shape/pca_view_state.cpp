@@ -5,7 +5,7 @@
 
 int32_t WheelHalfExtent(int32_t h, int32_t delta)
 {
-  const double v = std::round(h - static_cast<double>(delta) * h / 800);
+  const double v = std::nearbyint(h - static_cast<double>(delta) * h / 800);  // halves to even
   return static_cast<int32_t>(std::clamp(v, double(kHalfExtentMin), double(kHalfExtentMax)));
 }
 

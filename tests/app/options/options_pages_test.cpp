@@ -120,6 +120,18 @@ TEST_F(OptionsTest, TracksStoreTheirConversions)
   EXPECT_EQ(Find<QLabel>("PenetrationLbl")->text(), QStringLiteral("40"));
 }
 
+// Stored values that fall halfway between two track positions show the even one.
+TEST_F(OptionsTest, TracksShowHalfwayValuesRoundedToEven)
+{
+  GeneralSettings.morphParam3 = 0.25;  // position 2.5
+  GeneralSettings.morphParam4 = 25;  // position 2.5
+  DynamicsPenetration = 2.5;
+  Dialog().FormActivate();
+  EXPECT_EQ(Find<QSlider>("MorphTrack3")->value(), 2);
+  EXPECT_EQ(Find<QSlider>("MorphTrack4")->value(), 2);
+  EXPECT_EQ(Find<QSlider>("PenetrationTB")->value(), 2);
+}
+
 TEST_F(OptionsTest, MarkerSizeStepsStayWithinLimits)
 {
   auto* up = Find<QToolButton>("MarkerNormalSizeUDUp");

@@ -7,6 +7,7 @@ TEST(PCAViewState, WheelNotchesAndClamps)
   EXPECT_EQ(WheelHalfExtent(1000, 120), 850);
   EXPECT_EQ(WheelHalfExtent(1000, -120), 1150);
   EXPECT_EQ(WheelHalfExtent(110, 120), kHalfExtentMin);
+  EXPECT_EQ(WheelHalfExtent(130, 120), 110) << "130 - 19.5 rounds to the even 110";
   EXPECT_FLOAT_EQ(WheelShapeZoom(1500, 120), 1275);
   EXPECT_FLOAT_EQ(WheelShapeZoom(4900, -120), kShapeZoomMax);
   EXPECT_FLOAT_EQ(ChangedPlotZoom(800, -120 / 800.0), 680);

@@ -179,7 +179,8 @@ void TDetailedForm::FormCreate()
   const TReportLayout layout = TextReportSettings().Layout();
   for (int i = 0; i < kSections; ++i)
     HeaderControl1->resizeSection(
-        i, static_cast<int>(std::lround(layout.widths[static_cast<size_t>(i)] / PointsPerPixel())));
+        i,
+        static_cast<int>(std::nearbyint(layout.widths[static_cast<size_t>(i)] / PointsPerPixel())));
   ActionShowNormal->setChecked(layout.flags & 1);
   ActionShowGraph->setChecked(layout.flags & 2);
   ActionWordWrap->setChecked(layout.wordWrap);
@@ -199,7 +200,7 @@ std::array<int, 5> TDetailedForm::CalcTabs() const
   int edge = 0;
   for (int i = 0; i < kSections; ++i) {
     edge += HeaderControl1->sectionSize(i);
-    tabs[static_cast<size_t>(i)] = static_cast<int>(std::lround(edge * PointsPerPixel()));
+    tabs[static_cast<size_t>(i)] = static_cast<int>(std::nearbyint(edge * PointsPerPixel()));
   }
   return tabs;
 }
@@ -400,7 +401,7 @@ void TDetailedForm::SaveLayoutClicked()
     const int px =
         collapsed ? RememberedWidths[static_cast<size_t>(i)] : HeaderControl1->sectionSize(i);
     layout.widths[static_cast<size_t>(i)] =
-        static_cast<int32_t>(std::lround(px * PointsPerPixel()));
+        static_cast<int32_t>(std::nearbyint(px * PointsPerPixel()));
   }
   layout.flags = (ActionShowNormal->isChecked() ? 1 : 0) | (ActionShowGraph->isChecked() ? 2 : 0);
   layout.wordWrap = ActionWordWrap->isChecked();

@@ -209,6 +209,20 @@ TEST_F(TextAnalysisWindow, ColumnsGiveTheTabsAndHiddenGroupsKeepTheirWidths)
   EXPECT_EQ(next.RichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
 }
 
+// Pixels become points at 72 per inch with halves going to the even point.
+TEST_F(TextAnalysisWindow, TabsAndSavedWidthsRoundHalvesToEven)
+{
+  ASSERT_EQ(form->logicalDpiX(), 96) << "the hand-worked points assume 0.75 point a pixel";
+  QHeaderView* header = form->HeaderControl1;
+  for (int i = 0; i < 5; ++i) header->resizeSection(i, 2);
+  // Edges at 2, 4, 6, 8, 10 pixels: 1.5, 3, 4.5, 6, 7.5 points.
+  EXPECT_EQ(form->CalcTabs(), (std::array<int, 5>{2, 3, 4, 6, 8}));
+  header->resizeSection(0, 6);  // 4.5 points
+  form->ActionSaveLayout->trigger();
+  ASSERT_EQ(settings.stored.size(), 1u);
+  EXPECT_EQ(settings.stored[0].widths[0], 4);
+}
+
 TEST_F(TextAnalysisWindow, SavesRichTextThatWordProcessorsOpenAndPlainText)
 {
   // The save dialog offers rich text first and gives a name without extension ".rtf".
