@@ -146,6 +146,8 @@ TAlignTracingDlg::TAlignTracingDlg(TRadiograph& dataset, TAlignMoves moves, QWid
   bottom->addWidget(close);
   layout->addLayout(bottom);
 
+  // Return in an edit takes its value; it must not start a refinement or close the window.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   connect(CBOrients, &QComboBox::currentIndexChanged, this, [this] { CBOrientsChange(); });
   connect(HotEd, &QLineEdit::editingFinished, this, [this] { HotEdExit(); });
   connect(AutoRefineBut, &QPushButton::clicked, this, [this] { AutoRefineButClick(); });

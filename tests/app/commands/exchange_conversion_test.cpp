@@ -1,7 +1,9 @@
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
-#include <QTest>
 #include <QTableWidget>
+#include <QTest>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -128,6 +130,57 @@ TEST_F(ConversionTest, DialogChecksFormatsBeforeTouchingTheOutput)
   TQXPatient q;
   ASSERT_EQ(q.LoadFromXMLFile(work.File("OUT.XML"), 1), 0);
   EXPECT_EQ(q.GetID(), "P");
+}
+
+// Clicks in the list boxes set the correspondence of the grid's current row, and the
+// conversion follows them: a point fed by "<none>" stays undigitized.
+TEST_F(ConversionTest, ClickedCorrespondencesDecideTheConvertedPoints)
+{
+  TQXPatient p;
+  p.SetID("P1");
+  AddSample(p);
+  ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
+  TConvertTypeForm form;
+  form.showMessage = [](const QString&, TTaskDialogIcon, TTaskDialogCommonButtons) {
+    return mrYes;
+  };
+  form.pickRecords = [&](std::string& f, std::vector<int32_t>& r) {
+    f = patientsFile;
+    r = {1};
+    return true;
+  };
+  form.show();
+  ASSERT_EQ(form.TypeNamesCB->currentText().toStdString(), SampleTemplate);
+  QTest::keyClick(form.TargetTypeNamesCB, Qt::Key_Down);
+  ASSERT_EQ(form.TargetTypeNamesCB->currentText(), QStringLiteral("Ceph Exchange"));
+  const auto cell = [&](int row) { return form.StringGrid1->item(row, 1)->text(); };
+  EXPECT_EQ(cell(0).toStdString(), SampleTemplate);
+  EXPECT_EQ(cell(1), QStringLiteral("S"));
+  EXPECT_EQ(cell(2), QStringLiteral("N"));
+  EXPECT_EQ(cell(3), QStringLiteral("<none>"));
+
+  const auto pick = [&](int row, const char* source) {
+    form.StringGrid1->setCurrentCell(row, 0);
+    QListWidgetItem* item = form.TargetPtLB->findItems(source, Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr) << source;
+    QTest::mouseClick(form.TargetPtLB->viewport(), Qt::LeftButton, {},
+                      form.TargetPtLB->visualItemRect(item).center());
+  };
+  pick(1, "N");
+  pick(2, "<none>");
+  EXPECT_EQ(cell(1), QStringLiteral("N"));
+  EXPECT_EQ(cell(2), QStringLiteral("<none>"));
+
+  form.FileInBut->click();
+  form.FileOutEd->setText(QString::fromStdString(work.File("picked.xml")));
+  form.OKBtn->click();
+  TQXPatient q;
+  ASSERT_EQ(q.LoadFromXMLFile(work.File("picked.xml"), 1), 0) << q.LastReadError;
+  auto& converted = static_cast<TXRay&>(*q.Child(0));
+  EXPECT_DOUBLE_EQ(converted.Points[0]->GetX(), 30) << "S takes the source's N";
+  EXPECT_DOUBLE_EQ(converted.Points[0]->GetY(), 40);
+  EXPECT_FALSE(converted.Points[1]->GetValid());
+  EXPECT_FALSE(converted.Points[2]->GetValid());
 }
 
 // An output name typed without an extension is a patients file; F1 opens the help topic.

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "digitize_fixture.h"
+#include "document/analysis/xr_orient.h"
 #include "document/elements/movement.h"
 #include "document/measure/drawing.h"
 #include "document/patient/patient.h"
@@ -172,6 +175,44 @@ TEST_F(AlignTracingTest, RefusalsMoveNothing)
     EXPECT_EQ(window->stateFlag, 0);
     EXPECT_TRUE(image->TotalUndo.empty());
     EXPECT_TRUE(MatrixIsIdentity4x4D(image->theMatrix));
+  }
+}
+
+// An alignment orientation presets the two point lists and the hot zone; a hot zone typed
+// by hand is rounded to whole millimetres, and one that is no positive number becomes 5.
+TEST_F(AlignTracingTest, OrientationsPresetThePicksAndTheHotZoneIsWholeMillimetres)
+{
+  const auto addOrient = [&](const char* name, const char* first, const char* second,
+                             double hotZone) {
+    type->AddElement(name, xrOrient);
+    auto* o = dynamic_cast<TXROrient*>(type->FindElement(name, xrOrient));
+    o->SetKind(5);
+    if (first) o->points[0] = type->FindElement(first, xrDigPoint);
+    if (second) o->points[1] = type->FindElement(second, xrDigPoint);
+    o->aux2 = hotZone;
+  };
+  addOrient("Preset", "B", "C", 2.6);
+  addOrient("Unset", nullptr, nullptr, 7.2);
+  window->hide();
+  window->show();
+  const auto combo = [&](const char* name) { return window->findChild<QComboBox*>(name); };
+  auto* hot = window->findChild<QLineEdit*>("HotEd");
+  ASSERT_EQ(combo("CBOrients")->currentText(), QStringLiteral("Preset"));
+  EXPECT_EQ(combo("CBPoints")->currentText(), QStringLiteral("B"));
+  EXPECT_EQ(combo("CBPoints2")->currentText(), QStringLiteral("C"));
+  EXPECT_EQ(hot->text(), QStringLiteral("3"));
+
+  Choose("CBOrients", "Unset");
+  EXPECT_EQ(combo("CBPoints")->currentText(), QStringLiteral("B")) << "unset references keep";
+  EXPECT_EQ(combo("CBPoints2")->currentText(), QStringLiteral("C"));
+  EXPECT_EQ(hot->text(), QStringLiteral("7"));
+
+  const std::pair<const char*, const char*> typed[] = {
+      {"2.6", "3"}, {"12", "12"}, {"0.4", "5"}, {"-3", "5"}, {"wide", "5"}};
+  for (auto [text, shown] : typed) {
+    hot->setText(QString::fromLatin1(text));
+    QTest::keyClick(hot, Qt::Key_Return);
+    EXPECT_EQ(hot->text(), QString::fromLatin1(shown)) << text;
   }
 }
 
