@@ -265,13 +265,19 @@ TEST(VolumeOpenDialog, EdgeDirectionsChosenFromTheMenus)
 
 namespace {
 
-TEST(VolumeOpenDialog, NumberedImageFilesWithUserSizes)
+// The dialog reading the numbered images of the fixture, CT002.png chosen.
+bool DiscoverNumbered(Dialog& d)
 {
-  Dialog d;
   d.dlg.modeSource = vom_file;
   d.dlg.thePath = VolumeOpenFixture("numbered");
   d.dlg.theFileName = VolumeOpenFixture("numbered/CT002.png");
-  ASSERT_TRUE(d.Discover());
+  return d.Discover();
+}
+
+TEST(VolumeOpenDialog, NumberedImageFilesWithUserSizes)
+{
+  Dialog d;
+  ASSERT_TRUE(DiscoverNumbered(d));
   auto* pattern = d.Child<QLineEdit>("FileNamePatternEd");
   EXPECT_EQ(pattern->text(), "CT[3].png");
   // The only series opens on its own; CT01.png is not one of it.
@@ -316,10 +322,7 @@ namespace {
 TEST(VolumeOpenDialog, EnterInThePatternListsAgainAndLeavesTheWindowOpen)
 {
   Dialog d;
-  d.dlg.modeSource = vom_file;
-  d.dlg.thePath = VolumeOpenFixture("numbered");
-  d.dlg.theFileName = VolumeOpenFixture("numbered/CT002.png");
-  ASSERT_TRUE(d.Discover());
+  ASSERT_TRUE(DiscoverNumbered(d));
   auto* pattern = d.Child<QLineEdit>("FileNamePatternEd");
   pattern->setFocus();
   pattern->setText("CT[2].png");
