@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 
 #include "math/geometry/closest_point.h"
 #include "math/geometry/matrix_ops.h"
@@ -252,7 +251,6 @@ void PrepareParts(TMeshSurface& mesh, const TMeshSurface& aMesh)
 // corners that lie above the inside of a copy triangle move halfway onto it.
 void TrimOverlap(TMeshSurface& mesh, float dThreshold)
 {
-  mesh.theKdTreeTri = std::make_unique<TkdTreeTri>();
   mesh.theKdTreeTri->BuildTree(mesh.vertices, mesh.edges, MatrixIdentity4x4D());
   mesh.SelectOverlapTris(1, 2, 4, dThreshold);
   mesh.SelectOverlapTris(4, 8, 1, dThreshold);
@@ -276,7 +274,7 @@ void TrimOverlap(TMeshSurface& mesh, float dThreshold)
       p.z = float((double(p.z) + q[2]) / 2);
     }
   }
-  mesh.theKdTreeTri.reset();
+  mesh.theKdTreeTri->Clear();
   std::vector<bool> overlapped(mesh.groupingTris.size());
   for (size_t t = 0; t < overlapped.size(); ++t) overlapped[t] = mesh.groupingTris[t] == 12;
   mesh.DeleteTriangles(overlapped);

@@ -360,6 +360,15 @@ void TkdTreeTri::BuildTree(const TMeshVertexArray& vertices, const TMeshEdgeArra
   lastNodeIdx = static_cast<int32_t>(nodesArray.size()) - 1;
 }
 
+void TkdTreeTri::Clear()
+{
+  lastNodeIdx = -1;
+  nodesArray = {};
+  nodeBoxes = {};
+  binArray = {};
+  binCorners = {};
+}
+
 int32_t TkdTreeTri::SearchExactNN(double x, double y, double z, double& minDist, int32_t& region,
                                   vectord3& foundPt, vectord3& baryCoords, const TMeshVertexArray&,
                                   const TMeshEdgeArray&, const TMatrix4d&) const

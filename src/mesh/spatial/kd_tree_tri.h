@@ -71,6 +71,8 @@ public:
 
   // Builds over every triangle of edges (three half-edges each).
   void BuildTree(const TMeshVertexArray& vertices, const TMeshEdgeArray& edges, const TMatrix4d& theMatrix);
+  // Releases the nodes and triangles; the tree finds nothing until it is built again.
+  void Clear();
 
   // The closest triangle, or -1 (no triangle, or an unbuilt tree). minDist is the
   // distance itself (sqrt of the largest Single when nothing is found); foundPt,

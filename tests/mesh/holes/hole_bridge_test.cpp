@@ -10,6 +10,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/holes/hole_fixtures.h"
 #include "mesh/model/mesh_settings.h"
+#include "mesh/spatial/kd_tree_tri.h"
 
 namespace {
 
@@ -277,6 +278,12 @@ TEST(HoleZipMeshes, TheFullZipTrimsTheOverlapAndPullsItsCornersHalfway)
   EXPECT_EQ(own, 12) << "this sheet keeps every triangle";
   EXPECT_LT(copied, 18) << "the overlapped copy triangles are gone";
   EXPECT_GT(copied, 0);
+
+  // The mesh keeps its triangle tree, emptied, for the distance commands that follow.
+  ASSERT_TRUE(mesh.theKdTreeTri);
+  EXPECT_TRUE(mesh.theKdTreeTri->nodesArray.empty());
+  mesh.ConstructKdTreeTri();
+  EXPECT_FALSE(mesh.theKdTreeTri->nodesArray.empty());
 }
 
 TEST(HoleZipMeshes, AMeshWithoutHolesIsNotJoined)

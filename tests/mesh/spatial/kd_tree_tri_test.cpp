@@ -170,6 +170,15 @@ TEST(KdTreeTri, TrianglesThatNoSplitSeparatesMakeOneLeaf)
   const Hit h = Search(tree, m, vectord3{5, 0.2, 1});
   EXPECT_EQ(h.tri, 20);
   EXPECT_NEAR(h.dist, 1.0, 1e-6);
+
+  // Cleared, the tree finds nothing until it is built again.
+  tree.Clear();
+  EXPECT_EQ(tree.lastNodeIdx, -1);
+  EXPECT_TRUE(tree.nodesArray.empty());
+  EXPECT_TRUE(tree.binArray.empty());
+  EXPECT_EQ(Search(tree, m, vectord3{5, 0.2, 1}).tri, -1);
+  tree.BuildTree(m.vertices, m.edges, MatrixIdentity4x4D());
+  EXPECT_EQ(Search(tree, m, vectord3{5, 0.2, 1}).tri, 20);
 }
 
 TEST(KdTreeTri, MeshWithoutTrianglesFindsNothing)
