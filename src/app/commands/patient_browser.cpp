@@ -232,6 +232,7 @@ TOpenXRayDlg::TOpenXRayDlg(TOpenPatients& open, TPatientQuestions& ask, QWidget*
   ActionIncludeImage->setCheckable(true);
   ActionIncludeImage->setChecked(true);
   ActionCopyList = new QAction("Copy List to Clipboard", this);
+  SetControlHint(ActionCopyList, QStringLiteral("Copy List to Clipboard"));
   ActionHelp = new QAction("&Help", this);
 
   auto* tools = new QHBoxLayout;

@@ -140,6 +140,9 @@ TEST_F(PatientBrowser, FilterFieldsColumnsAndHelp)
   }
   EXPECT_EQ(list.header()->sectionResizeMode(bcObjects), QHeaderView::Fixed);
   EXPECT_GE(list.visualItemRect(list.topLevelItem(0)).height(), 22);
+  // The list's pop-up items tell the status bar what they do.
+  for (const QAction* a : list.actions())
+    if (!a->isSeparator()) EXPECT_FALSE(a->statusTip().isEmpty()) << a->text().toStdString();
 
   console.helpTopics.clear();
   QTest::mouseClick(dlg.findChild<QPushButton*>("HelpBut"), Qt::LeftButton);
