@@ -4,7 +4,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
-#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QStatusBar>
 
 #include "app/commands/patient_open.h"
@@ -17,6 +18,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/task_message.h"
 #include "mesh/model/mesh_surface.h"
+#include "stats/widgets/viewer/select_one_dlg.h"
 #include "ui/digitize/get_coords_tps_form.h"
 #include "ui/digitize/point_coords_frm.h"
 #include "ui/digitize/select_dig_input.h"
@@ -94,13 +96,17 @@ std::optional<std::string> TMainFormTracingQuestions::AskOpenFile(const std::str
 std::optional<int32_t> TMainFormTracingQuestions::ChooseOne(const std::string& label,
                                                             const std::vector<std::string>& items)
 {
-  QStringList list;
-  for (const std::string& item : items) list << Q(item);
-  bool ok = false;
-  const QString chosen =
-      QInputDialog::getItem(&form_, QStringLiteral("Select"), Q(label), list, 0, false, &ok);
-  if (!ok) return std::nullopt;
-  return static_cast<int32_t>(list.indexOf(chosen));
+  // The one-choice dialog, its list in the caller's order; the chosen row is the index,
+  // so two items of the same name stay apart.
+  TSelectOneDlg& dialog = KeptForm<TSelectOneDlg>(&form_);
+  dialog.ListBox1->setSortingEnabled(false);
+  dialog.ListBox1->clear();
+  for (const std::string& item : items) dialog.ListBox1->addItem(Q(item));
+  dialog.ListBox1->setCurrentRow(0);
+  dialog.Label1->setText(Q(label));
+  dialog.CenterInOwner();
+  if (dialog.exec() != QDialog::Accepted || dialog.ListBox1->currentRow() < 0) return std::nullopt;
+  return static_cast<int32_t>(dialog.ListBox1->currentRow());
 }
 
 std::optional<int32_t> TMainFormTracingQuestions::AskInputSource(bool& sameNextTime)

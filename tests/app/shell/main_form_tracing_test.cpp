@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -20,8 +22,10 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "render/opengl_camera.h"
+#include "stats/widgets/viewer/select_one_dlg.h"
 #include "support/drop_down_width.h"
 
 namespace {
@@ -159,6 +163,53 @@ TEST_F(MainFormTracingListsTest, SuperimposeOnCurrentUsesTheSuperimpositionOfThe
   WalkList(list, "On S-N at S", Qt::Key_Return);
   EXPECT_NEAR(S(*other_)[0], 10, 1e-6);
   EXPECT_NEAR(S(*other_)[1], 20, 1e-6);
+}
+
+// "Orientate..." lists the template's orientations in the one-choice dialog: Cancel leaves
+// the dataset, a double click on an orientation applies it.
+TEST_F(MainFormTracingListsTest, OrientateSelectChoosesFromTheTemplatesOrientations)
+{
+  MakeCurrent(*other_);  // S-N upright, 100 long
+  for (bool choose : {false, true}) {
+    SCOPED_TRACE(choose);
+    QStringList offered;
+    QString label;
+    WhenModalShown([&](QWidget* dialog) {
+      auto* select = qobject_cast<TSelectOneDlg*>(dialog);
+      if (!select) {
+        ADD_FAILURE() << "not the one-choice dialog";
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        return;
+      }
+      label = select->Label1->text();
+      for (int i = 0; i < select->ListBox1->count(); ++i)
+        offered << select->ListBox1->item(i)->text();
+      if (!choose) {
+        select->CancelBut->click();
+        return;
+      }
+      QListWidgetItem* item = select->ListBox1->item(0);
+      const QRect cell = select->ListBox1->visualItemRect(item);
+      QTest::mouseClick(select->ListBox1->viewport(), Qt::LeftButton, {}, cell.center());
+      QTest::mouseDClick(select->ListBox1->viewport(), Qt::LeftButton, {}, cell.center());
+      if (select->isVisible()) {
+        ADD_FAILURE() << "the double click did not choose";
+        select->reject();
+      }
+    });
+    Form().Action(ActionId::ActionOrientateSelect)->trigger();
+    EXPECT_EQ(label, "Select Orientation:");
+    EXPECT_EQ(offered, QStringList{"S-N horizontal"});
+    const double dy = other_->Points[1]->GetY() - other_->Points[0]->GetY();
+    const double dx = other_->Points[1]->GetX() - other_->Points[0]->GetX();
+    if (choose) {
+      EXPECT_NEAR(dy, 0, 1e-6);
+      EXPECT_NEAR(std::abs(dx), 100, 1e-6);
+    } else {
+      EXPECT_NEAR(dy, 100, 1e-9);
+      EXPECT_NEAR(dx, 0, 1e-9);
+    }
+  }
 }
 
 // The Area Select outline's Clear and Previous, an axis plane and the pivot moved to the
