@@ -1,7 +1,5 @@
 // The view's OpenGL context: set-up, fixed state, activation and projection.
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
 
@@ -15,6 +13,8 @@
 #include "app/display3d/view_frame.h"
 #include "app/settings/settings_values.h"
 #include "framework/text/format_settings.h"
+#include "framework/widgets/control_helpers.h"
+#include "platform/gl/gl_surfaces.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_framebuffer_calls.h"
@@ -25,7 +25,6 @@
 #include "render/primitive_meshes.h"
 #include "render/render_foundation.h"
 #include "render/shader_programs.h"
-#include "platform/gl/gl_surfaces.h"
 #include "volume/record/raw_volume.h"
 #include "volume/render/volume_render_settings.h"
 
@@ -39,12 +38,6 @@ constexpr const char* kNoStencilFormat =
     "buffers without multisampling.";
 constexpr const char* kNoMultisampling =
     "Multisampling is not available; the 3D view draws without it.";
-
-class TWaitCursorScope {
-public:
-  TWaitCursorScope() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-  ~TWaitCursorScope() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 class TSetupFailed : public std::runtime_error {
 public:
@@ -69,7 +62,7 @@ void TView3D::SetupOpenGL()
   KeepHeapTopForFrames();
   OpenGLReady = false;
   links_.feedback.Log("MainForm - Setup OpenGL");
-  const TWaitCursorScope wait;
+  const TWaitCursor wait;
   OpenGLSetupPending = false;
   VolRenderingEngine = vreSoftRay;
   links_.feedback.Log("MainForm - Setup OpenGL - Initialize");
@@ -228,7 +221,7 @@ void TView3D::Rebuild3DFont()
 {
   if (!mainRC_ || OpenGLSetupPending) return;
   ActivateRenderingContextMain();
-  const TWaitCursorScope wait;
+  const TWaitCursor wait;
   font3D_->LoadFont(false);
   GLDeactivateContext();
 }
