@@ -127,15 +127,17 @@ TEST_F(CutLineCutTest, SelectOnlyRemovesNothing)
   EXPECT_EQ(selected, 2 * Sides);
 }
 
-// One point does nothing; repeated points are dropped, a third one compared with a
+// One point does nothing at all; repeated points are dropped, a third one compared with a
 // dropped one stays.
 TEST_F(CutLineCutTest, ShortAndRepeatedLines)
 {
   TMeshSurface m;
   BuildTube(m);
   DrawRing(m, 1, 21);
+  m.SetRenderUpdate(nruNo);
   m.CutLineCut(nullptr);
   EXPECT_EQ(m.TriangleCount(), 16 * Sides);
+  EXPECT_EQ(m.needRenderUpdate(), 0u) << "not even the drawing is asked to change";
   DrawRing(m, 4, 21);
   const TMeshCutLinePt p = m.cutLineTriPts[1];
   m.cutLineTriPts.insert(m.cutLineTriPts.begin() + 1, {p, p});

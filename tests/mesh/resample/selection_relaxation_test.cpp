@@ -86,4 +86,19 @@ TEST(RemeshMeshSelection, NoIterationsTheSelectionAndStopKeepThePlaces)
   }
 }
 
+// Even without an iteration the bounds, the clip box and the drawing follow the mesh.
+TEST(RemeshMeshSelection, NoIterationsStillRefreshTheBoundsAndTheDrawing)
+{
+  TMeshSurface m;
+  BuildPulledGrid(m);
+  m.boundingCoords = {{{5, 5, 5}, {6, 6, 6}}};
+  m.clip = m.boundingCoords;
+  m.SetRenderUpdate(nruNo);
+  TLongProcessStruct s = Relaxation(0, true, false);
+  m.RemeshMeshSelection(s);
+  EXPECT_EQ(m.boundingCoords, (TClipAr{{{0, 0, 0}, {2, 2, 0}}}));
+  EXPECT_EQ(m.clip, m.boundingCoords);
+  EXPECT_TRUE(m.needRenderUpdate() & RenderUpdateBit(nruFull));
+}
+
 }  // namespace
