@@ -102,6 +102,33 @@ TEST_F(ThresholdPropDlgTest, ChangesShowAtOnceAndCancelRestoresThem)
   EXPECT_EQ(volume_.volThresholds[1], 700) << "the other threshold is not touched";
 }
 
+// OK with an isovalue outside the display window keeps the dialog open and points the
+// balloon at the edit with the window's bounds; a narrow window pages the track bar by 1.
+TEST_F(ThresholdPropDlgTest, OkRefusesAnIsovalueOutsideTheWindow)
+{
+  volume_.winMax = 150;
+  volume_.volThresholds[0] = 100;
+  dialog_.show();
+  EXPECT_EQ(dialog_.ThresholdTB->pageStep(), 1);
+  dialog_.IsovalueEd->setText(QStringLiteral("151"));
+  QTest::mouseClick(dialog_.OKBut, Qt::LeftButton);
+  EXPECT_TRUE(dialog_.isVisible());
+  EXPECT_EQ(volume_.volThresholds[0], 100);
+  ASSERT_NE(BalloonTip, nullptr);
+  ASSERT_FALSE(BalloonTip->hWndTip.isNull());
+  EXPECT_EQ(BalloonTip->ti.hwnd, dialog_.IsovalueEd);
+  EXPECT_EQ(BalloonTip->ti.text, QStringLiteral("Threshold should range between 0 and 150"));
+  const auto* title = BalloonTip->hWndTip->findChild<QLabel*>(QStringLiteral("TipTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Threshold value is not valid"));
+  BalloonTip->Close();
+
+  dialog_.IsovalueEd->setText(QStringLiteral("150"));
+  QTest::mouseClick(dialog_.OKBut, Qt::LeftButton);
+  EXPECT_FALSE(dialog_.isVisible());
+  EXPECT_EQ(volume_.volThresholds[0], 150);
+}
+
 TEST_F(ThresholdPropDlgTest, OkKeepsTheEditedThreshold)
 {
   dialog_.tIndex = 1;
