@@ -1,6 +1,10 @@
 // The slice in the 3D view, drawn off-screen looking down -z on a 64 x 64 target that
-// spans -32..32 units: frames, sampled planes, the panoramic strip, the path handles,
-// and the drawing state each routine must leave as it found it.
+// spans -32..32 units: frames, sampled planes, the path ribbon, the panoramic strip and
+// its outline, the path handles, and the drawing state each routine must leave as it
+// found it.
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -128,6 +132,124 @@ TEST_F(VolSliceDrawTest, PanoramicImageUsesATextureOfItsOwn)
   EXPECT_EQ(At(px, 32, 32), (TRGBAPixel{255, 255, 255, 255}));
   EXPECT_EQ(At(px, 32, 60)[3], 0) << "above the strip's 40 units";
   glDeleteTextures(1, &other);
+}
+
+// The path ribbon is 24 units wide along the binormal and 6 thick along the normal, its
+// top and bottom in their own colours (cyan, yellow), its sides green. Pixel k of the
+// target has its centre at x = k - 31.5.
+TEST_F(VolSliceDrawTest, PathRibbonIs24WideAnd6ThickWithItsFacesColoured)
+{
+  // A path along y at x = 0.5: the binormal lies along x, the normal along z.
+  s.SetPoint(0, 0.5f, -20, 0);
+  s.SetPoint(1, 0.5f, 20, 0);
+  ASSERT_NEAR(std::abs(s.pathDetailed[0].Bvec[0]), 1, 1e-6);
+  const bool upFacesCamera = s.pathDetailed[0].Nvec[2] > 0;
+  const int32_t depth = ModelViewStack->StackPointer();
+  SpecularLight = true;
+  s.DrawPathStrip();
+  EXPECT_EQ(ModelViewStack->StackPointer(), depth);
+  EXPECT_TRUE(SpecularLight);
+  auto px = ReadTarget();
+  for (int x = 21; x <= 43; ++x) {
+    const TRGBAPixel p = At(px, x, 32);
+    ASSERT_GT(p[3], 0) << x;
+    // The face nearer the camera: the top (cyan) or, with the normal turned away, the bottom
+    // (yellow).
+    if (upFacesCamera)
+      EXPECT_GT(p[2], p[0]) << x;
+    else
+      EXPECT_GT(p[0], p[2]) << x;
+  }
+  EXPECT_EQ(At(px, 19, 32)[3], 0);
+  EXPECT_EQ(At(px, 45, 32)[3], 0);
+  EXPECT_EQ(At(px, 32, 54)[3], 0) << "the ribbon ends with the path";
+
+  // Rolled a quarter turn: the normal along x, a side seen from above, 6 units wide.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  s.globalAngle = float(std::numbers::pi / 2);
+  s.CalcPointsFrames();
+  ASSERT_NEAR(std::abs(s.pathDetailed[0].Nvec[0]), 1, 1e-6);
+  s.DrawPathStrip();
+  px = ReadTarget();
+  for (int x = 30; x <= 34; ++x) {
+    const TRGBAPixel p = At(px, x, 32);
+    ASSERT_GT(p[3], 0) << x;
+    EXPECT_GT(p[1], p[0]) << x;
+    EXPECT_NEAR(p[0], p[2], 2) << x;
+  }
+  EXPECT_EQ(At(px, 28, 32)[3], 0);
+  EXPECT_EQ(At(px, 36, 32)[3], 0);
+}
+
+// The outline of the panoramic strip is drawn once without a slice thickness, and at the
+// thickness on both sides of the path along each frame's binormal with one.
+TEST_F(VolSliceDrawTest, PanoramicOutlineIsRepeatedAtTheSliceThickness)
+{
+  // A path along y at x = 0.5: the strip stands along z and is seen edge on, so each
+  // outline shows as a line along y at its offset across x.
+  s.SetPoint(0, 0.5f, -20, 0);
+  s.SetPoint(1, 0.5f, 20, 0);
+  ASSERT_NEAR(std::abs(s.pathDetailed[0].Bvec[0]), 1, 1e-6);
+  const auto lit = [this](const std::vector<TRGBAPixel>& px, int x) {
+    return At(px, x, 42)[3] > 0 || At(px, x, 22)[3] > 0;
+  };
+  s.DrawPanoramicStrip(1);
+  auto px = ReadTarget();
+  EXPECT_TRUE(lit(px, 32));
+  for (int x : {27, 37}) EXPECT_FALSE(lit(px, x)) << x;
+
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  s.sliceThickness = 5;
+  s.DrawPanoramicStrip(1);
+  px = ReadTarget();
+  for (int x : {27, 32, 37}) EXPECT_TRUE(lit(px, x)) << x;
+  for (int x : {25, 29, 30, 34, 35, 39}) EXPECT_FALSE(lit(px, x)) << x;
+  EXPECT_EQ(At(px, 32, 42), (TRGBAPixel{255, 255, 255, 255}));
+}
+
+// The panoramic image covers the part of its square texture that it fills: the full width
+// along the path and H / W of the height for a wide picture, W / H of the width and the
+// full height for a high one; row 0 lies at the lower edge of the strip.
+TEST_F(VolSliceDrawTest, PanoramicImageCoversItsPartOfTheTexture)
+{
+  // A path along x: the strip spans x (along the path) and y (along the normal, up).
+  s.SetPoint(0, -20, 0, 0);
+  s.SetPoint(1, 20, 0, 0);
+  ASSERT_NEAR(s.pathDetailed[0].Nvec[1], 1, 1e-6);
+  const auto drawImage = [this](int32_t w, int32_t h, auto colour) {
+    TRawImage& img = s.image;
+    img.width = w;
+    img.height = h;
+    img.SamplesPerPixel = 3;
+    img.BitsPerSample = 8;
+    img.theBits.SetSize(w * h * 3);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const std::array<uint8_t, 3> c = colour(x, y);
+        std::copy(c.begin(), c.end(), img.theBits.Memory() + 3 * (y * w + x));
+      }
+    img.DrawToBitmap(&img.RI_bitmap);
+    img.PrepareTexture();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.DrawPanoramicStrip(2);
+    return ReadTarget();
+  };
+  // Samples are blue, green, red.
+  const std::array<uint8_t, 3> red{0, 0, 255}, green{0, 255, 0}, blue{255, 0, 0};
+  // 4 x 2: row 0 red on the left half and blue on the right, row 1 green.
+  auto px = drawImage(4, 2, [&](int32_t x, int32_t y) {
+    return y == 1 ? green : x < 2 ? red : blue;
+  });
+  EXPECT_EQ(At(px, 22, 22), (TRGBAPixel{255, 0, 0, 255}));
+  EXPECT_EQ(At(px, 42, 22), (TRGBAPixel{0, 0, 255, 255}));
+  EXPECT_EQ(At(px, 22, 42), (TRGBAPixel{0, 255, 0, 255}));
+  EXPECT_EQ(At(px, 42, 48), (TRGBAPixel{0, 255, 0, 255})) << "the top edge shows row 1";
+  // 2 x 4: column 0 red, column 1 blue, whatever the row.
+  px = drawImage(2, 4, [&](int32_t x, int32_t) { return x == 0 ? red : blue; });
+  for (int y : {16, 48}) {
+    EXPECT_EQ(At(px, 22, y), (TRGBAPixel{255, 0, 0, 255})) << y;
+    EXPECT_EQ(At(px, 48, y), (TRGBAPixel{0, 0, 255, 255})) << y << ": the right end shows column 1";
+  }
 }
 
 TEST_F(VolSliceDrawTest, PathHandlesRestoreTheDrawingState)
