@@ -3,11 +3,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -273,6 +275,45 @@ TEST_F(ExportFormTest, ClosingDuringARunStopsItAndKeepsWhatTheRunUses)
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->OKBtn->text(), "&Export");
   EXPECT_TRUE(form->TypeNamesCB->isEnabled());
+}
+
+// While a run goes only Export (reading "Cancel") and Help take input; a click on
+// "Cancel" stops the run before the next patient and the file keeps what was written.
+TEST_F(ExportFormTest, DuringARunOnlyCancelAndHelpTakeInput)
+{
+  for (const char* id : {"A", "B", "C"}) {
+    TQXPatient p;
+    p.SetID(id);
+    AddDataset(p, {{1, 2}});
+    ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
+  }
+  PickFile(patientsFile, {1, 2, 3});
+  const std::string out = work.File("cancelled.txt");
+  form->SendFileRB->click();
+  form->chooseOutputFile = [&] { return out; };
+  form->FileOutBut->click();
+  ASSERT_EQ(form->FileOutEd->text().toStdString(), out);
+  QStringList usable;
+  int steps = 0;
+  // Steps: the start, the first patient's start tag, the first patient written.
+  form->onRunStep = [&] {
+    if (++steps != 3) return;
+    for (QWidget* w : form->findChildren<QWidget*>())
+      if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+           qobject_cast<QComboBox*>(w) || qobject_cast<QTabBar*>(w)) &&
+          w->isEnabled())
+        usable << w->objectName();
+    QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  };
+  form->OKBtn->click();
+  usable.sort();
+  EXPECT_EQ(usable.join(", ").toStdString(), "HelpBut, OKBtn");
+  EXPECT_EQ(messages.titles.back(), "Total Datasets exported to file: 1");
+  EXPECT_EQ(Read(out),
+            "\xEF\xBB\xBFID\tX S\tY S\tX N\tY N\tX Ar\tY Ar\r\nC\t1\t2\tnil\tnil\tnil\tnil\r\n");
+  EXPECT_EQ(form->OKBtn->text(), "&Export");
+  EXPECT_TRUE(form->DecimalRG->isEnabled());
+  EXPECT_TRUE(form->DelimEd->isEnabled());
 }
 
 TEST_F(ExportFormTest, WorksheetRunOpensTheFileItWrote)

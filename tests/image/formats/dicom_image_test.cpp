@@ -360,6 +360,12 @@ TEST(DicomImage, HeaderEdgeCases)
          EXPECT_EQ(im.imageOrientation[0], orAnterior);
          EXPECT_EQ(im.imageOrientation[1], orLeft);
        }},
+      {"orientation vectors",
+       {{0x00200037, "0\\1\\0\\0\\0\\-1"}},
+       [](const TDICOMImage& im) {
+         EXPECT_EQ(im.imageOrientation[1], orPosterior);
+         EXPECT_EQ(im.imageOrientation[0], orSuperior);
+       }},
       {"no orientation",
        {},
        [](const TDICOMImage& im) {

@@ -4,6 +4,7 @@ list(APPEND MESH_TEST_SOURCES
   compare/compare_fixtures.cpp
   compare/mesh_distance_test.cpp
   compare/overlap_selection_test.cpp
+  compare/robust_start_test.cpp
   compare/symmetry_warp_test.cpp
   ../document/tracing/tracing_samples.cpp
 )

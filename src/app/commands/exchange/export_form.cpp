@@ -247,8 +247,10 @@ void TExportForm::BuildControls()
   for (QPushButton* b : {OKBtn, CancelBut, HelpBut}) buttons->addWidget(b);
   top->addLayout(buttons);
 
-  runLocked_ = {TypeNamesCB, PgCtrl,    IncludeGB, SendDataToGB, ExcelRowColumnRG,
-                DelimEd,     GetDataGB, MagnOpt,   CancelBut};
+  // Everything but Export (then "Cancel") and Help; the format groups stand beside the
+  // destination group here, so they are locked by name.
+  runLocked_ = {TypeNamesCB, PgCtrl,        IncludeGB, SendDataToGB, ExcelRowColumnRG, DecimalRG,
+                EncodeRG,    DelimGroupBox, GetDataGB, MagnOpt,      CancelBut};
 
   connect(TypeNamesCB, &QComboBox::activated, this, [this] { TypeNamesCBChange(); });
   connect(AnalysesCB, &QComboBox::activated, this,

@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -15,32 +14,12 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/help_key.h"
+#include "ui/editors/browser/template_browser_icons.h"
 
 namespace {
 
 constexpr int kHelpContext = 126;
 const char* const kCreateNew = "<- create new ->";
-constexpr int kIconSize = 16;
-
-// The picture of an element kind: the initial of its list name on a square of the kind's
-// own colour, so that landmarks and derived points differ too.
-QPixmap KindPicture(TElementType kind)
-{
-  QPixmap pixmap(kIconSize, kIconSize);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor::fromHsv((int(kind) * 47) % 360, 150, 200));
-  painter.drawRoundedRect(QRectF(0.5, 0.5, kIconSize - 1, kIconSize - 1), 3, 3);
-  painter.setPen(Qt::white);
-  QFont font = painter.font();
-  font.setPixelSize(kIconSize - 5);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(pixmap.rect(), Qt::AlignCenter, Q(ElementListName(kind)).left(1));
-  return pixmap;
-}
 
 }  // namespace
 
@@ -54,7 +33,7 @@ TTemplatePasteForm::TTemplatePasteForm(QWidget* owner) : TBaseForm(owner)
   MainGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   MainGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MainGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  MainGrid->horizontalHeader()->setMinimumSectionSize(kIconSize);
+  MainGrid->horizontalHeader()->setMinimumSectionSize(BrowserIconSide);
   layout->addWidget(MainGrid);
   MainCB = Named(new QComboBox(MainGrid->viewport()), "MainCB");
   MainCB->setMaxVisibleItems(16);
@@ -99,7 +78,7 @@ void TTemplatePasteForm::showEvent(QShowEvent* event)
 void TTemplatePasteForm::resizeEvent(QResizeEvent* event)
 {
   TBaseForm::resizeEvent(event);
-  const int icon = kIconSize * 3 / 2;
+  const int icon = BrowserIconSide * 3 / 2;
   MainGrid->setColumnWidth(0, icon);
   const int rest = MainGrid->viewport()->width() - icon - 3 * MainGrid->lineWidth();
   MainGrid->setColumnWidth(1, rest / 2);
@@ -119,7 +98,7 @@ void TTemplatePasteForm::FillGrid()
     const int row = int(i);
     const TElementType kind = aList[i]->ElementType();
     auto* picture = new QLabel(MainGrid);
-    picture->setPixmap(KindPicture(kind));
+    picture->setPixmap(BrowserIcon(CategoryIconIndex(kind)));
     picture->setAlignment(Qt::AlignCenter);
     picture->setToolTip(Q(ElementListName(kind)));
     MainGrid->setItem(row, 0, new QTableWidgetItem);

@@ -15,6 +15,7 @@
 #include "framework/widgets/modal_driver.h"
 #include "support/help_topics.h"
 #include "support/temp_folder.h"
+#include "ui/editors/browser/template_browser_icons.h"
 #include "ui/editors/support/template_fixture.h"
 
 namespace {
@@ -43,18 +44,20 @@ TEST(TemplatePasteForm, RowsStartMappedByNameAndChoicesRedirectThePastedReferenc
     auto& form = *static_cast<TTemplatePasteForm*>(dialog);
     for (int row = 0; row < form.MainGrid->rowCount(); ++row)
       shown << form.MainGrid->item(row, 1)->text() + " -> " + form.MainGrid->item(row, 2)->text();
-    // Each row shows its kind's picture, centred in the first column; the grid shows
-    // whole rows only.
+    // Each row shows its kind's icon of the program's element images (those the
+    // template browser shows), centred in the first column; the grid shows whole rows only.
     const auto picture = [&form](int row) {
       auto* label = qobject_cast<QLabel*>(form.MainGrid->cellWidget(row, 0));
       EXPECT_NE(label, nullptr);
       return label ? label->pixmap().toImage() : QImage();
     };
-    EXPECT_FALSE(picture(0).isNull());
+    EXPECT_EQ(picture(0), BrowserIcon(CategoryIconIndex(xrDerPoint)).toImage());
+    EXPECT_EQ(picture(1), BrowserIcon(CategoryIconIndex(xrDigPoint)).toImage());
     EXPECT_NE(picture(0), picture(1)) << "a derived point and a landmark";
     EXPECT_EQ(picture(1), picture(2));
+    EXPECT_EQ(qobject_cast<QLabel*>(form.MainGrid->cellWidget(0, 0))->alignment(), Qt::AlignCenter);
     EXPECT_EQ(qobject_cast<QLabel*>(form.MainGrid->cellWidget(1, 0))->toolTip(), "Point");
-    EXPECT_EQ(form.MainGrid->columnWidth(0), 24);
+    EXPECT_EQ(form.MainGrid->columnWidth(0), BrowserIconSide * 3 / 2);
     const int rows = form.MainGrid->height() - 2 * form.MainGrid->frameWidth() -
                      form.MainGrid->horizontalHeader()->height();
     EXPECT_EQ(rows % form.MainGrid->rowHeight(0), 0) << rows;
