@@ -51,6 +51,8 @@ public:
   // Shows a message of the writer: its title, with the error icon or none.
   std::function<void(const std::string& title, bool isError)> showMessage;
 
+  // Places the window, at its fixed size, centred over the program's main window.
+  void CenterOver(const QWidget& mainWindow);
   // Writes every frame; runs when the window is first shown.
   void MovieCreate();
   int32_t FramesWritten() const { return written_; }
