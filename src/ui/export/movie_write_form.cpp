@@ -115,6 +115,11 @@ void TMovieWriteFrm::closeEvent(QCloseEvent* event)
   TBaseForm::closeEvent(event);
 }
 
+void TMovieWriteFrm::reject()
+{
+  if (!MovieWriting) TBaseForm::reject();
+}
+
 void TMovieWriteFrm::MovieCreate()
 {
   MovieWriting = true;

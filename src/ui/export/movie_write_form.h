@@ -65,6 +65,8 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes the window only when no frame is being written.
+  void reject() override;
 
 private:
   // The frame loop; output writes one rendered frame.

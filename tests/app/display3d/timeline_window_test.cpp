@@ -281,6 +281,31 @@ TEST_F(TimelineWindow, CancelKeepsTheFilesWrittenAndWritesNoMore)
   EXPECT_EQ(timeline_->findChild<TMovieWriteFrm*>(), nullptr);
 }
 
+// While frames are written the window cannot be closed: Escape and the close button leave it
+// open, and every frame is written.
+TEST_F(TimelineWindow, TheWriterStaysOpenWhileItWrites)
+{
+  KeyCameraTurn(*timeline_, 4);
+  files_.saveFile = folder_.File("kept.bmp");
+  bool tried = false, stayed = false;
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* writer = timeline_->findChild<TMovieWriteFrm*>();
+    if (tried || !writer || writer->FramesWritten() != 1) return;
+    tried = true;
+    QTest::keyClick(writer, Qt::Key_Escape);
+    writer->close();
+    stayed = writer->isVisible();
+  });
+  watcher.start();
+  Press(*timeline_, "WriteMovieBut");
+  EXPECT_TRUE(tried);
+  EXPECT_TRUE(stayed);
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(fs::exists(Numbered(folder_, "kept", k, ".bmp"))) << k;
+  EXPECT_EQ(timeline_->findChild<TMovieWriteFrm*>(), nullptr);
+}
+
 // A movie of one frame: the "Write Movie" window, of fixed size and centred on the main
 // window, says "Writing frame 1 of 1..." and writes the one file numbered 0000.
 TEST_F(TimelineWindow, AOneFrameMovieIsOneFileNumberedFromZero)
