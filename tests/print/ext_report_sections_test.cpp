@@ -155,7 +155,8 @@ protected:
       ++pages_;
       a.currentY = kTop;
     };
-    TExtReportDrawer(layout_, styles_, data_, nullptr).DrawSection(info, code);
+    TExtReportDrawer(layout_, styles_, data_, tracing_).DrawSection(info, code);
+    endY_ = info.aInfo.currentY;
     painter.end();
     texts_ = page.engine.texts;
     rects_ = page.engine.rects;
@@ -187,6 +188,8 @@ protected:
   std::vector<QLine> lines_;
   std::vector<std::vector<QPointF>> polygons_;
   TExtAnalData data_;
+  TExtTracingDrawer tracing_;
+  int32_t endY_ = 0;
   int pages_ = 0;
 };
 
@@ -316,6 +319,65 @@ TEST_F(ExtReportSectionsTest, HeadingLinesAndTheEmptyLineUnderThem)
   pages_ = 0;
   EXPECT_EQ(draw(kBottom), 0) << "an empty heading takes no room";
   EXPECT_TRUE(texts_.empty());
+}
+
+// The tracing box of 7.09 x 5.51 inches (2127 x 1653 pixels at 300 dpi) at the left, centred
+// (round(176.5) = 176, halves to even) or at the right of the 2080-pixel text area, cut at
+// the bottom of the text area without a new page; the drawing's area starts at "Tracing Ext
+// Page" and spans the box in tenths of a millimetre divided by the zoom; the current line
+// moves by the full height plus 1 cm (round(1653 + 118.11) = 1771) in every case.
+TEST_F(ExtReportSectionsTest, TheTracingBoxIsPlacedCutAndMappedAsTheLayoutSays)
+{
+  layout_.sectionHeadings[1].clear();
+  layout_.tracingExtPage = {120, -40};
+  struct TCall {
+    QRectF box;
+    double left, top, width, height;
+  };
+  std::vector<TCall> calls;
+  tracing_ = [&calls](QPainter&, const QRectF& box, const std::array<TRadiograph*, 4>&, double left,
+                      double top, double width, double height, int32_t) {
+    calls.push_back({box, left, top, width, height});
+  };
+  TXRay* only = Add(first_, "Start", 10);
+  const struct {
+    int32_t pos;
+    double zoom;
+    int32_t from;
+    QRect box;
+    double width, height;  // of the drawing's area
+  } cases[] = {
+      {0, 1, kTop, {kLeft, kTop, 2127, 1653}, 2127 / 300.0 * 254, 1653 / 300.0 * 254},
+      {1, 2, kTop, {176, kTop, 2127, 1653}, 2127 / 300.0 * 127, 1653 / 300.0 * 127},
+      {7,
+       1,
+       kBottom - 1000,
+       {153, kBottom - 1000, 2127, 1000},
+       2127 / 300.0 * 254,
+       1000 / 300.0 * 254},
+  };
+  for (const auto& c : cases) {
+    layout_.tracingPos = c.pos;
+    layout_.tracingZoom = c.zoom;
+    layout_.tracingBox = true;
+    calls.clear();
+    Draw({only, nullptr, nullptr, nullptr}, 2, c.from);
+    ASSERT_EQ(calls.size(), 1u) << c.pos;
+    EXPECT_EQ(calls[0].box, QRectF(c.box)) << c.pos;
+    EXPECT_EQ(calls[0].left, 120);
+    EXPECT_EQ(calls[0].top, -40);
+    EXPECT_NEAR(calls[0].width, c.width, 1e-9) << c.pos;
+    EXPECT_NEAR(calls[0].height, c.height, 1e-9) << c.pos;
+    EXPECT_EQ(endY_, c.from + 1771) << c.pos;
+    EXPECT_EQ(pages_, 0);
+    // The frame around the box, unfilled.
+    ASSERT_EQ(rects_.size(), 1u) << c.pos;
+    EXPECT_EQ(rects_[0], c.box);
+    EXPECT_FALSE(fills_[0].isValid());
+  }
+  layout_.tracingBox = false;
+  Draw({only, nullptr, nullptr, nullptr}, 2);
+  EXPECT_TRUE(rects_.empty());
 }
 
 // Alternating rows take colours 0 to 4 and 5 to 9; one dataset keeps the column unit of

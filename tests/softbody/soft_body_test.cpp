@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "math/geometry/matrix_ops.h"
+#include "mesh/model/mesh_settings.h"
 #include "softbody/softbody_fixtures.h"
 
 namespace {
@@ -27,6 +28,58 @@ double Energy(TSoftBody& body)
 }
 
 }  // namespace
+
+// "Create Soft Body": an empty body named from its template with the colour of the default
+// colour index; valid even without particles.
+TEST(SoftBody, ANewBodyIsEmptyNamedAndColouredByTheDefaultIndex)
+{
+  const int32_t savedIndex = DefaultObjectColorIndex;
+  DefaultObjectColorIndex = 3;
+  const TSoftBody body;
+  DefaultObjectColorIndex = savedIndex;
+  EXPECT_EQ(body.name, "Soft Body 1");
+  const tagRGBTRIPLE expected = DefaultObjectColors[3];
+  EXPECT_EQ(body.color().rgbtRed, expected.rgbtRed);
+  EXPECT_EQ(body.color().rgbtGreen, expected.rgbtGreen);
+  EXPECT_EQ(body.color().rgbtBlue, expected.rgbtBlue);
+  EXPECT_TRUE(body.isExternal);
+  EXPECT_TRUE(body.HasValidData());
+  EXPECT_FALSE(body.isRunning);
+  EXPECT_FALSE(body.isReadyForFEM);
+  EXPECT_EQ(body.loops, 0);
+  EXPECT_TRUE(body.vertices.empty() && body.tetras.empty() && body.hexas.empty());
+}
+
+// Without pull a body of tetrahedra at its saved shape and at rest feels no element force,
+// so explicit steps leave it where it is. Pulled, it moves; ResetShape brings back the saved
+// shape and makes the next implicit step rebuild its system.
+TEST(SoftBody, ARestingBodyStaysAndResetReturnsToTheSavedShape)
+{
+  TSoftBody body;
+  BuildTetraBeam(body, 3, 1, 1, 1.0f, true);
+  {
+    TFixedPullHost still({0, 0, 0});
+    for (int i = 0; i < 3; ++i) body.ApplyTimeStep(0.01f);
+  }
+  for (const TSBParticle& p : body.vertices) {
+    EXPECT_EQ(p.pos, p.pos0);
+    EXPECT_EQ(p.vel, (vector3{0, 0, 0}));
+  }
+  {
+    TFixedPullHost pulled({-3, 0, -10});
+    for (int i = 0; i < 3; ++i) body.ApplyTimeStep(0.01f);
+  }
+  bool moved = false;
+  for (const TSBParticle& p : body.vertices) moved = moved || p.pos != p.pos0;
+  ASSERT_TRUE(moved);
+  body.isReadyForFEM = true;
+  body.ResetShape();
+  EXPECT_FALSE(body.isReadyForFEM);
+  for (const TSBParticle& p : body.vertices) {
+    EXPECT_EQ(p.pos, p.pos0);
+    EXPECT_EQ(p.vel, (vector3{0, 0, 0}));
+  }
+}
 
 TEST(SoftBody, UndampedExplicitRunKeepsItsEnergyBounded)
 {

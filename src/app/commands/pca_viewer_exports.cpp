@@ -235,7 +235,7 @@ void ActionCreateMovieExecute(TPCAViewForm& form)
   writer->showMessage = [&form](const std::string& title, bool isError) {
     ShowTaskMessage(&form, Q(title), QString(), isError ? tdiError : tdiNone, tcbClose, tcbClose);
   };
-  writer->CenterInOwner();
+  writer->CenterOver(form.parentWidget() ? *form.parentWidget()->window() : *form.window());
   writer->exec();
   writer.reset();
   form.DrawDisplay();

@@ -11,13 +11,14 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "framework/status.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/screen_placement.h"
 #include "platform/bitmap.h"
 
 TAviCodecDlg::TAviCodecDlg(QWidget* owner) : TBaseForm(owner)
@@ -81,8 +82,14 @@ TMovieWriteFrm::TMovieWriteFrm(QWidget* owner) : TBaseForm(owner)
   layout->addWidget(PanelTop);
   layout->addWidget(Image1, 1);
   layout->addWidget(bottom);
-  resize(MulDivDPI(500), MulDivDPI(350));
+  setFixedSize(MulDivDPI(500), MulDivDPI(350));
   connect(CancelBut, &QPushButton::clicked, this, [this] { MovieWriting = false; });
+}
+
+void TMovieWriteFrm::CenterOver(const QWidget& mainWindow)
+{
+  move(CenteredBounds(WindowBounds(&mainWindow), WindowBounds(this).size()).topLeft());
+  MakeScreenVisible();
 }
 
 void TMovieWriteFrm::showEvent(QShowEvent* event)
@@ -106,6 +113,11 @@ void TMovieWriteFrm::closeEvent(QCloseEvent* event)
     return;
   }
   TBaseForm::closeEvent(event);
+}
+
+void TMovieWriteFrm::reject()
+{
+  if (!MovieWriting) TBaseForm::reject();
 }
 
 void TMovieWriteFrm::MovieCreate()

@@ -51,6 +51,8 @@ public:
   // Shows a message of the writer: its title, with the error icon or none.
   std::function<void(const std::string& title, bool isError)> showMessage;
 
+  // Places the window, at its fixed size, centred over the program's main window.
+  void CenterOver(const QWidget& mainWindow);
   // Writes every frame; runs when the window is first shown.
   void MovieCreate();
   int32_t FramesWritten() const { return written_; }
@@ -63,6 +65,8 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes the window only when no frame is being written.
+  void reject() override;
 
 private:
   // The frame loop; output writes one rendered frame.

@@ -797,6 +797,7 @@ void TTimeLineForm::ActionMovieCreateExecute()
   writer.showMessage = [this](const std::string& title, bool isError) {
     host_.Message(title, "", isError);
   };
+  if (const QWidget* main = parentWidget()) writer.CenterOver(*main->window());
   writer.exec();
   host_.SetToMovieFrames(CurrentFrame);
 }

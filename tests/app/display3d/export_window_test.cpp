@@ -224,6 +224,33 @@ TEST_F(ExportWindow, APdfThatCannotBeWrittenIsReportedAndNotOpened)
   EXPECT_EQ(ReadAll(pdf), "%PDF-1.4 the older document");
 }
 
+// The options dialog cancelled: no file is asked for and nothing is written. Then the
+// 3D annotation's background is the 3D view's background, red first: red FF, green 80,
+// blue 00 give /C [1.000 0.502 0.000].
+TEST_F(ExportWindow, ACancelledPdfExportWritesNothingAndTheBackgroundIsTheViews)
+{
+  AddBoxMesh();
+  Show3DPage();
+  const std::string pdf = folder_.File("scene.pdf");
+  files_.saveFile = pdf;
+  files_.asked.clear();
+  ClickWhenShown("CancelBut");
+  Trigger(ActionId::ActionExportPDF3D);
+  EXPECT_TRUE(files_.asked.empty());
+  EXPECT_FALSE(fs::exists(pdf));
+
+  const tagRGBTRIPLE savedBack = View3DSettings.backgroundColors[0];
+  View3DSettings.backgroundColors[0] = ColorToRGBTriple(0x0080FF);
+  WhenModalShown([](QWidget* dialog) {
+    dialog->findChild<QCheckBox*>("OpenPDFCB")->setChecked(false);
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  Trigger(ActionId::ActionExportPDF3D);
+  View3DSettings.backgroundColors[0] = savedBack;
+  ASSERT_EQ(files_.asked, std::vector<std::string>{"Export as 3D-PDF"});
+  EXPECT_NE(ReadAll(pdf).find("/C [1.000 0.502 0.000]"), std::string::npos);
+}
+
 // A 3D PDF the writers refuse shows the command's title over what the writer said: an object
 // renamed in the options dialog beyond what a U3D name holds, and a lighting scheme the PDF
 // does not know (as a settings file may hold). Nothing is asked for or written.

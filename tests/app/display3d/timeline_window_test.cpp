@@ -281,6 +281,64 @@ TEST_F(TimelineWindow, CancelKeepsTheFilesWrittenAndWritesNoMore)
   EXPECT_EQ(timeline_->findChild<TMovieWriteFrm*>(), nullptr);
 }
 
+// While frames are written the window cannot be closed: Escape and the close button leave it
+// open, and every frame is written.
+TEST_F(TimelineWindow, TheWriterStaysOpenWhileItWrites)
+{
+  KeyCameraTurn(*timeline_, 4);
+  files_.saveFile = folder_.File("kept.bmp");
+  bool tried = false, stayed = false;
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* writer = timeline_->findChild<TMovieWriteFrm*>();
+    if (tried || !writer || writer->FramesWritten() != 1) return;
+    tried = true;
+    QTest::keyClick(writer, Qt::Key_Escape);
+    writer->close();
+    stayed = writer->isVisible();
+  });
+  watcher.start();
+  Press(*timeline_, "WriteMovieBut");
+  EXPECT_TRUE(tried);
+  EXPECT_TRUE(stayed);
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(fs::exists(Numbered(folder_, "kept", k, ".bmp"))) << k;
+  EXPECT_EQ(timeline_->findChild<TMovieWriteFrm*>(), nullptr);
+}
+
+// A movie of one frame: the "Write Movie" window, of fixed size and centred on the main
+// window, says "Writing frame 1 of 1..." and writes the one file numbered 0000.
+TEST_F(TimelineWindow, AOneFrameMovieIsOneFileNumberedFromZero)
+{
+  WhenModalShown([](QWidget* dialog) {
+    dialog->findChild<QSpinBox*>("NumFramesEd")->setValue(1);
+    dialog->findChild<QAbstractButton*>("AdjustMovieSize0")->click();
+    dialog->findChild<QAbstractButton*>("OKBut")->click();
+  });
+  Press(*timeline_, "MoviePropertiesBut");
+  ASSERT_EQ(MovieLength, 1);
+  files_.saveFile = folder_.File("walk.bmp");
+  QString progress;
+  QPoint offCentre(1000, 1000);
+  bool fixed = false;
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* writer = timeline_->findChild<TMovieWriteFrm*>();
+    if (!writer || !writer->isVisible() || !progress.isEmpty()) return;
+    progress = writer->PanelTop->text();
+    offCentre = writer->frameGeometry().center() - Form().frameGeometry().center();
+    fixed = writer->minimumSize() == writer->maximumSize();
+  });
+  watcher.start();
+  Press(*timeline_, "WriteMovieBut");
+  EXPECT_EQ(progress, QStringLiteral("Writing frame 1 of 1..."));
+  EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << ", " << offCentre.y();
+  EXPECT_TRUE(fixed);
+  EXPECT_TRUE(fs::exists(Numbered(folder_, "walk", 0, ".bmp")));
+  EXPECT_FALSE(fs::exists(Numbered(folder_, "walk", 1, ".bmp")));
+}
+
 // A record read from a file has its movie channels like one made by the program: an
 // opened image shows its "Visible" row in the timeline, and its cell picked beside that
 // row and Set Key key the image's visibility.

@@ -15,9 +15,13 @@
 #include <QMenu>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 
+#include "app/commands/patient_open.h"
 #include "app/settings/settings_values.h"
+#include "app/shell/cancel_long_process_form.h"
 #include "app/shell/console_rows.h"
+#include "app/shell/send_to_commands.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/variable.h"
@@ -25,15 +29,12 @@
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
-#include "app/commands/patient_open.h"
-#include "app/shell/cancel_long_process_form.h"
-#include "app/shell/send_to_commands.h"
-#include "image/record/raw_image.h"
-#include "math/geometry/matrix_ops.h"
-#include "support/stop_clicker.h"
 #include "framework/files/file_io.h"
 #include "framework/widgets/modal_driver.h"
+#include "image/record/raw_image.h"
 #include "main_window_fixture.h"
+#include "math/geometry/matrix_ops.h"
+#include "support/stop_clicker.h"
 #include "support/tool_output.h"
 #include "support/zip_entry.h"
 
@@ -312,6 +313,54 @@ TEST_F(SendToTest, PowerPointPastesAnImageAtItsPlaceAndSize)
             std::string::npos)
       << slide;
   EXPECT_EQ(ZipEntry(pptx, "ppt/media/image1.png").substr(1, 3), "PNG");
+}
+
+// Pictures are pasted from the other visible patients first, then from the current one, each
+// patient's last record first. A turned image keeps its centre where the display shows it:
+// 200 x 100 units turned by 90 degrees at (1000, 500) has its centre at (950, 600), so its
+// unturned box starts at (850, 550), that is 3060000 and 1980000 EMU (3600 EMU a unit),
+// 720000 x 360000 EMU large and turned by 5400000 sixty-thousandths of a degree.
+TEST_F(SendToTest, PicturesComeInPasteOrderAndATurnedOneKeepsItsCentre)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  TQXPatient* first = open.CurrentPatient;
+  TRadiograph* dataset = open.CurrentRadiograph;
+  ASSERT_GE(NewPatientByCommand(open, "2", "Name 2"), 0);
+  ASSERT_NE(open.CurrentPatient, first);
+  AddImage(30, 10, 1, 0, 0);
+  open.SetSelected(first, dataset);
+  open.SetCurrent(dataset);
+  ASSERT_EQ(open.CurrentPatient, first);
+  AddImage(40, 10, 1, 0, 0);
+  TRawImage& turned = AddImage(200, 100, 1, 1000, 500);
+  turned.theMatrix[0] = 0;
+  turned.theMatrix[1] = 1;
+  turned.theMatrix[4] = -1;
+  turned.theMatrix[5] = 0;
+  SendTo("ActionPPConnect");
+  ASSERT_EQ(opened_.size(), 1u);
+  const std::string slide = ZipEntry(Opened(0), "ppt/slides/slide1.xml");
+  struct TPicture {
+    long long rot, x, y, cx, cy;
+  };
+  std::vector<TPicture> pictures;
+  const std::regex picture(
+      R"re(<p:pic>.*?<a:xfrm(?: rot="(-?\d+)")?><a:off x="(-?\d+)" y="(-?\d+)"/><a:ext cx="(\d+)" cy="(\d+)"/>)re");
+  for (auto it = std::sregex_iterator(slide.begin(), slide.end(), picture);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    pictures.push_back({m[1].matched ? std::stoll(m[1]) : 0, std::stoll(m[2]), std::stoll(m[3]),
+                        std::stoll(m[4]), std::stoll(m[5])});
+  }
+  ASSERT_EQ(pictures.size(), 3u) << slide.substr(0, 3000);
+  EXPECT_EQ(pictures[0].cx, 30 * 3600);
+  EXPECT_EQ(pictures[1].cx, 200 * 3600);
+  EXPECT_EQ(pictures[2].cx, 40 * 3600);
+  const TPicture& t = pictures[1];
+  EXPECT_EQ(t.rot, 5400000);
+  EXPECT_NEAR(double(t.x), 3060000, 2);
+  EXPECT_NEAR(double(t.y), 1980000, 2);
+  EXPECT_NEAR(double(t.cy), 360000, 2);
 }
 
 // Stop on the cancel window ends the export within a second; nothing is written or opened.
