@@ -468,6 +468,14 @@ TEST_F(MainFormTest, HelpOpensThePageOfTheActivePropertyPageOrTheContents)
   form.ToolsPg->setCurrentWidget(page);
   form.Action(ActionId::ActionHelpContents)->trigger();
   EXPECT_EQ(opened, (std::vector<std::string>{"/help/index.html", "/help/1203.html"}));
+
+  // F1 in the window asks for the same page.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QWidget* focus = form.focusWidget();
+  QTest::keyClick(focus ? focus : &form, Qt::Key_F1);
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened.back(), "/help/1203.html");
 }
 
 // The Help menu's web-site entry opens the maker's site in the browser; without the site's
