@@ -360,6 +360,29 @@ TEST_F(MainFormTest, ExitAndForceCloseAllFromASecondStartStillAskAboutUnsavedWor
   EXPECT_FALSE(form.isVisible());
 }
 
+// "Exit" of the File menu closes the main window through its close query: a cancelled save
+// question keeps the program running; once saved it ends, writing the settings.
+TEST_F(MainFormTest, ExitClosesTheWindowUnlessTheSaveQuestionIsCancelled)
+{
+  TestMainForm& form = Show();
+  QAction* exit = form.Action(ActionId::ActionExit);
+  ASSERT_TRUE(form.MenuFile->actions().contains(exit));
+  const size_t writesBefore = rec_.settingsWrites.size();
+  rec_.userSaves = false;
+  exit->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(rec_.asked, 1);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(rec_.settingsWrites.size(), writesBefore);
+
+  rec_.userSaves = true;
+  exit->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(rec_.asked, 2);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(rec_.settingsWrites.size(), writesBefore + 1);
+}
+
 std::string LogText()
 {
   std::ifstream log(LogFileName);
