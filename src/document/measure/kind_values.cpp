@@ -162,16 +162,19 @@ std::optional<std::string> ShapeKindValue(TVarKind plain, TXRayElement* model, d
 {
   auto* pca = dynamic_cast<TXRPCA*>(model);
   if (!pca) return std::nullopt;
-  const double rounded = std::nearbyint(aux1);
-  if (!(std::fabs(rounded) < 2147483647.0)) return std::nullopt;
-  const int component = static_cast<int>(rounded);
   std::string t;
   switch (plain) {
     case vk_Centroid_Size: return FromText(pca->CentroidSize(0, t, true), std::move(t));
     case vk_Normalized_Centroid_Size: return FromText(pca->CentroidSize(1, t, true), std::move(t));
     case vk_Procrustes_Distance: return FromText(pca->PCscore(2, 0, t), std::move(t));
-    case vk_Principal_Component: return FromText(pca->PCscore(3, component, t), std::move(t));
-    case vk_Principal_Component_z: return FromText(pca->PCscore(4, component, t), std::move(t));
+    case vk_Principal_Component:
+    case vk_Principal_Component_z: {
+      // Only the components read aux1: a number no component can have gives no value.
+      const double rounded = std::nearbyint(aux1);
+      if (!(std::fabs(rounded) < 2147483647.0)) return std::nullopt;
+      const int option = plain == vk_Principal_Component ? 3 : 4;
+      return FromText(pca->PCscore(option, static_cast<int>(rounded), t), std::move(t));
+    }
     default: return std::nullopt;
   }
 }

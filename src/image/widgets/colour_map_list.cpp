@@ -86,6 +86,9 @@ void TColorMapList::paintEvent(QPaintEvent*)
 
 void TColorMapList::showPopup()
 {
+  // The files may have changed since the list was filled: their bars show what they hold now.
+  for (int i = BuiltInCount(); i < count(); ++i)
+    setItemData(i, ColorMapImage(ColorMapOfEntry(i, itemText(i).toStdString())));
   FitComboDropDownWidth(this, int(std::nearbyint(0.6 * width())));
   QComboBox::showPopup();
 }

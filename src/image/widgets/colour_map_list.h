@@ -28,7 +28,8 @@ public:
   // Number of the built-in maps; entries past them are colour-map files.
   static int BuiltInCount();
 
-  // The list opens wider than the box, as wide as its widest item with its bar.
+  // The list opens wider than the box, as wide as its widest item with its bar; the bars
+  // of the colour-map files are read afresh (a file that cannot be read any more: white).
   void showPopup() override;
 
 protected:

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -552,6 +553,76 @@ TEST_F(MainFormImageCommands, AdjustmentCommandsCarryTheirHints)
     QAction* action = Form().Action(c.action);
     EXPECT_EQ(action->toolTip(), QLatin1String(c.tip));
     EXPECT_EQ(action->statusTip(), QLatin1String(c.status));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "Colour Map..." of the Adjust Image menu recolours the selected image with the map chosen
+// in its dialog: flipped grey inverts 0x40 into 0xBF as one undo step; Cancel after trying
+// a map leaves the picture as it was.
+TEST_F(MainFormImageCommands, ColourMapRecoloursTheSelectedImageOrLeavesItOnCancel)
+{
+  TRawImage& image = SelectedImage();
+  QAction* colourMap = Form().Action(ActionId::ActionImageColorize);
+  ASSERT_TRUE(
+      Form().findChild<QMenu*>(QStringLiteral("MenuImageAdjust"))->actions().contains(colourMap));
+  ASSERT_TRUE(colourMap->isEnabled());
+  const Bitmap before = image.RI_bitmap;
+  auto choose = [](QWidget* d, int map, const char* button) {
+    auto* list = d->findChild<QComboBox*>(QStringLiteral("LUTComboBox"));
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(map);
+    if (map == 0) d->findChild<QAbstractButton*>(QStringLiteral("FlipCB"))->click();
+    d->findChild<QPushButton*>(QLatin1String(button))->click();
+  };
+
+  WhenModalShown([&](QWidget* d) { choose(d, 1, "CancelBut"); });
+  colourMap->trigger();
+  EXPECT_EQ(image.RI_bitmap, before);
+  EXPECT_FALSE(image.Dirty);
+
+  WhenModalShown([&](QWidget* d) { choose(d, 0, "OKBut"); });
+  colourMap->trigger();
+  EXPECT_EQ(image.RI_bitmap.Pixel(3, 1) & 0xFFFFFFu, 0xBFBFBFu);
+  EXPECT_TRUE(image.Dirty);
+  ASSERT_TRUE(Form().Action(ActionId::ActionImageUndoRedo)->isEnabled());
+  Form().Action(ActionId::ActionImageUndoRedo)->trigger();
+  EXPECT_EQ(image.RI_bitmap, before);
+}
+
+// "Fuzzy Histogram Hyperbolization..." applies the dialog's parameters on "Apply". Linear
+// membership of the levels 20, 120, 220 (u = 0, 0.5, 1) gives 255 (e^-u^beta - 1) /
+// (e^-1 - 1): with beta 1.0, 158.73 -> 159 for the middle level; with beta 2.0 (track bar at
+// 20), 89.23 -> 89; the ends go to 0 and 255.
+TEST_F(MainFormImageCommands, FuzzyHyperbolizationAppliesTheDialogsParameters)
+{
+  TRawImage& image = SelectedImage();
+  QAction* fuzzy = Form().Action(ActionId::ActionImageFuzzyHistoHyper);
+  ASSERT_TRUE(fuzzy->isEnabled());
+  const struct {
+    int betaPosition;
+    uint32_t middle;
+  } cases[] = {{10, 159}, {20, 89}};
+  for (const auto& c : cases) {
+    Bitmap levels(3, 1, 0);
+    for (int x = 0; x < 3; ++x) {
+      const uint32_t g = 20 + 100 * uint32_t(x);
+      levels.SetPixel(x, 0, 0xFF000000u | g << 16 | g << 8 | g);
+    }
+    image.RI_bitmap = levels;
+    image.PrepareTexture();
+    WhenModalShown([&](QWidget* d) {
+      d->findChild<QSlider*>(QStringLiteral("BetaTB"))->setValue(c.betaPosition);
+      d->findChild<QPushButton*>(QStringLiteral("ApplyBut"))->click();
+    });
+    fuzzy->trigger();
+    EXPECT_EQ(image.RI_bitmap.Pixel(0, 0) & 0xFFu, 0u) << c.betaPosition;
+    EXPECT_EQ(image.RI_bitmap.Pixel(1, 0) & 0xFFFFFFu, c.middle * 0x010101u) << c.betaPosition;
+    EXPECT_EQ(image.RI_bitmap.Pixel(2, 0) & 0xFFu, 255u) << c.betaPosition;
+    EXPECT_TRUE(image.Dirty);
   }
 }
 

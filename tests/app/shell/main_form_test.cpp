@@ -360,6 +360,29 @@ TEST_F(MainFormTest, ExitAndForceCloseAllFromASecondStartStillAskAboutUnsavedWor
   EXPECT_FALSE(form.isVisible());
 }
 
+// "Exit" of the File menu closes the main window through its close query: a cancelled save
+// question keeps the program running; once saved it ends, writing the settings.
+TEST_F(MainFormTest, ExitClosesTheWindowUnlessTheSaveQuestionIsCancelled)
+{
+  TestMainForm& form = Show();
+  QAction* exit = form.Action(ActionId::ActionExit);
+  ASSERT_TRUE(form.MenuFile->actions().contains(exit));
+  const size_t writesBefore = rec_.settingsWrites.size();
+  rec_.userSaves = false;
+  exit->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(rec_.asked, 1);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(rec_.settingsWrites.size(), writesBefore);
+
+  rec_.userSaves = true;
+  exit->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(rec_.asked, 2);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(rec_.settingsWrites.size(), writesBefore + 1);
+}
+
 std::string LogText()
 {
   std::ifstream log(LogFileName);
@@ -468,6 +491,14 @@ TEST_F(MainFormTest, HelpOpensThePageOfTheActivePropertyPageOrTheContents)
   form.ToolsPg->setCurrentWidget(page);
   form.Action(ActionId::ActionHelpContents)->trigger();
   EXPECT_EQ(opened, (std::vector<std::string>{"/help/index.html", "/help/1203.html"}));
+
+  // F1 in the window asks for the same page.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QWidget* focus = form.focusWidget();
+  QTest::keyClick(focus ? focus : &form, Qt::Key_F1);
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened.back(), "/help/1203.html");
 }
 
 // The Help menu's web-site entry opens the maker's site in the browser; without the site's

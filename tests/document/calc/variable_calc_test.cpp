@@ -253,6 +253,10 @@ TEST_F(VariableCalc, ShapeModelKinds)
   EXPECT_NEAR(Value(Calc(Var("cs", "Centroid Size", {model}))), std::sqrt(200.0) / 10, 1e-12);
   EXPECT_NEAR(Value(Calc(Var("ncs", "Normalized Centroid Size", {model}))), std::sqrt(200.0) / 20,
               1e-12);
+  // The sizes do not read aux1: a value no component number can have leaves them alone.
+  TXRVariable* odd = Var("cs1", "Centroid Size", {model});
+  odd->aux1 = 1e300;
+  EXPECT_NEAR(Value(Calc(odd)), std::sqrt(200.0) / 10, 1e-12);
   Invalidate(2);
   EXPECT_FALSE(Calc(Var("cs2", "Centroid Size", {model}))->GetValid());
 }

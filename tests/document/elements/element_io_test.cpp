@@ -84,6 +84,17 @@ TEST(ElementListParse, CoordinateTriplesUpToTheIncompleteOne)
   TPointList partial;
   EXPECT_THROW(elem.ReadCoordsFromString("1 2 3 4 5 6 7", partial), std::out_of_range);
   EXPECT_EQ(partial.size(), 2u);
+
+  // The text format's base block: pairs x y over the block's lines, up to "end".
+  TTextLineReader block("\t 1.5 -2 3\r\n\t 4 end\r\n\tnext\r\n");
+  TPointList pairs;
+  elem.ReadCoordsFromFile(block, pairs);
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs[0]->GetX(), 1.5);
+  EXPECT_EQ(pairs[0]->GetY(), -2);
+  EXPECT_EQ(pairs[1]->GetX(), 3);
+  EXPECT_EQ(pairs[1]->GetY(), 4);
+  EXPECT_EQ(block.ReadLine(), "\tnext") << "the block ends at its end word";
 }
 
 TEST(QuotedFields, DoubledQuotesSurviveAndOldLinesSplitAsBefore)

@@ -107,6 +107,33 @@ TEST_F(ColorizeDlgTest, ListsBuiltInMapsThenColourMapFiles)
   EXPECT_EQ(image.imageUndoFlag, tImUndo_None);
 }
 
+// A listed file that cannot be read any more gives an all-white map: the preview turns the
+// image white and the opened list shows a white bar for it.
+TEST_F(ColorizeDlgTest, AListedFileThatBecameUnreadableTurnsWhite)
+{
+  std::string ramp(768, '\0');
+  for (int i = 0; i < 256; ++i) ramp[i] = char(i);
+  WriteFile(folder / "ramp.lut", ramp);
+  const auto barColour = [](TColorizeDlg* d, int row) {
+    return d->LUTComboBox->itemData(row).value<QImage>().pixel(100, 0) & 0xFFFFFFu;
+  };
+  Run(
+      [&](TColorizeDlg* d) {
+        const int row = d->LUTComboBox->findText(QStringLiteral("ramp.lut"));
+        ASSERT_EQ(row, 76);
+        EXPECT_EQ(barColour(d, row), 0x640000u);
+        WriteFile(folder / "ramp.lut", "cut");
+        d->LUTComboBox->showPopup();
+        EXPECT_EQ(barColour(d, row), 0xFFFFFFu);
+        d->LUTComboBox->hidePopup();
+        d->LUTComboBox->setCurrentIndex(row);
+        EXPECT_EQ(Rgb(0), 0xFFFFFFu);
+        EXPECT_EQ(Rgb(2), 0xFFFFFFu);
+      },
+      "CancelBut");
+  EXPECT_EQ(image.RI_bitmap, original);
+}
+
 TEST_F(ColorizeDlgTest, FlippedGreyInvertsAndOkKeepsAnUndoStep)
 {
   const bool ok = Run(
