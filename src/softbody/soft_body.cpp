@@ -22,13 +22,6 @@ void SoftBodyReadout(const std::string& text)
   if (TSoftBodyHost* host = SoftBodyHost.Installed()) host->ShowReadout(text);
 }
 
-namespace {
-
-// Sub-step of the explicit simulation of hexahedral bodies.
-constexpr float ExplicitStep = 0.005f;
-
-}  // namespace
-
 TSoftBody::TSoftBody()
 {
   isExternal = true;
@@ -79,13 +72,6 @@ void TSoftBody::ApplyTimeStepStatic(float)
     for (TSBParticle& p : vertices) p.QuasiStatic(0.001, false);
   } while (Clock::now() - start <= std::chrono::milliseconds(30));
   SoftBodyReadout(IntToStr(loops));
-}
-
-TStatus TSoftBody::SimulationStep()
-{
-  if (!tetras.empty()) return ImplicitSolveTetraFEM();
-  if (!hexas.empty()) ApplyTimeStep(ExplicitStep);
-  return {};
 }
 
 void TSoftBody::ResetShape()

@@ -38,10 +38,6 @@ public:
   // each moving every free particle by 0.001 times its force, until a sub-step ends more
   // than 30 ms after the call began; loops counts them. aStep is not used.
   void ApplyTimeStepStatic(float aStep);
-  // One step of the running simulation: the implicit solve for a body of tetrahedra,
-  // the explicit step for a body of hexahedra. Fails (InvalidInput) with the reason when
-  // the body cannot be simulated.
-  TStatus SimulationStep();
   // Back to the rest state saved at loading or freezing; the next solve rebuilds.
   void ResetShape();
   // Bakes theMatrix into the particles, which become the new rest shape. A mirroring

@@ -96,7 +96,7 @@ TStatus StepSoftBodies(TOpenPatients& open, bool& stepped)
   for (int32_t i = 0; i < patient->ChildCount(); ++i) {
     auto* body = dynamic_cast<TSoftBody*>(patient->Child(i));
     if (!body) continue;
-    if (TStatus step = body->SimulationStep(); !step) return step;
+    if (TStatus step = body->ImplicitSolveTetraFEM(); !step) return step;
     stepped = true;
   }
   return {};
