@@ -174,7 +174,6 @@ void TXRay::CopyXRay(TXRay& aXRay, bool snakeFlag)
   DateTaken = aXRay.DateTaken;
   Magn = aXRay.Magn;
   Comments = aXRay.Comments;
-  Initialize();
   lifeSize = aXRay.lifeSize;
   OV_ImageFileName = aXRay.OV_ImageFileName;
   OV_ImageScaling = aXRay.OV_ImageScaling;
@@ -196,6 +195,8 @@ void TXRay::CopyXRay(TXRay& aXRay, bool snakeFlag)
   if (snakeFlag)
     for (size_t i = 0; i < aXRay.Snakes.size() && i < Snakes.size(); ++i)
       Snakes[i]->CopyFrom(aXRay.Snakes[i].get());
+  // Markers and bounds are those of the copied coordinates.
+  Initialize();
 }
 
 template <class Op>

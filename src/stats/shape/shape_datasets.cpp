@@ -33,7 +33,6 @@ std::unique_ptr<TXRay> ShapeDataset(TXRayType& aType, const TXRPCA& pca, const T
   auto x = std::make_unique<TXRay>();
   x->xRType = &aType;
   x->InitializeType();
-  x->Initialize();
   x->name = spec.name;
   x->Comments = spec.comments;
   x->DateTaken = now;
@@ -47,6 +46,8 @@ std::unique_ptr<TXRay> ShapeDataset(TXRayType& aType, const TXRPCA& pca, const T
     point.SetXYZ(spec.coords[p * d], spec.coords[p * d + 1], d == 3 ? spec.coords[p * d + 2] : 0.0);
     point.MakeClean();
   }
+  // Markers and bounds are made once the shape's points are placed.
+  x->Initialize();
   x->TransferTo();
   x->Dirty = true;
   return x;

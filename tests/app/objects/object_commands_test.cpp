@@ -19,6 +19,7 @@
 
 #include "app/commands/tracing/object_placement.h"
 #include "app/panels/create_page.h"
+#include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/balloon_tip.h"
@@ -302,9 +303,15 @@ TEST_F(ObjectCommandsTest, DuplicateCopiesADatasetWithItsComments)
 {
   TXRayType type;
   type.name = "Lateral";
+  type.AddElement("S", xrDigPoint);
+  type.AddElement("N", xrDigPoint);
+  type.RebuildWorkingCopies();
   auto* dataset = static_cast<TXRay*>(Patient()->AddChild(&NewRecord<TXRay>));
   dataset->xRType = &type;
   dataset->InitializeType();
+  dataset->Points[0]->SetXYZ(10, 20, 0);
+  dataset->Points[1]->SetXYZ(30, 50, 0);
+  dataset->Initialize();
   dataset->name = "Before";
   dataset->Comments = "First visit";
   Open().SetSelected(Patient(), dataset);
@@ -316,6 +323,8 @@ TEST_F(ObjectCommandsTest, DuplicateCopiesADatasetWithItsComments)
   EXPECT_EQ(copy->xRType, &type);
   EXPECT_EQ(copy->Comments, "First visit - Copy");
   EXPECT_TRUE(copy->Dirty);
+  // The copy's bounds, by which its box is drawn and the view fitted, hold its points.
+  EXPECT_EQ(copy->boundingCoords, (TClipAr{{{10, 20, 0}, {30, 50, 0}}}));
   Patient()->DeleteChildbyRef(copy);
   Patient()->DeleteChildbyRef(dataset);
 }

@@ -664,6 +664,9 @@ TEST_F(MainFormPCAViewerTest, CreateDatasetsFromThePCSetting)
     ASSERT_LT(first, x->Points.size());
     EXPECT_NEAR(x->Points[first]->GetX(), want[d], 1e-3) << d;
     EXPECT_NEAR(x->Points[first]->GetY(), -500, 1e-3) << d;
+    // The bounds the 3D view fits and shades by hold the placed landmark.
+    EXPECT_LE(x->boundingCoords[0][1], -500 + 1e-3) << d;
+    EXPECT_GE(x->boundingCoords[1][1], -500 - 1e-3) << d;
   }
   EXPECT_EQ(dynamic_cast<TXRay*>(created->Children[1].get())->Comments, "Consensus");
 }

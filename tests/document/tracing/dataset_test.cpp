@@ -173,6 +173,9 @@ TEST(Dataset, CopiesAndTakesCoordinatesFromOtherRecords)
   TXRay full;
   full.CopyXRay(*a, true);
   EXPECT_EQ(full.Snakes[0]->activePoints.size(), 3u);
+  // Bounds are those of what was copied: the landmarks S and N, and the curve with them.
+  EXPECT_EQ(copy.boundingCoords, (TClipAr{{{1, 2, 0}, {100, 200, 3}}}));
+  EXPECT_EQ(full.boundingCoords, (TClipAr{{{0, 0, 0}, {100, 200, 3}}}));
 
   auto b = MakeSampleDataset(*t, 1, 1);
   b->currentArea = {&Landmark(*t, 0)};

@@ -151,4 +151,26 @@ TEST_F(LinePrimitives, ClosedPolylineAndPixelPen)
   EXPECT_EQ(Count(200, 10, 200, 30, 0xFF00FF), 2);
 }
 
+TEST_F(LinePrimitives, DashesRunOnAcrossCornersAndTheClosingSegment)
+{
+  // A closed 28 x 60 rectangle, dashes 1110 with one bit 4 units wide: on for 12 units,
+  // off for 4, counted along the whole outline. The sides start at 0, 28, 88 and 116
+  // units, so each gap below lies where a pattern restarted at the side would be on.
+  SetCurrentColor4f(1, 1, 0, 1);
+  GLDrawStyledPolyline({{10, 20, 0}, {38, 20, 0}, {38, 80, 0}, {10, 80, 0}}, Pen(4, DashStyleDash),
+                       {0, 0, 1}, true);
+  Read();
+  const struct {
+    int x, y;
+    bool on;
+  } cases[] = {
+      {20, 20, true},  {24, 20, false},  // first side: gap at 12..16
+      {38, 30, true},  {38, 38, false},  // second side: gap at 44..48
+      {32, 80, false},  // third side: gap at 92..96
+      {10, 62, true},  {10, 70, false},  // closing side: gap at 124..128
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Pixel(c.x, c.y), c.on ? 0xFFFF00u : 0u) << c.x << ", " << c.y;
+}
+
 }  // namespace

@@ -60,6 +60,10 @@ TEST_F(ShapeDatasets, PatientHoldsTheShapesOnTheTemplatesLandmarks)
   EXPECT_TRUE(first.Points[0]->GetValid());
   EXPECT_FALSE(first.Points[1]->GetValid());
   EXPECT_EQ(last.Points[0]->GetY(), 10);
+  // Bounds (and the clipping box with them) span the placed points, as the 3D view's
+  // fitting and shadows read them.
+  EXPECT_EQ(first.boundingCoords, (TClipAr{{{1, 2, 0}, {3, 4, 0}}}));
+  EXPECT_EQ(last.clip, (TClipAr{{{7, 8, 0}, {9, 10, 0}}}));
 }
 
 TEST_F(ShapeDatasets, EverySpecimenIsWrittenAsXmlOrCsv)
