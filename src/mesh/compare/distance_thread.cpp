@@ -31,15 +31,15 @@ TMyDistanceThread::~TMyDistanceThread()
 
 void TMyDistanceThread::Start()
 {
-  worker_ = std::jthread([this](std::stop_token stop) {
-    Execute(stop);
+  worker_ = std::jthread([this] {
+    Execute();
     finished_.store(true, std::memory_order_release);
   });
 }
 
 void TMyDistanceThread::Terminate()
 {
-  worker_.request_stop();
+  terminate_.store(true, std::memory_order_relaxed);
 }
 
 void TMyDistanceThread::WaitFor()
@@ -47,13 +47,17 @@ void TMyDistanceThread::WaitFor()
   if (worker_.joinable()) worker_.join();
 }
 
-void TMyDistanceThread::Execute(std::stop_token stop)
+void TMyDistanceThread::Execute()
 {
+  terminated_ = false;
   const TMatrix4d normalMatrix = MatrixTranspose4x4D(MatrixInverse4x4D(target_->theMatrix));
   distances_.assign(size_t(std::max(endIdx_ - startIdx_ + 1, 0)), MissingDistance);
   int32_t hint = -1;
   for (int32_t i = startIdx_; i <= endIdx_; ++i) {
-    if (stop.stop_requested()) return;
+    if (terminate_.load(std::memory_order_relaxed)) {
+      terminated_ = true;
+      return;
+    }
     if (!(*selectedFlag_)[size_t(i)]) continue;
     const TMeshVertex& v = source_->vertices[size_t(i)];
     const vectord3 p = MatrixTransformPoint3D({v.x, v.y, v.z}, source_->theMatrix);

@@ -30,25 +30,29 @@ public:
 
   void Start();
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
+  // Asks the thread to stop before its next vertex; asked before Start, it measures none.
   void Terminate();
   void WaitFor();
 
   // One entry per vertex of the range (index i - startIdx); read after Finished.
   const T1DSingleVector& theDistances() const { return distances_; }
+  // True when a terminate request ended the range early; read after Finished.
+  bool terminatedFlag() const { return terminated_; }
   // Selected vertices measured so far; may be read while the thread runs.
   int32_t progressIdx() const { return progress_.load(std::memory_order_relaxed); }
   int32_t startIdx() const { return startIdx_; }
 
 private:
-  void Execute(std::stop_token stop);
+  void Execute();
 
   std::shared_ptr<const TMeshSurface> source_, target_;
   std::shared_ptr<const std::vector<bool>> selectedFlag_;
   bool excludeOverhang_, absoluteDist_;
   int32_t startIdx_, endIdx_;
   T1DSingleVector distances_;
+  bool terminated_ = false;
   std::atomic<int32_t> progress_ = 0;
-  std::atomic<bool> finished_ = false;
+  std::atomic<bool> terminate_ = false, finished_ = false;
   std::jthread worker_;
 };
 

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -34,9 +35,10 @@ const char* const kLightCaptions[PDFLightSchemeCount] = {
 const char* const kAxisCaptions[6] = {"X axis",          "Y axis",          "Z axis",
                                       "Negative X axis", "Negative Y axis", "Negative Z axis"};
 
+// Page lengths as shown and read: in the user's number format.
 QString Number(double v)
 {
-  return QString::number(v, 'g', 10);
+  return QLocale().toString(v, 'g', 10);
 }
 
 // The list entry of a unit axis vector; X axis when it is none.

@@ -1,16 +1,17 @@
 // Distance maps against VTK's vtkDistancePolyDataFilter, vertex-to-vertex distances and
 // the areas by distance band.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "framework/program/long_process.h"
 #include "framework/program/progress_gauge.h"
 #include "math/geometry/matrix_ops.h"
+#include "mesh/compare/align_thread.h"
 #include "mesh/compare/align_types.h"
 #include "mesh/compare/compare_fixtures.h"
 #include "mesh/compare/distance_thread.h"
@@ -61,6 +62,45 @@ TEST(MeshDistances, ThreadRangesAreFourFromTenThousandVertices)
       {0, {{0, -1}}},
   };
   for (const auto& [count, ranges] : cases) EXPECT_EQ(DistanceThreadRanges(count), ranges) << count;
+}
+
+// One range on its own thread: unselected vertices keep the missing value and are not
+// counted; a terminate request, even one made before the start, measures nothing more.
+TEST(MeshDistances, AThreadMeasuresItsSelectedVerticesUntilTerminated)
+{
+  TMeshSurface cube;
+  BuildCube(cube);
+  const auto target = MeshWorkCopy(cube, TWorkTree::Triangles);
+  auto source = std::make_shared<TMeshSurface>();
+  BuildMesh(*source, {{0.5f, 0.5f, 3}, {0.5f, 0.5f, 0.5f}, {4, 0.5f, 0.5f}, {0.5f, 0.5f, 1}},
+            {{0, 1, 2}, {0, 2, 3}});
+  const auto selected =
+      std::make_shared<const std::vector<bool>>(std::vector<bool>{true, true, false, true});
+
+  TMyDistanceThread run(source, target, selected, false, false, 1, 3);
+  run.Start();
+  run.WaitFor();
+  ASSERT_TRUE(run.Finished());
+  EXPECT_FALSE(run.terminatedFlag());
+  EXPECT_EQ(run.progressIdx(), 2);
+  // Vertex 1 lies 0.5 inside the cube, vertex 3 on its top face; ten units to the millimetre.
+  EXPECT_EQ(run.theDistances(), (T1DSingleVector{-0.05f, MissingDistance, 0.0f}));
+
+  TMyDistanceThread stopped(source, target, selected, false, false, 0, 3);
+  stopped.Terminate();
+  stopped.Start();
+  stopped.WaitFor();
+  EXPECT_TRUE(stopped.terminatedFlag());
+  EXPECT_EQ(stopped.progressIdx(), 0);
+  EXPECT_EQ(stopped.theDistances(), T1DSingleVector(4, MissingDistance));
+
+  // An empty range has nothing to measure and nothing to stop.
+  TMyDistanceThread empty(source, target, selected, false, false, 0, -1);
+  empty.Terminate();
+  empty.Start();
+  empty.WaitFor();
+  EXPECT_TRUE(empty.theDistances().empty());
+  EXPECT_FALSE(empty.terminatedFlag());
 }
 
 // A bar left by an earlier run at another scale is set back to 0 of 100 and ends full.

@@ -100,6 +100,48 @@ TEST(SignedDistanceFieldGrid, SizesOriginMarginAndNearestTriangle)
   EXPECT_EQ(m.theVoxelmap[0][0].size(), size_t(DynamicsCollisionResolution - 1));
 }
 
+// An open square of two triangles facing +z, margin 0.5 at voxel size 1: the centres lie
+// half a voxel off the plane. Below the square is inside, above outside; beyond an open
+// edge the one face there gives the side; a centre equally near both triangles takes the
+// lower index, whichever geometric triangle that is. Degenerate triangles give no side.
+TEST(SignedDistanceFieldGrid, OpenEdgesTiesAndDegenerateTriangles)
+{
+  const std::vector<vector3> corners{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  for (const bool swapped : {false, true}) {
+    TMeshSurface square;
+    BuildMesh(
+        square, corners,
+        swapped ? std::vector<Tri>{{0, 2, 3}, {0, 1, 2}} : std::vector<Tri>{{0, 1, 2}, {0, 2, 3}});
+    square.CalculateBoundingCoords();
+    TStaticVoxels map;
+    double s = 0;
+    vectord3 o{};
+    ASSERT_TRUE(square.CreateSignedDistanceField(map, s, o, 7, 0.5, nullptr));
+    ASSERT_DOUBLE_EQ(s, 1);
+    ASSERT_EQ(o, (vectord3{-1.5, -1.5, -1.5}));
+    // Voxel (i, j, k) is centred at (i - 1.5, j - 1.5, k - 1.5).
+    const auto at = [&map](size_t i, size_t j, size_t k) { return map[k][j][i]; };
+    EXPECT_FLOAT_EQ(at(4, 2, 1).dist, 0.5f) << "under the face";
+    EXPECT_FLOAT_EQ(at(4, 2, 2).dist, -0.5f) << "over the face";
+    EXPECT_EQ(at(4, 2, 1).tri, swapped ? 1 : 0);
+    EXPECT_FLOAT_EQ(at(6, 3, 1).dist, float(std::sqrt(0.5))) << "beyond the open edge x = 4, under";
+    EXPECT_FLOAT_EQ(at(6, 3, 2).dist, -float(std::sqrt(0.5))) << "beyond the open edge x = 4, over";
+    EXPECT_FLOAT_EQ(at(4, 4, 1).dist, 0.5f) << "under the shared diagonal";
+    EXPECT_EQ(at(4, 4, 1).tri, 0) << "the lower index of the two equally near triangles";
+  }
+
+  TMeshSurface flat;
+  BuildMesh(flat, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}, {{0, 1, 2}});
+  flat.CalculateBoundingCoords();
+  TStaticVoxels map;
+  double s = 0;
+  vectord3 o{};
+  ASSERT_TRUE(flat.CreateSignedDistanceField(map, s, o, 7, 0.5, nullptr));
+  // (0.5, 0.5, 0.5) is 0.71 from the segment, within the band: no side, so 0.
+  EXPECT_EQ(map[2][2][2].dist, 0.0f);
+  EXPECT_LT(map[0][0][0].dist, 0);
+}
+
 TEST(SignedDistanceFieldGrid, RefusesWhatHasNoFieldAndStops)
 {
   TStaticVoxels map(2);

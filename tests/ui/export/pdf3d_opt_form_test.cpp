@@ -1,11 +1,14 @@
 // The "PDF 3D Options" dialog: page edits turned into portrait values and clamped, the
 // views reset from the recording, renamed objects and hidden ones, and the label axes.
 
+#include "ui/export/pdf3d_opt_form.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -19,7 +22,6 @@
 #include "math/geometry/matrix_ops.h"
 #include "render/recorder/vdraw_canvas.h"
 #include "support/help_topics.h"
-#include "ui/export/pdf3d_opt_form.h"
 
 namespace {
 
@@ -86,7 +88,12 @@ TEST_F(PDF3DOptFormTest, RenamedAndHiddenObjectsReachTheViewsAndNames)
   QTreeWidgetItem* mandible = form_.ObjectsTreeV->topLevelItem(1);
   mandible->setCheckState(0, Qt::Unchecked);
   form_.ObjectsTreeV->topLevelItem(0)->setText(0, "Cranium");
+  form_.CompressionTrackBar->setValue(80);
+  EXPECT_EQ(form_.JPEGCompressionLbl->text(), "Compression Quality: 80");
+  form_.GrayscaleCB->click();
   form_.OKBut->click();
+  EXPECT_EQ(vdJPEGQuality, 80);
+  EXPECT_TRUE(vdJPEGGrayscale);
   EXPECT_EQ(PDFObjectNames, (std::vector<std::string>{"Cranium", "Mandible"}));
   EXPECT_EQ(PDFViews[3].objectVisibility, (std::vector<bool>{true, false}));
   EXPECT_EQ(PDFViews[1].objectVisibility, (std::vector<bool>{true, true}));
@@ -129,6 +136,30 @@ TEST_F(PDF3DOptFormTest, LetterInEitherOrientationAndCancelKeepsThePage)
   form_.CancelBut->click();
   EXPECT_DOUBLE_EQ(PDFPageWidth, 279.4);
   EXPECT_FALSE(PDFViews[2].include);
+}
+
+// The page lengths are shown and read in the user's number format: with a decimal comma
+// a Letter page shows "215,9", which leaving the edit reads back as it stands.
+TEST_F(PDF3DOptFormTest, PageLengthsUseTheUsersDecimalSeparator)
+{
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  PDFPageWidth = 215.9;
+  PDFPageHeight = 279.4;
+  PDFPageMargin = 12.5;
+  form_.Load(canvas_, {});
+  EXPECT_EQ(form_.WidthEd->text(), "215,9");
+  EXPECT_EQ(form_.MarginEd->text(), "12,5");
+  Q_EMIT form_.WidthEd->editingFinished();
+  EXPECT_EQ(form_.WidthEd->text(), "215,9");
+  EXPECT_EQ(form_.PageSizeCB->currentIndex(), 0);  // an edit returns to "Custom Size"
+  Type(form_.HeightEd, "300,5");
+  Q_EMIT form_.MarginEd->editingFinished();
+  form_.OKBut->click();
+  QLocale::setDefault(before);
+  EXPECT_DOUBLE_EQ(PDFPageWidth, 215.9);
+  EXPECT_DOUBLE_EQ(PDFPageHeight, 300.5);
+  EXPECT_DOUBLE_EQ(PDFPageMargin, 12.5);
 }
 
 TEST_F(PDF3DOptFormTest, OrientationPictureFollowsThePageAndHelpButtonAndF1OpenItsTopic)
