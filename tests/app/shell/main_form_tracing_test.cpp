@@ -154,8 +154,9 @@ TEST_F(MainFormTracingListsTest, HoveringAMeasurementsValueShowsItsHint)
   ASSERT_TRUE(ViewSettings.variableHints);
   Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
   Form().Action(ActionId::ActionChooser)->trigger();
-  Form().DrawDisplay();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
   QApplication::processEvents();
+  Form().Tools2D().ComposeNow();  // the values' places as the display now shows them
   auto* sn = dynamic_cast<TXRVariable*>(type_.FindElement("S-N", xrVariable));
   ASSERT_NE(sn, nullptr);
   ASSERT_LT(sn->textRect.Left, sn->textRect.Right) << "the value is drawn";
