@@ -274,7 +274,13 @@ TEST_F(MainFormPatientFiles, BatchProcessingRunsItsListOnEachPatientIntoTheOutpu
     EXPECT_EQ(batch->FileInLbl->text(), QStringLiteral("2 Patients/Datasets from file:"));
     batch->CancelBut->click();
   });
+  form_->Action(ActionId::ActionRuler)->trigger();
+  ASSERT_TRUE(form_->Action(ActionId::ActionRuler)->isChecked());
   form_->Action(ActionId::ActionBatchProcess)->trigger();
+  // "None" as after "Close", which the action rules turn into Orbit where Orbit can be used.
+  EXPECT_FALSE(form_->Action(ActionId::ActionRuler)->isChecked());
+  EXPECT_TRUE(form_->Action(ActionId::ActionNone)->isChecked() ||
+              form_->Action(ActionId::Action3DOrbit)->isChecked());
   EXPECT_EQ(listed, QStringList({"Remove all Objects except Datasets"}));
   EXPECT_EQ(summary, QStringList({"Patients saved: 2. Not saved: 0"}));
   EXPECT_EQ(form_->OpenPatients().NumberOfPatients(), 0) << "each patient is closed";
