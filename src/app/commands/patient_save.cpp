@@ -36,10 +36,14 @@ public:
   {
     MainServices().PostToConsole(text, priority, -1);
   }
-  void Error(const std::string& console, const std::string& title, const std::string& text)
+  // The console's error line and, unless only the console is wanted, its box: with the
+  // error icon where writing raised, without one where the save was refused (a file of
+  // the wrong kind, no dataset) or the datasets writer gave its own reason.
+  void Error(const std::string& console, const std::string& title, const std::string& text,
+             bool errorIcon = true)
   {
     Console(console, 2);
-    if (!consoleOnlyErrors) ask.ShowMessage(title, text, true);
+    if (!consoleOnlyErrors) ask.ShowMessage(title, text, errorIcon);
   }
 
   TPatientQuestions& ask;
@@ -260,7 +264,7 @@ bool SaveToDatasetsFile(TQXPatient& pat, bool checkExisting, TSaveReport& report
 {
   auto* dataset = dynamic_cast<TXRay*>(pat.CurrentRad);
   if (!dataset || dataset->parent != &pat) {
-    report.Error("Saving failed.", "No Dataset to save in CSV file.", "");
+    report.Error("Saving failed.", "No Dataset to save in CSV file.", "", false);
     return false;
   }
   const int32_t line = checkExisting ? DatasetPositionInCsvFile(*dataset, pat.FileName) : -1;
@@ -274,7 +278,7 @@ bool SaveToDatasetsFile(TQXPatient& pat, bool checkExisting, TSaveReport& report
     return false;
   }
   if (result.returnType == rtOK) return true;
-  report.Error(result.title, result.title, result.subtitle);
+  report.Error(result.title, result.title, result.subtitle, false);
   return false;
 }
 
@@ -308,10 +312,11 @@ void ForgetSavedTemplate(const TQXPatient& pat, const TOpenPatients& open, TSave
           if (p != &pat && x->xRType->name == name) usedElsewhere = true;
         }
   if (usedElsewhere) {
-    report.ask.ShowMessage(
+    // A note to take in: the box's one button reads "OK".
+    report.ask.AskChoice(
         "Some loaded datasets use this Template.\r\nYou will need to reload "
         "them to use the updated Template.",
-        "", false);
+        "", {"OK"});
     return;
   }
   auto& loaded = LoadedTypes();
@@ -398,7 +403,7 @@ bool SavePatientComplete(TPatientQuestions& ask, TQXPatient* aPat, bool saveObje
   }
   if (ext != ".xml") {
     const std::string text = "Error saving Patient. File must have the .XML or .CSV extension";
-    report.Error(text, text, "");
+    report.Error(text, text, "", false);
     return false;
   }
   return SaveToPatientsFile(*aPat, saveObjects, checkExisting, saveBackupXML, report);

@@ -7,6 +7,7 @@
 
 #include "app/commands/command_host.h"
 #include "app/display3d/view3d.h"
+#include "document/elements/value_text.h"
 #include "framework/text/format_settings.h"
 #include "mesh/model/mesh_settings.h"
 
@@ -17,9 +18,11 @@ namespace {
 constexpr std::array<int32_t, MeshBrushSizeCount> BrushSizeTable{1,   10,  100, 1000, 10000, -5,
                                                                  -10, -20, -50, -100, -150};
 
+// Areas are shown and typed in the user's number format.
 QString AreaCaption()
 {
-  return QString::fromStdString(Format("Size (mm²): %.1f", {MeshBrushAreaSize}));
+  return QString::fromStdString(
+      Format("Size (mm²): %.1f", {MeshBrushAreaSize}, ValueFormatSettings));
 }
 
 // Makes the paintbrush the current tool when it can be and is not yet.
@@ -36,13 +39,13 @@ void TakeUpPaintbrush(TCommandRegistry& commands, TView3D& view)
 void AskBrushArea(TCommandContext& window, QAction& area)
 {
   bool ok = false;
-  const QString text =
-      QInputDialog::getText(window.DialogParent(), QStringLiteral("Brush Size"),
-                            QStringLiteral("Enter the brush size in mm²:"), QLineEdit::Normal,
-                            QString::fromStdString(Format("%.1f", {MeshBrushAreaSize})), &ok);
+  const QString text = QInputDialog::getText(
+      window.DialogParent(), QStringLiteral("Brush Size"),
+      QStringLiteral("Enter the brush size in mm²:"), QLineEdit::Normal,
+      QString::fromStdString(Format("%.1f", {MeshBrushAreaSize}, ValueFormatSettings)), &ok);
   if (!ok) return;
   double value = 0;
-  if (!TryStrToFloat(text.trimmed().toStdString(), value, DefaultLocaleFormatSettings()) ||
+  if (!TryStrToFloat(text.trimmed().toStdString(), value, ValueFormatSettings) ||
       !std::isfinite(value) || value <= 0)
     return;
   MeshBrushAreaSize = value;

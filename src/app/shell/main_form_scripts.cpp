@@ -6,9 +6,10 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "app/commands/command_host.h"
 #include "app/commands/image_commands.h"
-#include "app/commands/patient_close.h"
 #include "app/commands/patient_browser_rows.h"
+#include "app/commands/patient_close.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/patient_save.h"
 #include "app/commands/tracing/object_placement.h"
@@ -18,25 +19,25 @@
 #include "app/objects/mesh_crop_commands.h"
 #include "app/objects/mesh_from_selection.h"
 #include "app/objects/mesh_hollow_commands.h"
+#include "app/objects/mesh_open.h"
 #include "app/objects/mesh_selection_commands.h"
+#include "app/objects/mesh_undo_step.h"
 #include "app/objects/object_create.h"
 #include "app/objects/slice_commands.h"
-#include "app/objects/mesh_open.h"
-#include "app/objects/mesh_undo_step.h"
 #include "app/objects/volume_open.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/main_form.h"
 #include "app/state/open_patients.h"
-#include "document/patient/rad_dirty.h"
 #include "document/elements/movement.h"
 #include "document/patient/patient.h"
 #include "document/patient/patient_file.h"
+#include "document/patient/rad_dirty.h"
 #include "document/tracing/radiograph.h"
-#include "framework/text/format_settings.h"
 #include "framework/program/long_run.h"
+#include "framework/text/format_settings.h"
 #include "framework/widgets/control_helpers.h"
-#include "math/geometry/matrix_ops.h"
 #include "image/record/raw_image.h"
+#include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_settings.h"
 #include "ui/mesh/mesh_align_frm.h"
 #include "ui/script/script_form.h"
@@ -109,7 +110,9 @@ TQXPatient* TMainFormScriptProgram::CreatePatient(const std::string& id, const s
 
 void TMainFormScriptProgram::ClosePatient(TQXPatient* patient, bool askToSave)
 {
-  PatientClose(form_.OpenPatients(), form_.PatientQuestions(), patient, askToSave);
+  // As "Close" does: a closed patient takes the current tool's work with it.
+  if (PatientClose(form_.OpenPatients(), form_.PatientQuestions(), patient, askToSave))
+    form_.CommandContext().ChooseTool(ActionId::ActionNone);
   Refresh();
 }
 

@@ -52,18 +52,20 @@ bool TFakeQuestions::AskYesNo(const std::string& title, const std::string&, bool
 }
 
 int TFakeQuestions::AskChoice(const std::string& title, const std::string&,
-                              const std::vector<std::string>&)
+                              const std::vector<std::string>& buttons)
 {
   asked.push_back(title);
+  offered.push_back(buttons);
   if (choices.empty()) return 1;
   const int answer = choices.front();
   choices.pop_front();
   return answer;
 }
 
-void TFakeQuestions::ShowMessage(const std::string& title, const std::string& text, bool)
+void TFakeQuestions::ShowMessage(const std::string& title, const std::string& text, bool isError)
 {
   asked.push_back(title + (text.empty() ? "" : " | " + text));
+  errorIcons.push_back(isError);
   const QCursor* cursor = QGuiApplication::overrideCursor();
   messagesUnderWait.push_back(cursor && cursor->shape() == Qt::WaitCursor);
 }

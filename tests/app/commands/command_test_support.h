@@ -38,6 +38,8 @@ public:
   bool yes = true;
   std::deque<int> choices;  // answers of AskChoice in turn, then 1 (the second button)
   std::vector<std::string> asked;  // every question and message, by title
+  std::vector<std::vector<std::string>> offered;  // the buttons of each AskChoice
+  std::vector<bool> errorIcons;  // whether each ShowMessage carried the error icon
   std::vector<bool> messagesUnderWait;  // whether the wait cursor showed at each message
   std::vector<std::string> warned;  // the questions asked with the warning icon, by title
   std::vector<TSaveDlgMode> promptModes;

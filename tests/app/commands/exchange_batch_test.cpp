@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,27 @@ TEST_F(BatchTest, EmptyListSavesEachSelectedPatientOnceAndClosesIt)
   EXPECT_EQ(ids, (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(open.NumberOfPatients(), 1);
   EXPECT_EQ(open.Slot(0), &mine);
+}
+
+// Lines of an old datasets file are processed in the order chosen, a line chosen twice
+// twice, each appended to the output file.
+TEST_F(BatchTest, ALineOfADatasetsFileChosenTwiceIsProcessedTwice)
+{
+  const std::string head = ",1/2/1980  ,M,5/6/2021  ,0.   ,                              ,";
+  const std::string tail = std::string(SampleTemplate).append(20 - SampleTemplate.size(), ' ') +
+                           ",10,20,30,40,50,5,6\r\n";
+  const std::string csv = work.File("old.csv");
+  Write(csv, "Ann Lee" + std::string(23, ' ') + head + tail + "Bob Roe" + std::string(23, ' ') +
+                 head + tail);
+  const std::string out = work.File("out.csv");
+  const TBatchSummary summary = RunBatch(open, ask, csv, {2, 2, 1}, {}, out, {});
+  EXPECT_EQ(summary.saved, 3);
+  EXPECT_TRUE(summary.failures.empty());
+  std::vector<std::string> names;
+  std::istringstream lines(Read(out));
+  for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, 7));
+  EXPECT_EQ(names, (std::vector<std::string>{"Bob Roe", "Bob Roe", "Ann Lee"}));
+  EXPECT_EQ(open.NumberOfPatients(), 0);
 }
 
 TEST_F(BatchTest, CommandsThatMoveAwayFromTheProcessedPatientNeverTouchTheUsersPatient)

@@ -214,6 +214,8 @@ TEST_F(PatientSave, ExistingPatientAskedUnlessNotChecked)
   EXPECT_EQ(Rows(patientsFile), 2);
 }
 
+// A file of the wrong kind, or a datasets file without a dataset to write, is refused in
+// a box without the error icon (nothing failed); only the console is told when asked.
 TEST_F(PatientSave, FilesOfOtherKindsAreRefusedWithAMessage)
 {
   TQXPatient& p = Open("1", "Ann");
@@ -232,6 +234,8 @@ TEST_F(PatientSave, FilesOfOtherKindsAreRefusedWithAMessage)
     EXPECT_FALSE(SavePatientComplete(ask, &p, false, true, false, false));
     EXPECT_TRUE(console.Has(c.console));
     EXPECT_EQ(ask.asked.size(), 1u);
+    EXPECT_EQ(ask.errorIcons, std::vector<bool>{false});
+    ask.errorIcons.clear();
     EXPECT_FALSE(fs::exists(c.file));
     console.lines.clear();
     ask.asked.clear();

@@ -110,6 +110,7 @@ TEST_F(TemplateSave, DatasetsOfOtherPatientsUsingTheTemplateAreReported)
   EXPECT_EQ(ask.asked.back(),
             "Some loaded datasets use this Template.\r\nYou will need to reload "
             "them to use the updated Template.");
+  EXPECT_EQ(ask.offered.back(), std::vector<std::string>{"OK"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QToolButton>
 
+#include "document/elements/value_text.h"
 #include "framework/widgets/modal_driver.h"
 #include "mesh/model/mesh_settings.h"
 #include "view3d_window_fixture.h"
@@ -182,6 +183,27 @@ TEST_F(MeshBrushArea, SetSizeIgnoresWhatIsNoAreaSilentlyAndKeepsTheSize)
   }
   EXPECT_EQ(SetSize(QStringLiteral(" 12.5 ")), 0);
   EXPECT_DOUBLE_EQ(MeshBrushAreaSize, 12.5);
+}
+
+// The area is typed and shown in the user's number format.
+TEST_F(MeshBrushArea, SetSizeReadsAndShowsTheUsersDecimalComma)
+{
+  const TFormatSettings saved = ValueFormatSettings;
+  ValueFormatSettings.DecimalSeparator = ',';
+  QString offered;
+  AnswerModals([this] { Item("MenuItemBrushSizeAreaSet")->trigger(); },
+               [&offered](QWidget* dialog) {
+                 int boxes = 0;
+                 if (auto* input = qobject_cast<QInputDialog*>(dialog))
+                   offered = input->textValue();
+                 TypeOrClose(dialog, QStringLiteral("12,5"), boxes);
+               });
+  ValueFormatSettings = saved;
+  EXPECT_EQ(offered, QStringLiteral("100,0"));
+  EXPECT_DOUBLE_EQ(MeshBrushAreaSize, 12.5);
+  EXPECT_TRUE(MeshBrushByArea);
+  EXPECT_EQ(Item("MenuItemBrushSizeAreaSize")->text(), QStringLiteral("Size (mm²): 12,5"));
+  EXPECT_EQ(Current2DTool, 14);
 }
 
 // Each mode's item switches it on, or back to the plain brush when it is on, and takes up the

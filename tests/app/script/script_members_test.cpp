@@ -139,6 +139,20 @@ TEST_F(ScriptMembersTest, APatientMakesDatasetsSlicesAndCopies)
   EXPECT_NE(Run("begin x := patients[0].createdataset(1) end.").error, "") << "a number for the template";
 }
 
+// A patient closed by a script takes the current tool's work with it, as "Close" does.
+TEST_F(ScriptMembersTest, ClosingAPatientLeavesNoToolAtWork)
+{
+  ASSERT_EQ(Run("begin p := app.createpatient('1', 'Case', '2000-01-02', true) end.").error, "");
+  Form().Action(ActionId::ActionRuler)->trigger();
+  ASSERT_TRUE(Form().Action(ActionId::ActionRuler)->isChecked());
+  EXPECT_EQ(Run("begin patients[0].close(false) end.").error, "");
+  EXPECT_EQ(Form().OpenPatients().NumberOfPatients(), 0);
+  // "None", which the action rules turn into Orbit while Orbit can be used.
+  EXPECT_FALSE(Form().Action(ActionId::ActionRuler)->isChecked());
+  EXPECT_TRUE(Form().Action(ActionId::ActionNone)->isChecked() ||
+              Form().Action(ActionId::Action3DOrbit)->isChecked());
+}
+
 TEST_F(ScriptMembersTest, TheObjectCommandsMoveTheRecordWithOneUndoStepEach)
 {
   // The cube [-10, 10]^3 mm: translated by 5 mm along x, turned a quarter about z, back.

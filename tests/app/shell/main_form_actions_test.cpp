@@ -12,12 +12,14 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <map>
 #include <set>
 
 #include "app/commands/patient_open.h"
+#include "app/display2d/tools/display_tool_host.h"
 #include "app/panels/dataset_page.h"
 #include "app/panels/object_tree.h"
 #include "app/panels/object_tree_actions.h"
@@ -209,6 +211,32 @@ TEST_F(MainFormActionsTest, TheEdgeLockButtonShowsTheImageOfTheChosenMode)
     item->trigger();
     Form().UpdateActionsAndMenus();
     EXPECT_EQ(button->property("ImageIndex").toInt(), image) << mode;
+  }
+}
+
+// The Translate button's menu chooses the tool's constraint; the button shows its image.
+TEST_F(MainFormActionsTest, TheTranslateMenuSetsTheConstraintAndItsImage)
+{
+  auto* button = qobject_cast<QToolButton*>(
+      Form().ToolBarTools->widgetForAction(Form().Action(ActionId::ActionTranslate)));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->menu(), nullptr);
+  EXPECT_EQ(button->menu()->objectName(), "PopupMenuTrans");
+  const struct {
+    const char* item;
+    int32_t constraint, image;
+  } cases[] = {
+      {"PopTransY", 2, 60}, {"PopTransZ", 3, 47}, {"PopTransX", 1, 59}, {"PopTransFree", 0, 1}};
+  for (const auto& c : cases) {
+    QAction* item = nullptr;
+    for (QAction* a : button->menu()->actions())
+      if (a->objectName() == QLatin1String(c.item)) item = a;
+    ASSERT_NE(item, nullptr) << c.item;
+    item->trigger();
+    EXPECT_TRUE(item->isChecked()) << c.item;
+    EXPECT_EQ(Form().Tools2D().Tools().Selection.TranslateConstraint, c.constraint) << c.item;
+    EXPECT_EQ(Form().Action(ActionId::ActionTranslate)->property("ImageIndex").toInt(), c.image)
+        << c.item;
   }
 }
 

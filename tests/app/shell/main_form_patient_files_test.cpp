@@ -1,7 +1,11 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -13,6 +17,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include "app/commands/exchange/batch_process_form.h"
 #include "app/commands/fake_file_questions.h"
 #include "app/commands/image_open.h"
 #include "app/commands/movement_form.h"
@@ -30,6 +35,7 @@
 #include "framework/files/file_io.h"
 #include "framework/program/program_folders.h"
 #include "framework/translation/log_file.h"
+#include "framework/widgets/modal_driver.h"
 #include "image/record/raw_image.h"
 #include "support/command_defaults.h"
 #include "support/dicom_test_files.h"
@@ -218,6 +224,78 @@ TEST_F(MainFormPatientFiles, PackAndSaveKeepsA16BitImageAtItsDepth)
     }
     TOpenPatients& open = form_->OpenPatients();
     while (open.Slot(0)) open.RemovePatient(open.Slot(0));
+  }
+}
+
+// "Batch Processing..." through the window: two saved patients, each with an image, are
+// opened one at a time, their objects other than datasets removed by the listed command,
+// saved into the output file and closed; the patients file itself is left as it was.
+TEST_F(MainFormPatientFiles, BatchProcessingRunsItsListOnEachPatientIntoTheOutputFile)
+{
+  RadiographSettings.defaultFile = folder_.File("patients.xml");
+  for (const char* id : {"7", "8"}) {
+    form_->AskNewPatient = [id](TNewPatientFields& fields, bool) {
+      fields.id = id;
+      fields.name = std::string("Name ") + id;
+      fields.fileName = RadiographSettings.defaultFile;
+      return true;
+    };
+    files_.openFiles = {Write(std::string("scan") + id + ".pgm", kPgm)};
+    form_->Action(ActionId::ActionImageOpen)->trigger();
+    form_->Action(ActionId::ActionSave)->trigger();
+    form_->Action(ActionId::ActionCloseAll)->trigger();
+  }
+  ASSERT_EQ(form_->OpenPatients().NumberOfPatients(), 0);
+  const std::string output = folder_.File("processed.xml");
+  QStringList summary, listed;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* batch = qobject_cast<TBatchProcessFrm*>(dialog);
+    ASSERT_NE(batch, nullptr);
+    batch->pickRecords = [](std::string& file, std::vector<int32_t>& records) {
+      file = RadiographSettings.defaultFile;
+      records = {2, 1};
+      return true;
+    };
+    batch->chooseOutputFile = [&output] { return output; };
+    batch->showMessage = [&summary](const QString& title, const QString&, TTaskDialogIcon,
+                                    TTaskDialogCommonButtons) {
+      summary << title;
+      return int(mrYes);
+    };
+    batch->FileInBut->click();
+    batch->FileOutBut->click();
+    batch->AllActionsCB->setCurrentIndex(
+        batch->AllActionsCB->findText(QStringLiteral("Remove all Objects except Datasets")));
+    batch->AddActionBut->click();
+    for (int i = 0; i < batch->ActionsLB->count(); ++i) listed << batch->ActionsLB->item(i)->text();
+    batch->BatchOKBtn->click();
+    EXPECT_EQ(batch->BatchOKBtn->text(), QStringLiteral("Process and Save"));
+    EXPECT_EQ(batch->ProgressBar1->value(), 0);
+    EXPECT_EQ(batch->FileInLbl->text(), QStringLiteral("2 Patients/Datasets from file:"));
+    batch->CancelBut->click();
+  });
+  form_->Action(ActionId::ActionRuler)->trigger();
+  ASSERT_TRUE(form_->Action(ActionId::ActionRuler)->isChecked());
+  form_->Action(ActionId::ActionBatchProcess)->trigger();
+  // "None" as after "Close", which the action rules turn into Orbit where Orbit can be used.
+  EXPECT_FALSE(form_->Action(ActionId::ActionRuler)->isChecked());
+  EXPECT_TRUE(form_->Action(ActionId::ActionNone)->isChecked() ||
+              form_->Action(ActionId::Action3DOrbit)->isChecked());
+  EXPECT_EQ(listed, QStringList({"Remove all Objects except Datasets"}));
+  EXPECT_EQ(summary, QStringList({"Patients saved: 2. Not saved: 0"}));
+  EXPECT_EQ(form_->OpenPatients().NumberOfPatients(), 0) << "each patient is closed";
+  // Processed in file order whatever the order chosen; a new block goes first in a
+  // patients file, so the output lists them the other way round.
+  for (int32_t row : {1, 2}) {
+    TQXPatient processed, source;
+    ASSERT_EQ(processed.LoadFromXMLFile(output, row), 0) << row;
+    ASSERT_EQ(source.LoadFromXMLFile(RadiographSettings.defaultFile, 3 - row), 0) << row;
+    EXPECT_EQ(processed.GetID(), source.GetID()) << row;
+    const auto records = [](const TQXPatient& p) {
+      return p.Children.size() + p.SkippedLinkedObjects.size();
+    };
+    EXPECT_EQ(records(processed), 0u) << row;
+    EXPECT_EQ(records(source), 1u) << row;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -37,6 +38,7 @@
 #include "app/state/open_patients.h"
 #include "document/elements/area_protocol.h"
 #include "document/elements/movement.h"
+#include "document/elements/value_text.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
@@ -48,6 +50,7 @@
 #include "framework/widgets/owner_drawn_menus.h"
 #include "image/record/raw_image.h"
 #include "math/geometry/matrix_ops.h"
+#include "render/shapes2d/marker.h"
 #include "support/command_defaults.h"
 #include "support/cursor_files.h"
 #include "support/shell_link_fakes.h"
@@ -257,6 +260,97 @@ TEST_F(MainFormTools, EscapeCancelsATranslateDragOnTheDisplay)
   EXPECT_GT(moved, 300);
   d.TotalUndo.back()->Undo(d);
   EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), 300);
+}
+
+// Select / Move on the display: a translate handle drags the selection, a handle left
+// without a selection starts nothing, and the rotation-centre handle moves the centre to
+// where it is let go, its position shown while it moves.
+TEST_F(MainFormTools, TheSelectToolDragsByItsHandles)
+{
+  TXRay& d = AddDataset();
+  form_->Action(ActionId::ActionChooser)->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolChooser);
+  form_->Action(ActionId::ActionSelectAll)->trigger();
+  Tools().PlaceChooserMarkers();
+  const TFloatPoint handle = Tools().ChooserMarkers[1]->origin;
+  ASSERT_GT(handle.x, -1e8) << "the selection has its handles";
+  const QPoint from = Device(handle.x, handle.y);
+  const QPoint by(20, 8);  // 50 and 20 data units at 2.5 a pixel
+  const TFloatPoint start = form_->Display2D->Mapping().DeviceToData(from.x(), from.y());
+  const TFloatPoint end =
+      form_->Display2D->Mapping().DeviceToData(from.x() + by.x(), from.y() + by.y());
+  EXPECT_NEAR(std::fabs(end.x - start.x), 50, 1e-6);
+  Drag(from, from + by);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(d.Points[size_t(i)]->GetX(), 100 + 200 * i + end.x - start.x, 1e-6) << i;
+    EXPECT_NEAR(d.Points[size_t(i)]->GetY(), 100 + end.y - start.y, 1e-6) << i;
+  }
+  ASSERT_EQ(d.TotalUndo.size(), 1u);
+
+  // Without a selection the handles are gone: the same press moves nothing.
+  form_->Action(ActionId::ActionSelectNone)->trigger();
+  const double x = d.Points[1]->GetX();
+  Drag(from, from + by);
+  EXPECT_DOUBLE_EQ(d.Points[1]->GetX(), x);
+  EXPECT_EQ(d.TotalUndo.size(), 1u);
+
+  Tools().SetRotationPt(200, 200);
+  const QPoint centre = Device(200, 200);
+  QTest::mousePress(Box(), Qt::LeftButton, {}, centre);
+  QTest::mouseMove(Box(), Device(260, 160));
+  EXPECT_EQ(Tools().ChooserMode, 1);
+  const QRegularExpressionMatch shown =
+      QRegularExpression(QStringLiteral("^ x: ([\\d.]+) y: ([\\d.]+)$")).match(Status());
+  ASSERT_TRUE(shown.hasMatch()) << Status().toStdString();
+  EXPECT_NEAR(shown.captured(1).toDouble(), 26, 0.25);
+  EXPECT_NEAR(shown.captured(2).toDouble(), 16, 0.25);
+  QTest::mouseRelease(Box(), Qt::LeftButton, {}, Device(260, 160));
+  EXPECT_NEAR(Tools().RotationPt.x, 260, 2.5);
+  EXPECT_NEAR(Tools().RotationPt.y, 160, 2.5);
+  EXPECT_FALSE(Tools().ToolDragging);
+}
+
+// The mouse position is shown in millimetres with one decimal in the user's number format.
+TEST_F(MainFormTools, TheStatusBarShowsTheMousePositionInTheUsersFormat)
+{
+  AddDataset();
+  const TFormatSettings saved = ValueFormatSettings;
+  ValueFormatSettings.DecimalSeparator = ',';
+  QTest::mouseMove(Box(), Device(300, 100));
+  ValueFormatSettings = saved;
+  const QString shown = form_->TheStatusBar->Panels.at(3)->text();
+  const QRegularExpression pattern(QStringLiteral("^ x: (-?\\d+,\\d)  y: (-?\\d+,\\d)$"));
+  const QRegularExpressionMatch match = pattern.match(shown);
+  ASSERT_TRUE(match.hasMatch()) << shown.toStdString();
+  EXPECT_NEAR(match.captured(1).replace(',', '.').toDouble(), 30, 0.15);
+  EXPECT_NEAR(match.captured(2).replace(',', '.').toDouble(), 10, 0.15);
+}
+
+// The Paintbrush selects image pixels with the right button and deselects them with
+// Shift; the left button does not paint.
+TEST_F(MainFormTools, ThePaintbrushPaintsTheSelectedImagesSelection)
+{
+  TRawImage& image = AddImage();
+  form_->Action(ActionId::ActionLabelBrush)->trigger();
+  ASSERT_EQ(Tools().Selection.Tool2D, toolLabelBrush);
+  const QPoint inside = Device(350, 350);
+  const auto Selected = [&image] {
+    TV2WordArray pixels;
+    image.SelectionCoords(pixels);
+    return pixels.size();
+  };
+  QTest::mouseClick(Box(), Qt::LeftButton, {}, inside);
+  EXPECT_EQ(Selected(), 0u);
+  QTest::mousePress(Box(), Qt::RightButton, {}, inside);
+  QTest::mouseMove(Box(), Device(450, 350));
+  QTest::mouseRelease(Box(), Qt::RightButton, {}, Device(450, 350));
+  EXPECT_GT(Selected(), 0u);
+  EXPECT_FALSE(Tools().ToolDragging);
+  for (const QPoint at : {inside, Device(450, 350)}) {
+    QTest::mousePress(Box(), Qt::RightButton, Qt::ShiftModifier, at);
+    QTest::mouseRelease(Box(), Qt::RightButton, Qt::ShiftModifier, at);
+  }
+  EXPECT_EQ(Selected(), 0u);
 }
 
 TEST_F(MainFormTools, ResizeToRulerNeedsAMeasurementAndASelectedObject)

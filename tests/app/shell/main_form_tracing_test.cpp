@@ -14,10 +14,14 @@
 
 #include "app/commands/patient_open.h"
 #include "app/commands/tracing/tracing_state.h"
+#include "app/display2d/display_2d.h"
+#include "app/display2d/tools/display_tool_host.h"
 #include "app/display3d/view3d.h"
 #include "app/settings/settings_values.h"
+#include "app/shell/status_panels.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_supimp.h"
+#include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/xray.h"
@@ -127,6 +131,46 @@ TEST_F(MainFormTracingListsTest, TheChosenAnalysisIsShownAndKeptByItsDataset)
   EXPECT_EQ(other_->currentAnalysis->name, "Basic");
   MakeCurrent(*current_);
   EXPECT_EQ(list.currentText(), "Second");
+}
+
+// "Select All" and "Select None" of the tracing name the selection in the status bar.
+TEST_F(MainFormTracingListsTest, SelectAllAndNoneNameTheSelectionInTheStatusBar)
+{
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionSelectAll)->trigger();
+  EXPECT_GT(current_->currentArea.size(), 1u);
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(1)->text(), QStringLiteral("Multiple Selection"));
+  EXPECT_TRUE(other_->currentArea.empty()) << "only the current dataset";
+  Form().Action(ActionId::ActionSelectNone)->trigger();
+  EXPECT_TRUE(current_->currentArea.empty());
+  EXPECT_EQ(Form().TheStatusBar->Panels.at(1)->text(), QString());
+}
+
+// With Select / Move, resting the mouse on a measurement's value shows its hint; off it
+// the hint goes.
+TEST_F(MainFormTracingListsTest, HoveringAMeasurementsValueShowsItsHint)
+{
+  ASSERT_TRUE(GeneralSettings.analysisOn);
+  ASSERT_TRUE(ViewSettings.variableHints);
+  Form().DisplayPageCtrl->setCurrentWidget(Form().TabSheet2D);
+  Form().Action(ActionId::ActionChooser)->trigger();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  QApplication::processEvents();
+  Form().Tools2D().ComposeNow();  // the values' places as the display now shows them
+  auto* sn = dynamic_cast<TXRVariable*>(type_.FindElement("S-N", xrVariable));
+  ASSERT_NE(sn, nullptr);
+  ASSERT_LT(sn->textRect.Left, sn->textRect.Right) << "the value is drawn";
+  QWidget* box = Form().Display2D->PaintBox();
+  Form().Display2D->SetMapping();
+  const TFloatPoint at =
+      Form().Display2D->Mapping().DataToDevice((sn->textRect.Left + sn->textRect.Right) / 2.0,
+                                               (sn->textRect.Top + sn->textRect.Bottom) / 2.0);
+  QTest::mouseMove(box, QPoint(int(std::lround(at.x)), int(std::lround(at.y))));
+  const std::string hint = Form().Tools2D().DisplayHint();
+  EXPECT_FALSE(hint.empty());
+  EXPECT_EQ(hint, sn->HintText(current_));
+  QTest::mouseMove(box, QPoint(box->width() - 3, box->height() - 3));
+  EXPECT_EQ(Form().Tools2D().DisplayHint(), "");
 }
 
 // However narrow the side panel, both selectors drop as wide as their longest name.

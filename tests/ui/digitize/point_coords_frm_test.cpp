@@ -132,6 +132,64 @@ TEST_F(PointCoordsTest, PastesNumbersByTheOptionChosen)
   EXPECT_TRUE(window->findChild<QPushButton*>("ApplyBut")->isEnabled());
 }
 
+// The menu's keys work in the grid with the keyboard focus: Select All takes x to z of
+// every row, Copy puts them on the clipboard, Ctrl+Del clears, Ctrl+V and Shift+Ins paste
+// at the selection.
+TEST_F(PointCoordsTest, TheMenusKeysWorkInTheGrid)
+{
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  grid->setFocus();
+  grid->setCurrentCell(0, 1);
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  const auto ranges = grid->selectedRanges();
+  ASSERT_EQ(ranges.size(), 1);
+  EXPECT_EQ(ranges[0].topRow(), 0);
+  EXPECT_EQ(ranges[0].bottomRow(), 3);
+  EXPECT_EQ(ranges[0].leftColumn(), 1);
+  EXPECT_EQ(ranges[0].rightColumn(), 3);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "1\t2\t0\r\n4.5\t5.5\t6.5\r\n\t\t\r\n4.5\t5.5\t6.5\r\n");
+
+  grid->clearSelection();
+  grid->setRangeSelected(QTableWidgetSelectionRange(3, 1, 3, 3), true);
+  QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(Cell(3, 1), "");
+  EXPECT_EQ(Cell(3, 3), "");
+  EXPECT_TRUE(window->findChild<QPushButton*>("ApplyBut")->isEnabled());
+
+  QApplication::clipboard()->setText("7 8 9");
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Cell(3, 1), "7");
+  EXPECT_EQ(Cell(3, 3), "9");
+  grid->clearSelection();
+  grid->setRangeSelected(QTableWidgetSelectionRange(2, 2, 2, 2), true);
+  QApplication::clipboard()->setText("3");
+  QTest::keyClick(grid, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(Cell(2, 2), "3");
+  EXPECT_EQ(Cell(2, 1), "");
+}
+
+// An empty curve offers a click on its panel to paste.
+TEST_F(PointCoordsTest, ClickingTheEmptyCurvesPanelPastes)
+{
+  window->findChild<QComboBox*>("DataCB")->setCurrentIndex(1);
+  auto* panel = window->findChild<QPushButton*>("NoPointsPanel");
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->text(), " No Points in Curve. Click to Paste.");
+  QApplication::clipboard()->setText("1 2 3\n4 5 6");
+  QTest::mouseClick(panel, Qt::LeftButton);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(grid->isEnabled());
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(Cell(1, 3), "6");
+  Ok();
+  ASSERT_EQ(dataset->Snakes[0]->activePoints.size(), 2u);
+  EXPECT_DOUBLE_EQ(dataset->Snakes[0]->activePoints[1]->GetZ(), 60);
+}
+
 TEST_F(PointCoordsTest, ItemsThatAreNoNumbersAreReportedAndLeftOut)
 {
   QString shown;

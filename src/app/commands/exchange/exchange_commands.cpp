@@ -109,7 +109,9 @@ void RegisterExchangeCommands(TCommandRegistry& commands, TCommandContext& windo
           window.OpenPatients(), window.PatientQuestions(), BatchCommands(commands),
           window.DialogParent());
       windows->batchForm->pickRecords = pick;
+      // Each processed patient was closed, which leaves no tool at work.
       windows->batchForm->afterBatch = [&window] {
+        window.ChooseTool(ActionId::ActionNone);
         window.UpdateIconArea();
         window.DrawDisplay();
         window.UpdateActionsAndMenus();

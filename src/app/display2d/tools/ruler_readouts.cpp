@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "document/elements/value_text.h"
 #include "math/geometry/angles.h"
 
 const TFormatSettings& UserFormat()
 {
-  static const TFormatSettings fs = DefaultLocaleFormatSettings();
-  return fs;
+  return ValueFormatSettings;
 }
 
 std::string RulerLabel(double length, bool magnify, double offsetMM, const TFormatSettings& fs)

@@ -11,7 +11,7 @@
 // passed in (the user's regional format in the windows).
 
 // The user's regional number format, in which the tools' read-outs and the dialogs'
-// numbers are written and read.
+// numbers are written and read: the program's one user format, ValueFormatSettings.
 const TFormatSettings& UserFormat();
 
 // Data units per millimetre of the 2D display (10).
