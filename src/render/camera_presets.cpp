@@ -47,11 +47,16 @@ void SetPresetView(TOpenGlCamera& camera, int tag, int w, int h, double zoom)
   camera.Translate(float(pw * e / 2), float(-ph * e / 2), 0);
 }
 
+int CornerViewportSide(int w, int h, int divisor)
+{
+  return int(std::nearbyint(double(std::min(w, h)) / divisor));
+}
+
 void DrawOrientationIndicator(const TGLCameraPos& camera, int w, int h, int32_t highlight)
 {
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
-  const int t = int(std::lround(std::min(w, h) / 6.0));
+  const int t = CornerViewportSide(w, h, 6);
   glViewport(w - t, 0, t, t);
   ProjectionStack->PushMatrix();
   ModelViewStack->PushMatrix();

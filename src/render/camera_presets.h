@@ -37,6 +37,10 @@ void DragViewCamera(TOpenGlCamera& camera, TViewDrag drag, int dx, int dy, int m
 // axis by minus v (degrees): where a light at the angles (h, v) of the light settings is.
 vector3 CameraLightDirection(const TGLCameraPos& pos, float h, float v);
 
+// The side of a square corner viewport of a w x h view: the shorter side divided by
+// divisor, rounded to the nearest pixel with halves to even.
+int CornerViewportSide(int w, int h, int divisor);
+
 // The orientation indicator in the f x f square at the bottom right of a w x h viewport
 // (f a sixth of the shorter side), seen from the camera's direction; the face picked by
 // highlight drawn grey (-1: none). Needs a current context; the viewport and the matrix

@@ -248,7 +248,7 @@ void TView3D::DrawSimulationIndicator(int32_t w, int32_t h, int32_t angle)
 {
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
-  const int32_t t = int32_t(std::lround(std::min(w, h) / 10.0));
+  const int32_t t = CornerViewportSide(w, h, 10);
   glViewport(0, h - t, t, t);
   ProjectionStack->PushMatrix();
   ModelViewStack->PushMatrix();
@@ -308,7 +308,7 @@ void TView3D::DrawObjectWidget(int32_t w, int32_t h, bool integratedStep)
     glDepthFunc(GL_LEQUAL);
     drawPivot();
   }
-  const int32_t t = int32_t(std::lround(std::min(w, h) / 4.0));
+  const int32_t t = CornerViewportSide(w, h, 4);
   glViewport((w - t) / 2, 0, t, t);
   ProjectionStack->PushMatrix();
   ModelViewStack->PushMatrix();

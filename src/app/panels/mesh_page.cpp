@@ -268,8 +268,11 @@ TMeshPage::TMeshPage(TOpenPatients& state, TPropertyPageLinks& links, const bool
               }
             });
   }
-  RadMeshVertexSelectionBut->setMenu(PopupMenuMeshVSelect);
-  RadMeshVertexSelectionBut->setPopupMode(QToolButton::InstantPopup);
+  // Hidden from the start; pressed, it drops its menu over itself from its top-left corner.
+  connect(RadMeshVertexSelectionBut, &QToolButton::pressed, this, [this] {
+    PopupMenuMeshVSelect->popup(RadMeshVertexSelectionBut->mapToGlobal(QPoint(0, 0)));
+  });
+  RadMeshVertexSelectionBut->setVisible(false);
   layout->addWidget(RadMeshVertexSelectionBut);
 
   MeshIsolinesBut = Switch("MeshIsolinesBut", QStringLiteral("Vertex Attributes"));

@@ -227,10 +227,10 @@ void TMainForm::InstallMeshEditingMenus()
   add(vertices, ActionId::ActionMeshSubdivideAll);
   vertices.addSeparator();
   add(vertices, ActionId::ActionMeshProject);
-  add(vertices, ActionId::ActionMeshFlattenRigid);
   // Kept hidden: it computes nothing.
   add(vertices, ActionId::ActionMeshCurvatures);
   Action(ActionId::ActionMeshCurvatures)->setVisible(false);
+  add(vertices, ActionId::ActionMeshFlattenRigid);
   // "Mesh Operations" of the mesh page.
   QMenu& operations = *menu("PopupMeshBool", "Mesh Operations");
   add(operations, ActionId::ActionMeshCreateSeparate);

@@ -67,9 +67,9 @@ void TMeshCutOptFrm::ShowOptions()
   PathExtCB->setChecked(CutLineEndExtensions);
   // Setting the track bars runs their change handlers, as a move by the user does; a
   // position already there is still shown and stored.
-  CutDepthTB->setValue(int(std::lround(MeshCutDepth)));
+  CutDepthTB->setValue(int(std::nearbyint(MeshCutDepth)));  // halves to even
   CutDepthTBChange(CutDepthTB->value());
-  CutThicknessTB->setValue(int(std::lround(MeshCutThickness)));
+  CutThicknessTB->setValue(int(std::nearbyint(MeshCutThickness)));
   CutThicknessTBChange(CutThicknessTB->value());
   SelectOnlyBut->setChecked(MeshCutSelectOnly);
   show();

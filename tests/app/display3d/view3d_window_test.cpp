@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/commands/fake_file_questions.h"
+#include "app/commands/object_reload.h"
 #include "app/settings/settings_file.h"
 #include "app/shell/console_rows.h"
 #include "app/shell/program_entry.h"
@@ -628,6 +629,44 @@ TEST_F(View3DWindow, The3DMouseNavigatesOrMovesTheSelectedRecordAsOneMovement)
   ASSERT_TRUE(WaitUntil([] { return !MultiaxisMoveActive; }));
   EXPECT_NEAR(image.theMatrix[12], 200.0 * side[0], 1e-6);
   EXPECT_NEAR(image.theMatrix[13], 200.0 * side[1], 1e-6);
+  WidgetVisible = false;
+}
+
+// A pinned or hidden selected record is never moved: the 3D mouse turns the view instead.
+// With the target "Pivot" a burst moves only the pivot and its end records no movement.
+TEST_F(View3DWindow, The3DMouseLeavesAPinnedOrHiddenRecordAndMovesOnlyThePivotWhenAsked)
+{
+  TRawImage& image = AddRedImage(40);
+  Show3DPage();
+  WidgetVisible = true;
+  TMultiaxisReport report;
+  report.translation = {350, 0, 0};
+  const TMatrix4d placed = image.theMatrix;
+  for (const auto& [pinned, shown] : {std::pair{true, true}, {false, false}}) {
+    image.pinned = pinned;
+    image.SetVisible(shown);
+    const vector3 target = View().Camera().cameraPos.pos;
+    Form().MultiaxisReport(report);
+    EXPECT_FALSE(MultiaxisMoveActive) << pinned;
+    EXPECT_NE(View().Camera().cameraPos.pos, target) << "the view pans " << pinned;
+    EXPECT_EQ(image.theMatrix, placed) << pinned;
+  }
+  image.pinned = false;
+  image.SetVisible(true);
+
+  Form().Action(ActionId::ActionObjTransformPivot)->trigger();
+  ASSERT_EQ(int(ObjTransformMode), 1);
+  const size_t movements = image.TotalUndo.size();
+  const TMatrix4d pivot = GizmoMatrix;
+  const vector3 side = View().Camera().cameraPos.side;
+  Form().MultiaxisReport(report);
+  EXPECT_TRUE(MultiaxisMoveActive);
+  ASSERT_TRUE(WaitUntil([] { return !MultiaxisMoveActive; }));
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(GizmoMatrix[size_t(12 + k)] - pivot[size_t(12 + k)], 100.0 * side[k], 1e-6);
+  EXPECT_EQ(image.theMatrix, placed);
+  EXPECT_EQ(image.TotalUndo.size(), movements);
+  Form().Action(ActionId::ActionObjTransformObj)->trigger();
   WidgetVisible = false;
 }
 

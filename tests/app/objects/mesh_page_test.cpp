@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,23 @@ TEST_F(MeshPageTest, TheVertexSelectionCommandsSelectTheMeshsVertices)
   EXPECT_EQ(mesh_->SelectedVerticesCount(), 72);
   Item(page_->PopupMenuMeshVSelect, QStringLiteral("Invert Selection"))->trigger();
   EXPECT_EQ(mesh_->SelectedVerticesCount(), 0);
+}
+
+// "Vertex Selection" is hidden from the start; pressed, it drops its menu from its own
+// top-left corner.
+TEST_F(MeshPageTest, TheVertexSelectionButtonIsHiddenAndDropsItsMenuFromItsCorner)
+{
+  QToolButton* button = page_->RadMeshVertexSelectionBut;
+  EXPECT_TRUE(button->isHidden());
+  button->show();
+  ASSERT_TRUE(button->isVisible());
+  QTest::mousePress(button, Qt::LeftButton);
+  QMenu* menu = page_->PopupMenuMeshVSelect;
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, 0)));
+  menu->close();
+  QTest::mouseRelease(button, Qt::LeftButton);
+  button->hide();
 }
 
 // Scripts' switches keep to the modes there are.

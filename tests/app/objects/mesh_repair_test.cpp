@@ -415,6 +415,13 @@ TEST_F(MeshRepairTest, CutOptionsWindowShowsAndWritesTheSettings)
   FromMenu("PopupMeshCutLine", "ActionMeshCutOptions");
   EXPECT_EQ(window->CutDepthTB->value(), 55);
   window->close();
+  // A closed window is loaded again, the values rounded with halves to even.
+  MeshCutDepth = 12.5;
+  MeshCutThickness = 7.5;
+  FromMenu("PopupMeshCutLine", "ActionMeshCutOptions");
+  EXPECT_EQ(window->CutDepthTB->value(), 12);
+  EXPECT_EQ(window->CutThicknessTB->value(), 8);
+  window->close();
   MeshCutDepth = depth;
   MeshCutThickness = thickness;
   MeshCutSelectOnly = selectOnly;

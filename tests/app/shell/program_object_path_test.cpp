@@ -295,7 +295,7 @@ TEST_F(ProgramObjectPath, AScanAndACtVolumeAreSeenMeasuredSavedAndOpenedAgain)
   // The scan's row, then its page's Triangle Selection > Delete Inverted Selection: with
   // nothing selected every triangle goes; Object > Undo brings them back.
   Click(main_, 150, 131);
-  Click(main_, 308, 371);
+  Click(main_, 308, 344);
   Xdo("sleep 0.5 key --delay 120 Up Right Return");
   TShot deleted;
   ASSERT_TRUE(WaitForPicture([](const TShot& s) { return VividPixels(s, kView3D) == 0; }, deleted))
