@@ -72,6 +72,8 @@ TEST_F(MeshPageTest, TheVertexSelectionButtonIsHiddenAndDropsItsMenuFromItsCorne
 {
   QToolButton* button = page_->RadMeshVertexSelectionBut;
   EXPECT_TRUE(button->isHidden());
+  // Well inside the screen, so that the menu is not pushed back onto it.
+  Form().move(100, 100);
   button->show();
   ASSERT_TRUE(button->isVisible());
   QTest::mousePress(button, Qt::LeftButton);
