@@ -78,6 +78,17 @@ protected:
     };
     form->FileInButClick();
   }
+  // Patients A, B and C, each with one dataset of one point, all picked.
+  void PickThreePatients()
+  {
+    for (const char* id : {"A", "B", "C"}) {
+      TQXPatient p;
+      p.SetID(id);
+      AddDataset(p, {{1, 2}});
+      ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
+    }
+    PickFile(patientsFile, {1, 2, 3});
+  }
 
   TMessages messages;
   std::unique_ptr<TExportForm> form;
@@ -248,13 +259,7 @@ TEST_F(ExportFormTest, AFailedExportSaysWhyAndLeavesTheFileAsItWas)
 
 TEST_F(ExportFormTest, ClosingDuringARunStopsItAndKeepsWhatTheRunUses)
 {
-  for (const char* id : {"A", "B", "C"}) {
-    TQXPatient p;
-    p.SetID(id);
-    AddDataset(p, {{1, 2}});
-    ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
-  }
-  PickFile(patientsFile, {1, 2, 3});
+  ASSERT_NO_FATAL_FAILURE(PickThreePatients());
   const std::string out = work.File("stopped.txt");
   form->chooseOutputFile = [&] { return out; };
   form->FileOutButClick();
@@ -281,13 +286,7 @@ TEST_F(ExportFormTest, ClosingDuringARunStopsItAndKeepsWhatTheRunUses)
 // "Cancel" stops the run before the next patient and the file keeps what was written.
 TEST_F(ExportFormTest, DuringARunOnlyCancelAndHelpTakeInput)
 {
-  for (const char* id : {"A", "B", "C"}) {
-    TQXPatient p;
-    p.SetID(id);
-    AddDataset(p, {{1, 2}});
-    ASSERT_TRUE(p.SaveToXMLFileAppend(patientsFile));
-  }
-  PickFile(patientsFile, {1, 2, 3});
+  ASSERT_NO_FATAL_FAILURE(PickThreePatients());
   const std::string out = work.File("cancelled.txt");
   form->SendFileRB->click();
   form->chooseOutputFile = [&] { return out; };
