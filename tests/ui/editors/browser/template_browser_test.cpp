@@ -3,7 +3,6 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
 #include <numbers>
@@ -69,9 +68,7 @@ protected:
   }
   void ClickBack()
   {
-    auto* toolBar = browser->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
-    ASSERT_NE(toolBar, nullptr);
-    QWidget* button = toolBar->widgetForAction(browser->ActionBack);
+    auto* button = browser->findChild<QWidget*>(QStringLiteral("ToolButtonBack"));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
   }
