@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include <sys/stat.h>
 
@@ -271,8 +272,8 @@ void TDigitizerProperties::Timer1Timer()
   if (!test_) return;
   const int32_t result = test_->Read();
   if (result == 0) {
-    LblX->setText(QStringLiteral("X: %1").arg(qRound(test_->x)));
-    LblY->setText(QStringLiteral("Y: %1").arg(qRound(test_->y)));
+    LblX->setText(QStringLiteral("X: %1").arg(static_cast<int32_t>(std::nearbyint(test_->x))));
+    LblY->setText(QStringLiteral("Y: %1").arg(static_cast<int32_t>(std::nearbyint(test_->y))));
     LblReceivedStr->setText(QStringLiteral("Received: %1").arg(Q(test_->ReceivedStr)));
   }
   if (result < 0) {

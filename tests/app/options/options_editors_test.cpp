@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 #include "app/options/option_controls.h"
 #include "app/options/options_host.h"
@@ -22,6 +23,7 @@
 #include "framework/widgets/balloon_tip.h"
 #include "options_fixture.h"
 #include "ui/tablet/digitizer.h"
+#include "ui/tablet/digitizer_properties.h"
 
 namespace {
 
@@ -207,6 +209,39 @@ TEST_F(OptionsTest, NewDigitizerIsAddedAndCanBecomeTheDefault)
   const IniFile ini = SaveAndRead();
   EXPECT_EQ(ini.ReadString("Digitizer", "Digitizer", ""), "Tablet 2");
   EXPECT_TRUE(ini.ValueExists("Digitizers", "Tablet 2"));
+}
+
+// Properties... edits the chosen tablet in the tablet's own dialog; OK keeps the change,
+// Cancel leaves the tablet as it was.
+TEST_F(OptionsTest, PropertiesEditTheChosenTablet)
+{
+  const std::string other = "FxxxxxSSyyyyySCL, COM2, 9600, Odd, 7, 1.5, 2540.0, 12.5, <ESC>A";
+  Digitizers = {{"Generic", TDigitizer::DefaultPropertiesAsInitStr()}, {"Other", other}};
+  DigitizerInUse = "Generic";
+  Dialog().FormActivate();
+  Find<QComboBox>("CBDigitizers")->setCurrentIndex(1);
+  auto whenShown = [](std::function<void(TDigitizerProperties&)> act) {
+    QTimer::singleShot(0, [act] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TDigitizerProperties*>(w); d && d->isVisible()) return act(*d);
+      ADD_FAILURE() << "the tablet's properties did not show";
+    });
+  };
+  whenShown([](TDigitizerProperties& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Properties of Other"));
+    d.CBBaud->setCurrentText(QStringLiteral("19200"));
+    d.CancelBtn->click();
+  });
+  Find<QPushButton>("ButDigProperties")->click();
+  EXPECT_EQ(Digitizers.at(1).definition, other);
+  whenShown([](TDigitizerProperties& d) {
+    d.CBBaud->setCurrentText(QStringLiteral("19200"));
+    d.OKBtn->click();
+  });
+  Find<QPushButton>("ButDigProperties")->click();
+  EXPECT_EQ(Digitizers.at(1),
+            (TDigitizerEntry{"Other",
+                             "FxxxxxSSyyyyySCL, COM2, 19200, Odd, 7, 1.5, 2540.0, 12.5, <ESC>A"}));
 }
 
 TEST_F(OptionsTest, StartupScriptsKeepTheListOrderAndRepeats)

@@ -57,6 +57,9 @@ TEST(Patient, RemoveSelectedKeepsRecordAlive)
   TRadChild* r = p.AddChild(&NewRecord<TTestImage>);
   p.SelectedChild = r;
   EXPECT_EQ(p.GetSelectedImage(), r);
+  r->SetVisible(false);
+  EXPECT_EQ(p.GetSelectedImage(), nullptr) << "a hidden image is not the selected image";
+  r->SetVisible(true);
   std::unique_ptr<TRadChild> taken = p.RemoveChildbyRef(r);
   EXPECT_EQ(taken.get(), r);
   EXPECT_EQ(p.SelectedChild, nullptr);

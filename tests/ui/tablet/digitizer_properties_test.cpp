@@ -14,15 +14,17 @@
 #include <functional>
 #include <sstream>
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/input/input_events.h"
 #include "support/help_and_f1.h"
 #include "support/outside_tool.h"
+#include "support/temp_folder.h"
 #include "tablet_test_support.h"
 
 extern char** environ;
@@ -192,6 +194,58 @@ TEST(DigitizerPropertiesDialog, TheTestShowsWhatATabletOnASerialLineSends)
   EXPECT_FALSE(tablet.Properties());
   EXPECT_TRUE(boxes.titles.empty()) << boxes.titles.join(' ').toStdString();
   EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+}
+
+// Positions round halves to even; a record the tablet cannot read, and a WinTab start
+// without a tablet device, each leave the dialog idle with the tablet's own message.
+TEST(DigitizerPropertiesDialog, AReadErrorOrAMissingDeviceEndsTheTest)
+{
+  RecordedMessages messages;
+  MessageCloser boxes;
+  PseudoTerminal line;
+  ASSERT_FALSE(line.port.empty());
+  TempFolder noDevices;
+  const std::string savedFolder = InputDeviceFolder;
+  InputDeviceFolder = noDevices.Str();
+
+  TDigitizer tablet(RecordedMessages::Record);
+  tablet.Port = line.port;
+  tablet.InitString.clear();
+  tablet.CtrlString = "xxxx yyyy\r";
+  tablet.Resolution = 4;  // x = 10 * raw / 4: a raw 1 is 2.5
+  tablet.YOrigin = 2.5;  // a raw 0 is 2.5
+  WhenShown([&line](TDigitizerProperties& dialog) {
+    dialog.BitBtnTest->click();
+    ASSERT_TRUE(dialog.Testing());
+    line.Send("0001 0000\r");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&dialog] { return dialog.LblReceivedStr->text() != QStringLiteral("Received: "); },
+        10000));
+    EXPECT_EQ(dialog.LblX->text(), QStringLiteral("X: 2"));
+    EXPECT_EQ(dialog.LblY->text(), QStringLiteral("Y: 2"));
+
+    line.Send(std::string("\0abc", 4));
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.Testing(); }, 10000));
+    EXPECT_EQ(dialog.BitBtnTest->text(), QStringLiteral("Start &Test"));
+    EXPECT_EQ(dialog.LblX->text(), QStringLiteral("X: 0"));
+    EXPECT_EQ(dialog.LblReceivedStr->text(), QStringLiteral("Received: "));
+    EXPECT_TRUE(dialog.wintabCB->isEnabled());
+    EXPECT_TRUE(dialog.PropPanel->isEnabled());
+
+    dialog.wintabCB->click();
+    dialog.BitBtnTest->click();
+    EXPECT_FALSE(dialog.Testing());
+    EXPECT_EQ(dialog.BitBtnTest->text(), QStringLiteral("Start &Test"));
+    EXPECT_TRUE(dialog.PanelWinTab->isEnabled());
+    EXPECT_FALSE(dialog.PropPanel->isEnabled());
+    dialog.CancelBtn->click();
+  });
+  EXPECT_FALSE(tablet.Properties());
+  InputDeviceFolder = savedFolder;
+  EXPECT_TRUE(boxes.titles.empty()) << boxes.titles.join(' ').toStdString();
+  EXPECT_EQ(messages.texts,
+            (std::vector<std::string>{"Digitizer Error.\r\n\r\nNull character received.",
+                                      "No tablet input device found."}));
 }
 
 TEST(DigitizerPropertiesDialog, HelpButtonAndF1OpenTheDialogsTopic)

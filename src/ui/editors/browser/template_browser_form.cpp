@@ -121,6 +121,9 @@ TQXRBrowser::TQXRBrowser(QWidget* owner) : TBaseForm(owner)
   toolBar->addSeparator();
   ActionCopy = Named(toolBar->addAction(QStringLiteral("Copy")), "ActionCopy");
   ActionPaste = Named(toolBar->addAction(QStringLiteral("Paste")), "ActionPaste");
+  Named(toolBar->widgetForAction(ActionBack), "ToolButtonBack");
+  Named(toolBar->widgetForAction(ActionCopy), "ToolButtonCopy");
+  Named(toolBar->widgetForAction(ActionPaste), "ToolButtonPaste");
   layout->addWidget(toolBar);
 
   auto* splitter = Named(new QSplitter(this), "Splitter1");
@@ -142,17 +145,26 @@ TQXRBrowser::TQXRBrowser(QWidget* owner) : TBaseForm(owner)
   headerRow->addWidget(HeaderLbl, 1);
   rightLayout->addWidget(header);
   PageControl1 = Named(new QTabWidget(right), "PageControl1");
-  auto* gridPanel = Named(new QSplitter(PageControl1), "GridPanel");
+  auto* tabProp = Named(new QWidget(PageControl1), "TabProp");
+  auto* propLayout = new QVBoxLayout(tabProp);
+  propLayout->setContentsMargins(0, 0, 0, 0);
+  // The panel's splitter stands between the two grids.
+  auto* gridPanel = Named(new QSplitter(tabProp), "GridPanel");
+  propLayout->addWidget(gridPanel);
   PropGrid = SingleColumnGrid(gridPanel, "PropGrid");
   ValueGrid = SingleColumnGrid(gridPanel, "ValueGrid");
   PropGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   PropGrid->setItemDelegate(new TPropertyNameDelegate(PropGrid, MulDivDPI(4), MulDivDPI(20)));
   ValueGrid->setItemDelegate(new TPropertyValueDelegate(ValueGrid, MulDivDPI(2)));
-  PageControl1->addTab(gridPanel, QStringLiteral("&Properties"));
-  RefLB = Named(new QListWidget(PageControl1), "RefLB");
+  PageControl1->addTab(tabProp, QStringLiteral("&Properties"));
+  auto* tabRef = Named(new QWidget(PageControl1), "TabRef");
+  auto* refLayout = new QVBoxLayout(tabRef);
+  refLayout->setContentsMargins(0, 0, 0, 0);
+  RefLB = Named(new QListWidget(tabRef), "RefLB");
   RefLB->setIconSize(QSize(BrowserIconSide, BrowserIconSide));
   RefLB->setUniformItemSizes(true);
-  PageControl1->addTab(RefLB, QStringLiteral("&Referenced by"));
+  refLayout->addWidget(RefLB);
+  PageControl1->addTab(tabRef, QStringLiteral("&Referenced by"));
   PageControl1->setCurrentIndex(1);
   rightLayout->addWidget(PageControl1);
   layout->addWidget(splitter);

@@ -1,6 +1,7 @@
 #include "ui/editors/browser/template_browser_rows.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "document/analysis/xr_analysis.h"
@@ -102,6 +103,60 @@ void AuxRows(TRows& r, const std::array<std::string, 3>& labels, const double (&
     if (!labels[i].empty()) r.Number(labels[i], picture, values[i] / divisor, true);
 }
 
+// A drawing colour as the colour's identifier names it, less its two-character prefix: the
+// name of a standard or system colour ("clRed" gives "Red"), otherwise the hexadecimal
+// value ("$00FF8040" gives "0FF8040").
+std::string ColourText(int32_t colour)
+{
+  static const std::pair<int32_t, const char*> kNamed[] = {
+      {0x000000, "Black"},      {0x000080, "Maroon"},    {0x008000, "Green"}, {0x008080, "Olive"},
+      {0x800000, "Navy"},       {0x800080, "Purple"},    {0x808000, "Teal"},  {0x808080, "Gray"},
+      {0xC0C0C0, "Silver"},     {0x0000FF, "Red"},       {0x00FF00, "Lime"},  {0x00FFFF, "Yellow"},
+      {0xFF0000, "Blue"},       {0xFF00FF, "Fuchsia"},   {0xFFFF00, "Aqua"},  {0xFFFFFF, "White"},
+      {0xC0DCC0, "MoneyGreen"}, {0xF0CAA6, "SkyBlue"},   {0xF0FBFF, "Cream"}, {0xA4A0A0, "MedGray"},
+      {0x1FFFFFFF, "None"},     {0x20000000, "Default"},
+  };
+  // System colours: the top byte set, the element's index below.
+  static const char* const kSystem[] = {
+      "ScrollBar",
+      "Background",
+      "ActiveCaption",
+      "InactiveCaption",
+      "Menu",
+      "Window",
+      "WindowFrame",
+      "MenuText",
+      "WindowText",
+      "CaptionText",
+      "ActiveBorder",
+      "InactiveBorder",
+      "AppWorkSpace",
+      "Highlight",
+      "HighlightText",
+      "BtnFace",
+      "BtnShadow",
+      "GrayText",
+      "BtnText",
+      "InactiveCaptionText",
+      "BtnHighlight",
+      "3DDkShadow",
+      "3DLight",
+      "InfoText",
+      "InfoBk",
+      "",
+      "HotLight",
+      "GradientActiveCaption",
+      "GradientInactiveCaption",
+      "MenuHighlight",
+      "MenuBar",
+  };
+  for (const auto& [value, name] : kNamed)
+    if (value == colour) return name;
+  const auto system = static_cast<uint32_t>(colour) ^ 0xFF000000u;
+  if (system < std::size(kSystem) && *kSystem[system]) return kSystem[system];
+  return Format("$%.8X", {static_cast<int64_t>(static_cast<uint32_t>(colour))}).substr(2);
+}
+
 const char* Named(int32_t index, std::initializer_list<const char*> names)
 {
   return index >= 0 && size_t(index) < names.size() ? names.begin()[index] : "";
@@ -139,7 +194,7 @@ void GraphicRows(TRows& r, TXRGraphic& g)
   if (g.linkVar)
     r.Link("Use Colour of", g.linkVar, false);
   else
-    r.Add("Colour", Format("$%.8X", {g.color}).substr(2));
+    r.Add("Colour", ColourText(g.color));
   r.Add("Style",
         Named(int32_t(g.style), {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "Custom"}));
   r.Add("Fill Style", Named(g.fillStyle, {"Solid", "No Fill", "Horizontal", "Vertical", "FDiagonal",

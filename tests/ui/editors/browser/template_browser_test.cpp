@@ -4,9 +4,15 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
+#include <numbers>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "document/measure/drawing.h"
+#include "document/measure/variable.h"
+#include "document/traced/dig_point.h"
 #include "document/tracing/xray_type.h"
 #include "ui/editors/browser/template_browser_form.h"
 #include "ui/editors/browser/template_browser_icons.h"
@@ -41,12 +47,30 @@ protected:
     browser->show();
   }
   void TearDown() override { delete browser; }
-  // A click on a tree node, as the user makes it.
+  // A click on a tree node, its category opened first, as the user makes it.
   void ClickNode(QTreeWidgetItem* node)
   {
     ASSERT_NE(node, nullptr);
-    browser->TreeView1->setCurrentItem(node);
-    Q_EMIT browser->TreeView1->itemClicked(node, 0);
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
+    QTreeWidget& tree = *browser->TreeView1;
+    tree.scrollToItem(node);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+    ASSERT_EQ(tree.currentItem(), node);
+  }
+  // A click on the value cell of a row of the properties page.
+  void ClickValue(int row)
+  {
+    browser->PageControl1->setCurrentIndex(0);
+    QTableWidget& values = *browser->ValueGrid;
+    values.scrollToItem(values.item(row, 0));
+    QTest::mouseClick(values.viewport(), Qt::LeftButton, {},
+                      values.visualItemRect(values.item(row, 0)).center());
+  }
+  void ClickBack()
+  {
+    auto* button = browser->findChild<QWidget*>(QStringLiteral("ToolButtonBack"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
   }
 
   std::unique_ptr<TXRayType> every, ceph;
@@ -83,7 +107,7 @@ TEST_F(TemplateBrowserTest, LinksLeadToElementsAndBackRetracesThem)
   EXPECT_EQ(Column(*browser->ValueGrid), (QStringList{"", "S", "Profile", "Me \"menton\""}));
   EXPECT_TRUE(browser->ActionCopy->isEnabled());
 
-  Q_EMIT browser->ValueGrid->cellClicked(1, 0);  // the link to S
+  ClickValue(1);  // the link to S
   EXPECT_EQ(browser->HeaderLbl->text(), QStringLiteral("S"));
   // What refers to S in its template, in category order.
   QStringList refs;
@@ -91,12 +115,12 @@ TEST_F(TemplateBrowserTest, LinksLeadToElementsAndBackRetracesThem)
   EXPECT_EQ(refs.first(), QStringLiteral("N"));  // its symmetry pair
   EXPECT_TRUE(refs.contains(QStringLiteral("Mid S-N")));
   EXPECT_TRUE(refs.contains(QStringLiteral("Face")));
-  Q_EMIT browser->ValueGrid->cellClicked(0, 0);  // no link: nothing happens
+  ClickValue(0);  // no link: nothing happens
   EXPECT_EQ(browser->theHistory.size(), 2u);
 
-  browser->ActionBack->trigger();
+  ClickBack();
   EXPECT_EQ(browser->HeaderLbl->text(), QStringLiteral("Face"));
-  browser->ActionBack->trigger();
+  ClickBack();
   EXPECT_TRUE(browser->theHistory.empty());
   EXPECT_FALSE(browser->ActionBack->isEnabled());
   EXPECT_EQ(browser->HeaderLbl->text(), QStringLiteral("Face")) << "the last Back does not move";
@@ -181,9 +205,8 @@ TEST(TemplateBrowserRows, PropertiesOfEachKindAsTheUserReadsThem)
         "Y- direction=0.5", "Rotation as Translation=No", "Rotation=0", "Points=", ">0=Go"}},
       {"S-N line",
        xrDrawing,
-       {"Type=Line", "Draw=0", "Colour=00000FF", "Style=Solid", "Fill Style=No Fill",
-        "Pen Width=10", "Size=0", "Orientation=Right", "Use for Morphing=No", "Points=", ">0=S",
-        ">1=N"}},
+       {"Type=Line", "Draw=0", "Colour=Red", "Style=Solid", "Fill Style=No Fill", "Pen Width=10",
+        "Size=0", "Orientation=Right", "Use for Morphing=No", "Points=", ">0=S", ">1=N"}},
       {"Mid-Me",
        xrVariable,
        {"Type=Distance1", ">1=Mid S-N", ">2=Me \"menton\"", "Anchor Offset (x, y, z)=10, -10, 0",
@@ -203,6 +226,60 @@ TEST(TemplateBrowserRows, PropertiesOfEachKindAsTheUserReadsThem)
   }
   EXPECT_EQ(TQXRBrowser::BoolToString(true, "Yes|No"), "Yes");
   EXPECT_EQ(TQXRBrowser::BoolToString(false, "Yes|No"), "No");
+}
+
+// The rows of an element as "name=value", sub-rows marked by ">".
+std::vector<std::string> RowTexts(TXRayElement& e)
+{
+  std::vector<std::string> rows;
+  for (const TBrowserRow& r : ElementProperties(e))
+    rows.push_back((r.subRow ? ">" : "") + r.name + "=" + r.value);
+  return rows;
+}
+
+bool HasRowNamed(const std::vector<std::string>& rows, const std::string& name)
+{
+  return std::any_of(rows.begin(), rows.end(),
+                     [&name](const std::string& r) { return r.rfind(name + "=", 0) == 0; });
+}
+
+TEST(TemplateBrowserRows, EdgeAnglesNormsAndColoursAsTheUserReadsThem)
+{
+  auto every = FixtureTemplate("every_kind_template.qxrx");
+  auto* s = static_cast<TDigPoint*>(every->FindElement("S", xrDigPoint));
+  ASSERT_NE(s, nullptr);
+  s->edgeAngle = std::numbers::pi / 2;
+  EXPECT_THAT(RowTexts(*s), testing::Contains("Edge Angle=90"));
+
+  auto* distance = static_cast<TXRVariable*>(every->FindElement("S-N", xrVariable));
+  ASSERT_NE(distance, nullptr);
+  distance->femaleNormals.push_back(
+      std::make_unique<TNormalValue>(TNormalValue{6, 12.5, 70.25, 3}));
+  std::vector<std::string> rows = RowTexts(*distance);
+  const std::vector<std::string> tail(rows.end() - 2, rows.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Female Normals=",
+                                            ">Age: 6 to 12.5=Mean: 70.25  St. Dev.: 3"}));
+  EXPECT_FALSE(HasRowNamed(rows, "Male Normals"));
+
+  // A polygon has no size, orientation or shape; its colour is a named one.
+  auto* polygon = static_cast<TXRGraphic*>(every->FindElement("Triangle", xrDrawing));
+  ASSERT_NE(polygon, nullptr);
+  rows = RowTexts(*polygon);
+  EXPECT_THAT(rows, testing::Contains("Colour=Black"));
+  for (const char* absent : {"Size", "Orientation", "Shape"})
+    EXPECT_FALSE(HasRowNamed(rows, absent)) << absent;
+  // Other colours: a system colour by name, any other by its value less "$0".
+  const struct {
+    uint32_t colour;
+    const char* text;
+  } colours[] = {{0x00C0DCC0u, "Colour=MoneyGreen"},
+                 {0xFF00000Fu, "Colour=BtnFace"},
+                 {0x004080FFu, "Colour=04080FF"},
+                 {0xFF000019u, "Colour=F000019"}};
+  for (const auto& c : colours) {
+    polygon->color = static_cast<int32_t>(c.colour);
+    EXPECT_THAT(RowTexts(*polygon), testing::Contains(c.text));
+  }
 }
 
 }  // namespace

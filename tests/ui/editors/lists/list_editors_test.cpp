@@ -119,6 +119,24 @@ TEST_F(ListEditorTest, AnalysesWithoutAnAnalysisOfferOnlyNew)
   EXPECT_EQ(form->InVars->count(), 0);
 }
 
+// Variables and drawings made while another editor was in front are offered once the
+// analyses editor is activated again.
+TEST_F(ListEditorTest, AnalysesOfferWhatWasMadeWhileAnotherEditorWasActive)
+{
+  auto* analyses = Open<TAnalysesForm>(xrAnalysis, "Main");
+  auto* protocols = Open<TProtocolsForm>(xrProtocol, "Guide");
+  ASSERT_TRUE(analyses && protocols);
+  protocols->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(protocols));
+  type.AddElement("VNew", xrVariable);
+  type.AddElement("G9", xrDrawing);
+  EXPECT_FALSE(Rows(analyses->AllVars).contains(QStringLiteral("VNew")));
+  analyses->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(analyses));
+  EXPECT_TRUE(Rows(analyses->AllVars).contains(QStringLiteral("VNew")));
+  EXPECT_TRUE(Rows(analyses->AllGr).contains(QStringLiteral("G9")));
+}
+
 TEST_F(ListEditorTest, ProtocolsListTheRemainingPointsAndKeepTheirOptionsInTheFile)
 {
   auto* form = Open<TProtocolsForm>(xrProtocol, "Guide");

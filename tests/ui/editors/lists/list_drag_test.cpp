@@ -1,0 +1,99 @@
+// Reordering the lists of an editor by dragging with the mouse. The offscreen platform
+// runs no drag and drop, so these tests run on a display (xvfb-run -a).
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "document/analysis/xr_analysis.h"
+#include "ui/editors/lists/analyses_form.h"
+#include "ui/editors/support/editor_test_support.h"
+#include "ui/editors/widgets/ref_list_box.h"
+
+namespace {
+
+class ListDragTest : public ::testing::Test {
+protected:
+  ListDragTest()
+  {
+    for (const char* n : {"C", "A", "B", "X"}) type.AddElement(std::string("V") + n, xrVariable);
+  }
+  void TearDown() override { FlushDeletes(); }
+
+  TEditorWindows windows;
+  TXRayType type;
+};
+
+// Drags the selected rows of `from`, pressed at row pressRow, to the point `to` of the
+// viewport of `onto`, as the mouse does. A drag that is still running after two seconds
+// is given up with Escape.
+void DragRows(QListWidget* from, int pressRow, QListWidget* onto, QPoint to)
+{
+  QWidget* top = from->window();
+  QWindow* window = top->windowHandle();
+  ASSERT_NE(window, nullptr);
+  const QPoint start =
+      from->viewport()->mapTo(top, from->visualItemRect(from->item(pressRow)).center());
+  const QPoint end = onto->viewport()->mapTo(top, to);
+  auto released = std::make_shared<bool>(false);
+  QTimer::singleShot(50, top, [window, end, released] {
+    QTest::mouseMove(window, end - QPoint(0, 2));
+    QTest::mouseMove(window, end);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+    *released = true;
+  });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout,
+                   [window] { QTest::keyClick(window, Qt::Key_Escape); });
+  giveUp.start(2000);
+  QTest::mousePress(window, Qt::LeftButton, {}, start);
+  // Far enough to start the drag, whose loop runs until the release above.
+  QTest::mouseMove(window, start + QPoint(0, 3));
+  QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 5, 3));
+  EXPECT_TRUE(QTest::qWaitFor([released] { return *released; }, 3000));
+  giveUp.stop();
+}
+
+// Dragging within the analysis list puts the dragged entries before the one under the
+// mouse, or at the end below the last entry; a drag from the available list is refused.
+TEST_F(ListDragTest, AnalysesReorderByDraggingWithinTheirOwnList)
+{
+  type.AddElement("Main", xrAnalysis);
+  type.OpenDefiningDlg(xrAnalysis);
+  auto* form = EditorWindow<TAnalysesForm>(type);
+  ASSERT_TRUE(form);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  auto* analysis = static_cast<TXRAnalysis*>(type.FindElement("Main", xrAnalysis));
+  Select(form->AllVars, {"VA", "VB", "VC", "VX"});
+  form->ButVarInclude->click();
+  Select(form->AllVars, {"VA"});
+  form->ButVarInclude->click();
+  ASSERT_EQ(Names(analysis->points), "VX,VC,VB,VA,VA");
+
+  TRefListBox* in = form->InVars;
+  SelectRows(in, {0, 1});
+  DragRows(in, 0, in, in->visualItemRect(in->item(3)).center());
+  EXPECT_EQ(Names(analysis->points), "VB,VX,VC,VA,VA") << "entries 3, 1, 2, 4, 5";
+
+  SelectRows(in, {0, 1});
+  const QRect last = in->visualItemRect(in->item(in->count() - 1));
+  DragRows(in, 0, in, QPoint(last.center().x(), last.bottom() + 8));
+  EXPECT_EQ(Names(analysis->points), "VC,VA,VA,VB,VX") << "below the last entry: to the end";
+
+  // Taken, the drop would move the selected first entry before the fourth.
+  SelectRows(in, {0});
+  Select(form->AllVars, {"VB"});
+  const std::string before = Names(analysis->points);
+  DragRows(form->AllVars, 1, in, in->visualItemRect(in->item(3)).center());
+  EXPECT_EQ(Names(analysis->points), before) << "a drag from the available variables";
+}
+
+}  // namespace
