@@ -323,8 +323,8 @@ int Value(int k, int c, int r)
   return 10 + 40 * k + 7 * c + 13 * r;
 }
 
-// Colour slices give their green samples, NNT slices their grey or green ones, whether
-// numbered files or a DICOM series.
+// Colour slices give their green samples, NNT slices their grey or green ones and
+// big-endian VIFF slices their samples, whether numbered files or a DICOM series.
 TEST(VolumeOpenSlices, ColourAndNntSlicesBuildVolumes)
 {
   struct Case {
@@ -364,6 +364,22 @@ TEST(VolumeOpenSlices, ColourAndNntSlicesBuildVolumes)
          WriteFile(file, Nnt(2, 2, block));
        },
        1},
+      {"big-endian 16-bit viff", ".viff",
+       [](const std::string& file, int k) {
+         std::string viff(1024, '\0');
+         viff[0] = '\xAB', viff[1] = 1, viff[4] = 2;  // big endian
+         viff[523] = viff[527] = 2;  // 2 x 2
+         viff[563] = 1;  // one band
+         viff[567] = 2;  // 16-bit samples
+         for (int r = 0; r < 2; ++r)
+           for (int c = 0; c < 2; ++c) {
+             const int v = 300 * Value(k, c, r);
+             viff += char(v >> 8);
+             viff += char(v & 0xFF);
+           }
+         WriteFile(file, viff);
+       },
+       300},
       {"RGB DICOM", "",
        [](const std::string& file, int k) {
          TTestDicom d;
