@@ -259,3 +259,93 @@ TEST(ImplicitFEM, TenThousandParticlesAssembleSparsely)
   EXPECT_LE(body.Kg.size(), size_t(body.freeVertices) * 15 * 9);
   EXPECT_TRUE(body.ImplicitSolveTetraFEM().Ok());
 }
+
+// A body of hexahedra has no stiffness here: the solve stops at once and every particle
+// stays at its rest position plus the displacement kept from before.
+TEST(ImplicitFEM, HexahedraKeepTheirStoredDisplacement)
+{
+  TFixedPullHost host({-20, 0, -100});
+  TSoftBody body;
+  BuildUnitCube(body);
+  body.Xg.assign(24, 0.25);
+  ASSERT_TRUE(body.ImplicitSolveTetraFEM().Ok());
+  EXPECT_TRUE(body.Kg.empty());
+  EXPECT_EQ(body.Krows, std::vector<int32_t>(25, 0));
+  EXPECT_EQ(body.Xg, std::vector<double>(24, 0.25));
+  for (const TSBParticle& p : body.vertices)
+    for (size_t a = 0; a < 3; ++a) EXPECT_EQ(p.pos[a], p.pos0[a] + 0.25f);
+}
+
+// One tetrahedron with corner 0 fixed, and a second on the same corners whose only
+// stiffness is the first's coupling of corners 1 and 2, negated: those entries sum to
+// exactly 0 and are left out, the others stay as the first tetrahedron has them.
+TEST(ImplicitFEM, EntriesThatSumToZeroAreNotStored)
+{
+  TFixedPullHost host({0, 0, 0});
+  const std::array<vector3, 4> corners{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  TSoftBody alone, cancelled;
+  for (TSoftBody* body : {&alone, &cancelled}) {
+    body->vertices.assign(4, TSBParticle{});
+    for (size_t k = 0; k < 4; ++k) {
+      body->vertices[k].pos = corners[k];
+      body->vertices[k].mode = k == 0 ? 1 : 0;
+      body->vertices[k].SaveState();
+    }
+    TTetraSoft t;
+    t.parent = body;
+    t.SetVertices(0, 1, 2, 3);
+    ASSERT_TRUE(t.InitializeRest());
+    body->tetras = {t};
+  }
+  TTetraSoft coupling = cancelled.tetras[0];
+  for (size_t a = 0; a < 4; ++a)
+    for (size_t b = 0; b < 4; ++b)
+      for (double& e : coupling.KStiffness[a][b])
+        e = (a == 1 && b == 2) || (a == 2 && b == 1) ? -e : 0.0;
+  cancelled.tetras.push_back(coupling);
+  ASSERT_TRUE(alone.PrepareImplicitSolveTetraFEM().Ok());
+  ASSERT_TRUE(cancelled.PrepareImplicitSolveTetraFEM().Ok());
+
+  // Free numbers 0, 1, 2 are particles 1, 2, 3: the coupling is rows 0-2 x columns 3-5
+  // and rows 3-5 x columns 0-2.
+  const auto coupled = [](int32_t row, int32_t col) {
+    return (row < 3 && col >= 3 && col < 6) || (row >= 3 && row < 6 && col < 3);
+  };
+  size_t couplingEntries = 0;
+  for (int32_t r = 0; r < 9; ++r)
+    for (int32_t k = alone.Krows[size_t(r)]; k < alone.Krows[size_t(r) + 1]; ++k)
+      couplingEntries += coupled(r, alone.Kcols[size_t(k)]);
+  ASSERT_GT(couplingEntries, 0u);
+  ASSERT_EQ(cancelled.Krows.size(), 10u);
+  EXPECT_EQ(cancelled.Kg.size() + couplingEntries, alone.Kg.size());
+  std::vector<double> kept;
+  for (int32_t r = 0; r < 9; ++r)
+    for (int32_t k = cancelled.Krows[size_t(r)]; k < cancelled.Krows[size_t(r) + 1]; ++k)
+      EXPECT_FALSE(coupled(r, cancelled.Kcols[size_t(k)])) << r;
+  for (int32_t r = 0; r < 9; ++r)
+    for (int32_t k = alone.Krows[size_t(r)]; k < alone.Krows[size_t(r) + 1]; ++k)
+      if (!coupled(r, alone.Kcols[size_t(k)])) kept.push_back(alone.Kg[size_t(k)]);
+  EXPECT_EQ(cancelled.Kg, kept);
+}
+
+// Fifty iterations do not settle a slender beam: each idle call goes on from the last
+// solution and comes closer to the resting shape.
+TEST(ImplicitFEM, EachCallGoesOnFromTheLastSolution)
+{
+  TFixedPullHost host({0, 0, -100});
+  TSoftBody body;
+  BuildTetraBeam(body, 12, 1, 1, 1.0f, true);
+  std::vector<std::vector<double>> calls;
+  for (int call = 0; call < 2; ++call) {
+    ASSERT_TRUE(body.ImplicitSolveTetraFEM().Ok());
+    calls.push_back(body.Xg);
+  }
+  SolveToRest(body, 500);
+  const auto distance = [&body](const std::vector<double>& x) {
+    double d = 0;
+    for (size_t i = 0; i < x.size(); ++i) d += (x[i] - body.Xg[i]) * (x[i] - body.Xg[i]);
+    return std::sqrt(d);
+  };
+  EXPECT_GT(distance(calls[0]), 0.01 * distance(std::vector<double>(body.Xg.size(), 0.0)));
+  EXPECT_LT(distance(calls[1]), distance(calls[0]));
+}

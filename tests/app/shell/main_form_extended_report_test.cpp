@@ -8,9 +8,9 @@
 // clang-format on
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
@@ -35,11 +35,13 @@
 #include <sstream>
 #include <vector>
 
+#include "app/automation/automation_model.h"
 #include "app/commands/patient_open.h"
 #include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
-#include "app/shell/shell_steps.h"
 #include "app/settings/text_styles.h"
+#include "app/shell/main_form_automation.h"
+#include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_analysis.h"
 #include "document/measure/variable.h"
@@ -562,6 +564,19 @@ TEST_F(MainFormExtendedReportTest, ThePrintDialogPrintsTheExtendedReportAlone)
                               Qt::QueuedConnection);
   });
   Form().Action(ActionId::ActionPrint)->trigger();
+  const std::string info = PdfInfo();
+  EXPECT_NE(info.find("Title:           Morvane Extended Analysis"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;
+}
+
+// An automation client's Print with flag 4 prints the extended report of the program's own
+// window on the current printer, as File > Print of the report does.
+TEST_F(MainFormExtendedReportTest, AutomationPrintWithFlagFourPrintsTheExtendedReport)
+{
+  REQUIRE_OUTSIDE_TOOL("/usr/bin/pdfinfo");
+  TMainFormAutomation automation(Form());
+  TAutomationModel model(automation);
+  model.Print(4);
   const std::string info = PdfInfo();
   EXPECT_NE(info.find("Title:           Morvane Extended Analysis"), std::string::npos) << info;
   EXPECT_NE(info.find("Pages:           4\n"), std::string::npos) << info;

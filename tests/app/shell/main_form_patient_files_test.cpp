@@ -103,6 +103,25 @@ protected:
   std::unique_ptr<TMainForm> form_;
 };
 
+// Open Image on a VIFF file of 32-bit floats (little endian, storage type 5): the image
+// keeps the samples and is marked floating point.
+TEST_F(MainFormPatientFiles, OpenImageReadsAFloatViffAsFloatingPoint)
+{
+  std::string viff(1024, '\0');
+  viff[0] = '\xAB', viff[1] = 1, viff[4] = 8;
+  viff[520] = 2, viff[524] = 1, viff[560] = 1, viff[564] = 5;
+  const std::string samples("\x00\x00\x80\x3F\x00\x00\x20\xC1", 8);  // 1.0, -10.0
+  files_.openFiles = {Write("heights.viff", viff + samples)};
+  form_->Action(ActionId::ActionImageOpen)->trigger();
+  TRawImage* image = SelectedImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 2);
+  EXPECT_EQ(image->height, 1);
+  EXPECT_EQ(image->BitsPerSample, 32);
+  EXPECT_TRUE(image->dataFormatFloat);
+  EXPECT_EQ(image->theBits.Bytes(), samples);
+}
+
 // A new user's path: open an image without a patient, move its file away, reload it.
 TEST_F(MainFormPatientFiles, OpenImageMakesAPatientAndReloadFindsTheMovedFile)
 {

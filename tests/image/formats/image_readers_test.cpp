@@ -69,4 +69,23 @@ TEST(ImageReaders, TiffAndViffBecomeImageRecordsOrLeaveThemAlone)
   EXPECT_FALSE(kept.HasData());
 }
 
+// One band of little-endian floats (storage type 5): the image is marked floating point
+// and keeps the samples as they are.
+TEST(ImageReaders, FloatViffIsMarkedFloatingPoint)
+{
+  std::string file(1024, '\0');
+  file[0] = '\xAB', file[1] = 1, file[4] = 8;
+  file[520] = 2, file[524] = 1, file[560] = 1, file[564] = 5;
+  const std::string samples("\x00\x00\x80\x3F\x00\x00\x20\xC1", 8);  // 1.0, -10.0
+  TRawImage image;
+  std::string reason;
+  ASSERT_TRUE(ReadImageByExtension(file + samples, ".viff", image, &reason)) << reason;
+  EXPECT_TRUE(image.dataFormatFloat);
+  EXPECT_EQ(image.BitsPerSample, 32);
+  EXPECT_EQ(image.width, 2);
+  EXPECT_EQ(image.theBits.Bytes(), samples);
+  ASSERT_TRUE(ReadImageByExtension(FormatsFixtureBytes("viff/rgb8.viff"), ".viff", image, &reason));
+  EXPECT_FALSE(image.dataFormatFloat);
+}
+
 }  // namespace

@@ -61,8 +61,6 @@ TEST(ProcrustesHelpers, AverageMayWriteOneOfItsRows)
   EXPECT_EQ(rows[0], rows[2]);
 }
 
-}  // namespace
-
 TEST(ProcrustesHelpers, RotationOntoCoincidentPointsOnlyCentres)
 {
   T2DRealArray rows = {{0.5, 1, 2, 3, 6}, {0, 7, 7, 7, 7}};
@@ -70,3 +68,32 @@ TEST(ProcrustesHelpers, RotationOntoCoincidentPointsOnlyCentres)
   EXPECT_EQ(rows[0], (T1DRealVector{0.5, -1, -2, 1, 2}));
   EXPECT_EQ(rows[1], (T1DRealVector{0, 7, 7, 7, 7}));
 }
+
+// Four points off one plane, turned by 0.9 rad about the axis (1, 2, 2) / 3, halved and
+// moved: the fit gives the copy's shape, centred and of unit size, in all three axes.
+TEST(ProcrustesHelpers, RotationInThreeDimensions)
+{
+  const T1DRealVector shape = {0, 0, 0, 0, 5, 0, 0, 0, 3, 0, 1, 1, 4};
+  const double a[3] = {1 / 3.0, 2 / 3.0, 2 / 3.0}, c = std::cos(0.9), s = std::sin(0.9);
+  // Rodrigues' rotation matrix about the unit axis a.
+  double r[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r[i][j] = (i == j ? c : 0) + (1 - c) * a[i] * a[j];
+  r[0][1] -= s * a[2], r[0][2] += s * a[1], r[1][0] += s * a[2];
+  r[1][2] -= s * a[0], r[2][0] -= s * a[1], r[2][1] += s * a[0];
+  T2DRealArray rows = {shape, shape};
+  for (size_t p = 0; p < 4; ++p)
+    for (size_t i = 0; i < 3; ++i) {
+      double v = 0;
+      for (size_t j = 0; j < 3; ++j) v += r[i][j] * shape[1 + 3 * p + j];
+      rows[1][1 + 3 * p + i] = 0.5 * v + (i == 2 ? -8 : 3);
+    }
+  const T1DRealVector copy = rows[1];
+  LeastSquaresRotation(rows, 3, 0, 1);
+  EXPECT_EQ(rows[1], copy);
+  T2DRealArray expected = {copy};
+  CenterAndScale(expected, 3, 0);
+  for (size_t j = 1; j < shape.size(); ++j) EXPECT_NEAR(rows[0][j], expected[0][j], 1e-12) << j;
+}
+
+}  // namespace

@@ -2,10 +2,12 @@
 // colour and NNT slices, the windows DICOM files give, a patient or study of one series,
 // the files a folder scan leaves out and the frames of a DICOMDIR.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -84,6 +86,72 @@ TEST(VolumeOpenSlices, LevelsSpanTheGreyLevelsOfTheSlices)
   EXPECT_EQ(PreviewGrey(d, 1, 0), 80);  // 255 x 904 / 2891
   EXPECT_EQ(PreviewGrey(d, 0, 1), 168);  // 255 x 1904 / 2891
   EXPECT_EQ(PreviewGrey(d, 1, 1), 255);
+}
+
+// Drags an arrow of the 256-pixel strip (one pixel a position) from one position to another.
+void DragArrow(QWidget* arrows, int from, int to)
+{
+  const int y = arrows->height() / 2;
+  QTest::mousePress(arrows, Qt::LeftButton, {}, QPoint(from, y));
+  QMouseEvent move(QEvent::MouseMove, QPointF(to, y), arrows->mapToGlobal(QPointF(to, y)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(arrows, &move);
+  QTest::mouseRelease(arrows, Qt::LeftButton, {}, QPoint(to, y));
+}
+
+// An 8-bit slice of 40, 100, 150 and 200, where arrow positions are sample values until a
+// zoom; each step's window and gamma is read off the preview.
+TEST(VolumeOpenSlices, ArrowsClampKeepTheGammaAndZoomKeepsTheWindow)
+{
+  TempFolder folder;
+  for (const char* name : {"S1.pgm", "S2.pgm"})
+    WriteFile(folder.File(name),
+              std::string("P5\n2 2\n255\n") + char(40) + char(100) + char(150) + char(200));
+  Dialog d;
+  d.dlg.modeSource = vom_file;
+  d.dlg.thePath = folder.Str();
+  d.dlg.theFileName = folder.File("S1.pgm");
+  ASSERT_TRUE(d.Discover());
+  d.Child<QCheckBox>("AdjustLevelsCBox")->click();
+  QWidget* arrows = d.dlg.findChild<QWidget*>("DisplayArrows");
+  ASSERT_EQ(arrows->width(), 256);
+
+  DragArrow(arrows, 255, 150);  // window 0..150
+  EXPECT_EQ(PreviewGrey(d, 0, 0), 68);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 170);
+  // The black arrow stops one position before the white one: 150 stays above the window.
+  DragArrow(arrows, 0, 255);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 0);
+  EXPECT_EQ(PreviewGrey(d, 0, 1), 255);
+
+  DragArrow(arrows, 149, 50);  // window 50..150, the gamma arrow in the middle at 100
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 128);
+  // Three quarters of the way to the white arrow: gamma 5.5, 100 shows 255 x 0.5^(1/5.5).
+  DragArrow(arrows, 100, 125);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 225);
+  // The black arrow to 0 keeps the gamma (255 x (100/150)^(1/5.5)) and takes the gamma
+  // arrow to 112; grabbed there at 60 and dragged to the middle, it gives gamma 1.
+  DragArrow(arrows, 50, 0);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 237);
+  DragArrow(arrows, 60, 75);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 170);
+  EXPECT_EQ(PreviewGrey(d, 0, 0), 68);
+
+  // Window 60..150; the automatic zoom to the occupied 40..200 leaves it and moves the
+  // arrows to 32 and 175, so letting the white arrow go again keeps it.
+  DragArrow(arrows, 0, 60);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 113);
+  Trigger(d, "ActionAutoFitHisto");
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 113);
+  DragArrow(arrows, 175, 175);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 113);
+  EXPECT_EQ(PreviewGrey(d, 0, 1), 255);
+
+  // Without manual levels the slice shows through its file's window again.
+  d.Child<QCheckBox>("AdjustLevelsCBox")->click();
+  EXPECT_EQ(PreviewGrey(d, 0, 0), 40);
+  EXPECT_EQ(PreviewGrey(d, 1, 0), 100);
+  EXPECT_FALSE(arrows->isEnabled());
 }
 
 }  // namespace
@@ -255,8 +323,8 @@ int Value(int k, int c, int r)
   return 10 + 40 * k + 7 * c + 13 * r;
 }
 
-// Colour slices give their green samples, NNT slices their grey or green ones, whether
-// numbered files or a DICOM series.
+// Colour slices give their green samples, NNT slices their grey or green ones and
+// big-endian VIFF slices their samples, whether numbered files or a DICOM series.
 TEST(VolumeOpenSlices, ColourAndNntSlicesBuildVolumes)
 {
   struct Case {
@@ -296,6 +364,22 @@ TEST(VolumeOpenSlices, ColourAndNntSlicesBuildVolumes)
          WriteFile(file, Nnt(2, 2, block));
        },
        1},
+      {"big-endian 16-bit viff", ".viff",
+       [](const std::string& file, int k) {
+         std::string viff(1024, '\0');
+         viff[0] = '\xAB', viff[1] = 1, viff[4] = 2;  // big endian
+         viff[523] = viff[527] = 2;  // 2 x 2
+         viff[563] = 1;  // one band
+         viff[567] = 2;  // 16-bit samples
+         for (int r = 0; r < 2; ++r)
+           for (int c = 0; c < 2; ++c) {
+             const int v = 300 * Value(k, c, r);
+             viff += char(v >> 8);
+             viff += char(v & 0xFF);
+           }
+         WriteFile(file, viff);
+       },
+       300},
       {"RGB DICOM", "",
        [](const std::string& file, int k) {
          TTestDicom d;

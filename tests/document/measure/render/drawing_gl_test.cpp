@@ -14,10 +14,10 @@ namespace {
 
 class DrawingGL : public PrimitiveTest {
 protected:
-  void Point(double x, double y, bool valid = true)
+  void Point(double x, double y, bool valid = true, double z = 0)
   {
     auto p = std::make_unique<TXRPoint>();
-    if (valid) p->SetXYZ(x, y, 0);
+    if (valid) p->SetXYZ(x, y, z);
     graphic.points.push_back(p.get());
     owned.push_back(std::move(p));
   }
@@ -164,6 +164,38 @@ TEST_F(DrawingGL, PathsLieInTheirPlane)
     EXPECT_EQ(Pixel(110, 64) == 0x00FF00u, plane == 1);
     EXPECT_EQ(Pixel(110, 109) == 0x00FF00u, plane == 0);
   }
+}
+
+// Landmarks at z = 5000, beyond the projection's depth range: the tooth is still drawn,
+// because its outline lies in the plane z = 0 (incisal edge (20, 64), apex (167, 64),
+// scale 0.2; the crown's inner point (160, 0) lands at (52, 64) and is filled). The
+// recorder keeps the landmarks' depth.
+TEST_F(DrawingGL, ToothLiesInThePlaneZeroAndRecordsTheLandmarkDepth)
+{
+  graphic.SetGraphicKind(gk_UpperIncisor);
+  graphic.color = 0x00FF00;
+  graphic.fillColor = 0xFF0000;
+  graphic.fillStyle = bsSolid;
+  graphic.penUnits = 0;
+  graphic.penWidth = 3;
+  Point(20, 64, true, 5000);
+  Point(167, 64, true, 5000);
+  VDrawCanvas recorder;
+  {
+    TDrawPassScope pass;
+    pass->vdCanvas = &recorder;
+    pass->vdRecording = true;
+    Draw();
+  }
+  Read();
+  EXPECT_EQ(Pixel(52, 64), 0x0000FFu);
+  EXPECT_EQ(Pixel(20, 64), 0x00FF00u);
+  EXPECT_EQ(Pixel(167, 64), 0x00FF00u);
+  EXPECT_EQ(Pixel(100, 100), 0u);
+  ASSERT_EQ(recorder.DrawObjects.size(), 1u);
+  const std::vector<vdLine>& lines = recorder.DrawObjects[0]->linesArray;
+  ASSERT_FALSE(lines.empty());
+  for (const vdLine& l : lines) EXPECT_FLOAT_EQ(l.pt[2], 5000.0f);
 }
 
 }  // namespace
