@@ -2,21 +2,22 @@
 // attributes a ramp from -2 to 6 over the vertex order.
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QCheckBox>
-#include <QGroupBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,10 @@
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/widgets/colour_map_list.h"
-#include "support/position_tip_drag.h"
 #include "image/widgets/paint_box.h"
 #include "mesh/model/mesh_surface.h"
 #include "support/help_and_f1.h"
+#include "support/position_tip_drag.h"
 #include "ui/mesh/mesh_attr_sel_dlg.h"
 #include "ui/mesh/mesh_attr_vcols_dlg.h"
 #include "ui/mesh/mesh_isolines_dlg.h"
@@ -35,6 +36,20 @@
 #include "ui/mesh/mesh_vattr_set_frm.h"
 
 namespace {
+
+// Counts the paints a widget receives.
+class HistogramPaints : public QObject {
+public:
+  explicit HistogramPaints(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 class MeshAttrDialogs : public ::testing::Test {
 protected:
@@ -226,9 +241,14 @@ TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
   QTest::mouseClick(dlg.HistoMinEdLeftBut, Qt::LeftButton);
   EXPECT_EQ(dlg.rangeMin, 0);
 
+  // Without a mesh both histograms are painted again, as "No data".
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  QApplication::processEvents();
+  HistogramPaints zoomed(dlg.Display), overview(dlg.SmallDisplay);
   selected = nullptr;
   dlg.MyUpdate();
   EXPECT_FALSE(dlg.hasData);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return zoomed.paints > 0 && overview.paints > 0; }, 5000));
 }
 
 // The zoomed range reaches out to a threshold stored in the mesh beyond the attributes
