@@ -229,6 +229,27 @@ TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
   EXPECT_EQ(dlg.threshold, 5);
   EXPECT_EQ(dlg.ThresholdEd->text(), "5.000");
 
+  // The arrow drags the threshold within the range; a press away from it takes nothing.
+  QWidget* strip = dlg.DisplayArrows;
+  const auto pixel = [strip](double value) {
+    return QPoint(int(std::lround(value / 10 * strip->width())), strip->height() / 2);
+  };
+  const auto drag = [strip](QPoint from, QPoint to) {
+    QTest::mouseMove(strip, from);
+    QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(strip, (from + to) / 2);
+    QTest::mouseMove(strip, to);
+    QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, to);
+  };
+  drag(pixel(5), pixel(7.5));
+  EXPECT_NEAR(dlg.threshold, 7.5, 0.05);
+  EXPECT_EQ(mesh.isoLinesThresholds.front(), dlg.threshold);
+  drag(pixel(7.5), QPoint(strip->width() + 40, strip->height() / 2));
+  EXPECT_EQ(dlg.threshold, 10) << "held at the range maximum";
+  drag(pixel(2), pixel(4));
+  EXPECT_EQ(dlg.threshold, 10);
+  EXPECT_EQ(dlg.ThresholdEd->text(), "10.000");
+
   // Both track bars show their position above the thumb while dragged.
   DragExpectingPositionTip(dlg.ContourLinesTB, 40);
   DragExpectingPositionTip(dlg.TransparencyTB, 40);
