@@ -217,14 +217,12 @@ TMeshIsolinesDlg::TMeshIsolinesDlg(std::function<TMeshSurface*()> selectedMesh,
     UpdateLabels();
   });
   connect(ContourLinesTB, &QSlider::valueChanged, this, [this] {
+    DrawDisplay();
     ArrowMouseUpBusiness();
     UpdateLabels();
   });
   connect(TransparencyTB, &QSlider::valueChanged, this, &TMeshIsolinesDlg::TransparencyTBChange);
-  connect(AxisScale, &QCheckBox::clicked, this, [this] {
-    Display->update();
-    SmallDisplay->update();
-  });
+  connect(AxisScale, &QCheckBox::clicked, this, &TMeshIsolinesDlg::DrawDisplay);
 }
 
 void TMeshIsolinesDlg::showEvent(QShowEvent* event)
@@ -275,6 +273,8 @@ void TMeshIsolinesDlg::MyUpdate()
     const T1DDoubleVector& stored = theMesh->isoLinesThresholds;
     step = stored.size() >= 2 ? std::abs(stored[1] - stored[0]) : 0;
   }
+  // Also without a mesh: the histograms of the last one give way to "No data".
+  DrawDisplay();
   ArrowMouseUpBusiness();
   UpdateLabels();
 }
@@ -286,10 +286,15 @@ void TMeshIsolinesDlg::ArrowMouseUpBusiness()
         threshold, step, ManyRB->isChecked(), rangeMin, rangeMax, ContourLinesTB->value()));
     theMesh->showIsolines = true;
     drawDisplay_();
-    Display->update();
-    SmallDisplay->update();
+    DrawDisplay();
   }
   DisplayArrows->update();
+}
+
+void TMeshIsolinesDlg::DrawDisplay()
+{
+  Display->update();
+  SmallDisplay->update();
 }
 
 void TMeshIsolinesDlg::UpdateLabels()

@@ -76,6 +76,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // Repaints both histograms.
+  void DrawDisplay();
   void UpdateLabels();
   void PaintDisplay(QPainter& canvas);
   void PaintSmallDisplay(QPainter& canvas);

@@ -140,7 +140,7 @@ void TTransferFunctDlg::BuildMenus()
                                       "|Apply the transfer function every time it is changed.");
   ActionApplyFunction =
       MakeAction(this, "ActionApplyFunction", QStringLiteral("Apply Transfer Function &Now"),
-                 "Apply Transfer Function|Apply the transfer function to the selected volume.");
+                 "Aplpy Transfer Function|Apply the transfer function to the selected volume.");
   ActionOptionsSetDefault = MakeAction(
       this, "ActionOptionsSetDefault", QStringLiteral("Set Transfer Function as &Default"),
       "|Set this transfer function as the default and load it first.");

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "framework/files/file_io.h"
+#include "framework/files/replacing_file.h"
 #include "math/text/text_helpers.h"
 #include "volume/io/gzip_stream.h"
 #include "volume/io/voxel_file.h"
@@ -356,41 +358,38 @@ TStatus TAnalyze::WriteVoxels(const T3D16bitArray& theVoxels16, const TAddrLUT& 
     return TStatus::Invalid("The volume has no voxels, or samples of neither 8 nor 16 bits.");
   const uint64_t count = uint64_t(xnum) * uint64_t(ynum) * uint64_t(znum);
   const uint64_t voxelBytes = count * bytesPerSample;
-
   if (bytesPerSample == 1 && valueOffset != 0)
     return TStatus::Invalid("8-bit samples cannot hold a value offset.");
-  std::string voxels;
+  const bool fromStream = theVoxels16.empty();
+  if (fromStream && theStream.size() < voxelBytes)
+    return TStatus::Invalid("The volume holds fewer samples than its sizes.");
+  if (!fromStream && (AddrLUT.size() < 3 || AddrLUT[0].size() < size_t(xnum) ||
+                      AddrLUT[1].size() < size_t(ynum) || AddrLUT[2].size() < size_t(znum)))
+    return TStatus::Invalid("The volume's address tables are shorter than its sizes.");
+
+  // The first pass checks the addresses and finds the range of the samples, which decides
+  // how they are labelled; the second writes them.
+  const auto voxelAt = [&](int32_t x, int32_t y, int32_t z) {
+    return uint32_t(AddrLUT[0][size_t(x)] + AddrLUT[1][size_t(y)] + AddrLUT[2][size_t(z)]);
+  };
   uint16_t smallest = 65535, largest = 0;
-  try {
-    if (theVoxels16.empty()) {
-      if (theStream.size() < voxelBytes) return TStatus::Invalid("The volume holds fewer samples than its sizes.");
-      voxels.assign(theStream, 0, voxelBytes);
-      if (bytesPerSample == 2)
-        for (size_t i = 0; i < voxels.size(); i += 2) {
-          const auto w = uint16_t(uint8_t(voxels[i]) | uint8_t(voxels[i + 1]) << 8);
-          smallest = std::min(smallest, w);
-          largest = std::max(largest, w);
+  if (fromStream) {
+    if (bytesPerSample == 2)
+      for (size_t i = 0; i < voxelBytes; i += 2) {
+        const auto w = uint16_t(uint8_t(theStream[i]) | uint8_t(theStream[i + 1]) << 8);
+        smallest = std::min(smallest, w);
+        largest = std::max(largest, w);
+      }
+  } else {
+    for (int32_t z = 0; z < znum; ++z)
+      for (int32_t y = 0; y < ynum; ++y)
+        for (int32_t x = 0; x < xnum; ++x) {
+          const uint32_t at = voxelAt(x, y, z);
+          if (at >= theVoxels16.size())
+            return TStatus::Invalid("The volume holds fewer samples than its sizes.");
+          smallest = std::min(smallest, theVoxels16[at]);
+          largest = std::max(largest, theVoxels16[at]);
         }
-    } else {
-      if (AddrLUT.size() < 3 || AddrLUT[0].size() < size_t(xnum) ||
-          AddrLUT[1].size() < size_t(ynum) || AddrLUT[2].size() < size_t(znum))
-        return TStatus::Invalid("The volume's address tables are shorter than its sizes.");
-      voxels.resize(voxelBytes);
-      size_t k = 0;
-      for (int32_t z = 0; z < znum; ++z)
-        for (int32_t y = 0; y < ynum; ++y)
-          for (int32_t x = 0; x < xnum; ++x) {
-            const uint32_t at = AddrLUT[0][x] + AddrLUT[1][y] + AddrLUT[2][z];
-            if (at >= theVoxels16.size()) return TStatus::Invalid("The volume holds fewer samples than its sizes.");
-            const uint16_t w = theVoxels16[at];
-            smallest = std::min(smallest, w);
-            largest = std::max(largest, w);
-            voxels[k++] = static_cast<char>(w & 0xFF);
-            if (bytesPerSample == 2) voxels[k++] = static_cast<char>(w >> 8);
-          }
-    }
-  } catch (const std::bad_alloc& e) {
-    return TStatus::FromException(e);
   }
 
   // Without an offset, 16-bit data are labelled signed only where every value reads the
@@ -398,8 +397,7 @@ TStatus TAnalyze::WriteVoxels(const T3D16bitArray& theVoxels16, const TAddrLUT& 
   const TSampleCoding coding = CodingFor(smallest, largest, valueOffset);
   if (bytesPerSample == 2 && coding == TSampleCoding::storedWithIntercept && !nifti)
     return TStatus::Invalid("An Analyze pair cannot hold these values with their offset; save as NIfTI.");
-  if (bytesPerSample == 2 && coding == TSampleCoding::signedReal)
-    StoredToSignedReal(voxels, valueOffset);
+  const bool signedReal = bytesPerSample == 2 && coding == TSampleCoding::signedReal;
   const uint16_t type = bytesPerSample == 1                   ? DT_UINT8
                         : coding == TSampleCoding::signedReal ? DT_INT16
                         : coding == TSampleCoding::storedWithIntercept || nifti || largest > 32767
@@ -429,18 +427,55 @@ TStatus TAnalyze::WriteVoxels(const T3D16bitArray& theVoxels16, const TAddrLUT& 
     PutHeaderValue<int32_t>(h, 32, 16384);
     h[38] = 'r';
   }
-  try {
-    if (nifti) {
-      std::string file = h + voxels;
-      if (ext == ".gz") {
-        std::string packed;
-        if (!GzipBytes(file, packed, Z_BEST_SPEED)) return TStatus::Failure("The volume could not be compressed.");
-        file.swap(packed);
+
+  // The samples in file order, handed to sink in pieces of at most 64 KiB, so that a
+  // volume of any size needs no second copy in memory.
+  constexpr uint64_t kPiece = 65536;
+  const auto emit = [&](const std::function<void(std::string_view)>& sink) {
+    std::string piece;
+    const auto flush = [&] {
+      if (signedReal) StoredToSignedReal(piece, valueOffset);
+      sink(piece);
+      piece.clear();
+    };
+    if (fromStream) {
+      for (uint64_t at = 0; at < voxelBytes; at += kPiece) {
+        piece.assign(theStream, size_t(at), size_t(std::min(kPiece, voxelBytes - at)));
+        flush();
       }
-      WriteFileAtomically(aFileName, file);
+      return;
+    }
+    uint64_t left = voxelBytes;
+    piece.reserve(size_t(std::min(kPiece, left)));
+    for (int32_t z = 0; z < znum; ++z)
+      for (int32_t y = 0; y < ynum; ++y)
+        for (int32_t x = 0; x < xnum; ++x) {
+          const uint16_t w = theVoxels16[voxelAt(x, y, z)];
+          piece.push_back(static_cast<char>(w & 0xFF));
+          if (bytesPerSample == 2) piece.push_back(static_cast<char>(w >> 8));
+          if (piece.size() == std::min(kPiece, left)) {
+            left -= piece.size();
+            flush();
+          }
+        }
+  };
+  try {
+    if (ext == ".gz") {
+      // The compressed file is made in memory from the whole uncompressed one.
+      std::string file;
+      file.reserve(size_t(h.size() + voxelBytes));
+      file = h;
+      emit([&file](std::string_view piece) { file.append(piece); });
+      std::string packed;
+      if (!GzipBytes(file, packed, Z_BEST_SPEED))
+        return TStatus::Failure("The volume could not be compressed.");
+      WriteFileAtomically(aFileName, packed);
     } else {
-      WriteFileAtomically(WithExtension(aFileName, ".img"), voxels);
-      WriteFileAtomically(WithExtension(aFileName, ".hdr"), h);
+      TReplacingFile data(nifti ? aFileName : WithExtension(aFileName, ".img"));
+      if (nifti) data.Write(h);
+      emit([&data](std::string_view piece) { data.Write(piece); });
+      data.Commit();
+      if (!nifti) WriteFileAtomically(WithExtension(aFileName, ".hdr"), h);
     }
   } catch (const std::exception& e) {
     return TStatus::FromException(e);

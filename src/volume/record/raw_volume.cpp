@@ -4,9 +4,14 @@
 #include <cmath>
 
 #include "document/patient/record_types.h"
+#include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_ops.h"
 
 namespace {
+
+const ResourceString SVolumeName{"raw_volume.SVolumeName", "Volume %d"};
+const ResourceString SLabelName{"raw_volume.SLabelName", "Selection %d"};
 
 constexpr tagRGBTRIPLE Rgb(uint32_t hex)
 {
@@ -40,12 +45,12 @@ TVolRenderingEngine VolumeRenderEngine = vreGPURay;
 TRawVolume::TRawVolume()
 {
   isExternal = true;
-  name = "Volume 1";
+  name = Format(NameTemplate(), {1});
   volThresholds = DefaultVolThresholds;
   isoLinesColors = IsolineColorSettings;
   for (size_t i = 0; i < theLabelsInfo.size(); ++i) {
     theLabelsInfo[i].visible = true;
-    theLabelsInfo[i].name = "Selection " + std::to_string(i);
+    theLabelsInfo[i].name = Format(SLabelName.str(), {static_cast<int32_t>(i)});
     theLabelsInfo[i].color = SelectionColors[i];
   }
   for (size_t i = 0; i < mipLUT.size(); ++i) {
@@ -53,6 +58,11 @@ TRawVolume::TRawVolume()
     mipLUT[i].rgbtRed = mipLUT[i].rgbtGreen = mipLUT[i].rgbtBlue = g;
   }
   localThresholds.resize(1);
+}
+
+std::string TRawVolume::NameTemplate() const
+{
+  return SVolumeName.str();
 }
 
 void TRawVolume::CalculateBoundingCoords()

@@ -174,7 +174,7 @@ class TRawVolume : public TRadChild {
 public:
   TRawVolume();
 
-  std::string NameTemplate() const override { return "Volume %d"; }
+  std::string NameTemplate() const override;
   TMovieAttributeArray GetMovieStructure() override;
   bool HasValidData() const override { return !theVoxels16.empty(); }
   void WriteXMLStream(std::string& aStream, const TTextEncoding& theEncoding,

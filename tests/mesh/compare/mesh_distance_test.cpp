@@ -338,6 +338,51 @@ TEST_F(IcpStepTest, NothingKeptOrStoppedGivesTheIdentity)
   EXPECT_FALSE(source.breakLoop);
 }
 
+// Five source points at distances 1 to 5 from the target's vertex at the origin (squared
+// 1, 4, 9, 16, 25): the overlap quantile cuts at index (5 - 1) * overlap rounded half to
+// even, the hard threshold is compared with squared distances, and a target that is all
+// open border matches nothing when the overhang is excluded.
+TEST(IcpStepTrimming, QuantileAndHardThresholdKeepTheNearPairs)
+{
+  TMeshSurface target, source;
+  BuildMesh(target, {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}}, {{0, 1, 2}});
+  target.ConstructKdTree();
+  BuildMesh(source, {{-1, 0, 0}, {0, -2, 0}, {0, 0, 3}, {-4, 0, 0}, {0, 0, -5}}, {}, false);
+  struct Case {
+    float overlap;
+    double hard;
+    double msd, ave;
+  };
+  const Case cases[] = {
+      {1, 0, 11, 3},  // nothing dropped
+      {0.5f, 0, 14 / 3.0, 2},  // index 2: up to 9
+      {0.625f, 0, 14 / 3.0, 2},  // 2.5 rounds to 2
+      {0.125f, 0, 1, 1},  // 0.5 rounds to 0
+      {0, 0, 1, 1},  // the smallest only
+      {1, 4, 2.5, 1.5},  // squared 4: distances up to 2
+      {0.5f, 3.9, 1, 1},
+  };
+  for (const Case& c : cases) {
+    TVector4d msd{7, 7, 7, 7};
+    TVector2d ave{7, 7};
+    source.AlignByICP(target, c.overlap, c.hard, 100000, 0, 2, false, false, msd, ave);
+    EXPECT_NEAR(msd[1], c.msd, 1e-12) << c.overlap << " " << c.hard;
+    EXPECT_NEAR(ave[0], c.ave, 1e-12) << c.overlap << " " << c.hard;
+    EXPECT_EQ(ave[1], 7) << "not written";
+  }
+  TVector4d msd{7, 7, 7, 7};
+  TVector2d ave{7, 7};
+  const double largest = std::numeric_limits<float>::max();
+  EXPECT_TRUE(
+      MatrixIsIdentity4x4D(source.AlignByICP(target, 1, 0, 100000, 0, 2, false, true, msd, ave)));
+  EXPECT_EQ(msd, (TVector4d{largest, largest, largest, largest}));
+  EXPECT_EQ(ave[0], 7);
+  TVd3Array points;
+  EXPECT_EQ(source.PointsUsedByICP(target, 0.5f, 0, 100000, 0, 2, false, false, points), 3);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points[2][2], 3);
+}
+
 TEST_F(IcpStepTest, PointsUsedAreTheKeptSamplesInTheOwnFrame)
 {
   TVd3Array points;

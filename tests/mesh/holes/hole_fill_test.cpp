@@ -79,22 +79,56 @@ TEST(HoleFill, MinimumAreaOfTheRegularHexagonHasItsClosedForm)
   EXPECT_EQ(ring.DetectHoles(0), 1);
 }
 
-// On a flat sheet the fan angle of cost 0 is the hole's interior angle: the sharp corner
-// of a long triangle-like hole is clipped first, as the corner angle of cost 2 would.
+// On a flat sheet the fan angle of cost 0 is the hole's interior angle, and cost 2's corner
+// angle is the same: the quadrilateral A(-2,-1) B(2,-1) C(3,2) D(-2,0) has the angles 90,
+// 108.4, 49.8 and 111.8 degrees by hand, so C goes first, then the cheaper of the two
+// corners left beside the new diagonal. Where every corner rates the same (a square under
+// cost 2, any flat hole under cost 1) the first corner of the loop goes first. The third
+// half-edge of a clipped triangle points to the clipped corner.
+TEST(HoleFill, StitchingClipsTheCheapestCornerFirst)
+{
+  const std::vector<vector3> quad = {{-2, -1, 0}, {2, -1, 0}, {3, 2, 0}, {-2, 0, 0}};
+  const std::vector<vector3> square = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  struct Case {
+    const std::vector<vector3>* hole;
+    int32_t method;
+    int32_t firstCorner;  // a vertex index, or -1 for the first vertex of the loop
+  };
+  for (const Case& c :
+       {Case{&quad, 0, 2}, Case{&quad, 2, 2}, Case{&square, 2, -1}, Case{&quad, 1, -1}}) {
+    TMeshSurface ring;
+    BuildRing(ring, *c.hole);
+    ring.DetectHoles(0);
+    const auto hole =
+        size_t(std::find_if(ring.meshHoles.begin(), ring.meshHoles.end(),
+                            [](const T1DIntegerArray& h) { return h.size() == 4 && h[0] < 4; }) -
+               ring.meshHoles.begin());
+    ASSERT_LT(hole, ring.meshHoles.size());
+    const int32_t expected = c.firstCorner >= 0 ? c.firstCorner : ring.meshHoles[hole][0];
+    const auto first = ring.edges.size();
+    ASSERT_TRUE(ring.CloseHolesStitch(int32_t(hole), false, c.method));
+    ASSERT_EQ(ring.edges.size(), first + 6) << "method " << c.method;
+    EXPECT_EQ(ring.edges[first + 2].v, expected) << "method " << c.method;
+    EXPECT_EQ(OpenHalfEdges(ring), 4) << "only the outer border stays open";
+  }
+}
+
 TEST(HoleFill, StitchingClosesEveryCornerWithLinkedTriangles)
 {
-  for (int32_t method : {0, 1, 2}) {
-    TMeshSurface ring;
-    BuildRing(ring, RegularPolygon(12, 1));
-    ring.DetectHoles(0);
-    const int32_t before = ring.TriangleCount();
-    ASSERT_TRUE(ring.CloseHolesStitch(0, false, method));
-    EXPECT_EQ(ring.TriangleCount() - before, 10);
-    EXPECT_NEAR(AreaFrom(ring, before), 3.0, 1e-5) << "the dodecagon's area 3 r^2";
-    EXPECT_EQ(ring.DetectHoles(0), 1) << "method " << method;
-    for (int32_t t = before; t < ring.TriangleCount(); ++t)
-      EXPECT_EQ(ring.groupingTris[size_t(t)], 0);
-  }
+  const ActiveSelectionScope group(2);
+  for (int32_t method : {0, 1, 2})
+    for (bool select : {false, true}) {
+      TMeshSurface ring;
+      BuildRing(ring, RegularPolygon(12, 1));
+      ring.DetectHoles(0);
+      const int32_t before = ring.TriangleCount();
+      ASSERT_TRUE(ring.CloseHolesStitch(0, select, method));
+      EXPECT_EQ(ring.TriangleCount() - before, 10);
+      EXPECT_NEAR(AreaFrom(ring, before), 3.0, 1e-5) << "the dodecagon's area 3 r^2";
+      EXPECT_EQ(ring.DetectHoles(0), 1) << "method " << method;
+      for (int32_t t = 0; t < ring.TriangleCount(); ++t)
+        EXPECT_EQ(ring.groupingTris[size_t(t)], select && t >= before ? 2 : 0);
+    }
 }
 
 TEST(HoleFill, BadHolesAreRefusedAndTheMeshStaysAsItWas)

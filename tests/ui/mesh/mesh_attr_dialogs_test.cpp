@@ -2,21 +2,22 @@
 // attributes a ramp from -2 to 6 over the vertex order.
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QCheckBox>
-#include <QGroupBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,10 @@
 #include "framework/widgets/color_dialog.h"
 #include "framework/widgets/modal_driver.h"
 #include "image/widgets/colour_map_list.h"
-#include "support/position_tip_drag.h"
 #include "image/widgets/paint_box.h"
 #include "mesh/model/mesh_surface.h"
 #include "support/help_and_f1.h"
+#include "support/position_tip_drag.h"
 #include "ui/mesh/mesh_attr_sel_dlg.h"
 #include "ui/mesh/mesh_attr_vcols_dlg.h"
 #include "ui/mesh/mesh_isolines_dlg.h"
@@ -35,6 +36,20 @@
 #include "ui/mesh/mesh_vattr_set_frm.h"
 
 namespace {
+
+// Counts the paints a widget receives.
+class HistogramPaints : public QObject {
+public:
+  explicit HistogramPaints(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 class MeshAttrDialogs : public ::testing::Test {
 protected:
@@ -214,6 +229,27 @@ TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
   EXPECT_EQ(dlg.threshold, 5);
   EXPECT_EQ(dlg.ThresholdEd->text(), "5.000");
 
+  // The arrow drags the threshold within the range; a press away from it takes nothing.
+  QWidget* strip = dlg.DisplayArrows;
+  const auto pixel = [strip](double value) {
+    return QPoint(int(std::lround(value / 10 * strip->width())), strip->height() / 2);
+  };
+  const auto drag = [strip](QPoint from, QPoint to) {
+    QTest::mouseMove(strip, from);
+    QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(strip, (from + to) / 2);
+    QTest::mouseMove(strip, to);
+    QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, to);
+  };
+  drag(pixel(5), pixel(7.5));
+  EXPECT_NEAR(dlg.threshold, 7.5, 0.05);
+  EXPECT_EQ(mesh.isoLinesThresholds.front(), dlg.threshold);
+  drag(pixel(7.5), QPoint(strip->width() + 40, strip->height() / 2));
+  EXPECT_EQ(dlg.threshold, 10) << "held at the range maximum";
+  drag(pixel(2), pixel(4));
+  EXPECT_EQ(dlg.threshold, 10);
+  EXPECT_EQ(dlg.ThresholdEd->text(), "10.000");
+
   // Both track bars show their position above the thumb while dragged.
   DragExpectingPositionTip(dlg.ContourLinesTB, 40);
   DragExpectingPositionTip(dlg.TransparencyTB, 40);
@@ -226,9 +262,14 @@ TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
   QTest::mouseClick(dlg.HistoMinEdLeftBut, Qt::LeftButton);
   EXPECT_EQ(dlg.rangeMin, 0);
 
+  // Without a mesh both histograms are painted again, as "No data".
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  QApplication::processEvents();
+  HistogramPaints zoomed(dlg.Display), overview(dlg.SmallDisplay);
   selected = nullptr;
   dlg.MyUpdate();
   EXPECT_FALSE(dlg.hasData);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return zoomed.paints > 0 && overview.paints > 0; }, 5000));
 }
 
 // The zoomed range reaches out to a threshold stored in the mesh beyond the attributes

@@ -225,6 +225,46 @@ TEST_F(TransferFunctDlgTest, BottomBarStepsAndAppliesThePendingWindow)
   EXPECT_FALSE(dialog_.ApplyMinMaxBut->isEnabled());
 }
 
+// The view commands invert their flag and check state; Auto Apply inverts only its own.
+// The value commands need a volume: "Transform Voxel Values to Selected Range" moves the
+// window 100..499 to 0..399 with the thresholds (400 and 1200 by default, the second held
+// at the top), "Convert Voxels Values to 8 Bits" then makes the range 0..255, and the
+// window stays the new one after the Apply that ends both.
+TEST_F(TransferFunctDlgTest, ViewTogglesAndVoxelValueCommands)
+{
+  const bool wasLog = LogarithmicHistograms;
+  dialog_.ActionViewLogHisto->trigger();
+  EXPECT_EQ(LogarithmicHistograms, !wasLog);
+  EXPECT_EQ(dialog_.ActionViewLogHisto->isChecked(), !wasLog);
+  dialog_.ActionViewLogHisto->trigger();
+  EXPECT_EQ(LogarithmicHistograms, wasLog);
+  const bool wasOutlines = DrawWidgetOutlinesOnly;
+  dialog_.ActionOptionsOutlineOnly->trigger();
+  EXPECT_EQ(DrawWidgetOutlinesOnly, !wasOutlines);
+  dialog_.ActionOptionsOutlineOnly->trigger();
+  ASSERT_TRUE(dialog_.ActionOptionsAutoApply->isChecked());
+  dialog_.ActionOptionsAutoApply->trigger();
+  EXPECT_FALSE(dialog_.ActionOptionsAutoApply->isChecked());
+  dialog_.ActionOptionsAutoApply->trigger();
+
+  dialog_.ActionWinClipVoxels->trigger();  // no volume: nothing happens
+  MakeVolume();
+  volume_.tempwinMin = volume_.winMin;
+  volume_.tempwinMax = volume_.winMax;
+  ASSERT_LT(volume_.globalMin, 100);
+  dialog_.ActionWinClipVoxels->trigger();
+  EXPECT_EQ(volume_.globalMin, 0);
+  EXPECT_EQ(volume_.globalMax, 399);
+  EXPECT_EQ(volume_.winMin, 0);
+  EXPECT_EQ(volume_.winMax, 399);
+  EXPECT_EQ(volume_.volThresholds, (std::array<int32_t, 2>{300, 399}));
+  dialog_.ActionConvert8Bit->trigger();
+  EXPECT_EQ(volume_.globalMax, 255);
+  EXPECT_EQ(volume_.winMax, 255);
+  EXPECT_EQ(volume_.volThresholds[1], 255);
+  EXPECT_FALSE(volume_.dirtyWinMinMax);
+}
+
 TEST_F(TransferFunctDlgTest, TheBottomBarShowsRealValues)
 {
   // The three materials stored 32768 above their values: the range and the pending

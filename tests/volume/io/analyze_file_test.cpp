@@ -392,6 +392,50 @@ TEST(AnalyzeFile, WritesWhatItAndNibabelReadBack)
   EXPECT_FALSE(std::filesystem::exists(folder.File("short.nii")));
 }
 
+// Volumes of several 64 KiB pieces (100 x 50 x 10 samples of 16 bits, 100000 bytes) are
+// written piece by piece: from the stream and from the array through its address tables
+// the files are the same, read back as the samples written, signed values included.
+TEST(AnalyzeFile, LargeVolumesWriteInPiecesFromEitherSource)
+{
+  TempFolder folder;
+  TAnalyze out;
+  out.xnum = 100;
+  out.ynum = 50;
+  out.znum = 10;
+  out.xsize = out.ysize = out.zsize = 1;
+  out.bytesPerSample = 2;
+  T3D16bitArray voxels;
+  TAddrLUT lut(3);
+  for (int x = 0; x < 100; ++x) lut[0].push_back(uint32_t(x));
+  for (int y = 0; y < 50; ++y) lut[1].push_back(uint32_t(100 * y));
+  for (int z = 0; z < 10; ++z) lut[2].push_back(uint32_t(5000 * z));
+  for (int i = 0; i < 50000; ++i) {
+    const auto w = uint16_t((i * 7919) % 60000);
+    voxels.push_back(w);
+    out.theStream += char(w & 0xFF);
+    out.theStream += char(w >> 8);
+  }
+  for (const int32_t offset : {0, -32768}) {
+    out.valueOffset = offset;
+    for (const char* ext : {".nii", ".hdr"}) {
+      const std::string fromStream = folder.File(std::string("s") + ext);
+      const std::string fromArray = folder.File(std::string("a") + ext);
+      ASSERT_EQ(out.SaveToFileVoxels({}, {}, fromStream), 0) << ext;
+      ASSERT_EQ(out.SaveToFileVoxels(voxels, lut, fromArray), 0) << ext;
+      const std::string data = std::string(ext) == ".nii" ? "" : ".img";
+      const auto bytes = [&](const std::string& name) {
+        return ReadBytes(
+            data.empty() ? name : std::filesystem::path(name).replace_extension(data).string());
+      };
+      EXPECT_EQ(bytes(fromStream).size(), (data.empty() ? 352u : 0u) + 100000u) << ext;
+      EXPECT_EQ(bytes(fromStream), bytes(fromArray)) << ext << " offset " << offset;
+      TAnalyze in;
+      ASSERT_EQ(in.LoadFromFile(fromArray), EC_NoError) << ext;
+      EXPECT_EQ(RealValues(in), Samples(out.theStream, 2, offset)) << ext << " offset " << offset;
+    }
+  }
+}
+
 TEST(AnalyzeFile, VolumesSaveAsAnalyzePairs)
 {
   TempFolder folder;

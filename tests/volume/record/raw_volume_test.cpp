@@ -2,8 +2,12 @@
 // channels.
 #include "volume/record/raw_volume.h"
 
+#include <map>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "framework/translation/resource_string.h"
 #include "math/geometry/matrix_ops.h"
 
 namespace {
@@ -31,6 +35,25 @@ TEST(VolumeRecord, NewVolumeDefaults)
   EXPECT_EQ(v.gpuSlices, 300);
   EXPECT_EQ(v.MIDAeffect, -1.0f);
   EXPECT_EQ(v.GetMovieStructure().size(), 19u);
+}
+
+TEST(VolumeRecord, DefaultNamesFollowTheTranslation)
+{
+  std::map<std::string, std::string> translated = {{"raw_volume.SVolumeName", "Volumen %d"},
+                                                   {"raw_volume.SLabelName", "Auswahl %d"}};
+  std::vector<const ResourceString*> set;
+  for (const ResourceString* t : ResourceString::All())
+    if (auto it = translated.find(t->Name()); it != translated.end()) {
+      t->SetTranslated(&it->second);
+      set.push_back(t);
+    }
+  ASSERT_EQ(set.size(), 2u);
+  TRawVolume v;
+  for (const ResourceString* t : set) t->SetTranslated(nullptr);
+  EXPECT_EQ(v.name, "Volumen 1");
+  EXPECT_EQ(v.NameTemplate(), "Volume %d");
+  EXPECT_EQ(v.theLabelsInfo[0].name, "Auswahl 0");
+  EXPECT_EQ(v.theLabelsInfo[7].name, "Auswahl 7");
 }
 
 TEST(VolumeRecord, StorageExtentsAlwaysPadAtLeastOneVoxel)
