@@ -99,6 +99,9 @@ TImagePosDlg::TImagePosDlg(TImagePosHost host, QWidget* owner)
   ActionCopy->setToolTip(QStringLiteral("Copy to Clipboard"));
   ActionCopyMatrix = Named(bar->addAction(QStringLiteral("Copy Matrix")), "ActionCopyMatrix");
   ActionCopyMatrix->setToolTip(QStringLiteral("Copy Matrix to Clipboard"));
+  Named(bar->widgetForAction(ActionReset), "ToolButtonReset");
+  Named(bar->widgetForAction(ActionCopy), "ToolButtonCopy");
+  Named(bar->widgetForAction(ActionCopyMatrix), "ToolButtonCopyMatrix");
   layout->addWidget(bar);
   ActionResetPosition =
       Named(new QAction(QStringLiteral("Reset Position"), this), "ActionResetPosition");

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -525,6 +526,68 @@ TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNum
   Type(d->posEd[1], QStringLiteral("x"));
   EXPECT_FALSE(d->posEd[1]->styleSheet().isEmpty());
   EXPECT_NEAR(mesh.theMatrix[13], 0, 1e-9);
+}
+
+// The tool bar's buttons, the 1 mm steps of the up-downs, a turn past the track bar's
+// range, one pending axis at a time, and change tracking back on after a turn.
+TEST_F(MeshAlignWindow, ThePositionDialogStepsAndTurnsOneAxisAtATime)
+{
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
+  ASSERT_NE(d, nullptr);
+  TMeshSurface& mesh = *box;
+  Show3DPage();
+  d->MyUpdate();
+  for (const auto& [name, action] :
+       {std::pair{"ToolButtonReset", d->ActionReset}, std::pair{"ToolButtonCopy", d->ActionCopy},
+        std::pair{"ToolButtonCopyMatrix", d->ActionCopyMatrix}}) {
+    auto* button = d->findChild<QToolButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->defaultAction(), action) << name;
+  }
+
+  // Each step of an up-down moves 1 mm; the up-down itself stays where it is.
+  QSpinBox* upDown = d->posUD[0];
+  upDown->setFocus();
+  QTest::keyClick(upDown, Qt::Key_Up);
+  EXPECT_EQ(d->posEd[0]->text(), "1");
+  EXPECT_NEAR(mesh.theMatrix[12], 10, 1e-4);
+  EXPECT_EQ(upDown->value(), 0);
+  QTest::keyClick(upDown, Qt::Key_Down);
+  QTest::keyClick(upDown, Qt::Key_Down);
+  EXPECT_EQ(d->posEd[0]->text(), "-1");
+  EXPECT_NEAR(mesh.theMatrix[12], -10, 1e-4);
+
+  // 200 degrees about x: the track bar stops at 180, the preview turns by 200 and marks
+  // nothing modified.
+  const size_t steps = mesh.TotalUndo.size();
+  mesh.DirtyLink = false;
+  Type(d->angleEd[0], QStringLiteral("200"));
+  EXPECT_EQ(d->rotTrack[0]->value(), 180);
+  const double turn = 200 * M_PI / 180;
+  EXPECT_NEAR(mesh.theMatrix[5], std::cos(turn), 1e-6);
+  EXPECT_NEAR(std::fabs(mesh.theMatrix[6]), std::fabs(std::sin(turn)), 1e-6);
+  EXPECT_NEAR(mesh.theMatrix[0], 1, 1e-6);
+  EXPECT_FALSE(mesh.DirtyLink);
+  EXPECT_EQ(mesh.TotalUndo.size(), steps);
+
+  // The first turn about y records the pending turn about x.
+  Type(d->angleEd[1], QStringLiteral("30"));
+  EXPECT_EQ(mesh.TotalUndo.size(), steps + 1);
+  EXPECT_EQ(d->angleEd[0]->text(), "0");
+  EXPECT_EQ(d->rotTrack[1]->value(), 30);
+  // A position typed records the turn about y (one undo step with the turn about x, as
+  // consecutive turns are), then moves.
+  Type(d->posEd[2], QStringLiteral("5"));
+  EXPECT_EQ(mesh.TotalUndo.size(), steps + 2);
+  EXPECT_EQ(d->angleEd[1]->text(), "0");
+  EXPECT_NE(d->rotM[1]->text(), "0");
+  EXPECT_NEAR(mesh.theMatrix[14], 50, 1e-4);
+  mesh.DirtyLink = false;
+  QTest::keyClicks(d->posEd[2], QStringLiteral("0"));
+  EXPECT_NEAR(mesh.theMatrix[14], 500, 1e-4);
+  EXPECT_TRUE(mesh.DirtyLink) << "changes are tracked again once a turn is recorded";
+  d->close();
 }
 
 }  // namespace
