@@ -375,8 +375,10 @@ TMatrix4d TImagePosDlg::RotationAbout(int axis, double angle) const
                                        Point4(MatrixTransformPoint3D(unit, pivot)), angle, false);
   }
   if (ScreenRotRB->isChecked()) {
+    // The camera's eye is its viewing axis (towards the viewer): x turns about the screen's
+    // rightward horizontal, up x eye, and z about the axis the 2D page's (0, 0, 1) matches.
     const TGLCameraPos camera = host_.camera();
-    const vector3 view{-camera.eye[0], -camera.eye[1], -camera.eye[2]};
+    const vector3& view = camera.eye;
     vector3 dir = axis == 0 ? VectorCross3S(camera.up, view) : axis == 1 ? camera.up : view;
     if (axis == 2 && !host_.display3DMode()) dir = {0, 0, 1};
     const TVector4f c = posObject->ObjectClipCenter(true);

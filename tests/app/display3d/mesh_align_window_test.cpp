@@ -41,6 +41,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh_align_window_fixture.h"
+#include "render/primitives/draw_settings.h"
 #include "support/box_soup.h"
 #include "support/position_tip_drag.h"
 #include "ui/mesh/mesh_align_frm.h"
@@ -587,6 +588,39 @@ TEST_F(MeshAlignWindow, ThePositionDialogStepsAndTurnsOneAxisAtATime)
   QTest::keyClicks(d->posEd[2], QStringLiteral("0"));
   EXPECT_NEAR(mesh.theMatrix[14], 500, 1e-4);
   EXPECT_TRUE(mesh.DirtyLink) << "changes are tracked again once a turn is recorded";
+  d->close();
+}
+
+// The "Screen" frame turns about the screen's rightward horizontal, its up and the axis
+// towards the viewer: seen from +x with z up, these are the object's own y, z and x axes.
+TEST_F(MeshAlignWindow, ThePositionDialogsScreenFrameTurnsAboutTheViewersAxes)
+{
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
+  ASSERT_NE(d, nullptr);
+  TMeshSurface& mesh = *box;
+  Show3DPage();
+  d->MyUpdate();
+  ASSERT_NE(MainCamera, nullptr);
+  const TGLCameraPos kept = MainCamera->cameraPos;
+  MainCamera->cameraPos.eye = {1, 0, 0};
+  MainCamera->cameraPos.up = {0, 0, 1};
+  MainCamera->cameraPos.side = {0, 1, 0};
+  const auto turned = [&](QRadioButton* frame, int axis) {
+    frame->setChecked(true);
+    Type(d->angleEd[axis], QStringLiteral("30"));
+    const TMatrix4d m = mesh.theMatrix;
+    d->ActionResetRotation->trigger();
+    return m;
+  };
+  for (const auto& [screenAxis, objectAxis] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 0}}) {
+    const TMatrix4d screen = turned(d->ScreenRotRB, screenAxis);
+    const TMatrix4d object = turned(d->ObjectRotRB, objectAxis);
+    for (size_t i = 0; i < 16; ++i)
+      EXPECT_NEAR(screen[i], object[i], 1e-6) << "screen axis " << screenAxis << ", element " << i;
+    EXPECT_GT(std::fabs(screen[0] - 1) + std::fabs(screen[5] - 1) + std::fabs(screen[10] - 1), 0.1);
+  }
+  MainCamera->cameraPos = kept;
   d->close();
 }
 
