@@ -591,6 +591,37 @@ TEST_F(MeshAlignWindow, ThePositionDialogStepsAndTurnsOneAxisAtATime)
   d->close();
 }
 
+// A pinned record's pose is shown but cannot be changed, though it can be copied; without
+// a selection the fields are empty and nothing is offered.
+TEST_F(MeshAlignWindow, ThePositionDialogShowsAPinnedPoseAndEmptiesWithoutASelection)
+{
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
+  ASSERT_NE(d, nullptr);
+  Show3DPage();
+  Type(d->posEd[0], QStringLiteral("4"));
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionObjectPin)->trigger();
+  ASSERT_TRUE(box->pinned);
+  EXPECT_EQ(d->posEd[0]->text(), "4");
+  for (QWidget* w : {static_cast<QWidget*>(d->posEd[0]), static_cast<QWidget*>(d->angleEd[2]),
+                     static_cast<QWidget*>(d->scaleEd[0]), static_cast<QWidget*>(d->rotTrack[0])})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_FALSE(d->ActionReset->isEnabled());
+  EXPECT_FALSE(d->ActionResetPosition->isEnabled());
+  EXPECT_TRUE(d->ActionCopy->isEnabled());
+  EXPECT_TRUE(d->ActionCopyMatrix->isEnabled());
+
+  patient_->SelectedChild = nullptr;
+  Form().UpdateIconArea();
+  EXPECT_TRUE(d->posEd[0]->text().isEmpty());
+  EXPECT_TRUE(d->angleEd[0]->text().isEmpty());
+  EXPECT_TRUE(d->scaleEd[2]->text().isEmpty());
+  EXPECT_FALSE(d->ActionCopy->isEnabled());
+  EXPECT_FALSE(d->ActionCopyMatrix->isEnabled());
+  d->close();
+}
+
 // The "Screen" frame turns about the screen's rightward horizontal, its up and the axis
 // towards the viewer: seen from +x with z up, these are the object's own y, z and x axes.
 TEST_F(MeshAlignWindow, ThePositionDialogsScreenFrameTurnsAboutTheViewersAxes)
