@@ -44,6 +44,12 @@ bool ReadField(const QLineEdit* edit, double& value)
   return TryStrToFloat(edit->text().toStdString(), value, DefaultLocaleFormatSettings());
 }
 
+// A track bar's position for an angle: whole degrees, halves to even, within -180..180.
+int TrackPosition(double angle)
+{
+  return int(std::clamp(std::nearbyint(angle), -180.0, 180.0));
+}
+
 void SetInvalid(QLineEdit* edit, bool invalid)
 {
   edit->setStyleSheet(invalid ? QStringLiteral("QLineEdit { background: red; color: white; }")
@@ -251,7 +257,7 @@ void TImagePosDlg::UpdateControls()
     const TMatrixComponents pose = MatrixDecompose4x4D(posObject->theMatrix);
     for (int a = 0; a < 3; ++a) {
       WriteWhenDifferent(posEd[a], FieldText(pose.translation[a] / UnitsPerMM));
-      rotTrack[a]->setValue(std::clamp(int(std::lround(rotAngle[a])), -180, 180));
+      rotTrack[a]->setValue(TrackPosition(rotAngle[a]));
       double typed = 0;
       if (ReadField(angleEd[a], typed) && typed != rotAngle[a])
         angleEd[a]->setText(Q(FieldText(rotAngle[a])));
@@ -396,7 +402,7 @@ void TImagePosDlg::RotationSet(int axis, double angle, QObject* sender)
 {
   posUpdating = true;
   if (sender == angleEd[axis])
-    rotTrack[axis]->setValue(std::clamp(int(std::lround(angle)), -180, 180));
+    rotTrack[axis]->setValue(TrackPosition(angle));
   else if (angleEd[axis]->text() != Q(FieldText(angle)))
     angleEd[axis]->setText(Q(FieldText(angle)));
   posUpdating = false;

@@ -588,6 +588,13 @@ TEST_F(MeshAlignWindow, ThePositionDialogStepsAndTurnsOneAxisAtATime)
   QTest::keyClicks(d->posEd[2], QStringLiteral("0"));
   EXPECT_NEAR(mesh.theMatrix[14], 500, 1e-4);
   EXPECT_TRUE(mesh.DirtyLink) << "changes are tracked again once a turn is recorded";
+
+  // The track bar rounds a typed angle to whole degrees, halves to even.
+  for (const auto& [typed, position] :
+       {std::pair{"2.5", 2}, std::pair{"3.5", 4}, std::pair{"-0.5", 0}}) {
+    Type(d->angleEd[2], QString::fromLatin1(typed));
+    EXPECT_EQ(d->rotTrack[2]->value(), position) << typed;
+  }
   d->close();
 }
 
