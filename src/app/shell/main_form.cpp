@@ -374,11 +374,7 @@ void TMainForm::FinishClosing()
 {
   const TWaitCursor wait;
   CloseMeshAlignWindow();
-  if (updateChecker_->Running()) {
-    PostToConsole("Checking for updates, please wait while we close all connections...", 1);
-    QCoreApplication::processEvents();
-    updateChecker_->Stop();
-  }
+  updateChecker_->Stop();
   StopDropSimulation();
 }
 

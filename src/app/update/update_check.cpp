@@ -1,5 +1,6 @@
 #include "app/update/update_check.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -99,7 +100,9 @@ TUpdateChecker::TUpdateChecker(TUpdateMessages& messages) : messages_(messages) 
 
 TUpdateChecker::~TUpdateChecker()
 {
-  Stop();
+  if (!UpdateThread) return;
+  UpdateThread->requestInterruption();
+  UpdateThread->wait();
 }
 
 void TUpdateChecker::FirstActivation()
@@ -139,12 +142,11 @@ void TUpdateChecker::StartCheck(bool silent)
 
 void TUpdateChecker::WMUpdateCheckResult(const QString& text)
 {
-  bool silent = true;
-  if (UpdateThread) {
-    silent = UpdateThread->FSilent;
-    UpdateThread->wait();
-    UpdateThread.reset();
-  }
+  // A check stopped while the program closes reports nothing.
+  if (!UpdateThread) return;
+  const bool silent = UpdateThread->FSilent;
+  UpdateThread->wait();
+  UpdateThread.reset();
   ProcessUpdateString(text.toStdString(), silent);
   Q_EMIT CheckHandled();
 }
@@ -152,10 +154,12 @@ void TUpdateChecker::WMUpdateCheckResult(const QString& text)
 void TUpdateChecker::Stop()
 {
   if (!UpdateThread) return;
-  MainServices().PostToConsole(SClosingConnections, 0, -1);
-  UpdateThread->requestInterruption();
-  UpdateThread->wait();
-  UpdateThread.reset();
+  const std::unique_ptr<TDownloadThread> ending = std::move(UpdateThread);
+  MainServices().PostToConsole(SClosingConnections, 1, -1);
+  // Shows the line before the wait; a result that arrives meanwhile finds no check.
+  QCoreApplication::processEvents();
+  ending->requestInterruption();
+  ending->wait();
 }
 
 void TUpdateChecker::ProcessUpdateString(const std::string& theUpdateStr, bool silent)

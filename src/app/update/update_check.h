@@ -52,7 +52,7 @@ class TUpdateChecker : public QObject {
   Q_OBJECT
 public:
   explicit TUpdateChecker(TUpdateMessages& messages);
-  // Stops a running check.
+  // Stops a running check without a word.
   ~TUpdateChecker() override;
 
   // The automatic check, called at the first activation of the main window: starts a
@@ -61,7 +61,9 @@ public:
   // The command "Check for Updates...": starts a check that reports every outcome,
   // unless one runs; without a usable "Update Host" setting it says so instead.
   void ActionGetLatestVersionExecute();
-  // Closing: asks a running check to stop and waits for its thread, which ends at once.
+  // Closing: tells the console that a running check is being stopped (a warning), lets
+  // the line show, then asks the check to stop and waits for its thread, which ends at
+  // once. Its result, if any, is dropped.
   void Stop();
   bool Running() const { return UpdateThread != nullptr; }
 

@@ -44,6 +44,12 @@ bool ReadField(const QLineEdit* edit, double& value)
   return TryStrToFloat(edit->text().toStdString(), value, DefaultLocaleFormatSettings());
 }
 
+// A track bar's position for an angle: whole degrees, halves to even, within -180..180.
+int TrackPosition(double angle)
+{
+  return int(std::clamp(std::nearbyint(angle), -180.0, 180.0));
+}
+
 void SetInvalid(QLineEdit* edit, bool invalid)
 {
   edit->setStyleSheet(invalid ? QStringLiteral("QLineEdit { background: red; color: white; }")
@@ -99,6 +105,9 @@ TImagePosDlg::TImagePosDlg(TImagePosHost host, QWidget* owner)
   ActionCopy->setToolTip(QStringLiteral("Copy to Clipboard"));
   ActionCopyMatrix = Named(bar->addAction(QStringLiteral("Copy Matrix")), "ActionCopyMatrix");
   ActionCopyMatrix->setToolTip(QStringLiteral("Copy Matrix to Clipboard"));
+  Named(bar->widgetForAction(ActionReset), "ToolButtonReset");
+  Named(bar->widgetForAction(ActionCopy), "ToolButtonCopy");
+  Named(bar->widgetForAction(ActionCopyMatrix), "ToolButtonCopyMatrix");
   layout->addWidget(bar);
   ActionResetPosition =
       Named(new QAction(QStringLiteral("Reset Position"), this), "ActionResetPosition");
@@ -248,7 +257,7 @@ void TImagePosDlg::UpdateControls()
     const TMatrixComponents pose = MatrixDecompose4x4D(posObject->theMatrix);
     for (int a = 0; a < 3; ++a) {
       WriteWhenDifferent(posEd[a], FieldText(pose.translation[a] / UnitsPerMM));
-      rotTrack[a]->setValue(std::clamp(int(std::lround(rotAngle[a])), -180, 180));
+      rotTrack[a]->setValue(TrackPosition(rotAngle[a]));
       double typed = 0;
       if (ReadField(angleEd[a], typed) && typed != rotAngle[a])
         angleEd[a]->setText(Q(FieldText(rotAngle[a])));
@@ -372,8 +381,10 @@ TMatrix4d TImagePosDlg::RotationAbout(int axis, double angle) const
                                        Point4(MatrixTransformPoint3D(unit, pivot)), angle, false);
   }
   if (ScreenRotRB->isChecked()) {
+    // The camera's eye is its viewing axis (towards the viewer): x turns about the screen's
+    // rightward horizontal, up x eye, and z about the axis the 2D page's (0, 0, 1) matches.
     const TGLCameraPos camera = host_.camera();
-    const vector3 view{-camera.eye[0], -camera.eye[1], -camera.eye[2]};
+    const vector3& view = camera.eye;
     vector3 dir = axis == 0 ? VectorCross3S(camera.up, view) : axis == 1 ? camera.up : view;
     if (axis == 2 && !host_.display3DMode()) dir = {0, 0, 1};
     const TVector4f c = posObject->ObjectClipCenter(true);
@@ -391,7 +402,7 @@ void TImagePosDlg::RotationSet(int axis, double angle, QObject* sender)
 {
   posUpdating = true;
   if (sender == angleEd[axis])
-    rotTrack[axis]->setValue(std::clamp(int(std::lround(angle)), -180, 180));
+    rotTrack[axis]->setValue(TrackPosition(angle));
   else if (angleEd[axis]->text() != Q(FieldText(angle)))
     angleEd[axis]->setText(Q(FieldText(angle)));
   posUpdating = false;

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -40,6 +41,7 @@
 #include "math/geometry/matrix_ops.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh_align_window_fixture.h"
+#include "render/primitives/draw_settings.h"
 #include "support/box_soup.h"
 #include "support/position_tip_drag.h"
 #include "ui/mesh/mesh_align_frm.h"
@@ -525,6 +527,139 @@ TEST_F(MeshAlignWindow, ThePositionDialogTypesAPoseUndoablyAndCopiesTheMatrixNum
   Type(d->posEd[1], QStringLiteral("x"));
   EXPECT_FALSE(d->posEd[1]->styleSheet().isEmpty());
   EXPECT_NEAR(mesh.theMatrix[13], 0, 1e-9);
+}
+
+// The tool bar's buttons, the 1 mm steps of the up-downs, a turn past the track bar's
+// range, one pending axis at a time, and change tracking back on after a turn.
+TEST_F(MeshAlignWindow, ThePositionDialogStepsAndTurnsOneAxisAtATime)
+{
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
+  ASSERT_NE(d, nullptr);
+  TMeshSurface& mesh = *box;
+  Show3DPage();
+  d->MyUpdate();
+  for (const auto& [name, action] :
+       {std::pair{"ToolButtonReset", d->ActionReset}, std::pair{"ToolButtonCopy", d->ActionCopy},
+        std::pair{"ToolButtonCopyMatrix", d->ActionCopyMatrix}}) {
+    auto* button = d->findChild<QToolButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->defaultAction(), action) << name;
+  }
+
+  // Each step of an up-down moves 1 mm; the up-down itself stays where it is.
+  QSpinBox* upDown = d->posUD[0];
+  upDown->setFocus();
+  QTest::keyClick(upDown, Qt::Key_Up);
+  EXPECT_EQ(d->posEd[0]->text(), "1");
+  EXPECT_NEAR(mesh.theMatrix[12], 10, 1e-4);
+  EXPECT_EQ(upDown->value(), 0);
+  QTest::keyClick(upDown, Qt::Key_Down);
+  QTest::keyClick(upDown, Qt::Key_Down);
+  EXPECT_EQ(d->posEd[0]->text(), "-1");
+  EXPECT_NEAR(mesh.theMatrix[12], -10, 1e-4);
+
+  // 200 degrees about x: the track bar stops at 180, the preview turns by 200 and marks
+  // nothing modified.
+  const size_t steps = mesh.TotalUndo.size();
+  mesh.DirtyLink = false;
+  Type(d->angleEd[0], QStringLiteral("200"));
+  EXPECT_EQ(d->rotTrack[0]->value(), 180);
+  const double turn = 200 * M_PI / 180;
+  EXPECT_NEAR(mesh.theMatrix[5], std::cos(turn), 1e-6);
+  EXPECT_NEAR(std::fabs(mesh.theMatrix[6]), std::fabs(std::sin(turn)), 1e-6);
+  EXPECT_NEAR(mesh.theMatrix[0], 1, 1e-6);
+  EXPECT_FALSE(mesh.DirtyLink);
+  EXPECT_EQ(mesh.TotalUndo.size(), steps);
+
+  // The first turn about y records the pending turn about x.
+  Type(d->angleEd[1], QStringLiteral("30"));
+  EXPECT_EQ(mesh.TotalUndo.size(), steps + 1);
+  EXPECT_EQ(d->angleEd[0]->text(), "0");
+  EXPECT_EQ(d->rotTrack[1]->value(), 30);
+  // A position typed records the turn about y (one undo step with the turn about x, as
+  // consecutive turns are), then moves.
+  Type(d->posEd[2], QStringLiteral("5"));
+  EXPECT_EQ(mesh.TotalUndo.size(), steps + 2);
+  EXPECT_EQ(d->angleEd[1]->text(), "0");
+  EXPECT_NE(d->rotM[1]->text(), "0");
+  EXPECT_NEAR(mesh.theMatrix[14], 50, 1e-4);
+  mesh.DirtyLink = false;
+  QTest::keyClicks(d->posEd[2], QStringLiteral("0"));
+  EXPECT_NEAR(mesh.theMatrix[14], 500, 1e-4);
+  EXPECT_TRUE(mesh.DirtyLink) << "changes are tracked again once a turn is recorded";
+
+  // The track bar rounds a typed angle to whole degrees, halves to even.
+  for (const auto& [typed, position] :
+       {std::pair{"2.5", 2}, std::pair{"3.5", 4}, std::pair{"-0.5", 0}}) {
+    Type(d->angleEd[2], QString::fromLatin1(typed));
+    EXPECT_EQ(d->rotTrack[2]->value(), position) << typed;
+  }
+  d->close();
+}
+
+// A pinned record's pose is shown but cannot be changed, though it can be copied; without
+// a selection the fields are empty and nothing is offered.
+TEST_F(MeshAlignWindow, ThePositionDialogShowsAPinnedPoseAndEmptiesWithoutASelection)
+{
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
+  ASSERT_NE(d, nullptr);
+  Show3DPage();
+  Type(d->posEd[0], QStringLiteral("4"));
+  Form().UpdateActionsAndMenus();
+  Form().Action(ActionId::ActionObjectPin)->trigger();
+  ASSERT_TRUE(box->pinned);
+  EXPECT_EQ(d->posEd[0]->text(), "4");
+  for (QWidget* w : {static_cast<QWidget*>(d->posEd[0]), static_cast<QWidget*>(d->angleEd[2]),
+                     static_cast<QWidget*>(d->scaleEd[0]), static_cast<QWidget*>(d->rotTrack[0])})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_FALSE(d->ActionReset->isEnabled());
+  EXPECT_FALSE(d->ActionResetPosition->isEnabled());
+  EXPECT_TRUE(d->ActionCopy->isEnabled());
+  EXPECT_TRUE(d->ActionCopyMatrix->isEnabled());
+
+  patient_->SelectedChild = nullptr;
+  Form().UpdateIconArea();
+  EXPECT_TRUE(d->posEd[0]->text().isEmpty());
+  EXPECT_TRUE(d->angleEd[0]->text().isEmpty());
+  EXPECT_TRUE(d->scaleEd[2]->text().isEmpty());
+  EXPECT_FALSE(d->ActionCopy->isEnabled());
+  EXPECT_FALSE(d->ActionCopyMatrix->isEnabled());
+  d->close();
+}
+
+// The "Screen" frame turns about the screen's rightward horizontal, its up and the axis
+// towards the viewer: seen from +x with z up, these are the object's own y, z and x axes.
+TEST_F(MeshAlignWindow, ThePositionDialogsScreenFrameTurnsAboutTheViewersAxes)
+{
+  TMeshSurface* box = nullptr;
+  TImagePosDlg* d = ShowPositionWindowForABox(box);
+  ASSERT_NE(d, nullptr);
+  TMeshSurface& mesh = *box;
+  Show3DPage();
+  d->MyUpdate();
+  ASSERT_NE(MainCamera, nullptr);
+  const TGLCameraPos kept = MainCamera->cameraPos;
+  MainCamera->cameraPos.eye = {1, 0, 0};
+  MainCamera->cameraPos.up = {0, 0, 1};
+  MainCamera->cameraPos.side = {0, 1, 0};
+  const auto turned = [&](QRadioButton* frame, int axis) {
+    frame->setChecked(true);
+    Type(d->angleEd[axis], QStringLiteral("30"));
+    const TMatrix4d m = mesh.theMatrix;
+    d->ActionResetRotation->trigger();
+    return m;
+  };
+  for (const auto& [screenAxis, objectAxis] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 0}}) {
+    const TMatrix4d screen = turned(d->ScreenRotRB, screenAxis);
+    const TMatrix4d object = turned(d->ObjectRotRB, objectAxis);
+    for (size_t i = 0; i < 16; ++i)
+      EXPECT_NEAR(screen[i], object[i], 1e-6) << "screen axis " << screenAxis << ", element " << i;
+    EXPECT_GT(std::fabs(screen[0] - 1) + std::fabs(screen[5] - 1) + std::fabs(screen[10] - 1), 0.1);
+  }
+  MainCamera->cameraPos = kept;
+  d->close();
 }
 
 }  // namespace

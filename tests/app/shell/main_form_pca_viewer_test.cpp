@@ -4,21 +4,22 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
-#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QSlider>
-#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTableWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "app/settings/settings_values.h"
 #include "app/shell/shell_steps.h"
 #include "app/state/open_patients.h"
+#include "document/elements/value_text.h"
 #include "document/measure/shape_model.h"
 #include "document/patient/patient.h"
 #include "document/patient/record_types.h"
@@ -36,9 +38,10 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
-#include "document/elements/value_text.h"
 #include "framework/widgets/modal_driver.h"
+#include "framework/widgets/screen_ppi.h"
 #include "main_window_fixture.h"
+#include "pca_viewer_fixture.h"
 #include "stats/shape/pca_results_text.h"
 #include "stats/widgets/plot/plot_options_form.h"
 #include "stats/widgets/viewer/pca_display.h"
@@ -46,7 +49,6 @@
 #include "stats/widgets/viewer/pca_shape_opt_form.h"
 #include "stats/widgets/viewer/pca_view_form.h"
 #include "stats/widgets/viewer/select_one_dlg.h"
-#include "pca_viewer_fixture.h"
 
 TEST_F(MainFormPCAViewerTest, OpensTheCurrentTemplatesShapesAndSteersTheComponents)
 {
@@ -156,6 +158,29 @@ TEST_F(MainFormPCAViewerTest, PagesAndWheelZoom)
     QApplication::sendEvent(&v, &forward);
     EXPECT_FLOAT_EQ(v.zooms.pcaShapeZoom, 1275);
     v.zooms.pcaShapeZoom = 1500;
+  }});
+}
+
+// The zoom factor's panel holds its widest text plus 8 design pixels and stands 24 design
+// pixels right of the z axis box, both scaled to the screen each time the bar is resized.
+TEST_F(MainFormPCAViewerTest, TheZoomPanelFollowsTheScreensResolution)
+{
+  OpenCurrentDataset();
+  RunViewer({[](TPCAViewForm& v) {
+    v.PgCtrl->setCurrentWidget(v.TabPlot);
+    const int text = v.fontMetrics().horizontalAdvance(QStringLiteral("88888.888"));
+    const auto placeAt = [&](int ppi, int widthChange) {
+      const ScreenPPI screen(ppi);
+      v.PanelPlotTop->resize(v.PanelPlotTop->width() + widthChange, v.PanelPlotTop->height());
+      v.PanelPlotTop->layout()->activate();
+      const QWidget* host = v.Zoom3DPanel->parentWidget();
+      return std::pair{v.Zoom3DPanel->width(), host->x() - v.PlotZCB->geometry().right()};
+    };
+    const auto [width96, gap96] = placeAt(96, 10);
+    EXPECT_EQ(width96, text + 8);
+    const auto [width192, gap192] = placeAt(192, -10);
+    EXPECT_EQ(width192, text + 16);
+    EXPECT_EQ(gap192 - gap96, 24);
   }});
 }
 

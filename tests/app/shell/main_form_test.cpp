@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -27,7 +29,6 @@
 #include "app/settings/window_positions.h"
 #include "app/shell/console_list_box.h"
 #include "app/shell/console_rows.h"
-#include "frame_counter.h"
 #include "app/shell/shell_globals.h"
 #include "app/shell/shell_links.h"
 #include "app/shell/status_panels.h"
@@ -35,6 +36,7 @@
 #include "document/elements/tracing_windows.h"
 #include "document/patient/patient.h"
 #include "document/tracing/xray.h"
+#include "frame_counter.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/translation/log_file.h"
@@ -381,6 +383,32 @@ TEST_F(MainFormTest, ExitClosesTheWindowUnlessTheSaveQuestionIsCancelled)
   EXPECT_EQ(rec_.asked, 2);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(rec_.settingsWrites.size(), writesBefore + 1);
+}
+
+// Closing while a check for updates waits on a server that never answers: one warning
+// line without icon says so, and the window closes as soon as the check has stopped.
+TEST_F(MainFormTest, ClosingWhileAnUpdateCheckRunsStopsItWithOneWarningLine)
+{
+  QTcpServer silentServer;
+  ASSERT_TRUE(silentServer.listen(QHostAddress::LocalHost, 0));
+  GeneralSettings.updateHost = "127.0.0.1:" + std::to_string(silentServer.serverPort());
+  TestMainForm& form = Show();
+  form.Action(ActionId::ActionGetLatestVersion)->trigger();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  EXPECT_TRUE(form.close());
+  EXPECT_LT(elapsed.elapsed(), 10000);  // the transfer itself would wait 30 s
+  EXPECT_FALSE(form.isVisible());
+  const QString waiting =
+      QStringLiteral("Checking for updates, please wait while we close all connections...");
+  const TConsoleListBox& pane = *form.ConsoleListBox;
+  std::vector<int> rows;
+  for (int row = 0; row < pane.count(); ++row)
+    if (pane.item(row)->text() == waiting) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(pane.item(rows[0])->data(ConsolePriorityRole).toInt(), 1);
+  EXPECT_EQ(pane.item(rows[0])->data(ConsoleIconRole).toInt(), -1);
+  EXPECT_EQ(rec_.settingsWrites.back(), true);
 }
 
 std::string LogText()

@@ -304,7 +304,7 @@ TEST_F(UpdateCheckTest, ClosingStopsAHangingCheckWithoutWaitingForIt)
   }
   EXPECT_LT(elapsed.elapsed(), 10000);  // the transfer itself would wait 30 s
   const std::vector<TConsoleLine> expected{
-      {"Checking for updates, please wait while we close all connections...", 0}};
+      {"Checking for updates, please wait while we close all connections...", 1}};
   EXPECT_EQ(console.lines, expected);
   QCoreApplication::processEvents();
   EXPECT_TRUE(messages.shown.empty());

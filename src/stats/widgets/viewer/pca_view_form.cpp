@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 #include "framework/text/format_settings.h"
 #include "framework/translation/log_file.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/dpi_scale.h"
 #include "framework/widgets/help_key.h"
 #include "render/opengl_camera.h"
 #include "render/render_foundation.h"
@@ -236,20 +238,19 @@ void TPCAViewForm::BuildPlotPage()
   PlotXCB = axis("PlotXCB", "&X:");
   PlotYCB = axis("PlotYCB", "&Y:");
   PlotZCB = axis("PlotZCB", "&Z:");
-  row->addSpacing(24);
-  auto* zoomPanel = Named(new QWidget(PanelPlotTop), "Zoom3DPanelHost");
-  Zoom3DPanel = Named(new QLabel(zoomPanel), "Zoom3DPanel");
+  zoomGap_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+  row->addItem(zoomGap_);
+  zoomPanelHost_ = Named(new QWidget(PanelPlotTop), "Zoom3DPanelHost");
+  Zoom3DPanel = Named(new QLabel(zoomPanelHost_), "Zoom3DPanel");
   Zoom3DPanel->setFrameShape(QFrame::Panel);
   Zoom3DPanel->setAlignment(Qt::AlignCenter);
-  Zoom3DEd = Named(new QLineEdit(zoomPanel), "Zoom3DEd");
+  Zoom3DEd = Named(new QLineEdit(zoomPanelHost_), "Zoom3DEd");
   Zoom3DEd->hide();
-  const int zoomWidth = fontMetrics().horizontalAdvance(QStringLiteral("88888.888")) + 8;
-  zoomPanel->setFixedSize(zoomWidth, Zoom3DPanel->sizeHint().height() + 4);
-  Zoom3DPanel->setGeometry(0, 0, zoomWidth, zoomPanel->height());
-  Zoom3DEd->setGeometry(0, 0, zoomWidth, zoomPanel->height());
-  row->addWidget(zoomPanel);
+  row->addWidget(zoomPanelHost_);
   row->addStretch();
   page->addWidget(PanelPlotTop);
+  PlaceZoom3DPanel();
+  PanelPlotTop->installEventFilter(this);
   PlotPanel = Named(new QWidget(TabPlot), "PlotPanel");
   page->addWidget(PlotPanel, 1);
 
@@ -658,8 +659,23 @@ void TPCAViewForm::wheelEvent(QWheelEvent* event)
   event->accept();
 }
 
+void TPCAViewForm::PlaceZoom3DPanel()
+{
+  const auto scaled = [](int designPixels) {
+    return MulDivRound(designPixels, ScreenPixelsPerInch(), 96);
+  };
+  const int width = fontMetrics().horizontalAdvance(QStringLiteral("88888.888")) + scaled(8);
+  const int height = Zoom3DPanel->sizeHint().height() + 4;
+  zoomGap_->changeSize(scaled(24), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+  zoomPanelHost_->setFixedSize(width, height);
+  Zoom3DPanel->setGeometry(0, 0, width, height);
+  Zoom3DEd->setGeometry(0, 0, width, height);
+  PanelPlotTop->layout()->invalidate();
+}
+
 bool TPCAViewForm::eventFilter(QObject* watched, QEvent* event)
 {
+  if (watched == PanelPlotTop && event->type() == QEvent::Resize) PlaceZoom3DPanel();
   if (watched == Zoom3DPanel && event->type() == QEvent::MouseButtonPress) {
     Zoom3DEd->setText(Q(Format("%.2f", {kZoomReference / zooms.plotZoom}, ValueFormatSettings)));
     Zoom3DEd->show();

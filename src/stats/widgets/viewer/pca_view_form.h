@@ -31,6 +31,7 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
+class QSpacerItem;
 class QTabWidget;
 class QWidget;
 class TDatasetSizeOptForm;
@@ -239,6 +240,9 @@ private:
   void BuildMenus();
   void BuildGraphPage();
   void BuildPlotPage();
+  // The zoom factor's panel: as wide as "88888.888" plus 8 design pixels, 24 design
+  // pixels right of PlotZCB, both scaled to the screen's resolution.
+  void PlaceZoom3DPanel();
   // The saved plot view (host's plotCamera, plotExtent) onto the plot, when there is one.
   void TakeSavedPlotView();
   // Highlights the items whose held value is not zero.
@@ -261,6 +265,8 @@ private:
 
   TPCAViewHost host_;
   QWidget* graphControls_ = nullptr;
+  QSpacerItem* zoomGap_ = nullptr;
+  QWidget* zoomPanelHost_ = nullptr;
   int32_t shownPage_ = 0;
   TDatasetSizeOptForm* datasetSizeDlg_ = nullptr;
 };
