@@ -15,6 +15,7 @@
 #include "framework/text/format_settings.h"
 #include "mesh/model/mesh_surface.h"
 #include "mesh/pointcloud/point_cloud.h"
+#include "render/shapes2d/shape_canvas.h"
 #include "ui/objects/rad_obj_prop_dlg.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
@@ -27,8 +28,6 @@ std::string DateTakenText(const TRadChild& record)
   const TFormatSettings locale = DefaultLocaleFormatSettings();
   return FormatDateTime(locale.ShortDateFormat, record.DateTaken, locale);
 }
-
-constexpr double UnitsPerMM = 10;
 
 QString Text(const std::string& text)
 {
@@ -55,8 +54,8 @@ void FillClip(const TRadChild& record, QLineEdit* const minus[3], QLineEdit* con
       minus[axis]->setText(QString::number(std::lround(low)));
       plus[axis]->setText(QString::number(std::lround(high)));
     } else {
-      minus[axis]->setText(Fixed("%.3f", low / UnitsPerMM));
-      plus[axis]->setText(Fixed("%.3f", high / UnitsPerMM));
+      minus[axis]->setText(Fixed("%.3f", low / UnitsPerMillimetre));
+      plus[axis]->setText(Fixed("%.3f", high / UnitsPerMillimetre));
     }
   }
 }
@@ -93,7 +92,8 @@ std::array<QLineEdit*, 3> SliceCountEdits(const TRadObjPropDlg& dialog)
 void FillSlice(TRadObjPropDlg& dialog, TVolSlice& slice)
 {
   const auto sizes = SliceSizeEdits(dialog);
-  for (size_t i = 0; i < 3; ++i) sizes[i]->setText(Fixed("%.5f", slice.pixelDims[i] / UnitsPerMM));
+  for (size_t i = 0; i < 3; ++i)
+    sizes[i]->setText(Fixed("%.5f", slice.pixelDims[i] / UnitsPerMillimetre));
   const int32_t counts[3] = {slice.width, slice.height, slice.depth};
   const auto countEdits = SliceCountEdits(dialog);
   for (size_t i = 0; i < 3; ++i) countEdits[i]->setText(QString::number(counts[i]));
@@ -107,8 +107,9 @@ void FillSlice(TRadObjPropDlg& dialog, TVolSlice& slice)
     number->setFlags(number->flags() & ~Qt::ItemIsEditable);
     grid->setItem(int(k), 0, number);
     for (int c = 0; c < 3; ++c)
-      grid->setItem(int(k), c + 1,
-                    new QTableWidgetItem(Text(FormatFloat("0.####", xyz[c] / UnitsPerMM, locale))));
+      grid->setItem(
+          int(k), c + 1,
+          new QTableWidgetItem(Text(FormatFloat("0.####", xyz[c] / UnitsPerMillimetre, locale))));
   }
   dialog.SetSliceSectionsOption(slice.sliceSectionsMeasure);
   QLineEdit* const areas[3] = {dialog.SliceAreaXEd, dialog.SliceAreaYEd, dialog.SliceAreaZEd};
@@ -131,8 +132,8 @@ void ApplySlice(const TRadObjPropDlg& dialog, TVolSlice& slice, bool& redraw)
   const auto sizes = SliceSizeEdits(dialog);
   for (size_t i = 0; i < 3; ++i)
     if (!ReadNumber(sizes[i], size[i])) return;
-  slice.SetPixelDims(float(size[0] * UnitsPerMM), float(size[1] * UnitsPerMM),
-                     float(size[2] * UnitsPerMM));
+  slice.SetPixelDims(float(size[0] * UnitsPerMillimetre), float(size[1] * UnitsPerMillimetre),
+                     float(size[2] * UnitsPerMillimetre));
   int32_t* counts[3] = {&slice.width, &slice.height, &slice.depth};
   const auto countEdits = SliceCountEdits(dialog);
   for (size_t i = 0; i < 3; ++i) {
@@ -149,9 +150,9 @@ void ApplySlice(const TRadObjPropDlg& dialog, TVolSlice& slice, bool& redraw)
       const QTableWidgetItem* cell = grid->item(row, c + 1);
       double value = 0;
       if (!cell || !TryStrToFloat(cell->text().toStdString(), value, locale)) continue;
-      if (c == 0) point.SetX(value * UnitsPerMM);
-      if (c == 1) point.SetY(value * UnitsPerMM);
-      if (c == 2) point.SetZ(value * UnitsPerMM);
+      if (c == 0) point.SetX(value * UnitsPerMillimetre);
+      if (c == 1) point.SetY(value * UnitsPerMillimetre);
+      if (c == 2) point.SetZ(value * UnitsPerMillimetre);
     }
   }
   slice.CalcPointsFrames();
@@ -170,9 +171,9 @@ void FillObjectProperties(TRadObjPropDlg& dialog, TRadChild& record)
         Text(Format("Voxels: %d x %d x %d",
                     {int32_t(volume->xnum), int32_t(volume->ynum), int32_t(volume->znum)})));
     const vector3 size = volume->PixelSize();
-    dialog.VolPixelXEd->setText(Fixed("%.5f", size[0] / UnitsPerMM));
-    dialog.VolPixelYEd->setText(Fixed("%.5f", size[1] / UnitsPerMM));
-    dialog.VolPixelZEd->setText(Fixed("%.5f", size[2] / UnitsPerMM));
+    dialog.VolPixelXEd->setText(Fixed("%.5f", size[0] / UnitsPerMillimetre));
+    dialog.VolPixelYEd->setText(Fixed("%.5f", size[1] / UnitsPerMillimetre));
+    dialog.VolPixelZEd->setText(Fixed("%.5f", size[2] / UnitsPerMillimetre));
     QLineEdit* const minus[3] = {dialog.VolMinusXEd, dialog.VolMinusYEd, dialog.VolMinusZEd};
     QLineEdit* const plus[3] = {dialog.VolPlusXEd, dialog.VolPlusYEd, dialog.VolPlusZEd};
     FillClip(record, minus, plus, true);
@@ -223,8 +224,8 @@ void ApplyObjectProperties(const TRadObjPropDlg& dialog, TRadChild& record, bool
     double x = 0, y = 0, z = 0;
     if (ReadNumber(dialog.VolPixelXEd, x) && ReadNumber(dialog.VolPixelYEd, y) &&
         ReadNumber(dialog.VolPixelZEd, z)) {
-      volume->Resize(float(x * UnitsPerMM / old[0]), float(y * UnitsPerMM / old[1]),
-                     float(z * UnitsPerMM / old[2]));
+      volume->Resize(float(x * UnitsPerMillimetre / old[0]), float(y * UnitsPerMillimetre / old[1]),
+                     float(z * UnitsPerMillimetre / old[2]));
       redraw = redraw || volume->visible();
     }
   } else if (auto* mesh = dynamic_cast<TMeshSurface*>(&record)) {

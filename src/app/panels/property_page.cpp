@@ -16,6 +16,7 @@
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/qcolor_conversions.h"
 #include "math/geometry/matrix_decompose.h"
+#include "render/shapes2d/shape_canvas.h"
 
 TPropertyPage::TPropertyPage(TOpenPatients& state, TPropertyPageLinks& links,
                              const bool& pageUpdating, QWidget* parent)
@@ -35,7 +36,7 @@ QString TPropertyPage::SizeText(const TRadChild& record)
   const TClipAr& b = record.boundingCoords;
   std::array<double, 3> mm{};
   for (size_t k = 0; k < 3; ++k)
-    mm[k] = std::fabs((b[1][k] - b[0][k]) * pose.scale[k]) / UnitsPerMM;
+    mm[k] = std::fabs((b[1][k] - b[0][k]) * pose.scale[k]) / UnitsPerMillimetre;
   return QString::fromStdString(Format("mm: %.1f x %.1f x %.1f", {mm[0], mm[1], mm[2]}));
 }
 

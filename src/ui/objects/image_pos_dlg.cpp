@@ -27,10 +27,10 @@
 #include "math/geometry/matrix_ops.h"
 #include "math/geometry/rotation_builders.h"
 #include "math/geometry/vector_ops.h"
+#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
-constexpr double UnitsPerMM = 10;
 constexpr const char* Axes[3] = {"X", "Y", "Z"};
 
 // Numbers of the fields: the user's locale.
@@ -256,7 +256,7 @@ void TImagePosDlg::UpdateControls()
     EnableValueControls(!posObject->IsLockPinned());
     const TMatrixComponents pose = MatrixDecompose4x4D(posObject->theMatrix);
     for (int a = 0; a < 3; ++a) {
-      WriteWhenDifferent(posEd[a], FieldText(pose.translation[a] / UnitsPerMM));
+      WriteWhenDifferent(posEd[a], FieldText(pose.translation[a] / UnitsPerMillimetre));
       rotTrack[a]->setValue(TrackPosition(rotAngle[a]));
       double typed = 0;
       if (ReadField(angleEd[a], typed) && typed != rotAngle[a])
@@ -306,8 +306,8 @@ void TImagePosDlg::XYZEdChange()
   std::array<double, 3> v{};
   if (!ReadFields(posEd, v)) return;
   applying_ = true;
-  host_.translateObject(*posObject, float(v[0] * UnitsPerMM), float(v[1] * UnitsPerMM),
-                        float(v[2] * UnitsPerMM));
+  host_.translateObject(*posObject, float(v[0] * UnitsPerMillimetre),
+                        float(v[1] * UnitsPerMillimetre), float(v[2] * UnitsPerMillimetre));
   applying_ = false;
   host_.drawDisplay();
 }
@@ -325,8 +325,8 @@ void TImagePosDlg::XYZPosUDChanging(int axis, int direction)
   for (int a = 0; a < 3; ++a)
     if (!ReadField(posEd[a], v[a]) || !posObject) return;
   applying_ = true;
-  host_.translateObject(*posObject, float(v[0] * UnitsPerMM), float(v[1] * UnitsPerMM),
-                        float(v[2] * UnitsPerMM));
+  host_.translateObject(*posObject, float(v[0] * UnitsPerMillimetre),
+                        float(v[1] * UnitsPerMillimetre), float(v[2] * UnitsPerMillimetre));
   applying_ = false;
   UpdateControls();
   host_.drawDisplay();
@@ -478,7 +478,7 @@ void TImagePosDlg::CopyEntries()
   if (!posObject) return;
   const TMatrixComponents pose = MatrixDecompose4x4D(posObject->theMatrix);
   std::vector<double> values;
-  for (int a = 0; a < 3; ++a) values.push_back(pose.translation[a] / UnitsPerMM);
+  for (int a = 0; a < 3; ++a) values.push_back(pose.translation[a] / UnitsPerMillimetre);
   for (int a = 0; a < 3; ++a) values.push_back(pose.angles[a] * 180.0 / M_PI);
   for (int a = 0; a < 3; ++a) values.push_back(pose.scale[a]);
   QApplication::clipboard()->setText(Joined(values));
@@ -488,6 +488,6 @@ void TImagePosDlg::CopyMatrixEntries()
 {
   if (!posObject) return;
   std::vector<double> values(posObject->theMatrix.begin(), posObject->theMatrix.end());
-  for (int i = 12; i < 15; ++i) values[size_t(i)] /= UnitsPerMM;
+  for (int i = 12; i < 15; ++i) values[size_t(i)] /= UnitsPerMillimetre;
   QApplication::clipboard()->setText(Joined(values));
 }

@@ -15,6 +15,7 @@
 #include "framework/text/ansi_codepage.h"
 #include "framework/text/date_text.h"
 #include "math/text/text_helpers.h"
+#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
@@ -115,14 +116,14 @@ std::unique_ptr<TQXPatient> PatientFromImportLine(const std::string& line, TXRay
   size_t pos = 7;
   for (auto& point : x.Points) {
     if (pos >= f.size()) break;
-    if (ReadNumber(f[pos], options, value)) point->SetX(value * UnitsPerMM);
+    if (ReadNumber(f[pos], options, value)) point->SetX(value * UnitsPerMillimetre);
     if (++pos >= f.size()) break;
-    if (ReadNumber(f[pos], options, value)) point->SetY(value * UnitsPerMM);
+    if (ReadNumber(f[pos], options, value)) point->SetY(value * UnitsPerMillimetre);
     ++pos;
     point->SetZ(0);
     if (!point->is3D) continue;
     if (pos >= f.size()) break;
-    if (ReadNumber(f[pos], options, value)) point->SetZ(value * UnitsPerMM);
+    if (ReadNumber(f[pos], options, value)) point->SetZ(value * UnitsPerMillimetre);
     ++pos;
   }
   return patient;

@@ -7,10 +7,6 @@
 #include "document/elements/element_types.h"
 #include "framework/text/format_settings.h"
 
-// Internal length units per millimetre: coordinates leave and enter the program divided
-// and multiplied by it.
-extern int32_t UnitsPerMM;
-
 enum class TExportPage { Measurements, Points };
 enum class TExportEncoding { Utf8Bom, Utf8, Ansi };
 enum class TSheetArrangement { RowPerDataset, ColumnPerDataset };

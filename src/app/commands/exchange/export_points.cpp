@@ -10,6 +10,7 @@
 #include "document/traced/dig_snake.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
+#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ bool PreparePoints(TXRay& aXRay, const TExportOptions& options, bool flip,
     for (const auto& c : prepared.coords)
       for (int k = 0; k < 3; ++k) sum += (centroid[k] - c[k]) * (centroid[k] - c[k]);
     const double size = sum == 0 ? 1 : std::sqrt(sum);
-    const double factor = options.centroidSize * UnitsPerMM / size;
+    const double factor = options.centroidSize * UnitsPerMillimetre / size;
     for (auto& c : prepared.coords)
       for (double& v : c) v *= factor;
     for (double& v : centroid) v *= factor;

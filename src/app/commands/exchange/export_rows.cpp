@@ -11,8 +11,7 @@
 #include "framework/text/date_time.h"
 #include "math/text/age_format.h"
 #include "math/text/text_helpers.h"
-
-int32_t UnitsPerMM = 10;
+#include "render/shapes2d/shape_canvas.h"
 
 namespace {
 
@@ -155,7 +154,7 @@ bool BuildDatasetRow(TXRay& aXRay, TQXPatient* aPatient, const TExportOptions& o
     if (p->GetValid()) {
       const auto& c = prepared.coords.at(k++);
       for (size_t i = 0; i < perPoint; ++i) {
-        const double mm = c[i] / UnitsPerMM;
+        const double mm = c[i] / UnitsPerMillimetre;
         cells.push_back(NumberCell(mm, o));
       }
     } else {
