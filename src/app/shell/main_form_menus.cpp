@@ -115,8 +115,8 @@ void TMainForm::CreateMenus()
   fill(MenuView,
        {ActionId::ActionShowPageTracing, ActionId::ActionShowPageText, ActionId::ActionShowPageExt,
         ActionId::ActionToggleGrid, ActionId::ActionRulerView, ActionId::ActionFitAll,
-        ActionId::ActionViewBestFit, ActionId::ActionViewAreaHandles, Sep,
-        ActionId::ActionShow3DPrinter});
+        ActionId::ActionViewBestFit, ActionId::ActionViewAreaHandles, ActionId::ActionSnakeIcons,
+        Sep, ActionId::ActionShow3DPrinter});
   fill(AddMenu(MenuView, "MenuAxes", QStringLiteral("Axes")),
        {ActionId::Action3DAxesStyleTri, ActionId::Action3DAxesStyleCross,
         ActionId::Action3DaxesIntegrated, Sep, ActionId::ActionAxisPlaneX,
@@ -220,7 +220,10 @@ void TMainForm::CreateMenus()
   fill(AddMenu(MenuObject, "MenuTransform", QStringLiteral("Transform...")),
        {ActionId::ActionObjTransformObj, ActionId::ActionObjTransformPivot,
         ActionId::ActionObjTransformObjPiv, Sep, ActionId::ActionObjTransformIntegrate,
-        ActionId::ActionPivotAutoObject, ActionId::ActionObjPivotSizeScale});
+        ActionId::ActionPivotAutoObject, ActionId::ActionObjPivotSizeScale, Sep,
+        ActionId::ActionPivotReset, ActionId::ActionPivotAlignObject,
+        ActionId::ActionPivotAlignObjectCenter, ActionId::ActionPivotAlignRotAxis,
+        ActionId::ActionPivotSetTarget});
   fill(AddMenu(MenuObject, "MenuPivotSize", QStringLiteral("Pivot Size")),
        {ActionId::ActionObjPivotSize0, ActionId::ActionObjPivotSize1, ActionId::ActionObjPivotSize2,
         ActionId::ActionObjPivotSize3});

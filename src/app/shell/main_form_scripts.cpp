@@ -50,10 +50,9 @@ TMainFormScriptProgram::~TMainFormScriptProgram()
 
 std::vector<TQXPatient*> TMainFormScriptProgram::Patients()
 {
-  std::vector<TQXPatient*> patients;
-  for (int32_t slot = 0; slot < TOpenPatients::SlotCount; ++slot)
-    if (TQXPatient* patient = form_.OpenPatients().Slot(slot)) patients.push_back(patient);
-  return patients;
+  TOpenPatients& open = form_.OpenPatients();
+  open.RefreshPatientsList();
+  return open.PatientsList;
 }
 
 TQXPatient* TMainFormScriptProgram::ActivePatient() { return form_.OpenPatients().CurrentPatient; }

@@ -139,6 +139,30 @@ TEST_F(ScriptMembersTest, APatientMakesDatasetsSlicesAndCopies)
   EXPECT_NE(Run("begin x := patients[0].createdataset(1) end.").error, "") << "a number for the template";
 }
 
+// A script's "patients" is the packed list of the open patients in slot order, read afresh:
+// patients placed without a refresh of the list are there.
+TEST_F(ScriptMembersTest, PatientsAreTheOccupiedSlotsInOrder)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  for (const char* id : {"A", "B", "C"}) {
+    auto patient = std::make_unique<TQXPatient>();
+    patient->SetID(id);
+    ASSERT_TRUE(open.PlacePatient(open.EmptyPlaceAtBelow(0), patient));
+  }
+  ASSERT_TRUE(open.MovePatient(2, 0));
+  auto late = std::make_unique<TQXPatient>();
+  late->SetID("D");
+  ASSERT_TRUE(open.PlacePatient(3, late));
+  ASSERT_EQ(open.PatientsList.size(), 3u) << "placing alone leaves the list as it was";
+
+  const TRun run = Run("begin\nwriteln(patients.count, ' ', patients[0].id, patients[1].id, "
+                       "patients[2].id, patients[3].id)\nend.");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.output, "4 CABD\n");
+  const std::vector<TQXPatient*> slots{open.Slot(0), open.Slot(1), open.Slot(2), open.Slot(3)};
+  EXPECT_EQ(open.PatientsList, slots);
+}
+
 // A patient closed by a script takes the current tool's work with it, as "Close" does.
 TEST_F(ScriptMembersTest, ClosingAPatientLeavesNoToolAtWork)
 {

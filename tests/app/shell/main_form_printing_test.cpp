@@ -743,6 +743,48 @@ TEST_F(MainFormPrintingTest, ThePreviewDragsTheTracingAndCancelKeepsTheStoredOff
   EXPECT_EQ(PrintSettings.tracingPage, (std::array<int32_t, 2>{30, 40}));
 }
 
+// The 2D display printout's sheet turned from landscape to portrait in its options dialog:
+// on OK the setting follows and the tracing page's outline in the display turns with it
+// (equal margins all round: its width and height swap); OK again without a change leaves
+// it as it is.
+TEST_F(MainFormPrintingTest, TurningTheTracingSheetTurnsItsPageOutline)
+{
+  PrintSettings.tracingPortrait = false;
+  PrintSettings.tracingZoom = 1;
+  PrintSettings.tracingLeftMargin = PrintSettings.tracingRightMargin = 0.5;
+  PrintSettings.tracingTopMargin = PrintSettings.tracingBottomMargin = 0.5;
+  Form().Display2D->UpdatePrinterData();
+  const TPageArea landscape = Form().Display2D->PrinterLayout().pages[0];
+  ASSERT_TRUE(Form().Display2D->PrinterLayout().printerPresent);
+  ASSERT_GT(landscape.width, landscape.height);
+
+  const auto okInTracingOptions = [this](bool turnToPortrait) {
+    int printDialogShown = 0;
+    AnswerModals([this] { Form().Action(ActionId::ActionPrint)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* print = qobject_cast<TQXPrintDialog*>(dialog)) {
+                     const char* next = ++printDialogShown == 1 ? "TracOptBut" : "CancelBut";
+                     QMetaObject::invokeMethod(print->findChild<QPushButton*>(next), "click",
+                                               Qt::QueuedConnection);
+                   } else if (auto* tracing = qobject_cast<TTracPageOptDlg*>(dialog)) {
+                     if (turnToPortrait) tracing->findChild<QRadioButton*>("TracingP")->click();
+                     QMetaObject::invokeMethod(tracing->findChild<QPushButton*>("OKBtn"), "click",
+                                               Qt::QueuedConnection);
+                   }
+                 });
+    EXPECT_EQ(printDialogShown, 2);
+  };
+  okInTracingOptions(true);
+  EXPECT_TRUE(PrintSettings.tracingPortrait);
+  const TPageArea portrait = Form().Display2D->PrinterLayout().pages[0];
+  EXPECT_EQ(portrait.width, landscape.height);
+  EXPECT_EQ(portrait.height, landscape.width);
+  okInTracingOptions(false);
+  EXPECT_TRUE(PrintSettings.tracingPortrait);
+  EXPECT_EQ(Form().Display2D->PrinterLayout().pages[0].width, portrait.width);
+  EXPECT_EQ(Form().Display2D->PrinterLayout().pages[0].height, portrait.height);
+}
+
 // A printer that cannot start the job: the error is reported, nothing is written and the
 // printer keeps its orientation.
 TEST_F(MainFormPrintingTest, AFailedJobIsReportedAndRestoresTheOrientation)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -17,10 +18,12 @@
 #include "app/display2d/display_2d.h"
 #include "app/display2d/tools/display_tool_host.h"
 #include "app/display3d/view3d.h"
+#include "app/display3d/view3d_globals.h"
 #include "app/settings/settings_values.h"
 #include "app/shell/status_panels.h"
 #include "app/state/open_patients.h"
 #include "document/analysis/xr_supimp.h"
+#include "document/elements/element_view_settings.h"
 #include "document/measure/variable.h"
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
@@ -28,6 +31,8 @@
 #include "document/tracing/xray_type.h"
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
+#include "math/geometry/matrix_ops.h"
+#include "mesh/pointcloud/point_cloud.h"
 #include "render/opengl_camera.h"
 #include "stats/widgets/viewer/select_one_dlg.h"
 #include "support/drop_down_width.h"
@@ -280,6 +285,86 @@ TEST_F(MainWindowTest, OutlineAxisPlaneAndPivotActionsChangeWhatTheyName)
   Form().Action(ActionId::ActionPivotSetTarget)->trigger();
   const vector3& target = Form().View3D().Camera().cameraPos.pos;
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(PivotPoint[i], double(target[i])) << i;
+  ResetTracingState();
+}
+
+// The entry of a menu with this caption, or null.
+QAction* MenuEntry(const QMenu& menu, const QString& caption)
+{
+  for (QAction* action : menu.actions())
+    if (action->text() == caption) return action;
+  return nullptr;
+}
+
+// The pivot commands follow the pivot switches in the Object menu's "Transform..."; each
+// runs from its entry there: the pivot back to the world axes at its place, onto the
+// selected object (its rotation and origin, not its scale), onto the rotation axis and to
+// the viewing centre. "Curve Icons in 2D" of the View menu switches the curve handles.
+TEST_F(MainWindowTest, PivotAndCurveIconEntriesRunTheirCommandsFromTheMenus)
+{
+  auto* transform = Form().findChild<QMenu*>(QStringLiteral("MenuTransform"));
+  ASSERT_NE(transform, nullptr);
+  QStringList pivots;
+  bool below = false;
+  for (QAction* a : transform->actions()) {
+    below = below || a->text() == QStringLiteral("Pivot Zooms with View");
+    if (below && !a->isSeparator()) pivots << a->text();
+  }
+  EXPECT_EQ(pivots, (QStringList{"Pivot Zooms with View", "Pivot to Origin", "Pivot to Object Origin",
+                                 "Pivot to Object Centre", "Pivot to Rotation Axis",
+                                 "Pivot to Viewing Centre"}));
+
+  auto cloud = std::make_unique<TPointCloud>();
+  cloud->theMatrix = MatrixIdentity4x4D();
+  for (size_t k : {0u, 5u, 10u}) cloud->theMatrix[k] = 2;
+  cloud->theMatrix[12] = 5;
+  cloud->theMatrix[13] = 6;
+  cloud->theMatrix[14] = 7;
+  TPointCloud* record = cloud.get();
+  auto patient = std::make_unique<TQXPatient>();
+  TQXPatient* owner = patient.get();
+  owner->InsertChildLastPos(std::move(cloud));
+  ASSERT_TRUE(Form().OpenPatients().PlacePatient(0, patient));
+  Form().OpenPatients().SetSelected(owner, record);
+
+  PivotPoint = {1, 2, 3};
+  MenuEntry(*transform, QStringLiteral("Pivot to Object Origin"))->trigger();
+  TMatrix4d expected = MatrixIdentity4x4D();
+  expected[12] = 5;
+  expected[13] = 6;
+  expected[14] = 7;
+  for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(GizmoMatrix[i], expected[i], 1e-9) << i;
+  EXPECT_EQ(PivotPoint, (vectord3{1, 2, 3})) << "the origin command leaves the point";
+  MenuEntry(*transform, QStringLiteral("Pivot to Origin"))->trigger();
+  EXPECT_EQ(GizmoMatrix, MatrixIdentity4x4D());
+  EXPECT_EQ(PivotPoint, (vectord3{1, 2, 3}));
+
+  const vector3 centre = RotationCentre3D, axisPoint = RotationAxisPt3D;
+  RotationCentre3D = {0, 0, 0};
+  RotationAxisPt3D = {0, 10, 0};
+  MenuEntry(*transform, QStringLiteral("Pivot to Rotation Axis"))->trigger();
+  const vectord3 x = MatrixTransformDirection3D({1, 0, 0}, GizmoMatrix);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(x[k], k == 1 ? 1 : 0, 1e-9) << k;
+    EXPECT_NEAR(PivotPoint[k], k == 1 ? 5 : 0, 1e-9) << k;
+  }
+  MenuEntry(*transform, QStringLiteral("Pivot to Viewing Centre"))->trigger();
+  const vector3& target = Form().View3D().Camera().cameraPos.pos;
+  for (size_t k = 0; k < 3; ++k) EXPECT_EQ(PivotPoint[k], double(target[k])) << k;
+
+  auto* view = Form().findChild<QMenu*>(QStringLiteral("MenuView"));
+  ASSERT_NE(view, nullptr);
+  QAction* icons = MenuEntry(*view, QStringLiteral("Curve Icons in 2D"));
+  ASSERT_NE(icons, nullptr);
+  const bool shown = CurveIconsIn2D;
+  EXPECT_EQ(icons->isChecked(), shown);
+  icons->trigger();
+  EXPECT_EQ(CurveIconsIn2D, !shown);
+  EXPECT_EQ(icons->isChecked(), !shown);
+  icons->trigger();
+  EXPECT_EQ(CurveIconsIn2D, shown);
+  RotationCentre3D = centre;
+  RotationAxisPt3D = axisPoint;
   ResetTracingState();
 }
 

@@ -51,6 +51,49 @@ TEST(RawGridTest, ACentreVoxelGivesAnOctahedron)
   }
 }
 
+// One cube of 2 x 2 x 2 voxels with corner 0 alone above: the triangle on edges 0, 8 and
+// 3 in the table's order, its vertices numbered as made (the x-edge and y-edge of plane 0,
+// then the z-edge), each (thr - a) / (b - a) along its edge from corner 0 with thr the
+// threshold + 0.01, facing corner 0; the threshold kept rounded, halves to even. A value
+// equal to the threshold lies below it; a grid wholly on one side gives no surface.
+TEST(RawGridTest, OneCornerAboveGivesItsTriangleFacingIt)
+{
+  struct TCase {
+    int16_t corner, rest;
+    float threshold;
+    float t;  // 0: no triangle
+    int32_t kept;
+  };
+  const TCase cases[] = {{100, 0, 0, 0.9999f, 0}, {1, 0, 0, 0.99f, 0},   {10, 0, 2.5f, 0.749f, 2},
+                         {0, 0, 0, 0, 0},          {5, 5, 0, 0, 0},       {0, 0, 3.5f, 0, 4}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.corner);
+    T1DSmallIntVector v(8, c.rest);
+    v[0] = c.corner;
+    TMeshSurface m;
+    ASSERT_EQ(m.ConstructMesh_TopologicalMC_RawVol(2, 2, 2, v, c.threshold, false, nullptr), 0);
+    EXPECT_EQ(m.threshold, c.kept);
+    if (c.t == 0) {
+      EXPECT_TRUE(m.vertices.empty());
+      EXPECT_TRUE(m.edges.empty());
+      continue;
+    }
+    ASSERT_EQ(m.vertices.size(), 3u);
+    ASSERT_EQ(m.edges.size(), 3u);
+    const float made[3][3] = {{c.t, 0, 0}, {0, c.t, 0}, {0, 0, c.t}};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_FLOAT_EQ(m.vertices[i].x, made[i][0]) << i;
+      EXPECT_FLOAT_EQ(m.vertices[i].y, made[i][1]) << i;
+      EXPECT_FLOAT_EQ(m.vertices[i].z, made[i][2]) << i;
+    }
+    // Edges 0, 8, 3: the x-edge's, the z-edge's and the y-edge's vertex.
+    EXPECT_EQ(m.edges[0].v, 0);
+    EXPECT_EQ(m.edges[1].v, 2);
+    EXPECT_EQ(m.edges[2].v, 1);
+    // (b - a) x (c - a) of (t,0,0), (0,0,t), (0,t,0) is -t^2 (1,1,1): towards corner 0.
+  }
+}
+
 TEST(RawGridTest, NoDataRemovesTheCubesTouchingIt)
 {
   T1DSmallIntVector v = Octahedron();

@@ -57,6 +57,45 @@ TEST(TransferLUT, DefaultHorizontalBoxRamps)
   EXPECT_FALSE(t.simple[167]);
 }
 
+// A vertical box ramps and blends along its rows, worked by hand: rows 20..30, the ramps
+// ending at rows 22 and 28, colour t = (y - 20) / 10 from black to (200, 100, 50); every
+// column of the box is marked in the intensity table, whatever the row's opacity.
+TEST(TransferLUT, VerticalBoxRampsAlongItsRowsAndMarksItsColumns)
+{
+  TTransferWidget w = OfKind(twtBoxVert);
+  w.origin = {10, 20};
+  w.width = 4;
+  w.height = 10;
+  w.aux[0] = 0.2f;
+  w.aux[1] = 0.8f;
+  w.transparency = 0.5f;
+  w.color = {};
+  w.secondColor.rgbtRed = 200;
+  w.secondColor.rgbtGreen = 100;
+  w.secondColor.rgbtBlue = 50;
+  Tables t;
+  w.FillLUT(t.lut, t.simple);
+  struct TRow {
+    int y;
+    float opacity;
+    std::array<uint8_t, 3> rgb;
+  };
+  const TRow rows[] = {{20, 0, {0, 0, 0}},         {21, 0.25f, {20, 10, 5}},
+                       {22, 0.5f, {40, 20, 10}},  {25, 0.5f, {100, 50, 25}},
+                       {28, 0.5f, {160, 80, 40}},  {29, 0.25f, {180, 90, 45}},
+                       {30, 0, {200, 100, 50}}};
+  for (const TRow& r : rows)
+    for (int x : {10, 12, 14}) {
+      SCOPED_TRACE(testing::Message() << "row " << r.y << " column " << x);
+      EXPECT_FLOAT_EQ(t.At(x, r.y).opacity, r.opacity);
+      for (size_t c = 0; c < 3; ++c) EXPECT_EQ(t.At(x, r.y).colors[c], r.rgb[c]) << c;
+    }
+  EXPECT_EQ(t.At(9, 25).opacity, 0) << "left of the box";
+  EXPECT_EQ(t.At(15, 25).opacity, 0) << "right of the box";
+  EXPECT_EQ(t.At(12, 31).opacity, 0) << "above the box";
+  for (int x = 0; x < 256; ++x) EXPECT_EQ(t.simple[size_t(x)], x >= 10 && x <= 14) << x;
+}
+
 TEST(TransferLUT, LaterWidgetsOverwriteEvenWithZeroOpacity)
 {
   Tables t;
