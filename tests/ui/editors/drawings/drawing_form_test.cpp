@@ -76,10 +76,18 @@ protected:
     if (form) form->close();
     FlushDeletes();
   }
+  // Picks the kind from the drop-down list with the mouse.
   void Kind(TGraphicKind kind)
   {
-    form->GrKindCB->setCurrentIndex(kind);
-    form->GrKindCBChange(kind);
+    QComboBox* combo = form->GrKindCB;
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    const QModelIndex item = list->model()->index(kind, 0);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(item).center());
+    ASSERT_EQ(combo->currentIndex(), int(kind));
+    ASSERT_EQ(graphic->GetKind(), int(kind));
   }
   void Include(const QStringList& names)
   {
