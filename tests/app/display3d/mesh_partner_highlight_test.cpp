@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include "mesh/model/mesh_surface.h"
 #include "render/render_foundation.h"
@@ -52,9 +53,14 @@ TEST_F(MeshPartnerHighlight, ThePartnerUnderThePointerIsHighlightedInTheView)
   ASSERT_NE(rightBefore, qRgb(255, 255, 255)) << "the box is in view";
   ASSERT_FALSE(Highlighted(rightBefore));
 
+  // "Mesh Operations" on the selected mesh's property page.
+  Form().UpdateIconArea();
+  auto* button = Form().findChild<QToolButton*>("MeshBoolBut");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return button->isVisible(); }, 5000));
+  QTest::mouseClick(button, Qt::LeftButton);
   auto* operations = Form().findChild<QMenu*>("PopupMeshBool");
   ASSERT_NE(operations, nullptr);
-  operations->popup(Form().mapToGlobal(QPoint(20, 20)));
   ASSERT_TRUE(WaitUntil([&] { return operations->isVisible(); }, 5000));
   auto* add = Form().findChild<QMenu*>("MenuMeshUnion");
   ASSERT_NE(add, nullptr);
@@ -68,11 +74,18 @@ TEST_F(MeshPartnerHighlight, ThePartnerUnderThePointerIsHighlightedInTheView)
   EXPECT_FALSE(Highlighted(View().PresentedFrame().pixel(atLeft)));
   EXPECT_FALSE(right->drawHighlight) << "only for that drawing";
 
-  add->hide();
-  operations->hide();
+  // Escape leaves the sub-menu: the scene is drawn as it was, the timer stops.
+  QTest::keyClick(add, Qt::Key_Escape);
+  ASSERT_TRUE(WaitUntil([&] { return !add->isVisible(); }, 5000));
+  EXPECT_TRUE(operations->isVisible());
   EXPECT_TRUE(
       WaitUntil([&] { return View().PresentedFrame().pixel(atRight) == rightBefore; }, 5000));
   EXPECT_EQ(View().PresentedFrame().pixel(atLeft), leftBefore);
+  auto* timer = operations->findChild<QTimer*>("TimerMenuMesh");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return !timer->isActive(); }, 5000));
+  QTest::keyClick(operations, Qt::Key_Escape);
+  EXPECT_TRUE(WaitUntil([&] { return !operations->isVisible(); }, 5000));
 }
 
 }  // namespace
