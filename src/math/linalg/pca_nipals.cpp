@@ -63,7 +63,8 @@ void PCANipals(int skip, const T2DRealArray& X, T2DRealArray& scores, T2DRealArr
   T1DRealVector t(n), ld(p);
   for (size_t j = 0; j < nc; ++j) {
     if (keepGoing && !keepGoing()) return;
-    if (progress) progress(nc > 1 ? static_cast<int>(std::lround(100.0 * j / (nc - 1))) : 0);
+    // Halves round to even (12.5 shows as 12).
+    if (progress) progress(nc > 1 ? static_cast<int>(std::nearbyint(100.0 * j / (nc - 1))) : 0);
     const size_t start = StartColumn(E, n, p);
     for (size_t r = 0; r < n; ++r) t[r] = E[r][start];
     double previous = 0;

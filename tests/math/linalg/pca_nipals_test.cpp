@@ -24,6 +24,18 @@ TEST(PCANipals, MatchesNumpyComponentsUpToSign)
   EXPECT_EQ(positions, (std::vector<int>{0, 0, 33, 67, 100}));
 }
 
+// Nine components step the bar by eighths of 100: the halves round to even.
+TEST(PCANipals, ProgressPositionsRoundHalvesToEven)
+{
+  T2DRealArray x(12, T1DRealVector(9, 0.0));
+  for (size_t i = 0; i < x.size(); ++i)
+    for (size_t j = 0; j < 9; ++j) x[i][j] = std::sin(double(7 * i + 3 * j * j + 1));
+  T2DRealArray scores(12, T1DRealVector(9, 0.0)), none;
+  std::vector<int> positions;
+  PCANipals(0, x, scores, none, {}, [&](int pos) { positions.push_back(pos); });
+  EXPECT_EQ(positions, (std::vector<int>{0, 0, 12, 25, 38, 50, 62, 75, 88, 100}));
+}
+
 TEST(PCANipals, SkipLimitsComponentsAndLeavesInputUnchanged)
 {
   const T2DRealArray x = LinalgFixture("pca_x");

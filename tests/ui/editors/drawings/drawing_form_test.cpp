@@ -76,10 +76,18 @@ protected:
     if (form) form->close();
     FlushDeletes();
   }
+  // Picks the kind from the drop-down list with the mouse.
   void Kind(TGraphicKind kind)
   {
-    form->GrKindCB->setCurrentIndex(kind);
-    form->GrKindCBChange(kind);
+    QComboBox* combo = form->GrKindCB;
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    const QModelIndex item = list->model()->index(kind, 0);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(item).center());
+    ASSERT_EQ(combo->currentIndex(), int(kind));
+    ASSERT_EQ(graphic->GetKind(), int(kind));
   }
   void Include(const QStringList& names)
   {
@@ -149,8 +157,12 @@ TEST_F(DrawingFormTest, KindsBringTheirCandidatesAndInputs)
   // Lengths are typed in millimetres and stored in tenths.
   Type(form->Aux1Ed, QStringLiteral("2,5"));
   EXPECT_EQ(graphic->aux1, 0.0) << "a comma is no decimal point here";
+  EXPECT_TRUE(Invalid(form->Aux1Ed));
+  EXPECT_EQ(form->Aux1Ed->palette().color(QPalette::Base), QColor(Qt::red));
+  EXPECT_EQ(form->Aux1Ed->palette().color(QPalette::Text), QColor(Qt::white));
   Type(form->Aux1Ed, QStringLiteral("2.5"));
   EXPECT_EQ(graphic->aux1, 25.0);
+  EXPECT_FALSE(Invalid(form->Aux1Ed));
   Q_EMIT form->Aux1Ed->editingFinished();
   EXPECT_EQ(form->Aux1Ed->text(), QStringLiteral("2.5"));
   Type(form->Aux2Ed, QStringLiteral("45"));
