@@ -179,8 +179,9 @@ TSettingsSection GeneralSection()
   keys.push_back(Bool(kGeneral, "MultisampleAntialiasing", g.multisampleAntialiasing));
   keys.push_back(Bool(kGeneral, "NoSRGBFramebuffer", g.noSRGBFramebuffer));
   keys.push_back(DigitizeCursorKey());
-  keys.push_back(Int(kGeneral, "Morph Quality", MorphQuality));
-  keys.push_back(Int(kGeneral, "Warp Function", WarpFunction));
+  // Values beyond the lists would run a warp that the Morphing dialog cannot name.
+  keys.push_back(ClampedInt(kGeneral, "Morph Quality", MorphQuality, 0, 2));
+  keys.push_back(ClampedInt(kGeneral, "Warp Function", WarpFunction, 0, 3));
   keys.push_back(RoundedInt(kGeneral, "Morph Param 1", g.morphParam1));
   keys.push_back(RoundedInt(kGeneral, "Morph Param 2", g.morphParam2));
   keys.push_back(Scaled(kGeneral, "Morph Param 3", g.morphParam3, 10));

@@ -9,32 +9,13 @@
 #include <vector>
 
 #include "document/measure/shape_model.h"
+#include "document/measure/shape_results_headings.h"
 #include "framework/files/file_io.h"
 #include "framework/text/ansi_codepage.h"
 #include "framework/text/format_settings.h"
-#include "framework/translation/resource_string.h"
 #include "math/text/text_helpers.h"
 
 namespace {
-
-const ResourceString SSumProcDistHeading{"shape_model_import.SSumProcDistHeading",
-                                         "Sum of Procrustes distances:"};
-const ResourceString SSpaceHeading{"shape_model_import.SSpaceHeading", "Space:"};
-const ResourceString SSamplesHeading{"shape_model_import.SSamplesHeading", "Total samples:"};
-const ResourceString SSumSqProcDistHeading{"shape_model_import.SSumSqProcDistHeading",
-                                           "Sum of Squared Procrustes distances:"};
-const ResourceString SLnCSHeading{"shape_model_import.SLnCSHeading", "Consensus ln(CS):"};
-const ResourceString SConsensus2DHeading{"shape_model_import.SConsensus2DHeading",
-                                         "Consensus (X, Y):"};
-const ResourceString SConsensus3DHeading{"shape_model_import.SConsensus3DHeading",
-                                         "Consensus (X, Y, Z):"};
-const ResourceString SVarianceHeading{"shape_model_import.SVarianceHeading",
-                                      "Variance, %variance, %cumulative variance:"};
-const ResourceString SLoadingsHeading{"shape_model_import.SLoadingsHeading", "PC Loadings:"};
-const ResourceString SScoresHeading{"shape_model_import.SScoresHeading", "Scores:"};
-const ResourceString SSizesHeading{"shape_model_import.SSizesHeading", "Sizes:"};
-const ResourceString SGroupsHeading{"shape_model_import.SGroupsHeading", "Groups:"};
-const ResourceString SXRegressionHeading{"shape_model_import.SXRegressionHeading", "X Regression:"};
 
 // The file as UTF-8 lines: UTF-8 or UTF-16 after a byte-order mark, else single-byte text.
 std::vector<std::string> ReadResultsLines(const std::string& fileName)

@@ -14,6 +14,7 @@ list(APPEND DOCUMENT_SOURCES
   measure/shape_model_eval.cpp
   measure/shape_model_draw.cpp
   measure/shape_model_import.cpp
+  measure/shape_results_headings.cpp
   measure/variable_draw.cpp
   measure/variable_hint.cpp
   measure/variable_hint_points.cpp

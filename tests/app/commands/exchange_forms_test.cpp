@@ -26,6 +26,8 @@
 #include "app/commands/exchange/point_source_list.h"
 #include "app/commands/template_names_combo.h"
 #include "document/patient/patient.h"
+#include "document/traced/dig_point.h"
+#include "document/tracing/xray.h"
 #include "exchange_test_support.h"
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/modal_driver.h"
@@ -337,11 +339,11 @@ TEST_F(ExchangeTest, ImportFormReadsTheChosenFileIntoTheOutputFile)
   form.show();
   form.TypeNamesCB->setCurrentIndex(form.TypeNamesCB->findText("Ceph Exchange"));
   form.DelimCommaRB->setChecked(true);
-  form.CopyHeadButClick();
+  form.CopyHeadBut->click();
   EXPECT_EQ(titles.back(), "Headers copied to Clipboard");
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), ImportHeaderLine(Template(), ','));
   form.DelimTabRB->setChecked(true);
-  form.OKBtnClick();
+  form.OKBtn->click();
   EXPECT_EQ(form.lastBalloon, "No input file selected");
   const std::string in = work.File("in.txt");
   Write(in,
@@ -349,11 +351,11 @@ TEST_F(ExchangeTest, ImportFormReadsTheChosenFileIntoTheOutputFile)
   form.chooseInputFile = [&] { return in; };
   form.chooseOutputFile = [&] { return patientsFile; };
   form.FileInBut->click();
-  form.OKBtnClick();
+  form.OKBtn->click();
   EXPECT_EQ(form.lastBalloon, "No output file has been selected");
   form.FileOutBut->click();
   form.DecimalDotRB->setChecked(true);
-  form.OKBtnClick();
+  form.OKBtn->click();
   EXPECT_EQ(titles.back(), "Processed Datasets: 2");
   TQXPatient second;
   ASSERT_EQ(second.LoadFromXMLFile(patientsFile, 2), 0);
@@ -365,6 +367,54 @@ TEST_F(ExchangeTest, ImportFormReadsTheChosenFileIntoTheOutputFile)
   form.FileOutBut->click();
   EXPECT_EQ(form.FileInEd->text().toStdString(), work.File("data.txt"));
   EXPECT_EQ(form.FileOutEd->text().toStdString(), work.File("more.xml"));
+}
+
+// A delimiter equal to the decimal point refuses to start; an input file that cannot be
+// read says so and writes nothing; the clipboard's lines are read like a file's.
+TEST_F(ExchangeTest, ImportFormRefusesClashingCharactersAndTakesTheClipboard)
+{
+  TImportDataForm form;
+  std::vector<QString> titles;
+  std::vector<TTaskDialogIcon> icons;
+  form.showMessage = [&](const QString& title, TTaskDialogIcon icon, TTaskDialogCommonButtons) {
+    titles.push_back(title);
+    icons.push_back(icon);
+    return mrOk;
+  };
+  form.show();
+  form.TypeNamesCB->setCurrentIndex(form.TypeNamesCB->findText("Ceph Exchange"));
+  form.chooseInputFile = [&] { return work.File("missing.txt"); };
+  form.chooseOutputFile = [&] { return patientsFile; };
+  form.FileInBut->click();
+  form.FileOutBut->click();
+
+  form.DelimCommaRB->click();
+  form.DecimalCommaRB->click();
+  form.OKBtn->click();
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0], "The Delimiter and Decimal Point cannot be the same character");
+  EXPECT_EQ(icons[0], tdiError);
+
+  form.DelimTabRB->click();
+  form.DecimalDotRB->click();
+  form.OKBtn->click();
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_EQ(titles[1], "Could not read from the input file");
+  EXPECT_EQ(icons[1], tdiError);
+  EXPECT_EQ(titles[2], "Processed Datasets: 0");
+  EXPECT_FALSE(std::filesystem::exists(patientsFile));
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("P7\tCase\tf\t\t\t\t1\t2.5\t-3\r\n"));
+  form.GetClipboardRB->click();
+  form.OKBtn->click();
+  EXPECT_EQ(titles.back(), "Processed Datasets: 1");
+  TQXPatient read;
+  ASSERT_EQ(read.LoadFromXMLFile(patientsFile, 1), 0);
+  EXPECT_EQ(read.GetID(), "P7");
+  EXPECT_TRUE(read.Sex);
+  auto& dataset = dynamic_cast<TXRay&>(*read.Child(0));
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetX(), 25);
+  EXPECT_DOUBLE_EQ(dataset.Points[0]->GetY(), -30);
 }
 
 // While an import runs only Cancel, Help and the header box can be used; Cancel stops it

@@ -4,6 +4,7 @@
 
 #include "app/settings/settings_file.h"
 #include "app/settings/settings_values.h"
+#include "document/measure/drawing.h"
 #include "document/measure/render/position_styles.h"
 #include "document/patient/display_defaults.h"
 #include "framework/graphics/drawing_defaults.h"
@@ -60,6 +61,16 @@ TEST_F(SettingsKeysTest, ReadingConvertsLimitsAndFallsBack)
       {"TPS margin", "[General]\nTPS Margin=35", [] { EXPECT_DOUBLE_EQ(TPSGridMargin, 0.35); }},
       {"morph parameter 3", "[General]\nMorph Param 3=155",
        [] { EXPECT_DOUBLE_EQ(GeneralSettings.morphParam3, 15.5); }},
+      {"warp function and quality above range", "[General]\nWarp Function=7\nMorph Quality=5",
+       [] {
+         EXPECT_EQ(WarpFunction, 3);
+         EXPECT_EQ(MorphQuality, 2);
+       }},
+      {"warp function and quality below range", "[General]\nWarp Function=-1\nMorph Quality=-2",
+       [] {
+         EXPECT_EQ(WarpFunction, 0);
+         EXPECT_EQ(MorphQuality, 0);
+       }},
       {"brightness", "[General]\nMesh Transparent Brightness=100",
        [] { EXPECT_DOUBLE_EQ(TransparencyFactor, 10); }},
       {"three noise passes need three scans", "[General]\nMultiscan=1\nNoise Reduction=3",

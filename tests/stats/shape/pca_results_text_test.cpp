@@ -1,19 +1,41 @@
 #include "stats/shape/pca_results_text.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "document/elements/xray_point.h"
 #include "document/measure/shape_model.h"
 #include "document/measure/shape_model_import.h"
 #include "framework/files/file_io.h"
 #include "framework/text/format_settings.h"
+#include "framework/translation/resource_string.h"
 #include "stats/shape/specimen_table.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+// Gives the user text of that name a translation while it lives.
+class Translated {
+public:
+  Translated(const std::string& name, std::string text) : text_(std::move(text))
+  {
+    for (const ResourceString* s : ResourceString::All())
+      if (s->Name() == name) string_ = s;
+    if (string_) string_->SetTranslated(&text_);
+  }
+  ~Translated()
+  {
+    if (string_) string_->SetTranslated(nullptr);
+  }
+  bool Found() const { return string_ != nullptr; }
+
+private:
+  std::string text_;
+  const ResourceString* string_ = nullptr;
+};
 
 // A 2D shape-space model of three landmarks with six components and a table of five
 // specimens, one of them named with blanks.
@@ -122,6 +144,37 @@ TEST_F(PCAResultsText, ResultsLines)
   const size_t l = size_t(at("PC Loadings:"));
   EXPECT_EQ(lines.size() - l - 1, 6u);
   EXPECT_EQ(lines.back().size(), 5u * 16);
+}
+
+// The headings follow the active translation in the text and in the file, and the file's
+// translated sections read back: the reader looks for the same texts.
+TEST_F(PCAResultsText, HeadingsFollowTheTranslationAndReadBack)
+{
+  const Translated loadings("shape_model_import.SLoadingsHeading", "Ladungen:");
+  const Translated scores("shape_model_import.SScoresHeading", "Werte:");
+  const Translated points("pca_results_text.SPoints", "Punkte:");
+  ASSERT_TRUE(loadings.Found() && scores.Found() && points.Found());
+  bool valid = false;
+  const std::vector<std::string> lines = PCAResultsLines(m_, "Title", FileFormatSettings, valid);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Ladungen:"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Punkte:"), lines.end());
+
+  const std::string text = PCAResultsFileText(m_, table_, FileFormatSettings);
+  EXPECT_EQ(text.find("PC Loadings:"), std::string::npos);
+  EXPECT_NE(text.find("\r\nLadungen:\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nWerte:\r\n\"S0\""), std::string::npos);
+  const std::string file = folder_.File("translated.txt");
+  WriteFileAtomically(file, text);
+  TXRPCA back;
+  back.points = m_.points;
+  TSpecimenTable read;
+  ASSERT_EQ(LoadDataFromFileExtended(back, file, read.PCScoresData, read.GroupsData, read.NamesData,
+                                     read.XData, true),
+            0);
+  ASSERT_EQ(back.PCs.size(), m_.PCs.size());
+  EXPECT_NEAR(back.PCs[0][0], m_.PCs[0][0], 1e-9);
+  ASSERT_EQ(read.PCScoresData.size(), 5u);
+  EXPECT_NEAR(read.PCScoresData[4][2], table_.PCScoresData[4][2], 1e-9);
 }
 
 }  // namespace
