@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "export/timeline_interp.h"
 
@@ -149,4 +150,72 @@ TEST(TimelineInterp, MatrixKeysSlerpRotationAndLerpTranslation)
   EXPECT_NEAR(m[10], 1, 1e-9);
   EXPECT_NEAR(m[12], 5, 1e-9);
   EXPECT_EQ(frames[1].key, movFInter);
+}
+
+// Three camera keys a quarter turn apart about y (eye +z, +x, -z; distances 100, 200, 100)
+// in Smooth Motion: the quaternion components are splined one by one, then normalised.
+// With half angles 0, 45 and 90 degrees the spline at frame 5 gives sin 0.392389 and
+// cos 0.892389 (S(5) = (y0 + y1)/2 - 0.09375 (y0 - 2 y1 + y2)), a turn of
+// 2 atan2(0.392389, 0.892389) = 47.47 degrees where Jagged Motion turns 45. The half
+// turn's quaternion is aligned to the quarter turn's hemisphere first.
+TEST(TimelineInterp, SmoothCameraSplinesTheQuaternionAndTheDistance)
+{
+  TGLCameraPos a;
+  a.eye = {0, 0, 1};
+  a.up = {0, 1, 0};
+  a.side = {1, 0, 0};
+  a.dist = 100;
+  TGLCameraPos b = a;
+  b.eye = {1, 0, 0};
+  b.side = {0, 0, -1};
+  b.dist = 200;
+  TGLCameraPos c = a;
+  c.eye = {0, 0, -1};
+  c.side = {-1, 0, 0};
+  for (bool smooth : {true, false}) {
+    SmoothGuard guard(smooth);
+    std::vector<TMovieFrameCamera> frames(21);
+    frames[0] = {movFRec, a, 1};
+    frames[10] = {movFRec, b, 3};
+    frames[20] = {movFRec, c, 1};
+    RecalcFramesCamera(frames);
+    const TGLCameraPos& mid = frames[5].cameraPosition;
+    const double half = smooth ? std::atan2(0.392389, 0.892389) : std::numbers::pi / 8;
+    EXPECT_NEAR(mid.eye[0], std::sin(2 * half), 1e-5) << smooth;
+    EXPECT_NEAR(mid.eye[1], 0, 1e-5);
+    EXPECT_NEAR(mid.eye[2], std::cos(2 * half), 1e-5);
+    EXPECT_NEAR(mid.up[1], 1, 1e-5);
+    EXPECT_NEAR(mid.side[0], std::cos(2 * half), 1e-5);
+    EXPECT_FLOAT_EQ(mid.dist, smooth ? 168.75f : 150.0f);
+    EXPECT_FLOAT_EQ(frames[5].zoomExtent, smooth ? 2.375f : 2.0f);
+    EXPECT_NEAR(mid.origin[2], mid.eye[2] * mid.dist, 1e-3);
+    // The second half mirrors the first.
+    EXPECT_NEAR(frames[15].cameraPosition.eye[0], std::sin(2 * half), 1e-5);
+    EXPECT_NEAR(frames[15].cameraPosition.eye[2], -std::cos(2 * half), 1e-5);
+  }
+}
+
+// Placements are joined piecewise whatever the motion chosen.
+TEST(TimelineInterp, MatrixFramesAreTheSameInBothModes)
+{
+  std::vector<TMovieFrameMatrix> keys(9);
+  for (int k = 0; k < 3; ++k) {
+    TMatrix4d m{};
+    const double angle = 0.6 * k * k;
+    m[0] = m[5] = std::cos(angle);
+    m[1] = std::sin(angle);
+    m[4] = -m[1];
+    m[10] = m[15] = 1;
+    m[12] = 10.0 * k * k;
+    keys[size_t(4 * k)] = {movFRec, m};
+  }
+  std::vector<TMovieFrameMatrix> smooth = keys, jagged = keys;
+  {
+    SmoothGuard guard(true);
+    RecalcFramesMatrix(smooth);
+  }
+  RecalcFramesMatrix(jagged);
+  for (size_t f = 0; f < keys.size(); ++f)
+    for (size_t e = 0; e < 16; ++e) EXPECT_EQ(smooth[f].vMatrix[e], jagged[f].vMatrix[e]) << f;
+  EXPECT_NEAR(jagged[6].vMatrix[12], 25, 1e-9) << "halfway from 10 to 40";
 }

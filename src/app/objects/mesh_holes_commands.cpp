@@ -72,12 +72,16 @@ void RegisterMeshHolesCommands(TCommandRegistry& commands, TCommandContext& wind
   holes.setCheckable(true);
   auto form = std::make_shared<TMeshHolesForm*>(nullptr);
   commands.Register(ActionId::ActionMeshCloseHoles, [&window, &holes, form] {
-    if (!*form) *form = MakeHolesWindow(window, holes);
+    const bool first = !*form;
+    if (first) *form = MakeHolesWindow(window, holes);
     TMeshHolesForm& holesForm = **form;
     if (holesForm.isVisible()) {
       holesForm.close();
     } else {
       holesForm.show();
+      // The first showing stands centred on the main window; later ones keep where the
+      // user put it.
+      if (first) holesForm.CenterInOwner();
       holesForm.MyUpdate();
     }
     holes.setChecked(MeshHolesWindowShowing);

@@ -367,6 +367,20 @@ TSheetText PrintSheetText(TPrintJob& job, const std::vector<TReportLine>& lines,
   return printed;
 }
 
+// Draws d3Bit into the rectangle (mleft, mtop)-(mright, mbottom) of the job's sheet, in
+// inches from the paper's top-left corner: as large as its proportions allow, centred.
+void Print3DDisplayCore(TPrintJob& job, double mleft, double mtop, double mright, double mbottom,
+                        const Bitmap& d3Bit)
+{
+  const double aw = (mright - mleft) * job.DpiX();
+  const double ah = (mbottom - mtop) * job.DpiY();
+  const TPictureFit fit = FitPicture(aw, ah, d3Bit.Width(), d3Bit.Height());
+  PrintBitmapAsDIB(job.Painter(),
+                   QRectF(mleft * job.DpiX() + fit.offsetX, mtop * job.DpiY() + fit.offsetY,
+                          std::round(aw) - 2 * fit.offsetX, std::round(ah) - 2 * fit.offsetY),
+                   d3Bit);
+}
+
 }  // namespace
 
 // The chosen printer's sheet in an orientation, in its pixels; an A4 sheet at 300 dots
@@ -499,14 +513,8 @@ void TPrintouts::Print3DDisplay()
   DrawHeadFoot(job, patients_,
                {s.header3D, s.footer3D, s.header3DPosition, s.footer3DPosition, s.header3DMargin,
                 s.footer3DMargin, s.left3DMargin, s.right3DMargin});
-  const double aw = (job.PaperWidth() - s.left3DMargin - s.right3DMargin) * job.DpiX();
-  const double ah = (job.PaperHeight() - s.top3DMargin - s.bottom3DMargin) * job.DpiY();
-  const TPictureFit fit = FitPicture(aw, ah, picture.Width(), picture.Height());
-  PrintBitmapAsDIB(
-      job.Painter(),
-      QRectF(s.left3DMargin * job.DpiX() + fit.offsetX, s.top3DMargin * job.DpiY() + fit.offsetY,
-             std::round(aw) - 2 * fit.offsetX, std::round(ah) - 2 * fit.offsetY),
-      picture);
+  Print3DDisplayCore(job, s.left3DMargin, s.top3DMargin, job.PaperWidth() - s.right3DMargin,
+                     job.PaperHeight() - s.bottom3DMargin, picture);
   job.Finish();
 }
 

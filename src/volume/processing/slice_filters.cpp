@@ -55,8 +55,8 @@ void TRawVolume::ArrayFromSlice(T2DWordArray& bitArray, int32_t ex, int32_t ey, 
   bitArray.resize(size_t(p.na + ex));
   for (std::vector<uint16_t>& column : bitArray) column.resize(size_t(p.nb + ey), 0);
   ValidSlice(*this, plane, slice);
-  for (int32_t a = 0; a < p.na; ++a)
-    for (int32_t b = 0; b < p.nb; ++b) {
+  for (int32_t b = 0; b < p.nb; ++b)
+    for (int32_t a = 0; a < p.na; ++a) {
       const auto c = p.voxel(a, b, slice);
       bitArray[size_t(ex / 2 + a)][size_t(ey / 2 + b)] =
           theVoxels16[VoxelAddress(c[0], c[1], c[2])];
@@ -68,8 +68,10 @@ void TRawVolume::ArrayToSlice(const T2DWordArray& bitArray, int32_t ex, int32_t 
 {
   if (!ValidSlice(*this, plane, slice)) return;
   const PlaneAxes p = AxesOf(*this, plane);
-  for (int32_t a = 0; a < p.na; ++a)
-    for (int32_t b = 0; b < p.nb; ++b) {
+  // Row by row: a too small array raises at its first missing cell, the rows before it
+  // written.
+  for (int32_t b = 0; b < p.nb; ++b)
+    for (int32_t a = 0; a < p.na; ++a) {
       const auto c = p.voxel(a, b, slice);
       theVoxels16[VoxelAddress(c[0], c[1], c[2])] =
           bitArray.at(size_t(ex / 2 + a)).at(size_t(ey / 2 + b));
@@ -108,30 +110,21 @@ void TRawVolume::SusanBySlice(TLongProcessStruct& aStruct)
 int32_t TRawVolume::ClaheBySlice(int32_t plane, int32_t tilePercent, int32_t cutOffPercent,
                                  TProgressGauge* aGauge)
 {
-  if (theVoxels16.empty()) return 0;
-  const PlaneAxes p = AxesOf(*this, plane);
-  // The grey levels go to a copy, swapped in once every slice is done: a stopped run
-  // leaves the voxels as they were rather than half grey levels.
-  T3D16bitArray levels = theVoxels16;
-  StartGauge(aGauge, znum);
-  for (int32_t s = 0; s < znum; ++s) {
-    Bitmap bitmap(p.na, p.nb);
-    for (int32_t b = 0; b < p.nb; ++b)
-      for (int32_t a = 0; a < p.na; ++a) {
-        const auto c = p.voxel(a, b, s);
-        const uint32_t g = Win16bitLUT[theVoxels16[VoxelAddress(c[0], c[1], c[2])]];
-        bitmap.ScanLine(b)[a] = 0xFF000000u | (g << 16) | (g << 8) | g;
-      }
+  if (theVoxels16.empty() || plane < 0 || plane > 2) return 0;
+  // Each slice reads only its own voxels, so the grey levels are written in place; a
+  // stopped run puts the kept voxels back rather than leave half grey levels.
+  T3D16bitArray original = theVoxels16;
+  const int32_t slices = plane == 0 ? xnum : (plane == 1 ? ynum : znum);
+  StartGauge(aGauge, slices);
+  for (int32_t s = 0; s < slices; ++s) {
+    Bitmap bitmap = BitmapFromSlice(s, plane);
     AdaptiveLevelsBitmap(&bitmap, tilePercent, cutOffPercent, nullptr);
-    for (int32_t b = 0; b < p.nb; ++b)
-      for (int32_t a = 0; a < p.na; ++a) {
-        const auto c = p.voxel(a, b, s);
-        levels[VoxelAddress(c[0], c[1], c[2])] =
-            static_cast<uint16_t>(bitmap.ScanLine(b)[a] & 0xFF);
-      }
-    if (!LongProcessStep(aGauge, s + 1)) return -1;
+    BitmapToSlice(bitmap, s, plane);
+    if (!LongProcessStep(aGauge, s + 1)) {
+      theVoxels16.swap(original);
+      return -1;
+    }
   }
-  theVoxels16.swap(levels);
   // The voxels are grey levels now: range, window and thresholds follow them, so that
   // the histogram pass finds every value inside the range.
   auto grey = [&](double t) {

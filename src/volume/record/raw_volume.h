@@ -397,8 +397,8 @@ public:
   // they were.
   void NonLocalMeansBySlice(TLongProcessStruct& aStruct);
   void SusanBySlice(TLongProcessStruct& aStruct);
-  // Adaptive levels of each z slice's windowed grey, with the tile size and cut-off
-  // percentages of the "Adaptive Size" and "Levels Cutoff" settings; the volume then
+  // Adaptive levels of each slice's windowed grey (planes as BitmapFromSlice), with the tile size
+  // and cut-off percentages of the "Adaptive Size" and "Levels Cutoff" settings; the volume then
   // holds grey levels, and its range, window, thresholds and value offset follow (as
   // Convert8Bit). Steps aGauge once a slice; -1, the volume as it was, when the run is
   // stopped.

@@ -10,12 +10,16 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <filesystem>
 
 #include "app/display2d/page_layout.h"
 #include "app/settings/settings_values.h"
 #include "framework/widgets/modal_driver.h"
 #include "print/head_foot.h"
+#include "print/widgets/page_options.h"
+#include "print/widgets/print_dialog.h"
 #include "support/outside_tool.h"
 #include "support/temp_folder.h"
 #include "ui/export/save3d_image_opt_form.h"
@@ -72,6 +76,47 @@ TEST_F(View3DWindow, QuickPrintOnThe3DPagePrintsTheViewAsOnTheScreen)
               RedShare(page, inside) * inside.width() * inside.height(),
               0.01 * page.width() * page.height())
       << "red outside the picture";
+}
+
+// The Print dialog's 3D "Optio&ns..." shows the view as it is on the sheet's preview; the
+// orientation chosen is stored by OK and not by Cancel.
+TEST_F(View3DWindow, The3DPrintOptionsPreviewTheViewAndStoreOnlyOnOK)
+{
+  AddRedImage(400);
+  Show3DPage();
+  Frame();
+  PrintSettings.portrait3D = false;
+  double previewRed = 0;
+  auto choose = [&](const char* orientation, const char* button) {
+    bool optionsShown = false;
+    AnswerModals([&] { Form().Action(ActionId::ActionPrint)->trigger(); },
+                 [&](QWidget* dialog) {
+                   if (auto* print = qobject_cast<TQXPrintDialog*>(dialog)) {
+                     print->ToolButtons[3]->setChecked(true);
+                     QPushButton* next = optionsShown ? print->CancelBut : print->OptionButtons[3];
+                     QMetaObject::invokeMethod(next, &QPushButton::click, Qt::QueuedConnection);
+                     return;
+                   }
+                   auto* options = qobject_cast<TPrint3DOptForm*>(dialog);
+                   ASSERT_NE(options, nullptr);
+                   optionsShown = true;
+                   EXPECT_EQ(options->windowTitle(), "3D Display Printing Options");
+                   const QImage preview =
+                       options->findChild<QWidget*>("TracingPB")->grab().toImage();
+                   previewRed = RedShare(preview, preview.rect());
+                   options->findChild<QRadioButton*>(orientation)->click();
+                   QMetaObject::invokeMethod(options->findChild<QPushButton*>(button),
+                                             &QPushButton::click, Qt::QueuedConnection);
+                 });
+    EXPECT_TRUE(optionsShown);
+  };
+  choose("TracingP", "OKBtn");
+  EXPECT_GT(previewRed, 0.002) << "no 3D picture on the preview";
+  EXPECT_TRUE(PrintSettings.portrait3D);
+  choose("TracingL", "CancelBut");
+  EXPECT_TRUE(PrintSettings.portrait3D) << "Cancel stored the orientation";
+  choose("TracingL", "OKBtn");
+  EXPECT_FALSE(PrintSettings.portrait3D);
 }
 
 // "Export as Image..." on the 3D page asks for the picture's size (the view's, kept in its

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QToolButton>
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "document/elements/element_view_settings.h"
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
+#include "framework/widgets/modal_driver.h"
 #include "platform/ini_file.h"
 #include "view3d_window_fixture.h"
 
@@ -950,6 +953,34 @@ TEST_F(View3DWindow, AnOffscreenPictureIsCompleteAndPresentsNothing)
   ASSERT_TRUE(View().GetOpenGL3D_OffScreen(own, 0, 0));
   EXPECT_EQ(own.Width(), PaintBox()->width());
   EXPECT_EQ(own.Height(), PaintBox()->height());
+}
+
+// Render buffers beyond the largest size give an incomplete frame buffer: the error box
+// with the status, False, the picture untouched, and the view draws on as before.
+TEST_F(View3DWindow, AnIncompleteOffscreenFramebufferIsReported)
+{
+  AddRedImage(400);
+  Show3DPage();
+  Frame();
+  Bitmap picture(3, 3, 0xFF123456u);
+  QString shown;
+  WhenModalShown([&shown](QWidget* box) {
+    for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
+    for (QPushButton* button : box->findChildren<QPushButton*>())
+      if (button->text().remove('&') == QStringLiteral("Close")) button->click();
+  });
+  EXPECT_FALSE(View().GetOpenGL3D_OffScreen(picture, 100000, 8));
+  // The status of an incomplete frame buffer (llvmpipe: 36054, an incomplete attachment).
+  const QRegularExpressionMatch status =
+      QRegularExpression(QStringLiteral("OpenGL Error: (\\d+)")).match(shown);
+  ASSERT_TRUE(status.hasMatch()) << shown.toStdString();
+  EXPECT_NE(status.captured(1).toInt(), 36053) << "a complete frame buffer reported";
+  EXPECT_EQ(picture.Width(), 3);
+  EXPECT_EQ(picture.Pixel(1, 1), 0xFF123456u);
+  EXPECT_TRUE(IsRed(Frame().pixel(PixelOf(200, 200))));
+  Bitmap after;
+  ASSERT_TRUE(View().GetOpenGL3D_OffScreen(after, 64, 48));
+  EXPECT_EQ(after.Width(), 64);
 }
 
 TEST_F(View3DWindow, TheViewsSwitchesChangeThePicture)

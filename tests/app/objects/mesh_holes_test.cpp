@@ -113,6 +113,10 @@ TEST_F(MeshHolesTest, HolesListsTheSelectedMeshsHolesBySizeAndClosingUnchecksIt)
   ASSERT_NE(window_, nullptr);
   EXPECT_TRUE(window_->isVisible());
   EXPECT_EQ(window_->windowTitle(), "Mesh Holes");
+  EXPECT_LE((window_->frameGeometry().center() - Form().frameGeometry().center()).manhattanLength(),
+            8)
+      << "first shown centred on the main window";
+  EXPECT_EQ(window_->parentWidget(), Form().window()) << "owned by the main window";
   EXPECT_TRUE(MeshHolesWindowShowing);
   EXPECT_TRUE(Form().Action(ActionNamed("ActionMeshCloseHoles"))->isChecked());
   EXPECT_EQ(Items(), (std::vector<std::string>{"4+", "4+", "4+", "24-"})) << "the largest unticked";

@@ -48,6 +48,32 @@ TEST_F(LandmarkCanvas, InvalidLandmarkDrawsNothingNotEvenItsAids)
   EXPECT_EQ(Count(kWhite), 200 * 200);
 }
 
+// The highlight adds the dotted green line to the counterpart only when both are valid;
+// on a canvas the extras bits of the plain drawing never draw it.
+TEST_F(LandmarkCanvas, HighlightShowsTheSymmetryLineOnlyWhenBothAreValid)
+{
+  constexpr uint32_t kTracingGreen = 0xFF008000u;
+  const auto pair = TXRPoint::Build(160, 100);
+  TDigPoint p;
+  p.SetXYZ(40, 100, 0);
+  p.symmetryPair = pair.get();
+  p.DrawPlain(&canvas_, true, 3);
+  EXPECT_EQ(Count(kTracingGreen), 0);
+
+  const vector3 eye{0, 0, 1};
+  p.DrawHighlight(&canvas_, nullptr, false, eye);
+  EXPECT_GT(Count(kTracingGreen), 0);
+
+  for (TXRPoint* invalid : {static_cast<TXRPoint*>(pair.get()), static_cast<TXRPoint*>(&p)}) {
+    SetUp();
+    pair->SetValid(true);
+    p.SetXYZ(40, 100, 0);
+    invalid->SetValid(false);
+    p.DrawHighlight(&canvas_, nullptr, false, eye);
+    EXPECT_EQ(Count(kTracingGreen), 0);
+  }
+}
+
 TEST_F(LandmarkCanvas, EdgeLockLineTurnsByTheEdgeAngle)
 {
   for (bool orientOnly : {true, false}) {

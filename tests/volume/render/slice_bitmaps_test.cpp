@@ -45,6 +45,12 @@ TEST(SliceArrays, BordersPlanesAndRange)
   EXPECT_THROW(v->ArrayToSlice(a, 0, 0, -1, 1), std::out_of_range);
   EXPECT_THROW(v->ArrayToSlice(T2DWordArray(2, std::vector<uint16_t>(2)), 0, 0, 0, 2),
                std::out_of_range);
+  // Written row by row: an array one row short raises at the last row, the rows before
+  // it written.
+  const T2DWordArray shortRows(10, std::vector<uint16_t>(7, 1));
+  EXPECT_THROW(v->ArrayToSlice(shortRows, 0, 0, 1, 2), std::out_of_range);
+  EXPECT_EQ(VoxelAt(*v, 9, 6, 1), 1);
+  EXPECT_EQ(VoxelAt(*v, 0, 7, 1), Value(0, 7, 1));
 }
 
 TEST(SliceBitmaps, GreyThroughTheWindowAndBack)
