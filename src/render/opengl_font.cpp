@@ -98,10 +98,11 @@ TRect ProjectedRect(const vectord3& lowLeft, const vectord3& upRight, const TGLV
 {
   const vectord3 a = Project(lowLeft, viewport), b = Project(upRight, viewport);
   TRect rect;
-  rect.Left = int32_t(std::lround(a[0]));
-  rect.Bottom = int32_t(std::lround(viewport[3] - a[1]));
-  rect.Right = int32_t(std::lround(b[0]));
-  rect.Top = int32_t(std::lround(viewport[3] - b[1]));
+  // Halves round to even.
+  rect.Left = int32_t(std::nearbyint(a[0]));
+  rect.Bottom = int32_t(std::nearbyint(viewport[3] - a[1]));
+  rect.Right = int32_t(std::nearbyint(b[0]));
+  rect.Top = int32_t(std::nearbyint(viewport[3] - b[1]));
   return rect;
 }
 

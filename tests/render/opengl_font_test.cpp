@@ -155,6 +155,21 @@ TEST_F(FontPrint, ReturnedRectangleMatchesTheDrawnPixels)
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(FontPrint, RectangleCornersOnHalfPixelsRoundToEven)
+{
+  TOpenGLFontPrintPos rec;
+  rec.x = 20.5f;  // window x 20.5: 20, not 21
+  rec.y = 21.5f;  // 128 - 21.5 = 106.5 from the top: 106, not 107
+  const TRect rect = font.Print("1", rec);
+  EXPECT_EQ(rect.Left, 20);
+  EXPECT_EQ(rect.Bottom, 106);
+  rec.x = 21.5f;  // 22
+  rec.y = 22.5f;  // 105.5: 106
+  const TRect next = font.Print("1", rec);
+  EXPECT_EQ(next.Left, 22);
+  EXPECT_EQ(next.Bottom, 106);
+}
+
 // A text moved on the screen is joined to its anchor by a black line; a text box is
 // filled in its colour and reaches 0.15 em beyond the text on every side.
 TEST_F(FontPrint, DisplacedTextDrawsItsLineAndTheBoxSurroundsTheText)

@@ -102,7 +102,9 @@ void RefreshVolumeRendering(TRawVolume& aVol, bool fillEmptyLUT)
       },
       {}, {.message = " Calculating histogram... ", .butCaption = "", .offThread = true});
   if (failed) PostLine("Could not create histogram of the volume. Loading aborted.", 2);
-  if (fillEmptyLUT || !TransferWidgets.empty()) aVol.FillLUT();
+  if (fillEmptyLUT || !TransferWidgets.empty())
+    RunLongProcess([&aVol](TLongProcessStruct&) { aVol.FillLUT(); }, {},
+                   {.message = " Applying transfer function... ", .butCaption = ""});
 }
 
 bool VolumeNeighbourhoodFilter(TRawVolume& aVol, int32_t filter, int32_t r,

@@ -74,11 +74,12 @@ void GLDrawTorus(float x, float y, float z, float r, float R)
   for (int32_t k = 0; k < n; ++k) {
     a += stepA;
     b += stepB;
-    const double ring = double(R) + double(r) * std::cos(a);
-    vertices.push_back(
-        {float(ring * std::cos(b)), float(-ring * std::sin(b)), float(r * std::sin(a))});
-    vertices.push_back(
-        {float(std::cos(a) * std::cos(b)), float(-std::cos(a) * std::sin(b)), float(std::sin(a))});
+    // The running angles are Singles; the points on the tube are worked out in Double.
+    const double ca = std::cos(double(a)), sa = std::sin(double(a));
+    const double cb = std::cos(double(b)), sb = std::sin(double(b));
+    const double ring = double(R) + double(r) * ca;
+    vertices.push_back({float(ring * cb), float(-ring * sb), float(double(r) * sa)});
+    vertices.push_back({float(ca * cb), float(-ca * sb), float(sa)});
   }
   std::vector<uint16_t> indices{0, uint16_t(kTorusSamples)};
   for (int32_t k = 0; k < n; ++k) {

@@ -67,7 +67,9 @@ void ComputeStoppingCriteria(TShapePCA& pca, int32_t permutations, uint32_t seed
   tell(0);
   const TShareWatch watch{.asks = true, .gauge = gauge, .progress = [&done, rounds, &tell] {
                             tell(done);
-                            return rounds ? static_cast<int32_t>(100.0 * done / rounds) : 100;
+                            return rounds
+                                       ? static_cast<int32_t>(std::nearbyint(100.0 * done / rounds))
+                                       : 100;
                           }};
   TWorkCrew crew;
   crew.Share(static_cast<size_t>(rounds), 1, watch, [&](int32_t, size_t p) {

@@ -8,6 +8,7 @@
 #include "document/patient/patient.h"
 #include "document/traced/dig_point.h"
 #include "document/tracing/dataset_csv.h"
+#include "document/tracing/template_files.h"
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/text/format_settings.h"
@@ -40,7 +41,12 @@ std::unique_ptr<TXRay> ShapeDataset(TXRayType& aType, const TXRPCA& pca, const T
   const size_t d = static_cast<size_t>(pca.Dimensions());
   for (size_t p = 0; p < pca.points.size() && (p + 1) * d <= spec.coords.size(); ++p) {
     const auto& dig = aType.DigPoints;
-    const auto found = std::find_if(dig.begin(), dig.end(), [&](const auto& e) { return e.get() == pca.points[p]; });
+    auto found = std::find_if(dig.begin(), dig.end(),
+                              [&](const auto& e) { return e.get() == pca.points[p]; });
+    // A model of another copy of the template names its points.
+    if (found == dig.end() && pca.points[p])
+      found = std::find_if(dig.begin(), dig.end(),
+                           [&](const auto& e) { return e->name == pca.points[p]->name; });
     if (found == dig.end()) continue;
     TDigPoint& point = *x->Points[static_cast<size_t>(found - dig.begin())];
     point.SetXYZ(spec.coords[p * d], spec.coords[p * d + 1], d == 3 ? spec.coords[p * d + 2] : 0.0);
@@ -51,6 +57,13 @@ std::unique_ptr<TXRay> ShapeDataset(TXRayType& aType, const TXRPCA& pca, const T
   x->TransferTo();
   x->Dirty = true;
   return x;
+}
+
+TXRayType& TemplateForNewDatasets(TXRayType& aType)
+{
+  for (const auto& loaded : LoadedTypes())
+    if (loaded.get() == &aType) return aType;
+  return *GetOrLoadType(aType.name, aType.FileName, true);
 }
 
 std::unique_ptr<TQXPatient> ShapePatient(TXRayType& aType, const TXRPCA& pca, const std::string& name,

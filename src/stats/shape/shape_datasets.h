@@ -23,10 +23,16 @@ struct TShapeDatasetSpec {
   std::string comments;
 };
 
-// A new dataset of aType: every model point that is a landmark of the template gets its
+// A new dataset of aType: every model point that is a landmark of the template (the same
+// element, or one of the same name when the model is of another copy) gets its
 // coordinates, valid and clean; the dataset is transferred into its template and dirty.
 std::unique_ptr<TXRay> ShapeDataset(TXRayType& aType, const TXRPCA& pca, const TShapeDatasetSpec& spec,
                                     TDateTime now);
+
+// The template that datasets made from aType's shape models are to keep: aType itself when
+// it is a loaded template, else the loaded template of its name and file (GetOrLoadType),
+// for a copy read only to show its models goes when its window closes.
+TXRayType& TemplateForNewDatasets(TXRayType& aType);
 
 // A new patient of that name, born now, holding the datasets with the last one first.
 std::unique_ptr<TQXPatient> ShapePatient(TXRayType& aType, const TXRPCA& pca, const std::string& name,

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -73,6 +74,26 @@ TEST_F(VolumeProcessingTest, AFilterChangesTheVoxelsAndMarksTheVolumeChanged)
   ASSERT_TRUE(Answered("ActionVolMeanFilter", "Yes"));
   EXPECT_TRUE(volume_->Dirty);
   EXPECT_TRUE(ConsoleHas("Mean Filter applied to volume. Undo not available."));
+}
+
+// Item "3" of the radius box averages the voxels up to three steps away: at (3, 3, 3) of
+// the 4 x 5 x 7 volume that box holds 4 x 5 x 7 voxels, (0, 0, 0) among them, so its one
+// bright voxel of 60000 gives 60000 / 140 = 428.6, rounded 429. Item "2" stops short of it.
+TEST_F(VolumeProcessingTest, TheRadiusBoxSetsTheReachOfTheFilter)
+{
+  auto* radius = Form().findChild<QComboBox*>("AuxVolFilterRadius");
+  ASSERT_EQ(radius->count(), 5);
+  EXPECT_EQ(radius->currentIndex(), 0);
+  for (const auto& [item, expected] : {std::pair{2, 429}, std::pair{1, 0}}) {
+    SCOPED_TRACE(item);
+    std::fill(volume_->theVoxels16.begin(), volume_->theVoxels16.end(), uint16_t(0));
+    volume_->theVoxels16[volume_->VoxelAddress(0, 0, 0)] = 60000;
+    volume_->globalMin = 0;
+    volume_->globalMax = 60000;
+    radius->setCurrentIndex(item);
+    ASSERT_TRUE(Answered("ActionVolMeanFilter", "Yes"));
+    EXPECT_EQ(volume_->theVoxels16[volume_->VoxelAddress(3, 3, 3)], expected);
+  }
 }
 
 // On a volume of one value "De-noise" has nothing to smooth and "Edges" finds the same sum
@@ -206,6 +227,53 @@ TEST_F(VolumeProcessingTest, TheHistogramWindowAndTheLookupFollowTheVoxels)
   ASSERT_TRUE(Answered("ActionVolMeanFilter", "Yes"));
   EXPECT_EQ(volume_->theLUT[0].opacity, 0);
   std::swap(widgets, TransferWidgets);
+}
+
+// The captions of the cancel window, one for each run it shows.
+class ShownCaptions : public QObject {
+public:
+  explicit ShownCaptions(TCancelLongProcessForm& form) : form_(form)
+  {
+    form_.installEventFilter(this);
+  }
+  ~ShownCaptions() override { form_.removeEventFilter(this); }
+  std::vector<std::string> captions;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Show) captions.push_back(form_.MessageLbl->text().toStdString());
+    return false;
+  }
+
+private:
+  TCancelLongProcessForm& form_;
+};
+
+// After a value mapping the histograms are counted again and, while there are transfer
+// widgets, the lookup is filled, each under its own caption.
+TEST_F(VolumeProcessingTest, TheRefreshShowsTheHistogramAndTheTransferFunctionSteps)
+{
+  std::vector<std::unique_ptr<TTransferWidget>> widgets;
+  widgets.push_back(std::make_unique<TTransferWidget>());
+  std::swap(widgets, TransferWidgets);
+  CancelLongProcessForm = CreateForm<TCancelLongProcessForm>(&Form());
+  CancelLongProcessForm->ShowAfterMs = 0;
+  {
+    ShownCaptions shown(*CancelLongProcessForm);
+    ASSERT_TRUE(Trigger("ActionVolClipVoxels"));
+    EXPECT_EQ(shown.captions, (std::vector<std::string>{" Calculating histogram... ",
+                                                        " Applying transfer function... "}));
+  }
+  std::swap(widgets, TransferWidgets);
+  ASSERT_TRUE(TransferWidgets.empty());
+  {
+    ShownCaptions shown(*CancelLongProcessForm);
+    ASSERT_TRUE(Trigger("ActionVolConvert8bit"));
+    EXPECT_EQ(shown.captions, std::vector<std::string>{" Calculating histogram... "});
+  }
+  delete CancelLongProcessForm;
+  CancelLongProcessForm = nullptr;
 }
 
 // "NLM De-noise" and "Enhance on Edges" run slice by slice in the cancel window; "CLAHE by

@@ -406,6 +406,17 @@ TEST_F(ScriptWindowTest, RunWritesOutputAndAParseErrorIsShown)
   EXPECT_NE(Output().find("Error at line: 1, column: 9"), std::string::npos) << Output();
 }
 
+// The global objects with no patient open: "app" and "application" both stand for the main
+// window, "patients" counts none and "activepatient" is nil.
+TEST_F(ScriptWindowTest, TheGlobalObjectsWithoutAnOpenPatient)
+{
+  TypeScript(
+      "begin\n  writeln(patients.count, ' ', activepatient = nil);\n"
+      "  writeln(app.caption = application.caption, ' ', app.caption)\nend.");
+  EXPECT_EQ(Trigger(Window().ActionRunMacro).title, QString());
+  EXPECT_EQ(Output(), "0 TRUE\nTRUE " + Form().windowTitle().toStdString() + "\n");
+}
+
 TEST_F(ScriptWindowTest, StepRunsOneStatementPerCommandUntilTheProgramEnds)
 {
   TypeScript("begin\n  writeln('a');\n  writeln('b')\nend.");

@@ -30,6 +30,7 @@
 #include "stats/widgets/viewer/pca_dataset_size_dlg.h"
 #include "stats/widgets/viewer/pca_misc_page.h"
 #include "stats/widgets/viewer/pca_statistics_page.h"
+#include "stats/widgets/viewer/select_one_dlg.h"
 
 namespace {
 
@@ -634,6 +635,131 @@ TEST_F(MainFormPCAViewerTest, ResidualsAndGroupAveragesOnTheMiscPage)
   EXPECT_NEAR(side(0, 1), 100 * sides[0], 1e-4);
   EXPECT_NEAR(side(1, 2), 100 * sides[1], 1e-4);
   EXPECT_NEAR(side(2, 0), 100 * sides[2], 1e-4);
+}
+
+namespace {
+
+// The centroid size of the dataset's shape points (tenths of a millimetre).
+double DatasetCentroidSize(const TXRay& dataset, const TXRayType& type, const TXRPCA& model)
+{
+  std::vector<std::array<double, 2>> p;
+  for (const TXRayElement* point : model.points) {
+    const size_t j = LandmarkIndex(type, point);
+    p.push_back({dataset.Points[j]->GetX(), dataset.Points[j]->GetY()});
+  }
+  double cx = 0, cy = 0;
+  for (const auto& q : p) {
+    cx += q[0] / double(p.size());
+    cy += q[1] / double(p.size());
+  }
+  double sum = 0;
+  for (const auto& q : p) sum += (q[0] - cx) * (q[0] - cx) + (q[1] - cy) * (q[1] - cy);
+  return std::sqrt(sum);
+}
+
+}  // namespace
+
+// "Consensus size of group": the geometric mean of the centroid sizes of group 0's forms
+// rebuilt from the consensus and their scores (size 20 each); "Consensus size of sample":
+// exp(ConsensusLnCS), here 30 mm.
+TEST_F(MainFormPCAViewerTest, CreatePatientAtTheGroupsOrTheSamplesSize)
+{
+  model_->ConsensusLnCS = std::log(30.0);
+  const TSpecimenTable eight = EightSpecimens();
+  double lnSum = 0;
+  int members = 0;
+  for (size_t i = 0; i < eight.Count(); ++i) {
+    if (eight.GroupsData[i] != 0) continue;
+    std::vector<double> v = model_->Consensus;
+    v[0] += eight.PCScoresData[i][2];
+    v[3] += eight.PCScoresData[i][3];
+    const double cx = (v[0] + v[2] + v[4]) / 3, cy = (v[1] + v[3] + v[5]) / 3;
+    double sum = 0;
+    for (int k = 0; k < 3; ++k)
+      sum += (v[2 * k] - cx) * (v[2 * k] - cx) + (v[2 * k + 1] - cy) * (v[2 * k + 1] - cy);
+    lnSum += std::log(20 * std::sqrt(sum));
+    ++members;
+  }
+  ASSERT_EQ(members, 4);
+  OpenCurrentDataset();
+  const struct {
+    int item;
+    double centroidSize;  // in dataset units
+  } cases[] = {{0, 10 * std::exp(lnSum / members)}, {1, 10 * 30.0}};
+  int32_t slot = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Answers answers;
+    answers.sizeItem = c.item;
+    RunViewer({[&](TPCAViewForm& v) {
+                ShowTable(v, EightSpecimens(), v.TabMisc);
+                v.MiscPage->GroupAveCB->setCurrentIndex(0);
+                QTest::mouseClick(v.MiscPage->AddPatientFromAverageBut, Qt::LeftButton);
+              }},
+              answers.Answer());
+    TQXPatient* created = Form().OpenPatients().Slot(slot++);
+    ASSERT_NE(created, nullptr);
+    auto* dataset = dynamic_cast<TXRay*>(created->Children.at(0).get());
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_NEAR(DatasetCentroidSize(*dataset, *type_, *model_), c.centroidSize,
+                1e-6 * c.centroidSize);
+  }
+}
+
+// Opened without a current dataset the viewer shows a copy of the chosen template read for
+// it alone. A patient made there keeps the loaded template of that name, whose landmarks
+// take the consensus by their names, and outlives the viewer and its copy.
+TEST_F(MainFormPCAViewerTest, CreatePatientFromACopiedTemplateKeepsTheLoadedOne)
+{
+  bool started = false;
+  AnswerModals(
+      [this] { Form().Action(ActionId::ActionPCAViewer)->trigger(); },
+      [&](QWidget* dialog) {
+        if (auto* select = qobject_cast<TSelectOneDlg*>(dialog)) {
+          QMetaObject::invokeMethod(select->OKBut, &QAbstractButton::click, Qt::QueuedConnection);
+        } else if (auto* size = qobject_cast<TDatasetSizeOptForm*>(dialog)) {
+          size->SetItemIndex(3);  // 10 mm
+          QMetaObject::invokeMethod(size->OKBut, &QAbstractButton::click, Qt::QueuedConnection);
+        } else if (auto* viewer = qobject_cast<TPCAViewForm*>(dialog); viewer && !started) {
+          started = true;
+          QMetaObject::invokeMethod(
+              viewer,
+              [this, viewer] {
+                ASSERT_NE(viewer->theXRType, type_);
+                auto* copy =
+                    dynamic_cast<TXRPCA*>(viewer->theXRType->FindElement("Triangle", xrPCA));
+                ASSERT_NE(copy, nullptr);
+                copy->data3D = model_->data3D;
+                copy->formSpace = model_->formSpace;
+                copy->Consensus = model_->Consensus;
+                copy->Variances = model_->Variances;
+                copy->PCs = model_->PCs;
+                copy->SetDataValid(true);
+                ShowTable(*viewer, EightSpecimens(), viewer->TabMisc);
+                viewer->MiscPage->GroupAveCB->setCurrentIndex(0);
+                QTest::mouseClick(viewer->MiscPage->AddPatientFromAverageBut, Qt::LeftButton);
+                viewer->ActionExit->trigger();
+              },
+              Qt::QueuedConnection);
+        }
+      });
+  ASSERT_TRUE(started);
+  TQXPatient* created = Form().OpenPatients().Slot(0);
+  ASSERT_NE(created, nullptr);
+  ASSERT_EQ(created->Children.size(), 1u);
+  auto* dataset = dynamic_cast<TXRay*>(created->Children[0].get());
+  ASSERT_NE(dataset, nullptr);
+  EXPECT_EQ(dataset->xRType, type_);
+  std::vector<std::array<double, 2>> p;
+  for (const TXRayElement* point : model_->points) {
+    const size_t j = LandmarkIndex(*type_, point);
+    ASSERT_LT(j, dataset->Points.size());
+    p.push_back({dataset->Points[j]->GetX(), dataset->Points[j]->GetY()});
+  }
+  const std::vector<double> sides = ReferenceLine(1);
+  ASSERT_EQ(sides.size(), 3u);
+  EXPECT_NEAR(std::hypot(p[0][0] - p[1][0], p[0][1] - p[1][1]), 100 * sides[0], 1e-4);
+  EXPECT_NEAR(std::hypot(p[1][0] - p[2][0], p[1][1] - p[2][1]), 100 * sides[1], 1e-4);
 }
 
 TEST_F(MainFormPCAViewerTest, CreateDatasetsFromThePCSetting)

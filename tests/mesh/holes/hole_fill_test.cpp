@@ -113,6 +113,91 @@ TEST(HoleFill, StitchingClipsTheCheapestCornerFirst)
   }
 }
 
+// A triangular hole takes one triangle whose sides become the twins of the three open
+// half-edges around it.
+TEST(HoleFill, MinimumAreaClosesATriangularHoleWithOneLinkedTriangle)
+{
+  TMeshSurface ring;
+  BuildRing(ring, RegularPolygon(3, 1));
+  ASSERT_EQ(ring.DetectHoles(0), 2);
+  const int32_t before = ring.TriangleCount();
+  const int32_t openBefore = OpenHalfEdges(ring);
+  ASSERT_EQ(ring.CloseHolesMinimumArea(0, false), 1);
+  ASSERT_EQ(ring.TriangleCount(), before + 1);
+  EXPECT_EQ(OpenHalfEdges(ring), openBefore - 3);
+  for (int32_t h = 3 * before; h < 3 * before + 3; ++h) {
+    const int32_t twin = ring.edges[size_t(h)].e;
+    ASSERT_GE(twin, 0) << h;
+    EXPECT_LT(twin, 3 * before) << "paired with the old surface";
+    EXPECT_EQ(ring.edges[size_t(twin)].e, h);
+  }
+  EXPECT_EQ(ring.DetectHoles(0), 1);
+}
+
+// The centred unit square: both diagonals give the sum 2, and the lowest split wins, so
+// the triangles are (0, 1, 3) and (1, 2, 3) by loop position: the diagonal joins 1 and 3.
+TEST(HoleFill, MinimumAreaBreaksATieWithTheFirstSplit)
+{
+  TMeshSurface ring;
+  BuildRing(ring, {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
+  ring.DetectHoles(0);
+  const T1DIntegerArray loop = ring.meshHoles[0];
+  ASSERT_EQ(loop.size(), 4u);
+  const int32_t before = ring.TriangleCount();
+  ASSERT_EQ(ring.CloseHolesMinimumArea(0, false), 2);
+  EXPECT_NEAR(SquaredAreaFrom(ring, before), 0.5, 1e-12);
+  EXPECT_GE(ring.GetConnectingEdge(loop[1], loop[3], true), 0);
+  EXPECT_LT(ring.GetConnectingEdge(loop[0], loop[2], true), 0);
+  EXPECT_LT(ring.GetConnectingEdge(loop[2], loop[0], true), 0);
+}
+
+// A hole of two vertices (an edge whose two half-edges lost each other) is closed by
+// pairing them again; no triangle is added.
+TEST(HoleFill, MinimumAreaPairsTheTwoSidesOfATwoVertexHole)
+{
+  TMeshSurface tet;
+  BuildTetrahedron(tet);
+  const int32_t h = 0, twin = tet.edges[0].e;
+  ASSERT_GE(twin, 0);
+  tet.edges[size_t(h)].e = -1;
+  tet.edges[size_t(twin)].e = -1;
+  ASSERT_EQ(tet.DetectHoles(0), 1);
+  ASSERT_EQ(tet.meshHoles[0].size(), 2u);
+  const int32_t before = tet.TriangleCount();
+  EXPECT_EQ(tet.CloseHolesMinimumArea(0, false), 0);
+  EXPECT_EQ(tet.TriangleCount(), before);
+  EXPECT_EQ(tet.edges[size_t(h)].e, twin);
+  EXPECT_EQ(tet.edges[size_t(twin)].e, h);
+  EXPECT_EQ(OpenHalfEdges(tet), 0);
+}
+
+// A hexagon divided along the chord 0-3 in edit mode: the part whose closing pair is the
+// chord gets a triangle on it whose chord side stays open until the other part's fill
+// meets it there.
+TEST(HoleFill, MinimumAreaFillsBothPartsOfADividedHoleAcrossTheChord)
+{
+  TMeshSurface ring;
+  BuildRing(ring, RegularPolygon(6, 1));
+  ring.DetectHoles(0);
+  ring.SetHolesEditMode(true, -1);
+  for (const int32_t v : {0, 3}) {
+    const TMeshVertex& p = ring.vertices[size_t(v)];
+    ASSERT_EQ(ring.ProcessHoleClick(p.x, p.y, p.z, 0), EC_NoError);
+  }
+  ASSERT_EQ(ring.meshHoles[2], (T1DIntegerArray{0, 5, 4, 3}));
+  const int32_t before = ring.TriangleCount();
+  ASSERT_EQ(ring.CloseHolesMinimumArea(2, false), 2);
+  const int32_t chord = ring.GetConnectingEdge(0, 3, true);
+  ASSERT_GE(chord, 3 * before) << "a side of the new triangles";
+  EXPECT_EQ(ring.edges[size_t(chord)].e, -1);
+  ASSERT_EQ(ring.CloseHolesMinimumArea(0, false), 2);
+  EXPECT_GE(ring.edges[size_t(chord)].e, 0);
+  EXPECT_EQ(ring.DetectHoles(0), 1) << "closed across the chord";
+  EXPECT_NEAR(AreaFrom(ring, before), 3 * std::sqrt(3.0) / 2, 1e-5);
+}
+
+// On a flat sheet the fan angle of cost 0 is the hole's interior angle: the sharp corner
+// of a long triangle-like hole is clipped first, as the corner angle of cost 2 would.
 TEST(HoleFill, StitchingClosesEveryCornerWithLinkedTriangles)
 {
   const ActiveSelectionScope group(2);

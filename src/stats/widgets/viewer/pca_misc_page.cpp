@@ -190,5 +190,6 @@ void TPCAMiscPage::AddPatientFromAverageButClick()
   spec.name = Format("Consensus of Group %d", {g});
   spec.coords.assign(mean.begin() + 1, mean.end());
   for (double& c : spec.coords) c *= size;
-  form_.OpenNewPatient(ShapePatient(*form_.theXRType, *m, spec.name, {spec}, Now()));
+  form_.OpenNewPatient(
+      ShapePatient(TemplateForNewDatasets(*form_.theXRType), *m, spec.name, {spec}, Now()));
 }

@@ -82,5 +82,5 @@ void TPCAViewForm::CreateFromPCButClick()
   const std::vector<TShapeDatasetSpec> datasets{{shapes.MinusShape, name, comments[0]},
                                                 {shapes.ConsensusShape, name, comments[1]},
                                                 {shapes.PlusShape, name, comments[2]}};
-  OpenNewPatient(ShapePatient(*theXRType, *m, name, datasets, Now()));
+  OpenNewPatient(ShapePatient(TemplateForNewDatasets(*theXRType), *m, name, datasets, Now()));
 }
