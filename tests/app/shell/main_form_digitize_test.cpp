@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/fake_file_questions.h"
 #include "app/commands/image_open.h"
 #include "app/commands/patient_open.h"
 #include "app/commands/save_prompt.h"
@@ -43,6 +45,7 @@
 #include "framework/files/streams.h"
 #include "framework/graphics/drawing_defaults.h"
 #include "framework/program/program_folders.h"
+#include "framework/widgets/modal_driver.h"
 #include "framework/xml/xml_escape.h"
 #include "image/record/raw_image.h"
 #include "mesh/model/mesh_surface.h"
@@ -225,6 +228,59 @@ TEST_F(MainFormDigitize, NewDatasetIsDigitizedWithTheDigitizerOnTheRadiograph)
   QTest::mouseClick(window.findChild<QPushButton*>("CloseBut"), Qt::LeftButton);
   EXPECT_FALSE(dataset.Digitizing);
   EXPECT_EQ(form_->DigitizeWindows().FormOf(dataset), nullptr);
+}
+
+// "Redigitize" with no remembered input source asks for one each time, the box "Use the
+// same choice next time" unchecked at every opening: "&Image" with the box checked opens
+// the image file chosen and is remembered; the close box means none and opens nothing.
+TEST_F(MainFormDigitize, TheInputSourceDialogOpensTheChosenSourceOrNothing)
+{
+  TXRay& dataset = NewDatasetOnRadiograph();
+  dataset.EndDigitize();
+  form_->UpdateActionsAndMenus();
+  TQXPatient& patient = *form_->OpenPatients().CurrentPatient;
+  const auto images = [&patient] {
+    int32_t n = 0;
+    for (int32_t i = 0; i < patient.ChildCount(); ++i)
+      n += dynamic_cast<TRawImage*>(patient.Child(i)) != nullptr;
+    return n;
+  };
+  const int32_t imagesBefore = images();
+  TFakeFileQuestions files;
+  files.openFiles = {MORVANE_TEST_DATA "/ui/digitize/radiograph.png"};
+  form_->SetFileQuestions(&files);
+  GeneralSettings.inputDevice = 0;
+  QAction* redigitize = form_->Action(ActionId::ActionRedigitize);
+
+  std::vector<bool> boxCheckedAtShow;
+  WhenModalShown([&](QWidget* dialog) {
+    auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("DefCB"));
+    boxCheckedAtShow.push_back(box->isChecked());
+    box->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("ImageBut"))->click();
+  });
+  ASSERT_TRUE(redigitize->isEnabled());
+  redigitize->trigger();
+  EXPECT_EQ(dataset.DigDevice, 3);
+  EXPECT_EQ(GeneralSettings.inputDevice, 3);
+  EXPECT_EQ(images(), imagesBefore + 1) << "the image file chosen is opened";
+  dataset.EndDigitize();
+  form_->UpdateActionsAndMenus();
+
+  GeneralSettings.inputDevice = 0;
+  files.openFiles.clear();
+  WhenModalShown([&](QWidget* dialog) {
+    boxCheckedAtShow.push_back(dialog->findChild<QCheckBox*>(QStringLiteral("DefCB"))->isChecked());
+    dialog->close();
+  });
+  redigitize->trigger();
+  EXPECT_EQ(dataset.DigDevice, 1);
+  EXPECT_EQ(GeneralSettings.inputDevice, 0);
+  EXPECT_EQ(images(), imagesBefore + 1) << "nothing is opened";
+  EXPECT_EQ(boxCheckedAtShow, (std::vector<bool>{false, false}));
+  dataset.EndDigitize();
+  form_->UpdateActionsAndMenus();
+  form_->SetFileQuestions(nullptr);
 }
 
 // The edge-lock aid drawn around the mouse goes as soon as another mode is chosen.

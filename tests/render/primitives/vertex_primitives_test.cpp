@@ -115,6 +115,21 @@ TEST_F(VertexPrimitives, ColoursOutsideThePickingPass)
   EXPECT_EQ(Pixel(130, 50), 0u);
 }
 
+// An interleaved array of odd length draws Length div 2 vertices: a fifth position left
+// without its normal would add a triangle reaching to (100, 60).
+TEST_F(VertexPrimitives, InterleavedArraysIgnoreAnUnpairedLastEntry)
+{
+  TDrawPassScope pass;
+  pass->ShadingMode = 1;
+  SetCurrentColor4f(1, 1, 1, 1);
+  TV3Array vertices = LitSquare(10, 10, 30, 30);
+  vertices.push_back({100, 60, 0});
+  GLDrawLitVertices(GL_TRIANGLE_STRIP, vertices);
+  Read();
+  EXPECT_EQ(Pixel(20, 20), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(60, 45), 0u);
+}
+
 TEST_F(VertexPrimitives, LitSquareFollowsLightAndSpecularSwitch)
 {
   // Light from the viewer onto a square facing it: brightest with highlights on.
