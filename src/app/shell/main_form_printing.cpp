@@ -427,8 +427,9 @@ bool TMainForm::Save2dRect(const std::string& fileName, const TRect& r, double r
   const int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
   if (w <= 0 || h <= 0) return false;
   Bitmap picture;
-  picture.SetSize(std::max(1, int(std::lround(w / 254.0 * resolution))),
-                  std::max(1, int(std::lround(h / 254.0 * resolution))));
+  // Resolution is in dots per inch of 254 tenths of a millimetre; halves round to even.
+  picture.SetSize(std::max(1, int(std::nearbyint(w / 254.0 * resolution))),
+                  std::max(1, int(std::nearbyint(h / 254.0 * resolution))));
   Display2D->DrawPicture(picture, r.Left, r.Top, w, h, {});
   Display2D->DrawDisplay();
   return SaveBitmapToFile(picture, fileName, false);

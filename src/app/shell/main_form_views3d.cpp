@@ -77,7 +77,7 @@ public:
     if (!warp) return;
     {
       const QSignalBlocker block(warp->WarpAmountTB);
-      warp->WarpAmountTB->setValue(int(std::lround(amount * 100)));
+      warp->WarpAmountTB->setValue(int(std::nearbyint(amount * 100)));  // halves to even
     }
     warp->WarpAmountTBChange(nullptr);
   }

@@ -1,16 +1,17 @@
 #include "framework/widgets/base_form.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+#include <cmath>
 
 #include "framework/widgets/balloon_tip.h"
 #include "framework/widgets/dpi_scale.h"
@@ -106,6 +107,12 @@ public:
   }
 };
 
+// The picture's cells are the list's size at the variant's percentage, halves to even.
+int HalfEvenRound(double value)
+{
+  return static_cast<int>(std::nearbyint(value));
+}
+
 QString WithoutMnemonics(QString text)
 {
   text.replace(QLatin1String("&&"), QString(QChar(0x1)));
@@ -180,10 +187,10 @@ void TBaseForm::ReplaceScalableImageLists(int screenPPI)
     const int chosen = ChooseScaleVariant(variants, screenPPI);
     if (chosen >= 0) {
       const int p = variants[chosen].percent;
-      LoadImageListFromImage(list, pictures[chosen]->pixmap().toImage(),
-                             MulDivRound(list->Width(), screenPPI, 96),
-                             MulDivRound(list->Height(), screenPPI, 96),
-                             qRound(list->Width() * p / 100.0), qRound(list->Height() * p / 100.0));
+      LoadImageListFromImage(
+          list, pictures[chosen]->pixmap().toImage(), MulDivRound(list->Width(), screenPPI, 96),
+          MulDivRound(list->Height(), screenPPI, 96), HalfEvenRound(list->Width() * p / 100.0),
+          HalfEvenRound(list->Height() * p / 100.0));
     } else if (variants.empty()) {
       ScaleImageList(list, screenPPI, 96);
     }

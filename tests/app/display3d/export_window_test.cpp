@@ -375,7 +375,8 @@ TEST_F(ExportWindow, CustomViewsWindowCapturesIntoTheNextSlotAndUnchecksItsActio
 
 // The pictures the scripts ask for: the 2D display at a resolution (nothing on the 3D
 // page, nothing of an empty best fit, the whole 30 cm area at 254 dots per inch is 3000
-// pixels square) and the 3D view at its own size, with or without its alpha.
+// pixels square, a side of half pixels rounded to even) and the 3D view at its own size, with or
+// without its alpha.
 TEST_F(ExportWindow, PicturesOfTheDisplaysAtTheirSizesAndWithTheirAlpha)
 {
   const std::string whole = folder_.File("whole.png"), fit = folder_.File("fit.png");
@@ -384,6 +385,10 @@ TEST_F(ExportWindow, PicturesOfTheDisplaysAtTheirSizesAndWithTheirAlpha)
   EXPECT_FALSE(Form().Save2dAsImage(whole, 2, 0));
   ASSERT_TRUE(Form().Save2dAsImage(whole, 2, 254));
   EXPECT_EQ(QImage(QString::fromStdString(whole)).size(), QSize(3000, 3000));
+  // 63.5 mm at one dot per inch is 2.5 pixels, 38.1 mm 1.5: both round to the even 2.
+  const std::string halves = folder_.File("halves.png");
+  ASSERT_TRUE(Form().Save2dRect(halves, TRect{0, 0, 635, 381}, 1));
+  EXPECT_EQ(QImage(QString::fromStdString(halves)).size(), QSize(2, 2));
   const std::string early = folder_.File("early.png");
   Form().Save3dAsBitmap(early, false, 0, 0);
   EXPECT_FALSE(fs::exists(early)) << "the 3D picture only from the 3D page";

@@ -39,6 +39,7 @@
 #include "platform/bitmap.h"
 #include "render/opengl_camera.h"
 #include "render/primitives/draw_settings.h"
+#include "stats/widgets/warp/warp_tps_form.h"
 #include "support/temp_folder.h"
 #include "view3d_window_fixture.h"
 #include "volume/record/raw_volume.h"
@@ -265,6 +266,24 @@ TEST_F(Views3DWindow, AThumbnailTakesTheViewsAspectRatio)
     EXPECT_EQ(thumb.Pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(thumb.Pixel(c.thumbW - 1, c.thumbH - 1) & 0xFFFFFF, 0xFFFFFFu);
   }
+}
+
+// A frame that keys the warp amount moves the warping window's slider to the amount in
+// percent, a half rounded to even (12.5 % shows as 12), and keeps the keyed amount.
+TEST_F(Views3DWindow, AKeyedWarpAmountMovesTheWarpSliderRoundedToEven)
+{
+  Form().Action(ActionId::ActionWarpTPS)->trigger();
+  auto* warp = Form().findChild<TWarpTPSForm*>();
+  ASSERT_NE(warp, nullptr);
+  for (const auto& [amount, shown] : {std::pair{0.125f, 12}, std::pair{0.375f, 38}}) {
+    WarpAmount = amount;
+    Form().RecordFrame(5, 3, true);
+    WarpAmount = 1.0f;
+    Form().SetToMovieFrames(3);
+    EXPECT_EQ(warp->WarpAmountTB->value(), shown) << amount;
+    EXPECT_FLOAT_EQ(WarpAmount, amount);
+  }
+  warp->close();
 }
 
 TEST_F(Views3DWindow, MovieChannelsRecordAndApplyTheWindowsValues)

@@ -319,6 +319,42 @@ TEST_F(MainFormWarpTest, TheCustomGroupIsEditedPointByPoint)
   EXPECT_EQ(target_->TotalUndo.size(), 2u);
 }
 
+// The point list draws its lines: white, the selected one filled and framed in pale blue,
+// each point's sliding type in the chosen group as its icon at the left edge (a curve
+// point's dot yellow, a point outside the group grey), each line as high as the larger of
+// the font and the 16-pixel icon plus 4 pixels.
+TEST_F(MainFormWarpTest, PointLinesShowTheSelectionAndEachPointsSlidingType)
+{
+  TWarpTPSForm& w = OpenWarpWindow("<Custom>");
+  w.DrawerHandle->click();
+  ASSERT_TRUE(w.PointsLB->isVisible());
+  w.PointsLB->clearSelection();
+  w.PointsLB->item(4)->setSelected(true);
+  w.SlidingTypes->button(1)->click();
+  w.PointsLB->clearSelection();
+  w.PointsLB->item(0)->setSelected(true);
+  const auto pixelsOf = [&w](int row, const QColor& colour) {
+    QListWidgetItem* item = w.PointsLB->item(row);
+    w.PointsLB->scrollToItem(item);
+    QApplication::processEvents();
+    const QRect line = w.PointsLB->visualItemRect(item);
+    const QImage picture = w.PointsLB->viewport()->grab(line).toImage();
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) n += picture.pixelColor(x, y) == colour;
+    return n;
+  };
+  const QColor selection(198, 211, 239), curve(230, 200, 0), ignored(190, 190, 190);
+  EXPECT_GT(pixelsOf(0, selection), 50);
+  EXPECT_GT(pixelsOf(0, ignored), 10);
+  EXPECT_EQ(pixelsOf(0, curve), 0);
+  EXPECT_EQ(pixelsOf(4, selection), 0);
+  EXPECT_GT(pixelsOf(4, Qt::white), 50);
+  EXPECT_GT(pixelsOf(4, curve), 10);
+  const int height = w.PointsLB->visualItemRect(w.PointsLB->item(0)).height();
+  EXPECT_EQ(height, std::max(w.PointsLB->fontMetrics().height(), w.MulDivDPI(16)) + w.MulDivDPI(4));
+}
+
 // A long Repeat over many semilandmarks: Stop shows "Stopping...", the run ends within a
 // second, the coordinates reached stay and the run is one undo step.
 TEST_F(MainFormWarpTest, StopEndsALongRepeatWithinASecond)

@@ -145,17 +145,17 @@ TEST(TBaseForm, CheckBoxesFitTheirCaptions)
 
 class TIconForm : public TBaseForm {
 public:
-  explicit TIconForm(const QList<int>& percents)
+  explicit TIconForm(const QList<int>& percents, int size = 16)
   {
-    images = new TImageList(this, 16, 16);
+    images = new TImageList(this, size, size);
     images->setObjectName(QStringLiteral("ToolImages_000"));
-    images->Add(QImage(16, 16, QImage::Format_ARGB32));
+    images->Add(QImage(size, size, QImage::Format_ARGB32));
     toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     SetToolBarImages(toolBar, images);
     for (int p : percents) {
       // Two cells side by side: red, then blue.
-      const int cell = 16 * p / 100;
+      const int cell = size * p / 100;
       QImage picture(2 * cell, cell, QImage::Format_ARGB32);
       picture.fill(Qt::red);
       for (int y = 0; y < cell; ++y)
@@ -178,6 +178,18 @@ TEST(TBaseForm, ScalableImageListsTakeTheBestDrawnVariant)
   EXPECT_EQ(form->images->Image(0).pixelColor(12, 12), QColor(Qt::red));
   EXPECT_EQ(form->images->Image(1).pixelColor(12, 12), QColor(Qt::blue));
   EXPECT_EQ(form->toolBar->iconSize(), QSize(24, 24));
+}
+
+// An 18-pixel list at 125 %: its cells are 22.5 pixels, which rounds to the even 22, so a
+// picture of two 22-pixel cells gives two icons, each stretched to MulDiv(18, 120, 96) = 23.
+TEST(TBaseForm, VariantCellsRoundHalvesToEven)
+{
+  ScreenPPI ppi(120);
+  std::unique_ptr<TIconForm> form(CreateForm<TIconForm>(QList<int>{125}, 18));
+  ASSERT_EQ(form->images->Count(), 2);
+  EXPECT_EQ(form->images->Width(), 23);
+  EXPECT_EQ(form->images->Image(0).pixelColor(11, 11), QColor(Qt::red));
+  EXPECT_EQ(form->images->Image(1).pixelColor(11, 11), QColor(Qt::blue));
 }
 
 TEST(TBaseForm, ImageListsWithoutVariantsAreStretched)

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <thread>
 
@@ -36,7 +38,9 @@
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
 #include "framework/widgets/help_key.h"
+#include "framework/widgets/kz_controls.h"
 #include "framework/widgets/long_run_scope.h"
+#include "framework/widgets/sliding_mode_icon.h"
 #include "framework/widgets/task_message.h"
 #include "stats/warp/warp_group.h"
 
@@ -47,7 +51,8 @@ std::string LastSlidingGroupName;
 
 const char* const SlidingTypeCaptions[] = {"Fixed (No sliding)", "Curve (1 DoF)",
                                            "Surface (2 DoF)", "Free (3 DoF)", "Ignored"};
-const char* const TypeMarks[] = {"[F]", "[C]", "[S]", "[E]", "[ ]"};
+// The icons of the sliding types, in design pixels.
+constexpr int SlidingIconSize = 16;
 
 // The sliding type of a point in a group; 4 when it is no member.
 int32_t TypeIn(const TXRSlidingGroup* group, const TXRayElement* point, TXRayElement** curve)
@@ -278,14 +283,17 @@ void TWarpTPSForm::BuildControls()
   DetailsPanel = Named(new QWidget, "DetailsPanel");
   auto* dl = new QHBoxLayout(DetailsPanel);
   auto* pointsCol = new QVBoxLayout;
-  PointsLB = Named(new QListWidget, "PointsLB");
+  auto* points = Named(new TkzOwnerDrawListBox, "PointsLB");
+  points->OnDrawItem = [this](QPainter& canvas, int index, const QRect& rect, bool selected) {
+    DrawPointLine(canvas, index, rect, selected);
+  };
+  // The larger of the font and the icon, and 4 pixels of room.
+  points->OnMeasureItem = [this](int) {
+    return std::max(std::abs(PointsLB->fontMetrics().height()), MulDivDPI(SlidingIconSize)) +
+           MulDivDPI(4);
+  };
+  PointsLB = points;
   PointsLB->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  // White lines, a selected one filled and framed in pale blue.
-  PointsLB->setStyleSheet(QStringLiteral(
-      "QListWidget { background: white; }"
-      "QListWidget::item { padding-top: 2px; padding-bottom: 2px; }"
-      "QListWidget::item:selected { background: rgb(198, 211, 239); color: black;"
-      " border: 1px solid rgb(198, 211, 239); }"));
   PointsLB->setContextMenuPolicy(Qt::ActionsContextMenu);
   PointsLB->addActions({ActionSelectAll, ActionSelectInverse});
   SetTag(PointsLB, 1);
@@ -447,15 +455,32 @@ void TWarpTPSForm::SlidingGroupsCBChange()
 
 void TWarpTPSForm::RepaintPoints()
 {
-  TRadiograph* current = host_.currentRecord();
-  TXRSlidingGroup* group = ChosenGroup();
-  if (current && current->xRType && PointsLB->count() == int(current->xRType->DigPoints.size()))
-    for (int i = 0; i < PointsLB->count(); ++i) {
-      const TDigPoint* p = current->xRType->DigPointAt(size_t(i));
-      PointsLB->item(i)->setText(QString::fromUtf8(TypeMarks[std::clamp(TypeIn(group, p, nullptr), 0, 4)]) +
-                                 QLatin1Char(' ') + Q(p->name));
-    }
+  PointsLB->viewport()->update();
   SelectionEcho();
+}
+
+void TWarpTPSForm::DrawPointLine(QPainter& canvas, int index, const QRect& rect, bool selected)
+{
+  canvas.fillRect(rect, Qt::white);
+  if (selected) {
+    const QColor selection(198, 211, 239);
+    canvas.setPen(selection);
+    canvas.setBrush(selection);
+    canvas.drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+  TRadiograph* current = host_.currentRecord();
+  const bool listed =
+      current && current->xRType && size_t(index) < current->xRType->DigPoints.size();
+  const int32_t type =
+      listed ? TypeIn(ChosenGroup(), current->xRType->DigPointAt(size_t(index)), nullptr)
+             : skIgnored;
+  const int side = MulDivDPI(SlidingIconSize);
+  PaintSlidingModeIcon(
+      canvas, QRect(rect.left(), rect.top() + (rect.height() - side) / 2, side, side), type);
+  canvas.setPen(Qt::black);
+  canvas.setFont(PointsLB->font());
+  canvas.drawText(rect.adjusted(side, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                  PointsLB->item(index)->text());
 }
 
 void TWarpTPSForm::SelectionEcho()

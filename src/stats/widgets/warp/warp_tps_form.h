@@ -23,7 +23,9 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QProgressBar;
+class QPainter;
 class QPushButton;
+class QRect;
 class QSlider;
 class QTabWidget;
 class QToolButton;
@@ -97,6 +99,9 @@ private:
   std::vector<TXRSlidingGroup*> TemplateGroups();
   void SlidingGroupsCBChange();
   void SelectionEcho();
+  // One line of the point list: white, a selected line filled and framed in pale blue, the
+  // point's sliding type in the chosen group as an icon at the left edge, its name after it.
+  void DrawPointLine(QPainter& canvas, int index, const QRect& rect, bool selected);
   void SlidingRGClick();
   void SlidingCurvesCBChange();
   void SelectByType(int32_t type);

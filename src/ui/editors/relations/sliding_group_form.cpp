@@ -19,28 +19,13 @@
 #include "document/tracing/xray_type.h"
 #include "framework/program/services.h"
 #include "framework/widgets/control_helpers.h"
+#include "framework/widgets/sliding_mode_icon.h"
 #include "ui/editors/widgets/element_row_delegate.h"
 #include "ui/editors/widgets/template_names.h"
 
 namespace {
 
 constexpr int kIgnored = kNotSliding;
-
-// The picture of a sliding mode: fixed red, on a curve yellow, on a surface green, free
-// light blue, ignored grey.
-QIcon ModeIcon(int mode)
-{
-  static const QColor colours[] = {QColor(220, 40, 40), QColor(230, 200, 0), QColor(0, 160, 0),
-                                   QColor(90, 170, 235), QColor(190, 190, 190)};
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(colours[std::clamp(mode, 0, kIgnored)]);
-  painter.setPen(Qt::darkGray);
-  painter.drawEllipse(3, 3, 10, 10);
-  return QIcon(pixmap);
-}
 
 }  // namespace
 
@@ -182,7 +167,7 @@ std::vector<TDigPoint*> TSlidingGroupForm::SelectedLandmarks() const
 void TSlidingGroupForm::RefreshPictures()
 {
   for (int row = 0; row < PointsLB->count(); ++row)
-    PointsLB->item(row)->setIcon(ModeIcon(ModeOfItem(row)));
+    PointsLB->item(row)->setIcon(SlidingModeIcon(ModeOfItem(row)));
 }
 
 void TSlidingGroupForm::PointsLBClick()
