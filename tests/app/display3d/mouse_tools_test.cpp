@@ -424,6 +424,29 @@ TEST_F(MouseTools3D, HandleDragsTurnByDegreesAndCtrlSlowsOnlyTheTurns)
   }
 }
 
+// The ring of the rotation manipulator at the bottom middle turns the record about the
+// viewing direction by the angle the mouse sweeps around the manipulator's centre: a
+// quarter turn counter-clockwise on the screen takes the record's x axis (right) up.
+TEST_F(MouseTools3D, TheRotationRingTurnsTheRecordAsTheMouseGoesAroundItsCentre)
+{
+  Form().Action(ActionId::ActionToggleMoveWidget)->trigger();
+  const int w = PaintBox()->width(), h = PaintBox()->height();
+  const QPointF centre(w / 2.0, h - std::nearbyint(std::min(w, h) / 8.0));
+  auto around = [&centre](double degrees) {
+    const double a = degrees * M_PI / 180;
+    return QPoint(int(std::lround(centre.x() + 60 * std::cos(a))),
+                  int(std::lround(centre.y() - 60 * std::sin(a))));
+  };
+  PickedObj3D = 15;
+  QTest::mousePress(PaintBox(), Qt::LeftButton, {}, around(0));
+  for (int step = 1; step <= 9; ++step) Move(around(10 * step), Qt::LeftButton);
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, around(90));
+  // Row vectors: the record's x axis is row 0 of its matrix.
+  EXPECT_NEAR(mesh_->theMatrix[0], 0, 0.02);
+  EXPECT_NEAR(mesh_->theMatrix[1], 1, 0.02);
+  EXPECT_NEAR(mesh_->theMatrix[2], 0, 1e-6);
+}
+
 TEST_F(MouseTools3D, ALeftDragOnEmptySpaceMovesTheCamera)
 {
   const QPoint from = Background();
