@@ -259,6 +259,56 @@ TEST_F(ExtReportSectionsTest, AllComparisonsOfFourDatasetsInTheirOrder)
   for (const char* number : {"1:", "2:", "3:", "4:"}) EXPECT_NE(Find(QString::fromLatin1(number)), nullptr);
 }
 
+// "Two rows" with three datasets: datasets 1 and 2 side by side, dataset 3 in the left
+// block of the second row; "All comparisons" of three datasets gives 1 - 2, 2 - 3, 1 - 3.
+TEST_F(ExtReportSectionsTest, TwoRowsPutTheThirdDatasetUnderTheFirst)
+{
+  layout_.arrangeHeaders = 1;
+  layout_.intervals = 2;
+  layout_.headerData = {7, -1, -2, -3, -4, -5, -6, -8};
+  TXRay* a = Add(first_, "S1", 10);
+  TXRay* b = Add(first_, "S2", 11);
+  TXRay* c = Add(first_, "S3", 12);
+  // Each row: one line and its empty line; the caption and three intervals; the section's
+  // empty line.
+  EXPECT_EQ(Draw({a, b, c, nullptr}), 2 + 2 + 4 + 1);
+  ASSERT_EQ(rects_.size(), 3u);
+  const int32_t half = (kRight - kLeft) / 2;
+  EXPECT_EQ(rects_[0].topLeft(), QPoint(kLeft, kTop));
+  EXPECT_EQ(rects_[1].topLeft(), QPoint(kLeft + half, kTop));
+  EXPECT_EQ(rects_[2].topLeft(), QPoint(kLeft, kTop + 2 * kLine));
+  const auto* first = Find(QStringLiteral("Stage: S1"));
+  const auto* third = Find(QStringLiteral("Stage: S3"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->at.x(), first->at.x());
+  EXPECT_NEAR(third->at.y() - first->at.y(), 2 * kLine, 0.5);
+  std::vector<QString> pairs;
+  for (const QString& t : Texts())
+    if (t.size() == 7 && t.at(2) == QLatin1Char('-')) pairs.push_back(t);
+  EXPECT_EQ(pairs, (std::vector<QString>{"1 - 2: ", "2 - 3: ", "1 - 3: "}));
+}
+
+// The number boxes take two lines' height but do not move the current line: when the third
+// line of a row passes the bottom, it starts the new page and the boxes stay on the old one.
+TEST_F(ExtReportSectionsTest, APageBreakCanFallBetweenTheBoxesAndTheirLines)
+{
+  layout_.headerData = {5, 6, 7, 8, -1, -2, -3, -4};
+  TXRay* a = Add(first_, "Before", 10);
+  TXRay* b = Add(first_, "After", 12);
+  const int32_t from = kBottom - 120;  // room for the boxes and two lines
+  Draw({a, b, nullptr, nullptr}, 1, from);
+  EXPECT_EQ(pages_, 1);
+  ASSERT_EQ(rects_.size(), 2u);
+  EXPECT_EQ(rects_[0].top(), from);
+  EXPECT_EQ(rects_[1].top(), from);
+  const auto* stage = Find(QStringLiteral("Stage: After"));
+  ASSERT_NE(stage, nullptr);
+  EXPECT_LT(stage->at.y(), kTop + kLine) << "the third line heads the new page";
+  // Items 7 and 8, the row's empty line and the section's on the new page.
+  EXPECT_EQ(endY_, kTop + 4 * kLine);
+}
+
 // Near the bottom of the text area each line that would pass it starts a new page first.
 TEST_F(ExtReportSectionsTest, ALineThatWouldPassTheBottomStartsANewPage)
 {

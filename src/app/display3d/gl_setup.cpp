@@ -55,6 +55,16 @@ void KeepHeapTopForFrames()
 #endif
 }
 
+// The 3D text font takes the face, size, styles and character set of the "3D View" font
+// setting; an empty name or a size of 0 keeps the font's own.
+void TakeFontSetting(TOpenGLFont3D& font, const TSettingsFont& setting)
+{
+  if (!setting.name.empty()) font.name = setting.name;
+  if (setting.size != 0) font.size = setting.size;
+  font.charSet = uint32_t(setting.charset);
+  font.style = TFontStyles((setting.bold ? fsBold : 0) | (setting.italic ? fsItalic : 0));
+}
+
 }  // namespace
 
 void TView3D::SetupOpenGL()
@@ -74,10 +84,12 @@ void TView3D::SetupOpenGL()
   TGLPixelFormatInfo got;
   int32_t gotSamples = 0;
   GLProbeSurfaceFormat(1, got, gotSamples);
+  links_.feedback.Log("MainForm - Setup OpenGL - Get proc addresses");
   if (got.colorBits == 0) {
     GLUnloadLibrary(false);
     return;
   }
+  links_.feedback.Log("MainForm - Setup OpenGL - Proc addresses assigned");
   links_.feedback.Log("MainForm - Setup OpenGL - Done dummy context");
 
   try {
@@ -186,6 +198,7 @@ void TView3D::ChooseSampleCount(std::array<bool, SampleCounts.size()> accepted)
 void TView3D::SetupCoreOpenGL()
 {
   if (!GeneralSettings.noSRGBFramebuffer) glEnable(GL_FRAMEBUFFER_SRGB);
+  TakeFontSetting(*font3D_, View3DSettings.font);
   font3D_->LoadFont(false);
   axisFont3D_->LoadFont(true);
   links_.feedback.Log("MainForm - Setup OpenGL - Font Loaded");
@@ -222,6 +235,7 @@ void TView3D::Rebuild3DFont()
   if (!mainRC_ || OpenGLSetupPending) return;
   ActivateRenderingContextMain();
   const TWaitCursor wait;
+  TakeFontSetting(*font3D_, View3DSettings.font);
   font3D_->LoadFont(false);
   GLDeactivateContext();
 }

@@ -116,12 +116,14 @@ void TView3D::Child3DMove(Qt::KeyboardModifiers keys, int32_t x, int32_t y)
   } else if (code == 14) {
     T = RotationAbout(c, pos.up, dX * degree);
   } else if (code == 15) {
+    // The angle swept around the centre of the rotation manipulator's square at the bottom
+    // middle, in window pixels as the mouse gives them (y downwards); a sweep
+    // counter-clockwise on the screen is negative there, and the record turns with it.
     const int32_t w = ViewWidth(), h = ViewHeight();
-    const vector3 centre{float(w) / 2.0f, float(h - std::lround(std::min(w, h) / 8.0)), 0};
-    // Window coordinates with y upwards.
-    const vector3 from{LastPoint3D[0], float(h) - LastPoint3D[1], 0};
-    const vector3 to{float(x), float(h - y), 0};
-    T = RotationAbout(c, pos.eye, float(SweptAngle(centre, from, to)));
+    const vector3 centre{float(w) / 2.0f, float(h - std::nearbyint(std::min(w, h) / 8.0)), 0};
+    const vector3 from{LastPoint3D[0], LastPoint3D[1], 0};
+    const vector3 to{float(x), float(y), 0};
+    T = RotationAbout(c, pos.eye, -float(SweptAngle(centre, from, to)));
   } else if (code == 16 || (code >= 40 && code <= 47)) {
     // A corner turns the record whatever the keys: a scale would not survive the
     // orthonormalisation below.

@@ -272,6 +272,8 @@ public:
   void RestoreCapturedCamera(int32_t Idx);
 
   TOpenGlCamera& Camera() { return *camera_; }
+  // The font of the view's texts (the ruler's read-outs).
+  const TOpenGLFont3D& Font3D() const { return *font3D_; }
   TOpenPatients& Patients() { return open_; }
   const TView3DLinks& Links() const { return links_; }
   QWidget* PaintBox() const;

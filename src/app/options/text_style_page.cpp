@@ -30,7 +30,7 @@ QFont StyleFont(const TMyStyles& style)
 }
 
 // The list item of a style: its caption in its own font, colour and alignment, as high
-// as 2.2 times its size.
+// as 2.2 times its size (rounded, halves to even).
 void ShowStyleItem(QListWidgetItem* item, const TMyStyles& style)
 {
   item->setText(Q(style.Caption));
@@ -41,7 +41,7 @@ void ShowStyleItem(QListWidgetItem* item, const TMyStyles& style)
                                    : style.Alignment == saCenter ? Qt::AlignHCenter
                                                                  : Qt::AlignLeft;
   item->setTextAlignment(horizontal | Qt::AlignVCenter);
-  item->setSizeHint(QSize(0, static_cast<int>(std::lround(2.2 * style.Size))));
+  item->setSizeHint(QSize(0, static_cast<int>(std::nearbyint(2.2 * style.Size))));
 }
 
 // Draws a style's item: white, or light blue while selected, under its caption in the

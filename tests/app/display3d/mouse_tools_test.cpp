@@ -383,6 +383,70 @@ TEST_F(MouseTools3D, ADragOnAnAxisHandleMovesTheRecordAndRecordsOneMovement)
   Form().findChild<QWidget*>(QStringLiteral("ImagePosDlg"))->hide();
 }
 
+// A turning handle turns one degree per pixel of travel, a tenth of that with Ctrl; a plane
+// handle takes the horizontal travel along its first axis and the vertical along its
+// second, with Ctrl or without; the status bar shows the drag's shift in millimetres.
+TEST_F(MouseTools3D, HandleDragsTurnByDegreesAndCtrlSlowsOnlyTheTurns)
+{
+  Form().Action(ActionId::ActionToggleMoveWidget)->trigger();
+  const double s = 2.0 * Zoom3D / std::min(PaintBox()->width(), PaintBox()->height());
+  std::string status;
+  // Drags handle `code` (as the picking pass gives it under the mouse) by `by` in five
+  // steps with `keys` held while moving.
+  auto drag = [&](int32_t code, QPoint by, Qt::KeyboardModifiers keys) {
+    mesh_->theMatrix = MatrixIdentity4x4D();
+    GizmoMatrix = MatrixIdentity4x4D();
+    const QPoint from = PixelOf(-100, -100);
+    PickedObj3D = code;
+    QTest::mousePress(PaintBox(), Qt::LeftButton, {}, from);
+    for (int k = 1; k <= 5; ++k) Move(from + by * k / 5, Qt::LeftButton, keys);
+    status = Form().TheStatusBar->Panels.at(0)->text().toStdString();
+    QTest::mouseRelease(PaintBox(), Qt::LeftButton, keys, from + by);
+  };
+  // Handle 10 turns about the pivot's z axis, the viewing direction.
+  auto turnedDegrees = [this] {
+    return std::abs(std::atan2(mesh_->theMatrix[1], mesh_->theMatrix[0])) * 180 / M_PI;
+  };
+  drag(10, QPoint(30, 0), {});
+  EXPECT_NEAR(turnedDegrees(), 30, 1e-3);
+  drag(10, QPoint(30, 0), Qt::ControlModifier);
+  EXPECT_NEAR(turnedDegrees(), 3, 1e-3);
+
+  // Handle 4 moves in the pivot's xy plane; y runs up on the screen.
+  for (const Qt::KeyboardModifiers keys :
+       {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ControlModifier}}) {
+    drag(4, QPoint(40, 25), keys);
+    EXPECT_NEAR(mesh_->theMatrix[12], 40 * s, 1e-3);
+    EXPECT_NEAR(mesh_->theMatrix[13], -25 * s, 1e-3);
+    EXPECT_NEAR(mesh_->theMatrix[14], 0, 1e-6);
+    EXPECT_EQ(status, Format("Rx: 0.00 Ry: 0.00 Rz: 0.00 (°) dx: %.2f dy: %.2f dz: 0.00 (mm)",
+                             {40 * s / LengthUnitFactor, -25 * s / LengthUnitFactor}));
+  }
+}
+
+// The ring of the rotation manipulator at the bottom middle turns the record about the
+// viewing direction by the angle the mouse sweeps around the manipulator's centre: a
+// quarter turn counter-clockwise on the screen takes the record's x axis (right) up.
+TEST_F(MouseTools3D, TheRotationRingTurnsTheRecordAsTheMouseGoesAroundItsCentre)
+{
+  Form().Action(ActionId::ActionToggleMoveWidget)->trigger();
+  const int w = PaintBox()->width(), h = PaintBox()->height();
+  const QPointF centre(w / 2.0, h - std::nearbyint(std::min(w, h) / 8.0));
+  auto around = [&centre](double degrees) {
+    const double a = degrees * M_PI / 180;
+    return QPoint(int(std::lround(centre.x() + 60 * std::cos(a))),
+                  int(std::lround(centre.y() - 60 * std::sin(a))));
+  };
+  PickedObj3D = 15;
+  QTest::mousePress(PaintBox(), Qt::LeftButton, {}, around(0));
+  for (int step = 1; step <= 9; ++step) Move(around(10 * step), Qt::LeftButton);
+  QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, around(90));
+  // Row vectors: the record's x axis is row 0 of its matrix.
+  EXPECT_NEAR(mesh_->theMatrix[0], 0, 0.02);
+  EXPECT_NEAR(mesh_->theMatrix[1], 1, 0.02);
+  EXPECT_NEAR(mesh_->theMatrix[2], 0, 1e-6);
+}
+
 TEST_F(MouseTools3D, ALeftDragOnEmptySpaceMovesTheCamera)
 {
   const QPoint from = Background();

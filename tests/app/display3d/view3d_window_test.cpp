@@ -17,6 +17,8 @@
 
 #include "app/commands/fake_file_questions.h"
 #include "app/commands/object_reload.h"
+#include "app/options/option_controls.h"
+#include "app/options/options_dialog.h"
 #include "app/settings/settings_file.h"
 #include "app/shell/console_rows.h"
 #include "app/shell/program_entry.h"
@@ -26,6 +28,7 @@
 #include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
 #include "platform/ini_file.h"
+#include "render/opengl_font.h"
 #include "view3d_window_fixture.h"
 
 namespace {
@@ -1178,6 +1181,48 @@ TEST_F(View3DWindow, WithMultisamplingTheViewTakesTheHighestCountItsContextOffer
   const double scale = 480.0 / (2.0 * Zoom3D);
   EXPECT_TRUE(IsRed(picture.Pixel(int(320 + 200 * scale), int(240 - 200 * scale))));
   EXPECT_EQ(picture.Pixel(5, 5), 0xFFFFFFFFu);
+}
+
+// The view's text font follows the "3D View" font setting: the one stored when the window
+// opens, and the one chosen with the options dialog's font button, its glyphs made anew.
+TEST_F(View3DWindow, TheTextFontFollowsTheStoredFontAndTheOptionsFontButton)
+{
+  form_.reset();
+  ResetShellGlobals();
+  View3DSettings.font = {"DejaVu Sans Mono", 40, 1, false, true};
+  form_ = std::make_unique<TMainForm>();
+  form_->show();
+  ASSERT_TRUE(WaitUntil([] { return MainFormShown; }));
+  ASSERT_TRUE(OpenGLReady);
+  const TOpenGLFont3D& font = View().Font3D();
+  EXPECT_EQ(font.name, "DejaVu Sans Mono");
+  EXPECT_EQ(font.size, 40);
+  EXPECT_EQ(font.style, fsItalic);
+
+  Form().Action(ActionId::ActionOptionsDlg)->trigger();
+  auto* options = Form().findChild<TQXOptions*>();
+  ASSERT_NE(options, nullptr);
+  TOptionsDialogs& dialogs = OptionsDialogs();
+  const auto programPick = dialogs.PickFont;
+  dialogs.PickFont = [](QWidget*, QFont& chosen, bool) {
+    chosen.setFamily(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSize(30);
+    chosen.setBold(true);
+    chosen.setItalic(false);
+    return true;
+  };
+  const TGlyphFont* glyphsBefore = font.theHDC.get();
+  auto* button = options->findChild<QPushButton*>(QStringLiteral("But3DFont"));
+  ASSERT_NE(button, nullptr);
+  button->click();
+  dialogs.PickFont = programPick;
+  EXPECT_EQ(View3DSettings.font.name, "DejaVu Serif");
+  EXPECT_EQ(font.name, "DejaVu Serif");
+  EXPECT_EQ(font.size, 30);
+  EXPECT_EQ(font.style, fsBold);
+  EXPECT_NE(font.theHDC.get(), glyphsBefore) << "the glyphs were made with the new face";
+  options->CancelBut->click();
+  View3DSettings.font = TView3DSettings{}.font;
 }
 
 // The volume page's MIP brightness and slice positions redraw the view only where they

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -114,6 +115,43 @@ TEST_F(OptionsTest, IndentsAreWholeNumbersFromZeroTo200)
   EXPECT_EQ(first->value(), other);
   EXPECT_EQ(TextStyles[4].FirstIndent, other);
   EXPECT_EQ(TextStyles[1].FirstIndent, 13);
+}
+
+// The two check boxes set their fields of the selected style and of no other; selecting
+// a style with a click shows its own check states and copies nothing into it.
+TEST_F(OptionsTest, StyleCheckBoxesSetOnlyTheSelectedStyle)
+{
+  auto* list = Find<QListWidget>("SampleStyleLB");
+  auto* asterisks = Find<QCheckBox>("StyleAsterisksCB");
+  auto* varColour = Find<QCheckBox>("VarColorCB");
+  TextStyles[3].Asterisks = TextStyles[3].VarColor = false;
+  TextStyles[5].Asterisks = true;
+  TextStyles[5].VarColor = false;
+  Dialog().show();
+  Dialog().FormActivate();
+  const auto clickStyle = [list](int row) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+  };
+  clickStyle(3);
+  ASSERT_EQ(list->currentRow(), 3);
+  asterisks->click();
+  EXPECT_TRUE(TextStyles[3].Asterisks);
+  EXPECT_FALSE(TextStyles[3].VarColor);
+  varColour->click();
+  EXPECT_TRUE(TextStyles[3].VarColor);
+
+  clickStyle(5);
+  ASSERT_EQ(list->currentRow(), 5);
+  EXPECT_TRUE(asterisks->isChecked());
+  EXPECT_FALSE(varColour->isChecked());
+  EXPECT_TRUE(TextStyles[5].Asterisks);
+  EXPECT_FALSE(TextStyles[5].VarColor) << "the shown states are not stored";
+  asterisks->click();
+  EXPECT_FALSE(TextStyles[5].Asterisks);
+  EXPECT_TRUE(TextStyles[3].Asterisks);
+  EXPECT_TRUE(TextStyles[3].VarColor);
 }
 
 // The program's font dialog of the styles: the font chooser with the text colour beside it;

@@ -2,6 +2,9 @@
 // are wrapped to count uploads, to refuse allocations above a size and to raise an
 // error after each draw.
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "mesh/draw/mesh_draw_fixture.h"
@@ -24,6 +27,7 @@ PFNGLTEXIMAGE2DPROC realTexImage2D = nullptr;
 int64_t uploadedBytes = 0;
 int64_t allocationLimit = 0;  // bytes; larger allocations fail with GL_OUT_OF_MEMORY
 int allocations = 0;
+std::vector<int64_t> allocatedBytes;  // the size of each allocation, in order
 int drawCalls = 0;
 int pictureUploads = 0;
 bool outOfMemoryPending = false;
@@ -38,6 +42,7 @@ void APIENTRY CountingBufferSubData(GLenum target, GLintptr offset, GLsizeiptr s
 void APIENTRY LimitedBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
 {
   ++allocations;
+  allocatedBytes.push_back(size);
   if (size > allocationLimit) {
     outOfMemoryPending = true;
     return;
@@ -96,6 +101,7 @@ public:
     uploadedBytes = 0;
     allocationLimit = int64_t(1) << 40;
     allocations = drawCalls = pictureUploads = 0;
+    allocatedBytes.clear();
     outOfMemoryPending = errorAfterDraw = false;
   }
   ~WrappedEntryPoints()
@@ -297,4 +303,40 @@ TEST_F(MeshDrawTest, TexturePictureIsUploadedOnlyWhenNew)
   EXPECT_EQ(pictureUploads, 2);
   EXPECT_GT(first[0], 3 * first[2]);
   EXPECT_GT(second[2], 3 * second[0]);
+}
+
+// A texture makes a corner 50 bytes instead of 42: the buffer made for the mesh without one
+// is too small once a texture is loaded, so it is made anew and every block goes up again,
+// the texture coordinates among them.
+TEST_F(MeshDrawTest, ALoadedTextureRemakesTheBufferForFiftyBytesACorner)
+{
+  TMeshSurface quad;
+  BuildMesh(quad, {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}}, {{0, 1, 2}, {0, 2, 3}});
+  quad.CalculateVertexNormalsFromFaces(true);
+  quad.CalculateBoundingCoords();
+  KeepOnCornerBuffer(quad);
+  const int64_t n = int64_t(quad.edges.size());
+  const TempFolder folder;
+  const std::string file = folder.File("red.png");
+  Bitmap(1, 1, 0xFFFF0000u).SaveToFile(file, ImageFileFormat::PNG);
+  const WrappedEntryPoints wrapped;
+  // The corner buffer's allocations among the drawing's other buffers.
+  auto cornerBuffers = [n](int64_t cornerBytes) {
+    return std::count(allocatedBytes.begin(), allocatedBytes.end(), cornerBytes * n);
+  };
+  Render([&] { quad.DrawOgl(); });
+  EXPECT_EQ(uploadedBytes, 42 * n);
+  EXPECT_EQ(cornerBuffers(42), 1);
+  EXPECT_TRUE(quad.OGLTrisTexts.empty());
+
+  ASSERT_EQ(quad.LoadTexture(file), 0);
+  quad.texVertices = {{0, 0}, {0.5f, 0.5f}};
+  for (TMeshEdge& e : quad.edges) e.t = 1;
+  quad.SetShowTexture(true);
+  uploadedBytes = 0;
+  Render([&] { quad.DrawOgl(); });
+  EXPECT_EQ(cornerBuffers(50), 1) << "a new buffer for the larger corners";
+  EXPECT_EQ(cornerBuffers(42), 1);
+  EXPECT_EQ(uploadedBytes, 50 * n);
+  EXPECT_EQ(quad.OGLTrisTexts.size(), size_t(n));
 }

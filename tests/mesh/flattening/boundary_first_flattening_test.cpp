@@ -255,6 +255,35 @@ TEST(BoundaryFirstFlattening, KeepsAPlacedPlanarDiskCongruentInTheWorldPlane)
   EXPECT_NEAR(n[2], 1, 1e-5);
 }
 
+// A bent strip has no interior vertex: the interior solves have no unknowns, so the
+// boundary keeps its own turning and the strip unfolds congruent into the plane. Its
+// triangles fit in the unit ball, so the flattening does not scale them to get there.
+TEST(BoundaryFirstFlattening, AStripWithoutInteriorVerticesUnfoldsCongruent)
+{
+  RecordingServices console;
+  TMeshSurface m;
+  // Two squares of side 0.5 folded by 90 degrees along their common edge x = 0.
+  BuildMesh(
+      m,
+      {{-0.5f, 0, 0}, {0, 0, 0}, {0, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -0.5f}, {0, 0.5f, -0.5f}},
+      {{0, 1, 2}, {0, 2, 3}, {1, 4, 5}, {1, 5, 2}});
+  const TVd3Array before = Positions(m);
+  ASSERT_EQ(Flatten(m).returnType, rtOK);
+  const TVd3Array after = Positions(m);
+  for (size_t h = 0; h < m.edges.size(); ++h) {
+    const auto a = size_t(m.edges[h].v), b = size_t(m.edges[size_t(MeshPrev(int32_t(h)))].v);
+    const auto length = [a, b](const TVd3Array& p) {
+      return std::hypot(p[a][0] - p[b][0], p[a][1] - p[b][1], p[a][2] - p[b][2]);
+    };
+    EXPECT_NEAR(length(after), length(before), 1e-5) << h;
+  }
+  EXPECT_LT(MeanAngleChange(m, before), 1e-3);
+  for (const vectord3& p : after) EXPECT_EQ(p[2], 0);
+  // Unfolded, the strip is a 1 x 0.5 rectangle: its far corners 1 apart along the fold's
+  // normal.
+  EXPECT_NEAR(std::hypot(after[0][0] - after[4][0], after[0][1] - after[4][1]), 1, 1e-5);
+}
+
 TEST(BoundaryFirstFlattening, RefusedInputLeavesTheMeshAsItWas)
 {
   struct Case {
@@ -276,6 +305,10 @@ TEST(BoundaryFirstFlattening, RefusedInputLeavesTheMeshAsItWas)
        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}},
        {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}},
        EC_InvalidBoundary},
+      {"coincident corners",
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}},
+       {{0, 1, 2}, {1, 0, 3}},
+       EC_ZeroAreaTri},
       {"collinear corners",
        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}},
        {{0, 1, 2}, {1, 0, 3}},
