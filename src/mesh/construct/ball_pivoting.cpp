@@ -183,8 +183,9 @@ void SmoothUnused(TMeshSurface& mesh, const std::vector<bool>& used, TProgressGa
     gauge->SetPosition(0);
     gauge->SetMax(100);
   }
-  const int32_t T = kSweeps * n / 100;
-  int32_t visits = 0;
+  // 500 n overflows 32 bits from about 4.3 million vertices.
+  const int64_t T = int64_t(kSweeps) * n / 100;
+  int64_t visits = 0;
   T1DIntegerArray ring;
   bool onBoundary = false;
   for (int32_t sweep = 0; sweep < kSweeps && LongProcessGoOn(); ++sweep)
@@ -205,9 +206,10 @@ void SmoothUnused(TMeshSurface& mesh, const std::vector<bool>& used, TProgressGa
       }
       const float reciprocal = 1.0f / static_cast<float>(ring.size());
       TMeshVertex& p = mesh.vertices[static_cast<size_t>(v)];
-      p.x = sx * reciprocal;
-      p.y = sy * reciprocal;
-      p.z = sz * reciprocal;
+      // A full step from the old position to the centroid, in single precision.
+      p.x += sx * reciprocal - p.x;
+      p.y += sy * reciprocal - p.y;
+      p.z += sz * reciprocal - p.z;
     }
   mesh.CalculateBoundingCoords();
   mesh.ClipReset(0);

@@ -175,4 +175,54 @@ TEST_F(SavePrompt, ChangingTheFileSavesNothing)
   EXPECT_FALSE(std::filesystem::exists(other));
 }
 
+// One object: "Don't Save" is offered only when closing a modified object; the prompt
+// stays while the save leaves the object modified and closes once it is saved.
+TEST_F(SavePrompt, OneObjectOffersDontSaveOnlyWhenClosingItModified)
+{
+  TQXPatient& p = Open("1", "Ann");
+  TTestLinkedObject& object = AddObject(p, "x");
+  struct Case {
+    TCallMode call;
+    bool dirty, dontSave;
+  } cases[] = {{scmSave, true, false}, {scmClose, false, false}, {scmClose, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.call << " " << c.dirty);
+    object.SetDirty(c.dirty, c.dirty ? d_ObjectModified : d_ObjectSaved, "");
+    Show(p, &object, sdmObject, c.call);
+    EXPECT_EQ(Shown("NoBut"), c.dontSave);
+    EXPECT_EQ(Find<QListWidget>("ListBoxSingleObject")->count(), 1);
+    dialog->hide();
+  }
+  bool saves = false;
+  dialog->saveLinkedObject = [&saves](TRadChild& r) {
+    if (saves) r.SetDirty(false, d_ObjectSaved, "");
+  };
+  Show(p, &object, sdmObject, scmClose);
+  QTest::mouseClick(Find<QPushButton>("SaveSingleObjectBut"), Qt::LeftButton);
+  EXPECT_TRUE(dialog->isVisible());  // the save was refused: the object is still modified
+  saves = true;
+  QTest::mouseClick(Find<QPushButton>("SaveSingleObjectBut"), Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(SavePrompt, ChangingTheObjectsFolderShowsItAndSavesNothing)
+{
+  TQXPatient& p = Open("1", "Ann");
+  const std::string folder = work.File("objects");
+  QString answer;
+  dialog->chooseFolder = [&](const QString&) { return answer; };
+  Show(p, nullptr, sdmPack, scmSave);
+  const std::string before = p.ObjectsFolder;
+  QTest::mouseClick(Find<QPushButton>("ChangeFolderBut"), Qt::LeftButton);  // cancelled
+  EXPECT_EQ(p.ObjectsFolder, before);
+  answer = QString::fromStdString(folder);
+  QTest::mouseClick(Find<QPushButton>("ChangeFolderBut"), Qt::LeftButton);
+  EXPECT_EQ(p.ObjectsFolder, folder);
+  EXPECT_EQ(Find<QLabel>("FolderNameLbl")->toolTip().toStdString(), p.GetObjectFolderName());
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_FALSE(std::filesystem::exists(patientsFile));
+  EXPECT_TRUE(dialog->isVisible());
+}
+
 }  // namespace

@@ -362,6 +362,28 @@ TEST_F(MainFormPCAViewerTest, DataGridEditsAndItsCommandsChangeTheTable)
       answers.Answer());
 }
 
+// Choosing the angle test's number of dimensions takes the plot's axes as the boxes show
+// them for the active model and has the plot prepared anew.
+TEST_F(MainFormPCAViewerTest, TheAngleTestsDimensionsStoreThePlotAxes)
+{
+  OpenCurrentDataset();
+  Answers answers;
+  RunViewer({[&](TPCAViewForm& v) {
+              ShowTable(v, EightSpecimens(), v.TabStatistics);
+              TPCAStatisticsPage& page = *v.StatisticsPage;
+              const std::array<int32_t, 3> shown{
+                  v.PlotXCB->currentIndex(), v.PlotYCB->currentIndex(), v.PlotZCB->currentIndex()};
+              v.pcaPlotAxes.at(0) = {shown[0] + 1, shown[1] + 1, shown[2] + 1};
+              v.plotDirty = false;
+              page.PCsForAngleCB->setFocus();
+              QTest::keyClick(page.PCsForAngleCB, Qt::Key_Down);
+              EXPECT_EQ(page.PCsForAngleCB->currentIndex(), 1);
+              EXPECT_EQ(v.pcaPlotAxes.at(0), shown);
+              EXPECT_TRUE(v.plotDirty);
+            }},
+            answers.Answer());
+}
+
 TEST_F(MainFormPCAViewerTest, PermutationTestAgreesWithTheExactDistribution)
 {
   // numpy's enumeration of all 70 splits: the observed distance and the exact P.

@@ -93,6 +93,86 @@ TEST_F(BallPivotingTest, SmoothingMovesOnlyUnusedVerticesOfTriangles)
   }
 }
 
+// Vertex normals against the face: the mesh-aware run keeps the mesh's order on the front
+// side, the vertex-normal runs turn the kept triangles to their normals, whatever the side.
+TEST_F(BallPivotingTest, VertexNormalRunsOrientKeptTrianglesByTheirNormals)
+{
+  TMeshSurface m;
+  TwoFarTriangles(m);
+  for (TMeshVertex& v : m.vertices) v.nz = -1;
+  for (PivotRun run : {&TMeshSurface::MeshAwareBallPivot, &TMeshSurface::BallPivot,
+                       &TMeshSurface::BallPivotSmooth}) {
+    TLongProcessStruct s;
+    s.single1 = 2;
+    s.bool1 = true;
+    (m.*run)(s);
+    ASSERT_EQ(s.vd3.size(), 6u);
+    const bool aware = run == &TMeshSurface::MeshAwareBallPivot;
+    EXPECT_EQ(s.vd3[0], aware ? (vectord3{0, 0, 0}) : (vectord3{1, 0, 0})) << aware;
+  }
+}
+
+// A gauge that presses Stop at its first step after the smoothing pass set it to 0 of 100
+// (the reconstruction set it so first).
+class SmoothingStopGauge : public TProgressGauge {
+public:
+  int32_t Position() const override { return position; }
+  void SetPosition(int32_t p) override
+  {
+    position = p;
+    if (starts == 2 && p > 0) LongProcessStop = true;
+  }
+  int32_t Max() const override { return max; }
+  void SetMax(int32_t m) override
+  {
+    max = m;
+    if (m == 100 && position == 0) ++starts;
+  }
+  int32_t position = 0, max = 0, starts = 0;
+};
+
+// The smoothing pass ends, whether every vertex is used (nothing moves) or Stop comes
+// during it (the moves made stay), with the bounds recomputed, the clip box reset to them,
+// a full redraw asked for and the whole soup of the reconstruction.
+TEST_F(BallPivotingTest, SmoothingEndsWithBoundsClipRedrawAndTheWholeSoup)
+{
+  for (bool stop : {false, true}) {
+    TMeshSurface m;
+    if (stop)
+      BuildMesh(m, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {100, 0, 0}, {110, 0, 0}, {105, 0.1f, 0}},
+                {{0, 1, 2}, {3, 4, 5}});
+    else
+      TwoFarTriangles(m);
+    for (TMeshVertex& v : m.vertices) v.nz = 1;
+    const std::vector<TMeshVertex> before = m.vertices;
+    m.boundingCoords = {{{-9, -9, -9}, {9, 9, 9}}};
+    m.clip = {{{-7, -7, -7}, {7, 7, 7}}};
+    m.SetRenderUpdate(nruNo);
+    SmoothingStopGauge gauge;
+    TLongProcessStruct s;
+    s.single1 = stop ? 5 : 2;
+    s.bool1 = true;
+    if (stop) s.gauge = &gauge;
+    m.BallPivotSmooth(s);
+    EXPECT_EQ(LongProcessStop, stop);
+    EXPECT_EQ(s.vd3.size(), stop ? 3u : 6u) << stop;
+    if (stop) {
+      // Stopped at the pass's first step, after T + 1 = 36 visits: the sliver's corners
+      // have moved.
+      EXPECT_EQ(gauge.position, 1);
+      EXPECT_NE(m.vertices[4].x, before[4].x);
+    } else {
+      for (size_t v = 0; v < before.size(); ++v) EXPECT_EQ(m.vertices[v].x, before[v].x) << v;
+    }
+    float right = 0;
+    for (const TMeshVertex& v : m.vertices) right = std::max(right, v.x);
+    EXPECT_FLOAT_EQ(float(m.boundingCoords[1][0]), right);
+    EXPECT_EQ(m.clip, m.boundingCoords);
+    EXPECT_TRUE(m.needRenderUpdate() & RenderUpdateBit(nruFull));
+    LongProcessStop = false;
+  }
+}
+
 TEST_F(BallPivotingTest, RunsWithoutAResultLeaveTheSoupAsPassed)
 {
   TMeshSurface m;

@@ -55,6 +55,22 @@ TEST(Residuals, AddAppendsResidualCopies)
   }
 }
 
+// Adding twice doubles the table twice; the copies of copies carry the suffix twice and,
+// like every residual copy, X = 0.
+TEST(Residuals, AddingTwiceDoublesTheTableTwice)
+{
+  const auto ref = LoadReference("shape_table");
+  TSpecimenTable table = SpecimenTableOf(ref);
+  const size_t S = table.Count();
+  ASSERT_EQ(CalcResiduals(table, TResidualMode::OverallAdd, TRegressionKinds{}, 4), "");
+  ASSERT_EQ(CalcResiduals(table, TResidualMode::OverallAdd, TRegressionKinds{}, 4), "");
+  ASSERT_EQ(table.Count(), 4 * S);
+  EXPECT_EQ(table.NamesData[3 * S], table.NamesData[0] + "_r_r");
+  EXPECT_EQ(table.NamesData[2 * S], table.NamesData[0] + "_r");
+  for (size_t i = S; i < 4 * S; ++i) EXPECT_EQ(table.XData[i], 0.0f) << i;
+  EXPECT_EQ(table.PCScoresData[3 * S].size(), 6u);  // K + 2 columns
+}
+
 // Every mode ends with its message and the table as it was: the checks of the input, and
 // the overall line that cannot be fitted, even by groups whose kinds fit nothing.
 TEST(Residuals, RefusalsLeaveTheTable)

@@ -242,6 +242,37 @@ TEST_F(PlotWindowTest, MouseTurnsAndZoomsTheView)
   EXPECT_NEAR(zoom, 720, 1e-3);
 }
 
+// Shift with the left button, or the middle button alone, moves the view by 2 zoom per
+// panel side; Alt with the left button rolls it about the line of sight.
+TEST_F(PlotWindowTest, MouseMovesAndRollsTheView)
+{
+  const auto drag = [this](Qt::MouseButton button, Qt::KeyboardModifiers keys, int dx) {
+    QTest::mousePress(view, button, keys, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100 + dx, 100),
+                     view->mapToGlobal(QPointF(100 + dx, 100)), Qt::NoButton, button, keys);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, button, keys, QPoint(100 + dx, 100));
+  };
+  const float step = 2 * zoom / float(std::min(view->width(), view->height()));
+  const TGLCameraPos start = view->Camera().cameraPos;
+  const auto expectMovedBy = [&](float pixels) {
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(view->Camera().cameraPos.pos[i], start.pos[i] - pixels * step * start.side[i],
+                  1e-3);
+  };
+  drag(Qt::LeftButton, Qt::ShiftModifier, 10);
+  expectMovedBy(10);
+  drag(Qt::MiddleButton, Qt::NoModifier, 10);
+  expectMovedBy(20);
+  EXPECT_EQ(view->Camera().cameraPos.eye, start.eye);  // moved, not turned
+
+  drag(Qt::LeftButton, Qt::AltModifier, 20);  // 20 / 200 radians about the eye
+  const TGLCameraPos& rolled = view->Camera().cameraPos;
+  EXPECT_EQ(rolled.eye, start.eye);
+  EXPECT_NEAR(rolled.up[0] * start.up[0] + rolled.up[1] * start.up[1] + rolled.up[2] * start.up[2],
+              std::cos(0.1), 1e-5);
+}
+
 TEST_F(PlotWindowTest, OptionsApplyAtOnceAndSizesAreKeptInTheirRange)
 {
   int prepared = 0;

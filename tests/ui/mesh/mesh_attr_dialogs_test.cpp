@@ -191,6 +191,37 @@ TEST_F(MeshAttrDialogs, MapColoursTheFullRangeThroughTheChosenMap)
   EXPECT_EQ(std::memcmp(dlg.theLUT.data(), grey.data(), sizeof(grey)), 0);
 }
 
+// The histogram's bins in their colours: left of the low arrow the map's first entry, or
+// the mesh's own colour when the colours are not extended; between the arrows the map
+// over its length. A low value typed above the high one becomes the high one.
+TEST_F(MeshAttrDialogs, MapHistogramBinsTakeTheColoursTheyWillGet)
+{
+  TMeshAttrVColsDlg dlg([this] { return selected; }, [] {});
+  mesh.SetColor({1, 2, 3});
+  dlg.show();
+  dlg.TransformCB->setCurrentIndex(0);  // the attributes as they are: -2 .. 6
+  Type(dlg.ThresholdEd, "0");  // bin round(2 / 8 * 200) = 50
+  const TLutArray& map = dlg.theLUT;
+  const auto pixelOfBin = [&dlg](double bin) {
+    const QImage picture = dlg.Display->grab().toImage();
+    const double sx = dlg.Display->width() / 199.0;
+    return picture.pixelColor(int(bin * sx), dlg.Display->height() - 2);
+  };
+  const auto entry = [&map](size_t i) {
+    return QColor(map[i].rgbtRed, map[i].rgbtGreen, map[i].rgbtBlue);
+  };
+  EXPECT_EQ(pixelOfBin(10.5), entry(0));
+  // Bin 150 of 50 .. 199: entry round(100 / 149 * 255) = 171.
+  EXPECT_EQ(pixelOfBin(150.5), entry(171));
+  QTest::mouseClick(dlg.ExtendRangeCB, Qt::LeftButton);
+  EXPECT_EQ(pixelOfBin(10.5), QColor(3, 2, 1));
+  EXPECT_EQ(pixelOfBin(150.5), entry(171));
+
+  Type(dlg.ThresholdEd, "7");
+  EXPECT_EQ(dlg.arrows.low, dlg.arrows.high);
+  EXPECT_EQ(dlg.ThresholdEd->text(), "6.000");
+}
+
 TEST_F(MeshAttrDialogs, IsolinesFollowThresholdStepModeAndTransparency)
 {
   const auto n = static_cast<double>(mesh.vertices.size() - 1);

@@ -298,7 +298,7 @@ void TPlotView::mouseMoveEvent(QMouseEvent* event)
   const Qt::MouseButtons b = event->buttons();
   const Qt::KeyboardModifiers k = event->modifiers();
   const int w = width(), h = height();
-  if (b == Qt::LeftButton && (k & Qt::AltModifier)) {
+  if ((b & Qt::LeftButton) && (k & Qt::AltModifier)) {
     camera_->OrbitZ(static_cast<float>(dx));
   } else if ((b == Qt::MiddleButton && k == Qt::NoModifier) ||
              (b == Qt::LeftButton && k == Qt::ShiftModifier)) {

@@ -153,6 +153,8 @@ TPCAStatisticsPage::TPCAStatisticsPage(TPCAViewForm& form) : QObject(&form), for
   for (QWidget* w : StatsPanelTop->findChildren<QWidget*>())
     if (w != CalcPermuteBut && !qobject_cast<QLabel*>(w)) locked_.push_back(w);
   connect(CalcPermuteBut, &QPushButton::clicked, this, [this] { CalcPermuteButClick(); });
+  // The number of dimensions shares the handler of the plot's axis boxes.
+  connect(PCsForAngleCB, &QComboBox::activated, &form_, [this] { form_.PlotAxesChange(); });
 }
 
 void TPCAStatisticsPage::FillPCsForAngle(int32_t K)
