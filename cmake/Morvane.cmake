@@ -13,13 +13,15 @@ function(morvane_add_library name)
   set_property(GLOBAL APPEND PROPERTY MORVANE_PCH_LIBRARIES morvane_${name})
 endfunction()
 
-# morvane_add_test(<name> SOURCES ... LINKS ... [ENVIRONMENT VAR=value ...])
+# morvane_add_test(<name> SOURCES ... LINKS ... [ENVIRONMENT VAR=value ...] [SERIAL])
 # Creates the GoogleTest executable <name>_tests and registers its cases with ctest.
+# SERIAL runs every case alone: tests that drive the display's one pointer (real drags)
+# must not share it with tests running beside them.
 # Cases named "...WithinASecond..." time the program (Stop within a second) and run alone,
 # so that other tests holding every core cannot push them past their limit.
 # Tests find their fixtures through the MORVANE_TEST_DATA definition.
 function(morvane_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
   add_executable(${name}_tests ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/headless_display.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/private_config_home.cpp)
   target_link_libraries(${name}_tests PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -30,6 +32,9 @@ function(morvane_add_test name)
   set(properties TIMEOUT 600)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
