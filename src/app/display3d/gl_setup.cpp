@@ -197,7 +197,7 @@ void TView3D::ChooseSampleCount(std::array<bool, SampleCounts.size()> accepted)
 
 void TView3D::SetupCoreOpenGL()
 {
-  if (!GeneralSettings.noSRGBFramebuffer) glEnable(GL_FRAMEBUFFER_SRGB);
+  if (!ShaderGammaCorrection) glEnable(GL_FRAMEBUFFER_SRGB);
   TakeFontSetting(*font3D_, View3DSettings.font);
   font3D_->LoadFont(false);
   axisFont3D_->LoadFont(true);
@@ -290,6 +290,10 @@ bool TView3D::DrawingToView() const
 void TView3D::BindTarget()
 {
   const TFramebufferCalls gl;
-  if (DrawingToView()) frame_->Ensure(ViewWidth(), ViewHeight(), ViewSampleCount);
+  const bool srgb = !ShaderGammaCorrection;
+  if (DrawingToView()) frame_->Ensure(ViewWidth(), ViewHeight(), ViewSampleCount, srgb);
   gl.bindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
+  // The shaders write linear colour then and the target encodes it; slice pictures, the
+  // 2D display and picking switch the conversion off on this context.
+  if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
 }

@@ -3,12 +3,12 @@
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/view_frame.h"
-#include "app/settings/settings_values.h"
 #include "framework/text/format_settings.h"
 #include "platform/bitmap.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_framebuffer_calls.h"
+#include "render/shader_programs.h"
 
 namespace {
 
@@ -44,15 +44,11 @@ bool TView3D::GetOpenGL3D_OffScreen(Bitmap& aBit, int32_t xsize, int32_t ysize, 
     ysize = viewport[3];
   }
   const TFramebufferCalls gl;
-  const bool srgb = !GeneralSettings.noSRGBFramebuffer;
+  const bool srgb = !ShaderGammaCorrection;
   const bool multisampled = ViewSampleCount > 1 && gl.Multisampling();
   GLuint buffers[2] = {0, 0};
-  // A multisampled colour buffer is linear; the resolve converts it.
-  gl.MakeColourDepthRenderbuffers(buffers,
-                                  multisampled ? GL_RGBA8
-                                  : srgb       ? GL_SRGB8_ALPHA8
-                                               : GL_RGBA8,
-                                  xsize, ysize, multisampled ? ViewSampleCount : 1);
+  gl.MakeColourDepthRenderbuffers(buffers, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, xsize, ysize,
+                                  multisampled ? ViewSampleCount : 1);
   gl.bindFramebuffer(GL_FRAMEBUFFER, MainFramebuffer.Name());
   gl.AttachColourDepth(buffers);
   auto release = [&] {

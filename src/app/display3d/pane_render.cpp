@@ -5,13 +5,13 @@
 #include "app/display3d/view3d.h"
 #include "app/display3d/view3d_globals.h"
 #include "app/display3d/view_frame.h"
-#include "app/settings/settings_values.h"
 #include "platform/bitmap.h"
 #include "render/gl_contexts.h"
 #include "render/gl_entry_points.h"
 #include "render/gl_framebuffer_calls.h"
 #include "render/gl_names.h"
 #include "render/matrix_stack.h"
+#include "render/shader_programs.h"
 
 bool TView3D::OnOffscreenTarget(int32_t w, int32_t h, bool srgb, bool picking,
                                 const std::function<void()>& work)
@@ -50,7 +50,7 @@ bool TView3D::OnOffscreenTarget(int32_t w, int32_t h, bool srgb, bool picking,
     glDepthFunc(GL_LEQUAL);
     ProjectionStack->LoadMatrix(projection);
     ModelViewStack->LoadMatrix(modelView);
-    if (!GeneralSettings.noSRGBFramebuffer)
+    if (!ShaderGammaCorrection)
       glEnable(GL_FRAMEBUFFER_SRGB);
     else
       glDisable(GL_FRAMEBUFFER_SRGB);
@@ -77,7 +77,7 @@ bool TView3D::OnOffscreenTarget(int32_t w, int32_t h, bool srgb, bool picking,
 bool TView3D::RenderPane(int32_t w, int32_t h, bool picking, const std::function<void()>& draw,
                          Bitmap& picture)
 {
-  const bool srgb = !picking && !GeneralSettings.noSRGBFramebuffer;
+  const bool srgb = !picking && !ShaderGammaCorrection;
   std::vector<uint32_t> pixels;
   const bool drawn = OnOffscreenTarget(w, h, srgb, picking, [&] {
     pixels.resize(size_t(w) * size_t(h));

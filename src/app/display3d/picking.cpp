@@ -22,6 +22,7 @@
 #include "render/primitives/draw_settings.h"
 #include "render/primitives/point_markers.h"
 #include "render/primitives/scene_furniture.h"
+#include "render/shader_programs.h"
 #include "volume/slices/vol_slice.h"
 
 namespace {
@@ -60,7 +61,7 @@ public:
     gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
     if (ownFramebuffer_) gl_.deleteFramebuffers(1, &framebuffer_);
     glEnable(GL_MULTISAMPLE);
-    if (!GeneralSettings.noSRGBFramebuffer) glEnable(GL_FRAMEBUFFER_SRGB);
+    if (!ShaderGammaCorrection) glEnable(GL_FRAMEBUFFER_SRGB);
     GLDeactivateContext();
   }
   TPickFrame(const TPickFrame&) = delete;

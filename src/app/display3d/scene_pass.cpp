@@ -36,6 +36,7 @@
 #include "render/primitives/draw_settings.h"
 #include "render/primitives/manipulators.h"
 #include "render/primitives/scene_furniture.h"
+#include "render/shader_programs.h"
 #include "softbody/soft_body.h"
 #include "volume/record/raw_volume.h"
 #include "volume/slices/vol_slice.h"
@@ -326,8 +327,7 @@ void TView3D::Present()
       presented_.size() == QSize(w, h) && presented_.format() == QImage::Format_ARGB32;
   QImage image = reuse ? std::move(presented_) : QImage(w, h, QImage::Format_ARGB32);
   uint32_t status = 0;
-  if (!ReadFramebufferPixels(frame_->Name(), w, h, frame_->Samples() > 1,
-                             !GeneralSettings.noSRGBFramebuffer,
+  if (!ReadFramebufferPixels(frame_->Name(), w, h, frame_->Samples() > 1, !ShaderGammaCorrection,
                              reinterpret_cast<uint32_t*>(image.bits()), status)) {
     if (reuse) presented_ = std::move(image);
     return;

@@ -12,17 +12,20 @@ void TView3DFrame::Release()
   colour_.Reset();
   depth_.Reset();
   width_ = height_ = samples_ = 0;
+  srgb_ = false;
 }
 
-bool TView3DFrame::Ensure(int32_t width, int32_t height, int32_t samples)
+bool TView3DFrame::Ensure(int32_t width, int32_t height, int32_t samples, bool srgb)
 {
-  if (framebuffer_ && width == width_ && height == height_ && samples == samples_) return true;
+  if (framebuffer_ && width == width_ && height == height_ && samples == samples_ && srgb == srgb_)
+    return true;
   Release();
   const TFramebufferCalls gl;
   if (!gl.Complete() || width <= 0 || height <= 0) return false;
   const bool multisampled = samples > 1 && gl.Multisampling();
   GLuint buffers[2] = {0, 0};
-  gl.MakeColourDepthRenderbuffers(buffers, GL_RGBA8, width, height, multisampled ? samples : 1);
+  gl.MakeColourDepthRenderbuffers(buffers, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, width, height,
+                                  multisampled ? samples : 1);
   colour_ = TGLRenderbuffer::Adopt(buffers[0]);
   depth_ = TGLRenderbuffer::Adopt(buffers[1]);
   framebuffer_ = TGLFramebuffer::Generate();
@@ -36,6 +39,7 @@ bool TView3DFrame::Ensure(int32_t width, int32_t height, int32_t samples)
   width_ = width;
   height_ = height;
   samples_ = multisampled ? samples : 1;
+  srgb_ = srgb;
   return true;
 }
 
@@ -61,6 +65,8 @@ bool ReadFramebufferPixels(uint32_t source, int32_t width, int32_t height, bool 
       return false;
     }
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    // The resolve decodes the samples, averages them and encodes the result.
+    if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
     gl.blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.bindFramebuffer(GL_FRAMEBUFFER, resolve);
   } else {

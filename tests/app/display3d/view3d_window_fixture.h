@@ -160,10 +160,12 @@ protected:
     QApplication::processEvents();
   }
   // A red image of side x side pixels in the x-y plane from the origin, selected.
-  TRawImage& AddRedImage(int side)
+  TRawImage& AddRedImage(int side) { return AddImage(side, kRed); }
+  // As AddRedImage, of one colour (0xAARRGGBB).
+  TRawImage& AddImage(int side, uint32_t colour)
   {
     auto image = std::make_unique<TRawImage>();
-    Bitmap bitmap(side, side, kRed);
+    Bitmap bitmap(side, side, colour);
     image->GetBitsFromBitmap(&bitmap);
     image->RI_bitmap = bitmap;
     image->PrepareTexture();
