@@ -2,12 +2,12 @@
 // keys, straight lines with t in single precision, ties to even, colour limits, and
 // rotations that take the short way.
 
-#include <gtest/gtest.h>
+#include "export/timeline_interp.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "export/timeline_interp.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -155,8 +155,9 @@ TEST_F(ScriptMembersTest, PatientsAreTheOccupiedSlotsInOrder)
   ASSERT_TRUE(open.PlacePatient(3, late));
   ASSERT_EQ(open.PatientsList.size(), 3u) << "placing alone leaves the list as it was";
 
-  const TRun run = Run("begin\nwriteln(patients.count, ' ', patients[0].id, patients[1].id, "
-                       "patients[2].id, patients[3].id)\nend.");
+  const TRun run =
+      Run("begin\nwriteln(patients.count, ' ', patients[0].id, patients[1].id, "
+          "patients[2].id, patients[3].id)\nend.");
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.output, "4 CABD\n");
   const std::vector<TQXPatient*> slots{open.Slot(0), open.Slot(1), open.Slot(2), open.Slot(3)};

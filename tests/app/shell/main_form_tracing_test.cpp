@@ -310,9 +310,9 @@ TEST_F(MainWindowTest, PivotAndCurveIconEntriesRunTheirCommandsFromTheMenus)
     below = below || a->text() == QStringLiteral("Pivot Zooms with View");
     if (below && !a->isSeparator()) pivots << a->text();
   }
-  EXPECT_EQ(pivots, (QStringList{"Pivot Zooms with View", "Pivot to Origin", "Pivot to Object Origin",
-                                 "Pivot to Object Centre", "Pivot to Rotation Axis",
-                                 "Pivot to Viewing Centre"}));
+  EXPECT_EQ(pivots, (QStringList{"Pivot Zooms with View", "Pivot to Origin",
+                                 "Pivot to Object Origin", "Pivot to Object Centre",
+                                 "Pivot to Rotation Axis", "Pivot to Viewing Centre"}));
 
   auto cloud = std::make_unique<TPointCloud>();
   cloud->theMatrix = MatrixIdentity4x4D();

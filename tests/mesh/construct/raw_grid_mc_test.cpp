@@ -64,8 +64,8 @@ TEST(RawGridTest, OneCornerAboveGivesItsTriangleFacingIt)
     float t;  // 0: no triangle
     int32_t kept;
   };
-  const TCase cases[] = {{100, 0, 0, 0.9999f, 0}, {1, 0, 0, 0.99f, 0},   {10, 0, 2.5f, 0.749f, 2},
-                         {0, 0, 0, 0, 0},          {5, 5, 0, 0, 0},       {0, 0, 3.5f, 0, 4}};
+  const TCase cases[] = {{100, 0, 0, 0.9999f, 0}, {1, 0, 0, 0.99f, 0}, {10, 0, 2.5f, 0.749f, 2},
+                         {0, 0, 0, 0, 0},         {5, 5, 0, 0, 0},     {0, 0, 3.5f, 0, 4}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.corner);
     T1DSmallIntVector v(8, c.rest);

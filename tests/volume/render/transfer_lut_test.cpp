@@ -80,9 +80,9 @@ TEST(TransferLUT, VerticalBoxRampsAlongItsRowsAndMarksItsColumns)
     float opacity;
     std::array<uint8_t, 3> rgb;
   };
-  const TRow rows[] = {{20, 0, {0, 0, 0}},         {21, 0.25f, {20, 10, 5}},
+  const TRow rows[] = {{20, 0, {0, 0, 0}},        {21, 0.25f, {20, 10, 5}},
                        {22, 0.5f, {40, 20, 10}},  {25, 0.5f, {100, 50, 25}},
-                       {28, 0.5f, {160, 80, 40}},  {29, 0.25f, {180, 90, 45}},
+                       {28, 0.5f, {160, 80, 40}}, {29, 0.25f, {180, 90, 45}},
                        {30, 0, {200, 100, 50}}};
   for (const TRow& r : rows)
     for (int x : {10, 12, 14}) {
