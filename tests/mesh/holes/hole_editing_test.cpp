@@ -1,5 +1,7 @@
 // Dividing and bridging holes by clicks in edit mode, and projecting a hole onto z = 0.
 
+#include "mesh/holes/hole_editing.h"
+
 #include <gtest/gtest.h>
 
 #include "math/geometry/matrix_ops.h"
@@ -61,6 +63,46 @@ TEST(HoleEditing, RepeatedOrNeighbouringSecondClicksCancelTheDivision)
   ring.ToggleSelectHole(0);
   EXPECT_EQ(ClickOn(ring, 0, 0), EC_Unknown) << "an unselected hole ignores clicks";
   EXPECT_EQ(ClickOn(ring, 0, 5), EC_Unknown);
+}
+
+// After a division the chord's ends lie on two holes: a click that lands on one of them
+// is refused and leaves a division under way as it was.
+TEST(HoleEditing, AVertexSharedWithAnotherHoleCannotBePicked)
+{
+  TMeshSurface ring;
+  BuildRing(ring, RegularPolygon(6, 1));
+  ring.DetectHoles(0);
+  ring.SetHolesEditMode(true, -1);
+  ASSERT_EQ(ClickOn(ring, 0, 0), EC_NoError);
+  ASSERT_EQ(ClickOn(ring, 3, 0), EC_NoError);
+  ASSERT_EQ(ring.meshHoles[0], (T1DIntegerArray{0, 3, 2, 1}));
+  ASSERT_EQ(ClickOn(ring, 1, 0), EC_NoError);
+  EXPECT_EQ(ClickOn(ring, 3, 0), EC_VertexNotValid);
+  EXPECT_EQ(ClickOn(ring, 0, 2), EC_VertexNotValid);
+  EXPECT_EQ(ring.meshHolesDividingInfo[0], 0) << "the first pick still stands";
+  EXPECT_EQ(ring.meshHolesDividingInfo[1], 1);
+  EXPECT_EQ(ring.meshHoles.size(), 3u);
+}
+
+// The open box's bottom corners lie on no boundary: joined to a hole vertex they give
+// no strip (and count as done), two of them name no hole at all.
+TEST(HoleEditing, ANewHoleFromAVertexOffTheBoundaryAddsNothing)
+{
+  TMeshSurface box;
+  BuildOpenBox(box);
+  ASSERT_EQ(box.DetectHoles(0), 1);
+  std::vector<int32_t> bottom;
+  for (size_t v = 0; v < box.vertices.size(); ++v)
+    if (box.vertices[v].z == 0) bottom.push_back(int32_t(v));
+  ASSERT_EQ(bottom.size(), 4u);
+  const T1DIntegerArray loop = box.meshHoles[0];
+  const size_t edges = box.edges.size();
+  EXPECT_TRUE(CreateNewHole(box, loop[0], bottom[0]));
+  EXPECT_TRUE(CreateNewHole(box, bottom[0], loop[0]));
+  EXPECT_FALSE(CreateNewHole(box, bottom[0], bottom[1]));
+  EXPECT_EQ(box.edges.size(), edges);
+  ASSERT_EQ(box.meshHoles.size(), 1u);
+  EXPECT_EQ(box.meshHoles[0], loop);
 }
 
 // Two square holes side by side in a sheet: clicks on vertex 14 (2, 2) of the first and 9
