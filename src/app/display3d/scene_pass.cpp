@@ -206,6 +206,16 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
     }
     return;
   }
+  if (auto* slice = dynamic_cast<TVolSlice*>(&record)) {
+    // A tool's depth pass leaves slices out: they are drawn, not picked on. The slice
+    // whose path is edited shows its handles instead of itself.
+    if (!(ScenePassOptions & spoSliceObjects) || (ScenePassOptions & spoNoSwap)) return;
+    if (slice != PathEditedSlice())
+      slice->DrawOgl();
+    else if (ScenePassOptions & spoSlicePathPoints)
+      slice->DrawOglPathPoints();
+    return;
+  }
   if (!(ScenePassOptions & spoSurfaces)) return;
   if (auto* image = dynamic_cast<TRawImage*>(&record)) {
     // Images stacked in one plane: each drawn earlier lies 30 depth units further back.
@@ -236,14 +246,6 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
     mesh->showNormals = normals;
   } else if (auto* body = dynamic_cast<TSoftBody*>(&record)) {
     body->DrawOgl();
-  } else if (auto* slice = dynamic_cast<TVolSlice*>(&record)) {
-    // A tool's depth pass leaves slices out: they are drawn, not picked on. The slice
-    // whose path is edited shows its handles instead of itself.
-    if (ScenePassOptions & spoNoSwap) return;
-    if (slice != PathEditedSlice())
-      slice->DrawOgl();
-    else if (ScenePassOptions & spoSlicePathPoints)
-      slice->DrawOglPathPoints();
   }
 }
 

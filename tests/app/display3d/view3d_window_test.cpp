@@ -28,7 +28,9 @@
 #include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
 #include "platform/ini_file.h"
+#include "math/geometry/matrix_ops.h"
 #include "render/opengl_font.h"
+#include "volume/slices/vol_slice.h"
 #include "view3d_window_fixture.h"
 
 namespace {
@@ -437,6 +439,28 @@ TEST_F(View3DWindow, AVolumesDisplaySliceShowsItsVoxelsWhereItCuts)
   EXPECT_EQ(qGray(Frame().pixel(beside)), 0) << "no slice drawn";
   EXPECT_EQ(Frame().pixel(PixelOf(0, 360)), qRgb(255, 255, 255))
       << "the slice drew beyond the volume";
+}
+
+// Slice records belong to the slice-objects option of a pass, not to the surfaces one:
+// a pass of slice objects alone draws the slice's plane Z (z = 0, 640 units square), one
+// of surfaces alone leaves it out.
+TEST_F(View3DWindow, ASliceRecordDrawsWithTheSliceObjectsOptionOnly)
+{
+  auto patient = std::make_unique<TQXPatient>();
+  auto owned = std::make_unique<TVolSlice>();
+  owned->theMatrix = MatrixIdentity4x4D();
+  patient->InsertChildLastPos(std::move(owned));
+  Form().OpenPatients().PlacePatient(0, patient);
+  Show3DPage();
+  const QPoint onPlane = PixelOf(100, 100), beside = PixelOf(0, 400);
+  const QRgb white = qRgb(255, 255, 255);
+  ScenePassOptions = ScenePassAfterPass & ~spoSurfaces;
+  QImage frame = Frame();
+  EXPECT_NE(frame.pixel(onPlane), white) << "no slice drawn";
+  EXPECT_EQ(frame.pixel(beside), white) << "the slice drew beyond its plane";
+  ScenePassOptions = ScenePassAfterPass & ~spoSliceObjects;
+  EXPECT_EQ(Frame().pixel(onPlane), white) << "the slice drew without its option";
+  EXPECT_NE(Frame().pixel(onPlane), white) << "the next pass did not take the usual options";
 }
 
 // The local-threshold isolines were never drawn: choosing the tool did not tell the

@@ -36,6 +36,7 @@
 #include "document/tracing/xray.h"
 #include "document/tracing/xray_type.h"
 #include "framework/files/file_io.h"
+#include "framework/widgets/control_helpers.h"
 #include "framework/widgets/modal_driver.h"
 #include "main_window_fixture.h"
 #include "stats/stats_reference.h"
@@ -250,6 +251,33 @@ TEST_F(MainFormShapeToolsTest, RefusesWhatCannotBeFitted)
   EXPECT_EQ(RunShapeFromNumbers([](TShapeByNumbers&) { ADD_FAILURE() << "no dialog expected"; })
                 .messages,
             (std::vector<std::string>{"No Analyses are available."}));
+}
+
+// "Fill From >>" lists every open dataset of the template, the current one too, and
+// writes the chosen one's measurements as the targets; the search then takes the current
+// dataset to them, its 2D points keeping their z.
+TEST_F(MainFormShapeToolsTest, FillFromTakesTheTargetsOfAnotherOpenDataset)
+{
+  TOpenPatients& open = Form().OpenPatients();
+  TQXPatient* first = open.CurrentPatient;
+  TXRay* other = OpenTriangle("Case 2", {0, 0}, {500, 0}, {150, 300});
+  TQXPatient* second = open.CurrentPatient;
+  open.SetSelected(first, x_);
+  const TRun run = RunShapeFromNumbers([&](TShapeByNumbers& form) {
+    ASSERT_EQ(form.AllDatasetsCB->count(), 2);
+    EXPECT_EQ(form.AllDatasetsCB->itemText(0), Q(first->Title() + " - " + x_->name));
+    EXPECT_EQ(form.AllDatasetsCB->itemText(1), Q(second->Title() + " - " + other->name));
+    form.AllDatasetsCB->setCurrentIndex(1);
+    form.FillFromBut->click();
+    double target = 0;
+    EXPECT_TRUE(TryTextToValue(form.StringGrid1->item(0, 2)->text().toStdString(), target));
+    EXPECT_NEAR(target, 50, 1e-9);
+    EXPECT_NE(form.StringGrid1->item(0, 1)->text(), form.StringGrid1->item(0, 2)->text());
+  });
+  ASSERT_TRUE(run.completed);
+  EXPECT_NEAR(SN(*x_), 50, 0.25);
+  EXPECT_NEAR(SN(*other), 50, 1e-9);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(x_->Points[i]->GetZ(), 0) << i;
 }
 
 // A search towards S-N 75 mm (70 on the fixture) by single landmarks moves only S and N
