@@ -83,7 +83,8 @@ void ParseLine(const std::string& line, NrrdHeader& h)
   if (starts("encoding: ")) {
     h.encoding = EncodingNamed(value("encoding: "));
   } else if (starts("dimension: ")) {
-    h.dimension = static_cast<int32_t>(Number(value("dimension: ")));
+    // Only the whole number 3 is a dimension we read; "3.5" is not taken as 3.
+    h.dimension = Number(value("dimension: ")) == 3 ? 3 : -1;
   } else if (starts("type: ")) {
     const SampleType t = TypeNamed(value("type: "));
     if (t != SampleType::unknown) h.type = t;

@@ -232,4 +232,25 @@ TEST_F(OptionsTest, ExportShadersWritesTheVolumeProgramsAfterTheOthers)
   EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "Shader25.vert"));
 }
 
+// The picker starts in the patient-files folder; a folder the files cannot be created in
+// is told in an error box and writes nothing.
+TEST_F(OptionsTest, ExportShadersStartsInThePatientFilesFolderAndTellsAFailure)
+{
+  const std::string savedDataPath = DataFilePath;
+  DataFilePath = folder_.Str();
+  std::string offered;
+  OptionsDialogs().PickFolder = [&](QWidget*, std::string& folder) {
+    offered = folder;
+    folder = folder_.Str() + "/missing";
+    return true;
+  };
+  QString error;
+  AnswerNextMessage(8, &error);
+  Find<QPushButton>("ExportShadersBut")->click();
+  DataFilePath = savedDataPath;
+  EXPECT_EQ(offered, folder_.Str());
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "missing"));
+}
+
 }  // namespace

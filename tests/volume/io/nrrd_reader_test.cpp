@@ -67,6 +67,8 @@ TEST(NrrdReader, RefusedFilesLeaveTheVolumeAsItWas)
       {"no end of header", "NRRD0004\ntype: uchar\ndimension: 3\nsizes: 1 1 1\n", EC_Unknown},
       {"dimension 2", "NRRD0004\ntype: uchar\ndimension: 2\nsizes: 1 1\nspacings: 1 1\n\nx",
        EC_Unknown},
+      {"dimension not whole",
+       "NRRD0004\ntype: uchar\ndimension: 3.5\nsizes: 1 1 1\nspacings: 1 1 1\n\nx", EC_Unknown},
       {"no spacing", head + "sizes: 1 1 1\n\nxx", EC_Unknown},
       {"negative direction",
        head + "sizes: 1 1 1\nspace directions: (-1,0,0) (0,1,0) (0,0,1)\n\nxx", EC_Unknown},
