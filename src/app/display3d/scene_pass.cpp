@@ -207,9 +207,8 @@ void TView3D::DrawRecord(TRadChild& record, bool transparentList)
     return;
   }
   if (auto* slice = dynamic_cast<TVolSlice*>(&record)) {
-    // A tool's depth pass leaves slices out: they are drawn, not picked on. The slice
-    // whose path is edited shows its handles instead of itself.
-    if (!(ScenePassOptions & spoSliceObjects) || (ScenePassOptions & spoNoSwap)) return;
+    // The slice whose path is edited shows its handles instead of itself.
+    if (!(ScenePassOptions & spoSliceObjects)) return;
     if (slice != PathEditedSlice())
       slice->DrawOgl();
     else if (ScenePassOptions & spoSlicePathPoints)

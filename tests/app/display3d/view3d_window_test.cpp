@@ -461,6 +461,15 @@ TEST_F(View3DWindow, ASliceRecordDrawsWithTheSliceObjectsOptionOnly)
   ScenePassOptions = ScenePassAfterPass & ~spoSliceObjects;
   EXPECT_EQ(Frame().pixel(onPlane), white) << "the slice drew without its option";
   EXPECT_NE(Frame().pixel(onPlane), white) << "the next pass did not take the usual options";
+
+  // The digitizer's depth pass takes slice objects too: the point under the mouse lies on
+  // the slice's plane.
+  SurfacePickPoint3D = {double(onPlane.x()), double(onPlane.y()), 0};
+  ScenePassOptions = SurfacePickDigitizer;
+  Form().DrawDisplay();
+  EXPECT_FALSE(DepthMissed3D) << "the digitizer missed the slice";
+  EXPECT_NEAR(SurfacePoint3D[0], 100, 5);
+  EXPECT_NEAR(SurfacePoint3D[1], 100, 5);
 }
 
 // The local-threshold isolines were never drawn: choosing the tool did not tell the
