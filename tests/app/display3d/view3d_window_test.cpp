@@ -27,11 +27,11 @@
 #include "framework/program/program_folders.h"
 #include "framework/program/services.h"
 #include "framework/widgets/modal_driver.h"
-#include "platform/ini_file.h"
 #include "math/geometry/matrix_ops.h"
+#include "platform/ini_file.h"
 #include "render/opengl_font.h"
-#include "volume/slices/vol_slice.h"
 #include "view3d_window_fixture.h"
+#include "volume/slices/vol_slice.h"
 
 namespace {
 
