@@ -23,6 +23,26 @@ std::vector<TMovieFrameInteger> IntegerKeys(int length, std::vector<std::pair<in
   return f;
 }
 
+// A camera looking along +z at distance `dist`, up +y.
+TGLCameraPos CameraAlongZ(double dist)
+{
+  TGLCameraPos a;
+  a.eye = {0, 0, 1};
+  a.up = {0, 1, 0};
+  a.side = {1, 0, 0};
+  a.dist = dist;
+  return a;
+}
+
+// The same camera turned a quarter about y, looking along +x, at distance `dist`.
+TGLCameraPos CameraAlongX(double dist)
+{
+  TGLCameraPos b = CameraAlongZ(dist);
+  b.eye = {1, 0, 0};
+  b.side = {0, 0, -1};
+  return b;
+}
+
 }  // namespace
 
 TEST(TimelineInterp, NaturalSplineThroughThreeKeys)
@@ -103,15 +123,7 @@ TEST(TimelineInterp, CameraTurnsTheShortWayWithLinearDistance)
     SmoothGuard guard(smooth);
     std::vector<TMovieFrameCamera> frames(11);
     // Looking along +z, then along +x: a quarter turn about y; up stays +y.
-    TGLCameraPos a;
-    a.eye = {0, 0, 1};
-    a.up = {0, 1, 0};
-    a.side = {1, 0, 0};
-    a.dist = 100;
-    TGLCameraPos b = a;
-    b.eye = {1, 0, 0};
-    b.side = {0, 0, -1};
-    b.dist = 300;
+    const TGLCameraPos a = CameraAlongZ(100), b = CameraAlongX(300);
     frames[0] = {movFRec, a, 1};
     frames[10] = {movFRec, b, 3};
     RecalcFramesCamera(frames);
@@ -160,15 +172,7 @@ TEST(TimelineInterp, MatrixKeysSlerpRotationAndLerpTranslation)
 // turn's quaternion is aligned to the quarter turn's hemisphere first.
 TEST(TimelineInterp, SmoothCameraSplinesTheQuaternionAndTheDistance)
 {
-  TGLCameraPos a;
-  a.eye = {0, 0, 1};
-  a.up = {0, 1, 0};
-  a.side = {1, 0, 0};
-  a.dist = 100;
-  TGLCameraPos b = a;
-  b.eye = {1, 0, 0};
-  b.side = {0, 0, -1};
-  b.dist = 200;
+  const TGLCameraPos a = CameraAlongZ(100), b = CameraAlongX(200);
   TGLCameraPos c = a;
   c.eye = {0, 0, -1};
   c.side = {-1, 0, 0};

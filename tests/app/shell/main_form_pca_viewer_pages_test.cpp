@@ -105,6 +105,20 @@ size_t LandmarkIndex(const TXRayType& type, const TXRayElement* point)
   return type.DigPoints.size();
 }
 
+// The dataset's coordinates of the model's shape points, in the model's order; empty when
+// the dataset lacks one of them.
+std::vector<std::array<double, 2>> ShapePoints(const TXRay& dataset, const TXRayType& type,
+                                               const TXRPCA& model)
+{
+  std::vector<std::array<double, 2>> p;
+  for (const TXRayElement* point : model.points) {
+    const size_t j = LandmarkIndex(type, point);
+    if (j >= dataset.Points.size()) return {};
+    p.push_back({dataset.Points[j]->GetX(), dataset.Points[j]->GetY()});
+  }
+  return p;
+}
+
 // Puts table into the viewer as a loaded one and shows the page.
 void ShowTable(TPCAViewForm& v, TSpecimenTable table, QWidget* page)
 {
@@ -644,12 +658,8 @@ TEST_F(MainFormPCAViewerTest, ResidualsAndGroupAveragesOnTheMiscPage)
   ASSERT_EQ(created->Children.size(), 1u);
   auto* dataset = dynamic_cast<TXRay*>(created->Children[0].get());
   ASSERT_NE(dataset, nullptr);
-  std::vector<std::array<double, 2>> p;
-  for (const TXRayElement* point : model_->points) {
-    const size_t j = LandmarkIndex(*type_, point);
-    ASSERT_LT(j, dataset->Points.size());
-    p.push_back({dataset->Points[j]->GetX(), dataset->Points[j]->GetY()});
-  }
+  const std::vector<std::array<double, 2>> p = ShapePoints(*dataset, *type_, *model_);
+  ASSERT_EQ(p.size(), model_->points.size());
   // numpy's generalized Procrustes consensus: its three sides at unit size, times 100.
   const std::vector<double> sides = ReferenceLine(1);
   ASSERT_EQ(sides.size(), 3u);
@@ -664,11 +674,7 @@ namespace {
 // The centroid size of the dataset's shape points (tenths of a millimetre).
 double DatasetCentroidSize(const TXRay& dataset, const TXRayType& type, const TXRPCA& model)
 {
-  std::vector<std::array<double, 2>> p;
-  for (const TXRayElement* point : model.points) {
-    const size_t j = LandmarkIndex(type, point);
-    p.push_back({dataset.Points[j]->GetX(), dataset.Points[j]->GetY()});
-  }
+  const std::vector<std::array<double, 2>> p = ShapePoints(dataset, type, model);
   double cx = 0, cy = 0;
   for (const auto& q : p) {
     cx += q[0] / double(p.size());
@@ -772,12 +778,8 @@ TEST_F(MainFormPCAViewerTest, CreatePatientFromACopiedTemplateKeepsTheLoadedOne)
   auto* dataset = dynamic_cast<TXRay*>(created->Children[0].get());
   ASSERT_NE(dataset, nullptr);
   EXPECT_EQ(dataset->xRType, type_);
-  std::vector<std::array<double, 2>> p;
-  for (const TXRayElement* point : model_->points) {
-    const size_t j = LandmarkIndex(*type_, point);
-    ASSERT_LT(j, dataset->Points.size());
-    p.push_back({dataset->Points[j]->GetX(), dataset->Points[j]->GetY()});
-  }
+  const std::vector<std::array<double, 2>> p = ShapePoints(*dataset, *type_, *model_);
+  ASSERT_EQ(p.size(), model_->points.size());
   const std::vector<double> sides = ReferenceLine(1);
   ASSERT_EQ(sides.size(), 3u);
   EXPECT_NEAR(std::hypot(p[0][0] - p[1][0], p[0][1] - p[1][1]), 100 * sides[0], 1e-4);
